@@ -1,0 +1,85 @@
+# Build conventions shared by every folder: warnings, sanitizers and the
+# helpers that declare tests, fuzz targets, benchmarks and deliverables.
+
+add_compile_options(-Wall -Wextra)
+if(OSTREL_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(OSTREL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    add_compile_options(-O1)
+  endif()
+endif()
+
+if(OSTREL_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "OSTREL_FUZZ needs clang (CXX=clang++)")
+endif()
+
+# ostrel_test(<name> SOURCES ... [LIBS ...] [LOADS <shared library target> ...])
+# One GoogleTest program; every test case runs as its own process. LOADS makes
+# the program depend on shared libraries that it opens with dlopen and passes
+# their paths as OSTREL_LIB_<TARGET>, for example OSTREL_LIB_TOLVANE.
+function(ostrel_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LOADS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
+                        Threads::Threads ${CMAKE_DL_LIBS})
+  foreach(lib IN LISTS T_LOADS)
+    string(TOUPPER ${lib} upper)
+    add_dependencies(${name} ${lib})
+    target_compile_definitions(${name} PRIVATE "OSTREL_LIB_${upper}=\"$<TARGET_FILE:${lib}>\"")
+  endforeach()
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 300)
+endfunction()
+
+# ostrel_fuzz(<name> SOURCES ... [LIBS ...])
+# With OSTREL_FUZZ (clang) a libFuzzer program; otherwise a program that
+# replays the corpus in fuzz/<name>/corpus, registered as a test.
+function(ostrel_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+  if(OSTREL_FUZZ)
+    add_executable(fuzz_${name} ${F_SOURCES})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
+  else()
+    add_executable(fuzz_${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
+    add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name} ${corpus})
+    set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 600)
+  endif()
+endfunction()
+
+# ostrel_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program,
+# built but not run by the test command.
+function(ostrel_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT OSTREL_BENCH)
+    return()
+  endif()
+  add_executable(bench_${name} ${B_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+endfunction()
+
+# ostrel_deliverable(<name> [SOURCES ...] [WHOLE <static library> ...] [LIBS ...])
+# A shared library delivered to hosts. Symbols are hidden unless marked for
+# export; the static libraries named in WHOLE are linked completely, so the
+# exports they define reach the library's symbol table.
+function(ostrel_deliverable name)
+  cmake_parse_arguments(D "" "" "SOURCES;WHOLE;LIBS" ${ARGN})
+  add_library(${name} SHARED ${D_SOURCES})
+  foreach(lib IN LISTS D_WHOLE)
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${D_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()

@@ -1,0 +1,51 @@
+#include "platform/process.h"
+
+#include <dlfcn.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+
+#include "environment_lock.h"
+
+namespace platform {
+
+std::string ExecutablePath() {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+std::string ModulePathOf(const void* addressInModule) {
+  Dl_info info{};
+  if (::dladdr(addressInModule, &info) == 0 || info.dli_fname == nullptr) return {};
+  char resolved[PATH_MAX];
+  if (::realpath(info.dli_fname, resolved) != nullptr) return resolved;
+  return info.dli_fname;
+}
+
+std::uint32_t ProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+
+std::uint32_t ThreadId() { return static_cast<std::uint32_t>(::syscall(SYS_gettid)); }
+
+std::optional<std::string> GetEnvironmentVariable(const std::string& name) {
+  std::lock_guard lock(EnvironmentLock());
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+bool SetEnvironmentVariable(const std::string& name, const std::string& value) {
+  std::lock_guard lock(EnvironmentLock());
+  return ::setenv(name.c_str(), value.c_str(), 1) == 0;
+}
+
+bool UnsetEnvironmentVariable(const std::string& name) {
+  std::lock_guard lock(EnvironmentLock());
+  return ::unsetenv(name.c_str()) == 0;
+}
+
+}  // namespace platform

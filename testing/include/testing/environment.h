@@ -1,0 +1,66 @@
+#pragma once
+// Test surroundings: environment variables set for a scope, the system
+// folders (registry, settings files, application data) moved into a
+// temporary folder, and shared libraries opened as a host opens them.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "testing/tempdir.h"
+
+namespace testkit {
+
+// Sets (or, with nullopt, removes) an environment variable and restores the
+// old state when it goes.
+class ScopedEnv {
+ public:
+  ScopedEnv(std::string name, std::optional<std::string> value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// Points the registry, the folder of settings files given by bare name and
+// the application data folder at fresh folders below a temporary folder.
+class IsolatedSystem {
+ public:
+  IsolatedSystem();
+  const TempDir& root() const { return root_; }
+  std::string registryDir() const { return root_.Join("registry"); }
+  std::string windowsDir() const { return root_.Join("windows"); }
+  std::string appDataDir() const { return root_.Join("appdata"); }
+
+ private:
+  TempDir root_;
+  ScopedEnv registry_;
+  ScopedEnv windows_;
+  ScopedEnv appData_;
+};
+
+// A shared library opened with dlopen, as a host opens it.
+class LoadedLibrary {
+ public:
+  explicit LoadedLibrary(const std::string& path);
+  ~LoadedLibrary();
+  LoadedLibrary(const LoadedLibrary&) = delete;
+  LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+
+  // Address of an exported symbol, or null.
+  void* Symbol(const char* name) const;
+  template <typename F>
+  F* Function(const char* name) const {
+    void* p = Symbol(name);
+    if (p == nullptr) throw std::runtime_error(std::string("missing export ") + name);
+    return reinterpret_cast<F*>(p);
+  }
+
+ private:
+  void* handle_;
+};
+
+}  // namespace testkit

@@ -1,0 +1,44 @@
+#include "testing/environment.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+namespace testkit {
+
+ScopedEnv::ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
+  if (const char* old = std::getenv(name_.c_str())) old_ = old;
+  if (value) {
+    ::setenv(name_.c_str(), value->c_str(), 1);
+  } else {
+    ::unsetenv(name_.c_str());
+  }
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (old_) {
+    ::setenv(name_.c_str(), old_->c_str(), 1);
+  } else {
+    ::unsetenv(name_.c_str());
+  }
+}
+
+IsolatedSystem::IsolatedSystem()
+    : registry_("OSTREL_REGISTRY_DIR", root_.MakeDir("registry")),
+      windows_("OSTREL_WINDOWS_DIR", root_.MakeDir("windows")),
+      appData_("OSTREL_COMMON_APPDATA_DIR", root_.MakeDir("appdata")) {}
+
+LoadedLibrary::LoadedLibrary(const std::string& path) : handle_(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+  if (handle_ == nullptr) {
+    const char* why = ::dlerror();
+    throw std::runtime_error("cannot load " + path + ": " + (why != nullptr ? why : "?"));
+  }
+}
+
+LoadedLibrary::~LoadedLibrary() {
+  if (handle_ != nullptr) ::dlclose(handle_);
+}
+
+void* LoadedLibrary::Symbol(const char* name) const { return ::dlsym(handle_, name); }
+
+}  // namespace testkit
