@@ -70,16 +70,28 @@ function(ostrel_bench name)
   target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
 endfunction()
 
-# ostrel_deliverable(<name> [SOURCES ...] [WHOLE <static library> ...] [LIBS ...])
+# ostrel_deliverable(<name> [SOURCES ...] [WHOLE <static library> ...] [LIBS ...]
+#                    [EXPORTS <version script>])
 # A shared library delivered to hosts. Symbols are hidden unless marked for
 # export; the static libraries named in WHOLE are linked completely, so the
-# exports they define reach the library's symbol table.
+# exports they define reach the library's symbol table. An EXPORTS version
+# script limits the exported symbols to the ones it names.
 function(ostrel_deliverable name)
-  cmake_parse_arguments(D "" "" "SOURCES;WHOLE;LIBS" ${ARGN})
+  cmake_parse_arguments(D "" "EXPORTS" "SOURCES;WHOLE;LIBS" ${ARGN})
   add_library(${name} SHARED ${D_SOURCES})
+  # The archives go in whole through linker options, so that their normal
+  # (transitive) appearance on the link line does not clash with it.
+  set(whole "LINKER:--whole-archive")
   foreach(lib IN LISTS D_WHOLE)
-    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    list(APPEND whole "$<TARGET_FILE:${lib}>")
+    add_dependencies(${name} ${lib})
   endforeach()
-  target_link_libraries(${name} PRIVATE ${D_LIBS})
+  list(APPEND whole "LINKER:--no-whole-archive")
+  target_link_options(${name} PRIVATE ${whole})
+  target_link_libraries(${name} PRIVATE ${D_WHOLE} ${D_LIBS})
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  if(D_EXPORTS)
+    target_link_options(${name} PRIVATE "LINKER:--version-script=${D_EXPORTS}")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${D_EXPORTS})
+  endif()
 endfunction()

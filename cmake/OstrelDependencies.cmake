@@ -16,10 +16,8 @@ if(NOT TARGET ostrel::rapidjson)
   target_include_directories(ostrel_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
   # A malformed document must never abort the process: every RapidJSON
   # precondition failure becomes an exception that the caller handles.
-  target_compile_definitions(ostrel_rapidjson INTERFACE
-    RAPIDJSON_HAS_STDSTRING=1
-    "RAPIDJSON_ASSERT(x)=do{if(!(x))throw std::logic_error(\"json: \" #x);}while(0)")
-  target_compile_options(ostrel_rapidjson INTERFACE "SHELL:-include stdexcept")
+  target_compile_options(ostrel_rapidjson INTERFACE
+    "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/ostrel_rapidjson_prelude.h")
 endif()
 
 if(OSTREL_BENCH)

@@ -97,10 +97,13 @@ class IniFile {
 
 // Copies a list of names into the buffer as NUL-terminated texts with a final
 // NUL; returns the characters copied (final NUL not counted), size - 2 when cut.
-std::uint32_t CopyList(const std::vector<std::string>& items, char* buffer, std::uint32_t size) {
+// cut, when given, tells whether the list was cut.
+std::uint32_t CopyList(const std::vector<std::string>& items, char* buffer, std::uint32_t size, bool* cut = nullptr) {
+  if (cut != nullptr) *cut = false;
   if (buffer == nullptr || size == 0) return 0;
   if (size == 1) {
     buffer[0] = '\0';
+    if (cut != nullptr) *cut = !items.empty();
     return 0;
   }
   std::size_t used = 0;
@@ -111,6 +114,7 @@ std::uint32_t CopyList(const std::vector<std::string>& items, char* buffer, std:
       if (room > 0) std::memcpy(buffer + used, item.data(), room);
       buffer[size - 2] = '\0';
       buffer[size - 1] = '\0';
+      if (cut != nullptr) *cut = true;
       return size - 2;
     }
     if (!item.empty()) std::memcpy(buffer + used, item.data(), item.size());
@@ -248,8 +252,10 @@ std::uint32_t ProfileReadSection(const char* section, char* buffer, std::uint32_
       }
     }
   }
-  SetLastError(range.first != std::string::npos ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
-  return CopyList(entries, buffer, size);
+  bool cut = false;
+  const std::uint32_t n = CopyList(entries, buffer, size, &cut);
+  SetLastError(range.first == std::string::npos ? ERROR_FILE_NOT_FOUND : cut ? ERROR_MORE_DATA : ERROR_SUCCESS);
+  return n;
 }
 
 int ProfileReadInt(const char* section, const char* key, int defaultValue, const char* fileName) {

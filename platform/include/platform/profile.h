@@ -31,7 +31,8 @@ std::uint32_t ProfileReadString(const char* section, const char* key, const char
 
 // The section's entries as NUL-terminated texts "key=value" (lines without
 // "=" as they stand), ended by one more NUL. Returns the characters copied,
-// the final NUL not counted; 0 for a missing or empty section.
+// the final NUL not counted; 0 for a missing or empty section. A list cut to
+// fit sets the last error to ERROR_MORE_DATA.
 std::uint32_t ProfileReadSection(const char* section, char* buffer, std::uint32_t size, const char* fileName);
 
 // The key's value as a decimal (or 0x hexadecimal) integer with an optional

@@ -1,0 +1,30 @@
+#pragma once
+// Decides where the process takes its configuration from when a task is
+// created, and parses the data-file path list.
+
+#include <string>
+
+namespace Configuration {
+
+// INI mode (useJson false): the logger reads "Vokra.INI". JSON mode: the
+// configuration is built in memory from the arguments. False when the
+// product name or the data-file paths cannot be stored.
+bool ConfigurationBuilder(const std::string& dataFilePaths, char delimiter, const std::string& logLevel, bool useJson,
+                          const std::string& productName);
+
+// Stores one folder, or ten (one per data product), as the section
+// "AddressDataFiles". False when the list holds another number of entries.
+bool SetDataFilePaths(const std::string& list, char delimiter);
+
+// Creates the process-wide JSON configuration from the default document with
+// the given log level.
+void LoadDefaultJsonConfiguration(const std::string& logLevel);
+
+// The default JSON document for a log level.
+std::string DefaultJsonConfiguration(const std::string& logLevel);
+
+// A folder and a file name joined with "\" unless the folder is empty, ends
+// in "\" or is a drive name alone ("C:").
+std::string JoinFolderAndFile(const std::string& folder, const std::string& file);
+
+}  // namespace Configuration

@@ -1,0 +1,11 @@
+#include "generalcode/KvString.h"
+
+KvStringHandle CreateKvStringFromStdString(const std::string& text) { return std::make_unique<KvStringImp>(text); }
+
+KvStringHandle CreateKvStringFromChars(const char* text) { return std::make_unique<KvStringImp>(std::string(text)); }
+
+void StoreKvString(IKvString** slot, KvStringHandle value) {
+  IKvString* old = *slot;
+  *slot = value.release();
+  delete old;
+}
