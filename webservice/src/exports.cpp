@@ -16,8 +16,10 @@ namespace {
 
 ytcore::IRack* AsRack(void* object) { return static_cast<ytcore::IRack*>(object); }
 
-// Leaves a copy of the error result in the slot (null if even that fails) and
-// returns -5.
+// Leaves a copy of the error result in the slot, as "setResult" would (null
+// if even that copy fails), and returns -5. The copy is made here rather than
+// through another DoWorkAPI call, so a failure to build the service object
+// cannot recurse.
 std::int32_t ReportFailure(const char* message, const std::optional<std::string>& responseBody,
                            char** result) noexcept {
   if (result == nullptr) return webservice::kServiceFailed;
@@ -32,6 +34,21 @@ std::int32_t ReportFailure(const char* message, const std::optional<std::string>
 
 std::int32_t ReportFailure(const char* message, char** result) noexcept {
   return ReportFailure(message, std::nullopt, result);
+}
+
+// GetInfoAPI and DiscoverAPI: clear the slot, then let the object deliver its
+// description.
+std::int32_t AskForDescription(void* object, std::int32_t (ytcore::IRack::*operation)(std::int32_t, char**),
+                               std::int32_t reserved, char** result) noexcept {
+  if (result != nullptr) *result = nullptr;
+  if (object == nullptr) return ReportFailure("The plug-in has not been initialised.", result);
+  try {
+    return (AsRack(object)->*operation)(reserved, result);
+  } catch (const std::exception& failure) {
+    return ReportFailure(failure.what(), result);
+  } catch (...) {
+    return ReportFailure("Unknown failure.", result);
+  }
 }
 
 }  // namespace
@@ -73,27 +90,11 @@ OSTREL_EXPORT int32_t InitAPI(void** instance, int32_t reserved, void* userData,
 }
 
 OSTREL_EXPORT int32_t GetInfoAPI(void* object, int32_t reserved, char** result) {
-  if (result != nullptr) *result = nullptr;
-  if (object == nullptr) return ReportFailure("The plug-in has not been initialised.", result);
-  try {
-    return AsRack(object)->getInfo(reserved, result);
-  } catch (const std::exception& failure) {
-    return ReportFailure(failure.what(), result);
-  } catch (...) {
-    return ReportFailure("Unknown failure.", result);
-  }
+  return AskForDescription(object, &ytcore::IRack::getInfo, reserved, result);
 }
 
 OSTREL_EXPORT int32_t DiscoverAPI(void* object, int32_t reserved, char** result) {
-  if (result != nullptr) *result = nullptr;
-  if (object == nullptr) return ReportFailure("The plug-in has not been initialised.", result);
-  try {
-    return AsRack(object)->discover(reserved, result);
-  } catch (const std::exception& failure) {
-    return ReportFailure(failure.what(), result);
-  } catch (...) {
-    return ReportFailure("Unknown failure.", result);
-  }
+  return AskForDescription(object, &ytcore::IRack::discover, reserved, result);
 }
 
 OSTREL_EXPORT int32_t FinalizeAPI(void** instance, int32_t reserved, char** result) {
