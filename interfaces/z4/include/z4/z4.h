@@ -1,0 +1,517 @@
+/*
+ * The z4 address-matching interface: the parameter blocks that hosts
+ * allocate and the z4 libraries (Zemmitt, tarnwick, Quorbit) read and fill in
+ * place, and the functions every one of those libraries exports.
+ *
+ * Layout rules (they are the wire format between a host and any z4 library):
+ * - Blocks are packed byte by byte, without padding. Integers are
+ *   little-endian; int16 and int32 are signed.
+ * - A text field is a fixed array whose width includes the terminating NUL:
+ *   a field of width 51 holds at most 50 characters. Libraries write output
+ *   texts NUL-terminated and never blank-fill them.
+ * - Pointer fields point to caller-owned NUL-terminated texts. On a 32-bit
+ *   build a pointer takes 4 bytes, giving the classic layout; on a 64-bit
+ *   build pointers are native (8 bytes), so the offsets behind a pointer
+ *   field move. Both layouts are pinned below.
+ * - Reserved areas belong to the interface: a library writes into them only
+ *   where its own documentation says so. Zero a block before its first use.
+ *   The reserved tails are long enough for every z4 library's own fields.
+ */
+#ifndef Z4_Z4_H
+#define Z4_Z4_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Fixed text buffers of some exports (sizes with the terminator). */
+#define Z4_DATE_SIZE 9        /* z4date: "YYYYMMDD" */
+#define Z4_VERSION_SIZE 10    /* z4ver: "3.17.08.N" */
+#define Z4_LLINE_MIN_SIZE 40  /* z4lline: at least this much room */
+#define Z4_MMDDYYYY_SIZE 11   /* the header-date exports: "MM/DD/YYYY" */
+
+#pragma pack(push, 1)
+
+/* One ZIP+4 address record (response-stack entry, browse result). 203 bytes. */
+typedef struct ADDR_REC {
+  char detail_code;      /* 'D' */
+  char zip_code[6];
+  char update_key[11];
+  char action_code;      /* 'A' */
+  char rec_type;         /* F, G, H, P, R, S or blank */
+  char carr_rt[5];
+  char pre_dir[3];
+  char str_name[29];
+  char suffix[5];
+  char post_dir[3];
+  char prim_low[11];
+  char prim_high[11];
+  char prim_code;        /* blank, 'O', 'E', 'B' */
+  char sec_name[41];
+  char unit[5];
+  char sec_low[9];
+  char sec_high[9];
+  char sec_code;
+  char addon_low[5];
+  char addon_high[5];
+  char base_alt_code;    /* 'A' alternate, blank base */
+  char lacs_status;      /* 'L' or blank */
+  char finance[7];
+  char state_abbrev[3];
+  char county_no[4];
+  char congress_dist[3];
+  char municipality[7];
+  char urbanization[7];
+  char last_line[7];
+} ADDR_REC;
+
+/* One city-state record. 139 bytes. */
+typedef struct CITY_REC {
+  char detail_code;
+  char zip_code[6];
+  char city_key[7];
+  char zip_class_code;   /* blank, 'P', 'M', 'U' */
+  char city_name[29];
+  char city_abbrev[14];
+  char facility_cd;
+  char mailing_name_ind;
+  char last_line_num[7];
+  char last_line_name[29];
+  char city_delv_ind;
+  char auto_zone_ind;
+  char unique_zip_ind;
+  char finance[7];
+  char state_abbrev[3];
+  char county_no[4];
+  char county_name[26];
+} CITY_REC;
+
+/* The 32 footnote flags of an inquiry: a to z, then f0 to f5. A set flag
+ * holds a non-blank character (its own upper-case letter for a to z). */
+typedef struct Z4_FOOT {
+  char a, b, c, d, e, f, g, h, i, j, k, l, m;
+  char n, o, p, q, r, s, t, u, v, w, x, y, z;
+  char f0, f1, f2, f3, f4, f5;
+} Z4_FOOT;
+
+/* Address inquiry block. In fields are set by the caller; Out fields are
+ * written by the library. 4,065 bytes. */
+typedef struct ZIP4_PARM {
+  char rsvd0[4];
+  char iadl1[51];        /* In: first address line (z4xrfinq11: 11-digit code) */
+  char iadl2[51];        /* In */
+  char ictyi[51];        /* In: city line */
+  char istai[3];         /* In: state */
+  char izipc[11];        /* In: ZIP Code or ZIP+4 */
+  char iprurb[29];       /* In: urbanization */
+  char iadl3[51];        /* In */
+  char iddpv11[13];      /* In: delivery point code text */
+  char rsvd1[85];
+  char dadl3[51];        /* Out from here on */
+  char dadl1[51];
+  char dadl2[51];
+  char dlast[51];
+  char dprurb[29];
+  char dctys[29];
+  char dstas[3];
+  char dctya[29];
+  char abcty[14];
+  char dstaa[3];
+  char zipc[6];
+  char addon[5];
+  char dpbc[4];
+  char cris[5];
+  char county[4];
+  int16_t respn;
+  int8_t retcc;
+  unsigned char adrkey[12]; /* binary, not terminated */
+  char auto_zone_ind;
+  char elot_num[5];
+  char elot_code;
+  char llk_rc[3];
+  char llk_ind;
+  char misc[129];
+  char rsvd2[20];
+  char ppnum[11];
+  char psnum[9];
+  char prote[4];
+  char punit[5];
+  char ppre1[3];
+  char ppre2[3];
+  char psuf1[5];
+  char psuf2[5];
+  char ppst1[3];
+  char ppst2[3];
+  char ppnam[29];
+  char mpnum[11];
+  char msnum[9];
+  char pmb[4];
+  char pmbnum[9];
+  char mlevl;
+  char footnotes[33];
+  char stelnkfoot[4];
+  char punit2[5];
+  char psnum2[9];
+  char rsvd3[10];
+  Z4_FOOT foot;
+  ADDR_REC stack[10];
+  char rsvd4[969];
+} ZIP4_PARM;
+
+/* The last error, as z4geterror hands it out. 440 bytes. */
+typedef struct Z4_ERROR {
+  int32_t iErrorCode;
+  char strErrorMessage[104];
+  int32_t iFileCode;
+  char strFileName[27];
+  char strDiagnostics[301];
+} Z4_ERROR;
+
+/* Data folders of an open. Every field points to a caller-owned text.
+ * 172 bytes on 32-bit builds, 344 on 64-bit builds. */
+typedef struct CONFIG_PARM {
+  const char* address1;
+  const char* addrindex;
+  const char* cdrom;
+  const char* citystate;
+  const char* crossref;
+  const char* system;
+  const char* elot;
+  const char* elotindex;
+  const char* llkpath;
+  const char* ewspath;
+  const char* dpvpath;
+  const char* fnsnpath;
+  const char* stelnkpath;
+  const char* abrstpath;
+  /* Reserved pointer slots. Zemmitt reads slot 0 as the out-of-range-alias
+   * folder and slot 1 as the geolocator folder. */
+  const char* rsvd[29];
+} CONFIG_PARM;
+
+/* The block of z4opencfg. Flags are single characters, 'Y' meaning on.
+ * 748 bytes on 32-bit builds, 924 on 64-bit builds. */
+typedef struct Z4OPEN_PARM {
+  char rsvd1[50];
+  int16_t status;        /* Out: 1 configuration folder, 2 paths, 9 neither */
+  const char* fname;     /* In: folder that holds z4config.dat, or null/empty */
+  CONFIG_PARM config;
+  char ewsflag;
+  char elotflag;
+  char llkflag;
+  char dpvflag;
+  char systemflag;
+  char rtsw[16];         /* run-time switch text, not necessarily terminated */
+  char dpvtypeflag;
+  char stelnkflag;
+  char abrstflag;
+  /* Reserved. Zemmitt reads byte 0 (out-of-range-alias flag), 1 (geolocator
+   * flag), 2 (DPV type) and 3 (TRPFLAG). */
+  char rsvd2[496];
+} Z4OPEN_PARM;
+
+/* The effective configuration, filled by z4getenv. Text fields are 301 bytes.
+ * 7,733 bytes. */
+typedef struct Z4_ENV {
+  char strConfigFile[301];
+  char address1[301];
+  char addrindex[301];
+  char cdrom[301];
+  char citystate[301];
+  char crossref[301];
+  char system[301];
+  char elot[301];
+  char elotindex[301];
+  char llkpath[301];
+  char ewspath[301];
+  char fnsnpath[301];
+  char stelnkpath[301];
+  char abrstpath[301];
+  /* Reserved; Zemmitt writes its out-of-range-alias, geolocator, DPV and
+   * library folders and the geolocator flag here. */
+  char rsvd1[1208];
+  char stelnkflag;
+  char abrstflag;
+  char ewsflag;
+  char elotflag;
+  char llkflag;
+  char dpvflag;
+  /* Reserved; Zemmitt writes its out-of-range-alias flag into byte 0. */
+  char rsvd2[2305];
+} Z4_ENV;
+
+/* The block of z4getzip. 121 bytes. */
+typedef struct GET_ZIPCODE_STRUCT {
+  char input_cityst[51];
+  char output_cityst[51];
+  char low_zipcode[6];
+  char high_zipcode[6];
+  char finance_num[7];
+} GET_ZIPCODE_STRUCT;
+
+#pragma pack(pop)
+
+/* Exported functions. Each has a twin whose name ends in "STD", with the
+ * same arguments and result, for hosts that bind that spelling. */
+
+/* Copies the library's last error into *err and returns its error code
+ * (0 when none). Works whether the library is open or not. */
+int z4geterror(Z4_ERROR* err);
+int z4geterrorSTD(Z4_ERROR* err);
+
+/* ------------------------------------------------------------------------
+ * Layout pins. A build whose compiler lays out a block differently fails
+ * here, in every library and every host that includes this header.
+ */
+#ifdef __cplusplus
+#define Z4_PIN(cond, what) static_assert(cond, what)
+#else
+#define Z4_PIN(cond, what) _Static_assert(cond, what)
+#endif
+#define Z4_AT(type, field, offset) Z4_PIN(offsetof(type, field) == (offset), #type "." #field " offset")
+#define Z4_SIZE(type, size) Z4_PIN(sizeof(type) == (size), #type " size")
+
+/* Blocks without pointer fields: the same on every build. */
+Z4_SIZE(ADDR_REC, 203);
+Z4_AT(ADDR_REC, detail_code, 0);
+Z4_AT(ADDR_REC, zip_code, 1);
+Z4_AT(ADDR_REC, update_key, 7);
+Z4_AT(ADDR_REC, action_code, 18);
+Z4_AT(ADDR_REC, rec_type, 19);
+Z4_AT(ADDR_REC, carr_rt, 20);
+Z4_AT(ADDR_REC, pre_dir, 25);
+Z4_AT(ADDR_REC, str_name, 28);
+Z4_AT(ADDR_REC, suffix, 57);
+Z4_AT(ADDR_REC, post_dir, 62);
+Z4_AT(ADDR_REC, prim_low, 65);
+Z4_AT(ADDR_REC, prim_high, 76);
+Z4_AT(ADDR_REC, prim_code, 87);
+Z4_AT(ADDR_REC, sec_name, 88);
+Z4_AT(ADDR_REC, unit, 129);
+Z4_AT(ADDR_REC, sec_low, 134);
+Z4_AT(ADDR_REC, sec_high, 143);
+Z4_AT(ADDR_REC, sec_code, 152);
+Z4_AT(ADDR_REC, addon_low, 153);
+Z4_AT(ADDR_REC, addon_high, 158);
+Z4_AT(ADDR_REC, base_alt_code, 163);
+Z4_AT(ADDR_REC, lacs_status, 164);
+Z4_AT(ADDR_REC, finance, 165);
+Z4_AT(ADDR_REC, state_abbrev, 172);
+Z4_AT(ADDR_REC, county_no, 175);
+Z4_AT(ADDR_REC, congress_dist, 179);
+Z4_AT(ADDR_REC, municipality, 182);
+Z4_AT(ADDR_REC, urbanization, 189);
+Z4_AT(ADDR_REC, last_line, 196);
+
+Z4_SIZE(CITY_REC, 139);
+Z4_AT(CITY_REC, detail_code, 0);
+Z4_AT(CITY_REC, zip_code, 1);
+Z4_AT(CITY_REC, city_key, 7);
+Z4_AT(CITY_REC, zip_class_code, 14);
+Z4_AT(CITY_REC, city_name, 15);
+Z4_AT(CITY_REC, city_abbrev, 44);
+Z4_AT(CITY_REC, facility_cd, 58);
+Z4_AT(CITY_REC, mailing_name_ind, 59);
+Z4_AT(CITY_REC, last_line_num, 60);
+Z4_AT(CITY_REC, last_line_name, 67);
+Z4_AT(CITY_REC, city_delv_ind, 96);
+Z4_AT(CITY_REC, auto_zone_ind, 97);
+Z4_AT(CITY_REC, unique_zip_ind, 98);
+Z4_AT(CITY_REC, finance, 99);
+Z4_AT(CITY_REC, state_abbrev, 106);
+Z4_AT(CITY_REC, county_no, 109);
+Z4_AT(CITY_REC, county_name, 113);
+
+Z4_SIZE(Z4_FOOT, 32);
+Z4_AT(Z4_FOOT, a, 0);
+Z4_AT(Z4_FOOT, q, 16);
+Z4_AT(Z4_FOOT, z, 25);
+Z4_AT(Z4_FOOT, f0, 26);
+Z4_AT(Z4_FOOT, f5, 31);
+
+Z4_SIZE(ZIP4_PARM, 4065);
+Z4_AT(ZIP4_PARM, rsvd0, 0);
+Z4_AT(ZIP4_PARM, iadl1, 4);
+Z4_AT(ZIP4_PARM, iadl2, 55);
+Z4_AT(ZIP4_PARM, ictyi, 106);
+Z4_AT(ZIP4_PARM, istai, 157);
+Z4_AT(ZIP4_PARM, izipc, 160);
+Z4_AT(ZIP4_PARM, iprurb, 171);
+Z4_AT(ZIP4_PARM, iadl3, 200);
+Z4_AT(ZIP4_PARM, iddpv11, 251);
+Z4_AT(ZIP4_PARM, rsvd1, 264);
+Z4_AT(ZIP4_PARM, dadl3, 349);
+Z4_AT(ZIP4_PARM, dadl1, 400);
+Z4_AT(ZIP4_PARM, dadl2, 451);
+Z4_AT(ZIP4_PARM, dlast, 502);
+Z4_AT(ZIP4_PARM, dprurb, 553);
+Z4_AT(ZIP4_PARM, dctys, 582);
+Z4_AT(ZIP4_PARM, dstas, 611);
+Z4_AT(ZIP4_PARM, dctya, 614);
+Z4_AT(ZIP4_PARM, abcty, 643);
+Z4_AT(ZIP4_PARM, dstaa, 657);
+Z4_AT(ZIP4_PARM, zipc, 660);
+Z4_AT(ZIP4_PARM, addon, 666);
+Z4_AT(ZIP4_PARM, dpbc, 671);
+Z4_AT(ZIP4_PARM, cris, 675);
+Z4_AT(ZIP4_PARM, county, 680);
+Z4_AT(ZIP4_PARM, respn, 684);
+Z4_AT(ZIP4_PARM, retcc, 686);
+Z4_AT(ZIP4_PARM, adrkey, 687);
+Z4_AT(ZIP4_PARM, auto_zone_ind, 699);
+Z4_AT(ZIP4_PARM, elot_num, 700);
+Z4_AT(ZIP4_PARM, elot_code, 705);
+Z4_AT(ZIP4_PARM, llk_rc, 706);
+Z4_AT(ZIP4_PARM, llk_ind, 709);
+Z4_AT(ZIP4_PARM, misc, 710);
+Z4_AT(ZIP4_PARM, rsvd2, 839);
+Z4_AT(ZIP4_PARM, ppnum, 859);
+Z4_AT(ZIP4_PARM, psnum, 870);
+Z4_AT(ZIP4_PARM, prote, 879);
+Z4_AT(ZIP4_PARM, punit, 883);
+Z4_AT(ZIP4_PARM, ppre1, 888);
+Z4_AT(ZIP4_PARM, ppre2, 891);
+Z4_AT(ZIP4_PARM, psuf1, 894);
+Z4_AT(ZIP4_PARM, psuf2, 899);
+Z4_AT(ZIP4_PARM, ppst1, 904);
+Z4_AT(ZIP4_PARM, ppst2, 907);
+Z4_AT(ZIP4_PARM, ppnam, 910);
+Z4_AT(ZIP4_PARM, mpnum, 939);
+Z4_AT(ZIP4_PARM, msnum, 950);
+Z4_AT(ZIP4_PARM, pmb, 959);
+Z4_AT(ZIP4_PARM, pmbnum, 963);
+Z4_AT(ZIP4_PARM, mlevl, 972);
+Z4_AT(ZIP4_PARM, footnotes, 973);
+Z4_AT(ZIP4_PARM, stelnkfoot, 1006);
+Z4_AT(ZIP4_PARM, punit2, 1010);
+Z4_AT(ZIP4_PARM, psnum2, 1015);
+Z4_AT(ZIP4_PARM, rsvd3, 1024);
+Z4_AT(ZIP4_PARM, foot, 1034);
+Z4_AT(ZIP4_PARM, stack, 1066);
+Z4_AT(ZIP4_PARM, rsvd4, 3096);
+
+Z4_SIZE(Z4_ERROR, 440);
+Z4_AT(Z4_ERROR, iErrorCode, 0);
+Z4_AT(Z4_ERROR, strErrorMessage, 4);
+Z4_AT(Z4_ERROR, iFileCode, 108);
+Z4_AT(Z4_ERROR, strFileName, 112);
+Z4_AT(Z4_ERROR, strDiagnostics, 139);
+
+Z4_SIZE(Z4_ENV, 7733);
+Z4_AT(Z4_ENV, strConfigFile, 0);
+Z4_AT(Z4_ENV, address1, 301);
+Z4_AT(Z4_ENV, addrindex, 602);
+Z4_AT(Z4_ENV, cdrom, 903);
+Z4_AT(Z4_ENV, citystate, 1204);
+Z4_AT(Z4_ENV, crossref, 1505);
+Z4_AT(Z4_ENV, system, 1806);
+Z4_AT(Z4_ENV, elot, 2107);
+Z4_AT(Z4_ENV, elotindex, 2408);
+Z4_AT(Z4_ENV, llkpath, 2709);
+Z4_AT(Z4_ENV, ewspath, 3010);
+Z4_AT(Z4_ENV, fnsnpath, 3311);
+Z4_AT(Z4_ENV, stelnkpath, 3612);
+Z4_AT(Z4_ENV, abrstpath, 3913);
+Z4_AT(Z4_ENV, rsvd1, 4214);
+Z4_AT(Z4_ENV, stelnkflag, 5422);
+Z4_AT(Z4_ENV, abrstflag, 5423);
+Z4_AT(Z4_ENV, ewsflag, 5424);
+Z4_AT(Z4_ENV, elotflag, 5425);
+Z4_AT(Z4_ENV, llkflag, 5426);
+Z4_AT(Z4_ENV, dpvflag, 5427);
+Z4_AT(Z4_ENV, rsvd2, 5428);
+
+Z4_SIZE(GET_ZIPCODE_STRUCT, 121);
+Z4_AT(GET_ZIPCODE_STRUCT, input_cityst, 0);
+Z4_AT(GET_ZIPCODE_STRUCT, output_cityst, 51);
+Z4_AT(GET_ZIPCODE_STRUCT, low_zipcode, 102);
+Z4_AT(GET_ZIPCODE_STRUCT, high_zipcode, 108);
+Z4_AT(GET_ZIPCODE_STRUCT, finance_num, 114);
+
+/* Blocks with pointer fields: one pin set per pointer width. */
+#if UINTPTR_MAX == 0xFFFFFFFFu
+/* 32-bit: the classic byte-exact layout. */
+Z4_SIZE(CONFIG_PARM, 172);
+Z4_AT(CONFIG_PARM, address1, 0);
+Z4_AT(CONFIG_PARM, addrindex, 4);
+Z4_AT(CONFIG_PARM, cdrom, 8);
+Z4_AT(CONFIG_PARM, citystate, 12);
+Z4_AT(CONFIG_PARM, crossref, 16);
+Z4_AT(CONFIG_PARM, system, 20);
+Z4_AT(CONFIG_PARM, elot, 24);
+Z4_AT(CONFIG_PARM, elotindex, 28);
+Z4_AT(CONFIG_PARM, llkpath, 32);
+Z4_AT(CONFIG_PARM, ewspath, 36);
+Z4_AT(CONFIG_PARM, dpvpath, 40);
+Z4_AT(CONFIG_PARM, fnsnpath, 44);
+Z4_AT(CONFIG_PARM, stelnkpath, 48);
+Z4_AT(CONFIG_PARM, abrstpath, 52);
+Z4_AT(CONFIG_PARM, rsvd, 56);
+
+Z4_SIZE(Z4OPEN_PARM, 748);
+Z4_AT(Z4OPEN_PARM, rsvd1, 0);
+Z4_AT(Z4OPEN_PARM, status, 50);
+Z4_AT(Z4OPEN_PARM, fname, 52);
+Z4_AT(Z4OPEN_PARM, config, 56);
+Z4_AT(Z4OPEN_PARM, config.rsvd, 112);
+Z4_AT(Z4OPEN_PARM, ewsflag, 228);
+Z4_AT(Z4OPEN_PARM, elotflag, 229);
+Z4_AT(Z4OPEN_PARM, llkflag, 230);
+Z4_AT(Z4OPEN_PARM, dpvflag, 231);
+Z4_AT(Z4OPEN_PARM, systemflag, 232);
+Z4_AT(Z4OPEN_PARM, rtsw, 233);
+Z4_AT(Z4OPEN_PARM, dpvtypeflag, 249);
+Z4_AT(Z4OPEN_PARM, stelnkflag, 250);
+Z4_AT(Z4OPEN_PARM, abrstflag, 251);
+Z4_AT(Z4OPEN_PARM, rsvd2, 252);
+#elif UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
+/* 64-bit: the same fields in the same order, pointers 8 bytes wide. */
+Z4_SIZE(CONFIG_PARM, 344);
+Z4_AT(CONFIG_PARM, address1, 0);
+Z4_AT(CONFIG_PARM, addrindex, 8);
+Z4_AT(CONFIG_PARM, cdrom, 16);
+Z4_AT(CONFIG_PARM, citystate, 24);
+Z4_AT(CONFIG_PARM, crossref, 32);
+Z4_AT(CONFIG_PARM, system, 40);
+Z4_AT(CONFIG_PARM, elot, 48);
+Z4_AT(CONFIG_PARM, elotindex, 56);
+Z4_AT(CONFIG_PARM, llkpath, 64);
+Z4_AT(CONFIG_PARM, ewspath, 72);
+Z4_AT(CONFIG_PARM, dpvpath, 80);
+Z4_AT(CONFIG_PARM, fnsnpath, 88);
+Z4_AT(CONFIG_PARM, stelnkpath, 96);
+Z4_AT(CONFIG_PARM, abrstpath, 104);
+Z4_AT(CONFIG_PARM, rsvd, 112);
+
+Z4_SIZE(Z4OPEN_PARM, 924);
+Z4_AT(Z4OPEN_PARM, rsvd1, 0);
+Z4_AT(Z4OPEN_PARM, status, 50);
+Z4_AT(Z4OPEN_PARM, fname, 52);
+Z4_AT(Z4OPEN_PARM, config, 60);
+Z4_AT(Z4OPEN_PARM, config.rsvd, 172);
+Z4_AT(Z4OPEN_PARM, ewsflag, 404);
+Z4_AT(Z4OPEN_PARM, elotflag, 405);
+Z4_AT(Z4OPEN_PARM, llkflag, 406);
+Z4_AT(Z4OPEN_PARM, dpvflag, 407);
+Z4_AT(Z4OPEN_PARM, systemflag, 408);
+Z4_AT(Z4OPEN_PARM, rtsw, 409);
+Z4_AT(Z4OPEN_PARM, dpvtypeflag, 425);
+Z4_AT(Z4OPEN_PARM, stelnkflag, 426);
+Z4_AT(Z4OPEN_PARM, abrstflag, 427);
+Z4_AT(Z4OPEN_PARM, rsvd2, 428);
+#else
+#error "z4.h: unsupported pointer width"
+#endif
+
+#undef Z4_SIZE
+#undef Z4_AT
+#undef Z4_PIN
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* Z4_Z4_H */
