@@ -152,7 +152,7 @@ bool CAddressNumber::Parse(std::string_view input) {
     sectionTypes_[cur] = mode == Mode::Numeric ? Numeric : Fraction;
     separators_[sectionCount_] = 0;
     if (!terminate()) return false;
-    sectionValues_[cur] = LeadingDigitsValue(SectionView(cur));
+    sectionValues_[cur] = LeadingDigitsValue(GetSectionView(cur));
     return true;
   };
 
@@ -212,7 +212,7 @@ bool CAddressNumber::Parse(std::string_view input) {
     switch (mode) {
       case Mode::Numeric:
         sectionTypes_[cur] = Numeric;
-        sectionValues_[cur] = LeadingDigitsValue(SectionView(cur));
+        sectionValues_[cur] = LeadingDigitsValue(GetSectionView(cur));
         break;
       case Mode::Alpha:
         sectionTypes_[cur] = Alphabetic;
@@ -234,7 +234,7 @@ std::string CAddressNumber::Format() const {
   if (first != RunSeparator) AppendSeparator(out, first);
   const int count = GetSectionCount();
   for (int i = 0; i < count; ++i) {
-    out += SectionView(i);
+    out += GetSectionView(i);
     AppendSeparator(out, separators_[i + 1]);
   }
   std::size_t b = 0;
@@ -252,7 +252,7 @@ bool CAddressNumber::IsEqual(const CAddressNumber& other) const {
     if (separators_[i] != other.separators_[i]) return false;
     if (sectionTypes_[i] == Numeric) {
       if (sectionValues_[i] != other.sectionValues_[i]) return false;
-    } else if (SectionView(i) != other.SectionView(i)) {
+    } else if (GetSectionView(i) != other.GetSectionView(i)) {
       return false;
     }
   }
@@ -355,7 +355,7 @@ bool CAddressNumber::HasSection(int i) const {
   return !invalid_ && i < sectionCount_;
 }
 
-std::string_view CAddressNumber::SectionView(int i) const {
+std::string_view CAddressNumber::GetSectionView(int i) const {
   if (!HasSection(i)) return {};
   return std::string_view(sections_[i], strnlen(sections_[i], sizeof sections_[i]));
 }
@@ -368,10 +368,10 @@ void CAddressNumber::SetSection(int i, std::string_view text, int type, int valu
   sectionValues_[i] = value;
 }
 
-std::string CAddressNumber::GetSectionText(int i) const { return std::string(SectionView(i)); }
+std::string CAddressNumber::GetSectionText(int i) const { return std::string(GetSectionView(i)); }
 int CAddressNumber::GetSectionType(int i) const { return HasSection(i) ? sectionTypes_[i] : NoSection; }
 int CAddressNumber::GetSectionValue(int i) const { return HasSection(i) ? sectionValues_[i] : 0; }
-int CAddressNumber::GetSectionLength(int i) const { return static_cast<int>(SectionView(i).size()); }
+int CAddressNumber::GetSectionLength(int i) const { return static_cast<int>(GetSectionView(i).size()); }
 
 unsigned char CAddressNumber::GetSeparator(int i) const {
   if (i < 0) throw std::out_of_range("separator index");
@@ -381,7 +381,7 @@ unsigned char CAddressNumber::GetSeparator(int i) const {
 
 double CAddressNumber::GetFractionValue(int i) const {
   if (!IsSectionFraction(i)) return 0.0;
-  const std::string_view t = SectionView(i);
+  const std::string_view t = GetSectionView(i);
   if (t[2] == '0') return 0.0;
   return static_cast<double>(t[0] - '0') / static_cast<double>(t[2] - '0');
 }
@@ -389,7 +389,7 @@ double CAddressNumber::GetFractionValue(int i) const {
 CAddressNumber CAddressNumber::ExtractSection(int i) const {
   CAddressNumber out;
   if (i < 0 || !HasSection(i)) return out;
-  out.SetSection(0, SectionView(i), sectionTypes_[i], sectionValues_[i]);
+  out.SetSection(0, GetSectionView(i), sectionTypes_[i], sectionValues_[i]);
   out.sectionCount_ = 1;
   out.separators_[0] = separators_[i];
   out.separators_[1] = 0;
@@ -404,7 +404,7 @@ CAddressNumber CAddressNumber::ExtractSections(int from, int limit) const {
   if (limit < end) end = limit;
   for (int i = from; i < end; ++i) {
     const int k = i - from;
-    out.SetSection(k, SectionView(i), sectionTypes_[i], sectionValues_[i]);
+    out.SetSection(k, GetSectionView(i), sectionTypes_[i], sectionValues_[i]);
     out.separators_[k] = separators_[i];
     out.sectionCount_ = k + 1;
   }
@@ -417,7 +417,7 @@ void CAddressNumber::Append(const CAddressNumber& other) {
   if (sectionCount_ + more > MaxSections) return;
   for (int j = 0; j < more; ++j) {
     const int k = sectionCount_;
-    SetSection(k, other.SectionView(j), other.sectionTypes_[j], other.sectionValues_[j]);
+    SetSection(k, other.GetSectionView(j), other.sectionTypes_[j], other.sectionValues_[j]);
     separators_[k + 1] = 0;
     ++sectionCount_;
     if (sectionCount_ < MaxSections) ClearSection(sectionCount_);
@@ -431,8 +431,8 @@ void CAddressNumber::ClearSeparatorAt(int n) {
 void CAddressNumber::SwapMixedPair(CAddressNumber& out) const {
   if (!IsMixedPair()) return;
   out.Assign(*this);
-  out.SetSection(0, SectionView(1), sectionTypes_[1], sectionValues_[1]);
-  out.SetSection(1, SectionView(0), sectionTypes_[0], sectionValues_[0]);
+  out.SetSection(0, GetSectionView(1), sectionTypes_[1], sectionValues_[1]);
+  out.SetSection(1, GetSectionView(0), sectionTypes_[0], sectionValues_[0]);
 }
 
 bool CAddressNumber::IsSingleNumeric() const { return GetSectionCount() == 1 && sectionTypes_[0] == Numeric; }
@@ -465,11 +465,11 @@ bool CAddressNumber::IsSpacedDirectional() const {
 bool CAddressNumber::IsSectionNumeric(int i) const { return GetSectionType(i) == Numeric; }
 bool CAddressNumber::IsSectionAlpha(int i) const { return GetSectionType(i) == Alphabetic; }
 bool CAddressNumber::IsSectionSingleLetter(int i) const { return IsSectionAlpha(i) && GetSectionLength(i) == 1; }
-bool CAddressNumber::IsSectionDirectional(int i) const { return IsDirectionalWord(SectionView(i)); }
+bool CAddressNumber::IsSectionDirectional(int i) const { return IsDirectionalWord(GetSectionView(i)); }
 
 bool CAddressNumber::IsSectionFraction(int i) const {
   if (GetSectionType(i) != Fraction) return false;
-  const std::string_view t = SectionView(i);
+  const std::string_view t = GetSectionView(i);
   return t.size() > 2 && IsDigit(t[0]) && t[1] == '/' && IsDigit(t[2]);
 }
 
@@ -624,10 +624,10 @@ bool CAddressRange::MatchSingleNumber(const CAddressNumber& number, CNumberMatch
 bool CAddressRange::MatchSingleAlpha(const CAddressNumber& number, CNumberMatch& match) const {
   const int count = number.GetSectionCount();
   if (!number.IsSectionAlpha(0) || count > 2) return false;
-  const std::string lo = low.GetSectionText(0);
-  const std::string hi = high.GetSectionText(0);
+  const std::string_view lo = low.GetSectionView(0);
+  const std::string_view hi = high.GetSectionView(0);
   if (count == 1) {
-    if (!IsTextBetween(number.GetSectionText(0), lo, hi)) return false;
+    if (!IsTextBetween(number.GetSectionView(0), lo, hi)) return false;
     match.matched = true;
     match.exact = true;
     match.matchedNumber = number.ExtractSection(0);
@@ -652,7 +652,7 @@ bool CAddressRange::PairSectionsInRange(const CAddressNumber& candidate, bool nu
       }
     } else {
       if (!candidate.IsSectionAlpha(i)) return false;
-      if (!IsTextBetween(candidate.GetSectionText(i), low.GetSectionText(i), high.GetSectionText(i))) return false;
+      if (!IsTextBetween(candidate.GetSectionView(i), low.GetSectionView(i), high.GetSectionView(i))) return false;
     }
   }
   return true;
@@ -691,7 +691,7 @@ bool CAddressRange::MatchPair(const CAddressNumber& number, CNumberMatch& match,
 bool CAddressRange::SectionBetween(const CAddressNumber& number, int i) const {
   switch (number.GetSectionType(i)) {
     case CAddressNumber::Alphabetic:
-      return IsTextBetween(number.GetSectionText(i), low.GetSectionText(i), high.GetSectionText(i));
+      return IsTextBetween(number.GetSectionView(i), low.GetSectionView(i), high.GetSectionView(i));
     case CAddressNumber::Fraction: {
       const double v = number.GetFractionValue(i);
       return low.GetFractionValue(i) <= v && v <= high.GetFractionValue(i);
@@ -711,7 +711,7 @@ bool CAddressRange::MatchGeneral(const CAddressNumber& number, CNumberMatch& mat
   for (int i = 0; i < count; ++i) {
     if (number.GetSectionType(i) != low.GetSectionType(i)) return false;
     if (!SectionBetween(number, i)) return false;
-    result += number.GetSectionText(i);
+    result += number.GetSectionView(i);
     if (i + 1 < count) {
       AppendSeparator(result, low.GetSeparator(i + 1));
       if (number.GetSeparator(i + 1) != low.GetSeparator(i + 1)) exact = false;

@@ -80,6 +80,8 @@ class CAddressNumber {
   // invalid number) gives "", 3, 0, 0, 0 and false. A negative index raises
   // std::out_of_range.
   std::string GetSectionText(int i) const;
+  // The same text without a copy; valid while the number is unchanged.
+  std::string_view GetSectionView(int i) const;
   int GetSectionType(int i) const;
   int GetSectionValue(int i) const;
   // Accepts i up to the section count (the separator after the last section).
@@ -120,8 +122,6 @@ class CAddressNumber {
 
  private:
   bool HasSection(int i) const;
-  // Section text without copying; empty for a missing section.
-  std::string_view SectionView(int i) const;
   void SetSection(int i, std::string_view text, int type, int value);
   void AddPackedSection(std::string_view text, int type, int value);
 
