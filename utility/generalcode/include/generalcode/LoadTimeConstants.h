@@ -2,6 +2,8 @@
 // Named constants and process-wide objects built when the engine library is
 // loaded and destroyed when it is unloaded.
 
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -20,6 +22,10 @@ extern const std::string singleLogDomain;
 extern const std::string assertLogDomain;
 extern const std::string dpvLogDomain;
 extern const std::string cassTotalsLogDomain;
+
+// State and territory abbreviation to FIPS state code; the military
+// abbreviations AA, AE and AP carry 0 and "ZZ" carries -1 (no code).
+extern const std::map<std::string, std::int32_t> stateFipsCodes;
 
 // Name of the JSON configuration's section that stands in for the registry.
 extern const std::string registrySectionName;

@@ -1,0 +1,60 @@
+#pragma once
+// How well a street (or city) name from the data files matches the name the
+// parser read: a kind from 0 (no match) to 5 (identical tokens) and the
+// distances and counts behind it, ordered by IsBetter.
+
+#include <string_view>
+
+#include "parsing/WordSimilarity.h"
+
+namespace AddressMatching::Parsing {
+
+class CStreetMatchScore {
+ public:
+  CStreetMatchScore() = default;
+
+  // Every field 0 except strict, which keeps its value.
+  void Reset();
+  void ResetAsKind5();
+  void ResetAsKind4();
+  void ResetAsKind2();
+  void SetFromDistances(const EditDistanceResult& text, const EditDistanceResult& code, int words);
+  void SetFromWordDistances(const EditDistanceResult& text, const EditDistanceResult& code, bool plural, bool alias,
+                            bool abbreviated);
+  void SetMismatch(int inputLength, int candidateLength, int inputCodeLength, int candidateCodeLength);
+  // Adds one word's score into this name score.
+  void Accumulate(const CStreetMatchScore& word);
+  // A word-count difference other than 0 caps kinds 3 and 4 at 2.
+  void SetWordCountDifference(int n);
+  // Derives the kind from the other fields and returns it.
+  int ComputeKind();
+
+  // True when a ranks strictly above b: higher kind, then smaller absolute
+  // word-count difference, fewer abbreviated words, smaller text percentage,
+  // smaller code percentage, fewer alias words, more plural words.
+  static bool IsBetter(const CStreetMatchScore& a, const CStreetMatchScore& b);
+  bool IsEquivalent(const CStreetMatchScore& other) const {
+    return !IsBetter(*this, other) && !IsBetter(other, *this);
+  }
+  // Non-strict single-word match one edit apart, both words at least 6 long.
+  bool IsLongOneEditMatch() const;
+  // Folds a word's similarity into the length-weighted letter-order average.
+  static void UpdateLetterOrderAverage(CStreetMatchScore& score, std::string_view inputText, int similarity);
+
+  int kind = 0;
+  EditDistanceResult textDistance;
+  EditDistanceResult codeDistance;
+  int wordCount = 0;
+  int wordCountDifference = 0;  // candidate words minus input words
+  int letterOrderAverage = 0;
+  int letterOrderWeight = 0;
+  int pluralWords = 0;
+  int abbreviatedWords = 0;
+  int aliasWords = 0;
+  unsigned char droppedLastWord = 0;
+  unsigned char droppedWord = 0;
+  int compareType = 0;
+  int strict = 0;
+};
+
+}  // namespace AddressMatching::Parsing

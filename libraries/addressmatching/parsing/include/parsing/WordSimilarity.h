@@ -1,0 +1,57 @@
+#pragma once
+// Whether a written word is a misspelling or an abbreviation of a known word:
+// an edit distance with adjacent transpositions, an abbreviation test and a
+// letter-order similarity score. All work on byte texts and are
+// case-sensitive (callers pass capitals).
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace AddressMatching::Parsing {
+
+// The result of one edit-distance computation.
+struct EditDistanceResult {
+  int firstLength = 0;   // the input word or name (what the parser read)
+  int secondLength = 0;  // the candidate (from the data files)
+  int distance = 0;
+
+  // distance * 100 / the shorter length; 100 when the shorter length is 0.
+  int Percentage() const;
+};
+
+// Edit-distance calculator that keeps its matrix between calls; it
+// reallocates only when a pair needs more cells than any before it.
+class CEditDistance {
+ public:
+  // The matrix grows in steps of max(step, 1024) cells.
+  explicit CEditDistance(std::size_t step = 0);
+
+  // An adjacent swap costs one edit when transpositions are allowed. Raises
+  // the class library's memory exception when the matrix cannot grow.
+  EditDistanceResult Compute(std::string_view first, std::string_view second, bool allowTransposition);
+  int GetDistance(std::string_view first, std::string_view second, bool allowTransposition) {
+    return Compute(first, second, allowTransposition).distance;
+  }
+  // Releases the matrix; the next computation allocates again.
+  void FreeMatrix();
+
+  std::size_t GetAllocatedCells() const { return allocated_; }
+
+ private:
+  std::size_t allocated_ = 0;
+  std::size_t step_;
+  std::unique_ptr<std::int32_t[]> matrix_;
+};
+
+// The word's letters occur in the candidate in the same order, starting with
+// the same first letter (STE and SUTE are abbreviations of SUITE).
+bool IsAbbreviationOf(std::string_view word, std::string_view candidate);
+
+// How well the candidate follows the word's letter order, in percent of the
+// word's best possible score; 0 when either is empty, their first letters
+// differ or either holds a digit.
+int WordSimilarityScore(std::string_view word, std::string_view candidate);
+
+}  // namespace AddressMatching::Parsing

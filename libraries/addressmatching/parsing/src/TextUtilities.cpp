@@ -1,0 +1,173 @@
+#include "parsing/TextUtilities.h"
+
+#include <cstring>
+
+#include "generalcode/LoadTimeConstants.h"
+
+namespace AddressMatching::Parsing {
+
+using platform::CString;
+
+namespace {
+
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AllDigits(std::string_view text) {
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+bool IsSuffixText(std::string_view s) { return s == "TH" || s == "ST" || s == "ND" || s == "RD"; }
+
+}  // namespace
+
+CString FormatZeroPadded(int value, int width) {
+  std::string text = std::to_string(value);
+  if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+  }
+  return CString(std::move(text));
+}
+
+CString MakeOrdinal(const CString& text) {
+  const std::string& s = text.str();
+  if (s.empty() || !AllDigits(s)) return CString();
+  const char last = s.back();
+  const char tens = s.size() >= 2 ? s[s.size() - 2] : '0';
+  const char* suffix = "TH";
+  if (tens != '1') {
+    if (last == '1') suffix = "ST";
+    if (last == '2') suffix = "ND";
+    if (last == '3') suffix = "RD";
+  }
+  return CString(s + suffix);
+}
+
+bool IsOrdinalNumber(const CString& text) {
+  const std::string_view s = text.str();
+  return s.size() > 2 && AllDigits(s.substr(0, s.size() - 2)) && IsSuffixText(s.substr(s.size() - 2));
+}
+
+bool IsOrdinalSuffix(const CString& text) { return IsSuffixText(text.str()); }
+
+bool IsNumericWord(const CString& text) { return !text.IsEmpty() && AllDigits(text.str()); }
+
+std::string ToUpperCopy(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+const char* FindLineSeparator(const char* text) {
+  if (text == nullptr) return nullptr;
+  for (const char* separator : {"\r\n", "\n\r", "\n", "\r", "\t"}) {
+    if (std::strstr(text, separator) != nullptr) return separator;
+  }
+  return nullptr;
+}
+
+void SplitOnWhiteSpace(const CString& text, std::vector<CString>& words) {
+  const std::string& s = text.str();
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsWhite(s[i])) ++i;
+    const std::size_t start = i;
+    while (i < s.size() && !IsWhite(s[i])) ++i;
+    if (i > start) words.emplace_back(s.substr(start, i - start));
+  }
+}
+
+void SplitByDelimiter(const CString& text, const CString& delimiter, std::vector<CString>& array) {
+  if (delimiter.IsEmpty()) {
+    array.push_back(text);
+    return;
+  }
+  array.assign(20, CString());
+  const std::string& d = delimiter.str();
+  const std::string copy = text.str() + d;
+  std::size_t used = 0;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = copy.find(d, from);
+    if (at == std::string::npos) break;
+    if (used == array.size()) array.emplace_back();
+    array[used++] = CString(copy.substr(from, at - from));
+    from = at + d.size();
+  }
+  array.resize(used);
+  array.shrink_to_fit();
+}
+
+void JoinWithSeparator(CString& out, const CString& separator, const std::vector<CString>& array) {
+  std::string joined;
+  for (std::size_t i = 0; i < array.size(); ++i) {
+    if (i > 0) joined += separator.str();
+    joined += array[i].str();
+  }
+  out = joined;
+}
+
+void JoinQuoted(CString& out, const std::vector<CString>& array) {
+  std::string joined;
+  for (std::size_t i = 0; i < array.size(); ++i) {
+    if (i > 0) joined += ',';
+    joined += '"';
+    joined += array[i].str();
+    joined += '"';
+  }
+  out = joined;
+}
+
+void MergeSingleLetterWords(std::vector<CString>& words) {
+  std::vector<CString> merged;
+  merged.reserve(words.size());
+  bool inRun = false;
+  for (const CString& word : words) {
+    const bool single = word.GetLength() == 1;
+    if (single && inRun) {
+      merged.back() += word;
+    } else {
+      merged.push_back(word);
+    }
+    inRun = single;
+  }
+  words.swap(merged);
+}
+
+void TrimLeft(std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsWhite(text[i])) ++i;
+  text.erase(0, i);
+}
+
+void TrimRight(std::string& text) {
+  std::size_t e = text.size();
+  while (e > 0 && IsWhite(text[e - 1])) --e;
+  text.erase(e);
+}
+
+void TrimString(std::string& text) {
+  TrimRight(text);
+  TrimLeft(text);
+}
+
+std::string TrimmedCopy(std::string_view text) {
+  std::string copy(text);
+  TrimString(copy);
+  return copy;
+}
+
+CString GetStateFipsCode(const CString& abbreviation) {
+  const auto found = stateFipsCodes.find(abbreviation.str());
+  if (found == stateFipsCodes.end() || found->second == -1) return CString();
+  CString code;
+  code.Format("%02d", found->second);
+  return code;
+}
+
+}  // namespace AddressMatching::Parsing

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parsing/TextUtilities.h"
+
+namespace {
+
+using namespace AddressMatching::Parsing;
+using platform::CString;
+
+std::vector<std::string> Texts(const std::vector<CString>& v) {
+  std::vector<std::string> out;
+  for (const CString& s : v) out.push_back(s.str());
+  return out;
+}
+
+std::vector<CString> Words(std::initializer_list<const char*> words) {
+  std::vector<CString> out;
+  for (const char* w : words) out.emplace_back(w);
+  return out;
+}
+
+TEST(TextUtilitiesTest, ZeroPaddingAndOrdinals) {
+  EXPECT_EQ(FormatZeroPadded(7, 3), "007");
+  EXPECT_EQ(FormatZeroPadded(1234, 3), "1234");
+  EXPECT_EQ(FormatZeroPadded(42, 0), "42");
+  EXPECT_EQ(FormatZeroPadded(-5, 4), "00-5");
+
+  const char* ordinals[][2] = {{"1", "1ST"},     {"2", "2ND"},     {"3", "3RD"},     {"4", "4TH"},
+                               {"11", "11TH"},   {"12", "12TH"},   {"13", "13TH"},   {"21", "21ST"},
+                               {"22", "22ND"},   {"111", "111TH"}, {"112", "112TH"}, {"101", "101ST"},
+                               {"0", "0TH"},     {"1A", ""},       {"", ""},         {"-1", ""}};
+  for (const auto& o : ordinals) EXPECT_EQ(MakeOrdinal(o[0]), o[1]) << o[0];
+
+  EXPECT_TRUE(IsOrdinalNumber("1TH"));
+  EXPECT_TRUE(IsOrdinalNumber("21ST"));
+  EXPECT_FALSE(IsOrdinalNumber("TH"));
+  EXPECT_FALSE(IsOrdinalNumber("1T"));
+  EXPECT_FALSE(IsOrdinalNumber("1ATH"));
+  EXPECT_FALSE(IsOrdinalNumber("1th"));
+  EXPECT_TRUE(IsOrdinalSuffix("RD"));
+  EXPECT_FALSE(IsOrdinalSuffix("RDS"));
+  EXPECT_FALSE(IsOrdinalSuffix("st"));
+  EXPECT_TRUE(IsNumericWord("0123"));
+  EXPECT_FALSE(IsNumericWord(""));
+  EXPECT_FALSE(IsNumericWord("12 3"));
+  EXPECT_EQ(ToUpperCopy("Main st.\xE9"), "MAIN ST.\xE9");
+}
+
+TEST(TextUtilitiesTest, LineSeparators) {
+  EXPECT_STREQ(FindLineSeparator("A\nB\r\nC"), "\r\n");
+  EXPECT_STREQ(FindLineSeparator("A\n\rB"), "\n\r");
+  EXPECT_STREQ(FindLineSeparator("A\nB"), "\n");
+  EXPECT_STREQ(FindLineSeparator("A\rB\tC"), "\r");
+  EXPECT_STREQ(FindLineSeparator("A\tB"), "\t");
+  EXPECT_EQ(FindLineSeparator("A B"), nullptr);
+  EXPECT_EQ(FindLineSeparator(nullptr), nullptr);
+}
+
+TEST(TextUtilitiesTest, SplittingAndJoining) {
+  std::vector<CString> words = Words({"X"});
+  SplitOnWhiteSpace("  12 MAIN\tST \r\n", words);
+  EXPECT_EQ(Texts(words), (std::vector<std::string>{"X", "12", "MAIN", "ST"}));
+
+  struct Case {
+    const char* text;
+    const char* delimiter;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"A,B", ",", {"A", "B"}},
+      {"A,,B", ",", {"A", "", "B"}},
+      {"A,", ",", {"A", ""}},
+      {"AB", ",", {"AB"}},
+      {"", ",", {""}},
+      {"A::B::::C", "::", {"A", "B", "", "C"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<CString> array = Words({"old"});
+    SplitByDelimiter(c.text, c.delimiter, array);
+    EXPECT_EQ(Texts(array), c.pieces) << c.text;
+  }
+  // More than twenty pieces.
+  std::string many;
+  for (int i = 0; i < 25; ++i) many += std::to_string(i) + "|";
+  std::vector<CString> array;
+  SplitByDelimiter(many, "|", array);
+  ASSERT_EQ(array.size(), 26u);
+  EXPECT_EQ(array[24], "24");
+  EXPECT_EQ(array[25], "");
+  // An empty delimiter appends the whole text.
+  array = Words({"first"});
+  SplitByDelimiter("A,B", "", array);
+  EXPECT_EQ(Texts(array), (std::vector<std::string>{"first", "A,B"}));
+
+  CString out = "stale";
+  JoinWithSeparator(out, ", ", Words({"A", "", "C"}));
+  EXPECT_EQ(out, "A, , C");
+  JoinWithSeparator(out, ",", {});
+  EXPECT_EQ(out, "");
+  JoinQuoted(out, Words({"A", "B C"}));
+  EXPECT_EQ(out, "\"A\",\"B C\"");
+}
+
+TEST(TextUtilitiesTest, MergeSingleLetterWords) {
+  struct Case {
+    std::vector<CString> in;
+    std::vector<std::string> out;
+  };
+  const Case cases[] = {
+      {Words({"P", "O", "BOX", "5"}), {"PO", "BOX", "5"}},
+      {Words({"N", "W", "1"}), {"NW1"}},
+      {Words({"MAIN", "N", "ST"}), {"MAIN", "N", "ST"}},
+      {Words({"A", "BB", "C", "D"}), {"A", "BB", "CD"}},
+      {Words({}), {}},
+  };
+  for (Case c : cases) {
+    MergeSingleLetterWords(c.in);
+    EXPECT_EQ(Texts(c.in), c.out);
+  }
+}
+
+TEST(TextUtilitiesTest, Trimming) {
+  std::string s = " \t A B \r\n";
+  TrimLeft(s);
+  EXPECT_EQ(s, "A B \r\n");
+  TrimRight(s);
+  EXPECT_EQ(s, "A B");
+  s = "\v x \f";
+  TrimString(s);
+  EXPECT_EQ(s, "x");
+  s = "   ";
+  TrimString(s);
+  EXPECT_EQ(s, "");
+  EXPECT_EQ(TrimmedCopy("  keep  inner  "), "keep  inner");
+}
+
+TEST(TextUtilitiesTest, StateFipsCodes) {
+  EXPECT_EQ(GetStateFipsCode("CA"), "06");
+  EXPECT_EQ(GetStateFipsCode("PR"), "72");
+  EXPECT_EQ(GetStateFipsCode("AE"), "00");
+  EXPECT_EQ(GetStateFipsCode("VI"), "78");
+  EXPECT_EQ(GetStateFipsCode("WY"), "56");
+  EXPECT_EQ(GetStateFipsCode("ZZ"), "");
+  EXPECT_EQ(GetStateFipsCode("ca"), "");
+  EXPECT_EQ(GetStateFipsCode("XX"), "");
+  EXPECT_EQ(GetStateFipsCode(""), "");
+}
+
+}  // namespace
