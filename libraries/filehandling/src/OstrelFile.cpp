@@ -363,13 +363,13 @@ std::string COstrelFileSegment::ReadLine() {
 
 // Record helpers.
 
+CGenericError TruncatedRecordError() {
+  return CGenericError::CGenericErrorWithTextAndCode(ErrorType::DataFileCorrupt, "Data file ends inside a record.",
+                                                     ErrorHandling::ResultCode::DatafileCorrupt);
+}
+
 void ReadFixedRecord(IOstrelFile& file, void* buffer, std::uint32_t count) {
-  const std::uint32_t n = file.Read(buffer, count);
-  if (n != count) {
-    Raise(CGenericError::CGenericErrorWithTextAndCode(ErrorType::DataFileCorrupt,
-                                                      "Data file ends inside a record.",
-                                                      ErrorHandling::ResultCode::DatafileCorrupt));
-  }
+  if (file.Read(buffer, count) != count) Raise(TruncatedRecordError());
 }
 
 void SeekOrRaise(IOstrelFile& file, FilePosition position) {

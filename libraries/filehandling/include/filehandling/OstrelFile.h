@@ -135,6 +135,10 @@ class COstrelFileSegment : public IOstrelFile {
   COstrelFile inner_;
 };
 
+// The error of a record that the file ends inside of: type 8, code
+// 0x8004040E.
+ErrorHandling::CGenericError TruncatedRecordError();
+
 // Reads a record of a fixed size. Fewer bytes than that (a truncated file)
 // raise the corrupt-data-file error (type 8, code 0x8004040E).
 void ReadFixedRecord(IOstrelFile& file, void* buffer, std::uint32_t count);
