@@ -13,6 +13,7 @@
 #include "filehandling/OstrelFile.h"
 #include "platform/errors.h"
 #include "platform/text.h"
+#include "testing/raised.h"
 #include "testing/tempdir.h"
 
 namespace {
@@ -45,16 +46,9 @@ CFileAccess Access(bool read, bool write, bool create = false, bool truncate = f
   return a;
 }
 
-// The error a call raises.
 template <typename F>
 CGenericError Raised(F&& f) {
-  try {
-    f();
-  } catch (const CGenericError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "nothing was raised";
-  return {};
+  return testkit::Raised<CGenericError>(f);
 }
 
 class OstrelFileTest : public ::testing::Test {

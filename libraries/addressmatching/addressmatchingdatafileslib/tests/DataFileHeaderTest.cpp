@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "testing/datafile.h"
+#include "testing/raised.h"
 #include "testing/tempdir.h"
 
 namespace {
@@ -20,13 +21,7 @@ using ErrorHandling::CGenericError;
 
 template <typename F>
 CGenericError Raised(F&& f) {
-  try {
-    f();
-  } catch (const CGenericError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "nothing was raised";
-  return {};
+  return testkit::Raised<CGenericError>(f);
 }
 
 template <typename F>
