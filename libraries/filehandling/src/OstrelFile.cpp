@@ -1,0 +1,380 @@
+#include "filehandling/OstrelFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <utility>
+
+#include "errorhandling/ResultCodes.h"
+#include "platform/errors.h"
+#include "platform/path.h"
+#include "platform/text.h"
+
+namespace FileHandling {
+
+using ErrorHandling::CGenericError;
+namespace ErrorType = ErrorHandling::ErrorType;
+
+namespace {
+
+constexpr const char* kNotOpen = "File is not open.";
+constexpr const char* kPastEnd = "The position is past the end of the file.";
+constexpr std::uint32_t kLineChunk = 1024;
+constexpr FilePosition kNoPosition = ~FilePosition{0};
+
+// One thread's stream of one path: a descriptor and the thread's position.
+class Stream {
+ public:
+  Stream() = default;
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+  Stream(Stream&& other) noexcept
+      : fd(std::exchange(other.fd, -1)), openError(other.openError), position(other.position) {}
+  Stream& operator=(Stream&&) = delete;
+  ~Stream() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  bool failed() const { return fd < 0; }
+
+  int fd = -1;
+  std::uint32_t openError = 0;  // system error number of a failed open
+  FilePosition position = 0;
+};
+
+// The calling thread's streams by full path (compared byte by byte). Destroyed
+// with the thread, which closes its streams.
+std::map<std::string, Stream>& ThreadStreams() {
+  thread_local std::map<std::string, Stream> streams;
+  return streams;
+}
+
+// An error from a system error number; never "no error", even for 0.
+CGenericError SystemError(std::uint32_t code) {
+  platform::SetLastError(code != 0 ? code : platform::ERROR_INVALID_FUNCTION);
+  return CGenericError::FromLastError(std::string());
+}
+
+CGenericError ErrnoError(int err) { return SystemError(platform::ErrorFromErrno(err)); }
+
+CGenericError Error(std::int32_t type, const std::string& message) {
+  return CGenericError::CGenericErrorWithString(type, message);
+}
+
+[[noreturn]] void Raise(const CGenericError& error) {
+  error.ThrowIfError();
+  throw error;  // not reached: every error raised here has a type
+}
+
+void OpenStream(Stream& stream, const std::string& path, std::ios_base::openmode mode, bool mayTruncate) {
+  const bool in = (mode & std::ios_base::in) != 0;
+  const bool out = (mode & std::ios_base::out) != 0;
+  const bool trunc = (mode & std::ios_base::trunc) != 0;
+  if ((!in && !out) || (trunc && !out)) {
+    stream.openError = platform::ERROR_INVALID_PARAMETER;
+    return;
+  }
+  int flags = O_CLOEXEC | (in && out ? O_RDWR : (out ? O_WRONLY : O_RDONLY));
+  // Writing without reading, or with truncation, creates the file; only the
+  // opening in Open empties it, never a later thread's first use.
+  if (out && (!in || trunc)) flags |= O_CREAT | (mayTruncate ? O_TRUNC : 0);
+  const std::string native = platform::ResolvePath(path);
+  const int fd = ::open(native.c_str(), flags, 0666);
+  if (fd < 0) {
+    stream.openError = platform::ErrorFromErrno(errno);
+    return;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    stream.openError = platform::ERROR_ACCESS_DENIED;
+    return;
+  }
+  stream.fd = fd;
+}
+
+// The calling thread's stream for the path, opened with the mode on a miss.
+// A stream whose opening failed stays in the table until it is reported.
+Stream& FindStream(const std::string& path, std::ios_base::openmode mode, bool mayTruncate = false) {
+  auto& streams = ThreadStreams();
+  auto it = streams.find(path);
+  if (it != streams.end()) return it->second;
+  Stream stream;
+  OpenStream(stream, path, mode, mayTruncate);
+  return streams.emplace(path, std::move(stream)).first->second;
+}
+
+void DropStream(const std::string& path) { ThreadStreams().erase(path); }
+
+// The stream's open failure as an error; the failed stream is dropped so that
+// the next operation of the thread opens the path again.
+CGenericError FailedStreamError(const std::string& path, const Stream& stream) {
+  const CGenericError error = SystemError(stream.openError);
+  DropStream(path);
+  return error;
+}
+
+// Reads up to count bytes at the stream's position; -1 with errno on failure.
+long ReadAt(const Stream& stream, void* buffer, std::uint32_t count) {
+  auto* out = static_cast<unsigned char*>(buffer);
+  std::uint32_t total = 0;
+  while (total < count) {
+    const ssize_t n = ::pread(stream.fd, out + total, count - total, static_cast<off_t>(stream.position + total));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    total += static_cast<std::uint32_t>(n);
+  }
+  return static_cast<long>(total);
+}
+
+}  // namespace
+
+std::uint32_t IOstrelFile::ReadBytes(void* buffer, std::uint32_t count) { return Read(buffer, count); }
+
+COstrelFile::~COstrelFile() {
+  try {
+    COstrelFile::Close();
+  } catch (...) {
+  }
+}
+
+CGenericError COstrelFile::Open(const CFileLocation& location, const CFileAccess& access) {
+  const std::string full = platform::WideToNarrow(location.GetFullPath());
+  Close();
+  const bool exists = location.FileExists();
+
+  std::ios_base::openmode mode{};
+  if (exists || access.read) mode |= std::ios_base::in;
+  if (access.write) mode |= std::ios_base::out;
+  if (!exists && access.createIfMissing) mode |= std::ios_base::trunc;
+  if (exists && access.truncateExisting) mode |= std::ios_base::out | std::ios_base::trunc;
+  mode_ = mode;
+
+  if (mode == std::ios_base::openmode{}) return Error(ErrorType::InvalidArgument, "File lacks read or write access.");
+  if (!exists && mode == std::ios_base::in) {
+    return Error(ErrorType::InvalidArgument, "Can't open '" + full + "'\tFile does not exist.");
+  }
+
+  mode_ |= std::ios_base::binary;
+  path_ = full;
+  Stream& stream = FindStream(path_, mode_, true);
+  if (stream.failed()) return FailedStreamError(path_, stream);
+
+  isOpen_ = true;
+  // Writers start at the end of the file, readers at its start.
+  const CGenericError positioned = access.write ? SeekToEnd() : SeekToStart();
+  if (positioned.IsError()) {
+    DropStream(path_);
+    isOpen_ = false;
+    return positioned;
+  }
+  access_ = access;
+  return CGenericError::NoError();
+}
+
+CGenericError COstrelFile::Close() {
+  if (!isOpen_) return Error(ErrorType::OutOfSequence, kNotOpen);
+  DropStream(path_);
+  sizeIsCached_ = false;
+  isOpen_ = false;
+  return CGenericError::NoError();
+}
+
+CGenericError COstrelFile::Seek(FilePosition position) {
+  if (!isOpen_) return Error(ErrorType::OutOfSequence, kNotOpen);
+  if (position > GetSize()) return Error(ErrorType::OutOfRange, kPastEnd);
+  Stream& stream = FindStream(path_, mode_);
+  if (stream.failed()) return FailedStreamError(path_, stream);
+  stream.position = position;
+  return CGenericError::NoError();
+}
+
+CGenericError COstrelFile::SeekToStart() {
+  if (!isOpen_) return Error(ErrorType::OutOfSequence, kNotOpen);
+  Stream& stream = FindStream(path_, mode_);
+  if (stream.failed()) return FailedStreamError(path_, stream);
+  stream.position = 0;
+  return CGenericError::NoError();
+}
+
+CGenericError COstrelFile::SeekToEnd() {
+  if (!isOpen_) return Error(ErrorType::OutOfSequence, kNotOpen);
+  Stream& stream = FindStream(path_, mode_);
+  if (stream.failed()) return FailedStreamError(path_, stream);
+  struct stat st{};
+  if (::fstat(stream.fd, &st) != 0) {
+    stream.position = kNoPosition;
+    return ErrnoError(errno);
+  }
+  stream.position = static_cast<FilePosition>(st.st_size);
+  return CGenericError::NoError();
+}
+
+std::uint32_t COstrelFile::Read(void* buffer, std::uint32_t count) {
+  if (!isOpen_) Raise(Error(ErrorType::OutOfSequence, kNotOpen));
+  if (!access_.read) Raise(Error(ErrorType::InvalidArgument, "File is not open with Read Access."));
+  if (buffer == nullptr) Raise(Error(ErrorType::InvalidArgument, "Buffer is invalid."));
+  Stream& stream = FindStream(path_, mode_);
+  if (stream.failed()) Raise(FailedStreamError(path_, stream));
+  const long n = ReadAt(stream, buffer, count);
+  if (n < 0) Raise(ErrnoError(errno));
+  stream.position += static_cast<FilePosition>(n);
+  return static_cast<std::uint32_t>(n);
+}
+
+bool COstrelFile::IsEOF() {
+  if (!isOpen_) return false;
+  return FindStream(path_, mode_).position >= GetSize();
+}
+
+FilePosition COstrelFile::GetSize() {
+  if (!isOpen_) return 0;
+  if (sizeIsCached_) return cachedSize_;
+  const FilePosition size = std::filesystem::file_size(platform::ResolvePath(path_));
+  if ((mode_ & std::ios_base::out) == 0) {
+    cachedSize_ = size;
+    sizeIsCached_ = true;
+  }
+  return size;
+}
+
+FilePosition COstrelFile::GetPosition() {
+  if (!isOpen_) return 0;
+  return FindStream(path_, mode_).position;
+}
+
+CGenericError COstrelFile::OpenPath(const std::string& path, const CFileAccess& access) {
+  CFileLocation location;
+  location.SetFullPath(platform::NarrowToWide(path));
+  return Open(location, access);
+}
+
+void COstrelFile::GetFileLocation(CFileLocation& location) const {
+  location.SetFullPath(platform::NarrowToWide(path_));
+}
+
+std::string COstrelFile::ReadLine() {
+  if (!isOpen_) Raise(Error(ErrorType::OutOfSequence, kNotOpen));
+  Stream& stream = FindStream(path_, mode_);
+  if (stream.failed()) Raise(FailedStreamError(path_, stream));
+  std::string line;
+  char chunk[kLineChunk];
+  for (;;) {
+    const long n = ReadAt(stream, chunk, kLineChunk);
+    if (n < 0) Raise(ErrnoError(errno));
+    const auto* feed = static_cast<const char*>(std::memchr(chunk, '\n', static_cast<std::size_t>(n)));
+    if (feed != nullptr) {
+      const auto before = static_cast<std::size_t>(feed - chunk);
+      line.append(chunk, before);
+      stream.position += before + 1;
+      return line;
+    }
+    line.append(chunk, static_cast<std::size_t>(n));
+    stream.position += static_cast<FilePosition>(n);
+    if (static_cast<std::uint32_t>(n) < kLineChunk) return line;
+  }
+}
+
+void COstrelFile::Write(const void* buffer, std::uint32_t count) {
+  if (!isOpen_) Raise(Error(ErrorType::OutOfSequence, kNotOpen));
+  if (!access_.write) Raise(Error(ErrorType::InvalidArgument, "File is not open with Write Access."));
+  if (buffer == nullptr) Raise(Error(ErrorType::InvalidArgument, "Buffer is invalid."));
+  Stream& stream = FindStream(path_, mode_);
+  if (stream.failed()) Raise(FailedStreamError(path_, stream));
+  const auto* in = static_cast<const unsigned char*>(buffer);
+  std::uint32_t total = 0;
+  while (total < count) {
+    const ssize_t n = ::pwrite(stream.fd, in + total, count - total, static_cast<off_t>(stream.position + total));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Raise(ErrnoError(errno));
+    }
+    total += static_cast<std::uint32_t>(n);
+  }
+  stream.position += count;
+}
+
+// Segment.
+
+CGenericError COstrelFileSegment::Open(const CFileLocation& location, const CFileAccess& access) {
+  if (access.write) return Error(ErrorType::InvalidArgument, "File segment doesn't support writing.");
+  CGenericError error = inner_.Open(location, access);
+  if (error.IsError()) return error;
+  return SeekToStart();
+}
+
+CGenericError COstrelFileSegment::Close() { return inner_.Close(); }
+
+CGenericError COstrelFileSegment::Seek(FilePosition position) {
+  if (position > length_) return Error(ErrorType::OutOfRange, kPastEnd);
+  return inner_.Seek(start_ + position);
+}
+
+CGenericError COstrelFileSegment::SeekToStart() { return inner_.Seek(start_); }
+
+CGenericError COstrelFileSegment::SeekToEnd() { return inner_.Seek(start_ + length_); }
+
+FilePosition COstrelFileSegment::RemainingInWindow() {
+  const FilePosition position = inner_.GetPosition();
+  if (position < start_ || position - start_ > length_) Raise(Error(ErrorType::OutOfRange, "End of File."));
+  return length_ - (position - start_);
+}
+
+std::uint32_t COstrelFileSegment::Read(void* buffer, std::uint32_t count) {
+  if (!inner_.IsOpen()) return inner_.Read(buffer, count);  // raises "File is not open."
+  if (count > RemainingInWindow()) Raise(Error(ErrorType::OutOfRange, "End of File."));
+  return inner_.Read(buffer, count);
+}
+
+bool COstrelFileSegment::IsEOF() { return inner_.GetPosition() >= start_ + length_; }
+
+FilePosition COstrelFileSegment::GetPosition() { return inner_.GetPosition() - start_; }
+
+CGenericError COstrelFileSegment::OpenAt(const CFileLocation& location, const CFileAccess& access, FilePosition start,
+                                         FilePosition length) {
+  start_ = start;
+  length_ = length;
+  return inner_.Open(location, access);
+}
+
+CGenericError COstrelFileSegment::OpenPath(const std::string& path, const CFileAccess& access) {
+  return inner_.OpenPath(path, access);
+}
+
+std::string COstrelFileSegment::ReadLine() {
+  if (!inner_.IsOpen()) return inner_.ReadLine();  // raises "File is not open."
+  const FilePosition remaining = RemainingInWindow();
+  std::string text = inner_.ReadLine();
+  if (text.size() > remaining) {
+    text.resize(static_cast<std::size_t>(remaining));
+    const CGenericError error = SeekToEnd();
+    if (error.IsError()) Raise(error);
+  }
+  return text;
+}
+
+// Record helpers.
+
+CGenericError TruncatedRecordError() {
+  return CGenericError::CGenericErrorWithTextAndCode(ErrorType::DataFileCorrupt, "Data file ends inside a record.",
+                                                     ErrorHandling::ResultCode::DatafileCorrupt);
+}
+
+void ReadFixedRecord(IOstrelFile& file, void* buffer, std::uint32_t count) {
+  if (file.Read(buffer, count) != count) Raise(TruncatedRecordError());
+}
+
+void SeekOrRaise(IOstrelFile& file, FilePosition position) {
+  const CGenericError error = file.Seek(position);
+  if (error.IsError()) Raise(error);
+}
+
+}  // namespace FileHandling
