@@ -11,22 +11,26 @@ struct FieldRow {
 };
 
 #define OSTREL_RECORD_FIELD_ROW(name, id) FieldRow{id, #name},
-constexpr std::array fieldRows{OSTREL_RECORD_FIELDS(OSTREL_RECORD_FIELD_ROW)};
+constexpr std::array<FieldRow, recordFieldCount> fieldRows{OSTREL_RECORD_FIELDS(OSTREL_RECORD_FIELD_ROW)};
 #undef OSTREL_RECORD_FIELD_ROW
 
-static_assert(fieldRows.size() == recordFieldCount);
 
+#define OSTREL_RECORD_FIELD_COUNT(name, id) +1
+static_assert(0 OSTREL_RECORD_FIELDS(OSTREL_RECORD_FIELD_COUNT) == recordFieldCount);
+#undef OSTREL_RECORD_FIELD_COUNT
+
+// Names are unique because each is also an enumerator; ids must be unique and
+// below LAST_FIELD_INDEX.
 constexpr bool RowsAreValid() {
-  for (std::size_t i = 0; i < fieldRows.size(); ++i) {
-    if (fieldRows[i].id < 0 || fieldRows[i].id >= LAST_FIELD_INDEX) return false;
-    if (fieldRows[i].name.substr(0, 4) != "FLD_") return false;
-    for (std::size_t j = i + 1; j < fieldRows.size(); ++j) {
-      if (fieldRows[i].id == fieldRows[j].id || fieldRows[i].name == fieldRows[j].name) return false;
-    }
+  std::array<bool, LAST_FIELD_INDEX> seen{};
+  for (const FieldRow& row : fieldRows) {
+    if (row.id < 0 || row.id >= LAST_FIELD_INDEX || seen[static_cast<std::size_t>(row.id)]) return false;
+    if (row.name.substr(0, 4) != "FLD_") return false;
+    seen[static_cast<std::size_t>(row.id)] = true;
   }
   return true;
 }
-static_assert(RowsAreValid(), "field ids and names must be unique and below LAST_FIELD_INDEX");
+static_assert(RowsAreValid(), "field ids must be unique and below LAST_FIELD_INDEX");
 
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
