@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -10,14 +12,11 @@ namespace {
 
 using platform::CString;
 
-// What the matching output writes for an abbreviation: the code in two
-// digits, or the empty text.
-std::string FipsText(const char* abbreviation) {
+// The code stored for an abbreviation, or nullopt when it has no row.
+std::optional<std::int32_t> Fips(const char* abbreviation) {
   const auto found = stateFipsCodes.find(abbreviation);
-  if (found == stateFipsCodes.end() || found->second == -1) return "";
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d", found->second);
-  return text;
+  if (found == stateFipsCodes.end()) return std::nullopt;
+  return found->second;
 }
 
 template <typename Rows>
@@ -39,15 +38,15 @@ TEST(LoadTimeConstantsTest, LogDomainsAreLowerCase) {
 
 TEST(LoadTimeConstantsTest, FipsCodesByAbbreviation) {
   EXPECT_EQ(stateFipsCodes.size(), 63u);
-  EXPECT_EQ(FipsText("ZZ"), "");
-  EXPECT_EQ(FipsText("AA"), "00");
-  EXPECT_EQ(FipsText("XX"), "");
-  EXPECT_EQ(FipsText("AL"), "01");
-  EXPECT_EQ(FipsText("DC"), "11");
-  EXPECT_EQ(FipsText("PR"), "72");
-  EXPECT_EQ(FipsText("VI"), "78");
-  EXPECT_EQ(FipsText("WY"), "56");
-  EXPECT_EQ(FipsText("ca"), "");  // exact lookup
+  EXPECT_EQ(Fips("ZZ"), -1);
+  EXPECT_EQ(Fips("AA"), 0);
+  EXPECT_EQ(Fips("XX"), std::nullopt);
+  EXPECT_EQ(Fips("AL"), 1);
+  EXPECT_EQ(Fips("DC"), 11);
+  EXPECT_EQ(Fips("PR"), 72);
+  EXPECT_EQ(Fips("VI"), 78);
+  EXPECT_EQ(Fips("WY"), 56);
+  EXPECT_EQ(Fips("ca"), std::nullopt);  // exact lookup
   EXPECT_EQ(stateFipsCodes.begin()->first, "AA");
   EXPECT_EQ(stateFipsCodes.rbegin()->first, "ZZ");
 }
