@@ -1,7 +1,8 @@
 // Version_ and MDVersion_ exports: versions created, parsed, compared and
 // printed for the host.
 
-#include <memory>
+#include <stdexcept>
+#include <string_view>
 
 #include "ferrolin/ferrolin.h"
 #include "host.h"
@@ -49,13 +50,12 @@ FERROLIN_API FerrolinVersion* Version_create(void) {
 }
 
 FERROLIN_API FerrolinVersion* Version_create2(const char* text) {
-  return Guarded<FerrolinVersion*>(nullptr, [&] { return Handle(std::make_unique<Version>(Text(text)).release()); });
+  return Guarded<FerrolinVersion*>(nullptr, [&] { return Handle(new Version(Text(text))); });
 }
 
 FERROLIN_API FerrolinVersion* Version_create3(void* hostString) {
   return Guarded<FerrolinVersion*>(nullptr, [&] {
-    const std::string text = ferrolin::ReadHostString(hostString);
-    return Handle(std::make_unique<Version>(text).release());
+    return Handle(new Version(ferrolin::ReadHostString(hostString)));
   });
 }
 
@@ -97,7 +97,7 @@ FERROLIN_API FerrolinVersion* MDVersion_create(void) {
 }
 
 FERROLIN_API FerrolinVersion* MDVersion_create2(const char* text) {
-  return Guarded<FerrolinVersion*>(nullptr, [&] { return Handle(std::make_unique<MDVersion>(Text(text)).release()); });
+  return Guarded<FerrolinVersion*>(nullptr, [&] { return Handle(new MDVersion(Text(text))); });
 }
 
 FERROLIN_API FerrolinVersion* MDVersion_create3(const FerrolinVersion* source) {

@@ -18,8 +18,11 @@ std::atomic<GetStringCallback> getStringSlot{nullptr};
 
 }  // namespace
 
+// The record is small enough for the static TLS room the loader keeps for
+// libraries opened at run time; that model needs no lookup per access and
+// keeps dynamic TLS out of the library.
 LastError& ThreadError() {
-  thread_local LastError error;
+  thread_local LastError error __attribute__((tls_model("initial-exec")));
   return error;
 }
 
@@ -87,13 +90,7 @@ void RecordCurrentException() noexcept {
 }  // namespace ferrolin
 
 // Reads the record without clearing it, so that it may be asked again.
-extern "C" FERROLIN_API bool Ferrolin_lastError(void* hostString) {
+extern "C" FERROLIN_API const char* Ferrolin_lastError(void) {
   const auto& error = ferrolin::ThreadError();
-  if (!error.failed) return false;
-  try {
-    ferrolin::DeliverString(error.message, hostString);
-  } catch (...) {
-    // The host's callback failed; the answer stays true.
-  }
-  return true;
+  return error.failed ? error.message.c_str() : nullptr;
 }

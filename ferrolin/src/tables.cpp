@@ -154,7 +154,6 @@ void MDTable::countRecords() {
   const std::int64_t count = FileSize(fd(), openedPath_) / length;
   if (count > std::numeric_limits<std::int32_t>::max()) throw std::runtime_error(openedPath_ + " holds too many records");
   recordCount_ = static_cast<std::int32_t>(count);
-  std::fseek(file_, 0, SEEK_END);
 }
 
 void MDTable::open(const std::string& mode) {
@@ -289,7 +288,6 @@ void MDTable::reset() {
   discardPending();
   if (::ftruncate(fd(), 0) != 0) ThrowSystemError("cannot empty " + openedPath_);
   recordCount_ = 0;
-  std::fseek(file_, 0, SEEK_SET);
 }
 
 void MDTable::addField(std::unique_ptr<MDField> field, std::string_view after) {

@@ -106,8 +106,8 @@ class VersionExports : public ::testing::Test {
     RegisterCallbacks(&test::FakeHost::SetString, &test::FakeHost::ResizeList, &test::FakeHost::SetListItem);
   }
   static std::string LastError() {
-    test::HostString message;
-    return Ferrolin_lastError(&message) ? message.text : "";
+    const char* message = Ferrolin_lastError();
+    return message != nullptr ? message : "";
   }
 };
 

@@ -1,38 +1,19 @@
 // Feeds arbitrary bytes to the library as a Mail.dat table file: every field
 // of every record is read, dates are written back in place (they must come
 // back byte for byte), a column maximum is taken and a record is appended.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 
 #include "tables.h"
+#include "testing/tempdir.h"
 
 namespace {
 
-std::string& Folder() {
-  static std::string folder;
+const testkit::TempDir& Folder() {
+  static const testkit::TempDir folder;
   return folder;
-}
-
-void RemoveFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(Folder(), ec);
-}
-
-std::string ReadAll(const std::string& path) {
-  std::string bytes;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    std::fclose(f);
-  }
-  return bytes;
 }
 
 std::unique_ptr<ferrolin::MDTable> MakeTable() {
@@ -51,27 +32,14 @@ std::unique_ptr<ferrolin::MDTable> MakeTable() {
     table->addField(ferrolin::createField(d.name, d.type, d.width, d.precision), previous);
     previous = d.name;
   }
-  table->setBasePath(Folder() + "/JOB");
+  table->setBasePath(Folder().Join("JOB"));
   return table;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ferrolin-fuzz-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  Folder() = pattern;
-  std::atexit(RemoveFolder);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (Folder().empty()) LLVMFuzzerInitialize(nullptr, nullptr);
-  const std::string path = Folder() + "/JOB.seg";
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    if (size > 0) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  const std::string path = Folder().WriteFile("JOB.seg", std::string_view(reinterpret_cast<const char*>(data), size));
   auto table = MakeTable();
   try {
     table->open("r+");
@@ -89,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (read == nullptr) std::abort();  // every record counted is in the file
         read->getString();
         if (dynamic_cast<ferrolin::MDDateField*>(read) != nullptr && bytes.find('\0') == std::string_view::npos) {
-          const std::string before = ReadAll(path);
+          const std::string before = testkit::ReadFile(path);
           table->setNumberField(read->name(), read->getNumber(), record);
-          if (ReadAll(path) != before) std::abort();  // a date read is written back unchanged
+          if (testkit::ReadFile(path) != before) std::abort();  // a date read is written back unchanged
         }
       } catch (const std::exception&) {
       }

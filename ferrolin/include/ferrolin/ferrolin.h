@@ -47,9 +47,9 @@ typedef void (*ResizeListCallback)(void* hostList, int32_t count);
 typedef void (*SetListItemCallback)(void* hostList, int32_t index, const char* text);
 typedef const char* (*GetStringCallback)(void* hostString);
 
-/* Error of the calling thread's most recent Ferrolin call: true when that
-   call failed; its message then goes to SetStringCallback. */
-FERROLIN_API bool Ferrolin_lastError(void* hostString);
+/* Why the calling thread's most recent Ferrolin call failed, or null when it
+   did not fail. The text stays valid until the thread's next Ferrolin call. */
+FERROLIN_API const char* Ferrolin_lastError(void);
 
 /* Versions. */
 FERROLIN_API FerrolinVersion* Version_create(void);
@@ -59,6 +59,7 @@ FERROLIN_API void Version_delete(FerrolinVersion** version);
 FERROLIN_API FerrolinVersion* Version_clear(FerrolinVersion* version);
 FERROLIN_API void Version_parse(FerrolinVersion* version, const char* text);
 FERROLIN_API int32_t Version_compareTo(const FerrolinVersion* a, const FerrolinVersion* b);
+/* -2 when the text is no version (or a handle is null). */
 FERROLIN_API int32_t Version_compareTo2(const FerrolinVersion* a, const char* text);
 FERROLIN_API bool Version_isNewer(const FerrolinVersion* a, const FerrolinVersion* b);
 FERROLIN_API void Version_toString(FerrolinVersion* version, void* hostString);
@@ -75,6 +76,79 @@ FERROLIN_API bool MDVersion_isNewer(const FerrolinVersion* a, const FerrolinVers
 FERROLIN_API void MDVersion_toString(FerrolinVersion* version, void* hostString);
 FERROLIN_API void MDVersion_versionString(const FerrolinVersion* version, void* hostString);
 FERROLIN_API void MDVersion_revisionString(const FerrolinVersion* version, void* hostString);
+
+/* Version manager: created first, deleted last. VersionMgr_create looks for
+   versions.json beside the executable and writes layout listings into the
+   user's private temporary folder; VersionMgr_create2 also takes the
+   GetStringCallback that Version_create3 needs, the folder of versions.json
+   and the folder for the listings (null or "" for the defaults). */
+FERROLIN_API FerrolinVersionMgr* VersionMgr_create(bool layoutListing, SetStringCallback setString,
+                                                   ResizeListCallback resizeList, SetListItemCallback setListItem);
+FERROLIN_API FerrolinVersionMgr* VersionMgr_create2(bool layoutListing, SetStringCallback setString,
+                                                    ResizeListCallback resizeList, SetListItemCallback setListItem,
+                                                    GetStringCallback getString, const char* versionsFolder,
+                                                    const char* listingFolder);
+FERROLIN_API void VersionMgr_delete(FerrolinVersionMgr** mgr);
+FERROLIN_API FerrolinTableMgr* VersionMgr_setVersion(FerrolinVersionMgr* mgr, int32_t index);
+FERROLIN_API FerrolinTableMgr* VersionMgr_setVersionChar(FerrolinVersionMgr* mgr, const char* text);
+FERROLIN_API void VersionMgr_removeTableMgr(FerrolinVersionMgr* mgr, FerrolinTableMgr* tableMgr);
+FERROLIN_API void VersionMgr_getVersionString(FerrolinVersionMgr* mgr, int32_t index, void* hostString);
+FERROLIN_API void VersionMgr_getTableExtension(FerrolinVersionMgr* mgr, const char* tableName, void* hostString);
+FERROLIN_API void VersionMgr_readHeaderTableVersion(FerrolinVersionMgr* mgr, const char* tableName,
+                                                    const char* filePath, void* hostString);
+FERROLIN_API void VersionMgr_deleteExistingTables(FerrolinVersionMgr* mgr, const char* basePath);
+FERROLIN_API bool VersionMgr_postalOneAllowed(FerrolinVersionMgr* mgr, int32_t index);
+FERROLIN_API bool VersionMgr_postalOneAllowedChar(FerrolinVersionMgr* mgr, const char* text);
+FERROLIN_API bool VersionMgr_postalOneAllowed2(FerrolinVersionMgr* mgr, const FerrolinVersion* version);
+FERROLIN_API int32_t VersionMgr_postalOneSupportedVersions(FerrolinVersionMgr* mgr);
+FERROLIN_API bool VersionMgr_versionSupportedChar(FerrolinVersionMgr* mgr, const char* text);
+FERROLIN_API void VersionMgr_supportedVersions(FerrolinVersionMgr* mgr, int32_t* indexes, int32_t max);
+
+/* Table manager: one job at one version. Table names ignore letter case;
+   record numbers count from 1. */
+FERROLIN_API void TableMgr_setPaths(FerrolinTableMgr* mgr, const char* basePath);
+FERROLIN_API int32_t TableMgr_getTableFields(FerrolinTableMgr* mgr, const char* tableName, void* hostList);
+FERROLIN_API bool TableMgr_tableUsed(FerrolinTableMgr* mgr, const char* tableName);
+FERROLIN_API void TableMgr_tableVersion(FerrolinTableMgr* mgr, void* hostString);
+FERROLIN_API bool TableMgr_tableActive(FerrolinTableMgr* mgr, const char* tableName);
+FERROLIN_API void TableMgr_openTable(FerrolinTableMgr* mgr, const char* tableName, int32_t flags);
+FERROLIN_API void TableMgr_openTableChar(FerrolinTableMgr* mgr, const char* tableName, const char* mode);
+FERROLIN_API void TableMgr_closeTable(FerrolinTableMgr* mgr, const char* tableName);
+FERROLIN_API void TableMgr_closeTables(FerrolinTableMgr* mgr);
+FERROLIN_API void TableMgr_clearTables(FerrolinTableMgr* mgr);
+FERROLIN_API void TableMgr_tableCleanup(FerrolinTableMgr* mgr);
+FERROLIN_API void TableMgr_tableFixStatus(FerrolinTableMgr* mgr);
+FERROLIN_API void TableMgr_resetTable(FerrolinTableMgr* mgr, const char* tableName);
+FERROLIN_API void TableMgr_tableSeekEnd(FerrolinTableMgr* mgr, const char* tableName);
+FERROLIN_API int32_t TableMgr_getHighestTableValue(FerrolinTableMgr* mgr, const char* tableName, const char* fieldName);
+FERROLIN_API int32_t TableMgr_getTableRecordCount(FerrolinTableMgr* mgr, const char* tableName);
+FERROLIN_API const char* TableMgr_getTableStatus(FerrolinTableMgr* mgr, const char* tableName);
+FERROLIN_API void TableMgr_getTableFieldString(FerrolinTableMgr* mgr, const char* tableName, const char* fieldName,
+                                               int32_t record, void* hostString);
+/* The text stays valid until the next call of this function on the manager. */
+FERROLIN_API const char* TableMgr_getTableFieldNumString(FerrolinTableMgr* mgr, const char* tableName,
+                                                         int32_t position, int32_t record);
+FERROLIN_API void TableMgr_setTableField(FerrolinTableMgr* mgr, const char* tableName, const char* fieldName,
+                                         int32_t record, const char* text);
+FERROLIN_API void TableMgr_setTableField2(FerrolinTableMgr* mgr, const char* tableName, const char* fieldName,
+                                          int32_t record, double number);
+FERROLIN_API void TableMgr_setTableStatus(FerrolinTableMgr* mgr, const char* tableName, const char* status);
+FERROLIN_API int32_t TableMgr_getFieldLength(FerrolinTableMgr* mgr, const char* tableName, const char* fieldName);
+FERROLIN_API int32_t TableMgr_getFieldLengthIndexed(FerrolinTableMgr* mgr, const char* tableName, int32_t index);
+FERROLIN_API int32_t TableMgr_writeTableRecord(FerrolinTableMgr* mgr, const char* tableName, const FieldValue* values);
+
+/* Dates. */
+FERROLIN_API FerrolinDate* Date_create(void);
+FERROLIN_API FerrolinDate* Date_create2(const char* text);
+FERROLIN_API void Date_delete(FerrolinDate** date);
+FERROLIN_API int32_t Date_year(FerrolinDate* date);
+FERROLIN_API int32_t Date_month(FerrolinDate* date);
+FERROLIN_API int32_t Date_mday(FerrolinDate* date);
+FERROLIN_API void Date_toString(FerrolinDate* date, void* hostString);
+FERROLIN_API int32_t Date_compareTo(FerrolinDate* a, FerrolinDate* b);
+FERROLIN_API bool Date_equals(FerrolinDate* a, FerrolinDate* b);
+FERROLIN_API bool Date_greaterThan(FerrolinDate* a, FerrolinDate* b);
+FERROLIN_API int32_t Date_lessThan(FerrolinDate* a, FerrolinDate* b);
 
 #ifdef __cplusplus
 }
