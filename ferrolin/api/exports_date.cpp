@@ -33,9 +33,11 @@ FERROLIN_API FerrolinDate* Date_create2(const char* text) {
 }
 
 FERROLIN_API void Date_delete(FerrolinDate** date) {
-  if (date == nullptr) return;
-  delete reinterpret_cast<Date*>(*date);
-  *date = nullptr;
+  GuardedVoid([&] {
+    if (date == nullptr) return;
+    delete reinterpret_cast<Date*>(*date);
+    *date = nullptr;
+  });
 }
 
 FERROLIN_API int32_t Date_year(FerrolinDate* date) {

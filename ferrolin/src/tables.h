@@ -108,7 +108,8 @@ class MDTable : public Table {
   // Builds one record from the values (one per field) and buffers it.
   virtual std::int32_t formatRecord(const FieldValue* values);
   virtual bool isActive() const;
-  // A table without records gets the status "N" (see the definition).
+  // A table without records gets the status "N", unless its status is "D"
+  // (which only the CCR table gives up, when its file is empty).
   void fixStatus();
   // formatRecord; the record count grows when the record was buffered.
   std::int32_t writeRecord(const FieldValue* values);
