@@ -10,10 +10,7 @@ using ferrolin::GuardedVoid;
 
 namespace {
 
-Date& From(FerrolinDate* handle) {
-  if (handle == nullptr) throw std::invalid_argument("no date given");
-  return *reinterpret_cast<Date*>(handle);
-}
+Date& From(FerrolinDate* handle) { return ferrolin::FromHandle<Date>(handle, "date"); }
 
 FerrolinDate* Handle(Date* date) { return reinterpret_cast<FerrolinDate*>(date); }
 
@@ -27,8 +24,7 @@ FERROLIN_API FerrolinDate* Date_create(void) {
 
 FERROLIN_API FerrolinDate* Date_create2(const char* text) {
   return Guarded<FerrolinDate*>(nullptr, [&] {
-    if (text == nullptr) throw std::invalid_argument("no date text given");
-    return Handle(new Date(Date::FromText(text)));
+    return Handle(new Date(Date::FromText(ferrolin::RequiredText(text, "date text"))));
   });
 }
 

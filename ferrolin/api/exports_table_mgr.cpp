@@ -19,10 +19,7 @@ using ferrolin::TableMgr;
 
 namespace {
 
-TableMgr& Mgr(FerrolinTableMgr* handle) {
-  if (handle == nullptr) throw std::invalid_argument("no table manager given");
-  return *reinterpret_cast<TableMgr*>(handle);
-}
+TableMgr& Mgr(FerrolinTableMgr* handle) { return ferrolin::FromHandle<TableMgr>(handle, "table manager"); }
 
 MDTable* Held(FerrolinTableMgr* handle, const char* tableName) { return Mgr(handle).find(tableName); }
 
@@ -32,18 +29,13 @@ MDTable* Open(FerrolinTableMgr* handle, const char* tableName) {
   return table != nullptr && table->isOpen() ? table : nullptr;
 }
 
-const char* Required(const char* text, const char* what) {
-  if (text == nullptr) throw std::invalid_argument(std::string("no ") + what + " given");
-  return text;
-}
-
 }  // namespace
 
 extern "C" {
 
 FERROLIN_API void TableMgr_setPaths(FerrolinTableMgr* mgr, const char* basePath) {
   GuardedVoid([&] {
-    const std::string path = Required(basePath, "base path");
+    const std::string path = ferrolin::RequiredText(basePath, "base path");
     Mgr(mgr).forEachTable([&](MDTable& table) { table.setBasePath(path); });
   });
 }
@@ -84,7 +76,7 @@ FERROLIN_API void TableMgr_openTable(FerrolinTableMgr* mgr, const char* tableNam
 
 FERROLIN_API void TableMgr_openTableChar(FerrolinTableMgr* mgr, const char* tableName, const char* mode) {
   GuardedVoid([&] {
-    if (MDTable* table = Held(mgr, tableName)) table->open(Required(mode, "open mode"));
+    if (MDTable* table = Held(mgr, tableName)) table->open(ferrolin::RequiredText(mode, "open mode"));
   });
 }
 
@@ -132,7 +124,7 @@ FERROLIN_API int32_t TableMgr_getHighestTableValue(FerrolinTableMgr* mgr, const 
   return Guarded<int32_t>(0, [&] {
     MDTable* table = Open(mgr, tableName);
     if (table == nullptr) return 0;
-    const double highest = table->highestValue(Required(fieldName, "field name"));
+    const double highest = table->highestValue(ferrolin::RequiredText(fieldName, "field name"));
     if (highest > std::numeric_limits<int32_t>::max()) {
       throw std::runtime_error("highest value of " + std::string(fieldName) + " does not fit 32 bits");
     }
@@ -160,7 +152,7 @@ FERROLIN_API void TableMgr_getTableFieldString(FerrolinTableMgr* mgr, const char
     MDTable* table = Open(mgr, tableName);
     if (table == nullptr) return;
     table->flush();
-    if (const ferrolin::MDField* field = table->readField(Required(fieldName, "field name"), record)) {
+    if (const ferrolin::MDField* field = table->readField(ferrolin::RequiredText(fieldName, "field name"), record)) {
       ferrolin::DeliverString(field->getString(), hostString);
     }
   });
@@ -183,7 +175,7 @@ FERROLIN_API void TableMgr_setTableField(FerrolinTableMgr* mgr, const char* tabl
                                          int32_t record, const char* text) {
   GuardedVoid([&] {
     if (MDTable* table = Held(mgr, tableName)) {
-      table->setTextField(Required(fieldName, "field name"), Required(text, "text"), record);
+      table->setTextField(ferrolin::RequiredText(fieldName, "field name"), ferrolin::RequiredText(text, "text"), record);
     }
   });
 }
@@ -191,13 +183,13 @@ FERROLIN_API void TableMgr_setTableField(FerrolinTableMgr* mgr, const char* tabl
 FERROLIN_API void TableMgr_setTableField2(FerrolinTableMgr* mgr, const char* tableName, const char* fieldName,
                                           int32_t record, double number) {
   GuardedVoid([&] {
-    if (MDTable* table = Held(mgr, tableName)) table->setNumberField(Required(fieldName, "field name"), number, record);
+    if (MDTable* table = Held(mgr, tableName)) table->setNumberField(ferrolin::RequiredText(fieldName, "field name"), number, record);
   });
 }
 
 FERROLIN_API void TableMgr_setTableStatus(FerrolinTableMgr* mgr, const char* tableName, const char* status) {
   GuardedVoid([&] {
-    if (MDTable* table = Held(mgr, tableName)) table->setStatus(Required(status, "status"));
+    if (MDTable* table = Held(mgr, tableName)) table->setStatus(ferrolin::RequiredText(status, "status"));
   });
 }
 
@@ -205,7 +197,7 @@ FERROLIN_API int32_t TableMgr_getFieldLength(FerrolinTableMgr* mgr, const char* 
   return Guarded<int32_t>(0, [&] {
     const MDTable* table = Held(mgr, tableName);
     if (table == nullptr) return 0;
-    const ferrolin::MDField* field = table->findField(Required(fieldName, "field name"));
+    const ferrolin::MDField* field = table->findField(ferrolin::RequiredText(fieldName, "field name"));
     return field != nullptr ? field->width() : -1;
   });
 }

@@ -16,7 +16,6 @@ using utility::Version;
 namespace {
 
 Version* From(FerrolinVersion* handle) { return reinterpret_cast<Version*>(handle); }
-const Version* From(const FerrolinVersion* handle) { return reinterpret_cast<const Version*>(handle); }
 FerrolinVersion* Handle(Version* version) { return reinterpret_cast<FerrolinVersion*>(version); }
 
 // Both classes are freed through the generic one.
@@ -26,20 +25,11 @@ void Delete(FerrolinVersion** handle) {
   *handle = nullptr;
 }
 
-const Version& Required(const FerrolinVersion* handle) {
-  if (handle == nullptr) throw std::invalid_argument("no version given");
-  return *From(handle);
-}
+const Version& Required(const FerrolinVersion* handle) { return ferrolin::FromHandle<const Version>(handle, "version"); }
 
-Version& Required(FerrolinVersion* handle) {
-  if (handle == nullptr) throw std::invalid_argument("no version given");
-  return *From(handle);
-}
+Version& Required(FerrolinVersion* handle) { return ferrolin::FromHandle<Version>(handle, "version"); }
 
-std::string_view Text(const char* text) {
-  if (text == nullptr) throw std::invalid_argument("no version text given");
-  return text;
-}
+std::string_view Text(const char* text) { return ferrolin::RequiredText(text, "version text"); }
 
 }  // namespace
 

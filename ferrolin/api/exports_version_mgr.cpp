@@ -17,17 +17,9 @@ using ferrolin::VersionMgr;
 
 namespace {
 
-VersionMgr& Mgr(FerrolinVersionMgr* handle) {
-  if (handle == nullptr) throw std::invalid_argument("no version manager given");
-  return *reinterpret_cast<VersionMgr*>(handle);
-}
+VersionMgr& Mgr(FerrolinVersionMgr* handle) { return ferrolin::FromHandle<VersionMgr>(handle, "version manager"); }
 
 FerrolinTableMgr* Handle(TableMgr* tableMgr) { return reinterpret_cast<FerrolinTableMgr*>(tableMgr); }
-
-const char* Required(const char* text, const char* what) {
-  if (text == nullptr) throw std::invalid_argument(std::string("no ") + what + " given");
-  return text;
-}
 
 // Calls back with the text whatever it holds; a failure of the host's
 // callback is dropped.
@@ -100,7 +92,7 @@ FERROLIN_API FerrolinTableMgr* VersionMgr_setVersionChar(FerrolinVersionMgr* mgr
   return Guarded<FerrolinTableMgr*>(nullptr, [&] {
     VersionMgr& versions = Mgr(mgr);
     try {
-      return Handle(versions.createTableMgr(MDVersion(Required(text, "version text"))));
+      return Handle(versions.createTableMgr(MDVersion(ferrolin::RequiredText(text, "version text"))));
     } catch (const std::exception&) {
       throw std::runtime_error("Table manager set version 2 creation error");
     }
@@ -119,20 +111,20 @@ FERROLIN_API void VersionMgr_getVersionString(FerrolinVersionMgr* mgr, int32_t i
 }
 
 FERROLIN_API void VersionMgr_getTableExtension(FerrolinVersionMgr* mgr, const char* tableName, void* hostString) {
-  GuardedVoid([&] { CallBack(Mgr(mgr).tableExtension(Required(tableName, "table name")), hostString); });
+  GuardedVoid([&] { CallBack(Mgr(mgr).tableExtension(ferrolin::RequiredText(tableName, "table name")), hostString); });
 }
 
 FERROLIN_API void VersionMgr_readHeaderTableVersion(FerrolinVersionMgr* mgr, const char* tableName,
                                                     const char* filePath, void* hostString) {
   GuardedVoid([&] {
     const std::string text =
-        Mgr(mgr).readHeaderTableVersion(Required(tableName, "table name"), Required(filePath, "file path"));
+        Mgr(mgr).readHeaderTableVersion(ferrolin::RequiredText(tableName, "table name"), ferrolin::RequiredText(filePath, "file path"));
     CallBack(text, hostString);
   });
 }
 
 FERROLIN_API void VersionMgr_deleteExistingTables(FerrolinVersionMgr* mgr, const char* basePath) {
-  GuardedVoid([&] { Mgr(mgr).deleteExistingTables(Required(basePath, "base path")); });
+  GuardedVoid([&] { Mgr(mgr).deleteExistingTables(ferrolin::RequiredText(basePath, "base path")); });
 }
 
 FERROLIN_API bool VersionMgr_postalOneAllowed(FerrolinVersionMgr* mgr, int32_t index) {
@@ -143,13 +135,12 @@ FERROLIN_API bool VersionMgr_postalOneAllowed(FerrolinVersionMgr* mgr, int32_t i
 }
 
 FERROLIN_API bool VersionMgr_postalOneAllowedChar(FerrolinVersionMgr* mgr, const char* text) {
-  return Guarded(false, [&] { return Mgr(mgr).isPostalOneAllowed(MDVersion(Required(text, "version text"))); });
+  return Guarded(false, [&] { return Mgr(mgr).isPostalOneAllowed(MDVersion(ferrolin::RequiredText(text, "version text"))); });
 }
 
 FERROLIN_API bool VersionMgr_postalOneAllowed2(FerrolinVersionMgr* mgr, const FerrolinVersion* version) {
   return Guarded(false, [&] {
-    if (version == nullptr) throw std::invalid_argument("no version given");
-    return Mgr(mgr).isPostalOneAllowed(*reinterpret_cast<const utility::Version*>(version));
+    return Mgr(mgr).isPostalOneAllowed(ferrolin::FromHandle<const utility::Version>(version, "version"));
   });
 }
 
@@ -158,7 +149,7 @@ FERROLIN_API int32_t VersionMgr_postalOneSupportedVersions(FerrolinVersionMgr* m
 }
 
 FERROLIN_API bool VersionMgr_versionSupportedChar(FerrolinVersionMgr* mgr, const char* text) {
-  return Guarded(false, [&] { return Mgr(mgr).isVersionSupported(Required(text, "version text")); });
+  return Guarded(false, [&] { return Mgr(mgr).isVersionSupported(ferrolin::RequiredText(text, "version text")); });
 }
 
 FERROLIN_API void VersionMgr_supportedVersions(FerrolinVersionMgr* mgr, int32_t* indexes, int32_t max) {

@@ -51,6 +51,11 @@ std::string ReadHostString(void* hostString) {
   return text == nullptr ? std::string() : std::string(text);
 }
 
+const char* RequiredText(const char* text, const char* what) {
+  if (text == nullptr) throw std::invalid_argument(std::string("no ") + what + " given");
+  return text;
+}
+
 std::mutex& ListMutex() {
   static std::mutex mutex;
   return mutex;

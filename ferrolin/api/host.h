@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,16 @@ void DeliverList(void* hostList, const Items& items);
 std::mutex& ListMutex();
 ResizeListCallback ResizeList();
 SetListItemCallback SetListItem();
+
+// A text the host must give: null is refused, naming what was missing.
+const char* RequiredText(const char* text, const char* what);
+
+// The object behind a host's handle; a null handle is refused.
+template <typename T, typename Handle>
+T& FromHandle(Handle* handle, const char* what) {
+  if (handle == nullptr) throw std::invalid_argument(std::string("no ") + what + " given");
+  return *reinterpret_cast<T*>(handle);
+}
 
 // Per-thread failure record read by Ferrolin_lastError.
 struct LastError {

@@ -240,26 +240,24 @@ MDField* MDTable::readFieldAt(std::size_t index, std::int32_t record) {
   return field;
 }
 
-void MDTable::setTextField(std::string_view fieldName, std::string_view text, std::int32_t record) {
+template <typename Kind, typename Assign>
+void MDTable::rewriteField(std::string_view fieldName, std::int32_t record, Assign&& assign) {
   std::int64_t fieldOffset = 0;
   MDField* field = findField(fieldName, &fieldOffset);
   if (field == nullptr || record < 1 || record > recordCount_ || file_ == nullptr) return;
-  auto* alpha = dynamic_cast<MDAlphaField*>(field);
-  if (alpha == nullptr) throw std::runtime_error("not correct field type");
+  auto* kind = dynamic_cast<Kind*>(field);
+  if (kind == nullptr) throw std::runtime_error("not correct field type");
   const std::int64_t offset = recordOffset(record);
-  alpha->setText(text);
-  alpha->write(fd(), offset + fieldOffset, openedPath_);
+  assign(*kind);
+  kind->write(fd(), offset + fieldOffset, openedPath_);
+}
+
+void MDTable::setTextField(std::string_view fieldName, std::string_view text, std::int32_t record) {
+  rewriteField<MDAlphaField>(fieldName, record, [&](MDAlphaField& field) { field.setText(text); });
 }
 
 void MDTable::setNumberField(std::string_view fieldName, double number, std::int32_t record) {
-  std::int64_t fieldOffset = 0;
-  MDField* field = findField(fieldName, &fieldOffset);
-  if (field == nullptr || record < 1 || record > recordCount_ || file_ == nullptr) return;
-  auto* numeric = dynamic_cast<MDNumericField*>(field);
-  if (numeric == nullptr) throw std::runtime_error("not correct field type");
-  const std::int64_t offset = recordOffset(record);
-  numeric->setNumber(number);
-  numeric->write(fd(), offset + fieldOffset, openedPath_);
+  rewriteField<MDNumericField>(fieldName, record, [&](MDNumericField& field) { field.setNumber(number); });
 }
 
 double MDTable::highestValue(std::string_view fieldName) {

@@ -144,6 +144,10 @@ class MDTable : public Table {
  protected:
   // Offset of a record's first byte, or -1 when the record is not in the file.
   std::int64_t recordOffset(std::int32_t record);
+  // Gives a field of the kind its new value and writes it over its bytes
+  // in the record; any other kind of field is refused.
+  template <typename Kind, typename Assign>
+  void rewriteField(std::string_view fieldName, std::int32_t record, Assign&& assign);
 
   MDVersion version_;
   std::string status_;
