@@ -120,6 +120,8 @@ std::string RegistryFolder() { return FolderFromEnvironment("OSTREL_REGISTRY_DIR
 
 std::string CommonAppDataFolder() { return FolderFromEnvironment("OSTREL_COMMON_APPDATA_DIR", "appdata"); }
 
+std::string PrivateTempFolder() { return FolderFromEnvironment("OSTREL_TEMP_DIR", "temp"); }
+
 bool CreateFolders(std::string_view path) {
   std::error_code ec;
   const std::string native = NativePath(path);

@@ -42,6 +42,10 @@ std::string RegistryFolder();
 // ~/.config/ostrel/appdata.
 std::string CommonAppDataFolder();
 
+// The user's own folder for temporary files that others must not read:
+// $OSTREL_TEMP_DIR, else ~/.config/ostrel/temp.
+std::string PrivateTempFolder();
+
 // Creates a folder and its parents; true when it exists afterwards.
 bool CreateFolders(std::string_view path);
 

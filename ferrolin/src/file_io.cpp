@@ -1,0 +1,44 @@
+#include "file_io.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace ferrolin {
+
+std::size_t ReadAt(int fd, void* data, std::size_t size, std::int64_t offset, const std::string& path) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, static_cast<char*>(data) + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "cannot read " + path);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+void WriteAt(int fd, const void* data, std::size_t size, std::int64_t offset, const std::string& path) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, static_cast<const char*>(data) + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "cannot write " + path);
+    }
+    if (n == 0) throw std::system_error(EIO, std::generic_category(), "cannot write " + path);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::int64_t FileSize(int fd, const std::string& path) {
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) throw std::system_error(errno, std::generic_category(), "cannot examine " + path);
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+}  // namespace ferrolin

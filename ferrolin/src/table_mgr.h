@@ -1,0 +1,71 @@
+#pragma once
+// The host's handle on one Mail.dat job at one version: the job's tables
+// and the text table, all found by name without regard to letter case.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "tables.h"
+#include "version.h"
+
+namespace ferrolin {
+
+class EnumMapper;
+
+class TableMgr {
+ public:
+  // owner: whatever created the manager (the version manager), kept for it.
+  TableMgr(bool layoutListing, const EnumMapper* mapper, std::string listingFolder, void* owner);
+  ~TableMgr();
+  TableMgr(const TableMgr&) = delete;
+  TableMgr& operator=(const TableMgr&) = delete;
+
+  // Takes the tables of a version, adds the text table and hands every
+  // lookup table the complete map; writes the layout listings when asked.
+  void setTables(std::unique_ptr<TableMap> tables, const utility::Version& version);
+  // Closes and destroys every table; the manager then holds none. Every
+  // table is closed even when one fails; the first failure is raised.
+  void clearTables();
+
+  // The table of the name, or null when the manager holds none.
+  MDTable* find(const char* name) const;
+  // Runs the action on every table in name order; every table gets its
+  // turn, and the first failure is raised at the end.
+  template <typename Action>
+  void forEachTable(Action&& action);
+
+  const MDVersion& version() const { return version_; }
+  void* owner() const { return owner_; }
+  // Keeps the text that TableMgr_getTableFieldNumString answers.
+  std::string& fieldText() { return fieldText_; }
+
+ private:
+  bool layoutListing_;
+  MDVersion version_;
+  const EnumMapper* mapper_;
+  std::unique_ptr<TableMap> tables_;
+  std::string listingFolder_;
+  void* owner_;
+  std::string fieldText_;
+};
+
+template <typename Action>
+void TableMgr::forEachTable(Action&& action) {
+  if (tables_ == nullptr) return;
+  std::exception_ptr first;
+  for (auto& [name, table] : *tables_) {
+    try {
+      action(*table);
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}
+
+// Creates the folder (and its parents) when it is missing; the folder
+// itself is made readable by its owner only.
+bool CreatePrivateFolder(const std::string& folder);
+
+}  // namespace ferrolin

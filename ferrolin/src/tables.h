@@ -1,0 +1,190 @@
+#pragma once
+// Mail.dat tables: the field list of a table, one record line built from the
+// host's values, the header and text tables, and the table's file (naming,
+// opening, counting, buffered appending, in-place field access, status).
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fields.h"
+#include "version.h"
+
+namespace ferrolin {
+
+class EnumMapper;
+class MDTable;
+
+// Orders table names ignoring ASCII letter case; a prefix comes first.
+struct NoCaseLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
+// Table name to owned table; the first table under a name stays.
+using TableMap = std::map<std::string, std::unique_ptr<MDTable>, NoCaseLess>;
+// Table name to a table owned elsewhere.
+using TableRefs = std::map<std::string, MDTable*, NoCaseLess>;
+
+// The ordered fields of a table.
+struct FieldList {
+  std::int32_t terminatorLength = 2;  // CR LF after every record
+  bool firstPlaced = false;
+  std::vector<std::unique_ptr<MDField>> fields;
+  std::int32_t recordLength = 0;
+
+  FieldList() { fields.reserve(64); }
+  ~FieldList();
+  // Places a field after the field named exactly `after`; empty: first.
+  void insert(std::unique_ptr<MDField> field, std::string_view after);
+  // Deletes the first field of the name (letter case ignored).
+  void remove(std::string_view name);
+};
+
+// The file side of a table: name, path parts, the open file, the record
+// count and the lines not yet written.
+class Table {
+ public:
+  static constexpr std::int32_t kMaxPendingLines = 1000;
+
+  Table(std::string name, std::string extension);
+  virtual ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  virtual void countRecords() = 0;
+  // Opens the file with a stdio mode text; an open file is closed first.
+  // Raises an error when the file cannot be opened.
+  virtual void open(const std::string& mode) = 0;
+  // Writes the pending lines and closes the file. When the lines cannot be
+  // written the file stays open with its lines and the error is raised.
+  virtual void close();
+  // Appends a line (and the record terminator) to the pending lines; when
+  // 1000 are pending they are written first.
+  std::size_t bufferLine(std::string_view line);
+  // Appends the pending lines at the end of the file. On failure the file
+  // is cut back to its former end, the lines stay pending and the error is
+  // raised.
+  void flush();
+  // Drops the pending lines unwritten.
+  void discardPending();
+
+  void setBasePath(std::string path) { basePath_ = std::move(path); }
+  // The last component of the base path, ".", the extension.
+  std::string fileName() const;
+
+  const std::string& name() const { return name_; }
+  const std::string& basePath() const { return basePath_; }
+  const std::string& extension() const { return extension_; }
+  std::int32_t recordCount() const { return recordCount_; }
+  bool isOpen() const { return file_ != nullptr; }
+  std::int32_t pendingLines() const { return pendingCount_; }
+
+ protected:
+  int fd() const;
+
+  std::string name_;
+  std::string basePath_;
+  std::string extension_;
+  std::int32_t recordCount_ = 0;
+  std::FILE* file_ = nullptr;
+  std::string openedPath_;  // the file that is open, as found on disk
+  std::string pending_;
+  std::int32_t pendingCount_ = 0;
+};
+
+class MDTable : public Table {
+ public:
+  MDTable(std::string name, std::string extension);
+  ~MDTable() override;
+
+  void countRecords() override;
+  void open(const std::string& mode) override;
+
+  // Builds one record from the values (one per field) and buffers it.
+  virtual std::int32_t formatRecord(const FieldValue* values);
+  virtual bool isActive() const;
+  // A table without records gets the status "N", unless its status is "D"
+  // (which only the CCR table gives up, when its file is empty).
+  void fixStatus();
+  // formatRecord; the record count grows when the record was buffered.
+  std::int32_t writeRecord(const FieldValue* values);
+  void setNumberField(std::string_view fieldName, double number, std::int32_t record);
+  void setTextField(std::string_view fieldName, std::string_view text, std::int32_t record);
+
+  void addField(std::unique_ptr<MDField> field, std::string_view after);
+  void removeField(std::string_view name);
+  // The field holding the value of the record, or null.
+  MDField* readField(std::string_view fieldName, std::int32_t record);
+  // The field at a list position holding the record's value, or null.
+  MDField* readFieldAt(std::size_t index, std::int32_t record);
+  double highestValue(std::string_view fieldName);
+  // Closes and deletes the file of an empty table whose status is "N".
+  bool cleanup();
+  // Writes the record layout listing into the folder.
+  void writeRecordLayout(const std::string& folder) const;
+
+  // The table's file: base path, ".", extension.
+  std::string filePath() const { return basePath_ + "." + extension_; }
+  // Forgets every record: the file is emptied and the count becomes 0.
+  void reset();
+
+  const std::vector<std::unique_ptr<MDField>>& fields() const { return fieldList_.fields; }
+  MDField* findField(std::string_view name, std::int64_t* offset = nullptr) const;
+  std::int32_t recordLength() const { return fieldList_.recordLength; }
+  const std::string& status() const { return status_; }
+  void setStatus(std::string status) { status_ = std::move(status); }
+  MDVersion& version() { return version_; }
+  const MDVersion& version() const { return version_; }
+
+ protected:
+  // Offset of a record's first byte, or -1 when the record is not in the file.
+  std::int64_t recordOffset(std::int32_t record);
+  // Gives a field of the kind its new value and writes it over its bytes
+  // in the record; any other kind of field is refused.
+  template <typename Kind, typename Assign>
+  void rewriteField(std::string_view fieldName, std::int32_t record, Assign&& assign);
+
+  MDVersion version_;
+  std::string status_;
+  FieldList fieldList_;
+};
+
+class MDLookupTable : public MDTable {
+ public:
+  using MDTable::MDTable;
+  ~MDLookupTable() override;
+  void setTables(const TableMap& tables);
+
+ protected:
+  TableRefs tables_;
+};
+
+class MDHeaderTable : public MDLookupTable {
+ public:
+  MDHeaderTable(std::string name, std::string extension, const EnumMapper* mapper);
+  ~MDHeaderTable() override;
+  std::int32_t formatRecord(const FieldValue* values) override;
+  bool isActive() const override { return isOpen(); }
+  std::int32_t recordCountOf(std::string_view name) const;
+  std::string statusOf(std::string_view name) const;
+
+ private:
+  const EnumMapper* mapper_;
+};
+
+class MDTextTable : public MDLookupTable {
+ public:
+  static constexpr const char* kFilePrefix = "Filename          : ";
+
+  using MDLookupTable::MDLookupTable;
+  ~MDTextTable() override;
+  std::int32_t formatRecord(const FieldValue* values) override;
+  bool isActive() const override { return false; }
+};
+
+}  // namespace ferrolin
