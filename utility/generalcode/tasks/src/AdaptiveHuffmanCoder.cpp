@@ -353,6 +353,7 @@ void CBitOutputBuffer::WriteBits(std::uint32_t value, unsigned n) {
 }
 
 CGenericError CBitOutputBuffer::AppendByte(std::uint8_t byte) {
+  if (!IsOpen()) return CGenericError::CGenericErrorWithText(ErrorType::OutOfSequence, "Missing Buffer");
   data_[length_++] = byte;
   if (length_ == data_.size()) {
     try {

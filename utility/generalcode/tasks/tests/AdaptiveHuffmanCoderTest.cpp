@@ -241,6 +241,7 @@ TEST(AdaptiveHuffmanCoderTest, TreeTextIsParsedStrictly) {
 TEST(AdaptiveHuffmanCoderTest, BitOutputBufferOpensOnceGrowsAndPadsTheLastByte) {
   CBitOutputBuffer b;
   b.WriteBits(1, 1);  // not open: nothing happens
+  EXPECT_EQ(b.AppendByte(1).message, "Missing Buffer");
   ASSERT_FALSE(b.Open().IsError());
   const CGenericError e = b.Open();
   EXPECT_EQ(e.type, 5);

@@ -533,6 +533,20 @@ TEST_F(StoreFileTest, ConfigPathNamesTheConfigurationFile) {
   EXPECT_EQ(out, "mine.tcf");
 }
 
+TEST_F(StoreFileTest, SectionTooLargeToReadIsNotServedAsEmpty) {
+  std::string text = "[Generic Template]\nTWidth=7\n";
+  for (int i = 0; i < 3000; ++i) text += "Filler" + std::to_string(i) + "=" + std::string(20, 'x') + "\n";
+  system.root().WriteFile("windows/Vokra.INI", text);
+  CUSProperties store;
+  store.Reset();
+  CString out;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    // Not the default 3.25: the failure, on every read.
+    EXPECT_THROW(store.GetStringProperty(551, out), CGenericError) << attempt;
+  }
+  EXPECT_EQ(out, "");
+}
+
 TEST_F(StoreFileTest, FailedWriteNamesNoProtectedValue) {
   // A settings file below a plain file cannot be written.
   const std::string plain = files.WriteFile("plain", "x");

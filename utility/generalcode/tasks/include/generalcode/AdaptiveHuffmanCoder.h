@@ -57,7 +57,8 @@ class CBitOutputBuffer {
   // The low n bits of value, highest first; nothing when not open. Raises the
   // error of a byte that cannot be stored.
   void WriteBits(std::uint32_t value, unsigned n);
-  // Stores a byte, enlarging the memory by 32,767 bytes when it is full.
+  // Stores a byte, enlarging the memory by 32,767 bytes when it is full;
+  // "Missing Buffer" (type 5) when not open.
   ErrorHandling::CGenericError AppendByte(std::uint8_t byte);
   // Stores a partly filled last byte (its unused low bits 0); the bytes
   // written are then data()[0 .. length()).

@@ -23,17 +23,22 @@ class CTaskStatistics {
   // A reset record (see ResetTaskTimes).
   CTaskStatistics();
 
-  // Adds amount to every counter the summary selects.
+  // Adds amount to every counter the summary selects: 102 always; 103 coded,
+  // 105 carrier route, 104 ZIP+4, 106 eLOT, 158 DPV coded, 161 SuiteLink
+  // matched, 162 and 128 LACSLink converted, 129 EWS coded, 130 residential;
+  // 107 for a result code of 100-499 and 108 for any other above 0; with a
+  // ZIP+4 one or two counters by the result type; 124-127 by the DPV letter.
   void AddResult(const AddressMatching::MatchingLogic::CMatchResultSummary& summary, std::int32_t amount);
   void MarkStopTime();
-  // "100=1.0.0", then id=value for 101 to 121, 153, 154, 123 to 130, the list
+  // Task property 1710: "100=1.0.0", then id=value for 101 to 121, 153, 154, 123 to 130, the list
   // name (278), the mailer address (280), start and stop time (156, 157; the
   // low 32 bits of their seconds), the list processor (269) and 158 to 163,
   // each in double quotes, separated by ",".
   platform::CString FormatIdValueList() const;
-  // The run value, then 103-108, 102, 117, 116, 119, 118, 128, and without
-  // the short flag 129, 158, 130, 125, 127, 126, 124, 161, 162, 114, 115, 113,
-  // 120; each in double quotes, separated by ",".
+  // The counter list of task properties 270 (short) and 210: the run value,
+  // then 103-108, 102, 117, 116, 119, 118, 128, and without the short flag
+  // 129, 158, 130, 125, 127, 126, 124, 161, 162, 114, 115, 113, 120; each in
+  // double quotes, separated by ",".
   platform::CString FormatValueList(bool shortForm) const;
 
   // The value of a counted statistic; 0 for any other id.
