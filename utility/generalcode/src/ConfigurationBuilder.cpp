@@ -64,7 +64,7 @@ void LoadDefaultJsonConfiguration(const std::string& logLevel) {
   LoadJsonConfiguration(DefaultJsonConfiguration(logLevel));
 }
 
-bool SetDataFilePaths(const std::string& list, char delimiter) {
+bool SetDataFilePaths(const std::string& list, char delimiter, const std::string& fileName) {
   std::vector<std::string> items;
   std::istringstream in(list);
   for (std::string item; std::getline(in, item, delimiter);) {
@@ -85,7 +85,7 @@ bool SetDataFilePaths(const std::string& list, char delimiter) {
   section["Sort"] = item(7);
   section["Geocode"] = JoinFolderAndFile(item(8), "Geocode.cas");
   section["RDI"] = JoinFolderAndFile(item(9), "RTS.hs9");
-  return WriteConfigSection("AddressDataFiles", section, "");
+  return WriteConfigSection("AddressDataFiles", section, fileName);
 }
 
 bool ConfigurationBuilder(const std::string& dataFilePaths, char delimiter, const std::string& logLevel, bool useJson,

@@ -29,7 +29,43 @@ CGenericError CDataSourceBuffer::Open(const std::uint8_t* data, std::size_t size
     Reset();
     return e;
   }
+  counters_[0] = counters_[1] = 0;
+  coded_ = false;
+  ownsData_ = false;
   return CGenericError();
+}
+
+CGenericError CDataSourceBuffer::OpenCoded(const std::uint8_t* data, std::size_t size) {
+  if (data_ != nullptr) return CGenericError::CGenericErrorWithText(ErrorType::OutOfSequence, "Buffer Already Open.");
+  if (data == nullptr || size == 0) {
+    return CGenericError::CGenericErrorWithText(ErrorType::InvalidArgument, "Data source buffer is NULL");
+  }
+  data_ = data;
+  size_ = size;
+  position_ = 0;
+  bitMask_ = 0x80;
+  bitIndex_ = 7;
+  counters_[0] = counters_[1] = 0;
+  coded_ = true;
+  ownsData_ = false;
+  try {
+    currentByte_ = ReadByte();
+  } catch (const CGenericError& e) {
+    Reset();
+    return e;
+  }
+  return CGenericError();
+}
+
+unsigned CDataSourceBuffer::ReadCodedBit() { return ReadBit(); }
+
+std::uint32_t CDataSourceBuffer::ReadCodedBits(unsigned n) {
+  if (n > 32) {
+    throw CGenericError::CGenericErrorWithText(ErrorType::InvalidArgument, "More than 32 bits asked for.");
+  }
+  std::uint32_t value = 0;
+  for (unsigned i = 0; i < n; ++i) value = (value << 1) | ReadCodedBit();
+  return value;
 }
 
 void CDataSourceBuffer::Reset() {
@@ -39,6 +75,9 @@ void CDataSourceBuffer::Reset() {
   bitMask_ = 0;
   bitIndex_ = -1;
   currentByte_ = 0;
+  counters_[0] = counters_[1] = 0;
+  coded_ = false;
+  ownsData_ = false;
 }
 
 std::uint8_t CDataSourceBuffer::ReadByte() {

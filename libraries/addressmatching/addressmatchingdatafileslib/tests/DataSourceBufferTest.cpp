@@ -137,4 +137,37 @@ TEST(DataSourceBufferTest, FieldsWrittenMostSignificantFirstReadBack) {
   }
 }
 
+TEST(DataSourceBufferTest, CodedOpenRefusesAnOpenBufferAndAnEmptyRange) {
+  const std::uint8_t data[] = {0xC1, 0x80};
+  CDataSourceBuffer b;
+  for (const CGenericError& e : {b.OpenCoded(nullptr, 2), b.OpenCoded(data, 0)}) {
+    EXPECT_EQ(e.type, 2);
+    EXPECT_EQ(e.message, "Data source buffer is NULL");
+    EXPECT_FALSE(b.IsOpen());
+  }
+  ASSERT_FALSE(b.OpenCoded(data, sizeof data).IsError());
+  EXPECT_TRUE(b.IsCoded());
+  EXPECT_FALSE(b.OwnsData());
+  CGenericError e = b.OpenCoded(data, sizeof data);
+  EXPECT_EQ(e.type, 5);
+  EXPECT_EQ(e.message, "Buffer Already Open.");
+  b.Reset();
+  EXPECT_FALSE(b.IsCoded());
+  EXPECT_FALSE(b.IsOpen());
+}
+
+TEST(DataSourceBufferTest, CodedBitsComeHighestFirstUntilTheDataEnds) {
+  const std::uint8_t data[] = {0b11000001, 0b10000000};
+  CDataSourceBuffer b;
+  ASSERT_FALSE(b.OpenCoded(data, sizeof data).IsError());
+  EXPECT_EQ(b.ReadCodedBit(), 1u);
+  EXPECT_EQ(b.ReadCodedBits(3), 0b100u);
+  EXPECT_EQ(b.ReadCodedBits(0), 0u);
+  EXPECT_EQ(b.ReadCodedBits(8), 0b00011000u);  // across the byte boundary
+  EXPECT_EQ(b.ReadCodedBits(4), 0u);
+  const CGenericError e = Raised([&] { b.ReadCodedBit(); });
+  EXPECT_EQ(e.type, 3);
+  EXPECT_EQ(e.message, "End of File.");
+}
+
 }  // namespace

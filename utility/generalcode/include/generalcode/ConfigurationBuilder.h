@@ -13,8 +13,10 @@ bool ConfigurationBuilder(const std::string& dataFilePaths, char delimiter, cons
                           const std::string& productName);
 
 // Stores one folder, or ten (one per data product), as the section
-// "AddressDataFiles". False when the list holds another number of entries.
-bool SetDataFilePaths(const std::string& list, char delimiter);
+// "AddressDataFiles" of the settings file named (which the JSON configuration
+// replaces while it exists). False when the list holds another number of
+// entries.
+bool SetDataFilePaths(const std::string& list, char delimiter, const std::string& fileName = std::string());
 
 // Creates the process-wide JSON configuration from the default document with
 // the given log level.

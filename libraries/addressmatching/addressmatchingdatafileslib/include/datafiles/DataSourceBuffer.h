@@ -22,6 +22,10 @@ class CDataSourceBuffer {
   // a buffer already open, a null block, or an empty block ("End of File.",
   // after which the buffer stays closed).
   ErrorHandling::CGenericError Open(const std::uint8_t* data, std::size_t size);
+  // Starts reading coded bits from size bytes at data (not copied, not
+  // owned): "Buffer Already Open." when the buffer is open, "Data source buffer
+  // is NULL" when the range holds no byte; the first byte is read at once.
+  ErrorHandling::CGenericError OpenCoded(const std::uint8_t* data, std::size_t size);
   // Back to the state of a new buffer.
   void Reset();
 
@@ -32,10 +36,19 @@ class CDataSourceBuffer {
   // The next n bits (1 to 32), most significant first, across bytes. n = 0
   // reads nothing and gives 0.
   std::uint32_t ReadBits(unsigned n);
+  // Reads of a coded stream (see OpenCoded): the next bit, and the next n bits
+  // (0 to 32) one by one, the first being the highest of the value. Both raise
+  // "End of File." when the data ends.
+  unsigned ReadCodedBit();
+  std::uint32_t ReadCodedBits(unsigned n);
 
   bool IsOpen() const { return data_ != nullptr; }
   std::size_t GetPosition() const { return position_; }
   std::size_t GetSize() const { return size_; }
+  // Whether the bytes are read as a coded stream (opened by OpenCoded).
+  bool IsCoded() const { return coded_; }
+  // Whether the buffer frees the data itself; never for a caller's range.
+  bool OwnsData() const { return ownsData_; }
 
  private:
   [[noreturn]] static void ThrowMissingBuffer();
@@ -47,6 +60,10 @@ class CDataSourceBuffer {
   std::uint8_t bitMask_ = 0;  // mask of the next unread bit of currentByte_; 0 when none is left
   int bitIndex_ = -1;         // 7 .. 0, or -1 when no bit is left
   std::uint8_t currentByte_ = 0;
+  // Two counters of the record that no read uses; cleared by every open and reset.
+  std::int32_t counters_[2] = {0, 0};
+  bool coded_ = false;
+  bool ownsData_ = false;
 };
 
 }  // namespace AddressMatching::DataFiles
