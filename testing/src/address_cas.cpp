@@ -521,7 +521,7 @@ void WriteCityState(ByteWriter& w, const AddressCas& cas, const WordTable& words
     }
     rec.U8(static_cast<std::uint8_t>(r.first.second)).U8(static_cast<std::uint8_t>(r.second.second));
     rec.U32LE(r.first.first).U32LE(r.second.first);
-    if (!shortRecords) rec.U16LE(0);
+    if (rec.size() != recordSize) Invalid("a city record of the wrong size");
     w.PatchBytes(cityRecords + i * recordSize, rec.bytes());
     for (const CasCityZip& z : city.zips) {
       w.U32LE(static_cast<std::uint32_t>(z.zip) | (z.mark ? 0x80000000u : 0u));
