@@ -139,6 +139,15 @@ CGenericError& CStringTableFile::ReadDirectory(CGenericError& error, std::int32_
         directory.semanticCount < 0 || directory.formTotal < 0) {
       RaiseCorrupted();
     }
+    // The sizes callers allocate by must fit their sections.
+    if (std::int64_t{directory.blobOffset} + CDataSectionHeader::kSize + directory.stringSize >
+            directory.semanticOffset ||
+        std::int64_t{directory.semanticOffset} + CDataSectionHeader::kSize +
+                std::int64_t{directory.semanticCount} * kSemanticEntryHeadSize +
+                std::int64_t{directory.formTotal} * kSemanticFormSize >
+            directory.prefixTableOffset) {
+      RaiseCorrupted();
+    }
     directory_ = directory;
     directoryRead_ = true;
     stringCount = directory_.stringCount;

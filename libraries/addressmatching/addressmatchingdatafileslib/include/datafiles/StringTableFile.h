@@ -57,8 +57,12 @@ class CStringTableFile : public FileHandling::COstrelCacheFile {
   // and is named "StringTable.cas" (else "USZP4Str.cas") when not embedded.
   CStringTableFile(bool embedded, bool bare) : embedded_(embedded), bare_(bare) {}
 
+  using COstrelCacheFile::Open;
+
   // Every operation returns error, also as its result; nothing is raised.
   ErrorHandling::CGenericError& Open(ErrorHandling::CGenericError& error, const FileHandling::CFileLocation& location);
+  // Reads and checks the prefix (unless bare) and the directory; the string
+  // size and the semantic counts it gives fit their sections.
   ErrorHandling::CGenericError& ReadDirectory(ErrorHandling::CGenericError& error, std::int32_t& stringCount,
                                               std::int32_t& stringSize);
   // Reads a section header at the position and checks its signature, name,
