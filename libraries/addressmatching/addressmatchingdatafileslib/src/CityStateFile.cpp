@@ -95,16 +95,9 @@ CGenericError CCityStateFileInterface::Open(const CFileLocation& location) {
   }
   CGenericError error;
   try {
-    if (!location.DirectoryExists()) {
-      return CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Directory does not exist.",
-                                                         ResultCode::DatafileNotFound);
-    }
-    CFileLocation at = location;
-    if (at.GetFileName().empty()) at.SetFileName(u"Address.cas");
-    if (!at.FileExists()) {
-      return CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Address.cas does not exist.",
-                                                         ResultCode::DatafileNotFound);
-    }
+    CFileLocation at;
+    error = LocateAddressFile(location, at);
+    if (error.IsError()) return error;
     error = file_.Open(at, FileHandling::kReadAccess);
     if (!error.IsError()) error = Load();
   } catch (...) {
@@ -332,6 +325,21 @@ std::int32_t CCityStateFileInterface::GetZipValue(std::int32_t zip) {
   return platform::LoadU16LE(e + 6);
 }
 
+std::vector<CCityStateFileInterface::Reference> CCityStateFileInterface::ReadReferences(const LetterGroup& group) {
+  const std::vector<std::uint8_t> bytes = ReadInSection(state_, group.offset, group.count * kStateReferenceSize);
+  std::vector<Reference> references(static_cast<std::size_t>(group.count));
+  for (std::size_t r = 0; r < references.size(); ++r) {
+    const std::uint8_t* p = bytes.data() + r * kStateReferenceSize;
+    references[r] = {platform::LoadU16LE(p), static_cast<std::uint8_t>(p[3] >> 7), p[3] & 0x7F,
+                     platform::LoadU32LE(p + 4)};
+  }
+  return references;
+}
+
+bool CCityStateFileInterface::StateHasCities(std::int32_t stateIndex) const {
+  return platform::LoadU16LE(states_.data() + stateIndex * kStateEntrySize + 4) != 0;
+}
+
 void CCityStateFileInterface::FindCitiesByName(const CNormStringKeyList& name, const DataTypes::CPhoneticKey& key,
                                                std::int32_t stateId, CCityStKeyFilterInterface& visitor) {
   if (!loaded_) return;
@@ -340,14 +348,10 @@ void CCityStateFileInterface::FindCitiesByName(const CNormStringKeyList& name, c
   CNormStringKeyList candidate;
   for (const LetterGroup& group : StateGroups(stateIndex)) {
     if (!LetterMatches(group.letter, key)) continue;
-    const std::vector<std::uint8_t> refs = ReadInSection(state_, group.offset, group.count * kStateReferenceSize);
-    for (std::int32_t r = 0; r < group.count; ++r) {
-      const std::uint8_t* p = refs.data() + r * kStateReferenceSize;
-      const std::int32_t words = p[3] & 0x7F;
-      if (words != name.GetCount()) continue;
-      BuildName(platform::LoadU32LE(p + 4), words, candidate);
-      if (!candidate.EqualIds(name)) continue;
-      visitor.Filter(candidate, stateId, static_cast<std::uint8_t>(p[3] >> 7), platform::LoadU16LE(p));
+    for (const Reference& r : ReadReferences(group)) {
+      if (r.words != name.GetCount()) continue;
+      BuildName(r.nameIndex, r.words, candidate);
+      if (candidate.EqualIds(name)) visitor.Filter(candidate, stateId, r.flag, r.cityId);
     }
   }
 }
@@ -356,17 +360,14 @@ bool CCityStateFileInterface::VisitLetterGroup(std::int32_t limit, const DataTyp
                                                std::int32_t stateId, CCityStKeyFilterInterface& visitor) {
   if (!loaded_) return false;
   const std::int32_t stateIndex = StateIndexFromId(stateId);
-  if (stateIndex == 255) return false;
-  if (platform::LoadU16LE(states_.data() + stateIndex * kStateEntrySize + 4) == 0) return false;
+  if (stateIndex == 255 || !StateHasCities(stateIndex)) return false;
   CNormStringKeyList candidate;
   for (const LetterGroup& group : StateGroups(stateIndex)) {
     if (!LetterMatches(group.letter, key)) continue;
     if (group.count > limit) return false;
-    const std::vector<std::uint8_t> refs = ReadInSection(state_, group.offset, group.count * kStateReferenceSize);
-    for (std::int32_t r = 0; r < group.count; ++r) {
-      const std::uint8_t* p = refs.data() + r * kStateReferenceSize;
-      BuildName(platform::LoadU32LE(p + 4), p[3] & 0x7F, candidate);
-      visitor.Filter(candidate, stateId, static_cast<std::uint8_t>(p[3] >> 7), platform::LoadU16LE(p));
+    for (const Reference& r : ReadReferences(group)) {
+      BuildName(r.nameIndex, r.words, candidate);
+      visitor.Filter(candidate, stateId, r.flag, r.cityId);
     }
   }
   return true;
@@ -375,15 +376,12 @@ bool CCityStateFileInterface::VisitLetterGroup(std::int32_t limit, const DataTyp
 bool CCityStateFileInterface::VisitStateCities(std::int32_t stateId, CCityStKeyFilterInterface& visitor) {
   if (!loaded_) return false;
   const std::int32_t stateIndex = StateIndexFromId(stateId);
-  if (stateIndex == 255) return false;
-  if (platform::LoadU16LE(states_.data() + stateIndex * kStateEntrySize + 4) == 0) return false;
+  if (stateIndex == 255 || !StateHasCities(stateIndex)) return false;
   CNormStringKeyList candidate;
   for (const LetterGroup& group : StateGroups(stateIndex)) {
-    const std::vector<std::uint8_t> refs = ReadInSection(state_, group.offset, group.count * kStateReferenceSize);
-    for (std::int32_t r = 0; r < group.count; ++r) {
-      const std::uint8_t* p = refs.data() + r * kStateReferenceSize;
-      BuildName(platform::LoadU32LE(p + 4), p[3] & 0x7F, candidate);
-      visitor.Filter(candidate, stateId, static_cast<std::uint8_t>(p[3] >> 7), platform::LoadU16LE(p));
+    for (const Reference& r : ReadReferences(group)) {
+      BuildName(r.nameIndex, r.words, candidate);
+      visitor.Filter(candidate, stateId, r.flag, r.cityId);
     }
   }
   return true;

@@ -156,18 +156,9 @@ CGenericError& CPlus4FileInterface::Open(CGenericError& error, const CFileLocati
     return error;
   }
   try {
-    if (!location.DirectoryExists()) {
-      error = CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Directory does not exist.",
-                                                          ResultCode::DatafileNotFound);
-      return error;
-    }
-    CFileLocation at = location;
-    if (at.GetFileName().empty()) at.SetFileName(u"Address.cas");
-    if (!at.FileExists()) {
-      error = CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Address.cas does not exist.",
-                                                          ResultCode::DatafileNotFound);
-      return error;
-    }
+    CFileLocation at;
+    error = LocateAddressFile(location, at);
+    if (error.IsError()) return error;
     error = file_.Open(at, FileHandling::kReadAccess);
     if (!error.IsError()) CheckPrefix(error, file_, prefix_, acceptAnyVersion);
     if (!error.IsError()) {

@@ -24,6 +24,20 @@ CGenericError AddressFileOutOfMemoryError() {
                                                      ResultCode::OutOfMemory);
 }
 
+CGenericError LocateAddressFile(const FileHandling::CFileLocation& location, FileHandling::CFileLocation& file) {
+  if (!location.DirectoryExists()) {
+    return CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Directory does not exist.",
+                                                       ResultCode::DatafileNotFound);
+  }
+  file = location;
+  if (file.GetFileName().empty()) file.SetFileName(u"Address.cas");
+  if (!file.FileExists()) {
+    return CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Address.cas does not exist.",
+                                                       ResultCode::DatafileNotFound);
+  }
+  return CGenericError::NoError();
+}
+
 CGenericError ErrorFromCaughtException() {
   try {
     throw;

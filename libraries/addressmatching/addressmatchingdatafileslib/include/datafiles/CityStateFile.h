@@ -157,6 +157,13 @@ class CCityStateFileInterface : public CCityStateDataInterface {
     std::int64_t offset = 0;  // from its section
     std::int32_t count = 0;
   };
+  // A state reference of a letter group.
+  struct Reference {
+    std::int32_t cityId = 0;
+    std::uint8_t flag = 0;
+    std::int32_t words = 0;
+    std::int64_t nameIndex = 0;
+  };
 
   ErrorHandling::CGenericError Load();
   void Close();
@@ -165,6 +172,8 @@ class CCityStateFileInterface : public CCityStateDataInterface {
   bool ReadCity(std::int32_t cityId, City& city) const;
   void BuildName(std::int64_t index, std::int32_t count, CNormStringKeyList& name) const;
   std::vector<LetterGroup> StateGroups(std::int32_t stateIndex);
+  std::vector<Reference> ReadReferences(const LetterGroup& group);
+  bool StateHasCities(std::int32_t stateIndex) const;
   std::vector<LetterGroup> DecodeGroups(const std::vector<std::uint8_t>& bytes) const;
   bool LoadZip2();
   bool LoadCityIndex();
