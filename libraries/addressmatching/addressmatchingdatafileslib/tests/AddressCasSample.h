@@ -39,7 +39,8 @@ inline testkit::CasLocation Location(std::int32_t zip, std::vector<testkit::CasP
 }
 
 // Finance area 0: MAIN ST (four locations: 12345, 12345, 12346, 12345), N OAK
-// AVE, OLD RT 5 (an alias location of type 1 naming MAIN ST and N OAK AVE),
+// AVE, OLD RT 5 (an alias location of type 1 naming MAIN ST and N OAK AVE, the
+// last alias without words, range or number),
 // ELM ST (an alias location of type 2 naming PINE RD of area 1). Area 1: PINE
 // RD with two locations. Area 2: no data.
 inline testkit::AddressCas MakeSample() {
@@ -75,6 +76,7 @@ inline testkit::AddressCas MakeSample() {
   oldRoute.type = 1;
   oldRoute.aliases.push_back({{-1, 0, 0, 2}, "MAIN ST", testkit::CasRange{"100", "150", 2}, "12A"});
   oldRoute.aliases.push_back({{-1, 1, 0, 1}, "N OAK AVE", std::nullopt, ""});
+  oldRoute.aliases.push_back({{-1, 1, 0, 1}, "", std::nullopt, ""});
   area0.streets.push_back({"OLD RT 5", 0, {oldRoute}});
 
   testkit::CasLocation elm;

@@ -291,6 +291,18 @@ TEST_F(CityStateTest, AListThatLeavesItsSectionIsCorrupt) {
   EXPECT_TRUE(reader.GetCityKeys(1, keys));
 }
 
+TEST_F(CityStateTest, AStateIndexOutsideTheTableGivesNoState) {
+  Bytes bytes = file.written.bytes;
+  PutU8(bytes, file.written.layout.citySection + 22 + 6, 62);  // city 0's state index
+  sample::WrittenFile damaged(file.written, bytes);
+  OpenReader(damaged);
+  CNormStringKeyList name;
+  std::int32_t state = 0;
+  reader.GetCityName(0, name, state);
+  EXPECT_EQ(state, -1);
+  EXPECT_EQ(IdsOf(name), Words("SPRINGFIELD"));
+}
+
 TEST_F(CityStateTest, OpeningTwiceOrWithoutAFileFails) {
   OpenReader(file);
   EXPECT_EQ(reader.Open(file.Location()).code, static_cast<std::int32_t>(0x8004040Cu));

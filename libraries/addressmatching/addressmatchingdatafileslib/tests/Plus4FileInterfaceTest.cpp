@@ -311,6 +311,19 @@ TEST_F(Plus4FileTest, FindZipPlus4RecordFindsWhatWasWritten) {
   EXPECT_FALSE(reader.FindZipPlus4Record(100000, 0, out, false));
 }
 
+TEST_F(Plus4FileTest, AZipCodeWithACountOfZeroIsNotRead) {
+  Bytes bytes = file.written.bytes;
+  const std::size_t tableEntry = file.written.layout.uzip + 20 + 6 * 12345;
+  PutU32(bytes, tableEntry, 0x7FFFFFFFu);  // an offset no read could follow
+  PutU16(bytes, tableEntry + 4, 0);
+  sample::WrittenFile patched(file.written, bytes);
+  CGenericError error;
+  reader.Open(error, patched.Location(), false);
+  ASSERT_FALSE(error.IsError());
+  CPlus4Data out;
+  EXPECT_FALSE(reader.FindZipPlus4Record(12345, 0, out, false));
+}
+
 TEST_F(Plus4FileTest, AZipEntryEndsAtTheFirstLocationOfAnotherZipCode) {
   // The first ZIP entry of 12345 is made to cover all four locations of MAIN
   // ST and the other entries are dropped: the fourth location, behind one of
@@ -343,7 +356,7 @@ TEST_F(Plus4FileTest, AliasesOfALocation) {
   EXPECT_EQ(old[0].locationType, 1);
   AliasCollector aliases;
   reader.VisitAliases(old[0], aliases);
-  ASSERT_EQ(aliases.seen.size(), 2u);
+  ASSERT_EQ(aliases.seen.size(), 3u);
   const CAliasData& first = aliases.seen[0];
   EXPECT_EQ(first.financeCode, 0);
   EXPECT_EQ(first.locationKey.firstId, Source(0, 0, 0));
@@ -357,6 +370,13 @@ TEST_F(Plus4FileTest, AliasesOfALocation) {
   EXPECT_EQ(first.words.GetAt(1).GetId(), file.Id("ST"));
   EXPECT_TRUE(aliases.seen[1].range.IsEmpty());
   EXPECT_EQ(aliases.seen[1].number.GetSectionCount(), 0);
+  // An alias without words, range or number takes 8 bytes: the last 8 of the
+  // block.
+  EXPECT_TRUE(aliases.seen[2].words.IsEmpty());
+  const auto& layout = Area(0).streets[2].locations[0];
+  EXPECT_EQ(file.written.bytes[layout.block + layout.blockLength - 8 + 5], 0);
+  EXPECT_EQ(file.written.bytes[layout.block + layout.blockLength - 8 + 6], 0);
+  EXPECT_EQ(file.written.bytes[layout.block + layout.blockLength - 8 + 7], 0);
 
   // The alias names the first two locations of MAIN ST.
   LocationCollector named;
