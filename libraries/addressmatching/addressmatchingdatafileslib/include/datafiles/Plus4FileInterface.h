@@ -187,8 +187,7 @@ class CPlus4FileInterface : public CZipPlus4DataInterface {
   // Reads length bytes at an offset from B; they must lie in the ZIP+4 area.
   void ReadInArea(std::int64_t offset, std::int64_t length, std::uint8_t* out);
   CScratchBlock ReadIntoScratch(int kind, std::int64_t offset, std::int64_t length);
-  // The area of a finance code, or nothing for the codes without one; raises
-  // for a code beyond the "FINC" entries.
+  // Whether the code has a "FINC" entry.
   bool IsKnownFinanceCode(std::uint16_t code) const { return code < finance_.size(); }
   // Decodes the street entry at pos of a street block whose entries end at
   // limit; the words go to words.
