@@ -1,5 +1,7 @@
 #include "testing/bytes.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 
 namespace testkit {
@@ -49,6 +51,16 @@ ByteWriter& ByteWriter::PadTo(std::size_t offset, std::uint8_t value) {
   return *this;
 }
 
+void ByteWriter::PatchU8(std::size_t at, std::uint8_t v) {
+  if (at >= bytes_.size()) throw std::out_of_range("patch past the end");
+  bytes_[at] = v;
+}
+
+void ByteWriter::PatchBytes(std::size_t at, const std::vector<std::uint8_t>& data) {
+  if (at + data.size() > bytes_.size()) throw std::out_of_range("patch past the end");
+  std::copy(data.begin(), data.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
 void ByteWriter::PatchU16LE(std::size_t at, std::uint16_t v) {
   if (at + 2 > bytes_.size()) throw std::out_of_range("patch past the end");
   bytes_[at] = v & 0xFF;
@@ -72,10 +84,17 @@ void ByteWriter::PatchU64LE(std::size_t at, std::uint64_t v) {
 
 BitWriter& BitWriter::Bits(std::uint64_t value, unsigned count) {
   if (count > 64) throw std::invalid_argument("more than 64 bits");
-  for (unsigned i = count; i-- > 0;) {
-    if (bitCount_ % 8 == 0) bytes_.push_back(0);
-    if ((value >> i) & 1u) bytes_.back() |= static_cast<std::uint8_t>(0x80u >> (bitCount_ % 8));
-    ++bitCount_;
+  // Fills the current byte, then whole bytes, a chunk at a time.
+  while (count > 0) {
+    const unsigned used = static_cast<unsigned>(bitCount_ % 8);
+    if (used == 0) bytes_.push_back(0);
+    const unsigned room = 8 - used;
+    const unsigned take = count < room ? count : room;
+    const unsigned shift = count - take;
+    const auto chunk = static_cast<unsigned>((value >> shift) & ((1u << take) - 1u));
+    bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | (chunk << (room - take)));
+    bitCount_ += take;
+    count -= take;
   }
   return *this;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace testkit {
@@ -15,6 +16,8 @@ class ByteWriter {
   std::size_t size() const { return bytes_.size(); }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   std::string str() const { return std::string(bytes_.begin(), bytes_.end()); }
+  // Hands the bytes over and leaves the writer empty.
+  std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
   ByteWriter& U8(std::uint8_t v);
   ByteWriter& U16LE(std::uint16_t v);
@@ -40,6 +43,8 @@ class ByteWriter {
   ByteWriter& PadTo(std::size_t offset, std::uint8_t value = 0);
 
   // Overwrites bytes already written, at an absolute offset.
+  void PatchU8(std::size_t at, std::uint8_t v);
+  void PatchBytes(std::size_t at, const std::vector<std::uint8_t>& data);
   void PatchU16LE(std::size_t at, std::uint16_t v);
   void PatchU32LE(std::size_t at, std::uint32_t v);
   void PatchU32BE(std::size_t at, std::uint32_t v);
