@@ -96,8 +96,12 @@ void CollectStringTableWords(WordTable& words, const CasStringTable& strings) {
   for (const CasSemanticEntry& e : strings.semanticEntries) {
     for (const CasSemanticForm& f : e.forms) words.Use(f.word);
   }
-  for (const CasWordMapEntry& e : strings.multiWordMap) words.UseWords(e.words);
-  for (const CasWordMapEntry& e : strings.urbanizationMap) words.UseWords(e.words);
+  for (const auto* map : {&strings.multiWordMap, &strings.urbanizationMap}) {
+    for (const CasWordMapEntry& e : *map) {
+      words.UseWords(e.words);
+      for (const std::string& t : e.texts) words.UseText(t);
+    }
+  }
 }
 
 void CollectWords(WordTable& words, const AddressCas& cas) {
@@ -302,7 +306,12 @@ std::vector<std::int32_t> PrefixTable(const std::set<std::string>& texts) {
 void WriteWordMap(ByteWriter& w, const WordTable& words, const std::vector<CasWordMapEntry>& entries) {
   w.I32LE(static_cast<std::int32_t>(entries.size()));
   for (const CasWordMapEntry& e : entries) {
-    const std::vector<std::int32_t> ids = words.Ids(e.words);
+    std::vector<std::int32_t> ids;
+    if (e.texts.empty()) {
+      ids = words.Ids(e.words);
+    } else {
+      for (const std::string& t : e.texts) ids.push_back(words.Id(t));
+    }
     w.I32LE(e.id).I32LE(static_cast<std::int32_t>(ids.size()));
     for (const std::int32_t id : ids) w.I32LE(id);
   }

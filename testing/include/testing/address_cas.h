@@ -189,6 +189,9 @@ struct CasSemanticEntry {
 struct CasWordMapEntry {
   std::int32_t id = 0;
   std::string words;
+  // When not empty, the sequence instead: each element one whole text of the
+  // table (a text may hold blanks, as the representative "NEW YORK" does).
+  std::vector<std::string> texts;
 };
 
 struct CasStringTable {

@@ -1,0 +1,70 @@
+#pragma once
+// The tokens of a line that a reading has not claimed yet: an indexed list of
+// shared tokens whose slots are reused between readings (the storage only
+// grows) and whose range copies share the tokens instead of copying them.
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "datafiles/NormStringKey.h"
+#include "parsing/ParseToken.h"
+
+namespace AddressMatching::Parsing {
+
+class CPhoneticTokenGroup;
+
+class CAvailableTokenList {
+ public:
+  CAvailableTokenList() = default;
+
+  int GetCount() const { return count_; }
+  int GetCapacity() const { return capacity_; }
+
+  // Filling.
+  void Reserve(int n);
+  // Count 0; the slots keep their tokens until they are overwritten.
+  void Clear() { count_ = 0; }
+  // Appends while there is a free slot; a full list takes nothing.
+  void Append(const std::shared_ptr<CParseToken>& token);
+  void AppendUnless(const std::shared_ptr<CParseToken>& token, const TokenPredicate& predicate);
+  // The list becomes fresh copies of the group's tokens (leaving out those
+  // the predicate holds for).
+  void AssignFrom(const CPhoneticTokenGroup& group, const TokenPredicate& predicate);
+
+  // Reading. Indexes outside 0..count-1 raise std::out_of_range.
+  const CParseToken& GetAt(int i) const;
+  const std::shared_ptr<CParseToken>& GetSharedAt(int i) const;
+  int FindFirst(const TokenPredicate& predicate, bool value, int start) const;
+  int FindLast(const TokenPredicate& predicate, bool value, int start) const;
+  // The keys of first..last (leaving out the tokens skip holds for); empty
+  // as soon as a token has no key.
+  void GetStringKey(int first, int last, DataFiles::CNormStringKeyList& keys, const TokenPredicate& skip) const;
+  std::string JoinInputTexts(char separator) const;
+  std::string ConcatInputTexts() const;
+  std::string ConcatTexts() const;
+  bool TextsEqual(const CAvailableTokenList& other) const;
+  bool TokensEqual(const CAvailableTokenList& other) const;
+
+  // Sharing tokens with another list.
+  void CopyRangeTo(CAvailableTokenList& list, int first, int last) const;
+  void CopyAllTo(CAvailableTokenList& list) const;
+
+  // Copying tokens into a group.
+  void CopyRangeTo(CPhoneticTokenGroup& group, int first, int last) const;
+  void CopyAllTo(CPhoneticTokenGroup& group) const;
+  void AppendAllTo(CPhoneticTokenGroup& group) const;
+  void PrependRangeTo(CPhoneticTokenGroup& group, int first, int last) const;
+  void PrependAllTo(CPhoneticTokenGroup& group) const;
+
+  void RemoveRange(int first, int last);
+
+ private:
+  void CheckRange(int first, int last, const char* operation) const;
+
+  int count_ = 0;
+  int capacity_ = 0;
+  std::deque<std::shared_ptr<CParseToken>> slots_;
+};
+
+}  // namespace AddressMatching::Parsing

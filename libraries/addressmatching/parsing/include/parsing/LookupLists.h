@@ -1,0 +1,71 @@
+#pragma once
+// Small built-in word lists against which the street rules test single words
+// (street suffixes, directionals, words that end or start a street name, unit
+// designators) and the casing exceptions. Each list answers an exact question
+// (is the word a member) and a tolerant one (which member is the word
+// probably a misspelling or abbreviation of).
+
+#include <set>
+#include <string>
+
+namespace AddressMatching::Parsing {
+
+class CAvailableTokenList;
+
+// Built-in word lists end with this text, which is not part of the list.
+extern const char* const kWordListEndMarker;
+
+class CLookupListInterface {
+ public:
+  virtual ~CLookupListInterface() = default;
+  // The word in capitals is a member.
+  virtual bool Contains(const std::string& word) const = 0;
+  // The tolerant lookup; match holds the member found, else it is emptied.
+  // The word is taken as it is (not converted to capitals).
+  virtual bool FindSimilar(std::string word, std::string& match) const = 0;
+  virtual bool IsSimilar(const std::string& word) const = 0;
+  // The position of the first token whose normalised text FindSimilar
+  // accepts; -1 when none does or no list is given.
+  virtual int FindSimilarInTokens(const CAvailableTokenList* tokens, std::string& match) const = 0;
+  // FindSimilar with the word passed by reference.
+  virtual bool FindSimilarRef(const std::string& word, std::string& match) const = 0;
+};
+
+class CSimpleLookupList : public CLookupListInterface {
+ public:
+  CSimpleLookupList() = default;
+  ~CSimpleLookupList() override = default;
+
+  // Inserts the words of a list ended by kWordListEndMarker (the first word
+  // is always taken) when the list is still empty.
+  void Fill(const char* const* words);
+
+  bool Contains(const std::string& word) const override;
+  bool FindSimilar(std::string word, std::string& match) const override;
+  bool IsSimilar(const std::string& word) const override;
+  int FindSimilarInTokens(const CAvailableTokenList* tokens, std::string& match) const override;
+  bool FindSimilarRef(const std::string& word, std::string& match) const override;
+
+  // The length of the longest member; 0 when empty.
+  int GetLongest() const { return longest_; }
+  const std::set<std::string>& GetWords() const { return words_; }
+
+ private:
+  std::set<std::string> words_;
+  int longest_ = 0;
+};
+
+class CTokenSuffixLookupList : public CSimpleLookupList {};
+class CTokenDirLookupList : public CSimpleLookupList {};
+class CTokenEndLookupList : public CSimpleLookupList {};
+class CTokenStartLookupList : public CSimpleLookupList {};
+class CTokenUnitLookupList : public CSimpleLookupList {};
+
+// The single instance of each list, filled on first use.
+const CTokenSuffixLookupList& GetTokenSuffixLookupList();
+const CTokenDirLookupList& GetTokenDirLookupList();
+const CTokenEndLookupList& GetTokenEndLookupList();
+const CTokenStartLookupList& GetTokenStartLookupList();
+const CTokenUnitLookupList& GetTokenUnitLookupList();
+
+}  // namespace AddressMatching::Parsing

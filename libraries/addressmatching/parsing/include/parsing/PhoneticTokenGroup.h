@@ -1,0 +1,81 @@
+#pragma once
+// An ordered run of tokens that together form one component of an address
+// (primary number, directional, street name, suffix, unit, city, state). The
+// group caches its phonetic key, its tokens other than "#" and its word keys,
+// and drops the caches whenever its tokens change.
+
+#include <deque>
+#include <string>
+
+#include "datafiles/NormStringKey.h"
+#include "parsing/AvailableTokenList.h"
+#include "parsing/ParseToken.h"
+#include "parsing/PhoneticKey.h"
+
+namespace AddressMatching::Parsing {
+
+class CPhoneticTokenGroup {
+ public:
+  CPhoneticTokenGroup() = default;
+  CPhoneticTokenGroup(const CPhoneticTokenGroup&) = default;
+  CPhoneticTokenGroup& operator=(const CPhoneticTokenGroup&) = default;
+
+  int GetCount() const { return static_cast<int>(tokens_.size()); }
+  bool IsEmpty() const { return tokens_.empty(); }
+  // The token at i; "Invalid index." (std::out_of_range) outside the group.
+  const CParseToken& GetAt(int i) const;
+  const std::deque<CParseToken>& GetTokens() const { return tokens_; }
+
+  void Clear();
+  void AddToken(const CParseToken& token);
+  void PrependToken(const CParseToken& token);
+  // Appends copies of other's tokens first..last; nothing for a bad range.
+  void AppendRange(const CPhoneticTokenGroup& other, int first, int last);
+  // Positions outside the group are ignored.
+  void RemoveTokenAt(int position);
+  // The group becomes copies of the semantic string table's cached tokens of
+  // the keys (empty without a loaded table).
+  void RebuildFromKeys(const DataFiles::CNormStringKeyList& keys);
+
+  // The group must not be empty ("Invalid index." otherwise).
+  const CParseToken& GetFirstToken() const;
+  const CParseToken& GetLastToken() const;
+  int FindToken(const TokenPredicate& predicate, int start) const;
+
+  std::string GetText(char separator = ' ') const;
+  std::string GetNormalizedText(char separator = ' ') const;
+  // Computed on first request from the normalised texts joined by blanks.
+  const DataTypes::CPhoneticKey& GetPhoneticKey() const;
+  // The tokens other than "#" tokens.
+  CAvailableTokenList GetAvailableTokens() const;
+  // The keys of the tokens other than "#"; empty when any such token has no
+  // key.
+  DataFiles::CNormStringKeyList GetKeyList() const;
+  void GetKeyListSkipping(DataFiles::CNormStringKeyList& list, const TokenPredicate& predicate) const;
+  DataFiles::CNormStringKeyList GetAllKeys() const;
+
+  bool ContainsBoxToken() const;
+  bool AllTokensAlphanumeric() const;
+  bool operator==(const CPhoneticTokenGroup& other) const;
+
+ private:
+  void Changed();
+
+  mutable DataTypes::CPhoneticKey phoneticKey_;
+  std::deque<CParseToken> tokens_;
+  mutable CAvailableTokenList available_;
+  mutable DataFiles::CNormStringKeyList keyList_;
+};
+
+// Moves from's first token to the end of to.
+void MoveFirstToken(CPhoneticTokenGroup& from, CPhoneticTokenGroup& to);
+// Moves from's last token to the front of to.
+void MoveLastToken(CPhoneticTokenGroup& from, CPhoneticTokenGroup& to);
+// The available tokens and the group are equal token by token (by key, or by
+// text without keys), leaving out on both sides what the predicate holds for.
+bool SameTokensSkipping(const CAvailableTokenList& tokens, const CPhoneticTokenGroup& group,
+                        const TokenPredicate& predicate);
+// The token's normalised text is "#".
+bool IsHashToken(const CParseToken& token);
+
+}  // namespace AddressMatching::Parsing

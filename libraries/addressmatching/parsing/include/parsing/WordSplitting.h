@@ -1,0 +1,72 @@
+#pragma once
+// Cutting class words (street suffixes, unit designators, directionals) off
+// run-together words (MAINST, NMAIN, APT5), taking digits off words, finding
+// the next word of a line, and small character and token tests.
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parsing/ParseToken.h"
+
+namespace AddressMatching::Parsing {
+
+class CAvailableTokenList;
+class CSemanticStringTable;
+
+// Class types of the splitting functions.
+namespace SplitClass {
+constexpr int Suffix = 7;
+constexpr int UnitDesignator = 8;
+constexpr int Directional = 9;
+}  // namespace SplitClass
+
+struct CSplitWord {
+  CParseToken token;        // the class word cut off; empty when none was
+  std::string remaining;    // what is left of the text
+  bool atFront = false;     // the class word stood at the front
+  int length = 0;           // the class word's length
+};
+
+// One part of an address block's last line: kind (a delimited-record field
+// id; 20 is the whole last line), its text and the line it came from.
+struct CLastLineComponent {
+  int kind = 0;
+  std::string text;
+  int lineIndex = 0;
+
+  bool operator==(const CLastLineComponent&) const = default;
+};
+
+// Cuts the longest class word off the end of the text, else the longest one
+// off its front; the text loses it.
+CSplitWord SplitAtClassWord(const CSemanticStringTable& table, std::string& text, int type);
+// The longest front part of the text that is a class word; the text loses it.
+CParseToken TakeLeadingClassWord(const CSemanticStringTable& table, std::string& text, int type);
+// The run of digits at the front (or the end) of the text, which loses it.
+std::string TakeDigits(std::string& text, bool fromFront);
+// The next word from position: false (position -1, length 0) at the end.
+bool NextWordSpan(std::string_view text, bool (*isDelimiter)(char), int& position, int& length,
+                  bool splitLettersFromDigits);
+// Keeps letters and digits only.
+void StripNonAlphanumerics(std::string& text);
+// A punctuation character other than "/".
+bool HasPunctuation(std::string_view text);
+bool IsPunctuationExceptSlash(char c);
+// "#", "," and ";".
+bool IsListSeparator(char c);
+// A, E, I, O, U or Y in either case.
+bool IsVowel(char c);
+// At most 4 characters, and at most 2 or no vowel after the first.
+bool LooksAbbreviated(std::string_view text);
+// Whether the tokens up to position end like a numbered road (COUNTY ROAD 5,
+// N HIGHWAY 12).
+bool IsNumberedRoadTail(const CAvailableTokenList* tokens, int position);
+bool DequeContains(const std::deque<int>& values, int value);
+CLastLineComponent MakeLastLineComponent(int lineIndex);
+// Appends to out the components of that line, in order.
+void CollectLastLineComponents(int lineIndex, const std::vector<CLastLineComponent>& components,
+                               std::vector<CLastLineComponent>& out);
+
+}  // namespace AddressMatching::Parsing

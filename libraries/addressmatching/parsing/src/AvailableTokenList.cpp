@@ -1,0 +1,184 @@
+#include "parsing/AvailableTokenList.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "parsing/PhoneticTokenGroup.h"
+
+namespace AddressMatching::Parsing {
+
+namespace {
+
+[[noreturn]] void OutOfRange(const char* operation) {
+  throw std::out_of_range(std::string("Out of range value in \"CAvailableTokenList::") + operation + "\".");
+}
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+}  // namespace
+
+void CAvailableTokenList::CheckRange(int first, int last, const char* operation) const {
+  if (first < 0 || first > last || last >= count_) OutOfRange(operation);
+}
+
+void CAvailableTokenList::Reserve(int n) {
+  if (capacity_ >= n) return;
+  if (count_ == 0) slots_.clear();
+  slots_.resize(At(n));
+  capacity_ = n;
+}
+
+void CAvailableTokenList::Append(const std::shared_ptr<CParseToken>& token) {
+  if (count_ >= capacity_) return;
+  slots_[At(count_)] = token;
+  ++count_;
+}
+
+void CAvailableTokenList::AppendUnless(const std::shared_ptr<CParseToken>& token, const TokenPredicate& predicate) {
+  if (!predicate || !predicate(*token)) Append(token);
+}
+
+void CAvailableTokenList::AssignFrom(const CPhoneticTokenGroup& group, const TokenPredicate& predicate) {
+  if (capacity_ < group.GetCount()) Reserve(group.GetCount());
+  count_ = 0;
+  for (int i = 0; i < group.GetCount(); ++i) {
+    AppendUnless(std::make_shared<CParseToken>(group.GetAt(i)), predicate);
+  }
+}
+
+const CParseToken& CAvailableTokenList::GetAt(int i) const {
+  if (i < 0 || i >= count_) OutOfRange("GetAt");
+  return *slots_[At(i)];
+}
+
+const std::shared_ptr<CParseToken>& CAvailableTokenList::GetSharedAt(int i) const {
+  if (i < 0 || i >= count_) OutOfRange("GetAt");
+  return slots_[At(i)];
+}
+
+int CAvailableTokenList::FindFirst(const TokenPredicate& predicate, bool value, int start) const {
+  if (!predicate) return -1;
+  for (int i = std::max(start, 0); i < count_; ++i) {
+    if (predicate(*slots_[At(i)]) == value) return i;
+  }
+  return -1;
+}
+
+int CAvailableTokenList::FindLast(const TokenPredicate& predicate, bool value, int start) const {
+  if (start < 0 || !predicate) return -1;
+  for (int i = std::min(start, count_ - 1); i >= 0; --i) {
+    if (predicate(*slots_[At(i)]) == value) return i;
+  }
+  return -1;
+}
+
+void CAvailableTokenList::GetStringKey(int first, int last, DataFiles::CNormStringKeyList& keys,
+                                       const TokenPredicate& skip) const {
+  CheckRange(first, last, "GetStringKey");
+  keys.Clear();
+  for (int i = first; i <= last; ++i) {
+    const CParseToken& token = *slots_[At(i)];
+    if (skip && skip(token)) continue;
+    if (token.GetKey().IsEmpty()) {
+      keys.Clear();
+      return;
+    }
+    keys.Add(token.GetKey());
+  }
+}
+
+std::string CAvailableTokenList::JoinInputTexts(char separator) const {
+  std::string out;
+  for (int i = 0; i < count_; ++i) {
+    if (i > 0) out += separator;
+    out += slots_[At(i)]->GetInputText();
+  }
+  return out;
+}
+
+std::string CAvailableTokenList::ConcatInputTexts() const {
+  std::string out;
+  for (int i = 0; i < count_; ++i) out += slots_[At(i)]->GetInputText();
+  return out;
+}
+
+std::string CAvailableTokenList::ConcatTexts() const {
+  std::string out;
+  for (int i = 0; i < count_; ++i) out += slots_[At(i)]->GetText();
+  return out;
+}
+
+bool CAvailableTokenList::TextsEqual(const CAvailableTokenList& other) const {
+  if (count_ != other.count_) return false;
+  for (int i = 0; i < count_; ++i) {
+    if (slots_[At(i)]->GetText() != other.slots_[At(i)]->GetText()) return false;
+  }
+  return true;
+}
+
+bool CAvailableTokenList::TokensEqual(const CAvailableTokenList& other) const {
+  if (count_ != other.count_) return false;
+  for (int i = 0; i < count_; ++i) {
+    if (!TokenKeysEqual(*slots_[At(i)], *other.slots_[At(i)])) return false;
+  }
+  return true;
+}
+
+void CAvailableTokenList::CopyRangeTo(CAvailableTokenList& list, int first, int last) const {
+  CheckRange(first, last, "CopyRangeTo");
+  const int n = last - first + 1;
+  // The target may be this list: take the pointers before touching it.
+  const std::deque<std::shared_ptr<CParseToken>> taken(slots_.begin() + first, slots_.begin() + last + 1);
+  list.count_ = 0;
+  if (list.capacity_ < n) {
+    list.slots_.clear();
+    list.slots_.resize(At(n));
+    list.capacity_ = n;
+  }
+  for (const auto& token : taken) list.Append(token);
+}
+
+void CAvailableTokenList::CopyAllTo(CAvailableTokenList& list) const {
+  if (count_ == 0) {
+    list.count_ = 0;
+    return;
+  }
+  CopyRangeTo(list, 0, count_ - 1);
+}
+
+void CAvailableTokenList::CopyRangeTo(CPhoneticTokenGroup& group, int first, int last) const {
+  CheckRange(first, last, "CopyRangeTo");
+  group.Clear();
+  for (int i = first; i <= last; ++i) group.AddToken(*slots_[At(i)]);
+}
+
+void CAvailableTokenList::CopyAllTo(CPhoneticTokenGroup& group) const {
+  group.Clear();
+  for (int i = 0; i < count_; ++i) group.AddToken(*slots_[At(i)]);
+}
+
+void CAvailableTokenList::AppendAllTo(CPhoneticTokenGroup& group) const {
+  for (int i = 0; i < count_; ++i) group.AddToken(*slots_[At(i)]);
+}
+
+void CAvailableTokenList::PrependRangeTo(CPhoneticTokenGroup& group, int first, int last) const {
+  CheckRange(first, last, "PrependRangeTo");
+  for (int i = last; i >= first; --i) group.PrependToken(*slots_[At(i)]);
+}
+
+void CAvailableTokenList::PrependAllTo(CPhoneticTokenGroup& group) const {
+  if (count_ == 0) return;
+  PrependRangeTo(group, 0, count_ - 1);
+}
+
+void CAvailableTokenList::RemoveRange(int first, int last) {
+  CheckRange(first, last, "RemoveRange");
+  const int n = last - first + 1;
+  if (last != count_ - 1) {
+    slots_.erase(slots_.begin() + first, slots_.begin() + last + 1);
+    slots_.resize(At(capacity_));
+  }
+  count_ -= n;
+}
+
+}  // namespace AddressMatching::Parsing

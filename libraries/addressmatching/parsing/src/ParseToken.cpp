@@ -1,0 +1,226 @@
+#include "parsing/ParseToken.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
+#include "parsing/LookupLists.h"
+#include "parsing/SemanticStringTable.h"
+#include "parsing/TextUtilities.h"
+#include "parsing/WordSplitting.h"
+#include "platform/text.h"
+
+namespace AddressMatching::Parsing {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool AllDigits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit); }
+bool AllLetters(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsLetter); }
+bool AnyDigit(std::string_view text) { return std::any_of(text.begin(), text.end(), IsDigit); }
+bool AnyLetter(std::string_view text) { return std::any_of(text.begin(), text.end(), IsLetter); }
+
+bool OneOf(std::string_view text, std::initializer_list<std::string_view> words) {
+  return std::find(words.begin(), words.end(), text) != words.end();
+}
+
+bool IdOneOf(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// At least four characters: the word followed by digits only.
+bool WordWithDigits(std::string_view text, std::string_view word) {
+  return text.size() > word.size() && text.substr(0, word.size()) == word && AllDigits(text.substr(word.size()));
+}
+
+bool IsPunctuation(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u > 0x20 && u < 0x7F && !IsLetter(c) && !IsDigit(c);
+}
+
+}  // namespace
+
+CParseToken::CParseToken(const std::string& text) {
+  SetText(text);
+  if (CSemanticStringTable* table = GetSemanticStringTable()) table->LookupToken(*this, true);
+}
+
+void CParseToken::Reset() { *this = CParseToken(); }
+
+void CParseToken::SetText(const std::string& text) {
+  std::string input = text;
+  Reset();
+  inputText_ = std::move(input);
+  text_.reserve(inputText_.size());
+  for (const char c : inputText_) {
+    if (c != '.') text_ += platform::ToUpperAscii(c);
+  }
+}
+
+bool CParseToken::IsEqual(const CParseToken& other) const {
+  return semanticId_ == other.semanticId_ && lookedUp_ == other.lookedUp_ && severalForms_ == other.severalForms_ &&
+         info_ == other.info_ && key_ == other.key_ && text_ == other.text_ && inputText_ == other.inputText_;
+}
+
+bool CParseToken::ContainsDigit() const { return hasDigit_ >= 0 ? hasDigit_ != 0 : AnyDigit(text_); }
+
+bool CParseToken::ContainsLetter() const { return hasLetter_ >= 0 ? hasLetter_ != 0 : AnyLetter(text_); }
+
+void CParseToken::FillCharacterTests() {
+  hasDigit_ = AnyDigit(text_) ? 1 : 0;
+  hasLetter_ = AnyLetter(text_) ? 1 : 0;
+}
+
+bool CParseToken::IsUnknownThreeLetterWord() const {
+  return AllLetters(inputText_) && text_.size() == 3 && semanticId_ == -1;
+}
+
+bool CParseToken::IsBoxText() const { return text_ == "BOX"; }
+
+bool CParseToken::IsBoxWithDigits() const { return WordWithDigits(text_, "BOX"); }
+
+bool CParseToken::IsBoxWord() const { return OneOf(text_, {"#", "BOX", "B0X", "BX"}) || semanticId_ == 375; }
+
+bool CParseToken::IsPossibleUnitDesignator() const {
+  return HasClassBit(WordClass::MayBeUnit) || OneOf(text_, {"#", "BOX", "B0X", "BX", "UP"}) || semanticId_ == 375;
+}
+
+bool CParseToken::IsLotWithDigits() const { return WordWithDigits(text_, "LOT"); }
+
+bool CParseToken::IsPmbWithDigits() const { return WordWithDigits(text_, "PMB"); }
+
+bool CParseToken::IsPoundNumber() const {
+  if (text_.size() < 2 || text_[0] != '#') return false;
+  const std::string_view rest = std::string_view(text_).substr(1);
+  return AllDigits(rest) || (text_.size() == 2 && IsLetter(text_[1]));
+}
+
+bool CParseToken::IsLetterWithDigits() const {
+  return text_.size() >= 2 && IsLetter(text_[0]) && AllDigits(std::string_view(text_).substr(1));
+}
+
+bool CParseToken::IsNameFillerWord() const {
+  return HasClassBit(WordClass::NameFiller) || OneOf(text_, {"OF", "THE", "LLC", ","});
+}
+
+bool CParseToken::IsCommonFraction() const { return OneOf(text_, {"1/2", "1/4", "3/4"}); }
+
+bool CParseToken::IsHighwayAbbreviation() const { return OneOf(text_, {"HWY", "HIGHWAY"}); }
+
+bool CParseToken::IsHighwayName() const {
+  return IsHighwayAbbreviation() || HasClassBit(WordClass::MayBeState) ||
+         OneOf(text_, {"ROUTE", "RTE", "RT", "INTERSTATE", "I", "COUNTRY", "COUNTY", "CNTY", "STATE"});
+}
+
+bool CParseToken::IsHighwayWord() const {
+  return IsHighwayName() || HasClassBit(WordClass::Route) || HasClassBit(WordClass::BoxRoute);
+}
+
+bool CParseToken::IsRouteWord() const {
+  return HasClassBit(WordClass::RuralRoute) || HasClassBit(WordClass::Route) || HasClassBit(WordClass::BoxRoute) ||
+         text_ == "RD";
+}
+
+bool CParseToken::IsRuralWord() const { return HasClassBit(WordClass::RuralRoute) || text_ == "RD"; }
+
+bool CParseToken::IsRoadWord() const { return OneOf(text_, {"RD", "ROAD"}); }
+
+bool CParseToken::IsUrbanizationWord() const { return HasClassBit(WordClass::Urbanization) || text_ == "STA"; }
+
+bool CParseToken::IsMilitaryWord() const {
+  return semanticId_ == 2475 || OneOf(text_, {"CMR", "CPR", "PSC", "UMR", "UPR", "OMC", "OPC"});
+}
+
+bool CParseToken::IsMailstopWord() const { return semanticId_ == 1982 || OneOf(text_, {"MSC", "MAILSTOP"}); }
+
+bool CParseToken::IsPlainUnitDesignator() const {
+  return HasClassBit(WordClass::Unit) && !IsUnitDesignatorException(semanticId_);
+}
+
+bool CParseToken::IsUnitDesignatorOrPound() const { return HasClassBit(WordClass::Unit) || text_ == "#"; }
+
+bool CParseToken::IsListedNonAlias() const { return !IsAlias() && IsListedSemanticId(semanticId_); }
+
+bool CParseToken::IsNumberOrOrdinal() const {
+  return HasClassBit(WordClass::Number) || HasClassBit(WordClass::Ordinal);
+}
+
+bool CParseToken::IsOrdinalText() const { return IsOrdinalNumber(platform::CString(text_)); }
+
+bool CParseToken::IsNumberWord() const { return OneOf(text_, {"NO", "NUM", "NUMBER"}); }
+
+bool CParseToken::IsNumberWordPR() const { return OneOf(text_, {"#", "NUM", "NO", "CASA"}); }
+
+bool CParseToken::IsGroundWord() const { return OneOf(text_, {"GROUND", "GRND", "GND"}); }
+
+bool CParseToken::IsSingleLetterDirection() const { return OneOf(text_, {"E", "N", "S", "W"}); }
+
+bool CParseToken::IsDiagonalDirection() const { return OneOf(text_, {"NE", "NW", "SE", "SW"}); }
+
+bool CParseToken::IsZipLikeDigits() const {
+  return inputText_.size() >= 3 && inputText_.size() <= 5 && AllDigits(inputText_);
+}
+
+bool CParseToken::IsAddOnLikeDigits() const {
+  return !inputText_.empty() && inputText_.size() <= 4 && AllDigits(inputText_);
+}
+
+bool CParseToken::HasNoLetterOrDigit() const { return text_.empty() || (!ContainsDigit() && !ContainsLetter()); }
+
+bool CParseToken::IsIgnorablePunctuation() const {
+  return text_.empty() || (text_.size() == 1 && IsPunctuation(text_[0]) && text_[0] != '#' && text_[0] != '&');
+}
+
+bool CParseToken::IsShortOrNumbered() const { return text_.size() <= 2 || ContainsDigit(); }
+
+bool CParseToken::IsNumberLike(bool allowThreeLetters) const {
+  if (!ContainsDigit() && !ContainsLetter()) return false;
+  if (text_.size() <= 2 || ContainsDigit()) return true;
+  return allowThreeLetters && text_.size() == 3 && !(semanticId_ != -1 && HasClassBit(WordClass::Unit));
+}
+
+bool CParseToken::IsNumberWithShortAlpha() const {
+  if (!ContainsDigit() || !ContainsLetter()) return false;
+  std::string work = text_;
+  const bool startsWithDigit = IsDigit(work[0]);
+  if (TakeDigits(work, startsWithDigit).empty()) return false;
+  work.erase(std::remove(work.begin(), work.end(), '-'), work.end());
+  if (work.empty() || work.size() > 2 || !AllLetters(work)) return false;
+  if (startsWithDigit) return true;
+  return !OneOf(work, {"NO", "SP", "PH", "RM"});
+}
+
+bool CParseToken::FindSuffixInList(const CSimpleLookupList& list, int& position) const {
+  position = -1;
+  const int length = static_cast<int>(inputText_.size());
+  const int lowest = std::max(length - list.GetLongest(), 3);
+  for (int start = length - 1; start >= lowest; --start) {
+    if (list.Contains(inputText_.substr(static_cast<std::size_t>(start)))) position = start;
+  }
+  return position != -1;
+}
+
+bool CParseToken::FindPrefixInList(const CSimpleLookupList& list, int& length) const {
+  length = 0;
+  const int limit = std::min(list.GetLongest(), static_cast<int>(inputText_.size()) - 3);
+  for (int n = 1; n <= limit; ++n) {
+    if (list.Contains(inputText_.substr(0, static_cast<std::size_t>(n)))) {
+      length = n;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TokenKeysEqual(const CParseToken& a, const CParseToken& b) {
+  if (!a.GetKey().IsEmpty() && !b.GetKey().IsEmpty()) return a.GetKey().GetId() == b.GetKey().GetId();
+  return a.GetText() == b.GetText();
+}
+
+bool IsUnitDesignatorException(int semanticId) {
+  return IdOneOf(semanticId, {253, 1190, 1590, 1609, 1847, 1935, 2099, 2242, 2485});
+}
+
+bool IsListedSemanticId(int semanticId) { return IdOneOf(semanticId, {224, 387, 514, 722, 1335, 1531, 2166, 2173}); }
+
+}  // namespace AddressMatching::Parsing

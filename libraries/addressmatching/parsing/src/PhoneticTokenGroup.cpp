@@ -1,0 +1,191 @@
+#include "parsing/PhoneticTokenGroup.h"
+
+#include <stdexcept>
+
+#include "parsing/SemanticStringTable.h"
+
+namespace AddressMatching::Parsing {
+
+namespace {
+
+bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+[[noreturn]] void InvalidIndex() { throw std::out_of_range("Invalid index."); }
+
+}  // namespace
+
+bool IsHashToken(const CParseToken& token) { return token.GetText() == "#"; }
+
+const CParseToken& CPhoneticTokenGroup::GetAt(int i) const {
+  if (i < 0 || i >= GetCount()) InvalidIndex();
+  return tokens_[static_cast<std::size_t>(i)];
+}
+
+void CPhoneticTokenGroup::Changed() {
+  phoneticKey_.Reset();
+  available_.Clear();
+  keyList_.Clear();
+}
+
+void CPhoneticTokenGroup::Clear() {
+  tokens_.clear();
+  Changed();
+}
+
+void CPhoneticTokenGroup::AddToken(const CParseToken& token) {
+  tokens_.push_back(token);
+  Changed();
+}
+
+void CPhoneticTokenGroup::PrependToken(const CParseToken& token) {
+  tokens_.push_front(token);
+  Changed();
+}
+
+void CPhoneticTokenGroup::AppendRange(const CPhoneticTokenGroup& other, int first, int last) {
+  if (first < 0 || last < first || last >= other.GetCount()) return;
+  // other may be this group.
+  const std::deque<CParseToken> copies(other.tokens_.begin() + first, other.tokens_.begin() + last + 1);
+  tokens_.insert(tokens_.end(), copies.begin(), copies.end());
+  Changed();
+}
+
+void CPhoneticTokenGroup::RemoveTokenAt(int position) {
+  if (position < 0 || position >= GetCount()) return;
+  tokens_.erase(tokens_.begin() + position);
+  Changed();
+}
+
+void CPhoneticTokenGroup::RebuildFromKeys(const DataFiles::CNormStringKeyList& keys) {
+  tokens_.clear();
+  if (CSemanticStringTable* table = GetSemanticStringTable()) {
+    for (const DataFiles::CNormStringKey& key : keys.GetKeys()) tokens_.push_back(*table->GetTokenForKey(key));
+  }
+  Changed();
+}
+
+const CParseToken& CPhoneticTokenGroup::GetFirstToken() const {
+  if (tokens_.empty()) InvalidIndex();
+  return tokens_.front();
+}
+
+const CParseToken& CPhoneticTokenGroup::GetLastToken() const {
+  if (tokens_.empty()) InvalidIndex();
+  return tokens_.back();
+}
+
+int CPhoneticTokenGroup::FindToken(const TokenPredicate& predicate, int start) const {
+  if (!predicate) return -1;
+  for (int i = start < 0 ? 0 : start; i < GetCount(); ++i) {
+    if (predicate(tokens_[static_cast<std::size_t>(i)])) return i;
+  }
+  return -1;
+}
+
+std::string CPhoneticTokenGroup::GetText(char separator) const {
+  std::string out;
+  for (std::size_t i = 0; i < tokens_.size(); ++i) {
+    if (i > 0) out += separator;
+    out += tokens_[i].GetInputText();
+  }
+  return out;
+}
+
+std::string CPhoneticTokenGroup::GetNormalizedText(char separator) const {
+  std::string out;
+  for (std::size_t i = 0; i < tokens_.size(); ++i) {
+    if (i > 0) out += separator;
+    out += tokens_[i].GetText();
+  }
+  return out;
+}
+
+const DataTypes::CPhoneticKey& CPhoneticTokenGroup::GetPhoneticKey() const {
+  if (!phoneticKey_.HasKey()) phoneticKey_.SetFromWord(GetNormalizedText(' '));
+  return phoneticKey_;
+}
+
+CAvailableTokenList CPhoneticTokenGroup::GetAvailableTokens() const {
+  if (available_.GetCount() == 0) available_.AssignFrom(*this, IsHashToken);
+  return available_;
+}
+
+DataFiles::CNormStringKeyList CPhoneticTokenGroup::GetKeyList() const {
+  if (keyList_.IsEmpty()) GetKeyListSkipping(keyList_, IsHashToken);
+  return keyList_;
+}
+
+void CPhoneticTokenGroup::GetKeyListSkipping(DataFiles::CNormStringKeyList& list,
+                                             const TokenPredicate& predicate) const {
+  list.Clear();
+  for (const CParseToken& token : tokens_) {
+    if (predicate && predicate(token)) continue;
+    if (token.GetKey().IsEmpty()) {
+      list.Clear();
+      return;
+    }
+    list.Add(token.GetKey());
+  }
+}
+
+DataFiles::CNormStringKeyList CPhoneticTokenGroup::GetAllKeys() const {
+  DataFiles::CNormStringKeyList list;
+  GetKeyListSkipping(list, nullptr);
+  return list;
+}
+
+bool CPhoneticTokenGroup::ContainsBoxToken() const {
+  for (const CParseToken& token : tokens_) {
+    if (token.IsBoxText()) return true;
+  }
+  return false;
+}
+
+bool CPhoneticTokenGroup::AllTokensAlphanumeric() const {
+  for (const CParseToken& token : tokens_) {
+    for (const char c : token.GetInputText()) {
+      if (!IsAlnum(c)) return false;
+    }
+  }
+  return true;
+}
+
+bool CPhoneticTokenGroup::operator==(const CPhoneticTokenGroup& other) const {
+  if (tokens_.size() != other.tokens_.size()) return false;
+  for (std::size_t i = 0; i < tokens_.size(); ++i) {
+    if (!tokens_[i].IsEqual(other.tokens_[i])) return false;
+  }
+  return true;
+}
+
+void MoveFirstToken(CPhoneticTokenGroup& from, CPhoneticTokenGroup& to) {
+  if (from.IsEmpty()) return;
+  const CParseToken token = from.GetFirstToken();
+  from.RemoveTokenAt(0);
+  to.AddToken(token);
+}
+
+void MoveLastToken(CPhoneticTokenGroup& from, CPhoneticTokenGroup& to) {
+  if (from.IsEmpty()) return;
+  const CParseToken token = from.GetLastToken();
+  from.RemoveTokenAt(from.GetCount() - 1);
+  to.PrependToken(token);
+}
+
+bool SameTokensSkipping(const CAvailableTokenList& tokens, const CPhoneticTokenGroup& group,
+                        const TokenPredicate& predicate) {
+  int i = 0;
+  int j = 0;
+  const int n = tokens.GetCount();
+  const int m = group.GetCount();
+  for (;;) {
+    while (i < n && predicate && predicate(tokens.GetAt(i))) ++i;
+    while (j < m && predicate && predicate(group.GetAt(j))) ++j;
+    if (i >= n || j >= m) return i >= n && j >= m;
+    if (!TokenKeysEqual(tokens.GetAt(i), group.GetAt(j))) return false;
+    ++i;
+    ++j;
+  }
+}
+
+}  // namespace AddressMatching::Parsing

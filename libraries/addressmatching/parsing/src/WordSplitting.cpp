@@ -1,0 +1,214 @@
+#include "parsing/WordSplitting.h"
+
+#include <algorithm>
+
+#include "parsing/AvailableTokenList.h"
+#include "parsing/SemanticStringTable.h"
+#include "parsing/TextUtilities.h"
+
+namespace AddressMatching::Parsing {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool IsPunctuation(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u > 0x20 && u < 0x7F && !IsLetter(c) && !IsDigit(c);
+}
+
+int ClassId(const CSemanticStringTable& table, std::string_view text, int type) {
+  switch (type) {
+    case SplitClass::Suffix: return table.GetSuffixId(text);
+    case SplitClass::UnitDesignator: return table.GetUnitDesignatorId(text);
+    case SplitClass::Directional: return table.GetDirectionalId(text);
+    default: return -1;
+  }
+}
+
+CParseToken LookedUp(const CSemanticStringTable& table, const std::string& text) {
+  CParseToken token;
+  token.SetText(text);
+  table.LookupToken(token, true);
+  return token;
+}
+
+}  // namespace
+
+CSplitWord SplitAtClassWord(const CSemanticStringTable& table, std::string& text, int type) {
+  CSplitWord result;
+  const std::size_t n = text.size();
+  std::size_t back = std::string::npos;
+  std::size_t front = 0;
+  // The last step whose back part is a single character is left out, so that
+  // a word ending in a one-letter class word (NMAIN) is not cut there; a
+  // one-character text is still tested whole.
+  const std::size_t last = n >= 2 ? n - 2 : 0;
+  for (std::size_t k = 0; n > 0 && k <= last; ++k) {
+    const std::string backPart = text.substr(k);
+    if (ClassId(table, backPart, type) != -1) {
+      back = k;
+      break;
+    }
+    const std::string frontPart = text.substr(0, k + 1);
+    if (ClassId(table, frontPart, type) == -1) continue;
+    if (type == SplitClass::UnitDesignator && !LookedUp(table, backPart).IsNumberLike(false)) continue;
+    front = k + 1;
+  }
+  if (back != std::string::npos) {
+    const std::string word = text.substr(back);
+    result.token = LookedUp(table, word);
+    result.atFront = false;
+    result.length = static_cast<int>(word.size());
+    text.erase(back);
+    result.remaining = text;
+  } else if (front > 0) {
+    const std::string word = text.substr(0, front);
+    result.token = LookedUp(table, word);
+    result.atFront = true;
+    result.length = static_cast<int>(word.size());
+    text.erase(0, front);
+    result.remaining = text;
+  }
+  return result;
+}
+
+CParseToken TakeLeadingClassWord(const CSemanticStringTable& table, std::string& text, int type) {
+  std::size_t longest = 0;
+  for (std::size_t k = 1; k <= text.size(); ++k) {
+    if (ClassId(table, std::string_view(text).substr(0, k), type) != -1) longest = k;
+  }
+  if (longest == 0) return CParseToken();
+  CParseToken token = LookedUp(table, text.substr(0, longest));
+  text.erase(0, longest);
+  return token;
+}
+
+std::string TakeDigits(std::string& text, bool fromFront) {
+  std::string digits;
+  if (fromFront) {
+    const auto end = std::find_if_not(text.begin(), text.end(), IsDigit);
+    digits.assign(text.begin(), end);
+    text.erase(text.begin(), end);
+  } else {
+    const auto start = std::find_if_not(text.rbegin(), text.rend(), IsDigit).base();
+    digits.assign(start, text.end());
+    text.erase(start, text.end());
+  }
+  return digits;
+}
+
+bool NextWordSpan(std::string_view text, bool (*isDelimiter)(char), int& position, int& length,
+                  bool splitLettersFromDigits) {
+  const int n = static_cast<int>(text.size());
+  int at = position < 0 ? 0 : position;
+  length = 0;
+  while (at < n && IsSpace(text[static_cast<std::size_t>(at)])) ++at;
+  if (at >= n) {
+    position = -1;
+    return false;
+  }
+  auto delimiter = [isDelimiter](char c) { return isDelimiter != nullptr && isDelimiter(c); };
+  position = at;
+  if (delimiter(text[static_cast<std::size_t>(at)])) {
+    length = 1;
+    return true;
+  }
+  int end = at + 1;
+  while (end < n) {
+    const char c = text[static_cast<std::size_t>(end)];
+    const char previous = text[static_cast<std::size_t>(end - 1)];
+    if (IsSpace(c) || delimiter(c)) break;
+    if (splitLettersFromDigits &&
+        ((IsLetter(previous) && IsDigit(c)) || (IsDigit(previous) && IsLetter(c)))) {
+      break;
+    }
+    ++end;
+  }
+  length = end - at;
+  return true;
+}
+
+void StripNonAlphanumerics(std::string& text) {
+  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return !IsLetter(c) && !IsDigit(c); }),
+             text.end());
+}
+
+bool IsPunctuationExceptSlash(char c) { return IsPunctuation(c) && c != '/'; }
+
+bool HasPunctuation(std::string_view text) { return std::any_of(text.begin(), text.end(), IsPunctuationExceptSlash); }
+
+bool IsListSeparator(char c) { return c == '#' || c == ',' || c == ';'; }
+
+bool IsVowel(char c) {
+  switch (c) {
+    case 'A': case 'E': case 'I': case 'O': case 'U': case 'Y':
+    case 'a': case 'e': case 'i': case 'o': case 'u': case 'y':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool LooksAbbreviated(std::string_view text) {
+  if (text.size() > 4) return false;
+  if (text.size() <= 2) return true;
+  return std::none_of(text.begin() + 1, text.end(), IsVowel);
+}
+
+bool IsNumberedRoadTail(const CAvailableTokenList* tokens, int position) {
+  if (tokens == nullptr) return false;
+  const int start = std::min(position, tokens->GetCount() - 1);
+  bool numberSeen = false;
+  bool suffixSeen = false;
+  auto effectiveId = [](const CParseToken& t) { return t.GetEffectiveId(); };
+  for (int i = start; i >= 0; --i) {
+    const CParseToken& token = tokens->GetAt(i);
+    const bool maySuffix = token.HasClassBit(WordClass::MayBeSuffix);
+    if (maySuffix) {
+      suffixSeen = true;
+    } else if (token.IsNumberLike(false) && !numberSeen && !suffixSeen) {
+      numberSeen = true;
+    } else {
+      return false;
+    }
+    const int id = effectiveId(token);
+    if (id == 665 || id == 718) return true;
+    if (!maySuffix || !(id == 224 || id == 1047 || id == 1335 || id == 1455 || id == 1605 || id == 2166 ||
+                        id == 2173)) {
+      continue;
+    }
+    // The final check of the token before it.
+    const int p = i - 1;
+    if (p < 0) return false;
+    const CParseToken& before = tokens->GetAt(p);
+    if (effectiveId(before) == 718) return true;
+    if (p == 1) {
+      if (before.HasClassBit(WordClass::MayBeDirectional)) return true;
+      if (before.IsShortOrNumbered()) {
+        return !(tokens->GetAt(0).IsShortOrNumbered() && IsOrdinalNumber(platform::CString(before.GetInputText())));
+      }
+      return false;
+    }
+    if (p == 0) return before.IsShortOrNumbered();
+    return false;
+  }
+  return false;
+}
+
+bool DequeContains(const std::deque<int>& values, int value) {
+  return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+CLastLineComponent MakeLastLineComponent(int lineIndex) { return CLastLineComponent{20, std::string(), lineIndex}; }
+
+void CollectLastLineComponents(int lineIndex, const std::vector<CLastLineComponent>& components,
+                               std::vector<CLastLineComponent>& out) {
+  for (const CLastLineComponent& c : components) {
+    if (c.lineIndex == lineIndex) out.push_back(c);
+  }
+}
+
+}  // namespace AddressMatching::Parsing
