@@ -267,8 +267,8 @@ std::vector<Word> NumberedWords() {
 
   w.push_back({kCalle, 0, "CALLE", "", {}});
   w.push_back({kInterstate, kMayBeSuffix, "INTERSTATE", "", {}});
-  w.push_back({kCountry, 0, "COUNTRY", "", {}});
-  w.push_back({kCounty, 0, "COUNTY", "", {"CNTY"}});
+  w.push_back({kCountry, kMayBeSuffix, "COUNTRY", "", {}});
+  w.push_back({kCounty, kMayBeSuffix, "COUNTY", "", {"CNTY"}});
 
   w.push_back({kBox, kBoxRoute, "BOX", "", {}});
   w.push_back({kDelivery, 0, "DELIVERY", "", {}});

@@ -94,8 +94,9 @@ constexpr std::int32_t kAvenue = 224, kBoulevard = 323, kCenter = 454, kCircle =
 constexpr std::int32_t kCrescent = 751, kCrest = 752, kCrossing = 753, kDrive = 895, kExpressway = 1047;
 constexpr std::int32_t kHeights = 1324, kHighway = 1335, kLane = 1531, kLoop = 1605, kRoad = 2166;
 constexpr std::int32_t kRoute = 2173, kStation = 2299, kStreet = 2318, kTrail = 2431;
-// Road words that are not USPS suffixes: CALLE; INTERSTATE (may be a suffix,
-// class bit 7 only); COUNTRY and COUNTY (no class bits).
+// Road words that are not USPS suffixes: CALLE (no class bits); INTERSTATE,
+// COUNTRY and COUNTY (may be a suffix: class bit 7 only, so that the
+// numbered-road test walks over them).
 constexpr std::int32_t kCalle = 387, kInterstate = 1455, kCountry = 665, kCounty = 718;
 
 // Box, route, mail-stop and general-delivery words.

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "parsing/AvailableTokenList.h"
+#include "parsing/PhoneticTokenGroup.h"
+
+namespace {
+
+using namespace AddressMatching::Parsing;
+using AddressMatching::DataFiles::CNormStringKey;
+using AddressMatching::DataFiles::CNormStringKeyList;
+
+std::shared_ptr<CParseToken> Shared(const std::string& text, std::int32_t id = -1) {
+  auto t = std::make_shared<CParseToken>();
+  t->SetText(text);
+  if (id != -1) t->SetKey(CNormStringKey(id, 255));
+  return t;
+}
+
+CAvailableTokenList ListOf(std::initializer_list<const char*> texts) {
+  CAvailableTokenList list;
+  list.Reserve(static_cast<int>(texts.size()));
+  std::int32_t id = 1000501;
+  for (const char* text : texts) list.Append(Shared(text, id++));
+  return list;
+}
+
+std::string Texts(const CAvailableTokenList& list) { return list.JoinInputTexts(' '); }
+
+// The exception's text, or "none".
+template <typename F>
+std::string RangeError(F f) {
+  try {
+    f();
+  } catch (const std::out_of_range& e) {
+    return e.what();
+  }
+  return "none";
+}
+
+TEST(AvailableTokenListTest, SlotsAreReservedAndReused) {
+  CAvailableTokenList list;
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_EQ(list.GetCapacity(), 0);
+  list.Append(Shared("A"));
+  EXPECT_EQ(list.GetCount(), 0);  // no slot
+  list.Reserve(2);
+  list.Append(Shared("A"));
+  list.Append(Shared("B"));
+  list.Append(Shared("C"));  // full
+  EXPECT_EQ(Texts(list), "A B");
+  list.Reserve(1);  // never shrinks
+  EXPECT_EQ(list.GetCapacity(), 2);
+  list.Reserve(3);
+  list.Append(Shared("C"));
+  EXPECT_EQ(Texts(list), "A B C");
+  list.AppendUnless(Shared("#"), IsHashToken);
+  EXPECT_EQ(list.GetCount(), 3);
+}
+
+TEST(AvailableTokenListTest, RangesAreChecked) {
+  CAvailableTokenList list = ListOf({"A", "B", "C"});
+  CAvailableTokenList other;
+  CPhoneticTokenGroup group;
+  CNormStringKeyList keys;
+  EXPECT_EQ(RangeError([&] { list.CopyRangeTo(other, 2, 1); }),
+            "Out of range value in \"CAvailableTokenList::CopyRangeTo\".");
+  EXPECT_EQ(RangeError([&] { list.CopyRangeTo(group, 0, 3); }),
+            "Out of range value in \"CAvailableTokenList::CopyRangeTo\".");
+  EXPECT_EQ(RangeError([&] { list.GetAt(3); }), "Out of range value in \"CAvailableTokenList::GetAt\".");
+  EXPECT_EQ(RangeError([&] { list.GetSharedAt(-1); }), "Out of range value in \"CAvailableTokenList::GetAt\".");
+  EXPECT_EQ(RangeError([&] { list.GetStringKey(-1, 0, keys, nullptr); }),
+            "Out of range value in \"CAvailableTokenList::GetStringKey\".");
+  EXPECT_EQ(RangeError([&] { list.PrependRangeTo(group, 1, 5); }),
+            "Out of range value in \"CAvailableTokenList::PrependRangeTo\".");
+  EXPECT_EQ(RangeError([&] { list.RemoveRange(0, 3); }),
+            "Out of range value in \"CAvailableTokenList::RemoveRange\".");
+  EXPECT_EQ(Texts(list), "A B C");  // nothing changed
+}
+
+TEST(AvailableTokenListTest, RemovingKeepsTheSlots) {
+  CAvailableTokenList list = ListOf({"A", "B", "C"});
+  list.RemoveRange(2, 2);
+  EXPECT_EQ(Texts(list), "A B");
+  EXPECT_EQ(list.GetCapacity(), 3);
+  list.Append(Shared("D"));
+  EXPECT_EQ(Texts(list), "A B D");
+  list.RemoveRange(0, 0);
+  EXPECT_EQ(Texts(list), "B D");
+  EXPECT_EQ(list.GetCapacity(), 3);
+  list.Append(Shared("E"));
+  EXPECT_EQ(Texts(list), "B D E");
+}
+
+TEST(AvailableTokenListTest, FindingTokens) {
+  const CAvailableTokenList list = ListOf({"#", "A", "#", "B"});
+  EXPECT_EQ(list.FindFirst(IsHashToken, true, 0), 0);
+  EXPECT_EQ(list.FindFirst(IsHashToken, true, 1), 2);
+  EXPECT_EQ(list.FindFirst(IsHashToken, false, -5), 1);
+  EXPECT_EQ(list.FindFirst(IsHashToken, true, 3), -1);
+  EXPECT_EQ(list.FindLast(IsHashToken, true, 99), 2);  // from the last token
+  EXPECT_EQ(list.FindLast(IsHashToken, false, 2), 1);
+  EXPECT_EQ(list.FindLast(IsHashToken, true, -1), -1);
+}
+
+TEST(AvailableTokenListTest, KeysTextsAndComparisons) {
+  CAvailableTokenList list = ListOf({"12", "#", "Main"});
+  CNormStringKeyList keys;
+  list.GetStringKey(0, 2, keys, IsHashToken);
+  ASSERT_EQ(keys.GetCount(), 2);
+  EXPECT_EQ(keys.GetAt(1).GetId(), 1000503);
+  CAvailableTokenList withUnknown;
+  withUnknown.Reserve(2);
+  withUnknown.Append(Shared("A", 1000501));
+  withUnknown.Append(Shared("B"));  // no key
+  withUnknown.GetStringKey(0, 1, keys, nullptr);
+  EXPECT_TRUE(keys.IsEmpty());
+
+  EXPECT_EQ(list.JoinInputTexts('-'), "12-#-Main");
+  EXPECT_EQ(list.ConcatInputTexts(), "12#Main");
+  EXPECT_EQ(list.ConcatTexts(), "12#MAIN");
+  EXPECT_EQ(CAvailableTokenList().JoinInputTexts(' '), "");
+
+  const CAvailableTokenList same = ListOf({"12", "#", "MAIN"});
+  EXPECT_TRUE(list.TextsEqual(same));
+  EXPECT_TRUE(list.TokensEqual(same));
+  EXPECT_FALSE(list.TextsEqual(ListOf({"12", "#"})));
+  CAvailableTokenList other = ListOf({"12", "#"});
+  other.Reserve(3);
+  other.Append(Shared("MAIN", 1000999));
+  EXPECT_TRUE(list.TextsEqual(other));
+  EXPECT_FALSE(list.TokensEqual(other));  // same texts, other key
+}
+
+TEST(AvailableTokenListTest, CopiesShareTokens) {
+  const CAvailableTokenList list = ListOf({"A", "B", "C", "D"});
+  CAvailableTokenList target = ListOf({"X"});
+  list.CopyRangeTo(target, 1, 2);
+  EXPECT_EQ(Texts(target), "B C");
+  EXPECT_EQ(target.GetSharedAt(0), list.GetSharedAt(1));
+  list.CopyAllTo(target);
+  EXPECT_EQ(Texts(target), "A B C D");
+  CAvailableTokenList().CopyAllTo(target);
+  EXPECT_EQ(target.GetCount(), 0);
+
+  // A list may copy a range into itself.
+  CAvailableTokenList self = ListOf({"A", "B", "C"});
+  self.CopyRangeTo(self, 1, 2);
+  EXPECT_EQ(Texts(self), "B C");
+}
+
+TEST(AvailableTokenListTest, TokensGoIntoGroups) {
+  const CAvailableTokenList list = ListOf({"X", "Y"});
+  CPhoneticTokenGroup group;
+  group.AddToken(*Shared("Z"));
+  list.PrependRangeTo(group, 0, 1);
+  EXPECT_EQ(group.GetText(), "X Y Z");
+  list.AppendAllTo(group);
+  EXPECT_EQ(group.GetText(), "X Y Z X Y");
+  list.CopyRangeTo(group, 1, 1);
+  EXPECT_EQ(group.GetText(), "Y");
+  list.CopyAllTo(group);
+  EXPECT_EQ(group.GetText(), "X Y");
+  CAvailableTokenList().PrependAllTo(group);
+  EXPECT_EQ(group.GetText(), "X Y");
+  list.PrependAllTo(group);
+  EXPECT_EQ(group.GetText(), "X Y X Y");
+  CAvailableTokenList().CopyAllTo(group);
+  EXPECT_TRUE(group.IsEmpty());
+
+  // AssignFrom makes copies, leaving out what the predicate holds for.
+  group.AddToken(*Shared("A"));
+  group.AddToken(*Shared("#"));
+  group.AddToken(*Shared("B"));
+  CAvailableTokenList assigned;
+  assigned.AssignFrom(group, IsHashToken);
+  EXPECT_EQ(Texts(assigned), "A B");
+  EXPECT_EQ(assigned.GetCapacity(), 3);
+  assigned.AssignFrom(group, nullptr);
+  EXPECT_EQ(Texts(assigned), "A # B");
+}
+
+}  // namespace

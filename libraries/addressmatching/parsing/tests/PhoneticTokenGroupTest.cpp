@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "SampleTable.h"
+#include "parsing/PhoneticTokenGroup.h"
+
+namespace {
+
+using namespace AddressMatching::Parsing;
+using AddressMatching::DataFiles::CNormStringKey;
+using AddressMatching::DataFiles::CNormStringKeyList;
+using sampletable::LoadSample;
+
+CPhoneticTokenGroup GroupOf(std::initializer_list<const char*> words) {
+  CPhoneticTokenGroup group;
+  for (const char* word : words) group.AddToken(CParseToken(word));
+  return group;
+}
+
+char KeyOf(const char* text) { return AddressMatching::DataTypes::CPhoneticKey(text).GetKeyChar(); }
+
+std::vector<std::int32_t> Ids(const CNormStringKeyList& keys) {
+  std::vector<std::int32_t> ids;
+  for (const CNormStringKey& k : keys.GetKeys()) ids.push_back(k.GetId());
+  return ids;
+}
+
+TEST(PhoneticTokenGroupTest, KeyListsLeaveOutHashesAndFailOnUnknownWords) {
+  const auto& file = LoadSample();
+  const CPhoneticTokenGroup group = GroupOf({"123", "#", "A", "MAIN"});
+  EXPECT_EQ(Ids(group.GetKeyList()), (std::vector<std::int32_t>{123, file.Id("A"), file.Id("MAIN")}));
+  EXPECT_EQ(group.GetAllKeys().GetCount(), 0);  // "#" has no key and is kept there
+
+  const CPhoneticTokenGroup unknown = GroupOf({"MAIN", "XYZZY", "ST"});
+  EXPECT_TRUE(unknown.GetKeyList().IsEmpty());
+  EXPECT_TRUE(unknown.GetKeyList().IsEmpty());
+  CNormStringKeyList keys;
+  unknown.GetKeyListSkipping(keys, [](const CParseToken& t) { return t.GetText() == "XYZZY"; });
+  EXPECT_EQ(Ids(keys), (std::vector<std::int32_t>{file.Id("MAIN"), file.Id("STREET")}));
+
+  EXPECT_EQ(group.GetAvailableTokens().JoinInputTexts(' '), "123 A MAIN");
+  EXPECT_EQ(group.GetText(), "123 # A MAIN");
+  EXPECT_EQ(GroupOf({"n", "Main"}).GetText('+'), "n+Main");
+  EXPECT_EQ(GroupOf({"n", "Main"}).GetNormalizedText(), "N MAIN");
+  EXPECT_EQ(CPhoneticTokenGroup().GetText(), "");
+}
+
+TEST(PhoneticTokenGroupTest, ChangesDropTheCaches) {
+  LoadSample();
+  CPhoneticTokenGroup from = GroupOf({"OAK", "ELM"});
+  CPhoneticTokenGroup to = GroupOf({"MAIN"});
+  EXPECT_EQ(from.GetPhoneticKey().GetKeyChar(), KeyOf("OAK ELM"));
+  EXPECT_EQ(from.GetKeyList().GetCount(), 2);
+  EXPECT_TRUE(to.GetPhoneticKey().HasKey());
+
+  MoveFirstToken(from, to);
+  EXPECT_EQ(from.GetText(), "ELM");
+  EXPECT_EQ(to.GetText(), "MAIN OAK");
+  EXPECT_EQ(from.GetPhoneticKey().GetKeyChar(), KeyOf("ELM"));
+  EXPECT_EQ(from.GetKeyList().GetCount(), 1);
+  EXPECT_EQ(to.GetKeyList().GetCount(), 2);
+
+  MoveLastToken(to, from);
+  EXPECT_EQ(to.GetText(), "MAIN");
+  EXPECT_EQ(from.GetText(), "OAK ELM");
+  EXPECT_EQ(to.GetAvailableTokens().GetCount(), 1);
+
+  from.AppendRange(to, 0, 0);
+  EXPECT_EQ(from.GetText(), "OAK ELM MAIN");
+  from.AppendRange(to, 0, to.GetCount());  // last must be below the other's count
+  from.AppendRange(to, -1, 0);
+  EXPECT_EQ(from.GetText(), "OAK ELM MAIN");
+  from.AppendRange(from, 0, 1);
+  EXPECT_EQ(from.GetText(), "OAK ELM MAIN OAK ELM");
+  from.RemoveTokenAt(9);
+  from.RemoveTokenAt(0);
+  EXPECT_EQ(from.GetText(), "ELM MAIN OAK ELM");
+  EXPECT_EQ(from.FindToken([](const CParseToken& t) { return t.GetText() == "ELM"; }, 1), 3);
+  EXPECT_EQ(from.FindToken([](const CParseToken& t) { return t.GetText() == "X"; }, -4), -1);
+}
+
+TEST(PhoneticTokenGroupTest, RebuiltFromKeysAndCompared) {
+  LoadSample();
+  const CPhoneticTokenGroup original = GroupOf({"N", "MAIN", "AVE"});
+  CPhoneticTokenGroup rebuilt;
+  rebuilt.RebuildFromKeys(original.GetKeyList());
+  EXPECT_EQ(rebuilt.GetText(), "N MAIN AVE");
+  EXPECT_EQ(rebuilt.GetFirstToken().GetSemanticId(), testkit::sample_ids::kNorth);
+  EXPECT_EQ(rebuilt.GetLastToken().GetSemanticId(), testkit::sample_ids::kAvenue);
+  EXPECT_TRUE(rebuilt == original);
+  EXPECT_FALSE(rebuilt == GroupOf({"N", "MAIN"}));
+  EXPECT_FALSE(rebuilt == GroupOf({"N", "MAIN", "ST"}));
+
+  EXPECT_THROW(CPhoneticTokenGroup().GetFirstToken(), std::out_of_range);
+  EXPECT_THROW(original.GetAt(3), std::out_of_range);
+}
+
+TEST(PhoneticTokenGroupTest, TokenTests) {
+  LoadSample();
+  EXPECT_TRUE(GroupOf({"PO", "BOX"}).ContainsBoxToken());
+  EXPECT_FALSE(GroupOf({"PO", "BX"}).ContainsBoxToken());
+  EXPECT_TRUE(GroupOf({"A1", "MAIN"}).AllTokensAlphanumeric());
+  EXPECT_FALSE(GroupOf({"A-1", "MAIN"}).AllTokensAlphanumeric());
+
+  CAvailableTokenList tokens;
+  tokens.AssignFrom(GroupOf({"A", "B"}), nullptr);
+  EXPECT_TRUE(SameTokensSkipping(tokens, GroupOf({"#", "A", "B"}), IsHashToken));
+  EXPECT_FALSE(SameTokensSkipping(tokens, GroupOf({"A", "B", "C"}), IsHashToken));
+  EXPECT_FALSE(SameTokensSkipping(tokens, GroupOf({"#", "A", "B"}), nullptr));
+  EXPECT_TRUE(SameTokensSkipping(tokens, GroupOf({"A", "B", "#"}), IsHashToken));
+  EXPECT_TRUE(IsHashToken(CParseToken("#")));
+  EXPECT_FALSE(IsHashToken(CParseToken("#1")));
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SampleTable.h"
+#include "parsing/AvailableTokenList.h"
+#include "parsing/WordSplitting.h"
+
+namespace {
+
+using namespace AddressMatching::Parsing;
+using sampletable::LoadSample;
+using sampletable::Table;
+namespace ids = testkit::sample_ids;
+
+CAvailableTokenList Tokens(std::initializer_list<const char*> words) {
+  CAvailableTokenList list;
+  list.Reserve(static_cast<int>(words.size()));
+  for (const char* word : words) list.Append(std::make_shared<CParseToken>(word));
+  return list;
+}
+
+TEST(WordSplittingTest, ClassWordsAreCutOffRunTogetherWords) {
+  LoadSample();
+  struct Case {
+    const char* text;
+    int type;
+    const char* word;  // empty: nothing cut
+    bool atFront;
+    const char* remaining;
+  };
+  const Case cases[] = {
+      {"MAINST", SplitClass::Suffix, "ST", false, "MAIN"},
+      {"NMAIN", SplitClass::Directional, "N", true, "MAIN"},
+      {"ST", SplitClass::Suffix, "ST", false, ""},
+      {"N", SplitClass::Directional, "N", false, ""},
+      {"ELMAVENUE", SplitClass::Suffix, "AVENUE", false, "ELM"},
+      {"APT5", SplitClass::UnitDesignator, "APT", true, "5"},
+      {"APTB", SplitClass::UnitDesignator, "APT", true, "B"},
+      {"APTMAIN", SplitClass::UnitDesignator, "", false, "APTMAIN"},  // no value after the designator
+      {"5STE", SplitClass::UnitDesignator, "STE", false, "5"},
+      {"NWMAIN", SplitClass::Directional, "NW", true, "MAIN"},
+      {"MAIN", SplitClass::Suffix, "", false, "MAIN"},
+      {"MAINST", 3, "", false, "MAINST"},
+      {"", SplitClass::Suffix, "", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string text = c.text;
+    const CSplitWord split = SplitAtClassWord(Table(), text, c.type);
+    EXPECT_EQ(split.token.GetText(), c.word);
+    if (*c.word != '\0') {
+      EXPECT_EQ(split.atFront, c.atFront);
+      EXPECT_EQ(split.length, static_cast<int>(std::string(c.word).size()));
+      EXPECT_EQ(split.remaining, c.remaining);
+      EXPECT_TRUE(split.token.IsLookedUp());
+    }
+    EXPECT_EQ(text, c.remaining);
+  }
+  std::string text = "MAINST";
+  EXPECT_EQ(SplitAtClassWord(Table(), text, SplitClass::Suffix).token.GetSemanticId(), ids::kStreet);
+}
+
+TEST(WordSplittingTest, LeadingClassWords) {
+  LoadSample();
+  std::string text = "NORTHEASTMAIN";
+  EXPECT_EQ(TakeLeadingClassWord(Table(), text, SplitClass::Directional).GetText(), "NORTHEAST");
+  EXPECT_EQ(text, "MAIN");
+  text = "MAIN";
+  EXPECT_EQ(TakeLeadingClassWord(Table(), text, SplitClass::Directional).GetText(), "");
+  EXPECT_EQ(text, "MAIN");
+}
+
+TEST(WordSplittingTest, DigitsAndCharacters) {
+  std::string text = "123B";
+  EXPECT_EQ(TakeDigits(text, true), "123");
+  EXPECT_EQ(text, "B");
+  text = "123B";
+  EXPECT_EQ(TakeDigits(text, false), "");
+  EXPECT_EQ(text, "123B");
+  text = "B12";
+  EXPECT_EQ(TakeDigits(text, false), "12");
+  EXPECT_EQ(text, "B");
+  text = "42";
+  EXPECT_EQ(TakeDigits(text, false), "42");
+  EXPECT_EQ(text, "");
+
+  text = "A-1 #b.";
+  StripNonAlphanumerics(text);
+  EXPECT_EQ(text, "A1b");
+  EXPECT_TRUE(HasPunctuation("A-1"));
+  EXPECT_FALSE(HasPunctuation("1/2"));
+  EXPECT_TRUE(IsListSeparator('#') && IsListSeparator(',') && IsListSeparator(';'));
+  EXPECT_FALSE(IsListSeparator('-'));
+  EXPECT_TRUE(IsVowel('y') && IsVowel('E'));
+  EXPECT_FALSE(IsVowel('B'));
+  for (const char* word : {"ST", "BLVD", "BLDG", "A"}) EXPECT_TRUE(LooksAbbreviated(word)) << word;
+  for (const char* word : {"MAIN", "STREET", "AVE", "PKWY"}) EXPECT_FALSE(LooksAbbreviated(word)) << word;
+  EXPECT_TRUE(DequeContains({1, 5, 9}, 5));
+  EXPECT_FALSE(DequeContains({}, 5));
+}
+
+bool IsComma(char c) { return c == ','; }
+
+TEST(WordSplittingTest, NextWord) {
+  int position = 0;
+  int length = 0;
+  EXPECT_TRUE(NextWordSpan("12B MAIN", nullptr, position, length, true));
+  EXPECT_EQ(position, 0);
+  EXPECT_EQ(length, 2);
+  position = 0;
+  EXPECT_TRUE(NextWordSpan("12B MAIN", nullptr, position, length, false));
+  EXPECT_EQ(length, 3);
+  position = 3;
+  EXPECT_TRUE(NextWordSpan("12B MAIN", nullptr, position, length, false));
+  EXPECT_EQ(position, 4);
+  EXPECT_EQ(length, 4);
+  position = 0;
+  EXPECT_TRUE(NextWordSpan(",MAIN", IsComma, position, length, false));
+  EXPECT_EQ(length, 1);
+  position = 1;
+  EXPECT_TRUE(NextWordSpan("OAK,MAIN", IsComma, position, length, false));
+  EXPECT_EQ(length, 2);  // ends before the delimiter
+  position = -3;
+  EXPECT_TRUE(NextWordSpan("  A", nullptr, position, length, false));
+  EXPECT_EQ(position, 2);
+  position = 8;
+  EXPECT_FALSE(NextWordSpan("12B MAIN", nullptr, position, length, true));
+  EXPECT_EQ(position, -1);
+  EXPECT_EQ(length, 0);
+  position = 0;
+  EXPECT_FALSE(NextWordSpan("   ", nullptr, position, length, true));
+  EXPECT_EQ(position, -1);
+}
+
+TEST(WordSplittingTest, NumberedRoadTails) {
+  LoadSample();
+  struct Case {
+    std::initializer_list<const char*> words;
+    int position;
+    bool result;
+  };
+  const Case cases[] = {
+      {{"COUNTY", "RD", "5"}, 2, true},   // a road word after COUNTY
+      {{"COUNTY", "5"}, 1, true},         // COUNTY itself
+      {{"N", "HWY", "12"}, 2, true},      // a directional at position 1
+      {{"1ST", "2", "RD"}, 2, true},      // short words without an ordinal at 1
+      {{"A", "2ND", "RD"}, 2, false},     // short words with an ordinal at 1
+      {{"7", "ROAD"}, 1, true},           // a short word at position 0
+      {{"ELM", "ROAD"}, 1, false},
+      {{"MAIN", "ST", "5"}, 2, false},    // ST is not a road word
+      {{"HWY", "12"}, 1, false},          // nothing before the road word
+      {{"MAIN", "5", "6"}, 2, false},     // only one number allowed
+      {{"5", "ST", "6"}, 2, false},       // and only before any suffix
+      {{"MAIN", "OAK"}, 1, false},
+      {{"COUNTY", "RD", "5"}, 99, true},  // from the last token
+      {{"COUNTY", "RD", "5"}, -1, false},
+  };
+  for (const Case& c : cases) {
+    const CAvailableTokenList tokens = Tokens(c.words);
+    EXPECT_EQ(IsNumberedRoadTail(&tokens, c.position), c.result) << tokens.JoinInputTexts(' ') << " @" << c.position;
+  }
+  EXPECT_FALSE(IsNumberedRoadTail(nullptr, 0));
+}
+
+TEST(WordSplittingTest, LastLineComponents) {
+  const CLastLineComponent made = MakeLastLineComponent(3);
+  EXPECT_EQ(made.kind, 20);
+  EXPECT_EQ(made.text, "");
+  EXPECT_EQ(made.lineIndex, 3);
+  const std::vector<CLastLineComponent> all = {{17, "SPRINGFIELD", 2}, {18, "IL", 3}, {19, "62701", 3}};
+  std::vector<CLastLineComponent> out = {{12, "URB", 1}};
+  CollectLastLineComponents(3, all, out);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1], all[1]);
+  EXPECT_EQ(out[2], all[2]);
+}
+
+}  // namespace
