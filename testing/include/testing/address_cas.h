@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "testing/datafile.h"
@@ -187,6 +188,11 @@ struct CasSemanticEntry {
 };
 
 struct CasWordMapEntry {
+  CasWordMapEntry() = default;
+  CasWordMapEntry(std::int32_t entryId, std::string entryWords) : id(entryId), words(std::move(entryWords)) {}
+  CasWordMapEntry(std::int32_t entryId, std::vector<std::string> entryTexts)
+      : id(entryId), texts(std::move(entryTexts)) {}
+
   std::int32_t id = 0;
   std::string words;
   // When not empty, the sequence instead: each element one whole text of the
