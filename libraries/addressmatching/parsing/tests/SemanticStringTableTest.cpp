@@ -8,6 +8,7 @@
 #include "SampleTable.h"
 #include "datafiles/StringTableFile.h"
 #include "errorhandling/ResultCodes.h"
+#include "generalcode/LoadTimeConstants.h"
 #include "platform/clock.h"
 
 namespace {
@@ -52,6 +53,35 @@ TEST(SemanticStringTableTest, TheSampleDictionaryLoadsAndRegistersItself) {
   // A second creation from the same release changes nothing.
   EXPECT_FALSE(CreateFrom(file.path).IsError());
   EXPECT_EQ(GetSemanticStringTable(), &table);
+}
+
+TEST(SemanticStringTableTest, ThreadsCreatingAtOnceShareOneTable) {
+  const WrittenCas file(testkit::SampleAddressCas());
+  std::vector<CGenericError> errors(6);
+  std::vector<CSemanticStringTable*> seen(6);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    threads.emplace_back([&, i] {
+      errors[i] = CreateFrom(file.path);
+      seen[i] = GetSemanticStringTable();
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    EXPECT_FALSE(errors[i].IsError()) << errors[i].message;
+    EXPECT_EQ(seen[i], seen[0]);
+  }
+  EXPECT_NE(seen[0], nullptr);
+}
+
+TEST(SemanticStringTableTest, TheHolderDestroysTheTableAtUnload) {
+  LoadSample();
+  CSemanticStringTable* table = GetSemanticStringTable();
+  EXPECT_EQ(semanticStringTableHolder.get(), table);
+  // What the library's unload does: the table is withdrawn before it goes.
+  semanticStringTableHolder.reset();
+  EXPECT_EQ(GetSemanticStringTable(), nullptr);
+  EXPECT_EQ(AddressMatching::DataFiles::GetSemanticKeyNormalizer(), nullptr);
 }
 
 TEST(SemanticStringTableTest, EveryWordRoundTripsThroughItsKey) {
