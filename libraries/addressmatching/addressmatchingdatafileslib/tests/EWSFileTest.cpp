@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
-#include <map>
 
 #include "AddressCasSample.h"
+#include "SemanticTableDouble.h"
 #include "datafiles/EWSFile.h"
 #include "testing/ews_cas.h"
 #include "testing/tempdir.h"
@@ -16,51 +15,12 @@ using DF::CEWSFile;
 using DF::CNormStringKeyList;
 using ErrorHandling::CGenericError;
 
-constexpr std::int32_t kNorth = 1000700, kSouth = 1000701, kWest = 1000702;
-constexpr std::int32_t kStreet = 1000800, kAvenue = 1000801;
-
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// A semantic table that knows a few words, directionals and suffixes.
-class WordTable : public DF::ISemanticKeyNormalizer {
- public:
-  bool NormalizeToKeyList(const std::string& text, CNormStringKeyList& keys) const override {
-    keys.Clear();
-    std::string rest = Trim(text);
-    while (!rest.empty()) {
-      const std::size_t end = std::min(rest.find(' '), rest.size());
-      const auto it = words.find(rest.substr(0, end));
-      if (it == words.end()) {
-        keys.Clear();
-        return false;
-      }
-      keys.AddId(it->second);
-      rest = Trim(rest.substr(end));
-    }
-    return true;
-  }
-  std::int32_t GetDirectionalId(const std::string& text) const override { return Find(directionals, text); }
-  std::int32_t GetSuffixId(const std::string& text) const override { return Find(suffixes, text); }
-
-  CNormStringKeyList Keys(const std::string& text) const {
-    CNormStringKeyList keys;
-    NormalizeToKeyList(text, keys);
-    return keys;
-  }
-
- private:
-  static std::int32_t Find(const std::map<std::string, std::int32_t>& map, const std::string& text) {
-    const auto it = map.find(Trim(text));
-    return it == map.end() ? -1 : it->second;
-  }
-  std::map<std::string, std::int32_t> words{{"MAIN", 1000600}, {"OAK", 1000601}, {"HILL", 1000602}};
-  std::map<std::string, std::int32_t> directionals{{"N", kNorth}, {"S", kSouth}, {"W", kWest}};
-  std::map<std::string, std::int32_t> suffixes{{"ST", kStreet}, {"AVE", kAvenue}};
-};
+using semantictest::kAvenue;
+using semantictest::kNorth;
+using semantictest::kSouth;
+using semantictest::kStreet;
+using semantictest::kWest;
+using semantictest::WordTable;
 
 class EWSFileTest : public ::testing::Test {
  protected:
