@@ -83,6 +83,7 @@ struct SOFLFile::ReaderState {
   bool needsLoad = true;
 
   std::uint64_t WindowStartBit() const { return static_cast<std::uint64_t>(bufferOffset) * 8; }
+  std::uint64_t Position() const { return needsLoad ? targetBit : WindowStartBit() + cursorBit; }
   // After a read that used up the window, the next read loads the following
   // one.
   void RefillIfEnded() {
@@ -116,7 +117,7 @@ SOFLFile::SOFLFile(const std::string& path, std::int32_t windowSize)
 SOFLFile::SOFLFile(const SOFLFile& other)
     : path_(other.path_), windowSize_(other.windowSize_), id_(++lastId), alive_(std::make_shared<const bool>(true)) {
   CheckExists();
-  const std::uint64_t position = const_cast<SOFLFile&>(other).TellBits();
+  const std::uint64_t position = other.State().Position();
   ReaderState& state = State();
   state.targetBit = position;
   state.needsLoad = true;
@@ -128,7 +129,7 @@ void SOFLFile::CheckExists() const {
   if (!std::filesystem::exists(platform::ResolvePath(path_))) throw SOFLException("Invalid file: " + path_);
 }
 
-SOFLFile::ReaderState& SOFLFile::State() {
+SOFLFile::ReaderState& SOFLFile::State() const {
   auto& states = ThreadStates();
   auto it = states.find(id_);
   if (it != states.end()) return it->second;
@@ -220,10 +221,7 @@ void SOFLFile::SeekBits(std::uint64_t position) {
   state.needsLoad = true;
 }
 
-std::uint64_t SOFLFile::TellBits() {
-  const ReaderState& state = State();
-  return state.needsLoad ? state.targetBit : state.WindowStartBit() + state.cursorBit;
-}
+std::uint64_t SOFLFile::TellBits() { return State().Position(); }
 
 std::uint32_t SOFLFile::ReadAt(std::uint64_t byteOffset, void* buffer, std::uint32_t count) const {
   const Descriptor stream = OpenForReading(path_);

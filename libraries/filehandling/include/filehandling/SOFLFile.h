@@ -63,7 +63,8 @@ class SOFLFile {
   struct ReaderState;
 
  private:
-  ReaderState& State();
+  // The calling thread's state of this object, made when it has none.
+  ReaderState& State() const;
   void Load(ReaderState& state);
   void CheckExists() const;
 
