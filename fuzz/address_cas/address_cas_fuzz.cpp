@@ -30,6 +30,7 @@
 #include "platform/text.h"
 #include "testing/address_cas.h"
 #include "testing/address_cas_phonetic.h"
+#include "testing/damage.h"
 
 namespace {
 
@@ -116,31 +117,6 @@ struct Sample {
 Sample& TheSample() {
   static Sample sample;
   return sample;
-}
-
-std::vector<std::uint8_t> Damage(const Sample& s, const std::uint8_t* data, std::size_t size) {
-  std::vector<std::uint8_t> bytes = s.written.bytes;
-  const std::uint8_t flags = size > 0 ? data[0] : 0;
-  std::size_t at = 1;
-  while (at + 4 <= size && !bytes.empty()) {
-    const std::uint8_t region = data[at];
-    const std::size_t offset = data[at + 1] | (data[at + 2] << 8);
-    std::size_t length = data[at + 3];
-    at += 4;
-    const std::size_t place = (s.regions[(region & 0x3F) % s.regions.size()] + offset) % bytes.size();
-    if ((region & 0x80) != 0) {
-      bytes.resize(place);
-      continue;
-    }
-    length = std::min({length, size - at, bytes.size() - place});
-    std::copy(data + at, data + at + length, bytes.begin() + static_cast<std::ptrdiff_t>(place));
-    at += length;
-  }
-  if ((flags & 1) == 0 && bytes.size() >= 16) {
-    const auto n = static_cast<std::uint32_t>(bytes.size());
-    for (int i = 0; i < 4; ++i) bytes[12 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * i));
-  }
-  return bytes;
 }
 
 FileHandling::CFileLocation Location(const std::string& path) {
@@ -329,7 +305,7 @@ void QueryCityState(const std::string& path, const testkit::WrittenAddressCas& w
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Sample& sample = TheSample();
-  const std::vector<std::uint8_t> bytes = Damage(sample, data, size);
+  const std::vector<std::uint8_t> bytes = testkit::DamageFile(sample.written.bytes, sample.regions, data, size, 12);
   {
     std::ofstream out(sample.path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -131,14 +131,19 @@ class CNormStringKeyList {
   std::vector<CNormStringKey> keys_;
 };
 
-// What the key lists need of the parser's semantic string table: turning a
-// text into the keys of its words. The table registers itself once it is
-// loaded (SetSemanticKeyNormalizer) and stays registered until it is gone.
+// What the data files need of the parser's semantic string table: turning a
+// text into the keys of its words, and the ids of directionals and street
+// suffixes (the EWS reader). The table registers itself once it is loaded
+// (SetSemanticKeyNormalizer) and stays registered until it is gone.
 class ISemanticKeyNormalizer {
  public:
   // Empties keys, then fills them with the keys of the text's words in word
   // order; false when a word is not in the table.
   virtual bool NormalizeToKeyList(const std::string& text, CNormStringKeyList& keys) const = 0;
+  // The semantic id of the word as a directional; -1 when it is none.
+  virtual std::int32_t GetDirectionalId(const std::string& text) const = 0;
+  // The semantic id of the word as a street suffix; -1 when it is none.
+  virtual std::int32_t GetSuffixId(const std::string& text) const = 0;
 
  protected:
   ~ISemanticKeyNormalizer() = default;

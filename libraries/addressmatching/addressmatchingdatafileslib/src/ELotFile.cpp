@@ -1,0 +1,226 @@
+#include "datafiles/ELotFile.h"
+
+#include <cstdio>
+
+#include "datafiles/ReaderErrors.h"
+#include "errorhandling/ResultCodes.h"
+#include "platform/byteorder.h"
+#include "platform/text.h"
+
+namespace AddressMatching::DataFiles {
+
+using ErrorHandling::CGenericError;
+using FileHandling::CFileLocation;
+namespace ErrorType = ErrorHandling::ErrorType;
+namespace ResultCode = ErrorHandling::ResultCode;
+
+namespace {
+
+constexpr std::uint32_t kTableStart = 24;  // the head and the offset T
+constexpr std::uint32_t kZipEntrySize = 10;
+constexpr std::uint32_t kRangeEntrySize = 6;
+constexpr std::uint32_t kPointEntrySize = 3;
+constexpr std::uint16_t kAddOnEntry = 0x8000;
+
+CGenericError Corrupted() {
+  return CGenericError::CGenericErrorWithTextAndCode(ErrorType::DataFileCorrupt, "Elot.cas has been corrupted.",
+                                                     ResultCode::DatafileCorrupt);
+}
+
+[[noreturn]] void RaiseCorrupted() { throw Corrupted(); }
+
+std::string Sequence(const std::string& prefix, std::uint32_t value) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%04u", value % 10000);
+  return prefix + digits;
+}
+
+}  // namespace
+
+std::int32_t CELotFileInterface::RouteCode(const std::string& route) {
+  std::int32_t code = 0;
+  if (!route.empty()) {
+    switch (route[0]) {
+      case 'B': code = 1000; break;
+      case 'C': code = 2000; break;
+      case 'G': code = 3000; break;
+      case 'H': code = 4000; break;
+      case 'R': code = 5000; break;
+      default: break;
+    }
+  }
+  std::int32_t number = 0;
+  for (std::size_t i = 1; i < route.size() && i <= 3 && route[i] >= '0' && route[i] <= '9'; ++i) {
+    number = number * 10 + (route[i] - '0');
+  }
+  return code + number;
+}
+
+CGenericError CELotFileInterface::Open(const CFileLocation& location) {
+  if (loaded_) return CGenericError::NoError();
+  if (file_.IsOpen()) {
+    return CGenericError::CGenericErrorWithTextAndCode(
+        ErrorType::OutOfSequence, "Must Open a file before attempting to read.", ResultCode::CallSequence);
+  }
+  CGenericError error;
+  try {
+    if (!location.DirectoryExists()) {
+      return CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Directory does not exist.",
+                                                         ResultCode::DatafileNotFound);
+    }
+    CFileLocation at = location;
+    if (at.GetFileName().empty()) at.SetFileName(u"ELot.cas");
+    if (!at.FileExists()) {
+      return CGenericError::CGenericErrorWithStringAndCode(
+          ErrorType::InvalidArgument, platform::WideToNarrow(at.GetFileName()) + " does not exist.",
+          ResultCode::DatafileNotFound);
+    }
+    error = file_.Open(at, FileHandling::kReadAccess);
+    if (error.IsError()) return error;
+    std::uint8_t start[CDataFileHeader::kShortSize];
+    FileHandling::ReadFixedRecord(file_, start, CDataFileHeader::kShortSize);
+    FileHandling::SeekOrRaise(file_, 0);
+    error = Load(platform::LoadI32LE(start));
+  } catch (...) {
+    error = ErrorFromCaughtException();
+  }
+  if (error.IsError() && file_.IsOpen()) file_.Close();
+  return error;
+}
+
+CGenericError CELotFileInterface::Load(std::int32_t version) {
+  try {
+    if (version < 3) {
+      return CGenericError::CGenericErrorWithText(ErrorType::InvalidArgument, "Initializing invalid file version.");
+    }
+    std::uint8_t head[kTableStart];
+    FileHandling::ReadFixedRecord(file_, head, kTableStart);
+    CDataFileHeader header;
+    header.Decode(head, true);
+    if (!header.HasKind("ELOT")) {
+      return CGenericError::CGenericErrorWithTextAndCode(ErrorType::DataFileCorrupt, "Elot.cas has incorrect file type.",
+                                                         ResultCode::DatafileCorrupt);
+    }
+    const std::uint32_t tableOffset = platform::LoadU32LE(head + CDataFileHeader::kSize);
+    const std::uint64_t size = file_.GetSize();
+    if (tableOffset < kTableStart || tableOffset > size) RaiseCorrupted();
+    FileHandling::SeekOrRaise(file_, tableOffset);
+    const std::uint64_t count = (size - tableOffset) / kZipEntrySize;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kZipEntrySize));
+    if (!bytes.empty()) FileHandling::ReadFixedRecord(file_, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    std::vector<ZipEntry> zips(kZipSlots);
+    for (std::uint64_t i = 0; i < count; ++i) {
+      const std::uint8_t* e = bytes.data() + i * kZipEntrySize;
+      const std::uint32_t zip = platform::LoadU32LE(e);
+      ZipEntry entry{platform::LoadU32LE(e + 4), platform::LoadU16LE(e + 8)};
+      // Every ZIP Code needs a slot, and route lists lie between the head
+      // and the ZIP table.
+      if (zip >= static_cast<std::uint32_t>(kZipSlots)) RaiseCorrupted();
+      if (entry.routes != 0 && (entry.offset < kTableStart || entry.offset >= tableOffset)) RaiseCorrupted();
+      zips[zip] = entry;
+    }
+    header_ = header;
+    tableOffset_ = tableOffset;
+    version_ = version;
+    zips_ = std::move(zips);
+    loaded_ = true;
+    return CGenericError::NoError();
+  } catch (...) {
+    return ErrorFromCaughtException();
+  }
+}
+
+bool CELotFileInterface::GetLOT(std::int32_t zip, const std::string& route, std::int32_t addOn,
+                                std::int32_t deliveryPoint, std::string& result) {
+  if (loaded_) return LookupLOT(zip, route, addOn, deliveryPoint, result);
+  result.clear();
+  return false;
+}
+
+CDataFileDate CELotFileInterface::GetDataDate() const {
+  CDataFileDate date;
+  if (loaded_) date.Unpack(header_.dataDate);
+  return date;
+}
+
+CDataFileDate CELotFileInterface::GetReleaseDate() const {
+  CDataFileDate date;
+  if (loaded_) date.Unpack(header_.releaseDate);
+  return date;
+}
+
+bool CELotFileInterface::LookupLOT(std::int32_t zip, const std::string& route, std::int32_t addOn,
+                                   std::int32_t deliveryPoint, std::string& result) {
+  const auto notFound = [&result] {
+    result = "D0000";
+    return false;
+  };
+  if (route.empty() || zip < 0 || zip >= static_cast<std::int32_t>(zips_.size())) return notFound();
+  const ZipEntry& entry = zips_[static_cast<std::size_t>(zip)];
+  if (entry.routes == 0) return notFound();
+
+  const std::int32_t target = RouteCode(route);
+  const std::int32_t targetBase = target / 1000 * 1000;
+  std::uint64_t position = entry.offset;
+  bool typeReached = false;
+  std::vector<std::uint8_t> body;
+  for (std::uint16_t r = 0; r < entry.routes; ++r) {
+    std::uint8_t head[4];
+    FileHandling::SeekOrRaise(file_, position);
+    FileHandling::ReadFixedRecord(file_, head, 4);
+    const std::int32_t code = platform::LoadU16LE(head);
+    const std::uint16_t length = platform::LoadU16LE(head + 2);
+    position += 4;
+    if (code == target) {
+      body.resize(length);
+      if (length > 0) FileHandling::ReadFixedRecord(file_, body.data(), length);
+      if (body.empty()) return notFound();
+      break;
+    }
+    const std::int32_t base = code / 1000 * 1000;
+    if (base == targetBase) {
+      typeReached = true;
+    } else if (typeReached || base > targetBase) {
+      break;
+    }
+    position += length;
+  }
+  if (body.empty()) return notFound();
+
+  // The body: its ranges, then the point entries the add-on ranges name.
+  if (body.size() < 4) RaiseCorrupted();
+  const std::uint32_t ranges = platform::LoadU16LE(body.data());
+  const std::uint32_t points = platform::LoadU16LE(body.data() + 2);
+  if (4 + ranges * kRangeEntrySize > body.size()) RaiseCorrupted();
+  for (std::uint32_t i = 0; i < ranges; ++i) {
+    const std::uint8_t* e = body.data() + 4 + i * kRangeEntrySize;
+    const std::uint16_t low = platform::LoadU16LE(e);
+    const std::uint16_t second = platform::LoadU16LE(e + 2);
+    const std::uint16_t third = platform::LoadU16LE(e + 4);
+    std::int32_t sequence = -1;
+    if ((low & kAddOnEntry) == 0) {
+      if (low <= addOn && addOn <= second) sequence = third;
+    } else if (low == kAddOnEntry + addOn) {
+      const std::uint64_t first = points + static_cast<std::uint64_t>(second) * kPointEntrySize;
+      if (first + static_cast<std::uint64_t>(third) * kPointEntrySize > body.size()) RaiseCorrupted();
+      for (std::uint32_t j = 0; j < third && sequence < 0; ++j) {
+        const std::uint8_t* point = body.data() + first + j * kPointEntrySize;
+        const std::int32_t from = point[0];
+        const std::int32_t to = j + 1 < third ? point[kPointEntrySize] : 100;
+        if (from <= deliveryPoint && deliveryPoint < to) sequence = platform::LoadU16LE(point + 1);
+      }
+    }
+    if (sequence < 0) continue;
+    if (sequence >= 10000 && sequence <= 19999) {
+      result = Sequence("A", static_cast<std::uint32_t>(sequence));
+    } else if (sequence >= 20000 && sequence <= 29999) {
+      result = Sequence("D", static_cast<std::uint32_t>(sequence));
+    } else {
+      result = Sequence(result, static_cast<std::uint32_t>(sequence));
+    }
+    return true;
+  }
+  return notFound();
+}
+
+}  // namespace AddressMatching::DataFiles

@@ -1,0 +1,233 @@
+#include "filehandling/SOFLFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/path.h"
+#include "suitelink/SOFLException.h"
+
+namespace Ostrel::FileHandling::SOFL {
+
+namespace {
+
+std::atomic<std::uint64_t> lastId{0};
+
+// A descriptor that closes itself.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { Reset(); }
+
+  int get() const { return fd_; }
+  bool IsOpen() const { return fd_ >= 0; }
+
+ private:
+  void Reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd_ = -1;
+};
+
+Descriptor OpenForReading(const std::string& path) {
+  return Descriptor(::open(platform::ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+// Reads up to count bytes at offset; -1 with errno on failure.
+long ReadFully(int fd, std::uint8_t* out, std::uint32_t count, std::uint64_t offset) {
+  std::uint32_t total = 0;
+  while (total < count) {
+    const ssize_t n = ::pread(fd, out + total, count - total, static_cast<off_t>(offset + total));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    total += static_cast<std::uint32_t>(n);
+  }
+  return static_cast<long>(total);
+}
+
+std::string SystemText(int err) { return std::generic_category().message(err); }
+
+}  // namespace
+
+struct SOFLFile::ReaderState {
+  std::weak_ptr<const bool> owner;
+  Descriptor stream;
+  std::vector<std::uint8_t> buffer;
+  std::uint32_t validBits = 0;
+  std::int64_t bufferOffset = -1;
+  std::uint64_t targetBit = 0;
+  std::uint32_t cursorBit = 0;
+  bool needsLoad = true;
+
+  std::uint64_t WindowStartBit() const { return static_cast<std::uint64_t>(bufferOffset) * 8; }
+  std::uint64_t Position() const { return needsLoad ? targetBit : WindowStartBit() + cursorBit; }
+  // After a read that used up the window, the next read loads the following
+  // one.
+  void RefillIfEnded() {
+    if (cursorBit == validBits) {
+      targetBit = WindowStartBit() + validBits;
+      needsLoad = true;
+    }
+  }
+};
+
+namespace {
+
+// The calling thread's reader states by object identity; destroyed with the
+// thread, which closes their streams.
+std::map<std::uint64_t, SOFLFile::ReaderState>& ThreadStates() {
+  thread_local std::map<std::uint64_t, SOFLFile::ReaderState> states;
+  return states;
+}
+
+}  // namespace
+
+SOFLFile::SOFLFile(const std::string& path, std::int32_t windowSize)
+    : path_(path), windowSize_(windowSize), id_(++lastId), alive_(std::make_shared<const bool>(true)) {
+  if (windowSize < 1 || windowSize > kLargestWindowSize) {
+    throw std::invalid_argument("SOFL window size out of range: " + std::to_string(windowSize));
+  }
+  CheckExists();
+  State();
+}
+
+SOFLFile::SOFLFile(const SOFLFile& other)
+    : path_(other.path_), windowSize_(other.windowSize_), id_(++lastId), alive_(std::make_shared<const bool>(true)) {
+  CheckExists();
+  const std::uint64_t position = other.State().Position();
+  ReaderState& state = State();
+  state.targetBit = position;
+  state.needsLoad = true;
+}
+
+SOFLFile::~SOFLFile() { ThreadStates().erase(id_); }
+
+void SOFLFile::CheckExists() const {
+  if (!std::filesystem::exists(platform::ResolvePath(path_))) throw SOFLException("Invalid file: " + path_);
+}
+
+SOFLFile::ReaderState& SOFLFile::State() const {
+  auto& states = ThreadStates();
+  auto it = states.find(id_);
+  if (it != states.end()) return it->second;
+  // States of objects destroyed on other threads go when this thread next
+  // makes one.
+  std::erase_if(states, [](const auto& entry) { return entry.second.owner.expired(); });
+  ReaderState state;
+  state.owner = alive_;
+  state.buffer.resize(static_cast<std::size_t>(windowSize_));
+  return states.emplace(id_, std::move(state)).first->second;
+}
+
+void SOFLFile::Load(ReaderState& state) {
+  const std::uint64_t byte = state.targetBit / 8;
+  const std::uint64_t windowStart = byte - byte % static_cast<std::uint64_t>(windowSize_);
+  try {
+    if (windowStart > 0xFFFFFFFFull) {
+      throw SOFLException("File is too large for my small mind (change to 64-bit arithmetic for the buffer-start offset).");
+    }
+    if (!state.stream.IsOpen()) {
+      state.stream = OpenForReading(path_);
+      if (!state.stream.IsOpen()) throw std::runtime_error(SystemText(errno));
+    }
+    const long n = ReadFully(state.stream.get(), state.buffer.data(), static_cast<std::uint32_t>(windowSize_), windowStart);
+    if (n < 0) throw std::runtime_error(SystemText(errno));
+    state.cursorBit = static_cast<std::uint32_t>(state.targetBit - windowStart * 8);
+    state.validBits = static_cast<std::uint32_t>(n) * 8;
+    state.bufferOffset = static_cast<std::int64_t>(windowStart);
+  } catch (const std::exception& e) {
+    throw SOFLException(std::string("Can't read from file: ") + e.what());
+  }
+  if (state.targetBit >= windowStart * 8 + state.validBits) throw SOFLException("Unexpected EOF reading from file.");
+  state.needsLoad = false;
+}
+
+BitCursor SOFLFile::GetReadCursor(std::uint64_t bits) {
+  ReaderState& state = State();
+  if (state.needsLoad) Load(state);
+  if (bits >= state.validBits || state.cursorBit + bits >= state.validBits) return {};
+  return {state.buffer.data() + state.cursorBit / 8, state.cursorBit % 8};
+}
+
+void SOFLFile::SkipBits(std::uint32_t bits) {
+  ReaderState& state = State();
+  if (state.needsLoad) {
+    state.targetBit += bits;
+    return;
+  }
+  const std::uint64_t cursor = static_cast<std::uint64_t>(state.cursorBit) + bits;
+  if (cursor >= state.validBits) {
+    // Past what was granted: the next read loads the window there.
+    state.targetBit = state.WindowStartBit() + cursor;
+    state.needsLoad = true;
+    return;
+  }
+  state.cursorBit = static_cast<std::uint32_t>(cursor);
+}
+
+bool SOFLFile::ReadBit() {
+  ReaderState& state = State();
+  if (state.needsLoad) Load(state);
+  const std::uint8_t byte = state.buffer[state.cursorBit / 8];
+  const bool bit = ((byte >> (7 - state.cursorBit % 8)) & 1) != 0;
+  ++state.cursorBit;
+  state.RefillIfEnded();
+  return bit;
+}
+
+std::uint8_t SOFLFile::ReadByte() {
+  ReaderState& state = State();
+  if (state.needsLoad) Load(state);
+  if (state.cursorBit % 8 != 0) throw SOFLException("Attempt to read a non-byte-aligned integer.");
+  if (state.validBits == 0) throw SOFLException("Attempt to read past EOF.");
+  const std::uint8_t byte = state.buffer[state.cursorBit / 8];
+  state.cursorBit += 8;
+  state.RefillIfEnded();
+  return byte;
+}
+
+void SOFLFile::SeekBits(std::uint64_t position) {
+  ReaderState& state = State();
+  state.targetBit = position;
+  if (state.bufferOffset != -1 && position >= state.WindowStartBit() &&
+      position < state.WindowStartBit() + state.validBits) {
+    state.cursorBit = static_cast<std::uint32_t>(position - state.WindowStartBit());
+    state.needsLoad = false;
+    return;
+  }
+  state.needsLoad = true;
+}
+
+std::uint64_t SOFLFile::TellBits() { return State().Position(); }
+
+std::uint32_t SOFLFile::ReadAt(std::uint64_t byteOffset, void* buffer, std::uint32_t count) const {
+  const Descriptor stream = OpenForReading(path_);
+  if (!stream.IsOpen()) return 0;
+  const long n = ReadFully(stream.get(), static_cast<std::uint8_t*>(buffer), count, byteOffset);
+  return n < 0 ? 0 : static_cast<std::uint32_t>(n);
+}
+
+}  // namespace Ostrel::FileHandling::SOFL
