@@ -33,11 +33,13 @@ class Table : public DF::ISemanticKeyNormalizer {
     keys.AddId(word == "MAIN" ? 1000600 : 1000601);
     return true;
   }
-  std::int32_t GetDirectionalId(const std::string& text) const override {
-    const std::string word = Trim(text);
+  std::int32_t GetDirectionalId(std::string_view text) const override {
+    const std::string word = Trim(std::string(text));
     return word == "N" ? 1000700 : (word == "S" ? 1000701 : -1);
   }
-  std::int32_t GetSuffixId(const std::string& text) const override { return Trim(text) == "ST" ? 1000800 : -1; }
+  std::int32_t GetSuffixId(std::string_view text) const override {
+    return Trim(std::string(text)) == "ST" ? 1000800 : -1;
+  }
 };
 
 }  // namespace

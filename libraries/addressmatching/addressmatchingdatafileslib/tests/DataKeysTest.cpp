@@ -113,8 +113,8 @@ class WordNormalizer : public ISemanticKeyNormalizer {
     }
     return true;
   }
-  std::int32_t GetDirectionalId(const std::string&) const override { return -1; }
-  std::int32_t GetSuffixId(const std::string&) const override { return -1; }
+  std::int32_t GetDirectionalId(std::string_view) const override { return -1; }
+  std::int32_t GetSuffixId(std::string_view) const override { return -1; }
   std::map<std::string, std::int32_t> ids = {{"US", 1000600}, {"HIGHWAY", 1000601}, {"HWY", 1000602},
                                              {"STATE", 1000603}, {"ROUTE", 1000604}};
 };

@@ -39,8 +39,8 @@ class WordTable : public DF::ISemanticKeyNormalizer {
     }
     return true;
   }
-  std::int32_t GetDirectionalId(const std::string& text) const override { return Find(directionals, text); }
-  std::int32_t GetSuffixId(const std::string& text) const override { return Find(suffixes, text); }
+  std::int32_t GetDirectionalId(std::string_view text) const override { return Find(directionals, std::string(text)); }
+  std::int32_t GetSuffixId(std::string_view text) const override { return Find(suffixes, std::string(text)); }
 
   CNormStringKeyList Keys(const std::string& text) const {
     CNormStringKeyList keys;

@@ -322,7 +322,7 @@ bool CSemanticStringTable::NormalizeToKeyList(const std::string& text, CNormStri
   return true;
 }
 
-int CSemanticStringTable::GetDirectionalId(std::string_view text) const {
+std::int32_t CSemanticStringTable::GetDirectionalId(std::string_view text) const {
   return GetSemanticIdInClass(FindEntry(text), WordClass::Directional);
 }
 
@@ -330,7 +330,7 @@ int CSemanticStringTable::GetClass13Id(std::string_view text) const {
   return GetSemanticIdInClass(FindEntry(text), WordClass::Class13);
 }
 
-int CSemanticStringTable::GetSuffixId(std::string_view text) const {
+std::int32_t CSemanticStringTable::GetSuffixId(std::string_view text) const {
   return GetSemanticIdInClass(FindEntry(text), WordClass::Suffix);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace AddressMatching::DataFiles {
@@ -141,9 +142,9 @@ class ISemanticKeyNormalizer {
   // order; false when a word is not in the table.
   virtual bool NormalizeToKeyList(const std::string& text, CNormStringKeyList& keys) const = 0;
   // The semantic id of the word as a directional; -1 when it is none.
-  virtual std::int32_t GetDirectionalId(const std::string& text) const = 0;
+  virtual std::int32_t GetDirectionalId(std::string_view text) const = 0;
   // The semantic id of the word as a street suffix; -1 when it is none.
-  virtual std::int32_t GetSuffixId(const std::string& text) const = 0;
+  virtual std::int32_t GetSuffixId(std::string_view text) const = 0;
 
  protected:
   ~ISemanticKeyNormalizer() = default;

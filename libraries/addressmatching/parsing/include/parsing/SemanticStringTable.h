@@ -99,9 +99,9 @@ class CSemanticStringTable final : public DataFiles::ISemanticKeyNormalizer {
   std::int32_t FindTextId(std::string_view text) const;
   bool LookupWordKey(const std::string& word, DataFiles::CNormStringKey& key) const;
   bool NormalizeToKeyList(const std::string& text, DataFiles::CNormStringKeyList& keys) const override;
-  int GetDirectionalId(std::string_view text) const;
+  std::int32_t GetDirectionalId(std::string_view text) const override;
   int GetClass13Id(std::string_view text) const;
-  int GetSuffixId(std::string_view text) const;
+  std::int32_t GetSuffixId(std::string_view text) const override;
   int GetUnitDesignatorId(std::string_view text) const;
   std::int32_t FindMultiWordId(const DataFiles::CNormStringKeyList& keys) const;
   bool IsUrbanizationName(const DataFiles::CNormStringKeyList& keys) const;
