@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kFloorId = 1125;
 constexpr int kDeliveryId = 799;
+// Route words tried on one line. Each try tests the whole line again, so a
+// line of thousands of route words would cost quadratic time; real lines
+// hold one or two.
+constexpr int kMaxRouteTries = 16;
 
 bool IsBoxOrUnit(const CParseToken& token) { return token.IsPossibleUnitDesignator(); }
 
@@ -79,7 +83,7 @@ bool CTokenListProcessor::ParseGeneralForm(const CTokenRuleOptions& options, CAv
   bool routeFound = false;
   bool routeAtStart = false;
   int previous = -1;
-  for (;;) {
+  for (int tries = 0; tries < kMaxRouteTries; ++tries) {
     const int r = tokens.FindFirst([](const CParseToken& t) { return t.IsRouteWord(); }, true, previous + 1);
     if (r == -1 || IsPoBoxLine(tokens)) break;
     previous = r;
