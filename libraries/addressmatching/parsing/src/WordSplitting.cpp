@@ -42,13 +42,13 @@ CSplitWord SplitAtClassWord(const CSemanticStringTable& table, std::string& text
   const std::size_t n = text.size();
   std::size_t back = std::string::npos;
   std::size_t front = 0;
-  // The last step whose back part is a single character is left out, so that
-  // a word ending in a one-letter class word (NMAIN) is not cut there; a
-  // one-character text is still tested whole.
-  const std::size_t last = n >= 2 ? n - 2 : 0;
-  for (std::size_t k = 0; n > 0 && k <= last; ++k) {
+  // A one-character back part (the last step) is taken only when no front
+  // part was found: NMAIN keeps its N at the front, 12N loses its N at the
+  // end.
+  for (std::size_t k = 0; k < n; ++k) {
     const std::string backPart = text.substr(k);
-    if (ClassId(table, backPart, type) != -1) {
+    const bool lastCharacter = n >= 2 && k == n - 1;
+    if ((!lastCharacter || front == 0) && ClassId(table, backPart, type) != -1) {
       back = k;
       break;
     }
