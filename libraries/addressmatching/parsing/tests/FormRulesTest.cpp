@@ -343,6 +343,23 @@ TEST(FormRulesTest, UnitsAtTheEndOfTheLine) {
        kPlain,
        {"k1; P:100; S:MAIN; T:ST; U:FLOOR|2ND", "k1; P:100; S:MAIN ST; U:FLOOR|2ND",
         "k1; P:100; S:MAIN ST 2ND FLOOR"}},
+      // Designators and floors glued to their numbers.
+      {"100 MAIN ST APT5B",
+       kPlain,
+       {"k1; P:100; S:MAIN; T:ST; U:APT|5B", "k1; P:100; S:MAIN ST; U:APT|5B", "k1; P:100; S:MAIN ST APT5B"}},
+      {"100 MAIN ST 12FL",
+       kPlain,
+       {"k1; P:100; S:MAIN; T:ST; U:FL|12", "k1; P:100; S:MAIN ST; U:FL|12", "k1; P:100; S:MAIN ST 12FL"}},
+      {"100 MAIN ST 2NDFLOOR",
+       kPlain,
+       {"k1; P:100; S:MAIN; T:ST; U:FLOOR|2ND", "k1; P:100; S:MAIN ST; U:FLOOR|2ND",
+        "k1; P:100; S:MAIN ST 2NDFLOOR"}},
+      // A building word glued to its number after the suffix.
+      {"100 MAIN ST TOWER12", kPlain, {"k1; P:100; S:MAIN ST TOWER12", "k1; P:100; S:MAIN ST; X:TOWER12"}},
+      // Numbered roads keep their numbers.
+      {"100 HWY 12", kPlain, {"k1; P:100; S:HWY 12"}},
+      {"100 STATE ROUTE12", kPlain, {"k1; P:100; S:STATE ROUTE12"}},
+      {"100 MAIN ST FM12", kPlain, {"k1; P:100; S:MAIN ST FM12"}},
       // UP after a word that is neither a suffix nor a designator: no unit.
       {"100 MAIN ST APT 3 UP", kPlain, {"k1; P:100; S:MAIN ST APT 3 UP"}},
       // A state and ZIP Code, or a building word and its number, after the

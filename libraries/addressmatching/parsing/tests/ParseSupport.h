@@ -143,6 +143,51 @@ inline std::vector<std::string> Sorted(std::vector<std::string> texts) {
   return texts;
 }
 
+// A list that already holds one reading.
+inline P::CParseCandidateList ListWith(const P::CParseCandidate& reading) {
+  P::CParseCandidateList list;
+  list.Add(reading);
+  return list;
+}
+
+// The readings of the list from index first on.
+inline std::vector<std::string> DescribeFrom(const P::CParseCandidateList& list, int first) {
+  std::vector<std::string> out;
+  for (int i = first; i < list.Count(); ++i) out.push_back(Describe(list.AtRef(i)));
+  return out;
+}
+
+// One case of a street rule: the reading (primary words, street words,
+// suffix, units newest first as designator and number) and the readings the
+// rule adds, in any order.
+struct RuleCase {
+  const char* primary;
+  const char* street;
+  std::vector<std::string> added;
+  const char* suffix = "";
+  std::vector<std::pair<const char*, const char*>> units = {};
+
+  P::CParseCandidate Reading() const {
+    P::CParseCandidate candidate = Street(primary, street, suffix);
+    for (auto it = units.rbegin(); it != units.rend(); ++it) candidate.AddUnitFront(Unit(it->first, it->second));
+    return candidate;
+  }
+};
+
+// Runs a street rule (an operation of the options record) on each case's
+// reading over a copy of the context list and compares what it added.
+template <typename Rule>
+void RunRuleTable(const char* name, Rule rule, const std::vector<RuleCase>& cases, P::CTokenRuleOptions options = {},
+                  const P::CParseCandidateList& context = {}) {
+  for (const RuleCase& c : cases) {
+    P::CParseCandidateList list = context;
+    const int before = list.Count();
+    (options.*rule)(c.Reading(), list);
+    const std::vector<std::string> added = DescribeFrom(list, before);
+    EXPECT_EQ(Sorted(added), Sorted(c.added)) << name << ": " << c.primary << " / " << c.street << Joined(added);
+  }
+}
+
 // Options with the alternative-form (Puerto Rico) or military path, a city,
 // state and ZIP text, and flags.
 struct Options {

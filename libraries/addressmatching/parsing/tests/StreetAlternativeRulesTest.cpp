@@ -20,52 +20,19 @@ using parsesupport::Contains;
 using parsesupport::Describe;
 using parsesupport::DescribeAll;
 using parsesupport::Joined;
+using parsesupport::ListWith;
+using parsesupport::RuleCase;
 using parsesupport::Sorted;
 using parsesupport::Street;
 using parsesupport::Tokens;
 using parsesupport::Unit;
 
 using Texts = std::vector<std::string>;
-using Rule = void (P::CTokenRuleOptions::*)(const P::CParseCandidate&, P::CParseCandidateList&);
-using TestRule = bool (P::CTokenRuleOptions::*)(const P::CParseCandidate&, P::CParseCandidateList&);
 
-struct RuleCase {
-  const char* primary;
-  const char* street;
-  Texts added;
-  const char* suffix = "";
-  // Units of the reading (newest first): designator|number pairs.
-  std::vector<std::pair<const char*, const char*>> units = {};
-};
-
-P::CParseCandidate Build(const RuleCase& c) {
-  P::CParseCandidate candidate = Street(c.primary, c.street, c.suffix);
-  for (auto it = c.units.rbegin(); it != c.units.rend(); ++it) candidate.AddUnitFront(Unit(it->first, it->second));
-  return candidate;
-}
-
-Texts AddedBy(P::CParseCandidateList& list, int before) {
-  Texts out;
-  for (int i = before; i < list.Count(); ++i) out.push_back(Describe(list.AtRef(i)));
-  return out;
-}
-
-template <typename R>
-void RunTable(const char* name, R rule, const std::vector<RuleCase>& cases, P::CTokenRuleOptions options = {},
+template <typename Rule>
+void RunTable(const char* name, Rule rule, const std::vector<RuleCase>& cases, P::CTokenRuleOptions options = {},
               const P::CParseCandidateList& context = {}) {
-  for (const RuleCase& c : cases) {
-    P::CParseCandidateList list = context;
-    const int before = list.Count();
-    (options.*rule)(Build(c), list);
-    const Texts added = AddedBy(list, before);
-    EXPECT_EQ(Sorted(added), Sorted(c.added)) << name << ": " << c.primary << " / " << c.street << Joined(added);
-  }
-}
-
-P::CParseCandidateList ListWith(const P::CParseCandidate& reading) {
-  P::CParseCandidateList list;
-  list.Add(reading);
-  return list;
+  parsesupport::RunRuleTable(name, rule, cases, options, context);
 }
 
 P::CParseCandidate WithSuffix() { return Street("1", "OAK", "ST"); }

@@ -19,6 +19,8 @@ using parsesupport::Contains;
 using parsesupport::Describe;
 using parsesupport::DescribeAll;
 using parsesupport::Joined;
+using parsesupport::ListWith;
+using parsesupport::RuleCase;
 using parsesupport::Sorted;
 using parsesupport::Street;
 using parsesupport::Tokens;
@@ -27,35 +29,16 @@ using parsesupport::Unit;
 using Texts = std::vector<std::string>;
 using Rule = void (P::CTokenRuleOptions::*)(const P::CParseCandidate&, P::CParseCandidateList&);
 
-struct RuleCase {
-  const char* primary;
-  const char* street;
-  Texts added;  // the readings the rule adds to an empty list, in any order
-  const char* suffix = "";
-};
-
 // The readings a rule adds to the list (empty unless given).
 Texts Added(Rule rule, const P::CParseCandidate& candidate, P::CTokenRuleOptions options = {},
             P::CParseCandidateList list = {}) {
   const int before = list.Count();
   (options.*rule)(candidate, list);
-  Texts out;
-  for (int i = before; i < list.Count(); ++i) out.push_back(Describe(list.AtRef(i)));
-  return out;
+  return parsesupport::DescribeFrom(list, before);
 }
 
 void RunTable(const char* name, Rule rule, const std::vector<RuleCase>& cases, const P::CTokenRuleOptions& options = {}) {
-  for (const RuleCase& c : cases) {
-    const Texts added = Added(rule, Street(c.primary, c.street, c.suffix), options);
-    EXPECT_EQ(Sorted(added), Sorted(c.added)) << name << ": " << c.primary << " / " << c.street << Joined(added);
-  }
-}
-
-// A list that already holds a reading with the given part.
-P::CParseCandidateList ListWith(const P::CParseCandidate& reading) {
-  P::CParseCandidateList list;
-  list.Add(reading);
-  return list;
+  parsesupport::RunRuleTable(name, rule, cases, options);
 }
 
 TEST(StreetRepairRulesTest, PrimaryNumberRepairs) {
