@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +28,19 @@ using parsesupport::Tokens;
 using parsesupport::Unit;
 
 using Texts = std::vector<std::string>;
+
+// Each index raises the range error "Invalid index.".
+template <typename Access>
+void ExpectInvalidIndex(Access access, std::initializer_list<int> indexes) {
+  for (const int index : indexes) {
+    try {
+      access(index);
+      ADD_FAILURE() << "no error at " << index;
+    } catch (const std::range_error& e) {
+      EXPECT_STREQ(e.what(), "Invalid index.");
+    }
+  }
+}
 
 TEST(ParseCandidateTest, CombineDirectionals) {
   struct Case {
@@ -123,14 +137,7 @@ TEST(ParseCandidateTest, ListRefusesEmptyStreetsAndDuplicates) {
   EXPECT_EQ(list.pairFlag, 0) << "only the general form sets the pair flag";
 
   EXPECT_EQ(Describe(list.At(1)), "k5; P:12; <:E; S:PO BOX; X:X");
-  for (const int bad : {-1, 2}) {
-    try {
-      list.AtRef(bad);
-      FAIL() << bad;
-    } catch (const std::range_error& e) {
-      EXPECT_STREQ(e.what(), "Invalid index.");
-    }
-  }
+  ExpectInvalidIndex([&](int i) { list.AtRef(i); }, {-1, 2});
   list.Reset();
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(list.hasFirstForm, 0);
@@ -256,14 +263,7 @@ TEST(ParseCandidateTest, UnitsAndTheirAccess) {
   EXPECT_EQ(c.GetUnitAt(1).designator.GetText(' '), "APT");
   EXPECT_TRUE(c.HasUnitWithDesignatorId());
   EXPECT_TRUE(c.HasUnitWithDesignatorWords());
-  for (const int bad : {-1, 2}) {
-    try {
-      c.GetUnitAt(bad);
-      FAIL() << bad;
-    } catch (const std::range_error& e) {
-      EXPECT_STREQ(e.what(), "Invalid index.");
-    }
-  }
+  ExpectInvalidIndex([&](int i) { c.GetUnitAt(i); }, {-1, 2});
   c.earlyUnitLine = 1;
   c.ClearUnits();
   EXPECT_TRUE(c.units.empty());
