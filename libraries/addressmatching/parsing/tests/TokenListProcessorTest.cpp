@@ -48,8 +48,13 @@ TEST(TokenListProcessorTest, Tokenize) {
       // so it splits like a box word.
       {"APT-4", {"APT", "4"}},
       {"-4", {"-4"}},
-      // "#" always stands alone; the rest keeps its hyphen.
-      {"#-4", {"#", "-4"}},
+      // "#" always stands alone; a hyphen right after it goes as after a
+      // box word.
+      {"#-4", {"#", "4"}},
+      {"APT #-B", {"APT", "#", "B"}},
+      {"# -4", {"#", "-4"}},
+      {"#-4B", {"#", "-4B"}},
+      {"#--4", {"#", "--4"}},
       {"APT#5", {"APT", "#", "5"}},
       {"A,B;C", {"A", ",", "B", ";", "C"}},
       {"RT 2 U S HWY 1", {"RT", "2", "US", "HWY", "1"}},
