@@ -29,6 +29,8 @@ constexpr std::uint32_t kSuffix = Bit(14) | Bit(7);
 constexpr std::uint32_t kUnitClass = Bit(15) | Bit(8);
 constexpr std::uint32_t kDirectional = Bit(16) | Bit(9);
 constexpr std::uint32_t kAlias = Bit(21);
+constexpr std::uint32_t kNumberWord = Bit(20);
+constexpr std::uint32_t kOrdinalWord = Bit(22);
 
 // Role bits.
 constexpr std::uint16_t kRepresentative = 0x40;          // 6
@@ -287,7 +289,11 @@ std::vector<Word> NumberedWords() {
       {kSixteenth, "SIXTEENTH"}, {kSixth, "SIXTH"},          {kTen, "TEN"},             {kTenth, "TENTH"},
       {kThird, "THIRD"},       {kThirteenth, "THIRTEENTH"},   {kThree, "THREE"},         {kTwelfth, "TWELFTH"},
       {kTwentieth, "TWENTIETH"}, {kTwo, "TWO"}};
-  for (const auto& [id, word] : spelled) w.push_back({id, 0, word, "", {}});
+  for (const auto& [id, word] : spelled) {
+    const std::string_view text(word);
+    const bool ordinal = text.ends_with("TH") || text.ends_with("ST") || text.ends_with("ND") || text.ends_with("RD");
+    w.push_back({id, ordinal ? kOrdinalWord : kNumberWord, word, "", {}});
+  }
   return w;
 }
 
@@ -406,12 +412,12 @@ std::vector<Word> FreeWords() {
   w.push_back({-1, kUrbanization, "URBANIZACION", "URB", {}});
   w.push_back({-1, kRural, "RURAL", "", {}});
   w.push_back({-1, kRoute, "STAR", "", {}});
-  for (const char* box : {"BIN", "CALLER", "DRAWER", "PO"}) w.push_back({-1, kBoxRoute, box, "", {}});
+  for (const char* box : {"BIN", "CALLER", "DRAWER", "PO", "POST"}) w.push_back({-1, kBoxRoute, box, "", {}});
   for (const char* filler : {"AND", "OF", "THE"}) w.push_back({-1, kFiller, filler, "", {}});
   for (const char* number : {"ELEVEN", "TWELVE", "THIRTEEN", "FOURTEEN", "FIFTEEN", "SIXTEEN", "SEVENTEEN",
                              "EIGHTEEN", "NINETEEN", "TWENTY", "THIRTY", "FORTY", "FIFTY", "SIXTY", "SEVENTY",
                              "EIGHTY", "NINETY"}) {
-    w.push_back({-1, 0, number, "", {}});
+    w.push_back({-1, kNumberWord, number, "", {}});
   }
   return w;
 }

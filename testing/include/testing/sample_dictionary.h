@@ -20,15 +20,17 @@
 //   2 further route-type words that take a box number (BOX, PO, POST OFFICE
 //     BOX, DRAWER, CALLER, BIN). The rules that call bit 2 an "address-number
 //     word" see the same words: a line that starts with one is followed by
-//     a box or route number.
+//     a box or route number. POST is one too, so that POST OFFICE BOX
+//     begins a box form.
 //   4 general delivery (GENERAL); 5 may be a state (every state, and the
 //     first words of two-word states such as NEW, NORTH, RHODE); 6
 //     urbanization (URB, URBANIZACION); 7 may be a street suffix; 8 may be a
 //     unit designator; 9 may be a directional; 10 words left out of
 //     urbanization names (URB, URBANIZACION); 11 name fillers (OF, THE, AND);
-//     13 state; 14 street suffix; 15 unit designator; 16 directional; 21
-//     alias entry. Bits 13 to 16 always come with 5, 7, 8 and 9. No word
-//     carries bit 3, 12, 17, 18 or 19.
+//     13 state; 14 street suffix; 15 unit designator; 16 directional; 20
+//     a number written as a word (ONE ... NINETY); 21 alias entry; 22 an
+//     ordinal written as a word (FIRST ... TWENTIETH). Bits 13 to 16 always
+//     come with 5, 7, 8 and 9. No word carries bit 3, 12, 17, 18 or 19.
 //
 // Role bits of the forms: 1 the USPS abbreviation (the two-letter state
 // code, the standard suffix, designator or directional abbreviation); 2 the
@@ -108,7 +110,7 @@ constexpr std::int32_t kPmb = 1982;            // PMB
 constexpr std::int32_t kPoBox = 1994;          // POST OFFICE BOX, PO BOX, POBOX (class 2)
 constexpr std::int32_t kRuralRoute = 2181;     // RURAL ROUTE, RR, RFD (class 0)
 
-// Spelled numbers and ordinals (no class bits).
+// Spelled numbers and ordinals (class bit 20 or 22).
 constexpr std::int32_t kEight = 926, kEighteenth = 927, kEighth = 928, kEleventh = 949, kFifteenth = 1097;
 constexpr std::int32_t kFifth = 1098, kFirst = 1112, kFive = 1117, kFour = 1165, kFourteenth = 1167;
 constexpr std::int32_t kFourth = 1168, kNine = 1821, kNineteenth = 1822, kNinth = 1823, kOne = 1853;

@@ -1,0 +1,73 @@
+#include "parsing/LastLineParts.h"
+
+#include "RuleSupport.h"
+
+namespace AddressMatching::Parsing {
+
+namespace {
+
+// The number a text of 1 to limit digits writes; 0 for anything else.
+std::int32_t DigitsValue(const std::string& text, std::size_t limit) {
+  if (text.size() > limit || !rules::AllDigits(text)) return 0;
+  std::int32_t value = 0;
+  for (const char c : text) value = value * 10 + (c - '0');
+  return value;
+}
+
+}  // namespace
+
+void CLastLineParts::Clear() {
+  city_.Clear();
+  state_.Clear();
+  remainder_.Clear();
+  stateId_ = -1;
+  zip_.Reset();
+  addOn_.Reset();
+  zipValue_ = 0;
+  addOnValue_ = 0;
+}
+
+void CLastLineParts::SetCity(const CAvailableTokenList& tokens, int first, int last) {
+  tokens.CopyRangeTo(city_, first, last);
+}
+
+void CLastLineParts::SetState(const CAvailableTokenList& tokens, std::int32_t stateId, int first, int last) {
+  tokens.CopyRangeTo(state_, first, last);
+  stateId_ = stateId;
+}
+
+void CLastLineParts::SetStateFromGroup(const CPhoneticTokenGroup& group, std::int32_t stateId) {
+  state_ = group;
+  stateId_ = stateId;
+}
+
+void CLastLineParts::SetRemainder(const CAvailableTokenList& tokens, int first, int last) {
+  tokens.CopyRangeTo(remainder_, first, last);
+}
+
+void CLastLineParts::SetZip(const CParseToken& token) {
+  zip_ = token;
+  zipValue_ = DigitsValue(token.GetInputText(), 5);
+}
+
+void CLastLineParts::SetAddOn(const CParseToken& token) {
+  addOn_ = token;
+  addOnValue_ = DigitsValue(token.GetInputText(), 4);
+}
+
+std::unique_ptr<DataFiles::ILastLineParts> CLastLineParts::Clone(std::int32_t stateId) const {
+  auto copy = std::make_unique<CLastLineParts>(*this);
+  copy->stateId_ = stateId;
+  return copy;
+}
+
+const CPhoneticTokenGroup& CLastLineParts::GroupOf(Group group) const {
+  switch (group) {
+    case State: return state_;
+    case Remainder: return remainder_;
+    case City:
+    default: return city_;
+  }
+}
+
+}  // namespace AddressMatching::Parsing

@@ -1,0 +1,531 @@
+#include "parsing/ParseCandidate.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "RuleSupport.h"
+
+namespace AddressMatching::Parsing {
+
+using namespace rules;
+
+namespace {
+
+[[noreturn]] void InvalidIndex() { throw std::range_error("Invalid index."); }
+
+// The input texts joined by blanks, in capitals.
+std::string NumberText(const CPhoneticTokenGroup& group) { return platform::ToUpperAscii(group.GetText(' ')); }
+
+int DirectionalWordCount(const CParseCandidate& c) {
+  return c.preDirectionalGroup.GetCount() + c.suffixGroup.GetCount() + c.postDirectionalGroup.GetCount();
+}
+
+bool MayBeDirectional(const CParseToken& token) { return token.HasClassBit(WordClass::MayBeDirectional); }
+bool MayBeSuffix(const CParseToken& token) { return token.HasClassBit(WordClass::MayBeSuffix); }
+
+// What the end of a street name may be split into.
+struct EndAnalysis {
+  bool lastIsDirectional = false;
+  bool secondIsDirectional = false;
+  bool suffixCandidate = false;
+};
+
+EndAnalysis AnalyseEnd(const CParseCandidate& c) {
+  EndAnalysis a;
+  const CPhoneticTokenGroup& street = c.streetGroup;
+  const int n = street.GetCount();
+  if (n < 2) return a;
+  a.lastIsDirectional = c.postDirectionalGroup.IsEmpty() && MayBeDirectional(street.GetAt(n - 1));
+  a.secondIsDirectional = a.lastIsDirectional && n >= 3 && MayBeDirectional(street.GetAt(n - 2));
+  if (c.suffixGroup.IsEmpty()) {
+    if (a.secondIsDirectional) {
+      a.suffixCandidate = n >= 4 && MayBeSuffix(street.GetAt(n - 3));
+    } else if (a.lastIsDirectional) {
+      a.suffixCandidate = n >= 3 && MayBeSuffix(street.GetAt(n - 2));
+    } else {
+      a.suffixCandidate = MayBeSuffix(street.GetAt(n - 1));
+    }
+  }
+  return a;
+}
+
+}  // namespace
+
+CParseToken MakeToken(const std::string& text) { return CParseToken(text); }
+
+int CombineDirectionals(int first, int second) {
+  if (first == second) return first;
+  if (first == 1826 && second == 910) return 1829;
+  if (first == 1826 && second == 2552) return 1832;
+  if (first == 2264 && second == 910) return 2267;
+  if (first == 2264 && second == 2552) return 2270;
+  return -1;
+}
+
+bool IsLetterOrNumberWord(const CParseToken& token) {
+  const std::int32_t id = token.GetKey().GetId();
+  const bool ordinal = id >= DataFiles::NormStringIds::FirstOrdinal && id <= DataFiles::NormStringIds::LastOrdinal;
+  return (IsSingleLetter(token) || token.ContainsDigit()) && !ordinal;
+}
+
+// Secondary units.
+
+void CParsedUnit::Clear() { *this = CParsedUnit(); }
+
+void CParsedUnit::ClearNumber() {
+  numberWords.Clear();
+  number.Clear();
+}
+
+void CParsedUnit::SetDesignatorToken(const CParseToken& token, int id) {
+  designator = GroupOf(token);
+  designatorId = id != -1 ? id : UnitIdOf(token);
+}
+
+void CParsedUnit::SetDesignatorGroup(const CPhoneticTokenGroup& group, int id) {
+  designator = group;
+  designatorId = id;
+}
+
+void CParsedUnit::ParseNumber() { number.Parse(NumberText(numberWords)); }
+
+void CParsedUnit::SetNumberToken(const CParseToken& token) {
+  numberWords = GroupOf(token);
+  ParseNumber();
+}
+
+void CParsedUnit::SetNumberGroup(const CPhoneticTokenGroup& group) {
+  numberWords = group;
+  ParseNumber();
+}
+
+void CParsedUnit::SetNumberRange(const CAvailableTokenList& tokens, int first, int last) {
+  tokens.CopyRangeTo(numberWords, first, last);
+  ParseNumber();
+}
+
+void CParsedUnit::SetNumberTokenWithoutDash(const CParseToken& token) {
+  const std::string& text = token.GetInputText();
+  if (text.empty()) return;
+  if (text[0] == '-') {
+    SetNumberToken(MakeToken(text.substr(1)));
+  } else {
+    SetNumberToken(token);
+  }
+}
+
+bool CParsedUnit::operator==(const CParsedUnit& other) const {
+  return designatorId == other.designatorId && designator == other.designator && numberWords == other.numberWords &&
+         number.IsEqual(other.number);
+}
+
+// Readings.
+
+void CParseCandidate::Clear() {
+  primaryGroup.Clear();
+  preDirectionalGroup.Clear();
+  streetGroup.Clear();
+  suffixGroup.Clear();
+  postDirectionalGroup.Clear();
+  urbanizationGroup.Clear();
+  extraWords.Clear();
+  numberSignDesignator.Clear();
+  numberSignNumber.Clear();
+  pmbDesignator.Clear();
+  pmbNumber.Clear();
+  streetKeys.Clear();
+  units.clear();
+  joinedTexts.clear();
+  joinedCodes.clear();
+  streetPhoneticKey.Reset();
+  primaryNumber.Clear();
+  preDirectionalId = -1;
+  suffixId = -1;
+  postDirectionalId = -1;
+  pmbId = -1;
+  kind = CandidateKind::None;
+  noAlternatives = 0;
+  derived = 1;
+  formFound = 0;
+  role = 0;
+  joinedLine = -1;
+  earlyUnitLine = 0;
+  std::fill(marks.begin() + 1, marks.end(), std::uint8_t{0});
+}
+
+bool CParseCandidate::operator==(const CParseCandidate& other) const {
+  return primaryGroup == other.primaryGroup && primaryNumber.IsEqual(other.primaryNumber) &&
+         preDirectionalId == other.preDirectionalId && preDirectionalGroup == other.preDirectionalGroup &&
+         streetGroup == other.streetGroup && streetKeys == other.streetKeys &&
+         streetPhoneticKey == other.streetPhoneticKey && suffixId == other.suffixId &&
+         suffixGroup == other.suffixGroup && postDirectionalId == other.postDirectionalId &&
+         postDirectionalGroup == other.postDirectionalGroup && pmbId == other.pmbId &&
+         pmbDesignator == other.pmbDesignator && pmbNumber == other.pmbNumber && kind == other.kind &&
+         units == other.units;
+}
+
+bool CParseCandidate::IsPreferredTo(const CParseCandidate& other) const {
+  if (role != other.role) return role == 0;
+  if ((derived != 0) != (other.derived != 0)) return derived != 0;
+  const int urbanization = urbanizationGroup.GetCount();
+  const int otherUrbanization = other.urbanizationGroup.GetCount();
+  if (urbanization != otherUrbanization) return urbanization > otherUrbanization;
+  if (units.size() != other.units.size()) return units.size() > other.units.size();
+  const int words = DirectionalWordCount(*this);
+  const int otherWords = DirectionalWordCount(other);
+  if (words != otherWords) return words > otherWords;
+  return false;
+}
+
+DataFiles::CNormStringKeyList CParseCandidate::GetStreetKeyList() const {
+  return streetKeys.IsEmpty() ? streetGroup.GetKeyList() : streetKeys;
+}
+
+DataTypes::CPhoneticKey CParseCandidate::GetStreetPhoneticKey() const {
+  return streetPhoneticKey.HasKey() ? streetPhoneticKey : streetGroup.GetPhoneticKey();
+}
+
+std::string CParseCandidate::GetRouteBoxText() const {
+  if ((kind != CandidateKind::RuralRoute && kind != CandidateKind::HighwayContract) || streetGroup.GetCount() < 2) {
+    return std::string();
+  }
+  return platform::ToUpperAscii(streetGroup.GetLastToken().GetInputText());
+}
+
+const CParsedUnit& CParseCandidate::GetUnitAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(units.size())) InvalidIndex();
+  return units[static_cast<std::size_t>(index)];
+}
+
+CParsedUnit& CParseCandidate::GetUnitAt(int index) {
+  if (index < 0 || index >= static_cast<int>(units.size())) InvalidIndex();
+  return units[static_cast<std::size_t>(index)];
+}
+
+bool CParseCandidate::HasUnitWithDesignatorId() const {
+  return std::any_of(units.begin(), units.end(), [](const CParsedUnit& u) { return u.designatorId != -1; });
+}
+
+bool CParseCandidate::HasUnitWithDesignatorWords() const {
+  return std::any_of(units.begin(), units.end(), [](const CParsedUnit& u) { return !u.designator.IsEmpty(); });
+}
+
+void CParseCandidate::SetPrimaryRange(const CAvailableTokenList& tokens, int first, int last) {
+  tokens.CopyRangeTo(primaryGroup, first, last);
+  RecomputePrimaryNumber();
+}
+
+void CParseCandidate::SetPrimaryGroup(const CPhoneticTokenGroup& group) {
+  primaryGroup = group;
+  RecomputePrimaryNumber();
+}
+
+void CParseCandidate::SetStreetRange(const CAvailableTokenList& tokens, int first, int last) {
+  tokens.CopyRangeTo(streetGroup, first, last);
+}
+
+void CParseCandidate::SetStreetGroup(const CPhoneticTokenGroup& group) { streetGroup = group; }
+
+void CParseCandidate::SetSuffix(const CPhoneticTokenGroup& group, int id) {
+  suffixGroup = group;
+  suffixId = id;
+}
+
+void CParseCandidate::SetPostDirectional(const CPhoneticTokenGroup& group, int id) {
+  postDirectionalGroup = group;
+  postDirectionalId = id;
+}
+
+void CParseCandidate::SetMailboxDesignator(const CParseToken& token, int id) {
+  pmbDesignator = GroupOf(token);
+  pmbId = id;
+}
+
+void CParseCandidate::SetMailboxNumber(const CParseToken& token) { pmbNumber = GroupOf(token); }
+
+void CParseCandidate::AddExtraWordIfAlphanumeric(const CParseToken& token) {
+  if (token.ContainsLetter() || token.ContainsDigit()) extraWords.AddToken(token);
+}
+
+void CParseCandidate::ClearExtraWords() {
+  extraWords.Clear();
+  earlyUnitLine = 0;
+}
+
+void CParseCandidate::ClearUnits() {
+  units.clear();
+  earlyUnitLine = 0;
+}
+
+void CParseCandidate::SplitPostDirectional(int id) {
+  MoveLastToken(streetGroup, postDirectionalGroup);
+  postDirectionalId = id;
+  marks[0] = 1;
+}
+
+void CParseCandidate::SplitPreDirectional(int id) {
+  MoveFirstToken(streetGroup, preDirectionalGroup);
+  preDirectionalId = id;
+  marks[1] = 1;
+}
+
+void CParseCandidate::SplitSuffix(int id) {
+  if (streetGroup.IsEmpty()) return;
+  MoveLastToken(streetGroup, suffixGroup);
+  const CParseToken& moved = suffixGroup.GetFirstToken();
+  if (moved.IsAlias() || moved.GetSemanticId() == -1) {
+    CParseToken carrying = moved;
+    carrying.SetAssignedSuffixId(id);
+    suffixGroup.RemoveTokenAt(0);
+    suffixGroup.PrependToken(carrying);
+  }
+  suffixId = id;
+  if (suffixGroup.GetCount() > 1) marks[7] = 1;
+}
+
+void CParseCandidate::MakeLastStreetWordDesignator(int id) {
+  if (streetGroup.IsEmpty()) return;
+  CParsedUnit unit = GetUnitAt(0);
+  unit.SetDesignatorGroup(GroupOf(streetGroup.GetLastToken()), id);
+  streetGroup.RemoveTokenAt(streetGroup.GetCount() - 1);
+  units.front() = unit;
+}
+
+bool CParseCandidate::HasNumberWordBeforeNumber() const {
+  return preDirectionalGroup.IsEmpty() && primaryGroup.GetCount() == 1 && primaryGroup.GetAt(0).IsNumberWord() &&
+         streetGroup.GetCount() > 1 && IsAllDigitsToken(streetGroup.GetAt(0));
+}
+
+void CParseCandidate::MergeNumberWord() {
+  if (!HasNumberWordBeforeNumber()) return;
+  primaryGroup.Clear();
+  MoveFirstToken(streetGroup, primaryGroup);
+  RecomputePrimaryNumber();
+}
+
+bool CParseCandidate::HasLetterBeforeNumber() const {
+  return preDirectionalGroup.IsEmpty() && primaryGroup.GetCount() == 1 && IsSingleLetter(primaryGroup.GetAt(0)) &&
+         MayBeDirectional(primaryGroup.GetAt(0)) && streetGroup.GetCount() > 1 &&
+         IsAllDigitsToken(streetGroup.GetAt(0));
+}
+
+void CParseCandidate::MoveLetterToPreDirectional() {
+  if (!HasLetterBeforeNumber()) return;
+  preDirectionalId = DirectionalIdOf(primaryGroup.GetAt(0));
+  MoveFirstToken(primaryGroup, preDirectionalGroup);
+  MoveFirstToken(streetGroup, primaryGroup);
+  RecomputePrimaryNumber();
+}
+
+bool CParseCandidate::RecomputePrimaryNumber() {
+  std::string text = NumberText(primaryGroup);
+  if (!text.empty() && (text[0] == '-' || text[0] == '#')) text.erase(0, 1);
+  return primaryNumber.Parse(text);
+}
+
+void CParseCandidate::RepairPoBoxWords(int lineKind) {
+  if (lineKind != CandidateKind::PoBox || primaryNumber.GetSectionCount() == 1) return;
+  std::string joined = NumberText(streetGroup);
+  joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+  if (joined == "POBOX") return;
+  CPhoneticTokenGroup working = primaryGroup;
+  for (int i = 0; i < primaryGroup.GetCount(); ++i) {
+    joined += platform::ToUpperAscii(primaryGroup.GetAt(i).GetInputText());
+    working.RemoveTokenAt(0);
+    const std::size_t at = joined.find("POBOX");
+    if (at == 0) {
+      primaryGroup = working;
+      RecomputePrimaryNumber();
+      return;
+    }
+    if (at != std::string::npos) return;
+  }
+}
+
+void CParseCandidate::ApplyEndSplits(bool lastIsDirectional, bool secondIsDirectional, bool suffixCandidate,
+                                     CParseCandidateList& list) {
+  if (lastIsDirectional) {
+    if (streetGroup.GetCount() <= 2 && preDirectionalGroup.IsEmpty() &&
+        streetGroup.GetFirstToken().IsSingleLetterDirection()) {
+      return;
+    }
+    const int moved = DirectionalIdOf(streetGroup.GetLastToken());
+    SplitPostDirectional(moved);
+    list.Add(*this);
+    if (secondIsDirectional) {
+      if (streetGroup.IsEmpty()) return;
+      const int combined = CombineDirectionals(DirectionalIdOf(streetGroup.GetLastToken()), moved);
+      if (combined == -1) return;
+      SplitPostDirectional(combined);
+      list.Add(*this);
+    }
+  }
+  if (suffixCandidate && !streetGroup.IsEmpty()) {
+    SplitSuffix(SuffixIdOf(streetGroup.GetLastToken()));
+    list.Add(*this);
+  }
+}
+
+void CParseCandidate::AddSplitVariants(CParseCandidateList& list) const {
+  const int n = streetGroup.GetCount();
+  if (n < 2) return;
+  const EndAnalysis end = AnalyseEnd(*this);
+  bool firstIsDirectional = false;
+  bool bothFirstAreDirectional = false;
+  if (preDirectionalGroup.IsEmpty()) {
+    firstIsDirectional = MayBeDirectional(streetGroup.GetAt(0));
+    bothFirstAreDirectional = firstIsDirectional && n >= 3 && MayBeDirectional(streetGroup.GetAt(1));
+  }
+  if (!end.lastIsDirectional && !end.secondIsDirectional && !end.suffixCandidate && !firstIsDirectional) return;
+
+  if (end.lastIsDirectional || end.suffixCandidate) {
+    CParseCandidate copy = *this;
+    copy.ApplyEndSplits(end.lastIsDirectional, end.secondIsDirectional, end.suffixCandidate, list);
+  }
+  if (firstIsDirectional) {
+    CParseCandidate copy = *this;
+    const int firstId = DirectionalIdOf(copy.streetGroup.GetAt(0));
+    const int secondId = DirectionalIdOf(copy.streetGroup.GetAt(1));
+    copy.SplitPreDirectional(firstId);
+    list.Add(copy);
+    EndAnalysis again = AnalyseEnd(copy);
+    copy.ApplyEndSplits(again.lastIsDirectional, again.secondIsDirectional, again.suffixCandidate, list);
+    const int combined = CombineDirectionals(firstId, secondId);
+    if (bothFirstAreDirectional && combined != -1 && !copy.streetGroup.IsEmpty()) {
+      copy.SplitPreDirectional(combined);
+      list.Add(copy);
+      again = AnalyseEnd(copy);
+      copy.ApplyEndSplits(again.lastIsDirectional, again.secondIsDirectional, again.suffixCandidate, list);
+    }
+  }
+}
+
+void CParseCandidate::AddLeadingNumberVariants(CParseCandidateList& list) const {
+  const CPhoneticTokenGroup* source = nullptr;
+  if (!preDirectionalGroup.IsEmpty()) {
+    source = &preDirectionalGroup;
+  } else if (streetGroup.GetCount() >= 2) {
+    source = &streetGroup;
+  } else {
+    return;
+  }
+  if (!IsLetterOrNumberWord(source->GetAt(0))) return;
+
+  CParseCandidate copy = *this;
+  copy.derived = 0;
+  for (int step = 0; step < 3; ++step) {
+    if (copy.preDirectionalGroup.IsEmpty() && copy.streetGroup.GetCount() <= 1) break;
+    if (!copy.preDirectionalGroup.IsEmpty()) {
+      MoveFirstToken(copy.preDirectionalGroup, copy.primaryGroup);
+      copy.preDirectionalId =
+          copy.preDirectionalGroup.IsEmpty() ? -1 : DirectionalIdOf(copy.preDirectionalGroup.GetAt(0));
+    } else {
+      MoveFirstToken(copy.streetGroup, copy.primaryGroup);
+    }
+    copy.RecomputePrimaryNumber();
+    list.Add(copy);
+    copy.AddSplitVariants(list);
+    const CPhoneticTokenGroup& next =
+        !copy.preDirectionalGroup.IsEmpty() ? copy.preDirectionalGroup : copy.streetGroup;
+    if (next.IsEmpty() || !IsLetterOrNumberWord(next.GetAt(0))) break;
+  }
+}
+
+void CParseCandidate::AddHyphenUnitVariant(CParseCandidateList& list) const {
+  if (!units.empty() || primaryNumber.GetSectionCount() != 2) return;
+  if (!primaryNumber.IsSectionNumeric(0) || !primaryNumber.IsSectionNumeric(1) ||
+      primaryNumber.GetSeparator(1) != '-') {
+    return;
+  }
+  CParseCandidate copy = *this;
+  copy.derived = 0;
+  copy.primaryGroup = GroupOf(MakeToken(primaryNumber.GetSectionText(0)));
+  copy.RecomputePrimaryNumber();
+  CParsedUnit unit;
+  unit.SetNumberToken(MakeToken(primaryNumber.GetSectionText(1)));
+  copy.AddUnitFront(unit);
+  list.Add(copy);
+}
+
+// The list of a line's readings.
+
+CParseCandidateList::CParseCandidateList(const CParseCandidateList& other) { *this = other; }
+
+CParseCandidateList& CParseCandidateList::operator=(const CParseCandidateList& other) {
+  if (this == &other) return *this;
+  candidates_.clear();
+  for (const auto& held : other.candidates_) candidates_.push_back(std::make_unique<CParseCandidate>(*held));
+  hasFirstForm = other.hasFirstForm;
+  hasSecondForm = other.hasSecondForm;
+  hasSuffix = other.hasSuffix;
+  hasUnit = other.hasUnit;
+  hasPostDirectional = other.hasPostDirectional;
+  hasPreDirectional = other.hasPreDirectional;
+  hasPrimaryNumber = other.hasPrimaryNumber;
+  hasNoExtraWords = other.hasNoExtraWords;
+  firstFormKind = other.firstFormKind;
+  secondFormKind = other.secondFormKind;
+  pairFlag = other.pairFlag;
+  return *this;
+}
+
+void CParseCandidateList::Reset() { *this = CParseCandidateList(); }
+
+bool CParseCandidateList::Add(const CParseCandidate& candidate) {
+  if (candidate.streetGroup.IsEmpty()) return false;
+  for (const auto& held : candidates_) {
+    if (*held == candidate) return false;
+  }
+  candidates_.push_back(std::make_unique<CParseCandidate>(candidate));
+  if (candidate.role == 0) {
+    hasFirstForm = 1;
+    firstFormKind = candidate.kind;
+  }
+  if (candidate.role == 1) {
+    hasSecondForm = 1;
+    secondFormKind = candidate.kind;
+  }
+  if (!candidate.suffixGroup.IsEmpty()) hasSuffix = 1;
+  if (!candidate.units.empty()) hasUnit = 1;
+  if (!candidate.postDirectionalGroup.IsEmpty()) hasPostDirectional = 1;
+  if (!candidate.preDirectionalGroup.IsEmpty()) hasPreDirectional = 1;
+  if (candidate.HasPrimaryNumber()) hasPrimaryNumber = 1;
+  if (candidate.extraWords.IsEmpty()) hasNoExtraWords = 1;
+  return true;
+}
+
+const CParseCandidate& CParseCandidateList::AtRef(int index) const {
+  if (index < 0 || index >= Count()) InvalidIndex();
+  return *candidates_[static_cast<std::size_t>(index)];
+}
+
+CParseCandidate& CParseCandidateList::AtRef(int index) {
+  if (index < 0 || index >= Count()) InvalidIndex();
+  return *candidates_[static_cast<std::size_t>(index)];
+}
+
+void CParseCandidateList::Sort() {
+  std::stable_sort(candidates_.begin(), candidates_.end(),
+                   [](const std::unique_ptr<CParseCandidate>& a, const std::unique_ptr<CParseCandidate>& b) {
+                     return a->IsPreferredTo(*b);
+                   });
+}
+
+void CParseCandidateList::AddTokensToRange(const CAvailableTokenList& tokens, int first, int last) {
+  for (int i = std::max(first, 0); i <= last && i < Count(); ++i) AtRef(i).AppendExtraWords(tokens);
+}
+
+void CParseCandidateList::PrependTokensToRange(const CAvailableTokenList& tokens, int first, int last) {
+  for (int i = std::max(first, 0); i <= last && i < Count(); ++i) AtRef(i).PrependExtraWords(tokens);
+}
+
+void CParseCandidateList::SetFormFoundRange(int first, int last) {
+  for (int i = std::max(first, 0); i <= last && i < Count(); ++i) AtRef(i).formFound = 1;
+}
+
+bool CParseCandidateList::HasBoxAndStreetForms() const {
+  return pairFlag != 0 && hasFirstForm != 0 && hasSecondForm != 0 && firstFormKind == CandidateKind::PoBox &&
+         secondFormKind == CandidateKind::Street;
+}
+
+}  // namespace AddressMatching::Parsing

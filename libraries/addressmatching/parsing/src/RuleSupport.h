@@ -1,0 +1,109 @@
+#pragma once
+// Small helpers shared by the form and street rules: the class ids of tokens
+// through the process-wide semantic string table (none while no table is
+// loaded), character tests of texts and tokens, and token-list plumbing.
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "parsing/AvailableTokenList.h"
+#include "parsing/ParseToken.h"
+#include "parsing/PhoneticTokenGroup.h"
+#include "parsing/SemanticStringTable.h"
+#include "platform/text.h"
+
+namespace AddressMatching::Parsing::rules {
+
+inline bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+inline bool IsLetterChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Not empty and only digits.
+inline bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigitChar);
+}
+// Not empty and only letters.
+inline bool AllLetters(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsLetterChar);
+}
+inline bool AllAlnum(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return IsDigitChar(c) || IsLetterChar(c); });
+}
+inline bool AnyDigit(std::string_view text) { return std::any_of(text.begin(), text.end(), IsDigitChar); }
+inline bool AnyLetter(std::string_view text) { return std::any_of(text.begin(), text.end(), IsLetterChar); }
+
+inline bool TextIs(const CParseToken& token, std::initializer_list<std::string_view> words) {
+  return std::find(words.begin(), words.end(), std::string_view(token.GetText())) != words.end();
+}
+inline bool IdIs(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// A text of one letter.
+inline bool IsSingleLetter(const CParseToken& token) {
+  return token.GetText().size() == 1 && IsLetterChar(token.GetText()[0]);
+}
+inline bool IsAllDigitsToken(const CParseToken& token) { return AllDigits(token.GetText()); }
+inline bool IsAllLettersToken(const CParseToken& token) { return AllLetters(token.GetText()); }
+
+inline const CSemanticStringTable* Table() { return GetSemanticStringTable(); }
+
+inline int DirectionalIdOf(const CParseToken& token) {
+  const CSemanticStringTable* t = Table();
+  return t != nullptr ? t->GetTokenDirectionalId(token) : -1;
+}
+inline int SuffixIdOf(const CParseToken& token) {
+  const CSemanticStringTable* t = Table();
+  return t != nullptr ? t->GetTokenSuffixId(token) : -1;
+}
+inline int UnitIdOf(const CParseToken& token) {
+  const CSemanticStringTable* t = Table();
+  return t != nullptr ? t->GetTokenUnitDesignatorId(token) : -1;
+}
+inline int MailstopIdOf(const CParseToken& token) {
+  const CSemanticStringTable* t = Table();
+  return t != nullptr ? t->GetTokenMailstopId(token) : -1;
+}
+// The class ids of a text (7 suffix, 8 unit designator, 9 directional).
+inline int TextClassId(const std::string& text, int type) {
+  const CSemanticStringTable* t = Table();
+  if (t == nullptr) return -1;
+  switch (type) {
+    case 7: return t->GetSuffixId(text);
+    case 8: return t->GetUnitDesignatorId(text);
+    case 9: return t->GetDirectionalId(text);
+    default: return -1;
+  }
+}
+inline std::int32_t MultiWordId(const DataFiles::CNormStringKeyList& keys) {
+  const CSemanticStringTable* t = Table();
+  return t != nullptr && !keys.IsEmpty() ? t->FindMultiWordId(keys) : -1;
+}
+inline int LongestPhrase() {
+  const CSemanticStringTable* t = Table();
+  return t != nullptr ? t->GetMultiWordMap().GetLongest() : 0;
+}
+
+// Appends to a token list, making room first.
+inline void AppendShared(CAvailableTokenList& list, const std::shared_ptr<CParseToken>& token) {
+  if (list.GetCount() >= list.GetCapacity()) list.Reserve(list.GetCount() + 8);
+  list.Append(token);
+}
+inline void AppendCopy(CAvailableTokenList& list, const CParseToken& token) {
+  AppendShared(list, std::make_shared<CParseToken>(token));
+}
+inline CAvailableTokenList CopyOf(const CAvailableTokenList& tokens) {
+  CAvailableTokenList out;
+  tokens.CopyAllTo(out);
+  return out;
+}
+inline int LastIndex(const CAvailableTokenList& tokens) { return tokens.GetCount() - 1; }
+
+// A group of one token.
+inline CPhoneticTokenGroup GroupOf(const CParseToken& token) {
+  CPhoneticTokenGroup group;
+  group.AddToken(token);
+  return group;
+}
+
+}  // namespace AddressMatching::Parsing::rules

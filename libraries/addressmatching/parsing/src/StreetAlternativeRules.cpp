@@ -1,0 +1,401 @@
+// The alternatives mode of the street rules: other readings of the words at
+// the edges of the street name (the last word as suffix, post-directional or
+// unit, the first as pre-directional or unit, words after the suffix as
+// extra words, a designator glued into a word). Most rules act only while no
+// reading of the list has the part they would create.
+
+#include "RuleSupport.h"
+#include "parsing/LookupLists.h"
+#include "parsing/TokenRuleOptions.h"
+#include "parsing/WordSplitting.h"
+
+namespace AddressMatching::Parsing {
+
+using namespace rules;
+
+namespace {
+
+constexpr int kUnitDesignatorId = 2475;
+constexpr int kUpperId = 2485;
+
+bool IsDirectionalWord(const CParseToken& token) { return token.HasClassBit(WordClass::MayBeDirectional); }
+bool IsSuffixWord(const CParseToken& token) { return token.HasClassBit(WordClass::MayBeSuffix); }
+
+// The street words without punctuation-only words.
+CPhoneticTokenGroup FilteredStreet(const CParseCandidate& candidate) {
+  CPhoneticTokenGroup out;
+  for (const CParseToken& word : candidate.streetGroup.GetTokens()) {
+    if (!word.IsIgnorablePunctuation()) out.AddToken(word);
+  }
+  return out;
+}
+
+CPhoneticTokenGroup WithoutLast(const CPhoneticTokenGroup& group) {
+  CPhoneticTokenGroup out = group;
+  if (!out.IsEmpty()) out.RemoveTokenAt(out.GetCount() - 1);
+  return out;
+}
+
+// The suffix id of a joined suffix word: its own when it is a suffix word,
+// else that of the suffix list's standard form; -1 when neither.
+int JoinedSuffixId(const CParseToken& joined) {
+  if (IsSuffixWord(joined)) return joined.GetEffectiveId();
+  std::string standard;
+  if (GetTokenSuffixLookupList().FindSimilar(joined.GetText(), standard)) return TextClassId(standard, 7);
+  return -1;
+}
+
+}  // namespace
+
+bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (list.hasSuffix != 0) return false;
+  CParseCandidate copy = candidate;
+  CPhoneticTokenGroup street = FilteredStreet(candidate);
+  const int n = street.GetCount();
+  if (n < 3) return false;
+  int g = -1;
+  for (int i = n - 1; i >= 0 && g == -1; --i) {
+    if (IsSuffixWord(street.GetAt(i))) g = i;
+  }
+  if (g < 1) return false;
+  const CParseToken last = street.GetAt(n - 1);
+  const CParseToken prev = street.GetAt(n - 2);
+  if (g == n - 2) {
+    if (!IsCityWord(last) && !(IsPlainStreetWord(last) && !IsSuffixLike(last.GetText()))) return false;
+    copy.AddExtraWordIfAlphanumeric(last);
+    street.RemoveTokenAt(n - 1);
+    if (copy.units.size() == 1 && copy.units.front().numberWords.IsEmpty() &&
+        copy.units.front().designatorId == kUnitDesignatorId &&
+        (last.GetInputText() == "WHITE" || last.GetInputText() == "LEFT" || last.GetInputText() == "LIC")) {
+      copy.units.clear();
+      copy.AddExtraWord(MakeToken("UNIT"));
+    }
+  } else if (g == n - 3 && IsPlainStreetWord(prev) &&
+             (IsPlainStreetWord(last) || last.HasClassBit(WordClass::MayBeState))) {
+    copy.AddExtraWordIfAlphanumeric(last);
+    copy.AddExtraWordIfAlphanumeric(prev);
+    street.RemoveTokenAt(n - 1);
+    street.RemoveTokenAt(n - 2);
+  } else {
+    return false;
+  }
+  copy.SetStreetGroup(street);
+  const bool added = list.Add(copy);
+  copy.AddSplitVariants(list);
+  return added;
+}
+
+void CTokenRuleOptions::GluedUnitDesignator(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (candidate.streetGroup.IsEmpty()) return;
+  const CParseToken last = candidate.streetGroup.GetLastToken();
+  const CSemanticStringTable* table = Table();
+
+  if (!candidate.units.empty()) {
+    if (candidate.HasUnitWithDesignatorWords()) return;
+    std::string standard;
+    if (GetTokenUnitLookupList().FindSimilar(last.GetText(), standard)) {
+      CParseCandidate copy = candidate;
+      copy.derived = 0;
+      copy.MakeLastStreetWordDesignator(TextClassId(standard, 8));
+      list.Add(copy);
+      copy.AddSplitVariants(list);
+      return;
+    }
+    if (table == nullptr) return;
+    std::string rest = last.GetText();
+    const CSplitWord split = SplitAtClassWord(*table, rest, SplitClass::UnitDesignator);
+    if (split.token.GetText().empty() || split.atFront) return;
+    CParseCandidate copy = candidate;
+    copy.derived = 0;
+    CPhoneticTokenGroup street = WithoutLast(candidate.streetGroup);
+    if (!split.remaining.empty()) street.AddToken(MakeToken(split.remaining));
+    street.AddToken(split.token);
+    copy.SetStreetGroup(street);
+    copy.MakeLastStreetWordDesignator(split.token.GetEffectiveId());
+    list.Add(copy);
+    copy.AddSplitVariants(list);
+    return;
+  }
+
+  if (table == nullptr) return;
+  std::string text = last.GetText();
+  const CSplitWord split = SplitAtClassWord(*table, text, SplitClass::UnitDesignator);
+  if (split.token.GetText().empty()) return;
+  CParseCandidate copy = candidate;
+  copy.SetStreetGroup(WithoutLast(candidate.streetGroup));
+  std::string restText = split.remaining;
+  if (split.atFront && !restText.empty() && restText[0] == '-') restText.erase(0, 1);
+  const CParseToken rest = MakeToken(restText);
+  CParsedUnit unit;
+  unit.SetDesignatorGroup(GroupOf(split.token), split.token.GetEffectiveId());
+  if (split.atFront) {
+    copy.derived = rest.IsNumberWithShortAlpha() ? 1 : 0;
+    const std::string input = platform::ToUpperAscii(last.GetInputText());
+    const bool apartments = input == "APARTMENTS" || input == "APTS";
+    if (!apartments) {
+      unit.SetNumberToken(rest);
+      copy.AddUnitFront(unit);
+    } else if (candidate.HasPrimaryNumber()) {
+      copy.AddUnitFront(unit);
+    } else {
+      copy.AddExtraWord(last);
+    }
+  } else {
+    if (!rest.ContainsDigit()) return;
+    const CPhoneticTokenGroup& street = copy.streetGroup;
+    if (street.GetCount() <= 1 &&
+        (street.IsEmpty() || IsDirectionalWord(street.GetAt(0)) || IsSuffixWord(street.GetAt(0)))) {
+      return;
+    }
+    copy.derived = 1;
+    unit.SetNumberToken(rest);
+    copy.AddUnitFront(unit);
+  }
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::SlashDesignatorWord(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (candidate.streetGroup.GetCount() <= 1 || candidate.units.empty()) return;
+  const std::string& text = candidate.streetGroup.GetLastToken().GetText();
+  const std::size_t length = text.size();
+  const std::size_t p = text.find('/');
+  if (length < 5 || p == std::string::npos || p < 2 || p > length - 2) return;
+  const CParseToken before = MakeToken(text.substr(0, p));
+  const CParseToken after = MakeToken(text.substr(p + 1));
+  if (!before.HasClassBit(WordClass::Unit) || !after.HasClassBit(WordClass::Unit)) return;
+  CParseCandidate copy = candidate;
+  copy.MakeLastStreetWordDesignator(UnitIdOf(before));
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (list.hasSuffix != 0) return;
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  const int n = street.GetCount();
+  if (n == 0) return;
+  const CParseToken first = street.GetAt(0);
+  const CParseToken last = street.GetLastToken();
+  const bool firstIsLetterDirection = first.IsSingleLetterDirection();
+  if (firstIsLetterDirection && n <= 2 && (last.IsOrdinalText() || IsDirectionalWord(last))) return;
+
+  // The last word is a (misspelt) suffix.
+  const bool skipLookup = lineMode == 1 && n == 2 && firstIsLetterDirection && AllLetters(last.GetText()) &&
+                          last.GetText().size() >= 4;
+  std::string standard;
+  if (!skipLookup && GetTokenSuffixLookupList().FindSimilar(last.GetText(), standard)) {
+    CParseCandidate copy = candidate;
+    copy.derived = 0;
+    copy.SplitSuffix(TextClassId(standard, 7));
+    list.Add(copy);
+    copy.AddSplitVariants(list);
+  }
+
+  // A suffix glued to the last word.
+  const CSemanticStringTable* table = Table();
+  if (table != nullptr) {
+    std::string text = last.GetText();
+    const CSplitWord split = SplitAtClassWord(*table, text, SplitClass::Suffix);
+    if (!split.token.GetText().empty() && !(n == 2 && firstIsLetterDirection && split.atFront)) {
+      CParseCandidate copy = candidate;
+      copy.derived = 0;
+      copy.SetStreetGroup(WithoutLast(street));
+      const CParseToken r = MakeToken(split.remaining);
+      const int suffixId = split.token.GetEffectiveId();
+      if (r.IsOrdinalText() && copy.streetGroup.GetCount() == 1 && firstIsLetterDirection) {
+        CPhoneticTokenGroup named;
+        named.AddToken(first);
+        named.AddToken(r);
+        copy.SetStreetGroup(named);
+        copy.SetSuffix(GroupOf(split.token), suffixId);
+        list.Add(copy);
+        copy.AddSplitVariants(list);
+      } else {
+        copy.streetGroup.AddToken(split.token);
+        copy.SplitSuffix(suffixId);
+        const bool longRest = split.remaining.size() > 1;
+        bool keep = true;
+        if (!r.IsAlias() && r.GetSemanticId() != -1) {
+          copy.streetGroup.AddToken(r);
+        } else if (!split.atFront && longRest) {
+          copy.streetGroup.AddToken(r);
+        } else if (split.atFront && longRest) {
+          if (!copy.postDirectionalGroup.IsEmpty()) {
+            keep = false;
+          } else {
+            copy.AddExtraWord(r);
+          }
+        }
+        if (keep) {
+          copy.marks[9] = 1;
+          if (longRest) copy.marks[8] = 1;
+          list.Add(copy);
+          copy.AddSplitVariants(list);
+        }
+      }
+    }
+  }
+
+  // The longest suffix at the front of the last word.
+  if (list.hasSuffix != 0) return;
+  CPhoneticTokenGroup prefix;
+  std::string text = last.GetText();
+  if (!AppendClassPrefix(prefix, text, 7)) return;
+  CParseCandidate copy = candidate;
+  copy.derived = 0;
+  CPhoneticTokenGroup shortened = WithoutLast(street);
+  shortened.AddToken(prefix.GetAt(0));
+  copy.SetStreetGroup(shortened);
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::PostDirectionalFromLastWord(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (list.hasPostDirectional != 0) return;
+  {
+    CParseCandidate copy = candidate;
+    copy.derived = 0;
+    copy.AddSplitVariants(list);
+  }
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  if (list.hasPostDirectional != 0 || street.GetCount() < 2) return;
+  const CParseToken& first = street.GetAt(0);
+  if (IsSingleLetter(first) && IsDirectionalWord(first)) return;
+  if (lineMode == 1 && street.GetCount() == 2 && IsDirectionalWord(first)) return;
+  std::string standard;
+  if (!GetTokenDirLookupList().FindSimilar(street.GetLastToken().GetText(), standard)) return;
+  CParseCandidate copy = candidate;
+  copy.derived = 0;
+  copy.SplitPostDirectional(TextClassId(standard, 9));
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::PreDirectionalFromFirstWord(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (list.hasPreDirectional != 0) return;
+  {
+    CParseCandidate copy = candidate;
+    copy.derived = 0;
+    copy.AddSplitVariants(list);
+  }
+  if (list.hasPreDirectional != 0 || candidate.streetGroup.IsEmpty()) return;
+  std::string standard;
+  if (!GetTokenDirLookupList().FindSimilar(candidate.streetGroup.GetAt(0).GetText(), standard)) return;
+  CParseCandidate copy = candidate;
+  copy.derived = 0;
+  copy.SplitPreDirectional(TextClassId(standard, 9));
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::ExtendSuffix(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (candidate.suffixId == -1 || candidate.streetGroup.IsEmpty()) return;
+  const CParseToken& last = candidate.streetGroup.GetLastToken();
+  if (!IsSuffixWord(last)) return;
+  CParseCandidate copy = candidate;
+  copy.derived = 0;
+  copy.SplitSuffix(last.GetEffectiveId());
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+  std::string joined;
+  for (const CParseToken& word : copy.suffixGroup.GetTokens()) joined += word.GetInputText();
+  const CParseToken j = MakeToken(joined);
+  const int id = JoinedSuffixId(j);
+  if (id == -1) return;
+  CParseCandidate further = copy;
+  further.SetSuffix(GroupOf(j), id);
+  list.Add(further);
+}
+
+void CTokenRuleOptions::JoinWordIntoSuffix(const CParseCandidate& candidate, CParseCandidateList& list) {
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  if (candidate.suffixId == -1 || street.IsEmpty()) return;
+  if (street.GetAt(0).IsSingleLetterDirection() && street.GetCount() <= 2) return;
+  std::string joined = street.GetLastToken().GetInputText();
+  for (const CParseToken& word : candidate.suffixGroup.GetTokens()) joined += word.GetInputText();
+  joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+  const CParseToken j = MakeToken(joined);
+  const int id = JoinedSuffixId(j);
+  if (id == -1) return;
+  CParseCandidate copy = candidate;
+  copy.SplitSuffix(id);
+  copy.SetSuffix(GroupOf(j), id);
+  list.Add(copy);
+}
+
+void CTokenRuleOptions::LeadingNumberlessDesignator(const CParseCandidate& candidate, CParseCandidateList& list) {
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  if (!candidate.units.empty() || candidate.suffixGroup.IsEmpty() || street.GetCount() < 2) return;
+  const CParseToken& first = street.GetAt(0);
+  const int id = first.GetEffectiveId();
+  if (!IsUnitDesignatorException(id) || (id == kUpperId && first.GetText() != "UPPER")) return;
+  CParseCandidate copy = candidate;
+  copy.derived = 0;
+  copy.streetGroup.RemoveTokenAt(0);
+  CParsedUnit unit;
+  unit.SetDesignatorGroup(GroupOf(first), id);
+  copy.AddUnitFront(unit);
+  copy.marks[6] = 1;
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate, CParseCandidateList& list) {
+  CParseCandidate g = candidate;
+  CPhoneticTokenGroup w = candidate.streetGroup;
+  if (w.GetCount() < 2) return false;
+
+  const CAvailableTokenList filtered = FilteredStreet(candidate).GetAvailableTokens();
+  if (filtered.GetCount() > 0 && IsNumberedRoadTail(&filtered, filtered.GetCount() - 1)) return false;
+  const int n = w.GetCount();
+  if (list.hasNoExtraWords != 0 && n > 2 && w.GetAt(n - 2).GetInputText() == "CN" &&
+      AllDigits(w.GetAt(n - 1).GetInputText())) {
+    return false;
+  }
+  const bool route = IsNumberedRouteName(w);
+  bool took = false;
+  for (int i = n - 1; i >= 1; --i) {
+    const CParseToken s = w.GetAt(i);
+    if (!s.IsAlias() && s.GetSemanticId() != -1) break;
+    w.RemoveTokenAt(i);
+    took = true;
+    if (route && (IsAllDigitsToken(s) || IsSingleLetter(s))) {
+      g.AddExtraWordIfAlphanumeric(s);
+    } else if (g.units.empty() && s.IsNumberLike(false) && !AllLetters(s.GetText()) && s.GetInputText().size() <= 4) {
+      CParsedUnit unit;
+      unit.SetNumberTokenWithoutDash(s);
+      g.AddUnitFront(unit);
+    } else if (s.GetInputText().size() > 2) {
+      g.AddExtraWordIfAlphanumeric(s);
+    }
+    g.SetStreetGroup(w);
+    g.AddSplitVariants(list);
+    if (list.hasSuffix != 0 || list.hasUnit != 0 || list.hasPostDirectional != 0) break;
+  }
+  return took;
+}
+
+bool CTokenRuleOptions::WordAfterSuffix(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (list.hasSuffix != 0) return false;
+  CParseCandidate copy = candidate;
+  copy.derived = 0;
+  CPhoneticTokenGroup street = FilteredStreet(candidate);
+  const int n = street.GetCount();
+  if (n < 3) return false;
+  const CParseToken last = street.GetAt(n - 1);
+  const CParseToken& prev = street.GetAt(n - 2);
+  const CParseToken& first = street.GetAt(0);
+  const bool hash = IsHashToken(last);
+  if (!hash && HasPunctuation(last.GetInputText())) return false;
+  if (IsDirectionalWord(first) || !IsSuffixWord(prev) || last.GetEffectiveId() != -1) return false;
+  if (!hash && (IsSingleLetter(last) || last.ContainsDigit())) return false;
+  if (!(n > 3 || first.GetInputText().size() >= 3)) return false;
+  if (!(hash && !copy.units.empty())) copy.AddExtraWord(last);
+  street.RemoveTokenAt(n - 1);
+  copy.SetStreetGroup(street);
+  copy.AddSplitVariants(list);
+  return true;
+}
+
+}  // namespace AddressMatching::Parsing

@@ -1,0 +1,515 @@
+// The repair mode of the street rules: each rule recognises one common way in
+// which a typed line deviates from the standard form and offers the
+// repaired reading.
+
+#include <utility>
+
+#include "RuleSupport.h"
+#include "parsing/NumberWords.h"
+#include "parsing/TextUtilities.h"
+#include "parsing/TokenRuleOptions.h"
+#include "parsing/WordSplitting.h"
+
+namespace AddressMatching::Parsing {
+
+using namespace rules;
+
+namespace {
+
+using WordPair = std::pair<const char*, const char*>;
+
+// Each table but the first ends with an empty pair that matches no word.
+const WordPair kSingleWordStreets[] = {{"HTS", "HEIGHT"}};
+const WordPair kFirstWords[] = {{"MT", "MOUNT"}, {"", ""}};
+const WordPair kSecondWordExpansions[] = {
+    {"ARC", "ARCADE"},     {"BYU", "BAYOU"},      {"BCH", "BEACH"},      {"BND", "BEND"},       {"BLF", "BLUFF"},
+    {"BLUF", "BLUFF"},     {"BLFS", "BLUFFS"},    {"BTM", "BOTTOM"},     {"BR", "BRANCH"},      {"BRG", "BRIDGE"},
+    {"BRK", "BROOK"},      {"BRKS", "BROOKS"},    {"CP", "CAMP"},        {"CYN", "CANYON"},     {"CPE", "CAPE"},
+    {"CTR", "CENTER"},     {"CLF", "CLIFF"},      {"CLB", "CLUB"},       {"CMNS", "COMMONS"},   {"COR", "CORNER"},
+    {"CT", "COURT"},       {"CV", "COVE"},        {"CRK", "CREEK"},      {"CRES", "CRESCENT"},  {"CRST", "CREST"},
+    {"XING", "CROSSING"},  {"DL", "DALE"},        {"DV", "DIVIDE"},      {"EST", "ESTATE"},     {"FLS", "FALLS"},
+    {"FRY", "FERRY"},      {"FLD", "FIELD"},      {"FLT", "FLAT"},       {"FLTS", "FLATS"},     {"FRST", "FOREST"},
+    {"FRK", "FORK"},       {"FRKS", "FORKS"},     {"GDN", "GARDEN"},     {"GTWY", "GATEWAY"},   {"GLN", "GLEN"},
+    {"GRN", "GREEN"},      {"GRV", "GROVE"},      {"HBR", "HARBOR"},     {"HTS", "HEIGHTS"},    {"HLS", "HILLS"},
+    {"HOLW", "HOLLOW"},    {"IS", "ISLAND"},      {"KYS", "KEYS"},       {"LK", "LAKE"},        {"LKS", "LAKES"},
+    {"LNDG", "LANDING"},   {"LF", "LOAF"},        {"LDG", "LODGE"},      {"MNR", "MANOR"},      {"MDW", "MEADOW"},
+    {"MDWS", "MEADOWS"},   {"ML", "MILL"},        {"MSN", "MISSION"},    {"MT", "MOUNTAIN"},    {"MTN", "MOUNTAIN"},
+    {"ORCH", "ORCHARD"},   {"PNE", "PINE"},       {"PNES", "PINES"},     {"PLN", "PLAIN"},      {"PLZ", "PLAZA"},
+    {"PT", "POINT"},       {"PRT", "PORT"},       {"PR", "PRAIRIE"},     {"RNCH", "RANCH"},     {"RPDS", "RAPIDS"},
+    {"RDG", "RIDGE"},      {"RIV", "RIVER"},      {"SHL", "SHOAL"},      {"SHRS", "SHORES"},    {"SPG", "SPRING"},
+    {"STRM", "STREAM"},    {"SMT", "SUMMIT"},     {"ST", "STREET"},      {"TERR", "TERRACE"},   {"TRAK", "TRACK"},
+    {"VLY", "VALLEY"},     {"VW", "VIEW"},        {"VLG", "VILLAGE"},    {"VIS", "VISTA"},      {"WL", "WELL"},
+    {"", ""}};
+const WordPair kSecondWordAbbreviations[] = {{"PARK", "PK"}, {"", ""}};
+const WordPair kDecimalFractions[] = {{".5", "1/2"}, {".25", "1/4"}, {".75", "3/4"}};
+
+// The replacement of the first pattern that equals the word; null when none
+// does (an empty pattern never matches).
+template <std::size_t N>
+const char* Replacement(const WordPair (&table)[N], const std::string& word) {
+  for (const WordPair& pair : table) {
+    if (pair.first[0] != '\0' && word == pair.first) return pair.second;
+  }
+  return nullptr;
+}
+
+std::string Upper(const CParseToken& token) { return platform::ToUpperAscii(token.GetInputText()); }
+
+bool IsHighwayOrRural(const CParseToken& token) { return token.IsHighwayWord() || token.IsRuralWord(); }
+
+// The group with its word at index replaced.
+CPhoneticTokenGroup Replaced(const CPhoneticTokenGroup& group, int index, const CParseToken& token) {
+  CPhoneticTokenGroup out;
+  for (int i = 0; i < group.GetCount(); ++i) out.AddToken(i == index ? token : group.GetAt(i));
+  return out;
+}
+
+bool AnyCandidate(const CParseCandidateList& list, bool (*test)(const CParseCandidate&)) {
+  for (int i = 0; i < list.Count(); ++i) {
+    if (test(list.AtRef(i))) return true;
+  }
+  return false;
+}
+
+bool HasPreDirectional(const CParseCandidate& c) { return !c.preDirectionalGroup.IsEmpty(); }
+bool HasSuffixOrPostDirectional(const CParseCandidate& c) {
+  return !c.suffixGroup.IsEmpty() || !c.postDirectionalGroup.IsEmpty();
+}
+
+}  // namespace
+
+void CTokenRuleOptions::RepairPrimaryNumber(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (candidate.primaryGroup.GetCount() != 1) return;
+  const CParseToken& word = candidate.primaryGroup.GetAt(0);
+  const std::string& input = word.GetInputText();
+
+  // A fraction glued to the number.
+  const std::size_t slash = input.find('/');
+  if (slash != std::string::npos && (slash == 1 || input.size() == slash + 2)) {
+    const std::size_t at = slash == 0 ? 0 : slash - 1;
+    if (at + 3 <= input.size()) {
+      std::string number = input;
+      const std::string fraction = number.substr(at, 3);
+      number.erase(at, 3);
+      CParseCandidate copy = candidate;
+      copy.derived = 1;
+      CPhoneticTokenGroup primary;
+      // A fraction alone (1/2) gets no empty number word in front.
+      if (!number.empty()) primary.AddToken(MakeToken(number));
+      primary.AddToken(MakeToken(fraction));
+      copy.SetPrimaryGroup(primary);
+      list.Add(copy);
+      copy.AddSplitVariants(list);
+    }
+  }
+
+  // Stray punctuation.
+  // A word of punctuation only would leave an empty number word.
+  std::string stripped = input;
+  if (StripNonAlnumEnds(stripped) && !stripped.empty()) {
+    CParseCandidate copy = candidate;
+    copy.derived = 1;
+    copy.SetPrimaryGroup(GroupOf(MakeToken(stripped)));
+    list.Add(copy);
+    copy.AddSplitVariants(list);
+  }
+
+  // A directional glued to the end.
+  if (AnyCandidate(list, HasPreDirectional)) return;
+  const CSemanticStringTable* table = Table();
+  if (table == nullptr) return;
+  std::string text = word.GetText();
+  const CSplitWord split = SplitAtClassWord(*table, text, SplitClass::Directional);
+  // A word that is a directional and nothing else has no number to keep.
+  if (split.token.GetText().empty() || split.atFront || split.remaining.empty()) return;
+  if (IsLetterChar(split.remaining[0])) return;
+  CParseCandidate copy = candidate;
+  copy.derived = 1;
+  copy.SetPrimaryGroup(GroupOf(MakeToken(split.remaining)));
+  copy.streetGroup.PrependToken(split.token);
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::PrimaryFromNumberWord(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (!candidate.primaryGroup.IsEmpty() || candidate.streetGroup.IsEmpty()) return;
+  const CParseToken& first = candidate.streetGroup.GetAt(0);
+  if (!first.IsNumberOrOrdinal()) return;
+  std::string digits;
+  if (!SpelledTokenText(first, digits)) digits = NumberWordToDigits(first.GetText());
+  if (digits.empty()) return;
+  CParseCandidate copy = candidate;
+  copy.derived = 1;
+  copy.SetPrimaryGroup(GroupOf(MakeToken(digits)));
+  copy.streetGroup.RemoveTokenAt(0);
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::PrimaryDecimalFraction(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (candidate.primaryGroup.GetCount() != 1) return;
+  const CParseToken& word = candidate.primaryGroup.GetAt(0);
+  if (!IsAllDigitsToken(word)) return;
+  const std::string& input = word.GetInputText();
+  const std::size_t dot = input.find('.');
+  if (dot == std::string::npos || dot < 1 || dot == input.size() - 1) return;
+  const char* fraction = Replacement(kDecimalFractions, input.substr(dot));
+  if (fraction == nullptr) return;
+  CParseCandidate copy = candidate;
+  copy.derived = 1;
+  CPhoneticTokenGroup primary;
+  primary.AddToken(MakeToken(input.substr(0, dot)));
+  primary.AddToken(MakeToken(fraction));
+  copy.SetPrimaryGroup(primary);
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::PrimaryFromNumberInStreet(const CParseCandidate& candidate, CParseCandidateList& list) {
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  if (candidate.HasPrimaryNumber() || !candidate.suffixGroup.IsEmpty() || !candidate.extraWords.IsEmpty() ||
+      street.GetCount() <= 2) {
+    return;
+  }
+  const int i = street.FindToken(IsAllDigitsToken, 0);
+  if (i < 1 || i > 3 || i == street.GetCount() - 1) return;
+  const CParseToken& before = street.GetAt(i - 1);
+  if (IsHighwayOrRural(before) || IdIs(before.GetEffectiveId(), {224, 2318})) return;
+  if (!IsPlainStreetWord(street.GetAt(0))) return;
+  CParseCandidate copy = candidate;
+  copy.derived = 1;
+  copy.SetPrimaryGroup(GroupOf(street.GetAt(i)));
+  for (int k = 0; k < i; ++k) {
+    if (!IsPlainStreetWord(street.GetAt(k))) return;
+    copy.AddExtraWord(street.GetAt(k));
+  }
+  CPhoneticTokenGroup rest;
+  rest.AppendRange(street, i + 1, street.GetCount() - 1);
+  copy.SetStreetGroup(rest);
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::DropTrailingCityWord(const CParseCandidate& candidate, CParseCandidateList& list) {
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  if (!candidate.suffixGroup.IsEmpty() || !candidate.extraWords.IsEmpty() ||
+      !candidate.postDirectionalGroup.IsEmpty() || !candidate.units.empty() || street.GetCount() <= 1 ||
+      !IsCityWord(street.GetLastToken())) {
+    return;
+  }
+  if (street.GetCount() == 2) {
+    const CParseToken& first = street.GetAt(0);
+    if (first.HasClassBit(WordClass::MayBeDirectional) || first.GetText() == "LAKE") return;
+  }
+  CParseCandidate copy = candidate;
+  copy.derived = 1;
+  copy.streetGroup.RemoveTokenAt(street.GetCount() - 1);
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::ExpandSingleWordStreet(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (candidate.streetGroup.GetCount() != 1) return;
+  const char* full = Replacement(kSingleWordStreets, Upper(candidate.streetGroup.GetAt(0)));
+  if (full == nullptr) return;
+  CParseCandidate copy = candidate;
+  copy.derived = 1;
+  copy.SetStreetGroup(GroupOf(MakeToken(full)));
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::ExpandStreetAbbreviation(const CParseCandidate& candidate, CParseCandidateList& list) {
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  if (street.GetCount() != 2) return;
+  if (const char* full = Replacement(kFirstWords, Upper(street.GetAt(0)))) {
+    CParseCandidate copy = candidate;
+    copy.derived = 1;
+    copy.SetStreetGroup(Replaced(street, 0, MakeToken(full)));
+    list.Add(copy);
+    return;
+  }
+  if (street.GetAt(0).GetInputText().size() <= 2) return;
+  const std::string second = Upper(street.GetAt(1));
+  const char* full = Replacement(kSecondWordExpansions, second);
+  if (full == nullptr || (second == "ST" && candidate.suffixGroup.IsEmpty())) return;
+  CParseCandidate copy = candidate;
+  copy.derived = 1;
+  copy.SetStreetGroup(Replaced(street, 1, MakeToken(full)));
+  list.Add(copy);
+}
+
+void CTokenRuleOptions::AbbreviateParkWord(const CParseCandidate& candidate, CParseCandidateList& list) {
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  if (street.GetCount() != 2 || street.GetAt(0).GetInputText().size() <= 2) return;
+  const char* shortWord = Replacement(kSecondWordAbbreviations, Upper(street.GetAt(1)));
+  if (shortWord == nullptr) return;
+  CParseCandidate copy = candidate;
+  copy.derived = 0;
+  copy.SetStreetGroup(Replaced(street, 1, MakeToken(shortWord)));
+  list.Add(copy);
+}
+
+void CTokenRuleOptions::NumberedRoadWord(const CParseCandidate& candidate, CParseCandidateList& list) {
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  if (street.GetCount() != 3 || !IsAllDigitsToken(street.GetAt(2)) || street.GetAt(1).GetInputText() != "RD") return;
+  CParseCandidate copy = candidate;
+  copy.derived = 1;
+  copy.SetStreetGroup(Replaced(street, 1, MakeToken("ROAD")));
+  list.Add(copy);
+}
+
+void CTokenRuleOptions::LetterAfterPrimary(const CParseCandidate& candidate, CParseCandidateList& list) {
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  if (candidate.preDirectionalId != -1 || candidate.primaryGroup.GetCount() != 1 ||
+      !IsAllDigitsToken(candidate.primaryGroup.GetAt(0)) || street.GetCount() < 2) {
+    return;
+  }
+  const CParseToken& h = street.GetAt(0);
+  const CParseToken& second = street.GetAt(1);
+  if (h.GetInputText().size() != 1 || !IsSingleLetter(h) || h.HasClassBit(WordClass::MayBeDirectional)) return;
+  if (IsSingleLetter(second) || second.HasClassBit(WordClass::MayBeDirectional) ||
+      second.HasClassBit(WordClass::MayBeSuffix) || second.HasClassBit(WordClass::Unit)) {
+    return;
+  }
+  if (h.GetText() == "I" && IsAllDigitsToken(second)) return;
+
+  CParseCandidate base = candidate;
+  base.derived = 1;
+  base.streetGroup.RemoveTokenAt(0);
+  {
+    CParseCandidate copy = base;
+    copy.SetPrimaryGroup(GroupOf(MakeToken(candidate.primaryGroup.GetAt(0).GetInputText() + h.GetInputText())));
+    copy.marks[3] = 1;
+    list.Add(copy);
+    copy.AddSplitVariants(list);
+  }
+  if (candidate.units.size() == 1) {
+    const CParsedUnit& unit = candidate.units.front();
+    if (unit.numberWords.IsEmpty() && !unit.designator.IsEmpty() && unit.designator.GetAt(0).IsPlainUnitDesignator()) {
+      CParseCandidate copy = base;
+      CParsedUnit numbered = unit;
+      numbered.SetNumberToken(h);
+      copy.units.front() = numbered;
+      list.Add(copy);
+      copy.AddSplitVariants(list);
+    }
+  }
+  if (candidate.units.empty()) {
+    CParseCandidate copy = base;
+    CParsedUnit unit;
+    unit.SetDesignatorToken(MakeToken("#"), -1);
+    unit.SetNumberToken(h);
+    copy.AddUnitFront(unit);
+    copy.marks[5] = 1;
+    list.Add(copy);
+    copy.AddSplitVariants(list);
+  }
+}
+
+void CTokenRuleOptions::TrailingNumberAsUnit(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (alternativeForms) return;
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  const std::string primaryText = candidate.primaryGroup.GetText(' ');
+  if (!candidate.suffixGroup.IsEmpty() || !candidate.postDirectionalGroup.IsEmpty() ||
+      !(AnyDigit(primaryText) || AnyLetter(primaryText)) || !candidate.units.empty() || street.GetCount() < 2) {
+    return;
+  }
+  if (candidate.primaryGroup.GetAt(0).GetInputText().find('-') != std::string::npos) return;
+  const CParseToken& last = street.GetLastToken();
+  const CParseToken& prev = street.GetAt(street.GetCount() - 2);
+  if (!(IsAllDigitsToken(last) || IsSingleLetter(last)) || last.IsSingleLetterDirection()) return;
+  if (prev.HasClassBit(WordClass::Unit) || IsHashToken(prev)) return;
+  if (!prev.HasClassBit(WordClass::MayBeSuffix) && prev.GetSemanticId() == -1 && IsUnitLike(prev)) return;
+  if (prev.HasClassBit(WordClass::MayBeDirectional)) return;
+  CPhoneticTokenGroup rest = street;
+  rest.RemoveTokenAt(rest.GetCount() - 1);
+  if (IsNumberedRouteName(rest)) return;
+
+  if (candidate.primaryGroup.GetText(' ') != last.GetInputText() || last.GetInputText().size() == 1) {
+    CParseCandidate copy = candidate;
+    copy.derived = 0;
+    copy.SetStreetGroup(rest);
+    CParsedUnit unit;
+    unit.SetDesignatorToken(MakeToken("#"), -1);
+    unit.SetNumberToken(last);
+    copy.AddUnitFront(unit);
+    list.Add(copy);
+    copy.AddSplitVariants(list);
+  }
+  CParseCandidate copy = candidate;
+  copy.derived = 0;
+  copy.SetStreetGroup(rest);
+  copy.AddExtraWordIfAlphanumeric(last);
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::HyphenLetterPrimary(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (candidate.primaryGroup.GetCount() != 1) return;
+  const std::string& input = candidate.primaryGroup.GetAt(0).GetInputText();
+  const std::size_t dash = input.find('-');
+  if (input.size() < 3 || !AnyDigit(input) || !AnyLetter(input) || dash == std::string::npos ||
+      input.size() != dash + 2) {
+    return;
+  }
+  const std::string digits = input.substr(0, dash);
+  const std::string letter = input.substr(dash + 1);
+  if (!AllDigits(digits) || !IsLetterChar(letter[0])) return;
+
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  const bool suffixFree = candidate.suffixGroup.IsEmpty();
+  if (street.GetCount() == 1) {
+    const CParseToken& only = street.GetAt(0);
+    if (only.HasClassBit(WordClass::MayBeDirectional) || (only.HasClassBit(WordClass::MayBeSuffix) && suffixFree) ||
+        only.GetInputText() == "TH") {
+      return;
+    }
+  } else if (street.GetCount() == 2) {
+    const CParseToken& second = street.GetAt(1);
+    if (second.HasClassBit(WordClass::MayBeDirectional) ||
+        (second.HasClassBit(WordClass::MayBeSuffix) && suffixFree) || street.GetAt(0).GetInputText() == "TH") {
+      return;
+    }
+  }
+
+  {
+    CParseCandidate copy = candidate;
+    copy.derived = 1;
+    copy.SetPrimaryGroup(GroupOf(MakeToken(digits + letter)));
+    copy.marks[2] = 1;
+    list.Add(copy);
+    copy.AddSplitVariants(list);
+  }
+  if (candidate.units.empty()) {
+    CParseCandidate copy = candidate;
+    copy.derived = 1;
+    copy.SetPrimaryGroup(GroupOf(MakeToken(digits)));
+    CParsedUnit unit;
+    unit.SetDesignatorToken(MakeToken("#"), -1);
+    unit.SetNumberToken(MakeToken(letter));
+    copy.AddUnitFront(unit);
+    copy.marks[4] = 1;
+    list.Add(copy);
+    copy.AddSplitVariants(list);
+  }
+}
+
+void CTokenRuleOptions::JoinHyphenatedRouteNumber(const CParseCandidate& candidate, CParseCandidateList& list) {
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  if (street.GetCount() != 2 || street.GetAt(0).GetEffectiveId() != 224) return;
+  const std::string& second = street.GetAt(1).GetInputText();
+  if (second.find('-') == std::string::npos || !AnyDigit(second) || !AnyLetter(second)) return;
+  std::string joined = second;
+  joined.erase(std::remove(joined.begin(), joined.end(), '-'), joined.end());
+  CParseCandidate copy = candidate;
+  copy.derived = 1;
+  copy.SetStreetGroup(Replaced(street, 1, MakeToken(joined)));
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::JoinRouteNumberLetter(const CParseCandidate& candidate, CParseCandidateList& list) {
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  const int n = street.GetCount();
+  if (n <= 2 || !IsSingleLetter(street.GetAt(n - 1)) || !IsAllDigitsToken(street.GetAt(n - 2))) return;
+  const CParseToken& third = street.GetAt(n - 3);
+  if (!third.IsHighwayName() && !third.IsRoadWord()) return;
+  CPhoneticTokenGroup joined;
+  joined.AppendRange(street, 0, n - 3);
+  joined.AddToken(MakeToken(street.GetAt(n - 2).GetInputText() + street.GetAt(n - 1).GetInputText()));
+  CParseCandidate copy = candidate;
+  copy.derived = 1;
+  copy.SetStreetGroup(joined);
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::SplitSuffixPostDirectional(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (AnyCandidate(list, HasSuffixOrPostDirectional)) return;
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  if (street.GetCount() <= 1) return;
+  const CParseToken& last = street.GetLastToken();
+  const std::string& text = last.GetText();
+  if (last.GetSemanticId() != -1 || text.size() < 4) return;
+  const std::string ending = text.substr(text.size() - 2);
+  if (ending != "NE" && ending != "NW" && ending != "SE" && ending != "SW") return;
+  const CParseToken suffix = MakeToken(text.substr(0, text.size() - 2));
+  if (!suffix.HasClassBit(WordClass::MayBeSuffix)) return;
+  const CParseToken directional = MakeToken(ending);
+  CParseCandidate copy = candidate;
+  copy.derived = 0;
+  copy.streetGroup.RemoveTokenAt(street.GetCount() - 1);
+  copy.SetSuffix(GroupOf(suffix), suffix.GetEffectiveId());
+  copy.SetPostDirectional(GroupOf(directional), directional.GetEffectiveId());
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+void CTokenRuleOptions::JoinDecimalRouteNumber(const CParseCandidate& candidate, CParseCandidateList& list) {
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  const int n = street.GetCount();
+  if (n <= 2) return;
+  const CParseToken& last = street.GetAt(n - 1);
+  const CParseToken& second = street.GetAt(n - 2);
+  const CParseToken& third = street.GetAt(n - 3);
+  if (!IsAllDigitsToken(last) || !(IsAllDigitsToken(second) || IsSingleLetter(second))) return;
+  if (IsAllDigitsToken(third) || IsSingleLetter(third)) return;
+  CPhoneticTokenGroup joined;
+  joined.AppendRange(street, 0, n - 3);
+  joined.AddToken(MakeToken(second.GetInputText() + "." + last.GetInputText()));
+  CParseCandidate copy = candidate;
+  copy.derived = 1;
+  copy.SetStreetGroup(joined);
+  list.Add(copy);
+}
+
+void CTokenRuleOptions::PeelGluedLastWord(const CParseCandidate& candidate, CParseCandidateList& list) {
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  if (street.IsEmpty()) return;
+  const CParseToken& last = street.GetLastToken();
+  if (!last.IsAlias() && last.GetSemanticId() != -1) return;
+  std::string rest = last.GetText();
+  CPhoneticTokenGroup peeled;
+  if (list.hasSuffix == 0) AppendClassPrefix(peeled, rest, 7);
+  if (list.hasPostDirectional == 0) AppendClassPrefix(peeled, rest, 9);
+  if (list.hasUnit == 0) AppendClassPrefix(peeled, rest, 8);
+  if (peeled.IsEmpty()) return;
+  if (!rest.empty()) {
+    const CParseToken restToken = MakeToken(rest);
+    if ((!restToken.IsAlias() && restToken.GetSemanticId() != -1) ||
+        peeled.GetLastToken().IsPossibleUnitDesignator()) {
+      peeled.AddToken(restToken);
+    }
+  }
+  CParseCandidate copy = candidate;
+  copy.derived = 0;
+  copy.streetGroup.RemoveTokenAt(street.GetCount() - 1);
+  copy.streetGroup.AppendRange(peeled, 0, peeled.GetCount() - 1);
+  copy.AddSplitVariants(list);
+  GluedUnitDesignator(copy, list);
+  SuffixFromLastWord(copy, list);
+}
+
+void CTokenRuleOptions::RepairOrdinalZero(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (candidate.streetGroup.IsEmpty()) return;
+  std::string text = candidate.streetGroup.GetAt(0).GetInputText();
+  TrimString(text);
+  if (text.size() < 3 || !IsDigitChar(text[0])) return;
+  const std::string ending = platform::ToUpperAscii(text.substr(text.size() - 2));
+  if (ending != "TH") return;
+  std::string before = text;
+  const std::string leadingBefore = TakeDigits(before, true);
+  std::string corrected = text;
+  const int replaced = ReplaceChar(corrected, 'o', '0') + ReplaceChar(corrected, 'O', '0');
+  if (replaced == 0) return;
+  std::string after = corrected;
+  const std::string leadingAfter = TakeDigits(after, true);
+  if (leadingAfter == leadingBefore && std::stoll("0" + leadingBefore.substr(0, 9)) != 0) return;
+  CParseCandidate copy = candidate;
+  copy.SetStreetGroup(Replaced(candidate.streetGroup, 0, MakeToken(corrected)));
+  list.Add(copy);
+  copy.AddSplitVariants(list);
+}
+
+}  // namespace AddressMatching::Parsing

@@ -1,0 +1,206 @@
+#include "parsing/TokenListProcessor.h"
+
+#include "RuleSupport.h"
+#include "parsing/WordSplitting.h"
+
+namespace AddressMatching::Parsing {
+
+using ErrorHandling::CGenericError;
+using namespace rules;
+
+namespace {
+
+bool IsOrdinalEnding(const std::string& piece) {
+  const std::string upper = platform::ToUpperAscii(piece);
+  return upper == "ST" || upper == "ND" || upper == "TH" || upper == "RD";
+}
+
+}  // namespace
+
+DataFiles::CNormStringKeyList TextToKeyList(const std::string& text) {
+  DataFiles::CNormStringKeyList keys;
+  const CSemanticStringTable* table = Table();
+  if (table == nullptr || !table->NormalizeToKeyList(text, keys)) keys.Clear();
+  return keys;
+}
+
+void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGroup& group) const {
+  group.Clear();
+  int position = 0;
+  int length = 0;
+  int hashEnd = -1;  // where a "#" word ended, -1 when the last word was none
+  while (NextWordSpan(lineText, IsListSeparator, position, length, false)) {
+    const std::string word = lineText.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
+    const bool afterHash = hashEnd == position;
+    position += length;
+    hashEnd = word == "#" ? position : -1;
+    // "#" ends a word of its own, so #-4 arrives as # and -4: the hyphen
+    // after the number sign goes as it does after any box word.
+    if (afterHash && word.size() > 1 && word[0] == '-') {
+      const CParseToken after = MakeToken(word.substr(1));
+      if (IsAllDigitsToken(after) || IsSingleLetter(after)) {
+        group.AddToken(after);
+        continue;
+      }
+    }
+    const std::size_t hyphen = word.find('-');
+    if (hyphen != std::string::npos && hyphen > 0) {
+      const CParseToken before = MakeToken(word.substr(0, hyphen));
+      const CParseToken after = MakeToken(word.substr(hyphen + 1));
+      if (before.IsPossibleUnitDesignator() && (IsAllDigitsToken(after) || IsSingleLetter(after))) {
+        group.AddToken(before);
+        group.AddToken(after);
+        continue;
+      }
+    }
+    const CParseToken token = MakeToken(word);
+    const int n = group.GetCount();
+    if (token.IsHighwayAbbreviation() && n >= 2 && group.GetAt(n - 2).GetText() == "U" &&
+        group.GetAt(n - 1).GetText() == "S") {
+      group.RemoveTokenAt(n - 1);
+      group.RemoveTokenAt(n - 2);
+      group.AddToken(MakeToken("US"));
+    }
+    group.AddToken(token);
+  }
+}
+
+bool CTokenListProcessor::SplitLetterDigitRuns(const CPhoneticTokenGroup& source, CPhoneticTokenGroup& target) const {
+  target.Clear();
+  bool splitSeen = false;
+  for (int d = 0; d < source.GetCount(); ++d) {
+    const CParseToken& token = source.GetAt(d);
+    const std::string& text = token.GetInputText();
+    int position = 0;
+    int length = 0;
+    const bool any = NextWordSpan(text, IsPunctuationExceptSlash, position, length, true);
+    if (!any || (position == 0 && length == static_cast<int>(text.size()))) {
+      if (!target.IsEmpty()) target.AddToken(token);
+      continue;
+    }
+    if (!splitSeen) {
+      splitSeen = true;
+      target.AppendRange(source, 0, d - 1);
+    }
+    bool previousAllDigits = false;
+    while (position >= 0) {
+      std::string piece = text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
+      const bool pieceAllDigits = AllDigits(piece);
+      if (previousAllDigits && IsOrdinalEnding(piece) && !target.IsEmpty()) {
+        piece = target.GetLastToken().GetInputText() + piece;
+        target.RemoveTokenAt(target.GetCount() - 1);
+      }
+      target.AddToken(MakeToken(piece));
+      previousAllDigits = pieceAllDigits;
+      position += length;
+      if (!NextWordSpan(text, IsPunctuationExceptSlash, position, length, true)) break;
+    }
+  }
+  return !target.IsEmpty();
+}
+
+bool CTokenListProcessor::RunFormRules(const CTokenRuleOptions& options, const CPhoneticTokenGroup& group,
+                                       CParseCandidateList& list) const {
+  CAvailableTokenList tokens;
+  tokens.AssignFrom(group, [](const CParseToken& t) { return t.IsIgnorablePunctuation(); });
+  if (tokens.GetCount() == 0) return false;
+  bool result = false;
+  if (options.militaryForms) {
+    result = ParseMilitaryForm(options, tokens, list);
+  } else if (options.alternativeForms) {
+    result = ParsePuertoRicoForms(options, tokens, list);
+  } else {
+    CParseCandidate candidate;
+    result = ParseGeneralForm(options, tokens, candidate, list);
+  }
+  list.Sort();
+  return result;
+}
+
+CGenericError CTokenListProcessor::ParseDeliveryLine(const CTokenRuleOptions& options,
+                                                     const CPhoneticTokenGroup& group,
+                                                     CParseCandidateList& list) const {
+  RunFormRules(options, group, list);
+  CTokenRuleOptions rules;
+  rules.RunStreetRules(true, options, list);
+  const bool routeForm = list.firstFormKind == CandidateKind::RuralRoute ||
+                         list.firstFormKind == CandidateKind::HighwayContract;
+  const bool incomplete = list.pairFlag == 0 || list.hasFirstForm == 0 || list.hasSecondForm == 0;
+  if (routeForm && incomplete && group.ContainsBoxToken() && group.AllTokensAlphanumeric()) return CGenericError();
+  rules.RunStreetRules(false, options, list);
+  CPhoneticTokenGroup split;
+  if (SplitLetterDigitRuns(group, split)) {
+    CTokenRuleOptions splitOptions = options;
+    splitOptions.derivedOnEmit = false;
+    RunFormRules(splitOptions, split, list);
+  }
+  return CGenericError();
+}
+
+CGenericError CTokenListProcessor::ParseLine(const CTokenRuleOptions& options, const CPhoneticTokenGroup& group,
+                                             CParseCandidateList& list) const {
+  RunFormRules(options, group, list);
+  CTokenRuleOptions rules;
+  rules.RunStreetRules(true, options, list);
+  return CGenericError();
+}
+
+CGenericError CTokenListProcessor::ParseUnitLine(const CTokenRuleOptions& options, const CPhoneticTokenGroup& group,
+                                                 CParseCandidate& candidate, bool deliveryHasUnit) const {
+  ParseUnitLineTokens(options, group, candidate, deliveryHasUnit);
+  return CGenericError();
+}
+
+CGenericError CTokenListProcessor::ClassifyLine(const std::string& text, int& lineType) const {
+  lineType = LineType::Empty;
+  CPhoneticTokenGroup group;
+  Tokenize(text, group);
+  const int n = group.GetCount();
+  if (n == 0) return CGenericError();
+  lineType = LineType::Plain;
+  const CParseToken& first = group.GetAt(0);
+  if (n == 2 && TextIs(first, {"ROAD", "ROUTE"}) && IsAllDigitsToken(group.GetAt(1))) return CGenericError();
+
+  if (first.IsRouteWord()) {
+    DataFiles::CNormStringKeyList keys;
+    const int longest = LongestPhrase();
+    for (int i = 0; i < n && i < longest; ++i) {
+      const CParseToken& token = group.GetAt(i);
+      if (token.GetKey().IsEmpty()) break;
+      keys.Add(token.GetKey());
+      const std::int32_t id = MultiWordId(keys);
+      if (id == -1) continue;
+      if (id == 1336) {
+        lineType = LineType::HighwayContract;
+      } else if (id == 2181) {
+        lineType = LineType::RuralRoute;
+      } else if (id == 1994) {
+        const bool boxLike = n == 1 || group.GetAt(1).IsNumberLike(false) || group.GetAt(1).GetText() == "BOX" ||
+                             group.GetAt(1).GetText().starts_with('#');
+        if (boxLike) lineType = LineType::PoBox;
+      }
+      break;
+    }
+    return CGenericError();
+  }
+
+  if (first.IsMilitaryWord()) {
+    const std::string& t = first.GetText();
+    if (t == "CPR" || t == "CMR") {
+      lineType = LineType::MilitaryCmr;
+    } else if (t == "PSC") {
+      lineType = LineType::MilitaryPsc;
+    } else if (t == "UNIT") {
+      lineType = LineType::MilitaryUnit;
+    } else if (t == "UMR" || t == "UPR") {
+      lineType = LineType::MilitaryUmr;
+    } else if (t == "OMC" || t == "OPC") {
+      lineType = LineType::MilitaryOmc;
+    } else {
+      lineType = LineType::Military;
+    }
+  }
+  return CGenericError();
+}
+
+}  // namespace AddressMatching::Parsing

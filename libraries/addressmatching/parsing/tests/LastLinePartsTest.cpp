@@ -1,0 +1,231 @@
+// The parsed last line: its values, its reset, what the last-line
+// information copies of it, and the split of last lines into city, state,
+// ZIP Code and add-on.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "ParseSupport.h"
+#include "SampleTable.h"
+#include "datafiles/LastLineInfo.h"
+#include "parsing/LastLineParts.h"
+#include "parsing/TokenListProcessor.h"
+
+namespace {
+
+namespace P = AddressMatching::Parsing;
+namespace DF = AddressMatching::DataFiles;
+namespace ids = testkit::sample_ids;
+using parsesupport::Tokens;
+
+P::CAvailableTokenList ListOf(const std::string& line) { return Tokens(line).GetAvailableTokens(); }
+
+struct ValueCase {
+  const char* text;
+  std::int32_t zipValue;
+  std::int32_t addOnValue;
+};
+
+TEST(LastLinePartsTest, ValuesOnlyFromDigitTextsOfTheirLength) {
+  const ValueCase cases[] = {
+      {"12345", 12345, 12345 > 9999 ? 0 : 12345}, {"123456", 0, 0}, {"01234", 1234, 0}, {"0042", 42, 42},
+      {"7", 7, 7},                                  {"12A", 0, 0},    {"", 0, 0},         {"-123", 0, 0},
+  };
+  for (const ValueCase& c : cases) {
+    P::CLastLineParts parts;
+    parts.SetZip(P::CParseToken(std::string(c.text)));
+    parts.SetAddOn(P::CParseToken(std::string(c.text)));
+    EXPECT_EQ(parts.GetZipValue(), c.zipValue) << c.text;
+    EXPECT_EQ(parts.GetAddOnValue(), c.addOnValue) << c.text;
+    EXPECT_EQ(parts.GetTokenText(), c.text);
+    EXPECT_EQ(parts.GetAddOnText(), c.text);
+  }
+}
+
+TEST(LastLinePartsTest, ClearEmptiesEverything) {
+  sampletable::LoadSample();
+  const P::CAvailableTokenList tokens = ListOf("SPRINGFIELD IL 62701 1234");
+  P::CLastLineParts parts;
+  parts.SetCity(tokens, 0, 0);
+  parts.SetState(tokens, ids::kIllinois, 1, 1);
+  parts.SetRemainder(tokens, 2, 3);
+  parts.SetZip(tokens.GetAt(2));
+  parts.SetAddOn(tokens.GetAt(3));
+  EXPECT_EQ(parts.GetCityText(), "SPRINGFIELD");
+  EXPECT_EQ(parts.GetStateText(), "IL");
+  EXPECT_EQ(parts.GetRemainderText(), "62701 1234");
+  EXPECT_EQ(parts.GetStateId(), ids::kIllinois);
+
+  parts.Clear();
+  EXPECT_EQ(parts.GetStateId(), -1);
+  EXPECT_EQ(parts.GetCityText(), "");
+  EXPECT_EQ(parts.GetStateText(), "");
+  EXPECT_EQ(parts.GetRemainderText(), "");
+  EXPECT_EQ(parts.GetTokenText(), "");
+  EXPECT_EQ(parts.GetZipValue(), 0);
+  EXPECT_EQ(parts.GetAddOnValue(), 0);
+  EXPECT_TRUE(parts.GetZipKey().IsEmpty());
+}
+
+TEST(LastLinePartsTest, BadRangeRaisesTheListError) {
+  const P::CAvailableTokenList tokens = ListOf("SPRINGFIELD IL");
+  P::CLastLineParts parts;
+  try {
+    parts.SetCity(tokens, 1, 2);
+    FAIL() << "no error";
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "Out of range value in \"CAvailableTokenList::CopyRangeTo\".");
+  }
+}
+
+TEST(LastLinePartsTest, LastLineInformationCopiesTheParts) {
+  sampletable::LoadSample();
+  P::CTokenListProcessor processor;
+  P::CLastLineParts parts;
+  processor.ParseLastLine(Tokens("Springfield IL 62701-1234"), parts);
+
+  DF::CLastLineInfo info;
+  info.ResolveFromParsed(parts, nullptr, nullptr);
+  EXPECT_EQ(info.GetCityText(), "Springfield");
+  EXPECT_EQ(info.GetStateText(), "IL");
+  EXPECT_EQ(info.GetParsedStateId(), ids::kIllinois);
+  EXPECT_EQ(info.GetZipText(), "62701");
+  EXPECT_EQ(info.GetZipValue(), 62701);
+  EXPECT_EQ(info.GetAddOnText(), "1234");
+  EXPECT_EQ(info.GetAddOnNumber(), 1234);
+  EXPECT_FALSE(info.HasUnsetZipKey());
+  EXPECT_FALSE(info.IsCityEmpty());
+
+  // A copy of the information keeps its own copy of the parts.
+  DF::CLastLineInfo copy = info;
+  parts.Clear();
+  EXPECT_EQ(copy.GetCityText(), "Springfield");
+  const auto other = parts.Clone(ids::kTexas);
+  EXPECT_EQ(other->GetStateId(), ids::kTexas);
+  EXPECT_TRUE(other->IsGroupEmpty(DF::ILastLineParts::City));
+}
+
+TEST(LastLinePartsTest, GroupKeysKeepEveryWord) {
+  sampletable::LoadSample();
+  P::CLastLineParts parts;
+  // A group's available tokens leave "#" out; this list keeps it.
+  P::CAvailableTokenList withHash;
+  withHash.AssignFrom(Tokens("SAINT # CHURCH"), nullptr);
+  ASSERT_EQ(withHash.GetCount(), 3);
+  parts.SetCity(withHash, 0, 2);
+  EXPECT_EQ(parts.GetGroupKeys(DF::ILastLineParts::City).GetCount(), 0) << "# has no key";
+  parts.SetCity(ListOf("SAINT CHURCH"), 0, 1);
+  EXPECT_EQ(parts.GetGroupKeys(DF::ILastLineParts::City).GetCount(), 2);
+  EXPECT_EQ(parts.GetGroupPhoneticKey(DF::ILastLineParts::City), parts.GetCity().GetPhoneticKey());
+}
+
+// The split of a last line.
+struct SplitCase {
+  const char* line;
+  const char* city;
+  const char* state;
+  std::int32_t stateId;
+  const char* remainder;
+  const char* zip;
+  const char* addOn;
+};
+
+TEST(LastLineSplitTest, CaseTable) {
+  sampletable::LoadSample();
+  const SplitCase cases[] = {
+      {"SPRINGFIELD IL 62701", "SPRINGFIELD", "IL", ids::kIllinois, "62701", "62701", ""},
+      {"SPRINGFIELD, IL. 62701-1234", "SPRINGFIELD", "IL.", ids::kIllinois, "62701-1234", "62701", "1234"},
+      {"SPRINGFIELD IL 627011234", "SPRINGFIELD", "IL", ids::kIllinois, "627011234", "62701", "1234"},
+      {"SPRINGFIELD IL 62701 1234", "SPRINGFIELD", "IL", ids::kIllinois, "62701 1234", "62701", "1234"},
+      // Without a state the ZIP Code is tried at the end (with an add-on
+      // typed as a word of its own).
+      {"SPRINGFIELD 62701 1234", "SPRINGFIELD", "", -1, "62701 1234", "62701", "1234"},
+      {"SPRINGFIELD 62701", "SPRINGFIELD", "", -1, "62701", "62701", ""},
+      {"62701", "", "", -1, "62701", "62701", ""},
+      {"SPRINGFIELD", "SPRINGFIELD", "", -1, "", "", ""},
+      // A repeated ZIP Code is dropped first.
+      {"NEW YORK NY 10001 10001", "NEW YORK", "NY", ids::kNewYork, "10001", "10001", ""},
+      // A two-word state, and a state found before a later word that only
+      // may be a state.
+      {"BOSTON NEW HAMPSHIRE 03301", "BOSTON", "NEW HAMPSHIRE", ids::kNewHampshire, "03301", "03301", ""},
+      {"ALBANY NY NEW", "ALBANY", "NY", ids::kNewYork, "NEW", "", ""},
+      // Words after the state: the number is a ZIP Code only among the last
+      // two words; otherwise all of them are the remainder.
+      {"SPRINGFIELD IL ANNEX 62701", "SPRINGFIELD", "IL", ids::kIllinois, "62701", "62701", ""},
+      {"SPRINGFIELD IL 62701 ANNEX OAK", "SPRINGFIELD", "IL", ids::kIllinois, "62701 ANNEX OAK", "", ""},
+      {"SPRINGFIELD IL 62701 12345", "SPRINGFIELD", "IL", ids::kIllinois, "62701 12345", "", ""},
+      {"SPRINGFIELD IL 62701-A", "SPRINGFIELD", "IL", ids::kIllinois, "62701-A", "", ""},
+      {"IL 62701", "", "IL", ids::kIllinois, "62701", "62701", ""},
+      {", ; .", "", "", -1, "", "", ""},
+  };
+  P::CTokenListProcessor processor;
+  for (const SplitCase& c : cases) {
+    P::CLastLineParts parts;
+    EXPECT_FALSE(processor.ParseLastLine(Tokens(c.line), parts).IsError());
+    EXPECT_EQ(parts.GetCityText(), c.city) << c.line;
+    EXPECT_EQ(parts.GetStateText(), c.state) << c.line;
+    EXPECT_EQ(parts.GetStateId(), c.stateId) << c.line;
+    EXPECT_EQ(parts.GetRemainderText(), c.remainder) << c.line;
+    EXPECT_EQ(parts.GetTokenText(), c.zip) << c.line;
+    EXPECT_EQ(parts.GetAddOnText(), c.addOn) << c.line;
+  }
+}
+
+struct ZipCase {
+  const char* words;
+  int index;
+  bool taken;
+  const char* zip;
+  const char* addOn;
+  std::int32_t zipValue;
+  std::int32_t addOnValue;
+};
+
+TEST(LastLineSplitTest, ZipTokens) {
+  sampletable::LoadSample();
+  const ZipCase cases[] = {
+      {"62701 1234", 0, true, "62701", "1234", 62701, 1234},
+      {"62701 12345", 0, false, "", "", 0, 0},
+      {"627011234", 0, true, "62701", "1234", 62701, 1234},
+      {"62701-1234", 0, true, "62701", "1234", 62701, 1234},
+      {"62701--1234", 0, true, "62701", "1234", 62701, 1234},
+      {"62701-", 0, true, "62701", "", 62701, 0},
+      {"62701-A", 0, false, "", "", 0, 0},
+      {"62701-12345", 0, false, "", "", 0, 0},
+      {"627012-1234", 0, false, "", "", 0, 0},
+      {"62701/1234", 0, false, "", "", 0, 0},
+      {"12", 0, false, "", "", 0, 0},
+      {"01234", 0, true, "01234", "", 1234, 0},
+      {"SPRINGFIELD 62701", 1, true, "62701", "", 62701, 0},
+      {"62701", 1, false, "", "", 0, 0},
+  };
+  for (const ZipCase& c : cases) {
+    P::CLastLineParts parts;
+    EXPECT_EQ(P::CTokenListProcessor::SplitZipToken(ListOf(c.words), c.index, parts), c.taken) << c.words;
+    EXPECT_EQ(parts.GetTokenText(), c.zip) << c.words;
+    EXPECT_EQ(parts.GetAddOnText(), c.addOn) << c.words;
+    EXPECT_EQ(parts.GetZipValue(), c.zipValue) << c.words;
+    EXPECT_EQ(parts.GetAddOnValue(), c.addOnValue) << c.words;
+  }
+}
+
+TEST(LastLineSplitTest, TextToKeyList) {
+  sampletable::LoadSample();
+  EXPECT_EQ(P::TextToKeyList("MAIN ST").GetCount(), 2);
+  EXPECT_TRUE(P::TextToKeyList("MAIN XQZW").IsEmpty());
+  EXPECT_TRUE(P::TextToKeyList("").IsEmpty());
+}
+
+TEST(LastLineSplitTest, WithoutTableNothingIsKnown) {
+  EXPECT_TRUE(P::TextToKeyList("MAIN ST").IsEmpty());
+  P::CTokenListProcessor processor;
+  P::CLastLineParts parts;
+  processor.ParseLastLine(Tokens("SPRINGFIELD IL 62701"), parts);
+  EXPECT_EQ(parts.GetStateId(), -1);
+  EXPECT_EQ(parts.GetCityText(), "SPRINGFIELD IL");
+  EXPECT_EQ(parts.GetZipValue(), 62701);
+}
+
+}  // namespace
