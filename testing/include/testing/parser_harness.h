@@ -5,13 +5,15 @@
 // becomes the five lines urbanization, firm, the two address lines and the
 // last line; repeated lines are marked as used; the last line is searched
 // and resolved; the address lines of field input are repaired; the delivery
-// line is chosen and its first reading selected.
+// line is chosen and its first reading selected. Each address gets a parser
+// of its own, as the matching module gives every record one.
 //
 // Header only: a program that includes it links the parsing library (and
 // the data-file library behind it).
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,14 +39,24 @@ class ParserHarness {
   // cityState may be null: nothing resolves then.
   ParserHarness(AddressMatching::Parsing::CTokenListProcessor& processor,
                 AddressMatching::DataFiles::CCityStateDataInterface* cityState)
-      : cityState_(cityState) {
-    parser.SetTokenProcessor(&processor);
+      : processor_(processor), cityState_(cityState) {
+    Renew();
+  }
+
+  AddressMatching::Parsing::CAddressBlockParser& Parser() { return *parser_; }
+  const AddressMatching::Parsing::CAddressBlockParser& Parser() const { return *parser_; }
+
+  // A fresh parser over the processor.
+  void Renew() {
+    parser_ = std::make_unique<AddressMatching::Parsing::CAddressBlockParser>();
+    parser_->SetTokenProcessor(&processor_);
   }
 
   // A whole block; separator empty: the first of "\r\n", "\n\r", "\n", "\r",
   // "\t" found in it (a block without any is one line). Returns whether a
   // delivery line was chosen.
   bool ParseBlock(const std::string& block, std::string separator = std::string()) {
+    Renew();
     if (separator.empty()) {
       const char* found = AddressMatching::Parsing::FindLineSeparator(block.c_str());
       separator = found != nullptr ? found : "\n";
@@ -55,7 +67,7 @@ class ParserHarness {
       const std::size_t end = block.find(separator, start);
       const std::string piece = block.substr(start, end == std::string::npos ? std::string::npos : end - start);
       if (piece.rfind("X-X-X-X", 0) == 0) {
-        parser.LoadLayoutMap(block, separator);
+        parser_->LoadLayoutMap(block, separator);
       } else {
         lines.push_back(piece);
       }
@@ -67,6 +79,7 @@ class ParserHarness {
 
   // Lines of a block, already cut.
   bool ParseBlockLines(const std::vector<std::string>& blockLines) {
+    Renew();
     return Parse(std::deque<std::string>(blockLines.begin(), blockLines.end()), true, -1);
   }
 
@@ -74,18 +87,20 @@ class ParserHarness {
   bool ParseFields(const ParserFields& fields, bool repair = true) {
     const std::deque<std::string> lines{fields.urbanization, fields.firm, fields.line1, fields.line2,
                                         fields.lastLine};
+    Renew();
     repair_ = repair;
     return Parse(lines, false, fields.firm.empty() ? -1 : 1);
   }
 
-  // The steps before the delivery-line choice only.
+  // The steps before the delivery-line choice only, on the current parser.
   void Prepare(const std::deque<std::string>& lines, bool block, int firmLine) {
-    parser.SetBlockInput(block ? 1 : 0);
-    parser.SetLines(lines);
-    if (!block) parser.SetFirmLine(firmLine);
+    repaired = false;
+    parser_->SetBlockInput(block ? 1 : 0);
+    parser_->SetLines(lines);
+    if (!block) parser_->SetFirmLine(firmLine);
     MarkRepeatedLines(lines);
-    parser.PrepareLastLine(1, true, !block, true, cityState_, AddressMatching::Parsing::GetSemanticStringTable());
-    if (!block && repair_) repaired = parser.RepairAddressLines();
+    parser_->PrepareLastLine(1, true, !block, true, cityState_, AddressMatching::Parsing::GetSemanticStringTable());
+    if (!block && repair_) repaired = parser_->RepairAddressLines();
   }
 
   // Every line but the last that repeats an earlier one (letter case and
@@ -93,11 +108,11 @@ class ParserHarness {
   void MarkRepeatedLines(const std::deque<std::string>& lines) {
     const int last = static_cast<int>(lines.size()) - 1;
     for (int i = 0; i < last; ++i) {
-      if (parser.IsLineMarkedUsed(i)) continue;
+      if (parser_->IsLineMarkedUsed(i)) continue;
       const std::string a = Key(lines[static_cast<std::size_t>(i)]);
       if (a.empty()) continue;
       for (int j = i + 1; j < last; ++j) {
-        if (!parser.IsLineMarkedUsed(j) && Key(lines[static_cast<std::size_t>(j)]) == a) parser.MarkLineUsed(j);
+        if (!parser_->IsLineMarkedUsed(j) && Key(lines[static_cast<std::size_t>(j)]) == a) parser_->MarkLineUsed(j);
       }
     }
   }
@@ -105,11 +120,10 @@ class ParserHarness {
   // The trimmed text of the delivery line; empty when none.
   std::string DeliveryText() const {
     std::string text;
-    parser.GetLineText(text, parser.GetSelectedLine());
+    parser_->GetLineText(text, parser_->GetSelectedLine());
     return text;
   }
 
-  AddressMatching::Parsing::CAddressBlockParser parser;
   bool repaired = false;
 
  private:
@@ -119,12 +133,14 @@ class ParserHarness {
 
   bool Parse(const std::deque<std::string>& lines, bool block, int firmLine) {
     Prepare(lines, block, firmLine);
-    if (!parser.ChooseDeliveryLine()) return false;
-    parser.SelectFirstAlternative();
+    if (!parser_->ChooseDeliveryLine()) return false;
+    parser_->SelectFirstAlternative();
     return true;
   }
 
+  AddressMatching::Parsing::CTokenListProcessor& processor_;
   AddressMatching::DataFiles::CCityStateDataInterface* cityState_;
+  std::unique_ptr<AddressMatching::Parsing::CAddressBlockParser> parser_;
   bool repair_ = true;
 };
 

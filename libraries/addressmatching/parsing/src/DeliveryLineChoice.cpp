@@ -303,8 +303,10 @@ bool CAddressBlockParser::IsNeighbourRejected(int line, int neighbour, bool hasP
     int j = i;
     while (j < n && words.GetAt(j).HasClassBit(WordClass::MayBeSuffix)) ++j;
     if (j < n && words.GetAt(j).HasClassBit(WordClass::MayBeDirectional)) ++j;
+    // Nothing after the suffix and directional words counts as no unit word.
+    const bool unitNext = j < n && IsBoxOrUnitWord(words.GetAt(j));
     const int firstUnit = words.FindToken(IsBoxOrUnitWord, 0);
-    if (j < n && !IsBoxOrUnitWord(words.GetAt(j)) && firstUnit != 1 && firstUnit != 2) return true;
+    if (!unitNext && firstUnit != 1 && firstUnit != 2) return true;
   }
   return false;
 }

@@ -115,16 +115,43 @@ TEST_F(ParserTest, ARouteLineJoinsTheBoxLineNextToIt) {
 TEST_F(ParserTest, ALoneHouseNumberJoinsTheStreetLineBelowIt) {
   ASSERT_TRUE(harness->ParseBlockLines({"ACME", "123", "MAIN ST", kLastLine}));
   // MAIN ST is chosen first; it has no primary number and is not a lone
-  // number, so nothing joins; the next line up is the alternate line.
+  // number, so nothing joins. The lone number above reads as a unit line.
   EXPECT_EQ(Parser().GetSelectedLine(), 2);
-  EXPECT_EQ(Parser().GetAlternateLine(), 1);
+  EXPECT_EQ(Parser().GetUnitLine(), 1);
+  EXPECT_EQ(Parser().GetAlternateLine(), 0);
   ASSERT_TRUE(Parser().ChooseNextLine(true));
   EXPECT_EQ(Parser().GetSelectedLine(), 1);
+  ASSERT_TRUE(Parser().SelectFirstAlternative());
   // 123 joins MAIN ST below it.
   ASSERT_NE(Parser().GetSelectedParts(), nullptr);
   EXPECT_EQ(Parser().GetSelectedParts()->joinedLine, 2);
   EXPECT_EQ(Reading().rfind("k1; P:123; S:MAIN; T:ST", 0), 0u) << Reading();
   EXPECT_EQ(Parser().GetAlternateLine(), 0);
+}
+
+TEST_F(ParserTest, ANumberedStreetJoinsANeighbourThatContinuesIt) {
+  struct Case {
+    const char* above;
+    int joined;
+  };
+  const Case cases[] = {
+      // The suffix and a unit on the line above: one address.
+      {"ST APT 5", 0},
+      // A street of its own, a numbered line, a unit line: no join.
+      {"OAK AVE", -1},
+      {"100 OAK AVE", -1},
+      {"APT 5", -1},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(harness->ParseBlockLines({c.above, "123 MAIN", kLastLine})) << c.above;
+    EXPECT_EQ(Parser().GetSelectedLine(), 1) << c.above;
+    ASSERT_NE(Parser().GetSelectedParts(), nullptr) << c.above;
+    EXPECT_EQ(Parser().GetSelectedParts()->joinedLine, c.joined) << c.above;
+    if (c.joined != -1) {
+      EXPECT_EQ(Parser().GetUnitCount(), 1) << c.above << ": " << Reading();
+      EXPECT_EQ(Parser().GetAlternateLine(), -1) << c.above;
+    }
+  }
 }
 
 TEST_F(ParserTest, ChooseNextLineMovesUpAndSkipsTheFirmOfFieldInput) {

@@ -32,7 +32,7 @@ class ParserTest : public ::testing::Test {
     harness = std::make_unique<testkit::ParserHarness>(processor, &cityState);
   }
 
-  P::CAddressBlockParser& Parser() { return harness->parser; }
+  P::CAddressBlockParser& Parser() { return harness->Parser(); }
 
   // The trimmed text of a line.
   std::string Line(int line) {

@@ -123,6 +123,17 @@ class CParsedAddressInterface {
   virtual void GetSecondaryExtraText(std::string& text) const = 0;                     // 81
   virtual void GetUrbanization(std::string& text) = 0;                                 // 82
   virtual void SetStreetKeys(const DataFiles::CNormStringKeyList& keys, const DataTypes::CPhoneticKey& key) = 0;  // 83
+
+  // How well a candidate name of the data files matches what was read: the
+  // street of the current reading, the whole alternate line, the
+  // urbanization. A missing reading, line or candidate gives a reset score
+  // (kind 0); two empty urbanizations count as an exact match.
+  virtual void ScoreStreet(const DataFiles::CNormStringKeyList& candidate, Parsing::CStreetMatchScore& score,
+                           int compareType) = 0;  // 84
+  virtual void ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, Parsing::CStreetMatchScore& score,
+                                  int compareType) = 0;  // 85
+  virtual void ScoreUrbanization(const DataFiles::CNormStringKeyList& candidate,
+                                 Parsing::CStreetMatchScore& score) = 0;  // 86
 };
 
 }  // namespace AddressMatching::MatchingLogic
