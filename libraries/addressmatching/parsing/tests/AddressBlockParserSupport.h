@@ -26,11 +26,14 @@ namespace P = AddressMatching::Parsing;
 class ParserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const sampletable::WrittenCas& written = sampletable::LoadSample(testkit::SampleCityStateCas());
+    const sampletable::WrittenCas& written = sampletable::LoadSample(Data());
     const ErrorHandling::CGenericError error = cityState.Open(sampletable::LocationOf(written.path));
     ASSERT_FALSE(error.IsError()) << error.message;
     harness = std::make_unique<testkit::ParserHarness>(processor, &cityState);
   }
+
+  // The data written into the Address.cas.
+  virtual testkit::AddressCas Data() { return testkit::SampleCityStateCas(); }
 
   P::CAddressBlockParser& Parser() { return harness->Parser(); }
 
