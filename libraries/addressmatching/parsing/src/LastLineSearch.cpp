@@ -34,6 +34,13 @@ bool IsPlausibleCity(const CPhoneticTokenGroup& city) {
   return true;
 }
 
+bool HasRouteWord(const CPhoneticTokenGroup& words) {
+  for (const CParseToken& word : words.GetTokens()) {
+    if (IsRouteTypeWord(word)) return true;
+  }
+  return false;
+}
+
 DataFiles::CLastLineNameEntries ToNameEntries(const std::deque<CLastLineComponent>& components) {
   DataFiles::CLastLineNameEntries entries;
   for (const CLastLineComponent& c : components) entries.push_back({c.kind, c.text, c.line});
@@ -156,8 +163,10 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
       break;
     }
 
+    // The number after a box or route word is the box or route number, not
+    // a ZIP Code of the last line (BOX 63137 above BROOKLYN NY).
     bool conflict = false;
-    if (zipSet) {
+    if (zipSet && !HasRouteWord(parts.GetCity())) {
       if (zip.line == -1) {
         zip = {FLD_ZIPCODE, parts.GetRemainderText(), line};
       } else {

@@ -41,6 +41,9 @@ TEST_F(ParserTest, LastLineOfABlock) {
       {{"123 MAIN ST", "SPRINGFIELD", "IL", "62704"}, "17:1 18:2 19:3", "SPRINGFIELD", "62704", ""},
       // Without a ZIP Code: city and state.
       {{"123 MAIN ST", "SPRINGFIELD IL"}, "17:1 18:1", "SPRINGFIELD", "", ""},
+      // The number of a box above it is no ZIP Code.
+      {{"BOX 63137", "BROOKLYN NY"}, "17:1 18:1", "BROOKLYN", "", ""},
+      {{"PO BOX 98765", "SPRINGFIELD IL", "ATTN MARIA GARCIA"}, "17:1 18:1", "SPRINGFIELD", "", ""},
       // A second ZIP Code of four digits on an upper line is skipped: the city
       // on it is not paired with the state below.
       {{"123 MAIN ST", "SPRINGFIELD 6270", "IL"}, "18:2", nullptr, "", ""},
