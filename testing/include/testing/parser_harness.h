@@ -19,12 +19,46 @@
 #include <vector>
 
 #include "datafiles/CityStateFile.h"
+#include "datafiles/StringTableFile.h"
+#include "errorhandling/GenericError.h"
+#include "filehandling/FileLocation.h"
 #include "parsing/AddressBlockParser.h"
 #include "parsing/SemanticStringTable.h"
 #include "parsing/TextUtilities.h"
 #include "platform/text.h"
+#include "testing/address_corpus.h"
+#include "testing/tempdir.h"
 
 namespace testkit {
+
+// The sample dictionary and the sample City-State data set written into one
+// Address.cas in a temporary folder: its string table becomes the
+// process-wide table and a City-State reader is opened on it. Loaded() tells
+// whether both worked.
+class SampleAddressData {
+ public:
+  SampleAddressData() {
+    const WrittenAddressCas written = WriteAddressCas(SampleCityStateCas());
+    const std::string path = dir_.WriteFile("Address.cas", written.bytes);
+    FileHandling::CFileLocation location;
+    location.SetFullPath(platform::NarrowToWide(path));
+    AddressMatching::DataFiles::CStringTableFile file(true, false);
+    ErrorHandling::CGenericError error;
+    file.Open(error, location);
+    if (!error.IsError()) AddressMatching::Parsing::CreateSemanticStringTable(file, error);
+    file.Close();
+    if (!error.IsError()) error = cityState.Open(location);
+    loaded_ = !error.IsError() && AddressMatching::Parsing::GetSemanticStringTable() != nullptr;
+  }
+
+  bool Loaded() const { return loaded_; }
+
+  AddressMatching::DataFiles::CCityStateFileInterface cityState;
+
+ private:
+  TempDir dir_;
+  bool loaded_ = false;
+};
 
 struct ParserFields {
   std::string urbanization;

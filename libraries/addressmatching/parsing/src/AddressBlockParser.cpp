@@ -26,10 +26,15 @@ void CAddressLineEntry::Reset() {
   deliveryParsed = 0;
   parseInfo.Reset();
   secondaryParsed = 0;
-  secondaryParts.Clear();
+  if (secondaryParts) secondaryParts->Clear();
   tokenized = 0;
   tokens.Clear();
   text.clear();
+}
+
+CParseCandidate& CAddressLineEntry::SecondaryParts() {
+  if (!secondaryParts) secondaryParts.emplace();
+  return *secondaryParts;
 }
 
 void CAddressLineEntry::ResetWithText(const std::string& lineText) {

@@ -242,15 +242,15 @@ void CAddressBlockParser::FindSecondaryLine(const CParseCandidateList& deliveryI
     CAddressLineEntry& entry = Entry(line);
     if (entry.secondaryParsed == 0) {
       const bool unitLineFirst = line <= 1 && blockInput_ == 0;
-      if (unitLineFirst) entry.secondaryParts.unitLineFirst = 1;
+      if (unitLineFirst) entry.SecondaryParts().unitLineFirst = 1;
       if (processor_ != nullptr) {
-        processor_->ParseUnitLine(options, GetLineTokens(line), entry.secondaryParts, deliveryInfo.hasUnit != 0);
+        processor_->ParseUnitLine(options, GetLineTokens(line), entry.SecondaryParts(), deliveryInfo.hasUnit != 0);
       }
       entry.secondaryParsed = 1;
-      if (unitLineFirst) entry.secondaryParts.earlyUnitLine = 1;
+      if (unitLineFirst) entry.SecondaryParts().earlyUnitLine = 1;
     }
-    hasUnits = !entry.secondaryParts.units.empty();
-    hasMailbox = !entry.secondaryParts.pmbNumber.IsEmpty();
+    hasUnits = !entry.SecondaryParts().units.empty();
+    hasMailbox = !entry.SecondaryParts().pmbNumber.IsEmpty();
     if (hasUnits || hasMailbox) {
       found = line;
       break;
@@ -259,7 +259,7 @@ void CAddressBlockParser::FindSecondaryLine(const CParseCandidateList& deliveryI
   if (found != -1) {
     if (hasUnits) unitLine_ = found;
     if (hasMailbox) mailboxLine_ = found;
-    secondaryParts_ = &Entry(found).secondaryParts;
+    secondaryParts_ = &Entry(found).SecondaryParts();
   } else {
     secondaryParts_ = nullptr;
   }

@@ -157,7 +157,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     }
 
     if (info.HasZipInKeySet() || (info.IsCityFound() && zipSet)) {
-      lastLineInfo_.ResolveFromParsed(parts, cityState, cityScorer_.get());
+      lastLineInfo_ = info;
       components_.push_back({FLD_LASTLINE, std::string(), line});
       resolved = true;
       break;
@@ -223,7 +223,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     DataFiles::CLastLineInfo joined;
     ComposeLastLine(city.text, state.text, zip.text, cityState, joinedParts, joined);
     if (joined.HasZipInKeySet()) {
-      lastLineInfo_.ResolveFromParsed(joinedParts, cityState, cityScorer_.get());
+      lastLineInfo_ = joined;
       appendFound();
       resolved = true;
       break;

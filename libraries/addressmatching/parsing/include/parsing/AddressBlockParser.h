@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,10 +54,13 @@ class CAddressLineEntry {
   // on demand).
   void ResetWithText(const std::string& lineText);
 
+  // The parts read from the line as a secondary line (made on first use).
+  CParseCandidate& SecondaryParts();
+
   std::uint8_t deliveryParsed = 0;  // parsed as a delivery line, neighbour joins tried
   CParseCandidateList parseInfo;
   std::uint8_t secondaryParsed = 0;
-  CParseCandidate secondaryParts;
+  std::optional<CParseCandidate> secondaryParts;
   std::uint8_t tokenized = 0;
   CPhoneticTokenGroup tokens;
   std::string text;

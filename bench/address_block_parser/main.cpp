@@ -1,0 +1,108 @@
+// The address-block parser over the sample dictionary and City-State data
+// set: 10,000 generated blocks of every delivery form, each loaded, its last
+// line searched and resolved, its delivery line chosen and parsed and its
+// readings and units walked, as the matching module prepares an address.
+//
+//   BM_ParseBlocks   the addresses as free-form blocks
+//   BM_ParseFields   the same addresses as separate fields (with the repair
+//                    of the two address lines)
+//
+// Counters: blocks per second on one thread, and the peak resident memory
+// of the process (KiB).
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "parsing/AddressBlockParser.h"
+#include "parsing/TokenListProcessor.h"
+#include "testing/address_corpus.h"
+#include "testing/parser_harness.h"
+
+namespace {
+
+namespace P = AddressMatching::Parsing;
+
+constexpr std::size_t kBlocks = 10000;
+
+struct Corpus {
+  testkit::SampleAddressData data;
+  std::vector<testkit::AddressBlock> blocks = testkit::GenerateAddressBlocks(kBlocks, 20261214);
+};
+
+Corpus& TheCorpus() {
+  static Corpus corpus;
+  return corpus;
+}
+
+double PeakResidentKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss);
+}
+
+// What the matching attempts read of a chosen line: every reading and every
+// unit.
+std::int64_t WalkReadings(P::CAddressBlockParser& parser) {
+  std::int64_t seen = 0;
+  if (!parser.SelectFirstAlternative()) return seen;
+  do {
+    ++seen;
+    for (bool unit = parser.SelectFirstUnit(); unit; unit = parser.SelectNextUnit()) ++seen;
+  } while (parser.SelectNextAlternative());
+  return seen;
+}
+
+void Report(benchmark::State& state, std::int64_t blocks) {
+  state.counters["blocks_per_second"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
+  state.counters["peak_rss_kib"] = PeakResidentKiB();
+}
+
+void BM_ParseBlocks(benchmark::State& state) {
+  Corpus& corpus = TheCorpus();
+  if (!corpus.data.Loaded()) {
+    state.SkipWithError("the sample data did not load");
+    return;
+  }
+  P::CTokenListProcessor processor;
+  testkit::ParserHarness harness(processor, &corpus.data.cityState);
+  std::int64_t blocks = 0;
+  for (auto _ : state) {
+    for (const testkit::AddressBlock& block : corpus.blocks) {
+      if (harness.ParseBlockLines(block.lines)) benchmark::DoNotOptimize(WalkReadings(harness.Parser()));
+      ++blocks;
+    }
+  }
+  Report(state, blocks);
+}
+BENCHMARK(BM_ParseBlocks)->Unit(benchmark::kMillisecond);
+
+void BM_ParseFields(benchmark::State& state) {
+  Corpus& corpus = TheCorpus();
+  if (!corpus.data.Loaded()) {
+    state.SkipWithError("the sample data did not load");
+    return;
+  }
+  P::CTokenListProcessor processor;
+  testkit::ParserHarness harness(processor, &corpus.data.cityState);
+  std::vector<testkit::ParserFields> fields;
+  for (const testkit::AddressBlock& b : corpus.blocks) {
+    fields.push_back({b.urbanization, b.firm, b.deliveryLine, b.secondLine, b.city + " " + b.state + " " + b.zip});
+  }
+  std::int64_t blocks = 0;
+  for (auto _ : state) {
+    for (const testkit::ParserFields& f : fields) {
+      if (harness.ParseFields(f)) benchmark::DoNotOptimize(WalkReadings(harness.Parser()));
+      ++blocks;
+    }
+  }
+  Report(state, blocks);
+}
+BENCHMARK(BM_ParseFields)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
