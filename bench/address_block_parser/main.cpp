@@ -33,9 +33,11 @@ struct Corpus {
   std::vector<testkit::AddressBlock> blocks = testkit::GenerateAddressBlocks(kBlocks, 20261214);
 };
 
+// Made once and never destroyed: the file layer keeps its open streams per
+// thread, and that table is gone before static objects are destroyed at exit.
 Corpus& TheCorpus() {
-  static Corpus corpus;
-  return corpus;
+  static Corpus* const corpus = new Corpus;
+  return *corpus;
 }
 
 double PeakResidentKiB() {
