@@ -613,6 +613,17 @@ TEST(NameComparisonTest, JoinedNamesBeyondFortyPercentScoreNothing) {
   processor.CompareJoinedNames(1, Candidate("OLD PINE"), ListOf({Unknown("PINEOLD")}), texts, codes, score);
   EXPECT_EQ(score.kind, 0);
   EXPECT_EQ(score.wordCount, 0);
+  // Two edits in five letters are 40 percent: nothing; one is 20 percent.
+  texts.clear();
+  codes.clear();
+  processor.CompareJoinedNames(1, Candidate("MAPLE"), ListOf({Unknown("MXPXE")}), texts, codes, score);
+  EXPECT_EQ(score.wordCount, 0);
+  texts.clear();
+  codes.clear();
+  processor.CompareJoinedNames(1, Candidate("MAPLE"), ListOf({Unknown("MAPXE")}), texts, codes, score);
+  EXPECT_EQ(score.kind, 2);
+  ExpectDistance(score.textDistance, 5, 5, 1, "MAPXE");
+  EXPECT_EQ(score.wordCount, 1);
 }
 
 TEST(NameComparisonTest, CompareNamesJoinsOnlyBelowTheThreshold) {
