@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -102,7 +103,7 @@ AddressCas SampleCityStateCas() {
   std::set<std::string> written;
   for (const SampleCityRow& row : rows) {
     if (!written.insert(row.zip).second) continue;
-    const auto& [city, state] = preferred.at(row.zip);
+    const std::string& state = preferred.at(row.zip).second;
     cas.zipCodes.push_back({ZipNumber(row.zip), areaOfZip(row.zip), 0, 0, false, false, RowStates().at(state), -1});
   }
 

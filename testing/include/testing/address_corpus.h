@@ -19,7 +19,8 @@
 // - each post office (the cities of one finance area) has a finance area with
 //   data but no streets; the counties of the cities are listed in "CNTY";
 // - every listed name carries its phonetic key character (the engine's key of
-//   its first word), so the description needs no key function.
+//   its first word), so the description needs no key function (streets a
+//   test adds to it do: see UseEnginePhoneticKeys).
 
 #include <cstddef>
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include "LastLineTestParts.h"
 #include "ReaderTestSupport.h"
 #include "datafiles/LastLineInfo.h"
+#include "datafiles/Plus4FileInterface.h"
 #include "testing/address_corpus.h"
 #include "testing/address_cas_phonetic.h"
 #include "testing/sample_dictionary.h"
@@ -20,6 +21,7 @@ namespace {
 using AddressMatching::DataFiles::CCityStateFileInterface;
 using AddressMatching::DataFiles::CLastLineInfo;
 using AddressMatching::DataFiles::CNormStringKeyList;
+using AddressMatching::DataFiles::CPlus4FileInterface;
 using lastlinetest::TestParts;
 
 std::int32_t StateId(const std::string& code) {
@@ -211,6 +213,27 @@ TEST_F(SampleCityStateTest, UnknownZipCodesAndCounties) {
   cityState.GetCounty(0, name, code);
   EXPECT_EQ(code, 167);
   EXPECT_EQ(IdsOf(name), Ids("SANGAMON"));
+}
+
+TEST_F(SampleCityStateTest, TheFinanceAreasOfTheCitiesHoldNoStreets) {
+  CPlus4FileInterface reader;
+  ErrorHandling::CGenericError error;
+  reader.Open(error, file.Location(), false);
+  ASSERT_FALSE(error.IsError()) << error.message;
+  std::set<std::int32_t> areas;
+  for (const auto& row : testkit::SampleCityRows()) {
+    Resolve(row.city, row.state, row.zip);
+    for (std::int32_t n = 0; n < info.GetFinanceKeyCount(); ++n) {
+      const auto key = info.GetFinanceKeyAt(n);
+      areas.insert(key.code);
+      EXPECT_TRUE(reader.FindFinanceInfo(key).HasData()) << row.city;
+      readertest::StreetCollector streets;
+      AddressMatching::DataTypes::CPhoneticKey letter(row.city);
+      EXPECT_TRUE(reader.VisitStreetsByPhonetic(letter, key, streets, false));
+      EXPECT_TRUE(streets.seen.empty());
+    }
+  }
+  EXPECT_EQ(static_cast<std::int32_t>(areas.size()), reader.GetFinanceAreaCount());
 }
 
 }  // namespace
