@@ -58,12 +58,10 @@ std::int64_t WalkReadings(P::CAddressBlockParser& parser) {
   return seen;
 }
 
-void Report(benchmark::State& state, std::int64_t blocks) {
-  state.counters["blocks_per_second"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
-  state.counters["peak_rss_kib"] = PeakResidentKiB();
-}
-
-void BM_ParseBlocks(benchmark::State& state) {
+// Parses every address of the corpus per iteration; parse(harness, block)
+// loads one address and chooses its delivery line.
+template <class Parse>
+void ParseCorpus(benchmark::State& state, Parse parse) {
   Corpus& corpus = TheCorpus();
   if (!corpus.data.Loaded()) {
     state.SkipWithError("the sample data did not load");
@@ -74,34 +72,26 @@ void BM_ParseBlocks(benchmark::State& state) {
   std::int64_t blocks = 0;
   for (auto _ : state) {
     for (const testkit::AddressBlock& block : corpus.blocks) {
-      if (harness.ParseBlockLines(block.lines)) benchmark::DoNotOptimize(WalkReadings(harness.Parser()));
+      if (parse(harness, block)) benchmark::DoNotOptimize(WalkReadings(harness.Parser()));
       ++blocks;
     }
   }
-  Report(state, blocks);
+  state.counters["blocks_per_second"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
+  state.counters["peak_rss_kib"] = PeakResidentKiB();
+}
+
+void BM_ParseBlocks(benchmark::State& state) {
+  ParseCorpus(state, [](testkit::ParserHarness& harness, const testkit::AddressBlock& block) {
+    return harness.ParseBlockLines(block.lines);
+  });
 }
 BENCHMARK(BM_ParseBlocks)->Unit(benchmark::kMillisecond);
 
 void BM_ParseFields(benchmark::State& state) {
-  Corpus& corpus = TheCorpus();
-  if (!corpus.data.Loaded()) {
-    state.SkipWithError("the sample data did not load");
-    return;
-  }
-  P::CTokenListProcessor processor;
-  testkit::ParserHarness harness(processor, &corpus.data.cityState);
-  std::vector<testkit::ParserFields> fields;
-  for (const testkit::AddressBlock& b : corpus.blocks) {
-    fields.push_back({b.urbanization, b.firm, b.deliveryLine, b.secondLine, b.city + " " + b.state + " " + b.zip});
-  }
-  std::int64_t blocks = 0;
-  for (auto _ : state) {
-    for (const testkit::ParserFields& f : fields) {
-      if (harness.ParseFields(f)) benchmark::DoNotOptimize(WalkReadings(harness.Parser()));
-      ++blocks;
-    }
-  }
-  Report(state, blocks);
+  ParseCorpus(state, [](testkit::ParserHarness& harness, const testkit::AddressBlock& b) {
+    return harness.ParseFields({b.urbanization, b.firm, b.deliveryLine, b.secondLine,
+                                b.city + " " + b.state + " " + b.zip});
+  });
 }
 BENCHMARK(BM_ParseFields)->Unit(benchmark::kMillisecond);
 

@@ -57,28 +57,14 @@ Edit SetLine(int line, const std::string& text) {
   return edit;
 }
 
-// The input texts of words first..last joined by single blanks.
-std::string JoinWords(const CAvailableTokenList& words, int first, int last) {
+// The texts of words first..last (input texts, or normalised ones) joined
+// by single blanks; words is a token list or a token group.
+template <class Words>
+std::string JoinWords(const Words& words, int first, int last, bool normalized = false) {
   std::string out;
   for (int i = first; i <= last; ++i) {
     if (!out.empty()) out += ' ';
-    out += words.GetAt(i).GetInputText();
-  }
-  return out;
-}
-std::string JoinWords(const CPhoneticTokenGroup& words, int first, int last) {
-  std::string out;
-  for (int i = first; i <= last; ++i) {
-    if (!out.empty()) out += ' ';
-    out += words.GetAt(i).GetInputText();
-  }
-  return out;
-}
-std::string JoinNormalized(const CPhoneticTokenGroup& words, int first, int last) {
-  std::string out;
-  for (int i = first; i <= last; ++i) {
-    if (!out.empty()) out += ' ';
-    out += words.GetAt(i).GetText();
+    out += normalized ? words.GetAt(i).GetText() : words.GetAt(i).GetInputText();
   }
   return out;
 }
@@ -243,7 +229,7 @@ class RepairRules {
     const int n = words.GetCount();
     if (n < 6 || n % 2 != 0) return std::nullopt;
     const int half = n / 2;
-    if (JoinNormalized(words, 0, half - 1) != JoinNormalized(words, half, n - 1)) return std::nullopt;
+    if (JoinWords(words, 0, half - 1, true) != JoinWords(words, half, n - 1, true)) return std::nullopt;
     return SetLine(line, JoinWords(words, half, n - 1));
   }
 

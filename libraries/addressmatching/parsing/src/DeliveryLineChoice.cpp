@@ -311,7 +311,12 @@ bool CAddressBlockParser::IsNeighbourRejected(int line, int neighbour, bool hasP
   return false;
 }
 
-void CAddressBlockParser::ParseJoined(int line, int neighbour, const CTokenRuleOptions& options) {
+void CAddressBlockParser::ParseJoined(int line, int neighbour) {
+  CTokenRuleOptions options;
+  options.militaryForms = lastLineInfo_.IsState166To168();
+  options.alternativeForms = lastLineInfo_.IsPuertoRico();
+  options.lineMode = static_cast<int>(mode_);
+  options.joinedLine = neighbour;
   CPhoneticTokenGroup joined = GetLineTokens(line);
   const CPhoneticTokenGroup& tail = GetLineTokens(neighbour);
   joined.AppendRange(tail, 0, tail.GetCount() - 1);
@@ -341,12 +346,7 @@ void CAddressBlockParser::JoinNeighbourLine(int line) {
   const int neighbour = FindJoinNeighbour(line);
   if (neighbour == -1 || IsNeighbourRejected(line, neighbour, hasPrimaryNumber)) return;
 
-  CTokenRuleOptions options;
-  options.militaryForms = lastLineInfo_.IsState166To168();
-  options.alternativeForms = lastLineInfo_.IsPuertoRico();
-  options.lineMode = static_cast<int>(mode_);
-  options.joinedLine = neighbour;
-  ParseJoined(line, neighbour, options);
+  ParseJoined(line, neighbour);
 }
 
 void CAddressBlockParser::JoinBoxLine(int line) {
@@ -360,12 +360,7 @@ void CAddressBlockParser::JoinBoxLine(int line) {
   if (words.GetAt(0).GetText() != "BOX" || !IsAllDigitsWord(words.GetAt(1))) return;
 
   joinedBoxLine_ = neighbour;
-  CTokenRuleOptions options;
-  options.militaryForms = lastLineInfo_.IsState166To168();
-  options.alternativeForms = lastLineInfo_.IsPuertoRico();
-  options.lineMode = static_cast<int>(mode_);
-  options.joinedLine = neighbour;
-  ParseJoined(line, neighbour, options);
+  ParseJoined(line, neighbour);
 }
 
 // ---------------------------------------------------------------------------

@@ -263,7 +263,9 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   bool IsNeighbourRejected(int line, int neighbour, bool hasPrimaryNumber);
   void JoinNeighbourLine(int line);
   void JoinBoxLine(int line);
-  void ParseJoined(int line, int neighbour, const CTokenRuleOptions& options);
+  // Parses the words of line followed by those of neighbour into the line's
+  // readings, which record neighbour as their joined line.
+  void ParseJoined(int line, int neighbour);
   void FindUrbanizationLine();
 
   // Units.
