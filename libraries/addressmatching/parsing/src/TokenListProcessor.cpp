@@ -28,9 +28,21 @@ void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGr
   group.Clear();
   int position = 0;
   int length = 0;
+  int hashEnd = -1;  // where a "#" word ended, -1 when the last word was none
   while (NextWordSpan(lineText, IsListSeparator, position, length, false)) {
     const std::string word = lineText.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
+    const bool afterHash = hashEnd == position;
     position += length;
+    hashEnd = word == "#" ? position : -1;
+    // "#" ends a word of its own, so #-4 arrives as # and -4: the hyphen
+    // after the number sign goes as it does after any box word.
+    if (afterHash && word.size() > 1 && word[0] == '-') {
+      const CParseToken after = MakeToken(word.substr(1));
+      if (IsAllDigitsToken(after) || IsSingleLetter(after)) {
+        group.AddToken(after);
+        continue;
+      }
+    }
     const std::size_t hyphen = word.find('-');
     if (hyphen != std::string::npos && hyphen > 0) {
       const CParseToken before = MakeToken(word.substr(0, hyphen));

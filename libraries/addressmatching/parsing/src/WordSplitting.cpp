@@ -28,6 +28,11 @@ int ClassId(const CSemanticStringTable& table, std::string_view text, int type) 
   }
 }
 
+// No suffix, unit designator or directional is anywhere near this long, so
+// longer parts of a run-together word are not looked up: a word of
+// thousands of characters costs linear time instead of quadratic.
+constexpr std::size_t kLongestClassWord = 64;
+
 CParseToken LookedUp(const CSemanticStringTable& table, const std::string& text) {
   CParseToken token;
   token.SetText(text);
@@ -42,19 +47,21 @@ CSplitWord SplitAtClassWord(const CSemanticStringTable& table, std::string& text
   const std::size_t n = text.size();
   std::size_t back = std::string::npos;
   std::size_t front = 0;
-  // The last step whose back part is a single character is left out, so that
-  // a word ending in a one-letter class word (NMAIN) is not cut there; a
-  // one-character text is still tested whole.
-  const std::size_t last = n >= 2 ? n - 2 : 0;
-  for (std::size_t k = 0; n > 0 && k <= last; ++k) {
-    const std::string backPart = text.substr(k);
-    if (ClassId(table, backPart, type) != -1) {
+  // A one-character back part (the last step) is taken only when no front
+  // part was found: NMAIN keeps its N at the front, 12N loses its N at the
+  // end.
+  const std::string_view view(text);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::string_view backPart = view.substr(k);
+    const bool lastCharacter = n >= 2 && k == n - 1;
+    if ((!lastCharacter || front == 0) && backPart.size() <= kLongestClassWord &&
+        ClassId(table, backPart, type) != -1) {
       back = k;
       break;
     }
-    const std::string frontPart = text.substr(0, k + 1);
-    if (ClassId(table, frontPart, type) == -1) continue;
-    if (type == SplitClass::UnitDesignator && !LookedUp(table, backPart).IsNumberLike(false)) continue;
+    if (k + 1 > kLongestClassWord) continue;
+    if (ClassId(table, view.substr(0, k + 1), type) == -1) continue;
+    if (type == SplitClass::UnitDesignator && !LookedUp(table, std::string(backPart)).IsNumberLike(false)) continue;
     front = k + 1;
   }
   if (back != std::string::npos) {
@@ -77,7 +84,7 @@ CSplitWord SplitAtClassWord(const CSemanticStringTable& table, std::string& text
 
 CParseToken TakeLeadingClassWord(const CSemanticStringTable& table, std::string& text, int type) {
   std::size_t longest = 0;
-  for (std::size_t k = 1; k <= text.size(); ++k) {
+  for (std::size_t k = 1; k <= text.size() && k <= kLongestClassWord; ++k) {
     if (ClassId(table, std::string_view(text).substr(0, k), type) != -1) longest = k;
   }
   if (longest == 0) return CParseToken();

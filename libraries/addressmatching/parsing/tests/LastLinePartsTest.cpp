@@ -110,7 +110,11 @@ TEST(LastLinePartsTest, LastLineInformationCopiesTheParts) {
 TEST(LastLinePartsTest, GroupKeysKeepEveryWord) {
   sampletable::LoadSample();
   P::CLastLineParts parts;
-  parts.SetCity(ListOf("SAINT # CHURCH"), 0, 2);
+  // A group's available tokens leave "#" out; this list keeps it.
+  P::CAvailableTokenList withHash;
+  withHash.AssignFrom(Tokens("SAINT # CHURCH"), nullptr);
+  ASSERT_EQ(withHash.GetCount(), 3);
+  parts.SetCity(withHash, 0, 2);
   EXPECT_EQ(parts.GetGroupKeys(DF::ILastLineParts::City).GetCount(), 0) << "# has no key";
   parts.SetCity(ListOf("SAINT CHURCH"), 0, 1);
   EXPECT_EQ(parts.GetGroupKeys(DF::ILastLineParts::City).GetCount(), 2);

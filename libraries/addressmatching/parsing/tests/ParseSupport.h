@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "parsing/ParseCandidate.h"
+#include "parsing/SemanticStringTable.h"
 #include "parsing/TokenListProcessor.h"
 #include "parsing/TokenRuleOptions.h"
 
@@ -98,6 +99,95 @@ inline P::CParseCandidateList DeliveryLine(const std::string& line, const P::CTo
   return list;
 }
 
+// The words of a text as an available token list, "#" words kept.
+inline P::CAvailableTokenList AllTokens(const std::string& words) {
+  P::CAvailableTokenList list;
+  list.AssignFrom(Tokens(words), nullptr);
+  return list;
+}
+
+// A street reading (kind 1) of primary-number words and street words, with
+// a suffix (and its suffix id) when one is given.
+inline P::CParseCandidate Street(const std::string& primary, const std::string& street,
+                                 const std::string& suffix = "") {
+  P::CParseCandidate c;
+  c.kind = P::CandidateKind::Street;
+  if (!primary.empty()) {
+    const P::CAvailableTokenList words = AllTokens(primary);
+    c.SetPrimaryRange(words, 0, words.GetCount() - 1);
+  }
+  if (!street.empty()) {
+    const P::CAvailableTokenList words = AllTokens(street);
+    c.SetStreetRange(words, 0, words.GetCount() - 1);
+  }
+  if (!suffix.empty()) {
+    const P::CPhoneticTokenGroup group = Tokens(suffix);
+    const P::CSemanticStringTable* table = P::GetSemanticStringTable();
+    c.SetSuffix(group, table != nullptr ? table->GetTokenSuffixId(group.GetAt(0)) : -1);
+  }
+  return c;
+}
+
+// A unit of a designator word (id from the table; none when empty) and
+// number words (none when empty).
+inline P::CParsedUnit Unit(const std::string& designator, const std::string& number) {
+  P::CParsedUnit unit;
+  if (!designator.empty()) unit.SetDesignatorToken(P::MakeToken(designator), -1);
+  if (!number.empty()) unit.SetNumberGroup(Tokens(number));
+  return unit;
+}
+
+// The readings in a sorted order, for comparing sets of readings.
+inline std::vector<std::string> Sorted(std::vector<std::string> texts) {
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+// A list that already holds one reading.
+inline P::CParseCandidateList ListWith(const P::CParseCandidate& reading) {
+  P::CParseCandidateList list;
+  list.Add(reading);
+  return list;
+}
+
+// The readings of the list from index first on.
+inline std::vector<std::string> DescribeFrom(const P::CParseCandidateList& list, int first) {
+  std::vector<std::string> out;
+  for (int i = first; i < list.Count(); ++i) out.push_back(Describe(list.AtRef(i)));
+  return out;
+}
+
+// One case of a street rule: the reading (primary words, street words,
+// suffix, units newest first as designator and number) and the readings the
+// rule adds, in any order.
+struct RuleCase {
+  const char* primary;
+  const char* street;
+  std::vector<std::string> added;
+  const char* suffix = "";
+  std::vector<std::pair<const char*, const char*>> units = {};
+
+  P::CParseCandidate Reading() const {
+    P::CParseCandidate candidate = Street(primary, street, suffix);
+    for (auto it = units.rbegin(); it != units.rend(); ++it) candidate.AddUnitFront(Unit(it->first, it->second));
+    return candidate;
+  }
+};
+
+// Runs a street rule (an operation of the options record) on each case's
+// reading over a copy of the context list and compares what it added.
+template <typename Rule>
+void RunRuleTable(const char* name, Rule rule, const std::vector<RuleCase>& cases, P::CTokenRuleOptions options = {},
+                  const P::CParseCandidateList& context = {}) {
+  for (const RuleCase& c : cases) {
+    P::CParseCandidateList list = context;
+    const int before = list.Count();
+    (options.*rule)(c.Reading(), list);
+    const std::vector<std::string> added = DescribeFrom(list, before);
+    EXPECT_EQ(Sorted(added), Sorted(c.added)) << name << ": " << c.primary << " / " << c.street << Joined(added);
+  }
+}
+
 // Options with the alternative-form (Puerto Rico) or military path, a city,
 // state and ZIP text, and flags.
 struct Options {
@@ -106,9 +196,9 @@ struct Options {
   bool keepHyphenated = false;
   bool noTrailingPair = false;
   int lineMode = 0;
-  std::string city;
-  std::string state;
-  std::string zip;
+  std::string city = "";
+  std::string state = "";
+  std::string zip = "";
 
   P::CTokenRuleOptions Make() const {
     P::CTokenRuleOptions o;

@@ -32,6 +32,9 @@ TEST(WordSplittingTest, ClassWordsAreCutOffRunTogetherWords) {
   const Case cases[] = {
       {"MAINST", SplitClass::Suffix, "ST", false, "MAIN"},
       {"NMAIN", SplitClass::Directional, "N", true, "MAIN"},
+      // A one-letter class word at the end, when none stands at the front.
+      {"12N", SplitClass::Directional, "N", false, "12"},
+      {"NMAINS", SplitClass::Directional, "N", true, "MAINS"},
       {"ST", SplitClass::Suffix, "ST", false, ""},
       {"N", SplitClass::Directional, "N", false, ""},
       {"ELMAVENUE", SplitClass::Suffix, "AVENUE", false, "ELM"},
