@@ -347,21 +347,16 @@ class RepairRules {
 
 }  // namespace
 
-void CAddressBlockParser::SetLineText(int line, const std::string& text) {
-  // A selection made before would point into the readings dropped here.
-  ResetSelection();
-  Entry(line).ResetWithText(text);
-}
+// The rules change only lines that no role has taken, so no selection points
+// into a line they rewrite.
+void CAddressBlockParser::SetLineText(int line, const std::string& text) { Entry(line).ResetWithText(text); }
 
 bool CAddressBlockParser::RepairAddressLines() {
   if (GetLineCount() <= kLine3) return false;
   if (lastLineInfo_.IsZipRecordType3() || lastLineInfo_.IsPuertoRico()) return false;
   const Outcome outcome = RepairRules(*this).Run();
   if (!outcome) return false;
-  if (outcome->swap) {
-    ResetSelection();
-    std::swap(Entry(kLine2), Entry(kLine3));
-  }
+  if (outcome->swap) std::swap(Entry(kLine2), Entry(kLine3));
   if (outcome->line2) SetLineText(kLine2, *outcome->line2);
   if (outcome->line3) SetLineText(kLine3, *outcome->line3);
   return true;
