@@ -128,7 +128,7 @@ void CAvailableTokenList::CopyRangeTo(CAvailableTokenList& list, int first, int 
   CheckRange(first, last, "CopyRangeTo");
   const int n = last - first + 1;
   // The target may be this list: take the pointers before touching it.
-  const std::deque<std::shared_ptr<CParseToken>> taken(slots_.begin() + first, slots_.begin() + last + 1);
+  const std::vector<std::shared_ptr<CParseToken>> taken(slots_.begin() + first, slots_.begin() + last + 1);
   list.count_ = 0;
   if (list.capacity_ < n) {
     list.slots_.clear();

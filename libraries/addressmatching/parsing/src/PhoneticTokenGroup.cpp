@@ -38,14 +38,14 @@ void CPhoneticTokenGroup::AddToken(const CParseToken& token) {
 }
 
 void CPhoneticTokenGroup::PrependToken(const CParseToken& token) {
-  tokens_.push_front(token);
+  tokens_.insert(tokens_.begin(), token);
   Changed();
 }
 
 void CPhoneticTokenGroup::AppendRange(const CPhoneticTokenGroup& other, int first, int last) {
   if (first < 0 || last < first || last >= other.GetCount()) return;
   // other may be this group.
-  const std::deque<CParseToken> copies(other.tokens_.begin() + first, other.tokens_.begin() + last + 1);
+  const std::vector<CParseToken> copies(other.tokens_.begin() + first, other.tokens_.begin() + last + 1);
   tokens_.insert(tokens_.end(), copies.begin(), copies.end());
   Changed();
 }

@@ -85,7 +85,9 @@ inline int LongestPhrase() {
 }
 
 // Appends to a token list, making room first.
-inline void AppendShared(CAvailableTokenList& list, const std::shared_ptr<CParseToken>& token) {
+inline void AppendShared(CAvailableTokenList& list, std::shared_ptr<CParseToken> token) {
+  // token is a copy: it may come from the list itself, whose slots move
+  // when it grows.
   if (list.GetCount() >= list.GetCapacity()) list.Reserve(list.GetCount() + 8);
   list.Append(token);
 }

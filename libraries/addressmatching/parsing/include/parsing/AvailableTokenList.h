@@ -3,7 +3,7 @@
 // shared tokens whose slots are reused between readings (the storage only
 // grows) and whose range copies share the tokens instead of copying them.
 
-#include <deque>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -64,7 +64,7 @@ class CAvailableTokenList {
 
   int count_ = 0;
   int capacity_ = 0;
-  std::deque<std::shared_ptr<CParseToken>> slots_;
+  std::vector<std::shared_ptr<CParseToken>> slots_;
 };
 
 }  // namespace AddressMatching::Parsing

@@ -5,6 +5,7 @@
 // and drops the caches whenever its tokens change.
 
 #include <deque>
+#include <vector>
 #include <string>
 
 #include "datafiles/NormStringKey.h"
@@ -24,7 +25,7 @@ class CPhoneticTokenGroup {
   bool IsEmpty() const { return tokens_.empty(); }
   // The token at i; "Invalid index." (std::out_of_range) outside the group.
   const CParseToken& GetAt(int i) const;
-  const std::deque<CParseToken>& GetTokens() const { return tokens_; }
+  const std::vector<CParseToken>& GetTokens() const { return tokens_; }
 
   void Clear();
   void AddToken(const CParseToken& token);
@@ -62,7 +63,7 @@ class CPhoneticTokenGroup {
   void Changed();
 
   mutable DataTypes::CPhoneticKey phoneticKey_;
-  std::deque<CParseToken> tokens_;
+  std::vector<CParseToken> tokens_;
   mutable CAvailableTokenList available_;
   mutable DataFiles::CNormStringKeyList keyList_;
 };

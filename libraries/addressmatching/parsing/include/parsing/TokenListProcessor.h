@@ -18,6 +18,7 @@
 #include "errorhandling/GenericError.h"
 #include "parsing/AvailableTokenList.h"
 #include "parsing/LastLineParts.h"
+#include "parsing/NameComparison.h"
 #include "parsing/ParseCandidate.h"
 #include "parsing/PhoneticCodes.h"
 #include "parsing/PhoneticTokenGroup.h"
@@ -118,6 +119,64 @@ class CTokenListProcessor {
                            CParseCandidate& candidate, bool deliveryHasUnit) const;
   static bool SplitZipToken(const CAvailableTokenList& tokens, int index, CLastLineParts& parts);
   void SplitLastLine(const CPhoneticTokenGroup& group, CLastLineParts& parts) const;
+
+  // Street and city name comparison. A candidate name (from the data files)
+  // is compared with the name the parser read (the input), word by word and
+  // as whole names joined into one text; the result is a street match score.
+  // textCache and codeCache hold the joined variants of the input name and
+  // their phonetic codes; they are filled on first use and emptied only by
+  // their owner.
+  //
+  // out becomes the shared tokens of the keys that accept passes (every key
+  // without a predicate); empty without a loaded semantic string table.
+  static void KeyListToTokens(const DataFiles::CNormStringKeyList& keyList, CAvailableTokenList& out,
+                              const TokenPredicate& accept);
+  // Word by word, then joined names when the kind stays below the options'
+  // threshold and the word counts differ by 1 or 2.
+  void CompareNames(const CNameCompareOptions& options, const CAvailableTokenList& candidate,
+                    const CAvailableTokenList& input, std::vector<std::string>& textCache,
+                    std::vector<std::string>& codeCache, CStreetMatchScore& score);
+  // CompareNames with the rules for the last words, run-together and
+  // dropped words; leaves the score untouched when the last words rule the
+  // names out.
+  void CompareNamesExtended(const CNameCompareOptions& options, const CAvailableTokenList& candidate,
+                            const CAvailableTokenList& input, std::vector<std::string>& textCache,
+                            std::vector<std::string>& codeCache, CStreetMatchScore& score);
+  void CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
+                      const CAvailableTokenList& input, std::vector<std::string>& textCache,
+                      std::vector<std::string>& codeCache, CStreetMatchScore& score);
+  // Resets the score and adds the scores of the word pairs in order.
+  void CompareWordByWord(const CNameCompareOptions& options, const CAvailableTokenList& candidate,
+                         const CAvailableTokenList& input, CStreetMatchScore& score);
+  // Keeps the better of the score and the best joined variant's score.
+  void CompareJoinedNames(int codeMode, const CAvailableTokenList& candidate, const CAvailableTokenList& input,
+                          std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
+                          CStreetMatchScore& score);
+  // One word pair: its letter order goes into total, its score into word.
+  // The word counts are those of the two names.
+  void CompareTokens(const CNameCompareOptions& options, bool shortWord, const CParseToken& candidateToken,
+                     const CParseToken& inputToken, int candidateCount, int inputCount, CStreetMatchScore& total,
+                     CStreetMatchScore& word);
+  // Makes the input word the candidate's where the options allow; whether
+  // the input word changed.
+  static bool AlignTokens(CParseToken& input, CParseToken& candidate, const CNameCompareOptions& options,
+                          int candidateCount, int inputCount);
+  static void CompareWords(bool shortWord, const std::string& inputText, const std::string& inputCode,
+                           const std::string& candidateText, const std::string& candidateCode,
+                           CStreetMatchScore& word);
+  static bool AreWordsIncomparable(std::string_view a, std::string_view b, bool shortWord);
+  // The input name joined by blanks, and its standard-form variant when that
+  // differs, with their codes, appended to the caches.
+  void BuildJoinedVariants(int codeMode, const CAvailableTokenList& input, std::vector<std::string>& textCache,
+                           std::vector<std::string>& codeCache);
+  static bool IsNameUsable(const CNameCompareOptions& options, const CAvailableTokenList& list);
+  static bool HasDigitOrFinalLetter(const CAvailableTokenList& list);
+  static bool IsPluralPair(std::string_view a, std::string_view b);
+  static bool IsNumberOrLetter(const CParseToken& token);
+  static bool IsLetterO(const CParseToken& token);
+  // A token that begins with a digit becomes its leading number ("007" 7,
+  // "12TH" 12), looked up again; whether it began with a digit.
+  static bool NormalizeNumberToken(CParseToken& token);
 
   // Phonetic codes of words (mode 0: vowel codes only at the start; 1: all).
   std::string GetTokenCode(const CParseToken& token, int mode) { return codes_.GetTokenCode(token, mode); }

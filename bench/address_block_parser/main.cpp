@@ -1,0 +1,100 @@
+// The address-block parser over the sample dictionary and City-State data
+// set: 10,000 generated blocks of every delivery form, each loaded, its last
+// line searched and resolved, its delivery line chosen and parsed and its
+// readings and units walked, as the matching module prepares an address.
+//
+//   BM_ParseBlocks   the addresses as free-form blocks
+//   BM_ParseFields   the same addresses as separate fields (with the repair
+//                    of the two address lines)
+//
+// Counters: blocks per second on one thread, and the peak resident memory
+// of the process (KiB).
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "parsing/AddressBlockParser.h"
+#include "parsing/TokenListProcessor.h"
+#include "testing/address_corpus.h"
+#include "testing/parser_harness.h"
+
+namespace {
+
+namespace P = AddressMatching::Parsing;
+
+constexpr std::size_t kBlocks = 10000;
+
+struct Corpus {
+  testkit::SampleAddressData data;
+  std::vector<testkit::AddressBlock> blocks = testkit::GenerateAddressBlocks(kBlocks, 20261214);
+};
+
+// Made once and never destroyed: the file layer keeps its open streams per
+// thread, and that table is gone before static objects are destroyed at exit.
+Corpus& TheCorpus() {
+  static Corpus* const corpus = new Corpus;
+  return *corpus;
+}
+
+double PeakResidentKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss);
+}
+
+// What the matching attempts read of a chosen line: every reading and every
+// unit.
+std::int64_t WalkReadings(P::CAddressBlockParser& parser) {
+  std::int64_t seen = 0;
+  if (!parser.SelectFirstAlternative()) return seen;
+  do {
+    ++seen;
+    for (bool unit = parser.SelectFirstUnit(); unit; unit = parser.SelectNextUnit()) ++seen;
+  } while (parser.SelectNextAlternative());
+  return seen;
+}
+
+// Parses every address of the corpus per iteration; parse(harness, block)
+// loads one address and chooses its delivery line.
+template <class Parse>
+void ParseCorpus(benchmark::State& state, Parse parse) {
+  Corpus& corpus = TheCorpus();
+  if (!corpus.data.Loaded()) {
+    state.SkipWithError("the sample data did not load");
+    return;
+  }
+  P::CTokenListProcessor processor;
+  testkit::ParserHarness harness(processor, &corpus.data.cityState);
+  std::int64_t blocks = 0;
+  for (auto _ : state) {
+    for (const testkit::AddressBlock& block : corpus.blocks) {
+      if (parse(harness, block)) benchmark::DoNotOptimize(WalkReadings(harness.Parser()));
+      ++blocks;
+    }
+  }
+  state.counters["blocks_per_second"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
+  state.counters["peak_rss_kib"] = PeakResidentKiB();
+}
+
+void BM_ParseBlocks(benchmark::State& state) {
+  ParseCorpus(state, [](testkit::ParserHarness& harness, const testkit::AddressBlock& block) {
+    return harness.ParseBlockLines(block.lines);
+  });
+}
+BENCHMARK(BM_ParseBlocks)->Unit(benchmark::kMillisecond);
+
+void BM_ParseFields(benchmark::State& state) {
+  ParseCorpus(state, [](testkit::ParserHarness& harness, const testkit::AddressBlock& b) {
+    return harness.ParseFields({b.urbanization, b.firm, b.deliveryLine, b.secondLine,
+                                b.city + " " + b.state + " " + b.zip});
+  });
+}
+BENCHMARK(BM_ParseFields)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,243 @@
+// The search for the last line (city, state, ZIP Code) among the lines of an
+// address, and its resolution against the City-State data. The line search
+// tries whole lines from the bottom up; the component search also finds a
+// last line spread over two or three lines (a city line above a state and ZIP
+// Code line, say). The lines used become last-line components, which makes
+// them taken for every later step.
+
+#include "ParserWordTests.h"
+#include "generalcode/RecordFieldNames.h"
+#include "generalcode/StringUtilities.h"
+#include "parsing/AddressBlockParser.h"
+#include "parsing/SemanticStringTable.h"
+#include "parsing/TokenListProcessor.h"
+
+namespace AddressMatching::Parsing {
+
+using namespace linetests;
+
+namespace {
+
+// The ZIP Code token of the parts holds a value.
+bool HasZip(const CLastLineParts& parts) {
+  return !parts.GetZipToken().GetKey().IsEmpty() || !parts.GetTokenText().empty();
+}
+
+// A city of one to three words none of which looks like part of a street
+// (at most two characters, a digit, a route word).
+bool IsPlausibleCity(const CPhoneticTokenGroup& city) {
+  const int n = city.GetCount();
+  if (n < 1 || n > 3) return false;
+  for (const CParseToken& word : city.GetTokens()) {
+    if (word.GetText().size() <= 2 || word.ContainsDigit() || IsRouteTypeWord(word)) return false;
+  }
+  return true;
+}
+
+bool HasRouteWord(const CPhoneticTokenGroup& words) {
+  for (const CParseToken& word : words.GetTokens()) {
+    if (IsRouteTypeWord(word)) return true;
+  }
+  return false;
+}
+
+DataFiles::CLastLineNameEntries ToNameEntries(const std::deque<CLastLineComponent>& components) {
+  DataFiles::CLastLineNameEntries entries;
+  for (const CLastLineComponent& c : components) entries.push_back({c.kind, c.text, c.line});
+  return entries;
+}
+
+}  // namespace
+
+void CAddressBlockParser::PrepareLastLine(int value, bool search, bool acceptLowest, bool byComponents,
+                                          DataFiles::CCityStateDataInterface* cityState,
+                                          const CSemanticStringTable* table) {
+  if (processor_ == nullptr) return;
+  if (!search) {
+    if (value != 0) lastLineInfo_.SetUserFlag();
+    return;
+  }
+  if (byComponents && cityState != nullptr && table != nullptr) {
+    SearchLastLineByComponents(cityState, *table);
+  }
+  if (byComponents && HasLastLineComponents()) return;
+  SearchLastLineByLines(acceptLowest, cityState);
+}
+
+void CAddressBlockParser::ParseLastLineOf(int line, CLastLineParts& parts) {
+  parts.Clear();
+  processor_->ParseLastLine(GetLineTokens(line), parts);
+}
+
+void CAddressBlockParser::ComposeLastLine(const std::string& city, const std::string& state, const std::string& zip,
+                                          DataFiles::CCityStateDataInterface* cityState, CLastLineParts& parts,
+                                          DataFiles::CLastLineInfo& info) {
+  platform::CString text(city);
+  AppendWordWithSpace(text, platform::CString(state));
+  AppendWordWithSpace(text, platform::CString(zip));
+  CPhoneticTokenGroup group;
+  processor_->Tokenize(text.str(), group);
+  parts.Clear();
+  processor_->ParseLastLine(group, parts);
+  info.ResolveFromParsed(parts, cityState, cityScorer_.get());
+}
+
+void CAddressBlockParser::SearchLastLineByLines(bool acceptLowest, DataFiles::CCityStateDataInterface* cityState) {
+  const int count = GetLineCount();
+  int lowest = -1;
+  int reached = -1;
+  CLastLineParts parts;
+  for (int line = count - 1; line >= 0; --line) {
+    if (WordCount(line) == 0) continue;
+    if (lowest == -1) lowest = line;
+    ParseLastLineOf(line, parts);
+    lastLineInfo_.ResolveFromParsed(parts, cityState, cityScorer_.get());
+    lastLineInfo_.SetNameEntriesFrom(line);
+    if (acceptLowest || lastLineInfo_.IsCityFound() || (line == lowest && lastLineInfo_.HasLocationFlag())) {
+      reached = line;
+      break;
+    }
+    lastLineInfo_.Reset();
+  }
+  if (reached == -1) {
+    const int bottom = count - 1;
+    if (count == 0 || WordCount(bottom) == 0 || layoutMap_.HasNoLastLine()) {
+      lastLineInfo_.Reset();
+      return;
+    }
+    ParseLastLineOf(bottom, parts);
+    lastLineInfo_.ResolveFromParsed(parts, cityState, cityScorer_.get());
+    lastLineInfo_.SetNameEntriesFrom(bottom);
+    reached = bottom;
+  }
+  components_.push_back({FLD_LASTLINE, std::string(), reached});
+}
+
+void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataInterface* cityState,
+                                                     const CSemanticStringTable& table) {
+  CLastLineComponent city{FLD_CITY, std::string(), -1};
+  CLastLineComponent state{FLD_STATE, std::string(), -1};
+  CLastLineComponent zip{FLD_ZIPCODE, std::string(), -1};
+  std::deque<CLastLineComponent> cityCandidates;
+
+  // Recording a line keeps the components found on it.
+  auto record = [&](int line) {
+    if (line < 0) return;
+    for (const CLastLineComponent* c : {&zip, &state, &city}) {
+      if (c->line == line) components_.push_back(*c);
+    }
+  };
+  auto appendFound = [&]() {
+    for (const CLastLineComponent* c : {&city, &state, &zip}) {
+      if (c->line >= 0) components_.push_back(*c);
+    }
+  };
+
+  bool resolved = false;
+  int examined = 0;
+  CLastLineParts parts;
+  for (int line = GetLineCount() - 1; line >= 0 && !resolved; --line) {
+    if (blockInput_ == 0 && line <= 1) break;
+    if (WordCount(line) == 0) continue;
+    ++examined;
+    ParseLastLineOf(line, parts);
+    DataFiles::CLastLineInfo info;
+    info.ResolveFromParsed(parts, cityState, cityScorer_.get());
+    const int cityCount = parts.GetCity().GetCount();
+    const int stateCount = parts.GetState().GetCount();
+    const bool zipSet = HasZip(parts);
+    if (cityCount == 0 && stateCount == 0 && !zipSet) continue;
+
+    if (examined >= 2) {
+      if (zipSet && parts.GetTokenText().size() < 5) continue;
+      if (stateCount != 0) {
+        if (!zipSet && !parts.GetRemainder().IsEmpty()) continue;
+        if (cityCount != 0 && (!info.IsCityFound() || info.GetBestScoreKind() < 3)) continue;
+      }
+    }
+
+    if (info.HasZipInKeySet() || (info.IsCityFound() && zipSet)) {
+      lastLineInfo_ = info;
+      components_.push_back({FLD_LASTLINE, std::string(), line});
+      resolved = true;
+      break;
+    }
+
+    // The number after a box or route word is the box or route number, not
+    // a ZIP Code of the last line (BOX 63137 above BROOKLYN NY).
+    bool conflict = false;
+    if (zipSet && !HasRouteWord(parts.GetCity())) {
+      if (zip.line == -1) {
+        zip = {FLD_ZIPCODE, parts.GetRemainderText(), line};
+      } else {
+        conflict = true;
+      }
+    }
+    if (stateCount != 0) {
+      if (state.line == -1) {
+        state = {FLD_STATE, parts.GetStateText(), line};
+      } else {
+        conflict = true;
+      }
+    }
+    if (conflict || (cityCount != 0 && city.line != -1)) {
+      record(line);
+      continue;
+    }
+
+    if (cityCount != 0) {
+      if (info.IsCityFound() && line == state.line) {
+        city = {FLD_CITY, parts.GetCityText(), line};
+      } else if (IsPlausibleCity(parts.GetCity())) {
+        cityCandidates.push_back({FLD_CITY, parts.GetCityText(), line});
+      } else {
+        record(line);
+        if (cityCount >= 1 && cityCount <= 3) break;  // a city word looked like part of a street
+      }
+    }
+
+    // Pairing a candidate city line with the state and ZIP Code found below.
+    if (zip.text.empty() && state.text.empty()) continue;
+    while (!cityCandidates.empty()) {
+      const CLastLineComponent candidate = cityCandidates.front();
+      cityCandidates.pop_front();
+      CLastLineParts composedParts;
+      DataFiles::CLastLineInfo composed;
+      ComposeLastLine(candidate.text, state.text, zip.text, cityState, composedParts, composed);
+      bool accepted = composed.IsCityFound();
+      if (!accepted && composed.IsStateEmpty() && composed.GetStateId() != -1) {
+        const std::string stateWord = table.GetWordForm(composed.GetStateId(), 1);
+        ComposeLastLine(candidate.text, stateWord, zip.text, cityState, composedParts, composed);
+        accepted = composed.IsCityFound();
+      }
+      if (!accepted) {
+        record(candidate.line);
+        continue;
+      }
+      record(city.line);
+      city = candidate;
+      cityCandidates.clear();
+    }
+
+    CLastLineParts joinedParts;
+    DataFiles::CLastLineInfo joined;
+    ComposeLastLine(city.text, state.text, zip.text, cityState, joinedParts, joined);
+    if (joined.HasZipInKeySet()) {
+      lastLineInfo_ = joined;
+      appendFound();
+      resolved = true;
+      break;
+    }
+    if (!joined.IsStateEmpty() && !joined.IsCityFound()) record(city.line);
+    if (joined.GetParsedStateId() != joined.GetStateId() && zip.line < state.line) record(zip.line);
+  }
+
+  if (!resolved && !HasLastLineComponents() && (!zip.text.empty() || !state.text.empty())) {
+    CLastLineParts finalParts;
+    ComposeLastLine(city.text, state.text, zip.text, cityState, finalParts, lastLineInfo_);
+    appendFound();
+  }
+  lastLineInfo_.SetNameEntries(ToNameEntries(components_));
+}
+
+}  // namespace AddressMatching::Parsing

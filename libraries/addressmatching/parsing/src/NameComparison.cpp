@@ -1,0 +1,465 @@
+// Street and city name comparison of the token-list processor: a candidate
+// name from the data files against the name the parser read, word by word
+// and as whole names joined into one text.
+
+#include "parsing/NameComparison.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "RuleSupport.h"
+#include "parsing/LastLineParts.h"
+#include "parsing/SemanticStringTable.h"
+#include "parsing/TokenListProcessor.h"
+#include "parsing/WordSimilarity.h"
+#include "parsing/WordSplitting.h"
+
+namespace AddressMatching::Parsing {
+
+using namespace rules;
+
+namespace {
+
+// One calculator per thread, so that its matrix serves every word pair.
+CEditDistance& Calculator() {
+  thread_local CEditDistance calculator;
+  return calculator;
+}
+
+int Length(std::string_view text) { return static_cast<int>(text.size()); }
+
+// The leading digits of the text without their leading zeros ("0" when they
+// are all zeros, empty without leading digits). Compared as texts, so that a
+// number of any length has a value.
+std::string_view LeadingNumber(std::string_view text) {
+  std::size_t end = 0;
+  while (end < text.size() && IsDigitChar(text[end])) ++end;
+  std::size_t start = 0;
+  while (start + 1 < end && text[start] == '0') ++start;
+  return text.substr(start, end - start);
+}
+
+bool IsCompassLetter(char c) { return c == 'N' || c == 'S' || c == 'E' || c == 'W'; }
+
+// One letter followed by digits (A12).
+bool IsLetterThenDigits(std::string_view text) {
+  return text.size() >= 2 && IsLetterChar(text[0]) && AllDigits(text.substr(1));
+}
+
+// Digits followed by one letter (12A).
+bool IsDigitsThenLetter(std::string_view text) {
+  return text.size() >= 2 && IsLetterChar(text.back()) && AllDigits(text.substr(0, text.size() - 1));
+}
+
+// The list without the token at position (sharing the tokens).
+CAvailableTokenList Without(const CAvailableTokenList& list, int position) {
+  CAvailableTokenList out;
+  out.Reserve(list.GetCount());
+  for (int i = 0; i < list.GetCount(); ++i) {
+    if (i != position) out.Append(list.GetSharedAt(i));
+  }
+  return out;
+}
+
+// Copies every field of from into to, except strict.
+void TakeScore(CStreetMatchScore& to, const CStreetMatchScore& from) {
+  const int strict = to.strict;
+  to = from;
+  to.strict = strict;
+}
+
+// The parsed city words as tokens: the parser's own tokens when the parts
+// are the parser's, otherwise the words of the city text looked up afresh.
+CAvailableTokenList CityTokens(const DataFiles::ILastLineParts& parts) {
+  if (const auto* parsed = dynamic_cast<const CLastLineParts*>(&parts)) return parsed->GetCity().GetAvailableTokens();
+  CPhoneticTokenGroup group;
+  const std::string text = parts.GetGroupText(DataFiles::ILastLineParts::City);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < text.size() && text[i] != ' ') ++i;
+    if (i > start) group.AddToken(CParseToken(text.substr(start, i - start)));
+  }
+  return group.GetAvailableTokens();
+}
+
+}  // namespace
+
+// Options.
+
+CNameCompareOptions CNameCompareOptions::ForStreetKeyList(int compareType) {
+  CNameCompareOptions o;
+  o.shortWordLength = 3;
+  o.wordPercentLimit = 50;
+  o.codeMode = 0;
+  o.lastWordCheck = 0;
+  o.wordChecks = 0;
+  o.numberNormalization = 1;
+  o.kindThreshold = 1;
+  o.abbreviationAlignment = 1;
+  o.shortWordAlignment = 1;
+  o.compareType = compareType;
+  o.strict = 1;
+  return o;
+}
+
+CNameCompareOptions CNameCompareOptions::ForStreet(int compareType) {
+  CNameCompareOptions o;
+  o.shortWordLength = 3;
+  o.wordPercentLimit = 50;
+  o.codeMode = 1;
+  o.lastWordCheck = 1;
+  o.wordChecks = 1;
+  o.numberNormalization = 0;
+  o.kindThreshold = 2;
+  o.abbreviationAlignment = 0;
+  o.shortWordAlignment = 0;
+  o.compareType = compareType;
+  o.strict = 0;
+  return o;
+}
+
+CNameCompareOptions CNameCompareOptions::ForCity() {
+  CNameCompareOptions o;
+  o.shortWordLength = 3;
+  o.wordPercentLimit = 50;
+  o.codeMode = 1;
+  o.lastWordCheck = 0;
+  o.wordChecks = 0;
+  o.numberNormalization = 0;
+  o.kindThreshold = 1;
+  o.abbreviationAlignment = 0;
+  o.shortWordAlignment = 0;
+  o.compareType = 0;
+  o.strict = 2;
+  return o;
+}
+
+// The city scorer.
+
+void CCityNameScorer::ScoreCityName(const DataFiles::CNormStringKeyList& candidate,
+                                    const DataFiles::ILastLineParts& parts, CStreetMatchScore& score) {
+  const CAvailableTokenList input = CityTokens(parts);
+  std::vector<std::string> texts;
+  std::vector<std::string> codes;
+  processor_.CompareKeyList(CNameCompareOptions::ForCity(), candidate, input, texts, codes, score);
+}
+
+// Small tests.
+
+bool CTokenListProcessor::IsNameUsable(const CNameCompareOptions& options, const CAvailableTokenList& list) {
+  const int n = list.GetCount();
+  if (n < 2) return false;
+  if (n == 2 && options.compareType != 2) return false;
+  if (n == 2 && list.GetAt(0).GetText() == "GENERAL" && list.GetAt(1).GetText() == "DELIVERY") return false;
+  return list.GetAt(0).GetText() != "OLD";
+}
+
+bool CTokenListProcessor::HasDigitOrFinalLetter(const CAvailableTokenList& list) {
+  const int n = list.GetCount();
+  for (int i = 0; i < n; ++i) {
+    if (list.GetAt(i).ContainsDigit()) return true;
+  }
+  return n > 0 && list.GetAt(n - 1).GetText().size() == 1;
+}
+
+bool CTokenListProcessor::IsPluralPair(std::string_view a, std::string_view b) {
+  return a.ends_with('S') != b.ends_with('S');
+}
+
+bool CTokenListProcessor::IsNumberOrLetter(const CParseToken& token) {
+  return AllDigits(token.GetText()) || IsSingleLetter(token);
+}
+
+bool CTokenListProcessor::IsLetterO(const CParseToken& token) {
+  return token.GetText() == "O" || token.GetText() == "0";
+}
+
+bool CTokenListProcessor::NormalizeNumberToken(CParseToken& token) {
+  const std::string& text = token.GetText();
+  if (text.empty() || !IsDigitChar(text[0])) return false;
+  token = CParseToken(std::string(LeadingNumber(text)));
+  return true;
+}
+
+bool CTokenListProcessor::AreWordsIncomparable(std::string_view a, std::string_view b, bool shortWord) {
+  if ((AnyDigit(a) || AnyDigit(b)) && a != b) {
+    if (a.empty() || b.empty() || !IsDigitChar(a[0]) || !IsDigitChar(b[0])) return true;
+    if (LeadingNumber(a) != LeadingNumber(b)) return true;
+    if (IsCompassLetter(a.back()) || IsCompassLetter(b.back())) return true;
+  }
+  return shortWord && (a.size() < 2 || b.size() < 2);
+}
+
+// Tokens of a key list.
+
+void CTokenListProcessor::KeyListToTokens(const DataFiles::CNormStringKeyList& keyList, CAvailableTokenList& out,
+                                          const TokenPredicate& accept) {
+  out.Clear();
+  const CSemanticStringTable* table = Table();
+  if (table == nullptr) return;
+  out.Reserve(keyList.GetCount());
+  for (const DataFiles::CNormStringKey& key : keyList.GetKeys()) {
+    const std::shared_ptr<CParseToken> token = table->GetTokenForKey(key);
+    if (!accept || accept(*token)) out.Append(token);
+  }
+}
+
+// Whole names.
+
+void CTokenListProcessor::CompareNames(const CNameCompareOptions& options, const CAvailableTokenList& candidate,
+                                       const CAvailableTokenList& input, std::vector<std::string>& textCache,
+                                       std::vector<std::string>& codeCache, CStreetMatchScore& score) {
+  CompareWordByWord(options, candidate, input, score);
+  const int difference = std::abs(candidate.GetCount() - input.GetCount());
+  if (score.kind < options.kindThreshold && (difference == 1 || difference == 2)) {
+    CompareJoinedNames(options.codeMode, candidate, input, textCache, codeCache, score);
+  }
+}
+
+void CTokenListProcessor::CompareNamesExtended(const CNameCompareOptions& options,
+                                               const CAvailableTokenList& candidate,
+                                               const CAvailableTokenList& input,
+                                               std::vector<std::string>& textCache,
+                                               std::vector<std::string>& codeCache, CStreetMatchScore& score) {
+  const int n = candidate.GetCount();
+  const int m = input.GetCount();
+
+  // Names that end in different numbers or letters are different streets.
+  if (n == m && n > 1) {
+    const CParseToken& last = candidate.GetAt(n - 1);
+    const CParseToken& inputLast = input.GetAt(m - 1);
+    if (IsNumberOrLetter(last)) {
+      if (!IsNumberOrLetter(inputLast)) return;
+      if (last.GetText() != inputLast.GetText() && !(IsLetterO(last) && IsLetterO(inputLast))) return;
+    } else if (IsLetterThenDigits(last.GetText())) {
+      if (!IsLetterThenDigits(inputLast.GetText()) || inputLast.GetText() != last.GetText()) return;
+    } else if (IsDigitsThenLetter(last.GetText()) && IsDigitsThenLetter(inputLast.GetText())) {
+      if (last.GetText() != inputLast.GetText()) return;
+    }
+  }
+
+  if (n == m) {
+    CompareWordByWord(options, candidate, input, score);
+    if (n == 1 && score.abbreviatedWords > 0) score.Reset();
+    return;
+  }
+
+  // A two-word name of known words written as one (NORTH PARK, NORTHPARK).
+  if (options.strict == 0 && n == 2 && m == 1 && candidate.ConcatTexts() == input.ConcatTexts() &&
+      candidate.GetAt(0).GetSemanticId() != -1 && candidate.GetAt(1).GetSemanticId() != -1) {
+    score.ResetAsKind4();
+    return;
+  }
+
+  CompareJoinedNames(options.codeMode, candidate, input, textCache, codeCache, score);
+  if (score.kind >= 2 || options.strict != 0) return;
+  if (candidate.ConcatTexts() == input.ConcatTexts()) {
+    score.ResetAsKind4();
+    return;
+  }
+  if (n != m + 1 || !IsNameUsable(options, candidate)) return;
+  const CParseToken& last = candidate.GetAt(n - 1);
+  if (!last.ContainsDigit() && !IsSingleLetter(last) && Without(candidate, n - 1).TokensEqual(input)) {
+    score.ResetAsKind2();
+    score.droppedLastWord = 1;
+    score.wordCount = n;
+    return;
+  }
+  if (m > 1) {
+    const CParseToken& secondLast = candidate.GetAt(n - 2);
+    if (!secondLast.ContainsDigit() && !IsSingleLetter(secondLast) && Without(candidate, n - 2).TokensEqual(input)) {
+      score.ResetAsKind2();
+      score.droppedWord = 1;
+    }
+  }
+}
+
+void CTokenListProcessor::CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
+                                         const CAvailableTokenList& input, std::vector<std::string>& textCache,
+                                         std::vector<std::string>& codeCache, CStreetMatchScore& score) {
+  CAvailableTokenList candidate;
+  KeyListToTokens(keyList, candidate, TokenPredicate());
+  CompareNamesExtended(options, candidate, input, textCache, codeCache, score);
+}
+
+// Word by word.
+
+void CTokenListProcessor::CompareWordByWord(const CNameCompareOptions& options, const CAvailableTokenList& candidate,
+                                            const CAvailableTokenList& input, CStreetMatchScore& score) {
+  score.Reset();
+  score.compareType = options.compareType;
+  score.strict = options.strict;
+  const int n = candidate.GetCount();
+  const int m = input.GetCount();
+  for (int i = 0; i < n && i < m; ++i) {
+    bool shortWord = i == n - 1 && options.lastWordCheck != 0;
+    if (i > 0 && options.wordChecks != 0) {
+      const CParseToken& previous = candidate.GetAt(i - 1);
+      if (previous.IsAlias() || IsListedSemanticId(previous.GetSemanticId())) shortWord = true;
+    }
+    CStreetMatchScore word;
+    CompareTokens(options, shortWord, candidate.GetAt(i), input.GetAt(i), n, m, score, word);
+    // The code percentage is 100 when a code is empty.
+    if (options.wordChecks != 0 && word.textDistance.Percentage() > options.wordPercentLimit &&
+        word.codeDistance.Percentage() > 10 && score.letterOrderAverage < 90) {
+      score.Reset();
+      break;
+    }
+    score.Accumulate(word);
+  }
+  score.SetWordCountDifference(n - m);
+}
+
+void CTokenListProcessor::CompareTokens(const CNameCompareOptions& options, bool shortWord,
+                                        const CParseToken& candidateToken, const CParseToken& inputToken,
+                                        int candidateCount, int inputCount, CStreetMatchScore& total,
+                                        CStreetMatchScore& word) {
+  CParseToken input = inputToken;
+  CParseToken candidate = candidateToken;
+  const bool aligned = AlignTokens(input, candidate, options, candidateCount, inputCount);
+  const std::string& inputText = input.GetText();
+  const std::string& candidateText = candidate.GetText();
+  CStreetMatchScore::UpdateLetterOrderAverage(total, inputText, WordSimilarityScore(inputText, candidateText));
+  const std::string inputCode = GetTokenCode(input, options.codeMode);
+  const std::string candidateCode = GetTokenCode(candidate, options.codeMode);
+  const CSemanticStringTable* table = Table();
+  if (table != nullptr && table->TokensSemanticallyEqual(input, candidate)) {
+    word.SetFromWordDistances({Length(inputText), Length(candidateText), 0},
+                              {Length(inputCode), Length(candidateCode), 0}, false,
+                              input.IsAlias() || candidate.IsAlias(), aligned);
+    return;
+  }
+  CompareWords(shortWord, inputText, inputCode, candidateText, candidateCode, word);
+}
+
+bool CTokenListProcessor::AlignTokens(CParseToken& input, CParseToken& candidate, const CNameCompareOptions& options,
+                                      int candidateCount, int inputCount) {
+  if (input.GetText() == candidate.GetText()) return false;
+  bool changed = false;
+  if (options.abbreviationAlignment != 0 && candidate.GetText().size() >= input.GetText().size() &&
+      WordSimilarityScore(input.GetText(), candidate.GetText()) > 70) {
+    input = candidate;
+    changed = true;
+  }
+  if (options.numberNormalization != 0 && input.HasClassBit(WordClass::Ordinal)) {
+    if (candidate.HasClassBit(WordClass::Ordinal)) {
+      input = candidate;
+      changed = true;
+    } else if (NormalizeNumberToken(input) || NormalizeNumberToken(candidate)) {
+      changed = true;
+    }
+  }
+  if (options.shortWordAlignment != 0 && candidateCount > 1 && inputCount > 1 &&
+      Length(input.GetText()) <= options.shortWordLength && Length(candidate.GetText()) <= options.shortWordLength) {
+    input = candidate;
+    changed = true;
+  }
+  return changed;
+}
+
+void CTokenListProcessor::CompareWords(bool shortWord, const std::string& inputText, const std::string& inputCode,
+                                       const std::string& candidateText, const std::string& candidateCode,
+                                       CStreetMatchScore& word) {
+  const int inputLength = Length(inputText);
+  const int candidateLength = Length(candidateText);
+  bool mismatch = false;
+  bool abbreviation = false;
+  EditDistanceResult text;
+  EditDistanceResult code;
+  if (AreWordsIncomparable(candidateText, inputText, shortWord)) {
+    mismatch = true;
+  } else {
+    const int longer = std::max(inputLength, candidateLength);
+    const int shorter = std::min(inputLength, candidateLength);
+    if (2 * (longer - shorter) <= longer) {
+      text = Calculator().Compute(inputText, candidateText, true);
+      code = Calculator().Compute(inputCode, candidateCode, false);
+    } else if (inputLength < candidateLength && LooksAbbreviated(inputText) &&
+               IsAbbreviationOf(inputText, candidateText)) {
+      abbreviation = true;
+      text = {candidateLength, candidateLength, candidateLength / 4};
+      code = text;
+    } else {
+      mismatch = true;
+    }
+  }
+  // A word that begins with a vowel keeps its first letter.
+  if (!mismatch && !inputText.empty() && IsVowel(inputText[0]) &&
+      (candidateText.empty() || candidateText[0] != inputText[0])) {
+    mismatch = true;
+  }
+  if (mismatch) {
+    word.SetMismatch(inputLength, candidateLength, Length(inputCode), Length(candidateCode));
+    return;
+  }
+  const bool plural = !abbreviation && text.distance == 1 && IsPluralPair(inputText, candidateText);
+  word.SetFromWordDistances(text, code, plural, false, abbreviation);
+}
+
+// Joined names.
+
+void CTokenListProcessor::CompareJoinedNames(int codeMode, const CAvailableTokenList& candidate,
+                                             const CAvailableTokenList& input, std::vector<std::string>& textCache,
+                                             std::vector<std::string>& codeCache, CStreetMatchScore& score) {
+  if (HasDigitOrFinalLetter(candidate) || HasDigitOrFinalLetter(input)) {
+    score.Reset();
+    return;
+  }
+  if (textCache.empty()) BuildJoinedVariants(codeMode, input, textCache, codeCache);
+  const std::string joined = candidate.JoinInputTexts(' ');
+  std::string joinedCode;
+  bool haveCode = false;
+  for (std::size_t i = 0; i < textCache.size(); ++i) {
+    const std::string& variant = textCache[i];
+    CStreetMatchScore local;
+    const int longer = std::max(Length(joined), Length(variant));
+    const int shorter = std::min(Length(joined), Length(variant));
+    if (2 * (longer - shorter) <= shorter) {
+      const EditDistanceResult text = Calculator().Compute(variant, joined, true);
+      if (text.Percentage() < 40) {
+        if (!haveCode) {
+          joinedCode = GetListCode(candidate, codeMode);
+          haveCode = true;
+        }
+        // A code list shorter than the text list (filled by someone else)
+        // gives the variant an empty code.
+        const std::string variantCode = i < codeCache.size() ? codeCache[i] : std::string();
+        local.SetFromDistances(text, Calculator().Compute(variantCode, joinedCode, false), candidate.GetCount());
+      }
+    }
+    if (CStreetMatchScore::IsBetter(local, score)) TakeScore(score, local);
+  }
+}
+
+void CTokenListProcessor::BuildJoinedVariants(int codeMode, const CAvailableTokenList& input,
+                                              std::vector<std::string>& textCache,
+                                              std::vector<std::string>& codeCache) {
+  const CSemanticStringTable* table = Table();
+  const std::string joined = input.JoinInputTexts(' ');
+  std::vector<std::string> standardWords;
+  std::string standard;
+  for (int i = 0; i < input.GetCount(); ++i) {
+    const CParseToken& token = input.GetAt(i);
+    std::string word = token.GetInputText();
+    if (table != nullptr && token.HasSeveralForms() && !token.IsAlias()) {
+      std::string keyText = table->GetKeyText(token.GetKey());
+      if (!keyText.empty()) word = std::move(keyText);
+    }
+    if (i > 0) standard += ' ';
+    standard += word;
+    standardWords.push_back(std::move(word));
+  }
+  textCache.push_back(joined);
+  codeCache.push_back(GetListCode(input, codeMode));
+  if (standard == joined) return;
+  CAvailableTokenList standardTokens;
+  standardTokens.Reserve(static_cast<int>(standardWords.size()));
+  for (const std::string& word : standardWords) standardTokens.Append(std::make_shared<CParseToken>(word));
+  textCache.push_back(standard);
+  codeCache.push_back(GetListCode(standardTokens, codeMode));
+}
+
+}  // namespace AddressMatching::Parsing

@@ -1,0 +1,126 @@
+// The comparisons of what the parser read with candidate names of the data
+// files: the street of the current reading, the whole alternate line (a firm
+// or building name above the delivery line) and the urbanization. The word
+// comparison is the token-list processor's; the parser chooses the words,
+// takes the shortcuts and lends its joined-name caches.
+
+#include "parsing/AddressBlockParser.h"
+#include "parsing/NameComparison.h"
+#include "parsing/TokenListProcessor.h"
+#include "parsing/WordSimilarity.h"
+
+namespace AddressMatching::Parsing {
+
+namespace {
+
+constexpr std::size_t kEditMatrixCells = 1024;
+
+bool IsNoiseWord(const CParseToken& t) { return t.IsNameFillerWord(); }
+
+// The input holds one word more than the candidate, and every candidate word
+// equals the input word at its index as a word, or differs from it as a
+// plural differs from its singular.
+bool ExtraWordMatch(const CAvailableTokenList& candidate, const CAvailableTokenList& input) {
+  if (input.GetCount() != candidate.GetCount() + 1) return false;
+  CEditDistance distance(kEditMatrixCells);
+  for (int i = 0; i < candidate.GetCount(); ++i) {
+    const CParseToken& c = candidate.GetAt(i);
+    const CParseToken& w = input.GetAt(i);
+    if (TokenKeysEqual(c, w)) continue;
+    if (CTokenListProcessor::IsPluralPair(c.GetText(), w.GetText()) &&
+        distance.GetDistance(c.GetInputText(), w.GetInputText(), true) == 1) {
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+// Letters and digits only.
+std::string AlphanumericOnly(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) out += ch;
+  }
+  return out;
+}
+
+}  // namespace
+
+void CAddressBlockParser::ScoreStreet(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score,
+                                      int compareType) {
+  if (selectedParts_ == nullptr || processor_ == nullptr) {
+    score.Reset();
+    return;
+  }
+  const CAvailableTokenList input = selectedParts_->GetStreetAvailableTokens();
+  CAvailableTokenList words;
+  CTokenListProcessor::KeyListToTokens(candidate, words, [](const CParseToken& t) { return t.GetText() != "#"; });
+  processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), words, input,
+                                   selectedParts_->joinedTexts, selectedParts_->joinedCodes, score);
+}
+
+void CAddressBlockParser::ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score,
+                                             int compareType) {
+  if (alternateLine_ < 0 || processor_ == nullptr) {
+    score.Reset();
+    return;
+  }
+  const CPhoneticTokenGroup& line = GetLineTokens(alternateLine_);
+  CAvailableTokenList input;
+  input.AssignFrom(line, IsNoiseWord);
+  CAvailableTokenList words;
+  CTokenListProcessor::KeyListToTokens(candidate, words, [](const CParseToken& t) { return !IsNoiseWord(t); });
+  const CNameCompareOptions options = CNameCompareOptions::ForStreetKeyList(compareType);
+
+  if (words.GetCount() != input.GetCount()) {
+    if (words.ConcatInputTexts() == input.ConcatInputTexts()) {
+      score.ResetAsKind4();
+      return;
+    }
+  } else if (words.TextsEqual(input)) {
+    score.ResetAsKind5();
+    return;
+  } else if (words.TokensEqual(input)) {
+    score.ResetAsKind4();
+    return;
+  }
+
+  if (compareType == 0 || compareType == 2) {
+    if (line.GetCount() == candidate.GetCount() + 1 && ExtraWordMatch(words, input)) {
+      score.ResetAsKind4();
+      return;
+    }
+    if (input.GetCount() == words.GetCount() + 1 && !lastLineCity_.empty()) {
+      const int last = input.GetCount() - 1;
+      if (AlphanumericOnly(input.GetAt(last).GetText()) == lastLineCity_) input.RemoveRange(last, last);
+    }
+  }
+  processor_->CompareNames(options, words, input, alternateTextCache_, alternateCodeCache_, score);
+}
+
+void CAddressBlockParser::ScoreUrbanization(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score) {
+  const CPhoneticTokenGroup& input = selectedParts_ != nullptr && selectedParts_->HasUrbanization()
+                                         ? selectedParts_->urbanizationGroup
+                                         : GetLineTokens(urbanizationLine_);
+  const bool inputEmpty = input.IsEmpty();
+  const bool candidateEmpty = candidate.IsEmpty();
+  if (inputEmpty && candidateEmpty) {
+    score.ResetAsKind5();
+    return;
+  }
+  if (inputEmpty || candidateEmpty) {
+    score.Reset();
+    return;
+  }
+  CPhoneticTokenGroup rebuilt;
+  rebuilt.RebuildFromKeys(candidate);
+  if (SameTokensSkipping(input.GetAvailableTokens(), rebuilt,
+                         [](const CParseToken& t) { return t.HasClassBit(WordClass::Class10); })) {
+    score.ResetAsKind5();
+  } else {
+    score.Reset();
+  }
+}
+
+}  // namespace AddressMatching::Parsing

@@ -1,0 +1,154 @@
+// The comparisons of what the parser read with candidate names: the street
+// of the current reading, the alternate line and the urbanization.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AddressBlockParserSupport.h"
+#include "parsing/NameComparison.h"
+
+namespace parsertest {
+namespace {
+
+constexpr const char* kLastLine = "SPRINGFIELD IL 62704";
+
+class CompareTest : public ParserTest {
+ protected:
+  testkit::AddressCas Data() override {
+    testkit::AddressCas cas = testkit::SampleCityStateCas();
+    for (const char* word : {"ACME", "TREE", "TRE", "#"}) cas.strings.words.push_back(word);
+    return cas;
+  }
+
+  static DF::CNormStringKeyList Keys(const char* text) {
+    DF::CNormStringKeyList keys = P::TextToKeyList(text);
+    EXPECT_FALSE(keys.IsEmpty()) << text;
+    return keys;
+  }
+
+  // The score of the processor's comparison of the key list's words with
+  // the words of the text (fresh caches).
+  P::CStreetMatchScore Compared(const char* candidate, const char* input, int compareType) {
+    P::CAvailableTokenList words;
+    P::CTokenListProcessor::KeyListToTokens(Keys(candidate), words, nullptr);
+    P::CAvailableTokenList inputWords;
+    inputWords.AssignFrom(parsesupport::Tokens(input), nullptr);
+    std::vector<std::string> texts;
+    std::vector<std::string> codes;
+    P::CStreetMatchScore score;
+    processor.CompareNames(P::CNameCompareOptions::ForStreetKeyList(compareType), words, inputWords, texts, codes,
+                           score);
+    return score;
+  }
+
+  int AlternateKind(const char* candidate, int compareType) {
+    P::CStreetMatchScore score;
+    score.kind = 3;
+    Parser().ScoreAlternateLine(Keys(candidate), score, compareType);
+    return score.kind;
+  }
+};
+
+TEST_F(CompareTest, AlternateLineShortcuts) {
+  struct Case {
+    const char* alternate;
+    const char* candidate;
+    int kind;
+  };
+  const Case cases[] = {
+      // LLC is a noise word on either side.
+      {"ACME PLAZA LLC", "ACME PLAZA", 5},
+      {"ACME PLAZA", "ACME PLAZA LLC", 5},
+      {"THE ACME PLAZA", "ACME PLAZA", 5},
+      // Equal as words: the same keys.
+      {"ACME PLZ", "ACME PLAZA", 4},
+      // The same letters written together.
+      {"ACMEPLAZA", "ACME PLAZA", 4},
+      // One extra word after an equal name.
+      {"MAIN STREET", "MAIN", 4},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(harness->ParseBlockLines({c.alternate, "123 MAIN ST", kLastLine})) << c.alternate;
+    ASSERT_EQ(Parser().GetAlternateLine(), 0) << c.alternate;
+    EXPECT_EQ(AlternateKind(c.candidate, 0), c.kind) << c.alternate;
+  }
+}
+
+TEST_F(CompareTest, AlternateLineOfCompareType1GoesStraightToTheNameComparison) {
+  ASSERT_TRUE(harness->ParseBlockLines({"MAIN STREET", "123 OAK AVE", kLastLine}));
+  EXPECT_EQ(AlternateKind("MAIN", 1), Compared("MAIN", "MAIN STREET", 1).kind);
+  EXPECT_EQ(AlternateKind("MAIN", 2), 4);
+}
+
+TEST_F(CompareTest, AlternateLineLosesATrailingCityWord) {
+  ASSERT_TRUE(harness->ParseBlockLines({"OAK TRE SPRINGFIELD", "123 MAIN ST", kLastLine}));
+  ASSERT_EQ(Parser().GetLastLineCity(), "SPRINGFIELD");
+  const P::CStreetMatchScore expected = Compared("OAK TREE", "OAK TRE", 0);
+  P::CStreetMatchScore score;
+  Parser().ScoreAlternateLine(Keys("OAK TREE"), score, 0);
+  EXPECT_EQ(score.kind, expected.kind);
+  EXPECT_EQ(score.wordCount, expected.wordCount);
+  EXPECT_EQ(score.wordCountDifference, expected.wordCountDifference);
+  // With compare type 1 the city word stays.
+  const P::CStreetMatchScore kept = Compared("OAK TREE", "OAK TRE SPRINGFIELD", 1);
+  Parser().ScoreAlternateLine(Keys("OAK TREE"), score, 1);
+  EXPECT_EQ(score.kind, kept.kind);
+  EXPECT_EQ(score.wordCountDifference, kept.wordCountDifference);
+}
+
+TEST_F(CompareTest, WithoutAnAlternateLineTheScoreIsReset) {
+  ASSERT_TRUE(harness->ParseBlockLines({"123 MAIN ST", kLastLine}));
+  EXPECT_EQ(AlternateKind("MAIN", 0), 0);
+}
+
+TEST_F(CompareTest, StreetOfTheCurrentReading) {
+  ASSERT_TRUE(harness->ParseBlockLines({"123 MAIN ST", kLastLine}));
+  // Identical words compare as kind 4.
+  P::CStreetMatchScore score;
+  Parser().ScoreStreet(Keys("MAIN"), score, 0);
+  EXPECT_EQ(score.kind, 4);
+  // A "#" key of the candidate is left out.
+  const DF::CNormStringKeyList withHashKeys = Keys("MAIN #");
+  ASSERT_EQ(withHashKeys.GetCount(), 2);
+  P::CStreetMatchScore withHash;
+  Parser().ScoreStreet(withHashKeys, withHash, 0);
+  EXPECT_EQ(withHash.kind, 4);
+  EXPECT_EQ(withHash.wordCountDifference, 0);
+  P::CStreetMatchScore other;
+  Parser().ScoreStreet(Keys("ELM"), other, 0);
+  EXPECT_LT(other.kind, 4);
+  // No reading, no score.
+  Parser().SetCursor(0, 99);
+  P::CStreetMatchScore none;
+  none.kind = 3;
+  Parser().ScoreStreet(Keys("MAIN"), none, 0);
+  EXPECT_EQ(none.kind, 0);
+}
+
+TEST_F(CompareTest, Urbanization) {
+  struct Case {
+    const char* line;
+    const char* candidate;  // empty: an empty key list
+    int kind;
+  };
+  const Case cases[] = {
+      {"URB LAS FLORES", "LAS FLORES", 5},
+      {"URB LAS FLORES", "URB LAS FLORES", 5},
+      {"URB LAS FLORES", "SANTA ROSA", 0},
+      {"URB LAS FLORES", "", 0},
+      {"ACME", "", 5},  // no urbanization on either side
+      {"ACME", "LAS FLORES", 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(harness->ParseBlockLines({c.line, "123 MAIN ST", kLastLine})) << c.line;
+    const DF::CNormStringKeyList keys = c.candidate[0] != '\0' ? Keys(c.candidate) : DF::CNormStringKeyList();
+    P::CStreetMatchScore score;
+    score.kind = 3;
+    Parser().ScoreUrbanization(keys, score);
+    EXPECT_EQ(score.kind, c.kind) << c.line << " / " << c.candidate;
+  }
+}
+
+}  // namespace
+}  // namespace parsertest

@@ -1,0 +1,306 @@
+// The address-block parser object: loading lines, tokenizing a line on first
+// use (a care-of phrase stays one word), walking the readings and the units
+// of the delivery line, and the parts read from the current reading.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <utility>
+
+#include "AddressBlockParserSupport.h"
+#include "generalcode/RecordFieldNames.h"
+
+namespace parsertest {
+namespace {
+
+using testkit::ParserFields;
+
+std::string Texts(const P::CPhoneticTokenGroup& group) {
+  std::string out;
+  for (const P::CParseToken& t : group.GetTokens()) out += "[" + t.GetText() + "]";
+  return out;
+}
+
+TEST_F(ParserTest, CareOfAfterTheStartOfALineStaysOneWord) {
+  struct Case {
+    const char* line;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"123 MAIN ST C/O JOHN SMITH", "[123][MAIN][ST][C/O JOHN SMITH]"},
+      {"123 Main St c/o John Smith", "[123][MAIN][ST][C/O JOHN SMITH]"},
+      {"C/O JOHN SMITH", "[C/O][JOHN][SMITH]"},
+      {"123 MAIN ST", "[123][MAIN][ST]"},
+  };
+  for (const Case& c : cases) {
+    Parser().SetLines({c.line});
+    EXPECT_EQ(Texts(Parser().GetLineTokens(0)), c.words) << c.line;
+  }
+}
+
+TEST_F(ParserTest, LinesOutsideTheAddressReadAsNothing) {
+  Parser().SetLines({"  123 MAIN ST  ", "SPRINGFIELD IL 62704"});
+  EXPECT_EQ(Parser().GetLineCount(), 2);
+  EXPECT_EQ(Line(0), "123 MAIN ST");
+  for (int line : {-1, 2, 99}) {
+    EXPECT_EQ(Parser().GetLineTokens(line).GetCount(), 0) << line;
+    EXPECT_EQ(Line(line), "") << line;
+    EXPECT_TRUE(Parser().IsLineEmpty(line)) << line;
+  }
+}
+
+TEST_F(ParserTest, WithoutAProcessorNoLinesAreLoadedAndNothingIsChosen) {
+  P::CAddressBlockParser parser;
+  parser.SetLines({"123 MAIN ST", "SPRINGFIELD IL 62704"});
+  EXPECT_EQ(parser.GetLineCount(), 0);
+  parser.PrepareLastLine(0, true, false, true, &cityState, P::GetSemanticStringTable());
+  EXPECT_FALSE(parser.HasLastLineComponents());
+  EXPECT_FALSE(parser.ChooseDeliveryLine());
+  EXPECT_TRUE(parser.HasNoDeliveryLine());
+}
+
+TEST_F(ParserTest, AttachingTheProcessorMakesTheInputFields) {
+  P::CAddressBlockParser parser;
+  parser.SetBlockInput(1);
+  parser.SetTokenProcessor(&processor);
+  EXPECT_EQ(parser.IsBlockInput(), 0);
+}
+
+TEST_F(ParserTest, SetLinesForgetsThePreviousAddress) {
+  ASSERT_TRUE(harness->ParseBlockLines({"123 MAIN ST", "SPRINGFIELD IL 62704"}));
+  Parser().MarkLineUsed(0);
+  ASSERT_TRUE(Parser().HasLastLineComponents());
+  Parser().SetLines({"PO BOX 12"});
+  EXPECT_FALSE(Parser().HasLastLineComponents());
+  EXPECT_FALSE(Parser().IsLineMarkedUsed(0));
+  EXPECT_EQ(Parser().GetSelectedLine(), -1);
+  EXPECT_EQ(Parser().GetSelectedParts(), nullptr);
+  EXPECT_TRUE(Parser().GetLastLineInfo().GetCityText().empty());
+  EXPECT_EQ(Parser().GetLastLineInfo().GetNameEntries().size(), 0u);
+}
+
+TEST_F(ParserTest, UsedLinesAreKeptOnceAndNegativeLinesIgnored) {
+  Parser().SetLines({"A", "B", "C"});
+  Parser().MarkLineUsed(1);
+  Parser().MarkLineUsed(1);
+  Parser().MarkLineUsed(-1);
+  EXPECT_TRUE(Parser().IsLineMarkedUsed(1));
+  EXPECT_FALSE(Parser().IsLineMarkedUsed(-1));
+  EXPECT_TRUE(Parser().IsLineTaken(1));
+  EXPECT_FALSE(Parser().IsLineTaken(0));
+}
+
+TEST_F(ParserTest, CursorWalksTheReadingsOfTheDeliveryLineOnly) {
+  ASSERT_TRUE(harness->ParseBlockLines({"123 N MAIN ST", "SPRINGFIELD IL 62704"}));
+  const P::CParseCandidateList* info = Parser().GetSelectedLineInfo();
+  ASSERT_NE(info, nullptr);
+  const int count = info->Count();
+  ASSERT_GT(count, 1);
+  EXPECT_EQ(Parser().GetCursor(), std::make_pair(0, 0));
+  EXPECT_TRUE(Parser().HasSelectedAlternative());
+
+  int walked = 1;
+  while (Parser().SelectNextAlternative()) {
+    EXPECT_EQ(Parser().GetCursor(), std::make_pair(0, walked));
+    EXPECT_EQ(Parser().GetSelectedParts(), &info->AtRef(walked));
+    ++walked;
+  }
+  EXPECT_EQ(walked, count);
+  // Past the end: no reading is left selected.
+  EXPECT_EQ(Parser().GetSelectedParts(), nullptr);
+  EXPECT_EQ(Parser().GetCursor(), std::make_pair(0, -1));
+  EXPECT_FALSE(Parser().HasSelectedAlternative());
+  EXPECT_EQ(Parser().GetCandidateKind(), 0);
+
+  EXPECT_FALSE(Parser().SetCursor(0, count));
+  EXPECT_EQ(Parser().GetSelectedParts(), nullptr);
+  EXPECT_FALSE(Parser().SetCursor(1, 0));  // not the delivery line
+  EXPECT_FALSE(Parser().SetCursor(0, -1));
+  EXPECT_TRUE(Parser().SelectFirstAlternativeAgain());
+  EXPECT_EQ(Parser().GetCursor(), std::make_pair(0, 0));
+}
+
+TEST_F(ParserTest, WithoutADeliveryLineTheReadingSlotsAnswerNothing) {
+  Parser().SetLines({"123 MAIN ST"});
+  EXPECT_TRUE(Parser().HasNoDeliveryLine());
+  EXPECT_FALSE(Parser().SelectFirstAlternative());
+  EXPECT_FALSE(Parser().SelectNextAlternative());
+  EXPECT_FALSE(Parser().SelectFirstUnit());
+  EXPECT_EQ(Parser().GetUnitCursor(), std::make_pair(-1, -1));
+  EXPECT_EQ(Parser().GetTotalUnitCount(), 0);
+  EXPECT_FALSE(Parser().HasMailbox());
+  EXPECT_EQ(Parser().GetSuffixId(), -1);
+  EXPECT_EQ(Parser().GetStreetWordCount(), 0);
+  EXPECT_FALSE(Parser().IsSelectedLineComplete());
+  EXPECT_FALSE(Parser().IsFirstFormCandidate());
+  std::string text = "x";
+  Parser().GetStreetText(text);
+  EXPECT_EQ(text, "");
+  AddressMatching::DataTypes::CAddressNumber number;
+  Parser().GetPrimaryNumber(number);
+  EXPECT_EQ(number.GetSectionCount(), 0);
+}
+
+TEST_F(ParserTest, PartsOfTheCurrentReading) {
+  ASSERT_TRUE(harness->ParseBlockLines({"123 N Main St E", "SPRINGFIELD IL 62704"}));
+  ASSERT_NE(Parser().GetSelectedParts(), nullptr);
+  const P::CParseCandidate& parts = *Parser().GetSelectedParts();
+  std::string text;
+  Parser().GetPreDirectionalText(text);
+  EXPECT_EQ(text, "N");
+  EXPECT_EQ(Parser().GetPreDirectionalId(), parts.preDirectionalId);
+  Parser().GetStreetText(text);
+  EXPECT_EQ(text, parts.streetGroup.GetText(' '));
+  Parser().GetSuffixText(text);
+  EXPECT_EQ(text, parts.suffixGroup.GetText(' '));
+  Parser().GetPostDirectionalText(text);
+  EXPECT_EQ(text, parts.postDirectionalGroup.GetText(' '));
+  EXPECT_EQ(Parser().GetStreetWordCount(), parts.streetGroup.GetCount());
+  AddressMatching::DataTypes::CAddressNumber number;
+  Parser().GetPrimaryNumber(number);
+  EXPECT_EQ(number.Format(), "123");
+
+  P::CAvailableTokenList street;
+  Parser().GetStreetTokens(street);
+  EXPECT_EQ(street.GetCount(), parts.streetGroup.GetCount());
+  P::CAvailableTokenList suffix;
+  Parser().GetSuffixTokens(suffix);
+  EXPECT_EQ(suffix.GetCount(), parts.suffixGroup.GetCount());
+  EXPECT_FALSE(Parser().IsPostDirectionalO());
+}
+
+TEST_F(ParserTest, StreetKeysSetForTheAddressReplaceTheComputedOnes) {
+  ASSERT_TRUE(harness->ParseBlockLines({"123 MAIN ST", "SPRINGFIELD IL 62704"}));
+  DF::CNormStringKeyList computed;
+  Parser().GetStreetKeys(computed);
+  EXPECT_FALSE(computed.IsEmpty());
+  const DF::CNormStringKeyList replacement = P::TextToKeyList("OAK");
+  ASSERT_FALSE(replacement.IsEmpty());
+  const AddressMatching::DataTypes::CPhoneticKey key("OAK");
+  Parser().SetStreetKeys(replacement, key);
+  DF::CNormStringKeyList keys;
+  Parser().GetStreetKeys(keys);
+  EXPECT_EQ(keys, replacement);
+  AddressMatching::DataTypes::CPhoneticKey readKey;
+  Parser().GetStreetPhoneticKey(readKey);
+  EXPECT_EQ(readKey, key);
+}
+
+TEST_F(ParserTest, UnitsOfASeparateUnitLineFollowTheReading) {
+  // The delivery line has no unit; slot 25 takes unit 0 of the unit line and
+  // slot 26 walks on through that line's units.
+  ASSERT_TRUE(harness->ParseBlockLines({"123 MAIN ST", "APT 5", "SPRINGFIELD IL 62704"}));
+  EXPECT_EQ(Parser().GetSelectedLine(), 0);
+  EXPECT_EQ(Parser().GetUnitLine(), 1);
+  EXPECT_EQ(Parser().GetUnitCount(), 0);
+  EXPECT_EQ(Parser().GetTotalUnitCount(), 1);
+  EXPECT_TRUE(Parser().SelectFirstUnit());
+  EXPECT_EQ(Parser().GetUnitCursor(), std::make_pair(1, 0));
+  EXPECT_FALSE(Parser().IsUnitOnSelectedLine());
+  std::string designator;
+  Parser().GetUnitDesignatorText(designator);
+  EXPECT_EQ(designator, "APT");
+  AddressMatching::DataTypes::CAddressNumber number;
+  Parser().GetUnitNumber(number);
+  EXPECT_EQ(number.Format(), "5");
+  EXPECT_TRUE(Parser().HasUnitWithDesignatorId());
+  EXPECT_FALSE(Parser().HasUnitWithDesignatorWords());  // only the reading's own units count
+
+  EXPECT_FALSE(Parser().SelectNextUnit());
+  EXPECT_EQ(Parser().GetUnitCursor(), std::make_pair(-1, -1));
+  EXPECT_EQ(Parser().GetUnitDesignatorId(), -1);
+  Parser().GetUnitNumber(number);
+  EXPECT_EQ(number.GetSectionCount(), 0);
+  // The last unit is one of the reading's own units only.
+  EXPECT_FALSE(Parser().SelectLastUnit());
+}
+
+TEST_F(ParserTest, UnitsOfTheDeliveryLineComeBeforeThoseOfTheUnitLine) {
+  ASSERT_TRUE(harness->ParseBlockLines({"123 MAIN ST APT 5", "STE 200", "SPRINGFIELD IL 62704"}));
+  EXPECT_EQ(Parser().GetSelectedLine(), 0);
+  ASSERT_EQ(Parser().GetUnitCount(), 1);
+  EXPECT_EQ(Parser().GetUnitLine(), 1);
+  EXPECT_EQ(Parser().GetTotalUnitCount(), 2);
+  ASSERT_TRUE(Parser().SelectFirstUnit());
+  EXPECT_EQ(Parser().GetUnitCursor(), std::make_pair(0, 0));
+  EXPECT_TRUE(Parser().IsUnitOnSelectedLine());
+  std::string designator;
+  Parser().GetUnitDesignatorText(designator);
+  EXPECT_EQ(designator, "APT");
+  ASSERT_TRUE(Parser().SelectNextUnit());
+  EXPECT_EQ(Parser().GetUnitCursor(), std::make_pair(1, 0));
+  Parser().GetUnitDesignatorText(designator);
+  EXPECT_EQ(designator, "STE");
+  EXPECT_FALSE(Parser().SelectNextUnit());
+  ASSERT_TRUE(Parser().SelectLastUnit());
+  EXPECT_EQ(Parser().GetUnitCursor(), std::make_pair(0, 0));
+}
+
+TEST_F(ParserTest, MailboxOfASeparateLineIsReadOnlyWhileThatLineIsSet) {
+  ASSERT_TRUE(harness->ParseBlockLines({"PMB 12", "123 MAIN ST", "SPRINGFIELD IL 62704"}));
+  EXPECT_EQ(Parser().GetSelectedLine(), 1);
+  EXPECT_EQ(Parser().GetMailboxLine(), 0);
+  EXPECT_EQ(Parser().GetMailboxDesignatorId(), testkit::sample_ids::kPmb);
+  std::string number;
+  Parser().GetMailboxNumber(number);
+  EXPECT_EQ(number, "12");
+  EXPECT_FALSE(Parser().HasMailbox());  // the reading has none, and line 1 is not the mailbox line
+  Parser().ClearSecondaryLines();
+  EXPECT_EQ(Parser().GetMailboxLine(), -1);
+  EXPECT_EQ(Parser().GetMailboxDesignatorId(), -1);
+  Parser().GetMailboxNumber(number);
+  EXPECT_EQ(number, "");
+}
+
+TEST_F(ParserTest, AKnownUrbanizationNameMakesItsLineTheUrbanizationLine) {
+  // URB is left out of the name; a name not in the set is no urbanization.
+  struct Case {
+    const char* line;
+    int urbanizationLine;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"URB LAS FLORES", 0, "URB LAS FLORES"},
+      {"Las Flores", 0, "Las Flores"},
+      {"LAS PALMAS", -1, ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(harness->ParseBlockLines({c.line, "123 MAIN ST", "SPRINGFIELD IL 62704"})) << c.line;
+    EXPECT_EQ(Parser().GetSelectedLine(), 1) << c.line;
+    EXPECT_EQ(Parser().GetUrbanizationLine(), c.urbanizationLine) << c.line;
+    std::string text;
+    Parser().GetUrbanization(text);
+    EXPECT_EQ(text, c.text) << c.line;
+    Parser().ClearUrbanizationLine();
+    EXPECT_EQ(Parser().GetUrbanizationLine(), -1);
+  }
+}
+
+TEST_F(ParserTest, UrbanizationOfTheLayoutIsReadWhenItsLineIsFree) {
+  // Kind 13 (firm) maps to line 1 and kind 12 (urbanization) to line 0.
+  ASSERT_TRUE(harness->ParseBlock(
+      "X-X-X-X13:16:1,12:0:1\nPARQUE CENTRAL\nACME CORP\n123 MAIN ST\nSPRINGFIELD IL 62704"));
+  EXPECT_EQ(Parser().GetLineOfKind(FLD_BUSINESS), 1);
+  EXPECT_EQ(Parser().GetLineOfKind(FLD_URBANIZATION), 0);
+  EXPECT_EQ(Parser().GetKindOfLine(0), FLD_URBANIZATION);
+  EXPECT_EQ(Parser().GetSelectedLine(), 2);
+  EXPECT_EQ(Parser().GetAlternateLine(), 1);
+  std::string text;
+  Parser().GetUrbanization(text);
+  EXPECT_EQ(text, "PARQUE CENTRAL");
+}
+
+TEST_F(ParserTest, UrbanizationOfTheLayoutOnATakenLineIsNotRead) {
+  // Kind 12 maps to the last line, which is taken.
+  ASSERT_TRUE(harness->ParseBlock("X-X-X-X*12:12:1\n123 MAIN ST\nSPRINGFIELD IL 62704"));
+  EXPECT_EQ(Parser().GetLayoutFlag(), '*');
+  EXPECT_EQ(Parser().GetLineOfKind(FLD_URBANIZATION), 1);
+  ASSERT_TRUE(Parser().IsLineTaken(1));
+  std::string text = "x";
+  Parser().GetUrbanization(text);
+  EXPECT_EQ(text, "");
+}
+
+}  // namespace
+}  // namespace parsertest

@@ -1,0 +1,181 @@
+#pragma once
+// Feeds one address to an address-block parser the way the matching module
+// prepares its parsed input: a block is cut at its line separator (a leading
+// "X-X-X-X" layout descriptor goes to the layout map instead), field input
+// becomes the five lines urbanization, firm, the two address lines and the
+// last line; repeated lines are marked as used; the last line is searched
+// and resolved; the address lines of field input are repaired; the delivery
+// line is chosen and its first reading selected. Each address gets a parser
+// of its own, as the matching module gives every record one.
+//
+// Header only: a program that includes it links the parsing library (and
+// the data-file library behind it).
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datafiles/CityStateFile.h"
+#include "datafiles/StringTableFile.h"
+#include "errorhandling/GenericError.h"
+#include "filehandling/FileLocation.h"
+#include "parsing/AddressBlockParser.h"
+#include "parsing/SemanticStringTable.h"
+#include "parsing/TextUtilities.h"
+#include "platform/text.h"
+#include "testing/address_corpus.h"
+#include "testing/tempdir.h"
+
+namespace testkit {
+
+// The sample dictionary and the sample City-State data set written into one
+// Address.cas in a temporary folder: its string table becomes the
+// process-wide table and a City-State reader is opened on it. Loaded() tells
+// whether both worked.
+class SampleAddressData {
+ public:
+  SampleAddressData() {
+    const WrittenAddressCas written = WriteAddressCas(SampleCityStateCas());
+    const std::string path = dir_.WriteFile("Address.cas", written.bytes);
+    FileHandling::CFileLocation location;
+    location.SetFullPath(platform::NarrowToWide(path));
+    AddressMatching::DataFiles::CStringTableFile file(true, false);
+    ErrorHandling::CGenericError error;
+    file.Open(error, location);
+    if (!error.IsError()) AddressMatching::Parsing::CreateSemanticStringTable(file, error);
+    file.Close();
+    if (!error.IsError()) error = cityState.Open(location);
+    loaded_ = !error.IsError() && AddressMatching::Parsing::GetSemanticStringTable() != nullptr;
+  }
+
+  bool Loaded() const { return loaded_; }
+
+  AddressMatching::DataFiles::CCityStateFileInterface cityState;
+
+ private:
+  TempDir dir_;
+  bool loaded_ = false;
+};
+
+struct ParserFields {
+  std::string urbanization;
+  std::string firm;
+  std::string line1;
+  std::string line2;
+  std::string lastLine;
+};
+
+class ParserHarness {
+ public:
+  // cityState may be null: nothing resolves then.
+  ParserHarness(AddressMatching::Parsing::CTokenListProcessor& processor,
+                AddressMatching::DataFiles::CCityStateDataInterface* cityState)
+      : processor_(processor), cityState_(cityState) {
+    Renew();
+  }
+
+  AddressMatching::Parsing::CAddressBlockParser& Parser() { return *parser_; }
+  const AddressMatching::Parsing::CAddressBlockParser& Parser() const { return *parser_; }
+
+  // A fresh parser over the processor.
+  void Renew() {
+    parser_ = std::make_unique<AddressMatching::Parsing::CAddressBlockParser>();
+    parser_->SetTokenProcessor(&processor_);
+  }
+
+  // A whole block; separator empty: the first of "\r\n", "\n\r", "\n", "\r",
+  // "\t" found in it (a block without any is one line). Returns whether a
+  // delivery line was chosen.
+  bool ParseBlock(const std::string& block, std::string separator = std::string()) {
+    Renew();
+    if (separator.empty()) {
+      const char* found = AddressMatching::Parsing::FindLineSeparator(block.c_str());
+      separator = found != nullptr ? found : "\n";
+    }
+    std::deque<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t end = block.find(separator, start);
+      const std::string piece = block.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (piece.rfind("X-X-X-X", 0) == 0) {
+        parser_->LoadLayoutMap(block, separator);
+      } else {
+        lines.push_back(piece);
+      }
+      if (end == std::string::npos) break;
+      start = end + separator.size();
+    }
+    return Parse(lines, true, -1);
+  }
+
+  // Lines of a block, already cut.
+  bool ParseBlockLines(const std::vector<std::string>& blockLines) {
+    Renew();
+    return Parse(std::deque<std::string>(blockLines.begin(), blockLines.end()), true, -1);
+  }
+
+  // Separate fields; repair runs unless told otherwise.
+  bool ParseFields(const ParserFields& fields, bool repair = true) {
+    const std::deque<std::string> lines{fields.urbanization, fields.firm, fields.line1, fields.line2,
+                                        fields.lastLine};
+    Renew();
+    repair_ = repair;
+    return Parse(lines, false, fields.firm.empty() ? -1 : 1);
+  }
+
+  // The steps before the delivery-line choice only, on the current parser.
+  void Prepare(const std::deque<std::string>& lines, bool block, int firmLine) {
+    repaired = false;
+    parser_->SetBlockInput(block ? 1 : 0);
+    parser_->SetLines(lines);
+    if (!block) parser_->SetFirmLine(firmLine);
+    MarkRepeatedLines(lines);
+    parser_->PrepareLastLine(1, true, !block, true, cityState_, AddressMatching::Parsing::GetSemanticStringTable());
+    if (!block && repair_) repaired = parser_->RepairAddressLines();
+  }
+
+  // Every line but the last that repeats an earlier one (letter case and
+  // surrounding blanks ignored) is marked as used.
+  void MarkRepeatedLines(const std::deque<std::string>& lines) {
+    const int last = static_cast<int>(lines.size()) - 1;
+    for (int i = 0; i < last; ++i) {
+      if (parser_->IsLineMarkedUsed(i)) continue;
+      const std::string a = Key(lines[static_cast<std::size_t>(i)]);
+      if (a.empty()) continue;
+      for (int j = i + 1; j < last; ++j) {
+        if (!parser_->IsLineMarkedUsed(j) && Key(lines[static_cast<std::size_t>(j)]) == a) parser_->MarkLineUsed(j);
+      }
+    }
+  }
+
+  // The trimmed text of the delivery line; empty when none.
+  std::string DeliveryText() const {
+    std::string text;
+    parser_->GetLineText(text, parser_->GetSelectedLine());
+    return text;
+  }
+
+  bool repaired = false;
+
+ private:
+  static std::string Key(const std::string& text) {
+    return platform::ToUpperAscii(AddressMatching::Parsing::TrimmedCopy(text));
+  }
+
+  bool Parse(const std::deque<std::string>& lines, bool block, int firmLine) {
+    Prepare(lines, block, firmLine);
+    if (!parser_->ChooseDeliveryLine()) return false;
+    parser_->SelectFirstAlternative();
+    return true;
+  }
+
+  AddressMatching::Parsing::CTokenListProcessor& processor_;
+  AddressMatching::DataFiles::CCityStateDataInterface* cityState_;
+  std::unique_ptr<AddressMatching::Parsing::CAddressBlockParser> parser_;
+  bool repair_ = true;
+};
+
+}  // namespace testkit

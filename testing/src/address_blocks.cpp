@@ -1,0 +1,407 @@
+// Generated address blocks: the delivery forms of USPS addressing over the
+// sample City-State rows, with the words of the sample dictionary, and the
+// irregular layouts that mailing lists hold.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "testing/address_corpus.h"
+#include "testing/sample_dictionary.h"
+
+namespace testkit {
+
+namespace {
+
+constexpr std::uint32_t Bit(int b) { return 1u << b; }
+constexpr std::uint32_t kStateClass = Bit(13);
+constexpr std::uint32_t kSuffixClass = Bit(14);
+constexpr std::uint32_t kUnitClass = Bit(15);
+constexpr std::uint32_t kDirectionalClass = Bit(16);
+constexpr std::uint32_t kAliasClass = Bit(21);
+constexpr std::uint32_t kOrdinalClass = Bit(22);
+constexpr std::uint16_t kRepresentativeRole = 0x40;
+
+constexpr std::array<const char*, 11> kForms = {"street",     "unit",    "pmb",     "pobox",    "rural", "highway",
+                                                "military",   "puertorico", "general", "firm", "attention"};
+
+// A word of the dictionary in its spellings: the representative word, its
+// abbreviation (the word itself when it has none) and further spellings.
+struct Spellings {
+  std::string word;
+  std::string abbreviation;
+  std::vector<std::string> others;
+};
+
+// The words the blocks are built from, taken from the sample dictionary.
+struct Vocabulary {
+  std::vector<Spellings> suffixes;
+  std::vector<Spellings> directionals;
+  std::vector<Spellings> designators;      // take a unit number
+  std::vector<Spellings> soleDesignators;  // stand without a number
+  std::vector<std::string> spelledOrdinals;
+  std::map<std::string, std::string> stateNames;  // abbreviation -> full name
+};
+
+Spellings SpellingsOf(const CasSemanticEntry& entry) {
+  Spellings s;
+  for (const CasSemanticForm& form : entry.forms) {
+    if ((form.roles & kRepresentativeRole) != 0 && s.word.empty()) {
+      s.word = form.word;
+    } else if (form.roles != 0 && s.abbreviation.empty()) {
+      s.abbreviation = form.word;
+    } else {
+      s.others.push_back(form.word);
+    }
+  }
+  if (s.abbreviation.empty()) s.abbreviation = s.word;
+  return s;
+}
+
+Vocabulary BuildVocabulary() {
+  using namespace sample_ids;
+  static constexpr std::array<std::int32_t, 9> kSole = {kBasement, kFront, kLobby, kLower, kOffice,
+                                                        kPenthouse, kRear, kSide, kUpper};
+  Vocabulary v;
+  const CasStringTable table = SampleDictionary();
+  for (std::size_t id = 0; id < table.semanticEntries.size(); ++id) {
+    const CasSemanticEntry& entry = table.semanticEntries[id];
+    const std::uint32_t bits = entry.classBits;
+    if ((bits & kAliasClass) != 0 || entry.forms.empty()) continue;
+    const Spellings s = SpellingsOf(entry);
+    if ((bits & kSuffixClass) != 0) v.suffixes.push_back(s);
+    if ((bits & kDirectionalClass) != 0) v.directionals.push_back(s);
+    if ((bits & kUnitClass) != 0) {
+      const bool sole = std::find(kSole.begin(), kSole.end(), static_cast<std::int32_t>(id)) != kSole.end();
+      (sole ? v.soleDesignators : v.designators).push_back(s);
+    }
+    if ((bits & kOrdinalClass) != 0) v.spelledOrdinals.push_back(s.word);
+    if ((bits & kStateClass) != 0 && (bits & (kSuffixClass | kUnitClass | kDirectionalClass)) == 0) {
+      v.stateNames[s.abbreviation] = s.word;
+    }
+  }
+  return v;
+}
+
+const std::vector<std::string> kStreetNames = {
+    "MAIN", "OAK", "ELM", "MAPLE", "CEDAR", "CHURCH", "HIGH", "PARK", "LAKE", "HILL", "LINCOLN", "WASHINGTON",
+    "JEFFERSON", "MARTIN LUTHER KING", "SPRING", "STATE", "MILL", "RIVER", "SUNSET", "FOREST HILLS", "OLD ORCHARD",
+    "PINE", "WALNUT", "CHERRY", "MEADOW VIEW", "SAINT PAUL", "COUNTY LINE"};
+const std::vector<std::string> kFirms = {"ACME CORP", "SMITH AND JONES LLC", "FIRST NATIONAL BANK",
+                                         "OAK TREE DENTAL", "MIDWEST SUPPLY CO", "THE BOOK NOOK",
+                                         "GARCIA HERMANOS INC", "PRAIRIE STATE INSURANCE", "LAKESIDE CLINIC"};
+const std::vector<std::string> kPeople = {"JOHN SMITH", "MARIA GARCIA", "ROBERT JOHNSON", "LINDA LEE",
+                                          "JAMES O BRIEN", "ACCOUNTS PAYABLE", "SHIPPING DEPT", "DR ANN WU"};
+const std::vector<std::string> kUrbanizations = {"LAS FLORES", "SANTA ROSA", "VILLA CAROLINA", "EL SENORIAL"};
+const std::vector<std::string> kCalleNames = {"LUNA", "SOL", "MARGINAL", "PRINCIPAL", "ROBLE"};
+
+class Draw {
+ public:
+  explicit Draw(std::uint32_t seed) : engine_(seed) {}
+  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(engine_() % n); }
+  std::uint32_t Between(std::uint32_t low, std::uint32_t high) { return low + engine_() % (high - low + 1); }
+  bool Chance(std::uint32_t percent) { return engine_() % 100 < percent; }
+  template <typename T>
+  const T& Pick(const std::vector<T>& items) {
+    return items[Below(items.size())];
+  }
+
+ private:
+  std::mt19937 engine_;
+};
+
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (const std::string_view p : parts) {
+    if (p.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += p;
+  }
+  return out;
+}
+
+std::string Digits(std::uint32_t value, int width) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*u", width, value);
+  return text;
+}
+
+std::string OrdinalNumber(std::uint32_t n) {
+  const std::uint32_t lastTwo = n % 100;
+  const char* ending = "TH";
+  if (lastTwo < 11 || lastTwo > 13) {
+    if (n % 10 == 1) ending = "ST";
+    if (n % 10 == 2) ending = "ND";
+    if (n % 10 == 3) ending = "RD";
+  }
+  return std::to_string(n) + ending;
+}
+
+class BlockMaker {
+ public:
+  BlockMaker(const Vocabulary& words, std::uint32_t seed) : v_(words), draw_(seed) {
+    for (const SampleCityRow& row : SampleCityRows()) {
+      if (row.state == "AE" || row.state == "AP" || row.state == "AA") {
+        military_.push_back(row);
+      } else if (row.state == "PR") {
+        puertoRico_.push_back(row);
+      } else {
+        mainland_.push_back(row);
+      }
+    }
+  }
+
+  std::vector<AddressBlock> Make(std::size_t count) {
+    std::vector<AddressBlock> blocks;
+    blocks.reserve(count);
+    // Each run of as many blocks as there are forms holds every form once.
+    std::array<std::size_t, kForms.size()> order{};
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t k = i % kForms.size();
+      if (k == 0) {
+        for (std::size_t f = 0; f < order.size(); ++f) order[f] = f;
+        for (std::size_t f = order.size() - 1; f > 0; --f) std::swap(order[f], order[draw_.Below(f + 1)]);
+      }
+      blocks.push_back(Block(kForms[order[k]]));
+    }
+    return blocks;
+  }
+
+ private:
+  std::string Spelled(const Spellings& s) {
+    const std::size_t roll = draw_.Below(100);
+    if (roll < 60) return s.abbreviation;
+    if (roll < 92 || s.others.empty()) return s.word;
+    return draw_.Pick(s.others);
+  }
+
+  std::string PrimaryNumber() {
+    const std::size_t roll = draw_.Below(100);
+    std::string number = std::to_string(roll < 85 ? draw_.Between(1, 9999) : draw_.Between(10000, 99999));
+    if (roll >= 93 && roll < 97) number += static_cast<char>('A' + draw_.Below(4));
+    if (roll >= 97) number += " 1/2";
+    return number;
+  }
+
+  std::string StreetName() {
+    const std::size_t roll = draw_.Below(100);
+    if (roll < 15) return OrdinalNumber(draw_.Between(1, 120));
+    if (roll < 22) return draw_.Pick(v_.spelledOrdinals);
+    return draw_.Pick(kStreetNames);
+  }
+
+  std::string StreetLine() {
+    const std::string pre = draw_.Chance(25) ? Spelled(draw_.Pick(v_.directionals)) : "";
+    const std::string name = StreetName();
+    const std::string suffix = draw_.Chance(90) ? Spelled(draw_.Pick(v_.suffixes)) : "";
+    const std::string post = draw_.Chance(10) ? Spelled(draw_.Pick(v_.directionals)) : "";
+    return Join({PrimaryNumber(), pre, name, suffix, post});
+  }
+
+  std::string UnitText() {
+    const std::size_t roll = draw_.Below(100);
+    if (roll < 12) return Spelled(draw_.Pick(v_.soleDesignators));
+    std::string number;
+    switch (draw_.Below(4)) {
+      case 0: number = std::string(1, static_cast<char>('A' + draw_.Below(8))); break;
+      case 1: number = std::to_string(draw_.Between(1, 40)) + static_cast<char>('A' + draw_.Below(6)); break;
+      default: number = std::to_string(draw_.Between(1, 2400)); break;
+    }
+    if (roll < 22) return draw_.Chance(50) ? "# " + number : "#" + number;
+    return Join({Spelled(draw_.Pick(v_.designators)), number});
+  }
+
+  std::string BoxLine() {
+    static const std::vector<std::string> kBoxWords = {"PO BOX", "P O BOX", "POST OFFICE BOX", "POBOX", "BOX",
+                                                       "P.O. BOX"};
+    return Join({draw_.Pick(kBoxWords), std::to_string(draw_.Between(1, 99999))});
+  }
+
+  std::string RouteLine(const std::vector<std::string>& words, std::uint32_t highest) {
+    std::string line = Join({draw_.Pick(words), std::to_string(draw_.Between(1, highest))});
+    if (draw_.Chance(85)) line = Join({line, "BOX", std::to_string(draw_.Between(1, 999))});
+    return line;
+  }
+
+  std::string MilitaryLine() {
+    static const std::vector<std::string> kDesignators = {"UNIT", "PSC", "CMR"};
+    return Join({draw_.Pick(kDesignators), std::to_string(draw_.Between(100, 9999)), "BOX",
+                 std::to_string(draw_.Between(1, 9999))});
+  }
+
+  std::string PuertoRicoLine() {
+    switch (draw_.Below(4)) {
+      case 0: return Join({std::to_string(draw_.Between(1, 999)), "CALLE", std::to_string(draw_.Between(1, 40))});
+      case 1:
+        return Join({"CALLE", std::to_string(draw_.Between(1, 40)), "BLQ", std::to_string(draw_.Between(1, 30))});
+      case 2:
+        return Join({"CALLE", std::string(1, static_cast<char>('A' + draw_.Below(12))),
+                     std::to_string(draw_.Between(1, 99))});
+      default:
+        return Join({"CALLE", draw_.Pick(kCalleNames), draw_.Chance(50) ? "NUM" : "CASA",
+                     std::to_string(draw_.Between(1, 200))});
+    }
+  }
+
+  const SampleCityRow& RowFor(const std::string& form) {
+    if (form == "military") return draw_.Pick(military_);
+    if (form == "puertorico") return draw_.Pick(puertoRico_);
+    if (form == "general" && draw_.Chance(10)) return draw_.Pick(puertoRico_);
+    return draw_.Pick(mainland_);
+  }
+
+  AddressBlock Block(const std::string& form) {
+    AddressBlock b;
+    b.form = form;
+    const SampleCityRow& row = RowFor(form);
+    const bool plainState = form == "military" || form == "puertorico";
+
+    // Last line: city, state (now and then written out), ZIP Code with or
+    // without its add-on, or no ZIP Code.
+    b.city = row.city;
+    b.state = row.state;
+    if (!plainState && draw_.Chance(8)) b.state = v_.stateNames.at(row.state);
+    const std::size_t zipRoll = draw_.Below(100);
+    if (zipRoll < 62) {
+      b.zip = row.zip;
+    } else if (zipRoll < 82) {
+      b.zip = row.zip + "-" + Digits(draw_.Between(1, 9999), 4);
+    } else if (zipRoll < 90) {
+      b.zip = row.zip + Digits(draw_.Between(1, 9999), 4);
+    }
+
+    std::string attention;  // a line of its own above the delivery line
+    std::string unitLine;   // a separate unit or mailbox line
+    if (form == "street") {
+      b.deliveryLine = StreetLine();
+    } else if (form == "unit") {
+      b.deliveryLine = StreetLine();
+      const std::string unit = UnitText();
+      if (draw_.Chance(60)) {
+        b.deliveryLine = Join({b.deliveryLine, unit});
+      } else {
+        unitLine = unit;
+      }
+    } else if (form == "pmb") {
+      b.deliveryLine = StreetLine();
+      if (draw_.Chance(30)) b.deliveryLine = Join({b.deliveryLine, UnitText()});
+      const std::string pmb = Join({"PMB", std::to_string(draw_.Between(1, 9999))});
+      if (draw_.Chance(55)) {
+        b.deliveryLine = Join({b.deliveryLine, pmb});
+      } else {
+        unitLine = pmb;
+      }
+    } else if (form == "pobox") {
+      b.deliveryLine = BoxLine();
+    } else if (form == "rural") {
+      b.deliveryLine = RouteLine({"RR", "RURAL ROUTE", "RFD", "R R"}, 30);
+    } else if (form == "highway") {
+      b.deliveryLine = RouteLine({"HC", "HIGHWAY CONTRACT", "STAR ROUTE"}, 90);
+    } else if (form == "military") {
+      b.deliveryLine = MilitaryLine();
+    } else if (form == "puertorico") {
+      b.deliveryLine = PuertoRicoLine();
+      if (draw_.Chance(75)) {
+        b.urbanization = Join({draw_.Chance(70) ? "URB" : "URBANIZACION", draw_.Pick(kUrbanizations)});
+      }
+    } else if (form == "general") {
+      b.deliveryLine = "GENERAL DELIVERY";
+    } else if (form == "firm") {
+      b.firm = draw_.Pick(kFirms);
+      if (draw_.Chance(75)) {
+        b.deliveryLine = StreetLine();
+        if (draw_.Chance(30)) b.deliveryLine = Join({b.deliveryLine, UnitText()});
+      } else {
+        b.deliveryLine = BoxLine();
+      }
+    } else {  // attention
+      if (draw_.Chance(30)) b.firm = draw_.Pick(kFirms);
+      b.deliveryLine = draw_.Chance(85) ? StreetLine() : BoxLine();
+      const std::string whom = Join({draw_.Chance(50) ? "ATTN" : "C/O", draw_.Pick(kPeople)});
+      if (draw_.Chance(25)) {
+        // A care-of phrase on the delivery line itself.
+        b.deliveryLine = Join({b.deliveryLine, "C/O", draw_.Pick(kPeople)});
+      } else {
+        attention = whom;
+      }
+    }
+    b.secondLine = !unitLine.empty() ? unitLine : attention;
+
+    // Irregular texts within the delivery line, also in the field view: the
+    // line written twice, or the last line repeated at its end.
+    const std::size_t doubleRoll = draw_.Below(100);
+    if (doubleRoll < 3) {
+      b.deliveryLine = Join({b.deliveryLine, b.deliveryLine});
+    } else if (doubleRoll < 6) {
+      b.deliveryLine = Join({b.deliveryLine, b.city, b.state, b.zip});
+    }
+
+    // The lines in their usual order; a separate unit line stands above or
+    // below the delivery line.
+    const bool unitAbove = draw_.Chance(50);
+    std::vector<std::string> top, bottom;
+    if (!b.firm.empty()) top.push_back(b.firm);
+    if (!attention.empty()) top.push_back(attention);
+    if (!b.urbanization.empty()) top.push_back(b.urbanization);
+    if (!unitLine.empty() && unitAbove) top.push_back(unitLine);
+    std::vector<std::string> lines = top;
+    const std::size_t delivery = lines.size();
+    lines.push_back(b.deliveryLine);
+    if (!unitLine.empty() && !unitAbove) lines.push_back(unitLine);
+
+    // The last line, now and then with a comma after the city or split over
+    // two lines.
+    const std::string cityText = draw_.Chance(10) ? b.city + "," : b.city;
+    const std::string stateZip = Join({b.state, b.zip});
+    if (draw_.Chance(15)) {
+      lines.push_back(b.city);
+      lines.push_back(stateZip);
+    } else {
+      lines.push_back(Join({cityText, stateZip}));
+    }
+
+    // Lines in an unusual order.
+    if (draw_.Chance(12)) {
+      switch (draw_.Below(3)) {
+        case 0:  // the first line (firm, attention, urbanization or unit) below the delivery line
+          if (delivery > 0) std::rotate(lines.begin(), lines.begin() + 1, lines.begin() + delivery + 1);
+          break;
+        case 1:  // an attention or firm line at the very bottom
+          lines.push_back(!attention.empty() ? attention : Join({"ATTN", draw_.Pick(kPeople)}));
+          break;
+        default:  // the delivery line on top
+          std::rotate(lines.begin(), lines.begin() + delivery, lines.begin() + delivery + 1);
+          break;
+      }
+    }
+    // A line given twice.
+    if (draw_.Chance(5)) {
+      const std::size_t at = draw_.Below(lines.size());
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]);
+    }
+    b.lines = std::move(lines);
+    return b;
+  }
+
+  const Vocabulary& v_;
+  Draw draw_;
+  std::vector<SampleCityRow> mainland_, military_, puertoRico_;
+};
+
+}  // namespace
+
+std::vector<AddressBlock> GenerateAddressBlocks(std::size_t count, std::uint32_t seed) {
+  static const Vocabulary vocabulary = BuildVocabulary();
+  return BlockMaker(vocabulary, seed).Make(count);
+}
+
+}  // namespace testkit
