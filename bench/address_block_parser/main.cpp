@@ -33,11 +33,10 @@ struct Corpus {
   std::vector<testkit::AddressBlock> blocks = testkit::GenerateAddressBlocks(kBlocks, 20261214);
 };
 
-// Made once and never destroyed: the file layer keeps its open streams per
-// thread, and that table is gone before static objects are destroyed at exit.
+// Made once, by the first benchmark, and kept to the end of the process.
 Corpus& TheCorpus() {
-  static Corpus* const corpus = new Corpus;
-  return *corpus;
+  static Corpus corpus;
+  return corpus;
 }
 
 double PeakResidentKiB() {

@@ -36,11 +36,10 @@ constexpr std::size_t kMaxInput = 4096;
 constexpr int kLinesTried = 16;
 constexpr char kFieldSeparator = '\x1D';
 
-// Made once and never destroyed: the file layer keeps its open streams per
-// thread, and that table is gone before static objects are destroyed at exit.
+// Made once, on the first input, and kept to the end of the process.
 testkit::SampleAddressData& Data() {
-  static testkit::SampleAddressData* const data = new testkit::SampleAddressData;
-  return *data;
+  static testkit::SampleAddressData data;
+  return data;
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
 #include <algorithm>
 
 namespace testkit {
@@ -61,6 +62,17 @@ std::vector<std::string> ListDir(const std::string& path) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+int OpenDescriptorsOf(const std::string& path) {
+  const std::filesystem::path target = std::filesystem::canonical(path);
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::filesystem::path link = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && link == target) ++count;
+  }
+  return count;
 }
 
 }  // namespace testkit

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <utility>
 
+#include "ThreadTable.h"
 #include "errorhandling/ResultCodes.h"
 #include "platform/errors.h"
 #include "platform/path.h"
@@ -28,18 +28,8 @@ constexpr std::uint32_t kLineChunk = 1024;
 constexpr FilePosition kNoPosition = ~FilePosition{0};
 
 // One thread's stream of one path: a descriptor and the thread's position.
-class Stream {
- public:
-  Stream() = default;
-  Stream(const Stream&) = delete;
-  Stream& operator=(const Stream&) = delete;
-  Stream(Stream&& other) noexcept
-      : fd(std::exchange(other.fd, -1)), openError(other.openError), position(other.position) {}
-  Stream& operator=(Stream&&) = delete;
-  ~Stream() {
-    if (fd >= 0) ::close(fd);
-  }
-
+// The table that holds it closes the descriptor.
+struct Stream {
   bool failed() const { return fd < 0; }
 
   int fd = -1;
@@ -47,12 +37,32 @@ class Stream {
   FilePosition position = 0;
 };
 
-// The calling thread's streams by full path (compared byte by byte). Destroyed
-// with the thread, which closes its streams.
-std::map<std::string, Stream>& ThreadStreams() {
-  thread_local std::map<std::string, Stream> streams;
-  return streams;
+void CloseStream(Stream& stream) {
+  if (stream.fd >= 0) ::close(stream.fd);
+  stream.fd = -1;
 }
+
+// The calling thread's streams by full path (compared byte by byte).
+// Destroyed with the thread, which closes its streams.
+class StreamTable {
+ public:
+  using Map = std::map<std::string, Stream>;
+
+  StreamTable() = default;
+  StreamTable(const StreamTable&) = delete;
+  StreamTable& operator=(const StreamTable&) = delete;
+  ~StreamTable() {
+    for (auto& entry : streams_) CloseStream(entry.second);
+  }
+
+  Map& streams() { return streams_; }
+
+ private:
+  Map streams_;
+};
+
+// The calling thread's table; null once it is gone.
+StreamTable* ThreadStreams() { return Detail::ThreadTable<StreamTable>::Get(); }
 
 // An error from a system error number; never "no error", even for 0.
 CGenericError SystemError(std::uint32_t code) {
@@ -100,16 +110,30 @@ void OpenStream(Stream& stream, const std::string& path, std::ios_base::openmode
 
 // The calling thread's stream for the path, opened with the mode on a miss.
 // A stream whose opening failed stays in the table until it is reported.
+// Once the thread's table is gone (its streams are closed), every lookup
+// finds a failed stream, so a late operation reports an error and opens
+// nothing that no one would close.
 Stream& FindStream(const std::string& path, std::ios_base::openmode mode, bool mayTruncate = false) {
-  auto& streams = ThreadStreams();
-  auto it = streams.find(path);
-  if (it != streams.end()) return it->second;
-  Stream stream;
-  OpenStream(stream, path, mode, mayTruncate);
-  return streams.emplace(path, std::move(stream)).first->second;
+  StreamTable* table = ThreadStreams();
+  if (table == nullptr) {
+    thread_local Stream closed;
+    closed = Stream{-1, platform::ERROR_INVALID_HANDLE, 0};
+    return closed;
+  }
+  const auto [it, added] = table->streams().try_emplace(path);
+  if (added) OpenStream(it->second, path, mode, mayTruncate);
+  return it->second;
 }
 
-void DropStream(const std::string& path) { ThreadStreams().erase(path); }
+// Closes the calling thread's stream of the path and forgets it.
+void DropStream(const std::string& path) {
+  StreamTable* table = ThreadStreams();
+  if (table == nullptr) return;
+  const auto it = table->streams().find(path);
+  if (it == table->streams().end()) return;
+  CloseStream(it->second);
+  table->streams().erase(it);
+}
 
 // The stream's open failure as an error; the failed stream is dropped so that
 // the next operation of the thread opens the path again.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ThreadTable.h"
 #include "platform/path.h"
 #include "suitelink/SOFLException.h"
 
@@ -96,12 +97,11 @@ struct SOFLFile::ReaderState {
 
 namespace {
 
+using ThreadStateMap = std::map<std::uint64_t, SOFLFile::ReaderState>;
+
 // The calling thread's reader states by object identity; destroyed with the
-// thread, which closes their streams.
-std::map<std::uint64_t, SOFLFile::ReaderState>& ThreadStates() {
-  thread_local std::map<std::uint64_t, SOFLFile::ReaderState> states;
-  return states;
-}
+// thread, which closes their streams. Null once it is gone.
+ThreadStateMap* ThreadStates() { return ::FileHandling::Detail::ThreadTable<ThreadStateMap>::Get(); }
 
 }  // namespace
 
@@ -123,14 +123,18 @@ SOFLFile::SOFLFile(const SOFLFile& other)
   state.needsLoad = true;
 }
 
-SOFLFile::~SOFLFile() { ThreadStates().erase(id_); }
+SOFLFile::~SOFLFile() {
+  if (ThreadStateMap* states = ThreadStates()) states->erase(id_);
+}
 
 void SOFLFile::CheckExists() const {
   if (!std::filesystem::exists(platform::ResolvePath(path_))) throw SOFLException("Invalid file: " + path_);
 }
 
 SOFLFile::ReaderState& SOFLFile::State() const {
-  auto& states = ThreadStates();
+  ThreadStateMap* table = ThreadStates();
+  if (table == nullptr) throw SOFLException("Can't read from file: the thread's readers are closed.");
+  ThreadStateMap& states = *table;
   auto it = states.find(id_);
   if (it != states.end()) return it->second;
   // States of objects destroyed on other threads go when this thread next

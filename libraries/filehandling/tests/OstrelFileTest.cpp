@@ -281,6 +281,57 @@ TEST_F(OstrelFileTest, ASecondThreadOfATruncatingWriterKeepsTheData) {
   EXPECT_EQ(testkit::ReadFile(path), "new");
 }
 
+// A file in a thread-local object made before the thread's first file
+// operation, so that it is destroyed after the thread's streams; it tries
+// one more operation then.
+struct FileOutlivingItsThread {
+  COstrelFile file;
+  CGenericError* lastSeek = nullptr;
+  ~FileOutlivingItsThread() {
+    if (lastSeek != nullptr) *lastSeek = file.SeekToStart();
+  }
+};
+
+TEST_F(OstrelFileTest, AFileOutlivingItsThreadsStreamsFindsThemClosed) {
+  const std::string path = Write("late.bin", CountingBytes(100));
+  CGenericError lastSeek;
+  std::uint32_t read = 0;
+  std::thread worker([&] {
+    thread_local FileOutlivingItsThread late;
+    late.lastSeek = &lastSeek;
+    ASSERT_FALSE(late.file.Open(At(path), FileHandling::kReadAccess).IsError());
+    unsigned char b[4];
+    read = late.file.Read(b, 4);
+  });
+  worker.join();
+  EXPECT_EQ(read, 4u);
+  // The thread's stream was closed with the thread; the late operation
+  // reports an error and leaves no new stream behind.
+  EXPECT_TRUE(lastSeek.IsError());
+  EXPECT_EQ(testkit::OpenDescriptorsOf(path), 0);
+}
+
+// A file kept to the end of the process in a function-local static, as a
+// benchmark or fuzz target keeps its data. At exit the main thread's
+// streams go before any static object, so this test's process must end
+// without touching them (the sanitizer build fails it otherwise).
+COstrelFile& FileKeptToTheEnd() {
+  static COstrelFile file;
+  return file;
+}
+
+TEST_F(OstrelFileTest, AFileKeptInAStaticObjectLetsTheProcessEndCleanly) {
+  const std::string first = Write("first.bin", CountingBytes(10));
+  const std::string path = Write("kept.bin", CountingBytes(100));
+  COstrelFile before;  // the thread's streams are in use before the static is made
+  ASSERT_FALSE(before.Open(At(first), FileHandling::kReadAccess).IsError());
+  COstrelFile& kept = FileKeptToTheEnd();
+  ASSERT_FALSE(kept.Open(At(path), FileHandling::kReadAccess).IsError());
+  unsigned char b[4];
+  EXPECT_EQ(kept.Read(b, 4), 4u);
+  EXPECT_EQ(testkit::OpenDescriptorsOf(path), 1);
+}
+
 TEST_F(OstrelFileTest, PositionsBeyondFourGibibytes) {
   const std::string path = dir.Join("big.bin");
   const FileHandling::FilePosition far = (FileHandling::FilePosition{5} << 30) + 3;

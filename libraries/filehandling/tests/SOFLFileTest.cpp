@@ -6,6 +6,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,6 +177,33 @@ TEST_F(SOFLFileTest, ANewObjectNeverPicksUpAStateADestroyedOneLeftOnAnotherThrea
   worker.join();
   EXPECT_EQ(positionSeen, 0u);
   EXPECT_EQ(byteSeen, static_cast<std::uint8_t>(Pattern(64, 13)[0]));
+}
+
+// A reader in a thread-local object made before the thread's first reader,
+// so that it is destroyed after the thread's reader states; it tries one
+// more read then.
+struct ReaderOutlivingItsThread {
+  std::optional<SOFLFile> file;
+  std::string* lastRead = nullptr;
+  ~ReaderOutlivingItsThread() {
+    if (lastRead != nullptr) *lastRead = RaisedText([&] { file->ReadByte(); });
+  }
+};
+
+TEST_F(SOFLFileTest, AReaderOutlivingItsThreadsStatesFindsThemClosed) {
+  const std::string path = Write(Pattern(64));
+  std::string lastRead;
+  std::uint8_t read = 0;
+  std::thread worker([&] {
+    thread_local ReaderOutlivingItsThread late;
+    late.lastRead = &lastRead;
+    late.file.emplace(path, 16);
+    read = late.file->ReadByte();
+  });
+  worker.join();
+  EXPECT_EQ(read, static_cast<std::uint8_t>(Pattern(64)[0]));
+  EXPECT_EQ(lastRead, "Can't read from file: the thread's readers are closed.");
+  EXPECT_EQ(testkit::OpenDescriptorsOf(path), 0);
 }
 
 TEST_F(SOFLFileTest, ReadAtUsesAStreamOfItsOwn) {

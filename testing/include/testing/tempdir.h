@@ -33,5 +33,8 @@ std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 // Names of the entries of a folder, sorted.
 std::vector<std::string> ListDir(const std::string& path);
+// How many of this process's descriptors are open on the file (which must
+// exist): shows whether the code under test closed what it opened.
+int OpenDescriptorsOf(const std::string& path);
 
 }  // namespace testkit
