@@ -36,11 +36,15 @@ function(ostrel_test name)
     add_dependencies(${name} ${lib})
     target_compile_definitions(${name} PRIVATE "OSTREL_LIB_${upper}=\"$<TARGET_FILE:${lib}>\"")
   endforeach()
+  # The leak checker skips what cpprestsdk's task pool still holds when the
+  # process ends (continuations of a finished request that the pool had not
+  # yet run); leaks in our own code are still reported.
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300
+               ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt")
 endfunction()
 
 # ostrel_fuzz(<name> SOURCES ... [LIBS ...])
