@@ -286,19 +286,45 @@ void CCityStateFileInterface::BuildName(std::int64_t index, std::int32_t count, 
   for (std::int64_t i = index; i < index + count; ++i) name.AddId(names_[static_cast<std::size_t>(i)]);
 }
 
-std::vector<CCityStateFileInterface::LetterGroup> CCityStateFileInterface::DecodeGroups(
-    const std::vector<std::uint8_t>& bytes) const {
-  std::vector<LetterGroup> groups(bytes.size() / kGroupSize);
+std::vector<CCityStateFileInterface::LetterGroup> CCityStateFileInterface::DecodeGroups(const std::uint8_t* bytes,
+                                                                                    std::size_t count) const {
+  std::vector<LetterGroup> groups(count);
   for (std::size_t g = 0; g < groups.size(); ++g) {
-    const std::uint8_t* p = bytes.data() + g * kGroupSize;
+    const std::uint8_t* p = bytes + g * kGroupSize;
     groups[g] = {static_cast<char>(p[0]), platform::LoadU32LE(p + 1), platform::LoadU16LE(p + 5)};
   }
   return groups;
 }
 
+bool CCityStateFileInterface::LoadStateSection() {
+  if (stateSectionLoaded_.load(std::memory_order_acquire)) return true;
+  std::lock_guard<std::mutex> guard(stateSectionLock_);
+  if (stateSectionLoaded_.load(std::memory_order_relaxed)) return true;
+  try {
+    stateSection_ = ReadInSection(state_, 0, state_.length);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  stateSectionLoaded_.store(true, std::memory_order_release);
+  return true;
+}
+
+const std::uint8_t* CCityStateFileInterface::StateBytes(std::int64_t offset, std::int64_t length,
+                                                        std::vector<std::uint8_t>& spare) {
+  if (!LoadStateSection()) {
+    spare = ReadInSection(state_, offset, length);
+    return spare.data();
+  }
+  Check(offset >= 0 && length >= 0 && offset + length <= state_.length);
+  return stateSection_.data() + offset;
+}
+
 std::vector<CCityStateFileInterface::LetterGroup> CCityStateFileInterface::StateGroups(std::int32_t stateIndex) {
   const std::uint8_t* s = states_.data() + stateIndex * kStateEntrySize;
-  return DecodeGroups(ReadInSection(state_, platform::LoadU32LE(s + 6), std::int64_t{s[10]} * kGroupSize));
+  const std::size_t count = s[10];
+  std::vector<std::uint8_t> spare;
+  return DecodeGroups(StateBytes(platform::LoadU32LE(s + 6), static_cast<std::int64_t>(count) * kGroupSize, spare),
+                      count);
 }
 
 bool CCityStateFileInterface::GetZipRecord(std::int32_t zip, CityStateZipRecord& out) {
@@ -326,10 +352,11 @@ std::int32_t CCityStateFileInterface::GetZipValue(std::int32_t zip) {
 }
 
 std::vector<CCityStateFileInterface::Reference> CCityStateFileInterface::ReadReferences(const LetterGroup& group) {
-  const std::vector<std::uint8_t> bytes = ReadInSection(state_, group.offset, group.count * kStateReferenceSize);
+  std::vector<std::uint8_t> spare;
+  const std::uint8_t* bytes = StateBytes(group.offset, group.count * kStateReferenceSize, spare);
   std::vector<Reference> references(static_cast<std::size_t>(group.count));
   for (std::size_t r = 0; r < references.size(); ++r) {
-    const std::uint8_t* p = bytes.data() + r * kStateReferenceSize;
+    const std::uint8_t* p = bytes + r * kStateReferenceSize;
     references[r] = {platform::LoadU16LE(p), static_cast<std::uint8_t>(p[3] >> 7), p[3] & 0x7F,
                      platform::LoadU32LE(p + 4)};
   }
@@ -467,8 +494,9 @@ bool CCityStateFileInterface::LoadCityIndex() {
   std::lock_guard<std::mutex> guard(cityIndexLock_);
   if (cityIndexLoaded_.load(std::memory_order_relaxed)) return true;
   try {
-    cityIndexGroups_ =
-        DecodeGroups(ReadInSection(cityIndex_, cityIndexGroupOffset_, cityIndexGroupCount_ * kGroupSize));
+    const std::vector<std::uint8_t> bytes =
+        ReadInSection(cityIndex_, cityIndexGroupOffset_, cityIndexGroupCount_ * kGroupSize);
+    cityIndexGroups_ = DecodeGroups(bytes.data(), static_cast<std::size_t>(cityIndexGroupCount_));
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -401,7 +401,7 @@ bool CTokenListProcessor::UnitsFromDesignators(CTokenRuleOptions& options, CAvai
     if (aside) {
       options.clearDerived = false;
       for (int i = 0; i < setAside.GetCount(); ++i) AppendShared(tokens, setAside.GetSharedAt(i));
-      candidate.units.pop_front();
+      candidate.units.erase(candidate.units.begin());
       candidate.extraWords.Clear();
     }
     h = LastBoxOrUnit(tokens);

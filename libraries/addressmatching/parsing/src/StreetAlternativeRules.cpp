@@ -49,7 +49,6 @@ int JoinedSuffixId(const CParseToken& joined) {
 
 bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, CParseCandidateList& list) {
   if (list.hasSuffix != 0) return false;
-  CParseCandidate copy = candidate;
   CPhoneticTokenGroup street = FilteredStreet(candidate);
   const int n = street.GetCount();
   if (n < 3) return false;
@@ -60,8 +59,16 @@ bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, C
   if (g < 1) return false;
   const CParseToken last = street.GetAt(n - 1);
   const CParseToken prev = street.GetAt(n - 2);
-  if (g == n - 2) {
+  const bool lastOnly = g == n - 2;
+  if (lastOnly) {
     if (!IsCityWord(last) && !(IsPlainStreetWord(last) && !IsSuffixLike(last.GetText()))) return false;
+  } else if (!(g == n - 3 && IsPlainStreetWord(prev) &&
+               (IsPlainStreetWord(last) || last.HasClassBit(WordClass::MayBeState)))) {
+    return false;
+  }
+  // The reading is copied only once the rule applies.
+  CParseCandidate copy = candidate;
+  if (lastOnly) {
     copy.AddExtraWordIfAlphanumeric(last);
     street.RemoveTokenAt(n - 1);
     if (copy.units.size() == 1 && copy.units.front().numberWords.IsEmpty() &&
@@ -70,14 +77,11 @@ bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, C
       copy.units.clear();
       copy.AddExtraWord(MakeToken("UNIT"));
     }
-  } else if (g == n - 3 && IsPlainStreetWord(prev) &&
-             (IsPlainStreetWord(last) || last.HasClassBit(WordClass::MayBeState))) {
+  } else {
     copy.AddExtraWordIfAlphanumeric(last);
     copy.AddExtraWordIfAlphanumeric(prev);
     street.RemoveTokenAt(n - 1);
     street.RemoveTokenAt(n - 2);
-  } else {
-    return false;
   }
   copy.SetStreetGroup(street);
   const bool added = list.Add(copy);

@@ -14,7 +14,9 @@ void CTokenRuleOptions::RunStreetRules(bool repairMode, const CTokenRuleOptions&
   *this = source;
   const int count = list.Count();
   for (int i = 0; i < count; ++i) {
-    const CParseCandidate candidate = list.At(i);
+    // The rules only append to the list: each reading is held on its own, so
+    // this reference stays valid while they add to it.
+    const CParseCandidate& candidate = list.AtRef(i);
     if (candidate.kind != CandidateKind::Street) continue;
     if (repairMode) {
       RunRepairRules(candidate, list);

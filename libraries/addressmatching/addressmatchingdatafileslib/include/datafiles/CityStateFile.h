@@ -171,10 +171,14 @@ class CCityStateFileInterface : public CCityStateDataInterface {
   std::vector<std::uint8_t> ReadInSection(const Section& section, std::int64_t offset, std::int64_t length);
   bool ReadCity(std::int32_t cityId, City& city) const;
   void BuildName(std::int64_t index, std::int32_t count, CNormStringKeyList& name) const;
+  // Length bytes at offset inside the "SATE" section: from the copy kept in
+  // memory, or read into spare when the section could not be kept.
+  const std::uint8_t* StateBytes(std::int64_t offset, std::int64_t length, std::vector<std::uint8_t>& spare);
   std::vector<LetterGroup> StateGroups(std::int32_t stateIndex);
   std::vector<Reference> ReadReferences(const LetterGroup& group);
   bool StateHasCities(std::int32_t stateIndex) const;
-  std::vector<LetterGroup> DecodeGroups(const std::vector<std::uint8_t>& bytes) const;
+  std::vector<LetterGroup> DecodeGroups(const std::uint8_t* bytes, std::size_t count) const;
+  bool LoadStateSection();
   bool LoadZip2();
   bool LoadCityIndex();
 
@@ -196,6 +200,11 @@ class CCityStateFileInterface : public CCityStateDataInterface {
   std::int64_t cityIndexGroupOffset_ = 0;
   std::int32_t cityIndexGroupCount_ = 0;
 
+  // The whole "SATE" section, read on the first city lookup: every lookup
+  // reads its letter groups and references.
+  std::mutex stateSectionLock_;
+  std::atomic<bool> stateSectionLoaded_{false};
+  std::vector<std::uint8_t> stateSection_;
   std::mutex zip2Lock_;
   std::atomic<bool> zip2Loaded_{false};
   std::vector<std::uint8_t> zip2Entries_;

@@ -132,7 +132,7 @@ class CParseCandidate {
   }
   void ClearExtraWords();
   void ClearUnits();
-  void AddUnitFront(const CParsedUnit& unit) { units.push_front(unit); }
+  void AddUnitFront(const CParsedUnit& unit) { units.insert(units.begin(), unit); }
 
   // Word moves.
   void SplitPostDirectional(int id);
@@ -168,7 +168,7 @@ class CParseCandidate {
   CPhoneticTokenGroup postDirectionalGroup;
   CPhoneticTokenGroup urbanizationGroup;
   CPhoneticTokenGroup extraWords;
-  std::deque<CParsedUnit> units;  // the newest first
+  std::vector<CParsedUnit> units;  // the newest first (a reading holds few)
   std::uint8_t earlyUnitLine = 0;
   CPhoneticTokenGroup numberSignDesignator;
   CPhoneticTokenGroup numberSignNumber;
