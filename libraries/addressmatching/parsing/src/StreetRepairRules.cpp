@@ -505,7 +505,8 @@ void CTokenRuleOptions::RepairOrdinalZero(const CParseCandidate& candidate, CPar
   if (replaced == 0) return;
   std::string after = corrected;
   const std::string leadingAfter = TakeDigits(after, true);
-  if (leadingAfter == leadingBefore && std::stoll("0" + leadingBefore.substr(0, 9)) != 0) return;
+  const std::string digits = leadingBefore.substr(0, 9);
+  if (leadingAfter == leadingBefore && !digits.empty() && std::stoll(digits) != 0) return;
   CParseCandidate copy = candidate;
   copy.SetStreetGroup(Replaced(candidate.streetGroup, 0, MakeToken(corrected)));
   list.Add(copy);
