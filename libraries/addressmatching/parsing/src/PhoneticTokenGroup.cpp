@@ -1,6 +1,7 @@
 #include "parsing/PhoneticTokenGroup.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "parsing/SemanticStringTable.h"
 
@@ -19,6 +20,32 @@ bool IsHashToken(const CParseToken& token) { return token.GetText() == "#"; }
 const CParseToken& CPhoneticTokenGroup::GetAt(int i) const {
   if (i < 0 || i >= GetCount()) InvalidIndex();
   return tokens_[static_cast<std::size_t>(i)];
+}
+
+CPhoneticTokenGroup::CPhoneticTokenGroup(CPhoneticTokenGroup&& other) noexcept
+    : phoneticKey_(other.phoneticKey_),
+      tokens_(std::move(other.tokens_)),
+      available_(std::move(other.available_)),
+      keyList_(std::move(other.keyList_)) {
+  other.LeaveEmpty();
+}
+
+CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(CPhoneticTokenGroup&& other) noexcept {
+  if (this == &other) return *this;
+  phoneticKey_ = other.phoneticKey_;
+  tokens_ = std::move(other.tokens_);
+  available_ = std::move(other.available_);
+  keyList_ = std::move(other.keyList_);
+  other.LeaveEmpty();
+  return *this;
+}
+
+void CPhoneticTokenGroup::LeaveEmpty() {
+  tokens_.clear();
+  phoneticKey_.Reset();
+  // A moved-from list keeps its count and capacity over no slots.
+  available_ = CAvailableTokenList();
+  keyList_.Clear();
 }
 
 void CPhoneticTokenGroup::Changed() {

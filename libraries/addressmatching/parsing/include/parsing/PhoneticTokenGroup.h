@@ -20,6 +20,10 @@ class CPhoneticTokenGroup {
   CPhoneticTokenGroup() = default;
   CPhoneticTokenGroup(const CPhoneticTokenGroup&) = default;
   CPhoneticTokenGroup& operator=(const CPhoneticTokenGroup&) = default;
+  // The moved-from group is left empty, its cached key, token list and key
+  // list reset.
+  CPhoneticTokenGroup(CPhoneticTokenGroup&& other) noexcept;
+  CPhoneticTokenGroup& operator=(CPhoneticTokenGroup&& other) noexcept;
 
   int GetCount() const { return static_cast<int>(tokens_.size()); }
   bool IsEmpty() const { return tokens_.empty(); }
@@ -61,6 +65,8 @@ class CPhoneticTokenGroup {
 
  private:
   void Changed();
+  // After a move: no tokens and no cached values.
+  void LeaveEmpty();
 
   mutable DataTypes::CPhoneticKey phoneticKey_;
   std::vector<CParseToken> tokens_;
