@@ -2,6 +2,8 @@
 // anywhere on the line, then the street form with its private mailbox and
 // its units at the end or the start of the line.
 
+#include <utility>
+
 #include "RuleSupport.h"
 #include "parsing/TokenListProcessor.h"
 #include "parsing/WordSplitting.h"
@@ -205,7 +207,7 @@ bool CTokenListProcessor::ParseUnitTail(CTokenRuleOptions& options, CAvailableTo
       CParseCandidate copy = candidate;
       for (int i = 0; i < 3; ++i) copy.AddExtraWord(tokens.GetAt(i));
       copy.SetStreetRange(tokens, 3, last);
-      list.Add(copy);
+      list.Add(std::move(copy));
       return list.Count() > start;
     }
   }

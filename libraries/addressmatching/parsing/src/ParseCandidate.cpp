@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "RuleSupport.h"
 
@@ -444,7 +445,7 @@ void CParseCandidate::AddHyphenUnitVariant(CParseCandidateList& list) const {
   CParsedUnit unit;
   unit.SetNumberToken(MakeToken(primaryNumber.GetSectionText(1)));
   copy.AddUnitFront(unit);
-  list.Add(copy);
+  list.Add(std::move(copy));
 }
 
 // The list of a line's readings.
@@ -472,11 +473,27 @@ CParseCandidateList& CParseCandidateList::operator=(const CParseCandidateList& o
 void CParseCandidateList::Reset() { *this = CParseCandidateList(); }
 
 bool CParseCandidateList::Add(const CParseCandidate& candidate) {
+  if (!Accepts(candidate)) return false;
+  Append(std::make_unique<CParseCandidate>(candidate));
+  return true;
+}
+
+bool CParseCandidateList::Add(CParseCandidate&& candidate) {
+  if (!Accepts(candidate)) return false;
+  Append(std::make_unique<CParseCandidate>(std::move(candidate)));
+  return true;
+}
+
+bool CParseCandidateList::Accepts(const CParseCandidate& candidate) const {
   if (candidate.streetGroup.IsEmpty()) return false;
   for (const auto& held : candidates_) {
     if (*held == candidate) return false;
   }
-  candidates_.push_back(std::make_unique<CParseCandidate>(candidate));
+  return true;
+}
+
+void CParseCandidateList::Append(std::unique_ptr<CParseCandidate> added) {
+  const CParseCandidate& candidate = *added;
   if (candidate.role == 0) {
     hasFirstForm = 1;
     firstFormKind = candidate.kind;
@@ -491,7 +508,7 @@ bool CParseCandidateList::Add(const CParseCandidate& candidate) {
   if (!candidate.preDirectionalGroup.IsEmpty()) hasPreDirectional = 1;
   if (candidate.HasPrimaryNumber()) hasPrimaryNumber = 1;
   if (candidate.extraWords.IsEmpty()) hasNoExtraWords = 1;
-  return true;
+  candidates_.push_back(std::move(added));
 }
 
 const CParseCandidate& CParseCandidateList::AtRef(int index) const {

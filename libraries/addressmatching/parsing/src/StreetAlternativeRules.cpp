@@ -4,6 +4,8 @@
 // extra words, a designator glued into a word). Most rules act only while no
 // reading of the list has the part they would create.
 
+#include <utility>
+
 #include "RuleSupport.h"
 #include "parsing/LookupLists.h"
 #include "parsing/TokenRuleOptions.h"
@@ -309,7 +311,7 @@ void CTokenRuleOptions::ExtendSuffix(const CParseCandidate& candidate, CParseCan
   if (id == -1) return;
   CParseCandidate further = copy;
   further.SetSuffix(GroupOf(j), id);
-  list.Add(further);
+  list.Add(std::move(further));
 }
 
 void CTokenRuleOptions::JoinWordIntoSuffix(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -325,7 +327,7 @@ void CTokenRuleOptions::JoinWordIntoSuffix(const CParseCandidate& candidate, CPa
   CParseCandidate copy = candidate;
   copy.SplitSuffix(id);
   copy.SetSuffix(GroupOf(j), id);
-  list.Add(copy);
+  list.Add(std::move(copy));
 }
 
 void CTokenRuleOptions::LeadingNumberlessDesignator(const CParseCandidate& candidate, CParseCandidateList& list) {

@@ -226,7 +226,7 @@ void CTokenRuleOptions::ExpandStreetAbbreviation(const CParseCandidate& candidat
     CParseCandidate copy = candidate;
     copy.derived = 1;
     copy.SetStreetGroup(Replaced(street, 0, MakeToken(full)));
-    list.Add(copy);
+    list.Add(std::move(copy));
     return;
   }
   if (street.GetAt(0).GetInputText().size() <= 2) return;
@@ -236,7 +236,7 @@ void CTokenRuleOptions::ExpandStreetAbbreviation(const CParseCandidate& candidat
   CParseCandidate copy = candidate;
   copy.derived = 1;
   copy.SetStreetGroup(Replaced(street, 1, MakeToken(full)));
-  list.Add(copy);
+  list.Add(std::move(copy));
 }
 
 void CTokenRuleOptions::AbbreviateParkWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -247,7 +247,7 @@ void CTokenRuleOptions::AbbreviateParkWord(const CParseCandidate& candidate, CPa
   CParseCandidate copy = candidate;
   copy.derived = 0;
   copy.SetStreetGroup(Replaced(street, 1, MakeToken(shortWord)));
-  list.Add(copy);
+  list.Add(std::move(copy));
 }
 
 void CTokenRuleOptions::NumberedRoadWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -256,7 +256,7 @@ void CTokenRuleOptions::NumberedRoadWord(const CParseCandidate& candidate, CPars
   CParseCandidate copy = candidate;
   copy.derived = 1;
   copy.SetStreetGroup(Replaced(street, 1, MakeToken("ROAD")));
-  list.Add(copy);
+  list.Add(std::move(copy));
 }
 
 void CTokenRuleOptions::LetterAfterPrimary(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -461,7 +461,7 @@ void CTokenRuleOptions::JoinDecimalRouteNumber(const CParseCandidate& candidate,
   CParseCandidate copy = candidate;
   copy.derived = 1;
   copy.SetStreetGroup(joined);
-  list.Add(copy);
+  list.Add(std::move(copy));
 }
 
 void CTokenRuleOptions::PeelGluedLastWord(const CParseCandidate& candidate, CParseCandidateList& list) {

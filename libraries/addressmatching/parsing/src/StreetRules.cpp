@@ -1,6 +1,8 @@
 // The street rule set: the driver of the repair and alternatives modes and
 // the tests the rules share.
 
+#include <utility>
+
 #include "RuleSupport.h"
 #include "parsing/LookupLists.h"
 #include "parsing/TokenRuleOptions.h"
@@ -63,7 +65,7 @@ void CTokenRuleOptions::RunAlternativeRules(const CParseCandidate& candidate, bo
     CParseCandidate copy = candidate;
     copy.derived = 0;
     copy.MoveLetterToPreDirectional();
-    list.Add(copy);
+    list.Add(std::move(copy));
   }
   if (candidate.HasNumberWordBeforeNumber()) {
     CParseCandidate copy = candidate;
@@ -124,7 +126,7 @@ void CTokenRuleOptions::RunAlternativeRules(const CParseCandidate& candidate, bo
     unit.SetNumberGroup(candidate.units[1].designator);
     copy.units.clear();
     copy.units.push_back(unit);
-    list.Add(copy);
+    list.Add(std::move(copy));
   }
 }
 

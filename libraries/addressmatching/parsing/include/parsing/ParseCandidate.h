@@ -204,6 +204,9 @@ class CParseCandidateList {
   // reading; otherwise appends a copy and updates the summary. Whether it
   // was taken.
   bool Add(const CParseCandidate& candidate);
+  // As above, taking the reading over instead of copying it (a refused
+  // reading is left as it was).
+  bool Add(CParseCandidate&& candidate);
   // "Invalid index." (std::range_error) outside 0..count-1.
   CParseCandidate At(int index) const { return AtRef(index); }
   const CParseCandidate& AtRef(int index) const;
@@ -230,6 +233,9 @@ class CParseCandidateList {
   std::uint8_t pairFlag = 0;
 
  private:
+  bool Accepts(const CParseCandidate& candidate) const;
+  void Append(std::unique_ptr<CParseCandidate> candidate);
+
   std::deque<std::unique_ptr<CParseCandidate>> candidates_;
 };
 
