@@ -59,6 +59,10 @@ void CPhoneticTokenGroup::Clear() {
   Changed();
 }
 
+void CPhoneticTokenGroup::Reserve(int count) {
+  if (count > 0) tokens_.reserve(static_cast<std::size_t>(count));
+}
+
 void CPhoneticTokenGroup::AddToken(const CParseToken& token) {
   tokens_.push_back(token);
   Changed();

@@ -32,6 +32,8 @@ class CPhoneticTokenGroup {
   const std::vector<CParseToken>& GetTokens() const { return tokens_; }
 
   void Clear();
+  // Room for count tokens without growing again.
+  void Reserve(int count);
   void AddToken(const CParseToken& token);
   void PrependToken(const CParseToken& token);
   // Appends copies of other's tokens first..last; nothing for a bad range.
