@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "SampleTable.h"
 #include "parsing/PhoneticTokenGroup.h"
@@ -78,6 +79,39 @@ TEST(PhoneticTokenGroupTest, ChangesDropTheCaches) {
   EXPECT_EQ(from.GetText(), "ELM MAIN OAK ELM");
   EXPECT_EQ(from.FindToken([](const CParseToken& t) { return t.GetText() == "ELM"; }, 1), 3);
   EXPECT_EQ(from.FindToken([](const CParseToken& t) { return t.GetText() == "X"; }, -4), -1);
+}
+
+TEST(PhoneticTokenGroupTest, MovedGroupKeepsItsCachesAndLeavesAnEmptyGroup) {
+  LoadSample();
+  CPhoneticTokenGroup from = GroupOf({"OAK", "#", "ELM"});
+  // Fill every cache before the move.
+  EXPECT_EQ(from.GetAvailableTokens().GetCount(), 2);
+  EXPECT_EQ(from.GetKeyList().GetCount(), 2);
+  const char key = from.GetPhoneticKey().GetKeyChar();
+  EXPECT_NE(key, 0);
+
+  CPhoneticTokenGroup to = std::move(from);
+  EXPECT_EQ(to.GetText(), "OAK # ELM");
+  EXPECT_EQ(to.GetAvailableTokens().JoinInputTexts(' '), "OAK ELM");
+  EXPECT_EQ(to.GetKeyList().GetCount(), 2);
+  EXPECT_EQ(to.GetPhoneticKey().GetKeyChar(), key);
+
+  // The moved-from group is empty and builds its caches afresh once refilled.
+  EXPECT_TRUE(from.IsEmpty());  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(from.GetAvailableTokens().GetCount(), 0);
+  EXPECT_TRUE(from.GetKeyList().IsEmpty());
+  from.AddToken(CParseToken("MAIN"));
+  EXPECT_EQ(from.GetAvailableTokens().JoinInputTexts(' '), "MAIN");
+  EXPECT_EQ(from.GetKeyList().GetCount(), 1);
+  EXPECT_EQ(from.GetPhoneticKey().GetKeyChar(), KeyOf("MAIN"));
+
+  CPhoneticTokenGroup assigned = GroupOf({"PINE"});
+  EXPECT_EQ(assigned.GetAvailableTokens().GetCount(), 1);
+  assigned = std::move(to);
+  EXPECT_EQ(assigned.GetAvailableTokens().JoinInputTexts(' '), "OAK ELM");
+  EXPECT_TRUE(to.IsEmpty());  // NOLINT(bugprone-use-after-move)
+  to.AddToken(CParseToken("ELM"));
+  EXPECT_EQ(to.GetAvailableTokens().JoinInputTexts(' '), "ELM");
 }
 
 TEST(PhoneticTokenGroupTest, RebuiltFromKeysAndCompared) {
