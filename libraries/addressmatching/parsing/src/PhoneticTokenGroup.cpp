@@ -68,6 +68,11 @@ void CPhoneticTokenGroup::AddToken(const CParseToken& token) {
   Changed();
 }
 
+void CPhoneticTokenGroup::AddToken(CParseToken&& token) {
+  tokens_.push_back(std::move(token));
+  Changed();
+}
+
 void CPhoneticTokenGroup::PrependToken(const CParseToken& token) {
   tokens_.insert(tokens_.begin(), token);
   Changed();

@@ -1,5 +1,7 @@
 #include "parsing/TokenListProcessor.h"
 
+#include <utility>
+
 #include "RuleSupport.h"
 #include "parsing/WordSplitting.h"
 
@@ -37,23 +39,23 @@ void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGr
     // "#" ends a word of its own, so #-4 arrives as # and -4: the hyphen
     // after the number sign goes as it does after any box word.
     if (afterHash && word.size() > 1 && word[0] == '-') {
-      const CParseToken after = MakeToken(word.substr(1));
+      CParseToken after = MakeToken(word.substr(1));
       if (IsAllDigitsToken(after) || IsSingleLetter(after)) {
-        group.AddToken(after);
+        group.AddToken(std::move(after));
         continue;
       }
     }
     const std::size_t hyphen = word.find('-');
     if (hyphen != std::string::npos && hyphen > 0) {
-      const CParseToken before = MakeToken(word.substr(0, hyphen));
-      const CParseToken after = MakeToken(word.substr(hyphen + 1));
+      CParseToken before = MakeToken(word.substr(0, hyphen));
+      CParseToken after = MakeToken(word.substr(hyphen + 1));
       if (before.IsPossibleUnitDesignator() && (IsAllDigitsToken(after) || IsSingleLetter(after))) {
-        group.AddToken(before);
-        group.AddToken(after);
+        group.AddToken(std::move(before));
+        group.AddToken(std::move(after));
         continue;
       }
     }
-    const CParseToken token = MakeToken(word);
+    CParseToken token = MakeToken(word);
     const int n = group.GetCount();
     if (token.IsHighwayAbbreviation() && n >= 2 && group.GetAt(n - 2).GetText() == "U" &&
         group.GetAt(n - 1).GetText() == "S") {
@@ -61,7 +63,7 @@ void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGr
       group.RemoveTokenAt(n - 2);
       group.AddToken(MakeToken("US"));
     }
-    group.AddToken(token);
+    group.AddToken(std::move(token));
   }
 }
 

@@ -35,6 +35,7 @@ class CPhoneticTokenGroup {
   // Room for count tokens without growing again.
   void Reserve(int count);
   void AddToken(const CParseToken& token);
+  void AddToken(CParseToken&& token);
   void PrependToken(const CParseToken& token);
   // Appends copies of other's tokens first..last; nothing for a bad range.
   void AppendRange(const CPhoneticTokenGroup& other, int first, int last);
