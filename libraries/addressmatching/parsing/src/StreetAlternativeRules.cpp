@@ -32,6 +32,13 @@ CPhoneticTokenGroup FilteredStreet(const CParseCandidate& candidate) {
   return out;
 }
 
+// The split variants of the reading itself, marked not derived.
+void AddUnderivedSplitVariants(const CParseCandidate& candidate, CParseCandidateList& list) {
+  CParseCandidate copy = candidate;
+  copy.derived = 0;
+  copy.AddSplitVariants(list);
+}
+
 CPhoneticTokenGroup WithoutLast(const CPhoneticTokenGroup& group) {
   CPhoneticTokenGroup out = group;
   if (!out.IsEmpty()) out.RemoveTokenAt(out.GetCount() - 1);
@@ -259,11 +266,7 @@ void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CPa
 
 void CTokenRuleOptions::PostDirectionalFromLastWord(const CParseCandidate& candidate, CParseCandidateList& list) {
   if (list.hasPostDirectional != 0) return;
-  {
-    CParseCandidate copy = candidate;
-    copy.derived = 0;
-    copy.AddSplitVariants(list);
-  }
+  AddUnderivedSplitVariants(candidate, list);
   const CPhoneticTokenGroup& street = candidate.streetGroup;
   if (list.hasPostDirectional != 0 || street.GetCount() < 2) return;
   const CParseToken& first = street.GetAt(0);
@@ -280,11 +283,7 @@ void CTokenRuleOptions::PostDirectionalFromLastWord(const CParseCandidate& candi
 
 void CTokenRuleOptions::PreDirectionalFromFirstWord(const CParseCandidate& candidate, CParseCandidateList& list) {
   if (list.hasPreDirectional != 0) return;
-  {
-    CParseCandidate copy = candidate;
-    copy.derived = 0;
-    copy.AddSplitVariants(list);
-  }
+  AddUnderivedSplitVariants(candidate, list);
   if (list.hasPreDirectional != 0 || candidate.streetGroup.IsEmpty()) return;
   std::string standard;
   if (!GetTokenDirLookupList().FindSimilar(candidate.streetGroup.GetAt(0).GetText(), standard)) return;

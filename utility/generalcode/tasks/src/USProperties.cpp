@@ -236,14 +236,19 @@ bool CUSProperties::IsPropertyStored(std::int32_t id) {
 // ---------------------------------------------------------------------------
 // Named lists
 
-void CUSProperties::IndexName(const CString& name, std::int32_t countId) {
-  int count = 0;
-  ReadIntProperty(countId, count);
-  CString listSection;
+CString CUSProperties::NameListSection(std::int32_t countId) {
+  CString section;
   CString countKey;
   CString defaultText;
   std::int32_t ownerList = -1;
-  GetPropertyLocation(countId, listSection, countKey, defaultText, ownerList);
+  GetPropertyLocation(countId, section, countKey, defaultText, ownerList);
+  return section;
+}
+
+void CUSProperties::IndexName(const CString& name, std::int32_t countId) {
+  int count = 0;
+  ReadIntProperty(countId, count);
+  const CString listSection = NameListSection(countId);
   for (int i = 0; i < count; ++i) {
     CString listed;
     GetProperty(countId, listSection, ListKey(i), listed);
@@ -258,11 +263,7 @@ void CUSProperties::GetNameList(std::int32_t countId, std::vector<CString>& name
   names.clear();
   int count = 0;
   ReadIntProperty(countId, count);
-  CString listSection;
-  CString countKey;
-  CString defaultText;
-  std::int32_t ownerList = -1;
-  GetPropertyLocation(countId, listSection, countKey, defaultText, ownerList);
+  const CString listSection = NameListSection(countId);
   for (int i = 0; i < count; ++i) {
     CString name;
     GetProperty(countId, listSection, ListKey(i), name);
@@ -276,11 +277,7 @@ void CUSProperties::SetNameList(std::int32_t countId, const std::vector<CString>
     if (!name.IsEmpty()) distinct.insert(name);
   }
   SetIntProperty(countId, static_cast<int>(distinct.size()));
-  CString listSection;
-  CString countKey;
-  CString defaultText;
-  std::int32_t ownerList = -1;
-  GetPropertyLocation(countId, listSection, countKey, defaultText, ownerList);
+  const CString listSection = NameListSection(countId);
   std::set<CString> written;
   int index = 0;
   for (const CString& name : names) {

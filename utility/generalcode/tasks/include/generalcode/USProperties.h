@@ -105,6 +105,8 @@ class CUSProperties {
   bool HasStoredKey(const platform::CString& section, const platform::CString& key);
   void WriteKey(const platform::CString& section, const platform::CString& key, const platform::CString& value);
   void ReplaceSection(const platform::CString& section, const Configuration::SectionMap& map);
+  // The section that holds the entries of the named list counted by countId.
+  platform::CString NameListSection(std::int32_t countId);
   void IndexName(const platform::CString& name, std::int32_t countId);
   platform::CString ReadZipList(const char* prefix, std::int32_t id);
   void WriteZipList(const char* prefix, std::int32_t id, const platform::CString& value);
