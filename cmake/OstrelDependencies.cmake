@@ -8,6 +8,13 @@ find_package(OpenSSL REQUIRED)
 find_package(cpprestsdk CONFIG QUIET)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ACE IMPORTED_TARGET ACE)
+find_path(CUPS_INCLUDE_DIR cups/cups.h REQUIRED)
+find_library(CUPS_LIBRARY cups REQUIRED)
+if(NOT TARGET ostrel::cups)
+  add_library(ostrel::cups UNKNOWN IMPORTED)
+  set_target_properties(ostrel::cups PROPERTIES IMPORTED_LOCATION ${CUPS_LIBRARY}
+                        INTERFACE_INCLUDE_DIRECTORIES ${CUPS_INCLUDE_DIR})
+endif()
 
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 if(NOT TARGET ostrel::rapidjson)

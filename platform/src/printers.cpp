@@ -1,5 +1,7 @@
 #include "platform/printers.h"
 
+#include <cups/cups.h>
+
 #include <mutex>
 #include <utility>
 
@@ -7,41 +9,52 @@ namespace platform {
 
 namespace {
 
-struct PrinterStore {
+struct Override {
   std::mutex lock;
-  std::vector<std::string> printers;
-  std::optional<std::string> defaultPrinter;
+  std::optional<PrinterSet> printers;
 };
 
-PrinterStore& Store() {
-  static PrinterStore store;
-  return store;
+Override& TheOverride() {
+  static Override o;
+  return o;
+}
+
+std::optional<PrinterSet> CurrentOverride() {
+  Override& o = TheOverride();
+  std::lock_guard<std::mutex> guard(o.lock);
+  return o.printers;
+}
+
+PrinterSet Printers() {
+  if (std::optional<PrinterSet> set = CurrentOverride()) return std::move(*set);
+  return SystemPrinters();
 }
 
 }  // namespace
 
-std::vector<std::string> InstalledPrinters() {
-  PrinterStore& s = Store();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.printers;
+PrinterSet SystemPrinters() {
+  cups_dest_t* dests = nullptr;
+  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  PrinterSet set;
+  for (int i = 0; i < count; ++i) {
+    const cups_dest_t& dest = dests[i];
+    if (dest.name == nullptr) continue;
+    // Instances are option presets of a printer, not printers of their own.
+    if (dest.instance == nullptr) set.printers.emplace_back(dest.name);
+    if (dest.is_default) set.defaultPrinter = dest.name;
+  }
+  cupsFreeDests(count, dests);
+  return set;
 }
 
-void SetInstalledPrinters(std::vector<std::string> names) {
-  PrinterStore& s = Store();
-  std::lock_guard<std::mutex> guard(s.lock);
-  s.printers = std::move(names);
-}
+std::vector<std::string> InstalledPrinters() { return Printers().printers; }
 
-std::optional<std::string> DefaultPrinter() {
-  PrinterStore& s = Store();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.defaultPrinter;
-}
+std::optional<std::string> DefaultPrinter() { return Printers().defaultPrinter; }
 
-void SetDefaultPrinter(std::optional<std::string> name) {
-  PrinterStore& s = Store();
-  std::lock_guard<std::mutex> guard(s.lock);
-  s.defaultPrinter = std::move(name);
+void SetPrinterOverride(std::optional<PrinterSet> printers) {
+  Override& o = TheOverride();
+  std::lock_guard<std::mutex> guard(o.lock);
+  o.printers = std::move(printers);
 }
 
 }  // namespace platform

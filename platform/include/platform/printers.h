@@ -1,7 +1,6 @@
 #pragma once
-// The printers known to the machine. Linux has no print spooler the engine
-// asks, so the list and the default printer are kept here and set by the
-// host's set-up (or by tests); both start empty.
+// The printers known to the machine: the print system's (CUPS) destinations
+// and its default. Tests put their own list in place of the print system's.
 
 #include <optional>
 #include <string>
@@ -9,12 +8,23 @@
 
 namespace platform {
 
-// Names of the local and connected printers, in order.
-std::vector<std::string> InstalledPrinters();
-void SetInstalledPrinters(std::vector<std::string> names);
+struct PrinterSet {
+  std::vector<std::string> printers;          // in the print system's order
+  std::optional<std::string> defaultPrinter;  // none when no default is set
+};
 
-// The default printer's name; none when it has not been set.
+// Names of the local and connected printers, in order. Empty when no print
+// server answers.
+std::vector<std::string> InstalledPrinters();
+
+// The default printer's name; none when the print system has none.
 std::optional<std::string> DefaultPrinter();
-void SetDefaultPrinter(std::optional<std::string> name);
+
+// What the print system reports now, whatever a test has set.
+PrinterSet SystemPrinters();
+
+// Until cleared (nullopt), InstalledPrinters and DefaultPrinter answer from
+// this set instead of asking the print system. For tests.
+void SetPrinterOverride(std::optional<PrinterSet> printers);
 
 }  // namespace platform

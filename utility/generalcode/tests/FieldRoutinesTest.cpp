@@ -100,12 +100,13 @@ TEST(FieldRoutinesTest, ZipTextIsNormalisedOrEmptied) {
 }
 
 TEST(FieldRoutinesTest, PrintersComeFromTheInstalledList) {
+  platform::SetPrinterOverride(platform::PrinterSet{});
   std::vector<CString> names{"stale"};
   EXPECT_FALSE(ListPrinters(names));  // nothing installed
   EXPECT_TRUE(names.empty());
   EXPECT_FALSE(IsInstalledPrinter("Label Printer"));
 
-  platform::SetInstalledPrinters({"Label Printer", "Office Laser"});
+  platform::SetPrinterOverride(platform::PrinterSet{{"Label Printer", "Office Laser"}, std::nullopt});
   ASSERT_TRUE(ListPrinters(names));
   EXPECT_EQ(names, (std::vector<CString>{"Label Printer", "Office Laser"}));
   EXPECT_TRUE(IsInstalledPrinter("label PRINTER"));

@@ -46,8 +46,7 @@ class StoreTest : public ::testing::TestWithParam<Backend> {
   }
   void TearDown() override {
     platform::ClearManualClock();
-    platform::SetInstalledPrinters({});
-    platform::SetDefaultPrinter(std::nullopt);
+    platform::SetPrinterOverride(std::nullopt);
   }
 
   bool Json() const { return GetParam() == Backend::Json; }
@@ -230,7 +229,7 @@ TEST_P(StoreTest, TemplateListsHideInternalNamesAndCarryTheirDates) {
 }
 
 TEST_P(StoreTest, PrintersFanOutAndAreChecked) {
-  platform::SetInstalledPrinters({"Laser", "Label Writer"});
+  platform::SetPrinterOverride(platform::PrinterSet{{"Laser", "Label Writer"}, std::nullopt});
   auto store = NewStore();
   EXPECT_EQ(Get(*store, 609), "Laser;Label Writer");
   Set(*store, 327, "laser");  // letter case does not matter for the check
@@ -257,7 +256,7 @@ TEST_P(StoreTest, PrintersFanOutAndAreChecked) {
   // An empty name takes the default printer, or empties them all.
   Set(*store, 327, "");
   EXPECT_EQ(Fresh(356), "");
-  platform::SetDefaultPrinter("Label Writer");
+  platform::SetPrinterOverride(platform::PrinterSet{{"Laser", "Label Writer"}, "Label Writer"});
   Set(*store, 327, "");
   EXPECT_EQ(Fresh(7120), "Label Writer");
 }
