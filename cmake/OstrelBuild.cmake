@@ -6,7 +6,23 @@ if(OSTREL_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# Sources of a target compiled together in batches: headers are read and
+# inline code is generated once per batch instead of once per file. Names
+# private to a source file must therefore differ between the files of a
+# target.
+option(OSTREL_UNITY "Compile each target's sources in batches" OFF)
+set(CMAKE_UNITY_BUILD ${OSTREL_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+if(OSTREL_UNITY)
+  # In a batch every source file is included like a header, so GCC would take
+  # each file's own private types for a header's.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
+
 if(OSTREL_SANITIZE)
+  # Line tables are enough for the sanitizers' stack traces.
+  string(REGEX REPLACE "(^| )-g( |$)" " -g1 " CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
+  string(REGEX REPLACE "(^| )-g( |$)" " -g1 " CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -31,6 +47,11 @@ function(ostrel_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
                         Threads::Threads ${CMAKE_DL_LIBS})
+  if(OSTREL_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    # The test code itself is not optimised: it is most of what is compiled
+    # and little of what runs, and the sanitizers check it all the same.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   foreach(lib IN LISTS T_LOADS)
     string(TOUPPER ${lib} upper)
     add_dependencies(${name} ${lib})

@@ -17,9 +17,9 @@
 
 #include "datafiles/DPVFile.h"
 #include "datafiles/RDIFile.h"
-#include "lacslink/Sha256Key.h"
 #include "platform/text.h"
 #include "testing/dpv_cas.h"
+#include "testing/sha256.h"
 #include "testing/rdi_files.h"
 #include "testing/tempdir.h"
 
@@ -43,24 +43,12 @@ const std::vector<int>& Primaries() {
   return primaries;
 }
 
-testkit::Sha256Digest Digest(const void* data, std::size_t n) {
-  testkit::Sha256Digest d{};
-  LACSLink::Sha256OfShortText(n, data, d.data());
-  return d;
-}
-
 // The key of a ZIP+4 (not in the map) and a primary number of at most seven
 // digits, without letters or secondary.
 std::uint64_t Key(int zip, int addOn, int primary) {
   return ((static_cast<std::uint64_t>(zip) * 10000 + static_cast<std::uint64_t>(addOn)) * 10000000ull +
           static_cast<std::uint64_t>(primary)) *
          1000;
-}
-
-testkit::Sha256Digest KeyDigest(std::uint64_t key) {
-  std::uint8_t bytes[8];
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(key >> (56 - 8 * i));
-  return Digest(bytes, 8);
 }
 
 DF::DPVLookupInput Input(int zip, int addOn, int primary) {
@@ -82,7 +70,7 @@ struct OpenedFiles {
       for (int p : Primaries()) {
         testkit::DpvRecord r;
         r.zip = static_cast<std::uint32_t>(10000 + z);
-        r.digest = KeyDigest(Key(10000 + z, p / 10, p));
+        r.digest = testkit::KeyDigest(Key(10000 + z, p / 10, p));
         r.flags0 = 0x01;
         cas.records.push_back(r);
       }
@@ -94,7 +82,7 @@ struct OpenedFiles {
     std::vector<std::array<std::uint8_t, 32>> members;
     for (int i = 0; i < 100000; ++i) {
       const std::string text = std::to_string(100000000 + 2 * i);
-      members.push_back(Digest(text.data(), text.size()));
+      members.push_back(testkit::Sha256(text));
     }
     dir.WriteFile("RTS.hs9", testkit::WriteRdiFilter(1 << 20, members));
     dir.WriteFile("RTS.hs11", testkit::WriteRdiFilter(1 << 20, {}));
@@ -140,7 +128,7 @@ void BM_DpvRecordSearch(benchmark::State& state) {
   for (int i = 0; i < 4096; ++i) {
     const int zip = 10000 + (i * 13) % kZips;
     const int primary = Primaries()[static_cast<std::size_t>((i * 31) % kPerZip)];
-    digests.push_back(KeyDigest(Key(zip, primary / 10, primary)));
+    digests.push_back(testkit::KeyDigest(Key(zip, primary / 10, primary)));
     zip4s.push_back(static_cast<std::uint64_t>(zip) * 10000 + static_cast<std::uint64_t>(primary / 10));
   }
   std::size_t n = 0;

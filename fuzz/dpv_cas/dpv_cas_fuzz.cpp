@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "datafiles/DPVFile.h"
-#include "lacslink/Sha256Key.h"
 #include "platform/text.h"
 #include "testing/damage.h"
 #include "testing/dpv_cas.h"
+#include "testing/sha256.h"
 #include "testing/tempdir.h"
 
 namespace {
@@ -28,14 +28,6 @@ namespace DF = AddressMatching::DataFiles;
 
 // 12345-6789 with the primary numbers 100 and 200, and 200 APT 5.
 constexpr std::uint64_t kKeys[] = {1234567890000100000ull, 1234567890000200000ull, 1234567890002005000ull};
-
-testkit::Sha256Digest KeyDigest(std::uint64_t key) {
-  std::uint8_t bytes[8];
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(key >> (56 - 8 * i));
-  testkit::Sha256Digest digest{};
-  LACSLink::Sha256OfShortText(8, bytes, digest.data());
-  return digest;
-}
 
 struct Sample {
   testkit::WrittenDpvCas written;
@@ -50,7 +42,7 @@ Sample MakeSample(bool longRecords) {
   for (std::size_t i = 0; i < 3; ++i) {
     testkit::DpvRecord r;
     r.zip = 12345;
-    r.digest = KeyDigest(kKeys[i]);
+    r.digest = testkit::KeyDigest(kKeys[i]);
     r.flags0 = static_cast<std::uint8_t>(0x01 | (i == 0 ? 0x06 : 0));
     r.flags1 = flags1[i];
     r.code = static_cast<std::uint8_t>(i == 2 ? 6 : 0);
@@ -60,7 +52,7 @@ Sample MakeSample(bool longRecords) {
   for (std::uint32_t zip : {10001u, 23456u, 99950u}) {
     testkit::DpvRecord r;
     r.zip = zip;
-    r.digest = KeyDigest(zip);
+    r.digest = testkit::KeyDigest(zip);
     r.flags0 = 0x01;
     cas.records.push_back(r);
   }

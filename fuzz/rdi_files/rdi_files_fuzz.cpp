@@ -10,27 +10,21 @@
 #include <vector>
 
 #include "datafiles/RDIFile.h"
-#include "lacslink/Sha256Key.h"
 #include "platform/text.h"
 #include "testing/damage.h"
 #include "testing/rdi_files.h"
+#include "testing/sha256.h"
 #include "testing/tempdir.h"
 
 namespace {
 
 namespace DF = AddressMatching::DataFiles;
 
-std::array<std::uint8_t, 32> Digest(const std::string& text) {
-  std::array<std::uint8_t, 32> digest{};
-  LACSLink::Sha256OfShortText(text.size(), text.data(), digest.data());
-  return digest;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::vector<std::uint8_t> nine = testkit::WriteRdiFilter(256, {Digest("123456789")});
-  static const std::vector<std::uint8_t> eleven = testkit::WriteRdiFilter(512, {Digest("98765432101")});
+  static const std::vector<std::uint8_t> nine = testkit::WriteRdiFilter(256, {testkit::Sha256("123456789")});
+  static const std::vector<std::uint8_t> eleven = testkit::WriteRdiFilter(512, {testkit::Sha256("98765432101")});
   static const testkit::TempDir dir;
   const bool second = size > 0 && (data[0] & 2) != 0;
   const std::vector<std::size_t> regions = {0, 64, 128, 255, 511};

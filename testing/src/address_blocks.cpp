@@ -22,13 +22,12 @@ namespace testkit {
 
 namespace {
 
-constexpr std::uint32_t Bit(int b) { return 1u << b; }
-constexpr std::uint32_t kStateClass = Bit(13);
-constexpr std::uint32_t kSuffixClass = Bit(14);
-constexpr std::uint32_t kUnitClass = Bit(15);
-constexpr std::uint32_t kDirectionalClass = Bit(16);
-constexpr std::uint32_t kAliasClass = Bit(21);
-constexpr std::uint32_t kOrdinalClass = Bit(22);
+constexpr std::uint32_t kStateBit = 1u << 13;
+constexpr std::uint32_t kSuffixBit = 1u << 14;
+constexpr std::uint32_t kUnitBit = 1u << 15;
+constexpr std::uint32_t kDirectionalBit = 1u << 16;
+constexpr std::uint32_t kAliasBit = 1u << 21;
+constexpr std::uint32_t kOrdinalBit = 1u << 22;
 constexpr std::uint16_t kRepresentativeRole = 0x40;
 
 constexpr std::array<const char*, 11> kForms = {"street",     "unit",    "pmb",     "pobox",    "rural", "highway",
@@ -76,16 +75,16 @@ Vocabulary BuildVocabulary() {
   for (std::size_t id = 0; id < table.semanticEntries.size(); ++id) {
     const CasSemanticEntry& entry = table.semanticEntries[id];
     const std::uint32_t bits = entry.classBits;
-    if ((bits & kAliasClass) != 0 || entry.forms.empty()) continue;
+    if ((bits & kAliasBit) != 0 || entry.forms.empty()) continue;
     const Spellings s = SpellingsOf(entry);
-    if ((bits & kSuffixClass) != 0) v.suffixes.push_back(s);
-    if ((bits & kDirectionalClass) != 0) v.directionals.push_back(s);
-    if ((bits & kUnitClass) != 0) {
+    if ((bits & kSuffixBit) != 0) v.suffixes.push_back(s);
+    if ((bits & kDirectionalBit) != 0) v.directionals.push_back(s);
+    if ((bits & kUnitBit) != 0) {
       const bool sole = std::find(kSole.begin(), kSole.end(), static_cast<std::int32_t>(id)) != kSole.end();
       (sole ? v.soleDesignators : v.designators).push_back(s);
     }
-    if ((bits & kOrdinalClass) != 0) v.spelledOrdinals.push_back(s.word);
-    if ((bits & kStateClass) != 0 && (bits & (kSuffixClass | kUnitClass | kDirectionalClass)) == 0) {
+    if ((bits & kOrdinalBit) != 0) v.spelledOrdinals.push_back(s.word);
+    if ((bits & kStateBit) != 0 && (bits & (kSuffixBit | kUnitBit | kDirectionalBit)) == 0) {
       v.stateNames[s.abbreviation] = s.word;
     }
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "filehandling/OstrelCacheFile.h"
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -14,10 +15,11 @@ namespace {
 using ErrorHandling::CGenericError;
 using FileHandling::CFileAccess;
 using FileHandling::CFileLocation;
+using filetest::At;
 using FileHandling::COstrelAdvancedFile;
 using FileHandling::COstrelCacheFile;
 
-std::string CountingBytes(std::size_t length) {
+std::string SevenStepBytes(std::size_t length) {
   std::string s(length, '\0');
   for (std::size_t i = 0; i < length; ++i) s[i] = static_cast<char>((i * 7) & 0xFF);
   return s;
@@ -25,16 +27,10 @@ std::string CountingBytes(std::size_t length) {
 
 unsigned char ByteAt(std::size_t i) { return static_cast<unsigned char>((i * 7) & 0xFF); }
 
-CFileLocation At(const std::string& path) {
-  CFileLocation location;
-  location.SetFullPath(platform::NarrowToWide(path));
-  return location;
-}
-
 class CacheFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path = dir.WriteFile("c.bin", CountingBytes(1000));
+    path = dir.WriteFile("c.bin", SevenStepBytes(1000));
     ASSERT_FALSE(file.Open(At(path), FileHandling::kReadAccess).IsError());
   }
   // Replaces the file's bytes under the cache, so that a read that reaches

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "errorhandling/ResultCodes.h"
 #include "filehandling/OstrelFile.h"
 #include "platform/errors.h"
@@ -21,6 +22,7 @@ namespace {
 using ErrorHandling::CGenericError;
 using FileHandling::CFileAccess;
 using FileHandling::CFileLocation;
+using filetest::At;
 using FileHandling::COstrelFile;
 using FileHandling::COstrelFileSegment;
 
@@ -29,12 +31,6 @@ std::string CountingBytes(std::size_t length) {
   std::string s(length, '\0');
   for (std::size_t i = 0; i < length; ++i) s[i] = static_cast<char>(i & 0xFF);
   return s;
-}
-
-CFileLocation At(const std::string& path) {
-  CFileLocation location;
-  location.SetFullPath(platform::NarrowToWide(path));
-  return location;
 }
 
 CFileAccess Access(bool read, bool write, bool create = false, bool truncate = false) {

@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "testing/datafile.h"
+#include "testing/sha256.h"
 
 namespace testkit {
-
-using Sha256Digest = std::array<std::uint8_t, 32>;
 
 struct DpvRecord {
   std::uint32_t zip = 0;  // the five-digit ZIP Code of its block

@@ -2,15 +2,15 @@
 
 #include <exception>
 
+#include "platform/ascii.h"
+#include "platform/text.h"
+
+namespace ascii = platform::ascii;
+
 namespace {
 
 // Character classes of the classic locale.
 bool IsUpperVowel(char c) { return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U'; }
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsPunct(char c) {
-  return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
-}
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 char ClassDigit(char c) {
   switch (c) {
@@ -40,8 +40,8 @@ std::string NormaliseWord(std::string_view text) {
     std::string word;
     word.reserve(text.size());
     for (char c : text) {
-      const char u = Upper(c);
-      if (IsUpperVowel(u) || IsWhite(u) || IsPunct(u)) continue;
+      const char u = platform::ToUpperAscii(c);
+      if (IsUpperVowel(u) || ascii::IsSpace(u) || ascii::IsPunctuation(u)) continue;
       word += u;
     }
     return word;

@@ -4,8 +4,11 @@
 #include <array>
 
 #include "generalcode/RecordFieldNames.h"
+#include "platform/ascii.h"
 #include "platform/printers.h"
 #include "platform/text.h"
+
+namespace ascii = platform::ascii;
 
 namespace {
 
@@ -31,14 +34,6 @@ constexpr std::array engineFilledFields{
     FLD_ZIP_PLUS4, FLD_IS_FIVE_DIGIT_CODED, FLD_CASS_ORIG_DP};
 static_assert(engineFilledFields.size() == 84);
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool AllDigits(const std::string& s, std::size_t first, std::size_t count) {
-  for (std::size_t i = first; i < first + count; ++i) {
-    if (!IsDigit(s[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -78,7 +73,7 @@ void NormalizeZipText(platform::CString& text) {
   if (text.IsEmpty()) return;
   text.TrimRight();
   std::string& s = text.str();
-  if (s.size() < 5 || !AllDigits(s, 0, 5)) {
+  if (s.size() < 5 || !ascii::AllDigits(std::string_view(s).substr(0, 5))) {
     s.clear();
     return;
   }
@@ -86,7 +81,7 @@ void NormalizeZipText(platform::CString& text) {
   while (end < s.size() && (s[end] == ' ' || s[end] == '-')) ++end;
   s.erase(5, end - 5);
   if (s.size() == 5) return;
-  if (s.size() == 9 && AllDigits(s, 5, 4)) {
+  if (s.size() == 9 && ascii::AllDigits(std::string_view(s).substr(5, 4))) {
     s.insert(5, 1, '-');
     return;
   }

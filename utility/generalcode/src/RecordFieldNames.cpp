@@ -3,6 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
+
 namespace {
 
 struct FieldRow {
@@ -32,7 +36,6 @@ constexpr bool RowsAreValid() {
 }
 static_assert(RowsAreValid(), "field ids must be unique and below LAST_FIELD_INDEX");
 
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 const FieldRow* RowOfId(std::int32_t id) {
   for (const FieldRow& row : fieldRows) {
@@ -48,7 +51,7 @@ std::int32_t RecordFieldIdFromName(const platform::CString& name) {
   text.Trim();
   const std::string& s = text.str();
   bool allDigits = true;
-  for (char c : s) allDigits = allDigits && IsDecimalDigit(c);
+  for (char c : s) allDigits = allDigits && ascii::IsDigit(c);
   if (allDigits) {
     // Leading zeros are allowed; anything above the largest id is no field.
     std::int32_t id = 0;

@@ -4,18 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
+
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-bool IsAllWhite(const std::string& s) {
-  for (char c : s) {
-    if (!IsWhite(c)) return false;
-  }
-  return true;
-}
 
 template <typename Pred>
 bool Any(const platform::CString& text, Pred pred) {
@@ -51,41 +45,41 @@ int DecimalValue(bool negative, const std::string& digits) {
 int CStringToInt(const platform::CString& text) {
   const std::string& s = text.str();
   std::size_t i = 0;
-  while (i < s.size() && IsWhite(s[i])) ++i;
+  while (i < s.size() && ascii::IsSpace(s[i])) ++i;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
     negative = s[i] == '-';
     ++i;
   }
   std::size_t end = i;
-  while (end < s.size() && IsDigit(s[end])) ++end;
+  while (end < s.size() && ascii::IsDigit(s[end])) ++end;
   return DecimalValue(negative, s.substr(i, end - i));
 }
 
 void CStringAssignInt(platform::CString& text, int value) { text = std::to_string(value); }
 
-bool ContainsDigit(const platform::CString& text) { return Any(text, IsDigit); }
-bool ContainsAlpha(const platform::CString& text) { return Any(text, IsAlpha); }
+bool ContainsDigit(const platform::CString& text) { return Any(text, ascii::IsDigit); }
+bool ContainsAlpha(const platform::CString& text) { return Any(text, ascii::IsLetter); }
 
 bool IsDigitAt(const platform::CString& text, int position) {
-  return position >= 0 && position < text.GetLength() && IsDigit(text.str()[position]);
+  return position >= 0 && position < text.GetLength() && ascii::IsDigit(text.str()[position]);
 }
 
 bool IsAlphaAt(const platform::CString& text, int position) {
-  return position >= 0 && position < text.GetLength() && IsAlpha(text.str()[position]);
+  return position >= 0 && position < text.GetLength() && ascii::IsLetter(text.str()[position]);
 }
 
-bool IsAllDigits(const platform::CString& text) { return All(text, IsDigit); }
-bool IsAllAlpha(const platform::CString& text) { return All(text, IsAlpha); }
+bool IsAllDigits(const platform::CString& text) { return All(text, ascii::IsDigit); }
+bool IsAllAlpha(const platform::CString& text) { return All(text, ascii::IsLetter); }
 bool IsAllAlnum(const platform::CString& text) {
-  return All(text, [](char c) { return IsDigit(c) || IsAlpha(c); });
+  return All(text, [](char c) { return ascii::IsDigit(c) || ascii::IsLetter(c); });
 }
 
 bool IsNumberWithLetterSuffix(const platform::CString& text) {
   const std::string& s = text.str();
-  if (s.size() < 2 || !IsAlpha(s.back())) return false;
+  if (s.size() < 2 || !ascii::IsLetter(s.back())) return false;
   for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-    if (!IsDigit(s[i])) return false;
+    if (!ascii::IsDigit(s[i])) return false;
   }
   return true;
 }
@@ -102,17 +96,17 @@ int FindWholeWord(const platform::CString& text, const platform::CString& word, 
   const int found = text.Find(word.GetString(), start);
   if (found < 0) return -1;
   const std::string& s = text.str();
-  if (found > 0 && !IsWhite(s[found - 1])) return -1;
+  if (found > 0 && !ascii::IsSpace(s[found - 1])) return -1;
   const std::size_t after = static_cast<std::size_t>(found) + word.str().size();
-  if (after < s.size() && !IsWhite(s[after])) return -1;
+  if (after < s.size() && !ascii::IsSpace(s[after])) return -1;
   return found;
 }
 
 void AppendWordWithSpace(platform::CString& text, const platform::CString& word) {
-  if (IsAllWhite(word.str())) return;
+  if (ascii::AllSpace(word.str())) return;
   platform::CString trimmed(word);
   trimmed.TrimLeft();
-  if (IsAllWhite(text.str())) {
+  if (ascii::AllSpace(text.str())) {
     text = trimmed;
     return;
   }
@@ -156,7 +150,7 @@ bool SplitLeadingNumber(const platform::CString& text, int& number, platform::CS
   const bool negative = s[0] == '-';
   const std::size_t digitsStart = negative ? 1 : 0;
   std::size_t end = digitsStart;
-  while (end < s.size() && IsDigit(s[end])) ++end;
+  while (end < s.size() && ascii::IsDigit(s[end])) ++end;
   const bool found = end > digitsStart;
   if (!found) end = 0;  // a "-" without digits is not part of a number
   number = found ? DecimalValue(negative, s.substr(digitsStart, end - digitsStart)) : 0;

@@ -39,12 +39,12 @@ auto Wrapped(const char* prefix, F convert) -> decltype(convert()) {
 }
 
 template <typename Unit>
-bool IsWhite(Unit c) {
+bool IsWhiteUnit(Unit c) {
   return c == Unit(' ') || (c >= Unit('\t') && c <= Unit('\r'));
 }
 
 template <typename Unit>
-bool IsDigit(Unit c) {
+bool IsDigitUnit(Unit c) {
   return c >= Unit('0') && c <= Unit('9');
 }
 
@@ -58,7 +58,7 @@ struct IntegerText {
 template <typename Unit>
 IntegerText ReadIntegerText(std::basic_string_view<Unit> text) {
   std::size_t i = 0;
-  while (i < text.size() && IsWhite(text[i])) ++i;
+  while (i < text.size() && IsWhiteUnit(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == Unit('+') || text[i] == Unit('-'))) {
     negative = text[i] == Unit('-');
@@ -67,7 +67,7 @@ IntegerText ReadIntegerText(std::basic_string_view<Unit> text) {
   const std::size_t digitsStart = i;
   std::int64_t magnitude = 0;
   bool overflow = false;
-  while (i < text.size() && IsDigit(text[i])) {
+  while (i < text.size() && IsDigitUnit(text[i])) {
     if (!overflow) {
       magnitude = magnitude * 10 + static_cast<std::int64_t>(text[i] - Unit('0'));
       overflow = magnitude > static_cast<std::int64_t>(INT_MAX) + 1;

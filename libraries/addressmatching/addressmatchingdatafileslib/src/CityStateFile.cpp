@@ -23,8 +23,8 @@ constexpr std::int32_t kStateIds[] = {
     1746, 1747, 1761, 1804, 1815, 1816, 1817, 1818, 1819, 1827, 1828, 1850, 1851, 1871, 1898, 1932,
     2066, 2162, 2265, 2266, 2389, 2396, 2489, 2503, 2518, 2519, 2541, 2553, 2563, 2577};
 
-constexpr std::int32_t kZipCodes = 100000;
-constexpr std::int64_t kZipEntrySize = 10;
+constexpr std::int32_t kCityStateZipCodes = 100000;
+constexpr std::int64_t kCityStateZipEntrySize = 10;
 constexpr std::int64_t kZip2EntrySize = 6;
 constexpr std::int64_t kCityZipEntrySize = 10;
 constexpr std::int64_t kStateEntrySize = 11;
@@ -196,9 +196,9 @@ CGenericError CCityStateFileInterface::Load() {
     }
     const std::int64_t body = section.length - steps[i].headerSize;
     if (&section == &zip_) {
-      if (body < kZipCodes * kZipEntrySize) return AddressFileCorruptError();
+      if (body < kCityStateZipCodes * kCityStateZipEntrySize) return AddressFileCorruptError();
       try {
-        zipTable_.assign(static_cast<std::size_t>(kZipCodes * kZipEntrySize), 0);
+        zipTable_.assign(static_cast<std::size_t>(kCityStateZipCodes * kCityStateZipEntrySize), 0);
       } catch (const std::bad_alloc&) {
         return AddressFileOutOfMemoryError();
       }
@@ -328,8 +328,8 @@ std::vector<CCityStateFileInterface::LetterGroup> CCityStateFileInterface::State
 }
 
 bool CCityStateFileInterface::GetZipRecord(std::int32_t zip, CityStateZipRecord& out) {
-  if (!loaded_ || zip < 0 || zip >= kZipCodes) return false;
-  const std::uint8_t* e = zipTable_.data() + zip * kZipEntrySize;
+  if (!loaded_ || zip < 0 || zip >= kCityStateZipCodes) return false;
+  const std::uint8_t* e = zipTable_.data() + zip * kCityStateZipEntrySize;
   const std::uint16_t code = platform::LoadU16LE(e);
   if (code == 0xFFFF) return false;
   out.financeCode = code;
@@ -345,8 +345,8 @@ bool CCityStateFileInterface::GetZipRecord(std::int32_t zip, CityStateZipRecord&
 std::int32_t CCityStateFileInterface::GetZipValue(std::int32_t zip) {
   if (!loaded_) return -1;
   if (zip > 99999) zip /= 10000;
-  if (zip < 0 || zip >= kZipCodes) return -1;
-  const std::uint8_t* e = zipTable_.data() + zip * kZipEntrySize;
+  if (zip < 0 || zip >= kCityStateZipCodes) return -1;
+  const std::uint8_t* e = zipTable_.data() + zip * kCityStateZipEntrySize;
   if (platform::LoadU16LE(e) == 0xFFFF) return -1;
   return platform::LoadU16LE(e + 6);
 }

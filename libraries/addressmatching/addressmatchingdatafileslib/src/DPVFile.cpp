@@ -33,7 +33,6 @@ namespace ErrorType = ErrorHandling::ErrorType;
 
 namespace {
 
-constexpr std::uint32_t kHeadSize = 20;
 constexpr std::uint32_t kDpvcDataStart = 36;
 constexpr std::uint32_t kMapEntrySize = 6;
 constexpr std::uint32_t kMapBucketSize = 6;
@@ -89,9 +88,9 @@ void DPVFileHeader::Read(const FileHandling::CFileLocation& location, const std:
   const CGenericError opened = file_.Open(location, FileHandling::kReadAccess);
   if (opened.IsError()) throw opened;
   const std::uint64_t size = file_.GetSize();
-  std::uint8_t head[kHeadSize];
+  std::uint8_t head[CDataFileHeader::kSize];
   SeekOrRaise(file_, 0);
-  if (file_.Read(head, kHeadSize) != kHeadSize) RaiseInvalidVersion();
+  if (file_.Read(head, CDataFileHeader::kSize) != CDataFileHeader::kSize) RaiseInvalidVersion();
   CDataFileHeader decoded;
   decoded.Decode(head, true);
   if (decoded.HasKind("DPVC")) {

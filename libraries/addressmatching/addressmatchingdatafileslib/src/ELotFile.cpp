@@ -17,7 +17,7 @@ namespace ResultCode = ErrorHandling::ResultCode;
 namespace {
 
 constexpr std::uint32_t kTableStart = 24;  // the head and the offset T
-constexpr std::uint32_t kZipEntrySize = 10;
+constexpr std::uint32_t kELotZipEntrySize = 10;
 constexpr std::uint32_t kRangeEntrySize = 6;
 constexpr std::uint32_t kPointEntrySize = 3;
 constexpr std::uint16_t kAddOnEntry = 0x8000;
@@ -105,12 +105,12 @@ CGenericError CELotFileInterface::Load(std::int32_t version) {
     const std::uint64_t size = file_.GetSize();
     if (tableOffset < kTableStart || tableOffset > size) RaiseCorrupted();
     FileHandling::SeekOrRaise(file_, tableOffset);
-    const std::uint64_t count = (size - tableOffset) / kZipEntrySize;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kZipEntrySize));
+    const std::uint64_t count = (size - tableOffset) / kELotZipEntrySize;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kELotZipEntrySize));
     if (!bytes.empty()) FileHandling::ReadFixedRecord(file_, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     std::vector<ZipEntry> zips(kZipSlots);
     for (std::uint64_t i = 0; i < count; ++i) {
-      const std::uint8_t* e = bytes.data() + i * kZipEntrySize;
+      const std::uint8_t* e = bytes.data() + i * kELotZipEntrySize;
       const std::uint32_t zip = platform::LoadU32LE(e);
       ZipEntry entry{platform::LoadU32LE(e + 4), platform::LoadU16LE(e + 8)};
       // Every ZIP Code needs a slot, and route lists lie between the head

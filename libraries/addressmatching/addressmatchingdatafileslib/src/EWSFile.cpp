@@ -1,5 +1,7 @@
 #include "datafiles/EWSFile.h"
 
+#include "datafiles/DataFileHeader.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -18,8 +20,7 @@ namespace ResultCode = ErrorHandling::ResultCode;
 
 namespace {
 
-constexpr std::uint32_t kHeadSize = 20;
-constexpr std::size_t kZipCodes = 100000;
+constexpr std::size_t kEwsZipCodes = 100000;
 
 CGenericError Corrupt(const char* message) {
   return CGenericError::CGenericErrorWithTextAndCode(ErrorType::DataFileCorrupt, message, ResultCode::DatafileCorrupt);
@@ -50,7 +51,7 @@ std::string Field(const std::uint8_t* line, std::size_t at, std::size_t width) {
 
 }  // namespace
 
-CEWSFile::CEWSFile() : tables_(kZipCodes) {}
+CEWSFile::CEWSFile() : tables_(kEwsZipCodes) {}
 
 void CEWSFile::Release() {
   for (auto& table : tables_) table.reset();
@@ -85,15 +86,15 @@ CGenericError CEWSFile::Open(const CFileLocation& location, const ISemanticKeyNo
     if (size > 0xFFFFFFFFull) return Corrupt("The EWS file is corrupted.");
     file.AddCachedPart(0, static_cast<std::uint32_t>(size));
 
-    std::uint8_t head[kHeadSize];
-    if (size < kHeadSize || file.Read(head, kHeadSize) != kHeadSize || platform::LoadU32LE(head + 12) != size) {
+    std::uint8_t head[CDataFileHeader::kSize];
+    if (size < CDataFileHeader::kSize || file.Read(head, CDataFileHeader::kSize) != CDataFileHeader::kSize || platform::LoadU32LE(head + 12) != size) {
       return Corrupt("The Jevra Software EWS header has been corrupted or is not present.");
     }
     std::uint8_t line[kLineSize];
-    if (size - kHeadSize < 2 * kLineSize || file.Read(line, kLineSize) != kLineSize || !EndsLine(line)) {
+    if (size - CDataFileHeader::kSize < 2 * kLineSize || file.Read(line, kLineSize) != kLineSize || !EndsLine(line)) {
       return Corrupt("The EWS header is corrupted.");
     }
-    for (std::uint64_t left = size - kHeadSize - kLineSize; left >= kLineSize; left -= kLineSize) {
+    for (std::uint64_t left = size - CDataFileHeader::kSize - kLineSize; left >= kLineSize; left -= kLineSize) {
       FileHandling::ReadFixedRecord(file, line, kLineSize);
       const std::int32_t zip = LineZip(line);
       if (zip < 0 || !EndsLine(line)) {

@@ -20,9 +20,9 @@ namespace ResultCode = ErrorHandling::ResultCode;
 
 namespace {
 
-constexpr std::int32_t kZipCodes = 100000;
+constexpr std::int32_t kPlus4ZipCodes = 100000;
 constexpr std::uint32_t kZipTableEntrySize = 6;
-constexpr std::uint32_t kZipEntrySize = 6;
+constexpr std::uint32_t kUzipEntrySize = 6;
 constexpr std::uint32_t kFinanceEntrySize = 12;
 constexpr std::uint32_t kZipDirectoryEntrySize = 6;
 constexpr std::uint32_t kStreetIndexEntrySize = 8;
@@ -252,7 +252,7 @@ CGenericError CPlus4FileInterface::LoadArea(std::int32_t) {
   try {
     table.resize(std::size_t{fincHeader_.count} * kFinanceEntrySize);
     finance_.resize(fincHeader_.count);
-    zipTable_.resize(kZipCodes + 1);
+    zipTable_.resize(kPlus4ZipCodes + 1);
   } catch (const std::bad_alloc&) {
     finance_.clear();
     return AddressFileOutOfMemoryError();
@@ -263,7 +263,7 @@ CGenericError CPlus4FileInterface::LoadArea(std::int32_t) {
     finance_[i] = {platform::LoadI32LE(e), platform::LoadI32LE(e + 4), platform::LoadI32LE(e + 8)};
   }
 
-  constexpr std::int64_t kZipTableBytes = std::int64_t{kZipCodes} * kZipTableEntrySize;
+  constexpr std::int64_t kZipTableBytes = std::int64_t{kPlus4ZipCodes} * kZipTableEntrySize;
   if (std::int64_t{header_.uzipOffset} + CDataSectionHeader::kCountedSize + kZipTableBytes > areaLength) {
     return AddressFileCorruptError();
   }
@@ -276,7 +276,7 @@ CGenericError CPlus4FileInterface::LoadArea(std::int32_t) {
   }
   std::vector<std::uint8_t> zips(static_cast<std::size_t>(kZipTableBytes));
   FileHandling::ReadFixedRecord(file_, zips.data(), static_cast<std::uint32_t>(zips.size()));
-  for (std::int32_t z = 0; z < kZipCodes; ++z) {
+  for (std::int32_t z = 0; z < kPlus4ZipCodes; ++z) {
     const std::uint8_t* e = zips.data() + std::size_t{kZipTableEntrySize} * static_cast<std::size_t>(z);
     zipTable_[static_cast<std::size_t>(z)] = {platform::LoadI32LE(e), platform::LoadU16LE(e + 4)};
   }
@@ -338,8 +338,8 @@ CFinanceInfo CPlus4FileInterface::FindFinanceInfo(const CFinanceKeyEntry& key) {
 
 CScratchBlock CPlus4FileInterface::ReadZipEntries(std::int32_t offset, std::uint32_t count) {
   Check(count <= uzipHeader_.count && offset >= 0 &&
-        std::int64_t{offset} + std::int64_t{count} * kZipEntrySize <= std::int64_t{uzipHeader_.length});
-  return ReadIntoScratch(ZipEntries, std::int64_t{header_.uzipOffset} + offset, std::int64_t{count} * kZipEntrySize);
+        std::int64_t{offset} + std::int64_t{count} * kUzipEntrySize <= std::int64_t{uzipHeader_.length});
+  return ReadIntoScratch(ZipEntries, std::int64_t{header_.uzipOffset} + offset, std::int64_t{count} * kUzipEntrySize);
 }
 
 CScratchBlock CPlus4FileInterface::ReadZipDirectoryEntry(std::int32_t reference, CFinanceInfo& info) {
@@ -557,13 +557,13 @@ void CPlus4FileInterface::VisitZipPlus4Records(CLocationMinusKey location, CPlus
 }
 
 bool CPlus4FileInterface::FindZipPlus4Record(std::int32_t zip, std::int32_t addOn, CPlus4Data& out, bool matchAddOn) {
-  if (!loaded_ || zip < 0 || zip >= kZipCodes) return false;
+  if (!loaded_ || zip < 0 || zip >= kPlus4ZipCodes) return false;
   const ZipTableEntry& zipEntry = zipTable_[static_cast<std::size_t>(zip)];
   if (zipEntry.count == 0 || (zipEntry.offset == -1 && zipEntry.count == 0xFFFF)) return false;
   const CScratchBlock entries = ReadZipEntries(zipEntry.offset, zipEntry.count);
   CUniqueZipPlus4Filter unique(addOn, matchAddOn);
   for (std::uint32_t n = 0; n < zipEntry.count; ++n) {
-    const std::uint8_t* e = entries.data() + n * kZipEntrySize;
+    const std::uint8_t* e = entries.data() + n * kUzipEntrySize;
     const std::uint16_t code = platform::LoadU16LE(e);
     const std::uint16_t index = platform::LoadU16LE(e + 2);
     const std::int32_t count = e[4];

@@ -18,7 +18,6 @@ using AddressMatching::DataFiles::StateIndexFromId;
 using AddressMatching::DataTypes::CPhoneticKey;
 using ErrorHandling::CGenericError;
 
-constexpr std::int32_t kCorrupt = static_cast<std::int32_t>(0x8004040Eu);
 
 CNormStringKeyList Ids(const std::vector<std::int32_t>& ids) {
   CNormStringKeyList l;

@@ -7,12 +7,15 @@
 #include <functional>
 #include <random>
 
+#include "ReaderTestSupport.h"
 #include "AddressCasSample.h"
 #include "datafiles/DPVFile.h"
 #include "testing/dpv_cas.h"
 #include "testing/tempdir.h"
 
 namespace {
+
+using readertest::kCorrupt;
 
 namespace DF = AddressMatching::DataFiles;
 using DF::CDPVFileInterface;
@@ -21,7 +24,6 @@ using DF::DPVDigest;
 using ErrorHandling::CGenericError;
 
 constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80004005u);
-constexpr std::int32_t kCorrupt = static_cast<std::int32_t>(0x8004040Eu);
 
 // A digest whose first eight bytes are the value, the rest from the seed.
 DPVDigest MakeDigest(std::uint64_t value, std::uint8_t seed = 0x5A) {

@@ -10,8 +10,8 @@
 
 #include "AddressCasSample.h"
 #include "datafiles/DPVFile.h"
-#include "lacslink/Sha256Key.h"
 #include "testing/dpv_cas.h"
+#include "testing/sha256.h"
 #include "testing/tempdir.h"
 
 namespace {
@@ -21,16 +21,6 @@ using DF::CDPVFileInterface;
 using DF::CDSFFileInterface;
 using DF::DPVLookupInput;
 using DF::DPVLookupResult;
-
-// The digest under which a key's record is stored: SHA-256 of its eight
-// bytes, most significant first.
-testkit::Sha256Digest KeyDigest(std::uint64_t key) {
-  std::uint8_t bytes[8];
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(key >> (56 - 8 * i));
-  testkit::Sha256Digest digest{};
-  LACSLink::Sha256OfShortText(8, bytes, digest.data());
-  return digest;
-}
 
 // Keys of ZIP+4 12345-6789 (not in the map, so its add-on stays 6789): the
 // 16 digits 12345, 6789 and the last seven digits of primary, designator and
@@ -49,7 +39,7 @@ testkit::DpvRecord Record(std::uint64_t key, std::uint8_t flags0, std::uint8_t f
                           std::uint8_t count = 0, std::uint32_t zip = 12345) {
   testkit::DpvRecord r;
   r.zip = zip;
-  r.digest = KeyDigest(key);
+  r.digest = testkit::KeyDigest(key);
   r.flags0 = flags0;
   r.flags1 = flags1;
   r.code = code;

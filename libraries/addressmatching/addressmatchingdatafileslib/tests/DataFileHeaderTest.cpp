@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ReaderTestSupport.h"
 #include "datafiles/DataFileHeader.h"
 #include "errorhandling/ResultCodes.h"
 #include "platform/clock.h"
@@ -16,11 +17,13 @@
 
 namespace {
 
+using readertest::Date;
+
 using namespace AddressMatching::DataFiles;
 using ErrorHandling::CGenericError;
 
 template <typename F>
-CGenericError Raised(F&& f) {
+CGenericError RaisedError(F&& f) {
   return testkit::Raised<CGenericError>(f);
 }
 
@@ -35,13 +38,6 @@ platform::HRESULT ComErrorOf(F&& f) {
   return 0;
 }
 
-CDataFileDate Date(int year, int month, int day) {
-  CDataFileDate d;
-  d.year = year;
-  d.month = month;
-  d.day = day;
-  return d;
-}
 
 TEST(DataFileDateTest, PackedBytesRoundTrip) {
   const std::uint8_t bytes[4] = {0xDA, 0x07, 0x0C, 0x1F};
@@ -159,7 +155,7 @@ TEST_F(HeaderFileTest, TruncatedHeadsAreCorruptFiles) {
   testkit::ByteWriter cut;
   cut.Bytes(w.str().substr(0, 18));
   CDataFileHeader head;
-  const CGenericError e = Raised([&] { head.Read(Open(cut)); });
+  const CGenericError e = RaisedError([&] { head.Read(Open(cut)); });
   EXPECT_EQ(e.type, 8);
   EXPECT_EQ(e.code, ErrorHandling::ResultCode::DatafileCorrupt);
   ASSERT_FALSE(file.SeekToStart().IsError());
@@ -216,7 +212,7 @@ TEST_F(HeaderFileTest, PrefixesCutShortAreCorruptFiles) {
     testkit::ByteWriter cut;
     cut.Bytes(w.str().substr(0, c.keep));
     CDataFilePrefix prefix;
-    const CGenericError e = Raised([&] { ReadDataFilePrefix(Open(cut), prefix); });
+    const CGenericError e = RaisedError([&] { ReadDataFilePrefix(Open(cut), prefix); });
     EXPECT_EQ(e.type, 8) << c.version << " " << c.keep;
     EXPECT_EQ(e.code, ErrorHandling::ResultCode::DatafileCorrupt);
   }
@@ -244,7 +240,7 @@ TEST_F(HeaderFileTest, SectionHeadersInBothForms) {
   EXPECT_TRUE(header.HasName("URB "));
   EXPECT_EQ(header.length, 16u);
   EXPECT_EQ(header.count, 0u);
-  EXPECT_EQ(Raised([&] { header.Read(f); }).code, ErrorHandling::ResultCode::DatafileCorrupt);
+  EXPECT_EQ(RaisedError([&] { header.Read(f); }).code, ErrorHandling::ResultCode::DatafileCorrupt);
 
   header.Init();
   EXPECT_TRUE(header.HasSignature());

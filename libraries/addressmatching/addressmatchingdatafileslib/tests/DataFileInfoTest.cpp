@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ReaderTestSupport.h"
 #include "datafiles/DataFileInfo.h"
 #include "errorhandling/ResultCodes.h"
 #include "filehandling/PathHelpers.h"
@@ -16,6 +17,10 @@
 
 namespace {
 
+using readertest::kEngineKey;
+
+using readertest::Date;
+
 using namespace DataFileInfo;
 using AddressMatching::DataFiles::CDataFileDate;
 using AddressMatching::DataFiles::CDataFileHeader;
@@ -24,7 +29,6 @@ using ErrorHandling::CGenericError;
 using FileHandling::CFileLocation;
 namespace ResultCode = ErrorHandling::ResultCode;
 
-constexpr const char* kEngineKey = "SOFTWARE\\Ostrel Software\\Vokra";
 
 // A data file whose prefix gives its dates and its own length.
 std::string DataFileBytes(const std::string& kind, testkit::PackedDate data, testkit::PackedDate release,
@@ -36,13 +40,6 @@ std::string DataFileBytes(const std::string& kind, testkit::PackedDate data, tes
   return w.str();
 }
 
-CDataFileDate Date(int year, int month, int day) {
-  CDataFileDate d;
-  d.year = year;
-  d.month = month;
-  d.day = day;
-  return d;
-}
 
 CFileLocation At(const std::string& path) {
   CFileLocation l;

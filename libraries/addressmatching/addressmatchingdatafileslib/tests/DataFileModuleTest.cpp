@@ -8,20 +8,23 @@
 #include <functional>
 #include <stdexcept>
 
+#include "ReaderTestSupport.h"
 #include "AddressCasSample.h"
 #include "SemanticTableDouble.h"
 #include "datafiles/DataFileModule.h"
 #include "generalcode/ConfigAccess.h"
 #include "generalcode/ConfigurationBuilder.h"
-#include "lacslink/Sha256Key.h"
 #include "testing/dpv_cas.h"
 #include "testing/elot_cas.h"
 #include "testing/environment.h"
 #include "testing/ews_cas.h"
 #include "testing/rdi_files.h"
+#include "testing/sha256.h"
 #include "testing/tempdir.h"
 
 namespace {
+
+using readertest::kNotFound;
 
 namespace DF = AddressMatching::DataFiles;
 namespace FileIDs = DataFileInfo::FileIDs;
@@ -32,23 +35,10 @@ using FileHandling::CFileLocation;
 
 constexpr std::int32_t kOlder = static_cast<std::int32_t>(0x80040410u);
 constexpr std::int32_t kNewer = static_cast<std::int32_t>(0x80040411u);
-constexpr std::int32_t kNotFound = static_cast<std::int32_t>(0x8004040Du);
 
 // The delivery-point key of 12345-6789, primary number 100 (see the lookup
 // tests for how keys are made).
-constexpr std::uint64_t kKey100 = 1234567890000100000ull;
-
-testkit::Sha256Digest Digest(const void* data, std::size_t n) {
-  testkit::Sha256Digest d{};
-  LACSLink::Sha256OfShortText(n, data, d.data());
-  return d;
-}
-
-testkit::Sha256Digest KeyDigest(std::uint64_t key) {
-  std::uint8_t bytes[8];
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(key >> (56 - 8 * i));
-  return Digest(bytes, 8);
-}
+constexpr std::uint64_t kDeliveryPointKey = 1234567890000100000ull;
 
 struct Dates {
   testkit::PackedDate address{2024, 5, 1};
@@ -65,7 +55,7 @@ void WriteDataSet(const testkit::TempDir& dir, const std::string& folder, const 
 
   testkit::DpvRecord record;
   record.zip = 12345;
-  record.digest = KeyDigest(kKey100);
+  record.digest = testkit::KeyDigest(kDeliveryPointKey);
   record.flags0 = 0x01;
   testkit::DpvCas dpv;
   dpv.year = dates.dpv.year;
@@ -92,8 +82,8 @@ void WriteDataSet(const testkit::TempDir& dir, const std::string& folder, const 
   eLot.zips = {{12345, {{"C001", {range}}}}};
   dir.WriteFile(folder + "/ELot.cas", testkit::WriteELotCas(eLot).bytes);
 
-  dir.WriteFile(folder + "/RTS.hs9", testkit::WriteRdiFilter(1024, {Digest("123451001", 9)}));
-  dir.WriteFile(folder + "/RTS.hs11", testkit::WriteRdiFilter(1024, {Digest("12345100201", 11)}));
+  dir.WriteFile(folder + "/RTS.hs9", testkit::WriteRdiFilter(1024, {testkit::Sha256("123451001")}));
+  dir.WriteFile(folder + "/RTS.hs11", testkit::WriteRdiFilter(1024, {testkit::Sha256("12345100201")}));
   dir.WriteFile(folder + "/EWS.cas", testkit::WriteEwsCas({{"12345", "N", "MAIN", "ST", ""}}));
 }
 

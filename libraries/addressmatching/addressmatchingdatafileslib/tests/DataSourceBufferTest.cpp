@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "ReaderTestSupport.h"
 #include "datafiles/DataSourceBuffer.h"
 #include "testing/bytes.h"
 
@@ -11,17 +12,6 @@ namespace {
 
 using AddressMatching::DataFiles::CDataSourceBuffer;
 using ErrorHandling::CGenericError;
-
-// Runs f and returns the CGenericError it raises (type 0 when none).
-template <typename F>
-CGenericError Raised(F f) {
-  try {
-    f();
-  } catch (const CGenericError& e) {
-    return e;
-  }
-  return CGenericError();
-}
 
 TEST(DataSourceBufferTest, OpenRefusesNullSecondOpenAndEmptyData) {
   CDataSourceBuffer b;
@@ -41,14 +31,14 @@ TEST(DataSourceBufferTest, OpenRefusesNullSecondOpenAndEmptyData) {
   EXPECT_EQ(e.message, "End of File.");
   // A failed open leaves nothing to read: no phantom bits from an unset byte.
   EXPECT_FALSE(b.IsOpen());
-  EXPECT_EQ(Raised([&] { b.ReadBit(); }).message, "Missing Buffer");
+  EXPECT_EQ(readertest::RaisedBy([&] { b.ReadBit(); }).message, "Missing Buffer");
   EXPECT_FALSE(b.Open(data, sizeof data).IsError());
 }
 
 TEST(DataSourceBufferTest, ReadsWithoutABufferRaiseMissingBuffer) {
   CDataSourceBuffer b;
-  for (const CGenericError& e : {Raised([&] { b.ReadBit(); }), Raised([&] { b.ReadBits(3); }),
-                                 Raised([&] { b.ReadByte(); })}) {
+  for (const CGenericError& e : {readertest::RaisedBy([&] { b.ReadBit(); }), readertest::RaisedBy([&] { b.ReadBits(3); }),
+                                 readertest::RaisedBy([&] { b.ReadByte(); })}) {
     EXPECT_EQ(e.type, 5);
     EXPECT_EQ(e.message, "Missing Buffer");
   }
@@ -61,7 +51,7 @@ TEST(DataSourceBufferTest, BitsComeMostSignificantFirstAndEndWithEndOfFile) {
   std::vector<unsigned> bits;
   for (int i = 0; i < 16; ++i) bits.push_back(b.ReadBit());
   EXPECT_EQ(bits, (std::vector<unsigned>{1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
-  const CGenericError e = Raised([&] { b.ReadBit(); });
+  const CGenericError e = readertest::RaisedBy([&] { b.ReadBit(); });
   EXPECT_EQ(e.type, 3);
   EXPECT_EQ(e.message, "End of File.");
 }
@@ -84,7 +74,7 @@ TEST(DataSourceBufferTest, ReadBitsAcrossBytes) {
     EXPECT_EQ(b.ReadBits(4), 0xAu);
     EXPECT_EQ(b.ReadBits(8), 0xBCu);
     EXPECT_EQ(b.ReadBits(12), 0xDEFu);
-    EXPECT_EQ(Raised([&] { b.ReadBits(1); }).message, "End of File.");
+    EXPECT_EQ(readertest::RaisedBy([&] { b.ReadBits(1); }).message, "End of File.");
   }
   {
     // 32 bits starting mid-byte span five bytes.
@@ -101,7 +91,7 @@ TEST(DataSourceBufferTest, ReadBitsPastTheEndRaisesEndOfFile) {
   const std::uint8_t data[] = {0xFF};
   CDataSourceBuffer b;
   ASSERT_FALSE(b.Open(data, sizeof data).IsError());
-  const CGenericError e = Raised([&] { b.ReadBits(16); });
+  const CGenericError e = readertest::RaisedBy([&] { b.ReadBits(16); });
   EXPECT_EQ(e.type, 3);
   EXPECT_EQ(e.message, "End of File.");
   EXPECT_EQ(b.GetPosition(), 1u);
@@ -165,7 +155,7 @@ TEST(DataSourceBufferTest, CodedBitsComeHighestFirstUntilTheDataEnds) {
   EXPECT_EQ(b.ReadCodedBits(0), 0u);
   EXPECT_EQ(b.ReadCodedBits(8), 0b00011000u);  // across the byte boundary
   EXPECT_EQ(b.ReadCodedBits(4), 0u);
-  const CGenericError e = Raised([&] { b.ReadCodedBit(); });
+  const CGenericError e = readertest::RaisedBy([&] { b.ReadCodedBit(); });
   EXPECT_EQ(e.type, 3);
   EXPECT_EQ(e.message, "End of File.");
 }

@@ -11,12 +11,14 @@
 
 namespace {
 
+using readertest::kNotFound;
+
+using readertest::kCorrupt;
+
 namespace DF = AddressMatching::DataFiles;
 using DF::CELotFileInterface;
 using ErrorHandling::CGenericError;
 
-constexpr std::int32_t kCorrupt = static_cast<std::int32_t>(0x8004040Eu);
-constexpr std::int32_t kNotFound = static_cast<std::int32_t>(0x8004040Du);
 
 testkit::ELotEntry Range(std::uint16_t low, std::uint16_t high, std::uint16_t sequence) {
   testkit::ELotEntry e;

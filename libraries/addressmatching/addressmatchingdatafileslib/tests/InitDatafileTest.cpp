@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ReaderTestSupport.h"
 #include "datafiles/DataFileInfo.h"
 #include "errorhandling/ResultCodes.h"
 #include "filehandling/PathHelpers.h"
@@ -19,13 +20,14 @@
 
 namespace {
 
+using readertest::kEngineKey;
+
 using namespace DataFileInfo;
 using AddressMatching::DataFiles::CDataFilePrefix;
 using ErrorHandling::CGenericError;
 using FileHandling::CFileLocation;
 namespace ResultCode = ErrorHandling::ResultCode;
 
-constexpr const char* kEngineKey = "SOFTWARE\\Ostrel Software\\Vokra";
 
 std::string DataFileBytes(const std::string& kind) {
   testkit::ByteWriter w;

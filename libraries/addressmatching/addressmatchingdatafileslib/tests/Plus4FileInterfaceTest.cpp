@@ -22,8 +22,6 @@ using AddressMatching::DataFiles::CPlus4FileInterface;
 using AddressMatching::DataTypes::CPhoneticKey;
 using ErrorHandling::CGenericError;
 
-constexpr std::int32_t kCorrupt = static_cast<std::int32_t>(0x8004040Eu);
-constexpr std::int32_t kNotFound = static_cast<std::int32_t>(0x8004040Du);
 
 CPhoneticKey Key(char c) {
   CPhoneticKey key;

@@ -4,8 +4,8 @@
 
 #include "AddressCasSample.h"
 #include "datafiles/RDIFile.h"
-#include "lacslink/Sha256Key.h"
 #include "testing/rdi_files.h"
+#include "testing/sha256.h"
 #include "testing/tempdir.h"
 
 namespace {
@@ -13,17 +13,11 @@ namespace {
 using AddressMatching::DataFiles::CRDIFileInterface;
 using ErrorHandling::CGenericError;
 
-std::array<std::uint8_t, 32> Digest(const std::string& text) {
-  std::array<std::uint8_t, 32> digest{};
-  LACSLink::Sha256OfShortText(text.size(), text.data(), digest.data());
-  return digest;
-}
-
 class RDIFileTest : public ::testing::Test {
  protected:
   void WriteBoth() {
-    dir.WriteFile("RTS.hs9", testkit::WriteRdiFilter(4096, {Digest("123456789"), Digest("555550001")}));
-    dir.WriteFile("RTS.hs11", testkit::WriteRdiFilter(8192, {Digest("98765432101")}));
+    dir.WriteFile("RTS.hs9", testkit::WriteRdiFilter(4096, {testkit::Sha256("123456789"), testkit::Sha256("555550001")}));
+    dir.WriteFile("RTS.hs11", testkit::WriteRdiFilter(8192, {testkit::Sha256("98765432101")}));
   }
   FileHandling::CFileLocation Folder() const {
     FileHandling::CFileLocation location;

@@ -1,12 +1,13 @@
 #pragma once
-// Small helpers of the reader tests: byte patches and filters that collect
-// what a walk visits.
+// Small helpers of the reader tests: result codes, dates, byte patches and
+// filters that collect what a walk visits.
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "datafiles/CityStateFile.h"
+#include "datafiles/DataFileHeader.h"
 #include "datafiles/ZipPlus4DataInterface.h"
 #include "errorhandling/GenericError.h"
 
@@ -38,6 +39,21 @@ ErrorHandling::CGenericError RaisedBy(F&& f) {
 }
 
 namespace DF = AddressMatching::DataFiles;
+
+// Result codes of the readers' errors.
+constexpr std::int32_t kCorrupt = static_cast<std::int32_t>(0x8004040Eu);   // damaged data
+constexpr std::int32_t kNotFound = static_cast<std::int32_t>(0x8004040Du);  // missing file or entry
+
+// The engine's registry key.
+constexpr const char* kEngineKey = "SOFTWARE\\Ostrel Software\\Vokra";
+
+inline DF::CDataFileDate Date(int year, int month, int day) {
+  DF::CDataFileDate d;
+  d.year = year;
+  d.month = month;
+  d.day = day;
+  return d;
+}
 
 struct StreetSeen {
   std::vector<std::int32_t> ids;

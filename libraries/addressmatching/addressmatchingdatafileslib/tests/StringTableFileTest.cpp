@@ -14,7 +14,6 @@ using AddressMatching::DataFiles::CNormStringKeyListMap;
 using AddressMatching::DataFiles::CStringTableFile;
 using ErrorHandling::CGenericError;
 
-constexpr std::int32_t kCorrupt = static_cast<std::int32_t>(0x8004040Eu);
 constexpr std::int32_t kNewer = static_cast<std::int32_t>(0x80040411u);
 
 CNormStringKeyList Ids(const std::vector<std::int32_t>& ids) {

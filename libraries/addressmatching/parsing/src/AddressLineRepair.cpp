@@ -13,7 +13,10 @@
 #include "generalcode/StringUtilities.h"
 #include "parsing/AddressBlockParser.h"
 #include "parsing/TextUtilities.h"
+#include "platform/ascii.h"
 #include "platform/text.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
@@ -268,7 +271,7 @@ class RepairRules {
     const DataFiles::CLastLineInfo& info = parser_.GetLastLineInfo();
     if (!info.IsCityFound() && !info.HasLocationFlag()) return std::nullopt;
     if (t2_.empty() || t3_.empty() || !free2_ || !free3_) return std::nullopt;
-    if (!rules::AnyDigit(t2_) && !rules::AnyDigit(t3_)) return std::nullopt;
+    if (!ascii::AnyDigit(t2_) && !ascii::AnyDigit(t3_)) return std::nullopt;
 
     const int longLine = t3_.size() >= t2_.size() ? kLine3 : kLine2;
     const int shortLine = longLine == kLine3 ? kLine2 : kLine3;
@@ -295,7 +298,7 @@ class RepairRules {
       return std::nullopt;
     }
     if (shortWords.GetAt(0).GetText() == "C/O") return SetLine(longLine, WithoutStretch(longText, position, q.size()));
-    if (!rules::AnyDigit(q) && nl >= ns + 3) {
+    if (!ascii::AnyDigit(q) && nl >= ns + 3) {
       const int first = atStart ? ns : 0;
       const int outside = nl - ns;
       if (outside > 2 && IsAllDigitsWord(longWords.GetAt(first))) {
@@ -331,7 +334,7 @@ class RepairRules {
                            (w3_.GetCount() == 2 && first3.GetText() == "BOX" && IsAllDigitsWord(w3_.GetAt(1))));
     const bool singleWord = w3_.GetCount() == 1 && (IsAllDigitsWord(first3) || IsAllLettersWord(first3));
     const bool wordsBelow = !IsAddressNumberWord(first3) && !first3.HasClassBit(WordClass::Number) &&
-                            !first3.HasClassBit(WordClass::Ordinal) && !rules::AnyDigit(t3_) && numberFirst;
+                            !first3.HasClassBit(WordClass::Ordinal) && !ascii::AnyDigit(t3_) && numberFirst;
     if (boxBelow || singleWord || wordsBelow) return Edit{std::nullopt, std::nullopt, true};
     return std::nullopt;
   }

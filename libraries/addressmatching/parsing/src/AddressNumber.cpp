@@ -9,20 +9,21 @@
 #include "datafiles/DataSourceBuffer.h"
 #include "errorhandling/GenericError.h"
 #include "errorhandling/ResultCodes.h"
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::DataTypes {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSeparatorChar(char c) { return c == ' ' || c == '-' || c == '.'; }
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // The decimal value of the leading digits, saturated at INT_MAX.
 int LeadingDigitsValue(std::string_view text) {
   long long value = 0;
   for (char c : text) {
-    if (!IsDigit(c)) break;
+    if (!ascii::IsDigit(c)) break;
     value = value * 10 + (c - '0');
     if (value > INT_MAX) return INT_MAX;
   }
@@ -159,7 +160,7 @@ bool CAddressNumber::Parse(std::string_view input) {
   for (std::size_t k = 0; k < input.size(); ++k) {
     char c = input[k];
     if (k == 0 && c == '-') c = '0';
-    const bool digit = IsDigit(c);
+    const bool digit = ascii::IsDigit(c);
     const bool slash = c == '/';
     const bool separator = IsSeparatorChar(c);
     const bool letter = !digit && !slash && !separator;
@@ -239,8 +240,8 @@ std::string CAddressNumber::Format() const {
   }
   std::size_t b = 0;
   std::size_t e = out.size();
-  while (b < e && IsWhite(out[b])) ++b;
-  while (e > b && IsWhite(out[e - 1])) --e;
+  while (b < e && ascii::IsSpace(out[b])) ++b;
+  while (e > b && ascii::IsSpace(out[e - 1])) --e;
   return out.substr(b, e - b);
 }
 
@@ -470,7 +471,7 @@ bool CAddressNumber::IsSectionDirectional(int i) const { return IsDirectionalWor
 bool CAddressNumber::IsSectionFraction(int i) const {
   if (GetSectionType(i) != Fraction) return false;
   const std::string_view t = GetSectionView(i);
-  return t.size() > 2 && IsDigit(t[0]) && t[1] == '/' && IsDigit(t[2]);
+  return t.size() > 2 && ascii::IsDigit(t[0]) && t[1] == '/' && ascii::IsDigit(t[2]);
 }
 
 // ---------------------------------------------------------------------------

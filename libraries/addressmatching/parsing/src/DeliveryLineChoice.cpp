@@ -11,23 +11,13 @@
 #include "parsing/SemanticStringTable.h"
 #include "parsing/TextUtilities.h"
 #include "parsing/TokenListProcessor.h"
+#include "parsing/WordIds.h"
 #include "platform/text.h"
 
 namespace AddressMatching::Parsing {
 
 using namespace linetests;
 
-namespace {
-
-// Designators that stand alone on a line (BASEMENT, FRONT, LOBBY ...).
-bool IsNumberlessDesignatorId(int id) { return IsUnitDesignatorException(id); }
-
-constexpr int kMilitaryUnitId = 2475;
-constexpr int kFloorAbbreviationId = 808;
-
-bool IsBoxOrUnitWord(const CParseToken& t) { return t.IsPossibleUnitDesignator(); }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Usable lines.
@@ -72,7 +62,7 @@ bool CAddressBlockParser::IsFirmLine(int line) const {
 
 bool CAddressBlockParser::IsSingleWordUnitLine(int line) {
   const CPhoneticTokenGroup& words = GetLineTokens(line);
-  return words.GetCount() == 1 && IsNumberlessDesignatorId(IdOf(words.GetAt(0)));
+  return words.GetCount() == 1 && IsUnitDesignatorException(IdOf(words.GetAt(0)));
 }
 
 bool CAddressBlockParser::IsUnitLine(int line, bool allowReversed) {
@@ -84,11 +74,11 @@ bool CAddressBlockParser::IsUnitLine(int line, bool allowReversed) {
       const CParseToken& d = words.GetAt(0);
       const CParseToken& v = words.GetAt(1);
       if (IsDesignatorWord(d) && IsUnitNumberWord(v, true) &&
-          (!lastLineInfo_.IsState166To168() || IdOf(d) != kMilitaryUnitId)) {
+          (!lastLineInfo_.IsState166To168() || IdOf(d) != WordId::Unit)) {
         return true;
       }
       return allowReversed && IsDesignatorWord(v) && IsUnitNumberWord(d) &&
-             !(IdOf(v) == kFloorAbbreviationId && IsAllLettersWord(d) && d.GetInputText().size() > 1);
+             !(IdOf(v) == WordId::Department && IsAllLettersWord(d) && d.GetInputText().size() > 1);
     }
     case 3:
       return IsDesignatorWord(words.GetAt(0)) && words.GetAt(1).GetText() == "#" &&
@@ -294,7 +284,7 @@ bool CAddressBlockParser::IsNeighbourRejected(int line, int neighbour, bool hasP
       return true;
     }
   }
-  if (IsBoxOrUnitWord(first) && n > 1 && IsUnitNumberWord(words.GetAt(1))) return true;
+  if (rules::IsBoxOrUnit(first) && n > 1 && IsUnitNumberWord(words.GetAt(1))) return true;
   if (hasPrimaryNumber) {
     const int i = words.FindToken([](const CParseToken& t) {
       return t.HasClassBit(WordClass::MayBeDirectional) || t.HasClassBit(WordClass::MayBeSuffix);
@@ -304,8 +294,8 @@ bool CAddressBlockParser::IsNeighbourRejected(int line, int neighbour, bool hasP
     while (j < n && words.GetAt(j).HasClassBit(WordClass::MayBeSuffix)) ++j;
     if (j < n && words.GetAt(j).HasClassBit(WordClass::MayBeDirectional)) ++j;
     // Nothing after the suffix and directional words counts as no unit word.
-    const bool unitNext = j < n && IsBoxOrUnitWord(words.GetAt(j));
-    const int firstUnit = words.FindToken(IsBoxOrUnitWord, 0);
+    const bool unitNext = j < n && rules::IsBoxOrUnit(words.GetAt(j));
+    const int firstUnit = words.FindToken(rules::IsBoxOrUnit, 0);
     if (!unitNext && firstUnit != 1 && firstUnit != 2) return true;
   }
   return false;

@@ -6,7 +6,11 @@
 
 #include "RuleSupport.h"
 #include "parsing/TokenListProcessor.h"
+#include "parsing/WordIds.h"
 #include "parsing/WordSplitting.h"
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
@@ -14,14 +18,10 @@ using namespace rules;
 
 namespace {
 
-constexpr int kFloorId = 1125;
-constexpr int kDeliveryId = 799;
 // Route words tried on one line. Each try tests the whole line again, so a
 // line of thousands of route words would cost quadratic time; real lines
 // hold one or two.
 constexpr int kMaxRouteTries = 16;
-
-bool IsBoxOrUnit(const CParseToken& token) { return token.IsPossibleUnitDesignator(); }
 
 int LastBoxOrUnit(const CAvailableTokenList& tokens) { return tokens.FindLast(IsBoxOrUnit, true, LastIndex(tokens)); }
 
@@ -29,18 +29,17 @@ bool IsHashThenDigits(const CAvailableTokenList& tokens, int first, int last) {
   return last - first == 1 && IsHashToken(tokens.GetAt(first)) && IsAllDigitsToken(tokens.GetAt(last));
 }
 
-bool IsNumberlessDesignatorId(int id) { return IsUnitDesignatorException(id); }
 
 }  // namespace
 
 bool CTokenListProcessor::IsTrailingPairWord(const CTokenRuleOptions& options, const std::string& secondLast,
                                              const std::string& last) {
-  if (AllDigits(last) && last.size() > 3 && secondLast == options.stateText &&
+  if (ascii::IsDigitWord(last) && last.size() > 3 && secondLast == options.stateText &&
       (options.zipText.starts_with(last) || last.size() >= 5)) {
     return true;
   }
   return (secondLast == "INMPI" || secondLast == "SMC" || secondLast == "TOWER" || secondLast == "CN") &&
-         AllDigits(last);
+         ascii::IsDigitWord(last);
 }
 
 bool CTokenListProcessor::AddStreetAndEmit(const CTokenRuleOptions& options, const CAvailableTokenList& tokens,
@@ -69,7 +68,7 @@ bool CTokenListProcessor::ParseGeneralForm(const CTokenRuleOptions& options, CAv
   int deliveryAt = -1;
   const int g = tokens.FindFirst([](const CParseToken& t) { return t.HasClassBit(WordClass::GeneralDelivery); },
                                  true, 0);
-  if (g != -1 && g + 1 < tokens.GetCount() && tokens.GetAt(g + 1).GetSemanticId() == kDeliveryId) {
+  if (g != -1 && g + 1 < tokens.GetCount() && tokens.GetAt(g + 1).GetSemanticId() == WordId::Delivery) {
     CParseCandidate delivery = candidate;
     delivery.SetStreetRange(tokens, g, g + 1);
     tokens.RemoveRange(g, g + 1);
@@ -174,18 +173,18 @@ bool CTokenListProcessor::ParseUnitTail(CTokenRuleOptions& options, CAvailableTo
   }
 
   const int last = LastIndex(tokens);
-  if (r == last && UnitIdOf(tokens.GetAt(last)) == kFloorId) {
+  if (r == last && UnitIdOf(tokens.GetAt(last)) == WordId::Floor) {
     const CParseToken& number = tokens.GetAt(last - 1);
     if (number.ContainsDigit() || number.IsGroundWord()) {
       CParsedUnit unit;
       unit.SetNumberToken(number);
-      unit.SetDesignatorToken(tokens.GetAt(last), kFloorId);
+      unit.SetDesignatorToken(tokens.GetAt(last), WordId::Floor);
       candidate.AddUnitFront(unit);
       candidate.noAlternatives = 0;
       tokens.RemoveRange(last - 1, last);
       const int h = LastBoxOrUnit(tokens);
       if (h != -1 && h + 1 < tokens.GetCount() && IsAllDigitsToken(tokens.GetAt(h + 1)) &&
-          !IsNumberlessDesignatorId(tokens.GetAt(h).GetEffectiveId())) {
+          !IsUnitDesignatorException(tokens.GetAt(h).GetEffectiveId())) {
         UnitsFromDesignators(options, tokens, candidate, list);
       }
       if (tokens.GetCount() > 0) ParsePrimaryThenRest(options, tokens, 0, LastIndex(tokens), candidate, list);
@@ -211,7 +210,7 @@ bool CTokenListProcessor::ParseUnitTail(CTokenRuleOptions& options, CAvailableTo
       return list.Count() > start;
     }
   }
-  if (!IsNumberlessDesignatorId(tokens.GetAt(r).GetSemanticId()) || !candidate.HasPrimaryNumber()) {
+  if (!IsUnitDesignatorException(tokens.GetAt(r).GetSemanticId()) || !candidate.HasPrimaryNumber()) {
     ParseLeadingUnit(options, tokens, candidate, list);
   }
   return finish();
@@ -254,7 +253,7 @@ bool CTokenListProcessor::TrailingUnitNumber(CTokenRuleOptions& options, CAvaila
   }
   const CParseToken& designator = split.token;
   const bool designatorFound = !designator.GetText().empty();
-  if (designatorFound && (designator.IsAlias() || designator.GetSemanticId() != kFloorId) &&
+  if (designatorFound && (designator.IsAlias() || designator.GetSemanticId() != WordId::Floor) &&
       designator.GetText() != "FL") {
     CPhoneticTokenGroup street = w;
     if (!street.IsEmpty()) street.RemoveTokenAt(street.GetCount() - 1);
@@ -275,7 +274,7 @@ bool CTokenListProcessor::TrailingUnitNumber(CTokenRuleOptions& options, CAvaila
     candidate.SetStreetGroup(street);
     list.Add(candidate);
     unitMade = true;
-  } else if (!digits.empty() && prefix.size() > 1 && AllLetters(prefix)) {
+  } else if (!digits.empty() && prefix.size() > 1 && ascii::IsLetterWord(prefix)) {
     if (prefix == "FM") return false;
     if (wn >= 2) {
       const CParseToken& secondLast = w.GetAt(wn - 2);
@@ -312,7 +311,7 @@ bool CTokenListProcessor::TrailingUnitNumber(CTokenRuleOptions& options, CAvaila
     const CParseToken fl = MakeToken("FL");
     const CParseToken floor = MakeToken("FLOOR");
     if (text.size() > 2 && text.ends_with("FL") && fl.IsPossibleUnitDesignator()) {
-      working.SetDesignatorToken(fl, kFloorId);
+      working.SetDesignatorToken(fl, WordId::Floor);
       working.SetNumberToken(MakeToken(text.substr(0, text.size() - 2)));
       candidate.AddUnitFront(working);
       tokens.RemoveRange(LastIndex(tokens), LastIndex(tokens));
@@ -377,13 +376,13 @@ bool CTokenListProcessor::UnitsFromDesignators(CTokenRuleOptions& options, CAvai
       const std::string& input = after.GetInputText();
       const std::size_t p = input.find("PMB");
       const bool gluedPmb = h + 1 == LastIndex(tokens) && after.ContainsDigit() && after.ContainsLetter() &&
-                            AllAlnum(input) && p != std::string::npos && p > 0 && p + 2 < input.size() - 1 &&
+                            ascii::AllAlnum(input) && p != std::string::npos && p > 0 && p + 2 < input.size() - 1 &&
                             input.size() > 4;
-      if (unit.designatorId == kFloorId && h > 2 && tokens.GetAt(h - 1).IsOrdinalText() && !after.ContainsDigit()) {
+      if (unit.designatorId == WordId::Floor && h > 2 && tokens.GetAt(h - 1).IsOrdinalText() && !after.ContainsDigit()) {
         unit.SetNumberToken(tokens.GetAt(h - 1));
         removeFrom = h - 1;
-      } else if (gluedPmb && (AllDigits(input.substr(0, p)) || p == 1) && AllDigits(input.substr(p + 3))) {
-        candidate.SetMailboxDesignator(MakeToken("PMB"), 1982);
+      } else if (gluedPmb && (ascii::IsDigitWord(input.substr(0, p)) || p == 1) && ascii::IsDigitWord(input.substr(p + 3))) {
+        candidate.SetMailboxDesignator(MakeToken("PMB"), WordId::Pmb);
         candidate.SetMailboxNumber(MakeToken(input.substr(p + 3)));
         unit.SetNumberToken(MakeToken(input.substr(0, p)));
         tokens.RemoveRange(LastIndex(tokens), LastIndex(tokens));

@@ -3,7 +3,11 @@
 
 #include "RuleSupport.h"
 #include "parsing/TokenListProcessor.h"
+#include "parsing/WordIds.h"
 #include "parsing/WordSplitting.h"
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
@@ -12,10 +16,7 @@ using namespace rules;
 
 namespace {
 
-constexpr int kFloorId = 1125;
-
 bool IsFiltered(const CParseToken& token) { return token.IsIgnorablePunctuation(); }
-bool IsBoxOrUnit(const CParseToken& token) { return token.IsPossibleUnitDesignator(); }
 bool IsState(const CParseToken& token) { return token.HasClassBit(WordClass::MayBeState); }
 
 std::int32_t StateIdOf(const CAvailableTokenList& tokens, int first, int last) {
@@ -38,7 +39,7 @@ void CTokenListProcessor::ParseUnitLineTokens(const CTokenRuleOptions& options, 
   if (b != -1) {
     const CParseToken& word = tokens.GetAt(b);
     CParsedUnit unit;
-    if (b == 0 || (!word.IsAlias() && word.GetSemanticId() == kFloorId)) {
+    if (b == 0 || (!word.IsAlias() && word.GetSemanticId() == WordId::Floor)) {
       if (ParseUnit(tokens, b, unit, deliveryHasUnit, true)) candidate.AddUnitFront(unit);
     } else if (b == 1 && !options.alternativeForms && !deliveryHasUnit && word.HasClassBit(WordClass::Unit)) {
       if (tokens.GetCount() == 3) {
@@ -58,7 +59,7 @@ void CTokenListProcessor::ParseUnitLineTokens(const CTokenRuleOptions& options, 
       }
     }
   } else if (tokens.GetCount() == 1 && !tokens.GetAt(0).GetInputText().empty() &&
-             IsDigitChar(tokens.GetAt(0).GetInputText()[0])) {
+             ascii::IsDigit(tokens.GetAt(0).GetInputText()[0])) {
     CParsedUnit unit;
     unit.SetNumberToken(tokens.GetAt(0));
     tokens.RemoveRange(0, 0);
@@ -107,10 +108,10 @@ bool CTokenListProcessor::SplitZipToken(const CAvailableTokenList& tokens, int i
     }
   } else {
     const std::string& text = w.GetInputText();
-    if (AnyLetter(text)) return false;
+    if (ascii::AnyLetter(text)) return false;
     std::string zip;
     std::string addOn;
-    if (AllDigits(text)) {
+    if (ascii::IsDigitWord(text)) {
       if (text.size() != 9) return false;
       zip = text.substr(0, 5);
       addOn = text.substr(5);
@@ -127,8 +128,8 @@ bool CTokenListProcessor::SplitZipToken(const CAvailableTokenList& tokens, int i
         addOn = word;
         break;
       }
-      if (!AllDigits(zip) || zip.size() > 5) return false;
-      if (!addOn.empty() && (!AllDigits(addOn) || addOn.size() > 4)) return false;
+      if (!ascii::IsDigitWord(zip) || zip.size() > 5) return false;
+      if (!addOn.empty() && (!ascii::IsDigitWord(addOn) || addOn.size() > 4)) return false;
     }
     parts.SetZip(MakeToken(zip));
     if (!addOn.empty()) parts.SetAddOn(MakeToken(addOn));
@@ -190,7 +191,7 @@ void CTokenListProcessor::SplitLastLine(const CPhoneticTokenGroup& group, CLastL
   if (count >= 2) {
     const std::string& lastText = tokens.GetAt(count - 1).GetInputText();
     const std::string& beforeText = tokens.GetAt(count - 2).GetInputText();
-    if (AllDigits(lastText) && lastText.size() <= 4 && AllDigits(beforeText) && beforeText.size() >= 3 &&
+    if (ascii::IsDigitWord(lastText) && lastText.size() <= 4 && ascii::IsDigitWord(beforeText) && beforeText.size() >= 3 &&
         beforeText.size() <= 5) {
       z = count - 2;
     }

@@ -1,6 +1,9 @@
 #include "parsing/LastLineParts.h"
 
 #include "RuleSupport.h"
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
@@ -8,7 +11,7 @@ namespace {
 
 // The number a text of 1 to limit digits writes; 0 for anything else.
 std::int32_t DigitsValue(const std::string& text, std::size_t limit) {
-  if (text.size() > limit || !rules::AllDigits(text)) return 0;
+  if (text.size() > limit || !ascii::IsDigitWord(text)) return 0;
   std::int32_t value = 0;
   for (const char c : text) value = value * 10 + (c - '0');
   return value;

@@ -14,6 +14,9 @@
 #include "parsing/TokenListProcessor.h"
 #include "parsing/WordSimilarity.h"
 #include "parsing/WordSplitting.h"
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
@@ -34,7 +37,7 @@ int Length(std::string_view text) { return static_cast<int>(text.size()); }
 // number of any length has a value.
 std::string_view LeadingNumber(std::string_view text) {
   std::size_t end = 0;
-  while (end < text.size() && IsDigitChar(text[end])) ++end;
+  while (end < text.size() && ascii::IsDigit(text[end])) ++end;
   std::size_t start = 0;
   while (start + 1 < end && text[start] == '0') ++start;
   return text.substr(start, end - start);
@@ -44,12 +47,12 @@ bool IsCompassLetter(char c) { return c == 'N' || c == 'S' || c == 'E' || c == '
 
 // One letter followed by digits (A12).
 bool IsLetterThenDigits(std::string_view text) {
-  return text.size() >= 2 && IsLetterChar(text[0]) && AllDigits(text.substr(1));
+  return text.size() >= 2 && ascii::IsLetter(text[0]) && ascii::IsDigitWord(text.substr(1));
 }
 
 // Digits followed by one letter (12A).
 bool IsDigitsThenLetter(std::string_view text) {
-  return text.size() >= 2 && IsLetterChar(text.back()) && AllDigits(text.substr(0, text.size() - 1));
+  return text.size() >= 2 && ascii::IsLetter(text.back()) && ascii::IsDigitWord(text.substr(0, text.size() - 1));
 }
 
 // The list without the token at position (sharing the tokens).
@@ -170,7 +173,7 @@ bool CTokenListProcessor::IsPluralPair(std::string_view a, std::string_view b) {
 }
 
 bool CTokenListProcessor::IsNumberOrLetter(const CParseToken& token) {
-  return AllDigits(token.GetText()) || IsSingleLetter(token);
+  return ascii::IsDigitWord(token.GetText()) || IsSingleLetter(token);
 }
 
 bool CTokenListProcessor::IsLetterO(const CParseToken& token) {
@@ -179,14 +182,14 @@ bool CTokenListProcessor::IsLetterO(const CParseToken& token) {
 
 bool CTokenListProcessor::NormalizeNumberToken(CParseToken& token) {
   const std::string& text = token.GetText();
-  if (text.empty() || !IsDigitChar(text[0])) return false;
+  if (text.empty() || !ascii::IsDigit(text[0])) return false;
   token = CParseToken(std::string(LeadingNumber(text)));
   return true;
 }
 
 bool CTokenListProcessor::AreWordsIncomparable(std::string_view a, std::string_view b, bool shortWord) {
-  if ((AnyDigit(a) || AnyDigit(b)) && a != b) {
-    if (a.empty() || b.empty() || !IsDigitChar(a[0]) || !IsDigitChar(b[0])) return true;
+  if ((ascii::AnyDigit(a) || ascii::AnyDigit(b)) && a != b) {
+    if (a.empty() || b.empty() || !ascii::IsDigit(a[0]) || !ascii::IsDigit(b[0])) return true;
     if (LeadingNumber(a) != LeadingNumber(b)) return true;
     if (IsCompassLetter(a.back()) || IsCompassLetter(b.back())) return true;
   }

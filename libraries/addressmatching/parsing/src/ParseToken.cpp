@@ -7,20 +7,16 @@
 #include "parsing/LookupLists.h"
 #include "parsing/SemanticStringTable.h"
 #include "parsing/TextUtilities.h"
+#include "parsing/WordIds.h"
 #include "parsing/WordSplitting.h"
+#include "platform/ascii.h"
 #include "platform/text.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool AllDigits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit); }
-bool AllLetters(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsLetter); }
-bool AnyDigit(std::string_view text) { return std::any_of(text.begin(), text.end(), IsDigit); }
-bool AnyLetter(std::string_view text) { return std::any_of(text.begin(), text.end(), IsLetter); }
 
 bool OneOf(std::string_view text, std::initializer_list<std::string_view> words) {
   return std::find(words.begin(), words.end(), text) != words.end();
@@ -30,12 +26,7 @@ bool IdOneOf(int id, std::initializer_list<int> ids) { return std::find(ids.begi
 
 // At least four characters: the word followed by digits only.
 bool WordWithDigits(std::string_view text, std::string_view word) {
-  return text.size() > word.size() && text.substr(0, word.size()) == word && AllDigits(text.substr(word.size()));
-}
-
-bool IsPunctuation(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u > 0x20 && u < 0x7F && !IsLetter(c) && !IsDigit(c);
+  return text.size() > word.size() && text.substr(0, word.size()) == word && ascii::IsDigitWord(text.substr(word.size()));
 }
 
 }  // namespace
@@ -62,17 +53,17 @@ bool CParseToken::IsEqual(const CParseToken& other) const {
          info_ == other.info_ && key_ == other.key_ && text_ == other.text_ && inputText_ == other.inputText_;
 }
 
-bool CParseToken::ContainsDigit() const { return hasDigit_ >= 0 ? hasDigit_ != 0 : AnyDigit(text_); }
+bool CParseToken::ContainsDigit() const { return hasDigit_ >= 0 ? hasDigit_ != 0 : ascii::AnyDigit(text_); }
 
-bool CParseToken::ContainsLetter() const { return hasLetter_ >= 0 ? hasLetter_ != 0 : AnyLetter(text_); }
+bool CParseToken::ContainsLetter() const { return hasLetter_ >= 0 ? hasLetter_ != 0 : ascii::AnyLetter(text_); }
 
 void CParseToken::FillCharacterTests() {
-  hasDigit_ = AnyDigit(text_) ? 1 : 0;
-  hasLetter_ = AnyLetter(text_) ? 1 : 0;
+  hasDigit_ = ascii::AnyDigit(text_) ? 1 : 0;
+  hasLetter_ = ascii::AnyLetter(text_) ? 1 : 0;
 }
 
 bool CParseToken::IsUnknownThreeLetterWord() const {
-  return AllLetters(inputText_) && text_.size() == 3 && semanticId_ == -1;
+  return ascii::IsLetterWord(inputText_) && text_.size() == 3 && semanticId_ == -1;
 }
 
 bool CParseToken::IsBoxText() const { return text_ == "BOX"; }
@@ -92,11 +83,11 @@ bool CParseToken::IsPmbWithDigits() const { return WordWithDigits(text_, "PMB");
 bool CParseToken::IsPoundNumber() const {
   if (text_.size() < 2 || text_[0] != '#') return false;
   const std::string_view rest = std::string_view(text_).substr(1);
-  return AllDigits(rest) || (text_.size() == 2 && IsLetter(text_[1]));
+  return ascii::IsDigitWord(rest) || (text_.size() == 2 && ascii::IsLetter(text_[1]));
 }
 
 bool CParseToken::IsLetterWithDigits() const {
-  return text_.size() >= 2 && IsLetter(text_[0]) && AllDigits(std::string_view(text_).substr(1));
+  return text_.size() >= 2 && ascii::IsLetter(text_[0]) && ascii::IsDigitWord(std::string_view(text_).substr(1));
 }
 
 bool CParseToken::IsNameFillerWord() const {
@@ -128,10 +119,10 @@ bool CParseToken::IsRoadWord() const { return OneOf(text_, {"RD", "ROAD"}); }
 bool CParseToken::IsUrbanizationWord() const { return HasClassBit(WordClass::Urbanization) || text_ == "STA"; }
 
 bool CParseToken::IsMilitaryWord() const {
-  return semanticId_ == 2475 || OneOf(text_, {"CMR", "CPR", "PSC", "UMR", "UPR", "OMC", "OPC"});
+  return semanticId_ == WordId::Unit || OneOf(text_, {"CMR", "CPR", "PSC", "UMR", "UPR", "OMC", "OPC"});
 }
 
-bool CParseToken::IsMailstopWord() const { return semanticId_ == 1982 || OneOf(text_, {"MSC", "MAILSTOP"}); }
+bool CParseToken::IsMailstopWord() const { return semanticId_ == WordId::Pmb || OneOf(text_, {"MSC", "MAILSTOP"}); }
 
 bool CParseToken::IsPlainUnitDesignator() const {
   return HasClassBit(WordClass::Unit) && !IsUnitDesignatorException(semanticId_);
@@ -158,17 +149,17 @@ bool CParseToken::IsSingleLetterDirection() const { return OneOf(text_, {"E", "N
 bool CParseToken::IsDiagonalDirection() const { return OneOf(text_, {"NE", "NW", "SE", "SW"}); }
 
 bool CParseToken::IsZipLikeDigits() const {
-  return inputText_.size() >= 3 && inputText_.size() <= 5 && AllDigits(inputText_);
+  return inputText_.size() >= 3 && inputText_.size() <= 5 && ascii::IsDigitWord(inputText_);
 }
 
 bool CParseToken::IsAddOnLikeDigits() const {
-  return !inputText_.empty() && inputText_.size() <= 4 && AllDigits(inputText_);
+  return !inputText_.empty() && inputText_.size() <= 4 && ascii::IsDigitWord(inputText_);
 }
 
 bool CParseToken::HasNoLetterOrDigit() const { return text_.empty() || (!ContainsDigit() && !ContainsLetter()); }
 
 bool CParseToken::IsIgnorablePunctuation() const {
-  return text_.empty() || (text_.size() == 1 && IsPunctuation(text_[0]) && text_[0] != '#' && text_[0] != '&');
+  return text_.empty() || (text_.size() == 1 && ascii::IsPunctuation(text_[0]) && text_[0] != '#' && text_[0] != '&');
 }
 
 bool CParseToken::IsShortOrNumbered() const { return text_.size() <= 2 || ContainsDigit(); }
@@ -182,10 +173,10 @@ bool CParseToken::IsNumberLike(bool allowThreeLetters) const {
 bool CParseToken::IsNumberWithShortAlpha() const {
   if (!ContainsDigit() || !ContainsLetter()) return false;
   std::string work = text_;
-  const bool startsWithDigit = IsDigit(work[0]);
+  const bool startsWithDigit = ascii::IsDigit(work[0]);
   if (TakeDigits(work, startsWithDigit).empty()) return false;
   work.erase(std::remove(work.begin(), work.end(), '-'), work.end());
-  if (work.empty() || work.size() > 2 || !AllLetters(work)) return false;
+  if (work.empty() || work.size() > 2 || !ascii::IsLetterWord(work)) return false;
   if (startsWithDigit) return true;
   return !OneOf(work, {"NO", "SP", "PH", "RM"});
 }

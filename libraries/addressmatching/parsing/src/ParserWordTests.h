@@ -10,9 +10,6 @@
 
 namespace AddressMatching::Parsing::linetests {
 
-using rules::AllDigits;
-using rules::AllLetters;
-
 // Class bit 2: a word that a number follows (BOX, PO ...).
 inline bool IsAddressNumberWord(const CParseToken& t) { return t.HasClassBit(WordClass::BoxRoute); }
 // Class bit 15.
@@ -20,8 +17,8 @@ inline bool IsDesignatorWord(const CParseToken& t) { return t.HasClassBit(WordCl
 // The unit-number test: strict, or lenient (which also takes a three-letter
 // word).
 inline bool IsUnitNumberWord(const CParseToken& t, bool lenient = false) { return t.IsNumberLike(lenient); }
-inline bool IsAllDigitsWord(const CParseToken& t) { return AllDigits(t.GetText()); }
-inline bool IsAllLettersWord(const CParseToken& t) { return AllLetters(t.GetText()); }
+inline bool IsAllDigitsWord(const CParseToken& t) { return platform::ascii::IsDigitWord(t.GetText()); }
+inline bool IsAllLettersWord(const CParseToken& t) { return platform::ascii::IsLetterWord(t.GetText()); }
 // Class bit 0, 1 or 2, or the text "RD".
 inline bool IsRouteTypeWord(const CParseToken& t) { return t.IsRouteWord(); }
 // The semantic id, none (-1) for an alias entry.

@@ -19,7 +19,7 @@ namespace AddressMatching::Parsing {
 
 namespace {
 
-constexpr std::int64_t kIdleTicks = 600000000;
+constexpr std::int64_t kCodeCacheIdleTicks = 600000000;
 
 // The time of the last purge per code mode, shared by every cache of the
 // process; 0 until first used.
@@ -61,8 +61,8 @@ std::string CPhoneticCodeCache::GetTokenCode(const CParseToken& token, int mode)
     lastPurge[mode].compare_exchange_strong(last, now);
     last = lastPurge[mode].load();
   }
-  if (now - last > kIdleTicks) {
-    std::erase_if(cache.entries, [now](const auto& e) { return e.second.lastUse <= now - kIdleTicks; });
+  if (now - last > kCodeCacheIdleTicks) {
+    std::erase_if(cache.entries, [now](const auto& e) { return e.second.lastUse <= now - kCodeCacheIdleTicks; });
     lastPurge[mode].store(now);
   }
   std::string code = BuildPhoneticCode(table->GetKeyText(token.GetKey()), mode);

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
+
 namespace AddressMatching::DataTypes {
 
 void CPhoneticKey::SetFromWord(const char* word) {
@@ -27,7 +31,6 @@ using AddressMatching::DataTypes::IPhoneticSink;
 namespace {
 
 bool IsVowel(int c) { return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U' || c == 'Y'; }
-bool IsLetter(int c) { return c >= 'A' && c <= 'Z'; }
 bool OneOf(int c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
 // Position i holds a character of the word (not past its end).
 bool Present(const CPhoneticBuffer& b, int i) { return i >= 0 && i <= b.last; }
@@ -101,7 +104,7 @@ int StartRules(const CPhoneticBuffer& b, IPhoneticSink& sink) {
 int VowelRule(const CPhoneticBuffer& b, IPhoneticSink& sink) {
   if (IsVowel(b.next)) return 1;
   // Silent final E after a consonant.
-  if (b.cur == 'E' && b.pos == b.last && IsLetter(b.prev) && !IsVowel(b.prev) && b.last >= 2) return 1;
+  if (b.cur == 'E' && b.pos == b.last && ascii::IsUpper(static_cast<char>(b.prev)) && !IsVowel(b.prev) && b.last >= 2) return 1;
   sink.AddVowel();
   return 1;
 }
@@ -165,7 +168,7 @@ int LetterRules(const CPhoneticBuffer& b, IPhoneticSink& sink) {
   const int cur = b.cur;
   const int next = b.next;
   // A doubled letter is coded once, at its second occurrence.
-  if (IsLetter(cur) && next == cur) return 1;
+  if (ascii::IsUpper(static_cast<char>(cur)) && next == cur) return 1;
   switch (cur) {
     case 'A':
     case 'E':

@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "parsing/SemanticStringTable.h"
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
 namespace {
 
-bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 [[noreturn]] void InvalidIndex() { throw std::out_of_range("Invalid index."); }
 
@@ -180,7 +182,7 @@ bool CPhoneticTokenGroup::ContainsBoxToken() const {
 bool CPhoneticTokenGroup::AllTokensAlphanumeric() const {
   for (const CParseToken& token : tokens_) {
     for (const char c : token.GetInputText()) {
-      if (!IsAlnum(c)) return false;
+      if (!ascii::IsAlnum(c)) return false;
     }
   }
   return true;

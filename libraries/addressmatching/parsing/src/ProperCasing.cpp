@@ -4,7 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/text.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
@@ -46,13 +49,7 @@ const char* const kMilitaryWords[] = {
     "YRB",   "YRBM",  "YRDH",  "YRDM",  "YRM",    "YRR",    "YRST",  "YRT",   "YSR",   "YTB",   "YTL",   "YTM",
     "YTT",   "YW",    "YWN",   kWordListEndMarker};
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsPunctuation(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u > 0x20 && u < 0x7F && !IsLetter(c) && !IsDigit(c);
-}
 
 bool IsWordBreak(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
@@ -67,9 +64,9 @@ bool EndsWith(std::string_view text, std::string_view end) {
 void CapitaliseAt(std::string& w, std::size_t p) {
   const std::size_t n = w.size();
   if (p >= n) return;
-  if (IsPunctuation(w[p]) && p + 1 < n) ++p;
+  if (ascii::IsPunctuation(w[p]) && p + 1 < n) ++p;
   w[p] = platform::ToUpperAscii(w[p]);
-  if (w[p] == 'M' && p + 2 < n && w[p + 1] == 'c' && IsLetter(w[p + 2])) {
+  if (w[p] == 'M' && p + 2 < n && w[p + 1] == 'c' && ascii::IsLetter(w[p + 2])) {
     w[p + 2] = platform::ToUpperAscii(w[p + 2]);
   }
 }
@@ -98,9 +95,9 @@ bool HasMilitaryDesignator(const std::string& word) {
   const CMilitaryCasingLookupList& list = GetMilitaryCasingLookupList();
   std::size_t i = 0;
   while (i < word.size()) {
-    while (i < word.size() && !IsLetter(word[i])) ++i;
+    while (i < word.size() && !ascii::IsLetter(word[i])) ++i;
     const std::size_t start = i;
-    while (i < word.size() && IsLetter(word[i])) ++i;
+    while (i < word.size() && ascii::IsLetter(word[i])) ++i;
     if (i > start && list.Contains(word.substr(start, i - start))) return true;
   }
   return false;
@@ -121,12 +118,12 @@ bool CasingException(std::string& word, int index, int flags) {
       word = "Grnd";
       return true;
     }
-    if (word.size() > 2 && std::any_of(word.begin(), word.end(), IsDigit) &&
+    if (word.size() > 2 && std::any_of(word.begin(), word.end(), ascii::IsDigit) &&
         (EndsWith(word, "TH") || EndsWith(word, "RD") || EndsWith(word, "ND"))) {
       word = platform::ToLowerAscii(word);
       return true;
     }
-    if (!std::all_of(word.begin(), word.end(), IsLetter) || word.size() < 3) return true;
+    if (!std::all_of(word.begin(), word.end(), ascii::IsLetter) || word.size() < 3) return true;
   }
   if (word.size() <= 1) return true;
   if (word.size() == 2) {
@@ -164,7 +161,7 @@ void ProperCaseSingleWord(std::string& word, int index, int flags) {
     if (i + 1 >= n) break;
     if (c == '\'') {
       // O'Brien, but John's.
-      if (i + 2 < n && word[i + 2] != ' ' && !IsPunctuation(word[i + 2])) CapitaliseAt(word, i + 1);
+      if (i + 2 < n && word[i + 2] != ' ' && !ascii::IsPunctuation(word[i + 2])) CapitaliseAt(word, i + 1);
     } else {
       CapitaliseAt(word, i + 1);
     }
@@ -187,7 +184,7 @@ void ProperCaseWord(std::string& text, int flags) {
   for (std::string& word : words) {
     // A house number before the first word does not count as a word.
     index = previousWasLeadingNumber ? 1 : index + 1;
-    previousWasLeadingNumber = index == 1 && std::all_of(word.begin(), word.end(), IsDigit);
+    previousWasLeadingNumber = index == 1 && std::all_of(word.begin(), word.end(), ascii::IsDigit);
     ProperCaseSingleWord(word, index, flags);
     if (!out.empty()) out += ' ';
     out += word;

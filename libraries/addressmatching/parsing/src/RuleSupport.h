@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the form and street rules: the class ids of tokens
 // through the process-wide semantic string table (none while no table is
-// loaded), character tests of texts and tokens, and token-list plumbing.
+// loaded), character tests of tokens, and token-list plumbing.
 
 #include <algorithm>
 #include <initializer_list>
@@ -13,26 +13,10 @@
 #include "parsing/ParseToken.h"
 #include "parsing/PhoneticTokenGroup.h"
 #include "parsing/SemanticStringTable.h"
+#include "platform/ascii.h"
 #include "platform/text.h"
 
 namespace AddressMatching::Parsing::rules {
-
-inline bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
-inline bool IsLetterChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// Not empty and only digits.
-inline bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigitChar);
-}
-// Not empty and only letters.
-inline bool AllLetters(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), IsLetterChar);
-}
-inline bool AllAlnum(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return IsDigitChar(c) || IsLetterChar(c); });
-}
-inline bool AnyDigit(std::string_view text) { return std::any_of(text.begin(), text.end(), IsDigitChar); }
-inline bool AnyLetter(std::string_view text) { return std::any_of(text.begin(), text.end(), IsLetterChar); }
 
 inline bool TextIs(const CParseToken& token, std::initializer_list<std::string_view> words) {
   return std::find(words.begin(), words.end(), std::string_view(token.GetText())) != words.end();
@@ -41,10 +25,12 @@ inline bool IdIs(int id, std::initializer_list<int> ids) { return std::find(ids.
 
 // A text of one letter.
 inline bool IsSingleLetter(const CParseToken& token) {
-  return token.GetText().size() == 1 && IsLetterChar(token.GetText()[0]);
+  return token.GetText().size() == 1 && platform::ascii::IsLetter(token.GetText()[0]);
 }
-inline bool IsAllDigitsToken(const CParseToken& token) { return AllDigits(token.GetText()); }
-inline bool IsAllLettersToken(const CParseToken& token) { return AllLetters(token.GetText()); }
+// A box word or unit designator.
+inline bool IsBoxOrUnit(const CParseToken& token) { return token.IsPossibleUnitDesignator(); }
+inline bool IsAllDigitsToken(const CParseToken& token) { return platform::ascii::IsDigitWord(token.GetText()); }
+inline bool IsAllLettersToken(const CParseToken& token) { return platform::ascii::IsLetterWord(token.GetText()); }
 
 inline const CSemanticStringTable* Table() { return GetSemanticStringTable(); }
 

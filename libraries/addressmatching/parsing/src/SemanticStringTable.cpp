@@ -8,9 +8,12 @@
 #include "datafiles/StringTableFile.h"
 #include "errorhandling/ResultCodes.h"
 #include "generalcode/LoadTimeConstants.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/text.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
@@ -25,7 +28,7 @@ namespace NormStringIds = DataFiles::NormStringIds;
 namespace {
 
 // Idle number tokens are dropped after a minute (in 100-ns ticks).
-constexpr std::int64_t kIdleTicks = 600000000;
+constexpr std::int64_t kNumberCacheIdleTicks = 600000000;
 // Alias entries point at other entries; a chain longer than this is taken
 // as a loop in damaged data.
 constexpr int kMaxAliasDepth = 8;
@@ -89,7 +92,6 @@ std::size_t PrefixBucket(std::string_view text) {
   return static_cast<std::size_t>((c[0] - 64) * 729 + (c[1] - 64) * 27 + (c[2] - 64));
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int SemanticIdOfIndex(int index) { return index >= 0 && index <= kLargestSemanticId ? index : -1; }
 
@@ -118,18 +120,18 @@ CStringTableRelease CStringTableRelease::Of(const DataFiles::CStringTableFile& f
 
 bool ParseNumberOrOrdinalKey(std::string_view text, CNormStringKey& key) {
   key.Reset();
-  if (text.empty() || !IsDigit(text[0])) return false;
+  if (text.empty() || !ascii::IsDigit(text[0])) return false;
   auto digitsValue = [](std::string_view digits, std::int32_t limit, std::int32_t& value) {
     value = 0;
     for (const char c : digits) {
-      if (!IsDigit(c)) return false;
+      if (!ascii::IsDigit(c)) return false;
       value = value * 10 + (c - '0');
       if (value > limit) return false;
     }
     return true;
   };
   std::int32_t value = 0;
-  if (std::all_of(text.begin(), text.end(), IsDigit)) {
+  if (std::all_of(text.begin(), text.end(), ascii::IsDigit)) {
     if (!digitsValue(text, NormStringIds::LargestNumber, value)) return false;
     key.SetId(value);
     return true;
@@ -561,8 +563,8 @@ std::shared_ptr<CParseToken> CSemanticStringTable::GetTokenForKey(const CNormStr
       return found->second.token;
     }
     if (lastPurge_ == 0) lastPurge_ = now;
-    if (now - kIdleTicks > lastPurge_) {
-      std::erase_if(numberCache_, [now](const auto& entry) { return entry.second.lastUse <= now - kIdleTicks; });
+    if (now - kNumberCacheIdleTicks > lastPurge_) {
+      std::erase_if(numberCache_, [now](const auto& entry) { return entry.second.lastUse <= now - kNumberCacheIdleTicks; });
       lastPurge_ = now;
     }
     auto token = BuildToken(key);

@@ -9,7 +9,11 @@
 #include "RuleSupport.h"
 #include "parsing/LookupLists.h"
 #include "parsing/TokenRuleOptions.h"
+#include "parsing/WordIds.h"
 #include "parsing/WordSplitting.h"
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
@@ -17,8 +21,6 @@ using namespace rules;
 
 namespace {
 
-constexpr int kUnitDesignatorId = 2475;
-constexpr int kUpperId = 2485;
 
 bool IsDirectionalWord(const CParseToken& token) { return token.HasClassBit(WordClass::MayBeDirectional); }
 bool IsSuffixWord(const CParseToken& token) { return token.HasClassBit(WordClass::MayBeSuffix); }
@@ -81,7 +83,7 @@ bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, C
     copy.AddExtraWordIfAlphanumeric(last);
     street.RemoveTokenAt(n - 1);
     if (copy.units.size() == 1 && copy.units.front().numberWords.IsEmpty() &&
-        copy.units.front().designatorId == kUnitDesignatorId &&
+        copy.units.front().designatorId == WordId::Unit &&
         (last.GetInputText() == "WHITE" || last.GetInputText() == "LEFT" || last.GetInputText() == "LIC")) {
       copy.units.clear();
       copy.AddExtraWord(MakeToken("UNIT"));
@@ -194,7 +196,7 @@ void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CPa
   if (firstIsLetterDirection && n <= 2 && (last.IsOrdinalText() || IsDirectionalWord(last))) return;
 
   // The last word is a (misspelt) suffix.
-  const bool skipLookup = lineMode == 1 && n == 2 && firstIsLetterDirection && AllLetters(last.GetText()) &&
+  const bool skipLookup = lineMode == 1 && n == 2 && firstIsLetterDirection && ascii::IsLetterWord(last.GetText()) &&
                           last.GetText().size() >= 4;
   std::string standard;
   if (!skipLookup && GetTokenSuffixLookupList().FindSimilar(last.GetText(), standard)) {
@@ -334,7 +336,7 @@ void CTokenRuleOptions::LeadingNumberlessDesignator(const CParseCandidate& candi
   if (!candidate.units.empty() || candidate.suffixGroup.IsEmpty() || street.GetCount() < 2) return;
   const CParseToken& first = street.GetAt(0);
   const int id = first.GetEffectiveId();
-  if (!IsUnitDesignatorException(id) || (id == kUpperId && first.GetText() != "UPPER")) return;
+  if (!IsUnitDesignatorException(id) || (id == WordId::Upper && first.GetText() != "UPPER")) return;
   CParseCandidate copy = candidate;
   copy.derived = 0;
   copy.streetGroup.RemoveTokenAt(0);
@@ -355,7 +357,7 @@ bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate,
   if (filtered.GetCount() > 0 && IsNumberedRoadTail(&filtered, filtered.GetCount() - 1)) return false;
   const int n = w.GetCount();
   if (list.hasNoExtraWords != 0 && n > 2 && w.GetAt(n - 2).GetInputText() == "CN" &&
-      AllDigits(w.GetAt(n - 1).GetInputText())) {
+      ascii::IsDigitWord(w.GetAt(n - 1).GetInputText())) {
     return false;
   }
   const bool route = IsNumberedRouteName(w);
@@ -367,7 +369,7 @@ bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate,
     took = true;
     if (route && (IsAllDigitsToken(s) || IsSingleLetter(s))) {
       g.AddExtraWordIfAlphanumeric(s);
-    } else if (g.units.empty() && s.IsNumberLike(false) && !AllLetters(s.GetText()) && s.GetInputText().size() <= 4) {
+    } else if (g.units.empty() && s.IsNumberLike(false) && !ascii::IsLetterWord(s.GetText()) && s.GetInputText().size() <= 4) {
       CParsedUnit unit;
       unit.SetNumberTokenWithoutDash(s);
       g.AddUnitFront(unit);

@@ -9,6 +9,9 @@
 #include "parsing/TextUtilities.h"
 #include "parsing/TokenRuleOptions.h"
 #include "parsing/WordSplitting.h"
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
@@ -122,7 +125,7 @@ void CTokenRuleOptions::RepairPrimaryNumber(const CParseCandidate& candidate, CP
   const CSplitWord split = SplitAtClassWord(*table, text, SplitClass::Directional);
   // A word that is a directional and nothing else has no number to keep.
   if (split.token.GetText().empty() || split.atFront || split.remaining.empty()) return;
-  if (IsLetterChar(split.remaining[0])) return;
+  if (ascii::IsLetter(split.remaining[0])) return;
   CParseCandidate copy = candidate;
   copy.derived = 1;
   copy.SetPrimaryGroup(GroupOf(MakeToken(split.remaining)));
@@ -312,7 +315,7 @@ void CTokenRuleOptions::TrailingNumberAsUnit(const CParseCandidate& candidate, C
   const CPhoneticTokenGroup& street = candidate.streetGroup;
   const std::string primaryText = candidate.primaryGroup.GetText(' ');
   if (!candidate.suffixGroup.IsEmpty() || !candidate.postDirectionalGroup.IsEmpty() ||
-      !(AnyDigit(primaryText) || AnyLetter(primaryText)) || !candidate.units.empty() || street.GetCount() < 2) {
+      !(ascii::AnyDigit(primaryText) || ascii::AnyLetter(primaryText)) || !candidate.units.empty() || street.GetCount() < 2) {
     return;
   }
   if (candidate.primaryGroup.GetAt(0).GetInputText().find('-') != std::string::npos) return;
@@ -349,13 +352,13 @@ void CTokenRuleOptions::HyphenLetterPrimary(const CParseCandidate& candidate, CP
   if (candidate.primaryGroup.GetCount() != 1) return;
   const std::string& input = candidate.primaryGroup.GetAt(0).GetInputText();
   const std::size_t dash = input.find('-');
-  if (input.size() < 3 || !AnyDigit(input) || !AnyLetter(input) || dash == std::string::npos ||
+  if (input.size() < 3 || !ascii::AnyDigit(input) || !ascii::AnyLetter(input) || dash == std::string::npos ||
       input.size() != dash + 2) {
     return;
   }
   const std::string digits = input.substr(0, dash);
   const std::string letter = input.substr(dash + 1);
-  if (!AllDigits(digits) || !IsLetterChar(letter[0])) return;
+  if (!ascii::IsDigitWord(digits) || !ascii::IsLetter(letter[0])) return;
 
   const CPhoneticTokenGroup& street = candidate.streetGroup;
   const bool suffixFree = candidate.suffixGroup.IsEmpty();
@@ -399,7 +402,7 @@ void CTokenRuleOptions::JoinHyphenatedRouteNumber(const CParseCandidate& candida
   const CPhoneticTokenGroup& street = candidate.streetGroup;
   if (street.GetCount() != 2 || street.GetAt(0).GetEffectiveId() != 224) return;
   const std::string& second = street.GetAt(1).GetInputText();
-  if (second.find('-') == std::string::npos || !AnyDigit(second) || !AnyLetter(second)) return;
+  if (second.find('-') == std::string::npos || !ascii::AnyDigit(second) || !ascii::AnyLetter(second)) return;
   std::string joined = second;
   joined.erase(std::remove(joined.begin(), joined.end(), '-'), joined.end());
   CParseCandidate copy = candidate;
@@ -495,7 +498,7 @@ void CTokenRuleOptions::RepairOrdinalZero(const CParseCandidate& candidate, CPar
   if (candidate.streetGroup.IsEmpty()) return;
   std::string text = candidate.streetGroup.GetAt(0).GetInputText();
   TrimString(text);
-  if (text.size() < 3 || !IsDigitChar(text[0])) return;
+  if (text.size() < 3 || !ascii::IsDigit(text[0])) return;
   const std::string ending = platform::ToUpperAscii(text.substr(text.size() - 2));
   if (ending != "TH") return;
   std::string before = text;

@@ -7,6 +7,9 @@
 #include "parsing/LookupLists.h"
 #include "parsing/TokenRuleOptions.h"
 #include "parsing/WordSplitting.h"
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
@@ -209,7 +212,7 @@ void CTokenRuleOptions::SplitFirstStreetWord(const CParseCandidate& candidate, i
 }
 
 bool CTokenRuleOptions::StripNonAlnumEnds(std::string& text) {
-  const auto alnum = [](char c) { return IsDigitChar(c) || IsLetterChar(c); };
+  const auto alnum = [](char c) { return ascii::IsDigit(c) || ascii::IsLetter(c); };
   const auto first = std::find_if(text.begin(), text.end(), alnum);
   if (first == text.end()) {
     const bool changed = !text.empty();

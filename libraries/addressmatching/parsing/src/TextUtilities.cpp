@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "generalcode/LoadTimeConstants.h"
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
@@ -10,15 +13,6 @@ using platform::CString;
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool AllDigits(std::string_view text) {
-  for (char c : text) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
 
 bool IsSuffixText(std::string_view s) { return s == "TH" || s == "ST" || s == "ND" || s == "RD"; }
 
@@ -34,7 +28,7 @@ CString FormatZeroPadded(int value, int width) {
 
 CString MakeOrdinal(const CString& text) {
   const std::string& s = text.str();
-  if (s.empty() || !AllDigits(s)) return CString();
+  if (s.empty() || !ascii::AllDigits(s)) return CString();
   const char last = s.back();
   const char tens = s.size() >= 2 ? s[s.size() - 2] : '0';
   const char* suffix = "TH";
@@ -48,12 +42,12 @@ CString MakeOrdinal(const CString& text) {
 
 bool IsOrdinalNumber(const CString& text) {
   const std::string_view s = text.str();
-  return s.size() > 2 && AllDigits(s.substr(0, s.size() - 2)) && IsSuffixText(s.substr(s.size() - 2));
+  return s.size() > 2 && ascii::AllDigits(s.substr(0, s.size() - 2)) && IsSuffixText(s.substr(s.size() - 2));
 }
 
 bool IsOrdinalSuffix(const CString& text) { return IsSuffixText(text.str()); }
 
-bool IsNumericWord(const CString& text) { return !text.IsEmpty() && AllDigits(text.str()); }
+bool IsNumericWord(const CString& text) { return !text.IsEmpty() && ascii::AllDigits(text.str()); }
 
 std::string ToUpperCopy(std::string_view text) {
   std::string out(text);
@@ -75,9 +69,9 @@ void SplitOnWhiteSpace(const CString& text, std::vector<CString>& words) {
   const std::string& s = text.str();
   std::size_t i = 0;
   while (i < s.size()) {
-    while (i < s.size() && IsWhite(s[i])) ++i;
+    while (i < s.size() && ascii::IsSpace(s[i])) ++i;
     const std::size_t start = i;
-    while (i < s.size() && !IsWhite(s[i])) ++i;
+    while (i < s.size() && !ascii::IsSpace(s[i])) ++i;
     if (i > start) words.emplace_back(s.substr(start, i - start));
   }
 }
@@ -141,13 +135,13 @@ void MergeSingleLetterWords(std::vector<CString>& words) {
 
 void TrimLeft(std::string& text) {
   std::size_t i = 0;
-  while (i < text.size() && IsWhite(text[i])) ++i;
+  while (i < text.size() && ascii::IsSpace(text[i])) ++i;
   text.erase(0, i);
 }
 
 void TrimRight(std::string& text) {
   std::size_t e = text.size();
-  while (e > 0 && IsWhite(text[e - 1])) --e;
+  while (e > 0 && ascii::IsSpace(text[e - 1])) --e;
   text.erase(e);
 }
 

@@ -4,6 +4,9 @@
 
 #include "RuleSupport.h"
 #include "parsing/WordSplitting.h"
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
@@ -87,7 +90,7 @@ bool CTokenListProcessor::SplitLetterDigitRuns(const CPhoneticTokenGroup& source
     bool previousAllDigits = false;
     while (position >= 0) {
       std::string piece = text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
-      const bool pieceAllDigits = AllDigits(piece);
+      const bool pieceAllDigits = ascii::IsDigitWord(piece);
       if (previousAllDigits && IsOrdinalEnding(piece) && !target.IsEmpty()) {
         piece = target.GetLastToken().GetInputText() + piece;
         target.RemoveTokenAt(target.GetCount() - 1);

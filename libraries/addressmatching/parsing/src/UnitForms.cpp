@@ -3,6 +3,7 @@
 
 #include "RuleSupport.h"
 #include "parsing/TokenListProcessor.h"
+#include "parsing/WordIds.h"
 
 namespace AddressMatching::Parsing {
 
@@ -10,9 +11,6 @@ using namespace rules;
 
 namespace {
 
-constexpr int kPmbId = 1982;
-constexpr int kFloorId = 1125;
-constexpr int kDepartmentId = 808;
 
 bool IsMailstop(const CParseToken& token) { return token.IsMailstopWord(); }
 
@@ -24,7 +22,7 @@ bool CTokenListProcessor::ParsePmbForm(CTokenRuleOptions& options, CAvailableTok
   const int m = tokens.FindLast(IsMailstop, true, n - 1);
   if (m < 2) {
     if (n > 1 && tokens.GetAt(n - 1).IsPmbWithDigits()) {
-      candidate.SetMailboxDesignator(MakeToken("PMB"), kPmbId);
+      candidate.SetMailboxDesignator(MakeToken("PMB"), WordId::Pmb);
       candidate.SetMailboxNumber(MakeToken(tokens.GetAt(n - 1).GetText().substr(3)));
       tokens.RemoveRange(n - 1, n - 1);
     }
@@ -71,13 +69,13 @@ bool CTokenListProcessor::ParseUnit(CAvailableTokenList& tokens, int at, CParsed
   int i = at + 1;
   while (i < count && tokens.GetAt(i).IsPossibleUnitDesignator()) ++i;
   int e = i;
-  if (i >= count && d == kFloorId && at > 0 && tokens.GetAt(at - 1).ContainsDigit()) e = at - 1;
+  if (i >= count && d == WordId::Floor && at > 0 && tokens.GetAt(at - 1).ContainsDigit()) e = at - 1;
 
   bool hasNumber = e < count && (tokens.GetAt(e).ContainsDigit() || IsSingleLetter(tokens.GetAt(e)));
   if (!hasNumber) {
     if (!skipPairRule && count == 2 && at == 0) {
       const CParseToken& second = tokens.GetAt(1);
-      const bool refused = (d == kDepartmentId && IsAllLettersToken(second) && second.GetInputText().size() > 1) ||
+      const bool refused = (d == WordId::Department && IsAllLettersToken(second) && second.GetInputText().size() > 1) ||
                            !designator.HasClassBit(WordClass::Unit) || !second.IsNumberLike(strictNumber);
       if (refused) return false;
       // The second word is the number even when it could be a box word.

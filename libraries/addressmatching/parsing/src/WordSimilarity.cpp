@@ -5,15 +5,12 @@
 #include <new>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/libexception.h"
 
-namespace AddressMatching::Parsing {
+namespace ascii = platform::ascii;
 
-namespace {
-bool HasDigit(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-}  // namespace
+namespace AddressMatching::Parsing {
 
 int EditDistanceResult::Percentage() const {
   const int shorter = std::min(firstLength, secondLength);
@@ -85,7 +82,7 @@ bool IsAbbreviationOf(std::string_view word, std::string_view candidate) {
 }
 
 int WordSimilarityScore(std::string_view word, std::string_view candidate) {
-  if (word.empty() || candidate.empty() || word[0] != candidate[0] || HasDigit(word) || HasDigit(candidate)) return 0;
+  if (word.empty() || candidate.empty() || word[0] != candidate[0] || ascii::AnyDigit(word) || ascii::AnyDigit(candidate)) return 0;
   std::string copy(candidate);
   copy[0] = '_';  // used
   std::size_t p = 1;

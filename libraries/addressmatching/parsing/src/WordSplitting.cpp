@@ -5,19 +5,15 @@
 #include "parsing/AvailableTokenList.h"
 #include "parsing/SemanticStringTable.h"
 #include "parsing/TextUtilities.h"
+#include "platform/ascii.h"
+
+namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool IsPunctuation(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u > 0x20 && u < 0x7F && !IsLetter(c) && !IsDigit(c);
-}
 
 int ClassId(const CSemanticStringTable& table, std::string_view text, int type) {
   switch (type) {
@@ -96,11 +92,11 @@ CParseToken TakeLeadingClassWord(const CSemanticStringTable& table, std::string&
 std::string TakeDigits(std::string& text, bool fromFront) {
   std::string digits;
   if (fromFront) {
-    const auto end = std::find_if_not(text.begin(), text.end(), IsDigit);
+    const auto end = std::find_if_not(text.begin(), text.end(), ascii::IsDigit);
     digits.assign(text.begin(), end);
     text.erase(text.begin(), end);
   } else {
-    const auto start = std::find_if_not(text.rbegin(), text.rend(), IsDigit).base();
+    const auto start = std::find_if_not(text.rbegin(), text.rend(), ascii::IsDigit).base();
     digits.assign(start, text.end());
     text.erase(start, text.end());
   }
@@ -112,7 +108,7 @@ bool NextWordSpan(std::string_view text, bool (*isDelimiter)(char), int& positio
   const int n = static_cast<int>(text.size());
   int at = position < 0 ? 0 : position;
   length = 0;
-  while (at < n && IsSpace(text[static_cast<std::size_t>(at)])) ++at;
+  while (at < n && ascii::IsSpace(text[static_cast<std::size_t>(at)])) ++at;
   if (at >= n) {
     position = -1;
     return false;
@@ -127,9 +123,9 @@ bool NextWordSpan(std::string_view text, bool (*isDelimiter)(char), int& positio
   while (end < n) {
     const char c = text[static_cast<std::size_t>(end)];
     const char previous = text[static_cast<std::size_t>(end - 1)];
-    if (IsSpace(c) || delimiter(c)) break;
+    if (ascii::IsSpace(c) || delimiter(c)) break;
     if (splitLettersFromDigits &&
-        ((IsLetter(previous) && IsDigit(c)) || (IsDigit(previous) && IsLetter(c)))) {
+        ((ascii::IsLetter(previous) && ascii::IsDigit(c)) || (ascii::IsDigit(previous) && ascii::IsLetter(c)))) {
       break;
     }
     ++end;
@@ -139,11 +135,11 @@ bool NextWordSpan(std::string_view text, bool (*isDelimiter)(char), int& positio
 }
 
 void StripNonAlphanumerics(std::string& text) {
-  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return !IsLetter(c) && !IsDigit(c); }),
+  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return !ascii::IsLetter(c) && !ascii::IsDigit(c); }),
              text.end());
 }
 
-bool IsPunctuationExceptSlash(char c) { return IsPunctuation(c) && c != '/'; }
+bool IsPunctuationExceptSlash(char c) { return ascii::IsPunctuation(c) && c != '/'; }
 
 bool HasPunctuation(std::string_view text) { return std::any_of(text.begin(), text.end(), IsPunctuationExceptSlash); }
 
@@ -214,7 +210,7 @@ CLastLineComponent MakeLastLineComponent(int lineIndex) { return CLastLineCompon
 void CollectLastLineComponents(int lineIndex, const std::vector<CLastLineComponent>& components,
                                std::vector<CLastLineComponent>& out) {
   for (const CLastLineComponent& c : components) {
-    if (c.lineIndex == lineIndex) out.push_back(c);
+    if (c.line == lineIndex) out.push_back(c);
   }
 }
 

@@ -11,8 +11,6 @@
 namespace parsertest {
 namespace {
 
-constexpr const char* kLastLine = "SPRINGFIELD IL 62704";
-
 class CompareTest : public ParserTest {
  protected:
   testkit::AddressCas Data() override {

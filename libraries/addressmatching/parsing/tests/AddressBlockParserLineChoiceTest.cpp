@@ -14,7 +14,6 @@ namespace {
 
 using testkit::ParserFields;
 
-constexpr const char* kLastLine = "SPRINGFIELD IL 62704";
 
 // The first military row of the sample City-State data set, as a last line.
 std::string MilitaryLastLine() {

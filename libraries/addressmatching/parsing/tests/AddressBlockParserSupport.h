@@ -23,6 +23,9 @@ namespace parsertest {
 namespace DF = AddressMatching::DataFiles;
 namespace P = AddressMatching::Parsing;
 
+// A complete last line of the sample data.
+constexpr const char* kLastLine = "SPRINGFIELD IL 62704";
+
 class ParserTest : public ::testing::Test {
  protected:
   void SetUp() override {

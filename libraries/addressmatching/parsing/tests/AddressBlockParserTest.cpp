@@ -16,7 +16,7 @@ namespace {
 
 using testkit::ParserFields;
 
-std::string Texts(const P::CPhoneticTokenGroup& group) {
+std::string GroupTexts(const P::CPhoneticTokenGroup& group) {
   std::string out;
   for (const P::CParseToken& t : group.GetTokens()) out += "[" + t.GetText() + "]";
   return out;
@@ -35,7 +35,7 @@ TEST_F(ParserTest, CareOfAfterTheStartOfALineStaysOneWord) {
   };
   for (const Case& c : cases) {
     Parser().SetLines({c.line});
-    EXPECT_EQ(Texts(Parser().GetLineTokens(0)), c.words) << c.line;
+    EXPECT_EQ(GroupTexts(Parser().GetLineTokens(0)), c.words) << c.line;
   }
 }
 

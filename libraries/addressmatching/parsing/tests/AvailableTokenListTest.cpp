@@ -28,7 +28,7 @@ CAvailableTokenList ListOf(std::initializer_list<const char*> texts) {
   return list;
 }
 
-std::string Texts(const CAvailableTokenList& list) { return list.JoinInputTexts(' '); }
+std::string ListTexts(const CAvailableTokenList& list) { return list.JoinInputTexts(' '); }
 
 // The exception's text, or "none".
 template <typename F>
@@ -51,12 +51,12 @@ TEST(AvailableTokenListTest, SlotsAreReservedAndReused) {
   list.Append(Shared("A"));
   list.Append(Shared("B"));
   list.Append(Shared("C"));  // full
-  EXPECT_EQ(Texts(list), "A B");
+  EXPECT_EQ(ListTexts(list), "A B");
   list.Reserve(1);  // never shrinks
   EXPECT_EQ(list.GetCapacity(), 2);
   list.Reserve(3);
   list.Append(Shared("C"));
-  EXPECT_EQ(Texts(list), "A B C");
+  EXPECT_EQ(ListTexts(list), "A B C");
   list.AppendUnless(Shared("#"), IsHashToken);
   EXPECT_EQ(list.GetCount(), 3);
 }
@@ -78,21 +78,21 @@ TEST(AvailableTokenListTest, RangesAreChecked) {
             "Out of range value in \"CAvailableTokenList::PrependRangeTo\".");
   EXPECT_EQ(RangeError([&] { list.RemoveRange(0, 3); }),
             "Out of range value in \"CAvailableTokenList::RemoveRange\".");
-  EXPECT_EQ(Texts(list), "A B C");  // nothing changed
+  EXPECT_EQ(ListTexts(list), "A B C");  // nothing changed
 }
 
 TEST(AvailableTokenListTest, RemovingKeepsTheSlots) {
   CAvailableTokenList list = ListOf({"A", "B", "C"});
   list.RemoveRange(2, 2);
-  EXPECT_EQ(Texts(list), "A B");
+  EXPECT_EQ(ListTexts(list), "A B");
   EXPECT_EQ(list.GetCapacity(), 3);
   list.Append(Shared("D"));
-  EXPECT_EQ(Texts(list), "A B D");
+  EXPECT_EQ(ListTexts(list), "A B D");
   list.RemoveRange(0, 0);
-  EXPECT_EQ(Texts(list), "B D");
+  EXPECT_EQ(ListTexts(list), "B D");
   EXPECT_EQ(list.GetCapacity(), 3);
   list.Append(Shared("E"));
-  EXPECT_EQ(Texts(list), "B D E");
+  EXPECT_EQ(ListTexts(list), "B D E");
 }
 
 TEST(AvailableTokenListTest, FindingTokens) {
@@ -139,17 +139,17 @@ TEST(AvailableTokenListTest, CopiesShareTokens) {
   const CAvailableTokenList list = ListOf({"A", "B", "C", "D"});
   CAvailableTokenList target = ListOf({"X"});
   list.CopyRangeTo(target, 1, 2);
-  EXPECT_EQ(Texts(target), "B C");
+  EXPECT_EQ(ListTexts(target), "B C");
   EXPECT_EQ(target.GetSharedAt(0), list.GetSharedAt(1));
   list.CopyAllTo(target);
-  EXPECT_EQ(Texts(target), "A B C D");
+  EXPECT_EQ(ListTexts(target), "A B C D");
   CAvailableTokenList().CopyAllTo(target);
   EXPECT_EQ(target.GetCount(), 0);
 
   // A list may copy a range into itself.
   CAvailableTokenList self = ListOf({"A", "B", "C"});
   self.CopyRangeTo(self, 1, 2);
-  EXPECT_EQ(Texts(self), "B C");
+  EXPECT_EQ(ListTexts(self), "B C");
 }
 
 TEST(AvailableTokenListTest, TokensGoIntoGroups) {
@@ -177,10 +177,10 @@ TEST(AvailableTokenListTest, TokensGoIntoGroups) {
   group.AddToken(*Shared("B"));
   CAvailableTokenList assigned;
   assigned.AssignFrom(group, IsHashToken);
-  EXPECT_EQ(Texts(assigned), "A B");
+  EXPECT_EQ(ListTexts(assigned), "A B");
   EXPECT_EQ(assigned.GetCapacity(), 3);
   assigned.AssignFrom(group, nullptr);
-  EXPECT_EQ(Texts(assigned), "A # B");
+  EXPECT_EQ(ListTexts(assigned), "A # B");
 }
 
 }  // namespace

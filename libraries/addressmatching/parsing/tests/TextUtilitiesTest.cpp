@@ -10,7 +10,7 @@ namespace {
 using namespace AddressMatching::Parsing;
 using platform::CString;
 
-std::vector<std::string> Texts(const std::vector<CString>& v) {
+std::vector<std::string> AsStrings(const std::vector<CString>& v) {
   std::vector<std::string> out;
   for (const CString& s : v) out.push_back(s.str());
   return out;
@@ -62,7 +62,7 @@ TEST(TextUtilitiesTest, LineSeparators) {
 TEST(TextUtilitiesTest, SplittingAndJoining) {
   std::vector<CString> words = Words({"X"});
   SplitOnWhiteSpace("  12 MAIN\tST \r\n", words);
-  EXPECT_EQ(Texts(words), (std::vector<std::string>{"X", "12", "MAIN", "ST"}));
+  EXPECT_EQ(AsStrings(words), (std::vector<std::string>{"X", "12", "MAIN", "ST"}));
 
   struct Case {
     const char* text;
@@ -80,7 +80,7 @@ TEST(TextUtilitiesTest, SplittingAndJoining) {
   for (const Case& c : cases) {
     std::vector<CString> array = Words({"old"});
     SplitByDelimiter(c.text, c.delimiter, array);
-    EXPECT_EQ(Texts(array), c.pieces) << c.text;
+    EXPECT_EQ(AsStrings(array), c.pieces) << c.text;
   }
   // More than twenty pieces.
   std::string many;
@@ -93,7 +93,7 @@ TEST(TextUtilitiesTest, SplittingAndJoining) {
   // An empty delimiter appends the whole text.
   array = Words({"first"});
   SplitByDelimiter("A,B", "", array);
-  EXPECT_EQ(Texts(array), (std::vector<std::string>{"first", "A,B"}));
+  EXPECT_EQ(AsStrings(array), (std::vector<std::string>{"first", "A,B"}));
 
   CString out = "stale";
   JoinWithSeparator(out, ", ", Words({"A", "", "C"}));
@@ -118,7 +118,7 @@ TEST(TextUtilitiesTest, MergeSingleLetterWords) {
   };
   for (Case c : cases) {
     MergeSingleLetterWords(c.in);
-    EXPECT_EQ(Texts(c.in), c.out);
+    EXPECT_EQ(AsStrings(c.in), c.out);
   }
 }
 

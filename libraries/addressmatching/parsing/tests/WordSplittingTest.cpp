@@ -170,7 +170,7 @@ TEST(WordSplittingTest, LastLineComponents) {
   const CLastLineComponent made = MakeLastLineComponent(3);
   EXPECT_EQ(made.kind, 20);
   EXPECT_EQ(made.text, "");
-  EXPECT_EQ(made.lineIndex, 3);
+  EXPECT_EQ(made.line, 3);
   const std::vector<CLastLineComponent> all = {{17, "SPRINGFIELD", 2}, {18, "IL", 3}, {19, "62701", 3}};
   std::vector<CLastLineComponent> out = {{12, "URB", 1}};
   CollectLastLineComponents(3, all, out);

@@ -19,7 +19,7 @@ using USImplementation::CReleaseInfo;
 using USImplementation::CTaskStatistics;
 using USImplementation::ReduceReleaseMonths;
 
-constexpr std::int64_t kJan2 = 1704189600;  // 2024-01-02 10:00:00 UTC
+constexpr std::int64_t kStatisticsClock = 1704189600;  // 2024-01-02 10:00:00 UTC
 
 // The counters that differ from 0.
 std::map<std::int32_t, std::int32_t> NonZero(const CTaskStatistics& s) {
@@ -108,7 +108,7 @@ TEST(TaskStatisticsTest, ResultsAreCountedByTheirSummary) {
 }
 
 TEST(TaskStatisticsTest, ListsHaveTheirItemsInOrder) {
-  platform::SetManualClock(kJan2);
+  platform::SetManualClock(kStatisticsClock);
   CTaskStatistics s;
   EXPECT_STREQ(s.GetVersionText(), "1.0.0");
   const std::string fresh = s.FormatIdValueList().str();

@@ -36,6 +36,7 @@
 #include "parsing/ParsedAddressInterface.h"
 #include "parsing/PhoneticTokenGroup.h"
 #include "parsing/TokenRuleOptions.h"
+#include "parsing/WordSplitting.h"
 
 namespace AddressMatching::Parsing {
 
@@ -66,16 +67,9 @@ class CAddressLineEntry {
   std::string text;
 };
 
-// A line recognised as the last line (kind 20, text empty) or as its city
-// (17), state (18) or ZIP Code (19); the kinds are the delimited-record
-// field ids.
-struct CLastLineComponent {
-  int kind = 0;
-  std::string text;
-  int line = -1;
-
-  bool operator==(const CLastLineComponent&) const = default;
-};
+// Last-line components (CLastLineComponent) are the lines recognised as the
+// last line (kind 20, text empty) or as its city (17), state (18) or ZIP
+// Code (19).
 
 class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
  public:

@@ -30,11 +30,12 @@ struct CSplitWord {
 };
 
 // One part of an address block's last line: kind (a delimited-record field
-// id; 20 is the whole last line), its text and the line it came from.
+// id; 20 is the whole last line), its text and the line it came from (-1:
+// none).
 struct CLastLineComponent {
   int kind = 0;
   std::string text;
-  int lineIndex = 0;
+  int line = -1;
 
   bool operator==(const CLastLineComponent&) const = default;
 };
