@@ -49,6 +49,16 @@ struct Vocabulary {
   std::vector<Spellings> soleDesignators;  // stand without a number
   std::vector<std::string> spelledOrdinals;
   std::map<std::string, std::string> stateNames;  // abbreviation -> full name
+
+  bool IsSuffixSpelling(const std::string& word) const {
+    for (const Spellings& s : suffixes) {
+      if (word == s.word || word == s.abbreviation ||
+          std::find(s.others.begin(), s.others.end(), word) != s.others.end()) {
+        return true;
+      }
+    }
+    return false;
+  }
 };
 
 Spellings SpellingsOf(const CasSemanticEntry& entry) {
@@ -134,6 +144,12 @@ std::string Digits(std::uint32_t value, int width) {
   return text;
 }
 
+// The words as a reader takes them: periods left out.
+std::string WithoutPeriods(std::string text) {
+  std::erase(text, '.');
+  return text;
+}
+
 std::string OrdinalNumber(std::uint32_t n) {
   const std::uint32_t lastTwo = n % 100;
   const char* ending = "TH";
@@ -198,56 +214,121 @@ class BlockMaker {
     return draw_.Pick(kStreetNames);
   }
 
-  std::string StreetLine() {
+  // The lines below write a line of the block and note its parts in the
+  // expectation; the draws are made in the same order as ever, so a seed
+  // keeps giving the same blocks.
+  std::string StreetLine(DeliveryParts& parts) {
     const std::string pre = draw_.Chance(25) ? Spelled(draw_.Pick(v_.directionals)) : "";
     const std::string name = StreetName();
     const std::string suffix = draw_.Chance(90) ? Spelled(draw_.Pick(v_.suffixes)) : "";
     const std::string post = draw_.Chance(10) ? Spelled(draw_.Pick(v_.directionals)) : "";
-    return Join({PrimaryNumber(), pre, name, suffix, post});
+    const std::string number = PrimaryNumber();
+    parts.kind = DeliveryKind::Street;
+    parts.primary = number;
+    parts.preDirectional = pre;
+    parts.street = name;
+    parts.suffix = suffix;
+    parts.postDirectional = post;
+    // Without a written suffix, a name that ends in a suffix word is read
+    // with that word as its suffix ("OLD ORCHARD": OLD, suffix ORCHARD); a
+    // name of that one word after a directional leaves the directional as
+    // the name ("EAST RIVER": EAST, suffix RIVER), as USPS reads a
+    // directional that is the only other word.
+    const std::size_t blank = name.rfind(' ');
+    const std::string last = blank == std::string::npos ? name : name.substr(blank + 1);
+    if (suffix.empty() && v_.IsSuffixSpelling(last)) {
+      if (blank != std::string::npos) {
+        parts.street = name.substr(0, blank);
+        parts.suffix = last;
+      } else if (!pre.empty()) {
+        parts.street = pre;
+        parts.preDirectional.clear();
+        parts.suffix = last;
+      }
+    }
+    return Join({number, pre, name, suffix, post});
   }
 
-  std::string UnitText() {
+  std::string UnitText(DeliveryParts& parts) {
     const std::size_t roll = draw_.Below(100);
-    if (roll < 12) return Spelled(draw_.Pick(v_.soleDesignators));
+    if (roll < 12) {
+      parts.unitDesignator = Spelled(draw_.Pick(v_.soleDesignators));
+      return parts.unitDesignator;
+    }
     std::string number;
     switch (draw_.Below(4)) {
       case 0: number = std::string(1, static_cast<char>('A' + draw_.Below(8))); break;
       case 1: number = std::to_string(draw_.Between(1, 40)) + static_cast<char>('A' + draw_.Below(6)); break;
       default: number = std::to_string(draw_.Between(1, 2400)); break;
     }
-    if (roll < 22) return draw_.Chance(50) ? "# " + number : "#" + number;
-    return Join({Spelled(draw_.Pick(v_.designators)), number});
+    parts.unitNumber = number;
+    if (roll < 22) {
+      parts.unitDesignator = "#";
+      return draw_.Chance(50) ? "# " + number : "#" + number;
+    }
+    parts.unitDesignator = Spelled(draw_.Pick(v_.designators));
+    return Join({parts.unitDesignator, number});
   }
 
-  std::string BoxLine() {
+  std::string BoxLine(DeliveryParts& parts) {
     static const std::vector<std::string> kBoxWords = {"PO BOX", "P O BOX", "POST OFFICE BOX", "POBOX", "BOX",
                                                        "P.O. BOX"};
-    return Join({draw_.Pick(kBoxWords), std::to_string(draw_.Between(1, 99999))});
+    const std::string words = draw_.Pick(kBoxWords);
+    const std::string number = std::to_string(draw_.Between(1, 99999));
+    parts.kind = DeliveryKind::PoBox;
+    parts.street = WithoutPeriods(words);
+    parts.primary = number;
+    return Join({words, number});
   }
 
-  std::string RouteLine(const std::vector<std::string>& words, std::uint32_t highest) {
-    std::string line = Join({draw_.Pick(words), std::to_string(draw_.Between(1, highest))});
-    if (draw_.Chance(85)) line = Join({line, "BOX", std::to_string(draw_.Between(1, 999))});
+  std::string RouteLine(DeliveryKind kind, const std::vector<std::string>& words, std::uint32_t highest,
+                        DeliveryParts& parts) {
+    const std::string& route = draw_.Pick(words);
+    std::string line = Join({route, std::to_string(draw_.Between(1, highest))});
+    parts.kind = kind;
+    parts.street = line;
+    if (draw_.Chance(85)) {
+      parts.primary = std::to_string(draw_.Between(1, 999));
+      line = Join({line, "BOX", parts.primary});
+    }
     return line;
   }
 
-  std::string MilitaryLine() {
+  std::string MilitaryLine(DeliveryParts& parts) {
     static const std::vector<std::string> kDesignators = {"UNIT", "PSC", "CMR"};
-    return Join({draw_.Pick(kDesignators), std::to_string(draw_.Between(100, 9999)), "BOX",
-                 std::to_string(draw_.Between(1, 9999))});
+    const std::string& designator = draw_.Pick(kDesignators);
+    const std::string unit = std::to_string(draw_.Between(100, 9999));
+    const std::string box = std::to_string(draw_.Between(1, 9999));
+    parts.kind = DeliveryKind::Military;
+    parts.street = Join({designator, unit});
+    parts.primary = box;
+    return Join({designator, unit, "BOX", box});
   }
 
-  std::string PuertoRicoLine() {
+  std::string PuertoRicoLine(DeliveryParts& parts) {
+    parts.kind = DeliveryKind::Street;
     switch (draw_.Below(4)) {
-      case 0: return Join({std::to_string(draw_.Between(1, 999)), "CALLE", std::to_string(draw_.Between(1, 40))});
-      case 1:
-        return Join({"CALLE", std::to_string(draw_.Between(1, 40)), "BLQ", std::to_string(draw_.Between(1, 30))});
-      case 2:
-        return Join({"CALLE", std::string(1, static_cast<char>('A' + draw_.Below(12))),
-                     std::to_string(draw_.Between(1, 99))});
-      default:
-        return Join({"CALLE", draw_.Pick(kCalleNames), draw_.Chance(50) ? "NUM" : "CASA",
-                     std::to_string(draw_.Between(1, 200))});
+      case 0: {
+        parts.primary = std::to_string(draw_.Between(1, 999));
+        parts.street = Join({"CALLE", std::to_string(draw_.Between(1, 40))});
+        return Join({parts.primary, parts.street});
+      }
+      case 1: {
+        parts.street = Join({"CALLE", std::to_string(draw_.Between(1, 40))});
+        parts.primary = std::to_string(draw_.Between(1, 30));
+        return Join({parts.street, "BLQ", parts.primary});
+      }
+      case 2: {
+        parts.street = Join({"CALLE", std::string(1, static_cast<char>('A' + draw_.Below(12)))});
+        parts.primary = std::to_string(draw_.Between(1, 99));
+        return Join({parts.street, parts.primary});
+      }
+      default: {
+        parts.street = Join({"CALLE", draw_.Pick(kCalleNames)});
+        const char* numberWord = draw_.Chance(50) ? "NUM" : "CASA";
+        parts.primary = std::to_string(draw_.Between(1, 200));
+        return Join({parts.street, numberWord, parts.primary});
+      }
     }
   }
 
@@ -280,51 +361,56 @@ class BlockMaker {
 
     std::string attention;  // a line of its own above the delivery line
     std::string unitLine;   // a separate unit or mailbox line
+    DeliveryParts& parts = b.expected;
     if (form == "street") {
-      b.deliveryLine = StreetLine();
+      b.deliveryLine = StreetLine(parts);
     } else if (form == "unit") {
-      b.deliveryLine = StreetLine();
-      const std::string unit = UnitText();
+      b.deliveryLine = StreetLine(parts);
+      const std::string unit = UnitText(parts);
       if (draw_.Chance(60)) {
         b.deliveryLine = Join({b.deliveryLine, unit});
       } else {
         unitLine = unit;
       }
     } else if (form == "pmb") {
-      b.deliveryLine = StreetLine();
-      if (draw_.Chance(30)) b.deliveryLine = Join({b.deliveryLine, UnitText()});
-      const std::string pmb = Join({"PMB", std::to_string(draw_.Between(1, 9999))});
+      b.deliveryLine = StreetLine(parts);
+      if (draw_.Chance(30)) b.deliveryLine = Join({b.deliveryLine, UnitText(parts)});
+      parts.pmbNumber = std::to_string(draw_.Between(1, 9999));
+      const std::string pmb = Join({"PMB", parts.pmbNumber});
       if (draw_.Chance(55)) {
         b.deliveryLine = Join({b.deliveryLine, pmb});
       } else {
         unitLine = pmb;
       }
     } else if (form == "pobox") {
-      b.deliveryLine = BoxLine();
+      b.deliveryLine = BoxLine(parts);
     } else if (form == "rural") {
-      b.deliveryLine = RouteLine({"RR", "RURAL ROUTE", "RFD", "R R"}, 30);
+      b.deliveryLine = RouteLine(DeliveryKind::RuralRoute, {"RR", "RURAL ROUTE", "RFD", "R R"}, 30, parts);
     } else if (form == "highway") {
-      b.deliveryLine = RouteLine({"HC", "HIGHWAY CONTRACT", "STAR ROUTE"}, 90);
+      b.deliveryLine = RouteLine(DeliveryKind::HighwayContract, {"HC", "HIGHWAY CONTRACT", "STAR ROUTE"}, 90, parts);
     } else if (form == "military") {
-      b.deliveryLine = MilitaryLine();
+      b.deliveryLine = MilitaryLine(parts);
     } else if (form == "puertorico") {
-      b.deliveryLine = PuertoRicoLine();
+      b.deliveryLine = PuertoRicoLine(parts);
       if (draw_.Chance(75)) {
         b.urbanization = Join({draw_.Chance(70) ? "URB" : "URBANIZACION", draw_.Pick(kUrbanizations)});
+        parts.urbanization = b.urbanization;
       }
     } else if (form == "general") {
       b.deliveryLine = "GENERAL DELIVERY";
+      parts.kind = DeliveryKind::GeneralDelivery;
+      parts.street = b.deliveryLine;
     } else if (form == "firm") {
       b.firm = draw_.Pick(kFirms);
       if (draw_.Chance(75)) {
-        b.deliveryLine = StreetLine();
-        if (draw_.Chance(30)) b.deliveryLine = Join({b.deliveryLine, UnitText()});
+        b.deliveryLine = StreetLine(parts);
+        if (draw_.Chance(30)) b.deliveryLine = Join({b.deliveryLine, UnitText(parts)});
       } else {
-        b.deliveryLine = BoxLine();
+        b.deliveryLine = BoxLine(parts);
       }
     } else {  // attention
       if (draw_.Chance(30)) b.firm = draw_.Pick(kFirms);
-      b.deliveryLine = draw_.Chance(85) ? StreetLine() : BoxLine();
+      b.deliveryLine = draw_.Chance(85) ? StreetLine(parts) : BoxLine(parts);
       const std::string whom = Join({draw_.Chance(50) ? "ATTN" : "C/O", draw_.Pick(kPeople)});
       if (draw_.Chance(25)) {
         // A care-of phrase on the delivery line itself.

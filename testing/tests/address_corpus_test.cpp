@@ -131,6 +131,56 @@ TEST(GenerateAddressBlocks, TenThousandBlocksCoverEveryFormAndVariation) {
   EXPECT_GT(bottomAfterLast, 20);
 }
 
+TEST(GenerateAddressBlocks, ExpectedPartsAreWordsOfTheBlockOfTheirForm) {
+  using testkit::DeliveryKind;
+  const std::map<std::string, std::set<DeliveryKind>> kindsOfForm = {
+      {"street", {DeliveryKind::Street}},
+      {"unit", {DeliveryKind::Street}},
+      {"pmb", {DeliveryKind::Street}},
+      {"pobox", {DeliveryKind::PoBox}},
+      {"rural", {DeliveryKind::RuralRoute}},
+      {"highway", {DeliveryKind::HighwayContract}},
+      {"military", {DeliveryKind::Military}},
+      {"puertorico", {DeliveryKind::Street}},
+      {"general", {DeliveryKind::GeneralDelivery}},
+      {"firm", {DeliveryKind::Street, DeliveryKind::PoBox}},
+      {"attention", {DeliveryKind::Street, DeliveryKind::PoBox}},
+  };
+  for (const AddressBlock& b : testkit::GenerateAddressBlocks(2000, 5)) {
+    const testkit::DeliveryParts& p = b.expected;
+    std::string text = " ";
+    for (const std::string& line : b.lines) text += line + " ";
+    std::erase(text, '.');
+    EXPECT_TRUE(kindsOfForm.at(b.form).count(p.kind)) << b.form << ": " << text;
+    for (const std::string& part :
+         {p.primary, p.preDirectional, p.street, p.suffix, p.postDirectional, p.urbanization}) {
+      if (!part.empty()) {
+        EXPECT_TRUE(HasWord(text, part)) << part << " in" << text;
+      }
+    }
+    EXPECT_FALSE(p.street.empty()) << text;
+    const bool numberless =
+        p.kind == DeliveryKind::GeneralDelivery ||
+        ((p.kind == DeliveryKind::RuralRoute || p.kind == DeliveryKind::HighwayContract) && !HasWord(text, "BOX"));
+    EXPECT_EQ(p.primary.empty(), numberless) << text;
+    if (p.unitDesignator == "#") {
+      EXPECT_TRUE(text.find(" #" + p.unitNumber + " ") != std::string::npos || HasWord(text, "# " + p.unitNumber))
+          << text;
+    } else if (!p.unitDesignator.empty()) {
+      EXPECT_TRUE(HasWord(text, p.unitNumber.empty() ? p.unitDesignator : p.unitDesignator + " " + p.unitNumber))
+          << text;
+    }
+    const bool unitForm = b.form == "unit" || b.form == "pmb" || b.form == "firm";
+    if (b.form == "unit" || !unitForm) {
+      EXPECT_EQ(p.unitDesignator.empty(), !unitForm) << text;
+    }
+    EXPECT_EQ(!p.pmbNumber.empty(), b.form == "pmb") << text;
+    if (!p.pmbNumber.empty()) {
+      EXPECT_TRUE(HasWord(text, "PMB " + p.pmbNumber)) << text;
+    }
+  }
+}
+
 TEST(GenerateAddressBlocks, EveryRunOfElevenHoldsEachFormOnce) {
   const auto blocks = testkit::GenerateAddressBlocks(33, 1);
   for (std::size_t run = 0; run < 3; ++run) {

@@ -49,6 +49,38 @@ const std::vector<SampleCityRow>& SampleCityRows();
 // Codes, county) of the rows above, ready for WriteAddressCas.
 AddressCas SampleCityStateCas();
 
+// The kind of delivery address a block holds.
+enum class DeliveryKind { Street, RuralRoute, HighwayContract, Military, PoBox, GeneralDelivery };
+
+// What the delivery address of a block says, as it was built: the parts a
+// reader of the address takes from it. Words are in capitals with periods
+// left out, otherwise as the block writes them (an abbreviation stays an
+// abbreviation); a part the address lacks is empty.
+// - Street addresses (Puerto Rico's too): primary is the house number's
+//   words ("123", "123A", "123 1/2"); street the street name's words without
+//   directionals and suffix. A Puerto Rico street is CALLE and its name, its
+//   house number the number written after the name or after BLQ, NUM or
+//   CASA ("CALLE 5 BLQ 3": CALLE 5, house 3).
+// - Route, box and military addresses: street is the route, box or
+//   military words with the route or unit number ("RR 2", "HC 14", "PO BOX",
+//   "PSC 1234"), primary the box number (empty for a route without a box).
+// - General delivery: street GENERAL DELIVERY, nothing else.
+// The unit is on the delivery line or on a line of its own: a designator
+// ("#" for a number sign) with its number, or a designator that stands
+// alone. The private mailbox (designator PMB) likewise.
+struct DeliveryParts {
+  DeliveryKind kind = DeliveryKind::Street;
+  std::string primary;
+  std::string preDirectional;
+  std::string street;
+  std::string suffix;
+  std::string postDirectional;
+  std::string unitDesignator;
+  std::string unitNumber;
+  std::string pmbNumber;
+  std::string urbanization;  // the urbanization line as written
+};
+
 // One generated address block: its lines top to bottom, and separate fields
 // of the same address for field input.
 struct AddressBlock {
@@ -57,6 +89,8 @@ struct AddressBlock {
   // Short name of the form: "street", "unit", "pmb", "pobox", "rural",
   // "highway", "military", "puertorico", "general", "firm", "attention".
   std::string form;
+  // The parts of the delivery address the block was built from.
+  DeliveryParts expected;
 };
 
 // count blocks, deterministic for a seed, varied over all forms above, built

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "ReaderTestSupport.h"
@@ -263,12 +264,39 @@ TEST_F(DPVFileTest, AWindowTooLargeToReadAtOnceIsProbedRecordByRecord) {
   for (std::uint64_t i = 0; i < n; ++i) {
     cas.records.push_back(Record(12345, MakeDigest(i * step + (i % 7) * 1000), 0x01, static_cast<std::uint8_t>(i)));
   }
+  const std::string path = Write(cas);
   CDPVFileInterface reader;
-  ASSERT_FALSE(OpenWritten(reader, cas).IsError());
-  for (std::uint64_t i : {std::uint64_t{0}, std::uint64_t{1}, n / 3, n / 2, n - 2, n - 1}) {
+  ASSERT_FALSE(reader.Open(sample::LocationOf(path)).IsError());
+  // A file object of the same path on this thread shares the reader's
+  // position: after a lookup it stands where the reader's last read ended.
+  FileHandling::COstrelFile observer;
+  ASSERT_FALSE(observer.Open(sample::LocationOf(path), FileHandling::kReadAccess).IsError());
+  const std::uint64_t recordSize = 12;
+  const auto endOfRecord = [&](std::uint64_t i) { return written.layout.records + (i + 1) * recordSize; };
+
+  // Probed record by record, the last read is the record found: in the
+  // middle of the block the window (ten standard deviations of the
+  // expected place) is wider than 32 KiB, and at the very ends no window is
+  // left, so the whole block is searched. Next to the ends the expected
+  // place is known to a record or two and the window, one page, is read at
+  // once: the last read ends at the window's end. Only the record is
+  // checked a third of the way in, where the window is within a few bytes of
+  // the limit, and for the last record, which ends where a read of the whole
+  // block ends too.
+  struct Case {
+    std::uint64_t record;
+    std::optional<bool> recordByRecord;
+  };
+  const Case cases[] = {{0, true},      {1, false},     {n / 3, std::nullopt},
+                        {n / 2, true}, {n - 2, false}, {n - 1, std::nullopt}};
+  for (const Case& c : cases) {
+    const std::uint64_t i = c.record;
     const auto& f = Find(reader, 123450000, MakeDigest(i * step + (i % 7) * 1000));
     EXPECT_EQ(f.flags0, 0x01) << i;
     EXPECT_EQ(f.flags1, static_cast<std::uint8_t>(i)) << i;
+    if (c.recordByRecord) {
+      EXPECT_EQ(observer.GetPosition() == endOfRecord(i), *c.recordByRecord) << i << ": " << observer.GetPosition();
+    }
   }
   EXPECT_EQ(Find(reader, 123450000, MakeDigest((n / 2) * step + 1)).flags0, 0);
 }

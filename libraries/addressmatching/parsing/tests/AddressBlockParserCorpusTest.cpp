@@ -1,22 +1,244 @@
 // Generated address blocks of every delivery form through the parser, as
 // blocks and as separate fields: the last line resolves, the delivery line
-// is a line no other role took, and a plain two-line block delivers its
-// first line.
+// is a line no other role took, a plain two-line block delivers its first
+// line, and the delivery line the block was built with, reached as the
+// matching module moves from line to line, reads as the parts the generator
+// put into it (number, directionals, street, suffix, unit, private mailbox,
+// route or box, urbanization), but for a short list of forms the parser is
+// known to misread.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "AddressBlockParserSupport.h"
 
 namespace parsertest {
 namespace {
 
+using testkit::DeliveryKind;
+using testkit::DeliveryParts;
+
 std::string Upper(const std::string& text) { return platform::ToUpperAscii(text); }
+
+const char* KindName(DeliveryKind kind) {
+  switch (kind) {
+    case DeliveryKind::Street:
+      return "street";
+    case DeliveryKind::RuralRoute:
+      return "rural route";
+    case DeliveryKind::HighwayContract:
+      return "highway contract";
+    case DeliveryKind::Military:
+      return "military";
+    case DeliveryKind::PoBox:
+      return "PO box";
+    case DeliveryKind::GeneralDelivery:
+      return "general delivery";
+  }
+  return "?";
+}
+
+const char* CandidateKindName(int kind) {
+  switch (kind) {
+    case P::CandidateKind::Street:
+      return KindName(DeliveryKind::Street);
+    case P::CandidateKind::RuralRoute:
+      return KindName(DeliveryKind::RuralRoute);
+    case P::CandidateKind::HighwayContract:
+      return KindName(DeliveryKind::HighwayContract);
+    case P::CandidateKind::Military:
+      return KindName(DeliveryKind::Military);
+    case P::CandidateKind::PoBox:
+      return KindName(DeliveryKind::PoBox);
+    case P::CandidateKind::GeneralDelivery:
+      return KindName(DeliveryKind::GeneralDelivery);
+  }
+  return "none";
+}
+
+// The parts as one text: the kind, then each part present as "tag:words",
+// separated by "; ". Units are "designator|number".
+std::string PartsText(const char* kind, const DeliveryParts& p, const std::vector<std::string>& units) {
+  std::string out = kind;
+  auto add = [&out](const char* tag, const std::string& words) {
+    if (!words.empty()) out += std::string("; ") + tag + words;
+  };
+  add("P:", p.primary);
+  add("<:", p.preDirectional);
+  add("S:", p.street);
+  add("T:", p.suffix);
+  add(">:", p.postDirectional);
+  for (const std::string& unit : units) add("U:", unit);
+  if (!p.pmbNumber.empty()) add("M:", "PMB|" + p.pmbNumber);
+  add("Z:", p.urbanization);
+  return out;
+}
+
+std::string ExpectedText(const DeliveryParts& p) {
+  std::vector<std::string> units;
+  if (!p.unitDesignator.empty()) units.push_back(p.unitDesignator + "|" + p.unitNumber);
+  return PartsText(KindName(p.kind), p, units);
+}
+
+// What the parser answers for the current reading, in the shape of
+// ExpectedText: the reading's words, every unit the unit slots walk through
+// (and a number-sign unit), the mailbox and the urbanization.
+std::string ParsedText(P::CAddressBlockParser& parser) {
+  const P::CParseCandidate* reading = parser.GetSelectedParts();
+  if (reading == nullptr) return "no reading";
+  DeliveryParts p;
+  p.primary = reading->primaryGroup.GetNormalizedText(' ');
+  p.preDirectional = reading->preDirectionalGroup.GetNormalizedText(' ');
+  p.street = reading->streetGroup.GetNormalizedText(' ');
+  p.suffix = reading->suffixGroup.GetNormalizedText(' ');
+  p.postDirectional = reading->postDirectionalGroup.GetNormalizedText(' ');
+  std::vector<std::string> units;
+  for (bool more = parser.SelectFirstUnit(); more; more = parser.SelectNextUnit()) {
+    std::string designator;
+    parser.GetUnitDesignatorText(designator);
+    AddressMatching::DataTypes::CAddressNumber number;
+    parser.GetUnitNumber(number);
+    units.push_back(Upper(designator) + "|" + number.Format());
+  }
+  std::pair<std::string, std::string> pound;
+  parser.GetPoundUnit(pound);
+  if (!pound.first.empty() || !pound.second.empty()) units.push_back(pound.first + "|" + pound.second);
+  std::string mailbox;
+  parser.GetMailboxNumber(mailbox);
+  const int mailboxId = parser.GetMailboxDesignatorId();
+  if (mailboxId != -1 && mailboxId != testkit::sample_ids::kPmb) mailbox = "designator " + std::to_string(mailboxId);
+  p.pmbNumber = mailbox;
+  parser.GetUrbanization(p.urbanization);
+  return PartsText(CandidateKindName(reading->kind), p, units);
+}
+
+// The matching module tries the chosen line first and moves up line by line
+// after a failed attempt (in field input never to the firm line). This
+// walks those moves until the delivery line the block was built with is
+// selected, with its first reading; whether it was reached. A repair of
+// field input may have moved the delivery line to the other address line or
+// cut a repeated text from it: there the line holds part of it.
+bool WalkToDeliveryLine(testkit::ParserHarness& harness, const std::string& deliveryLine, bool block) {
+  const std::string wanted = Upper(deliveryLine);
+  const auto isDelivery = [&](const std::string& text) {
+    const std::string line = Upper(text);
+    if (line == wanted) return true;
+    return !block && harness.repaired && line.find(' ') != std::string::npos && wanted.find(line) != std::string::npos;
+  };
+  while (!isDelivery(harness.DeliveryText())) {
+    if (!harness.Parser().ChooseNextLine(block)) return false;
+  }
+  return harness.Parser().SelectFirstAlternative();
+}
+
+bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
+
+bool IsOrdinalNumber(const std::string& word) {
+  return word.size() > 2 && word[0] >= '0' && word[0] <= '9' &&
+         (word.ends_with("ST") || word.ends_with("ND") || word.ends_with("RD") || word.ends_with("TH"));
+}
+
+bool IsDoubledStreetLine(const testkit::AddressBlock& b) {
+  const std::string& line = b.deliveryLine;
+  const std::size_t half = line.size() / 2;
+  return b.expected.kind == DeliveryKind::Street && line.size() % 2 == 1 && line[half] == ' ' &&
+         line.compare(0, half, line, half + 1) == 0;
+}
+
+// Forms of delivery line the parser does not yet read as USPS reads them.
+// The parts of a block an entry covers are not compared in that input mode;
+// instead each covered block must still be misread, so an entry leaves the
+// list with the fault it stands for.
+struct KnownMisreading {
+  const char* what;
+  bool block;   // misread as a block
+  bool fields;  // misread as field input
+  std::function<bool(const testkit::AddressBlock&)> covers;
+};
+
+const std::vector<KnownMisreading>& KnownMisreadings() {
+  using B = testkit::AddressBlock;
+  static const std::vector<KnownMisreading> list = {
+      // Read as a street HIGHWAY CONTRACT n with a unit BOX m.
+      {"HIGHWAY CONTRACT spelled out", true, true,
+       [](const B& b) { return StartsWith(b.deliveryLine, "HIGHWAY CONTRACT "); }},
+      // Read as primary P, street O, unit BOX n.
+      {"P O BOX in single letters", true, true, [](const B& b) { return StartsWith(b.deliveryLine, "P O BOX "); }},
+      // Read as primary R, street R n, unit BOX m.
+      {"R R in single letters", true, true, [](const B& b) { return StartsWith(b.deliveryLine, "R R "); }},
+      // Read as a street named BOX n without a number.
+      {"BOX and a number without PO", true, true, [](const B& b) { return StartsWith(b.deliveryLine, "BOX "); }},
+      // "332 CALLE 5": the first reading is street CALLE with unit 5.
+      {"house number before a numbered CALLE", true, true,
+       [](const B& b) {
+         return b.form == "puertorico" && StartsWith(b.deliveryLine, (b.expected.primary + " CALLE ").c_str());
+       }},
+      // "CALLE E 13": E is read as a post-directional.
+      {"CALLE E", true, true, [](const B& b) { return b.expected.street == "CALLE E"; }},
+      // A street line written twice: the second copy is read into the street
+      // name (or as a second unit). Route, box and general-delivery lines
+      // are read right; field input repairs the line when the other address
+      // line is empty (never in Puerto Rico).
+      {"street line written twice (block)", true, false, IsDoubledStreetLine},
+      {"street line written twice (fields)", false, true,
+       [](const B& b) { return IsDoubledStreetLine(b) && (!b.secondLine.empty() || b.form == "puertorico"); }},
+      // City, state and ZIP Code after a street line are read into the
+      // street name, unless a private mailbox ends the address before them.
+      {"last line at the end of a street line", true, true,
+       [](const B& b) {
+         return b.expected.kind == DeliveryKind::Street && b.expected.pmbNumber.empty() &&
+                b.deliveryLine.ends_with(" " + b.city + " " + b.state + " " + b.zip);
+       }},
+      // "5011 NE SAINT PAUL C/O ACCOUNTS PAYABLE": the care-of words join the
+      // street name when no suffix ends it.
+      {"care-of words after a street without suffix", true, true,
+       [](const B& b) { return b.deliveryLine.find(" C/O ") != std::string::npos && b.expected.suffix.empty(); }},
+      // "... KING TRLR PMB 5475": TRLR without a number is read as a unit
+      // designator, not as the suffix (a trailer unit needs a number).
+      {"suffix TRLR", true, true, [](const B& b) { return b.expected.suffix == "TRLR"; }},
+      // "5421 SE 117TH": after a directional of more than one letter the
+      // ordinal is read as a unit number of a street SE ("165 W 64TH" is
+      // read right).
+      {"directional word and an ordinal street without suffix", true, true,
+       [](const B& b) {
+         return b.expected.preDirectional.size() > 1 && b.expected.suffix.empty() && IsOrdinalNumber(b.expected.street);
+       }},
+  };
+  return list;
+}
+
+// The entry that covers the block in that input mode; null when none.
+const KnownMisreading* MisreadingOf(const testkit::AddressBlock& b, bool block) {
+  for (const KnownMisreading& m : KnownMisreadings()) {
+    if ((block ? m.block : m.fields) && m.covers(b)) return &m;
+  }
+  return nullptr;
+}
+
+// The parts read from the delivery line are those the block was built with,
+// or the block is one of the known misreadings and still misread.
+void ExpectParts(P::CAddressBlockParser& parser, const testkit::AddressBlock& b, bool block, const std::string& name,
+                 std::map<std::string, int>& misread) {
+  const std::string parsed = ParsedText(parser);
+  const std::string expected = ExpectedText(b.expected);
+  const KnownMisreading* known = MisreadingOf(b, block);
+  if (known == nullptr) {
+    EXPECT_EQ(parsed, expected) << (block ? "block" : "fields") << " " << name;
+    return;
+  }
+  ++misread[known->what];
+  EXPECT_NE(parsed, expected) << "now read right, no longer a known misreading (" << known->what
+                              << "): " << (block ? "block" : "fields") << " " << name;
+}
 
 TEST_F(ParserTest, GeneratedBlocks) {
   const std::vector<testkit::AddressBlock> blocks = testkit::GenerateAddressBlocks(600, 20261214);
   int plain = 0;
+  std::map<std::string, int> misread;
   for (const testkit::AddressBlock& b : blocks) {
     std::string name = b.form + ":";
     for (const std::string& line : b.lines) name += " | " + line;
@@ -31,6 +253,8 @@ TEST_F(ParserTest, GeneratedBlocks) {
       ++plain;
       EXPECT_EQ(Upper(harness->DeliveryText()), Upper(b.deliveryLine)) << name;
     }
+    ASSERT_TRUE(WalkToDeliveryLine(*harness, b.deliveryLine, true)) << name;
+    ExpectParts(Parser(), b, true, name, misread);
 
     const testkit::ParserFields fields{b.urbanization, b.firm, b.deliveryLine, b.secondLine,
                                        b.city + " " + b.state + " " + b.zip};
@@ -38,8 +262,18 @@ TEST_F(ParserTest, GeneratedBlocks) {
     EXPECT_TRUE(Parser().GetLastLineInfo().IsCityFound()) << name;
     EXPECT_GE(Parser().GetSelectedLine(), 1) << name;
     EXPECT_LE(Parser().GetSelectedLine(), 3) << name;
+    ASSERT_TRUE(WalkToDeliveryLine(*harness, b.deliveryLine, false)) << name;
+    ExpectParts(Parser(), b, false, name, misread);
   }
   EXPECT_GT(plain, 50);
+  // Each known misreading still shows, and together they cover less than a
+  // fifth of the readings compared (a block and its fields each).
+  int total = 0;
+  for (const KnownMisreading& m : KnownMisreadings()) {
+    EXPECT_GT(misread[m.what], 0) << m.what;
+    total += misread[m.what];
+  }
+  EXPECT_LT(total, 2 * static_cast<int>(blocks.size()) / 5);
 }
 
 }  // namespace

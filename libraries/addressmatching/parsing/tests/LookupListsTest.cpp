@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,15 +19,71 @@ std::string Similar(const CLookupListInterface& list, const std::string& word) {
   return match;
 }
 
+// The words each built-in list must hold, written out here so that a word
+// misspelt, lost or added in the library shows.
+const std::set<std::string> kSuffixes = {
+    "ALLEY", "ANNEX", "ARCADE", "AVENUE", "BAYOU", "BEACH", "BEND", "BLUFF", "BLUFFS", "BLVD", "BOTTOM",
+    "BOULEVARD", "BRANCH", "BRIDGE", "BROOK", "BROOKS", "BURG", "BURGS", "BYPASS", "CAMP", "CANYON", "CAPE",
+    "CAUSEWAY", "CENTER", "CENTERS", "CIRCLE", "CIRCLES", "CLIFF", "CLIFFS", "CLUB", "COMMON", "COMMONS",
+    "CORNER", "CORNERS", "COURSE", "COURT", "COURTS", "COVE", "COVES", "CREEK", "CRESCENT", "CREST",
+    "CROSSING", "CROSSROAD", "CROSSROADS", "CURVE", "DALE", "DAM", "DIVIDE", "DR", "DRIVE", "DRIVES",
+    "ESTATE", "ESTATES", "EXPRESSWAY", "EXTENSION", "EXTENSIONS", "FALL", "FALLS", "FERRY", "FIELD",
+    "FIELDS", "FLAT", "FLATS", "FORD", "FORDS", "FOREST", "FORGE", "FORGES", "FORK", "FORKS", "FORT",
+    "FREEWAY", "GARDEN", "GARDENS", "GATEWAY", "GLEN", "GLENS", "GREEN", "GREENS", "GROVE", "GROVES",
+    "HARBOR", "HARBORS", "HAVEN", "HEIGHTS", "HIGHWAY", "HILL", "HILLS", "HOLLOW", "INLET", "ISLAND",
+    "ISLANDS", "ISLE", "JUNCTION", "JUNCTIONS", "KEY", "KEYS", "KNOLL", "KNOLLS", "LAKE", "LAKES", "LAND",
+    "LANDING", "LANE", "LIGHT", "LIGHTS", "LOAF", "LOCK", "LOCKS", "LODGE", "LOOP", "MALL", "MANOR",
+    "MANORS", "MEADOW", "MEADOWS", "MEWS", "MILL", "MILLS", "MISSION", "MOTORWAY", "MOUNT", "MOUNTAIN",
+    "MOUNTAINS", "NECK", "ORCHARD", "OVAL", "OVERPASS", "PARK", "PARKWAY", "PASS", "PASSAGE", "PATH",
+    "PIKE", "PINE", "PINES", "PKWY", "PLACE", "PLAIN", "PLAINS", "PLAZA", "POINT", "POINTS", "PORT",
+    "PORTS", "PRAIRIE", "RADIAL", "RAMP", "RANCH", "RAPID", "RAPIDS", "REST", "RIDGE", "RIDGES", "RIVER",
+    "ROAD", "ROADS", "ROUTE", "ROW", "RUE", "RUN", "SHOAL", "SHOALS", "SHORE", "SHORES", "SKYWAY", "SPRING",
+    "SPRINGS", "SPUR", "SQUARE", "SQUARES", "STATION", "STRAVENUE", "STREAM", "STREET", "STREETS", "SUMMIT",
+    "TERRACE", "THROUGHWAY", "TRACE", "TRACK", "TRAFFICWAY", "TRAIL", "TRAILER", "TUNNEL", "TURNPIKE",
+    "UNDERPASS", "UNION", "UNIONS", "VALLEY", "VALLEYS", "VIADUCT", "VIEW", "VIEWS", "VILLAGE", "VILLAGES",
+    "VILLE", "VISTA", "WALK", "WALL", "WAY", "WAYS", "WELL", "WELLS", "XING"};
+
+const std::set<std::string> kDirectionals = {
+    "EAST", "NORTH", "NORTHEAST", "NORTHWEST", "SOUTH", "SOUTHEAST", "SOUTHWEST", "WEST"};
+
+const std::set<std::string> kEndWords = {
+    "AVE", "BOULEVARD", "CIRCLE", "COURT", "CREEK", "CRESCENT", "CROSSING", "EXPRESSWAY", "FORK", "GARDENS",
+    "GROVE", "HIGHWAY", "LANE", "LOOP", "MALL", "MANOR", "MOUNTAIN", "PARK", "PATH", "PIKE", "PLACE",
+    "PLAZA", "POINT", "RIDGE", "ROW", "RUN", "SQUARE", "TERRACE", "TRAIL", "TURNPIKE", "VILLAGE", "WAY"};
+
+const std::set<std::string> kStartWords = {
+    "EAST", "NORTH", "SOUTH", "WEST"};
+
+const std::set<std::string> kUnitWords = {
+    "APARTMENT", "APT", "BASEMENT", "BUILDING", "CONDO", "DEPARTMENT", "FLOOR", "FRONT", "HANGAR", "LOBBY",
+    "LOT", "LOWER", "LT", "NUMBER", "OFFICE", "PENTHOUSE", "PIER", "REAR", "ROOM", "SIDE", "SLIP", "SPACE",
+    "STOP", "SUITE", "TRAILER", "UNIT", "UPPER", "VILLA"};
+
 TEST(LookupListsTest, TheListsHoldTheirWords) {
-  EXPECT_EQ(GetTokenSuffixLookupList().GetWords().size(), 206u);
-  EXPECT_EQ(GetTokenDirLookupList().GetWords().size(), 8u);
-  EXPECT_EQ(GetTokenEndLookupList().GetWords().size(), 32u);
-  EXPECT_EQ(GetTokenStartLookupList().GetWords().size(), 4u);
-  EXPECT_EQ(GetTokenUnitLookupList().GetWords().size(), 28u);
+  EXPECT_EQ(GetTokenSuffixLookupList().GetWords(), kSuffixes);
+  EXPECT_EQ(GetTokenDirLookupList().GetWords(), kDirectionals);
+  EXPECT_EQ(GetTokenEndLookupList().GetWords(), kEndWords);
+  EXPECT_EQ(GetTokenStartLookupList().GetWords(), kStartWords);
+  EXPECT_EQ(GetTokenUnitLookupList().GetWords(), kUnitWords);
+  EXPECT_EQ(kSuffixes.size(), 206u);
+  EXPECT_EQ(kUnitWords.size(), 28u);
   EXPECT_EQ(GetTokenSuffixLookupList().GetLongest(), 10);  // EXPRESSWAY and others
   EXPECT_EQ(GetTokenStartLookupList().GetLongest(), 5);
+  EXPECT_EQ(GetTokenUnitLookupList().GetLongest(), 10);  // DEPARTMENT
+}
+
+TEST(LookupListsTest, EachListIsOneInstanceOfItsOwn) {
+  // Every call gives the same filled instance...
+  EXPECT_EQ(&GetTokenSuffixLookupList(), &GetTokenSuffixLookupList());
+  EXPECT_EQ(&GetTokenDirLookupList(), &GetTokenDirLookupList());
+  EXPECT_EQ(&GetTokenEndLookupList(), &GetTokenEndLookupList());
+  EXPECT_EQ(&GetTokenStartLookupList(), &GetTokenStartLookupList());
   EXPECT_EQ(&GetTokenUnitLookupList(), &GetTokenUnitLookupList());
+  // ...and the five lists are five objects.
+  const std::set<const CSimpleLookupList*> lists = {&GetTokenSuffixLookupList(), &GetTokenDirLookupList(),
+                                                    &GetTokenEndLookupList(), &GetTokenStartLookupList(),
+                                                    &GetTokenUnitLookupList()};
+  EXPECT_EQ(lists.size(), 5u);
 }
 
 TEST(LookupListsTest, ExactLookupIsInCapitals) {

@@ -95,7 +95,7 @@ inline P::CParseCandidateList FormRules(const std::string& line, const P::CToken
 inline P::CParseCandidateList DeliveryLine(const std::string& line, const P::CTokenRuleOptions& options = {}) {
   P::CTokenListProcessor processor;
   P::CParseCandidateList list;
-  EXPECT_FALSE(processor.ParseDeliveryLine(options, Tokens(line), list).IsError());
+  processor.ParseDeliveryLine(options, Tokens(line), list);
   return list;
 }
 

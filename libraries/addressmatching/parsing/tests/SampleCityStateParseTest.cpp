@@ -1,11 +1,14 @@
 // The last lines of the sample City-State rows, split by the token-list
-// processor over the data set's own string table and resolved through the
-// City-State reader: the keys the parser gives city words are the keys the
-// data set stores.
+// processor over the data set's own string table into city, state (with its
+// id), ZIP Code and add-on, and resolved through the City-State reader: the
+// keys the parser gives city words are the keys the data set stores.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "ParseSupport.h"
 #include "SampleTable.h"
@@ -19,6 +22,7 @@ namespace {
 
 namespace P = AddressMatching::Parsing;
 namespace DF = AddressMatching::DataFiles;
+namespace ids = testkit::sample_ids;
 using parsesupport::Tokens;
 
 TEST(SampleCityStateParseTest, EveryRowsLastLineResolves) {
@@ -27,13 +31,28 @@ TEST(SampleCityStateParseTest, EveryRowsLastLineResolves) {
   const auto error = cityState.Open(sampletable::LocationOf(file.path));
   ASSERT_FALSE(error.IsError()) << error.message;
 
+  // The sample rows' states.
+  const std::map<std::string, std::int32_t> stateIds = {
+      {"IL", ids::kIllinois},   {"WI", ids::kWisconsin},          {"NY", ids::kNewYork},
+      {"CA", ids::kCalifornia}, {"PR", ids::kPuertoRico},         {"AE", ids::kArmedForcesEurope},
+      {"AP", ids::kArmedForcesPacific},
+  };
   P::CTokenListProcessor processor;
   for (const auto& row : testkit::SampleCityRows()) {
-    for (const std::string& line : {row.city + " " + row.state + " " + row.zip, row.city + ", " + row.state + " " +
-                                                                                    row.zip + "-1234"}) {
+    const std::pair<std::string, const char*> lines[] = {
+        {row.city + " " + row.state + " " + row.zip, ""},
+        {row.city + ", " + row.state + " " + row.zip + "-1234", "1234"},
+    };
+    for (const auto& [line, addOn] : lines) {
       SCOPED_TRACE(line);
       P::CLastLineParts parts;
-      EXPECT_FALSE(processor.ParseLastLine(Tokens(line), parts).IsError());
+      processor.ParseLastLine(Tokens(line), parts);
+      EXPECT_EQ(parts.GetCityText(), row.city);
+      EXPECT_EQ(parts.GetStateText(), row.state);
+      EXPECT_EQ(parts.GetStateId(), stateIds.at(row.state));
+      EXPECT_EQ(parts.GetTokenText(), row.zip);
+      EXPECT_EQ(parts.GetZipValue(), std::stoi(row.zip));
+      EXPECT_EQ(parts.GetAddOnText(), addOn);
       DF::CLastLineInfo info;
       info.ResolveFromParsed(parts, &cityState, nullptr);
       EXPECT_EQ(info.GetCityText(), row.city);

@@ -179,11 +179,48 @@ TEST(AdaptiveHuffmanCoderTest, EscapeOfAByteThatHasALeafIsRejected) {
   EXPECT_EQ(e.message, "The coded data is not valid.");
 }
 
-TEST(AdaptiveHuffmanCoderTest, RandomBytesNeverCrashTheDecoder) {
-  for (unsigned seed = 0; seed < 300; ++seed) {
-    std::string text;
-    DecodeInto(RandomText(1 + seed % 64, seed), text);
+// The coded bytes are the input's leading bytes, up to the unused low bits of
+// the last one, which the coder writes as 0.
+bool IsCodedPrefixOf(const std::string& coded, const std::string& input) {
+  if (coded.empty() || coded.size() > input.size()) return false;
+  const std::size_t last = coded.size() - 1;
+  if (coded.compare(0, last, input, 0, last) != 0) return false;
+  const auto codedLast = static_cast<unsigned char>(coded[last]);
+  const auto inputLast = static_cast<unsigned char>(input[last]);
+  for (int unused = 0; unused < 8; ++unused) {
+    if (codedLast == (inputLast & (0xFFu << unused) & 0xFFu)) return true;
   }
+  return false;
+}
+
+TEST(AdaptiveHuffmanCoderTest, RandomBytesNeverCrashTheDecoder) {
+  // Random bytes either are refused with the coder's error, the text left as
+  // it was, or decode to bytes whose coding is where the decoder stopped
+  // reading them.
+  int refused = 0;
+  int decoded = 0;
+  for (unsigned seed = 0; seed < 300; ++seed) {
+    const std::string input = RandomText(1 + seed % 64, seed);
+    std::string text;
+    const CGenericError e = DecodeInto(input, text);
+    if (e.IsError()) {
+      ++refused;
+      const bool endOfData = e.type == 3 && e.message == "End of File.";
+      const bool invalid = e.type == 2 && e.message == "The coded data is not valid.";
+      EXPECT_TRUE(endOfData || invalid) << seed << ": " << e.type << " " << e.message;
+      EXPECT_EQ(text, input) << seed;
+      continue;
+    }
+    ++decoded;
+    const std::string coded = Encoded(text);
+    EXPECT_TRUE(IsCodedPrefixOf(coded, input)) << seed << ": " << coded.size() << " of " << input.size() << " bytes";
+    std::string back;
+    ASSERT_FALSE(DecodeInto(coded, back).IsError()) << seed;
+    EXPECT_EQ(back, text) << seed;
+  }
+  // Both outcomes occur among these inputs.
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(decoded, 0);
 }
 
 TEST(AdaptiveHuffmanCoderTest, StartTreesThatCannotWorkAreRefused) {
