@@ -62,7 +62,7 @@ void ReadEverything(P::CAddressBlockParser& parser, int compareType) {
   DF::CNormStringKeyList keys;
   P::CAvailableTokenList tokens;
   AddressMatching::DataTypes::CPhoneticKey key;
-  P::CStreetMatchScore score;
+  AddressMatching::DataTypes::CStreetMatchScore score;
   for (bool reading = parser.SelectFirstAlternative(); reading; reading = parser.SelectNextAlternative()) {
     for (bool unit = parser.SelectFirstUnit(); unit; unit = parser.SelectNextUnit()) {
       parser.GetUnitDesignatorText(text);

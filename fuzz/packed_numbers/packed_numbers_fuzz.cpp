@@ -14,7 +14,7 @@
 
 #include "datafiles/DataSourceBuffer.h"
 #include "errorhandling/GenericError.h"
-#include "parsing/AddressNumber.h"
+#include "datatypes/AddressRange.h"
 
 using AddressMatching::DataFiles::CDataSourceBuffer;
 using AddressMatching::DataTypes::CAddressNumber;

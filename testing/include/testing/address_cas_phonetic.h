@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "parsing/PhoneticKey.h"
+#include "datatypes/PhoneticKey.h"
 #include "testing/address_cas.h"
 
 namespace testkit {

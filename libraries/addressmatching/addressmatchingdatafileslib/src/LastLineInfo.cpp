@@ -4,7 +4,7 @@
 
 namespace AddressMatching::DataFiles {
 
-using Parsing::CStreetMatchScore;
+using DataTypes::CStreetMatchScore;
 
 namespace {
 

@@ -16,7 +16,7 @@ using AddressMatching::DataFiles::CNormStringKeyList;
 using AddressMatching::DataFiles::ICityNameScorer;
 using AddressMatching::DataFiles::ILastLineParts;
 using AddressMatching::DataTypes::CPhoneticKey;
-using AddressMatching::Parsing::CStreetMatchScore;
+using AddressMatching::DataTypes::CStreetMatchScore;
 using lastlinetest::TestParts;
 
 // Scores a candidate by the id of its first word.

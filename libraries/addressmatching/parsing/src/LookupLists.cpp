@@ -4,10 +4,14 @@
 #include <cstring>
 
 #include "parsing/AvailableTokenList.h"
-#include "parsing/WordSimilarity.h"
+#include "datatypes/WordSimilarity.h"
 #include "platform/text.h"
 
 namespace AddressMatching::Parsing {
+
+using DataTypes::CEditDistance;
+using DataTypes::IsAbbreviationOf;
+using DataTypes::WordSimilarityScore;
 
 const char* const kWordListEndMarker = "~~**~~ The End ~~**~~";
 

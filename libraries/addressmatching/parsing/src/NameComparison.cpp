@@ -12,13 +12,19 @@
 #include "parsing/LastLineParts.h"
 #include "parsing/SemanticStringTable.h"
 #include "parsing/TokenListProcessor.h"
-#include "parsing/WordSimilarity.h"
+#include "datatypes/WordSimilarity.h"
 #include "parsing/WordSplitting.h"
 #include "platform/ascii.h"
 
 namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
+
+using DataTypes::CEditDistance;
+using DataTypes::CStreetMatchScore;
+using DataTypes::EditDistanceResult;
+using DataTypes::IsAbbreviationOf;
+using DataTypes::WordSimilarityScore;
 
 using namespace rules;
 

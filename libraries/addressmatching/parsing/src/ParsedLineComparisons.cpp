@@ -7,9 +7,12 @@
 #include "parsing/AddressBlockParser.h"
 #include "parsing/NameComparison.h"
 #include "parsing/TokenListProcessor.h"
-#include "parsing/WordSimilarity.h"
+#include "datatypes/WordSimilarity.h"
 
 namespace AddressMatching::Parsing {
+
+using DataTypes::CEditDistance;
+using DataTypes::CStreetMatchScore;
 
 namespace {
 

@@ -27,21 +27,21 @@ class CompareTest : public ParserTest {
 
   // The score of the processor's comparison of the key list's words with
   // the words of the text (fresh caches).
-  P::CStreetMatchScore Compared(const char* candidate, const char* input, int compareType) {
+  AddressMatching::DataTypes::CStreetMatchScore Compared(const char* candidate, const char* input, int compareType) {
     P::CAvailableTokenList words;
     P::CTokenListProcessor::KeyListToTokens(Keys(candidate), words, nullptr);
     P::CAvailableTokenList inputWords;
     inputWords.AssignFrom(parsesupport::Tokens(input), nullptr);
     std::vector<std::string> texts;
     std::vector<std::string> codes;
-    P::CStreetMatchScore score;
+    AddressMatching::DataTypes::CStreetMatchScore score;
     processor.CompareNames(P::CNameCompareOptions::ForStreetKeyList(compareType), words, inputWords, texts, codes,
                            score);
     return score;
   }
 
   int AlternateKind(const char* candidate, int compareType) {
-    P::CStreetMatchScore score;
+    AddressMatching::DataTypes::CStreetMatchScore score;
     score.kind = 3;
     Parser().ScoreAlternateLine(Keys(candidate), score, compareType);
     return score.kind;
@@ -82,14 +82,14 @@ TEST_F(CompareTest, AlternateLineOfCompareType1GoesStraightToTheNameComparison) 
 TEST_F(CompareTest, AlternateLineLosesATrailingCityWord) {
   ASSERT_TRUE(harness->ParseBlockLines({"OAK TRE SPRINGFIELD", "123 MAIN ST", kLastLine}));
   ASSERT_EQ(Parser().GetLastLineCity(), "SPRINGFIELD");
-  const P::CStreetMatchScore expected = Compared("OAK TREE", "OAK TRE", 0);
-  P::CStreetMatchScore score;
+  const AddressMatching::DataTypes::CStreetMatchScore expected = Compared("OAK TREE", "OAK TRE", 0);
+  AddressMatching::DataTypes::CStreetMatchScore score;
   Parser().ScoreAlternateLine(Keys("OAK TREE"), score, 0);
   EXPECT_EQ(score.kind, expected.kind);
   EXPECT_EQ(score.wordCount, expected.wordCount);
   EXPECT_EQ(score.wordCountDifference, expected.wordCountDifference);
   // With compare type 1 the city word stays.
-  const P::CStreetMatchScore kept = Compared("OAK TREE", "OAK TRE SPRINGFIELD", 1);
+  const AddressMatching::DataTypes::CStreetMatchScore kept = Compared("OAK TREE", "OAK TRE SPRINGFIELD", 1);
   Parser().ScoreAlternateLine(Keys("OAK TREE"), score, 1);
   EXPECT_EQ(score.kind, kept.kind);
   EXPECT_EQ(score.wordCountDifference, kept.wordCountDifference);
@@ -103,22 +103,22 @@ TEST_F(CompareTest, WithoutAnAlternateLineTheScoreIsReset) {
 TEST_F(CompareTest, StreetOfTheCurrentReading) {
   ASSERT_TRUE(harness->ParseBlockLines({"123 MAIN ST", kLastLine}));
   // Identical words compare as kind 4.
-  P::CStreetMatchScore score;
+  AddressMatching::DataTypes::CStreetMatchScore score;
   Parser().ScoreStreet(Keys("MAIN"), score, 0);
   EXPECT_EQ(score.kind, 4);
   // A "#" key of the candidate is left out.
   const DF::CNormStringKeyList withHashKeys = Keys("MAIN #");
   ASSERT_EQ(withHashKeys.GetCount(), 2);
-  P::CStreetMatchScore withHash;
+  AddressMatching::DataTypes::CStreetMatchScore withHash;
   Parser().ScoreStreet(withHashKeys, withHash, 0);
   EXPECT_EQ(withHash.kind, 4);
   EXPECT_EQ(withHash.wordCountDifference, 0);
-  P::CStreetMatchScore other;
+  AddressMatching::DataTypes::CStreetMatchScore other;
   Parser().ScoreStreet(Keys("ELM"), other, 0);
   EXPECT_LT(other.kind, 4);
   // No reading, no score.
   Parser().SetCursor(0, 99);
-  P::CStreetMatchScore none;
+  AddressMatching::DataTypes::CStreetMatchScore none;
   none.kind = 3;
   Parser().ScoreStreet(Keys("MAIN"), none, 0);
   EXPECT_EQ(none.kind, 0);
@@ -141,7 +141,7 @@ TEST_F(CompareTest, Urbanization) {
   for (const Case& c : cases) {
     ASSERT_TRUE(harness->ParseBlockLines({c.line, "123 MAIN ST", kLastLine})) << c.line;
     const DF::CNormStringKeyList keys = c.candidate[0] != '\0' ? Keys(c.candidate) : DF::CNormStringKeyList();
-    P::CStreetMatchScore score;
+    AddressMatching::DataTypes::CStreetMatchScore score;
     score.kind = 3;
     Parser().ScoreUrbanization(keys, score);
     EXPECT_EQ(score.kind, c.kind) << c.line << " / " << c.candidate;

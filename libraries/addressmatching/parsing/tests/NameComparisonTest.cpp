@@ -77,15 +77,15 @@ CAvailableTokenList Candidate(const std::string& text) {
 }
 
 // A score that no comparison produces, to see whether one was touched.
-CStreetMatchScore Marker() {
-  CStreetMatchScore s;
+AddressMatching::DataTypes::CStreetMatchScore Marker() {
+  AddressMatching::DataTypes::CStreetMatchScore s;
   s.kind = 1;
   s.wordCount = 7;
   s.compareType = 9;
   return s;
 }
 
-void ExpectDistance(const EditDistanceResult& d, int first, int second, int distance, const std::string& what) {
+void ExpectDistance(const AddressMatching::DataTypes::EditDistanceResult& d, int first, int second, int distance, const std::string& what) {
   EXPECT_EQ(d.firstLength, first) << what;
   EXPECT_EQ(d.secondLength, second) << what;
   EXPECT_EQ(d.distance, distance) << what;
@@ -274,7 +274,7 @@ TEST(NameComparisonTest, WordPairs) {
       {"B", "P", "BE", "P", true, 0, {1, 2, 2}, {1, 1, 1}, 0, 0},
   };
   for (const Case& c : cases) {
-    CStreetMatchScore word;
+    AddressMatching::DataTypes::CStreetMatchScore word;
     CTokenListProcessor::CompareWords(c.shortWord, c.input, c.inputCode, c.candidate, c.candidateCode, word);
     const std::string what = std::string(c.input) + " / " + c.candidate;
     EXPECT_EQ(word.kind, c.kind) << what;
@@ -293,8 +293,8 @@ TEST(NameComparisonTest, AlignedAndAliasTokens) {
 
   // Without letter-order alignment MTN (a word the table does not know) is
   // an abbreviation of MOUNTAIN.
-  CStreetMatchScore total;
-  CStreetMatchScore word;
+  AddressMatching::DataTypes::CStreetMatchScore total;
+  AddressMatching::DataTypes::CStreetMatchScore word;
   processor.CompareTokens(CNameCompareOptions::ForStreet(0), false, mountain.GetAt(0), *Unknown("MTN"), 1, 1, total,
                           word);
   EXPECT_EQ(word.kind, 2);
@@ -304,7 +304,7 @@ TEST(NameComparisonTest, AlignedAndAliasTokens) {
   EXPECT_EQ(total.letterOrderWeight, 3);
 
   // With it, the similarity of 83 makes MTN the candidate's word.
-  total = CStreetMatchScore();
+  total = AddressMatching::DataTypes::CStreetMatchScore();
   processor.CompareTokens(CNameCompareOptions::ForStreetKeyList(0), false, mountain.GetAt(0), *Unknown("MTN"), 1, 1,
                           total, word);
   EXPECT_EQ(word.kind, 4);
@@ -314,7 +314,7 @@ TEST(NameComparisonTest, AlignedAndAliasTokens) {
   EXPECT_EQ(total.letterOrderAverage, 100);
 
   // Short words of names of more than one word align; single words do not.
-  total = CStreetMatchScore();
+  total = AddressMatching::DataTypes::CStreetMatchScore();
   processor.CompareTokens(CNameCompareOptions::ForStreetKeyList(0), false, CParseToken("NW"), *Unknown("NX"), 2, 2,
                           total, word);
   EXPECT_EQ(word.kind, 4);
@@ -393,7 +393,7 @@ TEST(NameComparisonTest, WholeNames) {
     CTokenListProcessor processor;
     std::vector<std::string> texts;
     std::vector<std::string> codes;
-    CStreetMatchScore score;
+    AddressMatching::DataTypes::CStreetMatchScore score;
     processor.CompareKeyList(OptionsOf(c.set, c.compareType), Keys(c.candidate), Input(c.input), texts, codes, score);
     EXPECT_EQ(score.kind, c.kind) << c.what;
     ExpectDistance(score.textDistance, c.text[0], c.text[1], c.text[2], c.what);
@@ -410,7 +410,7 @@ TEST(NameComparisonTest, MisspeltWordLetterOrder) {
   CTokenListProcessor processor;
   std::vector<std::string> texts;
   std::vector<std::string> codes;
-  CStreetMatchScore score;
+  AddressMatching::DataTypes::CStreetMatchScore score;
   processor.CompareKeyList(CNameCompareOptions::ForStreet(0), Keys("MAPLE AVE"), Input("MAPEL AVE"), texts, codes,
                            score);
   // MAPEL follows MAPLE's letters with 90 percent, AVE with 100: (90 * 5 +
@@ -448,7 +448,7 @@ TEST(NameComparisonTest, LastWordsRuleOutNames) {
     CTokenListProcessor processor;
     std::vector<std::string> texts;
     std::vector<std::string> codes;
-    CStreetMatchScore score = Marker();
+    AddressMatching::DataTypes::CStreetMatchScore score = Marker();
     // Candidate words that are not in the table: tokens of the texts.
     processor.CompareNamesExtended(CNameCompareOptions::ForStreetKeyList(0), Input(c.candidate), Input(c.input),
                                    texts, codes, score);
@@ -470,12 +470,12 @@ TEST(NameComparisonTest, SingleWordAbbreviationScoresNothing) {
   std::vector<std::string> texts;
   std::vector<std::string> codes;
   const CAvailableTokenList input = ListOf({Unknown("MTN")});
-  CStreetMatchScore score;
+  AddressMatching::DataTypes::CStreetMatchScore score;
   processor.CompareNames(CNameCompareOptions::ForStreetKeyList(0), Candidate("MOUNTAIN"), input, texts, codes, score);
   EXPECT_EQ(score.kind, 4);
   EXPECT_EQ(score.abbreviatedWords, 1);
 
-  score = CStreetMatchScore();
+  score = AddressMatching::DataTypes::CStreetMatchScore();
   processor.CompareNamesExtended(CNameCompareOptions::ForStreetKeyList(0), Candidate("MOUNTAIN"), input, texts, codes,
                                  score);
   EXPECT_EQ(score.kind, 0);
@@ -484,7 +484,7 @@ TEST(NameComparisonTest, SingleWordAbbreviationScoresNothing) {
   EXPECT_EQ(score.strict, 1) << "the reset keeps strict";
 
   // Two words: the abbreviated word stays counted.
-  score = CStreetMatchScore();
+  score = AddressMatching::DataTypes::CStreetMatchScore();
   processor.CompareNamesExtended(CNameCompareOptions::ForStreetKeyList(0), Candidate("MOUNTAIN VIEW"),
                                  ListOf({Unknown("MTN"), std::make_shared<CParseToken>("VIEW")}), texts, codes,
                                  score);
@@ -495,7 +495,7 @@ TEST(NameComparisonTest, SingleWordAbbreviationScoresNothing) {
 TEST(NameComparisonTest, WordChecksEndTheComparison) {
   LoadSample(Dictionary());
   CTokenListProcessor processor;
-  CStreetMatchScore score;
+  AddressMatching::DataTypes::CStreetMatchScore score;
   // XYZQ has nothing of MAIN: with the word checks the name scores nothing.
   processor.CompareWordByWord(CNameCompareOptions::ForStreet(0), Candidate("MAIN ST"), Input("XYZQ ST"), score);
   EXPECT_EQ(score.kind, 0);
@@ -525,7 +525,7 @@ TEST(NameComparisonTest, ShortWordRuleAfterRoadWords) {
   };
   const Case cases[] = {{"AVE", 2}, {"CT", 2}, {"OAK", 1}};
   for (const Case& c : cases) {
-    CStreetMatchScore score;
+    AddressMatching::DataTypes::CStreetMatchScore score;
     const CAvailableTokenList candidate =
         ListOf({std::make_shared<CParseToken>(c.first), Unknown("CE"), std::make_shared<CParseToken>("ST")});
     const CAvailableTokenList input =
@@ -536,7 +536,7 @@ TEST(NameComparisonTest, ShortWordRuleAfterRoadWords) {
     EXPECT_EQ(score.wordCount, 3) << c.first;
   }
   // The last word falls under the rule with lastWordCheck.
-  CStreetMatchScore score;
+  AddressMatching::DataTypes::CStreetMatchScore score;
   processor.CompareWordByWord(CNameCompareOptions::ForStreet(0), ListOf({Unknown("OAK"), Unknown("CE")}),
                               ListOf({Unknown("OAK"), Unknown("C")}), score);
   EXPECT_EQ(score.textDistance.distance, 2);
@@ -547,7 +547,7 @@ TEST(NameComparisonTest, JoinedNamesNeedNamesWithoutDigits) {
   CTokenListProcessor processor;
   std::vector<std::string> texts;
   std::vector<std::string> codes;
-  CStreetMatchScore score = Marker();
+  AddressMatching::DataTypes::CStreetMatchScore score = Marker();
   processor.CompareJoinedNames(0, Candidate("2ND ST"), Input("2NDST"), texts, codes, score);
   EXPECT_EQ(score.kind, 0);
   EXPECT_EQ(score.wordCount, 0);
@@ -558,7 +558,7 @@ TEST(NameComparisonTest, JoinedNamesNeedNamesWithoutDigits) {
 
   // The strict key-list comparison keeps that reset; without strict the
   // equal run-together texts make it kind 4.
-  score = CStreetMatchScore();
+  score = AddressMatching::DataTypes::CStreetMatchScore();
   processor.CompareKeyList(CNameCompareOptions::ForStreetKeyList(0), Keys("2ND ST"), Input("2NDST"), texts, codes,
                            score);
   EXPECT_EQ(score.kind, 0);
@@ -572,7 +572,7 @@ TEST(NameComparisonTest, JoinedNamesKeepTheBetterScore) {
   std::vector<std::string> texts;
   std::vector<std::string> codes;
   // A kind-4 score is not replaced by the joined names' kind 2.
-  CStreetMatchScore score;
+  AddressMatching::DataTypes::CStreetMatchScore score;
   score.ResetAsKind4();
   score.strict = 3;
   processor.CompareJoinedNames(1, Candidate("MC DONALD"), Input("MCDONALD"), texts, codes, score);
@@ -581,7 +581,7 @@ TEST(NameComparisonTest, JoinedNamesKeepTheBetterScore) {
   EXPECT_EQ(texts[0], "MCDONALD");
   EXPECT_EQ(codes.size(), 1u);
   // An empty score takes it, but keeps its own strict value.
-  score = CStreetMatchScore();
+  score = AddressMatching::DataTypes::CStreetMatchScore();
   score.strict = 3;
   processor.CompareJoinedNames(1, Candidate("MC DONALD"), Input("MCDONALD"), texts, codes, score);
   EXPECT_EQ(score.kind, 2);
@@ -589,14 +589,14 @@ TEST(NameComparisonTest, JoinedNamesKeepTheBetterScore) {
   EXPECT_EQ(score.strict, 3);
   EXPECT_EQ(texts.size(), 1u) << "filled caches are used as they are";
   // Names too far apart in length are not compared.
-  score = CStreetMatchScore();
+  score = AddressMatching::DataTypes::CStreetMatchScore();
   processor.CompareJoinedNames(1, Candidate("MC DONALD"), Input("MAIN"), texts, codes, score);
   EXPECT_EQ(score.kind, 2) << "the cached variant is MCDONALD";
   texts.clear();
   codes.clear();
   processor.CompareJoinedNames(1, Candidate("MC DONALD"), Input("MAIN"), texts, codes, score);
   EXPECT_EQ(score.kind, 2) << "a reset variant is not better";
-  score = CStreetMatchScore();
+  score = AddressMatching::DataTypes::CStreetMatchScore();
   processor.CompareJoinedNames(1, Candidate("MC DONALD"), Input("MAIN"), texts, codes, score);
   EXPECT_EQ(score.kind, 0);
   EXPECT_EQ(score.wordCount, 0);
@@ -607,7 +607,7 @@ TEST(NameComparisonTest, JoinedNamesBeyondFortyPercentScoreNothing) {
   CTokenListProcessor processor;
   std::vector<std::string> texts;
   std::vector<std::string> codes;
-  CStreetMatchScore score;
+  AddressMatching::DataTypes::CStreetMatchScore score;
   // PINEOLD against OLD PINE: close in length, but at least 4 edits (57
   // percent) apart.
   processor.CompareJoinedNames(1, Candidate("OLD PINE"), ListOf({Unknown("PINEOLD")}), texts, codes, score);
@@ -631,7 +631,7 @@ TEST(NameComparisonTest, CompareNamesJoinsOnlyBelowTheThreshold) {
   CTokenListProcessor processor;
   std::vector<std::string> texts;
   std::vector<std::string> codes;
-  CStreetMatchScore score;
+  AddressMatching::DataTypes::CStreetMatchScore score;
   // Word by word MAIN ST against MAIN is kind 2 (one word missing): not
   // below the street threshold of 2, so the names are not joined.
   processor.CompareNames(CNameCompareOptions::ForStreet(0), Candidate("MAIN ST"), Input("MAIN"), texts, codes, score);
@@ -725,7 +725,7 @@ TEST(NameComparisonTest, CityScorerUsesTheCityOptions) {
       {"SHELBYVILLE", "SPRINGFIELD", 0},
   };
   for (const Case& c : cases) {
-    CStreetMatchScore score;
+    AddressMatching::DataTypes::CStreetMatchScore score;
     scorer.ScoreCityName(Keys(c.candidate), PartsOf(c.city, "IL", testkit::sample_ids::kIllinois), score);
     EXPECT_EQ(score.kind, c.kind) << c.candidate << " / " << c.city;
   }
@@ -758,7 +758,7 @@ TEST(NameComparisonTest, CityScorerReadsOtherPartsByText) {
   LoadSample(Dictionary());
   CTokenListProcessor processor;
   CCityNameScorer scorer(processor);
-  CStreetMatchScore score;
+  AddressMatching::DataTypes::CStreetMatchScore score;
   scorer.ScoreCityName(Keys("MC DONALD"), TextParts("MCDONALD"), score);
   EXPECT_EQ(score.kind, 2);
   ExpectDistance(score.textDistance, 8, 9, 1, "MCDONALD");

@@ -49,7 +49,7 @@
 #include "errorhandling/GenericError.h"
 #include "filehandling/FileLocation.h"
 #include "filehandling/OstrelFile.h"
-#include "parsing/PhoneticKey.h"
+#include "datatypes/PhoneticKey.h"
 
 namespace AddressMatching::DataFiles {
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "datafiles/NormStringKey.h"
-#include "parsing/AddressNumber.h"
+#include "datatypes/AddressRange.h"
 
 namespace AddressMatching::DataFiles {
 

@@ -10,8 +10,8 @@
 #include "datafiles/CityStateFile.h"
 #include "datafiles/DataKeys.h"
 #include "datafiles/NormStringKey.h"
-#include "parsing/PhoneticKey.h"
-#include "parsing/StreetMatchScore.h"
+#include "datatypes/PhoneticKey.h"
+#include "datatypes/StreetMatchScore.h"
 
 namespace AddressMatching::DataFiles {
 
@@ -46,7 +46,7 @@ class ILastLineParts {
 class ICityNameScorer {
  public:
   virtual void ScoreCityName(const CNormStringKeyList& candidate, const ILastLineParts& parts,
-                             Parsing::CStreetMatchScore& score) = 0;
+                             DataTypes::CStreetMatchScore& score) = 0;
 
  protected:
   ~ICityNameScorer() = default;
@@ -113,7 +113,7 @@ class CLastLineInterface {
   virtual bool HasOwnStateMatch() const = 0;                            // 45
   virtual bool GetUserFlag() const = 0;                                 // 46
   virtual bool IsBestScoreBelow4() const = 0;                           // 47
-  virtual Parsing::CStreetMatchScore GetBestScore() const = 0;          // 48
+  virtual DataTypes::CStreetMatchScore GetBestScore() const = 0;          // 48
   virtual void SetUserFlag() = 0;                                       // 49
 };
 
@@ -189,7 +189,7 @@ class CLastLineInfo : public CLastLineInterface, public CCityStKeyFilterInterfac
   bool HasOwnStateMatch() const override { return ownStateMatch_ != 0; }
   bool GetUserFlag() const override { return userFlag_ != 0; }
   bool IsBestScoreBelow4() const override { return bestScore_.kind < 4; }
-  Parsing::CStreetMatchScore GetBestScore() const override { return bestScore_; }
+  DataTypes::CStreetMatchScore GetBestScore() const override { return bestScore_; }
   void SetUserFlag() override { userFlag_ = 1; }
 
   std::uint8_t IsAmbiguous() const { return ambiguous_; }
@@ -213,7 +213,7 @@ class CLastLineInfo : public CLastLineInterface, public CCityStKeyFilterInterfac
   CNormStringKeyList cityKeys_;
   CNormStringKeyList bestKeys_;
   ICityNameScorer* scorer_ = nullptr;
-  Parsing::CStreetMatchScore bestScore_;
+  DataTypes::CStreetMatchScore bestScore_;
   std::string text_;
   std::uint8_t userFlag_ = 0;
 };

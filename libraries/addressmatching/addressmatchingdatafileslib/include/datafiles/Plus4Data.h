@@ -9,7 +9,7 @@
 #include "datafiles/DataKeys.h"
 #include "datafiles/DataSourceBuffer.h"
 #include "datafiles/NormStringKey.h"
-#include "parsing/AddressNumber.h"
+#include "datatypes/AddressRange.h"
 
 namespace AddressMatching::DataFiles {
 

@@ -9,7 +9,7 @@
 #include "datafiles/DataKeys.h"
 #include "datafiles/NormStringKey.h"
 #include "datafiles/Plus4Data.h"
-#include "parsing/PhoneticKey.h"
+#include "datatypes/PhoneticKey.h"
 
 namespace AddressMatching::DataFiles {
 

@@ -228,10 +228,10 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   void GetSecondaryExtraText(std::string& text) const override;
   void GetUrbanization(std::string& text) override;
   void SetStreetKeys(const DataFiles::CNormStringKeyList& keys, const DataTypes::CPhoneticKey& key) override;
-  void ScoreStreet(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score, int compareType) override;
-  void ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score,
+  void ScoreStreet(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score, int compareType) override;
+  void ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score,
                           int compareType) override;
-  void ScoreUrbanization(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score) override;
+  void ScoreUrbanization(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score) override;
 
  private:
   bool IsValidLine(int line) const { return line >= 0 && line < GetLineCount(); }

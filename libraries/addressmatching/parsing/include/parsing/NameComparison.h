@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "datafiles/LastLineInfo.h"
-#include "parsing/StreetMatchScore.h"
+#include "datatypes/StreetMatchScore.h"
 
 namespace AddressMatching::Parsing {
 
@@ -61,7 +61,7 @@ class CCityNameScorer final : public DataFiles::ICityNameScorer {
   CCityNameScorer& operator=(const CCityNameScorer&) = delete;
 
   void ScoreCityName(const DataFiles::CNormStringKeyList& candidate, const DataFiles::ILastLineParts& parts,
-                     CStreetMatchScore& score) override;
+                     DataTypes::CStreetMatchScore& score) override;
 
  private:
   CTokenListProcessor& processor_;

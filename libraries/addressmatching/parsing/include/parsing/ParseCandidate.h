@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "datafiles/NormStringKey.h"
-#include "parsing/AddressNumber.h"
+#include "datatypes/AddressNumber.h"
 #include "parsing/AvailableTokenList.h"
 #include "parsing/ParseToken.h"
-#include "parsing/PhoneticKey.h"
+#include "datatypes/PhoneticKey.h"
 #include "parsing/PhoneticTokenGroup.h"
 
 namespace AddressMatching::Parsing {

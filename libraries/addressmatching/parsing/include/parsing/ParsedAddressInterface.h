@@ -14,11 +14,11 @@
 #include <utility>
 
 #include "datafiles/NormStringKey.h"
-#include "parsing/AddressNumber.h"
+#include "datatypes/AddressNumber.h"
 #include "parsing/AvailableTokenList.h"
-#include "parsing/PhoneticKey.h"
+#include "datatypes/PhoneticKey.h"
 #include "parsing/PhoneticTokenGroup.h"
-#include "parsing/StreetMatchScore.h"
+#include "datatypes/StreetMatchScore.h"
 
 namespace AddressMatching::MatchingLogic {
 
@@ -128,12 +128,12 @@ class CParsedAddressInterface {
   // street of the current reading, the whole alternate line, the
   // urbanization. A missing reading, line or candidate gives a reset score
   // (kind 0); two empty urbanizations count as an exact match.
-  virtual void ScoreStreet(const DataFiles::CNormStringKeyList& candidate, Parsing::CStreetMatchScore& score,
+  virtual void ScoreStreet(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score,
                            int compareType) = 0;  // 84
-  virtual void ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, Parsing::CStreetMatchScore& score,
+  virtual void ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score,
                                   int compareType) = 0;  // 85
   virtual void ScoreUrbanization(const DataFiles::CNormStringKeyList& candidate,
-                                 Parsing::CStreetMatchScore& score) = 0;  // 86
+                                 DataTypes::CStreetMatchScore& score) = 0;  // 86
 };
 
 }  // namespace AddressMatching::MatchingLogic

@@ -13,7 +13,7 @@
 #include <unordered_map>
 
 #include "parsing/ParseToken.h"
-#include "parsing/PhoneticKey.h"
+#include "datatypes/PhoneticKey.h"
 
 namespace AddressMatching::DataTypes {
 

@@ -11,7 +11,7 @@
 #include "datafiles/NormStringKey.h"
 #include "parsing/AvailableTokenList.h"
 #include "parsing/ParseToken.h"
-#include "parsing/PhoneticKey.h"
+#include "datatypes/PhoneticKey.h"
 
 namespace AddressMatching::Parsing {
 

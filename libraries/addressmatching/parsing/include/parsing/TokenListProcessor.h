@@ -135,35 +135,35 @@ class CTokenListProcessor {
   // threshold and the word counts differ by 1 or 2.
   void CompareNames(const CNameCompareOptions& options, const CAvailableTokenList& candidate,
                     const CAvailableTokenList& input, std::vector<std::string>& textCache,
-                    std::vector<std::string>& codeCache, CStreetMatchScore& score);
+                    std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);
   // CompareNames with the rules for the last words, run-together and
   // dropped words; leaves the score untouched when the last words rule the
   // names out.
   void CompareNamesExtended(const CNameCompareOptions& options, const CAvailableTokenList& candidate,
                             const CAvailableTokenList& input, std::vector<std::string>& textCache,
-                            std::vector<std::string>& codeCache, CStreetMatchScore& score);
+                            std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);
   void CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
                       const CAvailableTokenList& input, std::vector<std::string>& textCache,
-                      std::vector<std::string>& codeCache, CStreetMatchScore& score);
+                      std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);
   // Resets the score and adds the scores of the word pairs in order.
   void CompareWordByWord(const CNameCompareOptions& options, const CAvailableTokenList& candidate,
-                         const CAvailableTokenList& input, CStreetMatchScore& score);
+                         const CAvailableTokenList& input, DataTypes::CStreetMatchScore& score);
   // Keeps the better of the score and the best joined variant's score.
   void CompareJoinedNames(int codeMode, const CAvailableTokenList& candidate, const CAvailableTokenList& input,
                           std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
-                          CStreetMatchScore& score);
+                          DataTypes::CStreetMatchScore& score);
   // One word pair: its letter order goes into total, its score into word.
   // The word counts are those of the two names.
   void CompareTokens(const CNameCompareOptions& options, bool shortWord, const CParseToken& candidateToken,
-                     const CParseToken& inputToken, int candidateCount, int inputCount, CStreetMatchScore& total,
-                     CStreetMatchScore& word);
+                     const CParseToken& inputToken, int candidateCount, int inputCount, DataTypes::CStreetMatchScore& total,
+                     DataTypes::CStreetMatchScore& word);
   // Makes the input word the candidate's where the options allow; whether
   // the input word changed.
   static bool AlignTokens(CParseToken& input, CParseToken& candidate, const CNameCompareOptions& options,
                           int candidateCount, int inputCount);
   static void CompareWords(bool shortWord, const std::string& inputText, const std::string& inputCode,
                            const std::string& candidateText, const std::string& candidateCode,
-                           CStreetMatchScore& word);
+                           DataTypes::CStreetMatchScore& word);
   static bool AreWordsIncomparable(std::string_view a, std::string_view b, bool shortWord);
   // The input name joined by blanks, and its standard-form variant when that
   // differs, with their codes, appended to the caches.

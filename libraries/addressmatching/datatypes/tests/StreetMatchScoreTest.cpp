@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "parsing/StreetMatchScore.h"
+#include "datatypes/StreetMatchScore.h"
 
 namespace {
 
-using AddressMatching::Parsing::CStreetMatchScore;
-using AddressMatching::Parsing::EditDistanceResult;
+using AddressMatching::DataTypes::CStreetMatchScore;
+using AddressMatching::DataTypes::EditDistanceResult;
 
 CStreetMatchScore Word(int firstLength, int secondLength, int distance, int codeDistance, int codeLength = 4) {
   CStreetMatchScore s;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "parsing/AddressNumber.h"
+#include "datatypes/AddressRange.h"
 
 namespace numbertest {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-namespace AddressMatching::Parsing {
+namespace AddressMatching::DataTypes {
 
 // The result of one edit-distance computation.
 struct EditDistanceResult {
@@ -54,4 +54,4 @@ bool IsAbbreviationOf(std::string_view word, std::string_view candidate);
 // differ or either holds a digit.
 int WordSimilarityScore(std::string_view word, std::string_view candidate);
 
-}  // namespace AddressMatching::Parsing
+}  // namespace AddressMatching::DataTypes

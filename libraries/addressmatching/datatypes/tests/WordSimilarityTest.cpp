@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "parsing/WordSimilarity.h"
+#include "datatypes/WordSimilarity.h"
 
 namespace {
 
-using namespace AddressMatching::Parsing;
+using namespace AddressMatching::DataTypes;
 
 TEST(WordSimilarityTest, EditDistances) {
   struct Case {

@@ -1,4 +1,4 @@
-#include "parsing/PhoneticKey.h"
+#include "datatypes/PhoneticKey.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "parsing/WordSimilarity.h"
+#include "datatypes/WordSimilarity.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,7 +10,7 @@
 
 namespace ascii = platform::ascii;
 
-namespace AddressMatching::Parsing {
+namespace AddressMatching::DataTypes {
 
 int EditDistanceResult::Percentage() const {
   const int shorter = std::min(firstLength, secondLength);
@@ -119,4 +119,4 @@ int WordSimilarityScore(std::string_view word, std::string_view candidate) {
   return static_cast<int>(ratio * 100.0f);
 }
 
-}  // namespace AddressMatching::Parsing
+}  // namespace AddressMatching::DataTypes

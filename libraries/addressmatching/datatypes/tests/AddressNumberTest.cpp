@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "NumberTestSupport.h"
-#include "parsing/AddressNumber.h"
+#include "datatypes/AddressNumber.h"
 
 namespace {
 

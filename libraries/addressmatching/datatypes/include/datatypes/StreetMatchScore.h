@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "parsing/WordSimilarity.h"
+#include "datatypes/WordSimilarity.h"
 
-namespace AddressMatching::Parsing {
+namespace AddressMatching::DataTypes {
 
 class CStreetMatchScore {
  public:
@@ -57,4 +57,4 @@ class CStreetMatchScore {
   int strict = 0;
 };
 
-}  // namespace AddressMatching::Parsing
+}  // namespace AddressMatching::DataTypes

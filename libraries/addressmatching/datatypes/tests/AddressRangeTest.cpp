@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "NumberTestSupport.h"
-#include "parsing/AddressNumber.h"
+#include "datatypes/AddressRange.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "parsing/PhoneticKey.h"
+#include "datatypes/PhoneticKey.h"
 
 namespace {
 

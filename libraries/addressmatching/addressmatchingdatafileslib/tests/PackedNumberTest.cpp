@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "NumberTestSupport.h"
 #include "datafiles/DataSourceBuffer.h"
 #include "errorhandling/ResultCodes.h"
-#include "parsing/AddressNumber.h"
+#include "datatypes/AddressRange.h"
 #include "testing/packed_numbers.h"
 
 namespace {
@@ -21,10 +20,22 @@ using AddressMatching::DataFiles::CDataSourceBuffer;
 using AddressMatching::DataTypes::CAddressNumber;
 using AddressMatching::DataTypes::CAddressRange;
 using ErrorHandling::CGenericError;
-using numbertest::MakeRange;
-using numbertest::Parsed;
 using testkit::BitWriter;
 using testkit::PackedNumberWriter;
+
+CAddressNumber ParsedNumber(const std::string& text) {
+  CAddressNumber n;
+  EXPECT_TRUE(n.Parse(text)) << text;
+  return n;
+}
+
+CAddressRange ParsedRange(const std::string& low, const std::string& high, int oddEvenCode) {
+  CAddressRange r;
+  r.low = ParsedNumber(low);
+  r.high = ParsedNumber(high);
+  r.oddEvenCode = oddEvenCode;
+  return r;
+}
 
 // Holds the bytes of a stream and a buffer open over them.
 struct Stream {
@@ -106,7 +117,7 @@ TEST(PackedNumberTest, TheThreeFormsOfANumber) {
     EXPECT_FALSE(n.IsInvalid());
     EXPECT_EQ(n.Format(), c.formatted);
     if (c.sameAs != nullptr) {
-      EXPECT_TRUE(n.IsEqual(Parsed(c.sameAs))) << c.sameAs;
+      EXPECT_TRUE(n.IsEqual(ParsedNumber(c.sameAs))) << c.sameAs;
     }
   }
 }
@@ -218,16 +229,16 @@ TEST(PackedNumberTest, RangesReadTheirCodeAndOneOrTwoNumbers) {
 
   CAddressRange r;
   r.ReadPacked(s.buffer);
-  EXPECT_TRUE(r.IsEqual(MakeRange("100", "198", 1)));
+  EXPECT_TRUE(r.IsEqual(ParsedRange("100", "198", 1)));
   EXPECT_EQ(r.Format(), "100 to 198 Even");
   r.ReadPacked(s.buffer);
   EXPECT_EQ(r.oddEvenCode, 3);
-  EXPECT_TRUE(r.IsEqual(MakeRange("12B", "12B", 3)));
+  EXPECT_TRUE(r.IsEqual(ParsedRange("12B", "12B", 3)));
   EXPECT_EQ(r.GetKind(), CAddressRange::SingleValue);
   r.ReadPacked(s.buffer);
-  EXPECT_TRUE(r.IsEqual(MakeRange("N12W1", "N12W99", 2)));
-  EXPECT_TRUE(r.ContainsNumber(Parsed("N12W51")));
-  EXPECT_FALSE(r.ContainsNumber(Parsed("N12W50")));
+  EXPECT_TRUE(r.IsEqual(ParsedRange("N12W1", "N12W99", 2)));
+  EXPECT_TRUE(r.ContainsNumber(ParsedNumber("N12W51")));
+  EXPECT_FALSE(r.ContainsNumber(ParsedNumber("N12W50")));
 }
 
 // Test-side encoder of a number in the packed format, chosen by the number's
@@ -303,7 +314,7 @@ TEST(PackedNumberTest, NumbersAndRangesRoundTripThroughTheWriterAndReader) {
   BitWriter bits;
   PackedNumberWriter w(bits);
   for (const RangeCase& c : cases) {
-    const CAddressRange r = MakeRange(c.low, c.high, c.oddEven);
+    const CAddressRange r = ParsedRange(c.low, c.high, c.oddEven);
     const bool same = r.low.IsEqual(r.high);
     w.RangeHead(static_cast<unsigned>(c.oddEven), !same);
     Encode(r.low, w);
@@ -312,7 +323,7 @@ TEST(PackedNumberTest, NumbersAndRangesRoundTripThroughTheWriterAndReader) {
   Stream s(bits);
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(std::string(c.low) + " to " + c.high);
-    const CAddressRange expected = MakeRange(c.low, c.high, c.oddEven);
+    const CAddressRange expected = ParsedRange(c.low, c.high, c.oddEven);
     CAddressRange r;
     r.ReadPacked(s.buffer);
     EXPECT_TRUE(r.IsEqual(expected));

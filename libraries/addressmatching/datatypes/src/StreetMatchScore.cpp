@@ -1,9 +1,9 @@
-#include "parsing/StreetMatchScore.h"
+#include "datatypes/StreetMatchScore.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace AddressMatching::Parsing {
+namespace AddressMatching::DataTypes {
 
 void CStreetMatchScore::Reset() {
   const int keepStrict = strict;
@@ -152,4 +152,4 @@ void CStreetMatchScore::UpdateLetterOrderAverage(CStreetMatchScore& score, std::
   score.letterOrderWeight += length;
 }
 
-}  // namespace AddressMatching::Parsing
+}  // namespace AddressMatching::DataTypes
