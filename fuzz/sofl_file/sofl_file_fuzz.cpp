@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "filehandling/SOFLFile.h"
-#include "suitelink/SOFLException.h"
+#include "filehandling/SOFLException.h"
 #include "testing/tempdir.h"
 
 namespace {

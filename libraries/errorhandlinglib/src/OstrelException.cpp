@@ -22,6 +22,12 @@ CException CException::CExceptionFromResult(std::int32_t result, const char* tex
   return e;
 }
 
+CLibraryException::CLibraryException(std::int32_t resultCode, const std::string& text) {
+  result = resultCode;
+  source = kSource;
+  message = text.empty() ? std::string(kSource) : text;
+}
+
 CException CException::CExceptionFromGenericError(const ErrorHandling::CGenericError& error) {
   CException e;
   e.result = error.code;

@@ -14,7 +14,7 @@
 
 #include "ThreadTable.h"
 #include "platform/path.h"
-#include "suitelink/SOFLException.h"
+#include "filehandling/SOFLException.h"
 
 namespace Ostrel::FileHandling::SOFL {
 

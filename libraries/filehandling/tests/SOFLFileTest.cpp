@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "suitelink/SOFLException.h"
+#include "filehandling/SOFLException.h"
 #include "testing/tempdir.h"
 
 namespace {

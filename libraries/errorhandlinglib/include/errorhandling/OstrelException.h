@@ -27,6 +27,15 @@ class CException : public std::exception {
   CException() = default;
 };
 
+// An exception raised by one of the engine's own libraries. The source names
+// the class; an empty message is replaced by that text.
+class CLibraryException : public CException {
+ public:
+  static constexpr const char* kSource = "A Ostrel::Exception::CLibraryException was thrown.";
+
+  CLibraryException(std::int32_t resultCode, const std::string& text);
+};
+
 // Sets the detail that the next CException built from a result code on this
 // thread appends to its message (a component that rejects a value sets it
 // before reporting the failure). The text must outlive its use; null clears.

@@ -1,4 +1,4 @@
-#include "suitelink/SOFLException.h"
+#include "filehandling/SOFLException.h"
 
 #include <gtest/gtest.h>
 
