@@ -35,6 +35,8 @@ constexpr std::size_t kMaxCodeLength = 8;
 
 }  // namespace
 
+namespace GeneralCode {
+
 std::string NormaliseWord(std::string_view text) {
   try {
     std::string word;
@@ -65,3 +67,5 @@ std::string ConsonantCode(std::string_view text) {
   }
   return code;
 }
+
+}  // namespace GeneralCode

@@ -34,8 +34,9 @@ constexpr std::array engineFilledFields{
     FLD_ZIP_PLUS4, FLD_IS_FIVE_DIGIT_CODED, FLD_CASS_ORIG_DP};
 static_assert(engineFilledFields.size() == 84);
 
-
 }  // namespace
+
+namespace GeneralCode {
 
 bool FieldIdList::Add(std::int32_t id) {
   if (names_.count(id) != 0) return false;
@@ -105,3 +106,5 @@ bool IsInstalledPrinter(const platform::CString& name) {
   }
   return false;
 }
+
+}  // namespace GeneralCode

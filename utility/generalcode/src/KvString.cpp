@@ -1,5 +1,7 @@
 #include "generalcode/KvString.h"
 
+namespace GeneralCode {
+
 KvStringHandle CreateKvStringFromStdString(const std::string& text) { return std::make_unique<KvStringImp>(text); }
 
 KvStringHandle CreateKvStringFromChars(const char* text) { return std::make_unique<KvStringImp>(std::string(text)); }
@@ -9,3 +11,5 @@ void StoreKvString(IKvString** slot, KvStringHandle value) {
   *slot = value.release();
   delete old;
 }
+
+}  // namespace GeneralCode

@@ -18,7 +18,6 @@ struct FieldRow {
 constexpr std::array<FieldRow, recordFieldCount> fieldRows{OSTREL_RECORD_FIELDS(OSTREL_RECORD_FIELD_ROW)};
 #undef OSTREL_RECORD_FIELD_ROW
 
-
 #define OSTREL_RECORD_FIELD_COUNT(name, id) +1
 static_assert(0 OSTREL_RECORD_FIELDS(OSTREL_RECORD_FIELD_COUNT) == recordFieldCount);
 #undef OSTREL_RECORD_FIELD_COUNT
@@ -36,7 +35,6 @@ constexpr bool RowsAreValid() {
 }
 static_assert(RowsAreValid(), "field ids must be unique and below LAST_FIELD_INDEX");
 
-
 const FieldRow* RowOfId(std::int32_t id) {
   for (const FieldRow& row : fieldRows) {
     if (row.id == id) return &row;
@@ -45,6 +43,8 @@ const FieldRow* RowOfId(std::int32_t id) {
 }
 
 }  // namespace
+
+namespace GeneralCode {
 
 std::int32_t RecordFieldIdFromName(const platform::CString& name) {
   platform::CString text(name);
@@ -72,3 +72,5 @@ platform::CString RecordFieldNameFromId(std::int32_t id) {
   const FieldRow* row = RowOfId(id);
   return row != nullptr ? platform::CString(row->name) : platform::CString();
 }
+
+}  // namespace GeneralCode

@@ -10,7 +10,6 @@ namespace ascii = platform::ascii;
 
 namespace {
 
-
 template <typename Pred>
 bool Any(const platform::CString& text, Pred pred) {
   for (char c : text.str()) {
@@ -41,6 +40,8 @@ int DecimalValue(bool negative, const std::string& digits) {
 }
 
 }  // namespace
+
+namespace GeneralCode {
 
 int CStringToInt(const platform::CString& text) {
   const std::string& s = text.str();
@@ -157,3 +158,54 @@ bool SplitLeadingNumber(const platform::CString& text, int& number, platform::CS
   rest = s.substr(end);
   return found;
 }
+
+platform::CString FormatZeroPadded(int value, int width) {
+  std::string text = std::to_string(value);
+  if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+  }
+  return platform::CString(std::move(text));
+}
+
+void SplitByDelimiter(const platform::CString& text, const platform::CString& delimiter, std::vector<platform::CString>& array) {
+  if (delimiter.IsEmpty()) {
+    array.push_back(text);
+    return;
+  }
+  array.assign(20, platform::CString());
+  const std::string& d = delimiter.str();
+  const std::string copy = text.str() + d;
+  std::size_t used = 0;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = copy.find(d, from);
+    if (at == std::string::npos) break;
+    if (used == array.size()) array.emplace_back();
+    array[used++] = platform::CString(copy.substr(from, at - from));
+    from = at + d.size();
+  }
+  array.resize(used);
+  array.shrink_to_fit();
+}
+
+void JoinWithSeparator(platform::CString& out, const platform::CString& separator, const std::vector<platform::CString>& array) {
+  std::string joined;
+  for (std::size_t i = 0; i < array.size(); ++i) {
+    if (i > 0) joined += separator.str();
+    joined += array[i].str();
+  }
+  out = joined;
+}
+
+void JoinQuoted(platform::CString& out, const std::vector<platform::CString>& array) {
+  std::string joined;
+  for (std::size_t i = 0; i < array.size(); ++i) {
+    if (i > 0) joined += ',';
+    joined += '"';
+    joined += array[i].str();
+    joined += '"';
+  }
+  out = joined;
+}
+
+}  // namespace GeneralCode

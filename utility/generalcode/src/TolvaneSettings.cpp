@@ -66,7 +66,7 @@ bool TolvaneSettings::GetStringProperty(int id, IKvString** value) {
   const std::string* stored = std::any_cast<std::string>(&values_[id]);
   if (stored == nullptr) return false;
   try {
-    StoreKvString(value, CreateKvStringFromStdString(*stored));
+    GeneralCode::StoreKvString(value, GeneralCode::CreateKvStringFromStdString(*stored));
     return true;
   } catch (const std::bad_alloc&) {
     return false;

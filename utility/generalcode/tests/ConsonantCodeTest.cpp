@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace GeneralCode;
+
 TEST(ConsonantCodeTest, WordsNormaliseAndCode) {
   struct Case {
     std::string word;

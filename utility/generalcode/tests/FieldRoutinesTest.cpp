@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace GeneralCode;
+
 using platform::CString;
 
 TEST(FieldIdListTest, AddsNamedFieldsOnceInOrder) {

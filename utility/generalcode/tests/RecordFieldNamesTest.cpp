@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace GeneralCode;
+
 using platform::CString;
 
 // The catalogue as the record format documents it: "id NAME" pairs.

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace GeneralCode;
+
 // Counts its destructions, so a test can see that a handle released it.
 class CountedString : public IKvString {
  public:

@@ -1,12 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "generalcode/StringUtilities.h"
 
 namespace {
 
 using platform::CString;
+using namespace GeneralCode;
+
+std::vector<std::string> TextsOf(const std::vector<CString>& v) {
+  std::vector<std::string> out;
+  for (const CString& s : v) out.push_back(s.str());
+  return out;
+}
+
+std::vector<CString> CStrings(std::initializer_list<const char*> words) {
+  std::vector<CString> out;
+  for (const char* w : words) out.emplace_back(w);
+  return out;
+}
 
 TEST(StringUtilitiesTest, AppendWordWithSpaceTrimsAtTheJoin) {
   struct Case {
@@ -203,6 +218,54 @@ TEST(StringUtilitiesTest, IntegerTextBothWays) {
   EXPECT_EQ(text, "0");
   CStringAssignInt(text, 1234);
   EXPECT_EQ(text, "1234");
+}
+
+TEST(StringUtilitiesTest, ZeroPadding) {
+  EXPECT_EQ(FormatZeroPadded(7, 3), "007");
+  EXPECT_EQ(FormatZeroPadded(1234, 3), "1234");
+  EXPECT_EQ(FormatZeroPadded(42, 0), "42");
+  EXPECT_EQ(FormatZeroPadded(-5, 4), "00-5");
+}
+
+TEST(StringUtilitiesTest, SplittingAndJoining) {
+  struct Case {
+    const char* text;
+    const char* delimiter;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"A,B", ",", {"A", "B"}},
+      {"A,,B", ",", {"A", "", "B"}},
+      {"A,", ",", {"A", ""}},
+      {"AB", ",", {"AB"}},
+      {"", ",", {""}},
+      {"A::B::::C", "::", {"A", "B", "", "C"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<CString> array = CStrings({"old"});
+    SplitByDelimiter(c.text, c.delimiter, array);
+    EXPECT_EQ(TextsOf(array), c.pieces) << c.text;
+  }
+  // More than twenty pieces.
+  std::string many;
+  for (int i = 0; i < 25; ++i) many += std::to_string(i) + "|";
+  std::vector<CString> array;
+  SplitByDelimiter(many, "|", array);
+  ASSERT_EQ(array.size(), 26u);
+  EXPECT_EQ(array[24], "24");
+  EXPECT_EQ(array[25], "");
+  // An empty delimiter appends the whole text.
+  array = CStrings({"first"});
+  SplitByDelimiter("A,B", "", array);
+  EXPECT_EQ(TextsOf(array), (std::vector<std::string>{"first", "A,B"}));
+
+  CString out = "stale";
+  JoinWithSeparator(out, ", ", CStrings({"A", "", "C"}));
+  EXPECT_EQ(out, "A, , C");
+  JoinWithSeparator(out, ",", {});
+  EXPECT_EQ(out, "");
+  JoinQuoted(out, CStrings({"A", "B C"}));
+  EXPECT_EQ(out, "\"A\",\"B C\"");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ using Outcome = std::optional<Edit>;
 
 std::string JoinTexts(const std::string& first, const std::string& second) {
   platform::CString text(first);
-  AppendWordWithSpace(text, platform::CString(second));
+  GeneralCode::AppendWordWithSpace(text, platform::CString(second));
   return text.str();
 }
 

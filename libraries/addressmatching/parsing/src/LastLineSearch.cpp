@@ -73,8 +73,8 @@ void CAddressBlockParser::ComposeLastLine(const std::string& city, const std::st
                                           DataFiles::CCityStateDataInterface* cityState, CLastLineParts& parts,
                                           DataFiles::CLastLineInfo& info) {
   platform::CString text(city);
-  AppendWordWithSpace(text, platform::CString(state));
-  AppendWordWithSpace(text, platform::CString(zip));
+  GeneralCode::AppendWordWithSpace(text, platform::CString(state));
+  GeneralCode::AppendWordWithSpace(text, platform::CString(zip));
   CPhoneticTokenGroup group;
   processor_->Tokenize(text.str(), group);
   parts.Clear();

@@ -36,8 +36,8 @@ std::vector<Triple> ReadTemplate(std::string_view text) {
   for (const std::string_view part : Split(text, ',')) {
     const std::vector<std::string_view> fields = Split(part, ':');
     if (fields.size() != 3 || fields[0].empty() || fields[1].empty() || fields[2].empty()) continue;
-    triples.push_back({CStringToInt(platform::CString(fields[0])), CStringToInt(platform::CString(fields[1])),
-                       CStringToInt(platform::CString(fields[2]))});
+    triples.push_back({GeneralCode::CStringToInt(platform::CString(fields[0])), GeneralCode::CStringToInt(platform::CString(fields[1])),
+                       GeneralCode::CStringToInt(platform::CString(fields[2]))});
   }
   return triples;
 }

@@ -24,13 +24,13 @@ inline bool IsRouteTypeWord(const CParseToken& t) { return t.IsRouteWord(); }
 // The semantic id, none (-1) for an alias entry.
 inline int IdOf(const CParseToken& t) { return t.GetEffectiveId(); }
 // Digits followed by exactly one letter.
-inline bool IsNumberWithLetter(const std::string& text) { return IsNumberWithLetterSuffix(platform::CString(text)); }
+inline bool IsNumberWithLetter(const std::string& text) { return GeneralCode::IsNumberWithLetterSuffix(platform::CString(text)); }
 // The text splits into a leading number and a rest of at most maxRest
 // characters (exactly one when exactOne is set).
 inline bool SplitsIntoNumberAndShortRest(const std::string& text, std::size_t maxRest, bool exactOne) {
   int number = 0;
   platform::CString rest;
-  if (!SplitLeadingNumber(platform::CString(text), number, rest)) return false;
+  if (!GeneralCode::SplitLeadingNumber(platform::CString(text), number, rest)) return false;
   const std::size_t n = rest.str().size();
   return exactOne ? n == 1 : n <= maxRest;
 }

@@ -18,14 +18,6 @@ bool IsSuffixText(std::string_view s) { return s == "TH" || s == "ST" || s == "N
 
 }  // namespace
 
-CString FormatZeroPadded(int value, int width) {
-  std::string text = std::to_string(value);
-  if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
-  }
-  return CString(std::move(text));
-}
-
 CString MakeOrdinal(const CString& text) {
   const std::string& s = text.str();
   if (s.empty() || !ascii::AllDigits(s)) return CString();
@@ -74,47 +66,6 @@ void SplitOnWhiteSpace(const CString& text, std::vector<CString>& words) {
     while (i < s.size() && !ascii::IsSpace(s[i])) ++i;
     if (i > start) words.emplace_back(s.substr(start, i - start));
   }
-}
-
-void SplitByDelimiter(const CString& text, const CString& delimiter, std::vector<CString>& array) {
-  if (delimiter.IsEmpty()) {
-    array.push_back(text);
-    return;
-  }
-  array.assign(20, CString());
-  const std::string& d = delimiter.str();
-  const std::string copy = text.str() + d;
-  std::size_t used = 0;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t at = copy.find(d, from);
-    if (at == std::string::npos) break;
-    if (used == array.size()) array.emplace_back();
-    array[used++] = CString(copy.substr(from, at - from));
-    from = at + d.size();
-  }
-  array.resize(used);
-  array.shrink_to_fit();
-}
-
-void JoinWithSeparator(CString& out, const CString& separator, const std::vector<CString>& array) {
-  std::string joined;
-  for (std::size_t i = 0; i < array.size(); ++i) {
-    if (i > 0) joined += separator.str();
-    joined += array[i].str();
-  }
-  out = joined;
-}
-
-void JoinQuoted(CString& out, const std::vector<CString>& array) {
-  std::string joined;
-  for (std::size_t i = 0; i < array.size(); ++i) {
-    if (i > 0) joined += ',';
-    joined += '"';
-    joined += array[i].str();
-    joined += '"';
-  }
-  out = joined;
 }
 
 void MergeSingleLetterWords(std::vector<CString>& words) {

@@ -22,12 +22,7 @@ std::vector<CString> Words(std::initializer_list<const char*> words) {
   return out;
 }
 
-TEST(TextUtilitiesTest, ZeroPaddingAndOrdinals) {
-  EXPECT_EQ(FormatZeroPadded(7, 3), "007");
-  EXPECT_EQ(FormatZeroPadded(1234, 3), "1234");
-  EXPECT_EQ(FormatZeroPadded(42, 0), "42");
-  EXPECT_EQ(FormatZeroPadded(-5, 4), "00-5");
-
+TEST(TextUtilitiesTest, Ordinals) {
   const char* ordinals[][2] = {{"1", "1ST"},     {"2", "2ND"},     {"3", "3RD"},     {"4", "4TH"},
                                {"11", "11TH"},   {"12", "12TH"},   {"13", "13TH"},   {"21", "21ST"},
                                {"22", "22ND"},   {"111", "111TH"}, {"112", "112TH"}, {"101", "101ST"},
@@ -59,49 +54,10 @@ TEST(TextUtilitiesTest, LineSeparators) {
   EXPECT_EQ(FindLineSeparator(nullptr), nullptr);
 }
 
-TEST(TextUtilitiesTest, SplittingAndJoining) {
+TEST(TextUtilitiesTest, SplittingOnWhiteSpace) {
   std::vector<CString> words = Words({"X"});
   SplitOnWhiteSpace("  12 MAIN\tST \r\n", words);
   EXPECT_EQ(AsStrings(words), (std::vector<std::string>{"X", "12", "MAIN", "ST"}));
-
-  struct Case {
-    const char* text;
-    const char* delimiter;
-    std::vector<std::string> pieces;
-  };
-  const Case cases[] = {
-      {"A,B", ",", {"A", "B"}},
-      {"A,,B", ",", {"A", "", "B"}},
-      {"A,", ",", {"A", ""}},
-      {"AB", ",", {"AB"}},
-      {"", ",", {""}},
-      {"A::B::::C", "::", {"A", "B", "", "C"}},
-  };
-  for (const Case& c : cases) {
-    std::vector<CString> array = Words({"old"});
-    SplitByDelimiter(c.text, c.delimiter, array);
-    EXPECT_EQ(AsStrings(array), c.pieces) << c.text;
-  }
-  // More than twenty pieces.
-  std::string many;
-  for (int i = 0; i < 25; ++i) many += std::to_string(i) + "|";
-  std::vector<CString> array;
-  SplitByDelimiter(many, "|", array);
-  ASSERT_EQ(array.size(), 26u);
-  EXPECT_EQ(array[24], "24");
-  EXPECT_EQ(array[25], "");
-  // An empty delimiter appends the whole text.
-  array = Words({"first"});
-  SplitByDelimiter("A,B", "", array);
-  EXPECT_EQ(AsStrings(array), (std::vector<std::string>{"first", "A,B"}));
-
-  CString out = "stale";
-  JoinWithSeparator(out, ", ", Words({"A", "", "C"}));
-  EXPECT_EQ(out, "A, , C");
-  JoinWithSeparator(out, ",", {});
-  EXPECT_EQ(out, "");
-  JoinQuoted(out, Words({"A", "B C"}));
-  EXPECT_EQ(out, "\"A\",\"B C\"");
 }
 
 TEST(TextUtilitiesTest, MergeSingleLetterWords) {

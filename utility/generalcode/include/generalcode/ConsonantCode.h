@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace GeneralCode {
+
 // The word upper-cased, without vowels (A, E, I, O, U), white space and
 // punctuation; "!ERROR!" when that cannot be built.
 std::string NormaliseWord(std::string_view text);
@@ -14,3 +16,5 @@ std::string NormaliseWord(std::string_view text);
 // (BFPV 1, CGJKQSXZ 2, DT 3, L 4, MN 5, R 6, others none), at most eight
 // characters in all.
 std::string ConsonantCode(std::string_view text);
+
+}  // namespace GeneralCode

@@ -9,6 +9,8 @@
 
 #include "platform/cstring.h"
 
+namespace GeneralCode {
+
 // Record-field ids with their names, in the order they were added.
 class FieldIdList {
  public:
@@ -44,3 +46,5 @@ bool ListPrinters(std::vector<platform::CString>& names);
 
 // Whether a printer of that name, in any letter case, is installed.
 bool IsInstalledPrinter(const platform::CString& name);
+
+}  // namespace GeneralCode

@@ -7,6 +7,8 @@
 
 #include "tolvane/IKvString.h"
 
+namespace GeneralCode {
+
 class KvStringImp final : public IKvString {
  public:
   explicit KvStringImp(std::string text) : text_(std::move(text)) {}
@@ -24,3 +26,5 @@ KvStringHandle CreateKvStringFromChars(const char* text);
 
 // Moves a string into a caller's slot, destroying the string the slot held.
 void StoreKvString(IKvString** slot, KvStringHandle value);
+
+}  // namespace GeneralCode

@@ -19,6 +19,9 @@ enum RecordFieldId : std::int32_t {
 // Number of fields in the catalogue.
 constexpr int recordFieldCount = 495;
 
+
+namespace GeneralCode {
+
 // The id of a field name, or -1. White space around the name is ignored. A
 // text of decimal digits only (the empty text counts, as 0) is taken as an id
 // and returned when a field has it; any other text must equal a field name
@@ -31,3 +34,5 @@ platform::CString RecordFieldNameFromId(std::int32_t id);
 // The entry points through which records and tasks look up field names.
 inline std::int32_t FieldIdFromName(const platform::CString& name) { return RecordFieldIdFromName(name); }
 inline platform::CString FieldNameFromId(std::int32_t id) { return RecordFieldNameFromId(id); }
+
+}  // namespace GeneralCode

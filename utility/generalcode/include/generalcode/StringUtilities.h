@@ -4,7 +4,11 @@
 // 0-9, letters A-Z and a-z, white space is space, tab, line feed, vertical
 // tab, form feed and carriage return.
 
+#include <vector>
+
 #include "platform/cstring.h"
+
+namespace GeneralCode {
 
 // Decimal value: leading white space skipped, one optional sign, digits up to
 // the first other character; 0 without digits. A value beyond the 32-bit
@@ -57,3 +61,19 @@ void PadRight(platform::CString& text, char ch, int width);
 // it. False, with number untouched, for the empty text; otherwise whether a
 // number was found.
 bool SplitLeadingNumber(const platform::CString& text, int& number, platform::CString& rest);
+
+// The decimal text of value ("-" first for a negative value), with "0" put in
+// front of the whole text until it is width characters long.
+platform::CString FormatZeroPadded(int value, int width);
+
+// The array becomes the pieces of the text between delimiters (an empty
+// piece where two delimiters meet or the text ends with one; the whole text
+// when it holds none). An empty delimiter appends the whole text instead.
+void SplitByDelimiter(const platform::CString& text, const platform::CString& delimiter,
+                      std::vector<platform::CString>& array);
+void JoinWithSeparator(platform::CString& out, const platform::CString& separator,
+                       const std::vector<platform::CString>& array);
+// Each text in double quotes, joined by ",".
+void JoinQuoted(platform::CString& out, const std::vector<platform::CString>& array);
+
+}  // namespace GeneralCode

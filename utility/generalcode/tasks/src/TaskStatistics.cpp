@@ -8,13 +8,13 @@
 #include "datafiles/DataFileInfo.h"
 #include "errorhandling/GenericError.h"
 #include "errorhandling/ResultCodes.h"
-#include "parsing/TextUtilities.h"
+#include "generalcode/StringUtilities.h"
 #include "platform/clock.h"
 
 namespace USImplementation {
 
 using AddressMatching::MatchingLogic::CMatchResultSummary;
-using AddressMatching::Parsing::JoinQuoted;
+using GeneralCode::JoinQuoted;
 using platform::CString;
 
 namespace {
@@ -166,7 +166,7 @@ CString CTaskStatistics::FormatIdValueList() const {
   number(162, GetCounter(162));
   number(163, statistic163);
   CString joined;
-  JoinQuoted(joined, items);
+  GeneralCode::JoinQuoted(joined, items);
   return joined;
 }
 
@@ -179,7 +179,7 @@ CString CTaskStatistics::FormatValueList(bool shortForm) const {
     for (std::int32_t id : kLongIds) values.push_back(Decimal(GetCounter(id)));
   }
   CString joined;
-  JoinQuoted(joined, values);
+  GeneralCode::JoinQuoted(joined, values);
   return joined;
 }
 

@@ -17,7 +17,6 @@
 #include "generalcode/Logger.h"
 #include "generalcode/StringUtilities.h"
 #include "generalcode/TaskPropertyTable.h"
-#include "parsing/TextUtilities.h"
 #include "platform/clock.h"
 #include "platform/printers.h"
 
@@ -25,9 +24,9 @@
 
 namespace USImplementation {
 
-using AddressMatching::Parsing::FormatZeroPadded;
-using AddressMatching::Parsing::JoinWithSeparator;
-using AddressMatching::Parsing::SplitByDelimiter;
+using GeneralCode::FormatZeroPadded;
+using GeneralCode::JoinWithSeparator;
+using GeneralCode::SplitByDelimiter;
 using ErrorHandling::CGenericError;
 using platform::CString;
 namespace ErrorType = ErrorHandling::ErrorType;
@@ -99,7 +98,7 @@ CGenericError StoreError(const std::string& message) {
                                                        ResultCode::InvalidArgument);
 }
 
-CString ListKey(std::int32_t index) { return "N" + FormatZeroPadded(index, 0); }
+CString ListKey(std::int32_t index) { return "N" + GeneralCode::FormatZeroPadded(index, 0); }
 
 CString ZipListKey(const char* prefix, std::size_t index) {
   CString key;
@@ -394,13 +393,13 @@ CGenericError CUSProperties::ReadComputedProperty(std::int32_t id, const CString
       GetNameList(602, names);
       RemoveInternalTemplateNames(names);
       if (id == 610) DecorateTemplateNames(names.begin(), names.end(), *this);
-      JoinWithSeparator(out, ";", names);
+      GeneralCode::JoinWithSeparator(out, ";", names);
       return CGenericError::NoError();
     }
     case 609: {
       std::vector<CString> printers;
-      ListPrinters(printers);
-      JoinWithSeparator(out, ";", printers);
+      GeneralCode::ListPrinters(printers);
+      GeneralCode::JoinWithSeparator(out, ";", printers);
       return CGenericError::NoError();
     }
     case 620:
@@ -470,7 +469,7 @@ CGenericError CUSProperties::GetBoolProperty(std::int32_t id, bool& out) {
 CGenericError CUSProperties::ReadIntProperty(std::int32_t id, int& out) {
   CString text;
   CGenericError e = GetProperty(id, CString(), CString(), text);
-  if (!e.IsError()) out = CStringToInt(text);
+  if (!e.IsError()) out = GeneralCode::CStringToInt(text);
   return e;
 }
 
@@ -516,7 +515,7 @@ CGenericError CUSProperties::CheckPrinterName(std::int32_t id, const CString& va
   } else {
     return CGenericError::NoError();
   }
-  if (IsInstalledPrinter(value)) return CGenericError::NoError();
+  if (GeneralCode::IsInstalledPrinter(value)) return CGenericError::NoError();
   return StoreError(value.str() + " is not a valid printer name.");
 }
 
@@ -566,7 +565,7 @@ CGenericError CUSProperties::WriteComputedProperty(std::int32_t id, const CStrin
       return CGenericError::NoError();
     }
     case 334: {
-      const bool on = CStringToInt(value) != 0;
+      const bool on = GeneralCode::CStringToInt(value) != 0;
       for (std::int32_t report : kReportSwitches) SetBoolProperty(report, on);
       SetBoolProperty(7110, on);
       return CGenericError::NoError();
@@ -590,7 +589,7 @@ CGenericError CUSProperties::WriteComputedProperty(std::int32_t id, const CStrin
       }
       return WriteStoredProperty(653, section, key, value);
     case 654:
-      reportSelection_ = CStringToInt(value) != 0;
+      reportSelection_ = GeneralCode::CStringToInt(value) != 0;
       return CGenericError::NoError();
     case 7294:
       if (value.IsEmpty()) return StoreError("Empty data path");
@@ -645,7 +644,7 @@ CGenericError CUSProperties::WriteProtectedProperty(std::int32_t id, const CStri
 
 void CUSProperties::WriteZipList(const char* prefix, std::int32_t id, const CString& value) {
   std::vector<CString> items;
-  SplitByDelimiter(value, ",", items);
+  GeneralCode::SplitByDelimiter(value, ",", items);
   for (std::size_t i = 0; i < items.size(); ++i) SetPropertyByKey(id, ZipListKey(prefix, i), items[i]);
   SetPropertyByKey(id, ZipListKey(prefix, items.size()), CString());
 }
@@ -672,7 +671,7 @@ CGenericError CUSProperties::SetBoolProperty(std::int32_t id, bool value) {
 }
 
 CGenericError CUSProperties::SetIntProperty(std::int32_t id, int value) {
-  return SetProperty(id, CString(), CString(), FormatZeroPadded(value, 0));
+  return SetProperty(id, CString(), CString(), GeneralCode::FormatZeroPadded(value, 0));
 }
 
 CGenericError CUSProperties::SetPropertyFromVariant(std::int32_t id, const CString& section,

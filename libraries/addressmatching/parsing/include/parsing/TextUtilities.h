@@ -1,6 +1,6 @@
 #pragma once
 // Small text utilities of the parser, the matching core and the output
-// record: ordinals, zero padding, splitting, joining, trimming, line-separator
+// record: ordinals, splitting into words, trimming, line-separator
 // detection and the FIPS state code of a state abbreviation. Texts are byte
 // strings; white space is the C locale's (blank, tab, line feed, carriage
 // return, vertical tab, form feed).
@@ -13,9 +13,6 @@
 
 namespace AddressMatching::Parsing {
 
-// The decimal text of value ("-" first for a negative value), with "0" put in
-// front of the whole text until it is width characters long.
-platform::CString FormatZeroPadded(int value, int width);
 // A text of digits followed by its ordinal suffix (1ST, 12TH, 22ND ...);
 // empty for anything else.
 platform::CString MakeOrdinal(const platform::CString& text);
@@ -33,15 +30,6 @@ std::string ToUpperCopy(std::string_view text);
 const char* FindLineSeparator(const char* text);
 // Appends each run of characters that are not white space.
 void SplitOnWhiteSpace(const platform::CString& text, std::vector<platform::CString>& words);
-// The array becomes the pieces of the text between delimiters (an empty
-// piece where two delimiters meet or the text ends with one; the whole text
-// when it holds none). An empty delimiter appends the whole text instead.
-void SplitByDelimiter(const platform::CString& text, const platform::CString& delimiter,
-                      std::vector<platform::CString>& array);
-void JoinWithSeparator(platform::CString& out, const platform::CString& separator,
-                       const std::vector<platform::CString>& array);
-// Each text in double quotes, joined by ",".
-void JoinQuoted(platform::CString& out, const std::vector<platform::CString>& array);
 // Each run of consecutive one-character words becomes one word (P, O, BOX
 // becomes PO, BOX).
 void MergeSingleLetterWords(std::vector<platform::CString>& words);
