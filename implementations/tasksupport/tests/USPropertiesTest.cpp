@@ -8,13 +8,13 @@
 
 #include "errorhandling/ResultCodes.h"
 #include "filehandling/PathHelpers.h"
-#include "generalcode/AdaptiveHuffmanCoder.h"
 #include "generalcode/ConfigAccess.h"
 #include "generalcode/ConfigJSON.h"
-#include "generalcode/USProperties.h"
 #include "platform/clock.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
+#include "tasksupport/AdaptiveHuffmanCoder.h"
+#include "tasksupport/USProperties.h"
 #include "testing/environment.h"
 
 namespace {

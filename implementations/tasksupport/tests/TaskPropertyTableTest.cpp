@@ -5,9 +5,9 @@
 #include <string>
 
 #include "generalcode/ConfigAccess.h"
-#include "generalcode/TaskPropertyTable.h"
-#include "generalcode/USProperties.h"
 #include "platform/profile.h"
+#include "tasksupport/TaskPropertyTable.h"
+#include "tasksupport/USProperties.h"
 #include "testing/environment.h"
 
 namespace {

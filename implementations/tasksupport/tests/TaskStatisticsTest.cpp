@@ -5,8 +5,8 @@
 
 #include "datafiles/DataFileInfo.h"
 #include "errorhandling/ResultCodes.h"
-#include "generalcode/TaskStatistics.h"
 #include "platform/clock.h"
+#include "tasksupport/TaskStatistics.h"
 #include "testing/datafile.h"
 #include "testing/environment.h"
 #include "testing/raised.h"

@@ -1,4 +1,4 @@
-#include "generalcode/MatchCodeWord.h"
+#include "tasksupport/MatchCodeWord.h"
 
 #include <ctime>
 #include <string>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "generalcode/AdaptiveHuffmanCoder.h"
+#include "tasksupport/AdaptiveHuffmanCoder.h"
 #include "testing/bytes.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "generalcode/USProperties.h"
+#include "tasksupport/USProperties.h"
 
 namespace USImplementation {
 

@@ -1,4 +1,4 @@
-#include "generalcode/TaskStatistics.h"
+#include "tasksupport/TaskStatistics.h"
 
 #include <algorithm>
 #include <ctime>

@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "generalcode/TaskStatistics.h"
 #include "matchinglogic/MatchResultSummary.h"
+#include "tasksupport/TaskStatistics.h"
 
 namespace USImplementation {
 

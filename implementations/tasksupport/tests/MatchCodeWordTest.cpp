@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "generalcode/MatchCodeWord.h"
 #include "platform/clock.h"
+#include "tasksupport/MatchCodeWord.h"
 #include "testing/datafile.h"
 #include "testing/environment.h"
 

@@ -1,4 +1,4 @@
-#include "generalcode/USProperties.h"
+#include "tasksupport/USProperties.h"
 
 #include <ctime>
 #include <iterator>
@@ -9,16 +9,16 @@
 
 #include "errorhandling/ResultCodes.h"
 #include "filehandling/PathHelpers.h"
-#include "generalcode/AdaptiveHuffmanCoder.h"
 #include "generalcode/ConfigAccess.h"
 #include "generalcode/ConfigurationBuilder.h"
 #include "generalcode/FieldRoutines.h"
 #include "generalcode/LoadTimeConstants.h"
 #include "generalcode/Logger.h"
 #include "generalcode/StringUtilities.h"
-#include "generalcode/TaskPropertyTable.h"
 #include "platform/clock.h"
 #include "platform/printers.h"
+#include "tasksupport/AdaptiveHuffmanCoder.h"
+#include "tasksupport/TaskPropertyTable.h"
 
 #define STORE_LOG(level, message) OSTREL_LOG(propertyAccessLogDomain, level, message)
 

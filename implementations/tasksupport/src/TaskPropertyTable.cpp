@@ -1,4 +1,4 @@
-#include "generalcode/TaskPropertyTable.h"
+#include "tasksupport/TaskPropertyTable.h"
 
 #include <iterator>
 

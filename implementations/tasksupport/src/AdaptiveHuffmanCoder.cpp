@@ -1,4 +1,4 @@
-#include "generalcode/AdaptiveHuffmanCoder.h"
+#include "tasksupport/AdaptiveHuffmanCoder.h"
 
 #include <algorithm>
 #include <charconv>
