@@ -1,0 +1,55 @@
+# The layers of the tree, lowest first, each as "layer|folder|targets". A
+# library may link and include only what stands in its own layer or below;
+# a product (layer "product") only layer 0, the platform and the shared
+# interface headers. Test programs follow the rule of their folder and may
+# also use the test support in testing/. New libraries add a row here.
+set(OSTREL_LAYERS
+  "0|platform|platform"
+  "0|interfaces/tolvane|tolvane_interfaces"
+  "0|interfaces/z4|z4interface"
+  "1|libraries/errorhandlinglib|errorhandlinglib"
+  "2|utility/generalcode|generalcode"
+  "3|libraries/filehandling|filehandling"
+  "4|libraries/addressmatching/datatypes|datatypes"
+  "4|libraries/lacslink/digest|lacslink_digest"
+  "5|libraries/addressmatching/addressmatchingdatafileslib|addressmatchingdatafileslib"
+  "6|libraries/addressmatching/parsing|parsing"
+  "7|libraries/addressmatching/addressmatchinglogiclib|addressmatchinglogiclib"
+  "8|implementations/tasksupport|tasksupport"
+  "9|tolvane|Tolvane"
+  "product|zemmitt|zemmitt_core,Zemmitt"
+  "product|ferrolin|ferrolin_core,ferrolin_api,Ferrolin"
+  "product|webservice|webservicecore,Strandel"
+)
+
+# Writes, for the layer test, each listed target's layer and the targets it
+# links. Called once every folder has been added.
+function(ostrel_write_layer_links file)
+  set(out "")
+  foreach(row IN LISTS OSTREL_LAYERS)
+    string(REPLACE "|" ";" fields "${row}")
+    list(GET fields 0 layer)
+    list(GET fields 2 targets)
+    string(REPLACE "," ";" targets "${targets}")
+    foreach(target IN LISTS targets)
+      if(NOT TARGET ${target})
+        continue()
+      endif()
+      get_target_property(kind ${target} TYPE)
+      set(deps "")
+      if(NOT kind STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(direct ${target} LINK_LIBRARIES)
+        if(direct)
+          list(APPEND deps ${direct})
+        endif()
+      endif()
+      get_target_property(public ${target} INTERFACE_LINK_LIBRARIES)
+      if(public)
+        list(APPEND deps ${public})
+      endif()
+      list(JOIN deps "," deps)
+      string(APPEND out "${target}|${layer}|${deps}\n")
+    endforeach()
+  endforeach()
+  file(WRITE ${file} "${out}")
+endfunction()
