@@ -1,3 +1,4 @@
+#include "platform/fileio.h"
 #include "platform/profile.h"
 
 #include <fcntl.h>
@@ -150,17 +151,11 @@ bool Store(const std::string& path, const IniFile& file) {
     SetLastError(ErrorFromErrno(errno));
     return false;
   }
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      SetLastError(ErrorFromErrno(errno));
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+  if (!WriteFully(fd, text.data(), text.size())) {
+    SetLastError(ErrorFromErrno(errno));
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
   }
   if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
     SetLastError(ErrorFromErrno(errno));

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/fileio.h"
 #include "platform/path.h"
 #include "platform/text.h"
 
@@ -21,8 +22,7 @@ std::uint64_t PreReadFileStretch(const std::u16string& path, std::uint32_t offse
     std::uint64_t position = offset;
     std::uint64_t requested = 0;
     while (requested < length && !stop.stop_requested()) {
-      const ssize_t n = ::pread(fd, chunk, kPreReadChunk, static_cast<off_t>(position));
-      if (n < 0 && errno == EINTR) continue;
+      const std::int64_t n = platform::ReadFullyAt(fd, chunk, kPreReadChunk, position);
       if (n <= 0) break;  // the end of the file, or a failed read
       position += static_cast<std::uint64_t>(n);
       total += static_cast<std::uint64_t>(n);

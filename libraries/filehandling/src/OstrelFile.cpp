@@ -12,6 +12,7 @@
 #include "ThreadTable.h"
 #include "errorhandling/ResultCodes.h"
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/path.h"
 #include "platform/text.h"
 
@@ -145,18 +146,7 @@ CGenericError FailedStreamError(const std::string& path, const Stream& stream) {
 
 // Reads up to count bytes at the stream's position; -1 with errno on failure.
 long ReadAt(const Stream& stream, void* buffer, std::uint32_t count) {
-  auto* out = static_cast<unsigned char*>(buffer);
-  std::uint32_t total = 0;
-  while (total < count) {
-    const ssize_t n = ::pread(stream.fd, out + total, count - total, static_cast<off_t>(stream.position + total));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    total += static_cast<std::uint32_t>(n);
-  }
-  return static_cast<long>(total);
+  return static_cast<long>(platform::ReadFullyAt(stream.fd, buffer, count, stream.position));
 }
 
 }  // namespace
@@ -313,16 +303,7 @@ void COstrelFile::Write(const void* buffer, std::uint32_t count) {
   if (buffer == nullptr) Raise(Error(ErrorType::InvalidArgument, "Buffer is invalid."));
   Stream& stream = FindStream(path_, mode_);
   if (stream.failed()) Raise(FailedStreamError(path_, stream));
-  const auto* in = static_cast<const unsigned char*>(buffer);
-  std::uint32_t total = 0;
-  while (total < count) {
-    const ssize_t n = ::pwrite(stream.fd, in + total, count - total, static_cast<off_t>(stream.position + total));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Raise(ErrnoError(errno));
-    }
-    total += static_cast<std::uint32_t>(n);
-  }
+  if (!platform::WriteFullyAt(stream.fd, buffer, count, stream.position)) Raise(ErrnoError(errno));
   stream.position += count;
 }
 

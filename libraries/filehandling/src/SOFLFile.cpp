@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ThreadTable.h"
+#include "platform/fileio.h"
 #include "platform/path.h"
 #include "filehandling/SOFLException.h"
 
@@ -52,21 +53,6 @@ class Descriptor {
 
 Descriptor OpenForReading(const std::string& path) {
   return Descriptor(::open(platform::ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC));
-}
-
-// Reads up to count bytes at offset; -1 with errno on failure.
-long ReadFully(int fd, std::uint8_t* out, std::uint32_t count, std::uint64_t offset) {
-  std::uint32_t total = 0;
-  while (total < count) {
-    const ssize_t n = ::pread(fd, out + total, count - total, static_cast<off_t>(offset + total));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    total += static_cast<std::uint32_t>(n);
-  }
-  return static_cast<long>(total);
 }
 
 std::string SystemText(int err) { return std::generic_category().message(err); }
@@ -157,7 +143,7 @@ void SOFLFile::Load(ReaderState& state) {
       state.stream = OpenForReading(path_);
       if (!state.stream.IsOpen()) throw std::runtime_error(SystemText(errno));
     }
-    const long n = ReadFully(state.stream.get(), state.buffer.data(), static_cast<std::uint32_t>(windowSize_), windowStart);
+    const std::int64_t n = platform::ReadFullyAt(state.stream.get(), state.buffer.data(), static_cast<std::size_t>(windowSize_), windowStart);
     if (n < 0) throw std::runtime_error(SystemText(errno));
     state.cursorBit = static_cast<std::uint32_t>(state.targetBit - windowStart * 8);
     state.validBits = static_cast<std::uint32_t>(n) * 8;
@@ -230,7 +216,7 @@ std::uint64_t SOFLFile::TellBits() { return State().Position(); }
 std::uint32_t SOFLFile::ReadAt(std::uint64_t byteOffset, void* buffer, std::uint32_t count) const {
   const Descriptor stream = OpenForReading(path_);
   if (!stream.IsOpen()) return 0;
-  const long n = ReadFully(stream.get(), static_cast<std::uint8_t*>(buffer), count, byteOffset);
+  const std::int64_t n = platform::ReadFullyAt(stream.get(), buffer, count, byteOffset);
   return n < 0 ? 0 : static_cast<std::uint32_t>(n);
 }
 

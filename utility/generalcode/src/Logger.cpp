@@ -14,6 +14,7 @@
 #include "errorhandling/ResultCodes.h"
 #include "generalcode/ConfigAccess.h"
 #include "platform/clock.h"
+#include "platform/fileio.h"
 #include "platform/path.h"
 #include "platform/process.h"
 #include "platform/text.h"
@@ -296,17 +297,8 @@ void CLogger::WriteLine(const std::string& domain, const std::string& message, i
 void CLogger::WriteText(const std::string& text) {
   std::lock_guard a(lockA_);
   if (!OpenLogFile()) return;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // The next line opens the file again.
-      CloseLogFile();
-      return;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  // After a failed write the next line opens the file again.
+  if (!platform::WriteFully(fd_, text.data(), text.size())) CloseLogFile();
 }
 
 void CLogger::CloseLogFile() {
