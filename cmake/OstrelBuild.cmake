@@ -125,16 +125,19 @@ function(ostrel_deliverable name)
 endfunction()
 
 # ostrel_component(<name> [DEPENDS <targets>...] [TEST_LIBS <targets>...])
-# One part of a library: a static library made of the folder's src/*.cpp with
-# its public headers in include/, and a test program made of tests/*.cpp.
+# One part of a library: a static library made of the .cpp files below the
+# folder's src/ (which also holds its private headers, included by their path
+# below src/) with its public headers in include/, and a test program made of
+# the .cpp files below tests/ (whose shared test headers sit in tests/).
 # New source and test files join without an edit here.
 function(ostrel_component name)
   cmake_parse_arguments(C "" "" "DEPENDS;TEST_LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${C_DEPENDS})
   else()
     add_library(${name} INTERFACE)
@@ -143,5 +146,6 @@ function(ostrel_component name)
   endif()
   if(tests)
     ostrel_test(${name}_tests SOURCES ${tests} LIBS ${name} testing ${C_TEST_LIBS})
+    target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
 endfunction()

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "RuleSupport.h"
 #include "generalcode/StringUtilities.h"
 #include "parsing/ParseToken.h"
+#include "rules/RuleSupport.h"
 
 namespace AddressMatching::Parsing::linetests {
 

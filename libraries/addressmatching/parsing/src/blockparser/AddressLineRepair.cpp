@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "ParserWordTests.h"
+#include "blockparser/ParserWordTests.h"
 #include "generalcode/StringUtilities.h"
 #include "parsing/AddressBlockParser.h"
 #include "parsing/TextUtilities.h"

@@ -6,12 +6,12 @@
 
 #include <utility>
 
-#include "RuleSupport.h"
 #include "parsing/LookupLists.h"
 #include "parsing/TokenRuleOptions.h"
 #include "parsing/WordIds.h"
 #include "parsing/WordSplitting.h"
 #include "platform/ascii.h"
+#include "rules/RuleSupport.h"
 
 namespace ascii = platform::ascii;
 

@@ -1,11 +1,11 @@
 // Lines that hold no street: a line of secondary parts (unit, mail stop,
 // number sign) and the last line (city, state, ZIP Code and add-on).
 
-#include "RuleSupport.h"
 #include "parsing/TokenListProcessor.h"
 #include "parsing/WordIds.h"
 #include "parsing/WordSplitting.h"
 #include "platform/ascii.h"
+#include "rules/RuleSupport.h"
 
 namespace ascii = platform::ascii;
 

@@ -8,7 +8,7 @@ namespace AddressMatching::Parsing {
 
 namespace {
 
-struct WordPair {
+struct NumberWordPair {
   std::string_view word;
   std::string_view text;
 };
@@ -28,7 +28,7 @@ constexpr SpelledToken kSpelledTokens[] = {
 
 // Searched in this order; the misspellings TWELEVE and NINTY of older data
 // are kept beside the right spellings.
-constexpr WordPair kNumberWords[] = {
+constexpr NumberWordPair kNumberWords[] = {
     {"ONE", "1"},         {"TWO", "2"},           {"THREE", "3"},       {"FOUR", "4"},
     {"FIVE", "5"},        {"SIX", "6"},           {"SEVEN", "7"},       {"EIGHT", "8"},
     {"NINE", "9"},        {"TEN", "10"},          {"ELEVEN", "11"},     {"TWELEVE", "12"},
@@ -40,11 +40,11 @@ constexpr WordPair kNumberWords[] = {
     {"FIFTIETH", "50th"}, {"SIXTIETH", "60th"},   {"SEVENTIETH", "70th"}, {"EIGHTIETH", "80th"},
     {"NINETIETH", "90th"}, {"", ""}};
 
-constexpr WordPair kTens[] = {{"TWENTY", "2"}, {"THIRTY", "3"},  {"FOURTY", "4"}, {"FORTY", "4"},
+constexpr NumberWordPair kTens[] = {{"TWENTY", "2"}, {"THIRTY", "3"},  {"FOURTY", "4"}, {"FORTY", "4"},
                               {"FIFTY", "5"},  {"SIXTY", "6"},   {"SEVENTY", "7"}, {"EIGHTY", "8"},
                               {"NINTY", "9"},  {"NINETY", "9"},  {"", ""}};
 
-constexpr WordPair kUnits[] = {{"ONE", "1"},      {"TWO", "2"},      {"THREE", "3"},    {"FOUR", "4"},
+constexpr NumberWordPair kUnits[] = {{"ONE", "1"},      {"TWO", "2"},      {"THREE", "3"},    {"FOUR", "4"},
                                {"FIVE", "5"},     {"SIX", "6"},      {"SEVEN", "7"},    {"EIGHT", "8"},
                                {"NINE", "9"},     {"FIRST", "1ST"},  {"SECOND", "2ND"}, {"THIRD", "3RD"},
                                {"FOURTH", "4TH"}, {"FIFTH", "5TH"},  {"SIXTH", "6TH"},  {"SEVENTH", "7TH"},
@@ -59,8 +59,8 @@ constexpr Directional kDirectionals[] = {{"N", 1826},  {"S", 2264},  {"E", 910},
                                          {"NW", 1832}, {"NE", 1829}, {"SE", 2267}, {"SW", 2270}};
 
 template <std::size_t N>
-const WordPair* Find(const WordPair (&table)[N], std::string_view word) {
-  for (const WordPair& pair : table) {
+const NumberWordPair* Find(const NumberWordPair (&table)[N], std::string_view word) {
+  for (const NumberWordPair& pair : table) {
     if (pair.word == word) return &pair;
   }
   return nullptr;
@@ -81,14 +81,14 @@ bool SpelledTokenText(const CParseToken& token, std::string& text) {
 }
 
 std::string NumberWordToDigits(const std::string& word) {
-  const WordPair* pair = Find(kNumberWords, platform::ToUpperAscii(word));
+  const NumberWordPair* pair = Find(kNumberWords, platform::ToUpperAscii(word));
   return pair != nullptr ? std::string(pair->text) : std::string();
 }
 
 std::string ComposeTensAndUnits(const std::string& tensWord, const std::string& unitWord) {
-  const WordPair* tens = Find(kTens, platform::ToUpperAscii(tensWord));
+  const NumberWordPair* tens = Find(kTens, platform::ToUpperAscii(tensWord));
   if (tens == nullptr || tens->text.empty()) return std::string();
-  const WordPair* unit = Find(kUnits, platform::ToUpperAscii(unitWord));
+  const NumberWordPair* unit = Find(kUnits, platform::ToUpperAscii(unitWord));
   if (unit == nullptr || unit->text.empty()) return std::string();
   return std::string(tens->text) + std::string(unit->text);
 }

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "RuleSupport.h"
 #include "parsing/TokenListProcessor.h"
+#include "rules/RuleSupport.h"
 
 namespace AddressMatching::Parsing {
 

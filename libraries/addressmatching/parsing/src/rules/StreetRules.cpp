@@ -3,11 +3,11 @@
 
 #include <utility>
 
-#include "RuleSupport.h"
 #include "parsing/LookupLists.h"
 #include "parsing/TokenRuleOptions.h"
 #include "parsing/WordSplitting.h"
 #include "platform/ascii.h"
+#include "rules/RuleSupport.h"
 
 namespace ascii = platform::ascii;
 

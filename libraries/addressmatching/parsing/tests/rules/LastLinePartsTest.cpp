@@ -122,7 +122,7 @@ TEST(LastLinePartsTest, GroupKeysKeepEveryWord) {
 }
 
 // The split of a last line.
-struct SplitCase {
+struct LastLineSplitCase {
   const char* line;
   const char* city;
   const char* state;
@@ -134,7 +134,7 @@ struct SplitCase {
 
 TEST(LastLineSplitTest, CaseTable) {
   sampletable::LoadSample();
-  const SplitCase cases[] = {
+  const LastLineSplitCase cases[] = {
       {"SPRINGFIELD IL 62701", "SPRINGFIELD", "IL", ids::kIllinois, "62701", "62701", ""},
       {"SPRINGFIELD, IL. 62701-1234", "SPRINGFIELD", "IL.", ids::kIllinois, "62701-1234", "62701", "1234"},
       {"SPRINGFIELD IL 627011234", "SPRINGFIELD", "IL", ids::kIllinois, "627011234", "62701", "1234"},
@@ -161,7 +161,7 @@ TEST(LastLineSplitTest, CaseTable) {
       {", ; .", "", "", -1, "", "", ""},
   };
   P::CTokenListProcessor processor;
-  for (const SplitCase& c : cases) {
+  for (const LastLineSplitCase& c : cases) {
     P::CLastLineParts parts;
     processor.ParseLastLine(Tokens(c.line), parts);
     EXPECT_EQ(parts.GetCityText(), c.city) << c.line;

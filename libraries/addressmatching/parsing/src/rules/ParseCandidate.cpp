@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "RuleSupport.h"
+#include "rules/RuleSupport.h"
 
 namespace AddressMatching::Parsing {
 

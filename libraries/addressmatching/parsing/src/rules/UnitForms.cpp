@@ -1,9 +1,9 @@
 // Private mailboxes, mail stops and unit designators with their numbers, and
 // the primary number in front of a street.
 
-#include "RuleSupport.h"
 #include "parsing/TokenListProcessor.h"
 #include "parsing/WordIds.h"
+#include "rules/RuleSupport.h"
 
 namespace AddressMatching::Parsing {
 

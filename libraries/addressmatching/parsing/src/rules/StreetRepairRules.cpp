@@ -4,12 +4,12 @@
 
 #include <utility>
 
-#include "RuleSupport.h"
 #include "parsing/NumberWords.h"
 #include "parsing/TextUtilities.h"
 #include "parsing/TokenRuleOptions.h"
 #include "parsing/WordSplitting.h"
 #include "platform/ascii.h"
+#include "rules/RuleSupport.h"
 
 namespace ascii = platform::ascii;
 

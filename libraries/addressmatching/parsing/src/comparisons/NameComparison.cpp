@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "RuleSupport.h"
+#include "datatypes/WordSimilarity.h"
 #include "parsing/LastLineParts.h"
 #include "parsing/SemanticStringTable.h"
 #include "parsing/TokenListProcessor.h"
-#include "datatypes/WordSimilarity.h"
 #include "parsing/WordSplitting.h"
 #include "platform/ascii.h"
+#include "rules/RuleSupport.h"
 
 namespace ascii = platform::ascii;
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "RuleSupport.h"
 #include "parsing/WordSplitting.h"
 #include "platform/ascii.h"
+#include "rules/RuleSupport.h"
 
 namespace ascii = platform::ascii;
 

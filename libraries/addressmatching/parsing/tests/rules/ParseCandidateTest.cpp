@@ -421,7 +421,7 @@ TEST(ParseCandidateTest, PrimaryNumberDropsALeadingSign) {
   EXPECT_EQ(fraction.primaryNumber.GetSectionCount(), 2);
 }
 
-struct SplitCase {
+struct CandidateSplitCase {
   const char* street;
   const char* suffix;
   Texts added;
@@ -429,7 +429,7 @@ struct SplitCase {
 
 TEST(ParseCandidateTest, SplitVariantsOfTheStreetEnds) {
   sampletable::LoadSample();
-  const SplitCase cases[] = {
+  const CandidateSplitCase cases[] = {
       {"MAIN ST", "", {"k1; P:1; S:MAIN; T:ST"}},
       {"MAIN N E", "", {"k1; P:1; S:MAIN N; >:E", "k1; P:1; S:MAIN; >:N E"}},
       // A single-letter directional first and a directional last: no
@@ -451,7 +451,7 @@ TEST(ParseCandidateTest, SplitVariantsOfTheStreetEnds) {
        "",
        {"k1; P:1; <:S; S:W MAIN", "k1; P:1; <:S W; S:MAIN"}},
   };
-  for (const SplitCase& c : cases) {
+  for (const CandidateSplitCase& c : cases) {
     const P::CParseCandidate candidate = Street("1", c.street, c.suffix);
     P::CParseCandidateList list;
     candidate.AddSplitVariants(list);

@@ -5,7 +5,7 @@
 // Code line, say). The lines used become last-line components, which makes
 // them taken for every later step.
 
-#include "ParserWordTests.h"
+#include "blockparser/ParserWordTests.h"
 #include "generalcode/RecordFieldNames.h"
 #include "generalcode/StringUtilities.h"
 #include "parsing/AddressBlockParser.h"

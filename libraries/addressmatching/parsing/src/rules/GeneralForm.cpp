@@ -4,11 +4,11 @@
 
 #include <utility>
 
-#include "RuleSupport.h"
 #include "parsing/TokenListProcessor.h"
 #include "parsing/WordIds.h"
 #include "parsing/WordSplitting.h"
 #include "platform/ascii.h"
+#include "rules/RuleSupport.h"
 
 namespace ascii = platform::ascii;
 

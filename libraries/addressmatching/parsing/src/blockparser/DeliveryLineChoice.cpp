@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "ParserWordTests.h"
+#include "blockparser/ParserWordTests.h"
 #include "generalcode/RecordFieldNames.h"
 #include "parsing/AddressBlockParser.h"
 #include "parsing/SemanticStringTable.h"

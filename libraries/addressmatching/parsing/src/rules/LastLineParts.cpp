@@ -1,7 +1,7 @@
 #include "parsing/LastLineParts.h"
 
-#include "RuleSupport.h"
 #include "platform/ascii.h"
+#include "rules/RuleSupport.h"
 
 namespace ascii = platform::ascii;
 

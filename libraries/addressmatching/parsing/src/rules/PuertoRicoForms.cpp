@@ -1,8 +1,8 @@
 // Puerto Rico delivery lines: an urbanization name at the end of the line,
 // house numbers after BLQ, CASA, NUM or NO, and CALLE streets.
 
-#include "RuleSupport.h"
 #include "parsing/TokenListProcessor.h"
+#include "rules/RuleSupport.h"
 
 namespace AddressMatching::Parsing {
 
