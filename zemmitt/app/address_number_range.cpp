@@ -364,12 +364,11 @@ int RunTest(ParsedRange* range, RANGE_TEST* block) {
 
 }  // namespace address_number_range_detail
 
-namespace anr = address_number_range_detail;
-
 int parse_address_number(const char* text, int length, NUMBER_PARTS* parts, int split_hyphens) {
   if (parts == nullptr) return -2;
   const std::size_t size = text == nullptr ? 0 : length < 0 ? std::strlen(text) : strnlen(text, length);
-  anr::NumberParser parser(std::string_view(text == nullptr ? "" : text, size), parts, split_hyphens != 0);
+  address_number_range_detail::NumberParser parser(std::string_view(text == nullptr ? "" : text, size), parts,
+                                                   split_hyphens != 0);
   if (parser.Run()) return 0;
   std::memset(parts, 0, sizeof *parts);
   parts->parity = 'A';
@@ -377,23 +376,25 @@ int parse_address_number(const char* text, int length, NUMBER_PARTS* parts, int 
 }
 
 int compare_number_parts(const NUMBER_PARTS* a, const NUMBER_PARTS* b) {
-  const anr::ZeroSkip skip(*a, *b);
+  const address_number_range_detail::ZeroSkip skip(*a, *b);
   const int positions = std::max(a->nparts, b->nparts) - (skip.Skips() ? 1 : 0);
   for (int p = 0; p < positions; ++p) {
-    const int order = anr::ComparePart(anr::PartAt(*a, skip.IndexA(p)), anr::PartAt(*b, skip.IndexB(p)));
+    const int order = address_number_range_detail::ComparePart(address_number_range_detail::PartAt(*a, skip.IndexA(p)),
+                                                               address_number_range_detail::PartAt(*b, skip.IndexB(p)));
     if (order != 0) return order;
   }
   return 0;
 }
 
 bool same_number_shape(const NUMBER_PARTS* a, const NUMBER_PARTS* b, int differing) {
-  if (anr::CountOrdinaryParts(*a) != anr::CountOrdinaryParts(*b)) return false;
-  const anr::ZeroSkip skip(*a, *b);
+  if (address_number_range_detail::CountOrdinaryParts(*a) != address_number_range_detail::CountOrdinaryParts(*b))
+    return false;
+  const address_number_range_detail::ZeroSkip skip(*a, *b);
   const int positions = b->nparts - (skip.skip_b >= 0 ? 1 : 0);
   for (int p = 0; p < positions; ++p) {
     const int ib = skip.IndexB(p);
-    const NUMBER_PART& pa = anr::PartAt(*a, skip.IndexA(p));
-    const NUMBER_PART& pb = anr::PartAt(*b, ib);
+    const NUMBER_PART& pa = address_number_range_detail::PartAt(*a, skip.IndexA(p));
+    const NUMBER_PART& pb = address_number_range_detail::PartAt(*b, ib);
     if (pa.kind != pb.kind) return false;
     if (differing != NO_DIFFERING_PART && ib != differing && std::memcmp(pa.text, pb.text, sizeof pa.text) != 0) {
       return false;
@@ -410,14 +411,14 @@ bool range_ends_compatible(const NUMBER_PARTS* low, const NUMBER_PARTS* high, in
     const NUMBER_PART& lp = low->parts[p];
     const NUMBER_PART& hp = high->parts[p];
     if (lp.kind != hp.kind || lp.nhyphin != hp.nhyphin) return false;
-    const int order = anr::ComparePart(lp, hp);
+    const int order = address_number_range_detail::ComparePart(lp, hp);
     if (order > 0) return false;
     if (order == 0) continue;
     if (found != NO_DIFFERING_PART) return false;
     found = p;
   }
   const bool letter_pair = found != NO_DIFFERING_PART && high->parts[found].kind == PART_LETTER &&
-                           anr::PartAt(*high, found + 1).kind == PART_LETTER;
+                           address_number_range_detail::PartAt(*high, found + 1).kind == PART_LETTER;
   if (letter_pair) return false;
   if (differing != nullptr) *differing = found;
   return true;
@@ -426,13 +427,15 @@ bool range_ends_compatible(const NUMBER_PARTS* low, const NUMBER_PARTS* high, in
 bool is_suffixed_in_range(const NUMBER_PARTS* number, const NUMBER_PARTS* low, const NUMBER_PARTS* high) {
   if (low->nparts != 1 || low->parts[0].kind != PART_NUMBER) return false;
   if (number->nparts != high->nparts + 1) return false;
-  if (number->parts[0].kind != PART_NUMBER || !anr::IsLetterPart(number->parts[number->nparts - 1])) return false;
+  if (number->parts[0].kind != PART_NUMBER ||
+      !address_number_range_detail::IsLetterPart(number->parts[number->nparts - 1]))
+    return false;
   return compare_number_parts(number, low) >= 0 && compare_number_parts(number, high) < 0;
 }
 
 bool rotate_number_parts(NUMBER_PARTS* number, const NUMBER_PARTS* high, int differing) {
   const int n = number->nparts;
-  if (n < 2 || n != high->nparts || anr::CountNumbers(*number) != 1) return false;
+  if (n < 2 || n != high->nparts || address_number_range_detail::CountNumbers(*number) != 1) return false;
   const bool leading = number->parts[0].kind == PART_NUMBER;
   if (!leading && number->parts[n - 1].kind != PART_NUMBER) return false;
   NUMBER_PARTS rotated = *number;
@@ -448,10 +451,10 @@ bool rotate_number_parts(NUMBER_PARTS* number, const NUMBER_PARTS* high, int dif
   return true;
 }
 
-void format_number_like_range(const NUMBER_PARTS* number, const NUMBER_PARTS* low, const NUMBER_PARTS* high,
-                              char* out, int size) {
-  anr::RangeFormText text(out, size);
-  if (anr::HasManyInnerHyphens(*high)) return;
+void format_number_like_range(const NUMBER_PARTS* number, const NUMBER_PARTS* low, const NUMBER_PARTS* high, char* out,
+                              int size) {
+  address_number_range_detail::RangeFormText text(out, size);
+  if (address_number_range_detail::HasManyInnerHyphens(*high)) return;
   const bool only_number_zero = number->haszero != 0 && high->haszero == 0;
   const bool only_high_zero = high->haszero != 0 && number->haszero == 0;
   const bool has_low = low->nparts > 0;
@@ -463,8 +466,8 @@ void format_number_like_range(const NUMBER_PARTS* number, const NUMBER_PARTS* lo
       if (i > 0) text.Add({high->parts[j].text, strnlen(high->parts[j].text, NUMBER_PART_DIGITS)});
       ++j;
     }
-    const NUMBER_PART& high_part = anr::PartAt(*high, j);
-    const NUMBER_PART* low_part = has_low ? &anr::PartAt(*low, j) : nullptr;
+    const NUMBER_PART& high_part = address_number_range_detail::PartAt(*high, j);
+    const NUMBER_PART* low_part = has_low ? &address_number_range_detail::PartAt(*low, j) : nullptr;
     ++j;
     if (high_part.ishyph == 'Y') text.Add("-");
     if (part.ishyph == 'Y') continue;
@@ -472,14 +475,14 @@ void format_number_like_range(const NUMBER_PARTS* number, const NUMBER_PARTS* lo
       const NUMBER_PART& before = number->parts[i - 1];
       text.AddBlanks(part.start - (before.start + before.len));
     }
-    anr::AddPartText(&text, part, high_part, low_part);
+    address_number_range_detail::AddPartText(&text, part, high_part, low_part);
   }
 }
 
 int test_number_in_range(RANGE_TEST* block) {
   if (block == nullptr) return -2;
-  anr::ParsedRange range;
-  return anr::RunTest(&range, block);
+  address_number_range_detail::ParsedRange range;
+  return address_number_range_detail::RunTest(&range, block);
 }
 
 }  // namespace zemmitt

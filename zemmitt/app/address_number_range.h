@@ -18,12 +18,12 @@ struct RANGE_TEST {
   char number[RANGE_FIELD_SIZE];  // in: the number; out on success: in the range's form
   char low[RANGE_FIELD_SIZE];     // may be empty: the range is then the single value high
   char high[RANGE_FIELD_SIZE];
-  char oddeven;        // 'O' odd, 'E' even, 'B' both
-  char mark;           // out: ' ' plain, 'I' not comparable, 'P' parity differs,
-                       //      'A' a range number with a letter added, 'T' parts transposed
-  char hyphmix;        // out: 'Y' or 'N', see test_number_in_range
+  char oddeven;             // 'O' odd, 'E' even, 'B' both
+  char mark;                // out: ' ' plain, 'I' not comparable, 'P' parity differs,
+                            //      'A' a range number with a letter added, 'T' parts transposed
+  char hyphmix;             // out: 'Y' or 'N', see test_number_in_range
   std::uint8_t hyphinside;  // out: set to 1, never cleared here
-  char zeromix;        // out: 'Y' when exactly one of number and high has a split-off leading-zero part
+  char zeromix;             // out: 'Y' when exactly one of number and high has a split-off leading-zero part
 };
 
 constexpr int NUMBER_PARTS_MAX = 10;
@@ -32,17 +32,17 @@ constexpr int NUMBER_PART_DIGITS = 10;
 // Part kinds.
 constexpr char PART_LETTER = 'A';  // one letter, period or hyphen
 constexpr char PART_FRACTION = 'F';
-constexpr char PART_ZEROS = '0';   // leading zeros split off a number
+constexpr char PART_ZEROS = '0';  // leading zeros split off a number
 constexpr char PART_NUMBER = 'N';
 
 struct NUMBER_PART {
   std::int16_t len;    // characters of the part in the text
   std::int16_t start;  // its position in the text
   char kind;
-  char text[11];  // number: its value in 10 digits; fraction: its 3 characters;
-                  // letter: the character; zeros: the zeros
-  char pct[2];    // fraction in hundredths, 2 digits
-  char ishyph;    // 'Y' for a hyphen part
+  char text[11];         // number: its value in 10 digits; fraction: its 3 characters;
+                         // letter: the character; zeros: the zeros
+  char pct[2];           // fraction in hundredths, 2 digits
+  char ishyph;           // 'Y' for a hyphen part
   std::int16_t hyphpos;  // digits before the first hyphen inside a number
   std::int16_t nhyphin;  // hyphens inside the number
 };
@@ -96,7 +96,7 @@ bool rotate_number_parts(NUMBER_PARTS* number, const NUMBER_PARTS* high, int dif
 // cut when it does not fit): hyphens, spacing and leading zeros as the ends
 // have them. Writes an empty text when high has a part with more than one
 // inner hyphen.
-void format_number_like_range(const NUMBER_PARTS* number, const NUMBER_PARTS* low, const NUMBER_PARTS* high,
-                              char* out, int size);
+void format_number_like_range(const NUMBER_PARTS* number, const NUMBER_PARTS* low, const NUMBER_PARTS* high, char* out,
+                              int size);
 
 }  // namespace zemmitt

@@ -46,8 +46,7 @@ using FirmWordTable = std::array<FirmWordRow, FIRM_ABBREVIATION_ROWS>;
 constexpr std::size_t IndexOf(const FirmWordTable& table, std::string_view word) {
   const auto found = std::lower_bound(table.begin(), table.end(), word,
                                       [](const FirmWordRow& row, std::string_view key) { return row.word < key; });
-  return found != table.end() && found->word == word ? static_cast<std::size_t>(found - table.begin())
-                                                      : table.size();
+  return found != table.end() && found->word == word ? static_cast<std::size_t>(found - table.begin()) : table.size();
 }
 
 constexpr FirmWordTable BuildTable() {
@@ -94,24 +93,25 @@ constexpr std::array<LetterRange, 26> kLetterIndex = BuildLetterIndex(kTable);
 
 }  // namespace firm_abbreviations_detail
 
-namespace fad = firm_abbreviations_detail;
-
 const char* firm_word_abbrev(const char* text) {
   if (text == nullptr || text[0] < 'A' || text[0] > 'Z') return nullptr;
-  const fad::LetterRange range = fad::kLetterIndex[static_cast<std::size_t>(text[0] - 'A')];
+  const firm_abbreviations_detail::LetterRange range =
+      firm_abbreviations_detail::kLetterIndex[static_cast<std::size_t>(text[0] - 'A')];
   if (range.count == 0) return nullptr;
-  const auto begin = fad::kTable.begin() + range.first;
+  const auto begin = firm_abbreviations_detail::kTable.begin() + range.first;
   const auto end = begin + range.count;
   const std::string_view word = text;
-  const auto found = std::lower_bound(begin, end, word, [](const fad::FirmWordRow& row, std::string_view key) {
-    return std::string_view(row.word) < key;
-  });
+  const auto found =
+      std::lower_bound(begin, end, word, [](const firm_abbreviations_detail::FirmWordRow& row, std::string_view key) {
+        return std::string_view(row.word) < key;
+      });
   return found != end && found->word == word ? found->abbreviation : nullptr;
 }
 
 int firm_word_letter_range(int letter, int* first, int* count) {
   if (letter < 0 || letter >= 26) return -1;
-  const fad::LetterRange range = fad::kLetterIndex[static_cast<std::size_t>(letter)];
+  const firm_abbreviations_detail::LetterRange range =
+      firm_abbreviations_detail::kLetterIndex[static_cast<std::size_t>(letter)];
   if (range.count == 0) return -1;
   if (first != nullptr) *first = range.first;
   if (count != nullptr) *count = range.count;

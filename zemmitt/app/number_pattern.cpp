@@ -209,8 +209,7 @@ bool TakesOver(const NUMBER_RANGE_LIST& list, std::int64_t count) {
   return count >= 2 || (count == 1 && list.count == 0);
 }
 
-void expand_numeric_group(NUMBER_RANGE_LIST* list, NUMBER_PATTERN* work, const NUMBER_PATTERN& high, int k,
-                          int step) {
+void expand_numeric_group(NUMBER_RANGE_LIST* list, NUMBER_PATTERN* work, const NUMBER_PATTERN& high, int k, int step) {
   if ((high.flags & kNumberFlag[k]) == 0) return;
   NUMBER_GROUP& group = work->groups[k];
   const std::int64_t low_value = group.value;
@@ -277,18 +276,16 @@ bool HasLettersOrFraction(std::uint16_t flags) {
 
 }  // namespace number_pattern_detail
 
-namespace npd = number_pattern_detail;
-
 int parse_number_pattern(NUMBER_PATTERN* pattern, const char* text, int length) {
   if (pattern == nullptr) return NP_INVALID_CHARACTER;
   std::memset(pattern, 0, sizeof *pattern);
-  if (text == nullptr) return npd::Finish(pattern, NP_OK);
-  return npd::Finish(pattern, npd::Parse(pattern, text, length));
+  if (text == nullptr) return number_pattern_detail::Finish(pattern, NP_OK);
+  return number_pattern_detail::Finish(pattern, number_pattern_detail::Parse(pattern, text, length));
 }
 
 void format_number_pattern(const NUMBER_PATTERN* pattern, char* out, std::size_t size) {
   if (out == nullptr) return;
-  npd::TextOut text(out, size);
+  number_pattern_detail::TextOut text(out, size);
   if (pattern == nullptr) return;
   const NUMBER_GROUP* g = pattern->groups;
   const std::uint16_t flags = pattern->flags;
@@ -315,17 +312,17 @@ void expand_number_range(NUMBER_RANGE_LIST* list, NUMBER_PATTERN* low, const NUM
   const int step = side == 'B' ? 1 : 2;
   if (low->status != NP_OK || high->status != NP_OK) return;
   NUMBER_PATTERN top = *high;
-  if (low->flags == NP_NUMBER_0 && npd::HasLettersOrFraction(top.flags)) {
+  if (low->flags == NP_NUMBER_0 && number_pattern_detail::HasLettersOrFraction(top.flags)) {
     *low = top;
-  } else if (top.flags == NP_NUMBER_0 && npd::HasLettersOrFraction(low->flags)) {
+  } else if (top.flags == NP_NUMBER_0 && number_pattern_detail::HasLettersOrFraction(low->flags)) {
     top = *low;
   }
   NUMBER_PATTERN work = *low;
-  npd::TerminateLetters(&work);
-  npd::TerminateLetters(&top);
+  number_pattern_detail::TerminateLetters(&work);
+  number_pattern_detail::TerminateLetters(&top);
   for (int k = 2; k >= 0; --k) {
-    npd::expand_numeric_group(list, &work, top, k, step);
-    npd::expand_letter_group(list, &work, top, k);
+    number_pattern_detail::expand_numeric_group(list, &work, top, k, step);
+    number_pattern_detail::expand_letter_group(list, &work, top, k);
   }
 }
 

@@ -13,8 +13,8 @@
 
 namespace zemmitt {
 
-constexpr int NUMBER_TEXT_MAX = 10;      // characters of a text to parse
-constexpr int NUMBER_LETTERS_MAX = 9;    // letters of one group
+constexpr int NUMBER_TEXT_MAX = 10;        // characters of a text to parse
+constexpr int NUMBER_LETTERS_MAX = 9;      // letters of one group
 constexpr int NUMBER_ALL_LETTERS_MAX = 7;  // letters kept of an all-letter text
 
 // Group k holds the letters before the k-th number and the k-th number;

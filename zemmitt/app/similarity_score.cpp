@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace zemmitt {
 
@@ -32,37 +33,39 @@ std::string_view Scored(const char* text) {
 }
 
 // The weighted edit distance, one row of the distance table at a time: rows
-// follow the characters of second, columns those of first.
+// follow the characters of second, columns those of first. Each row takes
+// the better of the diagonal and the entry above first, for all columns at
+// once, and then the entries to the left, which depend on each other.
 std::int32_t Distance(std::string_view first, std::string_view second) {
-  std::array<std::int32_t, SIMILARITY_TEXT_MAX + 1> row;
-  for (std::size_t j = 0; j <= first.size(); ++j) row[j] = static_cast<std::int32_t>(j) * kAddOrDropCost;
+  std::array<std::int32_t, SIMILARITY_TEXT_MAX + 1> rows[2];
+  std::int32_t* row = rows[0].data();
+  std::int32_t* next = rows[1].data();
+  const std::size_t columns = first.size();
+  for (std::size_t j = 0; j <= columns; ++j) row[j] = static_cast<std::int32_t>(j) * kAddOrDropCost;
   for (std::size_t i = 1; i <= second.size(); ++i) {
-    std::int32_t diagonal = row[0];
-    row[0] = static_cast<std::int32_t>(i) * kAddOrDropCost;
-    for (std::size_t j = 1; j <= first.size(); ++j) {
-      const std::int32_t above = row[j];
-      const std::int32_t change = diagonal + (second[i - 1] == first[j - 1] ? 0 : kChangeCost);
-      row[j] = std::min({change, row[j - 1] + kAddOrDropCost, above + kAddOrDropCost});
-      diagonal = above;
+    const char c = second[i - 1];
+    next[0] = static_cast<std::int32_t>(i) * kAddOrDropCost;
+    for (std::size_t j = 1; j <= columns; ++j) {
+      next[j] = std::min(row[j - 1] + (c == first[j - 1] ? 0 : kChangeCost), row[j] + kAddOrDropCost);
     }
+    for (std::size_t j = 1; j <= columns; ++j) next[j] = std::min(next[j], next[j - 1] + kAddOrDropCost);
+    std::swap(row, next);
   }
-  return row[first.size()];
+  return row[columns];
 }
 
 }  // namespace similarity_score_detail
 
-namespace ssd = similarity_score_detail;
-
 int similarity_score(const char* first, const char* second) {
-  const std::string_view a = ssd::Scored(first);
-  const std::string_view b = ssd::Scored(second);
+  const std::string_view a = similarity_score_detail::Scored(first);
+  const std::string_view b = similarity_score_detail::Scored(second);
   if (a == b) return 100;
-  if (ssd::IsNumberedRoad(b)) return 0;
+  if (similarity_score_detail::IsNumberedRoad(b)) return 0;
   const auto a_length = static_cast<std::int32_t>(a.size());
   const auto b_length = static_cast<std::int32_t>(b.size());
-  const std::int32_t worst =
-      ssd::kAddOrDropCost * std::abs(a_length - b_length) + ssd::kChangeCost * std::min(a_length, b_length);
-  return 100 - ssd::Distance(a, b) * 100 / worst;
+  const std::int32_t worst = similarity_score_detail::kAddOrDropCost * std::abs(a_length - b_length) +
+                             similarity_score_detail::kChangeCost * std::min(a_length, b_length);
+  return 100 - similarity_score_detail::Distance(a, b) * 100 / worst;
 }
 
 }  // namespace zemmitt

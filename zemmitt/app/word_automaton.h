@@ -36,9 +36,7 @@ enum class Letters { kAnyCase, kUpperCaseAndBlanks };
 constexpr int kLetterClasses = 26;
 constexpr int kBlankClass = 27;
 
-constexpr int ClassCount(Letters letters) {
-  return letters == Letters::kAnyCase ? kLetterClasses : kBlankClass;
-}
+constexpr int ClassCount(Letters letters) { return letters == Letters::kAnyCase ? kLetterClasses : kBlankClass; }
 
 constexpr std::array<std::uint8_t, 256> ClassTable(Letters letters) {
   std::array<std::uint8_t, 256> table{};

@@ -25,17 +25,17 @@ static_assert(std::size(rows::kCityWords) == CITY_WORD_ROWS);
 // ---------------------------------------------------------------------------
 // The number tables, written out by the rules of English number words.
 
-constexpr const char* kUnitWords[] = {
-    "ZERO",   "ONE",    "TWO",      "THREE",    "FOUR",    "FIVE",    "SIX",       "SEVEN",    "EIGHT",   "NINE",
-    "TEN",    "ELEVEN", "TWELVE",   "THIRTEEN", "FOURTEEN", "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
+constexpr const char* kUnitWords[] = {"ZERO",     "ONE",     "TWO",     "THREE",     "FOUR",     "FIVE",    "SIX",
+                                      "SEVEN",    "EIGHT",   "NINE",    "TEN",       "ELEVEN",   "TWELVE",  "THIRTEEN",
+                                      "FOURTEEN", "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
 constexpr const char* kTensWords[] = {"",      "",      "TWENTY",  "THIRTY", "FORTY",
                                       "FIFTY", "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
-constexpr const char* kUnitOrdinals[] = {
-    "",          "FIRST",      "SECOND",     "THIRD",      "FOURTH",     "FIFTH",      "SIXTH",
-    "SEVENTH",   "EIGHTH",     "NINTH",      "TENTH",      "ELEVENTH",   "TWELFTH",    "THIRTEENTH",
-    "FOURTEENTH", "FIFTEENTH", "SIXTEENTH", "SEVENTEENTH", "EIGHTEENTH", "NINETEENTH"};
-constexpr const char* kTensOrdinals[] = {"",          "",          "TWENTIETH", "THIRTIETH",  "FORTIETH",
-                                         "FIFTIETH",  "SIXTIETH",  "SEVENTIETH", "EIGHTIETH", "NINETIETH"};
+constexpr const char* kUnitOrdinals[] = {"",          "FIRST",     "SECOND",      "THIRD",      "FOURTH",
+                                         "FIFTH",     "SIXTH",     "SEVENTH",     "EIGHTH",     "NINTH",
+                                         "TENTH",     "ELEVENTH",  "TWELFTH",     "THIRTEENTH", "FOURTEENTH",
+                                         "FIFTEENTH", "SIXTEENTH", "SEVENTEENTH", "EIGHTEENTH", "NINETEENTH"};
+constexpr const char* kTensOrdinals[] = {"",         "",         "TWENTIETH",  "THIRTIETH", "FORTIETH",
+                                         "FIFTIETH", "SIXTIETH", "SEVENTIETH", "EIGHTIETH", "NINETIETH"};
 
 template <std::size_t kSize>
 constexpr void AppendText(char (&to)[kSize], std::string_view text) {
@@ -221,35 +221,37 @@ std::string_view TextOf(const char* text) { return text == nullptr ? std::string
 
 }  // namespace word_tables_detail
 
-namespace wtd = word_tables_detail;
-
 const WORD_TABLE_ROW* word_lookup(const char* text) {
-  return wtd::HashedLookup<wtd::kWordMultiplier>(wtd::kWordRows, wtd::kWordChains, wtd::TextOf(text));
+  return word_tables_detail::HashedLookup<word_tables_detail::kWordMultiplier>(
+      word_tables_detail::kWordRows, word_tables_detail::kWordChains, word_tables_detail::TextOf(text));
 }
 
 const SUFFIX_TABLE_ROW* suffix_abbrev_lookup(const char* text) {
-  return wtd::HashedLookup<wtd::kSuffixMultiplier>(wtd::kSuffixRows, wtd::kSuffixChains, wtd::TextOf(text));
+  return word_tables_detail::HashedLookup<word_tables_detail::kSuffixMultiplier>(
+      word_tables_detail::kSuffixRows, word_tables_detail::kSuffixChains, word_tables_detail::TextOf(text));
 }
 
 const NUMBER_WORD_ROW* number_word_lookup(const char* text) {
-  return wtd::HashedLookup<wtd::kNumberWordMultiplier>(wtd::kNumberWordRows, wtd::kNumberWordChains,
-                                                       wtd::TextOf(text));
+  return word_tables_detail::HashedLookup<word_tables_detail::kNumberWordMultiplier>(
+      word_tables_detail::kNumberWordRows, word_tables_detail::kNumberWordChains, word_tables_detail::TextOf(text));
 }
 
 const STATE_TABLE_ROW* state_name_lookup(const char* text) {
-  return wtd::SortedLookup<STATE_TABLE_ROW>(word_table_rows::kStates, wtd::TextOf(text));
+  return word_tables_detail::SortedLookup<STATE_TABLE_ROW>(word_table_rows::kStates, word_tables_detail::TextOf(text));
 }
 
 const LAST_LINE_ABBREV_ROW* last_line_abbrev_lookup(const char* text) {
-  return wtd::SortedLookup<LAST_LINE_ABBREV_ROW>(word_table_rows::kLastLineAbbreviations, wtd::TextOf(text));
+  return word_tables_detail::SortedLookup<LAST_LINE_ABBREV_ROW>(word_table_rows::kLastLineAbbreviations,
+                                                                word_tables_detail::TextOf(text));
 }
 
 const NUMBER_TEXT_ROW* number_to_words(const char* text) {
-  return wtd::SortedLookup<NUMBER_TEXT_ROW>(wtd::kNumberTexts, wtd::TextOf(text));
+  return word_tables_detail::SortedLookup<NUMBER_TEXT_ROW>(word_tables_detail::kNumberTexts,
+                                                           word_tables_detail::TextOf(text));
 }
 
 const CITY_WORD_ROW* city_word_lookup(const char* text) {
-  return wtd::SortedLookup<CITY_WORD_ROW>(word_table_rows::kCityWords, wtd::TextOf(text));
+  return word_tables_detail::SortedLookup<CITY_WORD_ROW>(word_table_rows::kCityWords, word_tables_detail::TextOf(text));
 }
 
 int lookup_word_forms(WORD_ENTRY* entries) {
@@ -258,7 +260,8 @@ int lookup_word_forms(WORD_ENTRY* entries) {
     WORD_ENTRY& entry = entries[i];
     const std::string_view word(entry.word, strnlen(entry.word, sizeof entry.word));
     if (word.empty()) break;
-    const WORD_TABLE_ROW* row = wtd::HashedLookup<wtd::kWordMultiplier>(wtd::kWordRows, wtd::kWordChains, word);
+    const WORD_TABLE_ROW* row = word_tables_detail::HashedLookup<word_tables_detail::kWordMultiplier>(
+        word_tables_detail::kWordRows, word_tables_detail::kWordChains, word);
     if (row == nullptr) {
       entry.code = '8';
       continue;

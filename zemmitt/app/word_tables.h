@@ -51,7 +51,7 @@ struct STATE_TABLE_ROW {
 struct LAST_LINE_ABBREV_ROW {
   const char* written;  // city and state as written in a last line
   const char* city;
-  const char* state;    // empty when the written form implies none
+  const char* state;  // empty when the written form implies none
 };
 
 struct CITY_WORD_ROW {

@@ -1,11 +1,11 @@
 // The address-number range test: the range cases, the hyphen and zero
 // marks, and the parts it compares.
+#include "app/address_number_range.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-#include "app/address_number_range.h"
 
 namespace zemmitt::address_number_range_cases {
 namespace {
@@ -87,14 +87,12 @@ TEST(TestNumberInRange, MarksHyphenAndZeroDifferences) {
     std::uint8_t hyphinside;
     char zeromix;
   } cases[] = {
-      {"12A", "1-2", 'Y', 1, 'N'},    // hyphen after the first digit of high's first number
-      {"A12", "12-20", 'Y', 1, 'N'},
-      {"A-12", "20", 'Y', 0, 'N'},    // the hyphen stands alone, not inside a number
-      {"12", "1-20", 'N', 0, 'N'},    // no letter at either end
-      {"A12B", "1-20", 'N', 0, 'N'},  // a letter at both ends
-      {"12-5", "12-9", 'N', 0, 'N'},  // both hold a hyphen
-      {"0123", "200", 'N', 0, 'Y'},
-      {"0123", "0200", 'N', 0, 'N'},
+      {"12A", "1-2", 'Y', 1, 'N'},  // hyphen after the first digit of high's first number
+      {"A12", "12-20", 'Y', 1, 'N'}, {"A-12", "20", 'Y', 0, 'N'},  // the hyphen stands alone, not inside a number
+      {"12", "1-20", 'N', 0, 'N'},                                 // no letter at either end
+      {"A12B", "1-20", 'N', 0, 'N'},                               // a letter at both ends
+      {"12-5", "12-9", 'N', 0, 'N'},                               // both hold a hyphen
+      {"0123", "200", 'N', 0, 'Y'},  {"0123", "0200", 'N', 0, 'N'},
   };
   for (const auto& c : cases) {
     RANGE_TEST block = Block(c.number, "", c.high, 'B');
@@ -180,9 +178,8 @@ TEST(CompareNumberParts, OrdersLettersAboveAndHyphensBelowNumbers) {
     const char* b;
     int sign;
   } cases[] = {
-      {"12", "12", 0},    {"12", "9", 1},          {"A", "99", 1},       {"-", "0", -1},
-      {"12A", "12", 1},   {"12 1/2", "12 3/4", -1}, {"0123", "123", 0},  {"0123", "124", -1},
-      {"12A", "12B", -1}, {"B", "A", 1},
+      {"12", "12", 0},          {"12", "9", 1},     {"A", "99", 1},      {"-", "0", -1},     {"12A", "12", 1},
+      {"12 1/2", "12 3/4", -1}, {"0123", "123", 0}, {"0123", "124", -1}, {"12A", "12B", -1}, {"B", "A", 1},
   };
   for (const auto& c : cases) {
     const NUMBER_PARTS a = Parse(c.a, 1);
@@ -199,9 +196,9 @@ TEST(RangeEndsCompatible, NeedsOneShapeAndOneDifferingPart) {
     bool compatible;
     int differing;
   } cases[] = {
-      {"12A", "12Z", true, 1},  {"10", "20", true, 0},    {"12A", "13B", false, -1}, {"20", "10", false, -1},
-      {"12", "12A", false, -1}, {"AB", "AC", true, 1},    {"AB", "BB", false, -1},   {"5", "5", true, -1},
-      {"1-2", "1-3", true, 2},
+      {"12A", "12Z", true, 1}, {"10", "20", true, 0},    {"12A", "13B", false, -1},
+      {"20", "10", false, -1}, {"12", "12A", false, -1}, {"AB", "AC", true, 1},
+      {"AB", "BB", false, -1}, {"5", "5", true, -1},     {"1-2", "1-3", true, 2},
   };
   for (const auto& c : cases) {
     const NUMBER_PARTS low = Parse(c.low, 1);

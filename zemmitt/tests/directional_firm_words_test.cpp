@@ -1,9 +1,9 @@
 // The directional and firm-word recognisers and texts.
+#include "app/directional_firm_words.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "app/directional_firm_words.h"
 
 namespace zemmitt::directional_firm_words_cases {
 namespace {
@@ -20,9 +20,9 @@ std::string Text(const char* text) { return text == nullptr ? "(null)" : text; }
 
 TEST(DirectionalMatch, FindsTheLongestForm) {
   const MatchCase cases[] = {
-      {"NORTHEASTERN", -1, 0, 5, 9}, {"nw", -1, 0, 7, 2},     {"N E", -1, 0, 1, 1},   {"WESTX", -1, 1, 0, 4},
-      {"WESTX", -1, 0, 4, 4},        {"WEST", 4, 1, 4, 4},    {"WESTX", 4, 1, 4, 4},  {"NORTHWEST", 5, 0, 1, 5},
-      {"SOUTHW", -1, 0, 3, 5},       {"Se", -1, 1, 6, 2},     {"", -1, 0, 0, 0},      {"X", -1, 0, 0, 0},
+      {"NORTHEASTERN", -1, 0, 5, 9}, {"nw", -1, 0, 7, 2},  {"N E", -1, 0, 1, 1},  {"WESTX", -1, 1, 0, 4},
+      {"WESTX", -1, 0, 4, 4},        {"WEST", 4, 1, 4, 4}, {"WESTX", 4, 1, 4, 4}, {"NORTHWEST", 5, 0, 1, 5},
+      {"SOUTHW", -1, 0, 3, 5},       {"Se", -1, 1, 6, 2},  {"", -1, 0, 0, 0},     {"X", -1, 0, 0, 0},
       {"N\xC5", -1, 0, 1, 1},        {"NO", -1, 0, 1, 1},
   };
   for (const MatchCase& c : cases) {
@@ -47,13 +47,13 @@ TEST(DirectionalText, GivesBothFormsWithinTheIds) {
 
 TEST(FirmWordMatch, FindsTheLongestForm) {
   const MatchCase cases[] = {
-      {"M D", -1, 0, 30, 3},         {"MD", -1, 0, 30, 2},           {"PH   D", -1, 0, 30, 6},
-      {"M \t \tD", -1, 1, 30, 6},    {"M", -1, 0, 0, 0},             {"M  ", -1, 0, 0, 0},
-      {"PHD", -1, 1, 30, 3},         {"Inc", -1, 0, 0, 0},           {"INC", -1, 1, 56, 3},
-      {"PHARM", -1, 1, 93, 5},       {"PHARMACY", -1, 1, 94, 8},     {"PHARMACIST", -1, 1, 93, 10},
-      {"HOSPITAL", -1, 0, 53, 5},    {"HOSPITAL", -1, 1, 0, 5},      {"ADMINISTRATIONS", -1, 0, 1, 14},
-      {"CO INC", -1, 0, 20, 2},      {"COMPANY", 4, 0, 20, 4},       {"YOUTH", -1, 1, 126, 5},
-      {"INCx", -1, 0, 56, 3},        {"", -1, 0, 0, 0},
+      {"M D", -1, 0, 30, 3},      {"MD", -1, 0, 30, 2},       {"PH   D", -1, 0, 30, 6},
+      {"M \t \tD", -1, 1, 30, 6}, {"M", -1, 0, 0, 0},         {"M  ", -1, 0, 0, 0},
+      {"PHD", -1, 1, 30, 3},      {"Inc", -1, 0, 0, 0},       {"INC", -1, 1, 56, 3},
+      {"PHARM", -1, 1, 93, 5},    {"PHARMACY", -1, 1, 94, 8}, {"PHARMACIST", -1, 1, 93, 10},
+      {"HOSPITAL", -1, 0, 53, 5}, {"HOSPITAL", -1, 1, 0, 5},  {"ADMINISTRATIONS", -1, 0, 1, 14},
+      {"CO INC", -1, 0, 20, 2},   {"COMPANY", 4, 0, 20, 4},   {"YOUTH", -1, 1, 126, 5},
+      {"INCx", -1, 0, 56, 3},     {"", -1, 0, 0, 0},
   };
   for (const MatchCase& c : cases) {
     int matched = -1;

@@ -1,11 +1,12 @@
 // Firm-name word abbreviations: the fixed rows, the rule of the others and
 // the search by first letter.
+#include "app/firm_abbreviations.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "app/firm_abbreviations.h"
 #include "app/firm_word_list.h"
 
 namespace zemmitt::firm_abbreviations_cases {

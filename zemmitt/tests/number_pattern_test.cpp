@@ -1,12 +1,12 @@
 // Address-number patterns: parsing, writing back and listing ranges.
+#include "app/number_pattern.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "app/number_pattern.h"
 
 namespace zemmitt::number_pattern_cases {
 namespace {
@@ -117,7 +117,7 @@ struct RangeCase {
 };
 
 std::unique_ptr<NUMBER_RANGE_LIST> Expand(const char* low_text, const char* high_text, char side,
-                                         NUMBER_PATTERN* low_out = nullptr) {
+                                          NUMBER_PATTERN* low_out = nullptr) {
   NUMBER_PATTERN low;
   NUMBER_PATTERN high;
   parse_number_pattern(&low, low_text, -1);

@@ -1,9 +1,9 @@
 // The similarity score of two names.
+#include "app/similarity_score.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "app/similarity_score.h"
 
 namespace zemmitt::similarity_score_cases {
 namespace {

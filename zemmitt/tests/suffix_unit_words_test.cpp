@@ -1,10 +1,10 @@
 // The street-suffix and unit-designator recognisers and texts.
+#include "app/suffix_unit_words.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
-
-#include "app/suffix_unit_words.h"
 
 namespace zemmitt::suffix_unit_words_cases {
 namespace {
@@ -21,16 +21,14 @@ std::string Text(const char* text) { return text == nullptr ? "(null)" : text; }
 
 TEST(SuffixMatch, FindsTheLongestSpelling) {
   const MatchCase cases[] = {
-      {"AVENUES", -1, 0, 4, 6},     {"AVENUES", -1, 1, 0, 6},   {"ST.", -1, 0, 177, 2},
-      {"st", -1, 0, 177, 2},        {"St", -1, 0, 177, 2},      {"ST", -1, 1, 177, 2},
-      {"STREET", -1, 1, 177, 6},    {"STRT", -1, 0, 177, 4},    {"STRA", -1, 0, 175, 4},
-      {"PARKS", -1, 0, 129, 5},     {"PARK", -1, 0, 128, 4},    {"PARKWAYS", -1, 0, 131, 8},
-      {"PKWY", -1, 0, 130, 4},      {"PKWYS", -1, 0, 131, 5},   {"RNCH", -1, 0, 149, 4},
-      {"WALKS", -1, 0, 202, 5},     {"WY", -1, 0, 204, 2},      {"WELLS", -1, 1, 207, 5},
-      {"AVENUE", 3, 0, 4, 3},       {"AVENUE", 3, 1, 4, 3},     {"AVENUE", 0, 0, 0, 0},
-      {"", -1, 0, 0, 0},            {"1ST", -1, 0, 0, 0},       {" ST", -1, 0, 0, 0},
-      {"ST\xC9", -1, 0, 177, 2},    {"\xD3T", -1, 0, 0, 0},     {"XYZ", -1, 0, 0, 0},
-      {"HIGHWAY-1", -1, 0, 85, 7},  {"MTN", -1, 0, 122, 3},
+      {"AVENUES", -1, 0, 4, 6},  {"AVENUES", -1, 1, 0, 6}, {"ST.", -1, 0, 177, 2},    {"st", -1, 0, 177, 2},
+      {"St", -1, 0, 177, 2},     {"ST", -1, 1, 177, 2},    {"STREET", -1, 1, 177, 6}, {"STRT", -1, 0, 177, 4},
+      {"STRA", -1, 0, 175, 4},   {"PARKS", -1, 0, 129, 5}, {"PARK", -1, 0, 128, 4},   {"PARKWAYS", -1, 0, 131, 8},
+      {"PKWY", -1, 0, 130, 4},   {"PKWYS", -1, 0, 131, 5}, {"RNCH", -1, 0, 149, 4},   {"WALKS", -1, 0, 202, 5},
+      {"WY", -1, 0, 204, 2},     {"WELLS", -1, 1, 207, 5}, {"AVENUE", 3, 0, 4, 3},    {"AVENUE", 3, 1, 4, 3},
+      {"AVENUE", 0, 0, 0, 0},    {"", -1, 0, 0, 0},        {"1ST", -1, 0, 0, 0},      {" ST", -1, 0, 0, 0},
+      {"ST\xC9", -1, 0, 177, 2}, {"\xD3T", -1, 0, 0, 0},   {"XYZ", -1, 0, 0, 0},      {"HIGHWAY-1", -1, 0, 85, 7},
+      {"MTN", -1, 0, 122, 3},
   };
   for (const MatchCase& c : cases) {
     int matched = -1;
@@ -63,9 +61,9 @@ TEST(SuffixText, GivesBothFormsWithinTheIds) {
 
 TEST(UnitDesignatorMatch, FindsTheLongestSpelling) {
   const MatchCase cases[] = {
-      {"STE 100", -1, 0, 21, 3}, {"STE 100", -1, 1, 0, 3},   {"APARTMENTS", -1, 0, 1, 9}, {"APTS", -1, 0, 1, 3},
-      {"apt", -1, 1, 1, 3},      {"PH", -1, 1, 13, 2},       {"PENTHOUSE", -1, 1, 13, 9}, {"KEY", -1, 1, 8, 3},
-      {"#", -1, 0, 0, 0},        {"SUITE", 4, 0, 0, 0},      {"FL2", -1, 0, 5, 2},        {"", -1, 0, 0, 0},
+      {"STE 100", -1, 0, 21, 3}, {"STE 100", -1, 1, 0, 3}, {"APARTMENTS", -1, 0, 1, 9}, {"APTS", -1, 0, 1, 3},
+      {"apt", -1, 1, 1, 3},      {"PH", -1, 1, 13, 2},     {"PENTHOUSE", -1, 1, 13, 9}, {"KEY", -1, 1, 8, 3},
+      {"#", -1, 0, 0, 0},        {"SUITE", 4, 0, 0, 0},    {"FL2", -1, 0, 5, 2},        {"", -1, 0, 0, 0},
       {"UPPR", -1, 1, 24, 4},
   };
   for (const MatchCase& c : cases) {

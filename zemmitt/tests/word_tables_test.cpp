@@ -1,6 +1,8 @@
 // The word and code tables: every row is found by its own key, the rows
 // fall into the word classes in the numbers the matching rules expect, and
 // each lookup answers its case table.
+#include "app/word_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include <utility>
 
 #include "app/word_table_rows.h"
-#include "app/word_tables.h"
 
 namespace zemmitt::word_tables_cases {
 namespace {
@@ -103,9 +104,9 @@ struct PairCase {
 
 TEST(SuffixAbbrevLookup, AnswersItsCases) {
   const PairCase cases[] = {
-      {"AVE", "AVE", "AVENUE"}, {"FT", "FT", "FORT"},  {"MT", "MT", "MOUNT"},   {"PT", "PT", "POINT"},
-      {"MNT", "MNT", "MOUNTAIN"}, {"XRDS", "XRDS", "CROSSROADS"}, {"ALY", "ALY", "ALLEY"},
-      {"AVENUE", nullptr, nullptr}, {"ave", nullptr, nullptr}, {"", nullptr, nullptr},
+      {"AVE", "AVE", "AVENUE"},   {"FT", "FT", "FORT"},           {"MT", "MT", "MOUNT"},   {"PT", "PT", "POINT"},
+      {"MNT", "MNT", "MOUNTAIN"}, {"XRDS", "XRDS", "CROSSROADS"}, {"ALY", "ALY", "ALLEY"}, {"AVENUE", nullptr, nullptr},
+      {"ave", nullptr, nullptr},  {"", nullptr, nullptr},
   };
   for (const PairCase& c : cases) {
     const SUFFIX_TABLE_ROW* row = suffix_abbrev_lookup(c.text);
@@ -120,15 +121,31 @@ TEST(SuffixAbbrevLookup, AnswersItsCases) {
 
 TEST(NumberWordLookup, TurnsNumberWordsIntoDigits) {
   const PairCase cases[] = {
-      {"ZERO", "0", nullptr},           {"ONE", "1", nullptr},           {"NINETEEN", "19", nullptr},
-      {"TWENTY", "20", nullptr},        {"TWENTY ONE", "21", nullptr},   {"FORTY", "40", nullptr},
-      {"NINETY NINE", "99", nullptr},   {"FIRST", "1ST", nullptr},       {"SECOND", "2ND", nullptr},
-      {"THIRD", "3RD", nullptr},        {"ELEVENTH", "11TH", nullptr},   {"TWELFTH", "12TH", nullptr},
-      {"THIRTEENTH", "13TH", nullptr},  {"TWENTIETH", "20TH", nullptr},  {"TWENTY FIRST", "21ST", nullptr},
-      {"TWENTY SECOND", "22ND", nullptr}, {"NINETY THIRD", "93RD", nullptr}, {"SEVENTY SEVENTH", "77TH", nullptr},
+      {"ZERO", "0", nullptr},
+      {"ONE", "1", nullptr},
+      {"NINETEEN", "19", nullptr},
+      {"TWENTY", "20", nullptr},
+      {"TWENTY ONE", "21", nullptr},
+      {"FORTY", "40", nullptr},
+      {"NINETY NINE", "99", nullptr},
+      {"FIRST", "1ST", nullptr},
+      {"SECOND", "2ND", nullptr},
+      {"THIRD", "3RD", nullptr},
+      {"ELEVENTH", "11TH", nullptr},
+      {"TWELFTH", "12TH", nullptr},
+      {"THIRTEENTH", "13TH", nullptr},
+      {"TWENTIETH", "20TH", nullptr},
+      {"TWENTY FIRST", "21ST", nullptr},
+      {"TWENTY SECOND", "22ND", nullptr},
+      {"NINETY THIRD", "93RD", nullptr},
+      {"SEVENTY SEVENTH", "77TH", nullptr},
       {"NINETY NINTH", "99TH", nullptr},
-      {"TWENTYFIRST", nullptr, nullptr}, {"TWENTY  FIRST", nullptr, nullptr}, {"twenty first", nullptr, nullptr},
-      {"HUNDRED", nullptr, nullptr},     {"TWENTY ZERO", nullptr, nullptr},  {"ONE HUNDREDTH", nullptr, nullptr},
+      {"TWENTYFIRST", nullptr, nullptr},
+      {"TWENTY  FIRST", nullptr, nullptr},
+      {"twenty first", nullptr, nullptr},
+      {"HUNDRED", nullptr, nullptr},
+      {"TWENTY ZERO", nullptr, nullptr},
+      {"ONE HUNDREDTH", nullptr, nullptr},
       {"", nullptr, nullptr},
   };
   for (const PairCase& c : cases) {
@@ -145,11 +162,21 @@ TEST(NumberWordLookup, TurnsNumberWordsIntoDigits) {
 
 TEST(NumberToWords, WritesOutNumberTexts) {
   const PairCase cases[] = {
-      {"0", "ZERO", nullptr},          {"7", "SEVEN", nullptr},          {"20", "TWENTY", nullptr},
-      {"90", "NINETY", nullptr},       {"1ST", "FIRST", nullptr},        {"11TH", "ELEVENTH", nullptr},
-      {"21ST", "TWENTY FIRST", nullptr}, {"42ND", "FORTY SECOND", nullptr}, {"99TH", "NINETY NINTH", nullptr},
-      {"21", nullptr, nullptr},        {"99", nullptr, nullptr},         {"100TH", nullptr, nullptr},
-      {"11ST", nullptr, nullptr},      {"0TH", nullptr, nullptr},        {"07", nullptr, nullptr},
+      {"0", "ZERO", nullptr},
+      {"7", "SEVEN", nullptr},
+      {"20", "TWENTY", nullptr},
+      {"90", "NINETY", nullptr},
+      {"1ST", "FIRST", nullptr},
+      {"11TH", "ELEVENTH", nullptr},
+      {"21ST", "TWENTY FIRST", nullptr},
+      {"42ND", "FORTY SECOND", nullptr},
+      {"99TH", "NINETY NINTH", nullptr},
+      {"21", nullptr, nullptr},
+      {"99", nullptr, nullptr},
+      {"100TH", nullptr, nullptr},
+      {"11ST", nullptr, nullptr},
+      {"0TH", nullptr, nullptr},
+      {"07", nullptr, nullptr},
   };
   for (const PairCase& c : cases) {
     const NUMBER_TEXT_ROW* row = number_to_words(c.text);
@@ -168,9 +195,9 @@ TEST(NumberTables, RunBothWaysForEveryNumberText) {
   int found = 0;
   for (int n = 0; n <= 99; ++n) {
     const char* suffix = (n % 100 >= 11 && n % 100 <= 13) || n % 10 == 0 || n % 10 > 3 ? "TH"
-                         : n % 10 == 1                                                ? "ST"
-                         : n % 10 == 2                                                ? "ND"
-                                                                                      : "RD";
+                         : n % 10 == 1                                                 ? "ST"
+                         : n % 10 == 2                                                 ? "ND"
+                                                                                       : "RD";
     for (const std::string& text : {std::to_string(n), std::to_string(n) + suffix}) {
       const NUMBER_TEXT_ROW* row = number_to_words(text.c_str());
       if (row == nullptr) continue;
@@ -189,9 +216,10 @@ TEST(StateNameLookup, AnswersItsCases) {
     const char* abbreviation;  // null: not found
     char flag;
   } cases[] = {
-      {"CALIF", "CA", ' '},          {"CALIFORNIA", "CA", 'P'},    {"A S", "AS", ' '},      {"AA", "AA", 'P'},
-      {"WYOMING", "WY", 'P'},        {"NEW YORK", "NY", 'P'},      {"N YORK", "NY", ' '},   {"MNT", "MT", ' '},
-      {"NORTHERN MARIANA ISL", "MP", ' '}, {"Calif", nullptr, 0}, {"CALIFORNIA ", nullptr, 0}, {"", nullptr, 0},
+      {"CALIF", "CA", ' '},  {"CALIFORNIA", "CA", 'P'},   {"A S", "AS", ' '},
+      {"AA", "AA", 'P'},     {"WYOMING", "WY", 'P'},      {"NEW YORK", "NY", 'P'},
+      {"N YORK", "NY", ' '}, {"MNT", "MT", ' '},          {"NORTHERN MARIANA ISL", "MP", ' '},
+      {"Calif", nullptr, 0}, {"CALIFORNIA ", nullptr, 0}, {"", nullptr, 0},
       {"ZZ", nullptr, 0},
   };
   for (const auto& c : cases) {
@@ -212,10 +240,16 @@ TEST(LastLineAbbrevLookup, AnswersItsCases) {
     const char* city;  // null: not found
     const char* state;
   } cases[] = {
-      {"APO FPO", "APO", ""},          {"KC MO", "KANSAS CITY", "MO"},   {"A P O", "APO", ""},
-      {"FPO SF CA", "FPO", "AP"},      {"APO MIAMI FL", "APO", "AA"},    {"NYC NY", "NEW YORK", "NY"},
-      {"U S AF ACADEMY CO", "U S A F ACADEMY", "CO"},                    {"APO  FPO", nullptr, nullptr},
-      {"KC", nullptr, nullptr},        {"apo", nullptr, nullptr},
+      {"APO FPO", "APO", ""},
+      {"KC MO", "KANSAS CITY", "MO"},
+      {"A P O", "APO", ""},
+      {"FPO SF CA", "FPO", "AP"},
+      {"APO MIAMI FL", "APO", "AA"},
+      {"NYC NY", "NEW YORK", "NY"},
+      {"U S AF ACADEMY CO", "U S A F ACADEMY", "CO"},
+      {"APO  FPO", nullptr, nullptr},
+      {"KC", nullptr, nullptr},
+      {"apo", nullptr, nullptr},
   };
   for (const auto& c : cases) {
     const LAST_LINE_ABBREV_ROW* row = last_line_abbrev_lookup(c.text);
@@ -231,8 +265,8 @@ TEST(LastLineAbbrevLookup, AnswersItsCases) {
 
 TEST(CityWordLookup, AnswersItsCases) {
   const PairCase cases[] = {
-      {"BCH", "BEACH", nullptr}, {"ST", "SAINT", nullptr},  {"STE", "SAINTE", nullptr}, {"WE", "WEST", nullptr},
-      {"FT", "FORT", nullptr},   {"SAINT", nullptr, nullptr}, {"st", nullptr, nullptr},  {"", nullptr, nullptr},
+      {"BCH", "BEACH", nullptr}, {"ST", "SAINT", nullptr},    {"STE", "SAINTE", nullptr}, {"WE", "WEST", nullptr},
+      {"FT", "FORT", nullptr},   {"SAINT", nullptr, nullptr}, {"st", nullptr, nullptr},   {"", nullptr, nullptr},
   };
   for (const PairCase& c : cases) {
     const CITY_WORD_ROW* row = city_word_lookup(c.text);
