@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the word and code tables. Every table is in ascending byte
 // order of its key, which the binary searches rely on and the hashed tables
-// do not mind. Included by word_tables.cpp only.
+// do not mind. Included by word_tables.cpp and the tests.
 
 #include "app/word_tables.h"
 
