@@ -19,6 +19,17 @@ if(OSTREL_UNITY)
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endif()
 
+if(OSTREL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "OSTREL_FUZZ needs clang (CXX=clang++)")
+  endif()
+  # The fuzz build checks what it runs: the sanitizers are on, and every
+  # library carries libFuzzer's coverage instrumentation so that inputs are
+  # steered by the code under test, not only by the fuzz program.
+  set(OSTREL_SANITIZE ON)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(OSTREL_SANITIZE)
   # Line tables are enough for the sanitizers' stack traces.
   string(REGEX REPLACE "(^| )-g( |$)" " -g1 " CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
@@ -32,10 +43,6 @@ if(OSTREL_SANITIZE)
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     add_compile_options(-O1)
   endif()
-endif()
-
-if(OSTREL_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  message(FATAL_ERROR "OSTREL_FUZZ needs clang (CXX=clang++)")
 endif()
 
 # ostrel_test(<name> SOURCES ... [LIBS ...] [LOADS <shared library target> ...])
@@ -76,7 +83,6 @@ function(ostrel_fuzz name)
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
   if(OSTREL_FUZZ)
     add_executable(fuzz_${name} ${F_SOURCES})
-    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
   else()

@@ -77,13 +77,14 @@ bool En64SymmetricFilter::filter(const char*& sourceBegin, const char* sourceEnd
   WriteValues(destinationBegin, destinationEnd);
   if (!pendingValues_.empty()) return true;
 
-  const std::int64_t padding = (3 - consumed_ % 3) % 3;
-  if (padding > 0 && !paddingWritten_) {
-    if (destinationEnd - destinationBegin < padding) return true;
-    for (std::int64_t i = 0; i < padding; ++i) *destinationBegin++ = '=';
-    paddingWritten_ = true;
+  // The padding goes out as far as the destination takes it; a destination
+  // of one character takes it over several calls.
+  if (paddingLeft_ < 0) paddingLeft_ = static_cast<int>((3 - consumed_ % 3) % 3);
+  while (paddingLeft_ > 0 && destinationBegin != destinationEnd) {
+    *destinationBegin++ = '=';
+    --paddingLeft_;
   }
-  return false;
+  return paddingLeft_ > 0;
 }
 
 void En64SymmetricFilter::close() {

@@ -106,6 +106,18 @@ TEST(Base64FiltersTest, BlockAndBufferSizesDoNotChangeTheResult) {
   }
 }
 
+// A buffer smaller than the padding takes it over several flushes (two "="
+// through a one-character buffer once never finished).
+TEST(Base64FiltersTest, PaddingPassesThroughTheSmallestBuffers) {
+  const char* const expected[] = {"", "Yg==", "YmM=", "YmNk", "YmNkZQ==", "YmNkZWY="};
+  for (std::size_t length = 0; length < std::size(expected); ++length) {
+    const std::string data = std::string("bcdef").substr(0, length);
+    for (std::streamsize buffer = 1; buffer <= 4; ++buffer) {
+      EXPECT_EQ(Encode(data, buffer, 1), expected[length]) << length << " / " << buffer;
+    }
+  }
+}
+
 TEST(Base64FiltersTest, RandomBytesRoundTrip) {
   std::mt19937 random(20240101);
   for (int round = 0; round < 40; ++round) {

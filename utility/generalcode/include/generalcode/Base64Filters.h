@@ -40,7 +40,7 @@ class En64SymmetricFilter {
   std::int64_t consumed_ = 0;
   std::deque<unsigned char> pendingBytes_;
   std::deque<unsigned char> pendingValues_;
-  bool paddingWritten_ = false;
+  int paddingLeft_ = -1;  // "=" still to write once the values are out; -1 until known
 };
 
 // Decoding policy. Characters are checked and queued as 6-bit values, groups
