@@ -8,8 +8,10 @@ namespace AddressMatching::DataFiles {
 
 namespace {
 
-bool Store(bool inRange, std::int32_t value, std::int32_t& out) {
-  out = inRange ? value : NormStringIds::None;
+// The value is computed in 64 bits, so an id or number far outside its range
+// cannot overflow on the way to being refused.
+bool Store(bool inRange, std::int64_t value, std::int32_t& out) {
+  out = inRange ? static_cast<std::int32_t>(value) : NormStringIds::None;
   return inRange;
 }
 
@@ -57,22 +59,22 @@ bool NormStringIdToNumber(std::int32_t id, std::int32_t& number) {
 }
 
 bool OrdinalToNormStringId(std::int32_t ordinal, std::int32_t& id) {
-  return Store(ordinal >= 0 && ordinal <= 499, NormStringIds::FirstOrdinal + ordinal, id);
+  return Store(ordinal >= 0 && ordinal <= 499, std::int64_t{NormStringIds::FirstOrdinal} + ordinal, id);
 }
 
 bool NormStringIdToOrdinal(std::int32_t id, std::int32_t& ordinal) {
-  return Store(id >= NormStringIds::FirstOrdinal && id <= NormStringIds::LastOrdinal, id - NormStringIds::FirstOrdinal,
-               ordinal);
+  return Store(id >= NormStringIds::FirstOrdinal && id <= NormStringIds::LastOrdinal,
+               std::int64_t{id} - NormStringIds::FirstOrdinal, ordinal);
 }
 
 bool TableIndexToNormStringId(std::int32_t index, std::int32_t& id) {
   const std::int64_t value = std::int64_t{NormStringIds::FirstTableId} + index;
-  return Store(index >= 0 && value <= NormStringIds::LastTableId, static_cast<std::int32_t>(value), id);
+  return Store(index >= 0 && value <= NormStringIds::LastTableId, value, id);
 }
 
 bool NormStringIdToTableIndex(std::int32_t id, std::int32_t& index) {
-  return Store(id >= NormStringIds::FirstTableId && id <= NormStringIds::LastTableId, id - NormStringIds::FirstTableId,
-               index);
+  return Store(id >= NormStringIds::FirstTableId && id <= NormStringIds::LastTableId,
+               std::int64_t{id} - NormStringIds::FirstTableId, index);
 }
 
 int CSemanticFormKey::GetFormNumber() const {

@@ -22,7 +22,8 @@ TEST(NormStringIdTest, ConversionsFollowTheIdRanges) {
   const Row rows[] = {
       {999999, 999999, -1, -1},  {1000000, 1000000, -1, -1}, {1000001, -1, 0, -1},
       {1000500, -1, 499, -1},    {1000501, -1, -1, 0},        {0xFFFFFE, -1, -1, 0xFFFFFE - 1000501},
-      {0xFFFFFF, -1, -1, -1},    {-1, -1, -1, -1},
+      {0xFFFFFF, -1, -1, -1},    {-1, -1, -1, -1},            {INT32_MIN, -1, -1, -1},
+      {INT32_MIN + 5, -1, -1, -1}, {INT32_MAX, -1, -1, -1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.id);
@@ -41,6 +42,7 @@ TEST(NormStringIdTest, ConversionsFollowTheIdRanges) {
   EXPECT_TRUE(OrdinalToNormStringId(499, id));
   EXPECT_EQ(id, 1000500);
   EXPECT_FALSE(OrdinalToNormStringId(500, id));
+  EXPECT_FALSE(OrdinalToNormStringId(INT32_MAX, id));
   EXPECT_TRUE(TableIndexToNormStringId(0xFFFFFE - 1000501, id));
   EXPECT_FALSE(TableIndexToNormStringId(0xFFFFFE - 1000500, id));
   EXPECT_FALSE(TableIndexToNormStringId(-1, id));

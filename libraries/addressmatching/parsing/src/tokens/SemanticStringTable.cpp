@@ -245,23 +245,29 @@ CGenericError CSemanticStringTable::LoadParts(DataFiles::CStringTableFile& file)
 
   // Link the texts to their semantic entries; a text listed by several
   // entries keeps the last. Form ids that name no text of the table are
-  // left alone.
+  // left alone; an id outside the word-id space is damaged data.
   auto link = [this, count](std::int32_t id, int semanticIndex) {
+    if (id < 0 || id > DataFiles::NormStringIds::LastTableId) return false;
     std::int32_t index = 0;
-    if (!DataFiles::NormStringIdToTableIndex(id, index) || index >= count) return;
-    entries_[static_cast<std::size_t>(index)].key.SetSemanticIndex(semanticIndex);
+    if (DataFiles::NormStringIdToTableIndex(id, index) && index < count) {
+      entries_[static_cast<std::size_t>(index)].key.SetSemanticIndex(semanticIndex);
+    }
+    return true;
   };
+  const char* const outsideIdSpace = "The datafile is corrupted.  A semantic entry names a word id outside the id space.";
   for (int s = 0; s < forms_.GetEntryCount(); ++s) {
     CSemanticInfoKey info;
     info.SetSemanticIndex(s);
     if (forms_.IsAlias(info)) {
       std::int32_t id = -1;
-      if (forms_.GetFormIdWithBit(info, CSemanticFormMgr::kAliasTargetRole, id)) link(id, s);
+      if (forms_.GetFormIdWithBit(info, CSemanticFormMgr::kAliasTargetRole, id) && !link(id, s)) {
+        return Corrupted(outsideIdSpace);
+      }
       continue;
     }
     for (int f = 0; f < forms_.GetFormCount(info); ++f) {
       std::int32_t id = -1;
-      if (forms_.GetFormAt(info, f, id)) link(id, s);
+      if (forms_.GetFormAt(info, f, id) && !link(id, s)) return Corrupted(outsideIdSpace);
     }
   }
 

@@ -440,6 +440,8 @@ TEST(SemanticStringTableTest, DamagedTablesGiveClearErrors) {
       {"buckets running backwards", Patched(good, buckets + 4 * 19000, 0), 8, prefix},
       {"closing value below the count", Patched(good, buckets + 4 * 19683, count - 1), 8, prefix},
       {"a negative bucket", Patched(good, buckets, 0xFFFFFFFF), 8, prefix},
+      {"a form id far outside the id space", Patched(good, at.semantic + 16 + 8, 0x80000005), 8,
+       "The datafile is corrupted.  A semantic entry names a word id outside the id space."},
       {"fewer forms than the entries hold", Patched(good, directory + 48, U32(good, directory + 48) - 1), 2,
        "CSemanticFormMgr::LoadFormsList - nNumForms is too large"},
   };
