@@ -628,6 +628,23 @@ void FillEmptyNumberKey(ADDR_DETAIL& rec) {
   std::memset(rec.number_key, route || is_military_code(rec.key[3]) ? 0xFF : 0x00, sizeof rec.number_key);
 }
 
+// Zeroes what follows the terminator of a text field, so that a record
+// reads the same byte for byte however it was reached.
+template <std::size_t N>
+void PadField(char (&field)[N]) {
+  const std::size_t length = strnlen(field, N);
+  if (length < N) std::memset(field + length, 0, N - length);
+}
+
+void PadTextFields(ADDR_DETAIL& r) {
+  PadField(r.zip_code), PadField(r.str_name), PadField(r.prim_low), PadField(r.prim_high);
+  PadField(r.pre_dir1), PadField(r.pre_dir2), PadField(r.suffix1), PadField(r.suffix2);
+  PadField(r.post_dir1), PadField(r.post_dir2), PadField(r.sec_name), PadField(r.sec_low);
+  PadField(r.sec_high), PadField(r.carr_rt), PadField(r.std_pre_dir), PadField(r.std_str_name);
+  PadField(r.std_suffix), PadField(r.std_post_dir), PadField(r.unit), PadField(r.last_line);
+  PadField(r.urbanization), PadField(r.congress_dist), PadField(r.state_abbrev);
+}
+
 void ResetNotes(ADDRESS_DECODER& d) {
   for (FIELD_NOTE* note : {&d.zip, &d.street, &d.secondary_name, &d.secondary_range, &d.standard_street, &d.pre_dir1,
                            &d.dir_pair, &d.post_dir2, &d.suffix1, &d.suffix2, &d.unit, &d.route, &d.county,
@@ -711,6 +728,7 @@ int expand_address_record() {
   }
   FillEmptyNumberKey(rec);
   rec.yn_flag = d.yes ? 'Y' : 'N';
+  PadTextFields(rec);
   ResetNotes(d);
   return 0;
 }
