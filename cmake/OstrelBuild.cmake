@@ -37,6 +37,11 @@ endif()
 if(OSTREL_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "OSTREL_FUZZ needs clang (CXX=clang++)")
 endif()
+if(OSTREL_FUZZ)
+  # The libraries under test carry the fuzzer's coverage counters too;
+  # otherwise it sees only the target's own source and mutates blindly.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # ostrel_test(<name> SOURCES ... [LIBS ...] [LOADS <shared library target> ...])
 # One GoogleTest program; every test case runs as its own process. LOADS makes

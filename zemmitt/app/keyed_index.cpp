@@ -90,7 +90,7 @@ enum class Level { kMiddle, kLeaf };
 int LoadBlock(INDEX_STATE* s, Level level, std::int32_t number) {
   const bool middle = level == Level::kMiddle && HasMiddle(s);
   INDEX_BLOCK& block = middle ? s->middle : s->leaf;
-  if (number == block.number) return 0;
+  if (number >= 0 && number == block.number) return 0;  // -1 means none loaded, never a block
   const std::int32_t first = middle ? s->layout.middle_offset : s->layout.leaf_offset;
   const int seekAt = middle ? 647 : 672;
   const int readAt = middle ? 653 : 678;

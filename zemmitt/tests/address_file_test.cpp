@@ -375,6 +375,43 @@ TEST_F(AddressFileTest, ARecordSpansTwoFolders) {
   }
 }
 
+TEST_F(AddressFileTest, AFullBlockStepsIntoTheNextBlock) {
+  // Block 0: a record that sets the key, one of three bytes, then records of
+  // two bytes up to its last byte; block 1: one record.
+  testkit::AmsRawBlock exact;
+  exact.Bytes({0, 1, 0x00, 0x77, 0x10, 0x00, 0x01, 0x41, 0, 0, 0});
+  exact.Bytes({52, 0x00, 0xE5});
+  while (exact.size() < 2048) exact.Bytes({52, 0x00});
+  ASSERT_EQ(exact.size(), 2048u);
+  testkit::AmsRawBlock next;
+  next.Bytes({0, 9, 0x00, 0x77, 0x10, 0x00, 0x01, 0x42, 0, 0, 0});
+  std::vector<std::uint8_t> data = exact.Block();
+  const std::vector<std::uint8_t> second = next.Block();
+  data.insert(data.end(), second.begin(), second.end());
+  amstest::PutFile(dir_, "a1/zadrfle.dat", data);
+  amstest::UseFolder(dir_, "ADDRESS1", "a1");
+  amstest::UseFolder(dir_, "ADDRINDEX", "ix");
+  testkit::AmsIndexSpec spec;
+  spec.keyLength = 12;
+  spec.recordLength = 2048;
+  spec.values = {{"FILECOMPAT", "12/2003"}};
+  std::vector<std::uint8_t> first = {0x10, 0x00, 0x01, 0x41, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::vector<std::uint8_t> last = {0x10, 0x00, 0x01, 0x42, 0, 0, 0, 0, 0, 0, 0, 0};
+  amstest::PutFile(dir_, "ix/zadrfle.ndx", testkit::WriteAmsIndex(spec, {{first, 0}, {last, 2048}}));
+  ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+  const std::vector<ADDR_DETAIL> walk = Walk();
+  ASSERT_EQ(walk.size(), 1020u);
+  EXPECT_EQ(walk[1018].block, 0);
+  EXPECT_EQ(walk[1018].offset, 2046);
+  EXPECT_EQ(walk[1018].addon_high, 1);
+  EXPECT_EQ(walk[1019].block, 1);
+  EXPECT_EQ(walk[1019].offset, 0);
+  EXPECT_EQ(walk[1019].addon_high, 9);
+  ADDR_DETAIL r{};
+  ASSERT_EQ(Step('P', walk[1019], &r), 0);
+  EXPECT_TRUE(Same(r, walk[1018]));
+}
+
 TEST_F(AddressFileTest, TheCompatibilityStampIsChecked) {
   Write(SampleRecords(1), {{"FILECOMPAT", "11/1999"}});
   clear_last_error();

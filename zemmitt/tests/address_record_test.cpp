@@ -282,7 +282,7 @@ TEST(AddressRecord, NothingIsReadPastTheBlock) {
   const std::vector<std::vector<std::uint8_t>> tails = {
       {52, 0x80, 0x05, 0x11},              // a name of 5 packed bytes
       {52, 0x02, 0x04, 0x01},              // a four-byte high number
-      {52, 0x02, 0xF1},                    // a difference count of 15 skips 15 bytes
+      {52, 0x02, 0xF1, 0x05},              // a difference count of 15 skips 15 bytes
       {52, 0x00, 0x58, 0x33, 1},           // a secondary range
       {52, 0x00, 0xFD, 0x01},              // a ZIP Code
       {52, 0x00, 0x77, 1, 2},              // a key
