@@ -37,14 +37,14 @@ const char* const kAmsSuffixes[] = {
 static_assert(sizeof kAmsSuffixes / sizeof kAmsSuffixes[0] == 201);
 
 template <std::size_t N>
-int IndexIn(const char* const (&table)[N], std::string_view text, const char* what) {
+int AmsIndexIn(const char* const (&table)[N], std::string_view text, const char* what) {
   for (std::size_t i = 0; i < N; ++i) {
     if (text == table[i]) return static_cast<int>(i);
   }
   throw std::invalid_argument(std::string("not in the ") + what + " table: " + std::string(text));
 }
 
-int RouteLetterIndex(char letter) {
+int AmsRouteLetterIndex(char letter) {
   switch (letter) {
     case 'B': return 0;
     case 'C': return 1;
@@ -58,7 +58,7 @@ int RouteLetterIndex(char letter) {
 
 // A number the coding can carry as such: digits, no leading zero, below
 // 2^31.
-std::optional<std::uint32_t> CodedNumber(std::string_view text) {
+std::optional<std::uint32_t> AmsCodedNumber(std::string_view text) {
   if (text.empty() || text.size() > 9 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
   std::uint32_t value = 0;
   for (char c : text) {
@@ -68,47 +68,47 @@ std::optional<std::uint32_t> CodedNumber(std::string_view text) {
   return value;
 }
 
-int MinimalBytes(std::uint32_t value) {
+int AmsMinimalBytes(std::uint32_t value) {
   int n = 1;
   while (n < 4 && (value >> (8 * n)) != 0) ++n;
   return n;
 }
 
-void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int n) {
+void AmsPutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int n) {
   for (int i = n - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void PutNumberPair(std::vector<std::uint8_t>& out, std::uint32_t high, std::optional<std::uint32_t> difference) {
-  const int h = MinimalBytes(high);
-  const int d = difference ? MinimalBytes(*difference) : 0;
+void AmsPutNumberPair(std::vector<std::uint8_t>& out, std::uint32_t high, std::optional<std::uint32_t> difference) {
+  const int h = AmsMinimalBytes(high);
+  const int d = difference ? AmsMinimalBytes(*difference) : 0;
   out.push_back(static_cast<std::uint8_t>(d << 4 | h));
-  PutBigEndian(out, high, h);
-  if (difference) PutBigEndian(out, *difference, d);
+  AmsPutBigEndian(out, high, h);
+  if (difference) AmsPutBigEndian(out, *difference, d);
 }
 
-void PutTextPair(std::vector<std::uint8_t>& out, std::string_view high, std::string_view low) {
+void AmsPutTextPair(std::vector<std::uint8_t>& out, std::string_view high, std::string_view low) {
   if (high.size() > 15 || low.size() > 15) throw std::invalid_argument("number text longer than 15 characters");
   out.push_back(static_cast<std::uint8_t>(low.size() << 4 | high.size()));
   out.insert(out.end(), high.begin(), high.end());
   out.insert(out.end(), low.begin(), low.end());
 }
 
-void PutText(std::vector<std::uint8_t>& out, std::string_view text, std::size_t n) {
+void AmsPutText(std::vector<std::uint8_t>& out, std::string_view text, std::size_t n) {
   if (text.size() != n) throw std::invalid_argument("field of " + std::to_string(n) + " characters: " + std::string(text));
   out.insert(out.end(), text.begin(), text.end());
 }
 
 // A number in one byte (bit 7 set, below 128) or two bytes big-endian.
-void PutShortNumber(std::vector<std::uint8_t>& out, unsigned value) {
+void AmsPutShortNumber(std::vector<std::uint8_t>& out, unsigned value) {
   if (value < 128) {
     out.push_back(static_cast<std::uint8_t>(0x80 | value));
   } else {
     if (value > 0x7FFF) throw std::invalid_argument("number too large");
-    PutBigEndian(out, value, 2);
+    AmsPutBigEndian(out, value, 2);
   }
 }
 
-unsigned DigitsValue(std::string_view text) {
+unsigned AmsDigitsValue(std::string_view text) {
   unsigned value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') throw std::invalid_argument("digits expected: " + std::string(text));
@@ -117,7 +117,7 @@ unsigned DigitsValue(std::string_view text) {
   return value;
 }
 
-std::array<std::uint8_t, 7> RecordKey(const AmsAddressRecord& r) {
+std::array<std::uint8_t, 7> AmsRecordKey(const AmsAddressRecord& r) {
   std::array<std::uint8_t, 7> key{};
   const std::vector<std::uint8_t> finance = AmsPackedDigits(r.finance, 3);
   std::copy(finance.begin(), finance.end(), key.begin());
@@ -125,7 +125,7 @@ std::array<std::uint8_t, 7> RecordKey(const AmsAddressRecord& r) {
   return key;
 }
 
-int TypeBitIndex(std::uint8_t bits) {
+int AmsTypeBitIndex(std::uint8_t bits) {
   for (int i = 0; i < 8; ++i) {
     if (bits == (1u << i)) return i;
   }
@@ -164,7 +164,7 @@ struct AmsModel {
   }
 };
 
-std::string NameValue(const std::string& text, int flags) { return std::to_string(flags) + "|" + text; }
+std::string AmsNameValue(const std::string& text, int flags) { return std::to_string(flags) + "|" + text; }
 
 }  // namespace
 
@@ -212,7 +212,7 @@ std::array<std::uint8_t, 5> AmsNumberKey(std::string_view number) {
 
 std::array<std::uint8_t, 12> AmsAddressSearchKey(const AmsAddressRecord& r) {
   std::array<std::uint8_t, 12> key{};
-  const std::array<std::uint8_t, 7> recordKey = RecordKey(r);
+  const std::array<std::uint8_t, 7> recordKey = AmsRecordKey(r);
   std::copy(recordKey.begin(), recordKey.end(), key.begin());
   if (r.primaryHigh.empty() && r.primaryLow.empty()) {
     const bool route = (r.typeBits & (8 | 16)) != 0;
@@ -240,7 +240,7 @@ struct AmsCoded {
   AmsModel next;
 };
 
-void CodeHead(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& out) {
+void AmsCodeHead(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& out) {
   if (r.addonHigh == 10000) {
     out.push_back(40);
     return;
@@ -258,7 +258,7 @@ void CodeHead(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::uin
 // The number code and its item; updates the model's numbers.
 // A change of the leading-zero flag codes the numbers again, so that they
 // are written anew with or without the zero.
-int CodeNumbers(AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& item) {
+int AmsCodeNumbers(AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& item) {
   const bool force = r.leadingZero != m.last.leadingZero;
   const bool none = r.primaryHigh.empty() && r.primaryLow.empty();
   if (none) {
@@ -267,14 +267,14 @@ int CodeNumbers(AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t
     m.low = m.high = 0;
     return 1;
   }
-  const std::optional<std::uint32_t> high = r.primaryText ? std::nullopt : CodedNumber(r.primaryHigh);
-  const std::optional<std::uint32_t> low = r.primaryText ? std::nullopt : CodedNumber(r.primaryLow);
+  const std::optional<std::uint32_t> high = r.primaryText ? std::nullopt : AmsCodedNumber(r.primaryHigh);
+  const std::optional<std::uint32_t> low = r.primaryText ? std::nullopt : AmsCodedNumber(r.primaryLow);
   const bool numeric = high && (r.primaryLow.empty() || (low && *low <= *high));
   if (!numeric) {
     const bool same = !force && m.kind == AmsNumberKind::kText && m.last.primaryHigh == r.primaryHigh &&
                       m.last.primaryLow == r.primaryLow;
     if (same) return 0;
-    PutTextPair(item, r.primaryHigh, r.primaryLow);
+    AmsPutTextPair(item, r.primaryHigh, r.primaryLow);
     m.kind = AmsNumberKind::kText;
     return 3;
   }
@@ -308,7 +308,7 @@ int CodeNumbers(AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t
       }
     }
   }
-  PutNumberPair(item, *high, range ? std::optional<std::uint32_t>(*high - *low) : std::nullopt);
+  AmsPutNumberPair(item, *high, range ? std::optional<std::uint32_t>(*high - *low) : std::nullopt);
   m.kind = AmsNumberKind::kNumeric;
   m.high = *high;
   if (range) m.low = *low;
@@ -318,7 +318,7 @@ int CodeNumbers(AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t
 
 // A name field: a new value (returns its item for the layout byte's name
 // part), a reference tag, or a clearing tag.
-void CodeName(AmsDictionary& dictionary, const std::string& text, int flags, const std::string& before,
+void AmsCodeName(AmsDictionary& dictionary, const std::string& text, int flags, const std::string& before,
               int flagsBefore, std::uint8_t referenceTag, std::uint8_t clearTag, std::vector<std::uint8_t>& newItem,
               std::vector<std::uint8_t>& tags, bool* isNew) {
   *isNew = false;
@@ -327,7 +327,7 @@ void CodeName(AmsDictionary& dictionary, const std::string& text, int flags, con
     tags.push_back(clearTag);
     return;
   }
-  const std::string value = NameValue(text, flags);
+  const std::string value = AmsNameValue(text, flags);
   if (const int slot = dictionary.Find(value); slot >= 0) {
     tags.push_back(static_cast<std::uint8_t>(referenceTag | slot));
     return;
@@ -337,7 +337,7 @@ void CodeName(AmsDictionary& dictionary, const std::string& text, int flags, con
   *isNew = true;
 }
 
-void CodeFlags(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& tags) {
+void AmsCodeFlags(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& tags) {
   auto a = [](const AmsAddressRecord& x) {
     return static_cast<std::uint8_t>((x.flagsA & 0x0C) | (x.leadingZero ? 0x02 : 0));
   };
@@ -357,8 +357,8 @@ void CodeFlags(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::ui
   }
 }
 
-void CodeKeyAndType(AmsModel& m, const AmsAddressRecord& r, bool firstInBlock, std::vector<std::uint8_t>& tags) {
-  const std::array<std::uint8_t, 7> key = RecordKey(r);
+void AmsCodeKeyAndType(AmsModel& m, const AmsAddressRecord& r, bool firstInBlock, std::vector<std::uint8_t>& tags) {
+  const std::array<std::uint8_t, 7> key = AmsRecordKey(r);
   std::size_t same = 0;
   while (!firstInBlock && same < 7 && key[same] == m.key[same]) ++same;
   if (same < 7) {
@@ -366,16 +366,16 @@ void CodeKeyAndType(AmsModel& m, const AmsAddressRecord& r, bool firstInBlock, s
     tags.insert(tags.end(), key.begin() + static_cast<std::ptrdiff_t>(same), key.end());
   }
   m.key = key;
-  if (r.typeBits != m.last.typeBits) tags.push_back(static_cast<std::uint8_t>(0x60 | TypeBitIndex(r.typeBits)));
+  if (r.typeBits != m.last.typeBits) tags.push_back(static_cast<std::uint8_t>(0x60 | AmsTypeBitIndex(r.typeBits)));
 }
 
-void CodeZipAndRoute(AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& tags) {
+void AmsCodeZipAndRoute(AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& tags) {
   if (r.zip != m.last.zip && !r.zip.empty()) {
     if (const int slot = m.zips.Find(r.zip); slot >= 0) {
       tags.push_back(static_cast<std::uint8_t>(0xA0 | slot));
     } else {
       tags.push_back(0xFD);
-      const std::vector<std::uint8_t> packed = AmsPackedDigits(DigitsValue(r.zip), 3);
+      const std::vector<std::uint8_t> packed = AmsPackedDigits(AmsDigitsValue(r.zip), 3);
       tags.insert(tags.end(), packed.begin(), packed.end());
       m.zips.Enter(r.zip);
     }
@@ -385,16 +385,16 @@ void CodeZipAndRoute(AmsModel& m, const AmsAddressRecord& r, std::vector<std::ui
     if (const int slot = m.routes.Find(r.carrierRoute); slot >= 0) {
       tags.push_back(static_cast<std::uint8_t>(0xB0 | slot));
     } else {
-      tags.push_back(static_cast<std::uint8_t>(0x78 | RouteLetterIndex(r.carrierRoute[0])));
-      PutShortNumber(tags, DigitsValue(r.carrierRoute.substr(1)));
+      tags.push_back(static_cast<std::uint8_t>(0x78 | AmsRouteLetterIndex(r.carrierRoute[0])));
+      AmsPutShortNumber(tags, AmsDigitsValue(r.carrierRoute.substr(1)));
       m.routes.Enter(r.carrierRoute);
     }
   }
 }
 
-void CodeDirectionsAndSuffixes(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& tags) {
+void AmsCodeDirectionsAndSuffixes(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& tags) {
   const AmsAddressRecord& b = m.last;
-  auto direction = [](const std::string& d) { return IndexIn(kAmsDirections, d, "direction"); };
+  auto direction = [](const std::string& d) { return AmsIndexIn(kAmsDirections, d, "direction"); };
   if (r.preDir1 != b.preDir1) {
     tags.push_back(r.preDir1.empty() ? 0xF7 : static_cast<std::uint8_t>(0x40 | direction(r.preDir1)));
   }
@@ -410,13 +410,13 @@ void CodeDirectionsAndSuffixes(const AmsModel& m, const AmsAddressRecord& r, std
     if (r.suffix1.empty()) {
       tags.push_back(0xF4);
     } else {
-      tags.insert(tags.end(), {0xF2, static_cast<std::uint8_t>(IndexIn(kAmsSuffixes, r.suffix1, "suffix"))});
+      tags.insert(tags.end(), {0xF2, static_cast<std::uint8_t>(AmsIndexIn(kAmsSuffixes, r.suffix1, "suffix"))});
     }
   }
   if (r.suffix2 != b.suffix2) {
     if (r.suffix2.empty()) {
       tags.push_back(0xF3);
-    } else if (const int i = IndexIn(kAmsSuffixes, r.suffix2, "suffix"); i < 8) {
+    } else if (const int i = AmsIndexIn(kAmsSuffixes, r.suffix2, "suffix"); i < 8) {
       tags.push_back(static_cast<std::uint8_t>(0x50 | i));
     } else {
       tags.insert(tags.end(), {0xF1, static_cast<std::uint8_t>(i)});
@@ -424,7 +424,7 @@ void CodeDirectionsAndSuffixes(const AmsModel& m, const AmsAddressRecord& r, std
   }
 }
 
-void CodeSecondaryRange(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& tags) {
+void AmsCodeSecondaryRange(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& tags) {
   const AmsAddressRecord& b = m.last;
   if (r.secondaryLow == b.secondaryLow && r.secondaryHigh == b.secondaryHigh && r.secondaryText == b.secondaryText &&
       r.secondaryParity == b.secondaryParity) {
@@ -434,48 +434,48 @@ void CodeSecondaryRange(const AmsModel& m, const AmsAddressRecord& r, std::vecto
     tags.push_back(0xFA);
     return;
   }
-  const std::optional<std::uint32_t> high = r.secondaryText ? std::nullopt : CodedNumber(r.secondaryHigh);
-  const std::optional<std::uint32_t> low = r.secondaryText ? std::nullopt : CodedNumber(r.secondaryLow);
+  const std::optional<std::uint32_t> high = r.secondaryText ? std::nullopt : AmsCodedNumber(r.secondaryHigh);
+  const std::optional<std::uint32_t> low = r.secondaryText ? std::nullopt : AmsCodedNumber(r.secondaryLow);
   const bool numeric = high && (r.secondaryLow.empty() || (low && *low <= *high));
   tags.push_back(static_cast<std::uint8_t>(0x58 | (numeric ? 0 : 4) | (r.secondaryParity & 3)));
   if (numeric) {
-    PutNumberPair(tags, *high, r.secondaryLow.empty() ? std::nullopt : std::optional<std::uint32_t>(*high - *low));
+    AmsPutNumberPair(tags, *high, r.secondaryLow.empty() ? std::nullopt : std::optional<std::uint32_t>(*high - *low));
   } else {
-    PutTextPair(tags, r.secondaryHigh, r.secondaryLow);
+    AmsPutTextPair(tags, r.secondaryHigh, r.secondaryLow);
   }
 }
 
-void CodeUnitAndPlaces(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& tags) {
+void AmsCodeUnitAndPlaces(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& tags) {
   const AmsAddressRecord& b = m.last;
   if (r.unit != b.unit) {
     if (r.unit.empty()) {
       tags.push_back(0xF0);
     } else {
-      tags.insert(tags.end(), {0xEF, static_cast<std::uint8_t>(IndexIn(kAmsDesignators, r.unit, "designator"))});
+      tags.insert(tags.end(), {0xEF, static_cast<std::uint8_t>(AmsIndexIn(kAmsDesignators, r.unit, "designator"))});
     }
   }
   if (r.county != b.county && !r.county.empty()) {
     tags.push_back(0xEB);
     if (r.countyAsText) {
-      PutText(tags, r.county, 3);
+      AmsPutText(tags, r.county, 3);
     } else {
-      PutShortNumber(tags, DigitsValue(r.county));
+      AmsPutShortNumber(tags, AmsDigitsValue(r.county));
     }
   }
   if (r.urbanization != b.urbanization && !r.urbanization.empty()) {
     tags.push_back(0xED);
-    PutText(tags, r.urbanization, 6);
+    AmsPutText(tags, r.urbanization, 6);
   }
   if (r.lastLine != b.lastLine && !r.lastLine.empty()) {
     tags.push_back(0xEE);
-    PutText(tags, r.lastLine, 6);
+    AmsPutText(tags, r.lastLine, 6);
   }
   if (r.congress != b.congress) {
     if (r.congress.empty()) {
       tags.push_back(0xEA);
     } else {
       tags.push_back(0xE9);
-      PutText(tags, r.congress, 2);
+      AmsPutText(tags, r.congress, 2);
     }
   }
   if (r.stateCode != b.stateCode) {
@@ -489,7 +489,7 @@ void CodeUnitAndPlaces(const AmsModel& m, const AmsAddressRecord& r, std::vector
   if (r.tagEC) tags.push_back(0xEC);
 }
 
-void CodeStandardStreet(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& tags) {
+void AmsCodeStandardStreet(const AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint8_t>& tags) {
   const AmsAddressRecord& b = m.last;
   if (r.stdStreetName == b.stdStreetName && r.stdPreDir == b.stdPreDir && r.stdSuffix == b.stdSuffix &&
       r.stdPostDir == b.stdPostDir) {
@@ -506,26 +506,26 @@ void CodeStandardStreet(const AmsModel& m, const AmsAddressRecord& r, std::vecto
   tags.insert(tags.end(), item.begin(), item.end());
   if (directions) {
     int byte = 0;
-    if (!r.stdPreDir.empty()) byte |= 0x80 | IndexIn(kAmsDirections, r.stdPreDir, "direction") << 4;
-    if (!r.stdPostDir.empty()) byte |= 0x08 | IndexIn(kAmsDirections, r.stdPostDir, "direction");
+    if (!r.stdPreDir.empty()) byte |= 0x80 | AmsIndexIn(kAmsDirections, r.stdPreDir, "direction") << 4;
+    if (!r.stdPostDir.empty()) byte |= 0x08 | AmsIndexIn(kAmsDirections, r.stdPostDir, "direction");
     tags.push_back(static_cast<std::uint8_t>(byte));
   }
-  if (suffix) tags.push_back(static_cast<std::uint8_t>(IndexIn(kAmsSuffixes, r.stdSuffix, "suffix")));
+  if (suffix) tags.push_back(static_cast<std::uint8_t>(AmsIndexIn(kAmsSuffixes, r.stdSuffix, "suffix")));
 }
 
-AmsCoded Code(const AmsModel& before, const AmsAddressRecord& r, bool firstInBlock) {
+AmsCoded AmsCode(const AmsModel& before, const AmsAddressRecord& r, bool firstInBlock) {
   AmsCoded coded{{}, before};
   AmsModel& m = coded.next;
   std::vector<std::uint8_t>& out = coded.bytes;
-  CodeHead(before, r, out);
+  AmsCodeHead(before, r, out);
   std::vector<std::uint8_t> numberItem;
-  const int numberCode = CodeNumbers(m, r, numberItem);
+  const int numberCode = AmsCodeNumbers(m, r, numberItem);
   std::vector<std::uint8_t> streetItem, secondaryItem, tags;
   bool newStreet = false, newSecondary = false;
-  CodeName(m.streets, r.streetName, r.streetNameFlags, before.last.streetName, before.last.streetNameFlags, 0x80, 0xFC,
+  AmsCodeName(m.streets, r.streetName, r.streetNameFlags, before.last.streetName, before.last.streetNameFlags, 0x80, 0xFC,
            streetItem, tags, &newStreet);
   std::vector<std::uint8_t> secondaryTags;
-  CodeName(m.secondaries, r.secondaryName, r.secondaryNameFlags, before.last.secondaryName,
+  AmsCodeName(m.secondaries, r.secondaryName, r.secondaryNameFlags, before.last.secondaryName,
            before.last.secondaryNameFlags, 0x90, 0xFB, secondaryItem, secondaryTags, &newSecondary);
   const bool flip = r.groupToggle != before.last.groupToggle;
   out.push_back(static_cast<std::uint8_t>((newStreet ? 0x80 : 0) | (newSecondary ? 0x40 : 0) |
@@ -535,18 +535,18 @@ AmsCoded Code(const AmsModel& before, const AmsAddressRecord& r, bool firstInBlo
   out.insert(out.end(), secondaryItem.begin(), secondaryItem.end());
 
   std::vector<std::uint8_t> rest;
-  CodeFlags(before, r, rest);
-  CodeKeyAndType(m, r, firstInBlock, rest);
-  CodeZipAndRoute(m, r, rest);
+  AmsCodeFlags(before, r, rest);
+  AmsCodeKeyAndType(m, r, firstInBlock, rest);
+  AmsCodeZipAndRoute(m, r, rest);
   rest.insert(rest.end(), tags.begin(), tags.end());
   rest.insert(rest.end(), secondaryTags.begin(), secondaryTags.end());
-  CodeDirectionsAndSuffixes(before, r, rest);
-  CodeSecondaryRange(before, r, rest);
-  CodeUnitAndPlaces(before, r, rest);
-  CodeStandardStreet(before, r, rest);
+  AmsCodeDirectionsAndSuffixes(before, r, rest);
+  AmsCodeSecondaryRange(before, r, rest);
+  AmsCodeUnitAndPlaces(before, r, rest);
+  AmsCodeStandardStreet(before, r, rest);
   if (r.addonLow != 0) {
     rest.push_back(0xFE);
-    PutBigEndian(rest, r.addonLow, 2);
+    AmsPutBigEndian(rest, r.addonLow, 2);
   }
   out.insert(out.end(), rest.begin(), rest.end());
   m.last = r;
@@ -565,7 +565,7 @@ AmsAddressBlockEncoder::AmsAddressBlockEncoder() : state_(new State) {}
 AmsAddressBlockEncoder::~AmsAddressBlockEncoder() { delete state_; }
 
 bool AmsAddressBlockEncoder::Add(const AmsAddressRecord& record) {
-  AmsCoded coded = Code(state_->model, record, state_->records == 0);
+  AmsCoded coded = AmsCode(state_->model, record, state_->records == 0);
   if (coded.bytes.size() > kAmsBlock) throw std::invalid_argument("a record longer than a block");
   if (state_->block.size() + coded.bytes.size() > kAmsBlock) return false;
   state_->block.insert(state_->block.end(), coded.bytes.begin(), coded.bytes.end());
@@ -601,12 +601,12 @@ AmsRawBlock& AmsRawBlock::Name(std::string_view text, int flags, bool plain) {
 }
 
 AmsRawBlock& AmsRawBlock::NumberPair(std::uint32_t high, std::int64_t low) {
-  PutNumberPair(bytes_, high, low < 0 ? std::nullopt : std::optional<std::uint32_t>(high - static_cast<std::uint32_t>(low)));
+  AmsPutNumberPair(bytes_, high, low < 0 ? std::nullopt : std::optional<std::uint32_t>(high - static_cast<std::uint32_t>(low)));
   return *this;
 }
 
 AmsRawBlock& AmsRawBlock::TextPair(std::string_view high, std::string_view low) {
-  PutTextPair(bytes_, high, low);
+  AmsPutTextPair(bytes_, high, low);
   return *this;
 }
 

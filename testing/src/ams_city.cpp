@@ -9,9 +9,9 @@ namespace testkit {
 
 namespace {
 
-void AppendPacked(ByteWriter& out, std::uint64_t value, std::size_t size) { out.Bytes(AmsPackedDigits(value, size)); }
+void AmsAppendPacked(ByteWriter& out, std::uint64_t value, std::size_t size) { out.Bytes(AmsPackedDigits(value, size)); }
 
-void AppendExact(ByteWriter& out, const std::string& text, std::size_t n) {
+void AmsAppendExact(ByteWriter& out, const std::string& text, std::size_t n) {
   if (text.size() != n) throw std::invalid_argument("field of " + std::to_string(n) + " characters: " + text);
   out.Bytes(text);
 }
@@ -20,7 +20,7 @@ void AppendExact(ByteWriter& out, const std::string& text, std::size_t n) {
 
 std::vector<std::uint8_t> AmsCityRecordBytes(const AmsCityRecord& r) {
   ByteWriter out;
-  AppendExact(out, r.state, 2);
+  AmsAppendExact(out, r.state, 2);
   out.Bytes(r.soundCode);
   const bool list = r.zipList || r.zips.size() != 1;
   const bool countByte = r.financeCountByte || r.finances.size() != 1;
@@ -32,14 +32,14 @@ std::vector<std::uint8_t> AmsCityRecordBytes(const AmsCityRecord& r) {
   }
   out.U8(static_cast<std::uint8_t>(layout));
   if (list || countByte) {
-    AppendPacked(out, static_cast<std::uint64_t>(r.zipCountField.value_or(static_cast<int>(r.zips.size()))), 2);
-    for (std::uint32_t zip : r.zips) AppendPacked(out, zip, 3);
+    AmsAppendPacked(out, static_cast<std::uint64_t>(r.zipCountField.value_or(static_cast<int>(r.zips.size()))), 2);
+    for (std::uint32_t zip : r.zips) AmsAppendPacked(out, zip, 3);
   } else {
-    AppendPacked(out, r.zips.at(0), 3);
+    AmsAppendPacked(out, r.zips.at(0), 3);
   }
   if (countByte) out.U8(static_cast<std::uint8_t>(r.finances.size()));
-  for (std::uint32_t finance : r.finances) AppendPacked(out, finance, 3);
-  AppendExact(out, r.cityKey, 6);
+  for (std::uint32_t finance : r.finances) AmsAppendPacked(out, finance, 3);
+  AmsAppendExact(out, r.cityKey, 6);
   const std::vector<std::uint8_t> packed = AmsNibbleBytes(r.name);
   if (r.plainName || packed.empty() || packed.size() > 255) {
     out.U8(0).U8(static_cast<std::uint8_t>(r.name.size())).Bytes(r.name);
@@ -59,14 +59,14 @@ std::vector<std::uint8_t> AmsZip5Key(std::uint32_t zip) { return AmsPackedDigits
 
 std::vector<std::uint8_t> AmsZip5RecordBytes(const AmsZip5Record& r) {
   ByteWriter out;
-  AppendPacked(out, r.zip, 3);
-  AppendPacked(out, r.finance, 3);
+  AmsAppendPacked(out, r.zip, 3);
+  AmsAppendPacked(out, r.finance, 3);
   out.U8(static_cast<std::uint8_t>((r.zipClass & 7) | (r.yes ? 0x80 : 0)));
   out.U8(r.extraCode);
   out.U32BE(r.xrefOffset.value_or(0xFFFFFFFFu));
   out.I32BE(r.elotOffset);
   out.U16BE(static_cast<std::uint16_t>(r.elotLength));
-  AppendExact(out, r.countyNo, 3);
+  AmsAppendExact(out, r.countyNo, 3);
   out.Text(r.countyName, 25);
   out.U8(static_cast<std::uint8_t>(r.entryCountField.value_or(static_cast<int>(r.entries.size()))));
   for (const AmsZip5Entry& e : r.entries) {
@@ -77,10 +77,10 @@ std::vector<std::uint8_t> AmsZip5RecordBytes(const AmsZip5Record& r) {
     const int f = static_cast<int>(packed.size()) | (e.state ? 0x80 : 0) | (e.autoZone & 3) << 5;
     out.U8(static_cast<std::uint8_t>(d)).U8(static_cast<std::uint8_t>(f)).Bytes(packed);
     if (e.refIndex) out.U8(*e.refIndex);
-    if (e.zipLow) AppendPacked(out, *e.zipLow, 3);
-    if (e.zipHigh) AppendPacked(out, *e.zipHigh, 3);
-    if (e.lastLineKey) AppendExact(out, *e.lastLineKey, 6);
-    if (e.state) AppendExact(out, *e.state, 2);
+    if (e.zipLow) AmsAppendPacked(out, *e.zipLow, 3);
+    if (e.zipHigh) AmsAppendPacked(out, *e.zipHigh, 3);
+    if (e.lastLineKey) AmsAppendExact(out, *e.lastLineKey, 6);
+    if (e.state) AmsAppendExact(out, *e.state, 2);
     out.U8(static_cast<std::uint8_t>(e.facility));
     if (e.lastLineIndex) out.U8(*e.lastLineIndex);
   }

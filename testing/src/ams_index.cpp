@@ -15,15 +15,15 @@ constexpr std::size_t kAmsTextAt = 64;
 constexpr std::size_t kAmsTextSize = 446;
 constexpr std::size_t kAmsBlockHeader = 12;
 
-struct LevelBlock {
+struct AmsLevelBlock {
   std::vector<AmsIndexEntry> entries;
 };
 
 // Blocks of up to capacity entries each.
-std::vector<LevelBlock> Pack(const std::vector<AmsIndexEntry>& entries, int capacity) {
-  std::vector<LevelBlock> blocks;
+std::vector<AmsLevelBlock> AmsPackLevel(const std::vector<AmsIndexEntry>& entries, int capacity) {
+  std::vector<AmsLevelBlock> blocks;
   for (std::size_t i = 0; i < entries.size(); i += static_cast<std::size_t>(capacity)) {
-    LevelBlock block;
+    AmsLevelBlock block;
     const std::size_t end = std::min(entries.size(), i + static_cast<std::size_t>(capacity));
     block.entries.assign(entries.begin() + static_cast<std::ptrdiff_t>(i), entries.begin() + static_cast<std::ptrdiff_t>(end));
     blocks.push_back(std::move(block));
@@ -32,7 +32,7 @@ std::vector<LevelBlock> Pack(const std::vector<AmsIndexEntry>& entries, int capa
 }
 
 // One entry per block: the block's highest key and its number.
-std::vector<AmsIndexEntry> Summarise(const std::vector<LevelBlock>& blocks) {
+std::vector<AmsIndexEntry> AmsSummariseLevel(const std::vector<AmsLevelBlock>& blocks) {
   std::vector<AmsIndexEntry> up;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     up.push_back(AmsIndexEntry{blocks[i].entries.back().key, static_cast<std::int32_t>(i)});
@@ -40,7 +40,7 @@ std::vector<AmsIndexEntry> Summarise(const std::vector<LevelBlock>& blocks) {
   return up;
 }
 
-void WriteBlock(ByteWriter& out, const AmsIndexSpec& spec, const LevelBlock& block, int countField) {
+void AmsWriteIndexBlock(ByteWriter& out, const AmsIndexSpec& spec, const AmsLevelBlock& block, int countField) {
   const std::size_t start = out.size();
   out.I32LE(0).U16LE(0).U16LE(0).U16LE(static_cast<std::uint16_t>(countField)).U16LE(0);
   for (const AmsIndexEntry& e : block.entries) {
@@ -97,14 +97,14 @@ std::vector<std::uint8_t> WriteAmsIndex(const AmsIndexSpec& spec, const std::vec
   const int entrySize = spec.keyLength + 4;
   const int capacity = (spec.blockSize - static_cast<int>(kAmsBlockHeader)) / entrySize;
   if (capacity < 1) throw std::invalid_argument("index block too small");
-  const std::vector<LevelBlock> leaves = Pack(entries, capacity);
-  std::vector<AmsIndexEntry> rootEntries = Summarise(leaves);
+  const std::vector<AmsLevelBlock> leaves = AmsPackLevel(entries, capacity);
+  std::vector<AmsIndexEntry> rootEntries = AmsSummariseLevel(leaves);
   const bool middle = spec.middle == AmsMiddleLevel::kAlways ||
                       (spec.middle == AmsMiddleLevel::kAuto && static_cast<int>(leaves.size()) > capacity);
-  std::vector<LevelBlock> middles;
+  std::vector<AmsLevelBlock> middles;
   if (middle) {
-    middles = Pack(rootEntries, capacity);
-    rootEntries = Summarise(middles);
+    middles = AmsPackLevel(rootEntries, capacity);
+    rootEntries = AmsSummariseLevel(middles);
   }
   if (static_cast<int>(rootEntries.size()) > capacity) throw std::invalid_argument("index needs more levels");
 
@@ -113,15 +113,15 @@ std::vector<std::uint8_t> WriteAmsIndex(const AmsIndexSpec& spec, const std::vec
   AmsIndexPlaces at;
   at.leaf = out.size();
   at.leafBlocks = static_cast<int>(leaves.size());
-  for (const LevelBlock& b : leaves) WriteBlock(out, spec, b, static_cast<int>(b.entries.size()));
+  for (const AmsLevelBlock& b : leaves) AmsWriteIndexBlock(out, spec, b, static_cast<int>(b.entries.size()));
   if (middle) {
     at.middle = out.size();
     at.middleBlocks = static_cast<int>(middles.size());
     // A middle block's count field is one less than the entries it holds.
-    for (const LevelBlock& b : middles) WriteBlock(out, spec, b, static_cast<int>(b.entries.size()) - 1);
+    for (const AmsLevelBlock& b : middles) AmsWriteIndexBlock(out, spec, b, static_cast<int>(b.entries.size()) - 1);
   }
   at.root = out.size();
-  WriteBlock(out, spec, LevelBlock{rootEntries}, static_cast<int>(rootEntries.size()));
+  AmsWriteIndexBlock(out, spec, AmsLevelBlock{rootEntries}, static_cast<int>(rootEntries.size()));
 
   out.PatchU32LE(4, static_cast<std::uint32_t>(at.root));
   out.PatchU32LE(8, static_cast<std::uint32_t>(at.middle));

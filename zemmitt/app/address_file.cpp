@@ -38,7 +38,7 @@ struct AddressFileReader {
 
 AddressFileReader g_addressReader;
 
-ADDRESS_POSITION PositionOf(const void* key) {
+ADDRESS_POSITION PositionFromKey(const void* key) {
   ADDRESS_POSITION p{};
   const auto* bytes = static_cast<const std::uint8_t*>(key);
   std::memcpy(&p.block, bytes, sizeof p.block);
@@ -46,11 +46,11 @@ ADDRESS_POSITION PositionOf(const void* key) {
   return p;
 }
 
-void CopyRecord(void* out) {
+void CopyAddressRecord(void* out) {
   if (out != nullptr) std::memcpy(out, &address_decoder().record, sizeof(ADDR_DETAIL));
 }
 
-void FailBlock(ADDRESS_DECODER& d) {
+void FailAddressBlock(ADDRESS_DECODER& d) {
   d.loaded_block = -1;
   d.record.block = -1;
 }
@@ -64,7 +64,7 @@ bool LoadAddressBlock(std::int32_t n) {
   if (g_addressReader.table == nullptr || n < 0 || offset > INT32_MAX ||
       seek_table(g_addressReader.table, static_cast<std::int32_t>(offset), 0) != 0 ||
       read_table(g_addressReader.table, d.block, &count) != 0) {
-    FailBlock(d);
+    FailAddressBlock(d);
     return false;
   }
   std::memset(d.block + count, 0xFF, ADDRESS_BLOCK_SIZE - count);
@@ -73,7 +73,7 @@ bool LoadAddressBlock(std::int32_t n) {
 
 // Finishes a record found at the current offset: its position, then its
 // expansion.
-int HandOut(ADDRESS_DECODER& d) {
+int HandOutAddressRecord(ADDRESS_DECODER& d) {
   d.record.block = d.loaded_block;
   d.record.offset = static_cast<std::int16_t>(g_addressReader.current_offset);
   return expand_address_record() == 0 ? 0 : 1;
@@ -88,7 +88,7 @@ int ReadAddressRecord(std::int32_t n, std::int32_t o) {
     g_addressReader.current_offset = d.cursor;
     if (decode_address_record() != 0) return 1;
   } while (g_addressReader.current_offset < static_cast<std::int16_t>(o));
-  return HandOut(d);
+  return HandOutAddressRecord(d);
 }
 
 int NextAddressRecord() {
@@ -97,12 +97,12 @@ int NextAddressRecord() {
   const std::int32_t cursor = d.cursor;
   if (decode_address_record() != 0) return 1;
   g_addressReader.current_offset = cursor;
-  return HandOut(d);
+  return HandOutAddressRecord(d);
 }
 
 // The number of a search key's ten digits, -1 when its first byte is not
 // packed digits; 64-bit, so that every ten-digit number compares rightly.
-std::int64_t TargetNumber(const std::uint8_t* k) {
+std::int64_t SearchTargetNumber(const std::uint8_t* k) {
   if (k[7] > 0x99) return -1;
   std::int64_t value = 0;
   for (int i = 7; i < 12; ++i) value = value * 100 + (k[i] >> 4) * 10 + (k[i] & 0x0F);
@@ -130,7 +130,7 @@ int SearchAddressKey(const std::uint8_t* key) {
   if (table == nullptr) return 1;
   std::uint8_t k[ADDRESS_SEARCH_KEY_SIZE];
   std::memcpy(k, key, sizeof k);
-  const std::int64_t target = TargetNumber(k);
+  const std::int64_t target = SearchTargetNumber(k);
   table_set_cache_bypass(table, address_cache_bypass != 0);
   g_addressReader.restored_from_ring = false;
   std::int16_t length = 0;
@@ -153,32 +153,32 @@ int SearchAddressKey(const std::uint8_t* key) {
     }
     if (comparison > 0 || (comparison == 0 && StopsWithinKey(d, k, target))) break;
   }
-  return HandOut(d);
+  return HandOutAddressRecord(d);
 }
 
-void EmptyRing() { g_addressReader.ring_count = 0; }
+void EmptyAddressRing() { g_addressReader.ring_count = 0; }
 
-int StepForward(const ADDRESS_POSITION& p, void* out) {
+int StepAddressForward(const ADDRESS_POSITION& p, void* out) {
   ADDRESS_DECODER& d = address_decoder();
-  EmptyRing();
+  EmptyAddressRing();
   if (p.block < 0) {
-    CopyRecord(out);
+    CopyAddressRecord(out);
     return 1;
   }
   const bool atPosition = !g_addressReader.restored_from_ring && p.block == d.record.block && p.offset == d.record.offset;
   if (!atPosition && ReadAddressRecord(p.block, p.offset) != 0 && d.loaded_block != p.block) {
-    CopyRecord(out);  // the position names no block of the file
+    CopyAddressRecord(out);  // the position names no block of the file
     return 1;
   }
   int result = NextAddressRecord();
   if (result != 0) result = ReadAddressRecord(d.record.block + 1, 0);
-  CopyRecord(out);
+  CopyAddressRecord(out);
   return result;
 }
 
 // Reads block b from its start up to offset o, keeping the last eight
 // records in the ring; false when nothing precedes the position.
-bool FillRing(std::int32_t b, std::int32_t o) {
+bool FillAddressRing(std::int32_t b, std::int32_t o) {
   ADDRESS_DECODER& d = address_decoder();
   AddressFileReader& reader = g_addressReader;
   reader.ring_count = 0;
@@ -196,14 +196,14 @@ bool FillRing(std::int32_t b, std::int32_t o) {
   return reader.ring_count > 0;
 }
 
-int StepBack(const ADDRESS_POSITION& p, void* out) {
+int StepAddressBack(const ADDRESS_POSITION& p, void* out) {
   ADDRESS_DECODER& d = address_decoder();
   AddressFileReader& reader = g_addressReader;
   if (p.block == 0 && p.offset == 0) return 1;
-  if (p.block != d.loaded_block || p.offset != reader.current_offset) EmptyRing();
+  if (p.block != d.loaded_block || p.offset != reader.current_offset) EmptyAddressRing();
   if (reader.ring_count == 0) {
     const bool previousBlock = p.offset == 0;
-    if (!FillRing(previousBlock ? p.block - 1 : p.block, previousBlock ? kBlockBytes : p.offset)) return 1;
+    if (!FillAddressRing(previousBlock ? p.block - 1 : p.block, previousBlock ? kBlockBytes : p.offset)) return 1;
   }
   const RingEntry& entry = reader.ring[reader.ring_index];
   d.record = entry.record;
@@ -212,7 +212,7 @@ int StepBack(const ADDRESS_POSITION& p, void* out) {
   d.high = entry.high;
   reader.ring_index = (reader.ring_index + kRingSize - 1) % kRingSize;
   --reader.ring_count;
-  CopyRecord(out);
+  CopyAddressRecord(out);
   d.loaded_block = d.record.block;
   reader.current_offset = d.record.offset;
   reader.restored_from_ring = true;
@@ -252,20 +252,20 @@ int address_file_op(int letter, const void* key, void* out) {
     case 'C': return CloseAddressFile();
     case 'G':
       if (key == nullptr) return 1;
-      EmptyRing();
+      EmptyAddressRing();
       if (SearchAddressKey(static_cast<const std::uint8_t*>(key)) != 0) return 1;
-      CopyRecord(out);
+      CopyAddressRecord(out);
       return 0;
     case 'E': {
       if (key == nullptr) return 1;
-      EmptyRing();
-      const ADDRESS_POSITION p = PositionOf(key);
+      EmptyAddressRing();
+      const ADDRESS_POSITION p = PositionFromKey(key);
       if (ReadAddressRecord(p.block, p.offset) != 0) return 1;
-      CopyRecord(out);
+      CopyAddressRecord(out);
       return 0;
     }
-    case 'N': return key == nullptr ? 1 : StepForward(PositionOf(key), out);
-    case 'P': return key == nullptr ? 1 : StepBack(PositionOf(key), out);
+    case 'N': return key == nullptr ? 1 : StepAddressForward(PositionFromKey(key), out);
+    case 'P': return key == nullptr ? 1 : StepAddressBack(PositionFromKey(key), out);
     default: return 1;
   }
 }

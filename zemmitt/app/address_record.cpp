@@ -81,14 +81,14 @@ class BlockReader {
   int at_;
 };
 
-void Note(FIELD_NOTE* note, std::uint8_t state, std::uint8_t tag, int at) {
+void NoteField(FIELD_NOTE* note, std::uint8_t state, std::uint8_t tag, int at) {
   note->state = state;
   note->tag = tag;
   note->at = static_cast<std::int16_t>(at);
 }
 
 void AddToDictionary(DICTIONARY* dictionary, std::uint8_t tag, int at) {
-  Note(&dictionary->slots[dictionary->count % 16], 1, tag, at);
+  NoteField(&dictionary->slots[dictionary->count % 16], 1, tag, at);
   ++dictionary->count;
 }
 
@@ -97,7 +97,7 @@ void AddToDictionary(DICTIONARY* dictionary, std::uint8_t tag, int at) {
 bool NoteFromDictionary(FIELD_NOTE* note, const DICTIONARY& dictionary, int slot) {
   if (dictionary.count < 16 && slot >= dictionary.count) return false;
   const FIELD_NOTE& entry = dictionary.slots[slot];
-  Note(note, 3, entry.tag, entry.at);
+  NoteField(note, 3, entry.tag, entry.at);
   return true;
 }
 
@@ -137,7 +137,7 @@ bool ReadNumberPair(BlockReader& r, std::int32_t* low, std::int32_t* high, bool*
   return true;
 }
 
-void CopyText(char* field, std::size_t size, const std::uint8_t* text, std::size_t length) {
+void CopyRecordText(char* field, std::size_t size, const std::uint8_t* text, std::size_t length) {
   const std::size_t n = length < size ? length : size - 1;
   std::memcpy(field, text, n);
   field[n] = '\0';
@@ -153,12 +153,12 @@ bool ReadTextPair(BlockReader& r, const std::uint8_t* block, char* high, std::si
   const int lowLength = x >> 4;
   const int at = r.at();
   if (!r.Skip(highLength + lowLength)) return false;
-  CopyText(high, highSize, block + at, static_cast<std::size_t>(highLength));
-  CopyText(low, lowSize, block + at + highLength, static_cast<std::size_t>(lowLength));
+  CopyRecordText(high, highSize, block + at, static_cast<std::size_t>(highLength));
+  CopyRecordText(low, lowSize, block + at + highLength, static_cast<std::size_t>(lowLength));
   return true;
 }
 
-void AddNumber(std::int32_t* value, std::uint32_t amount) {
+void AddToRunningNumber(std::int32_t* value, std::uint32_t amount) {
   *value = static_cast<std::int32_t>(static_cast<std::uint32_t>(*value) + amount);
 }
 
@@ -199,18 +199,18 @@ bool DecodeNumberCode(ADDRESS_DECODER& d, BlockReader& r, int code) {
       lowPresent = rec.prim_low[0] != '\0';
       d.kind = NUMBER_ALPHANUMERIC;
       break;
-    case 4: AddNumber(&d.low, 1); AddNumber(&d.high, 1); d.number_state = 1; return true;
-    case 5: AddNumber(&d.low, 99); AddNumber(&d.high, 99); d.number_state = 1; return true;
+    case 4: AddToRunningNumber(&d.low, 1); AddToRunningNumber(&d.high, 1); d.number_state = 1; return true;
+    case 5: AddToRunningNumber(&d.low, 99); AddToRunningNumber(&d.high, 99); d.number_state = 1; return true;
     case 6:
       if (!r.Byte(&first)) return false;
-      AddNumber(&d.high, first);
+      AddToRunningNumber(&d.high, first);
       d.low = 0;
       rec.flags_b &= static_cast<std::uint8_t>(~FLAG_B_PRIMARY_LOW);
       d.number_state = 1;
       return true;
     default:  // 7
       if (!r.Byte(&first) || !r.Byte(&second)) return false;
-      AddNumber(&d.high, first);
+      AddToRunningNumber(&d.high, first);
       d.low = static_cast<std::int32_t>(static_cast<std::uint32_t>(d.high) - second);
       rec.flags_b |= FLAG_B_PRIMARY_LOW;
       d.number_state = 1;
@@ -240,11 +240,11 @@ bool DecodeLowTag(ADDRESS_DECODER& d, BlockReader& r, std::uint8_t tag) {
   ADDR_DETAIL& rec = d.record;
   const int slot = tag & 15;
   switch (tag >> 3) {
-    case 0x40 >> 3: Note(&d.pre_dir1, 1, tag, 0); return true;
-    case 0x48 >> 3: Note(&d.post_dir2, 1, tag, 0); return true;
-    case 0x50 >> 3: Note(&d.suffix2, 3, tag, 0); return true;
+    case 0x40 >> 3: NoteField(&d.pre_dir1, 1, tag, 0); return true;
+    case 0x48 >> 3: NoteField(&d.post_dir2, 1, tag, 0); return true;
+    case 0x50 >> 3: NoteField(&d.suffix2, 3, tag, 0); return true;
     case 0x58 >> 3: {
-      Note(&d.secondary_range, 1, tag, r.at());
+      NoteField(&d.secondary_range, 1, tag, r.at());
       std::uint8_t x;
       return r.Byte(&x) && r.Skip((x >> 4) + (x & 15));
     }
@@ -268,7 +268,7 @@ bool DecodeLowTag(ADDRESS_DECODER& d, BlockReader& r, std::uint8_t tag) {
       const int at = r.at();
       std::uint8_t first;
       if (!r.Byte(&first) || ((first & 0x80) == 0 && !r.Skip(1))) return false;
-      Note(&d.route, 1, tag, at);
+      NoteField(&d.route, 1, tag, at);
       AddToDictionary(&d.routes, tag, at);
       return true;
     }
@@ -283,8 +283,8 @@ bool DecodeLowTag(ADDRESS_DECODER& d, BlockReader& r, std::uint8_t tag) {
 }
 
 // Notes a field whose data of n bytes follows the tag.
-bool NoteData(FIELD_NOTE* note, BlockReader& r, std::uint8_t tag, int n) {
-  Note(note, 1, tag, r.at());
+bool NoteFieldData(FIELD_NOTE* note, BlockReader& r, std::uint8_t tag, int n) {
+  NoteField(note, 1, tag, r.at());
   return r.Skip(n);
 }
 
@@ -294,42 +294,42 @@ bool DecodeHighTag(ADDRESS_DECODER& d, BlockReader& r, std::uint8_t tag) {
   switch (tag) {
     case 0xE5: d.yes = true; return true;
     case 0xE7:
-      Note(&d.state_name, 1, tag, r.at());
-      return NoteData(&d.state_code, r, tag, 1);
-    case 0xE8: Note(&d.state_code, 2, tag, 0); return true;
-    case 0xE9: return NoteData(&d.congress, r, tag, 2);
-    case 0xEA: Note(&d.congress, 2, tag, 0); return true;
+      NoteField(&d.state_name, 1, tag, r.at());
+      return NoteFieldData(&d.state_code, r, tag, 1);
+    case 0xE8: NoteField(&d.state_code, 2, tag, 0); return true;
+    case 0xE9: return NoteFieldData(&d.congress, r, tag, 2);
+    case 0xEA: NoteField(&d.congress, 2, tag, 0); return true;
     case 0xEB: {
-      if ((rec.flags_f & FLAG_F_COUNTY_TEXT) != 0) return NoteData(&d.county, r, tag, 3);
-      Note(&d.county, 1, tag, r.at());
+      if ((rec.flags_f & FLAG_F_COUNTY_TEXT) != 0) return NoteFieldData(&d.county, r, tag, 3);
+      NoteField(&d.county, 1, tag, r.at());
       std::uint8_t first;
       return r.Byte(&first) && ((first & 0x80) != 0 || r.Skip(1));
     }
     case 0xEC: rec.flags_d |= FLAG_D_TAG_EC; return true;
-    case 0xED: return NoteData(&d.urbanization, r, tag, 6);
-    case 0xEE: return NoteData(&d.last_line, r, tag, 6);
-    case 0xEF: return NoteData(&d.unit, r, tag, 1);
-    case 0xF0: Note(&d.unit, 2, tag, 0); return true;
-    case 0xF1: return NoteData(&d.suffix2, r, tag, 1);
-    case 0xF2: return NoteData(&d.suffix1, r, tag, 1);
-    case 0xF3: Note(&d.suffix2, 2, tag, 0); return true;
-    case 0xF4: Note(&d.suffix1, 2, tag, 0); return true;
-    case 0xF5: return NoteData(&d.dir_pair, r, tag, 1);
-    case 0xF6: Note(&d.post_dir2, 2, tag, 0); return true;
-    case 0xF7: Note(&d.pre_dir1, 2, tag, 0); return true;
+    case 0xED: return NoteFieldData(&d.urbanization, r, tag, 6);
+    case 0xEE: return NoteFieldData(&d.last_line, r, tag, 6);
+    case 0xEF: return NoteFieldData(&d.unit, r, tag, 1);
+    case 0xF0: NoteField(&d.unit, 2, tag, 0); return true;
+    case 0xF1: return NoteFieldData(&d.suffix2, r, tag, 1);
+    case 0xF2: return NoteFieldData(&d.suffix1, r, tag, 1);
+    case 0xF3: NoteField(&d.suffix2, 2, tag, 0); return true;
+    case 0xF4: NoteField(&d.suffix1, 2, tag, 0); return true;
+    case 0xF5: return NoteFieldData(&d.dir_pair, r, tag, 1);
+    case 0xF6: NoteField(&d.post_dir2, 2, tag, 0); return true;
+    case 0xF7: NoteField(&d.pre_dir1, 2, tag, 0); return true;
     case 0xF8: {
-      Note(&d.standard_street, 1, tag, r.at());
+      NoteField(&d.standard_street, 1, tag, r.at());
       const std::uint8_t lengthByte = d.block[r.at() < kBlockEnd ? r.at() : kBlockEnd];
       if (!SkipNameItem(r)) return false;
       return ((lengthByte & 0x80) == 0 || r.Skip(1)) && ((lengthByte & 0x40) == 0 || r.Skip(1));
     }
-    case 0xF9: Note(&d.standard_street, 2, tag, 0); return true;
-    case 0xFA: Note(&d.secondary_range, 2, tag, 0); return true;
-    case 0xFB: Note(&d.secondary_name, 2, tag, 0); return true;
-    case 0xFC: Note(&d.street, 2, tag, 0); return true;
+    case 0xF9: NoteField(&d.standard_street, 2, tag, 0); return true;
+    case 0xFA: NoteField(&d.secondary_range, 2, tag, 0); return true;
+    case 0xFB: NoteField(&d.secondary_name, 2, tag, 0); return true;
+    case 0xFC: NoteField(&d.street, 2, tag, 0); return true;
     case 0xFD: {
       const int at = r.at();
-      if (!NoteData(&d.zip, r, tag, 3)) return false;
+      if (!NoteFieldData(&d.zip, r, tag, 3)) return false;
       AddToDictionary(&d.zips, tag, at);
       return true;
     }
@@ -345,7 +345,7 @@ bool DecodeHighTag(ADDRESS_DECODER& d, BlockReader& r, std::uint8_t tag) {
 }
 
 bool DecodeName(BlockReader& r, FIELD_NOTE* note, DICTIONARY* dictionary) {
-  Note(note, 1, 0, r.at());
+  NoteField(note, 1, 0, r.at());
   AddToDictionary(dictionary, 0, r.at());
   return SkipNameItem(r);
 }
@@ -354,12 +354,12 @@ bool DecodeName(BlockReader& r, FIELD_NOTE* note, DICTIONARY* dictionary) {
 // Expansion.
 
 // Bytes [at, at + n) of the block, or null when they do not lie inside it.
-const std::uint8_t* BlockBytes(const ADDRESS_DECODER& d, int at, int n) {
+const std::uint8_t* NotedBlockBytes(const ADDRESS_DECODER& d, int at, int n) {
   return at >= 0 && n >= 0 && at + n <= kBlockEnd ? d.block + at : nullptr;
 }
 
 // Exactly n digits of value (its last n), terminated.
-void FormatDigits(char* out, std::uint32_t value, int n) {
+void FormatRecordDigits(char* out, std::uint32_t value, int n) {
   for (int i = n - 1; i >= 0; --i) {
     out[i] = static_cast<char>('0' + value % 10);
     value /= 10;
@@ -367,7 +367,7 @@ void FormatDigits(char* out, std::uint32_t value, int n) {
   out[n] = '\0';
 }
 
-void FormatDecimal(char* field, std::size_t size, std::int32_t value) {
+void FormatRecordDecimal(char* field, std::size_t size, std::int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
   bounded_copy(field, text, size);
@@ -376,7 +376,7 @@ void FormatDecimal(char* field, std::size_t size, std::int32_t value) {
 // Decodes the name item at a note into field; the item's length byte, or
 // -1 when the item does not lie in the block.
 int ExpandName(const ADDRESS_DECODER& d, const FIELD_NOTE& note, char* field, std::size_t size) {
-  const std::uint8_t* item = BlockBytes(d, note.at, 1);
+  const std::uint8_t* item = NotedBlockBytes(d, note.at, 1);
   if (item == nullptr) return -1;
   const std::uint8_t* cursor = item + 1;
   if (unpack_nibble_text(&cursor, d.block + kBlockEnd, field, size, item[0] & 31) < 0) return -1;
@@ -385,11 +385,11 @@ int ExpandName(const ADDRESS_DECODER& d, const FIELD_NOTE& note, char* field, st
 
 bool ExpandZip(ADDRESS_DECODER& d) {
   if (d.zip.state != 1 && d.zip.state != 3) return true;
-  const std::uint8_t* bytes = BlockBytes(d, d.zip.at, 3);
+  const std::uint8_t* bytes = NotedBlockBytes(d, d.zip.at, 3);
   if (bytes == nullptr) return false;
   char digits[8];
   unpack_bcd(bytes, 3, digits, 5);
-  CopyText(d.record.zip_code, sizeof d.record.zip_code, reinterpret_cast<const std::uint8_t*>(digits), 5);
+  CopyRecordText(d.record.zip_code, sizeof d.record.zip_code, reinterpret_cast<const std::uint8_t*>(digits), 5);
   return true;
 }
 
@@ -420,9 +420,9 @@ void ExpandNumbers(ADDRESS_DECODER& d) {
       if (leadingZero) add_leading_zero();
       break;
     case NUMBER_NUMERIC:
-      FormatDecimal(rec.prim_high, sizeof rec.prim_high, d.high);
+      FormatRecordDecimal(rec.prim_high, sizeof rec.prim_high, d.high);
       if ((rec.flags_b & FLAG_B_PRIMARY_LOW) != 0) {
-        FormatDecimal(rec.prim_low, sizeof rec.prim_low, d.low);
+        FormatRecordDecimal(rec.prim_low, sizeof rec.prim_low, d.low);
       } else {
         rec.prim_low[0] = '\0';
       }
@@ -470,9 +470,9 @@ bool ExpandSecondaryRange(ADDRESS_DECODER& d) {
     std::int32_t low = 0;
     std::int32_t high = 0;
     if (!ReadNumberPair(r, &low, &high, &lowPresent)) return false;
-    FormatDecimal(rec.sec_high, sizeof rec.sec_high, high);
+    FormatRecordDecimal(rec.sec_high, sizeof rec.sec_high, high);
     if (lowPresent) {
-      FormatDecimal(rec.sec_low, sizeof rec.sec_low, low);
+      FormatRecordDecimal(rec.sec_low, sizeof rec.sec_low, low);
     } else {
       rec.sec_low[0] = '\0';
     }
@@ -500,20 +500,20 @@ bool ExpandStandardStreet(ADDRESS_DECODER& d) {
   unpack_nibble_text(&cursor, d.block + kBlockEnd, nullptr, 0, item[0] & 31);
   int at = static_cast<int>(cursor - d.block);
   if ((lengthByte & 0x80) != 0) {
-    const std::uint8_t* direction = BlockBytes(d, at++, 1);
+    const std::uint8_t* direction = NotedBlockBytes(d, at++, 1);
     if (direction == nullptr) return false;
     if ((*direction & 0x80) != 0) bounded_copy(rec.std_pre_dir, kRecordDirections[(*direction >> 4) & 7], 3);
     if ((*direction & 0x08) != 0) bounded_copy(rec.std_post_dir, kRecordDirections[*direction & 7], 3);
   }
   if ((lengthByte & 0x40) != 0) {
-    const std::uint8_t* suffix = BlockBytes(d, at, 1);
+    const std::uint8_t* suffix = NotedBlockBytes(d, at, 1);
     if (suffix == nullptr || *suffix >= 201) return false;
     bounded_copy(rec.std_suffix, kRecordSuffixes[*suffix], sizeof rec.std_suffix);
   }
   return true;
 }
 
-void SetDirection(char* field, std::uint8_t* flags, std::uint8_t bit, const char* other, int index) {
+void SetRecordDirection(char* field, std::uint8_t* flags, std::uint8_t bit, const char* other, int index) {
   if (index < 0) {
     field[0] = '\0';
     if (other[0] == '\0') *flags &= static_cast<std::uint8_t>(~bit);
@@ -526,18 +526,18 @@ void SetDirection(char* field, std::uint8_t* flags, std::uint8_t bit, const char
 bool ExpandDirections(ADDRESS_DECODER& d) {
   ADDR_DETAIL& rec = d.record;
   if (d.pre_dir1.state != 0) {
-    SetDirection(rec.pre_dir1, &rec.flags_c, FLAG_C_PRE_DIR, rec.pre_dir2, d.pre_dir1.state == 2 ? -1 : d.pre_dir1.tag);
+    SetRecordDirection(rec.pre_dir1, &rec.flags_c, FLAG_C_PRE_DIR, rec.pre_dir2, d.pre_dir1.state == 2 ? -1 : d.pre_dir1.tag);
   }
   if (d.dir_pair.state == 1) {
-    const std::uint8_t* byte = BlockBytes(d, d.dir_pair.at, 1);
+    const std::uint8_t* byte = NotedBlockBytes(d, d.dir_pair.at, 1);
     if (byte == nullptr) return false;
     const int pre = *byte >> 4;
     const int post = *byte & 15;
-    SetDirection(rec.pre_dir2, &rec.flags_c, FLAG_C_PRE_DIR, rec.pre_dir1, pre == 8 ? -1 : pre);
-    SetDirection(rec.post_dir1, &rec.flags_c, FLAG_C_POST_DIR, rec.post_dir2, post == 8 ? -1 : post);
+    SetRecordDirection(rec.pre_dir2, &rec.flags_c, FLAG_C_PRE_DIR, rec.pre_dir1, pre == 8 ? -1 : pre);
+    SetRecordDirection(rec.post_dir1, &rec.flags_c, FLAG_C_POST_DIR, rec.post_dir2, post == 8 ? -1 : post);
   }
   if (d.post_dir2.state != 0) {
-    SetDirection(rec.post_dir2, &rec.flags_c, FLAG_C_POST_DIR, rec.post_dir1,
+    SetRecordDirection(rec.post_dir2, &rec.flags_c, FLAG_C_POST_DIR, rec.post_dir1,
                  d.post_dir2.state == 2 ? -1 : d.post_dir2.tag);
   }
   return true;
@@ -553,7 +553,7 @@ bool ExpandIndexed(const ADDRESS_DECODER& d, const FIELD_NOTE& note, char* field
   }
   int index;
   if (note.state == 1) {
-    const std::uint8_t* byte = BlockBytes(d, note.at, 1);
+    const std::uint8_t* byte = NotedBlockBytes(d, note.at, 1);
     if (byte == nullptr || *byte >= count) return false;
     index = *byte;
   } else if (note.state == 3) {
@@ -568,11 +568,11 @@ bool ExpandIndexed(const ADDRESS_DECODER& d, const FIELD_NOTE& note, char* field
 
 bool ExpandRoute(ADDRESS_DECODER& d) {
   if (d.route.state != 1 && d.route.state != 3) return true;
-  const std::uint8_t* bytes = BlockBytes(d, d.route.at, 1);
-  if (bytes == nullptr || ((bytes[0] & 0x80) == 0 && BlockBytes(d, d.route.at, 2) == nullptr)) return false;
+  const std::uint8_t* bytes = NotedBlockBytes(d, d.route.at, 1);
+  if (bytes == nullptr || ((bytes[0] & 0x80) == 0 && NotedBlockBytes(d, d.route.at, 2) == nullptr)) return false;
   const std::uint32_t number = (bytes[0] & 0x80) != 0 ? (bytes[0] & 0x7Fu) : (bytes[0] << 8 | bytes[1]);
   d.record.carr_rt[0] = kRecordRouteLetters[d.route.tag & 7];
-  FormatDigits(d.record.carr_rt + 1, number, 3);
+  FormatRecordDigits(d.record.carr_rt + 1, number, 3);
   return true;
 }
 
@@ -580,15 +580,15 @@ bool ExpandCounty(ADDRESS_DECODER& d) {
   ADDR_DETAIL& rec = d.record;
   if (d.county.state != 1) return true;
   if ((rec.flags_f & FLAG_F_COUNTY_TEXT) != 0) {
-    const std::uint8_t* bytes = BlockBytes(d, d.county.at, 3);
+    const std::uint8_t* bytes = NotedBlockBytes(d, d.county.at, 3);
     if (bytes == nullptr) return false;
     std::memcpy(rec.county_no, bytes, 3);
     return true;
   }
-  const std::uint8_t* bytes = BlockBytes(d, d.county.at, 1);
-  if (bytes == nullptr || ((bytes[0] & 0x80) == 0 && BlockBytes(d, d.county.at, 2) == nullptr)) return false;
+  const std::uint8_t* bytes = NotedBlockBytes(d, d.county.at, 1);
+  if (bytes == nullptr || ((bytes[0] & 0x80) == 0 && NotedBlockBytes(d, d.county.at, 2) == nullptr)) return false;
   const std::uint32_t number = (bytes[0] & 0x80) != 0 ? (bytes[0] & 0x7Fu) : (bytes[0] << 8 | bytes[1]);
-  FormatDigits(rec.county_no, number, 3);
+  FormatRecordDigits(rec.county_no, number, 3);
   return true;
 }
 
@@ -597,7 +597,7 @@ bool ExpandCharacters(const ADDRESS_DECODER& d, const FIELD_NOTE& note, char* fi
   if (note.state == 2) {
     field[0] = '\0';
   } else if (note.state == 1) {
-    const std::uint8_t* bytes = BlockBytes(d, note.at, n);
+    const std::uint8_t* bytes = NotedBlockBytes(d, note.at, n);
     if (bytes == nullptr) return false;
     std::memcpy(field, bytes, static_cast<std::size_t>(n));
     field[n] = '\0';
@@ -610,12 +610,12 @@ bool ExpandState(ADDRESS_DECODER& d) {
   if (d.state_code.state == 2) {
     rec.state_code = 0;
   } else if (d.state_code.state == 1) {
-    const std::uint8_t* byte = BlockBytes(d, d.state_code.at, 1);
+    const std::uint8_t* byte = NotedBlockBytes(d, d.state_code.at, 1);
     if (byte == nullptr) return false;
     rec.state_code = *byte;
   }
   if (d.state_name.state == 1) {
-    const std::uint8_t* byte = BlockBytes(d, d.state_name.at, 1);
+    const std::uint8_t* byte = NotedBlockBytes(d, d.state_name.at, 1);
     if (byte == nullptr) return false;
     bounded_copy(rec.state_abbrev, *byte >= 1 && *byte <= 64 ? kRecordStates[*byte] : "", sizeof rec.state_abbrev);
   }
@@ -631,18 +631,18 @@ void FillEmptyNumberKey(ADDR_DETAIL& rec) {
 // Zeroes what follows the terminator of a text field, so that a record
 // reads the same byte for byte however it was reached.
 template <std::size_t N>
-void PadField(char (&field)[N]) {
+void PadRecordField(char (&field)[N]) {
   const std::size_t length = strnlen(field, N);
   if (length < N) std::memset(field + length, 0, N - length);
 }
 
 void PadTextFields(ADDR_DETAIL& r) {
-  PadField(r.zip_code), PadField(r.str_name), PadField(r.prim_low), PadField(r.prim_high);
-  PadField(r.pre_dir1), PadField(r.pre_dir2), PadField(r.suffix1), PadField(r.suffix2);
-  PadField(r.post_dir1), PadField(r.post_dir2), PadField(r.sec_name), PadField(r.sec_low);
-  PadField(r.sec_high), PadField(r.carr_rt), PadField(r.std_pre_dir), PadField(r.std_str_name);
-  PadField(r.std_suffix), PadField(r.std_post_dir), PadField(r.unit), PadField(r.last_line);
-  PadField(r.urbanization), PadField(r.congress_dist), PadField(r.state_abbrev);
+  PadRecordField(r.zip_code), PadRecordField(r.str_name), PadRecordField(r.prim_low), PadRecordField(r.prim_high);
+  PadRecordField(r.pre_dir1), PadRecordField(r.pre_dir2), PadRecordField(r.suffix1), PadRecordField(r.suffix2);
+  PadRecordField(r.post_dir1), PadRecordField(r.post_dir2), PadRecordField(r.sec_name), PadRecordField(r.sec_low);
+  PadRecordField(r.sec_high), PadRecordField(r.carr_rt), PadRecordField(r.std_pre_dir), PadRecordField(r.std_str_name);
+  PadRecordField(r.std_suffix), PadRecordField(r.std_post_dir), PadRecordField(r.unit), PadRecordField(r.last_line);
+  PadRecordField(r.urbanization), PadRecordField(r.congress_dist), PadRecordField(r.state_abbrev);
 }
 
 void ResetNotes(ADDRESS_DECODER& d) {

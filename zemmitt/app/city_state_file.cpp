@@ -21,7 +21,7 @@ LOGICAL_FILE* g_cityTable = nullptr;
 std::uint8_t g_cityRecord[kCityRecordBufferSize];
 CITY_DETAIL g_cityScratch;  // a record is unpacked here and handed out only when valid
 
-void UnpackZip(const std::uint8_t* bytes, char* out) {
+void UnpackCityZip(const std::uint8_t* bytes, char* out) {
   char digits[8];
   unpack_bcd(bytes, 3, digits, 5);
   std::memcpy(out, digits, 5);
@@ -50,7 +50,7 @@ bool UnpackZipPart(CityRecordReader& r, std::uint8_t layout, CITY_DETAIL* out) {
   if ((layout & 0x60) == 0) {
     const std::uint8_t* zip = r.Take(3);
     if (zip == nullptr) return false;
-    UnpackZip(zip, out->zip_low);
+    UnpackCityZip(zip, out->zip_low);
     std::memcpy(out->zip_high, out->zip_low, sizeof out->zip_high);
     out->zip_count = 0;
     return true;
@@ -66,7 +66,7 @@ bool UnpackZipPart(CityRecordReader& r, std::uint8_t layout, CITY_DETAIL* out) {
   for (int i = 0; i < count; ++i) {
     const std::uint8_t* zip = r.Take(3);
     if (zip == nullptr) return false;
-    UnpackZip(zip, out->zips[i]);
+    UnpackCityZip(zip, out->zips[i]);
   }
   std::memcpy(out->zip_low, out->zips[0], sizeof out->zip_low);
   std::memcpy(out->zip_high, out->zips[count - 1], sizeof out->zip_high);

@@ -20,14 +20,14 @@ namespace {
 constexpr std::size_t kSettingsListMax = 127;
 constexpr std::int32_t kCacheAlignment = 512;
 
-void CloseParts(MULTIPART_FILE* file) {
+void CloseMultipartParts(MULTIPART_FILE* file) {
   for (int i = 0; i < file->part_count; ++i) ::close(file->parts[i].descriptor);
   file->part_count = 0;
 }
 
 // Opens one part; false (with the open failure recorded) when it cannot be
 // opened or is no regular file.
-bool OpenPart(MULTIPART_PART* part, const char* path) {
+bool OpenMultipartPart(MULTIPART_PART* part, const char* path) {
   const int fd = ::open(platform::ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st{};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX) {
@@ -42,7 +42,7 @@ bool OpenPart(MULTIPART_PART* part, const char* path) {
 
 // Reads count bytes at byte offset at of the concatenation straight from the
 // parts; the number read, 0 when a part fails.
-std::int32_t ReadParts(const MULTIPART_FILE* file, std::uint8_t* buffer, std::int32_t at, std::int32_t count) {
+std::int32_t ReadMultipartParts(const MULTIPART_FILE* file, std::uint8_t* buffer, std::int32_t at, std::int32_t count) {
   int index = -1;
   for (int i = 0; i < file->part_count; ++i) {
     if (file->parts[i].start <= at) index = i;
@@ -88,8 +88,8 @@ MULTIPART_FILE* open_multipart_file(const char* file_name, const char* settings_
     char path[CONFIG_PATH_MAX + 1];
     if (file->part_count == MULTIPART_PARTS_MAX ||
         config_build_path(path, sizeof path, name, file_name, nullptr) == nullptr ||
-        !OpenPart(&file->parts[file->part_count], path)) {
-      CloseParts(file);
+        !OpenMultipartPart(&file->parts[file->part_count], path)) {
+      CloseMultipartParts(file);
       delete file;
       return nullptr;
     }
@@ -97,7 +97,7 @@ MULTIPART_FILE* open_multipart_file(const char* file_name, const char* settings_
     part.start = static_cast<std::int32_t>(total);
     total += part.size;
     if (total > INT32_MAX) {
-      CloseParts(file);
+      CloseMultipartParts(file);
       delete file;
       return nullptr;
     }
@@ -129,13 +129,13 @@ std::int32_t read_multipart_file(MULTIPART_FILE* file, void* buffer, std::int32_
   if (file->cache != nullptr && (file->flags & MULTIPART_BYPASS_CACHE) == 0 &&
       static_cast<std::int64_t>(aligned) + count <= file->cache_capacity) {
     const std::int32_t start = file->position - aligned;
-    file->cache_fill = ReadParts(file, file->cache, start, file->cache_capacity);
+    file->cache_fill = ReadMultipartParts(file, file->cache, start, file->cache_capacity);
     file->cache_start = file->cache_fill > 0 ? start : -1;
     delivered = file->cache_fill > aligned ? file->cache_fill - aligned : 0;
     if (delivered > count) delivered = count;
     if (delivered > 0) std::memcpy(out, file->cache + aligned, static_cast<std::size_t>(delivered));
   } else {
-    delivered = ReadParts(file, out, file->position, count);
+    delivered = ReadMultipartParts(file, out, file->position, count);
   }
   file->position += delivered;
   return delivered;

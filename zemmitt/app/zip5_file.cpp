@@ -44,19 +44,19 @@ void Zip5Digits(const std::uint8_t* bytes, char* out) {
   out[5] = '\0';
 }
 
-void CopyChars(char* field, const std::uint8_t* bytes, std::size_t n) {
+void CopyZip5Chars(char* field, const std::uint8_t* bytes, std::size_t n) {
   std::memcpy(field, bytes, n);
   field[n] = '\0';
 }
 
-char AutoZoneLetter(std::uint8_t f) {
+char Zip5AutoZoneLetter(std::uint8_t f) {
   static const char kLetters[4] = {'D', 'C', 'B', 'A'};
   return kLetters[(f >> 5) & 3];
 }
 
 // An optional part of n bytes when its flag is set: false when it is set
 // and runs past the record.
-bool TakeIf(Zip5RecordReader& r, bool present, std::size_t n, const std::uint8_t** out) {
+bool TakeZip5PartIf(Zip5RecordReader& r, bool present, std::size_t n, const std::uint8_t** out) {
   *out = nullptr;
   if (!present) return true;
   *out = r.Take(n);
@@ -75,21 +75,21 @@ bool UnpackZip5Entry(Zip5RecordReader& r, ZIP5_DETAIL* out, int i) {
   }
   e.mailing_name_ind = (d & 0x08) != 0 ? 'Y' : 'N';
   const std::uint8_t *ref, *low, *high, *lastLine, *state, *facility, *lastLineIndex;
-  if (!TakeIf(r, d & 0x80, 1, &ref) || !TakeIf(r, d & 0x40, 3, &low) || !TakeIf(r, d & 0x20, 3, &high) ||
-      !TakeIf(r, d & 0x10, 6, &lastLine) || !TakeIf(r, f & 0x80, 2, &state) || !TakeIf(r, true, 1, &facility) ||
-      !TakeIf(r, d & 0x04, 1, &lastLineIndex)) {
+  if (!TakeZip5PartIf(r, d & 0x80, 1, &ref) || !TakeZip5PartIf(r, d & 0x40, 3, &low) || !TakeZip5PartIf(r, d & 0x20, 3, &high) ||
+      !TakeZip5PartIf(r, d & 0x10, 6, &lastLine) || !TakeZip5PartIf(r, f & 0x80, 2, &state) || !TakeZip5PartIf(r, true, 1, &facility) ||
+      !TakeZip5PartIf(r, d & 0x04, 1, &lastLineIndex)) {
     return false;
   }
   e.ref_index = ref != nullptr ? *ref : 255;
   if (low != nullptr) Zip5Digits(low, e.zip_low); else bounded_copy(e.zip_low, out->zip_code, sizeof e.zip_low);
   if (high != nullptr) Zip5Digits(high, e.zip_high); else bounded_copy(e.zip_high, out->zip_code, sizeof e.zip_high);
   if (lastLine != nullptr) {
-    CopyChars(e.last_line_key, lastLine, 6);
+    CopyZip5Chars(e.last_line_key, lastLine, 6);
   } else if (i != 0) {
     std::memcpy(e.last_line_key, first.last_line_key, sizeof e.last_line_key);
   }
   if (state != nullptr) {
-    CopyChars(e.state_abbrev, state, 2);
+    CopyZip5Chars(e.state_abbrev, state, 2);
   } else if (i != 0) {
     std::memcpy(e.state_abbrev, first.state_abbrev, sizeof e.state_abbrev);
   }
@@ -97,7 +97,7 @@ bool UnpackZip5Entry(Zip5RecordReader& r, ZIP5_DETAIL* out, int i) {
     bounded_copy_prefix(e.county_no, first.county_no, 3, sizeof e.county_no);
     bounded_copy_prefix(e.county_name, first.county_name, 25, sizeof e.county_name);
   }
-  e.auto_zone_ind = AutoZoneLetter(f);
+  e.auto_zone_ind = Zip5AutoZoneLetter(f);
   e.facility_cd = static_cast<char>(*facility);
   e.last_line_index = lastLineIndex != nullptr ? *lastLineIndex : 255;
   return true;
@@ -174,8 +174,8 @@ int unpack_zip5_record(const std::uint8_t* record, std::size_t length, ZIP5_DETA
   convert_byte_order(&elotLength, 2, BYTE_ORDER_BIG);
   out->elot_offset = elotOffset;
   out->elot_length = elotLength;
-  CopyChars(out->entries[0].county_no, head + 18, 3);
-  CopyChars(out->entries[0].county_name, head + 21, 25);
+  CopyZip5Chars(out->entries[0].county_no, head + 18, 3);
+  CopyZip5Chars(out->entries[0].county_name, head + 21, 25);
   const int count = head[46] < ZIP5_ENTRIES_MAX ? head[46] : ZIP5_ENTRIES_MAX;
   out->entry_count = count;
   for (int i = 0; i < count; ++i) {
