@@ -5,9 +5,11 @@
 //   BM_WriteMillionRecords  the writer streaming the data file and its index
 //   BM_DecodeRecords        records decoded per second, without expansion,
 //                           block by block from memory (goal: 10 million/s)
-//   BM_KeyedGet             'G' searches per second for existing keys
-//                           through the index and the data file (goal:
-//                           250,000/s)
+//   BM_KeyedGet             'G' searches per second for the keys of every
+//                           97th record, through the index and the data
+//                           file (goal: 250,000/s): in random order with the
+//                           read cache (a miss refills 32 KB) or past it,
+//                           and in file order with the cache
 
 #include <benchmark/benchmark.h>
 
@@ -132,10 +134,13 @@ void BM_KeyedGet(benchmark::State& state) {
     state.SkipWithError("cannot open the written file");
     return;
   }
-  std::mt19937 random(31);
   std::vector<std::size_t> order(data.keys.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::shuffle(order.begin(), order.end(), random);
+  if (state.range(1) != 0) {
+    std::mt19937 random(31);
+    std::shuffle(order.begin(), order.end(), random);
+  }
+  zemmitt::address_cache_bypass = static_cast<int>(state.range(0));
   zemmitt::ADDR_DETAIL r{};
   std::size_t next = 0;
   std::int64_t found = 0;
@@ -149,7 +154,7 @@ void BM_KeyedGet(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   zemmitt::address_file_op('C', nullptr, nullptr);
 }
-BENCHMARK(BM_KeyedGet);
+BENCHMARK(BM_KeyedGet)->ArgNames({"bypass", "random"})->Args({0, 1})->Args({1, 1})->Args({0, 0});
 
 }  // namespace
 
