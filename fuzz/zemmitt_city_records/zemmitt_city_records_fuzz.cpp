@@ -39,9 +39,8 @@ void Zip5Record(const std::vector<std::uint8_t>& record) {
   Check(count >= 0 && count <= zemmitt::ZIP5_ENTRIES_MAX);
   for (int i = 0; i < count; ++i) {
     const zemmitt::ZIP5_ENTRY& e = detail.entries[i];
-    Check(Terminated(e.city_name) && Terminated(e.zip_low) && Terminated(e.zip_high) &&
-          Terminated(e.last_line_key) && Terminated(e.state_abbrev) && Terminated(e.county_no) &&
-          Terminated(e.county_name));
+    Check(Terminated(e.city_name) && Terminated(e.zip_low) && Terminated(e.zip_high) && Terminated(e.last_line_key) &&
+          Terminated(e.state_abbrev) && Terminated(e.county_no) && Terminated(e.county_name));
   }
 }
 
@@ -60,9 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::vector<std::uint8_t> record(data + 1, data + size);
   switch (data[0] % 3) {
-    case 0: CityRecord(record); break;
-    case 1: Zip5Record(record); break;
-    default: NibbleText(record); break;
+    case 0:
+      CityRecord(record);
+      break;
+    case 1:
+      Zip5Record(record);
+      break;
+    default:
+      NibbleText(record);
+      break;
   }
   return 0;
 }

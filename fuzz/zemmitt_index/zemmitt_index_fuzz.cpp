@@ -207,9 +207,9 @@ void ExerciseKeyedRequests() {
   std::uint8_t record[512];
   std::int16_t length = 0;
   std::uint8_t key[13] = {'W', 'I', 0xC3, 0x20, 0, 0};
-  const int requests[] = {zemmitt::KEY_FIRST, zemmitt::KEY_NEXT,     zemmitt::KEY_NEXT,     zemmitt::KEY_LAST,
-                          zemmitt::KEY_PREVIOUS, zemmitt::KEY_EQUAL, zemmitt::KEY_AT_OR_AFTER, zemmitt::KEY_NEXT_MATCH,
-                          zemmitt::KEY_PREVIOUS_MATCH};
+  const int requests[] = {zemmitt::KEY_FIRST,       zemmitt::KEY_NEXT,       zemmitt::KEY_NEXT,
+                          zemmitt::KEY_LAST,        zemmitt::KEY_PREVIOUS,   zemmitt::KEY_EQUAL,
+                          zemmitt::KEY_AT_OR_AFTER, zemmitt::KEY_NEXT_MATCH, zemmitt::KEY_PREVIOUS_MATCH};
   for (int request : requests) {
     if (request == zemmitt::KEY_NEXT_MATCH) std::memset(key + 2, 0xFF, 4);
     if (zemmitt::read_table_by_key(table, record, sizeof record, &length, key, sizeof key, request) == 0) {

@@ -15,9 +15,9 @@ namespace {
 constexpr std::size_t kAmsBlock = 2048;
 
 const char* const kAmsDirections[] = {"N", "E", "S", "W", "NE", "NW", "SE", "SW"};
-const char* const kAmsDesignators[] = {"APT", "BLDG", "BSMT", "DEPT", "FL",   "FRNT", "HNGR", "LBBY",
-                                       "LOT", "LOWR", "OFC",  "PH",   "PIER", "REAR", "RM",   "SIDE",
-                                       "SLIP", "SPC", "STE",  "STOP", "TRLR", "UNIT", "UPPR"};
+const char* const kAmsDesignators[] = {"APT",  "BLDG", "BSMT", "DEPT", "FL",   "FRNT", "HNGR", "LBBY",
+                                       "LOT",  "LOWR", "OFC",  "PH",   "PIER", "REAR", "RM",   "SIDE",
+                                       "SLIP", "SPC",  "STE",  "STOP", "TRLR", "UNIT", "UPPR"};
 const char* const kAmsSuffixes[] = {
     "ST",   "AVE",  "RD",   "DR",   "CT",   "LN",   "PL",   "BLVD", "CIR",  "WAY",  "TER",  "HWY",  "HL",   "TRL",
     "PARK", "PKWY", "CRK",  "RDG",  "VW",   "PLZ",  "LK",   "VLY",  "CTR",  "PT",   "PIKE", "SQ",   "CV",   "RUN",
@@ -46,13 +46,20 @@ int AmsIndexIn(const char* const (&table)[N], std::string_view text, const char*
 
 int AmsRouteLetterIndex(char letter) {
   switch (letter) {
-    case 'B': return 0;
-    case 'C': return 1;
-    case 'G': return 2;
-    case 'H': return 3;
-    case 'R': return 4;
-    case ' ': return 5;
-    default: throw std::invalid_argument("carrier route type letter");
+    case 'B':
+      return 0;
+    case 'C':
+      return 1;
+    case 'G':
+      return 2;
+    case 'H':
+      return 3;
+    case 'R':
+      return 4;
+    case ' ':
+      return 5;
+    default:
+      throw std::invalid_argument("carrier route type letter");
   }
 }
 
@@ -94,7 +101,8 @@ void AmsPutTextPair(std::vector<std::uint8_t>& out, std::string_view high, std::
 }
 
 void AmsPutText(std::vector<std::uint8_t>& out, std::string_view text, std::size_t n) {
-  if (text.size() != n) throw std::invalid_argument("field of " + std::to_string(n) + " characters: " + std::string(text));
+  if (text.size() != n)
+    throw std::invalid_argument("field of " + std::to_string(n) + " characters: " + std::string(text));
   out.insert(out.end(), text.begin(), text.end());
 }
 
@@ -319,8 +327,8 @@ int AmsCodeNumbers(AmsModel& m, const AmsAddressRecord& r, std::vector<std::uint
 // A name field: a new value (returns its item for the layout byte's name
 // part), a reference tag, or a clearing tag.
 void AmsCodeName(AmsDictionary& dictionary, const std::string& text, int flags, const std::string& before,
-              int flagsBefore, std::uint8_t referenceTag, std::uint8_t clearTag, std::vector<std::uint8_t>& newItem,
-              std::vector<std::uint8_t>& tags, bool* isNew) {
+                 int flagsBefore, std::uint8_t referenceTag, std::uint8_t clearTag, std::vector<std::uint8_t>& newItem,
+                 std::vector<std::uint8_t>& tags, bool* isNew) {
   *isNew = false;
   if (text == before && flags == flagsBefore) return;
   if (text.empty()) {
@@ -522,11 +530,11 @@ AmsCoded AmsCode(const AmsModel& before, const AmsAddressRecord& r, bool firstIn
   const int numberCode = AmsCodeNumbers(m, r, numberItem);
   std::vector<std::uint8_t> streetItem, secondaryItem, tags;
   bool newStreet = false, newSecondary = false;
-  AmsCodeName(m.streets, r.streetName, r.streetNameFlags, before.last.streetName, before.last.streetNameFlags, 0x80, 0xFC,
-           streetItem, tags, &newStreet);
+  AmsCodeName(m.streets, r.streetName, r.streetNameFlags, before.last.streetName, before.last.streetNameFlags, 0x80,
+              0xFC, streetItem, tags, &newStreet);
   std::vector<std::uint8_t> secondaryTags;
   AmsCodeName(m.secondaries, r.secondaryName, r.secondaryNameFlags, before.last.secondaryName,
-           before.last.secondaryNameFlags, 0x90, 0xFB, secondaryItem, secondaryTags, &newSecondary);
+              before.last.secondaryNameFlags, 0x90, 0xFB, secondaryItem, secondaryTags, &newSecondary);
   const bool flip = r.groupToggle != before.last.groupToggle;
   out.push_back(static_cast<std::uint8_t>((newStreet ? 0x80 : 0) | (newSecondary ? 0x40 : 0) |
                                           (r.primaryParity & 3) << 4 | (flip ? 0x08 : 0) | numberCode));
@@ -601,7 +609,8 @@ AmsRawBlock& AmsRawBlock::Name(std::string_view text, int flags, bool plain) {
 }
 
 AmsRawBlock& AmsRawBlock::NumberPair(std::uint32_t high, std::int64_t low) {
-  AmsPutNumberPair(bytes_, high, low < 0 ? std::nullopt : std::optional<std::uint32_t>(high - static_cast<std::uint32_t>(low)));
+  AmsPutNumberPair(bytes_, high,
+                   low < 0 ? std::nullopt : std::optional<std::uint32_t>(high - static_cast<std::uint32_t>(low)));
   return *this;
 }
 
@@ -627,8 +636,7 @@ class AmsPartWriter {
   void Write(const std::vector<std::uint8_t>& bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {
-      if (part_ + 1 < spec_.partFolders.size() && part_ < spec_.partBytes.size() &&
-          inPart_ >= spec_.partBytes[part_]) {
+      if (part_ + 1 < spec_.partFolders.size() && part_ < spec_.partBytes.size() && inPart_ >= spec_.partBytes[part_]) {
         OpenPart(part_ + 1);
         continue;
       }

@@ -9,7 +9,9 @@ namespace testkit {
 
 namespace {
 
-void AmsAppendPacked(ByteWriter& out, std::uint64_t value, std::size_t size) { out.Bytes(AmsPackedDigits(value, size)); }
+void AmsAppendPacked(ByteWriter& out, std::uint64_t value, std::size_t size) {
+  out.Bytes(AmsPackedDigits(value, size));
+}
 
 void AmsAppendExact(ByteWriter& out, const std::string& text, std::size_t n) {
   if (text.size() != n) throw std::invalid_argument("field of " + std::to_string(n) + " characters: " + text);
@@ -92,8 +94,7 @@ AmsIndexSpec AmsCityIndexSpec() {
   spec.keyLength = 6;
   spec.blockSize = 256;
   spec.lengthPrefixed = true;
-  spec.values = {{"FILECOMPAT", "12/2003"}, {"RELDATE", "202401"}, {"RELDATE_C", "202401"},
-                 {"PRODDATE_C", "20240115"}};
+  spec.values = {{"FILECOMPAT", "12/2003"}, {"RELDATE", "202401"}, {"RELDATE_C", "202401"}, {"PRODDATE_C", "20240115"}};
   return spec;
 }
 

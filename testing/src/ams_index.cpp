@@ -25,7 +25,8 @@ std::vector<AmsLevelBlock> AmsPackLevel(const std::vector<AmsIndexEntry>& entrie
   for (std::size_t i = 0; i < entries.size(); i += static_cast<std::size_t>(capacity)) {
     AmsLevelBlock block;
     const std::size_t end = std::min(entries.size(), i + static_cast<std::size_t>(capacity));
-    block.entries.assign(entries.begin() + static_cast<std::ptrdiff_t>(i), entries.begin() + static_cast<std::ptrdiff_t>(end));
+    block.entries.assign(entries.begin() + static_cast<std::ptrdiff_t>(i),
+                         entries.begin() + static_cast<std::ptrdiff_t>(end));
     blocks.push_back(std::move(block));
   }
   return blocks;

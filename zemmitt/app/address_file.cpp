@@ -165,7 +165,8 @@ int StepAddressForward(const ADDRESS_POSITION& p, void* out) {
     CopyAddressRecord(out);
     return 1;
   }
-  const bool atPosition = !g_addressReader.restored_from_ring && p.block == d.record.block && p.offset == d.record.offset;
+  const bool atPosition =
+      !g_addressReader.restored_from_ring && p.block == d.record.block && p.offset == d.record.offset;
   if (!atPosition && ReadAddressRecord(p.block, p.offset) != 0 && d.loaded_block != p.block) {
     CopyAddressRecord(out);  // the position names no block of the file
     return 1;
@@ -248,8 +249,10 @@ int CloseAddressFile() {
 
 int address_file_op(int letter, const void* key, void* out) {
   switch (static_cast<char>(letter & 0xFF)) {
-    case 'O': return OpenAddressFile();
-    case 'C': return CloseAddressFile();
+    case 'O':
+      return OpenAddressFile();
+    case 'C':
+      return CloseAddressFile();
     case 'G':
       if (key == nullptr) return 1;
       EmptyAddressRing();
@@ -264,9 +267,12 @@ int address_file_op(int letter, const void* key, void* out) {
       CopyAddressRecord(out);
       return 0;
     }
-    case 'N': return key == nullptr ? 1 : StepAddressForward(PositionFromKey(key), out);
-    case 'P': return key == nullptr ? 1 : StepAddressBack(PositionFromKey(key), out);
-    default: return 1;
+    case 'N':
+      return key == nullptr ? 1 : StepAddressForward(PositionFromKey(key), out);
+    case 'P':
+      return key == nullptr ? 1 : StepAddressBack(PositionFromKey(key), out);
+    default:
+      return 1;
   }
 }
 

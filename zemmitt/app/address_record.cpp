@@ -17,31 +17,30 @@ constexpr int kBlockEnd = static_cast<int>(ADDRESS_BLOCK_SIZE);
 
 const char* const kRecordDirections[8] = {"N", "E", "S", "W", "NE", "NW", "SE", "SW"};
 const char kRecordRouteLetters[8] = {'B', 'C', 'G', 'H', 'R', ' ', ' ', ' '};
-const char* const kRecordDesignators[23] = {"APT", "BLDG", "BSMT", "DEPT", "FL",   "FRNT", "HNGR", "LBBY",
-                                            "LOT", "LOWR", "OFC",  "PH",   "PIER", "REAR", "RM",   "SIDE",
-                                            "SLIP", "SPC", "STE",  "STOP", "TRLR", "UNIT", "UPPR"};
-const char* const kRecordStates[65] = {
-    "",   "AL", "AK", "AZ", "AR", "CA", "",   "CO", "CT", "DE", "DC", "FL", "GA", "GU", "HI", "ID", "IL",
-    "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NV", "NH",
-    "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA", "PR", "RI", "AS", "SC", "SD", "TN", "TX",
-    "UT", "VT", "VA", "VI", "WA", "WV", "WI", "WY", "",   "AA", "AE", "AP", "FM", "MH", "MP", "PW"};
+const char* const kRecordDesignators[23] = {"APT",  "BLDG", "BSMT", "DEPT", "FL",   "FRNT", "HNGR", "LBBY",
+                                            "LOT",  "LOWR", "OFC",  "PH",   "PIER", "REAR", "RM",   "SIDE",
+                                            "SLIP", "SPC",  "STE",  "STOP", "TRLR", "UNIT", "UPPR"};
+const char* const kRecordStates[65] = {"",   "AL", "AK", "AZ", "AR", "CA", "",   "CO", "CT", "DE", "DC", "FL", "GA",
+                                       "GU", "HI", "ID", "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI",
+                                       "MN", "MS", "MO", "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH",
+                                       "OK", "OR", "PA", "PR", "RI", "AS", "SC", "SD", "TN", "TX", "UT", "VT", "VA",
+                                       "VI", "WA", "WV", "WI", "WY", "",   "AA", "AE", "AP", "FM", "MH", "MP", "PW"};
 const char* const kRecordSuffixes[201] = {
-    "ST",   "AVE",  "RD",   "DR",   "CT",   "LN",   "PL",   "BLVD", "CIR",  "WAY",  "TER",  "HWY",  "HL",
-    "TRL",  "PARK", "PKWY", "CRK",  "RDG",  "VW",   "PLZ",  "LK",   "VLY",  "CTR",  "PT",   "PIKE", "SQ",
-    "CV",   "RUN",  "HLS",  "EXT",  "GRV",  "MALL", "VIS",  "ML",   "LOOP", "RIV",  "SPGS", "HOLW", "CLB",
-    "HTS",  "VLG",  "MDWS", "PNES", "BCH",  "FRST", "BRK",  "GLN",  "BRG",  "IS",   "ALY",  "GDNS", "MNR",
-    "BND",  "SHR",  "CYN",  "MTN",  "FRY",  "TPKE", "EST",  "GRN",  "BR",   "PATH", "EXPY", "TRCE", "KNLS",
-    "STA",  "HVN",  "ROW",  "FWY",  "SPG",  "LKS",  "BLF",  "XING", "BYP",  "WALK", "LNDG", "PASS", "RNCH",
-    "FLS",  "HBR",  "CRES", "FLD",  "ORCH", "CLFS", "PLNS", "MLS",  "SHRS", "FRD",  "NCK",  "FRK",  "DL",
-    "ISLE", "CP",   "SPUR", "COR",  "DM",   "FRG",  "CSWY", "CRSE", "WLS",  "CORS", "PLN",  "TRFY", "KY",
-    "UN",   "STRM", "TRAK", "PR",   "OVAL", "LDG",  "FLT",  "RPDS", "CTS",  "SHLS", "LGT",  "BTM",  "SMT",
-    "MSN",  "FRKS", "BYU",  "DV",   "ARC",  "ANX",  "MT",   "RST",  "FLDS", "FT",   "VIA",  "PRT",  "JCT",
-    "STRA", "VL",   "RADL", "GTWY", "LCKS", "FALL", "INLT", "ISS",  "CPE",  "LF",   "SHL",  "TUNL", "BG",
-    "CMN",  "RTE",  "CRST", "XRD",  "CURV", "MEWS", "SKWY", "PSGE", "MTWY", "RUE",  "KNL",  "LAND", "RAMP",
-    "OPAS", "WALL", "MDW",  "PNE",  "BLFS", "BGS",  "BRKS", "CIRS", "CTRS", "CVS",  "DRS",  "ESTS", "EXTS",
-    "FLTS", "FRDS", "FRGS", "GDN",  "GLNS", "GRNS", "GRVS", "HBRS", "JCTS", "KYS",  "LCK",  "LGTS", "MNRS",
-    "MTNS", "PRTS", "PTS",  "RDS",  "RPD",  "SQS",  "STS",  "TRWY", "UNS",  "UPAS", "VLGS", "VLYS", "VWS",
-    "WAYS", "WL",   "RDGS", "CLF",  "XRDS", "CMNS"};
+    "ST",   "AVE",  "RD",   "DR",   "CT",   "LN",   "PL",   "BLVD", "CIR",  "WAY",  "TER",  "HWY",  "HL",   "TRL",
+    "PARK", "PKWY", "CRK",  "RDG",  "VW",   "PLZ",  "LK",   "VLY",  "CTR",  "PT",   "PIKE", "SQ",   "CV",   "RUN",
+    "HLS",  "EXT",  "GRV",  "MALL", "VIS",  "ML",   "LOOP", "RIV",  "SPGS", "HOLW", "CLB",  "HTS",  "VLG",  "MDWS",
+    "PNES", "BCH",  "FRST", "BRK",  "GLN",  "BRG",  "IS",   "ALY",  "GDNS", "MNR",  "BND",  "SHR",  "CYN",  "MTN",
+    "FRY",  "TPKE", "EST",  "GRN",  "BR",   "PATH", "EXPY", "TRCE", "KNLS", "STA",  "HVN",  "ROW",  "FWY",  "SPG",
+    "LKS",  "BLF",  "XING", "BYP",  "WALK", "LNDG", "PASS", "RNCH", "FLS",  "HBR",  "CRES", "FLD",  "ORCH", "CLFS",
+    "PLNS", "MLS",  "SHRS", "FRD",  "NCK",  "FRK",  "DL",   "ISLE", "CP",   "SPUR", "COR",  "DM",   "FRG",  "CSWY",
+    "CRSE", "WLS",  "CORS", "PLN",  "TRFY", "KY",   "UN",   "STRM", "TRAK", "PR",   "OVAL", "LDG",  "FLT",  "RPDS",
+    "CTS",  "SHLS", "LGT",  "BTM",  "SMT",  "MSN",  "FRKS", "BYU",  "DV",   "ARC",  "ANX",  "MT",   "RST",  "FLDS",
+    "FT",   "VIA",  "PRT",  "JCT",  "STRA", "VL",   "RADL", "GTWY", "LCKS", "FALL", "INLT", "ISS",  "CPE",  "LF",
+    "SHL",  "TUNL", "BG",   "CMN",  "RTE",  "CRST", "XRD",  "CURV", "MEWS", "SKWY", "PSGE", "MTWY", "RUE",  "KNL",
+    "LAND", "RAMP", "OPAS", "WALL", "MDW",  "PNE",  "BLFS", "BGS",  "BRKS", "CIRS", "CTRS", "CVS",  "DRS",  "ESTS",
+    "EXTS", "FLTS", "FRDS", "FRGS", "GDN",  "GLNS", "GRNS", "GRVS", "HBRS", "JCTS", "KYS",  "LCK",  "LGTS", "MNRS",
+    "MTNS", "PRTS", "PTS",  "RDS",  "RPD",  "SQS",  "STS",  "TRWY", "UNS",  "UPAS", "VLGS", "VLYS", "VWS",  "WAYS",
+    "WL",   "RDGS", "CLF",  "XRDS", "CMNS"};
 
 ADDRESS_DECODER g_decoder = [] {
   ADDRESS_DECODER d{};
@@ -182,7 +181,8 @@ bool DecodeNumberCode(ADDRESS_DECODER& d, BlockReader& r, int code) {
   std::uint8_t second = 0;
   bool lowPresent = false;
   switch (code) {
-    case 0: return true;
+    case 0:
+      return true;
     case 1:
       d.low = d.high = 0;
       d.kind = NUMBER_NONE;
@@ -199,8 +199,16 @@ bool DecodeNumberCode(ADDRESS_DECODER& d, BlockReader& r, int code) {
       lowPresent = rec.prim_low[0] != '\0';
       d.kind = NUMBER_ALPHANUMERIC;
       break;
-    case 4: AddToRunningNumber(&d.low, 1); AddToRunningNumber(&d.high, 1); d.number_state = 1; return true;
-    case 5: AddToRunningNumber(&d.low, 99); AddToRunningNumber(&d.high, 99); d.number_state = 1; return true;
+    case 4:
+      AddToRunningNumber(&d.low, 1);
+      AddToRunningNumber(&d.high, 1);
+      d.number_state = 1;
+      return true;
+    case 5:
+      AddToRunningNumber(&d.low, 99);
+      AddToRunningNumber(&d.high, 99);
+      d.number_state = 1;
+      return true;
     case 6:
       if (!r.Byte(&first)) return false;
       AddToRunningNumber(&d.high, first);
@@ -225,13 +233,20 @@ bool DecodeNumberCode(ADDRESS_DECODER& d, BlockReader& r, int code) {
 // Tags 0x68-0x6F: the flag byte a tag changes, or null for an invalid one.
 std::uint8_t* FlagByte(ADDR_DETAIL& rec, std::uint8_t tag) {
   switch (tag & 7) {
-    case 0: return &rec.flags_a;
-    case 3: return &rec.flags_d;
-    case 4: return &rec.flags_e;
-    case 5: return &rec.flags_f;
-    case 6: return &rec.flags_g;
-    case 7: return &rec.flags_h;
-    default: return nullptr;
+    case 0:
+      return &rec.flags_a;
+    case 3:
+      return &rec.flags_d;
+    case 4:
+      return &rec.flags_e;
+    case 5:
+      return &rec.flags_f;
+    case 6:
+      return &rec.flags_g;
+    case 7:
+      return &rec.flags_h;
+    default:
+      return nullptr;
   }
 }
 
@@ -240,15 +255,23 @@ bool DecodeLowTag(ADDRESS_DECODER& d, BlockReader& r, std::uint8_t tag) {
   ADDR_DETAIL& rec = d.record;
   const int slot = tag & 15;
   switch (tag >> 3) {
-    case 0x40 >> 3: NoteField(&d.pre_dir1, 1, tag, 0); return true;
-    case 0x48 >> 3: NoteField(&d.post_dir2, 1, tag, 0); return true;
-    case 0x50 >> 3: NoteField(&d.suffix2, 3, tag, 0); return true;
+    case 0x40 >> 3:
+      NoteField(&d.pre_dir1, 1, tag, 0);
+      return true;
+    case 0x48 >> 3:
+      NoteField(&d.post_dir2, 1, tag, 0);
+      return true;
+    case 0x50 >> 3:
+      NoteField(&d.suffix2, 3, tag, 0);
+      return true;
     case 0x58 >> 3: {
       NoteField(&d.secondary_range, 1, tag, r.at());
       std::uint8_t x;
       return r.Byte(&x) && r.Skip((x >> 4) + (x & 15));
     }
-    case 0x60 >> 3: rec.rec_type_bits = static_cast<std::uint8_t>(1u << (tag & 7)); return true;
+    case 0x60 >> 3:
+      rec.rec_type_bits = static_cast<std::uint8_t>(1u << (tag & 7));
+      return true;
     case 0x68 >> 3: {
       std::uint8_t* flags = FlagByte(rec, tag);
       std::uint8_t value;
@@ -272,13 +295,18 @@ bool DecodeLowTag(ADDRESS_DECODER& d, BlockReader& r, std::uint8_t tag) {
       AddToDictionary(&d.routes, tag, at);
       return true;
     }
-    default: break;
+    default:
+      break;
   }
   switch (tag >> 4) {
-    case 0x8: return NoteFromDictionary(&d.street, d.street_names, slot);
-    case 0x9: return NoteFromDictionary(&d.secondary_name, d.secondary_names, slot);
-    case 0xA: return NoteFromDictionary(&d.zip, d.zips, slot);
-    default: return NoteFromDictionary(&d.route, d.routes, slot);
+    case 0x8:
+      return NoteFromDictionary(&d.street, d.street_names, slot);
+    case 0x9:
+      return NoteFromDictionary(&d.secondary_name, d.secondary_names, slot);
+    case 0xA:
+      return NoteFromDictionary(&d.zip, d.zips, slot);
+    default:
+      return NoteFromDictionary(&d.route, d.routes, slot);
   }
 }
 
@@ -292,41 +320,74 @@ bool NoteFieldData(FIELD_NOTE* note, BlockReader& r, std::uint8_t tag, int n) {
 bool DecodeHighTag(ADDRESS_DECODER& d, BlockReader& r, std::uint8_t tag) {
   ADDR_DETAIL& rec = d.record;
   switch (tag) {
-    case 0xE5: d.yes = true; return true;
+    case 0xE5:
+      d.yes = true;
+      return true;
     case 0xE7:
       NoteField(&d.state_name, 1, tag, r.at());
       return NoteFieldData(&d.state_code, r, tag, 1);
-    case 0xE8: NoteField(&d.state_code, 2, tag, 0); return true;
-    case 0xE9: return NoteFieldData(&d.congress, r, tag, 2);
-    case 0xEA: NoteField(&d.congress, 2, tag, 0); return true;
+    case 0xE8:
+      NoteField(&d.state_code, 2, tag, 0);
+      return true;
+    case 0xE9:
+      return NoteFieldData(&d.congress, r, tag, 2);
+    case 0xEA:
+      NoteField(&d.congress, 2, tag, 0);
+      return true;
     case 0xEB: {
       if ((rec.flags_f & FLAG_F_COUNTY_TEXT) != 0) return NoteFieldData(&d.county, r, tag, 3);
       NoteField(&d.county, 1, tag, r.at());
       std::uint8_t first;
       return r.Byte(&first) && ((first & 0x80) != 0 || r.Skip(1));
     }
-    case 0xEC: rec.flags_d |= FLAG_D_TAG_EC; return true;
-    case 0xED: return NoteFieldData(&d.urbanization, r, tag, 6);
-    case 0xEE: return NoteFieldData(&d.last_line, r, tag, 6);
-    case 0xEF: return NoteFieldData(&d.unit, r, tag, 1);
-    case 0xF0: NoteField(&d.unit, 2, tag, 0); return true;
-    case 0xF1: return NoteFieldData(&d.suffix2, r, tag, 1);
-    case 0xF2: return NoteFieldData(&d.suffix1, r, tag, 1);
-    case 0xF3: NoteField(&d.suffix2, 2, tag, 0); return true;
-    case 0xF4: NoteField(&d.suffix1, 2, tag, 0); return true;
-    case 0xF5: return NoteFieldData(&d.dir_pair, r, tag, 1);
-    case 0xF6: NoteField(&d.post_dir2, 2, tag, 0); return true;
-    case 0xF7: NoteField(&d.pre_dir1, 2, tag, 0); return true;
+    case 0xEC:
+      rec.flags_d |= FLAG_D_TAG_EC;
+      return true;
+    case 0xED:
+      return NoteFieldData(&d.urbanization, r, tag, 6);
+    case 0xEE:
+      return NoteFieldData(&d.last_line, r, tag, 6);
+    case 0xEF:
+      return NoteFieldData(&d.unit, r, tag, 1);
+    case 0xF0:
+      NoteField(&d.unit, 2, tag, 0);
+      return true;
+    case 0xF1:
+      return NoteFieldData(&d.suffix2, r, tag, 1);
+    case 0xF2:
+      return NoteFieldData(&d.suffix1, r, tag, 1);
+    case 0xF3:
+      NoteField(&d.suffix2, 2, tag, 0);
+      return true;
+    case 0xF4:
+      NoteField(&d.suffix1, 2, tag, 0);
+      return true;
+    case 0xF5:
+      return NoteFieldData(&d.dir_pair, r, tag, 1);
+    case 0xF6:
+      NoteField(&d.post_dir2, 2, tag, 0);
+      return true;
+    case 0xF7:
+      NoteField(&d.pre_dir1, 2, tag, 0);
+      return true;
     case 0xF8: {
       NoteField(&d.standard_street, 1, tag, r.at());
       const std::uint8_t lengthByte = d.block[r.at() < kBlockEnd ? r.at() : kBlockEnd];
       if (!SkipNameItem(r)) return false;
       return ((lengthByte & 0x80) == 0 || r.Skip(1)) && ((lengthByte & 0x40) == 0 || r.Skip(1));
     }
-    case 0xF9: NoteField(&d.standard_street, 2, tag, 0); return true;
-    case 0xFA: NoteField(&d.secondary_range, 2, tag, 0); return true;
-    case 0xFB: NoteField(&d.secondary_name, 2, tag, 0); return true;
-    case 0xFC: NoteField(&d.street, 2, tag, 0); return true;
+    case 0xF9:
+      NoteField(&d.standard_street, 2, tag, 0);
+      return true;
+    case 0xFA:
+      NoteField(&d.secondary_range, 2, tag, 0);
+      return true;
+    case 0xFB:
+      NoteField(&d.secondary_name, 2, tag, 0);
+      return true;
+    case 0xFC:
+      NoteField(&d.street, 2, tag, 0);
+      return true;
     case 0xFD: {
       const int at = r.at();
       if (!NoteFieldData(&d.zip, r, tag, 3)) return false;
@@ -340,7 +401,8 @@ bool DecodeHighTag(ADDRESS_DECODER& d, BlockReader& r, std::uint8_t tag) {
       rec.flags_b |= FLAG_B_ADDON_LOW;
       return true;
     }
-    default: return false;  // 0xC0-0xE4, 0xE6
+    default:
+      return false;  // 0xC0-0xE4, 0xE6
   }
 }
 
@@ -526,7 +588,8 @@ void SetRecordDirection(char* field, std::uint8_t* flags, std::uint8_t bit, cons
 bool ExpandDirections(ADDRESS_DECODER& d) {
   ADDR_DETAIL& rec = d.record;
   if (d.pre_dir1.state != 0) {
-    SetRecordDirection(rec.pre_dir1, &rec.flags_c, FLAG_C_PRE_DIR, rec.pre_dir2, d.pre_dir1.state == 2 ? -1 : d.pre_dir1.tag);
+    SetRecordDirection(rec.pre_dir1, &rec.flags_c, FLAG_C_PRE_DIR, rec.pre_dir2,
+                       d.pre_dir1.state == 2 ? -1 : d.pre_dir1.tag);
   }
   if (d.dir_pair.state == 1) {
     const std::uint8_t* byte = NotedBlockBytes(d, d.dir_pair.at, 1);
@@ -538,14 +601,14 @@ bool ExpandDirections(ADDRESS_DECODER& d) {
   }
   if (d.post_dir2.state != 0) {
     SetRecordDirection(rec.post_dir2, &rec.flags_c, FLAG_C_POST_DIR, rec.post_dir1,
-                 d.post_dir2.state == 2 ? -1 : d.post_dir2.tag);
+                       d.post_dir2.state == 2 ? -1 : d.post_dir2.tag);
   }
   return true;
 }
 
 // A suffix or unit from a noted byte: false when the byte is out of range.
-bool ExpandIndexed(const ADDRESS_DECODER& d, const FIELD_NOTE& note, char* field, std::size_t size,
-                   std::uint8_t* flags, std::uint8_t bit, const char* const* table, int count) {
+bool ExpandIndexed(const ADDRESS_DECODER& d, const FIELD_NOTE& note, char* field, std::size_t size, std::uint8_t* flags,
+                   std::uint8_t bit, const char* const* table, int count) {
   if (note.state == 2) {
     field[0] = '\0';
     *flags &= static_cast<std::uint8_t>(~bit);
@@ -660,7 +723,9 @@ ADDRESS_DECODER& address_decoder() { return g_decoder; }
 
 const char* record_direction_abbrev(int index) { return kRecordDirections[index & 7]; }
 const char* record_suffix_abbrev(int index) { return index >= 0 && index < 201 ? kRecordSuffixes[index] : nullptr; }
-const char* record_designator_abbrev(int index) { return index >= 0 && index < 23 ? kRecordDesignators[index] : nullptr; }
+const char* record_designator_abbrev(int index) {
+  return index >= 0 && index < 23 ? kRecordDesignators[index] : nullptr;
+}
 const char* record_state_abbrev(int index) { return index >= 0 && index <= 64 ? kRecordStates[index] : ""; }
 char record_route_type_letter(int index) { return kRecordRouteLetters[index & 7]; }
 

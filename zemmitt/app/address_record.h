@@ -24,10 +24,10 @@ struct ADDR_DETAIL {
   std::uint8_t flags_b;
   std::uint8_t flags_c;
   std::uint8_t flags_d;
-  std::uint8_t group_toggle;   // 0 or 255
+  std::uint8_t group_toggle;  // 0 or 255
   char zip_code[6];
-  std::uint16_t addon_high;    // 10000: none
-  std::uint16_t addon_low;     // 0: same as high
+  std::uint16_t addon_high;  // 10000: none
+  std::uint16_t addon_low;   // 0: same as high
   char str_name[29];
   char prim_low[11];
   char prim_high[11];
@@ -111,18 +111,18 @@ struct DICTIONARY {
 
 // The decoder's state, shared with the address-file reader.
 struct ADDRESS_DECODER {
-  std::int32_t loaded_block;   // -1 none
+  std::int32_t loaded_block;                   // -1 none
   std::uint8_t block[ADDRESS_BLOCK_SIZE + 1];  // the last byte stays 0xFF
-  std::int32_t cursor;         // where the next record's head lies
+  std::int32_t cursor;                         // where the next record's head lies
   ADDR_DETAIL record;
   std::int32_t low;
   std::int32_t high;
   NumberKind kind;
-  std::uint8_t number_state;   // 0, 1 changed, 2 cleared
-  bool yes;                    // tag 0xE5 in this record
+  std::uint8_t number_state;  // 0, 1 changed, 2 cleared
+  bool yes;                   // tag 0xE5 in this record
   FIELD_NOTE zip, street, secondary_name, secondary_range, standard_street, pre_dir1, dir_pair, post_dir2, suffix1,
       suffix2, unit, route, county, last_line, urbanization, congress, state_code;
-  FIELD_NOTE state_name;       // the last tag 0xE7 since the last expansion
+  FIELD_NOTE state_name;  // the last tag 0xE7 since the last expansion
   DICTIONARY street_names, secondary_names, zips, routes;
   std::int32_t key_changes;
 };

@@ -149,10 +149,14 @@ int unpack_city_record(const std::uint8_t* record, std::size_t length, CITY_DETA
 
 int city_state_file_op(int letter, const void* key, CITY_DETAIL* out) {
   switch (static_cast<char>(letter & 0xFF)) {
-    case 'O': return OpenCityStateFile();
-    case 'C': return CloseCityStateFile();
-    case 'G': return ReadCityEntry(KEY_AT_OR_AFTER, key, out);
-    case 'N': return ReadCityEntry(KEY_NEXT, nullptr, out);
+    case 'O':
+      return OpenCityStateFile();
+    case 'C':
+      return CloseCityStateFile();
+    case 'G':
+      return ReadCityEntry(KEY_AT_OR_AFTER, key, out);
+    case 'N':
+      return ReadCityEntry(KEY_NEXT, nullptr, out);
     default:
       set_diagnostic(DIAG_CLASS_ASSERTION, 1, 2, DIAG_MODULE_CITY_STATE_FILE, 229);
       return 1;

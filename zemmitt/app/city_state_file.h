@@ -19,7 +19,7 @@ struct CITY_DETAIL {
   std::uint8_t finances[CITY_FINANCES_MAX][3];
   char zip_low[6];
   char zip_high[6];
-  std::int32_t zip_count;      // 0 for the one-ZIP form
+  std::int32_t zip_count;  // 0 for the one-ZIP form
   char zips[CITY_ZIPS_MAX][6];
   char class_code;
   char city_key[7];

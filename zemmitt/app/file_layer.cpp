@@ -271,8 +271,8 @@ const char* read_file_header_value(const char* logical_name, const char* key) {
     set_diagnostic(DIAG_CLASS_READ, 0, 1, DIAG_MODULE_FIGETVAR, 247);
     return nullptr;
   }
-  const std::uint16_t stored =
-      static_cast<std::uint16_t>(g_headerBuffer[INDEX_HEADER_CHECKSUM_AT] | (g_headerBuffer[INDEX_HEADER_CHECKSUM_AT + 1] << 8));
+  const std::uint16_t stored = static_cast<std::uint16_t>(g_headerBuffer[INDEX_HEADER_CHECKSUM_AT] |
+                                                          (g_headerBuffer[INDEX_HEADER_CHECKSUM_AT + 1] << 8));
   if (header_checksum(g_headerBuffer + INDEX_HEADER_TEXT_START, INDEX_HEADER_TEXT_SIZE) != stored) {
     set_diagnostic(DIAG_CLASS_CORRUPT, 0, 1, DIAG_MODULE_FIGETVAR, 256);
     return nullptr;

@@ -67,23 +67,23 @@ struct INDEX_STATE {
   INDEX_BLOCK root;
   INDEX_BLOCK middle;  // unused without a middle level
   INDEX_BLOCK leaf;
-  std::int32_t record_offset;       // -1 none
+  std::int32_t record_offset;  // -1 none
   std::int16_t record_length;
   std::int32_t last_record_offset;  // -1 none
   std::uint8_t highest_key[INDEX_KEY_MAX];
 };
 
 struct LOGICAL_FILE {
-  const char* logical_name;    // null: an empty slot
-  const char* file_name;       // without a dot, ".dat" and ".ndx" are added
-  const char* data_settings;   // comma-separated folder settings in part order
-  const char* index_setting;   // null: none
+  const char* logical_name;   // null: an empty slot
+  const char* file_name;      // without a dot, ".dat" and ".ndx" are added
+  const char* data_settings;  // comma-separated folder settings in part order
+  const char* index_setting;  // null: none
   std::int32_t kind;
   std::int32_t cache_size;
-  INDEX_STATE* index_state;    // open kind 4
-  std::FILE* stream;           // open kinds 1 and 2
-  std::int32_t descriptor;     // kind 3 opened for writing; -1 none
-  MULTIPART_FILE* multipart;   // kind 3 opened for reading
+  INDEX_STATE* index_state;   // open kind 4
+  std::FILE* stream;          // open kinds 1 and 2
+  std::int32_t descriptor;    // kind 3 opened for writing; -1 none
+  MULTIPART_FILE* multipart;  // kind 3 opened for reading
   std::int32_t mode;
 };
 

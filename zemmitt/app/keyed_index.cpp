@@ -22,7 +22,9 @@ std::int32_t IndexInt32(const std::uint8_t* p) {
 
 std::int16_t IndexInt16(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | p[1] << 8); }
 
-void ReportIndexFailure(int cls, int severity, int module, int location) { set_diagnostic(cls, 0, severity, module, location); }
+void ReportIndexFailure(int cls, int severity, int module, int location) {
+  set_diagnostic(cls, 0, severity, module, location);
+}
 
 // Why an index header cannot be used (0 when it can): the layout values
 // must describe blocks that hold at least one entry and lie in the file.
@@ -32,9 +34,7 @@ int CheckLayout(const INDEX_LAYOUT& l, std::int32_t indexSize) {
                        l.block_capacity >= 1 && l.leaf_count >= 1 && l.middle_offset >= 0 &&
                        (l.record_format == INDEX_LENGTH_PREFIXED || l.record_length > 0);
   if (!shapeOk) return DIAG_CLASS_CORRUPT;
-  auto inFile = [&](std::int64_t offset, std::int64_t blocks) {
-    return offset + blocks * l.block_size <= indexSize;
-  };
+  auto inFile = [&](std::int64_t offset, std::int64_t blocks) { return offset + blocks * l.block_size <= indexSize; };
   if (!inFile(l.root_offset, 1) || !inFile(l.leaf_offset, l.leaf_count)) return DIAG_CLASS_CORRUPT;
   if (l.middle_offset > 0 && !inFile(l.middle_offset, 1)) return DIAG_CLASS_CORRUPT;
   return 0;
@@ -95,8 +95,8 @@ int LoadBlock(INDEX_STATE* s, IndexLevel level, std::int32_t number) {
   const int seekAt = middle ? 647 : 672;
   const int readAt = middle ? 653 : 678;
   const std::int64_t offset = first + static_cast<std::int64_t>(number) * s->layout.block_size;
-  const bool inRange = number >= 0 && (middle || number < s->layout.leaf_count) &&
-                       offset + s->layout.block_size <= s->index->total_size;
+  const bool inRange =
+      number >= 0 && (middle || number < s->layout.leaf_count) && offset + s->layout.block_size <= s->index->total_size;
   if (!inRange) {
     ReportIndexFailure(DIAG_CLASS_CORRUPT, 1, DIAG_MODULE_FIRDKEY, readAt);
     return KEY_BLOCK_FAILED;
@@ -239,16 +239,23 @@ int ReadCurrentRecord(INDEX_STATE* s, void* record, std::size_t recordSize, std:
 
 int PositionByRequest(INDEX_STATE* s, std::uint8_t* key, int request) {
   switch (request) {
-    case KEY_PREVIOUS_MATCH: return WildcardScan(s, key, false);
-    case KEY_NEXT_MATCH: return WildcardScan(s, key, true);
-    case KEY_LAST: return LastEntry(s);
+    case KEY_PREVIOUS_MATCH:
+      return WildcardScan(s, key, false);
+    case KEY_NEXT_MATCH:
+      return WildcardScan(s, key, true);
+    case KEY_LAST:
+      return LastEntry(s);
     case KEY_FIRST:
       std::memset(key, 0, INDEX_KEY_MAX);
       return KeyedSearch(s, key, false);
-    case KEY_PREVIOUS: return StepLeafEntry(s, false);
-    case KEY_NEXT: return StepLeafEntry(s, true);
-    case KEY_AT_OR_AFTER: return KeyedSearch(s, key, false);
-    case KEY_EQUAL: return KeyedSearch(s, key, true);
+    case KEY_PREVIOUS:
+      return StepLeafEntry(s, false);
+    case KEY_NEXT:
+      return StepLeafEntry(s, true);
+    case KEY_AT_OR_AFTER:
+      return KeyedSearch(s, key, false);
+    case KEY_EQUAL:
+      return KeyedSearch(s, key, true);
     default:
       ReportIndexFailure(DIAG_CLASS_ASSERTION, 2, DIAG_MODULE_FIRDKEY, 256);
       return KEY_NOT_FOUND;

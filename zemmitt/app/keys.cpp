@@ -22,16 +22,32 @@ bool IsFrontVowel(char c) { return c == 'E' || c == 'I' || c == 'Y'; }
 // The sound code of a consonant, or -1 for a letter without one.
 int ConsonantCode(char c) {
   switch (c) {
-    case 'B': case 'P': return 1;
-    case 'M': case 'N': return 2;
-    case 'R': return 3;
-    case 'D': case 'T': return 4;
-    case 'F': case 'V': return 5;
-    case 'J': return 6;
-    case 'K': case 'Q': return 7;
-    case 'L': return 8;
-    case 'S': case 'Z': return 0;
-    default: return -1;
+    case 'B':
+    case 'P':
+      return 1;
+    case 'M':
+    case 'N':
+      return 2;
+    case 'R':
+      return 3;
+    case 'D':
+    case 'T':
+      return 4;
+    case 'F':
+    case 'V':
+      return 5;
+    case 'J':
+      return 6;
+    case 'K':
+    case 'Q':
+      return 7;
+    case 'L':
+      return 8;
+    case 'S':
+    case 'Z':
+      return 0;
+    default:
+      return -1;
   }
 }
 

@@ -29,7 +29,7 @@ void CloseMultipartParts(MULTIPART_FILE* file) {
 // opened or is no regular file.
 bool OpenMultipartPart(MULTIPART_PART* part, const char* path) {
   const int fd = ::open(platform::ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st{};
+  struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX) {
     if (fd >= 0) ::close(fd);
     set_last_error(Z4ERR_OPEN, FILE_AMS_DATABASE, path);
@@ -145,10 +145,17 @@ std::int32_t seek_multipart_file(MULTIPART_FILE* file, std::int32_t offset, int 
   if (file == nullptr) return -1;
   std::int64_t position = file->position;
   switch (whence) {
-    case 0: position = offset; break;
-    case 1: position += offset; break;
-    case 2: position = static_cast<std::int64_t>(file->total_size) - offset; break;
-    default: break;
+    case 0:
+      position = offset;
+      break;
+    case 1:
+      position += offset;
+      break;
+    case 2:
+      position = static_cast<std::int64_t>(file->total_size) - offset;
+      break;
+    default:
+      break;
   }
   // Positions are 32-bit; one that would leave that range reads nothing.
   file->position = (position < INT32_MIN || position > INT32_MAX) ? -1 : static_cast<std::int32_t>(position);

@@ -75,14 +75,21 @@ bool UnpackZip5Entry(Zip5RecordReader& r, ZIP5_DETAIL* out, int i) {
   }
   e.mailing_name_ind = (d & 0x08) != 0 ? 'Y' : 'N';
   const std::uint8_t *ref, *low, *high, *lastLine, *state, *facility, *lastLineIndex;
-  if (!TakeZip5PartIf(r, d & 0x80, 1, &ref) || !TakeZip5PartIf(r, d & 0x40, 3, &low) || !TakeZip5PartIf(r, d & 0x20, 3, &high) ||
-      !TakeZip5PartIf(r, d & 0x10, 6, &lastLine) || !TakeZip5PartIf(r, f & 0x80, 2, &state) || !TakeZip5PartIf(r, true, 1, &facility) ||
+  if (!TakeZip5PartIf(r, d & 0x80, 1, &ref) || !TakeZip5PartIf(r, d & 0x40, 3, &low) ||
+      !TakeZip5PartIf(r, d & 0x20, 3, &high) || !TakeZip5PartIf(r, d & 0x10, 6, &lastLine) ||
+      !TakeZip5PartIf(r, f & 0x80, 2, &state) || !TakeZip5PartIf(r, true, 1, &facility) ||
       !TakeZip5PartIf(r, d & 0x04, 1, &lastLineIndex)) {
     return false;
   }
   e.ref_index = ref != nullptr ? *ref : 255;
-  if (low != nullptr) Zip5Digits(low, e.zip_low); else bounded_copy(e.zip_low, out->zip_code, sizeof e.zip_low);
-  if (high != nullptr) Zip5Digits(high, e.zip_high); else bounded_copy(e.zip_high, out->zip_code, sizeof e.zip_high);
+  if (low != nullptr)
+    Zip5Digits(low, e.zip_low);
+  else
+    bounded_copy(e.zip_low, out->zip_code, sizeof e.zip_low);
+  if (high != nullptr)
+    Zip5Digits(high, e.zip_high);
+  else
+    bounded_copy(e.zip_high, out->zip_code, sizeof e.zip_high);
   if (lastLine != nullptr) {
     CopyZip5Chars(e.last_line_key, lastLine, 6);
   } else if (i != 0) {
@@ -186,11 +193,16 @@ int unpack_zip5_record(const std::uint8_t* record, std::size_t length, ZIP5_DETA
 
 int zip5_file_op(int letter, const char* zip, ZIP5_DETAIL* out) {
   switch (static_cast<char>(letter & 0xFF)) {
-    case 'O': return OpenZip5File();
-    case 'C': return CloseZip5File();
-    case 'G': return ReadZip5Entry(KEY_AT_OR_AFTER, zip, out);
-    case 'N': return ReadZip5Entry(KEY_NEXT, nullptr, out);
-    case 'R': return ReadZip5Entry(KEY_EQUAL, zip, out);
+    case 'O':
+      return OpenZip5File();
+    case 'C':
+      return CloseZip5File();
+    case 'G':
+      return ReadZip5Entry(KEY_AT_OR_AFTER, zip, out);
+    case 'N':
+      return ReadZip5Entry(KEY_NEXT, nullptr, out);
+    case 'R':
+      return ReadZip5Entry(KEY_EQUAL, zip, out);
     default:
       set_diagnostic(DIAG_CLASS_ASSERTION, 1, 2, DIAG_MODULE_ZIP5_FILE, 303);
       return 1;

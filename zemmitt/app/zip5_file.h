@@ -16,7 +16,7 @@ struct ZIP5_ENTRY {
   char zip_high[6];
   char facility_cd;
   char mailing_name_ind;
-  std::uint8_t ref_index;        // 255 none
+  std::uint8_t ref_index;  // 255 none
   char last_line_key[7];
   char city_name[29];
   char state_abbrev[3];

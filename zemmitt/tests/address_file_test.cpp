@@ -2,6 +2,8 @@
 // from described records: every record read back as described, by walking,
 // by position and by key; stepping back through the ring; the ends of the
 // file; the compatibility stamp; data spread over two folders.
+#include "app/address_file.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "ams_test_files.h"
-#include "app/address_file.h"
 #include "app/config.h"
 #include "app/errors.h"
 #include "testing/ams_address.h"
@@ -342,7 +343,7 @@ TEST_F(AddressFileTest, SearchNumbersByKind) {
   add(0x10, "100", 32);
   add(0x10, "200", 32);
   add(0x10, "BC", 32);
-  add(0x20, "", 16);   // a rural route without a number
+  add(0x20, "", 16);  // a rural route without a number
   add(0x30, "5", 32);
   Write(records);
   ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
@@ -354,11 +355,11 @@ TEST_F(AddressFileTest, SearchNumbersByKind) {
     return std::string(r.prim_high) + "/" + std::to_string(r.key[3]);
   };
   EXPECT_EQ(search(0x10, {0, 0, 0, 0x01, 0x50}), "200/16");
-  EXPECT_EQ(search(0x10, {0xC1, 0, 0, 0, 0}), "BC/16");  // passes the numeric records
-  EXPECT_EQ(search(0x10, {0xC2, 0xF2, 0, 0, 0}), "/32");   // "BC" is below it: the next key
+  EXPECT_EQ(search(0x10, {0xC1, 0, 0, 0, 0}), "BC/16");   // passes the numeric records
+  EXPECT_EQ(search(0x10, {0xC2, 0xF2, 0, 0, 0}), "/32");  // "BC" is below it: the next key
   EXPECT_EQ(search(0x10, {0x30, 0, 0, 0, 0}), "BC/16");   // 3,000,000,000 is above 200
   EXPECT_EQ(search(0x20, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), "/32");
-  EXPECT_EQ(search(0x20, {0, 0, 0, 0, 0}), "5/48");  // only a 0xFF number stops at the route
+  EXPECT_EQ(search(0x20, {0, 0, 0, 0, 0}), "5/48");    // only a 0xFF number stops at the route
   EXPECT_EQ(search(0x40, {0, 0, 0, 0, 0}), "(none)");  // above the highest key
 }
 

@@ -1,13 +1,14 @@
 // The ZIP+4 record decoder on blocks built byte by byte: the worked example,
 // the number codes, names, dictionaries, deferred fields, and records that
 // must fail to decode.
+#include "app/address_record.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/address_record.h"
 #include "testing/ams_address.h"
 
 namespace zemmitt {
@@ -30,8 +31,8 @@ std::vector<std::uint8_t> Bytes(const std::uint8_t* p, std::size_t n) { return s
 
 TEST(AddressRecord, TheWorkedExampleDecodesExactly) {
   LoadRawBlock(AmsRawBlock()
-                   .Bytes({0x00, 0x01, 0x92, 0x01, 0x65, 0x02, 0xD2, 0x95, 0x77, 0x12, 0x34, 0x56, 0x00, 0x00, 0x00,
-                           0x01, 0xFD, 0x01, 0x23, 0x45, 0x65, 0x50, 0x79, 0x81, 0xFF})
+                   .Bytes({0x00, 0x01, 0x92, 0x01, 0x65, 0x02, 0xD2, 0x95, 0x77, 0x12, 0x34, 0x56, 0x00,
+                           0x00, 0x00, 0x01, 0xFD, 0x01, 0x23, 0x45, 0x65, 0x50, 0x79, 0x81, 0xFF})
                    .Block());
   ASSERT_TRUE(NextDecoded());
   const ADDR_DETAIL& r = Current();
@@ -54,10 +55,10 @@ TEST(AddressRecord, TheWorkedExampleDecodesExactly) {
 
 TEST(AddressRecord, AddOnCodes) {
   LoadRawBlock(AmsRawBlock()
-                   .Bytes({0x01, 0x10, 0x00})  // 256 + 16 = 272
-                   .Bytes({41, 0x00})          // -11
+                   .Bytes({0x01, 0x10, 0x00})            // 256 + 16 = 272
+                   .Bytes({41, 0x00})                    // -11
                    .Bytes({63, 0x00, 0xFE, 0x01, 0x02})  // +11, add-on low 258
-                   .Bytes({52, 0x00})          // unchanged; add-on low back to 0
+                   .Bytes({52, 0x00})                    // unchanged; add-on low back to 0
                    .Bytes({40, 0x00})
                    .Block());
   const int expectedHigh[] = {272, 261, 272, 272, 10000};
@@ -72,23 +73,25 @@ TEST(AddressRecord, AddOnCodes) {
 
 TEST(AddressRecord, NumberCodesMoveTheRunningNumbers) {
   LoadRawBlock(AmsRawBlock()
-                   .Bytes({52, 0x04})                         // code 4 first in the block: no number
-                   .Bytes({52, 0x02}).NumberPair(100, 90)     // 90-100
-                   .Bytes({52, 0x04})                         // 91-101, still a range
-                   .Bytes({52, 0x05})                         // 190-200
-                   .Bytes({52, 0x07, 2, 4})                   // 202, low 198
-                   .Bytes({52, 0x06, 3})                      // 205 alone
-                   .Bytes({52, 0x00})                         // unchanged
-                   .Bytes({52, 0x03}).TextPair("12A", "10A")  // text pair
-                   .Bytes({52, 0x01})                         // none
+                   .Bytes({52, 0x04})  // code 4 first in the block: no number
+                   .Bytes({52, 0x02})
+                   .NumberPair(100, 90)      // 90-100
+                   .Bytes({52, 0x04})        // 91-101, still a range
+                   .Bytes({52, 0x05})        // 190-200
+                   .Bytes({52, 0x07, 2, 4})  // 202, low 198
+                   .Bytes({52, 0x06, 3})     // 205 alone
+                   .Bytes({52, 0x00})        // unchanged
+                   .Bytes({52, 0x03})
+                   .TextPair("12A", "10A")  // text pair
+                   .Bytes({52, 0x01})       // none
                    .Block());
   const struct {
     const char* low;
     const char* high;
     bool range;
-  } expected[] = {{"", "", false},       {"90", "100", true},  {"91", "101", true},
-                  {"190", "200", true},  {"198", "202", true}, {"", "205", false},
-                  {"", "205", false},    {"10A", "12A", true}, {"", "", false}};
+  } expected[] = {{"", "", false},      {"90", "100", true},  {"91", "101", true},
+                  {"190", "200", true}, {"198", "202", true}, {"", "205", false},
+                  {"", "205", false},   {"10A", "12A", true}, {"", "", false}};
   for (const auto& e : expected) {
     ASSERT_TRUE(NextDecoded()) << e.high;
     EXPECT_STREQ(Current().prim_low, e.low) << e.high;
@@ -99,8 +102,11 @@ TEST(AddressRecord, NumberCodesMoveTheRunningNumbers) {
 
 TEST(AddressRecord, ALeadingZeroIsPutInFrontOnce) {
   LoadRawBlock(AmsRawBlock()
-                   .Bytes({52, 0x02}).NumberPair(102, 98).Bytes({0x68, 0x02})
-                   .Bytes({52, 0x03}).TextPair("0A", "")
+                   .Bytes({52, 0x02})
+                   .NumberPair(102, 98)
+                   .Bytes({0x68, 0x02})
+                   .Bytes({52, 0x03})
+                   .TextPair("0A", "")
                    .Block());
   ASSERT_TRUE(NextDecoded());
   EXPECT_STREQ(Current().prim_low, "098");
@@ -112,9 +118,12 @@ TEST(AddressRecord, ALeadingZeroIsPutInFrontOnce) {
 
 TEST(AddressRecord, NamesArePackedOrPlain) {
   LoadRawBlock(AmsRawBlock()
-                   .Bytes({52, 0x80}).Name("PARK", 3)
+                   .Bytes({52, 0x80})
+                   .Name("PARK", 3)
                    .Bytes({52, 0x80, 0x02, 0xFF, 0x41})  // nibbles 15, 15, 4, 1: 'A'
-                   .Bytes({52, 0xC0}).Name("ELM").Name("ACME WIDGETS #9", 0, true)
+                   .Bytes({52, 0xC0})
+                   .Name("ELM")
+                   .Name("ACME WIDGETS #9", 0, true)
                    .Bytes({52, 0x00, 0xFC, 0xFB})
                    .Block());
   ASSERT_TRUE(NextDecoded());
@@ -188,9 +197,14 @@ TEST(AddressRecord, StateCountyAndDeferredTexts) {
 TEST(AddressRecord, DirectionsSuffixesUnitsAndTheStandardForm) {
   LoadRawBlock(AmsRawBlock()
                    .Bytes({52, 0x00, 0x42, 0x4D, 0xF5, 0x38, 0xF2, 7, 0xF1, 200, 0xEF, 18})
-                   .Bytes({52, 0x00, 0xF8}).Name("MARTIN LUTHER KING JR", 6).Bytes({0xEC, 3})
+                   .Bytes({52, 0x00, 0xF8})
+                   .Name("MARTIN LUTHER KING JR", 6)
+                   .Bytes({0xEC, 3})
                    .Bytes({52, 0x00, 0xF7, 0xF5, 0x88, 0xF4, 0xF3, 0xF0, 0xF9})
-                   .Bytes({52, 0x00, 0x58}).NumberPair(20, 1).Bytes({0x5E}).TextPair("B", "A")
+                   .Bytes({52, 0x00, 0x58})
+                   .NumberPair(20, 1)
+                   .Bytes({0x5E})
+                   .TextPair("B", "A")
                    .Bytes({52, 0x00, 0xFA, 0x7C, 0x01, 0x2C})
                    .Block());
   ASSERT_TRUE(NextDecoded());
@@ -232,10 +246,7 @@ TEST(AddressRecord, DirectionsSuffixesUnitsAndTheStandardForm) {
 }
 
 TEST(AddressRecord, KeyTagsReplaceTheKeyEnd) {
-  LoadRawBlock(AmsRawBlock()
-                   .Bytes({52, 0x00, 0x77, 1, 2, 3, 4, 5, 6, 7})
-                   .Bytes({52, 0x00, 0x72, 8, 9, 0x70})
-                   .Block());
+  LoadRawBlock(AmsRawBlock().Bytes({52, 0x00, 0x77, 1, 2, 3, 4, 5, 6, 7}).Bytes({52, 0x00, 0x72, 8, 9, 0x70}).Block());
   ASSERT_TRUE(NextDecoded());
   ASSERT_TRUE(NextDecoded());
   EXPECT_EQ(Bytes(Current().key, 7), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 8, 9}));
@@ -244,8 +255,8 @@ TEST(AddressRecord, KeyTagsReplaceTheKeyEnd) {
 
 TEST(AddressRecord, RecordsWithoutANumberGetTheirNumberKey) {
   LoadRawBlock(AmsRawBlock()
-                   .Bytes({52, 0x01, 0x64})                            // rural route
-                   .Bytes({52, 0x00, 0x65})                            // street
+                   .Bytes({52, 0x01, 0x64})                          // rural route
+                   .Bytes({52, 0x00, 0x65})                          // street
                    .Bytes({52, 0x00, 0x74, 0xF3, 0x00, 0x12, 0x34})  // military class
                    .Block());
   const std::uint8_t expected[] = {0xFF, 0x00, 0xFF};
@@ -280,13 +291,13 @@ TEST(AddressRecord, InvalidRecordsFailToDecode) {
 TEST(AddressRecord, NothingIsReadPastTheBlock) {
   // Items whose data would run past the 2,048 bytes, each in the last bytes.
   const std::vector<std::vector<std::uint8_t>> tails = {
-      {52, 0x80, 0x05, 0x11},              // a name of 5 packed bytes
-      {52, 0x02, 0x04, 0x01},              // a four-byte high number
-      {52, 0x02, 0xF1, 0x05},              // a difference count of 15 skips 15 bytes
-      {52, 0x00, 0x58, 0x33, 1},           // a secondary range
-      {52, 0x00, 0xFD, 0x01},              // a ZIP Code
-      {52, 0x00, 0x77, 1, 2},              // a key
-      {52, 0x00, 0xF8, 0x00, 0x09, 'A'},   // a plain standard-form name
+      {52, 0x80, 0x05, 0x11},             // a name of 5 packed bytes
+      {52, 0x02, 0x04, 0x01},             // a four-byte high number
+      {52, 0x02, 0xF1, 0x05},             // a difference count of 15 skips 15 bytes
+      {52, 0x00, 0x58, 0x33, 1},          // a secondary range
+      {52, 0x00, 0xFD, 0x01},             // a ZIP Code
+      {52, 0x00, 0x77, 1, 2},             // a key
+      {52, 0x00, 0xF8, 0x00, 0x09, 'A'},  // a plain standard-form name
   };
   for (const auto& tail : tails) {
     std::vector<std::uint8_t> block(ADDRESS_BLOCK_SIZE, 0xFF);

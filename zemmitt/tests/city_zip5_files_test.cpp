@@ -43,8 +43,8 @@ class CityStateFileTest : public ::testing::Test {
     amstest::PutFile(dir_, "cs/ctystate.ndx", files.index);
   }
   static int Get(const std::string& state, std::uint8_t sound, CITY_DETAIL* out) {
-    const std::uint8_t key[6] = {static_cast<std::uint8_t>(state[0]), static_cast<std::uint8_t>(state[1]), sound,
-                                 0x20, 0, 0};
+    const std::uint8_t key[6] = {
+        static_cast<std::uint8_t>(state[0]), static_cast<std::uint8_t>(state[1]), sound, 0x20, 0, 0};
     return city_state_file_op('G', key, out);
   }
   testkit::TempDir dir_;

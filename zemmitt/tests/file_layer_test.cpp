@@ -1,6 +1,8 @@
 // The file layer over files that the AMS data writer builds: logical names,
 // paths, header values, keyed requests through two- and three-level
 // indexes, multi-part data files, and the refusal of damaged indexes.
+#include "app/file_layer.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 #include "ams_test_files.h"
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/file_layer.h"
 #include "testing/ams_index.h"
 #include "testing/tempdir.h"
 
@@ -80,14 +81,14 @@ TEST_F(KeyedFileTest, SearchesAndStepsWithAndWithoutAMiddleLevel) {
     Write(kKeys, middle);
     ASSERT_EQ(Open(), 0);
     EXPECT_EQ(files_.places.middle != 0, middle == testkit::AmsMiddleLevel::kAlways);
-    EXPECT_EQ(Request(KEY_AT_OR_AFTER, 35), "R40#5");   // between two keys: the greater
+    EXPECT_EQ(Request(KEY_AT_OR_AFTER, 35), "R40#5");  // between two keys: the greater
     EXPECT_EQ(Result(KEY_EQUAL, 35), KEY_NOT_FOUND);
-    EXPECT_EQ(Request(KEY_EQUAL, 30), "R30#2");         // the first of equal keys
+    EXPECT_EQ(Request(KEY_EQUAL, 30), "R30#2");  // the first of equal keys
     EXPECT_EQ(Request(KEY_AT_OR_AFTER, 30), "R30#2");
     EXPECT_EQ(Request(KEY_NEXT), "R30#3");
-    EXPECT_EQ(Request(KEY_AT_OR_AFTER, 75), "R80#9");   // in a later leaf block
+    EXPECT_EQ(Request(KEY_AT_OR_AFTER, 75), "R80#9");  // in a later leaf block
     EXPECT_EQ(Request(KEY_PREVIOUS), "R70#8");
-    EXPECT_EQ(Request(KEY_PREVIOUS), "R60#7");          // across a leaf block
+    EXPECT_EQ(Request(KEY_PREVIOUS), "R60#7");  // across a leaf block
     EXPECT_EQ(Request(KEY_LAST), "R130#14");
     EXPECT_EQ(Result(KEY_NEXT), KEY_PAST_LAST);
     EXPECT_EQ(Request(KEY_FIRST, 99), "R10#0");
@@ -125,7 +126,7 @@ TEST_F(KeyedFileTest, WildcardScansMatchTheBytesThatAreNotWild) {
   ASSERT_EQ(Request(KEY_AT_OR_AFTER, 40), "R40#5");
   ASSERT_EQ(read_table_by_key(table_, record, sizeof record, &length, any, 3, KEY_NEXT_MATCH), 0);
   EXPECT_EQ(std::string(record, static_cast<std::size_t>(length)), "R50#6");  // exactly one entry on
-  std::uint8_t hundreds[3] = {0xFF, 0x01, 0xFF};  // 100 to 199
+  std::uint8_t hundreds[3] = {0xFF, 0x01, 0xFF};                              // 100 to 199
   ASSERT_EQ(read_table_by_key(table_, record, sizeof record, &length, hundreds, 3, KEY_NEXT_MATCH), 0);
   EXPECT_EQ(std::string(record, static_cast<std::size_t>(length)), "R100#11");
   std::uint8_t thirty[3] = {0x00, 0x00, 0x30};

@@ -1,5 +1,7 @@
 // The header checksum and the word scrambling, against worked values and
 // against header texts made by the data writer.
+#include "app/utilities/header_scramble.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/utilities/header_scramble.h"
 #include "testing/ams_index.h"
 #include "z4/data_tables.h"
 

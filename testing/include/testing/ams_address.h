@@ -26,19 +26,19 @@ namespace testkit {
 // without leading zeros (a text that is not such a number, or primaryText /
 // secondaryText, is written as text).
 struct AmsAddressRecord {
-  std::uint32_t finance = 0;               // six digits
+  std::uint32_t finance = 0;                // six digits
   std::array<std::uint8_t, 4> streetKey{};  // record key bytes 3-6
-  std::uint8_t typeBits = 32;              // one bit: 1 G, 4 P, 8 HC, 16 RR, 32 S, 64 H, 128 F
-  std::uint16_t addonHigh = 10000;         // 10000: none
-  std::uint16_t addonLow = 0;              // 0: none
+  std::uint8_t typeBits = 32;               // one bit: 1 G, 4 P, 8 HC, 16 RR, 32 S, 64 H, 128 F
+  std::uint16_t addonHigh = 10000;          // 10000: none
+  std::uint16_t addonLow = 0;               // 0: none
   std::string zip;
   std::string primaryLow;
-  std::string primaryHigh;                 // both empty: no primary number
+  std::string primaryHigh;  // both empty: no primary number
   bool primaryText = false;
-  int primaryParity = 0;                   // 0 none, 1 odd, 2 even, 3 both
+  int primaryParity = 0;  // 0 none, 1 odd, 2 even, 3 both
   bool groupToggle = false;
   std::string streetName;
-  int streetNameFlags = 0;                 // bits 5-7 of the name's length byte, 0-7
+  int streetNameFlags = 0;  // bits 5-7 of the name's length byte, 0-7
   std::string secondaryName;
   int secondaryNameFlags = 0;
   std::string secondaryLow;
@@ -46,23 +46,23 @@ struct AmsAddressRecord {
   bool secondaryText = false;
   int secondaryParity = 0;
   std::string preDir1, preDir2, postDir1, postDir2;  // N E S W NE NW SE SW
-  std::string suffix1, suffix2;            // abbreviations of the suffix table
-  std::string unit;                        // abbreviations of the designator table
-  std::string carrierRoute;                // type letter (B C G H R or blank) and three digits
-  std::string county;                      // three characters; digits unless countyAsText
-  bool countyAsText = false;               // flag byte f bit 6
-  std::string lastLine;                    // six characters
-  std::string urbanization;                // six characters
-  std::string congress;                    // two characters
+  std::string suffix1, suffix2;                      // abbreviations of the suffix table
+  std::string unit;                                  // abbreviations of the designator table
+  std::string carrierRoute;                          // type letter (B C G H R or blank) and three digits
+  std::string county;                                // three characters; digits unless countyAsText
+  bool countyAsText = false;                         // flag byte f bit 6
+  std::string lastLine;                              // six characters
+  std::string urbanization;                          // six characters
+  std::string congress;                              // two characters
   int stateCode = 0;
-  bool yes = false;                        // tag 0xE5
+  bool yes = false;  // tag 0xE5
   bool tagEC = false;
   std::string stdPreDir, stdStreetName, stdSuffix, stdPostDir;
-  bool leadingZero = false;                // flag byte a bit 1
-  std::uint8_t flagsA = 0;                 // further data bits 2-3 of flag byte a
-  std::uint8_t flagsD = 0;                 // data bits of flag byte d (not 2 or 7)
+  bool leadingZero = false;  // flag byte a bit 1
+  std::uint8_t flagsA = 0;   // further data bits 2-3 of flag byte a
+  std::uint8_t flagsD = 0;   // data bits of flag byte d (not 2 or 7)
   std::uint8_t flagsE = 0, flagsG = 0, flagsH = 0;
-  std::uint8_t flagsF = 0;                 // besides bit 6 (countyAsText)
+  std::uint8_t flagsF = 0;  // besides bit 6 (countyAsText)
 };
 
 // The 12-byte search key of a record: finance number, street key, number key.
@@ -110,9 +110,9 @@ class AmsRawBlock {
 };
 
 struct AmsAddressFileSpec {
-  std::vector<std::string> partFolders;      // 1-3 folders of "zadrfle.dat", in part order
-  std::vector<std::int64_t> partBytes;       // bytes of each part but the last (a cut may split a block)
-  std::string indexFolder;                   // of "zadrfle.ndx"
+  std::vector<std::string> partFolders;  // 1-3 folders of "zadrfle.dat", in part order
+  std::vector<std::int64_t> partBytes;   // bytes of each part but the last (a cut may split a block)
+  std::string indexFolder;               // of "zadrfle.ndx"
   int indexBlockSize = 1024;
   AmsMiddleLevel middle = AmsMiddleLevel::kAuto;
   std::vector<AmsHeaderValue> values = {{"FILECOMPAT", "12/2003"}, {"RELDATE", "202401"}};

@@ -20,11 +20,11 @@ namespace testkit {
 // each), finance numbers, city key (6), and the name as nibble text behind a
 // length byte, or plain behind a zero and its own length byte.
 struct AmsCityRecord {
-  std::string state;                 // two characters
+  std::string state;  // two characters
   std::vector<std::uint8_t> soundCode = {0, 0, 0, 0};
   int classCode = 0;
   std::vector<std::uint32_t> zips = {0};
-  bool zipList = false;              // the list form even for one ZIP Code
+  bool zipList = false;  // the list form even for one ZIP Code
   std::vector<std::uint32_t> finances = {0};
   bool financeCountByte = false;     // the count byte even for one finance number
   std::optional<int> zipCountField;  // written in place of the true ZIP count
@@ -39,13 +39,13 @@ std::vector<std::uint8_t> AmsCityKey(const AmsCityRecord& record);
 
 // A name entry of a ZIP5 record.
 struct AmsZip5Entry {
-  std::string name;                  // nibble text; empty: no name bytes
+  std::string name;  // nibble text; empty: no name bytes
   bool mailingName = false;
   std::optional<std::uint8_t> refIndex;
   std::optional<std::uint32_t> zipLow, zipHigh;
   std::optional<std::string> lastLineKey;  // six characters
   std::optional<std::string> state;        // two characters
-  int autoZone = 0;                  // bits 6-5 of the second flag byte: 3 A, 2 B, 1 C, 0 D
+  int autoZone = 0;                        // bits 6-5 of the second flag byte: 3 A, 2 B, 1 C, 0 D
   char facility = ' ';
   std::optional<std::uint8_t> lastLineIndex;
 };
@@ -53,14 +53,14 @@ struct AmsZip5Entry {
 struct AmsZip5Record {
   std::uint32_t zip = 0;
   std::uint32_t finance = 0;
-  int zipClass = 0;                  // 0-7
-  bool yes = false;                  // the record-level Y/N indicator
+  int zipClass = 0;  // 0-7
+  bool yes = false;  // the record-level Y/N indicator
   std::uint8_t extraCode = 0;
   std::optional<std::uint32_t> xrefOffset;  // none: four 0xFF bytes
   std::int32_t elotOffset = -1;
   std::int16_t elotLength = 0;
-  std::string countyNo = "000";      // three characters
-  std::string countyName;            // up to 25 characters, blank-filled
+  std::string countyNo = "000";  // three characters
+  std::string countyName;        // up to 25 characters, blank-filled
   std::vector<AmsZip5Entry> entries;
   std::optional<int> entryCountField;  // written in place of the true count
 };
@@ -73,7 +73,9 @@ AmsIndexSpec AmsCityIndexSpec();
 AmsIndexSpec AmsZip5IndexSpec();
 
 // The two files of each, for records in key order.
-AmsRecordFiles WriteAmsCityFiles(const std::vector<AmsCityRecord>& records, const AmsIndexSpec& spec = AmsCityIndexSpec());
-AmsRecordFiles WriteAmsZip5Files(const std::vector<AmsZip5Record>& records, const AmsIndexSpec& spec = AmsZip5IndexSpec());
+AmsRecordFiles WriteAmsCityFiles(const std::vector<AmsCityRecord>& records,
+                                 const AmsIndexSpec& spec = AmsCityIndexSpec());
+AmsRecordFiles WriteAmsZip5Files(const std::vector<AmsZip5Record>& records,
+                                 const AmsIndexSpec& spec = AmsZip5IndexSpec());
 
 }  // namespace testkit

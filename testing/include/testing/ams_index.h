@@ -23,8 +23,8 @@ enum class AmsMiddleLevel { kAuto, kAlways, kNever };
 struct AmsIndexSpec {
   int keyLength = 6;
   int blockSize = 512;
-  int recordLength = 0;          // the fixed record length (offset 32)
-  bool lengthPrefixed = false;   // record format 0x74
+  int recordLength = 0;         // the fixed record length (offset 32)
+  bool lengthPrefixed = false;  // record format 0x74
   AmsMiddleLevel middle = AmsMiddleLevel::kAuto;
   std::vector<AmsHeaderValue> values;
   // A 16-bit value added to the stored checksum (0 keeps it right).
