@@ -235,6 +235,8 @@ int OpenAddressFile() {
     g_addressReader.table = nullptr;
     return 1;
   }
+  // The block in the buffer may belong to the files of an earlier opening.
+  address_decoder().loaded_block = -1;
   address_decoder().block[ADDRESS_BLOCK_SIZE] = 0xFF;
   return 0;
 }

@@ -413,6 +413,22 @@ TEST_F(AddressFileTest, AFullBlockStepsIntoTheNextBlock) {
   EXPECT_TRUE(Same(r, walk[1018]));
 }
 
+TEST_F(AddressFileTest, OpeningAgainReadsTheFilesAnew) {
+  std::vector<AmsAddressRecord> records = SampleRecords(1);
+  Write(records);
+  ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+  const ADDRESS_POSITION start{0, 0};
+  ADDR_DETAIL r{};
+  ASSERT_EQ(address_file_op('E', &start, &r), 0);
+  EXPECT_STREQ(r.str_name, "STREET 0");
+  ASSERT_EQ(address_file_op('C', nullptr, nullptr), 0);
+  for (AmsAddressRecord& record : records) record.streetName = "OTHER";
+  Write(records);
+  ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+  ASSERT_EQ(address_file_op('E', &start, &r), 0);
+  EXPECT_STREQ(r.str_name, "OTHER");
+}
+
 TEST_F(AddressFileTest, TheCompatibilityStampIsChecked) {
   Write(SampleRecords(1), {{"FILECOMPAT", "11/1999"}});
   clear_last_error();
