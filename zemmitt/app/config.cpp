@@ -94,9 +94,30 @@ int FindSetting(const char* name, std::size_t length, bool fold) {
   return mark == 0 ? -1 : static_cast<int>(mark - 1);
 }
 
-// Adds the nodes of a new name and marks its end; false (state 2) when the
-// name index is full.
+// Number of nodes that indexing a name would add.
+std::size_t NewNodesFor(const char* name, std::size_t length) {
+  if (g_store.nodes.empty()) return length + 1;
+  std::uint32_t node = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const std::uint32_t next = g_store.nodes[node][static_cast<unsigned char>(name[i])];
+    if (next == 0) return length - i;
+    node = next;
+  }
+  return 0;
+}
+
+// Adds the nodes of a new name and marks its end. A name whose nodes do not
+// fit the index is refused alone (recorded for z4geterror), so that the
+// names after it and the defaults still find room.
 bool IndexName(const char* name, std::size_t length, std::uint32_t number) {
+  if (g_store.nodes.size() + NewNodesFor(name, length) > CONFIG_NAME_NODES_MAX) {
+    const std::string start(name, length < 16 ? length : 16);
+    char text[120];
+    std::snprintf(text, sizeof text, "setting name of %zu characters does not fit the name index (%s...)", length,
+                  start.c_str());
+    set_last_error(Z4ERR_MEMORY, FILE_CONFIGURATION, text);
+    return false;
+  }
   if (g_store.nodes.empty()) {
     g_store.nodes.reserve(kNodeStep);
     g_store.nodes.push_back(NameNode{});
@@ -105,10 +126,6 @@ bool IndexName(const char* name, std::size_t length, std::uint32_t number) {
   for (std::size_t i = 0; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(name[i]);
     if (g_store.nodes[node][byte] == 0) {
-      if (g_store.nodes.size() >= CONFIG_NAME_NODES_MAX) {
-        g_store.state = CONFIG_INDEX_EXHAUSTED;
-        return false;
-      }
       if (g_store.nodes.size() == g_store.nodes.capacity()) g_store.nodes.reserve(g_store.nodes.size() + kNodeStep);
       g_store.nodes.push_back(NameNode{});
       g_store.nodes[node][byte] = static_cast<std::uint32_t>(g_store.nodes.size() - 1);

@@ -20,7 +20,7 @@ namespace zemmitt {
 enum ConfigState : int {
   CONFIG_READY = 0,
   CONFIG_OUT_OF_MEMORY = 1,
-  CONFIG_INDEX_EXHAUSTED = 2,
+  CONFIG_INDEX_EXHAUSTED = 2,  // no longer entered: a name that does not fit is refused alone
   CONFIG_FILE_NOT_FOUND = 4,
   CONFIG_FILE_NOT_OPENED = 5,
 };

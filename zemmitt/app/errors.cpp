@@ -135,8 +135,7 @@ const char* TextAt(const char* const (&texts)[N], int index) {
 }  // namespace
 
 int set_last_error(int code, int file_code, const char* text) {
-  const char* start = MessageStart(code);
-  if (start == nullptr) return -1;
+  if (code < Z4ERR_OPEN || code > Z4ERR_GEOLOCATOR) return -1;
   if (g_error.iErrorCode != 0) return -2;
 
   g_error.iErrorCode = code;
@@ -148,6 +147,9 @@ int set_last_error(int code, int file_code, const char* text) {
   }
   bounded_copy(g_error.strFileName, file_code_name(g_error.iFileCode), kFileNameMax + 1);
 
+  // Codes 5, 7 and 8 are accepted but have no message of their own.
+  const char* start = MessageStart(code);
+  if (start == nullptr) return 0;
   char message[kMessageMax + 1];
   switch (code) {
     case Z4ERR_DPV:

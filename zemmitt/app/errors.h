@@ -55,7 +55,8 @@ enum FileCode : int {
 
 // Records an error: 0 when recorded, -1 when the code is outside 1-14, -2
 // when an error is already recorded (nothing changes then). text, when
-// given, becomes the diagnostics (at most 300 characters).
+// given, becomes the diagnostics (at most 300 characters). Codes 5, 7 and 8
+// have no message text: their message stays empty.
 int set_last_error(int code, int file_code, const char* text);
 
 // Sets the whole error record to zero.
@@ -92,6 +93,36 @@ static_assert(sizeof(DIAGNOSTIC_BLOCK) == 92, "diagnostic block is 92 bytes");
 
 constexpr int DIAG_CLEAR = -2;      // as class: clears the record
 constexpr int DIAG_NOT_GIVEN = -1;  // as class, hint or module: leave that part
+
+// Classes of the diagnostic record that the file layer and the data-file
+// readers report.
+enum DiagnosticClass : int {
+  DIAG_CLASS_ASSERTION = 3,
+  DIAG_CLASS_OPEN = 4,
+  DIAG_CLASS_CLOSE = 5,
+  DIAG_CLASS_READ = 6,
+  DIAG_CLASS_SEEK = 8,
+  DIAG_CLASS_CORRUPT = 9,
+  DIAG_CLASS_MEMORY = 10,
+  DIAG_CLASS_INCOMPATIBLE_ZADRFLE = 15,
+  DIAG_CLASS_INCOMPATIBLE_ZIP5FLE = 16,
+  DIAG_CLASS_INCOMPATIBLE_CTYSTATE = 18,
+  DIAG_CLASS_FILE_TABLE = 21,
+};
+
+// Modules of the diagnostic record.
+enum DiagnosticModule : int {
+  DIAG_MODULE_ADDRESS_FILE = 9,
+  DIAG_MODULE_ZIP5_FILE = 10,
+  DIAG_MODULE_CITY_STATE_FILE = 12,
+  DIAG_MODULE_FITABLE = 14,
+  DIAG_MODULE_FISEEK = 16,
+  DIAG_MODULE_FIREAD = 17,
+  DIAG_MODULE_FIGETVAR = 18,
+  DIAG_MODULE_FICLOSE = 20,
+  DIAG_MODULE_FIOPEN = 21,
+  DIAG_MODULE_FIRDKEY = 22,
+};
 
 // Updates the diagnostic record: each call overwrites the parts it gives.
 void set_diagnostic(int cls, int hint, int severity, int module, int location);

@@ -150,16 +150,31 @@ TEST(ConfigFile, AnOverLongLineContinuesAsAnotherLine) {
   EXPECT_EQ(Get("DPVFLAG"), "Y");
 }
 
-TEST(ConfigFile, AFullNameIndexStopsTheParse) {
+TEST(ConfigFile, ANameThatDoesNotFitTheIndexIsRefusedAlone) {
+  clear_last_error();
   const std::string text = "A=1\n" + std::string(CONFIG_NAME_NODES_MAX + 10, 'N') + "=2\nB=3\n";
   ReadText(text);
-  EXPECT_EQ(config_state(), CONFIG_INDEX_EXHAUSTED);
-  EXPECT_EQ(Get("A"), "1");
-  EXPECT_EQ(Get("B"), std::nullopt);
-  EXPECT_EQ(config_set("C", -1, "4", -1), 0);
-  config_clear();
   EXPECT_EQ(config_state(), CONFIG_READY);
+  EXPECT_EQ(Get("A"), "1");
+  EXPECT_EQ(Get("B"), "3");
+  EXPECT_EQ(Get(std::string(CONFIG_NAME_NODES_MAX + 10, 'N').c_str()), std::nullopt);
+  EXPECT_EQ(last_error_record().iErrorCode, Z4ERR_MEMORY);
+  EXPECT_EQ(last_error_record().iFileCode, FILE_CONFIGURATION);
+  // The defaults still find room after the refused name.
+  config_add_default_keys();
+  EXPECT_EQ(Get("DPVFLAG"), "");
   EXPECT_EQ(config_set("C", -1, "4", -1), 1);
+}
+
+TEST(ConfigFile, ANameThatFillsTheIndexExactlyIsKept) {
+  // The root node and one node per character: a name of 4,095 characters
+  // takes the whole index, and a later new name is refused.
+  const std::string name(CONFIG_NAME_NODES_MAX - 1, 'N');
+  EXPECT_EQ(config_set(name.c_str(), -1, "2", -1), 1);
+  EXPECT_EQ(Get(name.c_str()), "2");
+  EXPECT_EQ(config_set("B", -1, "3", -1), 0);
+  EXPECT_EQ(config_set(name.c_str(), -1, "4", -1), 1);
+  EXPECT_EQ(Get(name.c_str()), "4");
 }
 
 TEST(ConfigSearch, ReadsTheFileInTheGivenFolder) {

@@ -73,10 +73,21 @@ TEST(ErrorRecord, FirstErrorWinsUntilCleared) {
   EXPECT_EQ(set_last_error(Z4ERR_READ, FILE_DPV, "other"), 0);
 }
 
-TEST(ErrorRecord, RefusesCodesOutsideTheTable) {
-  for (int code : {0, 5, 7, 8, 15, -1}) {
+TEST(ErrorRecord, RefusesCodesOutsideOneToFourteen) {
+  for (int code : {0, 15, -1}) {
     EXPECT_EQ(set_last_error(code, FILE_DPV, "x"), -1) << code;
     EXPECT_EQ(last_error_record().iErrorCode, 0) << code;
+  }
+}
+
+TEST(ErrorRecord, AcceptsCodesWithoutAMessageOfTheirOwn) {
+  for (int code : {5, 7, 8}) {
+    clear_last_error();
+    EXPECT_EQ(set_last_error(code, FILE_ZADRFLE_DAT, "x"), 0) << code;
+    EXPECT_EQ(last_error_record().iErrorCode, code);
+    EXPECT_STREQ(last_error_record().strFileName, "ZADRFLE.DAT");
+    EXPECT_STREQ(last_error_record().strDiagnostics, "x");
+    EXPECT_STREQ(last_error_record().strErrorMessage, "");
   }
 }
 

@@ -1,0 +1,212 @@
+#include "app/zip5_file.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/errors.h"
+#include "app/file_layer.h"
+#include "app/nibble_text.h"
+#include "app/utilities/chartables.h"
+#include "app/utilities/strutil.h"
+
+namespace zemmitt {
+
+namespace {
+
+constexpr int kInvalidZip5RecordLocation = 370;
+constexpr std::size_t kZip5KeySize = 3;
+
+LOGICAL_FILE* g_zip5Table = nullptr;
+std::uint8_t* g_zip5Record = nullptr;
+ZIP5_DETAIL g_zip5Scratch;  // a record is unpacked here and handed out only when valid
+
+class Zip5RecordReader {
+ public:
+  Zip5RecordReader(const std::uint8_t* p, std::size_t n) : p_(p), end_(p + n) {}
+  const std::uint8_t* Take(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - p_) < n) return nullptr;
+    const std::uint8_t* at = p_;
+    p_ += n;
+    return at;
+  }
+  const std::uint8_t** cursor() { return &p_; }
+  const std::uint8_t* end() const { return end_; }
+
+ private:
+  const std::uint8_t* p_;
+  const std::uint8_t* end_;
+};
+
+void Zip5Digits(const std::uint8_t* bytes, char* out) {
+  char digits[8];
+  unpack_bcd(bytes, 3, digits, 5);
+  std::memcpy(out, digits, 5);
+  out[5] = '\0';
+}
+
+void CopyZip5Chars(char* field, const std::uint8_t* bytes, std::size_t n) {
+  std::memcpy(field, bytes, n);
+  field[n] = '\0';
+}
+
+char Zip5AutoZoneLetter(std::uint8_t f) {
+  static const char kLetters[4] = {'D', 'C', 'B', 'A'};
+  return kLetters[(f >> 5) & 3];
+}
+
+// An optional part of n bytes when its flag is set: false when it is set
+// and runs past the record.
+bool TakeZip5PartIf(Zip5RecordReader& r, bool present, std::size_t n, const std::uint8_t** out) {
+  *out = nullptr;
+  if (!present) return true;
+  *out = r.Take(n);
+  return *out != nullptr;
+}
+
+bool UnpackZip5Entry(Zip5RecordReader& r, ZIP5_DETAIL* out, int i) {
+  ZIP5_ENTRY& e = out->entries[i];
+  const ZIP5_ENTRY& first = out->entries[0];
+  const std::uint8_t* flags = r.Take(2);
+  if (flags == nullptr) return false;
+  const std::uint8_t d = flags[0];
+  const std::uint8_t f = flags[1];
+  if ((f & 31) != 0 && unpack_nibble_text(r.cursor(), r.end(), e.city_name, sizeof e.city_name, f & 31) < 0) {
+    return false;
+  }
+  e.mailing_name_ind = (d & 0x08) != 0 ? 'Y' : 'N';
+  const std::uint8_t *ref, *low, *high, *lastLine, *state, *facility, *lastLineIndex;
+  if (!TakeZip5PartIf(r, d & 0x80, 1, &ref) || !TakeZip5PartIf(r, d & 0x40, 3, &low) ||
+      !TakeZip5PartIf(r, d & 0x20, 3, &high) || !TakeZip5PartIf(r, d & 0x10, 6, &lastLine) ||
+      !TakeZip5PartIf(r, f & 0x80, 2, &state) || !TakeZip5PartIf(r, true, 1, &facility) ||
+      !TakeZip5PartIf(r, d & 0x04, 1, &lastLineIndex)) {
+    return false;
+  }
+  e.ref_index = ref != nullptr ? *ref : 255;
+  if (low != nullptr)
+    Zip5Digits(low, e.zip_low);
+  else
+    bounded_copy(e.zip_low, out->zip_code, sizeof e.zip_low);
+  if (high != nullptr)
+    Zip5Digits(high, e.zip_high);
+  else
+    bounded_copy(e.zip_high, out->zip_code, sizeof e.zip_high);
+  if (lastLine != nullptr) {
+    CopyZip5Chars(e.last_line_key, lastLine, 6);
+  } else if (i != 0) {
+    std::memcpy(e.last_line_key, first.last_line_key, sizeof e.last_line_key);
+  }
+  if (state != nullptr) {
+    CopyZip5Chars(e.state_abbrev, state, 2);
+  } else if (i != 0) {
+    std::memcpy(e.state_abbrev, first.state_abbrev, sizeof e.state_abbrev);
+  }
+  if (i != 0) {
+    bounded_copy_prefix(e.county_no, first.county_no, 3, sizeof e.county_no);
+    bounded_copy_prefix(e.county_name, first.county_name, 25, sizeof e.county_name);
+  }
+  e.auto_zone_ind = Zip5AutoZoneLetter(f);
+  e.facility_cd = static_cast<char>(*facility);
+  e.last_line_index = lastLineIndex != nullptr ? *lastLineIndex : 255;
+  return true;
+}
+
+int ReadZip5Entry(int request, const char* zip, ZIP5_DETAIL* out) {
+  if (g_zip5Table == nullptr || g_zip5Record == nullptr) return 1;
+  std::uint8_t key[kZip5KeySize] = {};
+  if (zip != nullptr) pack_bcd(key, kZip5KeySize, zip, static_cast<std::uint16_t>(strnlen(zip, 5)));
+  std::int16_t length = 0;
+  if (read_table_by_key(g_zip5Table, g_zip5Record, ZIP5_RECORD_BUFFER_SIZE, &length, key, sizeof key, request) != 0) {
+    return 1;
+  }
+  if (out == nullptr) return 0;
+  std::memcpy(&g_zip5Scratch, out, sizeof g_zip5Scratch);
+  if (unpack_zip5_record(g_zip5Record, static_cast<std::size_t>(length), &g_zip5Scratch) != 0) {
+    set_diagnostic(DIAG_CLASS_CORRUPT, 0, 1, DIAG_MODULE_ZIP5_FILE, kInvalidZip5RecordLocation);
+    return 1;
+  }
+  std::memcpy(out, &g_zip5Scratch, sizeof g_zip5Scratch);
+  return 0;
+}
+
+int OpenZip5File() {
+  const char* compat = read_file_header_value("ZIP5FLE", "FILECOMPAT");
+  if (compat == nullptr) {
+    set_diagnostic(DIAG_CLASS_INCOMPATIBLE_ZIP5FLE, 2, 2, DIAG_MODULE_ZIP5_FILE, 327);
+    return 1;
+  }
+  if (std::strcmp(compat, "12/2003") != 0 && std::strcmp(compat, "12/2001") != 0) {
+    set_last_error(Z4ERR_COMPATIBILITY, FILE_ZIP5FLE_NDX, nullptr);
+    set_diagnostic(DIAG_CLASS_INCOMPATIBLE_ZIP5FLE, 2, 2, DIAG_MODULE_ZIP5_FILE, 342);
+    return 1;
+  }
+  if (open_table(&g_zip5Table, "ZIP5FLE", "R") != 0) {
+    g_zip5Table = nullptr;
+    return 1;
+  }
+  std::free(g_zip5Record);
+  g_zip5Record = static_cast<std::uint8_t*>(std::malloc(ZIP5_RECORD_BUFFER_SIZE));
+  if (g_zip5Record == nullptr) {
+    set_diagnostic(DIAG_CLASS_MEMORY, 3, 2, DIAG_MODULE_ZIP5_FILE, 351);
+    return 1;
+  }
+  return 0;
+}
+
+int CloseZip5File() {
+  std::free(g_zip5Record);
+  g_zip5Record = nullptr;
+  LOGICAL_FILE* table = g_zip5Table;
+  g_zip5Table = nullptr;
+  return close_table(table) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int unpack_zip5_record(const std::uint8_t* record, std::size_t length, ZIP5_DETAIL* out) {
+  if (record == nullptr || out == nullptr) return 1;
+  Zip5RecordReader r(record, length);
+  const std::uint8_t* head = r.Take(47);
+  if (head == nullptr) return 1;
+  Zip5Digits(head, out->zip_code);
+  std::memcpy(out->finance, head + 3, 3);
+  out->zip_class = static_cast<char>('0' + (head[6] & 7));
+  out->yn_flag = (head[6] & 0x80) != 0 ? 'Y' : 'N';
+  out->extra_code = head[7];
+  std::memcpy(out->xref_offset, head + 8, 4);
+  std::int32_t elotOffset;
+  std::int16_t elotLength;
+  std::memcpy(&elotOffset, head + 12, 4);
+  std::memcpy(&elotLength, head + 16, 2);
+  convert_byte_order(&elotOffset, 4, BYTE_ORDER_BIG);
+  convert_byte_order(&elotLength, 2, BYTE_ORDER_BIG);
+  out->elot_offset = elotOffset;
+  out->elot_length = elotLength;
+  CopyZip5Chars(out->entries[0].county_no, head + 18, 3);
+  CopyZip5Chars(out->entries[0].county_name, head + 21, 25);
+  const int count = head[46] < ZIP5_ENTRIES_MAX ? head[46] : ZIP5_ENTRIES_MAX;
+  out->entry_count = count;
+  for (int i = 0; i < count; ++i) {
+    if (!UnpackZip5Entry(r, out, i)) return 1;
+  }
+  return 0;
+}
+
+int zip5_file_op(int letter, const char* zip, ZIP5_DETAIL* out) {
+  switch (static_cast<char>(letter & 0xFF)) {
+    case 'O':
+      return OpenZip5File();
+    case 'C':
+      return CloseZip5File();
+    case 'G':
+      return ReadZip5Entry(KEY_AT_OR_AFTER, zip, out);
+    case 'N':
+      return ReadZip5Entry(KEY_NEXT, nullptr, out);
+    case 'R':
+      return ReadZip5Entry(KEY_EQUAL, zip, out);
+    default:
+      set_diagnostic(DIAG_CLASS_ASSERTION, 1, 2, DIAG_MODULE_ZIP5_FILE, 303);
+      return 1;
+  }
+}
+
+}  // namespace zemmitt
