@@ -1,21 +1,18 @@
 // Writing records of a 30-field table (about 500 bytes each) and reading
 // single fields back.
-#include <unistd.h>
+#include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
 #include "tables.h"
+#include "testing/tempdir.h"
 
 namespace {
 
 struct Job {
   Job() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ferrolin-bench-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data()) != nullptr ? pattern : ".";
     table = std::make_unique<ferrolin::MDTable>("MDTSEG", "seg");
     const char* types[] = {"A", "AN", "ZAN", "N", "DATE"};
     const int widths[] = {40, 20, 8, 9, 8};
@@ -30,15 +27,10 @@ struct Job {
       const double number = i % 5 == 4 ? 1704412800.0 : i + 0.25;  // dates, numbers
       values.push_back(FieldValue{texts[static_cast<std::size_t>(i)].c_str(), number});
     }
-    table->setBasePath(folder + "/JOB");
+    table->setBasePath(dir.Join("JOB"));
   }
-  ~Job() {
-    table.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-
-  std::string folder;
+  // Declared first, so removed after the table is closed.
+  testkit::TempDir dir;
   std::unique_ptr<ferrolin::MDTable> table;
   std::vector<std::string> texts;
   std::vector<FieldValue> values;

@@ -10,14 +10,10 @@
 // flag bit 0 is set, the prefix's length field is set to the file's size
 // afterwards, so that the damage reaches past the first check.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +27,7 @@
 #include "testing/address_cas.h"
 #include "testing/address_cas_phonetic.h"
 #include "testing/damage.h"
+#include "testing/tempdir.h"
 
 namespace {
 
@@ -88,7 +85,7 @@ testkit::AddressCas Description() {
 struct Sample {
   testkit::WrittenAddressCas written;
   std::vector<std::size_t> regions;
-  std::filesystem::path folder;
+  testkit::TempDir dir;
   std::string path;
 
   Sample() : written(testkit::WriteAddressCas(Description())) {
@@ -104,13 +101,7 @@ struct Sample {
         regions.push_back(at);
       }
     }
-    folder = std::filesystem::temp_directory_path() / ("address_cas_fuzz." + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    path = (folder / "Address.cas").string();
-  }
-  ~Sample() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    path = dir.Join("Address.cas");
   }
 };
 
@@ -306,10 +297,7 @@ void QueryCityState(const std::string& path, const testkit::WrittenAddressCas& w
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Sample& sample = TheSample();
   const std::vector<std::uint8_t> bytes = testkit::DamageFile(sample.written.bytes, sample.regions, data, size, 12);
-  {
-    std::ofstream out(sample.path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  sample.dir.WriteFile("Address.cas", bytes);
   const std::size_t seen = WalkZipPlus4(sample.path);
   // The undamaged file shows its 4 records and 4 finds: the walks ran.
   if (size <= 1 && seen != 8) std::abort();

@@ -1,43 +1,21 @@
 // Feeds arbitrary settings files and JSON configurations to the readers.
 // The first byte chooses the reader: even for a settings file, odd for JSON.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "errorhandling/GenericError.h"
 #include "generalcode/ConfigAccess.h"
 #include "generalcode/ConfigJSON.h"
+#include "testing/tempdir.h"
 
 namespace {
 
 using Configuration::SectionMap;
 
-// A private folder for the settings file, removed when the run ends.
-struct Scratch {
-  Scratch() {
-    char pattern[] = "/tmp/ostrel-fuzz-XXXXXX";
-    folder = ::mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-    file = folder + "/fuzz.ini";
-  }
-  ~Scratch() {
-    std::error_code ec;
-    if (folder != "/tmp") std::filesystem::remove_all(folder, ec);
-  }
-  std::string folder;
-  std::string file;
-};
-
 void ReadSettingsFile(const std::string& text) {
-  static Scratch scratch;
-  {
-    std::ofstream out(scratch.file, std::ios::binary | std::ios::trunc);
-    out << text;
-  }
-  const platform::CString file(scratch.file);
+  // A private folder for the settings file, removed when the run ends.
+  static const testkit::TempDir dir;
+  const platform::CString file(dir.WriteFile("fuzz.ini", text));
   for (const char* section : {"Logging", "LoggingDomains", "", "[", "a"}) {
     SectionMap map;
     try {

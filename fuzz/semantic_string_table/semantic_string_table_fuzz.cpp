@@ -3,21 +3,15 @@
 // input must end in a loaded table or in the load's error object; nothing
 // may read outside its data, loop without end or raise anything.
 //
-// The sample dictionary is written once as a bare "StringTable.cas". The
-// input is a flags byte (unused) and then patches, each {region, 16-bit
-// offset, length, bytes}: the region (low 6 bits) picks a part of the file
-// from the writer's layout (directory, BLOB, SEMT, PRLK, MWRD, "URB ", the
-// middle of BLOB and of SEMT, the last buckets of PRLK), the offset counts
-// from it. A region byte with bit 7 set cuts the file there
-// instead.
-
-#include <unistd.h>
+// The sample dictionary is written once as a bare "StringTable.cas" and
+// damaged by the input as testing/damage.h describes (the flags byte is
+// unused: the file has no length field). The regions come from the writer's
+// layout: directory, BLOB, SEMT, PRLK, MWRD, "URB ", the middle of BLOB and
+// of SEMT, the last buckets of PRLK.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,7 +20,9 @@
 #include "parsing/SemanticStringTable.h"
 #include "platform/text.h"
 #include "testing/address_cas.h"
+#include "testing/damage.h"
 #include "testing/sample_dictionary.h"
+#include "testing/tempdir.h"
 
 namespace {
 
@@ -37,45 +33,25 @@ using ErrorHandling::CGenericError;
 struct Sample {
   testkit::WrittenAddressCas written;
   std::vector<std::size_t> regions;
-  std::filesystem::path folder;
+  testkit::TempDir dir;
 
   Sample() : written(testkit::WriteStringTableFile(testkit::SampleDictionary(), true)) {
     const testkit::CasLayout& l = written.layout;
-    regions = {l.stringTable, l.blob, l.semantic, l.prefixTable, l.multiWordMap, l.urbanizationMap,
-               l.blob + (l.semantic - l.blob) / 2, l.semantic + (l.prefixTable - l.semantic) / 2,
+    regions = {l.stringTable,
+               l.blob,
+               l.semantic,
+               l.prefixTable,
+               l.multiWordMap,
+               l.urbanizationMap,
+               l.blob + (l.semantic - l.blob) / 2,
+               l.semantic + (l.prefixTable - l.semantic) / 2,
                l.prefixTable + 16 + 4 * 19600};
-    folder = std::filesystem::temp_directory_path() / ("semantic_string_table_fuzz." + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-  }
-  ~Sample() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 };
 
 Sample& TheSample() {
   static Sample sample;
   return sample;
-}
-
-std::vector<std::uint8_t> Damage(const Sample& s, const std::uint8_t* data, std::size_t size) {
-  std::vector<std::uint8_t> bytes = s.written.bytes;
-  std::size_t at = 1;
-  while (at + 4 <= size && !bytes.empty()) {
-    const std::uint8_t region = data[at];
-    const std::size_t offset = data[at + 1] | (data[at + 2] << 8);
-    std::size_t length = data[at + 3];
-    at += 4;
-    const std::size_t place = (s.regions[(region & 0x3F) % s.regions.size()] + offset) % bytes.size();
-    if ((region & 0x80) != 0) {
-      bytes.resize(place);
-      continue;
-    }
-    length = std::min({length, size - at, bytes.size() - place});
-    std::copy(data + at, data + at + length, bytes.begin() + static_cast<std::ptrdiff_t>(place));
-    at += length;
-  }
-  return bytes;
 }
 
 void Ask(const P::CSemanticStringTable& table) {
@@ -119,14 +95,10 @@ void Ask(const P::CSemanticStringTable& table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Sample& sample = TheSample();
-  const std::vector<std::uint8_t> bytes = Damage(sample, data, size);
-  const std::filesystem::path path = sample.folder / "StringTable.cas";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  const std::vector<std::uint8_t> bytes = testkit::DamageFile(sample.written.bytes, sample.regions, data, size);
+  const std::string path = sample.dir.WriteFile("StringTable.cas", bytes);
   FileHandling::CFileLocation location;
-  location.SetFullPath(platform::NarrowToWide(path.string()));
+  location.SetFullPath(platform::NarrowToWide(path));
   DF::CStringTableFile file(false, true);
   CGenericError error;
   if (file.Open(error, location).IsError()) return 0;

@@ -11,12 +11,8 @@
 // bit 6 the unit-line-first flag, bit 7 the state and ZIP texts of the last
 // line (IL 62701).
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "datafiles/StringTableFile.h"
@@ -26,6 +22,7 @@
 #include "platform/text.h"
 #include "testing/address_cas.h"
 #include "testing/sample_dictionary.h"
+#include "testing/tempdir.h"
 
 namespace {
 
@@ -35,22 +32,14 @@ namespace P = AddressMatching::Parsing;
 // Loads the sample dictionary once as the process-wide table.
 bool LoadTable() {
   const testkit::WrittenAddressCas written = testkit::WriteStringTableFile(testkit::SampleDictionary(), true);
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("token_list_processor_fuzz." + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path path = folder / "StringTable.cas";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(written.bytes.data()), static_cast<std::streamsize>(written.bytes.size()));
-  }
+  const testkit::TempDir dir;
+  const std::string path = dir.WriteFile("StringTable.cas", written.bytes);
   FileHandling::CFileLocation location;
-  location.SetFullPath(platform::NarrowToWide(path.string()));
+  location.SetFullPath(platform::NarrowToWide(path));
   DF::CStringTableFile file(false, true);
   ErrorHandling::CGenericError error;
   if (!file.Open(error, location).IsError()) P::CreateSemanticStringTable(file, error);
   file.Close();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
   return P::GetSemanticStringTable() != nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "tasksupport/TaskPropertyIds.h"
 #include "tasksupport/USProperties.h"
 
 namespace USImplementation {
@@ -26,7 +27,7 @@ void RemoveInternalTemplateNames(std::vector<CString>& names) {
 void DecorateTemplateNames(NameIterator first, NameIterator last, CUSProperties& store) {
   for (; first != last; ++first) {
     CString lastModified;
-    store.GetProperty(601, *first, CString(), lastModified);
+    store.GetProperty(TaskPropertyId::LastModified, *first, CString(), lastModified);
     first->AppendFormat(":%s", lastModified.GetString());
   }
 }

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "tasksupport/TaskPropertyIds.h"
+
 namespace USImplementation {
 
 namespace {
@@ -638,35 +640,35 @@ const TaskPropertyRow* FindTaskPropertyRow(std::int32_t id) {
 platform::CString TaskPropertySection(std::int32_t id, const platform::CString& currentTemplate,
                                       const platform::CString& currentMailerTemplate) {
   switch (id) {
-    case 151:
-    case 204:
-    case 602:
-    case 603:
+    case TaskPropertyId::CurrentTemplate:
+    case TaskPropertyId::VarnholdServerAsstList:
+    case TaskPropertyId::NumNames:
+    case TaskPropertyId::TemplateIndex:
       return "TemplateNames";
-    case 152:
-    case 153:
+    case TaskPropertyId::TCFFilename:
+    case TaskPropertyId::ConfigPath:
       return "ConfigFile";
-    case 6856:
+    case TaskPropertyId::PermitCount:
       return "PermitNames";
-    case 6857:
+    case TaskPropertyId::MailerCount:
       return "OSTREL:Mailers";
-    case 6858:
-    case 7039:
+    case TaskPropertyId::IM_ENABLE_INTELLIGENT_MAIL:
+    case TaskPropertyId::PresortIntelligentMailOnly:
       return "IM_Configuration";
-    case 6901:
+    case TaskPropertyId::LabelCount:
       return "LabelNames";
-    case 7122:
+    case TaskPropertyId::InternalLayoutFacingSlipCount:
       return "FacingSlipNames";
-    case 7139:
-    case 7140:
+    case TaskPropertyId::ShippingServicesMeterSerialNumber:
+    case TaskPropertyId::InternalDontBotherUntilDate:
       return "SortProperties";
-    case 7262:
+    case TaskPropertyId::RellquistClientTemplateCount:
       return "RellquistClientTemplateNames";
     default:
       break;
   }
-  if (id >= 6798 && id <= 6805) return "Generic Designer Template";
-  if (id >= 6844 && id <= 6850) {
+  if (id >= TaskPropertyId::printerID && id <= TaskPropertyId::addressTopIndent) return "Generic Designer Template";
+  if (id >= TaskPropertyId::MailerID && id <= TaskPropertyId::PalletIDRange) {
     platform::CString section;
     section.Format("OSTREL:MAILER:%s", currentMailerTemplate.GetString());
     return section;

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/printers.h"
 #include "tasksupport/AdaptiveHuffmanCoder.h"
+#include "tasksupport/TaskPropertyIds.h"
 #include "tasksupport/TaskPropertyTable.h"
 
 #define STORE_LOG(level, message) OSTREL_LOG(propertyAccessLogDomain, level, message)
@@ -38,25 +39,38 @@ const char* const kProtectedValueTreeKey = "CoderStartTree";
 namespace {
 
 // The ids kept in memory only, in the order they are created.
-constexpr std::int32_t kInstanceLevelIds[] = {813, 312, 300, 303, 304, 617, 6837, 6851, 6859, 7041, 7043, 7222};
+constexpr std::int32_t kInstanceLevelIds[] = {TaskPropertyId::PresortCookie,
+                                              TaskPropertyId::CertifyFirst,
+                                              TaskPropertyId::ListName300,
+                                              TaskPropertyId::ShowSortProgress,
+                                              TaskPropertyId::HideSortProgress,
+                                              TaskPropertyId::EnableDesigner,
+                                              TaskPropertyId::INTERNAL_PT_JOB_GUID,
+                                              TaskPropertyId::CurrentMailerTemplate,
+                                              TaskPropertyId::InstanceValue6859,
+                                              TaskPropertyId::DPBarcodeGeneration,
+                                              TaskPropertyId::EffectiveIMServiceOption,
+                                              TaskPropertyId::InstanceValue7222};
 
 // The two passwords, stored as "#" followed by their protected-value text.
-bool IsProtectedProperty(std::int32_t id) { return id == 7002 || id == 7260; }
+bool IsProtectedProperty(std::int32_t id) {
+  return id == TaskPropertyId::RellquistPassword || id == TaskPropertyId::RellquistClientTrackingPassword;
+}
 
 // ZIP Code lists kept under the keys prefix0, prefix1, ...
 const char* ZipListPrefix(std::int32_t id) {
   switch (id) {
-    case 588:
+    case TaskPropertyId::DDUZip:
       return "Zip";
-    case 618:
+    case TaskPropertyId::SCFZip:
       return "SCFZip";
-    case 626:
+    case TaskPropertyId::BMCZip:
       return "BMCZip";
-    case 6739:
+    case TaskPropertyId::ExceptionalDispatchList:
       return "ExceptZip";
-    case 6746:
+    case TaskPropertyId::ExtendInCountyRateList:
       return "ICZip";
-    case 7238:
+    case TaskPropertyId::ADCZip:
       return "ADCZip";
     default:
       return nullptr;
@@ -67,31 +81,43 @@ const char* ZipListPrefix(std::int32_t id) {
 // a printer (ReportsDestination 2).
 bool IsReportPrinterProperty(std::int32_t id) {
   switch (id) {
-    case 275:
-    case 327:
-    case 328:
-    case 329:
-    case 331:
-    case 332:
-    case 333:
-    case 351:
-    case 356:
-    case 378:
-    case 379:
-    case 651:
-    case 657:
+    case TaskPropertyId::PrinterCASSForm275:
+    case TaskPropertyId::DefaultPrinter:
+    case TaskPropertyId::PrinterQualification:
+    case TaskPropertyId::PrinterPresort:
+    case TaskPropertyId::PrinterPSForm:
+    case TaskPropertyId::PrinterZone:
+    case TaskPropertyId::PrinterCASSForm333:
+    case TaskPropertyId::RT_REPORT_PRINTER_SETTINGREPORT:
+    case TaskPropertyId::PrinterZipCodeListing:
+    case TaskPropertyId::PrinterContainerList:
+    case TaskPropertyId::PrinterDropShip:
+    case TaskPropertyId::PrinterManifest:
+    case TaskPropertyId::PostageSummaryPrinter:
       return true;
     default:
       return false;
   }
 }
 
-// The properties that follow the printer of property 327, in writing order.
-constexpr std::int32_t kPrinterFanOut[] = {328, 329, 330, 331, 333, 379, 378, 332, 651, 7117, 7120, 657, 356};
-// The printers that property 327 reads back, in reading order.
-constexpr std::int32_t kPrinterReadBack[] = {328, 329, 331, 333, 379, 378, 332};
-// The report switches that property 334 reads and (with 7110) writes.
-constexpr std::int32_t kReportSwitches[] = {340, 335, 336, 337, 339, 338, 355, 361, 362};
+// The properties that follow the default printer, in writing order.
+constexpr std::int32_t kPrinterFanOut[] = {
+    TaskPropertyId::PrinterQualification, TaskPropertyId::PrinterPresort,      TaskPropertyId::PrinterTrayLabels,
+    TaskPropertyId::PrinterPSForm,        TaskPropertyId::PrinterCASSForm333,  TaskPropertyId::PrinterDropShip,
+    TaskPropertyId::PrinterContainerList, TaskPropertyId::PrinterZone,         TaskPropertyId::PrinterManifest,
+    TaskPropertyId::PrinterFacingSlips,   TaskPropertyId::PrinterPalletLabels, TaskPropertyId::PostageSummaryPrinter,
+    TaskPropertyId::PrinterZipCodeListing};
+// The printers that the default printer is read back from, in reading order.
+constexpr std::int32_t kPrinterReadBack[] = {TaskPropertyId::PrinterQualification, TaskPropertyId::PrinterPresort,
+                                             TaskPropertyId::PrinterPSForm,        TaskPropertyId::PrinterCASSForm333,
+                                             TaskPropertyId::PrinterDropShip,      TaskPropertyId::PrinterContainerList,
+                                             TaskPropertyId::PrinterZone};
+// The report switches that AllReports reads and (with PrintFacingSlips) writes.
+constexpr std::int32_t kReportSwitches[] = {TaskPropertyId::RPTCASSForm,       TaskPropertyId::RPTQualification,
+                                            TaskPropertyId::RPTPresort,        TaskPropertyId::RPTPSForm,
+                                            TaskPropertyId::RPTZone,           TaskPropertyId::RPTTrayLabels,
+                                            TaskPropertyId::RPTZIPCodeListing, TaskPropertyId::RPTContainerListing,
+                                            TaskPropertyId::RPTMultipleEntry};
 
 CGenericError StoreError(const std::string& message) {
   return CGenericError::CGenericErrorWithStringAndCode(ErrorType::InvalidArgument, message,
@@ -121,7 +147,7 @@ CGenericError LoadCoderStartTree(const CString& fileName, HuffmanStartTree& tree
 }  // namespace
 
 CString GetPropertyDefault(std::int32_t id) {
-  if (id == 7222) return "0";
+  if (id == TaskPropertyId::InstanceValue7222) return "0";
   const TaskPropertyRow* row = FindTaskPropertyRow(id);
   return row != nullptr ? CString(row->defaultText) : CString();
 }
@@ -140,7 +166,8 @@ bool CUSProperties::GetPropertyLocation(std::int32_t id, CString& section, CStri
                                         std::int32_t& ownerList) {
   const TaskPropertyRow* row = FindTaskPropertyRow(id);
   if (row == nullptr) return false;
-  if (section.IsEmpty()) section = TaskPropertySection(id, currentTemplate_, instanceValues_[6851]);
+  if (section.IsEmpty())
+    section = TaskPropertySection(id, currentTemplate_, instanceValues_[TaskPropertyId::CurrentMailerTemplate]);
   if (key.IsEmpty()) key = row->key;
   if (defaultText.IsEmpty()) defaultText = row->defaultText;
   ownerList = row->ownerList;
@@ -188,7 +215,7 @@ CGenericError CUSProperties::ReadStoredProperty(std::int32_t id, const CString& 
   std::int32_t ownerList = -1;
   if (!GetPropertyLocation(id, where, name, defaultText, ownerList)) return StoreError("Unknown Property ID");
   out = HasStoredKey(where, name) ? sectionCache_[where][name] : defaultText;
-  if (id == 151) currentTemplate_ = out;
+  if (id == TaskPropertyId::CurrentTemplate) currentTemplate_ = out;
   return CGenericError::NoError();
 }
 
@@ -199,10 +226,10 @@ CGenericError CUSProperties::ReadStoredPropertyByKey(std::int32_t id, const CStr
 CGenericError CUSProperties::WriteStoredProperty(std::int32_t id, const CString& section, const CString& key,
                                                  const CString& value) {
   CString text = value;
-  if (id == 151) {
+  if (id == TaskPropertyId::CurrentTemplate) {
     if (text.IsEmpty()) text = "Generic Template";
     currentTemplate_ = text;
-    if (!IsPropertyStored(602)) SetNameList(602, {text});
+    if (!IsPropertyStored(TaskPropertyId::NumNames)) SetNameList(TaskPropertyId::NumNames, {text});
   }
   CString where = section;
   CString name = key;
@@ -346,23 +373,24 @@ CGenericError CUSProperties::ReadComputedProperty(std::int32_t id, const CString
     return CGenericError::NoError();
   }
   switch (id) {
-    case 150:
+    case TaskPropertyId::INIFilename:
       out = fileName_;
       return CGenericError::NoError();
-    case 152: {
-      if (IsPropertyStored(152) || !IsPropertyStored(153)) return ReadStoredProperty(152, section, key, out);
+    case TaskPropertyId::TCFFilename: {
+      if (IsPropertyStored(TaskPropertyId::TCFFilename) || !IsPropertyStored(TaskPropertyId::ConfigPath))
+        return ReadStoredProperty(TaskPropertyId::TCFFilename, section, key, out);
       CString folder;
-      GetPropertyByKey(153, CString(), folder);
+      GetPropertyByKey(TaskPropertyId::ConfigPath, CString(), folder);
       folder.Replace("%MODULE_PATH%", FileHandling::GetModuleDirectory().c_str());
-      out = FileHandling::JoinPath(folder.str(), GetPropertyDefault(152).str());
+      out = FileHandling::JoinPath(folder.str(), GetPropertyDefault(TaskPropertyId::TCFFilename).str());
       return CGenericError::NoError();
     }
-    case 175:
+    case TaskPropertyId::FieldDelimiter:
       out = CString(pathDelimiter_);
       return CGenericError::NoError();
-    case 278:
-      return GetPropertyByKey(300, key, out);
-    case 327: {
+    case TaskPropertyId::ListName278:
+      return GetPropertyByKey(TaskPropertyId::ListName300, key, out);
+    case TaskPropertyId::DefaultPrinter: {
       CString first;
       bool same = true;
       for (std::int32_t printer : kPrinterReadBack) {
@@ -377,7 +405,7 @@ CGenericError CUSProperties::ReadComputedProperty(std::int32_t id, const CString
       out = same ? first : CString();
       return CGenericError::NoError();
     }
-    case 334: {
+    case TaskPropertyId::AllReports: {
       bool all = true;
       for (std::int32_t report : kReportSwitches) {
         bool on = false;
@@ -387,29 +415,29 @@ CGenericError CUSProperties::ReadComputedProperty(std::int32_t id, const CString
       out = all ? "1" : "0";
       return CGenericError::NoError();
     }
-    case 605:
-    case 610: {
+    case TaskPropertyId::TemplateNameList:
+    case TaskPropertyId::TemplateNameListWithDates: {
       std::vector<CString> names;
-      GetNameList(602, names);
+      GetNameList(TaskPropertyId::NumNames, names);
       RemoveInternalTemplateNames(names);
-      if (id == 610) DecorateTemplateNames(names.begin(), names.end(), *this);
+      if (id == TaskPropertyId::TemplateNameListWithDates) DecorateTemplateNames(names.begin(), names.end(), *this);
       GeneralCode::JoinWithSeparator(out, ";", names);
       return CGenericError::NoError();
     }
-    case 609: {
+    case TaskPropertyId::PrinterList: {
       std::vector<CString> printers;
       GeneralCode::ListPrinters(printers);
       GeneralCode::JoinWithSeparator(out, ";", printers);
       return CGenericError::NoError();
     }
-    case 620:
-    case 621:
-    case 622:
+    case TaskPropertyId::Reserved620:
+    case TaskPropertyId::Reserved621:
+    case TaskPropertyId::Reserved622:
       return CGenericError::NoError();
-    case 653:
+    case TaskPropertyId::SequenceID:
       if (!sequenceIdKnown_) {
         CString stored;
-        ReadStoredProperty(653, section, key, stored);
+        ReadStoredProperty(TaskPropertyId::SequenceID, section, key, stored);
         if (!stored.IsEmpty()) {
           sequenceId_ = stored;
         } else {
@@ -419,10 +447,10 @@ CGenericError CUSProperties::ReadComputedProperty(std::int32_t id, const CString
       }
       out = sequenceId_;
       return CGenericError::NoError();
-    case 654:
+    case TaskPropertyId::ReportSelection:
       out = reportSelection_ ? "-1" : "0";
       return CGenericError::NoError();
-    case 7294: {
+    case TaskPropertyId::DataFilePaths: {
       Configuration::SectionMap paths;
       if (!Configuration::ReadConfigSection("AddressDataFiles", paths, fileName_, false)) {
         out.Empty();
@@ -433,13 +461,13 @@ CGenericError CUSProperties::ReadComputedProperty(std::int32_t id, const CString
                                           pathDelimiter_);
       return CGenericError::NoError();
     }
-    case 7300:
+    case TaskPropertyId::ProductName:
       if (!Configuration::ReadConfigString("ProductConfig", "ProductName", "", out, fileName_)) {
         out.Empty();
         return StoreError("Error retrieving Tolvane config");
       }
       return CGenericError::NoError();
-    case 7301:
+    case TaskPropertyId::LogLevel:
       if (!Configuration::ReadConfigString("Logging", "LogLevel", "", out, fileName_)) {
         out.Empty();
         return StoreError("Error retrieving log level");
@@ -506,11 +534,11 @@ CString CUSProperties::ReadZipList(const char* prefix, std::int32_t id) {
 CGenericError CUSProperties::CheckPrinterName(std::int32_t id, const CString& value) {
   if (value.IsEmpty()) return CGenericError::NoError();
   int destination = 0;
-  if (id == 330) {
-    ReadIntProperty(349, destination);
+  if (id == TaskPropertyId::PrinterTrayLabels) {
+    ReadIntProperty(TaskPropertyId::LabelsDestination, destination);
     if (destination == 2 || destination == 3) return CGenericError::NoError();
   } else if (IsReportPrinterProperty(id)) {
-    ReadIntProperty(348, destination);
+    ReadIntProperty(TaskPropertyId::ReportsDestination, destination);
     if (destination == 2) return CGenericError::NoError();
   } else {
     return CGenericError::NoError();
@@ -535,7 +563,7 @@ CGenericError CUSProperties::WriteComputedProperty(std::int32_t id, const CStrin
                                                    const CString& value, bool& handled) {
   handled = true;
   if (const char* prefix = ZipListPrefix(id)) {
-    if (id == 588) {
+    if (id == TaskPropertyId::DDUZip) {
       if (key.IsEmpty()) WriteZipList(prefix, id, value);
       return WriteStoredProperty(id, section, key, value);
     }
@@ -547,37 +575,37 @@ CGenericError CUSProperties::WriteComputedProperty(std::int32_t id, const CStrin
     return CGenericError::NoError();
   }
   switch (id) {
-    case 150:
+    case TaskPropertyId::INIFilename:
       ResetIniPath(value);
       return CGenericError::NoError();
-    case 7042:
+    case TaskPropertyId::NewIniFromOld:
       CreateIniFromOld(value);
       return CGenericError::NoError();
-    case 175:
+    case TaskPropertyId::FieldDelimiter:
       if (!value.IsEmpty()) pathDelimiter_ = value[0];
       return CGenericError::NoError();
-    case 278:
-      return SetPropertyByKey(300, key, value);
-    case 327: {
+    case TaskPropertyId::ListName278:
+      return SetPropertyByKey(TaskPropertyId::ListName300, key, value);
+    case TaskPropertyId::DefaultPrinter: {
       CString printer = value;
       if (printer.IsEmpty()) printer = platform::DefaultPrinter().value_or(std::string());
       for (std::int32_t target : kPrinterFanOut) SetStringProperty(target, printer);
       return CGenericError::NoError();
     }
-    case 334: {
+    case TaskPropertyId::AllReports: {
       const bool on = GeneralCode::CStringToInt(value) != 0;
       for (std::int32_t report : kReportSwitches) SetBoolProperty(report, on);
-      SetBoolProperty(7110, on);
+      SetBoolProperty(TaskPropertyId::PrintFacingSlips, on);
       return CGenericError::NoError();
     }
-    case 605: {
+    case TaskPropertyId::TemplateNameList: {
       std::vector<CString> names;
       SplitAtByte(value.GetString(), value.GetString() + value.GetLength(), ';', names);
       RemoveInternalTemplateNames(names);
-      SetNameList(602, names);
+      SetNameList(TaskPropertyId::NumNames, names);
       return CGenericError::NoError();
     }
-    case 653:
+    case TaskPropertyId::SequenceID:
       if (!value.IsEmpty()) {
         if (!(value == sequenceId_)) {
           sequenceId_ = value;
@@ -587,24 +615,24 @@ CGenericError CUSProperties::WriteComputedProperty(std::int32_t id, const CStrin
       } else if (!sequenceIdGenerated_) {
         GenerateSequenceId();
       }
-      return WriteStoredProperty(653, section, key, value);
-    case 654:
+      return WriteStoredProperty(TaskPropertyId::SequenceID, section, key, value);
+    case TaskPropertyId::ReportSelection:
       reportSelection_ = GeneralCode::CStringToInt(value) != 0;
       return CGenericError::NoError();
-    case 7294:
+    case TaskPropertyId::DataFilePaths:
       if (value.IsEmpty()) return StoreError("Empty data path");
-      // The paths go to the store's own file, where reading 7294 finds them.
+      // The paths go to the store's own file, where reading them back finds them.
       if (!Configuration::SetDataFilePaths(value.str(), pathDelimiter_, fileName_.str())) {
         return StoreError("Invalid data path");
       }
       return CGenericError::NoError();
-    case 7300:
+    case TaskPropertyId::ProductName:
       if (value.IsEmpty()) return StoreError("Empty Tolvane product config");
       if (!Configuration::WriteConfigString("ProductConfig", "ProductName", value, fileName_)) {
         return StoreError("Invalid Tolvane product config");
       }
       return CGenericError::NoError();
-    case 7301:
+    case TaskPropertyId::LogLevel:
       if (value.IsEmpty()) return StoreError("Empty log level");
       if (!Logging::IsLogLevelWord(value.str()) ||
           !Configuration::WriteConfigString("Logging", "LogLevel", value, fileName_)) {
@@ -690,7 +718,7 @@ int CUSProperties::SetPropertyFromVariantCode(std::int32_t id, const VokraVarian
 void CUSProperties::ResetIniPath(const CString& path) {
   STORE_LOG(Logging::LogInfo, "USProperties: Resetting the INI path from \"" << fileName_.str() << "\" to \""
                                                                             << path.str() << "\".");
-  fileName_ = path.IsEmpty() ? GetPropertyDefault(150) : path;
+  fileName_ = path.IsEmpty() ? GetPropertyDefault(TaskPropertyId::INIFilename) : path;
   sectionCache_.clear();
 }
 

@@ -36,10 +36,6 @@ constexpr std::int64_t kCountySize = 7;
 constexpr std::int64_t kDirectorySize = 44;
 constexpr std::int64_t kShortDirectorySize = 36;
 
-CGenericError CorruptWithText(const char* text) {
-  return CGenericError::CGenericErrorWithTextAndCode(ErrorType::DataFileCorrupt, text, ResultCode::DatafileCorrupt);
-}
-
 void Check(bool condition) {
   if (!condition) RaiseAddressFileCorrupt();
 }
@@ -89,32 +85,26 @@ void CCityStateFileInterface::Close() {
 // Opening.
 
 CGenericError CCityStateFileInterface::Open(const CFileLocation& location) {
-  if (file_.IsOpen()) {
-    return CGenericError::CGenericErrorWithTextAndCode(
-        ErrorType::OutOfSequence, "Must Open a file before attempting to read.", ResultCode::CallSequence);
-  }
-  CGenericError error;
-  try {
-    CFileLocation at;
-    error = LocateAddressFile(location, at);
-    if (error.IsError()) return error;
-    error = file_.Open(at, FileHandling::kReadAccess);
-    if (!error.IsError()) error = Load();
-  } catch (...) {
-    error = ErrorFromCaughtException();
-  }
-  if (error.IsError()) {
-    Close();
-  } else {
-    loaded_ = true;
-  }
+  if (file_.IsOpen()) return NotOpenError();
+  const CGenericError error = OpenOrRelease(
+      [&] {
+        CFileLocation at;
+        CGenericError located = LocateAddressFile(location, at);
+        if (located.IsError()) return located;
+        CGenericError opened = file_.Open(at, FileHandling::kReadAccess);
+        return opened.IsError() ? opened : Load();
+      },
+      [this] { Close(); });
+  if (!error.IsError()) loaded_ = true;
   return error;
 }
 
 CGenericError CCityStateFileInterface::Load() {
   ReadDataFilePrefix(file_, prefix_);
-  if (!prefix_.head.HasKind("CASS")) return CorruptWithText("Address.cas has incorrect file type.");
-  if (prefix_.head.version >= 6) return CorruptWithText("Address.cas is a new version.");
+  if (!prefix_.head.HasKind("CASS")) return IncorrectFileTypeError(ErrorType::DataFileCorrupt, "Address.cas");
+  if (prefix_.head.version >= 6) {
+    return NewVersionError(ErrorType::DataFileCorrupt, ResultCode::DatafileCorrupt, "Address.cas");
+  }
   const auto fileSize = static_cast<std::int64_t>(file_.GetSize());
   if (fileSize != prefix_.head.length) return AddressFileCorruptError();
 
@@ -129,9 +119,11 @@ CGenericError CCityStateFileInterface::Load() {
   const std::int64_t directorySize = directoryVersion_ == 1 ? kShortDirectorySize : kDirectorySize;
   FileHandling::ReadFixedRecord(file_, directory.data() + 8, static_cast<std::uint32_t>(directorySize - 8));
   if (std::string_view(reinterpret_cast<const char*>(directory.data() + 8), 4) != "CYST") {
-    return CorruptWithText("Address.cas has incorrect file type.");
+    return IncorrectFileTypeError(ErrorType::DataFileCorrupt, "Address.cas");
   }
-  if (directoryVersion_ < 0 || directoryVersion_ > 2) return CorruptWithText("Address.cas is a new version.");
+  if (directoryVersion_ < 0 || directoryVersion_ > 2) {
+    return NewVersionError(ErrorType::DataFileCorrupt, ResultCode::DatafileCorrupt, "Address.cas");
+  }
   blockLength_ = platform::LoadU32LE(directory.data() + 12);
   if (blockStart_ + blockLength_ > std::int64_t{prefix_.zip4Offset} || blockStart_ + blockLength_ > fileSize) {
     return AddressFileCorruptError();

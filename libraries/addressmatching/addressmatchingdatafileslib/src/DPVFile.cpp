@@ -21,7 +21,7 @@
 #include <cstring>
 #include <limits>
 
-#include "errorhandling/ResultCodes.h"
+#include "datafiles/ReaderErrors.h"
 #include "platform/byteorder.h"
 
 namespace AddressMatching::DataFiles {
@@ -39,13 +39,10 @@ constexpr std::uint32_t kMapBucketSize = 6;
 constexpr std::uint64_t kPageSize = 4096;
 constexpr std::uint64_t kInMemoryWindowLimit = 32768;
 
-[[noreturn]] void RaiseInvalidVersion() {
-  throw CGenericError::CGenericErrorWithText(ErrorType::DataFileCorrupt, "Invalid version number");
-}
+[[noreturn]] void RaiseInvalidVersion() { throw InvalidVersionNumberError(); }
 
 [[noreturn]] void RaiseCorrupt(const std::string& fileName) {
-  throw CGenericError::CGenericErrorWithStringAndCode(ErrorType::DataFileCorrupt, fileName + " has been corrupted.",
-                                                      ErrorHandling::ResultCode::DatafileCorrupt);
+  throw FileCorruptError(ErrorType::DataFileCorrupt, fileName);
 }
 
 // True when [offset, offset + length) lies inside a file of the size.

@@ -134,32 +134,30 @@ void CDPVFileInterface::Close() {
 CGenericError CDPVFileInterface::Open(const FileHandling::CFileLocation& location) {
   Close();
   cacheId_ = ++lastCacheId;
-  try {
-    FileHandling::CFileLocation at = location;
-    if (at.GetFileName().empty()) at.SetFileName(platform::NarrowToWide(defaultFileName_));
-    auto header = std::make_unique<DPVFileHeader>();
-    header->Read(at, defaultFileName_);
-    const std::uint32_t version = header->VersionCode();
-    if (version != 2566 && version != 3566) {
-      return CGenericError::CGenericErrorWithString(
-          ErrorHandling::ErrorType::UnknownValue, "Unknown code number encountered in DPV.cas: " + std::to_string(version));
-    }
-    auto table = std::make_unique<TDPVTableFlat>(*header, defaultFileName_);
-    DPVZip4Map map;
-    map.Load(*header, defaultFileName_);
-    if (header->DataFileType() != 4) {
-      return CGenericError::CGenericErrorWithText(ErrorHandling::ErrorType::DataFileCorrupt, "Invalid version number");
-    }
-    // The map's entries are read at every lookup: have the system cache them.
-    preRead_ = FileHandling::StartFilePreReadThread(at.GetFullPath(), header->MapOffset(), header->MapLength());
-    header_ = std::move(header);
-    table_ = std::move(table);
-    map_ = std::move(map);
-    return CGenericError::NoError();
-  } catch (...) {
-    Close();
-    return ErrorFromCaughtException();
-  }
+  return OpenOrRelease(
+      [&] {
+        FileHandling::CFileLocation at = location;
+        if (at.GetFileName().empty()) at.SetFileName(platform::NarrowToWide(defaultFileName_));
+        auto header = std::make_unique<DPVFileHeader>();
+        header->Read(at, defaultFileName_);
+        const std::uint32_t version = header->VersionCode();
+        if (version != 2566 && version != 3566) {
+          return CGenericError::CGenericErrorWithString(
+              ErrorHandling::ErrorType::UnknownValue,
+              "Unknown code number encountered in DPV.cas: " + std::to_string(version));
+        }
+        auto table = std::make_unique<TDPVTableFlat>(*header, defaultFileName_);
+        DPVZip4Map map;
+        map.Load(*header, defaultFileName_);
+        if (header->DataFileType() != 4) return InvalidVersionNumberError();
+        // The map's entries are read at every lookup: have the system cache them.
+        preRead_ = FileHandling::StartFilePreReadThread(at.GetFullPath(), header->MapOffset(), header->MapLength());
+        header_ = std::move(header);
+        table_ = std::move(table);
+        map_ = std::move(map);
+        return CGenericError::NoError();
+      },
+      [this] { Close(); });
 }
 
 CDataFileDate CDPVFileInterface::GetDataDate() const { return header_ ? header_->DataDate() : CDataFileDate(); }

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "datafiles/ReaderErrors.h"
 #include "errorhandling/ResultCodes.h"
 #include "filehandling/PathHelpers.h"
 #include "generalcode/ConfigAccess.h"
@@ -19,6 +20,9 @@ namespace DataFileInfo {
 using AddressMatching::DataFiles::CDataFileDate;
 using AddressMatching::DataFiles::CDataFileHeader;
 using AddressMatching::DataFiles::CDataFilePrefix;
+using AddressMatching::DataFiles::FileCorruptError;
+using AddressMatching::DataFiles::MissingDirectoryError;
+using AddressMatching::DataFiles::MissingFileError;
 using ErrorHandling::CGenericError;
 using FileHandling::CFileLocation;
 namespace ErrorType = ErrorHandling::ErrorType;
@@ -115,11 +119,6 @@ template <typename Field>
 std::string RowText(ComponentID id, Field field) {
   const Row* row = FindRow(id);
   return row != nullptr ? std::string(row->*field) : std::string();
-}
-
-CGenericError NotFound(const std::string& message) {
-  return CGenericError::CGenericErrorWithStringAndCode(ErrorType::InvalidArgument, message,
-                                                       ResultCode::DatafileNotFound);
 }
 
 std::string Narrow(const std::u16string& text) { return platform::WideToNarrow(text); }
@@ -264,18 +263,16 @@ void SetLocationFromFolder(CFileLocation& location, const std::string& folder, C
 }
 
 CGenericError OpenDataFile(const CFileLocation& location, FileHandling::COstrelFile& file) {
-  if (!location.DirectoryExists()) return NotFound("Directory does not exist.");
+  if (!location.DirectoryExists()) return MissingDirectoryError();
   if (location.FileExists()) return file.Open(location, FileHandling::kReadAccess);
-  return NotFound(Narrow(location.GetFileName()) + " does not exist.");
+  return MissingFileError(Narrow(location.GetFileName()));
 }
 
 CGenericError ReadDataFileHead(const CFileLocation& location, CDataFilePrefix& prefix) {
   return ReadFromDataFile(location, [&prefix](FileHandling::COstrelFile& file) {
     AddressMatching::DataFiles::ReadDataFilePrefix(file, prefix);
     if (file.GetSize() != prefix.head.length) {
-      CGenericError::CGenericErrorWithTextAndCode(ErrorType::DataFileCorrupt, "Data file has been corrupted.",
-                                                  ResultCode::DatafileCorrupt)
-          .ThrowIfError();
+      FileCorruptError(ErrorType::DataFileCorrupt, "Data file").ThrowIfError();
     }
     file.Close();
   });

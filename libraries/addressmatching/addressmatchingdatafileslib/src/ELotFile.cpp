@@ -22,12 +22,7 @@ constexpr std::uint32_t kRangeEntrySize = 6;
 constexpr std::uint32_t kPointEntrySize = 3;
 constexpr std::uint16_t kAddOnEntry = 0x8000;
 
-CGenericError Corrupted() {
-  return CGenericError::CGenericErrorWithTextAndCode(ErrorType::DataFileCorrupt, "Elot.cas has been corrupted.",
-                                                     ResultCode::DatafileCorrupt);
-}
-
-[[noreturn]] void RaiseCorrupted() { throw Corrupted(); }
+[[noreturn]] void RaiseELotCorrupt() { throw FileCorruptError(ErrorType::DataFileCorrupt, "Elot.cas"); }
 
 std::string Sequence(const std::string& prefix, std::uint32_t value) {
   char digits[8];
@@ -58,52 +53,36 @@ std::int32_t CELotFileInterface::RouteCode(const std::string& route) {
 
 CGenericError CELotFileInterface::Open(const CFileLocation& location) {
   if (loaded_) return CGenericError::NoError();
-  if (file_.IsOpen()) {
-    return CGenericError::CGenericErrorWithTextAndCode(
-        ErrorType::OutOfSequence, "Must Open a file before attempting to read.", ResultCode::CallSequence);
-  }
-  CGenericError error;
-  try {
-    if (!location.DirectoryExists()) {
-      return CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Directory does not exist.",
-                                                         ResultCode::DatafileNotFound);
-    }
-    CFileLocation at = location;
-    if (at.GetFileName().empty()) at.SetFileName(u"ELot.cas");
-    if (!at.FileExists()) {
-      return CGenericError::CGenericErrorWithStringAndCode(
-          ErrorType::InvalidArgument, platform::WideToNarrow(at.GetFileName()) + " does not exist.",
-          ResultCode::DatafileNotFound);
-    }
-    error = file_.Open(at, FileHandling::kReadAccess);
-    if (error.IsError()) return error;
-    std::uint8_t start[CDataFileHeader::kShortSize];
-    FileHandling::ReadFixedRecord(file_, start, CDataFileHeader::kShortSize);
-    FileHandling::SeekOrRaise(file_, 0);
-    error = Load(platform::LoadI32LE(start));
-  } catch (...) {
-    error = ErrorFromCaughtException();
-  }
-  if (error.IsError() && file_.IsOpen()) file_.Close();
-  return error;
+  if (file_.IsOpen()) return NotOpenError();
+  return OpenOrRelease(
+      [&] {
+        if (!location.DirectoryExists()) return MissingDirectoryError();
+        CFileLocation at = location;
+        if (at.GetFileName().empty()) at.SetFileName(u"ELot.cas");
+        if (!at.FileExists()) return MissingFileError(platform::WideToNarrow(at.GetFileName()));
+        CGenericError opened = file_.Open(at, FileHandling::kReadAccess);
+        if (opened.IsError()) return opened;
+        std::uint8_t start[CDataFileHeader::kShortSize];
+        FileHandling::ReadFixedRecord(file_, start, CDataFileHeader::kShortSize);
+        FileHandling::SeekOrRaise(file_, 0);
+        return Load(platform::LoadI32LE(start));
+      },
+      [this] {
+        if (file_.IsOpen()) file_.Close();
+      });
 }
 
 CGenericError CELotFileInterface::Load(std::int32_t version) {
-  try {
-    if (version < 3) {
-      return CGenericError::CGenericErrorWithText(ErrorType::InvalidArgument, "Initializing invalid file version.");
-    }
+  return CaughtAsError([&] {
+    if (version < 3) return InvalidFileVersionError();
     std::uint8_t head[kTableStart];
     FileHandling::ReadFixedRecord(file_, head, kTableStart);
     CDataFileHeader header;
     header.Decode(head, true);
-    if (!header.HasKind("ELOT")) {
-      return CGenericError::CGenericErrorWithTextAndCode(ErrorType::DataFileCorrupt, "Elot.cas has incorrect file type.",
-                                                         ResultCode::DatafileCorrupt);
-    }
+    if (!header.HasKind("ELOT")) return IncorrectFileTypeError(ErrorType::DataFileCorrupt, "Elot.cas");
     const std::uint32_t tableOffset = platform::LoadU32LE(head + CDataFileHeader::kSize);
     const std::uint64_t size = file_.GetSize();
-    if (tableOffset < kTableStart || tableOffset > size) RaiseCorrupted();
+    if (tableOffset < kTableStart || tableOffset > size) RaiseELotCorrupt();
     FileHandling::SeekOrRaise(file_, tableOffset);
     const std::uint64_t count = (size - tableOffset) / kELotZipEntrySize;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kELotZipEntrySize));
@@ -115,8 +94,8 @@ CGenericError CELotFileInterface::Load(std::int32_t version) {
       ZipEntry entry{platform::LoadU32LE(e + 4), platform::LoadU16LE(e + 8)};
       // Every ZIP Code needs a slot, and route lists lie between the head
       // and the ZIP table.
-      if (zip >= static_cast<std::uint32_t>(kZipSlots)) RaiseCorrupted();
-      if (entry.routes != 0 && (entry.offset < kTableStart || entry.offset >= tableOffset)) RaiseCorrupted();
+      if (zip >= static_cast<std::uint32_t>(kZipSlots)) RaiseELotCorrupt();
+      if (entry.routes != 0 && (entry.offset < kTableStart || entry.offset >= tableOffset)) RaiseELotCorrupt();
       zips[zip] = entry;
     }
     header_ = header;
@@ -125,9 +104,7 @@ CGenericError CELotFileInterface::Load(std::int32_t version) {
     zips_ = std::move(zips);
     loaded_ = true;
     return CGenericError::NoError();
-  } catch (...) {
-    return ErrorFromCaughtException();
-  }
+  });
 }
 
 bool CELotFileInterface::GetLOT(std::int32_t zip, const std::string& route, std::int32_t addOn,
@@ -188,10 +165,10 @@ bool CELotFileInterface::LookupLOT(std::int32_t zip, const std::string& route, s
   if (body.empty()) return notFound();
 
   // The body: its ranges, then the point entries the add-on ranges name.
-  if (body.size() < 4) RaiseCorrupted();
+  if (body.size() < 4) RaiseELotCorrupt();
   const std::uint32_t ranges = platform::LoadU16LE(body.data());
   const std::uint32_t points = platform::LoadU16LE(body.data() + 2);
-  if (4 + ranges * kRangeEntrySize > body.size()) RaiseCorrupted();
+  if (4 + ranges * kRangeEntrySize > body.size()) RaiseELotCorrupt();
   for (std::uint32_t i = 0; i < ranges; ++i) {
     const std::uint8_t* e = body.data() + 4 + i * kRangeEntrySize;
     const std::uint16_t low = platform::LoadU16LE(e);
@@ -202,7 +179,7 @@ bool CELotFileInterface::LookupLOT(std::int32_t zip, const std::string& route, s
       if (low <= addOn && addOn <= second) sequence = third;
     } else if (low == kAddOnEntry + addOn) {
       const std::uint64_t first = points + static_cast<std::uint64_t>(second) * kPointEntrySize;
-      if (first + static_cast<std::uint64_t>(third) * kPointEntrySize > body.size()) RaiseCorrupted();
+      if (first + static_cast<std::uint64_t>(third) * kPointEntrySize > body.size()) RaiseELotCorrupt();
       for (std::uint32_t j = 0; j < third && sequence < 0; ++j) {
         const std::uint8_t* point = body.data() + first + j * kPointEntrySize;
         const std::int32_t from = point[0];

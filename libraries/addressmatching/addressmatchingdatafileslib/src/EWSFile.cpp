@@ -69,52 +69,49 @@ CLocationMinusData CEWSFile::Entry(std::int32_t preDirectional, std::int32_t pos
 
 CGenericError CEWSFile::Open(const CFileLocation& location, const ISemanticKeyNormalizer& table) {
   Release();
-  CGenericError error;
-  try {
-    CFileLocation at = location;
-    if (at.GetFileName().empty()) at.SetFileName(u"EWS.cas");
-    if (!at.FileExists()) {
-      return CGenericError::CGenericErrorWithStringAndCode(
-          ErrorType::InvalidArgument,
-          "Can not locate EWS file \"" + platform::WideToNarrow(at.GetFileName()) + "\".",
-          ResultCode::DatafileNotFound);
-    }
-    FileHandling::COstrelCacheFile file;
-    error = file.Open(at, FileHandling::kReadAccess);
-    if (error.IsError()) return error;
-    const std::uint64_t size = file.GetSize();
-    if (size > 0xFFFFFFFFull) return Corrupt("The EWS file is corrupted.");
-    file.AddCachedPart(0, static_cast<std::uint32_t>(size));
+  return OpenOrRelease(
+      [&] {
+        CFileLocation at = location;
+        if (at.GetFileName().empty()) at.SetFileName(u"EWS.cas");
+        if (!at.FileExists()) {
+          return CGenericError::CGenericErrorWithStringAndCode(
+              ErrorType::InvalidArgument,
+              "Can not locate EWS file \"" + platform::WideToNarrow(at.GetFileName()) + "\".",
+              ResultCode::DatafileNotFound);
+        }
+        FileHandling::COstrelCacheFile file;
+        CGenericError opened = file.Open(at, FileHandling::kReadAccess);
+        if (opened.IsError()) return opened;
+        const std::uint64_t size = file.GetSize();
+        if (size > 0xFFFFFFFFull) return Corrupt("The EWS file is corrupted.");
+        file.AddCachedPart(0, static_cast<std::uint32_t>(size));
 
-    std::uint8_t head[CDataFileHeader::kSize];
-    if (size < CDataFileHeader::kSize || file.Read(head, CDataFileHeader::kSize) != CDataFileHeader::kSize || platform::LoadU32LE(head + 12) != size) {
-      return Corrupt("The Jevra Software EWS header has been corrupted or is not present.");
-    }
-    std::uint8_t line[kLineSize];
-    if (size - CDataFileHeader::kSize < 2 * kLineSize || file.Read(line, kLineSize) != kLineSize || !EndsLine(line)) {
-      return Corrupt("The EWS header is corrupted.");
-    }
-    for (std::uint64_t left = size - CDataFileHeader::kSize - kLineSize; left >= kLineSize; left -= kLineSize) {
-      FileHandling::ReadFixedRecord(file, line, kLineSize);
-      const std::int32_t zip = LineZip(line);
-      if (zip < 0 || !EndsLine(line)) {
-        error = Corrupt("The EWS file is corrupted.");
-        break;
-      }
-      CNormStringKeyList street;
-      if (!table.NormalizeToKeyList(Field(line, 7, 28), street)) continue;
-      const CLocationMinusData entry = Entry(table.GetDirectionalId(Field(line, 5, 2)),
-                                             table.GetDirectionalId(Field(line, 39, 2)),
-                                             table.GetSuffixId(Field(line, 35, 4)), zip);
-      auto& streets = tables_[static_cast<std::size_t>(zip)];
-      if (!streets) streets = std::make_unique<StreetTable>();
-      (*streets)[street].insert(entry);
-    }
-  } catch (...) {
-    error = ErrorFromCaughtException();
-  }
-  if (error.IsError()) Release();
-  return error;
+        std::uint8_t head[CDataFileHeader::kSize];
+        if (size < CDataFileHeader::kSize || file.Read(head, CDataFileHeader::kSize) != CDataFileHeader::kSize ||
+            platform::LoadU32LE(head + 12) != size) {
+          return Corrupt("The Jevra Software EWS header has been corrupted or is not present.");
+        }
+        std::uint8_t line[kLineSize];
+        if (size - CDataFileHeader::kSize < 2 * kLineSize || file.Read(line, kLineSize) != kLineSize ||
+            !EndsLine(line)) {
+          return Corrupt("The EWS header is corrupted.");
+        }
+        for (std::uint64_t left = size - CDataFileHeader::kSize - kLineSize; left >= kLineSize; left -= kLineSize) {
+          FileHandling::ReadFixedRecord(file, line, kLineSize);
+          const std::int32_t zip = LineZip(line);
+          if (zip < 0 || !EndsLine(line)) return Corrupt("The EWS file is corrupted.");
+          CNormStringKeyList street;
+          if (!table.NormalizeToKeyList(Field(line, 7, 28), street)) continue;
+          const CLocationMinusData entry =
+              Entry(table.GetDirectionalId(Field(line, 5, 2)), table.GetDirectionalId(Field(line, 39, 2)),
+                    table.GetSuffixId(Field(line, 35, 4)), zip);
+          auto& streets = tables_[static_cast<std::size_t>(zip)];
+          if (!streets) streets = std::make_unique<StreetTable>();
+          (*streets)[street].insert(entry);
+        }
+        return CGenericError::NoError();
+      },
+      [this] { Release(); });
 }
 
 bool CEWSFile::IsListed(std::int32_t preDirectional, const CNormStringKeyList& street, std::int32_t postDirectional,

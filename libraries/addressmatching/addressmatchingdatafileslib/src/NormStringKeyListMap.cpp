@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "errorhandling/ResultCodes.h"
+#include "datafiles/ReaderErrors.h"
 #include "platform/byteorder.h"
 
 namespace AddressMatching::DataFiles {
@@ -13,10 +13,9 @@ namespace {
 
 constexpr std::uint32_t kMapCacheAhead = 65536;
 
+// Reported with type 2, as the string table's own checks are.
 [[noreturn]] void RaiseMapCorrupt() {
-  throw CGenericError::CGenericErrorWithTextAndCode(ErrorHandling::ErrorType::InvalidArgument,
-                                                    "Address.cas has been corrupted.",
-                                                    ErrorHandling::ResultCode::DatafileCorrupt);
+  throw FileCorruptError(ErrorHandling::ErrorType::InvalidArgument, "Address.cas");
 }
 
 std::int32_t ReadWord(FileHandling::COstrelCacheFile& file) {

@@ -78,10 +78,6 @@ struct PurgeClock {
 PurgeClock financePurge;
 PurgeClock aliasPurge;
 
-CGenericError CorruptWithText(const char* text) {
-  return CGenericError::CGenericErrorWithTextAndCode(ErrorType::DataFileCorrupt, text, ResultCode::DatafileCorrupt);
-}
-
 void Check(bool condition) {
   if (!condition) RaiseAddressFileCorrupt();
 }
@@ -155,65 +151,46 @@ CGenericError& CPlus4FileInterface::Open(CGenericError& error, const CFileLocati
                                                         ResultCode::CallSequence);
     return error;
   }
-  try {
-    CFileLocation at;
-    error = LocateAddressFile(location, at);
-    if (error.IsError()) return error;
-    error = file_.Open(at, FileHandling::kReadAccess);
-    if (!error.IsError()) CheckPrefix(error, file_, prefix_, acceptAnyVersion);
-    if (!error.IsError()) {
-      areaStart_ = prefix_.zip4Offset;
-      CDataSectionHeader probe;
-      probe.Init();
-      if (areaStart_ < CDataFilePrefix::kVersion1Size ||
-          static_cast<std::uint64_t>(areaStart_) + CZip4AreaHeader::kSize > file_.GetSize()) {
-        error = AddressFileCorruptError();
-      } else {
+  error = OpenOrRelease(
+      [&] {
+        CFileLocation at;
+        error = LocateAddressFile(location, at);
+        if (error.IsError()) return error;
+        error = file_.Open(at, FileHandling::kReadAccess);
+        if (!error.IsError()) CheckPrefix(error, file_, prefix_, acceptAnyVersion);
+        if (error.IsError()) return error;
+        areaStart_ = prefix_.zip4Offset;
+        CDataSectionHeader probe;
+        probe.Init();
+        if (areaStart_ < CDataFilePrefix::kVersion1Size ||
+            static_cast<std::uint64_t>(areaStart_) + CZip4AreaHeader::kSize > file_.GetSize()) {
+          return AddressFileCorruptError();
+        }
         FileHandling::SeekOrRaise(file_, static_cast<std::uint64_t>(areaStart_));
         probe.Read(file_);
         FileHandling::SeekOrRaise(file_, static_cast<std::uint64_t>(areaStart_));
-        Load(error, probe.version, at);
-      }
-    }
-  } catch (...) {
-    error = ErrorFromCaughtException();
-  }
-  if (error.IsError()) {
-    Close();
-  } else {
-    loaded_ = true;
-  }
+        return Load(error, probe.version, at);
+      },
+      [this] { Close(); });
+  if (!error.IsError()) loaded_ = true;
   return error;
 }
 
 CGenericError& CPlus4FileInterface::CheckPrefix(CGenericError& error, FileHandling::IOstrelFile& file,
                                                 CDataFilePrefix& prefix, bool acceptAnyVersion) {
-  try {
+  error = CaughtAsError([&] {
     ReadDataFilePrefix(file, prefix);
-    if (!prefix.head.HasKind("CASS")) {
-      error = CorruptWithText("Address.cas has incorrect file type.");
-    } else if (!acceptAnyVersion && prefix.head.version != 4) {
-      error = CorruptWithText("Address.cas is an unsupported version.");
-    } else if (file.GetSize() != prefix.head.length) {
-      error = CorruptWithText("Address.cas has been corrupted.");
-    } else {
-      error = CGenericError::NoError();
-    }
-  } catch (...) {
-    error = ErrorFromCaughtException();
-  }
+    if (!prefix.head.HasKind("CASS")) return IncorrectFileTypeError(ErrorType::DataFileCorrupt, "Address.cas");
+    if (!acceptAnyVersion && prefix.head.version != 4) return UnsupportedVersionError("Address.cas");
+    if (file.GetSize() != prefix.head.length) return AddressFileCorruptError();
+    return CGenericError::NoError();
+  });
   return error;
 }
 
 CGenericError& CPlus4FileInterface::Load(CGenericError& error, std::int32_t version, const CFileLocation&) {
-  if (version < 2) {
-    throw CGenericError::CGenericErrorWithText(ErrorType::InvalidArgument, "Initializing invalid file version.");
-  }
-  try {
-    error = LoadArea(version);
-  } catch (...) {
-    error = ErrorFromCaughtException();
-  }
+  if (version < 2) throw InvalidFileVersionError();
+  error = CaughtAsError([&] { return LoadArea(version); });
   return error;
 }
 
@@ -226,8 +203,8 @@ CGenericError CPlus4FileInterface::LoadArea(std::int32_t) {
   std::uint8_t bytes[CZip4AreaHeader::kSize];
   FileHandling::ReadFixedRecord(file_, bytes, CZip4AreaHeader::kSize);
   header_.Decode(bytes);
-  if (!header_.section.HasName("ZIP4")) return CorruptWithText("Address.cas has incorrect file type.");
-  if (header_.section.version < 2) return CorruptWithText("Address.cas is an unsupported version.");
+  if (!header_.section.HasName("ZIP4")) return IncorrectFileTypeError(ErrorType::DataFileCorrupt, "Address.cas");
+  if (header_.section.version < 2) return UnsupportedVersionError("Address.cas");
   const std::int64_t areaLength = header_.section.length;
   if (fileSize < areaStart_ + areaLength) return AddressFileCorruptError();
   // The largest values size the scratch buffers: none can exceed the area.

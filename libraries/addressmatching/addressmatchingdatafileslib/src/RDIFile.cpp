@@ -1,6 +1,6 @@
 #include "datafiles/RDIFile.h"
 
-#include "errorhandling/ResultCodes.h"
+#include "datafiles/ReaderErrors.h"
 #include "lacslink/Sha256Key.h"
 #include "platform/byteorder.h"
 #include "platform/errors.h"
@@ -23,6 +23,18 @@ CGenericError Failed(std::int32_t type, const std::string& message) {
   return error;
 }
 
+// The error for the exception being handled (call only inside a catch
+// block): type 11 and E_FAIL with the exception's text, whatever was raised.
+CGenericError FailedFromCaughtException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return Failed(ErrorType::FailedResult, e.what());
+  } catch (...) {
+    return Failed(ErrorType::FailedResult, "An unknown exception was caught.");
+  }
+}
+
 }  // namespace
 
 void CRDIFileInterface::Close() {
@@ -34,47 +46,38 @@ void CRDIFileInterface::Close() {
 }
 
 CGenericError CRDIFileInterface::Open(const CFileLocation& location) {
-  try {
-    Close();
-    CFileLocation nine = location;
-    if (nine.GetFileName().empty()) nine.SetFileName(kNineName);
-    CFileLocation eleven = location;
-    eleven.SetFileName(kElevenName);
-
-    std::u16string missing;
-    if (!nine.FileExists()) missing = nine.GetFileName();
-    if (!eleven.FileExists()) missing = eleven.GetFileName();
-    if (!missing.empty()) {
-      return Failed(ErrorType::InvalidArgument,
-                    "The file " + platform::WideToNarrow(missing) + " can not be located in the path \" " +
-                        platform::WideToNarrow(location.GetDirectory()) +
-                        " \".\nRTS.hs9 and RTS.hs11 are both required for RDI processing.");
-    }
-
-    // Both files must open; a reader that cannot read them answers nothing.
-    for (auto [filter, at] : {std::pair{&nine_, &nine}, std::pair{&eleven_, &eleven}}) {
-      const CGenericError opened = filter->file.Open(*at, FileHandling::kReadAccess);
-      if (opened.IsError()) {
+  const CGenericError error = OpenOrRelease(
+      [&] {
         Close();
-        return opened;
-      }
-      filter->size = filter->file.GetSize();
-      if (filter->size == 0 || (filter->size & (filter->size - 1)) != 0) {
-        const std::string name = platform::WideToNarrow(at->GetFileName());
-        Close();
-        return CGenericError::CGenericErrorWithStringAndCode(ErrorType::DataFileCorrupt, name + " has been corrupted.",
-                                                             ErrorHandling::ResultCode::DatafileCorrupt);
-      }
-    }
-    loaded_ = true;
-    return CGenericError::NoError();
-  } catch (const std::exception& e) {
-    Close();
-    return Failed(ErrorType::FailedResult, e.what());
-  } catch (...) {
-    Close();
-    return Failed(ErrorType::FailedResult, "An unknown exception was caught.");
-  }
+        CFileLocation nine = location;
+        if (nine.GetFileName().empty()) nine.SetFileName(kNineName);
+        CFileLocation eleven = location;
+        eleven.SetFileName(kElevenName);
+
+        std::u16string missing;
+        if (!nine.FileExists()) missing = nine.GetFileName();
+        if (!eleven.FileExists()) missing = eleven.GetFileName();
+        if (!missing.empty()) {
+          return Failed(ErrorType::InvalidArgument,
+                        "The file " + platform::WideToNarrow(missing) + " can not be located in the path \" " +
+                            platform::WideToNarrow(location.GetDirectory()) +
+                            " \".\nRTS.hs9 and RTS.hs11 are both required for RDI processing.");
+        }
+
+        // Both files must open; a reader that cannot read them answers nothing.
+        for (auto [filter, at] : {std::pair{&nine_, &nine}, std::pair{&eleven_, &eleven}}) {
+          CGenericError opened = filter->file.Open(*at, FileHandling::kReadAccess);
+          if (opened.IsError()) return opened;
+          filter->size = filter->file.GetSize();
+          if (filter->size == 0 || (filter->size & (filter->size - 1)) != 0) {
+            return FileCorruptError(ErrorType::DataFileCorrupt, platform::WideToNarrow(at->GetFileName()));
+          }
+        }
+        return CGenericError::NoError();
+      },
+      [this] { Close(); }, FailedFromCaughtException);
+  if (!error.IsError()) loaded_ = true;
+  return error;
 }
 
 bool CRDIFileInterface::IsMember(Filter& filter, const std::string& text) {

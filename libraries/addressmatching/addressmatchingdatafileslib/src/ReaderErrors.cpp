@@ -12,10 +12,49 @@ using ErrorHandling::CGenericError;
 namespace ErrorType = ErrorHandling::ErrorType;
 namespace ResultCode = ErrorHandling::ResultCode;
 
-CGenericError AddressFileCorruptError() {
-  return CGenericError::CGenericErrorWithTextAndCode(ErrorType::DataFileCorrupt, "Address.cas has been corrupted.",
-                                                     ResultCode::DatafileCorrupt);
+CGenericError FileCorruptError(std::int32_t type, const std::string& fileName) {
+  return CGenericError::CGenericErrorWithStringAndCode(type, fileName + " has been corrupted.",
+                                                       ResultCode::DatafileCorrupt);
 }
+
+CGenericError IncorrectFileTypeError(std::int32_t type, const std::string& fileName) {
+  return CGenericError::CGenericErrorWithStringAndCode(type, fileName + " has incorrect file type.",
+                                                       ResultCode::DatafileCorrupt);
+}
+
+CGenericError NewVersionError(std::int32_t type, std::int32_t code, const std::string& fileName) {
+  return CGenericError::CGenericErrorWithStringAndCode(type, fileName + " is a new version.", code);
+}
+
+CGenericError UnsupportedVersionError(const std::string& fileName) {
+  return CGenericError::CGenericErrorWithStringAndCode(
+      ErrorType::DataFileCorrupt, fileName + " is an unsupported version.", ResultCode::DatafileCorrupt);
+}
+
+CGenericError InvalidVersionNumberError() {
+  return CGenericError::CGenericErrorWithText(ErrorType::DataFileCorrupt, "Invalid version number");
+}
+
+CGenericError InvalidFileVersionError() {
+  return CGenericError::CGenericErrorWithText(ErrorType::InvalidArgument, "Initializing invalid file version.");
+}
+
+CGenericError NotOpenError() {
+  return CGenericError::CGenericErrorWithTextAndCode(
+      ErrorType::OutOfSequence, "Must Open a file before attempting to read.", ResultCode::CallSequence);
+}
+
+CGenericError MissingDirectoryError() {
+  return CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Directory does not exist.",
+                                                     ResultCode::DatafileNotFound);
+}
+
+CGenericError MissingFileError(const std::string& fileName) {
+  return CGenericError::CGenericErrorWithStringAndCode(ErrorType::InvalidArgument, fileName + " does not exist.",
+                                                       ResultCode::DatafileNotFound);
+}
+
+CGenericError AddressFileCorruptError() { return FileCorruptError(ErrorType::DataFileCorrupt, "Address.cas"); }
 
 void RaiseAddressFileCorrupt() { throw AddressFileCorruptError(); }
 
@@ -25,16 +64,10 @@ CGenericError AddressFileOutOfMemoryError() {
 }
 
 CGenericError LocateAddressFile(const FileHandling::CFileLocation& location, FileHandling::CFileLocation& file) {
-  if (!location.DirectoryExists()) {
-    return CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Directory does not exist.",
-                                                       ResultCode::DatafileNotFound);
-  }
+  if (!location.DirectoryExists()) return MissingDirectoryError();
   file = location;
   if (file.GetFileName().empty()) file.SetFileName(u"Address.cas");
-  if (!file.FileExists()) {
-    return CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Address.cas does not exist.",
-                                                       ResultCode::DatafileNotFound);
-  }
+  if (!file.FileExists()) return MissingFileError("Address.cas");
   return CGenericError::NoError();
 }
 

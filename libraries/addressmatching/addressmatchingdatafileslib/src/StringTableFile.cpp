@@ -21,33 +21,19 @@ constexpr std::uint32_t kPrefixTableBytes = CStringTableFile::kPrefixTableWords 
 constexpr std::uint32_t kSemanticEntryHeadSize = 8;
 constexpr std::uint32_t kSemanticFormSize = 6;
 
-CGenericError Corrupted() {
-  return CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Address.cas has been corrupted.",
-                                                     ResultCode::DatafileCorrupt);
+// The string table's checks report with type 2 (the host sees these codes and
+// types as they are).
+[[noreturn]] void RaiseTableCorrupt() { throw FileCorruptError(ErrorType::InvalidArgument, "Address.cas"); }
+[[noreturn]] void RaiseTableIncorrectType() { throw IncorrectFileTypeError(ErrorType::InvalidArgument, "Address.cas"); }
+[[noreturn]] void RaiseTableNewVersion() {
+  throw NewVersionError(ErrorType::InvalidArgument, ResultCode::DatafileNewer, "Address.cas");
 }
-
-CGenericError IncorrectType() {
-  return CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument,
-                                                     "Address.cas has incorrect file type.",
-                                                     ResultCode::DatafileCorrupt);
-}
-
-CGenericError NewVersion() {
-  return CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Address.cas is a new version.",
-                                                     ResultCode::DatafileNewer);
-}
-
-void RaiseCorrupted() { throw Corrupted(); }
 
 // Runs a step that raises its failure and stores the outcome in error.
 template <typename Step>
 CGenericError& Run(CGenericError& error, Step step) {
-  try {
-    error = CGenericError::NoError();
-    step();
-  } catch (...) {
-    error = ErrorFromCaughtException();
-  }
+  error = CGenericError::NoError();
+  error = CaughtAsError(step);
   return error;
 }
 
@@ -73,21 +59,14 @@ void CStringTableDirectory::Decode(const std::uint8_t* bytes) {
 
 CGenericError& CStringTableFile::Open(CGenericError& error, const CFileLocation& location) {
   return Run(error, [&] {
-    if (!location.DirectoryExists()) {
-      throw CGenericError::CGenericErrorWithTextAndCode(ErrorType::InvalidArgument, "Directory does not exist.",
-                                                        ResultCode::DatafileNotFound);
-    }
+    if (!location.DirectoryExists()) throw MissingDirectoryError();
     CFileLocation at = location;
     if (embedded_ == 0) {
       at.SetFileName(bare_ != 0 ? u"StringTable.cas" : u"USZP4Str.cas");
     } else if (at.GetFileName().empty()) {
       at.SetFileName(u"Address.cas");
     }
-    if (!at.FileExists()) {
-      throw CGenericError::CGenericErrorWithStringAndCode(
-          ErrorType::InvalidArgument, platform::WideToNarrow(at.GetFileName()) + " does not exist.",
-          ResultCode::DatafileNotFound);
-    }
+    if (!at.FileExists()) throw MissingFileError(platform::WideToNarrow(at.GetFileName()));
     directory_.Init();
     directoryRead_ = false;
     COstrelCacheFile::Open(at, FileHandling::kReadAccess).ThrowIfError();
@@ -95,10 +74,7 @@ CGenericError& CStringTableFile::Open(CGenericError& error, const CFileLocation&
 }
 
 void CStringTableFile::RaiseIfNotOpen() {
-  if (!IsOpen()) {
-    throw CGenericError::CGenericErrorWithTextAndCode(
-        ErrorType::OutOfSequence, "Must Open a file before attempting to read.", ResultCode::CallSequence);
-  }
+  if (!IsOpen()) throw NotOpenError();
 }
 
 CGenericError& CStringTableFile::ReadDirectory(CGenericError& error, std::int32_t& stringCount,
@@ -111,33 +87,33 @@ CGenericError& CStringTableFile::ReadDirectory(CGenericError& error, std::int32_
     const auto fileSize = static_cast<std::int64_t>(GetSize());
     if (bare_ == 0) {
       ReadDataFilePrefix(*this, prefix_);
-      if (!prefix_.head.HasKind("CASS")) throw IncorrectType();
-      if (static_cast<std::uint32_t>(prefix_.head.version) > 5) throw NewVersion();
-      if (fileSize != prefix_.head.length) RaiseCorrupted();
+      if (!prefix_.head.HasKind("CASS")) RaiseTableIncorrectType();
+      if (static_cast<std::uint32_t>(prefix_.head.version) > 5) RaiseTableNewVersion();
+      if (fileSize != prefix_.head.length) RaiseTableCorrupt();
     } else {
       prefix_ = CDataFilePrefix();
     }
     const std::int64_t start = AreaStart();
-    if (start < 0 || start + CStringTableDirectory::kSize > fileSize) RaiseCorrupted();
+    if (start < 0 || start + CStringTableDirectory::kSize > fileSize) RaiseTableCorrupt();
     FileHandling::SeekOrRaise(*this, static_cast<std::uint64_t>(start));
     std::uint8_t bytes[CStringTableDirectory::kSize];
     FileHandling::ReadFixedRecord(*this, bytes, CStringTableDirectory::kSize);
     CStringTableDirectory directory;
     directory.Decode(bytes);
-    if (!directory.section.HasName("STBL")) throw IncorrectType();
-    if (static_cast<std::uint32_t>(directory.section.version) > 1) throw NewVersion();
+    if (!directory.section.HasName("STBL")) RaiseTableIncorrectType();
+    if (static_cast<std::uint32_t>(directory.section.version) > 1) RaiseTableNewVersion();
     const std::int64_t length = directory.section.length;
-    if (embedded_ != 0 && start + length > prefix_.stringTableEnd) RaiseCorrupted();
+    if (embedded_ != 0 && start + length > prefix_.stringTableEnd) RaiseTableCorrupt();
     // The sections lie in the order of the directory, inside the area.
     const std::int64_t order[] = {CStringTableDirectory::kSize, directory.blobOffset, directory.semanticOffset,
                                   directory.prefixTableOffset, directory.multiWordOffset,
                                   directory.urbanizationOffset, length};
     for (std::size_t i = 1; i < std::size(order); ++i) {
-      if (order[i] < order[i - 1]) RaiseCorrupted();
+      if (order[i] < order[i - 1]) RaiseTableCorrupt();
     }
     if (start + length > fileSize || directory.stringCount < 0 || directory.stringSize < 0 ||
         directory.semanticCount < 0 || directory.formTotal < 0) {
-      RaiseCorrupted();
+      RaiseTableCorrupt();
     }
     // The sizes callers allocate by must fit their sections.
     if (std::int64_t{directory.blobOffset} + CDataSectionHeader::kSize + directory.stringSize >
@@ -146,7 +122,7 @@ CGenericError& CStringTableFile::ReadDirectory(CGenericError& error, std::int32_
                 std::int64_t{directory.semanticCount} * kSemanticEntryHeadSize +
                 std::int64_t{directory.formTotal} * kSemanticFormSize >
             directory.prefixTableOffset) {
-      RaiseCorrupted();
+      RaiseTableCorrupt();
     }
     directory_ = directory;
     directoryRead_ = true;
@@ -162,15 +138,15 @@ CGenericError& CStringTableFile::CheckSection(CGenericError& error, const char* 
     header.Read(*this);
     if (!header.HasSignature() || !header.HasName(name) || at + header.length > limit ||
         header.length < CDataSectionHeader::kSize) {
-      RaiseCorrupted();
+      RaiseTableCorrupt();
     }
-    if (static_cast<std::uint32_t>(header.version) > 1) throw NewVersion();
+    if (static_cast<std::uint32_t>(header.version) > 1) RaiseTableNewVersion();
   });
 }
 
 void CStringTableFile::EnterSection(const char* name, std::int32_t offset, std::int64_t limit) {
   RaiseIfNotOpen();
-  if (!directoryRead_) RaiseCorrupted();
+  if (!directoryRead_) RaiseTableCorrupt();
   const std::int64_t start = AreaStart();
   FileHandling::SeekOrRaise(*this, static_cast<std::uint64_t>(start + offset));
   CGenericError error;
@@ -187,7 +163,7 @@ CGenericError& CStringTableFile::LoadStringBlob(CGenericError& error, char* buff
     EnterSection("BLOB", directory_.blobOffset, directory_.semanticOffset);
     if (std::int64_t{directory_.blobOffset} + CDataSectionHeader::kSize + directory_.stringSize >
         directory_.semanticOffset) {
-      RaiseCorrupted();
+      RaiseTableCorrupt();
     }
     if (directory_.stringSize > 0) {
       FileHandling::ReadFixedRecord(*this, buffer, static_cast<std::uint32_t>(directory_.stringSize));
@@ -204,7 +180,7 @@ CGenericError& CStringTableFile::ReadSemanticCounts(CGenericError& error, std::i
     const std::int64_t body = std::int64_t{directory_.semanticCount} * kSemanticEntryHeadSize +
                               std::int64_t{directory_.formTotal} * kSemanticFormSize;
     if (std::int64_t{directory_.semanticOffset} + CDataSectionHeader::kSize + body > directory_.prefixTableOffset) {
-      RaiseCorrupted();
+      RaiseTableCorrupt();
     }
   });
 }
@@ -233,7 +209,7 @@ CGenericError& CStringTableFile::LoadPrefixTable(CGenericError& error, PrefixTab
     EnterSection("PRLK", directory_.prefixTableOffset, directory_.multiWordOffset);
     if (std::int64_t{directory_.prefixTableOffset} + CDataSectionHeader::kSize + kPrefixTableBytes >
         directory_.multiWordOffset) {
-      RaiseCorrupted();
+      RaiseTableCorrupt();
     }
     std::vector<std::uint8_t> bytes(kPrefixTableBytes);
     FileHandling::ReadFixedRecord(*this, bytes.data(), kPrefixTableBytes);
