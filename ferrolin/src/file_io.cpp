@@ -44,9 +44,12 @@ std::int64_t FileSize(int fd, const std::string& path) {
 
 std::string_view ReadWindow::read(int fd, std::int64_t offset, std::size_t size, const std::string& path) {
   if (offset < start_ || offset - start_ + static_cast<std::int64_t>(size) > static_cast<std::int64_t>(length_)) {
-    if (buffer_.size() < size || buffer_.size() < kBlockSize) buffer_.resize(std::max(size, kBlockSize));
+    const std::int64_t end = start_ + static_cast<std::int64_t>(length_);
+    const bool onward = length_ != 0 && offset >= start_ && offset - end < static_cast<std::int64_t>(kBlockSize);
+    const std::size_t block = std::max(size, onward ? kBlockSize : kSmallBlockSize);
+    if (buffer_.size() < block) buffer_.resize(block);
     length_ = 0;  // a failed read leaves nothing behind
-    const std::size_t got = ReadAt(fd, buffer_.data(), buffer_.size(), offset, path);
+    const std::size_t got = ReadAt(fd, buffer_.data(), block, offset, path);
     start_ = offset;
     length_ = got;
   }

@@ -20,11 +20,15 @@ void WriteAt(int fd, const void* data, std::size_t size, std::int64_t offset, co
 std::int64_t FileSize(int fd, const std::string& path);
 
 // Bytes of a file read a block at a time and kept, so that the fields of
-// neighbouring records cost no system call each. The owner clears the
-// window whenever it changes bytes of the file that the window may hold.
+// neighbouring records cost no system call each. A read that goes on from
+// the bytes held takes a large block; any other a small one, so that reading
+// records out of order costs little more than reading just their fields.
+// The owner clears the window whenever it changes bytes of the file that
+// the window may hold.
 class ReadWindow {
  public:
   static constexpr std::size_t kBlockSize = 64 * 1024;
+  static constexpr std::size_t kSmallBlockSize = 4 * 1024;
 
   // The bytes from the offset on, size of them, or fewer when the file ends
   // first. The text stays valid until the next call.
