@@ -70,7 +70,7 @@ bool PutZeroPaddedNumber(char* out, std::int64_t number, std::int32_t width) {
     if (digit - first < 1) return false;
     *--digit = static_cast<char>('0' + magnitude);
   }
-  std::memset(first, '0', static_cast<std::size_t>(digit - first));
+  while (digit > first) *--digit = '0';  // usually a few places: cheaper than a call
   if (negative) *out = '-';
   return true;
 }
@@ -160,7 +160,12 @@ void MDAlphaField::formatInto(char* out) const {
   std::memset(out + used, ' ', width - used);
 }
 
-void MDAlphaField::setValue(const FieldValue& value) { value_ = value.text != nullptr ? value.text : ""; }
+void MDAlphaField::setValue(const FieldValue& value) {
+  // Cleared and appended: the value is never a part of itself, so the
+  // general (overlap-safe) assignment is not needed.
+  value_.clear();
+  if (value.text != nullptr) value_.append(value.text, std::strlen(value.text));
+}
 
 void MDAlphaField::writeValue(const FieldValue& value, char* out) {
   MDAlphaField::setValue(value);
@@ -298,7 +303,7 @@ void MDDateField::formatInto(char* out) const {
 // dateText gives them, without building the text first.
 bool MDDateField::putDateText(char* out, std::int64_t seconds) const {
   std::int64_t rest = 0;
-  const CivilDate date = CivilFromDays(FloorDays(seconds, &rest));
+  const CivilDate date = FastCivilFromDays(FloorDays(seconds, &rest));
   if (!PutZeroPaddedNumber(out, date.year, width() - 4)) return false;
   PutTwoDigits(out + width() - 4, static_cast<std::uint64_t>(date.month));
   PutTwoDigits(out + width() - 2, static_cast<std::uint64_t>(date.day));

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 
@@ -87,7 +88,7 @@ void TableMgr::clearTables() {
 
 MDTable* TableMgr::find(const char* name) const {
   if (tables_ == nullptr || name == nullptr) return nullptr;
-  if (lastTable_ != nullptr && lastName_ == name) return lastTable_;
+  if (lastTable_ != nullptr && std::strcmp(lastName_.c_str(), name) == 0) return lastTable_;
   const auto it = tables_->find(std::string_view(name));
   if (it == tables_->end()) return nullptr;
   lastName_ = name;

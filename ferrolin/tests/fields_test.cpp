@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calendar.h"
 #include "fields.h"
 #include "testing/tempdir.h"
 
@@ -185,6 +186,20 @@ TEST(FieldFormat, NumbersAndDatesAreWhatPrintfGives) {
     SCOPED_TRACE("DATE(" + std::to_string(width) + ") " + std::to_string(seconds));
     auto date = Make("DATE", width);
     EXPECT_EQ(Formatted(*date, seconds), PrintedDate(seconds, width));
+  }
+}
+
+// Dates of the years 1 to 9999 take a quicker conversion; it gives every
+// day what the general one gives, and the days around the range take the
+// general one.
+TEST(Calendar, TheQuickConversionGivesEveryDayTheSameDate) {
+  for (std::int64_t days = -719162 - 3; days <= 2932896 + 3; ++days) {
+    const CivilDate quick = FastCivilFromDays(days);
+    const CivilDate general = CivilFromDays(days);
+    if (quick.year != general.year || quick.month != general.month || quick.day != general.day) {
+      FAIL() << days << ": " << quick.year << "-" << quick.month << "-" << quick.day << " instead of " << general.year
+             << "-" << general.month << "-" << general.day;
+    }
   }
 }
 
