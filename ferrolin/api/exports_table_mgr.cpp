@@ -107,10 +107,12 @@ FERROLIN_API void TableMgr_tableFixStatus(FerrolinTableMgr* mgr) {
   GuardedVoid([&] { Mgr(mgr).forEachTable([](MDTable& table) { table.fixStatus(); }); });
 }
 
-// The table is written again from its start: the file is emptied.
+// The table is written again from its start: the file is emptied. Lines
+// still pending are dropped, also those of a table whose file is closed;
+// this is the one call that drops records on purpose.
 FERROLIN_API void TableMgr_resetTable(FerrolinTableMgr* mgr, const char* tableName) {
   GuardedVoid([&] {
-    if (MDTable* table = Open(mgr, tableName)) table->reset();
+    if (MDTable* table = Held(mgr, tableName)) table->reset();
   });
 }
 

@@ -61,18 +61,23 @@ FERROLIN_API FerrolinVersionMgr* VersionMgr_create2(bool layoutListing, SetStrin
 }
 
 // Table managers still open are closed with the manager; their pending
-// records are written first.
+// records are written first. When records cannot be written the manager
+// stays, with its table managers and their records, and *mgr keeps it: the
+// host can write them elsewhere (or reset their tables) and delete again.
 FERROLIN_API void VersionMgr_delete(FerrolinVersionMgr** mgr) {
   GuardedVoid([&] {
     if (mgr == nullptr || *mgr == nullptr) return;
     VersionMgr* doomed = &Mgr(*mgr);
-    *mgr = nullptr;
     try {
       doomed->closeTableMgrs();
+    } catch (const ferrolin::UnwrittenRecords& e) {
+      throw std::runtime_error(std::string("the version manager is not deleted: ") + e.what());
     } catch (...) {
+      *mgr = nullptr;
       delete doomed;
       throw;
     }
+    *mgr = nullptr;
     delete doomed;
   });
 }

@@ -35,13 +35,13 @@ void RegisterCallbacks(SetStringCallback setString, ResizeListCallback resizeLis
 
 void RegisterGetStringCallback(GetStringCallback getString) { getStringSlot.store(getString); }
 
-void DeliverString(std::string_view text, void* hostString) {
+void DeliverString(const std::string& text, void* hostString) {
   if (text.empty() || hostString == nullptr) return;
   CallSetString(text, hostString);
 }
 
-void CallSetString(std::string_view text, void* hostString) {
-  if (auto callback = setStringSlot.load()) callback(std::string(text).c_str(), hostString);
+void CallSetString(const std::string& text, void* hostString) {
+  if (auto callback = setStringSlot.load()) callback(text.c_str(), hostString);
 }
 
 std::string ReadHostString(void* hostString) {

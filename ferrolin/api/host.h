@@ -20,10 +20,10 @@ void RegisterGetStringCallback(GetStringCallback getString);
 
 // Hands a text to the host: only when the text is not empty, the host string
 // is not null and a callback is registered.
-void DeliverString(std::string_view text, void* hostString);
+void DeliverString(const std::string& text, void* hostString);
 // Hands a text to the host whatever it holds (for the exports that always
 // call back); nothing happens while no callback is registered.
-void CallSetString(std::string_view text, void* hostString);
+void CallSetString(const std::string& text, void* hostString);
 // The host string's text through GetStringCallback; throws when no such
 // callback has been supplied.
 std::string ReadHostString(void* hostString);

@@ -43,7 +43,37 @@ constexpr CivilDate CivilFromDays(std::int64_t days) {
   return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
+// CivilFromDays for the years 1 to 9999, in 32-bit arithmetic without
+// divisions by variables (Neri and Schneider's calendar algorithm), which
+// the record writer runs for every date it writes; other days take
+// CivilFromDays.
+constexpr CivilDate FastCivilFromDays(std::int64_t days) {
+  constexpr std::int64_t kFirst = -719162;  // 0001-01-01
+  constexpr std::int64_t kLast = 2932896;   // 9999-12-31
+  if (days < kFirst || days > kLast) return CivilFromDays(days);
+  constexpr std::uint32_t kCycles = 82;  // 400-year cycles moved forward, so that every value is positive
+  constexpr std::uint32_t kShift = 719468 + 146097 * kCycles;
+  const std::uint32_t n = static_cast<std::uint32_t>(days + kShift);
+  const std::uint32_t n1 = 4 * n + 3;
+  const std::uint32_t century = n1 / 146097;
+  const std::uint32_t n2 = n1 % 146097 / 4 * 4 + 3;
+  const std::uint64_t p2 = std::uint64_t{2939745} * n2;
+  const std::uint32_t yearOfCentury = static_cast<std::uint32_t>(p2 >> 32);
+  const std::uint32_t dayOfYear = static_cast<std::uint32_t>(p2) / 2939745 / 4;  // from March 1st
+  const std::uint32_t n3 = 2141 * dayOfYear + 197913;
+  const std::uint32_t month = n3 >> 16;
+  const std::uint32_t day = (n3 & 0xFFFF) / 2141 + 1;
+  const bool januaryOrFebruary = dayOfYear >= 306;
+  const std::int64_t year = static_cast<std::int64_t>(100 * century + yearOfCentury) - 400 * kCycles +
+                            (januaryOrFebruary ? 1 : 0);
+  return {year, static_cast<int>(januaryOrFebruary ? month - 12 : month), static_cast<int>(day)};
+}
+
 static_assert(DaysFromCivil(1970, 1, 1) == 0);
+static_assert(FastCivilFromDays(19727).year == 2024 && FastCivilFromDays(19727).month == 1 &&
+              FastCivilFromDays(19727).day == 5);
+static_assert(FastCivilFromDays(-719162).year == 1 && FastCivilFromDays(2932896).year == 9999 &&
+              FastCivilFromDays(2932896).month == 12 && FastCivilFromDays(2932896).day == 31);
 static_assert(DaysFromCivil(2024, 1, 5) == 19727);
 static_assert(CivilFromDays(19727).year == 2024 && CivilFromDays(19727).day == 5);
 

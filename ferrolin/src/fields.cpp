@@ -3,7 +3,9 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <new>
@@ -11,18 +13,13 @@
 
 #include "calendar.h"
 #include "file_io.h"
+#include "platform/ascii.h"
 
 namespace ferrolin {
 
 namespace {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-// The text of a buffer up to its first NUL, as a C string would end.
-std::string_view UpToNul(std::string_view text) {
-  const auto nul = text.find('\0');
-  return nul == std::string_view::npos ? text : text.substr(0, nul);
-}
 
 // The value truncated toward zero to 64 bits; false when it has no such value.
 bool TruncateToInt64(double value, std::int64_t* out) {
@@ -40,6 +37,42 @@ std::string ZeroPaddedNumber(std::int64_t number, std::int32_t width) {
   const auto total = static_cast<std::int64_t>(sign.size() + digits.size());
   if (total < width) digits.insert(0, static_cast<std::size_t>(width - total), '0');
   return sign + digits;
+}
+
+// The two-digit texts of 00 to 99, back to back.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// A number below 100 as two digits.
+void PutTwoDigits(char* out, std::uint64_t number) { std::memcpy(out, kDigitPairs + 2 * number, 2); }
+
+// Writes ZeroPaddedNumber, exactly width bytes, at out when it is no wider;
+// false when it is. Digits are written from the right, two at a time.
+bool PutZeroPaddedNumber(char* out, std::int64_t number, std::int32_t width) {
+  if (width <= 0) return false;
+  const bool negative = number < 0;
+  auto magnitude = negative ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+  char* const first = out + (negative ? 1 : 0);  // where padding and digits may go
+  char* digit = out + width;
+  while (magnitude >= 100) {
+    if (digit - first < 2) return false;
+    digit -= 2;
+    PutTwoDigits(digit, magnitude % 100);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    if (digit - first < 2) return false;
+    digit -= 2;
+    PutTwoDigits(digit, magnitude);
+  } else {
+    if (digit - first < 1) return false;
+    *--digit = static_cast<char>('0' + magnitude);
+  }
+  while (digit > first) *--digit = '0';  // usually a few places: cheaper than a call
+  if (negative) *out = '-';
+  return true;
 }
 
 // A text right-justified and padded on the left with '0' up to the width.
@@ -84,10 +117,19 @@ void MDField::read(int fd, std::int64_t offset, const std::string& path) {
   std::string buffer(static_cast<std::size_t>(width_), '\0');
   const std::size_t got = ReadAt(fd, buffer.data(), buffer.size(), offset, path);
   if (got != buffer.size()) throw std::runtime_error(path + " ends inside field " + name_);
-  readText(UpToNul(buffer));
+  readBytes(buffer);
 }
 
-void MDField::format(std::string&) const {}
+void MDField::format(std::string& record) const {
+  const std::size_t start = record.size();
+  record.resize(start + static_cast<std::size_t>(width_));
+  try {
+    formatInto(record.data() + start);
+  } catch (...) {
+    record.resize(start);
+    throw;
+  }
+}
 
 void MDField::write(int fd, std::int64_t offset, const std::string& path) const {
   std::string text;
@@ -104,11 +146,6 @@ bool MDField::nameEquals(std::string_view text) const {
   return true;
 }
 
-void MDField::appendFitting(std::string& record, std::string_view text) const {
-  if (static_cast<std::int64_t>(text.size()) > width_) throwTooWide(text);
-  record.append(text);
-}
-
 void MDField::throwTooWide(std::string_view text) const {
   throw std::runtime_error("value " + std::string(text) + " does not fit field " + name_ + " of width " +
                            std::to_string(width_));
@@ -116,26 +153,36 @@ void MDField::throwTooWide(std::string_view text) const {
 
 // ---------------------------------------------------------------- alpha kinds
 
-void MDAlphaField::format(std::string& record) const {
+void MDAlphaField::formatInto(char* out) const {
   const auto width = static_cast<std::size_t>(this->width());
-  if (value_.size() >= width) {
-    record.append(value_, 0, width);
-  } else {
-    record.append(value_);
-    record.append(width - value_.size(), ' ');
-  }
+  const std::size_t used = std::min(value_.size(), width);  // a longer value is cut
+  std::memcpy(out, value_.data(), used);
+  std::memset(out + used, ' ', width - used);
 }
 
-void MDAlphaField::setValue(const FieldValue& value) { value_ = value.text != nullptr ? value.text : ""; }
+void MDAlphaField::setValue(const FieldValue& value) {
+  // Cleared and appended: the value is never a part of itself, so the
+  // general (overlap-safe) assignment is not needed.
+  value_.clear();
+  if (value.text != nullptr) value_.append(value.text, std::strlen(value.text));
+}
 
-void MDZeroFillAlphaNumericField::format(std::string& record) const {
+void MDAlphaField::writeValue(const FieldValue& value, char* out) {
+  MDAlphaField::setValue(value);
+  MDAlphaField::formatInto(out);
+}
+
+void MDZeroFillAlphaNumericField::formatInto(char* out) const {
   const std::string& text = value();
-  const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-  if (!zeroFill_ && !digitsOnly) {
-    MDAlphaField::format(record);
+  if (!zeroFill_ && !platform::ascii::IsDigitWord(text)) {
+    MDAlphaField::formatInto(out);
     return;
   }
-  appendFitting(record, ZeroPaddedText(text, width()));
+  // Right-justified and padded on the left with '0'.
+  const auto width = static_cast<std::size_t>(this->width());
+  if (text.size() > width) throwTooWide(text);
+  std::memset(out, '0', width - text.size());
+  std::memcpy(out + width - text.size(), text.data(), text.size());
 }
 
 void MDZeroFillAlphaNumericField::setValue(const FieldValue& value) {
@@ -143,7 +190,17 @@ void MDZeroFillAlphaNumericField::setValue(const FieldValue& value) {
   zeroFill_ = value.number != 0.0;
 }
 
+void MDZeroFillAlphaNumericField::writeValue(const FieldValue& value, char* out) {
+  MDZeroFillAlphaNumericField::setValue(value);
+  MDZeroFillAlphaNumericField::formatInto(out);
+}
+
 // ---------------------------------------------------------------- numbers
+
+MDNumericField::MDNumericField(std::string name, std::int32_t width, std::int32_t precision)
+    : MDField(std::move(name), width),
+      precision_(precision),
+      scale_(std::pow(10.0, static_cast<double>(precision) + 1.0)) {}
 
 void MDNumericField::readText(std::string_view field) {
   // A field of blanks is how an empty number (-1.0) is written.
@@ -167,9 +224,9 @@ void MDNumericField::readText(std::string_view field) {
   value_ = converted;
 }
 
-void MDNumericField::format(std::string& record) const {
+void MDNumericField::formatInto(char* out) const {
   if (value_ == -1.0) {
-    record.append(static_cast<std::size_t>(width()), ' ');
+    std::memset(out, ' ', static_cast<std::size_t>(width()));
     return;
   }
   std::int64_t n = 0;
@@ -179,13 +236,18 @@ void MDNumericField::format(std::string& record) const {
   } else {
     // One more decimal than the precision, then round half away from zero.
     std::int64_t m = 0;
-    fits = TruncateToInt64(value_ * std::pow(10.0, static_cast<double>(precision_) + 1.0), &m);
+    fits = TruncateToInt64(value_ * scale_, &m);
     const std::int64_t q = m / 10;
     const std::int64_t r = m - 10 * q;
     n = q + r / 5;
   }
   if (!fits) throwTooWide(std::to_string(value_));
-  appendFitting(record, ZeroPaddedNumber(n, width()));
+  if (!PutZeroPaddedNumber(out, n, width())) throwTooWide(ZeroPaddedNumber(n, width()));
+}
+
+void MDNumericField::writeValue(const FieldValue& value, char* out) {
+  value_ = value.number;
+  MDNumericField::formatInto(out);
 }
 
 std::string MDNumericField::getString() const {
@@ -198,7 +260,16 @@ std::string MDNumericField::getString() const {
 
 void MDDateField::setValue(const FieldValue& value) {
   value_ = value.number;
-  raw_ = value.text != nullptr ? value.text : "";
+  if (value.text == nullptr || *value.text == '\0') {
+    raw_.clear();  // the common case, and cheaper than assigning ""
+  } else {
+    raw_ = value.text;
+  }
+}
+
+void MDDateField::writeValue(const FieldValue& value, char* out) {
+  MDDateField::setValue(value);
+  MDDateField::formatInto(out);
 }
 
 bool MDDateField::fieldText(std::int64_t value, std::string* text) const {
@@ -215,12 +286,28 @@ bool MDDateField::fieldText(std::int64_t value, std::string* text) const {
   return static_cast<std::int64_t>(text->size()) <= width;
 }
 
-void MDDateField::format(std::string& record) const {
+void MDDateField::formatInto(char* out) const {
   std::int64_t t = 0;
   if (!TruncateToInt64(value_, &t)) throwTooWide(std::to_string(value_));
+  if (t != 0 && t != -1 && t != -2) {
+    if (!putDateText(out, t)) throwTooWide(dateText(t));
+    return;
+  }
   std::string text;
   if (!fieldText(t, &text)) throwTooWide(text);
-  record.append(text);
+  std::memcpy(out, text.data(), text.size());
+  std::memset(out + text.size(), ' ', static_cast<std::size_t>(width()) - text.size());
+}
+
+// The year zero-padded to width - 4 digits, the month and the day, as
+// dateText gives them, without building the text first.
+bool MDDateField::putDateText(char* out, std::int64_t seconds) const {
+  std::int64_t rest = 0;
+  const CivilDate date = FastCivilFromDays(FloorDays(seconds, &rest));
+  if (!PutZeroPaddedNumber(out, date.year, width() - 4)) return false;
+  PutTwoDigits(out + width() - 4, static_cast<std::uint64_t>(date.month));
+  PutTwoDigits(out + width() - 2, static_cast<std::uint64_t>(date.day));
+  return true;
 }
 
 std::string MDDateField::dateText(std::int64_t seconds) const {
@@ -278,6 +365,13 @@ std::string MDDateTimeField::dateText(std::int64_t seconds) const {
   std::string text = buffer;
   if (static_cast<std::int64_t>(text.size()) < width()) text.append(static_cast<std::size_t>(width()) - text.size(), ' ');
   return text;
+}
+
+bool MDDateTimeField::putDateText(char* out, std::int64_t seconds) const {
+  const std::string text = dateText(seconds);  // padded to the width
+  if (static_cast<std::int64_t>(text.size()) != width()) return false;
+  std::memcpy(out, text.data(), text.size());
+  return true;
 }
 
 bool MDDateTimeField::parseDate(std::string_view text, std::int64_t* seconds) const {

@@ -31,17 +31,25 @@ class MDField {
   std::int32_t width() const { return width_; }
 
   // Reads the field's width of bytes at the file offset and takes them as
-  // the value (readText). The path names the file in error messages.
+  // the value (readBytes). The path names the file in error messages.
   void read(int fd, std::int64_t offset, const std::string& path);
+  // Takes the field's bytes as found in a file: the text up to the first NUL.
+  void readBytes(std::string_view bytes) { readText(bytes.substr(0, bytes.find('\0'))); }
   // Takes the field's text as found in a file (up to its first NUL).
   virtual void readText(std::string_view text) = 0;
   // Appends the value's fixed-width text. A value that does not fit the
   // width raises an error and appends nothing.
-  virtual void format(std::string& record) const;
+  void format(std::string& record) const;
+  // Writes the value's fixed-width text, exactly width bytes, at out. A
+  // value that does not fit the width raises an error; out then holds
+  // nothing of use.
+  virtual void formatInto(char* out) const = 0;
   // Formats the value and writes it over the field's bytes at the offset.
   void write(int fd, std::int64_t offset, const std::string& path) const;
   virtual std::string getString() const = 0;
   virtual void setValue(const FieldValue& value) = 0;
+  // setValue, then formatInto: what the record writer does with each field.
+  virtual void writeValue(const FieldValue& value, char* out) = 0;
   virtual double getNumber() const { return 0.0; }
   virtual const char* typeName() const = 0;
 
@@ -49,8 +57,6 @@ class MDField {
   bool nameEquals(std::string_view text) const;
 
  protected:
-  // Appends text when it fits the width, else raises the "does not fit" error.
-  void appendFitting(std::string& record, std::string_view text) const;
   [[noreturn]] void throwTooWide(std::string_view text) const;
 
  private:
@@ -62,9 +68,10 @@ class MDAlphaField : public MDField {
  public:
   MDAlphaField(std::string name, std::int32_t width) : MDField(std::move(name), width) {}
   void readText(std::string_view text) override { value_.assign(text); }
-  void format(std::string& record) const override;
+  void formatInto(char* out) const override;
   std::string getString() const override { return value_; }
   void setValue(const FieldValue& value) override;
+  void writeValue(const FieldValue& value, char* out) override;
   const char* typeName() const override { return "A"; }
   void setText(std::string_view text) { value_.assign(text); }
   const std::string& value() const { return value_; }
@@ -85,19 +92,20 @@ class MDAlphaNumericField : public MDAlphaField {
 class MDZeroFillAlphaNumericField : public MDAlphaNumericField {
  public:
   using MDAlphaNumericField::MDAlphaNumericField;
-  void format(std::string& record) const override;
+  void formatInto(char* out) const override;
   void setValue(const FieldValue& value) override;
+  void writeValue(const FieldValue& value, char* out) override;
   const char* typeName() const override { return "AN - ZeroFill"; }
 };
 
 class MDNumericField : public MDField {
  public:
-  MDNumericField(std::string name, std::int32_t width, std::int32_t precision)
-      : MDField(std::move(name), width), precision_(precision) {}
+  MDNumericField(std::string name, std::int32_t width, std::int32_t precision);
   void readText(std::string_view text) override;
-  void format(std::string& record) const override;
+  void formatInto(char* out) const override;
   std::string getString() const override;
   void setValue(const FieldValue& value) override { value_ = value.number; }
+  void writeValue(const FieldValue& value, char* out) override;
   double getNumber() const override { return value_; }
   const char* typeName() const override { return "N"; }
   std::int32_t precision() const { return precision_; }
@@ -107,14 +115,18 @@ class MDNumericField : public MDField {
  protected:
   double value_ = 0.0;
   std::int32_t precision_;
+
+ private:
+  double scale_;  // 10 to the power precision + 1
 };
 
 class MDDateField : public MDNumericField {
  public:
   MDDateField(std::string name, std::int32_t width) : MDNumericField(std::move(name), width, 0) {}
   void readText(std::string_view text) override;
-  void format(std::string& record) const override;
+  void formatInto(char* out) const override;
   void setValue(const FieldValue& value) override;
+  void writeValue(const FieldValue& value, char* out) override;
   const char* typeName() const override { return "AN - DATE"; }
   const std::string& rawText() const { return raw_; }
 
@@ -122,6 +134,9 @@ class MDDateField : public MDNumericField {
   // The text of a point in time (seconds since 1970 UTC) in this kind's form,
   // before it is fitted to the width.
   virtual std::string dateText(std::int64_t seconds) const;
+  // Writes dateText, exactly width bytes, at out when it fits the width;
+  // false when it does not.
+  virtual bool putDateText(char* out, std::int64_t seconds) const;
   // The point in time that the text of this kind spells, if it spells one.
   virtual bool parseDate(std::string_view text, std::int64_t* seconds) const;
   // The field text of a value, or false when it does not fit the width.
@@ -138,6 +153,7 @@ class MDDateTimeField : public MDDateField {
 
  protected:
   std::string dateText(std::int64_t seconds) const override;
+  bool putDateText(char* out, std::int64_t seconds) const override;
   bool parseDate(std::string_view text, std::int64_t* seconds) const override;
 };
 

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <exception>
+#include <stdexcept>
 
 #include "enum_mapper.h"
 #include "platform/path.h"
@@ -36,6 +38,7 @@ void TableMgr::setTables(std::unique_ptr<TableMap> tables, const utility::Versio
   tables->emplace(mapper_->textTableName(), std::move(text));  // a table of that name already there stays
 
   version_.setNumbers(version);
+  lastTable_ = nullptr;
   tables_ = std::move(tables);
   for (auto& [name, table] : *tables_) {
     if (auto* lookup = dynamic_cast<MDLookupTable*>(table.get())) {
@@ -49,25 +52,48 @@ void TableMgr::setTables(std::unique_ptr<TableMap> tables, const utility::Versio
   }
 }
 
+namespace {
+
+// Names each table that keeps lines it cannot write, with the reason; empty
+// when there is none.
+std::string DescribeUnwrittenTables(const TableMap& tables) {
+  std::string text;
+  for (const auto& [name, table] : tables) {
+    if (table->pendingLines() == 0) continue;
+    if (!text.empty()) text += "; ";
+    text += "table " + table->name() + " keeps " + std::to_string(table->pendingLines()) +
+            " records that cannot be written (" + table->pendingProblem() + ")";
+  }
+  return text;
+}
+
+}  // namespace
+
 void TableMgr::clearTables() {
   if (tables_ == nullptr) return;
-  std::unique_ptr<TableMap> tables = std::move(tables_);
   std::exception_ptr first;
-  for (auto& [name, table] : *tables) {
+  for (auto& [name, table] : *tables_) {
     try {
       table->close();
     } catch (...) {
       if (!first) first = std::current_exception();
     }
   }
-  tables.reset();
+  const std::string unwritten = DescribeUnwrittenTables(*tables_);
+  if (!unwritten.empty()) throw std::runtime_error(unwritten);
+  lastTable_ = nullptr;
+  tables_.reset();
   if (first) std::rethrow_exception(first);
 }
 
 MDTable* TableMgr::find(const char* name) const {
   if (tables_ == nullptr || name == nullptr) return nullptr;
+  if (lastTable_ != nullptr && std::strcmp(lastName_.c_str(), name) == 0) return lastTable_;
   const auto it = tables_->find(std::string_view(name));
-  return it == tables_->end() ? nullptr : it->second.get();
+  if (it == tables_->end()) return nullptr;
+  lastName_ = name;
+  lastTable_ = it->second.get();
+  return lastTable_;
 }
 
 }  // namespace ferrolin

@@ -25,8 +25,11 @@ class TableMgr {
   // lookup table the complete map; writes the layout listings when asked.
   void setTables(std::unique_ptr<TableMap> tables, const utility::Version& version);
   // Closes and destroys every table; the manager then holds none. Every
-  // table is closed even when one fails; the first failure is raised.
+  // table is closed even when one fails; the first failure is raised. When
+  // a table keeps lines that cannot be written, no table is destroyed: the
+  // error names each such table, and the manager keeps them all.
   void clearTables();
+  bool holdsTables() const { return tables_ != nullptr; }
 
   // The table of the name, or null when the manager holds none.
   MDTable* find(const char* name) const;
@@ -48,6 +51,10 @@ class TableMgr {
   std::string listingFolder_;
   void* owner_;
   std::string fieldText_;
+  // The table found last and the name it was asked by: a host asks for the
+  // same table record after record.
+  mutable std::string lastName_;
+  mutable MDTable* lastTable_ = nullptr;
 };
 
 template <typename Action>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -98,44 +99,96 @@ int Table::fd() const {
 void Table::close() {
   if (file_ == nullptr) return;
   flush();
+  closeStream();
+}
+
+void Table::closeStream() {
   std::FILE* file = file_;
   file_ = nullptr;
+  window_.clear();
   if (std::fclose(file) != 0) ThrowSystemError("cannot close " + openedPath_);
 }
 
-std::size_t Table::bufferLine(std::string_view line) {
+void Table::releaseFile() {
+  if (file_ == nullptr) return;
+  try {
+    flush();
+  } catch (...) {
+    // The lines stay pending for the file opened next; this stream is done.
+    std::fclose(file_);
+    file_ = nullptr;
+    window_.clear();
+    return;
+  }
+  closeStream();
+}
+
+std::size_t Table::beginLine() {
   if (file_ == nullptr) throw std::runtime_error("table " + name_ + " has no open file");
-  if (pendingCount_ >= kMaxPendingLines) flush();
-  pending_.append(line);
-  pending_.append("\r\n");
+  return pending_.size();
+}
+
+void Table::endLine(std::size_t start) {
+  if (pendingCount_ >= kMaxPendingLines || writeFailed_) {
+    try {
+      writePending(start);
+    } catch (...) {
+      pending_.truncate(start);  // the new line is refused
+      throw;
+    }
+  }
   ++pendingCount_;
+}
+
+std::size_t Table::bufferLine(std::string_view line) {
+  const std::size_t start = beginLine();
+  pending_.append(line);
+  pending_.append(kRecordTerminator);
+  endLine(start);
   return line.size();
 }
 
-void Table::flush() {
-  if (pending_.empty()) {
-    pendingCount_ = 0;
-    return;
-  }
+void Table::flush() { writePending(pending_.size()); }
+
+void Table::writePending(std::size_t bytes) {
+  if (bytes == 0) return;
   const int handle = fd();
-  const std::int64_t end = FileSize(handle, openedPath_);
+  std::int64_t end = -1;
   try {
-    WriteAt(handle, pending_.data(), pending_.size(), end, openedPath_);
-  } catch (...) {
+    end = FileSize(handle, openedPath_);
+    WriteAt(handle, pending_.data(), bytes, end, openedPath_);
+  } catch (const std::exception& e) {
+    writeFailed_ = true;
+    writeError_ = e.what();
+    window_.clear();
     // Leave no part of the lines behind, so that writing them again later
     // does not repeat records.
-    if (::ftruncate(handle, static_cast<off_t>(end)) != 0) {
+    if (end >= 0 && ::ftruncate(handle, static_cast<off_t>(end)) != 0) {
       // The file cannot be cut (a device, for instance); the error stands.
     }
     throw;
   }
-  pending_.clear();
+  writeFailed_ = false;
+  pending_.eraseFront(bytes);
   pendingCount_ = 0;
 }
 
 void Table::discardPending() {
   pending_.clear();
   pendingCount_ = 0;
+  writeFailed_ = false;
+}
+
+std::string Table::pendingProblem() const {
+  if (file_ == nullptr) return "no file is open";
+  return writeFailed_ ? writeError_ : "not written yet";
+}
+
+void Table::readFieldBytes(MDField& field, std::int64_t offset) {
+  const auto width = static_cast<std::size_t>(field.width());
+  const std::string_view bytes = window_.read(fd(), offset, width, openedPath_);
+  if (bytes.size() != width) throw std::runtime_error(openedPath_ + " ends inside field " + field.name());
+  field.readBytes(bytes);
 }
 
 std::string Table::fileName() const { return platform::FileNameOfPath(basePath_) + "." + extension_; }
@@ -157,7 +210,7 @@ void MDTable::countRecords() {
 }
 
 void MDTable::open(const std::string& mode) {
-  close();
+  releaseFile();
   const std::string path = platform::ResolvePath(filePath());
   std::FILE* file = std::fopen(path.c_str(), mode.c_str());
   if (file == nullptr) ThrowSystemError("cannot open " + path);
@@ -170,17 +223,35 @@ void MDTable::open(const std::string& mode) {
     file_ = nullptr;
     throw;
   }
+  if (pendingCount_ == 0) return;
+  // Lines that an earlier file did not take go after this file's records.
+  if (recordCount_ > std::numeric_limits<std::int32_t>::max() - pendingCount_) {
+    throw std::runtime_error(openedPath_ + " holds too many records");
+  }
+  recordCount_ += pendingCount_;
+  flush();
 }
 
+// The record is built straight into the pending text; a value that does not
+// fit its field takes the whole record back.
 std::int32_t MDTable::formatRecord(const FieldValue* values) {
   if (values == nullptr && !fieldList_.fields.empty()) throw std::runtime_error("no values for a record of " + name_);
-  std::string line;
-  std::size_t i = 0;
-  for (const auto& field : fieldList_.fields) {
-    field->setValue(values[i++]);
-    field->format(line);
+  const std::size_t start = beginLine();
+  std::size_t length = kRecordTerminator.size();
+  for (const auto& field : fieldList_.fields) length += static_cast<std::size_t>(field->width());
+  char* out = pending_.extend(length);
+  try {
+    const FieldValue* value = values;
+    for (const auto& field : fieldList_.fields) {
+      field->writeValue(*value++, out);
+      out += field->width();
+    }
+  } catch (...) {
+    pending_.truncate(start);
+    throw;
   }
-  bufferLine(line);
+  std::memcpy(out, kRecordTerminator.data(), kRecordTerminator.size());
+  endLine(start);
   return 0;
 }
 
@@ -225,7 +296,7 @@ MDField* MDTable::readField(std::string_view fieldName, std::int32_t record) {
   if (field == nullptr) return nullptr;
   const std::int64_t offset = recordOffset(record);
   if (offset < 0) return nullptr;
-  field->read(fd(), offset + fieldOffset, openedPath_);
+  readFieldBytes(*field, offset + fieldOffset);
   return field;
 }
 
@@ -236,7 +307,7 @@ MDField* MDTable::readFieldAt(std::size_t index, std::int32_t record) {
   std::int64_t fieldOffset = 0;
   for (std::size_t i = 0; i < index; ++i) fieldOffset += fieldList_.fields[i]->width();
   MDField* field = fieldList_.fields[index].get();
-  field->read(fd(), offset + fieldOffset, openedPath_);
+  readFieldBytes(*field, offset + fieldOffset);
   return field;
 }
 
@@ -249,6 +320,7 @@ void MDTable::rewriteField(std::string_view fieldName, std::int32_t record, Assi
   if (kind == nullptr) throw std::runtime_error("not correct field type");
   const std::int64_t offset = recordOffset(record);
   assign(*kind);
+  window_.clear();
   kind->write(fd(), offset + fieldOffset, openedPath_);
 }
 
@@ -282,8 +354,10 @@ bool MDTable::cleanup() {
 }
 
 void MDTable::reset() {
-  if (file_ == nullptr) return;
+  recordCount_ -= pendingCount_;
   discardPending();
+  if (file_ == nullptr) return;
+  window_.clear();
   if (::ftruncate(fd(), 0) != 0) ThrowSystemError("cannot empty " + openedPath_);
   recordCount_ = 0;
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "fields.h"
+#include "file_io.h"
+#include "line_buffer.h"
 #include "version.h"
 
 namespace ferrolin {
@@ -50,6 +52,7 @@ struct FieldList {
 class Table {
  public:
   static constexpr std::int32_t kMaxPendingLines = 1000;
+  static constexpr std::string_view kRecordTerminator = "\r\n";
 
   Table(std::string name, std::string extension);
   virtual ~Table();
@@ -57,14 +60,18 @@ class Table {
   Table& operator=(const Table&) = delete;
 
   virtual void countRecords() = 0;
-  // Opens the file with a stdio mode text; an open file is closed first.
-  // Raises an error when the file cannot be opened.
+  // Opens the file with a stdio mode text. An open file is closed first;
+  // lines that could not be written to it stay pending and are appended to
+  // the file opened now (and counted with its records). Raises an error when
+  // the file cannot be opened, or when the pending lines cannot be written
+  // to it (the file then stays open with its lines).
   virtual void open(const std::string& mode) = 0;
   // Writes the pending lines and closes the file. When the lines cannot be
   // written the file stays open with its lines and the error is raised.
   virtual void close();
   // Appends a line (and the record terminator) to the pending lines; when
-  // 1000 are pending they are written first.
+  // 1000 are pending, or an earlier write failed, the pending lines are
+  // written first, and when they cannot be the line is refused.
   std::size_t bufferLine(std::string_view line);
   // Appends the pending lines at the end of the file. On failure the file
   // is cut back to its former end, the lines stay pending and the error is
@@ -72,6 +79,9 @@ class Table {
   void flush();
   // Drops the pending lines unwritten.
   void discardPending();
+  // Why lines are still pending: the error of the last failed write, or
+  // that no file is open.
+  std::string pendingProblem() const;
 
   void setBasePath(std::string path) { basePath_ = std::move(path); }
   // The last component of the base path, ".", the extension.
@@ -86,6 +96,19 @@ class Table {
 
  protected:
   int fd() const;
+  // The pending text's length, where a line built in place starts; the
+  // table must have an open file.
+  std::size_t beginLine();
+  // Counts the line (terminator included) built from `start` on, as
+  // bufferLine does: when 1000 lines are pending, or an earlier write
+  // failed, the lines before it are written first, and when they cannot be
+  // the line is taken back and the error raised.
+  void endLine(std::size_t start);
+  // Writes the pending lines and closes the file; when they cannot be
+  // written the file is closed all the same and they stay pending.
+  void releaseFile();
+  // The bytes of a field at the offset, read through the window.
+  void readFieldBytes(MDField& field, std::int64_t offset);
 
   std::string name_;
   std::string basePath_;
@@ -93,8 +116,18 @@ class Table {
   std::int32_t recordCount_ = 0;
   std::FILE* file_ = nullptr;
   std::string openedPath_;  // the file that is open, as found on disk
-  std::string pending_;
+  LineBuffer pending_;
   std::int32_t pendingCount_ = 0;
+  ReadWindow window_;  // cleared whenever the table changes bytes of its file
+
+ private:
+  // Appends the first `bytes` of the pending text (every pending line
+  // before a line being added) at the end of the file.
+  void writePending(std::size_t bytes);
+  void closeStream();
+
+  bool writeFailed_ = false;
+  std::string writeError_;
 };
 
 class MDTable : public Table {
@@ -130,7 +163,9 @@ class MDTable : public Table {
 
   // The table's file: base path, ".", extension.
   std::string filePath() const { return basePath_ + "." + extension_; }
-  // Forgets every record: the file is emptied and the count becomes 0.
+  // Forgets every record: the pending lines are dropped, the file is
+  // emptied and the count becomes 0. Without an open file only the pending
+  // lines are dropped (and no longer counted).
   void reset();
 
   const std::vector<std::unique_ptr<MDField>>& fields() const { return fieldList_.fields; }

@@ -118,22 +118,34 @@ TableMgr* VersionMgr::createTableMgr(MDVersion version) {
 void VersionMgr::removeTableMgr(TableMgr* tableMgr) {
   if (tableMgr == nullptr) return;
   auto* owner = static_cast<VersionMgr*>(tableMgr->owner());
-  std::unique_ptr<TableMgr> doomed(tableMgr);
   std::lock_guard lock(owner->tableMgrMutex_);
+  try {
+    tableMgr->clearTables();
+  } catch (const std::exception& e) {
+    if (tableMgr->holdsTables()) throw std::runtime_error(std::string("the table manager is not removed: ") + e.what());
+    owner->tableMgrs_.remove(tableMgr);
+    delete tableMgr;
+    throw;
+  }
   owner->tableMgrs_.remove(tableMgr);
-  doomed->clearTables();
+  delete tableMgr;
 }
 
 void VersionMgr::closeTableMgrs() {
   std::lock_guard lock(tableMgrMutex_);
   std::exception_ptr first;
+  std::string unwritten;
   for (TableMgr* tableMgr : tableMgrs_) {
     try {
       tableMgr->clearTables();
+    } catch (const std::exception& e) {
+      if (tableMgr->holdsTables()) unwritten += (unwritten.empty() ? "" : "; ") + std::string(e.what());
+      if (!first) first = std::current_exception();
     } catch (...) {
       if (!first) first = std::current_exception();
     }
   }
+  if (!unwritten.empty()) throw UnwrittenRecords(unwritten);
   if (first) std::rethrow_exception(first);
 }
 

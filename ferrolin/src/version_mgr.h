@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@
 namespace ferrolin {
 
 class TableMgr;
+
+// Records that tables still hold because they cannot be written.
+class UnwrittenRecords : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class VersionMgr {
  public:
@@ -39,9 +46,12 @@ class VersionMgr {
   TableMgr* createTableMgr(MDVersion version);
   // Closes the table manager's tables and destroys it, whichever version
   // manager listed it. The first failure to close a table is raised after.
+  // A table manager whose tables keep records that cannot be written is
+  // neither destroyed nor unlisted; the error names those tables.
   static void removeTableMgr(TableMgr* tableMgr);
   // Closes the tables of every listed table manager; the first failure is
-  // raised after all were tried.
+  // raised after all were tried, as UnwrittenRecords (naming the tables)
+  // when tables keep records that cannot be written.
   void closeTableMgrs();
 
   // The built-in version of an index (the oldest supported one when the

@@ -4,11 +4,17 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "calendar.h"
 #include "fields.h"
 #include "testing/tempdir.h"
 
@@ -116,6 +122,84 @@ TEST(FieldFormat, RefusesValuesThatDoNotFit) {
       EXPECT_NE(std::string(e.what()).find("does not fit field F"), std::string::npos) << e.what();
     }
     EXPECT_EQ(record, "kept");
+  }
+}
+
+// The number of a numeric field as printf's "%0*lld" spells it, or nothing
+// when that is wider than the field: n is the value truncated (precision 0)
+// or scaled and rounded half away from zero at the last implied decimal.
+std::optional<std::string> PrintedNumber(double value, int width, int precision) {
+  const double scaled = precision <= 0 ? value : value * std::pow(10.0, precision + 1.0);
+  if (!(std::fabs(scaled) < 9.2e18)) return std::nullopt;
+  long long n = static_cast<long long>(scaled);
+  if (precision > 0) n = n / 10 + (n % 10) / 5;
+  char text[64];
+  std::snprintf(text, sizeof text, "%0*lld", width, n);
+  if (static_cast<int>(std::strlen(text)) > width) return std::nullopt;
+  return std::string(text);
+}
+
+// The date of a date field as gmtime and printf's "%0*d%02d%02d" give it.
+std::optional<std::string> PrintedDate(double value, int width) {
+  const auto seconds = static_cast<std::time_t>(value);
+  std::tm parts{};
+  if (::gmtime_r(&seconds, &parts) == nullptr) return std::nullopt;
+  char text[64];
+  std::snprintf(text, sizeof text, "%0*d%02d%02d", width - 4, parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
+  if (static_cast<int>(std::strlen(text)) > width) return std::nullopt;
+  return std::string(text);
+}
+
+// The field's text through format and through the record writer's
+// writeValue, which must agree; nothing when the value is refused.
+std::optional<std::string> Formatted(MDField& field, double value) {
+  std::optional<std::string> formatted;
+  try {
+    formatted = Format(field, "", value);
+  } catch (const std::runtime_error&) {
+  }
+  std::string written(static_cast<std::size_t>(field.width()), '?');
+  try {
+    field.writeValue(FieldValue{"", value}, written.data());
+    EXPECT_EQ(formatted, written);
+  } catch (const std::runtime_error&) {
+    EXPECT_EQ(formatted, std::nullopt);
+  }
+  return formatted;
+}
+
+TEST(FieldFormat, NumbersAndDatesAreWhatPrintfGives) {
+  std::mt19937_64 random(20240105);
+  for (int i = 0; i < 20000; ++i) {
+    const int width = 1 + static_cast<int>(random() % 20);
+    const int precision = static_cast<int>(random() % 7);
+    const int digits = static_cast<int>(random() % 20);
+    const double value = (static_cast<double>(random() % 2000001) - 1000000.0) * std::pow(10.0, digits - 10);
+    SCOPED_TRACE("N(" + std::to_string(width) + "," + std::to_string(precision) + ") " + std::to_string(value));
+    auto number = Make("N", width, precision);
+    EXPECT_EQ(Formatted(*number, value), PrintedNumber(value, width, precision));
+  }
+  for (int i = 0; i < 20000; ++i) {
+    const int width = 5 + static_cast<int>(random() % 11);
+    const double seconds = static_cast<double>(static_cast<long long>(random() % 40000000000ULL) - 5000000000LL);
+    if (seconds >= -2 && seconds <= 0) continue;  // the values with a meaning of their own
+    SCOPED_TRACE("DATE(" + std::to_string(width) + ") " + std::to_string(seconds));
+    auto date = Make("DATE", width);
+    EXPECT_EQ(Formatted(*date, seconds), PrintedDate(seconds, width));
+  }
+}
+
+// Dates of the years 1 to 9999 take a quicker conversion; it gives every
+// day what the general one gives, and the days around the range take the
+// general one.
+TEST(Calendar, TheQuickConversionGivesEveryDayTheSameDate) {
+  for (std::int64_t days = -719162 - 3; days <= 2932896 + 3; ++days) {
+    const CivilDate quick = FastCivilFromDays(days);
+    const CivilDate general = CivilFromDays(days);
+    if (quick.year != general.year || quick.month != general.month || quick.day != general.day) {
+      FAIL() << days << ": " << quick.year << "-" << quick.month << "-" << quick.day << " instead of " << general.year
+             << "-" << general.month << "-" << general.day;
+    }
   }
 }
 

@@ -263,6 +263,29 @@ TEST_F(TableFile, NewRecordsAreAppendedAfterFieldAccess) {
   EXPECT_EQ(bytes.substr(bytes.size() - 18), Rec("D4", "White", "00400"));
 }
 
+// Fields are read through a window of the file's bytes: whatever the table
+// wrote last (in place, appended, after emptying the file) is what the next
+// read finds, also beyond one window.
+TEST_F(TableFile, ReadsWhatTheTableWroteLast) {
+  dir.WriteFile("JOB1.seg", Rec("A1", "Smith", "00100") + Rec("B2", "Jones", "00200"));
+  auto table = NewTable();
+  table->open("r+");
+  EXPECT_EQ(table->readField("Name", 2)->getString(), "Jones   ");
+  table->setTextField("Name", "Brown", 2);
+  EXPECT_EQ(table->readField("Name", 2)->getString(), "Brown   ");
+  Write(*table, "C3", "Green", 3);
+  EXPECT_EQ(table->readField("Name", 3)->getString(), "Green   ");
+  table->reset();
+  Write(*table, "D4", "White", 4);
+  EXPECT_EQ(table->readField("Code", 1)->getString(), "D4 ");
+  EXPECT_EQ(table->readField("Name", 2), nullptr);
+  for (int i = 0; i < 5000; ++i) Write(*table, "E", std::to_string(i).c_str(), 1);  // 90,018 bytes
+  EXPECT_EQ(table->readField("Name", 5001)->getString(), "4999    ");
+  EXPECT_EQ(table->readField("Name", 2)->getString(), "0       ");
+  table->close();
+  EXPECT_EQ(Contents().substr(0, 36), Rec("D4", "White", "00400") + Rec("E", "0", "00100"));
+}
+
 TEST_F(TableFile, RewritesOneFieldInPlace) {
   dir.WriteFile("JOB1.seg", Rec("A1", "Smith", "00100") + Rec("B2", "Jones", "00200"));
   auto table = NewTable();

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the library as a Mail.dat table file: every field
 // of every record is read, dates are written back in place (they must come
-// back byte for byte), a column maximum is taken and a record is appended.
+// back byte for byte, and read back as before), a column maximum is taken
+// and a record is appended.
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -55,11 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       try {
         ferrolin::MDField* read = table->readField(field->name(), record);
         if (read == nullptr) std::abort();  // every record counted is in the file
-        read->getString();
+        const std::string text = read->getString();
         if (dynamic_cast<ferrolin::MDDateField*>(read) != nullptr && bytes.find('\0') == std::string_view::npos) {
           const std::string before = testkit::ReadFile(path);
           table->setNumberField(read->name(), read->getNumber(), record);
           if (testkit::ReadFile(path) != before) std::abort();  // a date read is written back unchanged
+          if (table->readField(read->name(), record)->getString() != text) std::abort();
         }
       } catch (const std::exception&) {
       }

@@ -88,9 +88,17 @@ FERROLIN_API FerrolinVersionMgr* VersionMgr_create2(bool layoutListing, SetStrin
                                                     ResizeListCallback resizeList, SetListItemCallback setListItem,
                                                     GetStringCallback getString, const char* versionsFolder,
                                                     const char* listingFolder);
+/* Deleting the version manager closes the table managers it still lists and
+   writes their pending records. When a table keeps records that cannot be
+   written, nothing is deleted, *mgr stays as it was and Ferrolin_lastError
+   names the table: the host can point the table elsewhere and open it again
+   (or reset it, which drops the records) and delete again. */
 FERROLIN_API void VersionMgr_delete(FerrolinVersionMgr** mgr);
 FERROLIN_API FerrolinTableMgr* VersionMgr_setVersion(FerrolinVersionMgr* mgr, int32_t index);
 FERROLIN_API FerrolinTableMgr* VersionMgr_setVersionChar(FerrolinVersionMgr* mgr, const char* text);
+/* Closes the table manager's tables and destroys it. A table manager whose
+   tables keep records that cannot be written stays, as VersionMgr_delete
+   describes. */
 FERROLIN_API void VersionMgr_removeTableMgr(FerrolinVersionMgr* mgr, FerrolinTableMgr* tableMgr);
 FERROLIN_API void VersionMgr_getVersionString(FerrolinVersionMgr* mgr, int32_t index, void* hostString);
 FERROLIN_API void VersionMgr_getTableExtension(FerrolinVersionMgr* mgr, const char* tableName, void* hostString);
@@ -105,7 +113,14 @@ FERROLIN_API bool VersionMgr_versionSupportedChar(FerrolinVersionMgr* mgr, const
 FERROLIN_API void VersionMgr_supportedVersions(FerrolinVersionMgr* mgr, int32_t* indexes, int32_t max);
 
 /* Table manager: one job at one version. Table names ignore letter case;
-   record numbers count from 1. */
+   record numbers count from 1.
+
+   Records are written in batches of up to 1,000. Records that cannot be
+   written (a full disk, a file-size limit, a file opened read-only) stay
+   with their table: closing reports them and keeps the file open, a further
+   record is refused while they still cannot be written, and opening the
+   table again (after TableMgr_setPaths, also in another folder) appends them
+   after the records of the file opened. TableMgr_resetTable drops them. */
 FERROLIN_API void TableMgr_setPaths(FerrolinTableMgr* mgr, const char* basePath);
 FERROLIN_API int32_t TableMgr_getTableFields(FerrolinTableMgr* mgr, const char* tableName, void* hostList);
 FERROLIN_API bool TableMgr_tableUsed(FerrolinTableMgr* mgr, const char* tableName);
