@@ -30,6 +30,19 @@ if(OSTREL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# The thread-checking build (tools/check --tsan): ThreadSanitizer instead of
+# the address and undefined-behaviour checks, for the tests that run threads.
+if(OSTREL_TSAN)
+  if(OSTREL_SANITIZE)
+    message(FATAL_ERROR "OSTREL_TSAN and OSTREL_SANITIZE exclude each other")
+  endif()
+  # Asio fences its handlers with std::atomic_thread_fence, which the checker
+  # does not model; GCC warns about every one of them.
+  add_compile_options(-fsanitize=thread -O1 -g1 -fno-omit-frame-pointer -Wno-tsan)
+  add_link_options(-fsanitize=thread)
+  add_custom_target(thread_tests)
+endif()
+
 if(OSTREL_SANITIZE)
   # Line tables are enough for the sanitizers' stack traces.
   string(REGEX REPLACE "(^| )-g( |$)" " -g1 " CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
@@ -45,12 +58,16 @@ if(OSTREL_SANITIZE)
   endif()
 endif()
 
-# ostrel_test(<name> SOURCES ... [LIBS ...] [LOADS <shared library target> ...])
+# ostrel_test(<name> SOURCES ... [LIBS ...] [LOADS <shared library target> ...]
+#             [THREAD_TESTS <GoogleTest filter>] [THREAD_TEST_OPTIONS <TSAN_OPTIONS>])
 # One GoogleTest program; every test case runs as its own process. LOADS makes
 # the program depend on shared libraries that it opens with dlopen and passes
 # their paths as OSTREL_LIB_<TARGET>, for example OSTREL_LIB_TOLVANE.
+# THREAD_TESTS names the cases that run threads of their own: the thread-
+# checking build builds the program for them and labels them "threads";
+# THREAD_TEST_OPTIONS adds options of the checker for this program.
 function(ostrel_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LOADS" ${ARGN})
+  cmake_parse_arguments(T "" "THREAD_TESTS;THREAD_TEST_OPTIONS" "SOURCES;LIBS;LOADS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
                         Threads::Threads ${CMAKE_DL_LIBS})
@@ -64,6 +81,20 @@ function(ostrel_test name)
     add_dependencies(${name} ${lib})
     target_compile_definitions(${name} PRIVATE "OSTREL_LIB_${upper}=\"$<TARGET_FILE:${lib}>\"")
   endforeach()
+  if(OSTREL_TSAN)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    if(T_THREAD_TESTS)
+      add_dependencies(thread_tests ${name})
+      gtest_discover_tests(${name}
+        TEST_PREFIX "${name}."
+        TEST_FILTER "${T_THREAD_TESTS}"
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES TIMEOUT 600 LABELS threads
+                   ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 suppressions=${PROJECT_SOURCE_DIR}/tools/tsan-suppressions.txt ${T_THREAD_TEST_OPTIONS}")
+    endif()
+    return()
+  endif()
   # The leak checker skips what cpprestsdk's task pool still holds when the
   # process ends (continuations of a finished request that the pool had not
   # yet run); leaks in our own code are still reported.
@@ -130,14 +161,15 @@ function(ostrel_deliverable name)
   endif()
 endfunction()
 
-# ostrel_component(<name> [DEPENDS <targets>...] [TEST_LIBS <targets>...])
+# ostrel_component(<name> [DEPENDS <targets>...] [TEST_LIBS <targets>...]
+#                  [THREAD_TESTS <GoogleTest filter>])
 # One part of a library: a static library made of the .cpp files below the
 # folder's src/ (which also holds its private headers, included by their path
 # below src/) with its public headers in include/, and a test program made of
 # the .cpp files below tests/ (whose shared test headers sit in tests/).
 # New source and test files join without an edit here.
 function(ostrel_component name)
-  cmake_parse_arguments(C "" "" "DEPENDS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(C "" "THREAD_TESTS" "DEPENDS;TEST_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(sources)
@@ -151,7 +183,7 @@ function(ostrel_component name)
     target_link_libraries(${name} INTERFACE ${C_DEPENDS})
   endif()
   if(tests)
-    ostrel_test(${name}_tests SOURCES ${tests} LIBS ${name} testing ${C_TEST_LIBS})
+    ostrel_test(${name}_tests SOURCES ${tests} LIBS ${name} testing ${C_TEST_LIBS} THREAD_TESTS "${C_THREAD_TESTS}")
     target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
 endfunction()

@@ -143,7 +143,7 @@ TEST(StrandelPost, AServerThatNeverAnswersRunsIntoTheTimeout) {
   LoopbackServer server([](const RecordedRequest&) { return Reply::Silence(); });
   Host host;
   const auto start = std::chrono::steady_clock::now();
-  const auto outcome = host.Post(Describe(server.Url("/slow"), "{}", ", \"timeout\": 300"));
+  const auto outcome = host.Post(Describe(server.Url("/slow"), "{}", ", \"timeout\": 1000"));
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(outcome.status, -5);
   EXPECT_FALSE(ReadErrorResult(outcome.text).message.empty());
