@@ -629,9 +629,13 @@ CNormStringKeyList CPlus4FileInterface::GetStreetWords(const CAliasData& alias) 
   const std::int64_t start = info.header.streetIndexStart;
   const std::int64_t end = info.header.streetIndexEnd;
   Check(end >= start);
-  std::vector<std::uint8_t> index(static_cast<std::size_t>((end - start) / kStreetIndexEntrySize) *
-                                  kStreetIndexEntrySize);
-  ReadInArea(std::int64_t{info.entry.offset} + start, static_cast<std::int64_t>(index.size()), index.data());
+  // The span must lie inside the ZIP+4 area before anything is allocated for
+  // it: damaged bounds far apart would otherwise ask for gigabytes.
+  const std::int64_t offset = std::int64_t{info.entry.offset} + start;
+  const std::int64_t length = (end - start) / kStreetIndexEntrySize * kStreetIndexEntrySize;
+  Check(offset >= 0 && length <= std::int64_t{header_.section.length} - offset);
+  std::vector<std::uint8_t> index(static_cast<std::size_t>(length));
+  ReadInArea(offset, length, index.data());
   std::size_t low = 0;
   std::size_t high = index.size() / kStreetIndexEntrySize;
   while (low < high) {

@@ -593,6 +593,15 @@ TEST_F(Plus4FileTest, DamagedDataFoundByAWalkGivesTheCorruptFileError) {
          r.VisitAliases(locationsOf(r, key)[0], c);
          r.GetStreetWords(c.seen[0]);
        }},
+      // Bounds this far apart once made the reader allocate the whole span.
+      {"street index running far past the area",
+       [&](Bytes& b, auto&) { PutU32(b, area.block + 26, 0x7FFFFFF0u); },
+       [&](CPlus4FileInterface& r) {
+         CFinPlusStreetKey key = StreetKey(2, 1);
+         AliasCollector c;
+         r.VisitAliases(locationsOf(r, key)[0], c);
+         r.GetStreetWords(c.seen[0]);
+       }},
   };
   for (const WalkCase& c : cases) {
     SCOPED_TRACE(c.name);
