@@ -78,9 +78,6 @@ struct PurgeClock {
 PurgeClock financePurge;
 PurgeClock aliasPurge;
 
-void Check(bool condition) {
-  if (!condition) RaiseAddressFileCorrupt();
-}
 
 // Runs a decoding step; whatever a decoder raises about the bytes becomes the
 // corrupt-file error. Only decoding runs inside, never a filter.
@@ -275,14 +272,14 @@ CDataFileDate CPlus4FileInterface::GetReleaseDate() const {
 // Reads.
 
 void CPlus4FileInterface::ReadInArea(std::int64_t offset, std::int64_t length, std::uint8_t* out) {
-  Check(offset >= 0 && length >= 0 && offset + length <= std::int64_t{header_.section.length});
+  CheckAddressFile(offset >= 0 && length >= 0 && offset + length <= std::int64_t{header_.section.length});
   if (length == 0) return;
   FileHandling::SeekOrRaise(file_, static_cast<std::uint64_t>(areaStart_ + offset));
   FileHandling::ReadFixedRecord(file_, out, static_cast<std::uint32_t>(length));
 }
 
 CScratchBlock CPlus4FileInterface::ReadIntoScratch(int kind, std::int64_t offset, std::int64_t length) {
-  Check(offset >= 0 && length >= 0 && offset + length <= std::int64_t{header_.section.length});
+  CheckAddressFile(offset >= 0 && length >= 0 && offset + length <= std::int64_t{header_.section.length});
   CScratchBlock block;
   block.buffer = AcquireScratch(kind, static_cast<std::size_t>(length));
   block.size = static_cast<std::size_t>(length);
@@ -292,7 +289,7 @@ CScratchBlock CPlus4FileInterface::ReadIntoScratch(int kind, std::int64_t offset
 
 CFinanceInfo CPlus4FileInterface::FindFinanceInfo(const CFinanceKeyEntry& key) {
   const auto code = static_cast<std::uint16_t>(key.code);
-  Check(IsKnownFinanceCode(code));
+  CheckAddressFile(IsKnownFinanceCode(code));
   std::lock_guard<std::mutex> guard(financeLock_);
   const auto hit = financeCache_.find(code);
   if (hit != financeCache_.end()) return hit->second.info;
@@ -314,7 +311,7 @@ CFinanceInfo CPlus4FileInterface::FindFinanceInfo(const CFinanceKeyEntry& key) {
 }
 
 CScratchBlock CPlus4FileInterface::ReadZipEntries(std::int32_t offset, std::uint32_t count) {
-  Check(count <= uzipHeader_.count && offset >= 0 &&
+  CheckAddressFile(count <= uzipHeader_.count && offset >= 0 &&
         std::int64_t{offset} + std::int64_t{count} * kUzipEntrySize <= std::int64_t{uzipHeader_.length});
   return ReadIntoScratch(ZipEntries, std::int64_t{header_.uzipOffset} + offset, std::int64_t{count} * kUzipEntrySize);
 }
@@ -323,25 +320,25 @@ CScratchBlock CPlus4FileInterface::ReadZipDirectoryEntry(std::int32_t reference,
   const auto code = static_cast<std::int16_t>(reference & 0xFFFF);
   const auto index = static_cast<std::uint16_t>(static_cast<std::uint32_t>(reference) >> 16);
   info = FindFinanceInfo({code, 0});
-  Check(info.HasData());
+  CheckAddressFile(info.HasData());
   const std::int64_t at =
       std::int64_t{info.entry.offset} + info.header.zipDirectory + std::int64_t{index} * kZipDirectoryEntrySize;
   return ReadIntoScratch(ZipDirectory, at, kZipDirectoryEntrySize);
 }
 
 CScratchBlock CPlus4FileInterface::ReadLocationRecords(std::int64_t offset, std::int32_t count) {
-  Check(count >= 0 && count <= header_.largestLocationRun);
+  CheckAddressFile(count >= 0 && count <= header_.largestLocationRun);
   return ReadIntoScratch(LocationRecords, offset, count * kLocationSize);
 }
 
 CScratchBlock CPlus4FileInterface::ReadStreetBlock(const CFinanceInfo& info) {
   const std::int32_t length = info.entry.streetBlockLength;
-  Check(info.HasData() && length >= 0 && length <= header_.largestStreetBlock);
+  CheckAddressFile(info.HasData() && length >= 0 && length <= header_.largestStreetBlock);
   return ReadIntoScratch(StreetBlock, std::int64_t{info.entry.offset} + info.header.streetBlock, length);
 }
 
 CScratchBlock CPlus4FileInterface::ReadAliasBlock(const CFinanceInfo& info, std::int32_t offset, std::int32_t length) {
-  Check(info.HasData() && offset >= 0 && length >= 0 && length <= header_.largestAliasBlock);
+  CheckAddressFile(info.HasData() && offset >= 0 && length >= 0 && length <= header_.largestAliasBlock);
   return ReadIntoScratch(AliasBlock, std::int64_t{info.entry.offset} + info.header.aliasArea + offset, length);
 }
 
@@ -349,7 +346,7 @@ CScratchBlock CPlus4FileInterface::ReadAliasBlock(const CFinanceInfo& info, std:
 
 CPlus4FileInterface::StreetEntry CPlus4FileInterface::DecodeStreetEntry(const std::uint8_t* block, std::int64_t limit,
                                                                       std::int64_t pos, CNormStringKeyList& words) {
-  Check(pos >= 0 && pos + 6 <= limit);
+  CheckAddressFile(pos >= 0 && pos + 6 <= limit);
   const std::uint8_t* e = block + pos;
   const std::uint32_t head = platform::LoadU32LE(e);
   StreetEntry street;
@@ -361,12 +358,12 @@ CPlus4FileInterface::StreetEntry CPlus4FileInterface::DecodeStreetEntry(const st
     case 0: wordCount = 1; break;
     case 1: wordCount = 2; break;
     default:
-      Check(pos + 7 <= limit);
+      CheckAddressFile(pos + 7 <= limit);
       wordCount = e[6];
       size = 7;
       break;
   }
-  Check(pos + static_cast<std::int64_t>(size + 4 * wordCount) <= limit);
+  CheckAddressFile(pos + static_cast<std::int64_t>(size + 4 * wordCount) <= limit);
   words.Clear();
   for (std::size_t i = 0; i < wordCount; ++i) words.AddId(platform::LoadI32LE(e + size + 4 * i));
   street.size = size + 4 * wordCount;
@@ -384,14 +381,14 @@ void CPlus4FileInterface::WalkPhoneticGroup(const DataTypes::CPhoneticKey& key, 
   const CScratchBlock block = ReadStreetBlock(info);
   const std::int64_t length = static_cast<std::int64_t>(block.size);
   const std::int64_t indexStart = info.entry.phoneticIndexStart;
-  Check(indexStart >= 0 && indexStart <= length);
+  CheckAddressFile(indexStart >= 0 && indexStart <= length);
   const std::int64_t groups = (length - indexStart) / kPhoneticEntrySize;
   for (std::int64_t g = 0; g < groups; ++g) {
     const std::uint8_t* p = block.data() + indexStart + g * kPhoneticEntrySize;
     if (static_cast<char>(p[0]) != key.GetKeyChar()) continue;
     const std::uint16_t streets = platform::LoadU16LE(p + 1);
     std::int64_t pos = platform::LoadI32LE(p + 3);
-    Check(pos >= 0);
+    CheckAddressFile(pos >= 0);
     CNormStringKeyList words;
     for (std::uint16_t s = 0; s < streets && pos < indexStart; ++s) {
       const StreetEntry street = DecodeStreetEntry(block.data(), indexStart, pos, words);
@@ -442,7 +439,7 @@ void CPlus4FileInterface::VisitStreetLocations(CFinPlusStreetKey street, CLocati
   if (!loaded_ || street.IsUnset() || street.financeCode == -1) return;
   const CFinanceInfo info = FindFinanceInfo(street.GetFinanceKey());
   if (!info.HasData()) return;
-  Check(street.streetId >= 0);
+  CheckAddressFile(street.streetId >= 0);
   const CScratchBlock records =
       ReadLocationRecords(std::int64_t{info.entry.offset} + info.header.locationArea + street.streetId, street.value);
   VisitRecords(info, records, 0, street.value, street.streetId, filter);
@@ -460,7 +457,7 @@ void CPlus4FileInterface::VisitLocationsByKey(const CLocationMinusKey& key, CBas
     info = FindFinanceInfo(key.GetFinanceKey());
     if (!info.HasData()) return;
   }
-  Check(offset >= 0);
+  CheckAddressFile(offset >= 0);
   const CScratchBlock records =
       ReadLocationRecords(std::int64_t{info.entry.offset} + info.header.locationArea + offset, key.secondId);
   // Each record's source is its own offset, also when the key named the run
@@ -476,7 +473,7 @@ void CPlus4FileInterface::VisitAliasLocations(const CLocationMinusData& base, CA
   std::vector<std::int32_t> aliases;
   table.GetAliases(base.source, aliases);
   for (const std::int32_t offset : aliases) {
-    Check(offset >= 0);
+    CheckAddressFile(offset >= 0);
     const CScratchBlock record =
         ReadLocationRecords(std::int64_t{info.entry.offset} + info.header.locationArea + offset, 1);
     VisitRecords(info, record, 0, 1, offset, filter);
@@ -501,7 +498,7 @@ CBaseLocationToAliasLocationTable CPlus4FileInterface::GetAliasTable(const CLoca
   }
   const std::int64_t start = info.header.streetIndexEnd;
   const std::int64_t length = std::int64_t{info.header.baseToAliasEnd} - start;
-  Check(length >= 0);
+  CheckAddressFile(length >= 0);
   CBaseLocationToAliasLocationTable table;
   if (length > 0) {
     const CScratchBlock block = ReadIntoScratch(BaseToAliasBlock, std::int64_t{info.entry.offset} + start, length);
@@ -515,7 +512,7 @@ CBaseLocationToAliasLocationTable CPlus4FileInterface::GetAliasTable(const CLoca
 
 void CPlus4FileInterface::VisitZipPlus4Records(CLocationMinusKey location, CPlus4FilterInterface& filter) {
   if (!loaded_ || location.IsUnset() || location.secondId == 0 || location.financeCode == -1) return;
-  Check(location.firstId >= 0 && location.secondId > 0 && location.secondId <= header_.largestZip4Block);
+  CheckAddressFile(location.firstId >= 0 && location.secondId > 0 && location.secondId <= header_.largestZip4Block);
   const CFinanceInfo info = FindFinanceInfo(location.GetFinanceKey());
   if (!info.HasData()) return;
   const CScratchBlock block = ReadIntoScratch(
@@ -549,7 +546,7 @@ bool CPlus4FileInterface::FindZipPlus4Record(std::int32_t zip, std::int32_t addO
     const CScratchBlock directory =
         ReadZipDirectoryEntry(static_cast<std::int32_t>(code | (std::uint32_t{index} << 16)), info);
     const std::int32_t offset = platform::LoadI32LE(directory.data() + 2);
-    Check(offset >= 0);
+    CheckAddressFile(offset >= 0);
     const CScratchBlock records =
         ReadLocationRecords(std::int64_t{info.entry.offset} + info.header.locationArea + offset, count);
     CLocationMinusData location;
@@ -582,14 +579,14 @@ void CPlus4FileInterface::VisitAliases(const CLocationMinusData& owner, CAliasFi
   CAliasData alias;
   std::size_t pos = 0;
   while (pos < block.size) {
-    Check(block.size - pos >= 8);
+    CheckAddressFile(block.size - pos >= 8);
     const std::uint8_t* r = bytes + pos;
     const std::int32_t reference = platform::LoadI32LE(r);
     const std::size_t words = r[5];
     const std::size_t rangeLength = r[6];
     const std::size_t numberLength = r[7];
     const std::size_t size = 8 + 4 * words + rangeLength + numberLength;
-    Check(block.size - pos >= size);
+    CheckAddressFile(block.size - pos >= size);
 
     alias.Reset();
     alias.Clear();
@@ -628,12 +625,12 @@ CNormStringKeyList CPlus4FileInterface::GetStreetWords(const CAliasData& alias) 
   if (!info.HasData()) return words;
   const std::int64_t start = info.header.streetIndexStart;
   const std::int64_t end = info.header.streetIndexEnd;
-  Check(end >= start);
+  CheckAddressFile(end >= start);
   // The span must lie inside the ZIP+4 area before anything is allocated for
   // it: damaged bounds far apart would otherwise ask for gigabytes.
   const std::int64_t offset = std::int64_t{info.entry.offset} + start;
   const std::int64_t length = (end - start) / kStreetIndexEntrySize * kStreetIndexEntrySize;
-  Check(offset >= 0 && length <= std::int64_t{header_.section.length} - offset);
+  CheckAddressFile(offset >= 0 && length <= std::int64_t{header_.section.length} - offset);
   std::vector<std::uint8_t> index(static_cast<std::size_t>(length));
   ReadInArea(offset, length, index.data());
   std::size_t low = 0;
@@ -654,7 +651,7 @@ CNormStringKeyList CPlus4FileInterface::GetStreetWords(const CAliasData& alias) 
   const std::int32_t entryOffset = platform::LoadI32LE(index.data() + low * kStreetIndexEntrySize + 4);
   const CScratchBlock block = ReadStreetBlock(info);
   const std::int64_t indexStart = info.entry.phoneticIndexStart;
-  Check(indexStart >= 0 && indexStart <= static_cast<std::int64_t>(block.size));
+  CheckAddressFile(indexStart >= 0 && indexStart <= static_cast<std::int64_t>(block.size));
   DecodeStreetEntry(block.data(), indexStart, entryOffset, words);
   return words;
 }

@@ -36,9 +36,6 @@ constexpr std::int64_t kCountySize = 7;
 constexpr std::int64_t kDirectorySize = 44;
 constexpr std::int64_t kShortDirectorySize = 36;
 
-void Check(bool condition) {
-  if (!condition) RaiseAddressFileCorrupt();
-}
 
 // The calling thread's last GetCityKeys answer, for the reader that gave it.
 struct CityKeysCache {
@@ -240,7 +237,7 @@ CGenericError CCityStateFileInterface::Load() {
 
 std::vector<std::uint8_t> CCityStateFileInterface::ReadInSection(const Section& section, std::int64_t offset,
                                                                  std::int64_t length) {
-  Check(offset >= 0 && length >= 0 && offset + length <= section.length);
+  CheckAddressFile(offset >= 0 && length >= 0 && offset + length <= section.length);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
   if (length > 0) {
     FileHandling::SeekOrRaise(file_, static_cast<std::uint64_t>(blockStart_ + section.offset + offset));
@@ -307,7 +304,7 @@ const std::uint8_t* CCityStateFileInterface::StateBytes(std::int64_t offset, std
     spare = ReadInSection(state_, offset, length);
     return spare.data();
   }
-  Check(offset >= 0 && length >= 0 && offset + length <= state_.length);
+  CheckAddressFile(offset >= 0 && length >= 0 && offset + length <= state_.length);
   return stateSection_.data() + offset;
 }
 
@@ -417,7 +414,7 @@ bool CCityStateFileInterface::GetCityKeys(std::int32_t cityId, CLastLineKeys& ke
   City city;
   if (!ReadCity(cityId, city) || city.zipCount == 0) return false;
   const std::int64_t at = city.zipListOffset - 22;
-  Check(at >= 0 && at + city.zipCount * kCityZipEntrySize <= static_cast<std::int64_t>(cityContent_.size()));
+  CheckAddressFile(at >= 0 && at + city.zipCount * kCityZipEntrySize <= static_cast<std::int64_t>(cityContent_.size()));
   for (std::int32_t z = 0; z < city.zipCount; ++z) {
     const std::uint8_t* e = cityContent_.data() + at + z * kCityZipEntrySize;
     const std::uint32_t word = platform::LoadU32LE(e);

@@ -24,6 +24,9 @@
 
 namespace {
 
+using readertest::kNewer;
+using readertest::kOlder;
+
 using readertest::kNotFound;
 
 namespace DF = AddressMatching::DataFiles;
@@ -33,8 +36,6 @@ using DF::CDataFileModule;
 using ErrorHandling::CGenericError;
 using FileHandling::CFileLocation;
 
-constexpr std::int32_t kOlder = static_cast<std::int32_t>(0x80040410u);
-constexpr std::int32_t kNewer = static_cast<std::int32_t>(0x80040411u);
 
 // The delivery-point key of 12345-6789, primary number 100 (see the lookup
 // tests for how keys are made).

@@ -14,13 +14,7 @@ using AddressMatching::DataFiles::CNormStringKeyListMap;
 using AddressMatching::DataFiles::CStringTableFile;
 using ErrorHandling::CGenericError;
 
-constexpr std::int32_t kNewer = static_cast<std::int32_t>(0x80040411u);
 
-CNormStringKeyList Ids(const std::vector<std::int32_t>& ids) {
-  CNormStringKeyList l;
-  for (const std::int32_t id : ids) l.AddId(id);
-  return l;
-}
 
 // Runs the loaders in the order the semantic string table calls them.
 struct Loaded {

@@ -19,11 +19,6 @@ using AddressMatching::DataTypes::CPhoneticKey;
 using ErrorHandling::CGenericError;
 
 
-CNormStringKeyList Ids(const std::vector<std::int32_t>& ids) {
-  CNormStringKeyList l;
-  for (const std::int32_t id : ids) l.AddId(id);
-  return l;
-}
 
 std::vector<std::int32_t> IdsOf(const CNormStringKeyList& l) {
   std::vector<std::int32_t> ids;
