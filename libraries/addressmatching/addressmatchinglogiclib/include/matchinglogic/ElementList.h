@@ -10,6 +10,9 @@
 // joined by ","; a list of (field id, text) pairs as "%d:%d:%s:" (id, length
 // of the text, text) for each pair, with nothing between pairs.
 //
+// Other parts of the engine call FormatElementList FormatElementIndex, and
+// CopyElementText ReplaceElementFromOther (the vanity block's edits).
+//
 // Offsets and lengths read back from a text are not trusted: an element that
 // an edit would read or write outside its text raises the invalid-argument
 // error (a CGenericError of type 11 with result and code E_INVALIDARG), and
