@@ -68,6 +68,17 @@ struct ParserFields {
   std::string lastLine;
 };
 
+// Brings one address into a fresh parser the way the matching module does
+// before its delivery line is chosen. Left unset, the harness does these
+// steps itself (below); programs above the parser hand it the matching
+// module's own preparation instead (testing/matching_preparation.h).
+class AddressPreparation {
+ public:
+  virtual ~AddressPreparation() = default;
+  virtual void PrepareBlock(AddressMatching::Parsing::CAddressBlockParser& parser, const std::string& block) = 0;
+  virtual void PrepareFields(AddressMatching::Parsing::CAddressBlockParser& parser, const ParserFields& fields) = 0;
+};
+
 class ParserHarness {
  public:
   // cityState may be null: nothing resolves then.
@@ -86,11 +97,20 @@ class ParserHarness {
     parser_->SetTokenProcessor(&processor_);
   }
 
+  // Blocks with no separator given and fields that are repaired go through
+  // this preparation from now on (not owned; null: the harness's own steps).
+  void UsePreparation(AddressPreparation* preparation) { preparation_ = preparation; }
+
   // A whole block; separator empty: the first of "\r\n", "\n\r", "\n", "\r",
   // "\t" found in it (a block without any is one line). Returns whether a
   // delivery line was chosen.
   bool ParseBlock(const std::string& block, std::string separator = std::string()) {
     Renew();
+    if (preparation_ != nullptr && separator.empty()) {
+      repaired = false;
+      preparation_->PrepareBlock(*parser_, block);
+      return ChooseAndSelect();
+    }
     if (separator.empty()) {
       const char* found = AddressMatching::Parsing::FindLineSeparator(block.c_str());
       separator = found != nullptr ? found : "\n";
@@ -122,6 +142,11 @@ class ParserHarness {
     const std::deque<std::string> lines{fields.urbanization, fields.firm, fields.line1, fields.line2,
                                         fields.lastLine};
     Renew();
+    if (preparation_ != nullptr && repair) {
+      repaired = false;  // not reported by a preparation
+      preparation_->PrepareFields(*parser_, fields);
+      return ChooseAndSelect();
+    }
     repair_ = repair;
     return Parse(lines, false, fields.firm.empty() ? -1 : 1);
   }
@@ -167,6 +192,10 @@ class ParserHarness {
 
   bool Parse(const std::deque<std::string>& lines, bool block, int firmLine) {
     Prepare(lines, block, firmLine);
+    return ChooseAndSelect();
+  }
+
+  bool ChooseAndSelect() {
     if (!parser_->ChooseDeliveryLine()) return false;
     parser_->SelectFirstAlternative();
     return true;
@@ -176,6 +205,7 @@ class ParserHarness {
   AddressMatching::DataFiles::CCityStateDataInterface* cityState_;
   std::unique_ptr<AddressMatching::Parsing::CAddressBlockParser> parser_;
   bool repair_ = true;
+  AddressPreparation* preparation_ = nullptr;
 };
 
 }  // namespace testkit

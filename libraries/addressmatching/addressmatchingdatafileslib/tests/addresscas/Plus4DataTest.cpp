@@ -140,6 +140,20 @@ TEST(Plus4DataTest, TextsOfDistrictsAndRoutes) {
   EXPECT_EQ(record.carrierRoute, "H1");
 }
 
+TEST(Plus4DataTest, ASecondaryRangeMakesAHighRiseDefaultExact) {
+  CPlus4Data record;
+  record.recordType = CPlus4Data::TypeH;
+  ASSERT_TRUE(record.IsHighRiseDefault());
+  AddressMatching::DataTypes::CAddressNumber low;
+  AddressMatching::DataTypes::CAddressNumber high;
+  ASSERT_TRUE(low.Parse("101"));
+  ASSERT_TRUE(high.Parse("199"));
+  record.SetSecondaryRange(low, high, AddressMatching::DataTypes::CAddressRange::Odd);
+  EXPECT_EQ(record.secondaryRange.Format(), "101 to 199 Odd");
+  EXPECT_TRUE(record.IsHighRiseExact());
+  EXPECT_FALSE(record.IsHighRiseDefault());
+}
+
 TEST(Plus4DataTest, ARecordCutShortRaisesTheBuffersError) {
   testkit::BitWriter w;
   Head(w, 5, 1001, 0x020);
