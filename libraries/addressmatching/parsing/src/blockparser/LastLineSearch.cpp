@@ -134,10 +134,14 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
   };
 
   bool resolved = false;
+  bool completeBelow = false;
   int examined = 0;
   CLastLineParts parts;
   for (int line = GetLineCount() - 1; line >= 0 && !resolved; --line) {
     if (blockInput_ == 0 && line <= 1) break;
+    // A line above a complete last line (city, state and ZIP Code) is an
+    // address line, whatever state name it ends in.
+    if (completeBelow) break;
     if (WordCount(line) == 0) continue;
     ++examined;
     ParseLastLineOf(line, parts);
@@ -147,6 +151,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     const int stateCount = parts.GetState().GetCount();
     const bool zipSet = HasZip(parts);
     if (cityCount == 0 && stateCount == 0 && !zipSet) continue;
+    completeBelow = cityCount != 0 && stateCount != 0 && zipSet;
 
     if (examined >= 2) {
       if (zipSet && parts.GetTokenText().size() < 5) continue;

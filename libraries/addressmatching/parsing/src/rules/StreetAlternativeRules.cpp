@@ -84,7 +84,7 @@ bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, C
     street.RemoveTokenAt(n - 1);
     if (copy.units.size() == 1 && copy.units.front().numberWords.IsEmpty() &&
         copy.units.front().designatorId == WordId::Unit &&
-        (last.GetInputText() == "WHITE" || last.GetInputText() == "LEFT" || last.GetInputText() == "LIC")) {
+        (last.InputTextIs("WHITE") || last.InputTextIs("LEFT") || last.InputTextIs("LIC"))) {
       copy.units.clear();
       copy.AddExtraWord(MakeToken("UNIT"));
     }
@@ -356,7 +356,7 @@ bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate,
   const CAvailableTokenList filtered = FilteredStreet(candidate).GetAvailableTokens();
   if (filtered.GetCount() > 0 && IsNumberedRoadTail(&filtered, filtered.GetCount() - 1)) return false;
   const int n = w.GetCount();
-  if (list.hasNoExtraWords != 0 && n > 2 && w.GetAt(n - 2).GetInputText() == "CN" &&
+  if (list.hasNoExtraWords != 0 && n > 2 && w.GetAt(n - 2).InputTextIs("CN") &&
       ascii::IsDigitWord(w.GetAt(n - 1).GetInputText())) {
     return false;
   }

@@ -15,6 +15,22 @@ using namespace rules;
 
 namespace {
 
+// Punctuation around a word with a digit that is no part of an address
+// number: quotes, parentheses and the like go ("(233" is 233, "5'" is 5);
+// hyphens, slashes (1/2), periods and number signs stay.
+bool IsStrayNumberPunctuation(char c) {
+  return ascii::IsPunctuation(c) && c != '-' && c != '/' && c != '.' && c != '#';
+}
+
+std::string WithoutStrayNumberPunctuation(std::string word) {
+  if (!ascii::AnyDigit(word)) return word;
+  std::size_t first = 0;
+  std::size_t end = word.size();
+  while (first < end && IsStrayNumberPunctuation(word[first])) ++first;
+  while (end > first && IsStrayNumberPunctuation(word[end - 1])) --end;
+  return word.substr(first, end - first);
+}
+
 bool IsOrdinalEnding(const std::string& piece) {
   const std::string upper = platform::ToUpperAscii(piece);
   return upper == "ST" || upper == "ND" || upper == "TH" || upper == "RD";
@@ -35,7 +51,8 @@ void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGr
   int length = 0;
   int hashEnd = -1;  // where a "#" word ended, -1 when the last word was none
   while (NextWordSpan(lineText, IsListSeparator, position, length, false)) {
-    const std::string word = lineText.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
+    const std::string word =
+        WithoutStrayNumberPunctuation(lineText.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length)));
     const bool afterHash = hashEnd == position;
     position += length;
     hashEnd = word == "#" ? position : -1;

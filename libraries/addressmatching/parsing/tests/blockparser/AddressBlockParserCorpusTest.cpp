@@ -276,5 +276,43 @@ TEST_F(ParserTest, GeneratedBlocks) {
   EXPECT_LT(total, 2 * static_cast<int>(blocks.size()) / 5);
 }
 
+std::string Lower(const std::string& text) { return platform::ToLowerAscii(text); }
+
+// Each word with a capital first letter and the rest in lower case.
+std::string Mixed(const std::string& text) {
+  std::string out = Lower(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (i == 0 || out[i - 1] == ' ') out[i] = platform::ToUpperAscii(out[i]);
+  }
+  return out;
+}
+
+// The readings of a block as typed in capitals, in lower case and in mixed
+// case are the same: words are compared in capitals whatever case arrives.
+TEST_F(ParserTest, GeneratedBlocksReadTheSameInAnyLetterCase) {
+  const std::vector<testkit::AddressBlock> blocks = testkit::GenerateAddressBlocks(300, 7);
+  for (const testkit::AddressBlock& b : blocks) {
+    std::string name = b.form + ":";
+    for (const std::string& line : b.lines) name += " | " + line;
+    std::vector<std::string> readings;
+    for (std::string (*recase)(const std::string&) : {&Upper, &Lower, &Mixed}) {
+      std::vector<std::string> lines;
+      for (const std::string& line : b.lines) lines.push_back(recase(line));
+      ASSERT_TRUE(harness->ParseBlockLines(lines)) << name;
+      ASSERT_TRUE(WalkToDeliveryLine(*harness, recase(b.deliveryLine), true)) << name;
+      std::string reading = Upper(ParsedText(Parser()));
+      reading += " / " + std::to_string(Parser().GetSelectedLine()) + " " + Components();
+      const testkit::ParserFields fields{recase(b.urbanization), recase(b.firm), recase(b.deliveryLine),
+                                         recase(b.secondLine), recase(b.city + " " + b.state + " " + b.zip)};
+      ASSERT_TRUE(harness->ParseFields(fields)) << name;
+      ASSERT_TRUE(WalkToDeliveryLine(*harness, recase(b.deliveryLine), false)) << name;
+      reading += " / " + Upper(ParsedText(Parser())) + " " + Components();
+      readings.push_back(reading);
+    }
+    EXPECT_EQ(readings[1], readings[0]) << "lower case: " << name;
+    EXPECT_EQ(readings[2], readings[0]) << "mixed case: " << name;
+  }
+}
+
 }  // namespace
 }  // namespace parsertest
