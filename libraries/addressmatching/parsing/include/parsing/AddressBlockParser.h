@@ -296,7 +296,7 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   int joinedBoxLine_ = -1;
   std::string lastLineCity_;
   std::deque<CLastLineComponent> components_;
-  std::deque<int> usedLines_;
+  std::vector<int> usedLines_;
   CTokenListProcessor* processor_ = nullptr;
   DataFiles::CLastLineInfo lastLineInfo_;
   CLineLayoutMap layoutMap_;

@@ -18,8 +18,10 @@ namespace AddressMatching::Parsing {
 class CPhoneticTokenGroup {
  public:
   CPhoneticTokenGroup() = default;
-  CPhoneticTokenGroup(const CPhoneticTokenGroup&) = default;
-  CPhoneticTokenGroup& operator=(const CPhoneticTokenGroup&) = default;
+  // A copy takes the tokens and the phonetic key; its other caches are
+  // made again when asked for.
+  CPhoneticTokenGroup(const CPhoneticTokenGroup& other);
+  CPhoneticTokenGroup& operator=(const CPhoneticTokenGroup& other);
   // The moved-from group is left empty, its cached key, token list and key
   // list reset.
   CPhoneticTokenGroup(CPhoneticTokenGroup&& other) noexcept;

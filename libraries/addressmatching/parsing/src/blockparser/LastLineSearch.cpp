@@ -118,7 +118,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
   CLastLineComponent city{FLD_CITY, std::string(), -1};
   CLastLineComponent state{FLD_STATE, std::string(), -1};
   CLastLineComponent zip{FLD_ZIPCODE, std::string(), -1};
-  std::deque<CLastLineComponent> cityCandidates;
+  std::vector<CLastLineComponent> cityCandidates;
 
   // Recording a line keeps the components found on it.
   auto record = [&](int line) {
@@ -205,7 +205,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     if (zip.text.empty() && state.text.empty()) continue;
     while (!cityCandidates.empty()) {
       const CLastLineComponent candidate = cityCandidates.front();
-      cityCandidates.pop_front();
+      cityCandidates.erase(cityCandidates.begin());
       CLastLineParts composedParts;
       DataFiles::CLastLineInfo composed;
       ComposeLastLine(candidate.text, state.text, zip.text, cityState, composedParts, composed);

@@ -8,6 +8,7 @@
 #include "parsing/NameComparison.h"
 #include "parsing/TokenListProcessor.h"
 #include "datatypes/WordSimilarity.h"
+#include "common/EditDistanceWorkArea.h"
 
 namespace AddressMatching::Parsing {
 
@@ -16,7 +17,6 @@ using DataTypes::CStreetMatchScore;
 
 namespace {
 
-constexpr std::size_t kEditMatrixCells = 1024;
 
 bool IsNoiseWord(const CParseToken& t) { return t.IsNameFillerWord(); }
 
@@ -25,7 +25,7 @@ bool IsNoiseWord(const CParseToken& t) { return t.IsNameFillerWord(); }
 // plural differs from its singular.
 bool ExtraWordMatch(const CAvailableTokenList& candidate, const CAvailableTokenList& input) {
   if (input.GetCount() != candidate.GetCount() + 1) return false;
-  CEditDistance distance(kEditMatrixCells);
+  CEditDistance& distance = ThreadEditDistance();
   for (int i = 0; i < candidate.GetCount(); ++i) {
     const CParseToken& c = candidate.GetAt(i);
     const CParseToken& w = input.GetAt(i);

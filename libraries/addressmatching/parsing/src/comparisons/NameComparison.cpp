@@ -15,6 +15,7 @@
 #include "parsing/WordSplitting.h"
 #include "platform/ascii.h"
 #include "rules/RuleSupport.h"
+#include "common/EditDistanceWorkArea.h"
 
 namespace ascii = platform::ascii;
 
@@ -30,11 +31,7 @@ using namespace rules;
 
 namespace {
 
-// One calculator per thread, so that its matrix serves every word pair.
-CEditDistance& Calculator() {
-  thread_local CEditDistance calculator;
-  return calculator;
-}
+CEditDistance& Calculator() { return ThreadEditDistance(); }
 
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
 

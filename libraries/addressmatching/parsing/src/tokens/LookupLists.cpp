@@ -6,6 +6,7 @@
 #include "parsing/AvailableTokenList.h"
 #include "datatypes/WordSimilarity.h"
 #include "platform/text.h"
+#include "common/EditDistanceWorkArea.h"
 
 namespace AddressMatching::Parsing {
 
@@ -90,7 +91,7 @@ bool CSimpleLookupList::Contains(const std::string& word) const {
 bool CSimpleLookupList::FindSimilar(std::string word, std::string& match) const {
   match.clear();
   if (word.size() <= 1) return false;
-  CEditDistance distance(0);
+  CEditDistance& distance = ThreadEditDistance();
   const char first = word[0];
   for (auto it = words_.lower_bound(std::string(1, first)); it != words_.end() && !it->empty() && (*it)[0] == first;
        ++it) {

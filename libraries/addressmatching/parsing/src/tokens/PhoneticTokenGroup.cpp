@@ -24,6 +24,18 @@ const CParseToken& CPhoneticTokenGroup::GetAt(int i) const {
   return tokens_[static_cast<std::size_t>(i)];
 }
 
+CPhoneticTokenGroup::CPhoneticTokenGroup(const CPhoneticTokenGroup& other)
+    : phoneticKey_(other.phoneticKey_), tokens_(other.tokens_) {}
+
+CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(const CPhoneticTokenGroup& other) {
+  if (this == &other) return *this;
+  tokens_ = other.tokens_;
+  phoneticKey_ = other.phoneticKey_;
+  available_.Clear();
+  keyList_.Clear();
+  return *this;
+}
+
 CPhoneticTokenGroup::CPhoneticTokenGroup(CPhoneticTokenGroup&& other) noexcept
     : phoneticKey_(other.phoneticKey_),
       tokens_(std::move(other.tokens_)),
