@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -27,14 +26,16 @@
 #include "testing/address_corpus.h"
 #include "testing/parser_harness.h"
 
-// Every allocation of the process passes through these counters.
+// Every allocation passes through these counters, kept per thread (plain
+// counters, so that counting costs next to nothing); the benchmarks read
+// those of their own thread, which does all the parsing.
 namespace {
-std::atomic<std::uint64_t> benchAllocationCount{0};
-std::atomic<std::uint64_t> benchAllocatedBytes{0};
+thread_local std::uint64_t benchAllocationCount = 0;
+thread_local std::uint64_t benchAllocatedBytes = 0;
 
 void* CountedAllocation(std::size_t size, std::size_t alignment) {
-  benchAllocationCount.fetch_add(1, std::memory_order_relaxed);
-  benchAllocatedBytes.fetch_add(size, std::memory_order_relaxed);
+  ++benchAllocationCount;
+  benchAllocatedBytes += size;
   if (size == 0) size = 1;
   void* memory = nullptr;
   if (alignment <= alignof(std::max_align_t)) {
@@ -117,8 +118,8 @@ void ParseCorpus(benchmark::State& state, Parse parse) {
   P::CTokenListProcessor processor;
   testkit::ParserHarness harness(processor, &corpus.data.cityState);
   std::int64_t blocks = 0;
-  const std::uint64_t allocationsBefore = benchAllocationCount.load();
-  const std::uint64_t bytesBefore = benchAllocatedBytes.load();
+  const std::uint64_t allocationsBefore = benchAllocationCount;
+  const std::uint64_t bytesBefore = benchAllocatedBytes;
   for (auto _ : state) {
     for (const testkit::AddressBlock& block : corpus.blocks) {
       if (parse(harness, block)) benchmark::DoNotOptimize(WalkReadings(harness.Parser()));
@@ -128,8 +129,8 @@ void ParseCorpus(benchmark::State& state, Parse parse) {
   const double perAddress = blocks > 0 ? 1.0 / static_cast<double>(blocks) : 0.0;
   state.counters["blocks_per_second"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
   state.counters["allocs_per_address"] =
-      static_cast<double>(benchAllocationCount.load() - allocationsBefore) * perAddress;
-  state.counters["bytes_per_address"] = static_cast<double>(benchAllocatedBytes.load() - bytesBefore) * perAddress;
+      static_cast<double>(benchAllocationCount - allocationsBefore) * perAddress;
+  state.counters["bytes_per_address"] = static_cast<double>(benchAllocatedBytes - bytesBefore) * perAddress;
   state.counters["peak_rss_kib"] = PeakResidentKiB();
 }
 
