@@ -1,5 +1,6 @@
 #include "parsing/TokenListProcessor.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "parsing/WordSplitting.h"
@@ -47,6 +48,8 @@ DataFiles::CNormStringKeyList TextToKeyList(const std::string& text) {
 
 void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGroup& group) const {
   group.Clear();
+  // Room for every word at once (a word ends at each blank at the most).
+  group.Reserve(static_cast<int>(std::count(lineText.begin(), lineText.end(), ' ')) + 1);
   int position = 0;
   int length = 0;
   int hashEnd = -1;  // where a "#" word ended, -1 when the last word was none

@@ -94,9 +94,12 @@ void CPhoneticTokenGroup::PrependToken(const CParseToken& token) {
 
 void CPhoneticTokenGroup::AppendRange(const CPhoneticTokenGroup& other, int first, int last) {
   if (first < 0 || last < first || last >= other.GetCount()) return;
-  // other may be this group.
-  const std::vector<CParseToken> copies(other.tokens_.begin() + first, other.tokens_.begin() + last + 1);
-  tokens_.insert(tokens_.end(), copies.begin(), copies.end());
+  if (&other != this) {
+    tokens_.insert(tokens_.end(), other.tokens_.begin() + first, other.tokens_.begin() + last + 1);
+  } else {
+    const TokenStorage copies(tokens_.begin() + first, tokens_.begin() + last + 1);
+    tokens_.insert(tokens_.end(), copies.begin(), copies.end());
+  }
   Changed();
 }
 
