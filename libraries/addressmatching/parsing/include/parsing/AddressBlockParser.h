@@ -88,6 +88,10 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   // attached) appends one line per text.
   void SetLines(const std::deque<std::string>& texts);
   void Clear();
+  // Forgets everything of the previous address, as a new parser would
+  // (preferred and firm line, layout map and block input included), but
+  // keeps the token processor: one parser serves address after address.
+  void Reset();
   void ResetSelection();
   bool HasSelectedLine() const { return selectedLine_ != -1; }
   // Passes a block that begins with a layout descriptor to the layout map.

@@ -276,6 +276,34 @@ TEST_F(ParserTest, GeneratedBlocks) {
   EXPECT_LT(total, 2 * static_cast<int>(blocks.size()) / 5);
 }
 
+// One parser reset between addresses answers as a new parser for each: the
+// preferred and firm line, the layout map and the lines marked used of the
+// address before are forgotten.
+TEST_F(ParserTest, AResetParserReadsAsANewOne) {
+  const std::vector<testkit::AddressBlock> blocks = testkit::GenerateAddressBlocks(150, 11);
+  auto reading = [](testkit::ParserHarness& h, const testkit::AddressBlock& b, bool block) {
+    const bool chosen = block ? h.ParseBlockLines(b.lines)
+                              : h.ParseFields({b.urbanization, b.firm, b.deliveryLine, b.secondLine,
+                                               b.city + " " + b.state + " " + b.zip});
+    std::string out = std::to_string(chosen) + " " + std::to_string(h.Parser().GetSelectedLine()) + " " +
+                      std::to_string(h.Parser().GetFirmLine()) + " " + std::to_string(h.Parser().GetPreferredLine());
+    for (int line = 0; line < h.Parser().GetLineCount(); ++line) out += h.Parser().IsLineTaken(line) ? "t" : "-";
+    return out + " " + ParsedText(h.Parser());
+  };
+  for (const testkit::AddressBlock& b : blocks) {
+    for (bool block : {true, false}) {
+      // The address before leaves a preferred line, a layout map and used
+      // lines behind.
+      harness->ParseBlock("X-X-X-X13:0:1,20:2:1\nACME\n123 MAIN ST\nSPRINGFIELD IL 62704");
+      Parser().SetPreferredLine(1);
+      Parser().MarkLineUsed(0);
+      const std::string reused = reading(*harness, b, block);
+      testkit::ParserHarness fresh(processor, &cityState);
+      EXPECT_EQ(reused, reading(fresh, b, block)) << b.form << " " << b.deliveryLine << (block ? " block" : " fields");
+    }
+  }
+}
+
 std::string Lower(const std::string& text) { return platform::ToLowerAscii(text); }
 
 // Each word with a capital first letter and the rest in lower case.
