@@ -120,7 +120,8 @@ class ParserHarness {
   // Lines of a block, already cut.
   bool ParseBlockLines(const std::vector<std::string>& blockLines) {
     Renew();
-    return Parse(std::deque<std::string>(blockLines.begin(), blockLines.end()), true, -1);
+    blockLines_.assign(blockLines.begin(), blockLines.end());
+    return Parse(blockLines_, true, -1);
   }
 
   // Separate fields; repair runs unless told otherwise.
@@ -195,6 +196,8 @@ class ParserHarness {
   AddressMatching::Parsing::CTokenListProcessor& processor_;
   AddressMatching::DataFiles::CCityStateDataInterface* cityState_;
   std::unique_ptr<AddressMatching::Parsing::CAddressBlockParser> parser_;
+  // The lines of the last block, kept so that their storage serves the next.
+  std::deque<std::string> blockLines_;
   bool repair_ = true;
 };
 

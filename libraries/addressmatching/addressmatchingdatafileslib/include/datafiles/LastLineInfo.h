@@ -123,6 +123,8 @@ class CLastLineInfo : public CLastLineInterface, public CCityStKeyFilterInterfac
   ~CLastLineInfo() override = default;
   CLastLineInfo(const CLastLineInfo& other);
   CLastLineInfo& operator=(const CLastLineInfo& other);
+  CLastLineInfo(CLastLineInfo&&) noexcept = default;
+  CLastLineInfo& operator=(CLastLineInfo&&) noexcept = default;
 
   void Reset();
   // Copies the parts and resolves them against the City-State data: the ZIP

@@ -282,7 +282,9 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   // again on demand).
   void SetLineText(int line, const std::string& text);
 
-  std::deque<CAddressLineEntry> lines_;
+  // Made whole by SetLines and never grown after, so entries keep their
+  // addresses.
+  std::vector<CAddressLineEntry> lines_;
   int selectedLine_ = -1;
   int selectedAlternative_ = -1;
   CParseCandidateList* selectedLineInfo_ = nullptr;

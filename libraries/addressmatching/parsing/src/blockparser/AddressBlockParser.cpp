@@ -70,7 +70,6 @@ void CAddressBlockParser::Reset() {
   currentUnit_ = nullptr;
   firmLine_ = -1;
   preferredLine_ = -1;
-  lastLineInfo_ = DataFiles::CLastLineInfo();
   layoutMap_ = CLineLayoutMap();
   alternateTextCache_.clear();
   alternateCodeCache_.clear();
@@ -82,6 +81,7 @@ void CAddressBlockParser::Reset() {
 void CAddressBlockParser::SetLines(const std::deque<std::string>& texts) {
   ClearLastLineState();
   if (processor_ == nullptr) return;
+  lines_.reserve(texts.size());
   for (const std::string& text : texts) lines_.emplace_back(text);
 }
 

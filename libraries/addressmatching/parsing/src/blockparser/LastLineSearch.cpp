@@ -5,6 +5,9 @@
 // Code line, say). The lines used become last-line components, which makes
 // them taken for every later step.
 
+#include <utility>
+#include <vector>
+
 #include "blockparser/ParserWordTests.h"
 #include "generalcode/RecordFieldNames.h"
 #include "generalcode/StringUtilities.h"
@@ -162,7 +165,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     }
 
     if (info.HasZipInKeySet() || (info.IsCityFound() && zipSet)) {
-      lastLineInfo_ = info;
+      lastLineInfo_ = std::move(info);
       components_.push_back({FLD_LASTLINE, std::string(), line});
       resolved = true;
       break;
@@ -228,7 +231,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     DataFiles::CLastLineInfo joined;
     ComposeLastLine(city.text, state.text, zip.text, cityState, joinedParts, joined);
     if (joined.HasZipInKeySet()) {
-      lastLineInfo_ = joined;
+      lastLineInfo_ = std::move(joined);
       appendFound();
       resolved = true;
       break;

@@ -96,8 +96,7 @@ void CTokenRuleOptions::RepairPrimaryNumber(const CParseCandidate& candidate, CP
       if (!number.empty()) primary.AddToken(MakeToken(number));
       primary.AddToken(MakeToken(fraction));
       copy.SetPrimaryGroup(primary);
-      list.Add(copy);
-      copy.AddSplitVariants(list);
+      AddWithSplitVariants(std::move(copy), list);
     }
   }
 
@@ -108,8 +107,7 @@ void CTokenRuleOptions::RepairPrimaryNumber(const CParseCandidate& candidate, CP
     CParseCandidate copy = candidate;
     copy.derived = 1;
     copy.SetPrimaryGroup(GroupOf(MakeToken(stripped)));
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
 
   // A directional glued to the end.
@@ -125,8 +123,7 @@ void CTokenRuleOptions::RepairPrimaryNumber(const CParseCandidate& candidate, CP
   copy.derived = 1;
   copy.SetPrimaryGroup(GroupOf(MakeToken(split.remaining)));
   copy.streetGroup.PrependToken(split.token);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::PrimaryFromNumberWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -140,8 +137,7 @@ void CTokenRuleOptions::PrimaryFromNumberWord(const CParseCandidate& candidate, 
   copy.derived = 1;
   copy.SetPrimaryGroup(GroupOf(MakeToken(digits)));
   copy.streetGroup.RemoveTokenAt(0);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::PrimaryDecimalFraction(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -159,8 +155,7 @@ void CTokenRuleOptions::PrimaryDecimalFraction(const CParseCandidate& candidate,
   primary.AddToken(MakeToken(input.substr(0, dot)));
   primary.AddToken(MakeToken(*fraction));
   copy.SetPrimaryGroup(primary);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::PrimaryFromNumberInStreet(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -184,8 +179,7 @@ void CTokenRuleOptions::PrimaryFromNumberInStreet(const CParseCandidate& candida
   CPhoneticTokenGroup rest;
   rest.AppendRange(street, i + 1, street.GetCount() - 1);
   copy.SetStreetGroup(rest);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::DropTrailingCityWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -202,8 +196,7 @@ void CTokenRuleOptions::DropTrailingCityWord(const CParseCandidate& candidate, C
   CParseCandidate copy = candidate;
   copy.derived = 1;
   copy.streetGroup.RemoveTokenAt(street.GetCount() - 1);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::ExpandSingleWordStreet(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -214,8 +207,7 @@ void CTokenRuleOptions::ExpandSingleWordStreet(const CParseCandidate& candidate,
   CParseCandidate copy = candidate;
   copy.derived = 1;
   copy.SetStreetGroup(GroupOf(MakeToken(*full)));
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::ExpandStreetAbbreviation(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -280,8 +272,7 @@ void CTokenRuleOptions::LetterAfterPrimary(const CParseCandidate& candidate, CPa
     CParseCandidate copy = base;
     copy.SetPrimaryGroup(GroupOf(MakeToken(candidate.primaryGroup.GetAt(0).GetInputText() + h.GetInputText())));
     copy.marks[3] = 1;
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
   if (candidate.units.size() == 1) {
     const CParsedUnit& unit = candidate.units.front();
@@ -290,8 +281,7 @@ void CTokenRuleOptions::LetterAfterPrimary(const CParseCandidate& candidate, CPa
       CParsedUnit numbered = unit;
       numbered.SetNumberToken(h);
       copy.units.front() = numbered;
-      list.Add(copy);
-      copy.AddSplitVariants(list);
+      AddWithSplitVariants(std::move(copy), list);
     }
   }
   if (candidate.units.empty()) {
@@ -301,8 +291,7 @@ void CTokenRuleOptions::LetterAfterPrimary(const CParseCandidate& candidate, CPa
     unit.SetNumberToken(h);
     copy.AddUnitFront(unit);
     copy.marks[5] = 1;
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
 }
 
@@ -333,15 +322,13 @@ void CTokenRuleOptions::TrailingNumberAsUnit(const CParseCandidate& candidate, C
     unit.SetDesignatorToken(MakeToken("#"), -1);
     unit.SetNumberToken(last);
     copy.AddUnitFront(unit);
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
   CParseCandidate copy = candidate;
   copy.derived = 0;
   copy.SetStreetGroup(rest);
   copy.AddExtraWordIfAlphanumeric(last);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::HyphenLetterPrimary(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -377,8 +364,7 @@ void CTokenRuleOptions::HyphenLetterPrimary(const CParseCandidate& candidate, CP
     copy.derived = 1;
     copy.SetPrimaryGroup(GroupOf(MakeToken(digits + letter)));
     copy.marks[2] = 1;
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
   if (candidate.units.empty()) {
     CParseCandidate copy = candidate;
@@ -389,8 +375,7 @@ void CTokenRuleOptions::HyphenLetterPrimary(const CParseCandidate& candidate, CP
     unit.SetNumberToken(MakeToken(letter));
     copy.AddUnitFront(unit);
     copy.marks[4] = 1;
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
 }
 
@@ -404,8 +389,7 @@ void CTokenRuleOptions::JoinHyphenatedRouteNumber(const CParseCandidate& candida
   CParseCandidate copy = candidate;
   copy.derived = 1;
   copy.SetStreetGroup(Replaced(street, 1, MakeToken(joined)));
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::JoinRouteNumberLetter(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -420,8 +404,7 @@ void CTokenRuleOptions::JoinRouteNumberLetter(const CParseCandidate& candidate, 
   CParseCandidate copy = candidate;
   copy.derived = 1;
   copy.SetStreetGroup(joined);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::SplitSuffixPostDirectional(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -441,8 +424,7 @@ void CTokenRuleOptions::SplitSuffixPostDirectional(const CParseCandidate& candid
   copy.streetGroup.RemoveTokenAt(street.GetCount() - 1);
   copy.SetSuffix(GroupOf(suffix), suffix.GetEffectiveId());
   copy.SetPostDirectional(GroupOf(directional), directional.GetEffectiveId());
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::JoinDecimalRouteNumber(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -508,8 +490,7 @@ void CTokenRuleOptions::RepairOrdinalZero(const CParseCandidate& candidate, CPar
   if (leadingAfter == leadingBefore && !digits.empty() && std::stoll(digits) != 0) return;
   CParseCandidate copy = candidate;
   copy.SetStreetGroup(Replaced(candidate.streetGroup, 0, MakeToken(corrected)));
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 }  // namespace AddressMatching::Parsing
