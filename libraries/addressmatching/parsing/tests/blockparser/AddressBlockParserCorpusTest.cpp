@@ -150,6 +150,11 @@ bool IsDoubledStreetLine(const testkit::AddressBlock& b) {
 }
 
 // Forms of delivery line the parser does not yet read as USPS reads them.
+// Each is the reading the parse rules give: route and box forms start only
+// at a route word (HIGHWAY, P, R and a bare BOX are none); where the right
+// reading is made but not first, a reading with more units or directionals
+// sorts before it (TRLR, CALLE 5, CALLE E, SE 117TH); doubled lines and
+// trailing last lines are repaired in field input only.
 // The parts of a block an entry covers are not compared in that input mode;
 // instead each covered block must still be misread, so an entry leaves the
 // list with the fault it stands for.
