@@ -10,7 +10,6 @@
 
 namespace AddressMatching::Parsing {
 
-using DataTypes::CEditDistance;
 using DataTypes::IsAbbreviationOf;
 using DataTypes::WordSimilarityScore;
 
@@ -91,7 +90,6 @@ bool CSimpleLookupList::Contains(const std::string& word) const {
 bool CSimpleLookupList::FindSimilar(std::string word, std::string& match) const {
   match.clear();
   if (word.size() <= 1) return false;
-  CEditDistance& distance = ThreadEditDistance();
   const char first = word[0];
   for (auto it = words_.lower_bound(std::string(1, first)); it != words_.end() && !it->empty() && (*it)[0] == first;
        ++it) {
@@ -100,7 +98,7 @@ bool CSimpleLookupList::FindSimilar(std::string word, std::string& match) const 
     if (!accepted) {
       const std::size_t shorter = std::min(word.size(), member.size());
       accepted = shorter > 0 &&
-                 static_cast<std::size_t>(distance.GetDistance(word, member, true)) * 100 / shorter < 30;
+                 static_cast<std::size_t>(EditDistance(word, member, true).distance) * 100 / shorter < 30;
     }
     if (accepted) {
       match = member;
