@@ -5,8 +5,9 @@
 // becomes the five lines urbanization, firm, the two address lines and the
 // last line; repeated lines are marked as used; the last line is searched
 // and resolved; the address lines of field input are repaired; the delivery
-// line is chosen and its first reading selected. Each address gets a parser
-// of its own, as the matching module gives every record one.
+// line is chosen and its first reading selected. One parser serves address
+// after address: it is reset before each (a reset parser answers as a new
+// one would).
 //
 // Header only: a program that includes it links the parsing library (and
 // the data-file library behind it).
@@ -25,6 +26,7 @@
 #include "parsing/AddressBlockParser.h"
 #include "parsing/SemanticStringTable.h"
 #include "parsing/TextUtilities.h"
+#include "platform/ascii.h"
 #include "platform/text.h"
 #include "testing/address_corpus.h"
 #include "testing/tempdir.h"
@@ -91,8 +93,12 @@ class ParserHarness {
   AddressMatching::Parsing::CAddressBlockParser& Parser() { return *parser_; }
   const AddressMatching::Parsing::CAddressBlockParser& Parser() const { return *parser_; }
 
-  // A fresh parser over the processor.
+  // The parser ready for a new address: made on first use, reset after.
   void Renew() {
+    if (parser_) {
+      parser_->Reset();
+      return;
+    }
     parser_ = std::make_unique<AddressMatching::Parsing::CAddressBlockParser>();
     parser_->SetTokenProcessor(&processor_);
   }
@@ -134,7 +140,8 @@ class ParserHarness {
   // Lines of a block, already cut.
   bool ParseBlockLines(const std::vector<std::string>& blockLines) {
     Renew();
-    return Parse(std::deque<std::string>(blockLines.begin(), blockLines.end()), true, -1);
+    blockLines_.assign(blockLines.begin(), blockLines.end());
+    return Parse(blockLines_, true, -1);
   }
 
   // Separate fields; repair runs unless told otherwise.
@@ -168,10 +175,12 @@ class ParserHarness {
     const int last = static_cast<int>(lines.size()) - 1;
     for (int i = 0; i < last; ++i) {
       if (parser_->IsLineMarkedUsed(i)) continue;
-      const std::string a = Key(lines[static_cast<std::size_t>(i)]);
+      const std::string_view a = Trimmed(lines[static_cast<std::size_t>(i)]);
       if (a.empty()) continue;
       for (int j = i + 1; j < last; ++j) {
-        if (!parser_->IsLineMarkedUsed(j) && Key(lines[static_cast<std::size_t>(j)]) == a) parser_->MarkLineUsed(j);
+        if (!parser_->IsLineMarkedUsed(j) && SameLetters(Trimmed(lines[static_cast<std::size_t>(j)]), a)) {
+          parser_->MarkLineUsed(j);
+        }
       }
     }
   }
@@ -186,8 +195,20 @@ class ParserHarness {
   bool repaired = false;
 
  private:
-  static std::string Key(const std::string& text) {
-    return platform::ToUpperAscii(AddressMatching::Parsing::TrimmedCopy(text));
+  // The text without the blanks around it (as TrimmedCopy cuts them).
+  static std::string_view Trimmed(const std::string& text) {
+    std::string_view view(text);
+    while (!view.empty() && platform::ascii::IsSpace(view.front())) view.remove_prefix(1);
+    while (!view.empty() && platform::ascii::IsSpace(view.back())) view.remove_suffix(1);
+    return view;
+  }
+  // Equal texts, letter case aside.
+  static bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (platform::ToUpperAscii(a[i]) != platform::ToUpperAscii(b[i])) return false;
+    }
+    return true;
   }
 
   bool Parse(const std::deque<std::string>& lines, bool block, int firmLine) {
@@ -204,6 +225,8 @@ class ParserHarness {
   AddressMatching::Parsing::CTokenListProcessor& processor_;
   AddressMatching::DataFiles::CCityStateDataInterface* cityState_;
   std::unique_ptr<AddressMatching::Parsing::CAddressBlockParser> parser_;
+  // The lines of the last block, kept so that their storage serves the next.
+  std::deque<std::string> blockLines_;
   bool repair_ = true;
   AddressPreparation* preparation_ = nullptr;
 };
