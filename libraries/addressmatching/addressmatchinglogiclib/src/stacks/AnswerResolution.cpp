@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "datafiles/CityStateFile.h"
 #include "matchinglogic/AnswerStack.h"
@@ -123,11 +124,11 @@ bool CCASSAnswerStack::ApplyMilitaryRule(const DataFiles::CLastLineInterface& la
   if (Count() != 2 || !LT::IsMilitary(lastLine) || table == nullptr) return false;
   const std::string prefix = table->GetKeyListText(answers_[0].GetEffectiveStreetKeys()).substr(0, 3);
   if (prefix == "CPR" || prefix == "UPR" || prefix == "OPC") {
-    KeepOnly(lastLine, answers_[0]);
+    KeepOnly(lastLine, std::move(answers_[0]));
     return true;
   }
   if (prefix == "CMR" || prefix == "UMR" || prefix == "OMC") {
-    KeepOnly(lastLine, answers_[1]);
+    KeepOnly(lastLine, std::move(answers_[1]));
     return true;
   }
   return false;
@@ -149,7 +150,7 @@ bool CCASSAnswerStack::ApplyUrbanizationRule(const DataFiles::CLastLineInterface
     return score.kind == 5;
   });
   if (only == -1) return false;
-  KeepOnly(lastLine, answers_[static_cast<std::size_t>(only)]);
+  KeepOnly(lastLine, std::move(answers_[static_cast<std::size_t>(only)]));
   return true;
 }
 
@@ -167,7 +168,7 @@ bool CCASSAnswerStack::ApplyUniqueFeatureRule(const DataFiles::CLastLineInterfac
     only = FindOnly(answers_, [](const CAnswerCandidate& c) { return c.Location().highBit == 0; });
   }
   if (only == -1) return false;
-  KeepOnly(lastLine, answers_[static_cast<std::size_t>(only)]);
+  KeepOnly(lastLine, std::move(answers_[static_cast<std::size_t>(only)]));
   return true;
 }
 
@@ -176,13 +177,13 @@ void CCASSAnswerStack::ApplyAliasRule(const DataFiles::CLastLineInterface& lastL
     if (c.AliasLocation.locationType == 2) return;
   }
   if (agreement_.AllComponents()) {
-    KeepOnly(lastLine, answers_.front());
+    KeepOnly(lastLine, std::move(answers_.front()));
     return;
   }
   if (agreement_.All({F::AddOnLow, F::Zip, F::SecondaryNumber})) {
-    for (const CAnswerCandidate& c : answers_) {
+    for (CAnswerCandidate& c : answers_) {
       if (c.ViaAlias) {
-        KeepOnly(lastLine, c);
+        KeepOnly(lastLine, std::move(c));
         return;
       }
     }
@@ -200,7 +201,7 @@ bool CCASSAnswerStack::KeepSmallestAddOn(const DataFiles::CLastLineInterface& la
                                          [](const CAnswerCandidate& a, const CAnswerCandidate& b) {
                                            return a.Record.addOnLow < b.Record.addOnLow;
                                          });
-  KeepOnly(lastLine, *smallest);
+  KeepOnly(lastLine, std::move(*smallest));
   return true;
 }
 
@@ -212,17 +213,17 @@ bool CCASSAnswerStack::ApplyHighRiseRule(const DataFiles::CLastLineInterface& la
   }
   const auto exactCount = std::count_if(answers_.begin(), answers_.end(), IsHighRiseExactAnswer);
   if (exactCount == 1) {
-    KeepOnly(lastLine, *std::find_if(answers_.begin(), answers_.end(), IsHighRiseExactAnswer));
+    KeepOnly(lastLine, std::move(*std::find_if(answers_.begin(), answers_.end(), IsHighRiseExactAnswer)));
     return true;
   }
   if (exactCount > 1 && agreement_.Get(F::AddOnLow)) {
-    const CAnswerCandidate firstExact = *std::find_if(answers_.begin(), answers_.end(), IsHighRiseExactAnswer);
-    if (firstExact.UnitMatch.matchedNumber.IsDirectional()) {
+    const auto firstExact = std::find_if(answers_.begin(), answers_.end(), IsHighRiseExactAnswer);
+    if (firstExact->UnitMatch.matchedNumber.IsDirectional()) {
       if (!highRiseDefaultRecorded_) return false;
       KeepOnly(lastLine, highRiseDefault_);
       return true;
     }
-    if (!ApplyTwoUnitDesignatorRule(lastLine, parsed)) KeepOnly(lastLine, firstExact);
+    if (!ApplyTwoUnitDesignatorRule(lastLine, parsed)) KeepOnly(lastLine, std::move(*firstExact));
     return true;
   }
   if (!highRiseDefaultRecorded_) return false;
@@ -247,7 +248,7 @@ bool CCASSAnswerStack::ApplyTwoUnitDesignatorRule(const DataFiles::CLastLineInte
   const std::size_t at0 = text.find(first);
   const std::size_t at1 = text.find(second);
   if (at0 == std::string::npos || at1 == std::string::npos) return false;
-  KeepOnly(lastLine, answers_[at0 < at1 ? 0 : 1]);
+  KeepOnly(lastLine, std::move(answers_[at0 < at1 ? 0 : 1]));
   return true;
 }
 
@@ -264,7 +265,7 @@ void CCASSAnswerStack::ApplySuffixRule(const DataFiles::CLastLineInterface& last
     const char answerInitial = answerSuffix.empty() ? ' ' : answerSuffix[0];
     return SuffixInitial(parsedSuffix) == answerInitial;
   });
-  if (only != -1) KeepOnly(lastLine, answers_[static_cast<std::size_t>(only)]);
+  if (only != -1) KeepOnly(lastLine, std::move(answers_[static_cast<std::size_t>(only)]));
 }
 
 void CCASSAnswerStack::ApplyPredirectionalRule(const DataFiles::CLastLineInterface& lastLine) {
@@ -293,9 +294,9 @@ bool CCASSAnswerStack::ResolveWithDPV(const DataFiles::CLastLineInterface& lastL
     if (anyUnique && anyOther) RemoveUnless([](const CAnswerCandidate& c) { return c.Location().highBit == 0; });
   }
   if (Count() == 1) {
-    KeepOnly(lastLine, answers_.front());
+    KeepOnly(lastLine, std::move(answers_.front()));
   } else if (Count() == 2) {
-    Reoffer(lastLine, answers_);
+    Reoffer(lastLine, std::move(answers_));
   }
   return Count() == 1;
 }
@@ -323,9 +324,9 @@ void CCASSAnswerStack::ApplyInputAddonRule(const DataFiles::CLastLineInterface& 
   if (answers_[0].Record.addOnLow == answers_[1].Record.addOnLow) return;
   const std::int32_t addOn = LT::GetAddOn(lastLine);
   if (answers_[0].Record.addOnLow == addOn) {
-    KeepOnly(lastLine, answers_[0]);
+    KeepOnly(lastLine, std::move(answers_[0]));
   } else if (answers_[1].Record.addOnLow == addOn) {
-    KeepOnly(lastLine, answers_[1]);
+    KeepOnly(lastLine, std::move(answers_[1]));
   }
 }
 
@@ -349,7 +350,7 @@ void CCASSAnswerStack::ApplySameHighRiseRule(const DataFiles::CLastLineInterface
     if (!answers_[i].IsHighRiseExact()) return;
     fresh.Compare(answers_.front(), answers_[i]);
   }
-  if (fresh.AllComponents()) KeepOnly(lastLine, answers_.front());
+  if (fresh.AllComponents()) KeepOnly(lastLine, std::move(answers_.front()));
 }
 
 int CCASSAnswerStack::GetMatchStatus(CParsedAddressInterface& parsed) const {
