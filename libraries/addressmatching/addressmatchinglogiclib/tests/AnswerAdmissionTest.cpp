@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -325,8 +326,15 @@ TEST(AnswerStackSlotsTest, LocationsAndResults) {
   EXPECT_EQ(stack.Count(), 2);
 
   stack.AddDPAlternate(ML::DPAlternates::DPAltEntry(62704, 1, "1", "", "MAIN", "ST", ""));
-  stack.AddDPAlternate(ML::DPAlternates::DPAltEntry(62704, 2, "2", "", "MAIN", "ST", ""));
-  EXPECT_EQ(stack.GetDPAlternate()->AddOn, 2);
+  const std::weak_ptr<const ML::DPAlternates::DPAltEntry> first = stack.GetDPAlternate();
+  stack.AddDPAlternate(ML::DPAlternates::DPAltEntry(62704, 2, "2", "N", "MAIN", "ST", "SW"));
+  EXPECT_TRUE(first.expired());
+  const auto second = stack.GetDPAlternate();
+  EXPECT_EQ(second->AddOn, 2);
+  // Given suffix before postdirectional, held the other way round.
+  EXPECT_EQ(second->Suffix, "ST");
+  EXPECT_EQ(second->Postdirectional, "SW");
+  EXPECT_EQ(second->Predirectional, "N");
 }
 
 }  // namespace

@@ -198,19 +198,22 @@ TEST_F(LocationMatchBuildTest, EquivalentSuffixIsNeverEqual) {
   auto& parser = Parse("123 MAIN ST");
   const std::int32_t suffix = parser.GetSuffixId();
   const std::int32_t equivalent = ML::SuffixEquivalenceTable(suffix);
+  ASSERT_NE(equivalent, -1);
   FakeLastLine lastLine;
   AddressMatching::DataTypes::CStreetMatchScore score;
   score.ResetAsKind4();
   ML::CLocationMatch m;
-  m.Build(Location(-1, equivalent == -1 ? 1502 : equivalent, -1, 62704), score, parser, lastLine);
+  m.Build(Location(-1, equivalent, -1, 62704), score, parser, lastLine);
   EXPECT_FALSE(m.SuffixMatched);
   EXPECT_EQ(m.Score.kind, 4);
-  if (equivalent != -1) {
-    EXPECT_TRUE(m.SuffixEquivalent);
-    EXPECT_EQ(m.EquivalentSuffixId, equivalent);
-  } else {
-    EXPECT_FALSE(m.SuffixEquivalent);
-  }
+  EXPECT_TRUE(m.SuffixEquivalent);
+  EXPECT_EQ(m.EquivalentSuffixId, equivalent);
+  // A suffix with no equivalence is only a conflict.
+  ML::CLocationMatch unrelated;
+  unrelated.Build(Location(-1, 1502, -1, 62704), score, parser, lastLine);
+  EXPECT_FALSE(unrelated.SuffixEquivalent);
+  EXPECT_EQ(unrelated.EquivalentSuffixId, -1);
+  EXPECT_TRUE(unrelated.HasConflictingSuffix());
   // A location without a suffix for an input that has one.
   ML::CLocationMatch none;
   none.Build(Location(-1, -1, -1, 62704), score, parser, lastLine);
