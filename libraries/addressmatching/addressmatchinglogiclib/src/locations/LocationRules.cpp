@@ -7,6 +7,7 @@
 #include "parsing/AvailableTokenList.h"
 #include "parsing/ParseToken.h"
 #include "parsing/SemanticStringTable.h"
+#include "platform/ascii.h"
 
 namespace AddressMatching::MatchingLogic {
 
@@ -19,7 +20,7 @@ namespace LT = LastLineTerms;
 constexpr std::int32_t kStateSuffixId = 1335;
 
 bool IsSingleLetterText(const std::string& text) {
-  return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z';
+  return text.size() == 1 && platform::ascii::IsUpper(text[0]);
 }
 
 bool IsCompassLetter(const Parsing::CParseToken& token) { return token.IsSingleLetterDirection(); }

@@ -6,6 +6,7 @@
 #include "matchinglogic/AnswerStack.h"
 #include "matchinglogic/ParsedInputTerms.h"
 #include "parsing/SemanticStringTable.h"
+#include "platform/ascii.h"
 
 namespace AddressMatching::MatchingLogic {
 
@@ -43,7 +44,7 @@ bool IsHighRiseExactAnswer(const CAnswerCandidate& c) { return c.IsHighRiseExact
 char SuffixInitial(const std::string& text) {
   if (text.empty() || text.find(' ') != std::string::npos) return ' ';
   const char c = text[0];
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return platform::ascii::IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
