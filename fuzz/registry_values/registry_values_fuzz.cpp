@@ -36,7 +36,7 @@ std::vector<std::string> CandidateNames(const std::string& text) {
   std::vector<std::string> names{"", "Path"};
   std::istringstream words(text);
   std::string word;
-  while (words >> word && names.size() < 64) {
+  while (words >> word && names.size() < 18) {
     if (word[0] != 'x' || word.size() % 2 == 0 || word.size() > 63) continue;
     std::string name;
     bool hex = true;

@@ -55,6 +55,10 @@ class DepthLimitedHandler {
 
 // Feeds a NUL-terminated text to a document (see GenericDocument::Populate).
 // The parse is iterative, so its own stack use does not grow with nesting.
+// Numbers are read at full precision: the nearest double to the text, which
+// the writer gives back as a text of the same value (the quick reading can
+// be off by a unit in the last place, and the body sent on would then carry
+// another number than the host's).
 struct TextParse {
   const char* text;
   bool ok = false;
@@ -64,7 +68,8 @@ struct TextParse {
     DepthLimitedHandler<Document> handler(document);
     rapidjson::Reader reader;
     rapidjson::StringStream stream(text);
-    ok = !reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler).IsError();
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+    ok = !reader.Parse<kFlags>(stream, handler).IsError();
     return ok;
   }
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <limits>
@@ -199,6 +200,21 @@ TEST(StructuredDataWrite, DoublesReadBackToTheSameValue) {
     StructuredData data((std::string("{\"d\":") + number + "}").c_str());
     StructuredData again(data.serialize().c_str());
     EXPECT_EQ(again.getDouble("d"), data.getDouble("d"));
+  }
+}
+
+// A number is read as the double nearest to its text, so the text sent on
+// is the host's number, and reading and writing it again changes nothing.
+TEST(StructuredDataWrite, NumbersKeepTheValueTheirTextGives) {
+  for (const char* number : {"-1.5e-300", "18446723732036854775808", "18446723732036854775808e3",
+                             "2.2250738585072011e-308", "9007199254740993", "0.30000000000000004"}) {
+    SCOPED_TRACE(number);
+    const StructuredData data((std::string("[") + number + "]").c_str());
+    const std::string written = data.serialize();
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(std::strtod(written.substr(1, written.size() - 2).c_str(), nullptr), std::strtod(number, nullptr))
+        << written;
+    EXPECT_EQ(StructuredData(written.c_str()).serialize(), written);
   }
 }
 
