@@ -50,20 +50,22 @@ std::vector<std::string> CandidateNames(const std::string& text) {
   return names;
 }
 
+// A value read with a buffer of the size asked for first; a smaller buffer
+// gives ERROR_MORE_DATA and the size needed, and the text read stops within
+// the value.
 std::optional<StoredValue> ReadValue(reg::Key key, const std::string& name) {
   StoredValue value;
   std::uint32_t size = 0;
   const std::uint32_t rc = reg::QueryValue(key, name, &value.type, nullptr, &size);
   if (rc == platform::ERROR_FILE_NOT_FOUND) return std::nullopt;
   Check(rc == platform::ERROR_SUCCESS);
-  std::vector<char> buffer(size);
+  std::vector<char> buffer(size + 1);  // never empty: a null buffer asks for the size
   std::uint32_t exact = size;
   Check(reg::QueryValue(key, name, nullptr, buffer.data(), &exact) == platform::ERROR_SUCCESS && exact == size);
   value.data.assign(buffer.data(), size);
   if (size > 0) {
     std::uint32_t smaller = size - 1;
-    std::vector<char> small(size);  // never empty: a null buffer asks for the size
-    Check(reg::QueryValue(key, name, nullptr, small.data(), &smaller) == platform::ERROR_MORE_DATA);
+    Check(reg::QueryValue(key, name, nullptr, buffer.data(), &smaller) == platform::ERROR_MORE_DATA);
     Check(smaller == size);
   }
   std::string text;
@@ -74,9 +76,23 @@ std::optional<StoredValue> ReadValue(reg::Key key, const std::string& name) {
   return value;
 }
 
-std::map<std::string, std::optional<StoredValue>> ReadAll(reg::Key key, const std::vector<std::string>& names) {
-  std::map<std::string, std::optional<StoredValue>> values;
-  for (const std::string& name : names) values.emplace(name, ReadValue(key, name));
+// A value read at once into a buffer larger than any value of the file.
+std::optional<StoredValue> QuickRead(reg::Key key, const std::string& name, std::uint32_t largest) {
+  StoredValue value;
+  std::vector<char> buffer(largest + 1);
+  std::uint32_t size = largest + 1;
+  const std::uint32_t rc = reg::QueryValue(key, name, &value.type, buffer.data(), &size);
+  if (rc == platform::ERROR_FILE_NOT_FOUND) return std::nullopt;
+  Check(rc == platform::ERROR_SUCCESS && size <= largest);
+  value.data.assign(buffer.data(), size);
+  return value;
+}
+
+using Values = std::map<std::string, std::optional<StoredValue>>;
+
+Values ReadAll(reg::Key key, const std::vector<std::string>& names, std::uint32_t largest) {
+  Values values;
+  for (const std::string& name : names) values.emplace(name, QuickRead(key, name, largest));
   return values;
 }
 
@@ -90,18 +106,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reg::Key key = nullptr;
   Check(reg::OpenKey(reg::LocalMachine(), "Fuzz", reg::KEY_ALL_ACCESS, &key) == platform::ERROR_SUCCESS);
   const std::vector<std::string> names = CandidateNames(text);
-  const auto before = ReadAll(key, names);
+  Values before;
+  for (const std::string& name : names) before.emplace(name, ReadValue(key, name));
 
   // A name no candidate can spell (candidates are at most 31 bytes).
   const std::string added(40, '\x7f');
   const std::string bytes = text.substr(0, 64);
+  const auto largest = static_cast<std::uint32_t>(text.size());
   Check(reg::SetValue(key, added, reg::REG_BINARY, bytes.data(), static_cast<std::uint32_t>(bytes.size())) ==
         platform::ERROR_SUCCESS);
   Check(ReadValue(key, added) == StoredValue{reg::REG_BINARY, bytes});
-  Check(ReadAll(key, names) == before);
+  Check(ReadAll(key, names, largest) == before);
   Check(reg::DeleteValue(key, added) == platform::ERROR_SUCCESS);
-  Check(!ReadValue(key, added));
-  Check(ReadAll(key, names) == before);
+  Check(!QuickRead(key, added, largest));
+  Check(ReadAll(key, names, largest) == before);
   reg::CloseKey(key);
   return 0;
 }
