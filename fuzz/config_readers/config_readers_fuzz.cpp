@@ -12,6 +12,8 @@ namespace {
 
 using Configuration::SectionMap;
 
+constexpr std::size_t kKeysReadBack = 32;
+
 void ReadSettingsFile(const std::string& text) {
   // A private folder for the settings file, removed when the run ends.
   static const testkit::TempDir dir;
@@ -20,7 +22,11 @@ void ReadSettingsFile(const std::string& text) {
     SectionMap map;
     try {
       Configuration::ReadConfigSection(section, map, file, true);
+      // Each read goes through the whole file: a few keys show the reads,
+      // all of them would make a large file's run quadratic.
+      std::size_t reads = 0;
       for (const auto& [key, value] : map) {
+        if (++reads > kKeysReadBack) break;
         platform::CString out;
         Configuration::ReadConfigString(section, key, "default", out, file);
         Configuration::ReadConfigInt(section, key, 7, file);

@@ -294,6 +294,8 @@ std::uint32_t QueryStringValue(Key key, const std::string& name, std::string* va
   std::string text(buffer.data(), size);
   const auto nul = text.find('\0');
   if (nul != std::string::npos) text.resize(nul);
+  // A text stored without its NUL fills the buffer's room for the NUL too.
+  if (text.size() > maxChars) return Finish(ERROR_MORE_DATA);
   *value = std::move(text);
   return ERROR_SUCCESS;
 }

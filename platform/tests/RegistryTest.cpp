@@ -54,6 +54,32 @@ TEST(RegistryTest, MissingKeysAreNotFoundAndNamesMayHoldSlashes) {
   reg::CloseKey(key);
 }
 
+TEST(RegistryTest, ATextIsReadOnlyWhenItFitsTheCharactersAllowed) {
+  testkit::IsolatedSystem system;
+  reg::Key key = nullptr;
+  ASSERT_EQ(reg::CreateKey(reg::LocalMachine(), "K", reg::KEY_ALL_ACCESS, &key), 0u);
+  // Texts stored with and without their final NUL, as other writers leave them.
+  struct Case {
+    std::string stored;
+    std::uint32_t result;
+    std::string read;
+  } const cases[] = {
+      {std::string("12345678\0", 9), 0u, "12345678"},
+      {"12345678", 0u, "12345678"},
+      {"123456789", platform::ERROR_MORE_DATA, "unchanged"},
+      {std::string("123456789\0", 10), platform::ERROR_MORE_DATA, "unchanged"},
+      {std::string("1234\0tail", 9), 0u, "1234"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ASSERT_EQ(reg::SetValue(key, "Text", reg::REG_SZ, c.stored.data(), static_cast<std::uint32_t>(c.stored.size())), 0u);
+    std::string value = "unchanged";
+    EXPECT_EQ(reg::QueryStringValue(key, "Text", &value, 8), c.result);
+    EXPECT_EQ(value, c.read);
+  }
+  reg::CloseKey(key);
+}
+
 TEST(RegistryTest, BinaryValuesRoundTrip) {
   testkit::IsolatedSystem system;
   reg::Key key = nullptr;

@@ -1,6 +1,13 @@
 #include "structureddata.h"
 
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include <rapidjson/reader.h>
@@ -16,6 +23,40 @@ YTException::YTException(std::int32_t code, std::string message)
 
 namespace {
 
+// The parser has checked the text's grammar. A number without fraction or
+// exponent that fits 64 bits is an integer, stored as the parser would; any
+// other is the double nearest to its text, read in the "C" locale whatever
+// the host's. A number beyond the range of a double is not taken (as the
+// parser does for 1e309): the parser's own conversion gave infinity or even
+// another number for long digit strings with large exponents.
+bool ExactDouble(const std::string& text, double& value) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  errno = 0;
+  value = strtod_l(text.c_str(), nullptr, c_locale);
+  return !(errno == ERANGE && std::isinf(value));
+}
+
+template <typename Target>
+bool PassNumber(std::string_view text, Target& target) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (text.find_first_of(".eE") == std::string_view::npos) {
+    if (text.front() == '-') {
+      std::int64_t v = 0;
+      if (std::from_chars(first, last, v).ec == std::errc{}) {
+        return v >= INT32_MIN ? target.Int(static_cast<int>(v)) : target.Int64(v);
+      }
+    } else {
+      std::uint64_t v = 0;
+      if (std::from_chars(first, last, v).ec == std::errc{}) {
+        return v <= UINT32_MAX ? target.Uint(static_cast<unsigned>(v)) : target.Uint64(v);
+      }
+    }
+  }
+  double value = 0;
+  return ExactDouble(std::string(text), value) && target.Double(value);
+}
+
 // Passes the parser's events on to the document while counting how deeply
 // arrays and objects are nested; stops the parse beyond the limit.
 template <typename Target>
@@ -30,9 +71,7 @@ class DepthLimitedHandler {
   bool Int64(std::int64_t i) { return target_.Int64(i); }
   bool Uint64(std::uint64_t i) { return target_.Uint64(i); }
   bool Double(double d) { return target_.Double(d); }
-  bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) {
-    return target_.RawNumber(s, n, copy);
-  }
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool) { return PassNumber(std::string_view(s, n), target_); }
   bool String(const char* s, rapidjson::SizeType n, bool copy) { return target_.String(s, n, copy); }
   bool Key(const char* s, rapidjson::SizeType n, bool copy) { return target_.Key(s, n, copy); }
   bool StartObject() { return Enter() && target_.StartObject(); }
@@ -55,6 +94,7 @@ class DepthLimitedHandler {
 
 // Feeds a NUL-terminated text to a document (see GenericDocument::Populate).
 // The parse is iterative, so its own stack use does not grow with nesting.
+// Numbers reach the handler as their text (see ExactNumber).
 struct TextParse {
   const char* text;
   bool ok = false;
@@ -64,7 +104,8 @@ struct TextParse {
     DepthLimitedHandler<Document> handler(document);
     rapidjson::Reader reader;
     rapidjson::StringStream stream(text);
-    ok = !reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler).IsError();
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    ok = !reader.Parse<kFlags>(stream, handler).IsError();
     return ok;
   }
 };

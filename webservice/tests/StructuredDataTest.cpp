@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <limits>
@@ -200,6 +201,49 @@ TEST(StructuredDataWrite, DoublesReadBackToTheSameValue) {
     StructuredData again(data.serialize().c_str());
     EXPECT_EQ(again.getDouble("d"), data.getDouble("d"));
   }
+}
+
+// A number is read as the double nearest to its text, so the text sent on
+// is the host's number, and reading and writing it again changes nothing.
+TEST(StructuredDataWrite, NumbersKeepTheValueTheirTextGives) {
+  for (const char* number : {"-1.5e-300", "18446723732036854775808", "18446723732036854775808e3",
+                             "2.2250738585072011e-308", "9007199254740993", "0.30000000000000004",
+                             "1.7976931348623158e308", "179769313486231580793728971405301e276", "1e-400"}) {
+    SCOPED_TRACE(number);
+    const StructuredData data((std::string("[") + number + "]").c_str());
+    const std::string written = data.serialize();
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(std::strtod(written.substr(1, written.size() - 2).c_str(), nullptr), std::strtod(number, nullptr))
+        << written;
+    EXPECT_EQ(StructuredData(written.c_str()).serialize(), written);
+  }
+}
+
+// Beyond the range of a double a number is refused like any invalid text,
+// whatever the length of its digits (none reads as infinity or as another
+// number).
+TEST(StructuredDataRead, NumbersBeyondTheRangeOfADoubleAreInvalid) {
+  for (const char* number : {"1e309", "-1e309", "2222222222222222222222222222222221e308",
+                             "2222222222222222222222222222222221e280", "-2222222222222222222222222222222221e280"}) {
+    SCOPED_TRACE(number);
+    try {
+      StructuredData data((std::string("[") + number + "]").c_str());
+      ADD_FAILURE() << "read as " << data.serialize();
+    } catch (const YTException& failure) {
+      EXPECT_STREQ(failure.what(), "JSON is invalid.");
+    }
+  }
+}
+
+// Integers keep their kind: those of 64 bits read back exactly, and one
+// beyond 64 bits becomes the nearest double.
+TEST(StructuredDataRead, IntegersKeepTheirExactValue) {
+  const StructuredData data(
+      R"({"small": -2147483648, "large": 18446744073709551615, "negative": -9223372036854775808,)"
+      R"( "beyond": 18446744073709551616})");
+  EXPECT_EQ(data.serialize(),
+            R"({"small":-2147483648,"large":18446744073709551615,"negative":-9223372036854775808,)"
+            R"("beyond":18446744073709553000.0})");
 }
 
 TEST(StructuredDataWrite, ACopiedValueBecomesAnIndependentDocument) {

@@ -240,6 +240,11 @@ std::vector<RecordedRequest> LoopbackServer::Requests() const {
   return impl_->requests;
 }
 
+void LoopbackServer::ForgetRequests() {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->requests.clear();
+}
+
 std::size_t LoopbackServer::Connections() const { return impl_->connections; }
 
 unsigned short ClosedPort() {

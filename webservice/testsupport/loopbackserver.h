@@ -62,6 +62,9 @@ class LoopbackServer {
   std::string Url(std::string_view pathAndQuery = "/") const;
   // Complete requests received so far, in order of arrival.
   std::vector<RecordedRequest> Requests() const;
+  // Drops the requests recorded so far (a long-running fuzz target would
+  // otherwise keep every one).
+  void ForgetRequests();
   // Connections accepted so far (TLS handshakes included, successful or not).
   std::size_t Connections() const;
 

@@ -1,0 +1,124 @@
+// Feeds arbitrary HTTP answers to the Strandel plug-in's "postRequest": a
+// loopback server started once for the process sends each input as its
+// answer to the one request the input makes, then closes the connection; the
+// request allows two seconds.
+// The first byte chooses the form. Even: the rest is sent as it stands, and
+// the call returns 0 with a result or -5 with an error result of the fixed
+// shape. Odd: a well-formed answer is built from a status (100 plus bytes 1
+// and 2, little-endian, modulo 500), a content type (byte 3) and the rest as
+// body; then a textual answer with a
+// 2xx status gives exactly its body (up to a NUL, which the host's text
+// cannot hold), and one with a status of 300 or more gives the error result
+// carrying the status and the body. Anything else stops the run.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "loopbackserver.h"
+#include "strandel/strandel.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+// The answer for the next request.
+std::mutex gReplyLock;
+loopback::Reply gNextReply = loopback::Reply::Raw("");
+
+loopback::Reply NextReply(const loopback::RecordedRequest&) {
+  std::lock_guard<std::mutex> lock(gReplyLock);
+  return gNextReply;
+}
+
+loopback::LoopbackServer& Server() {
+  static loopback::LoopbackServer server(&NextReply, std::nullopt, 1);
+  return server;
+}
+
+struct ErrorResult {
+  std::string message;
+  std::optional<std::string> responseBody;
+};
+
+// {"warnings":[],"errorCode":-5,"errorMessage":"..."} and maybe "responseBody".
+ErrorResult ReadErrorResult(const std::string& text) {
+  rapidjson::Document document;
+  document.Parse(text.c_str());
+  Check(!document.HasParseError() && document.IsObject() && document.MemberCount() >= 3);
+  auto member = document.MemberBegin();
+  Check(member->name == "warnings" && member->value.IsArray() && member->value.Empty());
+  ++member;
+  Check(member->name == "errorCode" && member->value.IsInt() && member->value.GetInt() == -5);
+  ++member;
+  Check(member->name == "errorMessage" && member->value.IsString());
+  ErrorResult result;
+  result.message.assign(member->value.GetString(), member->value.GetStringLength());
+  ++member;
+  if (member != document.MemberEnd()) {
+    Check(member->name == "responseBody" && member->value.IsString());
+    result.responseBody.emplace(member->value.GetString(), member->value.GetStringLength());
+  }
+  return result;
+}
+
+struct Outcome {
+  std::int32_t status;
+  std::string text;
+};
+
+Outcome PostWithAnswer(loopback::Reply reply) {
+  {
+    std::lock_guard<std::mutex> lock(gReplyLock);
+    gNextReply = std::move(reply);
+  }
+  static const std::string kInput =
+      "{\"URL\": \"" + Server().Url("/answer") + "\", \"requestBody\": {\"n\": 1}, \"timeout\": 2000}";
+  Server().ForgetRequests();
+  char* result = nullptr;
+  Outcome outcome{DoWorkAPI(nullptr, 0, "postRequest", kInput.c_str(), &result), {}};
+  Check(result != nullptr);
+  outcome.text = result;
+  std::free(result);
+  Check(outcome.status == 0 || outcome.status == -5);
+  if (outcome.status != 0) ReadErrorResult(outcome.text);
+  return outcome;
+}
+
+const char* const kContentTypes[] = {"application/json", "text/plain; charset=utf-8", "", "application/octet-stream"};
+
+void CheckWellFormedAnswer(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return;
+  const int status = 100 + (data[0] | data[1] << 8) % 500;
+  const std::size_t type = data[2] % 4;
+  const std::string body(reinterpret_cast<const char*>(data) + 3, size - 3);
+  const Outcome outcome = PostWithAnswer(loopback::Reply::Http(status, "Reason", kContentTypes[type], body));
+  const bool textual = type < 2;
+  if (textual && status >= 200 && status <= 299 && status != 204 && status != 205) {
+    Check(outcome.status == 0);
+    Check(outcome.text == std::string(body.c_str()));
+  } else if (textual && status >= 300 && status != 304) {
+    Check(outcome.status == -5);
+    const ErrorResult error = ReadErrorResult(outcome.text);
+    Check(error.message.find("HTTP status " + std::to_string(status)) == 0);
+    Check(error.responseBody == body);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  if ((data[0] & 1) == 0) {
+    PostWithAnswer(loopback::Reply::Raw(std::string(reinterpret_cast<const char*>(data) + 1, size - 1)));
+  } else {
+    CheckWellFormedAnswer(data + 1, size - 1);
+  }
+  return 0;
+}
