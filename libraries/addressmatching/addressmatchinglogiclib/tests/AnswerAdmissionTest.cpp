@@ -114,10 +114,8 @@ TEST(AnswerAdmissionTest, ComparisonWithTheFrontAnswer) {
       {"input flag 3: street records, top flagged", WithFlag(Candidate(), 3), Candidate(), 0},
       {"input flag 2: high-rise exact wins", WithFlag(Candidate(), 2), HighRise("1", "20", 1234), 0},
       {"input flag 3: high-rise default loses", WithFlag(Candidate(P4::TypeF), 3), HighRise("", "", 1234), 2},
-      {"lettered seen: TA top loses to lettered newcomer", Confirmed(Candidate(), true),
-       Lettered(), 0, true},
-      {"lettered seen: lettered top beats TA newcomer", Lettered(),
-       Confirmed(Candidate(), true), 2, true},
+      {"lettered seen: TA top loses to lettered newcomer", Confirmed(Candidate(), true), Lettered(), 0, true},
+      {"lettered seen: lettered top beats TA newcomer", Lettered(), Confirmed(Candidate(), true), 2, true},
       {"lettered unseen: TA street beats high-rise default", HighRise("", "", 1234), Confirmed(Candidate(), true), 0},
       {"lettered unseen: DPV preferred with quality", Candidate(), Confirmed(Candidate()), 0},
       {"lettered unseen: DPV preferred top", Confirmed(Candidate()), Candidate(), 2},
@@ -133,8 +131,8 @@ TEST(AnswerAdmissionTest, ComparisonWithTheFrontAnswer) {
       {"other street, alias kind 4 top wins", ViaAlias(OtherStreet(Candidate()), 4), Candidate(), 2},
       {"other street, alias kind 3 top loses", ViaAlias(OtherStreet(Candidate()), 3), Candidate(), 0},
       {"other street, newcomer via kind 4 wins", OtherStreet(Candidate()), ViaAlias(Candidate(), 4), 0},
-      {"TA on confirmed top loses to clean confirmed", Confirmed(OtherStreet(Candidate(P4::TypeS, 1234, 5001, "124")), true),
-       Confirmed(Candidate()), 0},
+      {"TA on confirmed top loses to clean confirmed",
+       Confirmed(OtherStreet(Candidate(P4::TypeS, 1234, 5001, "124")), true), Confirmed(Candidate()), 0},
       {"confirmed top without TA beats TA newcomer", Confirmed(OtherStreet(Candidate(P4::TypeS, 1234, 5001, "124"))),
        Confirmed(Candidate(), true), 2},
       {"kind-1 high-rise exact newcomer wins", OtherStreet(Candidate(P4::TypeS, 1234, 5001, "124")),
@@ -163,10 +161,10 @@ TEST(AnswerAdmissionTest, AdmissionEffects) {
   EXPECT_EQ(stack.Count(), 2);
   EXPECT_EQ(ML::GetAmbiguityCode(stack.GetAt(0), stack.GetAt(1)), 414);
   EXPECT_EQ(ML::GetAmbiguityCode(stack.GetAt(0), stack.GetAt(0)), 413);
-  EXPECT_FALSE(stack.Push(lastLine, OneOff(Candidate())));  // worse: refused
-  EXPECT_FALSE(stack.Push(lastLine, Dropped(Candidate())));  // dropped word, unconfirmed
+  EXPECT_FALSE(stack.Push(lastLine, OneOff(Candidate())));             // worse: refused
+  EXPECT_FALSE(stack.Push(lastLine, Dropped(Candidate())));            // dropped word, unconfirmed
   EXPECT_TRUE(stack.Push(lastLine, Confirmed(Dropped(Candidate()))));  // confirmed: compared
-  EXPECT_EQ(stack.Count(), 1);  // and better: the stack was emptied
+  EXPECT_EQ(stack.Count(), 1);                                         // and better: the stack was emptied
   EXPECT_EQ(stack.GetAdmittedCount(), 3);
 }
 
@@ -246,9 +244,15 @@ TEST(AnswerAdmissionTest, AmbiguityCodes) {
     int code;
   };
   const Row rows[] = {
-      {urbanization(), 421},      {outsideCity(), 420},         {zipAt(62701), 419},
-      {ids(-1, 9, -1), 417},      {ids(1826, 9, -1), 418},      {ids(1826, 1500, -1), 415},
-      {ids(-1, 1500, 2264), 416}, {Candidate(P4::TypeS, 1234), 413}, {Candidate(P4::TypeS, 99), 414},
+      {urbanization(), 421},
+      {outsideCity(), 420},
+      {zipAt(62701), 419},
+      {ids(-1, 9, -1), 417},
+      {ids(1826, 9, -1), 418},
+      {ids(1826, 1500, -1), 415},
+      {ids(-1, 1500, 2264), 416},
+      {Candidate(P4::TypeS, 1234), 413},
+      {Candidate(P4::TypeS, 99), 414},
   };
   for (const Row& row : rows) EXPECT_EQ(ML::GetAmbiguityCode(Candidate(), row.r), row.code) << row.code;
 }

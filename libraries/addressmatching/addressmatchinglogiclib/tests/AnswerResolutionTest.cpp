@@ -106,8 +106,7 @@ TEST_F(AnswerResolutionTest, ResolveWithDPV) {
   // No answer confirmed: the stack is emptied.
   EXPECT_FALSE(stack.ResolveWithDPV(lastLine, &loaded));
   EXPECT_TRUE(stack.IsEmpty());
-  ML::CCASSAnswerStack one =
-      Stack({ConfirmedCopy(Candidate(P4::TypeS, 1)), ConfirmedCopy(Candidate(P4::TypeS, 2))});
+  ML::CCASSAnswerStack one = Stack({ConfirmedCopy(Candidate(P4::TypeS, 1)), ConfirmedCopy(Candidate(P4::TypeS, 2))});
   EXPECT_FALSE(one.ResolveWithDPV(lastLine, &loaded));  // two confirmed: both offered again
   EXPECT_EQ(one.Count(), 2);
   // Without a last-line key the answers in unique ZIP Codes go first.

@@ -130,7 +130,7 @@ inline ML::CAnswerCandidate Candidate(int recordType = DF::CPlus4Data::TypeS, st
                                       std::int32_t streetKey = 5001, const std::string& number = "123") {
   ML::CAnswerCandidate c;
   c.number24 = 62704;
-  c.number16 = 1500;  // suffix
+  c.number16 = 1500;   // suffix
   c.recordNumber = 7;  // city id
   c.locationKey.SetIds(10, 2);
   c.StreetKeys.AddId(streetKey);

@@ -34,10 +34,10 @@ class CAnswerAgreement {
   static constexpr int kCount = 19;
   enum Flag {
     PrimaryNumber = 0,
-    SameLocation = 1,       // 7, 10, 14, 8, 5: all but the suffix
-    SameButPredir = 2,      // 10, 9, 14, 8, 5
-    SameButZip = 3,         // 7, 10, 14, 9, 8
-    SameStreetAndZip = 4,   // 7, 10, 9, 8, 5
+    SameLocation = 1,      // 7, 10, 14, 8, 5: all but the suffix
+    SameButPredir = 2,     // 10, 9, 14, 8, 5
+    SameButZip = 3,        // 7, 10, 14, 9, 8
+    SameStreetAndZip = 4,  // 7, 10, 9, 8, 5
     Zip = 5,
     AddOnLow = 6,
     Predirectional = 7,

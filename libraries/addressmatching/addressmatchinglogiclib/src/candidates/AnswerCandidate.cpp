@@ -153,7 +153,8 @@ const CAddressNumber& CAnswerCandidate::GetEffectivePrimaryNumber() const {
 bool CAnswerCandidate::IsPrimaryNumberAndLetter() const { return GetEffectivePrimaryNumber().IsNumberAndLetter(); }
 
 bool CAnswerCandidate::HasUnitRecord() const {
-  return Record.HasSecondaryRange() && (Record.recordType == CPlus4Data::TypeF || Record.recordType == CPlus4Data::TypeH);
+  return Record.HasSecondaryRange() &&
+         (Record.recordType == CPlus4Data::TypeF || Record.recordType == CPlus4Data::TypeH);
 }
 
 bool CAnswerCandidate::IsPrimaryMatchUsable() const {

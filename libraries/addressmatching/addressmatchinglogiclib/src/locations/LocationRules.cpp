@@ -19,9 +19,7 @@ namespace LT = LastLineTerms;
 // Suffix id of STATE as a street word.
 constexpr std::int32_t kStateSuffixId = 1335;
 
-bool IsSingleLetterText(const std::string& text) {
-  return text.size() == 1 && platform::ascii::IsUpper(text[0]);
-}
+bool IsSingleLetterText(const std::string& text) { return text.size() == 1 && platform::ascii::IsUpper(text[0]); }
 
 bool IsCompassLetter(const Parsing::CParseToken& token) { return token.IsSingleLetterDirection(); }
 
@@ -67,8 +65,7 @@ bool CLocationRules::IsRejectedByLevel1Names(const CLocationMatch& match) const 
 
 bool CLocationRules::IsRejectedLocation(const CLocationMatch& match) const {
   if (IsRejectedByLevel2Rules(match)) return true;
-  return ST::WalkFlag(match.Score) &&
-         (!ParsedTerms::HasPrimaryNumber(parsed_) || match.GetMismatchCount() != 0);
+  return ST::WalkFlag(match.Score) && (!ParsedTerms::HasPrimaryNumber(parsed_) || match.GetMismatchCount() != 0);
 }
 
 bool CLocationRules::IsRejectedByLevel2Rules(const CLocationMatch& match) const {
@@ -229,8 +226,7 @@ bool CLocationRules::AcceptsLocation(const DataFiles::CLocationMinusData& locati
   if (z && (!match.HasGoodGrade() || mismatches != 0)) return false;
   const int form = ParsedTerms::GetParseForm(parsed_);
   if ((form == 2 || form == 3 || form == 5) && z) return false;
-  if (outsideFinance &&
-      (z || ((!match.HasGoodGrade() || mismatches != 0) && !match.ZipInInputCity))) {
+  if (outsideFinance && (z || ((!match.HasGoodGrade() || mismatches != 0) && !match.ZipInInputCity))) {
     return false;
   }
   if (LT::IsState2066(lastLine_)) return true;

@@ -51,9 +51,9 @@ char SuffixInitial(const std::string& text) {
 
 template <typename Predicate>
 void CCASSAnswerStack::RemoveUnless(Predicate keep) {
-  answers_.erase(std::remove_if(answers_.begin(), answers_.end(),
-                                [&keep](const CAnswerCandidate& c) { return !keep(c); }),
-                 answers_.end());
+  answers_.erase(
+      std::remove_if(answers_.begin(), answers_.end(), [&keep](const CAnswerCandidate& c) { return !keep(c); }),
+      answers_.end());
 }
 
 void CCASSAnswerStack::KeepOnly(const DataFiles::CLastLineInterface& lastLine, CAnswerCandidate candidate) {
@@ -63,8 +63,7 @@ void CCASSAnswerStack::KeepOnly(const DataFiles::CLastLineInterface& lastLine, C
   secondaryLine_ = secondaryLine;
 }
 
-void CCASSAnswerStack::Reoffer(const DataFiles::CLastLineInterface& lastLine,
-                               std::deque<CAnswerCandidate> candidates) {
+void CCASSAnswerStack::Reoffer(const DataFiles::CLastLineInterface& lastLine, std::deque<CAnswerCandidate> candidates) {
   const std::uint8_t secondaryLine = secondaryLine_;
   Clear();
   for (const CAnswerCandidate& c : candidates) Push(lastLine, c);
@@ -145,7 +144,8 @@ bool CCASSAnswerStack::ApplyUrbanizationRule(const DataFiles::CLastLineInterface
   const int only = FindOnly(answers_, [&](const CAnswerCandidate& c) {
     DataFiles::CNormStringKeyList keys;
     std::int32_t stateId = -1;
-    if (cityState != nullptr && c.Record.firstKeyNumber != -1) cityState->GetCityName(c.Record.firstKeyNumber, keys, stateId);
+    if (cityState != nullptr && c.Record.firstKeyNumber != -1)
+      cityState->GetCityName(c.Record.firstKeyNumber, keys, stateId);
     DataTypes::CStreetMatchScore score;
     parsed.ScoreUrbanization(keys, score);
     return score.kind == 5;
@@ -198,10 +198,9 @@ bool CCASSAnswerStack::DiffersOnlyInAddOn() const {
 
 bool CCASSAnswerStack::KeepSmallestAddOn(const DataFiles::CLastLineInterface& lastLine) {
   if (answers_.empty()) return false;
-  const auto smallest = std::min_element(answers_.begin(), answers_.end(),
-                                         [](const CAnswerCandidate& a, const CAnswerCandidate& b) {
-                                           return a.Record.addOnLow < b.Record.addOnLow;
-                                         });
+  const auto smallest = std::min_element(
+      answers_.begin(), answers_.end(),
+      [](const CAnswerCandidate& a, const CAnswerCandidate& b) { return a.Record.addOnLow < b.Record.addOnLow; });
   KeepOnly(lastLine, std::move(*smallest));
   return true;
 }
@@ -304,8 +303,8 @@ bool CCASSAnswerStack::ResolveWithDPV(const DataFiles::CLastLineInterface& lastL
 
 void CCASSAnswerStack::ApplyAlternateRecordRule() {
   if (!IsTopStreetMatchClean() || Count() < 2) return;
-  const auto flagged = std::find_if(answers_.begin(), answers_.end(),
-                                    [](const CAnswerCandidate& c) { return c.Record.flag8 != 0; });
+  const auto flagged =
+      std::find_if(answers_.begin(), answers_.end(), [](const CAnswerCandidate& c) { return c.Record.flag8 != 0; });
   if (flagged == answers_.end() || flagged == answers_.begin()) return;
   const CAnswerCandidate& before = *(flagged - 1);
   if (before.Record.addOnLow != flagged->Record.addOnLow || before.Record.addOnHigh != flagged->Record.addOnHigh) {

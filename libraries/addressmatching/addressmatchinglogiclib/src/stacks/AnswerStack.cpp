@@ -49,9 +49,7 @@ bool CCASSAnswerStack::GetHighRiseDefaultRecordFlag() const {
   return IsSingleHighRiseDefault() && answers_.front().Record.flag8 != 0;
 }
 
-bool CCASSAnswerStack::IsSingleHighRiseDefault() const {
-  return Count() == 1 && answers_.front().IsHighRiseDefault();
-}
+bool CCASSAnswerStack::IsSingleHighRiseDefault() const { return Count() == 1 && answers_.front().IsHighRiseDefault(); }
 
 bool CCASSAnswerStack::IsBaseLocationClose() const {
   const CLocationMatch& m = baseLocation_.Match;

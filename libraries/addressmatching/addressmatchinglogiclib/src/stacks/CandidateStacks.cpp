@@ -61,9 +61,10 @@ bool CCASSLocationStack::SortsBefore(const CLocationStackEntry& a, const CLocati
 }
 
 void CCASSLocationStack::SortBy(bool outsideFinance) {
-  std::stable_sort(entries_.begin(), entries_.end(), [outsideFinance](const CLocationStackEntry& a, const CLocationStackEntry& b) {
-    return SortsBefore(a, b, outsideFinance);
-  });
+  std::stable_sort(entries_.begin(), entries_.end(),
+                   [outsideFinance](const CLocationStackEntry& a, const CLocationStackEntry& b) {
+                     return SortsBefore(a, b, outsideFinance);
+                   });
 }
 
 }  // namespace AddressMatching::MatchingLogic
