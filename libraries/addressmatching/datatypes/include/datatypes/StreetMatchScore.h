@@ -55,6 +55,9 @@ class CStreetMatchScore {
   unsigned char droppedWord = 0;
   int compareType = 0;
   int strict = 0;
+  // Set by the street search of the matching core when a street was found by
+  // a walk that did not ask for it (every reset clears it; not ranked).
+  unsigned char walkFlag = 0;
 };
 
 }  // namespace AddressMatching::DataTypes

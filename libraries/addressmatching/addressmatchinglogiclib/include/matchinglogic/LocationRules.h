@@ -1,0 +1,57 @@
+#pragma once
+// The rules that decide whether a location found under a street becomes a
+// location candidate: the rejection rules of the three matching-logic
+// levels (MATCHING_LOGIC_LEVEL 0, 1, 2) and the acceptance rule. They judge a
+// location match against the street entry whose locations are walked, the
+// parsed input on its current reading and the resolved last line.
+
+#include <cstdint>
+
+#include "datafiles/DataKeys.h"
+#include "datafiles/LastLineInfo.h"
+#include "matchinglogic/LocationMatch.h"
+#include "matchinglogic/StackEntries.h"
+#include "parsing/ParsedAddressInterface.h"
+
+namespace AddressMatching::Parsing {
+class CSemanticStringTable;
+}
+
+namespace AddressMatching::MatchingLogic {
+
+class CLocationRules {
+ public:
+  // table gives the texts of the street's data keys; null: they read as
+  // empty texts.
+  CLocationRules(const CParsedAddressInterface& parsed, const DataFiles::CLastLineInterface& lastLine,
+                 const CStreetStackEntry& street, int level, const Parsing::CSemanticStringTable* table)
+      : parsed_(parsed), lastLine_(lastLine), street_(street), level_(level), table_(table) {}
+
+  // The rejection of the level: 0 IsRejectedLocation, 2
+  // IsRejectedByLevel2Rules, 1 IsRejectedLocation and then the name-length
+  // rules of level 1; any other level rejects nothing.
+  bool IsRejectedAtLevel(const CLocationMatch& match) const;
+  bool IsRejectedLocation(const CLocationMatch& match) const;
+  bool IsRejectedByLevel2Rules(const CLocationMatch& match) const;
+  // Whether the location is taken; may set the match's
+  // AcceptedByLastLineRule.
+  bool AcceptsLocation(const DataFiles::CLocationMinusData& location, CLocationMatch& match) const;
+
+ private:
+  bool IsRejectedByLevel1Names(const CLocationMatch& match) const;
+  bool IsRejectedByGrade(const CLocationMatch& match) const;
+  bool IsRejectedAtGrade4(const CLocationMatch& match) const;
+  bool IsRejectedAtLowGrade(const CLocationMatch& match) const;
+  bool PassesConflictThreshold(const CLocationMatch& match) const;
+  bool PassesLastLineRules(const DataFiles::CLocationMinusData& location, CLocationMatch& match) const;
+  // The text of the street's data key i; empty when none.
+  std::string DataKeyText(int i) const;
+
+  const CParsedAddressInterface& parsed_;
+  const DataFiles::CLastLineInterface& lastLine_;
+  const CStreetStackEntry& street_;
+  int level_;
+  const Parsing::CSemanticStringTable* table_;
+};
+
+}  // namespace AddressMatching::MatchingLogic

@@ -1,0 +1,104 @@
+#pragma once
+// The questions the candidate and location rules ask of the parsed input,
+// of its last line and of a street-name score, each answered once here from
+// what the parser, the last-line record and the score hold:
+//
+// - street flags A and B are the reading's marks 0 and 1 (directional split
+//   off the street's end or front), flags 2 to 6, 8 and 9 the marks of the
+//   same numbers, and the alternate suffix the multi-word suffix (mark 7)
+//   with the suffix words as its tokens;
+// - the street parts of a reading are its units: their count, whether one
+//   carries designator words (flagged) or a designator id (keyed);
+// - a score's grade is its kind, its name lengths and character distance
+//   those of the text comparison, its differing words the distance of the
+//   second (code) comparison, its matched words the compared word pairs, its
+//   extra words the candidate's word surplus and its last count the strict
+//   value;
+// - the last line's tests are those of CLastLineInterface named below.
+
+#include <cstdint>
+#include <string>
+
+#include "datafiles/LastLineInfo.h"
+#include "datatypes/StreetMatchScore.h"
+#include "parsing/AvailableTokenList.h"
+#include "parsing/ParsedAddressInterface.h"
+
+namespace AddressMatching::MatchingLogic {
+
+// The parsed input, on its current reading.
+namespace ParsedTerms {
+inline bool StreetFlagA(const CParsedAddressInterface& p) { return p.GetMark0(); }
+inline bool StreetFlagB(const CParsedAddressInterface& p) { return p.GetMark1(); }
+inline bool StreetFlag2(const CParsedAddressInterface& p) { return p.GetMark2(); }
+inline bool StreetFlag3(const CParsedAddressInterface& p) { return p.GetMark3(); }
+inline bool StreetFlag4(const CParsedAddressInterface& p) { return p.GetMark4(); }
+inline bool StreetFlag5(const CParsedAddressInterface& p) { return p.GetMark5(); }
+inline bool StreetFlag6(const CParsedAddressInterface& p) { return p.GetMark6(); }
+inline bool StreetFlag8(const CParsedAddressInterface& p) { return p.GetMark8(); }
+inline bool StreetFlag9(const CParsedAddressInterface& p) { return p.GetMark9(); }
+inline bool HasAlternateSuffix(const CParsedAddressInterface& p) { return p.GetMark7(); }
+inline void GetAlternateSuffixTokens(const CParsedAddressInterface& p, Parsing::CAvailableTokenList& tokens) {
+  p.GetSuffixTokens(tokens);
+}
+inline int GetParseForm(const CParsedAddressInterface& p) { return p.GetCandidateKind(); }
+inline int CountStreetParts(const CParsedAddressInterface& p) { return p.GetTotalUnitCount(); }
+inline bool AnyStreetPartFlagged(const CParsedAddressInterface& p) { return p.HasUnitWithDesignatorWords(); }
+inline bool AnyStreetPartKeyed(const CParsedAddressInterface& p) { return p.HasUnitWithDesignatorId(); }
+inline bool HasPrimaryNumber(const CParsedAddressInterface& p) {
+  DataTypes::CAddressNumber number;
+  p.GetPrimaryNumber(number);
+  return number.GetSectionCount() > 0;
+}
+}  // namespace ParsedTerms
+
+// The resolved last line.
+namespace LastLineTerms {
+using DataFiles::CLastLineInterface;
+inline bool IsZipOutsideCityFinance(const CLastLineInterface& l) { return l.HasFinanceMismatch(); }
+inline bool IsState2066(const CLastLineInterface& l) { return l.IsPuertoRico(); }
+inline bool IsMilitary(const CLastLineInterface& l) { return l.IsState166To168(); }
+inline bool IsUniqueZip(const CLastLineInterface& l) { return l.IsZipRecordType3(); }
+inline bool IsInputZipInCity(const CLastLineInterface& l) { return l.HasZipInKeySet(); }
+inline bool HasNoLastLineKey(const CLastLineInterface& l) {
+  return l.GetKeyId() == -1 && l.GetFinanceKeyCount() == 0 && l.GetKeys().GetZipCount() == 0;
+}
+inline bool IsFirstPartEmpty(const CLastLineInterface& l) { return l.IsCityEmpty(); }
+inline bool IsSecondPartEmpty(const CLastLineInterface& l) { return l.IsStateEmpty(); }
+inline std::int32_t GetResolvedStateId(const CLastLineInterface& l) { return l.GetStateId(); }
+inline std::int32_t GetInputStateId(const CLastLineInterface& l) { return l.GetParsedStateId(); }
+inline std::int32_t GetCityGrade(const CLastLineInterface& l) { return l.GetBestScoreKind(); }
+inline std::int32_t GetZip(const CLastLineInterface& l) { return l.GetZipValue(); }
+inline std::int32_t GetLastLineKeyId(const CLastLineInterface& l) { return l.GetKeyId(); }
+// The input carries a ZIP+4 add-on, and its value.
+inline bool HasInputAddOn(const CLastLineInterface& l) { return !l.GetAddOnText().empty(); }
+inline std::int32_t GetAddOn(const CLastLineInterface& l) { return l.GetAddOnNumber(); }
+}  // namespace LastLineTerms
+
+// A street-name score.
+namespace ScoreTerms {
+using DataTypes::CStreetMatchScore;
+inline int Grade(const CStreetMatchScore& s) { return s.kind; }
+inline int InputLength(const CStreetMatchScore& s) { return s.textDistance.firstLength; }
+inline int DataLength(const CStreetMatchScore& s) { return s.textDistance.secondLength; }
+inline int ShorterLength(const CStreetMatchScore& s) {
+  return InputLength(s) < DataLength(s) ? InputLength(s) : DataLength(s);
+}
+inline int LengthDifference(const CStreetMatchScore& s) {
+  const int d = InputLength(s) - DataLength(s);
+  return d < 0 ? -d : d;
+}
+inline int Distance(const CStreetMatchScore& s) { return s.textDistance.distance; }
+inline int DifferingWords(const CStreetMatchScore& s) { return s.codeDistance.distance; }
+inline int MatchedWords(const CStreetMatchScore& s) { return s.wordCount; }
+inline int ExtraWords(const CStreetMatchScore& s) { return s.wordCountDifference; }
+inline int LastCount(const CStreetMatchScore& s) { return s.strict; }
+inline bool DroppedWord(const CStreetMatchScore& s) { return s.droppedLastWord != 0 || s.droppedWord != 0; }
+inline bool WalkFlag(const CStreetMatchScore& s) { return s.walkFlag != 0; }
+// Any of the flags that say the name matched only after dropping a word or
+// came from a walk that did not ask for it.
+inline bool AnyDroppedWordFlag(const CStreetMatchScore& s) { return DroppedWord(s) || WalkFlag(s); }
+inline bool IsLongExactMatch(const CStreetMatchScore& s) { return s.IsLongOneEditMatch(); }
+}  // namespace ScoreTerms
+
+}  // namespace AddressMatching::MatchingLogic

@@ -1,0 +1,117 @@
+// The street stack's merge on push and the location stack's two sorts.
+
+#include <gtest/gtest.h>
+
+#include "CandidateFixtures.h"
+#include "matchinglogic/CandidateStacks.h"
+
+namespace {
+
+namespace ML = AddressMatching::MatchingLogic;
+using candidate_fixtures::CleanMatch;
+
+ML::CStreetStackEntry Street(std::int32_t streetId, std::int32_t key, int grade) {
+  ML::CStreetStackEntry e;
+  e.StreetKey.Set(streetId, 3);
+  e.StreetKey.financeCode = 12;
+  e.StreetKeys.AddId(key);
+  e.Score.kind = grade;
+  e.LinePosition = {0, 1};
+  return e;
+}
+
+TEST(StreetStackTest, TheSameStreetKeepsItsPlaceAndTheBetterScore) {
+  ML::CCASSStreetStack stack;
+  stack.Push(Street(1, 100, 4));
+  stack.Push(Street(2, 200, 3));
+  stack.Push(Street(1, 100, 2));  // worse: dropped
+  ASSERT_EQ(stack.Count(), 2);
+  ML::CStreetStackEntry out;
+  stack.GetAt(0, out);
+  EXPECT_EQ(out.Score.kind, 4);
+  stack.Push(Street(1, 100, 5));  // better: replaces in place
+  ASSERT_EQ(stack.Count(), 2);
+  stack.GetAt(0, out);
+  EXPECT_EQ(out.Score.kind, 5);
+  // Same street key, other name: a second entry.
+  stack.Push(Street(1, 101, 2));
+  EXPECT_EQ(stack.Count(), 3);
+  stack.Sort();
+  stack.GetAt(0, out);
+  EXPECT_EQ(out.Score.kind, 5);
+  stack.GetAt(2, out);
+  EXPECT_EQ(out.Score.kind, 2);
+}
+
+TEST(StreetStackTest, OutsideIndexesGiveTheResetEntry) {
+  ML::CCASSStreetStack stack;
+  stack.Push(Street(1, 100, 4));
+  for (const int index : {-1, 1}) {
+    ML::CStreetStackEntry out = Street(9, 9, 5);
+    out.Text = "X";
+    stack.GetAt(index, out);
+    EXPECT_EQ(out.LinePosition, ML::kNoPosition);
+    EXPECT_TRUE(out.StreetKeys.IsEmpty());
+    EXPECT_TRUE(out.Text.empty());
+    EXPECT_EQ(out.Score.kind, 0);
+    EXPECT_TRUE(out.StreetKey.IsUnset());
+  }
+  stack.Clear();
+  EXPECT_TRUE(stack.IsEmpty());
+}
+
+ML::CLocationStackEntry Located(int kind, int grade) {
+  ML::CLocationStackEntry e;
+  e.Match = CleanMatch(grade);
+  e.AliasLocation.locationType = kind;
+  return e;
+}
+
+TEST(LocationStackTest, TiesSortByAliasKind) {
+  ML::CCASSLocationStack stack;
+  for (const int kind : {2, 3, 6, 4, 0, 5}) stack.Push(Located(kind, 5));
+  stack.Push(Located(2, 5));  // duplicates are kept
+  stack.Sort();
+  const int expected[] = {0, 4, 6, 5, 3, 2, 2};
+  ASSERT_EQ(stack.Count(), 7);
+  for (int i = 0; i < 7; ++i) {
+    ML::CLocationStackEntry out;
+    stack.GetAt(i, out);
+    if (i == 1 || i == 2 || i == 3) {
+      EXPECT_TRUE(out.AliasLocation.locationType == 4 || out.AliasLocation.locationType == 5 ||
+                  out.AliasLocation.locationType == 6);
+    } else {
+      EXPECT_EQ(out.AliasLocation.locationType, expected[i]) << i;
+    }
+  }
+  ML::CLocationStackEntry first;
+  stack.GetAt(1, first);
+  EXPECT_EQ(first.AliasLocation.locationType, 4);
+}
+
+TEST(LocationStackTest, TheBetterMatchSortsFirstInBothModes) {
+  ML::CCASSLocationStack stack;
+  ML::CLocationStackEntry inCity = Located(0, 5);
+  inCity.Match.ZipMatchesInput = 0;  // class 6
+  ML::CLocationStackEntry exactZip = Located(0, 5);
+  exactZip.Match.ZipInInputCity = 0;  // class 5
+  stack.Push(exactZip);
+  stack.Push(inCity);
+  stack.Push(Located(0, 5));  // class 7
+  stack.Sort();
+  ML::CLocationStackEntry out;
+  stack.GetAt(0, out);
+  EXPECT_EQ(out.Match.GetClass(), 7);
+  stack.GetAt(2, out);
+  EXPECT_EQ(out.Match.GetClass(), 5);
+  stack.SortOutsideFinance();
+  stack.GetAt(2, out);
+  EXPECT_EQ(out.Match.GetClass(), 5);
+  stack.GetAt(-1, out);
+  EXPECT_EQ(out.Match.Score.kind, 0);
+  EXPECT_EQ(out.LinePosition, ML::kNoPosition);
+  stack.GetAt(3, out);
+  EXPECT_EQ(out.AliasLocation.locationType, 0);
+}
+
+}  // namespace
