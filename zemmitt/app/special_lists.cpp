@@ -124,11 +124,14 @@ void AskFor(const char* zip, const char* address, char* zip_text, char* street, 
   special_street_form(address, street);
 }
 
-// The first line of the asked-for ZIP Code, or -1.
+// The first line of the asked-for ZIP Code, or -1. The search covers the
+// data lines: a header line, which begins with a letter, would send it the
+// wrong way.
 long FirstLineOfZip(const SpecialList& s) {
   if (s.lines == 0 || s.zip_number < s.first_zip || s.zip_number > s.last_zip) return -1;
   char line[SPECIAL_PROBE_SIZE];
-  long low = 0;
+  const long first_data = s.header ? 1 : 0;
+  long low = first_data;
   long high = s.lines - 1;
   while (low <= high) {
     const long mid = low + (high - low) / 2;
@@ -136,7 +139,7 @@ long FirstLineOfZip(const SpecialList& s) {
     const int order = std::memcmp(s.zip_text, line, 5);
     if (order == 0) {
       long first = mid;
-      while (first > 0 && ListLine(s, first - 1, line) && std::memcmp(s.zip_text, line, 5) == 0) --first;
+      while (first > first_data && ListLine(s, first - 1, line) && std::memcmp(s.zip_text, line, 5) == 0) --first;
       return first;
     }
     if (order < 0) {
