@@ -1,6 +1,7 @@
 #include "app/engine_dispatch.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "app/address_file.h"
 #include "app/errors.h"

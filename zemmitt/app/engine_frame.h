@@ -4,6 +4,8 @@
 // exports take the library's lock and call these; exports that run other
 // exports call these directly.
 
+#include <cstddef>
+
 #include "z4/z4.h"
 
 namespace zemmitt {

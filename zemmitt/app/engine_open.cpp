@@ -47,8 +47,10 @@ bool ReleasesDisagree() {
   char address[6];
   char zip5[6];
   char city[6];
-  const bool have = ReleaseOf("ZADRFLE", address) & ReleaseOf("ZIP5FLE", zip5) & ReleaseOf("CTYSTATE", city);
-  if (!have) return ReleaseFails(FILE_AMS_DATABASE, kReleaseMissing, 4565);
+  const bool haveAddress = ReleaseOf("ZADRFLE", address);
+  const bool haveZip5 = ReleaseOf("ZIP5FLE", zip5);
+  const bool haveCity = ReleaseOf("CTYSTATE", city);
+  if (!haveAddress || !haveZip5 || !haveCity) return ReleaseFails(FILE_AMS_DATABASE, kReleaseMissing, 4565);
   if (std::strcmp(zip5, address) != 0 || std::strcmp(city, address) != 0) {
     return ReleaseFails(FILE_AMS_DATABASE, kReleaseDiffers, 4573);
   }
