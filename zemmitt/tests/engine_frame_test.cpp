@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "app/config.h"
 #include "app/engine_state.h"
 #include "app/errors.h"
+#include "app/file_layer.h"
 #include "app/special_lists.h"
 #include "app/zip5_file.h"
 #include "engine_test_data.h"
@@ -158,6 +160,24 @@ TEST_F(EngineFrameTest, AFailingCityStateOpenLeavesTheZip5FileOpenUntilClose) {
   EXPECT_EQ(zip5_file_op('R', "62701", &zip), 0);
   EXPECT_EQ(z4close(), 0);
   EXPECT_EQ(zip5_file_op('R', "62701", &zip), 1);
+}
+
+TEST_F(EngineFrameTest, AFailingCloseStopsTheFileClosesButNotTheReleases) {
+  const std::string folder = WriteWithConfig(SampleDataSet(), {{"RTSWITCH", "RI=G"}});
+  ASSERT_EQ(OpenFromFolder(folder), 0);
+  // The ZIP5 file's descriptor goes away behind the reader: its close fails.
+  const LOGICAL_FILE* zip5 = find_logical_file("ZIP5FLE");
+  ASSERT_NE(zip5->index_state, nullptr);
+  ::close(zip5->index_state->data->parts[0].descriptor);
+  EXPECT_EQ(z4close(), 1);
+  EXPECT_EQ(engine_state().open_count, 0);
+  EXPECT_EQ(config_get("ADDRESS1"), nullptr);
+  EXPECT_EQ(rtswitch_any(nullptr), 0);
+  for (const char* name : {"ZIP5FLE", "CTYSTATE", "ZADRFLE"}) {
+    EXPECT_EQ(find_logical_file(name)->index_state, nullptr) << name;
+  }
+  EXPECT_EQ(find_logical_file("ZXREFDTL")->multipart, nullptr);
+  EXPECT_EQ(z4close(), 1);
 }
 
 TEST_F(EngineFrameTest, RemoveClosesAnOpenLibraryCompletely) {
