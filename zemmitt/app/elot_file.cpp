@@ -11,6 +11,7 @@
 #include "app/errors.h"
 #include "app/file_layer.h"
 #include "app/utilities/chartables.h"
+#include "app/utilities/strutil.h"
 #include "platform/path.h"
 
 namespace zemmitt {
@@ -34,13 +35,6 @@ void ElotDiagnostic(int cls, int location) { set_diagnostic(cls, 2, 2, kElotModu
 std::uint32_t ElotBigEndian32(const std::uint8_t* p) {
   return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
          (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
-}
-
-// The leading decimal digits of at most count characters.
-unsigned ElotLeadingNumber(const char* text, std::size_t count) {
-  unsigned value = 0;
-  for (std::size_t i = 0; i < count && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-  return value;
 }
 
 bool ReadElotBytes(std::FILE* file, long at, std::uint8_t* out, std::size_t count) {
@@ -95,8 +89,8 @@ int FindElotRoute(const ZIP5_DETAIL& zip5, std::uint32_t key, std::uint32_t* sta
 // Decodes the route's items until one covers the add-on and delivery
 // point; 0 with the answer written, 1 on corrupt data (recorded).
 int ScanElotRoute(const std::uint8_t* data, std::size_t size, ENGINE_REQ* request) {
-  const unsigned addon = ElotLeadingNumber(request->addon, 4);
-  const unsigned point = ElotLeadingNumber(request->dpbc, 2);
+  const unsigned addon = leading_digits_value(request->addon, 4);
+  const unsigned point = leading_digits_value(request->dpbc, 2);
   ELOT_ITEM previous{};
   std::size_t at = 0;
   while (at < size) {
@@ -235,7 +229,7 @@ std::uint32_t elot_route_key(const char* zip, const char* route) {
       text[5] = static_cast<char>('0' + (letter - kLetters));
     }
   }
-  return ElotLeadingNumber(text, 9);
+  return leading_digits_value(text, 9);
 }
 
 int elot_file_op(int letter, ENGINE_REQ* request, ZIP5_DETAIL* zip5) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/utilities/strutil.h"
+
 namespace zemmitt {
 
 namespace {
@@ -21,11 +23,7 @@ std::atomic<std::uint8_t> g_abortFlag{0};
 // The value of the decimal digits of text[from, from + count) (as far as
 // they go).
 int DatePart(const char* text, std::size_t from, std::size_t count) {
-  int value = 0;
-  for (std::size_t i = from; i < from + count && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
+  return static_cast<int>(leading_digits_value(text + from, count));
 }
 
 // A date text of at most 8 characters, padded with NULs to 9 bytes.

@@ -3,13 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "app/config.h"
 #include "app/errors.h"
+#include "app/utilities/strutil.h"
+#include "platform/ascii.h"
 #include "platform/path.h"
 
 namespace zemmitt {
@@ -43,14 +44,8 @@ SpecialList g_ora{"ORAPATH", "ora.txt", FILE_OUT_OF_RANGE_ALIAS, false, 0, {}, n
 
 bool IsListSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The leading digits of at most five characters: ZIP Codes are five digits.
-long ListZipNumber(const char* text, std::size_t count) {
-  long value = 0;
-  for (std::size_t i = 0; i < count && i < 5 && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
+// The leading digits of a ZIP Code field (five characters at most).
+long ListZipNumber(const char* text) { return static_cast<long>(leading_digits_value(text, 5)); }
 
 void ClearList(SpecialList& s) {
   if (s.file != nullptr) std::fclose(s.file);
@@ -88,16 +83,16 @@ bool ReadListShape(SpecialList& s) {
   if (got < SPECIAL_LINE_MIN) return false;
   s.line_length = static_cast<long>(special_line_length(probe, got));
   if (s.line_length == 0) return false;
-  s.header = !std::isdigit(static_cast<unsigned char>(probe[0]));
+  s.header = !platform::ascii::IsDigit(probe[0]);
   if (std::fseek(s.file, 0, SEEK_END) != 0 || (s.size = std::ftell(s.file)) < 0) return false;
   s.lines = s.size / s.line_length;
   if (s.lines == 0) return false;
   if (!ReadWholeList(s)) return false;
   char line[SPECIAL_PROBE_SIZE];
   const long first = s.header ? 1 : 0;
-  if (first < s.lines && ListLine(s, first, line)) s.first_zip = ListZipNumber(line, 5);
+  if (first < s.lines && ListLine(s, first, line)) s.first_zip = ListZipNumber(line);
   if (!ListLine(s, s.lines - 1, line)) return false;
-  s.last_zip = ListZipNumber(line, 5);
+  s.last_zip = ListZipNumber(line);
   return true;
 }
 
@@ -118,9 +113,9 @@ int OpenList(SpecialList& s) {
 }
 
 void AskFor(const char* zip, const char* address, char* zip_text, char* street, long* number) {
-  const long value = zip != nullptr ? ListZipNumber(zip, 5) : 0;
+  const long value = zip != nullptr ? ListZipNumber(zip) : 0;
   if (number != nullptr) *number = value;
-  std::snprintf(zip_text, 6, "%05ld", value);
+  std::snprintf(zip_text, 6, "%05ld", value % 100000);  // five digits at most
   special_street_form(address, street);
 }
 

@@ -7,6 +7,7 @@
 #include "app/errors.h"
 #include "app/file_layer.h"
 #include "app/utilities/chartables.h"
+#include "app/utilities/strutil.h"
 #include "app/zip5_file.h"
 
 namespace zemmitt {
@@ -164,10 +165,8 @@ bool XrefRecordListed(const ADDR_DETAIL& d, const char* zip, int target) {
 }
 
 int XrefAddonTarget(const char* text) {
-  int value = 0;
   const std::size_t length = strnlen(text, 9);
-  for (std::size_t i = 5; i < length && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-  return value;
+  return length > 5 ? static_cast<int>(leading_digits_value(text + 5, length - 5)) : 0;
 }
 
 struct XrefHits {
