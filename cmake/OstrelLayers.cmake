@@ -14,6 +14,7 @@ set(OSTREL_LAYERS
   "4|libraries/lacslink/digest|lacslink_digest"
   "5|libraries/addressmatching/addressmatchingdatafileslib|addressmatchingdatafileslib"
   "6|libraries/addressmatching/parsing|parsing"
+  "7|libraries/geodata|geodata"
   "7|libraries/addressmatching/addressmatchinglogiclib|addressmatchinglogiclib"
   "8|implementations/tasksupport|tasksupport"
   "9|tolvane|Tolvane"

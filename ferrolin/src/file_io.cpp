@@ -7,32 +7,19 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/fileio.h"
+
 namespace ferrolin {
 
 std::size_t ReadAt(int fd, void* data, std::size_t size, std::int64_t offset, const std::string& path) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd, static_cast<char*>(data) + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "cannot read " + path);
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  const std::int64_t done = platform::ReadFullyAt(fd, data, size, static_cast<std::uint64_t>(offset));
+  if (done < 0) throw std::system_error(errno, std::generic_category(), "cannot read " + path);
+  return static_cast<std::size_t>(done);
 }
 
 void WriteAt(int fd, const void* data, std::size_t size, std::int64_t offset, const std::string& path) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pwrite(fd, static_cast<const char*>(data) + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "cannot write " + path);
-    }
-    if (n == 0) throw std::system_error(EIO, std::generic_category(), "cannot write " + path);
-    done += static_cast<std::size_t>(n);
+  if (!platform::WriteFullyAt(fd, data, size, static_cast<std::uint64_t>(offset))) {
+    throw std::system_error(errno, std::generic_category(), "cannot write " + path);
   }
 }
 

@@ -43,9 +43,17 @@ namespace DF = AddressMatching::DataFiles;
 // Result codes of the readers' errors.
 constexpr std::int32_t kCorrupt = static_cast<std::int32_t>(0x8004040Eu);   // damaged data
 constexpr std::int32_t kNotFound = static_cast<std::int32_t>(0x8004040Du);  // missing file or entry
+constexpr std::int32_t kOlder = static_cast<std::int32_t>(0x80040410u);     // older than Address.cas
+constexpr std::int32_t kNewer = static_cast<std::int32_t>(0x80040411u);     // a newer version
 
 // The engine's registry key.
 constexpr const char* kEngineKey = "SOFTWARE\\Ostrel Software\\Vokra";
+
+inline DF::CNormStringKeyList Ids(const std::vector<std::int32_t>& ids) {
+  DF::CNormStringKeyList l;
+  for (const std::int32_t id : ids) l.AddId(id);
+  return l;
+}
 
 inline DF::CDataFileDate Date(int year, int month, int day) {
   DF::CDataFileDate d;

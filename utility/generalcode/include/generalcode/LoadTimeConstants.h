@@ -54,6 +54,8 @@ struct AbbreviationRow {
   std::string_view first;
   std::string_view second;
 };
+// The full word, then the abbreviation: a one-word street "HTS" reads as
+// "HEIGHT". The other tables give the word looked for first.
 extern const std::array<AbbreviationRow, 1> heightAbbreviation;
 extern const std::array<AbbreviationRow, 2> mountAbbreviations;
 extern const std::array<AbbreviationRow, 2> parkAbbreviations;

@@ -3,7 +3,7 @@
 // of one input address, resolved against the City-State data.
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -60,7 +60,7 @@ struct CLastLineNameEntry {
 
   bool operator==(const CLastLineNameEntry&) const = default;
 };
-using CLastLineNameEntries = std::deque<CLastLineNameEntry>;
+using CLastLineNameEntries = std::vector<CLastLineNameEntry>;
 
 class CLastLineInterface {
  public:
@@ -123,6 +123,8 @@ class CLastLineInfo : public CLastLineInterface, public CCityStKeyFilterInterfac
   ~CLastLineInfo() override = default;
   CLastLineInfo(const CLastLineInfo& other);
   CLastLineInfo& operator=(const CLastLineInfo& other);
+  CLastLineInfo(CLastLineInfo&&) noexcept = default;
+  CLastLineInfo& operator=(CLastLineInfo&&) noexcept = default;
 
   void Reset();
   // Copies the parts and resolves them against the City-State data: the ZIP

@@ -42,6 +42,13 @@ class CPlus4Data : public CFinanceDataKey {
   bool HasSecondaryRange() const;
   bool IsHighRiseDefault() const;
   bool IsHighRiseExact() const;
+  // The secondary range: its low and high numbers and odd/even code.
+  void SetSecondaryRange(const DataTypes::CAddressNumber& low, const DataTypes::CAddressNumber& high,
+                         int oddEvenCode) {
+    secondaryRange.low = low;
+    secondaryRange.high = high;
+    secondaryRange.oddEvenCode = oddEvenCode;
+  }
   // At most the first 4 characters of the text.
   void SetCarrierRoute(const std::string& text) { carrierRoute = text.substr(0, 4); }
 

@@ -38,6 +38,10 @@ ErrorHandling::CGenericError MissingFileError(const std::string& fileName);
 ErrorHandling::CGenericError AddressFileCorruptError();
 // Raises AddressFileCorruptError.
 [[noreturn]] void RaiseAddressFileCorrupt();
+// Raises AddressFileCorruptError unless the condition holds.
+inline void CheckAddressFile(bool condition) {
+  if (!condition) RaiseAddressFileCorrupt();
+}
 // Type 6, code 0x80040406, "Out of memory.".
 ErrorHandling::CGenericError AddressFileOutOfMemoryError();
 

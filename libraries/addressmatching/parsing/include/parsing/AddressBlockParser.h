@@ -88,6 +88,10 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   // attached) appends one line per text.
   void SetLines(const std::deque<std::string>& texts);
   void Clear();
+  // Forgets everything of the previous address, as a new parser would
+  // (preferred and firm line, layout map and block input included), but
+  // keeps the token processor: one parser serves address after address.
+  void Reset();
   void ResetSelection();
   bool HasSelectedLine() const { return selectedLine_ != -1; }
   // Passes a block that begins with a layout descriptor to the layout map.
@@ -278,7 +282,9 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   // again on demand).
   void SetLineText(int line, const std::string& text);
 
-  std::deque<CAddressLineEntry> lines_;
+  // Made whole by SetLines and never grown after, so entries keep their
+  // addresses.
+  std::vector<CAddressLineEntry> lines_;
   int selectedLine_ = -1;
   int selectedAlternative_ = -1;
   CParseCandidateList* selectedLineInfo_ = nullptr;
@@ -296,7 +302,7 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   int joinedBoxLine_ = -1;
   std::string lastLineCity_;
   std::deque<CLastLineComponent> components_;
-  std::deque<int> usedLines_;
+  std::vector<int> usedLines_;
   CTokenListProcessor* processor_ = nullptr;
   DataFiles::CLastLineInfo lastLineInfo_;
   CLineLayoutMap layoutMap_;

@@ -39,6 +39,8 @@ class CLineLayoutMap {
   bool HasNoLastLine() const { return noLastLine_ != 0; }
 
  private:
+  void AddPair(int kind, int line);
+
   std::vector<std::pair<int, int>> pairs_;  // (kind, line), in the order found
   std::uint8_t noLastLine_ = 0;
   char flagCharacter_ = 0;

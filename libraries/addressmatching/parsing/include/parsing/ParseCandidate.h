@@ -236,7 +236,8 @@ class CParseCandidateList {
   bool Accepts(const CParseCandidate& candidate) const;
   void Append(std::unique_ptr<CParseCandidate> candidate);
 
-  std::deque<std::unique_ptr<CParseCandidate>> candidates_;
+  // Held by pointer, so that a reading keeps its address while the list grows.
+  std::vector<std::unique_ptr<CParseCandidate>> candidates_;
 };
 
 }  // namespace AddressMatching::Parsing

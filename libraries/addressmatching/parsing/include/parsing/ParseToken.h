@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "datafiles/NormStringKey.h"
 
@@ -95,6 +96,8 @@ class CParseToken {
   // Fields.
   const std::string& GetText() const { return text_; }
   const std::string& GetInputText() const { return inputText_; }
+  // The input text is word, letter case aside (word in capitals).
+  bool InputTextIs(std::string_view word) const;
   bool IsLookedUp() const { return lookedUp_; }
   void SetLookedUp(bool value) { lookedUp_ = value; }
   bool HasSeveralForms() const { return severalForms_; }

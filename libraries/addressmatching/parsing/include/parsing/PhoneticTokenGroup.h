@@ -4,9 +4,11 @@
 // group caches its phonetic key, its tokens other than "#" and its word keys,
 // and drops the caches whenever its tokens change.
 
+#include <boost/container/small_vector.hpp>
+
 #include <deque>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "datafiles/NormStringKey.h"
 #include "parsing/AvailableTokenList.h"
@@ -17,9 +19,14 @@ namespace AddressMatching::Parsing {
 
 class CPhoneticTokenGroup {
  public:
+  // Most groups hold one or two words: those live inside the group.
+  using TokenStorage = boost::container::small_vector<CParseToken, 2>;
+
   CPhoneticTokenGroup() = default;
-  CPhoneticTokenGroup(const CPhoneticTokenGroup&) = default;
-  CPhoneticTokenGroup& operator=(const CPhoneticTokenGroup&) = default;
+  // A copy takes the tokens and the phonetic key; its other caches are
+  // made again when asked for.
+  CPhoneticTokenGroup(const CPhoneticTokenGroup& other);
+  CPhoneticTokenGroup& operator=(const CPhoneticTokenGroup& other);
   // The moved-from group is left empty, its cached key, token list and key
   // list reset.
   CPhoneticTokenGroup(CPhoneticTokenGroup&& other) noexcept;
@@ -29,7 +36,7 @@ class CPhoneticTokenGroup {
   bool IsEmpty() const { return tokens_.empty(); }
   // The token at i; "Invalid index." (std::out_of_range) outside the group.
   const CParseToken& GetAt(int i) const;
-  const std::vector<CParseToken>& GetTokens() const { return tokens_; }
+  const TokenStorage& GetTokens() const { return tokens_; }
 
   void Clear();
   // Room for count tokens without growing again.
@@ -72,7 +79,7 @@ class CPhoneticTokenGroup {
   void LeaveEmpty();
 
   mutable DataTypes::CPhoneticKey phoneticKey_;
-  std::vector<CParseToken> tokens_;
+  TokenStorage tokens_;
   mutable CAvailableTokenList available_;
   mutable DataFiles::CNormStringKeyList keyList_;
 };

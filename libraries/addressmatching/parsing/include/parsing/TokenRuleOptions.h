@@ -87,6 +87,7 @@ class CTokenRuleOptions {
   int secondForm = 0;
   bool derivedOnEmit = true;
   int joinedLine = -1;
+  // The resolved last line's city, state and ZIP Code texts, in capitals.
   std::string cityText;
   std::string stateText;
   std::string zipText;

@@ -63,9 +63,25 @@ void CAddressBlockParser::ClearLastLineState() {
 
 void CAddressBlockParser::Clear() { ClearLastLineState(); }
 
+void CAddressBlockParser::Reset() {
+  ClearLastLineState();
+  unitCursorLine_ = -1;
+  unitCursorIndex_ = -1;
+  currentUnit_ = nullptr;
+  firmLine_ = -1;
+  preferredLine_ = -1;
+  layoutMap_ = CLineLayoutMap();
+  alternateTextCache_.clear();
+  alternateCodeCache_.clear();
+  blockInput_ = 0;
+  mode_ = 0;
+  emptyGroup_.Clear();
+}
+
 void CAddressBlockParser::SetLines(const std::deque<std::string>& texts) {
   ClearLastLineState();
   if (processor_ == nullptr) return;
+  lines_.reserve(texts.size());
   for (const std::string& text : texts) lines_.emplace_back(text);
 }
 

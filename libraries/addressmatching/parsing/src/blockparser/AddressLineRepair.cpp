@@ -209,7 +209,7 @@ class RepairRules {
       return w.GetCount() == 1 && w.GetAt(0).GetText().size() == 1 && IsAllLettersWord(w.GetAt(0));
     };
     auto avenue = [](const CAvailableTokenList& w) {
-      return w.GetCount() == 2 && IsAllDigitsWord(w.GetAt(0)) && w.GetAt(1).GetInputText() == "AVENUE";
+      return w.GetCount() == 2 && IsAllDigitsWord(w.GetAt(0)) && w.GetAt(1).InputTextIs("AVENUE");
     };
     if (letter(w2_) && avenue(w3_)) return JoinOnLine3(t3_, t2_);
     if (letter(w3_) && avenue(w2_)) return JoinOnLine2(t2_, t3_);
@@ -245,9 +245,9 @@ class RepairRules {
     const int n = words.GetCount();
     if (n < 6) return std::nullopt;
     const DataFiles::CLastLineInfo& info = parser_.GetLastLineInfo();
-    if (words.GetAt(n - 1).GetInputText() != info.GetZipText() ||
-        words.GetAt(n - 2).GetInputText() != info.GetStateText() ||
-        words.GetAt(n - 3).GetInputText() != info.GetCityText()) {
+    if (!words.GetAt(n - 1).InputTextIs(platform::ToUpperAscii(info.GetZipText())) ||
+        !words.GetAt(n - 2).InputTextIs(platform::ToUpperAscii(info.GetStateText())) ||
+        !words.GetAt(n - 3).InputTextIs(platform::ToUpperAscii(info.GetCityText()))) {
       return std::nullopt;
     }
     return SetLine(line, JoinWords(words, 0, n - 4));

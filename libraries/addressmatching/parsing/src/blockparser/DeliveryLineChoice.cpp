@@ -174,9 +174,10 @@ CTokenRuleOptions CAddressBlockParser::MakeRuleOptions() const {
   options.noTrailingPairTest = lastLineInfo_.IsZipRecordType3();
   options.lineMode = static_cast<int>(mode_);
   options.joinedLine = -1;
-  options.cityText = lastLineInfo_.GetCityText();
-  options.stateText = lastLineInfo_.GetStateText();
-  options.zipText = lastLineInfo_.GetZipText();
+  // The last line's texts as typed; the rules compare words in capitals.
+  options.cityText = platform::ToUpperAscii(lastLineInfo_.GetCityText());
+  options.stateText = platform::ToUpperAscii(lastLineInfo_.GetStateText());
+  options.zipText = platform::ToUpperAscii(lastLineInfo_.GetZipText());
   return options;
 }
 

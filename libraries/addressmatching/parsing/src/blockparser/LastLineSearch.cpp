@@ -5,6 +5,9 @@
 // Code line, say). The lines used become last-line components, which makes
 // them taken for every later step.
 
+#include <utility>
+#include <vector>
+
 #include "blockparser/ParserWordTests.h"
 #include "generalcode/RecordFieldNames.h"
 #include "generalcode/StringUtilities.h"
@@ -118,7 +121,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
   CLastLineComponent city{FLD_CITY, std::string(), -1};
   CLastLineComponent state{FLD_STATE, std::string(), -1};
   CLastLineComponent zip{FLD_ZIPCODE, std::string(), -1};
-  std::deque<CLastLineComponent> cityCandidates;
+  std::vector<CLastLineComponent> cityCandidates;
 
   // Recording a line keeps the components found on it.
   auto record = [&](int line) {
@@ -134,10 +137,14 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
   };
 
   bool resolved = false;
+  bool completeBelow = false;
   int examined = 0;
   CLastLineParts parts;
   for (int line = GetLineCount() - 1; line >= 0 && !resolved; --line) {
     if (blockInput_ == 0 && line <= 1) break;
+    // A line above a complete last line (city, state and ZIP Code) is an
+    // address line, whatever state name it ends in.
+    if (completeBelow) break;
     if (WordCount(line) == 0) continue;
     ++examined;
     ParseLastLineOf(line, parts);
@@ -147,6 +154,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     const int stateCount = parts.GetState().GetCount();
     const bool zipSet = HasZip(parts);
     if (cityCount == 0 && stateCount == 0 && !zipSet) continue;
+    completeBelow = cityCount != 0 && stateCount != 0 && zipSet;
 
     if (examined >= 2) {
       if (zipSet && parts.GetTokenText().size() < 5) continue;
@@ -157,7 +165,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     }
 
     if (info.HasZipInKeySet() || (info.IsCityFound() && zipSet)) {
-      lastLineInfo_ = info;
+      lastLineInfo_ = std::move(info);
       components_.push_back({FLD_LASTLINE, std::string(), line});
       resolved = true;
       break;
@@ -200,7 +208,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     if (zip.text.empty() && state.text.empty()) continue;
     while (!cityCandidates.empty()) {
       const CLastLineComponent candidate = cityCandidates.front();
-      cityCandidates.pop_front();
+      cityCandidates.erase(cityCandidates.begin());
       CLastLineParts composedParts;
       DataFiles::CLastLineInfo composed;
       ComposeLastLine(candidate.text, state.text, zip.text, cityState, composedParts, composed);
@@ -223,7 +231,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     DataFiles::CLastLineInfo joined;
     ComposeLastLine(city.text, state.text, zip.text, cityState, joinedParts, joined);
     if (joined.HasZipInKeySet()) {
-      lastLineInfo_ = joined;
+      lastLineInfo_ = std::move(joined);
       appendFound();
       resolved = true;
       break;

@@ -73,13 +73,21 @@ void CLineLayoutMap::Load(const std::string& block, const std::string& separator
       const std::int64_t first = static_cast<std::int64_t>(start) - base;
       const std::int64_t last = static_cast<std::int64_t>(end) - base;
       for (const Triple& t : triples) {
-        if (first <= t.position && t.position <= last) pairs_.emplace_back(t.kind, piece - 1);
+        if (first <= t.position && t.position <= last) AddPair(t.kind, piece - 1);
         if (t.kind == 20 && t.value == 0) noLastLine_ = 1;
       }
     }
     if (next >= copy.size()) break;
     start = next;
   }
+}
+
+// Both lookups must agree: a kind names one line (the first found), and a
+// negative kind, which no field has and which reads back as "none", names
+// none. Several kinds may share a line (city, state and ZIP Code).
+void CLineLayoutMap::AddPair(int kind, int line) {
+  if (kind < 0 || GetLineOfKind(kind) != -1) return;
+  pairs_.emplace_back(kind, line);
 }
 
 int CLineLayoutMap::GetLineOfKind(int kind) const {

@@ -8,15 +8,14 @@
 #include "parsing/NameComparison.h"
 #include "parsing/TokenListProcessor.h"
 #include "datatypes/WordSimilarity.h"
+#include "common/EditDistanceWorkArea.h"
 
 namespace AddressMatching::Parsing {
 
-using DataTypes::CEditDistance;
 using DataTypes::CStreetMatchScore;
 
 namespace {
 
-constexpr std::size_t kEditMatrixCells = 1024;
 
 bool IsNoiseWord(const CParseToken& t) { return t.IsNameFillerWord(); }
 
@@ -25,13 +24,12 @@ bool IsNoiseWord(const CParseToken& t) { return t.IsNameFillerWord(); }
 // plural differs from its singular.
 bool ExtraWordMatch(const CAvailableTokenList& candidate, const CAvailableTokenList& input) {
   if (input.GetCount() != candidate.GetCount() + 1) return false;
-  CEditDistance distance(kEditMatrixCells);
   for (int i = 0; i < candidate.GetCount(); ++i) {
     const CParseToken& c = candidate.GetAt(i);
     const CParseToken& w = input.GetAt(i);
     if (TokenKeysEqual(c, w)) continue;
     if (CTokenListProcessor::IsPluralPair(c.GetText(), w.GetText()) &&
-        distance.GetDistance(c.GetInputText(), w.GetInputText(), true) == 1) {
+        EditDistance(c.GetInputText(), w.GetInputText(), true).distance == 1) {
       continue;
     }
     return false;

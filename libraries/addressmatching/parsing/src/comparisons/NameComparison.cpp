@@ -15,12 +15,12 @@
 #include "parsing/WordSplitting.h"
 #include "platform/ascii.h"
 #include "rules/RuleSupport.h"
+#include "common/EditDistanceWorkArea.h"
 
 namespace ascii = platform::ascii;
 
 namespace AddressMatching::Parsing {
 
-using DataTypes::CEditDistance;
 using DataTypes::CStreetMatchScore;
 using DataTypes::EditDistanceResult;
 using DataTypes::IsAbbreviationOf;
@@ -30,11 +30,6 @@ using namespace rules;
 
 namespace {
 
-// One calculator per thread, so that its matrix serves every word pair.
-CEditDistance& Calculator() {
-  thread_local CEditDistance calculator;
-  return calculator;
-}
 
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
 
@@ -384,8 +379,8 @@ void CTokenListProcessor::CompareWords(bool shortWord, const std::string& inputT
     const int longer = std::max(inputLength, candidateLength);
     const int shorter = std::min(inputLength, candidateLength);
     if (2 * (longer - shorter) <= longer) {
-      text = Calculator().Compute(inputText, candidateText, true);
-      code = Calculator().Compute(inputCode, candidateCode, false);
+      text = EditDistance(inputText, candidateText, true);
+      code = EditDistance(inputCode, candidateCode, false);
     } else if (inputLength < candidateLength && LooksAbbreviated(inputText) &&
                IsAbbreviationOf(inputText, candidateText)) {
       abbreviation = true;
@@ -427,7 +422,7 @@ void CTokenListProcessor::CompareJoinedNames(int codeMode, const CAvailableToken
     const int longer = std::max(Length(joined), Length(variant));
     const int shorter = std::min(Length(joined), Length(variant));
     if (2 * (longer - shorter) <= shorter) {
-      const EditDistanceResult text = Calculator().Compute(variant, joined, true);
+      const EditDistanceResult text = EditDistance(variant, joined, true);
       if (text.Percentage() < 40) {
         if (!haveCode) {
           joinedCode = GetListCode(candidate, codeMode);
@@ -436,7 +431,7 @@ void CTokenListProcessor::CompareJoinedNames(int codeMode, const CAvailableToken
         // A code list shorter than the text list (filled by someone else)
         // gives the variant an empty code.
         const std::string variantCode = i < codeCache.size() ? codeCache[i] : std::string();
-        local.SetFromDistances(text, Calculator().Compute(variantCode, joinedCode, false), candidate.GetCount());
+        local.SetFromDistances(text, EditDistance(variantCode, joinedCode, false), candidate.GetCount());
       }
     }
     if (CStreetMatchScore::IsBetter(local, score)) TakeScore(score, local);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "parsing/AvailableTokenList.h"
+#include "parsing/ParseCandidate.h"
 #include "parsing/ParseToken.h"
 #include "parsing/PhoneticTokenGroup.h"
 #include "parsing/SemanticStringTable.h"
@@ -17,6 +18,17 @@
 #include "platform/text.h"
 
 namespace AddressMatching::Parsing::rules {
+
+// Offers a reading and then its split variants. The list takes the reading
+// over instead of copying it; the variants are made from the reading as it
+// was offered (the one the list holds, or the refused one).
+inline void AddWithSplitVariants(CParseCandidate&& candidate, CParseCandidateList& list) {
+  if (list.Add(std::move(candidate))) {
+    list.AtRef(list.Count() - 1).AddSplitVariants(list);
+  } else {
+    candidate.AddSplitVariants(list);
+  }
+}
 
 inline bool TextIs(const CParseToken& token, std::initializer_list<std::string_view> words) {
   return std::find(words.begin(), words.end(), std::string_view(token.GetText())) != words.end();

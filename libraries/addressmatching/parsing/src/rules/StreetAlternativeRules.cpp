@@ -84,7 +84,7 @@ bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, C
     street.RemoveTokenAt(n - 1);
     if (copy.units.size() == 1 && copy.units.front().numberWords.IsEmpty() &&
         copy.units.front().designatorId == WordId::Unit &&
-        (last.GetInputText() == "WHITE" || last.GetInputText() == "LEFT" || last.GetInputText() == "LIC")) {
+        (last.InputTextIs("WHITE") || last.InputTextIs("LEFT") || last.InputTextIs("LIC"))) {
       copy.units.clear();
       copy.AddExtraWord(MakeToken("UNIT"));
     }
@@ -112,8 +112,7 @@ void CTokenRuleOptions::GluedUnitDesignator(const CParseCandidate& candidate, CP
       CParseCandidate copy = candidate;
       copy.derived = 0;
       copy.MakeLastStreetWordDesignator(TextClassId(standard, 8));
-      list.Add(copy);
-      copy.AddSplitVariants(list);
+      AddWithSplitVariants(std::move(copy), list);
       return;
     }
     if (table == nullptr) return;
@@ -127,8 +126,7 @@ void CTokenRuleOptions::GluedUnitDesignator(const CParseCandidate& candidate, CP
     street.AddToken(split.token);
     copy.SetStreetGroup(street);
     copy.MakeLastStreetWordDesignator(split.token.GetEffectiveId());
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
     return;
   }
 
@@ -166,8 +164,7 @@ void CTokenRuleOptions::GluedUnitDesignator(const CParseCandidate& candidate, CP
     unit.SetNumberToken(rest);
     copy.AddUnitFront(unit);
   }
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::SlashDesignatorWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -181,8 +178,7 @@ void CTokenRuleOptions::SlashDesignatorWord(const CParseCandidate& candidate, CP
   if (!before.HasClassBit(WordClass::Unit) || !after.HasClassBit(WordClass::Unit)) return;
   CParseCandidate copy = candidate;
   copy.MakeLastStreetWordDesignator(UnitIdOf(before));
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -203,8 +199,7 @@ void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CPa
     CParseCandidate copy = candidate;
     copy.derived = 0;
     copy.SplitSuffix(TextClassId(standard, 7));
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
 
   // A suffix glued to the last word.
@@ -245,8 +240,7 @@ void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CPa
         if (keep) {
           copy.marks[9] = 1;
           if (longRest) copy.marks[8] = 1;
-          list.Add(copy);
-          copy.AddSplitVariants(list);
+          AddWithSplitVariants(std::move(copy), list);
         }
       }
     }
@@ -262,8 +256,7 @@ void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CPa
   CPhoneticTokenGroup shortened = WithoutLast(street);
   shortened.AddToken(prefix.GetAt(0));
   copy.SetStreetGroup(shortened);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::PostDirectionalFromLastWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -279,8 +272,7 @@ void CTokenRuleOptions::PostDirectionalFromLastWord(const CParseCandidate& candi
   CParseCandidate copy = candidate;
   copy.derived = 0;
   copy.SplitPostDirectional(TextClassId(standard, 9));
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::PreDirectionalFromFirstWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -292,8 +284,7 @@ void CTokenRuleOptions::PreDirectionalFromFirstWord(const CParseCandidate& candi
   CParseCandidate copy = candidate;
   copy.derived = 0;
   copy.SplitPreDirectional(TextClassId(standard, 9));
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::ExtendSuffix(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -344,8 +335,7 @@ void CTokenRuleOptions::LeadingNumberlessDesignator(const CParseCandidate& candi
   unit.SetDesignatorGroup(GroupOf(first), id);
   copy.AddUnitFront(unit);
   copy.marks[6] = 1;
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -356,7 +346,7 @@ bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate,
   const CAvailableTokenList filtered = FilteredStreet(candidate).GetAvailableTokens();
   if (filtered.GetCount() > 0 && IsNumberedRoadTail(&filtered, filtered.GetCount() - 1)) return false;
   const int n = w.GetCount();
-  if (list.hasNoExtraWords != 0 && n > 2 && w.GetAt(n - 2).GetInputText() == "CN" &&
+  if (list.hasNoExtraWords != 0 && n > 2 && w.GetAt(n - 2).InputTextIs("CN") &&
       ascii::IsDigitWord(w.GetAt(n - 1).GetInputText())) {
     return false;
   }

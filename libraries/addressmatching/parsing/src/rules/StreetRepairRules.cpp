@@ -2,7 +2,11 @@
 // which a typed line deviates from the standard form and offers the
 // repaired reading.
 
+#include <optional>
+#include <string_view>
 #include <utility>
+
+#include "generalcode/LoadTimeConstants.h"
 
 #include "parsing/NumberWords.h"
 #include "parsing/TextUtilities.h"
@@ -19,41 +23,32 @@ using namespace rules;
 
 namespace {
 
-using WordPair = std::pair<const char*, const char*>;
+// The word tables of the rules are the load-time constants
+// (heightAbbreviation, mountAbbreviations, streetSuffixExpansions,
+// parkAbbreviations); rows of two empty texts match no word.
+struct RepairWordRow {
+  std::string_view word;
+  std::string_view replacement;
+};
+const RepairWordRow kDecimalFractions[] = {{".5", "1/2"}, {".25", "1/4"}, {".75", "3/4"}};
 
-// Each table but the first ends with an empty pair that matches no word.
-const WordPair kSingleWordStreets[] = {{"HTS", "HEIGHT"}};
-const WordPair kFirstWords[] = {{"MT", "MOUNT"}, {"", ""}};
-const WordPair kSecondWordExpansions[] = {
-    {"ARC", "ARCADE"},     {"BYU", "BAYOU"},      {"BCH", "BEACH"},      {"BND", "BEND"},       {"BLF", "BLUFF"},
-    {"BLUF", "BLUFF"},     {"BLFS", "BLUFFS"},    {"BTM", "BOTTOM"},     {"BR", "BRANCH"},      {"BRG", "BRIDGE"},
-    {"BRK", "BROOK"},      {"BRKS", "BROOKS"},    {"CP", "CAMP"},        {"CYN", "CANYON"},     {"CPE", "CAPE"},
-    {"CTR", "CENTER"},     {"CLF", "CLIFF"},      {"CLB", "CLUB"},       {"CMNS", "COMMONS"},   {"COR", "CORNER"},
-    {"CT", "COURT"},       {"CV", "COVE"},        {"CRK", "CREEK"},      {"CRES", "CRESCENT"},  {"CRST", "CREST"},
-    {"XING", "CROSSING"},  {"DL", "DALE"},        {"DV", "DIVIDE"},      {"EST", "ESTATE"},     {"FLS", "FALLS"},
-    {"FRY", "FERRY"},      {"FLD", "FIELD"},      {"FLT", "FLAT"},       {"FLTS", "FLATS"},     {"FRST", "FOREST"},
-    {"FRK", "FORK"},       {"FRKS", "FORKS"},     {"GDN", "GARDEN"},     {"GTWY", "GATEWAY"},   {"GLN", "GLEN"},
-    {"GRN", "GREEN"},      {"GRV", "GROVE"},      {"HBR", "HARBOR"},     {"HTS", "HEIGHTS"},    {"HLS", "HILLS"},
-    {"HOLW", "HOLLOW"},    {"IS", "ISLAND"},      {"KYS", "KEYS"},       {"LK", "LAKE"},        {"LKS", "LAKES"},
-    {"LNDG", "LANDING"},   {"LF", "LOAF"},        {"LDG", "LODGE"},      {"MNR", "MANOR"},      {"MDW", "MEADOW"},
-    {"MDWS", "MEADOWS"},   {"ML", "MILL"},        {"MSN", "MISSION"},    {"MT", "MOUNTAIN"},    {"MTN", "MOUNTAIN"},
-    {"ORCH", "ORCHARD"},   {"PNE", "PINE"},       {"PNES", "PINES"},     {"PLN", "PLAIN"},      {"PLZ", "PLAZA"},
-    {"PT", "POINT"},       {"PRT", "PORT"},       {"PR", "PRAIRIE"},     {"RNCH", "RANCH"},     {"RPDS", "RAPIDS"},
-    {"RDG", "RIDGE"},      {"RIV", "RIVER"},      {"SHL", "SHOAL"},      {"SHRS", "SHORES"},    {"SPG", "SPRING"},
-    {"STRM", "STREAM"},    {"SMT", "SUMMIT"},     {"ST", "STREET"},      {"TERR", "TERRACE"},   {"TRAK", "TRACK"},
-    {"VLY", "VALLEY"},     {"VW", "VIEW"},        {"VLG", "VILLAGE"},    {"VIS", "VISTA"},      {"WL", "WELL"},
-    {"", ""}};
-const WordPair kSecondWordAbbreviations[] = {{"PARK", "PK"}, {"", ""}};
-const WordPair kDecimalFractions[] = {{".5", "1/2"}, {".25", "1/4"}, {".75", "3/4"}};
-
-// The replacement of the first pattern that equals the word; null when none
-// does (an empty pattern never matches).
-template <std::size_t N>
-const char* Replacement(const WordPair (&table)[N], const std::string& word) {
-  for (const WordPair& pair : table) {
-    if (pair.first[0] != '\0' && word == pair.first) return pair.second;
+// The replacement of the first row whose word equals text; null when none
+// does. A row is read as (word, replacement) unless fullWordFirst says it is
+// written (replacement, word).
+template <class Rows>
+std::optional<std::string> Replacement(const Rows& rows, std::string_view text, bool fullWordFirst = false) {
+  for (const auto& row : rows) {
+    const std::string_view word = fullWordFirst ? row.second : row.first;
+    if (!word.empty() && word == text) return std::string(fullWordFirst ? row.first : row.second);
   }
-  return nullptr;
+  return std::nullopt;
+}
+
+std::optional<std::string> DecimalFraction(std::string_view text) {
+  for (const RepairWordRow& row : kDecimalFractions) {
+    if (row.word == text) return std::string(row.replacement);
+  }
+  return std::nullopt;
 }
 
 std::string Upper(const CParseToken& token) { return platform::ToUpperAscii(token.GetInputText()); }
@@ -101,8 +96,7 @@ void CTokenRuleOptions::RepairPrimaryNumber(const CParseCandidate& candidate, CP
       if (!number.empty()) primary.AddToken(MakeToken(number));
       primary.AddToken(MakeToken(fraction));
       copy.SetPrimaryGroup(primary);
-      list.Add(copy);
-      copy.AddSplitVariants(list);
+      AddWithSplitVariants(std::move(copy), list);
     }
   }
 
@@ -113,8 +107,7 @@ void CTokenRuleOptions::RepairPrimaryNumber(const CParseCandidate& candidate, CP
     CParseCandidate copy = candidate;
     copy.derived = 1;
     copy.SetPrimaryGroup(GroupOf(MakeToken(stripped)));
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
 
   // A directional glued to the end.
@@ -130,8 +123,7 @@ void CTokenRuleOptions::RepairPrimaryNumber(const CParseCandidate& candidate, CP
   copy.derived = 1;
   copy.SetPrimaryGroup(GroupOf(MakeToken(split.remaining)));
   copy.streetGroup.PrependToken(split.token);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::PrimaryFromNumberWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -145,8 +137,7 @@ void CTokenRuleOptions::PrimaryFromNumberWord(const CParseCandidate& candidate, 
   copy.derived = 1;
   copy.SetPrimaryGroup(GroupOf(MakeToken(digits)));
   copy.streetGroup.RemoveTokenAt(0);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::PrimaryDecimalFraction(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -156,16 +147,15 @@ void CTokenRuleOptions::PrimaryDecimalFraction(const CParseCandidate& candidate,
   const std::string& input = word.GetInputText();
   const std::size_t dot = input.find('.');
   if (dot == std::string::npos || dot < 1 || dot == input.size() - 1) return;
-  const char* fraction = Replacement(kDecimalFractions, input.substr(dot));
-  if (fraction == nullptr) return;
+  const std::optional<std::string> fraction = DecimalFraction(std::string_view(input).substr(dot));
+  if (!fraction) return;
   CParseCandidate copy = candidate;
   copy.derived = 1;
   CPhoneticTokenGroup primary;
   primary.AddToken(MakeToken(input.substr(0, dot)));
-  primary.AddToken(MakeToken(fraction));
+  primary.AddToken(MakeToken(*fraction));
   copy.SetPrimaryGroup(primary);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::PrimaryFromNumberInStreet(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -189,8 +179,7 @@ void CTokenRuleOptions::PrimaryFromNumberInStreet(const CParseCandidate& candida
   CPhoneticTokenGroup rest;
   rest.AppendRange(street, i + 1, street.GetCount() - 1);
   copy.SetStreetGroup(rest);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::DropTrailingCityWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -207,55 +196,54 @@ void CTokenRuleOptions::DropTrailingCityWord(const CParseCandidate& candidate, C
   CParseCandidate copy = candidate;
   copy.derived = 1;
   copy.streetGroup.RemoveTokenAt(street.GetCount() - 1);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::ExpandSingleWordStreet(const CParseCandidate& candidate, CParseCandidateList& list) {
   if (candidate.streetGroup.GetCount() != 1) return;
-  const char* full = Replacement(kSingleWordStreets, Upper(candidate.streetGroup.GetAt(0)));
-  if (full == nullptr) return;
+  // The row is written with the full word first ("HEIGHT", "HTS").
+  const std::optional<std::string> full = Replacement(heightAbbreviation, Upper(candidate.streetGroup.GetAt(0)), true);
+  if (!full) return;
   CParseCandidate copy = candidate;
   copy.derived = 1;
-  copy.SetStreetGroup(GroupOf(MakeToken(full)));
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  copy.SetStreetGroup(GroupOf(MakeToken(*full)));
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::ExpandStreetAbbreviation(const CParseCandidate& candidate, CParseCandidateList& list) {
   const CPhoneticTokenGroup& street = candidate.streetGroup;
   if (street.GetCount() != 2) return;
-  if (const char* full = Replacement(kFirstWords, Upper(street.GetAt(0)))) {
+  if (const std::optional<std::string> full = Replacement(mountAbbreviations, Upper(street.GetAt(0)))) {
     CParseCandidate copy = candidate;
     copy.derived = 1;
-    copy.SetStreetGroup(Replaced(street, 0, MakeToken(full)));
+    copy.SetStreetGroup(Replaced(street, 0, MakeToken(*full)));
     list.Add(std::move(copy));
     return;
   }
   if (street.GetAt(0).GetInputText().size() <= 2) return;
   const std::string second = Upper(street.GetAt(1));
-  const char* full = Replacement(kSecondWordExpansions, second);
-  if (full == nullptr || (second == "ST" && candidate.suffixGroup.IsEmpty())) return;
+  const std::optional<std::string> full = Replacement(streetSuffixExpansions, second);
+  if (!full || (second == "ST" && candidate.suffixGroup.IsEmpty())) return;
   CParseCandidate copy = candidate;
   copy.derived = 1;
-  copy.SetStreetGroup(Replaced(street, 1, MakeToken(full)));
+  copy.SetStreetGroup(Replaced(street, 1, MakeToken(*full)));
   list.Add(std::move(copy));
 }
 
 void CTokenRuleOptions::AbbreviateParkWord(const CParseCandidate& candidate, CParseCandidateList& list) {
   const CPhoneticTokenGroup& street = candidate.streetGroup;
   if (street.GetCount() != 2 || street.GetAt(0).GetInputText().size() <= 2) return;
-  const char* shortWord = Replacement(kSecondWordAbbreviations, Upper(street.GetAt(1)));
-  if (shortWord == nullptr) return;
+  const std::optional<std::string> shortWord = Replacement(parkAbbreviations, Upper(street.GetAt(1)));
+  if (!shortWord) return;
   CParseCandidate copy = candidate;
   copy.derived = 0;
-  copy.SetStreetGroup(Replaced(street, 1, MakeToken(shortWord)));
+  copy.SetStreetGroup(Replaced(street, 1, MakeToken(*shortWord)));
   list.Add(std::move(copy));
 }
 
 void CTokenRuleOptions::NumberedRoadWord(const CParseCandidate& candidate, CParseCandidateList& list) {
   const CPhoneticTokenGroup& street = candidate.streetGroup;
-  if (street.GetCount() != 3 || !IsAllDigitsToken(street.GetAt(2)) || street.GetAt(1).GetInputText() != "RD") return;
+  if (street.GetCount() != 3 || !IsAllDigitsToken(street.GetAt(2)) || !street.GetAt(1).InputTextIs("RD")) return;
   CParseCandidate copy = candidate;
   copy.derived = 1;
   copy.SetStreetGroup(Replaced(street, 1, MakeToken("ROAD")));
@@ -284,8 +272,7 @@ void CTokenRuleOptions::LetterAfterPrimary(const CParseCandidate& candidate, CPa
     CParseCandidate copy = base;
     copy.SetPrimaryGroup(GroupOf(MakeToken(candidate.primaryGroup.GetAt(0).GetInputText() + h.GetInputText())));
     copy.marks[3] = 1;
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
   if (candidate.units.size() == 1) {
     const CParsedUnit& unit = candidate.units.front();
@@ -294,8 +281,7 @@ void CTokenRuleOptions::LetterAfterPrimary(const CParseCandidate& candidate, CPa
       CParsedUnit numbered = unit;
       numbered.SetNumberToken(h);
       copy.units.front() = numbered;
-      list.Add(copy);
-      copy.AddSplitVariants(list);
+      AddWithSplitVariants(std::move(copy), list);
     }
   }
   if (candidate.units.empty()) {
@@ -305,8 +291,7 @@ void CTokenRuleOptions::LetterAfterPrimary(const CParseCandidate& candidate, CPa
     unit.SetNumberToken(h);
     copy.AddUnitFront(unit);
     copy.marks[5] = 1;
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
 }
 
@@ -337,15 +322,13 @@ void CTokenRuleOptions::TrailingNumberAsUnit(const CParseCandidate& candidate, C
     unit.SetDesignatorToken(MakeToken("#"), -1);
     unit.SetNumberToken(last);
     copy.AddUnitFront(unit);
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
   CParseCandidate copy = candidate;
   copy.derived = 0;
   copy.SetStreetGroup(rest);
   copy.AddExtraWordIfAlphanumeric(last);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::HyphenLetterPrimary(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -365,13 +348,13 @@ void CTokenRuleOptions::HyphenLetterPrimary(const CParseCandidate& candidate, CP
   if (street.GetCount() == 1) {
     const CParseToken& only = street.GetAt(0);
     if (only.HasClassBit(WordClass::MayBeDirectional) || (only.HasClassBit(WordClass::MayBeSuffix) && suffixFree) ||
-        only.GetInputText() == "TH") {
+        only.InputTextIs("TH")) {
       return;
     }
   } else if (street.GetCount() == 2) {
     const CParseToken& second = street.GetAt(1);
     if (second.HasClassBit(WordClass::MayBeDirectional) ||
-        (second.HasClassBit(WordClass::MayBeSuffix) && suffixFree) || street.GetAt(0).GetInputText() == "TH") {
+        (second.HasClassBit(WordClass::MayBeSuffix) && suffixFree) || street.GetAt(0).InputTextIs("TH")) {
       return;
     }
   }
@@ -381,8 +364,7 @@ void CTokenRuleOptions::HyphenLetterPrimary(const CParseCandidate& candidate, CP
     copy.derived = 1;
     copy.SetPrimaryGroup(GroupOf(MakeToken(digits + letter)));
     copy.marks[2] = 1;
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
   if (candidate.units.empty()) {
     CParseCandidate copy = candidate;
@@ -393,8 +375,7 @@ void CTokenRuleOptions::HyphenLetterPrimary(const CParseCandidate& candidate, CP
     unit.SetNumberToken(MakeToken(letter));
     copy.AddUnitFront(unit);
     copy.marks[4] = 1;
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
 }
 
@@ -408,8 +389,7 @@ void CTokenRuleOptions::JoinHyphenatedRouteNumber(const CParseCandidate& candida
   CParseCandidate copy = candidate;
   copy.derived = 1;
   copy.SetStreetGroup(Replaced(street, 1, MakeToken(joined)));
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::JoinRouteNumberLetter(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -424,8 +404,7 @@ void CTokenRuleOptions::JoinRouteNumberLetter(const CParseCandidate& candidate, 
   CParseCandidate copy = candidate;
   copy.derived = 1;
   copy.SetStreetGroup(joined);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::SplitSuffixPostDirectional(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -445,8 +424,7 @@ void CTokenRuleOptions::SplitSuffixPostDirectional(const CParseCandidate& candid
   copy.streetGroup.RemoveTokenAt(street.GetCount() - 1);
   copy.SetSuffix(GroupOf(suffix), suffix.GetEffectiveId());
   copy.SetPostDirectional(GroupOf(directional), directional.GetEffectiveId());
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 void CTokenRuleOptions::JoinDecimalRouteNumber(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -512,8 +490,7 @@ void CTokenRuleOptions::RepairOrdinalZero(const CParseCandidate& candidate, CPar
   if (leadingAfter == leadingBefore && !digits.empty() && std::stoll(digits) != 0) return;
   CParseCandidate copy = candidate;
   copy.SetStreetGroup(Replaced(candidate.streetGroup, 0, MakeToken(corrected)));
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 }  // namespace AddressMatching::Parsing

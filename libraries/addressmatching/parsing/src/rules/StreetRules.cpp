@@ -74,8 +74,7 @@ void CTokenRuleOptions::RunAlternativeRules(const CParseCandidate& candidate, bo
     CParseCandidate copy = candidate;
     copy.derived = 0;
     copy.MergeNumberWord();
-    list.Add(copy);
-    copy.AddSplitVariants(list);
+    AddWithSplitVariants(std::move(copy), list);
   }
   candidate.AddLeadingNumberVariants(list);
   if (!keepHyphenatedPrimary) candidate.AddHyphenUnitVariant(list);
@@ -102,8 +101,7 @@ void CTokenRuleOptions::RunAlternativeRules(const CParseCandidate& candidate, bo
         numbered.SetNumberToken(last);
         copy.streetGroup.RemoveTokenAt(copy.streetGroup.GetCount() - 1);
         copy.units.front() = numbered;
-        list.Add(copy);
-        copy.AddSplitVariants(list);
+        AddWithSplitVariants(std::move(copy), list);
       }
     }
 
@@ -207,8 +205,7 @@ void CTokenRuleOptions::SplitFirstStreetWord(const CParseCandidate& candidate, i
   street.AddToken(MakeToken(text.substr(static_cast<std::size_t>(position))));
   street.AppendRange(candidate.streetGroup, 1, candidate.streetGroup.GetCount() - 1);
   copy.SetStreetGroup(street);
-  list.Add(copy);
-  copy.AddSplitVariants(list);
+  AddWithSplitVariants(std::move(copy), list);
 }
 
 bool CTokenRuleOptions::StripNonAlnumEnds(std::string& text) {

@@ -1,5 +1,6 @@
 #include "parsing/TokenListProcessor.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "parsing/WordSplitting.h"
@@ -14,6 +15,22 @@ using ErrorHandling::CGenericError;
 using namespace rules;
 
 namespace {
+
+// Punctuation around a word with a digit that is no part of an address
+// number: quotes, parentheses and the like go ("(233" is 233, "5'" is 5);
+// hyphens, slashes (1/2), periods and number signs stay.
+bool IsStrayNumberPunctuation(char c) {
+  return ascii::IsPunctuation(c) && c != '-' && c != '/' && c != '.' && c != '#';
+}
+
+std::string WithoutStrayNumberPunctuation(std::string word) {
+  if (!ascii::AnyDigit(word)) return word;
+  std::size_t first = 0;
+  std::size_t end = word.size();
+  while (first < end && IsStrayNumberPunctuation(word[first])) ++first;
+  while (end > first && IsStrayNumberPunctuation(word[end - 1])) --end;
+  return word.substr(first, end - first);
+}
 
 bool IsOrdinalEnding(const std::string& piece) {
   const std::string upper = platform::ToUpperAscii(piece);
@@ -31,11 +48,14 @@ DataFiles::CNormStringKeyList TextToKeyList(const std::string& text) {
 
 void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGroup& group) const {
   group.Clear();
+  // Room for every word at once (a word ends at each blank at the most).
+  group.Reserve(static_cast<int>(std::count(lineText.begin(), lineText.end(), ' ')) + 1);
   int position = 0;
   int length = 0;
   int hashEnd = -1;  // where a "#" word ended, -1 when the last word was none
   while (NextWordSpan(lineText, IsListSeparator, position, length, false)) {
-    const std::string word = lineText.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
+    const std::string word =
+        WithoutStrayNumberPunctuation(lineText.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length)));
     const bool afterHash = hashEnd == position;
     position += length;
     hashEnd = word == "#" ? position : -1;

@@ -39,10 +39,19 @@ void CAvailableTokenList::AppendUnless(const std::shared_ptr<CParseToken>& token
 }
 
 void CAvailableTokenList::AssignFrom(const CPhoneticTokenGroup& group, const TokenPredicate& predicate) {
-  if (capacity_ < group.GetCount()) Reserve(group.GetCount());
+  const int n = group.GetCount();
+  if (capacity_ < n) Reserve(n);
   count_ = 0;
-  for (int i = 0; i < group.GetCount(); ++i) {
-    AppendUnless(std::make_shared<CParseToken>(group.GetAt(i)), predicate);
+  if (n == 0) return;
+  // The copies share one allocation; each slot owns a share of it.
+  const std::shared_ptr<CParseToken[]> copies = std::make_shared<CParseToken[]>(static_cast<std::size_t>(n));
+  int used = 0;
+  for (const CParseToken& token : group.GetTokens()) {
+    CParseToken& copy = copies[static_cast<std::size_t>(used)];
+    copy = token;
+    if (predicate && predicate(copy)) continue;
+    Append(std::shared_ptr<CParseToken>(copies, &copy));
+    ++used;
   }
 }
 
@@ -127,15 +136,19 @@ bool CAvailableTokenList::TokensEqual(const CAvailableTokenList& other) const {
 void CAvailableTokenList::CopyRangeTo(CAvailableTokenList& list, int first, int last) const {
   CheckRange(first, last, "CopyRangeTo");
   const int n = last - first + 1;
-  // The target may be this list: take the pointers before touching it.
-  const std::vector<std::shared_ptr<CParseToken>> taken(slots_.begin() + first, slots_.begin() + last + 1);
+  if (&list == this) {
+    // Within the list: the range moves to the front.
+    std::rotate(list.slots_.begin(), list.slots_.begin() + first, list.slots_.begin() + last + 1);
+    list.count_ = n;
+    return;
+  }
   list.count_ = 0;
   if (list.capacity_ < n) {
     list.slots_.clear();
     list.slots_.resize(At(n));
     list.capacity_ = n;
   }
-  for (const auto& token : taken) list.Append(token);
+  for (int i = first; i <= last; ++i) list.Append(slots_[At(i)]);
 }
 
 void CAvailableTokenList::CopyAllTo(CAvailableTokenList& list) const {

@@ -6,10 +6,10 @@
 #include "parsing/AvailableTokenList.h"
 #include "datatypes/WordSimilarity.h"
 #include "platform/text.h"
+#include "common/EditDistanceWorkArea.h"
 
 namespace AddressMatching::Parsing {
 
-using DataTypes::CEditDistance;
 using DataTypes::IsAbbreviationOf;
 using DataTypes::WordSimilarityScore;
 
@@ -90,7 +90,6 @@ bool CSimpleLookupList::Contains(const std::string& word) const {
 bool CSimpleLookupList::FindSimilar(std::string word, std::string& match) const {
   match.clear();
   if (word.size() <= 1) return false;
-  CEditDistance distance(0);
   const char first = word[0];
   for (auto it = words_.lower_bound(std::string(1, first)); it != words_.end() && !it->empty() && (*it)[0] == first;
        ++it) {
@@ -99,7 +98,7 @@ bool CSimpleLookupList::FindSimilar(std::string word, std::string& match) const 
     if (!accepted) {
       const std::size_t shorter = std::min(word.size(), member.size());
       accepted = shorter > 0 &&
-                 static_cast<std::size_t>(distance.GetDistance(word, member, true)) * 100 / shorter < 30;
+                 static_cast<std::size_t>(EditDistance(word, member, true).distance) * 100 / shorter < 30;
     }
     if (accepted) {
       match = member;

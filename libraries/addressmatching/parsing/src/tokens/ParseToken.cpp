@@ -48,6 +48,14 @@ void CParseToken::SetText(const std::string& text) {
   }
 }
 
+bool CParseToken::InputTextIs(std::string_view word) const {
+  if (inputText_.size() != word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (platform::ToUpperAscii(inputText_[i]) != word[i]) return false;
+  }
+  return true;
+}
+
 bool CParseToken::IsEqual(const CParseToken& other) const {
   return semanticId_ == other.semanticId_ && lookedUp_ == other.lookedUp_ && severalForms_ == other.severalForms_ &&
          info_ == other.info_ && key_ == other.key_ && text_ == other.text_ && inputText_ == other.inputText_;

@@ -24,6 +24,18 @@ const CParseToken& CPhoneticTokenGroup::GetAt(int i) const {
   return tokens_[static_cast<std::size_t>(i)];
 }
 
+CPhoneticTokenGroup::CPhoneticTokenGroup(const CPhoneticTokenGroup& other)
+    : phoneticKey_(other.phoneticKey_), tokens_(other.tokens_) {}
+
+CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(const CPhoneticTokenGroup& other) {
+  if (this == &other) return *this;
+  tokens_ = other.tokens_;
+  phoneticKey_ = other.phoneticKey_;
+  available_.Clear();
+  keyList_.Clear();
+  return *this;
+}
+
 CPhoneticTokenGroup::CPhoneticTokenGroup(CPhoneticTokenGroup&& other) noexcept
     : phoneticKey_(other.phoneticKey_),
       tokens_(std::move(other.tokens_)),
@@ -82,9 +94,12 @@ void CPhoneticTokenGroup::PrependToken(const CParseToken& token) {
 
 void CPhoneticTokenGroup::AppendRange(const CPhoneticTokenGroup& other, int first, int last) {
   if (first < 0 || last < first || last >= other.GetCount()) return;
-  // other may be this group.
-  const std::vector<CParseToken> copies(other.tokens_.begin() + first, other.tokens_.begin() + last + 1);
-  tokens_.insert(tokens_.end(), copies.begin(), copies.end());
+  if (&other != this) {
+    tokens_.insert(tokens_.end(), other.tokens_.begin() + first, other.tokens_.begin() + last + 1);
+  } else {
+    const TokenStorage copies(tokens_.begin() + first, tokens_.begin() + last + 1);
+    tokens_.insert(tokens_.end(), copies.begin(), copies.end());
+  }
   Changed();
 }
 

@@ -150,6 +150,11 @@ bool IsDoubledStreetLine(const testkit::AddressBlock& b) {
 }
 
 // Forms of delivery line the parser does not yet read as USPS reads them.
+// Each is the reading the parse rules give: route and box forms start only
+// at a route word (HIGHWAY, P, R and a bare BOX are none); where the right
+// reading is made but not first, a reading with more units or directionals
+// sorts before it (TRLR, CALLE 5, CALLE E, SE 117TH); doubled lines and
+// trailing last lines are repaired in field input only.
 // The parts of a block an entry covers are not compared in that input mode;
 // instead each covered block must still be misread, so an entry leaves the
 // list with the fault it stands for.
@@ -274,6 +279,72 @@ TEST_F(ParserTest, GeneratedBlocks) {
     total += misread[m.what];
   }
   EXPECT_LT(total, 2 * static_cast<int>(blocks.size()) / 5);
+}
+
+// One parser reset between addresses answers as a new parser for each: the
+// preferred and firm line, the layout map and the lines marked used of the
+// address before are forgotten.
+TEST_F(ParserTest, AResetParserReadsAsANewOne) {
+  const std::vector<testkit::AddressBlock> blocks = testkit::GenerateAddressBlocks(150, 11);
+  auto reading = [](testkit::ParserHarness& h, const testkit::AddressBlock& b, bool block) {
+    const bool chosen = block ? h.ParseBlockLines(b.lines)
+                              : h.ParseFields({b.urbanization, b.firm, b.deliveryLine, b.secondLine,
+                                               b.city + " " + b.state + " " + b.zip});
+    std::string out = std::to_string(chosen) + " " + std::to_string(h.Parser().GetSelectedLine()) + " " +
+                      std::to_string(h.Parser().GetFirmLine()) + " " + std::to_string(h.Parser().GetPreferredLine());
+    for (int line = 0; line < h.Parser().GetLineCount(); ++line) out += h.Parser().IsLineTaken(line) ? "t" : "-";
+    return out + " " + ParsedText(h.Parser());
+  };
+  for (const testkit::AddressBlock& b : blocks) {
+    for (bool block : {true, false}) {
+      // The address before leaves a preferred line, a layout map and used
+      // lines behind.
+      harness->ParseBlock("X-X-X-X13:0:1,20:2:1\nACME\n123 MAIN ST\nSPRINGFIELD IL 62704");
+      Parser().SetPreferredLine(1);
+      Parser().MarkLineUsed(0);
+      const std::string reused = reading(*harness, b, block);
+      testkit::ParserHarness fresh(processor, &cityState);
+      EXPECT_EQ(reused, reading(fresh, b, block)) << b.form << " " << b.deliveryLine << (block ? " block" : " fields");
+    }
+  }
+}
+
+std::string Lower(const std::string& text) { return platform::ToLowerAscii(text); }
+
+// Each word with a capital first letter and the rest in lower case.
+std::string Mixed(const std::string& text) {
+  std::string out = Lower(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (i == 0 || out[i - 1] == ' ') out[i] = platform::ToUpperAscii(out[i]);
+  }
+  return out;
+}
+
+// The readings of a block as typed in capitals, in lower case and in mixed
+// case are the same: words are compared in capitals whatever case arrives.
+TEST_F(ParserTest, GeneratedBlocksReadTheSameInAnyLetterCase) {
+  const std::vector<testkit::AddressBlock> blocks = testkit::GenerateAddressBlocks(300, 7);
+  for (const testkit::AddressBlock& b : blocks) {
+    std::string name = b.form + ":";
+    for (const std::string& line : b.lines) name += " | " + line;
+    std::vector<std::string> readings;
+    for (std::string (*recase)(const std::string&) : {&Upper, &Lower, &Mixed}) {
+      std::vector<std::string> lines;
+      for (const std::string& line : b.lines) lines.push_back(recase(line));
+      ASSERT_TRUE(harness->ParseBlockLines(lines)) << name;
+      ASSERT_TRUE(WalkToDeliveryLine(*harness, recase(b.deliveryLine), true)) << name;
+      std::string reading = Upper(ParsedText(Parser()));
+      reading += " / " + std::to_string(Parser().GetSelectedLine()) + " " + Components();
+      const testkit::ParserFields fields{recase(b.urbanization), recase(b.firm), recase(b.deliveryLine),
+                                         recase(b.secondLine), recase(b.city + " " + b.state + " " + b.zip)};
+      ASSERT_TRUE(harness->ParseFields(fields)) << name;
+      ASSERT_TRUE(WalkToDeliveryLine(*harness, recase(b.deliveryLine), false)) << name;
+      reading += " / " + Upper(ParsedText(Parser())) + " " + Components();
+      readings.push_back(reading);
+    }
+    EXPECT_EQ(readings[1], readings[0]) << "lower case: " << name;
+    EXPECT_EQ(readings[2], readings[0]) << "mixed case: " << name;
+  }
 }
 
 }  // namespace

@@ -94,6 +94,19 @@ TEST(LineLayoutMapTest, KindOfLineTakesTheFirstPair) {
   EXPECT_EQ(map.GetLineOfKind(20), 0);
 }
 
+// The two lookups agree for any text: a kind names one line and a line's
+// kind names it back. A negative kind, which reads back as "none", and a
+// kind found again on a later line are dropped.
+TEST(LineLayoutMapTest, KindsAndLinesNameEachOther) {
+  CLineLayoutMap map;
+  map.Load("X-X-X-X*-1:0:7,13:0:1,17:6:1,17:11:1\nACME\nSPRINGFIELD", "\n");
+  EXPECT_EQ(map.GetLineOfKind(-1), -1);
+  EXPECT_EQ(map.GetKindOfLine(0), 13);
+  EXPECT_EQ(map.GetLineOfKind(17), 1);
+  EXPECT_EQ(map.GetKindOfLine(1), 17);
+  EXPECT_EQ(map.GetKindOfLine(2), -1);
+}
+
 TEST(LineLayoutMapTest, MalformedTriples) {
   CLineLayoutMap map;
   // Missing fields and triples of another size are skipped; a field that is

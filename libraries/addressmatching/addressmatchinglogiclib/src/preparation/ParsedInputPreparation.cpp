@@ -1,0 +1,183 @@
+#include "matchinglogic/ParsedInputPreparation.h"
+
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "matchinglogic/CountryNames.h"
+#include "matchinglogic/MatchingInput.h"
+#include "matchinglogic/MatchingOutput.h"
+#include "parsing/AddressBlockParser.h"
+#include "parsing/LineLayoutMap.h"
+#include "parsing/MatchingPrefs.h"
+#include "parsing/TextUtilities.h"
+#include "platform/text.h"
+
+namespace AddressMatching::MatchingLogic {
+
+namespace {
+
+// What the block's lines and its country field say about the country.
+struct CountryFinding {
+  std::string text;  // the country to resolve
+  int line = -1;     // the block line that named it; -1 none
+  bool domestic = true;
+};
+
+bool StartsWithLayoutMarker(std::string_view piece) {
+  return piece.substr(0, std::char_traits<char>::length(Parsing::CLineLayoutMap::kMarker)) ==
+         Parsing::CLineLayoutMap::kMarker;
+}
+
+// The trimmed line in capitals: two lines that give the same key repeat
+// each other.
+std::string RepeatedLineKey(const std::string& line) { return platform::ToUpperAscii(Parsing::TrimmedCopy(line)); }
+
+}  // namespace
+
+int FindLastNonEmptyLine(const AddressLineList& lines) {
+  for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
+    if (!Parsing::TrimmedCopy(lines[static_cast<std::size_t>(i)]).empty()) return i;
+  }
+  return -1;
+}
+
+void CParsedInputPreparation::CollectInputLines(const CMatchingInput& input, const CMatchingPrefs& prefs,
+                                                CMatchingOutput& /*output*/, AddressLineList& lines,
+                                                LastLineOptions& options) {
+  lines.push_back(input.Urbanization);
+  lines.push_back(input.Business);
+  lines.push_back(prefs.lineOrderOption ? input.AddressLine2 : input.AddressLine1);
+  lines.push_back(prefs.lineOrderOption ? input.AddressLine1 : input.AddressLine2);
+  lines.push_back(input.GetLastLine());
+  options.acceptLowestLine = prefs.lastLineOption ? 0 : 1;
+  options.searchByComponents = 1;
+}
+
+void CParsedInputPreparation::SplitAddressBlock(const CMatchingInput& input, Parsing::CAddressBlockParser& parser,
+                                                CMatchingPrefs& prefs, CMatchingOutput& output, AddressLineList& lines,
+                                                LastLineOptions& options) const {
+  const std::string& block = input.AddressBlock;
+  const char* separator = block.empty() ? nullptr : Parsing::FindLineSeparator(block.c_str());
+  if (separator == nullptr) {
+    output.ResultCode = kResultBlockNotParsed;
+    return;
+  }
+  output.LineSeparator = separator;
+  lines.clear();
+  const std::string_view cut(separator);
+  bool mapLoaded = false;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at = block.find(cut, from);
+    const std::string_view piece =
+        std::string_view(block).substr(from, at == std::string::npos ? std::string::npos : at - from);
+    if (StartsWithLayoutMarker(piece)) {
+      // The map reads the whole block, so loading it once for every such
+      // piece would give the same map at a cost that grows with the square
+      // of the block.
+      if (!mapLoaded) parser.LoadLayoutMap(block, output.LineSeparator);
+      mapLoaded = true;
+      prefs.taggedBlock = true;
+    } else {
+      lines.emplace_back(piece);
+    }
+    if (at == std::string::npos) break;
+    from = at + cut.size();
+  }
+  options.acceptLowestLine = 0;
+  options.searchByComponents = 1;
+}
+
+void CParsedInputPreparation::ResolveCountry(bool treatAsForeign, std::string_view countryText,
+                                             std::string& countryName, bool& found, bool& domestic) {
+  domestic = true;
+  found = false;
+  countryName = kDomesticCountryName;
+  if (countryText.empty()) return;
+  std::string key;
+  std::string name;
+  if (LookupCountryFuzzy(countryText, key, name)) {
+    found = true;
+    domestic = name == kDomesticCountryName;
+    countryName = std::move(name);
+  } else if (treatAsForeign) {
+    domestic = false;
+    countryName = countryText;
+  }
+}
+
+void CParsedInputPreparation::MarkDuplicateLines(Parsing::CAddressBlockParser& parser, const AddressLineList& lines) {
+  // One pass with the keys seen so far: a line repeats an earlier line that
+  // was not marked before the pass (lines marked during the pass repeat a
+  // key already seen, so they need not be looked at again).
+  const int last = static_cast<int>(lines.size()) - 1;
+  std::vector<bool> markedBefore(lines.size(), false);
+  for (int i = 0; i < last; ++i) markedBefore[static_cast<std::size_t>(i)] = parser.IsLineMarkedUsed(i);
+  std::unordered_set<std::string> seen;
+  for (int i = 0; i < last; ++i) {
+    if (markedBefore[static_cast<std::size_t>(i)]) continue;
+    std::string key = RepeatedLineKey(lines[static_cast<std::size_t>(i)]);
+    if (key.empty()) continue;
+    if (!seen.insert(std::move(key)).second) parser.MarkLineUsed(i);
+  }
+}
+
+void CParsedInputPreparation::PrepareParsedInput(const CMatchingInput& input, Parsing::CAddressBlockParser& parser,
+                                                 CMatchingPrefs& prefs, CMatchingOutput& output) const {
+  output.Clear();
+  AddressLineList lines;
+  LastLineOptions options;
+  CollectInputLines(input, prefs, output, lines, options);
+  prefs.addressBlock = false;
+  prefs.taggedBlock = false;
+
+  CountryFinding country;
+  country.text = input.Country;
+  output.CountrySource = 2;
+  const bool blockInput = input.HasNoAddressFields();
+  if (blockInput) {
+    SplitAddressBlock(input, parser, prefs, output, lines, options);
+    const int lastLine = FindLastNonEmptyLine(lines);
+    if (prefs.UseCountry && country.text.empty() && lastLine >= 0) {
+      std::string key;
+      std::string name;
+      if (LookupCountry(lines[static_cast<std::size_t>(lastLine)], key, name)) {
+        country.text = lines[static_cast<std::size_t>(lastLine)];
+        country.line = lastLine;
+      }
+      output.CountrySource = 1;
+    }
+    prefs.addressBlock = true;
+    prefs.blockOption = true;
+  }
+
+  if (prefs.UseCountry) {
+    std::string name;
+    bool found = false;
+    ResolveCountry(prefs.INTERNAL_CT_TREAT_UNKNOWN_COUNTRY_AS_FOREIGN && !input.Country.empty(), country.text, name,
+                   found, country.domestic);
+    if (country.domestic) {
+      output.Country = output.CountrySource == 1 && country.text.empty() ? country.text : name;
+      if (found && output.CountrySource == 1 && country.line >= 0) {
+        lines.erase(lines.begin() + country.line);
+      }
+    } else {
+      output.Country = found ? name : country.text;
+      output.ResultCode = kResultForeignAddress;
+    }
+  } else {
+    output.Country = input.Country;
+  }
+
+  parser.SetBlockInput(prefs.addressBlock ? 1 : 0);
+  parser.SetLines(lines);
+  if (!blockInput) parser.SetFirmLine(input.Business.empty() ? -1 : 1);
+  MarkDuplicateLines(parser, lines);
+  parser.PrepareLastLine(country.domestic ? 1 : 0, true, options.acceptLowestLine != 0, options.searchByComponents != 0,
+                         cityState_, table_);
+  if (!blockInput && country.domestic) parser.RepairAddressLines();
+}
+
+}  // namespace AddressMatching::MatchingLogic
