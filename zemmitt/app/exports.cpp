@@ -1,15 +1,74 @@
-// The z4 exports of this part of the library. Every export has a twin whose
-// name ends in "STD" and which only calls it.
+// The z4 exports of the library's frame. Every export has a twin whose name
+// ends in "STD" and which only calls it. Each export holds the library's
+// lock while it runs, so calls from several threads wait for one another;
+// z4abort alone sets its flag at once, to stop an inquiry that another
+// thread is running.
 #include <cstring>
+#include <mutex>
 
+#include "app/engine_frame.h"
+#include "app/engine_state.h"
 #include "app/errors.h"
 #include "platform/export.h"
 #include "z4/z4.h"
 
+namespace {
+
+// Runs an export's work under the lock; no exception leaves the library.
+template <typename Call>
+int Locked(Call call) noexcept {
+  try {
+    const std::lock_guard<std::mutex> hold(zemmitt::engine_api_lock());
+    return call();
+  } catch (...) {
+    return 1;
+  }
+}
+
+}  // namespace
+
 extern "C" OSTREL_EXPORT int z4geterror(Z4_ERROR* err) {
-  const Z4_ERROR& record = zemmitt::last_error_record();
-  if (err != nullptr) std::memcpy(err, &record, sizeof record);
-  return record.iErrorCode;
+  return Locked([err] {
+    const Z4_ERROR& record = zemmitt::last_error_record();
+    if (err != nullptr) std::memcpy(err, &record, sizeof record);
+    return record.iErrorCode;
+  });
+}
+
+extern "C" OSTREL_EXPORT int z4open() {
+  return Locked([] { return zemmitt::frame_open(); });
+}
+
+extern "C" OSTREL_EXPORT int z4opencfg(Z4OPEN_PARM* parm) {
+  return Locked([parm] { return zemmitt::frame_opencfg(parm); });
+}
+
+extern "C" OSTREL_EXPORT int z4close() {
+  return Locked([] { return zemmitt::frame_close(); });
+}
+
+extern "C" OSTREL_EXPORT int z4remove() {
+  return Locked([] { return zemmitt::frame_remove(); });
+}
+
+extern "C" OSTREL_EXPORT int z4abort() {
+  zemmitt::engine_request_abort();
+  return 0;
+}
+
+extern "C" OSTREL_EXPORT int z4ver(char* out) {
+  return Locked([out] { return zemmitt::frame_version(out); });
+}
+
+extern "C" OSTREL_EXPORT int z4getenv(Z4_ENV* env) {
+  return Locked([env] { return zemmitt::frame_environment(env); });
 }
 
 extern "C" OSTREL_EXPORT int z4geterrorSTD(Z4_ERROR* err) { return z4geterror(err); }
+extern "C" OSTREL_EXPORT int z4openSTD() { return z4open(); }
+extern "C" OSTREL_EXPORT int z4opencfgSTD(Z4OPEN_PARM* parm) { return z4opencfg(parm); }
+extern "C" OSTREL_EXPORT int z4closeSTD() { return z4close(); }
+extern "C" OSTREL_EXPORT int z4removeSTD() { return z4remove(); }
+extern "C" OSTREL_EXPORT int z4abortSTD() { return z4abort(); }
+extern "C" OSTREL_EXPORT int z4verSTD(char* out) { return z4ver(out); }
+extern "C" OSTREL_EXPORT int z4getenvSTD(Z4_ENV* env) { return z4getenv(env); }

@@ -182,6 +182,14 @@ int close_table(LOGICAL_FILE* table) {
   return result;
 }
 
+int release_tables() {
+  int result = 0;
+  for (LOGICAL_FILE& table : g_tables) {
+    if (table.logical_name != nullptr && close_table(&table) != 0) result = 1;
+  }
+  return result;
+}
+
 int read_table(LOGICAL_FILE* table, void* buffer, std::uint16_t* count) {
   if (table == nullptr || buffer == nullptr || count == nullptr) return 1;
   if (!KindIsKnown(table->kind)) {

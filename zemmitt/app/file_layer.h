@@ -122,6 +122,10 @@ int open_table(LOGICAL_FILE** out, const char* logical_name, const char* mode);
 // Closes what the row holds open; 0, or 1. A null row gives 0.
 int close_table(LOGICAL_FILE* table);
 
+// Closes every row that still holds a file open (the engine's release at
+// close); 0, or 1 when a close failed (the others are still closed).
+int release_tables();
+
 // Reads up to *count bytes at the current position; 0 with *count the
 // number read (at least 1), else 1.
 int read_table(LOGICAL_FILE* table, void* buffer, std::uint16_t* count);

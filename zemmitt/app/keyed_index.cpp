@@ -355,7 +355,10 @@ int open_indexed_table(LOGICAL_FILE* table) {
 void close_indexed_table(LOGICAL_FILE* table, int* result) {
   INDEX_STATE* s = table->index_state;
   if (s == nullptr) return;
-  if (close_multipart_file(s->data) != 0 || close_multipart_file(s->index) != 0) *result = 1;
+  // Both files are closed even when the first close fails.
+  const int data = close_multipart_file(s->data);
+  const int index = close_multipart_file(s->index);
+  if (data != 0 || index != 0) *result = 1;
   s->data = nullptr;
   s->index = nullptr;
   FreeIndexState(s);

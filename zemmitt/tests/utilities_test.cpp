@@ -149,6 +149,18 @@ TEST(FormatUnsigned, WritesDigitsWithoutTerminator) {
   EXPECT_EQ(format_unsigned(nullptr, 1, 5, true), 0);
 }
 
+TEST(LeadingDigitsValue, StopsAtTheCountOrTheFirstOtherCharacter) {
+  struct {
+    const char* text;
+    std::size_t count;
+    unsigned value;
+  } const cases[] = {
+      {"62701", 5, 62701}, {"627011234", 5, 62701}, {"12a4", 4, 12},   {"", 3, 0},
+      {"A1", 2, 0},        {"0015", 4, 15},         {"999999999", 9, 999999999u}, {"12 4", 4, 12},
+  };
+  for (const auto& c : cases) EXPECT_EQ(leading_digits_value(c.text, c.count), c.value) << c.text;
+}
+
 TEST(CharacterTests, FollowTheirCaseTable) {
   EXPECT_EQ(all_digits_length("12a4", -1), 0);
   EXPECT_EQ(all_digits_length("1234", 2), 2);

@@ -8,6 +8,7 @@
 
 #include "app/errors.h"
 #include "app/utilities/chartables.h"
+#include "platform/ascii.h"
 
 namespace zemmitt {
 
@@ -173,6 +174,14 @@ int format_unsigned(char* dst, std::uint64_t value, int width, bool pad) {
   }
   while (count > 0) dst[at++] = digits[--count];
   return 1;
+}
+
+unsigned leading_digits_value(const char* text, std::size_t count) {
+  unsigned value = 0;
+  for (std::size_t i = 0; i < count && platform::ascii::IsDigit(text[i]); ++i) {
+    value = value * 10 + static_cast<unsigned>(text[i] - '0');
+  }
+  return value;
 }
 
 int all_alpha_length(const char* text, int n) { return AllOf(text, n, IsAlpha); }

@@ -83,6 +83,11 @@ int unpack_bcd(const std::uint8_t* src, std::uint16_t count, char* dst, std::uin
 // for a null dst). The value 0 has no digits.
 int format_unsigned(char* dst, std::uint64_t value, int width, bool pad);
 
+// The value of the decimal digits that begin text, reading at most count
+// characters and stopping at the first other one (0 when there is none).
+// Fields of at most nine digits fit.
+unsigned leading_digits_value(const char* text, std::size_t count);
+
 // ---------------------------------------------------------------------------
 // Character tests. A null text gives 0; n < 0 means up to the terminator.
 

@@ -262,6 +262,38 @@ typedef struct GET_ZIPCODE_STRUCT {
 int z4geterror(Z4_ERROR* err);
 int z4geterrorSTD(Z4_ERROR* err);
 
+/* Opens the library from its settings: 0 open, -1 already open, 1 the data
+ * could not be opened, 4, 10, 13, 17, 18 the DPV, DDPV, SuiteLink,
+ * abbreviated-street or geolocator step failed. */
+int z4open(void);
+int z4openSTD(void);
+
+/* Turns the block into settings (a configuration folder, or every path and
+ * flag), writes its status (1, 2 or 9) and opens; -1 when already open. */
+int z4opencfg(Z4OPEN_PARM* parm);
+int z4opencfgSTD(Z4OPEN_PARM* parm);
+
+/* Closes what the library opened, also after a failed open: 0, or 1 when
+ * nothing was open or a file failed to close. */
+int z4close(void);
+int z4closeSTD(void);
+
+/* Closes completely when open; does nothing otherwise. Always 0. */
+int z4remove(void);
+int z4removeSTD(void);
+
+/* Asks a running inquiry to stop; may be called from any thread. 0. */
+int z4abort(void);
+int z4abortSTD(void);
+
+/* Copies the version text with its NUL (10 bytes) into out. 0. */
+int z4ver(char* out);
+int z4verSTD(char* out);
+
+/* Fills *env from the current settings. 0. */
+int z4getenv(Z4_ENV* env);
+int z4getenvSTD(Z4_ENV* env);
+
 /* ------------------------------------------------------------------------
  * Layout pins. A build whose compiler lays out a block differently fails
  * here, in every library and every host that includes this header.

@@ -1,0 +1,249 @@
+#include "app/elot_file.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "app/file_layer.h"
+#include "app/utilities/chartables.h"
+#include "app/utilities/strutil.h"
+#include "platform/path.h"
+
+namespace zemmitt {
+
+namespace {
+
+constexpr int kElotModule = 11;
+constexpr int kElotClass = 17;
+constexpr std::size_t kElotEntrySize = 8;
+
+struct ElotFiles {
+  std::FILE* data;
+  std::FILE* index;
+  long data_size;
+};
+
+ElotFiles g_elot{nullptr, nullptr, 0};
+
+void ElotDiagnostic(int cls, int location) { set_diagnostic(cls, 2, 2, kElotModule, location); }
+
+std::uint32_t ElotBigEndian32(const std::uint8_t* p) {
+  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
+}
+
+bool ReadElotBytes(std::FILE* file, long at, std::uint8_t* out, std::size_t count) {
+  if (file == nullptr || std::fseek(file, at, SEEK_SET) != 0) return false;
+  return std::fread(out, 1, count, file) == count;
+}
+
+void WriteElotAnswer(ENGINE_REQ* request, unsigned sequence, char direction) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%4.4u", sequence);
+  std::memcpy(request->elot_num, text, sizeof request->elot_num - 1);
+  request->elot_num[sizeof request->elot_num - 1] = '\0';
+  request->elot_code = direction;
+}
+
+// Finds the route's data in the index: 0 with start and end, 1 when the
+// route is not listed, -1 on a failure (recorded).
+int FindElotRoute(const ZIP5_DETAIL& zip5, std::uint32_t key, std::uint32_t* start, std::uint32_t* end) {
+  if (zip5.elot_offset < 0 || zip5.elot_length < 0) {
+    ElotDiagnostic(DIAG_CLASS_CORRUPT, 462);
+    return -1;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(zip5.elot_length) + kElotEntrySize;
+  const std::unique_ptr<std::uint8_t[]> entries(new (std::nothrow) std::uint8_t[bytes]);
+  if (!entries) {
+    ElotDiagnostic(kElotClass, 467);
+    return -1;
+  }
+  if (!ReadElotBytes(g_elot.index, static_cast<long>(zip5.elot_offset) + 512, entries.get(), bytes)) {
+    ElotDiagnostic(DIAG_CLASS_READ, 470);
+    return -1;
+  }
+  std::uint8_t wanted[4];
+  std::memcpy(wanted, &key, 4);
+  convert_byte_order(wanted, 4, BYTE_ORDER_BIG);
+  const int count = static_cast<int>(bytes / kElotEntrySize);
+  const std::uint8_t* found = nullptr;
+  if (search_sorted_entries(wanted, entries.get(), &found, count, kElotEntrySize, 4) != 0) return 1;
+  if (found + 2 * kElotEntrySize > entries.get() + count * kElotEntrySize) {
+    ElotDiagnostic(DIAG_CLASS_CORRUPT, 480);
+    return -1;
+  }
+  *start = ElotBigEndian32(found + 4);
+  *end = ElotBigEndian32(found + kElotEntrySize + 4);
+  if (*end <= *start || *end > static_cast<std::uint32_t>(g_elot.data_size)) {
+    ElotDiagnostic(DIAG_CLASS_CORRUPT, 490);
+    return -1;
+  }
+  return 0;
+}
+
+// Decodes the route's items until one covers the add-on and delivery
+// point; 0 with the answer written, 1 on corrupt data (recorded).
+int ScanElotRoute(const std::uint8_t* data, std::size_t size, ENGINE_REQ* request) {
+  const unsigned addon = leading_digits_value(request->addon, 4);
+  const unsigned point = leading_digits_value(request->dpbc, 2);
+  ELOT_ITEM previous{};
+  std::size_t at = 0;
+  while (at < size) {
+    ELOT_ITEM item;
+    const std::size_t used = decode_elot_item(data + at, size - at, previous, &item);
+    if (used == 0) {
+      ElotDiagnostic(DIAG_CLASS_CORRUPT, 540);
+      return 1;
+    }
+    at += used;
+    previous = item;
+    if (item.addon_low <= addon && addon <= item.addon_high && item.dp_low <= point && point <= item.dp_high) {
+      WriteElotAnswer(request, item.sequence, item.direction);
+      return 0;
+    }
+  }
+  WriteElotAnswer(request, 0, 'D');
+  return 0;
+}
+
+int LookUpElot(ENGINE_REQ* request, ZIP5_DETAIL* zip5) {
+  if (request == nullptr || zip5 == nullptr) return 1;
+  const ADDR_DETAIL& result = candidate_slot(request, 0)->detail;
+  char zip[6] = {};
+  std::memcpy(zip, result.zip_code, strnlen(result.zip_code, 5));
+  if (std::strncmp(zip, zip5->zip_code, 5) != 0 && zip5_file_op('R', zip, zip5) != 0) {
+    ElotDiagnostic(kElotClass, 426);
+    return 1;
+  }
+  if (zip5->elot_offset == -1) {
+    WriteElotAnswer(request, 0, 'D');
+    return 0;
+  }
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  const int found = FindElotRoute(*zip5, elot_route_key(zip, result.carr_rt), &start, &end);
+  if (found != 0) return 1;
+  const std::size_t size = end - start;
+  const std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size]);
+  if (!data) {
+    ElotDiagnostic(kElotClass, 521);
+    return 1;
+  }
+  if (!ReadElotBytes(g_elot.data, static_cast<long>(start), data.get(), size)) {
+    ElotDiagnostic(DIAG_CLASS_READ, 525);
+    return 1;
+  }
+  return ScanElotRoute(data.get(), size, request);
+}
+
+int CloseElotFiles() {
+  int result = 0;
+  if (g_elot.data != nullptr && std::fclose(g_elot.data) != 0) result = 1;
+  if (g_elot.index != nullptr && std::fclose(g_elot.index) != 0) result = 1;
+  g_elot = ElotFiles{nullptr, nullptr, 0};
+  return result;
+}
+
+std::FILE* OpenElotFile(const char* setting, const char* name, int file_code, int location) {
+  char path[CONFIG_PATH_MAX + 1];
+  config_build_path(path, sizeof path, setting, name, nullptr);
+  std::FILE* file = std::fopen(platform::ResolvePath(path).c_str(), "rb");
+  if (file == nullptr) {
+    set_last_error(Z4ERR_OPEN, file_code, path);
+    ElotDiagnostic(kElotClass, location);
+  }
+  return file;
+}
+
+int OpenElotFiles() {
+  const char* compat = read_file_header_value("ELTRVFLE", "FILECOMPAT");
+  if (compat == nullptr || std::strcmp(compat, "12/2003") != 0) {
+    set_last_error(Z4ERR_COMPATIBILITY, FILE_ELTRVFLE_NDX, nullptr);
+    ElotDiagnostic(kElotClass, compat == nullptr ? 318 : 325);
+    return 1;
+  }
+  CloseElotFiles();
+  g_elot.data = OpenElotFile("ELOT", "eltrvfle.dat", FILE_ELTRVFLE_DAT, 333);
+  if (g_elot.data == nullptr) return 1;
+  if (std::fseek(g_elot.data, 0, SEEK_END) == 0) g_elot.data_size = std::ftell(g_elot.data);
+  if (g_elot.data_size < 0) g_elot.data_size = 0;
+  g_elot.index = OpenElotFile("ELOTINDEX", "eltrvfle.ndx", FILE_ELTRVFLE_NDX, 341);
+  return g_elot.index != nullptr ? 0 : 1;
+}
+
+}  // namespace
+
+std::size_t decode_elot_item(const std::uint8_t* bytes, std::size_t size, const ELOT_ITEM& previous,
+                             ELOT_ITEM* out) {
+  std::size_t at = 1;
+  bool short_item = size == 0;
+  auto byte = [&]() -> unsigned {
+    if (at >= size) {
+      short_item = true;
+      return 0;
+    }
+    return bytes[at++];
+  };
+  auto word = [&]() -> unsigned {
+    const unsigned high = byte();
+    return (high << 8) | byte();
+  };
+  const unsigned f = size > 0 ? bytes[0] : 0;
+  const bool same_range = (f & 0x30) == 0x30;
+  ELOT_ITEM item{};
+  if (same_range) {
+    item.addon_low = previous.addon_low;
+    item.addon_high = previous.addon_high;
+  } else {
+    item.addon_low = static_cast<std::uint16_t>((f & 0x40) != 0 ? previous.addon_high + byte() : word());
+    item.addon_high = static_cast<std::uint16_t>((f & 0x20) != 0   ? item.addon_low
+                                                 : (f & 0x10) != 0 ? item.addon_low + byte()
+                                                                   : word());
+  }
+  item.dp_low = static_cast<std::uint8_t>((f & 0x08) != 0 ? 0 : same_range ? previous.dp_high + 1 : byte());
+  item.dp_high = static_cast<std::uint8_t>((f & 0x04) != 0 ? 99 : byte());
+  switch (f & 0x03) {
+    case 3: item.sequence = static_cast<std::uint16_t>(byte()); break;
+    case 2: item.sequence = static_cast<std::uint16_t>(previous.sequence + byte()); break;
+    case 1: item.sequence = static_cast<std::uint16_t>(previous.sequence - byte()); break;
+    default: item.sequence = static_cast<std::uint16_t>(word()); break;
+  }
+  item.direction = (f & 0x80) != 0 ? 'D' : 'A';
+  if (short_item) return 0;
+  *out = item;
+  return at;
+}
+
+std::uint32_t elot_route_key(const char* zip, const char* route) {
+  char text[10] = {};
+  std::memcpy(text, zip, strnlen(zip, 5));
+  if (std::strlen(text) == 5) {
+    std::memcpy(text + 5, route, strnlen(route, 4));
+    static const char kLetters[] = "BCGHR";
+    if (const char* letter = std::strchr(kLetters, text[5]); letter != nullptr && text[5] != '\0') {
+      text[5] = static_cast<char>('0' + (letter - kLetters));
+    }
+  }
+  return leading_digits_value(text, 9);
+}
+
+int elot_file_op(int letter, ENGINE_REQ* request, ZIP5_DETAIL* zip5) {
+  switch (static_cast<char>(letter & 0xFF)) {
+    case 'O':
+      return OpenElotFiles();
+    case 'C':
+      return config_value_is("ELOTFLAG", -1, "Y", -1) != 0 ? CloseElotFiles() : 0;
+    case 'R':
+      return LookUpElot(request, zip5);
+    default:
+      set_diagnostic(DIAG_CLASS_ASSERTION, 1, 2, kElotModule, 283);
+      return 1;
+  }
+}
+
+}  // namespace zemmitt

@@ -1,0 +1,40 @@
+#pragma once
+// The matching engine's one entry: zip4_engine_dispatch runs the request
+// that a block's operation names and leaves the results in the block. The
+// engine's open ('O') and close ('C', then the releases of 'c') run under it.
+
+#include <cstdint>
+
+#include "app/engine_records.h"
+
+namespace zemmitt {
+
+// Runs request->operation and returns the result code (also left in
+// retcc): 91 for a successful open or close, 0 on failure (a diagnostic is
+// recorded). Operations whose steps are not part of the engine yet are
+// refused like an unknown operation.
+std::uint8_t zip4_engine_dispatch(ENGINE_REQ* request);
+
+// Operation 'O': checks that the data files belong to one release, opens
+// them (and the special lists and the eLOT files when configured) and
+// applies the run-time switches. 91, or 0 with the error recorded.
+std::uint8_t engine_open();
+
+// The steps of 'C' before 'c': closes the special lists, then the ZIP5,
+// eLOT, city-state, cross-reference and address files, stopping at the
+// first close that fails (false).
+bool engine_close_files();
+
+// The releases of 'c': the configuration, the run-time switches, and every
+// row of the file layer still open.
+void engine_release();
+
+// The engine's table store: every row of the file layer still open is
+// closed.
+void release_table_store();
+
+// Response-stack storage of the engine, which survives from one request
+// to the next.
+STACK_ENTRY* engine_response_stack();
+
+}  // namespace zemmitt

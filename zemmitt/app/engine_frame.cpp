@@ -1,0 +1,144 @@
+#include "app/engine_frame.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+#include "app/config.h"
+#include "app/engine_dispatch.h"
+#include "app/engine_state.h"
+#include "app/errors.h"
+#include "app/file_layer.h"
+
+namespace zemmitt {
+
+namespace {
+
+bool FrameFlagOn(const char* name) { return config_value_is(name, -1, "Y", -1) != 0; }
+
+// Reads the release dates of the city-state file and computes the data date.
+void ComputeEngineDates() {
+  EngineState& s = engine_state();
+  char db[ENGINE_DATE_SIZE] = {};
+  char file[ENGINE_DATE_SIZE] = {};
+  if (const char* v = read_file_header_value("CTYSTATE", "DBDATE_C"); v != nullptr) {
+    std::memcpy(db, v, strnlen(v, 8));
+  }
+  if (const char* v = read_file_header_value("CTYSTATE", "FILEDATE_C"); v != nullptr) {
+    std::memcpy(file, v, strnlen(v, 8));
+    std::memcpy(s.file_date, file, ENGINE_DATE_SIZE);
+  }
+  compute_data_date(db[0] != '\0' ? db : nullptr, file[0] != '\0' ? file : nullptr, s.data_date);
+}
+
+// A sub-engine step that this library does not carry: a configuration that
+// asks for it cannot be opened.
+struct MissingStep {
+  const char* flag;
+  int answer;
+  int error;
+  int file_code;
+  const char* text;
+};
+
+constexpr MissingStep kMissingSteps[] = {
+    {"DPVFLAG", 4, Z4ERR_DPV, FILE_DPV, "DPV is not built into this library"},
+    {"DDPVFLAG", 10, Z4ERR_DPV, FILE_DPV, "DDPV is not built into this library"},
+    {"SLNKFLAG", 13, Z4ERR_SUITELINK, FILE_SUITELINK, "SuiteLink is not built into this library"},
+    {"ABRSTFLAG", 17, Z4ERR_ABBR_STREET, FILE_ABBR_STREET, "Abbreviated street is not built into this library"},
+    {"GEOLOCFLAG", 18, Z4ERR_GEOLOCATOR, FILE_GEOLOCATOR, "The geolocator is not built into this library"},
+};
+
+// The sub-engine steps in their order; 0, or the answer of the step that failed.
+int RunSubengineSteps() {
+  for (const MissingStep& step : kMissingSteps) {
+    if (FrameFlagOn(step.flag)) {
+      set_last_error(step.error, step.file_code, step.text);
+      return step.answer;
+    }
+  }
+  return 0;
+}
+
+void PrepareOpenSettings() {
+  const char* method = config_get("OPENMETHOD");
+  if (method != nullptr && (method[0] == '9' || method[0] == '1')) config_read_file();
+  config_add_default_keys();
+  char folder[CONFIG_PATH_MAX];
+  library_folder(folder, sizeof folder);
+  config_set("LIBPATH", -1, folder, -1);
+}
+
+}  // namespace
+
+void library_folder(char* out, std::size_t size) {
+  out[0] = '\0';
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&frame_open), &info) == 0 || info.dli_fname == nullptr) return;
+  const char* slash = std::strrchr(info.dli_fname, '/');
+  if (slash == nullptr) return;
+  const auto length = static_cast<std::size_t>(slash - info.dli_fname);
+  if (length >= size || length > CONFIG_PATH_MAX - 1) return;
+  std::memcpy(out, info.dli_fname, length);
+  out[length] = '\0';
+}
+
+int frame_open() {
+  EngineState& s = engine_state();
+  PrepareOpenSettings();
+  s.open_attempted = 1;
+  if (s.open_count != 0) return -1;
+  clear_last_error();
+  std::memset(&s.request, 0, sizeof s.request);
+  s.request.operation = REQUEST_OPEN;
+  if (zip4_engine_dispatch(&s.request) == RESULT_FAILURE) {
+    publish_error_number();
+    return 1;
+  }
+  ComputeEngineDates();
+  if (const int failed = RunSubengineSteps(); failed != 0) return failed;
+  ++s.open_count;
+  clear_last_error();
+  return 0;
+}
+
+int frame_opencfg(Z4OPEN_PARM* parm) {
+  if (engine_state().open_count != 0) return -1;
+  if (parm == nullptr) return 1;
+  parm->status = static_cast<std::int16_t>(config_store_open_parm(parm));
+  return frame_open();
+}
+
+int frame_close() {
+  EngineState& s = engine_state();
+  if (s.open_count < 1 && s.open_attempted != 0) s.open_count = 1;
+  if (s.open_count < 1) return 1;
+  if (--s.open_count > 0) return 0;
+  s.open_attempted = 0;
+  std::memset(&s.request, 0, sizeof s.request);
+  s.request.operation = REQUEST_CLOSE;
+  return zip4_engine_dispatch(&s.request) == RESULT_FAILURE ? 1 : 0;
+}
+
+int frame_remove() {
+  EngineState& s = engine_state();
+  if (s.open_count != 0) {
+    s.open_count = 1;
+    frame_close();
+  }
+  return 0;
+}
+
+int frame_version(char* out) {
+  if (out == nullptr) return 1;
+  std::memcpy(out, ENGINE_VERSION_TEXT, ENGINE_VERSION_SIZE);
+  return 0;
+}
+
+int frame_environment(Z4_ENV* env) {
+  if (env == nullptr) return 1;
+  config_fill_env(env);
+  return 0;
+}
+
+}  // namespace zemmitt

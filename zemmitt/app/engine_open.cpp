@@ -1,0 +1,108 @@
+// Opening and closing the engine: the release check of the data files, the
+// order in which files and lists are opened and closed, and the releases
+// that follow a close.
+#include <cstring>
+
+#include "app/address_file.h"
+#include "app/city_state_file.h"
+#include "app/config.h"
+#include "app/elot_file.h"
+#include "app/engine_dispatch.h"
+#include "app/engine_state.h"
+#include "app/errors.h"
+#include "app/file_layer.h"
+#include "app/special_lists.h"
+#include "app/xref_file.h"
+#include "app/zip5_file.h"
+
+namespace zemmitt {
+
+namespace {
+
+constexpr int kEngineModule = 4;
+constexpr int kReleaseMissing = 20;
+constexpr int kReleaseDiffers = 19;
+
+// The ZIP Code record that the eLOT reader keeps between lookups.
+ZIP5_DETAIL g_elotZip5;
+
+bool FlagIsOn(const char* name) { return config_value_is(name, -1, "Y", -1) != 0; }
+
+// The first five characters of a file's RELDATE; false when it has none.
+bool ReleaseOf(const char* logical_name, char* out) {
+  std::memset(out, 0, 6);
+  const char* value = read_file_header_value(logical_name, "RELDATE");
+  if (value == nullptr) return false;
+  std::memcpy(out, value, strnlen(value, 5));
+  return true;
+}
+
+bool ReleaseFails(int file_code, int cls, int location) {
+  set_last_error(Z4ERR_OUT_OF_SYNC, file_code, nullptr);
+  set_diagnostic(cls, 2, 2, kEngineModule, location);
+  return true;
+}
+
+bool ReleasesDisagree() {
+  char address[6];
+  char zip5[6];
+  char city[6];
+  const bool haveAddress = ReleaseOf("ZADRFLE", address);
+  const bool haveZip5 = ReleaseOf("ZIP5FLE", zip5);
+  const bool haveCity = ReleaseOf("CTYSTATE", city);
+  if (!haveAddress || !haveZip5 || !haveCity) return ReleaseFails(FILE_AMS_DATABASE, kReleaseMissing, 4565);
+  if (std::strcmp(zip5, address) != 0 || std::strcmp(city, address) != 0) {
+    return ReleaseFails(FILE_AMS_DATABASE, kReleaseDiffers, 4573);
+  }
+  if (!FlagIsOn("ELOTFLAG")) return false;
+  char elot[6];
+  if (!ReleaseOf("ELTRVFLE", elot)) return ReleaseFails(FILE_ELTRVFLE_NDX, kReleaseMissing, 4586);
+  if (std::strcmp(elot, address) != 0) return ReleaseFails(FILE_ELTRVFLE_NDX, kReleaseDiffers, 4594);
+  return false;
+}
+
+bool OpenDataFiles() {
+  if (FlagIsOn("EWSFLAG") && ews_file_op('O', nullptr, nullptr) != 0) return false;
+  if (FlagIsOn("ORAFLAG") && ora_file_op('O', nullptr, nullptr, nullptr, nullptr) != 0) return false;
+  if (zip5_file_op('O', nullptr, nullptr) != 0) return false;
+  if (city_state_file_op('O', nullptr, nullptr) != 0) return false;
+  if (xref_file_op('O', nullptr, nullptr, nullptr, nullptr) != 0) return false;
+  if (FlagIsOn("ELOTFLAG") && elot_file_op('O', nullptr, &g_elotZip5) != 0) return false;
+  return address_file_op('O', nullptr, nullptr) == 0;
+}
+
+}  // namespace
+
+std::uint8_t engine_open() {
+  if (ReleasesDisagree() || !OpenDataFiles()) return RESULT_FAILURE;
+  if (FlagIsOn("LLKFLAG")) {
+    set_last_error(Z4ERR_OPEN, FILE_LACSLINK, "LACSLink is not built into this library");
+    return RESULT_FAILURE;
+  }
+  const char* switches = config_get("RTSWITCH");
+  rtswitch_load(nullptr, switches != nullptr ? switches : "", -1);
+  engine_state().ignore_dpv_restriction = FlagIsOn("IGNR_DPV_RESTRICTION") ? 1 : 0;
+  std::memset(&g_elotZip5, 0, sizeof g_elotZip5);
+  return RESULT_ENGINE_OK;
+}
+
+bool engine_close_files() {
+  if (FlagIsOn("EWSFLAG")) ews_file_op('C', nullptr, nullptr);
+  if (FlagIsOn("ORAFLAG")) ora_file_op('C', nullptr, nullptr, nullptr, nullptr);
+  if (zip5_file_op('C', nullptr, nullptr) != 0) return false;
+  if (elot_file_op('C', nullptr, nullptr) != 0) return false;
+  if (city_state_file_op('C', nullptr, nullptr) != 0) return false;
+  if (xref_file_op('C', nullptr, nullptr, nullptr, nullptr) != 0) return false;
+  return address_file_op('C', nullptr, nullptr) == 0;
+}
+
+void release_table_store() { release_tables(); }
+
+void engine_release() {
+  config_clear();
+  rtswitch_clear(nullptr);
+  engine_state().ignore_dpv_restriction = 0;
+  release_table_store();
+}
+
+}  // namespace zemmitt

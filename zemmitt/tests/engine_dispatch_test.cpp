@@ -1,0 +1,156 @@
+// The request dispatcher: the entry steps every request runs, the
+// operations that the engine serves so far (ZIP Code records, street
+// entries leaving the response stack, the cross-reference walk, release),
+// and requests it does not serve refused.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ams_test_files.h"
+#include "app/address_file.h"
+#include "app/config.h"
+#include "app/engine_dispatch.h"
+#include "app/xref_file.h"
+#include "app/zip5_file.h"
+#include "engine_test_data.h"
+#include "testing/ams_dataset.h"
+#include "testing/tempdir.h"
+
+namespace zemmitt {
+namespace {
+
+class EngineDispatchTest : public ::testing::Test {
+ protected:
+  EngineDispatchTest() : request_(std::make_unique<ENGINE_REQ>()) {}
+  void TearDown() override {
+    xref_file_op('C', nullptr, nullptr, nullptr, nullptr);
+    address_file_op('C', nullptr, nullptr);
+    zip5_file_op('C', nullptr, nullptr);
+  }
+  void Open(const testkit::AmsDataSet& set) {
+    for (const auto& [name, folder] : testkit::WriteAmsDataSet(dir_, "data", set)) {
+      config_set(name.c_str(), -1, folder.c_str(), -1);
+    }
+    ASSERT_EQ(zip5_file_op('O', nullptr, nullptr), 0);
+    ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+    ASSERT_EQ(xref_file_op('O', nullptr, nullptr, nullptr, nullptr), 0);
+  }
+  std::uint8_t Run(char operation) {
+    request_->operation = operation;
+    return zip4_engine_dispatch(request_.get());
+  }
+  ADDR_DETAIL& Result() { return candidate_slot(request_.get(), 0)->detail; }
+
+  testkit::TempDir dir_;
+  std::unique_ptr<ENGINE_REQ> request_;
+};
+
+TEST_F(EngineDispatchTest, RequestsNotServedAreRefusedWithTheirLocation) {
+  for (const char operation : {'X', '1', 'S', '6', '5', '0', 'E', 'N', 'P', '\0'}) {
+    SCOPED_TRACE(static_cast<int>(operation));
+    request_->retcc = 33;
+    EXPECT_EQ(Run(operation), 0);
+    EXPECT_EQ(request_->retcc, 0);
+    const amstest::Diagnostic d = amstest::LastDiagnostic();
+    EXPECT_EQ(d.cls, 3);
+    EXPECT_EQ(d.module, 4);
+    EXPECT_EQ(d.location, 2729);
+  }
+}
+
+TEST_F(EngineDispatchTest, LineLengthsAreClampedTo50) {
+  request_->iadl1_max = 60;
+  request_->iadl2_max = 50;
+  request_->iadl3_max = -5;
+  Run('c');
+  EXPECT_EQ(request_->iadl1_max, 50);
+  EXPECT_EQ(request_->iadl2_max, 50);
+  EXPECT_EQ(request_->iadl3_max, -5);
+  EXPECT_EQ(request_->keys, engine_response_stack());
+}
+
+TEST_F(EngineDispatchTest, ReleaseEmptiesTheSettingsAndKeepsTheResult) {
+  config_set("EWSFLAG", -1, "Y", -1);
+  rtswitch_load(nullptr, "RI=G", -1);
+  EXPECT_EQ(Run('c'), 91);
+  EXPECT_EQ(config_get("EWSFLAG"), nullptr);
+  EXPECT_EQ(rtswitch_any(nullptr), 0);
+}
+
+TEST_F(EngineDispatchTest, ZipCodeRecordsComeIntoTheCandidateArea) {
+  testkit::AmsDataSet set = enginetest::SampleDataSet();
+  set.zips = {enginetest::Zip5Record(62701), enginetest::Zip5Record(62703)};
+  Open(set);
+  const auto* record = reinterpret_cast<const CITY_ZIP_REC*>(request_->recs);
+  std::strcpy(request_->izipc, "62701");
+  EXPECT_EQ(Run('Z'), 51);
+  EXPECT_STREQ(record->zip_code, "62701");
+  EXPECT_STREQ(record->entries[0].city_name, "SPRINGFIELD");
+  EXPECT_EQ(Run('Y'), 51);
+  EXPECT_STREQ(record->zip_code, "62703");
+  std::strcpy(request_->izipc, "62702");
+  const std::uint8_t missing = Run('Z');
+  EXPECT_EQ(missing, amstest::LastDiagnostic().cls >= 0 ? 0 : 11);
+}
+
+TEST_F(EngineDispatchTest, TheCrossReferenceWalkAnswers31ThenNotFound) {
+  testkit::AmsDataSet set = enginetest::SampleDataSet();
+  const std::vector<testkit::AmsAddressRecord> others = enginetest::OtherZipRecords(1500);
+  set.addresses.insert(set.addresses.end(), others.begin(), others.end());
+  Open(set);
+  std::strcpy(request_->iadl1, "62701");
+  std::vector<std::string> numbers;
+  for (std::uint8_t r = Run(16); r == 31; r = Run(17)) {
+    EXPECT_EQ(request_->respn, 1);
+    numbers.push_back(std::string(Result().str_name) + "/" + Result().prim_high);
+  }
+  EXPECT_EQ(request_->retcc, 21);
+  EXPECT_EQ(numbers.size(), 12u);
+  EXPECT_EQ(numbers.front(), "STREET 0/100");
+  EXPECT_EQ(numbers.back(), "STREET 2/106");
+}
+
+TEST_F(EngineDispatchTest, StreetEntriesLeaveTheResponseStack) {
+  testkit::AmsDataSet set = enginetest::SampleDataSet();
+  set.addresses = enginetest::StreetRecords(1, 4);
+  set.addresses[0].typeBits = 4;   // PO Box
+  set.addresses[2].typeBits = 64;  // high-rise
+  Open(set);
+  std::vector<STACK_ENTRY> positions;
+  const std::uint8_t start[12] = {};
+  ADDR_DETAIL d{};
+  for (int r = address_file_op('G', start, &d); r == 0;) {
+    positions.push_back(STACK_ENTRY{d.block, d.offset, {0, 0}});
+    const ADDRESS_POSITION p{d.block, d.offset};
+    r = address_file_op('N', &p, &d);
+  }
+  ASSERT_EQ(positions.size(), 4u);
+  STACK_ENTRY* stack = engine_response_stack();
+
+  for (const std::int16_t few : {0, 1}) {
+    std::memcpy(stack, positions.data(), 4 * sizeof(STACK_ENTRY));
+    request_->respn = few;
+    request_->retcc = 22;
+    EXPECT_EQ(Run('s'), 22);
+    EXPECT_EQ(request_->respn, few);
+  }
+  std::memcpy(stack, positions.data(), 4 * sizeof(STACK_ENTRY));
+  request_->respn = 4;
+  request_->retcc = 22;
+  EXPECT_EQ(Run('s'), 22);
+  EXPECT_EQ(request_->respn, 2);
+  EXPECT_EQ(stack[0].offset, positions[0].offset);
+  EXPECT_EQ(stack[1].offset, positions[2].offset);
+
+  stack[1].block = 4000;  // a position past the file
+  request_->respn = 2;
+  const std::uint8_t failed = Run('s');
+  EXPECT_EQ(failed, amstest::LastDiagnostic().cls >= 0 ? 0 : 22);
+  EXPECT_EQ(request_->respn, 2);
+}
+
+}  // namespace
+}  // namespace zemmitt
