@@ -1,5 +1,7 @@
 #include "ncoalinkserver/NcoaLinkReverse9Table.h"
 
+#include <algorithm>
+
 #include "errorhandling/OstrelException.h"
 #include "ncoalinkserver/NcoaFastFile.h"
 #include "platform/byteorder.h"
@@ -39,6 +41,8 @@ CGenericError CNcoaLinkReverse9Table::Open(const platform::CString& path) {
     segment_ = std::move(segment);
     records_ = segment_->GetBase();
     recordCount_ = segment_->GetSize() / kRecordLength;
+    sampledKeys_.reserve(recordCount_ / kSampleStride + 1);
+    for (std::uint32_t i = 0; i < recordCount_; i += kSampleStride) sampledKeys_.push_back(KeyAt(i));
   }
   isOpen_ = true;
   return CGenericError::NoError();
@@ -48,6 +52,7 @@ CGenericError CNcoaLinkReverse9Table::Close() {
   segment_.reset();
   records_ = nullptr;
   recordCount_ = 0;
+  sampledKeys_.clear();
   isOpen_ = false;
   return CGenericError::NoError();
 }
@@ -56,11 +61,13 @@ std::uint32_t CNcoaLinkReverse9Table::KeyAt(std::uint32_t index) const {
   return platform::LoadU32BE(records_ + static_cast<std::size_t>(index) * kRecordLength);
 }
 
-CGenericError CNcoaLinkReverse9Table::Lookup(std::uint32_t key, std::deque<CNcoaLinkReverse9Entry>& out) const {
-  if (!isOpen_) throw CGenericError::CGenericErrorWithText(ErrorHandling::ErrorType::OutOfSequence, "File is not open.");
-  // The first record whose key is not below the search key.
-  std::uint32_t first = 0;
-  std::uint32_t count = recordCount_;
+std::uint32_t CNcoaLinkReverse9Table::LowerBound(std::uint32_t key) const {
+  // Records before the first sample not below key are below it, and so is
+  // the sample before that; the bound lies in the stride between them.
+  const auto sample = std::lower_bound(sampledKeys_.begin(), sampledKeys_.end(), key);
+  const auto s = static_cast<std::uint32_t>(sample - sampledKeys_.begin());
+  std::uint32_t first = s > 0 ? (s - 1) * kSampleStride + 1 : 0;
+  std::uint32_t count = std::min(recordCount_, s * kSampleStride + 1) - first;
   while (count > 0) {
     const std::uint32_t half = count / 2;
     if (KeyAt(first + half) < key) {
@@ -70,7 +77,12 @@ CGenericError CNcoaLinkReverse9Table::Lookup(std::uint32_t key, std::deque<CNcoa
       count = half;
     }
   }
-  for (std::uint32_t i = first; i < recordCount_ && KeyAt(i) == key; ++i) {
+  return first;
+}
+
+CGenericError CNcoaLinkReverse9Table::Lookup(std::uint32_t key, std::deque<CNcoaLinkReverse9Entry>& out) const {
+  if (!isOpen_) throw CGenericError::CGenericErrorWithText(ErrorHandling::ErrorType::OutOfSequence, "File is not open.");
+  for (std::uint32_t i = LowerBound(key); i < recordCount_ && KeyAt(i) == key; ++i) {
     out.push_back(Reverse9EntryAt(records_ + static_cast<std::size_t>(i) * kRecordLength));
   }
   return CGenericError::NoError();

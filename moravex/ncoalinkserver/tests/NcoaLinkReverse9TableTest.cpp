@@ -67,6 +67,24 @@ TEST_F(NcoaLinkReverse9TableTest, RunsLandedOnAnywhereAreReturnedWhole) {
   }
 }
 
+TEST_F(NcoaLinkReverse9TableTest, RunsAcrossManyRecordsAreFoundWhole) {
+  // Five records a key for keys 0 to 39, then one key on 70 records, then
+  // keys 100 to 139 again: runs start and end at every offset.
+  std::vector<testkit::Reverse9Record> records;
+  std::uint64_t ordinal = 0;
+  for (std::uint32_t i = 0; i < 200; ++i) records.push_back(Rv9Record(i / 5, ordinal++));
+  for (std::uint32_t i = 0; i < 70; ++i) records.push_back(Rv9Record(50, ordinal++));
+  for (std::uint32_t i = 0; i < 200; ++i) records.push_back(Rv9Record(100 + i / 5, ordinal++));
+  Open(records);
+  for (std::uint32_t key = 0; key <= 141; ++key) {
+    std::vector<std::uint64_t> expected;
+    for (const auto& record : records) {
+      if (record.key == key) expected.push_back(record.first);
+    }
+    EXPECT_EQ(Lookup(key), expected) << key;
+  }
+}
+
 TEST_F(NcoaLinkReverse9TableTest, OneRecordAndEmptyFiles) {
   Open({Rv9Record(7, 70)});
   EXPECT_EQ(Lookup(7), std::vector<std::uint64_t>{70});

@@ -6,11 +6,14 @@
 //   12  8  second packed value
 //   20  6  third packed value (48 bits)
 // It is the hot path of the engine: the file is mapped read-only and searched
-// in place, so lookups on any number of threads share its pages.
+// in place, so lookups on any number of threads share its pages. The key of
+// every 32nd record is kept in a small array that the search starts in, so
+// that a lookup touches few of the file's pages.
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "ncoalinkserver/NcoaLinkDataAccessor.h"
 #include "ncoalinkserver/SharedMemorySegment.h"
@@ -42,11 +45,17 @@ class CNcoaLinkReverse9Table : public CNcoaLinkDataAccessor {
   std::uint32_t GetRecordCount() const { return recordCount_; }
 
  private:
+  static constexpr std::uint32_t kSampleStride = 32;
+
   std::uint32_t KeyAt(std::uint32_t index) const;
+  // The first record whose key is not below key.
+  std::uint32_t LowerBound(std::uint32_t key) const;
 
   std::unique_ptr<CSharedMemorySegment> segment_;
   const std::uint8_t* records_ = nullptr;
   std::uint32_t recordCount_ = 0;
+  // The keys of records 0, 32, 64 ...
+  std::vector<std::uint32_t> sampledKeys_;
   bool isOpen_ = false;
 };
 
