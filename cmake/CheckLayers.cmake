@@ -1,5 +1,6 @@
 # The layer test: fails when a library links or includes one above it, or a
-# product anything but the platform and the shared interface headers.
+# product anything but the platform, the shared interface headers and the
+# folders its row names.
 #   cmake -DROOT=<source tree> -DLINKS=<file written at configure time> -P CheckLayers.cmake
 include(${ROOT}/cmake/OstrelLayers.cmake)
 
@@ -16,13 +17,21 @@ foreach(row IN LISTS OSTREL_LAYERS)
     set(folder_of_target_${target} ${folder})
   endforeach()
   set(layer_of_folder_${folder} ${layer})
+  list(LENGTH fields fieldCount)
+  if(fieldCount GREATER 3)
+    list(GET fields 3 extra)
+    string(REPLACE "," ";" extra "${extra}")
+    set(extra_of_folder_${folder} ${extra})
+  endif()
   list(APPEND folders ${folder})
 endforeach()
 
 # May something of layer `own` (in folder `ownFolder`) use layer `used` (in
 # folder `usedFolder`)?
 function(allowed own ownFolder used usedFolder result)
-  if(ownFolder STREQUAL usedFolder OR used STREQUAL "0")
+  set(extra "${extra_of_folder_${ownFolder}}")
+  list(FIND extra "${usedFolder}" extraAt)
+  if(ownFolder STREQUAL usedFolder OR used STREQUAL "0" OR extraAt GREATER -1)
     set(${result} TRUE PARENT_SCOPE)
   elseif(own STREQUAL "product" OR used STREQUAL "product")
     set(${result} FALSE PARENT_SCOPE)

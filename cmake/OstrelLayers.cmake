@@ -1,8 +1,10 @@
-# The layers of the tree, lowest first, each as "layer|folder|targets". A
-# library may link and include only what stands in its own layer or below;
-# a product (layer "product") only layer 0, the platform and the shared
-# interface headers. Test programs follow the rule of their folder and may
-# also use the test support in testing/. New libraries add a row here.
+# The layers of the tree, lowest first, each as "layer|folder|targets" or
+# "layer|folder|targets|folders". A library may link and include only what
+# stands in its own layer or below; a product (layer "product") only layer 0,
+# the platform and the shared interface headers, and the folders named in its
+# fourth field (a product that carries its own copy of lower layers). Test
+# programs follow the rule of their folder and may also use the test support
+# in testing/. New libraries add a row here.
 set(OSTREL_LAYERS
   "0|platform|platform"
   "0|interfaces/tolvane|tolvane_interfaces"
@@ -21,6 +23,7 @@ set(OSTREL_LAYERS
   "product|zemmitt|zemmitt_core,Zemmitt"
   "product|ferrolin|ferrolin_core,ferrolin_api,Ferrolin"
   "product|webservice|webservicecore,Strandel"
+  "product|moravex|ncoalinkserverlib|libraries/errorhandlinglib,utility/generalcode"
 )
 
 # Writes, for the layer test, each listed target's layer and the targets it

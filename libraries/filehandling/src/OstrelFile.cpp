@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <map>
 
-#include "ThreadTable.h"
 #include "errorhandling/ResultCodes.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
 #include "platform/path.h"
 #include "platform/text.h"
+#include "platform/thread_table.h"
 
 namespace FileHandling {
 
@@ -63,7 +63,7 @@ class StreamTable {
 };
 
 // The calling thread's table; null once it is gone.
-StreamTable* ThreadStreams() { return Detail::ThreadTable<StreamTable>::Get(); }
+StreamTable* ThreadStreams() { return platform::ThreadTable<StreamTable>::Get(); }
 
 // An error from a system error number; never "no error", even for 0.
 CGenericError SystemError(std::uint32_t code) {

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "ThreadTable.h"
+#include "filehandling/SOFLException.h"
 #include "platform/fileio.h"
 #include "platform/path.h"
-#include "filehandling/SOFLException.h"
+#include "platform/thread_table.h"
 
 namespace Ostrel::FileHandling::SOFL {
 
@@ -87,7 +87,7 @@ using ThreadStateMap = std::map<std::uint64_t, SOFLFile::ReaderState>;
 
 // The calling thread's reader states by object identity; destroyed with the
 // thread, which closes their streams. Null once it is gone.
-ThreadStateMap* ThreadStates() { return ::FileHandling::Detail::ThreadTable<ThreadStateMap>::Get(); }
+ThreadStateMap* ThreadStates() { return ::platform::ThreadTable<ThreadStateMap>::Get(); }
 
 }  // namespace
 

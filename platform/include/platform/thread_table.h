@@ -5,7 +5,7 @@
 // were made ahead of them. A file object destroyed or used that late must
 // find the table gone rather than touch freed memory.
 
-namespace FileHandling::Detail {
+namespace platform {
 
 template <class Table>
 class ThreadTable {
@@ -29,4 +29,4 @@ class ThreadTable {
   static inline thread_local bool gone_ = false;
 };
 
-}  // namespace FileHandling::Detail
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+// The reverse-nine table (rv9.esd): for a 32-bit key, every record filed
+// under it. The file is a plain sequence of 26-byte records sorted by key:
+//   0   4  key, unsigned, most significant byte first
+//   4   8  first packed value, unsigned, most significant byte first
+//   12  8  second packed value
+//   20  6  third packed value (48 bits)
+// It is the hot path of the engine: the file is mapped read-only and searched
+// in place, so lookups on any number of threads share its pages. The key of
+// every 32nd record is kept in a small array that the search starts in, so
+// that a lookup touches few of the file's pages.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "ncoalinkserver/NcoaLinkDataAccessor.h"
+#include "ncoalinkserver/SharedMemorySegment.h"
+
+namespace NcoaLink {
+
+// One record of a key, without the key.
+struct CNcoaLinkReverse9Entry {
+  std::uint64_t first = 0;
+  std::uint64_t second = 0;
+  std::uint64_t third = 0;
+};
+
+class CNcoaLinkReverse9Table : public CNcoaLinkDataAccessor {
+ public:
+  static constexpr std::uint32_t kRecordLength = 26;
+
+  // Opens the file (closing first when open) and marks the table
+  // state-dependent, whatever the outcome. A missing file gives the reader's
+  // type-2 error, a file that cannot be mapped type 8; an empty file opens
+  // with no records. A trailing partial record is ignored.
+  CGenericError Open(const platform::CString& path);
+  CGenericError Close() override;
+
+  // Appends the records of the key in file order; an absent key appends
+  // nothing. A table that is not open raises type 5 "File is not open.".
+  CGenericError Lookup(std::uint32_t key, std::deque<CNcoaLinkReverse9Entry>& out) const;
+
+  std::uint32_t GetRecordCount() const { return recordCount_; }
+
+ private:
+  static constexpr std::uint32_t kSampleStride = 32;
+
+  std::uint32_t KeyAt(std::uint32_t index) const;
+  // The first record whose key is not below key.
+  std::uint32_t LowerBound(std::uint32_t key) const;
+
+  std::unique_ptr<CSharedMemorySegment> segment_;
+  const std::uint8_t* records_ = nullptr;
+  std::uint32_t recordCount_ = 0;
+  // The keys of records 0, 32, 64 ...
+  std::vector<std::uint32_t> sampledKeys_;
+  bool isOpen_ = false;
+};
+
+}  // namespace NcoaLink

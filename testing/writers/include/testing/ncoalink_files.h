@@ -1,0 +1,142 @@
+#pragma once
+// Writers of the NCOALink product files, built from the formats (each keeps
+// its own copy of the layouts): big-endian fields and fixed-width records,
+// line files, the reverse-nine file (also streamed from a generator, so that
+// a million records are written without holding them), flat-table bytes,
+// return code rows, rules lines, the two version headers, files of 48-byte
+// keyed name records and numbered segment series.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testing/bytes.h"
+#include "testing/tempdir.h"
+
+namespace testkit {
+
+// An unsigned 48-bit value, most significant byte first.
+void NcoaU48BE(ByteWriter& out, std::uint64_t value);
+// A fixed-width text field: the text, then zero bytes up to the width (cut
+// at the width).
+void NcoaFixedText(ByteWriter& out, const std::string& text, std::size_t width);
+
+// A text file of lines.
+struct NcoaLineFile {
+  std::vector<std::string> lines;
+  bool crlf = false;            // "\r\n" instead of "\n"
+  bool finalLineFeed = true;    // a line end after the last line too
+};
+std::string WriteNcoaLineFile(const NcoaLineFile& file);
+
+// One reverse-nine record (26 bytes: key, two 64-bit values, one 48-bit
+// value, all most significant byte first).
+struct Reverse9Record {
+  std::uint32_t key = 0;
+  std::uint64_t first = 0;
+  std::uint64_t second = 0;
+  std::uint64_t third = 0;  // below 2^48
+};
+inline constexpr std::size_t kReverse9RecordLength = 26;
+
+void WriteReverse9Record(ByteWriter& out, const Reverse9Record& record);
+// The records sorted by key (records of one key keep their order).
+std::vector<std::uint8_t> WriteReverse9Bytes(std::vector<Reverse9Record> records);
+// Streams the records that next yields (it returns false after the last),
+// which must come in ascending key order, into a file; returns the record
+// count. Throws std::invalid_argument on a record out of order or a third
+// value of more than 48 bits.
+std::uint64_t WriteReverse9File(const std::string& path, const std::function<bool(Reverse9Record&)>& next);
+
+// A declarative reverse-nine data set: recordCount records, perKey records
+// for each key, keys firstKey, firstKey + keyStep, ... The record of ordinal
+// i (0 first) under key k holds
+//   first = k * 16 + i, second = ~first, third = (k * 7 + i) mod 2^48.
+struct Reverse9Spread {
+  std::uint32_t recordCount = 0;
+  std::uint32_t perKey = 3;
+  std::uint32_t firstKey = 0;
+  std::uint32_t keyStep = 1;
+};
+// The generator of a spread, for WriteReverse9File.
+std::function<bool(Reverse9Record&)> Reverse9SpreadGenerator(const Reverse9Spread& spread);
+// The record of ordinal i under key k in a spread.
+Reverse9Record Reverse9SpreadRecord(std::uint32_t key, std::uint32_t ordinal);
+
+// Flat-table bytes: size bytes of fill with the listed bits set (bit 0 the
+// most significant bit of its byte).
+struct FlatTableBits {
+  std::size_t size = 0;
+  std::uint8_t fill = 0;
+  std::vector<std::pair<std::uint64_t, int>> setBits;  // (byte offset, bit)
+};
+std::vector<std::uint8_t> WriteFlatTable(const FlatTableBits& table);
+
+// One 299-byte return code row: the code in columns 0-1, the 19 flag
+// columns 2-20, 31 blanks, the short text padded with blanks to 50, the long
+// text padded to 196, the line end.
+struct ReturnCodeRow {
+  std::string code;  // up to two characters, blank-padded
+  std::string columns = "NNNNNNNNNNNNNNNNNNN";
+  std::string shortText;
+  std::string longText;
+  char lineEnd = '\n';
+};
+inline constexpr std::size_t kReturnCodeRowLength = 299;
+std::string WriteReturnCodeRow(const ReturnCodeRow& row);
+std::string WriteReturnCodeFile(const std::vector<ReturnCodeRow>& rows);
+
+// One rules line (without its line end): the three placement letters, the
+// two length digits, the from text at column 5 and the to text at column 13,
+// blank-padded to 21 characters. from holds at most 8 characters, to at most
+// 9.
+struct RewriteRule {
+  bool atStart = false;
+  bool inMiddle = false;
+  bool atEnd = false;
+  std::string from;
+  std::string to;
+};
+std::string WriteRuleLine(const RewriteRule& rule);
+
+// DVDHDR01.DAT: six lines of 80 characters and a line feed, labels in
+// columns 0-17, values from column 18. Dates are YYYYMMDD texts, the product
+// number a 4-character text.
+struct ProductHeader {
+  std::string description = "NCOALINK TEST PRODUCT";
+  char firstHeaderCharacter = 'N';
+  char secondHeaderCharacter = 'L';
+  std::string firstDate = "20240101";
+  std::string productNumber = "0001";
+  std::string secondDate = "20240201";
+  std::string thirdDate = "20240301";
+};
+inline constexpr std::size_t kProductHeaderLength = 486;
+std::string WriteProductHeader(const ProductHeader& header);
+
+// DHDR.TXT: a YYYYMMDD date, a 4-character number, 63 filler bytes.
+struct DailyDeleteHeader {
+  std::string date = "20240102";
+  std::string number = "0001";
+};
+inline constexpr std::size_t kDailyDeleteHeaderLength = 75;
+std::string WriteDailyDeleteHeader(const DailyDeleteHeader& header);
+
+// A file of 48-byte keyed records (8-byte key, most significant byte first,
+// then a 40-byte name padded with zero bytes), in the order given.
+struct KeyedNameRecord {
+  std::uint64_t key = 0;
+  std::string name;
+};
+inline constexpr std::size_t kKeyedNameRecordLength = 48;
+std::vector<std::uint8_t> WriteKeyedNameRecords(const std::vector<KeyedNameRecord>& records);
+
+// Writes segment i (1 first) of a series into dir under pattern with "%d"
+// replaced by i; returns the paths.
+std::vector<std::string> WriteSegmentSeries(const TempDir& dir, const std::string& pattern,
+                                            const std::vector<std::vector<std::uint8_t>>& segments);
+
+}  // namespace testkit
