@@ -39,7 +39,8 @@ constexpr int GeneralDelivery = 6;
 }  // namespace CandidateKind
 
 // A token of the text, classified by the process-wide semantic string table
-// (unclassified while no table is loaded).
+// (unclassified while no table is loaded). Each thread keeps the tokens of
+// the texts it saw last, so a repeated text is not looked up again.
 CParseToken MakeToken(const std::string& text);
 
 // The id of the two-word directional written first then second (equal ids
@@ -150,6 +151,9 @@ class CParseCandidate {
 
   // Variant builders.
   void AddSplitVariants(CParseCandidateList& list) const;
+  // Whether AddSplitVariants has any variant to offer (a reading without one
+  // need not be copied to try).
+  bool HasSplitVariants() const;
   void AddLeadingNumberVariants(CParseCandidateList& list) const;
   void AddHyphenUnitVariant(CParseCandidateList& list) const;
 

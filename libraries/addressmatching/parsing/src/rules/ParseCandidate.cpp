@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include "rules/RuleSupport.h"
@@ -50,9 +51,34 @@ EndAnalysis AnalyseEnd(const CParseCandidate& c) {
   return a;
 }
 
+// Word tokens a thread made, by text; past this many words they are
+// forgotten whole.
+constexpr std::size_t kRememberedTokenTexts = 4096;
+
+// The classified tokens of one table, by text.
+struct RememberedTokens {
+  const CSemanticStringTable* table = nullptr;
+  std::unordered_map<std::string, CParseToken> byText;
+};
+
 }  // namespace
 
-CParseToken MakeToken(const std::string& text) { return CParseToken(text); }
+CParseToken MakeToken(const std::string& text) {
+  const CSemanticStringTable* table = Table();
+  // Texts with digits (house, unit and box numbers) rarely repeat and are
+  // read without a table search anyway.
+  if (table == nullptr || platform::ascii::AnyDigit(text)) return CParseToken(text);
+  // A word's token depends only on its text and the table (read-only once
+  // loaded): a word seen before is copied instead of being looked up again.
+  thread_local RememberedTokens remembered;
+  if (remembered.table != table) {
+    remembered.byText.clear();
+    remembered.table = table;
+  }
+  if (const auto known = remembered.byText.find(text); known != remembered.byText.end()) return known->second;
+  if (remembered.byText.size() >= kRememberedTokenTexts) remembered.byText.clear();
+  return remembered.byText.emplace(text, CParseToken(text)).first->second;
+}
 
 int CombineDirectionals(int first, int second) {
   if (first == second) return first;
@@ -365,6 +391,13 @@ void CParseCandidate::ApplyEndSplits(bool lastIsDirectional, bool secondIsDirect
     SplitSuffix(SuffixIdOf(streetGroup.GetLastToken()));
     list.Add(*this);
   }
+}
+
+bool CParseCandidate::HasSplitVariants() const {
+  if (streetGroup.GetCount() < 2) return false;
+  const EndAnalysis end = AnalyseEnd(*this);
+  const bool firstIsDirectional = preDirectionalGroup.IsEmpty() && MayBeDirectional(streetGroup.GetAt(0));
+  return end.lastIsDirectional || end.secondIsDirectional || end.suffixCandidate || firstIsDirectional;
 }
 
 void CParseCandidate::AddSplitVariants(CParseCandidateList& list) const {
