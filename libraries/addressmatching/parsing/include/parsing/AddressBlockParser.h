@@ -54,6 +54,9 @@ class CAddressLineEntry {
   // As Reset, then the line takes the text (it is tokenized and parsed again
   // on demand).
   void ResetWithText(const std::string& lineText);
+  // The entry becomes a new entry of the text, as the constructor makes it;
+  // the storage of its words and readings is kept for reuse.
+  void Renew(const std::string& lineText);
 
   // The parts read from the line as a secondary line (made on first use).
   CParseCandidate& SecondaryParts();
@@ -155,7 +158,7 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   void ClearUrbanizationLine() override { urbanizationLine_ = -1; }
   bool IsLineTaken(int line) const override;
 
-  int GetLineCount() const override { return static_cast<int>(lines_.size()); }
+  int GetLineCount() const override { return lineCount_; }
   void GetLineText(std::string& text, int line) const override;
   const CPhoneticTokenGroup& GetLineTokens(int line) override;
   int GetLineOfKind(int kind) const override;
@@ -282,9 +285,12 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   // again on demand).
   void SetLineText(int line, const std::string& text);
 
-  // Made whole by SetLines and never grown after, so entries keep their
-  // addresses.
+  // The first lineCount_ entries are the address's lines, made whole by
+  // SetLines and never grown after, so entries keep their addresses. Entries
+  // beyond them are left from longer addresses: their storage serves the
+  // lines of later ones.
   std::vector<CAddressLineEntry> lines_;
+  int lineCount_ = 0;
   int selectedLine_ = -1;
   int selectedAlternative_ = -1;
   CParseCandidateList* selectedLineInfo_ = nullptr;
@@ -302,7 +308,10 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   int joinedBoxLine_ = -1;
   std::string lastLineCity_;
   std::deque<CLastLineComponent> components_;
-  std::vector<int> usedLines_;
+  // Per line of the address, whether the matching module used it; other
+  // line numbers it marked as used are listed apart.
+  std::vector<std::uint8_t> usedLines_;
+  std::vector<int> usedOtherLines_;
   CTokenListProcessor* processor_ = nullptr;
   DataFiles::CLastLineInfo lastLineInfo_;
   CLineLayoutMap layoutMap_;

@@ -203,6 +203,8 @@ class CParseCandidateList {
   CParseCandidateList(CParseCandidateList&&) = default;
   CParseCandidateList& operator=(CParseCandidateList&&) = default;
 
+  // Empties the list as a new one; the readings' storage is kept for the
+  // readings of the next parse.
   void Reset();
   // Refuses a reading without street words and one equal to a listed
   // reading; otherwise appends a copy and updates the summary. Whether it
@@ -238,10 +240,16 @@ class CParseCandidateList {
 
  private:
   bool Accepts(const CParseCandidate& candidate) const;
+  // A reading of an earlier parse to be overwritten; null when none is kept.
+  std::unique_ptr<CParseCandidate> TakeSpare();
   void Append(std::unique_ptr<CParseCandidate> candidate);
 
   // Held by pointer, so that a reading keeps its address while the list grows.
   std::vector<std::unique_ptr<CParseCandidate>> candidates_;
+  // Readings of earlier parses (at most kKeptSpareReadings), whose storage
+  // serves the next readings.
+  std::vector<std::unique_ptr<CParseCandidate>> spare_;
+  static constexpr std::size_t kKeptSpareReadings = 32;
 };
 
 }  // namespace AddressMatching::Parsing

@@ -42,6 +42,11 @@ void CAddressLineEntry::ResetWithText(const std::string& lineText) {
   text = lineText;
 }
 
+void CAddressLineEntry::Renew(const std::string& lineText) {
+  ResetWithText(lineText);
+  secondaryParts.reset();
+}
+
 // ---------------------------------------------------------------------------
 // Loading an address.
 
@@ -52,9 +57,10 @@ void CAddressBlockParser::SetTokenProcessor(CTokenListProcessor* processor) {
 }
 
 void CAddressBlockParser::ClearLastLineState() {
-  lines_.clear();
+  lineCount_ = 0;
   components_.clear();
   usedLines_.clear();
+  usedOtherLines_.clear();
   lastLineInfo_.Reset();
   ResetSelection();
   joinedBoxLine_ = -1;
@@ -81,8 +87,9 @@ void CAddressBlockParser::Reset() {
 void CAddressBlockParser::SetLines(const std::deque<std::string>& texts) {
   ClearLastLineState();
   if (processor_ == nullptr) return;
-  lines_.reserve(texts.size());
-  for (const std::string& text : texts) lines_.emplace_back(text);
+  if (lines_.size() < texts.size()) lines_.resize(texts.size());
+  for (const std::string& text : texts) lines_[static_cast<std::size_t>(lineCount_++)].Renew(text);
+  usedLines_.assign(texts.size(), 0);
 }
 
 void CAddressBlockParser::ResetSelection() {
@@ -100,12 +107,18 @@ void CAddressBlockParser::LoadLayoutMap(const std::string& blockText, const std:
 }
 
 void CAddressBlockParser::MarkLineUsed(int line) {
-  if (line < 0 || IsLineMarkedUsed(line)) return;
-  usedLines_.push_back(line);
+  if (line < 0) return;
+  if (static_cast<std::size_t>(line) < usedLines_.size()) {
+    usedLines_[static_cast<std::size_t>(line)] = 1;
+  } else if (!IsLineMarkedUsed(line)) {
+    usedOtherLines_.push_back(line);
+  }
 }
 
 bool CAddressBlockParser::IsLineMarkedUsed(int line) const {
-  return std::find(usedLines_.begin(), usedLines_.end(), line) != usedLines_.end();
+  if (line < 0) return false;
+  if (static_cast<std::size_t>(line) < usedLines_.size()) return usedLines_[static_cast<std::size_t>(line)] != 0;
+  return std::find(usedOtherLines_.begin(), usedOtherLines_.end(), line) != usedOtherLines_.end();
 }
 
 bool CAddressBlockParser::IsLineEmpty(int line) { return GetLineTokens(line).IsEmpty(); }

@@ -127,7 +127,7 @@ bool CAddressBlockParser::IsUnitLike(int line) {
 
 bool CAddressBlockParser::ChooseDeliveryLine() {
   ResetSelection();
-  if (lines_.empty()) return false;
+  if (GetLineCount() == 0) return false;
   int chosen = -1;
   for (int line = GetLineCount() - 1; line >= 0; --line) {
     if (IsLineTaken(line) || IsWeakCandidate(line)) continue;

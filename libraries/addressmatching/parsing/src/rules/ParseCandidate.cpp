@@ -503,17 +503,53 @@ CParseCandidateList& CParseCandidateList::operator=(const CParseCandidateList& o
   return *this;
 }
 
-void CParseCandidateList::Reset() { *this = CParseCandidateList(); }
+void CParseCandidateList::Reset() {
+  for (std::unique_ptr<CParseCandidate>& held : candidates_) {
+    if (spare_.size() >= kKeptSpareReadings) break;
+    spare_.push_back(std::move(held));
+  }
+  candidates_.clear();
+  hasFirstForm = 0;
+  hasSecondForm = 0;
+  hasSuffix = 0;
+  hasUnit = 0;
+  hasPostDirectional = 0;
+  hasPreDirectional = 0;
+  hasPrimaryNumber = 0;
+  hasNoExtraWords = 0;
+  firstFormKind = 0;
+  secondFormKind = 0;
+  pairFlag = 0;
+}
+
+std::unique_ptr<CParseCandidate> CParseCandidateList::TakeSpare() {
+  if (spare_.empty()) return nullptr;
+  std::unique_ptr<CParseCandidate> spare = std::move(spare_.back());
+  spare_.pop_back();
+  return spare;
+}
 
 bool CParseCandidateList::Add(const CParseCandidate& candidate) {
   if (!Accepts(candidate)) return false;
-  Append(std::make_unique<CParseCandidate>(candidate));
+  std::unique_ptr<CParseCandidate> held = TakeSpare();
+  if (held) {
+    *held = candidate;
+  } else {
+    held = std::make_unique<CParseCandidate>(candidate);
+  }
+  Append(std::move(held));
   return true;
 }
 
 bool CParseCandidateList::Add(CParseCandidate&& candidate) {
   if (!Accepts(candidate)) return false;
-  Append(std::make_unique<CParseCandidate>(std::move(candidate)));
+  std::unique_ptr<CParseCandidate> held = TakeSpare();
+  if (held) {
+    *held = std::move(candidate);
+  } else {
+    held = std::make_unique<CParseCandidate>(std::move(candidate));
+  }
+  Append(std::move(held));
   return true;
 }
 
