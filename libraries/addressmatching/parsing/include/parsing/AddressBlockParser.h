@@ -320,6 +320,8 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   std::uint8_t blockInput_ = 0;
   std::uint32_t mode_ = 0;
   CPhoneticTokenGroup emptyGroup_;
+  // Work area of the urbanization-line search, kept across addresses.
+  DataFiles::CNormStringKeyList urbanizationKeys_;
   // Scores candidate cities through the processor while last lines resolve.
   std::unique_ptr<CCityNameScorer> cityScorer_;
 };

@@ -360,9 +360,9 @@ void CAddressBlockParser::JoinBoxLine(int line) {
 void CAddressBlockParser::FindUrbanizationLine() {
   const CSemanticStringTable* table = GetSemanticStringTable();
   if (table == nullptr) return;
+  DataFiles::CNormStringKeyList& keys = urbanizationKeys_;
   for (int line = GetLineCount() - 2; line >= 0; --line) {
     if (!IsUsable(line)) continue;
-    DataFiles::CNormStringKeyList keys;
     GetLineTokens(line).GetKeyListSkipping(keys, [](const CParseToken& t) {
       return t.HasClassBit(WordClass::Class10);
     });

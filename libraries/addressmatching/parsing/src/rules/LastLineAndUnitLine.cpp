@@ -30,7 +30,7 @@ std::int32_t StateIdOf(const CAvailableTokenList& tokens, int first, int last) {
 void CTokenListProcessor::ParseUnitLineTokens(const CTokenRuleOptions& options, const CPhoneticTokenGroup& group,
                                               CParseCandidate& candidate, bool deliveryHasUnit) const {
   candidate.Clear();
-  CAvailableTokenList tokens;
+  CAvailableTokenList& tokens = RenewedThreadTokenList(ThreadTokenList::UnitLine);
   tokens.AssignFrom(group, IsFiltered);
   if (tokens.GetCount() == 0 || tokens.GetAt(0).IsRouteWord()) return;
 
@@ -155,7 +155,7 @@ CGenericError CTokenListProcessor::ParseLastLine(const CPhoneticTokenGroup& grou
 
 void CTokenListProcessor::SplitLastLine(const CPhoneticTokenGroup& group, CLastLineParts& parts) const {
   parts.Clear();
-  CAvailableTokenList tokens;
+  CAvailableTokenList& tokens = RenewedThreadTokenList(ThreadTokenList::LastLine);
   tokens.AssignFrom(group, IsFiltered);
   const int count = tokens.GetCount();
   if (count == 0) return;
