@@ -245,6 +245,9 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   CAddressLineEntry& Entry(int line) { return lines_[static_cast<std::size_t>(line)]; }
   const CAddressLineEntry& Entry(int line) const { return lines_[static_cast<std::size_t>(line)]; }
   int WordCount(int line) { return GetLineTokens(line).GetCount(); }
+  // No line, or a line of blanks only (its text as GetLineText gives it is
+  // empty).
+  bool IsBlankLine(int line) const;
   // Not taken and holding at least one word.
   bool IsUsable(int line);
   // The nearest usable line above line; -1 when none.
@@ -259,7 +262,8 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   bool IsWeakCandidate(int line);
   bool IsUnitLike(int line);
   void SelectAsDeliveryLine(int line);
-  void FindSecondaryLine(const CParseCandidateList& deliveryInfo);
+  // options: those the delivery line was parsed with.
+  void FindSecondaryLine(const CTokenRuleOptions& options, const CParseCandidateList& deliveryInfo);
   int FindJoinNeighbour(int line);
   bool IsNeighbourRejected(int line, int neighbour, bool hasPrimaryNumber);
   void JoinNeighbourLine(int line);

@@ -8,6 +8,7 @@
 #include "generalcode/RecordFieldNames.h"
 #include "parsing/TextUtilities.h"
 #include "parsing/TokenListProcessor.h"
+#include "platform/ascii.h"
 #include "platform/text.h"
 
 namespace AddressMatching::Parsing {
@@ -168,6 +169,12 @@ const CPhoneticTokenGroup& CAddressBlockParser::GetLineTokens(int line) {
   }
   entry.tokenized = 1;
   return entry.tokens;
+}
+
+bool CAddressBlockParser::IsBlankLine(int line) const {
+  if (!IsValidLine(line)) return true;
+  const std::string& text = Entry(line).text;
+  return std::all_of(text.begin(), text.end(), platform::ascii::IsSpace);
 }
 
 int CAddressBlockParser::GetLineOfKind(int kind) const { return layoutMap_.GetLineOfKind(kind); }
