@@ -16,7 +16,18 @@ namespace AddressMatching::Parsing {
 namespace {
 
 // The text of the care-of marker that keeps the rest of a line as one word.
-constexpr const char* kCareOf = "C/O";
+constexpr std::string_view kCareOf = "C/O";
+
+// Where the care-of marker first stands in the text, letter case aside;
+// npos when nowhere.
+std::size_t FindCareOf(std::string_view text) {
+  for (std::size_t at = 0; at + kCareOf.size() <= text.size(); ++at) {
+    std::size_t k = 0;
+    while (k < kCareOf.size() && platform::ToUpperAscii(text[at + k]) == kCareOf[k]) ++k;
+    if (k == kCareOf.size()) return at;
+  }
+  return std::string_view::npos;
+}
 
 }  // namespace
 
@@ -157,12 +168,11 @@ const CPhoneticTokenGroup& CAddressBlockParser::GetLineTokens(int line) {
   if (processor_ == nullptr) return emptyGroup_;
 
   // A care-of phrase after the start of a line stays one word.
-  const std::string upper = platform::ToUpperAscii(entry.text);
-  const std::size_t careOf = upper.find(kCareOf);
+  const std::size_t careOf = FindCareOf(entry.text);
   if (careOf != std::string::npos && careOf > 0) {
     processor_->Tokenize(entry.text.substr(0, careOf), entry.tokens);
     CParseToken rest;
-    rest.SetText(upper.substr(careOf));
+    rest.SetText(platform::ToUpperAscii(std::string_view(entry.text).substr(careOf)));
     entry.tokens.AddToken(rest);
   } else {
     processor_->Tokenize(entry.text, entry.tokens);
@@ -172,9 +182,7 @@ const CPhoneticTokenGroup& CAddressBlockParser::GetLineTokens(int line) {
 }
 
 bool CAddressBlockParser::IsBlankLine(int line) const {
-  if (!IsValidLine(line)) return true;
-  const std::string& text = Entry(line).text;
-  return std::all_of(text.begin(), text.end(), platform::ascii::IsSpace);
+  return !IsValidLine(line) || platform::ascii::AllSpace(Entry(line).text);
 }
 
 int CAddressBlockParser::GetLineOfKind(int kind) const { return layoutMap_.GetLineOfKind(kind); }

@@ -181,7 +181,10 @@ void CParseCandidate::Clear() {
 }
 
 bool CParseCandidate::operator==(const CParseCandidate& other) const {
-  return primaryGroup == other.primaryGroup && primaryNumber.IsEqual(other.primaryNumber) &&
+  // The plain values first: most readings of a line differ there already.
+  return kind == other.kind && preDirectionalId == other.preDirectionalId && suffixId == other.suffixId &&
+         postDirectionalId == other.postDirectionalId && pmbId == other.pmbId && units.size() == other.units.size() &&
+         streetGroup.GetCount() == other.streetGroup.GetCount() && primaryGroup == other.primaryGroup && primaryNumber.IsEqual(other.primaryNumber) &&
          preDirectionalId == other.preDirectionalId && preDirectionalGroup == other.preDirectionalGroup &&
          streetGroup == other.streetGroup && streetKeys == other.streetKeys &&
          streetPhoneticKey == other.streetPhoneticKey && suffixId == other.suffixId &&
