@@ -135,8 +135,11 @@ bool CSimpleLookupList::SearchSimilar(const std::string& word, std::string& matc
     const std::string& member = *it;
     bool accepted = IsAbbreviationOf(word, member) || WordSimilarityScore(word, member) >= 75;
     if (!accepted) {
+      // The distance is at least the difference in length: a member far
+      // longer or shorter is refused without computing it.
       const std::size_t shorter = std::min(word.size(), member.size());
-      accepted = shorter > 0 &&
+      const std::size_t longer = std::max(word.size(), member.size());
+      accepted = shorter > 0 && (longer - shorter) * 100 / shorter < 30 &&
                  static_cast<std::size_t>(EditDistance(word, member, true).distance) * 100 / shorter < 30;
     }
     if (accepted) {
