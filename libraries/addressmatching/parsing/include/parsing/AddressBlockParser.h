@@ -324,8 +324,11 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   std::uint8_t blockInput_ = 0;
   std::uint32_t mode_ = 0;
   CPhoneticTokenGroup emptyGroup_;
-  // Work area of the urbanization-line search, kept across addresses.
+  // Work areas of the urbanization-line search, of the words of a composed
+  // last line and of the last line's name entries, kept across addresses.
   DataFiles::CNormStringKeyList urbanizationKeys_;
+  CPhoneticTokenGroup composedTokens_;
+  DataFiles::CLastLineNameEntries nameEntries_;
   // Scores candidate cities through the processor while last lines resolve.
   std::unique_ptr<CCityNameScorer> cityScorer_;
 };

@@ -20,7 +20,8 @@ bool IsFiltered(const CParseToken& token) { return token.IsIgnorablePunctuation(
 bool IsState(const CParseToken& token) { return token.HasClassBit(WordClass::MayBeState); }
 
 std::int32_t StateIdOf(const CAvailableTokenList& tokens, int first, int last) {
-  DataFiles::CNormStringKeyList keys;
+  // The key list's storage serves every state word of the thread.
+  thread_local DataFiles::CNormStringKeyList keys;
   tokens.GetStringKey(first, last, keys, nullptr);
   return MultiWordId(keys);
 }
