@@ -146,8 +146,13 @@ class ParserHarness {
 
   // Separate fields; repair runs unless told otherwise.
   bool ParseFields(const ParserFields& fields, bool repair = true) {
-    const std::deque<std::string> lines{fields.urbanization, fields.firm, fields.line1, fields.line2,
-                                        fields.lastLine};
+    fieldLines_.resize(5);
+    fieldLines_[0] = fields.urbanization;
+    fieldLines_[1] = fields.firm;
+    fieldLines_[2] = fields.line1;
+    fieldLines_[3] = fields.line2;
+    fieldLines_[4] = fields.lastLine;
+    const std::deque<std::string>& lines = fieldLines_;
     Renew();
     if (preparation_ != nullptr && repair) {
       repaired = false;  // not reported by a preparation
@@ -225,8 +230,10 @@ class ParserHarness {
   AddressMatching::Parsing::CTokenListProcessor& processor_;
   AddressMatching::DataFiles::CCityStateDataInterface* cityState_;
   std::unique_ptr<AddressMatching::Parsing::CAddressBlockParser> parser_;
-  // The lines of the last block, kept so that their storage serves the next.
+  // The lines of the last block and of the last fields, kept so that their
+  // storage serves the next.
   std::deque<std::string> blockLines_;
+  std::deque<std::string> fieldLines_;
   bool repair_ = true;
   AddressPreparation* preparation_ = nullptr;
 };

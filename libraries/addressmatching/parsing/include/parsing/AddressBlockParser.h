@@ -54,6 +54,9 @@ class CAddressLineEntry {
   // As Reset, then the line takes the text (it is tokenized and parsed again
   // on demand).
   void ResetWithText(const std::string& lineText);
+  // The entry becomes a new entry of the text, as the constructor makes it;
+  // the storage of its words and readings is kept for reuse.
+  void Renew(const std::string& lineText);
 
   // The parts read from the line as a secondary line (made on first use).
   CParseCandidate& SecondaryParts();
@@ -155,7 +158,7 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   void ClearUrbanizationLine() override { urbanizationLine_ = -1; }
   bool IsLineTaken(int line) const override;
 
-  int GetLineCount() const override { return static_cast<int>(lines_.size()); }
+  int GetLineCount() const override { return lineCount_; }
   void GetLineText(std::string& text, int line) const override;
   const CPhoneticTokenGroup& GetLineTokens(int line) override;
   int GetLineOfKind(int kind) const override;
@@ -242,6 +245,9 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   CAddressLineEntry& Entry(int line) { return lines_[static_cast<std::size_t>(line)]; }
   const CAddressLineEntry& Entry(int line) const { return lines_[static_cast<std::size_t>(line)]; }
   int WordCount(int line) { return GetLineTokens(line).GetCount(); }
+  // No line, or a line of blanks only (its text as GetLineText gives it is
+  // empty).
+  bool IsBlankLine(int line) const;
   // Not taken and holding at least one word.
   bool IsUsable(int line);
   // The nearest usable line above line; -1 when none.
@@ -256,7 +262,8 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   bool IsWeakCandidate(int line);
   bool IsUnitLike(int line);
   void SelectAsDeliveryLine(int line);
-  void FindSecondaryLine(const CParseCandidateList& deliveryInfo);
+  // options: those the delivery line was parsed with.
+  void FindSecondaryLine(const CTokenRuleOptions& options, const CParseCandidateList& deliveryInfo);
   int FindJoinNeighbour(int line);
   bool IsNeighbourRejected(int line, int neighbour, bool hasPrimaryNumber);
   void JoinNeighbourLine(int line);
@@ -282,9 +289,12 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   // again on demand).
   void SetLineText(int line, const std::string& text);
 
-  // Made whole by SetLines and never grown after, so entries keep their
-  // addresses.
+  // The first lineCount_ entries are the address's lines, made whole by
+  // SetLines and never grown after, so entries keep their addresses. Entries
+  // beyond them are left from longer addresses: their storage serves the
+  // lines of later ones.
   std::vector<CAddressLineEntry> lines_;
+  int lineCount_ = 0;
   int selectedLine_ = -1;
   int selectedAlternative_ = -1;
   CParseCandidateList* selectedLineInfo_ = nullptr;
@@ -302,7 +312,10 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   int joinedBoxLine_ = -1;
   std::string lastLineCity_;
   std::deque<CLastLineComponent> components_;
-  std::vector<int> usedLines_;
+  // Per line of the address, whether the matching module used it; other
+  // line numbers it marked as used are listed apart.
+  std::vector<std::uint8_t> usedLines_;
+  std::vector<int> usedOtherLines_;
   CTokenListProcessor* processor_ = nullptr;
   DataFiles::CLastLineInfo lastLineInfo_;
   CLineLayoutMap layoutMap_;
@@ -311,6 +324,11 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   std::uint8_t blockInput_ = 0;
   std::uint32_t mode_ = 0;
   CPhoneticTokenGroup emptyGroup_;
+  // Work areas of the urbanization-line search, of the words of a composed
+  // last line and of the last line's name entries, kept across addresses.
+  DataFiles::CNormStringKeyList urbanizationKeys_;
+  CPhoneticTokenGroup composedTokens_;
+  DataFiles::CLastLineNameEntries nameEntries_;
   // Scores candidate cities through the processor while last lines resolve.
   std::unique_ptr<CCityNameScorer> cityScorer_;
 };

@@ -25,6 +25,12 @@ class CAvailableTokenList {
   void Reserve(int n);
   // Count 0; the slots keep their tokens until they are overwritten.
   void Clear() { count_ = 0; }
+  // The list becomes as a new list is (no tokens, no room); the storage of
+  // its slots and token copies is kept for the next assignment.
+  void Renew() {
+    count_ = 0;
+    capacity_ = 0;
+  }
   // Appends while there is a free slot; a full list takes nothing.
   void Append(const std::shared_ptr<CParseToken>& token);
   void AppendUnless(const std::shared_ptr<CParseToken>& token, const TokenPredicate& predicate);
@@ -61,10 +67,15 @@ class CAvailableTokenList {
 
  private:
   void CheckRange(int first, int last, const char* operation) const;
+  // Room for n token copies: the copies of the last assignment when they
+  // are large enough and no token of them is shared any more, else new ones.
+  std::shared_ptr<CParseToken[]> TokenCopies(std::size_t n);
 
   int count_ = 0;
   int capacity_ = 0;
   std::vector<std::shared_ptr<CParseToken>> slots_;
+  std::shared_ptr<CParseToken[]> copies_;
+  std::size_t copiesSize_ = 0;
 };
 
 }  // namespace AddressMatching::Parsing

@@ -5,6 +5,7 @@
 // (is the word a member) and a tolerant one (which member is the word
 // probably a misspelling or abbreviation of).
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -41,6 +42,8 @@ class CSimpleLookupList : public CLookupListInterface {
   void Fill(const char* const* words);
 
   bool Contains(const std::string& word) const override;
+  // Each thread remembers the answers it worked out for a list's words (a
+  // bounded number), so a word asked about again is answered at once.
   bool FindSimilar(std::string word, std::string& match) const override;
   bool IsSimilar(const std::string& word) const override;
   int FindSimilarInTokens(const CAvailableTokenList* tokens, std::string& match) const override;
@@ -51,8 +54,16 @@ class CSimpleLookupList : public CLookupListInterface {
   const std::set<std::string>& GetWords() const { return words_; }
 
  private:
+  // Searches the members for the word.
+  bool SearchSimilar(const std::string& word, std::string& match) const;
+
   std::set<std::string> words_;
   int longest_ = 0;
+  // Names the words the list holds: lists of other words (or this list
+  // after Fill) never share it, so remembered answers are told apart.
+  std::uint64_t wordsIdentity_ = NewWordsIdentity();
+
+  static std::uint64_t NewWordsIdentity();
 };
 
 class CTokenSuffixLookupList : public CSimpleLookupList {};

@@ -39,7 +39,8 @@ constexpr int GeneralDelivery = 6;
 }  // namespace CandidateKind
 
 // A token of the text, classified by the process-wide semantic string table
-// (unclassified while no table is loaded).
+// (unclassified while no table is loaded). Each thread keeps the tokens of
+// the texts it saw last, so a repeated text is not looked up again.
 CParseToken MakeToken(const std::string& text);
 
 // The id of the two-word directional written first then second (equal ids
@@ -150,6 +151,9 @@ class CParseCandidate {
 
   // Variant builders.
   void AddSplitVariants(CParseCandidateList& list) const;
+  // Whether AddSplitVariants has any variant to offer (a reading without one
+  // need not be copied to try).
+  bool HasSplitVariants() const;
   void AddLeadingNumberVariants(CParseCandidateList& list) const;
   void AddHyphenUnitVariant(CParseCandidateList& list) const;
 
@@ -199,6 +203,8 @@ class CParseCandidateList {
   CParseCandidateList(CParseCandidateList&&) = default;
   CParseCandidateList& operator=(CParseCandidateList&&) = default;
 
+  // Empties the list as a new one; the readings' storage is kept for the
+  // readings of the next parse.
   void Reset();
   // Refuses a reading without street words and one equal to a listed
   // reading; otherwise appends a copy and updates the summary. Whether it
@@ -234,10 +240,16 @@ class CParseCandidateList {
 
  private:
   bool Accepts(const CParseCandidate& candidate) const;
+  // A reading of an earlier parse to be overwritten; null when none is kept.
+  std::unique_ptr<CParseCandidate> TakeSpare();
   void Append(std::unique_ptr<CParseCandidate> candidate);
 
   // Held by pointer, so that a reading keeps its address while the list grows.
   std::vector<std::unique_ptr<CParseCandidate>> candidates_;
+  // Readings of earlier parses (at most kKeptSpareReadings), whose storage
+  // serves the next readings.
+  std::vector<std::unique_ptr<CParseCandidate>> spare_;
+  static constexpr std::size_t kKeptSpareReadings = 32;
 };
 
 }  // namespace AddressMatching::Parsing

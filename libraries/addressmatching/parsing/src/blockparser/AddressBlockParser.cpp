@@ -8,6 +8,7 @@
 #include "generalcode/RecordFieldNames.h"
 #include "parsing/TextUtilities.h"
 #include "parsing/TokenListProcessor.h"
+#include "platform/ascii.h"
 #include "platform/text.h"
 
 namespace AddressMatching::Parsing {
@@ -15,7 +16,18 @@ namespace AddressMatching::Parsing {
 namespace {
 
 // The text of the care-of marker that keeps the rest of a line as one word.
-constexpr const char* kCareOf = "C/O";
+constexpr std::string_view kCareOf = "C/O";
+
+// Where the care-of marker first stands in the text, letter case aside;
+// npos when nowhere.
+std::size_t FindCareOf(std::string_view text) {
+  for (std::size_t at = 0; at + kCareOf.size() <= text.size(); ++at) {
+    std::size_t k = 0;
+    while (k < kCareOf.size() && platform::ToUpperAscii(text[at + k]) == kCareOf[k]) ++k;
+    if (k == kCareOf.size()) return at;
+  }
+  return std::string_view::npos;
+}
 
 }  // namespace
 
@@ -42,6 +54,11 @@ void CAddressLineEntry::ResetWithText(const std::string& lineText) {
   text = lineText;
 }
 
+void CAddressLineEntry::Renew(const std::string& lineText) {
+  ResetWithText(lineText);
+  secondaryParts.reset();
+}
+
 // ---------------------------------------------------------------------------
 // Loading an address.
 
@@ -52,9 +69,10 @@ void CAddressBlockParser::SetTokenProcessor(CTokenListProcessor* processor) {
 }
 
 void CAddressBlockParser::ClearLastLineState() {
-  lines_.clear();
+  lineCount_ = 0;
   components_.clear();
   usedLines_.clear();
+  usedOtherLines_.clear();
   lastLineInfo_.Reset();
   ResetSelection();
   joinedBoxLine_ = -1;
@@ -81,8 +99,9 @@ void CAddressBlockParser::Reset() {
 void CAddressBlockParser::SetLines(const std::deque<std::string>& texts) {
   ClearLastLineState();
   if (processor_ == nullptr) return;
-  lines_.reserve(texts.size());
-  for (const std::string& text : texts) lines_.emplace_back(text);
+  if (lines_.size() < texts.size()) lines_.resize(texts.size());
+  for (const std::string& text : texts) lines_[static_cast<std::size_t>(lineCount_++)].Renew(text);
+  usedLines_.assign(texts.size(), 0);
 }
 
 void CAddressBlockParser::ResetSelection() {
@@ -100,12 +119,18 @@ void CAddressBlockParser::LoadLayoutMap(const std::string& blockText, const std:
 }
 
 void CAddressBlockParser::MarkLineUsed(int line) {
-  if (line < 0 || IsLineMarkedUsed(line)) return;
-  usedLines_.push_back(line);
+  if (line < 0) return;
+  if (static_cast<std::size_t>(line) < usedLines_.size()) {
+    usedLines_[static_cast<std::size_t>(line)] = 1;
+  } else if (!IsLineMarkedUsed(line)) {
+    usedOtherLines_.push_back(line);
+  }
 }
 
 bool CAddressBlockParser::IsLineMarkedUsed(int line) const {
-  return std::find(usedLines_.begin(), usedLines_.end(), line) != usedLines_.end();
+  if (line < 0) return false;
+  if (static_cast<std::size_t>(line) < usedLines_.size()) return usedLines_[static_cast<std::size_t>(line)] != 0;
+  return std::find(usedOtherLines_.begin(), usedOtherLines_.end(), line) != usedOtherLines_.end();
 }
 
 bool CAddressBlockParser::IsLineEmpty(int line) { return GetLineTokens(line).IsEmpty(); }
@@ -143,18 +168,21 @@ const CPhoneticTokenGroup& CAddressBlockParser::GetLineTokens(int line) {
   if (processor_ == nullptr) return emptyGroup_;
 
   // A care-of phrase after the start of a line stays one word.
-  const std::string upper = platform::ToUpperAscii(entry.text);
-  const std::size_t careOf = upper.find(kCareOf);
+  const std::size_t careOf = FindCareOf(entry.text);
   if (careOf != std::string::npos && careOf > 0) {
     processor_->Tokenize(entry.text.substr(0, careOf), entry.tokens);
     CParseToken rest;
-    rest.SetText(upper.substr(careOf));
+    rest.SetText(platform::ToUpperAscii(std::string_view(entry.text).substr(careOf)));
     entry.tokens.AddToken(rest);
   } else {
     processor_->Tokenize(entry.text, entry.tokens);
   }
   entry.tokenized = 1;
   return entry.tokens;
+}
+
+bool CAddressBlockParser::IsBlankLine(int line) const {
+  return !IsValidLine(line) || platform::ascii::AllSpace(Entry(line).text);
 }
 
 int CAddressBlockParser::GetLineOfKind(int kind) const { return layoutMap_.GetLineOfKind(kind); }

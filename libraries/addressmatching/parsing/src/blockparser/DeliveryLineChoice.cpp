@@ -105,11 +105,7 @@ bool CAddressBlockParser::IsWeakCandidate(int line) {
   const CPhoneticTokenGroup& words = GetLineTokens(line);
   if (words.IsEmpty()) return true;
   if (blockInput_ != 0 || (line != 2 && line != 3)) return false;
-  std::string t2;
-  std::string t3;
-  GetLineText(t2, 2);
-  GetLineText(t3, 3);
-  if (t2.empty() || t3.empty()) return false;
+  if (IsBlankLine(2) || IsBlankLine(3)) return false;
   return words.GetCount() == 1 && !words.GetAt(0).ContainsLetter();
 }
 
@@ -127,7 +123,7 @@ bool CAddressBlockParser::IsUnitLike(int line) {
 
 bool CAddressBlockParser::ChooseDeliveryLine() {
   ResetSelection();
-  if (lines_.empty()) return false;
+  if (GetLineCount() == 0) return false;
   int chosen = -1;
   for (int line = GetLineCount() - 1; line >= 0; --line) {
     if (IsLineTaken(line) || IsWeakCandidate(line)) continue;
@@ -198,7 +194,7 @@ void CAddressBlockParser::SelectAsDeliveryLine(int line) {
     entry.parseInfo.Reset();
     processor_->ParseDeliveryLine(options, GetLineTokens(line), entry.parseInfo);
   }
-  FindSecondaryLine(entry.parseInfo);
+  FindSecondaryLine(options, entry.parseInfo);
   if (firstChoice) {
     if (blockInput_ == 0 || !lastLineInfo_.IsZipRecordType3()) {
       JoinNeighbourLine(line);
@@ -213,8 +209,7 @@ void CAddressBlockParser::SelectAsDeliveryLine(int line) {
 // ---------------------------------------------------------------------------
 // The separate unit or mailbox line.
 
-void CAddressBlockParser::FindSecondaryLine(const CParseCandidateList& deliveryInfo) {
-  const CTokenRuleOptions options = MakeRuleOptions();
+void CAddressBlockParser::FindSecondaryLine(const CTokenRuleOptions& options, const CParseCandidateList& deliveryInfo) {
   int found = -1;
   bool hasUnits = false;
   bool hasMailbox = false;
@@ -360,9 +355,9 @@ void CAddressBlockParser::JoinBoxLine(int line) {
 void CAddressBlockParser::FindUrbanizationLine() {
   const CSemanticStringTable* table = GetSemanticStringTable();
   if (table == nullptr) return;
+  DataFiles::CNormStringKeyList& keys = urbanizationKeys_;
   for (int line = GetLineCount() - 2; line >= 0; --line) {
     if (!IsUsable(line)) continue;
-    DataFiles::CNormStringKeyList keys;
     GetLineTokens(line).GetKeyListSkipping(keys, [](const CParseToken& t) {
       return t.HasClassBit(WordClass::Class10);
     });

@@ -44,10 +44,11 @@ bool HasRouteWord(const CPhoneticTokenGroup& words) {
   return false;
 }
 
-DataFiles::CLastLineNameEntries ToNameEntries(const std::deque<CLastLineComponent>& components) {
-  DataFiles::CLastLineNameEntries entries;
+// The entries of the components, written into entries (whose storage serves
+// again).
+void FillNameEntries(const std::deque<CLastLineComponent>& components, DataFiles::CLastLineNameEntries& entries) {
+  entries.clear();
   for (const CLastLineComponent& c : components) entries.push_back({c.kind, c.text, c.line});
-  return entries;
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ void CAddressBlockParser::ComposeLastLine(const std::string& city, const std::st
   platform::CString text(city);
   GeneralCode::AppendWordWithSpace(text, platform::CString(state));
   GeneralCode::AppendWordWithSpace(text, platform::CString(zip));
-  CPhoneticTokenGroup group;
+  CPhoneticTokenGroup& group = composedTokens_;
   processor_->Tokenize(text.str(), group);
   parts.Clear();
   processor_->ParseLastLine(group, parts);
@@ -245,7 +246,8 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     ComposeLastLine(city.text, state.text, zip.text, cityState, finalParts, lastLineInfo_);
     appendFound();
   }
-  lastLineInfo_.SetNameEntries(ToNameEntries(components_));
+  FillNameEntries(components_, nameEntries_);
+  lastLineInfo_.SetNameEntries(nameEntries_);
 }
 
 }  // namespace AddressMatching::Parsing

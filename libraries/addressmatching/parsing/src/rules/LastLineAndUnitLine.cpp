@@ -20,7 +20,8 @@ bool IsFiltered(const CParseToken& token) { return token.IsIgnorablePunctuation(
 bool IsState(const CParseToken& token) { return token.HasClassBit(WordClass::MayBeState); }
 
 std::int32_t StateIdOf(const CAvailableTokenList& tokens, int first, int last) {
-  DataFiles::CNormStringKeyList keys;
+  // The key list's storage serves every state word of the thread.
+  thread_local DataFiles::CNormStringKeyList keys;
   tokens.GetStringKey(first, last, keys, nullptr);
   return MultiWordId(keys);
 }
@@ -30,7 +31,7 @@ std::int32_t StateIdOf(const CAvailableTokenList& tokens, int first, int last) {
 void CTokenListProcessor::ParseUnitLineTokens(const CTokenRuleOptions& options, const CPhoneticTokenGroup& group,
                                               CParseCandidate& candidate, bool deliveryHasUnit) const {
   candidate.Clear();
-  CAvailableTokenList tokens;
+  CAvailableTokenList& tokens = RenewedThreadTokenList(ThreadTokenList::UnitLine);
   tokens.AssignFrom(group, IsFiltered);
   if (tokens.GetCount() == 0 || tokens.GetAt(0).IsRouteWord()) return;
 
@@ -155,7 +156,7 @@ CGenericError CTokenListProcessor::ParseLastLine(const CPhoneticTokenGroup& grou
 
 void CTokenListProcessor::SplitLastLine(const CPhoneticTokenGroup& group, CLastLineParts& parts) const {
   parts.Clear();
-  CAvailableTokenList tokens;
+  CAvailableTokenList& tokens = RenewedThreadTokenList(ThreadTokenList::LastLine);
   tokens.AssignFrom(group, IsFiltered);
   const int count = tokens.GetCount();
   if (count == 0) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include "rules/RuleSupport.h"
@@ -50,9 +51,34 @@ EndAnalysis AnalyseEnd(const CParseCandidate& c) {
   return a;
 }
 
+// Word tokens a thread made, by text; past this many words they are
+// forgotten whole.
+constexpr std::size_t kRememberedTokenTexts = 4096;
+
+// The classified tokens of one table, by text.
+struct RememberedTokens {
+  const CSemanticStringTable* table = nullptr;
+  std::unordered_map<std::string, CParseToken> byText;
+};
+
 }  // namespace
 
-CParseToken MakeToken(const std::string& text) { return CParseToken(text); }
+CParseToken MakeToken(const std::string& text) {
+  const CSemanticStringTable* table = Table();
+  // Texts with digits (house, unit and box numbers) rarely repeat and are
+  // read without a table search anyway.
+  if (table == nullptr || platform::ascii::AnyDigit(text)) return CParseToken(text);
+  // A word's token depends only on its text and the table (read-only once
+  // loaded): a word seen before is copied instead of being looked up again.
+  thread_local RememberedTokens remembered;
+  if (remembered.table != table) {
+    remembered.byText.clear();
+    remembered.table = table;
+  }
+  if (const auto known = remembered.byText.find(text); known != remembered.byText.end()) return known->second;
+  if (remembered.byText.size() >= kRememberedTokenTexts) remembered.byText.clear();
+  return remembered.byText.emplace(text, CParseToken(text)).first->second;
+}
 
 int CombineDirectionals(int first, int second) {
   if (first == second) return first;
@@ -155,7 +181,10 @@ void CParseCandidate::Clear() {
 }
 
 bool CParseCandidate::operator==(const CParseCandidate& other) const {
-  return primaryGroup == other.primaryGroup && primaryNumber.IsEqual(other.primaryNumber) &&
+  // The plain values first: most readings of a line differ there already.
+  return kind == other.kind && preDirectionalId == other.preDirectionalId && suffixId == other.suffixId &&
+         postDirectionalId == other.postDirectionalId && pmbId == other.pmbId && units.size() == other.units.size() &&
+         streetGroup.GetCount() == other.streetGroup.GetCount() && primaryGroup == other.primaryGroup && primaryNumber.IsEqual(other.primaryNumber) &&
          preDirectionalId == other.preDirectionalId && preDirectionalGroup == other.preDirectionalGroup &&
          streetGroup == other.streetGroup && streetKeys == other.streetKeys &&
          streetPhoneticKey == other.streetPhoneticKey && suffixId == other.suffixId &&
@@ -367,6 +396,13 @@ void CParseCandidate::ApplyEndSplits(bool lastIsDirectional, bool secondIsDirect
   }
 }
 
+bool CParseCandidate::HasSplitVariants() const {
+  if (streetGroup.GetCount() < 2) return false;
+  const EndAnalysis end = AnalyseEnd(*this);
+  const bool firstIsDirectional = preDirectionalGroup.IsEmpty() && MayBeDirectional(streetGroup.GetAt(0));
+  return end.lastIsDirectional || end.secondIsDirectional || end.suffixCandidate || firstIsDirectional;
+}
+
 void CParseCandidate::AddSplitVariants(CParseCandidateList& list) const {
   const int n = streetGroup.GetCount();
   if (n < 2) return;
@@ -470,17 +506,53 @@ CParseCandidateList& CParseCandidateList::operator=(const CParseCandidateList& o
   return *this;
 }
 
-void CParseCandidateList::Reset() { *this = CParseCandidateList(); }
+void CParseCandidateList::Reset() {
+  for (std::unique_ptr<CParseCandidate>& held : candidates_) {
+    if (spare_.size() >= kKeptSpareReadings) break;
+    spare_.push_back(std::move(held));
+  }
+  candidates_.clear();
+  hasFirstForm = 0;
+  hasSecondForm = 0;
+  hasSuffix = 0;
+  hasUnit = 0;
+  hasPostDirectional = 0;
+  hasPreDirectional = 0;
+  hasPrimaryNumber = 0;
+  hasNoExtraWords = 0;
+  firstFormKind = 0;
+  secondFormKind = 0;
+  pairFlag = 0;
+}
+
+std::unique_ptr<CParseCandidate> CParseCandidateList::TakeSpare() {
+  if (spare_.empty()) return nullptr;
+  std::unique_ptr<CParseCandidate> spare = std::move(spare_.back());
+  spare_.pop_back();
+  return spare;
+}
 
 bool CParseCandidateList::Add(const CParseCandidate& candidate) {
   if (!Accepts(candidate)) return false;
-  Append(std::make_unique<CParseCandidate>(candidate));
+  std::unique_ptr<CParseCandidate> held = TakeSpare();
+  if (held) {
+    *held = candidate;
+  } else {
+    held = std::make_unique<CParseCandidate>(candidate);
+  }
+  Append(std::move(held));
   return true;
 }
 
 bool CParseCandidateList::Add(CParseCandidate&& candidate) {
   if (!Accepts(candidate)) return false;
-  Append(std::make_unique<CParseCandidate>(std::move(candidate)));
+  std::unique_ptr<CParseCandidate> held = TakeSpare();
+  if (held) {
+    *held = std::move(candidate);
+  } else {
+    held = std::make_unique<CParseCandidate>(std::move(candidate));
+  }
+  Append(std::move(held));
   return true;
 }
 

@@ -104,11 +104,12 @@ bool CTokenListProcessor::ParseRouteOrBoxForm(const CTokenRuleOptions& options, 
   std::int32_t id = -1;
   std::string joined;
   DataFiles::CNormStringKeyList keys;
+  DataFiles::CNormStringKeyList joinedKeys;  // emptied for each word
   for (int i = start; i < count && i - start < longest; ++i) {
     const CParseToken& token = tokens.GetAt(i);
     if (IsAllDigitsToken(token)) break;
     joined += token.GetText();
-    DataFiles::CNormStringKeyList joinedKeys;
+    joinedKeys.Clear();
     DataFiles::CNormStringKey joinedKey;
     if (table != nullptr && table->LookupWordKey(joined, joinedKey) && !joinedKey.IsEmpty()) joinedKeys.Add(joinedKey);
     // A word without a key leaves the sequence as it was; the phrase the

@@ -4,6 +4,7 @@
 // loaded), character tests of tokens, and token-list plumbing.
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -80,6 +81,17 @@ inline std::int32_t MultiWordId(const DataFiles::CNormStringKeyList& keys) {
 inline int LongestPhrase() {
   const CSemanticStringTable* t = Table();
   return t != nullptr ? t->GetMultiWordMap().GetLongest() : 0;
+}
+
+// Token lists a thread keeps for the processor's line parses, one per kind
+// of parse (none of them runs inside another), so that their storage serves
+// line after line. The list comes back as a new list.
+enum class ThreadTokenList { FormRules, LastLine, UnitLine };
+inline CAvailableTokenList& RenewedThreadTokenList(ThreadTokenList which) {
+  thread_local std::array<CAvailableTokenList, 3> lists;
+  CAvailableTokenList& list = lists[static_cast<std::size_t>(which)];
+  list.Renew();
+  return list;
 }
 
 // Appends to a token list, making room first.

@@ -126,7 +126,7 @@ bool CTokenListProcessor::SplitLetterDigitRuns(const CPhoneticTokenGroup& source
 
 bool CTokenListProcessor::RunFormRules(const CTokenRuleOptions& options, const CPhoneticTokenGroup& group,
                                        CParseCandidateList& list) const {
-  CAvailableTokenList tokens;
+  CAvailableTokenList& tokens = RenewedThreadTokenList(ThreadTokenList::FormRules);
   tokens.AssignFrom(group, [](const CParseToken& t) { return t.IsIgnorablePunctuation(); });
   if (tokens.GetCount() == 0) return false;
   bool result = false;

@@ -1,6 +1,7 @@
 #include "parsing/AvailableTokenList.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "parsing/PhoneticTokenGroup.h"
@@ -44,7 +45,7 @@ void CAvailableTokenList::AssignFrom(const CPhoneticTokenGroup& group, const Tok
   count_ = 0;
   if (n == 0) return;
   // The copies share one allocation; each slot owns a share of it.
-  const std::shared_ptr<CParseToken[]> copies = std::make_shared<CParseToken[]>(static_cast<std::size_t>(n));
+  const std::shared_ptr<CParseToken[]> copies = TokenCopies(static_cast<std::size_t>(n));
   int used = 0;
   for (const CParseToken& token : group.GetTokens()) {
     CParseToken& copy = copies[static_cast<std::size_t>(used)];
@@ -53,6 +54,22 @@ void CAvailableTokenList::AssignFrom(const CPhoneticTokenGroup& group, const Tok
     Append(std::shared_ptr<CParseToken>(copies, &copy));
     ++used;
   }
+}
+
+std::shared_ptr<CParseToken[]> CAvailableTokenList::TokenCopies(std::size_t n) {
+  if (copies_ && copiesSize_ >= n) {
+    // This list's own shares of the old copies go first.
+    const std::less<const CParseToken*> before;
+    const CParseToken* first = copies_.get();
+    const CParseToken* end = first + copiesSize_;
+    for (std::shared_ptr<CParseToken>& slot : slots_) {
+      if (slot && !before(slot.get(), first) && before(slot.get(), end)) slot.reset();
+    }
+    if (copies_.use_count() == 1) return copies_;
+  }
+  copies_ = std::make_shared<CParseToken[]>(n);
+  copiesSize_ = n;
+  return copies_;
 }
 
 const CParseToken& CAvailableTokenList::GetAt(int i) const {

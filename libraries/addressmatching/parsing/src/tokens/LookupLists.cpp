@@ -1,10 +1,14 @@
 #include "parsing/LookupLists.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 
 #include "parsing/AvailableTokenList.h"
 #include "datatypes/WordSimilarity.h"
+#include "platform/ascii.h"
 #include "platform/text.h"
 #include "common/EditDistanceWorkArea.h"
 
@@ -62,6 +66,21 @@ const char* const kUnitWords[] = {"APARTMENT", "APT",   "BASEMENT", "BUILDING", 
                                   "SPACE",     "STOP",  "SUITE",    "TRAILER",  "UNIT",   "UPPER",      "VILLA",
                                   kWordListEndMarker};
 
+// FindSimilar answers a thread remembers per list; past this many words a
+// list's answers are forgotten whole.
+constexpr std::size_t kRememberedSimilarWords = 4096;
+
+struct SimilarWordAnswer {
+  bool found = false;
+  std::string match;
+};
+using SimilarWordAnswers = std::unordered_map<std::string, SimilarWordAnswer>;
+
+SimilarWordAnswers& RememberedSimilarWords(std::uint64_t listIdentity) {
+  thread_local std::unordered_map<std::uint64_t, SimilarWordAnswers> remembered;
+  return remembered[listIdentity];
+}
+
 template <typename List>
 const List& FilledList(const char* const* words) {
   static const List list = [words] {
@@ -74,8 +93,14 @@ const List& FilledList(const char* const* words) {
 
 }  // namespace
 
+std::uint64_t CSimpleLookupList::NewWordsIdentity() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
+}
+
 void CSimpleLookupList::Fill(const char* const* words) {
   if (!words_.empty() || words == nullptr || words[0] == nullptr) return;
+  wordsIdentity_ = NewWordsIdentity();
   for (std::size_t i = 0; words[i] != nullptr; ++i) {
     if (i > 0 && std::strcmp(words[i], kWordListEndMarker) == 0) break;
     words_.insert(words[i]);
@@ -90,14 +115,31 @@ bool CSimpleLookupList::Contains(const std::string& word) const {
 bool CSimpleLookupList::FindSimilar(std::string word, std::string& match) const {
   match.clear();
   if (word.size() <= 1) return false;
+  // Members begin with a letter: any other word is answered at once.
+  if (!platform::ascii::IsLetter(word[0])) return SearchSimilar(word, match);
+  SimilarWordAnswers& answers = RememberedSimilarWords(wordsIdentity_);
+  if (const auto known = answers.find(word); known != answers.end()) {
+    match = known->second.match;
+    return known->second.found;
+  }
+  const bool found = SearchSimilar(word, match);
+  if (answers.size() >= kRememberedSimilarWords) answers.clear();
+  answers.emplace(std::move(word), SimilarWordAnswer{found, match});
+  return found;
+}
+
+bool CSimpleLookupList::SearchSimilar(const std::string& word, std::string& match) const {
   const char first = word[0];
   for (auto it = words_.lower_bound(std::string(1, first)); it != words_.end() && !it->empty() && (*it)[0] == first;
        ++it) {
     const std::string& member = *it;
     bool accepted = IsAbbreviationOf(word, member) || WordSimilarityScore(word, member) >= 75;
     if (!accepted) {
+      // The distance is at least the difference in length: a member far
+      // longer or shorter is refused without computing it.
       const std::size_t shorter = std::min(word.size(), member.size());
-      accepted = shorter > 0 &&
+      const std::size_t longer = std::max(word.size(), member.size());
+      accepted = shorter > 0 && (longer - shorter) * 100 / shorter < 30 &&
                  static_cast<std::size_t>(EditDistance(word, member, true).distance) * 100 / shorter < 30;
     }
     if (accepted) {

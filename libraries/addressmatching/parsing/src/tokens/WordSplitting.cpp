@@ -1,6 +1,10 @@
 #include "parsing/WordSplitting.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "parsing/AvailableTokenList.h"
 #include "parsing/SemanticStringTable.h"
@@ -38,7 +42,45 @@ CParseToken LookedUp(const CSemanticStringTable& table, const std::string& text)
 
 }  // namespace
 
+namespace {
+
+// Splits of the words a thread split at a class word, per class; past this
+// many words of a class they are forgotten whole.
+constexpr std::size_t kRememberedSplitWords = 4096;
+
+struct RememberedSplit {
+  CSplitWord split;
+  std::string text;  // the text as the split left it
+};
+
+CSplitWord SplitAtClassWordInTable(const CSemanticStringTable& table, std::string& text, int type);
+
+}  // namespace
+
 CSplitWord SplitAtClassWord(const CSemanticStringTable& table, std::string& text, int type) {
+  // Words with digits rarely repeat; other tables than the published one may
+  // change or go.
+  const bool remembered = &table == GetSemanticStringTable() && type >= SplitClass::Suffix &&
+                          type <= SplitClass::Directional && !ascii::AnyDigit(text);
+  if (!remembered) return SplitAtClassWordInTable(table, text, type);
+  // The published table is read-only: a word split before splits the same
+  // way again.
+  thread_local std::array<std::unordered_map<std::string, RememberedSplit>, 3> splits;
+  std::unordered_map<std::string, RememberedSplit>& known = splits[static_cast<std::size_t>(type - SplitClass::Suffix)];
+  if (const auto found = known.find(text); found != known.end()) {
+    text = found->second.text;
+    return found->second.split;
+  }
+  if (known.size() >= kRememberedSplitWords) known.clear();
+  std::string word = text;
+  CSplitWord split = SplitAtClassWordInTable(table, text, type);
+  known.emplace(std::move(word), RememberedSplit{split, text});
+  return split;
+}
+
+namespace {
+
+CSplitWord SplitAtClassWordInTable(const CSemanticStringTable& table, std::string& text, int type) {
   CSplitWord result;
   const std::size_t n = text.size();
   std::size_t back = std::string::npos;
@@ -77,6 +119,8 @@ CSplitWord SplitAtClassWord(const CSemanticStringTable& table, std::string& text
   }
   return result;
 }
+
+}  // namespace
 
 CParseToken TakeLeadingClassWord(const CSemanticStringTable& table, std::string& text, int type) {
   std::size_t longest = 0;

@@ -74,6 +74,15 @@ TEST_F(ParserTest, SetLinesForgetsThePreviousAddress) {
   Parser().SetLines({"PO BOX 12"});
   EXPECT_FALSE(Parser().HasLastLineComponents());
   EXPECT_FALSE(Parser().IsLineMarkedUsed(0));
+  // The entries of the longer address before serve again, as new lines.
+  ASSERT_EQ(Parser().GetLineCount(), 1);
+  std::string text;
+  Parser().GetLineText(text, 0);
+  EXPECT_EQ(text, "PO BOX 12");
+  EXPECT_EQ(Parser().GetLineTokens(0).GetText(' '), "PO BOX 12");
+  Parser().GetLineText(text, 1);
+  EXPECT_EQ(text, "");
+  EXPECT_TRUE(Parser().GetLineTokens(1).IsEmpty());
   EXPECT_EQ(Parser().GetSelectedLine(), -1);
   EXPECT_EQ(Parser().GetSelectedParts(), nullptr);
   EXPECT_TRUE(Parser().GetLastLineInfo().GetCityText().empty());
@@ -89,6 +98,14 @@ TEST_F(ParserTest, UsedLinesAreKeptOnceAndNegativeLinesIgnored) {
   EXPECT_FALSE(Parser().IsLineMarkedUsed(-1));
   EXPECT_TRUE(Parser().IsLineTaken(1));
   EXPECT_FALSE(Parser().IsLineTaken(0));
+  // A line number beyond the address's lines is kept as well, until the
+  // next address.
+  Parser().MarkLineUsed(7);
+  EXPECT_TRUE(Parser().IsLineMarkedUsed(7));
+  EXPECT_FALSE(Parser().IsLineMarkedUsed(6));
+  Parser().SetLines({"A", "B", "C", "D", "E", "F", "G", "H"});
+  EXPECT_FALSE(Parser().IsLineMarkedUsed(7));
+  EXPECT_FALSE(Parser().IsLineMarkedUsed(1));
 }
 
 TEST_F(ParserTest, CursorWalksTheReadingsOfTheDeliveryLineOnly) {

@@ -143,6 +143,22 @@ TEST(ParseCandidateTest, ListRefusesEmptyStreetsAndDuplicates) {
   EXPECT_EQ(list.hasFirstForm, 0);
   EXPECT_EQ(list.hasUnit, 0);
   EXPECT_EQ(list.firstFormKind, 0);
+
+  // The storage of the readings before serves the next ones: nothing of them
+  // shows in the readings taken after the reset.
+  ASSERT_TRUE(list.Add(box));
+  P::CParseCandidate plain = Street("7", "OAK");
+  ASSERT_TRUE(list.Add(P::CParseCandidate(plain)));
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(Describe(list.At(0)), "k5; P:12; <:E; S:PO BOX; X:X");
+  EXPECT_EQ(Describe(list.At(1)), Describe(plain));
+  EXPECT_TRUE(list.AtRef(1) == plain);
+  EXPECT_TRUE(list.AtRef(1).units.empty());
+  EXPECT_TRUE(list.AtRef(1).postDirectionalGroup.IsEmpty());
+  EXPECT_EQ(list.hasUnit, 0);
+  EXPECT_EQ(list.hasPostDirectional, 0);
+  EXPECT_EQ(list.hasSuffix, 0);
+  EXPECT_FALSE(list.Add(plain)) << "a reading listed after the reset is refused again";
 }
 
 TEST(ParseCandidateTest, BoxAndStreetFormsNeedTheirOrderAndThePairFlag) {
@@ -456,6 +472,7 @@ TEST(ParseCandidateTest, SplitVariantsOfTheStreetEnds) {
     P::CParseCandidateList list;
     candidate.AddSplitVariants(list);
     EXPECT_EQ(Sorted(DescribeAll(list)), Sorted(c.added)) << c.street << Joined(DescribeAll(list));
+    EXPECT_EQ(candidate.HasSplitVariants(), !c.added.empty()) << c.street;
   }
 
   // Ids and marks of the moved words.

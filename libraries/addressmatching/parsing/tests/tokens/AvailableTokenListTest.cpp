@@ -41,6 +41,51 @@ std::string RangeError(F f) {
   return "none";
 }
 
+CPhoneticTokenGroup GroupOfTexts(std::initializer_list<const char*> texts) {
+  CPhoneticTokenGroup group;
+  for (const char* text : texts) {
+    CParseToken token;
+    token.SetText(text);
+    group.AddToken(token);
+  }
+  return group;
+}
+
+// An assignment writes over the token copies of the one before only once no
+// other list shares them: tokens another list still holds keep their words.
+TEST(AvailableTokenListTest, AssignmentsLeaveTokensSharedElsewhereAlone) {
+  const CPhoneticTokenGroup first = GroupOfTexts({"MAIN", "ST"});
+  const CPhoneticTokenGroup second = GroupOfTexts({"OAK", "AVE"});
+  CAvailableTokenList list;
+  list.AssignFrom(first, nullptr);
+  CAvailableTokenList kept;
+  list.CopyAllTo(kept);
+  const CParseToken* keptToken = &kept.GetAt(0);
+  list.AssignFrom(second, nullptr);
+  EXPECT_EQ(ListTexts(kept), "MAIN ST");
+  EXPECT_EQ(&kept.GetAt(0), keptToken);
+  EXPECT_EQ(ListTexts(list), "OAK AVE");
+  kept = CAvailableTokenList();
+  list.AssignFrom(first, nullptr);
+  EXPECT_EQ(ListTexts(list), "MAIN ST");
+  list.AssignFrom(GroupOfTexts({"#", "5"}), IsHashToken);
+  EXPECT_EQ(ListTexts(list), "5");
+  EXPECT_EQ(first.GetAt(0).GetText(), "MAIN");
+}
+
+// A renewed list is as a new one: no tokens and no room for any.
+TEST(AvailableTokenListTest, ARenewedListIsAsANewOne) {
+  CAvailableTokenList list = ListOf({"A", "B", "C"});
+  list.Renew();
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_EQ(list.GetCapacity(), 0);
+  list.Append(Shared("D"));
+  EXPECT_EQ(list.GetCount(), 0);  // no slot
+  list.AssignFrom(GroupOfTexts({"E", "F"}), nullptr);
+  EXPECT_EQ(ListTexts(list), "E F");
+  EXPECT_EQ(list.GetCapacity(), 2);
+}
+
 TEST(AvailableTokenListTest, SlotsAreReservedAndReused) {
   CAvailableTokenList list;
   EXPECT_EQ(list.GetCount(), 0);

@@ -151,4 +151,22 @@ TEST(LookupListsTest, FirstUseFromManyThreads) {
   }
 }
 
+// The tolerant lookup answers from the words a list holds now: a list
+// filled after a question, and another list, give their own answers, and a
+// question asked again gets the same answer.
+TEST(LookupListsTest, TolerantAnswersFollowTheListsWords) {
+  CSimpleLookupList list;
+  EXPECT_EQ(Similar(list, "STREEET"), "");
+  const char* const streets[] = {"STREET", kWordListEndMarker};
+  list.Fill(streets);
+  EXPECT_EQ(Similar(list, "STREEET"), "STREET");
+  EXPECT_EQ(Similar(list, "STREEET"), "STREET");
+  CSimpleLookupList other;
+  const char* const squares[] = {"SQUARE", kWordListEndMarker};
+  other.Fill(squares);
+  EXPECT_EQ(Similar(other, "STREEET"), "");
+  EXPECT_EQ(Similar(other, "SQUAREE"), "SQUARE");
+  EXPECT_EQ(Similar(list, "SQUAREE"), "");
+}
+
 }  // namespace
