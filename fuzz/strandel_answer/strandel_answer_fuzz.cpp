@@ -61,7 +61,7 @@ ErrorResult ReadErrorResult(const std::string& text) {
   ErrorResult result;
   result.message.assign(member->value.GetString(), member->value.GetStringLength());
   ++member;
-  if (member != document.MemberEnd()) {
+  if (document.MemberCount() > 3) {
     Check(member->name == "responseBody" && member->value.IsString());
     result.responseBody.emplace(member->value.GetString(), member->value.GetStringLength());
   }
