@@ -628,7 +628,7 @@ std::vector<std::uint8_t> AmsRawBlock::Block() const {
 
 namespace {
 
-// The data parts as one stream of bytes cut at the spec's part sizes (a
+// The data parts as one stream of bytes cut at the described part sizes (a
 // cut may fall inside a block).
 class AmsPartWriter {
  public:

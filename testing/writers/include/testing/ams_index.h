@@ -71,7 +71,7 @@ struct AmsRecordFiles {
 };
 
 // A data file holding the records one after the other (each preceded by its
-// length when the spec says so, else padded with zeros to the fixed length)
+// length when the description says so, else padded with zeros to the fixed length)
 // and the index that leads to them, one entry per record.
 AmsRecordFiles WriteAmsRecordFiles(const AmsIndexSpec& spec, const std::vector<AmsKeyedRecord>& records);
 
