@@ -32,7 +32,7 @@ namespace {
 bool ExactDouble(const std::string& text, double& value) {
   static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
   errno = 0;
-  value = strtod_l(text.c_str(), nullptr, c_locale);
+  value = c_locale != locale_t{} ? strtod_l(text.c_str(), nullptr, c_locale) : std::strtod(text.c_str(), nullptr);
   return !(errno == ERANGE && std::isinf(value));
 }
 
