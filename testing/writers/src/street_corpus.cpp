@@ -162,7 +162,7 @@ void AddMainStreets(CorpusBuilder& b) {
   b.AddStreet(62704, "MAINE", {maine});
   b.Address("550 MAINE ST", "", 62704, 1301, "C006", 'S');
 
-  // The aliases of MAIN ST 100-199, kinds 1 to 6; ELM's record carries no
+  // The aliases of MAIN ST 100-199, kinds 1 to 6; BIRCH's record carries no
   // street words (the alias location's own name stands for the base).
   const std::array<std::string_view, 6> aliasNames = {"ELM", "CEDAR", "BIRCH", "PINE", "ASH", "WILLOW"};
   for (std::size_t kind = 1; kind <= aliasNames.size(); ++kind) {
@@ -170,7 +170,7 @@ void AddMainStreets(CorpusBuilder& b) {
     alias.type = static_cast<std::int32_t>(kind);
     CasAlias a;
     a.target = CasLocationRef{-1, main, 0, 1};
-    a.streetWords = kind == 1 ? "" : "MAIN";
+    a.streetWords = kind == 3 ? "" : "MAIN";
     a.range = CasRange{"100", "199", 0};
     alias.aliases.push_back(a);
     const int street = b.AddStreet(62704, std::string(aliasNames[kind - 1]), {alias});
