@@ -87,14 +87,16 @@ class DrillDownTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(data.Loaded()); }
 
-  // Parses the address and wires the drill-down for an attempt on it.
+  // Parses the address and wires the drill-down for an attempt on it (an
+  // empty first line leaves no delivery line).
   AddressMatching::Parsing::CAddressBlockParser& Prepare(const std::string& line1, const std::string& lastLine,
                                                          const std::string& line2 = std::string()) {
     testkit::ParserFields fields;
     fields.line1 = line1;
     fields.line2 = line2;
     fields.lastLine = lastLine;
-    EXPECT_TRUE(harness.ParseFields(fields)) << line1;
+    const bool chosen = harness.ParseFields(fields);
+    if (!line1.empty()) EXPECT_TRUE(chosen) << line1;
     auto& parser = harness.Parser();
     parser.CopyLastLineInfoTo(info);
     drill.Attach(&data.zip4, &dpv);
