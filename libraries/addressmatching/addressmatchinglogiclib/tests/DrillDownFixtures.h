@@ -96,7 +96,9 @@ class DrillDownTest : public ::testing::Test {
     fields.line2 = line2;
     fields.lastLine = lastLine;
     const bool chosen = harness.ParseFields(fields);
-    if (!line1.empty()) EXPECT_TRUE(chosen) << line1;
+    if (!line1.empty()) {
+      EXPECT_TRUE(chosen) << line1;
+    }
     auto& parser = harness.Parser();
     parser.CopyLastLineInfoTo(info);
     drill.Attach(&data.zip4, &dpv);
