@@ -39,11 +39,11 @@ constexpr std::array<SuffixWord, 8> kSuffixes = {{{"ST", sample_ids::kStreet},
 constexpr std::array<std::string_view, 8> kDirectionals = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 
 constexpr std::array<std::string_view, 24> kFirstWords = {
-    "ASPEN", "BEECH", "CHERRY", "DOGWOOD", "EAGLE", "FALCON", "GARNET", "HAZEL", "IVORY", "JASPER", "KESTREL", "LAUREL",
-    "MAGNOLIA", "NUTMEG", "ORCHID", "PRIMROSE", "QUARRY", "RAVEN", "SPRUCE", "TULIP", "UNION", "VIOLET", "WALNUT",
-    "YARROW"};
-constexpr std::array<std::string_view, 12> kSecondWords = {"HOLLOW", "RIDGE",  "GLEN",   "CREEK",  "FARM",  "BROOK",
-                                                           "MEADOW", "GROVE",  "PARK",   "VALLEY", "POINT", "SPRING"};
+    "ASPEN",  "BEECH",  "CHERRY",  "DOGWOOD", "EAGLE",    "FALCON", "GARNET", "HAZEL",
+    "IVORY",  "JASPER", "KESTREL", "LAUREL",  "MAGNOLIA", "NUTMEG", "ORCHID", "PRIMROSE",
+    "QUARRY", "RAVEN",  "SPRUCE",  "TULIP",   "UNION",    "VIOLET", "WALNUT", "YARROW"};
+constexpr std::array<std::string_view, 12> kSecondWords = {"HOLLOW", "RIDGE", "GLEN", "CREEK",  "FARM",  "BROOK",
+                                                           "MEADOW", "GROVE", "PARK", "VALLEY", "POINT", "SPRING"};
 
 std::int32_t ZipOf(const AddressCas& cas, std::int32_t zip) {
   for (const CasZipCode& z : cas.zipCodes) {

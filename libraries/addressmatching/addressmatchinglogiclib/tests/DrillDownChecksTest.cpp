@@ -49,8 +49,12 @@ TEST_F(DrillDownTest, SearchKeyOptionsLeaveOutReadingsByForm) {
   const struct {
     int option;
     bool skips;
-  } rows[] = {{3, false}, {5, true}, {4, true}, {6, parser.HasJoinedLine()},
-              {7, !parser.IsFirstFormCandidate()}, {8, parser.IsFirstFormCandidate()}};
+  } rows[] = {{3, false},
+              {5, true},
+              {4, true},
+              {6, parser.HasJoinedLine()},
+              {7, !parser.IsFirstFormCandidate()},
+              {8, parser.IsFirstFormCandidate()}};
   for (const auto& row : rows) {
     ML::CStreetSearchKey key;
     key.SetOption(row.option, true);
@@ -76,11 +80,11 @@ TEST(ReferenceTablesTest, StreetNameLookupTakesTheFirstRowWhoseRangeHoldsTheNumb
     const char* suffix;
     const char* found;  // short name, empty: none
   } cases[] = {
-      {10001, "5", "", "ALPHA", "STREET", "A"},     {20002, "50", "", "BETA", "AVENUE", "B1"},
-      {20002, "101", "", "BETA", "AVENUE", "B2"},  {20002, "102", "", "BETA", "AVENUE", ""},  // odd only
-      {20002, "250", "", "BETA", "AVENUE", ""},    {20002, "7", "NORTH", "GAMMA", "", "C"},
-      {20002, "7", "", "GAMMA", "", ""},           {5, "1", "", "ALPHA", "STREET", ""},
-      {99999, "1", "", "DELTA", "ROAD", ""},       {30003, "1", "", "delta", "ROAD", ""},  // case as stored
+      {10001, "5", "", "ALPHA", "STREET", "A"},   {20002, "50", "", "BETA", "AVENUE", "B1"},
+      {20002, "101", "", "BETA", "AVENUE", "B2"}, {20002, "102", "", "BETA", "AVENUE", ""},  // odd only
+      {20002, "250", "", "BETA", "AVENUE", ""},   {20002, "7", "NORTH", "GAMMA", "", "C"},
+      {20002, "7", "", "GAMMA", "", ""},          {5, "1", "", "ALPHA", "STREET", ""},
+      {99999, "1", "", "DELTA", "ROAD", ""},      {30003, "1", "", "delta", "ROAD", ""},  // case as stored
   };
   for (const auto& c : cases) {
     DT::CAddressNumber number;
@@ -98,8 +102,11 @@ TEST(ReferenceTablesTest, RowRangesTakeTheirOddEvenCode) {
   const struct {
     const char* code;
     int expected;
-  } rows[] = {{"", DT::CAddressRange::Both}, {"B", DT::CAddressRange::Both}, {"O", DT::CAddressRange::Odd},
-              {"E", DT::CAddressRange::Even}, {"X", DT::CAddressRange::Even}};
+  } rows[] = {{"", DT::CAddressRange::Both},
+              {"B", DT::CAddressRange::Both},
+              {"O", DT::CAddressRange::Odd},
+              {"E", DT::CAddressRange::Even},
+              {"X", DT::CAddressRange::Even}};
   for (const auto& row : rows) {
     ML::CStreetAbbreviationRow r;
     r.LowPrimary = "10";

@@ -196,11 +196,10 @@ TEST_F(DrillDownTest, TheDPVPreCheckFillsTheCandidatesDPVBytes) {
 }
 
 TEST_F(DrillDownTest, DeliveryPointAlternatesAreLookedUpOnlyForFlaggedRecords) {
-  const std::vector<ML::DPAlternates::DPAltEntry> rows = {
-      {62701, 1002, "9", "", "OTHER", "ST", ""},
-      {62704, 1001, "150", "", "MAIN", "ST", ""},
-      {62704, 1002, "151", "", "MAIN", "ST", ""},
-      {62704, 2000, "1", "", "X", "", ""}};
+  const std::vector<ML::DPAlternates::DPAltEntry> rows = {{62701, 1002, "9", "", "OTHER", "ST", ""},
+                                                          {62704, 1001, "150", "", "MAIN", "ST", ""},
+                                                          {62704, 1002, "151", "", "MAIN", "ST", ""},
+                                                          {62704, 2000, "1", "", "X", "", ""}};
   const struct {
     const char* line;
     std::size_t rowCount;
@@ -255,8 +254,9 @@ TEST_F(DrillDownTest, InitialVariantsFollowTheFirstLetter) {
   } rows[] = {
       {"1 CALTON ST", {AddressMatching::DataTypes::CPhoneticKey("D").GetKeyChar()}},
       {"1 FERN ST", {AddressMatching::DataTypes::CPhoneticKey("S").GetKeyChar()}},
-      {"1 PARK ST", {AddressMatching::DataTypes::CPhoneticKey("F").GetKeyChar(),
-                     AddressMatching::DataTypes::CPhoneticKey("D").GetKeyChar()}},
+      {"1 PARK ST",
+       {AddressMatching::DataTypes::CPhoneticKey("F").GetKeyChar(),
+        AddressMatching::DataTypes::CPhoneticKey("D").GetKeyChar()}},
       {"1 MAIN ST", {}},
   };
   for (const auto& row : rows) {

@@ -51,7 +51,9 @@ PA::CAvailableTokenList VariantWords(std::initializer_list<const char*> texts) {
 // answerKeys, or the searched keys when that is empty).
 class RecordingVariants : public ML::CStreetVariants {
  public:
-  bool TryJoinedForms(const PA::CAvailableTokenList& w) override { return Note("JoinedForms", Base::TryJoinedForms(w)); }
+  bool TryJoinedForms(const PA::CAvailableTokenList& w) override {
+    return Note("JoinedForms", Base::TryJoinedForms(w));
+  }
   bool TryJoinedAllForms(const PA::CAvailableTokenList& w) override {
     return Note("JoinedAllForms", Base::TryJoinedAllForms(w));
   }
@@ -63,13 +65,17 @@ class RecordingVariants : public ML::CStreetVariants {
   bool TryPuertoRicoPrefixes(const PA::CAvailableTokenList& w) override {
     return Note("PuertoRicoPrefixes", Base::TryPuertoRicoPrefixes(w));
   }
-  bool TryLooseStreet(const PA::CAvailableTokenList& w) override { return Note("LooseStreet", Base::TryLooseStreet(w)); }
+  bool TryLooseStreet(const PA::CAvailableTokenList& w) override {
+    return Note("LooseStreet", Base::TryLooseStreet(w));
+  }
   bool TryRouteForms(const PA::CAvailableTokenList& w) override { return Note("RouteForms", Base::TryRouteForms(w)); }
   bool TryOrdinalForms(PA::CAvailableTokenList& w) override { return Note("OrdinalForms", Base::TryOrdinalForms(w)); }
   bool TryLetterEndings(const PA::CAvailableTokenList& w) override {
     return Note("LetterEndings", Base::TryLetterEndings(w));
   }
-  bool TryNumberWords(const PA::CAvailableTokenList& w) override { return Note("NumberWords", Base::TryNumberWords(w)); }
+  bool TryNumberWords(const PA::CAvailableTokenList& w) override {
+    return Note("NumberWords", Base::TryNumberWords(w));
+  }
   bool TryOrdinalLastWord(const PA::CAvailableTokenList& w) override {
     return Note("OrdinalLastWord", Base::TryOrdinalLastWord(w));
   }
@@ -146,8 +152,7 @@ TEST_F(StreetVariantsTest, RouteNamesTryTheRoadTypePhrasesInOrder) {
   EXPECT_TRUE(variants.tries.empty());
   stack = ML::CCASSAnswerStack();
   EXPECT_TRUE(variants.TryRouteForms(VariantWords({"IH", "35"})));
-  EXPECT_EQ(variants.tries,
-            std::vector<std::string>{PhraseText(DF::GetRoadTypeKeyListINTERSTATE_HIGHWAY(), "35")});
+  EXPECT_EQ(variants.tries, std::vector<std::string>{PhraseText(DF::GetRoadTypeKeyListINTERSTATE_HIGHWAY(), "35")});
 
   variants.tries.clear();
   EXPECT_TRUE(variants.TryRouteForms(VariantWords({"ST", "9"})));
@@ -162,13 +167,10 @@ TEST_F(StreetVariantsTest, OrdinalsAreSpelledAndWrittenAsNumbers) {
     std::vector<const char*> words;
     std::vector<std::string> tries;
   } rows[] = {
-      {{"1ST"}, {"FIRST"}},
-      {{"FIRST"}, {"1ST"}},
+      {{"1ST"}, {"FIRST"}},        {{"FIRST"}, {"1ST"}},
       {{"21ST"}, {"21"}},  // above 20: not spelled
-      {{"12"}, {"12TH"}},
-      {{"12TH"}, {"TWELFTH", "TWELVETH"}},
-      {{"5", "TH"}, {"5", "5TH"}},
-      {{"3RD", "AVE"}, {KeyTextOf("THIRD AVE")}},
+      {{"12"}, {"12TH"}},          {{"12TH"}, {"TWELFTH", "TWELVETH"}},
+      {{"5", "TH"}, {"5", "5TH"}}, {{"3RD", "AVE"}, {KeyTextOf("THIRD AVE")}},
   };
   for (const auto& row : rows) {
     variants.tries.clear();
@@ -224,9 +226,9 @@ TEST_F(StreetVariantsTest, WordFormsOfOneAndTwoWordNames) {
 }
 
 TEST_F(StreetVariantsTest, GeneratorsRunInTheirFixedOrder) {
-  const std::vector<std::string> all = {"JoinedForms",  "JoinedAllForms", "StreetWord",    "SingularPlural",
-                                        "SuffixWord",   "LooseStreet",    "RouteForms",    "OrdinalForms",
-                                        "LetterEndings", "NumberWords",   "OrdinalLastWord", "SwappedWords"};
+  const std::vector<std::string> all = {"JoinedForms",   "JoinedAllForms", "StreetWord",      "SingularPlural",
+                                        "SuffixWord",    "LooseStreet",    "RouteForms",      "OrdinalForms",
+                                        "LetterEndings", "NumberWords",    "OrdinalLastWord", "SwappedWords"};
   PrepareVariants("150 HILL DALTON");
   ASSERT_EQ(harness.Parser().GetStreetWordCount(), 2);
   variants.TryStreetVariants(drill, harness.Parser(), nullptr, info, stack);
@@ -238,10 +240,9 @@ TEST_F(StreetVariantsTest, GeneratorsRunInTheirFixedOrder) {
   variants.calls.clear();
   variants.hits = {KeyTextOf("HILLS DALTON")};
   variants.TryStreetVariants(drill, harness.Parser(), nullptr, info, stack);
-  EXPECT_EQ(variants.calls,
-            (std::vector<std::string>{"JoinedForms", "JoinedAllForms", "StreetWord", "SingularPlural", "RouteForms",
-                                      "OrdinalForms", "LetterEndings", "NumberWords", "OrdinalLastWord",
-                                      "SwappedWords"}));
+  EXPECT_EQ(variants.calls, (std::vector<std::string>{"JoinedForms", "JoinedAllForms", "StreetWord", "SingularPlural",
+                                                      "RouteForms", "OrdinalForms", "LetterEndings", "NumberWords",
+                                                      "OrdinalLastWord", "SwappedWords"}));
   EXPECT_EQ(stack.Count(), 1);
 }
 
@@ -267,9 +268,10 @@ TEST_F(StreetVariantsTest, TheVariantFlagTellsWhetherTheAnswerNamesAnotherStreet
     bool before;
     bool after;
   } rows[] = {
-      {"HILL DALTON", true, true}, {"HILL DALTON", false, false},  // the input's own words
-      {"MAIN", false, true},                                      // not in the line
-      {"DALTON", true, false},                                     // in the line, not the ordinal variant
+      {"HILL DALTON", true, true},
+      {"HILL DALTON", false, false},  // the input's own words
+      {"MAIN", false, true},          // not in the line
+      {"DALTON", true, false},        // in the line, not the ordinal variant
   };
   for (const auto& row : rows) {
     PrepareVariants("150 HILL DALTON");

@@ -219,8 +219,7 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   bool TryDirectAnswer(const DataFiles::CPlus4Data& record, const DataTypes::CAddressNumber& aliasNumber,
                        const DataTypes::CAddressNumber& inputNumber);
   bool AllowsHighRiseSplit() const;
-  void TryUnits(CAnswerCandidate& candidate, const DataFiles::CPlus4Data& record, bool inputNumberFlag,
-                bool exactOnly);
+  void TryUnits(CAnswerCandidate& candidate, const DataFiles::CPlus4Data& record, bool inputNumberFlag, bool exactOnly);
   bool MatchUnitCandidate(CAnswerCandidate& candidate, const DataFiles::CPlus4Data& record, bool exactOnly);
   bool PassesLastLineRules(const CAnswerCandidate& candidate, bool recordRules);
   void AddDPAlternate(const CAnswerCandidate& candidate);

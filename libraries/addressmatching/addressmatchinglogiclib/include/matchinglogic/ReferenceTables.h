@@ -22,9 +22,8 @@ class CStreetAbbreviationRow {
  public:
   CStreetAbbreviationRow() = default;
   CStreetAbbreviationRow(std::int32_t zip, std::string shortPredir, std::string shortName, std::string shortSuffix,
-                         std::string shortPostdir, std::string fullPredir, std::string fullName,
-                         std::string fullSuffix, std::string fullPostdir, std::string low, std::string high,
-                         std::string oddEven);
+                         std::string shortPostdir, std::string fullPredir, std::string fullName, std::string fullSuffix,
+                         std::string fullPostdir, std::string low, std::string high, std::string oddEven);
 
   bool operator==(const CStreetAbbreviationRow&) const = default;
 

@@ -64,8 +64,8 @@ class CStreetVariants {
   // The collaborators of the generators and searches called one by one
   // (TryStreetVariants sets them itself); drill may be null when
   // SearchStreet is replaced.
-  void SetContext(CDrillDownLogic* drill, CParsedAddressInterface& parser, const DataFiles::CLastLineInterface& lastLine,
-                  CAnswerStackInterface& stack);
+  void SetContext(CDrillDownLogic* drill, CParsedAddressInterface& parser,
+                  const DataFiles::CLastLineInterface& lastLine, CAnswerStackInterface& stack);
 
   // Every generator and search answers true when nothing was found (go on)
   // and false when answers were added (stop). They work on the call's

@@ -182,8 +182,8 @@ void CDrillDownLogic::FilterZipPlus4Record(const CPlus4Data& record) {
     if (!takeInputNumber) {
       CAnswerCandidate first;
       answerStack->GetAnswerCopy(0, first);
-      takeInputNumber = first.IsKind1Alias() || (first.DPVConfirmed == 0 && IsFirmOrHighRise(record) &&
-                                                  !IsFirmOrHighRise(first.Record));
+      takeInputNumber = first.IsKind1Alias() ||
+                        (first.DPVConfirmed == 0 && IsFirmOrHighRise(record) && !IsFirmOrHighRise(first.Record));
     }
     if (takeInputNumber) {
       inputNumberFlag = inputNumber.GetSectionCount() != 0;

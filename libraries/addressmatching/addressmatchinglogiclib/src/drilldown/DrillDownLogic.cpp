@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "generalcode/Logger.h"
 #include "matchinglogic/LocationRules.h"
 #include "matchinglogic/ParsedInputTerms.h"
 #include "parsing/AvailableTokenList.h"
 #include "parsing/ParseToken.h"
 #include "parsing/SemanticStringTable.h"
-#include "generalcode/Logger.h"
 #include "platform/ascii.h"
 #include "platform/text.h"
 
@@ -384,9 +384,8 @@ bool CDrillDownLogic::EndsLocationWalk(const CLocationStackEntry& entry, bool ou
   const CLocationMatch top = answerStack->GetTopLocationMatch();
   if (!top.IsBetterThan(entry.Match, outsideFinance)) return false;
   const bool keepGoing = !outsideFinance && entry.Match.ZipMatchesInput != 0 &&
-                         entry.Match.AliasKind != top.AliasKind && top.HasGoodGrade() &&
-                         top.GetMismatchCount() == 1 && dpv_ != nullptr && dpv_->IsDPVLoaded() &&
-                         !answerStack->HasDPVConfirmedAnswer();
+                         entry.Match.AliasKind != top.AliasKind && top.HasGoodGrade() && top.GetMismatchCount() == 1 &&
+                         dpv_ != nullptr && dpv_->IsDPVLoaded() && !answerStack->HasDPVConfirmedAnswer();
   return !keepGoing;
 }
 
@@ -491,7 +490,8 @@ std::string CDrillDownLogic::WordText(std::int32_t semanticId) const {
 void CDrillDownLogic::AddShortForm(CAnswerCandidate& candidate, const CStreetAbbreviationRow& row,
                                    const CNumberMatch& match) {
   CNormStringKeyList keys;
-  const std::int32_t predir = row.ShortPredirectional.empty() ? -1 : stringTable->GetDirectionalId(row.ShortPredirectional);
+  const std::int32_t predir =
+      row.ShortPredirectional.empty() ? -1 : stringTable->GetDirectionalId(row.ShortPredirectional);
   const std::int32_t suffix = row.ShortSuffix.empty() ? -1 : stringTable->GetSuffixId(row.ShortSuffix);
   const std::int32_t postdir =
       row.ShortPostdirectional.empty() ? -1 : stringTable->GetDirectionalId(row.ShortPostdirectional);

@@ -61,10 +61,11 @@ bool FindStreetAbbreviation(std::span<const CStreetAbbreviationRow> table, std::
 
 bool FindDPAlternate(std::span<const DPAlternates::DPAltEntry> table, std::int32_t zip, std::int32_t addOn,
                      DPAlternates::DPAltEntry& out) {
-  const auto row = std::lower_bound(table.begin(), table.end(), std::make_pair(zip, addOn),
-                                    [](const DPAlternates::DPAltEntry& r, const std::pair<std::int32_t, std::int32_t>& key) {
-                                      return std::make_pair(r.ZipCode, r.AddOn) < key;
-                                    });
+  const auto row =
+      std::lower_bound(table.begin(), table.end(), std::make_pair(zip, addOn),
+                       [](const DPAlternates::DPAltEntry& r, const std::pair<std::int32_t, std::int32_t>& key) {
+                         return std::make_pair(r.ZipCode, r.AddOn) < key;
+                       });
   if (row == table.end() || row->ZipCode != zip || row->AddOn != addOn) return false;
   out = *row;
   return true;

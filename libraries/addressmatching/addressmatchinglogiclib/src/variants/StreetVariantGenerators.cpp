@@ -34,20 +34,34 @@ struct StreetWordPair {
 
 // In alphabetical order of the singular.
 constexpr std::array<StreetWordPair, 58> kStreetWordPairs = {{
-    {"BLUFF", "BLUFFS"},         {"BROOK", "BROOKS"},       {"BURG", "BURGS"},         {"CENTER", "CENTERS"},
-    {"CIRCLE", "CIRCLES"},       {"CLIFF", "CLIFFS"},       {"COMMON", "COMMONS"},     {"CORNER", "CORNERS"},
-    {"COURT", "COURTS"},         {"COVE", "COVES"},         {"CROSSROAD", "CROSSROADS"}, {"DRIVE", "DRIVES"},
-    {"ESTATE", "ESTATES"},       {"EXTENSION", "EXTENSIONS"}, {"FALL", "FALLS"},       {"FIELD", "FIELDS"},
-    {"FLAT", "FLATS"},           {"FORD", "FORDS"},         {"FORGE", "FORGES"},       {"FORK", "FORKS"},
-    {"GARDEN", "GARDENS"},       {"GLEN", "GLENS"},         {"GREEN", "GREENS"},       {"GROVE", "GROVES"},
-    {"HARBOR", "HARBORS"},       {"HEIGHT", "HEIGHTS"},     {"HILL", "HILLS"},         {"ISLAND", "ISLANDS"},
-    {"JUNCTION", "JUNCTIONS"},   {"KEY", "KEYS"},           {"KNOLL", "KNOLLS"},       {"LAKE", "LAKES"},
-    {"LIGHT", "LIGHTS"},         {"LOCK", "LOCKS"},         {"MANOR", "MANORS"},       {"MEADOW", "MEADOWS"},
-    {"MILL", "MILLS"},           {"MOUNTAIN", "MOUNTAINS"}, {"PARK", "PARKS"},         {"PINE", "PINES"},
-    {"PLAIN", "PLAINS"},         {"POINT", "POINTS"},       {"PORT", "PORTS"},         {"RAPID", "RAPIDS"},
-    {"RIDGE", "RIDGES"},         {"ROAD", "ROADS"},         {"SHOAL", "SHOALS"},       {"SHORE", "SHORES"},
-    {"SPRING", "SPRINGS"},       {"SQUARE", "SQUARES"},     {"STREET", "STREETS"},     {"VALLEY", "VALLEYS"},
-    {"VIEW", "VIEWS"},           {"VILLAGE", "VILLAGES"},   {"WALK", "WALKS"},         {"WAY", "WAYS"},
+    {"BLUFF", "BLUFFS"},         {"BROOK", "BROOKS"},
+    {"BURG", "BURGS"},           {"CENTER", "CENTERS"},
+    {"CIRCLE", "CIRCLES"},       {"CLIFF", "CLIFFS"},
+    {"COMMON", "COMMONS"},       {"CORNER", "CORNERS"},
+    {"COURT", "COURTS"},         {"COVE", "COVES"},
+    {"CROSSROAD", "CROSSROADS"}, {"DRIVE", "DRIVES"},
+    {"ESTATE", "ESTATES"},       {"EXTENSION", "EXTENSIONS"},
+    {"FALL", "FALLS"},           {"FIELD", "FIELDS"},
+    {"FLAT", "FLATS"},           {"FORD", "FORDS"},
+    {"FORGE", "FORGES"},         {"FORK", "FORKS"},
+    {"GARDEN", "GARDENS"},       {"GLEN", "GLENS"},
+    {"GREEN", "GREENS"},         {"GROVE", "GROVES"},
+    {"HARBOR", "HARBORS"},       {"HEIGHT", "HEIGHTS"},
+    {"HILL", "HILLS"},           {"ISLAND", "ISLANDS"},
+    {"JUNCTION", "JUNCTIONS"},   {"KEY", "KEYS"},
+    {"KNOLL", "KNOLLS"},         {"LAKE", "LAKES"},
+    {"LIGHT", "LIGHTS"},         {"LOCK", "LOCKS"},
+    {"MANOR", "MANORS"},         {"MEADOW", "MEADOWS"},
+    {"MILL", "MILLS"},           {"MOUNTAIN", "MOUNTAINS"},
+    {"PARK", "PARKS"},           {"PINE", "PINES"},
+    {"PLAIN", "PLAINS"},         {"POINT", "POINTS"},
+    {"PORT", "PORTS"},           {"RAPID", "RAPIDS"},
+    {"RIDGE", "RIDGES"},         {"ROAD", "ROADS"},
+    {"SHOAL", "SHOALS"},         {"SHORE", "SHORES"},
+    {"SPRING", "SPRINGS"},       {"SQUARE", "SQUARES"},
+    {"STREET", "STREETS"},       {"VALLEY", "VALLEYS"},
+    {"VIEW", "VIEWS"},           {"VILLAGE", "VILLAGES"},
+    {"WALK", "WALKS"},           {"WAY", "WAYS"},
     {"WELL", "WELLS"},           {"WOOD", "WOODS"},
 }};
 
@@ -59,9 +73,9 @@ constexpr std::array<std::string_view, 3> kLetterEndings = {"E", "S", "Y"};
 // The spelled ordinals 1 to 20. Twelve is written TWELFTH, as USPS street
 // names carry it; TWELVETH is searched only when TWELFTH finds nothing.
 constexpr std::array<std::string_view, 20> kOrdinalWords = {
-    "FIRST",       "SECOND",     "THIRD",      "FOURTH",     "FIFTH",     "SIXTH",     "SEVENTH",
-    "EIGHTH",      "NINTH",      "TENTH",      "ELEVENTH",   "TWELFTH",   "THIRTEENTH", "FOURTEENTH",
-    "FIFTEENTH",   "SIXTEENTH",  "SEVENTEENTH", "EIGHTEENTH", "NINETEENTH", "TWENTIETH"};
+    "FIRST",     "SECOND",    "THIRD",       "FOURTH",     "FIFTH",      "SIXTH",      "SEVENTH",
+    "EIGHTH",    "NINTH",     "TENTH",       "ELEVENTH",   "TWELFTH",    "THIRTEENTH", "FOURTEENTH",
+    "FIFTEENTH", "SIXTEENTH", "SEVENTEENTH", "EIGHTEENTH", "NINETEENTH", "TWENTIETH"};
 constexpr std::string_view kTwelfthOtherSpelling = "TWELVETH";
 constexpr int kTwelve = 12;
 
@@ -71,9 +85,9 @@ struct SpelledOrdinal {
 };
 
 constexpr std::array<SpelledOrdinal, 20> kSpelledOrdinals = {{
-    {927, "18TH"},  {928, "8TH"},   {949, "11TH"},  {1097, "15TH"}, {1098, "5TH"},  {1112, "1ST"},  {1167, "14TH"},
-    {1168, "4TH"},  {1822, "19TH"}, {1823, "9TH"},  {2206, "2ND"},  {2222, "17TH"}, {2223, "7TH"},  {2248, "16TH"},
-    {2249, "6TH"},  {2390, "10TH"}, {2403, "3RD"},  {2404, "13TH"}, {2458, "12TH"}, {2459, "20TH"},
+    {927, "18TH"}, {928, "8TH"},   {949, "11TH"}, {1097, "15TH"}, {1098, "5TH"},  {1112, "1ST"},  {1167, "14TH"},
+    {1168, "4TH"}, {1822, "19TH"}, {1823, "9TH"}, {2206, "2ND"},  {2222, "17TH"}, {2223, "7TH"},  {2248, "16TH"},
+    {2249, "6TH"}, {2390, "10TH"}, {2403, "3RD"}, {2404, "13TH"}, {2458, "12TH"}, {2459, "20TH"},
 }};
 
 // The suffixes (HEIGHTS, TRAIL) whose tolerant spelling is tried after the

@@ -129,9 +129,8 @@ void CStreetVariants::SetVariantFlag(const CAvailableTokenList& words, bool ordi
   for (int i = 0; i < tokens.GetCount(); ++i) {
     if (!tokens.GetAt(i).IsIgnorablePunctuation()) line += tokens.GetAt(i).GetText();
   }
-  const bool digitsAndOrdinal =
-      (platform::ascii::AllDigits(candidate) && Parsing::IsOrdinalNumber(input)) ||
-      (platform::ascii::AllDigits(input) && Parsing::IsOrdinalNumber(candidate));
+  const bool digitsAndOrdinal = (platform::ascii::AllDigits(candidate) && Parsing::IsOrdinalNumber(input)) ||
+                                (platform::ascii::AllDigits(input) && Parsing::IsOrdinalNumber(candidate));
   if (line.find(candidate) == std::string::npos || digitsAndOrdinal) {
     Stack().SetSecondaryLineFlag(true);
   } else {
