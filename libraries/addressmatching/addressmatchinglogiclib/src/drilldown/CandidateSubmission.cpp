@@ -39,7 +39,7 @@ constexpr int kDesignatorAbbreviationRole = 2;
 constexpr int kMostUnitTries = 64;
 
 template <std::size_t N>
-bool IsListedId(const std::array<int, N>& ids, int id) {
+bool IsCandidateListedId(const std::array<int, N>& ids, int id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -47,9 +47,9 @@ bool IsDirectionalLetterText(const std::string& text) {
   return text == "N" || text == "S" || text == "E" || text == "W";
 }
 
-bool IsOrdinalEnding(const std::string& text) { return text == "TH" || text == "ST" || text == "ND" || text == "RD"; }
+bool IsOrdinalEndingText(const std::string& text) { return text == "TH" || text == "ST" || text == "ND" || text == "RD"; }
 
-int LastSection(const CAddressNumber& number) { return number.GetSectionCount() - 1; }
+int LastNumberSection(const CAddressNumber& number) { return number.GetSectionCount() - 1; }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ bool CDrillDownLogic::TryDirectAnswer(const CPlus4Data& record, const CAddressNu
 bool CDrillDownLogic::AllowsHighRiseSplit() const {
   if (answerStack->IsEmpty()) return true;
   const CAddressNumber& first = answerStack->GetAt(0).GetEffectivePrimaryNumber();
-  return !(first.GetSectionCount() > 1 && first.IsSectionSingleLetter(LastSection(first)));
+  return !(first.GetSectionCount() > 1 && first.IsSectionSingleLetter(LastNumberSection(first)));
 }
 
 void CDrillDownLogic::FilterZipPlus4Record(const CPlus4Data& record) {
@@ -142,7 +142,7 @@ void CDrillDownLogic::FilterZipPlus4Record(const CPlus4Data& record) {
   CAddressNumber splitUnit;
   CAddressNumber splitPrimary;
   if (type == CPlus4Data::TypeH && number.GetSectionCount() > 1 && AllowsHighRiseSplit()) {
-    const int last = LastSection(number);
+    const int last = LastNumberSection(number);
     if (number.IsSectionSingleLetter(last) &&
         (parsed->GetPreDirectionalId() != -1 || !IsDirectionalLetterText(number.GetSectionText(last)))) {
       split = true;
@@ -233,11 +233,11 @@ bool CDrillDownLogic::MatchUnitCandidate(CAnswerCandidate& candidate, const CPlu
   CAddressNumber number;
   parsed->GetUnitNumber(number);
   if (candidate.MatchSecondary(designator, position, number, exactOnly)) return true;
-  if (number.GetSectionCount() == 2 && number.IsSectionNumeric(0) && IsOrdinalEnding(number.GetSectionText(1)) &&
+  if (number.GetSectionCount() == 2 && number.IsSectionNumeric(0) && IsOrdinalEndingText(number.GetSectionText(1)) &&
       candidate.MatchSecondary(designator, position, number.ExtractSection(0), false)) {
     return true;
   }
-  if (!IsListedId(kNumberlessDesignatorIds, designator)) return false;
+  if (!IsCandidateListedId(kNumberlessDesignatorIds, designator)) return false;
   std::string text;
   if (stringTable != nullptr) {
     text = stringTable->GetWordForm(designator, kDesignatorAbbreviationRole);
@@ -338,8 +338,8 @@ bool CDrillDownLogic::FailsTrailingWordTest() const {
   parsed->GetStreetTokens(tokens);
   if (tokens.GetCount() == 0) return false;
   const Parsing::CParseToken& last = tokens.GetAt(tokens.GetCount() - 1);
-  if (last.IsAlias() || IsListedId(kRoadWordIds, last.GetSemanticId())) return true;
-  return parsed->GetPostDirectionalId() == -1 && IsListedId(kRoadWordIds, parsed->GetSuffixId()) &&
+  if (last.IsAlias() || IsCandidateListedId(kRoadWordIds, last.GetSemanticId())) return true;
+  return parsed->GetPostDirectionalId() == -1 && IsCandidateListedId(kRoadWordIds, parsed->GetSuffixId()) &&
          (GetTokenSemanticId(last) == kCountyWordId || last.GetText() == "STATE" || last.GetText() == "ST");
 }
 

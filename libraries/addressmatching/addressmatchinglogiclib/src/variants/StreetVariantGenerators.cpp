@@ -105,9 +105,9 @@ constexpr int kSuffixFullRole = 6;
 constexpr int kStateAbbreviationRole = 1;
 constexpr int kMostOrdinalKey = 499;
 
-bool HasId(const CParseToken& token) { return !token.IsAlias() && token.GetSemanticId() != -1; }
+bool VariantTokenHasId(const CParseToken& token) { return !token.IsAlias() && token.GetSemanticId() != -1; }
 
-int EffectiveId(const CParseToken& token) { return token.IsAlias() ? -1 : token.GetSemanticId(); }
+int VariantTokenId(const CParseToken& token) { return token.IsAlias() ? -1 : token.GetSemanticId(); }
 
 }  // namespace
 
@@ -132,11 +132,11 @@ bool CStreetVariants::TryJoinedForms(const CAvailableTokenList& words) {
   const CParseToken& second = words.GetAt(1);
   std::string firstForm;
   std::string secondForm;
-  if (HasId(second)) {
+  if (VariantTokenHasId(second)) {
     secondForm = table->GetFormText(second.GetKey());
     if (!TryWordAsStreet(first.GetText() + secondForm)) return false;
   }
-  if (HasId(first)) {
+  if (VariantTokenHasId(first)) {
     firstForm = table->GetFormText(first.GetKey());
     if (!TryWordAsStreet(firstForm + second.GetText())) return false;
   }
@@ -211,7 +211,7 @@ bool CStreetVariants::TryLooseStreet(const CAvailableTokenList& words) {
   const Parsing::CSemanticStringTable* table = Table();
   if (words.GetCount() == 1 && table != nullptr) {
     const CParseToken& first = words.GetAt(0);
-    const int id = EffectiveId(first);
+    const int id = VariantTokenId(first);
     for (const int loose : kLooseWordIds) {
       if (id == loose) return TryWordAsStreet(table->GetKeyText(first.GetKey()));
     }
@@ -297,7 +297,7 @@ std::vector<CStreetVariants::RouteCandidate> CStreetVariants::ThreeWordRouteCand
   std::vector<RouteCandidate> out;
   const std::string& w0 = words.GetAt(0).GetText();
   const std::string& w1 = words.GetAt(1).GetText();
-  const bool countyRoad = (EffectiveId(words.GetAt(1)) == kRoadWordId && (w0 == "CNTY" || w0 == "CTY" || w0 == "CO")) ||
+  const bool countyRoad = (VariantTokenId(words.GetAt(1)) == kRoadWordId && (w0 == "CNTY" || w0 == "CTY" || w0 == "CO")) ||
                           (w1 == "RO" && w0 == "CO");
   if (countyRoad) {
     AddPhrase(out, GetRoadTypeKeyListCOUNTY_ROAD(), countKey_);
@@ -352,7 +352,7 @@ bool CStreetVariants::TryOrdinalForms(CAvailableTokenList& words) {
     if (!goOn || ordinal != kTwelve) return goOn;
     return TryConvertedFirstWord(std::string(kTwelfthOtherSpelling), words);
   }
-  const int id = EffectiveId(first);
+  const int id = VariantTokenId(first);
   for (const SpelledOrdinal& spelled : kSpelledOrdinals) {
     if (spelled.semanticId == id) return TryConvertedFirstWord(std::string(spelled.numeric), words);
   }
@@ -411,8 +411,8 @@ bool CStreetVariants::TryNumberWords(const CAvailableTokenList& words) {
       if (!TryStreetKeys(CPhoneticKey(ordinal), keys)) return false;
       const Parsing::CSemanticStringTable* table = Table();
       if (second.HasClassBit(kSuffixClassBit) && table != nullptr) {
-        const std::string shortForm = table->GetWordForm(EffectiveId(second), kSuffixShortRole);
-        const std::string fullForm = table->GetWordForm(EffectiveId(second), kSuffixFullRole);
+        const std::string shortForm = table->GetWordForm(VariantTokenId(second), kSuffixShortRole);
+        const std::string fullForm = table->GetWordForm(VariantTokenId(second), kSuffixFullRole);
         const std::string other = second.GetText() == fullForm ? shortForm
                                   : !fullForm.empty()          ? fullForm
                                                                : second.GetText();
