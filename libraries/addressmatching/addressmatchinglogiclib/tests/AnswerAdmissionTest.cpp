@@ -42,6 +42,11 @@ ML::CAnswerCandidate Walked(ML::CAnswerCandidate c) {
   return c;
 }
 
+ML::CAnswerCandidate OneEdit(ML::CAnswerCandidate c) {
+  c.LocationMatch.Score.oneEditFlag = 1;
+  return c;
+}
+
 ML::CAnswerCandidate ViaAlias(ML::CAnswerCandidate c, int kind) {
   c.ViaAlias = 1;
   c.AliasLocation = c.Location();
@@ -90,6 +95,8 @@ TEST(AnswerAdmissionTest, ComparisonWithTheFrontAnswer) {
       {"dropped word only in confirmed top", Dropped(Confirmed(Candidate())), Candidate(), 2},
       {"dropped word only in top, both confirmed", Dropped(Confirmed(Candidate())), Confirmed(Candidate()), 0},
       {"walked only in top, top confirmed", Walked(Confirmed(Candidate())), Candidate(), 2},
+      {"one edit only in newcomer", Candidate(), OneEdit(Confirmed(Candidate())), 0},
+      {"one edit only in confirmed top", OneEdit(Confirmed(Candidate())), Candidate(), 2},
       {"confirmed but worse", Candidate(), Confirmed(OneOff(Candidate())), 2},
       // The confirmed top is DPV-preferred but fails the quality test.
       {"unconfirmed but better than confirmed", Confirmed(OneOff(Candidate())), Candidate(), 0},

@@ -119,7 +119,7 @@ TEST_F(LocationRulesTest, Level1NameLengthRules) {
 
 TEST_F(LocationRulesTest, Level2RulesOnDroppedWordsWalksAndWordCounts) {
   const auto& parser = Parse("123 MAIN ST");
-  enum Flag { None, DroppedLast, DroppedSecondToLast, Walk };
+  enum Flag { None, DroppedLast, DroppedSecondToLast, Walk, OneEdit };
   struct Row {
     const char* what;
     Flag flag;
@@ -137,6 +137,10 @@ TEST_F(LocationRulesTest, Level2RulesOnDroppedWordsWalksAndWordCounts) {
       {"walk, one mismatch in the input ZIP", Walk, 1, 0, Off::Predir, true, false, true},
       {"walk, one mismatch in another ZIP", Walk, 1, 0, Off::Predir, false, true, true},
       {"walk, two mismatches", Walk, 1, 0, Off::PredirAndPostdir, true, true, true},
+      {"one edit, clean", OneEdit, 1, 0, Off::None, false, false, false},
+      {"one edit, one mismatch in the input ZIP", OneEdit, 1, 0, Off::Suffix, true, false, false},
+      {"one edit, one mismatch in another ZIP", OneEdit, 1, 0, Off::Suffix, false, true, true},
+      {"one edit, two mismatches", OneEdit, 1, 0, Off::PredirAndPostdir, true, true, true},
       {"two extra words on two matched words", None, 2, 2, Off::None, true, true, true},
       {"one extra word on two matched words", None, 2, 1, Off::None, true, false, false},
   };
@@ -147,6 +151,7 @@ TEST_F(LocationRulesTest, Level2RulesOnDroppedWordsWalksAndWordCounts) {
     m.Score.droppedLastWord = r.flag == DroppedLast;
     m.Score.droppedWord = r.flag == DroppedSecondToLast;
     m.Score.walkFlag = r.flag == Walk;
+    m.Score.oneEditFlag = r.flag == OneEdit;
     const ML::CLocationRules rules = Rules(parser, 0);
     EXPECT_EQ(rules.IsRejectedByLevel2Rules(m), r.rejectedByLevel2) << r.what;
     EXPECT_EQ(rules.IsRejectedLocation(m), r.rejectedLocation) << r.what;

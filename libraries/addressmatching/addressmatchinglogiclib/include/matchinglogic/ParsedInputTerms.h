@@ -9,6 +9,8 @@
 //   with the suffix words as its tokens;
 // - the street parts of a reading are its units: their count, whether one
 //   carries designator words (flagged) or a designator id (keyed);
+// - a reading lacks the street qualifier when it is the line's first form,
+//   and refers to another line when its street was joined from one;
 // - a score's grade is its kind, its name lengths and character distance
 //   those of the text comparison, its differing words the distance of the
 //   second (code) comparison, its matched words the compared word pairs, its
@@ -45,6 +47,15 @@ inline int GetParseForm(const CParsedAddressInterface& p) { return p.GetCandidat
 inline int CountStreetParts(const CParsedAddressInterface& p) { return p.GetTotalUnitCount(); }
 inline bool AnyStreetPartFlagged(const CParsedAddressInterface& p) { return p.HasUnitWithDesignatorWords(); }
 inline bool AnyStreetPartKeyed(const CParsedAddressInterface& p) { return p.HasUnitWithDesignatorId(); }
+// The reading's street-part qualifier is 0: it is the line's first form.
+inline bool LacksStreetQualifier(const CParsedAddressInterface& p) { return p.IsFirstFormCandidate(); }
+// The reading refers to another line: its street was joined from one.
+inline bool HasStreetReference(const CParsedAddressInterface& p) { return p.HasJoinedLine(); }
+// The parser marks no unit designator as one that must equal the record's:
+// every designator may stand for the record's.
+inline bool HasStrictUnitDesignator(const CParsedAddressInterface&) { return false; }
+// Positions the parser on the reading's last unit; false when it has none.
+inline bool SelectLastStreetUnit(CParsedAddressInterface& p) { return p.SelectLastUnit(); }
 inline bool HasPrimaryNumber(const CParsedAddressInterface& p) {
   DataTypes::CAddressNumber number;
   p.GetPrimaryNumber(number);
@@ -95,9 +106,10 @@ inline int ExtraWords(const CStreetMatchScore& s) { return s.wordCountDifference
 inline int LastCount(const CStreetMatchScore& s) { return s.strict; }
 inline bool DroppedWord(const CStreetMatchScore& s) { return s.droppedLastWord != 0 || s.droppedWord != 0; }
 inline bool WalkFlag(const CStreetMatchScore& s) { return s.walkFlag != 0; }
-// Any of the flags that say the name matched only after dropping a word or
-// came from a walk that did not ask for it.
-inline bool AnyDroppedWordFlag(const CStreetMatchScore& s) { return DroppedWord(s) || WalkFlag(s); }
+inline bool OneEditFlag(const CStreetMatchScore& s) { return s.oneEditFlag != 0; }
+// Any of the four flags that say the name matched only after dropping a
+// word, was taken for one edit, or came from a walk that did not ask for it.
+inline bool AnyDroppedWordFlag(const CStreetMatchScore& s) { return DroppedWord(s) || OneEditFlag(s) || WalkFlag(s); }
 inline bool IsLongExactMatch(const CStreetMatchScore& s) { return s.IsLongOneEditMatch(); }
 }  // namespace ScoreTerms
 

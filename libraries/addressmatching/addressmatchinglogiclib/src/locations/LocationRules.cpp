@@ -80,6 +80,9 @@ bool CLocationRules::IsRejectedByLevel2Rules(const CLocationMatch& match) const 
       return true;
     }
   }
+  if (ST::OneEditFlag(s) && (!hasNumber || (mismatches != 0 && !(mismatches == 1 && match.ZipMatchesInput)))) {
+    return true;
+  }
   if (ST::WalkFlag(s) && (!hasNumber || (mismatches != 0 && (!match.ZipMatchesInput || mismatches > 1)))) {
     return true;
   }

@@ -58,6 +58,10 @@ class CStreetMatchScore {
   // Set by the street search of the matching core when a street was found by
   // a walk that did not ask for it (every reset clears it; not ranked).
   unsigned char walkFlag = 0;
+  // Set by the street search of the matching core when a street close to a
+  // location already found was taken only for being one edit away (every
+  // reset clears it; not ranked).
+  unsigned char oneEditFlag = 0;
 };
 
 }  // namespace AddressMatching::DataTypes

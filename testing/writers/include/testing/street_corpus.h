@@ -1,0 +1,63 @@
+#pragma once
+// A street data set on the sample dictionary and the sample City-State data:
+// streets, locations, aliases and ZIP+4 records in several finance areas,
+// written through the Address.cas writer, and the deliverable addresses it
+// holds with their true ZIP+4 code, carrier route and record type.
+//
+// What it holds (ZIP Codes of the sample City-State rows):
+// - SPRINGFIELD IL (62704, 62701): MAIN ST with street ranges both sides
+//   (one record carrying the delivery-point alternates flag), a high-rise
+//   default and a high-rise with apartments, a high-rise 12 with units A-D
+//   and a firm (ACME) with suites; MAIN AVE and N MAIN ST beside it; MAINE
+//   ST, a near name; N OAK AVE and OAK MILL RD; the route COUNTY HIGHWAY 66;
+//   12TH ST; PO BOX with box records; RR 2 with route records; GENERAL
+//   DELIVERY; the aliases ELM (kind 1), CEDAR (2), BIRCH (3), PINE (4), ASH
+//   (5) and WILLOW (6), each for MAIN ST 100-199;
+//   DALTON ST (a street a first-letter variant of CALTON finds); MAIN ST
+//   lists the six alias locations as its related aliases;
+// - MADISON WI (53703): STATE ST, with a high-rise record without a primary
+//   range, and E WASHINGTON AVE (every directional and suffix form of the
+//   sample words walks through the generated streets);
+// - MILWAUKEE WI (53202), made a unique ZIP Code: LAKE DR, a unique-ZIP
+//   location, and WATER ST, a location without the unique flag.
+// The string table also knows BROOKE, BROOKY, HILL and TWELVETH.
+// Beyond that, `streets` generated streets (two words from fixed lists, a
+// suffix and sometimes a directional) spread over SPRINGFIELD and MADISON,
+// each with an even and an odd street range.
+//
+// The street words' phonetic keys are the engine's: apply
+// UseEnginePhoneticKeys (testing/address_cas_phonetic.h) before writing.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "testing/address_cas.h"
+
+namespace testkit {
+
+// One deliverable address and the answer it must get.
+struct StreetCorpusAddress {
+  std::string line1;     // the delivery line as a host writes it
+  std::string line2;     // a unit line, or empty
+  std::string lastLine;  // city, state and ZIP Code (a firm's with its ZIP+4)
+  std::string zip;       // five digits
+  std::string addOn;     // four digits
+  std::string carrierRoute;
+  char recordType = 'S';
+};
+
+struct StreetCorpus {
+  AddressCas cas;
+  std::vector<StreetCorpusAddress> addresses;
+};
+
+// streets: generated streets beyond the fixed ones (0 for unit tests).
+StreetCorpus BuildStreetCorpus(std::size_t streets);
+
+// The semantic id of a word of the sample dictionary (a form of an entry
+// numbered 0 to 2582); -1 when none.
+std::int32_t SampleSemanticId(const std::string& word);
+
+}  // namespace testkit
