@@ -176,4 +176,35 @@ std::vector<std::string> WriteSegmentSeries(const TempDir& dir, const std::strin
   return paths;
 }
 
+namespace {
+std::string NcoaPaddedWithBlanks(const std::string& text, std::size_t width) {
+  std::string field = text.substr(0, width);
+  field.resize(width, ' ');
+  return field;
+}
+}  // namespace
+
+std::string WriteUrbanizationList(const std::vector<UrbanizationEntry>& entries) {
+  std::string bytes;
+  for (const UrbanizationEntry& entry : entries) {
+    bytes += NcoaPaddedWithBlanks(entry.key, 9) + NcoaPaddedWithBlanks(entry.name, 28) + "\n";
+  }
+  return bytes;
+}
+
+std::string WriteZipToCityStateRecords(const std::vector<std::string>& records) {
+  std::string bytes;
+  for (const std::string& record : records) bytes += NcoaPaddedWithBlanks(record, kZipToCityStateRecordLength);
+  return bytes;
+}
+
+std::string WriteIniFile(const std::vector<IniSection>& sections) {
+  std::string text;
+  for (const IniSection& section : sections) {
+    text += "[" + section.name + "]\n";
+    for (const auto& [key, value] : section.keys) text += key + "=" + value + "\n";
+  }
+  return text;
+}
+
 }  // namespace testkit

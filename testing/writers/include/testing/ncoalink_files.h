@@ -139,4 +139,24 @@ std::vector<std::uint8_t> WriteKeyedNameRecords(const std::vector<KeyedNameRecor
 std::vector<std::string> WriteSegmentSeries(const TempDir& dir, const std::string& pattern,
                                             const std::vector<std::vector<std::uint8_t>>& segments);
 
+// URBX.LST: 38-byte records of a nine-character key, a 28-character name
+// padded with blanks and a line feed.
+struct UrbanizationEntry {
+  std::string key;   // nine characters, e.g. "000012345"
+  std::string name;  // up to 28 characters, leading blanks kept
+};
+inline constexpr std::size_t kUrbanizationRecordLength = 38;
+std::string WriteUrbanizationList(const std::vector<UrbanizationEntry>& entries);
+
+// CZP.DAT: 48-byte records, each the given text padded with blanks (cut at 48).
+inline constexpr std::size_t kZipToCityStateRecordLength = 48;
+std::string WriteZipToCityStateRecords(const std::vector<std::string>& records);
+
+// A settings file: sections of key=value lines, in the order given.
+struct IniSection {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> keys;
+};
+std::string WriteIniFile(const std::vector<IniSection>& sections);
+
 }  // namespace testkit

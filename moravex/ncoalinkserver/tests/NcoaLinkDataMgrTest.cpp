@@ -1,0 +1,326 @@
+#include "ncoalinkserver/NcoaLinkDataMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "ncoalinkserver/NcoaLinkKeyMapTable.h"
+#include "ncoalinkserver/NcoaLinkReturnCodeTable.h"
+#include "ncoalinkserver/NcoaLinkReverse9Table.h"
+#include "platform/errors.h"
+#include "platform/libexception.h"
+#include "testing/environment.h"
+#include "testing/ncoalink_files.h"
+#include "testing/raised.h"
+#include "testing/tempdir.h"
+
+namespace {
+
+using namespace NcoaLink;
+using platform::CString;
+
+// Holds the data manager's lock on a second thread until released.
+class LockHolderThread {
+ public:
+  explicit LockHolderThread(CNcoaTryLock& lock)
+      : thread_([this, &lock] {
+          taken_ = lock.TryLock();
+          ready_ = true;
+          while (!release_) std::this_thread::yield();
+          if (taken_) lock.Unlock();
+        }) {
+    while (!ready_) std::this_thread::yield();
+  }
+  ~LockHolderThread() {
+    release_ = true;
+    thread_.join();
+  }
+  bool Taken() const { return taken_; }
+
+ private:
+  std::atomic<bool> ready_{false};
+  std::atomic<bool> release_{false};
+  bool taken_ = false;
+  std::thread thread_;
+};
+
+// A table whose Close can be told to fail.
+class ClosingTable : public CNcoaLinkKeyedTable {
+ public:
+  explicit ClosingTable(bool fails) : fails_(fails) {}
+  CGenericError Close() override {
+    ++closes;
+    return fails_ ? CGenericError::CGenericErrorWithText(7, "broken") : CGenericError();
+  }
+  bool Add(std::int32_t, const CString&) override { return false; }
+  bool Add(const CString&, const CString&) override { return false; }
+  int closes = 0;
+
+ private:
+  bool fails_;
+};
+
+// The result code of the class library's result exception that f raises.
+template <typename F>
+platform::HRESULT InvalidArgumentRaised(F f) {
+  platform::CLibException* raised = testkit::Raised<platform::CLibException*>(f);
+  auto* result = dynamic_cast<platform::CLibResultException*>(raised);
+  const platform::HRESULT code = result != nullptr ? result->Result() : 0;
+  if (raised != nullptr) raised->Delete();
+  return code;
+}
+
+class NcoaLinkDataMgrTest : public ::testing::Test {
+ protected:
+  NcoaLinkDataMgrTest() {
+    data.WriteFile("CONTENTS.LST", testkit::WriteNcoaLineFile({{"00A", "01B", "05", "90C", "98D"}}));
+    data.WriteFile("ZIP.LST", testkit::WriteNcoaLineFile({{"00501", "00544", "601"}}));
+    data.WriteFile("URBX.LST", testkit::WriteUrbanizationList({{"000012345", "  SAN JUAN GARDENS"}}));
+    data.WriteFile("CZP.DAT", testkit::WriteZipToCityStateRecords({"00601ADJUNTAS PR"}));
+    data.WriteFile("CRD.DAT", std::string("\x80\x01", 2));
+    mgr.CloseTables();
+    mgr.SetDataSettings("Paths", CString(data.path()) + "\\");
+  }
+  ~NcoaLinkDataMgrTest() override { mgr.CloseTables(); }
+
+  testkit::IsolatedSystem system;
+  testkit::TempDir data;
+  CNcoaLinkDataMgr& mgr = CNcoaLinkDataMgr::Instance();
+};
+
+TEST_F(NcoaLinkDataMgrTest, TableNamesAndUnknownIdentifiers) {
+  EXPECT_EQ(mgr.TableName(0), "FlatMoveTable");
+  EXPECT_EQ(mgr.TableName(15), "CarrierIDTable");
+  EXPECT_EQ(mgr.TableName(39), "ReturnCodeTable");
+  EXPECT_EQ(mgr.TableName(40), "Table Id not added");
+  EXPECT_EQ(mgr.TableName(-1), "Table Id not added");
+}
+
+TEST_F(NcoaLinkDataMgrTest, TableDirectoriesFollowTheActiveSection) {
+  system.root().WriteFile("windows/brisvale.ini",
+                          testkit::WriteIniFile({{"Paths",
+                                                  {{"LCDTable", "  E:/lcd  "},
+                                                   {"X", "E:\\x\\"},
+                                                   {"FlatMoveDataTable", "F:\\flat"},
+                                                   {"ElevenDigitAlternateTable", "E:\\x11\\"},
+                                                   {"BusinessListTable", "G:\\b"},
+                                                   {"ReturnCodeTable", "G:\\r"},
+                                                   {"StreetNameTable", " "}}}}));
+  mgr.SetDataSettings("Paths", "D:\\ncoa\\");
+  EXPECT_EQ(mgr.TableDirectory(21), "E:/lcd\\");
+  EXPECT_EQ(mgr.TableDirectory(35), "E:\\x11\\");
+  EXPECT_EQ(mgr.TableDirectory(0), "F:\\flat\\");
+  EXPECT_EQ(mgr.TableDirectory(32), "D:\\ncoa\\");
+  EXPECT_EQ(mgr.TableDirectory(11), "D:\\ncoa\\");
+  EXPECT_EQ(mgr.TableDirectory(39), "D:\\ncoa\\");
+  EXPECT_EQ(InvalidArgumentRaised([&] { mgr.TableDirectory(24); }), platform::E_INVALIDARG);
+  mgr.SetDataSettings("Paths", "");
+  EXPECT_EQ(mgr.TableDirectory(21), "E:/lcd\\");
+  EXPECT_EQ(InvalidArgumentRaised([&] { mgr.TableDirectory(32); }), platform::E_INVALIDARG);
+}
+
+TEST_F(NcoaLinkDataMgrTest, ListFilesBuildKeyMaps) {
+  auto urbx = mgr.BuildUrbanizationTable();
+  CString out;
+  urbx->Find(12345, out);
+  EXPECT_EQ(out, "SAN JUAN GARDENS");
+  auto index = mgr.BuildZipCodeIndexTable();
+  index->Find(0, out);
+  EXPECT_EQ(out, "A");
+  index->Find(1, out);
+  EXPECT_EQ(out, "B");
+  out = "X";
+  index->Find(5, out);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(index->GetSize(), 5u);
+  auto czp = mgr.BuildZipToCityStateTable();
+  czp->Find(601, out);
+  EXPECT_EQ(out, testkit::WriteZipToCityStateRecords({"00601ADJUNTAS PR"}));
+}
+
+TEST_F(NcoaLinkDataMgrTest, ALastLineWithoutLineFeedIsRead) {
+  data.WriteFile("ZIP.LST", testkit::WriteNcoaLineFile({{"00501", "00544", "601"}, false, false}));
+  auto list = mgr.BuildZipCodeListTable();
+  EXPECT_EQ(list->GetSize(), 3u);
+  CString out;
+  list->Find(2, out);
+  EXPECT_EQ(out, "601");
+  data.WriteFile("CONTENTS.LST", testkit::WriteNcoaLineFile({{"00A", "98D"}, false, false}));
+  mgr.BuildZipCodeIndexTable()->Find(98, out);
+  EXPECT_EQ(out, "D");
+}
+
+TEST_F(NcoaLinkDataMgrTest, ListFileFailures) {
+  data.WriteFile("CONTENTS.LST", testkit::WriteNcoaLineFile({{"00A", "1"}}));
+  EXPECT_THROW(mgr.BuildZipCodeIndexTable(), std::out_of_range);
+  data.WriteFile("CZP.DAT", std::string(50, '1'));
+  EXPECT_THROW(mgr.BuildZipToCityStateTable(), CGenericError);
+  mgr.SetDataSettings("Paths", CString(data.Join("missing")) + "\\");
+  try {
+    mgr.BuildZipToCityStateTable();
+    FAIL() << "a missing file built a table";
+  } catch (const CGenericError& e) {
+    EXPECT_EQ(e.type, 5);
+    EXPECT_EQ(e.message, "File is not open.");
+  }
+}
+
+TEST_F(NcoaLinkDataMgrTest, UnstripingHoldsEveryOrderingInOrder) {
+  auto table = mgr.GetKeyedTable(TableId::kUnstriping, -1);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->GetSize(), 5040u);
+  CString out;
+  table->Find(0, out);
+  EXPECT_EQ(out, "1234567");
+  table->Find(1, out);
+  EXPECT_EQ(out, "1234576");
+  table->Find(5039, out);
+  EXPECT_EQ(out, "7654321");
+  std::set<std::string> seen;
+  for (int key = 0; key < 5040; ++key) {
+    table->Find(key, out);
+    EXPECT_EQ(std::set<char>(out.str().begin(), out.str().end()).size(), 7u);
+    seen.insert(out.str());
+  }
+  EXPECT_EQ(seen.size(), 5040u);
+}
+
+TEST_F(NcoaLinkDataMgrTest, SharedTablesAreFoundAgain) {
+  auto first = mgr.GetFlatTable(15, -1);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(mgr.GetFlatTable(15, -1), first);
+  EXPECT_EQ(mgr.FindTable(15, -1), first);
+  EXPECT_FALSE(mgr.GetKeyedTable(15, -1));
+  EXPECT_EQ(mgr.RegisteredCount(), 1u);
+  EXPECT_EQ(mgr.GetFlatTable(15, 98121)->GetName(), "");  // registered without a path: found again
+  EXPECT_EQ(mgr.CloseTables().type, 0);
+  EXPECT_FALSE(mgr.IsLoaded());
+  auto rebuilt = mgr.GetFlatTable(15, -1);
+  EXPECT_NE(rebuilt, first);
+}
+
+TEST_F(NcoaLinkDataMgrTest, ZipContextComesFromTheIndex) {
+  EXPECT_EQ(mgr.ZipContextText(-1), "");
+  EXPECT_EQ(mgr.RegisteredCount(), 0u);
+  EXPECT_EQ(mgr.ZipContextText(90210), "C");
+  EXPECT_EQ(mgr.ZipContextText(999), "A");
+  EXPECT_EQ(mgr.ZipContextText(42000), "");
+  auto created = mgr.CreateTable(34, 98121);
+  EXPECT_EQ(created->GetName(), "D");
+}
+
+TEST_F(NcoaLinkDataMgrTest, PathSpecificTablesMatchByContextText) {
+  auto table = std::make_shared<ClosingTable>(false);
+  table->SetTableId(3);
+  table->SetName("C");
+  table->SetPathSpecific(true);
+  mgr.AddTable(table);
+  EXPECT_EQ(mgr.FindTable(3, 90210), table);
+  EXPECT_FALSE(mgr.FindTable(3, 98121));
+  EXPECT_FALSE(mgr.FindTable(3, -1));
+}
+
+TEST_F(NcoaLinkDataMgrTest, Reverse9TablesAreNewPerRequestAndNeverRegistered) {
+  data.WriteFile("rv9.esd", testkit::WriteReverse9Bytes({{1, 2, 3, 4}}));
+  auto one = mgr.GetReverse9Table();
+  auto two = mgr.GetReverse9Table();
+  ASSERT_TRUE(one);
+  EXPECT_NE(one, two);
+  EXPECT_EQ(one->GetTableId(), 31);
+  EXPECT_EQ(mgr.RegisteredCount(), 0u);
+  EXPECT_EQ(mgr.FreeTable(one).type, 0);
+}
+
+TEST_F(NcoaLinkDataMgrTest, FactoryEdgeRows) {
+  EXPECT_FALSE(mgr.CreateTable(40, -1));
+  EXPECT_FALSE(mgr.CreateTable(10, -1));  // rules.lst is optional
+  auto codes = mgr.CreateTable(39, -1);
+  ASSERT_TRUE(codes);
+  EXPECT_EQ(codes->GetTableId(), 39);
+  EXPECT_EQ(mgr.FindTable(39, -1), codes);
+  try {
+    mgr.CreateTable(41, -1);
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Failed to load the Table Id not added table:  (error 00000000).");
+  }
+  try {
+    mgr.CreateTable(18, -1);
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    const std::string text = e.what();
+    EXPECT_EQ(text.rfind("Failed to load the DescriptorTable table: ", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 2), ").");
+  }
+  EXPECT_EQ(mgr.RegisteredCount(), 1u);
+}
+
+TEST_F(NcoaLinkDataMgrTest, ABusyManagerFailsAtOnceAndLeavesTheRegistry) {
+  auto table = std::make_shared<ClosingTable>(false);
+  table->SetStateDependent(true);
+  {
+    LockHolderThread other(mgr.Lock());
+    ASSERT_TRUE(other.Taken());
+    EXPECT_THROW(mgr.GetFlatTable(15, -1), long);
+    EXPECT_THROW(mgr.FindTable(15, -1), long);
+    EXPECT_THROW(mgr.AddTable(table), long);
+    const CGenericError freed = mgr.FreeTable(table);
+    EXPECT_EQ(freed.type, 11);
+    EXPECT_EQ(freed.result, platform::E_FAIL);
+    EXPECT_EQ(table->closes, 1);
+    EXPECT_EQ(mgr.CloseTables().type, 11);
+    EXPECT_THROW(mgr.CreateTable(15, -1), long);  // built, then refused at registration
+  }
+  EXPECT_EQ(mgr.RegisteredCount(), 0u);
+  EXPECT_TRUE(mgr.GetFlatTable(15, -1));
+  EXPECT_EQ(mgr.RegisteredCount(), 1u);
+}
+
+TEST_F(NcoaLinkDataMgrTest, TheOwnerReentersTheLock) {
+  CNcoaLockHolder held(mgr.Lock());
+  ASSERT_TRUE(held.Held());
+  EXPECT_TRUE(mgr.GetFlatTable(15, 90210));
+  EXPECT_EQ(mgr.RegisteredCount(), 2u);  // the index and the carrier table
+}
+
+TEST_F(NcoaLinkDataMgrTest, FailedBuildsLeaveTheLockFree) {
+  data.WriteFile("CONTENTS.LST", "1\n");
+  EXPECT_THROW(mgr.GetFlatTable(15, 90210), std::out_of_range);
+  EXPECT_THROW(mgr.GetFlatTable(18, -1), std::runtime_error);
+  LockHolderThread other(mgr.Lock());
+  EXPECT_TRUE(other.Taken());
+}
+
+TEST_F(NcoaLinkDataMgrTest, FreeAndCloseTables) {
+  auto shared = std::make_shared<ClosingTable>(true);
+  auto other = std::make_shared<ClosingTable>(true);
+  mgr.AddTable(shared);
+  mgr.AddTable(other);
+  EXPECT_EQ(mgr.FreeTable(nullptr).type, 0);
+  EXPECT_EQ(mgr.FreeTable(shared).type, 0);
+  EXPECT_EQ(shared->closes, 0);
+  EXPECT_EQ(mgr.RegisteredCount(), 2u);
+  const CGenericError closed = mgr.CloseTables();
+  EXPECT_EQ(closed.type, 7);
+  EXPECT_EQ(closed.result, platform::E_FAIL);
+  EXPECT_EQ(closed.message, "There was an error closing one of the tables.");
+  EXPECT_EQ(shared->closes + other->closes, 2);
+  EXPECT_EQ(mgr.RegisteredCount(), 0u);
+}
+
+TEST(NcoaLinkDataMgrExitTest, OpenRegisteredTablesCloseAtExit) {
+  testkit::TempDir dir;
+  dir.WriteFile("CRD.DAT", std::string("\x80", 1));
+  CNcoaLinkDataMgr::Instance().SetDataSettings("Paths", CString(dir.path()) + "\\");
+  EXPECT_EXIT(
+      {
+        CNcoaLinkDataMgr::Instance().GetFlatTable(15, -1);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
