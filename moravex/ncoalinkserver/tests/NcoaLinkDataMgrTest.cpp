@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -166,6 +167,67 @@ TEST_F(NcoaLinkDataMgrTest, ListFileFailures) {
     EXPECT_EQ(e.type, 5);
     EXPECT_EQ(e.message, "File is not open.");
   }
+}
+
+TEST_F(NcoaLinkDataMgrTest, CityStateLinesAreKeyedByTheirFirstSixBytes) {
+  struct Case {
+    testkit::NcoaLineFile file;
+    std::vector<std::pair<std::string, std::string>> entries;
+  };
+  const Case cases[] = {
+      {{{"ABCDEFGHIJ", "ABC", ""}}, {{"ABCDEF", "ABCDEFGHIJ"}, {"ABC", "ABC"}, {"", ""}}},
+      {{{"ABCDEFGHIJ", "ABC"}, true}, {{"ABCDEF", "ABCDEFGHIJ\r"}, {"ABC\r", "ABC\r"}}},
+      {{{"ABCDEFGHIJ", "XYZ"}, false, false}, {{"ABCDEF", "ABCDEFGHIJ"}, {"XYZ", "XYZ"}}},
+      {{{}}, {}},
+  };
+  for (const Case& c : cases) {
+    data.WriteFile("CLN.TXT", testkit::WriteNcoaLineFile(c.file));
+    auto table = mgr.LoadCityStateLastLineTable();
+    EXPECT_EQ(table->GetSize(), c.entries.size());
+    for (const auto& [key, value] : c.entries) {
+      CString out;
+      EXPECT_TRUE(table->Find(CString(key), out));
+      EXPECT_EQ(out, value) << key;
+    }
+  }
+}
+
+TEST_F(NcoaLinkDataMgrTest, GenderNamesGetTheirCodesAndTheFixedTitles) {
+  data.WriteFile("GENDER.TXT", testkit::WriteGenderFile({{"  AB", 'M'}, {"MS", 'M'}}));
+  auto table = mgr.GetKeyedTable(19, -1);
+  ASSERT_TRUE(table);
+  CString out;
+  table->Find(CString("AB"), out);
+  EXPECT_EQ(out, "M");
+  CStringArray all;
+  table->FindAll(CString("MS"), all);
+  EXPECT_EQ(all, (CStringArray{"M", "F"}));
+  data.WriteFile("GENDER.TXT", "");
+  auto titles = mgr.LoadGenderTable();
+  EXPECT_EQ(titles->GetSize(), 3u);
+  titles->Find(CString("MR"), out);
+  EXPECT_EQ(out, "M");
+  titles->Find(CString("MISS"), out);
+  EXPECT_EQ(out, "F");
+}
+
+TEST_F(NcoaLinkDataMgrTest, HintRecordsAreNumberedFromOne) {
+  data.WriteFile("HINT.DAT", testkit::WriteHintFile({"AB", "", "XYZ"}));
+  auto table = mgr.LoadHintInfoTable();
+  CString out;
+  table->Find(1, out);
+  EXPECT_EQ(out, "AB");
+  out = "X";
+  table->Find(2, out);
+  EXPECT_EQ(out, "");
+  table->Find(3, out);
+  EXPECT_EQ(out, "XYZ");
+  EXPECT_EQ(table->GetSize(), 3u);
+  data.WriteFile("HINT.DAT", testkit::WriteHintFile({"AB", "CD"}) + "XYZA");
+  EXPECT_EQ(testkit::Raised<CGenericError>([&] { mgr.LoadHintInfoTable(); }).message, "End of File.");
+  std::filesystem::remove(data.Join("HINT.DAT"));
+  EXPECT_EQ(testkit::Raised<CGenericError>([&] { mgr.CreateTable(20, -1); }).message, "File is not open.");
+  EXPECT_EQ(mgr.RegisteredCount(), 0u);
 }
 
 TEST_F(NcoaLinkDataMgrTest, UnstripingHoldsEveryOrderingInOrder) {

@@ -198,6 +198,18 @@ std::string WriteZipToCityStateRecords(const std::vector<std::string>& records) 
   return bytes;
 }
 
+std::string WriteGenderFile(const std::vector<GenderEntry>& entries) {
+  std::string bytes;
+  for (const GenderEntry& entry : entries) bytes += NcoaPaddedWithBlanks(entry.name, 10) + entry.code + "\n";
+  return bytes;
+}
+
+std::string WriteHintFile(const std::vector<std::string>& texts) {
+  std::string bytes;
+  for (const std::string& text : texts) bytes += NcoaPaddedWithBlanks(text, kHintRecordLength);
+  return bytes;
+}
+
 std::string WriteIniFile(const std::vector<IniSection>& sections) {
   std::string text;
   for (const IniSection& section : sections) {

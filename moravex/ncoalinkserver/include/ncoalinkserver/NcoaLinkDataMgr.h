@@ -31,8 +31,11 @@ inline constexpr std::int32_t kFlatMove = 0;
 inline constexpr std::int32_t kMoveHint = 9;
 inline constexpr std::int32_t kRules = 10;
 inline constexpr std::int32_t kBusinessList = 11;
+inline constexpr std::int32_t kCityStateLastLine = 13;
 inline constexpr std::int32_t kZipCodeIndex = 14;
 inline constexpr std::int32_t kZipToCityState = 16;
+inline constexpr std::int32_t kGender = 19;
+inline constexpr std::int32_t kHintInfo = 20;
 inline constexpr std::int32_t kReverseNine = 31;
 inline constexpr std::int32_t kUrbanization = 34;
 inline constexpr std::int32_t kZipCodeList = 36;
@@ -87,6 +90,9 @@ class CNcoaLinkDataMgr {
   std::shared_ptr<CNcoaLinkKeyMapTable> BuildZipCodeIndexTable() const;
   std::shared_ptr<CNcoaLinkKeyMapTable> BuildZipCodeListTable() const;
   std::shared_ptr<CNcoaLinkKeyMapTable> BuildZipToCityStateTable() const;
+  std::shared_ptr<CNcoaLinkKeyMapTable> LoadCityStateLastLineTable() const;
+  std::shared_ptr<CNcoaLinkKeyMapTable> LoadGenderTable() const;
+  std::shared_ptr<CNcoaLinkKeyMapTable> LoadHintInfoTable() const;
   static void FillUnstripingTable(CNcoaLinkKeyMapTable& table, std::array<int, 7>& digits, int position);
 
   // The data-file settings that loading reads; set directly until loading

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "datafilemanagement/NcoaListLines.h"
 #include "ncoalinkserver/NcoaFastFile.h"
 #include "ncoalinkserver/NcoaFieldDecoding.h"
 #include "ncoalinkserver/NcoaLinkDataMgr.h"
@@ -15,21 +16,6 @@ constexpr std::uint32_t kUrbanizationRecordLength = 38;
 constexpr std::uint32_t kZipToCityStateRecordLength = 48;
 
 int LeadingNumber(const std::string& text, std::size_t count) { return std::atoi(text.substr(0, count).c_str()); }
-
-// Every line of the file, the last one too when no line feed ends it (an
-// empty remainder is no line).
-template <typename OnLine>
-void ForEachListLine(const platform::CString& path, OnLine onLine) {
-  CNcoaFastFile file;
-  file.Open(path);
-  std::string line;
-  while (true) {
-    const bool more = file.ReadLine(line);
-    if (!more && line.empty()) break;
-    onLine(line);
-    if (!more) break;
-  }
-}
 
 }  // namespace
 

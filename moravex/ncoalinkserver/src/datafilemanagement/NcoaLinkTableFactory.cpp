@@ -65,6 +65,9 @@ std::shared_ptr<CNcoaLinkDataAccessor> CNcoaLinkDataMgr::CreateFactoryRow(std::i
     case TableId::kZipToCityState: return BuildZipToCityStateTable();
     case TableId::kUrbanization: return BuildUrbanizationTable();
     case TableId::kZipCodeList: return BuildZipCodeListTable();
+    case TableId::kCityStateLastLine: return LoadCityStateLastLineTable();
+    case TableId::kGender: return LoadGenderTable();
+    case TableId::kHintInfo: return LoadHintInfoTable();
     default: return nullptr;
   }
 }

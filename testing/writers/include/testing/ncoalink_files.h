@@ -152,6 +152,19 @@ std::string WriteUrbanizationList(const std::vector<UrbanizationEntry>& entries)
 inline constexpr std::size_t kZipToCityStateRecordLength = 48;
 std::string WriteZipToCityStateRecords(const std::vector<std::string>& records);
 
+// GENDER.TXT: 12-byte records of a 10-byte name field (the text as given,
+// padded with blanks), a one-character code and a line-feed separator.
+struct GenderEntry {
+  std::string name;
+  char code = 'M';
+};
+inline constexpr std::size_t kGenderRecordLength = 12;
+std::string WriteGenderFile(const std::vector<GenderEntry>& entries);
+
+// HINT.DAT: 8-byte records, each text padded with blanks.
+inline constexpr std::size_t kHintRecordLength = 8;
+std::string WriteHintFile(const std::vector<std::string>& texts);
+
 // A settings file: sections of key=value lines, in the order given.
 struct IniSection {
   std::string name;
