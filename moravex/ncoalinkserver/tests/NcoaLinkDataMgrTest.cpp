@@ -230,6 +230,60 @@ TEST_F(NcoaLinkDataMgrTest, HintRecordsAreNumberedFromOne) {
   EXPECT_EQ(mgr.RegisteredCount(), 0u);
 }
 
+TEST_F(NcoaLinkDataMgrTest, NamePairFilesSkipTheGapByte) {
+  using Rows = std::vector<std::vector<std::string>>;
+  data.WriteFile("NICK.DAT", testkit::WriteBlankPaddedRecords({15, 15}, Rows{{"BOB", "ROBERT"}, {"BOB", "BOBBY"}}));
+  data.WriteFile("NORMALF.DAT", testkit::WriteBlankPaddedRecords({15, 1, 15}, Rows{{"KATE", "X", "KATHERINE"}}));
+  data.WriteFile("NORMALL.DAT", testkit::WriteBlankPaddedRecords(
+                                    {20, 1, 20}, Rows{{std::string("ANN\0XY", 6), "Z", "ANNE"}}));
+  const struct {
+    std::int32_t id;
+    const char* key;
+    CStringArray values;
+  } cases[] = {{25, "BOB", {"ROBERT", "BOBBY"}}, {28, "KATE", {"KATHERINE"}}, {29, "ANN", {"ANNE"}}};
+  for (const auto& c : cases) {
+    auto table = mgr.GetKeyedTable(c.id, -1);
+    ASSERT_TRUE(table) << c.id;
+    CStringArray all;
+    table->FindAll(CString(c.key), all);
+    EXPECT_EQ(all, c.values) << c.id;
+    EXPECT_EQ(table->GetTableId(), c.id);
+  }
+  data.WriteFile("NICK.DAT", testkit::WriteBlankPaddedRecords({15, 15, 15}, Rows{{"BOB", "ROBERT", "X"}}));
+  EXPECT_EQ(testkit::Raised<CGenericError>([&] { mgr.LoadNicknameTable(); }).message, "End of File.");
+  data.WriteFile("NICK.DAT", "");
+  EXPECT_EQ(mgr.LoadNicknameTable()->GetSize(), 0u);
+  std::filesystem::remove(data.Join("NICK.DAT"));
+  EXPECT_EQ(testkit::Raised<CGenericError>([&] { mgr.LoadNicknameTable(); }).message, "File is not open.");
+}
+
+TEST_F(NcoaLinkDataMgrTest, WordSetsAnswerWhetherANameIsListed) {
+  using Rows = std::vector<std::vector<std::string>>;
+  data.WriteFile("NONOF.LST", testkit::WriteBlankPaddedRecords({15, 1}, Rows{{"SMITH", "\n"}, {"JONES", "\n"}}));
+  data.WriteFile("NONOL.LST", testkit::WriteBlankPaddedRecords({20, 1}, Rows{{"GARCIA", "\n"}}));
+  auto first = mgr.GetKeyedTable(26, -1);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->Contains(CString("SMITH")));
+  EXPECT_TRUE(first->Contains(CString("JONES")));
+  CString out;
+  first->Find(CString("SMITH"), out);
+  EXPECT_EQ(out, "TRUE");
+  EXPECT_TRUE(mgr.GetKeyedTable(27, -1)->Contains(CString("GARCIA")));
+}
+
+TEST_F(NcoaLinkDataMgrTest, AWordRecordLongerThanTheBufferIsRefused) {
+  const CString path = CString(data.Join("W.LST"));
+  data.WriteFile("W.LST", std::string(202, 'A'));
+  for (std::uint32_t length : {0u, 101u, 202u}) {
+    EXPECT_EQ(testkit::Raised<CGenericError>([&] { CNcoaLinkDataMgr::LoadWordSetTable(path, length); }).type, 2)
+        << length;
+  }
+  data.WriteFile("W.LST", std::string(100, 'A') + std::string(100, 'B'));
+  auto words = CNcoaLinkDataMgr::LoadWordSetTable(path, 100);
+  EXPECT_EQ(words->GetSize(), 2u);
+  EXPECT_TRUE(words->Contains(CString(std::string(100, 'B'))));
+}
+
 TEST_F(NcoaLinkDataMgrTest, UnstripingHoldsEveryOrderingInOrder) {
   auto table = mgr.GetKeyedTable(TableId::kUnstriping, -1);
   ASSERT_TRUE(table);

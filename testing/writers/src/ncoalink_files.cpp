@@ -210,6 +210,15 @@ std::string WriteHintFile(const std::vector<std::string>& texts) {
   return bytes;
 }
 
+std::string WriteBlankPaddedRecords(const std::vector<std::size_t>& widths,
+                                    const std::vector<std::vector<std::string>>& rows) {
+  std::string bytes;
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < widths.size(); ++i) bytes += NcoaPaddedWithBlanks(i < row.size() ? row[i] : "", widths[i]);
+  }
+  return bytes;
+}
+
 std::string WriteIniFile(const std::vector<IniSection>& sections) {
   std::string text;
   for (const IniSection& section : sections) {

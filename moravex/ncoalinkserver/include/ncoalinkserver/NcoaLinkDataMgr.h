@@ -36,6 +36,11 @@ inline constexpr std::int32_t kZipCodeIndex = 14;
 inline constexpr std::int32_t kZipToCityState = 16;
 inline constexpr std::int32_t kGender = 19;
 inline constexpr std::int32_t kHintInfo = 20;
+inline constexpr std::int32_t kNickname = 25;
+inline constexpr std::int32_t kSoundExNonoFirst = 26;
+inline constexpr std::int32_t kSoundExNonoLast = 27;
+inline constexpr std::int32_t kNormalFirstName = 28;
+inline constexpr std::int32_t kNormalLastName = 29;
 inline constexpr std::int32_t kReverseNine = 31;
 inline constexpr std::int32_t kUrbanization = 34;
 inline constexpr std::int32_t kZipCodeList = 36;
@@ -93,6 +98,13 @@ class CNcoaLinkDataMgr {
   std::shared_ptr<CNcoaLinkKeyMapTable> LoadCityStateLastLineTable() const;
   std::shared_ptr<CNcoaLinkKeyMapTable> LoadGenderTable() const;
   std::shared_ptr<CNcoaLinkKeyMapTable> LoadHintInfoTable() const;
+  std::shared_ptr<CNcoaLinkKeyMapTable> LoadNicknameTable() const;
+  std::shared_ptr<CNcoaLinkKeyMapTable> LoadNormalFirstNameTable() const;
+  std::shared_ptr<CNcoaLinkKeyMapTable> LoadNormalLastNameTable() const;
+  // Every record of the file a key with the value "TRUE". A record length
+  // of 0 or above 100 bytes is refused with type 2.
+  static std::shared_ptr<CNcoaLinkKeyMapTable> LoadWordSetTable(const platform::CString& path,
+                                                                std::uint32_t recordLength);
   static void FillUnstripingTable(CNcoaLinkKeyMapTable& table, std::array<int, 7>& digits, int position);
 
   // The data-file settings that loading reads; set directly until loading

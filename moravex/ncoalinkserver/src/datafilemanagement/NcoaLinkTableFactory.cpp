@@ -29,6 +29,9 @@ const char* MappedTableFile(std::int32_t id) {
   }
 }
 
+constexpr std::uint32_t kSoundExNonoFirstRecordLength = 16;
+constexpr std::uint32_t kSoundExNonoLastRecordLength = 21;
+
 template <typename Table>
 std::shared_ptr<CNcoaLinkDataAccessor> OpenFactoryTable(const platform::CString& path, CGenericError& status) {
   auto table = std::make_shared<Table>();
@@ -68,6 +71,13 @@ std::shared_ptr<CNcoaLinkDataAccessor> CNcoaLinkDataMgr::CreateFactoryRow(std::i
     case TableId::kCityStateLastLine: return LoadCityStateLastLineTable();
     case TableId::kGender: return LoadGenderTable();
     case TableId::kHintInfo: return LoadHintInfoTable();
+    case TableId::kNickname: return LoadNicknameTable();
+    case TableId::kNormalFirstName: return LoadNormalFirstNameTable();
+    case TableId::kNormalLastName: return LoadNormalLastNameTable();
+    case TableId::kSoundExNonoFirst:
+      return LoadWordSetTable(directory + kSoundExNonoFirstFile, kSoundExNonoFirstRecordLength);
+    case TableId::kSoundExNonoLast:
+      return LoadWordSetTable(directory + kSoundExNonoLastFile, kSoundExNonoLastRecordLength);
     default: return nullptr;
   }
 }

@@ -165,6 +165,13 @@ std::string WriteGenderFile(const std::vector<GenderEntry>& entries);
 inline constexpr std::size_t kHintRecordLength = 8;
 std::string WriteHintFile(const std::vector<std::string>& texts);
 
+// Fixed-length records of blank-padded fields: each row gives one text per
+// width (cut at the width). NICK.DAT is widths {15, 15}, NORMALF.DAT
+// {15, 1, 15}, NORMALL.DAT {20, 1, 20}, NONOF.LST {15, 1} with "\n" as the
+// second field, NONOL.LST {20, 1}.
+std::string WriteBlankPaddedRecords(const std::vector<std::size_t>& widths,
+                                    const std::vector<std::vector<std::string>>& rows);
+
 // A settings file: sections of key=value lines, in the order given.
 struct IniSection {
   std::string name;
