@@ -74,6 +74,17 @@ platform::HRESULT InvalidArgumentRaised(F f) {
   return code;
 }
 
+// The text of the factory's failure that f raises.
+template <typename F>
+std::string FactoryFailure(F f) {
+  try {
+    f();
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "nothing raised";
+}
+
 class NcoaLinkDataMgrTest : public ::testing::Test {
  protected:
   NcoaLinkDataMgrTest() {
@@ -282,6 +293,95 @@ TEST_F(NcoaLinkDataMgrTest, AWordRecordLongerThanTheBufferIsRefused) {
   auto words = CNcoaLinkDataMgr::LoadWordSetTable(path, 100);
   EXPECT_EQ(words->GetSize(), 2u);
   EXPECT_TRUE(words->Contains(CString(std::string(100, 'B'))));
+}
+
+TEST_F(NcoaLinkDataMgrTest, FixedRecordTablesAnswerTheFirstMatch) {
+  std::vector<std::uint8_t> lcd = testkit::WriteLcdRecords({{-5, 7}, {12, 0xFFFF}, {12, 3}, {300, 0x7FFF}});
+  lcd.insert(lcd.end(), {0, 0});  // a partial last record is ignored
+  data.WriteFile("LCD", lcd);
+  data.WriteFile("X11", testkit::WriteAlternateElevenRecords({{"12345678901", "98765432109"}, {"22222222222", "1"}}));
+  data.WriteFile("leftrite.txt", testkit::WriteLeftRightRecords({{"000000007", 'R'}, {"000012345", 'L'}}));
+  const struct {
+    std::int32_t id;
+    std::int32_t key;
+    const char* textKey;
+    const char* expected;
+  } cases[] = {
+      {21, 12, nullptr, "-1"},      {21, -5, nullptr, "7"},          {21, 300, nullptr, "32767"},
+      {21, 13, nullptr, ""},        {22, 12345, nullptr, "L"},        {22, 7, nullptr, "R"},
+      {22, 8, nullptr, ""},         {35, 0, "12345678901", "98765432109"}, {35, 0, "1234567890", ""},
+      {35, 0, "22222222222", "1"},
+  };
+  for (const auto& c : cases) {
+    auto table = mgr.GetKeyedTable(c.id, -1);
+    ASSERT_TRUE(table) << c.id;
+    CString out = "SET";
+    EXPECT_TRUE(c.textKey ? table->Find(CString(c.textKey), out) : table->Find(c.key, out));
+    EXPECT_EQ(out, c.expected) << c.id << " " << c.key;
+  }
+  EXPECT_EQ(mgr.GetKeyedTable(21, -1), mgr.FindTable(21, -1));
+}
+
+TEST_F(NcoaLinkDataMgrTest, BusinessNamesComeInFileOrderFromTheDefaultDirectory) {
+  const std::string name40(40, 'N');
+  data.WriteFile("BUSINESS.LST", testkit::WriteKeyedNameRecords({{1, "ACME"}, {7, "FIRST"}, {7, "SECOND"}, {7, name40},
+                                                                  {9, "LAST"}}));
+  auto one = mgr.GetKeyedTable(11, -1);
+  auto two = mgr.GetKeyedTable(11, -1);
+  ASSERT_TRUE(one);
+  EXPECT_NE(one, two);  // state-dependent: new per request
+  EXPECT_EQ(mgr.RegisteredCount(), 0u);
+  CStringArray names{"BEFORE"};
+  EXPECT_TRUE(one->FindAll(std::uint64_t{7}, names));
+  EXPECT_EQ(names, (CStringArray{"BEFORE", "FIRST", "SECOND", CString(name40)}));
+  CStringArray none{"BEFORE"};
+  one->FindAll(std::uint64_t{8}, none);
+  EXPECT_EQ(none, CStringArray{"BEFORE"});
+  EXPECT_EQ(mgr.FreeTable(one).type, 0);
+}
+
+TEST_F(NcoaLinkDataMgrTest, MissingFixedRecordFilesFailTheFactory) {
+  const std::string text = FactoryFailure([&] { mgr.CreateTable(35, -1); });
+  EXPECT_EQ(text, "Failed to load the ElevenDigitAlternateTable table: Unable to open the file " + data.path() +
+                      "\\X11: error file does not exist (error 80004005).");
+  EXPECT_EQ(mgr.RegisteredCount(), 0u);
+}
+
+TEST_F(NcoaLinkDataMgrTest, DailyDeleteUsesTheHighestFileOfTheUnbrokenSeries) {
+  mgr.dataFileVersionInfo.productNumber = 1234;
+  const std::vector<std::uint8_t> key{1, 2, 3, 4, 5, 6, 7, 0x80};
+  const std::vector<std::uint8_t> other{1, 2, 3, 4, 5, 6, 7, 0x81};
+  auto write = [&](const std::string& name, int number) {
+    data.WriteFile(name, testkit::WriteDailyDeleteRecords({{key, number}, {other, 5000}}));
+  };
+  auto answer = [&]() {
+    auto table = mgr.GetKeyedTable(38, -1);
+    if (!table) return std::string("no table");
+    CEightByteKey raw{};
+    std::copy(key.begin(), key.end(), raw.begin());
+    CString out = "SET";
+    table->Find(raw, out);
+    return out.str();
+  };
+  write("DailyDel.Dat", 1233);
+  EXPECT_EQ(answer(), "");
+  write("DailyDel1.Dat", 1234);
+  EXPECT_EQ(answer(), "");  // DailyDel1.Dat is not looked at without DailyDel0.Dat
+  write("DailyDel0.Dat", 1234);
+  EXPECT_EQ(answer(), "FAILED");
+  write("DailyDel1.Dat", 1);
+  write("DailyDel3.Dat", 9999);
+  EXPECT_EQ(answer(), "");  // the run stops at 2
+  for (int n = 2; n <= 10; ++n) write("DailyDel" + std::to_string(n) + ".Dat", n == 10 ? 1300 : 1);
+  EXPECT_EQ(answer(), "FAILED");
+  EXPECT_EQ(mgr.RegisteredCount(), 0u);
+}
+
+TEST_F(NcoaLinkDataMgrTest, AMissingOrBrokenDailyDeleteFileGivesNoTable) {
+  const std::string text = FactoryFailure([&] { mgr.CreateTable(38, -1); });
+  EXPECT_EQ(text, "Failed to load the DailyDeleteTable table:  (error 00000000).");
+  data.WriteFile("DailyDel0.Dat", "");  // exists, but an empty file does not map
+  EXPECT_FALSE(mgr.LoadDailyDeleteTable());
 }
 
 TEST_F(NcoaLinkDataMgrTest, UnstripingHoldsEveryOrderingInOrder) {

@@ -1,5 +1,7 @@
 #include "testing/ncoalink_files.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
@@ -217,6 +219,40 @@ std::string WriteBlankPaddedRecords(const std::vector<std::size_t>& widths,
     for (std::size_t i = 0; i < widths.size(); ++i) bytes += NcoaPaddedWithBlanks(i < row.size() ? row[i] : "", widths[i]);
   }
   return bytes;
+}
+
+std::vector<std::uint8_t> WriteLcdRecords(const std::vector<LcdRecord>& records) {
+  ByteWriter out;
+  for (const LcdRecord& record : records) out.U32BE(static_cast<std::uint32_t>(record.key)).U16BE(record.value);
+  return out.bytes();
+}
+
+std::vector<std::uint8_t> WriteAlternateElevenRecords(
+    const std::vector<std::pair<std::string, std::string>>& records) {
+  ByteWriter out;
+  for (const auto& [key, value] : records) {
+    NcoaFixedText(out, key, 12);
+    NcoaFixedText(out, value, 12);
+  }
+  return out.bytes();
+}
+
+std::string WriteLeftRightRecords(const std::vector<std::pair<std::string, char>>& records) {
+  std::string bytes;
+  for (const auto& [key, value] : records) bytes += NcoaPaddedWithBlanks(key, 9) + value + "\n";
+  return bytes;
+}
+
+std::vector<std::uint8_t> WriteDailyDeleteRecords(const std::vector<DailyDeleteRecord>& records) {
+  ByteWriter out;
+  for (const DailyDeleteRecord& record : records) {
+    if (record.key.size() != 8) throw std::invalid_argument("a daily delete key has 8 bytes");
+    for (std::uint8_t byte : record.key) out.U8(byte);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04d", record.number);
+    NcoaFixedText(out, digits, 4);
+  }
+  return out.bytes();
 }
 
 std::string WriteIniFile(const std::vector<IniSection>& sections) {

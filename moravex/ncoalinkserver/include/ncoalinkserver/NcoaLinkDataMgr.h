@@ -22,6 +22,7 @@
 
 namespace NcoaLink {
 
+class CNcoaLinkDailyDeleteTable;
 class CNcoaLinkKeyMapTable;
 class CNcoaLinkReverse9Table;
 
@@ -36,6 +37,8 @@ inline constexpr std::int32_t kZipCodeIndex = 14;
 inline constexpr std::int32_t kZipToCityState = 16;
 inline constexpr std::int32_t kGender = 19;
 inline constexpr std::int32_t kHintInfo = 20;
+inline constexpr std::int32_t kLcd = 21;
+inline constexpr std::int32_t kLeftRight = 22;
 inline constexpr std::int32_t kNickname = 25;
 inline constexpr std::int32_t kSoundExNonoFirst = 26;
 inline constexpr std::int32_t kSoundExNonoLast = 27;
@@ -43,6 +46,7 @@ inline constexpr std::int32_t kNormalFirstName = 28;
 inline constexpr std::int32_t kNormalLastName = 29;
 inline constexpr std::int32_t kReverseNine = 31;
 inline constexpr std::int32_t kUrbanization = 34;
+inline constexpr std::int32_t kElevenDigitAlternate = 35;
 inline constexpr std::int32_t kZipCodeList = 36;
 inline constexpr std::int32_t kUnstriping = 37;
 inline constexpr std::int32_t kDailyDelete = 38;
@@ -105,6 +109,10 @@ class CNcoaLinkDataMgr {
   // of 0 or above 100 bytes is refused with type 2.
   static std::shared_ptr<CNcoaLinkKeyMapTable> LoadWordSetTable(const platform::CString& path,
                                                                 std::uint32_t recordLength);
+  // The daily delete table on the highest file of the unbroken series
+  // DailyDel0.Dat, DailyDel1.Dat ..., or on DailyDel.Dat when there is none;
+  // empty when that file does not open.
+  std::shared_ptr<CNcoaLinkDailyDeleteTable> LoadDailyDeleteTable() const;
   static void FillUnstripingTable(CNcoaLinkKeyMapTable& table, std::array<int, 7>& digits, int position);
 
   // The data-file settings that loading reads; set directly until loading

@@ -3,6 +3,7 @@
 
 #include "generalcode/Logger.h"
 #include "ncoalinkserver/NcoaLinkDataMgr.h"
+#include "ncoalinkserver/NcoaLinkFixedRecordTables.h"
 #include "ncoalinkserver/NcoaLinkFlatTables.h"
 #include "ncoalinkserver/NcoaLinkKeyMapTable.h"
 #include "ncoalinkserver/NcoaLinkNames.h"
@@ -46,6 +47,15 @@ std::shared_ptr<CNcoaLinkDataAccessor> CNcoaLinkDataMgr::CreateFactoryRow(std::i
                                                                           const platform::CString& directory,
                                                                           CGenericError& status) {
   if (const char* file = MappedTableFile(id)) return OpenFactoryTable<CNcoaLinkInMemoryTable>(directory + file, status);
+  switch (id) {
+    case TableId::kBusinessList: return OpenFactoryTable<CNcoaLinkBusinessNameTable>(directory + kBusinessListFile, status);
+    case TableId::kLcd: return OpenFactoryTable<CNcoaLinkLCDTable>(directory + kLcdFile, status);
+    case TableId::kLeftRight: return OpenFactoryTable<CNcoaLinkLeftRightTable>(directory + kLeftRightFile, status);
+    case TableId::kElevenDigitAlternate:
+      return OpenFactoryTable<CNcoaLinkAlternateElevenTable>(directory + kElevenDigitAlternateFile, status);
+    case TableId::kDailyDelete: return LoadDailyDeleteTable();
+    default: break;
+  }
   if (id == TableId::kRules) {
     auto rules = OpenFactoryTable<CNcoaLinkRulesTable>(directory + kRulesFile, status);
     status = CGenericError();

@@ -172,6 +172,29 @@ std::string WriteHintFile(const std::vector<std::string>& texts);
 std::string WriteBlankPaddedRecords(const std::vector<std::size_t>& widths,
                                     const std::vector<std::vector<std::string>>& rows);
 
+// LCD: 6-byte records of a 32-bit key and a 16-bit value, most significant
+// byte first, in the order given.
+struct LcdRecord {
+  std::int32_t key = 0;
+  std::uint16_t value = 0;
+};
+std::vector<std::uint8_t> WriteLcdRecords(const std::vector<LcdRecord>& records);
+
+// X11: 24-byte records of an 11-byte key text, a zero byte, an 11-byte value
+// text and a zero byte (texts zero-padded).
+std::vector<std::uint8_t> WriteAlternateElevenRecords(const std::vector<std::pair<std::string, std::string>>& records);
+
+// leftrite.txt: 11-byte records of a nine-character key, a one-character
+// value and a line feed.
+std::string WriteLeftRightRecords(const std::vector<std::pair<std::string, char>>& records);
+
+// DailyDel*.Dat: 12-byte records of 8 raw key bytes and a four-digit number.
+struct DailyDeleteRecord {
+  std::vector<std::uint8_t> key;  // 8 bytes
+  int number = 0;
+};
+std::vector<std::uint8_t> WriteDailyDeleteRecords(const std::vector<DailyDeleteRecord>& records);
+
 // A settings file: sections of key=value lines, in the order given.
 struct IniSection {
   std::string name;
