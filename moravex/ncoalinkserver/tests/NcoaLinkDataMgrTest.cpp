@@ -384,6 +384,52 @@ TEST_F(NcoaLinkDataMgrTest, AMissingOrBrokenDailyDeleteFileGivesNoTable) {
   EXPECT_FALSE(mgr.LoadDailyDeleteTable());
 }
 
+TEST_F(NcoaLinkDataMgrTest, MoveTablesFallBackFromAnkToClk) {
+  mgr.ankSupport = true;
+  data.WriteFile("CLK.C.HS2", std::string("\x01\x02", 2));
+  data.WriteFile("CLK.C.HS5", std::string("\x05", 1));
+  data.WriteFile("ANK.C.HS0", std::string("\x00", 1));
+  mgr.dataTableInMemory[2] = true;
+  auto two = mgr.GetFlatTable(2, 90210);
+  ASSERT_TRUE(two);
+  EXPECT_FALSE(mgr.ankSupport);
+  EXPECT_EQ(two->GetSize(), 2u);
+  EXPECT_TRUE(two->IsPathSpecific());
+  EXPECT_EQ(two->GetName(), "C");
+  EXPECT_EQ(two->GetTableId(), 2);
+  EXPECT_EQ(mgr.GetFlatTable(2, 90210), two);     // registered for context C
+  EXPECT_FALSE(mgr.FindTable(2, 98121));           // not for context D
+  auto five = mgr.GetFlatTable(5, 90210);          // straight to CLK., a file table
+  ASSERT_TRUE(five);
+  EXPECT_TRUE(five->IsStateDependent());
+  EXPECT_NE(mgr.GetFlatTable(5, 90210), five);
+  EXPECT_FALSE(mgr.GetFlatTable(8, 90210));        // CLK.C.HS0 missing: empty, ANK. again next time
+  EXPECT_TRUE(mgr.ankSupport);
+  EXPECT_TRUE(mgr.GetFlatTable(8, 90210));         // ANK.C.HS0 exists
+  EXPECT_TRUE(mgr.ankSupport);
+  EXPECT_FALSE(mgr.GetFlatTable(3, -1));           // no context: ignored
+  EXPECT_TRUE(mgr.ankSupport);
+}
+
+TEST_F(NcoaLinkDataMgrTest, TheFlatMoveTableServesEveryContext) {
+  mgr.ankSupport = false;
+  testkit::WriteSegmentSeries(data, "CLK.FLT.%d", {{0x80, 0x01}, {0x02}});
+  auto flat = mgr.GetFlatTable(0, -1);
+  ASSERT_TRUE(flat);
+  EXPECT_EQ(flat->GetSize(), 3u);
+  EXPECT_FALSE(flat->IsPathSpecific());
+  EXPECT_EQ(mgr.RegisteredCount(), 0u);  // the factory hands the loader's table on as it is
+  auto loaded = mgr.LoadMoveTable(0, "", "", false);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(mgr.GetFlatTable(0, 90210), loaded);
+  EXPECT_EQ(mgr.GetFlatTable(0, -1), loaded);
+  EXPECT_FALSE(mgr.ankSupport);
+  CGenericError openError;
+  EXPECT_FALSE(mgr.LoadFlatMoveTable(CString(data.Join("none")) + "\\", openError));
+  EXPECT_TRUE(openError.IsError());
+  EXPECT_TRUE(mgr.ankSupport);
+}
+
 TEST_F(NcoaLinkDataMgrTest, UnstripingHoldsEveryOrderingInOrder) {
   auto table = mgr.GetKeyedTable(TableId::kUnstriping, -1);
   ASSERT_TRUE(table);

@@ -113,6 +113,17 @@ class CNcoaLinkDataMgr {
   // DailyDel0.Dat, DailyDel1.Dat ..., or on DailyDel.Dat when there is none;
   // empty when that file does not open.
   std::shared_ptr<CNcoaLinkDailyDeleteTable> LoadDailyDeleteTable() const;
+  // Move tables: identifier 0 (the flat table, any context) or 1 to 9 (one
+  // table per ZIP context text). Failures are logged and give an empty
+  // pointer. An "ANK." file that does not open is tried again as "CLK.",
+  // and later loads start with "CLK." until a "CLK." file fails to open.
+  std::shared_ptr<CNcoaLinkFlatTable> LoadMoveTable(std::int32_t id, const platform::CString& context,
+                                                    const platform::CString& extension, bool inMemory);
+  std::shared_ptr<CNcoaLinkFlatTable> LoadHashedMoveTable(const platform::CString& directory,
+                                                          const platform::CString& context,
+                                                          const platform::CString& extension, bool inMemory,
+                                                          CGenericError& openError);
+  std::shared_ptr<CNcoaLinkFlatTable> LoadFlatMoveTable(const platform::CString& directory, CGenericError& openError);
   static void FillUnstripingTable(CNcoaLinkKeyMapTable& table, std::array<int, 7>& digits, int position);
 
   // The data-file settings that loading reads; set directly until loading
@@ -140,6 +151,10 @@ class CNcoaLinkDataMgr {
   std::shared_ptr<CNcoaLinkDataAccessor> FindOrCreate(std::int32_t id, std::int32_t zip);
   std::shared_ptr<CNcoaLinkDataAccessor> CreateFactoryRow(std::int32_t id, const platform::CString& directory,
                                                           CGenericError& status);
+  // Runs open with the current prefix; on failure switches the prefix and,
+  // after an "ANK." failure, tries once more.
+  template <typename OpenWithPrefix>
+  std::shared_ptr<CNcoaLinkFlatTable> OpenMoveFile(OpenWithPrefix open, CGenericError& openError);
   std::shared_ptr<CNcoaLinkKeyMapTable> BuildRecordKeyMap(std::int32_t id, const char* fileName,
                                                           std::uint32_t recordLength) const;
 

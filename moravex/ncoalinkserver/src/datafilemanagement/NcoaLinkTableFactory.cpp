@@ -33,6 +33,12 @@ const char* MappedTableFile(std::int32_t id) {
 constexpr std::uint32_t kSoundExNonoFirstRecordLength = 16;
 constexpr std::uint32_t kSoundExNonoLastRecordLength = 21;
 
+// The extensions of the hashed move tables 1 to 9.
+constexpr const char* kMoveTableExtensions[] = {
+    kMoveDataTable1Extension, kMoveDataTable2Extension, kMoveDataTable3Extension,
+    kMoveDataTable4Extension, kMoveDataTable5Extension, kMoveDataTable6Extension,
+    kMoveDataTable7Extension, kMoveHashExtension,       kMoveHintExtension};
+
 template <typename Table>
 std::shared_ptr<CNcoaLinkDataAccessor> OpenFactoryTable(const platform::CString& path, CGenericError& status) {
   auto table = std::make_shared<Table>();
@@ -101,6 +107,14 @@ std::shared_ptr<CNcoaLinkDataAccessor> CNcoaLinkDataMgr::CreateTable(std::uint32
                             << "\".");
   const platform::CString context = ZipContextText(zip);
   if (id == TableId::kTableIdEnd) return nullptr;
+  if (id == TableId::kFlatMove) {
+    CGenericError ignored;
+    return LoadFlatMoveTable(directory, ignored);
+  }
+  if (id <= static_cast<std::uint32_t>(TableId::kMoveHint)) {
+    const bool inMemory = id <= 7 ? dataTableInMemory[id] : id == 8 ? moveHashTablesInMemory : hintTableInMemory;
+    return LoadMoveTable(signedId, context, kMoveTableExtensions[id - 1], inMemory);
+  }
   std::shared_ptr<CNcoaLinkDataAccessor> table =
       id < TableId::kTableIdEnd ? CreateFactoryRow(signedId, directory, status) : nullptr;
   if (table) {
