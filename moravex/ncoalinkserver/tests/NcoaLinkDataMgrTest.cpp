@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "generalcode/ConfigJSON.h"
+#include "ncoalinkserver/NcoaLinkFixedRecordTables.h"
 #include "ncoalinkserver/NcoaLinkKeyMapTable.h"
 #include "ncoalinkserver/NcoaLinkReturnCodeTable.h"
 #include "ncoalinkserver/NcoaLinkReverse9Table.h"
@@ -100,6 +102,7 @@ class NcoaLinkDataMgrTest : public ::testing::Test {
 
   testkit::IsolatedSystem system;
   testkit::TempDir data;
+  testkit::LogCapture log{"FATAL"};
   CNcoaLinkDataMgr& mgr = CNcoaLinkDataMgr::Instance();
 };
 
@@ -132,6 +135,26 @@ TEST_F(NcoaLinkDataMgrTest, TableDirectoriesFollowTheActiveSection) {
   mgr.SetDataSettings("Paths", "");
   EXPECT_EQ(mgr.TableDirectory(21), "E:/lcd\\");
   EXPECT_EQ(InvalidArgumentRaised([&] { mgr.TableDirectory(32); }), platform::E_INVALIDARG);
+}
+
+TEST_F(NcoaLinkDataMgrTest, TableDirectoriesComeFromTheJsonConfiguration) {
+  testkit::TempDir lcdFolder;
+  lcdFolder.WriteFile("LCD", testkit::WriteLcdRecords({{12, 3}}));
+  Configuration::LoadJsonConfiguration(R"({"Paths": {"LCDTable": ")" + lcdFolder.path() +
+                                       R"(", "ElevenDigitAlternateTable": "E:\\x11\\", "ReturnCodeTable": "G:\\r"},
+                                           "Other": {"LeftRightTable": "H:\\lr"}})");
+  // The settings file is not read once the JSON configuration exists.
+  system.root().WriteFile("windows/BRISVALE.INI", testkit::WriteIniFile({{"Paths", {{"LeftRightTable", "F:\\lr"}}}}));
+  mgr.SetDataSettings("Paths", "D:\\ncoa\\");
+  EXPECT_EQ(mgr.TableDirectory(21), CString(lcdFolder.path()) + "\\");
+  EXPECT_EQ(mgr.TableDirectory(35), "E:\\x11\\");
+  EXPECT_EQ(mgr.TableDirectory(22), "D:\\ncoa\\");
+  EXPECT_EQ(mgr.TableDirectory(39), "D:\\ncoa\\");
+  auto lcd = mgr.GetKeyedTable(21, -1);
+  ASSERT_TRUE(lcd);
+  CString out;
+  lcd->Find(12, out);
+  EXPECT_EQ(out, "3");
 }
 
 TEST_F(NcoaLinkDataMgrTest, ListFilesBuildKeyMaps) {
@@ -382,6 +405,22 @@ TEST_F(NcoaLinkDataMgrTest, AMissingOrBrokenDailyDeleteFileGivesNoTable) {
   EXPECT_EQ(text, "Failed to load the DailyDeleteTable table:  (error 00000000).");
   data.WriteFile("DailyDel0.Dat", "");  // exists, but an empty file does not map
   EXPECT_FALSE(mgr.LoadDailyDeleteTable());
+}
+
+TEST_F(NcoaLinkDataMgrTest, ANumberedDailyDeleteFileThatDoesNotOpenIsNamedInTheLog) {
+  const std::vector<std::uint8_t> key{1, 2, 3, 4, 5, 6, 7, 8};
+  data.WriteFile("DailyDel0.Dat", testkit::WriteDailyDeleteRecords({{key, 1}}));
+  data.WriteFile("DailyDel1.Dat", "");  // the highest of the series, exists, does not map
+  CNcoaLinkDailyDeleteTable probe;
+  const CGenericError why = probe.Open(CString(data.path()) + "\\DailyDel1.Dat");
+  ASSERT_TRUE(why.IsError());
+  EXPECT_FALSE(mgr.LoadDailyDeleteTable());
+  const std::vector<std::string> lines = log.LinesWith("daily delete");
+  ASSERT_EQ(lines.size(), 1u) << log.Text();
+  EXPECT_NE(lines[0].find("  FATAL: "), std::string::npos) << lines[0];
+  const std::string expected = "Unable to open the daily delete file \"" + data.path() + "\\DailyDel1.Dat\": " +
+                               why.message;
+  EXPECT_TRUE(lines[0].ends_with(expected)) << lines[0] << "\n" << expected;
 }
 
 TEST_F(NcoaLinkDataMgrTest, MoveTablesFallBackFromAnkToClk) {
