@@ -18,7 +18,7 @@ constexpr std::size_t kStatePhraseLimit = 31;
 constexpr std::size_t kCityTextLimit = 51;
 constexpr std::size_t kCityNameSize = 29;
 
-bool DigitsOnly(const char* text, std::size_t from, std::size_t to) {
+bool ZipTextDigitsOnly(const char* text, std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to; ++i) {
     if (!platform::ascii::IsDigit(text[i])) return false;
   }
@@ -66,16 +66,16 @@ void AlternativeByTable(const TOKEN_REC* list, PARSED_ADDR* parsed, Lookup long_
 
 int parse_zip_text(PARSED_ADDR* parsed, const char* text) {
   const std::size_t length = std::strlen(text);
-  if (length == kZipDigits && DigitsOnly(text, 0, length)) {
+  if (length == kZipDigits && ZipTextDigitsOnly(text, 0, length)) {
     RecordZip(parsed, text, nullptr);
     return 1;
   }
-  if (length >= 9 && length <= 12 && DigitsOnly(text, 0, length)) {
+  if (length >= 9 && length <= 12 && ZipTextDigitsOnly(text, 0, length)) {
     RecordZip(parsed, text, text + kZipDigits);
     return 1;
   }
-  if (length >= 10 && length <= 13 && DigitsOnly(text, 0, kZipDigits) && text[kZipDigits] == '-' &&
-      DigitsOnly(text, kZipDigits + 1, length)) {
+  if (length >= 10 && length <= 13 && ZipTextDigitsOnly(text, 0, kZipDigits) && text[kZipDigits] == '-' &&
+      ZipTextDigitsOnly(text, kZipDigits + 1, length)) {
     RecordZip(parsed, text, text + kZipDigits + 1);
     return 1;
   }

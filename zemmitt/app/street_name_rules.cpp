@@ -32,7 +32,7 @@ int PreviousLiveToken(const TOKEN_REC* list, int i) {
   return -1;
 }
 
-int CountClass(const TOKEN_REC* list, char cls) {
+int CountWordsOfClass(const TOKEN_REC* list, char cls) {
   int count = 0;
   for (int i = 0; i < TOKEN_LIST_SLOTS && list[i].cls != CLS_EMPTY; ++i) count += list[i].cls == cls ? 1 : 0;
   return count;
@@ -136,7 +136,7 @@ bool ChooseAfterFirstDirectional(TOKEN_REC* list) {
   return false;
 }
 
-TOKEN_REC* FirstLive(TOKEN_REC* list) {
+TOKEN_REC* FirstLiveWordOf(TOKEN_REC* list) {
   const int i = next_live_token(list, -1);
   return i < 0 ? nullptr : &list[i];
 }
@@ -165,7 +165,7 @@ void ChooseWithFewSuffixes(TOKEN_REC* list, int live) {
     ChooseKeepingText(list[last]);
     return;
   }
-  TOKEN_REC* first = FirstLive(list);
+  TOKEN_REC* first = FirstLiveWordOf(list);
   if (first == nullptr) return;
   if (IsOneLetterDirectional(*first)) {
     ChooseKeepingText(*first);
@@ -316,11 +316,11 @@ void choose_name_word(TOKEN_REC* list) {
   const int live = count_live_tokens(list);
   if (live == 0) return;
   if (live == 1) {
-    ChooseOnlyWord(*FirstLive(list));
+    ChooseOnlyWord(*FirstLiveWordOf(list));
     return;
   }
   if (live < 4 && ChooseDirectionalAfterSuffix(list)) return;
-  TOKEN_REC* first = FirstLive(list);
+  TOKEN_REC* first = FirstLiveWordOf(list);
   if (first->cls == CLS_SUFFIX) {
     ChooseLong(*first);
     return;
@@ -328,7 +328,7 @@ void choose_name_word(TOKEN_REC* list) {
   if (ChooseDesignatorAfterDirectionals(list) || ChooseLoneLongDirectional(list) || ChooseAfterFirstDirectional(list)) {
     return;
   }
-  if (CountClass(list, CLS_SUFFIX) >= 2) {
+  if (CountWordsOfClass(list, CLS_SUFFIX) >= 2) {
     for (int i = 0; i < TOKEN_LIST_SLOTS && list[i].cls != CLS_EMPTY; ++i) {
       if (list[i].cls == CLS_SUFFIX) {
         ChooseLong(list[i]);
@@ -353,7 +353,7 @@ void join_compass_letters(TOKEN_REC* list) {
 }
 
 void limit_suffix_words(TOKEN_REC* list) {
-  while (CountClass(list, CLS_SUFFIX) > 2) {
+  while (CountWordsOfClass(list, CLS_SUFFIX) > 2) {
     for (int i = 0; i < TOKEN_LIST_SLOTS; ++i) {
       if (list[i].cls == CLS_SUFFIX) {
         to_name_word_long(list[i]);
@@ -393,7 +393,7 @@ void extract_directionals_and_suffixes(TOKEN_REC* list, PARSED_ADDR* parsed) {
 }
 
 void expand_leading_abbreviation(TOKEN_REC* list) {
-  TOKEN_REC* first = FirstLive(list);
+  TOKEN_REC* first = FirstLiveWordOf(list);
   if (first == nullptr || std::strlen(first->text) != 2 || token_long_is(*first, "STREET")) return;
   static constexpr const char* kExpansions[][2] = {{"ST", "SAINT"}, {"MT", "MOUNT"}, {"FT", "FORT"}, {"PT", "POINT"}};
   for (const auto& row : kExpansions) {

@@ -36,15 +36,15 @@ constexpr UnitSpelling kUnitSpellings[] = {
 };
 static_assert(sizeof kUnitSpellings / sizeof kUnitSpellings[0] == 54, "the split table has 54 rows");
 
-bool InPuertoRico(const PARSED_ADDR* parsed) { return std::strcmp(parsed->statename, "PR") == 0; }
+bool UnitRulesInPuertoRico(const PARSED_ADDR* parsed) { return std::strcmp(parsed->statename, "PR") == 0; }
 
-bool StartsWithUpper(const TOKEN_REC& w) { return platform::ascii::IsUpper(w.text[0]); }
+bool WordStartsWithLetter(const TOKEN_REC& w) { return platform::ascii::IsUpper(w.text[0]); }
 
 enum class LookAhead { kLeave, kRevert };
 
 // The words after a designator at i decide whether it is a name word.
 LookAhead LookAheadAfterDesignator(TOKEN_REC* list, int i, int* skip, PARSED_ADDR* parsed) {
-  const bool puerto_rico = InPuertoRico(parsed);
+  const bool puerto_rico = UnitRulesInPuertoRico(parsed);
   int closed = 0;
   for (int j = i + 1; j < TOKEN_LIST_SLOTS && list[j].cls != CLS_EMPTY; ++j) {
     const TOKEN_REC& x = list[j];
@@ -53,7 +53,7 @@ LookAhead LookAheadAfterDesignator(TOKEN_REC* list, int i, int* skip, PARSED_ADD
     if (puerto_rico) {
       if (x.cls != CLS_NAME || length < 2) return LookAhead::kLeave;
     } else {
-      if ((x.cls != CLS_NAME && length <= 8) || (token_closed(x) && StartsWithUpper(x) && length < 9)) {
+      if ((x.cls != CLS_NAME && length <= 8) || (token_closed(x) && WordStartsWithLetter(x) && length < 9)) {
         return LookAhead::kLeave;
       }
       if (length > 9) {
@@ -86,8 +86,8 @@ bool NumberTestMarks(const TOKEN_REC& designator, const TOKEN_REC& next, const P
   const std::size_t length = std::strlen(next.text);
   if (designator.flag == 'S') {
     if (next.cls == CLS_NUMBER || !token_closed(designator)) return true;
-    if (InPuertoRico(parsed)) return length == 1;
-    return token_closed(next) && StartsWithUpper(next) && next.cls != CLS_DIAGONAL && length < 9;
+    if (UnitRulesInPuertoRico(parsed)) return length == 1;
+    return token_closed(next) && WordStartsWithLetter(next) && next.cls != CLS_DIAGONAL && length < 9;
   }
   return !(next.cls == CLS_SUFFIX && token_closed(next)) && length <= 8;
 }
