@@ -4,6 +4,8 @@
 // each takes what it works on.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace AddressMatching::Parsing {
 class CAddressBlockParser;
@@ -12,11 +14,31 @@ class CAddressBlockParser;
 namespace AddressMatching::MatchingLogic {
 
 class CAnswerStackInterface;
+class CMatchingInput;
 class CMatchingOutput;
 class CMatchingPrefs;
 
+// Enabled and with a non-blank text: the trimmed text's first character, a
+// ".", its second character and a "." (when it has two), then the rest as it
+// is (RR gives R.R., HWY gives H.W.Y); otherwise the text unchanged.
+std::string AbbreviateWithDots(bool enabled, std::string_view text);
+// 0 for an empty text, 1 when it holds a ".", else 2 from 3 characters on, 0
+// below.
+int ClassifyDotRule(std::string_view text);
+// All digits, or digits followed by one letter.
+bool LooksLikeHouseNumber(std::string_view token);
+
 class CZip4CandidateMatcher {
  public:
+  // The designators that need no number (ids 253, 1190, 1590, 1609, 1847,
+  // 1935, 2099, 2242, 2485) lack it when their text is empty; every other
+  // designator when the number text is empty.
+  static bool IsUnitDesignatorWithoutNumber(std::int32_t designatorId, std::string_view designatorText,
+                                            std::string_view numberText);
+  // The first of "\r\n", "\n\r", "\n", "\r" and a tab in the input's address
+  // block; "\r\n" for an empty block, an empty text when none occurs.
+  static std::string LineSeparator(const CMatchingInput& input);
+
   // Only for a withdrawn ZIP+4: the error code of the DPV failure that the
   // output's footnotes name (491-494, 496), else -1, stored as the output's
   // result code. True when a code was set.
