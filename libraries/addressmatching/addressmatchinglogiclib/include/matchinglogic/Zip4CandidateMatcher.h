@@ -13,6 +13,7 @@ class CAddressBlockParser;
 
 namespace AddressMatching::MatchingLogic {
 
+class CAnswerCandidate;
 class CAnswerStackInterface;
 class CMatchingInput;
 class CMatchingOutput;
@@ -27,6 +28,12 @@ std::string AbbreviateWithDots(bool enabled, std::string_view text);
 int ClassifyDotRule(std::string_view text);
 // All digits, or digits followed by one letter.
 bool LooksLikeHouseNumber(std::string_view token);
+
+// The answer's ZIP+4 record as "prim_low=", "prim_high=", "prim_code=",
+// "sec_low=", "sec_high=", "sec_code=", "addon_low=", "addon_high=",
+// "lacs_status=" and "finance=" values, each after the first set off by the
+// first suggestion-list delimiter, into the output's raw-data field.
+void WriteZip4RawData(const CMatchingPrefs& prefs, const CAnswerCandidate& answer, CMatchingOutput& output);
 
 class CZip4CandidateMatcher {
  public:
