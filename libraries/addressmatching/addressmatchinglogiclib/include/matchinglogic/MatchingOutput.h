@@ -213,6 +213,8 @@ class CMatchingOutput {
   CElementList BlockEntries;
   CElementList VanityBlockEntries;
   std::string DeliveryPoint;
+  // The delivery point as a number (the hashed delivery point starts from it).
+  std::int32_t DeliveryPointNumber = 0;
   std::string CheckDigit;
   std::string CarrierRoute;
   std::string CassOrigDeliveryPoint;

@@ -18,6 +18,7 @@ class CAnswerStackInterface;
 class CMatchingInput;
 class CMatchingOutput;
 class CMatchingPrefs;
+class CParsedAddressInterface;
 
 // Enabled and with a non-blank text: the trimmed text's first character, a
 // ".", its second character and a "." (when it has two), then the rest as it
@@ -45,6 +46,17 @@ class CZip4CandidateMatcher {
   // The first of "\r\n", "\n\r", "\n", "\r" and a tab in the input's address
   // block; "\r\n" for an empty block, an empty text when none occurs.
   static std::string LineSeparator(const CMatchingInput& input);
+
+  // The hashed delivery point of the output's primary number and, when its
+  // DPV footnotes begin with AABB and hold no C, its unit (not a unit "0"
+  // after an all-digit primary); a primary confirmed only without its
+  // trailing letter (TA after the first footnote) loses that letter.
+  static std::int32_t ComputeDeliveryPoint(const CMatchingOutput& output);
+  // With DPV or DSF2 processing on: "A1", then for an output primary number
+  // that is empty or only letters "M1" on a street reading, "P1" (empty) or
+  // "P3" on a box reading; stored as the output's DPV footnotes.
+  static void SetNoMatchDPVFootnotes(const CMatchingPrefs& prefs, const CParsedAddressInterface& parser,
+                                     CMatchingOutput& output);
 
   // Only for a withdrawn ZIP+4: the error code of the DPV failure that the
   // output's footnotes name (491-494, 496), else -1, stored as the output's
