@@ -38,6 +38,37 @@ void WriteZip4RawData(const CMatchingPrefs& prefs, const CAnswerCandidate& answe
 
 class CZip4CandidateMatcher {
  public:
+  // Words of box-style addresses and address components, from the forms of
+  // the semantic string table: 1 state text, 2 unit designator abbreviation,
+  // 3 standard abbreviation, 4 the short form of a PMB designator, 5 box
+  // designator abbreviation, 6 full word. Each raises E_FAIL while no table
+  // is loaded.
+  //
+  // Kind 2 the rural-route word (RURALROUTE_FORMAT) and kind 3 the
+  // highway-contract word (HIGHWAYCONTRACT_FORMAT), each with the number
+  // after a blank; kind 5 the PO box word (POBOX_FORMAT); kind 6 "GENERAL
+  // DELIVERY", cased; any other kind an empty text. Words are cased by CASING.
+  static std::string FormatBoxDesignator(int kind, const CMatchingPrefs& prefs, std::string_view number);
+  // Format 2: the full word, cased. Otherwise "PO" and BoxWord for the PO box
+  // id, the box-designator abbreviation for any other; format 1 dots it
+  // (except the word BOX, id 375); cased only for casing 1 or the word BOX.
+  static std::string FormatBoxWord(const CMatchingPrefs& prefs, int casing, int format, std::int32_t id);
+  // "BOX", cased by the casing value.
+  static std::string BoxWord(const CMatchingPrefs& prefs, int casing);
+  // Id -1 gives an empty text. Format 2 the full word, other formats the
+  // standard abbreviation, which format 1 dots when dotsEnabled.
+  static std::string FormatWordStandard(int format, std::int32_t id, bool dotsEnabled);
+  // The PMB designator's short form; format 1 with casing on puts a "." after
+  // every character.
+  static std::string FormatPmbDesignatorWord(const CMatchingPrefs& prefs, int format, std::int32_t id);
+  // Format 2 the full word; other formats the box-designator abbreviation,
+  // to which format 1 adds "." when the full word has another length.
+  static std::string FormatWordWithPeriod(int format, std::int32_t id);
+  // Format 2 the full word; 42 "#"; other formats the unit designator
+  // abbreviation, to which format 1 adds "." when the full word has another
+  // length.
+  static std::string FormatUnitDesignatorWord(int format, std::int32_t id);
+
   // The designators that need no number (ids 253, 1190, 1590, 1609, 1847,
   // 1935, 2099, 2242, 2485) lack it when their text is empty; every other
   // designator when the number text is empty.
