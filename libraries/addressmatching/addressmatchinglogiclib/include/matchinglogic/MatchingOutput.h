@@ -25,6 +25,9 @@
 //   AppendFootnoteRules                AppendPBFootnote, AdjustCMRAPMBFootnote
 //   MergePlainComponents               CopyStreetComponents
 //   the geographic result              GeoRecord
+//   change-flag word                   JobFileStatusCode
+//   phantom-route flag                 AddOnSuppressed (carrier route R777/R779)
+//   return-input-on-unconfirmed-DPV    DPVFallback
 // A DPV confirmation of 'X' is never overwritten (SetDPVConfirmation).
 
 #include <cstdint>
@@ -260,6 +263,13 @@ class CMatchingOutput {
   std::uint8_t AddressFlag = 0;
   std::uint8_t Coded = 0;
   std::uint8_t MatchedToDefault = 0;
+  // The last line kept the input's city.
+  std::uint8_t CityKept = 0;
+  // The answer's record has no primary range (a high-rise record: no
+  // secondary range).
+  std::uint8_t DefaultRecord = 0;
+  // DPV left the answer unconfirmed and the input address is given back.
+  std::uint8_t DPVFallback = 0;
   std::uint8_t LACSCoded = 0;
   std::uint8_t Residential = 0;
   std::uint8_t EWSCoded = 0;

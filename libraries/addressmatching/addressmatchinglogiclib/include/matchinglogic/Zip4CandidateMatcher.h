@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace AddressMatching::DataFiles {
+class CLastLineInterface;
+}  // namespace AddressMatching::DataFiles
+
 namespace AddressMatching::Parsing {
 class CAddressBlockParser;
 }  // namespace AddressMatching::Parsing
@@ -35,6 +39,18 @@ bool LooksLikeHouseNumber(std::string_view token);
 // "lacs_status=" and "finance=" values, each after the first set off by the
 // first suggestion-list delimiter, into the output's raw-data field.
 void WriteZip4RawData(const CMatchingPrefs& prefs, const CAnswerCandidate& answer, CMatchingOutput& output);
+
+// The result code of a match with one answer whose ZIP+4 stays: 7 unique
+// ZIP, 8 general-delivery ZIP, 15 trailing letter dropped (TA footnote after
+// the first), 14 phantom route, 422 no add-on (the last of these that holds
+// wins); otherwise 13, 12 or 11 by the answer's alias kind; otherwise the
+// change table's code over what the answer changed (setting the output's
+// change bits 0x01 city, 0x02 street name, 0x04 suffix, 0x08 state, 0x10
+// ZIP, 0x20 and 0x40 directionals); with no change the DPV rule: 93 for
+// confirmation D, 92 or 96 for S (CC after the first footnote or not), else 0.
+// Raises E_FAIL while no string table is loaded.
+void AssignResultCode(const DataFiles::CLastLineInterface& lastLine, const CAnswerStackInterface& stack,
+                      const CMatchingInput& input, CMatchingOutput& output);
 
 class CZip4CandidateMatcher {
  public:
@@ -88,6 +104,18 @@ class CZip4CandidateMatcher {
   // "P3" on a box reading; stored as the output's DPV footnotes.
   static void SetNoMatchDPVFootnotes(const CMatchingPrefs& prefs, const CParsedAddressInterface& parser,
                                      CMatchingOutput& output);
+
+  // The error code of an address not coded: a DPV failure of a withdrawn
+  // ZIP+4 (491-496); 422 for an answer without add-on unless the input is
+  // given back; 113 foreign (the preparation resolved another country than
+  // US) or 216 unique ZIP, else the last-line table over the statuses of
+  // city, state and ZIP (113 instead when the ZIP token is not numeric and
+  // was not found); the code of several or invalid answers; 311 no primary
+  // number, 312 no street name, 313 no delivery line (the last that holds);
+  // else 500.
+  static void AssignErrorCode(const CMatchingPrefs& prefs, const CMatchingInput& input,
+                              const Parsing::CAddressBlockParser& parser, const DataFiles::CLastLineInterface& lastLine,
+                              const CAnswerStackInterface& stack, CMatchingOutput& output);
 
   // Only for a withdrawn ZIP+4: the error code of the DPV failure that the
   // output's footnotes name (491-494, 496), else -1, stored as the output's
