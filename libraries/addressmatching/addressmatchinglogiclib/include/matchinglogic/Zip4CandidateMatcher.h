@@ -8,7 +8,11 @@
 #include <string_view>
 
 namespace AddressMatching::DataFiles {
+class CCityStateDataInterface;
+class CELotDataInterface;
 class CLastLineInterface;
+class CPlus4Data;
+class CRDIDataInterface;
 }  // namespace AddressMatching::DataFiles
 
 namespace AddressMatching::Parsing {
@@ -93,6 +97,29 @@ class CZip4CandidateMatcher {
   // The first of "\r\n", "\n\r", "\n", "\r" and a tab in the input's address
   // block; "\r\n" for an empty block, an empty text when none occurs.
   static std::string LineSeparator(const CMatchingInput& input);
+
+  // The codes of the answer's ZIP+4 record: without add-on the check digit
+  // of the ZIP Code alone; with one the four-digit add-on, the two
+  // delivery-point digits (99 for general delivery, from the unit for a
+  // high-rise record, else from the primary number; a unique-ZIP answer
+  // without unit counts as a PO box, a high-rise default one is passed
+  // through as high-rise) and the check digit over ZIP, add-on and delivery
+  // point. Change bit 0x100 when the input's ZIP+4 is not the record's; the
+  // carrier route (R777 and R779 suppress the add-on), the LACS flag, the
+  // congressional district and the county (named through cityState, none
+  // when null).
+  static void AssignZip4Codes(const CMatchingPrefs& prefs, const CAnswerCandidate& answer,
+                              DataFiles::CCityStateDataInterface* cityState, CMatchingOutput& output);
+  // The record's congressional district and, for a record with a county,
+  // the county's name (cased by CASING) and number.
+  static void FillCountyAndDistrict(const CMatchingPrefs& prefs, const DataFiles::CPlus4Data& record,
+                                    DataFiles::CCityStateDataInterface* cityState, CMatchingOutput& output);
+  // For an output with an add-on that is neither suppressed nor withdrawn:
+  // the LOT number when asked for and lot is given (the ZIP Code passed only
+  // once the output is coded, else 0), and the RDI flag (not listed gives 1)
+  // when asked for and rdi is given.
+  static void AssignLotAndRDI(const CMatchingPrefs& prefs, DataFiles::CELotDataInterface* lot,
+                              DataFiles::CRDIDataInterface* rdi, CMatchingOutput& output);
 
   // The hashed delivery point of the output's primary number and, when its
   // DPV footnotes begin with AABB and hold no C, its unit (not a unit "0"
