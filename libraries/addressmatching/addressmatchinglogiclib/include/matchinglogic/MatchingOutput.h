@@ -253,6 +253,8 @@ class CMatchingOutput {
   char DPVThrowback = ' ';
   char DPVDoorNotAccessible = ' ';
   char DPVNoSecureLocation = ' ';
+  // The tenth DPV indicator of the lookup, which no output field shows.
+  char DPVIndicator10 = ' ';
   std::uint8_t DPVCoded = 0;
   char DSFEducational = ' ';
   char DSFBusiness = ' ';

@@ -121,6 +121,14 @@ inline bool OneEditFlag(const CStreetMatchScore& s) { return s.oneEditFlag != 0;
 // word, was taken for one edit, or came from a walk that did not ask for it.
 inline bool AnyDroppedWordFlag(const CStreetMatchScore& s) { return DroppedWord(s) || OneEditFlag(s) || WalkFlag(s); }
 inline bool IsLongExactMatch(const CStreetMatchScore& s) { return s.IsLongOneEditMatch(); }
+// The fallback rules of the DPV step read the score's word offset (the
+// candidate's word surplus), its three comparison flags (the plural,
+// abbreviated and alias word counts, in that order) and its four detail
+// bytes (the two dropped-word flags, the one-edit flag and the walk flag).
+inline int WordOffset(const CStreetMatchScore& s) { return s.wordCountDifference; }
+inline int ComparisonFlag2(const CStreetMatchScore& s) { return s.abbreviatedWords; }
+inline int ComparisonFlag3(const CStreetMatchScore& s) { return s.aliasWords; }
+inline bool AnyDetailByte(const CStreetMatchScore& s) { return AnyDroppedWordFlag(s); }
 }  // namespace ScoreTerms
 
 }  // namespace AddressMatching::MatchingLogic

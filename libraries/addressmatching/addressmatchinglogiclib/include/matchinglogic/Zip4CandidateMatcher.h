@@ -27,6 +27,7 @@ class CMatchingInput;
 class CMatchingOutput;
 class CMatchingPrefs;
 class CParsedAddressInterface;
+struct CDPVLookups;
 
 // Enabled and with a non-blank text: the trimmed text's first character, a
 // ".", its second character and a "." (when it has two), then the rest as it
@@ -120,6 +121,36 @@ class CZip4CandidateMatcher {
   // when asked for and rdi is given.
   static void AssignLotAndRDI(const CMatchingPrefs& prefs, DataFiles::CELotDataInterface* lot,
                               DataFiles::CRDIDataInterface* rdi, CMatchingOutput& output);
+
+  // DPV confirmation of the answer copied into the output, given the
+  // secondary text the answer left over. Two '#' in that text set the
+  // two-'#' flag; a high-rise answer without PMB queries a single '#' and
+  // what follows it as the PMB. With DPV or DSF2 on (USE_DSF picks the DSF2
+  // lookup) and the lookup present: the confirmation and footnotes; unless
+  // the confirmation is 'X' the DPV-confirmed flag (never for a suppressed
+  // add-on), the indicators, the DSF2 values (blank and 0 without USE_DSF),
+  // the pass-through flag cleared by an F1 footnote, the fallback decision
+  // and the ZIP+4 withdrawal: kept for D, P, R, S, T and Y without fallback
+  // unless DPVFailurePref withdraws a high-rise answer confirmed other than
+  // Y; a blank confirmation withdraws it too.
+  static void ConfirmDPVWithSecondary(const CMatchingInput& input, const CMatchingPrefs& prefs,
+                                      const CAnswerCandidate& answer, const Parsing::CAddressBlockParser& parser,
+                                      const DataFiles::CLastLineInterface& lastLine, const CMatchingOutput& plain,
+                                      CMatchingOutput& output, bool secondaryLineFlag, const CDPVLookups& lookups,
+                                      const std::string& leftoverSecondary);
+  // Whether the input address is to be given back instead of the answer:
+  // never for a unique-ZIP output; by MATCHING_LOGIC_LEVEL 0 a doubtful
+  // match, 2 a weak one, 1 a doubtful one or the level-one rules over the
+  // location match's mismatch and missing counts and its street score.
+  static bool ShouldReturnInput(const CMatchingPrefs& prefs, const CMatchingOutput& output,
+                                const CAnswerCandidate& answer, const DataFiles::CLastLineInterface& lastLine,
+                                const Parsing::CAddressBlockParser& parser);
+  static bool LocationMatchIsDoubtful(const CMatchingOutput& output, const CAnswerCandidate& answer,
+                                      const DataFiles::CLastLineInterface& lastLine,
+                                      const Parsing::CAddressBlockParser& parser);
+  static bool LocationMatchIsWeak(const CMatchingOutput& output, const CAnswerCandidate& answer,
+                                  const DataFiles::CLastLineInterface& lastLine,
+                                  const Parsing::CAddressBlockParser& parser);
 
   // The hashed delivery point of the output's primary number and, when its
   // DPV footnotes begin with AABB and hold no C, its unit (not a unit "0"
