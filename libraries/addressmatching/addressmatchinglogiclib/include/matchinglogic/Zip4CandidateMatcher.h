@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "matchinglogic/ElementList.h"
+
 namespace AddressMatching::DataFiles {
 class CCityStateDataInterface;
 class CELotDataInterface;
@@ -56,6 +58,14 @@ void WriteZip4RawData(const CMatchingPrefs& prefs, const CAnswerCandidate& answe
 // Raises E_FAIL while no string table is loaded.
 void AssignResultCode(const DataFiles::CLastLineInterface& lastLine, const CAnswerStackInterface& stack,
                       const CMatchingInput& input, CMatchingOutput& output);
+
+// The names of one city id.
+struct CCityNames {
+  std::string city;          // the name the output shows
+  std::string fullName;      // the city's name
+  std::string abbreviation;  // its second (abbreviated) name, may be empty
+  std::string state;         // the two-letter text of the city's state
+};
 
 class CZip4CandidateMatcher {
  public:
@@ -151,6 +161,19 @@ class CZip4CandidateMatcher {
   static bool LocationMatchIsWeak(const CMatchingOutput& output, const CAnswerCandidate& answer,
                                   const DataFiles::CLastLineInterface& lastLine,
                                   const Parsing::CAddressBlockParser& parser);
+
+  // Full name and abbreviation of the city (cased by CASING) and its
+  // state's two-letter text; the city shown is the abbreviation when there
+  // is one and CITY_FORMAT is 1, or 2 with the long-name flag, else the full
+  // name. All empty for the id -1. Raises E_FAIL while no string table is
+  // loaded.
+  static CCityNames NameCity(const CMatchingPrefs& prefs, bool longNameFlag, std::int32_t cityId,
+                             DataFiles::CCityStateDataInterface& cityState);
+  // target := source; then, when other is not empty and differs from
+  // source, a blank and other, each with its elements.
+  static void CopyLineWithExtra(const std::string& source, const CElementList& sourceElements,
+                                const std::string& other, const CElementList& otherElements, std::string& target,
+                                CElementList& targetElements);
 
   // The hashed delivery point of the output's primary number and, when its
   // DPV footnotes begin with AABB and hold no C, its unit (not a unit "0"
