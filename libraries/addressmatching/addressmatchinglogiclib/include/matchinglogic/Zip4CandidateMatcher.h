@@ -175,6 +175,28 @@ class CZip4CandidateMatcher {
                                 const std::string& other, const CElementList& otherElements, std::string& target,
                                 CElementList& targetElements);
 
+  // Designator and number of the parser's current unit: without a
+  // designator id "#" (when flag is set or the input wrote a designator) or
+  // nothing; else the full word under UNIT_DESIGNATOR_FORMAT 2, otherwise the
+  // unit abbreviation (with "." under format 1 when the full word is
+  // longer), cased as a designator. The number formatted and cased; after
+  // the designator FLOOR (1125) an ordinal loses its ending.
+  static void FormatCurrentUnit(const CMatchingPrefs& prefs, const CParsedAddressInterface& parser, bool flag,
+                                std::string& designator, std::string& number);
+  // The designator of the matched unit: the word form of the format, or for
+  // format 3 the input's designator of the unit the answer used when it is
+  // the standard abbreviation or the full word or too far from both to
+  // correct, the abbreviation when one edit away, the full word when one or
+  // two edits away from it.
+  static std::string FormatMatchedUnitDesignator(int format, std::int32_t id, const CAnswerCandidate& answer,
+                                                 CParsedAddressInterface& parser);
+  // The first unit candidate (from the first, or from the next) whose
+  // position the answer did not use, formatted; both texts empty and false
+  // when there is none.
+  static bool FirstLeftoverUnit(bool fromFirst, const CMatchingPrefs& prefs, const CAnswerCandidate& answer,
+                                CParsedAddressInterface& parser, bool flag, std::string& designator,
+                                std::string& number);
+
   // The hashed delivery point of the output's primary number and, when its
   // DPV footnotes begin with AABB and hold no C, its unit (not a unit "0"
   // after an all-digit primary); a primary confirmed only without its
