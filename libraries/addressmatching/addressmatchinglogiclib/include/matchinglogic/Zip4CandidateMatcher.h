@@ -197,6 +197,11 @@ class CZip4CandidateMatcher {
                                 CParsedAddressInterface& parser, bool flag, std::string& designator,
                                 std::string& number);
 
+  // A block line that belongs to the last line (one of its name entries
+  // names the line), or whose words are at most two that may be
+  // directionals and one that may be a suffix, nothing else.
+  static bool IsLastLineLike(CParsedAddressInterface& parser, const DataFiles::CLastLineInterface& lastLine, int line);
+
   // The hashed delivery point of the output's primary number and, when its
   // DPV footnotes begin with AABB and hold no C, its unit (not a unit "0"
   // after an all-digit primary); a primary confirmed only without its
