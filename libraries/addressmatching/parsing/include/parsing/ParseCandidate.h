@@ -151,6 +151,8 @@ class CParseCandidate {
 
   // Variant builders.
   void AddSplitVariants(CParseCandidateList& list) const;
+  // As AddSplitVariants, the variants marked derived as given (0 or 1).
+  void AddSplitVariantsMarked(CParseCandidateList& list, std::uint8_t derivedMark) const;
   // Whether AddSplitVariants has any variant to offer (a reading without one
   // need not be copied to try).
   bool HasSplitVariants() const;
@@ -190,6 +192,8 @@ class CParseCandidate {
   std::vector<std::string> joinedCodes;  // their phonetic codes
 
  private:
+  // derivedMark: the variants' derived flag, -1 for the reading's own.
+  void AddMarkedSplitVariants(CParseCandidateList& list, int derivedMark) const;
   void ApplyEndSplits(bool lastIsDirectional, bool secondIsDirectional, bool suffixCandidate,
                       CParseCandidateList& list);
 };

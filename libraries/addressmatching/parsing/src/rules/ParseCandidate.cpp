@@ -403,7 +403,13 @@ bool CParseCandidate::HasSplitVariants() const {
   return end.lastIsDirectional || end.secondIsDirectional || end.suffixCandidate || firstIsDirectional;
 }
 
-void CParseCandidate::AddSplitVariants(CParseCandidateList& list) const {
+void CParseCandidate::AddSplitVariants(CParseCandidateList& list) const { AddMarkedSplitVariants(list, -1); }
+
+void CParseCandidate::AddSplitVariantsMarked(CParseCandidateList& list, std::uint8_t derivedMark) const {
+  AddMarkedSplitVariants(list, derivedMark);
+}
+
+void CParseCandidate::AddMarkedSplitVariants(CParseCandidateList& list, int derivedMark) const {
   const int n = streetGroup.GetCount();
   if (n < 2) return;
   const EndAnalysis end = AnalyseEnd(*this);
@@ -417,10 +423,12 @@ void CParseCandidate::AddSplitVariants(CParseCandidateList& list) const {
 
   if (end.lastIsDirectional || end.suffixCandidate) {
     CParseCandidate copy = *this;
+    if (derivedMark >= 0) copy.derived = static_cast<std::uint8_t>(derivedMark);
     copy.ApplyEndSplits(end.lastIsDirectional, end.secondIsDirectional, end.suffixCandidate, list);
   }
   if (firstIsDirectional) {
     CParseCandidate copy = *this;
+    if (derivedMark >= 0) copy.derived = static_cast<std::uint8_t>(derivedMark);
     const int firstId = DirectionalIdOf(copy.streetGroup.GetAt(0));
     const int secondId = DirectionalIdOf(copy.streetGroup.GetAt(1));
     copy.SplitPreDirectional(firstId);
