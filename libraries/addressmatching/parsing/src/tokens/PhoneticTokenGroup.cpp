@@ -1,5 +1,6 @@
 #include "parsing/PhoneticTokenGroup.h"
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -31,7 +32,7 @@ CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(const CPhoneticTokenGroup& o
   if (this == &other) return *this;
   tokens_ = other.tokens_;
   phoneticKey_ = other.phoneticKey_;
-  available_.Clear();
+  if (available_) available_->Clear();
   keyList_.Clear();
   return *this;
 }
@@ -57,14 +58,13 @@ CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(CPhoneticTokenGroup&& other)
 void CPhoneticTokenGroup::LeaveEmpty() {
   tokens_.clear();
   phoneticKey_.Reset();
-  // A moved-from list keeps its count and capacity over no slots.
-  available_ = CAvailableTokenList();
+  available_.reset();
   keyList_.Clear();
 }
 
 void CPhoneticTokenGroup::Changed() {
   phoneticKey_.Reset();
-  available_.Clear();
+  if (available_) available_->Clear();
   keyList_.Clear();
 }
 
@@ -159,8 +159,9 @@ const DataTypes::CPhoneticKey& CPhoneticTokenGroup::GetPhoneticKey() const {
 }
 
 CAvailableTokenList CPhoneticTokenGroup::GetAvailableTokens() const {
-  if (available_.GetCount() == 0) available_.AssignFrom(*this, IsHashToken);
-  return available_;
+  if (!available_) available_ = std::make_unique<CAvailableTokenList>();
+  if (available_->GetCount() == 0) available_->AssignFrom(*this, IsHashToken);
+  return *available_;
 }
 
 DataFiles::CNormStringKeyList CPhoneticTokenGroup::GetKeyList() const {
