@@ -25,12 +25,18 @@ const CParseToken& CPhoneticTokenGroup::GetAt(int i) const {
   return tokens_[static_cast<std::size_t>(i)];
 }
 
-CPhoneticTokenGroup::CPhoneticTokenGroup(const CPhoneticTokenGroup& other)
-    : phoneticKey_(other.phoneticKey_), tokens_(other.tokens_) {}
+CPhoneticTokenGroup::CPhoneticTokenGroup(const CPhoneticTokenGroup& other) : phoneticKey_(other.phoneticKey_) {
+  // Most groups of a reading are empty.
+  if (!other.tokens_.empty()) tokens_.assign(other.tokens_.begin(), other.tokens_.end());
+}
 
 CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(const CPhoneticTokenGroup& other) {
   if (this == &other) return *this;
-  tokens_ = other.tokens_;
+  if (other.tokens_.empty()) {
+    tokens_.clear();
+  } else {
+    tokens_ = other.tokens_;
+  }
   phoneticKey_ = other.phoneticKey_;
   if (available_) available_->Clear();
   keyList_.Clear();
