@@ -69,7 +69,7 @@ void CAddressBlockParser::PrepareLastLine(int value, bool search, bool acceptLow
 }
 
 void CAddressBlockParser::ParseLastLineOf(int line, CLastLineParts& parts) {
-  parts.Clear();
+  // The parse clears the parts first.
   processor_->ParseLastLine(GetLineTokens(line), parts);
 }
 
@@ -97,7 +97,6 @@ void CAddressBlockParser::ResolveComposingText(DataFiles::CCityStateDataInterfac
   CPhoneticTokenGroup& group = composedTokens_;
   processor_->Tokenize(composingText_, group);
   CLastLineParts& parts = composedParts_;
-  parts.Clear();
   processor_->ParseLastLine(group, parts);
   info.ResolveFromParsed(parts, cityState, cityScorer_.get());
 }
