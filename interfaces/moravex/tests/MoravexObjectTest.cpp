@@ -113,6 +113,24 @@ TEST_F(MoravexObjectTest, ABusyDataManagerFailsTheCallAndKeepsTheTables) {
   EXPECT_EQ(Count(*moravex, "981211234"), 1u);
 }
 
+TEST_F(MoravexObjectTest, AnExceptionWhileLoadingBecomesItsCode) {
+  fixture.Write(OneRecordSet());
+  testkit::ProductHeader header;
+  header.firstDate = "20241301";  // month 13: the date check raises the class library's exception
+  fixture.data.WriteFile("DVDHDR01.DAT", testkit::WriteProductHeader(header));
+  auto moravex = fixture.Create();
+  EXPECT_EQ(moravex->LoadDataTables(), platform::E_FAIL);
+  EXPECT_FALSE(NcoaLink::CNcoaLinkDataMgr::Instance().IsLoaded());
+  std::string log;
+  for (const auto& name : testkit::ListDir(fixture.logs.path())) log += testkit::ReadFile(fixture.logs.Join(name));
+  EXPECT_NE(log.find("FATAL: Moravex.cpp"), std::string::npos) << log;
+  EXPECT_NE(log.find("Loading the data tables failed: "), std::string::npos) << log;
+  // The lock was let go: a good header loads.
+  fixture.data.WriteFile("DVDHDR01.DAT", testkit::WriteProductHeader({}));
+  EXPECT_EQ(moravex->LoadDataTables(), 0);
+  EXPECT_EQ(Count(*moravex, "981211234"), 1u);
+}
+
 TEST_F(MoravexObjectTest, IniStartUpReadsOneSettingsFileWhateverItsLetterCase) {
   fixture.Write(OneRecordSet());
   fixture.system.root().WriteFile("windows/BRISVALE.INI", testkit::WriteIniFile({
