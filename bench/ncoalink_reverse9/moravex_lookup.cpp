@@ -130,8 +130,8 @@ void BM_MoravexReverse9List(benchmark::State& state) {
     if (moravex.GetReverse9List(key.c_str(), list) != 0) state.SkipWithError("lookup failed");
     records += list->GetCount();
   }
-  state.counters["lookups_per_core"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kAvgThreads);
+  state.counters["lookups_per_core"] = benchmark::Counter(
+      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kAvgThreads);
   state.counters["records"] = benchmark::Counter(static_cast<double>(records) / static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kAvgThreads);
 }

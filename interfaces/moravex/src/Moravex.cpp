@@ -18,10 +18,10 @@ constexpr char kLoadFailure[] = "Unable to load data tables in CNcoaLinkMoveLook
 
 // The tables a lookup reads: the reverse-nine table first, then the flat
 // and the keyed tables in the order they are taken.
-constexpr std::int32_t kLookupFlatTables[] = {
-    NcoaLink::TableId::kSecondary, NcoaLink::TableId::kPrimaryNumber, NcoaLink::TableId::kDescriptor,
-    NcoaLink::TableId::kSuffix,    NcoaLink::TableId::kLastLine,      NcoaLink::TableId::kCarrierId,
-    NcoaLink::TableId::kStreetName};
+constexpr std::int32_t kLookupFlatTables[] = {NcoaLink::TableId::kSecondary,  NcoaLink::TableId::kPrimaryNumber,
+                                              NcoaLink::TableId::kDescriptor, NcoaLink::TableId::kSuffix,
+                                              NcoaLink::TableId::kLastLine,   NcoaLink::TableId::kCarrierId,
+                                              NcoaLink::TableId::kStreetName};
 constexpr std::int32_t kLookupKeyedTables[] = {NcoaLink::TableId::kCityStateLastLine,
                                                NcoaLink::TableId::kZipToCityState, NcoaLink::TableId::kUrbanization};
 
@@ -70,8 +70,8 @@ Moravex::Moravex(const TolvaneSettings& settings) {
   const std::string level = settings.GetString(SettingsId::LogLevel);
   const std::string folder = settings.GetString(SettingsId::LogFolder);
   const bool useJson = settings.GetBool(SettingsId::UseJsonConfiguration);
-  if (!Configuration::BuildNcoaLinkConfiguration(paths, ITolvaneSettings::dataFilePathDelimiter, level, folder,
-                                                 useJson, productName)) {
+  if (!Configuration::BuildNcoaLinkConfiguration(paths, ITolvaneSettings::dataFilePathDelimiter, level, folder, useJson,
+                                                 productName)) {
     throw std::runtime_error("Unable to setup configuration. Check log file.");
   }
 }
@@ -103,7 +103,8 @@ int Moravex::UnloadDataTables() {
 
 int Moravex::LookUp(const char* key, std::unique_ptr<IKvReverse9List>& out) {
   if (!lookup_.HasTables()) {
-    OSTREL_LOG(NcoaLink::kLogDomainData, Logging::LogFatal, "A reverse-nine lookup was asked before the data tables were loaded.");
+    OSTREL_LOG(NcoaLink::kLogDomainData, Logging::LogFatal,
+               "A reverse-nine lookup was asked before the data tables were loaded.");
     return platform::E_FAIL;
   }
   std::deque<Reverse9Record> records;

@@ -44,7 +44,7 @@ std::uint64_t TakeField(std::uint64_t& value, std::uint64_t radix) {
 
 std::uint64_t SecondaryRadix() {
   return NcoaLink::CNcoaLinkDataMgr::Instance().dataFileVersionInfo.productNumber < kSecondaryRadixProduct ? 115000
-                                                                                                        : 200000;
+                                                                                                           : 200000;
 }
 
 platform::CString DirectionalText(std::uint64_t v) { return platform::CString(kDirectionals + 2 * (v - 1), 2); }
@@ -139,8 +139,7 @@ bool CNcoaLinkReverse9Lookup::DecodeEntry(const NcoaLink::CNcoaLinkReverse9Entry
   bool ok = ReadText(secondary_.get(), TakeField(p1, secondaryRadix), kSecondaryCharacters, r.secondaryLow);
   ok = ok && ReadText(descriptor_.get(), TakeField(p1, kDescriptorRadix), kDescriptorCharacters, r.unitDesignator);
   if (const std::uint64_t v = TakeField(p1, kOddEvenRadix); v >= 1) r.primaryOddEven = kOddEvenCodes[v - 1];
-  ok = ok && ReadText(primaryNumber_.get(), TakeField(p1, kPrimaryNumberRadix), kPrimaryNumberCharacters,
-                      r.primaryLow);
+  ok = ok && ReadText(primaryNumber_.get(), TakeField(p1, kPrimaryNumberRadix), kPrimaryNumberCharacters, r.primaryLow);
   r.addonLow = static_cast<std::uint16_t>(p1);
 
   std::uint64_t p2 = entry.second;
@@ -148,8 +147,8 @@ bool CNcoaLinkReverse9Lookup::DecodeEntry(const NcoaLink::CNcoaLinkReverse9Entry
   ok = ok && ReadText(suffix_.get(), TakeField(p2, kSuffixRadix), kSuffixCharacters, r.suffix);
   if (const std::uint64_t v = TakeField(p2, kOddEvenRadix); v >= 1) r.secondaryOddEven = kOddEvenCodes[v - 1];
   ok = ok && ReadText(secondary_.get(), TakeField(p2, secondaryRadix), kSecondaryCharacters, r.secondaryHigh);
-  ok = ok && ReadText(primaryNumber_.get(), TakeField(p2, kPrimaryNumberRadix), kPrimaryNumberCharacters,
-                      r.primaryHigh);
+  ok =
+      ok && ReadText(primaryNumber_.get(), TakeField(p2, kPrimaryNumberRadix), kPrimaryNumberCharacters, r.primaryHigh);
   r.addonHigh = static_cast<std::uint16_t>(p2);
 
   std::uint64_t p3 = entry.third;

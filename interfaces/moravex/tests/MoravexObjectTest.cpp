@@ -133,10 +133,11 @@ TEST_F(MoravexObjectTest, AnExceptionWhileLoadingBecomesItsCode) {
 
 TEST_F(MoravexObjectTest, IniStartUpReadsOneSettingsFileWhateverItsLetterCase) {
   fixture.Write(OneRecordSet());
-  fixture.system.root().WriteFile("windows/BRISVALE.INI", testkit::WriteIniFile({
-      {"DataFilePaths", {{"Default", fixture.data.path()}}},
-      {"Logging", {{"LogDirectory", fixture.logs.path()}, {"LogLevel", "INFO"}}},
-  }));
+  fixture.system.root().WriteFile("windows/BRISVALE.INI",
+                                  testkit::WriteIniFile({
+                                      {"DataFilePaths", {{"Default", fixture.data.path()}}},
+                                      {"Logging", {{"LogDirectory", fixture.logs.path()}, {"LogLevel", "INFO"}}},
+                                  }));
   auto moravex = fixture.Create(false);
   ASSERT_NE(moravex, nullptr);
   EXPECT_EQ(Configuration::GetJsonConfiguration(), nullptr);
@@ -160,8 +161,9 @@ TEST(MoravexExceptionCodeTest, EachKindOfExceptionGivesItsCode) {
   EXPECT_EQ(codeOf([] { throw ErrorHandling::CGenericError::CGenericErrorWithTextAndCode(8, "bad", 0x12345); }),
             0x12345);
   EXPECT_EQ(codeOf([] { throw 0x80040400L; }), static_cast<int>(0x80040400L));
-  EXPECT_EQ(codeOf([] { throw static_cast<platform::CLibException*>(new platform::CLibResultException(
-                            platform::E_INVALIDARG)); }),
+  EXPECT_EQ(codeOf([] {
+              throw static_cast<platform::CLibException*>(new platform::CLibResultException(platform::E_INVALIDARG));
+            }),
             platform::E_INVALIDARG);
   EXPECT_EQ(codeOf([] { throw std::runtime_error("x"); }), platform::E_FAIL);
   EXPECT_EQ(codeOf([] { throw 3; }), platform::E_FAIL);

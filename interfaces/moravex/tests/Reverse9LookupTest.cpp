@@ -179,8 +179,8 @@ TEST_F(Reverse9LookupTest, KeysReadAsNumbers) {
   const struct {
     const char* key;
     std::size_t count;
-  } cases[] = {{"987654321", 1}, {"  +987654321xyz", 1}, {"0", 0}, {"", 0}, {"abc", 0},
-               {"00000001", 1},  {"-1", 0},              {"99999999999", 0}};
+  } cases[] = {{"987654321", 1}, {"  +987654321xyz", 1}, {"0", 0},  {"", 0},
+               {"abc", 0},       {"00000001", 1},        {"-1", 0}, {"99999999999", 0}};
   for (const auto& c : cases) EXPECT_EQ(Lookup(*moravex, c.key).size(), c.count) << c.key;
   std::unique_ptr<IKvReverse9List> list;
   EXPECT_EQ(moravex->GetReverse9List(nullptr, list), 0);
@@ -203,8 +203,12 @@ TEST_F(Reverse9LookupTest, ABadEntryFailsTheLookupAndLeavesTheHandle) {
   const std::uint64_t badStreetNumber = 35000ull * 2000 * 2;
   const std::uint64_t pastSecondary = 7ull * 9 * 3;  // SNO.DAT holds two entries
   const std::uint64_t pastStreet = 35000ull * 2000 * 3;
-  WriteEntries({{1, badUnit, 0, 0}, {2, 0, 0, badStreetNumber}, {3, pastSecondary, 0, 0}, {4, 0, 0, pastStreet},
-                {5, 1, 0, 0}, {5, pastSecondary, 0, 0}});
+  WriteEntries({{1, badUnit, 0, 0},
+                {2, 0, 0, badStreetNumber},
+                {3, pastSecondary, 0, 0},
+                {4, 0, 0, pastStreet},
+                {5, 1, 0, 0},
+                {5, pastSecondary, 0, 0}});
   auto moravex = Loaded();
   std::unique_ptr<IKvReverse9List> list;
   ASSERT_EQ(moravex->GetReverse9List("987654321", list), 0);

@@ -65,10 +65,14 @@ TEST(Reverse9ResultTest, HighRiseDefaults) {
     Reverse9Record record;
     bool expected;
   } cases[] = {
-      {HighRise("    ", "", ""), true},        {HighRise("", "0", "0"), true},
-      {HighRise("", "  0000  ", "  0000  "), true}, {HighRise("APT ", "", ""), false},
-      {HighRise("", "1", "1"), false},          {HighRise("", "", "0"), false},
-      {HighRise("", "A", "A"), true},           {street, false},
+      {HighRise("    ", "", ""), true},
+      {HighRise("", "0", "0"), true},
+      {HighRise("", "  0000  ", "  0000  "), true},
+      {HighRise("APT ", "", ""), false},
+      {HighRise("", "1", "1"), false},
+      {HighRise("", "", "0"), false},
+      {HighRise("", "A", "A"), true},
+      {street, false},
   };
   for (const auto& c : cases) {
     KvReverse9List list(std::deque<Reverse9Record>{c.record});
@@ -81,8 +85,8 @@ TEST(Reverse9ResultTest, RecordTypeLetters) {
   const struct {
     const char* text;
     int code;
-  } cases[] = {{"F", 0}, {"f", 0}, {"G", 1}, {"h", 2}, {"P", 3}, {"r", 4}, {"S", 5},
-               {"", 6},  {"FF", 6}, {"X", 6}, {" ", 6}};
+  } cases[] = {{"F", 0}, {"f", 0}, {"G", 1},  {"h", 2}, {"P", 3}, {"r", 4},
+               {"S", 5}, {"", 6},  {"FF", 6}, {"X", 6}, {" ", 6}};
   for (const auto& c : cases) EXPECT_EQ(MoravexLib::RecordTypeFromLetter(c.text), c.code) << c.text;
 }
 

@@ -33,10 +33,9 @@ class NcoaLinkDataLoadingTest : public ::testing::Test {
   // "Paths" and of "InMemory".
   void WriteSettings(const std::string& defaultFolder,
                      const std::vector<std::pair<std::string, std::string>>& inMemory = {}) {
-    system.root().WriteFile("windows/BRISVALE.INI",
-                            testkit::WriteIniFile({{"Settings", {{"ActivePath", "  Paths "}}},
-                                                   {"Paths", {{"Default", defaultFolder}}},
-                                                   {"InMemory", inMemory}}));
+    system.root().WriteFile("windows/BRISVALE.INI", testkit::WriteIniFile({{"Settings", {{"ActivePath", "  Paths "}}},
+                                                                           {"Paths", {{"Default", defaultFolder}}},
+                                                                           {"InMemory", inMemory}}));
   }
 
   // A listed data set: the two headers and the tables of a lookup.
@@ -71,8 +70,8 @@ TEST_F(NcoaLinkDataLoadingTest, TheDefaultFolderIsTrimmedEndedAndTurned) {
   const struct {
     const char* value;
     const char* directory;
-  } cases[] = {{"  D:/ncoa/data ", "D:\\ncoa\\data\\"}, {"D:/ncoa/", "D:\\ncoa\\\\"}, {"", "\\"},
-               {"E:\\x\\", "E:\\x\\"}};
+  } cases[] = {
+      {"  D:/ncoa/data ", "D:\\ncoa\\data\\"}, {"D:/ncoa/", "D:\\ncoa\\\\"}, {"", "\\"}, {"E:\\x\\", "E:\\x\\"}};
   for (const auto& c : cases) {
     WriteSettings(c.value, {{"MoveHashTables", "2"}, {"DataTable3", "1"}, {"HintTable", "0"}});
     EXPECT_TRUE(mgr.LoadDataFiles(true).IsError());  // no headers there
@@ -121,9 +120,10 @@ TEST_F(NcoaLinkDataLoadingTest, ATableThatDoesNotBuildStopsTheValidation) {
   const ErrorHandling::CGenericError result = mgr.LoadDataFiles(true);
   EXPECT_EQ(result.type, 7);
   EXPECT_EQ(result.code, static_cast<std::int32_t>(platform::E_FAIL));
-  EXPECT_EQ(result.message, "An error occurred validating data files. Table LastLineTable failed to load properly. "
-                            "Failed to load the LastLineTable table: Unable to open the file " +
-                                WindowsForm(data.path()) + "\\LLN.DAT: error file does not exist (error 80004005).");
+  EXPECT_EQ(result.message,
+            "An error occurred validating data files. Table LastLineTable failed to load properly. "
+            "Failed to load the LastLineTable table: Unable to open the file " +
+                WindowsForm(data.path()) + "\\LLN.DAT: error file does not exist (error 80004005).");
   EXPECT_EQ(mgr.RegisteredCount(), 2u);  // CarrierIDTable and DescriptorTable only
   EXPECT_EQ(log.LinesWith("Failed to validate the LastLineTable data file.").size(), 1u);
   EXPECT_TRUE(log.LinesWith("StreetNameTable").empty());
@@ -158,8 +158,8 @@ TEST_F(NcoaLinkDataLoadingTest, AFullLoadTakesTheMoveTablesThenEveryTableFromEle
 TEST_F(NcoaLinkDataLoadingTest, WithoutFlatFilesEveryHashedTableIsTried) {
   mgr.SetDataSettings("Paths", CString(data.path()) + "\\");
   mgr.ankSupport = false;
-  for (const char* name : {"CLK.C.HS1", "CLK.C.HS2", "CLK.C.HS3", "CLK.C.HS5", "CLK.C.HS6", "CLK.C.HS7",
-                           "CLK.C.HS0", "CLK.C.HS8"}) {
+  for (const char* name :
+       {"CLK.C.HS1", "CLK.C.HS2", "CLK.C.HS3", "CLK.C.HS5", "CLK.C.HS6", "CLK.C.HS7", "CLK.C.HS0", "CLK.C.HS8"}) {
     data.WriteFile(name, std::string("\x01", 1));
   }
   mgr.dataTableInMemory[1] = true;
@@ -170,7 +170,7 @@ TEST_F(NcoaLinkDataLoadingTest, WithoutFlatFilesEveryHashedTableIsTried) {
   EXPECT_EQ(log.LinesWith("Failed to load the MoveDataTable4 table").size(), 1u) << log.Text();
   EXPECT_EQ(log.LinesWith("successfully loaded the MoveHintTable table.").size(), 1u);
   EXPECT_EQ(log.LinesWith("successfully loaded the MoveDataTable5 table.").size(), 1u);
-  EXPECT_EQ(mgr.RegisteredCount(), 2u);  // the two held in memory; file tables were closed again
+  EXPECT_EQ(mgr.RegisteredCount(), 2u);          // the two held in memory; file tables were closed again
   EXPECT_TRUE(mgr.FindTable(1, -1) == nullptr);  // path-specific: found for context C only
 }
 

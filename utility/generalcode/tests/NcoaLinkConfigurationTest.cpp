@@ -1,7 +1,6 @@
 // The NCOALink engine's start-up: INI mode names the settings file, JSON
 // mode builds the configuration in memory.
 #include <gtest/gtest.h>
-
 #include <rapidjson/document.h>
 
 #include <string>

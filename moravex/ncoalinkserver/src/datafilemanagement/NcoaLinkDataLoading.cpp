@@ -89,7 +89,7 @@ CGenericError CNcoaLinkDataMgr::LoadDataFiles(bool listedTablesOnly) {
   if (product.IsError()) {
     DATA_LOADING_LOG(kLogDomainDataLoad, Logging::LogFatal,
                      "Unable to load the data file version information from \"" << productHeader.str()
-                                                                                 << "\": " << product.message << ".");
+                                                                                << "\": " << product.message << ".");
     return product;
   }
   const platform::CString dailyHeader = dataDirectory_ + kDailyDeleteVersionFile;
@@ -112,8 +112,8 @@ CGenericError CNcoaLinkDataMgr::LoadDataFiles(bool listedTablesOnly) {
 }
 
 void CNcoaLinkDataMgr::LoadMoveTables(const platform::CString& context) {
-  std::shared_ptr<CNcoaLinkDataAccessor> flat = LoadMoveTable(TableId::kFlatMove, context, kFlatMovePattern,
-                                                              flatDataTableInMemory);
+  std::shared_ptr<CNcoaLinkDataAccessor> flat =
+      LoadMoveTable(TableId::kFlatMove, context, kFlatMovePattern, flatDataTableInMemory);
   if (flat) {
     DATA_LOADING_LOG(kLogDomainDataLoad, Logging::LogTrace, "Using the flat move table.");
     FreeTable(std::move(flat));
@@ -126,10 +126,10 @@ void CNcoaLinkDataMgr::LoadMoveTables(const platform::CString& context) {
     bool inMemory;
   };
   const HashedStep steps[] = {
-      {1, kMoveDataTable1Extension, dataTableInMemory[1]}, {2, kMoveDataTable2Extension, dataTableInMemory[2]},
-      {3, kMoveDataTable3Extension, dataTableInMemory[3]}, {4, kMoveDataTable4Extension, dataTableInMemory[4]},
-      {5, kMoveDataTable5Extension, dataTableInMemory[5]}, {6, kMoveDataTable6Extension, dataTableInMemory[6]},
-      {7, kMoveDataTable7Extension, dataTableInMemory[7]}, {8, kMoveHashExtension, moveHashTablesInMemory},
+      {1, kMoveDataTable1Extension, dataTableInMemory[1]},         {2, kMoveDataTable2Extension, dataTableInMemory[2]},
+      {3, kMoveDataTable3Extension, dataTableInMemory[3]},         {4, kMoveDataTable4Extension, dataTableInMemory[4]},
+      {5, kMoveDataTable5Extension, dataTableInMemory[5]},         {6, kMoveDataTable6Extension, dataTableInMemory[6]},
+      {7, kMoveDataTable7Extension, dataTableInMemory[7]},         {8, kMoveHashExtension, moveHashTablesInMemory},
       {TableId::kMoveHint, kMoveHintExtension, hintTableInMemory},
   };
   for (const HashedStep& step : steps) FreeTable(LoadMoveTable(step.id, context, step.extension, step.inMemory));
