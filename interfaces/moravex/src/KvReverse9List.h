@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 
 #include "Reverse9Record.h"
 #include "moravex/IKvReverse9List.h"
@@ -12,7 +13,7 @@ namespace MoravexLib {
 
 class KvReverse9List final : public IKvReverse9List {
  public:
-  explicit KvReverse9List(const std::deque<Reverse9Record>& records) : records_(records) {}
+  explicit KvReverse9List(std::deque<Reverse9Record> records) : records_(std::move(records)) {}
   std::uint32_t GetCount() override { return static_cast<std::uint32_t>(records_.size()); }
   std::unique_ptr<IKvReverse9Info> GetItem(std::uint32_t index) override;
 

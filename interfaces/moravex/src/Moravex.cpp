@@ -1,6 +1,7 @@
 #include "Moravex.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "KvReverse9List.h"
 #include "generalcode/ConfigurationBuilder.h"
@@ -110,7 +111,7 @@ int Moravex::LookUp(const char* key, std::unique_ptr<IKvReverse9List>& out) {
   std::deque<Reverse9Record> records;
   const CGenericError error = lookup_.GetRecords(platform::CString(key), records);
   if (error.IsError()) return error.code;
-  out = std::make_unique<KvReverse9List>(records);
+  out = std::make_unique<KvReverse9List>(std::move(records));
   return error.code;
 }
 

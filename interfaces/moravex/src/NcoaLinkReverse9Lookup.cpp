@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 #include "Base40Text.h"
 #include "ncoalinkserver/NcoaLinkDataMgr.h"
@@ -163,7 +164,7 @@ bool CNcoaLinkReverse9Lookup::DecodeEntry(const NcoaLink::CNcoaLinkReverse9Entry
     urbanization_->Find(Reverse9KeyNumber(key), text);
     if (!text.IsEmpty()) r.urbanization = text;
   }
-  out.push_back(r);
+  out.push_back(std::move(r));
   return true;
 }
 
