@@ -155,6 +155,47 @@ TEST_F(NcoaLinkDataLoadingTest, AFullLoadTakesTheMoveTablesThenEveryTableFromEle
   EXPECT_TRUE(mgr.FindTable(0, -1));
 }
 
+TEST_F(NcoaLinkDataLoadingTest, AFullLoadOfACompleteSetValidatesTwentyNineTables) {
+  using Rows = std::vector<std::vector<std::string>>;
+  WriteListedSet();
+  testkit::WriteSegmentSeries(data, "CLK.FLT.%d", {{0x80, 0x01}});
+  data.WriteFile("CONTENTS.LST", testkit::WriteNcoaLineFile({{"98X"}}));
+  data.WriteFile("BUSINESS.LST", testkit::WriteKeyedNameRecords({{1, "ACME"}}));
+  data.WriteFile("CLK.HSB", std::string("\x01", 1));
+  data.WriteFile("DPH.HSA", std::string("\x02", 1));
+  data.WriteFile("GENDER.TXT", testkit::WriteGenderFile({{"ANN", 'F'}}));
+  data.WriteFile("HINT.DAT", testkit::WriteHintFile({"AB"}));
+  data.WriteFile("LCD", testkit::WriteLcdRecords({{12, 3}}));
+  data.WriteFile("leftrite.txt", testkit::WriteLeftRightRecords({{"000000007", 'R'}}));
+  data.WriteFile("NICK.DAT", testkit::WriteBlankPaddedRecords({15, 15}, Rows{{"BOB", "ROBERT"}}));
+  data.WriteFile("NONOF.LST", testkit::WriteBlankPaddedRecords({15, 1}, Rows{{"SMITH", "\n"}}));
+  data.WriteFile("NONOL.LST", testkit::WriteBlankPaddedRecords({20, 1}, Rows{{"GARCIA", "\n"}}));
+  data.WriteFile("NORMALF.DAT", testkit::WriteBlankPaddedRecords({15, 1, 15}, Rows{{"KATE", "X", "KATHERINE"}}));
+  data.WriteFile("NORMALL.DAT", testkit::WriteBlankPaddedRecords({20, 1, 20}, Rows{{"ANN", "Z", "ANNE"}}));
+  data.WriteFile("X11", testkit::WriteAlternateElevenRecords({{"12345678901", "98765432109"}}));
+  data.WriteFile("ZIP.LST", testkit::WriteNcoaLineFile({{"98121"}}));
+  data.WriteFile("DailyDel.Dat", testkit::WriteDailyDeleteRecords({{{1, 2, 3, 4, 5, 6, 7, 8}, 1}}));
+  const ErrorHandling::CGenericError result = mgr.LoadDataFiles(false);
+  EXPECT_FALSE(result.IsError()) << result.message;
+  EXPECT_TRUE(mgr.IsLoaded());
+  EXPECT_EQ(log.LinesWith("Failed to validate").size(), 0u) << log.Text();
+  // Every table from 11 to 39 was built by the validation; the rules (10)
+  // never. The ZIP Code index was built once before, for the move tables'
+  // context.
+  for (std::int32_t id = 11; id <= 39; ++id) {
+    const std::size_t builds = id == 14 ? 2u : 1u;
+    EXPECT_EQ(log.LinesWith("successfully loaded the " + mgr.TableName(id).str() + " table.").size(), builds) << id;
+  }
+  EXPECT_TRUE(log.LinesWith("RulesTable").empty());
+  // Shared tables stay registered; the state-dependent ones (business
+  // names, reverse nine, daily delete) were closed again.
+  EXPECT_TRUE(mgr.FindTable(0, -1));
+  EXPECT_TRUE(mgr.FindTable(35, -1));
+  EXPECT_FALSE(mgr.FindTable(11, -1));
+  EXPECT_FALSE(mgr.FindTable(31, -1));
+  EXPECT_FALSE(mgr.FindTable(38, -1));
+}
+
 TEST_F(NcoaLinkDataLoadingTest, WithoutFlatFilesEveryHashedTableIsTried) {
   mgr.SetDataSettings("Paths", CString(data.path()) + "\\");
   mgr.ankSupport = false;
