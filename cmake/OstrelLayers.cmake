@@ -24,6 +24,7 @@ set(OSTREL_LAYERS
   "product|ferrolin|ferrolin_core,ferrolin_api,Ferrolin"
   "product|webservice|webservicecore,Strandel"
   "product|moravex|ncoalinkserverlib|libraries/errorhandlinglib,utility/generalcode"
+  "product|interfaces/moravex|moravex_interfaces,moravexinterface,Moravex|moravex,libraries/errorhandlinglib,utility/generalcode"
 )
 
 # Writes, for the layer test, each listed target's layer and the targets it

@@ -41,8 +41,6 @@ CGenericError CNcoaLinkReverse9Table::Open(const platform::CString& path) {
     segment_ = std::move(segment);
     records_ = segment_->GetBase();
     recordCount_ = segment_->GetSize() / kRecordLength;
-    sampledKeys_.reserve(recordCount_ / kSampleStride + 1);
-    for (std::uint32_t i = 0; i < recordCount_; i += kSampleStride) sampledKeys_.push_back(KeyAt(i));
   }
   isOpen_ = true;
   return CGenericError::NoError();
@@ -53,12 +51,22 @@ CGenericError CNcoaLinkReverse9Table::Close() {
   records_ = nullptr;
   recordCount_ = 0;
   sampledKeys_.clear();
+  sampled_.store(false);
   isOpen_ = false;
   return CGenericError::NoError();
 }
 
 std::uint32_t CNcoaLinkReverse9Table::KeyAt(std::uint32_t index) const {
   return platform::LoadU32BE(records_ + static_cast<std::size_t>(index) * kRecordLength);
+}
+
+void CNcoaLinkReverse9Table::SampleKeys() const {
+  if (sampled_.load(std::memory_order_acquire)) return;
+  std::lock_guard hold(sampling_);
+  if (sampled_.load(std::memory_order_relaxed)) return;
+  sampledKeys_.reserve(recordCount_ / kSampleStride + 1);
+  for (std::uint32_t i = 0; i < recordCount_; i += kSampleStride) sampledKeys_.push_back(KeyAt(i));
+  sampled_.store(true, std::memory_order_release);
 }
 
 std::uint32_t CNcoaLinkReverse9Table::LowerBound(std::uint32_t key) const {
@@ -82,6 +90,7 @@ std::uint32_t CNcoaLinkReverse9Table::LowerBound(std::uint32_t key) const {
 
 CGenericError CNcoaLinkReverse9Table::Lookup(std::uint32_t key, std::deque<CNcoaLinkReverse9Entry>& out) const {
   if (!isOpen_) throw CGenericError::CGenericErrorWithText(ErrorHandling::ErrorType::OutOfSequence, "File is not open.");
+  SampleKeys();
   for (std::uint32_t i = LowerBound(key); i < recordCount_ && KeyAt(i) == key; ++i) {
     out.push_back(Reverse9EntryAt(records_ + static_cast<std::size_t>(i) * kRecordLength));
   }

@@ -16,6 +16,7 @@
 #include "platform/errors.h"
 #include "platform/libexception.h"
 #include "testing/environment.h"
+#include "testing/lock_holder.h"
 #include "testing/ncoalink_files.h"
 #include "testing/raised.h"
 #include "testing/tempdir.h"
@@ -25,30 +26,7 @@ namespace {
 using namespace NcoaLink;
 using platform::CString;
 
-// Holds the data manager's lock on a second thread until released.
-class LockHolderThread {
- public:
-  explicit LockHolderThread(CNcoaTryLock& lock)
-      : thread_([this, &lock] {
-          taken_ = lock.TryLock();
-          ready_ = true;
-          while (!release_) std::this_thread::yield();
-          if (taken_) lock.Unlock();
-        }) {
-    while (!ready_) std::this_thread::yield();
-  }
-  ~LockHolderThread() {
-    release_ = true;
-    thread_.join();
-  }
-  bool Taken() const { return taken_; }
-
- private:
-  std::atomic<bool> ready_{false};
-  std::atomic<bool> release_{false};
-  bool taken_ = false;
-  std::thread thread_;
-};
+using LockHolderThread = testkit::LockHolderThread<CNcoaTryLock>;
 
 // A table whose Close can be told to fail.
 class ClosingTable : public CNcoaLinkKeyedTable {

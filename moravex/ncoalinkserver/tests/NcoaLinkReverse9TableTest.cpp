@@ -128,6 +128,23 @@ TEST_F(NcoaLinkReverse9TableTest, OpenResultsAndTheClosedTable) {
   EXPECT_EQ(testkit::Raised<CGenericError>([&] { table.Lookup(1, entries); }).type, ErrorType::OutOfSequence);
 }
 
+TEST_F(NcoaLinkReverse9TableTest, AReopenedTableSearchesItsNewFile) {
+  // More records than one sampling stride, so that the search leans on the
+  // sampled keys of the file it was opened on.
+  std::vector<testkit::Reverse9Record> first;
+  std::vector<testkit::Reverse9Record> second;
+  for (std::uint32_t k = 0; k < 200; ++k) {
+    first.push_back({10 + k, k, 0, 0});
+    second.push_back({5000 + k, 7000 + k, 0, 0});
+  }
+  Open(first);
+  EXPECT_EQ(Lookup(150), std::vector<std::uint64_t>{140});
+  ASSERT_FALSE(table.Open(dir.WriteFile("other.esd", testkit::WriteReverse9Bytes(second))).IsError());
+  EXPECT_EQ(Lookup(150), std::vector<std::uint64_t>{});
+  EXPECT_EQ(Lookup(5150), std::vector<std::uint64_t>{7150});
+  EXPECT_EQ(Lookup(5199), std::vector<std::uint64_t>{7199});
+}
+
 TEST_F(NcoaLinkReverse9TableTest, LookupsRunOnManyThreads) {
   const std::string path = dir.Join("rv9.esd");
   testkit::WriteReverse9File(path, testkit::Reverse9SpreadGenerator({30000, 3, 100, 2}));

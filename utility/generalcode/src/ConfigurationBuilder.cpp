@@ -114,4 +114,51 @@ bool ConfigurationBuilder(const std::string& dataFilePaths, char delimiter, cons
   return true;
 }
 
+std::string NcoaLinkJsonConfiguration(const std::string& logFolder, const std::string& logLevel) {
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+  auto text = [&w](const std::string& s) { w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size())); };
+  w.StartObject();
+  text("Logging");
+  w.StartObject();
+  text("LastLogRotation");
+  text("0");
+  text("LoggingEnabled");
+  text("1");
+  text("LogDirectory");
+  text(logFolder);
+  text("LogLevel");
+  text(logLevel);
+  w.EndObject();
+  w.EndObject();
+  return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool BuildNcoaLinkConfiguration(const std::string& dataFilePaths, char /*delimiter*/, const std::string& logLevel,
+                                const std::string& logFolder, bool useJson, const std::string& productName) {
+  if (!useJson) {
+    Logging::SetLogConfigSource("brisvale.ini");
+    return true;
+  }
+  LoadJsonConfiguration(NcoaLinkJsonConfiguration(logFolder, logLevel));
+  Logging::SetLogConfigSource("Moravex");
+  if (!WriteConfigString("ProductConfig", "ProductName", productName.c_str(), "")) {
+    BUILDER_LOG(Logging::LogFatal, "Error setting product config: " << productName);
+    return false;
+  }
+  if (!WriteConfigString("DataFilePaths", "Default", dataFilePaths.c_str(), "")) {
+    BUILDER_LOG(Logging::LogFatal, "Error setting data file paths: " << dataFilePaths);
+    return false;
+  }
+  BUILDER_LOG(Logging::LogInfo, "Data file paths: " << dataFilePaths);
+  BUILDER_LOG(Logging::LogInfo, "Log level: " << logLevel);
+  BUILDER_LOG(Logging::LogInfo, "Loging path: " << logFolder);
+  BUILDER_LOG(Logging::LogInfo, "Using JSON config: True");
+  BUILDER_LOG(Logging::LogInfo, "Product name: " << productName);
+  SectionMap section;
+  ReadConfigSection("DataFilePaths", section, "", false);
+  for (const auto& [key, value] : section) BUILDER_LOG(Logging::LogInfo, key.str() << ": " << value.str());
+  return true;
+}
+
 }  // namespace Configuration

@@ -1,5 +1,7 @@
 #include "generalcode/TolvaneSettings.h"
 
+#include <typeinfo>
+
 #include <algorithm>
 #include <array>
 #include <new>
@@ -82,7 +84,13 @@ bool TolvaneSettings::GetBool(int id) const { return std::any_cast<bool>(Stored(
 int TolvaneSettings::GetInt(int id) const { return std::any_cast<int>(Stored(id)); }
 std::string TolvaneSettings::GetString(int id) const { return std::any_cast<std::string>(Stored(id)); }
 
-TolvaneSettings* AsTolvaneSettings(ITolvaneSettings* settings) { return dynamic_cast<TolvaneSettings*>(settings); }
+// Compared by the address of this library's own type information: a
+// settings object made by another library that carries its own copy of this
+// class bears the same type name, but its layout and code are not ours.
+TolvaneSettings* AsTolvaneSettings(ITolvaneSettings* settings) {
+  if (settings == nullptr || &typeid(*settings) != &typeid(TolvaneSettings)) return nullptr;
+  return static_cast<TolvaneSettings*>(settings);
+}
 
 extern "C" TOLVANE_API ITolvaneSettings* CreateTolvaneSettings() {
   try {

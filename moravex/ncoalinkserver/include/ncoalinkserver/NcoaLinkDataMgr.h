@@ -34,17 +34,24 @@ inline constexpr std::int32_t kRules = 10;
 inline constexpr std::int32_t kBusinessList = 11;
 inline constexpr std::int32_t kCityStateLastLine = 13;
 inline constexpr std::int32_t kZipCodeIndex = 14;
+inline constexpr std::int32_t kCarrierId = 15;
 inline constexpr std::int32_t kZipToCityState = 16;
+inline constexpr std::int32_t kDescriptor = 18;
 inline constexpr std::int32_t kGender = 19;
 inline constexpr std::int32_t kHintInfo = 20;
 inline constexpr std::int32_t kLcd = 21;
 inline constexpr std::int32_t kLeftRight = 22;
+inline constexpr std::int32_t kLastLine = 23;
+inline constexpr std::int32_t kStreetName = 24;
 inline constexpr std::int32_t kNickname = 25;
 inline constexpr std::int32_t kSoundExNonoFirst = 26;
 inline constexpr std::int32_t kSoundExNonoLast = 27;
 inline constexpr std::int32_t kNormalFirstName = 28;
 inline constexpr std::int32_t kNormalLastName = 29;
+inline constexpr std::int32_t kPrimaryNumber = 30;
 inline constexpr std::int32_t kReverseNine = 31;
+inline constexpr std::int32_t kSuffix = 32;
+inline constexpr std::int32_t kSecondary = 33;
 inline constexpr std::int32_t kUrbanization = 34;
 inline constexpr std::int32_t kElevenDigitAlternate = 35;
 inline constexpr std::int32_t kZipCodeList = 36;
@@ -126,10 +133,22 @@ class CNcoaLinkDataMgr {
   std::shared_ptr<CNcoaLinkFlatTable> LoadFlatMoveTable(const platform::CString& directory, CGenericError& openError);
   static void FillUnstripingTable(CNcoaLinkKeyMapTable& table, std::array<int, 7>& digits, int position);
 
-  // The data-file settings that loading reads; set directly until loading
-  // fills them.
+  // Reads the data-file settings and both version headers and validates the
+  // tables (the eight lookup tables when listedTablesOnly, otherwise the move
+  // tables and every table from 11 to 39), once: after a load without error
+  // later calls return at once until CloseTables. Type 11 when another
+  // thread holds the lock; type 7 naming the table that failed to build.
+  CGenericError LoadDataFiles(bool listedTablesOnly);
+  // Loads the flat move table or, when it does not load, the nine hashed
+  // move tables of the context, handing each to FreeTable.
+  void LoadMoveTables(const platform::CString& context);
+
+  // Sets the section and default directory that loading reads, for tests
+  // that build tables without a load.
   void SetDataSettings(const platform::CString& activePath, const platform::CString& dataDirectory);
   bool IsLoaded() const { return loaded_.load(); }
+  const platform::CString& ActivePath() const { return activePath_; }
+  const platform::CString& DataDirectory() const { return dataDirectory_; }
 
   // The lock, for the loader and for tests that hold it on another thread.
   CNcoaTryLock& Lock() { return lock_; }
@@ -155,6 +174,8 @@ class CNcoaLinkDataMgr {
   // after an "ANK." failure, tries once more.
   template <typename OpenWithPrefix>
   std::shared_ptr<CNcoaLinkFlatTable> OpenMoveFile(OpenWithPrefix open, CGenericError& openError);
+  void ReadDataSettings();
+  CGenericError ValidateTable(std::int32_t id);
   std::shared_ptr<CNcoaLinkKeyMapTable> BuildRecordKeyMap(std::int32_t id, const char* fileName,
                                                           std::uint32_t recordLength) const;
 

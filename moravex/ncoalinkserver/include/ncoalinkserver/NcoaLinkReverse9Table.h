@@ -10,9 +10,11 @@
 // every 32nd record is kept in a small array that the search starts in, so
 // that a lookup touches few of the file's pages.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "ncoalinkserver/NcoaLinkDataAccessor.h"
@@ -48,14 +50,20 @@ class CNcoaLinkReverse9Table : public CNcoaLinkDataAccessor {
   static constexpr std::uint32_t kSampleStride = 32;
 
   std::uint32_t KeyAt(std::uint32_t index) const;
+  // Builds the sampled keys once, on the first lookup after an Open: the
+  // reading touches every page of the file, which a table opened only to be
+  // validated or held never needs.
+  void SampleKeys() const;
   // The first record whose key is not below key.
   std::uint32_t LowerBound(std::uint32_t key) const;
 
   std::unique_ptr<CSharedMemorySegment> segment_;
   const std::uint8_t* records_ = nullptr;
   std::uint32_t recordCount_ = 0;
-  // The keys of records 0, 32, 64 ...
-  std::vector<std::uint32_t> sampledKeys_;
+  // The keys of records 0, 32, 64 ..., once sampled.
+  mutable std::vector<std::uint32_t> sampledKeys_;
+  mutable std::atomic<bool> sampled_{false};
+  mutable std::mutex sampling_;
   bool isOpen_ = false;
 };
 

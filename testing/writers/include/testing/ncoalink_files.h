@@ -202,4 +202,65 @@ struct IniSection {
 };
 std::string WriteIniFile(const std::vector<IniSection>& sections);
 
+// Reverse-nine entries as numbers: the codes (record type 1-6 of "FGHPRS",
+// directional 1-8 of "E N NENWS SESWW ", odd/even 1-3 of "BEO") and the
+// 1-based entry numbers of the flat text tables; 0 leaves a field absent.
+struct Reverse9Fields {
+  std::uint64_t recordType = 0, preDirectional = 0, secondaryLow = 0, unitDesignator = 0, primaryOddEven = 0,
+                primaryLow = 0, addonLow = 0;
+  std::uint64_t postDirectional = 0, suffix = 0, secondaryOddEven = 0, secondaryHigh = 0, primaryHigh = 0,
+                addonHigh = 0;
+  std::uint64_t lastLine = 0, carrierRoute = 0, streetName = 0;
+};
+// The radix of the secondary-number fields: 115,000 below product number
+// 649, else 200,000.
+std::uint64_t NcoaSecondaryRadix(int productNumber);
+// The three packed values in mixed radix, least significant field first.
+// Throws std::invalid_argument for a field at or above its radix or a value
+// that does not fit.
+Reverse9Record PackReverse9Entry(std::uint32_t key, const Reverse9Fields& fields, int productNumber);
+
+// Base-40 text of count characters (3 counts as 4): the text padded with
+// blanks, three characters per 16-bit word (most significant byte first),
+// then one byte per character left. Characters outside
+// " -./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ" throw std::invalid_argument.
+std::vector<std::uint8_t> EncodeBase40Text(const std::string& text, int count);
+
+// One decoded ZIP+4 detail record as a lookup returns it. Empty texts and
+// blank letters are absent fields.
+struct NcoaDetailRecord {
+  std::uint32_t key = 0;  // the nine-digit ZIP+4 as a number
+  char recordType = ' ';
+  std::string preDirectional;  // "E ", "NE" ...
+  std::string primaryLow, primaryHigh;
+  char primaryOddEven = ' ';
+  std::string unitDesignator, secondaryLow, secondaryHigh;
+  char secondaryOddEven = ' ';
+  std::string streetName, postDirectional, suffix, carrierRoute, lastLineNumber;
+  std::uint16_t addonLow = 0, addonHigh = 0;
+};
+struct NcoaCityStateLine {  // CLN.TXT
+  std::string lastLineNumber, state, city;
+};
+struct NcoaZipCity {  // CZP.DAT
+  std::string zip, state, city;
+};
+// Everything a load of the lookup tables reads. The records come from a
+// generator in ascending key order (records of one key in lookup order), so
+// a million are written without holding them; the texts of each flat table
+// are numbered in the order they first appear.
+struct NcoaDataSet {
+  int productNumber = 1;
+  std::function<bool(NcoaDetailRecord&)> records;
+  std::vector<NcoaCityStateLine> cityStateLines;
+  std::vector<NcoaZipCity> zipCities;
+  std::vector<UrbanizationEntry> urbanizations;
+};
+// The generator over a list of records (sorted by key, stable).
+std::function<bool(NcoaDetailRecord&)> NcoaRecordsFrom(std::vector<NcoaDetailRecord> records);
+// Writes DVDHDR01.DAT, DHDR.TXT, SNO.DAT, DSC.DAT, PNO.DAT, SUF.DAT, LLN.DAT,
+// CRD.DAT, NAM.DAT, rv9.esd, CLN.TXT, CZP.DAT and URBX.LST into the folder;
+// returns the record count.
+std::uint64_t WriteNcoaDataSet(const std::string& folder, const NcoaDataSet& set);
+
 }  // namespace testkit

@@ -12,6 +12,18 @@ namespace Configuration {
 bool ConfigurationBuilder(const std::string& dataFilePaths, char delimiter, const std::string& logLevel, bool useJson,
                           const std::string& productName);
 
+// The NCOALink engine's start-up. INI mode (useJson false): the logger and
+// the data manager read "brisvale.ini" (one file whatever the letter case).
+// JSON mode: the configuration is built in memory with the logging section
+// (folder and level written as JSON texts), the product name and the
+// data-file path list (section "DataFilePaths", key "Default", unchanged).
+// False when a setting cannot be stored. The delimiter is not used.
+bool BuildNcoaLinkConfiguration(const std::string& dataFilePaths, char delimiter, const std::string& logLevel,
+                                const std::string& logFolder, bool useJson, const std::string& productName);
+
+// The in-memory configuration of the NCOALink engine's JSON mode.
+std::string NcoaLinkJsonConfiguration(const std::string& logFolder, const std::string& logLevel);
+
 // Stores one folder, or ten (one per data product), as the section
 // "AddressDataFiles" of the settings file named (which the JSON configuration
 // replaces while it exists). False when the list holds another number of

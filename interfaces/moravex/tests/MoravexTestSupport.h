@@ -1,0 +1,60 @@
+#pragma once
+// A written reverse-nine data set and an NCOALink object created on it in
+// this process (JSON configuration, data folder given).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "generalcode/TolvaneSettings.h"
+#include "moravex/IMoravex.h"
+#include "testing/environment.h"
+#include "testing/ncoalink_files.h"
+#include "testing/tempdir.h"
+
+namespace moravextest {
+
+inline std::string TextOf(std::unique_ptr<IKvString> text) { return text ? text->GetString() : "<null>"; }
+
+inline std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// Every field of a record as "name=value" lines, texts in brackets.
+inline std::string Describe(IKvReverse9Info& r) {
+  auto t = [](std::unique_ptr<IKvString> s) { return "[" + TextOf(std::move(s)) + "]"; };
+  return "type=" + std::string(1, r.GetRecordType()) + " code=" + std::to_string(r.GetRecordTypeCode()) +
+         " pre=" + t(r.GetPreDirectional()) + " plow=" + t(r.GetPrimaryLow()) + " phigh=" + t(r.GetPrimaryHigh()) +
+         " poe=" + std::string(1, r.GetPrimaryOddEven()) + " unit=" + t(r.GetUnitDesignator()) +
+         " slow=" + t(r.GetSecondaryLow()) + " shigh=" + t(r.GetSecondaryHigh()) +
+         " soe=" + std::string(1, r.GetSecondaryOddEven()) + " street=" + t(r.GetStreetName()) +
+         " post=" + t(r.GetPostDirectional()) + " suffix=" + t(r.GetSuffix()) + " route=" + t(r.GetCarrierRoute()) +
+         " lln=" + t(r.GetLastLineNumber()) + " addon=" + std::to_string(r.GetAddonLow()) + "-" +
+         std::to_string(r.GetAddonHigh()) + " city=" + t(r.GetCity()) + " state=" + t(r.GetState()) +
+         " urb=" + t(r.GetUrbanization());
+}
+
+class MoravexFixture {
+ public:
+  MoravexFixture() = default;
+
+  // Writes the set into the data folder.
+  void Write(testkit::NcoaDataSet set) { testkit::WriteNcoaDataSet(data.path(), set); }
+
+  std::unique_ptr<IMoravex> Create(bool useJson = true) {
+    std::unique_ptr<ITolvaneSettings> settings(CreateTolvaneSettings());
+    settings->SetStringProperty(7294, data.path().c_str());
+    settings->SetStringProperty(7323, logs.path().c_str());
+    settings->SetStringProperty(7301, "INFO");
+    settings->SetBoolProperty(7322, useJson);
+    return std::unique_ptr<IMoravex>(CreateMoravex(settings.get()));
+  }
+
+  testkit::IsolatedSystem system;
+  testkit::TempDir data;
+  testkit::TempDir logs;
+  testkit::ScopedEnv noLogSource{"OSTRELLOGINI", std::nullopt};
+};
+
+}  // namespace moravextest
