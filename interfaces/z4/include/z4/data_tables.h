@@ -29,6 +29,18 @@ static const Z4_DATA_U8 Z4_HEADER_SCRAMBLE_FACTORS[Z4_HEADER_SCRAMBLE_FACTOR_COU
     0xB9, 0x0B, 0xE3, 0x47, 0x99, 0x29, 0xCB, 0x7F, 0xAD, 0x1F, 0xEF, 0x55, 0x93, 0x3D, 0xC1, 0x6D,
 };
 
+/*
+ * Delivery-point keys. Before a delivery-point key is built, a primary
+ * number whose first four characters are one digit 1-9 written four times
+ * has those four characters replaced by the text of that digit's row below
+ * (row 0 is unused). The DPV tables are keyed with the same replacements.
+ */
+enum { Z4_DPV_REPEATED_DIGIT_ROWS = 10 };
+
+static const char Z4_DPV_REPEATED_DIGIT_REPLACEMENTS[Z4_DPV_REPEATED_DIGIT_ROWS][5] = {
+    "", "1101", "2202", "3303", "4404", "5505", "6606", "7707", "8808", "9909",
+};
+
 #undef Z4_DATA_U8
 
 #endif /* Z4_DATA_TABLES_H */
