@@ -107,4 +107,23 @@ ProbeAnswer dpv_table_probe_value(dpv_table* table, ProbeKind kind, const std::u
   return ProbeAnswer::kAbsent;
 }
 
+void dpv_normalize_line(char* line, std::size_t size, const char* unit, const char* secondary) {
+  if (line == nullptr || unit == nullptr || secondary == nullptr || size < 4) return;
+  if (line[0] == '\0' || unit[0] == '\0' || secondary[0] == '\0') return;
+  char* last = nullptr;
+  for (char* at = std::strstr(line, unit); at != nullptr; at = std::strstr(at + 1, unit)) last = at;
+  if (last == nullptr || static_cast<std::size_t>(last - line) + 4 > size) return;
+  last[0] = '#';
+  last[1] = ' ';
+  last[2] = secondary[0];
+  last[3] = '\0';
+}
+
+void dpv_line_key(const char* zip, const char* line, char (&key)[kDpvLineKeySize]) {
+  std::memset(key, ' ', sizeof key);
+  const std::size_t zip_length = strnlen(zip, 5);
+  std::memcpy(key, zip, zip_length);
+  std::memcpy(key + 5, line, strnlen(line, kDpvLineKeySize - 5));
+}
+
 }  // namespace zemmitt

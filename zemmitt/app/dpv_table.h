@@ -3,6 +3,7 @@
 // from a SHA-256 digest, read from the file or from a memory image. The DPV
 // engine holds one record per table slot.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "app/dpv_data_file.h"
@@ -43,5 +44,17 @@ ProbeAnswer dpv_table_probe_bits(dpv_table* table, const std::uint8_t* digest);
 // Present when such a value was found and is not 0.
 ProbeAnswer dpv_table_probe_value(dpv_table* table, ProbeKind kind, const std::uint8_t* digest,
                                   std::uint32_t* value);
+
+// The delivery line of the line table, normalised in place: when the line,
+// the unit designator and the secondary number are all non-empty and the
+// designator occurs in the line, the line from its last occurrence on
+// becomes "# " and the secondary number's first character.
+void dpv_normalize_line(char* line, std::size_t size, const char* unit, const char* secondary);
+
+inline constexpr std::size_t kDpvLineKeySize = 55;
+
+// The 55-byte key of the line table: the first 5 characters of zip (the
+// LCD-adjusted ZIP+4) and the line blank-padded or cut to 50 characters.
+void dpv_line_key(const char* zip, const char* line, char (&key)[kDpvLineKeySize]);
 
 }  // namespace zemmitt

@@ -133,3 +133,34 @@ TEST_F(DpvTableTest, AFailedReadIsReportedNotTakenForAbsence) {
 
 }  // namespace
 }  // namespace zemmitt
+
+namespace zemmitt {
+namespace {
+
+TEST(DpvLine, NormalisesAtTheLastDesignator) {
+  const struct { const char* line; const char* unit; const char* secondary; const char* expected; } cases[] = {
+      {"100 APT MAIN ST APT 12B", "APT", "12B", "100 APT MAIN ST # 1"},
+      {"100 MAIN ST STE 5", "APT", "5", "100 MAIN ST STE 5"},  // designator not in the line
+      {"100 MAIN ST APT 5", "APT", "", "100 MAIN ST APT 5"},   // no secondary number
+      {"100 MAIN ST APT 5", "", "5", "100 MAIN ST APT 5"},
+      {"", "APT", "5", ""},
+  };
+  for (const auto& c : cases) {
+    char line[64] = {};
+    std::strcpy(line, c.line);
+    dpv_normalize_line(line, sizeof line, c.unit, c.secondary);
+    EXPECT_STREQ(line, c.expected) << c.line;
+  }
+}
+
+TEST(DpvLine, KeyIsZipAndTheLinePaddedOrCutToFifty) {
+  char key[kDpvLineKeySize];
+  dpv_line_key("123451234", "1 MAIN ST", key);
+  EXPECT_EQ(std::string(key, sizeof key), "123451 MAIN ST" + std::string(41, ' '));
+  const std::string long_line(70, 'X');
+  dpv_line_key("12345", long_line.c_str(), key);
+  EXPECT_EQ(std::string(key, sizeof key), "12345" + std::string(50, 'X'));
+}
+
+}  // namespace
+}  // namespace zemmitt
