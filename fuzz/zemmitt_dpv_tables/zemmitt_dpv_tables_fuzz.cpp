@@ -1,7 +1,8 @@
 // Damages one written file (the first input byte picks a bit table, a value
 // table or the LCD data file; the rest is a damage description, see
 // testing/damage.h). A bit or value table goes through the trailer read,
-// the usability check, the CRC test and the probe rules; the LCD data file
+// the CRC test and the table's open and probes (from file and from
+// memory); the LCD data file
 // through the table's open (from file and from memory), validation and
 // lookups. Positions always lie within the data part, and an LCD text is
 // always nine digits.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/dpv_data_file.h"
+#include "app/dpv_table.h"
 #include "app/lcd_table.h"
 #include "testing/damage.h"
 #include "testing/dpv_tables.h"
@@ -79,24 +81,33 @@ void WriteDpvFile(const std::string& path, const std::vector<std::uint8_t>& byte
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void RunTable(const DpvFuzzFile& file, std::size_t size) {
+void RunTable(const DpvFuzzFile& file, std::size_t size, std::uint32_t options) {
   zemmitt::data_trailer trailer;
-  if (!zemmitt::read_data_trailer(file.path.c_str(), size, &trailer)) return;
-  const int fd = ::open(file.path.c_str(), O_RDONLY);
-  if (fd < 0) return;
-  zemmitt::check_data_crc(fd, trailer);
-  if (zemmitt::data_trailer_usable(trailer, size)) {
-    for (std::uint64_t key = 1; key < 50; key += 7) {
-      const testkit::Sha256Digest digest = testkit::KeyDigest(key);
-      for (int k = 0; k <= 16; ++k) {
-        const std::uint32_t p = zemmitt::dpv_probe_position(file.kind, digest.data(), k, trailer.data_length);
-        Check(p < trailer.data_length);
-        std::uint8_t byte = 0;
-        if (::pread(fd, &byte, 1, p) == 1) byte &= zemmitt::dpv_probe_mask(trailer, digest.data(), k, p);
-      }
+  if (zemmitt::read_data_trailer(file.path.c_str(), size, &trailer)) {
+    const int fd = ::open(file.path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      zemmitt::check_data_crc(fd, trailer);
+      ::close(fd);
     }
   }
-  ::close(fd);
+  zemmitt::dpv_table table;
+  zemmitt::dpv_table_reset(&table);
+  std::strcpy(table.path, file.path.c_str());
+  table.options = options;
+  if (zemmitt::dpv_table_open(&table) == zemmitt::kEngineOk) {
+    Check(zemmitt::data_trailer_usable(table.trailer, table.file_size));
+    for (std::uint64_t key = 1; key < 50; key += 7) {
+      const testkit::Sha256Digest digest = testkit::KeyDigest(key);
+      std::uint32_t value = 0;
+      if (file.kind == zemmitt::ProbeKind::kBits) {
+        zemmitt::dpv_table_probe_bits(&table, digest.data());
+      } else {
+        zemmitt::dpv_table_probe_value(&table, file.kind, digest.data(), &value);
+      }
+      Check(table.probe_position < table.trailer.data_length);
+    }
+  }
+  zemmitt::dpv_table_close(&table);
 }
 
 void RunLcd(const std::string& folder, std::uint32_t options) {
@@ -130,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunLcd(folder, 0);
     RunLcd(folder, zemmitt::kTableInMemory);
   } else {
-    RunTable(target, damaged.size());
+    RunTable(target, damaged.size(), 0);
+    RunTable(target, damaged.size(), zemmitt::kTableInMemory);
   }
   WriteDpvFile(target.path, target.bytes);
   return 0;
