@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <stdexcept>
 
 #include "z4/data_tables.h"
 
@@ -104,6 +106,61 @@ std::vector<std::uint8_t> LcdData(std::vector<LcdRecord> records) {
     bytes[6 * i + 5] = static_cast<std::uint8_t>(records[i].addon);
   }
   return bytes;
+}
+
+namespace {
+
+DpvTableKind DpvValueKindOf(const std::string& name) {
+  if (name == "dphe.hsk") return DpvTableKind::kValue16;
+  if (name == "dphe.hsz") return DpvTableKind::kValue8;
+  if (name == "dphe.hsr") return DpvTableKind::kValue8Shifted;
+  throw std::invalid_argument("not a value table: " + name);
+}
+
+void WriteDpvSetFile(const std::string& folder, const std::string& name, const DpvTableFile& file) {
+  const std::vector<std::uint8_t> bytes = BuildDpvFile(file);
+  std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + folder + "/" + name);
+}
+
+}  // namespace
+
+void WriteDpvDataSet(const std::string& folder, const DpvDataSet& set) {
+  for (const auto& [name, digests] : set.bitTables) {
+    DpvTableFile file;
+    file.trailer.date = set.date;
+    file.data = EmptyDpvData(DpvTableKind::kBits, set.length);
+    for (const Sha256Digest& d : digests) AddDpvKeyBits(file.data, file.trailer, d);
+    WriteDpvSetFile(folder, name, file);
+  }
+  for (const auto& [name, entries] : set.valueTables) {
+    DpvTableFile file;
+    file.trailer.date = set.date;
+    const DpvTableKind kind = DpvValueKindOf(name);
+    file.data = EmptyDpvData(kind, set.length);
+    for (const auto& [d, value] : entries) {
+      if (!AddDpvKeyValue(file.data, kind, d, value)) throw std::length_error("value table full: " + name);
+    }
+    WriteDpvSetFile(folder, name, file);
+  }
+  if (!set.withLcd) return;
+  DpvTableFile index;
+  index.trailer.date = set.date;
+  index.data = std::vector<std::uint8_t>(6, 0);
+  WriteDpvSetFile(folder, "lcd.ndx", index);
+  DpvTableFile data;
+  data.trailer.date = set.date;
+  data.data = LcdData(set.lcd);
+  WriteDpvSetFile(folder, "lcd", data);
+}
+
+Sha256Digest DpvLineDigest(const std::string& zip5, const std::string& line) {
+  std::string key = zip5.substr(0, 5);
+  key.resize(5, ' ');
+  key += line.substr(0, 50);
+  key.resize(55, ' ');
+  return Sha256(key);
 }
 
 }  // namespace testkit

@@ -11,7 +11,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/sha256.h"
@@ -60,5 +62,25 @@ struct LcdRecord {
   std::uint16_t addon = 0;
 };
 std::vector<std::uint8_t> LcdData(std::vector<LcdRecord> records);
+
+// A whole DPV data set in one folder. Tables are named by file; the value
+// tables are "dphe.hsk" (16-bit values), "dphe.hsz" and "dphe.hsr" (8-bit),
+// every other name is a bit table. The LCD pair ("lcd.ndx" and "lcd") is
+// written unless withLcd is false.
+struct DpvDataSet {
+  std::string date = "20261201";
+  std::size_t length = std::size_t{1} << 12;  // data part of each table
+  std::map<std::string, std::vector<Sha256Digest>> bitTables;
+  std::map<std::string, std::vector<std::pair<Sha256Digest, std::uint16_t>>> valueTables;
+  bool withLcd = true;
+  std::vector<LcdRecord> lcd;
+};
+
+// Writes the set's files into folder (which must exist).
+void WriteDpvDataSet(const std::string& folder, const DpvDataSet& set);
+
+// The digest of the line table's key: five ZIP Code characters and the
+// delivery line, blank-padded or cut to 50 characters.
+Sha256Digest DpvLineDigest(const std::string& zip5, const std::string& line);
 
 }  // namespace testkit
