@@ -42,31 +42,38 @@ void reset_slots(dpv_engine* engine) {
 }
 
 // The default engine owns its parts like a created one.
+// Its parts are static objects too: nothing of it is on the heap.
 struct default_parts {
   dp_key key{};
   DIGEST_OBJECT key_digest{};
   DIGEST_OBJECT line_digest{};
-  lcd_table* lcd = lcd_create_named("lcd");
+  lcd_table lcd{};
 };
 
 void attach_default_parts(dpv_engine* engine, default_parts& parts) {
   std::memset(static_cast<void*>(engine), 0, sizeof *engine);
+  std::memset(static_cast<void*>(&parts), 0, sizeof parts);
+  lcd_table_init(&parts.lcd, "lcd");
   engine->self = engine;
   engine->key = &parts.key;
   engine->key_digest = &parts.key_digest;
   engine->line_digest = &parts.line_digest;
-  engine->lcd = parts.lcd;
+  engine->lcd = &parts.lcd;
   reset_slots(engine);
 }
 
-dpv_engine* default_engine() {
+default_parts& default_parts_of_engine() {
   static default_parts parts;
-  static dpv_engine engine = [] {
-    dpv_engine e;
-    attach_default_parts(&e, parts);
-    return e;
+  return parts;
+}
+
+dpv_engine* default_engine() {
+  static dpv_engine engine;
+  static const bool attached = [] {
+    attach_default_parts(&engine, default_parts_of_engine());
+    return true;
   }();
-  engine.self = &engine;
+  static_cast<void>(attached);
   return &engine;
 }
 
@@ -297,6 +304,11 @@ bool probe_answer(dpv_engine* engine, ProbeAnswer answer) {
   return answer == ProbeAnswer::kPresent;
 }
 
+std::uint8_t value_bit(int slot) {
+  if (slot == kDpvDropCountSlot) return kDpvValueDropCount;
+  return slot == kDpvNddSlot ? kDpvValueNdd : kDpvValueNsr;
+}
+
 bool probe_value(dpv_engine* engine, int slot) {
   dpv_table& table = engine->slots[slot];
   if (table.descriptor < 0) return false;
@@ -308,6 +320,7 @@ bool probe_value(dpv_engine* engine, int slot) {
   if (slot == kDpvDropCountSlot) engine->drop_count = value;
   else if (slot == kDpvNddSlot) engine->ndd_value = static_cast<std::uint8_t>(value);
   else engine->nsr_value = static_cast<std::uint8_t>(value);
+  engine->values_current |= value_bit(slot);
   return found;
 }
 
@@ -328,6 +341,7 @@ std::intptr_t lookup_op(dpv_engine* engine, std::intptr_t a1) {
       engine->pending[i] = 1;
     }
     engine->flags &= ~kDpvInputsChanged;
+    engine->values_current = 0;
   }
   if (!is_lcd_slot(slot) && engine->slots[slot].descriptor >= 0 && engine->pending[slot] != 0) {
     engine->result[slot] = probe_slot(engine, slot) ? 1 : 0;
@@ -337,14 +351,16 @@ std::intptr_t lookup_op(dpv_engine* engine, std::intptr_t a1) {
 }
 
 // Operations 7, 51, 52: the kept value while the consulted result byte is
-// set, else a fresh value probe. Result bytes of earlier inputs (the flag
-// still marks a change) are not consulted: they belong to another point.
+// set, else a fresh value probe. The kept value counts only when it was
+// probed for the current inputs: result bytes of earlier inputs (the flag
+// still marks a change) belong to another point, and the lookup of slots 22
+// and 23 is a bit probe that keeps no value.
 std::intptr_t value_op(dpv_engine* engine, std::intptr_t consulted, int slot) {
   const auto kept = [&]() -> std::intptr_t {
     if (slot == kDpvDropCountSlot) return engine->drop_count;
     return slot == kDpvNddSlot ? engine->ndd_value : engine->nsr_value;
   };
-  const bool current = (engine->flags & kDpvInputsChanged) == 0;
+  const bool current = (engine->flags & kDpvInputsChanged) == 0 && (engine->values_current & value_bit(slot)) != 0;
   if (current && is_slot(consulted) && engine->result[consulted] != 0) return kept();
   return probe_value(engine, slot) ? kept() : 0;
 }
@@ -437,22 +453,8 @@ std::intptr_t destroy_engine(dpv_engine* engine, void* handle) {
     delete engine;
     return 0;
   }
-  // The default engine is cleared; it keeps its parts, emptied.
-  if (engine->lcd != nullptr) lcd_interface(engine->lcd, kLcdDestroy, 0, 0);
-  lcd_table* lcd = lcd_create_named("lcd");
-  dp_key* key = engine->key;
-  DIGEST_OBJECT* a = engine->key_digest;
-  DIGEST_OBJECT* b = engine->line_digest;
-  std::memset(static_cast<void*>(key), 0, sizeof *key);
-  std::memset(static_cast<void*>(a), 0, sizeof *a);
-  std::memset(static_cast<void*>(b), 0, sizeof *b);
-  std::memset(static_cast<void*>(engine), 0, sizeof *engine);
-  engine->self = engine;
-  engine->key = key;
-  engine->lcd = lcd;
-  engine->key_digest = a;
-  engine->line_digest = b;
-  reset_slots(engine);
+  // The default engine is cleared with its parts.
+  attach_default_parts(engine, default_parts_of_engine());
   return 0;
 }
 
@@ -543,6 +545,7 @@ const char* dpv_slot_file_name(int slot) {
 
 std::intptr_t dpv_interface(void* handle, std::int32_t op, std::intptr_t a1, std::intptr_t a2) {
   try {
+    if (op == kDpvCreate) return dpv_engine_detail::create_engine();
     return dpv_engine_detail::dispatch(dpv_engine_detail::or_default(handle), handle, op, a1, a2);
   } catch (...) {
     return 0;

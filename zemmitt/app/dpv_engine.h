@@ -26,6 +26,11 @@ inline constexpr int kDpvNsrSlot = 23;
 inline constexpr std::uint32_t kDpvInputsChanged = 0x1;
 inline constexpr std::uint32_t kDpvSettingAllPaths = 0x2;
 
+// Bits of values_current.
+inline constexpr std::uint8_t kDpvValueDropCount = 0x1;
+inline constexpr std::uint8_t kDpvValueNdd = 0x2;
+inline constexpr std::uint8_t kDpvValueNsr = 0x4;
+
 // Option bit that survives option changes like the state bits.
 inline constexpr std::uint32_t kDpvKeptOption = 0x02;
 
@@ -40,6 +45,7 @@ struct dpv_engine {
   std::uint32_t drop_count;  // value of slot 9
   std::uint8_t ndd_value;    // value of slot 22
   std::uint8_t nsr_value;    // value of slot 23
+  std::uint8_t values_current;  // kDpvValue* bits: the value was probed for the current inputs
   dpv_table slots[kDpvSlotCount];
   char line[kDpvLineSize];        // as the caller passed it
   char line_upper[kDpvLineSize];  // upper case, trailing white space removed

@@ -353,6 +353,8 @@ lcd_table* lcd_create_named(const char* data_name) {
   return table;
 }
 
+void lcd_table_init(lcd_table* table, const char* data_name) { lcd_table_detail::reset_table(table, data_name); }
+
 std::intptr_t lcd_interface(void* handle, std::int32_t op, std::intptr_t a1, std::intptr_t a2) {
   try {
     return lcd_table_detail::dispatch(lcd_table_detail::or_default(handle), handle, op, a1, a2);

@@ -76,6 +76,10 @@ std::intptr_t lcd_interface(void* handle, std::int32_t op, std::intptr_t a1, std
 // A table reading data_name (slot 0 reads "lcd.ndx"); null when memory is short.
 lcd_table* lcd_create_named(const char* data_name);
 
+// Makes table a closed, empty table reading data_name (for tables that
+// are not allocated by lcd_create_named).
+void lcd_table_init(lcd_table* table, const char* data_name);
+
 // Called directly by the engines that own a table.
 const char* lcd_date(lcd_table* table, int slot);
 bool lcd_validate(lcd_table* table, int slot);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "dpv_test_data.h"
 #include "testing/dpv_tables.h"
 #include "testing/sha256.h"
 #include "testing/tempdir.h"
@@ -18,19 +19,7 @@
 namespace zemmitt {
 namespace {
 
-// The digest under which the tables hold a delivery point.
-testkit::Sha256Digest PointDigest(const char* zip4, const char* primary, const char* unit = "",
-                                  const char* secondary = "") {
-  dp_key* key = dp_key_create();
-  dp_key_set_zip4(key, zip4);
-  dp_key_set_primary(key, primary);
-  dp_key_set_unit(key, unit);
-  dp_key_set_secondary(key, secondary);
-  dp_key_build(key);
-  const std::uint64_t value = dp_key_value(key);
-  dp_key_destroy(key);
-  return testkit::KeyDigest(value);
-}
+using dpvtest::PointDigest;
 
 std::intptr_t TextArg(const char* text) { return reinterpret_cast<std::intptr_t>(text); }
 
