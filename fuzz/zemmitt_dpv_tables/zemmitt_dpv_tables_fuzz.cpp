@@ -4,8 +4,10 @@
 // the CRC test and the table's open and probes (from file and from
 // memory); the LCD data file
 // through the table's open (from file and from memory), validation and
-// lookups. Positions always lie within the data part, and an LCD text is
-// always nine digits.
+// lookups. Every damaged file then goes through the DPV engine, which opens
+// the folder's tables together and looks points up through the LCD step.
+// Positions always lie within the data part, an LCD text is always nine
+// digits, and the engine's codes and answers stay within their ranges.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "app/dpv_data_file.h"
+#include "app/dpv_engine.h"
 #include "app/dpv_table.h"
 #include "app/lcd_table.h"
 #include "testing/damage.h"
@@ -128,6 +131,31 @@ void RunLcd(const std::string& folder, std::uint32_t options) {
   zemmitt::lcd_interface(handle, zemmitt::kLcdDestroy, 0, 0);
 }
 
+std::intptr_t DpvFuzzEngine(void* engine, std::int32_t op, std::intptr_t a1 = 0, std::intptr_t a2 = 0) {
+  return zemmitt::dpv_interface(engine, op, a1, a2);
+}
+
+void RunEngine(const std::string& folder, std::uint32_t options) {
+  void* engine = reinterpret_cast<void*>(DpvFuzzEngine(nullptr, zemmitt::kDpvCreate));
+  if (engine == nullptr) return;
+  DpvFuzzEngine(engine, zemmitt::kDpvSetOptions, -1, options);
+  DpvFuzzEngine(engine, zemmitt::kDpvSetPath, -1, reinterpret_cast<std::intptr_t>(folder.c_str()));
+  DpvFuzzEngine(engine, zemmitt::kDpvOpen, -1);
+  Check(DpvFuzzEngine(engine, zemmitt::kDpvError) >= 0 && DpvFuzzEngine(engine, zemmitt::kDpvError) <= 17);
+  for (const char* zip4 : {"123450001", "123459999", "300000000"}) {
+    DpvFuzzEngine(engine, zemmitt::kDpvSetZip4, reinterpret_cast<std::intptr_t>(zip4));
+    DpvFuzzEngine(engine, zemmitt::kDpvSetPrimary, reinterpret_cast<std::intptr_t>("12"));
+    DpvFuzzEngine(engine, zemmitt::kDpvSetDeliveryLine, reinterpret_cast<std::intptr_t>("12 MAIN ST"));
+    Check(DpvFuzzEngine(engine, zemmitt::kDpvLookup, 0) <= 1);
+    DpvFuzzEngine(engine, zemmitt::kDpvDropCount, 9);
+  }
+  DpvFuzzEngine(engine, zemmitt::kDpvValidate, -1);
+  Check(DpvFuzzEngine(engine, zemmitt::kDpvTableDate, -1) != 0);
+  Check(DpvFuzzEngine(engine, zemmitt::kDpvPath, -1) != 0);
+  DpvFuzzEngine(engine, zemmitt::kDpvDatesAgree);
+  DpvFuzzEngine(engine, zemmitt::kDpvDestroy);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -137,13 +165,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> damaged = testkit::DamageFile(target.bytes, target.regions, data + 1, size - 1);
   WriteDpvFile(target.path, damaged);
   if (&target == &files.back()) {
-    const std::string folder = target.path.substr(0, target.path.rfind('/'));
-    RunLcd(folder, 0);
-    RunLcd(folder, zemmitt::kTableInMemory);
+    const std::string lcd_folder = target.path.substr(0, target.path.rfind('/'));
+    RunLcd(lcd_folder, 0);
+    RunLcd(lcd_folder, zemmitt::kTableInMemory);
   } else {
     RunTable(target, damaged.size(), 0);
     RunTable(target, damaged.size(), zemmitt::kTableInMemory);
   }
+  const std::string folder = target.path.substr(0, target.path.rfind('/'));
+  RunEngine(folder, 0);
+  RunEngine(folder, zemmitt::kTableInMemory);
   WriteDpvFile(target.path, target.bytes);
   return 0;
 }

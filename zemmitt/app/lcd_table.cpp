@@ -125,8 +125,9 @@ std::uint64_t zip4_value_of(const char* text, std::intptr_t length) {
   return value;
 }
 
+// The value has at most nine digits (it is read from at most nine).
 void write_nine_digits(char* field, std::uint64_t value) {
-  std::snprintf(field, 16, "%09llu", static_cast<unsigned long long>(value));
+  std::snprintf(field, 16, "%09llu", static_cast<unsigned long long>(value % 1000000000ull));
 }
 
 void set_zip4(lcd_table* table, const char* text, std::intptr_t length) {
