@@ -243,6 +243,9 @@ TEST_F(DpvBindingTest, OpenFailsWithFourByDataVariant) {
     EXPECT_EQ(error.iFileCode, 17);
     EXPECT_STREQ(error.strDiagnostics, c.text);
     EXPECT_EQ(z4DpvGetLastErrorCode(), c.dpv_error);
+    // The message names the DPV error number in force.
+    EXPECT_EQ(std::string(error.strErrorMessage),
+              "DPV Error - Check DPV Error Code: [" + std::to_string(c.dpv_error) + "]");
     EXPECT_EQ(engine_state().open_count, 0);
     EXPECT_EQ(z4close(), 0);
   }
