@@ -377,10 +377,11 @@ void set_zip4(dpv_engine* engine, const char* text) {
 }
 
 void set_delivery_line(dpv_engine* engine, const char* text) {
-  if (std::strncmp(text, engine->line, kDpvLineSize - 1) == 0 && strnlen(text, kDpvLineSize) < kDpvLineSize) return;
+  // The text is compared as it would be kept: at most 63 characters.
+  const std::size_t length = strnlen(text, kDpvLineSize - 1);
+  if (length == std::strlen(engine->line) && std::memcmp(text, engine->line, length) == 0) return;
   std::memset(engine->line, 0, sizeof engine->line);
   std::memset(engine->line_upper, 0, sizeof engine->line_upper);
-  const std::size_t length = strnlen(text, kDpvLineSize - 1);
   std::memcpy(engine->line, text, length);
   std::size_t upper = length;
   for (std::size_t i = 0; i < length; ++i) {

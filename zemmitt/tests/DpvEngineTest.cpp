@@ -200,6 +200,15 @@ TEST_F(DpvEngineTest, OnlyANewDeliveryLineReArmsTheLineTable) {
   EXPECT_EQ(Call(kDpvLookup, 8), 0);
   Set(kDpvSetDeliveryLine, "");
   EXPECT_EQ(Call(kDpvLookup, 8), 0);
+  // A line longer than 63 characters is kept cut; the same long line again
+  // is the same line.
+  const std::string long_line = "7 ELM AVE" + std::string(70, ' ') + "X";
+  Describe("123450000", "1");
+  Set(kDpvSetDeliveryLine, long_line.c_str());
+  EXPECT_EQ(Call(kDpvLookup, 8), 1);  // cut at 63 and trailing blanks removed
+  Describe("999990000", "1");
+  Set(kDpvSetDeliveryLine, long_line.c_str());
+  EXPECT_EQ(Call(kDpvLookup, 8), 1);  // not re-armed
 }
 
 TEST_F(DpvEngineTest, ValueTablesAnswerDropCountNddAndNsr) {
