@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 namespace testkit {
 
@@ -27,6 +29,31 @@ IsolatedSystem::IsolatedSystem()
     : registry_("OSTREL_REGISTRY_DIR", root_.MakeDir("registry")),
       windows_("OSTREL_WINDOWS_DIR", root_.MakeDir("windows")),
       appData_("OSTREL_COMMON_APPDATA_DIR", root_.MakeDir("appdata")) {}
+
+LogCapture::LogCapture(const std::string& level)
+    : source_("OSTRELLOGINI", folder_.Join("logging.ini")) {
+  folder_.MakeDir("logs");
+  folder_.WriteFile("logging.ini", "[Logging]\nLogDirectory=" + folder_.Join("logs") + "\nLogLevel=" + level +
+                                       "\nLogRotationFrequency=0\n");
+}
+
+std::string LogCapture::Text() const {
+  std::vector<std::string> names = ListDir(folder_.Join("logs"));
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const auto& name : names) text += ReadFile(folder_.Join("logs/" + name));
+  return text;
+}
+
+std::vector<std::string> LogCapture::LinesWith(const std::string& text) const {
+  std::vector<std::string> lines;
+  std::istringstream all(Text());
+  for (std::string line; std::getline(all, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find(text) != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
 
 LoadedLibrary::LoadedLibrary(const std::string& path) : handle_(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
   if (handle_ == nullptr) {

@@ -1,5 +1,7 @@
 #include "testing/ncoalink_files.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
@@ -174,6 +176,92 @@ std::vector<std::string> WriteSegmentSeries(const TempDir& dir, const std::strin
     paths.push_back(dir.WriteFile(name, segments[i]));
   }
   return paths;
+}
+
+namespace {
+std::string NcoaPaddedWithBlanks(const std::string& text, std::size_t width) {
+  std::string field = text.substr(0, width);
+  field.resize(width, ' ');
+  return field;
+}
+}  // namespace
+
+std::string WriteUrbanizationList(const std::vector<UrbanizationEntry>& entries) {
+  std::string bytes;
+  for (const UrbanizationEntry& entry : entries) {
+    bytes += NcoaPaddedWithBlanks(entry.key, 9) + NcoaPaddedWithBlanks(entry.name, 28) + "\n";
+  }
+  return bytes;
+}
+
+std::string WriteZipToCityStateRecords(const std::vector<std::string>& records) {
+  std::string bytes;
+  for (const std::string& record : records) bytes += NcoaPaddedWithBlanks(record, kZipToCityStateRecordLength);
+  return bytes;
+}
+
+std::string WriteGenderFile(const std::vector<GenderEntry>& entries) {
+  std::string bytes;
+  for (const GenderEntry& entry : entries) bytes += NcoaPaddedWithBlanks(entry.name, 10) + entry.code + "\n";
+  return bytes;
+}
+
+std::string WriteHintFile(const std::vector<std::string>& texts) {
+  std::string bytes;
+  for (const std::string& text : texts) bytes += NcoaPaddedWithBlanks(text, kHintRecordLength);
+  return bytes;
+}
+
+std::string WriteBlankPaddedRecords(const std::vector<std::size_t>& widths,
+                                    const std::vector<std::vector<std::string>>& rows) {
+  std::string bytes;
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < widths.size(); ++i) bytes += NcoaPaddedWithBlanks(i < row.size() ? row[i] : "", widths[i]);
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> WriteLcdRecords(const std::vector<LcdRecord>& records) {
+  ByteWriter out;
+  for (const LcdRecord& record : records) out.U32BE(static_cast<std::uint32_t>(record.key)).U16BE(record.value);
+  return out.bytes();
+}
+
+std::vector<std::uint8_t> WriteAlternateElevenRecords(
+    const std::vector<std::pair<std::string, std::string>>& records) {
+  ByteWriter out;
+  for (const auto& [key, value] : records) {
+    NcoaFixedText(out, key, 12);
+    NcoaFixedText(out, value, 12);
+  }
+  return out.bytes();
+}
+
+std::string WriteLeftRightRecords(const std::vector<std::pair<std::string, char>>& records) {
+  std::string bytes;
+  for (const auto& [key, value] : records) bytes += NcoaPaddedWithBlanks(key, 9) + value + "\n";
+  return bytes;
+}
+
+std::vector<std::uint8_t> WriteDailyDeleteRecords(const std::vector<DailyDeleteRecord>& records) {
+  ByteWriter out;
+  for (const DailyDeleteRecord& record : records) {
+    if (record.key.size() != 8) throw std::invalid_argument("a daily delete key has 8 bytes");
+    for (std::uint8_t byte : record.key) out.U8(byte);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04d", record.number);
+    NcoaFixedText(out, digits, 4);
+  }
+  return out.bytes();
+}
+
+std::string WriteIniFile(const std::vector<IniSection>& sections) {
+  std::string text;
+  for (const IniSection& section : sections) {
+    text += "[" + section.name + "]\n";
+    for (const auto& [key, value] : section.keys) text += key + "=" + value + "\n";
+  }
+  return text;
 }
 
 }  // namespace testkit

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "testing/tempdir.h"
 
@@ -40,6 +41,23 @@ class IsolatedSystem {
   ScopedEnv registry_;
   ScopedEnv windows_;
   ScopedEnv appData_;
+};
+
+// Sends the engine's log to a fresh folder at the given level word ("FATAL",
+// "INFO" ...) and reads back what was written. The logger reads its
+// configuration through OSTRELLOGINI when it is first used, so a capture
+// must exist before anything in the process logs.
+class LogCapture {
+ public:
+  explicit LogCapture(const std::string& level = "INFO");
+  // Every line written so far, in the order of the log files' names.
+  std::string Text() const;
+  // The written lines that contain the text.
+  std::vector<std::string> LinesWith(const std::string& text) const;
+
+ private:
+  TempDir folder_;
+  ScopedEnv source_;
 };
 
 // A shared library opened with dlopen, as a host opens it.

@@ -139,4 +139,67 @@ std::vector<std::uint8_t> WriteKeyedNameRecords(const std::vector<KeyedNameRecor
 std::vector<std::string> WriteSegmentSeries(const TempDir& dir, const std::string& pattern,
                                             const std::vector<std::vector<std::uint8_t>>& segments);
 
+// URBX.LST: 38-byte records of a nine-character key, a 28-character name
+// padded with blanks and a line feed.
+struct UrbanizationEntry {
+  std::string key;   // nine characters, e.g. "000012345"
+  std::string name;  // up to 28 characters, leading blanks kept
+};
+inline constexpr std::size_t kUrbanizationRecordLength = 38;
+std::string WriteUrbanizationList(const std::vector<UrbanizationEntry>& entries);
+
+// CZP.DAT: 48-byte records, each the given text padded with blanks (cut at 48).
+inline constexpr std::size_t kZipToCityStateRecordLength = 48;
+std::string WriteZipToCityStateRecords(const std::vector<std::string>& records);
+
+// GENDER.TXT: 12-byte records of a 10-byte name field (the text as given,
+// padded with blanks), a one-character code and a line-feed separator.
+struct GenderEntry {
+  std::string name;
+  char code = 'M';
+};
+inline constexpr std::size_t kGenderRecordLength = 12;
+std::string WriteGenderFile(const std::vector<GenderEntry>& entries);
+
+// HINT.DAT: 8-byte records, each text padded with blanks.
+inline constexpr std::size_t kHintRecordLength = 8;
+std::string WriteHintFile(const std::vector<std::string>& texts);
+
+// Fixed-length records of blank-padded fields: each row gives one text per
+// width (cut at the width). NICK.DAT is widths {15, 15}, NORMALF.DAT
+// {15, 1, 15}, NORMALL.DAT {20, 1, 20}, NONOF.LST {15, 1} with "\n" as the
+// second field, NONOL.LST {20, 1}.
+std::string WriteBlankPaddedRecords(const std::vector<std::size_t>& widths,
+                                    const std::vector<std::vector<std::string>>& rows);
+
+// LCD: 6-byte records of a 32-bit key and a 16-bit value, most significant
+// byte first, in the order given.
+struct LcdRecord {
+  std::int32_t key = 0;
+  std::uint16_t value = 0;
+};
+std::vector<std::uint8_t> WriteLcdRecords(const std::vector<LcdRecord>& records);
+
+// X11: 24-byte records of an 11-byte key text, a zero byte, an 11-byte value
+// text and a zero byte (texts zero-padded).
+std::vector<std::uint8_t> WriteAlternateElevenRecords(const std::vector<std::pair<std::string, std::string>>& records);
+
+// leftrite.txt: 11-byte records of a nine-character key, a one-character
+// value and a line feed.
+std::string WriteLeftRightRecords(const std::vector<std::pair<std::string, char>>& records);
+
+// DailyDel*.Dat: 12-byte records of 8 raw key bytes and a four-digit number.
+struct DailyDeleteRecord {
+  std::vector<std::uint8_t> key;  // 8 bytes
+  int number = 0;
+};
+std::vector<std::uint8_t> WriteDailyDeleteRecords(const std::vector<DailyDeleteRecord>& records);
+
+// A settings file: sections of key=value lines, in the order given.
+struct IniSection {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> keys;
+};
+std::string WriteIniFile(const std::vector<IniSection>& sections);
+
 }  // namespace testkit

@@ -25,6 +25,13 @@ class ILastLineParts {
   virtual ~ILastLineParts() = default;
   // A copy of the parts whose state id is stateId.
   virtual std::unique_ptr<ILastLineParts> Clone(std::int32_t stateId) const = 0;
+  // Makes target such a copy in the storage it already has; false (target
+  // left as it was) when target is parts of another kind.
+  virtual bool CopyTo(ILastLineParts& target, std::int32_t stateId) const {
+    (void)target;
+    (void)stateId;
+    return false;
+  }
   // The group's words joined by single blanks.
   virtual std::string GetGroupText(Group group) const = 0;
   virtual bool IsGroupEmpty(Group group) const = 0;
@@ -199,12 +206,18 @@ class CLastLineInfo : public CLastLineInterface, public CCityStKeyFilterInterfac
   const CNormStringKeyList& GetBestKeys() const { return bestKeys_; }
 
  private:
-  void Resolve(const ILastLineParts& parts, CCityStateDataInterface* cityState, ICityNameScorer* scorer,
-               bool nested);
+  // Resolves the parts as if their state id were stateId.
+  void Resolve(const ILastLineParts& parts, std::int32_t stateId, CCityStateDataInterface* cityState,
+               ICityNameScorer* scorer, bool nested);
+  // The copied parts; null when none.
+  const ILastLineParts* Parts() const { return hasParts_ ? parts_.get() : nullptr; }
   bool IsStateOrZipState(std::int32_t stateId) const;
 
   CLastLineNameEntries nameEntries_;
+  // The copy of the parts while hasParts_ is set; a reset keeps its storage
+  // for the next resolution.
   std::unique_ptr<ILastLineParts> parts_;
+  bool hasParts_ = false;
   CLastLineKeys keys_;
   CityStateZipRecord zipRecord_;
   std::uint8_t financeMismatch_ = 0;

@@ -23,7 +23,9 @@ CLastLineInfo::CLastLineInfo(const CLastLineInfo& other) { *this = other; }
 CLastLineInfo& CLastLineInfo::operator=(const CLastLineInfo& other) {
   if (this == &other) return *this;
   nameEntries_ = other.nameEntries_;
-  parts_ = other.parts_ ? other.parts_->Clone(other.parts_->GetStateId()) : nullptr;
+  const ILastLineParts* otherParts = other.Parts();
+  parts_ = otherParts != nullptr ? otherParts->Clone(otherParts->GetStateId()) : nullptr;
+  hasParts_ = otherParts != nullptr;
   keys_ = other.keys_;
   zipRecord_ = other.zipRecord_;
   financeMismatch_ = other.financeMismatch_;
@@ -41,7 +43,7 @@ CLastLineInfo& CLastLineInfo::operator=(const CLastLineInfo& other) {
 }
 
 void CLastLineInfo::Reset() {
-  parts_.reset();
+  hasParts_ = false;
   keys_.Clear();
   zipRecord_ = CityStateZipRecord();
   cityKeys_.Clear();
@@ -65,15 +67,16 @@ void CLastLineInfo::SetNameEntriesFrom(std::int32_t value) {
 
 void CLastLineInfo::ResolveFromParsed(const ILastLineParts& parts, CCityStateDataInterface* cityState,
                                       ICityNameScorer* scorer) {
-  Resolve(parts, cityState, scorer, false);
+  Resolve(parts, parts.GetStateId(), cityState, scorer, false);
 }
 
-void CLastLineInfo::Resolve(const ILastLineParts& parts, CCityStateDataInterface* cityState,
+void CLastLineInfo::Resolve(const ILastLineParts& parts, std::int32_t stateId, CCityStateDataInterface* cityState,
                             ICityNameScorer* scorer, bool nested) {
   Reset();
   scorer_ = scorer;
   ScorerScope scope{scorer_};
-  parts_ = parts.Clone(parts.GetStateId());
+  if (!parts_ || !parts.CopyTo(*parts_, stateId)) parts_ = parts.Clone(stateId);
+  hasParts_ = true;
   if (cityState == nullptr) return;
 
   if (!HasUnsetZipKey()) {
@@ -81,11 +84,11 @@ void CLastLineInfo::Resolve(const ILastLineParts& parts, CCityStateDataInterface
     if (cityState->GetZipRecord(GetZipValue(), record)) zipRecord_ = record;
   }
   cityKeys_ = parts_->GetGroupKeys(ILastLineParts::City);
-  const std::int32_t stateId = GetParsedStateId();
-  if (!IsCityEmpty() && stateId != -1) {
+  const std::int32_t parsedStateId = GetParsedStateId();
+  if (!IsCityEmpty() && parsedStateId != -1) {
     const DataTypes::CPhoneticKey key = parts_->GetGroupPhoneticKey(ILastLineParts::City);
-    cityState->FindCitiesByName(cityKeys_, key, stateId, *this);
-    if (chosenCityKey_ == -1) cityState->VisitLetterGroup(3000, key, stateId, *this);
+    cityState->FindCitiesByName(cityKeys_, key, parsedStateId, *this);
+    if (chosenCityKey_ == -1) cityState->VisitLetterGroup(3000, key, parsedStateId, *this);
   }
   if (chosenCityKey_ != -1 && ambiguous_ == 0) cityState->GetCityKeys(chosenCityKey_, keys_);
 
@@ -93,9 +96,8 @@ void CLastLineInfo::Resolve(const ILastLineParts& parts, CCityStateDataInterface
   // state. The second resolution uses that state, so it never asks again.
   ownStateMatch_ = 0;
   if (IsStateMismatch() && !nested) {
-    const std::unique_ptr<ILastLineParts> own = parts_->Clone(zipRecord_.stateId);
     CLastLineInfo second;
-    second.Resolve(*own, cityState, scorer, true);
+    second.Resolve(*parts_, zipRecord_.stateId, cityState, scorer, true);
     if (second.ContainsZip(GetZipValue()) && second.bestScore_.kind == 5) ownStateMatch_ = 1;
   }
 
@@ -119,8 +121,8 @@ void CLastLineInfo::Filter(const CNormStringKeyList& name, std::int32_t, std::ui
     } else {
       score.ResetAsKind4();
     }
-  } else if (scorer_ != nullptr && parts_) {
-    scorer_->ScoreCityName(name, *parts_, score);
+  } else if (scorer_ != nullptr && Parts() != nullptr) {
+    scorer_->ScoreCityName(name, *Parts(), score);
   }
   if (!CStreetMatchScore::IsBetter(score, bestScore_) && !CStreetMatchScore::IsBetter(bestScore_, score)) {
     if (!name.EqualIds(bestKeys_)) {
@@ -139,40 +141,40 @@ void CLastLineInfo::Filter(const CNormStringKeyList& name, std::int32_t, std::ui
 }
 
 std::string CLastLineInfo::GetCityText() const {
-  return parts_ ? parts_->GetGroupText(ILastLineParts::City) : std::string();
+  return Parts() ? Parts()->GetGroupText(ILastLineParts::City) : std::string();
 }
 
 std::string CLastLineInfo::GetStateText() const {
-  return parts_ ? parts_->GetGroupText(ILastLineParts::State) : std::string();
+  return Parts() ? Parts()->GetGroupText(ILastLineParts::State) : std::string();
 }
 
 std::string CLastLineInfo::GetRemainderText() const {
-  return parts_ ? parts_->GetGroupText(ILastLineParts::Remainder) : std::string();
+  return Parts() ? Parts()->GetGroupText(ILastLineParts::Remainder) : std::string();
 }
 
-std::int32_t CLastLineInfo::GetParsedStateId() const { return parts_ ? parts_->GetStateId() : -1; }
+std::int32_t CLastLineInfo::GetParsedStateId() const { return Parts() ? Parts()->GetStateId() : -1; }
 
-bool CLastLineInfo::IsCityEmpty() const { return !parts_ || parts_->IsGroupEmpty(ILastLineParts::City); }
+bool CLastLineInfo::IsCityEmpty() const { return !Parts() || Parts()->IsGroupEmpty(ILastLineParts::City); }
 
-bool CLastLineInfo::IsStateEmpty() const { return !parts_ || parts_->IsGroupEmpty(ILastLineParts::State); }
+bool CLastLineInfo::IsStateEmpty() const { return !Parts() || Parts()->IsGroupEmpty(ILastLineParts::State); }
 
 std::int32_t CLastLineInfo::GetSingleZip() const { return keys_.GetZipCount() == 1 ? keys_.GetZipAt(0) : 0; }
 
-std::string CLastLineInfo::GetZipText() const { return parts_ ? parts_->GetZipText() : std::string(); }
+std::string CLastLineInfo::GetZipText() const { return Parts() ? Parts()->GetZipText() : std::string(); }
 
-std::int32_t CLastLineInfo::GetZipValue() const { return parts_ ? parts_->GetZipValue() : 0; }
+std::int32_t CLastLineInfo::GetZipValue() const { return Parts() ? Parts()->GetZipValue() : 0; }
 
-std::string CLastLineInfo::GetAddOnText() const { return parts_ ? parts_->GetAddOnText() : std::string(); }
+std::string CLastLineInfo::GetAddOnText() const { return Parts() ? Parts()->GetAddOnText() : std::string(); }
 
-std::int32_t CLastLineInfo::GetAddOnNumber() const { return parts_ ? parts_->GetAddOnValue() : 0; }
+std::int32_t CLastLineInfo::GetAddOnNumber() const { return Parts() ? Parts()->GetAddOnValue() : 0; }
 
 CFinanceKeyEntry CLastLineInfo::GetZipFinanceKey() const {
   return {static_cast<std::int16_t>(zipRecord_.financeCode), zipRecord_.financePosition};
 }
 
-bool CLastLineInfo::HasUnsetZipKey() const { return !parts_ || parts_->GetZipKey().IsEmpty(); }
+bool CLastLineInfo::HasUnsetZipKey() const { return !Parts() || Parts()->GetZipKey().IsEmpty(); }
 
-bool CLastLineInfo::HasUnsetAddOnKey() const { return !parts_ || parts_->GetAddOnKey().IsEmpty(); }
+bool CLastLineInfo::HasUnsetAddOnKey() const { return !Parts() || Parts()->GetAddOnKey().IsEmpty(); }
 
 bool CLastLineInfo::IsUnfoundNonNumericZip() const {
   if (HasLocationFlag()) return false;

@@ -25,6 +25,9 @@
 //   AppendFootnoteRules                AppendPBFootnote, AdjustCMRAPMBFootnote
 //   MergePlainComponents               CopyStreetComponents
 //   the geographic result              GeoRecord
+//   change-flag word                   JobFileStatusCode
+//   phantom-route flag                 AddOnSuppressed (carrier route R777/R779)
+//   return-input-on-unconfirmed-DPV    DPVFallback
 // A DPV confirmation of 'X' is never overwritten (SetDPVConfirmation).
 
 #include <cstdint>
@@ -213,6 +216,8 @@ class CMatchingOutput {
   CElementList BlockEntries;
   CElementList VanityBlockEntries;
   std::string DeliveryPoint;
+  // The delivery point as a number (the hashed delivery point starts from it).
+  std::int32_t DeliveryPointNumber = 0;
   std::string CheckDigit;
   std::string CarrierRoute;
   std::string CassOrigDeliveryPoint;
@@ -248,6 +253,8 @@ class CMatchingOutput {
   char DPVThrowback = ' ';
   char DPVDoorNotAccessible = ' ';
   char DPVNoSecureLocation = ' ';
+  // The tenth DPV indicator of the lookup, which no output field shows.
+  char DPVIndicator10 = ' ';
   std::uint8_t DPVCoded = 0;
   char DSFEducational = ' ';
   char DSFBusiness = ' ';
@@ -258,6 +265,13 @@ class CMatchingOutput {
   std::uint8_t AddressFlag = 0;
   std::uint8_t Coded = 0;
   std::uint8_t MatchedToDefault = 0;
+  // The last line kept the input's city.
+  std::uint8_t CityKept = 0;
+  // The answer's record has no primary range (a high-rise record: no
+  // secondary range).
+  std::uint8_t DefaultRecord = 0;
+  // DPV left the answer unconfirmed and the input address is given back.
+  std::uint8_t DPVFallback = 0;
   std::uint8_t LACSCoded = 0;
   std::uint8_t Residential = 0;
   std::uint8_t EWSCoded = 0;

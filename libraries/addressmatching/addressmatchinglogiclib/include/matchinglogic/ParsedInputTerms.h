@@ -81,6 +81,16 @@ inline std::int32_t GetInputStateId(const CLastLineInterface& l) { return l.GetP
 inline std::int32_t GetCityGrade(const CLastLineInterface& l) { return l.GetBestScoreKind(); }
 inline std::int32_t GetZip(const CLastLineInterface& l) { return l.GetZipValue(); }
 inline std::int32_t GetLastLineKeyId(const CLastLineInterface& l) { return l.GetKeyId(); }
+// The city lookup produced a city (the key set is filled).
+inline bool GetKeysFlag(const CLastLineInterface& l) { return l.IsCityFound(); }
+// The ZIP Code was found in the data.
+inline bool GetCityRecordFlag(const CLastLineInterface& l) { return l.HasLocationFlag(); }
+// The ZIP Code was not found and its token holds a character other than a digit.
+inline bool HasNonNumericZip(const CLastLineInterface& l) { return l.IsUnfoundNonNumericZip(); }
+// The ZIP Code record's two classification marks besides its kind: flag A
+// a general-delivery ZIP Code, flag B a PO-Box-only ZIP Code.
+inline bool IsGeneralDeliveryZip(const CLastLineInterface& l) { return l.GetZipRecordFlag(); }
+inline bool IsPOBoxOnlyZip(const CLastLineInterface& l) { return l.GetZipRecordFlagB(); }
 // The input carries a ZIP+4 add-on, and its value.
 inline bool HasInputAddOn(const CLastLineInterface& l) { return !l.GetAddOnText().empty(); }
 inline std::int32_t GetAddOn(const CLastLineInterface& l) { return l.GetAddOnNumber(); }
@@ -111,6 +121,14 @@ inline bool OneEditFlag(const CStreetMatchScore& s) { return s.oneEditFlag != 0;
 // word, was taken for one edit, or came from a walk that did not ask for it.
 inline bool AnyDroppedWordFlag(const CStreetMatchScore& s) { return DroppedWord(s) || OneEditFlag(s) || WalkFlag(s); }
 inline bool IsLongExactMatch(const CStreetMatchScore& s) { return s.IsLongOneEditMatch(); }
+// The fallback rules of the DPV step read the score's word offset (the
+// candidate's word surplus), its three comparison flags (the plural,
+// abbreviated and alias word counts, in that order) and its four detail
+// bytes (the two dropped-word flags, the one-edit flag and the walk flag).
+inline int WordOffset(const CStreetMatchScore& s) { return s.wordCountDifference; }
+inline int ComparisonFlag2(const CStreetMatchScore& s) { return s.abbreviatedWords; }
+inline int ComparisonFlag3(const CStreetMatchScore& s) { return s.aliasWords; }
+inline bool AnyDetailByte(const CStreetMatchScore& s) { return AnyDroppedWordFlag(s); }
 }  // namespace ScoreTerms
 
 }  // namespace AddressMatching::MatchingLogic

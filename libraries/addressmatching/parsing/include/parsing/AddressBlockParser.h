@@ -281,9 +281,15 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   void SearchLastLineByLines(bool acceptLowest, DataFiles::CCityStateDataInterface* cityState);
   void SearchLastLineByComponents(DataFiles::CCityStateDataInterface* cityState, const CSemanticStringTable& table);
   void ParseLastLineOf(int line, CLastLineParts& parts);
+  // The last line written as city, state and ZIP Code, resolved into info.
   void ComposeLastLine(const std::string& city, const std::string& state, const std::string& zip,
-                       DataFiles::CCityStateDataInterface* cityState, CLastLineParts& parts,
-                       DataFiles::CLastLineInfo& info);
+                       DataFiles::CCityStateDataInterface* cityState, DataFiles::CLastLineInfo& info);
+  // Resolves the text in composingText_ into info.
+  void ResolveComposingText(DataFiles::CCityStateDataInterface* cityState, DataFiles::CLastLineInfo& info);
+  // The same in the search's work area, which keeps the resolution of the
+  // text composed last: composing that text again resolves nothing.
+  DataFiles::CLastLineInfo& ComposedLastLine(const std::string& city, const std::string& state,
+                                             const std::string& zip, DataFiles::CCityStateDataInterface* cityState);
 
   // Address-line repair: a line takes a new text (it is tokenized and parsed
   // again on demand).
@@ -329,6 +335,16 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   DataFiles::CNormStringKeyList urbanizationKeys_;
   CPhoneticTokenGroup composedTokens_;
   DataFiles::CLastLineNameEntries nameEntries_;
+  // Work areas of the component search: the parts and resolution of the
+  // line examined and of the composed last lines, and the text whose
+  // resolution composedInfo_ holds (while composedValid_ is set).
+  CLastLineParts searchParts_;
+  CLastLineParts composedParts_;
+  DataFiles::CLastLineInfo lineInfo_;
+  DataFiles::CLastLineInfo composedInfo_;
+  std::string composedText_;
+  std::string composingText_;
+  bool composedValid_ = false;
   // Scores candidate cities through the processor while last lines resolve.
   std::unique_ptr<CCityNameScorer> cityScorer_;
 };

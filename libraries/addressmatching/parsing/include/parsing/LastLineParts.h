@@ -49,6 +49,7 @@ class CLastLineParts final : public DataFiles::ILastLineParts {
 
   // What the last-line information reads.
   std::unique_ptr<DataFiles::ILastLineParts> Clone(std::int32_t stateId) const override;
+  bool CopyTo(DataFiles::ILastLineParts& target, std::int32_t stateId) const override;
   std::string GetGroupText(Group group) const override { return GroupOf(group).GetText(' '); }
   bool IsGroupEmpty(Group group) const override { return GroupOf(group).IsEmpty(); }
   DataFiles::CNormStringKeyList GetGroupKeys(Group group) const override { return GroupOf(group).GetAllKeys(); }

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datafiles/NormStringKey.h"
@@ -42,6 +43,11 @@ constexpr int GeneralDelivery = 6;
 // (unclassified while no table is loaded). Each thread keeps the tokens of
 // the texts it saw last, so a repeated text is not looked up again.
 CParseToken MakeToken(const std::string& text);
+// The token MakeToken makes of a text without digits, as the thread
+// remembers it (made and remembered now when new); null without a loaded
+// table or for a text with a digit. It stays valid until the thread's next
+// MakeToken or RememberedToken.
+const CParseToken* RememberedToken(std::string_view text);
 
 // The id of the two-word directional written first then second (equal ids
 // give that id; NORTH EAST 1829, NORTH WEST 1832, SOUTH EAST 2267, SOUTH WEST
@@ -151,6 +157,8 @@ class CParseCandidate {
 
   // Variant builders.
   void AddSplitVariants(CParseCandidateList& list) const;
+  // As AddSplitVariants, the variants marked derived as given (0 or 1).
+  void AddSplitVariantsMarked(CParseCandidateList& list, std::uint8_t derivedMark) const;
   // Whether AddSplitVariants has any variant to offer (a reading without one
   // need not be copied to try).
   bool HasSplitVariants() const;
@@ -190,6 +198,8 @@ class CParseCandidate {
   std::vector<std::string> joinedCodes;  // their phonetic codes
 
  private:
+  // derivedMark: the variants' derived flag, -1 for the reading's own.
+  void AddMarkedSplitVariants(CParseCandidateList& list, int derivedMark) const;
   void ApplyEndSplits(bool lastIsDirectional, bool secondIsDirectional, bool suffixCandidate,
                       CParseCandidateList& list);
 };

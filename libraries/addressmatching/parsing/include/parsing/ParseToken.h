@@ -184,6 +184,9 @@ class CParseToken {
   bool FindPrefixInList(const CSimpleLookupList& list, int& length) const;
 
  private:
+  // Every field but the texts back to its initial value.
+  void ResetValues();
+
   std::string text_;
   std::string inputText_;
   bool lookedUp_ = false;

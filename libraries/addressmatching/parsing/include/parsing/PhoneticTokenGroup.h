@@ -7,6 +7,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,8 @@ class CPhoneticTokenGroup {
 
   mutable DataTypes::CPhoneticKey phoneticKey_;
   TokenStorage tokens_;
-  mutable CAvailableTokenList available_;
+  // Made on the first request for the available tokens.
+  mutable std::unique_ptr<CAvailableTokenList> available_;
   mutable DataFiles::CNormStringKeyList keyList_;
 };
 

@@ -21,10 +21,12 @@ constexpr std::string_view kCareOf = "C/O";
 // Where the care-of marker first stands in the text, letter case aside;
 // npos when nowhere.
 std::size_t FindCareOf(std::string_view text) {
-  for (std::size_t at = 0; at + kCareOf.size() <= text.size(); ++at) {
-    std::size_t k = 0;
-    while (k < kCareOf.size() && platform::ToUpperAscii(text[at + k]) == kCareOf[k]) ++k;
-    if (k == kCareOf.size()) return at;
+  // Each slash is the middle of a possible marker.
+  for (std::size_t slash = text.find(kCareOf[1], 1); slash != std::string_view::npos && slash + 1 < text.size();
+       slash = text.find(kCareOf[1], slash + 1)) {
+    if (platform::ToUpperAscii(text[slash - 1]) == kCareOf[0] && platform::ToUpperAscii(text[slash + 1]) == kCareOf[2]) {
+      return slash - 1;
+    }
   }
   return std::string_view::npos;
 }

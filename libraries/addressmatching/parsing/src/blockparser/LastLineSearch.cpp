@@ -69,21 +69,47 @@ void CAddressBlockParser::PrepareLastLine(int value, bool search, bool acceptLow
 }
 
 void CAddressBlockParser::ParseLastLineOf(int line, CLastLineParts& parts) {
-  parts.Clear();
+  // The parse clears the parts first.
   processor_->ParseLastLine(GetLineTokens(line), parts);
 }
 
+namespace {
+
+// City, state and ZIP Code written as one last line.
+void WriteComposedText(const std::string& city, const std::string& state, const std::string& zip, std::string& text) {
+  platform::CString composed(city);
+  GeneralCode::AppendWordWithSpace(composed, platform::CString(state));
+  GeneralCode::AppendWordWithSpace(composed, platform::CString(zip));
+  text = composed.str();
+}
+
+}  // namespace
+
 void CAddressBlockParser::ComposeLastLine(const std::string& city, const std::string& state, const std::string& zip,
-                                          DataFiles::CCityStateDataInterface* cityState, CLastLineParts& parts,
+                                          DataFiles::CCityStateDataInterface* cityState,
                                           DataFiles::CLastLineInfo& info) {
-  platform::CString text(city);
-  GeneralCode::AppendWordWithSpace(text, platform::CString(state));
-  GeneralCode::AppendWordWithSpace(text, platform::CString(zip));
+  WriteComposedText(city, state, zip, composingText_);
+  ResolveComposingText(cityState, info);
+}
+
+void CAddressBlockParser::ResolveComposingText(DataFiles::CCityStateDataInterface* cityState,
+                                               DataFiles::CLastLineInfo& info) {
   CPhoneticTokenGroup& group = composedTokens_;
-  processor_->Tokenize(text.str(), group);
-  parts.Clear();
+  processor_->Tokenize(composingText_, group);
+  CLastLineParts& parts = composedParts_;
   processor_->ParseLastLine(group, parts);
   info.ResolveFromParsed(parts, cityState, cityScorer_.get());
+}
+
+DataFiles::CLastLineInfo& CAddressBlockParser::ComposedLastLine(const std::string& city, const std::string& state,
+                                                               const std::string& zip,
+                                                               DataFiles::CCityStateDataInterface* cityState) {
+  WriteComposedText(city, state, zip, composingText_);
+  if (composedValid_ && composingText_ == composedText_) return composedInfo_;
+  ResolveComposingText(cityState, composedInfo_);
+  composedText_ = composingText_;
+  composedValid_ = true;
+  return composedInfo_;
 }
 
 void CAddressBlockParser::SearchLastLineByLines(bool acceptLowest, DataFiles::CCityStateDataInterface* cityState) {
@@ -140,7 +166,8 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
   bool resolved = false;
   bool completeBelow = false;
   int examined = 0;
-  CLastLineParts parts;
+  composedValid_ = false;
+  CLastLineParts& parts = searchParts_;
   for (int line = GetLineCount() - 1; line >= 0 && !resolved; --line) {
     if (blockInput_ == 0 && line <= 1) break;
     // A line above a complete last line (city, state and ZIP Code) is an
@@ -149,7 +176,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     if (WordCount(line) == 0) continue;
     ++examined;
     ParseLastLineOf(line, parts);
-    DataFiles::CLastLineInfo info;
+    DataFiles::CLastLineInfo& info = lineInfo_;
     info.ResolveFromParsed(parts, cityState, cityScorer_.get());
     const int cityCount = parts.GetCity().GetCount();
     const int stateCount = parts.GetState().GetCount();
@@ -166,7 +193,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     }
 
     if (info.HasZipInKeySet() || (info.IsCityFound() && zipSet)) {
-      lastLineInfo_ = std::move(info);
+      std::swap(lastLineInfo_, info);
       components_.push_back({FLD_LASTLINE, std::string(), line});
       resolved = true;
       break;
@@ -210,14 +237,11 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     while (!cityCandidates.empty()) {
       const CLastLineComponent candidate = cityCandidates.front();
       cityCandidates.erase(cityCandidates.begin());
-      CLastLineParts composedParts;
-      DataFiles::CLastLineInfo composed;
-      ComposeLastLine(candidate.text, state.text, zip.text, cityState, composedParts, composed);
+      const DataFiles::CLastLineInfo& composed = ComposedLastLine(candidate.text, state.text, zip.text, cityState);
       bool accepted = composed.IsCityFound();
       if (!accepted && composed.IsStateEmpty() && composed.GetStateId() != -1) {
         const std::string stateWord = table.GetWordForm(composed.GetStateId(), 1);
-        ComposeLastLine(candidate.text, stateWord, zip.text, cityState, composedParts, composed);
-        accepted = composed.IsCityFound();
+        accepted = ComposedLastLine(candidate.text, stateWord, zip.text, cityState).IsCityFound();
       }
       if (!accepted) {
         record(candidate.line);
@@ -228,11 +252,10 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
       cityCandidates.clear();
     }
 
-    CLastLineParts joinedParts;
-    DataFiles::CLastLineInfo joined;
-    ComposeLastLine(city.text, state.text, zip.text, cityState, joinedParts, joined);
+    DataFiles::CLastLineInfo& joined = ComposedLastLine(city.text, state.text, zip.text, cityState);
     if (joined.HasZipInKeySet()) {
-      lastLineInfo_ = std::move(joined);
+      std::swap(lastLineInfo_, joined);
+      composedValid_ = false;
       appendFound();
       resolved = true;
       break;
@@ -242,8 +265,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
   }
 
   if (!resolved && !HasLastLineComponents() && (!zip.text.empty() || !state.text.empty())) {
-    CLastLineParts finalParts;
-    ComposeLastLine(city.text, state.text, zip.text, cityState, finalParts, lastLineInfo_);
+    ComposeLastLine(city.text, state.text, zip.text, cityState, lastLineInfo_);
     appendFound();
   }
   FillNameEntries(components_, nameEntries_);

@@ -140,17 +140,20 @@ bool CTokenListProcessor::SplitZipToken(const CAvailableTokenList& tokens, int i
 }
 
 CGenericError CTokenListProcessor::ParseLastLine(const CPhoneticTokenGroup& group, CLastLineParts& parts) const {
-  CPhoneticTokenGroup copy = group;
-  const int n = copy.GetCount();
+  const int n = group.GetCount();
   if (n > 1) {
-    const CParseToken& last = copy.GetAt(n - 1);
-    const CParseToken& before = copy.GetAt(n - 2);
+    const CParseToken& last = group.GetAt(n - 1);
+    const CParseToken& before = group.GetAt(n - 2);
     if (!last.ContainsLetter() && !before.ContainsLetter() && last.GetText().size() >= 4 &&
         last.GetText() == before.GetText()) {
+      // A number written twice at the end counts once.
+      CPhoneticTokenGroup copy = group;
       copy.RemoveTokenAt(n - 1);
+      SplitLastLine(copy, parts);
+      return CGenericError();
     }
   }
-  SplitLastLine(copy, parts);
+  SplitLastLine(group, parts);
   return CGenericError();
 }
 

@@ -64,6 +64,14 @@ std::unique_ptr<DataFiles::ILastLineParts> CLastLineParts::Clone(std::int32_t st
   return copy;
 }
 
+bool CLastLineParts::CopyTo(DataFiles::ILastLineParts& target, std::int32_t stateId) const {
+  auto* same = dynamic_cast<CLastLineParts*>(&target);
+  if (same == nullptr) return false;
+  if (same != this) *same = *this;
+  same->stateId_ = stateId;
+  return true;
+}
+
 const CPhoneticTokenGroup& CLastLineParts::GroupOf(Group group) const {
   switch (group) {
     case State: return state_;

@@ -1,6 +1,7 @@
 #include "parsing/ParseCandidate.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -55,19 +56,25 @@ EndAnalysis AnalyseEnd(const CParseCandidate& c) {
 // forgotten whole.
 constexpr std::size_t kRememberedTokenTexts = 4096;
 
+// Texts hashed and compared as views, so that a view finds its text.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
 // The classified tokens of one table, by text.
 struct RememberedTokens {
   const CSemanticStringTable* table = nullptr;
-  std::unordered_map<std::string, CParseToken> byText;
+  std::unordered_map<std::string, CParseToken, TextHash, std::equal_to<>> byText;
 };
 
 }  // namespace
 
-CParseToken MakeToken(const std::string& text) {
+const CParseToken* RememberedToken(std::string_view text) {
   const CSemanticStringTable* table = Table();
   // Texts with digits (house, unit and box numbers) rarely repeat and are
   // read without a table search anyway.
-  if (table == nullptr || platform::ascii::AnyDigit(text)) return CParseToken(text);
+  if (table == nullptr || platform::ascii::AnyDigit(text)) return nullptr;
   // A word's token depends only on its text and the table (read-only once
   // loaded): a word seen before is copied instead of being looked up again.
   thread_local RememberedTokens remembered;
@@ -75,9 +82,16 @@ CParseToken MakeToken(const std::string& text) {
     remembered.byText.clear();
     remembered.table = table;
   }
-  if (const auto known = remembered.byText.find(text); known != remembered.byText.end()) return known->second;
+  if (const auto known = remembered.byText.find(text); known != remembered.byText.end()) return &known->second;
   if (remembered.byText.size() >= kRememberedTokenTexts) remembered.byText.clear();
-  return remembered.byText.emplace(text, CParseToken(text)).first->second;
+  std::string key(text);
+  CParseToken token(key);
+  return &remembered.byText.emplace(std::move(key), std::move(token)).first->second;
+}
+
+CParseToken MakeToken(const std::string& text) {
+  if (const CParseToken* known = RememberedToken(text)) return *known;
+  return CParseToken(text);
 }
 
 int CombineDirectionals(int first, int second) {
@@ -403,7 +417,13 @@ bool CParseCandidate::HasSplitVariants() const {
   return end.lastIsDirectional || end.secondIsDirectional || end.suffixCandidate || firstIsDirectional;
 }
 
-void CParseCandidate::AddSplitVariants(CParseCandidateList& list) const {
+void CParseCandidate::AddSplitVariants(CParseCandidateList& list) const { AddMarkedSplitVariants(list, -1); }
+
+void CParseCandidate::AddSplitVariantsMarked(CParseCandidateList& list, std::uint8_t derivedMark) const {
+  AddMarkedSplitVariants(list, derivedMark);
+}
+
+void CParseCandidate::AddMarkedSplitVariants(CParseCandidateList& list, int derivedMark) const {
   const int n = streetGroup.GetCount();
   if (n < 2) return;
   const EndAnalysis end = AnalyseEnd(*this);
@@ -417,10 +437,12 @@ void CParseCandidate::AddSplitVariants(CParseCandidateList& list) const {
 
   if (end.lastIsDirectional || end.suffixCandidate) {
     CParseCandidate copy = *this;
+    if (derivedMark >= 0) copy.derived = static_cast<std::uint8_t>(derivedMark);
     copy.ApplyEndSplits(end.lastIsDirectional, end.secondIsDirectional, end.suffixCandidate, list);
   }
   if (firstIsDirectional) {
     CParseCandidate copy = *this;
+    if (derivedMark >= 0) copy.derived = static_cast<std::uint8_t>(derivedMark);
     const int firstId = DirectionalIdOf(copy.streetGroup.GetAt(0));
     const int secondId = DirectionalIdOf(copy.streetGroup.GetAt(1));
     copy.SplitPreDirectional(firstId);

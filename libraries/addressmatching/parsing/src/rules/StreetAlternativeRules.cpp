@@ -36,10 +36,7 @@ CPhoneticTokenGroup FilteredStreet(const CParseCandidate& candidate) {
 
 // The split variants of the reading itself, marked not derived.
 void AddUnderivedSplitVariants(const CParseCandidate& candidate, CParseCandidateList& list) {
-  if (!candidate.HasSplitVariants()) return;
-  CParseCandidate copy = candidate;
-  copy.derived = 0;
-  copy.AddSplitVariants(list);
+  candidate.AddSplitVariantsMarked(list, 0);
 }
 
 CPhoneticTokenGroup WithoutLast(const CPhoneticTokenGroup& group) {

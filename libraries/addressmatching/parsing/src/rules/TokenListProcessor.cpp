@@ -1,6 +1,7 @@
 #include "parsing/TokenListProcessor.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "parsing/WordSplitting.h"
@@ -23,13 +24,24 @@ bool IsStrayNumberPunctuation(char c) {
   return ascii::IsPunctuation(c) && c != '-' && c != '/' && c != '.' && c != '#';
 }
 
-std::string WithoutStrayNumberPunctuation(std::string word) {
+std::string_view WithoutStrayNumberPunctuation(std::string_view word) {
   if (!ascii::AnyDigit(word)) return word;
   std::size_t first = 0;
   std::size_t end = word.size();
   while (first < end && IsStrayNumberPunctuation(word[first])) ++first;
   while (end > first && IsStrayNumberPunctuation(word[end - 1])) --end;
   return word.substr(first, end - first);
+}
+
+// Appends the token of a word, classified as MakeToken classifies it, and
+// answers it.
+const CParseToken& AddWordToken(CPhoneticTokenGroup& group, std::string_view word) {
+  if (const CParseToken* known = RememberedToken(word)) {
+    group.AddToken(*known);
+  } else {
+    group.AddToken(CParseToken(std::string(word)));
+  }
+  return group.GetLastToken();
 }
 
 bool IsOrdinalEnding(const std::string& piece) {
@@ -50,43 +62,47 @@ void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGr
   group.Clear();
   // Room for every word at once (a word ends at each blank at the most).
   group.Reserve(static_cast<int>(std::count(lineText.begin(), lineText.end(), ' ')) + 1);
+  const std::string_view line(lineText);
   int position = 0;
   int length = 0;
   int hashEnd = -1;  // where a "#" word ended, -1 when the last word was none
-  while (NextWordSpan(lineText, IsListSeparator, position, length, false)) {
-    const std::string word =
-        WithoutStrayNumberPunctuation(lineText.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length)));
+  while (NextWordSpan(line, IsListSeparator, position, length, false)) {
+    const std::string_view word =
+        WithoutStrayNumberPunctuation(line.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length)));
     const bool afterHash = hashEnd == position;
     position += length;
     hashEnd = word == "#" ? position : -1;
     // "#" ends a word of its own, so #-4 arrives as # and -4: the hyphen
     // after the number sign goes as it does after any box word.
     if (afterHash && word.size() > 1 && word[0] == '-') {
-      CParseToken after = MakeToken(word.substr(1));
+      CParseToken after = MakeToken(std::string(word.substr(1)));
       if (IsAllDigitsToken(after) || IsSingleLetter(after)) {
         group.AddToken(std::move(after));
         continue;
       }
     }
     const std::size_t hyphen = word.find('-');
-    if (hyphen != std::string::npos && hyphen > 0) {
-      CParseToken before = MakeToken(word.substr(0, hyphen));
-      CParseToken after = MakeToken(word.substr(hyphen + 1));
+    if (hyphen != std::string_view::npos && hyphen > 0) {
+      CParseToken before = MakeToken(std::string(word.substr(0, hyphen)));
+      CParseToken after = MakeToken(std::string(word.substr(hyphen + 1)));
       if (before.IsPossibleUnitDesignator() && (IsAllDigitsToken(after) || IsSingleLetter(after))) {
         group.AddToken(std::move(before));
         group.AddToken(std::move(after));
         continue;
       }
     }
-    CParseToken token = MakeToken(word);
     const int n = group.GetCount();
+    const CParseToken& token = AddWordToken(group, word);
     if (token.IsHighwayAbbreviation() && n >= 2 && group.GetAt(n - 2).GetText() == "U" &&
         group.GetAt(n - 1).GetText() == "S") {
+      // U S before a highway word is one word.
+      const CParseToken highway = token;
+      group.RemoveTokenAt(n);
       group.RemoveTokenAt(n - 1);
       group.RemoveTokenAt(n - 2);
       group.AddToken(MakeToken("US"));
+      group.AddToken(highway);
     }
-    group.AddToken(std::move(token));
   }
 }
 

@@ -48,10 +48,11 @@ void CAvailableTokenList::AssignFrom(const CPhoneticTokenGroup& group, const Tok
   const std::shared_ptr<CParseToken[]> copies = TokenCopies(static_cast<std::size_t>(n));
   int used = 0;
   for (const CParseToken& token : group.GetTokens()) {
+    if (predicate && predicate(token)) continue;
     CParseToken& copy = copies[static_cast<std::size_t>(used)];
     copy = token;
-    if (predicate && predicate(copy)) continue;
-    Append(std::shared_ptr<CParseToken>(copies, &copy));
+    // Room for every token was made above.
+    slots_[At(count_++)] = std::shared_ptr<CParseToken>(copies, &copy);
     ++used;
   }
 }

@@ -36,16 +36,34 @@ CParseToken::CParseToken(const std::string& text) {
   if (CSemanticStringTable* table = GetSemanticStringTable()) table->LookupToken(*this, true);
 }
 
-void CParseToken::Reset() { *this = CParseToken(); }
+void CParseToken::Reset() {
+  text_.clear();
+  inputText_.clear();
+  ResetValues();
+}
+
+void CParseToken::ResetValues() {
+  lookedUp_ = false;
+  severalForms_ = false;
+  hasDigit_ = -1;
+  hasLetter_ = -1;
+  semanticId_ = -1;
+  key_ = DataFiles::CNormStringKey();
+  info_.Reset();
+  classBits_ = 0;
+  assignedSuffixId_ = -1;
+}
 
 void CParseToken::SetText(const std::string& text) {
-  std::string input = text;
-  Reset();
-  inputText_ = std::move(input);
-  text_.reserve(inputText_.size());
+  ResetValues();
+  // text may be one of this token's own texts.
+  if (&text != &inputText_) inputText_ = text;
+  text_.resize(inputText_.size());
+  std::size_t kept = 0;
   for (const char c : inputText_) {
-    if (c != '.') text_ += platform::ToUpperAscii(c);
+    if (c != '.') text_[kept++] = platform::ToUpperAscii(c);
   }
+  text_.resize(kept);
 }
 
 bool CParseToken::InputTextIs(std::string_view word) const {

@@ -1,5 +1,6 @@
 #include "parsing/PhoneticTokenGroup.h"
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -24,14 +25,20 @@ const CParseToken& CPhoneticTokenGroup::GetAt(int i) const {
   return tokens_[static_cast<std::size_t>(i)];
 }
 
-CPhoneticTokenGroup::CPhoneticTokenGroup(const CPhoneticTokenGroup& other)
-    : phoneticKey_(other.phoneticKey_), tokens_(other.tokens_) {}
+CPhoneticTokenGroup::CPhoneticTokenGroup(const CPhoneticTokenGroup& other) : phoneticKey_(other.phoneticKey_) {
+  // Most groups of a reading are empty.
+  if (!other.tokens_.empty()) tokens_.assign(other.tokens_.begin(), other.tokens_.end());
+}
 
 CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(const CPhoneticTokenGroup& other) {
   if (this == &other) return *this;
-  tokens_ = other.tokens_;
+  if (other.tokens_.empty()) {
+    tokens_.clear();
+  } else {
+    tokens_ = other.tokens_;
+  }
   phoneticKey_ = other.phoneticKey_;
-  available_.Clear();
+  if (available_) available_->Clear();
   keyList_.Clear();
   return *this;
 }
@@ -57,14 +64,13 @@ CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(CPhoneticTokenGroup&& other)
 void CPhoneticTokenGroup::LeaveEmpty() {
   tokens_.clear();
   phoneticKey_.Reset();
-  // A moved-from list keeps its count and capacity over no slots.
-  available_ = CAvailableTokenList();
+  available_.reset();
   keyList_.Clear();
 }
 
 void CPhoneticTokenGroup::Changed() {
   phoneticKey_.Reset();
-  available_.Clear();
+  if (available_) available_->Clear();
   keyList_.Clear();
 }
 
@@ -159,8 +165,9 @@ const DataTypes::CPhoneticKey& CPhoneticTokenGroup::GetPhoneticKey() const {
 }
 
 CAvailableTokenList CPhoneticTokenGroup::GetAvailableTokens() const {
-  if (available_.GetCount() == 0) available_.AssignFrom(*this, IsHashToken);
-  return available_;
+  if (!available_) available_ = std::make_unique<CAvailableTokenList>();
+  if (available_->GetCount() == 0) available_->AssignFrom(*this, IsHashToken);
+  return *available_;
 }
 
 DataFiles::CNormStringKeyList CPhoneticTokenGroup::GetKeyList() const {

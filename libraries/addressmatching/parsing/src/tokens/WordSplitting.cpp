@@ -147,35 +147,55 @@ std::string TakeDigits(std::string& text, bool fromFront) {
   return digits;
 }
 
-bool NextWordSpan(std::string_view text, bool (*isDelimiter)(char), int& position, int& length,
-                  bool splitLettersFromDigits) {
-  const int n = static_cast<int>(text.size());
-  int at = position < 0 ? 0 : position;
+namespace {
+
+// NextWordSpan with the delimiter test known to the compiler.
+template <class Delimiter>
+bool NextSpanDelimitedBy(std::string_view text, Delimiter isDelimiter, int& position, int& length,
+                         bool splitLettersFromDigits) {
+  const std::size_t n = text.size();
+  std::size_t at = position < 0 ? 0 : static_cast<std::size_t>(position);
   length = 0;
-  while (at < n && ascii::IsSpace(text[static_cast<std::size_t>(at)])) ++at;
+  while (at < n && ascii::IsSpace(text[at])) ++at;
   if (at >= n) {
     position = -1;
     return false;
   }
-  auto delimiter = [isDelimiter](char c) { return isDelimiter != nullptr && isDelimiter(c); };
-  position = at;
-  if (delimiter(text[static_cast<std::size_t>(at)])) {
+  position = static_cast<int>(at);
+  if (isDelimiter(text[at])) {
     length = 1;
     return true;
   }
-  int end = at + 1;
-  while (end < n) {
-    const char c = text[static_cast<std::size_t>(end)];
-    const char previous = text[static_cast<std::size_t>(end - 1)];
-    if (ascii::IsSpace(c) || delimiter(c)) break;
+  std::size_t end = at + 1;
+  for (char previous = text[at]; end < n; previous = text[end++]) {
+    const char c = text[end];
+    if (ascii::IsSpace(c) || isDelimiter(c)) break;
     if (splitLettersFromDigits &&
         ((ascii::IsLetter(previous) && ascii::IsDigit(c)) || (ascii::IsDigit(previous) && ascii::IsLetter(c)))) {
       break;
     }
-    ++end;
   }
-  length = end - at;
+  length = static_cast<int>(end - at);
   return true;
+}
+
+}  // namespace
+
+bool NextWordSpan(std::string_view text, bool (*isDelimiter)(char), int& position, int& length,
+                  bool splitLettersFromDigits) {
+  // The delimiter tests of this file are called directly.
+  if (isDelimiter == IsListSeparator) {
+    return NextSpanDelimitedBy(text, [](char c) { return IsListSeparator(c); }, position, length,
+                               splitLettersFromDigits);
+  }
+  if (isDelimiter == IsPunctuationExceptSlash) {
+    return NextSpanDelimitedBy(text, [](char c) { return IsPunctuationExceptSlash(c); }, position, length,
+                               splitLettersFromDigits);
+  }
+  if (isDelimiter == nullptr) {
+    return NextSpanDelimitedBy(text, [](char) { return false; }, position, length, splitLettersFromDigits);
+  }
+  return NextSpanDelimitedBy(text, isDelimiter, position, length, splitLettersFromDigits);
 }
 
 void StripNonAlphanumerics(std::string& text) {

@@ -31,6 +31,7 @@ TEST_F(ParserTest, CareOfAfterTheStartOfALineStaysOneWord) {
       {"123 MAIN ST C/O JOHN SMITH", "[123][MAIN][ST][C/O JOHN SMITH]"},
       {"123 Main St c/o John Smith", "[123][MAIN][ST][C/O JOHN SMITH]"},
       {"C/O JOHN SMITH", "[C/O][JOHN][SMITH]"},
+      {"12 1/2 OAK AVE C/O ANN", "[12][1/2][OAK][AVE][C/O ANN]"},
       {"123 MAIN ST", "[123][MAIN][ST]"},
   };
   for (const Case& c : cases) {

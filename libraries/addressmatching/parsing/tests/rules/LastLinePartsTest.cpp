@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -105,6 +106,73 @@ TEST(LastLinePartsTest, LastLineInformationCopiesTheParts) {
   const auto other = parts.Clone(ids::kTexas);
   EXPECT_EQ(other->GetStateId(), ids::kTexas);
   EXPECT_TRUE(other->IsGroupEmpty(DF::ILastLineParts::City));
+}
+
+// A last line of other parts than the parser's.
+class OtherParts final : public DF::ILastLineParts {
+ public:
+  std::unique_ptr<DF::ILastLineParts> Clone(std::int32_t) const override { return std::make_unique<OtherParts>(); }
+  std::string GetGroupText(Group) const override { return "OTHER"; }
+  bool IsGroupEmpty(Group) const override { return false; }
+  DF::CNormStringKeyList GetGroupKeys(Group) const override { return {}; }
+  AddressMatching::DataTypes::CPhoneticKey GetGroupPhoneticKey(Group) const override { return {}; }
+  std::int32_t GetStateId() const override { return -1; }
+  std::string GetZipText() const override { return std::string(); }
+  DF::CNormStringKey GetZipKey() const override { return {}; }
+  std::int32_t GetZipValue() const override { return 0; }
+  std::string GetAddOnText() const override { return std::string(); }
+  DF::CNormStringKey GetAddOnKey() const override { return {}; }
+  std::int32_t GetAddOnValue() const override { return 0; }
+};
+
+TEST(LastLinePartsTest, CopiesGoIntoPartsOfTheirOwnKindOnly) {
+  sampletable::LoadSample();
+  P::CTokenListProcessor processor;
+  P::CLastLineParts parts;
+  processor.ParseLastLine(Tokens("Springfield IL 62701-1234"), parts);
+  P::CLastLineParts target;
+  processor.ParseLastLine(Tokens("AUSTIN TX"), target);
+  ASSERT_TRUE(parts.CopyTo(target, ids::kTexas));
+  EXPECT_EQ(target.GetCityText(), "Springfield");
+  EXPECT_EQ(target.GetStateText(), "IL");
+  EXPECT_EQ(target.GetStateId(), ids::kTexas);
+  EXPECT_EQ(target.GetZipValue(), 62701);
+  EXPECT_EQ(target.GetAddOnValue(), 1234);
+  EXPECT_EQ(target.GetGroupPhoneticKey(DF::ILastLineParts::City), parts.GetCity().GetPhoneticKey());
+
+  OtherParts other;
+  EXPECT_FALSE(parts.CopyTo(other, ids::kTexas));
+  EXPECT_EQ(other.GetGroupText(DF::ILastLineParts::City), "OTHER");
+}
+
+TEST(LastLinePartsTest, AResolutionReadsOnlyTheLastPartsItWasGiven) {
+  sampletable::LoadSample();
+  P::CTokenListProcessor processor;
+  P::CLastLineParts first;
+  processor.ParseLastLine(Tokens("Springfield IL 62701-1234"), first);
+  P::CLastLineParts second;
+  processor.ParseLastLine(Tokens("AUSTIN TX"), second);
+
+  DF::CLastLineInfo info;
+  info.ResolveFromParsed(first, nullptr, nullptr);
+  info.ResolveFromParsed(second, nullptr, nullptr);
+  first.Clear();
+  EXPECT_EQ(info.GetCityText(), "AUSTIN");
+  EXPECT_EQ(info.GetStateText(), "TX");
+  EXPECT_EQ(info.GetParsedStateId(), ids::kTexas);
+  EXPECT_TRUE(info.HasUnsetZipKey());
+  EXPECT_EQ(info.GetAddOnText(), "");
+
+  // Parts of another kind replace the copy; a reset leaves no parts.
+  info.ResolveFromParsed(OtherParts(), nullptr, nullptr);
+  EXPECT_EQ(info.GetCityText(), "OTHER");
+  info.Reset();
+  EXPECT_TRUE(info.IsCityEmpty());
+  EXPECT_EQ(info.GetCityText(), "");
+  EXPECT_EQ(info.GetParsedStateId(), -1);
+  info.ResolveFromParsed(first, nullptr, nullptr);
+  EXPECT_TRUE(info.IsCityEmpty());
+  EXPECT_EQ(info.GetZipValue(), 0);
 }
 
 TEST(LastLinePartsTest, GroupKeysKeepEveryWord) {

@@ -1,0 +1,240 @@
+#pragma once
+// The ZIP+4 candidate matcher: the steps that turn the chosen answer into
+// the finished output record. Its operations keep no state between records;
+// each takes what it works on.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "matchinglogic/ElementList.h"
+
+namespace AddressMatching::DataFiles {
+class CCityStateDataInterface;
+class CELotDataInterface;
+class CLastLineInterface;
+class CPlus4Data;
+class CRDIDataInterface;
+}  // namespace AddressMatching::DataFiles
+
+namespace AddressMatching::Parsing {
+class CAddressBlockParser;
+}  // namespace AddressMatching::Parsing
+
+namespace AddressMatching::MatchingLogic {
+
+class CAnswerCandidate;
+class CAnswerStackInterface;
+class CMatchingInput;
+class CMatchingOutput;
+class CMatchingPrefs;
+class CParsedAddressInterface;
+struct CDPVLookups;
+
+// Enabled and with a non-blank text: the trimmed text's first character, a
+// ".", its second character and a "." (when it has two), then the rest as it
+// is (RR gives R.R., HWY gives H.W.Y); otherwise the text unchanged.
+std::string AbbreviateWithDots(bool enabled, std::string_view text);
+// 0 for an empty text, 1 when it holds a ".", else 2 from 3 characters on, 0
+// below.
+int ClassifyDotRule(std::string_view text);
+// All digits, or digits followed by one letter.
+bool LooksLikeHouseNumber(std::string_view token);
+
+// The answer's ZIP+4 record as "prim_low=", "prim_high=", "prim_code=",
+// "sec_low=", "sec_high=", "sec_code=", "addon_low=", "addon_high=",
+// "lacs_status=" and "finance=" values, each after the first set off by the
+// first suggestion-list delimiter, into the output's raw-data field.
+void WriteZip4RawData(const CMatchingPrefs& prefs, const CAnswerCandidate& answer, CMatchingOutput& output);
+
+// The result code of a match with one answer whose ZIP+4 stays: 7 unique
+// ZIP, 8 general-delivery ZIP, 15 trailing letter dropped (TA footnote after
+// the first), 14 phantom route, 422 no add-on (the last of these that holds
+// wins); otherwise 13, 12 or 11 by the answer's alias kind; otherwise the
+// change table's code over what the answer changed (setting the output's
+// change bits 0x01 city, 0x02 street name, 0x04 suffix, 0x08 state, 0x10
+// ZIP, 0x20 and 0x40 directionals); with no change the DPV rule: 93 for
+// confirmation D, 92 or 96 for S (CC after the first footnote or not), else 0.
+// Raises E_FAIL while no string table is loaded.
+void AssignResultCode(const DataFiles::CLastLineInterface& lastLine, const CAnswerStackInterface& stack,
+                      const CMatchingInput& input, CMatchingOutput& output);
+
+// The names of one city id.
+struct CCityNames {
+  std::string city;          // the name the output shows
+  std::string fullName;      // the city's name
+  std::string abbreviation;  // its second (abbreviated) name, may be empty
+  std::string state;         // the two-letter text of the city's state
+};
+
+class CZip4CandidateMatcher {
+ public:
+  // Words of box-style addresses and address components, from the forms of
+  // the semantic string table: 1 state text, 2 unit designator abbreviation,
+  // 3 standard abbreviation, 4 the short form of a PMB designator, 5 box
+  // designator abbreviation, 6 full word. Each raises E_FAIL while no table
+  // is loaded.
+  //
+  // Kind 2 the rural-route word (RURALROUTE_FORMAT) and kind 3 the
+  // highway-contract word (HIGHWAYCONTRACT_FORMAT), each with the number
+  // after a blank; kind 5 the PO box word (POBOX_FORMAT); kind 6 "GENERAL
+  // DELIVERY", cased; any other kind an empty text. Words are cased by CASING.
+  static std::string FormatBoxDesignator(int kind, const CMatchingPrefs& prefs, std::string_view number);
+  // Format 2: the full word, cased. Otherwise "PO" and BoxWord for the PO box
+  // id, the box-designator abbreviation for any other; format 1 dots it
+  // (except the word BOX, id 375); cased only for casing 1 or the word BOX.
+  static std::string FormatBoxWord(const CMatchingPrefs& prefs, int casing, int format, std::int32_t id);
+  // "BOX", cased by the casing value.
+  static std::string BoxWord(const CMatchingPrefs& prefs, int casing);
+  // Id -1 gives an empty text. Format 2 the full word, other formats the
+  // standard abbreviation, which format 1 dots when dotsEnabled.
+  static std::string FormatWordStandard(int format, std::int32_t id, bool dotsEnabled);
+  // The PMB designator's short form; format 1 with casing on puts a "." after
+  // every character.
+  static std::string FormatPmbDesignatorWord(const CMatchingPrefs& prefs, int format, std::int32_t id);
+  // Format 2 the full word; other formats the box-designator abbreviation,
+  // to which format 1 adds "." when the full word has another length.
+  static std::string FormatWordWithPeriod(int format, std::int32_t id);
+  // Format 2 the full word; 42 "#"; other formats the unit designator
+  // abbreviation, to which format 1 adds "." when the full word has another
+  // length.
+  static std::string FormatUnitDesignatorWord(int format, std::int32_t id);
+
+  // The designators that need no number (ids 253, 1190, 1590, 1609, 1847,
+  // 1935, 2099, 2242, 2485) lack it when their text is empty; every other
+  // designator when the number text is empty.
+  static bool IsUnitDesignatorWithoutNumber(std::int32_t designatorId, std::string_view designatorText,
+                                            std::string_view numberText);
+  // The first of "\r\n", "\n\r", "\n", "\r" and a tab in the input's address
+  // block; "\r\n" for an empty block, an empty text when none occurs.
+  static std::string LineSeparator(const CMatchingInput& input);
+
+  // The codes of the answer's ZIP+4 record: without add-on the check digit
+  // of the ZIP Code alone; with one the four-digit add-on, the two
+  // delivery-point digits (99 for general delivery, from the unit for a
+  // high-rise record, else from the primary number; a unique-ZIP answer
+  // without unit counts as a PO box, a high-rise default one is passed
+  // through as high-rise) and the check digit over ZIP, add-on and delivery
+  // point. Change bit 0x100 when the input's ZIP+4 is not the record's; the
+  // carrier route (R777 and R779 suppress the add-on), the LACS flag, the
+  // congressional district and the county (named through cityState, none
+  // when null).
+  static void AssignZip4Codes(const CMatchingPrefs& prefs, const CAnswerCandidate& answer,
+                              DataFiles::CCityStateDataInterface* cityState, CMatchingOutput& output);
+  // The record's congressional district and, for a record with a county,
+  // the county's name (cased by CASING) and number.
+  static void FillCountyAndDistrict(const CMatchingPrefs& prefs, const DataFiles::CPlus4Data& record,
+                                    DataFiles::CCityStateDataInterface* cityState, CMatchingOutput& output);
+  // For an output with an add-on that is neither suppressed nor withdrawn:
+  // the LOT number when asked for and lot is given (the ZIP Code passed only
+  // once the output is coded, else 0), and the RDI flag (not listed gives 1)
+  // when asked for and rdi is given.
+  static void AssignLotAndRDI(const CMatchingPrefs& prefs, DataFiles::CELotDataInterface* lot,
+                              DataFiles::CRDIDataInterface* rdi, CMatchingOutput& output);
+
+  // DPV confirmation of the answer copied into the output, given the
+  // secondary text the answer left over. Two '#' in that text set the
+  // two-'#' flag; a high-rise answer without PMB queries a single '#' and
+  // what follows it as the PMB. With DPV or DSF2 on (USE_DSF picks the DSF2
+  // lookup) and the lookup present: the confirmation and footnotes; unless
+  // the confirmation is 'X' the DPV-confirmed flag (never for a suppressed
+  // add-on), the indicators, the DSF2 values (blank and 0 without USE_DSF),
+  // the pass-through flag cleared by an F1 footnote, the fallback decision
+  // and the ZIP+4 withdrawal: kept for D, P, R, S, T and Y without fallback
+  // unless DPVFailurePref withdraws a high-rise answer confirmed other than
+  // Y; a blank confirmation withdraws it too.
+  static void ConfirmDPVWithSecondary(const CMatchingInput& input, const CMatchingPrefs& prefs,
+                                      const CAnswerCandidate& answer, const Parsing::CAddressBlockParser& parser,
+                                      const DataFiles::CLastLineInterface& lastLine, const CMatchingOutput& plain,
+                                      CMatchingOutput& output, bool secondaryLineFlag, const CDPVLookups& lookups,
+                                      const std::string& leftoverSecondary);
+  // Whether the input address is to be given back instead of the answer:
+  // never for a unique-ZIP output; by MATCHING_LOGIC_LEVEL 0 a doubtful
+  // match, 2 a weak one, 1 a doubtful one or the level-one rules over the
+  // location match's mismatch and missing counts and its street score.
+  static bool ShouldReturnInput(const CMatchingPrefs& prefs, const CMatchingOutput& output,
+                                const CAnswerCandidate& answer, const DataFiles::CLastLineInterface& lastLine,
+                                const Parsing::CAddressBlockParser& parser);
+  static bool LocationMatchIsDoubtful(const CMatchingOutput& output, const CAnswerCandidate& answer,
+                                      const DataFiles::CLastLineInterface& lastLine,
+                                      const Parsing::CAddressBlockParser& parser);
+  static bool LocationMatchIsWeak(const CMatchingOutput& output, const CAnswerCandidate& answer,
+                                  const DataFiles::CLastLineInterface& lastLine,
+                                  const Parsing::CAddressBlockParser& parser);
+
+  // Full name and abbreviation of the city (cased by CASING) and its
+  // state's two-letter text; the city shown is the abbreviation when there
+  // is one and CITY_FORMAT is 1, or 2 with the long-name flag, else the full
+  // name. All empty for the id -1. Raises E_FAIL while no string table is
+  // loaded.
+  static CCityNames NameCity(const CMatchingPrefs& prefs, bool longNameFlag, std::int32_t cityId,
+                             DataFiles::CCityStateDataInterface& cityState);
+  // target := source; then, when other is not empty and differs from
+  // source, a blank and other, each with its elements.
+  static void CopyLineWithExtra(const std::string& source, const CElementList& sourceElements,
+                                const std::string& other, const CElementList& otherElements, std::string& target,
+                                CElementList& targetElements);
+
+  // Designator and number of the parser's current unit: without a
+  // designator id "#" (when flag is set or the input wrote a designator) or
+  // nothing; else the full word under UNIT_DESIGNATOR_FORMAT 2, otherwise the
+  // unit abbreviation (with "." under format 1 when the full word is
+  // longer), cased as a designator. The number formatted and cased; after
+  // the designator FLOOR (1125) an ordinal loses its ending.
+  static void FormatCurrentUnit(const CMatchingPrefs& prefs, const CParsedAddressInterface& parser, bool flag,
+                                std::string& designator, std::string& number);
+  // The designator of the matched unit: the word form of the format, or for
+  // format 3 the input's designator of the unit the answer used when it is
+  // the standard abbreviation or the full word or too far from both to
+  // correct, the abbreviation when one edit away, the full word when one or
+  // two edits away from it.
+  static std::string FormatMatchedUnitDesignator(int format, std::int32_t id, const CAnswerCandidate& answer,
+                                                 CParsedAddressInterface& parser);
+  // The first unit candidate (from the first, or from the next) whose
+  // position the answer did not use, formatted; both texts empty and false
+  // when there is none.
+  static bool FirstLeftoverUnit(bool fromFirst, const CMatchingPrefs& prefs, const CAnswerCandidate& answer,
+                                CParsedAddressInterface& parser, bool flag, std::string& designator,
+                                std::string& number);
+
+  // A block line that belongs to the last line (one of its name entries
+  // names the line), or whose words are at most two that may be
+  // directionals and one that may be a suffix, nothing else.
+  static bool IsLastLineLike(CParsedAddressInterface& parser, const DataFiles::CLastLineInterface& lastLine, int line);
+
+  // The hashed delivery point of the output's primary number and, when its
+  // DPV footnotes begin with AABB and hold no C, its unit (not a unit "0"
+  // after an all-digit primary); a primary confirmed only without its
+  // trailing letter (TA after the first footnote) loses that letter.
+  static std::int32_t ComputeDeliveryPoint(const CMatchingOutput& output);
+  // With DPV or DSF2 processing on: "A1", then for an output primary number
+  // that is empty or only letters "M1" on a street reading, "P1" (empty) or
+  // "P3" on a box reading; stored as the output's DPV footnotes.
+  static void SetNoMatchDPVFootnotes(const CMatchingPrefs& prefs, const CParsedAddressInterface& parser,
+                                     CMatchingOutput& output);
+
+  // The error code of an address not coded: a DPV failure of a withdrawn
+  // ZIP+4 (491-496); 422 for an answer without add-on unless the input is
+  // given back; 113 foreign (the preparation resolved another country than
+  // US) or 216 unique ZIP, else the last-line table over the statuses of
+  // city, state and ZIP (113 instead when the ZIP token is not numeric and
+  // was not found); the code of several or invalid answers; 311 no primary
+  // number, 312 no street name, 313 no delivery line (the last that holds);
+  // else 500.
+  static void AssignErrorCode(const CMatchingPrefs& prefs, const CMatchingInput& input,
+                              const Parsing::CAddressBlockParser& parser, const DataFiles::CLastLineInterface& lastLine,
+                              const CAnswerStackInterface& stack, CMatchingOutput& output);
+
+  // Only for a withdrawn ZIP+4: the error code of the DPV failure that the
+  // output's footnotes name (491-494, 496), else -1, stored as the output's
+  // result code. True when a code was set.
+  static bool AssignDPVFailureCode(const CMatchingPrefs& prefs, CMatchingOutput& output);
+
+  // The error code of several, ambiguous or invalid answers by the output's
+  // match status (311, 313, 411-413, 423, an ambiguity code 413-421), else
+  // -1, stored as the output's result code. True when a code was set.
+  static bool AssignMultipleMatchCode(const CAnswerStackInterface& stack, const Parsing::CAddressBlockParser& parser,
+                                      CMatchingOutput& output);
+};
+
+}  // namespace AddressMatching::MatchingLogic
