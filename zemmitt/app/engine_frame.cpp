@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "app/config.h"
+#include "app/ddpv_binding.h"
+#include "app/dpv_binding.h"
 #include "app/engine_dispatch.h"
 #include "app/engine_state.h"
 #include "app/errors.h"
@@ -42,15 +44,34 @@ struct MissingStep {
 };
 
 constexpr MissingStep kMissingSteps[] = {
-    {"DPVFLAG", 4, Z4ERR_DPV, FILE_DPV, "DPV is not built into this library"},
-    {"DDPVFLAG", 10, Z4ERR_DPV, FILE_DPV, "DDPV is not built into this library"},
     {"SLNKFLAG", 13, Z4ERR_SUITELINK, FILE_SUITELINK, "SuiteLink is not built into this library"},
     {"ABRSTFLAG", 17, Z4ERR_ABBR_STREET, FILE_ABBR_STREET, "Abbreviated street is not built into this library"},
     {"GEOLOCFLAG", 18, Z4ERR_GEOLOCATOR, FILE_GEOLOCATOR, "The geolocator is not built into this library"},
 };
 
+int DpvStepFails(const char* text) {
+  set_last_error(Z4ERR_DPV, FILE_DPV, text);
+  return 4;
+}
+
+// The DPV tables, when DPVFLAG is "Y": opened from DPVPATH, their dates
+// checked against the city-state file's, the required tables present.
+int RunDpvStep() {
+  if (!FrameFlagOn("DPVFLAG")) return 0;
+  char path[CONFIG_PATH_MAX];
+  config_build_path(path, sizeof path, "DPVPATH", "", "");
+  if (dpv_open_tables(nullptr, -1, path) == 0) return DpvStepFails("DPV could not be opened");
+  if (dpv_check_dates(nullptr, engine_state().file_date) == 0) return DpvStepFails(dpv_error_message(nullptr));
+  if (dpv_tables_present(nullptr) == 0) return DpvStepFails(dpv_error_message(nullptr));
+  return 0;
+}
+
+int ReadDpvErrorNumber() { return static_cast<int>(dpv_error_code(nullptr)); }
+
 // The sub-engine steps in their order; 0, or the answer of the step that failed.
 int RunSubengineSteps() {
+  if (const int failed = RunDpvStep(); failed != 0) return failed;
+  if (!ddpv_open_step(nullptr, engine_state().data_date)) return 10;
   for (const MissingStep& step : kMissingSteps) {
     if (FrameFlagOn(step.flag)) {
       set_last_error(step.error, step.file_code, step.text);
@@ -89,6 +110,8 @@ int frame_open() {
   s.open_attempted = 1;
   if (s.open_count != 0) return -1;
   clear_last_error();
+  set_subengine_error_reader(Z4ERR_DPV, &ReadDpvErrorNumber);
+  dpv_clear_error(nullptr);
   std::memset(&s.request, 0, sizeof s.request);
   s.request.operation = REQUEST_OPEN;
   if (zip4_engine_dispatch(&s.request) == RESULT_FAILURE) {

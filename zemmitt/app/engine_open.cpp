@@ -6,6 +6,8 @@
 #include "app/address_file.h"
 #include "app/city_state_file.h"
 #include "app/config.h"
+#include "app/ddpv_binding.h"
+#include "app/dpv_binding.h"
 #include "app/elot_file.h"
 #include "app/engine_dispatch.h"
 #include "app/engine_state.h"
@@ -89,6 +91,7 @@ std::uint8_t engine_open() {
 bool engine_close_files() {
   if (FlagIsOn("EWSFLAG")) ews_file_op('C', nullptr, nullptr);
   if (FlagIsOn("ORAFLAG")) ora_file_op('C', nullptr, nullptr, nullptr, nullptr);
+  ddpv_release(nullptr);
   if (zip5_file_op('C', nullptr, nullptr) != 0) return false;
   if (elot_file_op('C', nullptr, nullptr) != 0) return false;
   if (city_state_file_op('C', nullptr, nullptr) != 0) return false;
@@ -99,6 +102,7 @@ bool engine_close_files() {
 void release_table_store() { release_tables(); }
 
 void engine_release() {
+  dpv_release(nullptr);
   config_clear();
   rtswitch_clear(nullptr);
   engine_state().ignore_dpv_restriction = 0;

@@ -246,7 +246,7 @@ struct MissingStepCase {
 
 TEST_F(EngineFrameTest, SubEnginesThatAreNotBuiltFailTheirStep) {
   const std::vector<MissingStepCase> cases = {
-      {"DPVFLAG", 4, 11, 17},      {"DDPVFLAG", 10, 11, 17},   {"SLNKFLAG", 13, 12, 19},
+      {"SLNKFLAG", 13, 12, 19},
       {"ABRSTFLAG", 17, 13, 20},   {"GEOLOCFLAG", 18, 14, 22}, {"LLKFLAG", 1, 1, 16},
   };
   for (const MissingStepCase& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/keys.h"
 #include "standardize_test_support.h"
 
 namespace {

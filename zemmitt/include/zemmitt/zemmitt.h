@@ -1,0 +1,88 @@
+/* Zemmitt's own additions to the z4 interface: the DPV query record and the
+   z4Dpv exports (each with its STD twin). */
+#ifndef ZEMMITT_ZEMMITT_H
+#define ZEMMITT_ZEMMITT_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One delivery point for z4Dpv; 111 bytes, texts NUL-terminated within
+   their fields. */
+typedef struct DPV_QUERY_REC {
+  char dline[52];     /* delivery address line */
+  char primary[11];   /* primary number */
+  char unit[5];       /* unit designator */
+  char secondary[9];  /* secondary number */
+  char zip[6];        /* ZIP Code */
+  char addon[5];      /* ZIP+4 add-on */
+  char pmb[9];        /* PMB number */
+  char rec_type[2];   /* record-type letter, reserved byte */
+  char military[2];   /* 'Y' or 'y' for a military address, reserved byte */
+  char unique[2];     /* 'Y' or 'y' for a unique ZIP Code, reserved byte */
+  signed char match_code[2]; /* 31 exact, 32 default, 22 multiple; reserved byte */
+  char retry;         /* non-zero allows the alternate-primary retry */
+  char carr_rt[5];    /* carrier route */
+} DPV_QUERY_REC;
+
+#ifdef __cplusplus
+static_assert(sizeof(DPV_QUERY_REC) == 111, "DPV_QUERY_REC is 111 bytes");
+static_assert(__builtin_offsetof(DPV_QUERY_REC, primary) == 52, "primary at 52");
+static_assert(__builtin_offsetof(DPV_QUERY_REC, unit) == 63, "unit at 63");
+static_assert(__builtin_offsetof(DPV_QUERY_REC, secondary) == 68, "secondary at 68");
+static_assert(__builtin_offsetof(DPV_QUERY_REC, zip) == 77, "zip at 77");
+static_assert(__builtin_offsetof(DPV_QUERY_REC, addon) == 83, "addon at 83");
+static_assert(__builtin_offsetof(DPV_QUERY_REC, pmb) == 88, "pmb at 88");
+static_assert(__builtin_offsetof(DPV_QUERY_REC, rec_type) == 97, "rec_type at 97");
+static_assert(__builtin_offsetof(DPV_QUERY_REC, military) == 99, "military at 99");
+static_assert(__builtin_offsetof(DPV_QUERY_REC, unique) == 101, "unique at 101");
+static_assert(__builtin_offsetof(DPV_QUERY_REC, match_code) == 103, "match_code at 103");
+static_assert(__builtin_offsetof(DPV_QUERY_REC, retry) == 105, "retry at 105");
+static_assert(__builtin_offsetof(DPV_QUERY_REC, carr_rt) == 106, "carr_rt at 106");
+#endif
+
+/* Answers of the code exports are letters ('Y', 'N', 'S', 'D') or a blank;
+   texts belong to the library and stay valid until the next DPV call. */
+int z4Dpv(DPV_QUERY_REC* query);
+int z4DpvGetCode(int table);
+int z4DpvIsConfirmed(int table);
+const char* z4DpvGetFootnotes(void);
+int z4DpvGetDlvryType(void);
+int z4DpvGetDropCnt(void);
+int z4DpvGetNDDValue(void);
+int z4DpvGetNSRValue(void);
+const char* z4DpvGetDate(void);
+int z4DpvGetLastErrorCode(void);
+const char* z4DpvGetLastErrorMsg(void);
+int z4DpvGetOptions(int table);
+int z4DpvIsOptions(int table, int bits);
+int z4DpvSetOptions(int table, int value);
+const char* z4DpvGetPathname(int table);
+const char* z4DpvGetVersion(void);
+int z4DpvIsDataValid(int table);
+int z4DpvSetPath(int table, const char* path);
+
+int z4DpvSTD(DPV_QUERY_REC* query);
+int z4DpvGetCodeSTD(int table);
+int z4DpvIsConfirmedSTD(int table);
+const char* z4DpvGetFootnotesSTD(void);
+int z4DpvGetDlvryTypeSTD(void);
+int z4DpvGetDropCntSTD(void);
+int z4DpvGetNDDValueSTD(void);
+int z4DpvGetNSRValueSTD(void);
+const char* z4DpvGetDateSTD(void);
+int z4DpvGetLastErrorCodeSTD(void);
+const char* z4DpvGetLastErrorMsgSTD(void);
+int z4DpvGetOptionsSTD(int table);
+int z4DpvIsOptionsSTD(int table, int bits);
+int z4DpvSetOptionsSTD(int table, int value);
+const char* z4DpvGetPathnameSTD(int table);
+const char* z4DpvGetVersionSTD(void);
+int z4DpvIsDataValidSTD(int table);
+int z4DpvSetPathSTD(int table, const char* path);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
