@@ -27,14 +27,14 @@ void PackField(std::uint64_t& value, std::uint64_t radix, std::uint64_t field) {
   }
 }
 
-std::uint64_t LetterCode(const char* letters, char letter) {
+std::uint64_t DatasetLetterCode(const char* letters, char letter) {
   if (letter == ' ') return 0;
   const char* at = std::strchr(letters, letter);
   if (at == nullptr || letter == '\0') throw std::invalid_argument(std::string("no code for the letter ") + letter);
   return static_cast<std::uint64_t>(at - letters) + 1;
 }
 
-std::uint64_t DirectionalCode(const std::string& text) {
+std::uint64_t DatasetDirectionalCode(const std::string& text) {
   if (text.empty()) return 0;
   std::string two = text;
   two.resize(2, ' ');
@@ -84,16 +84,16 @@ struct DatasetTables {
 
   Reverse9Fields Fields(const NcoaDetailRecord& r) {
     Reverse9Fields f;
-    f.recordType = LetterCode(kDatasetRecordTypes, r.recordType);
-    f.preDirectional = DirectionalCode(r.preDirectional);
+    f.recordType = DatasetLetterCode(kDatasetRecordTypes, r.recordType);
+    f.preDirectional = DatasetDirectionalCode(r.preDirectional);
     f.secondaryLow = secondary.Number(r.secondaryLow);
     f.unitDesignator = descriptor.Number(r.unitDesignator);
-    f.primaryOddEven = LetterCode(kDatasetOddEven, r.primaryOddEven);
+    f.primaryOddEven = DatasetLetterCode(kDatasetOddEven, r.primaryOddEven);
     f.primaryLow = primary.Number(r.primaryLow);
     f.addonLow = r.addonLow;
-    f.postDirectional = DirectionalCode(r.postDirectional);
+    f.postDirectional = DatasetDirectionalCode(r.postDirectional);
     f.suffix = suffix.Number(r.suffix);
-    f.secondaryOddEven = LetterCode(kDatasetOddEven, r.secondaryOddEven);
+    f.secondaryOddEven = DatasetLetterCode(kDatasetOddEven, r.secondaryOddEven);
     f.secondaryHigh = secondary.Number(r.secondaryHigh);
     f.primaryHigh = primary.Number(r.primaryHigh);
     f.addonHigh = r.addonHigh;
