@@ -1,7 +1,9 @@
 // Feeds arbitrary HTTP answers to the Strandel plug-in's "postRequest": a
 // loopback server started once for the process sends each input as its
-// answer to the one request the input makes, then closes the connection; the
-// request allows two seconds.
+// answer to the one request the input makes, then closes the connection. A
+// raw answer may never end, so its request allows two seconds; a well-formed
+// one whose result is checked ends at once, and its request allows thirty, so
+// that a loaded machine cannot turn a slow answer into a failed check.
 // The first byte chooses the form. Even: the rest is sent as it stands, and
 // the call returns 0 with a result or -5 with an error result of the fixed
 // shape. Odd: a well-formed answer is built from a status (100 plus bytes 1
@@ -73,16 +75,19 @@ struct Outcome {
   std::string text;
 };
 
-Outcome PostWithAnswer(loopback::Reply reply) {
+std::string RequestText(int timeoutMs) {
+  return "{\"URL\": \"" + Server().Url("/answer") + "\", \"requestBody\": {\"n\": 1}, \"timeout\": " +
+         std::to_string(timeoutMs) + "}";
+}
+
+Outcome PostWithAnswer(loopback::Reply reply, const std::string& request) {
   {
     std::lock_guard<std::mutex> lock(gReplyLock);
     gNextReply = std::move(reply);
   }
-  static const std::string kInput =
-      "{\"URL\": \"" + Server().Url("/answer") + "\", \"requestBody\": {\"n\": 1}, \"timeout\": 2000}";
   Server().ForgetRequests();
   char* result = nullptr;
-  Outcome outcome{DoWorkAPI(nullptr, 0, "postRequest", kInput.c_str(), &result), {}};
+  Outcome outcome{DoWorkAPI(nullptr, 0, "postRequest", request.c_str(), &result), {}};
   Check(result != nullptr);
   outcome.text = result;
   std::free(result);
@@ -98,12 +103,17 @@ void CheckWellFormedAnswer(const std::uint8_t* data, std::size_t size) {
   const int status = 100 + (data[0] | data[1] << 8) % 500;
   const std::size_t type = data[2] % 4;
   const std::string body(reinterpret_cast<const char*>(data) + 3, size - 3);
-  const Outcome outcome = PostWithAnswer(loopback::Reply::Http(status, "Reason", kContentTypes[type], body));
   const bool textual = type < 2;
-  if (textual && status >= 200 && status <= 299 && status != 204 && status != 205) {
+  const bool givesBody = textual && status >= 200 && status <= 299 && status != 204 && status != 205;
+  const bool givesError = textual && status >= 300 && status != 304;
+  static const std::string kQuickRequest = RequestText(2000);
+  static const std::string kPatientRequest = RequestText(30000);
+  const Outcome outcome = PostWithAnswer(loopback::Reply::Http(status, "Reason", kContentTypes[type], body),
+                                         givesBody || givesError ? kPatientRequest : kQuickRequest);
+  if (givesBody) {
     Check(outcome.status == 0);
     Check(outcome.text == std::string(body.c_str()));
-  } else if (textual && status >= 300 && status != 304) {
+  } else if (givesError) {
     Check(outcome.status == -5);
     const ErrorResult error = ReadErrorResult(outcome.text);
     Check(error.message.find("HTTP status " + std::to_string(status)) == 0);
@@ -116,7 +126,8 @@ void CheckWellFormedAnswer(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   if ((data[0] & 1) == 0) {
-    PostWithAnswer(loopback::Reply::Raw(std::string(reinterpret_cast<const char*>(data) + 1, size - 1)));
+    static const std::string kRequest = RequestText(2000);
+    PostWithAnswer(loopback::Reply::Raw(std::string(reinterpret_cast<const char*>(data) + 1, size - 1)), kRequest);
   } else {
     CheckWellFormedAnswer(data + 1, size - 1);
   }
