@@ -171,9 +171,9 @@ void abs_set_path_op(abs_engine* engine, std::intptr_t index, const char* direct
     abs_set_path_one(engine, static_cast<int>(index), directory);
     return;
   }
+  // A slot whose file is missing keeps the directory as its path, so that
+  // opening fails and says so rather than leaving the engine silently shut.
   for (int i = 0; i < kAbsSlotCount; ++i) abs_set_path_one(engine, i, directory);
-  for (abs_file_slot& slot : engine->slots)
-    if (slot.path[0] != '\0' && (slot.flags & kAbsPathExists) == 0) std::memset(slot.path, 0, sizeof slot.path);
 }
 
 void abs_set_flags_one(abs_file_slot& slot, std::uint32_t flags) {

@@ -181,15 +181,22 @@ TEST_F(AbsEngineTest, PathsFollowWhatExists) {
   EXPECT_EQ(LookUp("123451234"), 0);
 }
 
-TEST_F(AbsEngineTest, BothSlotsMissingLeaveEmptyPathsAndNoError) {
+TEST_F(AbsEngineTest, MissingFilesInAFolderFailTheOpenButWithoutAFolderAreNoError) {
   const std::string empty = dir_.MakeDir("empty");
   Call(kAbsSetPath, kAbsBothSlots, AbsArg(empty.c_str()));
-  EXPECT_EQ(Text(kAbsPath, kAbsDataSlot), "");
-  EXPECT_EQ(Text(kAbsPath, kAbsIndexSlot), "");
+  EXPECT_EQ(Text(kAbsPath, kAbsDataSlot), empty);
+  EXPECT_EQ(Text(kAbsPath, kAbsIndexSlot), empty);
   EXPECT_EQ(Call(kAbsOpen, kAbsBothSlots), 0);
-  EXPECT_EQ(LookUp("123451234"), 0);
-  EXPECT_EQ(Call(kAbsStatus), ABS_OK);
-  EXPECT_EQ(Call(kAbsIsOpen, kAbsBothSlots), 0);
+  EXPECT_EQ(Call(kAbsStatus), ABS_OPEN_FAILED);
+
+  void* other = reinterpret_cast<void*>(abs_interface(nullptr, kAbsCreate, 0, 0));
+  ASSERT_NE(other, nullptr);
+  abs_interface(other, kAbsSetPath, kAbsBothSlots, AbsArg("  "));
+  EXPECT_STREQ(reinterpret_cast<const char*>(abs_interface(other, kAbsPath, kAbsDataSlot, 0)), "");
+  EXPECT_EQ(abs_interface(other, kAbsOpen, kAbsBothSlots, 0), 0);
+  EXPECT_EQ(abs_interface(other, kAbsLookUp, AbsArg("123451234"), -1), 0);
+  EXPECT_EQ(abs_interface(other, kAbsStatus, 0, 0), ABS_OK);
+  abs_interface(other, kAbsDestroy, 0, 0);
 }
 
 TEST_F(AbsEngineTest, OverLongComposedPathIsRefusedNotCut) {
