@@ -84,6 +84,22 @@ TEST_F(AbsQueryTest, OpenStepOpensBothFiles) {
   EXPECT_FALSE(abs_binding_is_open(nullptr));
 }
 
+TEST_F(AbsQueryTest, ConfigurationFileTurnsTheFeatureOnInAnyCase) {
+  testkit::AmsDataSet set = enginetest::SampleDataSet();
+  set.abbreviatedStreets = AbsQStreets();
+  testkit::AmsSettings all = testkit::WriteAmsDataSet(dir_, "data", set);
+  all.emplace_back("ABRSTFLAG", "y");
+  dir_.WriteFile("conf/z4config.dat", testkit::AmsZ4ConfigText(all));
+  const std::string conf = dir_.Join("conf");
+  Z4OPEN_PARM parm{};
+  parm.fname = conf.c_str();
+  ASSERT_EQ(z4opencfg(&parm), 0);
+  ZIP4_PARM inquiry = AbsQInquiry();
+  ABS_REC result{};
+  EXPECT_EQ(z4ABSQuery(&inquiry, &result), 1);
+  EXPECT_STREQ(result.abbr_line, "1234 MLK JR BLVD APT 5");
+}
+
 TEST_F(AbsQueryTest, MissingFilesInAConfiguredFolderFailTheOpenWith17) {
   const std::string empty = dir_.MakeDir("empty");
   EXPECT_EQ(OpenWith(empty), 17);
