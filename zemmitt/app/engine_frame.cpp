@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/abs_binding.h"
 #include "app/config.h"
 #include "app/ddpv_binding.h"
 #include "app/dpv_binding.h"
@@ -43,11 +44,10 @@ struct MissingStep {
   const char* text;
 };
 
-constexpr MissingStep kMissingSteps[] = {
-    {"SLNKFLAG", 13, Z4ERR_SUITELINK, FILE_SUITELINK, "SuiteLink is not built into this library"},
-    {"ABRSTFLAG", 17, Z4ERR_ABBR_STREET, FILE_ABBR_STREET, "Abbreviated street is not built into this library"},
-    {"GEOLOCFLAG", 18, Z4ERR_GEOLOCATOR, FILE_GEOLOCATOR, "The geolocator is not built into this library"},
-};
+constexpr MissingStep kSuiteLinkMissing = {"SLNKFLAG", 13, Z4ERR_SUITELINK, FILE_SUITELINK,
+                                           "SuiteLink is not built into this library"};
+constexpr MissingStep kGeolocatorMissing = {"GEOLOCFLAG", 18, Z4ERR_GEOLOCATOR, FILE_GEOLOCATOR,
+                                            "The geolocator is not built into this library"};
 
 int DpvStepFails(const char* text) {
   set_last_error(Z4ERR_DPV, FILE_DPV, text);
@@ -66,19 +66,21 @@ int RunDpvStep() {
   return 0;
 }
 
+int RunMissingStep(const MissingStep& step) {
+  if (!FrameFlagOn(step.flag)) return 0;
+  set_last_error(step.error, step.file_code, step.text);
+  return step.answer;
+}
+
 int ReadDpvErrorNumber() { return static_cast<int>(dpv_error_code(nullptr)); }
 
 // The sub-engine steps in their order; 0, or the answer of the step that failed.
 int RunSubengineSteps() {
   if (const int failed = RunDpvStep(); failed != 0) return failed;
   if (!ddpv_open_step(nullptr, engine_state().data_date)) return 10;
-  for (const MissingStep& step : kMissingSteps) {
-    if (FrameFlagOn(step.flag)) {
-      set_last_error(step.error, step.file_code, step.text);
-      return step.answer;
-    }
-  }
-  return 0;
+  if (const int failed = RunMissingStep(kSuiteLinkMissing); failed != 0) return failed;
+  if (abs_open_step(nullptr) != 0) return 17;
+  return RunMissingStep(kGeolocatorMissing);
 }
 
 void PrepareOpenSettings() {

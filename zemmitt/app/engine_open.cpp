@@ -6,6 +6,7 @@
 #include "app/address_file.h"
 #include "app/city_state_file.h"
 #include "app/config.h"
+#include "app/abs_binding.h"
 #include "app/ddpv_binding.h"
 #include "app/dpv_binding.h"
 #include "app/elot_file.h"
@@ -92,6 +93,7 @@ bool engine_close_files() {
   if (FlagIsOn("EWSFLAG")) ews_file_op('C', nullptr, nullptr);
   if (FlagIsOn("ORAFLAG")) ora_file_op('C', nullptr, nullptr, nullptr, nullptr);
   ddpv_release(nullptr);
+  abs_binding_destroy(nullptr);
   if (zip5_file_op('C', nullptr, nullptr) != 0) return false;
   if (elot_file_op('C', nullptr, nullptr) != 0) return false;
   if (city_state_file_op('C', nullptr, nullptr) != 0) return false;

@@ -247,7 +247,8 @@ struct MissingStepCase {
 TEST_F(EngineFrameTest, SubEnginesThatAreNotBuiltFailTheirStep) {
   const std::vector<MissingStepCase> cases = {
       {"SLNKFLAG", 13, 12, 19},
-      {"ABRSTFLAG", 17, 13, 20},   {"GEOLOCFLAG", 18, 14, 22}, {"LLKFLAG", 1, 1, 16},
+      {"GEOLOCFLAG", 18, 14, 22},
+      {"LLKFLAG", 1, 1, 16},
   };
   for (const MissingStepCase& c : cases) {
     SCOPED_TRACE(c.flag);

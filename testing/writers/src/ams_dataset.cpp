@@ -80,6 +80,12 @@ AmsSettings WriteAmsDataSet(const TempDir& dir, const std::string& relative, con
 
   if (set.ews) dir.WriteFile(folder("EWSPATH", "ews") + "/ews.txt", *set.ews);
   if (set.ora) dir.WriteFile(folder("ORAPATH", "ora") + "/ora.txt", *set.ora);
+  if (set.abbreviatedStreets) {
+    const AbsFiles abs = BuildAbsFiles(*set.abbreviatedStreets);
+    const std::string at = folder("ABRSTPATH", "abs");
+    dir.WriteFile(at + "/zabrfle.dat", abs.data);
+    dir.WriteFile(at + "/zabrfle.ndx", abs.index);
+  }
   return settings;
 }
 

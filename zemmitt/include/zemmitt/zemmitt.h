@@ -1,7 +1,10 @@
 /* Zemmitt's own additions to the z4 interface: the DPV query record and the
-   z4Dpv exports (each with its STD twin). */
+   z4Dpv exports, the abbreviated-street record and z4ABSQuery (each with its
+   STD twin). */
 #ifndef ZEMMITT_ZEMMITT_H
 #define ZEMMITT_ZEMMITT_H
+
+#include "z4/z4.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -80,6 +83,24 @@ const char* z4DpvGetPathnameSTD(int table);
 const char* z4DpvGetVersionSTD(void);
 int z4DpvIsDataValidSTD(int table);
 int z4DpvSetPathSTD(int table, const char* path);
+
+/* The result of z4ABSQuery: an ADDR_REC of which only str_name (offset 28)
+   is written, followed by the abbreviated delivery line; 254 bytes. Every
+   other byte is left as the caller set it. */
+typedef struct ABS_REC {
+  ADDR_REC addr;
+  char abbr_line[51]; /* at most 50 characters and the terminator */
+} ABS_REC;
+
+#ifdef __cplusplus
+static_assert(sizeof(ABS_REC) == 254, "ABS_REC is 254 bytes");
+static_assert(__builtin_offsetof(ABS_REC, addr.str_name) == 28, "str_name at 28");
+static_assert(__builtin_offsetof(ABS_REC, abbr_line) == 203, "abbr_line at 203");
+#endif
+
+/* 1 when an abbreviated delivery line was built from the finished inquiry. */
+int z4ABSQuery(ZIP4_PARM* parm, ABS_REC* result);
+int z4ABSQuerySTD(ZIP4_PARM* parm, ABS_REC* result);
 
 #ifdef __cplusplus
 }

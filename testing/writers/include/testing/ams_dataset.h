@@ -3,7 +3,8 @@
 // from a description: the ZIP+4 address file, the City-State and ZIP5 files,
 // the cross-reference file (each ZIP5 record pointing at its ZIP Code's
 // stream), the eLOT files (each ZIP5 record pointing at its entries), and
-// the early-warning and out-of-range-alias lists; and the configuration
+// the early-warning and out-of-range-alias lists, the abbreviated-street
+// pair; and the configuration
 // file "z4config.dat" that names their folders.
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/abs_files.h"
 #include "testing/ams_address.h"
 #include "testing/ams_city.h"
 #include "testing/ams_elot.h"
@@ -33,11 +35,13 @@ struct AmsDataSet {
   std::vector<std::pair<std::uint32_t, AmsXrefStream>> xref;  // a ZIP Code's stream
   std::vector<AmsElotZip> elot;  // the eLOT files are written when not empty
   std::optional<std::vector<unsigned char>> ews, ora;
+  std::optional<AbsDataSet> abbreviatedStreets;  // zabrfle.dat and zabrfle.ndx
 };
 
 // Writes the files below dir/relative and returns the folder settings that
 // place them (ADDRESS1, ADDRINDEX, CITYSTATE, CROSSREF, ELOT, ELOTINDEX,
-// EWSPATH, ORAPATH). stats, when given, tells where the address records went.
+// EWSPATH, ORAPATH, ABRSTPATH). stats, when given, tells where the address
+// records went.
 AmsSettings WriteAmsDataSet(const TempDir& dir, const std::string& relative, const AmsDataSet& set,
                             AmsAddressFileStats* stats = nullptr);
 
