@@ -94,6 +94,8 @@ void line_expand_token(LINE_TOKEN& token, bool ordinals, bool words) {
   }
 }
 
+}  // namespace
+
 // Re-standardizes text into out (emptied first) with the given join limit.
 void line_restandardize(const char* text, TokenMode mode, char* out, std::size_t limit) {
   char source[64];
@@ -106,12 +108,12 @@ void line_restandardize(const char* text, TokenMode mode, char* out, std::size_t
   join_tokens(out, limit);
 }
 
-}  // namespace
-
 void set_line_truncation(bool on) { line_builder().truncate = on; }
 bool line_truncation() { return line_builder().truncate; }
 void set_token_mode(TokenMode mode) { line_builder().mode = mode; }
 const LINE_TOKEN* line_tokens() { return line_builder().tokens; }
+LINE_REC* line_builder_line() { return line_builder().line; }
+PARSED_ADDR* line_builder_parsed() { return line_builder().parsed; }
 
 int append_word(const char* word, char* line, std::size_t limit) {
   const std::size_t used = std::strlen(line);
@@ -294,7 +296,12 @@ int build_address_lines(PARSED_ADDR* parsed, LINE_REC* line) {
   LineBuilderState& b = line_builder();
   b.parsed = parsed;
   b.line = line;
-  if (parsed->mode == 'D') build_street_name();
+  switch (parsed->mode) {
+    case '2': build_last_line(); break;
+    case '4': build_delivery_lines(); break;
+    case 'D': build_street_name(); break;
+    default: break;
+  }
   return 0;
 }
 

@@ -76,8 +76,8 @@ constexpr std::uint8_t LINE_F5_REBUILD = 0x08;
 constexpr std::size_t LINE_STREET_MAX = 28;
 
 // Makes both records current and runs the build that the parsed address's
-// mode letter names: 'D' the street name. Any other letter leaves the
-// record untouched. Returns 0.
+// mode letter names: '2' the last line, '4' the delivery lines, 'D' the
+// street name. Any other letter leaves the record untouched. Returns 0.
 int build_address_lines(PARSED_ADDR* parsed, LINE_REC* line);
 
 // Appends word to the text in line (one space between words) when the line
@@ -111,14 +111,31 @@ void expand_number_tokens();
 // returns the length of the joined text.
 std::size_t join_tokens(char* out, std::size_t limit);
 void set_token_mode(TokenMode mode);
+// Clear, split, expand and join text into out with the given join limit
+// (text and out may be the same field).
+void line_restandardize(const char* text, TokenMode mode, char* out, std::size_t limit);
 const LINE_TOKEN* line_tokens();
 
 // The spelled-out directional of an abbreviation (the abbreviation itself
 // when it is none).
 const char* directional_word(const char* abbreviation);
 
+// The builder's current records (null before the first build).
+LINE_REC* line_builder_line();
+PARSED_ADDR* line_builder_parsed();
+
 // Mode 'D' on the current LINE_REC: the street name in outstreet and the
 // parts shown beside it.
 void build_street_name();
+
+// Mode '4' on the current records: line 1 by record type, units and
+// secondary text spilling into lines 2 and 3.
+void build_delivery_lines();
+void build_street_delivery_line();
+void build_military_delivery_line();
+// The secondary text onto line 2 (the last step of every delivery line).
+void place_secondary_text();
+// Mode '2': city, state, ZIP Code and add-on; turns the truncation switch on.
+void build_last_line();
 
 }  // namespace zemmitt
