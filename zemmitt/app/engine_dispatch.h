@@ -37,4 +37,7 @@ void release_table_store();
 // to the next.
 STACK_ENTRY* engine_response_stack();
 
+// The ZIP Code record that the eLOT lookups of the engine share.
+ZIP5_DETAIL* engine_elot_zip_record();
+
 }  // namespace zemmitt

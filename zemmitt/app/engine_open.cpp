@@ -111,4 +111,6 @@ void engine_release() {
   release_table_store();
 }
 
+ZIP5_DETAIL* engine_elot_zip_record() { return &g_elotZip5; }
+
 }  // namespace zemmitt
