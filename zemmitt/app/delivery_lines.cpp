@@ -2,6 +2,7 @@
 // with units and secondary text spilling into lines 2 and 3, and the last
 // line.
 #include <cstring>
+#include <initializer_list>
 
 #include "app/line_builder.h"
 #include "app/military.h"
