@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "app/utilities/table_path.h"
 #include "platform/ascii.h"
 
 namespace zemmitt {
@@ -139,23 +140,14 @@ bool abs_readable_path(const char* path) {
   return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string abs_trimmed_directory(const char* directory) {
-  if (directory == nullptr) directory = "";
-  while (ascii::IsSpace(*directory)) ++directory;
-  std::string text(directory, strnlen(directory, kAbsPathSize - 1));
-  while (!text.empty() && ascii::IsSpace(text.back())) text.pop_back();
-  return text;
-}
-
 void abs_set_path_one(abs_engine* engine, int index, const char* directory) {
   abs_file_slot& slot = engine->slots[index];
   if (slot.stream != nullptr) return;
   slot.flags &= ~kAbsPathExists;
-  std::string path = abs_trimmed_directory(directory);
+  std::string path = trimmed_directory(directory, kAbsPathSize);
   const std::size_t directory_length = path.size();
   std::memset(slot.path, 0, sizeof slot.path);
-  if (!path.empty() && path.back() != '\\' && path.back() != '/' && path.back() != ':') path += '/';
-  path += kAbsSlotNames[index];
+  append_file_name(path, kAbsSlotNames[index]);
   // A composed path that does not fit is refused rather than cut into
   // another name.
   if (path.size() < kAbsPathSize && abs_readable_path(path.c_str())) {

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "app/utilities/table_path.h"
 #include "platform/ascii.h"
 
 namespace zemmitt {
@@ -147,30 +148,16 @@ std::intptr_t open_op(dpv_engine* engine, std::intptr_t slot) {
   return all_open(engine) ? 1 : 0;
 }
 
-bool readable_path(const char* path) {
-  if (path[0] == '\0') return false;
-  struct stat info;
-  return ::stat(path, &info) == 0 && S_ISREG(info.st_mode) && ::access(path, R_OK) == 0;
-}
-
 void clear_caches(dpv_engine* engine) {
   engine->common_date[0] = '\0';
   engine->common_path[0] = '\0';
-}
-
-// The directory without surrounding white space, at most 1,023 characters.
-std::string trimmed_directory(const char* directory) {
-  while (ascii::IsSpace(*directory)) ++directory;
-  std::string text(directory, strnlen(directory, kLcdPathSize - 1));
-  while (!text.empty() && ascii::IsSpace(text.back())) text.pop_back();
-  return text;
 }
 
 void set_path_one(dpv_engine* engine, int slot, const char* directory) {
   dpv_table& table = engine->slots[slot];
   if (slot_open(engine, slot)) return;
   table.options &= ~kTablePathExists;
-  std::string path = trimmed_directory(directory);
+  std::string path = trimmed_directory(directory, kLcdPathSize);
   const std::size_t directory_length = path.size();
   if (is_lcd_slot(slot)) {
     const bool all = (engine->flags & kDpvSettingAllPaths) != 0;
@@ -180,11 +167,10 @@ void set_path_one(dpv_engine* engine, int slot, const char* directory) {
   clear_caches(engine);
   const char* name = kSlotFileNames[slot];
   if (name == nullptr) return;  // such a slot never opens
-  if (!path.empty() && path.back() != '\\' && path.back() != '/' && path.back() != ':') path += '/';
-  path += name;
+  append_file_name(path, name);
   // A composed path that does not fit is refused rather than cut into
   // another name.
-  if (path.size() < kLcdPathSize && readable_path(path.c_str())) {
+  if (path.size() < kLcdPathSize && is_readable_file(path.c_str())) {
     std::memcpy(table.path, path.data(), path.size());
     table.options |= kTablePathExists;
   } else if ((engine->flags & kDpvSettingAllPaths) == 0) {

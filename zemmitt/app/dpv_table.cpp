@@ -8,15 +8,11 @@
 #include <cstring>
 #include <new>
 
+#include "app/utilities/table_path.h"
 #include "platform/fileio.h"
 
 namespace zemmitt {
 namespace dpv_table_detail {
-
-bool readable_file(const char* path) {
-  struct stat info;
-  return ::stat(path, &info) == 0 && S_ISREG(info.st_mode) && ::access(path, R_OK) == 0;
-}
 
 void load_table_image(dpv_table* table) {
   const std::uint32_t length = table->trailer.data_length;
@@ -52,7 +48,7 @@ void dpv_table_reset(dpv_table* table) {
 
 std::int32_t dpv_table_open(dpv_table* table) {
   if (table->descriptor >= 0 || table->path[0] == '\0') return kEngineOk;
-  if (!dpv_table_detail::readable_file(table->path)) return kEngineAccessDenied;
+  if (!is_readable_file(table->path)) return kEngineAccessDenied;
   table->descriptor = ::open(table->path, O_RDONLY | O_CLOEXEC);
   if (table->descriptor < 0) return kEngineOpenFailed;
   const off_t end = ::lseek(table->descriptor, 0, SEEK_END);

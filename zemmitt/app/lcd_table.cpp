@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "app/utilities/table_path.h"
 #include "platform/ascii.h"
 #include "platform/fileio.h"
 
@@ -35,12 +36,6 @@ void reset_table(lcd_table* table, const char* data_name) {
   table->files[0].descriptor = -1;
   table->files[1].descriptor = -1;
   table->data_name = data_name;
-}
-
-bool readable(const char* path) {
-  if (path[0] == '\0') return false;
-  struct stat info;
-  return ::stat(path, &info) == 0 && S_ISREG(info.st_mode) && ::access(path, R_OK) == 0;
 }
 
 bool is_slot(std::intptr_t slot) { return slot == 0 || slot == 1; }
@@ -92,7 +87,7 @@ void load_image(lcd_file& file) {
 bool open_slot(lcd_table* table, int slot) {
   lcd_file& file = table->files[slot];
   if (file.descriptor >= 0) return true;
-  if (!readable(file.path)) return fail_open(table, slot, kEngineAccessDenied);
+  if (!is_readable_file(file.path)) return fail_open(table, slot, kEngineAccessDenied);
   file.descriptor = ::open(file.path, O_RDONLY | O_CLOEXEC);
   if (file.descriptor < 0) return fail_open(table, slot, kEngineOpenFailed);
   const off_t end = ::lseek(file.descriptor, 0, SEEK_END);
@@ -193,19 +188,15 @@ void set_path_one(lcd_table* table, int slot, const char* directory) {
   lcd_file& file = table->files[slot];
   if (file.descriptor >= 0) return;
   file.options &= ~kTablePathExists;
-  if (directory == nullptr) directory = "";
-  while (ascii::IsSpace(*directory)) ++directory;
-  std::string path(directory, strnlen(directory, kLcdPathSize - 1));
-  while (!path.empty() && ascii::IsSpace(path.back())) path.pop_back();
+  std::string path = trimmed_directory(directory, kLcdPathSize);
   const std::size_t directory_length = path.size();
-  if (!path.empty() && path.back() != '\\' && path.back() != '/' && path.back() != ':') path += '/';
-  path += file_name(table, slot);
+  append_file_name(path, file_name(table, slot));
   // A composed path that does not fit is refused rather than cut into
   // another name.
   const bool fits = path.size() < kLcdPathSize;
   std::memset(file.path, 0, sizeof file.path);
   if (fits) std::memcpy(file.path, path.data(), path.size());
-  if (fits && readable(file.path)) {
+  if (fits && is_readable_file(file.path)) {
     file.options |= kTablePathExists;
     return;
   }
