@@ -187,6 +187,9 @@ void slk_module_close(slk_module* module) {
 
 bool slk_module_open_file(slk_module* module, SlkMember member) {
   if (module->file != nullptr) return true;
+  // The status tells how the latest open went: a new attempt starts clean,
+  // so a file mended since a failed open opens without a close between.
+  module->status = kEngineOk;
   std::int32_t status = kEngineOk;
   if (!is_readable_file(module->path)) {
     status = kEngineAccessDenied;

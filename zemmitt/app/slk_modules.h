@@ -116,6 +116,7 @@ bool slk_module_is_open(const slk_module* module);
 void slk_module_close(slk_module* module);
 // Opens the file, learns its size and record length and, for the nine
 // list and the suite file, sets up the cache. True when the file is open.
+// An attempt on a closed module replaces the status of an earlier one.
 bool slk_module_open_file(slk_module* module, SlkMember member);
 // Reads record n into out (at least the record length): from the cache
 // when it holds the record, else from the file (filling the cache). False

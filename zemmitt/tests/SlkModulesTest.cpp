@@ -229,6 +229,14 @@ TEST_F(SlkModulesTest, FailedOpensSetTheirStatusUntilTheModuleIsClosed) {
   EXPECT_EQ(Call(kSlkStatus), kEngineReadFailed);
   EXPECT_EQ(Text(kSlkStatusText), "Read attempt on device failed");
   EXPECT_EQ(testkit::OpenDescriptorsOf(folder + "/slknoise.lst"), 0);
+  // Another attempt after the list was mended opens it without a close.
+  EXPECT_EQ(Call(kSlkOpen, kSlkNoiseModule), 0);
+  dir_.WriteFile("slk/slknoise.lst", testkit::BuildSlkFiles(slktest::BaseSet()).at("slknoise.lst"));
+  EXPECT_EQ(Call(kSlkOpen, kSlkNoiseModule), 1);
+  EXPECT_EQ(Engine()->noise.frame.status, 0);
+  Call(kSlkClose, kSlkNoiseModule);
+  dir_.WriteFile("slk/slknoise.lst", "");
+  EXPECT_EQ(Call(kSlkOpen, kSlkNoiseModule), 0);
   // A header of one short line.
   dir_.WriteFile("slk/slkhdr01.dat", "NAME: SHORT\n");
   Call(kSlkClose, kSlkHeaderModule);
