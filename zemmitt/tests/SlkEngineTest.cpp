@@ -34,8 +34,7 @@ TEST_F(SlkEngineTest, UnknownOperationsSlotsAndTokensAnswerZero) {
   EXPECT_EQ(Text(kSlkToken, 1), "WIDGETS");
   EXPECT_EQ(Text(kSlkVersion), "2.0.0.N");
   EXPECT_EQ(Call(kSlkFound), 0);
-  for (const std::int32_t op : {kSlkDestroy + 0, kSlkSetInput + 0, kSlkSetOptions + 0, kSlkSetPath + 0})
-    EXPECT_EQ(op == kSlkDestroy ? 0 : Call(op, 9, 0), 0);
+  for (const std::int32_t op : {kSlkSetInput + 0, kSlkSetOptions + 0, kSlkSetPath + 0}) EXPECT_EQ(Call(op, 9, 0), 0);
   EXPECT_EQ(Call(kSlkSetInput, 2, Arg("ignored")), 0);
   EXPECT_EQ(Call(kSlkIsOpen, kSlkAllModules), 1);
 }
