@@ -86,6 +86,10 @@ AmsSettings WriteAmsDataSet(const TempDir& dir, const std::string& relative, con
     dir.WriteFile(at + "/zabrfle.dat", abs.data);
     dir.WriteFile(at + "/zabrfle.ndx", abs.index);
   }
+  if (set.suiteLink) {
+    const std::string at = folder("SLNKPATH", "slk");
+    for (const auto& [name, bytes] : BuildSlkFiles(*set.suiteLink)) dir.WriteFile(at + "/" + name, bytes);
+  }
   return settings;
 }
 

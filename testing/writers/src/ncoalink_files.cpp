@@ -221,9 +221,9 @@ std::string WriteBlankPaddedRecords(const std::vector<std::size_t>& widths,
   return bytes;
 }
 
-std::vector<std::uint8_t> WriteLcdRecords(const std::vector<LcdRecord>& records) {
+std::vector<std::uint8_t> WriteLcdRecords(const std::vector<NcoaLcdRecord>& records) {
   ByteWriter out;
-  for (const LcdRecord& record : records) out.U32BE(static_cast<std::uint32_t>(record.key)).U16BE(record.value);
+  for (const NcoaLcdRecord& record : records) out.U32BE(static_cast<std::uint32_t>(record.key)).U16BE(record.value);
   return out.bytes();
 }
 

@@ -4,7 +4,7 @@
 // the cross-reference file (each ZIP5 record pointing at its ZIP Code's
 // stream), the eLOT files (each ZIP5 record pointing at its entries), and
 // the early-warning and out-of-range-alias lists, the abbreviated-street
-// pair; and the configuration
+// pair, the SuiteLink files; and the configuration
 // file "z4config.dat" that names their folders.
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "testing/ams_city.h"
 #include "testing/ams_elot.h"
 #include "testing/ams_xref.h"
+#include "testing/slk_files.h"
 #include "testing/tempdir.h"
 
 namespace testkit {
@@ -36,11 +37,12 @@ struct AmsDataSet {
   std::vector<AmsElotZip> elot;  // the eLOT files are written when not empty
   std::optional<std::vector<unsigned char>> ews, ora;
   std::optional<AbsDataSet> abbreviatedStreets;  // zabrfle.dat and zabrfle.ndx
+  std::optional<SlkDataSet> suiteLink;           // the SuiteLink files
 };
 
 // Writes the files below dir/relative and returns the folder settings that
 // place them (ADDRESS1, ADDRINDEX, CITYSTATE, CROSSREF, ELOT, ELOTINDEX,
-// EWSPATH, ORAPATH, ABRSTPATH). stats, when given, tells where the address
+// EWSPATH, ORAPATH, ABRSTPATH, SLNKPATH). stats, when given, tells where the address
 // records went.
 AmsSettings WriteAmsDataSet(const TempDir& dir, const std::string& relative, const AmsDataSet& set,
                             AmsAddressFileStats* stats = nullptr);

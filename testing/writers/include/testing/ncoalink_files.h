@@ -174,11 +174,11 @@ std::string WriteBlankPaddedRecords(const std::vector<std::size_t>& widths,
 
 // LCD: 6-byte records of a 32-bit key and a 16-bit value, most significant
 // byte first, in the order given.
-struct LcdRecord {
+struct NcoaLcdRecord {
   std::int32_t key = 0;
   std::uint16_t value = 0;
 };
-std::vector<std::uint8_t> WriteLcdRecords(const std::vector<LcdRecord>& records);
+std::vector<std::uint8_t> WriteLcdRecords(const std::vector<NcoaLcdRecord>& records);
 
 // X11: 24-byte records of an 11-byte key text, a zero byte, an 11-byte value
 // text and a zero byte (texts zero-padded).
