@@ -236,6 +236,15 @@ void LlvTakeCityRecord() {
   }
 }
 
+// The entry that entry's link byte stands for; the entry itself when the
+// link names none or an entry the record does not hold.
+int LlvFollowLink(const CITY_ZIP_REC* zip, int entry) {
+  const std::uint8_t link = zip->entries[entry].ref_index;
+  if (link >= kLlvLinkAbbreviation) return entry;
+  const int linked = LlvEntryAt(zip, link);
+  return linked == kLlvNoEntry ? entry : linked;
+}
+
 // Mode '3' step 2: the entry that the matched name stands for, and its flag.
 int LlvMatchedEntry(int code, int i, std::uint8_t* flag) {
   const CITY_ZIP_REC* z = g_lastLine.zip;
@@ -245,8 +254,8 @@ int LlvMatchedEntry(int code, int i, std::uint8_t* flag) {
   if (code == 4) *flag = LAST_LINE_NAME_CHANGED;
   int entry = LlvEntryAt(z, i);
   if (entry == kLlvNoEntry) return entry;
-  if (z->entries[entry].ref_index < kLlvLinkAbbreviation) entry = LlvEntryAt(z, z->entries[entry].ref_index);
-  if (entry != kLlvNoEntry && z->entries[entry].mailing_name_ind == 'N') {
+  entry = LlvFollowLink(z, entry);
+  if (z->entries[entry].mailing_name_ind == 'N') {
     *flag = LAST_LINE_NOT_MAILING_NAME;
     const std::uint8_t preferred = z->entries[entry].last_line_index;
     entry = preferred < kLlvLinkAbbreviation ? LlvEntryAt(z, preferred) : kLlvNoEntry;
@@ -440,9 +449,7 @@ int candidate_last_line() {
   }
   if (entry == kLlvNoEntry) entry = LlvCandidateLineEntry();
   if (entry == kLlvNoEntry) entry = LlvEntryAt(z, 0);
-  if (entry != kLlvNoEntry && z->entries[entry].ref_index < kLlvLinkAbbreviation) {
-    entry = LlvEntryAt(z, z->entries[entry].ref_index);
-  }
+  if (entry != kLlvNoEntry) entry = LlvFollowLink(z, entry);
   LlvShowEntry(entry, flag);
   LlvCandidateUrbanization();
   return 0;

@@ -86,11 +86,18 @@ std::vector<AmsZip5Record> TestZips() {
   AmsZip5Record z00926 = Zip(926, 140000, 0,
                              {Name("SAN JUAN", "PR", "P00001"), testkit::AmsUrbanizationEntry("VILLA CAROLINA", "U00001"),
                               testkit::AmsUrbanizationEntry("VILLA NEVAREZ", "U00002")});
+  // A damaged record: links and preferred indexes past its two entries.
+  AmsZip5Entry broken = Name("SPRINGFIELD", "IL", "C00001");
+  broken.refIndex = 0x05;
+  AmsZip5Entry oldTown = Name("OLD TOWN", "IL", "C00001", false);
+  oldTown.refIndex = 0x9F;
+  oldTown.lastLineIndex = 0x70;
   return {z00926,
           z62701,
           Zip(62702, 171235, 1, {Name("SPRINGFIELD", "IL", "C00001")}),
           Zip(62703, 171299, 0, {Name("SPRINGFIELD", "IL", "C00001")}),
           Zip(62705, 171234, 0, {Name("SPRINGFIELD", "IL", "C00001")}),
+          Zip(62709, 171234, 0, {broken, oldTown}),
           Zip(62798, 0, 3, {Name("STATE CAPITOL", "IL", "C00098")}),
           Zip(62799, 179999, 3, {Name("ILLINOIS STATE CAPITOL", "IL", "C00099")}),
           Zip(96201, 180000, 2, {Name("APO", "AE", "M00001")})};
@@ -551,6 +558,15 @@ TEST_F(CandidateLastLineTest, UrbanizationNameOfTheCandidate) {
   std::strcpy(candidate_->detail.urbanization, "      ");
   ASSERT_EQ(Names({"00926", "SAN JUAN", "PR"}, "00926", "P00001", "PR"), 0);
   EXPECT_STREQ(ctx_->urbname, "");
+}
+
+TEST_F(CandidateLastLineTest, IndexesPastTheEntriesAreNotFollowed) {
+  ASSERT_EQ(Names({"62709", "SPRINGFIELD", "IL"}, "62709", "C00001"), 0);
+  EXPECT_STREQ(ctx_->vcity, "SPRINGFIELD");
+  EXPECT_STREQ(ctx_->abbrcity, "");
+  ASSERT_EQ(Names({"62709", "OLD TOWN", "IL"}, "62709", "C00001"), 0);
+  EXPECT_EQ(ctx_->ctlflags, 0x08);
+  EXPECT_STREQ(ctx_->vcity, "SPRINGFIELD");  // no preferred entry: the candidate's line
 }
 
 TEST_F(CandidateLastLineTest, ZipNotOnFileChangesNothing) {
