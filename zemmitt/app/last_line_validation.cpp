@@ -217,7 +217,8 @@ void LlvTakeCityRecord() {
     LlvAppendZip(ctx, ctx->lowzip);
     if (!zipGiven) std::memcpy(p->finance, c->finances[0], sizeof p->finance);
   }
-  ctx->nfinance = c->finance_count < 0 ? 0 : (c->finance_count > FINANCE_LIST_MAX ? FINANCE_LIST_MAX : c->finance_count);
+  ctx->nfinance =
+      c->finance_count < 0 ? 0 : (c->finance_count > FINANCE_LIST_MAX ? FINANCE_LIST_MAX : c->finance_count);
   static_assert(sizeof ctx->finlist == sizeof c->finances, "the finance lists have one size");
   std::memcpy(ctx->finlist, c->finances, sizeof ctx->finlist);
   if ((zipGiven && LlvFinanceListed(c, p->finance)) || (!zipGiven && c->finance_count >= 1)) {

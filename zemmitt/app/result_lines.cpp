@@ -102,7 +102,8 @@ void ResultInquiryPrimary(const EngineRecords& e, LINE_REC& l) {
     return;
   }
   l.primary[0] = '\0';
-  if (ResultShowsPrimary(e.result->detail.flags_b)) bounded_copy(l.primary, e.result->detail.prim_high, sizeof l.primary);
+  const ADDR_DETAIL& r = e.result->detail;
+  if (ResultShowsPrimary(r.flags_b)) bounded_copy(l.primary, r.prim_high, sizeof l.primary);
 }
 
 // A record found by the unit pattern: its secondary number stands in for

@@ -2,8 +2,6 @@
 // codes of a ZIP Code, the city search, the check of modes '1' and '6' with
 // its finance and ZIP lists, the urbanization keys and the names of a
 // matched candidate (mode '3').
-#include "app/last_line_validation.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "app/city_state_file.h"
 #include "app/config.h"
 #include "app/keys.h"
+#include "app/last_line_validation.h"
 #include "app/similarity_score.h"
 #include "app/standardize_rules.h"
 #include "app/utilities/strutil.h"
@@ -83,9 +82,10 @@ std::vector<AmsZip5Record> TestZips() {
                               Name("CHAMPAIGN", "IL", "C00004"), Name("WESTMINSTER GARDEN PARK", "IL", "C00005")});
   z62701.yes = true;
   z62701.extraCode = 0x5A;
-  AmsZip5Record z00926 = Zip(926, 140000, 0,
-                             {Name("SAN JUAN", "PR", "P00001"), testkit::AmsUrbanizationEntry("VILLA CAROLINA", "U00001"),
-                              testkit::AmsUrbanizationEntry("VILLA NEVAREZ", "U00002")});
+  AmsZip5Record z00926 =
+      Zip(926, 140000, 0,
+          {Name("SAN JUAN", "PR", "P00001"), testkit::AmsUrbanizationEntry("VILLA CAROLINA", "U00001"),
+           testkit::AmsUrbanizationEntry("VILLA NEVAREZ", "U00002")});
   // A damaged record: links and preferred indexes past its two entries.
   AmsZip5Entry broken = Name("SPRINGFIELD", "IL", "C00001");
   broken.refIndex = 0x05;
@@ -328,7 +328,7 @@ TEST_F(LastLineValidationTest, ZipNameGivesItsKeyAndRange) {
   ASSERT_EQ(Check({"62701", "LELAND GROVE", "IL"}), 51);
   EXPECT_EQ(ctx_->autozone, 'C');
   EXPECT_STREQ(ctx_->citykey, "C00003");  // from the city record, which has the same key
-  EXPECT_EQ(Zips(), "62704,62701");      // the one-ZIP city, then the given ZIP Code
+  EXPECT_EQ(Zips(), "62704,62701");       // the one-ZIP city, then the given ZIP Code
   EXPECT_EQ(ctx_->llmatch, 0x03);
   EXPECT_STREQ(ctx_->zip, "62704");
 }
@@ -449,7 +449,7 @@ TEST_F(LastLineValidationTest, ZipNameStandsInForAnUnfiledCityName) {
 }
 
 TEST_F(LastLineValidationTest, ZipNameWithoutCityRecordIsNotFound) {
-  std::strcpy(city_->city_key, "OLD");  // what an earlier search left
+  std::strcpy(city_->city_key, "OLD");                // what an earlier search left
   ASSERT_EQ(Check({"62701", "XAMPAIGN", "IL"}), 51);  // CHAMPAIGN has no City-State record
   EXPECT_EQ(ctx_->ctlflags, 0x01);
   EXPECT_STREQ(ctx_->citykey, "C00004");  // the ZIP Code's name
@@ -517,12 +517,12 @@ TEST_F(CandidateLastLineTest, FlagsTellHowTheNameWasChosen) {
     const char* vcity;
   };
   const Case cases[] = {
-      {{"62701", "SPRINGFELD", "IL"}, "62701", "C00001", "IL", 0x04, "SPRINGFIELD"},  // similar only
+      {{"62701", "SPRINGFELD", "IL"}, "62701", "C00001", "IL", 0x04, "SPRINGFIELD"},       // similar only
       {{"62701", "CAPITOL HEIGHTS", "IL"}, "62701", "C00001", "IL", 0x08, "SPRINGFIELD"},  // not a mailing name
-      {{"62701", "CHICAGO", "IL"}, "62701", "C00001", "IL", 0x10, "SPRINGFIELD"},   // no name matched
-      {{"62701", "SPRINGFIELD", "MO"}, "62701", "C00001", "IL", 0x04, "SPRINGFIELD"},  // another state
-      {{"62701", "", ""}, "62701", "C00003", "IL", 0x00, "LELAND GROVE"},  // the candidate's own line
-      {{"62702", "SPRINGFIELD", "IL"}, "62702", "C00001", "IL", 0x20, "SPRINGFIELD"},  // class bits
+      {{"62701", "CHICAGO", "IL"}, "62701", "C00001", "IL", 0x10, "SPRINGFIELD"},          // no name matched
+      {{"62701", "SPRINGFIELD", "MO"}, "62701", "C00001", "IL", 0x04, "SPRINGFIELD"},      // another state
+      {{"62701", "", ""}, "62701", "C00003", "IL", 0x00, "LELAND GROVE"},                  // the candidate's own line
+      {{"62702", "SPRINGFIELD", "IL"}, "62702", "C00001", "IL", 0x20, "SPRINGFIELD"},      // class bits
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Names(c.in, c.zip, c.key, c.state), 0) << c.in.city;
