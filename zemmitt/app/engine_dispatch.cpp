@@ -5,6 +5,7 @@
 
 #include "app/address_file.h"
 #include "app/errors.h"
+#include "app/line_builder.h"
 #include "app/xref_file.h"
 #include "app/zip5_file.h"
 
@@ -18,6 +19,7 @@ constexpr int kDispatchModule = 4;
 struct EngineWorkArea {
   PARSED_ADDR parsed;
   MATCH_CTX match;
+  LINE_REC line;
   CITY_ZIP_REC city_zip;
   CITY_NAME_REC city_name;
 };
@@ -31,6 +33,7 @@ struct EngineStanding {
   EngineWorkArea work;
   STACK_ENTRY stack[RESPONSE_STACK_SIZE];
   std::uint8_t call_flags;
+  char line1_override[LINE1_OVERRIDE_SIZE];  // survives from one request to the next
 };
 
 EngineStanding g_standing{};
@@ -129,6 +132,17 @@ void RunOperation(ENGINE_REQ* request, std::uint8_t incoming) {
 }
 
 }  // namespace
+
+void engine_start_request(ENGINE_REQ* request) {
+  if (request != nullptr) StartRequest(request);
+}
+
+EngineRecords engine_records() {
+  EngineStanding& s = g_standing;
+  return EngineRecords{s.request, s.result, s.parsed, s.match, &s.work.line, &s.work.city_zip, &s.work.city_name};
+}
+
+char* engine_line1_override() { return g_standing.line1_override; }
 
 std::uint8_t zip4_engine_dispatch(ENGINE_REQ* request) {
   if (request == nullptr) return RESULT_FAILURE;

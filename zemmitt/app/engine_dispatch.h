@@ -3,6 +3,7 @@
 // that a block's operation names and leaves the results in the block. The
 // engine's open ('O') and close ('C', then the releases of 'c') run under it.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "app/engine_records.h"
@@ -36,6 +37,31 @@ void release_table_store();
 // Response-stack storage of the engine, which survives from one request
 // to the next.
 STACK_ENTRY* engine_response_stack();
+
+// The records of the current request as the engine's steps reach them: the
+// request, its result record (candidate slot 0), and the work area's parsed
+// address, match context, line record and ZIP Code and City-State buffers.
+struct LINE_REC;
+struct EngineRecords {
+  ENGINE_REQ* request;
+  CANDIDATE_REC* result;
+  PARSED_ADDR* parsed;
+  MATCH_CTX* match;
+  LINE_REC* line;
+  CITY_ZIP_REC* city_zip;
+  CITY_NAME_REC* city_name;
+};
+EngineRecords engine_records();
+
+// The entry steps of every request: request becomes the current request,
+// the work area is cleared (not for 'S'), the slots and the response stack
+// are bound and the caller's line widths are held to 50.
+void engine_start_request(ENGINE_REQ* request);
+
+// The line-1 override: a standardized line 1 for an unmatched address,
+// kept from one request to the next (LINE1_OVERRIDE_SIZE bytes).
+constexpr std::size_t LINE1_OVERRIDE_SIZE = 51;
+char* engine_line1_override();
 
 // The ZIP Code record that the eLOT lookups of the engine share.
 ZIP5_DETAIL* engine_elot_zip_record();

@@ -263,6 +263,7 @@ struct PARSED_ADDR {
 };
 
 constexpr int FINANCE_LIST_MAX = 20;
+constexpr int ZIP_LIST_MAX = 600;
 
 // The match context of one inquiry: what the last-line validation, the
 // record scan and the result steps share.
@@ -289,6 +290,15 @@ struct MATCH_CTX {
   std::uint8_t finlist[FINANCE_LIST_MAX][3];
   std::int16_t respkind;
   std::uint8_t scanflags;
+  // What the last-line validation leaves for the scan and the footnotes.
+  char zipscope;       // 'Y'; 'E' finance numbers listed; 'N' a unique ZIP Code with an add-on
+  char lowzip[6];      // lowest ZIP Code of the city (or of the matched ZIP Code name)
+  char highzip[6];     // highest
+  std::uint8_t zipbyte;  // the ZIP Code record's byte after its class digit
+  std::int32_t zipcount;
+  char ziplist[ZIP_LIST_MAX][6];  // the ZIP Codes valid for the city
+  char autozone;                  // auto-zone letter of the chosen ZIP Code name
+  std::uint8_t llmatch;           // 0x01 input ZIP Code not the city's; 0x02 finance number the city's
 };
 
 }  // namespace zemmitt

@@ -1,6 +1,7 @@
 #include "testing/ams_city.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "testing/ams_text.h"
 #include "testing/bytes.h"
@@ -55,6 +56,24 @@ std::vector<std::uint8_t> AmsCityKey(const AmsCityRecord& r) {
   std::vector<std::uint8_t> key(r.state.begin(), r.state.end());
   key.insert(key.end(), r.soundCode.begin(), r.soundCode.end());
   return key;
+}
+
+AmsCityRecord AmsUrbanizationRecord(const std::string& name, std::vector<std::uint8_t> soundCode,
+                                    const std::string& cityKey) {
+  AmsCityRecord r;
+  r.state = kAmsUrbanizationState;
+  r.soundCode = std::move(soundCode);
+  r.name = name;
+  r.cityKey = cityKey;
+  return r;
+}
+
+AmsZip5Entry AmsUrbanizationEntry(const std::string& name, const std::string& lastLineKey) {
+  AmsZip5Entry e;
+  e.name = name;
+  e.facility = 'U';
+  e.lastLineKey = lastLineKey;
+  return e;
 }
 
 std::vector<std::uint8_t> AmsZip5Key(std::uint32_t zip) { return AmsPackedDigits(zip, 3); }

@@ -34,6 +34,12 @@ struct AmsCityRecord {
 };
 
 std::vector<std::uint8_t> AmsCityRecordBytes(const AmsCityRecord& record);
+
+// Urbanization names are filed under this state code (two 0xFF bytes): in
+// the City-State file as records of their own (in key order they follow
+// every state), in a ZIP5 record as name entries of facility 'U' without a
+// state.
+inline const std::string kAmsUrbanizationState = "\xFF\xFF";
 // The index key: state, sound code.
 std::vector<std::uint8_t> AmsCityKey(const AmsCityRecord& record);
 
@@ -49,6 +55,12 @@ struct AmsZip5Entry {
   char facility = ' ';
   std::optional<std::uint8_t> lastLineIndex;
 };
+
+// A City-State record of an urbanization, with its last-line number.
+AmsCityRecord AmsUrbanizationRecord(const std::string& name, std::vector<std::uint8_t> soundCode,
+                                    const std::string& cityKey);
+// A ZIP5 name entry of an urbanization.
+AmsZip5Entry AmsUrbanizationEntry(const std::string& name, const std::string& lastLineKey);
 
 struct AmsZip5Record {
   std::uint32_t zip = 0;
