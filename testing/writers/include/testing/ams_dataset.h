@@ -18,6 +18,7 @@
 #include "testing/ams_city.h"
 #include "testing/ams_elot.h"
 #include "testing/ams_xref.h"
+#include "testing/geoloc_file.h"
 #include "testing/tempdir.h"
 
 namespace testkit {
@@ -36,11 +37,12 @@ struct AmsDataSet {
   std::vector<AmsElotZip> elot;  // the eLOT files are written when not empty
   std::optional<std::vector<unsigned char>> ews, ora;
   std::optional<AbsDataSet> abbreviatedStreets;  // zabrfle.dat and zabrfle.ndx
+  std::optional<GeolocDataSet> geolocator;       // geoloc.dat (GEOLOCPATH)
 };
 
 // Writes the files below dir/relative and returns the folder settings that
 // place them (ADDRESS1, ADDRINDEX, CITYSTATE, CROSSREF, ELOT, ELOTINDEX,
-// EWSPATH, ORAPATH, ABRSTPATH). stats, when given, tells where the address
+// EWSPATH, ORAPATH, ABRSTPATH, GEOLOCPATH). stats, when given, tells where the address
 // records went.
 AmsSettings WriteAmsDataSet(const TempDir& dir, const std::string& relative, const AmsDataSet& set,
                             AmsAddressFileStats* stats = nullptr);
