@@ -42,7 +42,7 @@ testkit::GeolocDataSet GeolocSample() {
 }
 
 // A block whose result fields name 62701-1234.
-ZIP4_PARM QueryBlock() {
+ZIP4_PARM GeolocQueryBlock() {
   ZIP4_PARM parm{};
   std::strcpy(parm.zipc, "62701");
   std::strcpy(parm.addon, "1234");
@@ -119,7 +119,7 @@ TEST_F(GeolocBindingTest, StepDoesNothingWithTheFlagOff) {
 
 TEST_F(GeolocBindingTest, QueryCopiesTheModulesEntries) {
   ASSERT_EQ(StepWith(OSTREL_LIB_GEOLOC, GeolocFolder()), 0);
-  ZIP4_PARM parm = QueryBlock();
+  ZIP4_PARM parm = GeolocQueryBlock();
   GEOLOC_RESULT out;
   std::memset(&out, 0x7F, sizeof out);
   EXPECT_EQ(geoloc_query(&parm, &out), 0);
@@ -174,7 +174,7 @@ TEST_F(GeolocBindingTest, StandInEntriesAreCutAndACountAbove50IsHeldTo50) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(StepWith(c.module, "/nonexistent"), 0);
-    ZIP4_PARM parm = QueryBlock();
+    ZIP4_PARM parm = GeolocQueryBlock();
     parm.stack[0].rec_type = 'G';
     GEOLOC_RESULT out;
     std::memset(&out, 0x7F, sizeof out);
@@ -195,7 +195,7 @@ TEST_F(GeolocBindingTest, StandInEntriesAreCutAndACountAbove50IsHeldTo50) {
 }
 
 TEST_F(GeolocBindingTest, NothingBoundAnswersZeroAndFillsNothing) {
-  ZIP4_PARM parm = QueryBlock();
+  ZIP4_PARM parm = GeolocQueryBlock();
   GEOLOC_RESULT out;
   std::memset(&out, 0x7F, sizeof out);
   EXPECT_EQ(z4GEOLOCQuery(&parm, &out), 0);
@@ -223,7 +223,7 @@ TEST_F(GeolocBindingTest, Z4OpenBindsOpensAndZ4CloseUnloads) {
   const std::string module = dir_.Join("data/geoloc");
   ASSERT_EQ(OpenLibrary({{"GEOLOCFLAG", "Y"}}), 0);
   EXPECT_TRUE(GeolocLoaded(OSTREL_LIB_GEOLOC));
-  ZIP4_PARM parm = QueryBlock();
+  ZIP4_PARM parm = GeolocQueryBlock();
   GEOLOC_RESULT out{};
   EXPECT_EQ(z4GEOLOCQuerySTD(&parm, &out), 0);
   EXPECT_EQ(out.status, 'Y');
@@ -251,7 +251,7 @@ TEST_F(GeolocBindingTest, Z4OpenWithoutItsDataAnswers18) {
 TEST_F(GeolocBindingTest, FlagOffLoadsNothingAndQueriesFindNothing) {
   ASSERT_EQ(OpenLibrary({{"GEOLOCFLAG", "N"}}), 0);
   EXPECT_FALSE(GeolocLoaded(OSTREL_LIB_GEOLOC));
-  ZIP4_PARM parm = QueryBlock();
+  ZIP4_PARM parm = GeolocQueryBlock();
   GEOLOC_RESULT out;
   std::memset(&out, 0x7F, sizeof out);
   z4GEOLOCQuery(&parm, &out);
@@ -298,7 +298,7 @@ TEST_F(GeolocBindingTest, AHostsOpenAnswersByTheModuleBesideTheLibrary) {
     EXPECT_STREQ(error.strDiagnostics, c.text);
     EXPECT_EQ(error.iFileCode, c.answer == 0 ? 0 : 22);
     if (c.queries) {
-      ZIP4_PARM inquiry = QueryBlock();
+      ZIP4_PARM inquiry = GeolocQueryBlock();
       GEOLOC_RESULT out{};
       query(&inquiry, &out);
       EXPECT_EQ(out.count, 2);

@@ -16,14 +16,14 @@
 namespace zemmitt::geoloc {
 namespace {
 
-testkit::GeolocRecord Record(const std::string& zip4, const std::string& name) {
+testkit::GeolocRecord GeolocRecordOf(const std::string& zip4, const std::string& name) {
   return {zip4, "C1", name, "39.781721", "-89.650148"};
 }
 
-testkit::GeolocDataSet SampleSet() {
+testkit::GeolocDataSet GeolocSampleSet() {
   testkit::GeolocDataSet set;
-  set.records = {Record("627011234", "FIRST"), Record("627011234", "SECOND"), Record("627010001", "LOW"),
-                 Record("627019999", "HIGH")};
+  set.records = {GeolocRecordOf("627011234", "FIRST"), GeolocRecordOf("627011234", "SECOND"), GeolocRecordOf("627010001", "LOW"),
+                 GeolocRecordOf("627019999", "HIGH")};
   return set;
 }
 
@@ -42,7 +42,7 @@ class GeolocDataTest : public ::testing::Test {
 };
 
 TEST_F(GeolocDataTest, OpensAValidFileAndFindsEveryEntryOfAZip4InFileOrder) {
-  ASSERT_EQ(OpenText(testkit::BuildGeolocFile(SampleSet())), kGeolocOpened);
+  ASSERT_EQ(OpenText(testkit::BuildGeolocFile(GeolocSampleSet())), kGeolocOpened);
   EXPECT_EQ(data_.records, 4u);
   EXPECT_STREQ(data_.date, "20240101");
   ASSERT_EQ(Find("62701", "1234"), 2);
@@ -58,7 +58,7 @@ TEST_F(GeolocDataTest, OpensAValidFileAndFindsEveryEntryOfAZip4InFileOrder) {
 }
 
 TEST_F(GeolocDataTest, KeysWithoutRecordsOrNotNineDigitsFindNothing) {
-  ASSERT_EQ(OpenText(testkit::BuildGeolocFile(SampleSet())), kGeolocOpened);
+  ASSERT_EQ(OpenText(testkit::BuildGeolocFile(GeolocSampleSet())), kGeolocOpened);
   for (const auto& [zip, addon] : {std::pair{"62701", "0000"}, {"62701", "5000"}, {"99999", "9999"},
                                    {"62701", ""}, {"62701", "12A4"}, {"6270", "11234"}}) {
     SCOPED_TRACE(std::string(zip) + "-" + addon);
@@ -68,7 +68,7 @@ TEST_F(GeolocDataTest, KeysWithoutRecordsOrNotNineDigitsFindNothing) {
 
 TEST_F(GeolocDataTest, AtMostTheAskedNumberOfEntries) {
   testkit::GeolocDataSet set;
-  for (int i = 0; i < 55; ++i) set.records.push_back(Record("627011234", "N" + std::to_string(i)));
+  for (int i = 0; i < 55; ++i) set.records.push_back(GeolocRecordOf("627011234", "N" + std::to_string(i)));
   ASSERT_EQ(OpenText(testkit::BuildGeolocFile(set)), kGeolocOpened);
   ASSERT_EQ(Find("62701", "1234"), 50);
   EXPECT_STREQ(entries_[49].name, "N49");
@@ -91,8 +91,8 @@ TEST_F(GeolocDataTest, AFileWithoutRecordsOpensAndFindsNothing) {
 }
 
 TEST_F(GeolocDataTest, MissingOrInvalidDataAnswersTwo) {
-  const std::string good = testkit::BuildGeolocFile(SampleSet());
-  const std::string line = testkit::GeolocRecordLine(Record("627011234", "X"));
+  const std::string good = testkit::BuildGeolocFile(GeolocSampleSet());
+  const std::string line = testkit::GeolocRecordLine(GeolocRecordOf("627011234", "X"));
   std::string controlled = good;
   controlled[9 + 13 + 2] = '\t';
   std::string noBlank = good;
@@ -101,9 +101,9 @@ TEST_F(GeolocDataTest, MissingOrInvalidDataAnswersTwo) {
   nonDigitKey[9 + 4] = 'A';
   std::string crlf = good;
   crlf[9 + 68] = '\r';
-  testkit::GeolocDataSet unsorted = SampleSet();
+  testkit::GeolocDataSet unsorted = GeolocSampleSet();
   unsorted.sort = false;
-  testkit::GeolocDataSet badDate = SampleSet();
+  testkit::GeolocDataSet badDate = GeolocSampleSet();
   badDate.date = "2024-01-01";
   const struct {
     const char* name;
@@ -137,7 +137,7 @@ TEST_F(GeolocDataTest, MissingFileOrAFolderInItsPlaceAnswersTwo) {
 }
 
 TEST_F(GeolocDataTest, AFolderWithSurroundingBlanksAndATrailingSeparatorOpens) {
-  dir_.WriteFile("geo/geoloc.dat", testkit::BuildGeolocFile(SampleSet()));
+  dir_.WriteFile("geo/geoloc.dat", testkit::BuildGeolocFile(GeolocSampleSet()));
   const std::string folder = "  " + dir_.Join("geo") + "/ ";
   EXPECT_EQ(geoloc_open_folder(data_, folder.c_str()), kGeolocOpened);
 }
@@ -181,7 +181,7 @@ TEST_F(GeolocModuleTest, ExportsItsFourFunctionsOnly) {
 }
 
 TEST_F(GeolocModuleTest, OpensLooksUpReportsItsCodesAndCloses) {
-  dir_.WriteFile("geo/geoloc.dat", testkit::BuildGeolocFile(SampleSet()));
+  dir_.WriteFile("geo/geoloc.dat", testkit::BuildGeolocFile(GeolocSampleSet()));
   std::int32_t records = -1;
   ASSERT_EQ(open_(dir_.Join("geo").c_str(), &records), 0);
   EXPECT_EQ(records, 4);
@@ -208,7 +208,7 @@ TEST_F(GeolocModuleTest, OpensLooksUpReportsItsCodesAndCloses) {
 }
 
 TEST_F(GeolocModuleTest, MissingDataAnswersTwoAndLeavesNothingOpen) {
-  dir_.WriteFile("geo/geoloc.dat", testkit::BuildGeolocFile(SampleSet()));
+  dir_.WriteFile("geo/geoloc.dat", testkit::BuildGeolocFile(GeolocSampleSet()));
   ASSERT_EQ(open_(dir_.Join("geo").c_str(), nullptr), 0);
   std::int32_t records = -1;
   EXPECT_EQ(open_(dir_.Join("elsewhere").c_str(), &records), 2);
