@@ -13,6 +13,7 @@
 #include "app/errors.h"
 #include "app/file_layer.h"
 #include "app/geoloc_binding.h"
+#include "app/lacslink_engine.h"
 
 namespace zemmitt {
 
@@ -131,6 +132,7 @@ int frame_open() {
   }
   ComputeEngineDates();
   if (const int failed = RunSubengineSteps(); failed != 0) return failed;
+  if (!FrameFlagOn("LLKFLAG")) llk_set_unavailable(1);
   ++s.open_count;
   clear_last_error();
   return 0;

@@ -86,6 +86,7 @@ AmsSettings WriteAmsDataSet(const TempDir& dir, const std::string& relative, con
     dir.WriteFile(at + "/zabrfle.dat", abs.data);
     dir.WriteFile(at + "/zabrfle.ndx", abs.index);
   }
+  if (set.lacsLink) WriteLacsLinkFiles(dir, folder("LLKPATH", "llk"), *set.lacsLink);
   if (set.geolocator) dir.WriteFile(folder("GEOLOCPATH", "geoloc") + "/geoloc.dat", BuildGeolocFile(*set.geolocator));
   return settings;
 }
