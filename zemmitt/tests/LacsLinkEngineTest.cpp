@@ -141,6 +141,14 @@ TEST_F(LacsLinkEngineTest, AnEmptyFolderSettingLooksForBareNames) {
   EXPECT_STREQ(llk_error_text(), "Open Failure: [llk.hs1]");
 }
 
+TEST_F(LacsLinkEngineTest, APathOver1023CharactersIsRefusedNotCut) {
+  const std::string folder = "/" + std::string(1020, 'd');
+  config_set("LLKPATH", -1, folder.c_str(), -1);
+  EXPECT_EQ(llk_open(), -1);
+  EXPECT_EQ(std::string(llk_error_text()).rfind("Open Failure: [/ddd", 0), 0u);
+  EXPECT_EQ(std::strlen(llk_error_text()), LLK_ERROR_TEXT_MAX);  // the text is held to 256 characters
+}
+
 TEST_F(LacsLinkEngineTest, AFolderInPlaceOfAFileFailsTheOpen) {
   testkit::LacsLinkDataSet set = LacsGroupedSet();
   set.omit = {"llk_lcd"};
