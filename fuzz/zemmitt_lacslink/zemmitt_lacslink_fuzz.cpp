@@ -5,6 +5,7 @@
 // groups. An open that fails says why; the texts the engine hands out stay
 // within their fields; keys read back their bytes while the tables are
 // whole.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -41,8 +42,18 @@ const testkit::LacsLinkDataSet& LacsFuzzSet() {
   return set;
 }
 
-void LacsFuzzProbe(const std::string& key, bool tables_whole, const std::uint8_t* expected) {
-  const auto stream = testkit::LacsLinkDigestStream(key);
+using LacsFuzzStream = std::array<std::uint8_t, 120>;
+
+const std::vector<LacsFuzzStream>& LacsFuzzStreams() {
+  static const std::vector<LacsFuzzStream> streams = [] {
+    std::vector<LacsFuzzStream> all;
+    for (const testkit::LacsLinkHashKey& k : LacsFuzzSet().keys) all.push_back(testkit::LacsLinkDigestStream(k.key));
+    return all;
+  }();
+  return streams;
+}
+
+void LacsFuzzProbe(const LacsFuzzStream& stream, bool tables_whole, const std::uint8_t* expected) {
   zemmitt::LLK_RESULT& r = zemmitt::llk_result();
   std::memset(&r, 0, sizeof r);
   std::memcpy(r.digests[0], stream.data(), zemmitt::LLK_DIGEST_SIZE);
@@ -56,16 +67,21 @@ void LacsFuzzProbe(const std::string& key, bool tables_whole, const std::uint8_t
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   static testkit::TempDir dir;
-  std::map<std::string, std::string> files = testkit::BuildLacsLinkFiles(LacsFuzzSet());
+  // The whole directory is written once; each input damages one file, which
+  // is written back whole afterwards.
+  static const std::map<std::string, std::string> files = [] {
+    std::map<std::string, std::string> built = testkit::BuildLacsLinkFiles(LacsFuzzSet());
+    for (const auto& [name, bytes] : built) dir.WriteFile("llk/" + name, bytes);
+    return built;
+  }();
   auto chosen = files.begin();
   std::advance(chosen, data[0] % files.size());
   const std::vector<std::uint8_t> original(chosen->second.begin(), chosen->second.end());
   const std::size_t n = original.size();
   const std::vector<std::uint8_t> damaged =
       testkit::DamageFile(original, {0, 9, 24, 41, n / 2, n > 0 ? n - 1 : 0}, data + 1, size - 1);
-  chosen->second.assign(damaged.begin(), damaged.end());
+  dir.WriteFile("llk/" + chosen->first, damaged);
   const bool tables_whole = chosen->first.rfind("llk.hs", 0) != 0;
-  for (const auto& [name, bytes] : files) dir.WriteFile("llk/" + name, bytes);
 
   const std::string folder = dir.Join("llk");
   zemmitt::config_set("LLKPATH", -1, folder.c_str(), -1);
@@ -78,8 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int code = 1; code <= zemmitt::llk_hint_count(); ++code) {
     LacsFuzzCheck(strnlen(zemmitt::llk_hint_word(code), 9) <= zemmitt::LLK_HINT_WORD_MAX);
   }
-  for (const testkit::LacsLinkHashKey& k : LacsFuzzSet().keys) LacsFuzzProbe(k.key, tables_whole && opened == 0, k.values.data());
-  LacsFuzzProbe("99999 NOWHERE", false, nullptr);
+  for (std::size_t k = 0; k < LacsFuzzSet().keys.size(); ++k) {
+    LacsFuzzProbe(LacsFuzzStreams()[k], tables_whole && opened == 0, LacsFuzzSet().keys[k].values.data());
+  }
+  static const LacsFuzzStream unlisted = testkit::LacsLinkDigestStream("99999 NOWHERE");
+  LacsFuzzProbe(unlisted, false, nullptr);
   for (const char* key : {"627011234", "627015555", "100011234", "999991234", "62A011234"}) {
     const int code = zemmitt::llk_leftrite_code(key);
     LacsFuzzCheck(code >= 0 && code <= 255);
@@ -101,5 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   zemmitt::llk_close();
   zemmitt::config_clear();
+  dir.WriteFile("llk/" + chosen->first, chosen->second);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
@@ -180,23 +181,28 @@ bool llk_record_length(LlkFile& file) {
 }
 
 // Counts the records of each prefix; the records of a prefix must lie
-// together and each must end with its line end when the file has them.
+// together and each must end with its line end when the file has them (the
+// last record may lack it).
 bool llk_count_prefixes(const LlkFile& file, LlkPrefixIndex& index) {
   index = LlkPrefixIndex{};
   const std::size_t length = file.record_length;
   const std::size_t per_chunk = file.chunk / length;
-  const std::uint64_t records = llk_file_size(file.fd) / length;
+  const std::uint64_t size = llk_file_size(file.fd);
+  const std::uint64_t records = (size + (length - file.declared)) / length;
   std::vector<char> chunk(per_chunk * length);
   int previous = -1;
   for (std::uint64_t first = 0; first < records; first += per_chunk) {
     const std::uint64_t count = records - first < per_chunk ? records - first : per_chunk;
-    if (!llk_read_at(file.fd, chunk.data(), count * length, first * length)) return false;
+    const std::uint64_t at = first * length;
+    const std::size_t bytes = static_cast<std::size_t>(std::min<std::uint64_t>(count * length, size - at));
+    if (!llk_read_at(file.fd, chunk.data(), bytes, at)) return false;
     for (std::uint64_t r = 0; r < count; ++r) {
       const char* record = chunk.data() + r * length;
       const int prefix = llk_prefix_of(record);
-      if (prefix < 0 || (length > file.declared && !llk_is_line_end(record[file.declared]))) return false;
+      const bool has_end = r * length + file.declared < bytes;
+      if (prefix < 0 || (length > file.declared && has_end && !llk_is_line_end(record[file.declared]))) return false;
       if (index.count[prefix] != 0 && prefix != previous) return false;
-      if (++index.count[prefix] == 1) index.first[prefix] = (first + r) * length;
+      if (++index.count[prefix] == 1) index.first[prefix] = at + r * length;
       if (index.count[prefix] > index.largest) index.largest = index.count[prefix];
       previous = prefix;
     }
@@ -254,7 +260,8 @@ int llk_read_group(const LlkFile& file, LlkPrefixIndex& index, std::vector<Recor
   const std::uint32_t count = index.count[prefix];
   if (index.cached == prefix || count == 0) return static_cast<int>(count);
   index.cached = -1;
-  std::vector<char> bytes(static_cast<std::size_t>(count) * file.record_length);
+  // The last record's line end is never needed: the file's last record may lack it.
+  std::vector<char> bytes(static_cast<std::size_t>(count - 1) * file.record_length + file.declared);
   if (!llk_read_at(file.fd, bytes.data(), bytes.size(), index.first[prefix])) {
     llk_fail("Read Failure", file.path);
     return -1;

@@ -240,6 +240,21 @@ TEST_F(LacsLinkEngineTest, GroupedFilesAreReadWithAndWithoutLineEnds) {
   }
 }
 
+TEST_F(LacsLinkEngineTest, TheLastRecordMayLackItsLineEnd) {
+  ASSERT_EQ(OpenSet(LacsGroupedSet()), 0);
+  llk_close();
+  const std::string placements = testkit::ReadFile(Path("llk_leftrite.txt"));
+  dir_.WriteFile("llk1/llk_leftrite.txt", placements.substr(0, placements.size() - 1));
+  ASSERT_EQ(llk_open(), 0) << llk_error_text();
+  EXPECT_EQ(llk_leftrite_code("627015555"), 'L');  // the last record
+  EXPECT_EQ(llk_leftrite_code("627011234"), 'R');
+  llk_close();
+  dir_.WriteFile("llk1/llk_leftrite.txt", placements.substr(0, placements.size() - 2));
+  ASSERT_EQ(llk_open(), 0);
+  EXPECT_EQ(llk_leftrite_code("627015555"), 0);  // a partial record is no record
+  EXPECT_EQ(llk_leftrite_code("627011234"), 'R');
+}
+
 TEST_F(LacsLinkEngineTest, MalformedGroupedFilesFailTheIndexBuild) {
   testkit::LacsLinkDataSet crlf = LacsGroupedSet();
   crlf.lineEnd = "\r\n";
