@@ -33,13 +33,13 @@ enum LlkFileSlot : int {
   LLK_FILE_COUNT = 12,
 };
 
-struct LlkFileSpec {
+struct LlkFileKind {
   const char* name;
   std::size_t declared;  // record length of a grouped file, 0 otherwise
   std::size_t chunk;     // bytes read at once while its index is built
 };
 
-constexpr LlkFileSpec kLlkFileSpecs[LLK_FILE_COUNT] = {
+constexpr LlkFileKind kLlkFileKinds[LLK_FILE_COUNT] = {
     {"llk.hs1", 0, 0},          {"llk.hs2", 0, 0},          {"llk.hs3", 0, 0},
     {"llk.hs4", 0, 0},          {"llk.hs5", 0, 0},          {"llk.hs6", 0, 0},
     {"llk_hint.lst", 0, 0},     {"llk_lcd", 0, 0},          {"llk_leftrite.txt", 11, 8192},
@@ -101,9 +101,9 @@ struct LlkEngine {
 LlkEngine make_llk_engine() {
   LlkEngine engine;
   for (int f = 0; f < LLK_FILE_COUNT; ++f) {
-    engine.files[f].name = kLlkFileSpecs[f].name;
-    engine.files[f].declared = kLlkFileSpecs[f].declared;
-    engine.files[f].chunk = kLlkFileSpecs[f].chunk;
+    engine.files[f].name = kLlkFileKinds[f].name;
+    engine.files[f].declared = kLlkFileKinds[f].declared;
+    engine.files[f].chunk = kLlkFileKinds[f].chunk;
   }
   return engine;
 }

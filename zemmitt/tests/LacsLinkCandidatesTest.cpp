@@ -18,7 +18,7 @@
 namespace zemmitt {
 namespace {
 
-struct LacsCandidateSpec {
+struct LacsCandidateRow {
   const char* primary;
   const char* secondary;
   bool alias;
@@ -39,17 +39,17 @@ class LacsLinkCandidatesTest : public ::testing::Test {
     dpv_release(nullptr);
     config_clear();
   }
-  int Fill(const std::vector<LacsCandidateSpec>& specs) {
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+  int Fill(const std::vector<LacsCandidateRow>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
       CANDIDATE_REC& c = slots_[i];
-      std::strcpy(c.mpnum, specs[i].primary);
-      std::strcpy(c.msnum, specs[i].secondary);
-      c.detail.flags_d = specs[i].alias ? 0x08 : 0;
+      std::strcpy(c.mpnum, rows[i].primary);
+      std::strcpy(c.msnum, rows[i].secondary);
+      c.detail.flags_d = rows[i].alias ? 0x08 : 0;
       c.detail.rec_type_bits = REC_STREET;
       c.pattern = static_cast<std::int16_t>(i);  // tells the slots apart after a copy
       stack_[i].block = static_cast<std::int32_t>(100 + i);
     }
-    return static_cast<int>(specs.size());
+    return static_cast<int>(rows.size());
   }
 
   CANDIDATE_REC slots_[CANDIDATE_SLOTS];
@@ -79,7 +79,7 @@ TEST_F(LacsLinkCandidatesTest, ChoiceRules) {
     const char* name;
     const char* hint;
     bool po_box;
-    std::vector<LacsCandidateSpec> candidates;
+    std::vector<LacsCandidateRow> candidates;
     const char* chosen;  // primary number of the chosen one, null for none
     bool by_secondary;
   } cases[] = {
