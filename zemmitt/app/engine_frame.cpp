@@ -12,6 +12,8 @@
 #include "app/engine_state.h"
 #include "app/errors.h"
 #include "app/file_layer.h"
+#include "app/geoloc_binding.h"
+#include "app/lacslink_engine.h"
 
 namespace zemmitt {
 
@@ -46,8 +48,6 @@ struct MissingStep {
 
 constexpr MissingStep kSuiteLinkMissing = {"SLNKFLAG", 13, Z4ERR_SUITELINK, FILE_SUITELINK,
                                            "SuiteLink is not built into this library"};
-constexpr MissingStep kGeolocatorMissing = {"GEOLOCFLAG", 18, Z4ERR_GEOLOCATOR, FILE_GEOLOCATOR,
-                                            "The geolocator is not built into this library"};
 
 int DpvStepFails(const char* text) {
   set_last_error(Z4ERR_DPV, FILE_DPV, text);
@@ -72,6 +72,16 @@ int RunMissingStep(const MissingStep& step) {
   return step.answer;
 }
 
+// The geolocator, when GEOLOCFLAG is "Y": its module loaded and its data
+// opened.
+int RunGeolocStep() {
+  if (!FrameFlagOn("GEOLOCFLAG")) return 0;
+  const int answer = geoloc_open_step(nullptr);
+  if (answer <= 0) return 0;
+  set_last_error(Z4ERR_GEOLOCATOR, FILE_GEOLOCATOR, answer == 1 ? "Missing GEO Library" : "Missing GEO Data Files");
+  return 18;
+}
+
 int ReadDpvErrorNumber() { return static_cast<int>(dpv_error_code(nullptr)); }
 
 // The sub-engine steps in their order; 0, or the answer of the step that failed.
@@ -80,7 +90,7 @@ int RunSubengineSteps() {
   if (!ddpv_open_step(nullptr, engine_state().data_date)) return 10;
   if (const int failed = RunMissingStep(kSuiteLinkMissing); failed != 0) return failed;
   if (abs_open_step(nullptr) != 0) return 17;
-  return RunMissingStep(kGeolocatorMissing);
+  return RunGeolocStep();
 }
 
 void PrepareOpenSettings() {
@@ -122,6 +132,7 @@ int frame_open() {
   }
   ComputeEngineDates();
   if (const int failed = RunSubengineSteps(); failed != 0) return failed;
+  if (!FrameFlagOn("LLKFLAG")) llk_set_unavailable(1);
   ++s.open_count;
   clear_last_error();
   return 0;
@@ -135,6 +146,7 @@ int frame_opencfg(Z4OPEN_PARM* parm) {
 }
 
 int frame_close() {
+  geoloc_shutdown(nullptr);
   EngineState& s = engine_state();
   if (s.open_count < 1 && s.open_attempted != 0) s.open_count = 1;
   if (s.open_count < 1) return 1;

@@ -14,6 +14,7 @@
 #include "app/engine_state.h"
 #include "app/errors.h"
 #include "app/file_layer.h"
+#include "app/lacslink_engine.h"
 #include "app/special_lists.h"
 #include "app/xref_file.h"
 #include "app/zip5_file.h"
@@ -74,14 +75,24 @@ bool OpenDataFiles() {
   return address_file_op('O', nullptr, nullptr) == 0;
 }
 
+// The LACSLink engine, and its data date against the city-state file's.
+bool OpenLacsLink() {
+  if (llk_open() != 0) {
+    set_last_error(Z4ERR_OPEN, FILE_LACSLINK, llk_error_text());
+    return false;
+  }
+  if (llk_data_date_matches(read_file_header_value("CTYSTATE", "FILEDATE_C")) == 0) {
+    set_last_error(Z4ERR_OUT_OF_SYNC, FILE_LACSLINK, nullptr);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::uint8_t engine_open() {
   if (ReleasesDisagree() || !OpenDataFiles()) return RESULT_FAILURE;
-  if (FlagIsOn("LLKFLAG")) {
-    set_last_error(Z4ERR_OPEN, FILE_LACSLINK, "LACSLink is not built into this library");
-    return RESULT_FAILURE;
-  }
+  if (FlagIsOn("LLKFLAG") && !OpenLacsLink()) return RESULT_FAILURE;
   const char* switches = config_get("RTSWITCH");
   rtswitch_load(nullptr, switches != nullptr ? switches : "", -1);
   engine_state().ignore_dpv_restriction = FlagIsOn("IGNR_DPV_RESTRICTION") ? 1 : 0;
@@ -94,6 +105,7 @@ bool engine_close_files() {
   if (FlagIsOn("ORAFLAG")) ora_file_op('C', nullptr, nullptr, nullptr, nullptr);
   ddpv_release(nullptr);
   abs_binding_destroy(nullptr);
+  llk_close();
   if (zip5_file_op('C', nullptr, nullptr) != 0) return false;
   if (elot_file_op('C', nullptr, nullptr) != 0) return false;
   if (city_state_file_op('C', nullptr, nullptr) != 0) return false;

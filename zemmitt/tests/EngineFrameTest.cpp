@@ -247,8 +247,6 @@ struct MissingStepCase {
 TEST_F(EngineFrameTest, SubEnginesThatAreNotBuiltFailTheirStep) {
   const std::vector<MissingStepCase> cases = {
       {"SLNKFLAG", 13, 12, 19},
-      {"GEOLOCFLAG", 18, 14, 22},
-      {"LLKFLAG", 1, 1, 16},
   };
   for (const MissingStepCase& c : cases) {
     SCOPED_TRACE(c.flag);

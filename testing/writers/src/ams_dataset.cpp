@@ -90,6 +90,8 @@ AmsSettings WriteAmsDataSet(const TempDir& dir, const std::string& relative, con
     const std::string at = folder("SLNKPATH", "slk");
     for (const auto& [name, bytes] : BuildSlkFiles(*set.suiteLink)) dir.WriteFile(at + "/" + name, bytes);
   }
+  if (set.lacsLink) WriteLacsLinkFiles(dir, folder("LLKPATH", "llk"), *set.lacsLink);
+  if (set.geolocator) dir.WriteFile(folder("GEOLOCPATH", "geoloc") + "/geoloc.dat", BuildGeolocFile(*set.geolocator));
   return settings;
 }
 

@@ -1,6 +1,6 @@
 /* Zemmitt's own additions to the z4 interface: the DPV query record and the
-   z4Dpv exports, the abbreviated-street record and z4ABSQuery (each with its
-   STD twin). */
+   z4Dpv exports, the abbreviated-street record and z4ABSQuery, the geolocator blocks
+   and the z4GEOLOC exports (each with its STD twin). */
 #ifndef ZEMMITT_ZEMMITT_H
 #define ZEMMITT_ZEMMITT_H
 
@@ -101,6 +101,67 @@ static_assert(__builtin_offsetof(ABS_REC, abbr_line) == 203, "abbr_line at 203")
 /* 1 when an abbreviated delivery line was built from the finished inquiry. */
 int z4ABSQuery(ZIP4_PARM* parm, ABS_REC* result);
 int z4ABSQuerySTD(ZIP4_PARM* parm, ABS_REC* result);
+
+/* The geolocator: the request the library sends the module (39 bytes), the
+   result the module fills and z4GEOLOCQuery copies out (2,954 bytes) and the
+   module's information block (1,752 bytes). Texts are NUL-terminated within
+   their fields; the meaning of the texts, the flags and the status byte is
+   the module's. */
+typedef struct GEOLOC_REQUEST {
+  char zipc[6];
+  char addon[5];
+  char mpnum[11];
+  char punit[5];
+  char msnum[9];
+  char foot_q;           /* 'Y' when footnote Q is set, else 'N' */
+  char foot_y;           /* 'Y' when footnote Y is set, else 'N' */
+  char general_delivery; /* 'Y' when stack record 0 has type 'G', else 'N' */
+} GEOLOC_REQUEST;
+
+typedef struct GEOLOC_ENTRY {
+  char code[4];
+  char name[31];
+  char latitude[12];
+  char longitude[12];
+} GEOLOC_ENTRY;
+
+#define GEOLOC_MAX_ENTRIES 50
+
+typedef struct GEOLOC_RESULT {
+  char status;   /* passed through from the module */
+  char reserved;
+  int16_t count; /* entries filled, at most GEOLOC_MAX_ENTRIES */
+  GEOLOC_ENTRY entries[GEOLOC_MAX_ENTRIES];
+} GEOLOC_RESULT;
+
+typedef struct GEOLOC_INFO {
+  char codes[1752];
+} GEOLOC_INFO;
+
+#ifdef __cplusplus
+static_assert(sizeof(GEOLOC_REQUEST) == 39, "GEOLOC_REQUEST is 39 bytes");
+static_assert(__builtin_offsetof(GEOLOC_REQUEST, addon) == 6, "addon at 6");
+static_assert(__builtin_offsetof(GEOLOC_REQUEST, mpnum) == 11, "mpnum at 11");
+static_assert(__builtin_offsetof(GEOLOC_REQUEST, punit) == 22, "punit at 22");
+static_assert(__builtin_offsetof(GEOLOC_REQUEST, msnum) == 27, "msnum at 27");
+static_assert(__builtin_offsetof(GEOLOC_REQUEST, foot_q) == 36, "foot_q at 36");
+static_assert(__builtin_offsetof(GEOLOC_REQUEST, general_delivery) == 38, "general_delivery at 38");
+static_assert(sizeof(GEOLOC_ENTRY) == 59, "GEOLOC_ENTRY is 59 bytes");
+static_assert(__builtin_offsetof(GEOLOC_ENTRY, name) == 4, "name at 4");
+static_assert(__builtin_offsetof(GEOLOC_ENTRY, latitude) == 35, "latitude at 35");
+static_assert(__builtin_offsetof(GEOLOC_ENTRY, longitude) == 47, "longitude at 47");
+static_assert(sizeof(GEOLOC_RESULT) == 2954, "GEOLOC_RESULT is 2,954 bytes");
+static_assert(__builtin_offsetof(GEOLOC_RESULT, count) == 2, "count at 2");
+static_assert(__builtin_offsetof(GEOLOC_RESULT, entries) == 4, "entries at 4");
+static_assert(sizeof(GEOLOC_INFO) == 1752, "GEOLOC_INFO is 1,752 bytes");
+#endif
+
+/* Both answer 0; z4GEOLOCInfo refuses a null block, z4GEOLOCQuery a null
+   parameter block, and a null result block receives nothing. */
+int z4GEOLOCInfo(GEOLOC_INFO* info);
+int z4GEOLOCQuery(ZIP4_PARM* parm, GEOLOC_RESULT* result);
+int z4GEOLOCInfoSTD(GEOLOC_INFO* info);
+int z4GEOLOCQuerySTD(ZIP4_PARM* parm, GEOLOC_RESULT* result);
 
 #ifdef __cplusplus
 }

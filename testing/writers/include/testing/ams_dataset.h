@@ -19,6 +19,8 @@
 #include "testing/ams_elot.h"
 #include "testing/ams_xref.h"
 #include "testing/slk_files.h"
+#include "testing/geoloc_file.h"
+#include "testing/lacslink_files.h"
 #include "testing/tempdir.h"
 
 namespace testkit {
@@ -38,11 +40,13 @@ struct AmsDataSet {
   std::optional<std::vector<unsigned char>> ews, ora;
   std::optional<AbsDataSet> abbreviatedStreets;  // zabrfle.dat and zabrfle.ndx
   std::optional<SlkDataSet> suiteLink;           // the SuiteLink files
+  std::optional<GeolocDataSet> geolocator;       // geoloc.dat (GEOLOCPATH)
+  std::optional<LacsLinkDataSet> lacsLink;       // the LACSLink directory (LLKPATH)
 };
 
 // Writes the files below dir/relative and returns the folder settings that
 // place them (ADDRESS1, ADDRINDEX, CITYSTATE, CROSSREF, ELOT, ELOTINDEX,
-// EWSPATH, ORAPATH, ABRSTPATH, SLNKPATH). stats, when given, tells where the address
+// EWSPATH, ORAPATH, ABRSTPATH, SLNKPATH, GEOLOCPATH, LLKPATH). stats, when given, tells where the address
 // records went.
 AmsSettings WriteAmsDataSet(const TempDir& dir, const std::string& relative, const AmsDataSet& set,
                             AmsAddressFileStats* stats = nullptr);
