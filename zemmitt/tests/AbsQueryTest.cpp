@@ -124,6 +124,24 @@ TEST_F(AbsQueryTest, NoFolderAndNoFilesOpenAndEveryQueryAnswersZero) {
   EXPECT_EQ(result.abbr_line[0], 'x');
 }
 
+// A binding whose engine could not be made (the create call gave no handle)
+// answers code 128 with its text and never calls into the missing engine.
+TEST_F(AbsQueryTest, BindingWithoutAnEngineAnswersCode128) {
+  ABS_BINDING failed{};
+  failed.flags = kBindingAttempted;
+  failed.error = SUBENGINE_NO_RESOURCES;
+  EXPECT_EQ(abs_binding_bind(&failed), 0);
+  EXPECT_EQ(abs_binding_error_code(&failed), 128);
+  EXPECT_STREQ(abs_binding_error_text(&failed), "Failed to allocated needed resources");
+  EXPECT_TRUE(abs_binding_has_error(&failed));
+  EXPECT_FALSE(abs_binding_open_files(&failed));
+  abs_binding_set_key(&failed, "627011234");
+  EXPECT_FALSE(abs_binding_look_up(&failed));
+  EXPECT_STREQ(abs_binding_base_form(&failed), "");
+  abs_binding_destroy(&failed);
+  EXPECT_EQ(failed.error, 0);
+}
+
 TEST_F(AbsQueryTest, FlagOffRecordsNoError) {
   settings_ = testkit::WriteAmsDataSet(dir_, "data", enginetest::SampleDataSet());
   Z4OPEN_PARM parm = enginetest::OpenBlock(settings_);
