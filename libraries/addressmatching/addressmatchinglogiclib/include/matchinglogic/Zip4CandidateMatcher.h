@@ -162,6 +162,33 @@ class CZip4CandidateMatcher {
                                   const DataFiles::CLastLineInterface& lastLine,
                                   const Parsing::CAddressBlockParser& parser);
 
+  // The street components of a street answer: primary number, street name
+  // (box words by the reading's form), directionals and suffix of the
+  // answer's location in their formats (change bits 0x400 street text and
+  // 0x004 suffix where they differ from the input), the urbanization of the
+  // record (named through cityState; the input's without one, 0x200 when it
+  // differs), the extra words, the PMB, the result type and default-record
+  // flag and, with secondaryFlag, the unit: the matched one, or the first
+  // one the answer left over unless a rule drops it.
+  static void FillStreetComponents(const CMatchingPrefs& prefs, CParsedAddressInterface& parser,
+                                   const CAnswerCandidate& answer, bool military,
+                                   DataFiles::CCityStateDataInterface* cityState, CMatchingOutput& output,
+                                   bool secondaryFlag);
+  // The components as the input gave them, for an answer without street
+  // location (or none): primary number, street or box words, directionals,
+  // suffix, extra words, PMB, the result type of the record (of the
+  // reading's form when the record has no type) and, with secondaryFlag,
+  // the input's unit.
+  static void FillRecordComponents(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
+                                   CParsedAddressInterface& parser, bool military,
+                                   const DataFiles::CPlus4Data& record, CMatchingOutput& output,
+                                   bool secondaryFlag);
+  // FillRecordComponents on a copy of the answer's ZIP+4 record, with the
+  // unit.
+  static void FillFromRecord(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
+                             CParsedAddressInterface& parser, bool military, const CAnswerCandidate& answer,
+                             CMatchingOutput& output);
+
   // Full name and abbreviation of the city (cased by CASING) and its
   // state's two-letter text; the city shown is the abbreviation when there
   // is one and CITY_FORMAT is 1, or 2 with the long-name flag, else the full
