@@ -13,6 +13,7 @@ namespace AddressMatching::DataFiles {
 class CCityStateDataInterface;
 class CELotDataInterface;
 class CLastLineInterface;
+class CLocationMinusData;
 class CPlus4Data;
 class CRDIDataInterface;
 }  // namespace AddressMatching::DataFiles
@@ -196,6 +197,28 @@ class CZip4CandidateMatcher {
   // loaded.
   static CCityNames NameCity(const CMatchingPrefs& prefs, bool longNameFlag, std::int32_t cityId,
                              DataFiles::CCityStateDataInterface& cityState);
+  // The last line of an answer at the location: the input's city when it is
+  // valid for the answer's ZIP Code (or kept as a non-mailing city, never
+  // under CT_FORCE_ZIP4_CITY; the city-kept flag), else the answer's city or
+  // the ZIP Code's preferred one, with its full and abbreviated names, state,
+  // county code and City-State keys; the city of the ZIP+4 record; the ZIP
+  // Code in five digits; the unique-ZIP and PO-box-only flags; coded. An
+  // extra-info text equal to the city is emptied.
+  static void FillLastLine(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
+                           const DataFiles::CLocationMinusData& location, DataFiles::CCityStateDataInterface& cityState,
+                           CMatchingOutput& output);
+  // The last line of an address without answer, from the parsed last line
+  // or (without a resolved last line, the input-lines option clear and no
+  // LastLine field) the input's City, State and Zip fields: the city and
+  // state as given or, with UPDATE_UNCORRECTED_CITYSTZIP, as the data names
+  // them; the ZIP Code when it lies in the city (coded), the city's only ZIP
+  // Code when asked for, else as given (five digits of a ZIP+4 text); none
+  // for a unique ZIP Code outside a given city. The last line's key set and
+  // flags are copied.
+  static void FillUnmatchedLastLine(const CMatchingPrefs& prefs, const CMatchingInput& input,
+                                    const DataFiles::CLastLineInterface& lastLine,
+                                    DataFiles::CCityStateDataInterface& cityState, CMatchingOutput& output);
+
   // target := source; then, when other is not empty and differs from
   // source, a blank and other, each with its elements.
   static void CopyLineWithExtra(const std::string& source, const CElementList& sourceElements,
