@@ -297,6 +297,8 @@ class CMatchingOutput {
   std::uint8_t PMBTakenOver = 0;
   std::string SecondaryText;
   std::string DualAddressLine;
+  // The dual line kept apart when the input's own lines are written.
+  std::string ExtraBlockLine;
   std::string PrimaryAddressLine;
   std::string SecondaryAddressLine;
   std::string MatchedTypeText;

@@ -219,6 +219,45 @@ class CZip4CandidateMatcher {
                                     const DataFiles::CLastLineInterface& lastLine,
                                     DataFiles::CCityStateDataInterface& cityState, CMatchingOutput& output);
 
+  // The unit's designator (element 9) and number (element 8) appended to
+  // text, the number first for an ordinal after the designator FLOOR (1125);
+  // nothing for a designator that lacks what it needs.
+  static void AppendUnitElements(std::int32_t designatorId, const std::string& designator,
+                                 const std::string& number, std::string& text, CElementList& elements);
+  // The units on one block line that the answer did not use (with a
+  // designator id unless flag is set), not repeated inside the delivery
+  // line and not a CMRA's PMB number, each appended to text once; at a CMRA
+  // without PMB the last one's number becomes the PMB.
+  static void CollectLineSecondary(const CMatchingPrefs& prefs, int line, const CAnswerCandidate& answer,
+                                   CParsedAddressInterface& parser, std::string& text, CElementList& elements,
+                                   bool flag, CMatchingOutput& output);
+  // CollectLineSecondary over the delivery line and then the unit line (the
+  // unit line first at a CMRA without PMB).
+  static void CollectLeftoverSecondary(const CMatchingPrefs& prefs, const CAnswerCandidate& answer,
+                                       CParsedAddressInterface& parser, std::string& text, CElementList& elements,
+                                       bool flag, CMatchingOutput& output);
+  // ConfirmDPVWithSecondary with the secondary text the answer left over.
+  static void ConfirmDPV(const CMatchingInput& input, const CMatchingPrefs& prefs, const CAnswerCandidate& answer,
+                         Parsing::CAddressBlockParser& parser, const DataFiles::CLastLineInterface& lastLine,
+                         const CMatchingOutput& plain, CMatchingOutput& output, bool secondaryLineFlag,
+                         const CDPVLookups& lookups);
+  // The output's primary address line and its elements from its components:
+  // box and route forms as their words and number, streets as number,
+  // directionals, name and suffix.
+  static void ComposePrimaryLine(const CMatchingPrefs& prefs, CMatchingOutput& output);
+  // The second address of a dual address among the readings of the delivery
+  // line, written as the output's dual address line with its elements.
+  static void BuildDualAddressLine(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
+                                   bool qualifierFlag, CParsedAddressInterface& parser, bool military,
+                                   CMatchingOutput& output);
+  // A non-empty text equal, ignoring case, to the output's address line 1 or
+  // 2, urbanization line, firm or extra block line.
+  static bool IsOutputLine(const std::string& text, const CMatchingOutput& output);
+  // Outside the input-lines option: the text holds both key texts of the
+  // record, the second after its start.
+  static bool TextHoldsBothKeys(const CMatchingPrefs& prefs, const std::string& text,
+                                const DataFiles::CPlus4Data& record);
+
   // target := source; then, when other is not empty and differs from
   // source, a blank and other, each with its elements.
   static void CopyLineWithExtra(const std::string& source, const CElementList& sourceElements,
