@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DrillDownFixtures.h"
+#include "ForwardingParser.h"
 #include "matchinglogic/DPVConfirmation.h"
 #include "matchinglogic/MatchingInput.h"
 #include "matchinglogic/MatchingOutput.h"
@@ -238,6 +239,50 @@ TEST_F(LineCompositionTest, ConfirmationCollectsTheLeftoverSecondary) {
   Matcher::ConfirmDPV(input, prefs, answer, harness.Parser(), info, two, two, false, lookups);
   EXPECT_EQ(two.TwoPoundSigns, 1);
   EXPECT_EQ(lookup.query.pmbDesignator, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Readings of the second form of a line carry the second-address flag.
+class SecondAddressParser : public component_fixtures::ForwardingParser {
+ public:
+  using ForwardingParser::ForwardingParser;
+  bool GetMark1() const override { return inner_.HasSelectedAlternative() && !inner_.IsFirstFormCandidate(); }
+};
+
+TEST_F(LineCompositionTest, DualAddressLineFromTheSecondAddressReading) {
+  Prepare("150 MAIN ST PO BOX 45", "SPRINGFIELD IL 62704");
+  SecondAddressParser parser(harness.Parser());
+  ML::CMatchingOutput out;
+  Matcher::BuildDualAddressLine(UpperCase(), info, true, parser, false, out);
+  EXPECT_EQ(out.DualAddressLine, "PO BOX 45");
+  EXPECT_EQ(out.DualLineEntries, (ML::CElementList{{6, 0, 6}, {3, 7, 2}}));
+  // No reading whose qualifier differs from the flag: nothing written.
+  ML::CMatchingOutput none;
+  none.DualAddressLine = "KEPT";
+  Matcher::BuildDualAddressLine(UpperCase(), info, false, parser, false, none);
+  EXPECT_EQ(none.DualAddressLine, "KEPT");
+  // A line that is not complete has no second address.
+  Prepare("150 MAIN ST 151 OAK AVE", "SPRINGFIELD IL 62704");
+  SecondAddressParser incomplete(harness.Parser());
+  Matcher::BuildDualAddressLine(UpperCase(), info, true, incomplete, false, none);
+  EXPECT_EQ(none.DualAddressLine, "KEPT");
+}
+
+TEST_F(LineCompositionTest, DualLineOfABoxLineEmptiesTheExtraInformationItHolds) {
+  Prepare("PO BOX 45 150 MAIN ST", "SPRINGFIELD IL 62704");
+  SecondAddressParser parser(harness.Parser());
+  ML::CMatchingOutput out;
+  out.ExtraInfo = "150 main";
+  Matcher::BuildDualAddressLine(UpperCase(), info, true, parser, false, out);
+  EXPECT_FALSE(out.DualAddressLine.empty());
+  EXPECT_EQ(out.ExtraInfo, "") << out.DualAddressLine;
+  ML::CMatchingOutput other;
+  other.ExtraInfo = "BLDG 4";
+  Matcher::BuildDualAddressLine(UpperCase(), info, true, parser, false, other);
+  EXPECT_EQ(other.ExtraInfo, "BLDG 4");
 }
 
 }  // namespace
