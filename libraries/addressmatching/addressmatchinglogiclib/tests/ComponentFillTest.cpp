@@ -87,6 +87,26 @@ TEST_F(ComponentFillTest, CorpusAnswersWriteTheirComponents) {
   EXPECT_GE(filled, 15);
 }
 
+// The last line of every corpus answer: its own city, state and ZIP Code.
+TEST_F(ComponentFillTest, CorpusAnswersWriteTheirLastLine) {
+  int filled = 0;
+  for (const testkit::StreetCorpusAddress& address : data.corpus.addresses) {
+    if (address.recordType == 'R' || address.recordType == 'G') continue;
+    stack = ML::CCASSAnswerStack();
+    Prepare(address.line1, address.lastLine, address.line2);
+    SearchCurrent();
+    ASSERT_GE(stack.Count(), 1) << address.line1;
+    ML::CMatchingOutput out;
+    Matcher::FillLastLine(UpperCasePrefs(), info, stack.GetAt(0).GetEffectiveLocation(), data.cityState, out);
+    const std::string cityAndState = out.City + " " + out.State + " ";
+    EXPECT_EQ(address.lastLine.substr(0, cityAndState.size()), cityAndState) << address.line1;
+    EXPECT_EQ(out.ZipCode, address.zip) << address.line1;
+    EXPECT_EQ(out.Coded, 1);
+    ++filled;
+  }
+  EXPECT_GE(filled, 15);
+}
+
 TEST_F(ComponentFillTest, HighRiseDefaultAndUnitRecordsByDefaultFlag) {
   const ML::CMatchingOutput byDefault = FillFirstAnswer(UpperCasePrefs(), "200 MAIN ST");
   EXPECT_EQ(byDefault.DefaultRecord, 1);
