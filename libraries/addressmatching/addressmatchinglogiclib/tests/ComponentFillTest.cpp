@@ -394,6 +394,37 @@ TEST_F(ComponentFillTest, RecordComponentsOfBoxAndRouteReadings) {
   }
 }
 
+// A reading of the line as a PO box, whatever the parser made of it.
+class BoxReadingParser : public component_fixtures::ForwardingParser {
+ public:
+  using ForwardingParser::ForwardingParser;
+  int GetCandidateKind() const override { return 5; }
+};
+
+TEST_F(ComponentFillTest, WrittenPoLineKeepsItsTextAtLogicLevelOne) {
+  struct Row {
+    const char* line;
+    int level;
+    bool matched;
+    const char* street;
+  };
+  const std::vector<Row> rows = {
+      {"PO 12", 1, false, "12"},      {"PO B", 1, false, "B"},       {"PO 12", 0, false, "PO BOX"},
+      {"PO 12", 1, true, "PO BOX"},   {"PO 12A", 1, false, "PO BOX"}, {"Po 12", 1, false, "PO BOX"},
+  };
+  for (const Row& row : rows) {
+    auto& inner = Prepare(row.line, "SPRINGFIELD IL 62701");
+    BoxReadingParser parser(inner);
+    ML::CMatchingPrefs prefs = UpperCasePrefs();
+    prefs.MATCHING_LOGIC_LEVEL = row.level;
+    ML::CMatchingOutput out;
+    out.MatchSucceeded = row.matched ? 1 : 0;
+    DF::CPlus4Data none;
+    Matcher::FillRecordComponents(prefs, info, parser, false, none, out, true);
+    EXPECT_EQ(out.StreetName, row.street) << row.line << " level " << row.level;
+  }
+}
+
 TEST_F(ComponentFillTest, FillFromRecordTakesTheAnswersRecordType) {
   auto& parser = Prepare("PO BOX 45", "SPRINGFIELD IL 62701");
   SearchCurrent();
