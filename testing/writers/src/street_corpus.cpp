@@ -52,6 +52,16 @@ std::int32_t ZipOf(const AddressCas& cas, std::int32_t zip) {
   throw std::logic_error("street corpus: a ZIP Code outside the sample City-State data");
 }
 
+// The first city serving the ZIP Code, which its locations name.
+std::int32_t CorpusCityOfZip(const AddressCas& cas, std::int32_t zip) {
+  for (std::size_t i = 0; i < cas.cities.size(); ++i) {
+    for (const CasCityZip& z : cas.cities[i].zips) {
+      if (z.zip == zip) return static_cast<std::int32_t>(i);
+    }
+  }
+  return -1;
+}
+
 std::string Digits(std::int32_t value, int width) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*d", width, value);
@@ -88,6 +98,7 @@ class CorpusBuilder {
     CasStreet street;
     street.name = name;
     street.locations = std::move(locations);
+    for (CasLocation& location : street.locations) location.recordNumber = CorpusCityOfZip(corpus_.cas, location.zip);
     streets.push_back(std::move(street));
     return static_cast<int>(streets.size()) - 1;
   }

@@ -115,12 +115,14 @@ TEST_F(DPVReaderAdapterTest, ResultFieldsReachTheirOutputFields) {
     const std::vector<char> got = Indicators(output);
     for (int k = 0; k < static_cast<int>(got.size()); ++k) {
       if (k == 2) {
-        EXPECT_EQ(got[k], ' ') << "no-stat stays blank, record " << i;
+        // Only the CMRA record carries a no-stat reason.
+        EXPECT_EQ(got[k], i == 0 ? 'Y' : 'N') << "no-stat, record " << i;
         continue;
       }
       EXPECT_EQ(got[k], k == reached[i] ? 'Y' : 'N') << "record " << i << " field " << k;
     }
     EXPECT_EQ(output.DSFDeliveryType, i == 0 ? 3 : 1) << i;
+    EXPECT_EQ(output.DPVNoStatReason, i == 0 ? "05" : "") << i;
   }
 }
 
@@ -144,7 +146,15 @@ TEST_F(DPVReaderAdapterTest, BlockTakesTheReadersFieldsInOrder) {
   EXPECT_EQ(block.dsf2Value, 3);            // its count
   EXPECT_EQ(block.dsf2Number, 0);
   EXPECT_EQ(block.footnotes, "AABBRR");     // CMRA with a PMB number
-  EXPECT_EQ(block.indicators7to10[3], ' ');
+  EXPECT_EQ(block.indicators7to10[3], 'Y');  // read with a no-stat reason
+  query.primary = "101";
+  adapter.LookupDPV(ML::CMatchingInput(), query, block);
+  EXPECT_EQ(block.indicators7to10[3], 'N');  // read without one
+  query.primary = "999";
+  adapter.LookupDPV(ML::CMatchingInput(), query, block);
+  EXPECT_EQ(block.confirmation, 'N');
+  EXPECT_EQ(block.indicators7to10[3], ' ');  // nothing read
+  query.primary = "100";
 
   // The query's flags reach the reader's input.
   query.military = true;

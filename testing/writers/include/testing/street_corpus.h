@@ -20,6 +20,7 @@
 //   sample words walks through the generated streets);
 // - MILWAUKEE WI (53202), made a unique ZIP Code: LAKE DR, a unique-ZIP
 //   location, and WATER ST, a location without the unique flag.
+// Each location names the first city of its ZIP Code as its city.
 // The string table also knows BROOKE, BROOKY, HILL and TWELVETH.
 // Beyond that, `streets` generated streets (two words from fixed lists, a
 // suffix and sometimes a directional) spread over SPRINGFIELD and MADISON,

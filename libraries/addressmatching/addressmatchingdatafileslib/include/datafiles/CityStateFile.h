@@ -107,6 +107,11 @@ class CCityStateDataInterface {
   virtual void VisitCitiesByLetter(const DataTypes::CPhoneticKey& key, CCityStKeyFilterInterface& visitor) = 0;
 };
 
+// The preferred city of a ZIP Code: the first city of the ZIP Code's "ZIP2"
+// list (the ZIP entry's value is the list's index), as the data orders it;
+// -1 when the ZIP Code has no entry or no list (directory version 1).
+std::int32_t PreferredCityOfZip(CCityStateDataInterface& data, std::int32_t zip);
+
 class CCityStateFileInterface : public CCityStateDataInterface {
  public:
   CCityStateFileInterface();

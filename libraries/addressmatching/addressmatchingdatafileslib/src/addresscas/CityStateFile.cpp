@@ -532,4 +532,26 @@ void CCityStateFileInterface::VisitCitiesByLetter(const DataTypes::CPhoneticKey&
   }
 }
 
+namespace {
+
+// Keeps the id of the first city a list passes.
+class CFirstCityOfList final : public CCityStKeyFilterInterface {
+ public:
+  void Filter(const CNormStringKeyList&, std::int32_t, std::uint8_t, std::int32_t cityId) override {
+    if (first == -1) first = cityId;
+  }
+  std::int32_t first = -1;
+};
+
+}  // namespace
+
+std::int32_t PreferredCityOfZip(CCityStateDataInterface& data, std::int32_t zip) {
+  if (zip < 0) return -1;
+  const std::int32_t list = data.GetZipValue(zip);
+  if (list < 0) return -1;
+  CFirstCityOfList visitor;
+  data.VisitZipCities(list, visitor);
+  return visitor.first;
+}
+
 }  // namespace AddressMatching::DataFiles

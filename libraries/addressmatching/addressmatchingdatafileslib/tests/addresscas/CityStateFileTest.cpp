@@ -90,6 +90,31 @@ TEST_F(CityStateTest, ZipRecordsAndValues) {
   EXPECT_FALSE(reader.VisitZipCities(-1, single));
 }
 
+TEST_F(CityStateTest, PreferredCityOfAZipCodeIsTheFirstOfItsList) {
+  // SHELBYVILLE (city 1) also serves 12345, listed after SPRINGFIELD (city 0);
+  // 12348 is served by CAPITAL CITY (city 3) alone.
+  testkit::AddressCas cas = sample::MakeSample();
+  cas.cities[1].zips.push_back({12345, false, 0, 10});
+  sample::WrittenFile shared(cas);
+  OpenReader(shared);
+  using AddressMatching::DataFiles::PreferredCityOfZip;
+  EXPECT_EQ(PreferredCityOfZip(reader, 12345), 0);
+  EXPECT_EQ(PreferredCityOfZip(reader, 12347), 1);
+  EXPECT_EQ(PreferredCityOfZip(reader, 12348), 3);
+  EXPECT_EQ(PreferredCityOfZip(reader, 123481234), 3);
+  EXPECT_EQ(PreferredCityOfZip(reader, 99999), -1);
+  EXPECT_EQ(PreferredCityOfZip(reader, -1), -1);
+}
+
+TEST_F(CityStateTest, NoPreferredCityWithoutZipLists) {
+  testkit::AddressCas cas = sample::MakeSample();
+  cas.cityStateVersion = 1;
+  cas.citySectionVersion = 1;
+  sample::WrittenFile shortForm(cas);
+  OpenReader(shortForm);
+  EXPECT_EQ(AddressMatching::DataFiles::PreferredCityOfZip(reader, 12345), -1);
+}
+
 TEST_F(CityStateTest, CitiesByNameByLetterAndByState) {
   OpenReader(file);
   CityCollector found;

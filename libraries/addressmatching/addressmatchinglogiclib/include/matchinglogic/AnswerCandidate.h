@@ -87,6 +87,11 @@ class CAnswerCandidate : public DataFiles::CLocationMinusData {
   // Its street-name keys by the same choice (the selected form's only when
   // they are not empty).
   const DataFiles::CNormStringKeyList& GetEffectiveStreetKeys() const;
+  // The street name the answer writes: the selected form's keys when a form
+  // other than 0 is selected and present; the alias keys of an answer found
+  // through an alias when aliasForm asks for them or the alias is of kind 4
+  // and names another street; else the street keys.
+  const DataFiles::CNormStringKeyList& SelectStreetKeys(bool aliasForm) const;
 
   DataFiles::CNormStringKeyList StreetKeys;
   DataFiles::CNormStringKeyList InputStreetKeys;

@@ -189,6 +189,8 @@ class CMatchingOutput {
   std::uint8_t LastLineFlag = 0;
   std::uint8_t AddOnSuppressed = 0;
   std::uint8_t PMBAdded = 0;
+  // The private mailbox stands on the delivery line's own reading.
+  std::uint8_t PMBInLine = 0;
   std::string Country;
   // 1 found in the address lines, 2 the input's country field, 3 none.
   std::int32_t CountrySource = 3;
@@ -295,6 +297,8 @@ class CMatchingOutput {
   std::uint8_t PMBTakenOver = 0;
   std::string SecondaryText;
   std::string DualAddressLine;
+  // The dual line kept apart when the input's own lines are written.
+  std::string ExtraBlockLine;
   std::string PrimaryAddressLine;
   std::string SecondaryAddressLine;
   std::string MatchedTypeText;

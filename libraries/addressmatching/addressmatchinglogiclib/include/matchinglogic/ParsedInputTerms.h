@@ -56,6 +56,38 @@ inline bool HasStreetReference(const CParsedAddressInterface& p) { return p.HasJ
 inline bool HasStrictUnitDesignator(const CParsedAddressInterface&) { return false; }
 // Positions the parser on the reading's last unit; false when it has none.
 inline bool SelectLastStreetUnit(CParsedAddressInterface& p) { return p.SelectLastUnit(); }
+// The answer fill's questions: forgetting the secondary part clears the
+// separate unit and mailbox lines and the unit cursor; a simple complete line
+// is the box-line reading (a PO box form beside a street form); a PMB on the
+// reading is the mailbox the parser found on it or on the mailbox line.
+inline void ForgetSecondaryPart(CParsedAddressInterface& p) { p.ClearSecondaryLines(); }
+inline bool IsFirmLineIndex(const CParsedAddressInterface& p, int line) { return p.IsFirmLine(line); }
+inline bool IsListedOneWordLine(CParsedAddressInterface& p, int line) { return p.IsSingleWordUnitLine(line); }
+inline bool CheckUnitLine(CParsedAddressInterface& p, int line, bool flag) { return p.IsUnitLine(line, flag); }
+inline bool IsWordAndThreeLetterLine(CParsedAddressInterface& p, int line) { return p.IsDesignatorCodeLine(line); }
+inline bool IsUnitLineRepeated(CParsedAddressInterface& p, int line) { return p.IsUnitInsideSelectedLine(line); }
+inline bool IsSimpleCompleteLine(const CParsedAddressInterface& p) { return p.IsSelectedLineBoxLine(); }
+inline bool HasPmbInParse(const CParsedAddressInterface& p) { return p.HasMailbox(); }
+inline std::string GetUrbanizationText(CParsedAddressInterface& p) {
+  std::string text;
+  p.GetUrbanization(text);
+  return text;
+}
+inline DataFiles::CNormStringKeyList GetStreetKeyList(const CParsedAddressInterface& p) {
+  DataFiles::CNormStringKeyList keys;
+  p.GetStreetKeys(keys);
+  return keys;
+}
+inline std::string GetStreetText(const CParsedAddressInterface& p) {
+  std::string text;
+  p.GetStreetText(text);
+  return text;
+}
+inline std::string GetExtraText(const CParsedAddressInterface& p) {
+  std::string text;
+  p.GetExtraText(text);
+  return text;
+}
 inline bool HasPrimaryNumber(const CParsedAddressInterface& p) {
   DataTypes::CAddressNumber number;
   p.GetPrimaryNumber(number);
@@ -94,6 +126,19 @@ inline bool IsPOBoxOnlyZip(const CLastLineInterface& l) { return l.GetZipRecordF
 // The input carries a ZIP+4 add-on, and its value.
 inline bool HasInputAddOn(const CLastLineInterface& l) { return !l.GetAddOnText().empty(); }
 inline std::int32_t GetAddOn(const CLastLineInterface& l) { return l.GetAddOnNumber(); }
+// The city's key set marks the ZIP Code as valid for the city's name.
+inline bool IsCityValidForZip(const CLastLineInterface& l, std::int32_t zip) { return l.ContainsMarkedZip(zip); }
+// The style flag of the city naming: the flag of the city name reference
+// the last line chose.
+inline bool GetLongNameFlag(const CLastLineInterface& l) { return l.GetChosenFlag() != 0; }
+inline std::string GetZipTokenText(const CLastLineInterface& l) { return l.GetZipText(); }
+// The ZIP part's tokens (ZIP Code and add-on) joined by one blank.
+inline std::string GetZipPartText(const CLastLineInterface& l) {
+  std::string text = l.GetZipText();
+  const std::string addOn = l.GetAddOnText();
+  if (!addOn.empty()) text += text.empty() ? addOn : " " + addOn;
+  return text;
+}
 }  // namespace LastLineTerms
 
 // A street-name score.

@@ -13,6 +13,7 @@ namespace AddressMatching::DataFiles {
 class CCityStateDataInterface;
 class CELotDataInterface;
 class CLastLineInterface;
+class CLocationMinusData;
 class CPlus4Data;
 class CRDIDataInterface;
 }  // namespace AddressMatching::DataFiles
@@ -162,6 +163,33 @@ class CZip4CandidateMatcher {
                                   const DataFiles::CLastLineInterface& lastLine,
                                   const Parsing::CAddressBlockParser& parser);
 
+  // The street components of a street answer: primary number, street name
+  // (box words by the reading's form), directionals and suffix of the
+  // answer's location in their formats (change bits 0x400 street text and
+  // 0x004 suffix where they differ from the input), the urbanization of the
+  // record (named through cityState; the input's without one, 0x200 when it
+  // differs), the extra words, the PMB, the result type and default-record
+  // flag and, with secondaryFlag, the unit: the matched one, or the first
+  // one the answer left over unless a rule drops it.
+  static void FillStreetComponents(const CMatchingPrefs& prefs, CParsedAddressInterface& parser,
+                                   const CAnswerCandidate& answer, bool military,
+                                   DataFiles::CCityStateDataInterface* cityState, CMatchingOutput& output,
+                                   bool secondaryFlag);
+  // The components as the input gave them, for an answer without street
+  // location (or none): primary number, street or box words, directionals,
+  // suffix, extra words, PMB, the result type of the record (of the
+  // reading's form when the record has no type) and, with secondaryFlag,
+  // the input's unit.
+  static void FillRecordComponents(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
+                                   CParsedAddressInterface& parser, bool military,
+                                   const DataFiles::CPlus4Data& record, CMatchingOutput& output,
+                                   bool secondaryFlag);
+  // FillRecordComponents on a copy of the answer's ZIP+4 record, with the
+  // unit.
+  static void FillFromRecord(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
+                             CParsedAddressInterface& parser, bool military, const CAnswerCandidate& answer,
+                             CMatchingOutput& output);
+
   // Full name and abbreviation of the city (cased by CASING) and its
   // state's two-letter text; the city shown is the abbreviation when there
   // is one and CITY_FORMAT is 1, or 2 with the long-name flag, else the full
@@ -169,6 +197,67 @@ class CZip4CandidateMatcher {
   // loaded.
   static CCityNames NameCity(const CMatchingPrefs& prefs, bool longNameFlag, std::int32_t cityId,
                              DataFiles::CCityStateDataInterface& cityState);
+  // The last line of an answer at the location: the input's city when it is
+  // valid for the answer's ZIP Code (or kept as a non-mailing city, never
+  // under CT_FORCE_ZIP4_CITY; the city-kept flag), else the answer's city or
+  // the ZIP Code's preferred one, with its full and abbreviated names, state,
+  // county code and City-State keys; the city of the ZIP+4 record; the ZIP
+  // Code in five digits; the unique-ZIP and PO-box-only flags; coded. An
+  // extra-info text equal to the city is emptied.
+  static void FillLastLine(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
+                           const DataFiles::CLocationMinusData& location, DataFiles::CCityStateDataInterface& cityState,
+                           CMatchingOutput& output);
+  // The last line of an address without answer, from the parsed last line
+  // or (without a resolved last line, the input-lines option clear and no
+  // LastLine field) the input's City, State and Zip fields: the city and
+  // state as given or, with UPDATE_UNCORRECTED_CITYSTZIP, as the data names
+  // them; the ZIP Code when it lies in the city (coded), the city's only ZIP
+  // Code when asked for, else as given (five digits of a ZIP+4 text); none
+  // for a unique ZIP Code outside a given city. The last line's key set and
+  // flags are copied.
+  static void FillUnmatchedLastLine(const CMatchingPrefs& prefs, const CMatchingInput& input,
+                                    const DataFiles::CLastLineInterface& lastLine,
+                                    DataFiles::CCityStateDataInterface& cityState, CMatchingOutput& output);
+
+  // The unit's designator (element 9) and number (element 8) appended to
+  // text, the number first for an ordinal after the designator FLOOR (1125);
+  // nothing for a designator that lacks what it needs.
+  static void AppendUnitElements(std::int32_t designatorId, const std::string& designator,
+                                 const std::string& number, std::string& text, CElementList& elements);
+  // The units on one block line that the answer did not use (with a
+  // designator id unless flag is set), not repeated inside the delivery
+  // line and not a CMRA's PMB number, each appended to text once; at a CMRA
+  // without PMB the last one's number becomes the PMB.
+  static void CollectLineSecondary(const CMatchingPrefs& prefs, int line, const CAnswerCandidate& answer,
+                                   CParsedAddressInterface& parser, std::string& text, CElementList& elements,
+                                   bool flag, CMatchingOutput& output);
+  // CollectLineSecondary over the delivery line and then the unit line (the
+  // unit line first at a CMRA without PMB).
+  static void CollectLeftoverSecondary(const CMatchingPrefs& prefs, const CAnswerCandidate& answer,
+                                       CParsedAddressInterface& parser, std::string& text, CElementList& elements,
+                                       bool flag, CMatchingOutput& output);
+  // ConfirmDPVWithSecondary with the secondary text the answer left over.
+  static void ConfirmDPV(const CMatchingInput& input, const CMatchingPrefs& prefs, const CAnswerCandidate& answer,
+                         Parsing::CAddressBlockParser& parser, const DataFiles::CLastLineInterface& lastLine,
+                         const CMatchingOutput& plain, CMatchingOutput& output, bool secondaryLineFlag,
+                         const CDPVLookups& lookups);
+  // The output's primary address line and its elements from its components:
+  // box and route forms as their words and number, streets as number,
+  // directionals, name and suffix.
+  static void ComposePrimaryLine(const CMatchingPrefs& prefs, CMatchingOutput& output);
+  // The second address of a dual address among the readings of the delivery
+  // line, written as the output's dual address line with its elements.
+  static void BuildDualAddressLine(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
+                                   bool qualifierFlag, CParsedAddressInterface& parser, bool military,
+                                   CMatchingOutput& output);
+  // A non-empty text equal, ignoring case, to the output's address line 1 or
+  // 2, urbanization line, firm or extra block line.
+  static bool IsOutputLine(const std::string& text, const CMatchingOutput& output);
+  // Outside the input-lines option: the text holds both key texts of the
+  // record, the second after its start.
+  static bool TextHoldsBothKeys(const CMatchingPrefs& prefs, const std::string& text,
+                                const DataFiles::CPlus4Data& record);
+
   // target := source; then, when other is not empty and differs from
   // source, a blank and other, each with its elements.
   static void CopyLineWithExtra(const std::string& source, const CElementList& sourceElements,

@@ -245,6 +245,15 @@ const DataFiles::CNormStringKeyList& CAnswerCandidate::GetEffectiveStreetKeys() 
   return StreetKeys;
 }
 
+const DataFiles::CNormStringKeyList& CAnswerCandidate::SelectStreetKeys(bool aliasForm) const {
+  if (SelectedFormPresent != 0 && SelectedFormKind != 0 && !SelectedFormKeys.IsEmpty()) return SelectedFormKeys;
+  if (ViaAlias != 0 && !AliasKeys.IsEmpty() &&
+      (aliasForm || (AliasLocation.locationType == 4 && !AliasKeys.EqualIds(StreetKeys)))) {
+    return AliasKeys;
+  }
+  return StreetKeys;
+}
+
 bool IsNarrowerRange(const CAddressRange& a, const CAddressRange& b) { return a.GetKind() < b.GetKind(); }
 
 bool IsPreferredCandidate(const CAnswerCandidate& a, const CAnswerCandidate& b, bool streetsOnly) {

@@ -28,6 +28,9 @@ void CDPVReaderAdapter::ToResultBlock(const DataFiles::DPVLookupResult& found, C
   for (std::size_t i = 0; i < 5; ++i) result.indicators1to6[i + 1] = found.flags[i];
   for (std::size_t i = 0; i < 4; ++i) result.dsf2Indicators[i] = found.flags[5 + i];
   for (std::size_t i = 0; i < 3; ++i) result.indicators7to10[i] = found.flags[9 + i];
+  // The record carries no no-stat bit of its own; its no-stat reason says
+  // it: a record read with a reason is a no-stat point.
+  if (found.cmra != ' ') result.indicators7to10[3] = found.code != 0 ? 'Y' : 'N';
   result.nonDeliveryDays = found.extraCode;
   result.noStatReason = found.code;
   result.dsf2Value = static_cast<std::int16_t>(found.count);

@@ -10,21 +10,11 @@
 #include "parsing/SemanticStringTable.h"
 #include "platform/comerror.h"
 #include "platform/text.h"
+#include "zip4/ChangeFlagBits.h"
 
 namespace AddressMatching::MatchingLogic {
 
 namespace {
-
-// Bits of the output's change-flag word.
-namespace ChangeBits {
-constexpr std::int32_t City = 0x01;
-constexpr std::int32_t StreetName = 0x02;
-constexpr std::int32_t Suffix = 0x04;
-constexpr std::int32_t State = 0x08;
-constexpr std::int32_t Zip = 0x10;
-constexpr std::int32_t Predirectional = 0x20;
-constexpr std::int32_t Postdirectional = 0x40;
-}  // namespace ChangeBits
 
 constexpr std::int32_t kNoAddOn = -2;
 

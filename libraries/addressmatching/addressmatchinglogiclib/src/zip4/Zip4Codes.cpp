@@ -16,6 +16,7 @@
 #include "platform/comerror.h"
 #include "platform/cstring.h"
 #include "platform/text.h"
+#include "zip4/ChangeFlagBits.h"
 
 namespace AddressMatching::MatchingLogic {
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr std::int32_t kNoAddOnValue = -2;
 constexpr std::int32_t kNoCounty = 4095;
-constexpr std::int32_t kAddOnNotMatchedBit = 0x100;
 constexpr int kPoBoxRecordKind = 5;
 constexpr std::int32_t kHighRiseExactResultType = 2;
 
@@ -63,7 +63,7 @@ void CZip4CandidateMatcher::AssignZip4Codes(const CMatchingPrefs& prefs, const C
   } else {
     WriteAddOnAndDeliveryPoint(answer, output);
   }
-  if (answer.AddOnMatched == 0) output.JobFileStatusCode |= kAddOnNotMatchedBit;
+  if (answer.AddOnMatched == 0) output.JobFileStatusCode |= ChangeBits::AddOnNotMatched;
   output.CarrierRoute = record.carrierRoute;
   output.AddOnSuppressed = IsPhantomRoute(record.carrierRoute) ? 1 : 0;
   output.LACSCoded = record.lacsStatus;

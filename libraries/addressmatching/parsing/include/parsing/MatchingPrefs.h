@@ -80,6 +80,10 @@ class CMatchingPrefs {
   bool CT_FORCE_ZIP4_CITY;              // 7211, direct
   // When set, the field input's address line 2 is taken before line 1.
   bool lineOrderOption;
+  // When set, the output keeps the input's own lines: the separate City,
+  // State and Zip fields, the parsed secondary line and alternate input lines
+  // are not used.
+  bool inputLinesOption;
   bool INTERNAL_STANDARDIZE_UNCERTIFIED_ADDRESS;  // 7207, direct
   bool KEEP_ALIAS_ADDRESS;              // 296, direct
   bool dpvEnabled;                      // DPV processing on

@@ -48,6 +48,7 @@ void CMatchingPrefs::Reset() {
   INTERNAL_CT_KEEP_NON_MAILING_CITY = false;
   CT_FORCE_ZIP4_CITY = true;
   lineOrderOption = false;
+  inputLinesOption = false;
   INTERNAL_STANDARDIZE_UNCERTIFIED_ADDRESS = false;
   KEEP_ALIAS_ADDRESS = true;
   dpvEnabled = true;
