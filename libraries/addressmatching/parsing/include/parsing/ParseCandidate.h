@@ -223,6 +223,10 @@ class CParseCandidateList {
   // As above, taking the reading over instead of copying it (a refused
   // reading is left as it was).
   bool Add(CParseCandidate&& candidate);
+  // A copy of reading to derive variants from, made in the storage of a
+  // kept reading when there is one; KeepSpare takes it back once used.
+  std::unique_ptr<CParseCandidate> WorkingCopy(const CParseCandidate& reading);
+  void KeepSpare(std::unique_ptr<CParseCandidate> reading);
   // "Invalid index." (std::range_error) outside 0..count-1.
   CParseCandidate At(int index) const { return AtRef(index); }
   const CParseCandidate& AtRef(int index) const;

@@ -95,7 +95,7 @@ class CParseToken {
 
   // Fields.
   const std::string& GetText() const { return text_; }
-  const std::string& GetInputText() const { return inputText_; }
+  const std::string& GetInputText() const { return inputIsText_ ? text_ : inputText_; }
   // The input text is word, letter case aside (word in capitals).
   bool InputTextIs(std::string_view word) const;
   bool IsLookedUp() const { return lookedUp_; }
@@ -188,7 +188,11 @@ class CParseToken {
   void ResetValues();
 
   std::string text_;
+  // The word as supplied, kept only when it differs from the normalised text
+  // (lower case or periods): most words arrive normalised, and a token is
+  // copied many times.
   std::string inputText_;
+  bool inputIsText_ = true;
   bool lookedUp_ = false;
   bool severalForms_ = false;
   int hasDigit_ = -1;

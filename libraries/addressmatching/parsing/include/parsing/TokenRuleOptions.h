@@ -53,6 +53,9 @@ class CTokenRuleOptions {
   void SuffixFromLastWord(const CParseCandidate& candidate, CParseCandidateList& list);
   void PostDirectionalFromLastWord(const CParseCandidate& candidate, CParseCandidateList& list);
   void PreDirectionalFromFirstWord(const CParseCandidate& candidate, CParseCandidateList& list);
+  // The pre-directional rule without adding the reading's underived split
+  // variants first (for a reading whose variants were just added).
+  void PreDirectionalFromSimilarFirstWord(const CParseCandidate& candidate, CParseCandidateList& list);
   void ExtendSuffix(const CParseCandidate& candidate, CParseCandidateList& list);
   void JoinWordIntoSuffix(const CParseCandidate& candidate, CParseCandidateList& list);
   void LeadingNumberlessDesignator(const CParseCandidate& candidate, CParseCandidateList& list);

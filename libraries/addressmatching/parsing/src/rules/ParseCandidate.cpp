@@ -436,12 +436,15 @@ void CParseCandidate::AddMarkedSplitVariants(CParseCandidateList& list, int deri
   if (!end.lastIsDirectional && !end.secondIsDirectional && !end.suffixCandidate && !firstIsDirectional) return;
 
   if (end.lastIsDirectional || end.suffixCandidate) {
-    CParseCandidate copy = *this;
+    std::unique_ptr<CParseCandidate> working = list.WorkingCopy(*this);
+    CParseCandidate& copy = *working;
     if (derivedMark >= 0) copy.derived = static_cast<std::uint8_t>(derivedMark);
     copy.ApplyEndSplits(end.lastIsDirectional, end.secondIsDirectional, end.suffixCandidate, list);
+    list.KeepSpare(std::move(working));
   }
   if (firstIsDirectional) {
-    CParseCandidate copy = *this;
+    std::unique_ptr<CParseCandidate> working = list.WorkingCopy(*this);
+    CParseCandidate& copy = *working;
     if (derivedMark >= 0) copy.derived = static_cast<std::uint8_t>(derivedMark);
     const int firstId = DirectionalIdOf(copy.streetGroup.GetAt(0));
     const int secondId = DirectionalIdOf(copy.streetGroup.GetAt(1));
@@ -456,6 +459,7 @@ void CParseCandidate::AddMarkedSplitVariants(CParseCandidateList& list, int deri
       again = AnalyseEnd(copy);
       copy.ApplyEndSplits(again.lastIsDirectional, again.secondIsDirectional, again.suffixCandidate, list);
     }
+    list.KeepSpare(std::move(working));
   }
 }
 
@@ -552,6 +556,17 @@ std::unique_ptr<CParseCandidate> CParseCandidateList::TakeSpare() {
   std::unique_ptr<CParseCandidate> spare = std::move(spare_.back());
   spare_.pop_back();
   return spare;
+}
+
+std::unique_ptr<CParseCandidate> CParseCandidateList::WorkingCopy(const CParseCandidate& reading) {
+  std::unique_ptr<CParseCandidate> copy = TakeSpare();
+  if (!copy) return std::make_unique<CParseCandidate>(reading);
+  *copy = reading;
+  return copy;
+}
+
+void CParseCandidateList::KeepSpare(std::unique_ptr<CParseCandidate> reading) {
+  if (reading && spare_.size() < kKeptSpareReadings) spare_.push_back(std::move(reading));
 }
 
 bool CParseCandidateList::Add(const CParseCandidate& candidate) {

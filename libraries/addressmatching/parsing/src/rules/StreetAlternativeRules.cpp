@@ -276,6 +276,11 @@ void CTokenRuleOptions::PostDirectionalFromLastWord(const CParseCandidate& candi
 void CTokenRuleOptions::PreDirectionalFromFirstWord(const CParseCandidate& candidate, CParseCandidateList& list) {
   if (list.hasPreDirectional != 0) return;
   AddUnderivedSplitVariants(candidate, list);
+  PreDirectionalFromSimilarFirstWord(candidate, list);
+}
+
+void CTokenRuleOptions::PreDirectionalFromSimilarFirstWord(const CParseCandidate& candidate,
+                                                           CParseCandidateList& list) {
   if (list.hasPreDirectional != 0 || candidate.streetGroup.IsEmpty()) return;
   std::string standard;
   if (!GetTokenDirLookupList().FindSimilar(candidate.streetGroup.GetAt(0).GetText(), standard)) return;

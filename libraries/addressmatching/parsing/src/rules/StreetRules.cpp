@@ -84,8 +84,16 @@ void CTokenRuleOptions::RunAlternativeRules(const CParseCandidate& candidate, bo
     GluedUnitDesignator(candidate, list);
     SlashDesignatorWord(candidate, list);
     SuffixFromLastWord(candidate, list);
+    // The post-directional rule adds the reading's underived split variants
+    // first; adding the same variants again for the pre-directional rule
+    // would add nothing, as the list refuses readings it holds.
+    const bool splitVariantsAdded = list.hasPostDirectional == 0;
     PostDirectionalFromLastWord(candidate, list);
-    PreDirectionalFromFirstWord(candidate, list);
+    if (splitVariantsAdded) {
+      PreDirectionalFromSimilarFirstWord(candidate, list);
+    } else {
+      PreDirectionalFromFirstWord(candidate, list);
+    }
     ExtendSuffix(candidate, list);
     JoinWordIntoSuffix(candidate, list);
 

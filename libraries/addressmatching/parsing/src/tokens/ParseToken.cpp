@@ -39,6 +39,7 @@ CParseToken::CParseToken(const std::string& text) {
 void CParseToken::Reset() {
   text_.clear();
   inputText_.clear();
+  inputIsText_ = true;
   ResetValues();
 }
 
@@ -56,8 +57,17 @@ void CParseToken::ResetValues() {
 
 void CParseToken::SetText(const std::string& text) {
   ResetValues();
-  // text may be one of this token's own texts.
+  const bool normalised =
+      std::none_of(text.begin(), text.end(), [](char c) { return c == '.' || platform::ToUpperAscii(c) != c; });
+  if (normalised) {
+    // text may be one of this token's own texts.
+    if (&text != &text_) text_ = text;
+    inputText_.clear();
+    inputIsText_ = true;
+    return;
+  }
   if (&text != &inputText_) inputText_ = text;
+  inputIsText_ = false;
   text_.resize(inputText_.size());
   std::size_t kept = 0;
   for (const char c : inputText_) {
@@ -67,16 +77,19 @@ void CParseToken::SetText(const std::string& text) {
 }
 
 bool CParseToken::InputTextIs(std::string_view word) const {
-  if (inputText_.size() != word.size()) return false;
+  const std::string& input = GetInputText();
+  if (input.size() != word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
-    if (platform::ToUpperAscii(inputText_[i]) != word[i]) return false;
+    if (platform::ToUpperAscii(input[i]) != word[i]) return false;
   }
   return true;
 }
 
 bool CParseToken::IsEqual(const CParseToken& other) const {
   return semanticId_ == other.semanticId_ && lookedUp_ == other.lookedUp_ && severalForms_ == other.severalForms_ &&
-         info_ == other.info_ && key_ == other.key_ && text_ == other.text_ && inputText_ == other.inputText_;
+         info_ == other.info_ && key_ == other.key_ && text_ == other.text_ &&
+         // Equal normalised texts: the inputs differ when only one of them differs from it.
+         inputIsText_ == other.inputIsText_ && (inputIsText_ || inputText_ == other.inputText_);
 }
 
 bool CParseToken::ContainsDigit() const { return hasDigit_ >= 0 ? hasDigit_ != 0 : ascii::AnyDigit(text_); }
@@ -89,7 +102,7 @@ void CParseToken::FillCharacterTests() {
 }
 
 bool CParseToken::IsUnknownThreeLetterWord() const {
-  return ascii::IsLetterWord(inputText_) && text_.size() == 3 && semanticId_ == -1;
+  return ascii::IsLetterWord(GetInputText()) && text_.size() == 3 && semanticId_ == -1;
 }
 
 bool CParseToken::IsBoxText() const { return text_ == "BOX"; }
@@ -175,11 +188,13 @@ bool CParseToken::IsSingleLetterDirection() const { return OneOf(text_, {"E", "N
 bool CParseToken::IsDiagonalDirection() const { return OneOf(text_, {"NE", "NW", "SE", "SW"}); }
 
 bool CParseToken::IsZipLikeDigits() const {
-  return inputText_.size() >= 3 && inputText_.size() <= 5 && ascii::IsDigitWord(inputText_);
+  const std::string& input = GetInputText();
+  return input.size() >= 3 && input.size() <= 5 && ascii::IsDigitWord(input);
 }
 
 bool CParseToken::IsAddOnLikeDigits() const {
-  return !inputText_.empty() && inputText_.size() <= 4 && ascii::IsDigitWord(inputText_);
+  const std::string& input = GetInputText();
+  return !input.empty() && input.size() <= 4 && ascii::IsDigitWord(input);
 }
 
 bool CParseToken::HasNoLetterOrDigit() const { return text_.empty() || (!ContainsDigit() && !ContainsLetter()); }
@@ -209,19 +224,21 @@ bool CParseToken::IsNumberWithShortAlpha() const {
 
 bool CParseToken::FindSuffixInList(const CSimpleLookupList& list, int& position) const {
   position = -1;
-  const int length = static_cast<int>(inputText_.size());
+  const std::string& input = GetInputText();
+  const int length = static_cast<int>(input.size());
   const int lowest = std::max(length - list.GetLongest(), 3);
   for (int start = length - 1; start >= lowest; --start) {
-    if (list.Contains(inputText_.substr(static_cast<std::size_t>(start)))) position = start;
+    if (list.Contains(input.substr(static_cast<std::size_t>(start)))) position = start;
   }
   return position != -1;
 }
 
 bool CParseToken::FindPrefixInList(const CSimpleLookupList& list, int& length) const {
   length = 0;
-  const int limit = std::min(list.GetLongest(), static_cast<int>(inputText_.size()) - 3);
+  const std::string& input = GetInputText();
+  const int limit = std::min(list.GetLongest(), static_cast<int>(input.size()) - 3);
   for (int n = 1; n <= limit; ++n) {
-    if (list.Contains(inputText_.substr(0, static_cast<std::size_t>(n)))) {
+    if (list.Contains(input.substr(0, static_cast<std::size_t>(n)))) {
       length = n;
       return true;
     }

@@ -122,7 +122,9 @@ CSplitWord SplitAtClassWordInTable(const CSemanticStringTable& table, std::strin
 
 }  // namespace
 
-CParseToken TakeLeadingClassWord(const CSemanticStringTable& table, std::string& text, int type) {
+namespace {
+
+CParseToken TakeLeadingClassWordInTable(const CSemanticStringTable& table, std::string& text, int type) {
   std::size_t longest = 0;
   for (std::size_t k = 1; k <= text.size() && k <= kLongestClassWord; ++k) {
     if (ClassId(table, std::string_view(text).substr(0, k), type) != -1) longest = k;
@@ -130,6 +132,48 @@ CParseToken TakeLeadingClassWord(const CSemanticStringTable& table, std::string&
   if (longest == 0) return CParseToken();
   CParseToken token = LookedUp(table, text.substr(0, longest));
   text.erase(0, longest);
+  return token;
+}
+
+// The class word found at the front of a word and its length (0 for none).
+struct RememberedLeadingWord {
+  CParseToken token;
+  std::size_t length = 0;
+};
+
+// The leading class words of the words a thread looked at, per class and
+// table; past this many words of a class they are forgotten whole.
+struct RememberedLeadingWords {
+  const CSemanticStringTable* table = nullptr;
+  std::array<std::unordered_map<std::string, RememberedLeadingWord>, 3> byClass;
+};
+constexpr std::size_t kRememberedLeadingWords = 4096;
+
+}  // namespace
+
+CParseToken TakeLeadingClassWord(const CSemanticStringTable& table, std::string& text, int type) {
+  // Words with digits rarely repeat; other tables than the published one may
+  // change or go.
+  const bool remembered = &table == GetSemanticStringTable() && type >= SplitClass::Suffix &&
+                          type <= SplitClass::Directional && !ascii::AnyDigit(text);
+  if (!remembered) return TakeLeadingClassWordInTable(table, text, type);
+  // The published table is read-only: a word looked at before has the same
+  // leading class word again.
+  thread_local RememberedLeadingWords leading;
+  if (leading.table != &table) {
+    for (auto& known : leading.byClass) known.clear();
+    leading.table = &table;
+  }
+  auto& known = leading.byClass[static_cast<std::size_t>(type - SplitClass::Suffix)];
+  if (const auto found = known.find(text); found != known.end()) {
+    text.erase(0, found->second.length);
+    return found->second.token;
+  }
+  if (known.size() >= kRememberedLeadingWords) known.clear();
+  std::string word = text;
+  CParseToken token = TakeLeadingClassWordInTable(table, text, type);
+  const std::size_t length = word.size() - text.size();
+  known.emplace(std::move(word), RememberedLeadingWord{token, length});
   return token;
 }
 

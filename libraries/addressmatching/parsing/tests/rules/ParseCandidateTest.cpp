@@ -493,6 +493,36 @@ TEST(ParseCandidateTest, SplitVariantsOfTheStreetEnds) {
   EXPECT_EQ(list.AtRef(0).marks[7], 0);
 }
 
+// The variants are worked out in the storage of readings the list keeps from
+// an earlier parse: nothing of those readings shows in them.
+TEST(ParseCandidateTest, SplitVariantsInKeptReadingsStorage) {
+  sampletable::LoadSample();
+  for (const char* street : {"MAIN ST N E", "N MAIN ST", "S W MAIN"}) {
+    P::CParseCandidateList fresh;
+    Street("1", street).AddSplitVariants(fresh);
+
+    P::CParseCandidateList reused;
+    for (const char* earlier : {"12 PO BOX", "9 ELM RD", "3 OAK"}) {
+      P::CParseCandidate old = Street("500", earlier, "AVE");
+      old.preDirectionalGroup = Tokens("W");
+      old.postDirectionalGroup = Tokens("SE");
+      old.AddUnitFront(Unit("APT", "5"));
+      old.AddExtraWord(P::MakeToken("TOWER"));
+      old.derived = 1;
+      ASSERT_TRUE(reused.Add(old));
+    }
+    reused.Reset();
+    Street("1", street).AddSplitVariants(reused);
+    EXPECT_EQ(DescribeAll(reused), DescribeAll(fresh)) << street;
+    ASSERT_EQ(reused.Count(), fresh.Count()) << street;
+    for (int i = 0; i < fresh.Count(); ++i) {
+      EXPECT_TRUE(reused.AtRef(i) == fresh.AtRef(i)) << street << " " << i;
+      EXPECT_EQ(reused.AtRef(i).derived, fresh.AtRef(i).derived) << street << " " << i;
+      EXPECT_TRUE(reused.AtRef(i).extraWords.IsEmpty()) << street << " " << i;
+    }
+  }
+}
+
 TEST(ParseCandidateTest, LeadingNumberVariants) {
   sampletable::LoadSample();
   struct Case {

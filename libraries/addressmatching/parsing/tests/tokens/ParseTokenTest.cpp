@@ -44,6 +44,45 @@ TEST(ParseTokenTest, SetTextNormalisesAndResets) {
   EXPECT_EQ(t.GetInputText(), "");
 }
 
+// A word arriving normalised has one text; one in lower case or with
+// periods keeps the word as supplied beside it, through copies, equality
+// and a new text taken from the token's own texts.
+TEST(ParseTokenTest, InputTextStaysAsSupplied) {
+  struct InputCase {
+    const char* word;
+    const char* normalised;
+  };
+  const InputCase cases[] = {{"MAIN", "MAIN"}, {"Main", "MAIN"}, {"p.o.", "PO"}, {"N.", "N"},
+                             {"", ""},         {"#", "#"},       {"1/2", "1/2"}, {"3rd", "3RD"}};
+  for (const InputCase& c : cases) {
+    const CParseToken t = Plain(c.word);
+    CParseToken copy = t;
+    EXPECT_EQ(copy.GetText(), c.normalised) << c.word;
+    EXPECT_EQ(copy.GetInputText(), c.word) << c.word;
+    EXPECT_TRUE(copy.IsEqual(t)) << c.word;
+    copy.SetText(copy.GetInputText());
+    EXPECT_EQ(copy.GetInputText(), c.word) << c.word;
+    copy.SetText(copy.GetText());
+    EXPECT_EQ(copy.GetInputText(), c.normalised) << c.word;
+    EXPECT_EQ(copy.GetText(), c.normalised) << c.word;
+  }
+
+  // The same normalised text, the words as supplied differing.
+  EXPECT_FALSE(Plain("Main").IsEqual(Plain("MAIN")));
+  EXPECT_FALSE(Plain("MAIN").IsEqual(Plain("Main")));
+  EXPECT_FALSE(Plain("main").IsEqual(Plain("Main")));
+  EXPECT_TRUE(Plain("Main").IsEqual(Plain("Main")));
+
+  CParseToken t = Plain("elm");
+  t.SetText("ELM");
+  EXPECT_EQ(t.GetInputText(), "ELM");
+  t.SetText("e.l.m");
+  EXPECT_EQ(t.GetText(), "ELM");
+  EXPECT_EQ(t.GetInputText(), "e.l.m");
+  EXPECT_TRUE(t.InputTextIs("E.L.M"));
+  EXPECT_FALSE(t.InputTextIs("ELM"));
+}
+
 TEST(ParseTokenTest, TextPredicates) {
   using Test = bool (CParseToken::*)() const;
   struct Case {
