@@ -71,7 +71,7 @@ class CMatchingOutput {
   CMatchingOutput& operator=(CMatchingOutput&&) noexcept = default;
   virtual ~CMatchingOutput() = default;
 
-  // Resets the fields for the next address. Kept: ResultCode, the two
+  // Resets the fields for the next address. Kept: ResultCode, the three
   // element texts, every element list but the vanity block's, AddOnLow,
   // AddOnHigh, RecordCodeText and PreSuiteLinkOutput. LineSeparator becomes
   // "\r\n" again.
@@ -157,6 +157,9 @@ class CMatchingOutput {
   void SwapVanityElements(CElementList& elements);
   // The same after emptying the vanity list: the caller's list comes back empty.
   void SetVanityElements(CElementList& elements);
+  // The last line's element list takes the given entries, whose list
+  // receives the old ones; its element text is formatted anew.
+  void SwapLastLineElements(CElementList& elements);
 
   void FillResultSummary(CMatchResultSummary& summary) const;
 
@@ -205,6 +208,8 @@ class CMatchingOutput {
   std::string AddressBlockElements;
   std::string VanityAddressBlock;
   std::string VanityAddressBlockElements;
+  // The element entries of the last line as text.
+  std::string LastLineElements;
   std::string AddressSuggestionList;
   CElementList SecondaryEntries;
   CElementList PMBInfoEntries;

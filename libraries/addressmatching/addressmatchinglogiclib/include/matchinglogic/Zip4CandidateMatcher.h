@@ -219,6 +219,15 @@ class CZip4CandidateMatcher {
                                     const DataFiles::CLastLineInterface& lastLine,
                                     DataFiles::CCityStateDataInterface& cityState, CMatchingOutput& output);
 
+  // The ZIP Code elements of the parsed last line, before an answer is
+  // resolved: the line is its city, state and ZIP part (ZIP Code and add-on)
+  // joined by one blank, empty parts left out; the list holds the ZIP Code
+  // (element 348), the add-on (343) and the whole ZIP part (19), each with
+  // its place in that line (an empty one as a zero-length element at the
+  // line's end). The list and its text become the output's last-line
+  // elements.
+  static void BuildLastLineElements(const DataFiles::CLastLineInterface& lastLine, CMatchingOutput& output);
+
   // The unit's designator (element 9) and number (element 8) appended to
   // text, the number first for an ordinal after the designator FLOOR (1125);
   // nothing for a designator that lacks what it needs.

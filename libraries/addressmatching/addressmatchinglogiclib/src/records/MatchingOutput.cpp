@@ -50,6 +50,7 @@ void CMatchingOutput::Clear() {
   fresh.ResultCode = ResultCode;
   fresh.AddressBlockElements = std::move(AddressBlockElements);
   fresh.VanityAddressBlockElements = std::move(VanityAddressBlockElements);
+  fresh.LastLineElements = std::move(LastLineElements);
   fresh.AddOnLow = std::move(AddOnLow);
   fresh.AddOnHigh = std::move(AddOnHigh);
   fresh.RecordCodeText = std::move(RecordCodeText);
@@ -147,6 +148,11 @@ void CMatchingOutput::SwapVanityElements(CElementList& elements) {
 void CMatchingOutput::SetVanityElements(CElementList& elements) {
   VanityBlockEntries.clear();
   SwapVanityElements(elements);
+}
+
+void CMatchingOutput::SwapLastLineElements(CElementList& elements) {
+  elements.swap(LastLineEntries);
+  LastLineElements = FormatElementList(LastLineEntries);
 }
 
 void CMatchingOutput::FillResultSummary(CMatchResultSummary& summary) const {
