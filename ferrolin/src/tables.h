@@ -14,6 +14,7 @@
 #include "fields.h"
 #include "file_io.h"
 #include "line_buffer.h"
+#include "record_writer.h"
 #include "version.h"
 
 namespace ferrolin {
@@ -45,6 +46,12 @@ struct FieldList {
   void insert(std::unique_ptr<MDField> field, std::string_view after);
   // Deletes the first field of the name (letter case ignored).
   void remove(std::string_view name);
+  // The record writer over the fields as they are now.
+  const RecordWriter& writer();
+
+ private:
+  RecordWriter writer_;
+  bool writerStale_ = true;  // the fields changed since the writer was built
 };
 
 // The file side of a table: name, path parts, the open file, the record
