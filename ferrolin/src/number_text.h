@@ -27,39 +27,85 @@ inline constexpr char kDigitPairs[] =
 // A number below 100 as two digits.
 inline void PutTwoDigits(char* out, std::uint64_t number) { std::memcpy(out, kDigitPairs + 2 * number, 2); }
 
+// 10 to the power of the index, for every power a 64-bit count holds.
+inline constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
+                                                   10ULL,
+                                                   100ULL,
+                                                   1000ULL,
+                                                   10000ULL,
+                                                   100000ULL,
+                                                   1000000ULL,
+                                                   10000000ULL,
+                                                   100000000ULL,
+                                                   1000000000ULL,
+                                                   10000000000ULL,
+                                                   100000000000ULL,
+                                                   1000000000000ULL,
+                                                   10000000000000ULL,
+                                                   100000000000000ULL,
+                                                   1000000000000000ULL,
+                                                   10000000000000000ULL,
+                                                   100000000000000000ULL,
+                                                   1000000000000000000ULL,
+                                                   10000000000000000000ULL};
+
+// Writes the digits of a number so that they end at `end`; answers where
+// they start. Below 10^8 the halves of four digits are split first, so
+// that fewer divisions wait on one another.
+[[gnu::always_inline]] inline char* PutDigitsBefore(char* end, std::uint64_t number) {
+  if (number >= 100000000) {
+    while (number >= 100) {
+      end -= 2;
+      PutTwoDigits(end, number % 100);
+      number /= 100;
+    }
+  } else {
+    auto small = static_cast<std::uint32_t>(number);
+    if (small >= 10000) {
+      const std::uint32_t low = small % 10000;
+      small /= 10000;
+      PutTwoDigits(end - 4, low / 100);
+      PutTwoDigits(end - 2, low % 100);
+      end -= 4;
+    }
+    if (small >= 100) {
+      end -= 2;
+      PutTwoDigits(end, small % 100);
+      small /= 100;
+    }
+    number = small;
+  }
+  if (number >= 10) {
+    end -= 2;
+    PutTwoDigits(end, number);
+  } else {
+    *--end = static_cast<char>('0' + number);
+  }
+  return end;
+}
+
 // Writes the number zero-padded after its sign to exactly width bytes at
 // out ("%0*lld" of that width) when it is no wider; false when it is.
-// Digits are written from the right, two at a time.
 [[gnu::always_inline]] inline bool PutZeroPaddedNumber(char* out, std::int64_t number, std::int32_t width) {
   if (width <= 0) return false;
   const bool negative = number < 0;
-  auto magnitude = negative ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+  const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
   char* const first = out + (negative ? 1 : 0);  // where padding and digits may go
-  char* digit = out + width;
-  while (magnitude >= 100) {
-    if (digit - first < 2) return false;
-    digit -= 2;
-    PutTwoDigits(digit, magnitude % 100);
-    magnitude /= 100;
-  }
-  if (magnitude >= 10) {
-    if (digit - first < 2) return false;
-    digit -= 2;
-    PutTwoDigits(digit, magnitude);
-  } else {
-    if (digit - first < 1) return false;
-    *--digit = static_cast<char>('0' + magnitude);
-  }
+  const auto places = static_cast<std::size_t>(width - (negative ? 1 : 0));
+  if (places == 0 || (places < 20 && magnitude >= kPowersOfTen[places])) return false;
+  char* const digits = PutDigitsBefore(out + width, magnitude);
   // The padding in stores of eight or four that may overlap: cheaper than a call.
-  const auto padding = static_cast<std::size_t>(digit - first);
+  const auto padding = static_cast<std::size_t>(digits - first);
   if (padding >= 8) {
     for (std::size_t done = 0; done + 8 <= padding; done += 8) std::memcpy(first + done, "00000000", 8);
-    std::memcpy(digit - 8, "00000000", 8);
+    std::memcpy(digits - 8, "00000000", 8);
   } else if (padding >= 4) {
     std::memcpy(first, "0000", 4);
-    std::memcpy(digit - 4, "0000", 4);
+    std::memcpy(digits - 4, "0000", 4);
   } else {
-    for (std::size_t i = 0; i < padding; ++i) first[i] = '0';
+    if (padding >= 1) first[0] = '0';
+    if (padding >= 2) first[1] = '0';
+    if (padding >= 3) first[2] = '0';
   }
   if (negative) *out = '-';
   return true;

@@ -10,9 +10,9 @@ namespace ferrolin {
 
 namespace {
 
-// Writes `count` bytes, each `fill`, at out with 16- and 8-byte stores that
-// may overlap: a field is short, and a call costs more than the stores.
-inline void FillRecordBytes(char* out, std::size_t count, char fill) {
+// Writes `count` bytes, each `fill`, at out with stores of 16, 8 or 4 bytes
+// that may overlap: a field is short, and a call costs more than the stores.
+[[gnu::always_inline]] inline void FillRecordBytes(char* out, std::size_t count, char fill) {
   char pattern[16];
   std::memset(pattern, fill, sizeof pattern);
   if (count >= 16) {
@@ -21,13 +21,18 @@ inline void FillRecordBytes(char* out, std::size_t count, char fill) {
   } else if (count >= 8) {
     std::memcpy(out, pattern, 8);
     std::memcpy(out + count - 8, pattern, 8);
-  } else {
-    for (std::size_t i = 0; i < count; ++i) out[i] = fill;
+  } else if (count >= 4) {
+    std::memcpy(out, pattern, 4);
+    std::memcpy(out + count - 4, pattern, 4);
+  } else if (count != 0) {
+    out[0] = fill;
+    out[count / 2] = fill;
+    out[count - 1] = fill;
   }
 }
 
 // Copies `count` bytes of text to out; short copies use overlapping stores.
-inline void CopyRecordBytes(char* out, const char* text, std::size_t count) {
+[[gnu::always_inline]] inline void CopyRecordBytes(char* out, const char* text, std::size_t count) {
   if (count > 16) {
     std::memcpy(out, text, count);
   } else if (count >= 8) {
@@ -36,13 +41,21 @@ inline void CopyRecordBytes(char* out, const char* text, std::size_t count) {
     std::memcpy(&tail, text + count - 8, 8);
     std::memcpy(out, &head, 8);
     std::memcpy(out + count - 8, &tail, 8);
-  } else {
-    for (std::size_t i = 0; i < count; ++i) out[i] = text[i];
+  } else if (count >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, text, 4);
+    std::memcpy(&tail, text + count - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + count - 4, &tail, 4);
+  } else if (count != 0) {
+    out[0] = text[0];
+    out[count / 2] = text[count / 2];
+    out[count - 1] = text[count - 1];
   }
 }
 
 // The text's first bytes, up to the width, then blanks; a longer text is cut.
-inline void PutRecordText(const char* text, std::size_t width, char* out) {
+[[gnu::always_inline]] inline void PutRecordText(const char* text, std::size_t width, char* out) {
   FillRecordBytes(out, width, ' ');
   if (text != nullptr) CopyRecordBytes(out, text, ::strnlen(text, width));
 }
@@ -89,7 +102,7 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
   }
 }
 
-inline bool RecordWriter::writeQuick(const Slot& slot, const FieldValue& value, char* out) {
+[[gnu::always_inline]] inline bool RecordWriter::writeQuick(const Slot& slot, const FieldValue& value, char* out) {
   const auto width = static_cast<std::size_t>(slot.width);
   switch (slot.kind) {
     case SlotKind::Text:

@@ -103,7 +103,7 @@ Table::~Table() {
 }
 
 int Table::fd() const {
-  if (file_ == nullptr) throw std::runtime_error("table " + name_ + " has no open file");
+  if (file_ == nullptr) throwNoFile();
   return ::fileno(file_);
 }
 
@@ -134,21 +134,15 @@ void Table::releaseFile() {
   closeStream();
 }
 
-std::size_t Table::beginLine() {
-  if (file_ == nullptr) throw std::runtime_error("table " + name_ + " has no open file");
-  return pending_.size();
-}
+void Table::throwNoFile() const { throw std::runtime_error("table " + name_ + " has no open file"); }
 
-void Table::endLine(std::size_t start) {
-  if (pendingCount_ >= kMaxPendingLines || writeFailed_) {
-    try {
-      writePending(start);
-    } catch (...) {
-      pending_.truncate(start);  // the new line is refused
-      throw;
-    }
+void Table::writeLinesBefore(std::size_t start) {
+  try {
+    writePending(start);
+  } catch (...) {
+    pending_.truncate(start);  // the new line is refused
+    throw;
   }
-  ++pendingCount_;
 }
 
 std::size_t Table::bufferLine(std::string_view line) {
