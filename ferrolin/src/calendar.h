@@ -12,6 +12,19 @@ struct CivilDate {
   int day;    // 1 to 31
 };
 
+inline constexpr std::int64_t kSecondsPerDay = 86400;
+
+// Whole days since 1970 and the seconds into the last one.
+constexpr std::int64_t FloorDays(std::int64_t seconds, std::int64_t* rest) {
+  std::int64_t days = seconds / kSecondsPerDay;
+  *rest = seconds % kSecondsPerDay;
+  if (*rest < 0) {
+    *rest += kSecondsPerDay;
+    --days;
+  }
+  return days;
+}
+
 constexpr bool IsLeapYear(std::int64_t year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }

@@ -13,6 +13,7 @@
 
 #include "calendar.h"
 #include "file_io.h"
+#include "number_text.h"
 #include "platform/ascii.h"
 
 namespace ferrolin {
@@ -20,13 +21,6 @@ namespace ferrolin {
 namespace {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-// The value truncated toward zero to 64 bits; false when it has no such value.
-bool TruncateToInt64(double value, std::int64_t* out) {
-  if (!std::isfinite(value) || value < -9223372036854775808.0 || value >= 9223372036854775808.0) return false;
-  *out = static_cast<std::int64_t>(value);
-  return true;
-}
 
 // "%0*lld": the number zero-padded after its sign to at least width characters.
 std::string ZeroPaddedNumber(std::int64_t number, std::int32_t width) {
@@ -37,42 +31,6 @@ std::string ZeroPaddedNumber(std::int64_t number, std::int32_t width) {
   const auto total = static_cast<std::int64_t>(sign.size() + digits.size());
   if (total < width) digits.insert(0, static_cast<std::size_t>(width - total), '0');
   return sign + digits;
-}
-
-// The two-digit texts of 00 to 99, back to back.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// A number below 100 as two digits.
-void PutTwoDigits(char* out, std::uint64_t number) { std::memcpy(out, kDigitPairs + 2 * number, 2); }
-
-// Writes ZeroPaddedNumber, exactly width bytes, at out when it is no wider;
-// false when it is. Digits are written from the right, two at a time.
-bool PutZeroPaddedNumber(char* out, std::int64_t number, std::int32_t width) {
-  if (width <= 0) return false;
-  const bool negative = number < 0;
-  auto magnitude = negative ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
-  char* const first = out + (negative ? 1 : 0);  // where padding and digits may go
-  char* digit = out + width;
-  while (magnitude >= 100) {
-    if (digit - first < 2) return false;
-    digit -= 2;
-    PutTwoDigits(digit, magnitude % 100);
-    magnitude /= 100;
-  }
-  if (magnitude >= 10) {
-    if (digit - first < 2) return false;
-    digit -= 2;
-    PutTwoDigits(digit, magnitude);
-  } else {
-    if (digit - first < 1) return false;
-    *--digit = static_cast<char>('0' + magnitude);
-  }
-  while (digit > first) *--digit = '0';  // usually a few places: cheaper than a call
-  if (negative) *out = '-';
-  return true;
 }
 
 // A text right-justified and padded on the left with '0' up to the width.
@@ -86,19 +44,6 @@ std::string ZeroPaddedText(std::string_view text, std::int32_t width) {
 locale_t ClassicLocale() {
   static const locale_t locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return locale;
-}
-
-constexpr std::int64_t kSecondsPerDay = 86400;
-
-// Whole days since 1970 and the seconds into the last one.
-std::int64_t FloorDays(std::int64_t seconds, std::int64_t* rest) {
-  std::int64_t days = seconds / kSecondsPerDay;
-  *rest = seconds % kSecondsPerDay;
-  if (*rest < 0) {
-    *rest += kSecondsPerDay;
-    --days;
-  }
-  return days;
 }
 
 // Longest year (in digits) that a date text may spell: larger years would
@@ -230,18 +175,7 @@ void MDNumericField::formatInto(char* out) const {
     return;
   }
   std::int64_t n = 0;
-  bool fits;
-  if (precision_ <= 0) {
-    fits = TruncateToInt64(value_, &n);
-  } else {
-    // One more decimal than the precision, then round half away from zero.
-    std::int64_t m = 0;
-    fits = TruncateToInt64(value_ * scale_, &m);
-    const std::int64_t q = m / 10;
-    const std::int64_t r = m - 10 * q;
-    n = q + r / 5;
-  }
-  if (!fits) throwTooWide(std::to_string(value_));
+  if (!ScaledNumber(value_, precision_, scale_, &n)) throwTooWide(std::to_string(value_));
   if (!PutZeroPaddedNumber(out, n, width())) throwTooWide(ZeroPaddedNumber(n, width()));
 }
 
@@ -302,12 +236,7 @@ void MDDateField::formatInto(char* out) const {
 // The year zero-padded to width - 4 digits, the month and the day, as
 // dateText gives them, without building the text first.
 bool MDDateField::putDateText(char* out, std::int64_t seconds) const {
-  std::int64_t rest = 0;
-  const CivilDate date = FastCivilFromDays(FloorDays(seconds, &rest));
-  if (!PutZeroPaddedNumber(out, date.year, width() - 4)) return false;
-  PutTwoDigits(out + width() - 4, static_cast<std::uint64_t>(date.month));
-  PutTwoDigits(out + width() - 2, static_cast<std::uint64_t>(date.day));
-  return true;
+  return PutDateDigits(out, seconds, width());
 }
 
 std::string MDDateField::dateText(std::int64_t seconds) const {

@@ -109,6 +109,9 @@ class MDNumericField : public MDField {
   double getNumber() const override { return value_; }
   const char* typeName() const override { return "N"; }
   std::int32_t precision() const { return precision_; }
+  // 10 to the power precision + 1: the value times this, truncated, holds
+  // the digit that rounds.
+  double scale() const { return scale_; }
   // The value stored directly (header record counts, in-place updates).
   void setNumber(double value) { value_ = value; }
 
@@ -117,7 +120,7 @@ class MDNumericField : public MDField {
   std::int32_t precision_;
 
  private:
-  double scale_;  // 10 to the power precision + 1
+  double scale_;
 };
 
 class MDDateField : public MDNumericField {

@@ -57,6 +57,7 @@ FieldList::~FieldList() {
 }
 
 void FieldList::insert(std::unique_ptr<MDField> field, std::string_view after) {
+  writerStale_ = true;
   if (after.empty()) {
     firstPlaced = true;
     fields.insert(fields.begin(), std::move(field));
@@ -78,7 +79,17 @@ void FieldList::insert(std::unique_ptr<MDField> field, std::string_view after) {
 
 void FieldList::remove(std::string_view name) {
   const auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f->nameEquals(name); });
-  if (it != fields.end()) fields.erase(it);
+  if (it == fields.end()) return;
+  writerStale_ = true;
+  fields.erase(it);
+}
+
+const RecordWriter& FieldList::writer() {
+  if (writerStale_) {
+    writer_.build(fields);
+    writerStale_ = false;
+  }
+  return writer_;
 }
 
 // ---------------------------------------------------------------- Table
@@ -92,7 +103,7 @@ Table::~Table() {
 }
 
 int Table::fd() const {
-  if (file_ == nullptr) throw std::runtime_error("table " + name_ + " has no open file");
+  if (file_ == nullptr) throwNoFile();
   return ::fileno(file_);
 }
 
@@ -123,21 +134,15 @@ void Table::releaseFile() {
   closeStream();
 }
 
-std::size_t Table::beginLine() {
-  if (file_ == nullptr) throw std::runtime_error("table " + name_ + " has no open file");
-  return pending_.size();
-}
+void Table::throwNoFile() const { throw std::runtime_error("table " + name_ + " has no open file"); }
 
-void Table::endLine(std::size_t start) {
-  if (pendingCount_ >= kMaxPendingLines || writeFailed_) {
-    try {
-      writePending(start);
-    } catch (...) {
-      pending_.truncate(start);  // the new line is refused
-      throw;
-    }
+void Table::writeLinesBefore(std::size_t start) {
+  try {
+    writePending(start);
+  } catch (...) {
+    pending_.truncate(start);  // the new line is refused
+    throw;
   }
-  ++pendingCount_;
 }
 
 std::size_t Table::bufferLine(std::string_view line) {
@@ -236,21 +241,16 @@ void MDTable::open(const std::string& mode) {
 // fit its field takes the whole record back.
 std::int32_t MDTable::formatRecord(const FieldValue* values) {
   if (values == nullptr && !fieldList_.fields.empty()) throw std::runtime_error("no values for a record of " + name_);
+  const RecordWriter& writer = fieldList_.writer();
   const std::size_t start = beginLine();
-  std::size_t length = kRecordTerminator.size();
-  for (const auto& field : fieldList_.fields) length += static_cast<std::size_t>(field->width());
-  char* out = pending_.extend(length);
+  char* out = pending_.extend(writer.fieldBytes() + kRecordTerminator.size());
   try {
-    const FieldValue* value = values;
-    for (const auto& field : fieldList_.fields) {
-      field->writeValue(*value++, out);
-      out += field->width();
-    }
+    writer.write(values, out);
   } catch (...) {
     pending_.truncate(start);
     throw;
   }
-  std::memcpy(out, kRecordTerminator.data(), kRecordTerminator.size());
+  std::memcpy(out + writer.fieldBytes(), kRecordTerminator.data(), kRecordTerminator.size());
   endLine(start);
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "fields.h"
 #include "file_io.h"
 #include "line_buffer.h"
+#include "record_writer.h"
 #include "version.h"
 
 namespace ferrolin {
@@ -45,6 +46,12 @@ struct FieldList {
   void insert(std::unique_ptr<MDField> field, std::string_view after);
   // Deletes the first field of the name (letter case ignored).
   void remove(std::string_view name);
+  // The record writer over the fields as they are now.
+  const RecordWriter& writer();
+
+ private:
+  RecordWriter writer_;
+  bool writerStale_ = true;  // the fields changed since the writer was built
 };
 
 // The file side of a table: name, path parts, the open file, the record
@@ -98,12 +105,18 @@ class Table {
   int fd() const;
   // The pending text's length, where a line built in place starts; the
   // table must have an open file.
-  std::size_t beginLine();
+  std::size_t beginLine() {
+    if (file_ == nullptr) throwNoFile();
+    return pending_.size();
+  }
   // Counts the line (terminator included) built from `start` on, as
   // bufferLine does: when 1000 lines are pending, or an earlier write
   // failed, the lines before it are written first, and when they cannot be
   // the line is taken back and the error raised.
-  void endLine(std::size_t start);
+  void endLine(std::size_t start) {
+    if (pendingCount_ >= kMaxPendingLines || writeFailed_) writeLinesBefore(start);
+    ++pendingCount_;
+  }
   // Writes the pending lines and closes the file; when they cannot be
   // written the file is closed all the same and they stay pending.
   void releaseFile();
@@ -121,6 +134,10 @@ class Table {
   ReadWindow window_;  // cleared whenever the table changes bytes of its file
 
  private:
+  [[noreturn]] void throwNoFile() const;
+  // Writes the pending lines before the line being added at `start`; when
+  // they cannot be written that line is taken back and the error raised.
+  void writeLinesBefore(std::size_t start);
   // Appends the first `bytes` of the pending text (every pending line
   // before a line being added) at the end of the file.
   void writePending(std::size_t bytes);

@@ -1,0 +1,142 @@
+#include "record_writer.h"
+
+#include <cstring>
+#include <typeinfo>
+
+#include "number_text.h"
+#include "platform/ascii.h"
+
+namespace ferrolin {
+
+namespace {
+
+// Writes `count` bytes, each `fill`, at out with stores of 16, 8 or 4 bytes
+// that may overlap: a field is short, and a call costs more than the stores.
+[[gnu::always_inline]] inline void FillRecordBytes(char* out, std::size_t count, char fill) {
+  char pattern[16];
+  std::memset(pattern, fill, sizeof pattern);
+  if (count >= 16) {
+    for (std::size_t done = 0; done + 16 <= count; done += 16) std::memcpy(out + done, pattern, 16);
+    std::memcpy(out + count - 16, pattern, 16);
+  } else if (count >= 8) {
+    std::memcpy(out, pattern, 8);
+    std::memcpy(out + count - 8, pattern, 8);
+  } else if (count >= 4) {
+    std::memcpy(out, pattern, 4);
+    std::memcpy(out + count - 4, pattern, 4);
+  } else if (count != 0) {
+    out[0] = fill;
+    out[count / 2] = fill;
+    out[count - 1] = fill;
+  }
+}
+
+// Copies `count` bytes of text to out; short copies use overlapping stores.
+[[gnu::always_inline]] inline void CopyRecordBytes(char* out, const char* text, std::size_t count) {
+  if (count > 16) {
+    std::memcpy(out, text, count);
+  } else if (count >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, text, 8);
+    std::memcpy(&tail, text + count - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + count - 8, &tail, 8);
+  } else if (count >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, text, 4);
+    std::memcpy(&tail, text + count - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + count - 4, &tail, 4);
+  } else if (count != 0) {
+    out[0] = text[0];
+    out[count / 2] = text[count / 2];
+    out[count - 1] = text[count - 1];
+  }
+}
+
+// The text's first bytes, up to the width, then blanks; a longer text is cut.
+[[gnu::always_inline]] inline void PutRecordText(const char* text, std::size_t width, char* out) {
+  FillRecordBytes(out, width, ' ');
+  if (text != nullptr) CopyRecordBytes(out, text, ::strnlen(text, width));
+}
+
+// A zero-fill field: digits (or any text when the value asks for zero fill)
+// right-justified behind '0's; other texts as a text field has them. False
+// for a text longer than the width, which the field object settles.
+inline bool PutRecordZeroFillText(const FieldValue& value, std::size_t width, char* out) {
+  const char* text = value.text != nullptr ? value.text : "";
+  const std::size_t length = ::strnlen(text, width + 1);
+  if (length > width) return false;
+  if (value.number == 0.0 && !platform::ascii::IsDigitWord(std::string_view(text, length))) {
+    PutRecordText(text, width, out);
+    return true;
+  }
+  FillRecordBytes(out, width - length, '0');
+  CopyRecordBytes(out + width - length, text, length);
+  return true;
+}
+
+}  // namespace
+
+void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
+  slots_.clear();
+  fieldBytes_ = 0;
+  slots_.reserve(fields.size());
+  for (const auto& field : fields) {
+    Slot slot{field.get(), 0.0, field->width(), 0, SlotKind::Other};
+    const std::type_info& type = typeid(*field);
+    if (type == typeid(MDAlphaField) || type == typeid(MDAlphaNumericField)) {
+      slot.kind = SlotKind::Text;
+    } else if (type == typeid(MDZeroFillAlphaNumericField)) {
+      slot.kind = SlotKind::ZeroFillText;
+    } else if (type == typeid(MDNumericField)) {
+      const auto& number = static_cast<const MDNumericField&>(*field);
+      slot.kind = SlotKind::Number;
+      slot.precision = number.precision();
+      slot.scale = number.scale();
+    } else if (type == typeid(MDDateField)) {
+      slot.kind = SlotKind::Date;
+    }
+    slots_.push_back(slot);
+    fieldBytes_ += static_cast<std::size_t>(slot.width);
+  }
+}
+
+[[gnu::always_inline]] inline bool RecordWriter::writeQuick(const Slot& slot, const FieldValue& value, char* out) {
+  const auto width = static_cast<std::size_t>(slot.width);
+  switch (slot.kind) {
+    case SlotKind::Text:
+      PutRecordText(value.text, width, out);
+      return true;
+    case SlotKind::ZeroFillText:
+      return PutRecordZeroFillText(value, width, out);
+    case SlotKind::Number: {
+      if (value.number == -1.0) {  // an empty number: blanks
+        FillRecordBytes(out, width, ' ');
+        return true;
+      }
+      std::int64_t number = 0;
+      return ScaledNumber(value.number, slot.precision, slot.scale, &number) &&
+             PutZeroPaddedNumber(out, number, slot.width);
+    }
+    case SlotKind::Date: {
+      std::int64_t seconds = 0;
+      // 0, -1 and -2 stand for a blank, the first day and a raw text.
+      return TruncateToInt64(value.number, &seconds) && seconds != 0 && seconds != -1 && seconds != -2 &&
+             PutDateDigits(out, seconds, slot.width);
+    }
+    case SlotKind::Other:
+      break;
+  }
+  return false;
+}
+
+void RecordWriter::write(const FieldValue* values, char* out) const {
+  for (const Slot& slot : slots_) {
+    if (!writeQuick(slot, *values, out)) slot.field->writeValue(*values, out);
+    ++values;
+    out += slot.width;
+  }
+}
+
+}  // namespace ferrolin

@@ -1,0 +1,47 @@
+#pragma once
+// Builds a table's record line straight from the host's values: each value
+// is formatted once, into its place in the line, through a switch over the
+// field kinds rather than a virtual call and a copy into the field object.
+// Values the quick forms leave aside (empty and raw dates, dates with a
+// time, values too wide for their field, kinds of field it does not know)
+// go through the field object's writeValue, which formats them the same
+// way or refuses them.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "fields.h"
+
+namespace ferrolin {
+
+class RecordWriter {
+ public:
+  // Takes the layout of the fields; the writer keeps their addresses, so it
+  // is made again whenever the list changes.
+  void build(const std::vector<std::unique_ptr<MDField>>& fields);
+  // Bytes of the fields of one record, the terminator not included.
+  std::size_t fieldBytes() const { return fieldBytes_; }
+  // Writes the fields of one record, fieldBytes() bytes, at out: one value
+  // per field, in list order. A value that does not fit raises its field's
+  // error; out then holds nothing of use.
+  void write(const FieldValue* values, char* out) const;
+
+ private:
+  enum class SlotKind : std::uint8_t { Text, ZeroFillText, Number, Date, Other };
+  struct Slot {
+    MDField* field;
+    double scale;  // numbers: see MDNumericField::scale
+    std::int32_t width;
+    std::int32_t precision;
+    SlotKind kind;
+  };
+
+  static bool writeQuick(const Slot& slot, const FieldValue& value, char* out);
+
+  std::vector<Slot> slots_;
+  std::size_t fieldBytes_ = 0;
+};
+
+}  // namespace ferrolin

@@ -1,0 +1,118 @@
+// The record writer: every value it writes is the text its field object
+// formats, each field in its own bytes, and a value the field refuses is
+// refused with the field's error.
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "record_writer.h"
+#include "table_fixtures.h"
+#include "tables.h"
+#include "testing/tempdir.h"
+
+namespace ferrolin {
+namespace {
+
+// The field object's own text of a value, or nothing when it refuses it.
+std::optional<std::string> FieldText(MDField& field, const FieldValue& value) {
+  field.setValue(value);
+  std::string text;
+  try {
+    field.format(text);
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+// What the writer of one field writes between guard bytes, or nothing when
+// it raises the field's error. The guards must stay as they were.
+std::optional<std::string> WrittenText(const std::vector<std::unique_ptr<MDField>>& one, const FieldValue& value) {
+  RecordWriter writer;
+  writer.build(one);
+  const auto width = static_cast<std::size_t>(one.front()->width());
+  EXPECT_EQ(writer.fieldBytes(), width);
+  std::string bytes(width + 64, '#');
+  std::optional<std::string> written;
+  try {
+    writer.write(&value, bytes.data() + 32);
+    written = bytes.substr(32, width);
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("does not fit field"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(bytes.substr(0, 32), std::string(32, '#'));
+  EXPECT_EQ(bytes.substr(32 + width), std::string(32, '#'));
+  return written;
+}
+
+struct WriterKind {
+  const char* type;
+  int maxWidth;
+};
+
+// Texts of every length around the widths, digits and not, and numbers of
+// every size, negative ones and the values with a meaning of their own.
+TEST(RecordWriter, WritesWhatTheFieldFormats) {
+  const WriterKind kinds[] = {{"A", 40}, {"AN", 40}, {"ZAN", 40}, {"N", 20}, {"DATE", 15}, {"DATETIME", 25}};
+  const char* const texts[] = {"", "7", "42", "ABC", "12A", "0123456", "12345678", "1234567890123456",
+                               "Segment 17 of the job", "12345678901234567890123456789012345678901234",
+                               "a text well beyond forty characters, to be cut somewhere"};
+  const double specials[] = {0.0, -1.0, -2.0, 1.0, -0.5, 0.125, 1704412800.0, 1704412800.0 + 86399.5, -86400.0,
+                             253402300799.0, 253402300800.0, 1e300, std::nan(""),
+                             std::numeric_limits<double>::infinity()};
+  std::mt19937_64 random(20240106);
+  for (const WriterKind& kind : kinds) {
+    for (int width = 1; width <= kind.maxWidth; ++width) {
+      for (int precision = 0; precision <= (kind.type == std::string("N") ? 6 : 0); ++precision) {
+        std::vector<std::unique_ptr<MDField>> one;
+        one.push_back(createField("F", kind.type, width, precision));
+        ASSERT_NE(one.front(), nullptr);
+        std::vector<FieldValue> values;
+        for (const char* text : texts) {
+          values.push_back({text, 0.0});
+          values.push_back({text, 1.0});
+        }
+        values.push_back({nullptr, 0.0});
+        values.push_back({nullptr, 3.0});
+        for (double number : specials) values.push_back({"2024", number});
+        for (int i = 0; i < 40; ++i) {
+          const double digits = static_cast<double>(random() % 20) - 6.0;
+          const double sign = random() % 2 == 0 ? 1.0 : -1.0;
+          values.push_back({"", sign * static_cast<double>(random() % 100000) * std::pow(10.0, digits)});
+        }
+        for (const FieldValue& value : values) {
+          SCOPED_TRACE(std::string(kind.type) + "(" + std::to_string(width) + "," + std::to_string(precision) + ") \"" +
+                       (value.text != nullptr ? value.text : "(null)") + "\" " + std::to_string(value.number));
+          EXPECT_EQ(WrittenText(one, value), FieldText(*one.front(), value));
+        }
+      }
+    }
+  }
+}
+
+// A table's records follow its fields as they are when each is written.
+TEST(RecordWriter, FollowsTheFieldsOfTheTable) {
+  testkit::TempDir dir;
+  auto table = test::MakeTable("MDTSEG", "seg", {{"Code", "ZAN", 4}, {"Name", "A", 6}, {"Day", "DATE", 8}});
+  table->setBasePath(dir.Join("JOB1"));
+  table->open("w+");
+  const FieldValue first[] = {{"12", 0}, {"Smith", 0}, {"", 1704412800.0}};
+  table->writeRecord(first);
+  table->removeField("Name");
+  const FieldValue second[] = {{"7", 0}, {"", -1.0}};
+  table->writeRecord(second);
+  table->addField(createField("Count", "N", 3, 0), "Code");
+  const FieldValue third[] = {{"ABC", 0}, {"", 5.0}, {"", 0.0}};
+  table->writeRecord(third);
+  table->close();
+  EXPECT_EQ(testkit::ReadFile(dir.Join("JOB1.seg")),
+            "0012Smith 20240105\r\n000700010101\r\nABC 005        \r\n");
+}
+
+}  // namespace
+}  // namespace ferrolin
