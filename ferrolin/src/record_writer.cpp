@@ -84,7 +84,8 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
   slots_.reserve(fields.size());
   for (const auto& field : fields) {
     Slot slot{field.get(), 0.0, field->width(), 0, SlotKind::Other};
-    const std::type_info& type = typeid(*field);
+    const MDField& object = *field;
+    const std::type_info& type = typeid(object);
     if (type == typeid(MDAlphaField) || type == typeid(MDAlphaNumericField)) {
       slot.kind = SlotKind::Text;
     } else if (type == typeid(MDZeroFillAlphaNumericField)) {
