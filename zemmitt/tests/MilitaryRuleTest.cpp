@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/keys.h"
 #include "standardize_test_support.h"
 
 namespace {
