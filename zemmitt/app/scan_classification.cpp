@@ -289,6 +289,9 @@ void add_city_default_candidate() {
     d.rec_type_bits = ClassEmpty(target->msnum) ? REC_STREET : REC_HIGH_RISE;
   }
   target->slotstate = SLOT_CANDIDATE;
+  // The chosen record tells which search found it: the default's id, which
+  // no pattern of the table has, so the scan applies no rewrite for it.
+  target->pattern = PATTERN_CITY_DEFAULT;
 }
 
 int classify_scan_result() {

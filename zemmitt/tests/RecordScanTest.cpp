@@ -1,0 +1,191 @@
+// The record scan over a written ZIP+4 address file: patterns, the
+// classification, the directional check after it, the abort, and the
+// city-level default of a unique ZIP Code.
+#include "app/record_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/address_file.h"
+#include "app/city_browse.h"
+#include "app/config.h"
+#include "app/engine_state.h"
+#include "app/keys.h"
+#include "app/match_trace.h"
+#include "app/scan_classification.h"
+#include "app/scan_state.h"
+#include "app/search_patterns.h"
+#include "app/zip5_file.h"
+#include "engine_test_data.h"
+#include "scan_test_support.h"
+
+namespace zemmitt::record_scan_cases {
+namespace {
+
+using enginetest::kFinance;
+using testkit::AmsAddressRecord;
+
+AmsAddressRecord MainStreet(const char* low, const char* high, std::uint16_t addon, const char* predir) {
+  AmsAddressRecord r;
+  r.finance = kFinance;
+  std::uint8_t key[4];
+  name_key("MAIN", key);
+  std::copy(key, key + 4, r.streetKey.begin());
+  r.zip = "62701";
+  r.primaryLow = low;
+  r.primaryHigh = high;
+  r.primaryParity = 3;
+  r.streetName = "MAIN";
+  r.suffix2 = "ST";
+  r.preDir1 = predir;
+  r.addonHigh = addon;
+  r.carrierRoute = "C001";
+  r.county = "167";
+  r.lastLine = "C00001";
+  return r;
+}
+
+class RecordScan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::AmsDataSet set = enginetest::SampleDataSet();
+    set.zips[0].entries[0].facility = 'P';
+    set.addresses = {MainStreet("100", "198", 1000, "N"), MainStreet("200", "298", 1001, "N")};
+    std::sort(set.addresses.begin(), set.addresses.end(), [](const AmsAddressRecord& a, const AmsAddressRecord& b) {
+      return testkit::AmsAddressSearchKey(a) < testkit::AmsAddressSearchKey(b);
+    });
+    for (const auto& [name, folder] : testkit::WriteAmsDataSet(dir_, "data", set)) {
+      config_set(name.c_str(), -1, folder.c_str(), -1);
+    }
+    ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+    ASSERT_EQ(zip5_file_op('O', nullptr, nullptr), 0);
+    engine_state().open_count = 1;
+    while (engine_take_abort()) {
+    }
+    Input("150", "N");
+  }
+  void TearDown() override {
+    engine_state().open_count = 0;
+    zip5_file_op('C', nullptr, nullptr);
+    address_file_op('C', nullptr, nullptr);
+  }
+  void Input(const char* number, const char* predir) {
+    PARSED_ADDR& p = *parsed_;
+    std::memset(&p, 0, sizeof p);
+    bounded_copy(p.ppnum, number, sizeof p.ppnum);
+    bounded_copy(p.ppnam, "MAIN", sizeof p.ppnam);
+    bounded_copy(p.psuf2, "ST", sizeof p.psuf2);
+    bounded_copy(p.ppre1, predir, sizeof p.ppre1);
+    bounded_copy(p.zip, "62701", sizeof p.zip);
+    name_key(p.ppnam, p.namekey);
+    number_key(p.ppnum, p.numkey);
+    p.have = number[0] != '\0' ? 0xC0 : 0x40;
+    p.addon = -1;
+    pack_bcd(p.finance, 3, "171234", 6);
+    MATCH_CTX& k = *ctx_;
+    std::memset(&k, 0, sizeof k);
+    k.slots = slots_.get();
+    k.stack = stack_.get();
+    pack_bcd(k.finlist[0], 3, "171234", 6);
+    k.nfinance = 1;
+    bounded_copy(k.zip, "62701", sizeof k.zip);
+    bounded_copy(k.ziplist[0], "62701", sizeof k.ziplist[0]);
+    k.zipcount = 1;
+    bounded_copy(k.citykey, "C00001", sizeof k.citykey);
+    k.zipscope = 'Y';
+  }
+  int Scan() {
+    scan_address_records(parsed_.get(), ctx_.get());
+    return ctx_->retcc;
+  }
+
+  testkit::TempDir dir_;
+  std::unique_ptr<PARSED_ADDR> parsed_ = std::make_unique<PARSED_ADDR>();
+  std::unique_ptr<MATCH_CTX> ctx_ = std::make_unique<MATCH_CTX>();
+  std::unique_ptr<CANDIDATE_REC[]> slots_ = std::make_unique<CANDIDATE_REC[]>(CANDIDATE_SLOTS);
+  std::unique_ptr<STACK_ENTRY[]> stack_ = std::make_unique<STACK_ENTRY[]>(RESPONSE_STACK_SIZE);
+};
+
+TEST_F(RecordScan, ExactStreetAddressIsTheOneAnswer) {
+  EXPECT_EQ(Scan(), RESULT_EXACT);
+  EXPECT_EQ(ctx_->respn, 1);
+  EXPECT_STREQ(slots_[0].detail.prim_high, "198");
+  EXPECT_EQ(stack_[0].block, slots_[0].detail.block);
+  EXPECT_EQ(stack_[0].offset, slots_[0].detail.offset);
+  EXPECT_EQ(slots_[0].pattern, 0);
+  EXPECT_EQ(ctx_->pattern, 0);
+  EXPECT_GE(ctx_->nread, 1);
+  EXPECT_EQ(std::memcmp(ctx_->finance, slots_[0].detail.key, 3), 0);
+  const TRACE_LIST* trace = engine_trace_list();
+  ASSERT_GE(trace->count, 1);
+  EXPECT_EQ(trace->msg[0], TRACE_POTENTIAL_CANDIDATE);
+}
+
+TEST_F(RecordScan, NumberOutsideEveryRangeIsNotFound) {
+  Input("950", "N");
+  EXPECT_EQ(Scan(), RESULT_NOT_FOUND);
+  EXPECT_EQ(ctx_->respn, 0);
+}
+
+TEST_F(RecordScan, DirectionalOutsideTheInputsTurnsTheAnswerIntoMultiple) {
+  Input("150", "S");
+  EXPECT_EQ(Scan(), RESULT_MULTIPLE);
+  EXPECT_EQ(ctx_->scanflags & 0x01, 0x01);
+  EXPECT_EQ(ctx_->respkind, 0);
+  Input("150", "NE");
+  EXPECT_EQ(Scan(), RESULT_EXACT);
+}
+
+TEST_F(RecordScan, AbortEndsTheScanWithNotFoundAndIsConsumed) {
+  engine_request_abort();
+  EXPECT_EQ(Scan(), RESULT_NOT_FOUND);
+  EXPECT_EQ(ctx_->respn, 0);
+  EXPECT_FALSE(engine_abort_pending());
+  EXPECT_EQ(Scan(), RESULT_EXACT);
+  // A set after the scan stays for the next one.
+  engine_request_abort();
+  EXPECT_TRUE(engine_abort_pending());
+  EXPECT_EQ(Scan(), RESULT_NOT_FOUND);
+}
+
+TEST_F(RecordScan, UniqueZipWithoutCandidateGetsTheCityDefault) {
+  Input("150", "");
+  bounded_copy(parsed_->ppnam, "NOWHERE", sizeof parsed_->ppnam);
+  name_key(parsed_->ppnam, parsed_->namekey);
+  ctx_->ctlflags = 0x40;
+  bounded_copy(unique_zip_primary_number(), "1", 11);
+  EXPECT_EQ(Scan(), RESULT_EXACT);
+  const CANDIDATE_REC& chosen = slots_[0];
+  EXPECT_EQ(chosen.detail.block, -1);
+  EXPECT_STREQ(chosen.detail.carr_rt, "C000");
+  EXPECT_STREQ(chosen.detail.prim_high, "1");
+  EXPECT_STREQ(chosen.detail.str_name, "NOWHERE");
+  EXPECT_EQ(chosen.detail.addon_high, 1);
+  EXPECT_EQ(chosen.detail.rec_type_bits, REC_STREET);
+  EXPECT_EQ(ctx_->pattern, PATTERN_CITY_DEFAULT);
+  CITY_REC city{};
+  ASSERT_EQ(city_browse_step('G', "62701", &city), 0);
+  EXPECT_STREQ(chosen.detail.county_no, city.county_no);
+}
+
+TEST_F(RecordScan, TheWinningPatternsRewriteStaysInTheParse) {
+  Input("150", "N");
+  bounded_copy(parsed_->ppnam, "MAINST", sizeof parsed_->ppnam);
+  parsed_->psuf2[0] = '\0';
+  name_key(parsed_->ppnam, parsed_->namekey);
+  EXPECT_EQ(Scan(), RESULT_EXACT);
+  EXPECT_EQ(slots_[0].pattern, 19);
+  EXPECT_EQ(ctx_->pattern, 19);
+  EXPECT_STREQ(parsed_->ppnam, "MAIN");
+  EXPECT_STREQ(parsed_->psuf2, "ST");
+}
+
+TEST(CityBrowse, RefusesWhileTheEngineIsClosed) {
+  CITY_REC city{};
+  EXPECT_EQ(city_browse_step('G', "62701", &city), 2);
+}
+
+}  // namespace
+}  // namespace zemmitt::record_scan_cases
