@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <memory>
 
 #include "app/address_file.h"
@@ -19,10 +21,10 @@
 #include "app/search_patterns.h"
 #include "app/zip5_file.h"
 #include "engine_test_data.h"
+#include "zemmitt/zemmitt.h"
 #include "scan_test_support.h"
 
 namespace zemmitt::record_scan_cases {
-namespace {
 
 using enginetest::kFinance;
 using testkit::AmsAddressRecord;
@@ -108,6 +110,8 @@ class RecordScan : public ::testing::Test {
   std::unique_ptr<STACK_ENTRY[]> stack_ = std::make_unique<STACK_ENTRY[]>(RESPONSE_STACK_SIZE);
 };
 
+namespace {
+
 TEST_F(RecordScan, ExactStreetAddressIsTheOneAnswer) {
   EXPECT_EQ(Scan(), RESULT_EXACT);
   EXPECT_EQ(ctx_->respn, 1);
@@ -189,3 +193,93 @@ TEST(CityBrowse, RefusesWhileTheEngineIsClosed) {
 
 }  // namespace
 }  // namespace zemmitt::record_scan_cases
+
+namespace zemmitt::trace_export_cases {
+namespace {
+
+using record_scan_cases::MainStreet;
+
+TEST(TraceExports, EmptyListAnswersNothing) {
+  trace_clear(nullptr);
+  EXPECT_EQ(GetCountZ4U(nullptr), 0);
+  EXPECT_STREQ(GetMessageZ4U(nullptr, 0, 0), "");
+  Z4U_RECORD out;
+  std::memset(&out, 'x', sizeof out);
+  EXPECT_EQ(EnumRecordZ4U(nullptr, 0, &out), 0);
+  EXPECT_EQ(out.str_name[0], 'x');
+  EXPECT_EQ(IsFlagZ4U(nullptr, 0, 2, 7), 0);
+}
+
+TEST(TraceExports, MessagesComeLineByLine) {
+  auto list = std::make_unique<TRACE_LIST>();
+  const std::uint8_t position[6] = {1, 0, 0, 0, 1, 0};
+  trace_add(list.get(), TRACE_PO_BOX_RANGE, position);
+  trace_add(list.get(), TRACE_NOT_SEC_KEYED, position);
+  EXPECT_EQ(GetCountZ4U(list.get()), 2);
+  EXPECT_STREQ(GetMessageZ4U(list.get(), 0, 0), "IF THIS IS A PO BOX RANGE RECORD -- THEN ENSURE THAT THE INPUT");
+  EXPECT_STREQ(GetMessageZ4USTD(list.get(), 0, 1), "PRIMARY NUMBER IS ALL NUMERIC.");
+  EXPECT_STREQ(GetMessageZ4U(list.get(), 1, 1), "");
+  EXPECT_STREQ(GetMessageZ4U(list.get(), 2, 0), "");
+  EXPECT_STREQ(GetMessageZ4U(list.get(), -1, 0), "");
+}
+
+TEST(TraceExports, ListKeepsAtMost8192Entries) {
+  auto list = std::make_unique<TRACE_LIST>();
+  const std::uint8_t position[6] = {};
+  for (int i = 0; i < TRACE_ENTRIES_MAX + 5; ++i) trace_add(list.get(), i % TRACE_MESSAGES, position);
+  EXPECT_EQ(GetCountZ4U(list.get()), TRACE_ENTRIES_MAX);
+  trace_set_weight(list.get(), 2, 77, 1);
+  EXPECT_EQ(list->wgt1[TRACE_ENTRIES_MAX - 1][2], 77);
+  EXPECT_EQ(trace_add(list.get(), 1, nullptr), TRACE_ENTRIES_MAX);
+}
+
+TEST(TraceExports, FlagNamesFollowTheTable) {
+  EXPECT_STREQ(EnumFlagZ4U(nullptr, 1, 0), "Odd primary range");
+  EXPECT_STREQ(EnumFlagZ4U(nullptr, 0, 0), "Spell out num (prim name)");
+  EXPECT_STREQ(EnumFlagZ4USTD(nullptr, 5, 7), "Unique ZIP Code");
+  EXPECT_EQ(EnumFlagZ4U(nullptr, 6, 0), nullptr);
+  EXPECT_EQ(EnumFlagZ4U(nullptr, 26, 0), nullptr);
+  EXPECT_EQ(EnumFlagZ4U(nullptr, 0, 8), nullptr);
+}
+
+class TraceRecords : public record_scan_cases::RecordScan {};
+
+TEST_F(TraceRecords, RecordOfTheLastScanIsShownAsCells) {
+  ASSERT_EQ(Scan(), RESULT_EXACT);
+  ASSERT_GE(GetCountZ4U(nullptr), 1);
+  Z4U_RECORD out;
+  // 1 only for a position other than record 0, index 0.
+  const ADDR_DETAIL& chosen = slots_[0].detail;
+  EXPECT_EQ(EnumRecordZ4U(nullptr, 0, &out), chosen.block != 0 || chosen.offset != 0 ? 1 : 0);
+  EXPECT_STREQ(out.str_name, "MAIN");
+  EXPECT_STREQ(out.prim_high, "198");
+  EXPECT_STREQ(out.pre_dir, "N");
+  EXPECT_STREQ(out.zip, "62701");
+  EXPECT_STREQ(out.addon_high, "1000");
+  EXPECT_STREQ(out.addon_low, "0000");
+  EXPECT_STREQ(out.spare_code, "000");
+  EXPECT_EQ(out.rec_type[0], 'S');
+  EXPECT_EQ(std::to_string(slots_[0].detail.block), out.rec_number);
+  std::uint8_t key[4];
+  name_key("MAIN", key);
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", key[0], key[1], key[2], key[3]);
+  EXPECT_STREQ(out.str_name_key, hex);
+  EXPECT_STREQ(out.sec_name_key, "00000000");
+  EXPECT_EQ(IsFlagZ4U(nullptr, 0, 1, 5), 1);   // primary high range present
+  EXPECT_EQ(IsFlagZ4U(nullptr, 0, 2, 7), 0);   // not secondary keyed
+  EXPECT_EQ(IsFlagZ4U(nullptr, 0, 1, 37), 1);  // bit 37 is bit 5
+  EXPECT_EQ(IsFlagZ4U(nullptr, 0, 9, 5), 0);
+}
+
+TEST_F(TraceRecords, MadeUpPositionPrintsRecordNumberMinusOne) {
+  auto list = std::make_unique<TRACE_LIST>();
+  const STACK_ENTRY madeUp{-1, -1, {0, 0}};
+  trace_add(list.get(), TRACE_POTENTIAL_CANDIDATE, &madeUp);
+  Z4U_RECORD out;
+  EXPECT_EQ(EnumRecordZ4U(list.get(), 0, &out), 1);
+  EXPECT_STREQ(out.rec_number, "-1");
+}
+
+}  // namespace
+}  // namespace zemmitt::trace_export_cases
