@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "app/directional_firm_words.h"
 #include "app/firm_abbreviations.h"

@@ -49,12 +49,23 @@ AmsAddressRecord MainStreet(const char* low, const char* high, std::uint16_t add
   return r;
 }
 
+// Rural route 1: a record with a box range and one without (number key FF).
+AmsAddressRecord RouteRecord(const char* low, const char* high, std::uint16_t addon) {
+  AmsAddressRecord r = MainStreet(low, high, addon, "");
+  r.typeBits = REC_RURAL_ROUTE;
+  r.streetKey = {0xFF, 0x00, 0x01, 0x00};
+  r.streetName = "RR 1";
+  r.suffix2.clear();
+  return r;
+}
+
 class RecordScan : public ::testing::Test {
  protected:
   void SetUp() override {
     testkit::AmsDataSet set = enginetest::SampleDataSet();
     set.zips[0].entries[0].facility = 'P';
-    set.addresses = {MainStreet("100", "198", 1000, "N"), MainStreet("200", "298", 1001, "N")};
+    set.addresses = {MainStreet("100", "198", 1000, "N"), MainStreet("200", "298", 1001, "N"),
+                     RouteRecord("1", "99", 1100), RouteRecord("", "", 1101)};
     std::sort(set.addresses.begin(), set.addresses.end(), [](const AmsAddressRecord& a, const AmsAddressRecord& b) {
       return testkit::AmsAddressSearchKey(a) < testkit::AmsAddressSearchKey(b);
     });
@@ -125,6 +136,24 @@ TEST_F(RecordScan, ExactStreetAddressIsTheOneAnswer) {
   const TRACE_LIST* trace = engine_trace_list();
   ASSERT_GE(trace->count, 1);
   EXPECT_EQ(trace->msg[0], TRACE_POTENTIAL_CANDIDATE);
+}
+
+TEST_F(RecordScan, RouteWithoutBoxScansNumberKeysZeroThenFF) {
+  Input("", "");
+  bounded_copy(parsed_->ppnam, "RR 1", sizeof parsed_->ppnam);
+  parsed_->psuf2[0] = '\0';
+  const std::uint8_t route[4] = {0xFF, 0x00, 0x01, 0x00};
+  std::memcpy(parsed_->namekey, route, 4);
+  parsed_->have = 0x10;
+  EXPECT_EQ(Scan(), RESULT_DEFAULT);
+  EXPECT_EQ(slots_[4].slotstate, SLOT_DEMOTED);  // the box-range record of the 00 pass
+  EXPECT_STREQ(slots_[0].detail.prim_high, "");
+  EXPECT_EQ(slots_[0].pattern, PATTERN_ROUTE_SCAN);
+  EXPECT_EQ(ctx_->respn, 2);
+  const TRACE_LIST* trace = engine_trace_list();
+  bool sequenceEnd = false;
+  for (int i = 0; i < trace->count; ++i) sequenceEnd = sequenceEnd || trace->msg[i] == TRACE_ROUTE_SEQUENCE;
+  EXPECT_TRUE(sequenceEnd);
 }
 
 TEST_F(RecordScan, NumberOutsideEveryRangeIsNotFound) {
