@@ -31,13 +31,11 @@ constexpr std::uint8_t kClassSpecialFirm = 0x04;     // flags4
 constexpr std::uint8_t kClassHighRiseDefault = 0x80; // flags5
 constexpr std::uint8_t kClassCtlUnique = 0x40;
 constexpr std::uint8_t kClassCtlOther = 0x80;
-constexpr std::uint8_t kClassScanDirConflict = 0x01;
 constexpr std::uint8_t kClassScanEvalAddon = 0x04;
 constexpr std::uint8_t kClassScanDefault = 0x08;
 constexpr std::uint8_t kClassScanFirmAddon = 0x10;
 constexpr std::uint16_t kClassSecondaryMisfit = 0x0040;
 constexpr std::uint8_t kClassNoteAddonOutside = 0x02;
-constexpr std::uint8_t kClassJoinedLines = 0x80;  // notes3
 
 char g_unique_zip_primary[11];
 
