@@ -71,11 +71,23 @@ void WriteScanBenchFile(ScanBenchData& data) {
   testkit::AmsAddressFileSpec spec;
   spec.partFolders = {data.dir.path() + "/data"};
   spec.indexFolder = data.dir.path() + "/data";
-  std::size_t street = 0;
+  // Streets whose name keys collide share their number keys: their records
+  // go number by number, and the toggle byte of every record but the last
+  // of a number tells the scan that the range goes on.
+  std::size_t group = 0;
+  std::size_t groupEnd = 0;
+  std::size_t member = 0;
   int j = 0;
+  auto sameKey = [&data](std::size_t a, std::size_t b) {
+    return std::memcmp(data.streets[a].key, data.streets[b].key, 4) == 0;
+  };
   testkit::WriteAmsAddressFile(spec, [&](testkit::AmsAddressRecord& r) {
-    if (street == data.streets.size()) return false;
-    const ScanBenchStreet& s = data.streets[street];
+    if (group == data.streets.size()) return false;
+    if (groupEnd <= group) {
+      groupEnd = group + 1;
+      while (groupEnd < data.streets.size() && sameKey(group, groupEnd)) ++groupEnd;
+    }
+    const ScanBenchStreet& s = data.streets[group + member];
     r = testkit::AmsAddressRecord{};
     r.finance = kScanBenchFinance;
     std::copy(s.key, s.key + 4, r.streetKey.begin());
@@ -88,9 +100,13 @@ void WriteScanBenchFile(ScanBenchData& data) {
     r.carrierRoute = "C001";
     r.county = "167";
     r.lastLine = "C00001";
-    if (++j == kScanBenchPerStreet) {
-      j = 0;
-      ++street;
+    r.groupToggle = group + member + 1 < groupEnd;
+    if (++member == groupEnd - group) {
+      member = 0;
+      if (++j == kScanBenchPerStreet) {
+        j = 0;
+        group = groupEnd;
+      }
     }
     return true;
   });
