@@ -2,12 +2,12 @@
 // weights, the last-line score and the ranking against the best of the
 // scan and the record of the candidate slot.
 //
-// Two values that the ranking compares are kept as they have always
-// worked: best_name_weight is cleared with the scan and never set, so
-// street_ties stays 0; and the common directional and suffix values start
-// empty, never holding the "no value yet" marker, so they stay empty. The
-// outcome classification reads both; arming them would change which
-// answers tie.
+// Three pieces of the ranking are kept as they have always worked: the
+// unit-designator tie test never decides; best_name_weight is cleared with
+// the scan and never set, so street_ties stays 0; and the common
+// directional and suffix values start empty, never holding the "no value
+// yet" marker, so they stay empty. The outcome classification reads the
+// last two; arming any of them would change which answers tie.
 #include "app/record_evaluation.h"
 
 #include <cstring>
@@ -507,6 +507,13 @@ int RankRecord(const Eval& e, const NameWeights& w, std::uint8_t* memory) {
   r = compare_weights(&e.r.wstreet, &e.v.best_street, 0);
   if (Has(e.p.have, kHaveSecondaryLine) && !EvalEmpty(e.d.sec_name) && r < 0) {
     r = compare_weights(&e.r.wfull, &e.v.best_full, 0);
+  }
+  // The unit-designator tie test reads the record's own unit as the second
+  // designator, so it never decides a tie.
+  const char* second_unit = e.d.unit;
+  if (r == 0 && !EvalEmpty(e.d.unit) && !EvalEqual(e.d.unit, e.p.punit) && !EvalEmpty(second_unit) &&
+      !EvalEqual(second_unit, e.d.unit) && EvalEqual(second_unit, e.p.punit)) {
+    r = 1;
   }
   if (r < 0) return TRACE_WORSE_STREET;
   if (r > 0) NewBestStreet(e);
