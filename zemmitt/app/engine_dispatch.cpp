@@ -144,6 +144,8 @@ EngineRecords engine_records() {
 
 char* engine_line1_override() { return g_standing.line1_override; }
 
+std::uint8_t* engine_call_flags() { return &g_standing.call_flags; }
+
 std::uint8_t zip4_engine_dispatch(ENGINE_REQ* request) {
   if (request == nullptr) return RESULT_FAILURE;
   StartRequest(request);

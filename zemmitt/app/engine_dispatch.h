@@ -63,6 +63,13 @@ void engine_start_request(ENGINE_REQ* request);
 constexpr std::size_t LINE1_OVERRIDE_SIZE = 51;
 char* engine_line1_override();
 
+// The per-call flag byte of the current request, cleared on every entry:
+// ENGINE_CALL_POSTDIR_CONFLICT when the scan found a post-directional
+// conflict, ENGINE_CALL_PMB_LINE3 when the private mailbox stays on line 3.
+constexpr std::uint8_t ENGINE_CALL_POSTDIR_CONFLICT = 0x01;
+constexpr std::uint8_t ENGINE_CALL_PMB_LINE3 = 0x02;
+std::uint8_t* engine_call_flags();
+
 // The ZIP Code record that the eLOT lookups of the engine share.
 ZIP5_DETAIL* engine_elot_zip_record();
 

@@ -6,11 +6,18 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "app/address_file.h"
+#include "app/config.h"
 #include "app/engine_state.h"
+#include "app/keys.h"
+#include "app/record_scan.h"
+#include "app/utilities/strutil.h"
 #include "engine_test_data.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
@@ -109,6 +116,52 @@ TEST_F(EngineThreads, AbortFromOtherThreadsDuringOpenAndClose) {
   EXPECT_TRUE(engine_abort_pending());
   EXPECT_TRUE(engine_take_abort());
   EXPECT_FALSE(engine_take_abort());
+}
+
+
+// z4abort from a second thread during a long scan: the scan ends at the
+// next record with result 21 and an empty response stack.
+TEST_F(EngineThreads, AbortFromAnotherThreadEndsALongScan) {
+  testkit::AmsDataSet set = enginetest::SampleDataSet();
+  set.addresses.clear();
+  std::uint8_t key[4];
+  name_key("MAIN", key);
+  for (int i = 0; i < 20000; ++i) {
+    testkit::AmsAddressRecord r = enginetest::StreetRecord(0, 0);
+    std::copy(key, key + 4, r.streetKey.begin());
+    r.streetName = "MAIN";
+    r.primaryLow = std::to_string(2 * i + 2);
+    r.primaryHigh = r.primaryLow;
+    set.addresses.push_back(r);
+  }
+  for (const auto& [name, folder] : testkit::WriteAmsDataSet(dir_, "scan", set)) {
+    config_set(name.c_str(), -1, folder.c_str(), -1);
+  }
+  ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+  auto parsed = std::make_unique<PARSED_ADDR>();
+  auto match = std::make_unique<MATCH_CTX>();
+  auto slots = std::make_unique<CANDIDATE_REC[]>(CANDIDATE_SLOTS);
+  auto stack = std::make_unique<STACK_ENTRY[]>(RESPONSE_STACK_SIZE);
+  bounded_copy(parsed->ppnam, "MAIN", sizeof parsed->ppnam);
+  name_key(parsed->ppnam, parsed->namekey);
+  parsed->have = 0x40;  // a street without number: the whole key range is read
+  parsed->addon = -1;
+  match->slots = slots.get();
+  match->stack = stack.get();
+  pack_bcd(match->finlist[0], 3, "171234", 6);
+  match->nfinance = 1;
+  std::atomic<bool> scanning{true};
+  std::thread aborter([&scanning] {
+    while (scanning.load()) engine_request_abort();
+  });
+  scan_address_records(parsed.get(), match.get());
+  scanning.store(false);
+  aborter.join();
+  EXPECT_EQ(match->retcc, RESULT_NOT_FOUND);
+  EXPECT_EQ(match->respn, 0);
+  EXPECT_LT(match->nread, 20000);
+  engine_take_abort();
+  address_file_op('C', nullptr, nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the 31-character work copy, shared rows and the 16-bit node limit.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "app/slk_engine.h"

@@ -1,6 +1,7 @@
 /* Zemmitt's own additions to the z4 interface: the DPV query record and the
    z4Dpv exports, the abbreviated-street record and z4ABSQuery, the geolocator blocks
-   and the z4GEOLOC exports (each with its STD twin). */
+   and the z4GEOLOC exports, and the record enumeration of the last address scan
+   (each with its STD twin). */
 #ifndef ZEMMITT_ZEMMITT_H
 #define ZEMMITT_ZEMMITT_H
 
@@ -162,6 +163,73 @@ int z4GEOLOCInfo(GEOLOC_INFO* info);
 int z4GEOLOCQuery(ZIP4_PARM* parm, GEOLOC_RESULT* result);
 int z4GEOLOCInfoSTD(GEOLOC_INFO* info);
 int z4GEOLOCQuerySTD(ZIP4_PARM* parm, GEOLOC_RESULT* result);
+
+/* One ZIP+4 record of the last address scan as text cells (768 bytes). A
+   text cell holds at most 15 characters of its source. */
+typedef struct Z4U_RECORD {
+  char prim_low[16];
+  char prim_high[16];
+  char std_pre_dir[8];   /* built pre-directional */
+  char pre_dir[8];
+  char pre_name[8];      /* directional that begins the street name */
+  char str_name[64];
+  char std_str_name[64]; /* built street name */
+  char std_suffix[16];   /* built suffix */
+  char suf_name[16];     /* suffix that belongs to the street name */
+  char suffix[16];
+  char std_post_dir[8];  /* built post-directional */
+  char post_name[8];     /* directional that ends the street name */
+  char post_dir[8];
+  char unit[80];
+  char sec_low[16];
+  char sec_high[16];
+  char sec_name[64];
+  char zip[8];
+  char addon_low[8];     /* four digits */
+  char addon_high[80];   /* four digits */
+  char spare_code[8];    /* always 000 */
+  char carr_rt[8];
+  char county[8];
+  char spare_text[16];   /* always empty */
+  char congress[8];
+  char state_code[8];    /* one character: the state's number in the state table */
+  char rec_type[8];      /* G P R S H F or blank; no terminator */
+  char last_line[8];
+  char urbanization[32];
+  char sec_name_key[16]; /* name key of sec_name, 8 hexadecimal digits */
+  char str_name_key[16]; /* name key of str_name, 8 hexadecimal digits */
+  char flags[8][8];      /* the eight flag bytes, two hexadecimal digits each */
+  char rec_number[16];   /* record number of the position */
+  char rec_index[16];    /* index of the position */
+  char toggle[8];        /* the record's toggle byte, two hexadecimal digits */
+} Z4U_RECORD;
+
+#ifdef __cplusplus
+static_assert(sizeof(Z4U_RECORD) == 768, "Z4U_RECORD is 768 bytes");
+static_assert(__builtin_offsetof(Z4U_RECORD, str_name) == 56, "str_name at 56");
+static_assert(__builtin_offsetof(Z4U_RECORD, unit) == 256, "unit at 256");
+static_assert(__builtin_offsetof(Z4U_RECORD, zip) == 432, "zip at 432");
+static_assert(__builtin_offsetof(Z4U_RECORD, spare_code) == 528, "spare_code at 528");
+static_assert(__builtin_offsetof(Z4U_RECORD, rec_type) == 584, "rec_type at 584");
+static_assert(__builtin_offsetof(Z4U_RECORD, sec_name_key) == 632, "sec_name_key at 632");
+static_assert(__builtin_offsetof(Z4U_RECORD, flags) == 664, "flags at 664");
+static_assert(__builtin_offsetof(Z4U_RECORD, rec_number) == 728, "rec_number at 728");
+static_assert(__builtin_offsetof(Z4U_RECORD, toggle) == 760, "toggle at 760");
+#endif
+
+/* The trace list of the last address scan; list may be null for the
+   library's own. Texts belong to the library. */
+int GetCountZ4U(void* list);
+const char* GetMessageZ4U(void* list, int index, int line);
+int EnumRecordZ4U(void* list, int index, Z4U_RECORD* out);
+int IsFlagZ4U(void* list, int index, int group, int bit);
+const char* EnumFlagZ4U(void* list, int row, int column);
+
+int GetCountZ4USTD(void* list);
+const char* GetMessageZ4USTD(void* list, int index, int line);
+int EnumRecordZ4USTD(void* list, int index, Z4U_RECORD* out);
+int IsFlagZ4USTD(void* list, int index, int group, int bit);
+const char* EnumFlagZ4USTD(void* list, int row, int column);
 
 #ifdef __cplusplus
 }
