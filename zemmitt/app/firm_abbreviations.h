@@ -1,6 +1,6 @@
 #pragma once
 // Firm-name word abbreviations: the standard abbreviation of each of 2,382
-// business words (ACCOUNTING ACCTG, AND &, COMPANY CMPNY ...), found by the
+// business words (ACCOUNTING ACCTG, AND &, COMPANY CO, YOUTH YTH ...), found by the
 // word's first letter and a search by halves. The standardization rules
 // shorten a firm name word by word with it.
 

@@ -32,6 +32,9 @@ TEST(FirmWordAbbrev, AnswersItsCases) {
       {"AND", "&"},
       {"APPLE", "APPLE"},
       {"CHURCH", "CHURCH"},
+      {"COMPANY", "CO"},
+      {"INCORPORATED", "INC"},
+      {"MANUFACTURING", "MFG"},
       {"EAST", "E"},
       {"ELECTROMECHANICAL", "ELCTRMCHNCL"},
       {"GASTROENTEROLOGIST", "GASTRNTRLGST"},
@@ -41,7 +44,7 @@ TEST(FirmWordAbbrev, AnswersItsCases) {
       {"VICE", "V"},
       {"WAY", "WAY"},
       // By the rule.
-      {"COMPANY", "CMPNY"},
+      {"COMPUTER", "CMPTR"},
       {"ACCESS", "ACS"},
       {"YOUTH", "YTH"},
       {"NEW YORK", "NW YRK"},

@@ -26,9 +26,7 @@ TEST(FirmNameSimilarity, FollowsItsCaseTable) {
       {"ACME SYST", "ACME", 99},
       // Replacing a word by its abbreviation costs nothing.
       {"ACCTG ACME", "ACCOUNTING ACME", 99},
-      // MANUFACTURING has its abbreviation of the firm-word table (MNFCTRNG),
-      // MFG the short form of the business word: the normal forms differ.
-      {"MNFCTRNG ACME", "MANUFACTURING ACME", 99},
+      {"MFG ACME", "MANUFACTURING ACME", 99},
       // A lone business word stays.
       {"INC", "INC", 100},
   };
