@@ -181,6 +181,71 @@ TEST_F(RecordEvaluation, TiesGoOnTheStackAndContestTheSlot) {
   EXPECT_EQ(memory_[1], 1);
 }
 
+TEST_F(RecordEvaluation, RespkindFollowsTheSpreadOverZipCodesAndRoutes) {
+  struct Case {
+    const char* name;
+    const char* zip;
+    const char* carrier;
+    int respkind;
+  };
+  const Case cases[] = {
+      {"same ZIP Code and route", "12345", "C001", 2},
+      {"same ZIP Code, other route", "12345", "C002", 1},
+      {"other ZIP Code", "12346", "C001", 0},
+  };
+  for (const Case& c : cases) {
+    ADDR_DETAIL first = street_record(1);
+    ADDR_DETAIL second = street_record(2);
+    bounded_copy(second.zip_code, c.zip, sizeof second.zip_code);
+    bounded_copy(second.carr_rt, c.carrier, sizeof second.carr_rt);
+    second.addon_low = first.addon_low;
+    second.addon_high = first.addon_high;
+    bind_scan(data_);
+    // No validated ZIP Code, so records of both listed ZIP Codes weigh alike.
+    K().zip[0] = '\0';
+    P().zip[0] = '\0';
+    bounded_copy(K().ziplist[1], "12346", sizeof K().ziplist[1]);
+    K().zipcount = 2;
+    EXPECT_EQ(Evaluate(first), TRACE_POTENTIAL_CANDIDATE) << c.name;
+    EXPECT_EQ(Evaluate(second), TRACE_POTENTIAL_CANDIDATE) << c.name;
+    EXPECT_EQ(scan_state().stack_count, 2) << c.name;
+    EXPECT_EQ(K().respkind, c.respkind) << c.name;
+  }
+  // Once the answers spread over ZIP Codes, a record of the first one does
+  // not narrow them again.
+  EXPECT_EQ(Evaluate(street_record(3)), TRACE_POTENTIAL_CANDIDATE);
+  EXPECT_EQ(K().respkind, 0);
+}
+
+TEST_F(RecordEvaluation, LowerAddonOfTheSameAddressSwapsTheLastTwoStackEntries) {
+  struct Case {
+    const char* name;
+    int addonLow;
+    int addonHigh;
+    int message;
+    int stackFirst;
+    int stackLast;
+    int slotBlock;
+  };
+  const Case cases[] = {
+      {"lower add-on takes the slot and the second to last place", 1100, 1199, TRACE_POTENTIAL_CANDIDATE, 2, 1, 2},
+      {"higher add-on leaves slot and stack", 1300, 1399, kNoTrace, 1, 2, 1},
+  };
+  for (const Case& c : cases) {
+    bind_scan(data_);
+    ADDR_DETAIL second = street_record(2);
+    second.addon_low = static_cast<std::uint16_t>(c.addonLow);
+    second.addon_high = static_cast<std::uint16_t>(c.addonHigh);
+    EXPECT_EQ(Evaluate(street_record(1)), TRACE_POTENTIAL_CANDIDATE) << c.name;
+    EXPECT_EQ(Evaluate(second), c.message) << c.name;
+    ASSERT_EQ(scan_state().stack_count, 2) << c.name;
+    EXPECT_EQ(data_.stack[0].block, c.stackFirst) << c.name;
+    EXPECT_EQ(data_.stack[1].block, c.stackLast) << c.name;
+    EXPECT_EQ(Slot(8).detail.block, c.slotBlock) << c.name;
+    EXPECT_EQ(Slot(8).slotstate, SLOT_CANDIDATE) << c.name;
+  }
+}
+
 TEST_F(RecordEvaluation, ABetterRecordEmptiesTheStack) {
   ADDR_DETAIL worse = street_record(1);
   bounded_copy(worse.suffix2, "AVE", sizeof worse.suffix2);

@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/address_file.h"
 #include "app/city_browse.h"
@@ -66,7 +67,8 @@ class RecordScan : public ::testing::Test {
     set.zips[0].entries[0].facility = 'P';
     set.addresses = {MainStreet("100", "198", 1000, "N"), MainStreet("200", "298", 1001, "N"),
                      RouteRecord("1", "99", 1100), RouteRecord("", "", 1101)};
-    std::sort(set.addresses.begin(), set.addresses.end(), [](const AmsAddressRecord& a, const AmsAddressRecord& b) {
+    AddRecords(set.addresses);
+    std::stable_sort(set.addresses.begin(), set.addresses.end(), [](const AmsAddressRecord& a, const AmsAddressRecord& b) {
       return testkit::AmsAddressSearchKey(a) < testkit::AmsAddressSearchKey(b);
     });
     for (const auto& [name, folder] : testkit::WriteAmsDataSet(dir_, "data", set)) {
@@ -113,6 +115,8 @@ class RecordScan : public ::testing::Test {
     scan_address_records(parsed_.get(), ctx_.get());
     return ctx_->retcc;
   }
+  // Records a derived fixture adds to the written set.
+  virtual void AddRecords(std::vector<AmsAddressRecord>& records) { (void)records; }
 
   testkit::TempDir dir_;
   std::unique_ptr<PARSED_ADDR> parsed_ = std::make_unique<PARSED_ADDR>();
@@ -215,6 +219,62 @@ TEST_F(RecordScan, TheWinningPatternsRewriteStaysInTheParse) {
   EXPECT_STREQ(parsed_->psuf2, "ST");
 }
 
+// A city filed under two finance numbers: 300-398 MAIN ST lies only in the
+// second, once in a ZIP Code that is not the city's (62799) and then, in the
+// same group of the number key, in one that is (62702).
+class MultiFinanceScan : public RecordScan {
+ protected:
+  void AddRecords(std::vector<AmsAddressRecord>& records) override {
+    for (const char* zip : {"62799", "62702"}) {
+      AmsAddressRecord r = MainStreet("300", "398", 1002, "N");
+      r.finance = enginetest::kFinance + 1;
+      r.zip = zip;
+      r.carrierRoute = "C002";
+      r.groupToggle = std::strcmp(zip, "62799") == 0;
+      records.push_back(r);
+    }
+  }
+  // No ZIP Code in the input: the scan searches both finance numbers.
+  void CityOnly(const char* number) {
+    Input(number, "N");
+    parsed_->zip[0] = '\0';
+    ctx_->zip[0] = '\0';
+    pack_bcd(ctx_->finlist[1], 3, "171235", 6);
+    ctx_->nfinance = 2;
+    bounded_copy(ctx_->ziplist[1], "62702", sizeof ctx_->ziplist[1]);
+    ctx_->zipcount = 2;
+  }
+  int TraceCount(int message) {
+    const TRACE_LIST* trace = engine_trace_list();
+    return static_cast<int>(std::count(trace->msg, trace->msg + trace->count, message));
+  }
+};
+
+TEST_F(MultiFinanceScan, AnswerFoundInTheSecondFinanceArea) {
+  CityOnly("350");
+  EXPECT_EQ(Scan(), RESULT_EXACT);
+  EXPECT_EQ(ctx_->respn, 1);
+  EXPECT_STREQ(slots_[0].detail.zip_code, "62702");
+  EXPECT_STREQ(slots_[0].detail.prim_high, "398");
+  std::uint8_t second[3];
+  pack_bcd(second, 3, "171235", 6);
+  EXPECT_EQ(std::memcmp(slots_[0].detail.key, second, 3), 0);
+  EXPECT_EQ(std::memcmp(ctx_->finance, second, 3), 0);
+  EXPECT_EQ(stack_[0].block, slots_[0].detail.block);
+  EXPECT_EQ(stack_[0].offset, slots_[0].detail.offset);
+  // The record of the ZIP Code outside the city is dropped with 27.
+  EXPECT_EQ(TraceCount(TRACE_MULTI_FINANCE), 1);
+  EXPECT_EQ(TraceCount(TRACE_POTENTIAL_CANDIDATE), 1);
+}
+
+TEST_F(MultiFinanceScan, NumberOfTheFirstFinanceAreaStaysThere) {
+  CityOnly("150");
+  EXPECT_EQ(Scan(), RESULT_EXACT);
+  EXPECT_STREQ(slots_[0].detail.zip_code, "62701");
+  EXPECT_STREQ(slots_[0].detail.prim_high, "198");
+  EXPECT_EQ(TraceCount(TRACE_MULTI_FINANCE), 1);
+}
+
 TEST(CityBrowse, RefusesWhileTheEngineIsClosed) {
   CITY_REC city{};
   EXPECT_EQ(city_browse_step('G', "62701", &city), 2);
@@ -227,6 +287,7 @@ namespace zemmitt::trace_export_cases {
 namespace {
 
 using record_scan_cases::MainStreet;
+using testkit::AmsAddressRecord;
 
 TEST(TraceExports, EmptyListAnswersNothing) {
   trace_clear(nullptr);
@@ -299,6 +360,42 @@ TEST_F(TraceRecords, RecordOfTheLastScanIsShownAsCells) {
   EXPECT_EQ(IsFlagZ4U(nullptr, 0, 2, 7), 0);   // not secondary keyed
   EXPECT_EQ(IsFlagZ4U(nullptr, 0, 1, 37), 1);  // bit 37 is bit 5
   EXPECT_EQ(IsFlagZ4U(nullptr, 0, 9, 5), 0);
+}
+
+constexpr const char* kTraceLongStreet = "ABCDEFGHIJKLMNOPQRSTUVWXYZAB";
+
+class LongNameTraceRecords : public record_scan_cases::RecordScan {
+ protected:
+  void AddRecords(std::vector<AmsAddressRecord>& records) override {
+    AmsAddressRecord r = MainStreet("100", "198", 1003, "");
+    std::uint8_t key[4];
+    name_key(kTraceLongStreet, key);
+    std::copy(key, key + 4, r.streetKey.begin());
+    r.streetName = kTraceLongStreet;
+    r.stdStreetName = kTraceLongStreet;
+    records.push_back(r);
+  }
+};
+
+TEST_F(LongNameTraceRecords, StreetNameOf28CharactersIsCutTo15) {
+  Input("150", "");
+  bounded_copy(parsed_->ppnam, kTraceLongStreet, sizeof parsed_->ppnam);
+  name_key(parsed_->ppnam, parsed_->namekey);
+  ASSERT_EQ(Scan(), RESULT_EXACT);
+  ASSERT_STREQ(slots_[0].detail.str_name, kTraceLongStreet);
+  ASSERT_GE(GetCountZ4U(nullptr), 1);
+  Z4U_RECORD out;
+  std::memset(&out, 'x', sizeof out);
+  EnumRecordZ4U(nullptr, 0, &out);
+  EXPECT_STREQ(out.str_name, "ABCDEFGHIJKLMNO");
+  EXPECT_STREQ(out.std_str_name, "ABCDEFGHIJKLMNO");
+  EXPECT_EQ(out.str_name[sizeof out.str_name - 1], '\0');
+  // The name key is that of the cut name.
+  std::uint8_t key[4];
+  name_key("ABCDEFGHIJKLMNO", key);
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", key[0], key[1], key[2], key[3]);
+  EXPECT_STREQ(out.str_name_key, hex);
 }
 
 TEST_F(TraceRecords, MadeUpPositionPrintsRecordNumberMinusOne) {

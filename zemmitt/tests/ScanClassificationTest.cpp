@@ -130,5 +130,102 @@ TEST_F(ScanClassification, DefaultRecordsGiveResult32) {
   EXPECT_EQ(is_default_record(data_.slots, 8), 1);
 }
 
+TEST_F(ScanClassification, WeakFirmWithoutFittingSuiteIsHeldBackForTheStreet) {
+  struct Case {
+    const char* name;
+    int stackCount;
+    std::uint8_t scanflags;
+    std::int16_t evalflags;
+    const char* msnum;
+    std::uint16_t wflags;
+    int winnerBlock;
+  };
+  const Case cases[] = {
+      {"held back without suite", 2, 0, 0x04, "", 0, 8},
+      {"held back with a misfit suite", 2, 0, 0x04, "5", 0x40, 8},
+      {"fitting suite", 2, 0, 0x04, "5", 0, 3},
+      {"one stack entry", 1, 0, 0x04, "", 0, 3},
+      {"firm took the add-on", 2, 0x10, 0x04, "", 0, 3},
+      {"firm weight not low", 2, 0, 0, "", 0, 3},
+  };
+  for (const Case& c : cases) {
+    bind_scan(data_);
+    ADDR_DETAIL firm = street_record(3);
+    firm.rec_type_bits = REC_FIRM;
+    Put(3, firm, SLOT_CANDIDATE);
+    Slot(3).evalflags = c.evalflags;
+    Slot(3).wfull.flags = c.wflags;
+    bounded_copy(Slot(3).msnum, c.msnum, sizeof Slot(3).msnum);
+    Put(8, street_record(8), SLOT_CANDIDATE);
+    data_.match.scanflags = c.scanflags;
+    Stack(c.stackCount);
+    EXPECT_EQ(classify_scan_result(), 1) << c.name;
+    EXPECT_EQ(data_.match.retcc, RESULT_EXACT) << c.name;
+    EXPECT_EQ(Slot(0).detail.block, c.winnerBlock) << c.name;
+    EXPECT_EQ(data_.stack[0].block, c.winnerBlock) << c.name;
+  }
+}
+
+TEST_F(ScanClassification, AnswerOrderedByAddonIsMultipleOutsideUniqueZipCodes) {
+  struct Case {
+    const char* name;
+    std::int16_t evalflags;
+    std::uint8_t ctlflags;
+    int retcc;
+    int scanflag;
+  };
+  const Case cases[] = {
+      {"ordered by add-on", 0x01, 0, RESULT_MULTIPLE, 0x04},
+      {"not ordered", 0, 0, RESULT_EXACT, 0},
+      {"unique ZIP Code", 0x01, 0x40, RESULT_EXACT, 0},
+      {"control flag 0x80", 0x01, 0x80, RESULT_EXACT, 0},
+  };
+  for (const Case& c : cases) {
+    bind_scan(data_);
+    Put(8, street_record(8), SLOT_CANDIDATE);
+    Slot(8).evalflags = c.evalflags;
+    data_.match.ctlflags = c.ctlflags;
+    data_.match.scanflags = 0;
+    Stack(2);
+    classify_scan_result();
+    EXPECT_EQ(data_.match.retcc, c.retcc) << c.name;
+    EXPECT_EQ(data_.match.scanflags & 0x04, c.scanflag) << c.name;
+    EXPECT_EQ(Slot(0).detail.block, 8) << c.name;
+  }
+}
+
+TEST_F(ScanClassification, StreetWithTheSameNumberAndMoreTextBeatsTheHighRise) {
+  struct Case {
+    const char* name;
+    const char* highRiseNumber;
+    const char* streetNumber;
+    int streetWeight;
+    int winnerBlock;
+  };
+  const Case cases[] = {
+      {"street number goes on", "150", "150A", 100, 8},
+      {"same text", "150", "150", 100, 6},
+      {"other number", "150", "151A", 100, 6},
+      {"high-rise text not all digits", "150B", "150A", 100, 6},
+      {"other weight", "150", "150A", 90, 6},
+  };
+  for (const Case& c : cases) {
+    bind_scan(data_);
+    ADDR_DETAIL highRise = street_record(6);
+    highRise.rec_type_bits = REC_HIGH_RISE;
+    bounded_copy(highRise.sec_low, "1", sizeof highRise.sec_low);
+    bounded_copy(highRise.sec_high, "9", sizeof highRise.sec_high);
+    Put(6, highRise, SLOT_CANDIDATE);
+    bounded_copy(Slot(6).mpnum, c.highRiseNumber, sizeof Slot(6).mpnum);
+    bounded_copy(Slot(6).msnum, "5", sizeof Slot(6).msnum);
+    Put(8, street_record(8), SLOT_CANDIDATE, c.streetWeight);
+    bounded_copy(Slot(8).mpnum, c.streetNumber, sizeof Slot(8).mpnum);
+    Stack(1);
+    classify_scan_result();
+    EXPECT_EQ(data_.match.retcc, RESULT_EXACT) << c.name;
+    EXPECT_EQ(Slot(0).detail.block, c.winnerBlock) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace zemmitt::scan_classification_cases
