@@ -463,6 +463,44 @@ void TakeOrContestSlot(const Eval& e, CANDIDATE_REC* slot) {
 
 // Steps 17 to 43; returns a message number to drop with, -2 to return
 // silently, or -1 when done.
+// A record that is not a ZIP move, equal to a first slot holding a ZIP move
+// of the same ZIP Code, takes that slot's place: the stack starts again from
+// this record.
+bool ZipMoveTakesFirstSlot(const Eval& e) {
+  CANDIDATE_REC& slot0 = e.k.slots[0];
+  if (Has(e.d.flags_f, kEvalZipMove) || !Has(slot0.detail.flags_f, kEvalZipMove) ||
+      !EvalEqual(e.d.zip_code, slot0.detail.zip_code)) {
+    return false;
+  }
+  e.v.best_full = e.r.wfull;
+  e.s.stack_count = 0;
+  KeepInSlot(e, &slot0, SLOT_CANDIDATE);
+  e.s.new_entries = 0;
+  e.v.pass_entries = 0;
+  PushPosition(e);
+  if (e.s.new_entries == 0) {
+    e.s.new_entries = 1;
+    e.v.pass_entries = 1;
+  }
+  return true;
+}
+
+// The add-on rules of PO box and firm records: the trace code of a refusal,
+// else 0 with the slot emptied where this record takes it.
+int BoxOrFirmAddonRule(const Eval& e, CANDIDATE_REC* slot) {
+  if (e.v.addon_taken == 1) return TRACE_ADDON_TAKEN;
+  if (!Has(e.r.wfull.notes, kNoteAddonOutside)) {
+    e.v.addon_taken = 1;
+    slot->slotstate = SLOT_EMPTY;
+  }
+  if (slot->slotstate == SLOT_CANDIDATE && e.v.addon_taken == 0 &&
+      EvalEqual(slot->detail.zip_code, e.d.zip_code) && EvalEqual(slot->detail.carr_rt, e.d.carr_rt)) {
+    if (LowAddon(slot->detail) <= LowAddon(e.d)) return TRACE_FIRM_ADDON_ORDER;
+    slot->slotstate = SLOT_EMPTY;
+  }
+  return 0;
+}
+
 int RankRecord(const Eval& e, const NameWeights& w, std::uint8_t* memory) {
   FullWeightFlags(e);
   StreetWeight(e, w);
@@ -482,19 +520,7 @@ int RankRecord(const Eval& e, const NameWeights& w, std::uint8_t* memory) {
     if (missed) e.r.evalflags |= EVAL_HIGH_RISE_SECONDARY_MISSED;
   }
   CANDIDATE_REC* slot = &e.k.slots[candidate_slot_of(&e.r, &e.p)];
-  CANDIDATE_REC& slot0 = e.k.slots[0];
-  if (r == 0 && !Has(e.d.flags_f, kEvalZipMove) && Has(slot0.detail.flags_f, kEvalZipMove) &&
-      EvalEqual(e.d.zip_code, slot0.detail.zip_code)) {
-    e.v.best_full = e.r.wfull;
-    e.s.stack_count = 0;
-    KeepInSlot(e, &slot0, SLOT_CANDIDATE);
-    e.s.new_entries = 0;
-    e.v.pass_entries = 0;
-    PushPosition(e);
-    if (e.s.new_entries == 0) {
-      e.s.new_entries = 1;
-      e.v.pass_entries = 1;
-    }
+  if (r == 0 && ZipMoveTakesFirstSlot(e)) {
     slot->slotstate = SLOT_EMPTY;
     r = 1;
   }
@@ -530,18 +556,9 @@ int RankRecord(const Eval& e, const NameWeights& w, std::uint8_t* memory) {
       (!Has(e.d.flags_b, kEvalPrimaryRange)) != (!Has(e.p.have, kHavePrimaryNumber))) {
     return TRACE_PRIMARY_STATUS;
   }
-  const bool boxOrFirm = IsType(e.d, REC_PO_BOX) || IsType(e.d, REC_FIRM);
-  if (boxOrFirm) {
-    if (e.v.addon_taken == 1) return TRACE_ADDON_TAKEN;
-    if (!Has(e.r.wfull.notes, kNoteAddonOutside)) {
-      e.v.addon_taken = 1;
-      slot->slotstate = SLOT_EMPTY;
-    }
-  }
-  if (boxOrFirm && slot->slotstate == SLOT_CANDIDATE && e.v.addon_taken == 0 &&
-      EvalEqual(slot->detail.zip_code, e.d.zip_code) && EvalEqual(slot->detail.carr_rt, e.d.carr_rt)) {
-    if (LowAddon(slot->detail) <= LowAddon(e.d)) return TRACE_FIRM_ADDON_ORDER;
-    slot->slotstate = SLOT_EMPTY;
+  if (IsType(e.d, REC_PO_BOX) || IsType(e.d, REC_FIRM)) {
+    const int refused = BoxOrFirmAddonRule(e, slot);
+    if (refused != 0) return refused;
   }
   EvalTrace(e, TRACE_POTENTIAL_CANDIDATE);
   memory[0] = memory[1] = 1;
