@@ -31,22 +31,25 @@ namespace {
   }
 }
 
+// Copies `count` bytes (one to two words) as the first and the last word,
+// which overlap when count is under two words.
+template <typename Word>
+[[gnu::always_inline]] inline void CopyRecordHeadAndTail(char* out, const char* text, std::size_t count) {
+  Word head, tail;
+  std::memcpy(&head, text, sizeof(Word));
+  std::memcpy(&tail, text + count - sizeof(Word), sizeof(Word));
+  std::memcpy(out, &head, sizeof(Word));
+  std::memcpy(out + count - sizeof(Word), &tail, sizeof(Word));
+}
+
 // Copies `count` bytes of text to out; short copies use overlapping stores.
 [[gnu::always_inline]] inline void CopyRecordBytes(char* out, const char* text, std::size_t count) {
   if (count > 16) {
     std::memcpy(out, text, count);
   } else if (count >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, text, 8);
-    std::memcpy(&tail, text + count - 8, 8);
-    std::memcpy(out, &head, 8);
-    std::memcpy(out + count - 8, &tail, 8);
+    CopyRecordHeadAndTail<std::uint64_t>(out, text, count);
   } else if (count >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, text, 4);
-    std::memcpy(&tail, text + count - 4, 4);
-    std::memcpy(out, &head, 4);
-    std::memcpy(out + count - 4, &tail, 4);
+    CopyRecordHeadAndTail<std::uint32_t>(out, text, count);
   } else if (count != 0) {
     out[0] = text[0];
     out[count / 2] = text[count / 2];
