@@ -305,6 +305,17 @@ class CMatchingOutput {
   // The dual line kept apart when the input's own lines are written.
   std::string ExtraBlockLine;
   std::string PrimaryAddressLine;
+  // The input's firm line of a firm answer, and whether it stood on block
+  // line 2 or 3.
+  std::string FirmLine;
+  std::uint8_t FirmLineFlag = 0;
+  // Input lines the parse did not use, kept for the address lines: the
+  // first (block line 1) and the second (the secondary line, or block lines
+  // 2 and 3).
+  std::string AlternateInputLine1;
+  std::string AlternateInputLine2;
+  // The parser's text left over beside the secondary.
+  std::string RemainderLine;
   std::string SecondaryAddressLine;
   std::string MatchedTypeText;
   std::string DeliveryAddressLine;

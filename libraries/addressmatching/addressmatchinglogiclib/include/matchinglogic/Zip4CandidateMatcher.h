@@ -267,6 +267,19 @@ class CZip4CandidateMatcher {
   static bool TextHoldsBothKeys(const CMatchingPrefs& prefs, const std::string& text,
                                 const DataFiles::CPlus4Data& record);
 
+  // One composition of address lines 1 and 2 (with their elements) and the
+  // firm field from the texts the assembly left in the output: the unit in
+  // the delivery line (UnitOutput 0, or when a firm or alternate line forces
+  // it) or on a line of its own (1, 2); the PMB by PMB_OUTPUT (a box answer's
+  // always beside the box line); the firm apart by FIRM_OUTPUT; the dual
+  // line under the dual-line option, the extra words under
+  // KEEP_EXTRA_PRIMARY_DATA; lines swapped under the line-order option,
+  // else an empty line 1 takes line 2 under PRIMARY_ADDRESS_OUTPUT 0.
+  static void ComposeAddressLines(const CMatchingPrefs& prefs, CMatchingOutput& output);
+  // ComposeAddressLines; under the short-line option a measured line longer
+  // than the short-line limit composes again with UnitOutput 2.
+  static void BuildAddressLines(const CMatchingPrefs& prefs, CMatchingOutput& output);
+
   // target := source; then, when other is not empty and differs from
   // source, a blank and other, each with its elements.
   static void CopyLineWithExtra(const std::string& source, const CElementList& sourceElements,

@@ -84,6 +84,16 @@ class CMatchingPrefs {
   // State and Zip fields, the parsed secondary line and alternate input lines
   // are not used.
   bool inputLinesOption;
+  // The dual address line goes into the address lines (on by default).
+  bool dualLineOption;
+  // Set by the task: an address line longer than shortLineLimit is composed
+  // again with the unit on a line of its own.
+  bool shortLineOption;
+  int shortLineLimit;
+  // The address block is built (set by the batch task's preparation).
+  bool addressBlockOption;
+  // Empty input lines before the first line of the address block are kept.
+  bool keepLeadingEmptyLines;
   bool INTERNAL_STANDARDIZE_UNCERTIFIED_ADDRESS;  // 7207, direct
   bool KEEP_ALIAS_ADDRESS;              // 296, direct
   bool dpvEnabled;                      // DPV processing on

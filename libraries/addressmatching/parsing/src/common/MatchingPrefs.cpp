@@ -49,6 +49,11 @@ void CMatchingPrefs::Reset() {
   CT_FORCE_ZIP4_CITY = true;
   lineOrderOption = false;
   inputLinesOption = false;
+  dualLineOption = true;
+  shortLineOption = false;
+  shortLineLimit = 35;
+  addressBlockOption = false;
+  keepLeadingEmptyLines = false;
   INTERNAL_STANDARDIZE_UNCERTIFIED_ADDRESS = false;
   KEEP_ALIAS_ADDRESS = true;
   dpvEnabled = true;
