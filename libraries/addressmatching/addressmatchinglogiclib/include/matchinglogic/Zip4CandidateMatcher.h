@@ -267,6 +267,25 @@ class CZip4CandidateMatcher {
   static bool TextHoldsBothKeys(const CMatchingPrefs& prefs, const std::string& text,
                                 const DataFiles::CPlus4Data& record);
 
+  // City (element 17), state (18) and ZIP+4 text (19) joined by one blank,
+  // and the whole line as element 20.
+  static void BuildLastLineText(const std::string& city, const std::string& state, const std::string& zipPlus4,
+                                std::string& text, CElementList& elements);
+  // The output's primary address line, its unit as the secondary text and
+  // its last line, each with its elements.
+  static void BuildLineParts(const CMatchingPrefs& prefs, bool military, CMatchingOutput& output);
+  // The texts an answer's address lines are made of: the line parts; a
+  // CMRA's PMB recovered from the extraneous text; the secondary text (the
+  // answer's unit and what it left over of the input's units, cased as a
+  // composed line); the delivery line (primary 495, secondary 496, the PMB
+  // 232 under PMB_OUTPUT 2, the extraneous PMB 558) and the secondary line
+  // (with the PMB under PMB_OUTPUT 0); the firm line of a firm answer; the
+  // alternate input lines the parse did not use; the remainder; the dual
+  // line. Element tags are record field ids.
+  static void AssembleOutputAddress(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
+                                    CParsedAddressInterface& parser, bool military, const CAnswerCandidate& answer,
+                                    CMatchingOutput& output);
+
   // One composition of address lines 1 and 2 (with their elements) and the
   // firm field from the texts the assembly left in the output: the unit in
   // the delivery line (UnitOutput 0, or when a firm or alternate line forces
