@@ -68,6 +68,18 @@ struct CCityNames {
   std::string state;         // the two-letter text of the city's state
 };
 
+// Block helpers: one piece tagged with a field id after the separator
+// (none before the first element); a piece with its own elements moved to
+// where it starts (nothing for an empty piece).
+void AppendElement(std::string_view separator, std::string_view piece, std::string& block, CElementList& elements,
+                   int id);
+void AppendTextWithElements(std::string_view separator, std::string_view piece, const CElementList& pieceElements,
+                            std::string& block, CElementList& elements);
+// The text of the first non-empty line from line from down to line 0; empty
+// when none.
+std::string FirstNonEmptyLine(const CParsedAddressInterface& parser, int from);
+bool IsLineTextEmpty(const CParsedAddressInterface& parser, int line);
+
 class CZip4CandidateMatcher {
  public:
   // Words of box-style addresses and address components, from the forms of
@@ -285,6 +297,47 @@ class CZip4CandidateMatcher {
   static void AssembleOutputAddress(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
                                     CParsedAddressInterface& parser, bool military, const CAnswerCandidate& answer,
                                     CMatchingOutput& output);
+
+  // The output's line separator (from the input's block); under the
+  // address-block option the block of the lines to print with its elements:
+  // a matched (or, with INTERNAL_STANDARDIZE_UNCERTIFIED_ADDRESS, any)
+  // address shows its standardized part, an unmatched one its input parts;
+  // under the input-lines option the input's other lines stay around it,
+  // each tagged with the field id of its line (112 without one).
+  static void BuildStandardAddressBlock(const CParsedAddressInterface& parser, bool matched,
+                                        const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
+                                        const CMatchingInput& input, CMatchingOutput& output);
+  // Urbanization (12), firm (13), extra block line (112), the two address
+  // lines in the line order with their elements, the last line with its
+  // elements.
+  static void AppendLastLineElements(const CMatchingPrefs& prefs, const CMatchingOutput& output, std::string& block,
+                                     CElementList& elements);
+  // The input's firm (13), urbanization (12), address lines (15, 16) and
+  // last line (20), cased; with UPDATE_UNCORRECTED_5DIGIT_ZIP and a ZIP Code
+  // the output's last line instead of the input's.
+  static void AppendInputParts(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
+                               const CMatchingInput& input, const CMatchingOutput& output, std::string& block,
+                               CElementList& elements);
+
+  // The input's urbanization, address lines and firm, cased, as the output's
+  // (lines the last line uses stay empty); each address line one element
+  // 112.
+  static void CopyInputLines(const CParsedAddressInterface& parser, const DataFiles::CLastLineInterface& lastLine,
+                             const CMatchingPrefs& prefs, CMatchingOutput& output, bool uniqueZip);
+  // The same from the parser's roles (delivery line, secondary line, firm
+  // line, urbanization), with the delivery line as the delivery address line.
+  static void CopyInputLinesReordered(CParsedAddressInterface& parser, const DataFiles::CLastLineInterface& lastLine,
+                                      const CMatchingPrefs& prefs, CMatchingOutput& output, bool uniqueZip);
+  // The nearest non-empty line above the first line the parse uses goes
+  // into address line 1 (line 1 moving down to an empty line 2).
+  static void PlaceLeadingLines(const CMatchingPrefs& prefs, const CParsedAddressInterface& parser, bool military,
+                                CMatchingOutput& output);
+  // The output of a parsed input that no search ran for: the input's
+  // components, its unmatched last line and its own lines. The line
+  // separator stays.
+  static void FillUnmatchedOutput(const CMatchingPrefs& prefs, const CMatchingInput& input,
+                                  CParsedAddressInterface& parser, const DataFiles::CLastLineInterface& lastLine,
+                                  DataFiles::CCityStateDataInterface& cityState, CMatchingOutput& output);
 
   // One composition of address lines 1 and 2 (with their elements) and the
   // firm field from the texts the assembly left in the output: the unit in

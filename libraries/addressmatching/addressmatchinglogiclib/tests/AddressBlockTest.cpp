@@ -1,0 +1,280 @@
+// The address block (standardized part and the input's lines around it),
+// its element helpers, and the input's own lines copied into the output of
+// an address that is not standardized.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CandidateFixtures.h"
+#include "DrillDownFixtures.h"
+#include "ForwardingParser.h"
+#include "matchinglogic/ElementList.h"
+#include "matchinglogic/MatchingInput.h"
+#include "matchinglogic/MatchingOutput.h"
+#include "matchinglogic/Zip4CandidateMatcher.h"
+#include "parsing/MatchingPrefs.h"
+
+namespace {
+
+using drilldown_fixtures::DrillDownTest;
+namespace ML = AddressMatching::MatchingLogic;
+using Matcher = ML::CZip4CandidateMatcher;
+
+// Block lines as the test lists them: their texts, which the parse uses,
+// which the last line holds and which carry a field id.
+class ListedLinesParser : public component_fixtures::ForwardingParser {
+ public:
+  ListedLinesParser(ML::CParsedAddressInterface& inner, std::vector<std::string> lines)
+      : ForwardingParser(inner), lines_(std::move(lines)) {}
+
+  int GetLineCount() const override { return static_cast<int>(lines_.size()); }
+  void GetLineText(std::string& text, int line) const override {
+    text = line >= 0 && line < GetLineCount() ? lines_[static_cast<std::size_t>(line)] : std::string();
+  }
+  bool IsLineTaken(int line) const override { return taken.count(line) != 0; }
+  int GetKindOfLine(int line) const override {
+    const auto it = kinds.find(line);
+    return it == kinds.end() ? -1 : it->second;
+  }
+  int GetLineOfKind(int kind) const override {
+    for (const auto& [line, k] : kinds) {
+      if (k == kind) return line;
+    }
+    return -1;
+  }
+  int GetSelectedLine() const override { return selected; }
+  int GetUnitLine() const override { return unit; }
+
+  std::set<int> taken;
+  std::map<int, int> kinds;
+  int selected = -1;
+  int unit = -1;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+class LastLineOnLines : public candidate_fixtures::FakeLastLine {
+ public:
+  bool HasNameEntryWithValue(std::int32_t value) const override { return lines.count(value) != 0; }
+  std::set<int> lines;
+};
+
+ML::CMatchingPrefs BlockUpperCase() {
+  ML::CMatchingPrefs prefs;
+  prefs.CASING = 0;
+  prefs.addressBlockOption = true;
+  return prefs;
+}
+
+// 150 MAIN ST in SPRINGFIELD, as the address lines leave it.
+ML::CMatchingOutput StandardizedOutput() {
+  ML::CMatchingOutput output;
+  output.AddressLine1 = "150 MAIN ST";
+  output.Line1Entries = {{495, 0, 11}, {3, 0, 3}};
+  output.LastLine = "SPRINGFIELD IL 62704-1234";
+  output.LastLineEntries = {{17, 0, 11}, {18, 12, 2}, {19, 15, 10}, {20, 0, 25}};
+  return output;
+}
+
+TEST(AddressBlockHelpersTest, OffsetsAddTheEarlierLinesAndSeparators) {
+  std::string block;
+  ML::CElementList elements;
+  ML::AppendElement("\r\n", "A", block, elements, 13);
+  ML::AppendElement("\r\n", "BB", block, elements, 15);
+  ML::AppendElement("\r\n", "CCC", block, elements, 20);
+  EXPECT_EQ(block, "A\r\nBB\r\nCCC");
+  EXPECT_EQ(ML::FormatElementList(elements), "13:0:1,15:3:2,20:7:3");
+  ML::AppendTextWithElements("\r\n", "", {{8, 0, 1}}, block, elements);
+  EXPECT_EQ(block, "A\r\nBB\r\nCCC");
+  ML::AppendTextWithElements("\r\n", "APT 5", {{9, 0, 3}, {8, 4, 1}}, block, elements);
+  EXPECT_EQ(ML::FormatElementList(elements), "13:0:1,15:3:2,20:7:3,9:12:3,8:16:1");
+}
+
+TEST(AddressBlockHelpersTest, StandardizedPartInItsOrder) {
+  ML::CMatchingOutput output = StandardizedOutput();
+  output.Urbanization = "URB LAS LOMAS";
+  output.Business = "ACME";
+  output.AddressLine2 = "APT 5";
+  output.Line2Entries = {{496, 0, 5}};
+  std::string block;
+  ML::CElementList elements;
+  ML::CMatchingPrefs prefs;
+  Matcher::AppendLastLineElements(prefs, output, block, elements);
+  EXPECT_EQ(block, "URB LAS LOMAS\r\nACME\r\n150 MAIN ST\r\nAPT 5\r\nSPRINGFIELD IL 62704-1234");
+  EXPECT_EQ(ML::FormatElementList(elements),
+            "12:0:13,13:15:4,495:21:11,3:21:3,496:34:5,17:41:11,18:53:2,19:56:10,20:41:25");
+  prefs.lineOrderOption = true;
+  block.clear();
+  elements.clear();
+  Matcher::AppendLastLineElements(prefs, output, block, elements);
+  EXPECT_EQ(block, "URB LAS LOMAS\r\nACME\r\nAPT 5\r\n150 MAIN ST\r\nSPRINGFIELD IL 62704-1234");
+}
+
+class AddressBlockTest : public DrillDownTest {
+ protected:
+  void SetUp() override {
+    DrillDownTest::SetUp();
+    Prepare("150 MAIN ST", "SPRINGFIELD IL 62704");
+  }
+
+  // Collected field input: urbanization, firm, two address lines, last line.
+  ListedLinesParser Lines(std::vector<std::string> lines) { return ListedLinesParser(harness.Parser(), lines); }
+
+  LastLineOnLines lastLine;
+  ML::CMatchingInput input;
+};
+
+TEST_F(AddressBlockTest, BlockOptionClearLeavesTheBlock) {
+  ListedLinesParser parser = Lines({"", "", "150 MAIN ST", "", "SPRINGFIELD IL 62704"});
+  ML::CMatchingOutput output = StandardizedOutput();
+  output.AddressBlock = "kept";
+  output.LineSeparator = "x";
+  input.AddressBlock = "150 MAIN ST\nSPRINGFIELD IL";
+  ML::CMatchingPrefs prefs = BlockUpperCase();
+  prefs.addressBlockOption = false;
+  Matcher::BuildStandardAddressBlock(parser, true, prefs, lastLine, input, output);
+  EXPECT_EQ(output.AddressBlock, "kept");
+  EXPECT_EQ(output.LineSeparator, "\n");
+}
+
+TEST_F(AddressBlockTest, MatchedBlockIsTheStandardizedPart) {
+  ListedLinesParser parser = Lines({"", "", "150 MAIN ST", "", "SPRINGFIELD IL 62704"});
+  ML::CMatchingOutput output = StandardizedOutput();
+  Matcher::BuildStandardAddressBlock(parser, true, BlockUpperCase(), lastLine, input, output);
+  EXPECT_EQ(output.AddressBlock, "150 MAIN ST\r\nSPRINGFIELD IL 62704-1234");
+  EXPECT_EQ(output.AddressBlockElements, "495:0:11,3:0:3,17:13:11,18:25:2,19:28:10,20:13:25");
+}
+
+TEST_F(AddressBlockTest, UnmatchedBlockEndsWithTheInputOrTheStandardizedLastLine) {
+  ListedLinesParser parser = Lines({"", "", "150 MAIN ST", "", "SPRINGFIELD IL 62704"});
+  input.Business = "Acme";
+  input.AddressLine1 = "150 Main St";
+  input.LastLine = "springfield il 62704";
+  ML::CMatchingPrefs prefs = BlockUpperCase();
+  prefs.UPDATE_UNCORRECTED_5DIGIT_ZIP = false;
+  ML::CMatchingOutput output = StandardizedOutput();
+  Matcher::BuildStandardAddressBlock(parser, false, prefs, lastLine, input, output);
+  EXPECT_EQ(output.AddressBlock, "ACME\r\n150 MAIN ST\r\nSPRINGFIELD IL 62704");
+  EXPECT_EQ(output.AddressBlockElements, "13:0:4,15:6:11,20:19:20");
+
+  prefs.UPDATE_UNCORRECTED_5DIGIT_ZIP = true;
+  output = StandardizedOutput();
+  Matcher::BuildStandardAddressBlock(parser, false, prefs, lastLine, input, output);
+  EXPECT_EQ(output.AddressBlock, "ACME\r\n150 MAIN ST\r\nSPRINGFIELD IL 62704-1234");
+  EXPECT_EQ(output.AddressBlockElements, "13:0:4,15:6:11,20:19:25");
+}
+
+TEST_F(AddressBlockTest, InputLinesStayAroundTheStandardizedPart) {
+  ListedLinesParser parser =
+      Lines({"", "attn bob", "", "150 MAIN ST", "SPRINGFIELD IL 62704", "", "back office"});
+  parser.taken = {3, 4};
+  parser.kinds = {{1, 13}};
+  lastLine.lines = {4};
+  ML::CMatchingPrefs prefs = BlockUpperCase();
+  prefs.inputLinesOption = true;
+  ML::CMatchingOutput output = StandardizedOutput();
+  Matcher::BuildStandardAddressBlock(parser, true, prefs, lastLine, input, output);
+  // The leading empty line is dropped, the firm line kept with its id, an
+  // empty line before any skipped line kept, the used lines stand as the
+  // standardized part, an empty line after a skipped one is dropped, and
+  // the trailing line is kept as 112.
+  EXPECT_EQ(output.AddressBlock, "ATTN BOB\r\n\r\n150 MAIN ST\r\nSPRINGFIELD IL 62704-1234\r\nBACK OFFICE");
+  EXPECT_EQ(output.AddressBlockElements,
+            "13:0:8,112:10:0,495:12:11,3:12:3,17:25:11,18:37:2,19:40:10,20:25:25,112:52:11");
+
+  prefs.keepLeadingEmptyLines = true;
+  output = StandardizedOutput();
+  Matcher::BuildStandardAddressBlock(parser, true, prefs, lastLine, input, output);
+  EXPECT_EQ(output.AddressBlock, "\r\nATTN BOB\r\n\r\n150 MAIN ST\r\nSPRINGFIELD IL 62704-1234\r\nBACK OFFICE");
+}
+
+TEST_F(AddressBlockTest, CopiedInputLines) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> lines;
+    std::set<int> lastLineLines;
+    void (*prefs)(ML::CMatchingPrefs&);
+    const char* urbanization;
+    const char* line1;
+    const char* line2;
+    const char* firm;
+  };
+  const Row rows[] = {
+      {"one address line moves up", {"", "", "150 Main St", "", "x"}, {4}, [](ML::CMatchingPrefs&) {}, "",
+       "150 MAIN ST", "", ""},
+      {"primary address kept on line 2", {"", "", "150 Main St", "", "x"}, {4},
+       [](ML::CMatchingPrefs& p) { p.PRIMARY_ADDRESS_OUTPUT = 1; }, "", "", "150 MAIN ST", ""},
+      {"second line above the first", {"", "", "150 Main St", "Apt 5", "x"}, {4}, [](ML::CMatchingPrefs&) {}, "",
+       "APT 5", "150 MAIN ST", ""},
+      {"line order keeps block order", {"", "", "150 Main St", "Apt 5", "x"}, {4},
+       [](ML::CMatchingPrefs& p) { p.lineOrderOption = true; }, "", "150 MAIN ST", "APT 5", ""},
+      {"urbanization and firm", {"Urb Las Lomas", "Acme Corp", "150 Main St", "", "x"}, {4},
+       [](ML::CMatchingPrefs&) {}, "URB LAS LOMAS", "150 MAIN ST", "", "ACME CORP"},
+      {"firm keeps its case unless asked", {"", "Acme Corp", "150 Main St", "", "x"}, {4},
+       [](ML::CMatchingPrefs& p) { p.UPDATECASE_BUSINESS = false; }, "", "150 MAIN ST", "", "Acme Corp"},
+      {"an urbanization line the last line uses stays out", {"Ponce PR 00731", "", "150 Main St", "", ""}, {0},
+       [](ML::CMatchingPrefs&) {}, "", "150 MAIN ST", "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ListedLinesParser parser = Lines(row.lines);
+    lastLine.lines = row.lastLineLines;
+    ML::CMatchingPrefs prefs = BlockUpperCase();
+    row.prefs(prefs);
+    ML::CMatchingOutput output;
+    Matcher::CopyInputLines(parser, lastLine, prefs, output, false);
+    EXPECT_EQ(output.Urbanization, row.urbanization);
+    EXPECT_EQ(output.AddressLine1, row.line1);
+    EXPECT_EQ(output.AddressLine2, row.line2);
+    EXPECT_EQ(output.Business, row.firm);
+    const std::string elements1 =
+        output.AddressLine1.empty() ? "" : "112:0:" + std::to_string(output.AddressLine1.size());
+    EXPECT_EQ(ML::FormatElementList(output.Line1Entries), elements1);
+  }
+}
+
+TEST_F(AddressBlockTest, CopiedRolesGiveTheDeliveryLine) {
+  ListedLinesParser parser = Lines({"", "Acme Corp", "Ste 100", "150 Main St", "x"});
+  parser.selected = 3;
+  parser.unit = 2;
+  parser.kinds = {{1, 13}};
+  ML::CMatchingOutput output;
+  Matcher::CopyInputLinesReordered(parser, lastLine, BlockUpperCase(), output, false);
+  EXPECT_EQ(output.AddressLine1, "STE 100");
+  EXPECT_EQ(output.AddressLine2, "150 MAIN ST");
+  EXPECT_EQ(output.DeliveryAddressLine, "150 MAIN ST");
+  EXPECT_EQ(ML::FormatElementList(output.DeliveryLineEntries), "112:0:11");
+  EXPECT_EQ(output.Business, "ACME CORP");
+}
+
+TEST_F(AddressBlockTest, LeadingUnusedLineGoesToLineOne) {
+  // Lines 0 and 1 have no role; line 2 is the delivery line.
+  ListedLinesParser parser = Lines({"c/o jane", "rear door", "150 MAIN ST", "SPRINGFIELD IL 62704"});
+  parser.taken = {2, 3};
+  ML::CMatchingOutput output;
+  output.AddressLine1 = "150 MAIN ST";
+  output.Line1Entries = {{495, 0, 11}};
+  Matcher::PlaceLeadingLines(BlockUpperCase(), parser, false, output);
+  EXPECT_EQ(output.AddressLine1, "rear door");
+  EXPECT_EQ(ML::FormatElementList(output.Line1Entries), "112:0:9");
+  EXPECT_EQ(output.AddressLine2, "150 MAIN ST");
+  EXPECT_EQ(ML::FormatElementList(output.Line2Entries), "495:0:11");
+
+  // Nothing moves while the first line is used or no line is.
+  for (const std::set<int>& taken : {std::set<int>{0, 2}, std::set<int>{}}) {
+    ListedLinesParser none = Lines({"rear door", "", "150 MAIN ST"});
+    none.taken = taken;
+    ML::CMatchingOutput kept;
+    kept.AddressLine1 = "150 MAIN ST";
+    Matcher::PlaceLeadingLines(BlockUpperCase(), none, false, kept);
+    EXPECT_EQ(kept.AddressLine1, "150 MAIN ST");
+    EXPECT_EQ(kept.AddressLine2, "");
+  }
+}
+
+}  // namespace
