@@ -279,6 +279,8 @@ class CMatchingOutput {
   std::uint8_t DefaultRecord = 0;
   // DPV left the answer unconfirmed and the input address is given back.
   std::uint8_t DPVFallback = 0;
+  // The answer selection ended with outcome 5 (a location hint only).
+  std::uint8_t Status5Flag = 0;
   std::uint8_t LACSCoded = 0;
   std::uint8_t Residential = 0;
   std::uint8_t EWSCoded = 0;

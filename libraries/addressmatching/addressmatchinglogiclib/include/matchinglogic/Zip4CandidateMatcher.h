@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "matchinglogic/DPVConfirmation.h"
 #include "matchinglogic/ElementList.h"
 
 namespace AddressMatching::DataFiles {
@@ -26,6 +27,7 @@ namespace AddressMatching::MatchingLogic {
 
 class CAnswerCandidate;
 class CAnswerStackInterface;
+class CCASSAnswerStack;
 class CMatchingInput;
 class CMatchingOutput;
 class CMatchingPrefs;
@@ -79,6 +81,19 @@ void AppendTextWithElements(std::string_view separator, std::string_view piece, 
 // when none.
 std::string FirstNonEmptyLine(const CParsedAddressInterface& parser, int from);
 bool IsLineTextEmpty(const CParsedAddressInterface& parser, int line);
+
+// A location form of an answer: its kind, and whether one is selected at
+// all (not present: the answer keeps its own location).
+struct CLocationFormRequest {
+  std::int32_t kind = 0;
+  bool present = false;
+};
+
+// The services an answer's resolution reads beside its arguments.
+struct CMatcherServices {
+  DataFiles::CCityStateDataInterface& cityState;
+  CDPVLookups dpv;
+};
 
 class CZip4CandidateMatcher {
  public:
@@ -338,6 +353,76 @@ class CZip4CandidateMatcher {
   static void FillUnmatchedOutput(const CMatchingPrefs& prefs, const CMatchingInput& input,
                                   CParsedAddressInterface& parser, const DataFiles::CLastLineInterface& lastLine,
                                   DataFiles::CCityStateDataInterface& cityState, CMatchingOutput& output);
+
+  // The answer selection of one address (other parts of the engine call it
+  // FinishMatch): the output cleared (its line separator kept), the parsed
+  // last line's ZIP elements, the stack's outcome as OutcomeCode with
+  // MatchSucceeded (outcome 0 or 1) and MatchAttempted; a matched answer
+  // resolved through its location forms, any other through ResolveAnswer.
+  // A line longer than CT_PRIMARY_ADDRESS_LENGTH_LIMIT is resolved again in
+  // the kind-3 form with abbreviated preferences when the answer has one;
+  // otherwise it stays long.
+  static void RunAnswerSelection(const CMatchingPrefs& prefs, const CMatchingInput& input,
+                                 Parsing::CAddressBlockParser& parser, const DataFiles::CLastLineInterface& lastLine,
+                                 CCASSAnswerStack& stack, CMatchingOutput& output, const CMatcherServices& services);
+  // Which location form of a matched answer is output (AbbreviateAddressLine,
+  // KEEP_ALIAS_ADDRESS and the line-length limit decide); false, with nothing
+  // resolved, for an answer without forms or an exact high-rise record with
+  // flag bit 8. The stack ends holding the last form resolved.
+  static bool ChooseLocationForm(const CMatchingPrefs& prefs, const CMatchingInput& input,
+                                 Parsing::CAddressBlockParser& parser, const DataFiles::CLastLineInterface& lastLine,
+                                 CCASSAnswerStack& stack, CMatchingOutput& output, const CMatcherServices& services);
+  // The stack's first answer switched to the form, made the stack's only
+  // answer (its secondary-line flag kept) and resolved into output.
+  static void ResolveWithLocationKind(CLocationFormRequest form, const CMatchingPrefs& prefs,
+                                      const CMatchingInput& input, Parsing::CAddressBlockParser& parser,
+                                      const DataFiles::CLastLineInterface& lastLine, CCASSAnswerStack& stack,
+                                      CMatchingOutput& output, const CMatcherServices& services);
+  // One entry of the address-suggestion list (other parts of the engine call
+  // it FormatSuggestion): line, city, state and ZIP+4 of a street candidate,
+  // set off by the suggestion list's field delimiter; empty for a candidate
+  // without street location or equal to the resolved address (its line equal
+  // to address line 1 or 2 ignoring case, and the same ZIP Code).
+  static void BuildSuggestionEntry(const CMatchingOutput& resolved, const CMatchingPrefs& prefs,
+                                   const DataFiles::CLastLineInterface& lastLine, const CAnswerCandidate& candidate,
+                                   DataFiles::CCityStateDataInterface& cityState, std::string& entry);
+  // A neutral output of one candidate for a DPV query (other parts of the
+  // engine call it BuildAnswerOutput); in the DPV form the two-'#' flag of
+  // the leftover secondary.
+  static void BuildDPVLookupAnswer(Parsing::CAddressBlockParser& parser, const DataFiles::CLastLineInterface& lastLine,
+                                   const CAnswerCandidate& candidate, CMatchingOutput& output, bool dpvForm,
+                                   DataFiles::CCityStateDataInterface& cityState);
+  // Component standardization: the component input's Primary, PreDir,
+  // Street, Suffix, PostDir, UnitDes, UnitNum, PMB text (ExtraComponent),
+  // City, State and Zip cased into the output, the result type given, a box
+  // or route without primary number taking the unit number; line parts,
+  // address lines, secondary line and the block of the standardized part.
+  static void Run(const CMatchingInput& components, std::int32_t resultType, const CMatchingPrefs& prefs,
+                  CMatchingOutput& output);
+
+  // Resolves the answer the stack holds (or, without a match, the input
+  // alone) into the output: components of the caller's and of the neutral
+  // formats, last line, ZIP+4 codes, DPV confirmation, delivery point; a DPV
+  // fallback or a weak unconfirmed one-word street name more than two edits
+  // (two with a directional or suffix mismatch) from the input's gives the
+  // input back (outcome 2); then the assembled texts, result or error code,
+  // directional change bits, address lines (the input's own lines for an
+  // address not standardized), address block and vanity block.
+  static void ResolveAnswer(const CMatchingPrefs& prefs, const CMatchingInput& input,
+                            Parsing::CAddressBlockParser& parser, const DataFiles::CLastLineInterface& lastLine,
+                            const CAnswerStackInterface& stack, CMatchingOutput& output,
+                            const CMatcherServices& services);
+  static void ClearOutputKeepSeparator(CMatchingOutput& output);
+  // For a unique-ZIP address given back as its lines: which of address
+  // lines 1 and 2 is the delivery address line (a line of digits only or
+  // one beginning "C/O" is not; a line holding the primary number and
+  // street, or a house number and more words, is).
+  static void ChooseUniqueZipDeliveryLine(CParsedAddressInterface& parser, CMatchingOutput& output);
+  // Under the address-block option: the output's address block with its
+  // elements. (The input-lines layout is left as it was.)
+  static void BuildVanityAddressBlock(const CParsedAddressInterface& parser, bool matched,
+                                      const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
+                                      const CMatchingInput& input, CMatchingOutput& output);
 
   // One composition of address lines 1 and 2 (with their elements) and the
   // firm field from the texts the assembly left in the output: the unit in
