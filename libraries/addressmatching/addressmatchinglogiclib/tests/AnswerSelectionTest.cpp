@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DrillDownFixtures.h"
+#include "matchinglogic/DPVConfirmation.h"
 #include "matchinglogic/ElementList.h"
 #include "matchinglogic/MatchingInput.h"
 #include "matchinglogic/MatchingOutput.h"
@@ -137,6 +138,245 @@ TEST_F(AnswerSelectionTest, GoldenOutputs) {
     EXPECT_EQ(o.DeliveryPoint, row.deliveryPoint);
     EXPECT_EQ(o.CheckDigit, row.checkDigit);
   }
+}
+
+// An answer of the corpus, changed by the test, alone on the stack of an
+// input parsed anew, resolved as a match.
+class AnswerResolutionEdgeTest : public AnswerSelectionTest {
+ protected:
+  ML::CAnswerCandidate Found(const std::string& line1) {
+    stack = ML::CCASSAnswerStack();
+    Prepare(line1, "SPRINGFIELD IL 62704");
+    SearchCurrent();
+    EXPECT_GE(stack.Count(), 1) << line1;
+    return stack.Count() > 0 ? stack.GetAt(0) : ML::CAnswerCandidate();
+  }
+
+  ML::CMatchingOutput Resolve(const std::string& line1, const ML::CAnswerCandidate& answer,
+                              const ML::CMatchingPrefs& prefs, ML::IDPVConfirmationLookup* dpvLookup = nullptr) {
+    stack = ML::CCASSAnswerStack();
+    Prepare(line1, "SPRINGFIELD IL 62704");
+    EXPECT_TRUE(stack.Push(info, answer));
+    input = ML::CMatchingInput();
+    input.AddressLine1 = line1;
+    input.LastLine = "SPRINGFIELD IL 62704";
+    ML::CMatchingOutput output;
+    output.OutcomeCode = 0;
+    ML::CMatcherServices services{data.cityState, {}};
+    services.dpv.dpv = dpvLookup;
+    Matcher::ResolveAnswer(prefs, input, harness.Parser(), info, stack, output, services);
+    return output;
+  }
+};
+
+ML::CAnswerCandidate WeakOneWord(ML::CAnswerCandidate answer) {
+  answer.LocationMatch.Score.kind = 2;
+  answer.LocationMatch.Score.wordCount = 1;
+  return answer;
+}
+
+TEST_F(AnswerResolutionEdgeTest, StreetNameDistanceOfAWeakUnconfirmedAnswer) {
+  const ML::CAnswerCandidate main = Found("150 MAIN ST");
+  ASSERT_EQ(main.LocationMatch.GetMismatchCount(), 0);
+  ML::CAnswerCandidate mismatched = WeakOneWord(main);
+  mismatched.LocationMatch.SuffixMatched = 0;
+  ML::CAnswerCandidate strong = main;
+  strong.LocationMatch.Score.kind = 3;
+  strong.LocationMatch.Score.wordCount = 1;
+  struct Row {
+    const char* name;
+    const char* input;
+    ML::CAnswerCandidate answer;
+    int outcome;
+    const char* line1;
+  };
+  const Row rows[] = {
+      {"two edits, nothing else different: kept", "150 MXXN ST", WeakOneWord(main), 0, "150 MAIN ST"},
+      {"one edit: kept", "150 MAXN ST", WeakOneWord(main), 0, "150 MAIN ST"},
+      {"three edits: the input comes back", "150 MXXX ST", WeakOneWord(main), 2, "150 MXXX ST"},
+      {"two edits and a suffix mismatch: the input comes back", "150 MXXN ST", mismatched, 2, "150 MXXN ST"},
+      {"a score of grade 3 is not checked", "150 MXXX ST", strong, 0, "150 MAIN ST"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ML::CMatchingOutput o = Resolve(row.input, row.answer, SelectionPrefs());
+    EXPECT_EQ(o.OutcomeCode, row.outcome);
+    EXPECT_EQ(o.MatchSucceeded, row.outcome == 0 ? 1 : 0);
+    EXPECT_EQ(o.AddressLine1, row.line1);
+    EXPECT_EQ(o.DPVFallback, row.outcome == 0 ? 0 : 1);
+    if (row.outcome != 0) {
+      EXPECT_EQ(o.AddOn, "");
+      EXPECT_EQ(o.DPVFootnotes, "A1");
+      EXPECT_EQ(o.ResultCode, 412);
+    }
+  }
+}
+
+// DPV answers every query with one letter and footnotes.
+class LetterDPV : public ML::IDPVConfirmationLookup {
+ public:
+  explicit LetterDPV(char letter) : letter_(letter) {}
+  void LookupDPV(const ML::CMatchingInput&, const ML::CDPVQuery&, ML::CDPVResultBlock& result) override {
+    result = ML::CDPVResultBlock();
+    result.confirmation = letter_;
+    result.footnotes = "AAM3";
+  }
+
+ private:
+  char letter_;
+};
+
+TEST_F(AnswerResolutionEdgeTest, DPVFallbackBlanksTheConfirmationOnlyForFootnotesA1) {
+  ML::CMatchingPrefs prefs = SelectionPrefs();
+  prefs.ReturnInputAddressOnUnconfirmedDPV = true;
+  LetterDPV unconfirmed('N');
+  // A street reading with a primary number ends with footnotes "A1".
+  ML::CAnswerCandidate street = Found("150 MAIN ST");
+  street.LocationMatch.SuffixMatched = 0;
+  const ML::CMatchingOutput s = Resolve("150 MAIN ST", street, prefs, &unconfirmed);
+  EXPECT_EQ(s.OutcomeCode, 2);
+  EXPECT_EQ(s.DPVFallback, 1);
+  EXPECT_EQ(s.DPVFootnotes, "A1");
+  EXPECT_EQ(s.DPVConfirmation, ' ');
+  EXPECT_EQ(s.AddressLine1, "150 MAIN ST");
+
+  // A box reading without its number ends with "A1P1": the confirmation
+  // DPV gave stays.
+  ML::CAnswerCandidate box = Found("PO BOX 45");
+  box.LocationMatch.SuffixMatched = 0;
+  box.LocationMatch.Score.kind = 2;
+  const ML::CMatchingOutput b = Resolve("PO BOX", box, prefs, &unconfirmed);
+  EXPECT_EQ(b.OutcomeCode, 2);
+  EXPECT_EQ(b.DPVFootnotes, "A1P1");
+  EXPECT_EQ(b.DPVConfirmation, 'N');
+}
+
+TEST_F(AnswerResolutionEdgeTest, ConfirmationXSurvivesTheResolution) {
+  LetterDPV blocked('X');
+  const ML::CMatchingOutput o = Resolve("150 MAIN ST", Found("150 MAIN ST"), SelectionPrefs(), &blocked);
+  EXPECT_EQ(o.DPVConfirmation, 'X');
+  EXPECT_EQ(o.OutcomeCode, 0);
+}
+
+TEST_F(AnswerResolutionEdgeTest, SuppressedAddOnKeepsOnlyTheCassAddOn) {
+  ML::CAnswerCandidate answer = Found("150 MAIN ST");
+  answer.Record.SetCarrierRoute("R777");
+  const ML::CMatchingOutput o = Resolve("150 MAIN ST", answer, SelectionPrefs());
+  EXPECT_EQ(o.AddOnSuppressed, 1);
+  EXPECT_EQ(o.AddOn, "");
+  EXPECT_EQ(o.CassZipPlus4, "1001");
+  EXPECT_EQ(o.DeliveryPoint, "");
+  EXPECT_EQ(o.CheckDigit, "");
+  EXPECT_EQ(o.CassOrigDeliveryPoint, "");
+  EXPECT_EQ(o.LastLine, "SPRINGFIELD IL 62704");
+}
+
+TEST_F(AnswerResolutionEdgeTest, DeliveryPointWithoutDPVNeedsTheDataFlag) {
+  ML::CMatchingPrefs prefs = SelectionPrefs();
+  prefs.dpvDataFlag = true;
+  const ML::CMatchingOutput with = Resolve("150 MAIN ST", Found("150 MAIN ST"), prefs);
+  EXPECT_EQ(with.DeliveryPoint, "50");
+  EXPECT_EQ(with.CheckDigit, "4");
+}
+
+// Location forms of the MAIN ST answer: the aliases the corpus gives it.
+class LocationFormTest : public AnswerResolutionEdgeTest {
+ protected:
+  ML::CLocationStackEntry FormOf(const std::string& aliasLine) {
+    const ML::CAnswerCandidate alias = Found(aliasLine);
+    ML::CLocationStackEntry form;
+    form.AliasLocation = alias.AliasLocation;
+    form.AliasKeys = alias.AliasKeys;
+    return form;
+  }
+
+  // The MAIN ST answer with forms, chosen among as a match.
+  bool Choose(const std::vector<ML::CLocationStackEntry>& forms, const ML::CMatchingPrefs& prefs,
+              ML::CMatchingOutput& output, ML::CAnswerCandidate base = ML::CAnswerCandidate()) {
+    if (base.StreetKeys.IsEmpty()) base = Found("150 MAIN ST");
+    for (const ML::CLocationStackEntry& f : forms) base.AddLocationForm(f);
+    stack = ML::CCASSAnswerStack();
+    Prepare("150 MAIN ST", "SPRINGFIELD IL 62704");
+    EXPECT_TRUE(stack.Push(info, base));
+    input = ML::CMatchingInput();
+    input.AddressLine1 = "150 MAIN ST";
+    input.LastLine = "SPRINGFIELD IL 62704";
+    output = ML::CMatchingOutput();
+    output.OutcomeCode = 0;
+    output.MatchSucceeded = 1;
+    const ML::CMatcherServices services{data.cityState, {}};
+    return Matcher::ChooseLocationForm(prefs, input, harness.Parser(), info, stack, output, services);
+  }
+};
+
+TEST_F(LocationFormTest, FormsChosenByThePreferences) {
+  const ML::CLocationStackEntry pine = FormOf("150 PINE ST");    // kind 4
+  const ML::CLocationStackEntry birch = FormOf("150 BIRCH ST");  // kind 3
+  ASSERT_EQ(pine.AliasLocation.locationType, 4);
+  ASSERT_EQ(birch.AliasLocation.locationType, 3);
+  struct Row {
+    const char* name;
+    std::vector<ML::CLocationStackEntry> forms;
+    int abbreviate;
+    bool keepAlias;
+    int limit;
+    const char* line1;
+    int kind;
+  };
+  const Row rows[] = {
+      {"not abbreviated, alias kept: the base form", {pine}, 0, true, 1000, "150 MAIN ST", 0},
+      {"not abbreviated: the kind-4 form", {pine}, 0, false, 1000, "150 PINE ST", 4},
+      {"abbreviated: the kind-4 form fits", {pine, birch}, 1, false, 1000, "150 PINE ST", 4},
+      {"abbreviated: a kind-3 form is taken even when too long", {pine, birch}, 1, false, 5, "150 BIRCH ST", 3},
+      {"abbreviated, nothing fits: the kind-4 form last", {pine}, 1, false, 5, "150 PINE ST", 4},
+      {"abbreviated, nothing fits, alias kept: the base form last", {pine}, 1, true, 5, "150 MAIN ST", 0},
+      {"abbreviated without kind 4: kind 3 first", {birch}, 1, false, 1000, "150 BIRCH ST", 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ML::CMatchingPrefs prefs = SelectionPrefs();
+    prefs.AbbreviateAddressLine = row.abbreviate;
+    prefs.KEEP_ALIAS_ADDRESS = row.keepAlias;
+    prefs.CT_PRIMARY_ADDRESS_LENGTH_LIMIT = row.limit;
+    ML::CMatchingOutput output;
+    EXPECT_TRUE(Choose(row.forms, prefs, output));
+    EXPECT_EQ(output.AddressLine1, row.line1);
+    ASSERT_EQ(stack.Count(), 1);
+    EXPECT_EQ(stack.GetAt(0).SelectedFormKind, row.kind);
+  }
+}
+
+TEST_F(LocationFormTest, NoFormsOrAFlaggedExactHighRiseResolveNothing) {
+  ML::CMatchingOutput output;
+  EXPECT_FALSE(Choose({}, SelectionPrefs(), output));
+  EXPECT_EQ(output.AddressLine1, "");
+  const ML::CLocationStackEntry pine = FormOf("150 PINE ST");
+  ML::CAnswerCandidate highRise = Found("200 MAIN ST APT 5");
+  ASSERT_TRUE(highRise.IsHighRiseExact());
+  highRise.Record.flag8 = 1;
+  EXPECT_FALSE(Choose({pine}, SelectionPrefs(), output, highRise));
+  highRise.Record.flag8 = 0;
+  EXPECT_TRUE(Choose({pine}, SelectionPrefs(), output, highRise));
+}
+
+TEST_F(LocationFormTest, LongLinesAreResolvedAgainInTheAbbreviatedForm) {
+  ML::CAnswerCandidate base = Found("150 MAIN ST");
+  base.AddLocationForm(FormOf("150 BIRCH ST"));
+  stack = ML::CCASSAnswerStack();
+  Prepare("150 MAIN ST", "SPRINGFIELD IL 62704");
+  ASSERT_TRUE(stack.Push(info, base));
+  ML::CMatchingPrefs prefs = SelectionPrefs();
+  prefs.CT_PRIMARY_ADDRESS_LENGTH_LIMIT = 5;
+  prefs.KEEP_ALIAS_ADDRESS = true;
+  input = ML::CMatchingInput();
+  input.AddressLine1 = "150 MAIN ST";
+  input.LastLine = "SPRINGFIELD IL 62704";
+  ML::CMatchingOutput output;
+  const ML::CMatcherServices services{data.cityState, {}};
+  Matcher::RunAnswerSelection(prefs, input, harness.Parser(), info, stack, output, services);
+  EXPECT_EQ(output.OutcomeCode, 0);
+  EXPECT_EQ(output.AddressLine1, "150 BIRCH ST");
+  EXPECT_EQ(stack.GetAt(0).SelectedFormKind, 3);
 }
 
 }  // namespace
