@@ -277,4 +277,46 @@ TEST_F(AddressBlockTest, LeadingUnusedLineGoesToLineOne) {
   }
 }
 
+TEST_F(AddressBlockTest, UniqueZipDeliveryLineChoice) {
+  struct Row {
+    const char* name;
+    const char* line1;
+    const char* line2;
+    const char* primaryNumber;
+    const char* street;
+    const char* primaryLine;
+    const char* delivery;
+  };
+  const Row rows[] = {
+      {"a C/O first line", "C/O JANE DOE", "150 MAIN ST", "", "", "", "150 MAIN ST"},
+      {"a line of digits", "150 MAIN ST", "12345", "", "", "", "150 MAIN ST"},
+      {"only one line", "", "150 MAIN ST", "", "", "", "150 MAIN ST"},
+      {"the second line holds the primary line", "ACME", "150 MAIN ST", "150", "MAIN", "150 MAIN ST", "150 MAIN ST"},
+      {"the number on line 2 without the street, line 1 begins with it", "150 MAIN ST", "BLDG 150", "150", "MAIN",
+       "150 MAIN", "150 MAIN ST"},
+      {"the number on line 2 with the street", "BLDG 7", "150 MAIN ST REAR", "150", "MAIN", "150 MAIN AVE",
+       "150 MAIN ST REAR"},
+      {"the number not on line 2", "150 MAIN ST", "REAR", "150", "MAIN", "150 MAIN AVE", "150 MAIN ST"},
+  };
+  ListedLinesParser parser = Lines({"", "", "", "", ""});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ML::CMatchingOutput output;
+    output.AddressLine1 = row.line1;
+    output.AddressLine2 = row.line2;
+    output.PrimaryNumber = row.primaryNumber;
+    output.StreetName = row.street;
+    output.PrimaryAddressLine = row.primaryLine;
+    Matcher::ChooseUniqueZipDeliveryLine(parser, output);
+    EXPECT_EQ(output.DeliveryAddressLine, row.delivery);
+  }
+  // A PMB keeps the choice from being made.
+  ML::CMatchingOutput pmb;
+  pmb.AddressLine1 = "C/O JANE DOE";
+  pmb.AddressLine2 = "150 MAIN ST";
+  pmb.PMBInfo = "PMB 4";
+  Matcher::ChooseUniqueZipDeliveryLine(parser, pmb);
+  EXPECT_EQ(pmb.DeliveryAddressLine, "");
+}
+
 }  // namespace

@@ -379,4 +379,106 @@ TEST_F(LocationFormTest, LongLinesAreResolvedAgainInTheAbbreviatedForm) {
   EXPECT_EQ(stack.GetAt(0).SelectedFormKind, 3);
 }
 
+TEST_F(AnswerResolutionEdgeTest, SuggestionEntriesOfOtherAddressesOnly) {
+  const ML::CMatchingOutput resolved = Select("150 MAIN ST", "SPRINGFIELD IL 62704", SelectionPrefs());
+  const ML::CAnswerCandidate same = Found("150 MAIN ST");
+  const ML::CAnswerCandidate avenue = Found("150 MAIN AVE");
+  ML::CMatchingPrefs prefs = SelectionPrefs();
+  std::string entry = "old";
+  Matcher::BuildSuggestionEntry(resolved, prefs, info, same, data.cityState, entry);
+  EXPECT_EQ(entry, "");
+  Matcher::BuildSuggestionEntry(resolved, prefs, info, avenue, data.cityState, entry);
+  // The scratch output holds the candidate's last line only: no add-on.
+  EXPECT_EQ(entry, "150 MAIN AVE\x19SPRINGFIELD\x19IL\x19" "62704");
+  // The same line under another ZIP Code is another address.
+  ML::CMatchingOutput elsewhere = resolved;
+  elsewhere.ZipCode = "62701";
+  Matcher::BuildSuggestionEntry(elsewhere, prefs, info, same, data.cityState, entry);
+  EXPECT_EQ(entry, "150 MAIN ST\x19SPRINGFIELD\x19IL\x19" "62704");
+  // Lower case asked for: the line is cased, the data's words as they are.
+  prefs.CASING = 1;
+  Matcher::BuildSuggestionEntry(resolved, prefs, info, avenue, data.cityState, entry);
+  EXPECT_EQ(entry.substr(0, 12), "150 main ave");
+  // No street location: no entry.
+  Matcher::BuildSuggestionEntry(resolved, prefs, info, ML::CAnswerCandidate(), data.cityState, entry);
+  EXPECT_EQ(entry, "");
+}
+
+TEST_F(AnswerResolutionEdgeTest, DPVLookupAnswerInNeutralForms) {
+  ML::CAnswerCandidate answer = Found("150 MAIN ST # 1 # 2");
+  ML::CMatchingOutput output;
+  output.LineSeparator = "\n";
+  Matcher::BuildDPVLookupAnswer(harness.Parser(), info, answer, output, true, data.cityState);
+  EXPECT_EQ(output.LineSeparator, "\n");
+  EXPECT_EQ(output.PrimaryNumber, "150");
+  // Default preferences with the word formats at 0: the default casing.
+  EXPECT_EQ(output.StreetName, "Main");
+  EXPECT_EQ(output.Suffix, "St");
+  EXPECT_EQ(output.ZipCode, "62704");
+  EXPECT_EQ(output.AddOn, "1001");
+  EXPECT_EQ(output.TwoPoundSigns, 1);
+  Matcher::BuildDPVLookupAnswer(harness.Parser(), info, answer, output, false, data.cityState);
+  EXPECT_EQ(output.TwoPoundSigns, 0);
+}
+
+TEST_F(AnswerResolutionEdgeTest, ComponentStandardization) {
+  ML::CMatchingInput components;
+  components.PrimaryNumber = "150a";
+  components.StreetName = "main";
+  components.Suffix = "st";
+  components.UnitDesignator = "apt";
+  components.UnitNumber = "7b";
+  components.City = "springfield";
+  components.State = "il";
+  components.ZipCode = "62704";
+  ML::CMatchingPrefs prefs = SelectionPrefs();
+  ML::CMatchingOutput output;
+  output.LineSeparator = "\n";
+  Matcher::Run(components, 10, prefs, output);
+  EXPECT_EQ(output.State, "IL");
+  EXPECT_EQ(output.MatchType, 10);
+  EXPECT_EQ(output.PrimaryAddressLine, "150A MAIN ST");
+  EXPECT_EQ(output.AddressLine1, "150A MAIN ST APT 7B");
+  EXPECT_EQ(output.LastLine, "SPRINGFIELD IL 62704");
+  EXPECT_EQ(output.SecondaryAddressLine, "APT 7B");
+  EXPECT_EQ(output.AddressBlock, "150A MAIN ST APT 7B\nSPRINGFIELD IL 62704");
+  EXPECT_EQ(output.AddressBlockElements,
+            "495:0:12,3:0:4,6:5:4,7:10:2,496:13:6,9:13:3,8:17:2,17:20:11,18:32:2,19:35:5,20:20:20");
+
+  // A state spelled out is cased as a word.
+  components.State = "ILLINOIS";
+  prefs.CASING = 2;
+  Matcher::Run(components, 10, prefs, output);
+  EXPECT_EQ(output.State, "Illinois");
+
+  // A box without primary number takes the unit number.
+  ML::CMatchingInput box;
+  box.StreetName = "PO BOX";
+  box.UnitDesignator = "#";
+  box.UnitNumber = "45";
+  box.State = "IL";
+  Matcher::Run(box, 4, SelectionPrefs(), output);
+  EXPECT_EQ(output.PrimaryNumber, "45");
+  EXPECT_EQ(output.UnitNumber, "");
+  EXPECT_EQ(output.UnitDesignator, "");
+  EXPECT_EQ(output.PrimaryAddressLine, "PO BOX 45");
+}
+
+TEST_F(AnswerResolutionEdgeTest, UnmatchedOutputFromTheInputAlone) {
+  Prepare("150 Main St", "springfield il 62704");
+  input = ML::CMatchingInput();
+  input.AddressLine1 = "150 Main St";
+  input.LastLine = "springfield il 62704";
+  ML::CMatchingOutput output;
+  output.LineSeparator = "\n";
+  output.AddressLine2 = "stale";
+  Matcher::FillUnmatchedOutput(SelectionPrefs(), input, harness.Parser(), info, data.cityState, output);
+  EXPECT_EQ(output.LineSeparator, "\n");
+  EXPECT_EQ(output.AddressLine1, "150 MAIN ST");
+  EXPECT_EQ(output.AddressLine2, "");
+  EXPECT_EQ(output.PrimaryNumber, "150");
+  EXPECT_EQ(output.ZipCode, "62704");
+  EXPECT_EQ(output.MatchSucceeded, 0);
+}
+
 }  // namespace
