@@ -319,4 +319,133 @@ TEST_F(AddressBlockTest, UniqueZipDeliveryLineChoice) {
   EXPECT_EQ(pmb.DeliveryAddressLine, "");
 }
 
+// An address whose city, state and ZIP Code stand on three lines, matched
+// as 150 MAIN ST 62704-1001.
+class VanityBlockTest : public AddressBlockTest {
+ protected:
+  ML::CMatchingOutput Matched() const {
+    ML::CMatchingOutput output;
+    output.PrimaryAddressLine = "150 MAIN ST";
+    output.City = "SPRINGFIELD";
+    output.State = "IL";
+    output.ZipCode = "62704";
+    output.AddOn = "1001";
+    output.LastLine = "SPRINGFIELD IL 62704-1001";
+    return output;
+  }
+
+  ML::CMatchingOutput Vanity(void (*prefsChange)(ML::CMatchingPrefs&), bool matched = true) {
+    ListedLinesParser parser =
+        Lines({"", "attn bob", "150 Main Street", "springfield", "il", "62704-9999", "rear door"});
+    parser.selected = 2;
+    lastLine.lines = {3, 4, 5};
+    lastLine.addOnText = "9999";
+    ML::CMatchingPrefs prefs = BlockUpperCase();
+    prefs.inputLinesOption = true;
+    prefsChange(prefs);
+    ML::CMatchingOutput output = Matched();
+    Matcher::BuildVanityAddressBlock(parser, matched, prefs, lastLine, input, output);
+    return output;
+  }
+};
+
+TEST_F(VanityBlockTest, InputLayoutWithTheVanityPreferences) {
+  struct Row {
+    const char* name;
+    void (*prefs)(ML::CMatchingPrefs&);
+    bool matched;
+    const char* block;
+    const char* elements;
+  };
+  const Row rows[] = {
+      {"three last-line lines kept", [](ML::CMatchingPrefs&) {}, true,
+       "ATTN BOB\r\n150 MAIN ST\r\nSPRINGFIELD\r\nIL\r\n62704-1001\r\nREAR DOOR",
+       "112:0:8,495:10:11,17:23:11,18:36:2,19:40:10,112:52:9"},
+      {"last line combined",
+       [](ML::CMatchingPrefs& p) { p.CT_COMBINE_LASTLINE_INFORMATION_WITHIN_VANITY_ADDRESS_BLOCK = true; }, true,
+       "ATTN BOB\r\n150 MAIN ST\r\nSPRINGFIELD IL 62704-1001\r\nREAR DOOR", "112:0:8,495:10:11,20:23:25,112:50:9"},
+      {"the input add-on kept", [](ML::CMatchingPrefs& p) { p.CT_UPDATE_VANITY_PLUS4_ZIP = false; }, true,
+       "ATTN BOB\r\n150 MAIN ST\r\nSPRINGFIELD\r\nIL\r\n62704-9999\r\nREAR DOOR",
+       "112:0:8,495:10:11,17:23:11,18:36:2,19:40:10,112:52:9"},
+      {"the input delivery line kept",
+       [](ML::CMatchingPrefs& p) { p.CT_STANDARDIZE_ADDRESS_LINES_WITHIN_VANITY_ADDRESS_BLOCK = false; }, true,
+       "ATTN BOB\r\n150 MAIN STREET\r\nSPRINGFIELD\r\nIL\r\n62704-1001\r\nREAR DOOR",
+       "112:0:8,495:10:15,17:27:11,18:40:2,19:44:10,112:56:9"},
+      {"not matched: the input's lines", [](ML::CMatchingPrefs&) {}, false,
+       "ATTN BOB\r\n150 MAIN STREET\r\nSPRINGFIELD\r\nIL\r\n62704-9999\r\nREAR DOOR",
+       "112:0:8,112:10:15,112:27:11,112:40:2,112:44:10,112:56:9"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ML::CMatchingOutput output = Vanity(row.prefs, row.matched);
+    EXPECT_EQ(output.VanityAddressBlock, row.block);
+    EXPECT_EQ(output.VanityAddressBlockElements, row.elements);
+    EXPECT_EQ(output.AddOn, "1001");
+  }
+}
+
+TEST_F(VanityBlockTest, NothingWrittenWithoutTheBlockOption) {
+  const ML::CMatchingOutput output = Vanity([](ML::CMatchingPrefs& p) { p.addressBlockOption = false; });
+  EXPECT_EQ(output.VanityAddressBlock, "");
+  EXPECT_EQ(output.VanityAddressBlockElements, "");
+}
+
+TEST_F(VanityBlockTest, EveryNonEmptyInputLineStays) {
+  // However the vanity preferences are set, each non-empty input line has a
+  // line of the vanity block.
+  for (int bits = 0; bits < 16; ++bits) {
+    SCOPED_TRACE(bits);
+    ListedLinesParser parser = Lines({"urb x", "attn bob", "150 Main St", "apt 5", "springfield il 62704", "rear"});
+    parser.selected = 2;
+    parser.unit = 3;
+    lastLine.lines = {4};
+    ML::CMatchingPrefs prefs = BlockUpperCase();
+    prefs.inputLinesOption = true;
+    prefs.CT_COMBINE_LASTLINE_INFORMATION_WITHIN_VANITY_ADDRESS_BLOCK = (bits & 1) != 0;
+    prefs.CT_COMBINE_SECONDARY_AND_PRIMARY_LINES_WITHIN_VANITY_ADDRESS_BLOCK = (bits & 2) != 0;
+    prefs.CT_STANDARDIZE_ADDRESS_LINES_WITHIN_VANITY_ADDRESS_BLOCK = (bits & 4) != 0;
+    prefs.CT_STANDARDIZE_CITY_STATE_WITHIN_VANITY_ADDRESS_BLOCK = (bits & 8) != 0;
+    ML::CMatchingOutput output = Matched();
+    output.SecondaryText = "APT 5";
+    Matcher::BuildVanityAddressBlock(parser, true, prefs, lastLine, input, output);
+    const std::string& block = output.VanityAddressBlock;
+    for (const char* kept : {"URB X", "ATTN BOB", "REAR", "150 MAIN"}) {
+      EXPECT_NE(block.find(kept), std::string::npos) << kept << " in " << block;
+    }
+    EXPECT_NE(block.find("APT 5"), std::string::npos) << block;
+  }
+}
+
+TEST_F(VanityBlockTest, LastLineRoles) {
+  struct Row {
+    const char* name;
+    std::map<int, int> kinds;
+    std::set<int> lastLineLines;
+    int first;
+    int second;
+    int third;
+  };
+  const Row rows[] = {
+      {"a last-line line", {{4, 20}}, {2, 3}, 4, 4, 4},
+      {"no tagged lines: the lines the last line uses", {}, {2, 3, 4}, 2, 3, 4},
+      {"two lines", {}, {3, 4}, 3, 4, 4},
+      {"tagged lines outside the last line: the largest", {{2, 17}, {3, 18}, {5, 19}}, {2, 3}, 5, 5, 5},
+      {"tagged lines of the last line", {{2, 17}, {3, 18}, {4, 19}}, {2, 3, 4}, 2, 3, 4},
+      {"no last line", {}, {}, -1, -1, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ListedLinesParser parser = Lines({"", "", "a", "b", "c", "d"});
+    parser.kinds = row.kinds;
+    lastLine.lines = row.lastLineLines;
+    int first = 0;
+    int second = 0;
+    int third = 0;
+    Matcher::FindLastLineRoles(parser, BlockUpperCase(), lastLine, first, second, third);
+    EXPECT_EQ(first, row.first);
+    EXPECT_EQ(second, row.second);
+    EXPECT_EQ(third, row.third);
+  }
+}
+
 }  // namespace

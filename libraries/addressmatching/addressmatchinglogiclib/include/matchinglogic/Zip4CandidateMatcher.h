@@ -4,6 +4,7 @@
 // each takes what it works on.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -418,11 +419,30 @@ class CZip4CandidateMatcher {
   // one beginning "C/O" is not; a line holding the primary number and
   // street, or a house number and more words, is).
   static void ChooseUniqueZipDeliveryLine(CParsedAddressInterface& parser, CMatchingOutput& output);
-  // Under the address-block option: the output's address block with its
-  // elements. (The input-lines layout is left as it was.)
+  // Under the address-block option the vanity block: a copy of the address
+  // block, or under the input-lines option the input's lines in their own
+  // order, the last line's lines (one, or city, state and ZIP lines), the
+  // delivery and secondary lines standardized as the CT_* vanity
+  // preferences ask when the address matched (or
+  // INTERNAL_STANDARDIZE_UNCERTIFIED_ADDRESS); a PMB line only under
+  // PMB_OUTPUT 1. Empty lines are left out; no other input line is dropped.
   static void BuildVanityAddressBlock(const CParsedAddressInterface& parser, bool matched,
                                       const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
                                       const CMatchingInput& input, CMatchingOutput& output);
+  // The vanity block's element values by field id (firm, city, state, ZIP
+  // Code, add-on, ZIP+4, last line, lines, PMB, extraneous PMB, extra
+  // information, urbanization, dual line) and its primary and secondary
+  // lines with their elements; pmbOwnLine when the input's PMB stands on a
+  // line of its own.
+  static void CollectAddressBlockLines(const CParsedAddressInterface& parser, const CMatchingPrefs& prefs,
+                                       const DataFiles::CLastLineInterface& lastLine, bool military,
+                                       std::map<int, std::string>& values, const CMatchingOutput& output,
+                                       std::string& primary, CElementList& primaryElements, std::string& secondary,
+                                       CElementList& secondaryElements, bool& pmbOwnLine);
+  // The block lines of the last line: all three its one line, or its first,
+  // middle and last line (-1 without a last line).
+  static void FindLastLineRoles(const CParsedAddressInterface& parser, const CMatchingPrefs& prefs,
+                                const DataFiles::CLastLineInterface& lastLine, int& first, int& second, int& third);
 
   // One composition of address lines 1 and 2 (with their elements) and the
   // firm field from the texts the assembly left in the output: the unit in
