@@ -482,3 +482,41 @@ TEST_F(AnswerResolutionEdgeTest, UnmatchedOutputFromTheInputAlone) {
 }
 
 }  // namespace
+namespace {
+
+TEST_F(AnswerSelectionTest, FirmAnswerShowsTheInputFirmLine) {
+  testkit::ParserFields fields;
+  fields.firm = "Acme";
+  fields.line1 = "300 Main St Ste 150";
+  fields.lastLine = "SPRINGFIELD IL 62704-3000";
+  for (const bool inputLines : {false, true}) {
+    SCOPED_TRACE(inputLines);
+    stack = ML::CCASSAnswerStack();
+    Prepare(fields.line1, fields.lastLine);
+    ASSERT_TRUE(harness.ParseFields(fields));
+    harness.Parser().CopyLastLineInfoTo(info);
+    SearchCurrent();
+    ASSERT_GE(stack.Count(), 1);
+    ASSERT_EQ(stack.GetAt(0).Record.recordType, 0);
+    input = ML::CMatchingInput();
+    input.Business = fields.firm;
+    input.AddressLine1 = fields.line1;
+    input.LastLine = fields.lastLine;
+    ML::CMatchingPrefs prefs = SelectionPrefs();
+    prefs.inputLinesOption = inputLines;
+    ML::CMatchingOutput o;
+    const ML::CMatcherServices services{data.cityState, {}};
+    Matcher::RunAnswerSelection(prefs, input, harness.Parser(), info, stack, o, services);
+    EXPECT_EQ(o.OutcomeCode, 0);
+    // The firm line stands on block line 1, not 2 or 3: it is the firm.
+    EXPECT_EQ(o.FirmLine, "ACME");
+    EXPECT_EQ(o.FirmLineFlag, 0);
+    EXPECT_EQ(o.Business, "ACME");
+    EXPECT_EQ(o.AddressLine1, "300 MAIN ST STE 150");
+    EXPECT_EQ(o.AddressBlock, "ACME\r\n300 MAIN ST STE 150\r\nSPRINGFIELD IL 62704-3000");
+    EXPECT_EQ(o.AddressBlockElements,
+              "13:0:4,495:6:11,3:6:3,6:10:4,7:15:2,496:18:7,9:18:3,8:22:3,17:27:11,18:39:2,19:42:10,20:27:25");
+  }
+}
+
+}  // namespace
