@@ -445,6 +445,14 @@ TEST_F(AnswerResolutionEdgeTest, ComponentStandardization) {
   EXPECT_EQ(output.AddressBlockElements,
             "495:0:12,3:0:4,6:5:4,7:10:2,496:13:6,9:13:3,8:17:2,17:20:11,18:32:2,19:35:5,20:20:20");
 
+  // The PMB text follows the unit on the secondary line, and under
+  // PMB_OUTPUT 0 in the address line.
+  components.ExtraComponent = "pmb 12";
+  Matcher::Run(components, 10, prefs, output);
+  EXPECT_EQ(output.SecondaryAddressLine, "APT 7B PMB 12");
+  EXPECT_EQ(output.AddressLine1, "150A MAIN ST APT 7B PMB 12");
+  components.ExtraComponent.clear();
+
   // A state spelled out is cased as a word.
   components.State = "ILLINOIS";
   prefs.CASING = 2;
@@ -517,6 +525,19 @@ TEST_F(AnswerSelectionTest, FirmAnswerShowsTheInputFirmLine) {
     EXPECT_EQ(o.AddressBlockElements,
               "13:0:4,495:6:11,3:6:3,6:10:4,7:15:2,496:18:7,9:18:3,8:22:3,17:27:11,18:39:2,19:42:10,20:27:25");
   }
+}
+
+TEST_F(AnswerSelectionTest, InputLinesOfAnAddressNotFound) {
+  ML::CMatchingPrefs prefs = SelectionPrefs();
+  prefs.inputLinesOption = true;
+  const ML::CMatchingOutput o = Select("999999 Nowhere Rd", "SPRINGFIELD IL 62704", prefs);
+  EXPECT_EQ(o.OutcomeCode, 2);
+  // Copied by the parser's roles; the empty line 1 takes line 2.
+  EXPECT_EQ(o.AddressLine1, "999999 NOWHERE RD");
+  EXPECT_EQ(ML::FormatElementList(o.Line1Entries), "112:0:17");
+  EXPECT_EQ(o.AddressLine2, "");
+  EXPECT_EQ(ML::FormatElementList(o.Line2Entries), "");
+  EXPECT_EQ(o.DeliveryAddressLine, "999999 NOWHERE RD");
 }
 
 }  // namespace

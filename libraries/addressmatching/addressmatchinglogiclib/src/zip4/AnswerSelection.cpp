@@ -298,7 +298,9 @@ void CZip4CandidateMatcher::Run(const CMatchingInput& components, std::int32_t r
   }
   BuildLineParts(prefs, military, output);
   BuildAddressLines(prefs, output);
-  output.SecondaryAddressLine = output.SecondaryText + output.PMBInfo;
+  output.SecondaryAddressLine = output.SecondaryText;
+  if (!output.SecondaryAddressLine.empty() && !output.PMBInfo.empty()) output.SecondaryAddressLine += ' ';
+  output.SecondaryAddressLine += output.PMBInfo;
   std::string block;
   CElementList elements;
   AppendLastLineElements(prefs, output, block, elements);
