@@ -103,6 +103,100 @@ void TakeDualLine(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterfa
   output.DualLineEntries = {{AssemblyIds::DualAddressLine, 0, static_cast<int>(output.DualAddressLine.size())}};
 }
 
+// The secondary texts of an answer: the unit part (the answer's unit) and
+// the input's units it left over, combined.
+struct CAssembledSecondary {
+  std::string unitPart;
+  CElementList unitElements;
+  std::string leftover;
+  CElementList leftoverElements;
+  std::string combined;
+  CElementList combinedElements;
+};
+
+// Fills the secondary texts and makes the combined one the output's
+// secondary text; true when the parser's secondary line stands for the
+// leftover units.
+bool CollectAssembledSecondary(const CMatchingPrefs& prefs, CParsedAddressInterface& parser, bool military,
+                               const CAnswerCandidate& answer, CMatchingOutput& output, CAssembledSecondary& s) {
+  const int deliveryLine = parser.GetSelectedLine();
+  const int secondaryLine = parser.GetUnitLine();
+  std::string parsedSecondary;
+  CElementList parsedSecondaryElements;
+  if (secondaryLine != -1) {
+    CZip4CandidateMatcher::CollectLineSecondary(prefs, secondaryLine, answer, parser, parsedSecondary,
+                                                parsedSecondaryElements, true, output);
+  }
+  bool useSecondary = !prefs.inputLinesOption && !parsedSecondary.empty() && answer.UsesUnitLine(deliveryLine);
+  if (output.DPVCMRA == 'Y' && output.PMBInfo.empty()) useSecondary = false;
+  if (!useSecondary) {
+    CZip4CandidateMatcher::CollectLeftoverSecondary(prefs, answer, parser, s.leftover, s.leftoverElements, true,
+                                                    output);
+  } else if (deliveryLine != -1) {
+    CZip4CandidateMatcher::CollectLineSecondary(prefs, deliveryLine, answer, parser, s.leftover, s.leftoverElements,
+                                                true, output);
+  }
+  if (output.DPVFootnotes.find('C') != std::string::npos) output.ApplyCMRASecondaryAsPMB();
+  if (answer.HasUnitRecord()) {
+    s.unitPart = output.SecondaryText;
+    s.unitElements = output.SecondaryEntries;
+  }
+  CZip4CandidateMatcher::CopyLineWithExtra(s.unitPart, s.unitElements, s.leftover, s.leftoverElements, s.combined,
+                                           s.combinedElements);
+  ApplyOutputCasing(prefs, prefs.CASING, AssemblyKind(military, AssemblyKinds::ComposedLine), s.combined);
+  output.SecondaryText = s.combined;
+  output.SecondaryEntries = s.combinedElements;
+  return useSecondary;
+}
+
+// The delivery line (primary 495, secondary 496, the PMB 232 under
+// PMB_OUTPUT 2, the extraneous PMB 558) and the secondary line (without the
+// '#' units unless they count as secondary information; the PMB under
+// PMB_OUTPUT 0).
+void WriteDeliveryAndSecondaryLines(const CMatchingPrefs& prefs, CParsedAddressInterface& parser,
+                                    const CAnswerCandidate& answer, CMatchingOutput& output, CAssembledSecondary& s) {
+  std::string delivery;
+  CElementList deliveryElements;
+  AppendTrimmedElementWithChildren(AssemblyIds::PrimaryAddressLine, output.PrimaryAddressLine,
+                                   output.PrimaryLineEntries, delivery, deliveryElements);
+  AppendTrimmedElementWithChildren(AssemblyIds::SecondaryAddressLine, s.combined, s.combinedElements, delivery,
+                                   deliveryElements);
+  if (prefs.PMB_OUTPUT == 2 && !output.PMBInfo.empty()) {
+    AppendTrimmedElement(AssemblyIds::PmbNumber, output.PMBInfo, delivery, deliveryElements);
+  }
+  if (!output.ExtraneousPMB.empty() && s.leftover.find(output.ExtraneousPMB) == std::string::npos) {
+    AppendTrimmedElement(AssemblyIds::ExtraneousPmb, output.ExtraneousPMB, delivery, deliveryElements);
+  }
+  output.DeliveryAddressLine = std::move(delivery);
+  output.DeliveryLineEntries = std::move(deliveryElements);
+
+  if (!prefs.CT_OUTPUT_POUND_SIGN_SECONDARIES_AS_SECONDARYINFO) {
+    std::string designated;
+    CElementList designatedElements;
+    CZip4CandidateMatcher::CollectLeftoverSecondary(prefs, answer, parser, designated, designatedElements, false,
+                                                    output);
+    CZip4CandidateMatcher::CopyLineWithExtra(s.unitPart, s.unitElements, designated, designatedElements, s.combined,
+                                             s.combinedElements);
+  }
+  if (prefs.PMB_OUTPUT == 0 && !output.PMBInfo.empty()) {
+    AppendTrimmedElement(AssemblyIds::PmbNumber, output.PMBInfo, s.combined, s.combinedElements);
+  }
+  output.SecondaryAddressLine = std::move(s.combined);
+  output.SecondaryLineEntries = std::move(s.combinedElements);
+}
+
+// The parser's text beside the secondary, unless the secondary text holds it.
+void TakeRemainder(const CMatchingPrefs& prefs, CParsedAddressInterface& parser, bool military,
+                   CMatchingOutput& output) {
+  std::string remainder;
+  parser.GetSecondaryExtraText(remainder);
+  ApplyOutputCasing(prefs, prefs.CASING, AssemblyKind(military, AssemblyKinds::Remainder), remainder);
+  if (remainder.empty() || output.SecondaryText.find(remainder) == std::string::npos) {
+    output.RemainderLine = remainder;
+    output.AppendRemainder(remainder);
+  }
+}
+
 }  // namespace
 
 void CZip4CandidateMatcher::BuildLastLineText(const std::string& city, const std::string& state,
@@ -134,66 +228,9 @@ void CZip4CandidateMatcher::AssembleOutputAddress(const CMatchingPrefs& prefs,
                                                   const CAnswerCandidate& answer, CMatchingOutput& output) {
   BuildLineParts(prefs, military, output);
   RecoverPmbFromExtraneous(output);
-
-  const int deliveryLine = parser.GetSelectedLine();
-  const int secondaryLine = parser.GetUnitLine();
-  std::string parsedSecondary;
-  CElementList parsedSecondaryElements;
-  if (secondaryLine != -1) {
-    CollectLineSecondary(prefs, secondaryLine, answer, parser, parsedSecondary, parsedSecondaryElements, true,
-                         output);
-  }
-  bool useSecondary = !prefs.inputLinesOption && !parsedSecondary.empty() && answer.UsesUnitLine(deliveryLine);
-  if (output.DPVCMRA == 'Y' && output.PMBInfo.empty()) useSecondary = false;
-
-  std::string leftover;
-  CElementList leftoverElements;
-  if (!useSecondary) {
-    CollectLeftoverSecondary(prefs, answer, parser, leftover, leftoverElements, true, output);
-  } else if (deliveryLine != -1) {
-    CollectLineSecondary(prefs, deliveryLine, answer, parser, leftover, leftoverElements, true, output);
-  }
-  if (output.DPVFootnotes.find('C') != std::string::npos) output.ApplyCMRASecondaryAsPMB();
-
-  std::string unitPart;
-  CElementList unitElements;
-  if (answer.HasUnitRecord()) {
-    unitPart = output.SecondaryText;
-    unitElements = output.SecondaryEntries;
-  }
-  std::string combined;
-  CElementList combinedElements;
-  CopyLineWithExtra(unitPart, unitElements, leftover, leftoverElements, combined, combinedElements);
-  ApplyOutputCasing(prefs, prefs.CASING, AssemblyKind(military, AssemblyKinds::ComposedLine), combined);
-  output.SecondaryText = combined;
-  output.SecondaryEntries = combinedElements;
-
-  std::string delivery;
-  CElementList deliveryElements;
-  AppendTrimmedElementWithChildren(AssemblyIds::PrimaryAddressLine, output.PrimaryAddressLine,
-                                   output.PrimaryLineEntries, delivery, deliveryElements);
-  AppendTrimmedElementWithChildren(AssemblyIds::SecondaryAddressLine, combined, combinedElements, delivery,
-                                   deliveryElements);
-  if (prefs.PMB_OUTPUT == 2 && !output.PMBInfo.empty()) {
-    AppendTrimmedElement(AssemblyIds::PmbNumber, output.PMBInfo, delivery, deliveryElements);
-  }
-  if (!output.ExtraneousPMB.empty() && leftover.find(output.ExtraneousPMB) == std::string::npos) {
-    AppendTrimmedElement(AssemblyIds::ExtraneousPmb, output.ExtraneousPMB, delivery, deliveryElements);
-  }
-  output.DeliveryAddressLine = std::move(delivery);
-  output.DeliveryLineEntries = std::move(deliveryElements);
-
-  if (!prefs.CT_OUTPUT_POUND_SIGN_SECONDARIES_AS_SECONDARYINFO) {
-    std::string designated;
-    CElementList designatedElements;
-    CollectLeftoverSecondary(prefs, answer, parser, designated, designatedElements, false, output);
-    CopyLineWithExtra(unitPart, unitElements, designated, designatedElements, combined, combinedElements);
-  }
-  if (prefs.PMB_OUTPUT == 0 && !output.PMBInfo.empty()) {
-    AppendTrimmedElement(AssemblyIds::PmbNumber, output.PMBInfo, combined, combinedElements);
-  }
-  output.SecondaryAddressLine = std::move(combined);
-  output.SecondaryLineEntries = std::move(combinedElements);
+  CAssembledSecondary secondary;
+  const bool useSecondary = CollectAssembledSecondary(prefs, parser, military, answer, output, secondary);
+  WriteDeliveryAndSecondaryLines(prefs, parser, answer, output, secondary);
 
   TakeFirmLine(prefs, parser, military, answer, output);
   if (!prefs.inputLinesOption) {
@@ -202,14 +239,7 @@ void CZip4CandidateMatcher::AssembleOutputAddress(const CMatchingPrefs& prefs,
     }
     output.AlternateInputLine2 = SecondAlternateLine(prefs, parser, lastLine, useSecondary, military);
   }
-
-  std::string remainder;
-  parser.GetSecondaryExtraText(remainder);
-  ApplyOutputCasing(prefs, prefs.CASING, AssemblyKind(military, AssemblyKinds::Remainder), remainder);
-  if (remainder.empty() || output.SecondaryText.find(remainder) == std::string::npos) {
-    output.RemainderLine = remainder;
-    output.AppendRemainder(remainder);
-  }
+  TakeRemainder(prefs, parser, military, output);
   TakeDualLine(prefs, lastLine, parser, military, output);
 }
 
