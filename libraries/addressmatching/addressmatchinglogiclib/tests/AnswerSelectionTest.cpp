@@ -540,4 +540,42 @@ TEST_F(AnswerSelectionTest, InputLinesOfAnAddressNotFound) {
   EXPECT_EQ(o.DeliveryAddressLine, "999999 NOWHERE RD");
 }
 
+// DPV confirms every query.
+class ConfirmingDPV : public ML::IDPVConfirmationLookup {
+ public:
+  void LookupDPV(const ML::CMatchingInput&, const ML::CDPVQuery& q, ML::CDPVResultBlock& result) override {
+    query = q;
+    result = ML::CDPVResultBlock();
+    result.confirmation = 'Y';
+    result.footnotes = "AABB";
+  }
+  ML::CDPVQuery query;
+};
+
+TEST_F(AnswerSelectionTest, DPVFieldsOfAConfirmedAndOfAnUnfoundAddress) {
+  ConfirmingDPV confirming;
+  ML::CMatcherServices services{data.cityState, {}};
+  services.dpv.dpv = &confirming;
+  for (const char* line : {"150 Main St", "999999 Nowhere Rd"}) {
+    SCOPED_TRACE(line);
+    stack = ML::CCASSAnswerStack();
+    Prepare(line, "SPRINGFIELD IL 62704");
+    SearchCurrent();
+    input = ML::CMatchingInput();
+    input.AddressLine1 = line;
+    input.LastLine = "SPRINGFIELD IL 62704";
+    ML::CMatchingOutput o;
+    Matcher::RunAnswerSelection(SelectionPrefs(), input, harness.Parser(), info, stack, o, services);
+    const bool found = std::string(line) == "150 Main St";
+    EXPECT_EQ(o.DPVConfirmation, found ? 'Y' : ' ');
+    EXPECT_EQ(o.DPVFootnotes, found ? "AABB" : "A1");
+    EXPECT_EQ(o.DPVCoded, found ? 1 : 0);
+    EXPECT_EQ(o.ResultCode, found ? 0 : 412);
+    if (found) {
+      EXPECT_EQ(confirming.query.primary, "150");
+      EXPECT_EQ(confirming.query.addOn, "1001");
+    }
+  }
+}
+
 }  // namespace
