@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 
 #include "app/config.h"
 #include "app/delivery_point_digits.h"

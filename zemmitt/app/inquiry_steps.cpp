@@ -2,6 +2,7 @@
 #include "app/inquiry_steps.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "app/alternative_parses.h"
 #include "app/engine_dispatch.h"
