@@ -91,6 +91,19 @@ testkit::SampleDescription SampleSetOf(std::uint64_t seed) {
   return d;
 }
 
+// The match level of each kind of inquiry and a footnote it must carry.
+struct SampleKindOutput {
+  char level;
+  char footnote;
+};
+const std::map<std::string, SampleKindOutput> kSampleKindOutput = {
+    {"street", {'S', 0}},           {"highrise-unit", {'H', 0}},    {"street-default", {'S', 'H'}},
+    {"firm", {'F', 0}},             {"pobox", {'B', 0}},            {"rural-route", {'R', 0}},
+    {"highway-contract", {'C', 0}}, {"general-delivery", {'G', 0}}, {"military", {'M', 'Y'}},
+    {"puerto-rico", {'S', 0}},      {"unique-zip", {'S', 'Q'}},     {"alias", {'S', 'P'}},
+    {"zip-move", {'S', 'Z'}},       {"multiple", {'X', 'I'}},       {"not-found", {'X', 'F'}},
+};
+
 std::string SampleExpectedZip4(const testkit::SampleInquiry& q) {
   if (q.answerZip == 0) return "";
   char text[16];
@@ -123,6 +136,13 @@ TEST(SampleInquiries, EveryInquiryGetsItsClassZipPlusFourAndDigits) {
         EXPECT_EQ(out.dpbc, q.dpbc);
       }
       ++kinds[q.kind];
+      const auto expected = kSampleKindOutput.find(q.kind);
+      ASSERT_NE(expected, kSampleKindOutput.end());
+      EXPECT_EQ(block->mlevl, expected->second.level);
+      const char footnote = expected->second.footnote;
+      if (footnote != 0) {
+        EXPECT_NE(std::strchr(block->footnotes, footnote), nullptr) << block->footnotes;
+      }
     }
     EXPECT_EQ(kinds.size(), 15u);  // every kind of the answer file is asked
     z4remove();
