@@ -271,3 +271,94 @@ TEST_F(InformationQuery, OtherLinesAnswerAsUsual) {
 
 }  // namespace
 }  // namespace zemmitt
+
+#include "app/config.h"
+#include "testing/ams_lists.h"
+
+namespace zemmitt {
+namespace {
+
+// Springfield with "NORTH MAIN STREET" listed as a new street in the
+// early-warning list and as an out-of-range alias; the flags choose which
+// list is checked.
+class ListedAddresses : public AddressInquiry {
+ protected:
+  void SetUp() override {}
+  void OpenWith(bool ews, bool ora) {
+    testkit::AmsDataSet set = inquirytest::SpringfieldSet();
+    set.ews = testkit::AmsEwsListBytes({{"62701", "NORTH MAIN STREET"}});
+    set.ora = testkit::AmsOraListBytes({{"62701", "NORTH MAIN STREET", "ELM ST", ' '}});
+    settings_ = testkit::WriteAmsDataSet(dir_, "data", set);
+    Z4OPEN_PARM parm = enginetest::OpenBlock(settings_);
+    parm.ewsflag = ews ? 'Y' : 'N';
+    parm.rsvd2[OPEN_RSVD2_ORAFLAG] = ora ? 'Y' : 'N';
+    ASSERT_EQ(z4opencfg(&parm), 0);
+  }
+};
+
+TEST_F(ListedAddresses, ListedAddressLosesItsMatch) {
+  const struct {
+    bool ews, ora;
+    const char* line1;
+    int retcc;
+    const char* footnotes;
+  } cases[] = {
+      {false, false, "150 North Main Street", 31, "N#"},
+      {true, false, "150 North Main Street", 21, "R#"},
+      {false, true, "150 North Main Street", 21, "W#"},
+      {true, false, "150 N MAIN ST", 31, ""},  // the standardized line itself is not looked up
+      {true, true, "150 North Main Avenue", 31, "L#"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line1) + (c.ews ? " EWS" : "") + (c.ora ? " ORA" : ""));
+    OpenWith(c.ews, c.ora);
+    ASSERT_EQ(Ask(c.line1), 0);
+    EXPECT_EQ(P().retcc, c.retcc);
+    EXPECT_STREQ(P().footnotes, c.footnotes);
+    if (c.retcc == 21) {
+      EXPECT_STREQ(P().dadl1, c.line1);  // the output is the input again
+      EXPECT_STREQ(P().addon, "");
+      EXPECT_STREQ(P().dpbc, "");
+      EXPECT_EQ(P().respn, 0);
+    }
+    z4remove();
+  }
+}
+
+// BIRCH ST 1-99 of 62701 moved to 62702, where it is filed again.
+class ZipMove : public AddressInquiry {
+ protected:
+  void SetUp() override {
+    auto records = inquirytest::SpringfieldRecords();
+    testkit::AmsAddressRecord moved = inquirytest::Street("BIRCH", "1", "99", 1700);
+    moved.countyAsText = true;
+    moved.county = std::string("\x06\x27\x02", 3);  // 62702, packed
+    records.push_back(moved);
+    testkit::AmsAddressRecord there = inquirytest::Street("BIRCH", "1", "99", 1800);
+    there.zip = "62702";
+    there.finance = enginetest::kFinance + 1;
+    records.push_back(there);
+    testkit::AmsDataSet set = inquirytest::SpringfieldSet(records);
+    testkit::AmsZip5Record zip = enginetest::Zip5Record(62702);
+    zip.finance = enginetest::kFinance + 1;
+    zip.entries[0].lastLineKey = "C00002";
+    set.zips.push_back(zip);
+    testkit::AmsCityRecord city = set.cities[0];
+    city.zips = {enginetest::kZip, 62702};
+    city.finances = {enginetest::kFinance, enginetest::kFinance + 1};
+    set.cities = {city};
+    ASSERT_EQ(inquirytest::OpenOver(dir_, set, &settings_), 0);
+  }
+};
+
+TEST_F(ZipMove, MovedAddressIsAnsweredInItsNewZipCode) {
+  ASSERT_EQ(Ask("77 BIRCH ST"), 0);
+  EXPECT_EQ(P().retcc, 31);
+  EXPECT_STREQ(P().zipc, "62702");
+  EXPECT_STREQ(P().addon, "1800");
+  EXPECT_EQ(P().foot.z, 'Z');
+  EXPECT_NE(std::strchr(P().footnotes, 'Z'), nullptr);
+}
+
+}  // namespace
+}  // namespace zemmitt
