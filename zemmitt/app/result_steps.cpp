@@ -60,11 +60,22 @@ bool EntryQualifies(const CANDIDATE_REC* res) {
          (res->detail.flags_d & kStepsAddonResolved) == 0;
 }
 
+// The letter goes into the match context as well: the inquiry's footnote
+// step copies the context's letters over the request's, which would drop
+// the letters of the resolution.
+void SetSharedFootnote(ENGINE_REQ* q, char letter) {
+  q->foot[footnote_slot(letter)] = letter;
+  MATCH_CTX* match = engine_records().match;
+  if (match != nullptr) match->foot[footnote_slot(letter)] = letter;
+}
+
 // Standardizes the chosen entry as the one result.
+// The stack still holds the whole list while the entry is standardized
+// (the stack index must lie below respn); then the answer is the one entry.
 int TakeSharedEntry(ENGINE_REQ* q, int chosen) {
   q->retcc = RESULT_EXACT;
-  q->respn = 1;
   if (StandardizeEntry(q, chosen) == RESULT_FAILURE) return 0;
+  q->respn = 1;
   const EngineRecords r = engine_records();
   CANDIDATE_REC* res = candidate_slot(q, 0);
   bounded_copy_prefix(res->msnum, res->mpnum, 9, sizeof res->msnum);
@@ -82,7 +93,7 @@ int TakeSharedEntry(ENGINE_REQ* q, int chosen) {
     bounded_copy(q->dadl1, line, sizeof q->dadl1);
   }
   res->detail.flags_d |= kStepsAddonResolved;
-  for (char letter : {'N', 'P', 'S'}) q->foot[footnote_slot(letter)] = letter;
+  for (char letter : {'N', 'P', 'S'}) SetSharedFootnote(q, letter);
   q->retcc = RESULT_EXACT;
   return 1;
 }
@@ -148,7 +159,7 @@ int resolve_shared_addon() {
   if (chosen < 0) {
     q->dadl1[0] = '\0';
     q->retcc = RESULT_MULTIPLE;
-    q->foot[footnote_slot('I')] = 'I';
+    SetSharedFootnote(q, 'I');
     return 1;
   }
   return TakeSharedEntry(q, chosen);

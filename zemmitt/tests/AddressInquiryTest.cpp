@@ -362,3 +362,71 @@ TEST_F(ZipMove, MovedAddressIsAnsweredInItsNewZipCode) {
 
 }  // namespace
 }  // namespace zemmitt
+
+namespace zemmitt {
+namespace {
+
+// PINE ST 1-99 shares its add-on 1700 with two records of PINEHURST ST
+// whose secondary ranges hold the house numbers each serves.
+struct SharedAddonCase {
+  const char* name;
+  const char* firstHigh;    // the first record serves 1 to this number
+  const char* secondLow;    // the second serves this number to 99
+  const char* primaryHigh;  // of the record chosen for number 25
+};
+
+class SharedAddon : public AddressInquiry {
+ protected:
+  void SetUp() override {}
+  void OpenWith(const SharedAddonCase& c) {
+    auto records = inquirytest::SpringfieldRecords();
+    testkit::AmsAddressRecord shared = inquirytest::Street("PINE", "1", "99", 1700);
+    shared.flagsE = 0x80;
+    records.push_back(shared);
+    testkit::AmsAddressRecord first = inquirytest::Street("PINEHURST", "10", "10", 1700);
+    first.secondaryLow = "1";
+    first.secondaryHigh = c.firstHigh;
+    first.secondaryParity = 3;
+    testkit::AmsAddressRecord second = inquirytest::Street("PINEHURST", "12", "12", 1700);
+    second.secondaryLow = c.secondLow;
+    second.secondaryHigh = "99";
+    second.secondaryParity = 3;
+    records.push_back(first);
+    records.push_back(second);
+    ASSERT_EQ(inquirytest::OpenOver(dir_, inquirytest::SpringfieldSet(records), &settings_), 0);
+  }
+};
+
+TEST_F(SharedAddon, TheRecordHoldingTheNumberIsChosen) {
+  const SharedAddonCase cases[] = {
+      {"the first record holds the number", "50", "51", "10"},
+      {"the second record holds the number", "9", "10", "12"},
+  };
+  for (const SharedAddonCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenWith(c);
+    ASSERT_EQ(Ask("25 PINE ST"), 0);
+    EXPECT_EQ(P().retcc, 31);
+    EXPECT_EQ(P().mlevl, 'W');
+    EXPECT_STREQ(P().footnotes, "N#P#S#");
+    EXPECT_EQ(P().respn, 1);
+    EXPECT_STREQ(P().addon, "1700");
+    EXPECT_STREQ(P().mpnum, c.primaryHigh);
+    EXPECT_STREQ(P().msnum, "25");
+    z4remove();
+  }
+}
+
+// Two records that both hold the number and neither stands out: a multiple
+// answer with footnote I.
+TEST_F(SharedAddon, TwoRecordsHoldingTheNumberStayMultiple) {
+  OpenWith(SharedAddonCase{"both", "49", "20", ""});
+  ASSERT_EQ(Ask("25 PINE ST"), 0);
+  EXPECT_EQ(P().retcc, 22);
+  EXPECT_EQ(P().mlevl, 'X');
+  EXPECT_EQ(P().foot.i, 'I');
+  EXPECT_STREQ(P().addon, "");
+}
+
+}  // namespace
+}  // namespace zemmitt
