@@ -430,3 +430,52 @@ TEST_F(SharedAddon, TwoRecordsHoldingTheNumberStayMultiple) {
 
 }  // namespace
 }  // namespace zemmitt
+namespace zemmitt {
+namespace {
+
+struct RoadCase {
+  const char* name;
+  const char* line1;
+  const char* line2;
+  const char* zip;
+  int retcc;
+  const char* addon;
+  const char* dadl1;
+  const char* dlast;
+  char level;
+  const char* footnotes;
+};
+
+// The passes over a line with a PO Box and a street, the last line of an
+// unanswered inquiry in a city of one ZIP Code, and a delivery line given
+// as line 2.
+TEST_F(AddressInquiry, PassesLastLinesAndLineTwo) {
+  const RoadCase cases[] = {
+      {"box not found, street found", "150 N MAIN ST PO BOX 500", "", "62701", 31, "1000", "150 N MAIN ST",
+       "SPRINGFIELD IL 62701-1000", 'S', "J#N#"},
+      {"box found", "150 N MAIN ST PO BOX 12", "", "62701", 31, "1300", "PO BOX 12", "SPRINGFIELD IL 62701-1300",
+       'B', "J#N#"},
+      {"neither found", "999 MAIN ST PO BOX 500", "", "62701", 10, "", "999 MAIN ST PO BOX 500", "SPRINGFIELD", 'Y',
+       "F#"},
+      {"city of one ZIP Code, other ZIP Code given", "999 MAIN ST", "", "62799", 21, "", "999 MAIN ST",
+       "SPRINGFIELD IL 62701", 'X', "A#F#"},
+      {"delivery line on line 2", "", "150 NORTH MAIN STREET", "62701", 31, "1000", "150 N MAIN ST",
+       "SPRINGFIELD IL 62701-1000", 'S', "G#N#"},
+  };
+  for (const RoadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetInput(parm_.get(), c.line1, "SPRINGFIELD", "IL", c.zip, c.line2);
+    ASSERT_EQ(z4adrinq(parm_.get()), 0);
+    EXPECT_EQ(P().retcc, c.retcc);
+    EXPECT_STREQ(P().addon, c.addon);
+    EXPECT_STREQ(P().dadl1, c.dadl1);
+    EXPECT_STREQ(P().dlast, c.dlast);
+    EXPECT_EQ(P().mlevl, c.level);
+    EXPECT_STREQ(P().footnotes, c.footnotes);
+    EXPECT_STREQ(P().zipc, "62701");
+    EXPECT_EQ(P().rsvd2[0], 'Y');
+  }
+}
+
+}  // namespace
+}  // namespace zemmitt
