@@ -13,6 +13,7 @@
 #include "app/address_file.h"
 #include "app/config.h"
 #include "app/engine_dispatch.h"
+#include "app/engine_state.h"
 #include "app/xref_file.h"
 #include "app/zip5_file.h"
 #include "engine_test_data.h"
@@ -201,6 +202,40 @@ TEST_F(EngineDispatchTest, StackEntryIsStandardizedIntoTheOutput) {
   EXPECT_STREQ(request_->addon, "1002");
   EXPECT_STREQ(request_->dlast, "SPRINGFIELD IL 62701-1002");
   EXPECT_EQ(request_->respn, 4);
+}
+
+// While multiple answers are resolved by DPV, the standardized entry keeps
+// the private mailbox on its line and takes the input's primary number
+// when it is the record's high number.
+TEST_F(EngineDispatchTest, RestandardizingForDpvKeepsMailboxAndNumber) {
+  Open(enginetest::SampleDataSet());
+  const std::vector<STACK_ENTRY> positions = AllPositions();
+  std::memcpy(engine_response_stack(), positions.data(), 4 * sizeof(STACK_ENTRY));
+  engine_state().multiple_response = 1;
+  request_->operation = 'S';
+  engine_start_request(request_.get());  // binds the work area that 'S' keeps
+  const struct {
+    const char* dadl3;
+    const char* primary;
+    const char* slotNumber;
+  } cases[] = {{"", "104", "104"}, {"PMB 12", "103", "99"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dadl3);
+    request_->respn = 4;
+    request_->mode = 'O';
+    request_->iadl1[0] = 2;
+    std::strcpy(request_->pmb, "PMB");
+    std::strcpy(request_->pmbnum, "12");
+    std::strcpy(request_->dadl3, c.dadl3);
+    std::strcpy(engine_records().parsed->ppnum, c.primary);
+    std::strcpy(candidate_slot(request_.get(), 0)->mpnum, "99");
+    std::memset(candidate_slot(request_.get(), 2)->mpnum, 0, sizeof candidate_slot(request_.get(), 2)->mpnum);
+    EXPECT_EQ(Run('S'), 31);
+    EXPECT_STREQ(candidate_slot(request_.get(), 2)->mpnum, c.slotNumber);
+    const std::string line = c.dadl3[0] != '\0' ? request_->dadl3 : request_->dadl1;
+    EXPECT_EQ(line.substr(line.size() < 6 ? 0 : line.size() - 6), "PMB 12") << line;
+  }
+  engine_state().multiple_response = 0;
 }
 
 // The stack index is the first byte of line 1, signed: outside 0 to respn - 1
