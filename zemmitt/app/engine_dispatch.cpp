@@ -311,6 +311,12 @@ std::uint8_t zip4_engine_dispatch(ENGINE_REQ* request) {
   return request->retcc;
 }
 
+void engine_set_current_request(ENGINE_REQ* request) {
+  if (request == nullptr) return;
+  g_standing.request = request;
+  g_standing.result = candidate_slot(request, 0);
+}
+
 void engine_repeat_entry_steps() {
   ENGINE_REQ* request = g_standing.request;
   if (request == nullptr) return;

@@ -58,6 +58,10 @@ EngineRecords engine_records();
 // are bound and the caller's line widths are held to 50.
 void engine_start_request(ENGINE_REQ* request);
 
+// Makes request the current request (its slot 0 the result record) without
+// the entry steps: the work area stays as the last request left it.
+void engine_set_current_request(ENGINE_REQ* request);
+
 // The entry steps once more inside a running request (a re-run of the
 // inquiry): the work area cleared (not for 'S'), slots and stack bound,
 // widths held, retcc 91 and the diagnostic cleared. The per-call flags stay.

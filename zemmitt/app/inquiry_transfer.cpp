@@ -239,8 +239,9 @@ int scroll_candidates(ZIP4_PARM* parm) {
 }
 
 void rebuild_lines_with_unit(ENGINE_REQ* request, const DPV_QUERY_REC* query) {
-  engine_start_request(request);
+  engine_set_current_request(request);
   const EngineRecords r = engine_records();
+  if (r.parsed == nullptr || r.line == nullptr) return;
   bounded_copy(r.parsed->punit, query->unit, sizeof r.parsed->punit);
   bounded_copy(r.line->unit, query->unit, sizeof r.line->unit);
   bounded_copy(r.parsed->punit2, request->punit2, sizeof r.parsed->punit2);

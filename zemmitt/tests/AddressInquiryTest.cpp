@@ -479,3 +479,26 @@ TEST_F(AddressInquiry, PassesLastLinesAndLineTwo) {
 
 }  // namespace
 }  // namespace zemmitt
+
+#include "app/engine_state.h"
+#include "app/inquiry_transfer.h"
+
+namespace zemmitt {
+namespace {
+
+// After the inquiry, the lines are rebuilt with the unit designator that a
+// DPV request carried.
+TEST_F(AddressInquiry, LinesAreRebuiltWithTheUnitOfADpvRequest) {
+  ASSERT_EQ(Ask("500 OAK AVE APT 12"), 0);
+  ASSERT_STREQ(P().dadl1, "500 OAK AVE APT 12");
+  DPV_QUERY_REC query{};
+  std::strcpy(query.unit, "STE");
+  ENGINE_REQ& request = engine_state().request;
+  rebuild_lines_with_unit(&request, &query);
+  EXPECT_STREQ(request.dadl1, "500 OAK AVE STE 12");
+  store_inquiry_result(parm_.get(), '1');
+  EXPECT_STREQ(P().dadl1, "500 OAK AVE STE 12");
+}
+
+}  // namespace
+}  // namespace zemmitt
