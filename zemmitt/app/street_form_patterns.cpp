@@ -77,7 +77,9 @@ const char* SpatSuffixShortForm(const char* suffix) {
   return nullptr;
 }
 
-bool SpatStartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+bool SpatStartsWith(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
 
 bool SpatIsOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 
@@ -189,8 +191,8 @@ int pattern_road_directional(int mode, std::int32_t*) {
   const std::size_t length = std::strlen(p.ppnam);
   const char t[3] = {p.ppnam[length - 2], p.ppnam[length - 1], '\0'};
   int result = 0;
-  if (p.ppst2[0] == '\0' &&
-      (std::strcmp(t, "NE") == 0 || std::strcmp(t, "SE") == 0 || std::strcmp(t, "NW") == 0 || std::strcmp(t, "SW") == 0)) {
+  if (p.ppst2[0] == '\0' && (std::strcmp(t, "NE") == 0 || std::strcmp(t, "SE") == 0 || std::strcmp(t, "NW") == 0 ||
+                             std::strcmp(t, "SW") == 0)) {
     bounded_copy(p.ppst2, t, sizeof p.ppst2);
     SpatCutEnd(p, 2);
     result = 1;

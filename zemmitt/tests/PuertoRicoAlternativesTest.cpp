@@ -1,7 +1,5 @@
 // The Puerto Rico rewrites of line 1 and the urbanization, over a ZIP Code
 // record with urbanization names.
-#include "app/puerto_rico_alternatives.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +8,7 @@
 
 #include "app/engine_dispatch.h"
 #include "app/input_alternatives.h"
+#include "app/puerto_rico_alternatives.h"
 #include "app/utilities/strutil.h"
 
 namespace zemmitt::puerto_rico_alternatives_cases {
@@ -111,9 +110,9 @@ TEST_F(PuertoRicoAlternatives, UrbanizationNameFoundWithOrWithoutItsPrefix) {
     const char* text;
     int pos;
   } cases[] = {
-      {"CALLE 5 150 CAROLINA", 12},         // the name without its prefix word
-      {"CALLE 5 150 VILLA CAROLINA", 18},   // the prefix word stays before the name
-      {"CALLE 5 150 RES LOS PINOS", 12},     // no name: the generic word
+      {"CALLE 5 150 CAROLINA", 12},        // the name without its prefix word
+      {"CALLE 5 150 VILLA CAROLINA", 18},  // the prefix word stays before the name
+      {"CALLE 5 150 RES LOS PINOS", 12},   // no name: the generic word
       {"CALLE 5 150", -1},
       {"CALLE DE CAROLINA 5 CAROLINA", 20},  // the word after DE begins no match
   };
