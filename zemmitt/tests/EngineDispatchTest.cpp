@@ -49,7 +49,7 @@ class EngineDispatchTest : public ::testing::Test {
 };
 
 TEST_F(EngineDispatchTest, RequestsNotServedAreRefusedWithTheirLocation) {
-  for (const char operation : {'X', '1', 'S', '6', '5', '0', 'E', 'N', 'P', '\0'}) {
+  for (const char operation : {'X', '0', 'Q', '\0'}) {
     SCOPED_TRACE(static_cast<int>(operation));
     request_->retcc = 33;
     EXPECT_EQ(Run(operation), 0);
@@ -150,6 +150,91 @@ TEST_F(EngineDispatchTest, StreetEntriesLeaveTheResponseStack) {
   const std::uint8_t failed = Run('s');
   EXPECT_EQ(failed, amstest::LastDiagnostic().cls >= 0 ? 0 : 22);
   EXPECT_EQ(request_->respn, 2);
+}
+
+// The positions of every record of the file, in file order.
+std::vector<STACK_ENTRY> AllPositions() {
+  std::vector<STACK_ENTRY> positions;
+  const std::uint8_t start[12] = {};
+  ADDR_DETAIL d{};
+  for (int r = address_file_op('G', start, &d); r == 0;) {
+    positions.push_back(STACK_ENTRY{d.block, d.offset, {0, 0}});
+    const ADDRESS_POSITION p{d.block, d.offset};
+    r = address_file_op('N', &p, &d);
+  }
+  return positions;
+}
+
+TEST_F(EngineDispatchTest, RecordReadsStepThroughTheFile) {
+  Open(enginetest::SampleDataSet());
+  const std::vector<STACK_ENTRY> positions = AllPositions();
+  ASSERT_EQ(positions.size(), 12u);
+  request_->mode = 'O';
+  Result().block = positions[0].block;
+  Result().offset = positions[0].offset;
+  EXPECT_EQ(Run('N'), 31);  // the first 'N' after load reads the record at the position
+  EXPECT_STREQ(Result().prim_high, "100");
+  EXPECT_STREQ(request_->addon, "1000");
+  EXPECT_EQ(candidate_slot(request_.get(), 0)->slotstate, '1');
+  EXPECT_EQ(Run('N'), 31);
+  EXPECT_STREQ(Result().prim_high, "102");
+  EXPECT_EQ(Run('P'), 31);
+  EXPECT_STREQ(Result().prim_high, "100");
+  EXPECT_EQ(Run('P'), 68);
+  Result().block = positions[11].block;
+  Result().offset = positions[11].offset;
+  EXPECT_EQ(Run('E'), 31);
+  EXPECT_STREQ(Result().str_name, "STREET 2");
+  EXPECT_STREQ(request_->dlast, "SPRINGFIELD IL 62701-1023");
+  EXPECT_EQ(Run('N'), 69);
+}
+
+TEST_F(EngineDispatchTest, StackEntryIsStandardizedIntoTheOutput) {
+  Open(enginetest::SampleDataSet());
+  const std::vector<STACK_ENTRY> positions = AllPositions();
+  std::memcpy(engine_response_stack(), positions.data(), 4 * sizeof(STACK_ENTRY));
+  request_->respn = 4;
+  request_->mode = 'O';
+  request_->iadl1[0] = 2;
+  EXPECT_EQ(Run('S'), 31);
+  EXPECT_STREQ(Result().prim_high, "104");
+  EXPECT_STREQ(request_->addon, "1002");
+  EXPECT_STREQ(request_->dlast, "SPRINGFIELD IL 62701-1002");
+  EXPECT_EQ(request_->respn, 4);
+}
+
+// The stack index is the first byte of line 1, signed: outside 0 to respn - 1
+// it would read outside the stack. It answers 0 with a diagnostic.
+TEST_F(EngineDispatchTest, StackIndexOutsideTheEntriesIsRefused) {
+  Open(enginetest::SampleDataSet());
+  const std::vector<STACK_ENTRY> positions = AllPositions();
+  std::memcpy(engine_response_stack(), positions.data(), 4 * sizeof(STACK_ENTRY));
+  for (const int index : {-1, -128, 4, 5, 127}) {
+    SCOPED_TRACE(index);
+    request_->respn = 4;
+    request_->iadl1[0] = static_cast<char>(index);
+    std::memset(&Result(), 0, sizeof Result());
+    EXPECT_EQ(Run('S'), 0);
+    const amstest::Diagnostic d = amstest::LastDiagnostic();
+    EXPECT_EQ(d.module, 4);
+    EXPECT_EQ(d.location, 2731);
+    EXPECT_STREQ(Result().zip_code, "");
+  }
+}
+
+TEST_F(EngineDispatchTest, ZipPlusFourInquiryThroughTheCrossReference) {
+  Open(enginetest::SampleDataSet());
+  request_->mode = 'O';
+  std::strcpy(request_->iadl1, "627011012");
+  EXPECT_EQ(Run('5'), 31);
+  EXPECT_EQ(request_->respn, 1);
+  EXPECT_STREQ(Result().str_name, "STREET 1");
+  EXPECT_STREQ(Result().prim_high, "104");
+  EXPECT_EQ(candidate_slot(request_.get(), 0)->resaddon, 1012);
+  EXPECT_STREQ(request_->addon, "1012");
+  std::strcpy(request_->iadl1, "627019999");
+  const std::uint8_t missing = Run('5');
+  EXPECT_EQ(missing, amstest::LastDiagnostic().cls >= 0 ? 0 : 21);
 }
 
 }  // namespace
