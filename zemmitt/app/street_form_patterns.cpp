@@ -8,6 +8,7 @@
 
 #include "app/scan_state.h"
 #include "app/search_patterns.h"
+#include "app/standardize.h"
 #include "app/suffix_unit_words.h"
 #include "app/utilities/strutil.h"
 #include "platform/ascii.h"
@@ -30,8 +31,6 @@ constexpr SpatSpanishForm kSpatSpanishForms[] = {
 };
 
 constexpr const char* kSpatRoadPrefixes[] = {"COUNTY RD", "COUNTY HIGHWAY", "STATE RD", "STATE HIGHWAY"};
-
-const PARSED_ADDR* g_joined_lines_parse = nullptr;
 
 PARSED_ADDR& SpatParse() { return *scan_state().cur_addr; }
 
@@ -88,13 +87,11 @@ void SpatCutEnd(PARSED_ADDR& p, std::size_t n) { p.ppnam[std::strlen(p.ppnam) - 
 
 }  // namespace
 
-void set_joined_lines_parse(const PARSED_ADDR* scratch) { g_joined_lines_parse = scratch; }
-
 int pattern_line_c_parse(int mode, std::int32_t*) {
   if (mode == 'R') return 1;
   PARSED_ADDR& p = SpatParse();
-  const PARSED_ADDR* joined = g_joined_lines_parse;
-  if ((p.notes3 & kSpatJoinedLinesDiffer) == 0 || joined == nullptr) return 0;
+  if ((p.notes3 & kSpatJoinedLinesDiffer) == 0) return 0;
+  const PARSED_ADDR* joined = joined_lines_scratch();
   bounded_copy(p.ppst1, joined->ppst1, sizeof p.ppst1);
   bounded_copy(p.ppst2, joined->ppst2, sizeof p.ppst2);
   bounded_copy(p.psuf1, joined->psuf1, sizeof p.psuf1);
