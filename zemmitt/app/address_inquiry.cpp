@@ -3,11 +3,13 @@
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 
 #include "app/config.h"
 #include "app/delivery_point_digits.h"
 #include "app/engine_dispatch.h"
 #include "app/engine_state.h"
+#include "app/input_alternatives.h"
 #include "app/inquiry_steps.h"
 #include "app/last_line_validation.h"
 #include "app/listed_address.h"
@@ -117,6 +119,41 @@ void FollowZipMove() {
   SetZipMoveFootnote();
 }
 
+// Up to three re-runs of the inquiry with other forms of the input.
+void RunInputAlternatives() {
+  const EngineRecords r = engine_records();
+  ENGINE_REQ* q = r.request;
+  INPUT_ALTERNATIVES& alternatives = input_alternatives();
+  while (q->retcc <= RESULT_MULTIPLE) {
+    if (next_input_alternative() != 1) break;
+    if (++alternatives.reruns > INPUT_RERUNS_MAX) break;
+    q->operation = REQUEST_ADDRESS_INQUIRY;
+    engine_repeat_entry_steps();
+    load_last_line();
+    validate_last_line();
+    if (q->retcc == RESULT_LAST_LINE_VALID) match_address();
+  }
+}
+
+// The city and ZIP Code that the military alternative changed go back; an
+// unanswered inquiry validates its own last line once more.
+void RestoreChangedLastLine() {
+  const EngineRecords r = engine_records();
+  ENGINE_REQ* q = r.request;
+  const INPUT_ALTERNATIVES& a = input_alternatives();
+  if (a.saved_city[0] == '\0' && a.saved_zip[0] == '\0') return;
+  if (SameText(q->ictyi, a.saved_city) && SameText(q->izipc, a.saved_zip)) return;
+  bounded_copy(q->ictyi, a.saved_city, sizeof q->ictyi);
+  bounded_copy(q->izipc, a.saved_zip, sizeof q->izipc);
+  if (q->retcc >= RESULT_EXACT) return;
+  const std::uint8_t earlier = q->retcc;
+  r.match->llmatch = 0;
+  load_last_line();
+  validate_last_line();
+  q->retcc = earlier;
+  r.match->retcc = earlier;
+}
+
 void MatchValidatedAddress() {
   const EngineRecords r = engine_records();
   r.parsed->options |= kInquiryOptionSwap;
@@ -126,6 +163,8 @@ void MatchValidatedAddress() {
     match_address();
   }
   FollowZipMove();
+  RunInputAlternatives();
+  RestoreChangedLastLine();
 }
 
 // The version and the data date of the library for the keyword inquiry.
@@ -326,7 +365,7 @@ void run_address_inquiry() {
   const EngineRecords r = engine_records();
   ENGINE_REQ* q = r.request;
   PARSED_ADDR* p = r.parsed;
-  *engine_rerun_count() = 0;
+  clear_input_alternatives();
   *engine_puerto_rico_flag() = 0;
   for (char* field : {q->iadl1, q->iadl2, q->iadl3, q->ictyi, q->istai, q->iprurb, q->izipc}) trim_trailing_space(field);
   SaveInput(q);

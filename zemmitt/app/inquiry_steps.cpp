@@ -2,7 +2,9 @@
 #include "app/inquiry_steps.h"
 
 #include <cstring>
+#include <initializer_list>
 
+#include "app/alternative_parses.h"
 #include "app/engine_dispatch.h"
 #include "app/last_line_validation.h"
 #include "app/record_scan.h"
@@ -25,7 +27,6 @@ struct InquiryStepsState {
   SAVED_INPUT saved;
   std::uint8_t puerto_rico;
   char first_key[6];
-  int reruns;
 };
 
 InquiryStepsState g_inquiry_steps{};
@@ -105,6 +106,7 @@ void RunPass(bool first_pass, bool* dual) {
   }
   if (first_pass) *dual = (r.parsed->notes & kStepsNotesBoxFound) != 0;
   scan_address_records(r.parsed, r.match);
+  try_alternative_parses(static_cast<std::uint32_t>(-1), r.parsed, r.match);
 }
 
 void RedoFirstPass() {
@@ -180,7 +182,6 @@ void CopyBackMatch() {
 SAVED_INPUT* engine_saved_input() { return &g_inquiry_steps.saved; }
 std::uint8_t* engine_puerto_rico_flag() { return &g_inquiry_steps.puerto_rico; }
 char* engine_first_last_line_key() { return g_inquiry_steps.first_key; }
-int* engine_rerun_count() { return &g_inquiry_steps.reruns; }
 
 void load_last_line() {
   const EngineRecords r = engine_records();

@@ -29,12 +29,10 @@ struct SAVED_INPUT {
 
 // The engine-wide values of an inquiry: the saved input, the Puerto Rico
 // flag (1 when the state of the input or of the ZIP Code is "PR"), the
-// first last-line key (six characters, not terminated) and the count of
-// re-runs with alternative inputs.
+// first last-line key (six characters, not terminated).
 SAVED_INPUT* engine_saved_input();
 std::uint8_t* engine_puerto_rico_flag();
 char* engine_first_last_line_key();
-int* engine_rerun_count();
 
 // Index of the component-flag copy of unitfmt in pflags; bit 0 of that
 // copy tells that the input ZIP+4 is listed in the cross-reference file.

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 
 #include "app/address_file.h"
 #include "app/address_number_range.h"
