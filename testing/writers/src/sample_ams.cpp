@@ -142,20 +142,39 @@ AmsAddressRecord SampleAmsRecord(const SampleModel& model, const SampleAmsPlaces
   return a;
 }
 
+// The search key the record of a range gets, without building the record:
+// finance number, street key, number key.
+std::array<std::uint8_t, 12> SampleAmsSearchKey(const SampleModel& model, const SampleAmsPlaces& places,
+                                                const SampleRange& r) {
+  const std::uint32_t finance = model.cities[static_cast<std::size_t>(places.zips.at(r.zip)->city)].finance;
+  std::array<std::uint8_t, 12> key{};
+  key[0] = SampleAmsBcd(static_cast<int>(finance / 10000));
+  key[1] = SampleAmsBcd(static_cast<int>(finance / 100 % 100));
+  key[2] = SampleAmsBcd(static_cast<int>(finance % 100));
+  const std::array<std::uint8_t, 4> street = SampleAmsStreetKey(r);
+  std::copy(street.begin(), street.end(), key.begin() + 3);
+  if (r.primaryHigh.empty()) {
+    const bool boxed = r.kind == SampleKind::kRuralRoute || r.kind == SampleKind::kHighwayContract ||
+                       r.kind == SampleKind::kMilitary;
+    std::fill(key.begin() + 7, key.end(), boxed ? 0xFF : 0x00);
+  } else {
+    const std::array<std::uint8_t, 5> number = AmsNumberKey(r.primaryHigh);
+    std::copy(number.begin(), number.end(), key.begin() + 7);
+  }
+  return key;
+}
+
+// Records in search-key order: the keys first, then each record built once
+// into its place.
 void SampleAmsAddresses(const SampleModel& model, const SampleAmsPlaces& places, AmsDataSet& set) {
-  std::vector<AmsAddressRecord> records;
-  records.reserve(model.ranges.size());
   std::vector<std::array<std::uint8_t, 12>> keys;
   keys.reserve(model.ranges.size());
-  for (const SampleRange& r : model.ranges) {
-    records.push_back(SampleAmsRecord(model, places, r));
-    keys.push_back(AmsAddressSearchKey(records.back()));
-  }
-  std::vector<std::size_t> order(records.size());
+  for (const SampleRange& r : model.ranges) keys.push_back(SampleAmsSearchKey(model, places, r));
+  std::vector<std::size_t> order(model.ranges.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  set.addresses.reserve(records.size());
-  for (std::size_t i : order) set.addresses.push_back(std::move(records[i]));
+  set.addresses.reserve(order.size());
+  for (std::size_t i : order) set.addresses.push_back(SampleAmsRecord(model, places, model.ranges[i]));
 }
 
 void SampleAmsCities(const SampleModel& model, const SampleAmsPlaces& places, AmsDataSet& set) {

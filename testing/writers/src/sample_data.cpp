@@ -44,8 +44,6 @@ constexpr std::array<std::string_view, 48> kSampleStreetFirst = {
     "PEACH",  "PLUM",   "APPLE", "ORCHARD", "MEADOW",  "RIVER",  "BROOK",  "FERN",     "HERON",  "ROBIN",
     "WREN",   "FALCON", "EAGLE", "HAWK",    "OTTER",   "BEAVER", "BADGER", "MARBLE",   "AMBER",  "IRON",
     "TIMBER", "HARBOR", "LAKE",  "BAY",     "MILL",    "FARM",   "DOVE",   "LARK"};
-constexpr std::array<std::string_view, 10> kSampleNameMiddle = {"BER", "DEN", "LIN", "MAR", "NOR",
-                                                                "TAL", "VER", "FEL", "RAM", "PEL"};
 constexpr std::array<std::string_view, 22> kSampleStreetSecond = {
     "WOOD", "MONT", "FIELD", "DALE",  "VIEW", "RIDGE", "HURST", "TON",  "BROOK", "LEY",  "WORTH",
     "FORD", "MOOR", "LAND",  "HAVEN", "CREST", "BURY", "MERE",  "WICK", "HOLM",  "DEN",  "TREE"};
@@ -173,6 +171,7 @@ class SampleBuilder {
 
   SampleModel Build() {
     Check();
+    model_.ranges.reserve(EstimatedRanges());
     OrdinaryCities();
     Buildings();
     Firms();
@@ -216,19 +215,43 @@ class SampleBuilder {
     }
   }
 
+  std::size_t EstimatedRanges() const {
+    const std::int64_t sides = 2 * static_cast<std::int64_t>(d_.blocksPerStreet);
+    const std::int64_t n =
+        static_cast<std::int64_t>(d_.cities) * d_.zipsPerCity * d_.streetsPerZip * sides +
+        static_cast<std::int64_t>(d_.highRises) * d_.floorsPerHighRise + d_.firms + d_.aliases + d_.poBoxRuns +
+        2 * (static_cast<std::int64_t>(d_.ruralRoutes) + d_.highwayContracts + d_.militaryBoxes) + d_.generalDeliveries +
+        static_cast<std::int64_t>(d_.puertoRicoStreets) * 4 * std::max(1, d_.blocksPerStreet) + d_.uniqueZips +
+        static_cast<std::int64_t>(d_.zipMoves) * 2 * sides + static_cast<std::int64_t>(d_.sharedStreets) * d_.sharedStreetZips * sides;
+    return static_cast<std::size_t>(std::min<std::int64_t>(n, 1 << 24));
+  }
+
   // --- names ---------------------------------------------------------------
 
+  // A name of the two lists whose key the set does not hold yet; once the
+  // lists run thin, a name of syllables (its consonants give five sound
+  // codes of their own, so their space is wide).
   template <std::size_t A, std::size_t B>
   std::string UniqueName(const std::array<std::string_view, A>& first, const std::array<std::string_view, B>& second,
                          std::unordered_set<std::uint32_t>& keys, const char* joint) {
     for (int attempt = 0; attempt < 400; ++attempt) {
-      std::string name(rng_.Pick(first));
-      if (attempt >= 40) name += rng_.Pick(kSampleNameMiddle);
-      name += joint;
-      name += rng_.Pick(second);
+      std::string name = attempt < 40 ? std::string(rng_.Pick(first)) + joint + std::string(rng_.Pick(second))
+                                      : SyllableName();
       if (keys.insert(SampleNameKey(name)).second) return name;
     }
     throw std::invalid_argument("sample description: too many names for one city");
+  }
+
+  std::string SyllableName() {
+    static constexpr std::string_view kFirst = "BDFHLMNPRTVW";
+    static constexpr std::string_view kInner = "BDFJKLMRTV";
+    static constexpr std::string_view kVowels = "AEIOU";
+    std::string name(1, kFirst[static_cast<std::size_t>(rng_.Below(static_cast<int>(kFirst.size())))]);
+    for (int i = 0; i < 5; ++i) {
+      name.push_back(kVowels[static_cast<std::size_t>(rng_.Below(static_cast<int>(kVowels.size())))]);
+      name.push_back(kInner[static_cast<std::size_t>(rng_.Below(static_cast<int>(kInner.size())))]);
+    }
+    return name;
   }
 
   std::string StreetName(int city) { return UniqueName(kSampleStreetFirst, kSampleStreetSecond, streetKeys_[city], ""); }
