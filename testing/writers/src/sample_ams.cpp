@@ -117,6 +117,9 @@ AmsAddressRecord SampleAmsRecord(const SampleModel& model, const SampleAmsPlaces
   a.primaryLow = r.primaryLow;
   a.primaryHigh = r.primaryHigh;
   a.primaryParity = r.primaryHigh.empty() ? 0 : r.parity;
+  // Every record reads on to the next one of its key, so that a search
+  // meets all ranges at and after its number.
+  a.groupToggle = true;
   a.streetName = SampleAmsStreetName(r);
   a.secondaryName = r.firm;
   a.secondaryLow = r.secondaryLow;

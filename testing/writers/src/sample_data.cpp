@@ -448,7 +448,7 @@ class SampleBuilder {
   void BoxesAndRoutes() {
     for (int i = 0; i < d_.poBoxRuns; ++i) {
       const std::uint32_t zip = OrdinaryZip(i);
-      const int run = ++boxRuns_[zip];
+      const int run = ++boxRuns_[CityOfZip(zip)];  // box numbers are unique in a post office
       SampleRange r;
       r.kind = SampleKind::kPoBox;
       r.zip = zip;
@@ -886,7 +886,7 @@ class SampleBuilder {
   std::size_t drawn_ = 0;
   std::vector<SampleBuilding> buildings_;
   std::vector<SampleFeature> firms_, aliases_;
-  std::unordered_map<std::uint32_t, int> boxRuns_;
+  std::unordered_map<int, int> boxRuns_;
   std::map<std::pair<std::uint32_t, char>, int> routes_;
   std::set<std::uint32_t> generalDeliveryZips_;
   std::vector<std::size_t> poBoxes_, ruralRoutes_, highwayContracts_, generalDeliveries_, military_, uniques_;

@@ -46,7 +46,7 @@ struct SampleDescription {
   int highRises = 2;              // buildings on ordinary streets
   int floorsPerHighRise = 3;      // one unit range a floor
   int firms = 2;                  // firms on ordinary streets
-  int poBoxRuns = 2;              // runs of 100 boxes
+  int poBoxRuns = 2;              // runs of 100 boxes, numbered through a city
   int ruralRoutes = 1;            // two box ranges each
   int highwayContracts = 1;       // two box ranges each
   int generalDeliveries = 1;      // ZIP Codes with general delivery
