@@ -102,10 +102,12 @@ struct SampleAmsPlaces {
   std::vector<std::string> urbanizationKeys;
 };
 
-AmsAddressRecord SampleAmsRecord(const SampleModel& model, const SampleAmsPlaces& places, const SampleRange& r) {
+// Fills a fresh record in place (the records are large; building them where
+// they stay saves a copy of each).
+void FillSampleAmsRecord(AmsAddressRecord& a, const SampleModel& model, const SampleAmsPlaces& places,
+                         const SampleRange& r) {
   const SampleZip& zip = *places.zips.at(r.zip);
   const SampleCity& city = model.cities[static_cast<std::size_t>(zip.city)];
-  AmsAddressRecord a;
   a.finance = city.finance;
   a.streetKey = SampleAmsStreetKey(r);
   a.typeBits = SampleAmsTypeBits(r.kind);
@@ -142,7 +144,6 @@ AmsAddressRecord SampleAmsRecord(const SampleModel& model, const SampleAmsPlaces
                            static_cast<char>(SampleAmsBcd(static_cast<int>(r.movedTo / 100 % 100))),
                            static_cast<char>(SampleAmsBcd(static_cast<int>(r.movedTo % 100)))};
   }
-  return a;
 }
 
 // The search key the record of a range gets, without building the record:
@@ -177,7 +178,7 @@ void SampleAmsAddresses(const SampleModel& model, const SampleAmsPlaces& places,
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
   set.addresses.reserve(order.size());
-  for (std::size_t i : order) set.addresses.push_back(SampleAmsRecord(model, places, model.ranges[i]));
+  for (std::size_t i : order) FillSampleAmsRecord(set.addresses.emplace_back(), model, places, model.ranges[i]);
 }
 
 void SampleAmsCities(const SampleModel& model, const SampleAmsPlaces& places, AmsDataSet& set) {

@@ -349,7 +349,7 @@ class SampleBuilder {
         SampleRange r = StreetRange(s, low, low + 98, parity, NextAddon(s.zip));
         r.urbanization = urbanization;
         r.movedTo = movedTo;
-        model_.ranges.push_back(r);
+        model_.ranges.push_back(std::move(r));
       }
     }
   }
@@ -410,7 +410,7 @@ class SampleBuilder {
         r.secondaryLow = std::to_string(100 * f + 1);
         r.secondaryHigh = std::to_string(100 * f + 20);
         r.parity = 2;
-        model_.ranges.push_back(r);
+        model_.ranges.push_back(std::move(r));
       }
       buildings_.push_back(b);
     }
@@ -425,7 +425,7 @@ class SampleBuilder {
       r.primaryLow.clear();
       r.firm = std::string(rng_.Pick(kSampleFirmFirst)) + " " + std::string(rng_.Pick(kSampleFirmSecond));
       firms_.push_back({model_.ranges.size(), street});
-      model_.ranges.push_back(r);
+      model_.ranges.push_back(std::move(r));
     }
   }
 
@@ -437,7 +437,7 @@ class SampleBuilder {
       r.name = StreetName(CityOfZip(s.zip));
       r.alias = true;
       aliases_.push_back({model_.ranges.size(), street});
-      model_.ranges.push_back(r);
+      model_.ranges.push_back(std::move(r));
     }
   }
 
@@ -459,7 +459,7 @@ class SampleBuilder {
       r.addon = r.addonLow + 99;
       r.carrierRoute = "B001";
       poBoxes_.push_back(model_.ranges.size());
-      model_.ranges.push_back(r);
+      model_.ranges.push_back(std::move(r));
     }
     Routes(d_.ruralRoutes, SampleKind::kRuralRoute, 'R', ruralRoutes_);
     Routes(d_.highwayContracts, SampleKind::kHighwayContract, 'H', highwayContracts_);
@@ -472,7 +472,7 @@ class SampleBuilder {
       r.addon = NextAddon(zip);
       r.carrierRoute = "G001";
       generalDeliveries_.push_back(model_.ranges.size());
-      model_.ranges.push_back(r);
+      model_.ranges.push_back(std::move(r));
     }
   }
 
@@ -493,7 +493,7 @@ class SampleBuilder {
         r.parity = 3;
         r.addon = NextAddon(zip);
         r.carrierRoute = SampleRouteText(letter, number);
-        model_.ranges.push_back(r);
+        model_.ranges.push_back(std::move(r));
       }
     }
   }
@@ -515,7 +515,7 @@ class SampleBuilder {
         r.parity = 3;
         r.addon = NextAddon(zip);
         r.carrierRoute = "C001";
-        model_.ranges.push_back(r);
+        model_.ranges.push_back(std::move(r));
       }
     }
   }
@@ -556,7 +556,7 @@ class SampleBuilder {
       SampleRange r = StreetRange(s, 1, 999, 3, NextAddon(zip));
       r.uniqueZip = true;
       uniques_.push_back(model_.ranges.size());
-      model_.ranges.push_back(r);
+      model_.ranges.push_back(std::move(r));
     }
   }
 
