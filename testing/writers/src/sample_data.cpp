@@ -588,9 +588,12 @@ class SampleBuilder {
       const std::string name = StreetName(city);
       SampleStreet first = NewStreet(zips[0], name);
       shared_.push_back(sharedStreets_.size());
-      for (std::uint32_t zip : zips) {
+      for (std::size_t k = 0; k < zips.size(); ++k) {
         SampleStreet s = first;
-        s.zip = zip;
+        s.zip = zips[k];
+        // The same range gets another add-on in each ZIP Code, so that the
+        // candidates differ and none wins.
+        if (k > 0) NextAddon(s.zip, static_cast<int>(k));
         AddBlocks(s, d_.blocksPerStreet);
         sharedStreets_.push_back(s);
       }
@@ -710,6 +713,27 @@ class SampleBuilder {
     }
   }
 
+  // A unit on line 1, on line 2, after "#", or with its designator spelled
+  // out.
+  SampleInquiry UnitInquiry(const SampleStreet& s, const std::string& number, const std::string& designator,
+                            const std::string& unit, int form) const {
+    const std::string line = StreetLine(number, s, 0);
+    const std::string spelled = designator == "STE" ? "SUITE" : "APARTMENT";
+    switch (form) {
+      case 1: {
+        SampleInquiry q = Ask("highrise-unit", s.zip, line);
+        q.line2 = designator + " " + unit;
+        return q;
+      }
+      case 2:
+        return Ask("highrise-unit", s.zip, line + " # " + unit);
+      case 3:
+        return Ask("highrise-unit", s.zip, line + " " + spelled + " " + unit);
+      default:
+        return Ask("highrise-unit", s.zip, line + " " + designator + " " + unit);
+    }
+  }
+
   void BuildingInquiries() {
     BeginDraw();
     for (std::size_t i = 0; i < Count(buildings_.size()); ++i) {
@@ -719,8 +743,7 @@ class SampleBuilder {
       const SampleRange& r = model_.ranges[b.firstRange + static_cast<std::size_t>(floor - 1)];
       const std::string unit = std::to_string(100 * floor + 1 + rng_.Below(20));
       const std::string number = std::to_string(b.number);
-      Exact(Ask("highrise-unit", s.zip, StreetLine(number, s, 0) + " " + r.unit + " " + unit), r,
-            SampleDpDigitsOfSecondary(unit));
+      Exact(UnitInquiry(s, number, r.unit, unit, static_cast<int>(i % 4)), r, SampleDpDigitsOfSecondary(unit));
     }
     BeginDraw();
     for (std::size_t i = 0; i < Count(buildings_.size()); ++i) {
@@ -757,13 +780,14 @@ class SampleBuilder {
       const SampleRange& r = model_.ranges[PickFrom(poBoxes_)];
       const int low = std::stoi(r.primaryLow), high = std::stoi(r.primaryHigh);
       const int box = low + rng_.Below(high - low + 1);
-      SampleInquiry q = Ask("pobox", r.zip, "PO BOX " + std::to_string(box));
+      static constexpr std::array<std::string_view, 4> kBoxWords = {"PO BOX ", "P O BOX ", "Po Box ", "POST OFFICE BOX "};
+      SampleInquiry q = Ask("pobox", r.zip, std::string(kBoxWords[i % kBoxWords.size()]) + std::to_string(box));
       Answer(q, SampleClass::kExact, r.zip, r.addon - (high - box), SampleDpDigitsOfNumber(std::to_string(box)));
       model_.inquiries.push_back(q);
     }
-    RouteInquiries(ruralRoutes_, "rural-route", "RR ");
-    RouteInquiries(highwayContracts_, "highway-contract", "HC ");
-    RouteInquiries(military_, "military", "PSC ");
+    RouteInquiries(ruralRoutes_, "rural-route", {"RR ", "RURAL ROUTE "});
+    RouteInquiries(highwayContracts_, "highway-contract", {"HC ", "HIGHWAY CONTRACT "});
+    RouteInquiries(military_, "military", {"PSC ", "PSC "});
     BeginDraw();
     for (std::size_t i = 0; i < Count(generalDeliveries_.size()); ++i) {
       const SampleRange& r = model_.ranges[PickFrom(generalDeliveries_)];
@@ -771,15 +795,16 @@ class SampleBuilder {
     }
   }
 
-  // Routes and military boxes: two ranges, a box number drawn from one.
-  void RouteInquiries(const std::vector<std::size_t>& firsts, const char* kind, const std::string& word) {
+  // Routes and military boxes: two ranges, a box number drawn from one;
+  // the route word short and spelled out in turn.
+  void RouteInquiries(const std::vector<std::size_t>& firsts, const char* kind, const std::array<std::string, 2>& words) {
     BeginDraw();
     for (std::size_t i = 0; i < Count(firsts.size()); ++i) {
       const std::size_t first = PickFrom(firsts);
       const SampleRange& r = model_.ranges[first + static_cast<std::size_t>(rng_.Below(2))];
       const int low = std::stoi(r.primaryLow), high = std::stoi(r.primaryHigh);
       const std::string box = std::to_string(low + rng_.Below(high - low + 1));
-      Exact(Ask(kind, r.zip, word + std::to_string(r.route) + " BOX " + box), r, SampleDpDigitsOfNumber(box));
+      Exact(Ask(kind, r.zip, words[i % 2] + std::to_string(r.route) + " BOX " + box), r, SampleDpDigitsOfNumber(box));
     }
   }
 

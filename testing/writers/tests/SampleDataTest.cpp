@@ -354,13 +354,22 @@ TEST(SampleGeneratorTest, MultipleAndNotFoundInquiriesHoldTrue) {
   for (const testkit::SampleInquiry& q : m.inquiries) {
     if (q.kind != "multiple" && q.kind != "not-found") continue;
     const std::string name = StreetNameOf(q.line1);
+    const int number = std::stoi(q.line1);
     std::set<std::string> zips;
+    std::set<int> addons;
     for (const testkit::AmsAddressRecord& r : set.addresses) {
-      if (r.streetName == name) zips.insert(r.zip);
+      if (r.streetName != name) continue;
+      zips.insert(r.zip);
+      const bool odd = number % 2 == 1;
+      if (number >= std::stoi(r.primaryLow) && number <= std::stoi(r.primaryHigh) && (r.primaryParity == 1) == odd) {
+        addons.insert(r.addonHigh);
+      }
     }
     if (q.kind == "multiple") {
       EXPECT_TRUE(q.zip.empty());
       EXPECT_EQ(zips.size(), 4u) << q.line1;
+      // Each ZIP Code answers with an add-on of its own: no candidate wins.
+      EXPECT_EQ(addons.size(), 4u) << q.line1;
     } else {
       EXPECT_TRUE(zips.empty()) << q.line1;
     }
