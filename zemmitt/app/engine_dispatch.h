@@ -12,8 +12,8 @@ namespace zemmitt {
 
 // Runs request->operation and returns the result code (also left in
 // retcc): 91 for a successful open or close, 0 on failure (a diagnostic is
-// recorded). Operations whose steps are not part of the engine yet are
-// refused like an unknown operation.
+// recorded). Operation '0' is not served yet and is refused like an
+// unknown operation.
 std::uint8_t zip4_engine_dispatch(ENGINE_REQ* request);
 
 // Operation 'O': checks that the data files belong to one release, opens
@@ -57,6 +57,15 @@ EngineRecords engine_records();
 // the work area is cleared (not for 'S'), the slots and the response stack
 // are bound and the caller's line widths are held to 50.
 void engine_start_request(ENGINE_REQ* request);
+
+// Makes request the current request (its slot 0 the result record) without
+// the entry steps: the work area stays as the last request left it.
+void engine_set_current_request(ENGINE_REQ* request);
+
+// The entry steps once more inside a running request (a re-run of the
+// inquiry): the work area cleared (not for 'S'), slots and stack bound,
+// widths held, retcc 91 and the diagnostic cleared. The per-call flags stay.
+void engine_repeat_entry_steps();
 
 // The line-1 override: a standardized line 1 for an unmatched address,
 // kept from one request to the next (LINE1_OVERRIDE_SIZE bytes).

@@ -8,6 +8,7 @@
 
 #include "app/engine_frame.h"
 #include "app/engine_state.h"
+#include "app/inquiry_frame.h"
 #include "app/errors.h"
 #include "platform/export.h"
 #include "z4/z4.h"
@@ -64,6 +65,22 @@ extern "C" OSTREL_EXPORT int z4getenv(Z4_ENV* env) {
   return Locked([env] { return zemmitt::frame_environment(env); });
 }
 
+extern "C" OSTREL_EXPORT int z4adrinq(ZIP4_PARM* parm) {
+  return Locked([parm] { return zemmitt::frame_address_inquiry(parm); });
+}
+
+extern "C" OSTREL_EXPORT int z4scroll(ZIP4_PARM* parm) {
+  return Locked([parm] { return zemmitt::frame_scroll(parm); });
+}
+
+extern "C" OSTREL_EXPORT int z4adrstd(ZIP4_PARM* parm, int index) {
+  return Locked([parm, index] { return zemmitt::frame_standardize_entry(parm, index); });
+}
+
+extern "C" OSTREL_EXPORT int z4adrkey(ZIP4_PARM* parm) {
+  return Locked([parm] { return zemmitt::frame_address_key(parm); });
+}
+
 extern "C" OSTREL_EXPORT int z4geterrorSTD(Z4_ERROR* err) { return z4geterror(err); }
 extern "C" OSTREL_EXPORT int z4openSTD() { return z4open(); }
 extern "C" OSTREL_EXPORT int z4opencfgSTD(Z4OPEN_PARM* parm) { return z4opencfg(parm); }
@@ -72,3 +89,7 @@ extern "C" OSTREL_EXPORT int z4removeSTD() { return z4remove(); }
 extern "C" OSTREL_EXPORT int z4abortSTD() { return z4abort(); }
 extern "C" OSTREL_EXPORT int z4verSTD(char* out) { return z4ver(out); }
 extern "C" OSTREL_EXPORT int z4getenvSTD(Z4_ENV* env) { return z4getenv(env); }
+extern "C" OSTREL_EXPORT int z4adrinqSTD(ZIP4_PARM* parm) { return z4adrinq(parm); }
+extern "C" OSTREL_EXPORT int z4scrollSTD(ZIP4_PARM* parm) { return z4scroll(parm); }
+extern "C" OSTREL_EXPORT int z4adrstdSTD(ZIP4_PARM* parm, int index) { return z4adrstd(parm, index); }
+extern "C" OSTREL_EXPORT int z4adrkeySTD(ZIP4_PARM* parm) { return z4adrkey(parm); }

@@ -14,6 +14,7 @@
 #include "app/record_scan.h"
 #include "app/scan_state.h"
 #include "app/search_patterns.h"
+#include "app/standardize.h"
 #include "app/utilities/strutil.h"
 #include "z4/z4.h"
 
@@ -189,6 +190,28 @@ void CandidatesToStackFront(MATCH_CTX& k) {
   }
 }
 
+// Step 16: an exact answer that is the reading of lines 1 and 3 joined
+// takes the lines the joined reading used up out of the parse.
+void ClearJoinedLines(PARSED_ADDR& p, const MATCH_CTX& k) {
+  constexpr std::uint8_t kClassJoinedDiffers = 0x80;  // notes3
+  if (k.retcc != RESULT_EXACT || (p.notes3 & kClassJoinedDiffers) == 0) return;
+  const PARSED_ADDR& joined = *joined_lines_scratch();
+  const ADDR_DETAIL& d = k.slots[0].detail;
+  if (!ClassEqual(d.suffix1, joined.psuf1) || !ClassEqual(d.suffix2, joined.psuf2) ||
+      !ClassEqual(d.str_name, joined.ppnam)) {
+    return;
+  }
+  if (ClassEmpty(joined.adl1)) p.adl1[0] = '\0';
+  if (ClassEmpty(joined.adl2)) {
+    p.secraw[0] = '\0';
+    p.adl2[0] = '\0';
+  }
+  if (ClassEmpty(joined.adl3)) {
+    p.line3raw[0] = '\0';
+    p.adl3[0] = '\0';
+  }
+}
+
 }  // namespace
 
 char* unique_zip_primary_number() { return g_unique_zip_primary; }
@@ -327,6 +350,7 @@ int classify_scan_result() {
   }
   WinnerToStackTop(k);
   CandidatesToStackFront(k);
+  ClearJoinedLines(p, k);
   k.respn = static_cast<std::int16_t>(s.stack_count);
   return k.retcc > RESULT_NOT_FOUND ? 1 : 0;
 }

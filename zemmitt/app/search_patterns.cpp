@@ -15,29 +15,29 @@ namespace {
 
 constexpr PATTERN_REC kPatternTable[PATTERN_TABLE_ROWS] = {
     {0, pattern_as_parsed},
-    {20, nullptr},
-    {52, nullptr},
-    {37, nullptr},
+    {20, pattern_trailing_bare_unit},
+    {52, pattern_suffix_then_bare_unit},
+    {37, pattern_trailing_unit_number},
     {22, pattern_directional_name_suffix},
     {1, pattern_secondary_line_keys},
     {2, pattern_whole_line_keys},
-    {33, nullptr},
-    {32, nullptr},
-    {25, nullptr},
+    {33, pattern_line_c_parse},
+    {32, pattern_swap_units},
+    {25, pattern_split_primary_number},
     {17, pattern_directional_joined},
     {9, pattern_directional_in_name},
     {23, pattern_second_predirectional},
-    {18, nullptr},
+    {18, pattern_spanish_street_forms},
     {19, pattern_suffix_in_name},
     {38, pattern_predirectional_as_name},
-    {36, nullptr},
-    {41, nullptr},
-    {40, nullptr},
-    {8, nullptr},
-    {35, nullptr},
-    {39, nullptr},
-    {50, nullptr},
-    {51, nullptr},
+    {36, pattern_number_absorbs_name},
+    {41, pattern_last_word_to_secondary},
+    {40, pattern_trailing_unit_word},
+    {8, pattern_unit_inside_name},
+    {35, pattern_leading_unit},
+    {39, pattern_numbered_street_secondary},
+    {50, pattern_road_directional},
+    {51, pattern_unit_prefix_in_number},
     {53, pattern_fraction_into_name},
     {34, pattern_suffix_into_name},
     {PATTERN_TABLE_END, nullptr},
@@ -99,6 +99,9 @@ int PatLeadingDirectionalWord(int* length) {
 }  // namespace
 
 const PATTERN_REC* pattern_table() { return kPatternTable; }
+
+void pattern_set_name_key() { PatNameKey(); }
+void pattern_set_both_keys() { PatBothKeys(); }
 
 int pattern_as_parsed(int mode, std::int32_t*) {
   if (mode == 'R') return 0;

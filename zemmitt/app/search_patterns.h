@@ -40,4 +40,28 @@ int pattern_second_predirectional(int mode, std::int32_t* scan_word);    // 23
 int pattern_suffix_in_name(int mode, std::int32_t* scan_word);           // 19
 int pattern_fraction_into_name(int mode, std::int32_t* scan_word);       // 53
 
+// The secondary-unit patterns.
+int pattern_trailing_bare_unit(int mode, std::int32_t* scan_word);       // 20
+int pattern_suffix_then_bare_unit(int mode, std::int32_t* scan_word);    // 52
+int pattern_trailing_unit_number(int mode, std::int32_t* scan_word);     // 37
+int pattern_swap_units(int mode, std::int32_t* scan_word);               // 32
+int pattern_split_primary_number(int mode, std::int32_t* scan_word);     // 25
+int pattern_last_word_to_secondary(int mode, std::int32_t* scan_word);   // 41
+int pattern_trailing_unit_word(int mode, std::int32_t* scan_word);       // 40
+int pattern_unit_inside_name(int mode, std::int32_t* scan_word);         // 8
+int pattern_leading_unit(int mode, std::int32_t* scan_word);             // 35
+int pattern_unit_prefix_in_number(int mode, std::int32_t* scan_word);    // 51
+
+// The Puerto Rico, numbered-street, road and joined-line patterns.
+int pattern_line_c_parse(int mode, std::int32_t* scan_word);               // 33
+int pattern_spanish_street_forms(int mode, std::int32_t* scan_word);       // 18
+int pattern_number_absorbs_name(int mode, std::int32_t* scan_word);        // 36
+int pattern_numbered_street_secondary(int mode, std::int32_t* scan_word);  // 39
+int pattern_road_directional(int mode, std::int32_t* scan_word);           // 50
+
+// The finishing steps the handlers share: the name key of ppnam (and the
+// number key of ppnum) into the parse and the address key.
+void pattern_set_name_key();
+void pattern_set_both_keys();
+
 }  // namespace zemmitt

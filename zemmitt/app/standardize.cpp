@@ -259,10 +259,7 @@ void AssembleFields(PARSED_ADDR* p, bool swapped, bool resume) {
   p->ppnam[0] = '\0';
   assemble_text('V', lists.line1, p->ppnam, sizeof p->ppnam);
   collect_leftover_words(lists.line1, p->leftover);
-  if (!swapped) {
-    static PARSED_ADDR scratch;
-    check_joined_lines(&scratch, p);
-  }
+  if (!swapped) check_joined_lines(joined_lines_scratch(), p);
   FinishStreetName(p);
   FinishLineThree(p, resume);
   FinishLineTwo(p, resume);
@@ -347,6 +344,11 @@ void standardize_delivery_lines(PARSED_ADDR* p) {
     AssembleFields(p, swapped, resume);
   }
   if (street_is_compass_word(p) == 1) p->notes |= 0x08;
+}
+
+PARSED_ADDR* joined_lines_scratch() {
+  static PARSED_ADDR scratch;
+  return &scratch;
 }
 
 void check_joined_lines(PARSED_ADDR* scratch, PARSED_ADDR* parsed) {

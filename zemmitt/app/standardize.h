@@ -19,6 +19,9 @@ void standardize_address(PARSED_ADDR* parsed);
 
 // The delivery-line pass.
 void standardize_delivery_lines(PARSED_ADDR* parsed);
+// The scratch parse in which the pass re-parses line 1 joined with line 3;
+// it keeps the last re-parse until the next one.
+PARSED_ADDR* joined_lines_scratch();
 // Re-parse of line 1 joined with line 3 into the scratch block.
 void check_joined_lines(PARSED_ADDR* scratch, PARSED_ADDR* parsed);
 void reparse_joined_lines(PARSED_ADDR* scratch, PARSED_ADDR* parsed, const char* first, const char* second);

@@ -13,6 +13,7 @@
 #include "app/address_file.h"
 #include "app/config.h"
 #include "app/engine_dispatch.h"
+#include "app/engine_state.h"
 #include "app/xref_file.h"
 #include "app/zip5_file.h"
 #include "engine_test_data.h"
@@ -49,7 +50,7 @@ class EngineDispatchTest : public ::testing::Test {
 };
 
 TEST_F(EngineDispatchTest, RequestsNotServedAreRefusedWithTheirLocation) {
-  for (const char operation : {'X', '1', 'S', '6', '5', '0', 'E', 'N', 'P', '\0'}) {
+  for (const char operation : {'X', '0', 'Q', '\0'}) {
     SCOPED_TRACE(static_cast<int>(operation));
     request_->retcc = 33;
     EXPECT_EQ(Run(operation), 0);
@@ -150,6 +151,125 @@ TEST_F(EngineDispatchTest, StreetEntriesLeaveTheResponseStack) {
   const std::uint8_t failed = Run('s');
   EXPECT_EQ(failed, amstest::LastDiagnostic().cls >= 0 ? 0 : 22);
   EXPECT_EQ(request_->respn, 2);
+}
+
+// The positions of every record of the file, in file order.
+std::vector<STACK_ENTRY> AllPositions() {
+  std::vector<STACK_ENTRY> positions;
+  const std::uint8_t start[12] = {};
+  ADDR_DETAIL d{};
+  for (int r = address_file_op('G', start, &d); r == 0;) {
+    positions.push_back(STACK_ENTRY{d.block, d.offset, {0, 0}});
+    const ADDRESS_POSITION p{d.block, d.offset};
+    r = address_file_op('N', &p, &d);
+  }
+  return positions;
+}
+
+TEST_F(EngineDispatchTest, RecordReadsStepThroughTheFile) {
+  Open(enginetest::SampleDataSet());
+  const std::vector<STACK_ENTRY> positions = AllPositions();
+  ASSERT_EQ(positions.size(), 12u);
+  request_->mode = 'O';
+  Result().block = positions[0].block;
+  Result().offset = positions[0].offset;
+  EXPECT_EQ(Run('N'), 31);  // the first 'N' after load reads the record at the position
+  EXPECT_STREQ(Result().prim_high, "100");
+  EXPECT_STREQ(request_->addon, "1000");
+  EXPECT_EQ(candidate_slot(request_.get(), 0)->slotstate, '1');
+  EXPECT_EQ(Run('N'), 31);
+  EXPECT_STREQ(Result().prim_high, "102");
+  EXPECT_EQ(Run('P'), 31);
+  EXPECT_STREQ(Result().prim_high, "100");
+  EXPECT_EQ(Run('P'), 68);
+  Result().block = positions[11].block;
+  Result().offset = positions[11].offset;
+  EXPECT_EQ(Run('E'), 31);
+  EXPECT_STREQ(Result().str_name, "STREET 2");
+  EXPECT_STREQ(request_->dlast, "SPRINGFIELD IL 62701-1023");
+  EXPECT_EQ(Run('N'), 69);
+}
+
+TEST_F(EngineDispatchTest, StackEntryIsStandardizedIntoTheOutput) {
+  Open(enginetest::SampleDataSet());
+  const std::vector<STACK_ENTRY> positions = AllPositions();
+  std::memcpy(engine_response_stack(), positions.data(), 4 * sizeof(STACK_ENTRY));
+  request_->respn = 4;
+  request_->mode = 'O';
+  request_->iadl1[0] = 2;
+  EXPECT_EQ(Run('S'), 31);
+  EXPECT_STREQ(Result().prim_high, "104");
+  EXPECT_STREQ(request_->addon, "1002");
+  EXPECT_STREQ(request_->dlast, "SPRINGFIELD IL 62701-1002");
+  EXPECT_EQ(request_->respn, 4);
+}
+
+// While multiple answers are resolved by DPV, the standardized entry keeps
+// the private mailbox on its line and takes the input's primary number
+// when it is the record's high number.
+TEST_F(EngineDispatchTest, RestandardizingForDpvKeepsMailboxAndNumber) {
+  Open(enginetest::SampleDataSet());
+  const std::vector<STACK_ENTRY> positions = AllPositions();
+  std::memcpy(engine_response_stack(), positions.data(), 4 * sizeof(STACK_ENTRY));
+  engine_state().multiple_response = 1;
+  request_->operation = 'S';
+  engine_start_request(request_.get());  // binds the work area that 'S' keeps
+  const struct {
+    const char* dadl3;
+    const char* primary;
+    const char* slotNumber;
+  } cases[] = {{"", "104", "104"}, {"PMB 12", "103", "99"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dadl3);
+    request_->respn = 4;
+    request_->mode = 'O';
+    request_->iadl1[0] = 2;
+    std::strcpy(request_->pmb, "PMB");
+    std::strcpy(request_->pmbnum, "12");
+    std::strcpy(request_->dadl3, c.dadl3);
+    std::strcpy(engine_records().parsed->ppnum, c.primary);
+    std::strcpy(candidate_slot(request_.get(), 0)->mpnum, "99");
+    std::memset(candidate_slot(request_.get(), 2)->mpnum, 0, sizeof candidate_slot(request_.get(), 2)->mpnum);
+    EXPECT_EQ(Run('S'), 31);
+    EXPECT_STREQ(candidate_slot(request_.get(), 2)->mpnum, c.slotNumber);
+    const std::string line = c.dadl3[0] != '\0' ? request_->dadl3 : request_->dadl1;
+    EXPECT_EQ(line.substr(line.size() < 6 ? 0 : line.size() - 6), "PMB 12") << line;
+  }
+  engine_state().multiple_response = 0;
+}
+
+// The stack index is the first byte of line 1, signed: outside 0 to respn - 1
+// it would read outside the stack. It answers 0 with a diagnostic.
+TEST_F(EngineDispatchTest, StackIndexOutsideTheEntriesIsRefused) {
+  Open(enginetest::SampleDataSet());
+  const std::vector<STACK_ENTRY> positions = AllPositions();
+  std::memcpy(engine_response_stack(), positions.data(), 4 * sizeof(STACK_ENTRY));
+  for (const int index : {-1, -128, 4, 5, 127}) {
+    SCOPED_TRACE(index);
+    request_->respn = 4;
+    request_->iadl1[0] = static_cast<char>(index);
+    std::memset(&Result(), 0, sizeof Result());
+    EXPECT_EQ(Run('S'), 0);
+    const amstest::Diagnostic d = amstest::LastDiagnostic();
+    EXPECT_EQ(d.module, 4);
+    EXPECT_EQ(d.location, 2731);
+    EXPECT_STREQ(Result().zip_code, "");
+  }
+}
+
+TEST_F(EngineDispatchTest, ZipPlusFourInquiryThroughTheCrossReference) {
+  Open(enginetest::SampleDataSet());
+  request_->mode = 'O';
+  std::strcpy(request_->iadl1, "627011012");
+  EXPECT_EQ(Run('5'), 31);
+  EXPECT_EQ(request_->respn, 1);
+  EXPECT_STREQ(Result().str_name, "STREET 1");
+  EXPECT_STREQ(Result().prim_high, "104");
+  EXPECT_EQ(candidate_slot(request_.get(), 0)->resaddon, 1012);
+  EXPECT_STREQ(request_->addon, "1012");
+  std::strcpy(request_->iadl1, "627019999");
+  const std::uint8_t missing = Run('5');
+  EXPECT_EQ(missing, amstest::LastDiagnostic().cls >= 0 ? 0 : 21);
 }
 
 }  // namespace

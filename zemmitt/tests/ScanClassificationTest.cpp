@@ -1,5 +1,6 @@
 // The outcome classification over candidate slots set up by hand.
 #include "app/scan_classification.h"
+#include "app/standardize.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,48 @@ TEST_F(ScanClassification, StreetWithTheSameNumberAndMoreTextBeatsTheHighRise) {
     classify_scan_result();
     EXPECT_EQ(data_.match.retcc, RESULT_EXACT) << c.name;
     EXPECT_EQ(Slot(0).detail.block, c.winnerBlock) << c.name;
+  }
+}
+
+// Lines 1 and 3 read together differently from line 1 alone: when the
+// exact answer is the joined reading, the lines it used up leave the parse.
+TEST_F(ScanClassification, JoinedReadingClearsTheLinesItUsed) {
+  const struct {
+    const char* name;
+    std::uint8_t notes3;
+    const char* joinedName;
+    const char* joinedLine2;
+    bool cleared;
+  } cases[] = {
+      {"joined reading answered", 0x80, "MAIN", "", true},
+      {"joined reading keeps line 2", 0x80, "MAIN", "STE 5", true},
+      {"readings agree", 0x00, "MAIN", "", false},
+      {"joined reading names another street", 0x80, "MAINS", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bind_scan(data_);
+    PARSED_ADDR& p = data_.parsed;
+    p.notes3 = c.notes3;
+    bounded_copy(p.adl2, "STE 5", sizeof p.adl2);
+    bounded_copy(p.secraw, "SUITE 5", sizeof p.secraw);
+    bounded_copy(p.adl3, "ST", sizeof p.adl3);
+    bounded_copy(p.line3raw, "ST", sizeof p.line3raw);
+    PARSED_ADDR& joined = *joined_lines_scratch();
+    std::memset(&joined, 0, sizeof joined);
+    bounded_copy(joined.ppnam, c.joinedName, sizeof joined.ppnam);
+    bounded_copy(joined.psuf2, "ST", sizeof joined.psuf2);
+    bounded_copy(joined.adl2, c.joinedLine2, sizeof joined.adl2);
+    Put(8, street_record(6), SLOT_CANDIDATE);
+    Stack(1);
+    ASSERT_EQ(classify_scan_result(), 1);
+    ASSERT_EQ(data_.match.retcc, RESULT_EXACT);
+    const bool keepsLine2 = !c.cleared || c.joinedLine2[0] != '\0';
+    EXPECT_STREQ(p.adl1, c.cleared ? "" : "100 MAIN ST");
+    EXPECT_STREQ(p.adl3, c.cleared ? "" : "ST");
+    EXPECT_STREQ(p.line3raw, c.cleared ? "" : "ST");
+    EXPECT_STREQ(p.adl2, keepsLine2 ? "STE 5" : "");
+    EXPECT_STREQ(p.secraw, keepsLine2 ? "SUITE 5" : "");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "testing/ams_dataset.h"
 
+#include <algorithm>
 #include <map>
 
 namespace testkit {
@@ -12,6 +13,42 @@ std::vector<AmsHeaderValue> DataSetValues(std::vector<AmsHeaderValue> values, co
   const std::string value = own.value_or(release);
   if (!value.empty()) values.push_back({"RELDATE", value});
   return values;
+}
+
+// Per ZIP Code, per block in file order, the merged add-on ranges of the
+// records that lie there.
+std::vector<std::pair<std::uint32_t, AmsXrefStream>> XrefFromAddresses(const std::vector<AmsAddressRecord>& records,
+                                                                        const AmsAddressFileStats& stats) {
+  std::map<std::uint32_t, std::map<std::uint32_t, std::vector<std::pair<int, int>>>> ranges;
+  std::size_t block = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    while (block + 1 < stats.firstRecordOfBlock.size() &&
+           static_cast<std::size_t>(stats.firstRecordOfBlock[block + 1]) <= i) {
+      ++block;
+    }
+    const AmsAddressRecord& r = records[i];
+    if (r.addonHigh >= 10000 || r.zip.empty()) continue;
+    const int low = r.addonLow != 0 ? r.addonLow : r.addonHigh;
+    ranges[static_cast<std::uint32_t>(std::stoul(r.zip))][static_cast<std::uint32_t>(block)].push_back({low, r.addonHigh});
+  }
+  std::vector<std::pair<std::uint32_t, AmsXrefStream>> streams;
+  for (auto& [zip, blocks] : ranges) {
+    AmsXrefStream stream;
+    for (auto& [at, list] : blocks) {
+      std::sort(list.begin(), list.end());
+      std::pair<int, int> run = list.front();
+      for (std::size_t k = 1; k <= list.size(); ++k) {
+        if (k < list.size() && list[k].first <= run.second + 1) {
+          run.second = std::max(run.second, list[k].second);
+          continue;
+        }
+        stream.entries.push_back({at, run.first, run.second});
+        if (k < list.size()) run = list[k];
+      }
+    }
+    streams.emplace_back(zip, std::move(stream));
+  }
+  return streams;
 }
 
 void PutDataSetFile(const TempDir& dir, const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -46,11 +83,14 @@ AmsSettings WriteAmsDataSet(const TempDir& dir, const std::string& relative, con
   PutDataSetFile(dir, cs + "/ctystate.ndx", cities.index);
 
   std::vector<AmsZip5Record> zips = set.zips;
+  const std::vector<std::pair<std::uint32_t, AmsXrefStream>> built =
+      set.xrefFromAddresses ? XrefFromAddresses(set.addresses, written) : std::vector<std::pair<std::uint32_t, AmsXrefStream>>{};
+  const auto& xrefStreams = set.xrefFromAddresses ? built : set.xref;
   std::vector<AmsXrefStream> streams;
-  for (const auto& [zip, stream] : set.xref) streams.push_back(stream);
+  for (const auto& [zip, stream] : xrefStreams) streams.push_back(stream);
   const AmsXrefFile xref = WriteAmsXrefFile(streams);
   std::map<std::uint32_t, std::uint32_t> xrefAt;
-  for (std::size_t i = 0; i < set.xref.size(); ++i) xrefAt[set.xref[i].first] = xref.offsets[i];
+  for (std::size_t i = 0; i < xrefStreams.size(); ++i) xrefAt[xrefStreams[i].first] = xref.offsets[i];
   PutDataSetFile(dir, folder("CROSSREF", "xref") + "/zxrefdtl.dat", xref.data);
 
   if (!set.elot.empty()) {

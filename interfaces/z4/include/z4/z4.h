@@ -294,6 +294,30 @@ int z4verSTD(char* out);
 int z4getenv(Z4_ENV* env);
 int z4getenvSTD(Z4_ENV* env);
 
+/* The address inquiry: standardizes the input lines, finds the ZIP+4 and
+ * fills the output fields and the first ten candidates of the stack. 2 not
+ * open, 1 the engine failed, else 0 (the result code is in retcc). */
+int z4adrinq(ZIP4_PARM* parm);
+int z4adrinqSTD(ZIP4_PARM* parm);
+
+/* The next ten candidates of the last inquiry into the stack (candidate k
+ * into entry k modulo 10; entries past the last keep their content). 2 not
+ * open, 1 a candidate could not be read, else 0. */
+int z4scroll(ZIP4_PARM* parm);
+int z4scrollSTD(ZIP4_PARM* parm);
+
+/* Standardizes candidate index of the last inquiry into the output fields.
+ * 2 not open, 1 for an index below 0 or not below respn or an engine
+ * failure, else 0. */
+int z4adrstd(ZIP4_PARM* parm, int index);
+int z4adrstdSTD(ZIP4_PARM* parm, int index);
+
+/* The 12-byte search key of the input (finance number, street key, number
+ * key) into adrkey; no other field changes. 2 not open, 1 the engine
+ * failed, else 0. */
+int z4adrkey(ZIP4_PARM* parm);
+int z4adrkeySTD(ZIP4_PARM* parm);
+
 /* ------------------------------------------------------------------------
  * Layout pins. A build whose compiler lays out a block differently fails
  * here, in every library and every host that includes this header.

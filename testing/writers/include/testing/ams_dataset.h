@@ -36,6 +36,10 @@ struct AmsDataSet {
   std::vector<AmsCityRecord> cities;        // in key order
   std::vector<AmsZip5Record> zips;          // in ZIP Code order
   std::vector<std::pair<std::uint32_t, AmsXrefStream>> xref;  // a ZIP Code's stream
+  // Builds a stream for every ZIP Code of the address records from the
+  // blocks they land in (their add-on ranges, merged per block), in place
+  // of xref.
+  bool xrefFromAddresses = false;
   std::vector<AmsElotZip> elot;  // the eLOT files are written when not empty
   std::optional<std::vector<unsigned char>> ews, ora;
   std::optional<AbsDataSet> abbreviatedStreets;  // zabrfle.dat and zabrfle.ndx

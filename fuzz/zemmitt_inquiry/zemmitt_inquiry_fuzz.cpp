@@ -1,0 +1,210 @@
+// Runs fuzz-chosen input fields of a ZIP4_PARM through the address inquiry,
+// the paging of its candidates, the standardization of one candidate and
+// the address key, over a small written data set (Springfield with streets
+// in two directions, a street of 23 ranges, a high-rise, PO Boxes, a rural
+// route and a ZIP Code whose records moved). The first byte chooses the
+// candidate index and how many pages to read; the rest is copied over the
+// input fields as it is, so fields may be unterminated. Every text field of
+// the output must be terminated within its width.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/config.h"
+#include "app/engine_frame.h"
+#include "app/inquiry_frame.h"
+#include "app/keys.h"
+#include "testing/ams_dataset.h"
+#include "testing/tempdir.h"
+#include "z4/z4.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+constexpr std::uint32_t kInquiryFuzzFinance = 171234;
+
+testkit::AmsAddressRecord InquiryFuzzRecord(const char* street, const char* low, const char* high,
+                                            std::uint16_t addon) {
+  testkit::AmsAddressRecord r;
+  r.finance = kInquiryFuzzFinance;
+  std::uint8_t key[4];
+  zemmitt::name_key(street, key);
+  std::copy(key, key + 4, r.streetKey.begin());
+  r.zip = "62701";
+  r.primaryLow = low;
+  r.primaryHigh = high;
+  r.primaryParity = 3;
+  r.streetName = street;
+  r.suffix2 = "ST";
+  r.addonHigh = addon;
+  r.carrierRoute = "C001";
+  r.county = "167";
+  r.lastLine = "C00001";
+  return r;
+}
+
+std::vector<testkit::AmsAddressRecord> InquiryFuzzRecords() {
+  std::vector<testkit::AmsAddressRecord> records;
+  testkit::AmsAddressRecord north = InquiryFuzzRecord("MAIN", "100", "198", 1000);
+  north.preDir1 = "N";
+  records.push_back(north);
+  testkit::AmsAddressRecord south = InquiryFuzzRecord("MAIN", "100", "198", 1001);
+  south.preDir1 = "S";
+  records.push_back(south);
+  for (int i = 1; i <= 23; ++i) {
+    records.push_back(InquiryFuzzRecord("CEDAR", std::to_string(100 * i).c_str(), std::to_string(100 * i + 98).c_str(),
+                                        static_cast<std::uint16_t>(1999 + i)));
+  }
+  testkit::AmsAddressRecord highRise = InquiryFuzzRecord("OAK", "500", "500", 1200);
+  highRise.typeBits = 64;
+  highRise.unit = "APT";
+  highRise.secondaryLow = "1";
+  highRise.secondaryHigh = "40";
+  highRise.secondaryParity = 3;
+  records.push_back(highRise);
+  testkit::AmsAddressRecord shared = InquiryFuzzRecord("ELM", "1", "99", 1300);
+  shared.flagsE = 0x80;
+  records.push_back(shared);
+  testkit::AmsAddressRecord box = InquiryFuzzRecord("PO BOX", "1", "99", 1400);
+  box.typeBits = 4;
+  box.streetKey = {0x99, 0x99, 0x99, 0x99};
+  box.suffix2.clear();
+  records.push_back(box);
+  testkit::AmsAddressRecord route = InquiryFuzzRecord("RR 1", "1", "50", 1500);
+  route.typeBits = 16;
+  route.streetKey = {0xFF, 0x00, 0x00, 0x01};
+  route.suffix2.clear();
+  records.push_back(route);
+  std::sort(records.begin(), records.end(), [](const testkit::AmsAddressRecord& a, const testkit::AmsAddressRecord& b) {
+    return testkit::AmsAddressSearchKey(a) < testkit::AmsAddressSearchKey(b);
+  });
+  return records;
+}
+
+testkit::AmsDataSet InquiryFuzzSet() {
+  testkit::AmsDataSet set;
+  set.addresses = InquiryFuzzRecords();
+  testkit::AmsZip5Record zip;
+  zip.zip = 62701;
+  zip.finance = kInquiryFuzzFinance;
+  testkit::AmsZip5Entry entry;
+  entry.name = "SPRINGFIELD";
+  entry.mailingName = true;
+  entry.state = "IL";
+  entry.lastLineKey = "C00001";
+  zip.entries = {entry};
+  set.zips = {zip};
+  testkit::AmsCityRecord city;
+  city.state = "IL";
+  std::uint8_t sound[4];
+  zemmitt::name_key("SPRINGFIELD", sound);
+  city.soundCode = {sound[0], sound[1], sound[2], sound[3]};
+  city.name = "SPRINGFIELD";
+  city.cityKey = "C00001";
+  city.zips = {62701};
+  city.finances = {kInquiryFuzzFinance};
+  set.cities = {city};
+  testkit::AmsXrefStream stream;
+  for (const testkit::AmsAddressRecord& r : set.addresses) stream.entries.push_back({0, r.addonHigh, r.addonHigh});
+  set.xref = {{62701, stream}};
+  set.cityValues = {{"DBDATE_C", "20240115"}, {"FILEDATE_C", "20240101"}};
+  return set;
+}
+
+// The data set is written and the library opened once.
+bool OpenInquiryFuzzData() {
+  static testkit::TempDir dir;
+  static int state = 0;  // 0 not tried, 1 open, 2 failed
+  if (state != 0) return state == 1;
+  for (const auto& [name, folder] : testkit::WriteAmsDataSet(dir, "data", InquiryFuzzSet())) {
+    zemmitt::config_set(name.c_str(), -1, folder.c_str(), -1);
+  }
+  for (const char* flag : {"EWSFLAG", "ORAFLAG", "ELOTFLAG", "LLKFLAG", "DPVFLAG", "SLNKFLAG", "ABRSTFLAG"}) {
+    zemmitt::config_set(flag, -1, "N", -1);
+  }
+  state = zemmitt::frame_open() == 0 ? 1 : 2;
+  Check(state == 1);  // a set-up that does not open would test nothing
+  return true;
+}
+
+template <std::size_t N>
+void CheckTerminated(const char (&field)[N]) {
+  Check(strnlen(field, N) < N);
+}
+
+void CheckOutput(const ZIP4_PARM& p) {
+  CheckTerminated(p.dadl1);
+  CheckTerminated(p.dadl2);
+  CheckTerminated(p.dadl3);
+  CheckTerminated(p.dlast);
+  CheckTerminated(p.dprurb);
+  CheckTerminated(p.dctys);
+  CheckTerminated(p.dstas);
+  CheckTerminated(p.dctya);
+  CheckTerminated(p.abcty);
+  CheckTerminated(p.dstaa);
+  CheckTerminated(p.zipc);
+  CheckTerminated(p.addon);
+  CheckTerminated(p.dpbc);
+  CheckTerminated(p.cris);
+  CheckTerminated(p.county);
+  CheckTerminated(p.misc);
+  CheckTerminated(p.ppnum);
+  CheckTerminated(p.psnum);
+  CheckTerminated(p.prote);
+  CheckTerminated(p.punit);
+  CheckTerminated(p.ppre1);
+  CheckTerminated(p.ppre2);
+  CheckTerminated(p.psuf1);
+  CheckTerminated(p.psuf2);
+  CheckTerminated(p.ppst1);
+  CheckTerminated(p.ppst2);
+  CheckTerminated(p.ppnam);
+  CheckTerminated(p.mpnum);
+  CheckTerminated(p.msnum);
+  CheckTerminated(p.pmb);
+  CheckTerminated(p.pmbnum);
+  CheckTerminated(p.footnotes);
+  CheckTerminated(p.punit2);
+  CheckTerminated(p.psnum2);
+  Check(p.respn >= 0 && p.respn <= 128);
+}
+
+// The input area of the block: from line 1 up to the first output field.
+constexpr std::size_t kInputStart = offsetof(ZIP4_PARM, iadl1);
+constexpr std::size_t kInputEnd = offsetof(ZIP4_PARM, rsvd1);
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || !OpenInquiryFuzzData()) return 0;
+  const std::uint8_t control = data[0];
+  auto parm = std::make_unique<ZIP4_PARM>();
+  const std::size_t take = std::min(size - 1, kInputEnd - kInputStart);
+  std::memcpy(reinterpret_cast<std::uint8_t*>(parm.get()) + kInputStart, data + 1, take);
+
+  Check(zemmitt::frame_address_inquiry(parm.get()) != 2);
+  CheckOutput(*parm);
+  const int pages = control & 0x03;
+  for (int i = 0; i < pages; ++i) {
+    Check(zemmitt::frame_scroll(parm.get()) != 2);
+    CheckOutput(*parm);
+  }
+  const int index = static_cast<int>(control >> 2) - 4;  // -4 to 59
+  const int answer = zemmitt::frame_standardize_entry(parm.get(), index);
+  Check(answer == 0 || answer == 1);
+  if (index < 0) Check(answer == 1);
+  CheckOutput(*parm);
+  std::memcpy(reinterpret_cast<std::uint8_t*>(parm.get()) + kInputStart, data + 1, take);
+  Check(zemmitt::frame_address_key(parm.get()) != 2);
+  CheckOutput(*parm);
+  return 0;
+}

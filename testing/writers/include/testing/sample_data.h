@@ -1,0 +1,175 @@
+#pragma once
+// A seeded sample data set of neutral US addresses, an inquiry list drawn
+// from it and the answers those inquiries must get.
+//
+// The model is plain postal data: cities with their finance numbers and ZIP
+// Codes, and delivery ranges (street ranges with parity, high-rise units,
+// firms, PO Box runs, rural and highway-contract routes, general delivery,
+// military boxes, Puerto Rico streets in urbanizations, a unique ZIP Code,
+// street aliases, streets that moved to another ZIP Code). It holds nothing
+// of any engine's file layout: renderers turn it into an engine's files
+// (sample_ams.h for the AMS files), so one seed gives the same data and the
+// same inquiries to every engine.
+//
+// The description is a handful of counts and a seed; the same description
+// gives the same model, inquiries and answers, byte for byte. Generation is
+// linear in the counts (a million ranges take a few seconds).
+//
+// Inquiry file (SampleInquiryText), one inquiry a line:
+//   line1|line2|city|state|ZIP|urbanization
+// (the urbanization field is empty except for Puerto Rico inquiries).
+// Answer file (SampleAnswerText), line n answering inquiry n:
+//   kind|class|ZIP+4|dpbc
+// kind: street, highrise-unit, street-default, firm, pobox, rural-route,
+// highway-contract, general-delivery, military, puerto-rico, unique-zip,
+// alias, zip-move, multiple, not-found. class: exact (retcc 31), default
+// (32), multiple (22), notfound (21). ZIP+4: "12345-6789", empty for
+// multiple and notfound. dpbc: the two delivery-point digits and the check
+// digit, empty where there is no ZIP+4.
+//
+// What each kind asks. street: a number of an odd or an even range, in
+// turn as filed, with directionals and suffix spelled out, the same in mixed
+// case, without the suffix, without the directional; highrise-unit: the
+// building's number with a unit (on line 1, on line 2, after "#", with the
+// designator spelled out); street-default: the building's number without a
+// unit (the street range answers as a default); firm: the firm's number with
+// its name on line 2; pobox, rural-route, highway-contract, military: a box
+// of a range (PO BOX, P O BOX, Po Box, POST OFFICE BOX; RR or RURAL ROUTE n
+// BOX b; HC or HIGHWAY CONTRACT n BOX b; PSC n BOX b in APO AE);
+// general-delivery; puerto-rico: a number on a street that two urbanizations
+// of one ZIP Code hold, with one of them; unique-zip: a number on the unique
+// ZIP Code's street; alias: a number of the aliased range under the alias
+// name; zip-move: a number of a moved street with its old ZIP Code (answered
+// in the new one); multiple: a number on a street of every ZIP Code of one
+// city, with city and state only; not-found: a street name that no street of
+// the city sounds like.
+//
+// The answers are worked out from the model alone with the inquiry rules
+// (result classes, add-on of a box run, delivery-point digits of primary and
+// secondary numbers, check digit), never by asking an engine.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+struct SampleDescription {
+  std::uint64_t seed = 1;
+  int cities = 3;                 // ordinary cities
+  int zipsPerCity = 2;            // their ZIP Codes
+  int streetsPerZip = 6;          // ordinary streets of each ZIP Code
+  int blocksPerStreet = 3;        // each block an odd and an even range
+  int highRises = 2;              // buildings on ordinary streets
+  int floorsPerHighRise = 3;      // one unit range a floor
+  int firms = 2;                  // firms on ordinary streets
+  int poBoxRuns = 2;              // runs of 100 boxes, numbered through a city
+  int ruralRoutes = 1;            // two box ranges each
+  int highwayContracts = 1;       // two box ranges each
+  int generalDeliveries = 1;      // ZIP Codes with general delivery
+  int militaryBoxes = 1;          // PSC numbers, two box ranges each (APO AE)
+  int puertoRicoStreets = 1;      // each in two urbanizations of one ZIP Code
+  int uniqueZips = 1;             // a unique ZIP Code each
+  int aliases = 1;                // alias names of a street block
+  int zipMoves = 1;               // streets moved to a ZIP Code of another city
+  int sharedStreets = 1;          // streets in every ZIP Code of one city
+  int sharedStreetZips = 2;       // ZIP Codes of that city
+  int inquiriesPerKind = 4;
+};
+
+enum class SampleKind {
+  kStreet,
+  kHighRise,
+  kFirm,
+  kPoBox,
+  kRuralRoute,
+  kHighwayContract,
+  kGeneralDelivery,
+  kMilitary,
+};
+
+enum class SampleZipClass { kStandard, kUnique, kMilitary };
+
+struct SampleCity {
+  std::string name;
+  std::string state;        // two letters
+  std::uint32_t finance = 0;  // six digits
+  std::vector<std::uint32_t> zips;  // ascending
+  bool military = false;
+};
+
+struct SampleZip {
+  std::uint32_t zip = 0;
+  int city = 0;  // index into cities
+  SampleZipClass zipClass = SampleZipClass::kStandard;
+  std::vector<int> urbanizations;  // indexes into urbanizations
+};
+
+struct SampleUrbanization {
+  std::string name;
+  std::uint32_t zip = 0;
+};
+
+// One deliverable range with its ZIP+4 add-on (a PO Box run: one add-on per
+// box, from addonLow at the low box).
+struct SampleRange {
+  SampleKind kind = SampleKind::kStreet;
+  std::uint32_t zip = 0;
+  std::string preDir, name, suffix, postDir;  // street kinds
+  int route = 0;            // rural route or highway contract number; PSC number
+  std::string primaryLow;   // empty: a single number or none
+  std::string primaryHigh;  // empty: no primary number
+  int parity = 0;           // 0 none, 1 odd, 2 even, 3 both
+  std::string unit, secondaryLow, secondaryHigh;
+  std::string firm;
+  int addon = 0;      // 1-9999; of a PO Box run the add-on of the high box
+  int addonLow = 0;   // of a PO Box run the add-on of the low box, else 0
+  std::string carrierRoute;  // type letter and three digits
+  int urbanization = -1;     // index into urbanizations
+  bool alias = false;
+  bool uniqueZip = false;
+  std::uint32_t movedTo = 0;  // ZIP Code the range moved to, or 0
+};
+
+enum class SampleClass { kExact, kDefault, kMultiple, kNotFound };
+
+struct SampleInquiry {
+  std::string line1, line2, city, state, zip, urbanization;
+  std::string kind;  // the kind names of the answer file
+  SampleClass answer = SampleClass::kNotFound;
+  std::uint32_t answerZip = 0;  // with answerAddon: the expected ZIP+4
+  int answerAddon = 0;
+  std::string dpbc;  // expected delivery-point digits and check digit
+};
+
+struct SampleModel {
+  SampleDescription description;
+  std::vector<SampleCity> cities;
+  std::vector<SampleZip> zips;  // ascending
+  std::vector<SampleUrbanization> urbanizations;
+  std::vector<SampleRange> ranges;
+  std::vector<SampleInquiry> inquiries;
+};
+
+// The model and its inquiries. Throws std::invalid_argument for a
+// description it cannot hold (negative counts, more ZIP Codes or add-ons
+// than the ZIP Code ranges allow, features placed on too few streets).
+SampleModel GenerateSample(const SampleDescription& description);
+
+std::string SampleInquiryText(const std::vector<SampleInquiry>& inquiries);
+std::string SampleAnswerText(const std::vector<SampleInquiry>& inquiries);
+const char* SampleClassName(SampleClass answer);
+
+// The rules the answers use, exposed for their tests. Delivery-point digits
+// of a primary number: the digit before the last digit and the last digit
+// ("99" when the number has no digit, a '/', or a '-' after its last digit).
+std::string SampleDpDigitsOfNumber(const std::string& number);
+// Delivery-point digits of a secondary number ("%02d" of its value).
+std::string SampleDpDigitsOfSecondary(const std::string& secondary);
+// The check digit over ZIP Code, add-on and delivery-point digits.
+char SampleCheckDigit(const std::string& zip, const std::string& addon, const std::string& digits);
+// The four-byte key of a street or city name: a letter code and five sound
+// codes, or the digits packed right-aligned.
+std::uint32_t SampleNameKey(const std::string& name);
+
+}  // namespace testkit
