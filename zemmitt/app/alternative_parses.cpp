@@ -25,8 +25,8 @@ constexpr std::uint8_t kAltUnitWithoutNumber = 0x10;  // unitfmt
 constexpr std::uint8_t kAltAlternateRecord = 0x02;    // flags4
 constexpr std::uint8_t kAltAliasRecord = 0x08;        // flags4
 constexpr std::uint8_t kAltSpanishRecord = 0x10;      // flags5
-constexpr int kAltSaintSuffix = 177;                   // ST
-constexpr int kAltBlankSeparators = 2;                 // split_words: blanks only
+constexpr int kAltSaintSuffix = 177;                  // ST
+constexpr int kAltBlankSeparators = 2;                // split_words: blanks only
 constexpr std::size_t kAltWorkTextSize = 64;
 constexpr std::size_t kAltLeftoverRoom = 128;
 
@@ -291,8 +291,7 @@ int AltPuertoRicoNumber(PARSED_ADDR& p, MATCH_CTX& m) {
     AltScan(p, m);
     if (++scans == 2 || m.retcc > 30) {
       const ADDR_DETAIL& chosen = AltChosen(m);
-      const bool unitFits =
-          (p.have & kAltHaveSecondaryNumber) == 0 || (chosen.rec_type_bits & REC_HIGH_RISE) != 0;
+      const bool unitFits = (p.have & kAltHaveSecondaryNumber) == 0 || (chosen.rec_type_bits & REC_HIGH_RISE) != 0;
       return m.retcc > 30 && (chosen.flags_e & kAltSpanishRecord) == 0 && unitFits ? 2 : 1;
     }
   }
@@ -399,8 +398,8 @@ bool AltFindBaseHighRise(const ADDR_DETAIL& chosen, ADDR_DETAIL* base) {
     const ADDRESS_POSITION position{positions[i].block, positions[i].offset};
     ADDR_DETAIL d{};
     if (address_file_op('E', &position, &d) != 0) continue;
-    if ((d.rec_type_bits & REC_HIGH_RISE) == 0 || d.sec_low[0] != '\0' || d.sec_high[0] != '\0' ||
-        d.unit[0] != '\0' || (d.flags_d & (kAltAlternateRecord | kAltAliasRecord)) != 0) {
+    if ((d.rec_type_bits & REC_HIGH_RISE) == 0 || d.sec_low[0] != '\0' || d.sec_high[0] != '\0' || d.unit[0] != '\0' ||
+        (d.flags_d & (kAltAlternateRecord | kAltAliasRecord)) != 0) {
       continue;
     }
     if (++found == 1) *base = d;

@@ -13,7 +13,7 @@
 namespace zemmitt {
 namespace {
 
-constexpr std::uint8_t kInAltFinanceLead = 0x42;    // first finance byte: digits 4 and 2
+constexpr std::uint8_t kInAltFinanceLead = 0x42;      // first finance byte: digits 4 and 2
 constexpr std::uint8_t kInAltHouseNumberLate = 0x80;  // notes4: the number was not first
 constexpr std::uint8_t kInAltMilitary = 0x80;         // ctlflags
 
@@ -159,7 +159,8 @@ int next_input_alternative() {
     return 1;
   }
   if (InAltOneLetterWord(q, p, pr)) return InAltJoinLetter(q, p);
-  if ((r.match->ctlflags & kInAltMilitary) != 0 && q.retcc < RESULT_MULTIPLE && military_city_alternative(&q, &p) == 1) {
+  if ((r.match->ctlflags & kInAltMilitary) != 0 && q.retcc < RESULT_MULTIPLE &&
+      military_city_alternative(&q, &p) == 1) {
     return 1;
   }
   if (pr && q.retcc == RESULT_MULTIPLE && (q.urbname[0] != '\0' || q.sadl2[0] != '\0') && a.urb_tries < 2) {

@@ -17,9 +17,9 @@ constexpr int INPUT_RERUNS_MAX = 3;
 // The state of the alternatives over one address inquiry; the dispatcher
 // clears it when the inquiry starts and counts its re-runs in reruns.
 struct INPUT_ALTERNATIVES {
-  std::int32_t urb_tries;     // Puerto Rico alternatives tried (or skipped)
-  std::int32_t line_changed;  // line 1 holds a Puerto Rico rewrite saved_line undoes
-  std::int32_t urb_changed;   // the urbanization holds a rewrite saved_urb undoes
+  std::int32_t urb_tries;                // Puerto Rico alternatives tried (or skipped)
+  std::int32_t line_changed;             // line 1 holds a Puerto Rico rewrite saved_line undoes
+  std::int32_t urb_changed;              // the urbanization holds a rewrite saved_urb undoes
   char saved_line[ALT_SAVED_TEXT_SIZE];  // line 1 before the last Puerto Rico rewrite
   char saved_urb[ALT_SAVED_TEXT_SIZE];   // the urbanization before it
   char saved_city[ALT_SAVED_TEXT_SIZE];  // the input city before the military alternative

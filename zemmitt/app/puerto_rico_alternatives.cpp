@@ -15,24 +15,25 @@ namespace {
 using platform::ascii::IsSpace;
 
 constexpr const char* kPrPrefixWords[] = {
-    "ALT",     "ALTS",    "BDA",     "BO",      "BOSQUE",   "BRISA",    "BRISAS", "CIUDAD",  "COLINA",
-    "COLINAS", "CHALETS", "COMUNIDAD", "EST",   "EXT",      "HACIENDA", "JARD",   "IND",     "LOMA",
-    "LOMAS",   "MANS",    "PARC",    "PARCELA", "PARCELAS", "PARQ",     "PASEO",  "PORTAL",  "PORTALES",
-    "PRADERA", "QUINTAS", "QTA",     "QTAS",    "REPTO",    "RES",      "RIBERAS", "SECT",   "TERR",
-    "VALLE",   "VILLA",   "VILLAS",  "VISTA",   "VISTAS",   "URB",
+    "ALT",     "ALTS",    "BDA",       "BO",      "BOSQUE",   "BRISA",    "BRISAS",  "CIUDAD", "COLINA",
+    "COLINAS", "CHALETS", "COMUNIDAD", "EST",     "EXT",      "HACIENDA", "JARD",    "IND",    "LOMA",
+    "LOMAS",   "MANS",    "PARC",      "PARCELA", "PARCELAS", "PARQ",     "PASEO",   "PORTAL", "PORTALES",
+    "PRADERA", "QUINTAS", "QTA",       "QTAS",    "REPTO",    "RES",      "RIBERAS", "SECT",   "TERR",
+    "VALLE",   "VILLA",   "VILLAS",    "VISTA",   "VISTAS",   "URB",
 };
 
 constexpr const char* kPrGenericWords[] = {
-    "ALT",       "ALTS",     "ALTURA",    "ALTURAS",  "BARRIADA",   "BARRIO",      "BDA",          "BO",
-    "BUILDING",  "CARR",     "CARRETERA", "COMUNIDAD", "COND",      "CONDOMINIO",  "EDIF",         "EDIFICIO",
-    "EST",       "ESTANCIA", "ESTANCIAS", "ESTATAL",  "EXT",        "EXTENSION",   "JARD",         "JARDIN",
-    "JARDINES",  "MANS",     "MANSION",   "MANSIONES", "PARC",      "PARQ",        "PROJECT",      "PUBLICA",
-    "QTA",       "QTAS",     "RAMEY",     "RD",       "REPTO",      "RES",         "RESIDENCIAL",  "ROAD",
-    "SEC",       "SECCION",  "SECT",      "SECTOR",   "ST",         "STATE",       "TARD",         "TERR",
-    "TERRAZA",   "URB",      "URBANIZACION", "URBANIZATION", "VILLA", "VILLS",     "VL",
+    "ALT",      "ALTS",     "ALTURA",       "ALTURAS",      "BARRIADA", "BARRIO",     "BDA",         "BO",
+    "BUILDING", "CARR",     "CARRETERA",    "COMUNIDAD",    "COND",     "CONDOMINIO", "EDIF",        "EDIFICIO",
+    "EST",      "ESTANCIA", "ESTANCIAS",    "ESTATAL",      "EXT",      "EXTENSION",  "JARD",        "JARDIN",
+    "JARDINES", "MANS",     "MANSION",      "MANSIONES",    "PARC",     "PARQ",       "PROJECT",     "PUBLICA",
+    "QTA",      "QTAS",     "RAMEY",        "RD",           "REPTO",    "RES",        "RESIDENCIAL", "ROAD",
+    "SEC",      "SECCION",  "SECT",         "SECTOR",       "ST",       "STATE",      "TARD",        "TERR",
+    "TERRAZA",  "URB",      "URBANIZACION", "URBANIZATION", "VILLA",    "VILLS",      "VL",
 };
 
-constexpr const char* kPrBlockHouseWords[] = {"BLQ", "BLQ.", "BLOQUE", "BLOQ", "BLOQ.", "CASA", "NUM", "NUM.", "NO", "NO."};
+constexpr const char* kPrBlockHouseWords[] = {"BLQ",  "BLQ.", "BLOQUE", "BLOQ", "BLOQ.",
+                                              "CASA", "NUM",  "NUM.",   "NO",   "NO."};
 
 constexpr std::size_t kPrSpanMax = 80;
 constexpr std::size_t kPrLineMax = 50;
@@ -218,7 +219,8 @@ int PrReorderedFront(int last, int kw, char* out, std::size_t size) {
   }
   if (kw >= 0) w[kw].text[0] = '\0';
   const char* before = w[last - 1].text;
-  const bool oneLetter = before[0] != '\0' && before[1] == '\0' && is_letter_outside(PrUpperChar(before[0]), "EWSN", 4) == 1;
+  const bool oneLetter =
+      before[0] != '\0' && before[1] == '\0' && is_letter_outside(PrUpperChar(before[0]), "EWSN", 4) == 1;
   if (oneLetter && last >= 3 && !PrHasLetter(w[last].text)) {
     bounded_copy_append_two(out, before, w[last].text, " ", size);
     return last - 1;
@@ -364,7 +366,8 @@ int reorder_spanish_line(ENGINE_REQ* request) {
     bounded_copy_append_two(out, g_line_words[1].text, " ", g_line_words[0].text, sizeof out);
   } else {
     const int n = PrReorderedFront(last, kw, out, sizeof out);
-    for (int i = 0; i < n && std::strlen(out) <= kPrLineMax; ++i) bounded_append_two(out, g_line_words[i].text, " ", sizeof out);
+    for (int i = 0; i < n && std::strlen(out) <= kPrLineMax; ++i)
+      bounded_append_two(out, g_line_words[i].text, " ", sizeof out);
   }
   PrCut(out, kPrLineMax);
   bounded_copy(request->iadl1, out, sizeof request->iadl1);

@@ -10,8 +10,6 @@
 
 #include <cstdint>
 
-#include "app/engine_records.h"
-
 namespace zemmitt {
 
 using PatternHandler = int (*)(int mode, std::int32_t* scan_word);
@@ -60,10 +58,6 @@ int pattern_spanish_street_forms(int mode, std::int32_t* scan_word);       // 18
 int pattern_number_absorbs_name(int mode, std::int32_t* scan_word);        // 36
 int pattern_numbered_street_secondary(int mode, std::int32_t* scan_word);  // 39
 int pattern_road_directional(int mode, std::int32_t* scan_word);           // 50
-
-// The parse of the address lines joined together that pattern 33 reads
-// (null: none); the inquiry's parse step hands it over.
-void set_joined_lines_parse(const PARSED_ADDR* scratch);
 
 // The finishing steps the handlers share: the name key of ppnam (and the
 // number key of ppnum) into the parse and the address key.

@@ -8,6 +8,7 @@
 
 #include "app/scan_state.h"
 #include "app/search_patterns.h"
+#include "app/standardize.h"
 #include "app/suffix_unit_words.h"
 #include "app/utilities/strutil.h"
 #include "platform/ascii.h"
@@ -30,8 +31,6 @@ constexpr SpatSpanishForm kSpatSpanishForms[] = {
 };
 
 constexpr const char* kSpatRoadPrefixes[] = {"COUNTY RD", "COUNTY HIGHWAY", "STATE RD", "STATE HIGHWAY"};
-
-const PARSED_ADDR* g_joined_lines_parse = nullptr;
 
 PARSED_ADDR& SpatParse() { return *scan_state().cur_addr; }
 
@@ -77,7 +76,9 @@ const char* SpatSuffixShortForm(const char* suffix) {
   return nullptr;
 }
 
-bool SpatStartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+bool SpatStartsWith(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
 
 bool SpatIsOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 
@@ -86,13 +87,11 @@ void SpatCutEnd(PARSED_ADDR& p, std::size_t n) { p.ppnam[std::strlen(p.ppnam) - 
 
 }  // namespace
 
-void set_joined_lines_parse(const PARSED_ADDR* scratch) { g_joined_lines_parse = scratch; }
-
 int pattern_line_c_parse(int mode, std::int32_t*) {
   if (mode == 'R') return 1;
   PARSED_ADDR& p = SpatParse();
-  const PARSED_ADDR* joined = g_joined_lines_parse;
-  if ((p.notes3 & kSpatJoinedLinesDiffer) == 0 || joined == nullptr) return 0;
+  if ((p.notes3 & kSpatJoinedLinesDiffer) == 0) return 0;
+  const PARSED_ADDR* joined = joined_lines_scratch();
   bounded_copy(p.ppst1, joined->ppst1, sizeof p.ppst1);
   bounded_copy(p.ppst2, joined->ppst2, sizeof p.ppst2);
   bounded_copy(p.psuf1, joined->psuf1, sizeof p.psuf1);
@@ -189,8 +188,8 @@ int pattern_road_directional(int mode, std::int32_t*) {
   const std::size_t length = std::strlen(p.ppnam);
   const char t[3] = {p.ppnam[length - 2], p.ppnam[length - 1], '\0'};
   int result = 0;
-  if (p.ppst2[0] == '\0' &&
-      (std::strcmp(t, "NE") == 0 || std::strcmp(t, "SE") == 0 || std::strcmp(t, "NW") == 0 || std::strcmp(t, "SW") == 0)) {
+  if (p.ppst2[0] == '\0' && (std::strcmp(t, "NE") == 0 || std::strcmp(t, "SE") == 0 || std::strcmp(t, "NW") == 0 ||
+                             std::strcmp(t, "SW") == 0)) {
     bounded_copy(p.ppst2, t, sizeof p.ppst2);
     SpatCutEnd(p, 2);
     result = 1;

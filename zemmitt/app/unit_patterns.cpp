@@ -15,12 +15,12 @@ namespace {
 
 constexpr std::uint8_t kUpatRouteOrBox = 0x04 | 0x08 | 0x10;  // dlvkind
 constexpr std::uint8_t kUpatHaveSecondary = 0x20;
-constexpr std::uint8_t kUpatUnitFound = 0x80;     // unitfmt
-constexpr std::uint8_t kUpatUnitNoNumber = 0x10;  // unitfmt
-constexpr std::uint8_t kUpatSuffix2 = 0x04;       // suffmt
-constexpr std::uint8_t kUpatBareUnitInName = 0x02;     // notes
-constexpr std::uint8_t kUpatSplitAppended = 0x20;      // notes3
-constexpr std::uint8_t kUpatSplitLetters = 0x02;       // notes3
+constexpr std::uint8_t kUpatUnitFound = 0x80;       // unitfmt
+constexpr std::uint8_t kUpatUnitNoNumber = 0x10;    // unitfmt
+constexpr std::uint8_t kUpatSuffix2 = 0x04;         // suffmt
+constexpr std::uint8_t kUpatBareUnitInName = 0x02;  // notes
+constexpr std::uint8_t kUpatSplitAppended = 0x20;   // notes3
+constexpr std::uint8_t kUpatSplitLetters = 0x02;    // notes3
 constexpr int kUpatWordsMax = 32;
 constexpr std::size_t kUpatWordSize = 29;
 

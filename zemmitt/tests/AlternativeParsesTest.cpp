@@ -1,82 +1,39 @@
 // The alternative-parse retries, each run after a scan over a written
 // address file on the input it repairs, and the driver's order, undo and
 // second high-rise pass.
-#include "app/alternative_parses.h"
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/address_file.h"
-#include "app/config.h"
-#include "app/engine_state.h"
-#include "app/keys.h"
-#include "app/match_trace.h"
+#include "app/alternative_parses.h"
 #include "app/record_scan.h"
 #include "app/utilities/strutil.h"
-#include "app/xref_file.h"
-#include "app/zip5_file.h"
-#include "engine_test_data.h"
+#include "written_scan_fixture.h"
 
 namespace zemmitt::alternative_parses_cases {
 
-using enginetest::kFinance;
 using testkit::AmsAddressRecord;
-
-AmsAddressRecord AltStreet(const char* name, const char* low, const char* high, std::uint16_t addon,
-                           const char* suffix) {
-  AmsAddressRecord r;
-  r.finance = kFinance;
-  std::uint8_t key[4];
-  name_key(name, key);
-  std::copy(key, key + 4, r.streetKey.begin());
-  r.zip = "62701";
-  r.primaryLow = low;
-  r.primaryHigh = high;
-  r.primaryParity = 3;
-  r.streetName = name;
-  r.suffix2 = suffix;
-  r.addonHigh = addon;
-  r.carrierRoute = "C001";
-  r.county = "167";
-  r.lastLine = "C00001";
-  return r;
-}
-
-AmsAddressRecord AltHighRise(const char* name, const char* number, std::uint16_t addon, const char* unit,
-                             const char* secLow, const char* secHigh) {
-  AmsAddressRecord r = AltStreet(name, number, number, addon, "ST");
-  r.typeBits = REC_HIGH_RISE;
-  r.unit = unit;
-  r.secondaryLow = secLow;
-  r.secondaryHigh = secHigh;
-  r.secondaryParity = secLow[0] != '\0' ? 3 : 0;
-  r.groupToggle = true;  // the building's records are read as one range
-  return r;
-}
 
 // The written set: one street or building per retry.
 std::vector<AmsAddressRecord> AltRecords() {
-  AmsAddressRecord plaza = AltHighRise("PLAZA", "1", 1700, "", "", "");
+  AmsAddressRecord plaza = written_scan::WrittenHighRise("PLAZA", "1", 1700, "", "", "");
   plaza.suffix2.clear();
   plaza.flagsD = 0x02;  // an alternate address of the BIRCH ST building
   return {
-      AltStreet("5", "100", "198", 1100, "AVE"),
-      AltStreet("1/2", "10", "20", 1200, "ST"),
-      AltStreet("MAIN", "100", "198", 1300, "ST"),
-      AltStreet("CALLE SOL", "100", "198", 1400, ""),
-      AltStreet("ELM", "100", "198", 1500, ""),
-      AltHighRise("OAK", "300", 1600, "", "", ""),
-      AltHighRise("OAK", "300", 1601, "APT", "1", "9"),
+      written_scan::WrittenStreet("5", "100", "198", 1100, "AVE"),
+      written_scan::WrittenStreet("1/2", "10", "20", 1200, "ST"),
+      written_scan::WrittenStreet("MAIN", "100", "198", 1300, "ST"),
+      written_scan::WrittenStreet("CALLE SOL", "100", "198", 1400, ""),
+      written_scan::WrittenStreet("ELM", "100", "198", 1500, ""),
+      written_scan::WrittenHighRise("OAK", "300", 1600, "", "", ""),
+      written_scan::WrittenHighRise("OAK", "300", 1601, "APT", "1", "9"),
       plaza,
-      AltHighRise("BIRCH", "500", 1700, "", "", ""),
-      AltHighRise("BIRCH", "500", 1701, "APT", "1", "9"),
-      AltStreet("CEDAR CT", "100", "198", 1800, ""),
+      written_scan::WrittenHighRise("BIRCH", "500", 1700, "", "", ""),
+      written_scan::WrittenHighRise("BIRCH", "500", 1701, "APT", "1", "9"),
+      written_scan::WrittenStreet("CEDAR CT", "100", "198", 1800, ""),
   };
 }
 
@@ -86,87 +43,15 @@ struct AltInput {
   const char* psuf2;
 };
 
-class AlternativeParses : public ::testing::Test {
+class AlternativeParses : public written_scan::WrittenScanFixture {
  protected:
-  void SetUp() override {
-    testkit::AmsDataSet set = enginetest::SampleDataSet();
-    set.addresses = AltRecords();
-    std::stable_sort(set.addresses.begin(), set.addresses.end(), [](const AmsAddressRecord& a, const AmsAddressRecord& b) {
-      return testkit::AmsAddressSearchKey(a) < testkit::AmsAddressSearchKey(b);
-    });
-    testkit::AmsXrefStream stream;
-    for (const AmsAddressRecord& r : set.addresses) stream.entries.push_back({0, r.addonHigh, r.addonHigh});
-    std::sort(stream.entries.begin(), stream.entries.end(),
-              [](const testkit::AmsXrefEntry& a, const testkit::AmsXrefEntry& b) { return a.low < b.low; });
-    set.xref = {{enginetest::kZip, stream}};
-    testkit::AmsAddressFileStats stats;
-    for (const auto& [name, folder] : testkit::WriteAmsDataSet(dir_, "data", set, &stats)) {
-      config_set(name.c_str(), -1, folder.c_str(), -1);
-    }
-    ASSERT_EQ(stats.blocks, 1);  // the stream names block 0 for every add-on
-    ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
-    ASSERT_EQ(zip5_file_op('O', nullptr, nullptr), 0);
-    ASSERT_EQ(xref_file_op('O', nullptr, nullptr, nullptr, nullptr), 0);
-    engine_state().open_count = 1;
-    while (engine_take_abort()) {
-    }
-  }
-  void TearDown() override {
-    engine_state().open_count = 0;
-    xref_file_op('C', nullptr, nullptr, nullptr, nullptr);
-    zip5_file_op('C', nullptr, nullptr);
-    address_file_op('C', nullptr, nullptr);
-  }
-  void Input(const AltInput& in) {
-    PARSED_ADDR& p = *parsed_;
-    std::memset(&p, 0, sizeof p);
-    bounded_copy(p.ppnum, in.ppnum, sizeof p.ppnum);
-    bounded_copy(p.ppnam, in.ppnam, sizeof p.ppnam);
-    bounded_copy(p.psuf2, in.psuf2, sizeof p.psuf2);
-    bounded_copy(p.zip, "62701", sizeof p.zip);
-    bounded_copy(p.state, "IL", sizeof p.state);
-    const std::string line = std::string(in.ppnum) + (in.ppnum[0] != '\0' ? " " : "") + in.ppnam +
-                             (in.psuf2[0] != '\0' ? " " : "") + in.psuf2;
-    bounded_copy(p.adl1, line.c_str(), sizeof p.adl1);
-    p.addon = -1;
-    pack_bcd(p.finance, 3, "171234", 6);
-    MATCH_CTX& k = *ctx_;
-    std::memset(&k, 0, sizeof k);
-    k.slots = slots_.get();
-    k.stack = stack_.get();
-    pack_bcd(k.finlist[0], 3, "171234", 6);
-    k.nfinance = 1;
-    bounded_copy(k.zip, "62701", sizeof k.zip);
-    bounded_copy(k.ziplist[0], "62701", sizeof k.ziplist[0]);
-    k.zipcount = 1;
-    bounded_copy(k.citykey, "C00001", sizeof k.citykey);
-    bounded_copy(k.vstate, "IL", sizeof k.vstate);
-    k.zipscope = 'Y';
-    Renew();
-  }
-  // The keys and presence bits as the standardization pass leaves them.
-  void Renew() {
-    PARSED_ADDR& p = *parsed_;
-    name_key(p.ppnam, p.namekey);
-    number_key(p.ppnum, p.numkey);
-    p.have = static_cast<std::uint8_t>((p.ppnum[0] != '\0' ? 0x80 : 0) | (p.ppnam[0] != '\0' ? 0x40 : 0) |
-                                       (p.psnum[0] != '\0' ? 0x20 : 0) | (p.secline[0] != '\0' ? 0x01 : 0));
-  }
-  int Scan() {
-    scan_address_records(parsed_.get(), ctx_.get());
-    return ctx_->retcc;
-  }
+  std::vector<AmsAddressRecord> Records() const override { return AltRecords(); }
+  void Input(const AltInput& in) { WrittenScanFixture::Input(in.ppnum, in.ppnam, in.psuf2); }
   std::string Street() const {
     const PARSED_ADDR& p = *parsed_;
-    return std::string(p.ppnum) + "|" + p.ppre1 + "|" + p.ppnam + "|" + p.psuf1 + "|" + p.psuf2 + "|" + p.punit +
-           "|" + p.psnum;
+    return std::string(p.ppnum) + "|" + p.ppre1 + "|" + p.ppnam + "|" + p.psuf1 + "|" + p.psuf2 + "|" + p.punit + "|" +
+           p.psnum;
   }
-
-  testkit::TempDir dir_;
-  std::unique_ptr<PARSED_ADDR> parsed_ = std::make_unique<PARSED_ADDR>();
-  std::unique_ptr<MATCH_CTX> ctx_ = std::make_unique<MATCH_CTX>();
-  std::unique_ptr<CANDIDATE_REC[]> slots_ = std::make_unique<CANDIDATE_REC[]>(CANDIDATE_SLOTS);
-  std::unique_ptr<STACK_ENTRY[]> stack_ = std::make_unique<STACK_ENTRY[]>(RESPONSE_STACK_SIZE);
 };
 
 namespace {
@@ -176,11 +61,11 @@ struct AltCase {
   std::uint32_t position;
   AltInput input;
   std::function<void(PARSED_ADDR&, MATCH_CTX&)> tweak;  // before the first scan
-  int before;       // result of the first scan
-  int success;      // what the driver answers
-  int after;        // result state afterwards
-  const char* street;  // ppnum|ppre1|ppnam|psuf1|psuf2|punit|psnum afterwards
-  int addon;           // add-on of the chosen record afterwards, -1 unchecked
+  int before;                                           // result of the first scan
+  int success;                                          // what the driver answers
+  int after;                                            // result state afterwards
+  const char* street;                                   // ppnum|ppre1|ppnam|psuf1|psuf2|punit|psnum afterwards
+  int addon;                                            // add-on of the chosen record afterwards, -1 unchecked
 };
 
 TEST_F(AlternativeParses, EachRetryRepairsTheInputItIsMadeFor) {
@@ -191,28 +76,57 @@ TEST_F(AlternativeParses, EachRetryRepairsTheInputItIsMadeFor) {
       {"fraction and SAINT", 7, {"12 1/2", "SAINT", ""}, nullptr, 21, 1, 31, "12||1/2|ST|||", 1200},
       {"fraction without a whole number", 7, {"1/2", "ST", ""}, nullptr, 21, 0, 21, "1/2||ST||||", -1},
       {"name over a split suffix", 6, {"150", "CEDAR", "CT"}, nullptr, 21, 1, 31, "150||CEDAR CT||||", 1800},
-      {"name over a written-out suffix", 6, {"150", "CEDAR", "CT"},
-       [](PARSED_ADDR& p, MATCH_CTX&) { bounded_copy(p.adl1, "150 CEDAR COURT", sizeof p.adl1); }, 21, 1, 31,
-       "150||CEDAR CT||||", 1800},
+      {"name over a written-out suffix",
+       6,
+       {"150", "CEDAR", "CT"},
+       [](PARSED_ADDR& p, MATCH_CTX&) { bounded_copy(p.adl1, "150 CEDAR COURT", sizeof p.adl1); },
+       21,
+       1,
+       31,
+       "150||CEDAR CT||||",
+       1800},
       {"number from the first word", 5, {"", "150 MAIN", "ST"}, nullptr, 21, 1, 31, "150||MAIN||ST||", 1300},
-      {"number from the pre-directional", 5, {"", "MAIN", "ST"},
-       [](PARSED_ADDR& p, MATCH_CTX&) { bounded_copy(p.ppre1, "12", sizeof p.ppre1); }, 22, 0, 22,
-       "|12|MAIN||ST||", -1},
-      {"Puerto Rico number at the end", 4, {"", "CALLE SOL 150", ""},
-       [](PARSED_ADDR& p, MATCH_CTX&) { bounded_copy(p.state, "PR", sizeof p.state); }, 21, 1, 31,
-       "150||CALLE SOL||||", 1400},
-      {"Puerto Rico form outside PR", 4, {"", "CALLE SOL 150", ""}, nullptr, 21, 0, 21, "||CALLE SOL 150||||",
+      {"number from the pre-directional",
+       5,
+       {"", "MAIN", "ST"},
+       [](PARSED_ADDR& p, MATCH_CTX&) { bounded_copy(p.ppre1, "12", sizeof p.ppre1); },
+       22,
+       0,
+       22,
+       "|12|MAIN||ST||",
        -1},
+      {"Puerto Rico number at the end",
+       4,
+       {"", "CALLE SOL 150", ""},
+       [](PARSED_ADDR& p, MATCH_CTX&) { bounded_copy(p.state, "PR", sizeof p.state); },
+       21,
+       1,
+       31,
+       "150||CALLE SOL||||",
+       1400},
+      {"Puerto Rico form outside PR", 4, {"", "CALLE SOL 150", ""}, nullptr, 21, 0, 21, "||CALLE SOL 150||||", -1},
       {"trailing word as secondary text", 3, {"150", "ELM REAR", ""}, nullptr, 21, 1, 31, "150||ELM||||", 1500},
-      {"unit from the secondary line", 2, {"300", "OAK", "ST"},
-       [](PARSED_ADDR& p, MATCH_CTX&) { bounded_copy(p.secline, "APT 5", sizeof p.secline); }, 32, 1, 31,
-       "300||OAK||ST|APT|5", 1601},
-      {"high-rise alias", 1, {"1", "PLAZA", ""},
+      {"unit from the secondary line",
+       2,
+       {"300", "OAK", "ST"},
+       [](PARSED_ADDR& p, MATCH_CTX&) { bounded_copy(p.secline, "APT 5", sizeof p.secline); },
+       32,
+       1,
+       31,
+       "300||OAK||ST|APT|5",
+       1601},
+      {"high-rise alias",
+       1,
+       {"1", "PLAZA", ""},
        [](PARSED_ADDR& p, MATCH_CTX&) {
          bounded_copy(p.punit, "APT", sizeof p.punit);
          bounded_copy(p.psnum, "5", sizeof p.psnum);
        },
-       32, 1, 31, "500||BIRCH||ST|APT|5", 1701},
+       32,
+       1,
+       31,
+       "500||BIRCH||ST|APT|5",
+       1701},
   };
   for (const AltCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,14 +1,13 @@
 // The input alternatives of an unanswered inquiry: their conditions, the
 // order in which the driver tries them, and the undo of a Puerto Rico
 // rewrite.
-#include "app/input_alternatives.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 
 #include "app/engine_dispatch.h"
+#include "app/input_alternatives.h"
 #include "app/token_list.h"
 #include "app/utilities/strutil.h"
 

@@ -1,16 +1,19 @@
 // The Puerto Rico rewrites of line 1 and the urbanization, over a ZIP Code
-// record with urbanization names.
-#include "app/puerto_rico_alternatives.h"
-
+// record with urbanization names, and the urbanization picked from a
+// multiple response of a written data set.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/engine_dispatch.h"
+#include "app/engine_state.h"
 #include "app/input_alternatives.h"
+#include "app/puerto_rico_alternatives.h"
 #include "app/utilities/strutil.h"
+#include "inquiry_test_data.h"
 
 namespace zemmitt::puerto_rico_alternatives_cases {
 namespace {
@@ -111,9 +114,9 @@ TEST_F(PuertoRicoAlternatives, UrbanizationNameFoundWithOrWithoutItsPrefix) {
     const char* text;
     int pos;
   } cases[] = {
-      {"CALLE 5 150 CAROLINA", 12},         // the name without its prefix word
-      {"CALLE 5 150 VILLA CAROLINA", 18},   // the prefix word stays before the name
-      {"CALLE 5 150 RES LOS PINOS", 12},     // no name: the generic word
+      {"CALLE 5 150 CAROLINA", 12},        // the name without its prefix word
+      {"CALLE 5 150 VILLA CAROLINA", 18},  // the prefix word stays before the name
+      {"CALLE 5 150 RES LOS PINOS", 12},   // no name: the generic word
       {"CALLE 5 150", -1},
       {"CALLE DE CAROLINA 5 CAROLINA", 20},  // the word after DE begins no match
   };
@@ -168,6 +171,72 @@ TEST_F(PuertoRicoAlternatives, NothingToPickWithoutAnUrbanization) {
   EXPECT_EQ(pick_urbanization_from_stack(request_.get()), 0);
   EXPECT_STREQ(request_->iadl1, "CALLE SOL 150");
   EXPECT_EQ(request_->operation, '\0');
+}
+
+}  // namespace
+}  // namespace zemmitt::puerto_rico_alternatives_cases
+
+namespace zemmitt::puerto_rico_alternatives_cases {
+namespace {
+
+// The urbanization picked from a multiple response, over a written data set
+// where N MAIN ST lies in one urbanization and ELM ST in another.
+class UrbanizationPick : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<testkit::AmsAddressRecord> records = inquirytest::SpringfieldRecords();
+    records[0].urbanization = "U00001";  // 100-198 N MAIN ST
+    records[3].urbanization = "U00002";  // 1-99 ELM ST
+    testkit::AmsDataSet set = inquirytest::SpringfieldSet(records);
+    set.zips[0].entries.push_back(testkit::AmsUrbanizationEntry("VILLA CAROLINA", "U00001"));
+    set.zips[0].entries.push_back(testkit::AmsUrbanizationEntry("EL SENORIAL", "U00002"));
+    ASSERT_EQ(inquirytest::OpenOver(dir_, set, &settings_), 0);
+    // The response stack of a multiple answer: the two records as the
+    // inquiries that name their directionals find them.
+    const STACK_ENTRY north = AnswerOf("150 N MAIN ST");
+    const STACK_ENTRY elm = AnswerOf("12 ELM ST");
+    AnswerOf("150  MAIN ST");
+    engine_response_stack()[0] = north;
+    engine_response_stack()[1] = elm;
+    Request().respn = 2;
+  }
+  STACK_ENTRY AnswerOf(const char* line1) {
+    inquirytest::SetInput(parm_.get(), line1, "SPRINGFIELD", "IL", "62701");
+    EXPECT_EQ(z4adrinq(parm_.get()), 0);
+    return engine_response_stack()[0];
+  }
+  void TearDown() override { z4remove(); }
+  ENGINE_REQ& Request() { return engine_state().request; }
+
+  testkit::TempDir dir_;
+  testkit::AmsSettings settings_;
+  std::unique_ptr<ZIP4_PARM> parm_ = std::make_unique<ZIP4_PARM>();
+};
+
+TEST_F(UrbanizationPick, TheOneSimilarEntryBecomesTheInputUrbanization) {
+  bounded_copy(Request().urbname, "Urb. El  Senorial", sizeof Request().urbname);
+  EXPECT_EQ(pick_urbanization_from_stack(&Request()), 1);
+  EXPECT_STREQ(Request().iprurb, "EL SENORIAL");
+  EXPECT_EQ(Request().operation, REQUEST_ADDRESS_INQUIRY);
+  EXPECT_STREQ(Request().iadl1, "150 MAIN ST");
+}
+
+TEST_F(UrbanizationPick, LineTwoServesWhenNoUrbanizationWasGivenAndIsThenCleared) {
+  bounded_copy(Request().sadl2, "EL SENORIAL", sizeof Request().sadl2);
+  bounded_copy(Request().iadl2, "EL SENORIAL", sizeof Request().iadl2);
+  EXPECT_EQ(pick_urbanization_from_stack(&Request()), 1);
+  EXPECT_STREQ(Request().iprurb, "EL SENORIAL");
+  EXPECT_STREQ(Request().sadl2, "");
+  EXPECT_STREQ(Request().iadl2, "");
+}
+
+TEST_F(UrbanizationPick, NoSimilarEntryKeepsTheCleanedUrbanization) {
+  bounded_copy(Request().urbname, "URB LAS LOMAS", sizeof Request().urbname);
+  EXPECT_EQ(pick_urbanization_from_stack(&Request()), 0);
+  EXPECT_STREQ(Request().urbname, "LAS LOMAS");
+  EXPECT_STREQ(Request().iprurb, "");
+  EXPECT_STREQ(Request().iadl1, "150 MAIN ST");
+  EXPECT_EQ(Request().operation, REQUEST_STANDARDIZE);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/keys.h"
 #include "app/scan_state.h"
 #include "app/search_patterns.h"
+#include "app/standardize.h"
 #include "scan_test_support.h"
 #include "search_pattern_cases.h"
 
@@ -31,7 +32,6 @@ void InPuertoRicoZip(PARSED_ADDR& p) { bounded_copy(p.zip, "00926", sizeof p.zip
 class StreetFormPatterns : public ::testing::Test {
  protected:
   void SetUp() override { scan_test::bind_scan(data_); }
-  void TearDown() override { set_joined_lines_parse(nullptr); }
   scan_test::ScanFixtureData data_;
 };
 
@@ -60,8 +60,7 @@ TEST_F(StreetFormPatterns, EachPatternRewritesItsForm) {
        0, "123456789||A||ST|N|||||"},
       {"36 letter street", pattern_number_absorbs_name, 'P', FormParse("10", "A", "ST", "IL"), nullptr, 1,
        "10 A||STREET||||||||"},
-      {"36 no suffix", pattern_number_absorbs_name, 'P', FormParse("10", "A", "", "IL"), nullptr, 0,
-       "10||A||||||||"},
+      {"36 no suffix", pattern_number_absorbs_name, 'P', FormParse("10", "A", "", "IL"), nullptr, 0, "10||A||||||||"},
       {"39 two numbers", pattern_numbered_street_secondary, 'P', FormParse("100", "5 12", "", "IL"), nullptr, 1,
        "100||5|||||12|||"},
       {"39 number with a letter", pattern_numbered_street_secondary, 'P', FormParse("100", "5 12A", "", "IL"), nullptr,
@@ -74,12 +73,12 @@ TEST_F(StreetFormPatterns, EachPatternRewritesItsForm) {
        InPuertoRicoZip, 1, "100||5|||||12|||"},
       {"50 diagonal", pattern_road_directional, 'P', FormParse("100", "COUNTY RD 12NE", "", "IL"), nullptr, 1,
        "100||COUNTY RD 12|||NE|||||"},
-      {"50 letter after the number", pattern_road_directional, 'P', FormParse("100", "COUNTY RD 5N", "", "IL"),
-       nullptr, 1, "100||COUNTY RD 5|||N|||||"},
+      {"50 letter after the number", pattern_road_directional, 'P', FormParse("100", "COUNTY RD 5N", "", "IL"), nullptr,
+       1, "100||COUNTY RD 5|||N|||||"},
       {"50 joined to the post-directional", pattern_road_directional, 'P',
        FormParse("100", "COUNTY RD 5N", "", "IL", "E"), nullptr, 1, "100||COUNTY RD 5|||NE|||||"},
-      {"50 separate letter", pattern_road_directional, 'P', FormParse("100", "STATE HIGHWAY 7 E", "", "IL"), nullptr,
-       1, "100||STATE HIGHWAY 7 |||E|||||"},
+      {"50 separate letter", pattern_road_directional, 'P', FormParse("100", "STATE HIGHWAY 7 E", "", "IL"), nullptr, 1,
+       "100||STATE HIGHWAY 7 |||E|||||"},
       {"50 other street", pattern_road_directional, 'P', FormParse("100", "MAIN ST N", "", "IL"), nullptr, 0,
        "100||MAIN ST N||||||||"},
   };
@@ -109,7 +108,8 @@ TEST_F(StreetFormPatterns, SpanishFormsWaitForAnInexactBestUnlessReapplied) {
 }
 
 TEST_F(StreetFormPatterns, JoinedLinesGiveTheirComponentsButNotThePreDirectionals) {
-  PARSED_ADDR joined{};
+  PARSED_ADDR& joined = *joined_lines_scratch();
+  joined = PARSED_ADDR{};
   bounded_copy(joined.ppnam, "OAK", sizeof joined.ppnam);
   bounded_copy(joined.psuf2, "AVE", sizeof joined.psuf2);
   bounded_copy(joined.punit, "APT", sizeof joined.punit);
@@ -119,12 +119,9 @@ TEST_F(StreetFormPatterns, JoinedLinesGiveTheirComponentsButNotThePreDirectional
   bounded_copy(joined.ppnum, "999", sizeof joined.ppnum);
   bounded_copy(data_.parsed.ppre1, "N", sizeof data_.parsed.ppre1);
   std::int32_t word = 0;
-  set_joined_lines_parse(&joined);
   EXPECT_EQ(pattern_line_c_parse('P', &word), 0);  // the two parses agree
+  EXPECT_STREQ(data_.parsed.ppnam, "MAIN");
   data_.parsed.notes3 = 0x80;
-  set_joined_lines_parse(nullptr);
-  EXPECT_EQ(pattern_line_c_parse('P', &word), 0);  // no joined parse
-  set_joined_lines_parse(&joined);
   EXPECT_EQ(pattern_line_c_parse('P', &word), 1);
   EXPECT_EQ(scan_test::shown_pattern_parse(data_.parsed), "100|N|OAK||AVE|W|APT|5|||");
   EXPECT_EQ(scan_state().verdict, 1);
