@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "app/engine_dispatch.h"
+#include "app/config.h"
 #include "app/engine_state.h"
+#include "app/inquiry_dpv_step.h"
 #include "app/inquiry_transfer.h"
 
 namespace zemmitt {
@@ -24,6 +26,7 @@ int frame_address_inquiry(ZIP4_PARM* parm) {
   request->operation = REQUEST_ADDRESS_INQUIRY;
   const std::uint8_t code = zip4_engine_dispatch(request);
   store_inquiry_result(parm, REQUEST_ADDRESS_INQUIRY);
+  if (parm->retcc != 0 && config_value_is("DPVFLAG", -1, "Y", -1) != 0) run_inquiry_dpv_step(parm, request);
   return code == RESULT_FAILURE ? 1 : 0;
 }
 
