@@ -102,10 +102,12 @@ struct SampleAmsPlaces {
   std::vector<std::string> urbanizationKeys;
 };
 
-AmsAddressRecord SampleAmsRecord(const SampleModel& model, const SampleAmsPlaces& places, const SampleRange& r) {
+// Fills a fresh record in place (the records are large; building them where
+// they stay saves a copy of each).
+void FillSampleAmsRecord(AmsAddressRecord& a, const SampleModel& model, const SampleAmsPlaces& places,
+                         const SampleRange& r) {
   const SampleZip& zip = *places.zips.at(r.zip);
   const SampleCity& city = model.cities[static_cast<std::size_t>(zip.city)];
-  AmsAddressRecord a;
   a.finance = city.finance;
   a.streetKey = SampleAmsStreetKey(r);
   a.typeBits = SampleAmsTypeBits(r.kind);
@@ -117,6 +119,9 @@ AmsAddressRecord SampleAmsRecord(const SampleModel& model, const SampleAmsPlaces
   a.primaryLow = r.primaryLow;
   a.primaryHigh = r.primaryHigh;
   a.primaryParity = r.primaryHigh.empty() ? 0 : r.parity;
+  // Every record reads on to the next one of its key, so that a search
+  // meets all ranges at and after its number.
+  a.groupToggle = true;
   a.streetName = SampleAmsStreetName(r);
   a.secondaryName = r.firm;
   a.secondaryLow = r.secondaryLow;
@@ -139,23 +144,41 @@ AmsAddressRecord SampleAmsRecord(const SampleModel& model, const SampleAmsPlaces
                            static_cast<char>(SampleAmsBcd(static_cast<int>(r.movedTo / 100 % 100))),
                            static_cast<char>(SampleAmsBcd(static_cast<int>(r.movedTo % 100)))};
   }
-  return a;
 }
 
+// The search key the record of a range gets, without building the record:
+// finance number, street key, number key.
+std::array<std::uint8_t, 12> SampleAmsSearchKey(const SampleModel& model, const SampleAmsPlaces& places,
+                                                const SampleRange& r) {
+  const std::uint32_t finance = model.cities[static_cast<std::size_t>(places.zips.at(r.zip)->city)].finance;
+  std::array<std::uint8_t, 12> key{};
+  key[0] = SampleAmsBcd(static_cast<int>(finance / 10000));
+  key[1] = SampleAmsBcd(static_cast<int>(finance / 100 % 100));
+  key[2] = SampleAmsBcd(static_cast<int>(finance % 100));
+  const std::array<std::uint8_t, 4> street = SampleAmsStreetKey(r);
+  std::copy(street.begin(), street.end(), key.begin() + 3);
+  if (r.primaryHigh.empty()) {
+    const bool boxed = r.kind == SampleKind::kRuralRoute || r.kind == SampleKind::kHighwayContract ||
+                       r.kind == SampleKind::kMilitary;
+    std::fill(key.begin() + 7, key.end(), boxed ? 0xFF : 0x00);
+  } else {
+    const std::array<std::uint8_t, 5> number = AmsNumberKey(r.primaryHigh);
+    std::copy(number.begin(), number.end(), key.begin() + 7);
+  }
+  return key;
+}
+
+// Records in search-key order: the keys first, then each record built once
+// into its place.
 void SampleAmsAddresses(const SampleModel& model, const SampleAmsPlaces& places, AmsDataSet& set) {
-  std::vector<AmsAddressRecord> records;
-  records.reserve(model.ranges.size());
   std::vector<std::array<std::uint8_t, 12>> keys;
   keys.reserve(model.ranges.size());
-  for (const SampleRange& r : model.ranges) {
-    records.push_back(SampleAmsRecord(model, places, r));
-    keys.push_back(AmsAddressSearchKey(records.back()));
-  }
-  std::vector<std::size_t> order(records.size());
+  for (const SampleRange& r : model.ranges) keys.push_back(SampleAmsSearchKey(model, places, r));
+  std::vector<std::size_t> order(model.ranges.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  set.addresses.reserve(records.size());
-  for (std::size_t i : order) set.addresses.push_back(std::move(records[i]));
+  set.addresses.reserve(order.size());
+  for (std::size_t i : order) FillSampleAmsRecord(set.addresses.emplace_back(), model, places, model.ranges[i]);
 }
 
 void SampleAmsCities(const SampleModel& model, const SampleAmsPlaces& places, AmsDataSet& set) {

@@ -44,8 +44,6 @@ constexpr std::array<std::string_view, 48> kSampleStreetFirst = {
     "PEACH",  "PLUM",   "APPLE", "ORCHARD", "MEADOW",  "RIVER",  "BROOK",  "FERN",     "HERON",  "ROBIN",
     "WREN",   "FALCON", "EAGLE", "HAWK",    "OTTER",   "BEAVER", "BADGER", "MARBLE",   "AMBER",  "IRON",
     "TIMBER", "HARBOR", "LAKE",  "BAY",     "MILL",    "FARM",   "DOVE",   "LARK"};
-constexpr std::array<std::string_view, 10> kSampleNameMiddle = {"BER", "DEN", "LIN", "MAR", "NOR",
-                                                                "TAL", "VER", "FEL", "RAM", "PEL"};
 constexpr std::array<std::string_view, 22> kSampleStreetSecond = {
     "WOOD", "MONT", "FIELD", "DALE",  "VIEW", "RIDGE", "HURST", "TON",  "BROOK", "LEY",  "WORTH",
     "FORD", "MOOR", "LAND",  "HAVEN", "CREST", "BURY", "MERE",  "WICK", "HOLM",  "DEN",  "TREE"};
@@ -173,6 +171,7 @@ class SampleBuilder {
 
   SampleModel Build() {
     Check();
+    model_.ranges.reserve(EstimatedRanges());
     OrdinaryCities();
     Buildings();
     Firms();
@@ -216,19 +215,43 @@ class SampleBuilder {
     }
   }
 
+  std::size_t EstimatedRanges() const {
+    const std::int64_t sides = 2 * static_cast<std::int64_t>(d_.blocksPerStreet);
+    const std::int64_t n =
+        static_cast<std::int64_t>(d_.cities) * d_.zipsPerCity * d_.streetsPerZip * sides +
+        static_cast<std::int64_t>(d_.highRises) * d_.floorsPerHighRise + d_.firms + d_.aliases + d_.poBoxRuns +
+        2 * (static_cast<std::int64_t>(d_.ruralRoutes) + d_.highwayContracts + d_.militaryBoxes) + d_.generalDeliveries +
+        static_cast<std::int64_t>(d_.puertoRicoStreets) * 4 * std::max(1, d_.blocksPerStreet) + d_.uniqueZips +
+        static_cast<std::int64_t>(d_.zipMoves) * 2 * sides + static_cast<std::int64_t>(d_.sharedStreets) * d_.sharedStreetZips * sides;
+    return static_cast<std::size_t>(std::min<std::int64_t>(n, 1 << 24));
+  }
+
   // --- names ---------------------------------------------------------------
 
+  // A name of the two lists whose key the set does not hold yet; once the
+  // lists run thin, a name of syllables (its consonants give five sound
+  // codes of their own, so their space is wide).
   template <std::size_t A, std::size_t B>
   std::string UniqueName(const std::array<std::string_view, A>& first, const std::array<std::string_view, B>& second,
                          std::unordered_set<std::uint32_t>& keys, const char* joint) {
     for (int attempt = 0; attempt < 400; ++attempt) {
-      std::string name(rng_.Pick(first));
-      if (attempt >= 40) name += rng_.Pick(kSampleNameMiddle);
-      name += joint;
-      name += rng_.Pick(second);
+      std::string name = attempt < 40 ? std::string(rng_.Pick(first)) + joint + std::string(rng_.Pick(second))
+                                      : SyllableName();
       if (keys.insert(SampleNameKey(name)).second) return name;
     }
     throw std::invalid_argument("sample description: too many names for one city");
+  }
+
+  std::string SyllableName() {
+    static constexpr std::string_view kFirst = "BDFHLMNPRTVW";
+    static constexpr std::string_view kInner = "BDFJKLMRTV";
+    static constexpr std::string_view kVowels = "AEIOU";
+    std::string name(1, kFirst[static_cast<std::size_t>(rng_.Below(static_cast<int>(kFirst.size())))]);
+    for (int i = 0; i < 5; ++i) {
+      name.push_back(kVowels[static_cast<std::size_t>(rng_.Below(static_cast<int>(kVowels.size())))]);
+      name.push_back(kInner[static_cast<std::size_t>(rng_.Below(static_cast<int>(kInner.size())))]);
+    }
+    return name;
   }
 
   std::string StreetName(int city) { return UniqueName(kSampleStreetFirst, kSampleStreetSecond, streetKeys_[city], ""); }
@@ -326,7 +349,7 @@ class SampleBuilder {
         SampleRange r = StreetRange(s, low, low + 98, parity, NextAddon(s.zip));
         r.urbanization = urbanization;
         r.movedTo = movedTo;
-        model_.ranges.push_back(r);
+        model_.ranges.push_back(std::move(r));
       }
     }
   }
@@ -387,7 +410,7 @@ class SampleBuilder {
         r.secondaryLow = std::to_string(100 * f + 1);
         r.secondaryHigh = std::to_string(100 * f + 20);
         r.parity = 2;
-        model_.ranges.push_back(r);
+        model_.ranges.push_back(std::move(r));
       }
       buildings_.push_back(b);
     }
@@ -402,7 +425,7 @@ class SampleBuilder {
       r.primaryLow.clear();
       r.firm = std::string(rng_.Pick(kSampleFirmFirst)) + " " + std::string(rng_.Pick(kSampleFirmSecond));
       firms_.push_back({model_.ranges.size(), street});
-      model_.ranges.push_back(r);
+      model_.ranges.push_back(std::move(r));
     }
   }
 
@@ -414,7 +437,7 @@ class SampleBuilder {
       r.name = StreetName(CityOfZip(s.zip));
       r.alias = true;
       aliases_.push_back({model_.ranges.size(), street});
-      model_.ranges.push_back(r);
+      model_.ranges.push_back(std::move(r));
     }
   }
 
@@ -425,7 +448,7 @@ class SampleBuilder {
   void BoxesAndRoutes() {
     for (int i = 0; i < d_.poBoxRuns; ++i) {
       const std::uint32_t zip = OrdinaryZip(i);
-      const int run = ++boxRuns_[zip];
+      const int run = ++boxRuns_[CityOfZip(zip)];  // box numbers are unique in a post office
       SampleRange r;
       r.kind = SampleKind::kPoBox;
       r.zip = zip;
@@ -436,7 +459,7 @@ class SampleBuilder {
       r.addon = r.addonLow + 99;
       r.carrierRoute = "B001";
       poBoxes_.push_back(model_.ranges.size());
-      model_.ranges.push_back(r);
+      model_.ranges.push_back(std::move(r));
     }
     Routes(d_.ruralRoutes, SampleKind::kRuralRoute, 'R', ruralRoutes_);
     Routes(d_.highwayContracts, SampleKind::kHighwayContract, 'H', highwayContracts_);
@@ -449,7 +472,7 @@ class SampleBuilder {
       r.addon = NextAddon(zip);
       r.carrierRoute = "G001";
       generalDeliveries_.push_back(model_.ranges.size());
-      model_.ranges.push_back(r);
+      model_.ranges.push_back(std::move(r));
     }
   }
 
@@ -470,7 +493,7 @@ class SampleBuilder {
         r.parity = 3;
         r.addon = NextAddon(zip);
         r.carrierRoute = SampleRouteText(letter, number);
-        model_.ranges.push_back(r);
+        model_.ranges.push_back(std::move(r));
       }
     }
   }
@@ -492,7 +515,7 @@ class SampleBuilder {
         r.parity = 3;
         r.addon = NextAddon(zip);
         r.carrierRoute = "C001";
-        model_.ranges.push_back(r);
+        model_.ranges.push_back(std::move(r));
       }
     }
   }
@@ -533,7 +556,7 @@ class SampleBuilder {
       SampleRange r = StreetRange(s, 1, 999, 3, NextAddon(zip));
       r.uniqueZip = true;
       uniques_.push_back(model_.ranges.size());
-      model_.ranges.push_back(r);
+      model_.ranges.push_back(std::move(r));
     }
   }
 
@@ -565,9 +588,12 @@ class SampleBuilder {
       const std::string name = StreetName(city);
       SampleStreet first = NewStreet(zips[0], name);
       shared_.push_back(sharedStreets_.size());
-      for (std::uint32_t zip : zips) {
+      for (std::size_t k = 0; k < zips.size(); ++k) {
         SampleStreet s = first;
-        s.zip = zip;
+        s.zip = zips[k];
+        // The same range gets another add-on in each ZIP Code, so that the
+        // candidates differ and none wins.
+        if (k > 0) NextAddon(s.zip, static_cast<int>(k));
         AddBlocks(s, d_.blocksPerStreet);
         sharedStreets_.push_back(s);
       }
@@ -687,6 +713,27 @@ class SampleBuilder {
     }
   }
 
+  // A unit on line 1, on line 2, after "#", or with its designator spelled
+  // out.
+  SampleInquiry UnitInquiry(const SampleStreet& s, const std::string& number, const std::string& designator,
+                            const std::string& unit, int form) const {
+    const std::string line = StreetLine(number, s, 0);
+    const std::string spelled = designator == "STE" ? "SUITE" : "APARTMENT";
+    switch (form) {
+      case 1: {
+        SampleInquiry q = Ask("highrise-unit", s.zip, line);
+        q.line2 = designator + " " + unit;
+        return q;
+      }
+      case 2:
+        return Ask("highrise-unit", s.zip, line + " # " + unit);
+      case 3:
+        return Ask("highrise-unit", s.zip, line + " " + spelled + " " + unit);
+      default:
+        return Ask("highrise-unit", s.zip, line + " " + designator + " " + unit);
+    }
+  }
+
   void BuildingInquiries() {
     BeginDraw();
     for (std::size_t i = 0; i < Count(buildings_.size()); ++i) {
@@ -696,8 +743,7 @@ class SampleBuilder {
       const SampleRange& r = model_.ranges[b.firstRange + static_cast<std::size_t>(floor - 1)];
       const std::string unit = std::to_string(100 * floor + 1 + rng_.Below(20));
       const std::string number = std::to_string(b.number);
-      Exact(Ask("highrise-unit", s.zip, StreetLine(number, s, 0) + " " + r.unit + " " + unit), r,
-            SampleDpDigitsOfSecondary(unit));
+      Exact(UnitInquiry(s, number, r.unit, unit, static_cast<int>(i % 4)), r, SampleDpDigitsOfSecondary(unit));
     }
     BeginDraw();
     for (std::size_t i = 0; i < Count(buildings_.size()); ++i) {
@@ -734,13 +780,14 @@ class SampleBuilder {
       const SampleRange& r = model_.ranges[PickFrom(poBoxes_)];
       const int low = std::stoi(r.primaryLow), high = std::stoi(r.primaryHigh);
       const int box = low + rng_.Below(high - low + 1);
-      SampleInquiry q = Ask("pobox", r.zip, "PO BOX " + std::to_string(box));
+      static constexpr std::array<std::string_view, 4> kBoxWords = {"PO BOX ", "P O BOX ", "Po Box ", "POST OFFICE BOX "};
+      SampleInquiry q = Ask("pobox", r.zip, std::string(kBoxWords[i % kBoxWords.size()]) + std::to_string(box));
       Answer(q, SampleClass::kExact, r.zip, r.addon - (high - box), SampleDpDigitsOfNumber(std::to_string(box)));
       model_.inquiries.push_back(q);
     }
-    RouteInquiries(ruralRoutes_, "rural-route", "RR ");
-    RouteInquiries(highwayContracts_, "highway-contract", "HC ");
-    RouteInquiries(military_, "military", "PSC ");
+    RouteInquiries(ruralRoutes_, "rural-route", {"RR ", "RURAL ROUTE "});
+    RouteInquiries(highwayContracts_, "highway-contract", {"HC ", "HIGHWAY CONTRACT "});
+    RouteInquiries(military_, "military", {"PSC ", "PSC "});
     BeginDraw();
     for (std::size_t i = 0; i < Count(generalDeliveries_.size()); ++i) {
       const SampleRange& r = model_.ranges[PickFrom(generalDeliveries_)];
@@ -748,15 +795,16 @@ class SampleBuilder {
     }
   }
 
-  // Routes and military boxes: two ranges, a box number drawn from one.
-  void RouteInquiries(const std::vector<std::size_t>& firsts, const char* kind, const std::string& word) {
+  // Routes and military boxes: two ranges, a box number drawn from one;
+  // the route word short and spelled out in turn.
+  void RouteInquiries(const std::vector<std::size_t>& firsts, const char* kind, const std::array<std::string, 2>& words) {
     BeginDraw();
     for (std::size_t i = 0; i < Count(firsts.size()); ++i) {
       const std::size_t first = PickFrom(firsts);
       const SampleRange& r = model_.ranges[first + static_cast<std::size_t>(rng_.Below(2))];
       const int low = std::stoi(r.primaryLow), high = std::stoi(r.primaryHigh);
       const std::string box = std::to_string(low + rng_.Below(high - low + 1));
-      Exact(Ask(kind, r.zip, word + std::to_string(r.route) + " BOX " + box), r, SampleDpDigitsOfNumber(box));
+      Exact(Ask(kind, r.zip, words[i % 2] + std::to_string(r.route) + " BOX " + box), r, SampleDpDigitsOfNumber(box));
     }
   }
 
@@ -863,7 +911,7 @@ class SampleBuilder {
   std::size_t drawn_ = 0;
   std::vector<SampleBuilding> buildings_;
   std::vector<SampleFeature> firms_, aliases_;
-  std::unordered_map<std::uint32_t, int> boxRuns_;
+  std::unordered_map<int, int> boxRuns_;
   std::map<std::pair<std::uint32_t, char>, int> routes_;
   std::set<std::uint32_t> generalDeliveryZips_;
   std::vector<std::size_t> poBoxes_, ruralRoutes_, highwayContracts_, generalDeliveries_, military_, uniques_;

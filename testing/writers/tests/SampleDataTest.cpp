@@ -3,6 +3,7 @@
 // description it renders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -353,13 +354,22 @@ TEST(SampleGeneratorTest, MultipleAndNotFoundInquiriesHoldTrue) {
   for (const testkit::SampleInquiry& q : m.inquiries) {
     if (q.kind != "multiple" && q.kind != "not-found") continue;
     const std::string name = StreetNameOf(q.line1);
+    const int number = std::stoi(q.line1);
     std::set<std::string> zips;
+    std::set<int> addons;
     for (const testkit::AmsAddressRecord& r : set.addresses) {
-      if (r.streetName == name) zips.insert(r.zip);
+      if (r.streetName != name) continue;
+      zips.insert(r.zip);
+      const bool odd = number % 2 == 1;
+      if (number >= std::stoi(r.primaryLow) && number <= std::stoi(r.primaryHigh) && (r.primaryParity == 1) == odd) {
+        addons.insert(r.addonHigh);
+      }
     }
     if (q.kind == "multiple") {
       EXPECT_TRUE(q.zip.empty());
       EXPECT_EQ(zips.size(), 4u) << q.line1;
+      // Each ZIP Code answers with an add-on of its own: no candidate wins.
+      EXPECT_EQ(addons.size(), 4u) << q.line1;
     } else {
       EXPECT_TRUE(zips.empty()) << q.line1;
     }
@@ -375,7 +385,10 @@ TEST(SampleAmsTest, RecordsComeInSearchKeyOrderWithTheirSpecialKeysAndFlags) {
     EXPECT_LE(testkit::AmsAddressSearchKey(set.addresses[i - 1]), testkit::AmsAddressSearchKey(set.addresses[i]));
   }
   std::map<std::uint8_t, std::set<std::uint8_t>> keyStarts;
-  for (const testkit::AmsAddressRecord& r : set.addresses) keyStarts[r.typeBits].insert(r.streetKey[0]);
+  for (const testkit::AmsAddressRecord& r : set.addresses) {
+    keyStarts[r.typeBits].insert(r.streetKey[0]);
+    EXPECT_TRUE(r.groupToggle);  // a search reads on past the first range of its key
+  }
   EXPECT_EQ(keyStarts[4], std::set<std::uint8_t>{0x99});
   EXPECT_EQ(keyStarts[1], std::set<std::uint8_t>{0xF1});
   EXPECT_EQ(keyStarts[16], std::set<std::uint8_t>{0xFF});
@@ -395,6 +408,26 @@ TEST(SampleAmsTest, RecordsComeInSearchKeyOrderWithTheirSpecialKeysAndFlags) {
     EXPECT_TRUE(target) << r.streetName << " to " << zip;
     EXPECT_NE(r.zip, zip);
   }
+}
+
+TEST(SampleAmsTest, BoxNumbersAreUniqueInAPostOfficeAcrossItsZipCodes) {
+  SampleDescription d;
+  d.cities = 1;
+  d.zipsPerCity = 3;
+  d.poBoxRuns = 5;
+  d.zipMoves = 0;
+  const testkit::AmsDataSet set = testkit::RenderAmsSample(testkit::GenerateSample(d));
+  std::vector<std::pair<int, int>> boxes;
+  std::set<std::string> zips;
+  for (const testkit::AmsAddressRecord& r : set.addresses) {
+    if (r.typeBits != 4) continue;
+    boxes.push_back({std::stoi(r.primaryLow), std::stoi(r.primaryHigh)});
+    zips.insert(r.zip);
+  }
+  ASSERT_EQ(boxes.size(), 5u);
+  EXPECT_EQ(zips.size(), 3u);
+  std::sort(boxes.begin(), boxes.end());
+  for (std::size_t i = 1; i < boxes.size(); ++i) EXPECT_GT(boxes[i].first, boxes[i - 1].second);
 }
 
 TEST(SampleAmsTest, CrossReferenceBuiltFromTheAddressesEqualsTheStreamsGivenByHand) {

@@ -15,8 +15,10 @@
 // high-rise, firm, PO Box, rural route, highway contract, general delivery;
 // PSC ranges are street records. Flags: alias (flag byte d bit 3), unique
 // ZIP Code (flag byte f bit 0), ZIP move (flag byte f bit 6, the county
-// field holding the new ZIP Code in three BCD bytes). The cross-reference
-// streams are built from where the records land.
+// field holding the new ZIP Code in three BCD bytes). Every record carries
+// the group toggle, so that a search reads on from the first range at its
+// number through the others of its key. The cross-reference streams are
+// built from where the records land.
 //
 // Entry for tests that run the inquiries through an engine:
 //   AmsSample s = WriteAmsSample(dir, "data", description);

@@ -27,6 +27,23 @@
 // multiple and notfound. dpbc: the two delivery-point digits and the check
 // digit, empty where there is no ZIP+4.
 //
+// What each kind asks. street: a number of an odd or an even range, in
+// turn as filed, with directionals and suffix spelled out, the same in mixed
+// case, without the suffix, without the directional; highrise-unit: the
+// building's number with a unit (on line 1, on line 2, after "#", with the
+// designator spelled out); street-default: the building's number without a
+// unit (the street range answers as a default); firm: the firm's number with
+// its name on line 2; pobox, rural-route, highway-contract, military: a box
+// of a range (PO BOX, P O BOX, Po Box, POST OFFICE BOX; RR or RURAL ROUTE n
+// BOX b; HC or HIGHWAY CONTRACT n BOX b; PSC n BOX b in APO AE);
+// general-delivery; puerto-rico: a number on a street that two urbanizations
+// of one ZIP Code hold, with one of them; unique-zip: a number on the unique
+// ZIP Code's street; alias: a number of the aliased range under the alias
+// name; zip-move: a number of a moved street with its old ZIP Code (answered
+// in the new one); multiple: a number on a street of every ZIP Code of one
+// city, with city and state only; not-found: a street name that no street of
+// the city sounds like.
+//
 // The answers are worked out from the model alone with the inquiry rules
 // (result classes, add-on of a box run, delivery-point digits of primary and
 // secondary numbers, check digit), never by asking an engine.
@@ -46,7 +63,7 @@ struct SampleDescription {
   int highRises = 2;              // buildings on ordinary streets
   int floorsPerHighRise = 3;      // one unit range a floor
   int firms = 2;                  // firms on ordinary streets
-  int poBoxRuns = 2;              // runs of 100 boxes
+  int poBoxRuns = 2;              // runs of 100 boxes, numbered through a city
   int ruralRoutes = 1;            // two box ranges each
   int highwayContracts = 1;       // two box ranges each
   int generalDeliveries = 1;      // ZIP Codes with general delivery
