@@ -65,6 +65,10 @@ const char* z4DpvGetPathname(int table);
 const char* z4DpvGetVersion(void);
 int z4DpvIsDataValid(int table);
 int z4DpvSetPath(int table, const char* path);
+/* Settles the multiple response (retcc 22) of the last inquiry in parm with
+   DPV: 1 when parm now holds a single answer, else 0 (also when the library
+   is not open, parm is null or ppnum is empty). */
+int z4DpvResolveMultiResp(ZIP4_PARM* parm);
 
 int z4DpvSTD(DPV_QUERY_REC* query);
 int z4DpvGetCodeSTD(int table);
@@ -84,6 +88,7 @@ const char* z4DpvGetPathnameSTD(int table);
 const char* z4DpvGetVersionSTD(void);
 int z4DpvIsDataValidSTD(int table);
 int z4DpvSetPathSTD(int table, const char* path);
+int z4DpvResolveMultiRespSTD(ZIP4_PARM* parm);
 
 /* The result of z4ABSQuery: an ADDR_REC of which only str_name (offset 28)
    is written, followed by the abbreviated delivery line; 254 bytes. Every
