@@ -31,22 +31,6 @@ void SampleFill(char* field, std::size_t size, const std::string& text) {
   std::memcpy(field, text.data(), text.size() < size - 1 ? text.size() : size - 1);
 }
 
-long SampleNumber(const std::string& text) { return text.empty() ? -1 : std::strtol(text.c_str(), nullptr, 10); }
-
-// The scan of a house number reads on past a record only when the record's
-// group toggle is set: a record whose range overlaps the next record of the
-// same street (the odd and even sides of a block, a building's floors, a
-// street range with a building on it) gets it.
-void MarkOverlappingRanges(std::vector<testkit::AmsAddressRecord>& records) {
-  for (std::size_t i = 0; i + 1 < records.size(); ++i) {
-    testkit::AmsAddressRecord& r = records[i];
-    const testkit::AmsAddressRecord& next = records[i + 1];
-    const bool sameStreet = r.finance == next.finance && r.streetKey == next.streetKey;
-    const long low = SampleNumber(next.primaryLow.empty() ? next.primaryHigh : next.primaryLow);
-    r.groupToggle = sameStreet && low >= 0 && low <= SampleNumber(r.primaryHigh);
-  }
-}
-
 struct SampleOutcome {
   int code = 0;
   std::string zip4;
@@ -111,14 +95,13 @@ std::string SampleExpectedZip4(const testkit::SampleInquiry& q) {
   return text;
 }
 
-// Two seeds, each about 6,200 records and 83 inquiries of every kind.
+// Two seeds, each about 6,200 records and inquiries of every kind.
 TEST(SampleInquiries, EveryInquiryGetsItsClassZipPlusFourAndDigits) {
   for (const std::uint64_t seed : {7u, 11u}) {
     SCOPED_TRACE(seed);
     testkit::TempDir dir;
     const testkit::SampleModel sample = testkit::GenerateSample(SampleSetOf(seed));
     testkit::AmsDataSet set = testkit::RenderAmsSample(sample);
-    MarkOverlappingRanges(set.addresses);
     ASSERT_GT(set.addresses.size(), 5000u);
     const testkit::AmsSettings settings = testkit::WriteAmsDataSet(dir, "data", set);
     Z4OPEN_PARM parm = enginetest::OpenBlock(settings);
