@@ -70,6 +70,12 @@ int z4DpvSetPath(int table, const char* path);
    is not open, parm is null or ppnum is empty). */
 int z4DpvResolveMultiResp(ZIP4_PARM* parm);
 
+/* Runs internal routine service (0-13) on records the caller supplies, p1
+   to p5 as the service reads them; -1 for any other service number and for
+   a null pointer where the service needs a record or text. */
+int z4scall(int service, void* p1, void* p2, void* p3, void* p4, void* p5);
+int z4scallSTD(int service, void* p1, void* p2, void* p3, void* p4, void* p5);
+
 int z4DpvSTD(DPV_QUERY_REC* query);
 int z4DpvGetCodeSTD(int table);
 int z4DpvIsConfirmedSTD(int table);
