@@ -70,6 +70,10 @@ extern "C" OSTREL_EXPORT int z4adrinq(ZIP4_PARM* parm) {
   return Locked([parm] { return zemmitt::frame_address_inquiry(parm); });
 }
 
+extern "C" OSTREL_EXPORT int z4xrfinq(ZIP4_PARM* parm) {
+  return Locked([parm] { return zemmitt::frame_xref_inquiry(parm); });
+}
+
 extern "C" OSTREL_EXPORT int z4scroll(ZIP4_PARM* parm) {
   return Locked([parm] { return zemmitt::frame_scroll(parm); });
 }
@@ -95,6 +99,7 @@ extern "C" OSTREL_EXPORT int z4abortSTD() { return z4abort(); }
 extern "C" OSTREL_EXPORT int z4verSTD(char* out) { return z4ver(out); }
 extern "C" OSTREL_EXPORT int z4getenvSTD(Z4_ENV* env) { return z4getenv(env); }
 extern "C" OSTREL_EXPORT int z4adrinqSTD(ZIP4_PARM* parm) { return z4adrinq(parm); }
+extern "C" OSTREL_EXPORT int z4xrfinqSTD(ZIP4_PARM* parm) { return z4xrfinq(parm); }
 extern "C" OSTREL_EXPORT int z4scrollSTD(ZIP4_PARM* parm) { return z4scroll(parm); }
 extern "C" OSTREL_EXPORT int z4adrstdSTD(ZIP4_PARM* parm, int index) { return z4adrstd(parm, index); }
 extern "C" OSTREL_EXPORT int z4adrkeySTD(ZIP4_PARM* parm) { return z4adrkey(parm); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,29 @@ TEST_F(BrowseExports, ExpiryDateNotInTheCalendarIsEmpty) {
   char out[16] = "x";
   getFiveDigitCodedDate(out, sizeof out);
   EXPECT_STREQ(out, "");
+}
+
+}  // namespace
+}  // namespace zemmitt
+
+namespace zemmitt {
+namespace {
+
+// z4xrfinq over the sample streets: 62701-1012 is STREET 1, 104.
+TEST_F(BrowseExports, OldZipPlusFourThroughTheCrossReference) {
+  auto parm = std::make_unique<ZIP4_PARM>();
+  EXPECT_EQ(z4xrfinq(parm.get()), 2);
+  ASSERT_EQ(Open(), 0);
+  EXPECT_EQ(z4xrfinq(nullptr), 1);
+  std::strcpy(parm->iadl1, "627011012");
+  std::strcpy(parm->dpbc, "99");
+  ASSERT_EQ(z4xrfinq(parm.get()), 0);
+  EXPECT_EQ(parm->retcc, 31);
+  EXPECT_STREQ(parm->zipc, "62701");
+  EXPECT_STREQ(parm->cris, "C002");
+  EXPECT_STREQ(parm->dpbc, "");
+  EXPECT_STREQ(parm->stack[0].str_name, "STREET 1");
+  EXPECT_STREQ(parm->addon, "1012");
 }
 
 }  // namespace

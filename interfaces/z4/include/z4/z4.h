@@ -318,6 +318,13 @@ int z4adrstdSTD(ZIP4_PARM* parm, int index);
 int z4adrkey(ZIP4_PARM* parm);
 int z4adrkeySTD(ZIP4_PARM* parm);
 
+/* The current ZIP+4 of the old ZIP+4 code in iadl1, through the
+ * cross-reference file: the output fields as an inquiry fills them, zipc
+ * and cris of the record found, dpbc empty. 2 not open, 1 the engine failed,
+ * else 0. */
+int z4xrfinq(ZIP4_PARM* parm);
+int z4xrfinqSTD(ZIP4_PARM* parm);
+
 /* The ZIP+4 records of a finance area: z4adrget delivers the first at or
  * after the finance number in the first six characters of key, z4adrnxt and
  * z4adrprv the next and the previous one. Records not meant for delivery
