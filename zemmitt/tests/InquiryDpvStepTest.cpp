@@ -59,8 +59,8 @@ TEST(InquiryDpvQuery, UnitsAndPointOfTheResult) {
       {"second pair of another kind is not passed", 21, "", "", "", "", ' ', "APT", "3", "STE", "44", "", "", "APT",
        "3", "", "15"},
       {"a PMB alone", 21, "", "", "", "", ' ', "", "", "", "", "PMB", "456", "", "", "456", "15"},
-      {"long texts are cut", 21, "", "", "", "", ' ', "SUITE", "123456789", "", "", "", "", "SUIT", "12345678", "",
-       "15"},
+      {"a PMB number of eight characters arrives whole", 21, "", "", "", "", ' ', "", "", "", "", "PMB", "12345678", "",
+       "", "12345678", "15"},
   };
   for (const QueryCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,13 +74,12 @@ TEST(InquiryDpvQuery, UnitsAndPointOfTheResult) {
     parm->llk_ind = c.llk_ind;
     std::strcpy(parm->ppnum, "15");
     std::strcpy(parm->mpnum, "150");
-    std::strcpy(request->punit, std::string(c.punit).substr(0, 4).c_str());
-    std::strcpy(request->psnum, std::string(c.psnum).substr(0, 8).c_str());
+    std::strcpy(request->punit, c.punit);
+    std::strcpy(request->psnum, c.psnum);
     std::strcpy(request->punit2, c.punit2);
     std::strcpy(request->psnum2, c.psnum2);
     std::strcpy(request->pmb, c.pmb);
     std::strcpy(request->pmbnum, c.pmbnum);
-    if (std::strlen(c.punit) > 4) std::strcpy(parm->msnum, "");
     const DPV_QUERY_REC q = dpv_query_of_inquiry(parm.get(), request.get());
     EXPECT_STREQ(q.unit, c.unit);
     EXPECT_STREQ(q.secondary, c.secondary);
