@@ -1,10 +1,13 @@
 // The z4Dpv exports: one DPV query described by a caller's record, its codes,
 // footnotes and values, and the engine's settings, dates and errors. Each
 // holds the library's lock; no exception leaves the library.
+#include <cstring>
 #include <mutex>
 
 #include "app/dpv_binding.h"
 #include "app/dpv_engine.h"
+#include "app/dpv_multiple_response.h"
+#include "app/inquiry_transfer.h"
 #include "app/engine_state.h"
 #include "platform/export.h"
 #include "zemmitt/zemmitt.h"
@@ -145,7 +148,22 @@ extern "C" OSTREL_EXPORT int z4DpvSetPath(int table, const char* path) {
   });
 }
 
+// A multiple response settled by DPV when it can be; then the ZIP+4 of a
+// result that DPV does not confirm is taken away.
+extern "C" OSTREL_EXPORT int z4DpvResolveMultiResp(ZIP4_PARM* parm) {
+  return DpvExportLocked(0, [parm] {
+    if (!DpvLibraryOpen() || parm == nullptr || parm->ppnum[0] == '\0') return 0;
+    const int answer = zemmitt::dpv_resolve_multiple(parm);
+    DPV_QUERY_REC query{};
+    query.match_code[0] = parm->retcc;
+    std::memcpy(query.carr_rt, parm->stack[0].carr_rt, 4);
+    zemmitt::drop_unconfirmed_addon(nullptr, query, zemmitt::dpv_is_confirmed(nullptr, 0), parm);
+    return answer;
+  });
+}
+
 extern "C" OSTREL_EXPORT int z4DpvSTD(DPV_QUERY_REC* query) { return z4Dpv(query); }
+extern "C" OSTREL_EXPORT int z4DpvResolveMultiRespSTD(ZIP4_PARM* parm) { return z4DpvResolveMultiResp(parm); }
 extern "C" OSTREL_EXPORT int z4DpvGetCodeSTD(int table) { return z4DpvGetCode(table); }
 extern "C" OSTREL_EXPORT int z4DpvIsConfirmedSTD(int table) { return z4DpvIsConfirmed(table); }
 extern "C" OSTREL_EXPORT const char* z4DpvGetFootnotesSTD(void) { return z4DpvGetFootnotes(); }

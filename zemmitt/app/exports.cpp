@@ -10,6 +10,7 @@
 #include "app/engine_state.h"
 #include "app/inquiry_frame.h"
 #include "app/errors.h"
+#include "app/service_entry.h"
 #include "platform/export.h"
 #include "z4/z4.h"
 
@@ -69,6 +70,10 @@ extern "C" OSTREL_EXPORT int z4adrinq(ZIP4_PARM* parm) {
   return Locked([parm] { return zemmitt::frame_address_inquiry(parm); });
 }
 
+extern "C" OSTREL_EXPORT int z4xrfinq(ZIP4_PARM* parm) {
+  return Locked([parm] { return zemmitt::frame_xref_inquiry(parm); });
+}
+
 extern "C" OSTREL_EXPORT int z4scroll(ZIP4_PARM* parm) {
   return Locked([parm] { return zemmitt::frame_scroll(parm); });
 }
@@ -81,6 +86,10 @@ extern "C" OSTREL_EXPORT int z4adrkey(ZIP4_PARM* parm) {
   return Locked([parm] { return zemmitt::frame_address_key(parm); });
 }
 
+extern "C" OSTREL_EXPORT int z4scall(int service, void* p1, void* p2, void* p3, void* p4, void* p5) {
+  return Locked([=] { return zemmitt::run_service(service, p1, p2, p3, p4, p5); });
+}
+
 extern "C" OSTREL_EXPORT int z4geterrorSTD(Z4_ERROR* err) { return z4geterror(err); }
 extern "C" OSTREL_EXPORT int z4openSTD() { return z4open(); }
 extern "C" OSTREL_EXPORT int z4opencfgSTD(Z4OPEN_PARM* parm) { return z4opencfg(parm); }
@@ -90,6 +99,10 @@ extern "C" OSTREL_EXPORT int z4abortSTD() { return z4abort(); }
 extern "C" OSTREL_EXPORT int z4verSTD(char* out) { return z4ver(out); }
 extern "C" OSTREL_EXPORT int z4getenvSTD(Z4_ENV* env) { return z4getenv(env); }
 extern "C" OSTREL_EXPORT int z4adrinqSTD(ZIP4_PARM* parm) { return z4adrinq(parm); }
+extern "C" OSTREL_EXPORT int z4xrfinqSTD(ZIP4_PARM* parm) { return z4xrfinq(parm); }
 extern "C" OSTREL_EXPORT int z4scrollSTD(ZIP4_PARM* parm) { return z4scroll(parm); }
 extern "C" OSTREL_EXPORT int z4adrstdSTD(ZIP4_PARM* parm, int index) { return z4adrstd(parm, index); }
 extern "C" OSTREL_EXPORT int z4adrkeySTD(ZIP4_PARM* parm) { return z4adrkey(parm); }
+extern "C" OSTREL_EXPORT int z4scallSTD(int service, void* p1, void* p2, void* p3, void* p4, void* p5) {
+  return z4scall(service, p1, p2, p3, p4, p5);
+}

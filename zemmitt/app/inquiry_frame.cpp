@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "app/engine_dispatch.h"
+#include "app/config.h"
 #include "app/engine_state.h"
+#include "app/inquiry_dpv_step.h"
 #include "app/inquiry_transfer.h"
+#include "app/utilities/strutil.h"
 
 namespace zemmitt {
 namespace {
@@ -24,6 +27,22 @@ int frame_address_inquiry(ZIP4_PARM* parm) {
   request->operation = REQUEST_ADDRESS_INQUIRY;
   const std::uint8_t code = zip4_engine_dispatch(request);
   store_inquiry_result(parm, REQUEST_ADDRESS_INQUIRY);
+  if (parm->retcc != 0 && config_value_is("DPVFLAG", -1, "Y", -1) != 0) run_inquiry_dpv_step(parm, request);
+  return code == RESULT_FAILURE ? 1 : 0;
+}
+
+int frame_xref_inquiry(ZIP4_PARM* parm) {
+  if (!FrameIsOpen()) return kFrameNotOpen;
+  if (parm == nullptr) return 1;
+  load_inquiry_input(parm);
+  ENGINE_REQ* request = &engine_state().request;
+  request->operation = REQUEST_XREF_INQUIRY;
+  const std::uint8_t code = zip4_engine_dispatch(request);
+  store_inquiry_result(parm, REQUEST_XREF_INQUIRY);
+  const ADDR_DETAIL& result = candidate_slot(request, 0)->detail;
+  bounded_copy(parm->zipc, result.zip_code, sizeof parm->zipc);
+  bounded_copy(parm->cris, result.carr_rt, sizeof parm->cris);
+  parm->dpbc[0] = '\0';
   return code == RESULT_FAILURE ? 1 : 0;
 }
 

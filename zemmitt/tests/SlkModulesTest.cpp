@@ -4,6 +4,7 @@
 // option words and the statuses of a failed open.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "app/slk_engine.h"

@@ -65,6 +65,16 @@ const char* z4DpvGetPathname(int table);
 const char* z4DpvGetVersion(void);
 int z4DpvIsDataValid(int table);
 int z4DpvSetPath(int table, const char* path);
+/* Settles the multiple response (retcc 22) of the last inquiry in parm with
+   DPV: 1 when parm now holds a single answer, else 0 (also when the library
+   is not open, parm is null or ppnum is empty). */
+int z4DpvResolveMultiResp(ZIP4_PARM* parm);
+
+/* Runs internal routine service (0-13) on records the caller supplies, p1
+   to p5 as the service reads them; -1 for any other service number and for
+   a null pointer where the service needs a record or text. */
+int z4scall(int service, void* p1, void* p2, void* p3, void* p4, void* p5);
+int z4scallSTD(int service, void* p1, void* p2, void* p3, void* p4, void* p5);
 
 int z4DpvSTD(DPV_QUERY_REC* query);
 int z4DpvGetCodeSTD(int table);
@@ -84,6 +94,7 @@ const char* z4DpvGetPathnameSTD(int table);
 const char* z4DpvGetVersionSTD(void);
 int z4DpvIsDataValidSTD(int table);
 int z4DpvSetPathSTD(int table, const char* path);
+int z4DpvResolveMultiRespSTD(ZIP4_PARM* parm);
 
 /* The result of z4ABSQuery: an ADDR_REC of which only str_name (offset 28)
    is written, followed by the abbreviated delivery line; 254 bytes. Every

@@ -318,6 +318,46 @@ int z4adrstdSTD(ZIP4_PARM* parm, int index);
 int z4adrkey(ZIP4_PARM* parm);
 int z4adrkeySTD(ZIP4_PARM* parm);
 
+/* The current ZIP+4 of the old ZIP+4 code in iadl1, through the
+ * cross-reference file: the output fields as an inquiry fills them, zipc
+ * and cris of the record found, dpbc empty. 2 not open, 1 the engine failed,
+ * else 0. */
+int z4xrfinq(ZIP4_PARM* parm);
+int z4xrfinqSTD(ZIP4_PARM* parm);
+
+/* The ZIP+4 records of a finance area: z4adrget delivers the first at or
+ * after the finance number in the first six characters of key, z4adrnxt and
+ * z4adrprv the next and the previous one. Records not meant for delivery
+ * are passed over. 2 not open, 1 no record (or no browse started), else 0. */
+int z4adrget(ADDR_REC* rec, const char* key);
+int z4adrgetSTD(ADDR_REC* rec, const char* key);
+int z4adrnxt(ADDR_REC* rec);
+int z4adrnxtSTD(ADDR_REC* rec);
+int z4adrprv(ADDR_REC* rec);
+int z4adrprvSTD(ADDR_REC* rec);
+
+/* The city names of the ZIP Codes, one entry a call: z4ctyget the first at
+ * or after zip, z4ctynxt the next. 2 not open, 1 no record (the browse
+ * ends), else 0. */
+int z4ctyget(CITY_REC* rec, const char* zip);
+int z4ctygetSTD(CITY_REC* rec, const char* zip);
+int z4ctynxt(CITY_REC* rec);
+int z4ctynxtSTD(CITY_REC* rec);
+
+/* The data date "YYYYMMDD" into 9 bytes. 2 not open, else 0. */
+int z4date(char* out);
+int z4dateSTD(char* out);
+
+/* Dates of the city-state file's header as "MM/DD/YYYY", cut to length - 1
+ * characters; an empty text when the file or a valid date is missing. The
+ * five-digit coded date is the expiry date plus 180 days. */
+void getFiveDigitCodedDate(char* out, int length);
+void getFiveDigitCodedDateSTD(char* out, int length);
+void getLastMailDate(char* out, int length);
+void getLastMailDateSTD(char* out, int length);
+void getProductDate(char* out, int length);
+void getProductDateSTD(char* out, int length);
+
 /* ------------------------------------------------------------------------
  * Layout pins. A build whose compiler lays out a block differently fails
  * here, in every library and every host that includes this header.

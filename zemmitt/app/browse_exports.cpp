@@ -1,0 +1,79 @@
+// The browse and lookup exports: the address and city browses, the data
+// date and the header dates, each with its STD twin. Each holds the
+// library's lock; no exception leaves the library.
+#include <mutex>
+
+#include "app/browse_frame.h"
+#include "app/city_browse.h"
+#include "app/engine_state.h"
+#include "platform/export.h"
+#include "z4/z4.h"
+
+namespace {
+
+template <typename Call>
+int BrowseLocked(Call call) noexcept {
+  try {
+    const std::lock_guard<std::mutex> hold(zemmitt::engine_api_lock());
+    return call();
+  } catch (...) {
+    return 1;
+  }
+}
+
+void HeaderDateLocked(zemmitt::HeaderDate which, char* out, int length) noexcept {
+  BrowseLocked([=] {
+    zemmitt::header_date_text(which, out, length);
+    return 0;
+  });
+}
+
+}  // namespace
+
+extern "C" OSTREL_EXPORT int z4adrget(ADDR_REC* rec, const char* key) {
+  return BrowseLocked([=] { return zemmitt::address_browse_step('G', rec, key); });
+}
+
+extern "C" OSTREL_EXPORT int z4adrnxt(ADDR_REC* rec) {
+  return BrowseLocked([=] { return zemmitt::address_browse_step('N', rec, nullptr); });
+}
+
+extern "C" OSTREL_EXPORT int z4adrprv(ADDR_REC* rec) {
+  return BrowseLocked([=] { return zemmitt::address_browse_step('P', rec, nullptr); });
+}
+
+extern "C" OSTREL_EXPORT int z4ctyget(CITY_REC* rec, const char* zip) {
+  return BrowseLocked([=] { return zemmitt::city_browse_step('G', zip, rec); });
+}
+
+extern "C" OSTREL_EXPORT int z4ctynxt(CITY_REC* rec) {
+  return BrowseLocked([=] { return zemmitt::city_browse_step('N', nullptr, rec); });
+}
+
+extern "C" OSTREL_EXPORT int z4date(char* out) {
+  return BrowseLocked([=] { return zemmitt::frame_data_date(out); });
+}
+
+extern "C" OSTREL_EXPORT void getFiveDigitCodedDate(char* out, int length) {
+  HeaderDateLocked(zemmitt::HeaderDate::kFiveDigitCoded, out, length);
+}
+
+extern "C" OSTREL_EXPORT void getLastMailDate(char* out, int length) {
+  HeaderDateLocked(zemmitt::HeaderDate::kLastMail, out, length);
+}
+
+extern "C" OSTREL_EXPORT void getProductDate(char* out, int length) {
+  HeaderDateLocked(zemmitt::HeaderDate::kProduct, out, length);
+}
+
+extern "C" OSTREL_EXPORT int z4adrgetSTD(ADDR_REC* rec, const char* key) { return z4adrget(rec, key); }
+extern "C" OSTREL_EXPORT int z4adrnxtSTD(ADDR_REC* rec) { return z4adrnxt(rec); }
+extern "C" OSTREL_EXPORT int z4adrprvSTD(ADDR_REC* rec) { return z4adrprv(rec); }
+extern "C" OSTREL_EXPORT int z4ctygetSTD(CITY_REC* rec, const char* zip) { return z4ctyget(rec, zip); }
+extern "C" OSTREL_EXPORT int z4ctynxtSTD(CITY_REC* rec) { return z4ctynxt(rec); }
+extern "C" OSTREL_EXPORT int z4dateSTD(char* out) { return z4date(out); }
+extern "C" OSTREL_EXPORT void getFiveDigitCodedDateSTD(char* out, int length) {
+  getFiveDigitCodedDate(out, length);
+}
+extern "C" OSTREL_EXPORT void getLastMailDateSTD(char* out, int length) { getLastMailDate(out, length); }
+extern "C" OSTREL_EXPORT void getProductDateSTD(char* out, int length) { getProductDate(out, length); }
