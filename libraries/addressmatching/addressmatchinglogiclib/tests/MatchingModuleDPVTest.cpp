@@ -6,7 +6,10 @@
 
 #include "DrillDownFixtures.h"
 #include "datafiles/DataFileInfo.h"
+#include "matchinglogic/MatchingInput.h"
 #include "matchinglogic/MatchingModule.h"
+#include "matchinglogic/MatchingOutput.h"
+#include "parsing/MatchingPrefs.h"
 #include "testing/dpv_cas.h"
 
 namespace {
@@ -114,6 +117,22 @@ TEST_F(MatchingModuleDPVTest, AnswersFollowTheConfirmationAndTheFootnotes) {
     EXPECT_EQ(check.hasTA, c.expected.hasTA) << c.line1 << " " << c.secondaryAsIs;
     EXPECT_EQ(check.confirmed, c.expected.confirmed) << c.line1 << " " << c.secondaryAsIs;
   }
+}
+
+TEST_F(MatchingModuleDPVTest, ACandidateRunStandardizesComponentsWithoutASearch) {
+  ML::CMatchingInput input;
+  input.PrimaryNumber = "150";
+  input.StreetName = "main";
+  input.Suffix = "street";
+  input.City = "Springfield";
+  input.State = "IL";
+  input.ZipCode = "62704";
+  ML::CMatchingPrefs prefs;
+  ML::CMatchingOutput output;
+  const ErrorHandling::CGenericError error = module.RunCandidateMatch(input, prefs, output);
+  ASSERT_FALSE(error.IsError()) << error.message;
+  EXPECT_EQ(output.AddressLine1, "150 Main Street");  // the components as given, cased
+  EXPECT_EQ(output.ZipCode, "62704");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "datafiles/DataFileInfo.h"
 #include "datafiles/DataFileModule.h"
@@ -19,6 +20,14 @@
 #include "parsing/TokenListProcessor.h"
 
 namespace AddressMatching::MatchingLogic {
+
+class CMatchingInput;
+class CMatchingOutput;
+class CMatchingPrefs;
+
+// The text upper-cased without the first occurrence of the word, into out;
+// false (out untouched) when the word does not occur.
+bool RemoveFirstOccurrence(const std::string& word, const std::string& text, std::string& out);
 
 // The option bytes that steer the opening operations.
 namespace MatchingOption {
@@ -85,6 +94,22 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
   DataFiles::CDPVQuickCheck LookupDPV(const CMatchingInput& input, CParsedAddressInterface& parsed,
                                       const CAnswerCandidate& candidate, bool secondaryAsIs) override;
   bool IsDPVLoaded() const override { return dataFiles_.GetDPVReader() != nullptr; }
+
+  // Post-match support of the LACSLink and SuiteLink steps and the
+  // single-address task.
+  // Standardizes component input without a search: the street text
+  // classified, then the components turned into the output. The
+  // classification's error, else none.
+  ErrorHandling::CGenericError RunCandidateMatch(const CMatchingInput& input, const CMatchingPrefs& prefs,
+                                                 CMatchingOutput& output) const;
+  // The input of a re-match from a finished output: the tagged block (marked
+  // "A" when marker is 'A') for block input, else the five address lines;
+  // other fields of the input stay.
+  static void OutputToInput(const CMatchingPrefs& prefs, const CMatchingOutput& output, char marker,
+                            CMatchingInput& input);
+  // Whether a '#' unit of the answer stands as it is; false when the input
+  // wrote the '#' itself or a street record's DPV footnotes are exactly AABB.
+  static bool CheckPoundUnit(const CMatchingInput& input, const CMatchingPrefs& prefs, const CMatchingOutput& output);
 
   Parsing::CTokenListProcessor& GetTokenProcessor() { return tokens_; }
   DataFiles::CDataFileModule& GetDataFiles() { return dataFiles_; }
