@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "testing/address_cas.h"
+#include "testing/dpv_cas.h"
 
 namespace testkit {
 
@@ -56,6 +57,11 @@ struct StreetCorpus {
 
 // streets: generated streets beyond the fixed ones (0 for unit tests).
 StreetCorpus BuildStreetCorpus(std::size_t streets);
+
+// The corpus's DPV.cas: every address of the corpus is a delivery point
+// (primary number, and the unit of a line that ends in APT or STE and a
+// number), dated as the corpus's Address.cas; nothing else is.
+DpvCas BuildStreetCorpusDpv(const StreetCorpus& corpus);
 
 // The semantic id of a word of the sample dictionary (a form of an entry
 // numbered 0 to 2582); -1 when none.

@@ -84,6 +84,11 @@ class CDataFileModule {
   ErrorHandling::CGenericError InitSuiteLinkFile(ISuiteLinkDataEngine& engine,
                                                  const FileHandling::CFileLocation& location, ComponentID type);
 
+  // Whether eLOT, DPV, RDI and DSF2 are held to the release of Address.cas
+  // when they are opened (on unless turned off).
+  void SetReleaseCheck(bool on) { releaseCheck_ = on; }
+  bool GetReleaseCheck() const { return releaseCheck_; }
+
   // The folder must exist, and the file (the type's default name when the
   // location names none) must be in it.
   static ErrorHandling::CGenericError CheckDataDirectory(const FileHandling::CFileLocation& location, ComponentID type);
@@ -115,6 +120,7 @@ class CDataFileModule {
   ErrorHandling::CGenericError OpenSecondary(ComponentID type, const FileHandling::CFileLocation& location);
 
   CDataFileDate addressDate_;
+  bool releaseCheck_ = true;
   std::unique_ptr<CStringTableFile> container_;
   std::unique_ptr<CPlus4FileInterface> zipPlus4_;
   std::unique_ptr<CCityStateFileInterface> cityState_;

@@ -125,7 +125,8 @@ CGenericError CDataFileModule::OpenSecondary(ComponentID type, const CFileLocati
 
   // Each reader is kept only once it opened and its release matches.
   const auto keepIfCurrent = [&](auto reader, auto& member, const CDataFileDate& date) {
-    const CGenericError version = CheckDataFileVersion(addressDate_, date, type);
+    const CGenericError version =
+        releaseCheck_ ? CheckDataFileVersion(addressDate_, date, type) : CGenericError::NoError();
     if (!version.IsError()) member = std::move(reader);
     return version;
   };

@@ -211,6 +211,20 @@ TEST_F(DataFileModuleTest, ProductsOfAnotherReleaseAreRefusedAndNotKept) {
   EXPECT_FALSE(Open(FileIDs::Rdi).IsError());
 }
 
+TEST_F(DataFileModuleTest, WithTheReleaseCheckOffProductsOfAnotherReleaseAreKept) {
+  Dates dates;
+  dates.dpv = {2024, 4, 30};
+  dates.eLot = {2024, 5, 2};
+  WriteDataSet(dir, "data", dates);
+  EXPECT_TRUE(module.GetReleaseCheck());
+  module.SetReleaseCheck(false);
+  ASSERT_FALSE(OpenAddress().IsError());
+  EXPECT_FALSE(Open(FileIDs::Dpv).IsError());
+  EXPECT_TRUE(module.IsDataFileOpen(FileIDs::Dpv));
+  EXPECT_FALSE(Open(FileIDs::ELot).IsError());
+  EXPECT_TRUE(module.IsDataFileOpen(FileIDs::ELot));
+}
+
 TEST_F(DataFileModuleTest, AReleaseMismatchIsLogged) {
   testkit::IsolatedSystem system;
   testkit::ScopedEnv noLogSource{"OSTRELLOGINI", std::nullopt};

@@ -11,6 +11,7 @@
 #include "AddressCasSample.h"
 #include "datafiles/DPVFile.h"
 #include "testing/dpv_cas.h"
+#include "testing/dpv_keys.h"
 #include "testing/sha256.h"
 #include "testing/tempdir.h"
 
@@ -107,6 +108,9 @@ TEST_F(DPVLookupTest, KeysFollowTheKeyRules) {
     std::copy(c.designator, c.designator + std::strlen(c.designator), key.designator.begin());
     std::copy(c.secondary, c.secondary + std::strlen(c.secondary), key.secondary.begin());
     EXPECT_EQ(reader.BuildKey(key), c.key) << c.primary << "|" << c.designator << "|" << c.secondary;
+    // The test writers' own key agrees with the hand-derived one.
+    EXPECT_EQ(testkit::DeliveryPointKey({c.zip4, c.primary, c.designator, c.secondary}, {{123450001u, 77u}}), c.key)
+        << c.primary << "|" << c.designator << "|" << c.secondary;
   }
 }
 

@@ -1,0 +1,140 @@
+#pragma once
+// The matching module: everything one task needs to match addresses. It owns
+// the readers of the data products, the geographic, LACSLink and SuiteLink
+// engines, the token-list processor and the phonetic keys of the route words;
+// it opens the products one data-file type at a time and answers DPV
+// questions for the answer collection.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "datafiles/DataFileInfo.h"
+#include "datafiles/DataFileModule.h"
+#include "datatypes/PhoneticKey.h"
+#include "errorhandling/GenericError.h"
+#include "filehandling/FileLocation.h"
+#include "matchinglogic/DPVLookupInterface.h"
+#include "matchinglogic/MatchingEngines.h"
+#include "parsing/TokenListProcessor.h"
+
+namespace AddressMatching::MatchingLogic {
+
+class CMatchingInput;
+class CMatchingOutput;
+class CMatchingPrefs;
+
+// The text upper-cased without the first occurrence of the word, into out;
+// false (out untouched) when the word does not occur.
+bool RemoveFirstOccurrence(const std::string& word, const std::string& text, std::string& out);
+
+// The option bytes that steer the opening operations.
+namespace MatchingOption {
+constexpr std::size_t NoPrompt = 0;           // non-zero: never ask the user for a missing file
+constexpr std::size_t Reserved = 1;           // not read
+constexpr std::size_t AddressDataChoice = 2;  // non-zero: Address.cas (type 1, then 6); 0: type 2 alone
+constexpr std::size_t ReleaseCheck = 3;       // non-zero: eLOT, DPV, RDI, DSF2 held to the Address.cas release
+constexpr std::size_t Count = 4;
+}  // namespace MatchingOption
+
+// The words whose phonetic keys the route-name variants compare with.
+namespace RouteWord {
+constexpr std::size_t Us = 0;
+constexpr std::size_t State = 1;
+constexpr std::size_t Count = 2;
+constexpr std::size_t Interstate = 3;
+}  // namespace RouteWord
+
+class CMatchingModule final : public DataFiles::IDPVLookupInterface {
+ public:
+  using ComponentID = DataFileInfo::ComponentID;
+
+  // With the engines of the factory.
+  CMatchingModule();
+  explicit CMatchingModule(CMatchingEngines engines);
+  ~CMatchingModule();
+  CMatchingModule(const CMatchingModule&) = delete;
+  CMatchingModule& operator=(const CMatchingModule&) = delete;
+
+  std::uint8_t GetOption(std::size_t index) const { return options_.at(index); }
+  void SetOption(std::size_t index, std::uint8_t value) { options_.at(index) = value; }
+
+  // Options 0, 0, 1, 1, then every product closed and every component reset.
+  ErrorHandling::CGenericError ResetOptionsAndCloseFiles();
+  // Not initialised, all data files closed, the code caches emptied, the
+  // engines closed or unloaded.
+  void ResetComponents();
+
+  // Each opens its product through InitDatafile once; a loaded product
+  // answers success at once. An absent engine gives one warning and success.
+  ErrorHandling::CGenericError InitAddressDataFiles();
+  ErrorHandling::CGenericError InitDPV();
+  ErrorHandling::CGenericError InitDSF();  // under one lock of the process
+  ErrorHandling::CGenericError InitGeoDataFile();
+  ErrorHandling::CGenericError InitLACSLinkFile();
+  ErrorHandling::CGenericError InitELotFile();
+  ErrorHandling::CGenericError InitRDIFile();
+  ErrorHandling::CGenericError InitSuiteLinkFile();
+  bool IsDPVFlagSet() const { return dataFiles_.IsDPVFlagSet(); }
+
+  // Opens one located data file by its type.
+  ErrorHandling::CGenericError InitDataFileByType(const FileHandling::CFileLocation& location, ComponentID type);
+  // Address data (types 1, 2, 15): once until the next reset.
+  ErrorHandling::CGenericError InitAddressFile(const FileHandling::CFileLocation& location);
+
+  // 7, 8, 9: the engine's own state (false without an engine); any other
+  // type: whether the data files hold it open.
+  bool IsComponentLoaded(ComponentID type) const;
+  bool IsInitialised() const { return initialised_; }
+
+  // For one candidate of a parsed address: confirmed (DPV 'Y'), the "TA"
+  // footnote after the first code, and the secondary result ('Y'; with
+  // secondary-as-is also 'D' and 'S'). All false without DPV data.
+  DataFiles::CDPVQuickCheck LookupDPV(const CMatchingInput& input, CParsedAddressInterface& parsed,
+                                      const CAnswerCandidate& candidate, bool secondaryAsIs) override;
+  bool IsDPVLoaded() const override { return dataFiles_.GetDPVReader() != nullptr; }
+
+  // Post-match support of the LACSLink and SuiteLink steps and the
+  // single-address task.
+  // Standardizes component input without a search: the street text
+  // classified, then the components turned into the output. The
+  // classification's error, else none.
+  ErrorHandling::CGenericError RunCandidateMatch(const CMatchingInput& input, const CMatchingPrefs& prefs,
+                                                 CMatchingOutput& output) const;
+  // The input of a re-match from a finished output: the tagged block (marked
+  // "A" when marker is 'A') for block input, else the five address lines;
+  // other fields of the input stay.
+  static void OutputToInput(const CMatchingPrefs& prefs, const CMatchingOutput& output, char marker,
+                            CMatchingInput& input);
+  // Whether a '#' unit of the answer stands as it is; false when the input
+  // wrote the '#' itself or a street record's DPV footnotes are exactly AABB.
+  static bool CheckPoundUnit(const CMatchingInput& input, const CMatchingPrefs& prefs, const CMatchingOutput& output);
+
+  Parsing::CTokenListProcessor& GetTokenProcessor() { return tokens_; }
+  DataFiles::CDataFileModule& GetDataFiles() { return dataFiles_; }
+  const DataFiles::CDataFileModule& GetDataFiles() const { return dataFiles_; }
+  // Empty until the address data is opened.
+  const DataTypes::CPhoneticKey& GetRouteWordKey(std::size_t word) const { return routeKeys_.at(word); }
+  IGeographicEngine* GetGeographicEngine() const { return engines_.geographic.get(); }
+  ILACSLinkEngine* GetLACSLinkEngine() const { return engines_.lacsLink.get(); }
+  ISuiteLinkEngine* GetSuiteLinkEngine() const { return engines_.suiteLink.get(); }
+
+ private:
+  ErrorHandling::CGenericError InitComponentOnce(ComponentID type);
+  ErrorHandling::CGenericError Locate(ComponentID type, bool promptAllowed);
+  bool PromptAllowed() const { return options_[MatchingOption::NoPrompt] == 0; }
+  bool HasEngine(ComponentID type) const;
+  ErrorHandling::CGenericError InitEngineFile(const FileHandling::CFileLocation& location, ComponentID type);
+  ErrorHandling::CGenericError InitEWS(const FileHandling::CFileLocation& location);
+
+  std::array<std::uint8_t, MatchingOption::Count> options_{0, 0, 1, 1};
+  bool initialised_ = false;
+  bool fullCheck_ = true;
+  CMatchingEngines engines_;
+  DataFiles::CDataFileModule dataFiles_;
+  Parsing::CTokenListProcessor tokens_;
+  std::array<DataTypes::CPhoneticKey, 4> routeKeys_;
+};
+
+}  // namespace AddressMatching::MatchingLogic
