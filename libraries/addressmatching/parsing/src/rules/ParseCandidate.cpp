@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
+#include "common/RememberedWordTable.h"
 #include "rules/RuleSupport.h"
 
 namespace AddressMatching::Parsing {
@@ -52,20 +52,11 @@ EndAnalysis AnalyseEnd(const CParseCandidate& c) {
   return a;
 }
 
-// Word tokens a thread made, by text; past this many words they are
+// The classified tokens of one table, by text; past 4,096 words they are
 // forgotten whole.
-constexpr std::size_t kRememberedTokenTexts = 4096;
-
-// Texts hashed and compared as views, so that a view finds its text.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-};
-
-// The classified tokens of one table, by text.
 struct RememberedTokens {
   const CSemanticStringTable* table = nullptr;
-  std::unordered_map<std::string, CParseToken, TextHash, std::equal_to<>> byText;
+  CRememberedWordTable<CParseToken, 4096> byText;
 };
 
 }  // namespace
@@ -79,14 +70,11 @@ const CParseToken* RememberedToken(std::string_view text) {
   // loaded): a word seen before is copied instead of being looked up again.
   thread_local RememberedTokens remembered;
   if (remembered.table != table) {
-    remembered.byText.clear();
+    remembered.byText.Clear();
     remembered.table = table;
   }
-  if (const auto known = remembered.byText.find(text); known != remembered.byText.end()) return &known->second;
-  if (remembered.byText.size() >= kRememberedTokenTexts) remembered.byText.clear();
-  std::string key(text);
-  CParseToken token(key);
-  return &remembered.byText.emplace(std::move(key), std::move(token)).first->second;
+  if (const CParseToken* known = remembered.byText.Find(text)) return known;
+  return &remembered.byText.Add(text, CParseToken(std::string(text)));
 }
 
 CParseToken MakeToken(const std::string& text) {

@@ -11,6 +11,7 @@
 #include "platform/ascii.h"
 #include "platform/text.h"
 #include "common/EditDistanceWorkArea.h"
+#include "common/RememberedWordTable.h"
 
 namespace AddressMatching::Parsing {
 
@@ -74,7 +75,7 @@ struct SimilarWordAnswer {
   bool found = false;
   std::string match;
 };
-using SimilarWordAnswers = std::unordered_map<std::string, SimilarWordAnswer>;
+using SimilarWordAnswers = CRememberedWordTable<SimilarWordAnswer, kRememberedSimilarWords>;
 
 SimilarWordAnswers& RememberedSimilarWords(std::uint64_t listIdentity) {
   thread_local std::unordered_map<std::uint64_t, SimilarWordAnswers> remembered;
@@ -118,13 +119,12 @@ bool CSimpleLookupList::FindSimilar(std::string word, std::string& match) const 
   // Members begin with a letter: any other word is answered at once.
   if (!platform::ascii::IsLetter(word[0])) return SearchSimilar(word, match);
   SimilarWordAnswers& answers = RememberedSimilarWords(wordsIdentity_);
-  if (const auto known = answers.find(word); known != answers.end()) {
-    match = known->second.match;
-    return known->second.found;
+  if (const SimilarWordAnswer* known = answers.Find(word)) {
+    match = known->match;
+    return known->found;
   }
   const bool found = SearchSimilar(word, match);
-  if (answers.size() >= kRememberedSimilarWords) answers.clear();
-  answers.emplace(std::move(word), SimilarWordAnswer{found, match});
+  answers.Add(word, SimilarWordAnswer{found, match});
   return found;
 }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "parsing/AvailableTokenList.h"
 #include "parsing/SemanticStringTable.h"
 #include "parsing/TextUtilities.h"
 #include "platform/ascii.h"
+#include "common/RememberedWordTable.h"
 
 namespace ascii = platform::ascii;
 
@@ -65,16 +65,15 @@ CSplitWord SplitAtClassWord(const CSemanticStringTable& table, std::string& text
   if (!remembered) return SplitAtClassWordInTable(table, text, type);
   // The published table is read-only: a word split before splits the same
   // way again.
-  thread_local std::array<std::unordered_map<std::string, RememberedSplit>, 3> splits;
-  std::unordered_map<std::string, RememberedSplit>& known = splits[static_cast<std::size_t>(type - SplitClass::Suffix)];
-  if (const auto found = known.find(text); found != known.end()) {
-    text = found->second.text;
-    return found->second.split;
+  thread_local std::array<CRememberedWordTable<RememberedSplit, kRememberedSplitWords>, 3> splits;
+  auto& known = splits[static_cast<std::size_t>(type - SplitClass::Suffix)];
+  if (const RememberedSplit* found = known.Find(text)) {
+    text = found->text;
+    return found->split;
   }
-  if (known.size() >= kRememberedSplitWords) known.clear();
   std::string word = text;
   CSplitWord split = SplitAtClassWordInTable(table, text, type);
-  known.emplace(std::move(word), RememberedSplit{split, text});
+  known.Add(word, RememberedSplit{split, text});
   return split;
 }
 
@@ -142,12 +141,11 @@ struct RememberedLeadingWord {
 };
 
 // The leading class words of the words a thread looked at, per class and
-// table; past this many words of a class they are forgotten whole.
+// table; past 4,096 words of a class they are forgotten whole.
 struct RememberedLeadingWords {
   const CSemanticStringTable* table = nullptr;
-  std::array<std::unordered_map<std::string, RememberedLeadingWord>, 3> byClass;
+  std::array<CRememberedWordTable<RememberedLeadingWord, 4096>, 3> byClass;
 };
-constexpr std::size_t kRememberedLeadingWords = 4096;
 
 }  // namespace
 
@@ -161,19 +159,18 @@ CParseToken TakeLeadingClassWord(const CSemanticStringTable& table, std::string&
   // leading class word again.
   thread_local RememberedLeadingWords leading;
   if (leading.table != &table) {
-    for (auto& known : leading.byClass) known.clear();
+    for (auto& known : leading.byClass) known.Clear();
     leading.table = &table;
   }
   auto& known = leading.byClass[static_cast<std::size_t>(type - SplitClass::Suffix)];
-  if (const auto found = known.find(text); found != known.end()) {
-    text.erase(0, found->second.length);
-    return found->second.token;
+  if (const RememberedLeadingWord* found = known.Find(text)) {
+    text.erase(0, found->length);
+    return found->token;
   }
-  if (known.size() >= kRememberedLeadingWords) known.clear();
   std::string word = text;
   CParseToken token = TakeLeadingClassWordInTable(table, text, type);
   const std::size_t length = word.size() - text.size();
-  known.emplace(std::move(word), RememberedLeadingWord{token, length});
+  known.Add(word, RememberedLeadingWord{token, length});
   return token;
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "SampleTable.h"
 #include "parsing/AvailableTokenList.h"
+#include "parsing/ParseCandidate.h"
 #include "parsing/WordSplitting.h"
 
 namespace {
@@ -72,6 +74,73 @@ TEST(WordSplittingTest, LeadingClassWords) {
   text = "MAIN";
   EXPECT_EQ(TakeLeadingClassWord(Table(), text, SplitClass::Directional).GetText(), "");
   EXPECT_EQ(text, "MAIN");
+}
+
+// A distinct word of letters only for each number.
+std::string FillerWord(int number) {
+  std::string word = "QX";
+  for (int n = number; n > 0; n /= 26) word += static_cast<char>('A' + n % 26);
+  return word;
+}
+
+// The thread remembers splits, leading class words and word tokens for a few
+// thousand words and then forgets them all: words asked before, while and
+// after the memory fills and empties (many times over, so that words share
+// slots) answer as the first time, and a word asked twice in a row answers
+// the same from memory.
+TEST(WordSplittingTest, RememberedWordsAnswerAsFreshOnesPastTheMemory) {
+  LoadSample();
+  struct Case {
+    const char* text;
+    int type;
+    const char* word;
+    const char* remaining;
+  };
+  const Case cases[] = {
+      {"MAINST", SplitClass::Suffix, "ST", "MAIN"},
+      {"NMAIN", SplitClass::Directional, "N", "MAIN"},
+      {"ELMAVENUE", SplitClass::Suffix, "AVENUE", "ELM"},
+      {"NWMAIN", SplitClass::Directional, "NW", "MAIN"},
+      {"MAIN", SplitClass::Suffix, "", "MAIN"},
+      {"NORTHEASTMAIN", SplitClass::Directional, "NORTHEAST", "MAIN"},
+  };
+  const auto check = [&cases] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      for (int ask = 0; ask < 2; ++ask) {
+        std::string text = c.text;
+        EXPECT_EQ(SplitAtClassWord(Table(), text, c.type).token.GetText(), c.word);
+        EXPECT_EQ(text, c.remaining);
+        text = c.text;
+        const CParseToken leading = TakeLeadingClassWord(Table(), text, c.type);
+        const bool atFront = std::string_view(c.text).starts_with(c.word) && *c.word != '\0';
+        EXPECT_EQ(leading.GetText(), atFront ? c.word : "");
+        EXPECT_TRUE(MakeToken(c.text).IsEqual(CParseToken(c.text)));
+      }
+    }
+  };
+  check();
+  int differing = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (int n = 0; n < 10000; ++n) {
+      const std::string word = FillerWord(n);
+      std::string first = word;
+      std::string second = word;
+      const CSplitWord a = SplitAtClassWord(Table(), first, SplitClass::Suffix);
+      const CSplitWord b = SplitAtClassWord(Table(), second, SplitClass::Suffix);
+      if (first != second || a.token.GetText() != b.token.GetText() || a.remaining != b.remaining) ++differing;
+      first = word;
+      second = word;
+      if (!TakeLeadingClassWord(Table(), first, SplitClass::Directional)
+               .IsEqual(TakeLeadingClassWord(Table(), second, SplitClass::Directional)) ||
+          first != second) {
+        ++differing;
+      }
+      if (!MakeToken(word).IsEqual(CParseToken(word))) ++differing;
+    }
+    check();
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(WordSplittingTest, DigitsAndCharacters) {

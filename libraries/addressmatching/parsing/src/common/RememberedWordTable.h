@@ -1,0 +1,84 @@
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace AddressMatching::Parsing {
+
+// What a thread remembers about words it has looked at, by word: at most
+// `Capacity` words, all forgotten at once when one more is added to a full
+// table. The words sit in a flat table of a power-of-two number of slots, at
+// least twice the capacity, searched from the word's hash onwards; a found
+// value stays in place until the table is emptied.
+template <class Value, std::size_t Capacity>
+class CRememberedWordTable {
+ public:
+  static constexpr std::size_t kCapacity = Capacity;
+
+  // The value remembered for `word`, or null.
+  const Value* Find(std::string_view word) const {
+    if (entries_.empty()) return nullptr;
+    const std::size_t hash = HashOf(word);
+    for (std::size_t at = hash & kSlotMask;; at = (at + 1) & kSlotMask) {
+      const Slot& slot = slots_[at];
+      if (slot.entry == 0) return nullptr;
+      const Entry& entry = entries_[slot.entry - 1];
+      if (slot.hash == static_cast<std::uint32_t>(hash) && entry.word == word) return &entry.value;
+    }
+  }
+
+  // Remembers `value` for `word`, which the table does not hold; a full table
+  // forgets every word first.
+  const Value& Add(std::string_view word, Value value) {
+    if (entries_.size() >= Capacity) Clear();
+    if (slots_.empty()) {
+      slots_.resize(kSlots);
+      entries_.reserve(Capacity);
+    }
+    const std::size_t hash = HashOf(word);
+    std::size_t at = hash & kSlotMask;
+    while (slots_[at].entry != 0) at = (at + 1) & kSlotMask;
+    entries_.push_back(Entry{std::string(word), std::move(value)});
+    slots_[at] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(entries_.size())};
+    return entries_.back().value;
+  }
+
+  // Forgets every word; the storage is kept.
+  void Clear() {
+    if (entries_.empty()) return;
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+  }
+
+  std::size_t Size() const { return entries_.size(); }
+
+ private:
+  static constexpr std::size_t kSlots = std::bit_ceil(2 * Capacity);
+  static constexpr std::size_t kSlotMask = kSlots - 1;
+  static_assert(Capacity > 0 && Capacity < 0xFFFFFFFFu);
+
+  // Part of the word's hash and the entry's index plus one (0: free slot).
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t entry = 0;
+  };
+  struct Entry {
+    std::string word;
+    Value value;
+  };
+
+  static std::size_t HashOf(std::string_view word) { return std::hash<std::string_view>()(word); }
+
+  std::vector<Slot> slots_;
+  // Reserved to the capacity on first use, so entries never move.
+  std::vector<Entry> entries_;
+};
+
+}  // namespace AddressMatching::Parsing
