@@ -113,15 +113,22 @@ inline int OpenOver(const testkit::TempDir& dir, const testkit::AmsDataSet& set,
   return z4opencfg(&parm);
 }
 
+// Copies text into a host field, cut to leave room for the terminator.
+inline void SetField(char* field, std::size_t size, const char* text) {
+  const std::size_t length = std::min(std::strlen(text), size - 1);
+  std::memcpy(field, text, length);
+  field[length] = '\0';
+}
+
 inline void SetInput(ZIP4_PARM* parm, const char* line1, const char* city, const char* state, const char* zip,
                      const char* line2 = "", const char* line3 = "") {
   std::memset(parm, 0, sizeof *parm);
-  std::strncpy(parm->iadl1, line1, sizeof parm->iadl1 - 1);
-  std::strncpy(parm->iadl2, line2, sizeof parm->iadl2 - 1);
-  std::strncpy(parm->iadl3, line3, sizeof parm->iadl3 - 1);
-  std::strncpy(parm->ictyi, city, sizeof parm->ictyi - 1);
-  std::strncpy(parm->istai, state, sizeof parm->istai - 1);
-  std::strncpy(parm->izipc, zip, sizeof parm->izipc - 1);
+  SetField(parm->iadl1, sizeof parm->iadl1, line1);
+  SetField(parm->iadl2, sizeof parm->iadl2, line2);
+  SetField(parm->iadl3, sizeof parm->iadl3, line3);
+  SetField(parm->ictyi, sizeof parm->ictyi, city);
+  SetField(parm->istai, sizeof parm->istai, state);
+  SetField(parm->izipc, sizeof parm->izipc, zip);
 }
 
 }  // namespace zemmitt::inquirytest
