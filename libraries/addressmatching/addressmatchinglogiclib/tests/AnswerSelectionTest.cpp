@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DrillDownFixtures.h"
 #include "matchinglogic/DPVConfirmation.h"
@@ -379,6 +380,67 @@ TEST_F(LocationFormTest, LongLinesAreResolvedAgainInTheAbbreviatedForm) {
   EXPECT_EQ(stack.GetAt(0).SelectedFormKind, 3);
 }
 
+TEST_F(LocationFormTest, AliasOfKindSixKeptOnlyWhenItsLinesAreTooLong) {
+  ML::CLocationStackEntry pine = FormOf("150 PINE ST");
+  pine.AliasLocation.locationType = 6;
+  const ML::CLocationStackEntry birch = FormOf("150 BIRCH ST");  // kind 3
+  struct Row {
+    const char* name;
+    std::vector<ML::CLocationStackEntry> forms;
+    bool keepAlias;
+    int limit;
+    const char* line1;
+    int kind;
+  };
+  const Row rows[] = {
+      {"it fits: the base form", {pine}, false, 1000, "150 MAIN ST", 0},
+      {"it fits: a kind-3 form before the base", {pine, birch}, false, 1000, "150 BIRCH ST", 3},
+      {"too long: the base form", {pine, birch}, false, 5, "150 MAIN ST", 0},
+      {"too long, alias kept: the kind-6 lines, the stack on the base", {pine}, true, 5, "150 PINE ST", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ML::CMatchingPrefs prefs = SelectionPrefs();
+    prefs.AbbreviateAddressLine = 1;
+    prefs.KEEP_ALIAS_ADDRESS = row.keepAlias;
+    prefs.CT_PRIMARY_ADDRESS_LENGTH_LIMIT = row.limit;
+    ML::CAnswerCandidate base = Found("150 MAIN ST");
+    base.AliasLocation.locationType = 6;
+    ML::CMatchingOutput output;
+    EXPECT_TRUE(Choose(row.forms, prefs, output, base));
+    EXPECT_EQ(output.OutcomeCode, 0);
+    EXPECT_EQ(output.AddressLine1, row.line1);
+    ASSERT_EQ(stack.Count(), 1);
+    EXPECT_EQ(stack.GetAt(0).SelectedFormKind, row.kind);
+  }
+}
+
+TEST_F(LocationFormTest, FormRefusedByTheStackResolvesAsNotFound) {
+  const ML::CAnswerCandidate highRise = Found("200 MAIN ST APT 5");
+  ASSERT_NE(highRise.Record.recordType, 0);
+  stack = ML::CCASSAnswerStack();
+  Prepare("200 MAIN ST APT 5", "SPRINGFIELD IL 62704");
+  ASSERT_TRUE(stack.Push(info, highRise));
+  stack.SetStreetsOnly(true);  // from now on the stack admits street records only
+  input = ML::CMatchingInput();
+  input.AddressLine1 = "200 Main St Apt 5";
+  input.LastLine = "SPRINGFIELD IL 62704";
+  ML::CMatchingOutput output;
+  output.OutcomeCode = 0;
+  const ML::CMatcherServices services{data.cityState, {}};
+  Matcher::ResolveWithLocationKind({0, true}, SelectionPrefs(), input, harness.Parser(), info, stack, output,
+                                   services);
+  EXPECT_EQ(stack.Count(), 0);
+  EXPECT_EQ(output.OutcomeCode, 2);
+  EXPECT_EQ(output.MatchSucceeded, 0);
+  EXPECT_EQ(output.MatchAttempted, 1);
+  EXPECT_EQ(output.AddOn, "");
+  // Answered as an address not found: the input line, the input ZIP Code.
+  EXPECT_EQ(output.AddressLine1, "200 MAIN ST APT 5");
+  EXPECT_EQ(output.ZipCode, "62704");
+  EXPECT_EQ(output.ResultCode, 412);
+}
+
 TEST_F(AnswerResolutionEdgeTest, SuggestionEntriesOfOtherAddressesOnly) {
   const ML::CMatchingOutput resolved = Select("150 MAIN ST", "SPRINGFIELD IL 62704", SelectionPrefs());
   const ML::CAnswerCandidate same = Found("150 MAIN ST");
@@ -575,6 +637,54 @@ TEST_F(AnswerSelectionTest, DPVFieldsOfAConfirmedAndOfAnUnfoundAddress) {
       EXPECT_EQ(confirming.query.primary, "150");
       EXPECT_EQ(confirming.query.addOn, "1001");
     }
+  }
+}
+
+TEST_F(AnswerSelectionTest, FirmLineOnALaterBlockLine) {
+  // Block lines: 2 the firm, 3 the delivery line.
+  testkit::ParserFields fields;
+  fields.line1 = "Acme";
+  fields.line2 = "300 Main St Ste 150";
+  fields.lastLine = "SPRINGFIELD IL 62704-3000";
+  struct Row {
+    bool inputLines;
+    int firmOutput;
+    const char* business;
+    const char* line1;
+    const char* line2;
+  };
+  const Row rows[] = {
+      {false, 0, "", "ACME", "300 MAIN ST STE 150"},
+      {false, 2, "ACME", "300 MAIN ST STE 150", ""},
+      {true, 0, "ACME", "300 MAIN ST STE 150", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.inputLines << " " << row.firmOutput);
+    stack = ML::CCASSAnswerStack();
+    Prepare(fields.line2, fields.lastLine);
+    ASSERT_TRUE(harness.ParseFields(fields));
+    harness.Parser().CopyLastLineInfoTo(info);
+    harness.Parser().SetFirmLine(2);
+    SearchCurrent();
+    ASSERT_GE(stack.Count(), 1);
+    ASSERT_EQ(stack.GetAt(0).Record.recordType, 0);
+    input = ML::CMatchingInput();
+    input.AddressLine1 = fields.line1;
+    input.AddressLine2 = fields.line2;
+    input.LastLine = fields.lastLine;
+    ML::CMatchingPrefs prefs = SelectionPrefs();
+    prefs.inputLinesOption = row.inputLines;
+    prefs.FIRM_OUTPUT = row.firmOutput;
+    ML::CMatchingOutput o;
+    const ML::CMatcherServices services{data.cityState, {}};
+    Matcher::RunAnswerSelection(prefs, input, harness.Parser(), info, stack, o, services);
+    EXPECT_EQ(o.OutcomeCode, 0);
+    EXPECT_EQ(o.FirmLine, "ACME");
+    EXPECT_EQ(o.FirmLineFlag, 1);
+    EXPECT_EQ(o.Business, row.business);
+    EXPECT_EQ(o.AddressLine1, row.line1);
+    EXPECT_EQ(o.AddressLine2, row.line2);
+    EXPECT_EQ(o.AddressBlock, "ACME\r\n300 MAIN ST STE 150\r\nSPRINGFIELD IL 62704-3000");
   }
 }
 

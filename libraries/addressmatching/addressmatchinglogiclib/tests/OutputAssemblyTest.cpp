@@ -174,4 +174,41 @@ TEST_F(OutputAssemblyParsedTest, UnusedInputLinesBecomeAlternateLines) {
   EXPECT_EQ(first.FirmLine, "");
 }
 
+// The line kind of a dual address line (its output field id).
+constexpr int kDualLineKind = 497;
+
+// The parser as it is, except that its selected line reads as incomplete
+// and a dual address line may stand on another block line.
+class IncompleteLineParser : public component_fixtures::ForwardingParser {
+ public:
+  IncompleteLineParser(ML::CParsedAddressInterface& inner, int dualLine) : ForwardingParser(inner), dual_(dualLine) {}
+  bool IsSelectedLineComplete() const override { return false; }
+  int GetLineOfKind(int kind) const override { return kind == kDualLineKind ? dual_ : ForwardingParser::GetLineOfKind(kind); }
+
+ private:
+  int dual_;
+};
+
+TEST_F(OutputAssemblyParsedTest, DualLineOfAnIncompleteReadingIsTheInputLine) {
+  // Block lines: 2 the second address line, 3 the delivery line.
+  const ML::CAnswerCandidate answer = FirstAnswer("150 MAIN ST", "Rear Entrance");
+  struct Row {
+    int dualLine;
+    const char* text;
+    const char* elements;
+  };
+  const Row rows[] = {
+      {2, "REAR ENTRANCE", "497:0:13"},
+      {-1, "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dualLine);
+    IncompleteLineParser incomplete(harness.Parser(), row.dualLine);
+    const ML::CMatchingOutput output = Assembled(AssemblyUpperCase(), answer, nullptr, &incomplete);
+    EXPECT_EQ(output.DualAddressLine, row.text);
+    EXPECT_EQ(ML::FormatElementList(output.DualLineEntries), row.elements);
+    EXPECT_EQ(output.DeliveryAddressLine, "150 MAIN ST");
+  }
+}
+
 }  // namespace

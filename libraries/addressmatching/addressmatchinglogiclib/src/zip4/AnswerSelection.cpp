@@ -135,10 +135,14 @@ void CZip4CandidateMatcher::ResolveWithLocationKind(CLocationFormRequest form, c
   CAnswerCandidate working;
   stack.GetAnswerCopy(0, working);
   working.SelectLocationForm(form.kind, form.present);
+  const bool held = stack.Count() > 0;
   const bool secondaryLine = stack.GetSecondaryLineFlag();
   stack.Clear();
-  stack.Push(lastLine, working);
+  const bool admitted = held && stack.Push(lastLine, working);
   stack.SetSecondaryLineFlag(secondaryLine);
+  // A form the stack refuses leaves no answer: the address is resolved as
+  // not found rather than read from an empty stack.
+  if (!admitted || stack.Count() == 0) output.OutcomeCode = CCASSAnswerStack::NothingFound;
   ResolveAnswer(prefs, input, parser, lastLine, stack, output, services);
 }
 
@@ -173,13 +177,10 @@ bool CZip4CandidateMatcher::ChooseLocationForm(const CMatchingPrefs& prefs, cons
     CMatchingOutput aliasOutput = output;
     attempt.Resolve(k6, aliasOutput);
     if (!PassesLineLength(prefs, aliasOutput)) {
-      if (prefs.KEEP_ALIAS_ADDRESS) {
-        output = std::move(aliasOutput);
-      } else {
-        CMatchingOutput baseOutput = output;
-        attempt.Resolve(k0, baseOutput);
-        output = std::move(baseOutput);
-      }
+      // The base form is resolved either way, so the stack ends on it.
+      CMatchingOutput baseOutput = output;
+      attempt.Resolve(k0, baseOutput);
+      output = prefs.KEEP_ALIAS_ADDRESS ? std::move(aliasOutput) : std::move(baseOutput);
       return true;
     }
   }
