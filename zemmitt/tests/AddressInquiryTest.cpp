@@ -617,3 +617,60 @@ TEST_F(AddressInquiry, LeadingNumberStaysApartOutsideFinanceFortyTwo) {
 
 }  // namespace
 }  // namespace zemmitt
+
+namespace zemmitt {
+namespace {
+
+// APO AE 96201 (a military ZIP Code) with PSC 1234, boxes 1 to 99, filed
+// as a high-rise record under finance number 180000.
+class MilitaryInquiry : public AddressInquiry {
+ protected:
+  void SetUp() override {
+    auto records = inquirytest::SpringfieldRecords();
+    testkit::AmsAddressRecord psc = inquirytest::Street("PSC 1234", "1", "99", 1900, "", "");
+    psc.typeBits = 64;
+    psc.streetKey = {0xF3, 0x00, 0x12, 0x34};
+    psc.zip = "96201";
+    psc.finance = 180000;
+    psc.lastLine = "M00001";
+    records.push_back(psc);
+    testkit::AmsDataSet set = inquirytest::SpringfieldSet(records);
+    testkit::AmsZip5Record zip = enginetest::Zip5Record(96201);
+    zip.finance = 180000;
+    zip.zipClass = 2;
+    zip.entries[0].name = "APO";
+    zip.entries[0].state = "AE";
+    zip.entries[0].lastLineKey = "M00001";
+    set.zips.push_back(zip);
+    testkit::AmsCityRecord city;
+    city.state = "AE";
+    std::uint8_t sound[4];
+    name_key("APO", sound);
+    city.soundCode = {sound[0], sound[1], sound[2], sound[3]};
+    city.name = "APO";
+    city.cityKey = "M00001";
+    city.classCode = 2;
+    city.zips = {96201};
+    city.finances = {180000};
+    set.cities.insert(set.cities.begin(), city);
+    testkit::AmsXrefStream stream;
+    stream.entries.push_back({0, 1900, 1900});
+    set.xref.push_back({96201, stream});
+    ASSERT_EQ(inquirytest::OpenOver(dir_, set, &settings_), 0);
+  }
+};
+
+// The answer keeps its military delivery line, and the caller is told a
+// street record whatever kind the file gave it.
+TEST_F(MilitaryInquiry, MilitaryAnswerIsReportedAsAStreetRecord) {
+  ASSERT_EQ(Ask("PSC 1234 BOX 5", "APO", "AE", "96201"), 0);
+  EXPECT_EQ(P().retcc, 31);
+  EXPECT_STREQ(P().addon, "1900");
+  EXPECT_STREQ(P().dadl1, "PSC 1234 BOX 5");
+  EXPECT_STREQ(P().dlast, "APO AE 96201-1900");
+  ASSERT_EQ(P().respn, 1);
+  EXPECT_EQ(P().stack[0].rec_type, 'S');
+}
+
+}  // namespace
+}  // namespace zemmitt
