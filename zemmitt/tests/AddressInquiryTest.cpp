@@ -360,6 +360,61 @@ TEST_F(ZipMove, MovedAddressIsAnsweredInItsNewZipCode) {
   EXPECT_NE(std::strchr(P().footnotes, 'Z'), nullptr);
 }
 
+// The same move with what 62702 files in place of BIRCH ST 1-99: the
+// re-run's result stands only when it answers the street as written.
+class ZipMoveOutcome : public AddressInquiry {
+ protected:
+  void SetUp() override {}
+  void OpenWith(const char* low, const char* high, const char* suffix) {
+    auto records = inquirytest::SpringfieldRecords();
+    testkit::AmsAddressRecord moved = inquirytest::Street("BIRCH", "1", "99", 1700);
+    moved.countyAsText = true;
+    moved.county = std::string("\x06\x27\x02", 3);  // 62702, packed
+    records.push_back(moved);
+    testkit::AmsAddressRecord there = inquirytest::Street("BIRCH", low, high, 1800, "", suffix);
+    there.zip = "62702";
+    there.finance = enginetest::kFinance + 1;
+    records.push_back(there);
+    testkit::AmsDataSet set = inquirytest::SpringfieldSet(records);
+    testkit::AmsZip5Record zip = enginetest::Zip5Record(62702);
+    zip.finance = enginetest::kFinance + 1;
+    zip.entries[0].lastLineKey = "C00002";
+    set.zips.push_back(zip);
+    set.cities[0].zips = {enginetest::kZip, 62702};
+    set.cities[0].finances = {enginetest::kFinance, enginetest::kFinance + 1};
+    ASSERT_EQ(inquirytest::OpenOver(dir_, set, &settings_), 0);
+  }
+};
+
+TEST_F(ZipMoveOutcome, ReRunStandsOnlyForTheStreetAsWritten) {
+  const struct {
+    const char* low;
+    const char* high;
+    const char* suffix;
+    int retcc;
+    int respn;
+    const char* zipc;
+    const char* addon;
+    const char* footnotes;
+  } cases[] = {
+      {"1", "99", "ST", 31, 1, "62702", "1800", "Z#"},
+      {"101", "199", "ST", 21, 0, "62701", "", "F#Z#"},  // nothing there for 77: dropped to 21
+      {"1", "99", "AVE", 21, 0, "62701", "", "L#Z#"},    // found only with another suffix: dropped to 21
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.low) + "-" + c.high + " " + c.suffix);
+    OpenWith(c.low, c.high, c.suffix);
+    ASSERT_EQ(Ask("77 BIRCH ST"), 0);
+    EXPECT_EQ(P().retcc, c.retcc);
+    EXPECT_EQ(P().respn, c.respn);
+    EXPECT_STREQ(P().zipc, c.zipc);
+    EXPECT_STREQ(P().addon, c.addon);
+    EXPECT_STREQ(P().footnotes, c.footnotes);  // Z whether the re-run stands or not
+    EXPECT_STREQ(P().dadl1, "77 BIRCH ST");
+    z4remove();
+  }
+}
+
 }  // namespace
 }  // namespace zemmitt
 
@@ -498,6 +553,123 @@ TEST_F(AddressInquiry, LinesAreRebuiltWithTheUnitOfADpvRequest) {
   EXPECT_STREQ(request.dadl1, "500 OAK AVE STE 12");
   store_inquiry_result(parm_.get(), '1');
   EXPECT_STREQ(P().dadl1, "500 OAK AVE STE 12");
+}
+
+}  // namespace
+}  // namespace zemmitt
+
+#include "app/input_alternatives.h"
+
+namespace zemmitt {
+namespace {
+
+// Springfield filed under finance number 421234, whose first packed byte
+// 0x42 lets the leading-number alternative join short leading numbers.
+class InputReruns : public AddressInquiry {
+ protected:
+  void SetUp() override {
+    auto records = inquirytest::SpringfieldRecords();
+    records.push_back(inquirytest::Street("ELM", "1A2", "1A2", 1500));
+    testkit::AmsDataSet set = inquirytest::SpringfieldSet(records);
+    for (auto& r : set.addresses) r.finance = kRerunsFinance;
+    for (auto& z : set.zips) z.finance = kRerunsFinance;
+    set.cities[0].finances = {kRerunsFinance};
+    ASSERT_EQ(inquirytest::OpenOver(dir_, set, &settings_), 0);
+  }
+  static constexpr std::uint32_t kRerunsFinance = 421234;
+};
+
+// Every re-run joins the first blank of the line, so the blanks between
+// 1A and 2 count the re-runs needed before 1A2 ELM ST (add-on 1500) is
+// found; the fourth join is counted but no longer run.
+TEST_F(InputReruns, AtMostThreeRerunsWithJoinedNumbers) {
+  const struct {
+    const char* line1;
+    int reruns;
+    int retcc;
+    const char* dadl1;
+    const char* addon;
+  } cases[] = {
+      {"1A2 ELM ST", 0, 31, "1A2 ELM ST", "1500"},
+      {"1A  2 ELM ST", 2, 31, "1A2 ELM ST", "1500"},
+      {"1A   2 ELM ST", 3, 31, "1A2 ELM ST", "1500"},      // the third re-run finds it
+      {"1 A   2 ELM ST", 3, 31, "1A2 ELM ST", "1500"},     // the letter joined (blanks squeezed), then two joins
+      {"1A    2 ELM ST", 4, 21, "1A    2 ELM ST", ""},     // the fourth form is not run: the input comes back
+      {"1A     2 ELM ST", 4, 21, "1A     2 ELM ST", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line1);
+    ASSERT_EQ(Ask(c.line1), 0);
+    EXPECT_EQ(input_alternatives().reruns, c.reruns);
+    EXPECT_EQ(P().retcc, c.retcc);
+    EXPECT_STREQ(P().dadl1, c.dadl1);
+    EXPECT_STREQ(P().addon, c.addon);
+  }
+}
+
+// Under another finance number the leading number is never joined.
+TEST_F(AddressInquiry, LeadingNumberStaysApartOutsideFinanceFortyTwo) {
+  ASSERT_EQ(Ask("1A  2 ELM ST"), 0);
+  EXPECT_EQ(input_alternatives().reruns, 0);
+  EXPECT_EQ(P().retcc, 21);
+  EXPECT_STREQ(P().dadl1, "1A  2 ELM ST");
+}
+
+}  // namespace
+}  // namespace zemmitt
+
+namespace zemmitt {
+namespace {
+
+// APO AE 96201 (a military ZIP Code) with PSC 1234, boxes 1 to 99, filed
+// as a high-rise record under finance number 180000.
+class MilitaryInquiry : public AddressInquiry {
+ protected:
+  void SetUp() override {
+    auto records = inquirytest::SpringfieldRecords();
+    testkit::AmsAddressRecord psc = inquirytest::Street("PSC 1234", "1", "99", 1900, "", "");
+    psc.typeBits = 64;
+    psc.streetKey = {0xF3, 0x00, 0x12, 0x34};
+    psc.zip = "96201";
+    psc.finance = 180000;
+    psc.lastLine = "M00001";
+    records.push_back(psc);
+    testkit::AmsDataSet set = inquirytest::SpringfieldSet(records);
+    testkit::AmsZip5Record zip = enginetest::Zip5Record(96201);
+    zip.finance = 180000;
+    zip.zipClass = 2;
+    zip.entries[0].name = "APO";
+    zip.entries[0].state = "AE";
+    zip.entries[0].lastLineKey = "M00001";
+    set.zips.push_back(zip);
+    testkit::AmsCityRecord city;
+    city.state = "AE";
+    std::uint8_t sound[4];
+    name_key("APO", sound);
+    city.soundCode = {sound[0], sound[1], sound[2], sound[3]};
+    city.name = "APO";
+    city.cityKey = "M00001";
+    city.classCode = 2;
+    city.zips = {96201};
+    city.finances = {180000};
+    set.cities.insert(set.cities.begin(), city);
+    testkit::AmsXrefStream stream;
+    stream.entries.push_back({0, 1900, 1900});
+    set.xref.push_back({96201, stream});
+    ASSERT_EQ(inquirytest::OpenOver(dir_, set, &settings_), 0);
+  }
+};
+
+// The answer keeps its military delivery line, and the caller is told a
+// street record whatever kind the file gave it.
+TEST_F(MilitaryInquiry, MilitaryAnswerIsReportedAsAStreetRecord) {
+  ASSERT_EQ(Ask("PSC 1234 BOX 5", "APO", "AE", "96201"), 0);
+  EXPECT_EQ(P().retcc, 31);
+  EXPECT_STREQ(P().addon, "1900");
+  EXPECT_STREQ(P().dadl1, "PSC 1234 BOX 5");
+  EXPECT_STREQ(P().dlast, "APO AE 96201-1900");
+  ASSERT_EQ(P().respn, 1);
+  EXPECT_EQ(P().stack[0].rec_type, 'S');
 }
 
 }  // namespace
