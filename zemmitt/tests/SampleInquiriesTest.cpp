@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine_test_data.h"
+#include "inquiry_test_data.h"
 #include "testing/sample_ams.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
@@ -26,11 +27,6 @@ int SampleExpectedCode(testkit::SampleClass answer) {
   return -1;
 }
 
-void SampleFill(char* field, std::size_t size, const std::string& text) {
-  std::memset(field, 0, size);
-  std::memcpy(field, text.data(), text.size() < size - 1 ? text.size() : size - 1);
-}
-
 struct SampleOutcome {
   int code = 0;
   std::string zip4;
@@ -39,12 +35,12 @@ struct SampleOutcome {
 
 SampleOutcome AskSample(ZIP4_PARM* parm, const testkit::SampleInquiry& q) {
   std::memset(parm, 0, sizeof *parm);
-  SampleFill(parm->iadl1, sizeof parm->iadl1, q.line1);
-  SampleFill(parm->iadl2, sizeof parm->iadl2, q.line2);
-  SampleFill(parm->ictyi, sizeof parm->ictyi, q.city);
-  SampleFill(parm->istai, sizeof parm->istai, q.state);
-  SampleFill(parm->izipc, sizeof parm->izipc, q.zip);
-  SampleFill(parm->iprurb, sizeof parm->iprurb, q.urbanization);
+  inquirytest::SetField(parm->iadl1, sizeof parm->iadl1, q.line1.c_str());
+  inquirytest::SetField(parm->iadl2, sizeof parm->iadl2, q.line2.c_str());
+  inquirytest::SetField(parm->ictyi, sizeof parm->ictyi, q.city.c_str());
+  inquirytest::SetField(parm->istai, sizeof parm->istai, q.state.c_str());
+  inquirytest::SetField(parm->izipc, sizeof parm->izipc, q.zip.c_str());
+  inquirytest::SetField(parm->iprurb, sizeof parm->iprurb, q.urbanization.c_str());
   EXPECT_EQ(z4adrinq(parm), 0);
   SampleOutcome out;
   out.code = parm->retcc;
