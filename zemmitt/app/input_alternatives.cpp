@@ -9,6 +9,7 @@
 #include "app/token_list.h"
 #include "app/utilities/strutil.h"
 #include "platform/ascii.h"
+#include "platform/text.h"
 
 namespace zemmitt {
 namespace {
@@ -31,8 +32,6 @@ constexpr InAltMilitaryRange kInAltMilitaryRanges[] = {
 };
 
 INPUT_ALTERNATIVES g_input_alternatives;
-
-char InAltUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool InAltPuertoRico(const PARSED_ADDR& p, const CITY_ZIP_REC& zip) {
   if (std::strcmp(p.state, "PR") == 0) return true;
@@ -62,7 +61,7 @@ int InAltFindNoCase(const char* line, const char* text) {
   const std::size_t n = std::strlen(text);
   for (std::size_t i = 0; line[i] != '\0'; ++i) {
     std::size_t k = 0;
-    while (k < n && line[i + k] != '\0' && InAltUpper(line[i + k]) == InAltUpper(text[k])) ++k;
+    while (k < n && line[i + k] != '\0' && platform::ToUpperAscii(line[i + k]) == platform::ToUpperAscii(text[k])) ++k;
     if (k == n) return static_cast<int>(i);
   }
   return -1;
@@ -75,7 +74,7 @@ int InAltJoinLetter(ENGINE_REQ& q, const PARSED_ADDR& p) {
   const int at = InAltFindNoCase(q.iadl1, p.ppnum);
   if (at < 0) return 0;
   char* after = q.iadl1 + at + std::strlen(p.ppnum);
-  if (!platform::ascii::IsSpace(after[0]) || InAltUpper(after[1]) != p.ppnam[0]) return 0;
+  if (!platform::ascii::IsSpace(after[0]) || platform::ToUpperAscii(after[1]) != p.ppnam[0]) return 0;
   after[0] = after[1];
   after[1] = ' ';
   return 1;

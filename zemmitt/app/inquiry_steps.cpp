@@ -11,6 +11,7 @@
 #include "app/scan_classification.h"
 #include "app/standardize.h"
 #include "app/utilities/strutil.h"
+#include "platform/text.h"
 
 namespace zemmitt {
 namespace {
@@ -42,7 +43,7 @@ bool StepsOnlyBlanks(const char* text) {
 
 void StepsUpper(char* text) {
   for (; *text != '\0'; ++text) {
-    if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
+    *text = platform::ToUpperAscii(*text);
   }
 }
 
