@@ -90,6 +90,10 @@ class CSemanticStringTable final : public DataFiles::ISemanticKeyNormalizer {
 
   int GetStringCount() const { return stringCount_; }
   const CStringTableRelease& GetRelease() const { return release_; }
+  // A number no other table of this process has, before or after: what a
+  // thread remembers of a table's words belongs to this number, since
+  // another table may later stand at the same address.
+  std::uint64_t GetSerial() const { return serial_; }
   const CSemanticFormMgr& GetFormMgr() const { return forms_; }
   const DataFiles::CNormStringKeyListMap& GetMultiWordMap() const { return multiWords_; }
   const DataFiles::CNormStringKeyListMap& GetUrbanizationSet() const { return urbanizations_; }
@@ -158,6 +162,7 @@ class CSemanticStringTable final : public DataFiles::ISemanticKeyNormalizer {
   mutable std::mutex numberLock_;
   mutable std::int64_t lastPurge_ = 0;  // 0 until the number cache is first used
   CStringTableRelease release_;
+  std::uint64_t serial_;
 };
 
 // Creates, loads and publishes the process-wide table from the open file.

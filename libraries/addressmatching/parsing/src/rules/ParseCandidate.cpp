@@ -55,7 +55,7 @@ EndAnalysis AnalyseEnd(const CParseCandidate& c) {
 // The classified tokens of one table, by text; past 4,096 words they are
 // forgotten whole.
 struct RememberedTokens {
-  const CSemanticStringTable* table = nullptr;
+  std::uint64_t tableSerial = 0;  // none: serial numbers start at 1
   CRememberedWordTable<CParseToken, 4096> byText;
 };
 
@@ -69,9 +69,9 @@ const CParseToken* RememberedToken(std::string_view text) {
   // A word's token depends only on its text and the table (read-only once
   // loaded): a word seen before is copied instead of being looked up again.
   thread_local RememberedTokens remembered;
-  if (remembered.table != table) {
+  if (remembered.tableSerial != table->GetSerial()) {
     remembered.byText.Clear();
-    remembered.table = table;
+    remembered.tableSerial = table->GetSerial();
   }
   if (const CParseToken* known = remembered.byText.Find(text)) return known;
   return &remembered.byText.Add(text, CParseToken(std::string(text)));

@@ -36,6 +36,8 @@ constexpr int kMaxAliasDepth = 8;
 constexpr std::int64_t kMaxTexts = std::int64_t{NormStringIds::LastTableId} - NormStringIds::FirstTableId + 1;
 
 std::atomic<CSemanticStringTable*> publishedTable{nullptr};
+// Tables made in this process so far (their serial numbers).
+std::atomic<std::uint64_t> tablesMade{0};
 
 CGenericError Corrupted(const char* message) {
   return CGenericError::CGenericErrorWithTextAndCode(ErrorType::DataFileCorrupt, message, platform::E_FAIL);
@@ -144,7 +146,7 @@ bool ParseNumberOrOrdinalKey(std::string_view text, CNormStringKey& key) {
   return true;
 }
 
-CSemanticStringTable::CSemanticStringTable() { prefix_.values.back() = 0; }
+CSemanticStringTable::CSemanticStringTable() : serial_(++tablesMade) { prefix_.values.back() = 0; }
 
 CSemanticStringTable::~CSemanticStringTable() = default;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -44,13 +45,19 @@ CParseToken LookedUp(const CSemanticStringTable& table, const std::string& text)
 
 namespace {
 
-// Splits of the words a thread split at a class word, per class; past this
-// many words of a class they are forgotten whole.
+// Splits of the words a thread split at a class word, per class and table;
+// past this many words of a class they are forgotten whole.
 constexpr std::size_t kRememberedSplitWords = 4096;
 
 struct RememberedSplit {
   CSplitWord split;
   std::string text;  // the text as the split left it
+};
+
+// The splits of one table, per class.
+struct RememberedSplits {
+  std::uint64_t tableSerial = 0;  // none: serial numbers start at 1
+  std::array<CRememberedWordTable<RememberedSplit, kRememberedSplitWords>, 3> byClass;
 };
 
 CSplitWord SplitAtClassWordInTable(const CSemanticStringTable& table, std::string& text, int type);
@@ -65,8 +72,12 @@ CSplitWord SplitAtClassWord(const CSemanticStringTable& table, std::string& text
   if (!remembered) return SplitAtClassWordInTable(table, text, type);
   // The published table is read-only: a word split before splits the same
   // way again.
-  thread_local std::array<CRememberedWordTable<RememberedSplit, kRememberedSplitWords>, 3> splits;
-  auto& known = splits[static_cast<std::size_t>(type - SplitClass::Suffix)];
+  thread_local RememberedSplits splits;
+  if (splits.tableSerial != table.GetSerial()) {
+    for (auto& known : splits.byClass) known.Clear();
+    splits.tableSerial = table.GetSerial();
+  }
+  auto& known = splits.byClass[static_cast<std::size_t>(type - SplitClass::Suffix)];
   if (const RememberedSplit* found = known.Find(text)) {
     text = found->text;
     return found->split;
@@ -143,7 +154,7 @@ struct RememberedLeadingWord {
 // The leading class words of the words a thread looked at, per class and
 // table; past 4,096 words of a class they are forgotten whole.
 struct RememberedLeadingWords {
-  const CSemanticStringTable* table = nullptr;
+  std::uint64_t tableSerial = 0;  // none: serial numbers start at 1
   std::array<CRememberedWordTable<RememberedLeadingWord, 4096>, 3> byClass;
 };
 
@@ -158,9 +169,9 @@ CParseToken TakeLeadingClassWord(const CSemanticStringTable& table, std::string&
   // The published table is read-only: a word looked at before has the same
   // leading class word again.
   thread_local RememberedLeadingWords leading;
-  if (leading.table != &table) {
+  if (leading.tableSerial != table.GetSerial()) {
     for (auto& known : leading.byClass) known.Clear();
-    leading.table = &table;
+    leading.tableSerial = table.GetSerial();
   }
   auto& known = leading.byClass[static_cast<std::size_t>(type - SplitClass::Suffix)];
   if (const RememberedLeadingWord* found = known.Find(text)) {

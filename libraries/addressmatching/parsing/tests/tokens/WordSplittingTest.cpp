@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "SampleTable.h"
+#include "generalcode/LoadTimeConstants.h"
 #include "parsing/AvailableTokenList.h"
 #include "parsing/ParseCandidate.h"
 #include "parsing/WordSplitting.h"
@@ -141,6 +142,52 @@ TEST(WordSplittingTest, RememberedWordsAnswerAsFreshOnesPastTheMemory) {
     check();
   }
   EXPECT_EQ(differing, 0);
+}
+
+// What a thread remembers of words belongs to the table it learnt them from:
+// once the library unloads and a table in which STREET is no suffix is
+// published, words split, lose leading class words and classify as that
+// table says, and again as the first one says when it is back.
+TEST(WordSplittingTest, AnotherPublishedTableIsNotAnsweredFromTheOldOnesMemory) {
+  testkit::AddressCas noStreetSuffix = testkit::SampleAddressCas();
+  noStreetSuffix.strings.semanticEntries.at(ids::kStreet).classBits &=
+      ~((1u << WordClass::Suffix) | (1u << WordClass::MayBeSuffix));
+  struct Answers {
+    std::string splitWord, splitRest, leadingWord, leadingRest;
+    bool tokenIsSuffix;
+  };
+  const auto ask = [] {
+    Answers a;
+    std::string text = "MAINST";
+    a.splitWord = SplitAtClassWord(Table(), text, SplitClass::Suffix).token.GetText();
+    a.splitRest = text;
+    text = "STMAIN";
+    a.leadingWord = TakeLeadingClassWord(Table(), text, SplitClass::Suffix).GetText();
+    a.leadingRest = text;
+    const CParseToken token = MakeToken("ST");
+    EXPECT_TRUE(token.IsEqual(CParseToken("ST")));
+    a.tokenIsSuffix = token.HasClassBit(WordClass::Suffix);
+    return a;
+  };
+  const auto expect = [&ask](const Answers& want) {
+    for (int round = 0; round < 2; ++round) {  // the second round answers from memory
+      const Answers got = ask();
+      EXPECT_EQ(got.splitWord, want.splitWord);
+      EXPECT_EQ(got.splitRest, want.splitRest);
+      EXPECT_EQ(got.leadingWord, want.leadingWord);
+      EXPECT_EQ(got.leadingRest, want.leadingRest);
+      EXPECT_EQ(got.tokenIsSuffix, want.tokenIsSuffix);
+    }
+  };
+  const Answers withSuffix{"ST", "MAIN", "ST", "MAIN", true};
+  const Answers withoutSuffix{"", "MAINST", "", "STMAIN", false};
+  const testkit::AddressCas tables[] = {testkit::SampleAddressCas(), noStreetSuffix, testkit::SampleAddressCas()};
+  for (const testkit::AddressCas& cas : tables) {
+    SCOPED_TRACE(&cas - tables);
+    semanticStringTableHolder.reset();  // what the library's unload does
+    LoadSample(cas);
+    expect(&cas == &tables[1] ? withoutSuffix : withSuffix);
+  }
 }
 
 TEST(WordSplittingTest, DigitsAndCharacters) {
