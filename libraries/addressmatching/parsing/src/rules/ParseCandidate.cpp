@@ -462,7 +462,8 @@ void CParseCandidate::AddLeadingNumberVariants(CParseCandidateList& list) const 
   }
   if (!IsLetterOrNumberWord(source->GetAt(0))) return;
 
-  CParseCandidate copy = *this;
+  std::unique_ptr<CParseCandidate> working = list.WorkingCopy(*this);
+  CParseCandidate& copy = *working;
   copy.derived = 0;
   for (int step = 0; step < 3; ++step) {
     if (copy.preDirectionalGroup.IsEmpty() && copy.streetGroup.GetCount() <= 1) break;
@@ -480,6 +481,7 @@ void CParseCandidate::AddLeadingNumberVariants(CParseCandidateList& list) const 
         !copy.preDirectionalGroup.IsEmpty() ? copy.preDirectionalGroup : copy.streetGroup;
     if (next.IsEmpty() || !IsLetterOrNumberWord(next.GetAt(0))) break;
   }
+  list.KeepSpare(std::move(working));
 }
 
 void CParseCandidate::AddHyphenUnitVariant(CParseCandidateList& list) const {

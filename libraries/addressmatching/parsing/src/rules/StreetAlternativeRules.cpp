@@ -4,6 +4,7 @@
 // extra words, a designator glued into a word). Most rules act only while no
 // reading of the list has the part they would create.
 
+#include <memory>
 #include <utility>
 
 #include "parsing/LookupLists.h"
@@ -342,9 +343,8 @@ void CTokenRuleOptions::LeadingNumberlessDesignator(const CParseCandidate& candi
 }
 
 bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate, CParseCandidateList& list) {
-  CParseCandidate g = candidate;
+  if (candidate.streetGroup.GetCount() < 2) return false;
   CPhoneticTokenGroup w = candidate.streetGroup;
-  if (w.GetCount() < 2) return false;
 
   const CAvailableTokenList filtered = FilteredStreet(candidate).GetAvailableTokens();
   if (filtered.GetCount() > 0 && IsNumberedRoadTail(&filtered, filtered.GetCount() - 1)) return false;
@@ -354,12 +354,14 @@ bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate,
     return false;
   }
   const bool route = IsNumberedRouteName(w);
-  bool took = false;
+  // The reading is copied only once a word is taken, into kept storage.
+  std::unique_ptr<CParseCandidate> working;
   for (int i = n - 1; i >= 1; --i) {
     const CParseToken s = w.GetAt(i);
     if (!s.IsAlias() && s.GetSemanticId() != -1) break;
     w.RemoveTokenAt(i);
-    took = true;
+    if (!working) working = list.WorkingCopy(candidate);
+    CParseCandidate& g = *working;
     if (route && (IsAllDigitsToken(s) || IsSingleLetter(s))) {
       g.AddExtraWordIfAlphanumeric(s);
     } else if (g.units.empty() && s.IsNumberLike(false) && !ascii::IsLetterWord(s.GetText()) && s.GetInputText().size() <= 4) {
@@ -373,13 +375,13 @@ bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate,
     g.AddSplitVariants(list);
     if (list.hasSuffix != 0 || list.hasUnit != 0 || list.hasPostDirectional != 0) break;
   }
+  const bool took = working != nullptr;
+  list.KeepSpare(std::move(working));
   return took;
 }
 
 bool CTokenRuleOptions::WordAfterSuffix(const CParseCandidate& candidate, CParseCandidateList& list) {
   if (list.hasSuffix != 0) return false;
-  CParseCandidate copy = candidate;
-  copy.derived = 0;
   CPhoneticTokenGroup street = FilteredStreet(candidate);
   const int n = street.GetCount();
   if (n < 3) return false;
@@ -391,10 +393,15 @@ bool CTokenRuleOptions::WordAfterSuffix(const CParseCandidate& candidate, CParse
   if (IsDirectionalWord(first) || !IsSuffixWord(prev) || last.GetEffectiveId() != -1) return false;
   if (!hash && (IsSingleLetter(last) || last.ContainsDigit())) return false;
   if (!(n > 3 || first.GetInputText().size() >= 3)) return false;
+  // The reading is copied only once the rule applies, into kept storage.
+  std::unique_ptr<CParseCandidate> working = list.WorkingCopy(candidate);
+  CParseCandidate& copy = *working;
+  copy.derived = 0;
   if (!(hash && !copy.units.empty())) copy.AddExtraWord(last);
   street.RemoveTokenAt(n - 1);
   copy.SetStreetGroup(street);
   copy.AddSplitVariants(list);
+  list.KeepSpare(std::move(working));
   return true;
 }
 
