@@ -37,6 +37,10 @@ class CAvailableTokenList {
   // The list becomes fresh copies of the group's tokens (leaving out those
   // the predicate holds for).
   void AssignFrom(const CPhoneticTokenGroup& group, const TokenPredicate& predicate);
+  // The list becomes the group's own tokens (leaving out those the predicate
+  // holds for), neither copied nor shared: for reading only, and only while
+  // the group lives unchanged.
+  void AssignViewOf(const CPhoneticTokenGroup& group, const TokenPredicate& predicate);
 
   // Reading. Indexes outside 0..count-1 raise std::out_of_range.
   const CParseToken& GetAt(int i) const;

@@ -142,8 +142,10 @@ bool CTokenListProcessor::SplitLetterDigitRuns(const CPhoneticTokenGroup& source
 
 bool CTokenListProcessor::RunFormRules(const CTokenRuleOptions& options, const CPhoneticTokenGroup& group,
                                        CParseCandidateList& list) const {
+  // The rules read the words and copy them into readings: the list points at
+  // the group's own.
   CAvailableTokenList& tokens = RenewedThreadTokenList(ThreadTokenList::FormRules);
-  tokens.AssignFrom(group, [](const CParseToken& t) { return t.IsIgnorablePunctuation(); });
+  tokens.AssignViewOf(group, [](const CParseToken& t) { return t.IsIgnorablePunctuation(); });
   if (tokens.GetCount() == 0) return false;
   bool result = false;
   if (options.militaryForms) {

@@ -57,6 +57,18 @@ void CAvailableTokenList::AssignFrom(const CPhoneticTokenGroup& group, const Tok
   }
 }
 
+void CAvailableTokenList::AssignViewOf(const CPhoneticTokenGroup& group, const TokenPredicate& predicate) {
+  const int n = group.GetCount();
+  if (capacity_ < n) Reserve(n);
+  count_ = 0;
+  for (const CParseToken& token : group.GetTokens()) {
+    if (predicate && predicate(token)) continue;
+    // A pointer that owns nothing: the group keeps the token.
+    slots_[At(count_++)] =
+        std::shared_ptr<CParseToken>(std::shared_ptr<CParseToken>(), const_cast<CParseToken*>(&token));
+  }
+}
+
 std::shared_ptr<CParseToken[]> CAvailableTokenList::TokenCopies(std::size_t n) {
   if (copies_ && copiesSize_ >= n) {
     // This list's own shares of the old copies go first.
