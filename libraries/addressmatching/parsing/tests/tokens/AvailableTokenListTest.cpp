@@ -73,6 +73,32 @@ TEST(AvailableTokenListTest, AssignmentsLeaveTokensSharedElsewhereAlone) {
   EXPECT_EQ(first.GetAt(0).GetText(), "MAIN");
 }
 
+// A view reads the group's own words (leaving out what the predicate holds
+// for) and owns none: a group given its words and an assignment into the same
+// list afterwards hold words of their own that outlive the group, and an
+// assignment after the view writes no word of the group.
+TEST(AvailableTokenListTest, AViewReadsTheGroupsOwnWordsAndLeavesThemAlone) {
+  CAvailableTokenList list;
+  list.AssignFrom(GroupOfTexts({"OLD", "WORDS", "HERE"}), nullptr);
+  auto group = std::make_unique<CPhoneticTokenGroup>(GroupOfTexts({"#", "MAIN", "#", "ST"}));
+  list.AssignViewOf(*group, IsHashToken);
+  ASSERT_EQ(ListTexts(list), "MAIN ST");
+  EXPECT_EQ(&list.GetAt(0), &group->GetAt(1));
+  EXPECT_EQ(&list.GetAt(1), &group->GetAt(3));
+  EXPECT_EQ(list.GetSharedAt(0).use_count(), 0);  // no share of the group's words
+  CPhoneticTokenGroup copied;
+  list.CopyAllTo(copied);
+  list.AssignFrom(GroupOfTexts({"OAK", "AVE"}), nullptr);
+  EXPECT_EQ(ListTexts(list), "OAK AVE");
+  EXPECT_EQ(group->GetText(), "# MAIN # ST");
+  list.AssignViewOf(*group, nullptr);
+  EXPECT_EQ(ListTexts(list), "# MAIN # ST");
+  list.AssignFrom(*group, IsHashToken);
+  group.reset();
+  EXPECT_EQ(ListTexts(list), "MAIN ST");
+  EXPECT_EQ(copied.GetText(), "MAIN ST");
+}
+
 // A renewed list is as a new one: no tokens and no room for any.
 TEST(AvailableTokenListTest, ARenewedListIsAsANewOne) {
   CAvailableTokenList list = ListOf({"A", "B", "C"});
