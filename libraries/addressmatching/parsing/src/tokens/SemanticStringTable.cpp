@@ -474,9 +474,11 @@ int CSemanticStringTable::SemanticIdInClass(const CSemanticStringEntry* entry, i
 
 bool CSemanticStringTable::LookupToken(CParseToken& token, bool preferNormalised) const {
   token.SetLookedUp(true);
-  const std::string upperInput = platform::ToUpperAscii(token.GetInputText());
+  // The input in capitals is made only when it is searched: the normalised
+  // text is found first (or is a number) for most words.
+  std::string upperInput;
+  if (!preferNormalised) upperInput = platform::ToUpperAscii(token.GetInputText());
   const std::string& text = preferNormalised ? token.GetText() : upperInput;
-  const std::string& other = preferNormalised ? upperInput : token.GetText();
 
   CNormStringKey numberKey;
   if (ParseNumberOrOrdinalKey(text, numberKey)) {
@@ -487,7 +489,11 @@ bool CSemanticStringTable::LookupToken(CParseToken& token, bool preferNormalised
   }
 
   const CSemanticStringEntry* entry = FindEntry(text);
-  if (entry == nullptr && other != text) entry = FindEntry(other);
+  if (entry == nullptr) {
+    if (preferNormalised) upperInput = platform::ToUpperAscii(token.GetInputText());
+    const std::string& other = preferNormalised ? upperInput : token.GetText();
+    if (other != text) entry = FindEntry(other);
+  }
   if (entry == nullptr) return false;
 
   const std::int32_t id = NormStringIds::FirstTableId + static_cast<std::int32_t>(entry - entries_.data());
