@@ -22,6 +22,10 @@ const char* const kWordListEndMarker = "~~**~~ The End ~~**~~";
 
 namespace {
 
+// Words up to this long are searched with the length bound of SearchSimilar
+// (its score arithmetic stays exact well beyond).
+constexpr std::size_t kLongestBoundedWord = 1000;
+
 const char* const kSuffixWords[] = {
     "ALLEY",      "ANNEX",      "ARCADE",    "AVENUE",     "BAYOU",      "BEACH",     "BEND",       "BLUFF",
     "BLUFFS",     "BLVD",       "BOTTOM",    "BOULEVARD",  "BRANCH",     "BRIDGE",    "BROOK",      "BROOKS",
@@ -130,9 +134,17 @@ bool CSimpleLookupList::FindSimilar(std::string word, std::string& match) const 
 
 bool CSimpleLookupList::SearchSimilar(const std::string& word, std::string& match) const {
   const char first = word[0];
+  // A member shorter than three quarters of the word cannot be taken: the
+  // word abbreviates no shorter member, the similarity score gives at most
+  // two points per member letter against two per word letter, and the
+  // lengths alone differ by more than the edit distance allows. (An
+  // underscore in the word can match a member letter twice in the score, so
+  // such words, and very long ones, are compared with every member.)
+  const bool shortMembersFail = word.size() <= kLongestBoundedWord && word.find('_') == std::string::npos;
   for (auto it = words_.lower_bound(std::string(1, first)); it != words_.end() && !it->empty() && (*it)[0] == first;
        ++it) {
     const std::string& member = *it;
+    if (shortMembersFail && 4 * member.size() < 3 * word.size()) continue;
     bool accepted = IsAbbreviationOf(word, member) || WordSimilarityScore(word, member) >= 75;
     if (!accepted) {
       // The distance is at least the difference in length: a member far

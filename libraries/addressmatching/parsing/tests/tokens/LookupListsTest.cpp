@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -154,6 +155,30 @@ TEST(LookupListsTest, FirstUseFromManyThreads) {
 // The tolerant lookup answers from the words a list holds now: a list
 // filled after a question, and another list, give their own answers, and a
 // question asked again gets the same answer.
+// A member far shorter than the word is never taken and one three quarters
+// as long can be; a word with underscores, which the score lets match a
+// member letter again, is still compared with short members.
+TEST(LookupListsTest, TolerantLookupOfWordsLongerThanTheMembers) {
+  const struct {
+    const char* member;
+    const char* word;
+    const char* match;
+  } cases[] = {
+      {"ABC", "ABCD", "ABC"},   // score 75
+      {"ABC", "ABCDE", ""},     // score 60
+      {"AB", "ABCD", ""},       // score 50
+      {"ST", "ST____", "ST"},   // each underscore matches the used T again
+      {"ST", "STXXXX", ""},     // score 33
+  };
+  std::vector<std::unique_ptr<CSimpleLookupList>> lists;
+  for (const auto& c : cases) {
+    lists.push_back(std::make_unique<CSimpleLookupList>());
+    const char* const words[] = {c.member, kWordListEndMarker};
+    lists.back()->Fill(words);
+    for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(Similar(*lists.back(), c.word), c.match) << c.word;
+  }
+}
+
 TEST(LookupListsTest, TolerantAnswersFollowTheListsWords) {
   CSimpleLookupList list;
   EXPECT_EQ(Similar(list, "STREEET"), "");
