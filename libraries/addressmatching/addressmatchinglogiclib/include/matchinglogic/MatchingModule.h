@@ -163,6 +163,38 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
   // Moves to the next delivery line when its answer is better.
   void TryNextDeliveryLine(const CMatchingPrefs& prefs, CDrillDownLogic& drill, Parsing::CAddressBlockParser& parser,
                            const CStreetSearchKey& options, CCASSAnswerStack& stack);
+  // The input of the re-match of a LACSLink-converted address: the
+  // converted address, urbanization and last line where the incoming ones
+  // stood, with what the incoming lines carried besides the address (the
+  // unit only when keepUnit allows); a layout block for block input. Only
+  // result changes.
+  void BuildLACSLinkInput(const CMatchingInput& incoming, Parsing::CAddressBlockParser& parser,
+                          const CMatchingPrefs& prefs, const CMatchingOutput& first, const CMatchingOutput& converted,
+                          CMatchingInput& result, CCASSAnswerStack& stack, bool keepUnit);
+  // The match of an input with a private copy of the preferences.
+  ErrorHandling::CGenericError RematchAddress(const CMatchingPrefs& prefs, CDrillDownLogic& drill,
+                                              Parsing::CAddressBlockParser& parser, const CMatchingInput& input,
+                                              CMatchingOutput& output, CCASSAnswerStack& stack);
+  // A parsed input prepared and written out without a search.
+  ErrorHandling::CGenericError MatchParsedInput(const CMatchingInput& input, Parsing::CAddressBlockParser& parser,
+                                                CMatchingPrefs& prefs, CMatchingOutput& output);
+
+  // The LACSLink step: the engine's conversion matched again and taken over
+  // with its footnote, indicator and result code. Skipped when error holds
+  // one, LACSLink is off or no engine is loaded. Works on a copy: an engine
+  // error, a failed re-match or an exception leaves the output as it was
+  // and becomes error.
+  void DoLACSLinkProcessing(ErrorHandling::CGenericError& error, CDrillDownLogic& drill,
+                            Parsing::CAddressBlockParser& parser, const CMatchingInput& input,
+                            const CMatchingPrefs& prefs, CMatchingOutput& output, CCASSAnswerStack& stack);
+  // The SuiteLink step for a qualifying high-rise or business address: the
+  // suite found for one of its business names added and matched again, or
+  // only the SuiteLink footnote. An exception or a failed re-match leaves
+  // the output as it was and becomes error; lookup errors are logged.
+  void DoSuiteLinkStep(ErrorHandling::CGenericError& error, CDrillDownLogic& drill,
+                       Parsing::CAddressBlockParser& parser, const CMatchingInput& input, const CMatchingPrefs& prefs,
+                       CMatchingOutput& output, CCASSAnswerStack& stack);
+
   // Narrows several answers to one where the rules allow.
   void SelectAnswer(CCASSAnswerStack& stack, Parsing::CAddressBlockParser& parser);
 
@@ -195,6 +227,12 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
   ErrorHandling::CGenericError RematchHighRise(const CMatchingInput& input, CDrillDownLogic& drill,
                                                Parsing::CAddressBlockParser& parser, CMatchingPrefs& prefs,
                                                CMatchingOutput& output, CCASSAnswerStack& stack);
+  void DoSuiteLinkProcessingImp(CDrillDownLogic& drill, Parsing::CAddressBlockParser& parser,
+                                const CMatchingInput& input, const CMatchingPrefs& prefs, const CMatchingOutput& output,
+                                CMatchingOutput& suiteOutput, CCASSAnswerStack& stack);
+  void RunLinkSteps(ErrorHandling::CGenericError& error, CDrillDownLogic& drill, Parsing::CAddressBlockParser& parser,
+                    const CMatchingInput& input, const CMatchingPrefs& prefs, CMatchingOutput& output,
+                    CCASSAnswerStack& stack);
   void CompleteAfterSteps(const CMatchingInput& input, const CMatchingPrefs& prefs, CMatchingOutput& output);
 
   std::array<std::uint8_t, MatchingOption::Count> options_{0, 0, 1, 1};

@@ -30,6 +30,7 @@ constexpr std::int32_t kNoMatchType = 17;
 constexpr std::int32_t kHighRiseRecordType = 2;
 constexpr std::int32_t kStreetMatchType = 10;
 constexpr std::size_t kMostSuggestions = 10;
+constexpr const char* kSuiteAddedFootnote = "A";
 
 // Match types whose failed match lists suggestions: 0, 2, 3, 10 and above
 // 16.
@@ -137,13 +138,34 @@ CGenericError CMatchingModule::ProcessAddress(const CMatchingInput& input, CDril
   CGenericError stepError;
   try {
     MatchDeliveryPointAlternate(input, drill, parser, prefs, output, stack);
-    stepError = RematchHighRise(input, drill, parser, prefs, output, stack);
+    RunLinkSteps(stepError, drill, parser, input, prefs, output, stack);
+    const CGenericError rematchError = RematchHighRise(input, drill, parser, prefs, output, stack);
+    if (!stepError.IsError()) stepError = rematchError;
     CompleteAfterSteps(input, prefs, output);
   } catch (...) {
     stepError = ReportCaughtException("ProcessAddress", kMatchAttemptsLine);
   }
   if (stepError.IsError()) return stepError;
   return matchError;
+}
+
+void CMatchingModule::RunLinkSteps(CGenericError& error, CDrillDownLogic& drill, Parsing::CAddressBlockParser& parser,
+                                   const CMatchingInput& input, const CMatchingPrefs& prefs, CMatchingOutput& output,
+                                   CCASSAnswerStack& stack) {
+  std::string country = output.Country;
+  DoLACSLinkProcessing(error, drill, parser, input, prefs, output, stack);
+  output.Country = country;
+
+  const std::int32_t jobStatus = output.JobFileStatusCode;
+  DoSuiteLinkStep(error, drill, parser, input, prefs, output, stack);
+  output.JobFileStatusCode |= jobStatus;
+
+  if (output.SuiteLinkFootnote == kSuiteAddedFootnote) {
+    country = output.Country;
+    DoLACSLinkProcessing(error, drill, parser, input, prefs, output, stack);
+    output.Country = country;
+    output.SuiteLinkFootnote = kSuiteAddedFootnote;
+  }
 }
 
 void CMatchingModule::MatchDeliveryPointAlternate(const CMatchingInput& input, CDrillDownLogic& drill,
@@ -181,6 +203,7 @@ CGenericError CMatchingModule::RematchHighRise(const CMatchingInput& input, CDri
   prefs.rematch = false;
   if (rematched.DPVCoded != 0 && rematched.DPVNoStat != 'Y' && rematched.MatchType == kStreetMatchType) {
     output = rematched;
+    DoLACSLinkProcessing(error, drill, parser, input, prefs, output, stack);
   }
   if (!lacsFootnote.empty() && output.LACSLinkFootnote.empty()) {
     output.LACSLinkFootnote = lacsFootnote;
