@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "PipelineFixtures.h"
 #include "datafiles/ZipPlus4DataInterface.h"
@@ -149,6 +151,59 @@ TEST_F(MatchingPipelineTest, AnInputWithoutLinesIsFinishedWithoutError) {
   EXPECT_EQ(out.MatchSucceeded, 0);
   EXPECT_EQ(out.AddOn, "");
   EXPECT_EQ(ML::CodeWordLevel(out.MatchCodeWord), 0u);
+}
+
+// "150 MAIN ST" leaves MAIN ST and MAIN AVE (see above): a failed match
+// whose answers become suggestions.
+TEST_F(MatchingPipelineTest, AFailedMatchListsItsAnswersAsSuggestions) {
+  const ML::CMatchingInput ambiguous = PipelineInput("150 MAIN ST", "SPRINGFIELD IL 62704");
+  ML::CMatchingOutput out = Process(ambiguous);
+  ASSERT_EQ(out.MatchSucceeded, 0);
+  EXPECT_EQ(out.AddressSuggestionList, "");  // not asked for
+
+  prefs.suggestionListRequested = true;
+  out = Process(ambiguous);
+  // MAIN ST is the address given back itself and adds no entry, nor a
+  // separator.
+  const std::string fields = std::string(1, prefs.suggestionSeparators[0]);
+  EXPECT_EQ(out.AddressSuggestionList, "150 MAIN AVE" + fields + "SPRINGFIELD" + fields + "IL" + fields + "62704");
+
+  // A match that succeeded lists nothing.
+  EXPECT_EQ(Process(PipelineInput("151 MAIN ST", "SPRINGFIELD IL 62704")).AddressSuggestionList, "");
+}
+
+// Two modules on the same files, each on its own thread, give what one
+// module gives alone.
+TEST_F(MatchingPipelineTest, TwoPipelinesOnTwoThreadsMatchAsOne) {
+  std::vector<ML::CMatchingInput> inputs;
+  for (const testkit::StreetCorpusAddress& a : data.corpus.addresses) {
+    inputs.push_back(PipelineInput(a.line1, a.lastLine, a.line2));
+  }
+  std::vector<std::uint32_t> alone;
+  std::vector<std::string> aloneLines;
+  for (const ML::CMatchingInput& input : inputs) {
+    const ML::CMatchingOutput out = Process(input);
+    alone.push_back(out.MatchCodeWord);
+    aloneLines.push_back(out.AddressLine1 + "|" + out.GetZipPlus4Text() + "|" + out.DPVFootnotes);
+  }
+  ML::CMatchingModule other;
+  ASSERT_TRUE(data.Open(other));
+  auto run = [&](ML::CMatchingModule& m, std::vector<std::string>& lines) {
+    for (int round = 0; round < 3; ++round) {
+      for (const ML::CMatchingInput& input : inputs) {
+        ML::CMatchingOutput out;
+        m.ProcessRecord(input, 5, prefs, out);
+        if (round == 0) lines.push_back(out.AddressLine1 + "|" + out.GetZipPlus4Text() + "|" + out.DPVFootnotes);
+      }
+    }
+  };
+  std::vector<std::string> first, second;
+  std::thread a([&] { run(module, first); });
+  std::thread b([&] { run(other, second); });
+  a.join();
+  b.join();
+  EXPECT_EQ(first, aloneLines);
+  EXPECT_EQ(second, aloneLines);
 }
 
 }  // namespace
