@@ -102,3 +102,5 @@ void ProcessRecord(benchmark::State& state) {
 BENCHMARK(ProcessRecord);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -75,6 +75,39 @@ TEST_F(LACSLinkInputTest, ABlockIsRebuiltWithItsLayout) {
   EXPECT_EQ(marked.AddressBlock, "X-X-X-XA112:0:10,20:12:0,\r\n123 OAK ST\r\n\r\n");
 }
 
+// Whether the incoming unit is carried into the new address.
+struct UnitRow {
+  const char* line1;
+  std::int32_t code;
+  char cmra;
+  bool keepUnit;
+  const char* carried;
+};
+
+TEST_F(LACSLinkInputTest, TheUnitIsCarriedOnlyWhereTheRulesAllow) {
+  const UnitRow rows[] = {
+      {"151 MAIN ST APT 7", 2, 'N', true, "APT 7"},  // street record, kept
+      {"151 MAIN ST APT 7", 2, 'N', false, ""},      // the flag not set
+      {"151 MAIN ST APT 7", 4, 'N', true, ""},       // "92" on a non-CMRA address
+      {"151 MAIN ST APT 7", 4, 'Y', true, "APT 7"},  // "92" at a CMRA
+      {"200 MAIN ST APT 5", 2, 'N', true, ""},       // a high-rise record never
+  };
+  for (const UnitRow& row : rows) {
+    SCOPED_TRACE(std::string(row.line1) + " code " + std::to_string(row.code) + " cmra " + row.cmra);
+    converted.LACSLinkResultCode = row.code;
+    EXPECT_FALSE(
+        module.MatchAddressImp(PipelineInput(row.line1, "SPRINGFIELD IL 62704"), drill, parser, prefs, first, stack)
+            .IsError());
+    first.DPVCMRA = row.cmra;
+    ML::CMatchingInput result;
+    module.BuildLACSLinkInput(PipelineInput(row.line1, "SPRINGFIELD IL 62704"), parser, prefs, first, converted, result,
+                              stack, row.keepUnit);
+    // The plain rendering holds the delivery line in line 2.
+    EXPECT_EQ(result.AddressLine2, "123 OAK ST" + std::string(*row.carried != 0 ? " " : "") + row.carried);
+    EXPECT_EQ(result.AddressLine1, "");
+  }
+}
+
 TEST_F(LACSLinkInputTest, ARematchLeavesTheCallersPreferencesAsTheyWere) {
   prefs.addressBlock = false;
   const ML::CMatchingPrefs before = prefs;

@@ -188,6 +188,15 @@ TEST_F(LinkStepsTest, ASuiteFoundForTheFirmIsAddedAndMatched) {
   EXPECT_EQ(out.UnitNumber, "5");
   ASSERT_NE(out.PreSuiteLinkOutput, nullptr);
   EXPECT_EQ(out.PreSuiteLinkOutput->AddOn, "2000");
+  EXPECT_EQ(out.AddressLine1, "200 MAIN ST APT 5");
+
+  // Without rebuilding, the address keeps its lines; the ZIP+4 is the
+  // suite's.
+  prefs.CT_REBUILD_ADDRESS_WITH_SUITELINK_INFORMATION = false;
+  const ML::CMatchingOutput kept = Process(BuildingOfAcme());
+  EXPECT_EQ(kept.SuiteLinkFootnote, "A");
+  EXPECT_EQ(kept.AddressLine1, "200 MAIN ST");
+  EXPECT_EQ(kept.AddOn, "2001");
 }
 
 TEST_F(LinkStepsTest, AMissGivesDoubleZeroAndNoNameGivesNoFootnote) {
