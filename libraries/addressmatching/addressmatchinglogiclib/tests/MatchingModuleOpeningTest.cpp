@@ -53,6 +53,7 @@ class GeographicDouble final : public ML::IGeographicEngine {
     ++log_.closes;
     open_ = false;
   }
+  std::shared_ptr<const GeoData::US::GeoPostalPointsData> FindRecord(const std::string&) override { return nullptr; }
 
  private:
   EngineLog& log_;
@@ -73,6 +74,10 @@ class LACSLinkDouble final : public ML::ILACSLinkEngine {
   void Close() override {
     ++log_.closes;
     initialised_ = false;
+  }
+  CGenericError Process(const ML::CMatchingInput&, const ML::CMatchingOutput&, ML::CMatchingOutput&,
+                        const DF::CDataFileModule&) override {
+    return CGenericError::NoError();
   }
 
  private:
@@ -95,6 +100,9 @@ class SuiteLinkDouble final : public ML::ISuiteLinkEngine {
   void Unload() override {
     ++log_.closes;
     initialised_ = false;
+  }
+  CGenericError Lookup(const std::string&, const ML::CMatchingOutput&, ML::CSuiteLinkResult&) override {
+    return CGenericError::NoError();
   }
 
  private:

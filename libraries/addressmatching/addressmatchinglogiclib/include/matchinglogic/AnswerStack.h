@@ -138,6 +138,9 @@ class CCASSAnswerStack : public CAnswerStackInterface {
   bool HasDPVConfirmedAnswer() const override;
   // Raises std::runtime_error for an index outside the answers.
   const CAnswerCandidate& GetAt(int index) const override;
+  // The front answer for the alias forms the drill-down adds to it; raises
+  // std::runtime_error when the stack is empty.
+  CAnswerCandidate& GetFrontForUpdate();
   // Outside the answers out is reset.
   void GetAnswerCopy(int index, CAnswerCandidate& out) const override;
   void RecordLocation(const DataFiles::CLastLineInterface& lastLine, const CLocationStackEntry& entry) override;

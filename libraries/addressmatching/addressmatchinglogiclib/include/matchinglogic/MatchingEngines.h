@@ -2,13 +2,22 @@
 // The geographic, LACSLink and SuiteLink engines a matching module owns, as
 // the module sees them, and the one place that makes them. Until the engines
 // of those products exist the factory gives none: the module then skips the
-// product with a warning.
+// product with a warning, and the pipeline skips its step.
 
 #include <memory>
+#include <string>
 
 #include "datafiles/DataFileModule.h"
+#include "errorhandling/GenericError.h"
+
+namespace GeoData::US {
+struct GeoPostalPointsData;
+}  // namespace GeoData::US
 
 namespace AddressMatching::MatchingLogic {
+
+class CMatchingInput;
+class CMatchingOutput;
 
 class IGeographicEngine : public DataFiles::IGeographicDataEngine {
  public:
@@ -16,6 +25,8 @@ class IGeographicEngine : public DataFiles::IGeographicDataEngine {
   // True while a geographic data file is open.
   virtual bool IsOpen() const = 0;
   virtual void Close() = 0;
+  // The geographic record of a ZIP+4 text; null when there is none.
+  virtual std::shared_ptr<const GeoData::US::GeoPostalPointsData> FindRecord(const std::string& zipPlus4) = 0;
 };
 
 class ILACSLinkEngine : public DataFiles::ILACSLinkDataEngine {
@@ -24,6 +35,21 @@ class ILACSLinkEngine : public DataFiles::ILACSLinkDataEngine {
   // True once Init succeeded and until Close.
   virtual bool IsInitialised() const = 0;
   virtual void Close() = 0;
+  // Asks about the address matched into output: converted receives the
+  // LACSLink result code (0 not processed, 1 "00", 2 "A", 3 "14", 4 "92",
+  // 6 "09"), footnote and indicator and, for codes 2 and 4, the converted
+  // address (address lines, urbanization, last line). An error means the
+  // step must leave the output as it was.
+  virtual ErrorHandling::CGenericError Process(const CMatchingInput& input, const CMatchingOutput& output,
+                                               CMatchingOutput& converted, const DataFiles::CDataFileModule& files) = 0;
+};
+
+// A SuiteLink answer: status 0 no lookup made, 1 suite found, any other no
+// suite.
+struct CSuiteLinkResult {
+  std::string designator;
+  std::string number;
+  int status = 0;
 };
 
 class ISuiteLinkEngine : public DataFiles::ISuiteLinkDataEngine {
@@ -33,6 +59,10 @@ class ISuiteLinkEngine : public DataFiles::ISuiteLinkDataEngine {
   virtual bool IsInitialised() const = 0;
   // Drops the loaded file; the engine is as new.
   virtual void Unload() = 0;
+  // Looks a business name up for the building of output's ZIP+4 and primary
+  // number. A lookup error is the caller's to drop.
+  virtual ErrorHandling::CGenericError Lookup(const std::string& name, const CMatchingOutput& output,
+                                              CSuiteLinkResult& result) = 0;
 };
 
 struct CMatchingEngines {

@@ -17,13 +17,23 @@
 #include "filehandling/FileLocation.h"
 #include "matchinglogic/DPVLookupInterface.h"
 #include "matchinglogic/MatchingEngines.h"
+#include "matchinglogic/ReferenceTables.h"
+#include "matchinglogic/StreetVariants.h"
 #include "parsing/TokenListProcessor.h"
+
+namespace AddressMatching::Parsing {
+class CAddressBlockParser;
+}  // namespace AddressMatching::Parsing
 
 namespace AddressMatching::MatchingLogic {
 
+class CCASSAnswerStack;
+class CDrillDownLogic;
 class CMatchingInput;
 class CMatchingOutput;
 class CMatchingPrefs;
+class CStreetSearchKey;
+struct CMatcherServices;
 
 // The text upper-cased without the first occurrence of the word, into out;
 // false (out untouched) when the word does not occur.
@@ -111,6 +121,94 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
   // wrote the '#' itself or a street record's DPV footnotes are exactly AABB.
   static bool CheckPoundUnit(const CMatchingInput& input, const CMatchingPrefs& prefs, const CMatchingOutput& output);
 
+  // One record: a drill-down over the address data and a parser, the
+  // per-address pipeline, then the match code word of the output (also when
+  // the pipeline failed). The pipeline's error; nothing is raised.
+  ErrorHandling::CGenericError ProcessRecord(const CMatchingInput& input, unsigned releaseCode,
+                                             const CMatchingPrefs& prefs, CMatchingOutput& output);
+
+  // A parse of the record and its output written without a search, the
+  // drill-down and the steps after the match; no code word. Its failure is
+  // returned; nothing is raised.
+  ErrorHandling::CGenericError SearchCandidatesForRecord(const CMatchingInput& input, const CMatchingPrefs& prefs,
+                                                         CMatchingOutput& output);
+  // RunCandidateMatch, its error unchanged.
+  ErrorHandling::CGenericError RunCandidateMatchEntry(const CMatchingInput& input, const CMatchingPrefs& prefs,
+                                                      CMatchingOutput& output) const {
+    return RunCandidateMatch(input, prefs, output);
+  }
+
+  // One address from the input to the finished output: the match, the
+  // delivery-point alternate, the LACSLink and SuiteLink steps, the
+  // high-rise re-match, geocoding and the ZIP record completion. An error
+  // caught in the match or left by a step is returned; nothing is raised.
+  ErrorHandling::CGenericError ProcessAddress(const CMatchingInput& input, CDrillDownLogic& drill,
+                                              Parsing::CAddressBlockParser& parser, CMatchingPrefs& prefs,
+                                              CMatchingOutput& output);
+  // The match proper: the parsed input prepared, the attempts over the
+  // address lines, the answer selection into the output and the suggestion
+  // list. An exception of the attempts or the selection is logged,
+  // published and returned; the output is finished from what the stack
+  // holds.
+  ErrorHandling::CGenericError MatchAddressImp(const CMatchingInput& input, CDrillDownLogic& drill,
+                                               Parsing::CAddressBlockParser& parser, CMatchingPrefs& prefs,
+                                               CMatchingOutput& output, CCASSAnswerStack& stack);
+
+  // The match attempts over the delivery lines and the line preferences.
+  void RunMatchAttempts(const CMatchingPrefs& prefs, CDrillDownLogic& drill, Parsing::CAddressBlockParser& parser,
+                        CCASSAnswerStack& stack);
+  // Tries the candidate delivery lines in turn until one fills the stack.
+  void AttemptOverLines(const CMatchingPrefs& prefs, CDrillDownLogic& drill, Parsing::CAddressBlockParser& parser,
+                        const CStreetSearchKey& options, CCASSAnswerStack& stack);
+  // The passes of one line: first and second pass, sub-passes, relaxation.
+  void AttemptOnCurrentLine(const CMatchingPrefs& prefs, CDrillDownLogic& drill, Parsing::CAddressBlockParser& parser,
+                            const CStreetSearchKey& options, DataFiles::CLastLineInterface& lastLine,
+                            CCASSAnswerStack& stack);
+  // One street pass: the search, street variants, the EWS check and the
+  // broad search when the answers do not settle the address.
+  void AttemptStreetPass(Parsing::CAddressBlockParser& parser, CDrillDownLogic& drill, const CStreetSearchKey& options,
+                         DataFiles::CLastLineInterface& lastLine, CCASSAnswerStack& stack);
+  // Exactly one answer after the selection, DPV-confirmed or without DPV
+  // data.
+  bool IsSingleConfirmedAnswer(Parsing::CAddressBlockParser& parser, CCASSAnswerStack& stack);
+  // Moves to the next delivery line when its answer is better.
+  void TryNextDeliveryLine(const CMatchingPrefs& prefs, CDrillDownLogic& drill, Parsing::CAddressBlockParser& parser,
+                           const CStreetSearchKey& options, CCASSAnswerStack& stack);
+  // The input of the re-match of a LACSLink-converted address: the
+  // converted address, urbanization and last line where the incoming ones
+  // stood, with what the incoming lines carried besides the address (the
+  // unit only when keepUnit allows); a layout block for block input. Only
+  // result changes.
+  void BuildLACSLinkInput(const CMatchingInput& incoming, Parsing::CAddressBlockParser& parser,
+                          const CMatchingPrefs& prefs, const CMatchingOutput& first, const CMatchingOutput& converted,
+                          CMatchingInput& result, CCASSAnswerStack& stack, bool keepUnit);
+  // The match of an input with a private copy of the preferences.
+  ErrorHandling::CGenericError RematchAddress(const CMatchingPrefs& prefs, CDrillDownLogic& drill,
+                                              Parsing::CAddressBlockParser& parser, const CMatchingInput& input,
+                                              CMatchingOutput& output, CCASSAnswerStack& stack);
+  // A parsed input prepared and written out without a search.
+  ErrorHandling::CGenericError MatchParsedInput(const CMatchingInput& input, Parsing::CAddressBlockParser& parser,
+                                                CMatchingPrefs& prefs, CMatchingOutput& output);
+
+  // The LACSLink step: the engine's conversion matched again and taken over
+  // with its footnote, indicator and result code. Skipped when error holds
+  // one, LACSLink is off or no engine is loaded. Works on a copy: an engine
+  // error, a failed re-match or an exception leaves the output as it was
+  // and becomes error.
+  void DoLACSLinkProcessing(ErrorHandling::CGenericError& error, CDrillDownLogic& drill,
+                            Parsing::CAddressBlockParser& parser, const CMatchingInput& input,
+                            const CMatchingPrefs& prefs, CMatchingOutput& output, CCASSAnswerStack& stack);
+  // The SuiteLink step for a qualifying high-rise or business address: the
+  // suite found for one of its business names added and matched again, or
+  // only the SuiteLink footnote. An exception or a failed re-match leaves
+  // the output as it was and becomes error; lookup errors are logged.
+  void DoSuiteLinkStep(ErrorHandling::CGenericError& error, CDrillDownLogic& drill,
+                       Parsing::CAddressBlockParser& parser, const CMatchingInput& input, const CMatchingPrefs& prefs,
+                       CMatchingOutput& output, CCASSAnswerStack& stack);
+
+  // Narrows several answers to one where the rules allow.
+  void SelectAnswer(CCASSAnswerStack& stack, Parsing::CAddressBlockParser& parser);
+
   Parsing::CTokenListProcessor& GetTokenProcessor() { return tokens_; }
   DataFiles::CDataFileModule& GetDataFiles() { return dataFiles_; }
   const DataFiles::CDataFileModule& GetDataFiles() const { return dataFiles_; }
@@ -127,6 +225,26 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
   bool HasEngine(ComponentID type) const;
   ErrorHandling::CGenericError InitEngineFile(const FileHandling::CFileLocation& location, ComponentID type);
   ErrorHandling::CGenericError InitEWS(const FileHandling::CFileLocation& location);
+  // The City-State data and DPV lookups of the answer selection.
+  CMatcherServices Services(DataFiles::CCityStateDataInterface& cityState) const;
+  // Wires the drill-down for the passes over the parser's selected line.
+  void WireDrillDown(const CMatchingPrefs& prefs, CDrillDownLogic& drill, Parsing::CAddressBlockParser& parser,
+                     DataFiles::CLastLineInterface& lastLine, CCASSAnswerStack& stack);
+  void BuildSuggestionList(const CMatchingPrefs& prefs, Parsing::CAddressBlockParser& parser,
+                           const CCASSAnswerStack& suggestions, CMatchingOutput& output);
+  void MatchDeliveryPointAlternate(const CMatchingInput& input, CDrillDownLogic& drill,
+                                   Parsing::CAddressBlockParser& parser, const CMatchingPrefs& prefs,
+                                   CMatchingOutput& output, CCASSAnswerStack& stack);
+  ErrorHandling::CGenericError RematchHighRise(const CMatchingInput& input, CDrillDownLogic& drill,
+                                               Parsing::CAddressBlockParser& parser, CMatchingPrefs& prefs,
+                                               CMatchingOutput& output, CCASSAnswerStack& stack);
+  void DoSuiteLinkProcessingImp(CDrillDownLogic& drill, Parsing::CAddressBlockParser& parser,
+                                const CMatchingInput& input, const CMatchingPrefs& prefs, const CMatchingOutput& output,
+                                CMatchingOutput& suiteOutput, CCASSAnswerStack& stack);
+  void RunLinkSteps(ErrorHandling::CGenericError& error, CDrillDownLogic& drill, Parsing::CAddressBlockParser& parser,
+                    const CMatchingInput& input, const CMatchingPrefs& prefs, CMatchingOutput& output,
+                    CCASSAnswerStack& stack);
+  void CompleteAfterSteps(const CMatchingInput& input, const CMatchingPrefs& prefs, CMatchingOutput& output);
 
   std::array<std::uint8_t, MatchingOption::Count> options_{0, 0, 1, 1};
   bool initialised_ = false;
@@ -135,6 +253,8 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
   DataFiles::CDataFileModule dataFiles_;
   Parsing::CTokenListProcessor tokens_;
   std::array<DataTypes::CPhoneticKey, 4> routeKeys_;
+  CReferenceTables tables_ = BuiltInReferenceTables();
+  CStreetVariants variants_;
 };
 
 }  // namespace AddressMatching::MatchingLogic

@@ -291,6 +291,9 @@ class CMatchingOutput {
   std::string AddressCorrectionFootnotes;
   std::int32_t CassDate = 0;
   std::int32_t JobFileStatusCode = 0;
+  // The match code word of the record (FLD_CASSDATE), set by the per-record
+  // driver.
+  std::uint32_t MatchCodeWord = 0;
   std::uint8_t DPVSecondaryTested = 0;
   std::string MatcherText2;
   std::string MatcherText3;

@@ -100,19 +100,27 @@ CGenericError CMatchingModule::InitDSF() {
 
 bool CMatchingModule::HasEngine(ComponentID type) const {
   switch (type) {
-    case FileIDs::Geocode: return engines_.geographic != nullptr;
-    case FileIDs::LacsLink: return engines_.lacsLink != nullptr;
-    case FileIDs::SuiteLink: return engines_.suiteLink != nullptr;
-    default: return true;
+    case FileIDs::Geocode:
+      return engines_.geographic != nullptr;
+    case FileIDs::LacsLink:
+      return engines_.lacsLink != nullptr;
+    case FileIDs::SuiteLink:
+      return engines_.suiteLink != nullptr;
+    default:
+      return true;
   }
 }
 
 bool CMatchingModule::IsComponentLoaded(ComponentID type) const {
   switch (type) {
-    case FileIDs::Geocode: return engines_.geographic && engines_.geographic->IsOpen();
-    case FileIDs::LacsLink: return engines_.lacsLink && engines_.lacsLink->IsInitialised();
-    case FileIDs::SuiteLink: return engines_.suiteLink && engines_.suiteLink->IsInitialised();
-    default: return dataFiles_.IsDataFileOpen(type);
+    case FileIDs::Geocode:
+      return engines_.geographic && engines_.geographic->IsOpen();
+    case FileIDs::LacsLink:
+      return engines_.lacsLink && engines_.lacsLink->IsInitialised();
+    case FileIDs::SuiteLink:
+      return engines_.suiteLink && engines_.suiteLink->IsInitialised();
+    default:
+      return dataFiles_.IsDataFileOpen(type);
   }
 }
 
@@ -120,15 +128,19 @@ CGenericError CMatchingModule::InitDataFileByType(const FileHandling::CFileLocat
   switch (type) {
     case FileIDs::AddressFile:
     case FileIDs::StringTable:
-    case FileIDs::NationalAddressFile: return InitAddressFile(location);
+    case FileIDs::NationalAddressFile:
+      return InitAddressFile(location);
     case FileIDs::ELot:
     case FileIDs::Dpv:
     case FileIDs::Rdi:
-    case FileIDs::Dsf2: return dataFiles_.InitSecondaryDataFile(type, location);
-    case FileIDs::Ews: return InitEWS(location);
+    case FileIDs::Dsf2:
+      return dataFiles_.InitSecondaryDataFile(type, location);
+    case FileIDs::Ews:
+      return InitEWS(location);
     case FileIDs::Geocode:
     case FileIDs::LacsLink:
-    case FileIDs::SuiteLink: return InitEngineFile(location, type);
+    case FileIDs::SuiteLink:
+      return InitEngineFile(location, type);
     default:
       return CGenericError::CGenericErrorWithTextAndCode(ErrorType::FailedResult, "Unknown datafile type",
                                                          ResultCode::DatafileNotFound);
@@ -138,8 +150,9 @@ CGenericError CMatchingModule::InitDataFileByType(const FileHandling::CFileLocat
 CGenericError CMatchingModule::InitEWS(const FileHandling::CFileLocation& location) {
   const Parsing::CSemanticStringTable* table = Parsing::GetSemanticStringTable();
   if (table == nullptr) {
-    return CGenericError::CGenericErrorWithTextAndCode(
-        ErrorType::OutOfSequence, "Address.cas must be initialized before the other datafiles.", ResultCode::CallSequence);
+    return CGenericError::CGenericErrorWithTextAndCode(ErrorType::OutOfSequence,
+                                                       "Address.cas must be initialized before the other datafiles.",
+                                                       ResultCode::CallSequence);
   }
   return dataFiles_.InitEWSFile(location, *table);
 }
@@ -153,7 +166,8 @@ CGenericError CMatchingModule::InitEngineFile(const FileHandling::CFileLocation&
   CGenericError error = DataFiles::CDataFileModule::CheckDataDirectory(location, type);
   if (error.IsError()) return error;
   FileHandling::CFileLocation at = location;
-  if (at.GetFileName().empty()) at.SetFileName(platform::NarrowToWide(DataFiles::CDataFileModule::DefaultFileName(type)));
+  if (at.GetFileName().empty())
+    at.SetFileName(platform::NarrowToWide(DataFiles::CDataFileModule::DefaultFileName(type)));
 
   if (type == FileIDs::Geocode) return dataFiles_.InitGeographicFile(*engines_.geographic, at);
   if (type == FileIDs::LacsLink) {
@@ -169,8 +183,7 @@ CGenericError CMatchingModule::InitEngineFile(const FileHandling::CFileLocation&
 
 CGenericError CMatchingModule::InitAddressFile(const FileHandling::CFileLocation& location) {
   if (initialised_) return CGenericError::NoError();
-  CGenericError error =
-      fullCheck_ ? dataFiles_.InitAddressFiles(location) : dataFiles_.InitStringTableFile(location);
+  CGenericError error = fullCheck_ ? dataFiles_.InitAddressFiles(location) : dataFiles_.InitStringTableFile(location);
   if (error.IsError()) return error;
   // Every opening goes through the table, which refuses address data of
   // another release than the one it was loaded from.

@@ -41,8 +41,8 @@ ErrorHandling::CGenericError CMatchingModule::RunCandidateMatch(const CMatchingI
 void CMatchingModule::OutputToInput(const CMatchingPrefs& prefs, const CMatchingOutput& output, char marker,
                                     CMatchingInput& input) {
   if (prefs.addressBlock) {
-    input.AddressBlock = std::string(marker == 'A' ? "X-X-X-XA" : "X-X-X-X") + output.AddressBlockElements + "\n" +
-                         output.AddressBlock;
+    input.AddressBlock =
+        std::string(marker == 'A' ? "X-X-X-XA" : "X-X-X-X") + output.AddressBlockElements + "\n" + output.AddressBlock;
     return;
   }
   input.Urbanization = output.Urbanization;

@@ -68,6 +68,11 @@ const CAnswerCandidate& CCASSAnswerStack::GetAt(int index) const {
   return answers_[static_cast<std::size_t>(index)];
 }
 
+CAnswerCandidate& CCASSAnswerStack::GetFrontForUpdate() {
+  if (answers_.empty()) throw std::runtime_error("Invalid argument passed to CCASSAnswerStack::GetAt");
+  return answers_.front();
+}
+
 void CCASSAnswerStack::GetAnswerCopy(int index, CAnswerCandidate& out) const {
   if (index < 0 || index >= Count()) {
     out.Reset();

@@ -17,6 +17,7 @@
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/AddressBlockParser.h"
 #include "parsing/MatchingPrefs.h"
+#include "platform/ascii.h"
 #include "platform/text.h"
 #include "zip4/ChangeFlagBits.h"
 #include "zip4/MatcherWordIds.h"

@@ -2,6 +2,7 @@
 
 #include "matchinglogic/MatchingOutput.h"
 #include "matchinglogic/Zip4CandidateMatcher.h"
+#include "parsing/ParsedAddressInterface.h"
 #include "parsing/PhoneticTokenGroup.h"
 #include "platform/ascii.h"
 #include "platform/text.h"

@@ -1,0 +1,250 @@
+// The LACSLink and SuiteLink steps of the pipeline with engine doubles over
+// the street corpus.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "PipelineFixtures.h"
+
+namespace {
+
+using namespace pipeline_fixtures;
+using ErrorHandling::CGenericError;
+
+// A LACSLink engine that answers every address with one scripted result.
+class ScriptedLACSLink final : public ML::ILACSLinkEngine {
+ public:
+  CGenericError Init(const FileHandling::CFileLocation&) override { return CGenericError(); }
+  AddressMatching::DataFiles::CDataFileDate GetDataDate() const override { return {}; }
+  bool IsInitialised() const override { return true; }
+  void Close() override {}
+  CGenericError Process(const ML::CMatchingInput&, const ML::CMatchingOutput&, ML::CMatchingOutput& converted,
+                        const AddressMatching::DataFiles::CDataFileModule&) override {
+    ++calls;
+    if (throws) throw std::runtime_error("LACSLink container damaged");
+    if (fails) return CGenericError::CGenericErrorWithString(ErrorHandling::ErrorType::FailedResult, "no LACSLink");
+    converted.LACSLinkResultCode = code;
+    converted.LACSLinkFootnote = footnote;
+    converted.LACSLinkIndicator = indicator;
+    converted.AddressLine1 = convertedLine;
+    converted.LastLine = convertedLastLine;
+    return CGenericError();
+  }
+
+  std::int32_t code = 1;
+  std::string footnote = "00";
+  std::string indicator = "Y";
+  std::string convertedLine;
+  std::string convertedLastLine = "SPRINGFIELD IL 62704";
+  bool fails = false;
+  bool throws = false;
+  int calls = 0;
+};
+
+// A SuiteLink engine with a suite per business name.
+class ScriptedSuiteLink final : public ML::ISuiteLinkEngine {
+ public:
+  CGenericError Init(const FileHandling::CFileLocation&) override { return CGenericError(); }
+  void GetReleaseDate(AddressMatching::DataFiles::CDataFileDate& date) const override { date = {}; }
+  bool IsInitialised() const override { return true; }
+  void Unload() override {}
+  CGenericError Lookup(const std::string& name, const ML::CMatchingOutput&, ML::CSuiteLinkResult& result) override {
+    looked.push_back(name);
+    if (throws) throw std::runtime_error("SuiteLink file damaged");
+    const auto found = suites.find(name);
+    result.status = found == suites.end() ? 2 : 1;
+    if (found != suites.end()) {
+      result.designator = found->second.first;
+      result.number = found->second.second;
+    }
+    return CGenericError();
+  }
+
+  std::map<std::string, std::pair<std::string, std::string>> suites;
+  std::vector<std::string> looked;
+  bool throws = false;
+};
+
+class LinkStepsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto lacsEngine = std::make_unique<ScriptedLACSLink>();
+    auto suiteEngine = std::make_unique<ScriptedSuiteLink>();
+    lacs = lacsEngine.get();
+    suite = suiteEngine.get();
+    module = std::make_unique<ML::CMatchingModule>(
+        ML::CMatchingEngines{nullptr, std::move(lacsEngine), std::move(suiteEngine)});
+    ASSERT_TRUE(data.Open(*module));
+    prefs.lacsLinkEnabled = true;
+  }
+
+  ML::CMatchingOutput Process(const ML::CMatchingInput& input) {
+    ML::CMatchingOutput output;
+    error = module->ProcessRecord(input, 5, prefs, output);
+    return output;
+  }
+
+  CorpusFolder data;
+  ScriptedLACSLink* lacs = nullptr;
+  ScriptedSuiteLink* suite = nullptr;
+  std::unique_ptr<ML::CMatchingModule> module;
+  ML::CMatchingPrefs prefs = PipelinePrefs();
+  CGenericError error;
+};
+
+struct LACSLinkRow {
+  std::int32_t code;
+  const char* footnote;
+  bool rematched;
+};
+
+TEST_F(LinkStepsTest, LACSLinkResultsAreCopiedAndConversionsMatchedAgain) {
+  const LACSLinkRow rows[] = {
+      {0, "", false}, {1, "00", false}, {2, "A", true}, {3, "14", false}, {4, "92", true}, {6, "09", false},
+  };
+  for (const LACSLinkRow& row : rows) {
+    SCOPED_TRACE(row.code);
+    lacs->code = row.code;
+    lacs->footnote = row.footnote;
+    lacs->convertedLine = "151 MAIN ST";
+    const ML::CMatchingOutput out = Process(PipelineInput("RR 2 BOX 17", "SPRINGFIELD IL 62701"));
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.LACSLinkFootnote, row.footnote);
+    EXPECT_EQ(out.LACSLinkIndicator, "Y");
+    EXPECT_EQ(out.LACSLinkResultCode, row.code);
+    // The converted address's ZIP+4, or the rural route's own.
+    EXPECT_EQ(out.AddOn, row.rematched ? "1002" : "5001");
+    EXPECT_EQ(out.ZipCode, row.rematched ? "62704" : "62701");
+    if (row.rematched) {
+      EXPECT_EQ(out.ResultCode, 9);
+    } else {
+      EXPECT_NE(out.ResultCode, 9);
+    }
+  }
+}
+
+TEST_F(LinkStepsTest, LACSLinkOffOrAbsentLeavesTheLACSLinkFieldsAlone) {
+  lacs->code = 2;
+  lacs->convertedLine = "151 MAIN ST";
+  prefs.lacsLinkEnabled = false;
+  ML::CMatchingOutput out = Process(PipelineInput("RR 2 BOX 17", "SPRINGFIELD IL 62701"));
+  EXPECT_EQ(lacs->calls, 0);
+  EXPECT_EQ(out.LACSLinkFootnote, "");
+  EXPECT_EQ(out.LACSLinkResultCode, 0);
+  EXPECT_EQ(out.AddOn, "5001");
+
+  ML::CMatchingModule withoutEngines(ML::CMatchingEngines{});
+  ASSERT_TRUE(data.Open(withoutEngines));
+  prefs.lacsLinkEnabled = true;
+  out = ML::CMatchingOutput();
+  error = withoutEngines.ProcessRecord(PipelineInput("RR 2 BOX 17", "SPRINGFIELD IL 62701"), 5, prefs, out);
+  EXPECT_FALSE(error.IsError());
+  EXPECT_EQ(out.LACSLinkFootnote, "");
+  EXPECT_EQ(out.AddOn, "5001");
+}
+
+// A failing engine leaves the first match whole and the failure is the
+// record's error.
+TEST_F(LinkStepsTest, ALACSLinkFailureKeepsTheFirstMatchAndIsReported) {
+  for (const bool throws : {false, true}) {
+    SCOPED_TRACE(throws ? "exception" : "engine error");
+    lacs->code = 2;
+    lacs->convertedLine = "151 MAIN ST";
+    lacs->fails = !throws;
+    lacs->throws = throws;
+    const ML::CMatchingOutput out = Process(PipelineInput("RR 2 BOX 17", "SPRINGFIELD IL 62701"));
+    ASSERT_TRUE(error.IsError());
+    EXPECT_NE(error.message.find(throws ? "LACSLink container damaged" : "no LACSLink"), std::string::npos);
+    EXPECT_EQ(out.AddOn, "5001");
+    EXPECT_EQ(out.CarrierRoute, "R002");
+    EXPECT_EQ(out.LACSLinkFootnote, "");
+    EXPECT_EQ(out.LACSLinkResultCode, 0);
+    EXPECT_NE(out.ResultCode, 9);
+    EXPECT_NE(out.MatchCodeWord, 0u);
+  }
+}
+
+// "200 MAIN ST" is a high-rise default; with the firm's suite it becomes the
+// unit's own record.
+ML::CMatchingInput BuildingOfAcme() {
+  ML::CMatchingInput input = PipelineInput("200 MAIN ST", "SPRINGFIELD IL 62704");
+  input.FullName = "ACME";
+  return input;
+}
+
+TEST_F(LinkStepsTest, ASuiteFoundForTheFirmIsAddedAndMatched) {
+  suite->suites["ACME"] = {"APT", "5"};
+  prefs.lacsLinkEnabled = false;
+  const ML::CMatchingOutput out = Process(BuildingOfAcme());
+  EXPECT_FALSE(error.IsError()) << error.message;
+  EXPECT_EQ(suite->looked, std::vector<std::string>{"ACME"});
+  EXPECT_EQ(out.SuiteLinkFootnote, "A");
+  EXPECT_EQ(out.AddOn, "2001");
+  EXPECT_EQ(out.UnitNumber, "5");
+  ASSERT_NE(out.PreSuiteLinkOutput, nullptr);
+  EXPECT_EQ(out.PreSuiteLinkOutput->AddOn, "2000");
+  EXPECT_EQ(out.AddressLine1, "200 MAIN ST APT 5");
+
+  // Without rebuilding, the address keeps its lines; the ZIP+4 is the
+  // suite's.
+  prefs.CT_REBUILD_ADDRESS_WITH_SUITELINK_INFORMATION = false;
+  const ML::CMatchingOutput kept = Process(BuildingOfAcme());
+  EXPECT_EQ(kept.SuiteLinkFootnote, "A");
+  EXPECT_EQ(kept.AddressLine1, "200 MAIN ST");
+  EXPECT_EQ(kept.AddOn, "2001");
+}
+
+TEST_F(LinkStepsTest, AMissGivesDoubleZeroAndNoNameGivesNoFootnote) {
+  const ML::CMatchingOutput missed = Process(BuildingOfAcme());
+  EXPECT_EQ(suite->looked, std::vector<std::string>{"ACME"});
+  EXPECT_EQ(missed.SuiteLinkFootnote, "00");
+  EXPECT_EQ(missed.AddOn, "2000");
+  EXPECT_EQ(missed.PreSuiteLinkOutput, nullptr);
+
+  suite->looked.clear();
+  const ML::CMatchingOutput nameless = Process(PipelineInput("200 MAIN ST", "SPRINGFIELD IL 62704"));
+  EXPECT_TRUE(suite->looked.empty());
+  EXPECT_EQ(nameless.SuiteLinkFootnote, "");
+}
+
+TEST_F(LinkStepsTest, AStreetAddressWithoutAFirmDoesNotQualify) {
+  suite->suites["ACME"] = {"STE", "1"};
+  const ML::CMatchingOutput out = Process(PipelineInput("151 MAIN ST", "SPRINGFIELD IL 62704"));
+  EXPECT_TRUE(suite->looked.empty());
+  EXPECT_EQ(out.SuiteLinkFootnote, "");
+  EXPECT_EQ(out.AddOn, "1002");
+}
+
+TEST_F(LinkStepsTest, ASuiteLinkFailureKeepsTheAddressWithoutTheSuite) {
+  suite->throws = true;
+  prefs.lacsLinkEnabled = false;
+  const ML::CMatchingOutput out = Process(BuildingOfAcme());
+  ASSERT_TRUE(error.IsError());
+  EXPECT_NE(error.message.find("SuiteLink file damaged"), std::string::npos) << error.message;
+  EXPECT_EQ(out.SuiteLinkFootnote, "");
+  EXPECT_EQ(out.AddOn, "2000");
+  EXPECT_EQ(out.PreSuiteLinkOutput, nullptr);
+}
+
+TEST_F(LinkStepsTest, LACSLinkRunsAgainAfterASuiteIsAdded) {
+  suite->suites["ACME"] = {"APT", "5"};
+  lacs->code = 1;
+  lacs->footnote = "00";
+  const ML::CMatchingOutput added = Process(BuildingOfAcme());
+  EXPECT_EQ(lacs->calls, 2);
+  EXPECT_EQ(added.SuiteLinkFootnote, "A");
+  EXPECT_EQ(added.LACSLinkFootnote, "00");
+
+  suite->suites.clear();
+  lacs->calls = 0;
+  const ML::CMatchingOutput missed = Process(BuildingOfAcme());
+  EXPECT_EQ(lacs->calls, 1);
+  EXPECT_EQ(missed.SuiteLinkFootnote, "00");
+}
+
+}  // namespace
