@@ -69,7 +69,7 @@ struct MarchDate {
 // The MarchDate of a day from kFirstQuickDay to kLastQuickDay, in 32-bit
 // arithmetic without divisions by variables (Neri and Schneider's calendar
 // algorithm).
-constexpr MarchDate QuickMarchDate(std::int64_t days) {
+[[gnu::always_inline]] constexpr MarchDate QuickMarchDate(std::int64_t days) {
   constexpr std::uint32_t kCycles = 82;  // 400-year cycles moved forward, so that every value is positive
   constexpr std::uint32_t kShift = 719468 + 146097 * kCycles;
   const std::uint32_t n = static_cast<std::uint32_t>(days + kShift);

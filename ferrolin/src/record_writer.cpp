@@ -10,24 +10,25 @@ namespace ferrolin {
 
 namespace {
 
-// Writes `count` bytes, each `fill`, at out with stores of 16, 8 or 4 bytes
+// Writes `count` bytes, each kFill, at out with stores of 16, 8 or 4 bytes
 // that may overlap: a field is short, and a call costs more than the stores.
-[[gnu::always_inline]] inline void FillRecordBytes(char* out, std::size_t count, char fill) {
-  char pattern[16];
-  std::memset(pattern, fill, sizeof pattern);
+template <char kFill>
+[[gnu::always_inline]] inline void FillRecordBytes(char* out, std::size_t count) {
+  static constexpr char kPattern[16] = {kFill, kFill, kFill, kFill, kFill, kFill, kFill, kFill,
+                                        kFill, kFill, kFill, kFill, kFill, kFill, kFill, kFill};
   if (count >= 16) {
-    for (std::size_t done = 0; done + 16 <= count; done += 16) std::memcpy(out + done, pattern, 16);
-    std::memcpy(out + count - 16, pattern, 16);
+    for (std::size_t done = 0; done + 16 <= count; done += 16) std::memcpy(out + done, kPattern, 16);
+    std::memcpy(out + count - 16, kPattern, 16);
   } else if (count >= 8) {
-    std::memcpy(out, pattern, 8);
-    std::memcpy(out + count - 8, pattern, 8);
+    std::memcpy(out, kPattern, 8);
+    std::memcpy(out + count - 8, kPattern, 8);
   } else if (count >= 4) {
-    std::memcpy(out, pattern, 4);
-    std::memcpy(out + count - 4, pattern, 4);
+    std::memcpy(out, kPattern, 4);
+    std::memcpy(out + count - 4, kPattern, 4);
   } else if (count != 0) {
-    out[0] = fill;
-    out[count / 2] = fill;
-    out[count - 1] = fill;
+    out[0] = kFill;
+    out[count / 2] = kFill;
+    out[count - 1] = kFill;
   }
 }
 
@@ -61,7 +62,7 @@ template <typename Word>
 
 // The text's first bytes, up to the width, then blanks; a longer text is cut.
 [[gnu::always_inline]] inline void PutRecordText(const char* text, std::size_t width, char* out) {
-  FillRecordBytes(out, width, ' ');
+  FillRecordBytes<' '>(out, width);
   if (text != nullptr) CopyRecordBytes(out, text, ::strnlen(text, width));
 }
 
@@ -76,7 +77,7 @@ inline bool PutRecordZeroFillText(const FieldValue& value, std::size_t width, ch
     PutRecordText(text, width, out);
     return true;
   }
-  FillRecordBytes(out, width - length, '0');
+  FillRecordBytes<'0'>(out, width);  // the whole width: the same stores for every text
   CopyRecordBytes(out + width - length, text, length);
   return true;
 }
@@ -87,7 +88,7 @@ inline bool PutRecordZeroFillText(const FieldValue& value, std::size_t width, ch
 // else the general conversion (negative, wide or refused values).
 bool RecordWriter::putNumber(const Slot& slot, double value, char* out) {
   if (value == -1.0) {  // an empty number: blanks
-    FillRecordBytes(out, static_cast<std::size_t>(slot.width), ' ');
+    FillRecordBytes<' '>(out, static_cast<std::size_t>(slot.width));
     return true;
   }
   std::int64_t number = 0;
