@@ -56,14 +56,20 @@ constexpr CivilDate CivilFromDays(std::int64_t days) {
   return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
-// CivilFromDays for the years 1 to 9999, in 32-bit arithmetic without
-// divisions by variables (Neri and Schneider's calendar algorithm), which
-// the record writer runs for every date it writes; other days take
-// CivilFromDays.
-constexpr CivilDate FastCivilFromDays(std::int64_t days) {
-  constexpr std::int64_t kFirst = -719162;  // 0001-01-01
-  constexpr std::int64_t kLast = 2932896;   // 9999-12-31
-  if (days < kFirst || days > kLast) return CivilFromDays(days);
+inline constexpr std::int64_t kFirstQuickDay = -719162;  // 0001-01-01
+inline constexpr std::int64_t kLastQuickDay = 2932896;   // 9999-12-31
+
+// A day of the years 1 to 9999: its year, and its place in a year counted
+// from March 1st (0) to the last day of February (364 or 365).
+struct MarchDate {
+  std::uint32_t year;
+  std::uint32_t dayFromMarch;
+};
+
+// The MarchDate of a day from kFirstQuickDay to kLastQuickDay, in 32-bit
+// arithmetic without divisions by variables (Neri and Schneider's calendar
+// algorithm).
+[[gnu::always_inline]] constexpr MarchDate QuickMarchDate(std::int64_t days) {
   constexpr std::uint32_t kCycles = 82;  // 400-year cycles moved forward, so that every value is positive
   constexpr std::uint32_t kShift = 719468 + 146097 * kCycles;
   const std::uint32_t n = static_cast<std::uint32_t>(days + kShift);
@@ -72,14 +78,21 @@ constexpr CivilDate FastCivilFromDays(std::int64_t days) {
   const std::uint32_t n2 = n1 % 146097 / 4 * 4 + 3;
   const std::uint64_t p2 = std::uint64_t{2939745} * n2;
   const std::uint32_t yearOfCentury = static_cast<std::uint32_t>(p2 >> 32);
-  const std::uint32_t dayOfYear = static_cast<std::uint32_t>(p2) / 2939745 / 4;  // from March 1st
-  const std::uint32_t n3 = 2141 * dayOfYear + 197913;
+  const std::uint32_t dayFromMarch = static_cast<std::uint32_t>(p2) / 2939745 / 4;
+  const std::uint32_t januaryOrFebruary = dayFromMarch >= 306 ? 1 : 0;
+  return {100 * century + yearOfCentury - 400 * kCycles + januaryOrFebruary, dayFromMarch};
+}
+
+// CivilFromDays for the years 1 to 9999 through QuickMarchDate, which the
+// record writer runs for every date it writes; other days take
+// CivilFromDays.
+constexpr CivilDate FastCivilFromDays(std::int64_t days) {
+  if (days < kFirstQuickDay || days > kLastQuickDay) return CivilFromDays(days);
+  const MarchDate date = QuickMarchDate(days);
+  const std::uint32_t n3 = 2141 * date.dayFromMarch + 197913;
   const std::uint32_t month = n3 >> 16;
   const std::uint32_t day = (n3 & 0xFFFF) / 2141 + 1;
-  const bool januaryOrFebruary = dayOfYear >= 306;
-  const std::int64_t year = static_cast<std::int64_t>(100 * century + yearOfCentury) - 400 * kCycles +
-                            (januaryOrFebruary ? 1 : 0);
-  return {year, static_cast<int>(januaryOrFebruary ? month - 12 : month), static_cast<int>(day)};
+  return {date.year, static_cast<int>(date.dayFromMarch >= 306 ? month - 12 : month), static_cast<int>(day)};
 }
 
 static_assert(DaysFromCivil(1970, 1, 1) == 0);

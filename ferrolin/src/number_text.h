@@ -84,9 +84,72 @@ inline constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
   return end;
 }
 
+// The eight digits of a number below 10^8 as eight characters in one word,
+// the first digit in the lowest byte (the order of memory): the halves of
+// four digits, then their pairs, then the single digits are split in the
+// lanes of the word at once, by multiplications with reciprocals.
+[[gnu::always_inline]] inline std::uint64_t EightDigitChars(std::uint32_t number) {
+  const std::uint64_t halves = (number / 10000) | (std::uint64_t{number % 10000} << 32);
+  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;  // each half / 100
+  const std::uint64_t pairs = ((halves - 100 * hundreds) << 16) | hundreds;         // 16-bit lanes
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;        // each pair / 10
+  const std::uint64_t digits = tens | ((pairs - 10 * tens) << 8);
+  return digits | 0x3030303030303030ULL;
+}
+
+// Writes the last `count` (1 to 8) characters of a word of eight at out,
+// exactly count bytes.
+[[gnu::always_inline]] inline void PutLastChars(char* out, std::uint64_t chars, std::int32_t count) {
+  const std::uint64_t last = chars >> (8 * (8 - count));  // count >= 1: a shift below 64
+  if (count >= 4) {
+    const auto head = static_cast<std::uint32_t>(last);
+    const auto tail = static_cast<std::uint32_t>(last >> (8 * (count - 4)));
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + count - 4, &tail, 4);
+  } else if (count >= 2) {
+    const auto head = static_cast<std::uint16_t>(last);
+    const auto tail = static_cast<std::uint16_t>(last >> (8 * (count - 2)));
+    std::memcpy(out, &head, 2);
+    std::memcpy(out + count - 2, &tail, 2);
+  } else {
+    *out = static_cast<char>(last);
+  }
+}
+
+// The widest field that PutFixedDigits fills.
+inline constexpr std::int32_t kMaxFixedDigits = 16;
+
+// Writes a number below 10^width as exactly width digits, '0's first, at
+// out; width is 1 to kMaxFixedDigits. The digits are made eight at a time
+// and written right to left in their places, so that the padding costs
+// nothing.
+[[gnu::always_inline]] inline void PutFixedDigits(char* out, std::uint64_t number, std::int32_t width) {
+  if (width <= 8) {
+    PutLastChars(out, EightDigitChars(static_cast<std::uint32_t>(number)), width);
+    return;
+  }
+  const auto high = static_cast<std::uint32_t>(number / 100000000);
+  const std::uint64_t low = EightDigitChars(static_cast<std::uint32_t>(number % 100000000));
+  if (width <= 10) {  // high is below 100: one pair
+    if (width == 10) {
+      PutTwoDigits(out, high);
+    } else {
+      *out = kDigitPairs[2 * high + 1];
+    }
+  } else {
+    PutLastChars(out, EightDigitChars(high), width - 8);
+  }
+  std::memcpy(out + width - 8, &low, 8);
+}
+
 // Writes the number zero-padded after its sign to exactly width bytes at
 // out ("%0*lld" of that width) when it is no wider; false when it is.
 [[gnu::always_inline]] inline bool PutZeroPaddedNumber(char* out, std::int64_t number, std::int32_t width) {
+  if (number >= 0 && width >= 1 && width <= kMaxFixedDigits &&
+      static_cast<std::uint64_t>(number) < kPowersOfTen[width]) {
+    PutFixedDigits(out, static_cast<std::uint64_t>(number), width);
+    return true;
+  }
   if (width <= 0) return false;
   const bool negative = number < 0;
   const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
@@ -125,10 +188,62 @@ inline bool ScaledNumber(double value, std::int32_t precision, double scale, std
   return true;
 }
 
+// "MMDD" of every day of a year counted from March 1st (see MarchDate).
+struct MonthDayTexts {
+  char text[366][4];
+};
+
+constexpr MonthDayTexts MakeMonthDayTexts() {
+  constexpr int kDaysFromMarch[12] = {31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 31, 29};
+  MonthDayTexts texts{};
+  int index = 0;
+  for (int m = 0; m < 12; ++m) {
+    const int month = m < 10 ? m + 3 : m - 9;
+    for (int day = 1; day <= kDaysFromMarch[m]; ++day, ++index) {
+      texts.text[index][0] = static_cast<char>('0' + month / 10);
+      texts.text[index][1] = static_cast<char>('0' + month % 10);
+      texts.text[index][2] = static_cast<char>('0' + day / 10);
+      texts.text[index][3] = static_cast<char>('0' + day % 10);
+    }
+  }
+  return texts;
+}
+
+inline constexpr MonthDayTexts kMonthDayTexts = MakeMonthDayTexts();
+
+inline constexpr std::int64_t kFirstQuickSecond = kFirstQuickDay * kSecondsPerDay;
+inline constexpr std::int64_t kEndQuickSecond = (kLastQuickDay + 1) * kSecondsPerDay;
+
+// Writes the date of a point in time (seconds since 1970 UTC) of the years
+// 1 to 9999 as "yyyymmdd", 8 bytes at out: the year's two digit pairs and
+// the month and day from the day's place in its year. False for other
+// times.
+[[gnu::always_inline]] inline bool PutEightCharDate(char* out, std::int64_t seconds) {
+  if (seconds < kFirstQuickSecond || seconds >= kEndQuickSecond) return false;
+  // The day counted from the first of year 1 is never negative: an unsigned division.
+  const auto day = static_cast<std::uint64_t>(seconds - kFirstQuickSecond) / kSecondsPerDay;
+  const MarchDate date = QuickMarchDate(static_cast<std::int64_t>(day) + kFirstQuickDay);
+  PutTwoDigits(out, date.year / 100);
+  PutTwoDigits(out + 2, date.year % 100);
+  std::memcpy(out + 4, kMonthDayTexts.text[date.dayFromMarch], 4);
+  return true;
+}
+
 // Writes the date of a point in time (seconds since 1970 UTC) as year
 // zero-padded to width - 4 digits, month and day, exactly width bytes at
 // out; false when the year does not fit.
 [[gnu::always_inline]] inline bool PutDateDigits(char* out, std::int64_t seconds, std::int32_t width) {
+  if (width == 8 && PutEightCharDate(out, seconds)) return true;
+  // Years 1 to 9999 in fields of 5 to 16 bytes: the date as the one number
+  // yyyy...mmdd, and that number's digits.
+  if (seconds >= kFirstQuickSecond && seconds < kEndQuickSecond && width >= 5 && width <= kMaxFixedDigits) {
+    const auto day = static_cast<std::uint64_t>(seconds - kFirstQuickSecond) / kSecondsPerDay;
+    const CivilDate date = FastCivilFromDays(static_cast<std::int64_t>(day) + kFirstQuickDay);
+    const auto digits = static_cast<std::uint64_t>(date.year * 10000 + date.month * 100 + date.day);
+    if (digits >= kPowersOfTen[width]) return false;  // the year is wider than width - 4
+    PutFixedDigits(out, digits, width);
+    return true;
+  }
   std::int64_t rest = 0;
   const CivilDate date = FastCivilFromDays(FloorDays(seconds, &rest));
   if (!PutZeroPaddedNumber(out, date.year, width - 4)) return false;

@@ -10,24 +10,25 @@ namespace ferrolin {
 
 namespace {
 
-// Writes `count` bytes, each `fill`, at out with stores of 16, 8 or 4 bytes
+// Writes `count` bytes, each kFill, at out with stores of 16, 8 or 4 bytes
 // that may overlap: a field is short, and a call costs more than the stores.
-[[gnu::always_inline]] inline void FillRecordBytes(char* out, std::size_t count, char fill) {
-  char pattern[16];
-  std::memset(pattern, fill, sizeof pattern);
+template <char kFill>
+[[gnu::always_inline]] inline void FillRecordBytes(char* out, std::size_t count) {
+  static constexpr char kPattern[16] = {kFill, kFill, kFill, kFill, kFill, kFill, kFill, kFill,
+                                        kFill, kFill, kFill, kFill, kFill, kFill, kFill, kFill};
   if (count >= 16) {
-    for (std::size_t done = 0; done + 16 <= count; done += 16) std::memcpy(out + done, pattern, 16);
-    std::memcpy(out + count - 16, pattern, 16);
+    for (std::size_t done = 0; done + 16 <= count; done += 16) std::memcpy(out + done, kPattern, 16);
+    std::memcpy(out + count - 16, kPattern, 16);
   } else if (count >= 8) {
-    std::memcpy(out, pattern, 8);
-    std::memcpy(out + count - 8, pattern, 8);
+    std::memcpy(out, kPattern, 8);
+    std::memcpy(out + count - 8, kPattern, 8);
   } else if (count >= 4) {
-    std::memcpy(out, pattern, 4);
-    std::memcpy(out + count - 4, pattern, 4);
+    std::memcpy(out, kPattern, 4);
+    std::memcpy(out + count - 4, kPattern, 4);
   } else if (count != 0) {
-    out[0] = fill;
-    out[count / 2] = fill;
-    out[count - 1] = fill;
+    out[0] = kFill;
+    out[count / 2] = kFill;
+    out[count - 1] = kFill;
   }
 }
 
@@ -44,8 +45,10 @@ template <typename Word>
 
 // Copies `count` bytes of text to out; short copies use overlapping stores.
 [[gnu::always_inline]] inline void CopyRecordBytes(char* out, const char* text, std::size_t count) {
-  if (count > 16) {
+  if (count > 32) {
     std::memcpy(out, text, count);
+  } else if (count > 16) {
+    CopyRecordHeadAndTail<__uint128_t>(out, text, count);
   } else if (count >= 8) {
     CopyRecordHeadAndTail<std::uint64_t>(out, text, count);
   } else if (count >= 4) {
@@ -59,7 +62,7 @@ template <typename Word>
 
 // The text's first bytes, up to the width, then blanks; a longer text is cut.
 [[gnu::always_inline]] inline void PutRecordText(const char* text, std::size_t width, char* out) {
-  FillRecordBytes(out, width, ' ');
+  FillRecordBytes<' '>(out, width);
   if (text != nullptr) CopyRecordBytes(out, text, ::strnlen(text, width));
 }
 
@@ -74,19 +77,30 @@ inline bool PutRecordZeroFillText(const FieldValue& value, std::size_t width, ch
     PutRecordText(text, width, out);
     return true;
   }
-  FillRecordBytes(out, width - length, '0');
+  FillRecordBytes<'0'>(out, width);  // the whole width: the same stores for every text
   CopyRecordBytes(out + width - length, text, length);
   return true;
 }
 
 }  // namespace
 
+// A number the quick comparison leaves aside: blanks for the empty value,
+// else the general conversion (negative, wide or refused values).
+bool RecordWriter::putNumber(const Slot& slot, double value, char* out) {
+  if (value == -1.0) {  // an empty number: blanks
+    FillRecordBytes<' '>(out, static_cast<std::size_t>(slot.width));
+    return true;
+  }
+  std::int64_t number = 0;
+  return ScaledNumber(value, slot.precision, slot.scale, &number) && PutZeroPaddedNumber(out, number, slot.width);
+}
+
 void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
   slots_.clear();
   fieldBytes_ = 0;
   slots_.reserve(fields.size());
   for (const auto& field : fields) {
-    Slot slot{field.get(), 0.0, field->width(), 0, SlotKind::Other};
+    Slot slot{field.get(), 0.0, 0.0, field->width(), 0, SlotKind::Other};
     const MDField& object = *field;
     const std::type_info& type = typeid(object);
     if (type == typeid(MDAlphaField) || type == typeid(MDAlphaNumericField)) {
@@ -95,11 +109,22 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
       slot.kind = SlotKind::ZeroFillText;
     } else if (type == typeid(MDNumericField)) {
       const auto& number = static_cast<const MDNumericField&>(*field);
-      slot.kind = SlotKind::Number;
       slot.precision = number.precision();
       slot.scale = number.scale();
+      // The bounds stay below 2^53, where every whole double is exact.
+      if (slot.precision <= 0) {
+        slot.kind = SlotKind::WholeNumber;
+        if (slot.width >= 1 && slot.width <= kMaxFixedDigits) {
+          slot.quickBelow = static_cast<double>(kPowersOfTen[slot.width]);
+        }
+      } else {
+        slot.kind = SlotKind::DecimalNumber;
+        if (slot.width >= 1 && slot.width <= kMaxFixedDigits - 2) {
+          slot.quickBelow = static_cast<double>(kPowersOfTen[slot.width + 1] - 5);
+        }
+      }
     } else if (type == typeid(MDDateField)) {
-      slot.kind = SlotKind::Date;
+      slot.kind = slot.width == 8 ? SlotKind::EightCharDate : SlotKind::Date;
     }
     slots_.push_back(slot);
     fieldBytes_ += static_cast<std::size_t>(slot.width);
@@ -114,19 +139,39 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
       return true;
     case SlotKind::ZeroFillText:
       return PutRecordZeroFillText(value, width, out);
-    case SlotKind::Number: {
-      if (value.number == -1.0) {  // an empty number: blanks
-        FillRecordBytes(out, width, ' ');
+    case SlotKind::WholeNumber:
+      // Two comparisons take the usual value: not negative, not NaN, and its
+      // whole part narrower than the field (so below 2^63 as well).
+      if (value.number >= 0.0 && value.number < slot.quickBelow) {
+        PutFixedDigits(out, static_cast<std::uint64_t>(static_cast<std::int64_t>(value.number)), slot.width);
         return true;
       }
-      std::int64_t number = 0;
-      return ScaledNumber(value.number, slot.precision, slot.scale, &number) &&
-             PutZeroPaddedNumber(out, number, slot.width);
+      return putNumber(slot, value.number, out);
+    case SlotKind::DecimalNumber: {
+      // The value with one decimal more than the precision, then rounded
+      // half up: (m + 5) / 10 stays narrower than the field while m is
+      // below 10^(width + 1) - 5.
+      const double scaled = value.number * slot.scale;
+      if (scaled >= 0.0 && scaled < slot.quickBelow) {
+        PutFixedDigits(out, (static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)) + 5) / 10, slot.width);
+        return true;
+      }
+      return putNumber(slot, value.number, out);
+    }
+    case SlotKind::EightCharDate: {
+      // The usual value: a time of the years 1 to 9999 that is none of 0,
+      // -1 and -2 (a blank, the first day, a raw text).
+      const double time = value.number;
+      if (time >= static_cast<double>(kFirstQuickSecond) && time < static_cast<double>(kEndQuickSecond)) {
+        const auto seconds = static_cast<std::int64_t>(time);
+        if (static_cast<std::uint64_t>(seconds) + 2 > 2) return PutEightCharDate(out, seconds);
+      }
+      return false;
     }
     case SlotKind::Date: {
       std::int64_t seconds = 0;
       // 0, -1 and -2 stand for a blank, the first day and a raw text.
-      return TruncateToInt64(value.number, &seconds) && seconds != 0 && seconds != -1 && seconds != -2 &&
+      return TruncateToInt64(value.number, &seconds) && static_cast<std::uint64_t>(seconds) + 2 > 2 &&
              PutDateDigits(out, seconds, slot.width);
     }
     case SlotKind::Other:

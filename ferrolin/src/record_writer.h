@@ -29,15 +29,17 @@ class RecordWriter {
   void write(const FieldValue* values, char* out) const;
 
  private:
-  enum class SlotKind : std::uint8_t { Text, ZeroFillText, Number, Date, Other };
+  enum class SlotKind : std::uint8_t { Text, ZeroFillText, WholeNumber, DecimalNumber, EightCharDate, Date, Other };
   struct Slot {
     MDField* field;
-    double scale;  // numbers: see MDNumericField::scale
+    double scale;       // numbers: see MDNumericField::scale
+    double quickBelow;  // numbers: the bound of the values (scaled for decimals) written at once; 0: none
     std::int32_t width;
     std::int32_t precision;
     SlotKind kind;
   };
 
+  static bool putNumber(const Slot& slot, double value, char* out);
   static bool writeQuick(const Slot& slot, const FieldValue& value, char* out);
 
   std::vector<Slot> slots_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -11,11 +12,13 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "calendar.h"
 #include "fields.h"
+#include "number_text.h"
 #include "testing/tempdir.h"
 
 namespace ferrolin {
@@ -200,6 +203,76 @@ TEST(Calendar, TheQuickConversionGivesEveryDayTheSameDate) {
       FAIL() << days << ": " << quick.year << "-" << quick.month << "-" << quick.day << " instead of " << general.year
              << "-" << general.month << "-" << general.day;
     }
+  }
+}
+
+// Eight digits made in the lanes of one word: every four-digit half, each
+// next to others, and random numbers, as printf's "%08u" spells them.
+TEST(NumberText, EightDigitWordsAreWhatPrintfGives) {
+  std::vector<std::uint32_t> numbers;
+  for (std::uint32_t half = 0; half < 10000; ++half) {
+    numbers.insert(numbers.end(), {half, half * 10000, half * 10000 + 9999 - half, half * 10000 + half});
+  }
+  std::mt19937 random(20240107);
+  for (int i = 0; i < 100000; ++i) numbers.push_back(random() % 100000000);
+  for (const std::uint32_t number : numbers) {
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%08u", number);
+    const std::uint64_t word = EightDigitChars(number);
+    char chars[8];
+    std::memcpy(chars, &word, sizeof chars);
+    if (std::string(chars, 8) != expected) FAIL() << number << " gives " << std::string(chars, 8);
+  }
+}
+
+// Fixed-width digits of every width from 1 to 16 with the numbers at the
+// edges of each power of ten and random ones, written between guard bytes
+// that stay untouched.
+TEST(NumberText, FixedDigitsAreWhatPrintfGivesAndStayInTheirWidth) {
+  std::mt19937_64 random(20240108);
+  for (int width = 1; width <= kMaxFixedDigits; ++width) {
+    const std::uint64_t limit = kPowersOfTen[width];
+    std::vector<std::uint64_t> numbers = {0, 1, limit - 1, limit / 2, limit - limit / 10};
+    for (int power = 1; power < width; ++power) {
+      numbers.push_back(kPowersOfTen[power] - 1);
+      numbers.push_back(kPowersOfTen[power]);
+      numbers.push_back(kPowersOfTen[power] + 1);
+    }
+    for (int i = 0; i < 2000; ++i) numbers.push_back(random() % limit);
+    for (const std::uint64_t number : numbers) {
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%0*llu", width, static_cast<unsigned long long>(number));
+      std::string bytes(static_cast<std::size_t>(width) + 32, '#');
+      PutFixedDigits(bytes.data() + 16, number, width);
+      ASSERT_EQ(bytes, std::string(16, '#') + expected + std::string(16, '#')) << width << " " << number;
+    }
+  }
+}
+
+// Every day of the years 1 to 9999, at a different second of the day each
+// time, as "yyyymmdd" of the general calendar conversion; the seconds just
+// outside those years are left to the general conversion.
+TEST(Calendar, EightCharDatesOfEveryDayAreThoseOfTheGeneralConversion) {
+  std::int64_t second = 0;
+  for (std::int64_t days = kFirstQuickDay; days <= kLastQuickDay; ++days) {
+    const CivilDate date = CivilFromDays(days);
+    const char expected[8] = {
+        static_cast<char>('0' + date.year / 1000),    static_cast<char>('0' + date.year / 100 % 10),
+        static_cast<char>('0' + date.year / 10 % 10), static_cast<char>('0' + date.year % 10),
+        static_cast<char>('0' + date.month / 10),     static_cast<char>('0' + date.month % 10),
+        static_cast<char>('0' + date.day / 10),       static_cast<char>('0' + date.day % 10)};
+    second = (second + 7919) % kSecondsPerDay;
+    char text[10] = "#########";
+    if (!PutEightCharDate(text + 1, days * kSecondsPerDay + second) ||
+        std::string(text + 1, 8) != std::string(expected, 8) || text[0] != '#' || text[9] != '\0') {
+      FAIL() << days << " gives " << text << " instead of " << std::string(expected, 8);
+    }
+  }
+  char text[8];
+  for (const std::int64_t outside :
+       {kFirstQuickDay * kSecondsPerDay - 1, (kLastQuickDay + 1) * kSecondsPerDay,
+        std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}) {
+    EXPECT_FALSE(PutEightCharDate(text, outside)) << outside;
   }
 }
 

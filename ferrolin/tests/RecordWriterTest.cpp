@@ -95,6 +95,43 @@ TEST(RecordWriter, WritesWhatTheFieldFormats) {
   }
 }
 
+// Numbers and dates next to the bounds of the writer's one-comparison
+// forms: the last value that fits each width (after the rounding of the
+// implied decimals), the first that does not, and the seconds around the
+// years 1 to 9999, written as the field objects write them.
+TEST(RecordWriter, ValuesAtTheBoundsOfTheQuickFormsAreWhatTheFieldFormats) {
+  for (int width = 1; width <= 20; ++width) {
+    for (int precision = 0; precision <= 4; ++precision) {
+      std::vector<std::unique_ptr<MDField>> one;
+      one.push_back(createField("F", "N", width, precision));
+      const double unit = std::pow(10.0, -precision);
+      const double top = std::pow(10.0, width - precision);  // the first value too wide once rounded
+      const double values[] = {top, top - unit / 2, top - unit / 2 - unit / 8, top - unit, std::nextafter(top, 0.0),
+                               top + unit, -0.0, unit / 2, unit / 2 - unit / 8, -unit / 2, -unit / 2 - unit / 8,
+                               -top + unit, 0.9999999, 1.0};
+      for (const double value : values) {
+        SCOPED_TRACE("N(" + std::to_string(width) + "," + std::to_string(precision) + ") " + std::to_string(value));
+        const FieldValue field{"", value};
+        EXPECT_EQ(WrittenText(one, field), FieldText(*one.front(), field));
+      }
+    }
+  }
+  constexpr double kFirst = -62135596800.0;  // 0001-01-01 00:00:00
+  constexpr double kEnd = 253402300800.0;    // 10000-01-01 00:00:00
+  for (int width : {7, 8, 9}) {
+    std::vector<std::unique_ptr<MDField>> one;
+    one.push_back(createField("F", "DATE", width, 0));
+    for (const double value : {kFirst, kFirst - 0.5, kFirst - 1, kFirst + 0.5, kEnd - 1, kEnd - 0.5, kEnd, kEnd + 1, -3.0,
+                               -2.5, -2.0, -1.5, -1.0, -0.5, -0.0, 0.5, 1.0, -86400.5, 951782400.0, 951868799.9}) {
+      SCOPED_TRACE("DATE(" + std::to_string(width) + ") " + std::to_string(value));
+      for (const char* text : {"", "20240105"}) {
+        const FieldValue field{text, value};
+        EXPECT_EQ(WrittenText(one, field), FieldText(*one.front(), field));
+      }
+    }
+  }
+}
+
 // A table's records follow its fields as they are when each is written.
 TEST(RecordWriter, FollowsTheFieldsOfTheTable) {
   testkit::TempDir dir;
