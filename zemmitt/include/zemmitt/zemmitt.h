@@ -627,6 +627,40 @@ int z4DpvIsDataValidSTD(int table);
 int z4DpvSetPathSTD(int table, const char* path);
 int z4DpvResolveMultiRespSTD(ZIP4_PARM* parm);
 
+/* SuiteLink: z4SLNKQuery finds the suite of the firm (dadl2) of a default
+   match (retcc 32) and runs the inquiry again with it: 1 when it did ("A "
+   in stelnkfoot), 0 when the block does not qualify or no suite was found
+   ("00"), -1 when parm is null, the library is not open or SuiteLink is
+   unusable. Only the first 3,096 bytes of parm are written. Dates and texts
+   belong to the library. */
+int z4SLNKQuery(ZIP4_PARM* parm);
+int z4SLNKIsConfirmed(int unused);
+int z4SLNKIsOpen(int file);
+int z4SLNKIsDataValid(int unused);
+const char* z4SLNKGetDate(int file);
+int z4SLNKGetError(void);
+const char* z4SLNKGetErrorMsg(void);
+int z4SLNKGetOptions(int which);
+int z4SLNKIsOptions(int which, int bits);
+const char* z4SLNKGetPathname(int file);
+const char* z4SLNKGetVersion(void);
+int z4SLNKSetOptions(int which, int value);
+int z4SLNKSetPathname(int file, const char* path);
+
+int z4SLNKQuerySTD(ZIP4_PARM* parm);
+int z4SLNKIsConfirmedSTD(int unused);
+int z4SLNKIsOpenSTD(int file);
+int z4SLNKIsDataValidSTD(int unused);
+const char* z4SLNKGetDateSTD(int file);
+int z4SLNKGetErrorSTD(void);
+const char* z4SLNKGetErrorMsgSTD(void);
+int z4SLNKGetOptionsSTD(int which);
+int z4SLNKIsOptionsSTD(int which, int bits);
+const char* z4SLNKGetPathnameSTD(int file);
+const char* z4SLNKGetVersionSTD(void);
+int z4SLNKSetOptionsSTD(int which, int value);
+int z4SLNKSetPathnameSTD(int file, const char* path);
+
 /* The result of z4ABSQuery: an ADDR_REC of which only str_name (offset 28)
    is written, followed by the abbreviated delivery line; 254 bytes. Every
    other byte is left as the caller set it. */
