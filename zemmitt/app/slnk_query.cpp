@@ -3,6 +3,7 @@
 #include "app/slnk_query.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include "app/engine_state.h"
@@ -137,14 +138,47 @@ void SlnkRunAgain(ZIP4_PARM& p) {
   std::memcpy(static_cast<void*>(&p), next.get(), kInquiryBlockUsed);
 }
 
+template <std::size_t Size>
+void SlnkTerminate(char (&field)[Size]) {
+  field[Size - 1] = '\0';
+}
+
+// The caller's block with every text field these steps read terminated
+// within its width: a host's block may hold unterminated fields.
+void SlnkTerminateFields(ZIP4_PARM& q) {
+  for (char* field : {q.iadl1, q.iadl2, q.iadl3, q.dadl1, q.dadl2}) field[sizeof q.iadl1 - 1] = '\0';
+  SlnkTerminate(q.misc);
+  SlnkTerminate(q.zipc);
+  SlnkTerminate(q.addon);
+  SlnkTerminate(q.mpnum);
+  SlnkTerminate(q.msnum);
+  SlnkTerminate(q.punit);
+  SlnkTerminate(q.punit2);
+  SlnkTerminate(q.psnum2);
+  SlnkTerminate(q.pmb);
+  SlnkTerminate(q.pmbnum);
+  ADDR_REC& r = q.stack[0];
+  SlnkTerminate(r.unit);
+  SlnkTerminate(r.pre_dir);
+  SlnkTerminate(r.str_name);
+  SlnkTerminate(r.suffix);
+  SlnkTerminate(r.post_dir);
+  SlnkTerminate(r.addon_high);
+}
+
 }  // namespace
 
 int slnk_apply_to_inquiry(ZIP4_PARM* parm) {
   if (parm == nullptr || engine_state().open_count < 1 || slnk_unusable(nullptr)) return -1;
-  if (!SlnkQualifies(*parm)) return 0;
+  auto work = std::make_unique<ZIP4_PARM>();
+  std::memcpy(static_cast<void*>(work.get()), parm, kInquiryBlockUsed);
+  SlnkTerminateFields(*work);
+  if (!SlnkQualifies(*work)) return 0;
   std::memcpy(parm->stelnkfoot, "00", 3);
-  SlnkSendQuery(*parm);
-  if (slnk_query(nullptr)) SlnkRunAgain(*parm);
+  SlnkSendQuery(*work);
+  if (!slnk_query(nullptr)) return 0;
+  SlnkRunAgain(*work);
+  std::memcpy(static_cast<void*>(parm), work.get(), kInquiryBlockUsed);
   return parm->stelnkfoot[0] == 'A' ? 1 : 0;
 }
 
