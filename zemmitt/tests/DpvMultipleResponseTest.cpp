@@ -85,6 +85,35 @@ TEST_F(DpvMultipleResponse, NoneOrSeveralConfirmedLeaveTheResponse) {
   }
 }
 
+// Both candidates confirmed: a high-rise record followed by a street record
+// is tolerated once and the high-rise record stands; any other pair of
+// types leaves the response ambiguous.
+TEST_F(DpvMultipleResponse, HighRiseThenStreetToleratesTheSecondConfirmation) {
+  const struct {
+    char first;
+    char second;
+    int answer;
+  } cases[] = {{'H', 'S', 1}, {'S', 'H', 0}, {'S', 'S', 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.first) + c.second);
+    ASSERT_EQ(Open({"1200", "1201"}), 0);
+    Ask("500 OAK AVE");
+    ASSERT_EQ(parm_->retcc, 22);
+    ASSERT_EQ(parm_->respn, 2);
+    ASSERT_STREQ(parm_->stack[0].addon_low, "1200");
+    parm_->stack[0].rec_type = c.first;
+    parm_->stack[1].rec_type = c.second;
+    EXPECT_EQ(z4DpvResolveMultiResp(parm_.get()), c.answer);
+    if (c.answer == 1) {
+      EXPECT_STREQ(parm_->addon, "1200");
+      EXPECT_GT(parm_->retcc, 22);
+    } else {
+      EXPECT_EQ(parm_->retcc, 22);
+    }
+    z4remove();
+  }
+}
+
 TEST_F(DpvMultipleResponse, FootnoteOChoosesTheLowestAddonAndDpvStillRules) {
   ASSERT_EQ(Open({}), 0);
   Ask("500 OAK AVE");
