@@ -1,6 +1,8 @@
 // Runs fuzz-chosen input fields of a ZIP4_PARM through the address inquiry,
-// the paging of its candidates, the standardization of one candidate and
-// the address key, over a small written data set (Springfield with streets
+// the paging of its candidates, the standardization of one candidate, the
+// address key, the delivery point code lookup and (city line, state and ZIP
+// Code moved into the output city, state and ZIP Code) the last-line
+// inquiry, over a small written data set (Springfield with streets
 // in two directions, a street of 23 ranges, a high-rise, PO Boxes, a rural
 // route and a ZIP Code whose records moved). The first byte chooses the
 // candidate index and how many pages to read; the rest is copied over the
@@ -19,6 +21,8 @@
 #include "app/engine_frame.h"
 #include "app/inquiry_frame.h"
 #include "app/keys.h"
+#include "app/last_line_inquiry.h"
+#include "app/lookup_frame.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
@@ -116,6 +120,7 @@ testkit::AmsDataSet InquiryFuzzSet() {
   for (const testkit::AmsAddressRecord& r : set.addresses) stream.entries.push_back({0, r.addonHigh, r.addonHigh});
   set.xref = {{62701, stream}};
   set.cityValues = {{"DBDATE_C", "20240115"}, {"FILEDATE_C", "20240101"}};
+  set.defaultZips = std::vector<testkit::AmsDefaultZip>{{"IL", "SPRINGFIELD", "62701", {}}};
   return set;
 }
 
@@ -178,6 +183,23 @@ void CheckOutput(const ZIP4_PARM& p) {
   Check(p.respn >= 0 && p.respn <= 128);
 }
 
+// The last line of the input's city line, state and ZIP Code, copied raw
+// (unterminated when the input is) into the fields z4lline reads.
+void CheckLastLine(ZIP4_PARM* parm) {
+  std::memcpy(parm->dctya, parm->ictyi, sizeof parm->dctya);
+  std::memcpy(parm->dstaa, parm->istai, sizeof parm->dstaa);
+  std::memcpy(parm->zipc, parm->izipc, sizeof parm->zipc);
+  char out[zemmitt::LAST_LINE_OUT_SIZE + 8];
+  std::memset(out, 'X', sizeof out);
+  const int answer = zemmitt::last_line_inquiry(parm, out);
+  Check(answer == 0 || answer == 1);
+  if (answer == 0) {
+    Check(strnlen(out, sizeof out) < zemmitt::LAST_LINE_OUT_SIZE);
+    Check(out[sizeof out - 1] == 'X');
+  }
+  CheckOutput(*parm);
+}
+
 // The input area of the block: from line 1 up to the first output field.
 constexpr std::size_t kInputStart = offsetof(ZIP4_PARM, iadl1);
 constexpr std::size_t kInputEnd = offsetof(ZIP4_PARM, rsvd1);
@@ -206,5 +228,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(reinterpret_cast<std::uint8_t*>(parm.get()) + kInputStart, data + 1, take);
   Check(zemmitt::frame_address_key(parm.get()) != 2);
   CheckOutput(*parm);
+  std::memcpy(reinterpret_cast<std::uint8_t*>(parm.get()) + kInputStart, data + 1, take);
+  const int code = zemmitt::frame_dpc_inquiry(parm.get());
+  Check(code == 0 || code == 1);
+  CheckOutput(*parm);
+  CheckLastLine(parm.get());
   return 0;
 }
