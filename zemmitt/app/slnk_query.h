@@ -4,6 +4,8 @@
 // for and, when found, added to the address line of a second inquiry whose
 // result replaces the caller's.
 
+#include <cstddef>
+
 #include "z4/z4.h"
 
 namespace zemmitt {
