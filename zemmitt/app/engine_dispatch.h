@@ -40,7 +40,6 @@ STACK_ENTRY* engine_response_stack();
 // The records of the current request as the engine's steps reach them: the
 // request, its result record (candidate slot 0), and the work area's parsed
 // address, match context, line record and ZIP Code and City-State buffers.
-struct LINE_REC;
 struct EngineRecords {
   ENGINE_REQ* request;
   CANDIDATE_REC* result;
