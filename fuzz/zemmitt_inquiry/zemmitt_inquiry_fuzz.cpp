@@ -1,11 +1,14 @@
-// Runs fuzz-chosen input fields of a ZIP4_PARM through the address inquiry,
-// the paging of its candidates, the standardization of one candidate and
-// the address key, over a small written data set (Springfield with streets
-// in two directions, a street of 23 ranges, a high-rise, PO Boxes, a rural
-// route and a ZIP Code whose records moved). The first byte chooses the
-// candidate index and how many pages to read; the rest is copied over the
-// input fields as it is, so fields may be unterminated. Every text field of
-// the output must be terminated within its width.
+// Runs fuzz-chosen input fields of a ZIP4_PARM through the address inquiry
+// (with its LACSLink conversion), the paging of its candidates, the
+// standardization of one candidate, the address key, the delivery point
+// code lookup and (city line, state and ZIP Code moved into the output
+// city, state and ZIP Code) the last-line inquiry, over a small written
+// data set (Springfield with streets in two directions, a street of 23
+// ranges, a high-rise, PO Boxes, a rural route, a ZIP Code whose records
+// moved, the default-ZIP pair and a LACSLink directory). The first byte
+// chooses the candidate index and how many pages to read; the rest is
+// copied over the input fields as it is, so fields may be unterminated.
+// Every text field of the output must be terminated within its width.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,8 @@
 #include "app/engine_frame.h"
 #include "app/inquiry_frame.h"
 #include "app/keys.h"
+#include "app/last_line_inquiry.h"
+#include "app/lookup_frame.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
@@ -89,6 +94,20 @@ std::vector<testkit::AmsAddressRecord> InquiryFuzzRecords() {
   return records;
 }
 
+// A LACSLink key of a delivery line in 62701: the new code in base 254
+// (each digit plus one, lowest first) and the hint code.
+testkit::LacsLinkHashKey InquiryFuzzLacsKey(const std::string& line, std::uint64_t code, std::uint8_t hint) {
+  std::string key = "62701" + line;
+  key.resize(55, ' ');
+  testkit::LacsLinkHashKey k{key, {}};
+  for (std::size_t t = 0; t < 5; ++t) {
+    k.values[t] = static_cast<std::uint8_t>(code % 254 + 1);
+    code /= 254;
+  }
+  k.values[5] = hint;
+  return k;
+}
+
 testkit::AmsDataSet InquiryFuzzSet() {
   testkit::AmsDataSet set;
   set.addresses = InquiryFuzzRecords();
@@ -116,6 +135,16 @@ testkit::AmsDataSet InquiryFuzzSet() {
   for (const testkit::AmsAddressRecord& r : set.addresses) stream.entries.push_back({0, r.addonHigh, r.addonHigh});
   set.xref = {{62701, stream}};
   set.cityValues = {{"DBDATE_C", "20240115"}, {"FILEDATE_C", "20240101"}};
+  set.defaultZips = std::vector<testkit::AmsDefaultZip>{{"IL", "SPRINGFIELD", "62701", {}}};
+  testkit::LacsLinkDataSet llk;
+  llk.hints = {"5", "A", "1/2", "BSMT"};
+  llk.keys = {InquiryFuzzLacsKey("120 MAIN ST", 62701100024ULL, 254), InquiryFuzzLacsKey("122 MAIN ST", 9, 254),
+              InquiryFuzzLacsKey("124 MAIN ST", 62701120005ULL, 1), InquiryFuzzLacsKey("126 MAIN ST", 62701130007ULL, 2),
+              InquiryFuzzLacsKey("128 MAIN ST", 62701100126ULL, 3), InquiryFuzzLacsKey("130 MAIN ST", 62701999900ULL, 4)};
+  llk.translations = {{"62701999900", "62701100028"}};
+  llk.placements = {{"627011000", 'R'}};
+  llk.streets = {{"62701", "", "MAIN", "ST", ""}, {"62701", "", "CEDAR", "ST", ""}};
+  set.lacsLink = llk;
   return set;
 }
 
@@ -127,9 +156,10 @@ bool OpenInquiryFuzzData() {
   for (const auto& [name, folder] : testkit::WriteAmsDataSet(dir, "data", InquiryFuzzSet())) {
     zemmitt::config_set(name.c_str(), -1, folder.c_str(), -1);
   }
-  for (const char* flag : {"EWSFLAG", "ORAFLAG", "ELOTFLAG", "LLKFLAG", "DPVFLAG", "SLNKFLAG", "ABRSTFLAG"}) {
+  for (const char* flag : {"EWSFLAG", "ORAFLAG", "ELOTFLAG", "DPVFLAG", "SLNKFLAG", "ABRSTFLAG"}) {
     zemmitt::config_set(flag, -1, "N", -1);
   }
+  zemmitt::config_set("LLKFLAG", -1, "Y", -1);
   state = zemmitt::frame_open() == 0 ? 1 : 2;
   Check(state == 1);  // a set-up that does not open would test nothing
   return true;
@@ -178,6 +208,23 @@ void CheckOutput(const ZIP4_PARM& p) {
   Check(p.respn >= 0 && p.respn <= 128);
 }
 
+// The last line of the input's city line, state and ZIP Code, copied raw
+// (unterminated when the input is) into the fields z4lline reads.
+void CheckLastLine(ZIP4_PARM* parm) {
+  std::memcpy(parm->dctya, parm->ictyi, sizeof parm->dctya);
+  std::memcpy(parm->dstaa, parm->istai, sizeof parm->dstaa);
+  std::memcpy(parm->zipc, parm->izipc, sizeof parm->zipc);
+  char out[zemmitt::LAST_LINE_OUT_SIZE + 8];
+  std::memset(out, 'X', sizeof out);
+  const int answer = zemmitt::last_line_inquiry(parm, out);
+  Check(answer == 0 || answer == 1);
+  if (answer == 0) {
+    Check(strnlen(out, sizeof out) < zemmitt::LAST_LINE_OUT_SIZE);
+    Check(out[sizeof out - 1] == 'X');
+  }
+  CheckOutput(*parm);
+}
+
 // The input area of the block: from line 1 up to the first output field.
 constexpr std::size_t kInputStart = offsetof(ZIP4_PARM, iadl1);
 constexpr std::size_t kInputEnd = offsetof(ZIP4_PARM, rsvd1);
@@ -206,5 +253,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(reinterpret_cast<std::uint8_t*>(parm.get()) + kInputStart, data + 1, take);
   Check(zemmitt::frame_address_key(parm.get()) != 2);
   CheckOutput(*parm);
+  std::memcpy(reinterpret_cast<std::uint8_t*>(parm.get()) + kInputStart, data + 1, take);
+  const int code = zemmitt::frame_dpc_inquiry(parm.get());
+  Check(code == 0 || code == 1);
+  CheckOutput(*parm);
+  CheckLastLine(parm.get());
   return 0;
 }

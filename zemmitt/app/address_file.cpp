@@ -165,8 +165,10 @@ int StepAddressForward(const ADDRESS_POSITION& p, void* out) {
     CopyAddressRecord(out);
     return 1;
   }
-  const bool atPosition =
-      !g_addressReader.restored_from_ring && p.block == d.record.block && p.offset == d.record.offset;
+  // After a new opening the record is the last one read but its block is
+  // no longer loaded: read it again.
+  const bool atPosition = !g_addressReader.restored_from_ring && d.loaded_block == p.block &&
+                          p.block == d.record.block && p.offset == d.record.offset;
   if (!atPosition && ReadAddressRecord(p.block, p.offset) != 0 && d.loaded_block != p.block) {
     CopyAddressRecord(out);  // the position names no block of the file
     return 1;

@@ -11,6 +11,7 @@
 #include "app/engine_state.h"
 #include "app/input_alternatives.h"
 #include "app/inquiry_steps.h"
+#include "app/lacslink_conversion.h"
 #include "app/last_line_validation.h"
 #include "app/listed_address.h"
 #include "app/military.h"
@@ -306,9 +307,16 @@ void AppendPrivateMailbox(ENGINE_REQ* q) {
   bounded_append(line, q->pmbnum, sizeof q->dadl1);
 }
 
+// Step 20 and the shortcut of step 13: the LACSLink conversion.
+void RunLacsLink() {
+  const EngineRecords r = engine_records();
+  llk_lookup(r.parsed, r.request, r.match);
+}
+
 // Steps 12 to 16: the matched output, the box and route check, footnotes
-// and match level.
-void FinishResult() {
+// and match level. False when a shared add-on's answer went through
+// LACSLink, which ends the inquiry.
+bool FinishResult() {
   const EngineRecords r = engine_records();
   ENGINE_REQ* q = r.request;
   if (q->retcc == RESULT_MULTIPLE) q->dprurb[0] = '\0';
@@ -319,6 +327,10 @@ void FinishResult() {
       q->iadl1[0] = first;
       q->operation = REQUEST_ADDRESS_INQUIRY;
       set_match_level();
+      if (InquiryFlagOn("LLKFLAG") && q->retcc >= RESULT_EXACT) {
+        RunLacsLink();
+        return false;
+      }
     }
     build_inquiry_lines();
     keep_unmatched_lines();
@@ -333,6 +345,7 @@ void FinishResult() {
   }
   set_match_level();
   if (q->retcc >= RESULT_EXACT && q->mode == 'O') build_record_lines();
+  return true;
 }
 
 // Cross-reference re-coding of a unique ZIP Code's answer.
@@ -387,7 +400,7 @@ void run_address_inquiry() {
   }
   AnswerInformationQuery();
   SettleLastLineExact();
-  FinishResult();
+  if (!FinishResult()) return;
   GiveInputBack(q);
   const ADDR_DETAIL& d = r.result->detail;
   if (q->retcc == RESULT_EXACT && d.rec_type_bits == REC_GENERAL_DELIVERY && InquiryMadeUp(d)) {
@@ -395,6 +408,7 @@ void run_address_inquiry() {
     InquiryUpper(q->dadl1);
   }
   if (q->retcc <= RESULT_MULTIPLE || (q->retcc == RESULT_EXACT && InquiryMadeUp(d))) UnmatchedOutput();
+  if (InquiryFlagOn("LLKFLAG")) RunLacsLink();
   AppendPrivateMailbox(q);
 }
 

@@ -10,21 +10,14 @@
 
 #include <cstdint>
 
+#include "zemmitt/zemmitt.h"
+
 namespace zemmitt {
 
-constexpr int RANGE_FIELD_SIZE = 12;  // 11 characters and terminator
+constexpr int RANGE_FIELD_SIZE = Z4_RANGE_FIELD_SIZE;  // 11 characters and terminator
 
-struct RANGE_TEST {
-  char number[RANGE_FIELD_SIZE];  // in: the number; out on success: in the range's form
-  char low[RANGE_FIELD_SIZE];     // may be empty: the range is then the single value high
-  char high[RANGE_FIELD_SIZE];
-  char oddeven;             // 'O' odd, 'E' even, 'B' both
-  char mark;                // out: ' ' plain, 'I' not comparable, 'P' parity differs,
-                            //      'A' a range number with a letter added, 'T' parts transposed
-  char hyphmix;             // out: 'Y' or 'N', see test_number_in_range
-  std::uint8_t hyphinside;  // out: set to 1, never cleared here
-  char zeromix;             // out: 'Y' when exactly one of number and high has a split-off leading-zero part
-};
+using ::RANGE_TEST;
+
 
 constexpr int NUMBER_PARTS_MAX = 10;
 constexpr int NUMBER_PART_DIGITS = 10;

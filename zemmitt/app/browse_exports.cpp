@@ -1,11 +1,14 @@
-// The browse and lookup exports: the address and city browses, the data
-// date and the header dates, each with its STD twin. Each holds the
+// The browse and lookup exports: the address and city browses, the
+// delivery point code and city lookups, the data date and the header
+// dates, each with its STD twin. Each holds the
 // library's lock; no exception leaves the library.
 #include <mutex>
 
 #include "app/browse_frame.h"
 #include "app/city_browse.h"
 #include "app/engine_state.h"
+#include "app/last_line_inquiry.h"
+#include "app/lookup_frame.h"
 #include "platform/export.h"
 #include "z4/z4.h"
 
@@ -50,6 +53,18 @@ extern "C" OSTREL_EXPORT int z4ctynxt(CITY_REC* rec) {
   return BrowseLocked([=] { return zemmitt::city_browse_step('N', nullptr, rec); });
 }
 
+extern "C" OSTREL_EXPORT int z4xrfinq11(ZIP4_PARM* parm) {
+  return BrowseLocked([=] { return zemmitt::frame_dpc_inquiry(parm); });
+}
+
+extern "C" OSTREL_EXPORT int z4getzip(GET_ZIPCODE_STRUCT* block) {
+  return BrowseLocked([=] { return zemmitt::frame_city_zip_range(block); });
+}
+
+extern "C" OSTREL_EXPORT int z4lline(ZIP4_PARM* parm, char* out) {
+  return BrowseLocked([=] { return zemmitt::last_line_inquiry(parm, out); });
+}
+
 extern "C" OSTREL_EXPORT int z4date(char* out) {
   return BrowseLocked([=] { return zemmitt::frame_data_date(out); });
 }
@@ -71,6 +86,9 @@ extern "C" OSTREL_EXPORT int z4adrnxtSTD(ADDR_REC* rec) { return z4adrnxt(rec); 
 extern "C" OSTREL_EXPORT int z4adrprvSTD(ADDR_REC* rec) { return z4adrprv(rec); }
 extern "C" OSTREL_EXPORT int z4ctygetSTD(CITY_REC* rec, const char* zip) { return z4ctyget(rec, zip); }
 extern "C" OSTREL_EXPORT int z4ctynxtSTD(CITY_REC* rec) { return z4ctynxt(rec); }
+extern "C" OSTREL_EXPORT int z4xrfinq11STD(ZIP4_PARM* parm) { return z4xrfinq11(parm); }
+extern "C" OSTREL_EXPORT int z4getzipSTD(GET_ZIPCODE_STRUCT* block) { return z4getzip(block); }
+extern "C" OSTREL_EXPORT int z4llineSTD(ZIP4_PARM* parm, char* out) { return z4lline(parm, out); }
 extern "C" OSTREL_EXPORT int z4dateSTD(char* out) { return z4date(out); }
 extern "C" OSTREL_EXPORT void getFiveDigitCodedDateSTD(char* out, int length) {
   getFiveDigitCodedDate(out, length);

@@ -6,14 +6,17 @@
 #include "app/address_file.h"
 #include "app/address_inquiry.h"
 #include "app/delivery_point_digits.h"
+#include "app/dpc_lookup.h"
 #include "app/engine_state.h"
 #include "app/errors.h"
 #include "app/inquiry_steps.h"
 #include "app/line_builder.h"
 #include "app/result_lines.h"
+#include "app/scan_classification.h"
 #include "app/utilities/strutil.h"
 #include "app/xref_file.h"
 #include "app/zip5_file.h"
+#include "platform/ascii.h"
 
 namespace zemmitt {
 
@@ -172,6 +175,44 @@ void RunXrefInquiry(ENGINE_REQ* request) {
   build_result_last_line();
 }
 
+// '0': the first of line 1, the city line and the ZIP Code that begins
+// with 11 digits (line 1 when none does).
+const char* DpcInquiryKey(const ENGINE_REQ* request) {
+  for (const char* text : {request->iadl1, request->ictyi, request->izipc}) {
+    int digits = 0;
+    while (digits < 11 && platform::ascii::IsDigit(text[digits])) ++digits;
+    if (digits == 11) return text;
+  }
+  return request->iadl1;
+}
+
+// '0': the records of an 11-digit delivery point code.
+void RunDpcInquiry(ENGINE_REQ* request) {
+  const EngineRecords r = engine_records();
+  const std::uint8_t have = r.parsed->have;
+  bool listed = false;
+  const int found = xref_dpc_lookup(DpcInquiryKey(request), candidate_slot(request, 0), &r.result->detail,
+                                    g_standing.stack, &request->respn, &listed);
+  if (found != 1) {
+    if (!listed) request->respn = 0;
+    if (!listed && FailureIsDiagnosed()) {
+      request->retcc = RESULT_FAILURE;
+    } else {
+      request->retcc = found < 2 ? RESULT_NOT_FOUND : RESULT_MULTIPLE;
+    }
+    return;
+  }
+  request->retcc = is_default_record(candidate_slot(request, 0), 0) != 0 ? RESULT_DEFAULT : RESULT_EXACT;
+  r.parsed->have |= 0x80 | 0x20;
+  r.result->slotstate = SLOT_EMPTY;
+  finish_candidates(request, r.match, r.parsed);
+  lookup_elot(request);
+  result_last_line();
+  build_result_last_line();
+  build_inquiry_lines();
+  r.parsed->have = have;
+}
+
 // '6': the last line and the search keys of the input.
 void RunKeyLookup(ENGINE_REQ* request) {
   const EngineRecords r = engine_records();
@@ -272,6 +313,9 @@ void RunOperation(ENGINE_REQ* request, std::uint8_t incoming) {
       return;
     case REQUEST_XREF_INQUIRY:
       RunXrefInquiry(request);
+      return;
+    case REQUEST_DPC_INQUIRY:
+      RunDpcInquiry(request);
       return;
     case REQUEST_READ_AT:
     case REQUEST_READ_NEXT:

@@ -12,8 +12,7 @@ namespace zemmitt {
 
 // Runs request->operation and returns the result code (also left in
 // retcc): 91 for a successful open or close, 0 on failure (a diagnostic is
-// recorded). Operation '0' is not served yet and is refused like an
-// unknown operation.
+// recorded).
 std::uint8_t zip4_engine_dispatch(ENGINE_REQ* request);
 
 // Operation 'O': checks that the data files belong to one release, opens
@@ -41,7 +40,6 @@ STACK_ENTRY* engine_response_stack();
 // The records of the current request as the engine's steps reach them: the
 // request, its result record (candidate slot 0), and the work area's parsed
 // address, match context, line record and ZIP Code and City-State buffers.
-struct LINE_REC;
 struct EngineRecords {
   ENGINE_REQ* request;
   CANDIDATE_REC* result;

@@ -14,6 +14,7 @@
 #include "app/file_layer.h"
 #include "app/geoloc_binding.h"
 #include "app/lacslink_engine.h"
+#include "app/slnk_binding.h"
 
 namespace zemmitt {
 
@@ -36,19 +37,6 @@ void ComputeEngineDates() {
   compute_data_date(db[0] != '\0' ? db : nullptr, file[0] != '\0' ? file : nullptr, s.data_date);
 }
 
-// A sub-engine step that this library does not carry: a configuration that
-// asks for it cannot be opened.
-struct MissingStep {
-  const char* flag;
-  int answer;
-  int error;
-  int file_code;
-  const char* text;
-};
-
-constexpr MissingStep kSuiteLinkMissing = {"SLNKFLAG", 13, Z4ERR_SUITELINK, FILE_SUITELINK,
-                                           "SuiteLink is not built into this library"};
-
 int DpvStepFails(const char* text) {
   set_last_error(Z4ERR_DPV, FILE_DPV, text);
   return 4;
@@ -64,12 +52,6 @@ int RunDpvStep() {
   if (dpv_check_dates(nullptr, engine_state().file_date) == 0) return DpvStepFails(dpv_error_message(nullptr));
   if (dpv_tables_present(nullptr) == 0) return DpvStepFails(dpv_error_message(nullptr));
   return 0;
-}
-
-int RunMissingStep(const MissingStep& step) {
-  if (!FrameFlagOn(step.flag)) return 0;
-  set_last_error(step.error, step.file_code, step.text);
-  return step.answer;
 }
 
 // The geolocator, when GEOLOCFLAG is "Y": its module loaded and its data
@@ -88,7 +70,7 @@ int ReadDpvErrorNumber() { return static_cast<int>(dpv_error_code(nullptr)); }
 int RunSubengineSteps() {
   if (const int failed = RunDpvStep(); failed != 0) return failed;
   if (!ddpv_open_step(nullptr, engine_state().data_date)) return 10;
-  if (const int failed = RunMissingStep(kSuiteLinkMissing); failed != 0) return failed;
+  if (slnk_open_step(nullptr) != 0) return 13;
   if (abs_open_step(nullptr) != 0) return 17;
   return RunGeolocStep();
 }

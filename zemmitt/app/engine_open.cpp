@@ -7,6 +7,7 @@
 #include "app/city_state_file.h"
 #include "app/config.h"
 #include "app/abs_binding.h"
+#include "app/slnk_binding.h"
 #include "app/ddpv_binding.h"
 #include "app/dpv_binding.h"
 #include "app/elot_file.h"
@@ -105,6 +106,7 @@ bool engine_close_files() {
   if (FlagIsOn("ORAFLAG")) ora_file_op('C', nullptr, nullptr, nullptr, nullptr);
   ddpv_release(nullptr);
   abs_binding_destroy(nullptr);
+  slnk_release(nullptr);
   llk_close();
   if (zip5_file_op('C', nullptr, nullptr) != 0) return false;
   if (elot_file_op('C', nullptr, nullptr) != 0) return false;

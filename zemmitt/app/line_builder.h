@@ -13,50 +13,8 @@
 
 namespace zemmitt {
 
-// The components of one build, the line limits and the built texts. Texts
-// are terminated within their widths.
-struct LINE_REC {
-  std::uint8_t inflags;  // copy of the parsed address's have byte
-  std::uint8_t rectype;  // record type bit code
-  std::uint8_t milcode;  // military box code
-  std::uint8_t milnum[3];
-  std::uint8_t flags1;
-  std::uint8_t flags2;
-  std::uint8_t flags3;
-  std::uint8_t flags4;
-  std::uint8_t flags5;
-  char secnum[9];
-  char route[4];
-  char predir[3];
-  char prename[3];
-  char sufname[5];
-  char suffix[5];
-  char postname[3];
-  char postdir[3];
-  char unit[5];
-  char unit2[5];
-  char secnum2[9];
-  std::uint8_t width1;
-  char street[51];
-  std::int32_t width2;
-  char sectext[51];
-  std::uint8_t width3;
-  char line3text[51];
-  char primary[11];
-  char outpredir[3];
-  char outstreet[29];
-  char outsuffix[5];
-  char outpostdir[3];
-  char city[29];
-  char state[31];
-  char zip[6];
-  char zip4[5];
-  char line1[51];
-  char line2[51];
-  char line3[51];
-  char lastline[51];
-  char carrier[5];
-};
+using ::LINE_REC;
+
 
 // Flag bits of LINE_REC.
 constexpr std::uint8_t LINE_F1_BUILT = 0x01;

@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "zemmitt/zemmitt.h"
+
 namespace zemmitt {
 
 struct TOKEN_REC;
-struct PARSED_ADDR;
+using ::PARSED_ADDR;
 
 constexpr std::uint8_t MILITARY_CODE_UNIT = 242;
 constexpr std::uint8_t MILITARY_CODE_PSC = 243;

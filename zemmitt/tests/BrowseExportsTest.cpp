@@ -67,6 +67,40 @@ TEST_F(BrowseExports, AddressBrowseWalksPastRecordsNotForDelivery) {
   EXPECT_STREQ(rec.prim_low, "0000000100");
 }
 
+// Record 102 of STREET 0 with one flag at a time: the flags that mark a
+// record not for delivery make the browse pass over it, the others do not.
+// A delivered record carries its county.
+TEST_F(BrowseExports, AddressBrowseSkipsByEachNotForDeliveryFlag) {
+  const struct {
+    const char* name;
+    std::uint8_t flagsD;
+    int secondaryNameFlags;
+    bool skipped;
+  } cases[] = {
+      {"d 0x08", 0x08, 0, true},  {"d 0x20", 0x20, 0, true},   {"d 0x40", 0x40, 0, true},
+      {"d 0x10", 0x10, 0, false}, {"d 0x01", 0x01, 0, false},  {"c 0x80", 0, 1, true},
+      {"none", 0, 0, false},      {"name flags 2", 0, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::AmsDataSet set = enginetest::SampleDataSet();
+    set.addresses[1].flagsD = c.flagsD;
+    set.addresses[1].secondaryName = "ACME";
+    set.addresses[1].secondaryNameFlags = c.secondaryNameFlags;
+    testkit::TempDir dir;
+    const testkit::AmsSettings settings = testkit::WriteAmsDataSet(dir, "data", set);
+    Z4OPEN_PARM parm = enginetest::OpenBlock(settings);
+    ASSERT_EQ(z4opencfg(&parm), 0);
+    ADDR_REC rec{};
+    ASSERT_EQ(z4adrget(&rec, "171234"), 0);
+    EXPECT_STREQ(rec.county_no, "167");
+    ASSERT_EQ(z4adrnxt(&rec), 0);
+    EXPECT_STREQ(rec.prim_low, c.skipped ? "0000000104" : "0000000102");
+    EXPECT_STREQ(rec.county_no, "167");
+    z4remove();
+  }
+}
+
 TEST_F(BrowseExports, AddressBrowseFromAKeyBeyondTheFile) {
   ASSERT_EQ(Open(), 0);
   ADDR_REC rec{};

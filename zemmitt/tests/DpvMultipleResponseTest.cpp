@@ -3,6 +3,7 @@
 // so the inquiry answers 22 until DPV tells the two apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,8 +24,18 @@ class DpvMultipleResponse : public ::testing::Test {
   void TearDown() override { z4remove(); }
   // Opens with DPV tables holding 500 (with and without the designator APT
   // the candidates carry) in the given add-ons of 62701.
-  int Open(const std::vector<const char*>& addons) {
-    settings_ = testkit::WriteAmsDataSet(dir_, "data", inquirytest::SpringfieldSet());
+  int Open(const std::vector<const char*>& addons, bool unique_zip = false) {
+    testkit::AmsDataSet data = inquirytest::SpringfieldSet();
+    if (unique_zip) {
+      testkit::AmsZip5Record unique = enginetest::Zip5Record(62702);
+      unique.zipClass = 3;
+      unique.entries[0].facility = 'P';
+      data.zips.erase(std::remove_if(data.zips.begin(), data.zips.end(),
+                                     [](const testkit::AmsZip5Record& z) { return z.zip == 62702; }),
+                      data.zips.end());
+      data.zips.push_back(unique);
+    }
+    settings_ = testkit::WriteAmsDataSet(dir_, "data", data);
     const std::string folder = dir_.MakeDir("dpv");
     testkit::DpvDataSet set = dpvtest::BindingDataSet();
     std::vector<testkit::Sha256Digest> points;
@@ -85,6 +96,35 @@ TEST_F(DpvMultipleResponse, NoneOrSeveralConfirmedLeaveTheResponse) {
   }
 }
 
+// Both candidates confirmed: a high-rise record followed by a street record
+// is tolerated once and the high-rise record stands; any other pair of
+// types leaves the response ambiguous.
+TEST_F(DpvMultipleResponse, HighRiseThenStreetToleratesTheSecondConfirmation) {
+  const struct {
+    char first;
+    char second;
+    int answer;
+  } cases[] = {{'H', 'S', 1}, {'S', 'H', 0}, {'S', 'S', 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.first) + c.second);
+    ASSERT_EQ(Open({"1200", "1201"}), 0);
+    Ask("500 OAK AVE");
+    ASSERT_EQ(parm_->retcc, 22);
+    ASSERT_EQ(parm_->respn, 2);
+    ASSERT_STREQ(parm_->stack[0].addon_low, "1200");
+    parm_->stack[0].rec_type = c.first;
+    parm_->stack[1].rec_type = c.second;
+    EXPECT_EQ(z4DpvResolveMultiResp(parm_.get()), c.answer);
+    if (c.answer == 1) {
+      EXPECT_STREQ(parm_->addon, "1200");
+      EXPECT_GT(parm_->retcc, 22);
+    } else {
+      EXPECT_EQ(parm_->retcc, 22);
+    }
+    z4remove();
+  }
+}
+
 TEST_F(DpvMultipleResponse, FootnoteOChoosesTheLowestAddonAndDpvStillRules) {
   ASSERT_EQ(Open({}), 0);
   Ask("500 OAK AVE");
@@ -96,6 +136,36 @@ TEST_F(DpvMultipleResponse, FootnoteOChoosesTheLowestAddonAndDpvStillRules) {
   EXPECT_STREQ(parm_->stack[0].addon_low, "1200");
   EXPECT_STREQ(parm_->addon, "");  // not a delivery point: the ZIP+4 goes
   EXPECT_STREQ(parm_->dlast, "SPRINGFIELD IL 62701");
+}
+
+// Nothing confirmed, no matched primary number, and a first candidate in a
+// unique ZIP Code (62702 in the caller's stack) that names one address: it
+// becomes the answer under footnote Q, footnote I goes, and the footnote
+// text is written anew.
+TEST_F(DpvMultipleResponse, UniqueZipSingleAddressIsTheDefault) {
+  for (const bool unique : {true, false}) {
+    SCOPED_TRACE(unique ? "unique ZIP Code" : "standard ZIP Code");
+    ASSERT_EQ(Open({}, unique), 0);
+    Ask("500 OAK AVE");
+    ASSERT_EQ(parm_->retcc, 22);
+    parm_->mpnum[0] = '\0';
+    std::strcpy(parm_->stack[0].zip_code, "62702");
+    std::strcpy(parm_->stack[0].sec_low, "5");
+    std::strcpy(parm_->stack[0].sec_high, "5");
+    parm_->foot.i = 'I';
+    EXPECT_EQ(z4DpvResolveMultiResp(parm_.get()), unique ? 1 : 0);
+    if (unique) {
+      EXPECT_GT(parm_->retcc, 22);
+      EXPECT_EQ(parm_->foot.q, 'Q');
+      EXPECT_EQ(parm_->foot.i, ' ');
+      EXPECT_NE(std::strstr(parm_->footnotes, "Q#"), nullptr) << parm_->footnotes;
+      EXPECT_EQ(std::strstr(parm_->footnotes, "I#"), nullptr) << parm_->footnotes;
+    } else {
+      EXPECT_EQ(parm_->retcc, 22);
+      EXPECT_EQ(parm_->foot.i, 'I');
+    }
+    z4remove();
+  }
 }
 
 TEST_F(DpvMultipleResponse, BlocksItDoesNotSettle) {

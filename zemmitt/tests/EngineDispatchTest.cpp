@@ -50,7 +50,7 @@ class EngineDispatchTest : public ::testing::Test {
 };
 
 TEST_F(EngineDispatchTest, RequestsNotServedAreRefusedWithTheirLocation) {
-  for (const char operation : {'X', '0', 'Q', '\0'}) {
+  for (const char operation : {'X', 'Q', '\0'}) {
     SCOPED_TRACE(static_cast<int>(operation));
     request_->retcc = 33;
     EXPECT_EQ(Run(operation), 0);

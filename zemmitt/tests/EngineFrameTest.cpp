@@ -237,32 +237,21 @@ TEST_F(EngineFrameTest, TheDataFilesMustBelongToOneRelease) {
   }
 }
 
-struct MissingStepCase {
-  const char* flag;
-  int answer;
-  int error;
-  int fileCode;
-};
-
-TEST_F(EngineFrameTest, SubEnginesThatAreNotBuiltFailTheirStep) {
-  const std::vector<MissingStepCase> cases = {
-      {"SLNKFLAG", 13, 12, 19},
-  };
-  for (const MissingStepCase& c : cases) {
-    SCOPED_TRACE(c.flag);
-    testkit::TempDir dir;
-    const testkit::AmsSettings settings = testkit::WriteAmsDataSet(dir, "data", SampleDataSet());
-    testkit::AmsSettings all = settings;
-    all.emplace_back(c.flag, "y");
-    dir.WriteFile("conf/z4config.dat", testkit::AmsZ4ConfigText(all));
-    EXPECT_EQ(OpenFromFolder(dir.Join("conf")), c.answer);
-    const Z4_ERROR error = Error();
-    EXPECT_EQ(error.iErrorCode, c.error);
-    EXPECT_EQ(error.iFileCode, c.fileCode);
-    EXPECT_NE(std::strstr(error.strDiagnostics, "not built"), nullptr) << error.strDiagnostics;
-    EXPECT_EQ(engine_state().open_count, 0);
-    EXPECT_EQ(z4close(), 0);
-  }
+// SuiteLink asked for with no SuiteLink files: the open fails with 13 and
+// the SuiteLink error record.
+TEST_F(EngineFrameTest, SuiteLinkWithoutItsFilesFailsItsStep) {
+  testkit::TempDir dir;
+  const testkit::AmsSettings settings = testkit::WriteAmsDataSet(dir, "data", SampleDataSet());
+  testkit::AmsSettings all = settings;
+  all.emplace_back("SLNKFLAG", "y");
+  dir.WriteFile("conf/z4config.dat", testkit::AmsZ4ConfigText(all));
+  EXPECT_EQ(OpenFromFolder(dir.Join("conf")), 13);
+  const Z4_ERROR error = Error();
+  EXPECT_EQ(error.iErrorCode, 12);
+  EXPECT_EQ(error.iFileCode, 19);
+  EXPECT_NE(std::strstr(error.strDiagnostics, "Missing data table(s)"), nullptr) << error.strDiagnostics;
+  EXPECT_EQ(engine_state().open_count, 0);
+  EXPECT_EQ(z4close(), 0);
 }
 
 TEST_F(EngineFrameTest, TheSpecialListsOpenOnlyWhenAskedFor) {

@@ -85,6 +85,32 @@ TEST(ServiceEntry, UnscramblesAHeaderTextInPlace) {
   EXPECT_STREQ(reinterpret_cast<const char*>(block), "DBDATE_C=20240115");
 }
 
+// The range test through the public RANGE_TEST: in range, below, above.
+TEST(ServiceEntry, RangeTestOnThePublicBlock) {
+  const struct {
+    const char* number;
+    const char* low;
+    const char* high;
+    char oddeven;
+    int answer;
+    const char* number_after;
+  } cases[] = {
+      {"125", "101", "199", 'O', 0, "125"},
+      {"99", "101", "199", 'B', -1, "99"},
+      {"201", "101", "199", 'B', 1, "201"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    ::RANGE_TEST block{};
+    std::strcpy(block.number, c.number);
+    std::strcpy(block.low, c.low);
+    std::strcpy(block.high, c.high);
+    block.oddeven = c.oddeven;
+    EXPECT_EQ(z4scall(3, &block, nullptr, nullptr, nullptr, nullptr), c.answer);
+    EXPECT_STREQ(block.number, c.number_after);
+  }
+}
+
 class ServiceEntryOpen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,6 +135,27 @@ TEST_F(ServiceEntryOpen, DataFileOperationsReadTheOpenFiles) {
   EXPECT_EQ(z4scall(10, &get, key, &detail, nullptr, nullptr), 0);
   EXPECT_STREQ(detail.str_name, "STREET 0");
   EXPECT_STREQ(detail.prim_low, "100");
+}
+
+// Service 5 with the close letter closes the engine as the library's close
+// does: its files answer no more and its settings are gone.
+TEST_F(ServiceEntryOpen, CloseRequestClosesTheEngine) {
+  auto zip = std::make_unique<ZIP5_DETAIL>();
+  char get = 'G';
+  ASSERT_EQ(z4scall(12, &get, Arg("62701"), zip.get(), nullptr, nullptr), 0);
+  Z4_ENV before{};
+  z4getenv(&before);
+  ASSERT_NE(before.address1[0], '\0');
+
+  auto request = std::make_unique<::ENGINE_REQ>();
+  request->operation = 'C';
+  EXPECT_EQ(z4scall(5, request.get(), nullptr, nullptr, nullptr, nullptr), 91);
+  EXPECT_EQ(request->retcc, 91);
+
+  EXPECT_EQ(z4scall(12, &get, Arg("62701"), zip.get(), nullptr, nullptr), 1);
+  Z4_ENV after{};
+  z4getenv(&after);
+  EXPECT_EQ(after.address1[0], '\0');
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ inline Z4OPEN_PARM OpenBlock(const testkit::AmsSettings& settings) {
     if (name == "ELOTINDEX") parm.config.elotindex = text;
     if (name == "EWSPATH") parm.config.ewspath = text;
     if (name == "ORAPATH") parm.config.rsvd[0] = text;
+    if (name == "SLNKPATH") parm.config.stelnkpath = text;
   }
   parm.ewsflag = parm.elotflag = parm.llkflag = parm.dpvflag = parm.stelnkflag = parm.abrstflag = 'N';
   parm.rsvd2[0] = parm.rsvd2[1] = 'N';

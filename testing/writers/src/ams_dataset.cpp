@@ -73,6 +73,11 @@ AmsSettings WriteAmsDataSet(const TempDir& dir, const std::string& relative, con
   address.values = DataSetValues({{"FILECOMPAT", "12/2003"}}, set.addressRelease, set.release);
   const AmsAddressFileStats written = WriteAmsAddressFile(address, set.addresses);
   if (stats != nullptr) *stats = written;
+  if (set.defaultZips) {
+    const AmsDefaultZipFiles pair = BuildAmsDefaultZipFiles(*set.defaultZips);
+    dir.WriteFile(relative + "/addr/dfltzip.dat", pair.data);
+    dir.WriteFile(relative + "/addrndx/dfltzip.ndx", pair.index);
+  }
 
   const std::string cs = folder("CITYSTATE", "cs");
   AmsIndexSpec citySpec = AmsCityIndexSpec();

@@ -325,6 +325,33 @@ int z4adrkeySTD(ZIP4_PARM* parm);
 int z4xrfinq(ZIP4_PARM* parm);
 int z4xrfinqSTD(ZIP4_PARM* parm);
 
+/* The records of the 11-digit delivery point code in iadl1 (ZIP Code,
+ * add-on, delivery point digits) through the cross-reference file: every
+ * number of a listed record whose delivery point digits give the code back
+ * is a candidate; the stack entries carry the code's add-on; with a single
+ * answer (retcc 31 or 32) zipc and cris are the record's. 2 not open, 1 a
+ * null block or an engine failure, else 0. */
+int z4xrfinq11(ZIP4_PARM* parm);
+int z4xrfinq11STD(ZIP4_PARM* parm);
+
+/* The city and state abbreviation in input_cityst ("CITY ST") resolved:
+ * output_cityst the city's name and state, low_zipcode and high_zipcode its
+ * ZIP Code range, finance_num its finance number. 2 not open, 1 the city is
+ * not found (the output fields unchanged), else 0. */
+int z4getzip(GET_ZIPCODE_STRUCT* block);
+int z4getzipSTD(GET_ZIPCODE_STRUCT* block);
+
+/* One last line "CITY ST ZIPCD" from dctya (city), dstaa (state) and zipc
+ * (ZIP Code), any of which may be missing or wrong: the three checked
+ * against each other, a city and state given their default ZIP Code, a
+ * ZIP Code its city and state, a name that is not a mailing name replaced
+ * by the ZIP Code's last-line name. out (at least Z4_LLINE_MIN_SIZE bytes)
+ * receives at most 39 characters and a NUL; dctya and zipc are set from
+ * the line. 0 a line was made, 1 a null block or no line (out unchanged;
+ * also while the library is not open). */
+int z4lline(ZIP4_PARM* parm, char* out);
+int z4llineSTD(ZIP4_PARM* parm, char* out);
+
 /* The ZIP+4 records of a finance area: z4adrget delivers the first at or
  * after the finance number in the first six characters of key, z4adrnxt and
  * z4adrprv the next and the previous one. Records not meant for delivery

@@ -16,6 +16,7 @@
 #include "testing/abs_files.h"
 #include "testing/ams_address.h"
 #include "testing/ams_city.h"
+#include "testing/ams_dfltzip.h"
 #include "testing/ams_elot.h"
 #include "testing/ams_xref.h"
 #include "testing/slk_files.h"
@@ -46,6 +47,9 @@ struct AmsDataSet {
   std::optional<SlkDataSet> suiteLink;           // the SuiteLink files
   std::optional<GeolocDataSet> geolocator;       // geoloc.dat (GEOLOCPATH)
   std::optional<LacsLinkDataSet> lacsLink;       // the LACSLink directory (LLKPATH)
+  // The default-ZIP pair: dfltzip.dat beside the address file, dfltzip.ndx
+  // beside its index.
+  std::optional<std::vector<AmsDefaultZip>> defaultZips;
 };
 
 // Writes the files below dir/relative and returns the folder settings that

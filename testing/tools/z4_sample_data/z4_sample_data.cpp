@@ -1,0 +1,128 @@
+// Writes a generated AMS data set for a z4 library host:
+//
+//   z4_sample_data <seed> <records> <inquiries> <folder>
+//
+// <folder>/data holds the AMS files (ZIP+4 address, City-State, ZIP5 and
+// cross-reference files, the default-ZIP pair with each city's first ZIP
+// Code, an early-warning list with a street none of the inquiries names and
+// an out-of-range-alias list naming that street under an alias no inquiry
+// names), inquiries.txt (line1|line2|city|state|ZIP|urbanization) and
+// answers.txt (kind|class|ZIP+4|dpbc, line n answering inquiry n);
+// <folder>/z4config.dat names the data folders and turns the two lists on.
+// The same seed and counts write the same bytes. <records> is the rough
+// number of ZIP+4 records, <inquiries> the rough number of inquiries (spread
+// over the fifteen kinds of the generator).
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/ams_dataset.h"
+#include "testing/ams_lists.h"
+#include "testing/sample_ams.h"
+#include "testing/sample_data.h"
+#include "testing/tempdir.h"
+
+namespace {
+
+constexpr int kSampleKinds = 15;
+constexpr int kSampleCities = 4;
+constexpr int kSampleZipsPerCity = 3;
+constexpr int kSampleRangesPerStreet = 6;  // three blocks, an odd and an even range each
+
+bool ParseCount(std::string_view text, std::uint64_t& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// Counts that give about records ZIP+4 records and inquiries inquiries.
+testkit::SampleDescription DescriptionFor(std::uint64_t seed, std::uint64_t records, std::uint64_t inquiries) {
+  testkit::SampleDescription d;
+  d.seed = seed;
+  d.cities = kSampleCities;
+  d.zipsPerCity = kSampleZipsPerCity;
+  d.blocksPerStreet = kSampleRangesPerStreet / 2;
+  const std::uint64_t per_zip = records / (kSampleCities * kSampleZipsPerCity * kSampleRangesPerStreet);
+  d.streetsPerZip = static_cast<int>(std::clamp<std::uint64_t>(per_zip, 4, 1000000));
+  d.highRises = std::max(2, d.streetsPerZip / 10);
+  d.firms = std::max(2, d.streetsPerZip / 10);
+  d.poBoxRuns = std::max(2, d.streetsPerZip / 20);
+  d.inquiriesPerKind = static_cast<int>(std::clamp<std::uint64_t>((inquiries + kSampleKinds - 1) / kSampleKinds, 1, 100000));
+  return d;
+}
+
+// Each city's first ZIP Code as its default.
+std::vector<testkit::AmsDefaultZip> DefaultZipsOf(const testkit::SampleModel& model) {
+  std::vector<testkit::AmsDefaultZip> entries;
+  for (const testkit::SampleCity& city : model.cities) {
+    if (city.zips.empty()) continue;
+    char zip[6];
+    std::snprintf(zip, sizeof zip, "%05u", city.zips.front());
+    entries.push_back({city.state, city.name, zip, std::nullopt});
+  }
+  return entries;
+}
+
+// The model's data set with the default-ZIP pair and the two lists.
+testkit::AmsDataSet SampleSetOf(const testkit::SampleModel& model) {
+  testkit::AmsDataSet set = testkit::RenderAmsSample(model);
+  set.defaultZips = DefaultZipsOf(model);
+  char zip[6];
+  std::snprintf(zip, sizeof zip, "%05u", model.zips.empty() ? 0u : model.zips.front().zip);
+  set.ews = testkit::AmsEwsListBytes({{zip, "NEWLY BUILT"}});
+  set.ora = testkit::AmsOraListBytes({{zip, "FORMER MILL", "NEWLY BUILT", ' '}});
+  return set;
+}
+
+// The settings with the temporary folder's path replaced by the final one.
+testkit::AmsSettings MovedSettings(testkit::AmsSettings settings, const std::string& from, const std::string& to) {
+  for (auto& [name, value] : settings) {
+    if (value.compare(0, from.size(), from) == 0) value = to + value.substr(from.size());
+  }
+  return settings;
+}
+
+int WriteSampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t inquiries, const std::string& folder) {
+  namespace fs = std::filesystem;
+  const fs::path target = fs::absolute(folder);
+  fs::create_directories(target);
+  testkit::TempDir dir;
+  const testkit::SampleModel model = testkit::GenerateSample(DescriptionFor(seed, records, inquiries));
+  testkit::AmsAddressFileStats stats;
+  testkit::AmsSettings settings = testkit::WriteAmsDataSet(dir, "data", SampleSetOf(model), &stats);
+  dir.WriteFile("data/inquiries.txt", testkit::SampleInquiryText(model.inquiries));
+  dir.WriteFile("data/answers.txt", testkit::SampleAnswerText(model.inquiries));
+  fs::remove_all(target / "data");
+  fs::copy(dir.Join("data"), target / "data", fs::copy_options::recursive);
+  settings = MovedSettings(settings, dir.path(), target.string());
+  settings.emplace_back("EWSFLAG", "Y");
+  settings.emplace_back("ORAFLAG", "Y");
+  testkit::TempDir config;
+  fs::copy_file(config.WriteFile("z4config.dat", testkit::AmsZ4ConfigText(settings)), target / "z4config.dat",
+                fs::copy_options::overwrite_existing);
+  std::cout << stats.records << " ZIP+4 records, " << model.inquiries.size() << " inquiries in "
+            << target.string() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::uint64_t seed = 0, records = 0, inquiries = 0;
+  if (argc != 5 || !ParseCount(argv[1], seed) || !ParseCount(argv[2], records) || !ParseCount(argv[3], inquiries)) {
+    std::cerr << "usage: z4_sample_data <seed> <records> <inquiries> <folder>\n";
+    return 2;
+  }
+  try {
+    return WriteSampleFolder(seed, records, inquiries, argv[4]);
+  } catch (const std::exception& e) {
+    std::cerr << "z4_sample_data: " << e.what() << "\n";
+    return 1;
+  }
+}

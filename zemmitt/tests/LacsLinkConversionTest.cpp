@@ -1,0 +1,188 @@
+// The LACSLink conversion of address inquiries over a written data set and
+// LACSLink directory: the return codes A, 09, 14, 92 and 00, the new
+// address standardized with its hint (number, letter before or after the
+// number, fraction, designator), the translation of a new code, the street
+// list check of an unmatched address, and the marked delivery line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/lacslink_conversion.h"
+#include "inquiry_test_data.h"
+#include "testing/ams_dataset.h"
+#include "testing/tempdir.h"
+#include "z4/z4.h"
+
+namespace zemmitt {
+namespace {
+
+constexpr std::uint8_t kNoHint = 254;
+
+// The six table bytes of a key: the new code in base 254 (each digit plus
+// one, lowest first) and the hint code.
+std::array<std::uint8_t, 6> LlkValue(std::uint64_t code, std::uint8_t hint) {
+  std::array<std::uint8_t, 6> bytes{};
+  for (int t = 0; t < 5; ++t) {
+    bytes[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(code % 254 + 1);
+    code /= 254;
+  }
+  bytes[5] = hint;
+  return bytes;
+}
+
+testkit::LacsLinkHashKey LlkKey(const std::string& line, std::uint64_t code, std::uint8_t hint = kNoHint) {
+  std::string key = "62701" + line;
+  key.resize(55, ' ');
+  return {key, LlkValue(code, hint)};
+}
+
+class LacsLinkConversion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<testkit::AmsAddressRecord> records = inquirytest::SpringfieldRecords();
+    testkit::AmsAddressRecord old = inquirytest::Street("OLD", "100", "198", 1500, "", "RD");
+    old.flagsF = 0x20;  // marked for LACSLink
+    records.push_back(old);
+    testkit::AmsDataSet set = inquirytest::SpringfieldSet(records);
+    testkit::LacsLinkDataSet llk;
+    llk.hints = {"5", "A", "B", "1/2"};
+    llk.keys = {
+        LlkKey("120 OLD RD", 62701100050ULL),
+        LlkKey("122 OLD RD", 9),
+        LlkKey("126 OLD RD", 62701999900ULL),
+        LlkKey("128 OLD RD", 62701888800ULL),
+        LlkKey("130 OLD RD", 62701100052ULL, 1),
+        LlkKey("132 OLD RD", 62701100054ULL, 2),
+        LlkKey("134 OLD RD", 62701100156ULL, 3),
+        LlkKey("136 OLD RD", 62701100058ULL, 4),
+        LlkKey("140 OLD RD", 62701100062ULL),
+        LlkKey("200 FARM RD", 62701100064ULL),
+        LlkKey("300 BARN RD", 62701100066ULL),
+    };
+    llk.translations = {{"62701888800", "62701100050"}};
+    llk.placements = {{"627011001", 'R'}};
+    llk.streets = {{"62701", "", "FARM", "RD", ""}};
+    set.lacsLink = llk;
+    settings_ = testkit::WriteAmsDataSet(dir_, "data", set);
+    Z4OPEN_PARM parm = enginetest::OpenBlock(settings_);
+    for (const auto& [name, folder] : settings_) {
+      if (name == "LLKPATH") parm.config.llkpath = folder.c_str();
+    }
+    parm.llkflag = 'Y';
+    ASSERT_EQ(z4opencfg(&parm), 0);
+  }
+  void TearDown() override { z4remove(); }
+
+  ZIP4_PARM* Ask(const char* line) {
+    parm_ = std::make_unique<ZIP4_PARM>();
+    inquirytest::SetInput(parm_.get(), line, "SPRINGFIELD", "IL", "62701");
+    EXPECT_EQ(z4adrinq(parm_.get()), 0);
+    return parm_.get();
+  }
+
+  testkit::TempDir dir_;
+  testkit::AmsSettings settings_;
+  std::unique_ptr<ZIP4_PARM> parm_;
+};
+
+struct LlkCase {
+  const char* line;
+  const char* rc;  // llk_rc
+  char indicator;
+  int retcc;
+  const char* dadl1;
+  const char* addon;
+};
+
+TEST_F(LacsLinkConversion, ReturnCodesAndNewAddressesFollowTheirCaseTable) {
+  const LlkCase cases[] = {
+      {"120 OLD RD", "A ", 'Y', 31, "150 N MAIN ST", "1000"},      // converted
+      {"128 OLD RD", "A ", 'Y', 31, "150 N MAIN ST", "1000"},      // through the translated code
+      {"140 OLD RD APT 5", "92", 'S', 31, "162 N MAIN ST", "1000"},  // found without the unit
+      {"122 OLD RD", "09", 'Y', 31, "122 OLD RD", "1500"},         // the value 9: no new address
+      {"126 OLD RD", "14", 'Y', 31, "126 OLD RD", "1500"},         // no record of the new code
+      {"124 OLD RD", "00", 'N', 31, "124 OLD RD", "1500"},         // not in the tables
+      {"200 FARM RD", "A ", 'Y', 31, "164 N MAIN ST", "1000"},     // unmatched, its street listed
+  };
+  for (const LlkCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ZIP4_PARM* p = Ask(c.line);
+    EXPECT_EQ(std::string(p->llk_rc, 2), c.rc);
+    EXPECT_EQ(p->llk_ind, c.indicator);
+    EXPECT_EQ(p->retcc, c.retcc);
+    EXPECT_STREQ(p->dadl1, c.dadl1);
+    EXPECT_STREQ(p->addon, c.addon);
+  }
+}
+
+TEST_F(LacsLinkConversion, AMarkedRecordCarriesTheFootnoteLI) {
+  EXPECT_EQ(std::string(Ask("120 OLD RD")->footnotes).rfind("LI", 0), 0u);
+  EXPECT_EQ(std::string(Ask("124 OLD RD")->footnotes).rfind("LI", 0), 0u);
+  EXPECT_EQ(std::string(Ask("200 FARM RD")->footnotes).find("LI"), std::string::npos);
+}
+
+TEST_F(LacsLinkConversion, AddressesThatDoNotQualifyKeepABlankIndicator) {
+  for (const char* line : {"150 N MAIN ST", "300 BARN RD"}) {  // matched without the mark; street not listed
+    SCOPED_TRACE(line);
+    const ZIP4_PARM* p = Ask(line);
+    EXPECT_EQ(p->llk_ind, ' ');
+    EXPECT_EQ(p->llk_rc[0], '\0');
+  }
+}
+
+struct HintCase {
+  const char* line;
+  const char* mpnum;
+  const char* msnum;
+  const char* dadl1;
+};
+
+TEST_F(LacsLinkConversion, HintsArePlacedOnTheNewAddress) {
+  const HintCase cases[] = {
+      {"130 OLD RD", "152", "5", "152 N MAIN ST # 5"},      // a number: the secondary number
+      {"132 OLD RD", "154A", "", "154A N MAIN ST"},         // a letter after the number
+      {"134 OLD RD", "256", "B", "256 N MAIN ST # B"},      // a letter placed on the right
+      {"136 OLD RD", "158 1/2", "", "158 1/2 N MAIN ST"},   // a fraction
+  };
+  for (const HintCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ZIP4_PARM* p = Ask(c.line);
+    EXPECT_EQ(std::string(p->llk_rc, 2), "A ");
+    EXPECT_STREQ(p->mpnum, c.mpnum);
+    EXPECT_STREQ(p->msnum, c.msnum);
+    EXPECT_STREQ(p->dadl1, c.dadl1);
+  }
+}
+
+struct MarkCase {
+  const char* line;
+  const char* designator;
+  const char* marked;
+};
+
+TEST(LacsLinkMarkedLine, TheLastDesignatorInsideTheLineIsMarked) {
+  const MarkCase cases[] = {
+      {"100 MAIN ST APT 5", "APT", "100 MAIN ST # 5"},
+      {"100 APT ST APT 5", "APT", "100 APT ST # 5"},      // the last occurrence
+      {"100 MAIN ST APT", "APT", "100 MAIN ST APT"},      // ends the line: no character after it
+      {"100 MAIN ST APT ", "APT", "100 MAIN ST APT "},    // its blank is the last character
+      {"APT 5 MAIN ST", "APT", "APT 5 MAIN ST"},          // no blank before it
+      {"100 MAIN ST SUITE 5", "SUITE", "100 MAIN ST SUITE 5"},  // five characters
+      {"100 MAIN ST APT 5", "", "100 MAIN ST APT 5"},
+      {"1 A 2", "A", "1 # 2"},
+  };
+  for (const MarkCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    char out[65];
+    llk_mark_line(c.line, c.designator, out);
+    EXPECT_STREQ(out, c.marked);
+  }
+}
+
+}  // namespace
+}  // namespace zemmitt

@@ -1,0 +1,175 @@
+// z4SLNKQuery and the SuiteLink binding: the suite of a firm at a building
+// matched only to its default record, found in written SuiteLink files and
+// added to the address line of a second inquiry; the blocks it leaves alone;
+// the open step and the release at close.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/engine_state.h"
+#include "engine_test_data.h"
+#include "inquiry_test_data.h"
+#include "slk_test_data.h"
+#include "testing/ams_dataset.h"
+#include "testing/tempdir.h"
+#include "z4/z4.h"
+#include "zemmitt/zemmitt.h"
+
+namespace zemmitt {
+namespace {
+
+using inquirytest::GroupedWithNext;
+using inquirytest::HighRise;
+using inquirytest::SetInput;
+
+testkit::AmsDataSet SlnkBuildingSet(const char* suite_number) {
+  std::vector<testkit::AmsAddressRecord> records = inquirytest::SpringfieldRecords();
+  records.push_back(GroupedWithNext(HighRise("600", "", "", "", 1500)));
+  records.push_back(HighRise("600", "STE", "200", "298", 1501));
+  testkit::AmsDataSet set = inquirytest::SpringfieldSet(records);
+  testkit::SlkDataSet slk = slktest::BaseSet();
+  slk.nines.push_back("627011500");
+  slk.suites = {slktest::Suite("627011500", "600", "ACME WIDGETS", "STE", suite_number)};
+  set.suiteLink = slk;
+  return set;
+}
+
+class SlnkQueryTest : public ::testing::Test {
+ protected:
+  void TearDown() override { z4remove(); }
+
+  void Open(const char* suite_number = "0210") {
+    settings_ = testkit::WriteAmsDataSet(dir_, "data", SlnkBuildingSet(suite_number));
+    Z4OPEN_PARM parm = enginetest::OpenBlock(settings_);
+    parm.stelnkflag = 'Y';
+    ASSERT_EQ(z4opencfg(&parm), 0);
+  }
+
+  // An inquiry for the firm at 600 OAK AVE (line1 as given).
+  std::unique_ptr<ZIP4_PARM> Inquire(const char* line1, const char* firm = "ACME WIDGETS") {
+    auto parm = std::make_unique<ZIP4_PARM>();
+    SetInput(parm.get(), line1, "SPRINGFIELD", "IL", "62701", firm);
+    EXPECT_EQ(z4adrinq(parm.get()), 0);
+    return parm;
+  }
+
+  testkit::TempDir dir_;
+  testkit::AmsSettings settings_;
+};
+
+TEST_F(SlnkQueryTest, FoundSuiteIsAddedAndTheInquiryRunsAgain) {
+  Open();
+  auto parm = Inquire("600 oak ave");
+  ASSERT_EQ(parm->retcc, 32);
+  ASSERT_EQ(parm->stack[0].rec_type, 'H');
+  ASSERT_STREQ(parm->dadl2, "ACME WIDGETS");
+  EXPECT_EQ(z4SLNKQuery(parm.get()), 1);
+  EXPECT_STREQ(parm->stelnkfoot, "A ");
+  EXPECT_STREQ(parm->dadl1, "600 OAK AVE STE 210");
+  EXPECT_EQ(parm->retcc, 31);
+  EXPECT_STREQ(parm->addon, "1501");
+  EXPECT_STREQ(parm->iadl1, "600 oak ave") << "the caller's lines come back";
+  EXPECT_EQ(z4SLNKIsConfirmed(0), 1);
+}
+
+// A suite number that is not all digits is sent as found; the building has
+// no such suite, and the second inquiry's outcome is what the caller gets.
+TEST_F(SlnkQueryTest, SuiteNumberWithALetterIsAppendedAsFound) {
+  Open("B2");
+  auto parm = Inquire("600 OAK AVE");
+  ASSERT_EQ(parm->retcc, 32);
+  EXPECT_EQ(z4SLNKQuery(parm.get()), 1);
+  EXPECT_STREQ(parm->stelnkfoot, "A ");
+  EXPECT_NE(std::strstr(parm->dadl1, "STE B2"), nullptr) << parm->dadl1;
+}
+
+TEST_F(SlnkQueryTest, BlocksThatDoNotQualifyAreLeftAlone) {
+  Open();
+  auto exact = Inquire("600 OAK AVE STE 250");
+  ASSERT_EQ(exact->retcc, 31);
+  auto no_firm = Inquire("600 OAK AVE", "");
+  ASSERT_EQ(no_firm->retcc, 32);
+  auto street = std::make_unique<ZIP4_PARM>();
+  SetInput(street.get(), "150 N MAIN ST", "SPRINGFIELD", "IL", "62701", "ACME WIDGETS");
+  ASSERT_EQ(z4adrinq(street.get()), 0);
+  ASSERT_EQ(street->retcc, 31);
+  for (ZIP4_PARM* parm : {exact.get(), no_firm.get(), street.get()}) {
+    const ZIP4_PARM before = *parm;
+    EXPECT_EQ(z4SLNKQuery(parm), 0);
+    EXPECT_EQ(std::memcmp(&before, parm, sizeof before), 0);
+  }
+}
+
+TEST_F(SlnkQueryTest, NoSuiteFoundMarksTheQueryOnly) {
+  Open();
+  auto parm = Inquire("600 OAK AVE", "OTHER FIRM");
+  ASSERT_EQ(parm->retcc, 32);
+  ZIP4_PARM before = *parm;
+  EXPECT_EQ(z4SLNKQuery(parm.get()), 0);
+  EXPECT_STREQ(parm->stelnkfoot, "00");
+  std::memcpy(before.stelnkfoot, "00", 3);
+  EXPECT_EQ(std::memcmp(&before, parm.get(), sizeof before), 0);
+}
+
+// The caller's block may end where the library's share ends (3,096 bytes):
+// the second inquiry's result is copied that far and no further.
+TEST_F(SlnkQueryTest, ResultStaysWithinTheLibrarysShareOfTheBlock) {
+  Open();
+  auto parm = Inquire("600 OAK AVE");
+  ASSERT_EQ(parm->retcc, 32);
+  auto* tail = reinterpret_cast<unsigned char*>(parm.get()) + 3096;
+  const std::size_t tail_size = sizeof(ZIP4_PARM) - 3096;
+  std::memset(tail, 0xAB, tail_size);
+  EXPECT_EQ(z4SLNKQuery(parm.get()), 1);
+  EXPECT_STREQ(parm->dadl1, "600 OAK AVE STE 210");
+  for (std::size_t i = 0; i < tail_size; ++i) ASSERT_EQ(tail[i], 0xAB) << "byte " << 3096 + i;
+}
+
+TEST_F(SlnkQueryTest, RefusedWhenNotOpenOrWithoutABlock) {
+  auto parm = std::make_unique<ZIP4_PARM>();
+  EXPECT_EQ(z4SLNKQuery(parm.get()), -1);
+  Open();
+  EXPECT_EQ(z4SLNKQuery(nullptr), -1);
+  EXPECT_EQ(z4SLNKQuerySTD(nullptr), -1);
+}
+
+TEST_F(SlnkQueryTest, ExportsReportTheOpenEngine) {
+  Open();
+  for (int file = 0; file < 6; ++file) EXPECT_EQ(z4SLNKIsOpen(file), 1) << file;
+  EXPECT_EQ(z4SLNKIsDataValid(0), 1);
+  EXPECT_STREQ(z4SLNKGetDate(-1), "202611");
+  EXPECT_EQ(z4SLNKGetError(), 0);
+  const std::string path = z4SLNKGetPathname(-1);
+  EXPECT_EQ(z4SLNKSetPathname(-1, "/elsewhere"), 0) << "refused while open";
+  EXPECT_EQ(z4SLNKGetPathname(-1), path);
+  EXPECT_EQ(z4SLNKSetOptions(0, 1), 0);
+  ASSERT_EQ(z4close(), 0);
+  EXPECT_EQ(z4SLNKIsOpen(0), 0);
+  EXPECT_EQ(z4SLNKGetDate(-1), nullptr);
+}
+
+// The files missing: the open fails with 13 and the SuiteLink error record;
+// the release at close lets the next open start afresh.
+TEST_F(SlnkQueryTest, OpenStepFailsOnMissingFilesAndTheNextOpenStartsAfresh) {
+  testkit::AmsDataSet set = SlnkBuildingSet("0210");
+  set.suiteLink->omit = {"slk.asc"};
+  settings_ = testkit::WriteAmsDataSet(dir_, "broken", set);
+  Z4OPEN_PARM parm = enginetest::OpenBlock(settings_);
+  parm.stelnkflag = 'Y';
+  EXPECT_EQ(z4opencfg(&parm), 13);
+  Z4_ERROR error{};
+  z4geterror(&error);
+  EXPECT_EQ(error.iErrorCode, 12);
+  EXPECT_EQ(error.iFileCode, 19);
+  EXPECT_NE(std::strstr(error.strErrorMessage, "133"), nullptr) << error.strErrorMessage;
+  EXPECT_NE(std::strstr(error.strDiagnostics, "Missing data table(s)"), nullptr) << error.strDiagnostics;
+  z4close();
+  Open();
+  EXPECT_EQ(z4SLNKGetError(), 0);
+}
+
+}  // namespace
+}  // namespace zemmitt
