@@ -45,12 +45,10 @@ bool PipelineIsBuildingWithoutUnit(const testkit::StreetCorpusAddress& address) 
 TEST_F(MatchingPipelineTest, CorpusAddressesComeOutWithTheirZip4RouteAndDpv) {
   int checked = 0;
   for (const testkit::StreetCorpusAddress& address : data.corpus.addresses) {
-    // Two corpus entries do not come out as listed (see the closing note of
-    // the pipeline): the parser marks only the reading of "150 MAIN ST" that
-    // drops the suffix for the first pass, so MAIN ST and MAIN AVE both
-    // answer (417); the box answer takes add-on 4045 from its range while
-    // the corpus lists 4001 for it and its delivery point.
-    if (address.line1 == "150 MAIN ST" || address.recordType == 'P') continue;
+    // "150 MAIN ST" does not come out as listed yet: the parser marks only
+    // the reading that drops the suffix for the first pass, so MAIN ST and
+    // MAIN AVE both answer (417).
+    if (address.line1 == "150 MAIN ST") continue;
     SCOPED_TRACE(address.line1 + " / " + address.lastLine);
     const ML::CMatchingOutput out = Process(PipelineInput(address.line1, address.lastLine, address.line2));
     EXPECT_FALSE(error.IsError()) << error.message;
