@@ -215,7 +215,9 @@ void AddOtherStreets(CorpusBuilder& b) {
   box.addOnHigh = 4099;
   boxes.records.push_back(box);
   b.AddStreet(62701, "PO BOX", {boxes});
-  b.Address("PO BOX 45", "", 62701, 4001, "B001", 'P');
+  // A box range narrows its add-on range to the box's own offset: box 45 of
+  // boxes 1-99 with add-ons 4001-4099 takes 4045.
+  b.Address("PO BOX 45", "", 62701, 4045, "B001", 'P');
 
   CasLocation route = Location(62701, "", -1);
   route.records.push_back(StreetRecord('R', "1", "200", 0, 5001, "R002"));

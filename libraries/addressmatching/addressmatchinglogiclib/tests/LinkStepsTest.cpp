@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "PipelineFixtures.h"
+#include "datafiles/DataFileModule.h"
+#include "matchinglogic/AnswerStack.h"
+#include "matchinglogic/DrillDownLogic.h"
+#include "matchinglogic/ReferenceTables.h"
+#include "parsing/AddressBlockParser.h"
 
 namespace {
 
@@ -245,6 +250,56 @@ TEST_F(LinkStepsTest, LACSLinkRunsAgainAfterASuiteIsAdded) {
   const ML::CMatchingOutput missed = Process(BuildingOfAcme());
   EXPECT_EQ(lacs->calls, 1);
   EXPECT_EQ(missed.SuiteLinkFootnote, "00");
+}
+
+// The result code after a suite is added, by the code the address had
+// before: none (0) or a code of 90 to 99 or 491 to 495 becomes 10 with the
+// suite-added status bit; 1 to 89 are kept; any other takes the re-match's.
+struct SuiteSettlementRow {
+  std::int32_t before;
+  bool added;
+  bool kept;
+};
+
+TEST_F(LinkStepsTest, TheResultCodeAfterAnAddedSuiteFollowsTheCodeBefore) {
+  prefs.lacsLinkEnabled = false;
+  const ML::CMatchingOutput building = Process(BuildingOfAcme());
+  ASSERT_EQ(building.SuiteLinkFootnote, "00");
+  suite->suites["ACME"] = {"APT", "5"};
+
+  auto stepWith = [&](std::int32_t before) {
+    ML::CMatchingOutput out = building;
+    out.SuiteLinkFootnote.clear();
+    out.ResultCode = before;
+    out.JobFileStatusCode = 0;
+    ML::CDrillDownLogic drill;
+    drill.Attach(module->GetDataFiles().GetZipPlus4Reader(), module.get());
+    drill.SetReferenceTables(ML::BuiltInReferenceTables());
+    AddressMatching::Parsing::CAddressBlockParser parser;
+    parser.SetTokenProcessor(&module->GetTokenProcessor());
+    ML::CCASSAnswerStack stack;
+    CGenericError stepError;
+    module->DoSuiteLinkStep(stepError, drill, parser, BuildingOfAcme(), prefs, out, stack);
+    EXPECT_FALSE(stepError.IsError()) << stepError.message;
+    EXPECT_EQ(out.SuiteLinkFootnote, "A");
+    EXPECT_EQ(out.AddOn, "2001");
+    return out;
+  };
+  // A code outside every settled range shows what the re-match itself gave.
+  const std::int32_t rematchCode = stepWith(100).ResultCode;
+  ASSERT_NE(rematchCode, 100);
+
+  const SuiteSettlementRow rows[] = {
+      {0, true, false},    {1, false, true},    {10, false, true},  {25, false, true},  {89, false, true},
+      {90, true, false},   {95, true, false},   {99, true, false},  {100, false, false}, {417, false, false},
+      {490, false, false}, {491, true, false},  {495, true, false}, {496, false, false}, {-1, false, false},
+  };
+  for (const SuiteSettlementRow& row : rows) {
+    SCOPED_TRACE(row.before);
+    const ML::CMatchingOutput out = stepWith(row.before);
+    EXPECT_EQ(out.ResultCode, row.added ? 10 : row.kept ? row.before : rematchCode);
+    EXPECT_EQ((out.JobFileStatusCode & 0x80) != 0, row.added);
+  }
 }
 
 }  // namespace

@@ -45,12 +45,12 @@ bool PipelineIsBuildingWithoutUnit(const testkit::StreetCorpusAddress& address) 
 TEST_F(MatchingPipelineTest, CorpusAddressesComeOutWithTheirZip4RouteAndDpv) {
   int checked = 0;
   for (const testkit::StreetCorpusAddress& address : data.corpus.addresses) {
-    // Two corpus entries do not come out as listed (see the closing note of
-    // the pipeline): the parser marks only the reading of "150 MAIN ST" that
-    // drops the suffix for the first pass, so MAIN ST and MAIN AVE both
-    // answer (417); the box answer takes add-on 4045 from its range while
-    // the corpus lists 4001 for it and its delivery point.
-    if (address.line1 == "150 MAIN ST" || address.recordType == 'P') continue;
+    // "150 MAIN ST" does not come out as listed yet: ST is also read as the
+    // post-directional SOUTH (an abbreviation of it), the first pass searches
+    // only the readings with street flag A, which the module takes from that
+    // post-directional mark, and on "150 MAIN S" MAIN ST and MAIN AVE both
+    // answer (417).
+    if (address.line1 == "150 MAIN ST") continue;
     SCOPED_TRACE(address.line1 + " / " + address.lastLine);
     const ML::CMatchingOutput out = Process(PipelineInput(address.line1, address.lastLine, address.line2));
     EXPECT_FALSE(error.IsError()) << error.message;
@@ -79,6 +79,9 @@ TEST_F(MatchingPipelineTest, EveryRecordGetsItsCodeWord) {
       {"200 MAIN ST", "SPRINGFIELD IL 62704", 31, 4, 31},      // the building DPV coded
       {"999999 NOWHERE RD", "SPRINGFIELD IL 62704", 7, 1, 7},  // city coded, no street
       {"151 MAIN ST", "SPRINGFIELD IL 62704", 32, 4, 0},       // release too large
+      {"151 MAIN ST", "SPRINGFIELD IL 62704", 33, 4, 0},       // not folded into 1
+      {"151 MAIN ST", "SPRINGFIELD IL 62704", 63, 4, 0},       // not cut to 31
+      {"999999 NOWHERE RD", "SPRINGFIELD IL 62704", 4294967295u, 1, 0},
       {"", "", 3, 0, 3},                                       // nothing to match
   };
   for (const CodeWordRow& row : rows) {
