@@ -7,10 +7,11 @@
 // Code, an early-warning list with a street none of the inquiries names and
 // an out-of-range-alias list naming that street under an alias no inquiry
 // names, the SuiteLink files listing every ZIP+4 of the ranges with their
-// word lists and no suites, so no inquiry's answer changes), inquiries.txt (line1|line2|city|state|ZIP|urbanization) and
+// word lists and no suites, and the LACSLink files without conversions, so
+// no inquiry's answer changes), inquiries.txt (line1|line2|city|state|ZIP|urbanization) and
 // answers.txt (kind|class|ZIP+4|dpbc, line n answering inquiry n);
 // <folder>/z4config.dat names the data folders and turns the two lists and
-// SuiteLink on.
+// SuiteLink and LACSLink on.
 // The same seed and counts write the same bytes. <records> is the rough
 // number of ZIP+4 records, <inquiries> the rough number of inquiries (spread
 // over the fifteen kinds of the generator).
@@ -28,6 +29,7 @@
 #include "testing/ams_dataset.h"
 #include "testing/ams_lists.h"
 #include "testing/sample_ams.h"
+#include "testing/lacslink_files.h"
 #include "testing/sample_data.h"
 #include "testing/slk_files.h"
 #include "testing/tempdir.h"
@@ -88,8 +90,8 @@ testkit::SlkDataSet SuiteLinkSetOf(const testkit::SampleModel& model) {
   return slk;
 }
 
-// The model's data set with the default-ZIP pair, the two lists and the
-// SuiteLink files.
+// The model's data set with the default-ZIP pair, the two lists, the
+// SuiteLink files and the LACSLink files.
 testkit::AmsDataSet SampleSetOf(const testkit::SampleModel& model) {
   testkit::AmsDataSet set = testkit::RenderAmsSample(model);
   set.defaultZips = DefaultZipsOf(model);
@@ -98,6 +100,7 @@ testkit::AmsDataSet SampleSetOf(const testkit::SampleModel& model) {
   set.ews = testkit::AmsEwsListBytes({{zip, "NEWLY BUILT"}});
   set.ora = testkit::AmsOraListBytes({{zip, "FORMER MILL", "NEWLY BUILT", ' '}});
   set.suiteLink = SuiteLinkSetOf(model);
+  set.lacsLink = testkit::LacsLinkDataSet{};
   return set;
 }
 
@@ -125,6 +128,7 @@ int WriteSampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t i
   settings.emplace_back("EWSFLAG", "Y");
   settings.emplace_back("ORAFLAG", "Y");
   settings.emplace_back("SLNKFLAG", "Y");
+  settings.emplace_back("LLKFLAG", "Y");
   testkit::TempDir config;
   fs::copy_file(config.WriteFile("z4config.dat", testkit::AmsZ4ConfigText(settings)), target / "z4config.dat",
                 fs::copy_options::overwrite_existing);
