@@ -128,6 +128,71 @@ TEST_F(SlnkQueryTest, ResultStaysWithinTheLibrarysShareOfTheBlock) {
   for (std::size_t i = 0; i < tail_size; ++i) ASSERT_EQ(tail[i], 0xAB) << "byte " << 3096 + i;
 }
 
+// The result fields that steer the query, changed on a default match at
+// the building before the query runs.
+struct SlnkEdgeCase {
+  const char* name;
+  const char* punit;
+  const char* msnum;
+  const char* dadl1;  // nullptr: as the inquiry left it
+  const char* iadl1;  // the caller's line 1, lower case
+  const char* iadl3;
+  const char* addon;  // nullptr: as the inquiry left it
+  const char* addon_high;
+  int answer;
+  const char* foot;
+  const char* misc;
+};
+
+TEST_F(SlnkQueryTest, SecondaryTextAndZip4SentFollowTheResultFields) {
+  const SlnkEdgeCase cases[] = {
+      // A unit the caller gave, found in both lines, moves to misc.
+      {"apt unit", "APT", "5", "600 OAK AVE APT 5", "600 oak ave apt 5", "apt 5", nullptr, nullptr, 1, "A ", "APT 5"},
+      {"apt unit not on line 1", "APT", "5", "600 OAK AVE APT 5", "600 oak ave", "", nullptr, nullptr, 1, "A ", ""},
+      {"apt unit not in the result", "APT", "5", "600 OAK AVE", "600 oak ave apt 5", "", nullptr, nullptr, 1, "A ", ""},
+      // A number alone is sent as "# 5", which never moves to misc.
+      {"number alone", "", "5", "600 OAK AVE # 5", "600 oak ave # 5", "", nullptr, nullptr, 1, "A ", ""},
+      // A designator word alone is sent without "# ".
+      {"designator word", "", "REAR", "600 OAK AVE REAR", "600 oak ave rear", "", nullptr, nullptr, 1, "A ", "REAR"},
+      // Without an add-on the building's high add-on names the ZIP+4.
+      {"no addon, building high", "", "", nullptr, "600 oak ave", "", "", "1500", 1, "A ", ""},
+      {"no addon, other high", "", "", nullptr, "600 oak ave", "", "", "1600", 0, "00", ""},
+      {"addon before high", "", "", nullptr, "600 oak ave", "", "1500", "1600", 1, "A ", ""},
+  };
+  Open();
+  for (const SlnkEdgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parm = Inquire("600 OAK AVE");
+    ASSERT_EQ(parm->retcc, 32);
+    std::strcpy(parm->punit, c.punit);
+    std::strcpy(parm->msnum, c.msnum);
+    if (c.dadl1 != nullptr) std::strcpy(parm->dadl1, c.dadl1);
+    std::strcpy(parm->iadl1, c.iadl1);
+    std::strcpy(parm->iadl3, c.iadl3);
+    if (c.addon != nullptr) std::strcpy(parm->addon, c.addon);
+    if (c.addon_high != nullptr) std::strcpy(parm->stack[0].addon_high, c.addon_high);
+    EXPECT_EQ(z4SLNKQuery(parm.get()), c.answer);
+    EXPECT_STREQ(parm->stelnkfoot, c.foot);
+    EXPECT_STREQ(parm->misc, c.misc);
+    if (c.answer == 1) {
+      EXPECT_STREQ(parm->dadl1, "600 OAK AVE STE 210");
+    }
+  }
+}
+
+TEST_F(SlnkQueryTest, DefaultsOfFirmsPostOfficeBoxesAndRuralRoutesAreNotQueried) {
+  Open();
+  for (const char type : {'F', 'G', 'P', 'R'}) {
+    SCOPED_TRACE(type);
+    auto parm = Inquire("600 OAK AVE");
+    ASSERT_EQ(parm->retcc, 32);
+    parm->stack[0].rec_type = type;
+    const ZIP4_PARM before = *parm;
+    EXPECT_EQ(z4SLNKQuery(parm.get()), 0);
+    EXPECT_EQ(std::memcmp(&before, parm.get(), sizeof before), 0);
+  }
+}
+
 TEST_F(SlnkQueryTest, RefusedWhenNotOpenOrWithoutABlock) {
   auto parm = std::make_unique<ZIP4_PARM>();
   EXPECT_EQ(z4SLNKQuery(parm.get()), -1);

@@ -6,9 +6,13 @@
 // cross-reference files, the default-ZIP pair with each city's first ZIP
 // Code, an early-warning list with a street none of the inquiries names and
 // an out-of-range-alias list naming that street under an alias no inquiry
-// names), inquiries.txt (line1|line2|city|state|ZIP|urbanization) and
+// names, the SuiteLink files listing every ZIP+4 of the ranges with their
+// word lists and no suites, the LACSLink files without conversions, so no
+// inquiry's answer changes, and the eLOT files giving each add-on of a
+// carrier route the next sequence number), inquiries.txt (line1|line2|city|state|ZIP|urbanization) and
 // answers.txt (kind|class|ZIP+4|dpbc, line n answering inquiry n);
-// <folder>/z4config.dat names the data folders and turns the two lists on.
+// <folder>/z4config.dat names the data folders and turns the two lists and
+// SuiteLink, LACSLink and eLOT on.
 // The same seed and counts write the same bytes. <records> is the rough
 // number of ZIP+4 records, <inquiries> the rough number of inquiries (spread
 // over the fifteen kinds of the generator).
@@ -19,14 +23,20 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "testing/ams_dataset.h"
+#include "testing/ams_elot.h"
 #include "testing/ams_lists.h"
 #include "testing/sample_ams.h"
+#include "testing/lacslink_files.h"
 #include "testing/sample_data.h"
+#include "testing/slk_files.h"
 #include "testing/tempdir.h"
 
 namespace {
@@ -69,7 +79,53 @@ std::vector<testkit::AmsDefaultZip> DefaultZipsOf(const testkit::SampleModel& mo
   return entries;
 }
 
-// The model's data set with the default-ZIP pair and the two lists.
+// SuiteLink files over the model's ZIP+4 Codes, with common noise words and
+// normal forms and no suites.
+testkit::SlkDataSet SuiteLinkSetOf(const testkit::SampleModel& model) {
+  testkit::SlkDataSet slk;
+  for (const testkit::SampleRange& range : model.ranges) {
+    char zip4[10];
+    std::snprintf(zip4, sizeof zip4, "%05u%04d", range.zip, range.addon);
+    slk.nines.emplace_back(zip4);
+  }
+  std::sort(slk.nines.begin(), slk.nines.end());
+  slk.nines.erase(std::unique(slk.nines.begin(), slk.nines.end()), slk.nines.end());
+  slk.noise = {"THE", "INC", "OF"};
+  slk.normals = {{"COMPANY", "CO"}, {"CORPORATION", "CORP"}};
+  return slk;
+}
+
+// eLOT entries: per ZIP Code and carrier route, one item per add-on range of
+// its records, numbered in add-on order.
+std::vector<testkit::AmsElotZip> ElotOf(const testkit::SampleModel& model) {
+  std::map<std::uint32_t, std::map<std::string, std::set<std::pair<int, int>>>> addons;
+  for (const testkit::SampleRange& range : model.ranges) {
+    const std::string& route = range.carrierRoute;
+    if (route.size() != 4 || std::string_view("BCGHR").find(route[0]) == std::string_view::npos) continue;
+    addons[range.zip][route].insert({range.addonLow > 0 ? range.addonLow : range.addon, range.addon});
+  }
+  std::vector<testkit::AmsElotZip> zips;
+  for (const auto& [zip, routes] : addons) {
+    testkit::AmsElotZip entry{zip, {}};
+    for (const auto& [route, spans] : routes) {
+      testkit::AmsElotRoute elot{route, {}};
+      std::uint16_t sequence = 0;
+      for (const auto& [low, high] : spans) {
+        testkit::AmsElotItem item;
+        item.addonLow = static_cast<std::uint16_t>(low);
+        item.addonHigh = static_cast<std::uint16_t>(high);
+        item.sequence = ++sequence;
+        elot.items.push_back(item);
+      }
+      entry.routes.push_back(elot);
+    }
+    zips.push_back(entry);
+  }
+  return zips;
+}
+
+// The model's data set with the default-ZIP pair, the two lists, the
+// SuiteLink, LACSLink and eLOT files.
 testkit::AmsDataSet SampleSetOf(const testkit::SampleModel& model) {
   testkit::AmsDataSet set = testkit::RenderAmsSample(model);
   set.defaultZips = DefaultZipsOf(model);
@@ -77,6 +133,9 @@ testkit::AmsDataSet SampleSetOf(const testkit::SampleModel& model) {
   std::snprintf(zip, sizeof zip, "%05u", model.zips.empty() ? 0u : model.zips.front().zip);
   set.ews = testkit::AmsEwsListBytes({{zip, "NEWLY BUILT"}});
   set.ora = testkit::AmsOraListBytes({{zip, "FORMER MILL", "NEWLY BUILT", ' '}});
+  set.suiteLink = SuiteLinkSetOf(model);
+  set.lacsLink = testkit::LacsLinkDataSet{};
+  set.elot = ElotOf(model);
   return set;
 }
 
@@ -103,6 +162,9 @@ int WriteSampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t i
   settings = MovedSettings(settings, dir.path(), target.string());
   settings.emplace_back("EWSFLAG", "Y");
   settings.emplace_back("ORAFLAG", "Y");
+  settings.emplace_back("SLNKFLAG", "Y");
+  settings.emplace_back("LLKFLAG", "Y");
+  settings.emplace_back("ELOTFLAG", "Y");
   testkit::TempDir config;
   fs::copy_file(config.WriteFile("z4config.dat", testkit::AmsZ4ConfigText(settings)), target / "z4config.dat",
                 fs::copy_options::overwrite_existing);
