@@ -141,13 +141,17 @@ TEST(SingleHostTest, LoadDatafilesOffRefusesTheCheck) {
   auto single = host.Create(data.folder, data.logs);
   ASSERT_NE(single, nullptr);
   EXPECT_EQ(single->SetLoadDatafiles(false), 0);
-  single->PrepareTask();
   EXPECT_EQ(single->CheckAddress(), kCallSequence);
   EXPECT_EQ(single->BrowseAddress() == 0, false);
   EXPECT_EQ(single->SetCertifyFlag(4), kCallSequence);
   int mode = 0;
   single->GetCertifyFlag(&mode);
   EXPECT_EQ(mode, 1);
+  // A task of the same process that opens the data (the data layer's
+  // process-wide state is then released with the library).
+  auto prepared = host.Create(data.folder, data.logs);
+  ASSERT_NE(prepared, nullptr);
+  EXPECT_EQ(prepared->PrepareTask(), 0);
 }
 
 TEST(SingleHostTest, ChecksCorpusAddressesAndReadsTheAnswer) {

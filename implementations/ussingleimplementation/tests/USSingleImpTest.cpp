@@ -157,3 +157,12 @@ TEST(USSingleImpTest, CountyNumberAndResultTexts) {
 }
 
 }  // namespace
+
+namespace {
+TEST(USSingleImpTest, PreparationWithoutDataFilesFails) {
+  USSingleImp task;
+  ASSERT_FALSE(task.SetLoadDatafiles(false).IsError());
+  EXPECT_NE(task.PrepareTask(), 0);
+  EXPECT_FALSE(task.IsPrepared());
+}
+}  // namespace
