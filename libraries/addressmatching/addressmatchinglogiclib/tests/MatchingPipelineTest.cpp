@@ -153,6 +153,19 @@ TEST_F(MatchingPipelineTest, AnInputWithoutLinesIsFinishedWithoutError) {
   EXPECT_EQ(ML::CodeWordLevel(out.MatchCodeWord), 0u);
 }
 
+// The parse-only entry writes the input out unmatched, with its last line,
+// and stores no code word.
+TEST_F(MatchingPipelineTest, TheParseOnlyEntryWritesTheInputWithoutASearch) {
+  ML::CMatchingOutput out;
+  const ErrorHandling::CGenericError result =
+      module.SearchCandidatesForRecord(PipelineInput("151 Main St", "Springfield IL 62704"), prefs, out);
+  EXPECT_FALSE(result.IsError()) << result.message;
+  EXPECT_EQ(out.AddOn, "");
+  EXPECT_EQ(out.ZipCode, "62704");
+  EXPECT_EQ(out.AddressLine1, "151 MAIN ST");
+  EXPECT_EQ(out.MatchCodeWord, 0u);
+}
+
 // "150 MAIN ST" leaves MAIN ST and MAIN AVE (see above): a failed match
 // whose answers become suggestions.
 TEST_F(MatchingPipelineTest, AFailedMatchListsItsAnswersAsSuggestions) {

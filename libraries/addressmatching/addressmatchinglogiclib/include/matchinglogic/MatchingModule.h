@@ -127,6 +127,17 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
   ErrorHandling::CGenericError ProcessRecord(const CMatchingInput& input, unsigned releaseCode,
                                              const CMatchingPrefs& prefs, CMatchingOutput& output);
 
+  // A parse of the record and its output written without a search, the
+  // drill-down and the steps after the match; no code word. Its failure is
+  // returned; nothing is raised.
+  ErrorHandling::CGenericError SearchCandidatesForRecord(const CMatchingInput& input, const CMatchingPrefs& prefs,
+                                                         CMatchingOutput& output);
+  // RunCandidateMatch, its error unchanged.
+  ErrorHandling::CGenericError RunCandidateMatchEntry(const CMatchingInput& input, const CMatchingPrefs& prefs,
+                                                      CMatchingOutput& output) const {
+    return RunCandidateMatch(input, prefs, output);
+  }
+
   // One address from the input to the finished output: the match, the
   // delivery-point alternate, the LACSLink and SuiteLink steps, the
   // high-rise re-match, geocoding and the ZIP record completion. An error

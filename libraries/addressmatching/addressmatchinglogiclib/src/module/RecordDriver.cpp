@@ -18,6 +18,7 @@ namespace AddressMatching::MatchingLogic {
 namespace {
 
 constexpr std::int32_t kProcessRecordLine = 0;
+constexpr std::int32_t kSearchCandidatesLine = 0;
 
 // The code word of the output as it stands.
 std::uint32_t RecordCodeWord(const CMatchingOutput& output, unsigned releaseCode) {
@@ -59,6 +60,19 @@ ErrorHandling::CGenericError CMatchingModule::ProcessRecord(const CMatchingInput
   }
   output.MatchCodeWord = RecordCodeWord(output, releaseCode);
   return error;
+}
+
+ErrorHandling::CGenericError CMatchingModule::SearchCandidatesForRecord(const CMatchingInput& input,
+                                                                        const CMatchingPrefs& prefs,
+                                                                        CMatchingOutput& output) {
+  try {
+    Parsing::CAddressBlockParser parser;
+    parser.SetTokenProcessor(&tokens_);
+    CMatchingPrefs recordPrefs = prefs;
+    return MatchParsedInput(input, parser, recordPrefs, output);
+  } catch (...) {
+    return ReportCaughtException("SearchCandidatesForRecord", kSearchCandidatesLine);
+  }
 }
 
 }  // namespace AddressMatching::MatchingLogic
