@@ -305,3 +305,30 @@ TEST(SingleHostTest, FieldValuesPreferencesAndGeocodeFootnote) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SingleHostTest, CandidateLookupsFillComponentsAndLines) {
+  SingleHost host;
+  SingleHostData data(true);
+  auto single = host.Create(data.folder, data.logs);
+  ASSERT_NE(single, nullptr);
+  ASSERT_EQ(single->PrepareTask(), 0);
+  single->SetAddressBlock("151 MAIN ST\r\nSPRINGFIELD IL 62704");
+  EXPECT_GE(single->SearchCandidates(), 0);
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetPrimaryNumber), "151");
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetStreetName), "MAIN");
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetState), "IL");
+  // The composed lines of a block alone: derived through the two lookups.
+  single->ClearFields();
+  single->SetAddressBlock("151 MAIN ST\r\nSPRINGFIELD IL 62704");
+  IKvString* line1 = nullptr;
+  IKvString* line2 = nullptr;
+  IKvString* lastLine = nullptr;
+  single->GetAddressLines(true, &line1, &line2, &lastLine);
+  EXPECT_NE(Take(line1), "");
+  EXPECT_EQ(Take(line2), "");
+  EXPECT_NE(Take(lastLine), "");
+}
+
+}  // namespace

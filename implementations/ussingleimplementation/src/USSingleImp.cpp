@@ -9,7 +9,6 @@
 #include "errorhandling/ResultCodes.h"
 #include "generalcode/Logger.h"
 #include "matchinglogic/MatchCodeWord.h"
-#include "parsing/AddressBlockParser.h"
 #include "parsing/AddressResultCodes.h"
 #include "platform/ascii.h"
 
@@ -463,7 +462,7 @@ CGenericError USSingleImp::RunCandidateMatch() {
     FillMatchingInput();
     output_.Clear();
     prefs_.casingOff = candidateMatchFlag;
-    error = module_.RunCandidateMatch(input_, prefs_, output_);
+    error = module_.RunCandidateMatchEntry(input_, prefs_, output_);
     if (error.code >= 0) StoreAddressLines();
     return error;
   } catch (...) {
@@ -479,12 +478,7 @@ CGenericError USSingleImp::SearchCandidates() {
     output_.Clear();
     prefs_.casingOff = candidateMatchFlag;
     prefs_.blockOption = !Text(SingleText::AddressBlock).empty();
-    // A parse and search of the input without the drill-down and without
-    // the steps after the match.
-    AddressMatching::Parsing::CAddressBlockParser parser;
-    parser.SetTokenProcessor(&module_.GetTokenProcessor());
-    ML::CMatchingPrefs searchPrefs = prefs_;
-    error = module_.MatchParsedInput(input_, parser, searchPrefs, output_);
+    error = module_.SearchCandidatesForRecord(input_, prefs_, output_);
     if (!error.IsError()) StoreParsedComponents();
     return error;
   } catch (const CGenericError& e) {
