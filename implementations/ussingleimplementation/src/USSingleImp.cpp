@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* kSingleTaskSource = "implementations/ussingleimplementation/ussingleimp";
 constexpr std::int32_t kSingleUnexpected = ErrorHandling::Code(0x8000FFFFu);
-constexpr std::int32_t kSingleFail = ErrorHandling::Code(0x80004005u);
 
 std::string SingleTrimmed(std::string_view text) {
   std::size_t begin = 0;
