@@ -1,0 +1,200 @@
+// A small host of libTolvane.so: it opens the library with dlopen, makes a
+// settings object with the in-memory configuration over a data folder,
+// creates the single-address object and checks each address it is given.
+//
+//   address_check [--data DIR] [--samples N] [ADDRESS...]
+//
+// An address is its lines separated by '|' ("151 MAIN ST|SPRINGFIELD IL
+// 62704"); without addresses on the command line they are read from
+// standard input, one per line. DIR (default "address_check_data") receives
+// the sample data set on the first run and the log files; DPV is used when
+// it holds DPV.cas. --samples N prints N addresses of the sample set.
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testing/sample_data_set.h"
+#include "tolvane/ITolvaneSingle.h"
+
+namespace {
+
+constexpr std::size_t kSampleStreets = 3000;
+
+struct CheckOptions {
+  std::string data = "address_check_data";
+  long samples = -1;
+  std::vector<std::string> addresses;
+};
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string TakeText(IKvString* text) {
+  if (text == nullptr) return std::string();
+  std::string copy = text->GetString();
+  delete text;
+  return copy;
+}
+
+std::string ReadText(ITolvaneSingle& single, void (ITolvaneSingle::*get)(IKvString**)) {
+  IKvString* value = nullptr;
+  (single.*get)(&value);
+  return TakeText(value);
+}
+
+// "a|b|c" as the lines of an address block.
+std::string AddressBlock(const std::string& address) {
+  std::string block;
+  for (char c : address) {
+    if (c == '|') {
+      block += "\r\n";
+    } else {
+      block += c;
+    }
+  }
+  return block;
+}
+
+bool ParseOptions(int argc, char** argv, CheckOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--data" || arg == "--samples") && i + 1 < argc) {
+      const std::string value = argv[++i];
+      if (arg == "--data") {
+        options.data = value;
+      } else {
+        char* end = nullptr;
+        options.samples = std::strtol(value.c_str(), &end, 10);
+        if (end == value.c_str() || *end != '\0' || options.samples < 0) return false;
+      }
+    } else if (arg.rfind("--", 0) == 0) {
+      return false;
+    } else {
+      options.addresses.push_back(arg);
+    }
+  }
+  return true;
+}
+
+// Writes the sample data set unless the folder already holds Address.cas.
+void EnsureSampleData(const std::string& folder) {
+  if (FileExists(folder + "/Address.cas")) return;
+  ::mkdir(folder.c_str(), 0755);
+  std::fprintf(stderr, "writing the sample data set into %s\n", folder.c_str());
+  testkit::WriteSampleDataSet(folder, kSampleStreets);
+}
+
+void PrintSamples(long count) {
+  const testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(kSampleStreets);
+  for (long i = 0; i < count && static_cast<std::size_t>(i) < corpus.addresses.size(); ++i) {
+    const auto& address = corpus.addresses[static_cast<std::size_t>(i) * corpus.addresses.size() /
+                                           static_cast<std::size_t>(count)];
+    std::string text = address.line1;
+    if (!address.line2.empty()) text += "|" + address.line2;
+    std::printf("%s|%s\n", text.c_str(), address.lastLine.c_str());
+  }
+}
+
+void PrintResult(ITolvaneSingle& single, const std::string& address, int code) {
+  std::printf("%s\n", address.c_str());
+  if (code < 0) {
+    std::printf("  check failed: 0x%08X\n", static_cast<unsigned>(code));
+    return;
+  }
+  std::printf("  line 1: %s\n", ReadText(single, &ITolvaneSingle::GetAddressLine1).c_str());
+  std::printf("  line 2: %s\n", ReadText(single, &ITolvaneSingle::GetAddressLine2).c_str());
+  std::printf("  last line: %s\n", ReadText(single, &ITolvaneSingle::GetLastLine).c_str());
+  std::printf("  ZIP+4: %s\n", ReadText(single, &ITolvaneSingle::GetZipCode).c_str());
+  std::printf("  delivery point and check digit: %s\n",
+              ReadText(single, &ITolvaneSingle::GetDeliveryPointCode).c_str());
+  std::printf("  carrier route: %s\n", ReadText(single, &ITolvaneSingle::GetCarrierRoute).c_str());
+  char recordType = ' ';
+  single.GetRecordType(&recordType);
+  std::printf("  record type: %c\n", recordType);
+  char dpv = ' ';
+  single.GetDPVIndicator(&dpv);
+  std::printf("  DPV: %c footnotes: %s\n", dpv, ReadText(single, &ITolvaneSingle::GetDPVFootnote).c_str());
+  int result = -1;
+  single.GetErrorCode(&result);
+  IKvString* text = nullptr;
+  single.GetResultText(false, &text);
+  std::printf("  result: %d %s\n", result, TakeText(text).c_str());
+}
+
+int RunChecks(const CheckOptions& options) {
+  void* library = ::dlopen(ADDRESS_CHECK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    std::fprintf(stderr, "cannot open %s: %s\n", ADDRESS_CHECK_LIBRARY, ::dlerror());
+    return 2;
+  }
+  auto createSettings = reinterpret_cast<ITolvaneSettings* (*)()>(::dlsym(library, "CreateTolvaneSettings"));
+  auto createSingle =
+      reinterpret_cast<ITolvaneSingle* (*)(ITolvaneSettings*)>(::dlsym(library, "CreateTolvaneSingle"));
+  if (createSettings == nullptr || createSingle == nullptr) {
+    std::fprintf(stderr, "the library lacks its factories\n");
+    return 2;
+  }
+  ITolvaneSettings* settings = createSettings();
+  settings->SetStringProperty(7294, options.data.c_str());
+  settings->SetBoolProperty(7322, true);
+  settings->SetStringProperty(7323, options.data.c_str());
+  settings->SetStringProperty(7300, "AddressCheck");
+  std::unique_ptr<ITolvaneSingle> single(createSingle(settings));
+  delete settings;
+  if (!single) {
+    std::fprintf(stderr, "the engine could not be configured; see the log in %s\n", options.data.c_str());
+    return 2;
+  }
+  single->SetUseDPV(FileExists(options.data + "/DPV.cas"));
+  const int prepared = single->PrepareTask();
+  if (prepared != 0) {
+    std::fprintf(stderr, "the data in %s could not be opened: 0x%08X\n", options.data.c_str(),
+                 static_cast<unsigned>(prepared));
+    return 2;
+  }
+  auto check = [&single](const std::string& address) {
+    single->ClearFields();
+    single->SetAddressBlock(AddressBlock(address).c_str());
+    PrintResult(*single, address, single->CheckAddress());
+  };
+  if (!options.addresses.empty()) {
+    for (const std::string& address : options.addresses) check(address);
+  } else {
+    for (std::string line; std::getline(std::cin, line);) {
+      if (!line.empty()) check(line);
+    }
+  }
+  single.reset();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CheckOptions options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr, "usage: address_check [--data DIR] [--samples N] [ADDRESS...]\n");
+    return 2;
+  }
+  try {
+    if (options.samples >= 0) {
+      PrintSamples(options.samples);
+      return 0;
+    }
+    EnsureSampleData(options.data);
+    return RunChecks(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "address_check: %s\n", e.what());
+    return 2;
+  }
+}

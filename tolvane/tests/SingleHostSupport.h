@@ -1,0 +1,89 @@
+#pragma once
+// What the single-address host tests share: the library opened as a host
+// opens it, a written street data set, and a task made from settings that
+// point at it.
+
+#include <memory>
+#include <string>
+
+#include "testing/address_cas.h"
+#include "testing/address_cas_phonetic.h"
+#include "testing/dpv_cas.h"
+#include "testing/environment.h"
+#include "testing/street_corpus.h"
+#include "testing/tempdir.h"
+#include "tolvane/ITolvaneSingle.h"
+
+namespace singlehost {
+
+// The text of a string the caller owns, released afterwards ("<null>" for none).
+inline std::string Take(IKvString* text) {
+  if (text == nullptr) return "<null>";
+  std::string copy = text->GetString();
+  delete text;
+  return copy;
+}
+
+// Reads a text operation of the single-address object.
+inline std::string Read(ITolvaneSingle* single, void (ITolvaneSingle::*get)(IKvString**)) {
+  IKvString* value = nullptr;
+  (single->*get)(&value);
+  return Take(value);
+}
+
+// A street corpus written into a folder: Address.cas, and DPV.cas when asked.
+struct SingleHostData {
+  explicit SingleHostData(bool withDpv) : corpus(testkit::BuildStreetCorpus(20)) {
+    testkit::UseEnginePhoneticKeys(corpus.cas);
+    folder = dir.MakeDir("data");
+    dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
+    if (withDpv) dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
+    logs = dir.MakeDir("logs");
+  }
+  testkit::IsolatedSystem system;
+  testkit::TempDir dir;
+  testkit::StreetCorpus corpus;
+  std::string folder;
+  std::string logs;
+};
+
+// Whether a street address of the corpus comes out as listed ("150 MAIN ST"
+// answers MAIN ST and MAIN AVE alike, see the matching pipeline's tests).
+inline bool IsPlainStreetAddress(const testkit::StreetCorpusAddress& address) {
+  return address.recordType == 'S' && address.line1 != "150 MAIN ST";
+}
+
+inline const testkit::StreetCorpusAddress& FirstPlainStreetAddress(const testkit::StreetCorpus& corpus) {
+  for (const auto& address : corpus.addresses) {
+    if (IsPlainStreetAddress(address)) return address;
+  }
+  return corpus.addresses.front();
+}
+
+struct SingleHost {
+  SingleHost() : library(OSTREL_LIB_TOLVANE) {
+    createSettings = library.Function<ITolvaneSettings*()>("CreateTolvaneSettings");
+    createSingle = library.Function<ITolvaneSingle*(ITolvaneSettings*)>("CreateTolvaneSingle");
+    version = library.Function<int(IKvString**)>("GetCassCertifiedVersion");
+  }
+
+  // Settings with the in-memory configuration over the folder, released
+  // before the task is returned (null when the factory refused).
+  std::unique_ptr<ITolvaneSingle> Create(const std::string& paths, const std::string& logFolder) {
+    ITolvaneSettings* settings = createSettings();
+    settings->SetStringProperty(7294, paths.c_str());
+    settings->SetBoolProperty(7322, true);
+    settings->SetStringProperty(7323, logFolder.c_str());
+    settings->SetStringProperty(7300, "SingleHostTest");
+    ITolvaneSingle* single = createSingle(settings);
+    delete settings;
+    return std::unique_ptr<ITolvaneSingle>(single);
+  }
+
+  testkit::LoadedLibrary library;
+  ITolvaneSettings* (*createSettings)() = nullptr;
+  ITolvaneSingle* (*createSingle)(ITolvaneSettings*) = nullptr;
+  int (*version)(IKvString**) = nullptr;
+};
+
+}  // namespace singlehost

@@ -1,0 +1,334 @@
+// The single-address object as a host uses it: the library opened with
+// dlopen, the settings, the factory, preparation, setters, the check and the
+// results read back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "SingleHostSupport.h"
+
+namespace {
+
+using singlehost::Read;
+using singlehost::SingleHost;
+using singlehost::SingleHostData;
+using singlehost::Take;
+
+constexpr int kCallSequence = static_cast<int>(0x8004040Cu);
+constexpr int kInvalidValue = static_cast<int>(0x80040408u);
+
+// The vtable entry a member function occupies (Itanium ABI: a virtual
+// function's member pointer holds one plus its byte offset in the table).
+template <typename F>
+std::size_t VtableEntry(F member) {
+  struct {
+    std::uintptr_t ptr;
+    std::ptrdiff_t adjust;
+  } rep;
+  static_assert(sizeof(member) == sizeof(rep));
+  std::memcpy(&rep, &member, sizeof rep);
+  return (rep.ptr - 1) / sizeof(void*);
+}
+
+TEST(SingleHostTest, PositionsFollowTheTable) {
+  // The destructor fills entries 0 and 1, so position p is entry p + 1.
+  struct Anchor {
+    std::size_t position;
+    std::size_t entry;
+  };
+  const Anchor anchors[] = {
+      {3, VtableEntry(&ITolvaneSingle::PrepareTask)},
+      {19, VtableEntry(&ITolvaneSingle::RunCandidateMatch)},
+      {73, VtableEntry(&ITolvaneSingle::CheckAddress)},
+      {74, VtableEntry(&ITolvaneSingle::SearchCandidates)},
+      {77, VtableEntry(&ITolvaneSingle::GetErrorCode)},
+      {122, VtableEntry(&ITolvaneSingle::ClearFields)},
+      {225, VtableEntry(&ITolvaneSingle::GetFieldValue)},
+      {226, VtableEntry(&ITolvaneSingle::SetFieldValue)},
+      {227, VtableEntry(&ITolvaneSingle::GetAddressLine)},
+      {228, VtableEntry(&ITolvaneSingle::IsErrorResult)},
+      {229, VtableEntry(&ITolvaneSingle::IsLastLineError)},
+      {230, VtableEntry(&ITolvaneSingle::IsCorrectedResult)},
+      {231, VtableEntry(&ITolvaneSingle::IsExactResult)},
+      {232, VtableEntry(&ITolvaneSingle::IsMultipleMatchResult)},
+      {233, VtableEntry(&ITolvaneSingle::IsPOBoxResult)},
+      {234, VtableEntry(&ITolvaneSingle::GetForceAddressLine1AsPrimaryOutput)},
+      {235, VtableEntry(&ITolvaneSingle::SetForceAddressLine1AsPrimaryOutput)},
+      {172, VtableEntry(&ITolvaneSingle::GetUpdateCaseBusiness)},
+      {175, VtableEntry(&ITolvaneSingle::SetUpdateCaseBusinessAgain)},
+  };
+  for (const Anchor& a : anchors) EXPECT_EQ(a.entry, a.position + 1) << a.position;
+  // The table's own first column counts up from 1 without a gap.
+  const std::vector<int> positions = {
+#define SINGLE_HOST_POSITION(position, form, name) position,
+      TOLVANE_SINGLE_OPERATIONS(SINGLE_HOST_POSITION)
+#undef SINGLE_HOST_POSITION
+  };
+  ASSERT_EQ(positions.size(), 235u);
+  for (std::size_t i = 0; i < positions.size(); ++i) EXPECT_EQ(positions[i], static_cast<int>(i) + 1);
+}
+
+TEST(SingleHostTest, FactoryRefusesNullForeignAndFailingSettings) {
+  SingleHost host;
+  EXPECT_EQ(host.createSingle(nullptr), nullptr);
+
+  class HostSettings final : public ITolvaneSettings {
+   public:
+    bool SetBoolProperty(int, bool) override { return true; }
+    bool SetIntProperty(int, int) override { return true; }
+    bool SetStringProperty(int, const char*) override { return true; }
+    bool GetBoolProperty(int, bool*) override { return false; }
+    bool GetIntProperty(int, int*) override { return false; }
+    bool GetStringProperty(int, IKvString**) override { return false; }
+  } foreign;
+  EXPECT_EQ(host.createSingle(&foreign), nullptr);
+
+  SingleHostData data(false);
+  // Three folders are neither one nor one per product: the configuration fails.
+  const std::string three = data.folder + "\t" + data.folder + "\t" + data.folder;
+  EXPECT_EQ(host.Create(three, data.logs), nullptr);
+  // The library stays usable for good settings, released right after the factory.
+  auto single = host.Create(data.folder, data.logs);
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->PrepareTask(), 0);
+}
+
+TEST(SingleHostTest, VersionTwiceIntoOneVariable) {
+  SingleHost host;
+  IKvString* version = nullptr;
+  ASSERT_EQ(host.version(&version), 0);
+  IKvString* first = version;
+  ASSERT_EQ(host.version(&version), 0);  // releases the first string (the leak checker sees it)
+  EXPECT_NE(version, nullptr);
+  (void)first;
+  EXPECT_EQ(Take(version), "3.1.0.O");
+  EXPECT_EQ(host.version(nullptr), -1);
+}
+
+TEST(SingleHostTest, StateRulesAnswerWithTheCallOrderCode) {
+  SingleHost host;
+  SingleHostData data(false);
+  auto single = host.Create(data.folder, data.logs);
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->CheckAddress(), kCallSequence);
+  single->SetAddressLine1("100 MAIN ST");
+  single->SetCountry("CA");
+  ASSERT_EQ(single->PrepareTask(), 0);
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetAddressLine1), "");  // emptied by preparation
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetCountry), "CA");
+  EXPECT_EQ(single->SetLoadDatafiles(false), kCallSequence);
+  bool load = false;
+  single->GetLoadDatafiles(&load);
+  EXPECT_TRUE(load);
+  IKvString* before = nullptr;
+  ASSERT_EQ(single->GetDatafileLocation(&before), 0);
+  const std::string folderBefore = Take(before);
+  single->SetDatafileLocation("/elsewhere");
+  IKvString* after = nullptr;
+  ASSERT_EQ(single->GetDatafileLocation(&after), 0);
+  EXPECT_EQ(Take(after), folderBefore);
+  EXPECT_EQ(single->BrowseAddress(), 0);
+  EXPECT_EQ(single->CloseDatafiles(), 0);
+  EXPECT_EQ(single->CheckAddress(), kCallSequence);
+}
+
+TEST(SingleHostTest, LoadDatafilesOffRefusesTheCheck) {
+  SingleHost host;
+  SingleHostData data(false);
+  auto single = host.Create(data.folder, data.logs);
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->SetLoadDatafiles(false), 0);
+  EXPECT_EQ(single->CheckAddress(), kCallSequence);
+  EXPECT_EQ(single->BrowseAddress() == 0, false);
+  EXPECT_EQ(single->SetCertifyFlag(4), kCallSequence);
+  int mode = 0;
+  single->GetCertifyFlag(&mode);
+  EXPECT_EQ(mode, 1);
+  // A task of the same process that opens the data (the data layer's
+  // process-wide state is then released with the library).
+  auto prepared = host.Create(data.folder, data.logs);
+  ASSERT_NE(prepared, nullptr);
+  EXPECT_EQ(prepared->PrepareTask(), 0);
+}
+
+TEST(SingleHostTest, ChecksCorpusAddressesAndReadsTheAnswer) {
+  SingleHost host;
+  SingleHostData data(true);
+  auto single = host.Create(data.folder, data.logs);
+  ASSERT_NE(single, nullptr);
+  ASSERT_EQ(single->PrepareTask(), 0);
+  bool dpv = false;
+  single->GetUseDPV(&dpv);
+  EXPECT_TRUE(dpv);
+  int checked = 0;
+  for (const auto& address : data.corpus.addresses) {
+    if (!singlehost::IsPlainStreetAddress(address) || checked == 12) continue;
+    ++checked;
+    single->ClearFields();
+    single->SetAddressLine1(address.line1.c_str());
+    single->SetAddressLine2(address.line2.c_str());
+    single->SetLastLine(address.lastLine.c_str());
+    const int code = single->CheckAddress();
+    EXPECT_GE(code, 0) << address.line1;
+    EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetZipCode), address.zip + "-" + address.addOn) << address.line1;
+    EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetCarrierRoute), address.carrierRoute) << address.line1;
+    char recordType = 0;
+    single->GetRecordType(&recordType);
+    EXPECT_EQ(recordType, 'S') << address.line1;
+    char indicator = 0;
+    single->GetDPVIndicator(&indicator);
+    EXPECT_EQ(indicator, 'Y') << address.line1;
+    EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetDeliveryPointCode).size(), 3u) << address.line1;
+    int result = -5;
+    single->GetErrorCode(&result);
+    EXPECT_TRUE(single->IsExactResult() || single->IsCorrectedResult()) << result;
+    EXPECT_FALSE(single->IsErrorResult());
+    EXPECT_EQ(Take(single->GetFieldValue(24)), std::to_string(result));
+    int word = 0;
+    single->GetCassDate(&word);
+    EXPECT_EQ(Take(single->GetFieldValue(23)), std::to_string(static_cast<unsigned>(word)));
+    EXPECT_FALSE(Read(single.get(), &ITolvaneSingle::GetAddressLine1).empty());
+    EXPECT_FALSE(Read(single.get(), &ITolvaneSingle::GetLastLine).empty());
+  }
+  EXPECT_GE(checked, 6);
+}
+
+TEST(SingleHostTest, AFailedCheckLeavesNoEarlierAnswer) {
+  SingleHost host;
+  SingleHostData data(true);
+  auto single = host.Create(data.folder, data.logs);
+  ASSERT_NE(single, nullptr);
+  ASSERT_EQ(single->PrepareTask(), 0);
+  const auto& address = singlehost::FirstPlainStreetAddress(data.corpus);
+  single->SetAddressLine1(address.line1.c_str());
+  single->SetLastLine(address.lastLine.c_str());
+  ASSERT_GE(single->CheckAddress(), 0);
+  ASSERT_FALSE(Read(single.get(), &ITolvaneSingle::GetCarrierRoute).empty());
+  single->CloseDatafiles();
+  EXPECT_EQ(single->CheckAddress(), kCallSequence);
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetCarrierRoute), "");
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetDeliveryPointCode), "");
+  int code = 0;
+  single->GetErrorCode(&code);
+  EXPECT_EQ(code, -1);
+  char indicator = 0;
+  single->GetDPVIndicator(&indicator);
+  EXPECT_EQ(indicator, ' ');
+  EXPECT_FALSE(Read(single.get(), &ITolvaneSingle::GetAddressLine1).empty());  // the input stays
+}
+
+TEST(SingleHostTest, EveryRequestedProductIsTriedAndAFailedOneIsSwitchedOff) {
+  SingleHost host;
+  SingleHostData data(false);  // no eLOT, RDI, DPV or DSF2 file
+  auto single = host.Create(data.folder, data.logs);
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->SetAssignLOT(true), 0);
+  EXPECT_EQ(single->SetAssignRDI(true), 0);
+  EXPECT_EQ(single->SetUseDSF(true), 0);  // before preparation: stored, nothing opened
+  bool on = false;
+  single->GetUseDSF(&on);
+  EXPECT_TRUE(on);
+  ASSERT_EQ(single->PrepareTask(), 0);
+  const auto& address = singlehost::FirstPlainStreetAddress(data.corpus);
+  single->SetAddressLine1(address.line1.c_str());
+  single->SetLastLine(address.lastLine.c_str());
+  EXPECT_GE(single->CheckAddress(), 0);  // the match still runs and answers
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetZipCode), address.zip + "-" + address.addOn);
+  for (auto get : {&ITolvaneSingle::GetAssignLOT, &ITolvaneSingle::GetAssignRDI, &ITolvaneSingle::GetUseDPV,
+                   &ITolvaneSingle::GetUseDSF}) {
+    bool value = true;
+    (single.get()->*get)(&value);
+    EXPECT_FALSE(value);
+  }
+}
+
+TEST(SingleHostTest, SwitchesOnAPreparedTask) {
+  SingleHost host;
+  SingleHostData data(false);
+  auto single = host.Create(data.folder, data.logs);
+  ASSERT_NE(single, nullptr);
+  ASSERT_EQ(single->PrepareTask(), 0);
+  // A missing file: the product's own code, the switch off.
+  const int dpvCode = single->SetUseDPV(true);
+  EXPECT_LT(dpvCode, 0);
+  EXPECT_FALSE(single->IsDPVEnabled());
+  const int lotCode = single->SetAssignLOT(true);
+  EXPECT_LT(lotCode, 0);
+  EXPECT_NE(lotCode, dpvCode);
+  // Switching off opens and closes nothing.
+  EXPECT_EQ(single->SetUseSuiteLink(false), 0);
+  bool on = true;
+  single->GetUseSuiteLink(&on);
+  EXPECT_FALSE(on);
+  // LACSLink keeps the request whatever opening gave.
+  single->SetUseLACSLink(true);
+  EXPECT_TRUE(single->IsLACSLinkEnabled());
+}
+
+TEST(SingleHostTest, FieldValuesPreferencesAndGeocodeFootnote) {
+  SingleHost host;
+  SingleHostData data(true);
+  auto single = host.Create(data.folder, data.logs);
+  ASSERT_NE(single, nullptr);
+  single->SetCountry("CANADA");
+  EXPECT_EQ(Take(single->GetFieldValue(102)), "US");
+  EXPECT_EQ(Take(single->GetFieldValue(23)), "0");
+  EXPECT_EQ(Take(single->GetFieldValue(1)), "");
+
+  EXPECT_EQ(single->SetUnitOutput(1), 0);
+  EXPECT_EQ(single->SetUnitOutput(3), kInvalidValue);
+  int unitOutput = -1;
+  single->GetUnitOutput(&unitOutput);
+  EXPECT_EQ(unitOutput, 1);
+  EXPECT_EQ(single->SetUpperCase(false), 0);
+  int casing = -1;
+  single->GetCasing(&casing);
+  EXPECT_EQ(casing, 2);
+  single->SetUpdateCaseBusinessAgain(true);
+  bool business = false;
+  single->GetUpdateCaseBusiness(&business);
+  EXPECT_TRUE(business);
+  single->SetCity(nullptr);  // nothing happens
+  single->GetUpperCase(nullptr);
+
+  EXPECT_EQ(single->SetUseGeocode(true), 0);  // before preparation: nothing opened
+  ASSERT_EQ(single->PrepareTask(), 0);
+  const auto& address = singlehost::FirstPlainStreetAddress(data.corpus);
+  single->SetAddressLine1(address.line1.c_str());
+  single->SetLastLine(address.lastLine.c_str());
+  ASSERT_GE(single->CheckAddress(), 0);
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeFootnote), "00");
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeLatitude), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SingleHostTest, CandidateLookupsFillComponentsAndLines) {
+  SingleHost host;
+  SingleHostData data(true);
+  auto single = host.Create(data.folder, data.logs);
+  ASSERT_NE(single, nullptr);
+  ASSERT_EQ(single->PrepareTask(), 0);
+  single->SetAddressBlock("151 MAIN ST\r\nSPRINGFIELD IL 62704");
+  EXPECT_GE(single->SearchCandidates(), 0);
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetPrimaryNumber), "151");
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetStreetName), "MAIN");
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetState), "IL");
+  // The composed lines of a block alone: derived through the two lookups.
+  single->ClearFields();
+  single->SetAddressBlock("151 MAIN ST\r\nSPRINGFIELD IL 62704");
+  IKvString* line1 = nullptr;
+  IKvString* line2 = nullptr;
+  IKvString* lastLine = nullptr;
+  single->GetAddressLines(true, &line1, &line2, &lastLine);
+  EXPECT_NE(Take(line1), "");
+  EXPECT_EQ(Take(line2), "");
+  EXPECT_NE(Take(lastLine), "");
+}
+
+}  // namespace
