@@ -14,18 +14,8 @@
 
 namespace {
 
-template <typename Call>
-int BrowseLocked(Call call) noexcept {
-  try {
-    const std::lock_guard<std::mutex> hold(zemmitt::engine_api_lock());
-    return call();
-  } catch (...) {
-    return 1;
-  }
-}
-
 void HeaderDateLocked(zemmitt::HeaderDate which, char* out, int length) noexcept {
-  BrowseLocked([=] {
+  zemmitt::run_export_locked(1, [=] {
     zemmitt::header_date_text(which, out, length);
     return 0;
   });
@@ -34,39 +24,39 @@ void HeaderDateLocked(zemmitt::HeaderDate which, char* out, int length) noexcept
 }  // namespace
 
 extern "C" OSTREL_EXPORT int z4adrget(ADDR_REC* rec, const char* key) {
-  return BrowseLocked([=] { return zemmitt::address_browse_step('G', rec, key); });
+  return zemmitt::run_export_locked(1, [=] { return zemmitt::address_browse_step('G', rec, key); });
 }
 
 extern "C" OSTREL_EXPORT int z4adrnxt(ADDR_REC* rec) {
-  return BrowseLocked([=] { return zemmitt::address_browse_step('N', rec, nullptr); });
+  return zemmitt::run_export_locked(1, [=] { return zemmitt::address_browse_step('N', rec, nullptr); });
 }
 
 extern "C" OSTREL_EXPORT int z4adrprv(ADDR_REC* rec) {
-  return BrowseLocked([=] { return zemmitt::address_browse_step('P', rec, nullptr); });
+  return zemmitt::run_export_locked(1, [=] { return zemmitt::address_browse_step('P', rec, nullptr); });
 }
 
 extern "C" OSTREL_EXPORT int z4ctyget(CITY_REC* rec, const char* zip) {
-  return BrowseLocked([=] { return zemmitt::city_browse_step('G', zip, rec); });
+  return zemmitt::run_export_locked(1, [=] { return zemmitt::city_browse_step('G', zip, rec); });
 }
 
 extern "C" OSTREL_EXPORT int z4ctynxt(CITY_REC* rec) {
-  return BrowseLocked([=] { return zemmitt::city_browse_step('N', nullptr, rec); });
+  return zemmitt::run_export_locked(1, [=] { return zemmitt::city_browse_step('N', nullptr, rec); });
 }
 
 extern "C" OSTREL_EXPORT int z4xrfinq11(ZIP4_PARM* parm) {
-  return BrowseLocked([=] { return zemmitt::frame_dpc_inquiry(parm); });
+  return zemmitt::run_export_locked(1, [=] { return zemmitt::frame_dpc_inquiry(parm); });
 }
 
 extern "C" OSTREL_EXPORT int z4getzip(GET_ZIPCODE_STRUCT* block) {
-  return BrowseLocked([=] { return zemmitt::frame_city_zip_range(block); });
+  return zemmitt::run_export_locked(1, [=] { return zemmitt::frame_city_zip_range(block); });
 }
 
 extern "C" OSTREL_EXPORT int z4lline(ZIP4_PARM* parm, char* out) {
-  return BrowseLocked([=] { return zemmitt::last_line_inquiry(parm, out); });
+  return zemmitt::run_export_locked(1, [=] { return zemmitt::last_line_inquiry(parm, out); });
 }
 
 extern "C" OSTREL_EXPORT int z4date(char* out) {
-  return BrowseLocked([=] { return zemmitt::frame_data_date(out); });
+  return zemmitt::run_export_locked(1, [=] { return zemmitt::frame_data_date(out); });
 }
 
 extern "C" OSTREL_EXPORT void getFiveDigitCodedDate(char* out, int length) {

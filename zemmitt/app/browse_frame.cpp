@@ -23,8 +23,6 @@ AddressBrowseState g_address_browse;
 constexpr std::size_t kBrowseKeyDigits = 6;
 constexpr int kFiveDigitCodedDays = 180;
 
-bool BrowseEngineOpen() { return engine_state().open_count > 0; }
-
 // Records flagged as not for delivery to a browsing host.
 bool BrowseSkips(const ADDR_DETAIL& d) {
   return (d.flags_c & 0x80) != 0 || (d.flags_f & 0x40) != 0 || (d.flags_d & (0x08 | 0x20 | 0x40)) != 0 ||
@@ -65,7 +63,7 @@ bool PlusDays(const char* value, int days, char* text, std::size_t size) {
 }  // namespace
 
 int address_browse_step(int letter, ADDR_REC* out, const char* key) {
-  if (!BrowseEngineOpen()) return 2;
+  if (!zemmitt::engine_is_open()) return 2;
   AddressBrowseState& b = g_address_browse;
   ADDR_DETAIL detail{};
   int status = 1;
@@ -90,7 +88,7 @@ int address_browse_step(int letter, ADDR_REC* out, const char* key) {
 }
 
 int frame_data_date(char* out) {
-  if (!BrowseEngineOpen()) return 2;
+  if (!zemmitt::engine_is_open()) return 2;
   if (out != nullptr) std::memcpy(out, engine_state().data_date, ENGINE_DATE_SIZE);
   return 0;
 }

@@ -16,18 +16,6 @@ namespace {
 
 constexpr int kDpvBlank = ' ';
 
-template <typename Result, typename Call>
-Result DpvExportLocked(Result fallback, Call call) noexcept {
-  try {
-    const std::lock_guard<std::mutex> hold(zemmitt::engine_api_lock());
-    return call();
-  } catch (...) {
-    return fallback;
-  }
-}
-
-bool DpvLibraryOpen() { return zemmitt::engine_state().open_count > 0; }
-
 // The exports that may run before z4open mark an open attempt, so that
 // z4close releases the engine they create.
 void DpvMarkAttempt() { zemmitt::engine_state().open_attempted = 1; }
@@ -45,99 +33,106 @@ const char* DpvEngineText(std::int32_t op, std::intptr_t a1) {
 }  // namespace
 
 extern "C" OSTREL_EXPORT int z4Dpv(DPV_QUERY_REC* query) {
-  return DpvExportLocked(kDpvBlank, [query] {
-    if (query == nullptr || !DpvLibraryOpen()) return kDpvBlank;
+  return zemmitt::run_export_locked(kDpvBlank, [query] {
+    if (query == nullptr || !zemmitt::engine_is_open()) return kDpvBlank;
     return zemmitt::dpv_describe_query(nullptr, query);
   });
 }
 
 extern "C" OSTREL_EXPORT int z4DpvGetCode(int table) {
-  return DpvExportLocked(kDpvBlank, [table] {
-    if (!DpvLibraryOpen() || table < 0 || table >= zemmitt::kDpvTableCount) return kDpvBlank;
+  return zemmitt::run_export_locked(kDpvBlank, [table] {
+    if (!zemmitt::engine_is_open() || table < 0 || table >= zemmitt::kDpvTableCount) return kDpvBlank;
     return zemmitt::dpv_get_code(nullptr, table);
   });
 }
 
 extern "C" OSTREL_EXPORT int z4DpvIsConfirmed(int table) {
-  return DpvExportLocked(0, [table] { return DpvLibraryOpen() && zemmitt::dpv_is_confirmed(nullptr, table) ? 1 : 0; });
+  return zemmitt::run_export_locked(
+      0, [table] { return zemmitt::engine_is_open() && zemmitt::dpv_is_confirmed(nullptr, table) ? 1 : 0; });
 }
 
 extern "C" OSTREL_EXPORT const char* z4DpvGetFootnotes(void) {
-  return DpvExportLocked<const char*>(nullptr, []() -> const char* {
-    return DpvLibraryOpen() ? zemmitt::dpv_query_footnotes(nullptr) : nullptr;
+  return zemmitt::run_export_locked<const char*>(nullptr, []() -> const char* {
+    return zemmitt::engine_is_open() ? zemmitt::dpv_query_footnotes(nullptr) : nullptr;
   });
 }
 
 extern "C" OSTREL_EXPORT int z4DpvGetDlvryType(void) {
-  return DpvExportLocked(kDpvBlank, [] { return DpvLibraryOpen() ? zemmitt::dpv_delivery_type(nullptr) : kDpvBlank; });
+  return zemmitt::run_export_locked(
+      kDpvBlank, [] { return zemmitt::engine_is_open() ? zemmitt::dpv_delivery_type(nullptr) : kDpvBlank; });
 }
 
 extern "C" OSTREL_EXPORT int z4DpvGetDropCnt(void) {
-  return DpvExportLocked(kDpvBlank, [] { return DpvLibraryOpen() ? zemmitt::dpv_drop_count(nullptr) : kDpvBlank; });
+  return zemmitt::run_export_locked(
+      kDpvBlank, [] { return zemmitt::engine_is_open() ? zemmitt::dpv_drop_count(nullptr) : kDpvBlank; });
 }
 
 extern "C" OSTREL_EXPORT int z4DpvGetNDDValue(void) {
-  return DpvExportLocked(kDpvBlank, [] { return DpvLibraryOpen() ? zemmitt::dpv_ndd_value(nullptr) : kDpvBlank; });
+  return zemmitt::run_export_locked(
+      kDpvBlank, [] { return zemmitt::engine_is_open() ? zemmitt::dpv_ndd_value(nullptr) : kDpvBlank; });
 }
 
 extern "C" OSTREL_EXPORT int z4DpvGetNSRValue(void) {
-  return DpvExportLocked(kDpvBlank, [] { return DpvLibraryOpen() ? zemmitt::dpv_nsr_value(nullptr) : kDpvBlank; });
+  return zemmitt::run_export_locked(
+      kDpvBlank, [] { return zemmitt::engine_is_open() ? zemmitt::dpv_nsr_value(nullptr) : kDpvBlank; });
 }
 
 extern "C" OSTREL_EXPORT const char* z4DpvGetDate(void) {
-  return DpvExportLocked<const char*>("", [] {
+  return zemmitt::run_export_locked<const char*>("", [] {
     DpvMarkAttempt();
     return zemmitt::dpv_data_date(nullptr);
   });
 }
 
 extern "C" OSTREL_EXPORT int z4DpvGetLastErrorCode(void) {
-  return DpvExportLocked(0, [] {
+  return zemmitt::run_export_locked(0, [] {
     DpvMarkAttempt();
     return static_cast<int>(zemmitt::dpv_error_code(nullptr));
   });
 }
 
 extern "C" OSTREL_EXPORT const char* z4DpvGetLastErrorMsg(void) {
-  return DpvExportLocked<const char*>("", [] {
+  return zemmitt::run_export_locked<const char*>("", [] {
     DpvMarkAttempt();
     return zemmitt::dpv_error_message(nullptr);
   });
 }
 
 extern "C" OSTREL_EXPORT int z4DpvGetOptions(int table) {
-  return DpvExportLocked(0, [table] { return static_cast<int>(DpvEngineCall(zemmitt::kDpvOptions, table)); });
+  return zemmitt::run_export_locked(0,
+                                    [table] { return static_cast<int>(DpvEngineCall(zemmitt::kDpvOptions, table)); });
 }
 
 extern "C" OSTREL_EXPORT int z4DpvIsOptions(int table, int bits) {
-  return DpvExportLocked(0, [table, bits] {
+  return zemmitt::run_export_locked(0, [table, bits] {
     const auto options = static_cast<int>(DpvEngineCall(zemmitt::kDpvOptions, table));
     return (options & bits) == bits ? 1 : 0;
   });
 }
 
 extern "C" OSTREL_EXPORT int z4DpvSetOptions(int table, int value) {
-  return DpvExportLocked(0, [table, value] {
+  return zemmitt::run_export_locked(0, [table, value] {
     return static_cast<int>(DpvEngineCall(zemmitt::kDpvSetOptions, table, static_cast<std::uint32_t>(value)));
   });
 }
 
 extern "C" OSTREL_EXPORT const char* z4DpvGetPathname(int table) {
-  return DpvExportLocked<const char*>("", [table] { return DpvEngineText(zemmitt::kDpvPath, table); });
+  return zemmitt::run_export_locked<const char*>("", [table] { return DpvEngineText(zemmitt::kDpvPath, table); });
 }
 
 extern "C" OSTREL_EXPORT const char* z4DpvGetVersion(void) {
-  return DpvExportLocked<const char*>("", [] { return DpvEngineText(zemmitt::kDpvVersion, 0); });
+  return zemmitt::run_export_locked<const char*>("", [] { return DpvEngineText(zemmitt::kDpvVersion, 0); });
 }
 
 extern "C" OSTREL_EXPORT int z4DpvIsDataValid(int table) {
-  return DpvExportLocked(0, [table] { return static_cast<int>(DpvEngineCall(zemmitt::kDpvValidate, table)); });
+  return zemmitt::run_export_locked(0,
+                                    [table] { return static_cast<int>(DpvEngineCall(zemmitt::kDpvValidate, table)); });
 }
 
 extern "C" OSTREL_EXPORT int z4DpvSetPath(int table, const char* path) {
-  return DpvExportLocked(-6, [table, path] {
+  return zemmitt::run_export_locked(-6, [table, path] {
     DpvMarkAttempt();
-    if (DpvLibraryOpen()) return -1;
+    if (zemmitt::engine_is_open()) return -1;
     const int opened = zemmitt::dpv_open_tables(nullptr, table, path);
     const std::int32_t code = zemmitt::dpv_error_code(nullptr);
     if (code == zemmitt::DPV_ERR_NO_ENGINE || code == zemmitt::DPV_ERR_INCOMPATIBLE ||
@@ -151,8 +146,8 @@ extern "C" OSTREL_EXPORT int z4DpvSetPath(int table, const char* path) {
 // A multiple response settled by DPV when it can be; then the ZIP+4 of a
 // result that DPV does not confirm is taken away.
 extern "C" OSTREL_EXPORT int z4DpvResolveMultiResp(ZIP4_PARM* parm) {
-  return DpvExportLocked(0, [parm] {
-    if (!DpvLibraryOpen() || parm == nullptr || parm->ppnum[0] == '\0') return 0;
+  return zemmitt::run_export_locked(0, [parm] {
+    if (!zemmitt::engine_is_open() || parm == nullptr || parm->ppnum[0] == '\0') return 0;
     const int answer = zemmitt::dpv_resolve_multiple(parm);
     DPV_QUERY_REC query{};
     query.match_code[0] = parm->retcc;

@@ -33,6 +33,21 @@ EngineState& engine_state();
 // wait. Exports that run other exports call their unlocked entries.
 std::mutex& engine_api_lock();
 
+// Runs an export's work under the API lock; an exception answers fallback,
+// so none leaves the library.
+template <typename Result, typename Call>
+Result run_export_locked(Result fallback, Call call) noexcept {
+  try {
+    const std::lock_guard<std::mutex> hold(engine_api_lock());
+    return call();
+  } catch (...) {
+    return fallback;
+  }
+}
+
+// z4open succeeded and no z4close has ended it.
+inline bool engine_is_open() { return engine_state().open_count > 0; }
+
 // The abort flag: set by z4abort from any thread, taken (read and cleared)
 // by the candidate loop of an inquiry. A set that arrives after the loop
 // stays pending for the next inquiry.

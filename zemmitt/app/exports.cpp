@@ -14,23 +14,8 @@
 #include "platform/export.h"
 #include "z4/z4.h"
 
-namespace {
-
-// Runs an export's work under the lock; no exception leaves the library.
-template <typename Call>
-int Locked(Call call) noexcept {
-  try {
-    const std::lock_guard<std::mutex> hold(zemmitt::engine_api_lock());
-    return call();
-  } catch (...) {
-    return 1;
-  }
-}
-
-}  // namespace
-
 extern "C" OSTREL_EXPORT int z4geterror(Z4_ERROR* err) {
-  return Locked([err] {
+  return zemmitt::run_export_locked(1, [err] {
     const Z4_ERROR& record = zemmitt::last_error_record();
     if (err != nullptr) std::memcpy(err, &record, sizeof record);
     return record.iErrorCode;
@@ -38,19 +23,19 @@ extern "C" OSTREL_EXPORT int z4geterror(Z4_ERROR* err) {
 }
 
 extern "C" OSTREL_EXPORT int z4open() {
-  return Locked([] { return zemmitt::frame_open(); });
+  return zemmitt::run_export_locked(1, [] { return zemmitt::frame_open(); });
 }
 
 extern "C" OSTREL_EXPORT int z4opencfg(Z4OPEN_PARM* parm) {
-  return Locked([parm] { return zemmitt::frame_opencfg(parm); });
+  return zemmitt::run_export_locked(1, [parm] { return zemmitt::frame_opencfg(parm); });
 }
 
 extern "C" OSTREL_EXPORT int z4close() {
-  return Locked([] { return zemmitt::frame_close(); });
+  return zemmitt::run_export_locked(1, [] { return zemmitt::frame_close(); });
 }
 
 extern "C" OSTREL_EXPORT int z4remove() {
-  return Locked([] { return zemmitt::frame_remove(); });
+  return zemmitt::run_export_locked(1, [] { return zemmitt::frame_remove(); });
 }
 
 extern "C" OSTREL_EXPORT int z4abort() {
@@ -59,35 +44,35 @@ extern "C" OSTREL_EXPORT int z4abort() {
 }
 
 extern "C" OSTREL_EXPORT int z4ver(char* out) {
-  return Locked([out] { return zemmitt::frame_version(out); });
+  return zemmitt::run_export_locked(1, [out] { return zemmitt::frame_version(out); });
 }
 
 extern "C" OSTREL_EXPORT int z4getenv(Z4_ENV* env) {
-  return Locked([env] { return zemmitt::frame_environment(env); });
+  return zemmitt::run_export_locked(1, [env] { return zemmitt::frame_environment(env); });
 }
 
 extern "C" OSTREL_EXPORT int z4adrinq(ZIP4_PARM* parm) {
-  return Locked([parm] { return zemmitt::frame_address_inquiry(parm); });
+  return zemmitt::run_export_locked(1, [parm] { return zemmitt::frame_address_inquiry(parm); });
 }
 
 extern "C" OSTREL_EXPORT int z4xrfinq(ZIP4_PARM* parm) {
-  return Locked([parm] { return zemmitt::frame_xref_inquiry(parm); });
+  return zemmitt::run_export_locked(1, [parm] { return zemmitt::frame_xref_inquiry(parm); });
 }
 
 extern "C" OSTREL_EXPORT int z4scroll(ZIP4_PARM* parm) {
-  return Locked([parm] { return zemmitt::frame_scroll(parm); });
+  return zemmitt::run_export_locked(1, [parm] { return zemmitt::frame_scroll(parm); });
 }
 
 extern "C" OSTREL_EXPORT int z4adrstd(ZIP4_PARM* parm, int index) {
-  return Locked([parm, index] { return zemmitt::frame_standardize_entry(parm, index); });
+  return zemmitt::run_export_locked(1, [parm, index] { return zemmitt::frame_standardize_entry(parm, index); });
 }
 
 extern "C" OSTREL_EXPORT int z4adrkey(ZIP4_PARM* parm) {
-  return Locked([parm] { return zemmitt::frame_address_key(parm); });
+  return zemmitt::run_export_locked(1, [parm] { return zemmitt::frame_address_key(parm); });
 }
 
 extern "C" OSTREL_EXPORT int z4scall(int service, void* p1, void* p2, void* p3, void* p4, void* p5) {
-  return Locked([=] { return zemmitt::run_service(service, p1, p2, p3, p4, p5); });
+  return zemmitt::run_export_locked(1, [=] { return zemmitt::run_service(service, p1, p2, p3, p4, p5); });
 }
 
 extern "C" OSTREL_EXPORT int z4geterrorSTD(Z4_ERROR* err) { return z4geterror(err); }

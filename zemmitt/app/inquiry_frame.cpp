@@ -15,12 +15,10 @@ namespace {
 
 constexpr int kFrameNotOpen = 2;
 
-bool FrameIsOpen() { return engine_state().open_count > 0; }
-
 }  // namespace
 
 int frame_address_inquiry(ZIP4_PARM* parm) {
-  if (!FrameIsOpen()) return kFrameNotOpen;
+  if (!zemmitt::engine_is_open()) return kFrameNotOpen;
   if (parm == nullptr) return 1;
   load_inquiry_input(parm);
   ENGINE_REQ* request = &engine_state().request;
@@ -32,7 +30,7 @@ int frame_address_inquiry(ZIP4_PARM* parm) {
 }
 
 int frame_xref_inquiry(ZIP4_PARM* parm) {
-  if (!FrameIsOpen()) return kFrameNotOpen;
+  if (!zemmitt::engine_is_open()) return kFrameNotOpen;
   if (parm == nullptr) return 1;
   load_inquiry_input(parm);
   ENGINE_REQ* request = &engine_state().request;
@@ -47,13 +45,13 @@ int frame_xref_inquiry(ZIP4_PARM* parm) {
 }
 
 int frame_scroll(ZIP4_PARM* parm) {
-  if (!FrameIsOpen()) return kFrameNotOpen;
+  if (!zemmitt::engine_is_open()) return kFrameNotOpen;
   if (parm == nullptr) return 1;
   return scroll_candidates(parm);
 }
 
 int frame_standardize_entry(ZIP4_PARM* parm, int index) {
-  if (!FrameIsOpen()) return kFrameNotOpen;
+  if (!zemmitt::engine_is_open()) return kFrameNotOpen;
   ENGINE_REQ* request = &engine_state().request;
   if (parm == nullptr || index < 0 || index >= request->respn) return 1;
   request->operation = REQUEST_STANDARDIZE;
@@ -71,7 +69,7 @@ int frame_standardize_entry(ZIP4_PARM* parm, int index) {
 }
 
 int frame_address_key(ZIP4_PARM* parm) {
-  if (!FrameIsOpen()) return kFrameNotOpen;
+  if (!zemmitt::engine_is_open()) return kFrameNotOpen;
   if (parm == nullptr) return 1;
   load_inquiry_input(parm);
   ENGINE_REQ* request = &engine_state().request;

@@ -76,7 +76,6 @@ bool LlineZipForCity(const LlineInput& in, char* zip) {
   zip[0] = '\0';
   GET_ZIPCODE_STRUCT block;
   if (LlineCityRange(in.city, in.state, &block) != 0) return false;
-  LlineCityRange(in.city, in.state, &block);
   char name[sizeof block.output_cityst];
   bounded_copy(name, block.output_cityst, sizeof name);
   const std::size_t length = std::strlen(name);
@@ -164,10 +163,7 @@ void LlineTerminate(char* field, std::size_t size) { field[size - 1] = '\0'; }
 // The ZIP Code of a packed field: five digits, or false.
 bool LlineUnpackZip(const unsigned char* packed, char* zip) {
   char digits[7] = {};
-  for (int i = 0; i < 3; ++i) {
-    digits[2 * i] = static_cast<char>('0' + (packed[i] >> 4));
-    digits[2 * i + 1] = static_cast<char>('0' + (packed[i] & 0x0F));
-  }
+  unpack_bcd(packed, 3, digits, 6);
   if (!platform::ascii::AllDigits(std::string_view(digits, 6))) return false;
   std::memcpy(zip, digits + 1, 5);
   zip[5] = '\0';

@@ -16,12 +16,10 @@ constexpr int kLookupStackPage = 10;
 constexpr char kLookupZipRangeMode = '6';
 constexpr std::uint8_t kLookupZipOnFile = 0x01;  // the match context's class flags
 
-bool LookupIsOpen() { return engine_state().open_count > 0; }
-
 }  // namespace
 
 int frame_dpc_inquiry(ZIP4_PARM* parm) {
-  if (!LookupIsOpen()) return kLookupNotOpen;
+  if (!zemmitt::engine_is_open()) return kLookupNotOpen;
   if (parm == nullptr) return 1;
   load_inquiry_input(parm);
   ENGINE_REQ* request = &engine_state().request;
@@ -45,7 +43,7 @@ int frame_dpc_inquiry(ZIP4_PARM* parm) {
 }
 
 int frame_city_zip_range(GET_ZIPCODE_STRUCT* block) {
-  if (!LookupIsOpen()) return kLookupNotOpen;
+  if (!zemmitt::engine_is_open()) return kLookupNotOpen;
   if (block == nullptr) return 1;
   ENGINE_REQ* request = &engine_state().request;
   std::memset(request, 0, sizeof *request);

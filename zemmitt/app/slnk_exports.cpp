@@ -12,18 +12,6 @@
 
 namespace {
 
-template <typename Result, typename Call>
-Result SlnkExportLocked(Result fallback, Call call) noexcept {
-  try {
-    const std::lock_guard<std::mutex> hold(zemmitt::engine_api_lock());
-    return call();
-  } catch (...) {
-    return fallback;
-  }
-}
-
-bool SlnkLibraryOpen() { return zemmitt::engine_state().open_count > 0; }
-
 // The exports that may run before z4open create the engine; marking an
 // open attempt lets z4close release it.
 void SlnkMarkAttempt() { zemmitt::engine_state().open_attempted = 1; }
@@ -33,83 +21,85 @@ void SlnkMarkAttempt() { zemmitt::engine_state().open_attempted = 1; }
 extern "C" {
 
 OSTREL_EXPORT int z4SLNKQuery(ZIP4_PARM* parm) {
-  return SlnkExportLocked(-1, [parm] { return zemmitt::slnk_apply_to_inquiry(parm); });
+  return zemmitt::run_export_locked(-1, [parm] { return zemmitt::slnk_apply_to_inquiry(parm); });
 }
 
 OSTREL_EXPORT int z4SLNKIsConfirmed(int) {
-  return SlnkExportLocked(0, [] { return SlnkLibraryOpen() && zemmitt::slnk_found(nullptr) ? 1 : 0; });
+  return zemmitt::run_export_locked(0,
+                                    [] { return zemmitt::engine_is_open() && zemmitt::slnk_found(nullptr) ? 1 : 0; });
 }
 
 OSTREL_EXPORT int z4SLNKIsOpen(int file) {
-  return SlnkExportLocked(0, [file] { return SlnkLibraryOpen() && zemmitt::slnk_file_open(nullptr, file) ? 1 : 0; });
+  return zemmitt::run_export_locked(
+      0, [file] { return zemmitt::engine_is_open() && zemmitt::slnk_file_open(nullptr, file) ? 1 : 0; });
 }
 
 OSTREL_EXPORT int z4SLNKIsDataValid(int) {
-  return SlnkExportLocked(0, [] {
-    if (!SlnkLibraryOpen() || zemmitt::slnk_unusable(nullptr)) return 0;
+  return zemmitt::run_export_locked(0, [] {
+    if (!zemmitt::engine_is_open() || zemmitt::slnk_unusable(nullptr)) return 0;
     return zemmitt::slnk_data_date(nullptr, -1)[0] != '\0' ? 1 : 0;
   });
 }
 
 OSTREL_EXPORT const char* z4SLNKGetDate(int file) {
-  return SlnkExportLocked<const char*>(nullptr, [file]() -> const char* {
-    return SlnkLibraryOpen() ? zemmitt::slnk_data_date(nullptr, file) : nullptr;
+  return zemmitt::run_export_locked<const char*>(nullptr, [file]() -> const char* {
+    return zemmitt::engine_is_open() ? zemmitt::slnk_data_date(nullptr, file) : nullptr;
   });
 }
 
 OSTREL_EXPORT int z4SLNKGetError(void) {
-  return SlnkExportLocked(0, [] {
+  return zemmitt::run_export_locked(0, [] {
     SlnkMarkAttempt();
     return static_cast<int>(zemmitt::slnk_error_code(nullptr));
   });
 }
 
 OSTREL_EXPORT const char* z4SLNKGetErrorMsg(void) {
-  return SlnkExportLocked<const char*>("", [] {
+  return zemmitt::run_export_locked<const char*>("", [] {
     SlnkMarkAttempt();
     return zemmitt::slnk_error_message(nullptr);
   });
 }
 
 OSTREL_EXPORT int z4SLNKGetOptions(int which) {
-  return SlnkExportLocked(0, [which] {
+  return zemmitt::run_export_locked(0, [which] {
     SlnkMarkAttempt();
     return static_cast<int>(zemmitt::slnk_get_options(nullptr, which));
   });
 }
 
 OSTREL_EXPORT int z4SLNKIsOptions(int which, int bits) {
-  return SlnkExportLocked(0, [which, bits] {
+  return zemmitt::run_export_locked(0, [which, bits] {
     SlnkMarkAttempt();
     return static_cast<int>(zemmitt::slnk_is_options(nullptr, which, bits));
   });
 }
 
 OSTREL_EXPORT const char* z4SLNKGetPathname(int file) {
-  return SlnkExportLocked<const char*>("", [file] {
+  return zemmitt::run_export_locked<const char*>("", [file] {
     SlnkMarkAttempt();
     return zemmitt::slnk_get_path(nullptr, file);
   });
 }
 
 OSTREL_EXPORT const char* z4SLNKGetVersion(void) {
-  return SlnkExportLocked<const char*>("", [] {
+  return zemmitt::run_export_locked<const char*>("", [] {
     SlnkMarkAttempt();
     return zemmitt::slnk_version(nullptr);
   });
 }
 
 OSTREL_EXPORT int z4SLNKSetOptions(int which, int value) {
-  return SlnkExportLocked(0, [which, value] {
-    if (SlnkLibraryOpen()) return 0;
+  return zemmitt::run_export_locked(0, [which, value] {
+    if (zemmitt::engine_is_open()) return 0;
     SlnkMarkAttempt();
     return static_cast<int>(zemmitt::slnk_set_options(nullptr, which, value));
   });
 }
 
 OSTREL_EXPORT int z4SLNKSetPathname(int file, const char* path) {
-  return SlnkExportLocked(0, [file, path] {
-    if (SlnkLibraryOpen() || path == nullptr) return 0;
+  return zemmitt::run_export_locked(0, [file, path] {
+    if (zemmitt::engine_is_open() || path == nullptr) return 0;
     SlnkMarkAttempt();
     return static_cast<int>(zemmitt::slnk_set_path(nullptr, file, path));
   });

@@ -11,34 +11,26 @@
 
 namespace {
 
-template <typename Result, typename Call>
-Result TraceLocked(Result failed, Call call) noexcept {
-  try {
-    const std::lock_guard<std::mutex> hold(zemmitt::engine_api_lock());
-    return call();
-  } catch (...) {
-    return failed;
-  }
-}
-
 const zemmitt::TRACE_LIST* TraceListArg(void* list) { return static_cast<const zemmitt::TRACE_LIST*>(list); }
 
 }  // namespace
 
 extern "C" OSTREL_EXPORT int GetCountZ4U(void* list) {
-  return TraceLocked(0, [&] { return zemmitt::trace_entry_count(TraceListArg(list)); });
+  return zemmitt::run_export_locked(0, [&] { return zemmitt::trace_entry_count(TraceListArg(list)); });
 }
 
 extern "C" OSTREL_EXPORT const char* GetMessageZ4U(void* list, int index, int line) {
-  return TraceLocked<const char*>("", [&] { return zemmitt::trace_entry_message(TraceListArg(list), index, line); });
+  return zemmitt::run_export_locked<const char*>(
+      "", [&] { return zemmitt::trace_entry_message(TraceListArg(list), index, line); });
 }
 
 extern "C" OSTREL_EXPORT int EnumRecordZ4U(void* list, int index, Z4U_RECORD* out) {
-  return TraceLocked(0, [&] { return zemmitt::trace_entry_record(TraceListArg(list), index, out); });
+  return zemmitt::run_export_locked(0, [&] { return zemmitt::trace_entry_record(TraceListArg(list), index, out); });
 }
 
 extern "C" OSTREL_EXPORT int IsFlagZ4U(void* list, int index, int group, int bit) {
-  return TraceLocked(0, [&] { return zemmitt::trace_entry_flag(TraceListArg(list), index, group, bit); });
+  return zemmitt::run_export_locked(0,
+                                    [&] { return zemmitt::trace_entry_flag(TraceListArg(list), index, group, bit); });
 }
 
 extern "C" OSTREL_EXPORT const char* EnumFlagZ4U(void*, int row, int column) {

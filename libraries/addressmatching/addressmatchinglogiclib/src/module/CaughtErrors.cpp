@@ -5,6 +5,7 @@
 
 #include "errorhandling/ComErrorRecord.h"
 #include "errorhandling/OstrelException.h"
+#include "errorhandling/ResultCodes.h"
 #include "generalcode/LoadTimeConstants.h"
 #include "platform/comerror.h"
 #include "platform/errors.h"
@@ -34,7 +35,7 @@ ErrorHandling::CComErrorRecord RecordOfCurrentException() {
     return CComErrorRecord::FromMfcException(e);
   } catch (...) {
     CComErrorRecord record;
-    record.result = kUnknownExceptionResult;
+    record.result = ErrorHandling::ResultCode::UnexpectedException;
     record.description = "A ... exception was caught.";
     return record;
   }

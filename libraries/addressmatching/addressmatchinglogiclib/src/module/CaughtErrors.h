@@ -10,9 +10,6 @@
 
 namespace AddressMatching::MatchingLogic {
 
-// The error code of an exception of no known kind.
-constexpr std::int32_t kUnknownExceptionResult = static_cast<std::int32_t>(0x800404B9u);
-
 // Call only inside a catch block: the exception being handled as a logged,
 // published error.
 ErrorHandling::CGenericError ReportCaughtException(const char* operation, std::int32_t line);

@@ -14,6 +14,7 @@
 #include "matchinglogic/MatchingOutput.h"
 #include "parsing/AddressBlockParser.h"
 #include "parsing/MatchingPrefs.h"
+#include "parsing/TextUtilities.h"
 
 namespace AddressMatching::MatchingLogic {
 
@@ -33,7 +34,7 @@ bool LACSLinkConverted(std::int32_t code) { return code == kConvertedCode || cod
 void LACSLinkUpdateVanityZip(const CMatchingPrefs& prefs, const CMatchingOutput& first, const CMatchingOutput& now,
                              std::string& block, CElementList& entries) {
   CElementEntry zip;
-  if (!FindElement(LinkElement::ZipCode, entries, zip)) return;
+  if (!FindElement(OutputFieldIds::ZipCode, entries, zip)) return;
   std::string text = LinkElementText(block, zip);
   const std::string before = text;
   if (prefs.CT_UPDATE_VANITY_PLUS4_ZIP && first.AddOn != now.AddOn) {
@@ -44,7 +45,7 @@ void LACSLinkUpdateVanityZip(const CMatchingPrefs& prefs, const CMatchingOutput&
   }
   if (text == before) return;
   CElementList moved;
-  ReplaceElementText(LinkElement::ZipCode, text, block, entries, moved);
+  ReplaceElementText(OutputFieldIds::ZipCode, text, block, entries, moved);
   entries = moved;
 }
 
@@ -53,15 +54,15 @@ void LACSLinkVanityBlock(const CMatchingPrefs& prefs, const CMatchingOutput& fir
   CElementList entries = first.VanityBlockEntries;
   auto copy = [&](int id) { CopyElementText(id, work.VanityAddressBlock, work.VanityBlockEntries, block, entries); };
   if (prefs.CT_STANDARDIZE_ADDRESS_LINES_WITHIN_VANITY_ADDRESS_BLOCK) {
-    copy(LinkElement::PrimaryLine);
-    copy(LinkElement::SecondaryLine);
+    copy(OutputFieldIds::PrimaryAddressLine);
+    copy(OutputFieldIds::SecondaryAddressLine);
   }
   if (prefs.CT_STANDARDIZE_CITY_STATE_WITHIN_VANITY_ADDRESS_BLOCK) {
-    copy(LinkElement::City);
-    copy(LinkElement::State);
+    copy(OutputFieldIds::City);
+    copy(OutputFieldIds::State);
   }
   if (prefs.CT_UPDATE_VANITY_5DIGIT_ZIP && prefs.CT_UPDATE_VANITY_PLUS4_ZIP) {
-    copy(LinkElement::ZipCode);
+    copy(OutputFieldIds::ZipCode);
   } else if (prefs.CT_UPDATE_VANITY_5DIGIT_ZIP || prefs.CT_UPDATE_VANITY_PLUS4_ZIP) {
     LACSLinkUpdateVanityZip(prefs, first, work, block, entries);
   }
@@ -111,7 +112,7 @@ void CMatchingModule::DoLACSLinkProcessing(CGenericError& error, CDrillDownLogic
           outLine = &work.AddressLine1;
         }
         if (line != nullptr) {
-          *line = LinkTrim(LinkRemoveAll(*line, extra));
+          *line = Parsing::TrimmedCopy(LinkRemoveAll(*line, extra));
           if (!rematch(rebuilt)) return;
           *outLine = outLine->empty() ? extra : *outLine + " " + extra;
         }

@@ -6,25 +6,9 @@
 #include "matchinglogic/ElementList.h"
 #include "platform/ascii.h"
 #include "platform/text.h"
+#include "zip4/OutputFieldIds.h"
 
 namespace AddressMatching::MatchingLogic {
-
-// Element ids of a vanity block the steps rewrite.
-namespace LinkElement {
-constexpr int City = 17;
-constexpr int State = 18;
-constexpr int ZipCode = 19;
-constexpr int PrimaryLine = 495;
-constexpr int SecondaryLine = 496;
-}  // namespace LinkElement
-
-inline std::string LinkTrim(const std::string& text) {
-  std::size_t start = 0;
-  std::size_t end = text.size();
-  while (start < end && platform::ascii::IsSpace(text[start])) ++start;
-  while (end > start && platform::ascii::IsSpace(text[end - 1])) --end;
-  return text.substr(start, end - start);
-}
 
 // The element's characters; empty when the entry points outside the text.
 inline std::string LinkElementText(const std::string& block, const CElementEntry& entry) {
@@ -57,10 +41,6 @@ inline std::string LinkRemoveAll(const std::string& text, const std::string& par
 inline bool LinkHoldsAfterStart(const std::string& line, const std::string& part) {
   const std::size_t at = line.find(part);
   return at != std::string::npos && at > 0;
-}
-
-inline bool LinkEqualsIgnoringCase(const std::string& a, const std::string& b) {
-  return platform::ToUpperAscii(a) == platform::ToUpperAscii(b);
 }
 
 }  // namespace AddressMatching::MatchingLogic

@@ -16,6 +16,7 @@
 #include "parsing/AddressBlockParser.h"
 #include "parsing/MatchingPrefs.h"
 #include "parsing/SemanticStringTable.h"
+#include "parsing/TextUtilities.h"
 #include "platform/ascii.h"
 #include "platform/text.h"
 
@@ -33,20 +34,8 @@ constexpr const char* kMarkedLayoutHeader = "X-X-X-XA";
 bool RematchIsBlank(char c) { return platform::ascii::IsSpace(c); }
 
 std::string RematchTrimRight(std::string text) {
-  while (!text.empty() && RematchIsBlank(text.back())) text.pop_back();
+  Parsing::TrimRight(text);
   return text;
-}
-
-std::string RematchTrim(const std::string& text) {
-  std::size_t start = 0;
-  while (start < text.size() && RematchIsBlank(text[start])) ++start;
-  return RematchTrimRight(text.substr(start));
-}
-
-std::string RematchLower(const std::string& text) { return platform::ToLowerAscii(text); }
-
-bool RematchEqualsIgnoringCase(const std::string& a, const std::string& b) {
-  return RematchLower(a) == RematchLower(b);
 }
 
 // The first whole-word occurrence of word in line from position from; npos
@@ -63,14 +52,14 @@ std::size_t RematchFindWord(const std::string& line, const std::string& word, st
 
 // What follows the plain rendering's components in the line.
 std::string RematchRemainder(const std::string& line, const CMatchingOutput& plain) {
-  const std::string lowerLine = RematchLower(line);
+  const std::string lowerLine = platform::ToLowerAscii(line);
   const std::string components[] = {plain.PreDirectional,  plain.PrimaryNumber,  plain.StreetName, plain.Suffix,
                                     plain.PostDirectional, plain.UnitDesignator, plain.UnitNumber};
   long position = -1;
   for (const std::string& component : components) {
     if (component.empty()) continue;
     const std::size_t from = position < 0 ? 0 : static_cast<std::size_t>(position);
-    const std::size_t at = RematchFindWord(lowerLine, RematchLower(component), from);
+    const std::size_t at = RematchFindWord(lowerLine, platform::ToLowerAscii(component), from);
     if (at != std::string::npos) position = static_cast<long>(at + component.size());
   }
   if (position < 0) return line;
@@ -80,9 +69,9 @@ std::string RematchRemainder(const std::string& line, const CMatchingOutput& pla
 
 // Joins with one space, trimming at the join; blank additions add nothing.
 void RematchExtend(std::string& target, const std::string& addition) {
-  const std::string added = RematchTrim(addition);
+  const std::string added = Parsing::TrimmedCopy(addition);
   if (added.empty()) return;
-  target = RematchTrimRight(target);
+  Parsing::TrimRight(target);
   if (!target.empty()) target += ' ';
   target += added;
 }
@@ -110,15 +99,15 @@ std::vector<RematchElement> RematchBlockElements(const CMatchingOutput& plain, c
     const std::string line = RematchTrimRight(piece);
     if (line.empty()) {
       elements.push_back({kBlockLineKind, std::string()});
-    } else if (RematchEqualsIgnoringCase(line, plain.AddressLine1)) {
+    } else if (platform::EqualsNoCaseAscii(line, plain.AddressLine1)) {
       elements.push_back({kBlockLineKind, RematchRemainder(line, plain)});
-    } else if (RematchEqualsIgnoringCase(line, plain.AddressLine2)) {
+    } else if (platform::EqualsNoCaseAscii(line, plain.AddressLine2)) {
       std::string text = RematchTrimRight(converted.AddressLine1);
       RematchExtend(text, RematchRemainder(line, plain));
       elements.push_back({kBlockLineKind, text});
-    } else if (RematchEqualsIgnoringCase(line, plain.Urbanization)) {
+    } else if (platform::EqualsNoCaseAscii(line, plain.Urbanization)) {
       elements.push_back({kUrbanizationKind, converted.Urbanization});
-    } else if (RematchEqualsIgnoringCase(line, plain.LastLine)) {
+    } else if (platform::EqualsNoCaseAscii(line, plain.LastLine)) {
       elements.push_back({kLastLineKind, converted.LastLine});
     } else {
       elements.push_back({kBlockLineKind, line});

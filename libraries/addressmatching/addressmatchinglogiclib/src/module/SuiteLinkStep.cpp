@@ -58,7 +58,7 @@ std::deque<std::string> SuiteCandidates(const CMatchingInput& input, const CMatc
   if (!output.AddressLine1.empty() && !output.AddressLine2.empty()) {
     const std::string& delivery = output.PrimaryAddressLine;
     const std::string& other = SuiteContains(output.AddressLine1, delivery) ? output.AddressLine2 : output.AddressLine1;
-    if (!SuiteContains(other, delivery) && !LinkEqualsIgnoringCase(other, delivery)) names.push_back(other);
+    if (!SuiteContains(other, delivery) && !platform::EqualsNoCaseAscii(other, delivery)) names.push_back(other);
   }
   if (prefs.addressBlock && !output.LineSeparator.empty()) {
     std::size_t start = 0;
@@ -67,7 +67,7 @@ std::deque<std::string> SuiteCandidates(const CMatchingInput& input, const CMatc
       if (end == std::string::npos) end = output.AddressBlock.size();
       const std::string line = output.AddressBlock.substr(start, end - start);
       if (SuiteContains(line, output.PrimaryAddressLine) || SuiteContains(line, output.DualAddressLine)) break;
-      if (!LinkEqualsIgnoringCase(line, output.Business)) names.push_back(line);
+      if (!platform::EqualsNoCaseAscii(line, output.Business)) names.push_back(line);
       start = end + output.LineSeparator.size();
     }
   }
@@ -124,12 +124,12 @@ void SuiteVanityBlock(const CMatchingPrefs& prefs, const CMatchingOutput& pre, C
       newA = outSecond ? out.AddressLine2 : out.AddressLine1;
       newB = outSecond ? out.AddressLine1 : out.AddressLine2;
     }
-    if (oldA != newA) replace(LinkElement::PrimaryLine, newA);
-    if (oldB != newB) replace(LinkElement::SecondaryLine, newB);
+    if (oldA != newA) replace(OutputFieldIds::PrimaryAddressLine, newA);
+    if (oldB != newB) replace(OutputFieldIds::SecondaryAddressLine, newB);
     taken = true;
   }
   if (prefs.CT_UPDATE_VANITY_PLUS4_ZIP) {
-    replace(LinkElement::ZipCode, out.GetZipPlus4Text());
+    replace(OutputFieldIds::ZipCode, out.GetZipPlus4Text());
     taken = true;
   }
   if (!taken) return;
@@ -171,9 +171,9 @@ void SuiteKeepOldLines(const CMatchingPrefs& prefs, CMatchingOutput& out) {
     ReplaceElementText(id, text, vanity, entries, moved);
     entries = moved;
   };
-  replace(LinkElement::City, out.City);
-  replace(LinkElement::State, out.State);
-  if (prefs.CT_UPDATE_VANITY_PLUS4_ZIP) replace(LinkElement::ZipCode, out.GetZipPlus4Text());
+  replace(OutputFieldIds::City, out.City);
+  replace(OutputFieldIds::State, out.State);
+  if (prefs.CT_UPDATE_VANITY_PLUS4_ZIP) replace(OutputFieldIds::ZipCode, out.GetZipPlus4Text());
   out.VanityAddressBlock = vanity;
   out.SetVanityElements(entries);
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/text.h"
+
 namespace AddressMatching::MatchingLogic {
 
 namespace {
@@ -174,8 +176,7 @@ std::uint32_t ComputeUpperTextChecksum(const char* line1, const char* line2, con
   }
   std::int32_t sum = 0;
   for (std::size_t i = 0; i < joined.size(); ++i) {
-    std::int32_t byte = static_cast<signed char>(joined[i]);
-    if (byte >= 'a' && byte <= 'z') byte -= 'a' - 'A';
+    const std::int32_t byte = static_cast<signed char>(platform::ToUpperAscii(joined[i]));
     sum = (sum + static_cast<std::int32_t>(i & 0x7F) + byte) & 0x7F;
   }
   return static_cast<std::uint32_t>(sum);

@@ -20,8 +20,6 @@ namespace AddressMatching::Parsing {
 template <class Value, std::size_t Capacity>
 class CRememberedWordTable {
  public:
-  static constexpr std::size_t kCapacity = Capacity;
-
   // The value remembered for `word`, or null.
   const Value* Find(std::string_view word) const {
     if (entries_.empty()) return nullptr;

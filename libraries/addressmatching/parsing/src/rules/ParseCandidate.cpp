@@ -1,7 +1,6 @@
 #include "parsing/ParseCandidate.h"
 
 #include <algorithm>
-#include <functional>
 #include <stdexcept>
 #include <utility>
 
