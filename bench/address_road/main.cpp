@@ -17,14 +17,6 @@
 #include "testing/stage_test.h"
 #include "testing/tempdir.h"
 
-namespace {
-
-double AddressRoadShare(std::size_t right, std::size_t cases) {
-  return cases == 0 ? 0.0 : 100.0 * static_cast<double>(right) / static_cast<double>(cases);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10000;
   testkit::TempDir dir;
@@ -58,8 +50,8 @@ int main(int argc, char** argv) {
   std::printf("%-20s %7s %7s %7s %7s %7s\n", "perturbation", "cases", "ZIP+4%", "ZIP5%", "route%", "DPV%");
   for (const auto& [perturbation, t] : tallies) {
     std::printf("%-20s %7zu %7.1f %7.1f %7.1f %7.1f\n", testkit::StagePerturbationName(perturbation), t.cases,
-                AddressRoadShare(t.zip4, t.cases), AddressRoadShare(t.zip5, t.cases),
-                AddressRoadShare(t.route, t.cases), AddressRoadShare(t.dpv, t.cases));
+                testkit::StageShare(t.zip4, t.cases), testkit::StageShare(t.zip5, t.cases),
+                testkit::StageShare(t.route, t.cases), testkit::StageShare(t.dpv, t.cases));
   }
   if (std::getenv("ADDRESS_ROAD_SHOW") != nullptr) {
     for (const auto& [perturbation, t] : tallies) {

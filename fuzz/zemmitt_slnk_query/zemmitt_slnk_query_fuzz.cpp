@@ -19,7 +19,6 @@
 #include "app/dp_key.h"
 #include "app/engine_frame.h"
 #include "app/inquiry_frame.h"
-#include "app/keys.h"
 #include "app/slnk_query.h"
 #include "testing/ams_dataset.h"
 #include "testing/slk_files.h"

@@ -36,10 +36,6 @@ const StageFloor kStageFloors[] = {
     {StagePerturbation::Ambiguous, 100.0, 100.0, 100.0, 100.0},
 };
 
-double StageShare(std::size_t right, std::size_t cases) {
-  return 100.0 * static_cast<double>(right) / static_cast<double>(cases);
-}
-
 TEST(StageHostTest, ThousandAddressesStayAboveTheirFloors) {
   singlehost::SingleHost host;
   testkit::IsolatedSystem system;
@@ -57,10 +53,10 @@ TEST(StageHostTest, ThousandAddressesStayAboveTheirFloors) {
     ASSERT_NE(found, tallies.end()) << testkit::StagePerturbationName(floor.perturbation);
     const testkit::StageTally& t = found->second;
     SCOPED_TRACE(testkit::StagePerturbationName(floor.perturbation));
-    EXPECT_GE(StageShare(t.zip4, t.cases), floor.zip4);
-    EXPECT_GE(StageShare(t.zip5, t.cases), floor.zip5);
-    EXPECT_GE(StageShare(t.route, t.cases), floor.route);
-    EXPECT_GE(StageShare(t.dpv, t.cases), floor.dpv);
+    EXPECT_GE(testkit::StageShare(t.zip4, t.cases), floor.zip4);
+    EXPECT_GE(testkit::StageShare(t.zip5, t.cases), floor.zip5);
+    EXPECT_GE(testkit::StageShare(t.route, t.cases), floor.route);
+    EXPECT_GE(testkit::StageShare(t.dpv, t.cases), floor.dpv);
   }
 }
 

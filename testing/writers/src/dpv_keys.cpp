@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/ascii.h"
+
 namespace testkit {
 
 namespace {
@@ -25,13 +27,10 @@ std::string DpvPadded(const std::string& text, std::size_t width) {
 
 bool DpvAllBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-bool DpvIsDigit(char c) { return c >= '0' && c <= '9'; }
-bool DpvIsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-
 std::string DpvAddOn(const std::string& zip4, const std::map<std::uint32_t, std::uint32_t>& zip4Map) {
   if (zip4.size() != 9) return "0000";
   for (char c : zip4) {
-    if (!DpvIsDigit(c)) return "0000";
+    if (!platform::ascii::IsDigit(c)) return "0000";
   }
   const auto found = zip4Map.find(static_cast<std::uint32_t>(std::stoul(zip4)));
   if (found == zip4Map.end()) return zip4.substr(5);
@@ -66,19 +65,21 @@ std::uint64_t DeliveryPointKey(const DeliveryPointFields& fields,
   for (std::size_t i = 0; i < std::size(kDpvRepeatedDigits); ++i) {
     if (p.compare(0, 4, kDpvRepeatedDigits[i]) == 0) p.replace(0, 4, kDpvRepeatedReplacements[i]);
   }
-  if (DpvIsDigit(p[0]) && p.find_first_not_of(' ', 1) == std::string::npos) p.replace(1, 2, "00");
+  if (platform::ascii::IsDigit(p[0]) && p.find_first_not_of(' ', 1) == std::string::npos) p.replace(1, 2, "00");
   if (!DpvAllBlank(s)) d = "    ";
   bool odd = false;
-  for (char c : p) odd = odd || !(DpvIsDigit(c) || c == ' ');
+  for (char c : p) odd = odd || !(platform::ascii::IsDigit(c) || c == ' ');
   if (odd) {
     for (int i = 6; i >= 1; --i) {
-      if (p[i] == ' ' && p[i + 1] == '1' && !DpvIsUpper(p[i + 2]) && !DpvIsDigit(p[i + 2]) && p[i + 3] == '2') {
+      if (p[i] == ' ' && p[i + 1] == '1' && !platform::ascii::IsUpper(p[i + 2]) &&
+          !platform::ascii::IsDigit(p[i + 2]) && p[i + 3] == '2') {
         p[i + 1] = '9';
         p[i + 3] = '9';
       }
     }
   }
-  if (s[0] == '1' && !DpvIsUpper(s[1]) && !DpvIsDigit(s[1]) && s[2] == '2' && s.compare(3, 5, "     ") == 0) {
+  if (s[0] == '1' && !platform::ascii::IsUpper(s[1]) && !platform::ascii::IsDigit(s[1]) && s[2] == '2' &&
+      s.compare(3, 5, "     ") == 0) {
     s[0] = '9';
     s[2] = '9';
   }
@@ -89,9 +90,9 @@ std::uint64_t DeliveryPointKey(const DeliveryPointFields& fields,
   char letters[2] = {' ', ' '};
   int found = 0;
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    if (DpvIsDigit(*it)) {
+    if (platform::ascii::IsDigit(*it)) {
       if (filled < 7) digits[6 - filled++] = *it;
-    } else if (DpvIsUpper(*it) && found < 2) {
+    } else if (platform::ascii::IsUpper(*it) && found < 2) {
       letters[found++] = *it;
     }
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "testing/sample_data_set.h"
 #include "tolvane/ITolvaneSingle.h"
 
@@ -94,13 +95,6 @@ inline const char* FullSuffix(const std::string& w) {
   return nullptr;
 }
 
-inline std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 // Applies p to a street case; false when the address has nothing to perturb.
 inline bool Perturb(StagePerturbation p, StageCase& c) {
   std::vector<std::string> w = Words(c.line1);
@@ -109,9 +103,9 @@ inline bool Perturb(StagePerturbation p, StageCase& c) {
   switch (p) {
     case StagePerturbation::None: return true;
     case StagePerturbation::LowerCase:
-      c.line1 = Lower(c.line1);
-      c.line2 = Lower(c.line2);
-      c.lastLine = Lower(c.lastLine);
+      c.line1 = platform::ToLowerAscii(c.line1);
+      c.line2 = platform::ToLowerAscii(c.line2);
+      c.lastLine = platform::ToLowerAscii(c.lastLine);
       return true;
     case StagePerturbation::ExtraSpaces:
       c.line1 = "  " + Join(w) + "   ";
@@ -238,6 +232,11 @@ struct StageTally {
   std::size_t cases = 0, zip4 = 0, zip5 = 0, route = 0, dpv = 0;
   std::vector<std::string> wrong;  // input and ZIP Code of the cases with a wrong ZIP+4 answer
 };
+
+// The share of right answers in percent; 0 without cases.
+inline double StageShare(std::size_t right, std::size_t cases) {
+  return cases == 0 ? 0.0 : 100.0 * static_cast<double>(right) / static_cast<double>(cases);
+}
 
 // Checks one case through the interface and adds it to the tally.
 inline void RunStageCase(ITolvaneSingle& single, const StageCase& c, StageTally& tally) {
