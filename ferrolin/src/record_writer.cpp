@@ -73,8 +73,9 @@ inline bool PutRecordZeroFillText(const FieldValue& value, std::size_t width, ch
   const char* text = value.text != nullptr ? value.text : "";
   const std::size_t length = ::strnlen(text, width + 1);
   if (length > width) return false;
-  if (value.number == 0.0 && !platform::ascii::IsDigitWord(std::string_view(text, length))) {
-    PutRecordText(text, width, out);
+  if (value.number == 0.0 && (length == 0 || !platform::ascii::AllDigitsByWord(std::string_view(text, length)))) {
+    FillRecordBytes<' '>(out, width);
+    CopyRecordBytes(out, text, length);
     return true;
   }
   FillRecordBytes<'0'>(out, width);  // the whole width: the same stores for every text

@@ -7,6 +7,8 @@
 // least one character says so itself.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace platform::ascii {
@@ -30,6 +32,45 @@ constexpr bool AllAlnum(std::string_view text) { return std::all_of(text.begin()
 constexpr bool AllSpace(std::string_view text) { return std::all_of(text.begin(), text.end(), IsSpace); }
 constexpr bool AnyDigit(std::string_view text) { return std::any_of(text.begin(), text.end(), IsDigit); }
 constexpr bool AnyLetter(std::string_view text) { return std::any_of(text.begin(), text.end(), IsLetter); }
+
+// Eight bytes taken as one 64-bit word: true when every byte is a digit.
+// A byte below '0' borrows in word - 0x30.., one above '9' reaches 0x80 in
+// word + 0x46.., one above 0x7F has its top bit already. A borrow or carry
+// only leaves a byte that fails by itself, so the lowest byte that fails
+// is always seen, and a word of digits has none.
+constexpr bool EightDigitBytes(std::uint64_t word) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
+  return ((word | (word + 0x46 * kEachByte) | (word - 0x30 * kEachByte)) & (0x80 * kEachByte)) == 0;
+}
+
+// AllDigits eight bytes at a time, for texts checked record after record.
+// Only the text's own bytes are read: a text of 8 or more is taken in words
+// with the last word overlapping, a shorter one as two overlapping halves
+// of 4 or as its first, middle and last bytes, the rest of the word '0'.
+inline bool AllDigitsByWord(std::string_view text) {
+  const char* bytes = text.data();
+  std::size_t count = text.size();
+  std::uint64_t word = 0;
+  if (count >= 8) {
+    for (; count > 8; bytes += 8, count -= 8) {
+      std::memcpy(&word, bytes, 8);
+      if (!EightDigitBytes(word)) return false;
+    }
+    std::memcpy(&word, bytes + count - 8, 8);
+    return EightDigitBytes(word);
+  }
+  if (count >= 4) {
+    std::uint32_t head = 0, tail = 0;
+    std::memcpy(&head, bytes, 4);
+    std::memcpy(&tail, bytes + count - 4, 4);
+    return EightDigitBytes(head | static_cast<std::uint64_t>(tail) << 32);
+  }
+  if (count == 0) return true;
+  word = 0x3030303030000000ULL | static_cast<unsigned char>(bytes[0]) |
+         static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[count / 2])) << 8 |
+         static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[count - 1])) << 16;
+  return EightDigitBytes(word);
+}
 
 // A word of digits (of letters) only: at least one character.
 constexpr bool IsDigitWord(std::string_view text) { return !text.empty() && AllDigits(text); }
