@@ -177,16 +177,26 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
     }
     case SlotKind::Other:
       break;
+    default:
+      __builtin_unreachable();  // build() gives every slot one of the kinds
   }
   return false;
 }
 
-void RecordWriter::write(const FieldValue* values, char* out) const {
-  for (const Slot& slot : slots_) {
-    if (!writeQuick(slot, *values, out)) slot.field->writeValue(*values, out);
-    ++values;
-    out += slot.width;
+void RecordWriter::appendLine(const FieldValue* values, LineBuffer& lines) const {
+  const std::size_t start = lines.size();
+  char* out = lines.extend(fieldBytes_ + kRecordTerminator.size());
+  try {
+    for (const Slot& slot : slots_) {
+      if (!writeQuick(slot, *values, out)) slot.field->writeValue(*values, out);
+      ++values;
+      out += slot.width;
+    }
+  } catch (...) {
+    lines.truncate(start);
+    throw;
   }
+  std::memcpy(out, kRecordTerminator.data(), kRecordTerminator.size());
 }
 
 }  // namespace ferrolin

@@ -10,11 +10,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "fields.h"
+#include "line_buffer.h"
 
 namespace ferrolin {
+
+// What ends every record line of a table file.
+inline constexpr std::string_view kRecordTerminator = "\r\n";
 
 class RecordWriter {
  public:
@@ -23,10 +28,10 @@ class RecordWriter {
   void build(const std::vector<std::unique_ptr<MDField>>& fields);
   // Bytes of the fields of one record, the terminator not included.
   std::size_t fieldBytes() const { return fieldBytes_; }
-  // Writes the fields of one record, fieldBytes() bytes, at out: one value
-  // per field, in list order. A value that does not fit raises its field's
-  // error; out then holds nothing of use.
-  void write(const FieldValue* values, char* out) const;
+  // Appends one record line to the lines: the fields, one value per field
+  // in list order, then kRecordTerminator. A value that does not fit raises
+  // its field's error and the lines are left as they were.
+  void appendLine(const FieldValue* values, LineBuffer& lines) const;
 
  private:
   enum class SlotKind : std::uint8_t { Text, ZeroFillText, WholeNumber, DecimalNumber, EightCharDate, Date, Other };

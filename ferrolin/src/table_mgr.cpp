@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <exception>
 #include <stdexcept>
 
@@ -86,9 +85,8 @@ void TableMgr::clearTables() {
   if (first) std::rethrow_exception(first);
 }
 
-MDTable* TableMgr::find(const char* name) const {
+MDTable* TableMgr::search(const char* name) const {
   if (tables_ == nullptr || name == nullptr) return nullptr;
-  if (lastTable_ != nullptr && std::strcmp(lastName_.c_str(), name) == 0) return lastTable_;
   const auto it = tables_->find(std::string_view(name));
   if (it == tables_->end()) return nullptr;
   lastName_ = name;

@@ -2,6 +2,7 @@
 // The host's handle on one Mail.dat job at one version: the job's tables
 // and the text table, all found by name without regard to letter case.
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,8 +32,12 @@ class TableMgr {
   void clearTables();
   bool holdsTables() const { return tables_ != nullptr; }
 
-  // The table of the name, or null when the manager holds none.
-  MDTable* find(const char* name) const;
+  // The table of the name, or null when the manager holds none. The table
+  // found last is answered without a search when asked by the same name.
+  MDTable* find(const char* name) const {
+    if (lastTable_ != nullptr && name != nullptr && std::strcmp(lastName_.c_str(), name) == 0) return lastTable_;
+    return search(name);
+  }
   // Runs the action on every table in name order; every table gets its
   // turn, and the first failure is raised at the end.
   template <typename Action>
@@ -51,6 +56,7 @@ class TableMgr {
   std::string listingFolder_;
   void* owner_;
   std::string fieldText_;
+  MDTable* search(const char* name) const;
   // The table found last and the name it was asked by: a host asks for the
   // same table record after record.
   mutable std::string lastName_;

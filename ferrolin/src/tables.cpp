@@ -243,14 +243,7 @@ std::int32_t MDTable::formatRecord(const FieldValue* values) {
   if (values == nullptr && !fieldList_.fields.empty()) throw std::runtime_error("no values for a record of " + name_);
   const RecordWriter& writer = fieldList_.writer();
   const std::size_t start = beginLine();
-  char* out = pending_.extend(writer.fieldBytes() + kRecordTerminator.size());
-  try {
-    writer.write(values, out);
-  } catch (...) {
-    pending_.truncate(start);
-    throw;
-  }
-  std::memcpy(out + writer.fieldBytes(), kRecordTerminator.data(), kRecordTerminator.size());
+  writer.appendLine(values, pending_);
   endLine(start);
   return 0;
 }
@@ -264,12 +257,6 @@ void MDTable::fixStatus() {
   } else if (name_ == "MDTCCR" && file_ != nullptr && FileSize(fd(), openedPath_) == 0) {
     status_ = "N";
   }
-}
-
-std::int32_t MDTable::writeRecord(const FieldValue* values) {
-  const std::int32_t result = formatRecord(values);
-  if (result == 0) ++recordCount_;
-  return result;
 }
 
 std::int64_t MDTable::recordOffset(std::int32_t record) {

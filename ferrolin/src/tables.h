@@ -59,7 +59,7 @@ struct FieldList {
 class Table {
  public:
   static constexpr std::int32_t kMaxPendingLines = 1000;
-  static constexpr std::string_view kRecordTerminator = "\r\n";
+  static constexpr std::string_view kRecordTerminator = ferrolin::kRecordTerminator;
 
   Table(std::string name, std::string extension);
   virtual ~Table();
@@ -162,7 +162,11 @@ class MDTable : public Table {
   // (which only the CCR table gives up, when its file is empty).
   void fixStatus();
   // formatRecord; the record count grows when the record was buffered.
-  std::int32_t writeRecord(const FieldValue* values);
+  std::int32_t writeRecord(const FieldValue* values) {
+    const std::int32_t result = formatRecord(values);
+    if (result == 0) ++recordCount_;
+    return result;
+  }
   void setNumberField(std::string_view fieldName, double number, std::int32_t record);
   void setTextField(std::string_view fieldName, std::string_view text, std::int32_t record);
 

@@ -6,10 +6,12 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "line_buffer.h"
 #include "record_writer.h"
 #include "table_fixtures.h"
 #include "tables.h"
@@ -30,23 +32,29 @@ std::optional<std::string> FieldText(MDField& field, const FieldValue& value) {
   return text;
 }
 
-// What the writer of one field writes between guard bytes, or nothing when
-// it raises the field's error. The guards must stay as they were.
+// What the writer of one field appends after lines already pending, or
+// nothing when it raises the field's error. The lines before stay as they
+// were; a refused record leaves nothing behind.
 std::optional<std::string> WrittenText(const std::vector<std::unique_ptr<MDField>>& one, const FieldValue& value) {
   RecordWriter writer;
   writer.build(one);
   const auto width = static_cast<std::size_t>(one.front()->width());
   EXPECT_EQ(writer.fieldBytes(), width);
-  std::string bytes(width + 64, '#');
+  const std::string before(32, '#');
+  LineBuffer lines;
+  lines.append(before);
   std::optional<std::string> written;
   try {
-    writer.write(&value, bytes.data() + 32);
-    written = bytes.substr(32, width);
+    writer.appendLine(&value, lines);
+    const std::string_view line(lines.data() + before.size(), lines.size() - before.size());
+    EXPECT_EQ(line.size(), width + 2);
+    EXPECT_EQ(line.substr(width), "\r\n");
+    written = std::string(line.substr(0, width));
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("does not fit field"), std::string::npos) << e.what();
+    EXPECT_EQ(lines.size(), before.size());
   }
-  EXPECT_EQ(bytes.substr(0, 32), std::string(32, '#'));
-  EXPECT_EQ(bytes.substr(32 + width), std::string(32, '#'));
+  EXPECT_EQ(std::string_view(lines.data(), before.size()), before);
   return written;
 }
 
