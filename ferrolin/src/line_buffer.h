@@ -25,6 +25,12 @@ class LineBuffer {
     size_ += count;
     return room;
   }
+  // extend, with room for `spare` bytes more behind the ones added: they
+  // may be written but stay outside the text.
+  char* extend(std::size_t count, std::size_t spare) {
+    if (capacity_ - size_ < count + spare) grow(size_ + count + spare);
+    return extend(count);
+  }
   void append(std::string_view text) {
     if (!text.empty()) std::memcpy(extend(text.size()), text.data(), text.size());
   }

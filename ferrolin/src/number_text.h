@@ -142,6 +142,26 @@ inline constexpr std::int32_t kMaxFixedDigits = 16;
   std::memcpy(out + width - 8, &low, 8);
 }
 
+// PutFixedDigits for a place with room behind it: the digits are stored
+// eight at a time from out on, so up to 7 bytes past the width are written
+// as well (with no use); fewer branches than an exact fit.
+[[gnu::always_inline]] inline void PutFixedDigitsOverRoom(char* out, std::uint64_t number, std::int32_t width) {
+  if (width <= 8) {
+    const std::uint64_t chars = EightDigitChars(static_cast<std::uint32_t>(number)) >> (8 * (8 - width));
+    std::memcpy(out, &chars, 8);
+    return;
+  }
+  const auto high = static_cast<std::uint32_t>(number / 100000000);
+  const std::uint64_t low = EightDigitChars(static_cast<std::uint32_t>(number % 100000000));
+  if (width <= 10) {  // high is below 100: the last width - 8 digits of its pair, then one byte the low digits take
+    std::memcpy(out, kDigitPairs + 2 * high + (10 - width), 2);
+  } else {
+    const std::uint64_t highChars = EightDigitChars(high) >> (8 * (16 - width));
+    std::memcpy(out, &highChars, 8);
+  }
+  std::memcpy(out + width - 8, &low, 8);  // after the high digits, over the bytes they reached into
+}
+
 // Writes the number zero-padded after its sign to exactly width bytes at
 // out ("%0*lld" of that width) when it is no wider; false when it is.
 [[gnu::always_inline]] inline bool PutZeroPaddedNumber(char* out, std::int64_t number, std::int32_t width) {

@@ -10,26 +10,19 @@ namespace ferrolin {
 
 namespace {
 
-// Writes `count` bytes, each kFill, at out with stores of 16, 8 or 4 bytes
-// that may overlap: a field is short, and a call costs more than the stores.
+// The bytes behind a record line that its fields may write over: a field
+// is written with whole stores, which may reach up to 15 bytes past its
+// end; the fields after it and the terminator are written later.
+constexpr std::size_t kRoomBehindLine = 16;
+
+// Writes `count` bytes, each kFill, at out with stores of 16 bytes, the
+// last of which may reach past them into the room behind.
 template <char kFill>
 [[gnu::always_inline]] inline void FillRecordBytes(char* out, std::size_t count) {
   static constexpr char kPattern[16] = {kFill, kFill, kFill, kFill, kFill, kFill, kFill, kFill,
                                         kFill, kFill, kFill, kFill, kFill, kFill, kFill, kFill};
-  if (count >= 16) {
-    for (std::size_t done = 0; done + 16 <= count; done += 16) std::memcpy(out + done, kPattern, 16);
-    std::memcpy(out + count - 16, kPattern, 16);
-  } else if (count >= 8) {
-    std::memcpy(out, kPattern, 8);
-    std::memcpy(out + count - 8, kPattern, 8);
-  } else if (count >= 4) {
-    std::memcpy(out, kPattern, 4);
-    std::memcpy(out + count - 4, kPattern, 4);
-  } else if (count != 0) {
-    out[0] = kFill;
-    out[count / 2] = kFill;
-    out[count - 1] = kFill;
-  }
+  std::memcpy(out, kPattern, 16);
+  for (std::size_t done = 16; done < count; done += 16) std::memcpy(out + done, kPattern, 16);
 }
 
 // Copies `count` bytes (one to two words) as the first and the last word,
@@ -144,7 +137,7 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
       // Two comparisons take the usual value: not negative, not NaN, and its
       // whole part narrower than the field (so below 2^63 as well).
       if (value.number >= 0.0 && value.number < slot.quickBelow) {
-        PutFixedDigits(out, static_cast<std::uint64_t>(static_cast<std::int64_t>(value.number)), slot.width);
+        PutFixedDigitsOverRoom(out, static_cast<std::uint64_t>(static_cast<std::int64_t>(value.number)), slot.width);
         return true;
       }
       return putNumber(slot, value.number, out);
@@ -154,7 +147,7 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
       // below 10^(width + 1) - 5.
       const double scaled = value.number * slot.scale;
       if (scaled >= 0.0 && scaled < slot.quickBelow) {
-        PutFixedDigits(out, (static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)) + 5) / 10, slot.width);
+        PutFixedDigitsOverRoom(out, (static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)) + 5) / 10, slot.width);
         return true;
       }
       return putNumber(slot, value.number, out);
@@ -185,7 +178,7 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
 
 void RecordWriter::appendLine(const FieldValue* values, LineBuffer& lines) const {
   const std::size_t start = lines.size();
-  char* out = lines.extend(fieldBytes_ + kRecordTerminator.size());
+  char* out = lines.extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
   try {
     for (const Slot& slot : slots_) {
       if (!writeQuick(slot, *values, out)) slot.field->writeValue(*values, out);

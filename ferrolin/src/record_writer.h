@@ -5,7 +5,9 @@
 // Values the quick forms leave aside (empty and raw dates, dates with a
 // time, values too wide for their field, kinds of field it does not know)
 // go through the field object's writeValue, which formats them the same
-// way or refuses them.
+// way or refuses them. The fields are written in their order with whole
+// stores that may reach past a field's end: the next field, the terminator
+// or the spare room behind the line takes those bytes.
 
 #include <cstddef>
 #include <cstdint>

@@ -142,6 +142,75 @@ TEST(RecordWriter, ValuesAtTheBoundsOfTheQuickFormsAreWhatTheFieldFormats) {
   }
 }
 
+// A field written with stores that reach past its end keeps the bytes of
+// the fields after it: each kind and width between one-byte fields (one
+// taken quickly, one through its field object), the whole line as the
+// field objects format it.
+TEST(RecordWriter, EachFieldLeavesItsNeighboursTheirBytes) {
+  const WriterKind kinds[] = {{"A", 40}, {"ZAN", 40}, {"N", 20}, {"DATE", 15}};
+  const char* const texts[] = {"", "7", "123456789", "Segment 17 of the job"};
+  const double numbers[] = {0.0, -1.0, 7.0, 123456789.0, 1704412800.0};
+  for (const WriterKind& kind : kinds) {
+    for (int width = 1; width <= kind.maxWidth; ++width) {
+      for (int precision : {0, 2}) {
+        if (precision != 0 && kind.type != std::string("N")) continue;
+        std::vector<std::unique_ptr<MDField>> fields;
+        fields.push_back(createField("Before", "A", 1, 0));
+        fields.push_back(createField("F", kind.type, width, precision));
+        fields.push_back(createField("After", "A", 1, 0));
+        fields.push_back(createField("Last", "DATETIME", 16, 0));  // always through its field object
+        RecordWriter writer;
+        writer.build(fields);
+        for (const char* text : texts) {
+          for (double number : numbers) {
+            const FieldValue values[] = {{"<", 0.0}, {text, number}, {">", 0.0}, {"", 0.0}};
+            std::string expected;
+            bool refused = false;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+              const auto own = FieldText(*fields[i], values[i]);
+              refused = refused || !own.has_value();
+              if (own) expected += *own;
+            }
+            SCOPED_TRACE(std::string(kind.type) + "(" + std::to_string(width) + "," + std::to_string(precision) +
+                         ") \"" + text + "\" " + std::to_string(number));
+            LineBuffer lines;
+            try {
+              writer.appendLine(values, lines);
+              EXPECT_FALSE(refused);
+              EXPECT_EQ(std::string_view(lines.data(), lines.size()), expected + "\r\n");
+            } catch (const std::runtime_error&) {
+              EXPECT_TRUE(refused);
+              EXPECT_EQ(lines.size(), 0u);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// A line that fills a new buffer's first allocation exactly: the stores
+// past its last field stay inside the buffer's memory (checked by the
+// address sanitizer).
+TEST(RecordWriter, ALineAsLongAsTheBufferStaysInsideIt) {
+  std::vector<std::unique_ptr<MDField>> fields;
+  fields.push_back(createField("A", "A", 1535, 0));
+  fields.push_back(createField("B", "A", 1535, 0));
+  fields.push_back(createField("C", "A", 1023, 0));
+  fields.push_back(createField("D", "N", 1, 0));
+  RecordWriter writer;
+  writer.build(fields);
+  ASSERT_EQ(writer.fieldBytes() + kRecordTerminator.size(), 4096u);
+  const FieldValue values[] = {{"x", 0.0}, {"", 0.0}, {"y", 0.0}, {"", 7.0}};
+  LineBuffer lines;
+  writer.appendLine(values, lines);
+  const std::string_view line(lines.data(), lines.size());
+  ASSERT_EQ(line.size(), 4096u);
+  EXPECT_EQ(line.substr(0, 2), "x ");
+  EXPECT_EQ(line.substr(3070, 2), "y ");
+  EXPECT_EQ(line.substr(4093), "7\r\n");
+}
+
 // A table's records follow its fields as they are when each is written.
 TEST(RecordWriter, FollowsTheFieldsOfTheTable) {
   testkit::TempDir dir;
