@@ -92,7 +92,7 @@ bool RecordWriter::putNumber(const Slot& slot, double value, char* out) {
 void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
   slots_.clear();
   fieldBytes_ = 0;
-  slots_.reserve(fields.size());
+  slots_.reserve(fields.size() + 1);
   for (const auto& field : fields) {
     Slot slot{field.get(), 0.0, 0.0, field->width(), 0, SlotKind::Other};
     const MDField& object = *field;
@@ -123,73 +123,91 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
     slots_.push_back(slot);
     fieldBytes_ += static_cast<std::size_t>(slot.width);
   }
+  slots_.push_back(Slot{nullptr, 0.0, 0.0, 0, 0, SlotKind::End});
 }
 
-[[gnu::always_inline]] inline bool RecordWriter::writeQuick(const Slot& slot, const FieldValue& value, char* out) {
-  const auto width = static_cast<std::size_t>(slot.width);
-  switch (slot.kind) {
-    case SlotKind::Text:
-      PutRecordText(value.text, width, out);
-      return true;
-    case SlotKind::ZeroFillText:
-      return PutRecordZeroFillText(value, width, out);
-    case SlotKind::WholeNumber:
-      // Two comparisons take the usual value: not negative, not NaN, and its
-      // whole part narrower than the field (so below 2^63 as well).
-      if (value.number >= 0.0 && value.number < slot.quickBelow) {
-        PutFixedDigitsOverRoom(out, static_cast<std::uint64_t>(static_cast<std::int64_t>(value.number)), slot.width);
-        return true;
-      }
-      return putNumber(slot, value.number, out);
-    case SlotKind::DecimalNumber: {
-      // The value with one decimal more than the precision, then rounded
-      // half up: (m + 5) / 10 stays narrower than the field while m is
-      // below 10^(width + 1) - 5.
-      const double scaled = value.number * slot.scale;
-      if (scaled >= 0.0 && scaled < slot.quickBelow) {
-        PutFixedDigitsOverRoom(out, (static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)) + 5) / 10, slot.width);
-        return true;
-      }
-      return putNumber(slot, value.number, out);
-    }
-    case SlotKind::EightCharDate: {
-      // The usual value: a time of the years 1 to 9999 that is none of 0,
-      // -1 and -2 (a blank, the first day, a raw text).
-      const double time = value.number;
-      if (time >= static_cast<double>(kFirstQuickSecond) && time < static_cast<double>(kEndQuickSecond)) {
-        const auto seconds = static_cast<std::int64_t>(time);
-        if (static_cast<std::uint64_t>(seconds) + 2 > 2) return PutEightCharDate(out, seconds);
-      }
-      return false;
-    }
-    case SlotKind::Date: {
-      std::int64_t seconds = 0;
-      // 0, -1 and -2 stand for a blank, the first day and a raw text.
-      return TruncateToInt64(value.number, &seconds) && static_cast<std::uint64_t>(seconds) + 2 > 2 &&
-             PutDateDigits(out, seconds, slot.width);
-    }
-    case SlotKind::Other:
-      break;
-    default:
-      __builtin_unreachable();  // build() gives every slot one of the kinds
-  }
-  return false;
-}
-
-void RecordWriter::appendLine(const FieldValue* values, LineBuffer& lines) const {
+// Each field's value is written at its place, in list order. Each kind's
+// code goes straight on to the next slot's kind through the table of
+// entries (one indirect jump per field, no loop test: the End slot stops
+// it). Values a quick form leaves aside go through the field object.
+void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const {
+  static constexpr void* kEntry[] = {&&text, &&zeroFillText, &&wholeNumber, &&decimalNumber,
+                                     &&eightCharDate, &&date, &&other, &&end};
   const std::size_t start = lines.size();
-  char* out = lines.extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
+  char* const line = lines.extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
+  char* out = line;
+  const Slot* slot = slots_.data();
   try {
-    for (const Slot& slot : slots_) {
-      if (!writeQuick(slot, *values, out)) slot.field->writeValue(*values, out);
-      ++values;
-      out += slot.width;
+    goto *kEntry[static_cast<std::size_t>(slot->kind)];
+
+  text:
+    PutRecordText(value->text, static_cast<std::size_t>(slot->width), out);
+    goto next;
+
+  zeroFillText:
+    if (PutRecordZeroFillText(*value, static_cast<std::size_t>(slot->width), out)) goto next;
+    goto other;
+
+  wholeNumber:
+    // Two comparisons take the usual value: not negative, not NaN, and its
+    // whole part narrower than the field (so below 2^63 as well).
+    if (value->number >= 0.0 && value->number < slot->quickBelow) {
+      PutFixedDigitsOverRoom(out, static_cast<std::uint64_t>(static_cast<std::int64_t>(value->number)), slot->width);
+      goto next;
     }
+    if (putNumber(*slot, value->number, out)) goto next;
+    goto other;
+
+  decimalNumber: {
+    // The value with one decimal more than the precision, then rounded half
+    // up: (m + 5) / 10 stays narrower than the field while m is below
+    // 10^(width + 1) - 5.
+    const double scaled = value->number * slot->scale;
+    if (scaled >= 0.0 && scaled < slot->quickBelow) {
+      PutFixedDigitsOverRoom(out, (static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)) + 5) / 10,
+                             slot->width);
+      goto next;
+    }
+    if (putNumber(*slot, value->number, out)) goto next;
+    goto other;
+  }
+
+  eightCharDate: {
+    // The usual value: a time of the years 1 to 9999 that is none of 0, -1
+    // and -2 (a blank, the first day, a raw text).
+    const double time = value->number;
+    if (time >= static_cast<double>(kFirstQuickSecond) && time < static_cast<double>(kEndQuickSecond)) {
+      const auto seconds = static_cast<std::int64_t>(time);
+      if (static_cast<std::uint64_t>(seconds) + 2 > 2 && PutEightCharDate(out, seconds)) goto next;
+    }
+    goto other;
+  }
+
+  date: {
+    std::int64_t seconds = 0;
+    // 0, -1 and -2 stand for a blank, the first day and a raw text.
+    if (TruncateToInt64(value->number, &seconds) && static_cast<std::uint64_t>(seconds) + 2 > 2 &&
+        PutDateDigits(out, seconds, slot->width)) {
+      goto next;
+    }
+    goto other;
+  }
+
+  other:
+    slot->field->writeValue(*value, out);
+
+  next:
+    out += slot->width;
+    ++value;
+    ++slot;
+    goto *kEntry[static_cast<std::size_t>(slot->kind)];
+
+  end:;
   } catch (...) {
     lines.truncate(start);
     throw;
   }
-  std::memcpy(out, kRecordTerminator.data(), kRecordTerminator.size());
+  std::memcpy(line + fieldBytes_, kRecordTerminator.data(), kRecordTerminator.size());
 }
 
 }  // namespace ferrolin

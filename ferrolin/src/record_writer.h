@@ -36,7 +36,8 @@ class RecordWriter {
   void appendLine(const FieldValue* values, LineBuffer& lines) const;
 
  private:
-  enum class SlotKind : std::uint8_t { Text, ZeroFillText, WholeNumber, DecimalNumber, EightCharDate, Date, Other };
+  // End: the slot after the last field.
+  enum class SlotKind : std::uint8_t { Text, ZeroFillText, WholeNumber, DecimalNumber, EightCharDate, Date, Other, End };
   struct Slot {
     MDField* field;
     double scale;       // numbers: see MDNumericField::scale
@@ -47,9 +48,8 @@ class RecordWriter {
   };
 
   static bool putNumber(const Slot& slot, double value, char* out);
-  static bool writeQuick(const Slot& slot, const FieldValue& value, char* out);
 
-  std::vector<Slot> slots_;
+  std::vector<Slot> slots_;  // the fields' slots, then one of kind End
   std::size_t fieldBytes_ = 0;
 };
 
