@@ -29,7 +29,9 @@ class LineBuffer {
   // may be written but stay outside the text.
   char* extend(std::size_t count, std::size_t spare) {
     if (capacity_ - size_ < count + spare) grow(size_ + count + spare);
-    return extend(count);
+    char* room = bytes_.get() + size_;
+    size_ += count;
+    return room;
   }
   void append(std::string_view text) {
     if (!text.empty()) std::memcpy(extend(text.size()), text.data(), text.size());

@@ -238,15 +238,23 @@ inline constexpr std::int64_t kEndQuickSecond = (kLastQuickDay + 1) * kSecondsPe
 // 1 to 9999 as "yyyymmdd", 8 bytes at out: the year's two digit pairs and
 // the month and day from the day's place in its year. False for other
 // times.
+[[gnu::always_inline]] inline void PutEightCharDateOfQuickSecond(char* out, std::int64_t seconds);
+
 [[gnu::always_inline]] inline bool PutEightCharDate(char* out, std::int64_t seconds) {
   if (seconds < kFirstQuickSecond || seconds >= kEndQuickSecond) return false;
+  PutEightCharDateOfQuickSecond(out, seconds);
+  return true;
+}
+
+// PutEightCharDate for a time the caller has found to be of the years 1 to
+// 9999 (kFirstQuickSecond to before kEndQuickSecond).
+[[gnu::always_inline]] inline void PutEightCharDateOfQuickSecond(char* out, std::int64_t seconds) {
   // The day counted from the first of year 1 is never negative: an unsigned division.
   const auto day = static_cast<std::uint64_t>(seconds - kFirstQuickSecond) / kSecondsPerDay;
   const MarchDate date = QuickMarchDate(static_cast<std::int64_t>(day) + kFirstQuickDay);
   PutTwoDigits(out, date.year / 100);
   PutTwoDigits(out + 2, date.year % 100);
   std::memcpy(out + 4, kMonthDayTexts.text[date.dayFromMarch], 4);
-  return true;
 }
 
 // Writes the date of a point in time (seconds since 1970 UTC) as year

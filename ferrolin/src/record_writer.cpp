@@ -173,12 +173,16 @@ void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const 
   }
 
   eightCharDate: {
-    // The usual value: a time of the years 1 to 9999 that is none of 0, -1
-    // and -2 (a blank, the first day, a raw text).
+    // The usual value: a time of the years 1 to 9999 (so truncated still
+    // one of them) that is none of 0, -1 and -2 (a blank, the first day, a
+    // raw text).
     const double time = value->number;
     if (time >= static_cast<double>(kFirstQuickSecond) && time < static_cast<double>(kEndQuickSecond)) {
       const auto seconds = static_cast<std::int64_t>(time);
-      if (static_cast<std::uint64_t>(seconds) + 2 > 2 && PutEightCharDate(out, seconds)) goto next;
+      if (static_cast<std::uint64_t>(seconds) + 2 > 2) {
+        PutEightCharDateOfQuickSecond(out, seconds);
+        goto next;
+      }
     }
     goto other;
   }
