@@ -1,7 +1,8 @@
 #pragma once
 // Builds a table's record line straight from the host's values: each value
-// is formatted once, into its place in the line, through a switch over the
-// field kinds rather than a virtual call and a copy into the field object.
+// is formatted once, into its place in the line, by the code of its
+// field's kind (picked when the writer is built) rather than a virtual call
+// and a copy into the field object.
 // Values the quick forms leave aside (empty and raw dates, dates with a
 // time, values too wide for their field, kinds of field it does not know)
 // go through the field object's writeValue, which formats them the same
