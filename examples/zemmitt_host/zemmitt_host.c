@@ -6,9 +6,10 @@
  *
  *   zemmitt_host <config folder> <inquiry file> [<answer file>]
  *
- * Given an answer file (kind|class|ZIP+4|dpbc, line n answering inquiry n)
- * it also compares each result's class, ZIP+4 and delivery-point digits
- * with the answer, reports the inquiries that differ and exits with 1 when
+ * Given an answer file (kind|class|ZIP+4|dpbc[|dpv], line n answering
+ * inquiry n) it also compares each result's class, ZIP+4 and delivery-point
+ * digits with the answer, and with DPV on the DPV code with a fifth field
+ * (empty: no code), reports the inquiries that differ and exits with 1 when
  * any does. */
 #include <dlfcn.h>
 #include <stdio.h>
@@ -93,6 +94,12 @@ static const char* HostClass(int retcc) {
   }
 }
 
+/* The DPV code of the last inquiry, '\0' when it has none. */
+static char HostDpvCode(HostLibrary* lib) {
+  const int code = lib->dpv_code(0);
+  return code == ' ' ? '\0' : (char)code;
+}
+
 static void HostPrint(int n, const ZIP4_PARM* parm, int dpv_on, HostLibrary* lib) {
   printf("inquiry %d\n", n);
   printf("  retcc %d (%s)\n", parm->retcc, HostClass(parm->retcc));
@@ -100,15 +107,24 @@ static void HostPrint(int n, const ZIP4_PARM* parm, int dpv_on, HostLibrary* lib
   printf("  zip4 %s%s%s\n", parm->zipc, parm->addon[0] != '\0' ? "-" : "", parm->addon);
   printf("  dpbc %s\n  route %s\n  footnotes %s\n", parm->dpbc, parm->cris, parm->footnotes);
   printf("  level %c\n", parm->mlevl != '\0' ? parm->mlevl : '-');
-  if (dpv_on) printf("  dpv %c %s\n", lib->dpv_code(0), lib->dpv_footnotes() ? lib->dpv_footnotes() : "");
+  if (dpv_on) {
+    const char code = HostDpvCode(lib);
+    printf("  dpv %c %s\n", code != '\0' ? code : '-', lib->dpv_footnotes() ? lib->dpv_footnotes() : "");
+  }
   printf("  respn %d\n", parm->respn);
 }
 
-/* 1 when the result matches the answer line (kind|class|ZIP+4|dpbc). */
-static int HostMatches(const ZIP4_PARM* parm, char* answer) {
-  char* fields[4];
+/* 1 when the result matches the answer line (kind|class|ZIP+4|dpbc, and
+ * with DPV on a fifth field: the DPV code, empty for none). */
+static int HostMatches(const ZIP4_PARM* parm, char* answer, int dpv_on, HostLibrary* lib) {
+  char* fields[5];
   char zip4[16];
-  if (HostSplit(answer, fields, 4) != 4) return 0;
+  const int count = HostSplit(answer, fields, 5);
+  if (count < 4) return 0;
+  if (dpv_on && count == 5) {
+    const char code[2] = {HostDpvCode(lib), '\0'};
+    if (strcmp(fields[4], code) != 0) return 0;
+  }
   snprintf(zip4, sizeof zip4, "%s%s%s", parm->addon[0] != '\0' ? parm->zipc : "", parm->addon[0] != '\0' ? "-" : "",
            parm->addon);
   if (strcmp(fields[1], HostClass(parm->retcc)) != 0) return 0;
@@ -139,7 +155,7 @@ static int HostRun(HostLibrary* lib, FILE* inquiries, FILE* answers, int dpv_on)
     if (lib->inquire(&parm) != 0) printf("inquiry %d: z4adrinq failed\n", n);
     HostPrint(n, &parm, dpv_on, lib);
     if (answers == NULL) continue;
-    if (fgets(answer, sizeof answer, answers) == NULL || !HostMatches(&parm, answer)) {
+    if (fgets(answer, sizeof answer, answers) == NULL || !HostMatches(&parm, answer, dpv_on, lib)) {
       printf("  DIFFERS from the expected answer\n");
       ++differ;
     }

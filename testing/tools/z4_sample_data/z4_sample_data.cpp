@@ -9,10 +9,13 @@
 // names, the SuiteLink files listing every ZIP+4 of the ranges with their
 // word lists and no suites, the LACSLink files without conversions, so no
 // inquiry's answer changes, and the eLOT files giving each add-on of a
-// carrier route the next sequence number), inquiries.txt (line1|line2|city|state|ZIP|urbanization) and
-// answers.txt (kind|class|ZIP+4|dpbc, line n answering inquiry n);
-// <folder>/z4config.dat names the data folders and turns the two lists and
-// SuiteLink, LACSLink and eLOT on.
+// carrier route the next sequence number), data/dpv the DPV tables with an
+// empty LCD pair, inquiries.txt (line1|line2|city|state|ZIP|urbanization),
+// answers.txt (kind|class|ZIP+4|dpbc|dpv, line n answering inquiry n with
+// DPV on) and answers-dpv-off.txt (kind|class|ZIP+4|dpbc, with DPV off);
+// <folder>/z4config.dat names the data folders and turns the two lists,
+// SuiteLink, LACSLink, eLOT and DPV on; <folder>/dpv-off/z4config.dat is the
+// same with DPV off.
 // The same seed and counts write the same bytes. <records> is the rough
 // number of ZIP+4 records, <inquiries> the rough number of inquiries (spread
 // over the fifteen kinds of the generator).
@@ -33,6 +36,8 @@
 #include "testing/ams_dataset.h"
 #include "testing/ams_elot.h"
 #include "testing/ams_lists.h"
+#include "testing/dpv_keys.h"
+#include "testing/dpv_tables.h"
 #include "testing/sample_ams.h"
 #include "testing/lacslink_files.h"
 #include "testing/sample_data.h"
@@ -139,6 +144,81 @@ testkit::AmsDataSet SampleSetOf(const testkit::SampleModel& model) {
   return set;
 }
 
+// DPV of the sample: the confirmed-point table holds the delivery point of
+// every answered inquiry except where a kind's turn leaves one out, so that
+// each of the codes comes up: street inquiries leave every fourth point out
+// (not confirmed: 'N', and the answer loses its ZIP+4), high-rise unit
+// inquiries every other unit (its building alone is on file: secondary not
+// confirmed, 'S'); a building's number without its unit is confirmed with
+// the unit missing ('D'); general delivery is confirmed without a lookup;
+// inquiries without a single answer get no code.
+struct SampleDpvAnswer {
+  char code = ' ';        // ' ': none
+  bool pointOnFile = false;
+  bool buildingOnFile = false;
+};
+
+SampleDpvAnswer DpvAnswerOf(const testkit::SampleInquiry& q, int turn) {
+  if (q.answer != testkit::SampleClass::kExact && q.answer != testkit::SampleClass::kDefault) return {};
+  if (q.kind == "general-delivery") return {'Y', false, false};
+  if (q.kind == "street" && turn % 4 == 3) return {'N', false, false};
+  if (q.kind == "highrise-unit" && turn % 2 == 1) return {'S', false, true};
+  if (q.kind == "street-default") return {'D', true, false};
+  return {'Y', true, false};
+}
+
+std::vector<SampleDpvAnswer> DpvAnswersOf(const std::vector<testkit::SampleInquiry>& inquiries) {
+  std::map<std::string, int> turns;
+  std::vector<SampleDpvAnswer> answers;
+  for (const testkit::SampleInquiry& q : inquiries) answers.push_back(DpvAnswerOf(q, turns[q.kind]++));
+  return answers;
+}
+
+std::string DpvZip4Of(const testkit::SampleInquiry& q) {
+  char zip4[16];
+  std::snprintf(zip4, sizeof zip4, "%05u%04d", static_cast<unsigned>(q.answerZip), q.answerAddon);
+  return zip4;
+}
+
+// The DPV tables and an empty LCD pair; the tables grow with the points
+// (about sixteen bytes each) so that few bits overlap.
+testkit::DpvDataSet DpvSetOf(const std::vector<testkit::SampleInquiry>& inquiries,
+                             const std::vector<SampleDpvAnswer>& answers, const std::string& release) {
+  testkit::DpvDataSet set;
+  set.date = release + "01";  // the tables go with the address files' month
+  std::vector<testkit::Sha256Digest>& confirmed = set.bitTables["dphe.hsa"];
+  for (std::size_t i = 0; i < inquiries.size(); ++i) {
+    const testkit::SampleInquiry& q = inquiries[i];
+    const std::string zip4 = DpvZip4Of(q);
+    if (answers[i].pointOnFile) {
+      confirmed.push_back(testkit::DeliveryPointDigest({zip4, q.pointPrimary, q.pointDesignator, q.pointSecondary}));
+    }
+    if (answers[i].buildingOnFile) confirmed.push_back(testkit::DeliveryPointDigest({zip4, q.pointPrimary, "", ""}));
+  }
+  while (set.length < confirmed.size() * 16) set.length *= 2;
+  for (const char* name : {"dphe.hsc", "dphe.hsd", "dphe.hs1", "dphe.hs2", "dphe.hs3", "dphe.hs4", "dphe.hsx",
+                           "dphe.hsy"}) {
+    set.bitTables[name] = {};
+  }
+  return set;
+}
+
+// The answers with DPV on: the generator's answer and the DPV code (empty
+// for none); a point that is not confirmed has no ZIP+4.
+std::string DpvAnswerText(const std::vector<testkit::SampleInquiry>& inquiries,
+                          const std::vector<SampleDpvAnswer>& answers) {
+  std::string text;
+  for (std::size_t i = 0; i < inquiries.size(); ++i) {
+    testkit::SampleInquiry q = inquiries[i];
+    const char code = answers[i].code;
+    std::string line = testkit::SampleAnswerText({q});
+    line.pop_back();
+    if (code == 'N') line = q.kind + "|" + testkit::SampleClassName(q.answer) + "||";
+    text += line + "|" + (code == ' ' ? std::string() : std::string(1, code)) + "\n";
+  }
+  return text;
+}
+
 // The settings with the temporary folder's path replaced by the final one.
 testkit::AmsSettings MovedSettings(testkit::AmsSettings settings, const std::string& from, const std::string& to) {
   for (auto& [name, value] : settings) {
@@ -154,9 +234,13 @@ int WriteSampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t i
   testkit::TempDir dir;
   const testkit::SampleModel model = testkit::GenerateSample(DescriptionFor(seed, records, inquiries));
   testkit::AmsAddressFileStats stats;
-  testkit::AmsSettings settings = testkit::WriteAmsDataSet(dir, "data", SampleSetOf(model), &stats);
+  const testkit::AmsDataSet set = SampleSetOf(model);
+  testkit::AmsSettings settings = testkit::WriteAmsDataSet(dir, "data", set, &stats);
   dir.WriteFile("data/inquiries.txt", testkit::SampleInquiryText(model.inquiries));
-  dir.WriteFile("data/answers.txt", testkit::SampleAnswerText(model.inquiries));
+  const std::vector<SampleDpvAnswer> dpv = DpvAnswersOf(model.inquiries);
+  testkit::WriteDpvDataSet(dir.MakeDir("data/dpv"), DpvSetOf(model.inquiries, dpv, set.release));
+  dir.WriteFile("data/answers.txt", DpvAnswerText(model.inquiries, dpv));
+  dir.WriteFile("data/answers-dpv-off.txt", testkit::SampleAnswerText(model.inquiries));
   fs::remove_all(target / "data");
   fs::copy(dir.Join("data"), target / "data", fs::copy_options::recursive);
   settings = MovedSettings(settings, dir.path(), target.string());
@@ -166,7 +250,12 @@ int WriteSampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t i
   settings.emplace_back("LLKFLAG", "Y");
   settings.emplace_back("ELOTFLAG", "Y");
   testkit::TempDir config;
-  fs::copy_file(config.WriteFile("z4config.dat", testkit::AmsZ4ConfigText(settings)), target / "z4config.dat",
+  fs::create_directories(target / "dpv-off");
+  fs::copy_file(config.WriteFile("z4config.dat", testkit::AmsZ4ConfigText(settings)), target / "dpv-off/z4config.dat",
+                fs::copy_options::overwrite_existing);
+  settings.emplace_back("DPVFLAG", "Y");
+  settings.emplace_back("DPVPATH", (target / "data/dpv").string());
+  fs::copy_file(config.WriteFile("z4config-dpv.dat", testkit::AmsZ4ConfigText(settings)), target / "z4config.dat",
                 fs::copy_options::overwrite_existing);
   std::cout << stats.records << " ZIP+4 records, " << model.inquiries.size() << " inquiries in "
             << target.string() << "\n";

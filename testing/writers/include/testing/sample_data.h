@@ -140,6 +140,10 @@ struct SampleInquiry {
   std::uint32_t answerZip = 0;  // with answerAddon: the expected ZIP+4
   int answerAddon = 0;
   std::string dpbc;  // expected delivery-point digits and check digit
+  // The delivery point the answer names (empty primary: none, as for
+  // general delivery, multiple and not-found): its primary number, unit
+  // designator and secondary number as the answer's record spells them.
+  std::string pointPrimary, pointDesignator, pointSecondary;
 };
 
 struct SampleModel {
