@@ -7,8 +7,8 @@
 // Code, an early-warning list with a street none of the inquiries names and
 // an out-of-range-alias list naming that street under an alias no inquiry
 // names, the SuiteLink files listing every ZIP+4 of the ranges with their
-// word lists and no suites, the LACSLink files without conversions, so no
-// inquiry's answer changes, and the eLOT files giving each add-on of a
+// word lists and one suite, the LACSLink files with one conversion, and the
+// eLOT files giving each add-on of a
 // carrier route the next sequence number), data/dpv the DPV tables with an
 // empty LCD pair, inquiries.txt (line1|line2|city|state|ZIP|urbanization),
 // answers.txt (kind|class|ZIP+4|dpbc|dpv, line n answering inquiry n with
@@ -16,10 +16,15 @@
 // <folder>/z4config.dat names the data folders and turns the two lists,
 // SuiteLink, LACSLink, eLOT and DPV on; <folder>/dpv-off/z4config.dat is the
 // same with DPV off.
+// Besides the generator's inquiries it asks two of its own: "lacslink", an
+// old address the LACSLink files convert to a street inquiry's delivery
+// point, and "suitelink", a tenant on line 2 of a building's address whose
+// suite the SuiteLink files hold (answered after z4SLNKQuery).
 // The same seed and counts write the same bytes. <records> is the rough
 // number of ZIP+4 records, <inquiries> the rough number of inquiries (spread
 // over the fifteen kinds of the generator).
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdint>
@@ -27,6 +32,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <string_view>
@@ -129,8 +135,8 @@ std::vector<testkit::AmsElotZip> ElotOf(const testkit::SampleModel& model) {
   return zips;
 }
 
-// The model's data set with the default-ZIP pair, the two lists, the
-// SuiteLink, LACSLink and eLOT files.
+// The model's data set with the default-ZIP pair, the two lists and the
+// eLOT files.
 testkit::AmsDataSet SampleSetOf(const testkit::SampleModel& model) {
   testkit::AmsDataSet set = testkit::RenderAmsSample(model);
   set.defaultZips = DefaultZipsOf(model);
@@ -138,8 +144,6 @@ testkit::AmsDataSet SampleSetOf(const testkit::SampleModel& model) {
   std::snprintf(zip, sizeof zip, "%05u", model.zips.empty() ? 0u : model.zips.front().zip);
   set.ews = testkit::AmsEwsListBytes({{zip, "NEWLY BUILT"}});
   set.ora = testkit::AmsOraListBytes({{zip, "FORMER MILL", "NEWLY BUILT", ' '}});
-  set.suiteLink = SuiteLinkSetOf(model);
-  set.lacsLink = testkit::LacsLinkDataSet{};
   set.elot = ElotOf(model);
   return set;
 }
@@ -219,6 +223,116 @@ std::string DpvAnswerText(const std::vector<testkit::SampleInquiry>& inquiries,
   return text;
 }
 
+// The sample's LACSLink conversion: a street of old addresses beside the
+// first confirmed street inquiry's street, its records marked as converted,
+// whose number of that inquiry is converted to the inquiry's delivery point
+// (its ZIP+4 and delivery-point digits); the inquiry for the old address is
+// answered with the new one.
+constexpr const char* kSampleOldStreetNames[] = {"QUARRY", "TANNERY", "FOUNDRY", "CANNERY", "SAWMILL"};
+constexpr std::uint8_t kSampleLlkNoHint = 254;
+
+// A street name whose key no range of the model has.
+std::string FreeStreetName(const testkit::SampleModel& model) {
+  std::set<std::uint32_t> keys;
+  for (const testkit::SampleRange& r : model.ranges) keys.insert(testkit::SampleNameKey(r.name));
+  for (const char* name : kSampleOldStreetNames) {
+    if (keys.count(testkit::SampleNameKey(name)) == 0) return name;
+  }
+  throw std::runtime_error("no free street name for the LACSLink conversion");
+}
+
+int HighestAddonOf(const testkit::SampleModel& model, std::uint32_t zip) {
+  int highest = 0;
+  for (const testkit::SampleRange& r : model.ranges) {
+    if (r.zip == zip) highest = std::max(highest, r.addon);
+  }
+  return highest;
+}
+
+// The table bytes of a new code: base 254, each digit plus one, lowest
+// first, then the hint byte.
+std::array<std::uint8_t, 6> LacsLinkValueOf(std::uint64_t code) {
+  std::array<std::uint8_t, 6> bytes{};
+  for (std::size_t t = 0; t < 5; ++t) {
+    bytes[t] = static_cast<std::uint8_t>(code % 254 + 1);
+    code /= 254;
+  }
+  bytes[5] = kSampleLlkNoHint;
+  return bytes;
+}
+
+void AddLacsLinkConversion(testkit::SampleModel& model, std::vector<SampleDpvAnswer>& dpv,
+                           testkit::LacsLinkDataSet& llk) {
+  std::size_t target = 0;
+  while (target < model.inquiries.size() && !(model.inquiries[target].kind == "street" && dpv[target].code == 'Y')) {
+    ++target;
+  }
+  if (target == model.inquiries.size()) return;
+  const testkit::SampleInquiry newAddress = model.inquiries[target];
+  const std::string number = newAddress.pointPrimary;
+  testkit::SampleRange old;
+  old.zip = newAddress.answerZip;
+  old.name = FreeStreetName(model);
+  old.suffix = "RD";
+  old.primaryLow = "100";
+  old.primaryHigh = "198";
+  old.parity = 3;
+  old.addon = HighestAddonOf(model, old.zip) + 1;
+  old.lacsLink = true;
+  for (const testkit::SampleRange& r : model.ranges) {
+    if (r.zip == old.zip && r.kind == testkit::SampleKind::kStreet) old.carrierRoute = r.carrierRoute;
+  }
+  model.ranges.push_back(old);
+
+  testkit::SampleInquiry q = newAddress;
+  q.kind = "lacslink";
+  q.line1 = std::to_string(100 + 2 * (std::stoi(number) % 50)) + " " + old.name + " RD";
+  q.line2.clear();
+  std::string key = newAddress.zip.empty() ? std::to_string(old.zip) : newAddress.zip;
+  key += q.line1;
+  key.resize(55, ' ');
+  const std::string code = DpvZip4Of(newAddress) + newAddress.dpbc.substr(0, 2);
+  llk.keys.push_back({key, LacsLinkValueOf(std::stoull(code))});
+  model.inquiries.push_back(q);
+  dpv.push_back({'Y', true, false});
+}
+
+// The sample's SuiteLink suite: a tenant named on line 2 of the first
+// building inquiry without a unit, whose suite is the building's first unit;
+// z4SLNKQuery adds it, and the second inquiry answers with the unit's ZIP+4.
+constexpr const char* kSampleTenant = "HARBOR LIGHT STUDIO";
+
+void AddSuiteLinkTenant(testkit::SampleModel& model, std::vector<SampleDpvAnswer>& dpv, testkit::SlkDataSet& slk) {
+  const auto building = std::find_if(model.inquiries.begin(), model.inquiries.end(),
+                                     [](const testkit::SampleInquiry& q) { return q.kind == "street-default"; });
+  if (building == model.inquiries.end()) return;
+  const auto unit = std::find_if(model.ranges.begin(), model.ranges.end(), [&](const testkit::SampleRange& r) {
+    return r.kind == testkit::SampleKind::kHighRise && r.zip == building->answerZip &&
+           r.primaryHigh == building->pointPrimary && building->line1.find(" " + r.name) != std::string::npos;
+  });
+  if (unit == model.ranges.end()) return;
+  testkit::SampleInquiry q = *building;
+  q.kind = "suitelink";
+  q.line2 = kSampleTenant;
+  q.answer = testkit::SampleClass::kExact;
+  q.answerAddon = unit->addon;
+  q.pointDesignator = unit->unit;
+  q.pointSecondary = unit->secondaryLow;
+  char addon[8];
+  std::snprintf(addon, sizeof addon, "%04d", unit->addon);
+  const std::string digits = testkit::SampleDpDigitsOfSecondary(unit->secondaryLow);
+  q.dpbc = digits + testkit::SampleCheckDigit(q.zip, addon, digits);
+  char zip4[16];
+  std::snprintf(zip4, sizeof zip4, "%05u%04d", static_cast<unsigned>(building->answerZip), building->answerAddon);
+  std::string secondary = unit->secondaryLow;
+  secondary.insert(0, secondary.size() < 4 ? 4 - secondary.size() : 0, '0');  // filed with leading zeros
+  slk.suites.push_back(
+      {testkit::SlkHashInput(testkit::DeliveryPointKey({zip4, building->pointPrimary, "", ""}), kSampleTenant),
+       unit->unit, secondary});
+  model.inquiries.push_back(q);
+  dpv.push_back({'Y', true, false});
+}
+
 // The settings with the temporary folder's path replaced by the final one.
 testkit::AmsSettings MovedSettings(testkit::AmsSettings settings, const std::string& from, const std::string& to) {
   for (auto& [name, value] : settings) {
@@ -232,12 +346,18 @@ int WriteSampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t i
   const fs::path target = fs::absolute(folder);
   fs::create_directories(target);
   testkit::TempDir dir;
-  const testkit::SampleModel model = testkit::GenerateSample(DescriptionFor(seed, records, inquiries));
+  testkit::SampleModel model = testkit::GenerateSample(DescriptionFor(seed, records, inquiries));
+  std::vector<SampleDpvAnswer> dpv = DpvAnswersOf(model.inquiries);
+  testkit::LacsLinkDataSet llk;
+  AddLacsLinkConversion(model, dpv, llk);
+  testkit::SlkDataSet slk = SuiteLinkSetOf(model);
+  AddSuiteLinkTenant(model, dpv, slk);
+  testkit::AmsDataSet set = SampleSetOf(model);
+  set.suiteLink = slk;
+  set.lacsLink = llk;
   testkit::AmsAddressFileStats stats;
-  const testkit::AmsDataSet set = SampleSetOf(model);
   testkit::AmsSettings settings = testkit::WriteAmsDataSet(dir, "data", set, &stats);
   dir.WriteFile("data/inquiries.txt", testkit::SampleInquiryText(model.inquiries));
-  const std::vector<SampleDpvAnswer> dpv = DpvAnswersOf(model.inquiries);
   testkit::WriteDpvDataSet(dir.MakeDir("data/dpv"), DpvSetOf(model.inquiries, dpv, set.release));
   dir.WriteFile("data/answers.txt", DpvAnswerText(model.inquiries, dpv));
   dir.WriteFile("data/answers-dpv-off.txt", testkit::SampleAnswerText(model.inquiries));

@@ -129,6 +129,7 @@ struct SampleRange {
   bool alias = false;
   bool uniqueZip = false;
   std::uint32_t movedTo = 0;  // ZIP Code the range moved to, or 0
+  bool lacsLink = false;      // its addresses were converted (LACSLink); the generator sets none
 };
 
 enum class SampleClass { kExact, kDefault, kMultiple, kNotFound };
