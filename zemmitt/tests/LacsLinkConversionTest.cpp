@@ -15,30 +15,16 @@
 #include "app/lacslink_conversion.h"
 #include "inquiry_test_data.h"
 #include "testing/ams_dataset.h"
+#include "testing/lacslink_files.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 
 namespace zemmitt {
 namespace {
 
-constexpr std::uint8_t kNoHint = 254;
-
-// The six table bytes of a key: the new code in base 254 (each digit plus
-// one, lowest first) and the hint code.
-std::array<std::uint8_t, 6> LlkValue(std::uint64_t code, std::uint8_t hint) {
-  std::array<std::uint8_t, 6> bytes{};
-  for (int t = 0; t < 5; ++t) {
-    bytes[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(code % 254 + 1);
-    code /= 254;
-  }
-  bytes[5] = hint;
-  return bytes;
-}
-
-testkit::LacsLinkHashKey LlkKey(const std::string& line, std::uint64_t code, std::uint8_t hint = kNoHint) {
-  std::string key = "62701" + line;
-  key.resize(55, ' ');
-  return {key, LlkValue(code, hint)};
+testkit::LacsLinkHashKey LlkKey(const std::string& line, std::uint64_t code,
+                                std::uint8_t hint = testkit::kLacsLinkNoHint) {
+  return testkit::LacsLinkConversionKey("62701", line, code, hint);
 }
 
 class LacsLinkConversion : public ::testing::Test {

@@ -24,7 +24,6 @@
 // number of ZIP+4 records, <inquiries> the rough number of inquiries (spread
 // over the fifteen kinds of the generator).
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdint>
@@ -229,7 +228,6 @@ std::string DpvAnswerText(const std::vector<testkit::SampleInquiry>& inquiries,
 // (its ZIP+4 and delivery-point digits); the inquiry for the old address is
 // answered with the new one.
 constexpr const char* kSampleOldStreetNames[] = {"QUARRY", "TANNERY", "FOUNDRY", "CANNERY", "SAWMILL"};
-constexpr std::uint8_t kSampleLlkNoHint = 254;
 
 // A street name whose key no range of the model has.
 std::string FreeStreetName(const testkit::SampleModel& model) {
@@ -247,18 +245,6 @@ int HighestAddonOf(const testkit::SampleModel& model, std::uint32_t zip) {
     if (r.zip == zip) highest = std::max(highest, r.addon);
   }
   return highest;
-}
-
-// The table bytes of a new code: base 254, each digit plus one, lowest
-// first, then the hint byte.
-std::array<std::uint8_t, 6> LacsLinkValueOf(std::uint64_t code) {
-  std::array<std::uint8_t, 6> bytes{};
-  for (std::size_t t = 0; t < 5; ++t) {
-    bytes[t] = static_cast<std::uint8_t>(code % 254 + 1);
-    code /= 254;
-  }
-  bytes[5] = kSampleLlkNoHint;
-  return bytes;
 }
 
 void AddLacsLinkConversion(testkit::SampleModel& model, std::vector<SampleDpvAnswer>& dpv,
@@ -288,11 +274,8 @@ void AddLacsLinkConversion(testkit::SampleModel& model, std::vector<SampleDpvAns
   q.kind = "lacslink";
   q.line1 = std::to_string(100 + 2 * (std::stoi(number) % 50)) + " " + old.name + " RD";
   q.line2.clear();
-  std::string key = newAddress.zip.empty() ? std::to_string(old.zip) : newAddress.zip;
-  key += q.line1;
-  key.resize(55, ' ');
   const std::string code = DpvZip4Of(newAddress) + newAddress.dpbc.substr(0, 2);
-  llk.keys.push_back({key, LacsLinkValueOf(std::stoull(code))});
+  llk.keys.push_back(testkit::LacsLinkConversionKey(DpvZip4Of(newAddress), q.line1, std::stoull(code)));
   model.inquiries.push_back(q);
   dpv.push_back({'Y', true, false});
 }
