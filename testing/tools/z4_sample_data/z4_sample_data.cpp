@@ -8,9 +8,9 @@
 // an out-of-range-alias list naming that street under an alias no inquiry
 // names, the SuiteLink files listing every ZIP+4 of the ranges with their
 // word lists and one suite, the LACSLink files with one conversion, and the
-// eLOT files giving each add-on of a
-// carrier route the next sequence number), data/dpv the DPV tables with an
-// empty LCD pair, inquiries.txt (line1|line2|city|state|ZIP|urbanization),
+// eLOT files giving each add-on of a carrier route the next sequence
+// number), data/dpv the DPV tables with an empty LCD pair, inquiries.txt
+// (line1|line2|city|state|ZIP|urbanization),
 // answers.txt (kind|class|ZIP+4|dpbc|dpv, line n answering inquiry n with
 // DPV on) and answers-dpv-off.txt (kind|class|ZIP+4|dpbc, with DPV off);
 // <folder>/z4config.dat names the data folders and turns the two lists,
@@ -272,7 +272,7 @@ void AddLacsLinkConversion(testkit::SampleModel& model, std::vector<SampleDpvAns
 
   testkit::SampleInquiry q = newAddress;
   q.kind = "lacslink";
-  q.line1 = std::to_string(100 + 2 * (std::stoi(number) % 50)) + " " + old.name + " RD";
+  q.line1 = std::to_string(100 + 2 * (std::stoi(number) % 50)) + " " + old.name + " RD";  // an even number of it
   q.line2.clear();
   const std::string code = DpvZip4Of(newAddress) + newAddress.dpbc.substr(0, 2);
   llk.keys.push_back(testkit::LacsLinkConversionKey(DpvZip4Of(newAddress), q.line1, std::stoull(code)));
