@@ -1,14 +1,18 @@
 /* A small host of libZemmitt.so, in C: it loads the library with dlopen,
  * opens it with z4opencfg from a folder holding z4config.dat, reads an
  * inquiry file (one address a line: line1|line2|city|state|ZIP|
- * urbanization) and prints one result block per address. With DPV on it
- * adds the DPV code and footnotes.
+ * urbanization) and prints one result block per address. With SuiteLink on
+ * it asks z4SLNKQuery after each inquiry (a firm matched to a building's
+ * default gets its suite) and prints the SuiteLink footnote; with LACSLink
+ * on it prints the LACSLink indicator and return code; with DPV on the DPV
+ * code and footnotes.
  *
  *   zemmitt_host <config folder> <inquiry file> [<answer file>]
  *
- * Given an answer file (kind|class|ZIP+4|dpbc, line n answering inquiry n)
- * it also compares each result's class, ZIP+4 and delivery-point digits
- * with the answer, reports the inquiries that differ and exits with 1 when
+ * Given an answer file (kind|class|ZIP+4|dpbc[|dpv], line n answering
+ * inquiry n) it also compares each result's class, ZIP+4 and delivery-point
+ * digits with the answer, and with DPV on the DPV code with a fifth field
+ * (empty: no code), reports the inquiries that differ and exits with 1 when
  * any does. */
 #include <dlfcn.h>
 #include <stdio.h>
@@ -37,6 +41,8 @@ typedef struct HostLibrary {
   EnvFn env;
   CodeFn dpv_code;
   FootnotesFn dpv_footnotes;
+  InquiryFn suite_query;
+  int dpv_on, suitelink_on, lacslink_on;
 } HostLibrary;
 
 static void* HostSymbol(void* handle, const char* name) {
@@ -58,7 +64,9 @@ static int HostLoad(HostLibrary* lib) {
   *(void**)&lib->env = HostSymbol(lib->handle, "z4getenv");
   *(void**)&lib->dpv_code = HostSymbol(lib->handle, "z4DpvGetCode");
   *(void**)&lib->dpv_footnotes = HostSymbol(lib->handle, "z4DpvGetFootnotes");
-  return lib->open && lib->inquire && lib->close && lib->error && lib->env && lib->dpv_code && lib->dpv_footnotes;
+  *(void**)&lib->suite_query = HostSymbol(lib->handle, "z4SLNKQuery");
+  return lib->open && lib->inquire && lib->close && lib->error && lib->env && lib->dpv_code && lib->dpv_footnotes &&
+         lib->suite_query;
 }
 
 /* Copies text into a field of size bytes, cut to leave the terminator. */
@@ -93,22 +101,39 @@ static const char* HostClass(int retcc) {
   }
 }
 
-static void HostPrint(int n, const ZIP4_PARM* parm, int dpv_on, HostLibrary* lib) {
+/* The DPV code of the last inquiry, '\0' when it has none. */
+static char HostDpvCode(HostLibrary* lib) {
+  const int code = lib->dpv_code(0);
+  return code == ' ' ? '\0' : (char)code;
+}
+
+static void HostPrint(int n, const ZIP4_PARM* parm, HostLibrary* lib) {
   printf("inquiry %d\n", n);
   printf("  retcc %d (%s)\n", parm->retcc, HostClass(parm->retcc));
   printf("  line1 %s\n  line2 %s\n  last %s\n", parm->dadl1, parm->dadl2, parm->dlast);
   printf("  zip4 %s%s%s\n", parm->zipc, parm->addon[0] != '\0' ? "-" : "", parm->addon);
   printf("  dpbc %s\n  route %s\n  footnotes %s\n", parm->dpbc, parm->cris, parm->footnotes);
   printf("  level %c\n", parm->mlevl != '\0' ? parm->mlevl : '-');
-  if (dpv_on) printf("  dpv %c %s\n", lib->dpv_code(0), lib->dpv_footnotes() ? lib->dpv_footnotes() : "");
+  if (lib->lacslink_on) printf("  lacslink %c %.2s\n", parm->llk_ind != '\0' ? parm->llk_ind : '-', parm->llk_rc);
+  if (lib->suitelink_on) printf("  suitelink %.2s\n", parm->stelnkfoot);
+  if (lib->dpv_on) {
+    const char code = HostDpvCode(lib);
+    printf("  dpv %c %s\n", code != '\0' ? code : '-', lib->dpv_footnotes() ? lib->dpv_footnotes() : "");
+  }
   printf("  respn %d\n", parm->respn);
 }
 
-/* 1 when the result matches the answer line (kind|class|ZIP+4|dpbc). */
-static int HostMatches(const ZIP4_PARM* parm, char* answer) {
-  char* fields[4];
+/* 1 when the result matches the answer line (kind|class|ZIP+4|dpbc, and
+ * with DPV on a fifth field: the DPV code, empty for none). */
+static int HostMatches(const ZIP4_PARM* parm, char* answer, HostLibrary* lib) {
+  char* fields[5];
   char zip4[16];
-  if (HostSplit(answer, fields, 4) != 4) return 0;
+  const int count = HostSplit(answer, fields, 5);
+  if (count < 4) return 0;
+  if (lib->dpv_on && count == 5) {
+    const char code[2] = {HostDpvCode(lib), '\0'};
+    if (strcmp(fields[4], code) != 0) return 0;
+  }
   snprintf(zip4, sizeof zip4, "%s%s%s", parm->addon[0] != '\0' ? parm->zipc : "", parm->addon[0] != '\0' ? "-" : "",
            parm->addon);
   if (strcmp(fields[1], HostClass(parm->retcc)) != 0) return 0;
@@ -128,8 +153,10 @@ static void HostFillInput(ZIP4_PARM* parm, char* line) {
   HostSetField(parm->iprurb, sizeof parm->iprurb, fields[5]);
 }
 
-/* Asks every inquiry of the file; the number that differ from the answers. */
-static int HostRun(HostLibrary* lib, FILE* inquiries, FILE* answers, int dpv_on) {
+/* Asks every inquiry of the file (and, with SuiteLink on, the suite of a
+ * firm matched to a building's default); the number that differ from the
+ * answers. */
+static int HostRun(HostLibrary* lib, FILE* inquiries, FILE* answers) {
   static ZIP4_PARM parm;
   char line[HOST_LINE_SIZE], answer[HOST_LINE_SIZE];
   int n = 0, differ = 0;
@@ -137,9 +164,10 @@ static int HostRun(HostLibrary* lib, FILE* inquiries, FILE* answers, int dpv_on)
     ++n;
     HostFillInput(&parm, line);
     if (lib->inquire(&parm) != 0) printf("inquiry %d: z4adrinq failed\n", n);
-    HostPrint(n, &parm, dpv_on, lib);
+    if (lib->suitelink_on) lib->suite_query(&parm);
+    HostPrint(n, &parm, lib);
     if (answers == NULL) continue;
-    if (fgets(answer, sizeof answer, answers) == NULL || !HostMatches(&parm, answer)) {
+    if (fgets(answer, sizeof answer, answers) == NULL || !HostMatches(&parm, answer, lib)) {
       printf("  DIFFERS from the expected answer\n");
       ++differ;
     }
@@ -179,7 +207,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   lib.env(&env);
-  const int differ = HostRun(&lib, inquiries, answers, env.dpvflag == 'Y' || env.dpvflag == 'y');
+  lib.dpv_on = env.dpvflag == 'Y' || env.dpvflag == 'y';
+  lib.suitelink_on = env.stelnkflag == 'Y' || env.stelnkflag == 'y';
+  lib.lacslink_on = env.llkflag == 'Y' || env.llkflag == 'y';
+  const int differ = HostRun(&lib, inquiries, answers);
   fclose(inquiries);
   if (answers != NULL) fclose(answers);
   lib.close();

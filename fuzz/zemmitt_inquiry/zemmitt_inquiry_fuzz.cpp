@@ -1,11 +1,13 @@
 // Runs fuzz-chosen input fields of a ZIP4_PARM through the address inquiry
-// (with its LACSLink conversion), the paging of its candidates, the
+// (with its LACSLink conversion), SuiteLink's step after it (z4SLNKQuery),
+// the paging of its candidates, the
 // standardization of one candidate, the address key, the delivery point
 // code lookup and (city line, state and ZIP Code moved into the output
 // city, state and ZIP Code) the last-line inquiry, over a small written
 // data set (Springfield with streets in two directions, a street of 23
 // ranges, a high-rise, PO Boxes, a rural route, a ZIP Code whose records
-// moved, the default-ZIP pair and a LACSLink directory). The first byte
+// moved, the default-ZIP pair, a LACSLink directory and SuiteLink files
+// with the suite of ACME WIDGETS at 600 OAK ST). The first byte
 // chooses the candidate index and how many pages to read; the rest is
 // copied over the input fields as it is, so fields may be unterminated.
 // Every text field of the output must be terminated within its width.
@@ -24,7 +26,11 @@
 #include "app/keys.h"
 #include "app/last_line_inquiry.h"
 #include "app/lookup_frame.h"
+#include "app/slnk_query.h"
 #include "testing/ams_dataset.h"
+#include "testing/dpv_keys.h"
+#include "testing/lacslink_files.h"
+#include "testing/slk_files.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 
@@ -75,6 +81,19 @@ std::vector<testkit::AmsAddressRecord> InquiryFuzzRecords() {
   highRise.secondaryHigh = "40";
   highRise.secondaryParity = 3;
   records.push_back(highRise);
+  // A building matched to its default record, whose firm's suite the
+  // SuiteLink files hold.
+  testkit::AmsAddressRecord building = InquiryFuzzRecord("OAK", "600", "600", 1600);
+  building.typeBits = 64;
+  building.groupToggle = true;
+  records.push_back(building);
+  testkit::AmsAddressRecord suites = InquiryFuzzRecord("OAK", "600", "600", 1601);
+  suites.typeBits = 64;
+  suites.unit = "STE";
+  suites.secondaryLow = "200";
+  suites.secondaryHigh = "298";
+  suites.secondaryParity = 3;
+  records.push_back(suites);
   testkit::AmsAddressRecord shared = InquiryFuzzRecord("ELM", "1", "99", 1300);
   shared.flagsE = 0x80;
   records.push_back(shared);
@@ -94,18 +113,8 @@ std::vector<testkit::AmsAddressRecord> InquiryFuzzRecords() {
   return records;
 }
 
-// A LACSLink key of a delivery line in 62701: the new code in base 254
-// (each digit plus one, lowest first) and the hint code.
 testkit::LacsLinkHashKey InquiryFuzzLacsKey(const std::string& line, std::uint64_t code, std::uint8_t hint) {
-  std::string key = "62701" + line;
-  key.resize(55, ' ');
-  testkit::LacsLinkHashKey k{key, {}};
-  for (std::size_t t = 0; t < 5; ++t) {
-    k.values[t] = static_cast<std::uint8_t>(code % 254 + 1);
-    code /= 254;
-  }
-  k.values[5] = hint;
-  return k;
+  return testkit::LacsLinkConversionKey("62701", line, code, hint);
 }
 
 testkit::AmsDataSet InquiryFuzzSet() {
@@ -145,6 +154,13 @@ testkit::AmsDataSet InquiryFuzzSet() {
   llk.placements = {{"627011000", 'R'}};
   llk.streets = {{"62701", "", "MAIN", "ST", ""}, {"62701", "", "CEDAR", "ST", ""}};
   set.lacsLink = llk;
+  testkit::SlkDataSet slk;
+  slk.nines = {"627011600"};
+  slk.noise = {"THE", "INC"};
+  slk.normals = {{"COMPANY", "CO"}};
+  slk.suites = {{testkit::SlkHashInput(testkit::DeliveryPointKey({"627011600", "600", "", ""}), "ACME WIDGETS"), "STE",
+                 "0210"}};
+  set.suiteLink = slk;
   return set;
 }
 
@@ -156,10 +172,11 @@ bool OpenInquiryFuzzData() {
   for (const auto& [name, folder] : testkit::WriteAmsDataSet(dir, "data", InquiryFuzzSet())) {
     zemmitt::config_set(name.c_str(), -1, folder.c_str(), -1);
   }
-  for (const char* flag : {"EWSFLAG", "ORAFLAG", "ELOTFLAG", "DPVFLAG", "SLNKFLAG", "ABRSTFLAG"}) {
+  for (const char* flag : {"EWSFLAG", "ORAFLAG", "ELOTFLAG", "DPVFLAG", "ABRSTFLAG"}) {
     zemmitt::config_set(flag, -1, "N", -1);
   }
   zemmitt::config_set("LLKFLAG", -1, "Y", -1);
+  zemmitt::config_set("SLNKFLAG", -1, "Y", -1);
   state = zemmitt::frame_open() == 0 ? 1 : 2;
   Check(state == 1);  // a set-up that does not open would test nothing
   return true;
@@ -239,6 +256,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(reinterpret_cast<std::uint8_t*>(parm.get()) + kInputStart, data + 1, take);
 
   Check(zemmitt::frame_address_inquiry(parm.get()) != 2);
+  CheckOutput(*parm);
+  const int suite = zemmitt::slnk_apply_to_inquiry(parm.get());
+  Check(suite >= -1 && suite <= 1);
   CheckOutput(*parm);
   const int pages = control & 0x03;
   for (int i = 0; i < pages; ++i) {

@@ -73,18 +73,13 @@ bool OpenSlnkFuzzData() {
   return true;
 }
 
-void SlnkFuzzSetText(char* field, std::size_t size, const char* text) {
-  std::memset(field, 0, size);
-  std::memcpy(field, text, std::min(std::strlen(text), size - 1));
-}
-
 void SlnkFuzzStart(ZIP4_PARM* parm, std::uint8_t choice) {
   if ((choice & 0x01) != 0) {
-    SlnkFuzzSetText(parm->iadl1, sizeof parm->iadl1, "600 OAK AVE");
-    SlnkFuzzSetText(parm->iadl2, sizeof parm->iadl2, "ACME WIDGETS");
-    SlnkFuzzSetText(parm->ictyi, sizeof parm->ictyi, "SPRINGFIELD");
-    SlnkFuzzSetText(parm->istai, sizeof parm->istai, "IL");
-    SlnkFuzzSetText(parm->izipc, sizeof parm->izipc, "62701");
+    zemmitt::inquirytest::SetField(parm->iadl1, sizeof parm->iadl1, "600 OAK AVE");
+    zemmitt::inquirytest::SetField(parm->iadl2, sizeof parm->iadl2, "ACME WIDGETS");
+    zemmitt::inquirytest::SetField(parm->ictyi, sizeof parm->ictyi, "SPRINGFIELD");
+    zemmitt::inquirytest::SetField(parm->istai, sizeof parm->istai, "IL");
+    zemmitt::inquirytest::SetField(parm->izipc, sizeof parm->izipc, "62701");
     zemmitt::frame_address_inquiry(parm);
   }
 }
@@ -92,8 +87,8 @@ void SlnkFuzzStart(ZIP4_PARM* parm, std::uint8_t choice) {
 void SlnkFuzzForce(ZIP4_PARM* parm, std::uint8_t choice) {
   if ((choice & 0x02) != 0) parm->retcc = 32;
   if ((choice & 0x04) != 0) parm->stack[0].rec_type = 'H';
-  if ((choice & 0x08) != 0) SlnkFuzzSetText(parm->dadl2, sizeof parm->dadl2, "ACME WIDGETS");
-  if ((choice & 0x10) != 0) SlnkFuzzSetText(parm->mpnum, sizeof parm->mpnum, "600");
+  if ((choice & 0x08) != 0) zemmitt::inquirytest::SetField(parm->dadl2, sizeof parm->dadl2, "ACME WIDGETS");
+  if ((choice & 0x10) != 0) zemmitt::inquirytest::SetField(parm->mpnum, sizeof parm->mpnum, "600");
 }
 
 }  // namespace

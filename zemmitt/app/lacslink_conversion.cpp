@@ -28,6 +28,8 @@ constexpr std::uint8_t kLlkNoHint = 254;
 constexpr std::size_t kLlkPrimaryForHalf = 7;
 constexpr std::size_t kLlkCodeDigits = 11;
 constexpr std::size_t kLlkZip4Digits = 9;
+constexpr std::uint8_t kLlkUnitfmtWithoutNumber = 0x10;  // unitfmt: a designator that takes no number
+constexpr std::uint8_t kLlkUnitfmtDesignator = 0x80;    // unitfmt: a designator with its number
 constexpr std::uint8_t kLlkCtlUniqueZip = 0x40;
 constexpr int kLlkScratchSlots = 128;
 
@@ -130,6 +132,17 @@ int LlkFindRecords(LLK_RESULT& r, LlkScratch& s) {
 
 void LlkAppend(char* field, std::size_t size, const char* text) { bounded_append(field, text, size); }
 
+// The standardization that follows builds the delivery line from the parsed
+// input and the record's numbers: a designator that takes no number is
+// carried there the way the parser carries one from an input line (as the
+// secondary text, marked as a unit without number), so that it stays on the
+// new address.
+void LlkShowUnitWithoutNumber(PARSED_ADDR* parsed, CANDIDATE_REC& chosen, const char* hint) {
+  bounded_copy(chosen.msnum, hint, sizeof chosen.msnum);
+  parsed->punit[0] = '\0';
+  parsed->unitfmt = static_cast<std::uint8_t>((parsed->unitfmt & ~kLlkUnitfmtDesignator) | kLlkUnitfmtWithoutNumber);
+}
+
 // Attaches the hint to the chosen record (scratch slot 0).
 void LlkPlaceHint(PARSED_ADDR* parsed, CANDIDATE_REC& chosen, const LLK_RESULT& r) {
   const char* hint = r.hint;
@@ -146,6 +159,7 @@ void LlkPlaceHint(PARSED_ADDR* parsed, CANDIDATE_REC& chosen, const LLK_RESULT& 
     const WORD_TABLE_ROW* row = word_lookup(hint);
     if (row != nullptr && row->code == '3' && row->second_code == 'S') {
       bounded_copy(chosen.detail.unit, hint, sizeof chosen.detail.unit);
+      LlkShowUnitWithoutNumber(parsed, chosen, hint);
     } else {
       bounded_copy(parsed->punit, "#", sizeof parsed->punit);
       bounded_copy(chosen.msnum, hint, sizeof chosen.msnum);

@@ -15,30 +15,16 @@
 #include "app/lacslink_conversion.h"
 #include "inquiry_test_data.h"
 #include "testing/ams_dataset.h"
+#include "testing/lacslink_files.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 
 namespace zemmitt {
 namespace {
 
-constexpr std::uint8_t kNoHint = 254;
-
-// The six table bytes of a key: the new code in base 254 (each digit plus
-// one, lowest first) and the hint code.
-std::array<std::uint8_t, 6> LlkValue(std::uint64_t code, std::uint8_t hint) {
-  std::array<std::uint8_t, 6> bytes{};
-  for (int t = 0; t < 5; ++t) {
-    bytes[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(code % 254 + 1);
-    code /= 254;
-  }
-  bytes[5] = hint;
-  return bytes;
-}
-
-testkit::LacsLinkHashKey LlkKey(const std::string& line, std::uint64_t code, std::uint8_t hint = kNoHint) {
-  std::string key = "62701" + line;
-  key.resize(55, ' ');
-  return {key, LlkValue(code, hint)};
+testkit::LacsLinkHashKey LlkKey(const std::string& line, std::uint64_t code,
+                                std::uint8_t hint = testkit::kLacsLinkNoHint) {
+  return testkit::LacsLinkConversionKey("62701", line, code, hint);
 }
 
 class LacsLinkConversion : public ::testing::Test {
@@ -48,9 +34,15 @@ class LacsLinkConversion : public ::testing::Test {
     testkit::AmsAddressRecord old = inquirytest::Street("OLD", "100", "198", 1500, "", "RD");
     old.flagsF = 0x20;  // marked for LACSLink
     records.push_back(old);
+    records.push_back(inquirytest::Street("HIGH", "1000000", "1000098", 1003));  // 7-character numbers
+    records.push_back(inquirytest::Street("HIGH", "100000", "100098", 1004));    // 6-character numbers
+    records.push_back(inquirytest::Street("LAKE", "170B", "170B", 1005));        // one number ending in a letter
+    // Two suites of one building share an add-on and delivery-point digits.
+    records.push_back(inquirytest::GroupedWithNext(inquirytest::HighRise("600", "APT", "400", "410", 1600)));
+    records.push_back(inquirytest::HighRise("600", "STE", "1", "9", 1600));
     testkit::AmsDataSet set = inquirytest::SpringfieldSet(records);
     testkit::LacsLinkDataSet llk;
-    llk.hints = {"5", "A", "B", "1/2"};
+    llk.hints = {"5", "A", "B", "1/2", "BSMT", "405"};
     llk.keys = {
         LlkKey("120 OLD RD", 62701100050ULL),
         LlkKey("122 OLD RD", 9),
@@ -61,6 +53,14 @@ class LacsLinkConversion : public ::testing::Test {
         LlkKey("134 OLD RD", 62701100156ULL, 3),
         LlkKey("136 OLD RD", 62701100058ULL, 4),
         LlkKey("140 OLD RD", 62701100062ULL),
+        LlkKey("142 OLD RD", 62701100060ULL, 5),   // BSMT
+        LlkKey("144 OLD RD", 62701100300ULL, 4),   // 1/2 on 1000000
+        LlkKey("146 OLD RD", 62701100400ULL, 4),   // 1/2 on 100000
+        LlkKey("148 OLD RD", 62701100570ULL, 3),   // B on 170B
+        LlkKey("150 OLD RD", 62701100570ULL, 2),   // A on 170B
+        LlkKey("152 OLD RD", 62701160005ULL),      // two suites, no hint
+        LlkKey("154 OLD RD", 62701160005ULL, 6),   // two suites, hint 405
+        LlkKey("156 OLD RD", 62701160005ULL, 1),   // two suites, hint 5
         LlkKey("200 FARM RD", 62701100064ULL),
         LlkKey("300 BARN RD", 62701100066ULL),
     };
@@ -156,6 +156,49 @@ TEST_F(LacsLinkConversion, HintsArePlacedOnTheNewAddress) {
     EXPECT_STREQ(p->mpnum, c.mpnum);
     EXPECT_STREQ(p->msnum, c.msnum);
     EXPECT_STREQ(p->dadl1, c.dadl1);
+  }
+}
+
+// Hints at the edges of their rules: a fraction only on a number shorter
+// than 7 characters, a letter the number already ends in not appended
+// again, a designator that takes no number kept as the unit designator (it
+// stays on the line the new address is standardized into).
+TEST_F(LacsLinkConversion, HintsAtTheEdgesOfTheirRules) {
+  const HintCase cases[] = {
+      {"144 OLD RD", "1000000", "", "1000000 HIGH ST"},
+      {"146 OLD RD", "100000 1/2", "", "100000 1/2 HIGH ST"},
+      {"148 OLD RD", "170B", "", "170B LAKE ST"},
+      {"150 OLD RD", "170BA", "", "170BA LAKE ST"},
+      {"142 OLD RD", "160", "BSMT", "160 N MAIN ST BSMT"},  // shown as an inquiry for it would be
+  };
+  for (const HintCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ZIP4_PARM* p = Ask(c.line);
+    EXPECT_EQ(std::string(p->llk_rc, 2), "A ");
+    EXPECT_STREQ(p->mpnum, c.mpnum);
+    EXPECT_STREQ(p->msnum, c.msnum);
+    EXPECT_STREQ(p->dadl1, c.dadl1);
+  }
+}
+
+// A new code held by two records (APT 405 and STE 5 of one building, both
+// with delivery-point digits 05): the hint chooses when exactly one
+// secondary number ends in it; otherwise no record is chosen (return code
+// 14) and the old address stands.
+TEST_F(LacsLinkConversion, SeveralRecordsOfTheNewCodeAreChosenByTheHint) {
+  const LlkCase cases[] = {
+      {"152 OLD RD", "14", 'Y', 31, "152 OLD RD", "1500"},
+      {"154 OLD RD", "A ", 'Y', 31, "600 OAK AVE APT 405", "1600"},
+      {"156 OLD RD", "14", 'Y', 31, "156 OLD RD", "1500"},
+  };
+  for (const LlkCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ZIP4_PARM* p = Ask(c.line);
+    EXPECT_EQ(std::string(p->llk_rc, 2), c.rc);
+    EXPECT_EQ(p->llk_ind, c.indicator);
+    EXPECT_EQ(p->retcc, c.retcc);
+    EXPECT_STREQ(p->dadl1, c.dadl1);
+    EXPECT_STREQ(p->addon, c.addon);
   }
 }
 

@@ -4,12 +4,17 @@
 // the open step and the release at close.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/engine_state.h"
+#include "app/slk_engine.h"
+#include "app/slnk_binding.h"
+#include "app/subengine.h"
 #include "engine_test_data.h"
 #include "inquiry_test_data.h"
 #include "slk_test_data.h"
@@ -234,6 +239,46 @@ TEST_F(SlnkQueryTest, OpenStepFailsOnMissingFilesAndTheNextOpenStartsAfresh) {
   z4close();
   Open();
   EXPECT_EQ(z4SLNKGetError(), 0);
+}
+
+// The written files share one header, so their dates always agree; an
+// engine double answering each file's header date from a row of the table
+// shows how the common date folds them.
+struct SlnkDateCase {
+  const char* name;
+  std::array<const char*, 6> dates;
+  const char* common;
+};
+
+std::array<const char*, 6> g_slnk_double_dates;
+
+std::intptr_t SlnkDateDouble(void*, std::int32_t op, std::intptr_t file, std::intptr_t field) {
+  if (op != kSlkHeaderValue || field != 10 || file < 0 || file >= 6) return 0;
+  return reinterpret_cast<std::intptr_t>(g_slnk_double_dates[static_cast<std::size_t>(file)]);
+}
+
+TEST(SlnkBindingDate, TheCommonDateFoldsTheFilesDates) {
+  const char* d = "20261115";
+  const SlnkDateCase cases[] = {
+      {"all agree", {d, d, d, d, d, d}, "202611"},
+      {"file 2 differs", {d, d, "20261215", d, d, d}, ""},
+      {"the last file differs", {d, d, d, d, d, "20251115"}, ""},
+      {"only six characters compared", {d, d, d, d, "20261130", d}, "202611"},
+      {"a file without a date changes nothing", {d, d, d, "", d, d}, "202611"},
+      {"file 0 without a date", {"", d, d, d, d, d}, ""},
+  };
+  int marker = 0;
+  for (const SlnkDateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_slnk_double_dates = c.dates;
+    SLNK_BINDING binding{};
+    binding.entry = &SlnkDateDouble;
+    binding.handle = &marker;
+    binding.flags = kBindingAttempted;
+    EXPECT_STREQ(slnk_data_date(&binding, -1), c.common);
+    EXPECT_STREQ(slnk_data_date(&binding, 7), c.common) << "any number outside 0-5";
+    EXPECT_STREQ(slnk_data_date(&binding, 2), c.dates[2]);
+  }
 }
 
 }  // namespace

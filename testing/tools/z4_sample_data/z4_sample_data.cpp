@@ -7,12 +7,19 @@
 // Code, an early-warning list with a street none of the inquiries names and
 // an out-of-range-alias list naming that street under an alias no inquiry
 // names, the SuiteLink files listing every ZIP+4 of the ranges with their
-// word lists and no suites, the LACSLink files without conversions, so no
-// inquiry's answer changes, and the eLOT files giving each add-on of a
-// carrier route the next sequence number), inquiries.txt (line1|line2|city|state|ZIP|urbanization) and
-// answers.txt (kind|class|ZIP+4|dpbc, line n answering inquiry n);
-// <folder>/z4config.dat names the data folders and turns the two lists and
-// SuiteLink, LACSLink and eLOT on.
+// word lists and one suite, the LACSLink files with one conversion, and the
+// eLOT files giving each add-on of a carrier route the next sequence
+// number), data/dpv the DPV tables with an empty LCD pair, inquiries.txt
+// (line1|line2|city|state|ZIP|urbanization),
+// answers.txt (kind|class|ZIP+4|dpbc|dpv, line n answering inquiry n with
+// DPV on) and answers-dpv-off.txt (kind|class|ZIP+4|dpbc, with DPV off);
+// <folder>/z4config.dat names the data folders and turns the two lists,
+// SuiteLink, LACSLink, eLOT and DPV on; <folder>/dpv-off/z4config.dat is the
+// same with DPV off.
+// Besides the generator's inquiries it asks two of its own: "lacslink", an
+// old address the LACSLink files convert to a street inquiry's delivery
+// point, and "suitelink", a tenant on line 2 of a building's address whose
+// suite the SuiteLink files hold (answered after z4SLNKQuery).
 // The same seed and counts write the same bytes. <records> is the rough
 // number of ZIP+4 records, <inquiries> the rough number of inquiries (spread
 // over the fifteen kinds of the generator).
@@ -24,6 +31,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <string_view>
@@ -33,6 +41,8 @@
 #include "testing/ams_dataset.h"
 #include "testing/ams_elot.h"
 #include "testing/ams_lists.h"
+#include "testing/dpv_keys.h"
+#include "testing/dpv_tables.h"
 #include "testing/sample_ams.h"
 #include "testing/lacslink_files.h"
 #include "testing/sample_data.h"
@@ -124,8 +134,8 @@ std::vector<testkit::AmsElotZip> ElotOf(const testkit::SampleModel& model) {
   return zips;
 }
 
-// The model's data set with the default-ZIP pair, the two lists, the
-// SuiteLink, LACSLink and eLOT files.
+// The model's data set with the default-ZIP pair, the two lists and the
+// eLOT files.
 testkit::AmsDataSet SampleSetOf(const testkit::SampleModel& model) {
   testkit::AmsDataSet set = testkit::RenderAmsSample(model);
   set.defaultZips = DefaultZipsOf(model);
@@ -133,10 +143,177 @@ testkit::AmsDataSet SampleSetOf(const testkit::SampleModel& model) {
   std::snprintf(zip, sizeof zip, "%05u", model.zips.empty() ? 0u : model.zips.front().zip);
   set.ews = testkit::AmsEwsListBytes({{zip, "NEWLY BUILT"}});
   set.ora = testkit::AmsOraListBytes({{zip, "FORMER MILL", "NEWLY BUILT", ' '}});
-  set.suiteLink = SuiteLinkSetOf(model);
-  set.lacsLink = testkit::LacsLinkDataSet{};
   set.elot = ElotOf(model);
   return set;
+}
+
+// DPV of the sample: the confirmed-point table holds the delivery point of
+// every answered inquiry except where a kind's turn leaves one out, so that
+// each of the codes comes up: street inquiries leave every fourth point out
+// (not confirmed: 'N', and the answer loses its ZIP+4), high-rise unit
+// inquiries every other unit (its building alone is on file: secondary not
+// confirmed, 'S'); a building's number without its unit is confirmed with
+// the unit missing ('D'); general delivery is confirmed without a lookup;
+// inquiries without a single answer get no code.
+struct SampleDpvAnswer {
+  char code = ' ';        // ' ': none
+  bool pointOnFile = false;
+  bool buildingOnFile = false;
+};
+
+SampleDpvAnswer DpvAnswerOf(const testkit::SampleInquiry& q, int turn) {
+  if (q.answer != testkit::SampleClass::kExact && q.answer != testkit::SampleClass::kDefault) return {};
+  if (q.kind == "general-delivery") return {'Y', false, false};
+  if (q.kind == "street" && turn % 4 == 3) return {'N', false, false};
+  if (q.kind == "highrise-unit" && turn % 2 == 1) return {'S', false, true};
+  if (q.kind == "street-default") return {'D', true, false};
+  return {'Y', true, false};
+}
+
+std::vector<SampleDpvAnswer> DpvAnswersOf(const std::vector<testkit::SampleInquiry>& inquiries) {
+  std::map<std::string, int> turns;
+  std::vector<SampleDpvAnswer> answers;
+  for (const testkit::SampleInquiry& q : inquiries) answers.push_back(DpvAnswerOf(q, turns[q.kind]++));
+  return answers;
+}
+
+std::string DpvZip4Of(const testkit::SampleInquiry& q) {
+  char zip4[16];
+  std::snprintf(zip4, sizeof zip4, "%05u%04d", static_cast<unsigned>(q.answerZip), q.answerAddon);
+  return zip4;
+}
+
+// The DPV tables and an empty LCD pair; the tables grow with the points
+// (about sixteen bytes each) so that few bits overlap.
+testkit::DpvDataSet DpvSetOf(const std::vector<testkit::SampleInquiry>& inquiries,
+                             const std::vector<SampleDpvAnswer>& answers, const std::string& release) {
+  testkit::DpvDataSet set;
+  set.date = release + "01";  // the tables go with the address files' month
+  std::vector<testkit::Sha256Digest>& confirmed = set.bitTables["dphe.hsa"];
+  for (std::size_t i = 0; i < inquiries.size(); ++i) {
+    const testkit::SampleInquiry& q = inquiries[i];
+    const std::string zip4 = DpvZip4Of(q);
+    if (answers[i].pointOnFile) {
+      confirmed.push_back(testkit::DeliveryPointDigest({zip4, q.pointPrimary, q.pointDesignator, q.pointSecondary}));
+    }
+    if (answers[i].buildingOnFile) confirmed.push_back(testkit::DeliveryPointDigest({zip4, q.pointPrimary, "", ""}));
+  }
+  while (set.length < confirmed.size() * 16) set.length *= 2;
+  for (const char* name : {"dphe.hsc", "dphe.hsd", "dphe.hs1", "dphe.hs2", "dphe.hs3", "dphe.hs4", "dphe.hsx",
+                           "dphe.hsy"}) {
+    set.bitTables[name] = {};
+  }
+  return set;
+}
+
+// The answers with DPV on: the generator's answer and the DPV code (empty
+// for none); a point that is not confirmed has no ZIP+4.
+std::string DpvAnswerText(const std::vector<testkit::SampleInquiry>& inquiries,
+                          const std::vector<SampleDpvAnswer>& answers) {
+  std::string text;
+  for (std::size_t i = 0; i < inquiries.size(); ++i) {
+    testkit::SampleInquiry q = inquiries[i];
+    const char code = answers[i].code;
+    std::string line = testkit::SampleAnswerText({q});
+    line.pop_back();
+    if (code == 'N') line = q.kind + "|" + testkit::SampleClassName(q.answer) + "||";
+    text += line + "|" + (code == ' ' ? std::string() : std::string(1, code)) + "\n";
+  }
+  return text;
+}
+
+// The sample's LACSLink conversion: a street of old addresses beside the
+// first confirmed street inquiry's street, its records marked as converted,
+// whose number of that inquiry is converted to the inquiry's delivery point
+// (its ZIP+4 and delivery-point digits); the inquiry for the old address is
+// answered with the new one.
+constexpr const char* kSampleOldStreetNames[] = {"QUARRY", "TANNERY", "FOUNDRY", "CANNERY", "SAWMILL"};
+
+// A street name whose key no range of the model has.
+std::string FreeStreetName(const testkit::SampleModel& model) {
+  std::set<std::uint32_t> keys;
+  for (const testkit::SampleRange& r : model.ranges) keys.insert(testkit::SampleNameKey(r.name));
+  for (const char* name : kSampleOldStreetNames) {
+    if (keys.count(testkit::SampleNameKey(name)) == 0) return name;
+  }
+  throw std::runtime_error("no free street name for the LACSLink conversion");
+}
+
+int HighestAddonOf(const testkit::SampleModel& model, std::uint32_t zip) {
+  int highest = 0;
+  for (const testkit::SampleRange& r : model.ranges) {
+    if (r.zip == zip) highest = std::max(highest, r.addon);
+  }
+  return highest;
+}
+
+void AddLacsLinkConversion(testkit::SampleModel& model, std::vector<SampleDpvAnswer>& dpv,
+                           testkit::LacsLinkDataSet& llk) {
+  std::size_t target = 0;
+  while (target < model.inquiries.size() && !(model.inquiries[target].kind == "street" && dpv[target].code == 'Y')) {
+    ++target;
+  }
+  if (target == model.inquiries.size()) return;
+  const testkit::SampleInquiry newAddress = model.inquiries[target];
+  const std::string number = newAddress.pointPrimary;
+  testkit::SampleRange old;
+  old.zip = newAddress.answerZip;
+  old.name = FreeStreetName(model);
+  old.suffix = "RD";
+  old.primaryLow = "100";
+  old.primaryHigh = "198";
+  old.parity = 3;
+  old.addon = HighestAddonOf(model, old.zip) + 1;
+  old.lacsLink = true;
+  for (const testkit::SampleRange& r : model.ranges) {
+    if (r.zip == old.zip && r.kind == testkit::SampleKind::kStreet) old.carrierRoute = r.carrierRoute;
+  }
+  model.ranges.push_back(old);
+
+  testkit::SampleInquiry q = newAddress;
+  q.kind = "lacslink";
+  q.line1 = std::to_string(100 + 2 * (std::stoi(number) % 50)) + " " + old.name + " RD";  // an even number of it
+  q.line2.clear();
+  const std::string code = DpvZip4Of(newAddress) + newAddress.dpbc.substr(0, 2);
+  llk.keys.push_back(testkit::LacsLinkConversionKey(DpvZip4Of(newAddress), q.line1, std::stoull(code)));
+  model.inquiries.push_back(q);
+  dpv.push_back({'Y', true, false});
+}
+
+// The sample's SuiteLink suite: a tenant named on line 2 of the first
+// building inquiry without a unit, whose suite is the building's first unit;
+// z4SLNKQuery adds it, and the second inquiry answers with the unit's ZIP+4.
+constexpr const char* kSampleTenant = "HARBOR LIGHT STUDIO";
+
+void AddSuiteLinkTenant(testkit::SampleModel& model, std::vector<SampleDpvAnswer>& dpv, testkit::SlkDataSet& slk) {
+  const auto building = std::find_if(model.inquiries.begin(), model.inquiries.end(),
+                                     [](const testkit::SampleInquiry& q) { return q.kind == "street-default"; });
+  if (building == model.inquiries.end()) return;
+  const auto unit = std::find_if(model.ranges.begin(), model.ranges.end(), [&](const testkit::SampleRange& r) {
+    return r.kind == testkit::SampleKind::kHighRise && r.zip == building->answerZip &&
+           r.primaryHigh == building->pointPrimary && building->line1.find(" " + r.name) != std::string::npos;
+  });
+  if (unit == model.ranges.end()) return;
+  testkit::SampleInquiry q = *building;
+  q.kind = "suitelink";
+  q.line2 = kSampleTenant;
+  q.answer = testkit::SampleClass::kExact;
+  q.answerAddon = unit->addon;
+  q.pointDesignator = unit->unit;
+  q.pointSecondary = unit->secondaryLow;
+  char addon[8];
+  std::snprintf(addon, sizeof addon, "%04d", unit->addon);
+  const std::string digits = testkit::SampleDpDigitsOfSecondary(unit->secondaryLow);
+  q.dpbc = digits + testkit::SampleCheckDigit(q.zip, addon, digits);
+  char zip4[16];
+  std::snprintf(zip4, sizeof zip4, "%05u%04d", static_cast<unsigned>(building->answerZip), building->answerAddon);
+  std::string secondary = unit->secondaryLow;
+  secondary.insert(0, secondary.size() < 4 ? 4 - secondary.size() : 0, '0');  // filed with leading zeros
+  slk.suites.push_back(
+      {testkit::SlkHashInput(testkit::DeliveryPointKey({zip4, building->pointPrimary, "", ""}), kSampleTenant),
+       unit->unit, secondary});
+  model.inquiries.push_back(q);
+  dpv.push_back({'Y', true, false});
 }
 
 // The settings with the temporary folder's path replaced by the final one.
@@ -152,11 +329,21 @@ int WriteSampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t i
   const fs::path target = fs::absolute(folder);
   fs::create_directories(target);
   testkit::TempDir dir;
-  const testkit::SampleModel model = testkit::GenerateSample(DescriptionFor(seed, records, inquiries));
+  testkit::SampleModel model = testkit::GenerateSample(DescriptionFor(seed, records, inquiries));
+  std::vector<SampleDpvAnswer> dpv = DpvAnswersOf(model.inquiries);
+  testkit::LacsLinkDataSet llk;
+  AddLacsLinkConversion(model, dpv, llk);
+  testkit::SlkDataSet slk = SuiteLinkSetOf(model);
+  AddSuiteLinkTenant(model, dpv, slk);
+  testkit::AmsDataSet set = SampleSetOf(model);
+  set.suiteLink = slk;
+  set.lacsLink = llk;
   testkit::AmsAddressFileStats stats;
-  testkit::AmsSettings settings = testkit::WriteAmsDataSet(dir, "data", SampleSetOf(model), &stats);
+  testkit::AmsSettings settings = testkit::WriteAmsDataSet(dir, "data", set, &stats);
   dir.WriteFile("data/inquiries.txt", testkit::SampleInquiryText(model.inquiries));
-  dir.WriteFile("data/answers.txt", testkit::SampleAnswerText(model.inquiries));
+  testkit::WriteDpvDataSet(dir.MakeDir("data/dpv"), DpvSetOf(model.inquiries, dpv, set.release));
+  dir.WriteFile("data/answers.txt", DpvAnswerText(model.inquiries, dpv));
+  dir.WriteFile("data/answers-dpv-off.txt", testkit::SampleAnswerText(model.inquiries));
   fs::remove_all(target / "data");
   fs::copy(dir.Join("data"), target / "data", fs::copy_options::recursive);
   settings = MovedSettings(settings, dir.path(), target.string());
@@ -166,7 +353,12 @@ int WriteSampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t i
   settings.emplace_back("LLKFLAG", "Y");
   settings.emplace_back("ELOTFLAG", "Y");
   testkit::TempDir config;
-  fs::copy_file(config.WriteFile("z4config.dat", testkit::AmsZ4ConfigText(settings)), target / "z4config.dat",
+  fs::create_directories(target / "dpv-off");
+  fs::copy_file(config.WriteFile("z4config.dat", testkit::AmsZ4ConfigText(settings)), target / "dpv-off/z4config.dat",
+                fs::copy_options::overwrite_existing);
+  settings.emplace_back("DPVFLAG", "Y");
+  settings.emplace_back("DPVPATH", (target / "data/dpv").string());
+  fs::copy_file(config.WriteFile("z4config-dpv.dat", testkit::AmsZ4ConfigText(settings)), target / "z4config.dat",
                 fs::copy_options::overwrite_existing);
   std::cout << stats.records << " ZIP+4 records, " << model.inquiries.size() << " inquiries in "
             << target.string() << "\n";

@@ -132,4 +132,16 @@ std::string WriteLacsLinkFiles(const TempDir& dir, const std::string& folder, co
   return path;
 }
 
+LacsLinkHashKey LacsLinkConversionKey(const std::string& zip, const std::string& line, std::uint64_t newCode,
+                                      std::uint8_t hint) {
+  LacsLinkHashKey k{zip.substr(0, 5) + line, {}};
+  k.key.resize(55, ' ');
+  for (std::size_t t = 0; t < 5; ++t) {
+    k.values[t] = static_cast<std::uint8_t>(newCode % 254 + 1);
+    newCode /= 254;
+  }
+  k.values[5] = hint;
+  return k;
+}
+
 }  // namespace testkit

@@ -138,6 +138,7 @@ void FillSampleAmsRecord(AmsAddressRecord& a, const SampleModel& model, const Sa
   a.stateCode = SampleAmsStateCode(city.state);
   if (r.alias) a.flagsD = 0x08;
   if (r.uniqueZip) a.flagsF = 0x01;
+  if (r.lacsLink) a.flagsF |= 0x20;
   if (r.movedTo != 0) {
     a.countyAsText = true;
     a.county = std::string{static_cast<char>(SampleAmsBcd(static_cast<int>(r.movedTo / 10000))),

@@ -696,6 +696,14 @@ class SampleBuilder {
     return list[DrawIndex(list.size())];
   }
 
+  static SampleInquiry AtPoint(SampleInquiry q, const std::string& primary, const std::string& designator = "",
+                               const std::string& secondary = "") {
+    q.pointPrimary = primary;
+    q.pointDesignator = designator;
+    q.pointSecondary = secondary;
+    return q;
+  }
+
   void Exact(SampleInquiry q, const SampleRange& r, const std::string& digits) {
     Answer(q, SampleClass::kExact, r.zip, r.addon, digits);
     model_.inquiries.push_back(q);
@@ -709,7 +717,8 @@ class SampleBuilder {
       const int parity = 1 + static_cast<int>(i % 2);
       const SampleRange& r = model_.ranges[RangeOfBlock(s, block, parity)];
       const std::string number = std::to_string(NumberIn(std::stoi(r.primaryLow), std::stoi(r.primaryHigh), parity));
-      Exact(Ask("street", s.zip, StreetLine(number, s, static_cast<int>(i % 5))), r, SampleDpDigitsOfNumber(number));
+      Exact(AtPoint(Ask("street", s.zip, StreetLine(number, s, static_cast<int>(i % 5))), number), r,
+            SampleDpDigitsOfNumber(number));
     }
   }
 
@@ -743,7 +752,8 @@ class SampleBuilder {
       const SampleRange& r = model_.ranges[b.firstRange + static_cast<std::size_t>(floor - 1)];
       const std::string unit = std::to_string(100 * floor + 1 + rng_.Below(20));
       const std::string number = std::to_string(b.number);
-      Exact(UnitInquiry(s, number, r.unit, unit, static_cast<int>(i % 4)), r, SampleDpDigitsOfSecondary(unit));
+      Exact(AtPoint(UnitInquiry(s, number, r.unit, unit, static_cast<int>(i % 4)), number, r.unit, unit), r,
+            SampleDpDigitsOfSecondary(unit));
     }
     BeginDraw();
     for (std::size_t i = 0; i < Count(buildings_.size()); ++i) {
@@ -751,7 +761,7 @@ class SampleBuilder {
       const SampleStreet& s = streets_[b.street];
       const SampleRange& street = model_.ranges[RangeOfBlock(s, b.number / 100, 2)];
       const std::string number = std::to_string(b.number);
-      SampleInquiry q = Ask("street-default", s.zip, StreetLine(number, s, 0));
+      SampleInquiry q = AtPoint(Ask("street-default", s.zip, StreetLine(number, s, 0)), number);
       Answer(q, SampleClass::kDefault, street.zip, street.addon, SampleDpDigitsOfNumber(number));
       model_.inquiries.push_back(q);
     }
@@ -768,7 +778,7 @@ class SampleBuilder {
         s.name = r.name;
         number = std::to_string(NumberIn(std::stoi(r.primaryLow), std::stoi(r.primaryHigh), r.parity));
       }
-      SampleInquiry q = Ask(kind, r.zip, StreetLine(number, s, 0));
+      SampleInquiry q = AtPoint(Ask(kind, r.zip, StreetLine(number, s, 0)), number);
       q.line2 = r.firm;
       Exact(q, r, SampleDpDigitsOfNumber(number));
     }
@@ -781,7 +791,8 @@ class SampleBuilder {
       const int low = std::stoi(r.primaryLow), high = std::stoi(r.primaryHigh);
       const int box = low + rng_.Below(high - low + 1);
       static constexpr std::array<std::string_view, 4> kBoxWords = {"PO BOX ", "P O BOX ", "Po Box ", "POST OFFICE BOX "};
-      SampleInquiry q = Ask("pobox", r.zip, std::string(kBoxWords[i % kBoxWords.size()]) + std::to_string(box));
+      SampleInquiry q = AtPoint(
+          Ask("pobox", r.zip, std::string(kBoxWords[i % kBoxWords.size()]) + std::to_string(box)), std::to_string(box));
       Answer(q, SampleClass::kExact, r.zip, r.addon - (high - box), SampleDpDigitsOfNumber(std::to_string(box)));
       model_.inquiries.push_back(q);
     }
@@ -804,7 +815,8 @@ class SampleBuilder {
       const SampleRange& r = model_.ranges[first + static_cast<std::size_t>(rng_.Below(2))];
       const int low = std::stoi(r.primaryLow), high = std::stoi(r.primaryHigh);
       const std::string box = std::to_string(low + rng_.Below(high - low + 1));
-      Exact(Ask(kind, r.zip, words[i % 2] + std::to_string(r.route) + " BOX " + box), r, SampleDpDigitsOfNumber(box));
+      Exact(AtPoint(Ask(kind, r.zip, words[i % 2] + std::to_string(r.route) + " BOX " + box), box), r,
+            SampleDpDigitsOfNumber(box));
     }
   }
 
@@ -818,7 +830,7 @@ class SampleBuilder {
       const SampleRange& r =
           model_.ranges[p.firstRange[u] + static_cast<std::size_t>(2 * (block - 1) + parity - 1)];
       const std::string number = std::to_string(NumberIn(std::stoi(r.primaryLow), std::stoi(r.primaryHigh), parity));
-      SampleInquiry q = Ask("puerto-rico", r.zip, number + " " + r.name);
+      SampleInquiry q = AtPoint(Ask("puerto-rico", r.zip, number + " " + r.name), number);
       q.urbanization = model_.urbanizations[static_cast<std::size_t>(p.urbanization[u])].name;
       Exact(q, r, SampleDpDigitsOfNumber(number));
     }
@@ -834,7 +846,7 @@ class SampleBuilder {
       s.suffix = r.suffix;
       s.postDir = r.postDir;
       const std::string number = std::to_string(NumberIn(1, 999, 3));
-      Exact(Ask("unique-zip", r.zip, StreetLine(number, s, 0)), r, SampleDpDigitsOfNumber(number));
+      Exact(AtPoint(Ask("unique-zip", r.zip, StreetLine(number, s, 0)), number), r, SampleDpDigitsOfNumber(number));
     }
   }
 
@@ -848,7 +860,8 @@ class SampleBuilder {
       const SampleRange& target = model_.ranges[RangeOfBlock(movedStreets_[2 * m + 1], block, parity)];
       const std::string number =
           std::to_string(NumberIn(std::stoi(target.primaryLow), std::stoi(target.primaryHigh), parity));
-      Exact(Ask("zip-move", moved.zip, StreetLine(number, moved, 0)), target, SampleDpDigitsOfNumber(number));
+      Exact(AtPoint(Ask("zip-move", moved.zip, StreetLine(number, moved, 0)), number), target,
+            SampleDpDigitsOfNumber(number));
     }
   }
 

@@ -262,12 +262,29 @@ std::uint8_t TypeBitsOf(const std::string& kind) {
   return bits.at(kind);
 }
 
-// The inquiry's primary number (its first word) lies in the record's range.
-bool NumberFits(const testkit::SampleInquiry& q, const testkit::AmsAddressRecord& r) {
-  if (r.primaryHigh.empty()) return q.kind == "general-delivery";
-  std::string word = q.line1.substr(0, q.line1.find(' '));
+// The inquiry's primary number: its first word, the box number of boxes
+// and routes.
+std::string SampleInquiryNumber(const testkit::SampleInquiry& q) {
   if (q.kind == "pobox" || q.kind == "rural-route" || q.kind == "highway-contract" || q.kind == "military") {
-    word = q.line1.substr(q.line1.rfind(' ') + 1);
+    return q.line1.substr(q.line1.rfind(' ') + 1);
+  }
+  return q.line1.substr(0, q.line1.find(' '));
+}
+
+// The inquiry's primary number lies in the record's range, and the
+// delivery point the answer names is that number (with the unit asked, in
+// the record's unit range, for a high-rise unit).
+bool NumberFits(const testkit::SampleInquiry& q, const testkit::AmsAddressRecord& r) {
+  if (r.primaryHigh.empty()) return q.kind == "general-delivery" && q.pointPrimary.empty();
+  const std::string word = SampleInquiryNumber(q);
+  if (q.pointPrimary != word) return false;
+  if (q.kind == "highrise-unit") {
+    const int unit = std::stoi(q.pointSecondary);
+    if (q.pointDesignator != r.unit || unit < std::stoi(r.secondaryLow) || unit > std::stoi(r.secondaryHigh)) {
+      return false;
+    }
+  } else if (!q.pointDesignator.empty() || !q.pointSecondary.empty()) {
+    return false;
   }
   const int n = std::stoi(word);
   const int low = r.primaryLow.empty() ? std::stoi(r.primaryHigh) : std::stoi(r.primaryLow);
@@ -353,6 +370,7 @@ TEST(SampleGeneratorTest, MultipleAndNotFoundInquiriesHoldTrue) {
   const testkit::AmsDataSet set = testkit::RenderAmsSample(m);
   for (const testkit::SampleInquiry& q : m.inquiries) {
     if (q.kind != "multiple" && q.kind != "not-found") continue;
+    EXPECT_TRUE(q.pointPrimary.empty()) << q.line1;
     const std::string name = StreetNameOf(q.line1);
     const int number = std::stoi(q.line1);
     std::set<std::string> zips;

@@ -61,6 +61,16 @@ struct LacsLinkDataSet {
   std::vector<std::string> omit;          // file names not written
 };
 
+// The hint code that names no hint.
+inline constexpr std::uint8_t kLacsLinkNoHint = 254;
+
+// The key of a delivery line: the five-digit ZIP Code and the line, blank-padded
+// to 55 characters; its value the new 11-digit code in base 254 (each digit
+// plus one, lowest first) and the hint code (1-253: the hint list's word,
+// kLacsLinkNoHint for none).
+LacsLinkHashKey LacsLinkConversionKey(const std::string& zip, const std::string& line, std::uint64_t newCode,
+                                      std::uint8_t hint = kLacsLinkNoHint);
+
 // The six digests of a key's chain, laid end to end.
 std::array<std::uint8_t, 120> LacsLinkDigestStream(const std::string& key);
 

@@ -15,7 +15,8 @@
 // high-rise, firm, PO Box, rural route, highway contract, general delivery;
 // PSC ranges are street records. Flags: alias (flag byte d bit 3), unique
 // ZIP Code (flag byte f bit 0), ZIP move (flag byte f bit 6, the county
-// field holding the new ZIP Code in three BCD bytes). Every record carries
+// field holding the new ZIP Code in three BCD bytes), converted by LACSLink
+// (flag byte f bit 5). Every record carries
 // the group toggle, so that a search reads on from the first range at its
 // number through the others of its key. The cross-reference streams are
 // built from where the records land.

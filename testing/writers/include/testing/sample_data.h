@@ -129,6 +129,7 @@ struct SampleRange {
   bool alias = false;
   bool uniqueZip = false;
   std::uint32_t movedTo = 0;  // ZIP Code the range moved to, or 0
+  bool lacsLink = false;      // its addresses were converted (LACSLink); the generator sets none
 };
 
 enum class SampleClass { kExact, kDefault, kMultiple, kNotFound };
@@ -140,6 +141,10 @@ struct SampleInquiry {
   std::uint32_t answerZip = 0;  // with answerAddon: the expected ZIP+4
   int answerAddon = 0;
   std::string dpbc;  // expected delivery-point digits and check digit
+  // The delivery point the answer names (empty primary: none, as for
+  // general delivery, multiple and not-found): its primary number, unit
+  // designator and secondary number as the answer's record spells them.
+  std::string pointPrimary, pointDesignator, pointSecondary;
 };
 
 struct SampleModel {
