@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,11 +30,13 @@ namespace pipeline_fixtures {
 
 namespace ML = AddressMatching::MatchingLogic;
 
-// The corpus's files written once per test; a test that needs more data
-// adds it to the corpus before the files are written.
+// The corpus's files written once per test (streets: generated streets
+// beyond the fixed ones); a test that needs more data adds it to the corpus
+// before the files are written.
 struct CorpusFolder {
-  explicit CorpusFolder(const std::function<void(testkit::StreetCorpus&)>& extend = {})
-      : corpus(testkit::BuildStreetCorpus(0)) {
+  explicit CorpusFolder(std::size_t streets = 0) : CorpusFolder({}, streets) {}
+  explicit CorpusFolder(const std::function<void(testkit::StreetCorpus&)>& extend, std::size_t streets = 0)
+      : corpus(testkit::BuildStreetCorpus(streets)) {
     if (extend) extend(corpus);
     testkit::UseEnginePhoneticKeys(corpus.cas);
     folder = files.MakeDir("data");
