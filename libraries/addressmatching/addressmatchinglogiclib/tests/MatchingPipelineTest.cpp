@@ -86,6 +86,30 @@ TEST(NearNamePipeline, EachOfTwoNearNamesFindsItsOwnStreet) {
   }
 }
 
+// The result code says what the match changed: nothing for a line written
+// as listed (ST read as the suffix, not as the directional SOUTH), the
+// suffix for a street known only with another one, and a suffix wanting
+// where two streets differ only in it.
+TEST_F(MatchingPipelineTest, TheResultCodeNamesWhatTheMatchChanged) {
+  const struct {
+    const char* line1;
+    std::int32_t resultCode;
+    const char* zip4;
+  } rows[] = {
+      {"151 MAIN ST", 0, "62704-1002"},
+      {"150 MAIN ST", 0, "62704-1001"},
+      {"150 MAIN AVE", 0, "62704-1101"},
+      {"151 MAIN AVE", 63, "62704-1002"},
+      {"150 MAIN", 417, "62704"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line1);
+    const ML::CMatchingOutput out = Process(PipelineInput(row.line1, "SPRINGFIELD IL 62704"));
+    EXPECT_EQ(out.ResultCode, row.resultCode);
+    EXPECT_EQ(out.GetZipPlus4Text(), row.zip4);
+  }
+}
+
 // The fields of the code word the driver stores.
 struct CodeWordRow {
   const char* line1;
