@@ -153,6 +153,33 @@ TEST_F(LinkStepsTest, LACSLinkOffOrAbsentLeavesTheLACSLinkFieldsAlone) {
   EXPECT_EQ(out.AddOn, "5001");
 }
 
+// A block's vanity block follows the converted address only in the parts
+// the preferences name; the rest stays as the first match wrote it.
+TEST_F(LinkStepsTest, TheVanityBlockTakesTheConvertedLinesOnlyWhenAsked) {
+  lacs->code = 2;
+  lacs->footnote = "A";
+  lacs->convertedLine = "151 MAIN ST";
+  prefs.addressBlockOption = true;
+  prefs.inputLinesOption = true;
+  ML::CMatchingInput block;
+  block.AddressBlock = "RR 2 BOX 17\r\nSPRINGFIELD IL 62701";
+  for (const bool standardize : {true, false}) {
+    SCOPED_TRACE(standardize);
+    prefs.CT_STANDARDIZE_ADDRESS_LINES_WITHIN_VANITY_ADDRESS_BLOCK = standardize;
+    const ML::CMatchingOutput out = Process(block);
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.AddOn, "1002");
+    EXPECT_EQ(out.VanityAddressBlock.rfind(standardize ? "151 MAIN ST\r\n" : "RR 2 BOX 17\r\n", 0), 0u)
+        << out.VanityAddressBlock;
+  }
+
+  // An input of separate lines keeps the vanity block of the re-match,
+  // whatever the preference.
+  const ML::CMatchingOutput lines = Process(PipelineInput("RR 2 BOX 17", "SPRINGFIELD IL 62701"));
+  EXPECT_EQ(lines.AddOn, "1002");
+  EXPECT_EQ(lines.VanityAddressBlock.rfind("151 MAIN ST\r\n", 0), 0u) << lines.VanityAddressBlock;
+}
+
 // A failing engine leaves the first match whole and the failure is the
 // record's error.
 TEST_F(LinkStepsTest, ALACSLinkFailureKeepsTheFirstMatchAndIsReported) {
