@@ -180,6 +180,39 @@ TEST_F(LinkStepsTest, TheVanityBlockTakesTheConvertedLinesOnlyWhenAsked) {
   EXPECT_EQ(lines.VanityAddressBlock.rfind("151 MAIN ST\r\n", 0), 0u) << lines.VanityAddressBlock;
 }
 
+// The first match's extra words ("GATEHOUSE" after the street) are kept
+// apart only while the re-match finds no ZIP+4 ("A1") and they are to be
+// kept: the converted line is matched again without them and they follow in
+// line 2. Not kept, the unmatched re-match drops them; with a ZIP+4 they stay
+// where the match put them.
+TEST_F(LinkStepsTest, ExtraPrimaryDataIsKeptApartWhenTheConvertedLineFindsNoZip4) {
+  const struct {
+    const char* what;
+    const char* converted;
+    int keep;
+    const char* line1;
+    const char* line2;
+    const char* addOn;
+  } rows[] = {
+      {"no ZIP+4, extra kept apart", "999 ELM ST", 1, "999 ELM ST", "GATEHOUSE", ""},
+      {"no ZIP+4, extra not kept apart", "999 ELM ST", 0, "999 ELM ST", "", ""},
+      {"a ZIP+4: nothing kept apart", "150 MAIN AVE", 1, "150 MAIN AVE GATEHOUSE", "", "1101"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    lacs->code = 2;
+    lacs->footnote = "A";
+    lacs->convertedLine = row.converted;
+    prefs.KEEP_EXTRA_PRIMARY_DATA = row.keep;
+    const ML::CMatchingOutput out = Process(PipelineInput("151 MAIN ST GATEHOUSE", "SPRINGFIELD IL 62704"));
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.ResultCode, 9);
+    EXPECT_EQ(out.AddressLine1, row.line1);
+    EXPECT_EQ(out.AddressLine2, row.line2);
+    EXPECT_EQ(out.AddOn, row.addOn);
+  }
+}
+
 // A failing engine leaves the first match whole and the failure is the
 // record's error.
 TEST_F(LinkStepsTest, ALACSLinkFailureKeepsTheFirstMatchAndIsReported) {
