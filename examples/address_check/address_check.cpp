@@ -95,7 +95,7 @@ void EnsureSampleData(const std::string& folder) {
 }
 
 void PrintSamples(long count) {
-  const testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(kSampleStreets);
+  const testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(kSampleStreets, testkit::kSampleHighRiseEvery);
   for (long i = 0; i < count && static_cast<std::size_t>(i) < corpus.addresses.size(); ++i) {
     const auto& address = corpus.addresses[static_cast<std::size_t>(i) * corpus.addresses.size() /
                                            static_cast<std::size_t>(count)];

@@ -153,6 +153,66 @@ TEST_F(LinkStepsTest, LACSLinkOffOrAbsentLeavesTheLACSLinkFieldsAlone) {
   EXPECT_EQ(out.AddOn, "5001");
 }
 
+// A block's vanity block follows the converted address only in the parts
+// the preferences name; the rest stays as the first match wrote it.
+TEST_F(LinkStepsTest, TheVanityBlockTakesTheConvertedLinesOnlyWhenAsked) {
+  lacs->code = 2;
+  lacs->footnote = "A";
+  lacs->convertedLine = "151 MAIN ST";
+  prefs.addressBlockOption = true;
+  prefs.inputLinesOption = true;
+  ML::CMatchingInput block;
+  block.AddressBlock = "RR 2 BOX 17\r\nSPRINGFIELD IL 62701";
+  for (const bool standardize : {true, false}) {
+    SCOPED_TRACE(standardize);
+    prefs.CT_STANDARDIZE_ADDRESS_LINES_WITHIN_VANITY_ADDRESS_BLOCK = standardize;
+    const ML::CMatchingOutput out = Process(block);
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.AddOn, "1002");
+    EXPECT_EQ(out.VanityAddressBlock.rfind(standardize ? "151 MAIN ST\r\n" : "RR 2 BOX 17\r\n", 0), 0u)
+        << out.VanityAddressBlock;
+  }
+
+  // An input of separate lines keeps the vanity block of the re-match,
+  // whatever the preference.
+  const ML::CMatchingOutput lines = Process(PipelineInput("RR 2 BOX 17", "SPRINGFIELD IL 62701"));
+  EXPECT_EQ(lines.AddOn, "1002");
+  EXPECT_EQ(lines.VanityAddressBlock.rfind("151 MAIN ST\r\n", 0), 0u) << lines.VanityAddressBlock;
+}
+
+// The first match's extra words ("GATEHOUSE" after the street) are kept
+// apart only while the re-match finds no ZIP+4 ("A1") and they are to be
+// kept: the converted line is matched again without them and they follow in
+// line 2. Not kept, the unmatched re-match drops them; with a ZIP+4 they stay
+// where the match put them.
+TEST_F(LinkStepsTest, ExtraPrimaryDataIsKeptApartWhenTheConvertedLineFindsNoZip4) {
+  const struct {
+    const char* what;
+    const char* converted;
+    int keep;
+    const char* line1;
+    const char* line2;
+    const char* addOn;
+  } rows[] = {
+      {"no ZIP+4, extra kept apart", "999 ELM ST", 1, "999 ELM ST", "GATEHOUSE", ""},
+      {"no ZIP+4, extra not kept apart", "999 ELM ST", 0, "999 ELM ST", "", ""},
+      {"a ZIP+4: nothing kept apart", "150 MAIN AVE", 1, "150 MAIN AVE GATEHOUSE", "", "1101"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    lacs->code = 2;
+    lacs->footnote = "A";
+    lacs->convertedLine = row.converted;
+    prefs.KEEP_EXTRA_PRIMARY_DATA = row.keep;
+    const ML::CMatchingOutput out = Process(PipelineInput("151 MAIN ST GATEHOUSE", "SPRINGFIELD IL 62704"));
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.ResultCode, 9);
+    EXPECT_EQ(out.AddressLine1, row.line1);
+    EXPECT_EQ(out.AddressLine2, row.line2);
+    EXPECT_EQ(out.AddOn, row.addOn);
+  }
+}
+
 // A failing engine leaves the first match whole and the failure is the
 // record's error.
 TEST_F(LinkStepsTest, ALACSLinkFailureKeepsTheFirstMatchAndIsReported) {
@@ -202,6 +262,27 @@ TEST_F(LinkStepsTest, ASuiteFoundForTheFirmIsAddedAndMatched) {
   EXPECT_EQ(kept.SuiteLinkFootnote, "A");
   EXPECT_EQ(kept.AddressLine1, "200 MAIN ST");
   EXPECT_EQ(kept.AddOn, "2001");
+}
+
+// The suite SuiteLink finds is the unit the line already ends with: it is
+// taken off the end before the suite is added, so it stands once, whatever
+// is done with the unit it replaces (removed, kept, or written as "# 25",
+// where a suite left in place would come out beside "# 25").
+TEST_F(LinkStepsTest, ASuiteAlreadyAtTheEndOfTheLineIsNotAddedTwice) {
+  suite->suites["ACME"] = {"APT", "25"};
+  prefs.lacsLinkEnabled = false;
+  for (const std::int32_t extraneous : {0, 1, 2}) {
+    SCOPED_TRACE(extraneous);
+    prefs.SUITELINK_EXTRANEOUS_SECONDARY_OUTPUT = extraneous;
+    ML::CMatchingInput input = PipelineInput("200 MAIN ST APT 25", "SPRINGFIELD IL 62704");
+    input.FullName = "ACME";
+    const ML::CMatchingOutput out = Process(input);
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.SuiteLinkFootnote, "A");
+    EXPECT_EQ(out.AddressLine1, "200 MAIN ST APT 25");
+    EXPECT_EQ(out.AddressLine2, "");
+    EXPECT_EQ(out.SecondaryAddressLine, "APT 25");
+  }
 }
 
 TEST_F(LinkStepsTest, AMissGivesDoubleZeroAndNoNameGivesNoFootnote) {
