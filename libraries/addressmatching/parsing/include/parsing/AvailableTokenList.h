@@ -53,6 +53,8 @@ class CAvailableTokenList {
   std::string JoinInputTexts(char separator) const;
   std::string ConcatInputTexts() const;
   std::string ConcatTexts() const;
+  // ConcatTexts() == other.ConcatTexts(), without building the texts.
+  bool ConcatTextsEqual(const CAvailableTokenList& other) const;
   bool TextsEqual(const CAvailableTokenList& other) const;
   bool TokensEqual(const CAvailableTokenList& other) const;
 

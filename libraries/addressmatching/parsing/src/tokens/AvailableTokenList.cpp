@@ -147,6 +147,25 @@ std::string CAvailableTokenList::ConcatTexts() const {
   return out;
 }
 
+bool CAvailableTokenList::ConcatTextsEqual(const CAvailableTokenList& other) const {
+  int i = 0;
+  int j = 0;
+  std::size_t p = 0;  // position in token i's text
+  std::size_t q = 0;  // position in the other's token j
+  while (true) {
+    while (i < count_ && p == slots_[At(i)]->GetText().size()) {
+      ++i;
+      p = 0;
+    }
+    while (j < other.count_ && q == other.slots_[At(j)]->GetText().size()) {
+      ++j;
+      q = 0;
+    }
+    if (i == count_ || j == other.count_) return i == count_ && j == other.count_;
+    if (slots_[At(i)]->GetText()[p++] != other.slots_[At(j)]->GetText()[q++]) return false;
+  }
+}
+
 bool CAvailableTokenList::TextsEqual(const CAvailableTokenList& other) const {
   if (count_ != other.count_) return false;
   for (int i = 0; i < count_; ++i) {
