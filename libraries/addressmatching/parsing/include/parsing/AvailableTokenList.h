@@ -43,7 +43,10 @@ class CAvailableTokenList {
   void AssignViewOf(const CPhoneticTokenGroup& group, const TokenPredicate& predicate);
 
   // Reading. Indexes outside 0..count-1 raise std::out_of_range.
-  const CParseToken& GetAt(int i) const;
+  const CParseToken& GetAt(int i) const {
+    if (i < 0 || i >= count_) RaiseOutOfRange("GetAt");
+    return *slots_[static_cast<std::size_t>(i)];
+  }
   const std::shared_ptr<CParseToken>& GetSharedAt(int i) const;
   int FindFirst(const TokenPredicate& predicate, bool value, int start) const;
   int FindLast(const TokenPredicate& predicate, bool value, int start) const;
@@ -72,6 +75,7 @@ class CAvailableTokenList {
   void RemoveRange(int first, int last);
 
  private:
+  [[noreturn]] static void RaiseOutOfRange(const char* operation);
   void CheckRange(int first, int last, const char* operation) const;
   // Room for n token copies: the copies of the last assignment when they
   // are large enough and no token of them is shared any more, else new ones.

@@ -85,10 +85,7 @@ std::shared_ptr<CParseToken[]> CAvailableTokenList::TokenCopies(std::size_t n) {
   return copies_;
 }
 
-const CParseToken& CAvailableTokenList::GetAt(int i) const {
-  if (i < 0 || i >= count_) OutOfRange("GetAt");
-  return *slots_[At(i)];
-}
+void CAvailableTokenList::RaiseOutOfRange(const char* operation) { OutOfRange(operation); }
 
 const std::shared_ptr<CParseToken>& CAvailableTokenList::GetSharedAt(int i) const {
   if (i < 0 || i >= count_) OutOfRange("GetAt");
@@ -148,6 +145,10 @@ std::string CAvailableTokenList::ConcatTexts() const {
 }
 
 bool CAvailableTokenList::ConcatTextsEqual(const CAvailableTokenList& other) const {
+  std::size_t length = 0;
+  for (int k = 0; k < count_; ++k) length += slots_[At(k)]->GetText().size();
+  for (int k = 0; k < other.count_; ++k) length -= other.slots_[At(k)]->GetText().size();
+  if (length != 0) return false;
   int i = 0;
   int j = 0;
   std::size_t p = 0;  // position in token i's text
