@@ -54,6 +54,8 @@ class CAvailableTokenList {
   // as soon as a token has no key.
   void GetStringKey(int first, int last, DataFiles::CNormStringKeyList& keys, const TokenPredicate& skip) const;
   std::string JoinInputTexts(char separator) const;
+  // The same into out, whose storage serves the next call too.
+  void JoinInputTextsInto(std::string& out, char separator) const;
   std::string ConcatInputTexts() const;
   std::string ConcatTexts() const;
   // ConcatTexts() == other.ConcatTexts(), without building the texts.

@@ -415,7 +415,10 @@ void CTokenListProcessor::CompareJoinedNames(int codeMode, const CAvailableToken
     return;
   }
   if (textCache.empty()) BuildJoinedVariants(codeMode, input, textCache, codeCache);
-  const std::string joined = candidate.JoinInputTexts(' ');
+  // Joined into storage kept per thread: one text per street of a walk.
+  thread_local std::string joinedStorage;
+  candidate.JoinInputTextsInto(joinedStorage, ' ');
+  const std::string& joined = joinedStorage;
   std::string joinedCode;
   bool haveCode = false;
   for (std::size_t i = 0; i < textCache.size(); ++i) {

@@ -125,11 +125,16 @@ void CAvailableTokenList::GetStringKey(int first, int last, DataFiles::CNormStri
 
 std::string CAvailableTokenList::JoinInputTexts(char separator) const {
   std::string out;
+  JoinInputTextsInto(out, separator);
+  return out;
+}
+
+void CAvailableTokenList::JoinInputTextsInto(std::string& out, char separator) const {
+  out.clear();
   for (int i = 0; i < count_; ++i) {
     if (i > 0) out += separator;
     out += slots_[At(i)]->GetInputText();
   }
-  return out;
 }
 
 std::string CAvailableTokenList::ConcatInputTexts() const {

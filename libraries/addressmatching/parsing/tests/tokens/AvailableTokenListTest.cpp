@@ -228,6 +228,17 @@ TEST(AvailableTokenListTest, ConcatenatedTextsCompareWithoutJoining) {
   }
 }
 
+// A text joined into a string that held an earlier one replaces it.
+TEST(AvailableTokenListTest, JoiningIntoAUsedTextReplacesIt) {
+  std::string out = "SOUTHERN OAKS LANE";
+  ListOf({"NORTH", "PARK"}).JoinInputTextsInto(out, ' ');
+  EXPECT_EQ(out, "NORTH PARK");
+  ListOf({"ELM"}).JoinInputTextsInto(out, '-');
+  EXPECT_EQ(out, "ELM");
+  ListOf({}).JoinInputTextsInto(out, ' ');
+  EXPECT_EQ(out, "");
+}
+
 TEST(AvailableTokenListTest, CopiesShareTokens) {
   const CAvailableTokenList list = ListOf({"A", "B", "C", "D"});
   CAvailableTokenList target = ListOf({"X"});
