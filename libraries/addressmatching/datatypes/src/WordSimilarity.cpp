@@ -52,23 +52,25 @@ EditDistanceResult CEditDistance::Compute(std::string_view first, std::string_vi
     allocated_ = cells;
   }
   std::int32_t* d = matrix_.get();
-  const auto at = [d, columns](std::size_t i, std::size_t j) -> std::int32_t& { return d[i * columns + j]; };
-  for (std::size_t i = 0; i <= m; ++i) at(i, 0) = static_cast<std::int32_t>(i);
-  for (std::size_t j = 0; j <= n; ++j) at(0, j) = static_cast<std::int32_t>(j);
+  for (std::size_t j = 0; j <= n; ++j) d[j] = static_cast<std::int32_t>(j);
   for (std::size_t i = 1; i <= m; ++i) {
+    const std::int32_t* above = d + (i - 1) * columns;
+    std::int32_t* row = d + i * columns;
+    const char letter = first[i - 1];
+    // A swap with the letter before counts from the second letter on.
+    const bool swaps = allowTransposition && i > 1;
+    const char before = i > 1 ? first[i - 2] : '\0';
+    std::int32_t left = static_cast<std::int32_t>(i);
+    row[0] = left;
     for (std::size_t j = 1; j <= n; ++j) {
-      bool same = first[i - 1] == second[j - 1];
-      if (!same && allowTransposition && i > 1 && j > 1) {
-        same = first[i - 1] == second[j - 2] && second[j - 1] == first[i - 2];
-      }
-      if (same) {
-        at(i, j) = std::min({at(i - 1, j - 1), at(i - 1, j) + 1, at(i, j - 1) + 1});
-      } else {
-        at(i, j) = std::min({at(i - 1, j - 1), at(i - 1, j), at(i, j - 1)}) + 1;
-      }
+      const char other = second[j - 1];
+      const bool same = letter == other || (swaps && j > 1 && letter == second[j - 2] && other == before);
+      const std::int32_t nearest = std::min(above[j], left);
+      left = same ? std::min(above[j - 1], nearest + 1) : std::min(above[j - 1], nearest) + 1;
+      row[j] = left;
     }
   }
-  result.distance = at(m, n);
+  result.distance = d[m * columns + n];
   return result;
 }
 
@@ -138,13 +140,14 @@ EditDistanceResult CEditDistance::ComputeWithin(std::string_view first, std::str
     current[0] = std::min(static_cast<std::int32_t>(i), cap);
     current[low - 1] = low > 1 ? cap : current[0];
     std::int32_t rowLowest = current[0];
+    const char letter = first[i - 1];
+    const bool swaps = allowTransposition && i > 1;
+    const char before = i > 1 ? first[i - 2] : '\0';
     for (std::size_t j = low; j <= high; ++j) {
-      bool same = first[i - 1] == second[j - 1];
-      if (!same && allowTransposition && i > 1 && j > 1) {
-        same = first[i - 1] == second[j - 2] && second[j - 1] == first[i - 2];
-      }
-      std::int32_t cell = same ? std::min({previous[j - 1], previous[j] + 1, current[j - 1] + 1})
-                               : std::min({previous[j - 1], previous[j], current[j - 1]}) + 1;
+      const char other = second[j - 1];
+      const bool same = letter == other || (swaps && j > 1 && letter == second[j - 2] && other == before);
+      const std::int32_t nearest = std::min(previous[j], current[j - 1]);
+      std::int32_t cell = same ? std::min(previous[j - 1], nearest + 1) : std::min(previous[j - 1], nearest) + 1;
       cell = std::min(cell, cap);
       current[j] = cell;
       rowLowest = std::min(rowLowest, cell);

@@ -43,7 +43,10 @@ class CAvailableTokenList {
   void AssignViewOf(const CPhoneticTokenGroup& group, const TokenPredicate& predicate);
 
   // Reading. Indexes outside 0..count-1 raise std::out_of_range.
-  const CParseToken& GetAt(int i) const;
+  const CParseToken& GetAt(int i) const {
+    if (i < 0 || i >= count_) RaiseOutOfRange("GetAt");
+    return *slots_[static_cast<std::size_t>(i)];
+  }
   const std::shared_ptr<CParseToken>& GetSharedAt(int i) const;
   int FindFirst(const TokenPredicate& predicate, bool value, int start) const;
   int FindLast(const TokenPredicate& predicate, bool value, int start) const;
@@ -51,8 +54,12 @@ class CAvailableTokenList {
   // as soon as a token has no key.
   void GetStringKey(int first, int last, DataFiles::CNormStringKeyList& keys, const TokenPredicate& skip) const;
   std::string JoinInputTexts(char separator) const;
+  // The same into out, whose storage serves the next call too.
+  void JoinInputTextsInto(std::string& out, char separator) const;
   std::string ConcatInputTexts() const;
   std::string ConcatTexts() const;
+  // ConcatTexts() == other.ConcatTexts(), without building the texts.
+  bool ConcatTextsEqual(const CAvailableTokenList& other) const;
   bool TextsEqual(const CAvailableTokenList& other) const;
   bool TokensEqual(const CAvailableTokenList& other) const;
 
@@ -70,6 +77,7 @@ class CAvailableTokenList {
   void RemoveRange(int first, int last);
 
  private:
+  [[noreturn]] static void RaiseOutOfRange(const char* operation);
   void CheckRange(int first, int last, const char* operation) const;
   // Room for n token copies: the copies of the last assignment when they
   // are large enough and no token of them is shared any more, else new ones.

@@ -106,7 +106,9 @@ class CParseCandidate {
   // Reading.
   CAvailableTokenList GetStreetAvailableTokens() const { return streetGroup.GetAvailableTokens(); }
   // The second key list when it is set, else the street group's keys.
-  DataFiles::CNormStringKeyList GetStreetKeyList() const;
+  DataFiles::CNormStringKeyList GetStreetKeyList() const { return StreetKeyList(); }
+  // The same list without a copy: valid until the reading changes.
+  const DataFiles::CNormStringKeyList& StreetKeyList() const;
   // The reading's own phonetic key when set, else the street group's.
   DataTypes::CPhoneticKey GetStreetPhoneticKey() const;
   // Route and highway-contract readings: the box number written as the last

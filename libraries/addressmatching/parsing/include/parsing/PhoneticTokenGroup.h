@@ -63,10 +63,14 @@ class CPhoneticTokenGroup {
   // Computed on first request from the normalised texts joined by blanks.
   const DataTypes::CPhoneticKey& GetPhoneticKey() const;
   // The tokens other than "#" tokens.
-  CAvailableTokenList GetAvailableTokens() const;
+  CAvailableTokenList GetAvailableTokens() const { return AvailableTokens(); }
+  // The same list kept by the group: valid until the group changes.
+  const CAvailableTokenList& AvailableTokens() const;
   // The keys of the tokens other than "#"; empty when any such token has no
   // key.
-  DataFiles::CNormStringKeyList GetKeyList() const;
+  DataFiles::CNormStringKeyList GetKeyList() const { return KeyList(); }
+  // The same list kept by the group: valid until the group changes.
+  const DataFiles::CNormStringKeyList& KeyList() const;
   void GetKeyListSkipping(DataFiles::CNormStringKeyList& list, const TokenPredicate& predicate) const;
   DataFiles::CNormStringKeyList GetAllKeys() const;
 

@@ -360,7 +360,12 @@ void CAddressBlockParser::GetPreDirectionalText(std::string& text) const {
 }
 
 void CAddressBlockParser::GetStreetKeys(DataFiles::CNormStringKeyList& keys) const {
-  keys = selectedParts_ != nullptr ? selectedParts_->GetStreetKeyList() : DataFiles::CNormStringKeyList();
+  if (selectedParts_ == nullptr) {
+    keys = DataFiles::CNormStringKeyList();
+    return;
+  }
+  // A copy assignment keeps the storage the caller's list already has.
+  keys = selectedParts_->StreetKeyList();
 }
 
 int CAddressBlockParser::GetStreetWordCount() const {

@@ -54,8 +54,9 @@ void CAddressBlockParser::ScoreStreet(const DataFiles::CNormStringKeyList& candi
     score.Reset();
     return;
   }
-  const CAvailableTokenList input = selectedParts_->GetStreetAvailableTokens();
-  CAvailableTokenList words;
+  const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
+  // The candidate's tokens go into a list kept for the next street.
+  CAvailableTokenList& words = streetScoreWords_;
   CTokenListProcessor::KeyListToTokens(candidate, words, [](const CParseToken& t) { return t.GetText() != "#"; });
   processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), words, input,
                                    selectedParts_->joinedTexts, selectedParts_->joinedCodes, score);

@@ -3,10 +3,12 @@
 // name comparisons and the line comparisons: its matrix serves every later
 // word pair without a new allocation. A matrix grown for an unusually long
 // pair is given back at once, so a thread keeps at most kKeptEditDistanceCells.
+// The full distances of the last word pairs are kept per thread as well.
 
 #include <cstddef>
 #include <string_view>
 
+#include "datatypes/WordPairDistances.h"
 #include "datatypes/WordSimilarity.h"
 
 namespace AddressMatching::Parsing {
@@ -17,7 +19,15 @@ inline constexpr std::size_t kKeptEditDistanceCells = 65536;
 inline DataTypes::EditDistanceResult EditDistance(std::string_view first, std::string_view second,
                                                   bool allowTransposition) {
   thread_local DataTypes::CEditDistance calculator;
-  const DataTypes::EditDistanceResult result = calculator.Compute(first, second, allowTransposition);
+  thread_local DataTypes::CWordPairDistances recent;
+  DataTypes::EditDistanceResult result;
+  if (recent.Find(first, second, allowTransposition, result.distance)) {
+    result.firstLength = static_cast<int>(first.size());
+    result.secondLength = static_cast<int>(second.size());
+    return result;
+  }
+  result = calculator.Compute(first, second, allowTransposition);
+  recent.Keep(first, second, allowTransposition, result.distance);
   if (calculator.GetAllocatedCells() > kKeptEditDistanceCells) calculator.FreeMatrix();
   return result;
 }

@@ -254,7 +254,7 @@ void CTokenListProcessor::CompareNamesExtended(const CNameCompareOptions& option
   }
 
   // A two-word name of known words written as one (NORTH PARK, NORTHPARK).
-  if (options.strict == 0 && n == 2 && m == 1 && candidate.ConcatTexts() == input.ConcatTexts() &&
+  if (options.strict == 0 && n == 2 && m == 1 && candidate.ConcatTextsEqual(input) &&
       candidate.GetAt(0).GetSemanticId() != -1 && candidate.GetAt(1).GetSemanticId() != -1) {
     score.ResetAsKind4();
     return;
@@ -262,7 +262,7 @@ void CTokenListProcessor::CompareNamesExtended(const CNameCompareOptions& option
 
   CompareJoinedNames(options.codeMode, candidate, input, textCache, codeCache, score);
   if (score.kind >= 2 || options.strict != 0) return;
-  if (candidate.ConcatTexts() == input.ConcatTexts()) {
+  if (candidate.ConcatTextsEqual(input)) {
     score.ResetAsKind4();
     return;
   }
@@ -415,7 +415,10 @@ void CTokenListProcessor::CompareJoinedNames(int codeMode, const CAvailableToken
     return;
   }
   if (textCache.empty()) BuildJoinedVariants(codeMode, input, textCache, codeCache);
-  const std::string joined = candidate.JoinInputTexts(' ');
+  // Joined into storage kept per thread: one text per street of a walk.
+  thread_local std::string joinedStorage;
+  candidate.JoinInputTextsInto(joinedStorage, ' ');
+  const std::string& joined = joinedStorage;
   std::string joinedCode;
   bool haveCode = false;
   for (std::size_t i = 0; i < textCache.size(); ++i) {

@@ -208,8 +208,8 @@ bool CParseCandidate::IsPreferredTo(const CParseCandidate& other) const {
   return false;
 }
 
-DataFiles::CNormStringKeyList CParseCandidate::GetStreetKeyList() const {
-  return streetKeys.IsEmpty() ? streetGroup.GetKeyList() : streetKeys;
+const DataFiles::CNormStringKeyList& CParseCandidate::StreetKeyList() const {
+  return streetKeys.IsEmpty() ? streetGroup.KeyList() : streetKeys;
 }
 
 DataTypes::CPhoneticKey CParseCandidate::GetStreetPhoneticKey() const {

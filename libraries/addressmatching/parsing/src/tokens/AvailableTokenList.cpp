@@ -85,10 +85,7 @@ std::shared_ptr<CParseToken[]> CAvailableTokenList::TokenCopies(std::size_t n) {
   return copies_;
 }
 
-const CParseToken& CAvailableTokenList::GetAt(int i) const {
-  if (i < 0 || i >= count_) OutOfRange("GetAt");
-  return *slots_[At(i)];
-}
+void CAvailableTokenList::RaiseOutOfRange(const char* operation) { OutOfRange(operation); }
 
 const std::shared_ptr<CParseToken>& CAvailableTokenList::GetSharedAt(int i) const {
   if (i < 0 || i >= count_) OutOfRange("GetAt");
@@ -128,11 +125,16 @@ void CAvailableTokenList::GetStringKey(int first, int last, DataFiles::CNormStri
 
 std::string CAvailableTokenList::JoinInputTexts(char separator) const {
   std::string out;
+  JoinInputTextsInto(out, separator);
+  return out;
+}
+
+void CAvailableTokenList::JoinInputTextsInto(std::string& out, char separator) const {
+  out.clear();
   for (int i = 0; i < count_; ++i) {
     if (i > 0) out += separator;
     out += slots_[At(i)]->GetInputText();
   }
-  return out;
 }
 
 std::string CAvailableTokenList::ConcatInputTexts() const {
@@ -145,6 +147,29 @@ std::string CAvailableTokenList::ConcatTexts() const {
   std::string out;
   for (int i = 0; i < count_; ++i) out += slots_[At(i)]->GetText();
   return out;
+}
+
+bool CAvailableTokenList::ConcatTextsEqual(const CAvailableTokenList& other) const {
+  std::size_t length = 0;
+  for (int k = 0; k < count_; ++k) length += slots_[At(k)]->GetText().size();
+  for (int k = 0; k < other.count_; ++k) length -= other.slots_[At(k)]->GetText().size();
+  if (length != 0) return false;
+  int i = 0;
+  int j = 0;
+  std::size_t p = 0;  // position in token i's text
+  std::size_t q = 0;  // position in the other's token j
+  while (true) {
+    while (i < count_ && p == slots_[At(i)]->GetText().size()) {
+      ++i;
+      p = 0;
+    }
+    while (j < other.count_ && q == other.slots_[At(j)]->GetText().size()) {
+      ++j;
+      q = 0;
+    }
+    if (i == count_ || j == other.count_) return i == count_ && j == other.count_;
+    if (slots_[At(i)]->GetText()[p++] != other.slots_[At(j)]->GetText()[q++]) return false;
+  }
 }
 
 bool CAvailableTokenList::TextsEqual(const CAvailableTokenList& other) const {

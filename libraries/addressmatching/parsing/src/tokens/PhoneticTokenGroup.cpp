@@ -164,13 +164,13 @@ const DataTypes::CPhoneticKey& CPhoneticTokenGroup::GetPhoneticKey() const {
   return phoneticKey_;
 }
 
-CAvailableTokenList CPhoneticTokenGroup::GetAvailableTokens() const {
+const CAvailableTokenList& CPhoneticTokenGroup::AvailableTokens() const {
   if (!available_) available_ = std::make_unique<CAvailableTokenList>();
   if (available_->GetCount() == 0) available_->AssignFrom(*this, IsHashToken);
   return *available_;
 }
 
-DataFiles::CNormStringKeyList CPhoneticTokenGroup::GetKeyList() const {
+const DataFiles::CNormStringKeyList& CPhoneticTokenGroup::KeyList() const {
   if (keyList_.IsEmpty()) GetKeyListSkipping(keyList_, IsHashToken);
   return keyList_;
 }

@@ -206,6 +206,39 @@ TEST(AvailableTokenListTest, KeysTextsAndComparisons) {
   EXPECT_FALSE(list.TokensEqual(other));  // same texts, other key
 }
 
+// The joined texts compare equal however the words are split.
+TEST(AvailableTokenListTest, ConcatenatedTextsCompareWithoutJoining) {
+  struct Case {
+    std::initializer_list<const char*> a;
+    std::initializer_list<const char*> b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {{"NORTH", "PARK"}, {"NORTHPARK"}, true},   {{"NORTHPARK"}, {"NORTH", "PARK"}, true},
+      {{"NO", "RTH", "PARK"}, {"NORTHP", "ARK"}, true}, {{"NORTH", "PARK"}, {"NORTHPARKS"}, false},
+      {{"NORTH", "PARKS"}, {"NORTHPARK"}, false}, {{"NORTH", "PARK"}, {"NORTHPORK"}, false},
+      {{}, {}, true},                             {{}, {"A"}, false},
+      {{""}, {}, true},                           {{"A", "", "B"}, {"AB"}, true},
+  };
+  for (const Case& c : cases) {
+    const CAvailableTokenList a = ListOf(c.a);
+    const CAvailableTokenList b = ListOf(c.b);
+    EXPECT_EQ(a.ConcatTextsEqual(b), c.equal) << ListTexts(a) << " / " << ListTexts(b);
+    EXPECT_EQ(a.ConcatTextsEqual(b), a.ConcatTexts() == b.ConcatTexts()) << ListTexts(a) << " / " << ListTexts(b);
+  }
+}
+
+// A text joined into a string that held an earlier one replaces it.
+TEST(AvailableTokenListTest, JoiningIntoAUsedTextReplacesIt) {
+  std::string out = "SOUTHERN OAKS LANE";
+  ListOf({"NORTH", "PARK"}).JoinInputTextsInto(out, ' ');
+  EXPECT_EQ(out, "NORTH PARK");
+  ListOf({"ELM"}).JoinInputTextsInto(out, '-');
+  EXPECT_EQ(out, "ELM");
+  ListOf({}).JoinInputTextsInto(out, ' ');
+  EXPECT_EQ(out, "");
+}
+
 TEST(AvailableTokenListTest, CopiesShareTokens) {
   const CAvailableTokenList list = ListOf({"A", "B", "C", "D"});
   CAvailableTokenList target = ListOf({"X"});
