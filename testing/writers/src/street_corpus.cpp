@@ -112,6 +112,7 @@ class CorpusBuilder {
                const std::string& route, char type) {
     // A firm record is told by its name or by the ZIP+4 code: the firm's
     // address carries its ZIP+4.
+    if (addOn < 0 || addOn > 9999) throw std::logic_error("street corpus: an add-on of more than four digits");
     const std::string lastLine = type == 'F' ? LastLine(zip) + "-" + Digits(addOn, 4) : LastLine(zip);
     corpus_.addresses.push_back({line1, line2, lastLine, Digits(zip, 5), Digits(addOn, 4), route, type});
   }
@@ -261,6 +262,8 @@ void AddOtherStreets(CorpusBuilder& b) {
   b.Address("150 DALTON ST", "", 62704, 1801, "C009", 'S');
 }
 
+constexpr std::size_t kGeneratedAddOnSlots = 2000;
+
 void AddGeneratedStreets(CorpusBuilder& b, std::size_t count) {
   const std::array<std::int32_t, 2> zips = {62704, 53703};
   for (std::size_t i = 0; i < count; ++i) {
@@ -272,7 +275,10 @@ void AddGeneratedStreets(CorpusBuilder& b, std::size_t count) {
     const std::string predir = i % 3 == 0 ? std::string(kDirectionals[i % kDirectionals.size()]) : std::string();
     const std::int32_t zip = zips[i % zips.size()];
     CasLocation l = Location(zip, predir, suffix.id);
-    const auto addOn = static_cast<std::int32_t>(6000 + (i % 3000) * 2);
+    // Add-on pairs from 6000 to 9999: the first 2,000 streets take every
+    // other pair of their ZIP Code, the next 2,000 the pairs left between.
+    const std::size_t slot = (i % kGeneratedAddOnSlots) ^ (i / kGeneratedAddOnSlots % 2);
+    const auto addOn = static_cast<std::int32_t>(6000 + slot * 2);
     const std::string route = "C" + Digits(static_cast<std::int32_t>(100 + i % 800), 3);
     l.records.push_back(StreetRecord('S', "100", "198", 1, addOn, route));
     l.records.push_back(StreetRecord('S', "101", "199", 2, addOn + 1, route));

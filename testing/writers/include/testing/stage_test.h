@@ -230,7 +230,7 @@ inline std::vector<StageCase> BuildStageCases(const SampleDataSet& set, std::siz
 // Right answers of one perturbation.
 struct StageTally {
   std::size_t cases = 0, zip4 = 0, zip5 = 0, route = 0, dpv = 0;
-  std::vector<std::string> wrong;  // input and ZIP Code of the cases with a wrong ZIP+4 answer
+  std::vector<std::string> wrong;  // input, answer and right answer of the cases with a wrong ZIP+4
 };
 
 // The share of right answers in percent; 0 without cases.
@@ -258,7 +258,10 @@ inline void RunStageCase(ITolvaneSingle& single, const StageCase& c, StageTally&
   ++tally.cases;
   const bool zip4Right = c.expectZip4 ? zip == c.zip + "-" + c.addOn : zip.find('-') == std::string::npos;
   if (zip4Right) ++tally.zip4;
-  if (!zip4Right) tally.wrong.push_back(c.line1 + "|" + c.lastLine + " -> " + zip);
+  if (!zip4Right) {
+    const std::string want = c.expectZip4 ? c.zip + "-" + c.addOn : c.zip;
+    tally.wrong.push_back(c.line1 + "|" + c.lastLine + " -> " + zip + " (want " + want + ")");
+  }
   if (zip.substr(0, 5) == c.zip) ++tally.zip5;
   if (c.perturbation == StagePerturbation::Ambiguous || read(&ITolvaneSingle::GetCarrierRoute) == c.carrierRoute) {
     ++tally.route;

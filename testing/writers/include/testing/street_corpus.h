@@ -24,7 +24,8 @@
 // The string table also knows BROOKE, BROOKY, HILL and TWELVETH.
 // Beyond that, `streets` generated streets (two words from fixed lists, a
 // suffix and sometimes a directional) spread over SPRINGFIELD and MADISON,
-// each with an even and an odd street range.
+// each with an even and an odd street range (add-ons from 6000 to 9999,
+// unique within their ZIP Code up to 4,000 generated streets).
 //
 // The street words' phonetic keys are the engine's: apply
 // UseEnginePhoneticKeys (testing/address_cas_phonetic.h) before writing.
