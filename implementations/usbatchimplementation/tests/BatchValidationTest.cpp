@@ -2,9 +2,11 @@
 // task, with the message and codes each failure reports.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "BatchTaskTestSupport.h"
+#include "datafiles/DataFileInfo.h"
 #include "errorhandling/ResultCodes.h"
 #include "platform/errors.h"
 
@@ -246,6 +248,49 @@ TEST(BatchValidationTest, ValidationDerivesTheSwitchesAndRecodingMode) {
   EXPECT_EQ(task.ReleaseInfo().GetRecodingMode(), 4);
   EXPECT_FALSE(task.Prefs().rdiRequested);
   EXPECT_TRUE(task.ReleaseInfo().IsReleaseCodeKnown());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BatchValidationTest, AFailedWriteOfTheDataFolderIsReported) {
+  testkit::IsolatedSystem system;
+  testkit::TempDir dir;
+  const std::string folder = dir.MakeDir("data");
+  ASSERT_TRUE(Configuration::ConfigurationBuilder(folder, '\t', "FATAL", false, "BatchFolderTest"));
+  USBatchImp task;
+  ASSERT_FALSE(batchtest::SetText(task, 100, folder).IsError());
+  // The settings file turned into a folder: the next write cannot succeed.
+  const std::string settingsFile = system.windowsDir() + "/Vokra.INI";
+  std::filesystem::remove_all(settingsFile);
+  std::filesystem::create_directories(settingsFile);
+  const CGenericError error = batchtest::SetText(task, 100, folder + "/elsewhere");
+  EXPECT_TRUE(error.IsError());
+  EXPECT_NE(error.message.find("Vokra.INI"), std::string::npos) << error.message;
+}
+
+}  // namespace
+
+namespace {
+
+// The registry locator returns its failures instead of raising them; the
+// task reports them all the same.
+TEST(BatchValidationTest, AFailedRegistryWriteOfTheDataFolderIsReported) {
+  testkit::IsolatedSystem system;
+  testkit::TempDir dir;
+  const std::string folder = dir.MakeDir("data");
+  ASSERT_TRUE(Configuration::ConfigurationBuilder(folder, '\t', "FATAL", true, "BatchFolderTest"));
+  const DataFileInfo::LocationSettings before = DataFileInfo::GetLocationSettings();
+  DataFileInfo::LocationSettings registry = before;
+  registry.locator = DataFileInfo::LocatorKind::Registry;
+  registry.registryKeyPath = "";
+  DataFileInfo::SetLocationSettings(registry);
+  USBatchImp task;
+  const CGenericError error = batchtest::SetText(task, 100, folder);
+  DataFileInfo::SetLocationSettings(before);
+  EXPECT_EQ(error.type, kInvalid);
+  EXPECT_EQ(error.message, "No registry key is configured for the engine");
 }
 
 }  // namespace
