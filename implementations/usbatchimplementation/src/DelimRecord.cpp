@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <variant>
 
 #include "generalcode/FieldRoutines.h"
 #include "generalcode/RecordFieldNames.h"
@@ -72,6 +73,15 @@ constexpr DelimOrigCopy kDelimOrigCopies[] = {
     {FLD_UNIT_DESIGNATOR, FLD_ORIG_UNIT_DESIGNATOR},
     {FLD_URBANIZATION, FLD_ORIG_URBANIZATION},
 };
+
+// The text into the value, reusing the value's own text storage.
+void DelimStore(VokraVariant& value, std::string_view text) {
+  if (std::string* held = std::get_if<std::string>(&value)) {
+    held->assign(text.data(), text.size());
+  } else {
+    value.AssignStdString(std::string(text));
+  }
+}
 
 platform::CString DelimFormat(const char* format, int a, int b) {
   char text[160];
@@ -149,7 +159,7 @@ int CVokraDelimRecord::ParseInput(const std::string& text, platform::CString* me
   }
   for (auto& word : status_) word = 0;
   for (auto& column : inputs_) {
-    for (auto& value : column.values) value.AssignStdString(std::string());
+    for (auto& value : column.values) DelimStore(value, std::string_view());
   }
   recordsParsed_ = 0;
   if (text.empty()) {
@@ -170,8 +180,8 @@ int CVokraDelimRecord::ParseInput(const std::string& text, platform::CString* me
       std::size_t fieldEnd = record.find(fieldDelimiter_, fieldStart);
       if (fieldEnd == std::string_view::npos) fieldEnd = record.size();
       if (values < inputCount && slot < capacity_) {
-        inputs_[static_cast<std::size_t>(values)].values[static_cast<std::size_t>(slot)].AssignStdString(
-            std::string(record.substr(fieldStart, fieldEnd - fieldStart)));
+        DelimStore(inputs_[static_cast<std::size_t>(values)].values[static_cast<std::size_t>(slot)],
+                   record.substr(fieldStart, fieldEnd - fieldStart));
       }
       ++values;
       if (fieldEnd == record.size()) break;
@@ -203,7 +213,10 @@ bool CVokraDelimRecord::FormatOutput(std::string& out, platform::CString* messag
     if (slot > 0) text += recordDelimiter_;
     for (std::size_t k = 0; k < outputs_.size(); ++k) {
       if (k > 0) text += fieldDelimiter_;
-      const std::string value = outputs_[k].values[static_cast<std::size_t>(slot)].ToStdString();
+      const VokraVariant& held = outputs_[k].values[static_cast<std::size_t>(slot)];
+      const std::string* heldText = std::get_if<std::string>(&held);
+      const std::string converted = heldText == nullptr ? held.ToStdString() : std::string();
+      const std::string& value = heldText == nullptr ? converted : *heldText;
       if (value.find(fieldDelimiter_) != std::string::npos || value.find(recordDelimiter_) != std::string::npos) {
         if (message != nullptr) {
           *message = platform::CString("Record " + std::to_string(slot + 1) + ": the value of " +
@@ -244,7 +257,7 @@ bool CVokraDelimRecord::SetOutputString(int slot, std::int32_t id, const char* t
   if (value == nullptr) return false;
   const char* shown = text != nullptr ? text : "";
   if (*shown == '\0' && !writeEmptyValues_) return true;
-  value->AssignStdString(shown);
+  DelimStore(*value, shown);
   return true;
 }
 
@@ -283,12 +296,21 @@ void CVokraDelimRecord::CopyFieldToOutput(int slot, std::int32_t id) {
 }
 
 void CVokraDelimRecord::CopyInputToOutputField(int slot, std::int32_t inputId, std::int32_t outputId) {
-  std::string text;
-  if (GetInputStdString(slot, inputId, text)) {
-    SetOutputString(slot, outputId, text.c_str());
-  } else {
+  const int position = InputPosition(inputId);
+  if (position < 0 || !ValidSlot(slot)) {
     ClearOutputValue(slot, outputId);
+    return;
   }
+  VokraVariant* value = OutputValue(slot, outputId);
+  if (value == nullptr) return;
+  const VokraVariant& input = inputs_[static_cast<std::size_t>(position)].values[static_cast<std::size_t>(slot)];
+  const std::string* text = std::get_if<std::string>(&input);
+  const std::string converted = text == nullptr ? input.ToStdString() : std::string();
+  const std::string& shown = text == nullptr ? converted : *text;
+  // Text up to the first zero byte, as a C string would carry it.
+  const std::string_view cut(shown.c_str());
+  if (cut.empty() && !writeEmptyValues_) return;
+  DelimStore(*value, cut);
 }
 
 void CVokraDelimRecord::InitOutputFromInput(int slot) {

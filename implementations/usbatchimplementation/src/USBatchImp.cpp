@@ -106,8 +106,6 @@ constexpr std::int32_t kBatchGeocodeFields[] = {FLD_GEOCODE_LATITUDE,    FLD_GEO
 constexpr std::int32_t kBatchNameFields[] = {FLD_FIRST_NAME, FLD_LAST_NAME, FLD_NAME_SALUTATION, FLD_NAME_MIDDLE,
                                              FLD_NAME_SUFFIX};
 
-constexpr int kBatchDpBarcodeLine = 177;
-
 // The data-file open steps of a validation, each with its product kind for
 // the specific error code.
 CGenericError BatchSpecific(CGenericError error, int kind) {
@@ -415,8 +413,7 @@ CGenericError USBatchImp::ValidateProperties() {
       generation = intelligentMailOnly.ToBool() && HasInputField(FLD_DP_BARCODE) ? 1 : 2;
     }
     OSTREL_LOG_FROM(kBatchLogDomain, Logging::LogTrace, kBatchTaskSource,
-                    "USBatchImplementation cached DP-barcode generation " << generation << ". (line "
-                                                                          << kBatchDpBarcodeLine << ")");
+                    "USBatchImplementation cached DP-barcode generation " << generation << ".");
     result = USGenTaskImp::ValidateProperties();
     if (result.code >= 0) {
       ApplyPreferences();
