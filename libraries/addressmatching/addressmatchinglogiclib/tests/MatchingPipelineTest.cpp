@@ -64,6 +64,34 @@ TEST_F(MatchingPipelineTest, CorpusAddressesComeOutWithTheirZip4RouteAndDpv) {
   EXPECT_GE(checked, 15);
 }
 
+// Generated streets whose names differ in one word from another street of
+// the same ZIP Code with the same directional and suffix: MAGNOLIA FARM and
+// MAGNOLIA PARK, HAZEL FARM and HAZEL PARK. An exact name must win over the
+// near one, whichever the input names.
+TEST(NearNamePipeline, EachOfTwoNearNamesFindsItsOwnStreet) {
+  CorpusFolder data(205);
+  ML::CMatchingModule module;
+  ASSERT_TRUE(data.Open(module));
+  const ML::CMatchingPrefs prefs = PipelinePrefs();
+  const char* const lines[] = {"110 S MAGNOLIA FARM CT", "110 S MAGNOLIA PARK CT", "111 HAZEL FARM CIR",
+                               "111 HAZEL PARK CIR"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    const testkit::StreetCorpusAddress* address = nullptr;
+    for (const auto& a : data.corpus.addresses) {
+      if (a.line1 == line) address = &a;
+    }
+    ASSERT_NE(address, nullptr);
+    ML::CMatchingOutput out;
+    const ErrorHandling::CGenericError error =
+        module.ProcessRecord(PipelineInput(address->line1, address->lastLine), 5, prefs, out);
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.ZipCode + "-" + out.AddOn, address->zip + "-" + address->addOn);
+    EXPECT_EQ(out.AddressLine1, address->line1);
+    EXPECT_EQ(out.DPVConfirmation, 'Y');
+  }
+}
+
 // The fields of the code word the driver stores.
 struct CodeWordRow {
   const char* line1;

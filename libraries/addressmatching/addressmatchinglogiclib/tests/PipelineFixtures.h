@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -26,9 +27,10 @@ namespace pipeline_fixtures {
 
 namespace ML = AddressMatching::MatchingLogic;
 
-// The corpus's files written once per test.
+// The corpus's files written once per test (streets: generated streets
+// beyond the fixed ones).
 struct CorpusFolder {
-  CorpusFolder() : corpus(testkit::BuildStreetCorpus(0)) {
+  explicit CorpusFolder(std::size_t streets = 0) : corpus(testkit::BuildStreetCorpus(streets)) {
     testkit::UseEnginePhoneticKeys(corpus.cas);
     folder = files.MakeDir("data");
     files.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
