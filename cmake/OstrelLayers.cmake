@@ -19,6 +19,7 @@ set(OSTREL_LAYERS
   "7|libraries/geodata|geodata"
   "7|libraries/addressmatching/addressmatchinglogiclib|addressmatchinglogiclib"
   "8|implementations/tasksupport|tasksupport"
+  "8|implementations/usbatchimplementation|usbatchimplementation"
   "8|implementations/ussingleimplementation|ussingleimplementation"
   "9|tolvane|Tolvane"
   "product|zemmitt|zemmitt_core,Zemmitt"

@@ -2,8 +2,10 @@
 #include <new>
 
 #include "TolvaneBoundary.h"
+#include "TolvaneBatch.h"
 #include "TolvaneSingle.h"
 #include "generalcode/TolvaneSettings.h"
+#include "tolvane/ITolvaneBatch.h"
 #include "tolvane/ITolvaneSingle.h"
 
 namespace {
@@ -15,6 +17,16 @@ extern "C" TOLVANE_API ITolvaneSingle* CreateTolvaneSingle(ITolvaneSettings* set
     TolvaneSettings* own = AsTolvaneSettings(settings);
     if (own == nullptr) return nullptr;
     return new TolvaneSingle(*own);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+extern "C" TOLVANE_API ITolvaneBatch* CreateTolvaneBatch(ITolvaneSettings* settings) {
+  try {
+    TolvaneSettings* own = AsTolvaneSettings(settings);
+    if (own == nullptr) return nullptr;
+    return new TolvaneBatch(*own);
   } catch (...) {
     return nullptr;
   }

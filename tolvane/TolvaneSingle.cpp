@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "DataFileDateText.h"
 #include "TolvaneBoundary.h"
 #include "datafiles/DataFileHeader.h"
 #include "datafiles/DataFileInfo.h"
@@ -21,17 +22,6 @@ constexpr const char* kDefaultSingleProduct = "TolvaneSingle";
 
 // The code an operation returns for a task error: 0 without one.
 int SingleErrorCode(const ErrorHandling::CGenericError& error) { return error.IsError() ? error.code : 0; }
-
-// "%Y/%m/%d" of a header date; raises for a date no calendar holds.
-std::string SingleFormatDate(const AddressMatching::DataFiles::CDataFileDate& date) {
-  if (date.day < 1 || date.day > 31 || date.month < 1 || date.month > 12 || date.year < 1400 || date.year > 9999) {
-    throw std::invalid_argument("Invalid data file date");
-  }
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d/%02d/%02d", static_cast<int>(date.year), static_cast<int>(date.month),
-                static_cast<int>(date.day));
-  return text;
-}
 
 }  // namespace
 
@@ -303,13 +293,7 @@ TOLVANE_SINGLE_SET_FLAG(SetForceAddressLine1AsPrimaryOutput, task_->Prefs().Forc
 
 int TolvaneSingle::GetDataFileDate(IKvString** value) {
   return tolvaneboundary::GuardInt([&] {
-    AddressMatching::DataFiles::CDataFileDate date;
-    std::string text;
-    if (!DataFileInfo::GetDataFileDate(DataFileInfo::FileIDs::AddressFile, date).IsError() &&
-        !(date.day == 0 && date.month == 0 && date.year == 0)) {
-      text = SingleFormatDate(date);
-    }
-    tolvaneboundary::StoreText(value, text);
+    tolvaneboundary::StoreText(value, tolvaneboundary::AddressDataDateText());
     return 0;
   });
 }

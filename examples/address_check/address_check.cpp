@@ -3,24 +3,34 @@
 // creates the single-address object and checks each address it is given.
 //
 //   address_check [--data DIR] [--samples N] [ADDRESS...]
+//   address_check [--data DIR] --batch IN OUT [--in-fields LIST] [--out-fields LIST]
+//                 [--field-delimiter C] [--record-delimiter C] [--capacity N]
 //
 // An address is its lines separated by '|' ("151 MAIN ST|SPRINGFIELD IL
 // 62704"); without addresses on the command line they are read from
 // standard input, one per line. DIR (default "address_check_data") receives
 // the sample data set on the first run and the log files; DPV is used when
 // it holds DPV.cas. --samples N prints N addresses of the sample set.
+//
+// --batch runs the delimited records of IN through the batch object in
+// blocks of the capacity (default 1000) and writes the output records to
+// OUT. LIST is field names separated by commas; the delimiters are one
+// character, "tab", "lf", "cr" or a byte value (defaults: tab and lf).
 
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "batch_mode.h"
 #include "testing/sample_data_set.h"
 #include "tolvane/ITolvaneSingle.h"
 
@@ -32,6 +42,8 @@ struct CheckOptions {
   std::string data = "address_check_data";
   long samples = -1;
   std::vector<std::string> addresses;
+  bool batch = false;
+  BatchOptions batchOptions;
 };
 
 bool FileExists(const std::string& path) {
@@ -65,25 +77,53 @@ std::string AddressBlock(const std::string& address) {
   return block;
 }
 
+// The options that take one value; false for a bad value.
+bool ParseValueOption(const std::string& arg, const std::string& value, CheckOptions& options) {
+  BatchOptions& batch = options.batchOptions;
+  if (arg == "--data") {
+    options.data = value;
+  } else if (arg == "--samples" || arg == "--capacity") {
+    char* end = nullptr;
+    const long number = std::strtol(value.c_str(), &end, 10);
+    if (end == value.c_str() || *end != '\0' || number < 0) return false;
+    if (arg == "--samples") {
+      options.samples = number;
+    } else {
+      if (number < 1 || number > 1000000) return false;
+      batch.capacity = static_cast<int>(number);
+    }
+  } else if (arg == "--in-fields") {
+    batch.inputFields = value;
+  } else if (arg == "--out-fields") {
+    batch.outputFields = value;
+  } else if (arg == "--field-delimiter") {
+    return ParseDelimiter(value, batch.fieldDelimiter);
+  } else {
+    return ParseDelimiter(value, batch.recordDelimiter);
+  }
+  return true;
+}
+
 bool ParseOptions(int argc, char** argv, CheckOptions& options) {
+  static const std::string kValueOptions[] = {"--data",       "--samples",         "--capacity",
+                                              "--in-fields",  "--out-fields",      "--field-delimiter",
+                                              "--record-delimiter"};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if ((arg == "--data" || arg == "--samples") && i + 1 < argc) {
-      const std::string value = argv[++i];
-      if (arg == "--data") {
-        options.data = value;
-      } else {
-        char* end = nullptr;
-        options.samples = std::strtol(value.c_str(), &end, 10);
-        if (end == value.c_str() || *end != '\0' || options.samples < 0) return false;
-      }
+    const bool takesValue = std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) != std::end(kValueOptions);
+    if (takesValue && i + 1 < argc) {
+      if (!ParseValueOption(arg, argv[++i], options)) return false;
+    } else if (arg == "--batch" && i + 2 < argc) {
+      options.batch = true;
+      options.batchOptions.input = argv[++i];
+      options.batchOptions.output = argv[++i];
     } else if (arg.rfind("--", 0) == 0) {
       return false;
     } else {
       options.addresses.push_back(arg);
     }
   }
-  return true;
+  return !options.batch || options.addresses.empty();
 }
 
 // Writes the sample data set unless the folder already holds Address.cas.
@@ -137,6 +177,7 @@ int RunChecks(const CheckOptions& options) {
     std::fprintf(stderr, "cannot open %s: %s\n", ADDRESS_CHECK_LIBRARY, ::dlerror());
     return 2;
   }
+  if (options.batch) return RunBatch(library, options.data, options.batchOptions);
   auto createSettings = reinterpret_cast<ITolvaneSettings* (*)()>(::dlsym(library, "CreateTolvaneSettings"));
   auto createSingle =
       reinterpret_cast<ITolvaneSingle* (*)(ITolvaneSettings*)>(::dlsym(library, "CreateTolvaneSingle"));
@@ -183,7 +224,10 @@ int RunChecks(const CheckOptions& options) {
 int main(int argc, char** argv) {
   CheckOptions options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: address_check [--data DIR] [--samples N] [ADDRESS...]\n");
+    std::fprintf(stderr,
+                 "usage: address_check [--data DIR] [--samples N] [ADDRESS...]\n"
+                 "       address_check [--data DIR] --batch IN OUT [--in-fields LIST] [--out-fields LIST]\n"
+                 "                     [--field-delimiter C] [--record-delimiter C] [--capacity N]\n");
     return 2;
   }
   try {

@@ -1,0 +1,27 @@
+#pragma once
+// The batch mode of address_check: a file of delimited records through the
+// batch object, in blocks of the batch capacity, into an output file.
+
+#include <string>
+
+struct BatchOptions {
+  std::string input;
+  std::string output;
+  // Field names joined by commas.
+  std::string inputFields = "FLD_RECORD_ID,FLD_ADDRESSLINE1,FLD_ADDRESSLINE2,FLD_LASTLINE";
+  std::string outputFields =
+      "FLD_RECORD_ID,FLD_ADDRESSLINE1,FLD_ADDRESSLINE2,FLD_LASTLINE,FLD_ZIPCODE,FLD_DPC,FLD_CARRIER_ROUTE,"
+      "FLD_ERRORCODE,FLD_DPV_INDICATOR";
+  char fieldDelimiter = '\t';
+  char recordDelimiter = '\n';
+  int capacity = 1000;
+};
+
+// Parses the value of --field-delimiter or --record-delimiter: one
+// character, "tab", "lf", "cr", or a decimal byte value; false otherwise.
+bool ParseDelimiter(const std::string& text, char& out);
+
+// Runs the records of options.input through the library's batch object into
+// options.output: 0, or 2 after a message on standard error that names the
+// failing record.
+int RunBatch(void* library, const std::string& dataFolder, const BatchOptions& options);

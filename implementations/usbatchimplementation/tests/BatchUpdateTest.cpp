@@ -1,0 +1,244 @@
+// Records through the batch task: matching, reuse of stored results in
+// recoding modes 0 and 4, names through a parser double, and the failures
+// that stop an update without output.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BatchTaskTestSupport.h"
+#include "errorhandling/ResultCodes.h"
+#include "testing/street_corpus.h"
+
+namespace {
+
+using ErrorHandling::CGenericError;
+using USImplementation::USBatchImp;
+namespace ResultCode = ErrorHandling::ResultCode;
+
+// Upper-cases the last name and moves a salutation found in the first name.
+class NameParserDouble final : public USImplementation::INameParser {
+ public:
+  explicit NameParserDouble(int* calls) : calls_(calls) {}
+  int Initialize() override { return 0; }
+  USImplementation::NameParts ParseName(const USImplementation::NameParts& input) override {
+    ++*calls_;
+    USImplementation::NameParts parts = input;
+    if (parts.first.rfind("DR ", 0) == 0) {
+      parts.salutation = "DR";
+      parts.first = parts.first.substr(3);
+    }
+    return parts;
+  }
+
+ private:
+  int* calls_;
+};
+
+// A parser whose work fails.
+class FailingNameParser final : public USImplementation::INameParser {
+ public:
+  int Initialize() override { return 0; }
+  USImplementation::NameParts ParseName(const USImplementation::NameParts&) override {
+    throw std::runtime_error("name table damaged");
+  }
+};
+
+std::string LineOf(const testkit::StreetCorpusAddress& a) { return a.line1 + "|" + a.lastLine; }
+
+TEST(BatchUpdateTest, RecordsAreMatchedAndWrittenInOrder) {
+  batchtest::BatchData data;
+  ASSERT_TRUE(data.configured);
+  USBatchImp task;
+  batchtest::Configure(task, "FLD_RECORD_ID|FLD_ADDRESSLINE1|FLD_LASTLINE",
+                       "FLD_RECORD_ID|FLD_ZIPCODE|FLD_CARRIER_ROUTE|FLD_SKIPPED_CERTIFY|FLD_ORIG_ADDRESSLINE1", 3);
+  ASSERT_FALSE(task.ValidateProperties().IsError());
+  const auto& a = batchtest::PlainStreet(data.corpus, 0);
+  const auto& b = batchtest::PlainStreet(data.corpus, 1);
+  std::string text = "k1|" + LineOf(a) + "/k2|" + LineOf(b);
+  ASSERT_EQ(task.UpdateText(text), 0);
+  EXPECT_EQ(text, "k1|" + a.zip + "-" + a.addOn + "|" + a.carrierRoute + "|0|" + a.line1 + "/k2|" + b.zip + "-" +
+                      b.addOn + "|" + b.carrierRoute + "|0|" + b.line1);
+  EXPECT_EQ(task.GetRecordCount(), 2);
+  EXPECT_EQ(task.Statistics().GetCounter(102), 2);
+}
+
+TEST(BatchUpdateTest, FailuresStopTheUpdateWithoutOutput) {
+  batchtest::BatchData data;
+  ASSERT_TRUE(data.configured);
+  const auto& a = batchtest::PlainStreet(data.corpus, 0);
+  struct Case {
+    const char* name;
+    std::string outputs;
+    std::string text;
+    std::int32_t type;
+    std::int32_t code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"beyond the capacity", "FLD_ZIPCODE", LineOf(a) + "|0/" + LineOf(a) + "|0/" + LineOf(a) + "|0",
+       ErrorHandling::ErrorType::InvalidArgument, ResultCode::InputRecord,
+       "3 records were found, but the batch capacity is 2."},
+      {"value count", "FLD_ZIPCODE", LineOf(a) + "|0|extra", ErrorHandling::ErrorType::InvalidArgument,
+       ResultCode::InputRecord, "3 input fields were expected, but 4 fields were found."},
+      {"delimiter in an output value", "FLD_ADDRESS_BLOCK", LineOf(a) + "|0", ErrorHandling::ErrorType::InvalidArgument,
+       ResultCode::InputRecord, "Record 1: the value of FLD_ADDRESS_BLOCK holds a field or record delimiter."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    USBatchImp task;
+    batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE|FLD_CASSDATE", c.outputs, 2);
+    if (c.outputs.find("BLOCK") != std::string::npos) {
+      // A record delimiter that the composed block holds (in its ZIP+4):
+      // only the output itself can tell.
+      ASSERT_FALSE(task.SetPropertyImp(176, VokraVariant('-')).IsError());
+    }
+    ASSERT_FALSE(task.ValidateProperties().IsError());
+    std::string out = "untouched";
+    const CGenericError error = task.Update(c.text, out);
+    EXPECT_EQ(error.type, c.type);
+    EXPECT_EQ(error.code, c.code);
+    if (!c.message.empty()) {
+      EXPECT_EQ(error.message, c.message);
+    }
+    EXPECT_EQ(out, "untouched");
+    std::string text = c.text;
+    EXPECT_EQ(task.UpdateText(text), c.type);
+    EXPECT_EQ(text, c.text);
+    // The task stays ready.
+    std::string good = LineOf(a) + "|0";
+    EXPECT_EQ(task.UpdateText(good), c.outputs.find("BLOCK") != std::string::npos ? c.type : 0);
+  }
+}
+
+// Runs one record in recoding mode 1 and returns its standardized fields and
+// its code word: line 1, city, state, ZIP+4, word.
+std::vector<std::string> FirstRun(const testkit::StreetCorpusAddress& address) {
+  USBatchImp task;
+  batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE",
+                       "FLD_ADDRESSLINE1|FLD_CITY|FLD_STATE|FLD_ZIPCODE|FLD_CASSDATE|FLD_DPV_INDICATOR");
+  EXPECT_FALSE(task.ValidateProperties().IsError());
+  std::string text = LineOf(address);
+  EXPECT_EQ(task.UpdateText(text), 0);
+  return batchtest::Fields(text);
+}
+
+TEST(BatchUpdateTest, StoredResultsAreReusedInModeZeroWhenTheyStillFit) {
+  batchtest::BatchData data;
+  ASSERT_TRUE(data.configured);
+  const auto first = FirstRun(batchtest::PlainStreet(data.corpus, 0));
+  ASSERT_EQ(first.size(), 6u);
+  ASSERT_EQ(first[5], "Y");
+  const std::string zip5 = first[3].substr(0, 5);
+  struct Case {
+    const char* name;
+    std::string zip;
+    std::string dsf;  // empty: no FLD_DSF_DATA column
+    bool reused;
+  };
+  const Case cases[] = {
+      {"ZIP+4", first[3], "", true},
+      {"five digits", zip5, "", false},
+      {"DSF data of 6", first[3], "ABCDEF", false},
+      {"DSF data of 7", first[3], "ABCDEFG", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    USBatchImp task;
+    const bool dsf = !c.dsf.empty();
+    batchtest::Configure(task,
+                         std::string("FLD_ADDRESSLINE1|FLD_CITY|FLD_STATE|FLD_ZIPCODE|FLD_CASSDATE") +
+                             (dsf ? "|FLD_DSF_DATA" : ""),
+                         std::string("FLD_SKIPPED_CERTIFY|FLD_ZIPCODE|FLD_CASSDATE") + (dsf ? "|FLD_DSF_DATA" : ""));
+    ASSERT_FALSE(task.SetPropertyImp(251, VokraVariant(0)).IsError());
+    ASSERT_FALSE(task.ValidateProperties().IsError());
+    const std::string input =
+        first[0] + "|" + first[1] + "|" + first[2] + "|" + c.zip + "|" + first[4] + (dsf ? "|" + c.dsf : "");
+    std::string out;
+    const CGenericError error = task.Update(input, out);
+    ASSERT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(error.code, c.reused ? 2 : 0);
+    const auto fields = batchtest::Fields(out);
+    EXPECT_EQ(fields[0], c.reused ? "1" : "0");
+    EXPECT_EQ(fields[1], first[3]);
+    EXPECT_EQ(fields[2], first[4]);
+    if (dsf) {
+      EXPECT_EQ(fields[3], c.dsf);
+    }
+    // The host sees a success with its records, reused or not.
+    std::string text = input;
+    EXPECT_EQ(task.UpdateText(text), 0);
+    EXPECT_EQ(text, out);
+  }
+}
+
+TEST(BatchUpdateTest, ModeFourMatchesNothingAndCountsEveryRecord) {
+  batchtest::BatchData data;
+  ASSERT_TRUE(data.configured);
+  USBatchImp task;
+  batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE|FLD_CASSDATE|FLD_DPV_INDICATOR",
+                       "FLD_ADDRESSLINE1|FLD_LASTLINE|FLD_ZIPCODE|FLD_DPV_INDICATOR|FLD_SKIPPED_CERTIFY");
+  ASSERT_FALSE(task.SetPropertyImp(251, VokraVariant(4)).IsError());
+  ASSERT_FALSE(task.ValidateProperties().IsError());
+  const auto& a = batchtest::PlainStreet(data.corpus, 0);
+  std::string text = LineOf(a) + "|0|Y/" + LineOf(a) + "|9|N";
+  ASSERT_EQ(task.UpdateText(text), 0);
+  EXPECT_EQ(text, LineOf(a) + "||Y|/" + LineOf(a) + "||N|");
+  EXPECT_EQ(task.Statistics().GetCounter(102), 2);
+  EXPECT_EQ(task.Statistics().GetCounter(124) + task.Statistics().GetCounter(125) +
+                task.Statistics().GetCounter(126) + task.Statistics().GetCounter(127),
+            2);
+}
+
+TEST(BatchUpdateTest, NamesPassThroughTheParserOnNewMatchesOnly) {
+  batchtest::BatchData data;
+  ASSERT_TRUE(data.configured);
+  int calls = 0;
+  USBatchImp task(std::make_unique<NameParserDouble>(&calls));
+  batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE|FLD_FIRST_NAME|FLD_LAST_NAME",
+                       "FLD_NAME_SALUTATION|FLD_FIRST_NAME|FLD_LAST_NAME|FLD_ORIG_FIRSTNAME|FLD_ZIPCODE");
+  ASSERT_FALSE(task.SetPropertyImp(401, VokraVariant(true)).IsError());
+  ASSERT_FALSE(task.SetPropertyImp(295, VokraVariant(0)).IsError());
+  const CGenericError validation = task.ValidateProperties();
+  ASSERT_FALSE(validation.IsError()) << validation.message;
+  EXPECT_TRUE(task.IsNameParsingOn());
+  const auto& a = batchtest::PlainStreet(data.corpus, 0);
+  std::string text = LineOf(a) + "|DR Ann|smith";
+  ASSERT_EQ(task.UpdateText(text), 0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(text, "DR|ANN|SMITH|DR Ann|" + a.zip + "-" + a.addOn);
+  // A record that is not matched anew keeps its names as they came.
+  ASSERT_FALSE(task.SetPropertyImp(251, VokraVariant(4)).IsError());
+  ASSERT_FALSE(task.ValidateProperties().IsError());
+  text = LineOf(a) + "|DR Ann|smith";
+  ASSERT_EQ(task.UpdateText(text), 0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(text, "|DR Ann|smith||");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BatchUpdateTest, AFailureInsideARecordStopsTheUpdateWithNoOutput) {
+  batchtest::BatchData data;
+  ASSERT_TRUE(data.configured);
+  USBatchImp task(std::make_unique<FailingNameParser>());
+  batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE|FLD_LAST_NAME", "FLD_LAST_NAME|FLD_ZIPCODE");
+  ASSERT_FALSE(task.ValidateProperties().IsError());
+  const auto& a = batchtest::PlainStreet(data.corpus, 0);
+  const std::string input = LineOf(a) + "|Smith/" + LineOf(a) + "|Jones";
+  std::string out = "untouched";
+  const CGenericError error = task.Update(input, out);
+  EXPECT_EQ(error.type, ErrorHandling::ErrorType::FailedResult);
+  EXPECT_EQ(error.code, ResultCode::UnexpectedException);
+  EXPECT_NE(error.message.find("name table damaged"), std::string::npos) << error.message;
+  EXPECT_EQ(out, "untouched");
+  std::string text = input;
+  EXPECT_EQ(task.UpdateText(text), ErrorHandling::ErrorType::FailedResult);
+  EXPECT_EQ(text, input);
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+// Call order, task-level properties and every validation rule of the batch
+// task, with the message and codes each failure reports.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "BatchTaskTestSupport.h"
+#include "datafiles/DataFileInfo.h"
+#include "errorhandling/ResultCodes.h"
+#include "platform/errors.h"
+
+namespace {
+
+using ErrorHandling::CGenericError;
+using USImplementation::USBatchImp;
+namespace ResultCode = ErrorHandling::ResultCode;
+constexpr std::int32_t kFailed = ErrorHandling::ErrorType::FailedResult;
+constexpr std::int32_t kInvalid = ErrorHandling::ErrorType::InvalidArgument;
+
+TEST(BatchValidationTest, CallOrderIsEnforcedWithItsMessages) {
+  batchtest::BatchData data(false);
+  USBatchImp task;
+  CGenericError error = task.ValidateProperties();
+  EXPECT_EQ(error.type, ErrorHandling::ErrorType::OutOfSequence);
+  EXPECT_EQ(error.message, "PrepareTask must be called before ValidateProperties.");
+  std::string text = "a";
+  std::string out;
+  error = task.Update(text, out);
+  EXPECT_EQ(error.type, ErrorHandling::ErrorType::OutOfSequence);
+  EXPECT_EQ(error.code, ResultCode::CallSequence);
+  EXPECT_EQ(error.message, "PrepareTask and ValidateProperties must be called before Update.");
+  EXPECT_EQ(task.UpdateText(text), ErrorHandling::ErrorType::OutOfSequence);
+  EXPECT_EQ(text, "a");
+  // Field lists set before preparation are emptied by it.
+  EXPECT_FALSE(batchtest::SetText(task, 200, "FLD_ADDRESSLINE1|FLD_ZIPCODE").IsError());
+  EXPECT_FALSE(task.PrepareTask().IsError());
+  VokraVariant list;
+  EXPECT_FALSE(task.GetPropertyImp(200, list).IsError());
+  EXPECT_EQ(list.ToStdString(), "");
+  EXPECT_EQ(task.ValidateProperties().message, "ValidateProperties failed to parse the input field list.");
+  EXPECT_FALSE(task.IsValidated());
+}
+
+TEST(BatchValidationTest, TaskLevelPropertiesFollowTheirRules) {
+  batchtest::BatchData data(false);
+  USBatchImp task;
+  struct Case {
+    int id;
+    VokraVariant set;
+    std::int32_t type;
+    std::int32_t code;
+    const char* message;
+    const char* readBack;  // nullptr: not read back
+  };
+  const Case cases[] = {
+      {202, VokraVariant(0), 0, 0, "", "1"},
+      {202, VokraVariant(-4), 0, 0, "", "1"},
+      {202, VokraVariant(250), 0, 0, "", "250"},
+      {409, VokraVariant(false), 0, 0, "", "true"},
+      {410, VokraVariant(false), 0, 0, "", "true"},
+      {412, VokraVariant(false), 0, 0, "", "true"},
+      {175, VokraVariant(std::string(",")), 0, 0, "", ","},
+      {286, VokraVariant(3), kFailed, ResultCode::InvalidArgument, "UnitOutput must be 0, 1 or 2", nullptr},
+      {286, VokraVariant(-1), kFailed, ResultCode::InvalidArgument, "UnitOutput must be 0, 1 or 2", nullptr},
+      {609, VokraVariant(std::string("x")), ErrorHandling::ErrorType::OutOfSequence, ResultCode::CallSequence,
+       "The VOKRA_PRINTER_LIST property can not be set.", nullptr},
+      {999, VokraVariant(1), kInvalid, ResultCode::InvalidArgument, "The property ID 999 is invalid for the CASSTask.",
+       nullptr},
+      {415, VokraVariant(std::string("Mailer")), 0, 0, "", "Mailer"},
+      {7183, VokraVariant(true), 0, 0, "", "true"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const CGenericError error = task.SetPropertyImp(c.id, c.set);
+    EXPECT_EQ(error.type, c.type);
+    if (c.type != 0) {
+      EXPECT_EQ(error.code, c.code);
+      EXPECT_EQ(error.message, c.message);
+    }
+    if (c.readBack != nullptr) {
+      VokraVariant value;
+      ASSERT_FALSE(task.GetPropertyImp(c.id, value).IsError());
+      EXPECT_EQ(value.ToStdString(), c.readBack);
+    }
+  }
+  VokraVariant version;
+  ASSERT_FALSE(task.GetPropertyImp(212, version).IsError());
+  EXPECT_EQ(version.ToStdString(), "2024.01.02.60130");
+  VokraVariant unknown;
+  EXPECT_EQ(task.GetPropertyImp(998, unknown).message, "The property ID 998 is invalid for the CASSTask.");
+  // The data folder is set only before preparation.
+  ASSERT_FALSE(task.PrepareTask().IsError());
+  const CGenericError late = batchtest::SetText(task, 100, data.folder);
+  EXPECT_EQ(late.type, kInvalid);
+  EXPECT_EQ(late.code, ResultCode::CallSequence);
+  EXPECT_EQ(late.message, "The \"DATAFILE_LOCATION\" property can not be set after PrepareTask is called.");
+}
+
+struct RuleCase {
+  const char* name;
+  std::string inputs;
+  std::string outputs;
+  int property;  // set before validation (0: none)
+  VokraVariant value;
+  std::int32_t type;
+  std::int32_t code;
+  std::string message;
+};
+
+TEST(BatchValidationTest, EveryRuleFailsWithItsOwnMessage) {
+  const std::string lines = "FLD_ADDRESSLINE1|FLD_ZIPCODE";
+  const RuleCase cases[] = {
+      {"no address line", "FLD_CITY|FLD_ZIPCODE", "FLD_CITY", 0, {}, kFailed, ResultCode::InputFieldList,
+       "The input field list is incorrect: AddressLine1 or AddressLine2 must be mapped."},
+      {"no last line", "FLD_ADDRESSLINE2|FLD_CITY", "FLD_CITY", 0, {}, kFailed, ResultCode::InputFieldList,
+       "The input field list is incorrect: The City and State fields or the ZIP Code field or the LastLine field "
+       "must be mapped."},
+      {"LOT without route", lines, "FLD_LOT_NUMBER", 0, {}, kFailed, ResultCode::InputFieldList,
+       "To return the field \"FLD_LOT_NUMBER\" either set the \"CT_CERTIFY_FLAG\" property to 1 or include "
+       "\"FLD_CARRIER_ROUTE\" as an input field."},
+      {"suggestion list, record delimiter", lines, "FLD_ADDRESS_SUGGESTION_LIST", 176, VokraVariant('\x1A'), kFailed,
+       platform::E_FAIL, "ValidateProperties: record deliminator conflicts with FLD_ADDRESS_SUGGESTION_LIST."},
+      {"suggestion list, field delimiter", "FLD_ADDRESSLINE1\x19" "FLD_ZIPCODE", "FLD_ADDRESS_SUGGESTION_LIST", 175, VokraVariant('\x19'), kFailed,
+       platform::E_FAIL, "ValidateProperties: field deliminator conflicts with FLD_ADDRESS_SUGGESTION_LIST."},
+      {"block output, line feed", lines, "FLD_ADDRESS_BLOCK", 176, VokraVariant('\n'), kFailed, platform::E_FAIL,
+       "ValidateProperties: a carriage return or line feed delimiter conflicts with FLD_ADDRESS_BLOCK and "
+       "FLD_VANITY_ADDRESS_BLOCK."},
+      {"vanity block, carriage return", "FLD_ADDRESSLINE1\rFLD_ZIPCODE", "FLD_VANITY_ADDRESS_BLOCK", 175, VokraVariant('\r'), kFailed,
+       platform::E_FAIL,
+       "ValidateProperties: a carriage return or line feed delimiter conflicts with FLD_ADDRESS_BLOCK and "
+       "FLD_VANITY_ADDRESS_BLOCK."},
+      {"3553 incomplete", lines, "FLD_ZIPCODE", 416, VokraVariant(std::string("Second")), kInvalid,
+       ResultCode::InvalidArgument, "If any of the 3553 customization properties are set, all three must be set."},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    batchtest::BatchData data;
+    ASSERT_TRUE(data.configured);
+    USBatchImp task;
+    batchtest::Configure(task, c.inputs, c.outputs);
+    if (c.property != 0) {
+      ASSERT_FALSE(task.SetPropertyImp(c.property, c.value).IsError());
+    }
+    const CGenericError error = task.ValidateProperties();
+    EXPECT_EQ(error.type, c.type);
+    EXPECT_EQ(error.code, c.code);
+    EXPECT_EQ(error.message, c.message);
+    EXPECT_FALSE(task.IsValidated());
+  }
+}
+
+TEST(BatchValidationTest, ListsThatPassTheRules) {
+  struct Case {
+    std::string inputs;
+    std::string outputs;
+    int certify;
+  };
+  const Case cases[] = {
+      {"FLD_ADDRESS_BLOCK", "FLD_LOT_NUMBER|FLD_ADDRESS_BLOCK", 0},  // block input: no further rule
+      {"FLD_ADDRESSLINE1|FLD_CITY|FLD_STATE", "FLD_ZIPCODE", 0},
+      {"FLD_ADDRESSLINE2|FLD_LASTLINE", "FLD_ZIPCODE", 0},
+      {"FLD_ADDRESSLINE1|FLD_ZIPCODE", "FLD_LOT_NUMBER", 1},
+      {"FLD_ADDRESSLINE1|FLD_ZIPCODE|FLD_CARRIER_ROUTE", "FLD_LOT_NUMBER", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inputs + " -> " + c.outputs);
+    batchtest::BatchData data;
+    ASSERT_TRUE(data.configured);
+    USBatchImp task;
+    batchtest::Configure(task, c.inputs, c.outputs);
+    ASSERT_FALSE(task.SetPropertyImp(251, VokraVariant(c.certify)).IsError());
+    const CGenericError error = task.ValidateProperties();
+    // eLOT data is not installed: a list that passed the rules fails only
+    // when the eLOT file is opened.
+    if (error.IsError()) {
+      EXPECT_NE(error.message.find("\"ELot.cas\""), std::string::npos) << error.message;
+      EXPECT_NE(error.code, ResultCode::InputFieldList) << error.message;
+      EXPECT_TRUE(task.Prefs().lotRequested) << error.message;
+    } else {
+      EXPECT_TRUE(task.IsValidated());
+    }
+  }
+}
+
+TEST(BatchValidationTest, ALaterFailedValidationLeavesTheTaskUnvalidated) {
+  struct Case {
+    int id;
+    VokraVariant value;
+  };
+  const Case cases[] = {{415, VokraVariant(std::string("First"))}, {176, VokraVariant('\x1A')}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    batchtest::BatchData data;
+    ASSERT_TRUE(data.configured);
+    USBatchImp task;
+    batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE", "FLD_ZIPCODE|FLD_ADDRESS_SUGGESTION_LIST");
+    const CGenericError first = task.ValidateProperties();
+    ASSERT_FALSE(first.IsError()) << first.message << " " << first.code;
+    ASSERT_TRUE(task.IsValidated());
+    ASSERT_FALSE(task.SetPropertyImp(c.id, c.value).IsError());
+    EXPECT_TRUE(task.ValidateProperties().IsError());
+    std::string out;
+    EXPECT_EQ(task.Update("1 MAIN ST|SPRINGFIELD IL 62704", out).message,
+              "PrepareTask and ValidateProperties must be called before Update.");
+  }
+}
+
+TEST(BatchValidationTest, NameFieldsNeedAParserThatStarts) {
+  batchtest::BatchData data;
+  ASSERT_TRUE(data.configured);
+  USBatchImp task;
+  batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE|FLD_FIRST_NAME", "FLD_ZIPCODE|FLD_FIRST_NAME");
+  const CGenericError error = task.ValidateProperties();
+  EXPECT_EQ(error.type, kInvalid);
+  EXPECT_EQ(error.code, ResultCode::NameParserInit);
+  EXPECT_EQ(error.message, "The Name Parser failed to Initialize.");
+  EXPECT_FALSE(task.IsValidated());
+  EXPECT_FALSE(task.IsNameParsingOn());
+  // Without a name field among the outputs the parser is not asked.
+  ASSERT_FALSE(batchtest::SetText(task, 201, "FLD_ZIPCODE|FLD_ORIG_FIRSTNAME").IsError());
+  EXPECT_FALSE(task.ValidateProperties().IsError());
+}
+
+TEST(BatchValidationTest, ValidationDerivesTheSwitchesAndRecodingMode) {
+  batchtest::BatchData data;
+  ASSERT_TRUE(data.configured);
+  USBatchImp task;
+  batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE", "FLD_ZIPCODE|FLD_IS_RESIDENCE|FLD_ZIP4_RAW_DATA");
+  ASSERT_FALSE(task.SetPropertyImp(251, VokraVariant(4)).IsError());
+  ASSERT_FALSE(task.SetPropertyImp(295, VokraVariant(1)).IsError());
+  ASSERT_FALSE(task.SetPropertyImp(286, VokraVariant(2)).IsError());
+  const CGenericError error = task.ValidateProperties();
+  // RDI data is not installed: its open fails after the switches are set.
+  EXPECT_TRUE(error.IsError());
+  EXPECT_TRUE(task.Prefs().rdiRequested);
+  EXPECT_TRUE(task.Prefs().zip4RawDataRequested);
+  EXPECT_TRUE(task.Prefs().dpvEnabled);
+  EXPECT_TRUE(task.Prefs().lacsLinkEnabled);
+  EXPECT_TRUE(task.Prefs().suiteLinkEnabled);
+  EXPECT_FALSE(task.Prefs().geocodingRequested);
+  EXPECT_EQ(task.Prefs().CASING, 1);
+  EXPECT_EQ(task.Prefs().UNIT_OUTPUT, 2);
+
+  ASSERT_FALSE(batchtest::SetText(task, 201, "FLD_ZIPCODE").IsError());
+  ASSERT_FALSE(task.ValidateProperties().IsError());
+  EXPECT_EQ(task.GetCertifyFlag(), 4);
+  EXPECT_EQ(task.ReleaseInfo().GetRecodingMode(), 4);
+  EXPECT_FALSE(task.Prefs().rdiRequested);
+  EXPECT_TRUE(task.ReleaseInfo().IsReleaseCodeKnown());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BatchValidationTest, AFailedWriteOfTheDataFolderIsReported) {
+  testkit::IsolatedSystem system;
+  testkit::TempDir dir;
+  const std::string folder = dir.MakeDir("data");
+  ASSERT_TRUE(Configuration::ConfigurationBuilder(folder, '\t', "FATAL", false, "BatchFolderTest"));
+  USBatchImp task;
+  ASSERT_FALSE(batchtest::SetText(task, 100, folder).IsError());
+  // The settings file turned into a folder: the next write cannot succeed.
+  const std::string settingsFile = system.windowsDir() + "/Vokra.INI";
+  std::filesystem::remove_all(settingsFile);
+  std::filesystem::create_directories(settingsFile);
+  const CGenericError error = batchtest::SetText(task, 100, folder + "/elsewhere");
+  EXPECT_TRUE(error.IsError());
+  EXPECT_NE(error.message.find("Vokra.INI"), std::string::npos) << error.message;
+}
+
+}  // namespace
+
+namespace {
+
+// The registry locator returns its failures instead of raising them; the
+// task reports them all the same.
+TEST(BatchValidationTest, AFailedRegistryWriteOfTheDataFolderIsReported) {
+  testkit::IsolatedSystem system;
+  testkit::TempDir dir;
+  const std::string folder = dir.MakeDir("data");
+  ASSERT_TRUE(Configuration::ConfigurationBuilder(folder, '\t', "FATAL", true, "BatchFolderTest"));
+  const DataFileInfo::LocationSettings before = DataFileInfo::GetLocationSettings();
+  DataFileInfo::LocationSettings registry = before;
+  registry.locator = DataFileInfo::LocatorKind::Registry;
+  registry.registryKeyPath = "";
+  DataFileInfo::SetLocationSettings(registry);
+  USBatchImp task;
+  const CGenericError error = batchtest::SetText(task, 100, folder);
+  DataFileInfo::SetLocationSettings(before);
+  EXPECT_EQ(error.type, kInvalid);
+  EXPECT_EQ(error.message, "No registry key is configured for the engine");
+}
+
+}  // namespace
