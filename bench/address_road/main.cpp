@@ -3,7 +3,9 @@
 // 10,000 stage cases (or the count given as the first argument) checked one
 // by one. Prints the share of right ZIP+4, 5-digit ZIP, carrier route and
 // DPV answers per perturbation, addresses per second (goal: 20,000 per core)
-// and peak memory (goal: below the data files' size plus 64 MB).
+// and peak memory (goal: below the data files' size plus 64 MB). The
+// environment variable ADDRESS_ROAD_LIBRARY names another copy of the
+// library (an older build) to time against.
 
 #include <dlfcn.h>
 #include <sys/resource.h>
@@ -24,7 +26,8 @@ int main(int argc, char** argv) {
   const testkit::SampleDataSet set = testkit::WriteSampleDataSet(folder, 3000);
   const std::vector<testkit::StageCase> cases = testkit::BuildStageCases(set, count);
 
-  void* library = ::dlopen(ADDRESS_ROAD_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  const char* other = std::getenv("ADDRESS_ROAD_LIBRARY");
+  void* library = ::dlopen(other != nullptr ? other : ADDRESS_ROAD_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     std::fprintf(stderr, "cannot open the library: %s\n", ::dlerror());
     return 1;

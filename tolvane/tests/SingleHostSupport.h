@@ -47,11 +47,9 @@ struct SingleHostData {
   std::string logs;
 };
 
-// Whether a street address of the corpus comes out as listed ("150 MAIN ST"
-// answers MAIN ST and MAIN AVE alike, see the matching pipeline's tests).
-inline bool IsPlainStreetAddress(const testkit::StreetCorpusAddress& address) {
-  return address.recordType == 'S' && address.line1 != "150 MAIN ST";
-}
+// Whether an address of the corpus is a plain street address (a street
+// range record, neither a building nor a firm, box or route).
+inline bool IsPlainStreetAddress(const testkit::StreetCorpusAddress& address) { return address.recordType == 'S'; }
 
 inline const testkit::StreetCorpusAddress& FirstPlainStreetAddress(const testkit::StreetCorpus& corpus) {
   for (const auto& address : corpus.addresses) {

@@ -1,7 +1,9 @@
 // The stage test: 1,000 sample addresses with known answers through the
-// single-address interface, as a host runs them. Each perturbation's share
-// of right answers must not fall below the floor pinned from the first full
-// run of the address-road benchmark.
+// single-address interface, as a host runs them. Unperturbed addresses must
+// all come out right (ZIP+4, ZIP Code, carrier route, DPV indicator with the
+// vacant, CMRA and no-stat flags); each perturbation's share of right
+// answers must not fall below the floor pinned from a full run of the
+// address-road benchmark.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -20,23 +22,25 @@ struct StageFloor {
   double zip4, zip5, route, dpv;  // per cent
 };
 
-// Measured on the first full run (1,000 cases, sample set of 3,000 streets);
-// the ZIP+4 shares below 100 of the unperturbed rows are near names the
-// matcher prefers (FARM answered as PARK) and the drop of the suffix.
+// Measured on the 1,000 cases of this test (sample set of 3,000 streets).
+// A street name ending in a word the parser also reads as a misspelled suffix
+// (BEECH as BEACH) and given without its suffix matches two streets.
 const StageFloor kStageFloors[] = {
-    {StagePerturbation::None, 93.0, 100.0, 93.0, 97.0},
-    {StagePerturbation::LowerCase, 92.0, 100.0, 92.0, 97.0},
-    {StagePerturbation::ExtraSpaces, 93.0, 100.0, 93.0, 99.0},
-    {StagePerturbation::Abbreviation, 92.0, 100.0, 92.0, 98.0},
-    {StagePerturbation::MissingSuffix, 57.0, 100.0, 57.0, 64.0},
-    {StagePerturbation::MissingDirectional, 86.0, 100.0, 86.0, 100.0},
+    {StagePerturbation::LowerCase, 100.0, 100.0, 100.0, 100.0},
+    {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0, 100.0},
+    {StagePerturbation::Abbreviation, 100.0, 100.0, 100.0, 100.0},
+    {StagePerturbation::DirectionalInFull, 100.0, 100.0, 100.0, 100.0},
+    {StagePerturbation::WordAbbreviated, 100.0, 100.0, 100.0, 100.0},
+    {StagePerturbation::MissingSuffix, 83.0, 100.0, 83.0, 83.0},
+    {StagePerturbation::MissingDirectional, 100.0, 100.0, 100.0, 100.0},
     {StagePerturbation::Misspelling, 100.0, 100.0, 100.0, 100.0},
-    {StagePerturbation::MissingZip, 90.0, 100.0, 90.0, 97.0},
-    {StagePerturbation::WrongZip, 92.0, 100.0, 92.0, 97.0},
+    {StagePerturbation::MissingZip, 100.0, 100.0, 100.0, 100.0},
+    {StagePerturbation::WrongZip, 100.0, 100.0, 100.0, 100.0},
+    {StagePerturbation::UnitVariant, 100.0, 100.0, 100.0, 100.0},
     {StagePerturbation::Ambiguous, 100.0, 100.0, 100.0, 100.0},
 };
 
-TEST(StageHostTest, ThousandAddressesStayAboveTheirFloors) {
+TEST(StageHostTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {
   singlehost::SingleHost host;
   testkit::IsolatedSystem system;
   testkit::TempDir dir;
@@ -48,6 +52,15 @@ TEST(StageHostTest, ThousandAddressesStayAboveTheirFloors) {
   ASSERT_NE(single, nullptr);
   ASSERT_EQ(single->PrepareTask(), 0);
   const auto tallies = testkit::RunStageCases(*single, cases);
+  const auto none = tallies.find(StagePerturbation::None);
+  ASSERT_NE(none, tallies.end());
+  const testkit::StageTally& plain = none->second;
+  EXPECT_GT(plain.cases, 50u);
+  EXPECT_EQ(plain.zip4, plain.cases);
+  EXPECT_EQ(plain.zip5, plain.cases);
+  EXPECT_EQ(plain.route, plain.cases);
+  EXPECT_EQ(plain.dpv, plain.cases);
+  for (const std::string& wrong : plain.wrong) ADD_FAILURE() << "unperturbed: " << wrong;
   for (const StageFloor& floor : kStageFloors) {
     const auto found = tallies.find(floor.perturbation);
     ASSERT_NE(found, tallies.end()) << testkit::StagePerturbationName(floor.perturbation);

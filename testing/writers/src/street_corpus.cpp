@@ -112,6 +112,7 @@ class CorpusBuilder {
                const std::string& route, char type) {
     // A firm record is told by its name or by the ZIP+4 code: the firm's
     // address carries its ZIP+4.
+    if (addOn < 0 || addOn > 9999) throw std::logic_error("street corpus: an add-on of more than four digits");
     const std::string lastLine = type == 'F' ? LastLine(zip) + "-" + Digits(addOn, 4) : LastLine(zip);
     corpus_.addresses.push_back({line1, line2, lastLine, Digits(zip, 5), Digits(addOn, 4), route, type});
   }
@@ -261,8 +262,26 @@ void AddOtherStreets(CorpusBuilder& b) {
   b.Address("150 DALTON ST", "", 62704, 1801, "C009", 'S');
 }
 
-void AddGeneratedStreets(CorpusBuilder& b, std::size_t count) {
+constexpr std::size_t kGeneratedAddOnSlots = 2000;
+
+// A high-rise at 120 with apartments 1 to 20 on the street, the n-th of its
+// ZIP Code: add-on 5100 + n (at most 900 per ZIP Code); the corpus names one
+// apartment.
+void AddGeneratedHighRise(CorpusBuilder& b, CasLocation& location, std::size_t i, std::size_t n,
+                          const std::string& street, const std::string& route) {
+  static const std::int32_t apt = SampleSemanticId("APT");
+  if (n >= 900) throw std::logic_error("street corpus: more than 900 high-rises in one ZIP Code");
+  const auto addOn = static_cast<std::int32_t>(5100 + n);
+  CasPlus4Record tower = StreetRecord('H', "120", "120", 0, addOn, route);
+  tower.secondary = CasRange{"1", "20", 0};
+  tower.secondaryCode = apt;
+  location.records.push_back(tower);
+  b.Address("120 " + street + " APT " + std::to_string(1 + i % 20), "", location.zip, addOn, route, 'H');
+}
+
+void AddGeneratedStreets(CorpusBuilder& b, std::size_t count, std::size_t highRiseEvery) {
   const std::array<std::int32_t, 2> zips = {62704, 53703};
+  std::array<std::size_t, 2> highRises = {0, 0};
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t pairs = kFirstWords.size() * kSecondWords.size();
     std::string name = std::string(kFirstWords[i % kFirstWords.size()]) + " " +
@@ -272,14 +291,20 @@ void AddGeneratedStreets(CorpusBuilder& b, std::size_t count) {
     const std::string predir = i % 3 == 0 ? std::string(kDirectionals[i % kDirectionals.size()]) : std::string();
     const std::int32_t zip = zips[i % zips.size()];
     CasLocation l = Location(zip, predir, suffix.id);
-    const auto addOn = static_cast<std::int32_t>(6000 + (i % 3000) * 2);
+    // Add-on pairs from 6000 to 9999: the first 2,000 streets take every
+    // other pair of their ZIP Code, the next 2,000 the pairs left between.
+    const std::size_t slot = (i % kGeneratedAddOnSlots) ^ (i / kGeneratedAddOnSlots % 2);
+    const auto addOn = static_cast<std::int32_t>(6000 + slot * 2);
     const std::string route = "C" + Digits(static_cast<std::int32_t>(100 + i % 800), 3);
     l.records.push_back(StreetRecord('S', "100", "198", 1, addOn, route));
     l.records.push_back(StreetRecord('S', "101", "199", 2, addOn + 1, route));
-    b.AddStreet(zip, name, {l});
     const std::string street = (predir.empty() ? "" : predir + " ") + name + " " + std::string(suffix.abbreviation);
     b.Address("110 " + street, "", zip, addOn, route, 'S');
     b.Address("111 " + street, "", zip, addOn + 1, route, 'S');
+    if (highRiseEvery != 0 && i % highRiseEvery == 0) {
+      AddGeneratedHighRise(b, l, i, highRises[i % zips.size()]++, street, route);
+    }
+    b.AddStreet(zip, name, {l});
   }
 }
 
@@ -295,7 +320,7 @@ std::int32_t SampleSemanticId(const std::string& word) {
   return -1;
 }
 
-StreetCorpus BuildStreetCorpus(std::size_t streets) {
+StreetCorpus BuildStreetCorpus(std::size_t streets, std::size_t highRiseEvery) {
   StreetCorpus corpus;
   corpus.cas = SampleCityStateCas();
   for (CasZipCode& zip : corpus.cas.zipCodes) {
@@ -306,7 +331,7 @@ StreetCorpus BuildStreetCorpus(std::size_t streets) {
   CorpusBuilder builder(corpus);
   AddMainStreets(builder);
   AddOtherStreets(builder);
-  AddGeneratedStreets(builder, streets);
+  AddGeneratedStreets(builder, streets, highRiseEvery);
   return corpus;
 }
 

@@ -68,6 +68,12 @@ TEST_F(LACSLinkInputTest, ABlockIsRebuiltWithItsLayout) {
   EXPECT_EQ(block, "X-X-X-X112:0:10,20:12:20,\r\n123 OAK ST\r\nSPRINGFIELD IL 62704\r\n");
   EXPECT_EQ(result.AddressLine1, "");
 
+  // What the route line held beyond the matched address follows the
+  // converted line, and the offsets after it move by its length.
+  incoming.AddressBlock = "RR 2 BOX 17 REAR\r\nSPRINGFIELD IL 62701";
+  EXPECT_EQ(Build(incoming).AddressBlock,
+            "X-X-X-X112:0:15,20:17:20,\r\n123 OAK ST REAR\r\nSPRINGFIELD IL 62704\r\n");
+
   incoming.AddressBlock = "X-X-X-XA112:0:11,20:13:20,\r\nRR 2 BOX 17\r\nSPRINGFIELD IL 62701\r\n";
   converted.LastLine.clear();
   const ML::CMatchingInput marked = Build(incoming);

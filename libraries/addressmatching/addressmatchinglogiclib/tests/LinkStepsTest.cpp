@@ -204,6 +204,27 @@ TEST_F(LinkStepsTest, ASuiteFoundForTheFirmIsAddedAndMatched) {
   EXPECT_EQ(kept.AddOn, "2001");
 }
 
+// The suite SuiteLink finds is the unit the line already ends with: it is
+// taken off the end before the suite is added, so it stands once, whatever
+// is done with the unit it replaces (removed, kept, or written as "# 25",
+// where a suite left in place would come out beside "# 25").
+TEST_F(LinkStepsTest, ASuiteAlreadyAtTheEndOfTheLineIsNotAddedTwice) {
+  suite->suites["ACME"] = {"APT", "25"};
+  prefs.lacsLinkEnabled = false;
+  for (const std::int32_t extraneous : {0, 1, 2}) {
+    SCOPED_TRACE(extraneous);
+    prefs.SUITELINK_EXTRANEOUS_SECONDARY_OUTPUT = extraneous;
+    ML::CMatchingInput input = PipelineInput("200 MAIN ST APT 25", "SPRINGFIELD IL 62704");
+    input.FullName = "ACME";
+    const ML::CMatchingOutput out = Process(input);
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.SuiteLinkFootnote, "A");
+    EXPECT_EQ(out.AddressLine1, "200 MAIN ST APT 25");
+    EXPECT_EQ(out.AddressLine2, "");
+    EXPECT_EQ(out.SecondaryAddressLine, "APT 25");
+  }
+}
+
 TEST_F(LinkStepsTest, AMissGivesDoubleZeroAndNoNameGivesNoFootnote) {
   const ML::CMatchingOutput missed = Process(BuildingOfAcme());
   EXPECT_EQ(suite->looked, std::vector<std::string>{"ACME"});

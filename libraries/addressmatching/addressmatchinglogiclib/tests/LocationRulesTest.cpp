@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CandidateFixtures.h"
+#include "ForwardingParser.h"
 #include "matchinglogic/LocationRules.h"
 #include "parsing/SemanticStringTable.h"
 
@@ -218,33 +219,54 @@ TEST_F(LocationRulesTest, APOBoxLineRefusesLocationsOutsideTheInputCity) {
   EXPECT_FALSE(Rules(parser, 0).IsRejectedByLevel2Rules(RulesMatch(5, Off::None, true, false)));
 }
 
+// A reading as the parser gives it, but ranked as one built from split
+// letter/digit runs or moved number words (street flag A clear).
+class LocationRulesUnderivedReading final : public component_fixtures::ForwardingParser {
+ public:
+  using ForwardingParser::ForwardingParser;
+  bool IsDerivedCandidate() const override { return false; }
+};
+
 TEST_F(LocationRulesTest, ConflictThresholds) {
-  const auto& parser = Parse("123 MAIN ST");
-  ASSERT_FALSE(parser.GetMark0());
+  auto& parser = Parse("123 MAIN ST");
+  ASSERT_TRUE(parser.IsDerivedCandidate());
   ASSERT_FALSE(parser.GetMark7());
+  LocationRulesUnderivedReading underived(parser);
   struct Row {
     const char* what;
     int streetGrade, matchGrade;
     Off off;
-    bool accepted;
+    bool suffixEquivalent;
+    bool acceptedAsWritten, acceptedUnderived;
   };
   const Row rows[] = {
       // Street of grade 3 or more: 2.0 for a match below grade 4, 3.0 from
-      // grade 4, half a conflict less without the parser's flag A.
-      {"grade 3, one conflict against 1.5", 3, 3, Off::Predir, true},
-      {"grade 3, two conflicts against 1.5", 3, 3, Off::PredirAndPostdir, false},
-      {"grade 4, two conflicts against 2.5", 3, 4, Off::PredirAndPostdir, true},
-      {"grade 4, three conflicts against 2.5", 3, 4, Off::All, false},
-      {"a component only in the data is no conflict", 3, 3, Off::PredirOnlyInData, true},
-      // Street below grade 3: at most one mismatch.
-      {"low street, one mismatch", 2, 4, Off::Predir, true},
-      {"low street, one component only in the data", 2, 4, Off::PredirOnlyInData, true},
-      {"low street, two mismatches", 2, 4, Off::PredirAndPostdir, false},
+      // grade 4, half a conflict less on a reading with flag A clear, half a
+      // conflict more for an equivalent suffix.
+      {"grade 3, one conflict", 3, 3, Off::Predir, false, true, true},
+      {"grade 3, two conflicts", 3, 3, Off::PredirAndPostdir, false, false, false},
+      {"grade 3, two conflicts, suffix equivalent (2.5 or 2.0)", 3, 3, Off::Predir, true, true, false},
+      {"grade 4, two conflicts", 3, 4, Off::PredirAndPostdir, false, true, true},
+      {"grade 4, three conflicts", 3, 4, Off::All, false, false, false},
+      {"grade 4, three conflicts, suffix equivalent (3.5 or 3.0)", 3, 4, Off::PredirAndPostdir, true, true, false},
+      {"a component only in the data is no conflict", 3, 3, Off::PredirOnlyInData, false, true, true},
+      // Street below grade 3: at most one mismatch, whatever the reading.
+      {"low street, one mismatch", 2, 4, Off::Predir, false, true, true},
+      {"low street, one component only in the data", 2, 4, Off::PredirOnlyInData, false, true, true},
+      {"low street, two mismatches", 2, 4, Off::PredirAndPostdir, false, false, false},
   };
   for (const Row& r : rows) {
     street.Score.kind = r.streetGrade;
     ML::CLocationMatch m = RulesMatch(r.matchGrade, r.off);
-    EXPECT_EQ(Rules(parser, 0).AcceptsLocation(location, m), r.accepted) << r.what;
+    if (r.suffixEquivalent) {
+      m.SuffixMatched = 0;
+      m.SuffixEquivalent = 1;
+    }
+    EXPECT_EQ(Rules(parser, 0).AcceptsLocation(location, m), r.acceptedAsWritten) << r.what;
+    EXPECT_EQ(ML::CLocationRules(underived, lastLine, street, 0, AddressMatching::Parsing::GetSemanticStringTable())
+                  .AcceptsLocation(location, m),
+              r.acceptedUnderived)
+        << r.what << " (flag A clear)";
   }
 }
 

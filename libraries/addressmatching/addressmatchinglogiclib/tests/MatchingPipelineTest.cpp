@@ -45,12 +45,6 @@ bool PipelineIsBuildingWithoutUnit(const testkit::StreetCorpusAddress& address) 
 TEST_F(MatchingPipelineTest, CorpusAddressesComeOutWithTheirZip4RouteAndDpv) {
   int checked = 0;
   for (const testkit::StreetCorpusAddress& address : data.corpus.addresses) {
-    // "150 MAIN ST" does not come out as listed yet: ST is also read as the
-    // post-directional SOUTH (an abbreviation of it), the first pass searches
-    // only the readings with street flag A, which the module takes from that
-    // post-directional mark, and on "150 MAIN S" MAIN ST and MAIN AVE both
-    // answer (417).
-    if (address.line1 == "150 MAIN ST") continue;
     SCOPED_TRACE(address.line1 + " / " + address.lastLine);
     const ML::CMatchingOutput out = Process(PipelineInput(address.line1, address.lastLine, address.line2));
     EXPECT_FALSE(error.IsError()) << error.message;
@@ -62,6 +56,34 @@ TEST_F(MatchingPipelineTest, CorpusAddressesComeOutWithTheirZip4RouteAndDpv) {
     ++checked;
   }
   EXPECT_GE(checked, 15);
+}
+
+// Generated streets whose names differ in one word from another street of
+// the same ZIP Code with the same directional and suffix: MAGNOLIA FARM and
+// MAGNOLIA PARK, HAZEL FARM and HAZEL PARK. An exact name must win over the
+// near one, whichever the input names.
+TEST(NearNamePipeline, EachOfTwoNearNamesFindsItsOwnStreet) {
+  CorpusFolder data(205);
+  ML::CMatchingModule module;
+  ASSERT_TRUE(data.Open(module));
+  const ML::CMatchingPrefs prefs = PipelinePrefs();
+  const char* const lines[] = {"110 S MAGNOLIA FARM CT", "110 S MAGNOLIA PARK CT", "111 HAZEL FARM CIR",
+                               "111 HAZEL PARK CIR"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    const testkit::StreetCorpusAddress* address = nullptr;
+    for (const auto& a : data.corpus.addresses) {
+      if (a.line1 == line) address = &a;
+    }
+    ASSERT_NE(address, nullptr);
+    ML::CMatchingOutput out;
+    const ErrorHandling::CGenericError error =
+        module.ProcessRecord(PipelineInput(address->line1, address->lastLine), 5, prefs, out);
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.ZipCode + "-" + out.AddOn, address->zip + "-" + address->addOn);
+    EXPECT_EQ(out.AddressLine1, address->line1);
+    EXPECT_EQ(out.DPVConfirmation, 'Y');
+  }
 }
 
 // The fields of the code word the driver stores.
@@ -169,22 +191,25 @@ TEST_F(MatchingPipelineTest, TheParseOnlyEntryWritesTheInputWithoutASearch) {
   EXPECT_EQ(out.MatchCodeWord, 0u);
 }
 
-// "150 MAIN ST" leaves MAIN ST and MAIN AVE (see above): a failed match
+// "150 MAIN" without a suffix is MAIN ST and MAIN AVE alike: a failed match
 // whose answers become suggestions.
 TEST_F(MatchingPipelineTest, AFailedMatchListsItsAnswersAsSuggestions) {
-  const ML::CMatchingInput ambiguous = PipelineInput("150 MAIN ST", "SPRINGFIELD IL 62704");
+  const ML::CMatchingInput ambiguous = PipelineInput("150 MAIN", "SPRINGFIELD IL 62704");
   ML::CMatchingOutput out = Process(ambiguous);
   ASSERT_EQ(out.MatchSucceeded, 0);
   EXPECT_EQ(out.AddressSuggestionList, "");  // not asked for
 
   prefs.suggestionListRequested = true;
   out = Process(ambiguous);
-  // MAIN ST is the address given back itself and adds no entry, nor a
-  // separator.
-  const std::string fields = std::string(1, prefs.suggestionSeparators[0]);
-  EXPECT_EQ(out.AddressSuggestionList, "150 MAIN AVE" + fields + "SPRINGFIELD" + fields + "IL" + fields + "62704");
+  EXPECT_EQ(out.ResultCode, 417);
+  // Fields joined by the first separator, entries by the second.
+  const std::string field(1, prefs.suggestionSeparators[0]);
+  const std::string entry(1, prefs.suggestionSeparators[1]);
+  const std::string city = field + "SPRINGFIELD" + field + "IL" + field + "62704";
+  EXPECT_EQ(out.AddressSuggestionList, "150 MAIN ST" + city + entry + "150 MAIN AVE" + city);
 
-  // A match that succeeded lists nothing.
+  // "150 MAIN ST" is MAIN ST alone and "151 MAIN ST" matches: no list.
+  EXPECT_EQ(Process(PipelineInput("150 MAIN ST", "SPRINGFIELD IL 62704")).AddressSuggestionList, "");
   EXPECT_EQ(Process(PipelineInput("151 MAIN ST", "SPRINGFIELD IL 62704")).AddressSuggestionList, "");
 }
 

@@ -72,6 +72,95 @@ EditDistanceResult CEditDistance::Compute(std::string_view first, std::string_vi
   return result;
 }
 
+// A lower bound of the distance from the letters alone: the larger of the
+// number of letters of one text that the other lacks (counted with their
+// repetitions). An insertion, deletion or replacement changes either count
+// by at most one; a swap counted as one edit (with the step before it) too.
+int CEditDistance::LetterCountBound(std::string_view first, std::string_view second) {
+  std::int32_t balance[256] = {};
+  for (const char c : first) ++balance[static_cast<unsigned char>(c)];
+  for (const char c : second) --balance[static_cast<unsigned char>(c)];
+  int surplus = 0;
+  int shortage = 0;
+  for (const char c : first) {
+    std::int32_t& b = balance[static_cast<unsigned char>(c)];
+    if (b > 0) surplus += b;
+    if (b < 0) shortage -= b;
+    b = 0;
+  }
+  for (const char c : second) {
+    std::int32_t& b = balance[static_cast<unsigned char>(c)];
+    if (b < 0) shortage -= b;
+    b = 0;
+  }
+  return std::max(surplus, shortage);
+}
+
+EditDistanceResult CEditDistance::ComputeWithin(std::string_view first, std::string_view second,
+                                                bool allowTransposition, int limit) {
+  // Two rows of this many cells live on the stack; longer texts take the
+  // full computation.
+  constexpr std::size_t kBandRowCells = 256;
+  const std::size_t m = first.size();
+  const std::size_t n = second.size();
+  if (limit < 0 || n + 1 > kBandRowCells || m + 1 > kBandRowCells) {
+    EditDistanceResult full = Compute(first, second, allowTransposition);
+    if (limit >= 0) full.distance = std::min(full.distance, limit + 1);
+    return full;
+  }
+  EditDistanceResult result;
+  result.firstLength = static_cast<int>(m);
+  result.secondLength = static_cast<int>(n);
+  // Every insertion and deletion costs one edit: a cell off the diagonal by
+  // more than limit, and so every pair whose lengths differ by more, is
+  // above limit.
+  const std::int32_t cap = limit + 1;
+  const std::size_t band = static_cast<std::size_t>(limit);
+  if ((m > n ? m - n : n - m) > band) {
+    result.distance = cap;
+    return result;
+  }
+  if (m == 0 || n == 0) {
+    result.distance = static_cast<int>(m + n);
+    return result;
+  }
+  if (LetterCountBound(first, second) > limit) {
+    result.distance = cap;
+    return result;
+  }
+  std::int32_t rows[2][kBandRowCells];
+  std::int32_t* previous = rows[0];
+  std::int32_t* current = rows[1];
+  for (std::size_t j = 0; j <= n; ++j) previous[j] = std::min(static_cast<std::int32_t>(j), cap);
+  for (std::size_t i = 1; i <= m; ++i) {
+    const std::size_t low = i > band ? i - band : 1;
+    const std::size_t high = std::min(n, i + band);
+    current[0] = std::min(static_cast<std::int32_t>(i), cap);
+    current[low - 1] = low > 1 ? cap : current[0];
+    std::int32_t rowLowest = current[0];
+    for (std::size_t j = low; j <= high; ++j) {
+      bool same = first[i - 1] == second[j - 1];
+      if (!same && allowTransposition && i > 1 && j > 1) {
+        same = first[i - 1] == second[j - 2] && second[j - 1] == first[i - 2];
+      }
+      std::int32_t cell = same ? std::min({previous[j - 1], previous[j] + 1, current[j - 1] + 1})
+                               : std::min({previous[j - 1], previous[j], current[j - 1]}) + 1;
+      cell = std::min(cell, cap);
+      current[j] = cell;
+      rowLowest = std::min(rowLowest, cell);
+    }
+    if (high < n) current[high + 1] = cap;
+    // No cell of a later row is below the lowest of this one.
+    if (rowLowest >= cap) {
+      result.distance = cap;
+      return result;
+    }
+    std::swap(previous, current);
+  }
+  result.distance = previous[n];
+  return result;
+}
+
 bool IsAbbreviationOf(std::string_view word, std::string_view candidate) {
   if (word.empty() || candidate.empty() || word[0] != candidate[0]) return false;
   std::size_t next = 1;  // next unmatched character of the word

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 
 #include "datatypes/WordSimilarity.h"
@@ -48,6 +50,73 @@ TEST(WordSimilarityTest, TheMatrixGrowsInStepsAndIsKept) {
   CEditDistance big(5000);
   EXPECT_EQ(big.GetDistance("AB", "AC", true), 1);
   EXPECT_EQ(big.GetAllocatedCells(), 5000u);
+}
+
+TEST(WordSimilarityTest, ABoundedDistanceIsExactUpToItsLimit) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool swaps;
+    int limit;
+    int expected;
+  };
+  const Case cases[] = {
+      {"KITTEN", "SITTING", true, 3, 3},   {"KITTEN", "SITTING", true, 2, 3},  {"KITTEN", "SITTING", true, 0, 1},
+      {"AB", "BA", true, 1, 1},            {"AB", "BA", false, 1, 2},          {"AB", "BA", false, 5, 2},
+      {"ABCD", "BADC", true, 2, 2},        {"ABCD", "BADC", false, 2, 3},      {"MAIN", "MAIN", true, 0, 0},
+      {"", "ABC", true, 3, 3},             {"ABC", "", true, 2, 3},            {"", "", true, 0, 0},
+      {"OAK", "OAKRIDGE", true, 4, 5},     {"OAK", "OAKRIDGE", true, 5, 5},    {"OAK", "OAKRIDGE", true, 9, 5},
+      {"XXXXXX", "YYYYYY", true, 2, 3},    {"STREET", "STRET", true, -1, 1},   {"MAPLE RIDGE", "RIDGE MAPLE", true, -1, 8},
+  };
+  CEditDistance calc(0);
+  for (const Case& c : cases) {
+    const EditDistanceResult r = calc.ComputeWithin(c.a, c.b, c.swaps, c.limit);
+    EXPECT_EQ(r.distance, c.expected) << c.a << "/" << c.b << " within " << c.limit;
+    EXPECT_EQ(r.firstLength, static_cast<int>(std::string(c.a).size()));
+    EXPECT_EQ(r.secondLength, static_cast<int>(std::string(c.b).size()));
+  }
+  EXPECT_EQ(calc.GetAllocatedCells(), 1024u);  // only the two negative limits used the matrix
+}
+
+TEST(WordSimilarityTest, LetterCountsBoundTheDistance) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int bound;
+  };
+  const Case cases[] = {
+      {"", "", 0},         {"ABC", "", 3},          {"", "AAB", 3},        {"AB", "BA", 0},
+      {"AAB", "ABB", 1},   {"MAIN", "MAINE", 1},    {"OAK", "OKRA", 1},    {"ELM", "MAPLE", 2},
+      {"AAAA", "B", 4},    {"ABAB", "BABA", 0},     {"XYZ", "ZZZZ", 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CEditDistance::LetterCountBound(c.a, c.b), c.bound) << c.a << "/" << c.b;
+    EXPECT_EQ(CEditDistance::LetterCountBound(c.b, c.a), c.bound) << c.b << "/" << c.a;
+  }
+}
+
+// Random texts of few letters (many equal letters and swaps) against the
+// full computation: exact up to the limit, limit + 1 above it.
+TEST(WordSimilarityTest, ABoundedDistanceAgreesWithTheFullOne) {
+  std::mt19937 random(28);
+  CEditDistance full(0);
+  CEditDistance bounded(0);
+  const auto text = [&random](std::size_t longest, char letters) {
+    std::string t(std::uniform_int_distribution<std::size_t>(0, longest)(random), 'A');
+    for (char& c : t) c = static_cast<char>('A' + std::uniform_int_distribution<int>(0, letters - 1)(random));
+    return t;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    const char letters = static_cast<char>(2 + n % 4);
+    const std::string a = text(n % 7 == 0 ? 300 : 14, letters);
+    const std::string b = n % 5 == 0 ? a.substr(0, a.size() / 2) + text(4, letters) : text(14, letters);
+    const bool swaps = n % 3 != 0;
+    const int limit = n % 9;
+    const int exact = full.GetDistance(a, b, swaps);
+    EXPECT_LE(CEditDistance::LetterCountBound(a, b), exact) << a << "/" << b;
+    EXPECT_EQ(bounded.ComputeWithin(a, b, swaps, limit).distance, exact <= limit ? exact : limit + 1)
+        << a << "/" << b << " within " << limit << (swaps ? " with swaps" : "");
+  }
 }
 
 TEST(WordSimilarityTest, Abbreviations) {

@@ -1,12 +1,15 @@
 #pragma once
 // The sample data set of the example hosts, tests and benchmarks: the street
-// corpus scaled to the number of generated streets asked for, written as
-// Address.cas over the sample City-State data, with a DPV.cas whose points
-// are the corpus's addresses except every seventh street address (an absent
-// point: the address matches but DPV does not confirm it). A high-rise
-// address given without its unit confirms the building only (secondary
-// missing). Header only: include it from programs that link the engine's
-// data types, whose phonetic key the written indexes use.
+// corpus scaled to the number of generated streets asked for (every fifth
+// generated street with a high-rise of apartments), written as Address.cas
+// over the sample City-State data, with a DPV.cas whose points are the
+// corpus's addresses. Counting the street addresses (record type S): every
+// seventh is absent (the address matches but DPV does not confirm it); of
+// the others every eleventh is vacant, every thirteenth a CMRA and every
+// seventeenth a no-stat point (reason 01). A high-rise address given
+// without its unit confirms the building only (secondary missing). Header
+// only: include it from programs that link the engine's data types, whose
+// phonetic key the written indexes use.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,13 +25,29 @@
 
 namespace testkit {
 
+// What DPV.cas says of a corpus address.
+enum class SamplePointKind { Confirmed, Absent, Vacant, Cmra, NoStat };
+
+// Every fifth generated street holds a high-rise.
+constexpr std::size_t kSampleHighRiseEvery = 5;
+
 struct SampleDataSet {
   StreetCorpus corpus;
   // Corpus addresses whose delivery point DPV.cas leaves out.
   std::vector<std::size_t> absentPoints;
+  // The kind of every corpus address's point, by address.
+  std::vector<SamplePointKind> pointKinds;
   std::size_t addressBytes = 0;
   std::size_t dpvBytes = 0;
 };
+
+// The DPV record bits and no-stat reason of each kind: bit 0 of the first
+// flag byte confirms the point, bit 1 marks a CMRA, bit 2 a vacant point; a
+// no-stat point carries its reason in the record's code.
+constexpr std::uint8_t kSampleDpvConfirmed = 0x01;
+constexpr std::uint8_t kSampleDpvCmra = 0x02;
+constexpr std::uint8_t kSampleDpvVacant = 0x04;
+constexpr std::uint8_t kSampleNoStatReason = 1;
 
 // Writes bytes to a file; raises std::runtime_error when it cannot.
 inline void SampleWriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -37,39 +56,72 @@ inline void SampleWriteFile(const std::string& path, const std::vector<std::uint
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-// The addresses a DPV.cas of the set leaves out: every seventh street address.
-inline std::vector<std::size_t> SampleAbsentPoints(const StreetCorpus& corpus) {
-  std::vector<std::size_t> absent;
+// The kind of each address's point, counting the street addresses: every
+// seventh absent, of the others every eleventh vacant, every thirteenth a
+// CMRA, every seventeenth a no-stat point.
+inline std::vector<SamplePointKind> SamplePointKinds(const StreetCorpus& corpus) {
+  std::vector<SamplePointKind> kinds(corpus.addresses.size(), SamplePointKind::Confirmed);
   std::size_t streets = 0;
   for (std::size_t i = 0; i < corpus.addresses.size(); ++i) {
     if (corpus.addresses[i].recordType != 'S') continue;
-    if (++streets % 7 == 0) absent.push_back(i);
+    ++streets;
+    if (streets % 7 == 0) {
+      kinds[i] = SamplePointKind::Absent;
+    } else if (streets % 11 == 0) {
+      kinds[i] = SamplePointKind::Vacant;
+    } else if (streets % 13 == 0) {
+      kinds[i] = SamplePointKind::Cmra;
+    } else if (streets % 17 == 0) {
+      kinds[i] = SamplePointKind::NoStat;
+    }
+  }
+  return kinds;
+}
+
+// The addresses a DPV.cas of the set leaves out.
+inline std::vector<std::size_t> SampleAbsentPoints(const std::vector<SamplePointKind>& kinds) {
+  std::vector<std::size_t> absent;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    if (kinds[i] == SamplePointKind::Absent) absent.push_back(i);
   }
   return absent;
+}
+
+// The DPV.cas description of the set: one record per address that is not
+// absent, with the bits of its kind.
+inline DpvCas SampleDpvCas(const StreetCorpus& corpus, const std::vector<SamplePointKind>& kinds) {
+  StreetCorpus present = corpus;
+  present.addresses.clear();
+  std::vector<SamplePointKind> presentKinds;
+  for (std::size_t i = 0; i < corpus.addresses.size(); ++i) {
+    if (kinds[i] == SamplePointKind::Absent) continue;
+    present.addresses.push_back(corpus.addresses[i]);
+    presentKinds.push_back(kinds[i]);
+  }
+  DpvCas dpv = BuildStreetCorpusDpv(present);
+  for (std::size_t i = 0; i < dpv.records.size(); ++i) {
+    DpvRecord& record = dpv.records[i];
+    record.flags0 = kSampleDpvConfirmed;
+    if (presentKinds[i] == SamplePointKind::Cmra) record.flags0 |= kSampleDpvCmra;
+    if (presentKinds[i] == SamplePointKind::Vacant) record.flags0 |= kSampleDpvVacant;
+    if (presentKinds[i] == SamplePointKind::NoStat) record.code = kSampleNoStatReason;
+  }
+  return dpv;
 }
 
 // Builds the set and writes Address.cas and DPV.cas into folder (which
 // must exist). streets: generated streets beyond the fixed ones.
 inline SampleDataSet WriteSampleDataSet(const std::string& folder, std::size_t streets, bool withDpv = true) {
   SampleDataSet set;
-  set.corpus = BuildStreetCorpus(streets);
+  set.corpus = BuildStreetCorpus(streets, kSampleHighRiseEvery);
   UseEnginePhoneticKeys(set.corpus.cas);
   const WrittenAddressCas address = WriteAddressCas(set.corpus.cas);
   set.addressBytes = address.bytes.size();
   SampleWriteFile(folder + "/Address.cas", address.bytes);
   if (!withDpv) return set;
-  set.absentPoints = SampleAbsentPoints(set.corpus);
-  StreetCorpus confirmed = set.corpus;
-  confirmed.addresses.clear();
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < set.corpus.addresses.size(); ++i) {
-    if (next < set.absentPoints.size() && set.absentPoints[next] == i) {
-      ++next;
-      continue;
-    }
-    confirmed.addresses.push_back(set.corpus.addresses[i]);
-  }
-  const WrittenDpvCas dpv = WriteDpvCas(BuildStreetCorpusDpv(confirmed));
+  set.pointKinds = SamplePointKinds(set.corpus);
+  set.absentPoints = SampleAbsentPoints(set.pointKinds);
+  const WrittenDpvCas dpv = WriteDpvCas(SampleDpvCas(set.corpus, set.pointKinds));
   set.dpvBytes = dpv.bytes.size();
   SampleWriteFile(folder + "/DPV.cas", dpv.bytes);
   return set;

@@ -22,12 +22,14 @@ enum class StagePerturbation {
   LowerCase,
   ExtraSpaces,
   Abbreviation,       // the suffix written out in full ("STREET")
+  DirectionalInFull,  // the directional written out ("SOUTH")
+  WordAbbreviated,    // a street word the data knows in short form ("RIDGE" as "RDG")
   MissingSuffix,
   MissingDirectional,
   Misspelling,        // one letter of the street name doubled
   MissingZip,
   WrongZip,           // the ZIP Code's last digit changed
-  UnitVariant,        // "APT 4" written as "# 4", "STE B" as "SUITE B"
+  UnitVariant,        // "APT 5" written "# 5", "#5", "UNIT 5" or on a line of its own
   Ambiguous,          // built to match two streets: no ZIP+4 expected
 };
 
@@ -37,6 +39,8 @@ inline const char* StagePerturbationName(StagePerturbation p) {
     case StagePerturbation::LowerCase: return "lower case";
     case StagePerturbation::ExtraSpaces: return "extra spaces";
     case StagePerturbation::Abbreviation: return "suffix in full";
+    case StagePerturbation::DirectionalInFull: return "directional in full";
+    case StagePerturbation::WordAbbreviated: return "word abbreviated";
     case StagePerturbation::MissingSuffix: return "missing suffix";
     case StagePerturbation::MissingDirectional: return "missing directional";
     case StagePerturbation::Misspelling: return "misspelling";
@@ -54,6 +58,7 @@ struct StageCase {
   bool expectZip4 = true;
   std::string zip, addOn, carrierRoute;
   char dpv = 'Y';  // the DPV indicator expected
+  SamplePointKind point = SamplePointKind::Confirmed;  // the vacant, CMRA and no-stat flags expected
 };
 
 namespace stagedetail {
@@ -83,6 +88,56 @@ inline bool IsDirection(const std::string& w) {
   return w == "N" || w == "S" || w == "E" || w == "W" || w == "NE" || w == "NW" || w == "SE" || w == "SW";
 }
 
+inline const char* FullDirectional(const std::string& w) {
+  if (w == "N") return "NORTH";
+  if (w == "S") return "SOUTH";
+  if (w == "E") return "EAST";
+  if (w == "W") return "WEST";
+  if (w == "NE") return "NORTHEAST";
+  if (w == "NW") return "NORTHWEST";
+  if (w == "SE") return "SOUTHEAST";
+  if (w == "SW") return "SOUTHWEST";
+  return nullptr;
+}
+
+// Street words of the sample streets with the short form the data's word
+// table gives them.
+inline const char* ShortStreetWord(const std::string& w) {
+  if (w == "HOLLOW") return "HOLW";
+  if (w == "RIDGE") return "RDG";
+  if (w == "GLEN") return "GLN";
+  if (w == "CREEK") return "CRK";
+  if (w == "BROOK") return "BRK";
+  if (w == "MEADOW") return "MDW";
+  if (w == "GROVE") return "GRV";
+  if (w == "VALLEY") return "VLY";
+  if (w == "POINT") return "PT";
+  if (w == "SPRING") return "SPG";
+  return nullptr;
+}
+
+// The unit of a line ending in APT and a number, written the n-th of four
+// other ways: "# 5", "#5", "UNIT 5", or "APT 5" on a line of its own.
+inline bool VaryUnit(StageCase& c, std::vector<std::string>& w, std::size_t n) {
+  const std::size_t count = w.size();
+  if (count < 4 || w[count - 2] != "APT") return false;
+  const std::string number = w[count - 1];
+  switch (n % 4) {
+    case 0: w[count - 2] = "#"; break;
+    case 1:
+      w[count - 2] = "#" + number;
+      w.pop_back();
+      break;
+    case 2: w[count - 2] = "UNIT"; break;
+    default:
+      c.line2 = "APT " + number;
+      w.resize(count - 2);
+      break;
+  }
+  c.line1 = Join(w);
+  return true;
+}
+
 inline const char* FullSuffix(const std::string& w) {
   if (w == "ST") return "STREET";
   if (w == "AVE") return "AVENUE";
@@ -95,8 +150,9 @@ inline const char* FullSuffix(const std::string& w) {
   return nullptr;
 }
 
-// Applies p to a street case; false when the address has nothing to perturb.
-inline bool Perturb(StagePerturbation p, StageCase& c) {
+// Applies p to a street case (n: the case's number, which picks one of the
+// unit variants); false when the address has nothing to perturb.
+inline bool Perturb(StagePerturbation p, StageCase& c, std::size_t n) {
   std::vector<std::string> w = Words(c.line1);
   if (w.size() < 3) return false;
   std::vector<std::string> last = Words(c.lastLine);
@@ -119,6 +175,25 @@ inline bool Perturb(StagePerturbation p, StageCase& c) {
       for (std::string& word : w) {
         if (const char* full = FullSuffix(word)) {
           word = full;
+          c.line1 = Join(w);
+          return true;
+        }
+      }
+      return false;
+    case StagePerturbation::DirectionalInFull:
+      for (std::size_t i = 1; i < w.size(); ++i) {
+        if (const char* full = FullDirectional(w[i])) {
+          w[i] = full;
+          c.line1 = Join(w);
+          return true;
+        }
+      }
+      return false;
+    case StagePerturbation::WordAbbreviated:
+      // Not the last word, which stands for the suffix.
+      for (std::size_t i = 1; i + 1 < w.size(); ++i) {
+        if (const char* shortWord = ShortStreetWord(w[i])) {
+          w[i] = shortWord;
           c.line1 = Join(w);
           return true;
         }
@@ -161,19 +236,7 @@ inline bool Perturb(StagePerturbation p, StageCase& c) {
       c.lastLine = Join(last);
       return true;
     }
-    case StagePerturbation::UnitVariant: {
-      const std::size_t n = w.size();
-      if (n < 4) return false;
-      if (w[n - 2] == "APT") {
-        w[n - 2] = "#";
-      } else if (w[n - 2] == "STE") {
-        w[n - 2] = "SUITE";
-      } else {
-        return false;
-      }
-      c.line1 = Join(w);
-      return true;
-    }
+    case StagePerturbation::UnitVariant: return VaryUnit(c, w, n);
     case StagePerturbation::Ambiguous: return false;
   }
   return false;
@@ -181,21 +244,27 @@ inline bool Perturb(StagePerturbation p, StageCase& c) {
 
 }  // namespace stagedetail
 
-// count cases over the set's street addresses, cycling through the
-// perturbations; every eleventh case is an ambiguous one ("150 MAIN" in
-// SPRINGFIELD matches MAIN ST and MAIN AVE).
+// Whether a corpus address names a high-rise apartment ("... APT n").
+inline bool StageIsApartment(const StreetCorpusAddress& a) {
+  return a.recordType == 'H' && a.line2.empty() && a.line1.find(" APT ") != std::string::npos;
+}
+
+// count cases over the set's street and apartment addresses, cycling through
+// the perturbations (the unit variants over the apartments alone); every
+// eleventh case is an ambiguous one ("150 MAIN" in SPRINGFIELD matches MAIN
+// ST and MAIN AVE).
 inline std::vector<StageCase> BuildStageCases(const SampleDataSet& set, std::size_t count) {
   std::vector<StageCase> cases;
-  std::vector<bool> absent(set.corpus.addresses.size(), false);
-  for (std::size_t i : set.absentPoints) absent[i] = true;
-  std::vector<std::size_t> streets;
+  std::vector<std::size_t> streets, apartments;
   for (std::size_t i = 0; i < set.corpus.addresses.size(); ++i) {
     const auto& a = set.corpus.addresses[i];
-    if (a.recordType == 'S' && a.line1 != "150 MAIN ST" && a.line2.empty()) streets.push_back(i);
+    const bool street = a.recordType == 'S' && a.line1 != "150 MAIN ST" && a.line2.empty();
+    if (street || StageIsApartment(a)) streets.push_back(i);
+    if (StageIsApartment(a)) apartments.push_back(i);
   }
   if (streets.empty()) return cases;
   constexpr int kPerturbations = static_cast<int>(StagePerturbation::Ambiguous);
-  std::size_t next = 0;
+  std::size_t next = 0, nextApartment = 0;
   for (std::size_t n = 0; cases.size() < count && n < count * 8; ++n) {
     if (n % 11 == 10) {
       StageCase c;
@@ -208,21 +277,24 @@ inline std::vector<StageCase> BuildStageCases(const SampleDataSet& set, std::siz
       cases.push_back(c);
       continue;
     }
-    const std::size_t index = streets[next++ % streets.size()];
-    const auto& a = set.corpus.addresses[index];
     StageCase c;
     c.perturbation = static_cast<StagePerturbation>(n % kPerturbations);
+    const bool unit = c.perturbation == StagePerturbation::UnitVariant && !apartments.empty();
+    const std::size_t index = unit ? apartments[nextApartment++ % apartments.size()] : streets[next++ % streets.size()];
+    const auto& a = set.corpus.addresses[index];
     c.line1 = a.line1;
     c.line2 = a.line2;
     c.lastLine = a.lastLine;
     c.zip = a.zip;
     c.addOn = a.addOn;
     c.carrierRoute = a.carrierRoute;
+    if (index < set.pointKinds.size()) c.point = set.pointKinds[index];
     // DPV does not confirm an absent point, and the answer then carries no
     // ZIP+4 (result 491).
-    c.dpv = absent[index] ? 'N' : 'Y';
-    c.expectZip4 = !absent[index];
-    if (stagedetail::Perturb(c.perturbation, c)) cases.push_back(c);
+    const bool absent = c.point == SamplePointKind::Absent;
+    c.dpv = absent ? 'N' : 'Y';
+    c.expectZip4 = !absent;
+    if (stagedetail::Perturb(c.perturbation, c, unit ? nextApartment : next)) cases.push_back(c);
   }
   return cases;
 }
@@ -230,7 +302,9 @@ inline std::vector<StageCase> BuildStageCases(const SampleDataSet& set, std::siz
 // Right answers of one perturbation.
 struct StageTally {
   std::size_t cases = 0, zip4 = 0, zip5 = 0, route = 0, dpv = 0;
-  std::vector<std::string> wrong;  // input and ZIP Code of the cases with a wrong ZIP+4 answer
+  // Input, answer and right answer of the cases with a wrong ZIP+4, or a
+  // right ZIP+4 and a wrong DPV answer.
+  std::vector<std::string> wrong;
 };
 
 // The share of right answers in percent; 0 without cases.
@@ -255,15 +329,30 @@ inline void RunStageCase(ITolvaneSingle& single, const StageCase& c, StageTally&
   const std::string zip = read(&ITolvaneSingle::GetZipCode);
   char dpv = ' ';
   single.GetDPVIndicator(&dpv);
+  bool vacant = false, cmra = false, noStat = false;
+  single.GetDPVIsVacant(&vacant);
+  single.GetDPVIsCMRA(&cmra);
+  single.GetDPVIsNoStat(&noStat);
+  const bool flagsRight = vacant == (c.point == SamplePointKind::Vacant) && cmra == (c.point == SamplePointKind::Cmra) &&
+                          noStat == (c.point == SamplePointKind::NoStat);
   ++tally.cases;
   const bool zip4Right = c.expectZip4 ? zip == c.zip + "-" + c.addOn : zip.find('-') == std::string::npos;
   if (zip4Right) ++tally.zip4;
-  if (!zip4Right) tally.wrong.push_back(c.line1 + "|" + c.lastLine + " -> " + zip);
+  if (!zip4Right) {
+    const std::string want = c.expectZip4 ? c.zip + "-" + c.addOn : c.zip;
+    tally.wrong.push_back(c.line1 + "|" + c.line2 + "|" + c.lastLine + " -> " + zip + " (want " + want + ")");
+  }
   if (zip.substr(0, 5) == c.zip) ++tally.zip5;
   if (c.perturbation == StagePerturbation::Ambiguous || read(&ITolvaneSingle::GetCarrierRoute) == c.carrierRoute) {
     ++tally.route;
   }
-  if (dpv == c.dpv || (c.perturbation == StagePerturbation::Ambiguous && dpv != 'Y')) ++tally.dpv;
+  if ((dpv == c.dpv || (c.perturbation == StagePerturbation::Ambiguous && dpv != 'Y')) && flagsRight) {
+    ++tally.dpv;
+  } else if (zip4Right) {
+    tally.wrong.push_back(c.line1 + "|" + c.line2 + "|" + c.lastLine + " -> DPV " + std::string(1, dpv) +
+                          (vacant ? " vacant" : "") + (cmra ? " CMRA" : "") + (noStat ? " no-stat" : "") +
+                          " (want " + std::string(1, c.dpv) + ")");
+  }
 }
 
 inline std::map<StagePerturbation, StageTally> RunStageCases(ITolvaneSingle& single,

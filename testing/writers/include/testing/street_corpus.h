@@ -24,7 +24,8 @@
 // The string table also knows BROOKE, BROOKY, HILL and TWELVETH.
 // Beyond that, `streets` generated streets (two words from fixed lists, a
 // suffix and sometimes a directional) spread over SPRINGFIELD and MADISON,
-// each with an even and an odd street range.
+// each with an even and an odd street range (add-ons from 6000 to 9999,
+// unique within their ZIP Code up to 4,000 generated streets).
 //
 // The street words' phonetic keys are the engine's: apply
 // UseEnginePhoneticKeys (testing/address_cas_phonetic.h) before writing.
@@ -56,7 +57,11 @@ struct StreetCorpus {
 };
 
 // streets: generated streets beyond the fixed ones (0 for unit tests).
-StreetCorpus BuildStreetCorpus(std::size_t streets);
+// highRiseEvery: when not 0, every generated street whose number is a
+// multiple of it also holds a high-rise at 120 with apartments 1 to 20
+// (add-ons from 5100 in each ZIP Code, at most 900 buildings in one), and
+// the corpus lists one of its apartments ("120 ... APT n", record type H).
+StreetCorpus BuildStreetCorpus(std::size_t streets, std::size_t highRiseEvery = 0);
 
 // The corpus's DPV.cas: every address of the corpus is a delivery point
 // (primary number, and the unit of a line that ends in APT or STE and a

@@ -3,10 +3,15 @@
 // of its last line and of a street-name score, each answered once here from
 // what the parser, the last-line record and the score hold:
 //
-// - street flags A and B are the reading's marks 0 and 1 (directional split
-//   off the street's end or front), flags 2 to 6, 8 and 9 the marks of the
-//   same numbers, and the alternate suffix the multi-word suffix (mark 7)
-//   with the suffix words as its tokens;
+// - street flag A is the reading's derived flag: set on the readings the
+//   form and street rules derive from the line as written, clear on those
+//   built from split letter/digit runs or moved number words, which the
+//   parser ranks after them (the first search pass looks at the former, the
+//   second at the latter, and the latter are held to closer street names);
+//   street flag B is the reading's mark 1 (directional split off the
+//   street's front), flags 2 to 6, 8 and 9 the marks of the same numbers,
+//   and the alternate suffix the multi-word suffix (mark 7) with the suffix
+//   words as its tokens;
 // - the street parts of a reading are its units: their count, whether one
 //   carries designator words (flagged) or a designator id (keyed);
 // - a reading lacks the street qualifier when it is the line's first form,
@@ -30,7 +35,7 @@ namespace AddressMatching::MatchingLogic {
 
 // The parsed input, on its current reading.
 namespace ParsedTerms {
-inline bool StreetFlagA(const CParsedAddressInterface& p) { return p.GetMark0(); }
+inline bool StreetFlagA(const CParsedAddressInterface& p) { return p.IsDerivedCandidate(); }
 inline bool StreetFlagB(const CParsedAddressInterface& p) { return p.GetMark1(); }
 inline bool StreetFlag2(const CParsedAddressInterface& p) { return p.GetMark2(); }
 inline bool StreetFlag3(const CParsedAddressInterface& p) { return p.GetMark3(); }

@@ -201,6 +201,13 @@ void CMatchingModule::AttemptStreetPass(Parsing::CAddressBlockParser& parser, CD
                                         CCASSAnswerStack& stack) {
   drill.SearchByAlternatives(options);
   CLocationMatch top = stack.GetTopLocationMatch();
+  // The street-stack walk passes over the streets named exactly as the
+  // input; when the others gave no good answer, they are looked up by their
+  // words ("MAGNOLIA FARM" beside the near "MAGNOLIA PARK").
+  if (!top.HasGoodGrade()) {
+    drill.SearchByFinanceAreas(options);
+    top = stack.GetTopLocationMatch();
+  }
   if ((!top.HasGoodGrade() || AttemptMissingCount(top) > 0) && !lastLine.IsZipRecordType3()) {
     variants_.TryStreetVariants(drill, parser, &options, lastLine, stack);
   }

@@ -34,10 +34,21 @@ class CEditDistance {
   int GetDistance(std::string_view first, std::string_view second, bool allowTransposition) {
     return Compute(first, second, allowTransposition).distance;
   }
+  // For callers that only use distances up to limit: the distance when it is
+  // at most limit, otherwise limit + 1. Texts whose letter counts differ by
+  // more than limit stop at once; otherwise only the cells within limit of
+  // the diagonal are computed, two rows at a time without the matrix, until
+  // a whole row is above limit. A negative limit gives the full distance.
+  EditDistanceResult ComputeWithin(std::string_view first, std::string_view second, bool allowTransposition,
+                                   int limit);
   // Releases the matrix; the next computation allocates again.
   void FreeMatrix();
 
   std::size_t GetAllocatedCells() const { return allocated_; }
+
+  // The larger of the numbers of letters (with repetitions) that one text
+  // has and the other lacks: never above the distance.
+  static int LetterCountBound(std::string_view first, std::string_view second);
 
  private:
   std::size_t allocated_ = 0;

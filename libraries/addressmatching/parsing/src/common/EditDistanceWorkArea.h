@@ -22,4 +22,12 @@ inline DataTypes::EditDistanceResult EditDistance(std::string_view first, std::s
   return result;
 }
 
+// The distance when it is at most limit, otherwise limit + 1; needs no
+// matrix.
+inline DataTypes::EditDistanceResult EditDistanceWithin(std::string_view first, std::string_view second,
+                                                        bool allowTransposition, int limit) {
+  thread_local DataTypes::CEditDistance calculator;
+  return calculator.ComputeWithin(first, second, allowTransposition, limit);
+}
+
 }  // namespace AddressMatching::Parsing

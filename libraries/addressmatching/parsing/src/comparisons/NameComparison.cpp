@@ -30,6 +30,8 @@ using namespace rules;
 
 namespace {
 
+// A joined name counts only below this edit-distance percentage.
+constexpr int kJoinedPercentLimit = 40;
 
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
 
@@ -422,8 +424,10 @@ void CTokenListProcessor::CompareJoinedNames(int codeMode, const CAvailableToken
     const int longer = std::max(Length(joined), Length(variant));
     const int shorter = std::min(Length(joined), Length(variant));
     if (2 * (longer - shorter) <= shorter) {
-      const EditDistanceResult text = EditDistance(variant, joined, true);
-      if (text.Percentage() < 40) {
+      // Only a distance below 40% of the shorter text counts.
+      const EditDistanceResult text =
+          EditDistanceWithin(variant, joined, true, (kJoinedPercentLimit * shorter - 1) / 100);
+      if (text.Percentage() < kJoinedPercentLimit) {
         if (!haveCode) {
           joinedCode = GetListCode(candidate, codeMode);
           haveCode = true;
