@@ -141,6 +141,13 @@ class CLastLineInfo : public CLastLineInterface, public CCityStKeyFilterInterfac
   // be null (only the parts are copied); scorer may be null (candidates whose
   // keys differ from the parsed city's then score nothing).
   void ResolveFromParsed(const ILastLineParts& parts, CCityStateDataInterface* cityState, ICityNameScorer* scorer);
+  // The parts object kept for the next resolution (null while none is
+  // kept): parts filled in it and then resolved are not copied again.
+  ILastLineParts* GetKeptParts() { return parts_.get(); }
+  // Gives the information a parts object to keep when it keeps none yet.
+  void KeepParts(std::unique_ptr<ILastLineParts> parts) {
+    if (!parts_) parts_ = std::move(parts);
+  }
   void SetNameEntries(const CLastLineNameEntries& entries) { nameEntries_ = entries; }
   // The single entry {20, "", value}.
   void SetNameEntriesFrom(std::int32_t value);

@@ -286,6 +286,10 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
                        DataFiles::CCityStateDataInterface* cityState, DataFiles::CLastLineInfo& info);
   // Resolves the text in composingText_ into info.
   void ResolveComposingText(DataFiles::CCityStateDataInterface* cityState, DataFiles::CLastLineInfo& info);
+  // The parts the information keeps for its next resolution, so that they
+  // are parsed in place instead of copied; fallback when it keeps parts of
+  // another kind.
+  static CLastLineParts& PartsToResolveIn(DataFiles::CLastLineInfo& info, CLastLineParts& fallback);
   // The same in the search's work area, which keeps the resolution of the
   // text composed last: composing that text again resolves nothing.
   DataFiles::CLastLineInfo& ComposedLastLine(const std::string& city, const std::string& state,

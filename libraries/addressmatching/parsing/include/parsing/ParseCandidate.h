@@ -200,10 +200,13 @@ class CParseCandidate {
   std::vector<std::string> joinedCodes;  // their phonetic codes
 
  private:
+  class PendingVariant;
+
   // derivedMark: the variants' derived flag, -1 for the reading's own.
   void AddMarkedSplitVariants(CParseCandidateList& list, int derivedMark) const;
+  // Offers this reading (the pending one's working copy) after each split.
   void ApplyEndSplits(bool lastIsDirectional, bool secondIsDirectional, bool suffixCandidate,
-                      CParseCandidateList& list);
+                      PendingVariant& pending);
 };
 
 // The readings of one line, in the order they are to be tried.
@@ -229,6 +232,9 @@ class CParseCandidateList {
   // kept reading when there is one; KeepSpare takes it back once used.
   std::unique_ptr<CParseCandidate> WorkingCopy(const CParseCandidate& reading);
   void KeepSpare(std::unique_ptr<CParseCandidate> reading);
+  // As Add, taking the held reading itself instead of a copy: reading is
+  // null afterwards when it was taken, and left as it was when refused.
+  bool AddHeld(std::unique_ptr<CParseCandidate>& reading);
   // "Invalid index." (std::range_error) outside 0..count-1.
   CParseCandidate At(int index) const { return AtRef(index); }
   const CParseCandidate& AtRef(int index) const;

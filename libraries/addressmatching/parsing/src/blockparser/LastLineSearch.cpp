@@ -5,6 +5,7 @@
 // Code line, say). The lines used become last-line components, which makes
 // them taken for every later step.
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -92,11 +93,17 @@ void CAddressBlockParser::ComposeLastLine(const std::string& city, const std::st
   ResolveComposingText(cityState, info);
 }
 
+CLastLineParts& CAddressBlockParser::PartsToResolveIn(DataFiles::CLastLineInfo& info, CLastLineParts& fallback) {
+  if (info.GetKeptParts() == nullptr) info.KeepParts(std::make_unique<CLastLineParts>());
+  auto* kept = dynamic_cast<CLastLineParts*>(info.GetKeptParts());
+  return kept != nullptr ? *kept : fallback;
+}
+
 void CAddressBlockParser::ResolveComposingText(DataFiles::CCityStateDataInterface* cityState,
                                                DataFiles::CLastLineInfo& info) {
   CPhoneticTokenGroup& group = composedTokens_;
   processor_->Tokenize(composingText_, group);
-  CLastLineParts& parts = composedParts_;
+  CLastLineParts& parts = PartsToResolveIn(info, composedParts_);
   processor_->ParseLastLine(group, parts);
   info.ResolveFromParsed(parts, cityState, cityScorer_.get());
 }
@@ -116,7 +123,8 @@ void CAddressBlockParser::SearchLastLineByLines(bool acceptLowest, DataFiles::CC
   const int count = GetLineCount();
   int lowest = -1;
   int reached = -1;
-  CLastLineParts parts;
+  CLastLineParts own;
+  CLastLineParts& parts = PartsToResolveIn(lastLineInfo_, own);
   for (int line = count - 1; line >= 0; --line) {
     if (WordCount(line) == 0) continue;
     if (lowest == -1) lowest = line;
@@ -167,7 +175,6 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
   bool completeBelow = false;
   int examined = 0;
   composedValid_ = false;
-  CLastLineParts& parts = searchParts_;
   for (int line = GetLineCount() - 1; line >= 0 && !resolved; --line) {
     if (blockInput_ == 0 && line <= 1) break;
     // A line above a complete last line (city, state and ZIP Code) is an
@@ -175,8 +182,9 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     if (completeBelow) break;
     if (WordCount(line) == 0) continue;
     ++examined;
-    ParseLastLineOf(line, parts);
     DataFiles::CLastLineInfo& info = lineInfo_;
+    CLastLineParts& parts = PartsToResolveIn(info, searchParts_);
+    ParseLastLineOf(line, parts);
     info.ResolveFromParsed(parts, cityState, cityScorer_.get());
     const int cityCount = parts.GetCity().GetCount();
     const int stateCount = parts.GetState().GetCount();

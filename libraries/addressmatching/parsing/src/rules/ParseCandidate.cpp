@@ -373,27 +373,65 @@ void CParseCandidate::RepairPoBoxWords(int lineKind) {
   }
 }
 
+// The variants of one working copy, offered in turn. An offered variant is
+// added to the list only when the working copy is about to change again, so
+// the last one can be handed over instead of copied; the list sees the same
+// readings in the same order as when each was added at once.
+class CParseCandidate::PendingVariant {
+ public:
+  PendingVariant(CParseCandidateList& list, std::unique_ptr<CParseCandidate> working)
+      : list_(list), working_(std::move(working)) {}
+  PendingVariant(const PendingVariant&) = delete;
+  PendingVariant& operator=(const PendingVariant&) = delete;
+
+  CParseCandidate& Working() { return *working_; }
+  // The working copy as it is now is a variant.
+  void Offer() { offered_ = true; }
+  // The working copy is about to change: an offered variant goes in now.
+  void BeforeChange() {
+    if (!offered_) return;
+    offered_ = false;
+    list_.Add(*working_);
+  }
+  // No more changes: an offered variant is handed over, the working copy
+  // kept as a spare otherwise.
+  void Finish() {
+    if (offered_) list_.AddHeld(working_);
+    offered_ = false;
+    list_.KeepSpare(std::move(working_));
+  }
+
+ private:
+  CParseCandidateList& list_;
+  std::unique_ptr<CParseCandidate> working_;
+  bool offered_ = false;
+};
+
 void CParseCandidate::ApplyEndSplits(bool lastIsDirectional, bool secondIsDirectional, bool suffixCandidate,
-                                     CParseCandidateList& list) {
+                                     PendingVariant& pending) {
   if (lastIsDirectional) {
     if (streetGroup.GetCount() <= 2 && preDirectionalGroup.IsEmpty() &&
         streetGroup.GetFirstToken().IsSingleLetterDirection()) {
       return;
     }
     const int moved = DirectionalIdOf(streetGroup.GetLastToken());
+    pending.BeforeChange();
     SplitPostDirectional(moved);
-    list.Add(*this);
+    pending.Offer();
     if (secondIsDirectional) {
       if (streetGroup.IsEmpty()) return;
       const int combined = CombineDirectionals(DirectionalIdOf(streetGroup.GetLastToken()), moved);
       if (combined == -1) return;
+      pending.BeforeChange();
       SplitPostDirectional(combined);
-      list.Add(*this);
+      pending.Offer();
     }
   }
   if (suffixCandidate && !streetGroup.IsEmpty()) {
-    SplitSuffix(SuffixIdOf(streetGroup.GetLastToken()));
-    list.Add(*this);
+    const int id = SuffixIdOf(streetGroup.GetLastToken());
+    pending.BeforeChange();
+    SplitSuffix(id);
+    pending.Offer();
   }
 }
 
@@ -423,30 +461,31 @@ void CParseCandidate::AddMarkedSplitVariants(CParseCandidateList& list, int deri
   if (!end.lastIsDirectional && !end.secondIsDirectional && !end.suffixCandidate && !firstIsDirectional) return;
 
   if (end.lastIsDirectional || end.suffixCandidate) {
-    std::unique_ptr<CParseCandidate> working = list.WorkingCopy(*this);
-    CParseCandidate& copy = *working;
+    PendingVariant pending(list, list.WorkingCopy(*this));
+    CParseCandidate& copy = pending.Working();
     if (derivedMark >= 0) copy.derived = static_cast<std::uint8_t>(derivedMark);
-    copy.ApplyEndSplits(end.lastIsDirectional, end.secondIsDirectional, end.suffixCandidate, list);
-    list.KeepSpare(std::move(working));
+    copy.ApplyEndSplits(end.lastIsDirectional, end.secondIsDirectional, end.suffixCandidate, pending);
+    pending.Finish();
   }
   if (firstIsDirectional) {
-    std::unique_ptr<CParseCandidate> working = list.WorkingCopy(*this);
-    CParseCandidate& copy = *working;
+    PendingVariant pending(list, list.WorkingCopy(*this));
+    CParseCandidate& copy = pending.Working();
     if (derivedMark >= 0) copy.derived = static_cast<std::uint8_t>(derivedMark);
     const int firstId = DirectionalIdOf(copy.streetGroup.GetAt(0));
     const int secondId = DirectionalIdOf(copy.streetGroup.GetAt(1));
     copy.SplitPreDirectional(firstId);
-    list.Add(copy);
+    pending.Offer();
     EndAnalysis again = AnalyseEnd(copy);
-    copy.ApplyEndSplits(again.lastIsDirectional, again.secondIsDirectional, again.suffixCandidate, list);
+    copy.ApplyEndSplits(again.lastIsDirectional, again.secondIsDirectional, again.suffixCandidate, pending);
     const int combined = CombineDirectionals(firstId, secondId);
     if (bothFirstAreDirectional && combined != -1 && !copy.streetGroup.IsEmpty()) {
+      pending.BeforeChange();
       copy.SplitPreDirectional(combined);
-      list.Add(copy);
+      pending.Offer();
       again = AnalyseEnd(copy);
-      copy.ApplyEndSplits(again.lastIsDirectional, again.secondIsDirectional, again.suffixCandidate, list);
+      copy.ApplyEndSplits(again.lastIsDirectional, again.secondIsDirectional, again.suffixCandidate, pending);
     }
-    list.KeepSpare(std::move(working));
+    pending.Finish();
   }
 }
 
@@ -579,6 +618,12 @@ bool CParseCandidateList::Add(CParseCandidate&& candidate) {
     held = std::make_unique<CParseCandidate>(std::move(candidate));
   }
   Append(std::move(held));
+  return true;
+}
+
+bool CParseCandidateList::AddHeld(std::unique_ptr<CParseCandidate>& reading) {
+  if (!reading || !Accepts(*reading)) return false;
+  Append(std::move(reading));
   return true;
 }
 

@@ -2,9 +2,12 @@
 // which a typed line deviates from the standard form and offers the
 // repaired reading.
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "generalcode/LoadTimeConstants.h"
 
@@ -32,16 +35,61 @@ struct RepairWordRow {
 };
 const RepairWordRow kDecimalFractions[] = {{".5", "1/2"}, {".25", "1/4"}, {".75", "3/4"}};
 
-// The replacement of the first row whose word equals text; null when none
-// does. A row is read as (word, replacement) unless fullWordFirst says it is
-// written (replacement, word).
+// The replacement of the first row whose word the token's input text is
+// (letter case aside); null when none is. A row is read as (word,
+// replacement) unless fullWordFirst says it is written (replacement, word).
 template <class Rows>
-std::optional<std::string> Replacement(const Rows& rows, std::string_view text, bool fullWordFirst = false) {
+std::optional<std::string> Replacement(const Rows& rows, const CParseToken& token, bool fullWordFirst = false) {
   for (const auto& row : rows) {
     const std::string_view word = fullWordFirst ? row.second : row.first;
-    if (!word.empty() && word == text) return std::string(fullWordFirst ? row.first : row.second);
+    if (!word.empty() && token.InputTextIs(word)) return std::string(fullWordFirst ? row.first : row.second);
   }
   return std::nullopt;
+}
+
+// The street-suffix expansions sorted by abbreviation once, for a binary
+// search instead of a walk of every row; of an abbreviation listed twice the
+// first row counts, as in a walk.
+class CSuffixExpansionIndex {
+ public:
+  CSuffixExpansionIndex() {
+    for (const AbbreviationRow& row : streetSuffixExpansions) {
+      if (row.first.empty()) continue;
+      rows_.push_back(row);
+      longest_ = std::max(longest_, row.first.size());
+    }
+    const auto byWord = [](const AbbreviationRow& a, const AbbreviationRow& b) {
+      return a.first < b.first;
+    };
+    std::stable_sort(rows_.begin(), rows_.end(), byWord);
+    const auto sameWord = [](const AbbreviationRow& a, const AbbreviationRow& b) {
+      return a.first == b.first;
+    };
+    rows_.erase(std::unique(rows_.begin(), rows_.end(), sameWord), rows_.end());
+  }
+
+  // The full word of the abbreviation the token's input text is (letter
+  // case aside); null when it is none.
+  std::optional<std::string> Find(const CParseToken& token) const {
+    const std::string& typed = token.GetInputText();
+    if (typed.empty() || typed.size() > longest_) return std::nullopt;
+    const std::string word = platform::ToUpperAscii(typed);
+    const auto at = std::lower_bound(rows_.begin(), rows_.end(), std::string_view(word),
+                                     [](const AbbreviationRow& row, std::string_view w) {
+                                       return row.first < w;
+                                     });
+    if (at == rows_.end() || at->first != word) return std::nullopt;
+    return std::string(at->second);
+  }
+
+ private:
+  std::vector<AbbreviationRow> rows_;
+  std::size_t longest_ = 0;
+};
+
+const CSuffixExpansionIndex& SuffixExpansions() {
+  static const CSuffixExpansionIndex index;
+  return index;
 }
 
 std::optional<std::string> DecimalFraction(std::string_view text) {
@@ -50,8 +98,6 @@ std::optional<std::string> DecimalFraction(std::string_view text) {
   }
   return std::nullopt;
 }
-
-std::string Upper(const CParseToken& token) { return platform::ToUpperAscii(token.GetInputText()); }
 
 bool IsHighwayOrRural(const CParseToken& token) { return token.IsHighwayWord() || token.IsRuralWord(); }
 
@@ -202,7 +248,7 @@ void CTokenRuleOptions::DropTrailingCityWord(const CParseCandidate& candidate, C
 void CTokenRuleOptions::ExpandSingleWordStreet(const CParseCandidate& candidate, CParseCandidateList& list) {
   if (candidate.streetGroup.GetCount() != 1) return;
   // The row is written with the full word first ("HEIGHT", "HTS").
-  const std::optional<std::string> full = Replacement(heightAbbreviation, Upper(candidate.streetGroup.GetAt(0)), true);
+  const std::optional<std::string> full = Replacement(heightAbbreviation, candidate.streetGroup.GetAt(0), true);
   if (!full) return;
   CParseCandidate copy = candidate;
   copy.derived = 1;
@@ -213,7 +259,7 @@ void CTokenRuleOptions::ExpandSingleWordStreet(const CParseCandidate& candidate,
 void CTokenRuleOptions::ExpandStreetAbbreviation(const CParseCandidate& candidate, CParseCandidateList& list) {
   const CPhoneticTokenGroup& street = candidate.streetGroup;
   if (street.GetCount() != 2) return;
-  if (const std::optional<std::string> full = Replacement(mountAbbreviations, Upper(street.GetAt(0)))) {
+  if (const std::optional<std::string> full = Replacement(mountAbbreviations, street.GetAt(0))) {
     CParseCandidate copy = candidate;
     copy.derived = 1;
     copy.SetStreetGroup(Replaced(street, 0, MakeToken(*full)));
@@ -221,9 +267,8 @@ void CTokenRuleOptions::ExpandStreetAbbreviation(const CParseCandidate& candidat
     return;
   }
   if (street.GetAt(0).GetInputText().size() <= 2) return;
-  const std::string second = Upper(street.GetAt(1));
-  const std::optional<std::string> full = Replacement(streetSuffixExpansions, second);
-  if (!full || (second == "ST" && candidate.suffixGroup.IsEmpty())) return;
+  const std::optional<std::string> full = SuffixExpansions().Find(street.GetAt(1));
+  if (!full || (street.GetAt(1).InputTextIs("ST") && candidate.suffixGroup.IsEmpty())) return;
   CParseCandidate copy = candidate;
   copy.derived = 1;
   copy.SetStreetGroup(Replaced(street, 1, MakeToken(*full)));
@@ -233,7 +278,7 @@ void CTokenRuleOptions::ExpandStreetAbbreviation(const CParseCandidate& candidat
 void CTokenRuleOptions::AbbreviateParkWord(const CParseCandidate& candidate, CParseCandidateList& list) {
   const CPhoneticTokenGroup& street = candidate.streetGroup;
   if (street.GetCount() != 2 || street.GetAt(0).GetInputText().size() <= 2) return;
-  const std::optional<std::string> shortWord = Replacement(parkAbbreviations, Upper(street.GetAt(1)));
+  const std::optional<std::string> shortWord = Replacement(parkAbbreviations, street.GetAt(1));
   if (!shortWord) return;
   CParseCandidate copy = candidate;
   copy.derived = 0;

@@ -175,6 +175,53 @@ TEST(LastLinePartsTest, AResolutionReadsOnlyTheLastPartsItWasGiven) {
   EXPECT_EQ(info.GetZipValue(), 0);
 }
 
+// Parts parsed into the object the information keeps resolve as a copy of
+// them does; the kept object stays the same across resolutions, and only an
+// information that keeps none takes one.
+TEST(LastLinePartsTest, PartsParsedWhereTheInformationKeepsThem) {
+  sampletable::LoadSample();
+  P::CTokenListProcessor processor;
+  DF::CLastLineInfo inPlace;
+  EXPECT_EQ(inPlace.GetKeptParts(), nullptr);
+  inPlace.KeepParts(std::make_unique<P::CLastLineParts>());
+  DF::ILastLineParts* const kept = inPlace.GetKeptParts();
+  ASSERT_NE(kept, nullptr);
+  inPlace.KeepParts(std::make_unique<P::CLastLineParts>());
+  EXPECT_EQ(inPlace.GetKeptParts(), kept);
+  // Nothing resolved yet: the kept object answers nothing.
+  EXPECT_TRUE(inPlace.IsCityEmpty());
+
+  for (const char* line : {"Springfield IL 62701-1234", "AUSTIN TX", "62701", "", "Chicago Illinois 60601"}) {
+    auto& parts = dynamic_cast<P::CLastLineParts&>(*inPlace.GetKeptParts());
+    processor.ParseLastLine(Tokens(line), parts);
+    inPlace.ResolveFromParsed(parts, nullptr, nullptr);
+
+    P::CLastLineParts own;
+    processor.ParseLastLine(Tokens(line), own);
+    DF::CLastLineInfo copied;
+    copied.ResolveFromParsed(own, nullptr, nullptr);
+
+    EXPECT_EQ(inPlace.GetKeptParts(), kept) << line;
+    EXPECT_EQ(inPlace.GetCityText(), copied.GetCityText()) << line;
+    EXPECT_EQ(inPlace.GetStateText(), copied.GetStateText()) << line;
+    EXPECT_EQ(inPlace.GetParsedStateId(), copied.GetParsedStateId()) << line;
+    EXPECT_EQ(inPlace.GetZipText(), copied.GetZipText()) << line;
+    EXPECT_EQ(inPlace.GetZipValue(), copied.GetZipValue()) << line;
+    EXPECT_EQ(inPlace.GetAddOnText(), copied.GetAddOnText()) << line;
+    EXPECT_EQ(inPlace.IsCityEmpty(), copied.IsCityEmpty()) << line;
+    EXPECT_EQ(inPlace.HasUnsetZipKey(), copied.HasUnsetZipKey()) << line;
+  }
+
+  // Parts given from elsewhere are copied into the kept object.
+  P::CLastLineParts other;
+  processor.ParseLastLine(Tokens("AUSTIN TX 73301"), other);
+  inPlace.ResolveFromParsed(other, nullptr, nullptr);
+  other.Clear();
+  EXPECT_EQ(inPlace.GetKeptParts(), kept);
+  EXPECT_EQ(inPlace.GetCityText(), "AUSTIN");
+  EXPECT_EQ(inPlace.GetZipValue(), 73301);
+}
+
 TEST(LastLinePartsTest, GroupKeysKeepEveryWord) {
   sampletable::LoadSample();
   P::CLastLineParts parts;

@@ -523,6 +523,54 @@ TEST(ParseCandidateTest, SplitVariantsInKeptReadingsStorage) {
   }
 }
 
+// The variants come in the order the splits are made, each a reading of its
+// own: variants of later readings, made in the same list, leave them as they
+// are, and a variant the list already holds is not added again.
+TEST(ParseCandidateTest, SplitVariantsKeepTheirOrderAndStayPut) {
+  sampletable::LoadSample();
+  const CandidateSplitCase cases[] = {
+      {"MAIN ST N E", "", {"k1; P:1; S:MAIN ST N; >:E", "k1; P:1; S:MAIN ST; >:N E", "k1; P:1; S:MAIN; T:ST; >:N E"}},
+      {"N MAIN ST",
+       "",
+       {"k1; P:1; S:N MAIN; T:ST", "k1; P:1; <:N; S:MAIN ST", "k1; P:1; <:N; S:MAIN; T:ST"}},
+      {"S W MAIN ST",
+       "",
+       // The second directional joins the first after the suffix split.
+       {"k1; P:1; S:S W MAIN; T:ST", "k1; P:1; <:S; S:W MAIN ST", "k1; P:1; <:S; S:W MAIN; T:ST",
+        "k1; P:1; <:S W; S:MAIN; T:ST"}},
+      {"MAIN ST", "", {"k1; P:1; S:MAIN; T:ST"}},
+  };
+  P::CParseCandidateList shared;
+  Texts all;
+  for (const CandidateSplitCase& c : cases) {
+    P::CParseCandidateList own;
+    Street("1", c.street, c.suffix).AddSplitVariants(own);
+    EXPECT_EQ(DescribeAll(own), c.added) << c.street << Joined(DescribeAll(own));
+
+    Street("1", c.street, c.suffix).AddSplitVariants(shared);
+    all.insert(all.end(), c.added.begin(), c.added.end());
+    EXPECT_EQ(DescribeAll(shared), all) << c.street << Joined(DescribeAll(shared));
+  }
+
+  // The last variant (and then the first) already listed: the others are
+  // added, each once; the next reading's variants follow unchanged.
+  for (const int listed : {2, 0}) {
+    P::CParseCandidateList list;
+    P::CParseCandidateList variants;
+    Street("1", "MAIN ST N E").AddSplitVariants(variants);
+    ASSERT_EQ(variants.Count(), 3);
+    ASSERT_TRUE(list.Add(variants.AtRef(listed)));
+    Street("1", "MAIN ST N E").AddSplitVariants(list);
+    Texts expected = {DescribeAll(variants)[static_cast<std::size_t>(listed)]};
+    for (int i = 0; i < 3; ++i) {
+      if (i != listed) expected.push_back(DescribeAll(variants)[static_cast<std::size_t>(i)]);
+    }
+    Street("2", "ELM ST").AddSplitVariants(list);
+    expected.push_back("k1; P:2; S:ELM; T:ST");
+    EXPECT_EQ(DescribeAll(list), expected) << listed << Joined(DescribeAll(list));
+  }
+}
+
 TEST(ParseCandidateTest, LeadingNumberVariants) {
   sampletable::LoadSample();
   struct Case {

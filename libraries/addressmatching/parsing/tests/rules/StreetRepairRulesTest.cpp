@@ -109,6 +109,7 @@ TEST(StreetRepairRulesTest, StreetWordRepairs) {
   RunTable("ExpandSingleWordStreet", &P::CTokenRuleOptions::ExpandSingleWordStreet,
            {
                {"100", "HTS", {"k1; P:100; S:HEIGHT"}},
+               {"100", "Hts", {"k1; P:100; S:HEIGHT"}},
                {"100", "HTS OAK", {}},
                {"100", "MAIN", {}},
            });
@@ -127,11 +128,28 @@ TEST(StreetRepairRulesTest, StreetWordRepairs) {
                {"100", "OK CT", {}},
                {"100", "MT", {}},
                {"100", "OLD MT VERNON", {}},
+               // The word as typed, letter case aside (the readings show the
+               // normalised words); the first and the last
+               // abbreviation in order, one that begins another, and words
+               // that only begin or extend one.
+               {"100", "Mt Vernon", {"k1; P:100; S:MOUNT VERNON"}},
+               {"100", "elm ct", {"k1; P:100; S:ELM COURT"}},
+               {"100", "Elm Xing", {"k1; P:100; S:ELM CROSSING"}},
+               {"100", "ELM ARC", {"k1; P:100; S:ELM ARCADE"}},
+               {"100", "ELM BR", {"k1; P:100; S:ELM BRANCH"}},
+               {"100", "ELM BRKS", {"k1; P:100; S:ELM BROOKS"}},
+               {"100", "ELM B", {}},
+               {"100", "ELM BRKSS", {}},
+               {"100", "ELM XINGS", {}},
+               {"100", "ELM COURT", {}},
+               {"100", "MAIN st", {}},
+               {"100", "MAIN St", {"k1; P:100; S:MAIN STREET; T:AVE"}, "AVE"},
            });
 
   RunTable("AbbreviateParkWord", &P::CTokenRuleOptions::AbbreviateParkWord,
            {
                {"100", "CENTRAL PARK", {"k1; P:100; S:CENTRAL PK"}},
+               {"100", "Central park", {"k1; P:100; S:CENTRAL PK"}},
                {"100", "OK PARK", {}},
                {"100", "PARK CENTRAL", {}},
            });
