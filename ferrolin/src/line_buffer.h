@@ -18,16 +18,9 @@ class LineBuffer {
   bool empty() const { return size_ == 0; }
 
   // Adds count bytes at the end and answers where they start; what they
-  // hold is the caller's to write.
-  char* extend(std::size_t count) {
-    if (capacity_ - size_ < count) grow(size_ + count);
-    char* room = bytes_.get() + size_;
-    size_ += count;
-    return room;
-  }
-  // extend, with room for `spare` bytes more behind the ones added: they
-  // may be written but stay outside the text.
-  char* extend(std::size_t count, std::size_t spare) {
+  // hold is the caller's to write. Room for `spare` bytes more is kept
+  // behind them: they may be written but stay outside the text.
+  char* extend(std::size_t count, std::size_t spare = 0) {
     if (capacity_ - size_ < count + spare) grow(size_ + count + spare);
     char* room = bytes_.get() + size_;
     size_ += count;

@@ -59,7 +59,6 @@ struct FieldList {
 class Table {
  public:
   static constexpr std::int32_t kMaxPendingLines = 1000;
-  static constexpr std::string_view kRecordTerminator = ferrolin::kRecordTerminator;
 
   Table(std::string name, std::string extension);
   virtual ~Table();

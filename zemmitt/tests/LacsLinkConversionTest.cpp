@@ -5,7 +5,6 @@
 // list check of an unmatched address, and the marked delivery line.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -108,6 +107,12 @@ TEST_F(LacsLinkConversion, ReturnCodesAndNewAddressesFollowTheirCaseTable) {
       {"126 OLD RD", "14", 'Y', 31, "126 OLD RD", "1500"},         // no record of the new code
       {"124 OLD RD", "00", 'N', 31, "124 OLD RD", "1500"},         // not in the tables
       {"200 FARM RD", "A ", 'Y', 31, "164 N MAIN ST", "1000"},     // unmatched, its street listed
+      // a new code held by two records (APT 405 and STE 5 of one building,
+      // both with delivery-point digits 05): the hint chooses when exactly
+      // one secondary number ends in it, otherwise none is chosen (14)
+      {"152 OLD RD", "14", 'Y', 31, "152 OLD RD", "1500"},
+      {"154 OLD RD", "A ", 'Y', 31, "600 OAK AVE APT 405", "1600"},
+      {"156 OLD RD", "14", 'Y', 31, "156 OLD RD", "1500"},
   };
   for (const LlkCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -148,28 +153,15 @@ TEST_F(LacsLinkConversion, HintsArePlacedOnTheNewAddress) {
       {"132 OLD RD", "154A", "", "154A N MAIN ST"},         // a letter after the number
       {"134 OLD RD", "256", "B", "256 N MAIN ST # B"},      // a letter placed on the right
       {"136 OLD RD", "158 1/2", "", "158 1/2 N MAIN ST"},   // a fraction
-  };
-  for (const HintCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    const ZIP4_PARM* p = Ask(c.line);
-    EXPECT_EQ(std::string(p->llk_rc, 2), "A ");
-    EXPECT_STREQ(p->mpnum, c.mpnum);
-    EXPECT_STREQ(p->msnum, c.msnum);
-    EXPECT_STREQ(p->dadl1, c.dadl1);
-  }
-}
-
-// Hints at the edges of their rules: a fraction only on a number shorter
-// than 7 characters, a letter the number already ends in not appended
-// again, a designator that takes no number kept as the unit designator (it
-// stays on the line the new address is standardized into).
-TEST_F(LacsLinkConversion, HintsAtTheEdgesOfTheirRules) {
-  const HintCase cases[] = {
+      // a fraction only on a number shorter than 7 characters
       {"144 OLD RD", "1000000", "", "1000000 HIGH ST"},
       {"146 OLD RD", "100000 1/2", "", "100000 1/2 HIGH ST"},
+      // a letter the number already ends in is not appended again
       {"148 OLD RD", "170B", "", "170B LAKE ST"},
       {"150 OLD RD", "170BA", "", "170BA LAKE ST"},
-      {"142 OLD RD", "160", "BSMT", "160 N MAIN ST BSMT"},  // shown as an inquiry for it would be
+      // a designator that takes no number stays on the new address, shown
+      // as an inquiry for it would be
+      {"142 OLD RD", "160", "BSMT", "160 N MAIN ST BSMT"},
   };
   for (const HintCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -178,27 +170,6 @@ TEST_F(LacsLinkConversion, HintsAtTheEdgesOfTheirRules) {
     EXPECT_STREQ(p->mpnum, c.mpnum);
     EXPECT_STREQ(p->msnum, c.msnum);
     EXPECT_STREQ(p->dadl1, c.dadl1);
-  }
-}
-
-// A new code held by two records (APT 405 and STE 5 of one building, both
-// with delivery-point digits 05): the hint chooses when exactly one
-// secondary number ends in it; otherwise no record is chosen (return code
-// 14) and the old address stands.
-TEST_F(LacsLinkConversion, SeveralRecordsOfTheNewCodeAreChosenByTheHint) {
-  const LlkCase cases[] = {
-      {"152 OLD RD", "14", 'Y', 31, "152 OLD RD", "1500"},
-      {"154 OLD RD", "A ", 'Y', 31, "600 OAK AVE APT 405", "1600"},
-      {"156 OLD RD", "14", 'Y', 31, "156 OLD RD", "1500"},
-  };
-  for (const LlkCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    const ZIP4_PARM* p = Ask(c.line);
-    EXPECT_EQ(std::string(p->llk_rc, 2), c.rc);
-    EXPECT_EQ(p->llk_ind, c.indicator);
-    EXPECT_EQ(p->retcc, c.retcc);
-    EXPECT_STREQ(p->dadl1, c.dadl1);
-    EXPECT_STREQ(p->addon, c.addon);
   }
 }
 

@@ -305,8 +305,7 @@ void AddSuiteLinkTenant(testkit::SampleModel& model, std::vector<SampleDpvAnswer
   std::snprintf(addon, sizeof addon, "%04d", unit->addon);
   const std::string digits = testkit::SampleDpDigitsOfSecondary(unit->secondaryLow);
   q.dpbc = digits + testkit::SampleCheckDigit(q.zip, addon, digits);
-  char zip4[16];
-  std::snprintf(zip4, sizeof zip4, "%05u%04d", static_cast<unsigned>(building->answerZip), building->answerAddon);
+  const std::string zip4 = DpvZip4Of(*building);
   std::string secondary = unit->secondaryLow;
   secondary.insert(0, secondary.size() < 4 ? 4 - secondary.size() : 0, '0');  // filed with leading zeros
   slk.suites.push_back(

@@ -7,13 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "testing/dpv_keys.h"
 
 namespace {
-
-bool StreetCorpusAllDigits(const std::string& text) {
-  return text.find_first_not_of("0123456789") == std::string::npos;
-}
 
 // The largest corpus the sample sets use and beyond, with a high-rise on
 // every fifth generated street: every address keeps a four-digit add-on of
@@ -25,7 +22,7 @@ TEST(StreetCorpus, EveryAddressHasAFourDigitAddOnOfItsOwn) {
   for (const testkit::StreetCorpusAddress& a : corpus.addresses) {
     ASSERT_EQ(a.zip.size(), 5u) << a.line1;
     ASSERT_EQ(a.addOn.size(), 4u) << a.line1;
-    ASSERT_TRUE(StreetCorpusAllDigits(a.addOn)) << a.line1;
+    ASSERT_TRUE(platform::ascii::AllDigits(a.addOn)) << a.line1;
     const auto [at, added] = byZip4.emplace(std::make_pair(a.zip, a.addOn), a.line1);
     EXPECT_TRUE(added) << a.line1 << " shares " << a.zip << "-" << a.addOn << " with " << at->second;
   }

@@ -33,8 +33,6 @@ constexpr std::size_t kSampleHighRiseEvery = 5;
 
 struct SampleDataSet {
   StreetCorpus corpus;
-  // Corpus addresses whose delivery point DPV.cas leaves out.
-  std::vector<std::size_t> absentPoints;
   // The kind of every corpus address's point, by address.
   std::vector<SamplePointKind> pointKinds;
   std::size_t addressBytes = 0;
@@ -78,15 +76,6 @@ inline std::vector<SamplePointKind> SamplePointKinds(const StreetCorpus& corpus)
   return kinds;
 }
 
-// The addresses a DPV.cas of the set leaves out.
-inline std::vector<std::size_t> SampleAbsentPoints(const std::vector<SamplePointKind>& kinds) {
-  std::vector<std::size_t> absent;
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    if (kinds[i] == SamplePointKind::Absent) absent.push_back(i);
-  }
-  return absent;
-}
-
 // The DPV.cas description of the set: one record per address that is not
 // absent, with the bits of its kind.
 inline DpvCas SampleDpvCas(const StreetCorpus& corpus, const std::vector<SamplePointKind>& kinds) {
@@ -120,7 +109,6 @@ inline SampleDataSet WriteSampleDataSet(const std::string& folder, std::size_t s
   SampleWriteFile(folder + "/Address.cas", address.bytes);
   if (!withDpv) return set;
   set.pointKinds = SamplePointKinds(set.corpus);
-  set.absentPoints = SampleAbsentPoints(set.pointKinds);
   const WrittenDpvCas dpv = WriteDpvCas(SampleDpvCas(set.corpus, set.pointKinds));
   set.dpvBytes = dpv.bytes.size();
   SampleWriteFile(folder + "/DPV.cas", dpv.bytes);
