@@ -9,8 +9,6 @@
 // The environment variable ANSWER_DUMP_LIBRARY names another copy of the
 // library for the road.
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +25,7 @@
 #include "testing/address_cas.h"
 #include "testing/address_cas_phonetic.h"
 #include "testing/dpv_cas.h"
+#include "testing/environment.h"
 #include "testing/stage_test.h"
 #include "testing/street_corpus.h"
 #include "testing/tempdir.h"
@@ -146,14 +145,9 @@ int DumpRoad(std::size_t count) {
   const testkit::SampleDataSet set = testkit::WriteSampleDataSet(folder, 3000);
   const std::vector<testkit::StageCase> cases = testkit::BuildStageCases(set, count);
   const char* other = std::getenv("ANSWER_DUMP_LIBRARY");
-  void* library = ::dlopen(other != nullptr ? other : ANSWER_DUMP_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    std::fprintf(stderr, "cannot open the library: %s\n", ::dlerror());
-    return 1;
-  }
-  auto createSettings = reinterpret_cast<ITolvaneSettings* (*)()>(::dlsym(library, "CreateTolvaneSettings"));
-  auto createSingle =
-      reinterpret_cast<ITolvaneSingle* (*)(ITolvaneSettings*)>(::dlsym(library, "CreateTolvaneSingle"));
+  const testkit::LoadedLibrary library(other != nullptr ? other : ANSWER_DUMP_LIBRARY);
+  auto createSettings = library.Function<ITolvaneSettings*()>("CreateTolvaneSettings");
+  auto createSingle = library.Function<ITolvaneSingle*(ITolvaneSettings*)>("CreateTolvaneSingle");
   ITolvaneSettings* settings = createSettings();
   settings->SetStringProperty(7294, folder.c_str());
   settings->SetBoolProperty(7322, true);

@@ -66,7 +66,7 @@ class LocationRulesTest : public ParsedFixture {
     street.StreetKeys.AddId(5001);
   }
 
-  ML::CLocationRules Rules(const AddressMatching::Parsing::CAddressBlockParser& parser, int level) {
+  ML::CLocationRules Rules(const ML::CParsedAddressInterface& parser, int level) {
     return ML::CLocationRules(parser, lastLine, street, level, AddressMatching::Parsing::GetSemanticStringTable());
   }
 
@@ -263,9 +263,7 @@ TEST_F(LocationRulesTest, ConflictThresholds) {
       m.SuffixEquivalent = 1;
     }
     EXPECT_EQ(Rules(parser, 0).AcceptsLocation(location, m), r.acceptedAsWritten) << r.what;
-    EXPECT_EQ(ML::CLocationRules(underived, lastLine, street, 0, AddressMatching::Parsing::GetSemanticStringTable())
-                  .AcceptsLocation(location, m),
-              r.acceptedUnderived)
+    EXPECT_EQ(Rules(underived, 0).AcceptsLocation(location, m), r.acceptedUnderived)
         << r.what << " (flag A clear)";
   }
 }

@@ -84,10 +84,6 @@ inline std::string Join(const std::vector<std::string>& words) {
   return text;
 }
 
-inline bool IsDirection(const std::string& w) {
-  return w == "N" || w == "S" || w == "E" || w == "W" || w == "NE" || w == "NW" || w == "SE" || w == "SW";
-}
-
 inline const char* FullDirectional(const std::string& w) {
   if (w == "N") return "NORTH";
   if (w == "S") return "SOUTH";
@@ -99,6 +95,8 @@ inline const char* FullDirectional(const std::string& w) {
   if (w == "SW") return "SOUTHWEST";
   return nullptr;
 }
+
+inline bool IsDirection(const std::string& w) { return FullDirectional(w) != nullptr; }
 
 // Street words of the sample streets with the short form the data's word
 // table gives them.

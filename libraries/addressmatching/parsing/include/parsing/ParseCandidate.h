@@ -104,7 +104,6 @@ class CParseCandidate {
   bool IsPreferredTo(const CParseCandidate& other) const;
 
   // Reading.
-  CAvailableTokenList GetStreetAvailableTokens() const { return streetGroup.GetAvailableTokens(); }
   // The second key list when it is set, else the street group's keys.
   DataFiles::CNormStringKeyList GetStreetKeyList() const { return StreetKeyList(); }
   // The same list without a copy: valid until the reading changes.

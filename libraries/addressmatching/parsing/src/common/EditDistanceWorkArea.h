@@ -16,9 +16,19 @@ namespace AddressMatching::Parsing {
 // 64 Ki cells (256 KiB): room for two words of 255 characters.
 inline constexpr std::size_t kKeptEditDistanceCells = 65536;
 
+inline DataTypes::CEditDistance& EditDistanceCalculator() {
+  thread_local DataTypes::CEditDistance calculator;
+  return calculator;
+}
+
+// Gives back a matrix grown beyond what a thread keeps.
+inline void ReleaseLongEditDistanceMatrix(DataTypes::CEditDistance& calculator) {
+  if (calculator.GetAllocatedCells() > kKeptEditDistanceCells) calculator.FreeMatrix();
+}
+
 inline DataTypes::EditDistanceResult EditDistance(std::string_view first, std::string_view second,
                                                   bool allowTransposition) {
-  thread_local DataTypes::CEditDistance calculator;
+  DataTypes::CEditDistance& calculator = EditDistanceCalculator();
   thread_local DataTypes::CWordPairDistances recent;
   DataTypes::EditDistanceResult result;
   if (recent.Find(first, second, allowTransposition, result.distance)) {
@@ -28,16 +38,18 @@ inline DataTypes::EditDistanceResult EditDistance(std::string_view first, std::s
   }
   result = calculator.Compute(first, second, allowTransposition);
   recent.Keep(first, second, allowTransposition, result.distance);
-  if (calculator.GetAllocatedCells() > kKeptEditDistanceCells) calculator.FreeMatrix();
+  ReleaseLongEditDistanceMatrix(calculator);
   return result;
 }
 
 // The distance when it is at most limit, otherwise limit + 1; needs no
-// matrix.
+// matrix unless the words are very long.
 inline DataTypes::EditDistanceResult EditDistanceWithin(std::string_view first, std::string_view second,
                                                         bool allowTransposition, int limit) {
-  thread_local DataTypes::CEditDistance calculator;
-  return calculator.ComputeWithin(first, second, allowTransposition, limit);
+  DataTypes::CEditDistance& calculator = EditDistanceCalculator();
+  const DataTypes::EditDistanceResult result = calculator.ComputeWithin(first, second, allowTransposition, limit);
+  ReleaseLongEditDistanceMatrix(calculator);
+  return result;
 }
 
 }  // namespace AddressMatching::Parsing
