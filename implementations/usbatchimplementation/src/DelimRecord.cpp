@@ -7,6 +7,7 @@
 #include "generalcode/FieldRoutines.h"
 #include "generalcode/RecordFieldNames.h"
 #include "matchinglogic/MatchingInput.h"
+#include "parsing/TextUtilities.h"
 #include "platform/ascii.h"
 
 namespace USImplementation {
@@ -17,14 +18,6 @@ namespace {
 std::int32_t DelimFieldIdOfName(const std::string& name) {
   if (platform::ascii::AllSpace(name)) return -1;
   return GeneralCode::FieldIdFromName(platform::CString(name));
-}
-
-std::string DelimTrimmed(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && platform::ascii::IsSpace(text[begin])) ++begin;
-  while (end > begin && platform::ascii::IsSpace(text[end - 1])) --end;
-  return std::string(text.substr(begin, end - begin));
 }
 
 // Pieces between the separators, empty ones included, and the piece after
@@ -345,9 +338,9 @@ void CVokraDelimRecord::FillMatchingInput(int slot, AddressMatching::MatchingLog
   input.Business = read(FLD_BUSINESS);
   input.AddressLine1 = read(FLD_ADDRESSLINE1);
   input.AddressLine2 = read(FLD_ADDRESSLINE2);
-  input.City = DelimTrimmed(read(FLD_CITY));
-  input.State = DelimTrimmed(read(FLD_STATE));
-  input.ZipCode = DelimTrimmed(read(FLD_ZIPCODE));
+  input.City = AddressMatching::Parsing::TrimmedCopy(read(FLD_CITY));
+  input.State = AddressMatching::Parsing::TrimmedCopy(read(FLD_STATE));
+  input.ZipCode = AddressMatching::Parsing::TrimmedCopy(read(FLD_ZIPCODE));
   input.LastLine = read(FLD_LASTLINE);
   input.Country = read(FLD_COUNTRY);
   input.Urbanization = read(FLD_URBANIZATION);
