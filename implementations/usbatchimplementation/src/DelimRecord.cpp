@@ -115,14 +115,12 @@ void CVokraDelimRecord::ClearFields(std::vector<DelimField>& fields, bool input)
 bool CVokraDelimRecord::SetInputFieldList(const platform::CString& list) {
   if (list.IsEmpty()) return false;
   ClearFields(inputs_, true);
-  inputListText_ = list;
   return ParseFieldList(list, inputs_, true);
 }
 
 bool CVokraDelimRecord::SetOutputFieldList(const platform::CString& list) {
   status_.assign(static_cast<std::size_t>(capacity_), 0);
   ClearFields(outputs_, false);
-  outputListText_ = list;
   if (list.IsEmpty()) return true;
   return ParseFieldList(list, outputs_, false);
 }
@@ -252,10 +250,6 @@ bool CVokraDelimRecord::SetOutputString(int slot, std::int32_t id, const char* t
   if (*shown == '\0' && !writeEmptyValues_) return true;
   DelimStore(*value, shown);
   return true;
-}
-
-bool CVokraDelimRecord::SetOutputStringRef(int slot, std::int32_t id, const char* const* text) {
-  return SetOutputString(slot, id, text != nullptr ? *text : nullptr);
 }
 
 bool CVokraDelimRecord::SetOutputInt(int slot, std::int32_t id, int number) {

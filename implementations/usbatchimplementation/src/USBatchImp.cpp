@@ -183,8 +183,6 @@ CGenericError USBatchImp::CreateRecordSet() {
   records->SetBatchCapacity(GetBatchCapacity());
   records->SetRecordDelimiter(RecordDelimiter());
   records->SetFieldDelimiter(FieldDelimiter());
-  records->SetSuggestionRecordDelimiter(SuggestionRecordDelimiter());
-  records->SetSuggestionFieldDelimiter(SuggestionFieldDelimiter());
   if (!records->SetInputFieldList(InputList())) {
     return BatchError(ErrorType::InvalidArgument, ResultCode::InvalidArgument,
                       "ValidateProperties failed to parse the input field list.");

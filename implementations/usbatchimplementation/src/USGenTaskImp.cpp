@@ -290,11 +290,9 @@ bool USGenTaskImp::SetTaskLevelProperty(std::int32_t id, const VokraVariant& val
     case Id::StatisticsText: texts_.further = VokraVariantToCString(value); return true;
     case Id::SuggestionFieldDelimiter:
       suggestionFieldDelimiter_ = value.ToChar();
-      if (records_) records_->SetSuggestionFieldDelimiter(suggestionFieldDelimiter_);
       return true;
     case Id::SuggestionRecordDelimiter:
       suggestionRecordDelimiter_ = value.ToChar();
-      if (records_) records_->SetSuggestionRecordDelimiter(suggestionRecordDelimiter_);
       return true;
     default: return false;
   }
