@@ -1,6 +1,5 @@
 #include "usbatch/DelimRecord.h"
 
-#include <cstdio>
 #include <string_view>
 #include <variant>
 
@@ -74,12 +73,6 @@ void DelimStore(VokraVariant& value, std::string_view text) {
   } else {
     value.AssignStdString(std::string(text));
   }
-}
-
-platform::CString DelimFormat(const char* format, int a, int b) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, a, b);
-  return platform::CString(text);
 }
 
 }  // namespace
@@ -180,7 +173,7 @@ int CVokraDelimRecord::ParseInput(const std::string& text, platform::CString* me
     }
     if (values != inputCount) {
       if (message != nullptr) {
-        *message = DelimFormat("%d input fields were expected, but %d fields were found.", inputCount, values);
+        message->Format("%d input fields were expected, but %d fields were found.", inputCount, values);
       }
       return 0;
     }
@@ -190,7 +183,7 @@ int CVokraDelimRecord::ParseInput(const std::string& text, platform::CString* me
   }
   if (recordsParsed_ > capacity_) {
     if (message != nullptr) {
-      *message = DelimFormat("%d records were found, but the batch capacity is %d.", recordsParsed_, capacity_);
+      message->Format("%d records were found, but the batch capacity is %d.", recordsParsed_, capacity_);
     }
     return 0;
   }

@@ -1,6 +1,5 @@
 #include "ussingle/USSingleImp.h"
 
-#include <cstdio>
 #include <exception>
 #include <string_view>
 
@@ -121,12 +120,6 @@ bool IsCorrectedResultCode(int code) { return SingleCodeIn(code, 21, 100); }
 bool IsErrorResultCode(int code) { return SingleCodeIn(code, 111, 500); }
 bool IsLastLineErrorCode(int code) { return SingleCodeIn(code, 111, 215); }
 bool IsMultipleMatchResultCode(int code) { return SingleCodeIn(code, 413, 421) || SingleCodeIn(code, 423, 430); }
-
-std::string FormatFixedFloat(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%#.5f", static_cast<double>(value));
-  return text;
-}
 
 USSingleImp::USSingleImp() {
   prefs_.Reset();
