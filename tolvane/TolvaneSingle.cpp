@@ -1,13 +1,10 @@
 #include "TolvaneSingle.h"
 
-#include <cstdio>
 #include <exception>
 #include <string>
 
 #include "DataFileDateText.h"
 #include "TolvaneBoundary.h"
-#include "datafiles/DataFileHeader.h"
-#include "datafiles/DataFileInfo.h"
 #include "errorhandling/GenericError.h"
 #include "generalcode/KvString.h"
 

@@ -105,7 +105,6 @@ class CVokraDelimRecord {
   int GetOutputCount() const { return static_cast<int>(outputs_.size()); }
   int GetRecordsParsed() const { return recordsParsed_; }
   const std::vector<DelimField>& InputFields() const { return inputs_; }
-  const std::vector<DelimField>& OutputFields() const { return outputs_; }
   int InputPosition(std::int32_t id) const;
   int OutputPosition(std::int32_t id) const;
 
