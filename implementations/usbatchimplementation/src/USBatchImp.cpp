@@ -240,7 +240,6 @@ void USBatchImp::ApplyPreferences() {
   prefs.rdiRequested = HasOutputField(FLD_IS_RESIDENCE);
   prefs.zip4RawDataRequested = HasOutputField(FLD_ZIP4_RAW_DATA);
   prefs.dpvEnabled = true;
-  prefs.dsf2Enabled = prefs.dsf2Enabled ? true : false;
   prefs.lacsLinkEnabled = true;
   prefs.geocodingRequested = false;
   for (std::int32_t id : kBatchGeocodeFields) {
@@ -299,8 +298,7 @@ void USBatchImp::LoadReportInformation() {
   if (GetPropertyAsCString(283, text) == 0 && !text.IsEmpty()) {
     block << (cityWritten || stateWritten ? " " : "") << text.GetString();
   }
-  Texts().mailerBlock = platform::CString(block.str());
-  statistics.mailerAddress = Texts().mailerBlock;
+  statistics.mailerAddress = platform::CString(block.str());
   if (GetPropertyAsCString(278, text) == 0) statistics.listName = text;
   if (GetPropertyAsCString(269, text) == 0) statistics.listProcessor = text;
   for (std::size_t k = 0; k < 3; ++k) {

@@ -123,10 +123,9 @@ class USGenTaskImp {
   struct ReportTexts {
     std::array<platform::CString, 3> customization;  // 415-417
     platform::CString further;                       // 7225
-    platform::CString mailerBlock;                   // 279-283
   };
 
-  CUSProperties* Store() { return store_; }
+  CUSProperties* Store() { return storeOwner_.get(); }
   std::unique_ptr<CVokraDelimRecord>& RecordSetSlot() { return records_; }
   void SetValidated(bool on) { validated_ = on; }
   char FieldDelimiter() const { return fieldDelimiter_; }
@@ -157,7 +156,6 @@ class USGenTaskImp {
   int recordCount_ = 0;
   int taskType_ = 0;
   std::shared_ptr<CUSProperties> storeOwner_;
-  CUSProperties* store_ = nullptr;
   CTaskStatistics statistics_;
   ReportTexts texts_;
   std::unique_ptr<AddressMatching::MatchingLogic::CMatchingPrefs> prefs_;
