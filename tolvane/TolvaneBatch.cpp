@@ -1,12 +1,10 @@
 #include "TolvaneBatch.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "DataFileDateText.h"
 #include "TolvaneBoundary.h"
 #include "errorhandling/GenericError.h"
-#include "generalcode/ConfigurationBuilder.h"
 
 namespace {
 
@@ -17,14 +15,7 @@ constexpr int kBatchMissingText = -2;
 
 TolvaneBatch::TolvaneBatch(const TolvaneSettings& settings)
     : task_(std::make_unique<USImplementation::USBatchImp>()) {
-  std::string product = settings.GetString(SettingsId::ProductName);
-  if (product.empty()) product = kDefaultBatchProduct;
-  const std::string paths = settings.GetString(SettingsId::DataFilePaths);
-  const std::string level = settings.GetString(SettingsId::LogLevel);
-  const bool json = settings.GetBool(SettingsId::UseJsonConfiguration);
-  if (!Configuration::ConfigurationBuilder(paths, ITolvaneSettings::dataFilePathDelimiter, level, json, product)) {
-    throw std::runtime_error("Unable to setup configuration. Check log file.");
-  }
+  tolvaneboundary::ConfigureEngine(settings, kDefaultBatchProduct);
 }
 
 TolvaneBatch::~TolvaneBatch() = default;
@@ -46,7 +37,7 @@ int TolvaneBatch::SetProperty(int id, const VokraVariant& value) {
   return tolvaneboundary::GuardInt([&] {
     if (id == USImplementation::TaskLevelId::IgnoredByBatchObject) return 0;
     const ErrorHandling::CGenericError error = task_->SetPropertyImp(id, value);
-    return error.IsError() ? error.code : 0;
+    return tolvaneboundary::ErrorCode(error);
   });
 }
 

@@ -4,12 +4,15 @@
 // operation's failure result (-1, false, null, or outputs left unchanged).
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "errorhandling/ComErrorRecord.h"
 #include "errorhandling/GenericError.h"
 #include "errorhandling/ResultCodes.h"
+#include "generalcode/ConfigurationBuilder.h"
 #include "generalcode/KvString.h"
+#include "generalcode/TolvaneSettings.h"
 
 namespace tolvaneboundary {
 
@@ -79,5 +82,21 @@ inline void StoreText(IKvString** slot, const std::string& text) {
   if (slot == nullptr) return;
   GeneralCode::StoreKvString(slot, GeneralCode::CreateKvStringFromStdString(text));
 }
+
+// Sets up the configuration from the settings (the product name falling back
+// to defaultProduct); raises when the configuration cannot be set up.
+inline void ConfigureEngine(const TolvaneSettings& settings, const char* defaultProduct) {
+  std::string product = settings.GetString(SettingsId::ProductName);
+  if (product.empty()) product = defaultProduct;
+  const std::string paths = settings.GetString(SettingsId::DataFilePaths);
+  const std::string level = settings.GetString(SettingsId::LogLevel);
+  const bool json = settings.GetBool(SettingsId::UseJsonConfiguration);
+  if (!Configuration::ConfigurationBuilder(paths, ITolvaneSettings::dataFilePathDelimiter, level, json, product)) {
+    throw std::runtime_error("Unable to setup configuration. Check log file.");
+  }
+}
+
+// The code an operation returns for a task error: 0 without one.
+inline int ErrorCode(const ErrorHandling::CGenericError& error) { return error.IsError() ? error.code : 0; }
 
 }  // namespace tolvaneboundary

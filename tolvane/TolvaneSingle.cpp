@@ -1,16 +1,11 @@
 #include "TolvaneSingle.h"
 
-#include <cstdio>
 #include <exception>
-#include <stdexcept>
 #include <string>
 
 #include "DataFileDateText.h"
 #include "TolvaneBoundary.h"
-#include "datafiles/DataFileHeader.h"
-#include "datafiles/DataFileInfo.h"
 #include "errorhandling/GenericError.h"
-#include "generalcode/ConfigurationBuilder.h"
 #include "generalcode/KvString.h"
 
 using USImplementation::SingleSwitch;
@@ -20,21 +15,11 @@ namespace {
 
 constexpr const char* kDefaultSingleProduct = "TolvaneSingle";
 
-// The code an operation returns for a task error: 0 without one.
-int SingleErrorCode(const ErrorHandling::CGenericError& error) { return error.IsError() ? error.code : 0; }
-
 }  // namespace
 
 TolvaneSingle::TolvaneSingle(const TolvaneSettings& settings)
     : task_(std::make_unique<USImplementation::USSingleImp>()) {
-  std::string product = settings.GetString(SettingsId::ProductName);
-  if (product.empty()) product = kDefaultSingleProduct;
-  const std::string paths = settings.GetString(SettingsId::DataFilePaths);
-  const std::string level = settings.GetString(SettingsId::LogLevel);
-  const bool json = settings.GetBool(SettingsId::UseJsonConfiguration);
-  if (!Configuration::ConfigurationBuilder(paths, ITolvaneSettings::dataFilePathDelimiter, level, json, product)) {
-    throw std::runtime_error("Unable to setup configuration. Check log file.");
-  }
+  tolvaneboundary::ConfigureEngine(settings, kDefaultSingleProduct);
 }
 
 TolvaneSingle::~TolvaneSingle() = default;
@@ -82,7 +67,7 @@ TolvaneSingle::~TolvaneSingle() = default;
   }
 #define TOLVANE_SINGLE_SWITCH(name, expr) \
   int TolvaneSingle::name(bool value) { \
-    return tolvaneboundary::GuardInt([&] { return SingleErrorCode(expr); }); \
+    return tolvaneboundary::GuardInt([&] { return tolvaneboundary::ErrorCode(expr); }); \
   }
 
 TOLVANE_SINGLE_SET_FLAG(SetCandidateMatchFlag, task_->candidateMatchFlag = value)
@@ -312,17 +297,17 @@ int TolvaneSingle::CloseDatafiles() {
 }
 
 int TolvaneSingle::SetLoadDatafiles(bool value) {
-  return tolvaneboundary::GuardInt([&] { return SingleErrorCode(task_->SetLoadDatafiles(value)); });
+  return tolvaneboundary::GuardInt([&] { return tolvaneboundary::ErrorCode(task_->SetLoadDatafiles(value)); });
 }
 
 int TolvaneSingle::SetCertifyFlag(int value) {
-  return tolvaneboundary::GuardInt([&] { return SingleErrorCode(task_->SetCertifyFlag(value)); });
+  return tolvaneboundary::GuardInt([&] { return tolvaneboundary::ErrorCode(task_->SetCertifyFlag(value)); });
 }
 
 int TolvaneSingle::GetDPVLocation(IKvString** value) {
   return tolvaneboundary::GuardInt([&] {
     std::string folder;
-    const int code = SingleErrorCode(task_->GetDPVLocation(folder));
+    const int code = tolvaneboundary::ErrorCode(task_->GetDPVLocation(folder));
     if (code == 0) tolvaneboundary::StoreText(value, folder);
     return code;
   });
@@ -331,14 +316,14 @@ int TolvaneSingle::GetDPVLocation(IKvString** value) {
 int TolvaneSingle::GetDatafileLocation(IKvString** value) {
   return tolvaneboundary::GuardInt([&] {
     std::string folder;
-    const int code = SingleErrorCode(task_->GetDatafileLocation(folder));
+    const int code = tolvaneboundary::ErrorCode(task_->GetDatafileLocation(folder));
     if (code == 0) tolvaneboundary::StoreText(value, folder);
     return code;
   });
 }
 
 int TolvaneSingle::RunCandidateMatch() {
-  return tolvaneboundary::GuardInt([&] { return SingleErrorCode(task_->RunCandidateMatch()); });
+  return tolvaneboundary::GuardInt([&] { return tolvaneboundary::ErrorCode(task_->RunCandidateMatch()); });
 }
 
 int TolvaneSingle::BrowseAddress() {
@@ -346,11 +331,11 @@ int TolvaneSingle::BrowseAddress() {
 }
 
 int TolvaneSingle::CheckAddress() {
-  return tolvaneboundary::GuardInt([&] { return SingleErrorCode(task_->CheckAddress()); });
+  return tolvaneboundary::GuardInt([&] { return tolvaneboundary::ErrorCode(task_->CheckAddress()); });
 }
 
 int TolvaneSingle::SearchCandidates() {
-  return tolvaneboundary::GuardInt([&] { return SingleErrorCode(task_->SearchCandidates()); });
+  return tolvaneboundary::GuardInt([&] { return tolvaneboundary::ErrorCode(task_->SearchCandidates()); });
 }
 
 int TolvaneSingle::ClearFields() {

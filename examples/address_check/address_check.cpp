@@ -51,13 +51,6 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string TakeText(IKvString* text) {
-  if (text == nullptr) return std::string();
-  std::string copy = text->GetString();
-  delete text;
-  return copy;
-}
-
 std::string ReadText(ITolvaneSingle& single, void (ITolvaneSingle::*get)(IKvString**)) {
   IKvString* value = nullptr;
   (single.*get)(&value);
@@ -186,10 +179,7 @@ int RunChecks(const CheckOptions& options) {
     return 2;
   }
   ITolvaneSettings* settings = createSettings();
-  settings->SetStringProperty(7294, options.data.c_str());
-  settings->SetBoolProperty(7322, true);
-  settings->SetStringProperty(7323, options.data.c_str());
-  settings->SetStringProperty(7300, "AddressCheck");
+  ConfigureSettings(*settings, options.data, "AddressCheck");
   std::unique_ptr<ITolvaneSingle> single(createSingle(settings));
   delete settings;
   if (!single) {

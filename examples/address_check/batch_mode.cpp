@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,10 +51,7 @@ std::string FieldList(const std::string& names, char delimiter) {
 int UpdateBlock(ITolvaneBatch& batch, const std::string& block, std::string& output) {
   IKvString* text = nullptr;
   const int result = batch.Update(block.c_str(), &text);
-  if (text != nullptr) {
-    output = text->GetString();
-    delete text;
-  }
+  if (text != nullptr) output = TakeText(text);
   return result;
 }
 
@@ -75,10 +71,7 @@ std::unique_ptr<ITolvaneBatch> CreateBatch(void* library, const std::string& dat
   auto createBatch = reinterpret_cast<ITolvaneBatch* (*)(ITolvaneSettings*)>(::dlsym(library, "CreateTolvaneBatch"));
   if (createSettings == nullptr || createBatch == nullptr) return nullptr;
   ITolvaneSettings* settings = createSettings();
-  settings->SetStringProperty(7294, dataFolder.c_str());
-  settings->SetBoolProperty(7322, true);
-  settings->SetStringProperty(7323, dataFolder.c_str());
-  settings->SetStringProperty(7300, "AddressCheckBatch");
+  ConfigureSettings(*settings, dataFolder, "AddressCheckBatch");
   std::unique_ptr<ITolvaneBatch> batch(createBatch(settings));
   delete settings;
   return batch;
@@ -110,6 +103,20 @@ bool SetUp(ITolvaneBatch& batch, const BatchOptions& options) {
 }
 
 }  // namespace
+
+std::string TakeText(IKvString* text) {
+  if (text == nullptr) return std::string();
+  std::string copy = text->GetString();
+  delete text;
+  return copy;
+}
+
+void ConfigureSettings(ITolvaneSettings& settings, const std::string& dataFolder, const char* product) {
+  settings.SetStringProperty(7294, dataFolder.c_str());
+  settings.SetBoolProperty(7322, true);
+  settings.SetStringProperty(7323, dataFolder.c_str());
+  settings.SetStringProperty(7300, product);
+}
 
 bool ParseDelimiter(const std::string& text, char& out) {
   if (text == "tab") {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tolvane/ITolvaneSettings.h"
+
 struct BatchOptions {
   std::string input;
   std::string output;
@@ -16,6 +18,13 @@ struct BatchOptions {
   char recordDelimiter = '\n';
   int capacity = 1000;
 };
+
+// The text of a string the caller owns, released afterwards (empty for none).
+std::string TakeText(IKvString* text);
+
+// Points the settings at the data folder (which also takes the log) with the
+// in-memory configuration, under the product name.
+void ConfigureSettings(ITolvaneSettings& settings, const std::string& dataFolder, const char* product);
 
 // Parses the value of --field-delimiter or --record-delimiter: one
 // character, "tab", "lf", "cr", or a decimal byte value; false otherwise.

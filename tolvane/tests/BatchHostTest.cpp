@@ -20,43 +20,18 @@ namespace {
 
 using singlehost::Read;
 using singlehost::Take;
+using singlehost::VtableEntry;
 
-// The vtable entry of a member function (Itanium ABI: one plus its byte
-// offset in the table).
-template <typename F>
-std::size_t BatchVtableEntry(F member) {
-  struct {
-    std::uintptr_t ptr;
-    std::ptrdiff_t adjust;
-  } rep;
-  static_assert(sizeof(member) == sizeof(rep));
-  std::memcpy(&rep, &member, sizeof rep);
-  return (rep.ptr - 1) / sizeof(void*);
-}
-
-struct BatchHost {
-  BatchHost() : library(OSTREL_LIB_TOLVANE) {
-    createSettings = library.Function<ITolvaneSettings*()>("CreateTolvaneSettings");
-    createBatch = library.Function<ITolvaneBatch*(ITolvaneSettings*)>("CreateTolvaneBatch");
-    createSingle = library.Function<ITolvaneSingle*(ITolvaneSettings*)>("CreateTolvaneSingle");
-  }
-  ITolvaneSettings* Settings(const std::string& paths, const std::string& logs) {
-    ITolvaneSettings* settings = createSettings();
-    settings->SetStringProperty(7294, paths.c_str());
-    settings->SetBoolProperty(7322, true);
-    settings->SetStringProperty(7323, logs.c_str());
-    return settings;
-  }
+// The single-address host with the batch factory besides.
+struct BatchHost : singlehost::SingleHost {
+  BatchHost() { createBatch = library.Function<ITolvaneBatch*(ITolvaneSettings*)>("CreateTolvaneBatch"); }
   std::unique_ptr<ITolvaneBatch> Batch(const std::string& paths, const std::string& logs) {
     ITolvaneSettings* settings = Settings(paths, logs);
     ITolvaneBatch* batch = createBatch(settings);
     delete settings;
     return std::unique_ptr<ITolvaneBatch>(batch);
   }
-  testkit::LoadedLibrary library;
-  ITolvaneSettings* (*createSettings)() = nullptr;
   ITolvaneBatch* (*createBatch)(ITolvaneSettings*) = nullptr;
-  ITolvaneSingle* (*createSingle)(ITolvaneSettings*) = nullptr;
 };
 
 // Update's result and the output text ("<none>" when none was handed out).
@@ -68,12 +43,12 @@ std::pair<int, std::string> RunUpdate(ITolvaneBatch& batch, const std::string& r
 
 TEST(BatchHostTest, PositionsFollowTheTable) {
   // The destructor fills entries 0 and 1, so position p is entry p + 1.
-  EXPECT_EQ(BatchVtableEntry(&ITolvaneBatch::GetDataFileDate), 2u);
-  EXPECT_EQ(BatchVtableEntry(&ITolvaneBatch::PrepareTask), 4u);
-  EXPECT_EQ(BatchVtableEntry(&ITolvaneBatch::SetStringProperty), 8u);
-  EXPECT_EQ(BatchVtableEntry(&ITolvaneBatch::GetStringProperty), 12u);
-  EXPECT_EQ(BatchVtableEntry(&ITolvaneBatch::Update), 14u);
-  EXPECT_EQ(BatchVtableEntry(&ITolvaneBatch::IsPrepared), 16u);
+  EXPECT_EQ(VtableEntry(&ITolvaneBatch::GetDataFileDate), 2u);
+  EXPECT_EQ(VtableEntry(&ITolvaneBatch::PrepareTask), 4u);
+  EXPECT_EQ(VtableEntry(&ITolvaneBatch::SetStringProperty), 8u);
+  EXPECT_EQ(VtableEntry(&ITolvaneBatch::GetStringProperty), 12u);
+  EXPECT_EQ(VtableEntry(&ITolvaneBatch::Update), 14u);
+  EXPECT_EQ(VtableEntry(&ITolvaneBatch::IsPrepared), 16u);
 }
 
 TEST(BatchHostTest, TheFactoryRefusesNullForeignAndFailingSettings) {

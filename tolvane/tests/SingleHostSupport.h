@@ -3,6 +3,9 @@
 // opens it, a written street data set, and a task made from settings that
 // point at it.
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -15,6 +18,19 @@
 #include "tolvane/ITolvaneSingle.h"
 
 namespace singlehost {
+
+// The vtable entry a member function occupies (Itanium ABI: a virtual
+// function's member pointer holds one plus its byte offset in the table).
+template <typename F>
+std::size_t VtableEntry(F member) {
+  struct {
+    std::uintptr_t ptr;
+    std::ptrdiff_t adjust;
+  } rep;
+  static_assert(sizeof(member) == sizeof(rep));
+  std::memcpy(&rep, &member, sizeof rep);
+  return (rep.ptr - 1) / sizeof(void*);
+}
 
 // The text of a string the caller owns, released afterwards ("<null>" for none).
 inline std::string Take(IKvString* text) {
@@ -65,13 +81,20 @@ struct SingleHost {
     version = library.Function<int(IKvString**)>("GetCassCertifiedVersion");
   }
 
-  // Settings with the in-memory configuration over the folder, released
-  // before the task is returned (null when the factory refused).
-  std::unique_ptr<ITolvaneSingle> Create(const std::string& paths, const std::string& logFolder) {
+  // Settings with the in-memory configuration over the folder; the caller
+  // releases them.
+  ITolvaneSettings* Settings(const std::string& paths, const std::string& logFolder) {
     ITolvaneSettings* settings = createSettings();
     settings->SetStringProperty(7294, paths.c_str());
     settings->SetBoolProperty(7322, true);
     settings->SetStringProperty(7323, logFolder.c_str());
+    return settings;
+  }
+
+  // Settings as above named for the test, released before the task is
+  // returned (null when the factory refused).
+  std::unique_ptr<ITolvaneSingle> Create(const std::string& paths, const std::string& logFolder) {
+    ITolvaneSettings* settings = Settings(paths, logFolder);
     settings->SetStringProperty(7300, "SingleHostTest");
     ITolvaneSingle* single = createSingle(settings);
     delete settings;

@@ -16,22 +16,10 @@ using singlehost::Read;
 using singlehost::SingleHost;
 using singlehost::SingleHostData;
 using singlehost::Take;
+using singlehost::VtableEntry;
 
 constexpr int kCallSequence = static_cast<int>(0x8004040Cu);
 constexpr int kInvalidValue = static_cast<int>(0x80040408u);
-
-// The vtable entry a member function occupies (Itanium ABI: a virtual
-// function's member pointer holds one plus its byte offset in the table).
-template <typename F>
-std::size_t VtableEntry(F member) {
-  struct {
-    std::uintptr_t ptr;
-    std::ptrdiff_t adjust;
-  } rep;
-  static_assert(sizeof(member) == sizeof(rep));
-  std::memcpy(&rep, &member, sizeof rep);
-  return (rep.ptr - 1) / sizeof(void*);
-}
 
 TEST(SingleHostTest, PositionsFollowTheTable) {
   // The destructor fills entries 0 and 1, so position p is entry p + 1.

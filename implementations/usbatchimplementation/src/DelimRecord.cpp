@@ -1,12 +1,12 @@
 #include "usbatch/DelimRecord.h"
 
-#include <cstdio>
 #include <string_view>
 #include <variant>
 
 #include "generalcode/FieldRoutines.h"
 #include "generalcode/RecordFieldNames.h"
 #include "matchinglogic/MatchingInput.h"
+#include "parsing/TextUtilities.h"
 #include "platform/ascii.h"
 
 namespace USImplementation {
@@ -17,14 +17,6 @@ namespace {
 std::int32_t DelimFieldIdOfName(const std::string& name) {
   if (platform::ascii::AllSpace(name)) return -1;
   return GeneralCode::FieldIdFromName(platform::CString(name));
-}
-
-std::string DelimTrimmed(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && platform::ascii::IsSpace(text[begin])) ++begin;
-  while (end > begin && platform::ascii::IsSpace(text[end - 1])) --end;
-  return std::string(text.substr(begin, end - begin));
 }
 
 // Pieces between the separators, empty ones included, and the piece after
@@ -83,12 +75,6 @@ void DelimStore(VokraVariant& value, std::string_view text) {
   }
 }
 
-platform::CString DelimFormat(const char* format, int a, int b) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, a, b);
-  return platform::CString(text);
-}
-
 }  // namespace
 
 CVokraDelimRecord::CVokraDelimRecord() {
@@ -122,14 +108,12 @@ void CVokraDelimRecord::ClearFields(std::vector<DelimField>& fields, bool input)
 bool CVokraDelimRecord::SetInputFieldList(const platform::CString& list) {
   if (list.IsEmpty()) return false;
   ClearFields(inputs_, true);
-  inputListText_ = list;
   return ParseFieldList(list, inputs_, true);
 }
 
 bool CVokraDelimRecord::SetOutputFieldList(const platform::CString& list) {
   status_.assign(static_cast<std::size_t>(capacity_), 0);
   ClearFields(outputs_, false);
-  outputListText_ = list;
   if (list.IsEmpty()) return true;
   return ParseFieldList(list, outputs_, false);
 }
@@ -189,7 +173,7 @@ int CVokraDelimRecord::ParseInput(const std::string& text, platform::CString* me
     }
     if (values != inputCount) {
       if (message != nullptr) {
-        *message = DelimFormat("%d input fields were expected, but %d fields were found.", inputCount, values);
+        message->Format("%d input fields were expected, but %d fields were found.", inputCount, values);
       }
       return 0;
     }
@@ -199,7 +183,7 @@ int CVokraDelimRecord::ParseInput(const std::string& text, platform::CString* me
   }
   if (recordsParsed_ > capacity_) {
     if (message != nullptr) {
-      *message = DelimFormat("%d records were found, but the batch capacity is %d.", recordsParsed_, capacity_);
+      message->Format("%d records were found, but the batch capacity is %d.", recordsParsed_, capacity_);
     }
     return 0;
   }
@@ -259,10 +243,6 @@ bool CVokraDelimRecord::SetOutputString(int slot, std::int32_t id, const char* t
   if (*shown == '\0' && !writeEmptyValues_) return true;
   DelimStore(*value, shown);
   return true;
-}
-
-bool CVokraDelimRecord::SetOutputStringRef(int slot, std::int32_t id, const char* const* text) {
-  return SetOutputString(slot, id, text != nullptr ? *text : nullptr);
 }
 
 bool CVokraDelimRecord::SetOutputInt(int slot, std::int32_t id, int number) {
@@ -345,9 +325,9 @@ void CVokraDelimRecord::FillMatchingInput(int slot, AddressMatching::MatchingLog
   input.Business = read(FLD_BUSINESS);
   input.AddressLine1 = read(FLD_ADDRESSLINE1);
   input.AddressLine2 = read(FLD_ADDRESSLINE2);
-  input.City = DelimTrimmed(read(FLD_CITY));
-  input.State = DelimTrimmed(read(FLD_STATE));
-  input.ZipCode = DelimTrimmed(read(FLD_ZIPCODE));
+  input.City = AddressMatching::Parsing::TrimmedCopy(read(FLD_CITY));
+  input.State = AddressMatching::Parsing::TrimmedCopy(read(FLD_STATE));
+  input.ZipCode = AddressMatching::Parsing::TrimmedCopy(read(FLD_ZIPCODE));
   input.LastLine = read(FLD_LASTLINE);
   input.Country = read(FLD_COUNTRY);
   input.Urbanization = read(FLD_URBANIZATION);

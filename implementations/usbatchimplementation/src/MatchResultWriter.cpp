@@ -2,7 +2,6 @@
 // mapping from the matching output to the field ids, with groups written
 // only when the preferences switch their data product on. Fields missing
 // from the output list are skipped.
-#include <cstdio>
 #include <string>
 
 #include "generalcode/RecordFieldNames.h"
@@ -10,6 +9,7 @@
 #include "matchinglogic/RecordTypeCodes.h"
 #include "parsing/AddressResultCodes.h"
 #include "parsing/MatchingPrefs.h"
+#include "tasksupport/CoordinateText.h"
 #include "usbatch/DelimRecord.h"
 
 namespace USImplementation {
@@ -100,12 +100,6 @@ constexpr WriterTextField kWriterTrailingTexts[] = {
     {FLD_EXTRAN_PMB, &ML::CMatchingOutput::ExtraneousPMB},
 };
 
-std::string WriterFixed5(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.5f", static_cast<double>(value));
-  return text;
-}
-
 // The first text without its trailing blanks, then one blank and the second
 // unless that is empty or all blanks.
 std::string WriterJoinExtraneous(const std::string& first, const std::string& second) {
@@ -176,8 +170,8 @@ void CVokraDelimRecord::WriteMatchResult(int slot, const ML::CMatchingPrefs& pre
   if (prefs.geocodingRequested) {
     if (output.GeoRecord) {
       const auto& geo = *output.GeoRecord;
-      SetOutputString(slot, FLD_GEOCODE_LATITUDE, WriterFixed5(geo.Latitude).c_str());
-      SetOutputString(slot, FLD_GEOCODE_LONGITUDE, WriterFixed5(geo.Longitude).c_str());
+      SetOutputString(slot, FLD_GEOCODE_LATITUDE, FormatFixedFloat(geo.Latitude).c_str());
+      SetOutputString(slot, FLD_GEOCODE_LONGITUDE, FormatFixedFloat(geo.Longitude).c_str());
       SetOutputString(slot, FLD_GEOCODE_FOOTNOTE, geo.GetFootnoteText().c_str());
       SetOutputString(slot, FLD_GEOCODE_MSA_CODE, geo.MsaCode.c_str());
       SetOutputString(slot, FLD_GEOCODE_CENSUS_TRACT, geo.CensusTract.c_str());

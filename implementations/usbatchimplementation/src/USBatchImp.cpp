@@ -183,8 +183,6 @@ CGenericError USBatchImp::CreateRecordSet() {
   records->SetBatchCapacity(GetBatchCapacity());
   records->SetRecordDelimiter(RecordDelimiter());
   records->SetFieldDelimiter(FieldDelimiter());
-  records->SetSuggestionRecordDelimiter(SuggestionRecordDelimiter());
-  records->SetSuggestionFieldDelimiter(SuggestionFieldDelimiter());
   if (!records->SetInputFieldList(InputList())) {
     return BatchError(ErrorType::InvalidArgument, ResultCode::InvalidArgument,
                       "ValidateProperties failed to parse the input field list.");
@@ -242,7 +240,6 @@ void USBatchImp::ApplyPreferences() {
   prefs.rdiRequested = HasOutputField(FLD_IS_RESIDENCE);
   prefs.zip4RawDataRequested = HasOutputField(FLD_ZIP4_RAW_DATA);
   prefs.dpvEnabled = true;
-  prefs.dsf2Enabled = prefs.dsf2Enabled ? true : false;
   prefs.lacsLinkEnabled = true;
   prefs.geocodingRequested = false;
   for (std::int32_t id : kBatchGeocodeFields) {
@@ -301,8 +298,7 @@ void USBatchImp::LoadReportInformation() {
   if (GetPropertyAsCString(283, text) == 0 && !text.IsEmpty()) {
     block << (cityWritten || stateWritten ? " " : "") << text.GetString();
   }
-  Texts().mailerBlock = platform::CString(block.str());
-  statistics.mailerAddress = Texts().mailerBlock;
+  statistics.mailerAddress = platform::CString(block.str());
   if (GetPropertyAsCString(278, text) == 0) statistics.listName = text;
   if (GetPropertyAsCString(269, text) == 0) statistics.listProcessor = text;
   for (std::size_t k = 0; k < 3; ++k) {
@@ -365,39 +361,31 @@ CGenericError USBatchImp::StartNameParser() {
   return CGenericError();
 }
 
-// The release dates of the data in the statistics. The address date must
-// be readable; of the product dates the first failed read is the result.
+// The address data's release date in the statistics. The address date must
+// be readable; of the product dates read the first failed read is the result.
 // LACSLink and SuiteLink dates are read only while their engines are there.
 CGenericError USBatchImp::RecordDataDates() {
   namespace Ids = DataFileInfo::FileIDs;
   AddressMatching::DataFiles::CDataFileDate date;
   (void)DataFileInfo::GetDataFileReleaseDate(Ids::AddressFile, date);
-  const std::int64_t addressTime = date.ToTime();
-  DateSlots()[AddressDate] = addressTime;
-  MutableStatistics().runValue = addressTime;
+  MutableStatistics().runValue = date.ToTime();
   const ML::CMatchingPrefs& prefs = Prefs();
   struct Read {
     bool on;
     DataFileInfo::ComponentID file;
-    DateSlot slot;
   };
   const Read reads[] = {
-      {prefs.dpvEnabled, Ids::Dpv, DpvDate},
-      {prefs.dsf2Enabled, Ids::Dsf2, DpvDate},
-      {prefs.lacsLinkEnabled && module_.IsComponentLoaded(Ids::LacsLink), Ids::LacsLink, LacsLinkDate},
-      {prefs.suiteLinkEnabled && module_.IsComponentLoaded(Ids::SuiteLink), Ids::SuiteLink, SuiteLinkDate},
+      {prefs.dpvEnabled, Ids::Dpv},
+      {prefs.dsf2Enabled, Ids::Dsf2},
+      {prefs.lacsLinkEnabled && module_.IsComponentLoaded(Ids::LacsLink), Ids::LacsLink},
+      {prefs.suiteLinkEnabled && module_.IsComponentLoaded(Ids::SuiteLink), Ids::SuiteLink},
   };
   CGenericError first;
   for (const Read& read : reads) {
     if (!read.on) continue;
     AddressMatching::DataFiles::CDataFileDate release;
     const CGenericError error = DataFileInfo::GetDataFileReleaseDate(read.file, release);
-    if (error.IsError()) {
-      if (!first.IsError()) first = error;
-      continue;
-    }
-    if (release == AddressMatching::DataFiles::CDataFileDate()) continue;  // no date in the file
-    DateSlots()[read.slot] = release.ToTime();
+    if (error.IsError() && !first.IsError()) first = error;
   }
   return first;
 }

@@ -147,7 +147,6 @@ CGenericError USGenTaskImp::EnsurePropertyStore() {
   auto store = std::make_shared<CUSProperties>();
   store->Reset();
   storeOwner_ = std::move(store);
-  store_ = storeOwner_.get();
   return CGenericError();
 }
 
@@ -226,7 +225,7 @@ CGenericError USGenTaskImp::GetPropertyImp(std::int32_t id, VokraVariant& value)
     if (error.IsError()) return error;
     if (GetTaskLevelProperty(id, value, error)) return error;
     platform::CString text;
-    if (store_->GetStringProperty(id, text).IsError()) {
+    if (Store()->GetStringProperty(id, text).IsError()) {
       value = std::string();
     } else {
       value = std::string(text.GetString());
@@ -255,7 +254,7 @@ bool USGenTaskImp::SetTaskLevelProperty(std::int32_t id, const VokraVariant& val
     case Id::FieldDelimiter:
       fieldDelimiter_ = value.ToChar();
       if (records_) records_->SetFieldDelimiter(fieldDelimiter_);
-      (void)store_->SetPropertyFromVariant(id, platform::CString(), VokraVariant(fieldDelimiter_));
+      (void)Store()->SetPropertyFromVariant(id, platform::CString(), VokraVariant(fieldDelimiter_));
       return true;
     case Id::RecordDelimiter:
       recordDelimiter_ = value.ToChar();
@@ -274,11 +273,11 @@ bool USGenTaskImp::SetTaskLevelProperty(std::int32_t id, const VokraVariant& val
       if (static_cast<std::uint32_t>(unit) > 2) {
         throw GenTaskError(ErrorType::FailedResult, ResultCode::InvalidArgument, "UnitOutput must be 0, 1 or 2");
       }
-      error = store_->SetPropertyFromVariant(id, platform::CString(), value);
+      error = Store()->SetPropertyFromVariant(id, platform::CString(), value);
       return true;
     }
     case Id::UseDPV: case Id::UseLACS: return true;
-    case Id::UseSuiteLink: error = store_->SetPropertyFromVariant(id, platform::CString(), VokraVariant(true)); return true;
+    case Id::UseSuiteLink: error = Store()->SetPropertyFromVariant(id, platform::CString(), VokraVariant(true)); return true;
     case Id::Customization1: case Id::Customization2: case Id::Customization3:
       texts_.customization[static_cast<std::size_t>(id - Id::Customization1)] = VokraVariantToCString(value);
       return true;
@@ -290,11 +289,9 @@ bool USGenTaskImp::SetTaskLevelProperty(std::int32_t id, const VokraVariant& val
     case Id::StatisticsText: texts_.further = VokraVariantToCString(value); return true;
     case Id::SuggestionFieldDelimiter:
       suggestionFieldDelimiter_ = value.ToChar();
-      if (records_) records_->SetSuggestionFieldDelimiter(suggestionFieldDelimiter_);
       return true;
     case Id::SuggestionRecordDelimiter:
       suggestionRecordDelimiter_ = value.ToChar();
-      if (records_) records_->SetSuggestionRecordDelimiter(suggestionRecordDelimiter_);
       return true;
     default: return false;
   }
@@ -310,7 +307,7 @@ CGenericError USGenTaskImp::SetPropertyImp(std::int32_t id, const VokraVariant& 
     CGenericError error = EnsurePropertyStore();
     if (error.IsError()) return error;
     if (SetTaskLevelProperty(id, value, error)) return error;
-    return store_->SetPropertyFromVariant(id, platform::CString(), value);
+    return Store()->SetPropertyFromVariant(id, platform::CString(), value);
   } catch (...) {
     return CaughtTaskError(std::current_exception(), kGenericTaskSource, kGenSetPropertyLine);
   }
@@ -398,7 +395,6 @@ CGenericError USGenTaskImp::EndTask() {
     if (prepared_) ReleaseRecordSet();
     prefs_->Reset();
     storeOwner_.reset();
-    store_ = nullptr;
   } catch (...) {
     result = CaughtTaskError(std::current_exception(), kGenericTaskSource, kGenEndTaskLine);
   }

@@ -1,6 +1,5 @@
 #include "ussingle/USSingleImp.h"
 
-#include <cstdio>
 #include <exception>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "generalcode/Logger.h"
 #include "matchinglogic/MatchCodeWord.h"
 #include "parsing/AddressResultCodes.h"
+#include "parsing/TextUtilities.h"
 #include "platform/ascii.h"
 
 namespace USImplementation {
@@ -22,18 +22,10 @@ namespace {
 constexpr const char* kSingleTaskSource = "implementations/ussingleimplementation/ussingleimp";
 constexpr std::int32_t kSingleUnexpected = ErrorHandling::Code(0x8000FFFFu);
 
-std::string SingleTrimmed(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && platform::ascii::IsSpace(text[begin])) ++begin;
-  while (end > begin && platform::ascii::IsSpace(text[end - 1])) --end;
-  return std::string(text.substr(begin, end - begin));
-}
-
 // Both texts trimmed and joined by one blank; either alone when the other is empty.
 std::string SingleJoinWithBlank(const std::string& a, const std::string& b) {
-  const std::string left = SingleTrimmed(a);
-  const std::string right = SingleTrimmed(b);
+  const std::string left = AddressMatching::Parsing::TrimmedCopy(a);
+  const std::string right = AddressMatching::Parsing::TrimmedCopy(b);
   if (left.empty()) return right;
   if (right.empty()) return left;
   return left + " " + right;
@@ -128,12 +120,6 @@ bool IsCorrectedResultCode(int code) { return SingleCodeIn(code, 21, 100); }
 bool IsErrorResultCode(int code) { return SingleCodeIn(code, 111, 500); }
 bool IsLastLineErrorCode(int code) { return SingleCodeIn(code, 111, 215); }
 bool IsMultipleMatchResultCode(int code) { return SingleCodeIn(code, 413, 421) || SingleCodeIn(code, 423, 430); }
-
-std::string FormatFixedFloat(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%#.5f", static_cast<double>(value));
-  return text;
-}
 
 USSingleImp::USSingleImp() {
   prefs_.Reset();
@@ -308,9 +294,9 @@ void USSingleImp::FillMatchingInput() {
   input_.UnitNumber = Text(SingleText::UnitNumber);
   input_.ExtraComponent = Text(SingleText::PMBInfo);
   input_.LastLine = Text(SingleText::LastLine);
-  input_.City = SingleTrimmed(Text(SingleText::City));
-  input_.State = SingleTrimmed(Text(SingleText::State));
-  input_.ZipCode = SingleTrimmed(Text(SingleText::ZipCode));
+  input_.City = AddressMatching::Parsing::TrimmedCopy(Text(SingleText::City));
+  input_.State = AddressMatching::Parsing::TrimmedCopy(Text(SingleText::State));
+  input_.ZipCode = AddressMatching::Parsing::TrimmedCopy(Text(SingleText::ZipCode));
   input_.Country = Text(SingleText::Country);
 }
 
@@ -539,7 +525,7 @@ std::string USSingleImp::GetAddressLine() const {
   const std::string& line1 = Text(SingleText::AddressLine1);
   const std::string& line2 = Text(SingleText::AddressLine2);
   if (line2.empty()) return line1;
-  std::string joined = line1.empty() ? std::string() : SingleTrimmed(line1) + output_.LineSeparator;
+  std::string joined = line1.empty() ? std::string() : AddressMatching::Parsing::TrimmedCopy(line1) + output_.LineSeparator;
   return joined + line2;
 }
 

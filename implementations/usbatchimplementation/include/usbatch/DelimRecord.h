@@ -69,7 +69,6 @@ class CVokraDelimRecord {
   bool GetInputStdString(int slot, std::int32_t id, std::string& out) const;
   // Empty texts, zeros and blanks are stored only while write empty values is on.
   bool SetOutputString(int slot, std::int32_t id, const char* text);
-  bool SetOutputStringRef(int slot, std::int32_t id, const char* const* text);
   bool SetOutputInt(int slot, std::int32_t id, int value);
   bool SetOutputChar(int slot, std::int32_t id, char value);
   // 1 or 0 stored whatever write empty values says.
@@ -95,8 +94,6 @@ class CVokraDelimRecord {
 
   void SetFieldDelimiter(char ch) { fieldDelimiter_ = ch; }
   void SetRecordDelimiter(char ch) { recordDelimiter_ = ch; }
-  void SetSuggestionFieldDelimiter(char ch) { suggestionFieldDelimiter_ = ch; }
-  void SetSuggestionRecordDelimiter(char ch) { suggestionRecordDelimiter_ = ch; }
   char GetFieldDelimiter() const { return fieldDelimiter_; }
   char GetRecordDelimiter() const { return recordDelimiter_; }
   // n < 0: capacity 1 and false. Columns take the size at the next list.
@@ -108,7 +105,6 @@ class CVokraDelimRecord {
   int GetOutputCount() const { return static_cast<int>(outputs_.size()); }
   int GetRecordsParsed() const { return recordsParsed_; }
   const std::vector<DelimField>& InputFields() const { return inputs_; }
-  const std::vector<DelimField>& OutputFields() const { return outputs_; }
   int InputPosition(std::int32_t id) const;
   int OutputPosition(std::int32_t id) const;
 
@@ -123,12 +119,8 @@ class CVokraDelimRecord {
   std::vector<std::int32_t> status_;
   int recordsParsed_ = 0;
   int capacity_ = 1;
-  platform::CString inputListText_;
-  platform::CString outputListText_;
   char fieldDelimiter_ = kDefaultFieldDelimiter;
   char recordDelimiter_ = kDefaultRecordDelimiter;
-  char suggestionFieldDelimiter_ = 0x19;
-  char suggestionRecordDelimiter_ = 0x1A;
   // Per field id: {input position, output position}, -1 when not listed.
   std::array<std::array<std::int16_t, 2>, kFieldMapSize> fieldMap_;
   bool writeEmptyValues_ = true;

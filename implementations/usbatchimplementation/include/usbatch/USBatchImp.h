@@ -50,7 +50,6 @@ class USBatchImp : public USGenTaskImp {
   bool IsNameParsingOn() const { return nameParsingOn_; }
   int GetCertifyFlag() const { return certifyFlag_; }
   const CReleaseInfo& ReleaseInfo() const { return release_; }
-  AddressMatching::MatchingLogic::CMatchingModule& Module() { return module_; }
 
  private:
   ErrorHandling::CGenericError CheckDelimiterConflicts();

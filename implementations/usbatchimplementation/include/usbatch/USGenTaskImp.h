@@ -123,13 +123,9 @@ class USGenTaskImp {
   struct ReportTexts {
     std::array<platform::CString, 3> customization;  // 415-417
     platform::CString further;                       // 7225
-    platform::CString mailerBlock;                   // 279-283
   };
-  // Release dates of the data: address, DPV or DSF2, LACSLink, SuiteLink,
-  // and two more slots.
-  enum DateSlot { AddressDate = 0, DpvDate = 1, LacsLinkDate = 2, SuiteLinkDate = 3 };
 
-  CUSProperties* Store() { return store_; }
+  CUSProperties* Store() { return storeOwner_.get(); }
   std::unique_ptr<CVokraDelimRecord>& RecordSetSlot() { return records_; }
   void SetValidated(bool on) { validated_ = on; }
   char FieldDelimiter() const { return fieldDelimiter_; }
@@ -141,7 +137,6 @@ class USGenTaskImp {
   CTaskStatistics& MutableStatistics() { return statistics_; }
   std::mutex& StatisticsLock() { return statisticsLock_; }
   ReportTexts& Texts() { return texts_; }
-  std::array<std::int64_t, 6>& DateSlots() { return dateSlots_; }
 
  private:
   bool GetTaskLevelProperty(std::int32_t id, VokraVariant& value, ErrorHandling::CGenericError& error);
@@ -161,10 +156,8 @@ class USGenTaskImp {
   int recordCount_ = 0;
   int taskType_ = 0;
   std::shared_ptr<CUSProperties> storeOwner_;
-  CUSProperties* store_ = nullptr;
   CTaskStatistics statistics_;
   ReportTexts texts_;
-  std::array<std::int64_t, 6> dateSlots_{};
   std::unique_ptr<AddressMatching::MatchingLogic::CMatchingPrefs> prefs_;
   int prepareTime_ = 0;
   std::mutex statisticsLock_;

@@ -13,6 +13,7 @@
 #include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/MatchingOutput.h"
 #include "parsing/MatchingPrefs.h"
+#include "tasksupport/CoordinateText.h"
 #include "tasksupport/TaskStatistics.h"
 
 namespace USImplementation {
@@ -94,9 +95,6 @@ bool IsCorrectedResultCode(int code);      // 21-100
 bool IsErrorResultCode(int code);          // 111-500
 bool IsLastLineErrorCode(int code);        // 111-215
 bool IsMultipleMatchResultCode(int code);  // 413-421, 423-430
-
-// A coordinate in fixed notation with five decimals, the point always shown.
-std::string FormatFixedFloat(float value);
 
 // The component switches, each a flag of the preferences.
 enum class SingleSwitch { AssignLOT, AssignRDI, UseDPV, UseDSF, UseGeocode, UseLACS, UseSuiteLink };
