@@ -320,6 +320,16 @@ std::int32_t SampleSemanticId(const std::string& word) {
   return -1;
 }
 
+CasPlus4Record StreetCorpusRecord(char type, const std::string& low, const std::string& high, unsigned oddEven,
+                                  std::int32_t addOn, const std::string& route) {
+  return StreetRecord(type, low, high, oddEven, addOn, route);
+}
+
+void AddCorpusStreet(StreetCorpus& corpus, const std::string& name, std::vector<CasLocation> locations) {
+  const std::int32_t zip = locations.front().zip;
+  CorpusBuilder(corpus).AddStreet(zip, name, std::move(locations));
+}
+
 StreetCorpus BuildStreetCorpus(std::size_t streets, std::size_t highRiseEvery) {
   StreetCorpus corpus;
   corpus.cas = SampleCityStateCas();

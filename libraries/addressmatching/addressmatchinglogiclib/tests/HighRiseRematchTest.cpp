@@ -20,7 +20,7 @@ void AddBuildingOnLakeDrive(testkit::StreetCorpus& corpus) {
   for (testkit::CasFinanceArea& area : corpus.cas.financeAreas) {
     for (testkit::CasStreet& street : area.streets) {
       if (street.name == "LAKE") {
-        street.locations.front().records.push_back(CorpusRecord('H', "800", "800", 0, 2402, "C012"));
+        street.locations.front().records.push_back(testkit::StreetCorpusRecord('H', "800", "800", 0, 2402, "C012"));
       }
     }
   }

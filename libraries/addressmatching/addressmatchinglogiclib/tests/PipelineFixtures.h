@@ -63,18 +63,6 @@ struct CorpusFolder {
   std::string folder;
 };
 
-// A ZIP+4 record of a street range (type 'S'), a building ('H') or another
-// kind; the secondary range is left to the caller.
-inline testkit::CasPlus4Record CorpusRecord(char type, const std::string& low, const std::string& high,
-                                            unsigned oddEven, std::int32_t addOn, const std::string& route) {
-  testkit::CasPlus4Record record;
-  record.type = type;
-  record.primary = testkit::CasRange{low, high, oddEven};
-  record.addOnLow = addOn;
-  record.carrierRoute = route;
-  return record;
-}
-
 // A location of a street in a ZIP Code with a suffix (a semantic id) and no
 // directionals.
 inline testkit::CasLocation CorpusLocation(std::int32_t zip, std::int32_t suffix,
@@ -84,31 +72,6 @@ inline testkit::CasLocation CorpusLocation(std::int32_t zip, std::int32_t suffix
   location.number16 = suffix;
   location.records = std::move(records);
   return location;
-}
-
-// Adds a street to the finance area of its locations' ZIP Code (that of the
-// first location); each location names the first city serving its ZIP Code.
-inline void AddCorpusStreet(testkit::StreetCorpus& corpus, const std::string& name,
-                            std::vector<testkit::CasLocation> locations) {
-  testkit::AddressCas& cas = corpus.cas;
-  auto firstCityOf = [&cas](std::int32_t zipCode) {
-    for (std::size_t city = 0; city < cas.cities.size(); ++city) {
-      for (const testkit::CasCityZip& zip : cas.cities[city].zips) {
-        if (zip.zip == zipCode) return static_cast<std::int32_t>(city);
-      }
-    }
-    return -1;
-  };
-  for (testkit::CasLocation& location : locations) location.recordNumber = firstCityOf(location.zip);
-  for (const testkit::CasZipCode& zip : cas.zipCodes) {
-    if (zip.zip != locations.front().zip) continue;
-    testkit::CasStreet street;
-    street.name = name;
-    street.locations = std::move(locations);
-    cas.financeAreas[static_cast<std::size_t>(zip.financeArea)].streets.push_back(std::move(street));
-    return;
-  }
-  FAIL() << "no finance area for ZIP Code " << locations.front().zip;
 }
 
 // Preferences of a batch run with DPV: capitals, the lines as they are.

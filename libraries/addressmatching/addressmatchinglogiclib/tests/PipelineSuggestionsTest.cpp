@@ -31,12 +31,13 @@ void AddSuggestionStreets(testkit::StreetCorpus& corpus) {
   for (const auto& street : streets) {
     std::vector<testkit::CasLocation> locations;
     for (std::size_t i = 0; i < street.locations; ++i) {
-      locations.push_back(CorpusLocation(62704, suffixes[i].id, {CorpusRecord('S', "100", "198", 1, addOn, "C010")}));
+      locations.push_back(
+          CorpusLocation(62704, suffixes[i].id, {testkit::StreetCorpusRecord('S', "100", "198", 1, addOn, "C010")}));
       corpus.addresses.push_back({"150 " + std::string(street.name) + " " + suffixes[i].abbreviation, "",
                                   "SPRINGFIELD IL 62704", "62704", std::to_string(addOn), "C010"});
       ++addOn;
     }
-    AddCorpusStreet(corpus, street.name, std::move(locations));
+    testkit::AddCorpusStreet(corpus, street.name, std::move(locations));
   }
 }
 

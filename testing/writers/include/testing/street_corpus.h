@@ -63,6 +63,15 @@ struct StreetCorpus {
 // the corpus lists one of its apartments ("120 ... APT n", record type H).
 StreetCorpus BuildStreetCorpus(std::size_t streets, std::size_t highRiseEvery = 0);
 
+// A ZIP+4 record of a street range (type 'S'), a building ('H') or another
+// kind; the secondary range is left to the caller.
+CasPlus4Record StreetCorpusRecord(char type, const std::string& low, const std::string& high, unsigned oddEven,
+                                  std::int32_t addOn, const std::string& route);
+
+// Adds a street to the finance area of its first location's ZIP Code; each
+// location names the first city serving its ZIP Code.
+void AddCorpusStreet(StreetCorpus& corpus, const std::string& name, std::vector<CasLocation> locations);
+
 // The corpus's DPV.cas: every address of the corpus is a delivery point
 // (primary number, and the unit of a line that ends in APT or STE and a
 // number), dated as the corpus's Address.cas; nothing else is.
