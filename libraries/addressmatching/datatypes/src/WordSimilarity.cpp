@@ -12,6 +12,25 @@ namespace ascii = platform::ascii;
 
 namespace AddressMatching::DataTypes {
 
+namespace {
+
+// Whether the letter at position j of the second text counts as the first
+// text's letter: equal to it, or, where swaps count, the pair before it
+// swapped.
+inline bool EditDistanceSameLetter(std::string_view second, std::size_t j, char letter, bool swaps, char before) {
+  const char other = second[j - 1];
+  return letter == other || (swaps && j > 1 && letter == second[j - 2] && other == before);
+}
+
+// One cell of the distance table from its diagonal, upper and left
+// neighbours.
+inline std::int32_t EditDistanceCell(bool same, std::int32_t diagonal, std::int32_t above, std::int32_t left) {
+  const std::int32_t nearest = std::min(above, left);
+  return same ? std::min(diagonal, nearest + 1) : std::min(diagonal, nearest) + 1;
+}
+
+}  // namespace
+
 int EditDistanceResult::Percentage() const {
   const int shorter = std::min(firstLength, secondLength);
   if (shorter == 0) return 100;
@@ -63,10 +82,8 @@ EditDistanceResult CEditDistance::Compute(std::string_view first, std::string_vi
     std::int32_t left = static_cast<std::int32_t>(i);
     row[0] = left;
     for (std::size_t j = 1; j <= n; ++j) {
-      const char other = second[j - 1];
-      const bool same = letter == other || (swaps && j > 1 && letter == second[j - 2] && other == before);
-      const std::int32_t nearest = std::min(above[j], left);
-      left = same ? std::min(above[j - 1], nearest + 1) : std::min(above[j - 1], nearest) + 1;
+      const bool same = EditDistanceSameLetter(second, j, letter, swaps, before);
+      left = EditDistanceCell(same, above[j - 1], above[j], left);
       row[j] = left;
     }
   }
@@ -144,11 +161,8 @@ EditDistanceResult CEditDistance::ComputeWithin(std::string_view first, std::str
     const bool swaps = allowTransposition && i > 1;
     const char before = i > 1 ? first[i - 2] : '\0';
     for (std::size_t j = low; j <= high; ++j) {
-      const char other = second[j - 1];
-      const bool same = letter == other || (swaps && j > 1 && letter == second[j - 2] && other == before);
-      const std::int32_t nearest = std::min(previous[j], current[j - 1]);
-      std::int32_t cell = same ? std::min(previous[j - 1], nearest + 1) : std::min(previous[j - 1], nearest) + 1;
-      cell = std::min(cell, cap);
+      const bool same = EditDistanceSameLetter(second, j, letter, swaps, before);
+      const std::int32_t cell = std::min(EditDistanceCell(same, previous[j - 1], previous[j], current[j - 1]), cap);
       current[j] = cell;
       rowLowest = std::min(rowLowest, cell);
     }
