@@ -15,6 +15,7 @@
 #include "app/last_line_validation.h"
 #include "app/listed_address.h"
 #include "app/military.h"
+#include "app/record_scan.h"
 #include "app/result_footnotes.h"
 #include "app/result_lines.h"
 #include "app/result_steps.h"
@@ -394,6 +395,10 @@ void run_address_inquiry() {
   if ((p->have & kInquiryHaveZip) == 0) s->zip5[0] = '\0';
   if (q->retcc == RESULT_LAST_LINE_VALID) {
     MatchValidatedAddress();
+    if (scan_was_aborted()) {
+      q->retcc = RESULT_NOT_FOUND;
+      q->respn = 0;
+    }
   } else {
     p->options |= kInquiryOptionTrailingNumbers;
     standardize_input();

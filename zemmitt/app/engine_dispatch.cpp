@@ -11,6 +11,7 @@
 #include "app/errors.h"
 #include "app/inquiry_steps.h"
 #include "app/line_builder.h"
+#include "app/record_scan.h"
 #include "app/result_lines.h"
 #include "app/scan_classification.h"
 #include "app/utilities/strutil.h"
@@ -347,6 +348,7 @@ std::uint8_t* engine_call_flags() { return &g_standing.call_flags; }
 std::uint8_t zip4_engine_dispatch(ENGINE_REQ* request) {
   if (request == nullptr) return RESULT_FAILURE;
   StartRequest(request);
+  clear_scan_abort();
   const std::uint8_t incoming = request->retcc;
   request->retcc = RESULT_ENGINE_OK;
   set_diagnostic(DIAG_CLEAR, 0, 0, 0, 0);

@@ -24,10 +24,13 @@ constexpr std::uint8_t kScanDlvGeneral = 0x01;
 constexpr std::uint8_t kScanUniqueZip = 0x01;  // flags6
 constexpr int kScanSecondaryRunMax = 9;
 
-// The kept parse and the evaluation memory of the running scan.
+// The kept parse and the evaluation memory of the running scan; aborted
+// stays set from an abort until the next request, so that the retries of
+// an aborted inquiry do not scan again.
 struct ScanRun {
   PARSED_ADDR kept;
   std::uint8_t memory[2];
+  bool aborted;
 };
 ScanRun g_scan_run{};
 
@@ -88,12 +91,16 @@ void KeepSecondaryRuns(SCAN_STATE& s, const PARSED_ADDR& p) {
   if (length == 0 || length >= kScanSecondaryRunMax) ClearRuns(s);
 }
 
-bool ScanAborted() {
-  if (!engine_take_abort()) return false;
-  MATCH_CTX& k = *scan_state().cur_ctx;
+void EndAbortedScan(MATCH_CTX& k) {
   k.respn = 0;
   k.retcc = RESULT_NOT_FOUND;
   scan_state().stack_count = 0;
+}
+
+bool ScanAborted() {
+  if (!engine_take_abort()) return false;
+  g_scan_run.aborted = true;
+  EndAbortedScan(*scan_state().cur_ctx);
   return true;
 }
 
@@ -150,6 +157,10 @@ const PATTERN_REC* FindPattern(int id) {
 }
 
 }  // namespace
+
+void clear_scan_abort() { g_scan_run.aborted = false; }
+
+bool scan_was_aborted() { return g_scan_run.aborted; }
 
 int pattern_scan_continues() {
   const SCAN_STATE& s = scan_state();
@@ -256,6 +267,10 @@ std::int32_t scan_address_records(PARSED_ADDR* parsed, MATCH_CTX* match) {
   s.cur_addr = parsed;
   s.cur_ctx = match;
   s.rec = &s.rec_buf;
+  if (g_scan_run.aborted) {
+    EndAbortedScan(*match);
+    return 0;
+  }
   scan_patterns();
   CANDIDATE_REC& best = match->slots[0];
   std::memcpy(match->finance, best.detail.key, sizeof match->finance);

@@ -4,7 +4,8 @@
 // one by one and evaluated; the outcome classification then settles the
 // result state, and the pattern that found the answer rewrites the parse
 // once more. A z4abort from another thread ends the scan at the next
-// record with result 21 and an empty response stack.
+// record with result 21 and an empty response stack; every further scan
+// of the same request ends the same way, so the abort ends the inquiry.
 
 #include <cstdint>
 
@@ -15,6 +16,11 @@ namespace zemmitt {
 // Scans for parsed in match; always 0. The result is in match (retcc,
 // pattern, slots, respn) and in parsed (the winning pattern's rewrite).
 std::int32_t scan_address_records(PARSED_ADDR* parsed, MATCH_CTX* match);
+
+// An abort ends the scans of the request it reached: every later scan
+// gives result 21 at once until the next request clears the mark.
+void clear_scan_abort();
+bool scan_was_aborted();
 
 // The patterns over all finance numbers, then the classification; 1 when
 // the result state is above 21.

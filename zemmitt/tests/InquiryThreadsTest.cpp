@@ -157,6 +157,22 @@ TEST_F(InquiryThreads, EightThreadsEachGetTheAnswersOfTheirOwnInput) {
   EXPECT_EQ(wrong.load(), 0);
 }
 
+// An abort that is pending when an inquiry starts ends it at its first
+// scan: none of its retries with other parses may answer instead.
+TEST_F(InquiryThreads, AnAbortPendingAtTheStartEndsTheWholeInquiry) {
+  auto parm = std::make_unique<ZIP4_PARM>();
+  for (const char* line : kThreadLines) {
+    SetInput(parm.get(), line, "SPRINGFIELD", "IL", "62701");
+    z4abort();
+    EXPECT_EQ(z4adrinq(parm.get()), 0);
+    EXPECT_EQ(parm->retcc, 21) << line << ": " << ThreadInquiryOutcome(*parm);
+    EXPECT_EQ(parm->respn, 0) << line;
+  }
+  SetInput(parm.get(), "150 N MAIN ST", "SPRINGFIELD", "IL", "62701");
+  EXPECT_EQ(z4adrinq(parm.get()), 0);
+  EXPECT_EQ(ThreadInquiryOutcome(*parm).rfind("31|62701-1000|150 N MAIN ST|", 0), 0u) << ThreadInquiryOutcome(*parm);
+}
+
 // z4abort from other threads while one thread inquires: each inquiry ends
 // with its own answer or with 21 (an abort that reached a scan may also be
 // overtaken by the inquiry's later retries, which then find the answer).

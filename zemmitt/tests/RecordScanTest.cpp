@@ -180,11 +180,18 @@ TEST_F(RecordScan, AbortEndsTheScanWithNotFoundAndIsConsumed) {
   EXPECT_EQ(Scan(), RESULT_NOT_FOUND);
   EXPECT_EQ(ctx_->respn, 0);
   EXPECT_FALSE(engine_abort_pending());
+  // Further scans of the same request, such as the retries with other
+  // parses, end at once; the next request scans again.
+  EXPECT_TRUE(scan_was_aborted());
+  EXPECT_EQ(Scan(), RESULT_NOT_FOUND);
+  EXPECT_EQ(ctx_->respn, 0);
+  clear_scan_abort();
   EXPECT_EQ(Scan(), RESULT_EXACT);
   // A set after the scan stays for the next one.
   engine_request_abort();
   EXPECT_TRUE(engine_abort_pending());
   EXPECT_EQ(Scan(), RESULT_NOT_FOUND);
+  clear_scan_abort();
 }
 
 TEST_F(RecordScan, UniqueZipWithoutCandidateGetsTheCityDefault) {
