@@ -208,10 +208,17 @@ inline bool ScaledNumber(double value, std::int32_t precision, double scale, std
   return true;
 }
 
-// "MMDD" of every day of a year counted from March 1st (see MarchDate).
+// "MMDD" of every day of a year, by the day's place in the year.
 struct MonthDayTexts {
   char text[366][4];
 };
+
+constexpr void SetMonthDayText(char (&text)[4], int month, int day) {
+  text[0] = static_cast<char>('0' + month / 10);
+  text[1] = static_cast<char>('0' + month % 10);
+  text[2] = static_cast<char>('0' + day / 10);
+  text[3] = static_cast<char>('0' + day % 10);
+}
 
 constexpr MonthDayTexts MakeMonthDayTexts() {
   constexpr int kDaysFromMarch[12] = {31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 31, 29};
@@ -220,15 +227,13 @@ constexpr MonthDayTexts MakeMonthDayTexts() {
   for (int m = 0; m < 12; ++m) {
     const int month = m < 10 ? m + 3 : m - 9;
     for (int day = 1; day <= kDaysFromMarch[m]; ++day, ++index) {
-      texts.text[index][0] = static_cast<char>('0' + month / 10);
-      texts.text[index][1] = static_cast<char>('0' + month % 10);
-      texts.text[index][2] = static_cast<char>('0' + day / 10);
-      texts.text[index][3] = static_cast<char>('0' + day % 10);
+      SetMonthDayText(texts.text[index], month, day);
     }
   }
   return texts;
 }
 
+// Counted from March 1st (see MarchDate).
 inline constexpr MonthDayTexts kMonthDayTexts = MakeMonthDayTexts();
 
 inline constexpr std::int64_t kFirstQuickSecond = kFirstQuickDay * kSecondsPerDay;
@@ -256,6 +261,61 @@ inline constexpr std::int64_t kEndQuickSecond = (kLastQuickDay + 1) * kSecondsPe
   PutTwoDigits(out + 2, date.year % 100);
   std::memcpy(out + 4, kMonthDayTexts.text[date.dayFromMarch], 4);
 }
+
+// "MMDD" of every day of a year counted from January 1st (0): of a common
+// year (the last entry unused) and of a leap year.
+constexpr MonthDayTexts MakeJanuaryMonthDayTexts(bool leap) {
+  constexpr int kDaysOfMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  MonthDayTexts texts{};
+  int index = 0;
+  for (int month = 1; month <= 12; ++month) {
+    const int days = month == 2 && leap ? 29 : kDaysOfMonth[month - 1];
+    for (int day = 1; day <= days; ++day, ++index) {
+      SetMonthDayText(texts.text[index], month, day);
+    }
+  }
+  return texts;
+}
+
+inline constexpr MonthDayTexts kCommonYearMonthDays = MakeJanuaryMonthDayTexts(false);
+inline constexpr MonthDayTexts kLeapYearMonthDays = MakeJanuaryMonthDayTexts(true);
+
+// PutEightCharDateOfQuickSecond that keeps the year of the date it wrote
+// last: the dates of one job mostly fall in one year, and a date of that
+// year is then its four year digits and the "MMDD" of its place in the
+// year, without a calendar conversion. A date of another year takes the
+// conversion and becomes the year kept.
+class EightCharDateMemory {
+ public:
+  [[gnu::always_inline]] void put(char* out, std::int64_t seconds) {
+    // Days counted from the first of year 1: never negative, below 2^32.
+    const auto day = static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds - kFirstQuickSecond) /
+                                                static_cast<std::uint64_t>(kSecondsPerDay));
+    std::uint32_t inYear = day - firstDay_;  // wraps to a large count before the year
+    if (inYear >= days_) [[unlikely]] {
+      keepYearOf(day);
+      inYear = day - firstDay_;
+    }
+    std::memcpy(out, year_, 4);
+    std::memcpy(out + 4, monthDays_[inYear], 4);
+  }
+
+ private:
+  [[gnu::noinline]] void keepYearOf(std::uint32_t day) {
+    const auto year = static_cast<std::int64_t>(QuickMarchDate(day + kFirstQuickDay).year);
+    const bool leap = IsLeapYear(year);
+    firstDay_ = static_cast<std::uint32_t>(DaysFromCivil(year, 1, 1) - kFirstQuickDay);
+    days_ = leap ? 366 : 365;
+    monthDays_ = leap ? kLeapYearMonthDays.text : kCommonYearMonthDays.text;
+    PutTwoDigits(year_, static_cast<std::uint64_t>(year / 100));
+    PutTwoDigits(year_ + 2, static_cast<std::uint64_t>(year % 100));
+  }
+
+  std::uint32_t firstDay_ = 0;  // the first day of the year kept, counted from the first of year 1
+  std::uint32_t days_ = 0;      // the days of that year; 0 while none is kept
+  char year_[4] = {'0', '0', '0', '0'};
+  const char (*monthDays_)[4] = kCommonYearMonthDays.text;
+};
 
 // Writes the date of a point in time (seconds since 1970 UTC) as year
 // zero-padded to width - 4 digits, month and day, exactly width bytes at

@@ -94,7 +94,7 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
   fieldBytes_ = 0;
   slots_.reserve(fields.size() + 1);
   for (const auto& field : fields) {
-    Slot slot{field.get(), 0.0, 0.0, field->width(), 0, SlotKind::Other};
+    Slot slot{field.get(), 0.0, 0.0, field->width(), 0, SlotKind::Other, {}};
     const MDField& object = *field;
     const std::type_info& type = typeid(object);
     if (type == typeid(MDAlphaField) || type == typeid(MDAlphaNumericField)) {
@@ -123,7 +123,7 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
     slots_.push_back(slot);
     fieldBytes_ += static_cast<std::size_t>(slot.width);
   }
-  slots_.push_back(Slot{nullptr, 0.0, 0.0, 0, 0, SlotKind::End});
+  slots_.push_back(Slot{nullptr, 0.0, 0.0, 0, 0, SlotKind::End, {}});
 }
 
 // Each field's value is written at its place, in list order. Each kind's
@@ -180,7 +180,7 @@ void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const 
     if (time >= static_cast<double>(kFirstQuickSecond) && time < static_cast<double>(kEndQuickSecond)) {
       const auto seconds = static_cast<std::int64_t>(time);
       if (static_cast<std::uint64_t>(seconds) + 2 > 2) {
-        PutEightCharDateOfQuickSecond(out, seconds);
+        slot->dateMemory.put(out, seconds);
         goto next;
       }
     }

@@ -18,6 +18,7 @@
 
 #include "fields.h"
 #include "line_buffer.h"
+#include "number_text.h"
 
 namespace ferrolin {
 
@@ -46,6 +47,10 @@ class RecordWriter {
     std::int32_t width;
     std::int32_t precision;
     SlotKind kind;
+    // Eight-character dates: the year written last. Writing a record
+    // changes it, so a writer serves one thread at a time, as its table's
+    // pending lines do.
+    mutable EightCharDateMemory dateMemory;
   };
 
   static bool putNumber(const Slot& slot, double value, char* out);

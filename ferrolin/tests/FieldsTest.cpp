@@ -276,6 +276,33 @@ TEST(Calendar, EightCharDatesOfEveryDayAreThoseOfTheGeneralConversion) {
   }
 }
 
+// The date writer that keeps the year it wrote last gives what the
+// conversion gives: every day of the years 1 to 9999 forwards and
+// backwards (each year kept in turn, entered at its first and its last
+// day), and random days of far-apart years (a new year almost every time).
+TEST(Calendar, DatesWrittenWithTheYearKeptAreThoseOfTheConversion) {
+  std::vector<std::int64_t> days;
+  for (std::int64_t day = kFirstQuickDay; day <= kLastQuickDay; ++day) days.push_back(day);
+  for (std::int64_t day = kLastQuickDay; day >= kFirstQuickDay; --day) days.push_back(day);
+  std::mt19937_64 random(20240109);
+  for (int i = 0; i < 200000; ++i) {
+    days.push_back(kFirstQuickDay + static_cast<std::int64_t>(random() % (kLastQuickDay - kFirstQuickDay + 1)));
+  }
+  EightCharDateMemory memory;
+  std::int64_t second = 0;
+  for (const std::int64_t day : days) {
+    second = (second + 7919) % kSecondsPerDay;
+    const std::int64_t seconds = day * kSecondsPerDay + second;
+    char expected[8];
+    ASSERT_TRUE(PutEightCharDate(expected, seconds));
+    char text[10] = "#########";
+    memory.put(text + 1, seconds);
+    if (std::string(text + 1, 8) != std::string(expected, 8) || text[0] != '#' || text[9] != '\0') {
+      FAIL() << day << " gives " << text << " instead of " << std::string(expected, 8);
+    }
+  }
+}
+
 TEST(FieldRead, NumbersTakeTheirImpliedDecimals) {
   auto field = Make("N", 5, 2);
   field->readText("01234");

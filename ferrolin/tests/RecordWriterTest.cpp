@@ -1,6 +1,7 @@
 // The record writer: every value it writes is the text its field object
 // formats, each field in its own bytes, and a value the field refuses is
 // refused with the field's error.
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -186,6 +187,41 @@ TEST(RecordWriter, EachFieldLeavesItsNeighboursTheirBytes) {
         }
       }
     }
+  }
+}
+
+// One writer keeps the year of the dates it wrote last in each date field:
+// records whose dates step over the ends of years and leap days, go back
+// to earlier years, alternate between two years in two fields, and mix in
+// the values the field objects settle (blank, first day, raw text), give
+// the lines the field objects format.
+TEST(RecordWriter, DatesOfChangingYearsAreWhatTheFieldFormats) {
+  std::vector<std::unique_ptr<MDField>> fields;
+  fields.push_back(createField("Mailed", "DATE", 8, 0));
+  fields.push_back(createField("Due", "DATE", 8, 0));
+  RecordWriter writer;
+  writer.build(fields);
+  constexpr double kDay = 86400.0;
+  constexpr double k20231231 = 1703980800.0;
+  constexpr double k19000228 = -2203977600.0;
+  std::vector<double> dates;
+  for (double day = -3; day <= 430; ++day) dates.push_back(k20231231 + day * kDay + 3600.0);  // 2023-12-28 to 2025-03
+  for (double day = -2; day <= 2; ++day) dates.push_back(k19000228 + day * kDay);  // 1900 is no leap year
+  for (const double seconds : {951782400.0, 951868800.0, 951955200.0, -62135596800.0, 253402300799.0,
+                               k20231231, 0.0, k20231231 + kDay, -1.0, k20231231 - 365 * kDay, -2.0, k20231231}) {
+    dates.push_back(seconds);  // 2000-02-29 (a leap day), the first and last days written, blanks and raw texts
+  }
+  std::vector<std::array<FieldValue, 2>> records;
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    records.push_back({FieldValue{"20240105", dates[i]}, FieldValue{"20240105", dates[dates.size() - 1 - i]}});
+  }
+  LineBuffer lines;
+  for (const auto& values : records) {
+    const std::string expected = *FieldText(*fields[0], values[0]) + *FieldText(*fields[1], values[1]) + "\r\n";
+    lines.clear();
+    writer.appendLine(values.data(), lines);
+    ASSERT_EQ(std::string_view(lines.data(), lines.size()), expected)
+        << std::to_string(values[0].number) << " " << std::to_string(values[1].number);
   }
 }
 
