@@ -64,11 +64,9 @@ std::mutex& ListMutex() {
 ResizeListCallback ResizeList() { return resizeListSlot.load(); }
 SetListItemCallback SetListItem() { return setListItemSlot.load(); }
 
-void ClearLastError() noexcept {
-  LastError& error = ThreadError();
-  error.failed = false;
-  error.message.clear();
-}
+// The message counts only while failed is set, and every failure sets it
+// anew: clearing the flag is enough.
+void ClearLastError() noexcept { ThreadError().failed = false; }
 
 void SetLastError(std::string_view message) noexcept {
   LastError& error = ThreadError();

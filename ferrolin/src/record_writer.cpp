@@ -1,6 +1,7 @@
 #include "record_writer.h"
 
 #include <cstring>
+#include <iterator>
 #include <typeinfo>
 
 #include "number_text.h"
@@ -78,6 +79,29 @@ inline bool PutRecordZeroFillText(const FieldValue& value, std::size_t width, ch
 
 }  // namespace
 
+// The usual whole number, in two comparisons: not negative, not NaN, and
+// its whole part narrower than the field (so below 2^63 as well); false
+// for other values. The field is kNarrowest to kWidest digits wide.
+template <std::int32_t kNarrowest, std::int32_t kWidest>
+[[gnu::always_inline]] inline bool RecordWriter::putQuickWholeNumber(const Slot& slot, double value, char* out) {
+  if (!(value >= 0.0 && value < slot.quickBelow)) return false;
+  if (slot.width < kNarrowest || slot.width > kWidest) __builtin_unreachable();
+  PutFixedDigitsOverRoom(out, static_cast<std::uint64_t>(static_cast<std::int64_t>(value)), slot.width);
+  return true;
+}
+
+// The usual decimal number: the value with one decimal more than the
+// precision, then rounded half up; (m + 5) / 10 stays narrower than the
+// field while m is below 10^(width + 1) - 5. False for other values.
+template <std::int32_t kNarrowest, std::int32_t kWidest>
+[[gnu::always_inline]] inline bool RecordWriter::putQuickDecimalNumber(const Slot& slot, double value, char* out) {
+  const double scaled = value * slot.scale;
+  if (!(scaled >= 0.0 && scaled < slot.quickBelow)) return false;
+  if (slot.width < kNarrowest || slot.width > kWidest) __builtin_unreachable();
+  PutFixedDigitsOverRoom(out, (static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)) + 5) / 10, slot.width);
+  return true;
+}
+
 // A number the quick comparison leaves aside: blanks for the empty value,
 // else the general conversion (negative, wide or refused values).
 bool RecordWriter::putNumber(const Slot& slot, double value, char* out) {
@@ -106,16 +130,16 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
       slot.precision = number.precision();
       slot.scale = number.scale();
       // The bounds stay below 2^53, where every whole double is exact.
-      if (slot.precision <= 0) {
-        slot.kind = SlotKind::WholeNumber;
-        if (slot.width >= 1 && slot.width <= kMaxFixedDigits) {
-          slot.quickBelow = static_cast<double>(kPowersOfTen[slot.width]);
-        }
+      const bool whole = slot.precision <= 0;
+      const std::int32_t quickWidest = whole ? kMaxFixedDigits : kMaxFixedDigits - 2;
+      if (slot.width < 1 || slot.width > quickWidest) {
+        slot.kind = SlotKind::OtherNumber;
       } else {
-        slot.kind = SlotKind::DecimalNumber;
-        if (slot.width >= 1 && slot.width <= kMaxFixedDigits - 2) {
-          slot.quickBelow = static_cast<double>(kPowersOfTen[slot.width + 1] - 5);
-        }
+        slot.quickBelow = whole ? static_cast<double>(kPowersOfTen[slot.width])
+                                : static_cast<double>(kPowersOfTen[slot.width + 1] - 5);
+        const int widthClass = slot.width <= 8 ? 0 : slot.width <= 10 ? 1 : 2;
+        slot.kind = static_cast<SlotKind>(
+            static_cast<int>(whole ? SlotKind::WholeNumberUpTo8 : SlotKind::DecimalNumberUpTo8) + widthClass);
       }
     } else if (type == typeid(MDDateField)) {
       slot.kind = slot.width == 8 ? SlotKind::EightCharDate : SlotKind::Date;
@@ -131,8 +155,20 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
 // entries (one indirect jump per field, no loop test: the End slot stops
 // it). Values a quick form leaves aside go through the field object.
 void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const {
-  static constexpr void* kEntry[] = {&&text, &&zeroFillText, &&wholeNumber, &&decimalNumber,
-                                     &&eightCharDate, &&date, &&other, &&end};
+  static constexpr void* kEntry[] = {&&text,
+                                     &&zeroFillText,
+                                     &&wholeNumberUpTo8,
+                                     &&wholeNumberUpTo10,
+                                     &&wholeNumberUpTo16,
+                                     &&decimalNumberUpTo8,
+                                     &&decimalNumberUpTo10,
+                                     &&decimalNumberUpTo16,
+                                     &&otherNumber,
+                                     &&eightCharDate,
+                                     &&date,
+                                     &&other,
+                                     &&end};
+  static_assert(std::size(kEntry) == static_cast<std::size_t>(SlotKind::End) + 1);
   const std::size_t start = lines.size();
   char* const line = lines.extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
   char* out = line;
@@ -148,29 +184,29 @@ void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const 
     if (PutRecordZeroFillText(*value, static_cast<std::size_t>(slot->width), out)) goto next;
     goto other;
 
-  wholeNumber:
-    // Two comparisons take the usual value: not negative, not NaN, and its
-    // whole part narrower than the field (so below 2^63 as well).
-    if (value->number >= 0.0 && value->number < slot->quickBelow) {
-      PutFixedDigitsOverRoom(out, static_cast<std::uint64_t>(static_cast<std::int64_t>(value->number)), slot->width);
-      goto next;
-    }
-    if (putNumber(*slot, value->number, out)) goto next;
-    goto other;
+  wholeNumberUpTo8:
+    if (putQuickWholeNumber<1, 8>(*slot, value->number, out)) goto next;
+    goto numberAside;
+  wholeNumberUpTo10:
+    if (putQuickWholeNumber<9, 10>(*slot, value->number, out)) goto next;
+    goto numberAside;
+  wholeNumberUpTo16:
+    if (putQuickWholeNumber<11, kMaxFixedDigits>(*slot, value->number, out)) goto next;
+    goto numberAside;
+  decimalNumberUpTo8:
+    if (putQuickDecimalNumber<1, 8>(*slot, value->number, out)) goto next;
+    goto numberAside;
+  decimalNumberUpTo10:
+    if (putQuickDecimalNumber<9, 10>(*slot, value->number, out)) goto next;
+    goto numberAside;
+  decimalNumberUpTo16:
+    if (putQuickDecimalNumber<11, kMaxFixedDigits - 2>(*slot, value->number, out)) goto next;
+    goto numberAside;
 
-  decimalNumber: {
-    // The value with one decimal more than the precision, then rounded half
-    // up: (m + 5) / 10 stays narrower than the field while m is below
-    // 10^(width + 1) - 5.
-    const double scaled = value->number * slot->scale;
-    if (scaled >= 0.0 && scaled < slot->quickBelow) {
-      PutFixedDigitsOverRoom(out, (static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)) + 5) / 10,
-                             slot->width);
-      goto next;
-    }
+  otherNumber:
+  numberAside:
     if (putNumber(*slot, value->number, out)) goto next;
     goto other;
-  }
 
   eightCharDate: {
     // The usual value: a time of the years 1 to 9999 (so truncated still

@@ -38,12 +38,28 @@ class RecordWriter {
   void appendLine(const FieldValue* values, LineBuffer& lines) const;
 
  private:
-  // End: the slot after the last field.
-  enum class SlotKind : std::uint8_t { Text, ZeroFillText, WholeNumber, DecimalNumber, EightCharDate, Date, Other, End };
+  // Numbers with a quick form are told apart by the width of their digits
+  // (up to 8, 9 or 10, 11 to 16), so that their code knows which parts of
+  // the digits it writes. End: the slot after the last field.
+  enum class SlotKind : std::uint8_t {
+    Text,
+    ZeroFillText,
+    WholeNumberUpTo8,
+    WholeNumberUpTo10,
+    WholeNumberUpTo16,
+    DecimalNumberUpTo8,
+    DecimalNumberUpTo10,
+    DecimalNumberUpTo16,
+    OtherNumber,
+    EightCharDate,
+    Date,
+    Other,
+    End
+  };
   struct Slot {
     MDField* field;
     double scale;       // numbers: see MDNumericField::scale
-    double quickBelow;  // numbers: the bound of the values (scaled for decimals) written at once; 0: none
+    double quickBelow;  // numbers: the bound of the values (scaled for decimals) written at once
     std::int32_t width;
     std::int32_t precision;
     SlotKind kind;
@@ -53,6 +69,10 @@ class RecordWriter {
     mutable EightCharDateMemory dateMemory;
   };
 
+  template <std::int32_t kNarrowest, std::int32_t kWidest>
+  static bool putQuickWholeNumber(const Slot& slot, double value, char* out);
+  template <std::int32_t kNarrowest, std::int32_t kWidest>
+  static bool putQuickDecimalNumber(const Slot& slot, double value, char* out);
   static bool putNumber(const Slot& slot, double value, char* out);
 
   std::vector<Slot> slots_;  // the fields' slots, then one of kind End
