@@ -54,16 +54,29 @@ template <typename Word>
   }
 }
 
-// The text's first bytes, up to the width, then blanks; a longer text is cut.
+// Texts of fields up to 16 or 32 bytes wide are copied without the code
+// for longer ones.
+constexpr std::size_t kAnyTextWidth = ~std::size_t{0};
+
+// The text's first bytes, up to the width, then blanks; a longer text is
+// cut. The field is at most kWidest bytes wide.
+template <std::size_t kWidest>
 [[gnu::always_inline]] inline void PutRecordText(const char* text, std::size_t width, char* out) {
+  if (width > kWidest) __builtin_unreachable();
   FillRecordBytes<' '>(out, width);
-  if (text != nullptr) CopyRecordBytes(out, text, ::strnlen(text, width));
+  if (text == nullptr) return;
+  const std::size_t length = ::strnlen(text, width);
+  if (length > width) __builtin_unreachable();
+  CopyRecordBytes(out, text, length);
 }
 
 // A zero-fill field: digits (or any text when the value asks for zero fill)
 // right-justified behind '0's; other texts as a text field has them. False
-// for a text longer than the width, which the field object settles.
-inline bool PutRecordZeroFillText(const FieldValue& value, std::size_t width, char* out) {
+// for a text longer than the width, which the field object settles. The
+// field is at most kWidest bytes wide.
+template <std::size_t kWidest>
+[[gnu::always_inline]] inline bool PutRecordZeroFillText(const FieldValue& value, std::size_t width, char* out) {
+  if (width > kWidest) __builtin_unreachable();
   const char* text = value.text != nullptr ? value.text : "";
   const std::size_t length = ::strnlen(text, width + 1);
   if (length > width) return false;
@@ -121,10 +134,11 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
     Slot slot{field.get(), 0.0, 0.0, field->width(), 0, SlotKind::Other, {}};
     const MDField& object = *field;
     const std::type_info& type = typeid(object);
+    const int textWidthClass = slot.width <= 16 ? 0 : slot.width <= 32 ? 1 : 2;
     if (type == typeid(MDAlphaField) || type == typeid(MDAlphaNumericField)) {
-      slot.kind = SlotKind::Text;
+      slot.kind = static_cast<SlotKind>(static_cast<int>(SlotKind::TextUpTo16) + textWidthClass);
     } else if (type == typeid(MDZeroFillAlphaNumericField)) {
-      slot.kind = SlotKind::ZeroFillText;
+      slot.kind = static_cast<SlotKind>(static_cast<int>(SlotKind::ZeroFillTextUpTo16) + textWidthClass);
     } else if (type == typeid(MDNumericField)) {
       const auto& number = static_cast<const MDNumericField&>(*field);
       slot.precision = number.precision();
@@ -155,7 +169,11 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
 // entries (one indirect jump per field, no loop test: the End slot stops
 // it). Values a quick form leaves aside go through the field object.
 void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const {
-  static constexpr void* kEntry[] = {&&text,
+  static constexpr void* kEntry[] = {&&textUpTo16,
+                                     &&textUpTo32,
+                                     &&text,
+                                     &&zeroFillTextUpTo16,
+                                     &&zeroFillTextUpTo32,
                                      &&zeroFillText,
                                      &&wholeNumberUpTo8,
                                      &&wholeNumberUpTo10,
@@ -176,12 +194,24 @@ void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const 
   try {
     goto *kEntry[static_cast<std::size_t>(slot->kind)];
 
+  textUpTo16:
+    PutRecordText<16>(value->text, static_cast<std::size_t>(slot->width), out);
+    goto next;
+  textUpTo32:
+    PutRecordText<32>(value->text, static_cast<std::size_t>(slot->width), out);
+    goto next;
   text:
-    PutRecordText(value->text, static_cast<std::size_t>(slot->width), out);
+    PutRecordText<kAnyTextWidth>(value->text, static_cast<std::size_t>(slot->width), out);
     goto next;
 
+  zeroFillTextUpTo16:
+    if (PutRecordZeroFillText<16>(*value, static_cast<std::size_t>(slot->width), out)) goto next;
+    goto other;
+  zeroFillTextUpTo32:
+    if (PutRecordZeroFillText<32>(*value, static_cast<std::size_t>(slot->width), out)) goto next;
+    goto other;
   zeroFillText:
-    if (PutRecordZeroFillText(*value, static_cast<std::size_t>(slot->width), out)) goto next;
+    if (PutRecordZeroFillText<kAnyTextWidth>(*value, static_cast<std::size_t>(slot->width), out)) goto next;
     goto other;
 
   wholeNumberUpTo8:

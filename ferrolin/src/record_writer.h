@@ -38,11 +38,16 @@ class RecordWriter {
   void appendLine(const FieldValue* values, LineBuffer& lines) const;
 
  private:
-  // Numbers with a quick form are told apart by the width of their digits
-  // (up to 8, 9 or 10, 11 to 16), so that their code knows which parts of
-  // the digits it writes. End: the slot after the last field.
+  // Texts are told apart by their width (up to 16, up to 32, wider), and
+  // numbers with a quick form by the width of their digits (up to 8, 9 or
+  // 10, 11 to 16), so that the code of each knows which stores it needs.
+  // End: the slot after the last field.
   enum class SlotKind : std::uint8_t {
+    TextUpTo16,
+    TextUpTo32,
     Text,
+    ZeroFillTextUpTo16,
+    ZeroFillTextUpTo32,
     ZeroFillText,
     WholeNumberUpTo8,
     WholeNumberUpTo10,

@@ -47,7 +47,9 @@ constexpr bool EightDigitBytes(std::uint64_t word) {
 // Only the text's own bytes are read: a text of 8 or more is taken in words
 // with the last word overlapping, a shorter one as two overlapping halves
 // of 4 or as its first, middle and last bytes, the rest of the word '0'.
-inline bool AllDigitsByWord(std::string_view text) {
+// Always inlined, so that a caller that knows the text's length bound keeps
+// only the branches it needs.
+[[gnu::always_inline]] inline bool AllDigitsByWord(std::string_view text) {
   const char* bytes = text.data();
   std::size_t count = text.size();
   std::uint64_t word = 0;
