@@ -23,17 +23,18 @@ constexpr NameTextRewrite kNameTextRewrites[] = {
 };
 
 // Every occurrence, left to right without overlap, in one pass.
-std::string ReplaceEveryNameText(const std::string& text, std::string_view find, std::string_view replace) {
+void ReplaceEveryNameText(std::string& text, std::string_view find, std::string_view replace) {
+  std::size_t at = text.find(find);
+  if (at == std::string::npos) return;
   std::string result;
   std::size_t from = 0;
-  for (std::size_t at = text.find(find); at != std::string::npos; at = text.find(find, from)) {
+  for (; at != std::string::npos; at = text.find(find, from)) {
     result.append(text, from, at - from);
     result += replace;
     from = at + find.size();
   }
-  if (from == 0) return text;
   result.append(text, from, std::string::npos);
-  return result;
+  text = std::move(result);
 }
 
 // The end of the word or separator that starts at start.
@@ -119,9 +120,10 @@ std::string NormaliseNameText(std::string text) {
   std::size_t end = text.size();
   while (begin < end && platform::ascii::IsSpace(text[begin])) ++begin;
   while (end > begin && platform::ascii::IsSpace(text[end - 1])) --end;
-  text = text.substr(begin, end - begin);
+  text.erase(end);
+  text.erase(0, begin);
   for (const NameTextRewrite& rewrite : kNameTextRewrites) {
-    text = ReplaceEveryNameText(text, rewrite.find, rewrite.replace);
+    ReplaceEveryNameText(text, rewrite.find, rewrite.replace);
   }
   return text;
 }
