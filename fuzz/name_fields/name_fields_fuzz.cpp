@@ -9,6 +9,7 @@
 // fields take as many bytes as their length byte says (as far as there are
 // bytes), the suffix takes the rest.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -112,7 +112,8 @@ void CNameWordInfoMap::AddParticles() {
 int CNameWordInfoMap::Build(int option) { return BuildFromLists(option, BuiltInNameWordLists()); }
 
 int CNameWordInfoMap::BuildFromLists(int /*option*/, const NameWordLists& lists) {
-  entries_.clear();
+  // Keys added before the first build stay and merge with the vocabulary.
+  if (isBuilt_) entries_.clear();
   isBuilt_ = false;
   for (std::string_view word : lists.male) AddMaleFirstName(word);
   for (std::string_view word : lists.female) AddFemaleFirstName(word);

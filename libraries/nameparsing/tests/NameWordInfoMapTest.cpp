@@ -39,6 +39,14 @@ TEST(NameWordInfoMapTest, AddsBeforeBuildAreKeptButNotLookedUp) {
   info.kinds = FemaleFirstName;
   EXPECT_EQ(map.LookupWord("ANNE", info), CNameWordInfoMap::kNotBuilt);
   EXPECT_EQ(info.kinds, 0u);
+  // The first build keeps them; a second one starts from an empty map.
+  ASSERT_EQ(map.Build(0), 0);
+  EXPECT_EQ(MapLookup(map, "SOLO").entryId, 7);
+  EXPECT_EQ(MapLookup(map, "ANNE").kinds, FemaleFirstName);
+  EXPECT_TRUE(MapLookup(map, "ANNE").continuesEntry);
+  ASSERT_EQ(map.Build(0), 0);
+  EXPECT_EQ(MapLookup(map, "SOLO").kinds, AbsentWord);
+  EXPECT_FALSE(MapLookup(map, "ANNE").continuesEntry);
 }
 
 // Adds and lookups on a built map: Build leaves the map open to more adds.

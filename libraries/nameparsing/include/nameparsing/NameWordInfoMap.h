@@ -46,7 +46,8 @@ class CNameWordInfoMap {
   void AddSuffixes();
   void AddParticles();
 
-  // Empties and fills the map from the built-in vocabulary; returns 0.
+  // Fills the map from the built-in vocabulary, emptied first when it was
+  // built before (keys added to a new map stay); returns 0.
   int Build(int option);
   // The same from the given word lists (the tables are always the built-in
   // ones).
