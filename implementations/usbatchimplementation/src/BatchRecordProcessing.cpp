@@ -3,6 +3,7 @@
 // the name fields, the output fields and the statistics.
 #include <exception>
 #include <mutex>
+#include <optional>
 
 #include "errorhandling/ResultCodes.h"
 #include "generalcode/Logger.h"
@@ -80,11 +81,10 @@ void CopyInputToOutput(const ML::CMatchingInput& input, std::uint32_t storedCode
 void USBatchImp::ParseNames(int slot, CVokraDelimRecord& records, const ML::CMatchingPrefs& prefs) {
   NameParts input;
   for (const RecordNameField& field : kRecordNameFields) records.GetInputStdString(slot, field.id, input.*(field.part));
-  NameParts parsed = nameParser_->ParseName(input);
+  const std::optional<int> casing = prefs.UPDATECASE_NAMES ? std::optional<int>(prefs.CASING) : std::nullopt;
+  const NameParts parsed = nameParser_->ParseName(input, casing);
   for (const RecordNameField& field : kRecordNameFields) {
-    std::string& text = parsed.*(field.part);
-    if (prefs.UPDATECASE_NAMES) ML::ApplyOutputCasing(prefs, prefs.CASING, ML::CasingKinds::Plain, text);
-    records.SetOutputString(slot, field.id, text.c_str());
+    records.SetOutputString(slot, field.id, (parsed.*(field.part)).c_str());
   }
 }
 

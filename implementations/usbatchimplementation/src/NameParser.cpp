@@ -1,19 +1,38 @@
 #include "usbatch/NameParser.h"
 
+#include "nameparsing/NameParsingModule.h"
+
 namespace USImplementation {
 
 namespace {
 
-// Until the engine parses names, the parser refuses to start; a record never
-// reaches it.
-class CNameParserUnavailable final : public INameParser {
+namespace NP = NameParsingModule;
+
+class CEngineNameParser final : public INameParser {
  public:
-  int Initialize() override { return 1; }
-  NameParts ParseName(const NameParts& input) override { return input; }
+  int Initialize() override { return module_.Initialize(0); }
+
+  NameParts ParseName(const NameParts& input, std::optional<int> casingMode) override {
+    NP::CParsedName name;
+    name.AddSalutation(input.salutation);
+    name.SetFirstName(input.first);
+    name.SetMiddleName(input.middle);
+    name.SetLastName(input.last);
+    name.AddSuffix(input.suffix);
+    NP::CIntermediateName tokens;
+    module_.ParseName(name, NP::CNameParseOptions(2, 2, true, false, 1), tokens);
+    if (casingMode) tokens.ApplyCase(*casingMode);
+    name.AssignFromIntermediate(tokens);
+    return {name.GetSalutationText(), name.GetFirstName(), name.GetMiddleName(), name.GetLastName(),
+            name.GetSuffixText()};
+  }
+
+ private:
+  NP::CNameParsingModule module_;
 };
 
 }  // namespace
 
-std::unique_ptr<INameParser> CreateNameParser() { return std::make_unique<CNameParserUnavailable>(); }
+std::unique_ptr<INameParser> CreateNameParser() { return std::make_unique<CEngineNameParser>(); }
 
 }  // namespace USImplementation

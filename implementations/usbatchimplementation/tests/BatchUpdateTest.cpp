@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BatchTaskTestSupport.h"
 #include "errorhandling/ResultCodes.h"
+#include "platform/text.h"
 #include "testing/street_corpus.h"
 
 namespace {
@@ -18,17 +20,24 @@ using ErrorHandling::CGenericError;
 using USImplementation::USBatchImp;
 namespace ResultCode = ErrorHandling::ResultCode;
 
-// Upper-cases the last name and moves a salutation found in the first name.
+// Moves a salutation found in the first name and upper-cases every part in
+// casing mode 0.
 class NameParserDouble final : public USImplementation::INameParser {
  public:
   explicit NameParserDouble(int* calls) : calls_(calls) {}
   int Initialize() override { return 0; }
-  USImplementation::NameParts ParseName(const USImplementation::NameParts& input) override {
+  USImplementation::NameParts ParseName(const USImplementation::NameParts& input,
+                                        std::optional<int> casingMode) override {
     ++*calls_;
     USImplementation::NameParts parts = input;
     if (parts.first.rfind("DR ", 0) == 0) {
       parts.salutation = "DR";
       parts.first = parts.first.substr(3);
+    }
+    if (casingMode == 0) {
+      for (std::string* part : {&parts.salutation, &parts.first, &parts.middle, &parts.last, &parts.suffix}) {
+        *part = platform::ToUpperAscii(*part);
+      }
     }
     return parts;
   }
@@ -41,7 +50,7 @@ class NameParserDouble final : public USImplementation::INameParser {
 class FailingNameParser final : public USImplementation::INameParser {
  public:
   int Initialize() override { return 0; }
-  USImplementation::NameParts ParseName(const USImplementation::NameParts&) override {
+  USImplementation::NameParts ParseName(const USImplementation::NameParts&, std::optional<int>) override {
     throw std::runtime_error("name table damaged");
   }
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "BatchTaskTestSupport.h"
@@ -206,10 +208,19 @@ TEST(BatchValidationTest, ALaterFailedValidationLeavesTheTaskUnvalidated) {
   }
 }
 
+// A name parser that cannot start.
+class RefusingNameParser final : public USImplementation::INameParser {
+ public:
+  int Initialize() override { return 1; }
+  USImplementation::NameParts ParseName(const USImplementation::NameParts& input, std::optional<int>) override {
+    return input;
+  }
+};
+
 TEST(BatchValidationTest, NameFieldsNeedAParserThatStarts) {
   batchtest::BatchData data;
   ASSERT_TRUE(data.configured);
-  USBatchImp task;
+  USBatchImp task(std::make_unique<RefusingNameParser>());
   batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE|FLD_FIRST_NAME", "FLD_ZIPCODE|FLD_FIRST_NAME");
   const CGenericError error = task.ValidateProperties();
   EXPECT_EQ(error.type, kInvalid);
@@ -220,6 +231,21 @@ TEST(BatchValidationTest, NameFieldsNeedAParserThatStarts) {
   // Without a name field among the outputs the parser is not asked.
   ASSERT_FALSE(batchtest::SetText(task, 201, "FLD_ZIPCODE|FLD_ORIG_FIRSTNAME").IsError());
   EXPECT_FALSE(task.ValidateProperties().IsError());
+}
+
+TEST(BatchValidationTest, TheEngineNameParserStartsForEachNameField) {
+  batchtest::BatchData data;
+  ASSERT_TRUE(data.configured);
+  for (const char* field : {"FLD_NAME_SALUTATION", "FLD_FIRST_NAME", "FLD_NAME_MIDDLE", "FLD_LAST_NAME",
+                            "FLD_NAME_SUFFIX"}) {
+    SCOPED_TRACE(field);
+    USBatchImp task;
+    batchtest::Configure(task, std::string("FLD_ADDRESSLINE1|FLD_LASTLINE|") + field,
+                         std::string("FLD_ZIPCODE|") + field);
+    const CGenericError error = task.ValidateProperties();
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_TRUE(task.IsNameParsingOn());
+  }
 }
 
 TEST(BatchValidationTest, ValidationDerivesTheSwitchesAndRecodingMode) {

@@ -4,6 +4,7 @@
 // the engine's parser is given by CreateNameParser.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace USImplementation {
@@ -22,13 +23,16 @@ class INameParser {
   virtual ~INameParser() = default;
   // 0 when the parser is ready; any other value when it cannot work.
   virtual int Initialize() = 0;
-  // The parts of the name given by the input fields.
-  virtual NameParts ParseName(const NameParts& input) = 0;
+  // The parts of the name given by the input fields, each normalised and,
+  // when a casing mode is given, cased by it (0 upper, 1 lower, 2 proper; any
+  // other mode leaves the case).
+  virtual NameParts ParseName(const NameParts& input, std::optional<int> casingMode) = 0;
 };
 
-// The engine's name parser. Name parsing is not part of the engine yet: its
-// Initialize reports failure, so a batch that asks for name fields fails
-// validation with "The Name Parser failed to Initialize.".
+// The engine's name parser: each field is cut into words and separators over
+// the built-in name vocabulary, with titles, particles and care-of forms of
+// several words kept together, then re-cased and joined by single blanks.
+// Initialize builds the vocabulary's word map.
 std::unique_ptr<INameParser> CreateNameParser();
 
 }  // namespace USImplementation

@@ -1,0 +1,9 @@
+#include "nameparsing/NameWordLists.h"
+
+namespace NameParsingModule {
+
+NameWordLists BuiltInNameWordLists() {
+  return {MaleFirstNameList, FemaleFirstNameList, NeutralFirstNameList, BusinessWordList};
+}
+
+}  // namespace NameParsingModule
