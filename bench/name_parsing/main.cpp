@@ -86,10 +86,7 @@ void ReportRecords(const NP::CNameParsingModule& module, int records) {
     name.SetMiddleName(source.middle);
     name.SetLastName(source.last);
     name.AddSuffix(source.suffix);
-    NP::CIntermediateName tokens;
-    module.ParseName(name, NP::CNameParseOptions(2, 2, true, false, 1), tokens);
-    tokens.ApplyCase(NP::NameCase::Proper);
-    name.AssignFromIntermediate(tokens);
+    NP::NormaliseName(module, name, NP::NameCase::Proper);
     written += name.GetSalutationText().size() + name.GetFirstName().size() + name.GetMiddleName().size() +
                name.GetLastName().size() + name.GetSuffixText().size();
   }

@@ -44,10 +44,7 @@ std::string NormaliseFields(const NP::CNameParsingModule& module, const NameFiel
   name.SetMiddleName(fields[2]);
   name.SetLastName(fields[3]);
   name.AddSuffix(fields[4]);
-  NP::CIntermediateName tokens;
-  module.ParseName(name, NP::CNameParseOptions(2, 2, true, false, 1), tokens);
-  if (casing) tokens.ApplyCase(*casing);
-  name.AssignFromIntermediate(tokens);
+  NP::NormaliseName(module, name, casing);
   return name.GetSalutationText() + "|" + name.GetFirstName() + "|" + name.GetMiddleName() + "|" +
          name.GetLastName() + "|" + name.GetSuffixText();
 }

@@ -19,10 +19,7 @@ class CEngineNameParser final : public INameParser {
     name.SetMiddleName(input.middle);
     name.SetLastName(input.last);
     name.AddSuffix(input.suffix);
-    NP::CIntermediateName tokens;
-    module_.ParseName(name, NP::CNameParseOptions(2, 2, true, false, 1), tokens);
-    if (casingMode) tokens.ApplyCase(*casingMode);
-    name.AssignFromIntermediate(tokens);
+    NP::NormaliseName(module_, name, casingMode);
     return {name.GetSalutationText(), name.GetFirstName(), name.GetMiddleName(), name.GetLastName(),
             name.GetSuffixText()};
   }

@@ -16,6 +16,13 @@ void CNameParsingModule::ParseName(const CParsedName& name, CNameParseOptions op
   tokenizer.TokenizeName(name, options, result);
 }
 
+void NormaliseName(const CNameParsingModule& module, CParsedName& name, std::optional<int> casingMode) {
+  CIntermediateName tokens;
+  module.ParseName(name, CNameParseOptions(2, 2, true, false, 1), tokens);
+  if (casingMode) tokens.ApplyCase(*casingMode);
+  name.AssignFromIntermediate(tokens);
+}
+
 void CNameTokenizer::TokenizeName(const CParsedName& name, const CNameParseOptions& options,
                                   CIntermediateName& result) const {
   result.Clear();

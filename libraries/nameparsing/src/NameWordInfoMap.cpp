@@ -54,7 +54,7 @@ void CNameWordInfoMap::AddWord(std::uint32_t kinds, std::int32_t businessClass, 
     return;
   }
   info.continuesEntry = true;
-  info.kinds |= kinds;
+  info.AddKinds(kinds);
   info.businessClass = businessClass;
   if (info.HasKinds(AbsentWord)) {
     info.entryId = entryId;

@@ -33,10 +33,7 @@ std::string NormalisePart(NamePart part, const std::string& text, int mode) {
     case NamePart::Last: name.SetLastName(text); break;
     case NamePart::Suffix: name.AddSuffix(text); break;
   }
-  CIntermediateName tokens;
-  InitializedModule().ParseName(name, CNameParseOptions(2, 2, true, false, 1), tokens);
-  if (mode != kNoCasing) tokens.ApplyCase(mode);
-  name.AssignFromIntermediate(tokens);
+  NormaliseName(InitializedModule(), name, mode == kNoCasing ? std::nullopt : std::optional<int>(mode));
   switch (part) {
     case NamePart::Salutation: return name.GetSalutationText();
     case NamePart::First: return name.GetFirstName();

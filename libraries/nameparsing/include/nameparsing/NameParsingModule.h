@@ -2,6 +2,8 @@
 // The name-parsing module a batch task holds: it owns the word map, builds
 // it once and normalises the five name parts of each record with it.
 
+#include <optional>
+
 #include "nameparsing/NameToken.h"
 #include "nameparsing/NameWordInfoMap.h"
 #include "nameparsing/ParsedName.h"
@@ -27,5 +29,9 @@ class CNameParsingModule {
   CNameWordInfoMap map_;
   bool isInitialized_ = false;
 };
+
+// A batch record's normalisation of name in place: parsed with the options
+// the batch passes, cased by casingMode when one is given, written back.
+void NormaliseName(const CNameParsingModule& module, CParsedName& name, std::optional<int> casingMode);
 
 }  // namespace NameParsingModule

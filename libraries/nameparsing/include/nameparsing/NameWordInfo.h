@@ -31,7 +31,6 @@ class CNameWordInfo {
   // True when every bit of the mask is set.
   bool HasKinds(std::uint32_t mask) const { return (kinds & mask) == mask; }
   void AddKinds(std::uint32_t mask) { kinds |= mask; }
-  void SetKinds(std::uint32_t value) { kinds = value; }
 
   std::uint32_t kinds = 0;
   std::int32_t entryId = 0;
