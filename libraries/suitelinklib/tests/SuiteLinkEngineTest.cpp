@@ -108,12 +108,16 @@ TEST_F(SuiteLinkEngineTest, VotesNeedEnoughWordsForOneSuite) {
     const char* firm;
     std::int32_t code;
   } cases[] = {
+      {"ALPHA", 1},                                // n 1: the word alone is the exact text
+      {"ZULU", 2},                                 // n 1, no vote
       {"ALPHA BRAVO", 1},                          // n 2, 2 votes
       {"ALPHA ZULU", 2},                           // n 2, 1 vote
       {"ALPHA BRAVO ZULU", 1},                     // n 3, 2 votes
       {"ALPHA YANKEE ZULU", 2},                    // n 3, 1 vote
       {"ALPHA BRAVO CHARLIE ZULU", 1},             // n 4, 3 votes
       {"ALPHA BRAVO YANKEE ZULU", 2},              // n 4, 2 votes
+      {"ALPHA BRAVO CHARLIE DELTA ZULU", 1},       // n 5, 4 votes
+      {"ALPHA BRAVO CHARLIE YANKEE ZULU", 2},      // n 5, 3 votes
       {"ALPHA BRAVO CHARLIE DELTA XRAY YANKEE", 1},  // n 6, 4 votes
       {"ALPHA BRAVO CHARLIE XRAY YANKEE ZULU", 2},   // n 6, 3 votes
       {"ALPHA BRAVO CHARLIE DELTA WHISKEY XRAY YANKEE", 1},  // n 7, 4 votes

@@ -22,7 +22,7 @@ std::vector<std::uint8_t> SuiteCasHeader(const SuiteLinkCas& file) {
   ByteWriter out;
   out.U32LE(file.version).Text(file.signature, 4, '\0');
   SuiteCasDate(out, file.dataDate);
-  out.U32LE(file.commonWord);
+  out.U32LE(file.commonWord.value_or(0));
   SuiteCasDate(out, file.releaseDate);
   out.U8(static_cast<std::uint8_t>(file.dataType)).U16BE(file.suiteLinkWord);
   SuiteCasDate(out, file.firstDate);
@@ -92,6 +92,8 @@ WrittenSuiteLinkCas WriteSuiteLinkCas(const SuiteLinkCas& file) {
     at += table.bytes().size();
   }
   written.bytes.insert(written.bytes.end(), body.bytes().begin(), body.bytes().end());
+  const auto length = file.commonWord.value_or(static_cast<std::uint32_t>(written.bytes.size()));
+  for (int i = 0; i < 4; ++i) written.bytes[12 + i] = static_cast<std::uint8_t>(length >> (8 * i));
   return written;
 }
 

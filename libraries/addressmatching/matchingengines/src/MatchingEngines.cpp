@@ -13,11 +13,13 @@
 
 #include "matchinglogic/MatchingEngines.h"
 #include "matchinglogic/MatchingModule.h"
+#include "suitelink/SuiteLinkEngine.h"
 
 namespace AddressMatching::MatchingLogic {
 
 CMatchingEngines CreateMatchingEngines() {
   CMatchingEngines engines;
+  engines.suiteLink = Ostrel::SuiteLinkLib::MakeSuiteLinkEngine();
   return engines;
 }
 

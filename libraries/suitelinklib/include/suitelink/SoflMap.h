@@ -51,14 +51,14 @@ class MapSchema {
     Header header;
     header.indexBits = lengthField.Read(source, bitPacked);
     header.dataBits = lengthField.Read(source, bitPacked);
+    header.index = IndexSchema(EntrySchema(std::tuple<OffsetSchema, K>(OffsetSchema(), key_)), {});
+    std::get<0>(header.index.Element().Members()).SetWidth(static_cast<std::int32_t>(width));
     if (header.indexBits > std::numeric_limits<std::uint64_t>::max() / unit ||
         header.dataBits > std::numeric_limits<std::uint64_t>::max() / unit) {
       throw SOFLException("Map lengths are too large.");
     }
     header.indexBits *= unit;
     header.dataBits *= unit;
-    header.index = IndexSchema(EntrySchema(std::tuple<OffsetSchema, K>(OffsetSchema(), key_)), {});
-    std::get<0>(header.index.Element().Members()).SetWidth(static_cast<std::int32_t>(width));
     return header;
   }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ class IntSchema {
  public:
   using Value = T;
   static constexpr bool kFixedWidth = true;
+  static constexpr bool kIsByte = N == 8;
   static_assert(N == kRunTimeWidth || N <= 8 * sizeof(T), "the field does not fit its result");
 
   // A width read from the file (run-time widths only): stored, then checked.
@@ -59,12 +61,28 @@ class RepeatSchema {
   static constexpr bool kFixedWidth = E::kFixedWidth;
 
   explicit RepeatSchema(E element = E()) : element_(std::move(element)) {}
+  static constexpr bool IsByteField() {
+    if constexpr (requires { E::kIsByte; }) {
+      return E::kIsByte;
+    } else {
+      return false;
+    }
+  }
   std::uint64_t Width(bool bitPacked) const { return Count * element_.Width(bitPacked); }
 
   template <class Source, class... Owner>
   Value Read(Source& source, bool bitPacked, bool, const Owner&... owner) const {
     auto values = std::make_shared<std::vector<typename E::Value>>();
     values->reserve(Count);
+    if constexpr (std::is_same_v<std::decay_t<Source>, StreamPtr> && IsByteField()) {
+      // Bytes lying in the stream's window are taken from it at once.
+      BitCursor cursor = source->GetReadCursor(8ull * Count);
+      if (cursor.pointer != nullptr && (bitPacked || cursor.offset == 0)) {
+        source->SkipBits(8 * Count);
+        for (unsigned i = 0; i < Count; ++i) values->push_back(static_cast<typename E::Value>(ReadBits(cursor, 8)));
+        return values;
+      }
+    }
     for (unsigned i = 0; i < Count; ++i) values->push_back(element_.Read(source, bitPacked, true, owner...));
     return values;
   }

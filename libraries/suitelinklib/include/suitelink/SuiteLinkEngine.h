@@ -73,4 +73,7 @@ class SuiteLinkEngine final : public AddressMatching::MatchingLogic::ISuiteLinkE
   std::shared_ptr<Implementation> engine_;
 };
 
+// The engine the matching module's factory makes.
+std::unique_ptr<AddressMatching::MatchingLogic::ISuiteLinkEngine> MakeSuiteLinkEngine();
+
 }  // namespace Ostrel::SuiteLinkLib

@@ -54,6 +54,14 @@ std::uint64_t ReadStreamBits(BitInputStream& stream, unsigned bits, unsigned res
 std::uint64_t ReadStreamBytePacked(BitInputStream& stream, unsigned bits) {
   const unsigned count = (bits + 7) / 8;
   const unsigned live = bits % 8;
+  // In one piece from the stream's window when the field lies in it, is
+  // aligned and has no dead bit set; byte by byte otherwise, which raises the
+  // errors.
+  BitCursor cursor = stream.GetReadCursor(8ull * count);
+  if (cursor.pointer != nullptr && cursor.offset == 0 && (live == 0 || (*cursor.pointer >> live) == 0)) {
+    stream.SkipBits(8 * count);
+    return ReadBytePacked(cursor, bits);
+  }
   std::uint64_t value = 0;
   for (unsigned i = 0; i < count; ++i) {
     const std::uint8_t byte = stream.ReadByte();

@@ -86,6 +86,10 @@ CGenericError SuiteLinkEngine::Lookup(const std::string& name,
   return error;
 }
 
+std::unique_ptr<AddressMatching::MatchingLogic::ISuiteLinkEngine> MakeSuiteLinkEngine() {
+  return std::make_unique<SuiteLinkEngine>();
+}
+
 void SuiteLinkEngine::Unload() { engine_ = std::make_shared<Implementation>(); }
 
 std::string SuiteLinkEngine::ReturnCodeText(std::int32_t code) {

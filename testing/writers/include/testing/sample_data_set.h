@@ -7,10 +7,14 @@
 // seventh is absent (the address matches but DPV does not confirm it); of
 // the others every eleventh is vacant, every thirteenth a CMRA and every
 // seventeenth a no-stat point (reason 01). A high-rise address given
-// without its unit confirms the building only (secondary missing). Header
+// without its unit confirms the building only (secondary missing).
+// SuiteLink.cas lists suites of firms at the high-rise 200 MAIN ST
+// (62704-2000) and the street range of 150 MAIN ST (62704-1001), dated as
+// Address.cas. Header
 // only: include it from programs that link the engine's data types, whose
 // phonetic key the written indexes use.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -22,6 +26,7 @@
 #include "testing/address_cas_phonetic.h"
 #include "testing/dpv_cas.h"
 #include "testing/street_corpus.h"
+#include "testing/suitelink_cas.h"
 
 namespace testkit {
 
@@ -98,8 +103,53 @@ inline DpvCas SampleDpvCas(const StreetCorpus& corpus, const std::vector<SampleP
   return dpv;
 }
 
-// Builds the set and writes Address.cas and DPV.cas into folder (which
-// must exist). streets: generated streets beyond the fixed ones.
+// The SuiteLink address key of a ZIP+4 and a primary number made of 2 to 7
+// digits without leading zeros: the nine digits, the number right-aligned in
+// seven digits, times 1000.
+inline std::uint64_t SampleSuiteKey(const std::string& zip, const std::string& addOn, const std::string& primary) {
+  return std::stoull(zip + addOn + std::string(7 - primary.size(), '0') + primary) * 1000;
+}
+
+// A firm listed in the sample SuiteLink.cas, as a host writes its name.
+struct SampleSuiteFirm {
+  const char* firm;       // the name as given
+  const char* hashed;     // its words as the engine keys them
+  const char* zip;
+  const char* addOn;
+  const char* primary;
+  const char* designator;
+  const char* number;
+};
+
+inline const std::vector<SampleSuiteFirm>& SampleSuiteFirms() {
+  static const std::vector<SampleSuiteFirm> firms = {
+      {"Acme Widgets, Inc.", "ACME WIDGETS", "62704", "2000", "200", "STE", "410"},
+      {"The Harbor Group", "GROUP HARBOR", "62704", "2000", "200", "FL", "3"},
+      {"Baker & Sons Law", "BAKER LAW SONS", "62704", "1001", "150", "STE", "5"},
+  };
+  return firms;
+}
+
+// The SuiteLink.cas description of the set, of Address.cas's data date.
+inline SuiteLinkCas SampleSuiteLinkCas() {
+  SuiteLinkCas file;
+  file.dataDate = {2024, 5, 1};
+  file.releaseDate = {2024, 5, 15};
+  file.noiseWords = {"AND", "INC", "OF", "THE"};
+  file.substitutions = {{"COMPANY", "CO"}};
+  for (const SampleSuiteFirm& firm : SampleSuiteFirms()) {
+    const std::uint32_t zip4 = static_cast<std::uint32_t>(std::stoul(std::string(firm.zip) + firm.addOn));
+    if (std::find(file.zip4s.begin(), file.zip4s.end(), zip4) == file.zip4s.end()) file.zip4s.push_back(zip4);
+    file.records.push_back({std::stoi(std::string(firm.zip).substr(0, 2)),
+                            SampleSuiteKey(firm.zip, firm.addOn, firm.primary), firm.hashed, firm.designator,
+                            firm.number});
+  }
+  return file;
+}
+
+// Builds the set and writes Address.cas, SuiteLink.cas and DPV.cas into
+// folder (which must exist). streets: generated streets beyond the fixed
+// ones.
 inline SampleDataSet WriteSampleDataSet(const std::string& folder, std::size_t streets, bool withDpv = true) {
   SampleDataSet set;
   set.corpus = BuildStreetCorpus(streets, kSampleHighRiseEvery);
@@ -107,6 +157,7 @@ inline SampleDataSet WriteSampleDataSet(const std::string& folder, std::size_t s
   const WrittenAddressCas address = WriteAddressCas(set.corpus.cas);
   set.addressBytes = address.bytes.size();
   SampleWriteFile(folder + "/Address.cas", address.bytes);
+  SampleWriteFile(folder + "/SuiteLink.cas", WriteSuiteLinkCas(SampleSuiteLinkCas()).bytes);
   if (!withDpv) return set;
   set.pointKinds = SamplePointKinds(set.corpus);
   const WrittenDpvCas dpv = WriteDpvCas(SampleDpvCas(set.corpus, set.pointKinds));

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +36,9 @@ struct SuiteLinkCas {
   std::uint32_t version = 0;
   std::string signature = "QVSL";
   SuiteLinkCasDate dataDate{2013, 12, 31};
-  std::uint32_t commonWord = 0;
+  // The word at offset 12, which the data files' common head reads as the
+  // file's length: the written length unless given.
+  std::optional<std::uint32_t> commonWord;
   SuiteLinkCasDate releaseDate{2013, 12, 31};
   char dataType = 'A';
   std::uint16_t suiteLinkWord = 0;
