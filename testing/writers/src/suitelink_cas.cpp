@@ -97,4 +97,33 @@ WrittenSuiteLinkCas WriteSuiteLinkCas(const SuiteLinkCas& file) {
   return written;
 }
 
+std::uint64_t SampleSuiteKey(const std::string& zip, const std::string& addOn, const std::string& primary) {
+  return std::stoull(zip + addOn + std::string(7 - primary.size(), '0') + primary) * 1000;
+}
+
+const std::vector<SampleSuiteFirm>& SampleSuiteFirms() {
+  static const std::vector<SampleSuiteFirm> firms = {
+      {"Acme Widgets, Inc.", "ACME WIDGETS", "62704", "2000", "200", "STE", "410"},
+      {"The Harbor Group", "GROUP HARBOR", "62704", "2000", "200", "FL", "3"},
+      {"Baker & Sons Law", "BAKER LAW SONS", "62704", "1001", "150", "STE", "5"},
+  };
+  return firms;
+}
+
+SuiteLinkCas SampleSuiteLinkCas() {
+  SuiteLinkCas file;
+  file.dataDate = {2024, 5, 1};
+  file.releaseDate = {2024, 5, 15};
+  file.noiseWords = {"AND", "INC", "OF", "THE"};
+  file.substitutions = {{"COMPANY", "CO"}};
+  for (const SampleSuiteFirm& firm : SampleSuiteFirms()) {
+    const auto zip4 = static_cast<std::uint32_t>(std::stoul(std::string(firm.zip) + firm.addOn));
+    if (std::find(file.zip4s.begin(), file.zip4s.end(), zip4) == file.zip4s.end()) file.zip4s.push_back(zip4);
+    file.records.push_back({std::stoi(std::string(firm.zip).substr(0, 2)),
+                            SampleSuiteKey(firm.zip, firm.addOn, firm.primary), firm.hashed, firm.designator,
+                            firm.number});
+  }
+  return file;
+}
+
 }  // namespace testkit

@@ -14,7 +14,6 @@
 // only: include it from programs that link the engine's data types, whose
 // phonetic key the written indexes use.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -101,50 +100,6 @@ inline DpvCas SampleDpvCas(const StreetCorpus& corpus, const std::vector<SampleP
     if (presentKinds[i] == SamplePointKind::NoStat) record.code = kSampleNoStatReason;
   }
   return dpv;
-}
-
-// The SuiteLink address key of a ZIP+4 and a primary number made of 2 to 7
-// digits without leading zeros: the nine digits, the number right-aligned in
-// seven digits, times 1000.
-inline std::uint64_t SampleSuiteKey(const std::string& zip, const std::string& addOn, const std::string& primary) {
-  return std::stoull(zip + addOn + std::string(7 - primary.size(), '0') + primary) * 1000;
-}
-
-// A firm listed in the sample SuiteLink.cas, as a host writes its name.
-struct SampleSuiteFirm {
-  const char* firm;       // the name as given
-  const char* hashed;     // its words as the engine keys them
-  const char* zip;
-  const char* addOn;
-  const char* primary;
-  const char* designator;
-  const char* number;
-};
-
-inline const std::vector<SampleSuiteFirm>& SampleSuiteFirms() {
-  static const std::vector<SampleSuiteFirm> firms = {
-      {"Acme Widgets, Inc.", "ACME WIDGETS", "62704", "2000", "200", "STE", "410"},
-      {"The Harbor Group", "GROUP HARBOR", "62704", "2000", "200", "FL", "3"},
-      {"Baker & Sons Law", "BAKER LAW SONS", "62704", "1001", "150", "STE", "5"},
-  };
-  return firms;
-}
-
-// The SuiteLink.cas description of the set, of Address.cas's data date.
-inline SuiteLinkCas SampleSuiteLinkCas() {
-  SuiteLinkCas file;
-  file.dataDate = {2024, 5, 1};
-  file.releaseDate = {2024, 5, 15};
-  file.noiseWords = {"AND", "INC", "OF", "THE"};
-  file.substitutions = {{"COMPANY", "CO"}};
-  for (const SampleSuiteFirm& firm : SampleSuiteFirms()) {
-    const std::uint32_t zip4 = static_cast<std::uint32_t>(std::stoul(std::string(firm.zip) + firm.addOn));
-    if (std::find(file.zip4s.begin(), file.zip4s.end(), zip4) == file.zip4s.end()) file.zip4s.push_back(zip4);
-    file.records.push_back({std::stoi(std::string(firm.zip).substr(0, 2)),
-                            SampleSuiteKey(firm.zip, firm.addOn, firm.primary), firm.hashed, firm.designator,
-                            firm.number});
-  }
-  return file;
 }
 
 // Builds the set and writes Address.cas, SuiteLink.cas and DPV.cas into

@@ -64,4 +64,27 @@ std::vector<std::uint8_t> SuiteLinkRecordHash(std::uint64_t addressKey, const st
 
 WrittenSuiteLinkCas WriteSuiteLinkCas(const SuiteLinkCas& file);
 
+// The SuiteLink address key of a ZIP+4 and a primary number made of 2 to 7
+// digits without leading zeros: the nine digits, the number right-aligned in
+// seven digits, times 1000.
+std::uint64_t SampleSuiteKey(const std::string& zip, const std::string& addOn, const std::string& primary);
+
+// A firm listed in the sample SuiteLink.cas, as a host writes its name.
+struct SampleSuiteFirm {
+  const char* firm;    // the name as given
+  const char* hashed;  // its words as the engine keys them
+  const char* zip;
+  const char* addOn;
+  const char* primary;
+  const char* designator;
+  const char* number;
+};
+
+// Suites of firms at the street corpus's high-rise 200 MAIN ST
+// (62704-2000) and street range 150 MAIN ST (62704-1001).
+const std::vector<SampleSuiteFirm>& SampleSuiteFirms();
+
+// The sample SuiteLink.cas, dated as the sample Address.cas.
+SuiteLinkCas SampleSuiteLinkCas();
+
 }  // namespace testkit
