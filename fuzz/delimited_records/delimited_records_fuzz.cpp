@@ -20,6 +20,7 @@
 #include "testing/dpv_cas.h"
 #include "testing/environment.h"
 #include "testing/street_corpus.h"
+#include "testing/suitelink_cas.h"
 #include "testing/tempdir.h"
 #include "usbatch/DelimRecord.h"
 #include "usbatch/USBatchImp.h"
@@ -34,6 +35,8 @@ struct DelimFuzzData {
     const std::string folder = dir.MakeDir("data");
     dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
     dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
+    // A batch always opens SuiteLink.cas.
+    dir.WriteFile("data/SuiteLink.cas", testkit::WriteSuiteLinkCas(testkit::SampleSuiteLinkCas()).bytes);
     prepared = Configuration::ConfigurationBuilder(folder, '\t', "FATAL", true, "DelimitedFuzz") &&
                task.PrepareTaskCode() == 0;
   }

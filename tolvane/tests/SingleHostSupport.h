@@ -14,6 +14,7 @@
 #include "testing/dpv_cas.h"
 #include "testing/environment.h"
 #include "testing/street_corpus.h"
+#include "testing/suitelink_cas.h"
 #include "testing/tempdir.h"
 #include "tolvane/ITolvaneSingle.h"
 
@@ -47,12 +48,14 @@ inline std::string Read(ITolvaneSingle* single, void (ITolvaneSingle::*get)(IKvS
   return Take(value);
 }
 
-// A street corpus written into a folder: Address.cas, and DPV.cas when asked.
+// A street corpus written into a folder: Address.cas and SuiteLink.cas (which
+// a batch always opens), and DPV.cas when asked.
 struct SingleHostData {
   explicit SingleHostData(bool withDpv) : corpus(testkit::BuildStreetCorpus(20)) {
     testkit::UseEnginePhoneticKeys(corpus.cas);
     folder = dir.MakeDir("data");
     dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
+    dir.WriteFile("data/SuiteLink.cas", testkit::WriteSuiteLinkCas(testkit::SampleSuiteLinkCas()).bytes);
     if (withDpv) dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
     logs = dir.MakeDir("logs");
   }

@@ -12,6 +12,7 @@
 #include "testing/dpv_cas.h"
 #include "testing/environment.h"
 #include "testing/street_corpus.h"
+#include "testing/suitelink_cas.h"
 #include "testing/tempdir.h"
 #include "usbatch/USBatchImp.h"
 
@@ -24,6 +25,8 @@ struct BatchData {
     if (withData) {
       dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
       dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
+      // A batch always opens SuiteLink.cas.
+      dir.WriteFile("data/SuiteLink.cas", testkit::WriteSuiteLinkCas(testkit::SampleSuiteLinkCas()).bytes);
     }
     configured = Configuration::ConfigurationBuilder(folder, '\t', "FATAL", true, "BatchTaskTest");
   }

@@ -7,7 +7,10 @@
 // seventh is absent (the address matches but DPV does not confirm it); of
 // the others every eleventh is vacant, every thirteenth a CMRA and every
 // seventeenth a no-stat point (reason 01). A high-rise address given
-// without its unit confirms the building only (secondary missing). Header
+// without its unit confirms the building only (secondary missing).
+// SuiteLink.cas lists suites of firms at the high-rise 200 MAIN ST
+// (62704-2000) and the street range of 150 MAIN ST (62704-1001), dated as
+// Address.cas. Header
 // only: include it from programs that link the engine's data types, whose
 // phonetic key the written indexes use.
 
@@ -22,6 +25,7 @@
 #include "testing/address_cas_phonetic.h"
 #include "testing/dpv_cas.h"
 #include "testing/street_corpus.h"
+#include "testing/suitelink_cas.h"
 
 namespace testkit {
 
@@ -98,8 +102,9 @@ inline DpvCas SampleDpvCas(const StreetCorpus& corpus, const std::vector<SampleP
   return dpv;
 }
 
-// Builds the set and writes Address.cas and DPV.cas into folder (which
-// must exist). streets: generated streets beyond the fixed ones.
+// Builds the set and writes Address.cas, SuiteLink.cas and DPV.cas into
+// folder (which must exist). streets: generated streets beyond the fixed
+// ones.
 inline SampleDataSet WriteSampleDataSet(const std::string& folder, std::size_t streets, bool withDpv = true) {
   SampleDataSet set;
   set.corpus = BuildStreetCorpus(streets, kSampleHighRiseEvery);
@@ -107,6 +112,7 @@ inline SampleDataSet WriteSampleDataSet(const std::string& folder, std::size_t s
   const WrittenAddressCas address = WriteAddressCas(set.corpus.cas);
   set.addressBytes = address.bytes.size();
   SampleWriteFile(folder + "/Address.cas", address.bytes);
+  SampleWriteFile(folder + "/SuiteLink.cas", WriteSuiteLinkCas(SampleSuiteLinkCas()).bytes);
   if (!withDpv) return set;
   set.pointKinds = SamplePointKinds(set.corpus);
   const WrittenDpvCas dpv = WriteDpvCas(SampleDpvCas(set.corpus, set.pointKinds));

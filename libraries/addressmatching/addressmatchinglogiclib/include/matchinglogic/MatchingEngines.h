@@ -1,8 +1,11 @@
 #pragma once
 // The geographic, LACSLink and SuiteLink engines a matching module owns, as
-// the module sees them, and the one place that makes them. Until the engines
-// of those products exist the factory gives none: the module then skips the
-// product with a warning, and the pipeline skips its step.
+// the module sees them, and the one place that makes them. The factory and
+// the module's default constructor live in the target `matchingengines`
+// (libraries/addressmatching/matchingengines), which stands above this
+// library and the engine libraries: see the note there on adding an engine.
+// A product whose engine the factory does not make is skipped by the module
+// with a warning, and the pipeline skips its step.
 
 #include <memory>
 #include <string>
@@ -71,7 +74,8 @@ struct CMatchingEngines {
   std::unique_ptr<ISuiteLinkEngine> suiteLink;
 };
 
-// The engines of a new matching module.
+// The engines of a new matching module. Defined in `matchingengines`: a
+// program that default-constructs a CMatchingModule links that target.
 CMatchingEngines CreateMatchingEngines();
 
 }  // namespace AddressMatching::MatchingLogic

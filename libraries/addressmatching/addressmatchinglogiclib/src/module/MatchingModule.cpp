@@ -29,7 +29,8 @@ std::mutex& DsfOpeningLock() {
 
 }  // namespace
 
-CMatchingModule::CMatchingModule() : CMatchingModule(CreateMatchingEngines()) {}
+// The default constructor, with the engines of the factory, is built with
+// the factory itself (libraries/addressmatching/matchingengines).
 
 CMatchingModule::CMatchingModule(CMatchingEngines engines) : engines_(std::move(engines)) {}
 
