@@ -22,6 +22,7 @@
 #include "parsing/ParseCandidate.h"
 #include "parsing/PhoneticCodes.h"
 #include "parsing/PhoneticTokenGroup.h"
+#include "parsing/PreparedName.h"
 #include "parsing/TokenRuleOptions.h"
 
 namespace AddressMatching::Parsing {
@@ -142,6 +143,10 @@ class CTokenListProcessor {
   void CompareNamesExtended(const CNameCompareOptions& options, const CAvailableTokenList& candidate,
                             const CAvailableTokenList& input, std::vector<std::string>& textCache,
                             std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);
+  // The same for a prepared candidate name.
+  void CompareNamesExtended(const CNameCompareOptions& options, const CPreparedName& candidate,
+                            const CAvailableTokenList& input, std::vector<std::string>& textCache,
+                            std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);
   void CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
                       const CAvailableTokenList& input, std::vector<std::string>& textCache,
                       std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);
@@ -150,6 +155,11 @@ class CTokenListProcessor {
                          const CAvailableTokenList& input, DataTypes::CStreetMatchScore& score);
   // Keeps the better of the score and the best joined variant's score.
   void CompareJoinedNames(int codeMode, const CAvailableTokenList& candidate, const CAvailableTokenList& input,
+                          std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
+                          DataTypes::CStreetMatchScore& score);
+  // The same with the candidate's joined text and digit test given.
+  void CompareJoinedTexts(int codeMode, const CAvailableTokenList& candidate, const std::string& joined,
+                          bool candidateDigitOrFinalLetter, const CAvailableTokenList& input,
                           std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
                           DataTypes::CStreetMatchScore& score);
   // One word pair: its letter order goes into total, its score into word.
@@ -185,6 +195,13 @@ class CTokenListProcessor {
   CPhoneticCodeCache& GetCodeCache() { return codes_; }
 
  private:
+  // CompareNamesExtended for either form of candidate (prepared is null for
+  // a plain list).
+  void CompareNamesExtendedImpl(const CNameCompareOptions& options, const CAvailableTokenList& candidate,
+                                const CPreparedName* prepared, const CAvailableTokenList& input,
+                                std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
+                                DataTypes::CStreetMatchScore& score);
+
   CPhoneticCodeCache codes_;
 };
 

@@ -230,6 +230,21 @@ void CTokenListProcessor::CompareNamesExtended(const CNameCompareOptions& option
                                                const CAvailableTokenList& input,
                                                std::vector<std::string>& textCache,
                                                std::vector<std::string>& codeCache, CStreetMatchScore& score) {
+  CompareNamesExtendedImpl(options, candidate, nullptr, input, textCache, codeCache, score);
+}
+
+void CTokenListProcessor::CompareNamesExtended(const CNameCompareOptions& options, const CPreparedName& candidate,
+                                               const CAvailableTokenList& input,
+                                               std::vector<std::string>& textCache,
+                                               std::vector<std::string>& codeCache, CStreetMatchScore& score) {
+  CompareNamesExtendedImpl(options, candidate.tokens, &candidate, input, textCache, codeCache, score);
+}
+
+void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& options,
+                                                   const CAvailableTokenList& candidate,
+                                                   const CPreparedName* prepared, const CAvailableTokenList& input,
+                                                   std::vector<std::string>& textCache,
+                                                   std::vector<std::string>& codeCache, CStreetMatchScore& score) {
   const int n = candidate.GetCount();
   const int m = input.GetCount();
 
@@ -260,7 +275,12 @@ void CTokenListProcessor::CompareNamesExtended(const CNameCompareOptions& option
     return;
   }
 
-  CompareJoinedNames(options.codeMode, candidate, input, textCache, codeCache, score);
+  if (prepared != nullptr) {
+    CompareJoinedTexts(options.codeMode, candidate, prepared->joined, prepared->digitOrFinalLetter, input, textCache,
+                       codeCache, score);
+  } else {
+    CompareJoinedNames(options.codeMode, candidate, input, textCache, codeCache, score);
+  }
   if (score.kind >= 2 || options.strict != 0) return;
   if (candidate.ConcatTextsEqual(input)) {
     score.ResetAsKind4();
@@ -410,15 +430,25 @@ void CTokenListProcessor::CompareWords(bool shortWord, const std::string& inputT
 void CTokenListProcessor::CompareJoinedNames(int codeMode, const CAvailableTokenList& candidate,
                                              const CAvailableTokenList& input, std::vector<std::string>& textCache,
                                              std::vector<std::string>& codeCache, CStreetMatchScore& score) {
-  if (HasDigitOrFinalLetter(candidate) || HasDigitOrFinalLetter(input)) {
+  if (HasDigitOrFinalLetter(candidate)) {
+    score.Reset();
+    return;
+  }
+  // Joined into storage kept per thread: one text per street of a walk.
+  thread_local std::string joinedStorage;
+  candidate.JoinInputTextsInto(joinedStorage, ' ');
+  CompareJoinedTexts(codeMode, candidate, joinedStorage, false, input, textCache, codeCache, score);
+}
+
+void CTokenListProcessor::CompareJoinedTexts(int codeMode, const CAvailableTokenList& candidate,
+                                             const std::string& joined, bool candidateDigitOrFinalLetter,
+                                             const CAvailableTokenList& input, std::vector<std::string>& textCache,
+                                             std::vector<std::string>& codeCache, CStreetMatchScore& score) {
+  if (candidateDigitOrFinalLetter || HasDigitOrFinalLetter(input)) {
     score.Reset();
     return;
   }
   if (textCache.empty()) BuildJoinedVariants(codeMode, input, textCache, codeCache);
-  // Joined into storage kept per thread: one text per street of a walk.
-  thread_local std::string joinedStorage;
-  candidate.JoinInputTextsInto(joinedStorage, ' ');
-  const std::string& joined = joinedStorage;
   std::string joinedCode;
   bool haveCode = false;
   for (std::size_t i = 0; i < textCache.size(); ++i) {
