@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "datafiles/NormStringKey.h"
+#include "datatypes/WordSimilarity.h"
 #include "parsing/AvailableTokenList.h"
 
 namespace AddressMatching::Parsing {
@@ -20,10 +21,12 @@ struct CPreparedName {
   CAvailableTokenList tokens;
   // The words' input texts joined by blanks.
   std::string joined;
+  // The letter counts of joined.
+  DataTypes::CLetterCounts joinedCounts;
   // A word holds a digit, or the last word is one character long.
   bool digitOrFinalLetter = false;
 
-  // Fills joined and digitOrFinalLetter from tokens.
+  // Fills joined, joinedCounts and digitOrFinalLetter from tokens.
   void Prepare();
 };
 

@@ -157,9 +157,11 @@ class CTokenListProcessor {
   void CompareJoinedNames(int codeMode, const CAvailableTokenList& candidate, const CAvailableTokenList& input,
                           std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
                           DataTypes::CStreetMatchScore& score);
-  // The same with the candidate's joined text and digit test given.
+  // The same with the candidate's joined text and digit test given, and its
+  // letter counts where known (null otherwise).
   void CompareJoinedTexts(int codeMode, const CAvailableTokenList& candidate, const std::string& joined,
-                          bool candidateDigitOrFinalLetter, const CAvailableTokenList& input,
+                          const DataTypes::CLetterCounts* joinedCounts, bool candidateDigitOrFinalLetter,
+                          const CAvailableTokenList& input,
                           std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
                           DataTypes::CStreetMatchScore& score);
   // One word pair: its letter order goes into total, its score into word.

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "datatypes/WordSimilarity.h"
 #include "parsing/LastLineParts.h"
@@ -66,6 +68,27 @@ CAvailableTokenList Without(const CAvailableTokenList& list, int position) {
     if (i != position) out.Append(list.GetSharedAt(i));
   }
   return out;
+}
+
+// Whether the letter counts alone put the input's joined variant (at its
+// index among the variants) more than limit edits from the candidate's
+// joined text. A variant beyond the limit scores nothing, exactly as the
+// bounded distance would have found; the counts of the variants are kept
+// per thread, since one reading's variants meet every street of a walk.
+bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const DataTypes::CLetterCounts& joinedCounts,
+                         int limit) {
+  struct KeptVariant {
+    std::string text;
+    DataTypes::CLetterCounts counts;
+  };
+  thread_local KeptVariant kept[2];
+  if (index >= std::size(kept)) return false;
+  KeptVariant& k = kept[index];
+  if (k.text != variant) {
+    k.text = variant;
+    k.counts = DataTypes::CLetterCounts(variant);
+  }
+  return DataTypes::CLetterCounts::Bound(k.counts, joinedCounts) > limit;
 }
 
 // Copies every field of from into to, except strict.
@@ -276,8 +299,8 @@ void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& op
   }
 
   if (prepared != nullptr) {
-    CompareJoinedTexts(options.codeMode, candidate, prepared->joined, prepared->digitOrFinalLetter, input, textCache,
-                       codeCache, score);
+    CompareJoinedTexts(options.codeMode, candidate, prepared->joined, &prepared->joinedCounts,
+                       prepared->digitOrFinalLetter, input, textCache, codeCache, score);
   } else {
     CompareJoinedNames(options.codeMode, candidate, input, textCache, codeCache, score);
   }
@@ -437,12 +460,13 @@ void CTokenListProcessor::CompareJoinedNames(int codeMode, const CAvailableToken
   // Joined into storage kept per thread: one text per street of a walk.
   thread_local std::string joinedStorage;
   candidate.JoinInputTextsInto(joinedStorage, ' ');
-  CompareJoinedTexts(codeMode, candidate, joinedStorage, false, input, textCache, codeCache, score);
+  CompareJoinedTexts(codeMode, candidate, joinedStorage, nullptr, false, input, textCache, codeCache, score);
 }
 
 void CTokenListProcessor::CompareJoinedTexts(int codeMode, const CAvailableTokenList& candidate,
-                                             const std::string& joined, bool candidateDigitOrFinalLetter,
-                                             const CAvailableTokenList& input, std::vector<std::string>& textCache,
+                                             const std::string& joined, const DataTypes::CLetterCounts* joinedCounts,
+                                             bool candidateDigitOrFinalLetter, const CAvailableTokenList& input,
+                                             std::vector<std::string>& textCache,
                                              std::vector<std::string>& codeCache, CStreetMatchScore& score) {
   if (candidateDigitOrFinalLetter || HasDigitOrFinalLetter(input)) {
     score.Reset();
@@ -456,10 +480,11 @@ void CTokenListProcessor::CompareJoinedTexts(int codeMode, const CAvailableToken
     CStreetMatchScore local;
     const int longer = std::max(Length(joined), Length(variant));
     const int shorter = std::min(Length(joined), Length(variant));
-    if (2 * (longer - shorter) <= shorter) {
-      // Only a distance below 40% of the shorter text counts.
-      const EditDistanceResult text =
-          EditDistanceWithin(variant, joined, true, (kJoinedPercentLimit * shorter - 1) / 100);
+    // Only a distance below 40% of the shorter text counts: at most limit.
+    const int limit = (kJoinedPercentLimit * shorter - 1) / 100;
+    if (2 * (longer - shorter) <= shorter &&
+        (joinedCounts == nullptr || !JoinedVariantBeyond(i, variant, *joinedCounts, limit))) {
+      const EditDistanceResult text = EditDistanceWithin(variant, joined, true, limit);
       if (text.Percentage() < kJoinedPercentLimit) {
         if (!haveCode) {
           joinedCode = GetListCode(candidate, codeMode);

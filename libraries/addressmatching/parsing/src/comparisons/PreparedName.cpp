@@ -10,6 +10,7 @@ namespace AddressMatching::Parsing {
 
 void CPreparedName::Prepare() {
   tokens.JoinInputTextsInto(joined, ' ');
+  joinedCounts = DataTypes::CLetterCounts(joined);
   digitOrFinalLetter = CTokenListProcessor::HasDigitOrFinalLetter(tokens);
 }
 
