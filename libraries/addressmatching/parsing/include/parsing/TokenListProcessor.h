@@ -169,6 +169,10 @@ class CTokenListProcessor {
   void CompareTokens(const CNameCompareOptions& options, bool shortWord, const CParseToken& candidateToken,
                      const CParseToken& inputToken, int candidateCount, int inputCount, DataTypes::CStreetMatchScore& total,
                      DataTypes::CStreetMatchScore& word);
+  // CompareTokens after the alignment (aligned: whether it changed the input).
+  void CompareTokenTexts(const CNameCompareOptions& options, bool shortWord, const CParseToken& candidate,
+                         const CParseToken& input, bool aligned, DataTypes::CStreetMatchScore& total,
+                         DataTypes::CStreetMatchScore& word);
   // Makes the input word the candidate's where the options allow; whether
   // the input word changed.
   static bool AlignTokens(CParseToken& input, CParseToken& candidate, const CNameCompareOptions& options,

@@ -5,10 +5,12 @@
 #include "parsing/NameComparison.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "datatypes/WordSimilarity.h"
 #include "parsing/LastLineParts.h"
@@ -89,6 +91,44 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
     k.counts = DataTypes::CLetterCounts(variant);
   }
   return DataTypes::CLetterCounts::Bound(k.counts, joinedCounts) > limit;
+}
+
+// The phonetic code of a word as the processor's code cache gives it, from
+// the codes of the words this thread coded last: the words of one reading
+// and of the streets of one phonetic group meet again and again. The code
+// depends on the word's text and key alone (the key's text for a word of
+// the table), for one table. A key of form zero shares the shared cache's
+// entry with the plain key of its id but stands for another text, so its
+// code always comes from the shared cache.
+std::string RecentWordCode(CPhoneticCodeCache& cache, const CSemanticStringTable* table, const CParseToken& token,
+                           int mode) {
+  if (token.GetKey().GetForm().IsFormZero()) return cache.GetTokenCode(token, mode);
+  struct RecentCode {
+    bool filled = false;
+    std::uint64_t tableSerial = 0;
+    int mode = 0;
+    DataFiles::CNormStringKey key;
+    std::string text;
+    std::string code;
+  };
+  constexpr std::size_t kRecentCodes = 512;
+  thread_local std::vector<RecentCode> recent(kRecentCodes);
+  const std::uint64_t serial = table != nullptr ? table->GetSerial() : 0;
+  const DataFiles::CNormStringKey& key = token.GetKey();
+  const std::string& text = token.GetText();
+  std::size_t slot = static_cast<std::uint32_t>(key.GetId()) * 31u + key.GetForm().GetByte() * 7u +
+                     static_cast<std::size_t>(mode) + text.size() * 131u;
+  if (!text.empty()) slot += static_cast<unsigned char>(text.front()) * 17u + static_cast<unsigned char>(text.back());
+  RecentCode& r = recent[slot % kRecentCodes];
+  if (r.filled && r.tableSerial == serial && r.mode == mode && r.key == key && r.text == text) return r.code;
+  std::string code = cache.GetTokenCode(token, mode);
+  r.filled = true;
+  r.tableSerial = serial;
+  r.mode = mode;
+  r.key = key;
+  r.text = text;
+  r.code = code;
+  return code;
 }
 
 // Copies every field of from into to, except strict.
@@ -366,15 +406,27 @@ void CTokenListProcessor::CompareTokens(const CNameCompareOptions& options, bool
                                         const CParseToken& candidateToken, const CParseToken& inputToken,
                                         int candidateCount, int inputCount, CStreetMatchScore& total,
                                         CStreetMatchScore& word) {
-  CParseToken input = inputToken;
-  CParseToken candidate = candidateToken;
-  const bool aligned = AlignTokens(input, candidate, options, candidateCount, inputCount);
+  // Copies only where the options may align the words (street comparisons
+  // of the parser's reading align none).
+  if (options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0) {
+    CParseToken input = inputToken;
+    CParseToken candidate = candidateToken;
+    const bool aligned = AlignTokens(input, candidate, options, candidateCount, inputCount);
+    CompareTokenTexts(options, shortWord, candidate, input, aligned, total, word);
+  } else {
+    CompareTokenTexts(options, shortWord, candidateToken, inputToken, false, total, word);
+  }
+}
+
+void CTokenListProcessor::CompareTokenTexts(const CNameCompareOptions& options, bool shortWord,
+                                            const CParseToken& candidate, const CParseToken& input, bool aligned,
+                                            CStreetMatchScore& total, CStreetMatchScore& word) {
   const std::string& inputText = input.GetText();
   const std::string& candidateText = candidate.GetText();
   CStreetMatchScore::UpdateLetterOrderAverage(total, inputText, WordSimilarityScore(inputText, candidateText));
-  const std::string inputCode = GetTokenCode(input, options.codeMode);
-  const std::string candidateCode = GetTokenCode(candidate, options.codeMode);
   const CSemanticStringTable* table = Table();
+  const std::string inputCode = RecentWordCode(codes_, table, input, options.codeMode);
+  const std::string candidateCode = RecentWordCode(codes_, table, candidate, options.codeMode);
   if (table != nullptr && table->TokensSemanticallyEqual(input, candidate)) {
     word.SetFromWordDistances({Length(inputText), Length(candidateText), 0},
                               {Length(inputCode), Length(candidateCode), 0}, false,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "SampleTable.h"
+#include "datatypes/WordSimilarity.h"
 #include "parsing/NameComparison.h"
 #include "parsing/PreparedName.h"
 #include "parsing/TokenListProcessor.h"
@@ -44,6 +46,10 @@ CAvailableTokenList LookedUpWords(const std::vector<std::string>& words) {
   list.Reserve(static_cast<int>(words.size()));
   for (const std::string& w : words) list.Append(std::make_shared<CParseToken>(w));
   return list;
+}
+
+bool WordSimilarityScoreAbove70(const std::string& a, const std::string& b) {
+  return b.size() >= a.size() && AddressMatching::DataTypes::WordSimilarityScore(a, b) > 70;
 }
 
 void ExpectSameScore(const CStreetMatchScore& a, const CStreetMatchScore& b, const std::string& what) {
@@ -196,6 +202,44 @@ TEST(PreparedNameTest, PreparedNamesScoreAsPlainTokenLists) {
   }
   // The pairs reach the comparison's good kinds too, not only mismatches.
   EXPECT_GT(kindTwoOrBetter, 2000) << kindTwoOrBetter;
+}
+
+// Word pairs of one first letter and close lengths (table words, misspelt
+// words outside the table, in both code modes) through the word comparison:
+// the code distance is that of the codes the shared cache gives, although
+// the comparison takes them from the codes its thread met last.
+TEST(PreparedNameTest, WordComparisonsCodeAsTheSharedCache) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  std::mt19937 random(314);
+  CTokenListProcessor processor;
+  AddressMatching::DataTypes::CEditDistance distance;
+  const CNameCompareOptions optionSets[] = {CNameCompareOptions::ForStreet(0),
+                                            CNameCompareOptions::ForStreetKeyList(0)};
+  int compared = 0;
+  for (int round = 0; round < 16000; ++round) {
+    const std::string a = PerturbedInputWord(kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 3)], random);
+    const std::string b = PerturbedInputWord(kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 3)], random);
+    if (a.empty() || b.empty() || a[0] != b[0] || a == b || a.size() < 2 || b.size() < 2) continue;
+    const std::size_t longer = std::max(a.size(), b.size());
+    if (2 * (longer - std::min(a.size(), b.size())) > longer) continue;
+    const CParseToken input(a);
+    const CParseToken candidate(b);
+    if (sampletable::Table().TokensSemanticallyEqual(input, candidate)) continue;
+    for (const CNameCompareOptions& options : optionSets) {
+      if (options.abbreviationAlignment != 0 && WordSimilarityScoreAbove70(a, b)) continue;
+      CStreetMatchScore total;
+      CStreetMatchScore word;
+      processor.CompareTokens(options, false, candidate, input, 1, 1, total, word);
+      const std::string inputCode = processor.GetTokenCode(input, options.codeMode);
+      const std::string candidateCode = processor.GetTokenCode(candidate, options.codeMode);
+      EXPECT_EQ(word.codeDistance.firstLength, static_cast<int>(inputCode.size())) << a << "/" << b;
+      EXPECT_EQ(word.codeDistance.secondLength, static_cast<int>(candidateCode.size())) << a << "/" << b;
+      EXPECT_EQ(word.codeDistance.distance, distance.GetDistance(inputCode, candidateCode, false))
+          << a << "/" << b << " mode " << options.codeMode;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 1000);
 }
 
 }  // namespace
