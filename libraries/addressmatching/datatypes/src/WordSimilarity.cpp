@@ -115,6 +115,27 @@ int CEditDistance::LetterCountBound(std::string_view first, std::string_view sec
   return std::max(surplus, shortage);
 }
 
+CLetterCounts::CLetterCounts(std::string_view text) {
+  for (const char c : text) {
+    const std::size_t slot = c >= 'A' && c <= 'Z' ? static_cast<std::size_t>(c - 'A') : kSlots - 1;
+    ++counts_[slot];
+  }
+}
+
+// Merging bytes into one slot can only lower a surplus: the surplus of a sum
+// of differences is at most the sum of their surpluses. So the bound stays
+// at or below LetterCountBound, and with it below the distance.
+int CLetterCounts::Bound(const CLetterCounts& a, const CLetterCounts& b) {
+  int surplus = 0;
+  int shortage = 0;
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    const int d = a.counts_[i] - b.counts_[i];
+    if (d > 0) surplus += d;
+    if (d < 0) shortage -= d;
+  }
+  return std::max(surplus, shortage);
+}
+
 EditDistanceResult CEditDistance::ComputeWithin(std::string_view first, std::string_view second,
                                                 bool allowTransposition, int limit) {
   // Two rows of this many cells live on the stack; longer texts take the

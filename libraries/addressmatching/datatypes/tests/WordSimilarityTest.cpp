@@ -95,6 +95,24 @@ TEST(WordSimilarityTest, LetterCountsBoundTheDistance) {
   }
 }
 
+TEST(WordSimilarityTest, SlotCountsBoundTheDistance) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int bound;
+  };
+  const Case cases[] = {
+      {"", "", 0},           {"ABC", "", 3},        {"AB", "BA", 0},           {"MAIN", "MAINE", 1},
+      {"ELM", "MAPLE", 2},   {"XYZ", "ZZZZ", 3},    {"MC DONALD", "MCDONALD", 1},
+      // Every byte other than a capital shares one slot.
+      {"A1", "A2", 0},       {"a", "b", 0},         {"A B", "A-B", 0},         {"AB1", "AB", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CLetterCounts::Bound(CLetterCounts(c.a), CLetterCounts(c.b)), c.bound) << c.a << "/" << c.b;
+    EXPECT_EQ(CLetterCounts::Bound(CLetterCounts(c.b), CLetterCounts(c.a)), c.bound) << c.b << "/" << c.a;
+  }
+}
+
 // Random texts of few letters (many equal letters and swaps) against the
 // full computation: exact up to the limit, limit + 1 above it.
 TEST(WordSimilarityTest, ABoundedDistanceAgreesWithTheFullOne) {
@@ -114,6 +132,8 @@ TEST(WordSimilarityTest, ABoundedDistanceAgreesWithTheFullOne) {
     const int limit = n % 9;
     const int exact = full.GetDistance(a, b, swaps);
     EXPECT_LE(CEditDistance::LetterCountBound(a, b), exact) << a << "/" << b;
+    EXPECT_LE(CLetterCounts::Bound(CLetterCounts(a), CLetterCounts(b)), CEditDistance::LetterCountBound(a, b))
+        << a << "/" << b;
     EXPECT_EQ(bounded.ComputeWithin(a, b, swaps, limit).distance, exact <= limit ? exact : limit + 1)
         << a << "/" << b << " within " << limit << (swaps ? " with swaps" : "");
   }

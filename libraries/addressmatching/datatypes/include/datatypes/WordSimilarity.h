@@ -56,6 +56,24 @@ class CEditDistance {
   std::unique_ptr<std::int32_t[]> matrix_;
 };
 
+// How often each capital A-Z occurs in a text, every other byte counted in
+// one slot together: taken once per text, it bounds the edit distance of two
+// texts without another pass over them.
+class CLetterCounts {
+ public:
+  CLetterCounts() = default;
+  explicit CLetterCounts(std::string_view text);
+
+  // A lower bound of the edit distance of the two texts: the larger of the
+  // counts that one has above the other, summed over the slots. Never above
+  // CEditDistance::LetterCountBound, which keeps every byte apart.
+  static int Bound(const CLetterCounts& a, const CLetterCounts& b);
+
+ private:
+  static constexpr std::size_t kSlots = 27;
+  std::int32_t counts_[kSlots] = {};
+};
+
 // The word's letters occur in the candidate in the same order, starting with
 // the same first letter (STE and SUTE are abbreviations of SUITE).
 bool IsAbbreviationOf(std::string_view word, std::string_view candidate);

@@ -331,8 +331,6 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   CLineLayoutMap layoutMap_;
   std::vector<std::string> alternateTextCache_;
   std::vector<std::string> alternateCodeCache_;
-  // The candidate street's tokens in ScoreStreet, kept across streets.
-  CAvailableTokenList streetScoreWords_;
   std::uint8_t blockInput_ = 0;
   std::uint32_t mode_ = 0;
   CPhoneticTokenGroup emptyGroup_;

@@ -22,6 +22,7 @@
 #include "parsing/ParseCandidate.h"
 #include "parsing/PhoneticCodes.h"
 #include "parsing/PhoneticTokenGroup.h"
+#include "parsing/PreparedName.h"
 #include "parsing/TokenRuleOptions.h"
 
 namespace AddressMatching::Parsing {
@@ -142,6 +143,10 @@ class CTokenListProcessor {
   void CompareNamesExtended(const CNameCompareOptions& options, const CAvailableTokenList& candidate,
                             const CAvailableTokenList& input, std::vector<std::string>& textCache,
                             std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);
+  // The same for a prepared candidate name.
+  void CompareNamesExtended(const CNameCompareOptions& options, const CPreparedName& candidate,
+                            const CAvailableTokenList& input, std::vector<std::string>& textCache,
+                            std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);
   void CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
                       const CAvailableTokenList& input, std::vector<std::string>& textCache,
                       std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);
@@ -152,11 +157,22 @@ class CTokenListProcessor {
   void CompareJoinedNames(int codeMode, const CAvailableTokenList& candidate, const CAvailableTokenList& input,
                           std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
                           DataTypes::CStreetMatchScore& score);
+  // The same with the candidate's joined text and digit test given, and its
+  // letter counts where known (null otherwise).
+  void CompareJoinedTexts(int codeMode, const CAvailableTokenList& candidate, const std::string& joined,
+                          const DataTypes::CLetterCounts* joinedCounts, bool candidateDigitOrFinalLetter,
+                          const CAvailableTokenList& input,
+                          std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
+                          DataTypes::CStreetMatchScore& score);
   // One word pair: its letter order goes into total, its score into word.
   // The word counts are those of the two names.
   void CompareTokens(const CNameCompareOptions& options, bool shortWord, const CParseToken& candidateToken,
                      const CParseToken& inputToken, int candidateCount, int inputCount, DataTypes::CStreetMatchScore& total,
                      DataTypes::CStreetMatchScore& word);
+  // CompareTokens after the alignment (aligned: whether it changed the input).
+  void CompareTokenTexts(const CNameCompareOptions& options, bool shortWord, const CParseToken& candidate,
+                         const CParseToken& input, bool aligned, DataTypes::CStreetMatchScore& total,
+                         DataTypes::CStreetMatchScore& word);
   // Makes the input word the candidate's where the options allow; whether
   // the input word changed.
   static bool AlignTokens(CParseToken& input, CParseToken& candidate, const CNameCompareOptions& options,
@@ -185,6 +201,13 @@ class CTokenListProcessor {
   CPhoneticCodeCache& GetCodeCache() { return codes_; }
 
  private:
+  // CompareNamesExtended for either form of candidate (prepared is null for
+  // a plain list).
+  void CompareNamesExtendedImpl(const CNameCompareOptions& options, const CAvailableTokenList& candidate,
+                                const CPreparedName* prepared, const CAvailableTokenList& input,
+                                std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
+                                DataTypes::CStreetMatchScore& score);
+
   CPhoneticCodeCache codes_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "parsing/AddressBlockParser.h"
 #include "parsing/NameComparison.h"
+#include "parsing/PreparedName.h"
 #include "parsing/TokenListProcessor.h"
 #include "datatypes/WordSimilarity.h"
 #include "common/EditDistanceWorkArea.h"
@@ -46,6 +47,14 @@ std::string AlphanumericOnly(const std::string& text) {
   return out;
 }
 
+// The prepared names of the candidate streets this thread has scored: a
+// parser lives for one address, the streets of the data files for the
+// whole run.
+CCandidateNameCache& ThreadCandidateNames() {
+  thread_local CCandidateNameCache names;
+  return names;
+}
+
 }  // namespace
 
 void CAddressBlockParser::ScoreStreet(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score,
@@ -55,10 +64,7 @@ void CAddressBlockParser::ScoreStreet(const DataFiles::CNormStringKeyList& candi
     return;
   }
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
-  // The candidate's tokens go into a list kept for the next street.
-  CAvailableTokenList& words = streetScoreWords_;
-  CTokenListProcessor::KeyListToTokens(candidate, words, [](const CParseToken& t) { return t.GetText() != "#"; });
-  processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), words, input,
+  processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), ThreadCandidateNames().Get(candidate), input,
                                    selectedParts_->joinedTexts, selectedParts_->joinedCodes, score);
 }
 

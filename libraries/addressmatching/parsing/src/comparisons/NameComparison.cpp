@@ -5,8 +5,12 @@
 #include "parsing/NameComparison.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "datatypes/WordSimilarity.h"
 #include "parsing/LastLineParts.h"
@@ -66,6 +70,65 @@ CAvailableTokenList Without(const CAvailableTokenList& list, int position) {
     if (i != position) out.Append(list.GetSharedAt(i));
   }
   return out;
+}
+
+// Whether the letter counts alone put the input's joined variant (at its
+// index among the variants) more than limit edits from the candidate's
+// joined text. A variant beyond the limit scores nothing, exactly as the
+// bounded distance would have found; the counts of the variants are kept
+// per thread, since one reading's variants meet every street of a walk.
+bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const DataTypes::CLetterCounts& joinedCounts,
+                         int limit) {
+  struct KeptVariant {
+    std::string text;
+    DataTypes::CLetterCounts counts;
+  };
+  thread_local KeptVariant kept[2];
+  if (index >= std::size(kept)) return false;
+  KeptVariant& k = kept[index];
+  if (k.text != variant) {
+    k.text = variant;
+    k.counts = DataTypes::CLetterCounts(variant);
+  }
+  return DataTypes::CLetterCounts::Bound(k.counts, joinedCounts) > limit;
+}
+
+// The phonetic code of a word as the processor's code cache gives it, from
+// the codes of the words this thread coded last: the words of one reading
+// and of the streets of one phonetic group meet again and again. The code
+// depends on the word's text and key alone (the key's text for a word of
+// the table), for one table. A key of form zero shares the shared cache's
+// entry with the plain key of its id but stands for another text, so its
+// code always comes from the shared cache.
+std::string RecentWordCode(CPhoneticCodeCache& cache, const CSemanticStringTable* table, const CParseToken& token,
+                           int mode) {
+  if (token.GetKey().GetForm().IsFormZero()) return cache.GetTokenCode(token, mode);
+  struct RecentCode {
+    bool filled = false;
+    std::uint64_t tableSerial = 0;
+    int mode = 0;
+    DataFiles::CNormStringKey key;
+    std::string text;
+    std::string code;
+  };
+  constexpr std::size_t kRecentCodes = 512;
+  thread_local std::vector<RecentCode> recent(kRecentCodes);
+  const std::uint64_t serial = table != nullptr ? table->GetSerial() : 0;
+  const DataFiles::CNormStringKey& key = token.GetKey();
+  const std::string& text = token.GetText();
+  std::size_t slot = static_cast<std::uint32_t>(key.GetId()) * 31u + key.GetForm().GetByte() * 7u +
+                     static_cast<std::size_t>(mode) + text.size() * 131u;
+  if (!text.empty()) slot += static_cast<unsigned char>(text.front()) * 17u + static_cast<unsigned char>(text.back());
+  RecentCode& r = recent[slot % kRecentCodes];
+  if (r.filled && r.tableSerial == serial && r.mode == mode && r.key == key && r.text == text) return r.code;
+  std::string code = cache.GetTokenCode(token, mode);
+  r.filled = true;
+  r.tableSerial = serial;
+  r.mode = mode;
+  r.key = key;
+  r.text = text;
+  r.code = code;
+  return code;
 }
 
 // Copies every field of from into to, except strict.
@@ -230,6 +293,21 @@ void CTokenListProcessor::CompareNamesExtended(const CNameCompareOptions& option
                                                const CAvailableTokenList& input,
                                                std::vector<std::string>& textCache,
                                                std::vector<std::string>& codeCache, CStreetMatchScore& score) {
+  CompareNamesExtendedImpl(options, candidate, nullptr, input, textCache, codeCache, score);
+}
+
+void CTokenListProcessor::CompareNamesExtended(const CNameCompareOptions& options, const CPreparedName& candidate,
+                                               const CAvailableTokenList& input,
+                                               std::vector<std::string>& textCache,
+                                               std::vector<std::string>& codeCache, CStreetMatchScore& score) {
+  CompareNamesExtendedImpl(options, candidate.tokens, &candidate, input, textCache, codeCache, score);
+}
+
+void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& options,
+                                                   const CAvailableTokenList& candidate,
+                                                   const CPreparedName* prepared, const CAvailableTokenList& input,
+                                                   std::vector<std::string>& textCache,
+                                                   std::vector<std::string>& codeCache, CStreetMatchScore& score) {
   const int n = candidate.GetCount();
   const int m = input.GetCount();
 
@@ -260,7 +338,12 @@ void CTokenListProcessor::CompareNamesExtended(const CNameCompareOptions& option
     return;
   }
 
-  CompareJoinedNames(options.codeMode, candidate, input, textCache, codeCache, score);
+  if (prepared != nullptr) {
+    CompareJoinedTexts(options.codeMode, candidate, prepared->joined, &prepared->joinedCounts,
+                       prepared->digitOrFinalLetter, input, textCache, codeCache, score);
+  } else {
+    CompareJoinedNames(options.codeMode, candidate, input, textCache, codeCache, score);
+  }
   if (score.kind >= 2 || options.strict != 0) return;
   if (candidate.ConcatTextsEqual(input)) {
     score.ResetAsKind4();
@@ -323,15 +406,27 @@ void CTokenListProcessor::CompareTokens(const CNameCompareOptions& options, bool
                                         const CParseToken& candidateToken, const CParseToken& inputToken,
                                         int candidateCount, int inputCount, CStreetMatchScore& total,
                                         CStreetMatchScore& word) {
-  CParseToken input = inputToken;
-  CParseToken candidate = candidateToken;
-  const bool aligned = AlignTokens(input, candidate, options, candidateCount, inputCount);
+  // Copies only where the options may align the words (street comparisons
+  // of the parser's reading align none).
+  if (options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0) {
+    CParseToken input = inputToken;
+    CParseToken candidate = candidateToken;
+    const bool aligned = AlignTokens(input, candidate, options, candidateCount, inputCount);
+    CompareTokenTexts(options, shortWord, candidate, input, aligned, total, word);
+  } else {
+    CompareTokenTexts(options, shortWord, candidateToken, inputToken, false, total, word);
+  }
+}
+
+void CTokenListProcessor::CompareTokenTexts(const CNameCompareOptions& options, bool shortWord,
+                                            const CParseToken& candidate, const CParseToken& input, bool aligned,
+                                            CStreetMatchScore& total, CStreetMatchScore& word) {
   const std::string& inputText = input.GetText();
   const std::string& candidateText = candidate.GetText();
   CStreetMatchScore::UpdateLetterOrderAverage(total, inputText, WordSimilarityScore(inputText, candidateText));
-  const std::string inputCode = GetTokenCode(input, options.codeMode);
-  const std::string candidateCode = GetTokenCode(candidate, options.codeMode);
   const CSemanticStringTable* table = Table();
+  const std::string inputCode = RecentWordCode(codes_, table, input, options.codeMode);
+  const std::string candidateCode = RecentWordCode(codes_, table, candidate, options.codeMode);
   if (table != nullptr && table->TokensSemanticallyEqual(input, candidate)) {
     word.SetFromWordDistances({Length(inputText), Length(candidateText), 0},
                               {Length(inputCode), Length(candidateCode), 0}, false,
@@ -410,15 +505,26 @@ void CTokenListProcessor::CompareWords(bool shortWord, const std::string& inputT
 void CTokenListProcessor::CompareJoinedNames(int codeMode, const CAvailableTokenList& candidate,
                                              const CAvailableTokenList& input, std::vector<std::string>& textCache,
                                              std::vector<std::string>& codeCache, CStreetMatchScore& score) {
-  if (HasDigitOrFinalLetter(candidate) || HasDigitOrFinalLetter(input)) {
+  if (HasDigitOrFinalLetter(candidate)) {
+    score.Reset();
+    return;
+  }
+  // Joined into storage kept per thread: one text per street of a walk.
+  thread_local std::string joinedStorage;
+  candidate.JoinInputTextsInto(joinedStorage, ' ');
+  CompareJoinedTexts(codeMode, candidate, joinedStorage, nullptr, false, input, textCache, codeCache, score);
+}
+
+void CTokenListProcessor::CompareJoinedTexts(int codeMode, const CAvailableTokenList& candidate,
+                                             const std::string& joined, const DataTypes::CLetterCounts* joinedCounts,
+                                             bool candidateDigitOrFinalLetter, const CAvailableTokenList& input,
+                                             std::vector<std::string>& textCache,
+                                             std::vector<std::string>& codeCache, CStreetMatchScore& score) {
+  if (candidateDigitOrFinalLetter || HasDigitOrFinalLetter(input)) {
     score.Reset();
     return;
   }
   if (textCache.empty()) BuildJoinedVariants(codeMode, input, textCache, codeCache);
-  // Joined into storage kept per thread: one text per street of a walk.
-  thread_local std::string joinedStorage;
-  candidate.JoinInputTextsInto(joinedStorage, ' ');
-  const std::string& joined = joinedStorage;
   std::string joinedCode;
   bool haveCode = false;
   for (std::size_t i = 0; i < textCache.size(); ++i) {
@@ -426,10 +532,11 @@ void CTokenListProcessor::CompareJoinedNames(int codeMode, const CAvailableToken
     CStreetMatchScore local;
     const int longer = std::max(Length(joined), Length(variant));
     const int shorter = std::min(Length(joined), Length(variant));
-    if (2 * (longer - shorter) <= shorter) {
-      // Only a distance below 40% of the shorter text counts.
-      const EditDistanceResult text =
-          EditDistanceWithin(variant, joined, true, (kJoinedPercentLimit * shorter - 1) / 100);
+    // Only a distance below 40% of the shorter text counts: at most limit.
+    const int limit = (kJoinedPercentLimit * shorter - 1) / 100;
+    if (2 * (longer - shorter) <= shorter &&
+        (joinedCounts == nullptr || !JoinedVariantBeyond(i, variant, *joinedCounts, limit))) {
+      const EditDistanceResult text = EditDistanceWithin(variant, joined, true, limit);
       if (text.Percentage() < kJoinedPercentLimit) {
         if (!haveCode) {
           joinedCode = GetListCode(candidate, codeMode);

@@ -1,0 +1,57 @@
+#pragma once
+// Candidate names from the data files, prepared for the name comparisons
+// once: the shared tokens of their words and what the joined-name
+// comparison derives from the tokens alone. A street search meets the same
+// candidate streets again and again (every reading of every address of a
+// ZIP Code walks the same phonetic groups), so the parser keeps the prepared
+// names of the streets it has scored.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "datafiles/NormStringKey.h"
+#include "datatypes/WordSimilarity.h"
+#include "parsing/AvailableTokenList.h"
+
+namespace AddressMatching::Parsing {
+
+struct CPreparedName {
+  CAvailableTokenList tokens;
+  // The words' input texts joined by blanks.
+  std::string joined;
+  // The letter counts of joined.
+  DataTypes::CLetterCounts joinedCounts;
+  // A word holds a digit, or the last word is one character long.
+  bool digitOrFinalLetter = false;
+
+  // Fills joined, joinedCounts and digitOrFinalLetter from tokens.
+  void Prepare();
+};
+
+// The prepared names of key lists, without the "#" word (as the street
+// comparison takes them), for the loaded semantic string table. Entries are
+// built on first use and all dropped when the table changes or their number
+// reaches the limit.
+class CCandidateNameCache {
+ public:
+  static constexpr std::size_t kDefaultLimit = 16384;
+
+  explicit CCandidateNameCache(std::size_t limit = kDefaultLimit) : limit_(limit) {}
+
+  // The prepared name of the keys; valid until the next call. Without a
+  // loaded table the name has no words.
+  const CPreparedName& Get(const DataFiles::CNormStringKeyList& keys);
+  std::size_t GetCount() const { return names_.size(); }
+
+ private:
+  std::size_t limit_;
+  // The serial number of the table the entries were built with; 0 for none.
+  std::uint64_t tableSerial_ = 0;
+  std::string lookup_;
+  std::unordered_map<std::string, CPreparedName> names_;
+  CPreparedName empty_;
+};
+
+}  // namespace AddressMatching::Parsing

@@ -1,0 +1,245 @@
+// Prepared candidate names: the cache gives what the key list's tokens give,
+// and a comparison of a prepared name scores as the comparison of the plain
+// token list does (random names against random, partly misspelt inputs).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SampleTable.h"
+#include "datatypes/WordSimilarity.h"
+#include "parsing/NameComparison.h"
+#include "parsing/PreparedName.h"
+#include "parsing/TokenListProcessor.h"
+#include "testing/sample_dictionary.h"
+
+namespace {
+
+namespace DF = AddressMatching::DataFiles;
+using AddressMatching::DataTypes::CStreetMatchScore;
+using namespace AddressMatching::Parsing;
+
+// Street words of several lengths, sharing first letters and letters.
+const char* const kPreparedNameWords[] = {"TULIP", "TULIPS", "VALLEY", "EAGLE", "GLEN",   "CHERRY", "CHERRYS",
+                                          "THISTLE", "MC",   "DONALD", "MCDONALD", "NORTH", "PARK", "NORTHPARK",
+                                          "OLD",   "HOLLOW", "IVORY",  "GARNET", "GROVE",  "MEADOW", "B", "12",
+                                          "#"};
+
+const testkit::AddressCas& PreparedNameDictionary() {
+  static const testkit::AddressCas cas = [] {
+    testkit::AddressCas c = testkit::SampleAddressCas();
+    for (const char* word : kPreparedNameWords) c.strings.words.push_back(word);
+    return c;
+  }();
+  return cas;
+}
+
+DF::CNormStringKeyList PreparedNameKeys(const std::string& text) { return TextToKeyList(text); }
+
+CAvailableTokenList LookedUpWords(const std::vector<std::string>& words) {
+  CAvailableTokenList list;
+  list.Reserve(static_cast<int>(words.size()));
+  for (const std::string& w : words) list.Append(std::make_shared<CParseToken>(w));
+  return list;
+}
+
+bool WordSimilarityScoreAbove70(const std::string& a, const std::string& b) {
+  return b.size() >= a.size() && AddressMatching::DataTypes::WordSimilarityScore(a, b) > 70;
+}
+
+void ExpectSameScore(const CStreetMatchScore& a, const CStreetMatchScore& b, const std::string& what) {
+  EXPECT_EQ(a.kind, b.kind) << what;
+  EXPECT_EQ(a.textDistance.firstLength, b.textDistance.firstLength) << what;
+  EXPECT_EQ(a.textDistance.secondLength, b.textDistance.secondLength) << what;
+  EXPECT_EQ(a.textDistance.distance, b.textDistance.distance) << what;
+  EXPECT_EQ(a.codeDistance.firstLength, b.codeDistance.firstLength) << what;
+  EXPECT_EQ(a.codeDistance.secondLength, b.codeDistance.secondLength) << what;
+  EXPECT_EQ(a.codeDistance.distance, b.codeDistance.distance) << what;
+  EXPECT_EQ(a.wordCount, b.wordCount) << what;
+  EXPECT_EQ(a.wordCountDifference, b.wordCountDifference) << what;
+  EXPECT_EQ(a.letterOrderAverage, b.letterOrderAverage) << what;
+  EXPECT_EQ(a.letterOrderWeight, b.letterOrderWeight) << what;
+  EXPECT_EQ(a.pluralWords, b.pluralWords) << what;
+  EXPECT_EQ(a.abbreviatedWords, b.abbreviatedWords) << what;
+  EXPECT_EQ(a.aliasWords, b.aliasWords) << what;
+  EXPECT_EQ(a.droppedLastWord, b.droppedLastWord) << what;
+  EXPECT_EQ(a.droppedWord, b.droppedWord) << what;
+  EXPECT_EQ(a.compareType, b.compareType) << what;
+  EXPECT_EQ(a.strict, b.strict) << what;
+}
+
+TEST(PreparedNameTest, CacheGivesTheKeyListsTokensWithoutHash) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  CCandidateNameCache cache;
+  const DF::CNormStringKeyList keys = PreparedNameKeys("MC DONALD # 12");
+  ASSERT_EQ(keys.GetCount(), 4);
+  const CPreparedName& name = cache.Get(keys);
+  ASSERT_EQ(name.tokens.GetCount(), 3);
+  EXPECT_EQ(name.tokens.GetSharedAt(0), sampletable::Table().GetTokenForKey(keys.GetAt(0)));
+  EXPECT_EQ(name.tokens.GetAt(2).GetText(), "12");
+  EXPECT_EQ(name.joined, "MC DONALD 12");
+  EXPECT_TRUE(name.digitOrFinalLetter);
+  // Met again: the same entry.
+  EXPECT_EQ(&cache.Get(keys), &name);
+  EXPECT_EQ(cache.GetCount(), 1u);
+
+  struct Case {
+    const char* text;
+    const char* joined;
+    bool digitOrFinalLetter;
+  };
+  const Case cases[] = {
+      {"TULIP VALLEY", "TULIP VALLEY", false},
+      {"PARK A", "PARK A", true},
+      {"#", "", false},
+      {"OAK", "OAK", false},
+  };
+  for (const Case& c : cases) {
+    const CPreparedName& other = cache.Get(PreparedNameKeys(c.text));
+    EXPECT_EQ(other.joined, c.joined) << c.text;
+    EXPECT_EQ(other.digitOrFinalLetter, c.digitOrFinalLetter) << c.text;
+  }
+  EXPECT_EQ(cache.GetCount(), 5u);
+}
+
+TEST(PreparedNameTest, FormsAreKeptApartAndTheLimitEmptiesTheCache) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  CCandidateNameCache cache(2);
+  DF::CNormStringKeyList plain;
+  plain.AddId(PreparedNameKeys("TULIP").GetAt(0).GetId());
+  DF::CNormStringKeyList zeroForm;
+  zeroForm.Add(DF::CNormStringKey(plain.GetAt(0).GetId(), DF::CSemanticFormKey::Zero));
+  cache.Get(plain);
+  cache.Get(zeroForm);
+  EXPECT_EQ(cache.GetCount(), 2u);
+  const CPreparedName& third = cache.Get(PreparedNameKeys("EAGLE GLEN"));
+  EXPECT_EQ(third.joined, "EAGLE GLEN");
+  EXPECT_EQ(cache.GetCount(), 1u);
+}
+
+TEST(PreparedNameTest, WithoutATableNamesHaveNoWords) {
+  CCandidateNameCache cache;
+  DF::CNormStringKeyList keys;
+  keys.AddId(DF::NormStringIds::FirstTableId + 3);
+  const CPreparedName& name = cache.Get(keys);
+  EXPECT_EQ(name.tokens.GetCount(), 0);
+  EXPECT_EQ(cache.GetCount(), 0u);
+}
+
+// The word, or the word misspelt by a dropped, doubled or swapped letter, or
+// a number or letter instead.
+std::string PerturbedInputWord(std::string word, std::mt19937& random) {
+  switch (random() % 8) {
+    case 0:
+      if (word.size() > 2) word.erase(random() % word.size(), 1);
+      break;
+    case 1: word.insert(random() % word.size(), 1, word[random() % word.size()]); break;
+    case 2:
+      if (word.size() > 2) std::swap(word[1], word[2]);
+      break;
+    case 3: word = random() % 2 == 0 ? "12" : "B"; break;
+    default: break;
+  }
+  return word;
+}
+
+TEST(PreparedNameTest, PreparedNamesScoreAsPlainTokenLists) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  std::mt19937 random(2718);
+  CTokenListProcessor processor;
+  CCandidateNameCache cache;
+  const CNameCompareOptions optionSets[] = {CNameCompareOptions::ForStreet(0), CNameCompareOptions::ForStreet(2),
+                                            CNameCompareOptions::ForStreetKeyList(0), CNameCompareOptions::ForCity()};
+  int kindTwoOrBetter = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string candidateText;
+    const int candidateWords = 1 + static_cast<int>(random() % 3);
+    for (int i = 0; i < candidateWords; ++i) {
+      if (i > 0) candidateText += ' ';
+      candidateText += kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 1)];
+    }
+    // Mostly the candidate's words, perturbed, with a word dropped or added
+    // now and then; otherwise other words.
+    std::vector<std::string> inputWords;
+    if (random() % 4 != 0) {
+      std::istringstream words(candidateText);
+      for (std::string w; words >> w;) inputWords.push_back(PerturbedInputWord(w, random));
+      if (random() % 5 == 0 && inputWords.size() > 1) inputWords.erase(inputWords.begin() + random() % inputWords.size());
+      if (random() % 5 == 0) inputWords.push_back(kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 1)]);
+    } else {
+      const int inputCount = 1 + static_cast<int>(random() % 3);
+      for (int i = 0; i < inputCount; ++i) {
+        inputWords.push_back(
+            PerturbedInputWord(kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 1)], random));
+      }
+    }
+    const CAvailableTokenList input = LookedUpWords(inputWords);
+    const DF::CNormStringKeyList keys = PreparedNameKeys(candidateText);
+    ASSERT_EQ(keys.GetCount(), candidateWords) << candidateText;
+    const CPreparedName& prepared = cache.Get(keys);
+    CAvailableTokenList plain;
+    CTokenListProcessor::KeyListToTokens(keys, plain, TokenPredicate());
+    for (const CNameCompareOptions& options : optionSets) {
+      std::vector<std::string> texts;
+      std::vector<std::string> codes;
+      CStreetMatchScore expected;
+      processor.CompareNamesExtended(options, plain, input, texts, codes, expected);
+      std::vector<std::string> preparedTexts;
+      std::vector<std::string> preparedCodes;
+      CStreetMatchScore score;
+      processor.CompareNamesExtended(options, prepared, input, preparedTexts, preparedCodes, score);
+      std::ostringstream what;
+      what << candidateText << " / " << input.JoinInputTexts(' ') << " / options " << options.codeMode << ','
+           << options.strict << ',' << options.compareType;
+      ExpectSameScore(score, expected, what.str());
+      if (expected.kind >= 2) ++kindTwoOrBetter;
+    }
+  }
+  // The pairs reach the comparison's good kinds too, not only mismatches.
+  EXPECT_GT(kindTwoOrBetter, 2000) << kindTwoOrBetter;
+}
+
+// Word pairs of one first letter and close lengths (table words, misspelt
+// words outside the table, in both code modes) through the word comparison:
+// the code distance is that of the codes the shared cache gives, although
+// the comparison takes them from the codes its thread met last.
+TEST(PreparedNameTest, WordComparisonsCodeAsTheSharedCache) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  std::mt19937 random(314);
+  CTokenListProcessor processor;
+  AddressMatching::DataTypes::CEditDistance distance;
+  const CNameCompareOptions optionSets[] = {CNameCompareOptions::ForStreet(0),
+                                            CNameCompareOptions::ForStreetKeyList(0)};
+  int compared = 0;
+  for (int round = 0; round < 16000; ++round) {
+    const std::string a = PerturbedInputWord(kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 3)], random);
+    const std::string b = PerturbedInputWord(kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 3)], random);
+    if (a.empty() || b.empty() || a[0] != b[0] || a == b || a.size() < 2 || b.size() < 2) continue;
+    const std::size_t longer = std::max(a.size(), b.size());
+    if (2 * (longer - std::min(a.size(), b.size())) > longer) continue;
+    const CParseToken input(a);
+    const CParseToken candidate(b);
+    if (sampletable::Table().TokensSemanticallyEqual(input, candidate)) continue;
+    for (const CNameCompareOptions& options : optionSets) {
+      if (options.abbreviationAlignment != 0 && WordSimilarityScoreAbove70(a, b)) continue;
+      CStreetMatchScore total;
+      CStreetMatchScore word;
+      processor.CompareTokens(options, false, candidate, input, 1, 1, total, word);
+      const std::string inputCode = processor.GetTokenCode(input, options.codeMode);
+      const std::string candidateCode = processor.GetTokenCode(candidate, options.codeMode);
+      EXPECT_EQ(word.codeDistance.firstLength, static_cast<int>(inputCode.size())) << a << "/" << b;
+      EXPECT_EQ(word.codeDistance.secondLength, static_cast<int>(candidateCode.size())) << a << "/" << b;
+      EXPECT_EQ(word.codeDistance.distance, distance.GetDistance(inputCode, candidateCode, false))
+          << a << "/" << b << " mode " << options.codeMode;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 1000);
+}
+
+}  // namespace
