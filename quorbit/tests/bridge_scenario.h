@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -30,13 +31,16 @@ struct ScenarioFiles {
 
 class BridgeScenario {
  public:
-  explicit BridgeScenario(const ScenarioFiles& files) {
+  // Without recordToFile the fakes keep their record in memory only.
+  explicit BridgeScenario(const ScenarioFiles& files, bool recordToFile = true) {
     namespace fs = std::filesystem;
     fs::copy_file(files.bridge, folder_.Join("libQuorbit.so"));
     if (!files.tolvane.empty()) fs::copy_file(files.tolvane, folder_.Join("libTolvane.so"));
     if (!files.moravex.empty()) fs::copy_file(files.moravex, folder_.Join("libMoravex.so"));
     // The fakes append every call to this file too, also while they unload.
-    logEnv_ = std::make_unique<testkit::ScopedEnv>("QUORBIT_FAKE_LOG", folder_.Join("calls.log"));
+    std::optional<std::string> logFile;
+    if (recordToFile) logFile = folder_.Join("calls.log");
+    logEnv_ = std::make_unique<testkit::ScopedEnv>("QUORBIT_FAKE_LOG", logFile);
     bridge_ = ::dlopen(folder_.Join("libQuorbit.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     if (bridge_ == nullptr) throw std::runtime_error(std::string("cannot load the bridge: ") + ::dlerror());
     tolvaneControl_ = ControlOf("libTolvane.so");
