@@ -137,16 +137,13 @@ endfunction()
 
 # ostrel_deliverable(<name> [SOURCES ...] [WHOLE <static library> ...] [LIBS ...]
 #                    [EXPORTS <version script>])
-# A shared library delivered to hosts, built into <build>/lib. Symbols are hidden unless marked for
+# A shared library delivered to hosts. Symbols are hidden unless marked for
 # export; the static libraries named in WHOLE are linked completely, so the
 # exports they define reach the library's symbol table. An EXPORTS version
 # script limits the exported symbols to the ones it names.
 function(ostrel_deliverable name)
   cmake_parse_arguments(D "" "EXPORTS" "SOURCES;WHOLE;LIBS" ${ARGN})
   add_library(${name} SHARED ${D_SOURCES})
-  # Every deliverable lands in one folder, as they are installed side by
-  # side: a library that loads another from its own folder finds it there.
-  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
   # The archives go in whole through linker options, so that their normal
   # (transitive) appearance on the link line does not clash with it.
   set(whole "LINKER:--whole-archive")
