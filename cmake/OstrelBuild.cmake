@@ -154,7 +154,11 @@ function(ostrel_deliverable name)
   list(APPEND whole "LINKER:--no-whole-archive")
   target_link_options(${name} PRIVATE ${whole})
   target_link_libraries(${name} PRIVATE ${D_WHOLE} ${D_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # Under clang's sanitizers a shared library takes the sanitizer runtime
+  # from the program that loads it, so the fuzz build cannot link it closed.
+  if(NOT OSTREL_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   if(D_EXPORTS)
     target_link_options(${name} PRIVATE "LINKER:--version-script=${D_EXPORTS}")
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${D_EXPORTS})

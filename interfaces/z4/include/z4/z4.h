@@ -386,6 +386,57 @@ void getProductDate(char* out, int length);
 void getProductDateSTD(char* out, int length);
 
 /* ------------------------------------------------------------------------
+ * Quorbit (libQuorbit.so), the bridge over the engine libraries, exports
+ * every function under its plain name only: it has no STD twins. Where it
+ * differs from the declarations above:
+ * - z4date writes the data date as "MM/DD/YYYY": 10 bytes, without a
+ *   terminator, so it needs a buffer of 10 bytes, not Z4_DATE_SIZE.
+ * - z4opencfg reads four fields of its own from the reserved parts of the
+ *   block: the NCOALink data folder in config.rsvd[Z4OPEN_RSVD_NCOAPATH] and
+ *   the flags rsvd2[Z4OPEN_RSVD2_LOGFLAG] ('0' log level DISABLE, '1' INFO),
+ *   rsvd2[Z4OPEN_RSVD2_NCOAFLAG] ('1' NCOALink wanted) and
+ *   rsvd2[Z4OPEN_RSVD2_PRODUCTFLAG] ('0' product name Quellar, else
+ *   Carrowline).
+ */
+#define Z4OPEN_RSVD_NCOAPATH 1
+#define Z4OPEN_RSVD2_LOGFLAG 473
+#define Z4OPEN_RSVD2_NCOAFLAG 475
+#define Z4OPEN_RSVD2_PRODUCTFLAG 482
+
+/* Quorbit's own exports. Dates are written without a terminator:
+ * z4ewsdate, z4LLKGetDate, z4SuiteGetDate and z4Tolvanedpvgetdate write
+ * "YYYYMMDD" (8 bytes), z4Tolvanever the engine's certified version (at most
+ * 7 bytes). */
+int z4ewsdate(char* out);
+int z4LLKGetDate(char* out);
+int z4SuiteGetDate(char* out);
+int z4Tolvanedpvgetdate(char* out);
+int z4Tolvanever(char* out);
+const char* z4ProductName(void);
+
+/* The engine's address-browsing dialog for iadl1, iadl3 and ictyi of the
+ * block: 0 opened or updated, -2 null block, -4 no data folder, -1 no
+ * browser could be made. z4AddressBrowserClose closes it; always 0. */
+int z4AddressBrowser(ZIP4_PARM* parm);
+int z4AddressBrowserClose(void);
+
+/* Fixed answers of Quorbit: the DPV results of an inquiry reach the caller
+ * inside the ZIP4_PARM. */
+int z4adrgetByZip(ADDR_REC* rec, const char* zip);
+int z4CloseDpv(void);
+int z4DpvAdrInq(ZIP4_PARM* parm);
+int z4DpvIsDisabled(void);
+int z4DpvOpencfg(Z4OPEN_PARM* parm);
+int z4EndBatch(void);
+int z4ReloadDpv(void);
+int z4DpvGetCode(int table);
+int z4DpvIsConfirmed(int table);
+int z4DpvGetLastErrorCode(void);
+const char* z4DpvGetVersion(void);
+const char* z4DpvGetFootnotes(void);
+void z4DpvLoadToMemory(int flag);
+
+/* ------------------------------------------------------------------------
  * Layout pins. A build whose compiler lays out a block differently fails
  * here, in every library and every host that includes this header.
  */
@@ -590,6 +641,10 @@ Z4_AT(Z4OPEN_PARM, dpvtypeflag, 249);
 Z4_AT(Z4OPEN_PARM, stelnkflag, 250);
 Z4_AT(Z4OPEN_PARM, abrstflag, 251);
 Z4_AT(Z4OPEN_PARM, rsvd2, 252);
+Z4_AT(Z4OPEN_PARM, config.rsvd[Z4OPEN_RSVD_NCOAPATH], 116);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_LOGFLAG], 725);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_NCOAFLAG], 727);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_PRODUCTFLAG], 734);
 #elif UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
 /* 64-bit: the same fields in the same order, pointers 8 bytes wide. */
 Z4_SIZE(CONFIG_PARM, 344);
@@ -625,6 +680,10 @@ Z4_AT(Z4OPEN_PARM, dpvtypeflag, 425);
 Z4_AT(Z4OPEN_PARM, stelnkflag, 426);
 Z4_AT(Z4OPEN_PARM, abrstflag, 427);
 Z4_AT(Z4OPEN_PARM, rsvd2, 428);
+Z4_AT(Z4OPEN_PARM, config.rsvd[Z4OPEN_RSVD_NCOAPATH], 180);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_LOGFLAG], 901);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_NCOAFLAG], 903);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_PRODUCTFLAG], 910);
 #else
 #error "z4.h: unsupported pointer width"
 #endif
@@ -635,6 +694,15 @@ Z4_AT(Z4OPEN_PARM, rsvd2, 428);
 
 #ifdef __cplusplus
 }
+
+/* Quorbit exports these with C++ linkage: their symbol names encode their
+ * parameter lists (for example _Z12z4LoadAllScfi), and a host binds them by
+ * those names. Quorbit's z4getzip has C++ linkage as well; since the
+ * declaration above gives that name C linkage, its symbol is named here. */
+void z4LoadAllScf(int flag);
+int z4streetNamesByCityZip(ADDR_REC* rec, CITY_REC* city);
+int z4streetRangesByStreetName(ADDR_REC* rec);
+#define Z4_QUORBIT_GETZIP_SYMBOL "_Z8z4getzipP18GET_ZIPCODE_STRUCT"
 #endif
 
 #endif /* Z4_Z4_H */
