@@ -13,6 +13,7 @@
 #include "testing/address_cas_phonetic.h"
 #include "testing/dpv_cas.h"
 #include "testing/environment.h"
+#include "testing/sample_data_set.h"
 #include "testing/street_corpus.h"
 #include "testing/tempdir.h"
 #include "tolvane/ITolvaneSingle.h"
@@ -47,13 +48,17 @@ inline std::string Read(ITolvaneSingle* single, void (ITolvaneSingle::*get)(IKvS
   return Take(value);
 }
 
-// A street corpus written into a folder: Address.cas, and DPV.cas when asked.
+// A street corpus written into a folder: Address.cas, and DPV.cas and
+// LACSLink.cas (which a batch always opens) when asked.
 struct SingleHostData {
   explicit SingleHostData(bool withDpv) : corpus(testkit::BuildStreetCorpus(20)) {
     testkit::UseEnginePhoneticKeys(corpus.cas);
     folder = dir.MakeDir("data");
     dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
-    if (withDpv) dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
+    if (withDpv) {
+      dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
+      dir.WriteFile("data/LACSLink.cas", testkit::SampleLacsLinkCas(corpus));
+    }
     logs = dir.MakeDir("logs");
   }
   testkit::IsolatedSystem system;

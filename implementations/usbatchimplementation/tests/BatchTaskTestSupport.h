@@ -11,6 +11,7 @@
 #include "testing/address_cas_phonetic.h"
 #include "testing/dpv_cas.h"
 #include "testing/environment.h"
+#include "testing/sample_data_set.h"
 #include "testing/street_corpus.h"
 #include "testing/tempdir.h"
 #include "usbatch/USBatchImp.h"
@@ -24,6 +25,7 @@ struct BatchData {
     if (withData) {
       dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
       dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
+      dir.WriteFile("data/LACSLink.cas", testkit::SampleLacsLinkCas(corpus));
     }
     configured = Configuration::ConfigurationBuilder(folder, '\t', "FATAL", true, "BatchTaskTest");
   }

@@ -5,6 +5,7 @@
 
 #include "LacsLinkTestData.h"
 #include "lacslink/LACSLinkEngine.h"
+#include "testing/sample_data_set.h"
 
 namespace {
 
@@ -140,6 +141,19 @@ TEST(LACSLinkContainerTest, InitOnTheSameFileKeepsItAndAnotherFileReopens) {
   EXPECT_FALSE(opened.engine->IsOpen());
   EXPECT_EQ(opened.engine->GetTable(17), nullptr);
   EXPECT_EQ(opened.engine->GetDataDate().year, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LACSLinkContainerTest, TheSampleContainerOpensWithTheCorpusDate) {
+  const testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(20);
+  OpenedEngine opened(testkit::SampleLacsLinkCas(corpus));
+  ASSERT_FALSE(opened.initError.IsError()) << opened.initError.message;
+  EXPECT_EQ(opened.engine->GetDataDate().year, corpus.cas.dataDate.year);
+  EXPECT_EQ(opened.engine->GetDataDate().month, corpus.cas.dataDate.month);
+  EXPECT_EQ(opened.engine->GetDataDate().day, corpus.cas.dataDate.day);
 }
 
 }  // namespace

@@ -314,13 +314,15 @@ std::vector<CasTable> BuildLacsLinkTables(const LacsLinkData& data) {
 std::vector<std::uint8_t> WriteCasContainer(const CasContainer& container) {
   ByteWriter w;
   w.U32LE(container.version).Text(container.signature, 4, '\0');
-  w.U16LE(container.year).U8(container.month).U8(container.day).Fill(8);
+  w.U16LE(container.year).U8(container.month).U8(container.day);
+  w.U32LE(0).U16LE(container.releaseYear).U8(container.releaseMonth).U8(container.releaseDay);
   const std::uint32_t last =
       container.lastEntry.value_or(container.tables.empty() ? 0 : static_cast<std::uint32_t>(container.tables.size() - 1));
   w.U32LE(last);
   for (const CasTable& t : container.tables) {
     w.U32LE(t.number).U32LE(static_cast<std::uint32_t>(t.bytes.size())).Bytes(t.bytes);
   }
+  w.PatchU32LE(12, static_cast<std::uint32_t>(w.size()));
   return w.Take();
 }
 

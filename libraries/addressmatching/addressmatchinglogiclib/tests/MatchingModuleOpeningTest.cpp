@@ -270,7 +270,7 @@ TEST_F(MatchingModuleOpeningTest, AProductOfAnotherReleaseIsRefusedAndNotLeftLoa
 }
 
 TEST_F(MatchingModuleOpeningTest, WithoutEnginesTheirProductsAreSkippedWithoutError) {
-  ML::CMatchingModule module;  // the factory gives no engines yet
+  ML::CMatchingModule module{ML::CMatchingEngines{}};
   Configure();
   ASSERT_FALSE(module.InitAddressDataFiles().IsError());
   for (auto init : {&ML::CMatchingModule::InitGeoDataFile, &ML::CMatchingModule::InitLACSLinkFile,

@@ -11,6 +11,7 @@
 // CreateMatchingEngines(); nothing else changes. Tests that want another
 // engine (or none) build the module with CMatchingModule(CMatchingEngines).
 
+#include "lacslink/LACSLinkEngine.h"
 #include "matchinglogic/MatchingEngines.h"
 #include "matchinglogic/MatchingModule.h"
 
@@ -18,6 +19,7 @@ namespace AddressMatching::MatchingLogic {
 
 CMatchingEngines CreateMatchingEngines() {
   CMatchingEngines engines;
+  engines.lacsLink = LACSLink::MakeLACSLinkEngine();
   return engines;
 }
 

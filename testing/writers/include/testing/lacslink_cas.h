@@ -30,6 +30,11 @@ struct CasContainer {
   std::uint16_t year = 2026;
   std::uint8_t month = 11;
   std::uint8_t day = 1;
+  // Bytes 12-19, which the generic data-file head reads: the file's length
+  // (written by the writer) and the release date.
+  std::uint16_t releaseYear = 2026;
+  std::uint8_t releaseMonth = 11;
+  std::uint8_t releaseDay = 15;
   std::vector<CasTable> tables;
   // The header's last entry number; by default the count of tables less 1.
   std::optional<std::uint32_t> lastEntry;
