@@ -159,7 +159,7 @@ BitCursor SOFLFile::GetReadCursor(std::uint64_t bits) {
   ReaderState& state = State();
   if (state.needsLoad) Load(state);
   if (bits >= state.validBits || state.cursorBit + bits >= state.validBits) return {};
-  return {state.buffer.data() + state.cursorBit / 8, state.cursorBit % 8};
+  return {state.buffer.data() + state.cursorBit / 8, state.cursorBit % 8, state.buffer.data() + state.validBits / 8};
 }
 
 void SOFLFile::SkipBits(std::uint32_t bits) {
@@ -218,6 +218,23 @@ std::uint32_t SOFLFile::ReadAt(std::uint64_t byteOffset, void* buffer, std::uint
   if (!stream.IsOpen()) return 0;
   const std::int64_t n = platform::ReadFullyAt(stream.get(), buffer, count, byteOffset);
   return n < 0 ? 0 : static_cast<std::uint32_t>(n);
+}
+
+std::uint64_t SOFLFile::GetSize() const {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(platform::ResolvePath(path_), error);
+  return error ? 0 : static_cast<std::uint64_t>(size);
+}
+
+void BitCursor::Require(std::uint64_t bits) const {
+  if (bits > BitsLeft()) throw SOFLException("Attempt to read past the end of a memory block.");
+}
+
+void BitCursor::Advance(std::uint64_t bits) {
+  Require(bits);
+  const std::uint64_t total = offset + bits;
+  pointer += total / 8;
+  offset = static_cast<unsigned>(total % 8);
 }
 
 }  // namespace Ostrel::FileHandling::SOFL

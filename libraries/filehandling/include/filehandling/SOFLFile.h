@@ -14,10 +14,24 @@
 namespace Ostrel::FileHandling::SOFL {
 
 // A read position in memory: a byte and a bit offset 0..7 within it (0 = the
-// most significant bit). A null pointer stands for no memory position.
+// most significant bit), bounded by the end of the block it points into. A
+// null pointer stands for no memory position.
 struct BitCursor {
   const std::uint8_t* pointer = nullptr;
   unsigned offset = 0;
+  const std::uint8_t* end = nullptr;
+
+  // The bits from the cursor to the end of its block.
+  std::uint64_t BitsLeft() const {
+    if (pointer == nullptr || end <= pointer) return 0;
+    return static_cast<std::uint64_t>(end - pointer) * 8 - offset;
+  }
+  // Moves on by bits; beyond the end of the block raises SOFLException and
+  // leaves the cursor where it was.
+  void Advance(std::uint64_t bits);
+  // Raises SOFLException unless bits lie between the cursor and the block's
+  // end.
+  void Require(std::uint64_t bits) const;
 };
 
 class SOFLFile {
@@ -54,6 +68,9 @@ class SOFLFile {
   // returns how many were read (0 when the file cannot be read). The thread's
   // position is neither used nor changed.
   std::uint32_t ReadAt(std::uint64_t byteOffset, void* buffer, std::uint32_t count) const;
+
+  // The size of the file in bytes; 0 when it cannot be read.
+  std::uint64_t GetSize() const;
 
   const std::string& GetPath() const { return path_; }
   std::int32_t GetWindowSize() const { return windowSize_; }
