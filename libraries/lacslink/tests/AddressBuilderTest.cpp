@@ -7,6 +7,7 @@
 
 #include "LacsLinkTestData.h"
 #include "matchinglogic/DPVConfirmation.h"
+#include "matchinglogic/DeliveryPointDigits.h"
 
 namespace {
 
@@ -271,6 +272,69 @@ TEST_F(AddressKeyTest, TheLCDValueReplacesTheAddOn) {
   EXPECT_EQ(error.type, 5);
   EXPECT_EQ(none.m_number, 0u);
   EXPECT_FALSE(none.m_digest.IsValid());
+}
+
+}  // namespace
+
+namespace {
+
+// The composition of the winner: numbers, city and state, urbanization and
+// delivery point, with the tables of a written container.
+TEST(AddressCompositionTest, TheWinnerGetsItsCityUrbanizationAndDeliveryPoint) {
+  W::LacsLinkData d;
+  d.lastLines = {{"C00001", "PR", "SAN JUAN", "SAN JUAN"}};
+  d.urbanizations = {{"006120001", "URB LAS FLORES"}};
+  OpenedEngine opened(W::WriteLacsLinkCas(d));
+  ASSERT_FALSE(opened.initError.IsError());
+
+  struct Case {
+    const char* name;
+    std::uint32_t zip4;
+    const char* primary;
+    const char* secondary;
+    const char* lastLineKey;
+    std::uint8_t hintIndex;
+    const char* hint;
+    bool built;
+    const char* outPrimary;
+    const char* outSecondary;
+    const char* deliveryPoint;
+    const char* urbanization;
+  };
+  const Case cases[] = {
+      {"digits 0, check digit 7", 123450008, "100", "", "C00001", 0, "", true, "100", "", "007", ""},
+      {"digits 45, check digit 0", 123450006, "145", "", "C00001", 0, "", true, "145", "", "450", ""},
+      {"leading dash and zeros", 123450006, "-012", "007", "C00001", 0, "", true, "12", "7", "", ""},
+      {"urbanization of a ZIP Code beginning with 00", 6120001, "100", "", "C00001", 0, "", true, "100", "", "",
+       "URB LAS FLORES"},
+      {"hint index 0 applies no hint", 123450008, "100", "", "C00001", 0, "B", true, "100", "", "", ""},
+      {"a hint index applies the hint", 123450008, "100", "", "C00001", 3, "B", true, "100B", "", "", ""},
+      {"unknown last-line key", 123450008, "100", "", "C99999", 0, "", false, "100", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    CLACSLinkAddressRecord cand = Candidate(c.primary, c.primary, 'B', c.secondary, c.secondary);
+    cand.lastLineKey = c.lastLineKey;
+    const int digits = AddressMatching::MatchingLogic::DeliveryPointDigits(5, c.primary, c.secondary, false);
+    CLACSLinkLookupResult result;
+    result.value = std::uint64_t{c.zip4} * 100 + static_cast<std::uint64_t>(digits);
+    result.SplitValue();
+    result.hintIndex = c.hintIndex;
+    result.hintText = c.hint;
+    result.candidates = {cand};
+    CAddressBuilder builder;
+    ASSERT_FALSE(builder.LoadTables(*opened.engine).IsError());
+    EXPECT_EQ(builder.Build(0, result, nullptr), c.built) << c.name;
+    EXPECT_EQ(result.converted.primaryNumber, c.outPrimary) << c.name;
+    EXPECT_EQ(result.converted.secondaryNumber, c.outSecondary) << c.name;
+    if (*c.deliveryPoint != 0) {
+      EXPECT_EQ(result.converted.deliveryPoint, c.deliveryPoint) << c.name;
+    }
+    EXPECT_EQ(LACSLink::TrimmedText(result.converted.urbanization), c.urbanization) << c.name;
+    if (c.built) {
+      EXPECT_EQ(LACSLink::TrimmedText(result.converted.city), "SAN JUAN") << c.name;
+      EXPECT_EQ(result.converted.state, "PR") << c.name;
+    }
+  }
 }
 
 }  // namespace
