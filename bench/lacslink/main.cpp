@@ -17,14 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/DataFileInfo.h"
 #include "filehandling/FileLocation.h"
 #include "lacslink/LACSLinkEngine.h"
+#include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/MatchingInput.h"
 #include "matchinglogic/MatchingOutput.h"
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/MatchingPrefs.h"
 #include "platform/text.h"
+#include "testing/address_cas.h"
+#include "testing/address_cas_phonetic.h"
 #include "testing/lacslink_cas.h"
+#include "testing/street_corpus.h"
 #include "testing/tempdir.h"
 
 namespace {
@@ -51,6 +56,14 @@ ML::CMatchingOutput BenchAddress(std::uint32_t house, const char* street) {
 
 struct LacsLinkBenchData {
   LacsLinkBenchData() {
+    // The standardization reads the word table of Address.cas: a matching
+    // module opens the corpus's.
+    testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(0);
+    testkit::UseEnginePhoneticKeys(corpus.cas);
+    FileHandling::CFileLocation address;
+    address.SetFullPath(
+        platform::NarrowToWide(dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes)));
+    if (module.InitDataFileByType(address, DataFileInfo::FileIDs::AddressFile).IsError()) return;
     W::LacsLinkData d;
     d.lastLines = {{"C00001", "NY", "SPRINGFLD", "SPRINGFIELD"}};
     for (std::uint32_t z = 0; z < kZipPlus4Codes; ++z) {
@@ -91,6 +104,7 @@ struct LacsLinkBenchData {
   }
 
   testkit::TempDir dir;
+  ML::CMatchingModule module{ML::CMatchingEngines{}};
   LACSLink::CLACSLinkEngine engine;
   std::vector<ML::CMatchingOutput> converting;
   std::vector<ML::CMatchingOutput> rejected;
