@@ -19,6 +19,7 @@
 #include "testing/address_cas_phonetic.h"
 #include "testing/dpv_cas.h"
 #include "testing/environment.h"
+#include "testing/sample_data_set.h"
 #include "testing/street_corpus.h"
 #include "testing/tempdir.h"
 #include "usbatch/DelimRecord.h"
@@ -34,6 +35,8 @@ struct DelimFuzzData {
     const std::string folder = dir.MakeDir("data");
     dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
     dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
+    // A batch always opens LACSLink.cas.
+    dir.WriteFile("data/LACSLink.cas", testkit::SampleLacsLinkCas(corpus));
     prepared = Configuration::ConfigurationBuilder(folder, '\t', "FATAL", true, "DelimitedFuzz") &&
                task.PrepareTaskCode() == 0;
   }
