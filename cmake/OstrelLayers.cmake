@@ -19,6 +19,7 @@ set(OSTREL_LAYERS
   "7|libraries/geodata|geodata"
   "7|libraries/addressmatching/addressmatchinglogiclib|addressmatchinglogiclib"
   "7|libraries/nameparsing|nameparsing"
+  "7|libraries/lacslink|lacslink"
   "7|libraries/suitelinklib|suitelinklib"
   "7|libraries/addressmatching/matchingengines|matchingengines"
   "8|implementations/tasksupport|tasksupport"

@@ -19,6 +19,7 @@
 #include "testing/address_cas_phonetic.h"
 #include "testing/dpv_cas.h"
 #include "testing/environment.h"
+#include "testing/sample_data_set.h"
 #include "testing/street_corpus.h"
 #include "testing/suitelink_cas.h"
 #include "testing/tempdir.h"
@@ -37,6 +38,8 @@ struct DelimFuzzData {
     dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
     // A batch always opens SuiteLink.cas.
     dir.WriteFile("data/SuiteLink.cas", testkit::WriteSuiteLinkCas(testkit::SampleSuiteLinkCas()).bytes);
+    // A batch always opens LACSLink.cas.
+    dir.WriteFile("data/LACSLink.cas", testkit::SampleLacsLinkCas(corpus));
     prepared = Configuration::ConfigurationBuilder(folder, '\t', "FATAL", true, "DelimitedFuzz") &&
                task.PrepareTaskCode() == 0;
   }

@@ -13,6 +13,7 @@
 #include "testing/address_cas_phonetic.h"
 #include "testing/dpv_cas.h"
 #include "testing/environment.h"
+#include "testing/sample_data_set.h"
 #include "testing/street_corpus.h"
 #include "testing/suitelink_cas.h"
 #include "testing/tempdir.h"
@@ -49,14 +50,17 @@ inline std::string Read(ITolvaneSingle* single, void (ITolvaneSingle::*get)(IKvS
 }
 
 // A street corpus written into a folder: Address.cas and SuiteLink.cas (which
-// a batch always opens), and DPV.cas when asked.
+// a batch always opens), and DPV.cas and LACSLink.cas when asked.
 struct SingleHostData {
   explicit SingleHostData(bool withDpv) : corpus(testkit::BuildStreetCorpus(20)) {
     testkit::UseEnginePhoneticKeys(corpus.cas);
     folder = dir.MakeDir("data");
     dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
     dir.WriteFile("data/SuiteLink.cas", testkit::WriteSuiteLinkCas(testkit::SampleSuiteLinkCas()).bytes);
-    if (withDpv) dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
+    if (withDpv) {
+      dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
+      dir.WriteFile("data/LACSLink.cas", testkit::SampleLacsLinkCas(corpus));
+    }
     logs = dir.MakeDir("logs");
   }
   testkit::IsolatedSystem system;

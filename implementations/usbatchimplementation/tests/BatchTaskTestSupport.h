@@ -11,6 +11,7 @@
 #include "testing/address_cas_phonetic.h"
 #include "testing/dpv_cas.h"
 #include "testing/environment.h"
+#include "testing/sample_data_set.h"
 #include "testing/street_corpus.h"
 #include "testing/suitelink_cas.h"
 #include "testing/tempdir.h"
@@ -27,6 +28,7 @@ struct BatchData {
       dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
       // A batch always opens SuiteLink.cas.
       dir.WriteFile("data/SuiteLink.cas", testkit::WriteSuiteLinkCas(testkit::SampleSuiteLinkCas()).bytes);
+      dir.WriteFile("data/LACSLink.cas", testkit::SampleLacsLinkCas(corpus));
     }
     configured = Configuration::ConfigurationBuilder(folder, '\t', "FATAL", true, "BatchTaskTest");
   }

@@ -11,6 +11,7 @@
 // CreateMatchingEngines(); nothing else changes. Tests that want another
 // engine (or none) build the module with CMatchingModule(CMatchingEngines).
 
+#include "lacslink/LACSLinkEngine.h"
 #include "matchinglogic/MatchingEngines.h"
 #include "matchinglogic/MatchingModule.h"
 #include "suitelink/SuiteLinkEngine.h"
@@ -19,6 +20,7 @@ namespace AddressMatching::MatchingLogic {
 
 CMatchingEngines CreateMatchingEngines() {
   CMatchingEngines engines;
+  engines.lacsLink = LACSLink::MakeLACSLinkEngine();
   engines.suiteLink = Ostrel::SuiteLinkLib::MakeSuiteLinkEngine();
   return engines;
 }

@@ -13,6 +13,12 @@
 // Address.cas. Header
 // only: include it from programs that link the engine's data types, whose
 // phonetic key the written indexes use.
+//
+// LACSLink.cas converts three old addresses into corpus addresses: the
+// rural route RR 2 BOX 17 (62701); 20 HILLTOP RD (62704), a street whose
+// ZIP+4 record is LACS-coded (HILLTOP RD 1-99, add-on 4900, added to the
+// corpus for this); and 10 HILLTOP RD APT 5, which converts once its unit is
+// dropped. Other HILLTOP RD addresses are looked up and not found.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +30,8 @@
 #include "testing/address_cas.h"
 #include "testing/address_cas_phonetic.h"
 #include "testing/dpv_cas.h"
+#include "testing/lacslink_cas.h"
+#include "testing/sample_dictionary.h"
 #include "testing/street_corpus.h"
 #include "testing/suitelink_cas.h"
 
@@ -41,7 +49,86 @@ struct SampleDataSet {
   std::vector<SamplePointKind> pointKinds;
   std::size_t addressBytes = 0;
   std::size_t dpvBytes = 0;
+  std::size_t lacsLinkBytes = 0;
 };
+
+// One conversion of the sample LACSLink.cas: the old address as a host
+// writes it, the corpus address it becomes and the LACSLink texts.
+struct SampleLacsLinkConversion {
+  std::string line1;
+  std::string lastLine;
+  StreetCorpusAddress converted;
+  std::string footnote;
+  std::string indicator;
+};
+
+constexpr std::int32_t kSampleLacsStreetAddOn = 4900;
+constexpr std::int32_t kSampleLacsStreetZip = 62704;
+
+// The LACS-coded street: HILLTOP RD 1-99 (both sides) in 62704.
+inline void AddSampleLacsStreet(StreetCorpus& corpus) {
+  CasPlus4Record record = StreetCorpusRecord('S', "1", "99", 0, kSampleLacsStreetAddOn, "C001");
+  record.lacs = true;
+  CasLocation location;
+  location.zip = kSampleLacsStreetZip;
+  location.number16 = sample_ids::kRoad;
+  location.records = {record};
+  AddCorpusStreet(corpus, "HILLTOP", {location});
+}
+
+// The first three plain street addresses of the corpus receive the
+// conversions: the rural route, the LACS-coded street and its unit address.
+inline std::vector<SampleLacsLinkConversion> SampleLacsLinkConversions(const StreetCorpus& corpus) {
+  std::vector<const StreetCorpusAddress*> targets;
+  for (const StreetCorpusAddress& a : corpus.addresses) {
+    if (a.recordType == 'S' && a.line2.empty() && a.line1.find("HILLTOP") == std::string::npos) targets.push_back(&a);
+    if (targets.size() == 3) break;
+  }
+  return {{"RR 2 BOX 17", "SPRINGFIELD IL 62701", *targets[0], "A", "Y"},
+          {"20 HILLTOP RD", "SPRINGFIELD IL 62704", *targets[1], "A", "Y"},
+          {"10 HILLTOP RD APT 5", "SPRINGFIELD IL 62704", *targets[2], "92", "S"}};
+}
+
+// The LACSLink.cas description: the keys of the old addresses as the
+// engine standardizes them (ZIP Code, delivery line), each valued with its
+// target's ZIP+4 and delivery digits (the last two of its house number);
+// one candidate record per target, a single house number on its street.
+inline lacslink::LacsLinkData SampleLacsLinkData(const StreetCorpus& corpus) {
+  const std::vector<SampleLacsLinkConversion> conversions = SampleLacsLinkConversions(corpus);
+  const char* keyLines[] = {"RR 2 BOX 17", "20 HILLTOP RD", "10 HILLTOP RD"};
+  const char* keyZips[] = {"62701", "62704", "62704"};
+  lacslink::LacsLinkData d;
+  d.streets = {{"62701", "", "RR 2", "", ""}};
+  for (std::size_t i = 0; i < conversions.size(); ++i) {
+    const StreetCorpusAddress& t = conversions[i].converted;
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < t.line1.size();) {
+      const std::size_t end = std::min(t.line1.find(' ', at), t.line1.size());
+      words.push_back(t.line1.substr(at, end - at));
+      at = end + 1;
+    }
+    lacslink::AddressRecord r;
+    const std::uint32_t zip4 = static_cast<std::uint32_t>(std::stoul(t.zip) * 10000 + std::stoul(t.addOn));
+    r.zip4 = zip4;
+    r.primaryLow = r.primaryHigh = words.front();
+    std::size_t first = 1;
+    for (const char* direction : {"N", "S", "E", "W", "NE", "NW", "SE", "SW"}) {
+      if (words.size() > 3 && words[1] == direction) {
+        r.preDirectional = direction;
+        first = 2;
+      }
+    }
+    r.suffix = words.back();
+    for (std::size_t w = first; w + 1 < words.size(); ++w) r.streetName += (r.streetName.empty() ? "" : " ") + words[w];
+    r.lastLineKey = "L" + t.zip;
+    d.addresses.push_back(r);
+    const std::size_t stateAt = t.lastLine.rfind(' ', t.lastLine.rfind(' ') - 1);
+    d.lastLines.push_back({r.lastLineKey, t.lastLine.substr(stateAt + 1, 2), "", t.lastLine.substr(0, stateAt)});
+    const std::uint64_t digits = std::stoul(words.front()) % 100;
+    d.conversions.push_back({keyZips[i], keyLines[i], std::uint64_t{zip4} * 100 + digits});
+  }
+  return d;
+}
 
 // The DPV record bits and no-stat reason of each kind: bit 0 of the first
 // flag byte confirms the point, bit 1 marks a CMRA, bit 2 a vacant point; a
@@ -102,17 +189,34 @@ inline DpvCas SampleDpvCas(const StreetCorpus& corpus, const std::vector<SampleP
   return dpv;
 }
 
-// Builds the set and writes Address.cas, SuiteLink.cas and DPV.cas into
-// folder (which must exist). streets: generated streets beyond the fixed
+// The sample LACSLink.cas, dated as the corpus's Address.cas.
+inline std::vector<std::uint8_t> SampleLacsLinkCas(const StreetCorpus& corpus) {
+  lacslink::CasContainer container;
+  container.year = corpus.cas.dataDate.year;
+  container.month = corpus.cas.dataDate.month;
+  container.day = corpus.cas.dataDate.day;
+  container.releaseYear = corpus.cas.releaseDate.year;
+  container.releaseMonth = corpus.cas.releaseDate.month;
+  container.releaseDay = corpus.cas.releaseDate.day;
+  container.tables = lacslink::BuildLacsLinkTables(SampleLacsLinkData(corpus));
+  return lacslink::WriteCasContainer(container);
+}
+
+// Builds the set and writes Address.cas, SuiteLink.cas, LACSLink.cas and DPV.cas
+// into folder (which must exist). streets: generated streets beyond the fixed
 // ones.
 inline SampleDataSet WriteSampleDataSet(const std::string& folder, std::size_t streets, bool withDpv = true) {
   SampleDataSet set;
   set.corpus = BuildStreetCorpus(streets, kSampleHighRiseEvery);
+  AddSampleLacsStreet(set.corpus);
   UseEnginePhoneticKeys(set.corpus.cas);
   const WrittenAddressCas address = WriteAddressCas(set.corpus.cas);
   set.addressBytes = address.bytes.size();
   SampleWriteFile(folder + "/Address.cas", address.bytes);
   SampleWriteFile(folder + "/SuiteLink.cas", WriteSuiteLinkCas(SampleSuiteLinkCas()).bytes);
+  const std::vector<std::uint8_t> lacsLinkBytes = SampleLacsLinkCas(set.corpus);
+  set.lacsLinkBytes = lacsLinkBytes.size();
+  SampleWriteFile(folder + "/LACSLink.cas", lacsLinkBytes);
   if (!withDpv) return set;
   set.pointKinds = SamplePointKinds(set.corpus);
   const WrittenDpvCas dpv = WriteDpvCas(SampleDpvCas(set.corpus, set.pointKinds));

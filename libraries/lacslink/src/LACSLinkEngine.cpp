@@ -1,0 +1,304 @@
+// The LACSLink engine's work on one address: whether it is a LACSLink
+// candidate, its lookup through the filter and digit tables, the building
+// of the new address and its standardization, and the status with its
+// return code and indicator.
+
+#include "lacslink/LACSLinkEngine.h"
+
+#include <array>
+#include <exception>
+
+#include "lacslink/AddressBuilder.h"
+#include "lacslink/Sha256Key.h"
+#include "matchinglogic/DPVConfirmation.h"
+#include "matchinglogic/MatchingInput.h"
+#include "matchinglogic/MatchingOutput.h"
+#include "matchinglogic/Zip4CandidateMatcher.h"
+#include "parsing/MatchingPrefs.h"
+#include "platform/ascii.h"
+
+namespace LACSLink {
+
+namespace ML = AddressMatching::MatchingLogic;
+using ErrorHandling::CGenericError;
+
+namespace {
+
+constexpr int kEngineFilterProbes = 9;
+constexpr std::size_t kEngineKeyZipWidth = 5;
+constexpr std::size_t kEngineKeyLineWidth = 50;
+constexpr std::uint64_t kEngineNoNewAddress = 9;
+constexpr std::int32_t kEngineRematchType = 17;
+constexpr std::int32_t kEngineRecordHighRise = 2;
+constexpr std::int32_t kEngineRecordStreet = 5;
+
+namespace Status {
+constexpr std::int32_t NotLookedUp = 0;
+constexpr std::int32_t NoRecord = 1;
+constexpr std::int32_t Converted = 2;
+constexpr std::int32_t NotBuilt = 3;
+constexpr std::int32_t ConvertedWithoutUnit = 4;
+constexpr std::int32_t NoNewAddress = 6;
+}  // namespace Status
+
+struct StatusTexts {
+  std::int32_t status;
+  const char* code;
+  const char* indicator;
+};
+
+constexpr std::array<StatusTexts, 6> kEngineStatusTexts = {{
+    {Status::NotLookedUp, "", ""},
+    {Status::NoRecord, "00", "N"},
+    {Status::Converted, "A", "Y"},
+    {Status::NotBuilt, "14", "Y"},
+    {Status::ConvertedWithoutUnit, "92", "S"},
+    {Status::NoNewAddress, "09", "N"},
+}};
+
+const StatusTexts* EngineStatusTexts(std::int32_t status) {
+  for (const StatusTexts& texts : kEngineStatusTexts) {
+    if (texts.status == status) return &texts;
+  }
+  return nullptr;
+}
+
+std::string EngineUpper(std::string text) {
+  for (char& c : text) {
+    if (platform::ascii::IsLower(c)) c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+std::string EngineTrimLeadingZeros(const std::string& text) {
+  std::string trimmed = TrimmedText(text);
+  TrimLeftChar(trimmed, '0');
+  return trimmed;
+}
+
+// A text cut or padded with blanks to width.
+std::string EngineField(const std::string& text, std::size_t width) {
+  std::string field = text.substr(0, width);
+  field.resize(width, ' ');
+  return field;
+}
+
+std::uint32_t EngineBigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+class CandidateMatcherRun final : public IComponentMatcher {
+ public:
+  void Run(const ML::CMatchingInput& input, std::int32_t resultType, const ML::CMatchingPrefs& prefs,
+           ML::CMatchingOutput& output) override {
+    ML::CZip4CandidateMatcher::Run(input, resultType, prefs, output);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<IComponentMatcher> MakeCandidateMatcherRun() { return std::make_unique<CandidateMatcherRun>(); }
+
+std::string LACSLinkReturnCodeText(std::int32_t status) {
+  const StatusTexts* texts = EngineStatusTexts(status);
+  return texts == nullptr ? std::string() : texts->code;
+}
+
+std::string LACSLinkIndicatorText(std::int32_t status) {
+  const StatusTexts* texts = EngineStatusTexts(status);
+  return texts == nullptr ? std::string() : texts->indicator;
+}
+
+std::unique_ptr<ML::ILACSLinkEngine> MakeLACSLinkEngine() { return std::make_unique<CLACSLinkEngine>(); }
+
+CLACSLinkEngine::CLACSLinkEngine() : CLACSLinkEngine(MakeCandidateMatcherRun()) {}
+
+CLACSLinkEngine::CLACSLinkEngine(std::unique_ptr<IComponentMatcher> matcher) : matcher_(std::move(matcher)) {}
+
+CLACSLinkEngine::~CLACSLinkEngine() {
+  open_ = false;
+  (void)CloseTables();
+}
+
+void CLACSLinkEngine::Close() {
+  if (!open_) return;
+  open_ = false;
+  (void)CloseTables();
+}
+
+CGenericError CLACSLinkEngine::Process(const ML::CMatchingInput& /*input*/, const ML::CMatchingOutput& output,
+                                       ML::CMatchingOutput& converted,
+                                       const AddressMatching::DataFiles::CDataFileModule& files) {
+  AddressMatching::DataFiles::CDPVFileInterface* reader = files.GetDPVReader();
+  if (reader == nullptr) return ProcessAddress(output, converted, nullptr);
+  ML::CDPVReaderAdapter adapter(*reader);
+  return ProcessAddress(output, converted, &adapter);
+}
+
+CGenericError CLACSLinkEngine::ProcessAddress(const ML::CMatchingOutput& output, ML::CMatchingOutput& converted,
+                                              ML::IDPVConfirmationLookup* dpv) {
+  try {
+    DoProcess(output, converted, dpv);
+    return CGenericError();
+  } catch (...) {
+    // A table that cannot be read where the directory puts it, or whose
+    // contents make no sense, is a damaged container.
+  }
+  converted.Clear();
+  return CorruptContainerError();
+}
+
+void CLACSLinkEngine::DoProcess(const ML::CMatchingOutput& output, ML::CMatchingOutput& converted,
+                                ML::IDPVConfirmationLookup* dpv) {
+  converted.Clear();
+  if (!open_ || !IsCandidate(output)) return;
+  CLACSLinkLookupResult result;
+
+  ML::CMatchingInput input;
+  input.PrimaryNumber = EngineTrimLeadingZeros(output.PrimaryNumber);
+  input.PreDirectional = output.PreDirectional;
+  input.StreetName = output.StreetName;
+  input.Suffix = output.Suffix;
+  input.PostDirectional = output.PostDirectional;
+  input.UnitDesignator = output.UnitDesignator;
+  input.UnitNumber = EngineTrimLeadingZeros(output.UnitNumber);
+  input.City = TrimmedText(output.City);
+  input.State = TrimmedText(output.State);
+  input.ZipCode = TrimmedText(output.ZipCode);
+  if (!input.UnitDesignator.empty() && !input.UnitNumber.empty()) input.UnitDesignator = "#";
+
+  ML::CMatchingPrefs prefs;
+  prefs.SetCasing(0);
+  ML::CMatchingOutput rematched;
+  matcher_->Run(input, output.PreDSFState.MatchType, prefs, rematched);
+  RunLookup(rematched, result, dpv);
+
+  const std::int32_t recordType = output.GetRecordType();
+  const bool unitKind = recordType == kEngineRecordStreet || recordType == kEngineRecordHighRise;
+  if (result.status == Status::NoRecord && unitKind &&
+      (!output.UnitDesignator.empty() || !output.UnitNumber.empty())) {
+    input.UnitDesignator.clear();
+    input.UnitNumber.clear();
+    matcher_->Run(input, output.MatchType, prefs, rematched);
+    result.Reset();
+    RunLookup(rematched, result, dpv);
+    if (result.status == Status::Converted) result.status = Status::ConvertedWithoutUnit;
+  }
+
+  if (result.status == Status::Converted || result.status == Status::ConvertedWithoutUnit) {
+    const CLACSLinkAddressRecord& c = result.converted;
+    input.Clear();
+    input.PrimaryNumber = TrimmedText(c.primaryNumber);
+    input.UnitNumber = TrimmedText(c.secondaryNumber);
+    input.UnitDesignator = TrimmedText(c.secondaryDesignator);
+    input.PreDirectional = TrimmedText(c.preDirectional);
+    input.StreetName = TrimmedText(c.streetName);
+    input.Suffix = TrimmedText(c.suffix);
+    input.PostDirectional = TrimmedText(c.postDirectional);
+    input.Urbanization = TrimmedText(c.urbanization);
+    input.City = TrimmedText(c.city);
+    input.State = TrimmedText(c.state);
+    input.ZipCode = result.zip4Text;
+    matcher_->Run(input, kEngineRematchType, prefs, converted);
+  }
+  converted.CityAbbreviated = output.CityAbbreviated;
+  converted.LACSLinkFootnote = LACSLinkReturnCodeText(result.status);
+  converted.SetLACSLinkResultCode(result.status);
+  converted.LACSLinkIndicator = LACSLinkIndicatorText(result.status);
+}
+
+bool CLACSLinkEngine::IsCandidate(const ML::CMatchingOutput& output) {
+  if (output.PreDSFState.AddOn.empty()) return IsStreetInNameList(output);
+  if (output.LACSCoded != 0) return true;
+  const std::int32_t type = output.PreDSFState.MatchType;
+  if (type >= 6 && type <= 9) return IsStreetInNameList(output);
+  return false;
+}
+
+bool CLACSLinkEngine::IsStreetInNameList(const ML::CMatchingOutput& output) {
+  CLACSStreetNameLookup* streets = GetStreetNameLookup();
+  return streets != nullptr &&
+         streets->Contains(output.ZipCode, EngineUpper(output.PreDirectional), EngineUpper(output.StreetName),
+                           EngineUpper(output.Suffix), EngineUpper(output.PostDirectional));
+}
+
+namespace {
+
+std::string EngineLookupKey(const ML::CMatchingOutput& output) {
+  return EngineField(output.ZipCode, kEngineKeyZipWidth) + EngineField(output.AddressLine1, kEngineKeyLineWidth);
+}
+
+}  // namespace
+
+void CLACSLinkEngine::RunLookup(const ML::CMatchingOutput& rematched, CLACSLinkLookupResult& result,
+                                ML::IDPVConfirmationLookup* dpv) {
+  auto* filter = dynamic_cast<CGenericFlatTable*>(GetTable(ContainerTable::kLookupFilter));
+  if (filter == nullptr) ThrowCorruptContainer();
+  CSha256Key key;
+  (void)key.SetFromString(EngineLookupKey(rematched));
+  const auto& digest = key.GetDigest();
+  for (int j = 0; j < kEngineFilterProbes; ++j) {
+    const auto [byte, bit] = ProbeOf(digest.data() + 2 * j, filter->GetSize());
+    if (!filter->TestBit(byte, bit)) {
+      if (filter->GetLastError().IsError()) ThrowCorruptContainer();
+      return;
+    }
+  }
+  if (!FindRecord(rematched, result)) return;
+  if (result.value == kEngineNoNewAddress) {
+    result.status = Status::NoNewAddress;
+    return;
+  }
+  CAddressBuilder builder;
+  (void)builder.LoadTables(*this);
+  result.status = builder.Build(0, result, dpv) ? Status::Converted : Status::NotBuilt;
+}
+
+bool CLACSLinkEngine::FindRecord(const ML::CMatchingOutput& rematched, CLACSLinkLookupResult& result) {
+  CSha256Key first;
+  (void)first.SetFromString(EngineLookupKey(rematched));
+  CSha256Key second;
+  (void)second.SetFromBytes(first.GetDigest().data(), 20);
+  std::array<std::uint8_t, 40> buffer{};
+  std::copy_n(first.GetDigest().begin(), 20, buffer.begin());
+  std::copy_n(second.GetDigest().begin(), 20, buffer.begin() + 20);
+
+  std::array<std::uint32_t, 6> digits{};
+  for (int i = 0; i < 6; ++i) {
+    auto* table = dynamic_cast<CGenericFlatTable*>(GetTable(ContainerTable::kFirstDigit + i));
+    if (table == nullptr) ThrowCorruptContainer();
+    for (std::size_t cursor = 1 + 4 * static_cast<std::size_t>(i);; ++cursor) {
+      if (cursor + 4 > buffer.size()) return false;
+      const std::uint32_t index = EngineBigEndian32(buffer.data() + cursor) & (table->GetSize() - 1);
+      std::uint8_t byte = 0;
+      if (!table->ReadBytes(index, 1, &byte)) ThrowCorruptContainer();
+      if (byte == 0) return false;
+      if (byte == 255) continue;
+      digits[static_cast<std::size_t>(i)] = byte;
+      break;
+    }
+  }
+  std::uint64_t value = 0;
+  std::uint64_t scale = 1;
+  for (int i = 0; i < 5; ++i, scale *= 254) value += (digits[static_cast<std::size_t>(i)] - 1) * scale;
+  result.value = value;
+  result.SplitValue();
+  result.hintIndex = static_cast<std::uint8_t>(digits[5]);
+  if (auto* hints = dynamic_cast<CGenericKeyedTable*>(GetTable(ContainerTable::kHints))) {
+    hints->FindByNumber(result.hintIndex, result.hintText);
+  }
+  return CollectAddressRecords(result);
+}
+
+bool CLACSLinkEngine::CollectAddressRecords(CLACSLinkLookupResult& result) {
+  CReverse9Table* table = GetReverse9Table();
+  if (table == nullptr) ThrowCorruptContainer();
+  for (const CReverse9Entry& entry : table->FindRecords(result.zip4Value)) {
+    CLACSLinkAddressRecord record;
+    DecodeAddressRecord(entry, *this, record);
+    result.candidates.push_back(std::move(record));
+  }
+  return true;
+}
+
+}  // namespace LACSLink
