@@ -237,7 +237,16 @@ class CParseCandidateList {
   // "Invalid index." (std::range_error) outside 0..count-1.
   CParseCandidate At(int index) const { return AtRef(index); }
   const CParseCandidate& AtRef(int index) const;
+  // A reading open to change: the list forgets which readings' split
+  // variants it holds.
   CParseCandidate& AtRef(int index);
+  // The split variants of a listed reading, made while it was listed, are
+  // all in the list (taken, or refused as equal to a listed reading). The
+  // list only grows until Reset, and the changes it makes to its readings
+  // (extra words, the form-found flag) leave their variants alone, so
+  // making them again would add nothing.
+  void NoteSplitVariantsHeld(const CParseCandidate& reading);
+  bool HoldsSplitVariantsOf(const CParseCandidate& reading) const;
   int Count() const { return static_cast<int>(candidates_.size()); }
   // Preferred readings first; readings the order does not separate keep
   // their order.
@@ -271,6 +280,8 @@ class CParseCandidateList {
   // serves the next readings.
   std::vector<std::unique_ptr<CParseCandidate>> spare_;
   static constexpr std::size_t kKeptSpareReadings = 32;
+  // Listed readings whose split variants the list holds.
+  std::vector<const CParseCandidate*> variantsHeld_;
 };
 
 }  // namespace AddressMatching::Parsing

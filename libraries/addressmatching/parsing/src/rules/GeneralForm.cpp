@@ -23,6 +23,12 @@ namespace {
 // hold one or two.
 constexpr int kMaxRouteTries = 16;
 
+// Designators read from the end of one line. A "#" after a designator sets
+// the words after it aside and reads again from the designator before it,
+// emitting a reading each time: a line of thousands of number signs would
+// give thousands of readings of thousands of words; real lines hold a few.
+constexpr int kMaxDesignatorPasses = 16;
+
 int LastBoxOrUnit(const CAvailableTokenList& tokens) { return tokens.FindLast(IsBoxOrUnit, true, LastIndex(tokens)); }
 
 bool IsHashThenDigits(const CAvailableTokenList& tokens, int first, int last) {
@@ -54,8 +60,11 @@ bool CTokenListProcessor::AddStreetAndEmit(const CTokenRuleOptions& options, con
   const int before = list.Count();
   candidate.SetStreetRange(tokens, first, last);
   FinishCandidate(CandidateKind::Street, options, candidate, list);
-  candidate.AddSplitVariants(list);
-  return list.Count() > before;
+  // The variants of the listed copy when it was taken: the list then knows
+  // they are held.
+  const bool taken = list.Count() > before;
+  (taken ? std::as_const(list).AtRef(list.Count() - 1) : candidate).AddSplitVariants(list);
+  return taken;
 }
 
 bool CTokenListProcessor::ParseGeneralForm(const CTokenRuleOptions& options, CAvailableTokenList& tokens,
@@ -353,7 +362,8 @@ bool CTokenListProcessor::UnitsFromDesignators(CTokenRuleOptions& options, CAvai
   int h = LastBoxOrUnit(tokens);
   if (h > 1 && tokens.GetAt(h).IsUpWord() && IsBoxOrUnit(tokens.GetAt(h - 1))) --h;
   const int lowest = candidate.HasPrimaryNumber() ? 2 : 1;
-  while (h >= lowest && h < tokens.GetCount() && candidate.units.size() <= 1) {
+  int passes = 0;
+  while (h >= lowest && h < tokens.GetCount() && candidate.units.size() <= 1 && passes < kMaxDesignatorPasses) {
     CAvailableTokenList setAside;
     bool aside = false;
     if (h > lowest && IsHashToken(tokens.GetAt(h)) && IsBoxOrUnit(tokens.GetAt(h - 1))) {
@@ -368,6 +378,7 @@ bool CTokenListProcessor::UnitsFromDesignators(CTokenRuleOptions& options, CAvai
       aside = true;
     }
 
+    ++passes;
     CParsedUnit unit;
     unit.SetDesignatorToken(tokens.GetAt(h), -1);
     int removeFrom = h;

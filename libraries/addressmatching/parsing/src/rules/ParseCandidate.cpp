@@ -459,6 +459,7 @@ void CParseCandidate::AddMarkedSplitVariants(CParseCandidateList& list, int deri
     bothFirstAreDirectional = firstIsDirectional && n >= 3 && MayBeDirectional(streetGroup.GetAt(1));
   }
   if (!end.lastIsDirectional && !end.secondIsDirectional && !end.suffixCandidate && !firstIsDirectional) return;
+  if (list.HoldsSplitVariantsOf(*this)) return;
 
   if (end.lastIsDirectional || end.suffixCandidate) {
     PendingVariant pending(list, list.WorkingCopy(*this));
@@ -487,6 +488,7 @@ void CParseCandidate::AddMarkedSplitVariants(CParseCandidateList& list, int deri
     }
     pending.Finish();
   }
+  list.NoteSplitVariantsHeld(*this);
 }
 
 void CParseCandidate::AddLeadingNumberVariants(CParseCandidateList& list) const {
@@ -545,6 +547,7 @@ CParseCandidateList::CParseCandidateList(const CParseCandidateList& other) { *th
 CParseCandidateList& CParseCandidateList::operator=(const CParseCandidateList& other) {
   if (this == &other) return *this;
   candidates_.clear();
+  variantsHeld_.clear();
   for (const auto& held : other.candidates_) candidates_.push_back(std::make_unique<CParseCandidate>(*held));
   hasFirstForm = other.hasFirstForm;
   hasSecondForm = other.hasSecondForm;
@@ -566,6 +569,7 @@ void CParseCandidateList::Reset() {
     spare_.push_back(std::move(held));
   }
   candidates_.clear();
+  variantsHeld_.clear();
   hasFirstForm = 0;
   hasSecondForm = 0;
   hasSuffix = 0;
@@ -661,7 +665,18 @@ const CParseCandidate& CParseCandidateList::AtRef(int index) const {
 
 CParseCandidate& CParseCandidateList::AtRef(int index) {
   if (index < 0 || index >= Count()) InvalidIndex();
+  variantsHeld_.clear();
   return *candidates_[static_cast<std::size_t>(index)];
+}
+
+void CParseCandidateList::NoteSplitVariantsHeld(const CParseCandidate& reading) {
+  const bool listed = std::any_of(candidates_.begin(), candidates_.end(),
+                                  [&reading](const std::unique_ptr<CParseCandidate>& held) { return held.get() == &reading; });
+  if (listed && !HoldsSplitVariantsOf(reading)) variantsHeld_.push_back(&reading);
+}
+
+bool CParseCandidateList::HoldsSplitVariantsOf(const CParseCandidate& reading) const {
+  return std::find(variantsHeld_.begin(), variantsHeld_.end(), &reading) != variantsHeld_.end();
 }
 
 void CParseCandidateList::Sort() {
@@ -672,15 +687,15 @@ void CParseCandidateList::Sort() {
 }
 
 void CParseCandidateList::AddTokensToRange(const CAvailableTokenList& tokens, int first, int last) {
-  for (int i = std::max(first, 0); i <= last && i < Count(); ++i) AtRef(i).AppendExtraWords(tokens);
+  for (int i = std::max(first, 0); i <= last && i < Count(); ++i) candidates_[static_cast<std::size_t>(i)]->AppendExtraWords(tokens);
 }
 
 void CParseCandidateList::PrependTokensToRange(const CAvailableTokenList& tokens, int first, int last) {
-  for (int i = std::max(first, 0); i <= last && i < Count(); ++i) AtRef(i).PrependExtraWords(tokens);
+  for (int i = std::max(first, 0); i <= last && i < Count(); ++i) candidates_[static_cast<std::size_t>(i)]->PrependExtraWords(tokens);
 }
 
 void CParseCandidateList::SetFormFoundRange(int first, int last) {
-  for (int i = std::max(first, 0); i <= last && i < Count(); ++i) AtRef(i).formFound = 1;
+  for (int i = std::max(first, 0); i <= last && i < Count(); ++i) candidates_[static_cast<std::size_t>(i)]->formFound = 1;
 }
 
 bool CParseCandidateList::HasBoxAndStreetForms() const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "parsing/AvailableTokenList.h"
 #include "parsing/ParseCandidate.h"
@@ -25,7 +26,7 @@ namespace AddressMatching::Parsing::rules {
 // was offered (the one the list holds, or the refused one).
 inline void AddWithSplitVariants(CParseCandidate&& candidate, CParseCandidateList& list) {
   if (list.Add(std::move(candidate))) {
-    list.AtRef(list.Count() - 1).AddSplitVariants(list);
+    std::as_const(list).AtRef(list.Count() - 1).AddSplitVariants(list);
   } else {
     candidate.AddSplitVariants(list);
   }

@@ -21,7 +21,7 @@ void CTokenRuleOptions::RunStreetRules(bool repairMode, const CTokenRuleOptions&
   for (int i = 0; i < count; ++i) {
     // The rules only append to the list: each reading is held on its own, so
     // this reference stays valid while they add to it.
-    const CParseCandidate& candidate = list.AtRef(i);
+    const CParseCandidate& candidate = std::as_const(list).AtRef(i);
     if (candidate.kind != CandidateKind::Street) continue;
     if (repairMode) {
       RunRepairRules(candidate, list);

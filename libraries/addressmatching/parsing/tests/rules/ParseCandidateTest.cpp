@@ -571,6 +571,37 @@ TEST(ParseCandidateTest, SplitVariantsKeepTheirOrderAndStayPut) {
   }
 }
 
+// A listed reading's split variants are made once: made again, marked or
+// not, they add nothing. A reading changed through the list, and the readings
+// of the next parse (in the storage of the last), get theirs.
+TEST(ParseCandidateTest, ListedReadingsVariantsAreNotMadeTwice) {
+  sampletable::LoadSample();
+  P::CParseCandidateList list;
+  const P::CParseCandidateList& listed = list;
+  ASSERT_TRUE(list.Add(Street("1", "MAIN ST N")));
+  listed.AtRef(0).AddSplitVariants(list);
+  const Texts once = {"k1; P:1; S:MAIN ST N", "k1; P:1; S:MAIN ST; >:N", "k1; P:1; S:MAIN; T:ST; >:N"};
+  EXPECT_EQ(DescribeAll(list), once) << Joined(DescribeAll(list));
+  listed.AtRef(0).AddSplitVariants(list);
+  listed.AtRef(0).AddSplitVariantsMarked(list, 0);
+  EXPECT_EQ(DescribeAll(list), once) << Joined(DescribeAll(list));
+
+  list.AtRef(0) = Street("1", "ELM ST");
+  listed.AtRef(0).AddSplitVariants(list);
+  EXPECT_EQ(DescribeAll(list), (Texts{"k1; P:1; S:ELM ST", once[1], once[2], "k1; P:1; S:ELM; T:ST"}))
+      << Joined(DescribeAll(list));
+
+  list.Reset();
+  for (const char* street : {"OAK ST", "PINE ST", "ELM N", "MAIN ST"}) {
+    ASSERT_TRUE(list.Add(Street("2", street)));
+    listed.AtRef(list.Count() - 1).AddSplitVariants(list);
+  }
+  EXPECT_EQ(DescribeAll(list), (Texts{"k1; P:2; S:OAK ST", "k1; P:2; S:OAK; T:ST", "k1; P:2; S:PINE ST",
+                                      "k1; P:2; S:PINE; T:ST", "k1; P:2; S:ELM N", "k1; P:2; S:ELM; >:N",
+                                      "k1; P:2; S:MAIN ST", "k1; P:2; S:MAIN; T:ST"}))
+      << Joined(DescribeAll(list));
+}
+
 TEST(ParseCandidateTest, LeadingNumberVariants) {
   sampletable::LoadSample();
   struct Case {
