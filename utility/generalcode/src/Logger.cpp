@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include "errorhandling/ComErrorRecord.h"
@@ -141,8 +142,25 @@ CLogger::CLogger() {
   if (auto path = platform::GetEnvironmentVariable(kConfigVariable)) configPath_ = *path;
 }
 
+namespace {
+
+// The logger's own storage: the logger is built here on first use and never
+// destroyed, so a library unloaded with it leaves nothing on the heap once
+// it is shut down.
+alignas(CLogger) unsigned char processLoggerStorage[sizeof(CLogger)];
+std::atomic<CLogger*> processLogger{nullptr};
+
+// Runs when the library or program is unloaded (dlclose or the end of the
+// process), after the destructors of its static objects, which may still log.
+__attribute__((destructor(101))) void ShutDownProcessLoggerOnUnload() {
+  if (CLogger* logger = processLogger.load()) logger->ShutDown();
+}
+
+}  // namespace
+
 CLogger* CLogger::Create() {
-  auto* created = new CLogger();
+  auto* created = new (processLoggerStorage) CLogger();
+  processLogger = created;
   // A first load that fails keeps the logger with what it read so far.
   try {
     created->LoadConfiguration();
@@ -154,9 +172,17 @@ CLogger* CLogger::Create() {
 }
 
 CLogger& GetLogger() {
-  // Never destroyed: logging statements may run while the process ends.
   static CLogger* logger = CLogger::Create();
   return *logger;
+}
+
+void CLogger::ShutDown() {
+  std::lock_guard a(lockA_);
+  std::lock_guard b(lockB_);
+  if (shutDown_.exchange(true)) return;
+  CloseLogFile();
+  std::map<std::string, std::pair<bool, int>>().swap(domains_);
+  std::string().swap(configPath_);
 }
 
 void SetLogConfigSource(const std::string& path) {
@@ -172,6 +198,7 @@ void SetLogConfigSource(const std::string& path) {
 
 void CLogger::SetConfigurationPath(const std::string& path) {
   std::lock_guard a(lockA_);
+  if (shutDown_) return;
   configPath_ = path;
 }
 
@@ -192,7 +219,7 @@ std::int64_t CLogger::ReadLastRotation() {
 void CLogger::LoadConfiguration() {
   std::lock_guard a(lockA_);
   std::lock_guard b(lockB_);
-  if (configPath_.empty()) return;
+  if (shutDown_ || configPath_.empty()) return;
   const CString file(configPath_);
 
   rotationFrequency_ = Configuration::ReadConfigInt(kSection, "LogRotationFrequency", 0, file);
@@ -245,6 +272,7 @@ void CLogger::ResolveDomainLevel(std::string name, const Configuration::SectionM
 
 std::pair<bool, int> CLogger::GetDomainLevel(const std::string& domain) {
   std::lock_guard b(lockB_);
+  if (shutDown_) return {false, LogWarn};
   auto it = domains_.find(domain);
   if (it != domains_.end()) return it->second;
   if (domain.empty()) return {false, LogWarn};
@@ -258,7 +286,7 @@ void CLogger::ReloadIfDue() {
 }
 
 bool CLogger::IsEnabled(const std::string& domain, int level) {
-  if (level >= LogDebug) return false;
+  if (level >= LogDebug || shutDown_) return false;
   ReloadIfDue();
   const int forced = overrideLevel.load();
   if (forced != 0) return forced >= level;
@@ -296,6 +324,7 @@ void CLogger::WriteLine(const std::string& domain, const std::string& message, i
 
 void CLogger::WriteText(const std::string& text) {
   std::lock_guard a(lockA_);
+  if (shutDown_) return;
   if (!OpenLogFile()) return;
   // After a failed write the next line opens the file again.
   if (!platform::WriteFully(fd_, text.data(), text.size())) CloseLogFile();

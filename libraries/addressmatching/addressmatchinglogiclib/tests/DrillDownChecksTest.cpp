@@ -108,10 +108,12 @@ TEST(ReferenceTablesTest, RowRangesTakeTheirOddEvenCode) {
               {"E", DT::CAddressRange::Even},
               {"X", DT::CAddressRange::Even}};
   for (const auto& row : rows) {
+    // Texts swapped in rather than assigned: GCC 12 at -O3 reports a false
+    // use of uninitialized bytes for the assignment of a short literal.
     ML::CStreetAbbreviationRow r;
-    r.LowPrimary = "10";
-    r.HighPrimary = "20";
-    r.OddEvenCode = row.code;
+    std::string("10").swap(r.LowPrimary);
+    std::string("20").swap(r.HighPrimary);
+    std::string(row.code).swap(r.OddEvenCode);
     const DT::CAddressRange range = ML::MakeRowRange(r);
     EXPECT_EQ(range.oddEvenCode, row.expected) << row.code;
     EXPECT_EQ(range.low.Format(), "10");

@@ -264,6 +264,47 @@ TEST_F(LinkStepsTest, ASuiteFoundForTheFirmIsAddedAndMatched) {
   EXPECT_EQ(kept.AddOn, "2001");
 }
 
+// A block keeps its firm line when the input lines are kept, so SuiteLink
+// finds the firm there. Line 2 of the first match is empty and a block has
+// no element for it: the suite goes with the delivery line into the second
+// match. The vanity block of the first match takes the new delivery line and
+// the new ZIP+4 only as the preferences ask (the ZIP+4 also where the last
+// line is one element); asked for neither, it is the second match's, whose
+// input carried the first ZIP+4.
+TEST_F(LinkStepsTest, ABlockGetsTheSuiteOfItsFirmLineAndItsVanityBlockFollowsThePreferences) {
+  const struct {
+    bool standardize;
+    bool plus4;
+    const char* vanity;
+  } rows[] = {
+      {true, false, "ACME\r\n200 MAIN ST APT 5\r\nSPRINGFIELD IL 62704"},
+      {false, true, "ACME\r\n200 MAIN ST\r\nSPRINGFIELD IL 62704-2001"},
+      {true, true, "ACME\r\n200 MAIN ST APT 5\r\nSPRINGFIELD IL 62704-2001"},
+      {false, false, "ACME\r\n200 MAIN ST APT 5\r\nSPRINGFIELD IL 62704-2000"},
+  };
+  suite->suites["ACME"] = {"APT", "5"};
+  prefs.lacsLinkEnabled = false;
+  prefs.addressBlockOption = true;
+  prefs.inputLinesOption = true;
+  ML::CMatchingInput block;
+  block.AddressBlock = "ACME\r\n200 MAIN ST\r\nSPRINGFIELD IL 62704";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.standardize ? "standardized" : "input") + (row.plus4 ? " lines, new ZIP+4" : " lines"));
+    prefs.CT_STANDARDIZE_ADDRESS_LINES_WITHIN_VANITY_ADDRESS_BLOCK = row.standardize;
+    prefs.CT_UPDATE_VANITY_PLUS4_ZIP = row.plus4;
+    suite->looked.clear();
+    const ML::CMatchingOutput out = Process(block);
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(suite->looked, std::vector<std::string>{"ACME"});
+    EXPECT_EQ(out.SuiteLinkFootnote, "A");
+    EXPECT_EQ(out.ResultCode, 10);
+    EXPECT_EQ(out.AddOn, "2001");
+    EXPECT_EQ(out.AddressLine1, "200 MAIN ST APT 5");
+    EXPECT_EQ(out.AddressBlock, "ACME\r\n200 MAIN ST APT 5\r\nSPRINGFIELD IL 62704-2001");
+    EXPECT_EQ(out.VanityAddressBlock, row.vanity);
+  }
+}
+
 // The suite SuiteLink finds is the unit the line already ends with: it is
 // taken off the end before the suite is added, so it stands once, whatever
 // is done with the unit it replaces (removed, kept, or written as "# 25",

@@ -73,7 +73,9 @@ TEST(MatchingInputTest, AnyAddressFieldMakesFieldInput) {
     input.FullName = "JOHN";
     input.StreetName = "MAIN";
     EXPECT_TRUE(input.HasNoAddressFields());
-    input.*field = "X";
+    // One character set by count: GCC 12 at -O3 reports a false overlap
+    // (-Wrestrict) for a text assigned through the member pointer.
+    (input.*field).assign(1, 'X');
     EXPECT_FALSE(input.HasNoAddressFields());
   }
 }

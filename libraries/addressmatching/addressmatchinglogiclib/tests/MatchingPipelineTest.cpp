@@ -110,6 +110,52 @@ TEST_F(MatchingPipelineTest, TheResultCodeNamesWhatTheMatchChanged) {
   }
 }
 
+// A line the answer did not use stays in the output. The parser remembers
+// the free line above the delivery line (an attention line, or the firm of
+// field input) as its alternate line; that role alone does not make the
+// answer stand for it, so the line keeps its place: in the block when the
+// input lines are kept, as the firm or an address line when they are not.
+TEST_F(MatchingPipelineTest, ALineTheAnswerDidNotUseStaysInTheOutput) {
+  const struct {
+    const char* what;
+    const char* block;
+    const char* firm;
+    const char* line1;
+    const char* line2;
+    bool inputLines;
+    const char* outFirm;
+    const char* outLine1;
+    const char* outLine2;
+    const char* outBlock;
+  } rows[] = {
+      {"block, attention line", "ATTN SHIPPING DEPT\r\n151 MAIN ST\r\nSPRINGFIELD IL 62704", "", "", "", true, "",
+       "151 MAIN ST", "", "ATTN SHIPPING DEPT\r\n151 MAIN ST\r\nSPRINGFIELD IL 62704-1002"},
+      {"block, firm and attention line", "ACME\r\nATTN SHIPPING DEPT\r\n151 MAIN ST\r\nSPRINGFIELD IL 62704", "", "",
+       "", true, "", "ACME", "151 MAIN ST", "ACME\r\nATTN SHIPPING DEPT\r\n151 MAIN ST\r\nSPRINGFIELD IL 62704-1002"},
+      {"fields, firm", "", "ACME", "151 MAIN ST", "", false, "ACME", "151 MAIN ST", "",
+       "ACME\r\n151 MAIN ST\r\nSPRINGFIELD IL 62704-1002"},
+      {"fields, attention line first", "", "", "ATTN SHIPPING DEPT", "151 MAIN ST", false, "", "ATTN SHIPPING DEPT",
+       "151 MAIN ST", "ATTN SHIPPING DEPT\r\n151 MAIN ST\r\nSPRINGFIELD IL 62704-1002"},
+      {"fields, attention line second", "", "", "151 MAIN ST", "ATTN SHIPPING DEPT", false, "", "ATTN SHIPPING DEPT",
+       "151 MAIN ST", "ATTN SHIPPING DEPT\r\n151 MAIN ST\r\nSPRINGFIELD IL 62704-1002"},
+  };
+  prefs.addressBlockOption = true;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ML::CMatchingInput input = PipelineInput(row.line1, *row.block != '\0' ? "" : "SPRINGFIELD IL 62704", row.line2);
+    input.AddressBlock = row.block;
+    input.Business = row.firm;
+    prefs.inputLinesOption = row.inputLines;
+    const ML::CMatchingOutput out = Process(input);
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.GetZipPlus4Text(), "62704-1002");
+    EXPECT_EQ(out.Business, row.outFirm);
+    EXPECT_EQ(out.AddressLine1, row.outLine1);
+    EXPECT_EQ(out.AddressLine2, row.outLine2);
+    EXPECT_EQ(out.AddressBlock, row.outBlock);
+  }
+}
+
 // The fields of the code word the driver stores.
 struct CodeWordRow {
   const char* line1;

@@ -39,6 +39,12 @@ class CLogger {
   void WriteLine(const std::string& domain, const std::string& message, int level, const char* sourceFile, int line);
   bool IsDomainEnabledAtAnyLevel(const std::string& domain);
 
+  // Frees what the logger holds (domain table, configuration path, open log
+  // file) and turns it off for good: every later call does nothing and
+  // allocates nothing. Runs when the library or program holding the logger
+  // is unloaded.
+  void ShutDown();
+
  private:
   friend CLogger& GetLogger();
   CLogger();
@@ -63,9 +69,12 @@ class CLogger {
   int rotationFrequency_ = 0;
   std::int64_t lastRotation_ = 0;
   int fd_ = -1;
+  std::atomic<bool> shutDown_{false};
 };
 
-// The process-wide logger, created (and configured) on first use.
+// The process-wide logger, created (and configured) on first use. It is
+// never destroyed, so logging stays safe while the process ends; it is shut
+// down (ShutDown) when the library or program holding it is unloaded.
 CLogger& GetLogger();
 
 // Names the configuration source: sets OSTRELLOGINI and loads the

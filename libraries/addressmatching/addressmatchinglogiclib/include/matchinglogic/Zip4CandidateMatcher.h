@@ -290,6 +290,12 @@ class CZip4CandidateMatcher {
   // A non-empty text equal, ignoring case, to the output's address line 1 or
   // 2, urbanization line, firm or extra block line.
   static bool IsOutputLine(const std::string& text, const CMatchingOutput& output);
+  // Whether the answer stands for an input line: the line has a role in the
+  // parse other than that of the alternate line, or is the firm line. The
+  // alternate line (the nearest free line above the delivery line) is only
+  // remembered by the parser; no match reads it, so its text has to stay in
+  // the output.
+  static bool IsInputLineUsed(const CParsedAddressInterface& parser, int line);
   // Outside the input-lines option: the text holds both key texts of the
   // record, the second after its start.
   static bool TextHoldsBothKeys(const CMatchingPrefs& prefs, const std::string& text,

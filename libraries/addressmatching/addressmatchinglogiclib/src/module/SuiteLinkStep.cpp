@@ -3,6 +3,7 @@
 // address, which is matched again. The step fills a separate output and
 // takes it over only when every part of it completed.
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -100,6 +101,33 @@ void SuiteRebuildLines(const CMatchingPrefs& prefs, const CSuiteLinkResult& suit
   out.AddressLine2 = line2;
 }
 
+// The ZIP+4 of a vanity block becomes the new one: its ZIP Code element, or,
+// where city, state and ZIP Code stand on one line (one last-line element),
+// the old ZIP+4 text that ends that line.
+void SuiteVanityZipPlus4(const CMatchingOutput& pre, const CMatchingOutput& out, std::string& block,
+                         CElementList& entries) {
+  CElementList moved;
+  const auto has = [&entries](int id) {
+    return std::any_of(entries.begin(), entries.end(), [id](const CElementEntry& e) { return e.id == id; });
+  };
+  if (has(OutputFieldIds::ZipCode)) {
+    ReplaceElementText(OutputFieldIds::ZipCode, out.GetZipPlus4Text(), block, entries, moved);
+    entries = moved;
+    return;
+  }
+  const auto line = std::find_if(entries.begin(), entries.end(),
+                                 [](const CElementEntry& e) { return e.id == OutputFieldIds::LastLine; });
+  if (line == entries.end() || line->offset < 0 || static_cast<std::size_t>(line->offset) + line->length > block.size()) {
+    return;
+  }
+  std::string text = block.substr(static_cast<std::size_t>(line->offset), static_cast<std::size_t>(line->length));
+  const std::string old = pre.GetZipPlus4Text();
+  if (old.empty() || text.size() < old.size() || text.compare(text.size() - old.size(), old.size(), old) != 0) return;
+  text.replace(text.size() - old.size(), old.size(), out.GetZipPlus4Text());
+  ReplaceElementText(OutputFieldIds::LastLine, text, block, entries, moved);
+  entries = moved;
+}
+
 void SuiteVanityBlock(const CMatchingPrefs& prefs, const CMatchingOutput& pre, CMatchingOutput& out) {
   std::string block = pre.VanityAddressBlock;
   CElementList entries = pre.VanityBlockEntries;
@@ -129,7 +157,7 @@ void SuiteVanityBlock(const CMatchingPrefs& prefs, const CMatchingOutput& pre, C
     taken = true;
   }
   if (prefs.CT_UPDATE_VANITY_PLUS4_ZIP) {
-    replace(OutputFieldIds::ZipCode, out.GetZipPlus4Text());
+    SuiteVanityZipPlus4(pre, out, block, entries);
     taken = true;
   }
   if (!taken) return;
@@ -173,7 +201,7 @@ void SuiteKeepOldLines(const CMatchingPrefs& prefs, CMatchingOutput& out) {
   };
   replace(OutputFieldIds::City, out.City);
   replace(OutputFieldIds::State, out.State);
-  if (prefs.CT_UPDATE_VANITY_PLUS4_ZIP) replace(OutputFieldIds::ZipCode, out.GetZipPlus4Text());
+  if (prefs.CT_UPDATE_VANITY_PLUS4_ZIP) SuiteVanityZipPlus4(pre, out, vanity, entries);
   out.VanityAddressBlock = vanity;
   out.SetVanityElements(entries);
 }
@@ -216,8 +244,14 @@ void CMatchingModule::DoSuiteLinkProcessingImp(CDrillDownLogic& drill, Parsing::
   const char marker = input.AddressBlock.compare(0, 8, "X-X-X-XA") == 0 ? 'A' : '\0';
   CMatchingInput rebuilt;
   if (prefs.addressBlock) {
-    rebuilt.AddressBlock = BuildLayoutDescriptorText(suiteOutput.LineSeparator, oldLine1, suiteOutput.AddressLine1,
-                                                     oldLine2, suiteOutput.AddressLine2, marker, elements);
+    // A block has no element for an empty line 2: the suite then goes with
+    // line 1, or the second match would not see it.
+    std::string line1 = suiteOutput.AddressLine1;
+    if (oldLine2.empty() && !suiteOutput.AddressLine2.empty()) {
+      line1 = line1.empty() ? suiteOutput.AddressLine2 : line1 + " " + suiteOutput.AddressLine2;
+    }
+    rebuilt.AddressBlock = BuildLayoutDescriptorText(suiteOutput.LineSeparator, oldLine1, line1, oldLine2,
+                                                     suiteOutput.AddressLine2, marker, elements);
   } else {
     OutputToInput(prefs, suiteOutput, marker, rebuilt);
   }

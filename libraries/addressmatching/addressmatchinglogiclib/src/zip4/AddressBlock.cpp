@@ -43,7 +43,7 @@ struct CBlockLineWalk {
   void Take(int line, std::string& block, CElementList& elements) {
     std::string text;
     parser.GetLineText(text, line);
-    if (standardized && (parser.IsLineTaken(line) || CZip4CandidateMatcher::IsOutputLine(text, output))) {
+    if (standardized && (CZip4CandidateMatcher::IsInputLineUsed(parser, line) || CZip4CandidateMatcher::IsOutputLine(text, output))) {
       skipped = true;
       return;
     }

@@ -228,6 +228,14 @@ bool CZip4CandidateMatcher::IsOutputLine(const std::string& text, const CMatchin
   return false;
 }
 
+bool CZip4CandidateMatcher::IsInputLineUsed(const CParsedAddressInterface& parser, int line) {
+  // A line was free when it became the alternate line, so being the
+  // alternate line is its only role, unless it is the firm line a firm
+  // answer shows (any other answer makes the parser forget its firm line).
+  if (!parser.IsLineTaken(line)) return false;
+  return line != parser.GetAlternateLine() || parser.IsFirmLine(line);
+}
+
 bool CZip4CandidateMatcher::TextHoldsBothKeys(const CMatchingPrefs& prefs, const std::string& text,
                                               const DataFiles::CPlus4Data& record) {
   if (prefs.inputLinesOption || text.empty()) return false;

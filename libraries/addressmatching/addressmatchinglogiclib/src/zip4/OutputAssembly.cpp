@@ -77,7 +77,7 @@ std::string SecondAlternateLine(const CMatchingPrefs& prefs, CParsedAddressInter
   if (useSecondary) return CasedLineText(prefs, parser, parser.GetUnitLine(), kind);
   std::string joined;
   for (const int line : {2, 3}) {
-    if (line >= parser.GetLineCount() || parser.IsLineTaken(line)) continue;
+    if (line >= parser.GetLineCount() || CZip4CandidateMatcher::IsInputLineUsed(parser, line)) continue;
     if (CZip4CandidateMatcher::IsLastLineLike(parser, lastLine, line)) continue;
     std::string text;
     parser.GetLineText(text, line);
@@ -234,7 +234,7 @@ void CZip4CandidateMatcher::AssembleOutputAddress(const CMatchingPrefs& prefs,
 
   TakeFirmLine(prefs, parser, military, answer, output);
   if (!prefs.inputLinesOption) {
-    if (parser.GetLineCount() > 1 && !parser.IsLineTaken(1)) {
+    if (parser.GetLineCount() > 1 && !CZip4CandidateMatcher::IsInputLineUsed(parser, 1)) {
       output.AlternateInputLine1 = CasedLineText(prefs, parser, 1, AssemblyKind(military, AssemblyKinds::InputLine));
     }
     output.AlternateInputLine2 = SecondAlternateLine(prefs, parser, lastLine, useSecondary, military);
