@@ -7,7 +7,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
