@@ -48,7 +48,7 @@ int RecordTolvaneMissing(OpenError& error) {
 bool AlreadyOpen(const BridgeEngines& engines, char ncoaFlag) {
   bool hasBatch = engines.FirstBatch() != nullptr;
   bool hasNcoa = engines.HasNcoaLink();
-  return (hasBatch && ncoaFlag != '1') || (hasNcoa && ncoaFlag == '1') || (hasBatch && hasNcoa);
+  return (hasBatch && ncoaFlag != '1') || (hasNcoa && ncoaFlag == '1');
 }
 
 // Steps 1 and 2 of the settings: the data folders.
