@@ -50,7 +50,7 @@ int MakeBrowser(std::shared_ptr<ITolvaneBrowser>& browser) {
   quorbit::ApplyBrowserSettings(copy, *list, *settings, error);
   ITolvaneBrowser* made = binding.createTolvaneBrowser(settings.get());
   if (made == nullptr) return -1;
-  browser.reset(made, [](ITolvaneBrowser* object) { delete object; });
+  browser.reset(made);
   return 0;
 }
 

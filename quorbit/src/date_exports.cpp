@@ -1,7 +1,6 @@
 // The data dates, the engine's certified version, the bridge's own product
 // version and its product name. Each export writes at most the size its
 // callers are told to pass, and nothing into a null buffer.
-#include <mutex>
 #include <string>
 
 #include "dates_versions.h"

@@ -32,10 +32,6 @@ const char* QueryVersionString(const std::string& subBlock) {
   return nullptr;
 }
 
-struct TextDeleter {
-  void operator()(IKvString* text) const { delete text; }
-};
-
 std::shared_ptr<ITolvaneBatch> GetCurrentBatchTask() {
   const BridgeEngines& engines = Process().engines;
   std::shared_ptr<ITolvaneBatch> batch = engines.FirstBatch();
@@ -63,7 +59,7 @@ int ReadBatchDateProperty(int id, std::string& text) {
   if (batch == nullptr) return -3;
   IKvString* answer = nullptr;
   int result = batch->GetStringProperty(id, &answer);
-  std::unique_ptr<IKvString, TextDeleter> owner(answer);
+  std::unique_ptr<IKvString> owner(answer);
   if (owner != nullptr && owner->GetString() != nullptr) text = owner->GetString();
   return result;
 }
@@ -73,7 +69,7 @@ int ReadCertifiedVersion(std::string& text) {
   if (query == nullptr) return -3;
   IKvString* answer = nullptr;
   int result = query(&answer);
-  std::unique_ptr<IKvString, TextDeleter> owner(answer);
+  std::unique_ptr<IKvString> owner(answer);
   if (result == 0 && owner != nullptr && owner->GetString() != nullptr) text = owner->GetString();
   return result;
 }

@@ -20,10 +20,7 @@ constexpr const char* kMoravexConfigRefusedText = "Failed: Applying internal Mor
 constexpr const char* kLogLevelRefusedText = "Failed: Applying internal log level";
 constexpr const char* kTolvaneMissingText = "Tolvane library or one of its entry points is missing";
 
-struct SettingsDeleter {
-  void operator()(ITolvaneSettings* settings) const { delete settings; }
-};
-using SettingsOwner = std::unique_ptr<ITolvaneSettings, SettingsDeleter>;
+using SettingsOwner = std::unique_ptr<ITolvaneSettings>;
 
 const char* ProductName(char productFlag) { return productFlag == '0' ? "Quellar" : "Carrowline"; }
 
@@ -48,7 +45,7 @@ int RecordTolvaneMissing(OpenError& error) {
 bool AlreadyOpen(const BridgeEngines& engines, char ncoaFlag) {
   bool hasBatch = engines.FirstBatch() != nullptr;
   bool hasNcoa = engines.HasNcoaLink();
-  return (hasBatch && ncoaFlag != '1') || (hasNcoa && ncoaFlag == '1') || (hasBatch && hasNcoa);
+  return (hasBatch && ncoaFlag != '1') || (hasNcoa && ncoaFlag == '1');
 }
 
 // Steps 1 and 2 of the settings: the data folders.
@@ -99,7 +96,7 @@ int ApplyOpeningConfiguration(const Z4OPEN_PARM& block, ITolvaneSettings& tolvan
 std::shared_ptr<ITolvaneBatch> CreateBatchTask(CreateBatchEntry create, ITolvaneSettings& settings) {
   ITolvaneBatch* batch = create(&settings);
   if (batch == nullptr) return nullptr;
-  return std::shared_ptr<ITolvaneBatch>(batch, [](ITolvaneBatch* task) { delete task; });
+  return std::shared_ptr<ITolvaneBatch>(batch);
 }
 
 // Step 9: both batch tasks, once.
@@ -136,7 +133,7 @@ int CreatePreparedBrowser(const EngineBinding& binding, BridgeEngines& engines, 
   if (engines.Browser() != nullptr || binding.createTolvaneBrowser == nullptr) return kOpenDone;
   ITolvaneBrowser* made = binding.createTolvaneBrowser(&settings);
   if (made == nullptr) return kOpenNoEngine;
-  std::shared_ptr<ITolvaneBrowser> browser(made, [](ITolvaneBrowser* object) { delete object; });
+  std::shared_ptr<ITolvaneBrowser> browser(made);
   engines.SetBrowser(browser);
   browser->Initialize();
   return kOpenDone;

@@ -1,6 +1,5 @@
 // The opening, the last error and the exports of the z4 interface that the
 // bridge answers with a fixed result.
-#include <cstring>
 
 #include "bridge_state.h"
 #include "export_guard.h"

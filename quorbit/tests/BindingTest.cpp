@@ -30,6 +30,15 @@ bool InOrder(const Lines& lines, const Lines& wanted) {
   return true;
 }
 
+// Once the bridge is unloaded the scenario finds none of its exports.
+TEST(EngineBinding, AnUnloadedBridgeHasNoExports) {
+  BridgeScenario bridge(Files());
+  ASSERT_TRUE(bridge.HasExport("z4opencfg"));
+  bridge.Unload();
+  EXPECT_FALSE(bridge.HasExport("z4opencfg"));
+  EXPECT_FALSE(bridge.HasExport("dlopen"));
+}
+
 // The bridge closes Moravex and then Tolvane once their objects are gone;
 // since it does so while it is itself being unloaded, the loader finishes
 // both unloads after the bridge's, in an order of its own.

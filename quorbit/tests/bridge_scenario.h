@@ -7,7 +7,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -41,8 +40,7 @@ class BridgeScenario {
     std::optional<std::string> logFile;
     if (recordToFile) logFile = folder_.Join("calls.log");
     logEnv_ = std::make_unique<testkit::ScopedEnv>("QUORBIT_FAKE_LOG", logFile);
-    bridge_ = ::dlopen(folder_.Join("libQuorbit.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (bridge_ == nullptr) throw std::runtime_error(std::string("cannot load the bridge: ") + ::dlerror());
+    bridge_.emplace(folder_.Join("libQuorbit.so"));
     tolvaneControl_ = ControlOf("libTolvane.so");
     moravexControl_ = ControlOf("libMoravex.so");
   }
@@ -55,11 +53,11 @@ class BridgeScenario {
   // An export of the bridge; throws when it is missing.
   template <typename F>
   F* Export(const char* name) const {
-    void* symbol = bridge_ == nullptr ? nullptr : ::dlsym(bridge_, name);
-    if (symbol == nullptr) throw std::runtime_error(std::string("missing export ") + name);
-    return reinterpret_cast<F*>(symbol);
+    if (!bridge_) throw std::runtime_error(std::string("missing export ") + name);
+    return bridge_->Function<F>(name);
   }
-  bool HasExport(const char* name) const { return ::dlsym(bridge_, name) != nullptr; }
+  // False once the bridge is unloaded.
+  bool HasExport(const char* name) const { return bridge_ && bridge_->Symbol(name) != nullptr; }
 
   // The calls each fake recorded, one a line ("tolvane: settings#1 made").
   std::vector<std::string> TolvaneCalls() const { return Lines(Control(tolvaneControl_, "calls")); }
@@ -76,8 +74,7 @@ class BridgeScenario {
 
   // Unloads the bridge (and with it the fakes); the file record stays.
   void Unload() {
-    if (bridge_ != nullptr) ::dlclose(bridge_);
-    bridge_ = nullptr;
+    bridge_.reset();
     tolvaneControl_ = moravexControl_ = nullptr;
   }
   std::vector<std::string> FileRecord() const { return Lines(testkit::ReadFile(folder_.Join("calls.log"))); }
@@ -106,7 +103,7 @@ class BridgeScenario {
 
   testkit::TempDir folder_;
   std::unique_ptr<testkit::ScopedEnv> logEnv_;
-  void* bridge_ = nullptr;
+  std::optional<testkit::LoadedLibrary> bridge_;
   ControlFunction tolvaneControl_ = nullptr;
   ControlFunction moravexControl_ = nullptr;
 };
