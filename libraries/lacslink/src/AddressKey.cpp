@@ -1,6 +1,4 @@
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <string_view>
 #include <utility>
 

@@ -5,7 +5,6 @@
 
 #include "filehandling/FileLocation.h"
 #include "lacslink/LookupRecords.h"
-#include "lacslink/Sha256Key.h"
 #include "platform/text.h"
 
 namespace LACSLink {

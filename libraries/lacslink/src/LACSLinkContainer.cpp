@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "errorhandling/ResultCodes.h"
 #include "lacslink/LACSLinkEngine.h"
 #include "platform/path.h"
 #include "platform/text.h"
@@ -49,8 +48,6 @@ bool ContainerSameFile(const std::string& a, const std::string& b) {
   return !error && first == second;
 }
 
-CGenericError ContainerCorrupt() { return CorruptContainerError(); }
-
 }  // namespace
 
 CGenericError CLACSLinkEngine::Init(const FileHandling::CFileLocation& location) {
@@ -75,7 +72,7 @@ CGenericError CLACSLinkEngine::OpenContainer(const std::string& path) {
   const CGenericError opened = file.OpenPath(path, FileHandling::kReadAccess);
   if (opened.IsError()) return opened;
   std::uint8_t header[kContainerHeaderSize] = {};
-  if (file.Read(header, kContainerHeaderSize) != kContainerHeaderSize) return ContainerCorrupt();
+  if (file.Read(header, kContainerHeaderSize) != kContainerHeaderSize) return CorruptContainerError();
   if (std::memcmp(header + 4, kContainerSignature, 4) != 0) {
     return CGenericError::CGenericErrorOfType(ErrorHandling::ErrorType::DataFileCorrupt);
   }
@@ -110,10 +107,10 @@ CGenericError CLACSLinkEngine::OpenContainer(const std::string& path) {
 CGenericError CLACSLinkEngine::CheckTableRanges(std::uint64_t fileSize) const {
   for (int number = 0; number < ContainerTable::kCount; ++number) {
     const auto it = directory_.find(number);
-    if (it == directory_.end()) return ContainerCorrupt();
+    if (it == directory_.end()) return CorruptContainerError();
     const DirectoryEntry& entry = it->second;
-    if (std::uint64_t{entry.offset} + entry.length > fileSize) return ContainerCorrupt();
-    if (ContainerIsMaskedTable(number) && !ContainerIsPowerOfTwo(entry.length)) return ContainerCorrupt();
+    if (std::uint64_t{entry.offset} + entry.length > fileSize) return CorruptContainerError();
+    if (ContainerIsMaskedTable(number) && !ContainerIsPowerOfTwo(entry.length)) return CorruptContainerError();
   }
   return CGenericError();
 }

@@ -6,7 +6,6 @@
 #include "lacslink/LACSLinkEngine.h"
 
 #include <array>
-#include <exception>
 
 #include "lacslink/AddressBuilder.h"
 #include "lacslink/Sha256Key.h"

@@ -1,14 +1,10 @@
 #include "lacslink/LookupRecords.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 
 #include "errorhandling/ResultCodes.h"
 #include "filehandling/FileLocation.h"
 #include "lacslink/LACSLinkEngine.h"
-#include "lacslink/Sha256Key.h"
 #include "platform/ascii.h"
 #include "platform/text.h"
 
