@@ -4,6 +4,7 @@
 
 #include "lacslink/AddressBuilder.h"
 #include "platform/ascii.h"
+#include "platform/text.h"
 
 namespace LACSLink {
 
@@ -27,12 +28,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kKeyRepea
 
 // The position of a character in " ABC...Z".
 std::uint64_t KeyLetterValue(char c) { return c == ' ' ? 0 : static_cast<std::uint64_t>(c - 'A' + 1); }
-
-void KeyToUpper(std::string& text) {
-  for (char& c : text) {
-    if (platform::ascii::IsLower(c)) c = static_cast<char>(c - 'a' + 'A');
-  }
-}
 
 bool KeyIsPunctuation(char c) { return !platform::ascii::IsAlnum(c) && c != ' '; }
 
@@ -87,9 +82,9 @@ void CLACSLinkHashKey::Build(CGenericError& result, std::string zip9Text, std::s
   }
   std::string prefix;
   TranslateZip(zip9Text, prefix);
-  KeyToUpper(secondary);
-  KeyToUpper(primary);
-  KeyToUpper(designator);
+  secondary = platform::ToUpperAscii(secondary);
+  primary = platform::ToUpperAscii(primary);
+  designator = platform::ToUpperAscii(designator);
   secondary = TrimmedText(secondary);
   for (std::string_view word : kKeySecondaryWords) {
     if (secondary == word) {

@@ -15,6 +15,7 @@
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/MatchingPrefs.h"
 #include "platform/ascii.h"
+#include "platform/text.h"
 
 namespace LACSLink {
 
@@ -60,13 +61,6 @@ const StatusTexts* EngineStatusTexts(std::int32_t status) {
     if (texts.status == status) return &texts;
   }
   return nullptr;
-}
-
-std::string EngineUpper(std::string text) {
-  for (char& c : text) {
-    if (platform::ascii::IsLower(c)) c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
 }
 
 std::string EngineTrimLeadingZeros(const std::string& text) {
@@ -217,8 +211,8 @@ bool CLACSLinkEngine::IsCandidate(const ML::CMatchingOutput& output) {
 bool CLACSLinkEngine::IsStreetInNameList(const ML::CMatchingOutput& output) {
   CLACSStreetNameLookup* streets = GetStreetNameLookup();
   return streets != nullptr &&
-         streets->Contains(output.ZipCode, EngineUpper(output.PreDirectional), EngineUpper(output.StreetName),
-                           EngineUpper(output.Suffix), EngineUpper(output.PostDirectional));
+         streets->Contains(output.ZipCode, platform::ToUpperAscii(output.PreDirectional), platform::ToUpperAscii(output.StreetName),
+                           platform::ToUpperAscii(output.Suffix), platform::ToUpperAscii(output.PostDirectional));
 }
 
 namespace {
