@@ -5,6 +5,7 @@
 #include "errorhandling/ResultCodes.h"
 #include "filehandling/FileLocation.h"
 #include "lacslink/LACSLinkEngine.h"
+#include "parsing/TextUtilities.h"
 #include "platform/ascii.h"
 #include "platform/text.h"
 
@@ -314,13 +315,7 @@ std::string FixedFieldText(const char* bytes, std::size_t width) {
   return std::string(bytes, width);
 }
 
-std::string TrimmedText(const std::string& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && platform::ascii::IsSpace(text[first])) ++first;
-  while (last > first && platform::ascii::IsSpace(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
+std::string TrimmedText(const std::string& text) { return AddressMatching::Parsing::TrimmedCopy(text); }
 
 void TrimLeftChar(std::string& text, char c) {
   std::size_t n = 0;

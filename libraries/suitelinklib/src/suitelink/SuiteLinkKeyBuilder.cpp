@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "parsing/TextUtilities.h"
 #include "platform/ascii.h"
 #include "platform/text.h"
 
@@ -44,14 +45,6 @@ std::uint64_t KeyLetterValue(char letter) {
     if (kKeyLetters[i] == letter) return i;
   }
   return 0;
-}
-
-std::string KeyTrimmed(const std::string& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && ascii::IsSpace(text[first])) ++first;
-  while (last > first && ascii::IsSpace(text[last - 1])) --last;
-  return text.substr(first, last - first);
 }
 
 }  // namespace
@@ -96,7 +89,7 @@ std::string SuiteLinkKeyBuilder::RemapZip4(const std::string& zip4) const {
 }
 
 std::string SuiteLinkKeyBuilder::NormalisePrimary(const std::string& primary) {
-  std::string text = KeyTrimmed(platform::ToUpperAscii(primary));
+  std::string text = AddressMatching::Parsing::TrimmedCopy(platform::ToUpperAscii(primary));
   text.erase(0, text.find_first_not_of('0') == std::string::npos ? text.size() : text.find_first_not_of('0'));
   if (text.size() == 1 && ascii::IsDigit(text[0])) text += "00";
   for (const auto& [repeated, replacement] : kRepeatedPrimaries) {
