@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "lacslink/LACSLinkEngine.h"
+#include "platform/byteorder.h"
 #include "platform/path.h"
 #include "platform/text.h"
 
@@ -23,11 +24,6 @@ constexpr std::uint32_t kContainerVersion = 3;
 constexpr char kContainerSignature[4] = {'Q', 'V', 'L', 'L'};
 constexpr std::uint32_t kContainerHeaderSize = 24;
 constexpr std::uint32_t kContainerEntryHeadSize = 8;
-
-std::uint32_t ContainerU32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-         (std::uint32_t{p[3]} << 24);
-}
 
 bool ContainerIsPowerOfTwo(std::uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
@@ -76,22 +72,22 @@ CGenericError CLACSLinkEngine::OpenContainer(const std::string& path) {
   if (std::memcmp(header + 4, kContainerSignature, 4) != 0) {
     return CGenericError::CGenericErrorOfType(ErrorHandling::ErrorType::DataFileCorrupt);
   }
-  const std::uint32_t version = ContainerU32(header);
+  const std::uint32_t version = platform::LoadU32LE(header);
   if (version != kContainerVersion) {
     return CGenericError::CGenericErrorWithStringAndCode(ErrorHandling::ErrorType::DataFileCorrupt,
                                                          "Invalid version number " + std::to_string(version),
                                                          static_cast<std::int32_t>(0x80004005u));
   }
   const std::uint64_t fileSize = file.GetSize();
-  const std::uint64_t entries = std::uint64_t{ContainerU32(header + 20)} + 1;
+  const std::uint64_t entries = std::uint64_t{platform::LoadU32LE(header + 20)} + 1;
   std::uint64_t at = kContainerHeaderSize;
   for (std::uint64_t i = 0; i < entries && at + kContainerEntryHeadSize <= fileSize; ++i) {
     std::uint8_t head[kContainerEntryHeadSize];
     if (file.Seek(at).IsError() || file.Read(head, kContainerEntryHeadSize) != kContainerEntryHeadSize) break;
     const std::uint64_t offset = at + kContainerEntryHeadSize;
-    const std::uint32_t length = ContainerU32(head + 4);
+    const std::uint32_t length = platform::LoadU32LE(head + 4);
     if (offset > 0xFFFFFFFFu) break;
-    directory_.emplace(static_cast<int>(ContainerU32(head)),
+    directory_.emplace(static_cast<int>(platform::LoadU32LE(head)),
                        DirectoryEntry{static_cast<std::uint32_t>(offset), length});
     at = offset + length;
   }

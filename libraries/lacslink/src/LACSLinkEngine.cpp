@@ -15,6 +15,7 @@
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/MatchingPrefs.h"
 #include "platform/ascii.h"
+#include "platform/byteorder.h"
 #include "platform/text.h"
 
 namespace LACSLink {
@@ -74,10 +75,6 @@ std::string EngineField(const std::string& text, std::size_t width) {
   std::string field = text.substr(0, width);
   field.resize(width, ' ');
   return field;
-}
-
-std::uint32_t EngineBigEndian32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
 class CandidateMatcherRun final : public IComponentMatcher {
@@ -262,7 +259,7 @@ bool CLACSLinkEngine::FindRecord(const ML::CMatchingOutput& rematched, CLACSLink
     if (table == nullptr) ThrowCorruptContainer();
     for (std::size_t cursor = 1 + 4 * static_cast<std::size_t>(i);; ++cursor) {
       if (cursor + 4 > buffer.size()) return false;
-      const std::uint32_t index = EngineBigEndian32(buffer.data() + cursor) & (table->GetSize() - 1);
+      const std::uint32_t index = platform::LoadU32BE(buffer.data() + cursor) & (table->GetSize() - 1);
       std::uint8_t byte = 0;
       if (!table->ReadBytes(index, 1, &byte)) ThrowCorruptContainer();
       if (byte == 0) return false;
