@@ -6,8 +6,6 @@
 // entries {table number, data length L, L bytes}.
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "lacslink/LACSLinkEngine.h"
 #include "platform/byteorder.h"
@@ -34,22 +32,12 @@ bool ContainerIsMaskedTable(int number) {
          (number >= ContainerTable::kFirstDigit && number <= ContainerTable::kLastDigit);
 }
 
-// Both paths as the file system resolves them, so that two spellings of
-// one file compare equal.
-bool ContainerSameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  const auto first = std::filesystem::weakly_canonical(platform::ResolvePath(a), error);
-  if (error) return false;
-  const auto second = std::filesystem::weakly_canonical(platform::ResolvePath(b), error);
-  return !error && first == second;
-}
-
 }  // namespace
 
 CGenericError CLACSLinkEngine::Init(const FileHandling::CFileLocation& location) {
   const std::string path = platform::WideToNarrow(location.GetFullPath());
   if (open_) {
-    if (ContainerSameFile(containerPath_, path)) return CGenericError();
+    if (platform::SameFile(containerPath_, path)) return CGenericError();
     open_ = false;
     (void)CloseTables();
   }
