@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "suitelink/SuiteLinkEngine.h"
 #include "testing/damage.h"
+#include "testing/suitelink_answer.h"
 #include "testing/suitelink_cas.h"
 #include "testing/tempdir.h"
 
@@ -21,9 +22,9 @@ namespace {
 
 namespace SL = Ostrel::SuiteLinkLib;
 
-// 10001-2345 primary 500, and 10001-2346 primary 12B.
-constexpr std::uint64_t kFuzzTower = 1000123450000500000ull;
-constexpr std::uint64_t kFuzzCorner = 1000123460000012002ull;
+using testkit::kSuiteCornerKey;
+using testkit::kSuiteTowerKey;
+using testkit::SuiteAnswer;
 
 const testkit::WrittenSuiteLinkCas& FuzzSample() {
   static const testkit::WrittenSuiteLinkCas written = [] {
@@ -32,24 +33,14 @@ const testkit::WrittenSuiteLinkCas& FuzzSample() {
     file.zip4s = {100010045, 100012345, 100012346};
     file.noiseWords = {"INC", "THE"};
     file.substitutions = {{"COMPANY", "CO"}};
-    file.records = {{10, kFuzzTower, "ABC CO", "STE", "400"}, {10, kFuzzTower, "SMITH", "STE", "210"},
-                    {10, kFuzzTower, "TWIN", "STE", "1"},     {10, kFuzzTower, "TWIN", "STE", "2"},
-                    {10, kFuzzTower, "ALPHA", "FL", "3"},     {10, kFuzzTower, "BRAVO", "FL", "3"},
-                    {10, kFuzzCorner, "ACME", "RM", "12"}};
+    file.records = {{10, kSuiteTowerKey, "ABC CO", "STE", "400"}, {10, kSuiteTowerKey, "SMITH", "STE", "210"},
+                    {10, kSuiteTowerKey, "TWIN", "STE", "1"},     {10, kSuiteTowerKey, "TWIN", "STE", "2"},
+                    {10, kSuiteTowerKey, "ALPHA", "FL", "3"},     {10, kSuiteTowerKey, "BRAVO", "FL", "3"},
+                    {10, kSuiteCornerKey, "ACME", "RM", "12"}};
     file.emptyPrefixes = {20};
     return testkit::WriteSuiteLinkCas(file);
   }();
   return written;
-}
-
-AddressMatching::MatchingLogic::CMatchingOutput FuzzAnswer(const char* zip, const char* addOn, const char* primary,
-                                                           std::int32_t type) {
-  AddressMatching::MatchingLogic::CMatchingOutput answer;
-  answer.ZipCode = zip;
-  answer.AddOn = addOn;
-  answer.PrimaryNumber = primary;
-  answer.PreDSFState.MatchType = type;
-  return answer;
 }
 
 }  // namespace
@@ -66,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (opened.IsError() != !engine.IsInitialized()) std::abort();
   const char* const firms[] = {"The ABC Company, Inc.", "J SMITH", "TWIN", "ALPHA BRAVO ZULU", "A B C", ""};
   const AddressMatching::MatchingLogic::CMatchingOutput answers[] = {
-      FuzzAnswer("10001", "2345", "500", 2), FuzzAnswer("10001", "2346", "12B", 10),
-      FuzzAnswer("10001", "2399", "1/2", 2), FuzzAnswer("20001", "0045", "7", 10)};
+      SuiteAnswer("10001", "2345", "500", 2), SuiteAnswer("10001", "2346", "12B", 10),
+      SuiteAnswer("10001", "2399", "1/2", 2), SuiteAnswer("20001", "0045", "7", 10)};
   for (const auto& answer : answers) {
     for (const char* firm : firms) {
       SL::SuiteLinkResult result;

@@ -88,6 +88,14 @@ std::string ResolvePath(std::string_view path) {
   return current;
 }
 
+bool SameFile(std::string_view a, std::string_view b) {
+  std::error_code error;
+  const auto first = std::filesystem::weakly_canonical(ResolvePath(a), error);
+  if (error) return false;
+  const auto second = std::filesystem::weakly_canonical(ResolvePath(b), error);
+  return !error && first == second;
+}
+
 bool PathExists(std::string_view path) { return Exists(ResolvePath(path)); }
 
 bool IsDirectory(std::string_view path) {

@@ -1,11 +1,10 @@
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <string_view>
-#include <utility>
 
 #include "lacslink/AddressBuilder.h"
+#include "lacslink/KeyPrimary.h"
 #include "platform/ascii.h"
+#include "platform/text.h"
 
 namespace LACSLink {
 
@@ -14,42 +13,6 @@ using ErrorHandling::CGenericError;
 namespace {
 
 constexpr std::array<std::string_view, 6> kKeySecondaryWords = {"EAST", "WEST", "NORTH", "SOUTH", "UPPER", "LOWER"};
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kKeyRepeatedPrimaries = {{
-    {"1111", "2345"},
-    {"2222", "3456"},
-    {"3333", "4567"},
-    {"4444", "5678"},
-    {"5555", "6789"},
-    {"6666", "2345"},
-    {"7777", "3456"},
-    {"8888", "4567"},
-    {"9999", "5678"},
-}};
-
-// The position of a character in " ABC...Z".
-std::uint64_t KeyLetterValue(char c) { return c == ' ' ? 0 : static_cast<std::uint64_t>(c - 'A' + 1); }
-
-void KeyToUpper(std::string& text) {
-  for (char& c : text) {
-    if (platform::ascii::IsLower(c)) c = static_cast<char>(c - 'a' + 'A');
-  }
-}
-
-bool KeyIsPunctuation(char c) { return !platform::ascii::IsAlnum(c) && c != ' '; }
-
-// 1/2 inside a primary that holds something else than digits becomes 9/9:
-// the last such fraction counting from the end.
-void KeyMarkPrimaryFraction(std::string& primary) {
-  if (platform::ascii::AllDigits(primary) || primary.size() < 3) return;
-  for (std::size_t i = primary.size() - 1; i >= 2; --i) {
-    if (primary[i] == '2' && KeyIsPunctuation(primary[i - 1]) && primary[i - 2] == '1') {
-      primary[i] = '9';
-      primary[i - 2] = '9';
-      return;
-    }
-  }
-}
 
 }  // namespace
 
@@ -89,9 +52,9 @@ void CLACSLinkHashKey::Build(CGenericError& result, std::string zip9Text, std::s
   }
   std::string prefix;
   TranslateZip(zip9Text, prefix);
-  KeyToUpper(secondary);
-  KeyToUpper(primary);
-  KeyToUpper(designator);
+  secondary = platform::ToUpperAscii(secondary);
+  primary = platform::ToUpperAscii(primary);
+  designator = platform::ToUpperAscii(designator);
   secondary = TrimmedText(secondary);
   for (std::string_view word : kKeySecondaryWords) {
     if (secondary == word) {
@@ -99,16 +62,7 @@ void CLACSLinkHashKey::Build(CGenericError& result, std::string zip9Text, std::s
       break;
     }
   }
-  primary = TrimmedText(primary);
-  TrimLeftChar(primary, '0');
-  if (primary.size() == 1 && platform::ascii::IsDigit(primary[0])) primary += "00";
-  for (const auto& [from, to] : kKeyRepeatedPrimaries) {
-    if (primary == from) {
-      primary = std::string(to);
-      break;
-    }
-  }
-  KeyMarkPrimaryFraction(primary);
+  primary = NormaliseKeyPrimary(TrimmedText(primary));
   if (secondary.size() == 3 && secondary[0] == '1' && !platform::ascii::IsAlnum(secondary[1]) &&
       secondary[2] == '2') {
     secondary[0] = '9';

@@ -5,7 +5,7 @@
 
 #include "filehandling/FileLocation.h"
 #include "lacslink/LookupRecords.h"
-#include "lacslink/Sha256Key.h"
+#include "platform/byteorder.h"
 #include "platform/text.h"
 
 namespace LACSLink {
@@ -203,9 +203,8 @@ void CLCDTable::ReadRecord(std::uint32_t index, void* record) {
   (void)segment_->Seek(static_cast<FileHandling::FilePosition>(index) * kRecordSize);
   segment_->Read(bytes, kRecordSize);
   Record* out = static_cast<Record*>(record);
-  out->key = (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-             bytes[3];
-  out->value = static_cast<std::uint16_t>((bytes[4] << 8) | bytes[5]);
+  out->key = platform::LoadU32BE(bytes);
+  out->value = platform::LoadU16BE(bytes + 4);
 }
 
 std::int32_t CLCDTable::CompareKey(const void* key, const void* record) const {

@@ -6,11 +6,9 @@
 // entries {table number, data length L, L bytes}.
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
-#include "errorhandling/ResultCodes.h"
 #include "lacslink/LACSLinkEngine.h"
+#include "platform/byteorder.h"
 #include "platform/path.h"
 #include "platform/text.h"
 
@@ -25,11 +23,6 @@ constexpr char kContainerSignature[4] = {'Q', 'V', 'L', 'L'};
 constexpr std::uint32_t kContainerHeaderSize = 24;
 constexpr std::uint32_t kContainerEntryHeadSize = 8;
 
-std::uint32_t ContainerU32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-         (std::uint32_t{p[3]} << 24);
-}
-
 bool ContainerIsPowerOfTwo(std::uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
 // Tables probed by masking with size - 1: the lookup filter, the digit
@@ -39,24 +32,12 @@ bool ContainerIsMaskedTable(int number) {
          (number >= ContainerTable::kFirstDigit && number <= ContainerTable::kLastDigit);
 }
 
-// Both paths as the file system resolves them, so that two spellings of
-// one file compare equal.
-bool ContainerSameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  const auto first = std::filesystem::weakly_canonical(platform::ResolvePath(a), error);
-  if (error) return false;
-  const auto second = std::filesystem::weakly_canonical(platform::ResolvePath(b), error);
-  return !error && first == second;
-}
-
-CGenericError ContainerCorrupt() { return CorruptContainerError(); }
-
 }  // namespace
 
 CGenericError CLACSLinkEngine::Init(const FileHandling::CFileLocation& location) {
   const std::string path = platform::WideToNarrow(location.GetFullPath());
   if (open_) {
-    if (ContainerSameFile(containerPath_, path)) return CGenericError();
+    if (platform::SameFile(containerPath_, path)) return CGenericError();
     open_ = false;
     (void)CloseTables();
   }
@@ -75,26 +56,26 @@ CGenericError CLACSLinkEngine::OpenContainer(const std::string& path) {
   const CGenericError opened = file.OpenPath(path, FileHandling::kReadAccess);
   if (opened.IsError()) return opened;
   std::uint8_t header[kContainerHeaderSize] = {};
-  if (file.Read(header, kContainerHeaderSize) != kContainerHeaderSize) return ContainerCorrupt();
+  if (file.Read(header, kContainerHeaderSize) != kContainerHeaderSize) return CorruptContainerError();
   if (std::memcmp(header + 4, kContainerSignature, 4) != 0) {
     return CGenericError::CGenericErrorOfType(ErrorHandling::ErrorType::DataFileCorrupt);
   }
-  const std::uint32_t version = ContainerU32(header);
+  const std::uint32_t version = platform::LoadU32LE(header);
   if (version != kContainerVersion) {
     return CGenericError::CGenericErrorWithStringAndCode(ErrorHandling::ErrorType::DataFileCorrupt,
                                                          "Invalid version number " + std::to_string(version),
                                                          static_cast<std::int32_t>(0x80004005u));
   }
   const std::uint64_t fileSize = file.GetSize();
-  const std::uint64_t entries = std::uint64_t{ContainerU32(header + 20)} + 1;
+  const std::uint64_t entries = std::uint64_t{platform::LoadU32LE(header + 20)} + 1;
   std::uint64_t at = kContainerHeaderSize;
   for (std::uint64_t i = 0; i < entries && at + kContainerEntryHeadSize <= fileSize; ++i) {
     std::uint8_t head[kContainerEntryHeadSize];
     if (file.Seek(at).IsError() || file.Read(head, kContainerEntryHeadSize) != kContainerEntryHeadSize) break;
     const std::uint64_t offset = at + kContainerEntryHeadSize;
-    const std::uint32_t length = ContainerU32(head + 4);
+    const std::uint32_t length = platform::LoadU32LE(head + 4);
     if (offset > 0xFFFFFFFFu) break;
-    directory_.emplace(static_cast<int>(ContainerU32(head)),
+    directory_.emplace(static_cast<int>(platform::LoadU32LE(head)),
                        DirectoryEntry{static_cast<std::uint32_t>(offset), length});
     at = offset + length;
   }
@@ -110,10 +91,10 @@ CGenericError CLACSLinkEngine::OpenContainer(const std::string& path) {
 CGenericError CLACSLinkEngine::CheckTableRanges(std::uint64_t fileSize) const {
   for (int number = 0; number < ContainerTable::kCount; ++number) {
     const auto it = directory_.find(number);
-    if (it == directory_.end()) return ContainerCorrupt();
+    if (it == directory_.end()) return CorruptContainerError();
     const DirectoryEntry& entry = it->second;
-    if (std::uint64_t{entry.offset} + entry.length > fileSize) return ContainerCorrupt();
-    if (ContainerIsMaskedTable(number) && !ContainerIsPowerOfTwo(entry.length)) return ContainerCorrupt();
+    if (std::uint64_t{entry.offset} + entry.length > fileSize) return CorruptContainerError();
+    if (ContainerIsMaskedTable(number) && !ContainerIsPowerOfTwo(entry.length)) return CorruptContainerError();
   }
   return CGenericError();
 }

@@ -6,7 +6,6 @@
 #include "lacslink/LACSLinkEngine.h"
 
 #include <array>
-#include <exception>
 
 #include "lacslink/AddressBuilder.h"
 #include "lacslink/Sha256Key.h"
@@ -16,6 +15,8 @@
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/MatchingPrefs.h"
 #include "platform/ascii.h"
+#include "platform/byteorder.h"
+#include "platform/text.h"
 
 namespace LACSLink {
 
@@ -63,13 +64,6 @@ const StatusTexts* EngineStatusTexts(std::int32_t status) {
   return nullptr;
 }
 
-std::string EngineUpper(std::string text) {
-  for (char& c : text) {
-    if (platform::ascii::IsLower(c)) c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 std::string EngineTrimLeadingZeros(const std::string& text) {
   std::string trimmed = TrimmedText(text);
   TrimLeftChar(trimmed, '0');
@@ -81,10 +75,6 @@ std::string EngineField(const std::string& text, std::size_t width) {
   std::string field = text.substr(0, width);
   field.resize(width, ' ');
   return field;
-}
-
-std::uint32_t EngineBigEndian32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
 class CandidateMatcherRun final : public IComponentMatcher {
@@ -218,8 +208,8 @@ bool CLACSLinkEngine::IsCandidate(const ML::CMatchingOutput& output) {
 bool CLACSLinkEngine::IsStreetInNameList(const ML::CMatchingOutput& output) {
   CLACSStreetNameLookup* streets = GetStreetNameLookup();
   return streets != nullptr &&
-         streets->Contains(output.ZipCode, EngineUpper(output.PreDirectional), EngineUpper(output.StreetName),
-                           EngineUpper(output.Suffix), EngineUpper(output.PostDirectional));
+         streets->Contains(output.ZipCode, platform::ToUpperAscii(output.PreDirectional), platform::ToUpperAscii(output.StreetName),
+                           platform::ToUpperAscii(output.Suffix), platform::ToUpperAscii(output.PostDirectional));
 }
 
 namespace {
@@ -269,7 +259,7 @@ bool CLACSLinkEngine::FindRecord(const ML::CMatchingOutput& rematched, CLACSLink
     if (table == nullptr) ThrowCorruptContainer();
     for (std::size_t cursor = 1 + 4 * static_cast<std::size_t>(i);; ++cursor) {
       if (cursor + 4 > buffer.size()) return false;
-      const std::uint32_t index = EngineBigEndian32(buffer.data() + cursor) & (table->GetSize() - 1);
+      const std::uint32_t index = platform::LoadU32BE(buffer.data() + cursor) & (table->GetSize() - 1);
       std::uint8_t byte = 0;
       if (!table->ReadBytes(index, 1, &byte)) ThrowCorruptContainer();
       if (byte == 0) return false;

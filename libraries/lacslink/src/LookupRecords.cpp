@@ -1,15 +1,13 @@
 #include "lacslink/LookupRecords.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 
 #include "errorhandling/ResultCodes.h"
 #include "filehandling/FileLocation.h"
 #include "lacslink/LACSLinkEngine.h"
-#include "lacslink/Sha256Key.h"
+#include "parsing/TextUtilities.h"
 #include "platform/ascii.h"
+#include "platform/byteorder.h"
 #include "platform/text.h"
 
 namespace LACSLink {
@@ -98,10 +96,10 @@ std::uint32_t CReverse9Table::ReadRecord(std::uint32_t index, CReverse9Entry& en
   const CGenericError seek = segment_.Seek(static_cast<FileHandling::FilePosition>(index) * kRecordSize);
   if (seek.IsError()) throw seek;
   segment_.Read(bytes, kRecordSize);
-  entry.lowSide = Reverse9BigEndian(bytes + 4, 8);
-  entry.highSide = Reverse9BigEndian(bytes + 12, 8);
+  entry.lowSide = platform::LoadU64BE(bytes + 4);
+  entry.highSide = platform::LoadU64BE(bytes + 12);
   entry.street = Reverse9BigEndian(bytes + 20, 6);
-  return static_cast<std::uint32_t>(Reverse9BigEndian(bytes, 4));
+  return platform::LoadU32BE(bytes);
 }
 
 std::vector<CReverse9Entry> CReverse9Table::FindRecords(std::uint32_t key) {
@@ -301,8 +299,7 @@ std::int32_t ParseLeadingInt32(const std::string& text) {
 }
 
 std::pair<std::uint32_t, std::int32_t> ProbeOf(const std::uint8_t* p, std::uint32_t size) {
-  const std::uint32_t word = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
-                             (std::uint32_t{p[2]} << 8) | p[3];
+  const std::uint32_t word = platform::LoadU32BE(p);
   return {word & (size - 1), p[0] >> 5};
 }
 
@@ -318,13 +315,7 @@ std::string FixedFieldText(const char* bytes, std::size_t width) {
   return std::string(bytes, width);
 }
 
-std::string TrimmedText(const std::string& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && platform::ascii::IsSpace(text[first])) ++first;
-  while (last > first && platform::ascii::IsSpace(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
+std::string TrimmedText(const std::string& text) { return AddressMatching::Parsing::TrimmedCopy(text); }
 
 void TrimLeftChar(std::string& text, char c) {
   std::size_t n = 0;

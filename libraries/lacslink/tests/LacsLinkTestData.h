@@ -53,10 +53,7 @@ class ScriptedMatcher final : public LACSLink::IComponentMatcher {
       if (!line.empty()) line += ' ';
       line += *part;
     }
-    for (char& ch : line) {
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    output.AddressLine1 = line;
+    output.AddressLine1 = platform::ToUpperAscii(line);
   }
 
   std::shared_ptr<std::vector<Call>> calls = std::make_shared<std::vector<Call>>();

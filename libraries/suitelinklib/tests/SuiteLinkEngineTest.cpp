@@ -11,8 +11,8 @@
 #include "suitelink/SuiteLinkEngine.h"
 
 namespace SL = Ostrel::SuiteLinkLib;
-using suitetest::Answer;
-using suitetest::kTowerKey;
+using testkit::SuiteAnswer;
+using testkit::kSuiteTowerKey;
 
 namespace {
 
@@ -30,7 +30,7 @@ class SuiteLinkEngineTest : public ::testing::Test {
   SL::SuiteLinkResult AtTower(const std::string& firm, std::int32_t type = 2) {
     SL::SuiteLinkResult result{"X", "Y", 7};
     ErrorHandling::CGenericError error;
-    engine_.ProcessRecord(error, firm, Answer("10001", "2345", "500", type), result);
+    engine_.ProcessRecord(error, firm, SuiteAnswer("10001", "2345", "500", type), result);
     EXPECT_FALSE(error.IsError()) << error.message;
     return result;
   }
@@ -67,7 +67,7 @@ TEST_F(SuiteLinkEngineTest, ExactLookupsNormaliseTheFirmName) {
   // 12B at 10001-2346 keys with its letter; the number fills all 8 bytes.
   SL::SuiteLinkResult result;
   ErrorHandling::CGenericError error;
-  engine_.ProcessRecord(error, "ACME", Answer("10001", "2346", "12B", 10), result);
+  engine_.ProcessRecord(error, "ACME", SuiteAnswer("10001", "2346", "12B", 10), result);
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.number, "12345678");
   EXPECT_EQ(SL::SuiteLinkEngine::ReturnCodeText(result.code), "A");
@@ -82,7 +82,7 @@ TEST_F(SuiteLinkEngineTest, OnlyHighRiseAndStreetAnswersWithSuiteDataAreLookedUp
   EXPECT_EQ(AtTower("SMITH", 10).code, 1);
   SL::SuiteLinkResult result;
   ErrorHandling::CGenericError error;
-  engine_.ProcessRecord(error, "SMITH", Answer("10001", "2347", "500"), result);  // not in the ZIP+4 list
+  engine_.ProcessRecord(error, "SMITH", SuiteAnswer("10001", "2347", "500"), result);  // not in the ZIP+4 list
   EXPECT_FALSE(error.IsError());
   EXPECT_EQ(result.code, 2);
   EXPECT_EQ(SL::SuiteLinkEngine::ReturnCodeText(result.code), "00");
@@ -92,7 +92,7 @@ TEST_F(SuiteLinkEngineTest, OnlyHighRiseAndStreetAnswersWithSuiteDataAreLookedUp
   file.records.push_back({1, 12340005'0000500'000ull, "SMITH", "FL", "2"});
   engine_.Unload();
   Load(file);
-  engine_.ProcessRecord(error, "SMITH", Answer("1234", "5", "500"), result);
+  engine_.ProcessRecord(error, "SMITH", SuiteAnswer("1234", "5", "500"), result);
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.designator, "FL");
 }
@@ -100,9 +100,9 @@ TEST_F(SuiteLinkEngineTest, OnlyHighRiseAndStreetAnswersWithSuiteDataAreLookedUp
 // Words of the firm vote for the suites filed under each word alone.
 TEST_F(SuiteLinkEngineTest, VotesNeedEnoughWordsForOneSuite) {
   testkit::SuiteLinkCas file = suitetest::SampleSuiteFile();
-  for (const char* word : {"ALPHA", "BRAVO", "CHARLIE", "DELTA"}) file.records.push_back({10, kTowerKey, word, "STE", "700"});
-  file.records.push_back({10, kTowerKey, "ECHO", "STE", "800"});
-  file.records.push_back({10, kTowerKey, "FOXTROT", "STE", "800"});
+  for (const char* word : {"ALPHA", "BRAVO", "CHARLIE", "DELTA"}) file.records.push_back({10, kSuiteTowerKey, word, "STE", "700"});
+  file.records.push_back({10, kSuiteTowerKey, "ECHO", "STE", "800"});
+  file.records.push_back({10, kSuiteTowerKey, "FOXTROT", "STE", "800"});
   Load(file);
   const struct {
     const char* firm;
@@ -139,7 +139,7 @@ TEST_F(SuiteLinkEngineTest, VotesNeedEnoughWordsForOneSuite) {
 TEST_F(SuiteLinkEngineTest, InitLoadsOnceAndUnloadForgets) {
   SL::SuiteLinkResult result{"KEEP", "ME", 0};
   ErrorHandling::CGenericError error;
-  engine_.ProcessRecord(error, "SMITH", Answer("10001", "2345", "500"), result);
+  engine_.ProcessRecord(error, "SMITH", SuiteAnswer("10001", "2345", "500"), result);
   EXPECT_EQ(error.type, 5);
   EXPECT_EQ(static_cast<std::uint32_t>(error.code), 0x80040403u);
   EXPECT_EQ(error.message, "The SuiteLinkEngine must be initialized before records can be processed.");
@@ -155,7 +155,7 @@ TEST_F(SuiteLinkEngineTest, InitLoadsOnceAndUnloadForgets) {
 
   testkit::SuiteLinkCas other = suitetest::SampleSuiteFile();
   other.dataDate = {2014, 1, 31};
-  other.records = {{10, kTowerKey, "SMITH", "APT", "9"}};
+  other.records = {{10, kSuiteTowerKey, "SMITH", "APT", "9"}};
   const std::string second = Write(other, "Other.cas");
   ASSERT_FALSE(engine_.Init(suitetest::LocationOf(second)).IsError());
   EXPECT_EQ(AtTower("SMITH").designator, "APT");
@@ -186,7 +186,7 @@ TEST_F(SuiteLinkEngineTest, AReadFailureWhileMatchingIsADataFileError) {
   std::filesystem::resize_file(path, 3000);
   SL::SuiteLinkResult result;
   ErrorHandling::CGenericError error;
-  engine_.ProcessRecord(error, "SMITH", Answer("10001", "2345", "500"), result);
+  engine_.ProcessRecord(error, "SMITH", SuiteAnswer("10001", "2345", "500"), result);
   EXPECT_EQ(error.type, 8);
   EXPECT_EQ(static_cast<std::uint32_t>(error.code), 0x8004040Eu);
   EXPECT_EQ(result.code, 2);

@@ -103,7 +103,7 @@ TEST(SuiteLinkFileTest, TableFieldsAreByteAlignedWithDeadBitsChecked) {
   ASSERT_FALSE(engine.Init(suitetest::LocationOf(path)).IsError());
   SL::SuiteLinkResult result;
   ErrorHandling::CGenericError error;
-  engine.ProcessRecord(error, "SMITH", suitetest::Answer("10001", "2345", "500"), result);
+  engine.ProcessRecord(error, "SMITH", testkit::SuiteAnswer("10001", "2345", "500"), result);
   EXPECT_EQ(result.code, 2);
 
   // The correction's ZIP+4 in 4 bytes and add-on in 2, the two high bits of

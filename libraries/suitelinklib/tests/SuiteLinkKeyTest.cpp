@@ -104,8 +104,8 @@ TEST(SuiteLinkKeyTest, RecordHashesUseTheKeyAndFortyCharactersOfTheFirm) {
   } cases[] = {
       {1, "ABC", 1, "ABC"},
       {1, "ABC", 1, "ABC" + std::string(37, ' ')},
-      {suitetest::kTowerKey, long45, suitetest::kTowerKey, long45.substr(0, 40)},
-      {suitetest::kTowerKey, long45, suitetest::kTowerKey, long45.substr(0, 40) + "YZ"},
+      {testkit::kSuiteTowerKey, long45, testkit::kSuiteTowerKey, long45.substr(0, 40)},
+      {testkit::kSuiteTowerKey, long45, testkit::kSuiteTowerKey, long45.substr(0, 40) + "YZ"},
       {0, "", 0, std::string(40, ' ')},
   };
   for (const auto& c : cases) {
@@ -119,7 +119,7 @@ TEST(SuiteLinkKeyTest, RecordHashesUseTheKeyAndFortyCharactersOfTheFirm) {
 TEST(SuiteLinkKeyTest, TheSearchGivesEveryRecordOfTheKeyInStoredOrder) {
   const testkit::TempDir dir;
   testkit::SuiteLinkCas file = suitetest::SampleSuiteFile();
-  file.records.push_back({10, suitetest::kTowerKey, "TWIN", "STE", "3"});
+  file.records.push_back({10, testkit::kSuiteTowerKey, "TWIN", "STE", "3"});
   for (int i = 0; i < 40; ++i) file.records.push_back({10, 77 + static_cast<std::uint64_t>(i), "FILL", "STE", "9"});
   const std::vector<std::uint8_t> bytes = testkit::WriteSuiteLinkCas(file).bytes;
   const auto value = SL::MakeSuiteLinkFileSchema().Read(sofltest::StreamOver(dir, bytes), false);
@@ -134,11 +134,11 @@ TEST(SuiteLinkKeyTest, TheSearchGivesEveryRecordOfTheKeyInStoredOrder) {
     for (auto it = range.first; it != range.second; ++it) out += (*std::get<2>(*it))[0];
     return out;
   };
-  EXPECT_EQ(numbers(SL::FindSuiteRecords(lists, 10, suitetest::kTowerKey, "TWIN")), "123");
-  EXPECT_EQ(numbers(SL::FindSuiteRecords(lists, 10, suitetest::kTowerKey, "SMITH")), "2");
-  EXPECT_EQ(numbers(SL::FindSuiteRecords(lists, 10, suitetest::kTowerKey + 1, "SMITH")), "");
-  EXPECT_EQ(numbers(SL::FindSuiteRecords(lists, 90, suitetest::kTowerKey, "SMITH")), "");
-  EXPECT_EQ(numbers(SL::FindSuiteRecords(lists, 11, suitetest::kTowerKey, "SMITH")), "");
+  EXPECT_EQ(numbers(SL::FindSuiteRecords(lists, 10, testkit::kSuiteTowerKey, "TWIN")), "123");
+  EXPECT_EQ(numbers(SL::FindSuiteRecords(lists, 10, testkit::kSuiteTowerKey, "SMITH")), "2");
+  EXPECT_EQ(numbers(SL::FindSuiteRecords(lists, 10, testkit::kSuiteTowerKey + 1, "SMITH")), "");
+  EXPECT_EQ(numbers(SL::FindSuiteRecords(lists, 90, testkit::kSuiteTowerKey, "SMITH")), "");
+  EXPECT_EQ(numbers(SL::FindSuiteRecords(lists, 11, testkit::kSuiteTowerKey, "SMITH")), "");
   // An empty range stands where such a record would be inserted.
   const SL::SuiteRecordHash missing = SL::SuiteRecordHashOf(5, "NOBODY");
   const SL::SuiteRecordRange range = SL::FindSuiteRecords(lists, 10, 5, "NOBODY");

@@ -19,6 +19,11 @@ std::string NativePath(std::string_view path);
 // native path when some component has no match.
 std::string ResolvePath(std::string_view path);
 
+// Whether two paths name one file: both resolved (ResolvePath), then
+// compared in canonical form, so that two spellings of one file are equal.
+// False when either path cannot be brought into canonical form.
+bool SameFile(std::string_view a, std::string_view b);
+
 bool PathExists(std::string_view path);
 bool IsDirectory(std::string_view path);
 bool IsRegularFile(std::string_view path);

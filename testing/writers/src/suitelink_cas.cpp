@@ -18,8 +18,7 @@ void SuiteCasDate(ByteWriter& out, const SuiteLinkCasDate& date) {
   out.U16LE(date.year).U8(date.month).U8(date.day);
 }
 
-std::vector<std::uint8_t> SuiteCasHeader(const SuiteLinkCas& file) {
-  ByteWriter out;
+void SuiteCasHeader(ByteWriter& out, const SuiteLinkCas& file) {
   out.U32LE(file.version).Text(file.signature, 4, '\0');
   SuiteCasDate(out, file.dataDate);
   out.U32LE(file.commonWord.value_or(0));
@@ -27,7 +26,6 @@ std::vector<std::uint8_t> SuiteCasHeader(const SuiteLinkCas& file) {
   out.U8(static_cast<std::uint8_t>(file.dataType)).U16BE(file.suiteLinkWord);
   SuiteCasDate(out, file.firstDate);
   SuiteCasDate(out, file.secondDate);
-  return out.Take();
 }
 
 SoflWriter SuiteCasRecords(const std::vector<const SuiteLinkCasRecord*>& records) {
@@ -81,7 +79,8 @@ WrittenSuiteLinkCas WriteSuiteLinkCas(const SuiteLinkCas& file) {
   WriteSoflMap(tables[4], 32, 7, entries);
 
   WrittenSuiteLinkCas written;
-  written.bytes = SuiteCasHeader(file);
+  ByteWriter out;
+  SuiteCasHeader(out, file);
   written.regions.push_back(0);
   written.regions.push_back(kSuiteHeaderSize);
   SoflWriter body(false);
@@ -91,9 +90,9 @@ WrittenSuiteLinkCas WriteSuiteLinkCas(const SuiteLinkCas& file) {
     written.regions.push_back(at);
     at += table.bytes().size();
   }
-  written.bytes.insert(written.bytes.end(), body.bytes().begin(), body.bytes().end());
-  const auto length = file.commonWord.value_or(static_cast<std::uint32_t>(written.bytes.size()));
-  for (int i = 0; i < 4; ++i) written.bytes[12 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+  out.Bytes(body.bytes());
+  out.PatchU32LE(12, file.commonWord.value_or(static_cast<std::uint32_t>(out.size())));
+  written.bytes = out.Take();
   return written;
 }
 

@@ -1,8 +1,5 @@
 #include "suitelink/SuiteLinkEngine.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "SuiteLinkEngineState.h"
 #include "errorhandling/ResultCodes.h"
 #include "filehandling/SOFLException.h"
@@ -22,16 +19,6 @@ std::string EngineRecordText(const std::vector<char>& field) {
   return nul == std::string::npos ? text : text.substr(0, nul);
 }
 
-// Whether two paths name the same file: compared in canonical form.
-bool EngineSameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  const auto first = std::filesystem::weakly_canonical(platform::ResolvePath(a), error);
-  if (error) return a == b;
-  const auto second = std::filesystem::weakly_canonical(platform::ResolvePath(b), error);
-  if (error) return a == b;
-  return first == second;
-}
-
 }  // namespace
 
 SuiteLinkResult SuiteLinkResult::FromRecord(const SuiteRecord& record) {
@@ -49,7 +36,7 @@ SuiteLinkEngine::~SuiteLinkEngine() = default;
 
 CGenericError SuiteLinkEngine::Init(CGenericError& error, const ::FileHandling::CFileLocation& location) {
   const std::string path = platform::WideToNarrow(location.GetFullPath());
-  if (engine_->initialised && !EngineSameFile(engine_->path, path)) engine_ = std::make_shared<Implementation>();
+  if (engine_->initialised && engine_->path != path && !platform::SameFile(engine_->path, path)) engine_ = std::make_shared<Implementation>();
   return engine_->Init(error, path);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "lacslink/KeyPrimary.h"
+#include "parsing/TextUtilities.h"
 #include "platform/ascii.h"
 #include "platform/text.h"
 
@@ -14,13 +16,6 @@ namespace {
 namespace ascii = platform::ascii;
 
 constexpr std::int64_t kHighestZip4 = 999999999;
-constexpr char kKeyLetters[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-// Primary numbers of one digit repeated four times, and what replaces them.
-constexpr std::pair<const char*, const char*> kRepeatedPrimaries[] = {
-    {"1111", "2345"}, {"2222", "3456"}, {"3333", "4567"}, {"4444", "5678"}, {"5555", "6789"},
-    {"6666", "2345"}, {"7777", "3456"}, {"8888", "4567"}, {"9999", "5678"},
-};
 
 // The decimal integer at the start of a text (white space and a sign
 // allowed before it), held within 64 bits; 0 without digits.
@@ -38,21 +33,6 @@ std::int64_t KeyLeadingInteger(const std::string& text) {
 }
 
 std::int64_t KeyElementZip4(const CorrectionIterator& it) { return std::get<0>(*it); }
-
-std::uint64_t KeyLetterValue(char letter) {
-  for (std::uint64_t i = 0; kKeyLetters[i] != '\0'; ++i) {
-    if (kKeyLetters[i] == letter) return i;
-  }
-  return 0;
-}
-
-std::string KeyTrimmed(const std::string& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && ascii::IsSpace(text[first])) ++first;
-  while (last > first && ascii::IsSpace(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
 
 }  // namespace
 
@@ -96,25 +76,7 @@ std::string SuiteLinkKeyBuilder::RemapZip4(const std::string& zip4) const {
 }
 
 std::string SuiteLinkKeyBuilder::NormalisePrimary(const std::string& primary) {
-  std::string text = KeyTrimmed(platform::ToUpperAscii(primary));
-  text.erase(0, text.find_first_not_of('0') == std::string::npos ? text.size() : text.find_first_not_of('0'));
-  if (text.size() == 1 && ascii::IsDigit(text[0])) text += "00";
-  for (const auto& [repeated, replacement] : kRepeatedPrimaries) {
-    if (text == repeated) {
-      text = replacement;
-      break;
-    }
-  }
-  if (ascii::IsDigitWord(text)) return text;
-  for (std::size_t i = text.size(); i-- > 2;) {
-    const char middle = text[i - 1];
-    if (text[i] == '2' && !ascii::IsDigit(middle) && !ascii::IsLetter(middle) && middle != ' ' && text[i - 2] == '1') {
-      text[i] = '9';
-      text[i - 2] = '9';
-      break;
-    }
-  }
-  return text;
+  return LACSLink::NormaliseKeyPrimary(AddressMatching::Parsing::TrimmedCopy(platform::ToUpperAscii(primary)));
 }
 
 std::uint64_t SuiteLinkKeyBuilder::EncodeKey(const std::string& primary, const std::string& zip4) {
@@ -142,7 +104,7 @@ std::uint64_t SuiteLinkKeyBuilder::EncodeKey(const std::string& primary, const s
       value = value * 10 + digit;
     }
   }
-  return value * 1000 + 27 * KeyLetterValue(left) + KeyLetterValue(right);
+  return value * 1000 + 27 * LACSLink::KeyLetterValue(left) + LACSLink::KeyLetterValue(right);
 }
 
 ErrorHandling::CGenericError SuiteLinkKeyBuilder::BuildKey(ErrorHandling::CGenericError& error,

@@ -9,6 +9,7 @@
 #include "filehandling/SOFLException.h"
 #include "matchinglogic/MatchingOutput.h"
 #include "platform/ascii.h"
+#include "platform/text.h"
 #include "suitelink/SuiteLinkKeyBuilder.h"
 
 namespace Ostrel::SuiteLinkLib {
@@ -39,7 +40,7 @@ std::vector<std::string> MatchSplitWords(const std::string& firm) {
   std::string word;
   for (const char c : firm) {
     if (ascii::IsAlnum(c)) {
-      word += ascii::IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+      word += platform::ToUpperAscii(c);
     } else if (!word.empty()) {
       words.push_back(std::move(word));
       word.clear();

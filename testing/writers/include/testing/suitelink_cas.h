@@ -59,6 +59,12 @@ struct WrittenSuiteLinkCas {
   std::vector<std::size_t> regions;
 };
 
+// Address keys of two suite-bearing addresses used by the SuiteLink tests:
+// 10001-2345 primary 500 (100012345 0000500), and 10001-2346 primary 12B
+// (100012346 0000012, right letter B).
+constexpr std::uint64_t kSuiteTowerKey = 1000123450000500000ull;
+constexpr std::uint64_t kSuiteCornerKey = 1000123460000012002ull;
+
 // The 8 hash bytes of a record.
 std::vector<std::uint8_t> SuiteLinkRecordHash(std::uint64_t addressKey, const std::string& firm);
 
