@@ -123,13 +123,14 @@ TEST(BatchValidationTest, EveryRuleFailsWithItsOwnMessage) {
        "\"FLD_CARRIER_ROUTE\" as an input field."},
       {"suggestion list, record delimiter", lines, "FLD_ADDRESS_SUGGESTION_LIST", 176, VokraVariant('\x1A'), kFailed,
        platform::E_FAIL, "ValidateProperties: record deliminator conflicts with FLD_ADDRESS_SUGGESTION_LIST."},
-      {"suggestion list, field delimiter", "FLD_ADDRESSLINE1\x19" "FLD_ZIPCODE", "FLD_ADDRESS_SUGGESTION_LIST", 175, VokraVariant('\x19'), kFailed,
-       platform::E_FAIL, "ValidateProperties: field deliminator conflicts with FLD_ADDRESS_SUGGESTION_LIST."},
+      {"suggestion list, field delimiter", "FLD_ADDRESSLINE1\x19" "FLD_ZIPCODE", "FLD_ADDRESS_SUGGESTION_LIST", 175,
+       VokraVariant('\x19'), kFailed, platform::E_FAIL,
+       "ValidateProperties: field deliminator conflicts with FLD_ADDRESS_SUGGESTION_LIST."},
       {"block output, line feed", lines, "FLD_ADDRESS_BLOCK", 176, VokraVariant('\n'), kFailed, platform::E_FAIL,
        "ValidateProperties: a carriage return or line feed delimiter conflicts with FLD_ADDRESS_BLOCK and "
        "FLD_VANITY_ADDRESS_BLOCK."},
-      {"vanity block, carriage return", "FLD_ADDRESSLINE1\rFLD_ZIPCODE", "FLD_VANITY_ADDRESS_BLOCK", 175, VokraVariant('\r'), kFailed,
-       platform::E_FAIL,
+      {"vanity block, carriage return", "FLD_ADDRESSLINE1\rFLD_ZIPCODE", "FLD_VANITY_ADDRESS_BLOCK", 175,
+       VokraVariant('\r'), kFailed, platform::E_FAIL,
        "ValidateProperties: a carriage return or line feed delimiter conflicts with FLD_ADDRESS_BLOCK and "
        "FLD_VANITY_ADDRESS_BLOCK."},
       {"3553 incomplete", lines, "FLD_ZIPCODE", 416, VokraVariant(std::string("Second")), kInvalid,
