@@ -120,8 +120,17 @@ bool ParseOptions(int argc, char** argv, CheckOptions& options) {
 }
 
 // Writes the sample data set unless the folder already holds Address.cas.
+// The files of the sample set; a folder written by an older build may lack
+// some of them, and a batch refuses to start without them.
+bool SampleDataComplete(const std::string& folder) {
+  for (const char* name : {"Address.cas", "DPV.cas", "SuiteLink.cas", "LACSLink.cas"}) {
+    if (!FileExists(folder + "/" + name)) return false;
+  }
+  return true;
+}
+
 void EnsureSampleData(const std::string& folder) {
-  if (FileExists(folder + "/Address.cas")) return;
+  if (SampleDataComplete(folder)) return;
   ::mkdir(folder.c_str(), 0755);
   std::fprintf(stderr, "writing the sample data set into %s\n", folder.c_str());
   testkit::WriteSampleDataSet(folder, kSampleStreets);
