@@ -265,11 +265,10 @@ inline constexpr std::int64_t kEndQuickSecond = (kLastQuickDay + 1) * kSecondsPe
 // "MMDD" of every day of a year counted from January 1st (0): of a common
 // year (the last entry unused) and of a leap year.
 constexpr MonthDayTexts MakeJanuaryMonthDayTexts(bool leap) {
-  constexpr int kDaysOfMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   MonthDayTexts texts{};
   int index = 0;
   for (int month = 1; month <= 12; ++month) {
-    const int days = month == 2 && leap ? 29 : kDaysOfMonth[month - 1];
+    const int days = DaysInMonth(leap ? 4 : 1, month);  // year 4 is a leap year, year 1 is not
     for (int day = 1; day <= days; ++day, ++index) {
       SetMonthDayText(texts.text[index], month, day);
     }

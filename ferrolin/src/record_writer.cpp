@@ -216,25 +216,24 @@ void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const 
 
   wholeNumberUpTo8:
     if (putQuickWholeNumber<1, 8>(*slot, value->number, out)) goto next;
-    goto numberAside;
+    goto otherNumber;
   wholeNumberUpTo10:
     if (putQuickWholeNumber<9, 10>(*slot, value->number, out)) goto next;
-    goto numberAside;
+    goto otherNumber;
   wholeNumberUpTo16:
     if (putQuickWholeNumber<11, kMaxFixedDigits>(*slot, value->number, out)) goto next;
-    goto numberAside;
+    goto otherNumber;
   decimalNumberUpTo8:
     if (putQuickDecimalNumber<1, 8>(*slot, value->number, out)) goto next;
-    goto numberAside;
+    goto otherNumber;
   decimalNumberUpTo10:
     if (putQuickDecimalNumber<9, 10>(*slot, value->number, out)) goto next;
-    goto numberAside;
+    goto otherNumber;
   decimalNumberUpTo16:
     if (putQuickDecimalNumber<11, kMaxFixedDigits - 2>(*slot, value->number, out)) goto next;
-    goto numberAside;
+    goto otherNumber;
 
   otherNumber:
-  numberAside:
     if (putNumber(*slot, value->number, out)) goto next;
     goto other;
 

@@ -117,7 +117,7 @@ int CEditDistance::LetterCountBound(std::string_view first, std::string_view sec
 
 CLetterCounts::CLetterCounts(std::string_view text) {
   for (const char c : text) {
-    const std::size_t slot = c >= 'A' && c <= 'Z' ? static_cast<std::size_t>(c - 'A') : kSlots - 1;
+    const std::size_t slot = ascii::IsUpper(c) ? static_cast<std::size_t>(c - 'A') : kSlots - 1;
     ++counts_[slot];
   }
 }

@@ -3,7 +3,6 @@
 // address, which is matched again. The step fills a separate output and
 // takes it over only when every part of it completed.
 
-#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -107,20 +106,14 @@ void SuiteRebuildLines(const CMatchingPrefs& prefs, const CSuiteLinkResult& suit
 void SuiteVanityZipPlus4(const CMatchingOutput& pre, const CMatchingOutput& out, std::string& block,
                          CElementList& entries) {
   CElementList moved;
-  const auto has = [&entries](int id) {
-    return std::any_of(entries.begin(), entries.end(), [id](const CElementEntry& e) { return e.id == id; });
-  };
-  if (has(OutputFieldIds::ZipCode)) {
+  CElementEntry entry;
+  if (FindElement(OutputFieldIds::ZipCode, entries, entry)) {
     ReplaceElementText(OutputFieldIds::ZipCode, out.GetZipPlus4Text(), block, entries, moved);
     entries = moved;
     return;
   }
-  const auto line = std::find_if(entries.begin(), entries.end(),
-                                 [](const CElementEntry& e) { return e.id == OutputFieldIds::LastLine; });
-  if (line == entries.end() || line->offset < 0 || static_cast<std::size_t>(line->offset) + line->length > block.size()) {
-    return;
-  }
-  std::string text = block.substr(static_cast<std::size_t>(line->offset), static_cast<std::size_t>(line->length));
+  if (!FindElement(OutputFieldIds::LastLine, entries, entry)) return;
+  std::string text = LinkElementText(block, entry);
   const std::string old = pre.GetZipPlus4Text();
   if (old.empty() || text.size() < old.size() || text.compare(text.size() - old.size(), old.size(), old) != 0) return;
   text.replace(text.size() - old.size(), old.size(), out.GetZipPlus4Text());

@@ -60,10 +60,8 @@ bool CTokenListProcessor::AddStreetAndEmit(const CTokenRuleOptions& options, con
   const int before = list.Count();
   candidate.SetStreetRange(tokens, first, last);
   FinishCandidate(CandidateKind::Street, options, candidate, list);
-  // The variants of the listed copy when it was taken: the list then knows
-  // they are held.
   const bool taken = list.Count() > before;
-  (taken ? std::as_const(list).AtRef(list.Count() - 1) : candidate).AddSplitVariants(list);
+  AddOfferedSplitVariants(taken, candidate, list);
   return taken;
 }
 

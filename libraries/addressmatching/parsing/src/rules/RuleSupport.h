@@ -21,15 +21,18 @@
 
 namespace AddressMatching::Parsing::rules {
 
+// The split variants of a reading just offered to list: made from the copy
+// the list holds when it was taken (the list then knows they are held), else
+// from the refused reading itself.
+inline void AddOfferedSplitVariants(bool taken, const CParseCandidate& offered, CParseCandidateList& list) {
+  (taken ? std::as_const(list).AtRef(list.Count() - 1) : offered).AddSplitVariants(list);
+}
+
 // Offers a reading and then its split variants. The list takes the reading
-// over instead of copying it; the variants are made from the reading as it
-// was offered (the one the list holds, or the refused one).
+// over instead of copying it.
 inline void AddWithSplitVariants(CParseCandidate&& candidate, CParseCandidateList& list) {
-  if (list.Add(std::move(candidate))) {
-    std::as_const(list).AtRef(list.Count() - 1).AddSplitVariants(list);
-  } else {
-    candidate.AddSplitVariants(list);
-  }
+  const bool taken = list.Add(std::move(candidate));
+  AddOfferedSplitVariants(taken, candidate, list);
 }
 
 inline bool TextIs(const CParseToken& token, std::initializer_list<std::string_view> words) {
