@@ -70,13 +70,6 @@ std::string EngineTrimLeadingZeros(const std::string& text) {
   return trimmed;
 }
 
-// A text cut or padded with blanks to width.
-std::string EngineField(const std::string& text, std::size_t width) {
-  std::string field = text.substr(0, width);
-  field.resize(width, ' ');
-  return field;
-}
-
 class CandidateMatcherRun final : public IComponentMatcher {
  public:
   void Run(const ML::CMatchingInput& input, std::int32_t resultType, const ML::CMatchingPrefs& prefs,
@@ -214,8 +207,13 @@ bool CLACSLinkEngine::IsStreetInNameList(const ML::CMatchingOutput& output) {
 
 namespace {
 
+// The ZIP Code and the delivery line, each cut or padded with blanks to its
+// width.
 std::string EngineLookupKey(const ML::CMatchingOutput& output) {
-  return EngineField(output.ZipCode, kEngineKeyZipWidth) + EngineField(output.AddressLine1, kEngineKeyLineWidth);
+  std::string key(kEngineKeyZipWidth + kEngineKeyLineWidth, ' ');
+  output.ZipCode.copy(key.data(), kEngineKeyZipWidth);
+  output.AddressLine1.copy(key.data() + kEngineKeyZipWidth, kEngineKeyLineWidth);
+  return key;
 }
 
 }  // namespace
