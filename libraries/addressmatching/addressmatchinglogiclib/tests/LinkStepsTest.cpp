@@ -378,10 +378,11 @@ TEST_F(LinkStepsTest, LACSLinkRunsAgainAfterASuiteIsAdded) {
 // The suite's second match finds no ZIP+4 ("A1") only where the answer's
 // own delivery line is not in the data, since it keeps that line and the
 // building's records take any suite. Such an answer, with extra words after
-// the street: kept apart, the extra words leave the line, the address is
-// matched again without them and they follow at the end of line 1; not kept
-// apart, the unmatched second match drops them; a line that finds its ZIP+4
-// keeps them where the match put them.
+// the street: kept apart, the extra words leave the street line, the
+// address is matched again without them and they follow at the end of line
+// 1 (the unit line, which the unmatched answer puts first); not kept apart,
+// they stay on the street line of the unmatched answer; a line that finds
+// its ZIP+4 keeps them where the match put them.
 TEST_F(LinkStepsTest, ExtraPrimaryDataIsKeptApartWhenTheSuiteFindsNoZip4) {
   prefs.lacsLinkEnabled = false;
   const ML::CMatchingOutput building = Process(BuildingOfAcme());
@@ -392,12 +393,11 @@ TEST_F(LinkStepsTest, ExtraPrimaryDataIsKeptApartWhenTheSuiteFindsNoZip4) {
     const char* line1;
     int keep;
     const char* addOn;
-    bool extraAtTheEnd;
-    int extraCount;
+    const char* lines;  // lines 1 and 2 afterwards, joined by '|'
   } rows[] = {
-      {"no ZIP+4, kept apart", "999 ELM ST GATEHOUSE", 1, "", true, 1},
-      {"no ZIP+4, not kept apart", "999 ELM ST GATEHOUSE", 0, "", false, 0},
-      {"a ZIP+4", "200 MAIN ST GATEHOUSE", 1, "2001", true, 1},
+      {"no ZIP+4, kept apart", "999 ELM ST GATEHOUSE", 1, "", "APT 5 GATEHOUSE|999 ELM ST"},
+      {"no ZIP+4, not kept apart", "999 ELM ST GATEHOUSE", 0, "", "APT 5|999 ELM ST GATEHOUSE"},
+      {"a ZIP+4", "200 MAIN ST GATEHOUSE", 1, "2001", "200 MAIN ST APT 5 GATEHOUSE|"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -417,16 +417,7 @@ TEST_F(LinkStepsTest, ExtraPrimaryDataIsKeptApartWhenTheSuiteFindsNoZip4) {
     EXPECT_FALSE(stepError.IsError()) << stepError.message;
     EXPECT_EQ(out.SuiteLinkFootnote, "A");
     EXPECT_EQ(out.AddOn, row.addOn);
-    const std::string lines = out.AddressLine1 + "|" + out.AddressLine2;
-    int count = 0;
-    for (std::size_t at = lines.find("GATEHOUSE"); at != std::string::npos; at = lines.find("GATEHOUSE", at + 1)) {
-      ++count;
-    }
-    EXPECT_EQ(count, row.extraCount) << lines;
-    const std::string ending = " GATEHOUSE";
-    const bool atTheEnd = out.AddressLine1.size() > ending.size() &&
-                          out.AddressLine1.compare(out.AddressLine1.size() - ending.size(), ending.size(), ending) == 0;
-    EXPECT_EQ(atTheEnd, row.extraAtTheEnd) << lines;
+    EXPECT_EQ(out.AddressLine1 + "|" + out.AddressLine2, row.lines);
   }
 }
 
