@@ -13,7 +13,7 @@ std::string_view FieldText(const char* field, std::size_t size) {
 
 void StoreText(char* field, std::size_t size, std::string_view text, std::size_t limit) {
   std::size_t length = std::min({text.size(), limit, size - 1});
-  std::memcpy(field, text.data(), length);
+  if (length > 0) std::memcpy(field, text.data(), length);
   std::memset(field + length, 0, size - length);
 }
 
@@ -23,15 +23,15 @@ bool WritePaddedField(char* field, std::size_t size, std::string_view text, char
   text = Cut(text, width);
   std::size_t fill = width - text.size();
   std::memset(field, pad == '0' ? '0' : ' ', fill);
-  std::memcpy(field + fill, text.data(), text.size());
+  std::memcpy(field + fill, text.data(), text.size());  // text is not empty
   field[width] = '\0';
   return true;
 }
 
 void CopyChars(char* field, std::string_view text, std::size_t count) {
   std::size_t length = std::min(text.size(), count);
-  std::memcpy(field, text.data(), length);
-  std::memset(field + length, 0, count - length);
+  if (length > 0) std::memcpy(field, text.data(), length);
+  std::memset(field + length, 0, count + 1 - length);
 }
 
 }  // namespace quorbit

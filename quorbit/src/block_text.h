@@ -33,8 +33,8 @@ bool WritePaddedField(char (&field)[N], std::string_view text, char pad = '0') {
   return WritePaddedField(field, N, text, pad);
 }
 
-// Copies at most count characters of text into the first count bytes of a
-// field, zero bytes after the text; the byte after them is not written.
+// Copies at most count characters of text into a field of count + 1
+// bytes, zero bytes after the text up to and with the terminator.
 void CopyChars(char* field, std::string_view text, std::size_t count);
 
 // Makes a field empty: its first byte becomes zero, the rest stays.

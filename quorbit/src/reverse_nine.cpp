@@ -48,7 +48,7 @@ std::optional<std::int64_t> KeyOfZipFields(const ZIP4_PARM& parm) {
 void PutText(char* field, const std::unique_ptr<IKvString>& text, std::size_t limit) {
   const char* source = text == nullptr ? nullptr : text->GetString();
   std::string_view value = source == nullptr ? std::string_view() : Cut(source, limit);
-  std::memcpy(field, value.data(), value.size());
+  if (!value.empty()) std::memcpy(field, value.data(), value.size());
   field[value.size()] = '\0';
 }
 
