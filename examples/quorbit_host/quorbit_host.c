@@ -8,6 +8,8 @@
  *   quorbit_host <data folder> <inquiry file> [<answer file>]
  *   quorbit_host --xrf <data folder> <ncoalink folder> <ZIP+4> ...
  *
+ * Give the data folders as absolute paths.
+ *
  * Given an answer file (kind|class|ZIP+4|dpbc[|dpv], line n answering
  * inquiry n) it compares each result's class, ZIP+4, delivery-point digits
  * and, with a fifth field, DPV indicator, reports the inquiries that differ
@@ -223,6 +225,27 @@ static int QuorbitPages(QuorbitLibrary* lib, char** keys, int count) {
   return 0;
 }
 
+static int QuorbitXrf(QuorbitLibrary* lib, char** argv) {
+  int count = 0;
+  while (argv[4 + count] != NULL) ++count;
+  return QuorbitOpen(lib, argv[2], argv[3]) ? QuorbitPages(lib, argv + 4, count) : 1;
+}
+
+static int QuorbitInquiries(QuorbitLibrary* lib, int argc, char** argv) {
+  if (!QuorbitOpen(lib, argv[1], NULL)) return 1;
+  FILE* inquiries = fopen(argv[2], "r");
+  FILE* answers = argc == 4 ? fopen(argv[3], "r") : NULL;
+  if (inquiries == NULL || (argc == 4 && answers == NULL)) {
+    fprintf(stderr, "quorbit_host: cannot read the inquiry or answer file\n");
+    if (inquiries != NULL) fclose(inquiries);
+    return 1;
+  }
+  const int differ = QuorbitRun(lib, inquiries, answers);
+  fclose(inquiries);
+  if (answers != NULL) fclose(answers);
+  return differ == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   static QuorbitLibrary lib;
   const int xrf = argc > 1 && strcmp(argv[1], "--xrf") == 0;
@@ -233,16 +256,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!QuorbitLoad(&lib)) return 1;
-  if (xrf) return QuorbitOpen(&lib, argv[2], argv[3]) ? QuorbitPages(&lib, argv + 4, argc - 4) : 1;
-  if (!QuorbitOpen(&lib, argv[1], NULL)) return 1;
-  FILE* inquiries = fopen(argv[2], "r");
-  FILE* answers = argc == 4 ? fopen(argv[3], "r") : NULL;
-  if (inquiries == NULL || (argc == 4 && answers == NULL)) {
-    fprintf(stderr, "quorbit_host: cannot read the inquiry or answer file\n");
-    return 1;
-  }
-  const int differ = QuorbitRun(&lib, inquiries, answers);
-  fclose(inquiries);
-  if (answers != NULL) fclose(answers);
-  return differ == 0 ? 0 : 1;
+  const int status = xrf ? QuorbitXrf(&lib, argv) : QuorbitInquiries(&lib, argc, argv);
+  /* Unloading the bridge releases the engine objects while the engine
+   * libraries are still whole. */
+  dlclose(lib.handle);
+  return status;
 }
