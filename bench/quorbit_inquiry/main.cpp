@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -61,8 +62,12 @@ std::string CannedRecord() {
   fields[52] = "prim_low=151\x19prim_high=151\x19prim_code=O\x19sec_low=1\x19sec_high=20\x19sec_code=B\x19"
                "addon_low=1001\x19" "addon_high=1001\x19lacs_status=0\x19" "finance=171234";
   std::string record;
-  for (const std::string& field : fields) (record += field) += '\x1D';
-  return record + '\x1E';
+  for (const std::string& field : fields) {
+    record.append(field);
+    record.push_back('\x1D');
+  }
+  record.push_back('\x1E');
+  return record;
 }
 
 void BM_InquiryOverFakeBatch(benchmark::State& state) {
@@ -121,7 +126,16 @@ struct PageSet {
   testkit::TempDir dir;
 };
 
+bool EnginesBuilt() {
+  const std::string folder = std::filesystem::path(OSTREL_LIB_QUORBIT).parent_path().string();
+  return std::filesystem::exists(folder + "/libMoravex.so") && std::filesystem::exists(folder + "/libTolvane.so");
+}
+
 void BM_PagesOverMoravex(benchmark::State& state) {
+  if (!EnginesBuilt()) {
+    state.SkipWithError("build Tolvane and Moravex beside libQuorbit.so first");
+    return;
+  }
   static PageSet set;
   static testkit::LoadedLibrary bridge(OSTREL_LIB_QUORBIT);
   static const std::string folder = set.dir.path();

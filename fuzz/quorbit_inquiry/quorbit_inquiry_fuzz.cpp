@@ -5,8 +5,8 @@
 //         enough), then the batch task's output record;
 //   odd   a cross-reference inquiry and three scrolls: the key fields, the
 //         number of records and the texts the records' getters return.
-// The block sits between guard bytes; every text the bridge writes must end
-// inside its field, and nothing may change outside the block.
+// The block sits between guard bytes; every text the bridge changes must
+// end inside its field, and nothing may change outside the block.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -87,12 +87,23 @@ struct GuardedBlock {
   std::vector<unsigned char> bytes;
 };
 
-void CheckEnds(const char* field, std::size_t size) {
-  if (std::memchr(field, '\0', size) == nullptr) std::abort();
-}
-#define CHECK_ENDS(field) CheckEnds(field, sizeof(field))
+// A text the bridge wrote must end inside its field; a field it left alone
+// may hold whatever the caller put there.
+class WrittenTexts {
+ public:
+  explicit WrittenTexts(const ZIP4_PARM& before) : before_(before) {}
+  void Check(const ZIP4_PARM& after, const char* field, std::size_t size) const {
+    const std::size_t offset = static_cast<std::size_t>(field - reinterpret_cast<const char*>(&after));
+    const char* old = reinterpret_cast<const char*>(&before_) + offset;
+    if (std::memcmp(old, field, size) != 0 && std::memchr(field, '\0', size) == nullptr) std::abort();
+  }
 
-void CheckEntry(const ADDR_REC& entry) {
+ private:
+  ZIP4_PARM before_;
+};
+#define CHECK_ENDS(field) written.Check(p, field, sizeof(field))
+
+void CheckEntry(const WrittenTexts& written, const ZIP4_PARM& p, const ADDR_REC& entry) {
   CHECK_ENDS(entry.zip_code);
   CHECK_ENDS(entry.carr_rt);
   CHECK_ENDS(entry.pre_dir);
@@ -133,6 +144,7 @@ void FuzzAddressInquiry(FuzzInput& in) {
   p.rsvd4[Z4_RSVD4_ABCTY_PREF] = in.Byte();
   p.rsvd4[Z4_RSVD4_DPV_ENH] = in.Byte();
   bridge.ScriptTolvane("record=" + in.Text());
+  const WrittenTexts written(p);
   bridge.Export<int(ZIP4_PARM*)>("z4adrinq")(&p);
   block.CheckGuards();
   CHECK_ENDS(p.dadl1);
@@ -152,10 +164,10 @@ void FuzzAddressInquiry(FuzzInput& in) {
   CHECK_ENDS(p.misc);
   CHECK_ENDS(p.pmbnum);
   CHECK_ENDS(p.llk_rc);
-  CheckEnds(p.rsvd4 + Z4_RSVD4_DPV_FOOT, Z4_DPV_FOOT_SIZE);
-  CheckEnds(p.rsvd4 + Z4_RSVD4_COUNTY_NAME, Z4_COUNTY_NAME_SIZE);
-  CheckEnds(p.rsvd2 + Z4_RSVD2_ORIG_DP, Z4_ORIG_DP_SIZE);
-  CheckEntry(p.stack[0]);
+  written.Check(p, p.rsvd4 + Z4_RSVD4_DPV_FOOT, Z4_DPV_FOOT_SIZE);
+  written.Check(p, p.rsvd4 + Z4_RSVD4_COUNTY_NAME, Z4_COUNTY_NAME_SIZE);
+  written.Check(p, p.rsvd2 + Z4_RSVD2_ORIG_DP, Z4_ORIG_DP_SIZE);
+  CheckEntry(written, p, p.stack[0]);
 }
 
 void FuzzCrossReference(FuzzInput& in) {
@@ -171,12 +183,18 @@ void FuzzCrossReference(FuzzInput& in) {
                              "LastLine", "Reserved1", "Reserved2", "CarrierRoute"}) {
     bridge.ScriptMoravex(std::string("rv9.") + getter + "=" + in.Text());
   }
+  const WrittenTexts written(p);
   bridge.Export<int(ZIP4_PARM*)>("z4xrfinq")(&p);
   for (int i = 0; i < 3; ++i) bridge.Export<int(ZIP4_PARM*)>("z4scroll")(&p);
   block.CheckGuards();
-  for (const ADDR_REC& entry : p.stack) {
-    if (entry.detail_code == 'D') CheckEntry(entry);
-  }
+  for (const ADDR_REC& entry : p.stack) CheckEntry(written, p, entry);
+  CHECK_ENDS(p.zipc);
+  CHECK_ENDS(p.addon);
+  CHECK_ENDS(p.dctya);
+  CHECK_ENDS(p.dpbc);
+  CHECK_ENDS(p.mpnum);
+  CHECK_ENDS(p.dstas);
+  CHECK_ENDS(p.dstaa);
   bridge.ClearCalls();
 }
 
