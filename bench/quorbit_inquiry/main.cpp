@@ -38,29 +38,29 @@ using InquiryFn = int(ZIP4_PARM*);
 
 std::string CannedRecord() {
   std::vector<std::string> fields(53);
-  fields[2] = "151 MAIN ST APT 4";
-  fields[5] = "SPRINGFIELD IL 62704-1001";
-  fields[6] = "SPRINGFIELD";
-  fields[7] = "SPFLD";
-  fields[8] = "17167";
-  fields[9] = "SANGAMON";
-  fields[14] = "151";
-  fields[15] = "H";
-  fields[16] = "IL";
-  fields[17] = "MAIN";
-  fields[18] = "ST";
-  fields[19] = "4";
-  fields[20] = "APT";
-  fields[22] = "62704-1001";
-  fields[23] = "C001";
-  fields[24] = "51";
-  fields[25] = "1";
-  fields[29] = "Y";
-  fields[30] = "AABB";
-  fields[32] = "13";
-  fields[34] = "0";
-  fields[52] = "prim_low=151\x19prim_high=151\x19prim_code=O\x19sec_low=1\x19sec_high=20\x19sec_code=B\x19"
-               "addon_low=1001\x19" "addon_high=1001\x19lacs_status=0\x19" "finance=171234";
+  fields[2] = std::string("151 MAIN ST APT 4");
+  fields[5] = std::string("SPRINGFIELD IL 62704-1001");
+  fields[6] = std::string("SPRINGFIELD");
+  fields[7] = std::string("SPFLD");
+  fields[8] = std::string("17167");
+  fields[9] = std::string("SANGAMON");
+  fields[14] = std::string("151");
+  fields[15] = std::string("H");
+  fields[16] = std::string("IL");
+  fields[17] = std::string("MAIN");
+  fields[18] = std::string("ST");
+  fields[19] = std::string("4");
+  fields[20] = std::string("APT");
+  fields[22] = std::string("62704-1001");
+  fields[23] = std::string("C001");
+  fields[24] = std::string("51");
+  fields[25] = std::string("1");
+  fields[29] = std::string("Y");
+  fields[30] = std::string("AABB");
+  fields[32] = std::string("13");
+  fields[34] = std::string("0");
+  fields[52] = std::string("prim_low=151\x19prim_high=151\x19prim_code=O\x19sec_low=1\x19sec_high=20\x19sec_code=B\x19"
+               "addon_low=1001\x19" "addon_high=1001\x19lacs_status=0\x19" "finance=171234");
   std::string record;
   for (const std::string& field : fields) {
     record.append(field);
