@@ -38,12 +38,12 @@ BridgeScenario& OpenBridge() {
   return *bridge;
 }
 
-// Reads the input one piece at a time.
+// Reads the input one part after another.
 class FuzzInput {
  public:
   FuzzInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   char Byte() { return size_ == 0 ? '\0' : Take(1)[0]; }
-  // A piece up to the next NUL (or the end); may hold no NUL itself.
+  // A text up to the next NUL (or the end); may hold no NUL itself.
   std::string Text() {
     std::size_t length = 0;
     while (length < size_ && data_[length] != 0) ++length;
@@ -62,10 +62,10 @@ class FuzzInput {
  private:
   std::string Take(std::size_t length) {
     length = length < size_ ? length : size_;
-    std::string piece(reinterpret_cast<const char*>(data_), length);
+    std::string part(reinterpret_cast<const char*>(data_), length);
     data_ += length;
     size_ -= length;
-    return piece;
+    return part;
   }
   const std::uint8_t* data_;
   std::size_t size_;
