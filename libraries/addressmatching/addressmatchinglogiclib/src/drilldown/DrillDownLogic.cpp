@@ -170,7 +170,7 @@ void CDrillDownLogic::FilterStreet(const CNormStringKeyList& words, const DataFi
   CStreetMatchScore score;
   score.Reset();
   if (!inputKeys_.EqualIds(words)) {
-    parsed->ScoreStreet(words, score, level);
+    if (!parsed->ScoreStreetForSearch(words, score, level)) return;
     score.walkFlag = flag ? 0 : 1;
   } else if (inputKeys_ == words) {
     score.ResetAsKind5();
