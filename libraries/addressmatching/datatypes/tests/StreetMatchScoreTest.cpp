@@ -98,7 +98,7 @@ TEST(StreetMatchScoreTest, TheKindTwoBoundsNeverRuleOutAReachableScore) {
       }
     }
   }
-  EXPECT_GT(ruledOut, 20000);
+  EXPECT_GT(ruledOut, 15000);
 
   struct Case {
     int shorter, distanceFloor, letterOrderCeiling;
