@@ -236,6 +236,8 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   void GetUrbanization(std::string& text) override;
   void SetStreetKeys(const DataFiles::CNormStringKeyList& keys, const DataTypes::CPhoneticKey& key) override;
   void ScoreStreet(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score, int compareType) override;
+  bool ScoreStreetForSearch(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score,
+                            int compareType) override;
   void ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score,
                           int compareType) override;
   void ScoreUrbanization(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score) override;
