@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -53,8 +52,13 @@ class CCandidateNameCache {
   std::size_t limit_;
   // The serial number of the table the entries were built with; 0 for none.
   std::uint64_t tableSerial_ = 0;
-  std::string lookup_;
-  std::unordered_map<std::string, CPreparedName> names_;
+  // Entries by a 64-bit hash of the ids and forms; an entry whose keys
+  // differ from those looked up is rebuilt in place.
+  struct Entry {
+    std::vector<DataFiles::CNormStringKey> keys;
+    CPreparedName name;
+  };
+  std::unordered_map<std::uint64_t, Entry> names_;
   CPreparedName empty_;
 };
 

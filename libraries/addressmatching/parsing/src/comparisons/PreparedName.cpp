@@ -1,6 +1,5 @@
 #include "parsing/PreparedName.h"
 
-#include <cstring>
 #include <utility>
 
 #include "parsing/SemanticStringTable.h"
@@ -17,6 +16,21 @@ void CPreparedName::Prepare() {
   for (int i = 0; i < tokens.GetCount(); ++i) wordLetters.emplace_back(tokens.GetAt(i).GetText());
 }
 
+namespace {
+
+// Mixes each key's id and form into a 64-bit value.
+std::uint64_t HashKeys(const std::vector<DataFiles::CNormStringKey>& keys) {
+  std::uint64_t hash = keys.size();
+  for (const DataFiles::CNormStringKey& key : keys) {
+    const auto id = static_cast<std::uint32_t>(key.GetId());
+    hash = (hash ^ ((std::uint64_t{id} << 8) | key.GetForm().GetByte())) * 0x9E3779B97F4A7C15ULL;
+    hash ^= hash >> 29;
+  }
+  return hash;
+}
+
+}  // namespace
+
 const CPreparedName& CCandidateNameCache::Get(const DataFiles::CNormStringKeyList& keys) {
   const CSemanticStringTable* table = GetSemanticStringTable();
   if (table == nullptr) return empty_;
@@ -24,23 +38,19 @@ const CPreparedName& CCandidateNameCache::Get(const DataFiles::CNormStringKeyLis
     names_.clear();
     tableSerial_ = table->GetSerial();
   }
-  // Each key as its id's four bytes and its form byte.
-  constexpr std::size_t kKeyBytes = sizeof(std::int32_t) + 1;
-  lookup_.resize(keys.GetKeys().size() * kKeyBytes);
-  char* out = lookup_.data();
-  for (const DataFiles::CNormStringKey& key : keys.GetKeys()) {
-    const std::int32_t id = key.GetId();
-    std::memcpy(out, &id, sizeof id);
-    out[sizeof id] = static_cast<char>(key.GetForm().GetByte());
-    out += kKeyBytes;
+  const std::uint64_t hash = HashKeys(keys.GetKeys());
+  const auto found = names_.find(hash);
+  if (found != names_.end() && found->second.keys == keys.GetKeys()) return found->second.name;
+  Entry entry{keys.GetKeys(), CPreparedName()};
+  CTokenListProcessor::KeyListToTokens(keys, entry.name.tokens,
+                                       [](const CParseToken& t) { return t.GetText() != "#"; });
+  entry.name.Prepare();
+  if (found != names_.end()) {
+    found->second = std::move(entry);
+    return found->second.name;
   }
-  const auto found = names_.find(lookup_);
-  if (found != names_.end()) return found->second;
-  CPreparedName name;
-  CTokenListProcessor::KeyListToTokens(keys, name.tokens, [](const CParseToken& t) { return t.GetText() != "#"; });
-  name.Prepare();
   if (names_.size() >= limit_) names_.clear();
-  return names_.emplace(lookup_, std::move(name)).first->second;
+  return names_.emplace(hash, std::move(entry)).first->second.name;
 }
 
 }  // namespace AddressMatching::Parsing

@@ -122,6 +122,37 @@ TEST(PreparedNameTest, FormsAreKeptApartAndTheLimitEmptiesTheCache) {
   EXPECT_EQ(cache.GetCount(), 1u);
 }
 
+TEST(PreparedNameTest, CachedNamesEqualNamesBuiltAfreshForRandomKeyLists) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  // Few entries, so that lookups meet hits, misses and emptied caches.
+  CCandidateNameCache cache(40);
+  std::mt19937 random(2931);
+  std::uniform_int_distribution<int> wordCount(1, 4);
+  std::uniform_int_distribution<std::size_t> word(0, std::size(kPreparedNameWords) - 1);
+  std::uniform_int_distribution<int> form(0, 3);
+  for (int round = 0; round < 4000; ++round) {
+    DF::CNormStringKeyList keys;
+    std::string text;
+    for (int i = wordCount(random); i > 0; --i) {
+      const DF::CNormStringKey key = PreparedNameKeys(kPreparedNameWords[word(random)]).GetAt(0);
+      const int f = form(random);
+      keys.Add(DF::CNormStringKey(key.GetId(), f == 0 ? DF::CSemanticFormKey::Unset : static_cast<std::uint8_t>(f)));
+    }
+    CPreparedName fresh;
+    CTokenListProcessor::KeyListToTokens(keys, fresh.tokens, [](const CParseToken& t) { return t.GetText() != "#"; });
+    fresh.Prepare();
+    const CPreparedName& cached = cache.Get(keys);
+    ASSERT_EQ(cached.tokens.GetCount(), fresh.tokens.GetCount()) << round;
+    for (int i = 0; i < fresh.tokens.GetCount(); ++i) {
+      EXPECT_EQ(cached.tokens.GetAt(i).GetText(), fresh.tokens.GetAt(i).GetText()) << round;
+      EXPECT_EQ(cached.tokens.GetAt(i).GetInputText(), fresh.tokens.GetAt(i).GetInputText()) << round;
+    }
+    EXPECT_EQ(cached.joined, fresh.joined) << round;
+    EXPECT_EQ(cached.digitOrFinalLetter, fresh.digitOrFinalLetter) << round;
+    EXPECT_LE(cache.GetCount(), 40u);
+  }
+}
+
 TEST(PreparedNameTest, WithoutATableNamesHaveNoWords) {
   CCandidateNameCache cache;
   DF::CNormStringKeyList keys;
