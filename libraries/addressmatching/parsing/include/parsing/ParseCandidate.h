@@ -197,6 +197,9 @@ class CParseCandidate {
   std::uint8_t unitLineFirst = 0;
   std::vector<std::string> joinedTexts;  // joined name variants for the name comparison
   std::vector<std::string> joinedCodes;  // their phonetic codes
+  // Whether the street words hold a digit or end in a one-letter word: 1 or
+  // 0 once the name comparison has asked, -1 before.
+  std::int8_t streetDigitOrFinalLetter = -1;
 
  private:
   class PendingVariant;

@@ -147,6 +147,12 @@ class CTokenListProcessor {
   void CompareNamesExtended(const CNameCompareOptions& options, const CPreparedName& candidate,
                             const CAvailableTokenList& input, std::vector<std::string>& textCache,
                             std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);
+  // The same with HasDigitOrFinalLetter(input) given, for an input compared
+  // with many candidates.
+  void CompareNamesExtended(const CNameCompareOptions& options, const CPreparedName& candidate,
+                            const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
+                            std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
+                            DataTypes::CStreetMatchScore& score);
   // Whether CompareNamesExtended of the prepared candidate may give kind 2
   // or above. False only where that is ruled out without the comparison:
   // the last words differ, or names of equally many words compared without
@@ -163,10 +169,11 @@ class CTokenListProcessor {
   void CompareJoinedNames(int codeMode, const CAvailableTokenList& candidate, const CAvailableTokenList& input,
                           std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
                           DataTypes::CStreetMatchScore& score);
-  // The same with the candidate's joined text and digit test given, and its
-  // letter counts where known (null otherwise).
+  // The same with the candidate's joined text given, whether either name
+  // holds a digit or ends in a one-letter word, and the candidate's letter
+  // counts where known (null otherwise).
   void CompareJoinedTexts(int codeMode, const CAvailableTokenList& candidate, const std::string& joined,
-                          const DataTypes::CLetterCounts* joinedCounts, bool candidateDigitOrFinalLetter,
+                          const DataTypes::CLetterCounts* joinedCounts, bool digitOrFinalLetter,
                           const CAvailableTokenList& input,
                           std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
                           DataTypes::CStreetMatchScore& score);
@@ -211,7 +218,7 @@ class CTokenListProcessor {
   // a plain list).
   void CompareNamesExtendedImpl(const CNameCompareOptions& options, const CAvailableTokenList& candidate,
                                 const CPreparedName* prepared, const CAvailableTokenList& input,
-                                std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
+                                bool inputDigitOrFinalLetter, std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
                                 DataTypes::CStreetMatchScore& score);
 
   // MayReachKind2 for names of equally many words.

@@ -55,6 +55,16 @@ CCandidateNameCache& ThreadCandidateNames() {
   return names;
 }
 
+// Whether the reading's street words hold a digit or end in a one-letter
+// word, found once per reading.
+bool StreetDigitOrFinalLetter(CParseCandidate& reading) {
+  if (reading.streetDigitOrFinalLetter < 0) {
+    reading.streetDigitOrFinalLetter =
+        CTokenListProcessor::HasDigitOrFinalLetter(reading.streetGroup.AvailableTokens()) ? 1 : 0;
+  }
+  return reading.streetDigitOrFinalLetter != 0;
+}
+
 }  // namespace
 
 void CAddressBlockParser::ScoreStreet(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score,
@@ -65,7 +75,8 @@ void CAddressBlockParser::ScoreStreet(const DataFiles::CNormStringKeyList& candi
   }
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
   processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), ThreadCandidateNames().Get(candidate), input,
-                                   selectedParts_->joinedTexts, selectedParts_->joinedCodes, score);
+                                   StreetDigitOrFinalLetter(*selectedParts_), selectedParts_->joinedTexts,
+                                   selectedParts_->joinedCodes, score);
 }
 
 bool CAddressBlockParser::ScoreStreetForSearch(const DataFiles::CNormStringKeyList& candidate,
@@ -81,8 +92,8 @@ bool CAddressBlockParser::ScoreStreetForSearch(const DataFiles::CNormStringKeyLi
     score.Reset();
     return false;
   }
-  processor_->CompareNamesExtended(options, name, input, selectedParts_->joinedTexts, selectedParts_->joinedCodes,
-                                   score);
+  processor_->CompareNamesExtended(options, name, input, StreetDigitOrFinalLetter(*selectedParts_),
+                                   selectedParts_->joinedTexts, selectedParts_->joinedCodes, score);
   return score.kind >= 2;
 }
 

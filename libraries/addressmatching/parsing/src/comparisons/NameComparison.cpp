@@ -315,20 +315,28 @@ void CTokenListProcessor::CompareNamesExtended(const CNameCompareOptions& option
                                                const CAvailableTokenList& input,
                                                std::vector<std::string>& textCache,
                                                std::vector<std::string>& codeCache, CStreetMatchScore& score) {
-  CompareNamesExtendedImpl(options, candidate, nullptr, input, textCache, codeCache, score);
+  CompareNamesExtendedImpl(options, candidate, nullptr, input, false, textCache, codeCache, score);
 }
 
 void CTokenListProcessor::CompareNamesExtended(const CNameCompareOptions& options, const CPreparedName& candidate,
                                                const CAvailableTokenList& input,
                                                std::vector<std::string>& textCache,
                                                std::vector<std::string>& codeCache, CStreetMatchScore& score) {
-  CompareNamesExtendedImpl(options, candidate.tokens, &candidate, input, textCache, codeCache, score);
+  CompareNamesExtended(options, candidate, input, HasDigitOrFinalLetter(input), textCache, codeCache, score);
+}
+
+void CTokenListProcessor::CompareNamesExtended(const CNameCompareOptions& options, const CPreparedName& candidate,
+                                               const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
+                                               std::vector<std::string>& textCache,
+                                               std::vector<std::string>& codeCache, CStreetMatchScore& score) {
+  CompareNamesExtendedImpl(options, candidate.tokens, &candidate, input, inputDigitOrFinalLetter, textCache,
+                           codeCache, score);
 }
 
 void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& options,
                                                    const CAvailableTokenList& candidate,
                                                    const CPreparedName* prepared, const CAvailableTokenList& input,
-                                                   std::vector<std::string>& textCache,
+                                                   bool inputDigitOrFinalLetter, std::vector<std::string>& textCache,
                                                    std::vector<std::string>& codeCache, CStreetMatchScore& score) {
   const int n = candidate.GetCount();
   const int m = input.GetCount();
@@ -350,7 +358,7 @@ void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& op
 
   if (prepared != nullptr) {
     CompareJoinedTexts(options.codeMode, candidate, prepared->joined, &prepared->joinedCounts,
-                       prepared->digitOrFinalLetter, input, textCache, codeCache, score);
+                       prepared->digitOrFinalLetter || inputDigitOrFinalLetter, input, textCache, codeCache, score);
   } else {
     CompareJoinedNames(options.codeMode, candidate, input, textCache, codeCache, score);
   }
@@ -585,15 +593,16 @@ void CTokenListProcessor::CompareJoinedNames(int codeMode, const CAvailableToken
   // Joined into storage kept per thread: one text per street of a walk.
   thread_local std::string joinedStorage;
   candidate.JoinInputTextsInto(joinedStorage, ' ');
-  CompareJoinedTexts(codeMode, candidate, joinedStorage, nullptr, false, input, textCache, codeCache, score);
+  CompareJoinedTexts(codeMode, candidate, joinedStorage, nullptr, HasDigitOrFinalLetter(input), input, textCache,
+                     codeCache, score);
 }
 
 void CTokenListProcessor::CompareJoinedTexts(int codeMode, const CAvailableTokenList& candidate,
                                              const std::string& joined, const DataTypes::CLetterCounts* joinedCounts,
-                                             bool candidateDigitOrFinalLetter, const CAvailableTokenList& input,
+                                             bool digitOrFinalLetter, const CAvailableTokenList& input,
                                              std::vector<std::string>& textCache,
                                              std::vector<std::string>& codeCache, CStreetMatchScore& score) {
-  if (candidateDigitOrFinalLetter || HasDigitOrFinalLetter(input)) {
+  if (digitOrFinalLetter) {
     score.Reset();
     return;
   }

@@ -165,6 +165,7 @@ void CParseCandidate::Clear() {
   units.clear();
   joinedTexts.clear();
   joinedCodes.clear();
+  streetDigitOrFinalLetter = -1;
   streetPhoneticKey.Reset();
   primaryNumber.Clear();
   preDirectionalId = -1;

@@ -228,6 +228,8 @@ TEST(PreparedNameTest, PreparedNamesScoreAsPlainTokenLists) {
     const CPreparedName& prepared = cache.Get(keys);
     CAvailableTokenList plain;
     CTokenListProcessor::KeyListToTokens(keys, plain, TokenPredicate());
+    // The input's digit test, found once as a reading keeps it.
+    const bool inputDigitOrFinalLetter = CTokenListProcessor::HasDigitOrFinalLetter(input);
     for (const CNameCompareOptions& options : optionSets) {
       std::vector<std::string> texts;
       std::vector<std::string> codes;
@@ -241,6 +243,11 @@ TEST(PreparedNameTest, PreparedNamesScoreAsPlainTokenLists) {
       what << candidateText << " / " << input.JoinInputTexts(' ') << " / options " << options.codeMode << ','
            << options.strict << ',' << options.compareType;
       ExpectSameScore(score, expected, what.str());
+      std::vector<std::string> givenTexts;
+      std::vector<std::string> givenCodes;
+      CStreetMatchScore given;
+      processor.CompareNamesExtended(options, prepared, input, inputDigitOrFinalLetter, givenTexts, givenCodes, given);
+      ExpectSameScore(given, expected, what.str() + " / digit test given");
       if (expected.kind >= 2) ++kindTwoOrBetter;
     }
   }
