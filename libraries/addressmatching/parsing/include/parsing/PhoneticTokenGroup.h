@@ -45,10 +45,6 @@ class CPhoneticTokenGroup {
   void AddToken(const CParseToken& token);
   void AddToken(CParseToken&& token);
   void PrependToken(const CParseToken& token);
-  // The group becomes copies of the list's tokens first..last (a valid range
-  // of the list, which must not view this group): the tokens held already
-  // are overwritten in place, so their texts' storage serves again.
-  void AssignRange(const CAvailableTokenList& tokens, int first, int last);
   // Appends copies of other's tokens first..last; nothing for a bad range.
   void AppendRange(const CPhoneticTokenGroup& other, int first, int last);
   // Positions outside the group are ignored.

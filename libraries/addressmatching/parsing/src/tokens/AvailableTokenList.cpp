@@ -216,10 +216,16 @@ void CAvailableTokenList::CopyAllTo(CAvailableTokenList& list) const {
 
 void CAvailableTokenList::CopyRangeTo(CPhoneticTokenGroup& group, int first, int last) const {
   CheckRange(first, last, "CopyRangeTo");
-  group.AssignRange(*this, first, last);
+  group.Clear();
+  group.Reserve(last - first + 1);
+  for (int i = first; i <= last; ++i) group.AddToken(*slots_[At(i)]);
 }
 
-void CAvailableTokenList::CopyAllTo(CPhoneticTokenGroup& group) const { group.AssignRange(*this, 0, count_ - 1); }
+void CAvailableTokenList::CopyAllTo(CPhoneticTokenGroup& group) const {
+  group.Clear();
+  group.Reserve(count_);
+  for (int i = 0; i < count_; ++i) group.AddToken(*slots_[At(i)]);
+}
 
 void CAvailableTokenList::AppendAllTo(CPhoneticTokenGroup& group) const {
   for (int i = 0; i < count_; ++i) group.AddToken(*slots_[At(i)]);

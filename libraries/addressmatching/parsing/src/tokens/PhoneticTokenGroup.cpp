@@ -1,6 +1,5 @@
 #include "parsing/PhoneticTokenGroup.h"
 
-#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -96,20 +95,6 @@ void CPhoneticTokenGroup::AddToken(CParseToken&& token) {
 
 void CPhoneticTokenGroup::PrependToken(const CParseToken& token) {
   tokens_.insert(tokens_.begin(), token);
-  Changed();
-}
-
-void CPhoneticTokenGroup::AssignRange(const CAvailableTokenList& tokens, int first, int last) {
-  const std::size_t n = last < first ? 0 : static_cast<std::size_t>(last - first + 1);
-  if (tokens_.size() > n) tokens_.erase(tokens_.begin() + static_cast<std::ptrdiff_t>(n), tokens_.end());
-  for (std::size_t i = 0; i < n; ++i) {
-    const CParseToken& token = tokens.GetAt(first + static_cast<int>(i));
-    if (i < tokens_.size()) {
-      tokens_[i] = token;
-    } else {
-      tokens_.push_back(token);
-    }
-  }
   Changed();
 }
 
