@@ -318,6 +318,32 @@ TEST(SemanticStringTableTest, PhrasesStatesAndUrbanizationNames) {
   EXPECT_EQ(keys.GetCount(), 2);
 }
 
+// A one-word sequence is answered from the table's own index: the same id as
+// the word-sequence map's search gives, whatever the word's form, for every
+// word that starts a sequence, its neighbouring ids and ids of no word.
+TEST(SemanticStringTableTest, OneWordSequencesAnswerAsTheMapsSearch) {
+  LoadSample();
+  CSemanticStringTable& table = Table();
+  std::set<std::int32_t> words = {-1, 0, 1, kFirstTextId - 1};
+  for (const auto& entry : table.GetMultiWordMap().GetEntries()) {
+    const std::int32_t word = entry.keys.GetKeys().front().GetId();
+    words.insert({word - 1, word, word + 1});
+  }
+  int named = 0;
+  for (const std::int32_t word : words) {
+    for (const std::uint8_t form : {std::uint8_t{255}, std::uint8_t{1}, std::uint8_t{254}}) {
+      CNormStringKeyList keys;
+      keys.Add(CNormStringKey(word, form));
+      std::int32_t expected = -1;
+      table.GetMultiWordMap().FindId(keys, expected);
+      EXPECT_EQ(table.FindMultiWordId(keys), expected) << word << " form " << int(form);
+      if (expected != -1) ++named;
+    }
+  }
+  // The sample names states and route words by one word.
+  EXPECT_GT(named, 30);
+}
+
 TEST(SemanticStringTableTest, TokensDenoteTheSameWord) {
   LoadSample();
   CSemanticStringTable& table = Table();
