@@ -209,6 +209,54 @@ TEST(BatchValidationTest, ALaterFailedValidationLeavesTheTaskUnvalidated) {
   }
 }
 
+// The product dates are read after the products opened. A product whose head
+// names a length other than the file's opens (its reader does not use that
+// word), but its head fails the date read: any such product fails the
+// validation, also when the reads after it succeed. An address release date
+// that is no calendar date ends the validation as an unknown exception.
+TEST(BatchValidationTest, AnUnreadableDataDateFailsTheValidation) {
+  struct Case {
+    const char* name;
+    const char* misLength;  // the data file whose head names a wrong length, or none
+    bool badAddressDate;
+    std::int32_t type;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {"every date readable", nullptr, false, ErrorHandling::ErrorType::None, 0},
+      {"DPV, read first", "DPV.cas", false, ErrorHandling::ErrorType::DataFileCorrupt, ResultCode::DatafileCorrupt},
+      {"LACSLink", "LACSLink.cas", false, ErrorHandling::ErrorType::DataFileCorrupt, ResultCode::DatafileCorrupt},
+      {"SuiteLink, read last", "SuiteLink.cas", false, ErrorHandling::ErrorType::DataFileCorrupt,
+       ResultCode::DatafileCorrupt},
+      {"address release month 13", nullptr, true, kFailed, ResultCode::UnexpectedException},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    batchtest::BatchData data;
+    ASSERT_TRUE(data.configured);
+    if (c.misLength != nullptr) {
+      std::string bytes = testkit::ReadFile(data.folder + "/" + c.misLength);
+      ASSERT_GT(bytes.size(), 16u);
+      ++bytes[12];  // the low byte of the head's length word
+      data.dir.WriteFile(std::string("data/") + c.misLength, bytes);
+    }
+    if (c.badAddressDate) {
+      testkit::AddressCas cas = data.corpus.cas;
+      cas.releaseDate = testkit::PackedDate{2024, 13, 15};
+      data.dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(cas).bytes);
+    }
+    USBatchImp task;
+    batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE", "FLD_ZIPCODE");
+    const CGenericError error = task.ValidateProperties();
+    EXPECT_EQ(error.type, c.type) << error.message;
+    EXPECT_EQ(error.code, c.code) << error.message;
+    EXPECT_EQ(task.IsValidated(), c.type == ErrorHandling::ErrorType::None);
+    if (c.badAddressDate) {
+      EXPECT_EQ(error.message, "An unknown exception occurred in ValidateProperties.");
+    }
+  }
+}
+
 // A name parser that cannot start.
 class RefusingNameParser final : public USImplementation::INameParser {
  public:
