@@ -369,3 +369,72 @@ TEST(BatchValidationTest, AFailedRegistryWriteOfTheDataFolderIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+struct NotAnException {};
+
+// A generic task of any kind whose own steps are scripted: its validation
+// throws something that is no exception class when asked to.
+class ScriptedGenericTask final : public USImplementation::USGenTaskImp {
+ public:
+  ScriptedGenericTask(int kind, bool throwInValidation) : USGenTaskImp(kind), throws_(throwInValidation) {}
+  CGenericError DoWorkOnUpdateRec(int, USImplementation::CVokraDelimRecord&) override { return CGenericError(); }
+  CGenericError ValidateTaskProperties() override {
+    if (throws_) throw NotAnException{};
+    return CGenericError();
+  }
+
+ private:
+  bool throws_;
+};
+
+// The generic task's own failures: a task kind it does not implement, an
+// update of a task that is no record list, and a failure that is no
+// exception class.
+TEST(GenericTaskTest, KindsItCannotRunAndUnknownFailuresAreReported) {
+  struct Case {
+    const char* name;
+    int kind;
+    bool throwInValidation;
+    const char* failingStep;  // "prepare", "validate" or "update"
+    std::int32_t type;
+    std::int32_t code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"kind 0", 0, false, "prepare", kFailed, USImplementation::kComponentNotAvailable, "Unimplemented task type."},
+      {"kind 4", 4, false, "prepare", kFailed, USImplementation::kComponentNotAvailable, "Unimplemented task type."},
+      {"kind 1 has no records to update", 1, false, "update", ErrorHandling::ErrorType::OutOfSequence,
+       ResultCode::CallSequence, "Wrong task type specified for update method."},
+      {"a thrown object in validation", USImplementation::kBatchTaskKind, true, "validate", kFailed,
+       ResultCode::UnexpectedException, "A ... exception was caught."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::IsolatedSystem system;
+    ScriptedGenericTask task(c.kind, c.throwInValidation);
+    CGenericError error = task.PrepareTask();
+    const std::string step = c.failingStep;
+    if (step != "prepare") {
+      ASSERT_FALSE(error.IsError()) << error.message;
+      if (c.kind == USImplementation::kBatchTaskKind) {
+        ASSERT_FALSE(batchtest::SetText(task, 200, "FLD_ADDRESSLINE1|FLD_LASTLINE").IsError());
+        ASSERT_FALSE(batchtest::SetText(task, 201, "FLD_ZIPCODE").IsError());
+      }
+      error = task.ValidateProperties();
+      if (step != "validate") {
+        ASSERT_FALSE(error.IsError()) << error.message;
+        std::string out = "unchanged";
+        error = task.Update("1 MAIN ST", out);
+        EXPECT_EQ(out, "unchanged");
+      }
+    }
+    EXPECT_EQ(error.type, c.type) << error.message;
+    EXPECT_EQ(error.code, c.code) << error.message;
+    EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+    EXPECT_EQ(task.IsValidated(), step == "update");
+  }
+}
+
+}  // namespace
