@@ -375,40 +375,45 @@ namespace {
 struct NotAnException {};
 
 // A generic task of any kind whose own steps are scripted: its validation
-// throws something that is no exception class when asked to.
+// throws when asked to.
 class ScriptedGenericTask final : public USImplementation::USGenTaskImp {
  public:
-  ScriptedGenericTask(int kind, bool throwInValidation) : USGenTaskImp(kind), throws_(throwInValidation) {}
+  // throwInValidation: 0 nothing, 1 an object of no exception class, 2 the
+  // code 7, which does not read as a failure.
+  ScriptedGenericTask(int kind, int throwInValidation) : USGenTaskImp(kind), throws_(throwInValidation) {}
   CGenericError DoWorkOnUpdateRec(int, USImplementation::CVokraDelimRecord&) override { return CGenericError(); }
   CGenericError ValidateTaskProperties() override {
-    if (throws_) throw NotAnException{};
+    if (throws_ == 1) throw NotAnException{};
+    if (throws_ == 2) throw 7;
     return CGenericError();
   }
 
  private:
-  bool throws_;
+  int throws_;
 };
 
 // The generic task's own failures: a task kind it does not implement, an
-// update of a task that is no record list, and a failure that is no
-// exception class.
+// update of a task that is no record list, and failures that are no
+// exception class, one of them a code that does not read as a failure (it
+// was reported with type 0, as a success).
 TEST(GenericTaskTest, KindsItCannotRunAndUnknownFailuresAreReported) {
   struct Case {
     const char* name;
     int kind;
-    bool throwInValidation;
+    int throwInValidation;
     const char* failingStep;  // "prepare", "validate" or "update"
     std::int32_t type;
     std::int32_t code;
     const char* message;
   };
   const Case cases[] = {
-      {"kind 0", 0, false, "prepare", kFailed, USImplementation::kComponentNotAvailable, "Unimplemented task type."},
-      {"kind 4", 4, false, "prepare", kFailed, USImplementation::kComponentNotAvailable, "Unimplemented task type."},
-      {"kind 1 has no records to update", 1, false, "update", ErrorHandling::ErrorType::OutOfSequence,
+      {"kind 0", 0, 0, "prepare", kFailed, USImplementation::kComponentNotAvailable, "Unimplemented task type."},
+      {"kind 4", 4, 0, "prepare", kFailed, USImplementation::kComponentNotAvailable, "Unimplemented task type."},
+      {"kind 1 has no records to update", 1, 0, "update", ErrorHandling::ErrorType::OutOfSequence,
        ResultCode::CallSequence, "Wrong task type specified for update method."},
-      {"a thrown object in validation", USImplementation::kBatchTaskKind, true, "validate", kFailed,
+      {"a thrown object in validation", USImplementation::kBatchTaskKind, 1, "validate", kFailed,
        ResultCode::UnexpectedException, "A ... exception was caught."},
+      {"a thrown success code in validation", USImplementation::kBatchTaskKind, 2, "validate", kFailed, 7, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
