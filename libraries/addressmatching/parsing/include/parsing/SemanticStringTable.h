@@ -116,6 +116,10 @@ class CSemanticStringTable final : public DataFiles::ISemanticKeyNormalizer {
   bool GetSemanticIndexOfId(std::int32_t id, DataFiles::CSemanticInfoKey& info) const;
   std::string GetIdText(const DataFiles::CNormStringKey& key) const;
   std::string GetKeyText(const DataFiles::CNormStringKey& key) const;
+  // The id of the text GetKeyText shows (None when it shows none). Unlike
+  // GetFormTextId, a key of form zero gives the id of its alias target's
+  // text, so two keys with the same id here stand for the same text.
+  std::int32_t GetKeyTextId(const DataFiles::CNormStringKey& key) const;
   std::string GetFormText(const DataFiles::CNormStringKey& key) const;
   std::int32_t GetFormTextId(const DataFiles::CNormStringKey& key) const;
   void GetAllFormTexts(const DataFiles::CNormStringKey& key, std::vector<std::string>& texts) const;

@@ -412,15 +412,20 @@ std::string CSemanticStringTable::GetIdText(const CNormStringKey& key) const { r
 
 std::string CSemanticStringTable::GetKeyText(const CNormStringKey& key) const {
   if (key.IsEmpty()) return std::string();
+  const std::int32_t id = GetKeyTextId(key);
+  return id != NormStringIds::None ? IdText(id) : std::string();
+}
+
+std::int32_t CSemanticStringTable::GetKeyTextId(const CNormStringKey& key) const {
   const CSemanticFormKey& form = key.GetForm();
-  if (form.IsUnset()) return IdText(key.GetId());
+  if (form.IsUnset()) return key.GetId();
   const CSemanticStringEntry* entry = GetEntryOfId(key.GetId());
-  if (entry == nullptr) return std::string();
+  if (entry == nullptr) return NormStringIds::None;
   std::int32_t id = -1;
   const bool found = form.IsFormZero()
                          ? forms_.GetFormIdWithBit(entry->key, CSemanticFormMgr::kAliasTargetRole, id)
                          : forms_.GetFormAt(entry->key, form.GetByte(), id);
-  return found ? IdText(id) : std::string();
+  return found ? id : NormStringIds::None;
 }
 
 std::string CSemanticStringTable::GetFormText(const CNormStringKey& key) const {
@@ -610,7 +615,7 @@ std::shared_ptr<CParseToken> CSemanticStringTable::GetTokenForKey(const CNormStr
   }
 
   std::int32_t index = 0;
-  if (!DataFiles::NormStringIdToTableIndex(GetFormTextId(key), index) || index >= stringCount_) {
+  if (!DataFiles::NormStringIdToTableIndex(GetKeyTextId(key), index) || index >= stringCount_) {
     return BuildToken(key);
   }
   const auto slot = static_cast<std::size_t>(index);

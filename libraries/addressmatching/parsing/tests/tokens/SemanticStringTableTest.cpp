@@ -233,6 +233,35 @@ TEST(SemanticStringTableTest, ClassIdsFollowAliasesToTheirWords) {
   EXPECT_EQ(table.GetTokenMailstopId(bare), 1627);
 }
 
+TEST(SemanticStringTableTest, AKeyOfFormZeroGetsTheSharedTokenOfTheTextItStandsFor) {
+  // The plain key and the key of form zero of one id stand for two texts;
+  // the shared token of each shows its own text whichever is asked first.
+  const WrittenCas& file = LoadSample(sampletable::SampleWithZeroFormsElsewhere());
+  CSemanticStringTable& table = Table();
+  struct Case {
+    const char* word;
+    const char* zeroFormWord;
+    bool zeroFormFirst;
+  };
+  const Case cases[] = {{"QUILL", "MOSS", true}, {"PIKE", "ROWAN", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const CNormStringKey plain(file.Id(c.word), 255);
+    const CNormStringKey zero(file.Id(c.word), 254);
+    EXPECT_EQ(table.GetFormTextId(zero), file.Id(c.word));
+    EXPECT_EQ(table.GetKeyTextId(zero), file.Id(c.zeroFormWord));
+    EXPECT_EQ(table.GetKeyTextId(plain), file.Id(c.word));
+    if (c.zeroFormFirst) {
+      EXPECT_EQ(table.GetTokenForKey(zero)->GetText(), c.zeroFormWord);
+    }
+    EXPECT_EQ(table.GetTokenForKey(plain)->GetText(), c.word);
+    EXPECT_EQ(table.GetTokenForKey(zero)->GetText(), c.zeroFormWord);
+  }
+  // A key naming no text has no text id.
+  EXPECT_EQ(table.GetKeyTextId(CNormStringKey(file.Id("AVENUE"), 200)), -1);
+  EXPECT_EQ(table.GetKeyTextId(CNormStringKey(file.Id("MAIN"), 254)), -1);
+}
+
 TEST(SemanticStringTableTest, KeysTurnBackIntoTheirForms) {
   const WrittenCas& file = LoadSample();
   CSemanticStringTable& table = Table();
