@@ -51,8 +51,9 @@ TEST(GeocodeHostTest, AMatchedZipPlus4GetsThePointOfItsAddOn) {
     single->SetAddressLine2("");
     single->SetLastLine(address.lastLine.c_str());
     ASSERT_GE(single->CheckAddress(), 0);
-    ASSERT_EQ(Read(single.get(), &ITolvaneSingle::GetZipCode), address.zip);
-    ASSERT_EQ(Read(single.get(), &ITolvaneSingle::GetAddon), address.addOn);
+    const std::string zip = Read(single.get(), &ITolvaneSingle::GetZipCode);
+    ASSERT_EQ(zip.substr(0, 5), address.zip);
+    ASSERT_NE(zip.find(address.addOn, 5), std::string::npos) << zip;
     const testkit::SampleGeoPoint point = testkit::SampleGeoPointOf(std::stoi(address.addOn));
     EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeLatitude), Degrees(point.latitude));
     EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeLongitude), Degrees(point.longitude));

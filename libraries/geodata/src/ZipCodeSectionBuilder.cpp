@@ -20,6 +20,10 @@ constexpr std::size_t kCountyLength = 3;
 constexpr std::size_t kBlockTractLength = 6;
 constexpr std::size_t kBlockNumberLength = 4;
 constexpr std::size_t kRouteNumberLength = 3;
+// A page stores the add-on list's byte count in 15 bits; an entry takes at
+// most 3 bytes.
+constexpr std::size_t kMaxAddOnBytes = 0x7FFF;
+constexpr std::size_t kMaxAddOnEntryBytes = 3;
 
 std::string_view SubText(std::string_view text, std::size_t start, std::size_t length) {
   return start < text.size() ? text.substr(start, length) : std::string_view();
@@ -71,6 +75,9 @@ ErrorHandling::CGenericError ZipCodeSection::InsertLine(std::string_view line, s
   if (!GetKeyChunk(Level, start, length)) return {};
   if (start < code.size() && !platform::ascii::AllDigits(SubText(code, start, length))) {
     return RefusedLine("A geographic line has a code that is not digits: \"", code);
+  }
+  if (AddOnRanges.size() + kMaxAddOnEntryBytes > kMaxAddOnBytes) {
+    return RefusedLine("A geographic line falls under a section whose add-on list is full: \"", code);
   }
   if (AddLineHere(line, code, start, length, report)) return {};
   const std::string_view keyText = SubText(code, start, length);

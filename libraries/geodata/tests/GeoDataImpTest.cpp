@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "GeoTestSupport.h"
 #include "errorhandling/ResultCodes.h"
@@ -267,6 +269,30 @@ TEST(GeoDataImpTest, OpeningTheSameFileAgainKeepsItAndAnotherFileReplacesIt) {
   EXPECT_FALSE(first.geo.IsOpen());
   EXPECT_EQ(first.geo.Lookup("54321"), nullptr);
   EXPECT_EQ(before->Latitude, 37.0f) << "records outlive the closed file";
+}
+
+// Lookups of several threads walk the one tree in turn and answer as one
+// thread alone does.
+TEST(GeoDataImpTest, LookupsFromSeveralThreadsAnswerAsOne) {
+  Opened file(gc::WriteGeocodeFile(gc::FileOfRecords(Corpus())));
+  ASSERT_FALSE(file.Open().IsError());
+  const std::vector<std::string> codes = {"123456689", "123456640", "123456760", "123456795",
+                                          "123456785", "12399",     "1234569",   "123"};
+  std::vector<std::int32_t> alone;
+  for (const std::string& code : codes) alone.push_back(file.geo.Lookup(code)->CodeNumber);
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 200; ++round) {
+        const std::size_t i = static_cast<std::size_t>(round + t) % codes.size();
+        const auto record = file.geo.Lookup(codes[i]);
+        if (record == nullptr || record->CodeNumber != alone[i]) ++mismatches;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace

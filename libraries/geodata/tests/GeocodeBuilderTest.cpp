@@ -275,4 +275,22 @@ TEST(GeocodeBuilderTest, ALineUnderASectionWrittenAlreadyIsRefusedWithItsCode) {
   EXPECT_NE(refused.message.find("12a45"), std::string::npos) << refused.message;
 }
 
+// A sector's add-on list holds at most 32,767 bytes: the line that would
+// overflow it is refused, and the lines stored before it read back.
+TEST(GeocodeBuilderTest, ALineBeyondAFullAddOnListIsRefused) {
+  Built built;
+  const gc::GeoLine range = Line("12345", "6700", "6899", "40.5", "74.25");  // three bytes each
+  std::size_t stored = 0;
+  for (; stored < 20000; ++stored) {
+    if (built.builder.AddLine(gc::BuilderLine(range), gc::BuilderCode(range)).IsError()) break;
+  }
+  EXPECT_EQ(stored, 10922u);
+  ASSERT_FALSE(built.builder.Finish().IsError());
+  GeoDataImp geo;
+  ASSERT_FALSE(geo.OpenFile(geotest::LocationOf(built.path)).IsError());
+  const auto record = geo.Lookup("123456750");
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->AddOnHigh, 6899);
+}
+
 }  // namespace

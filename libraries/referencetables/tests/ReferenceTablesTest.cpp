@@ -113,7 +113,9 @@ TEST(ReferenceTablesTest, AStreetIsFoundByItsZipCodeItsExactFullFormAndARangeTha
     const bool found = ML::FindStreetAbbreviation(rows, c.zip, number, c.pre, c.name, c.suffix, c.post, out);
     EXPECT_EQ(found, c.shortName != nullptr);
     EXPECT_EQ(out.ShortName, c.shortName != nullptr ? c.shortName : "UNTOUCHED");
-    if (found) EXPECT_EQ(out.ZipCode, c.zip);
+    if (found) {
+      EXPECT_EQ(out.ZipCode, c.zip);
+    }
   }
 }
 
