@@ -80,7 +80,7 @@ TEST(GeocodeHostTest, ABatchWritesTheFootnoteOfTheLevelThatAnswered) {
   ASSERT_EQ(batch->ValidateProperties(), 0);
   const testkit::StreetCorpusAddress& address = singlehost::FirstPlainStreetAddress(host.set.corpus);
   const testkit::SampleGeoPoint point = testkit::SampleGeoPointOf(std::stoi(address.addOn));
-  const std::string block = address.line1 + "\t" + address.lastLine + "\n" + "PO BOX 1\t" +
+  const std::string block = address.line1 + "\t" + address.lastLine + "\n" + "1 NOWHERE RD\t" +
                             "SPRINGFIELD IL " + address.zip;
   IKvString* out = nullptr;
   ASSERT_EQ(batch->Update(block.c_str(), &out), 0);
@@ -89,7 +89,7 @@ TEST(GeocodeHostTest, ABatchWritesTheFootnoteOfTheLevelThatAnswered) {
   EXPECT_EQ(first, address.zip + "-" + address.addOn + "\t09\t" + Degrees(point.latitude) + "\t" +
                        Degrees(point.longitude));
   const std::string second = records.substr(records.find('\n') + 1);
-  EXPECT_EQ(second.substr(second.find('\t') + 1, 3), "05\t") << records;
+  EXPECT_EQ(second.substr(0, 9), address.zip + "\t05\t") << records;
 }
 
 }  // namespace

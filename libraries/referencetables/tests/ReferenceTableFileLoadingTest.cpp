@@ -21,7 +21,7 @@ struct FullSizeFiles {
   testkit::ScopedEnv env{"OSTREL_REFERENCE_DIR", dir.path()};
 };
 
-TEST(ReferenceTablesTest, AlternatesAreFoundOnlyByTheirExactZipPlus4) {
+TEST(ReferenceTableFileLoadingTest, AlternatesAreFoundOnlyByTheirExactZipPlus4) {
   FullSizeFiles files;
   ASSERT_EQ(ML::DPAlternates::Entries().size(), 9681u);
   const struct {
@@ -59,7 +59,7 @@ ML::CStreetAbbreviationRow Sentinel() {
   return row;
 }
 
-TEST(ReferenceTablesTest, AStreetIsFoundByItsZipCodeItsExactFullFormAndARangeThatHoldsItsNumber) {
+TEST(ReferenceTableFileLoadingTest, AStreetIsFoundByItsZipCodeItsExactFullFormAndARangeThatHoldsItsNumber) {
   FullSizeFiles files;
   const auto rows = ML::StreetAbbreviationRows();
   ASSERT_EQ(rows.size(), 30716u);
@@ -119,7 +119,7 @@ TEST(ReferenceTablesTest, AStreetIsFoundByItsZipCodeItsExactFullFormAndARangeTha
   }
 }
 
-TEST(ReferenceTablesTest, ExtraRowsOfTheCallerStandAmongTheGeneratedOnes) {
+TEST(ReferenceTableFileLoadingTest, ExtraRowsOfTheCallerStandAmongTheGeneratedOnes) {
   rt::ReferenceSets sets;
   sets.extraAlternates = {{62704, 1002, "151", "", "MAIN", "", "ST"}};
   sets.extraAbbreviations = {{62704, "", "MN", "ST", "", "", "MAIN", "ST", "", "", "", ""}};
@@ -133,7 +133,7 @@ TEST(ReferenceTablesTest, ExtraRowsOfTheCallerStandAmongTheGeneratedOnes) {
   EXPECT_EQ(out.ShortName, "MN");
 }
 
-TEST(ReferenceTablesTest, ARefusedFileLeavesTheShippedRows) {
+TEST(ReferenceTableFileLoadingTest, ARefusedFileLeavesTheShippedRows) {
   testkit::TempDir dir;
   dir.WriteFile("DPAlternates.tsv", "603\t4953\t17005\t\tCARR 2\t\t\n603\t4953\t1\t\tDUP\t\t\n");
   testkit::ScopedEnv env("OSTREL_REFERENCE_DIR", dir.path());
@@ -142,7 +142,7 @@ TEST(ReferenceTablesTest, ARefusedFileLeavesTheShippedRows) {
   EXPECT_EQ(ML::StreetAbbreviationRows().size(), ML::ShippedStreetAbbreviations().size()) << "no file: shipped";
 }
 
-TEST(ReferenceTablesTest, EveryBrokenRuleRefusesTheWholeAlternatesFile) {
+TEST(ReferenceTableFileLoadingTest, EveryBrokenRuleRefusesTheWholeAlternatesFile) {
   const std::string good = "603\t4953\t17005\t\tCARR 2\t\t\n1832\t5734\t10-12\t\tPHOENIX\t\tROW\n";
   const struct {
     const char* name;
@@ -180,7 +180,7 @@ TEST(ReferenceTablesTest, EveryBrokenRuleRefusesTheWholeAlternatesFile) {
   }
 }
 
-TEST(ReferenceTablesTest, EveryBrokenRuleRefusesTheWholeStreetFile) {
+TEST(ReferenceTableFileLoadingTest, EveryBrokenRuleRefusesTheWholeStreetFile) {
   const std::string a = "601\t\tOAK OAK\tRD\t\t\tOAK\tRD\t\t\t\t\n";
   const std::string b = "34608\t\tEVERGRN WDS\tTRL\t\t\tEVERGREEN WOODS\tTRL\t\t6900\t6998\tE\n";
   const struct {
@@ -215,7 +215,7 @@ TEST(ReferenceTablesTest, EveryBrokenRuleRefusesTheWholeStreetFile) {
   }
 }
 
-TEST(ReferenceTablesTest, TheWrittenFullSizeFilesKeepEveryRule) {
+TEST(ReferenceTableFileLoadingTest, TheWrittenFullSizeFilesKeepEveryRule) {
   std::vector<ML::DPAlternates::DPAltEntry> alternates;
   std::vector<ML::CStreetAbbreviationRow> streets;
   ML::CTableFileError error;
