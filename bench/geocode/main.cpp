@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -45,35 +46,40 @@ struct BenchFile {
   std::vector<std::string> codes;
 };
 
-// ZIP Codes 10000, 10101, ... spread over 100 prefixes; each ZIP+4 with a
+// ZIP Codes 10000, 10007, ... spread over 100 prefixes; each ZIP+4 with a
 // point, a route and a block.
-BenchFile& Bench() {
-  static BenchFile file = [] {
-    BenchFile f;
-    for (int z = 0; z < kBenchZips; ++z) {
-      const std::string zip = BenchDigits(10000 + (z / 10) * 800 + (z % 10) * 7, 5);
-      for (int sector = 0; sector < kBenchSectors; ++sector) {
-        for (int segment = 0; segment < kBenchSegments; ++segment) {
-          const std::string addOn = BenchDigits(sector * 7 * 100 + segment, 4);
-          gc::GeoLine line;
-          line.zip = zip;
-          line.addOnLow = addOn;
-          line.route = "C" + BenchDigits(1 + segment % 20, 3);
-          line.location = "R";
-          line.latitude = std::to_string(30.0 + z * 0.01 + segment * 0.0001);
-          line.longitudeWest = std::to_string(80.0 + sector * 0.01);
-          line.state = "34";
-          line.county = BenchDigits(z % 999 + 1, 3);
-          line.tract = BenchDigits(1000 + sector, 6);
-          line.block = BenchDigits(2000 + segment, 4);
-          line.msa = "35620";
-          f.lines.push_back(gc::BuilderLine(line));
-          f.codes.push_back(zip + addOn);
-        }
+void FillBenchLines(BenchFile& f) {
+  for (int z = 0; z < kBenchZips; ++z) {
+    const std::string zip = BenchDigits(10000 + (z / 10) * 800 + (z % 10) * 7, 5);
+    for (int sector = 0; sector < kBenchSectors; ++sector) {
+      for (int segment = 0; segment < kBenchSegments; ++segment) {
+        const std::string addOn = BenchDigits(sector * 7 * 100 + segment, 4);
+        gc::GeoLine line;
+        line.zip = zip;
+        line.addOnLow = addOn;
+        line.route = "C" + BenchDigits(1 + segment % 20, 3);
+        line.location = "R";
+        line.latitude = std::to_string(30.0 + z * 0.01 + segment * 0.0001);
+        line.longitudeWest = std::to_string(80.0 + sector * 0.01);
+        line.state = "34";
+        line.county = BenchDigits(z % 999 + 1, 3);
+        line.tract = BenchDigits(1000 + sector, 6);
+        line.block = BenchDigits(2000 + segment, 4);
+        line.msa = "35620";
+        f.lines.push_back(gc::BuilderLine(line));
+        f.codes.push_back(zip + addOn);
       }
     }
-    return f;
+  }
+}
+
+BenchFile& Bench() {
+  static BenchFile file;
+  static const bool filled = [] {
+    FillBenchLines(file);
+    return true;
   }();
+  (void)filled;
   return file;
 }
 
@@ -144,3 +150,4 @@ void BM_Build(benchmark::State& state) {
 BENCHMARK(BM_LookupSorted);
 BENCHMARK(BM_LookupRandom);
 BENCHMARK(BM_Build)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

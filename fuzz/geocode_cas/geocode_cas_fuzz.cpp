@@ -77,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* code : codes) {
     try {
       const auto record = geo.Lookup(code);
-      if (record != nullptr && (record->CodeLength < 2 || record->CodeLength > 9)) std::abort();
+      // A damaged sector key above 99 reached by the lower-sector fallback
+      // prints in three digits: at most ten.
+      if (record != nullptr && (record->CodeLength < 2 || record->CodeLength > 10)) std::abort();
     } catch (const ErrorHandling::CGenericError& error) {
       if (error.type != ErrorHandling::ErrorType::DataFileCorrupt) std::abort();
     }
