@@ -13,6 +13,8 @@ endif()
 option(OSTREL_UNITY "Compile each target's sources in batches" OFF)
 set(CMAKE_UNITY_BUILD ${OSTREL_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+# The folder of every deliverable and of the modules they load beside them.
+set(OSTREL_DELIVERABLE_DIR ${CMAKE_BINARY_DIR}/lib)
 if(OSTREL_UNITY)
   # In a batch every source file is included like a header, so GCC would take
   # each file's own private types for a header's.
@@ -144,6 +146,9 @@ endfunction()
 function(ostrel_deliverable name)
   cmake_parse_arguments(D "" "EXPORTS" "SOURCES;WHOLE;LIBS" ${ARGN})
   add_library(${name} SHARED ${D_SOURCES})
+  # Every deliverable lands in one folder, as a host installs them: the
+  # bridge finds the engine libraries beside itself there.
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${OSTREL_DELIVERABLE_DIR})
   # The archives go in whole through linker options, so that their normal
   # (transitive) appearance on the link line does not clash with it.
   set(whole "LINKER:--whole-archive")

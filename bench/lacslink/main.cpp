@@ -20,8 +20,8 @@
 #include "datafiles/DataFileInfo.h"
 #include "filehandling/FileLocation.h"
 #include "lacslink/LACSLinkEngine.h"
-#include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/MatchingInput.h"
+#include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/MatchingOutput.h"
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/MatchingPrefs.h"
@@ -124,9 +124,10 @@ void RunProcess(benchmark::State& state, const std::vector<ML::CMatchingOutput>&
   }
   std::size_t i = 0;
   std::size_t hits = 0;
+  const ML::CMatchingInput input;
   ML::CMatchingOutput converted;
   for (auto _ : state) {
-    (void)data.engine.ProcessAddress(addresses[i], converted, nullptr);
+    (void)data.engine.ProcessAddress(input, addresses[i], converted, nullptr);
     hits += converted.LACSLinkResultCode == wanted ? 1 : 0;
     i = i + 1 == addresses.size() ? 0 : i + 1;
   }

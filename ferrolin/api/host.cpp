@@ -18,12 +18,14 @@ std::atomic<GetStringCallback> getStringSlot{nullptr};
 
 }  // namespace
 
-// The record is small enough for the static TLS room the loader keeps for
+// Both parts are small enough for the static TLS room the loader keeps for
 // libraries opened at run time; that model needs no lookup per access and
 // keeps dynamic TLS out of the library.
-LastError& ThreadError() {
-  thread_local LastError error __attribute__((tls_model("initial-exec")));
-  return error;
+thread_local constinit bool threadFailed __attribute__((tls_model("initial-exec"))) = false;
+
+std::string& ThreadErrorMessage() {
+  thread_local std::string message __attribute__((tls_model("initial-exec")));
+  return message;
 }
 
 void RegisterCallbacks(SetStringCallback setString, ResizeListCallback resizeList,
@@ -64,17 +66,13 @@ std::mutex& ListMutex() {
 ResizeListCallback ResizeList() { return resizeListSlot.load(); }
 SetListItemCallback SetListItem() { return setListItemSlot.load(); }
 
-// The message counts only while failed is set, and every failure sets it
-// anew: clearing the flag is enough.
-void ClearLastError() noexcept { ThreadError().failed = false; }
-
 void SetLastError(std::string_view message) noexcept {
-  LastError& error = ThreadError();
-  error.failed = true;
+  std::string& text = ThreadErrorMessage();
+  threadFailed = true;
   try {
-    error.message.assign(message);
+    text.assign(message);
   } catch (...) {
-    error.message.clear();  // out of memory: the failure itself is still recorded
+    text.clear();  // out of memory: the failure itself is still recorded
   }
 }
 
@@ -94,6 +92,5 @@ void RecordCurrentException() noexcept {
 
 // Reads the record without clearing it, so that it may be asked again.
 extern "C" FERROLIN_API const char* Ferrolin_lastError(void) {
-  const auto& error = ferrolin::ThreadError();
-  return error.failed ? error.message.c_str() : nullptr;
+  return ferrolin::threadFailed ? ferrolin::ThreadErrorMessage().c_str() : nullptr;
 }

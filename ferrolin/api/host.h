@@ -48,13 +48,14 @@ T& FromHandle(Handle* handle, const char* what) {
   return *reinterpret_cast<T*>(handle);
 }
 
-// Per-thread failure record read by Ferrolin_lastError.
-struct LastError {
-  bool failed = false;
-  std::string message;
-};
-LastError& ThreadError();
-void ClearLastError() noexcept;
+// Per-thread failure record read by Ferrolin_lastError: the message
+// counts only while the flag is set, and every failure sets it anew, so
+// clearing the flag is enough. The flag is a plain constant-initialised
+// thread variable in the static TLS room the loader keeps for libraries
+// opened at run time: every export clears it with one store, no call.
+extern thread_local constinit bool threadFailed __attribute__((tls_model("initial-exec")));
+std::string& ThreadErrorMessage();
+inline void ClearLastError() noexcept { threadFailed = false; }
 void SetLastError(std::string_view message) noexcept;
 // Records the exception being handled (call inside a catch block).
 void RecordCurrentException() noexcept;

@@ -188,8 +188,7 @@ void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const 
                                      &&end};
   static_assert(std::size(kEntry) == static_cast<std::size_t>(SlotKind::End) + 1);
   const std::size_t start = lines.size();
-  char* const line = lines.extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
-  char* out = line;
+  char* out = lines.extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
   const Slot* slot = slots_.data();
   try {
     goto *kEntry[static_cast<std::size_t>(slot->kind)];
@@ -271,12 +270,13 @@ void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const 
     ++slot;
     goto *kEntry[static_cast<std::size_t>(slot->kind)];
 
-  end:;
+  end:
+    // After the last field: the line's own end.
+    std::memcpy(out, kRecordTerminator.data(), kRecordTerminator.size());
   } catch (...) {
     lines.truncate(start);
     throw;
   }
-  std::memcpy(line + fieldBytes_, kRecordTerminator.data(), kRecordTerminator.size());
 }
 
 }  // namespace ferrolin

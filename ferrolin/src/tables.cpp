@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 #include <system_error>
+#include <typeinfo>
 
 #include "enum_mapper.h"
 #include "file_io.h"
@@ -83,12 +84,9 @@ void FieldList::remove(std::string_view name) {
   fields.erase(it);
 }
 
-const RecordWriter& FieldList::writer() {
-  if (writerStale_) {
-    writer_.build(fields);
-    writerStale_ = false;
-  }
-  return writer_;
+void FieldList::rebuildWriter() {
+  writer_.build(fields);
+  writerStale_ = false;
 }
 
 // ---------------------------------------------------------------- Table
@@ -239,6 +237,8 @@ void MDTable::open(const std::string& mode) {
 // The record is built straight into the pending text; a value that does not
 // fit its field takes the whole record back.
 std::int32_t MDTable::formatRecord(const FieldValue* values) {
+  const MDTable& self = *this;
+  writerBuildsRecords_ = typeid(self) == typeid(MDTable) || typeid(self) == typeid(MDLookupTable);
   if (values == nullptr && !fieldList_.fields.empty()) throw std::runtime_error("no values for a record of " + name_);
   const RecordWriter& writer = fieldList_.writer();
   const std::size_t start = beginLine();

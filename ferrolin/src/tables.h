@@ -47,9 +47,14 @@ struct FieldList {
   // Deletes the first field of the name (letter case ignored).
   void remove(std::string_view name);
   // The record writer over the fields as they are now.
-  const RecordWriter& writer();
+  const RecordWriter& writer() {
+    if (writerStale_) rebuildWriter();
+    return writer_;
+  }
 
  private:
+  void rebuildWriter();
+
   RecordWriter writer_;
   bool writerStale_ = true;  // the fields changed since the writer was built
 };
@@ -108,6 +113,10 @@ class Table {
     if (file_ == nullptr) throwNoFile();
     return pending_.size();
   }
+  // True when a line can be added without writing the pending lines
+  // first: the file is open, no write has failed and fewer than 1000 are
+  // pending.
+  bool roomForLine() const { return file_ != nullptr && !writeFailed_ && pendingCount_ < kMaxPendingLines; }
   // Counts the line (terminator included) built from `start` on, as
   // bufferLine does: when 1000 lines are pending, or an earlier write
   // failed, the lines before it are written first, and when they cannot be
@@ -161,7 +170,17 @@ class MDTable : public Table {
   // (which only the CCR table gives up, when its file is empty).
   void fixStatus();
   // formatRecord; the record count grows when the record was buffered.
+  // A table whose records the field list's writer builds (its class keeps
+  // MDTable's formatRecord) takes the usual record straight to the writer
+  // while the line needs no write first: what formatRecord does, without
+  // its call.
   std::int32_t writeRecord(const FieldValue* values) {
+    if (writerBuildsRecords_ && values != nullptr && roomForLine()) {
+      fieldList_.writer().appendLine(values, pending_);
+      ++pendingCount_;
+      ++recordCount_;
+      return 0;
+    }
     const std::int32_t result = formatRecord(values);
     if (result == 0) ++recordCount_;
     return result;
@@ -207,6 +226,11 @@ class MDTable : public Table {
   MDVersion version_;
   std::string status_;
   FieldList fieldList_;
+
+ private:
+  // Set by MDTable's own formatRecord when the table's class does not
+  // replace it; until then every record goes through formatRecord.
+  bool writerBuildsRecords_ = false;
 };
 
 class MDLookupTable : public MDTable {

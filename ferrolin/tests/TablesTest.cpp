@@ -216,6 +216,28 @@ TEST_F(TableFile, TheThousandAndFirstLineWritesThePendingOnes) {
   EXPECT_EQ(Contents().size(), 1001u * 18);
 }
 
+// A table class with a record format of its own gets every record, also
+// when it hands the line on to MDTable's format.
+class MarkedRecordTable : public MDTable {
+ public:
+  using MDTable::MDTable;
+  std::int32_t formatRecord(const FieldValue* values) override {
+    const FieldValue marked[] = {{"M", 0}, values[1], values[2]};
+    return MDTable::formatRecord(marked);
+  }
+};
+
+TEST_F(TableFile, ATableClassWithItsOwnRecordFormatGetsEveryRecord) {
+  auto table =
+      MakeTable<MarkedRecordTable>("MDTSEG", "seg", {{"Code", "AN", 3}, {"Name", "A", 8}, {"Amount", "N", 5, 2}});
+  table->setBasePath(dir.Join("JOB1"));
+  table->open("w+");
+  for (int i = 0; i < 3; ++i) Write(*table, "A1", "Smith", 1);
+  EXPECT_EQ(table->recordCount(), 3);
+  table->close();
+  EXPECT_EQ(Contents(), Rec("M", "Smith", "00100") + Rec("M", "Smith", "00100") + Rec("M", "Smith", "00100"));
+}
+
 TEST_F(TableFile, ReadsAFieldOfARecordAtItsOffset) {
   dir.WriteFile("JOB1.seg", Rec("A1", "Smith", "01234") + Rec("B2", "Jones", "     "));
   auto table = NewTable();

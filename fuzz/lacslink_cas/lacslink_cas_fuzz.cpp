@@ -86,8 +86,10 @@ FuzzSample MakeFuzzSample() {
   d.streets = {{"12345", "", "OLD", "RD", ""}};
   d.addresses = {FuzzRange(123456789, "100", "198", 'E', "MAIN"), FuzzRange(123456789, "200", "298", 'E', "MAIN"),
                  FuzzRange(123450001, "1A", "1F", 'B', "PINE")};
-  d.conversions = {{"12345", "12 OLD RD", 12345678900, 1}, {"12345", "5 ELM ST", 12345000101, 2},
-                   {"12345", "9 GONE RD", 9}, {"12345", "3 LOOP RD", 12345678943}};
+  d.conversions = {{"12345", "12 OLD RD", 12345678900, 1},
+                   {"12345", "5 ELM ST", 12345000101, 2},
+                   {"12345", "9 GONE RD", 9},
+                   {"12345", "3 LOOP RD", 12345678943}};
   d.alternates = {{"12345678943", "12345678900"}};
   d.hints = {"1/2", "B"};
   d.lcd = {{123456789, 12}};
@@ -136,19 +138,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FuzzDPV dpv;
   ML::CMatchingOutput converted;
-  const ML::CMatchingOutput addresses[] = {
-      FuzzAddress("12", "OLD", "RD", ""), FuzzAddress("5", "ELM", "ST", "7"), FuzzAddress("9", "GONE", "RD", ""),
-      FuzzAddress("3", "LOOP", "RD", ""), FuzzAddress("1", "NONE", "ST", "")};
+  const ML::CMatchingOutput addresses[] = {FuzzAddress("12", "OLD", "RD", ""), FuzzAddress("5", "ELM", "ST", "7"),
+                                           FuzzAddress("9", "GONE", "RD", ""), FuzzAddress("3", "LOOP", "RD", ""),
+                                           FuzzAddress("1", "NONE", "ST", "")};
   bool first = true;
   for (const ML::CMatchingOutput& address : addresses) {
-    const ErrorHandling::CGenericError error = engine.ProcessAddress(address, converted, &dpv);
+    const ErrorHandling::CGenericError error = engine.ProcessAddress(ML::CMatchingInput(), address, converted, &dpv);
     // The undamaged container converts its first address.
     if (size == 0 && first && (error.IsError() || converted.LACSLinkResultCode != 2)) std::abort();
     first = false;
   }
   ML::CMatchingOutput unlisted = addresses[0];
   unlisted.PreDSFState.AddOn.clear();
-  (void)engine.ProcessAddress(unlisted, converted, nullptr);
+  (void)engine.ProcessAddress(ML::CMatchingInput(), unlisted, converted, nullptr);
   for (int number = 0; number < LACSLink::ContainerTable::kCount; ++number) {
     try {
       (void)engine.GetTable(number);

@@ -6,14 +6,38 @@
 
 namespace quorbit {
 
+namespace {
+std::shared_ptr<ITolvaneBatch> TaskOf(const std::shared_ptr<InquiryTask>& slot) {
+  return slot == nullptr ? nullptr : slot->task;
+}
+std::shared_ptr<InquiryTask> SlotOf(std::shared_ptr<ITolvaneBatch> batch) {
+  return batch == nullptr ? nullptr : std::make_shared<InquiryTask>(std::move(batch));
+}
+}  // namespace
+
 std::shared_ptr<ITolvaneBatch> BridgeEngines::FirstBatch() const {
   std::lock_guard<std::mutex> hold(lock_);
-  return firstBatch_;
+  return TaskOf(firstBatch_);
 }
 
 std::shared_ptr<ITolvaneBatch> BridgeEngines::SecondBatch() const {
   std::lock_guard<std::mutex> hold(lock_);
+  return TaskOf(secondBatch_);
+}
+
+std::shared_ptr<InquiryTask> BridgeEngines::FirstInquiryTask() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return firstBatch_;
+}
+
+std::shared_ptr<InquiryTask> BridgeEngines::SecondInquiryTask() const {
+  std::lock_guard<std::mutex> hold(lock_);
   return secondBatch_;
+}
+
+IMoravex* BridgeEngines::NcoaLink() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return ncoaLink_.get();
 }
 
 std::shared_ptr<ITolvaneBrowser> BridgeEngines::Browser() const {
@@ -28,12 +52,12 @@ bool BridgeEngines::HasNcoaLink() const {
 
 void BridgeEngines::SetFirstBatch(std::shared_ptr<ITolvaneBatch> batch) {
   std::lock_guard<std::mutex> hold(lock_);
-  firstBatch_ = std::move(batch);
+  firstBatch_ = SlotOf(std::move(batch));
 }
 
 void BridgeEngines::SetSecondBatch(std::shared_ptr<ITolvaneBatch> batch) {
   std::lock_guard<std::mutex> hold(lock_);
-  secondBatch_ = std::move(batch);
+  secondBatch_ = SlotOf(std::move(batch));
 }
 
 void BridgeEngines::SetBrowser(std::shared_ptr<ITolvaneBrowser> browser) {
@@ -48,8 +72,8 @@ void BridgeEngines::SetNcoaLink(std::unique_ptr<IMoravex> ncoaLink) {
 
 void BridgeEngines::ReleaseAll() {
   std::shared_ptr<ITolvaneBrowser> browser;
-  std::shared_ptr<ITolvaneBatch> second;
-  std::shared_ptr<ITolvaneBatch> first;
+  std::shared_ptr<InquiryTask> second;
+  std::shared_ptr<InquiryTask> first;
   std::unique_ptr<IMoravex> ncoaLink;
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -134,6 +158,7 @@ BridgeProcess bridgeProcess;
 BridgeProcess::BridgeProcess() : binding(BindEngines(BridgeFolder())) {}
 
 BridgeProcess::~BridgeProcess() {
+  cursors.ReleaseAll();
   savedOpenParm.Release();
   engines.ReleaseAll();
   ReleaseEngines(binding);

@@ -9,11 +9,25 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "engine_binding.h"
+#include "reverse_nine_cursor.h"
 #include "z4/z4.h"
 
 namespace quorbit {
+
+// A batch task with what the bridge keeps beside it. The lock is held
+// across the task's set-up and every record it runs, so calls on one task
+// never overlap; the bridge's own mark tells whether the whole set-up
+// succeeded (the engine reports itself prepared before the set-up ends).
+struct InquiryTask {
+  explicit InquiryTask(std::shared_ptr<ITolvaneBatch> batch) : task(std::move(batch)) {}
+  const std::shared_ptr<ITolvaneBatch> task;
+  std::mutex lock;
+  bool setUp = false;         // under lock
+  bool geocodeListed = false;  // under lock: the output list has the geocode fields
+};
 
 // The engine objects. Members are published under a small lock that readers
 // take only to copy a handle; a member once set stays until unload.
@@ -21,8 +35,12 @@ class BridgeEngines {
  public:
   std::shared_ptr<ITolvaneBatch> FirstBatch() const;
   std::shared_ptr<ITolvaneBatch> SecondBatch() const;
+  std::shared_ptr<InquiryTask> FirstInquiryTask() const;
+  std::shared_ptr<InquiryTask> SecondInquiryTask() const;
   std::shared_ptr<ITolvaneBrowser> Browser() const;
   bool HasNcoaLink() const;
+  // The NCOALink object, or null; once set it lives until unload.
+  IMoravex* NcoaLink() const;
 
   void SetFirstBatch(std::shared_ptr<ITolvaneBatch> batch);
   void SetSecondBatch(std::shared_ptr<ITolvaneBatch> batch);
@@ -39,8 +57,8 @@ class BridgeEngines {
 
  private:
   mutable std::mutex lock_;
-  std::shared_ptr<ITolvaneBatch> firstBatch_;
-  std::shared_ptr<ITolvaneBatch> secondBatch_;
+  std::shared_ptr<InquiryTask> firstBatch_;
+  std::shared_ptr<InquiryTask> secondBatch_;
   std::unique_ptr<IMoravex> ncoaLink_;
   std::shared_ptr<ITolvaneBrowser> browser_;
   std::atomic<char> productFlag_{'1'};
@@ -83,7 +101,7 @@ void WriteTextSlot(Z4OPEN_PARM& block, std::size_t offset, const char* text);
 
 // The process-wide state, made when the library is loaded (binding the
 // engines) and released when it is unloaded: the saved block, the engine
-// objects, then the libraries.
+// objects, then the libraries. The threads' reverse ZIP+4 lists go first.
 struct BridgeProcess {
   BridgeProcess();
   ~BridgeProcess();
@@ -93,6 +111,7 @@ struct BridgeProcess {
   EngineBinding binding;
   BridgeEngines engines;
   SavedOpenParm savedOpenParm;
+  ReverseNineCursors cursors;
 };
 
 BridgeProcess& Process();

@@ -3,8 +3,10 @@
 // exports' types and the configuration blocks they open with.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bridge_scenario.h"
 #include "z4/z4.h"
@@ -24,6 +26,8 @@ using ErrorFn = int(Z4_ERROR*);
 using BufferFn = int(char*);
 using BrowserFn = int(ZIP4_PARM*);
 using VoidIntFn = int();
+using InquiryFn = int(ZIP4_PARM*);
+using MultipleLinesFn = int(ZIP4_PARM*, std::int32_t, std::int32_t);
 
 // Sets a reserved text pointer of a configuration; the packed block's
 // pointers are written byte-wise.
@@ -55,6 +59,15 @@ struct OpenBlock {
 
 inline int Open(const BridgeScenario& scenario, OpenBlock block) {
   return scenario.Export<OpenFn>("z4opencfg")(block.get());
+}
+
+// Lines of a fake's record that contain part.
+inline std::vector<std::string> CallsWith(const std::vector<std::string>& calls, const std::string& part) {
+  std::vector<std::string> found;
+  for (const std::string& call : calls) {
+    if (call.find(part) != std::string::npos) found.push_back(call);
+  }
+  return found;
 }
 
 inline Z4_ERROR LastError(const BridgeScenario& scenario) {

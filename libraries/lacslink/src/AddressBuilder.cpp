@@ -44,15 +44,15 @@ CGenericError CAddressBuilder::LoadTables(CLACSLinkEngine& engine) {
   m_alternateElevenTable = BuilderTable<CAlternateElevenTable>(engine, ContainerTable::kAlternateEleven);
   m_hashFilterTable = BuilderTable<CGenericFlatTable>(engine, ContainerTable::kAddressFilter);
   tablesLoaded_ = m_lastLineTable != nullptr && m_leftRightTable != nullptr && m_zipCityStateTable != nullptr &&
-                  m_urbanizationTable != nullptr && m_alternateElevenTable != nullptr &&
-                  m_hashFilterTable != nullptr;
+                  m_urbanizationTable != nullptr && m_alternateElevenTable != nullptr && m_hashFilterTable != nullptr;
   if (tablesLoaded_) return CGenericError();
   return CGenericError::CGenericErrorWithTextAndCode(
       ErrorHandling::ErrorType::UnknownValue, "Address builder could not load appropriate data files during start up.",
       static_cast<std::int32_t>(0x80004005u));
 }
 
-bool CAddressBuilder::Build(std::int32_t dpvContext, CLACSLinkLookupResult& result,
+bool CAddressBuilder::Build(const AddressMatching::MatchingLogic::CMatchingInput& dpvContext,
+                            CLACSLinkLookupResult& result,
                             AddressMatching::MatchingLogic::IDPVConfirmationLookup* dpvLookup) {
   // Without its tables the builder converts nothing.
   if (!tablesLoaded_) return false;
@@ -60,7 +60,8 @@ bool CAddressBuilder::Build(std::int32_t dpvContext, CLACSLinkLookupResult& resu
   return BuildOnce(dpvContext, result, dpvLookup, tried);
 }
 
-bool CAddressBuilder::BuildOnce(std::int32_t dpvContext, CLACSLinkLookupResult& result,
+bool CAddressBuilder::BuildOnce(const AddressMatching::MatchingLogic::CMatchingInput& dpvContext,
+                                CLACSLinkLookupResult& result,
                                 AddressMatching::MatchingLogic::IDPVConfirmationLookup* dpvLookup,
                                 std::set<std::string>& tried) {
   m_addresses.clear();
@@ -116,8 +117,8 @@ bool CAddressBuilder::ComposeOutput(CLACSLinkLookupResult& result) {
   r.secondaryDesignator = d;
   const bool h = r.IsHighriseDefault();
   const int dp = AddressMatching::MatchingLogic::DeliveryPointDigits(r.recordType, p, s, h);
-  std::string code = std::to_string(dp) +
-                     std::to_string(AddressMatching::MatchingLogic::CheckDigit3(result.zip5, result.plus4, dp));
+  std::string code =
+      std::to_string(dp) + std::to_string(AddressMatching::MatchingLogic::CheckDigit3(result.zip5, result.plus4, dp));
   if (code.size() < 3) code.insert(0, 3 - code.size(), '0');
   r.deliveryPoint = code;
   result.converted = r;
@@ -181,11 +182,10 @@ bool CAddressBuilder::IsHashKeyPresent(const CLACSLinkLookupResult& result, cons
 }
 
 CAddressBuilder::AddressList CAddressBuilder::FilterByDPV(
-    std::int32_t /*dpvContext*/, const CLACSLinkLookupResult& result, const AddressList& list,
-    AddressMatching::MatchingLogic::IDPVConfirmationLookup* dpvLookup) {
+    const AddressMatching::MatchingLogic::CMatchingInput& dpvContext, const CLACSLinkLookupResult& result,
+    const AddressList& list, AddressMatching::MatchingLogic::IDPVConfirmationLookup* dpvLookup) {
   if (dpvLookup == nullptr || list.size() < 2) return list;
   AddressList kept;
-  const AddressMatching::MatchingLogic::CMatchingInput none;
   for (const CLACSLinkAddressRecord& r : list) {
     AddressMatching::MatchingLogic::CDPVQuery query;
     query.zip = result.zip4Text.substr(0, 5);
@@ -200,7 +200,7 @@ CAddressBuilder::AddressList CAddressBuilder::FilterByDPV(
     query.recordLetter = r.recordTypeLetter;
     query.hasCarrierRoute = true;  // a ZIP+4 record of the data
     AddressMatching::MatchingLogic::CDPVResultBlock answer;
-    dpvLookup->LookupDPV(none, query, answer);
+    dpvLookup->LookupDPV(dpvContext, query, answer);
     if (answer.confirmation == 'D' || answer.confirmation == 'S' || answer.confirmation == 'Y') kept.push_back(r);
   }
   return kept.empty() ? list : kept;

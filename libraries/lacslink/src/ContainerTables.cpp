@@ -121,12 +121,12 @@ void CRecordTable::Open(CGenericError& result, const std::string& path, std::uin
   auto segment = std::make_unique<FileHandling::COstrelFileSegment>(start, length);
   FileHandling::CFileLocation location;
   location.SetFullPath(platform::NarrowToWide(path));
-  const CGenericError opened = segment->OpenAt(location, FileHandling::kReadAccess, start, length);
+  // A segment that does not open keeps the table's size: every record read
+  // then fails with the segment's error, which reaches the caller of the
+  // query.
+  (void)segment->OpenAt(location, FileHandling::kReadAccess, start, length);
   segment_ = std::move(segment);
   size_ = length;
-  // A container whose table cannot be opened is damaged or gone: the table
-  // is not handed out.
-  if (opened.IsError()) ThrowCorruptContainer();
   result = CGenericError();
 }
 

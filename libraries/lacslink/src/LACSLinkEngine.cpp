@@ -70,13 +70,6 @@ std::string EngineTrimLeadingZeros(const std::string& text) {
   return trimmed;
 }
 
-// A text cut or padded with blanks to width.
-std::string EngineField(const std::string& text, std::size_t width) {
-  std::string field = text.substr(0, width);
-  field.resize(width, ' ');
-  return field;
-}
-
 class CandidateMatcherRun final : public IComponentMatcher {
  public:
   void Run(const ML::CMatchingInput& input, std::int32_t resultType, const ML::CMatchingPrefs& prefs,
@@ -116,19 +109,19 @@ void CLACSLinkEngine::Close() {
   (void)CloseTables();
 }
 
-CGenericError CLACSLinkEngine::Process(const ML::CMatchingInput& /*input*/, const ML::CMatchingOutput& output,
+CGenericError CLACSLinkEngine::Process(const ML::CMatchingInput& input, const ML::CMatchingOutput& output,
                                        ML::CMatchingOutput& converted,
                                        const AddressMatching::DataFiles::CDataFileModule& files) {
   AddressMatching::DataFiles::CDPVFileInterface* reader = files.GetDPVReader();
-  if (reader == nullptr) return ProcessAddress(output, converted, nullptr);
+  if (reader == nullptr) return ProcessAddress(input, output, converted, nullptr);
   ML::CDPVReaderAdapter adapter(*reader);
-  return ProcessAddress(output, converted, &adapter);
+  return ProcessAddress(input, output, converted, &adapter);
 }
 
-CGenericError CLACSLinkEngine::ProcessAddress(const ML::CMatchingOutput& output, ML::CMatchingOutput& converted,
-                                              ML::IDPVConfirmationLookup* dpv) {
+CGenericError CLACSLinkEngine::ProcessAddress(const ML::CMatchingInput& input, const ML::CMatchingOutput& output,
+                                              ML::CMatchingOutput& converted, ML::IDPVConfirmationLookup* dpv) {
   try {
-    DoProcess(output, converted, dpv);
+    DoProcess(input, output, converted, dpv);
     return CGenericError();
   } catch (...) {
     // A table that cannot be read where the directory puts it, or whose
@@ -138,8 +131,8 @@ CGenericError CLACSLinkEngine::ProcessAddress(const ML::CMatchingOutput& output,
   return CorruptContainerError();
 }
 
-void CLACSLinkEngine::DoProcess(const ML::CMatchingOutput& output, ML::CMatchingOutput& converted,
-                                ML::IDPVConfirmationLookup* dpv) {
+void CLACSLinkEngine::DoProcess(const ML::CMatchingInput& dpvContext, const ML::CMatchingOutput& output,
+                                ML::CMatchingOutput& converted, ML::IDPVConfirmationLookup* dpv) {
   converted.Clear();
   if (!open_ || !IsCandidate(output)) return;
   CLACSLinkLookupResult result;
@@ -161,17 +154,16 @@ void CLACSLinkEngine::DoProcess(const ML::CMatchingOutput& output, ML::CMatching
   prefs.SetCasing(0);
   ML::CMatchingOutput rematched;
   matcher_->Run(input, output.PreDSFState.MatchType, prefs, rematched);
-  RunLookup(rematched, result, dpv);
+  RunLookup(dpvContext, rematched, result, dpv);
 
   const std::int32_t recordType = output.GetRecordType();
   const bool unitKind = recordType == kEngineRecordStreet || recordType == kEngineRecordHighRise;
-  if (result.status == Status::NoRecord && unitKind &&
-      (!output.UnitDesignator.empty() || !output.UnitNumber.empty())) {
+  if (result.status == Status::NoRecord && unitKind && (!output.UnitDesignator.empty() || !output.UnitNumber.empty())) {
     input.UnitDesignator.clear();
     input.UnitNumber.clear();
     matcher_->Run(input, output.MatchType, prefs, rematched);
     result.Reset();
-    RunLookup(rematched, result, dpv);
+    RunLookup(dpvContext, rematched, result, dpv);
     if (result.status == Status::Converted) result.status = Status::ConvertedWithoutUnit;
   }
 
@@ -208,20 +200,26 @@ bool CLACSLinkEngine::IsCandidate(const ML::CMatchingOutput& output) {
 bool CLACSLinkEngine::IsStreetInNameList(const ML::CMatchingOutput& output) {
   CLACSStreetNameLookup* streets = GetStreetNameLookup();
   return streets != nullptr &&
-         streets->Contains(output.ZipCode, platform::ToUpperAscii(output.PreDirectional), platform::ToUpperAscii(output.StreetName),
-                           platform::ToUpperAscii(output.Suffix), platform::ToUpperAscii(output.PostDirectional));
+         streets->Contains(output.ZipCode, platform::ToUpperAscii(output.PreDirectional),
+                           platform::ToUpperAscii(output.StreetName), platform::ToUpperAscii(output.Suffix),
+                           platform::ToUpperAscii(output.PostDirectional));
 }
 
 namespace {
 
+// The ZIP Code and the delivery line, each cut or padded with blanks to its
+// width.
 std::string EngineLookupKey(const ML::CMatchingOutput& output) {
-  return EngineField(output.ZipCode, kEngineKeyZipWidth) + EngineField(output.AddressLine1, kEngineKeyLineWidth);
+  std::string key(kEngineKeyZipWidth + kEngineKeyLineWidth, ' ');
+  output.ZipCode.copy(key.data(), kEngineKeyZipWidth);
+  output.AddressLine1.copy(key.data() + kEngineKeyZipWidth, kEngineKeyLineWidth);
+  return key;
 }
 
 }  // namespace
 
-void CLACSLinkEngine::RunLookup(const ML::CMatchingOutput& rematched, CLACSLinkLookupResult& result,
-                                ML::IDPVConfirmationLookup* dpv) {
+void CLACSLinkEngine::RunLookup(const ML::CMatchingInput& dpvContext, const ML::CMatchingOutput& rematched,
+                                CLACSLinkLookupResult& result, ML::IDPVConfirmationLookup* dpv) {
   auto* filter = dynamic_cast<CGenericFlatTable*>(GetTable(ContainerTable::kLookupFilter));
   if (filter == nullptr) ThrowCorruptContainer();
   CSha256Key key;
@@ -241,7 +239,7 @@ void CLACSLinkEngine::RunLookup(const ML::CMatchingOutput& rematched, CLACSLinkL
   }
   CAddressBuilder builder;
   (void)builder.LoadTables(*this);
-  result.status = builder.Build(0, result, dpv) ? Status::Converted : Status::NotBuilt;
+  result.status = builder.Build(dpvContext, result, dpv) ? Status::Converted : Status::NotBuilt;
 }
 
 bool CLACSLinkEngine::FindRecord(const ML::CMatchingOutput& rematched, CLACSLinkLookupResult& result) {

@@ -1,11 +1,10 @@
-#include "lacslink/AddressBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "LacsLinkTestData.h"
+#include "lacslink/AddressBuilder.h"
 #include "matchinglogic/DPVConfirmation.h"
 #include "matchinglogic/DeliveryPointDigits.h"
 
@@ -63,10 +62,10 @@ TEST(AddressExpansionTest, RangesGiveTheNumbersWithTheLookupsDigits) {
       {"two parts vary", Candidate("1A", "2B", 'B'), 1, false, {}},
       {"ranges on both sides", Candidate("1", "9", 'B', "1", "9", 'B'), 1, false, {}},
       {"placeholder primary", Candidate("1", "9999999999", 'B'), 1, false, {}},
-      {"secondary range", Candidate("5", "5", 'B', "1", "20", 'B'), 5, true, {"5|1", "5|2", "5|3", "5|4", "5|5",
-                                                                           "5|6", "5|7", "5|8", "5|9", "5|10",
-                                                                           "5|11", "5|12", "5|13", "5|14", "5|15",
-                                                                           "5|16", "5|17", "5|18", "5|19", "5|20"}},
+      {"secondary range", Candidate("5", "5", 'B', "1", "20", 'B'), 5, true, {"5|1",  "5|2",  "5|3",  "5|4",  "5|5",
+                                                                              "5|6",  "5|7",  "5|8",  "5|9",  "5|10",
+                                                                              "5|11", "5|12", "5|13", "5|14", "5|15",
+                                                                              "5|16", "5|17", "5|18", "5|19", "5|20"}},
       {"high end below the low end", Candidate("198", "100", 'E'), 0, true, {}},
       {"a range varying nowhere upward", Candidate("1B", "1A", 'B'), 1, true, {}},
       {"single address", Candidate("12", "12", 'B'), 12, true, {"12|"}},
@@ -84,10 +83,8 @@ TEST(AddressExpansionTest, SplitNumberCutsRunsIntoTheSixParts) {
     std::array<const char*, 6> parts;
   };
   const Case cases[] = {
-      {" 0012 ", {"", "12", "", "", "", ""}},
-      {"1A", {"", "1", "A", "", "", ""}},
-      {"N12W34E", {"N", "12", "W", "34", "E", ""}},
-      {"12 1/2A", {"", "12", "A", "", "", ""}},
+      {" 0012 ", {"", "12", "", "", "", ""}},       {"1A", {"", "1", "A", "", "", ""}},
+      {"N12W34E", {"N", "12", "W", "34", "E", ""}}, {"12 1/2A", {"", "12", "A", "", "", ""}},
       {"A-B-C-D", {"A-B-C-D", "", "", "", "", ""}},
   };
   for (const Case& c : cases) {
@@ -197,10 +194,13 @@ class ConfirmationScript final : public lacslinktest::ML::IDPVConfirmationLookup
 TEST(CandidateFilterTest, DPVKeepsConfirmedAddresses) {
   const auto list = Records({{"1", ""}, {"2", ""}, {"3", ""}});
   ConfirmationScript yns("YNS");
-  EXPECT_EQ(Numbers(CAddressBuilder::FilterByDPV(0, Digits(0), list, &yns)), (std::vector<std::string>{"1|", "3|"}));
+  EXPECT_EQ(Numbers(CAddressBuilder::FilterByDPV(lacslinktest::ML::CMatchingInput(), Digits(0), list, &yns)),
+            (std::vector<std::string>{"1|", "3|"}));
   ConfirmationScript nnn("NNN");
-  EXPECT_EQ(Numbers(CAddressBuilder::FilterByDPV(0, Digits(0), list, &nnn)).size(), 3u);
-  EXPECT_EQ(Numbers(CAddressBuilder::FilterByDPV(0, Digits(0), list, nullptr)).size(), 3u);
+  EXPECT_EQ(Numbers(CAddressBuilder::FilterByDPV(lacslinktest::ML::CMatchingInput(), Digits(0), list, &nnn)).size(),
+            3u);
+  EXPECT_EQ(Numbers(CAddressBuilder::FilterByDPV(lacslinktest::ML::CMatchingInput(), Digits(0), list, nullptr)).size(),
+            3u);
 }
 
 // The address key, with the LCD table of a written container.
@@ -323,7 +323,7 @@ TEST(AddressCompositionTest, TheWinnerGetsItsCityUrbanizationAndDeliveryPoint) {
     result.candidates = {cand};
     CAddressBuilder builder;
     ASSERT_FALSE(builder.LoadTables(*opened.engine).IsError());
-    EXPECT_EQ(builder.Build(0, result, nullptr), c.built) << c.name;
+    EXPECT_EQ(builder.Build(lacslinktest::ML::CMatchingInput(), result, nullptr), c.built) << c.name;
     EXPECT_EQ(result.converted.primaryNumber, c.outPrimary) << c.name;
     EXPECT_EQ(result.converted.secondaryNumber, c.outSecondary) << c.name;
     if (*c.deliveryPoint != 0) {

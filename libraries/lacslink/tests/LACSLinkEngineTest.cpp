@@ -1,19 +1,19 @@
-#include "lacslink/LACSLinkEngine.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "LacsLinkTestData.h"
+#include "lacslink/LACSLinkEngine.h"
 #include "matchinglogic/DPVConfirmation.h"
 
 namespace {
 
 using lacslinktest::MatchedStreetAddress;
-using lacslinktest::ML::CMatchingOutput;
 using lacslinktest::OpenedEngine;
+using lacslinktest::ML::CMatchingOutput;
 namespace W = testkit::lacslink;
 
 W::AddressRecord RangeRecord(std::uint32_t zip4, const std::string& low, const std::string& high, char oddEven,
@@ -40,9 +40,9 @@ W::LacsLinkData EngineData() {
   d.streets = {{"12345", "", "OLD", "RD", ""}};
   d.addresses = {RangeRecord(123456789, "100", "198", 'E', "MAIN", "C00001"),
                  RangeRecord(123450001, "100", "198", 'E', "PINE", "C99999")};
-  d.conversions = {{"12345", "12 OLD RD", 12345678900},    {"12345", "5 ELM ST", 12345678900},
-                   {"12345", "7 NOCITY RD", 12345000100},  {"12345", "9 GONE RD", 9},
-                   {"12345", "3 LOOP RD", 12345678943},    {"12345", "4 HOP RD", 12345678947}};
+  d.conversions = {{"12345", "12 OLD RD", 12345678900},   {"12345", "5 ELM ST", 12345678900},
+                   {"12345", "7 NOCITY RD", 12345000100}, {"12345", "9 GONE RD", 9},
+                   {"12345", "3 LOOP RD", 12345678943},   {"12345", "4 HOP RD", 12345678947}};
   d.alternates = {{"12345678943", "12345678945"}, {"12345678945", "12345678943"}, {"12345678947", "12345678900"}};
   return d;
 }
@@ -113,7 +113,8 @@ TEST(LACSLinkEngineTest, EachStatusWithItsCodeIndicatorAndNewAddress) {
     ASSERT_FALSE(opened.initError.IsError()) << opened.initError.message;
     CMatchingOutput converted;
     converted.LACSLinkResultCode = 77;
-    const auto error = opened.engine->ProcessAddress(c.address(), converted, nullptr);
+    const auto error =
+        opened.engine->ProcessAddress(lacslinktest::ML::CMatchingInput(), c.address(), converted, nullptr);
     ASSERT_FALSE(error.IsError()) << c.name << ": " << error.message;
     EXPECT_EQ(converted.LACSLinkResultCode, c.status) << c.name;
     EXPECT_EQ(converted.LACSLinkFootnote, c.code) << c.name;
@@ -148,7 +149,8 @@ TEST(LACSLinkEngineTest, TheLookupKeyIsTheStandardizedLineWithTheUnitMarkedByPou
   address.UnitNumber = "03";
   address.City = "  OLDTOWN ";
   CMatchingOutput converted;
-  ASSERT_FALSE(opened.engine->ProcessAddress(address, converted, nullptr).IsError());
+  ASSERT_FALSE(
+      opened.engine->ProcessAddress(lacslinktest::ML::CMatchingInput(), address, converted, nullptr).IsError());
   ASSERT_GE(opened.calls->size(), 2u);
   const auto& first = (*opened.calls)[0];
   EXPECT_EQ(first.resultType, 14);  // the pre-DSF result type
@@ -166,7 +168,9 @@ TEST(LACSLinkEngineTest, ADigitTableAnsweringStepsToTheKeysEndFindsNothing) {
   d.conversions[0].skips[5] = 36;  // the hint digit's table: 255 up to the buffer's end
   OpenedEngine opened(W::WriteLacsLinkCas(d));
   CMatchingOutput converted;
-  ASSERT_FALSE(opened.engine->ProcessAddress(MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr)
+  ASSERT_FALSE(opened.engine
+                   ->ProcessAddress(lacslinktest::ML::CMatchingInput(),
+                                    MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr)
                    .IsError());
   EXPECT_EQ(converted.LACSLinkResultCode, 1);
   EXPECT_EQ(converted.LACSLinkFootnote, "00");
@@ -174,7 +178,9 @@ TEST(LACSLinkEngineTest, ADigitTableAnsweringStepsToTheKeysEndFindsNothing) {
   // A few 255 bytes before the digit are stepped over.
   d.conversions[0].skips = {3, 1, 0, 2, 0, 4};
   OpenedEngine stepped(W::WriteLacsLinkCas(d));
-  ASSERT_FALSE(stepped.engine->ProcessAddress(MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr)
+  ASSERT_FALSE(stepped.engine
+                   ->ProcessAddress(lacslinktest::ML::CMatchingInput(),
+                                    MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr)
                    .IsError());
   EXPECT_EQ(converted.LACSLinkResultCode, 2);
   EXPECT_EQ(converted.PrimaryNumber, "100");
@@ -208,7 +214,7 @@ TEST(LACSLinkEngineTest, DamagedTablesGiveTheCorruptContainerErrorAndNoStatus) {
     CMatchingOutput address = MatchedStreetAddress("12345", "12", "OLD", "RD");
     if (c.byNameList) address.PreDSFState.AddOn.clear();
     CMatchingOutput converted;
-    const auto error = opened.engine->ProcessAddress(address, converted, nullptr);
+    const auto error = opened.engine->ProcessAddress(lacslinktest::ML::CMatchingInput(), address, converted, nullptr);
     EXPECT_EQ(error.type, 8) << c.name;
     EXPECT_EQ(error.code, static_cast<std::int32_t>(0x8004040Eu)) << c.name;
     EXPECT_STREQ(error.what(), "LACSLink.cas has been corrupted.") << c.name;
@@ -223,32 +229,50 @@ TEST(LACSLinkEngineTest, ARangeOfMoreThanAMillionNumbersIsDamage) {
   d.addresses[0].primaryHigh = "999999998";
   OpenedEngine opened(W::WriteLacsLinkCas(d));
   CMatchingOutput converted;
-  const auto error =
-      opened.engine->ProcessAddress(MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr);
+  const auto error = opened.engine->ProcessAddress(
+      lacslinktest::ML::CMatchingInput(), MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr);
   EXPECT_EQ(error.type, 8);
   EXPECT_EQ(converted.LACSLinkResultCode, 0);
 }
 
+// The container goes away before any table is loaded, or once the lookup's
+// tables are open and only the builder's record tables are still to come:
+// either way the damage is reported and no status written.
 TEST(LACSLinkEngineTest, AContainerRemovedAfterOpeningIsReportedNotHandedOut) {
-  OpenedEngine opened(W::WriteLacsLinkCas(EngineData()));
-  ASSERT_EQ(std::remove(opened.path.c_str()), 0);
-  CMatchingOutput converted;
-  const auto error =
-      opened.engine->ProcessAddress(MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr);
-  EXPECT_EQ(error.type, 8);
-  EXPECT_EQ(converted.LACSLinkResultCode, 0);
+  const struct {
+    const char* when;
+    std::vector<int> loadedBefore;
+  } rows[] = {
+      {"before any table", {}},
+      {"with the lookup's tables open", {1, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 23}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.when);
+    OpenedEngine opened(W::WriteLacsLinkCas(EngineData()));
+    for (const int number : row.loadedBefore) ASSERT_NE(opened.engine->GetTable(number), nullptr) << number;
+    ASSERT_EQ(std::remove(opened.path.c_str()), 0);
+    CMatchingOutput converted;
+    const auto error = opened.engine->ProcessAddress(
+        lacslinktest::ML::CMatchingInput(), MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr);
+    EXPECT_EQ(error.type, 8);
+    EXPECT_EQ(error.code, static_cast<std::int32_t>(0x8004040Eu));
+    EXPECT_EQ(converted.LACSLinkResultCode, 0);
+    EXPECT_TRUE(converted.LACSLinkFootnote.empty());
+  }
 }
 
 // Two new addresses share the delivery digits; DPV picks the one it
 // confirms.
 class ScriptedDPV final : public lacslinktest::ML::IDPVConfirmationLookup {
  public:
-  void LookupDPV(const lacslinktest::ML::CMatchingInput&, const lacslinktest::ML::CDPVQuery& query,
+  void LookupDPV(const lacslinktest::ML::CMatchingInput& context, const lacslinktest::ML::CDPVQuery& query,
                  lacslinktest::ML::CDPVResultBlock& result) override {
     asked.push_back(query.primary + " " + query.street + " " + query.zip + "-" + query.addOn);
+    contexts.push_back(&context);
     result.confirmation = query.primary == "200" ? 'Y' : 'N';
   }
   std::vector<std::string> asked;
+  std::vector<const lacslinktest::ML::CMatchingInput*> contexts;
 };
 
 TEST(LACSLinkEngineTest, SeveralHitsAreNarrowedByDPV) {
@@ -257,16 +281,22 @@ TEST(LACSLinkEngineTest, SeveralHitsAreNarrowedByDPV) {
   OpenedEngine opened(W::WriteLacsLinkCas(d));
   ScriptedDPV dpv;
   CMatchingOutput converted;
-  ASSERT_FALSE(
-      opened.engine->ProcessAddress(MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, &dpv).IsError());
+  // The module's input is what every DPV lookup gets as its context.
+  lacslinktest::ML::CMatchingInput input;
+  input.AddressLine1 = "12 OLD RD";
+  ASSERT_FALSE(opened.engine->ProcessAddress(input, MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, &dpv)
+                   .IsError());
   EXPECT_EQ(converted.LACSLinkResultCode, 2);
   EXPECT_EQ(converted.PrimaryNumber, "200");
   EXPECT_EQ(dpv.asked, (std::vector<std::string>{"100 MAIN 12345-6789", "200 MAIN 12345-6789"}));
+  EXPECT_EQ(dpv.contexts, (std::vector<const lacslinktest::ML::CMatchingInput*>{&input, &input}));
 
   // Without DPV the two hits stay two: not built.
   OpenedEngine without(W::WriteLacsLinkCas(d));
-  ASSERT_FALSE(
-      without.engine->ProcessAddress(MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr).IsError());
+  ASSERT_FALSE(without.engine
+                   ->ProcessAddress(lacslinktest::ML::CMatchingInput(),
+                                    MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr)
+                   .IsError());
   EXPECT_EQ(converted.LACSLinkResultCode, 3);
 }
 

@@ -1,11 +1,13 @@
-#include "lacslink/LookupRecords.h"
-
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "LacsLinkTestData.h"
+#include "lacslink/ContainerTables.h"
+#include "lacslink/LookupRecords.h"
 #include "testing/bytes.h"
 
 namespace {
@@ -149,8 +151,8 @@ TEST(LookupResultTest, AHighRiseDefaultIsAnHRecordWithoutDesignatorOnUnitZero) {
     bool expected;
   };
   const Case cases[] = {
-      {'H', "    ", "0", "0", true},  {'H', "    ", "0", "1", false}, {'H', "APT ", "0", "0", false},
-      {'S', "", "0", "0", false},     {'H', "", "", "", true},
+      {'H', "    ", "0", "0", true}, {'H', "    ", "0", "1", false}, {'H', "APT ", "0", "0", false},
+      {'S', "", "0", "0", false},    {'H', "", "", "", true},
   };
   for (const Case& c : cases) {
     CLACSLinkAddressRecord r;
@@ -167,7 +169,8 @@ TEST(LookupResultTest, AHighRiseDefaultIsAnHRecordWithoutDesignatorOnUnitZero) {
 TEST(RecordTableTest, BisectionFindsEveryRecordAndNothingElse) {
   for (int count : {1, 2, 3, 50}) {
     W::LacsLinkData d;
-    for (int i = 0; i < count; ++i) d.lcd.push_back({static_cast<std::uint32_t>(100000000 + 10 * i), static_cast<std::uint16_t>(i + 1)});
+    for (int i = 0; i < count; ++i)
+      d.lcd.push_back({static_cast<std::uint32_t>(100000000 + 10 * i), static_cast<std::uint16_t>(i + 1)});
     OpenedEngine opened(W::WriteLacsLinkCas(d));
     auto* lcd = dynamic_cast<LACSLink::CLCDTable*>(opened.engine->GetTable(6));
     ASSERT_NE(lcd, nullptr);
@@ -238,6 +241,42 @@ TEST(RecordTableTest, ATableShorterThanOneRecordHasNone) {
   auto* zipTable = dynamic_cast<LACSLink::CZIPToCityStateTable*>(opened.engine->GetTable(2));
   EXPECT_EQ(zipTable->GetRecordCount(), 0u);
   EXPECT_FALSE(zipTable->ContainsText("11111"));
+}
+
+// A record table whose file cannot be opened still opens and keeps its
+// size; what fails is every read of a record, with the file's error.
+TEST(RecordTableTest, ATableOverAFileThatDoesNotOpenFailsOnItsReads) {
+  struct Row {
+    const char* name;
+    std::function<std::unique_ptr<LACSLink::CRecordTable>()> make;
+    std::uint32_t records;  // in a range of 240 bytes
+  };
+  const Row rows[] = {
+      {"last lines", [] { return std::make_unique<LACSLink::CCityStateLastLineTable>(); }, 4},
+      {"ZIP Codes", [] { return std::make_unique<LACSLink::CZIPToCityStateTable>(); }, 5},
+      {"LCD", [] { return std::make_unique<LACSLink::CLCDTable>(); }, 40},
+      {"left and right", [] { return std::make_unique<LACSLink::CLeftRightTable>(); }, 21},
+      {"urbanizations", [] { return std::make_unique<LACSLink::CUrbanizationTable>(); }, 6},
+      {"alternate codes", [] { return std::make_unique<LACSLink::CAlternateElevenTable>(); }, 10},
+  };
+  const testkit::TempDir dir;
+  const std::string missing = dir.Join("LACSLink.cas");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::unique_ptr<LACSLink::CRecordTable> table = row.make();
+    ErrorHandling::CGenericError result =
+        ErrorHandling::CGenericError::CGenericErrorOfType(ErrorHandling::ErrorType::SystemError);
+    table->Open(result, missing, 24, 240);
+    EXPECT_FALSE(result.IsError());
+    EXPECT_EQ(table->GetRecordCount(), row.records);
+    std::vector<char> record(table->RecordSize());
+    try {
+      table->ReadRecord(0, record.data());
+      ADD_FAILURE() << "the read succeeded";
+    } catch (const ErrorHandling::CGenericError& error) {
+      EXPECT_STREQ(error.what(), "File is not open.");
+    }
+  }
 }
 
 TEST(RecordTableTest, TestBitReadsFromTheMostSignificantBit) {

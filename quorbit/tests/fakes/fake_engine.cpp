@@ -7,12 +7,16 @@
 // Variants leave one export out: FAKE_NO_BATCH (CreateTolvaneBatch),
 // FAKE_NO_BROWSER (CreateTolvaneBrowser), FAKE_NO_VERSION
 // (GetCassCertifiedVersion), FAKE_NO_CREATE (CreateMoravex).
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "moravex/IMoravex.h"
@@ -137,6 +141,14 @@ class FakeSettings : public ITolvaneSettings {
     return {};                  \
   }
 
+// The inquiry side of a batch task, as the engine behaves: PrepareTask
+// marks the task prepared at once, Update refuses a record until the task
+// is prepared and validated. Scripted: "prepare-result", "validate-result",
+// "property-result.<id>", "update-result" (codes), "record" (the output
+// record), "slow" (milliseconds each set-up step and Update take), "quiet"
+// (record no inquiry calls). A call that starts while another runs on the
+// same task, or an Update between PrepareTask and the end of the set-up,
+// is recorded as "overlap".
 class FakeBatch : public ITolvaneBatch {
  public:
   FakeBatch() : name_(NextName("batch")) {}
@@ -145,23 +157,89 @@ class FakeBatch : public ITolvaneBatch {
 
 #define FAKE_BATCH_BODY_DATE FAKE_GENERIC_BODY
 #define FAKE_BATCH_BODY_RESERVED_INT_OUT FAKE_GENERIC_BODY
-#define FAKE_BATCH_BODY_OPERATION FAKE_GENERIC_BODY
-#define FAKE_BATCH_BODY_SET_BOOL FAKE_GENERIC_BODY
 #define FAKE_BATCH_BODY_SET_CHAR FAKE_GENERIC_BODY
-#define FAKE_BATCH_BODY_SET_INT FAKE_GENERIC_BODY
-#define FAKE_BATCH_BODY_SET_TEXT FAKE_GENERIC_BODY
 #define FAKE_BATCH_BODY_GET_BOOL FAKE_GENERIC_BODY
 #define FAKE_BATCH_BODY_GET_CHAR FAKE_GENERIC_BODY
 #define FAKE_BATCH_BODY_GET_INT FAKE_GENERIC_BODY
-#define FAKE_BATCH_BODY_UPDATE FAKE_GENERIC_BODY
-#define FAKE_BATCH_BODY_IS FAKE_GENERIC_BODY
 #define FAKE_BATCH_BODY_GET_TEXT(name) \
   { return AnswerProperty(id, value); }
+#define FAKE_BATCH_BODY_OPERATION(name) \
+  { return Operation(#name); }
+#define FAKE_BATCH_BODY_SET_BOOL(name) \
+  { return SetProperty("bool", id, value ? "true" : "false"); }
+#define FAKE_BATCH_BODY_SET_INT(name) \
+  { return SetProperty("int", id, std::to_string(value)); }
+#define FAKE_BATCH_BODY_SET_TEXT(name) \
+  { return SetProperty("text", id, value == nullptr ? "(null)" : value); }
+#define FAKE_BATCH_BODY_UPDATE(name) \
+  { return RunRecords(records, output); }
+#define FAKE_BATCH_BODY_IS(name) \
+  { return prepared_.load(); }
 #define FAKE_BATCH_DEFINE(position, form, name) TOLVANE_BATCH_SIG_##form(name) override FAKE_BATCH_BODY_##form(name)
   TOLVANE_BATCH_OPERATIONS(FAKE_BATCH_DEFINE)
 #undef FAKE_BATCH_DEFINE
 
  private:
+  // Counts the calls running on the task while one is in.
+  class Running {
+   public:
+    explicit Running(FakeBatch& batch) : batch_(batch) {
+      if (batch_.running_.fetch_add(1) != 0) Note(batch_.name_ + " overlap");
+      int slow = ScriptInt("slow", 0);
+      if (slow > 0) std::this_thread::sleep_for(std::chrono::milliseconds(slow));
+    }
+    ~Running() { batch_.running_.fetch_sub(1); }
+
+   private:
+    FakeBatch& batch_;
+  };
+
+  void NoteInquiry(const std::string& what) {
+    if (Script("quiet").empty()) Note(name_ + " " + what);
+  }
+
+  int Operation(const std::string& what) {
+    if (what != "PrepareTask" && what != "ValidateProperties") {
+      Note(name_ + " " + what);
+      return 0;
+    }
+    Running running(*this);
+    NoteInquiry(what);
+    if (what == "PrepareTask") {
+      int result = ScriptInt("prepare-result", 0);
+      validated_ = false;
+      prepared_ = result == 0;
+      settingUp_ = result == 0;
+      return result;
+    }
+    int result = ScriptInt("validate-result", 0);
+    validated_ = result == 0 && prepared_;
+    if (result == 0) settingUp_ = false;
+    return result;
+  }
+
+  int SetProperty(const char* kind, int id, const std::string& value) {
+    Running running(*this);
+    NoteInquiry(std::string(kind) + " " + std::to_string(id) + "=" + value);
+    return ScriptInt("property-result." + std::to_string(id), 0);
+  }
+
+  int RunRecords(const char* records, IKvString** output) {
+    Running running(*this);
+    if (settingUp_) Note(name_ + " overlap");
+    NoteInquiry(std::string("Update ") + (records == nullptr ? "(null)" : records));
+    if (records == nullptr) return -2;
+    // The engine hands a text back also with some failures.
+    StoreText(output, Script("record"));
+    if (!prepared_ || !validated_) return 5;
+    return ScriptInt("update-result", 0);
+  }
+
+  std::atomic<int> running_{0};
+  std::atomic<bool> prepared_{false};
+  bool validated_ = false;
+  bool settingUp_ = false;
+
   // Dates come from the script: "date.<id>", else "date"; "date-result"
   // makes the engine refuse the property with that code.
   int AnswerProperty(int id, IKvString** value) {
@@ -213,6 +291,57 @@ class FakeBrowser : public ITolvaneBrowser {
 
 #else  // FAKE_MORAVEX
 
+// Record i of a list: texts "rv9.<getter>" when scripted, else values that
+// name the record (street "ST<i>", add-ons 12+i to 15+i, primary range
+// 100+i to 198+i); record "rv9-highrise" is a high-rise default.
+class FakeReverse9Info : public IKvReverse9Info {
+ public:
+  explicit FakeReverse9Info(std::uint32_t index) : index_(static_cast<int>(index)) {}
+  std::uint16_t GetAddonHigh() override { return static_cast<std::uint16_t>(ScriptInt("rv9.AddonHigh", 15 + index_)); }
+  std::uint16_t GetAddonLow() override { return static_cast<std::uint16_t>(ScriptInt("rv9.AddonLow", 12 + index_)); }
+  std::unique_ptr<IKvString> GetPrimaryLow() override { return Text("PrimaryLow", std::to_string(100 + index_)); }
+  std::unique_ptr<IKvString> GetPrimaryHigh() override { return Text("PrimaryHigh", std::to_string(198 + index_)); }
+  char GetPrimaryOddEven() override { return 'E'; }
+  std::unique_ptr<IKvString> GetUnitDesignator() override { return Text("Unit", "APT"); }
+  std::unique_ptr<IKvString> GetSecondaryHigh() override { return Text("SecondaryHigh", "20"); }
+  std::unique_ptr<IKvString> GetSecondaryLow() override { return Text("SecondaryLow", "1"); }
+  char GetSecondaryOddEven() override { return 'B'; }
+  std::unique_ptr<IKvString> GetPreDirectional() override { return Text("PreDirectional", "N"); }
+  std::unique_ptr<IKvString> GetStreetName() override { return Text("StreetName", "ST" + std::to_string(index_)); }
+  std::unique_ptr<IKvString> GetPostDirectional() override { return Text("PostDirectional", "SW"); }
+  std::unique_ptr<IKvString> GetCarrierRoute() override { return Text("CarrierRoute", "C012"); }
+  std::unique_ptr<IKvString> GetLastLineNumber() override { return Text("LastLine", "L00123"); }
+  char GetRecordType() override { return 'S'; }
+  int GetRecordTypeCode() override { return 0; }
+  std::unique_ptr<IKvString> GetSuffix() override { return Text("Suffix", "AVE"); }
+  bool IsHighRiseDefault() override { return Script("rv9-highrise") == std::to_string(index_); }
+  std::unique_ptr<IKvString> GetCity() override { return Text("City", "SPRINGFIELD"); }
+  std::unique_ptr<IKvString> GetState() override { return Text("State", "IL"); }
+  std::unique_ptr<IKvString> GetReserved1() override { return Text("Reserved1", ""); }
+  std::unique_ptr<IKvString> GetReserved2() override { return Text("Reserved2", ""); }
+  std::unique_ptr<IKvString> GetReserved3() override { return Text("Reserved3", ""); }
+  std::unique_ptr<IKvString> GetUrbanization() override { return Text("Urbanization", "URB"); }
+
+ private:
+  static std::unique_ptr<IKvString> Text(const std::string& getter, const std::string& fallback) {
+    return std::make_unique<FakeText>(Script("rv9." + getter, fallback));
+  }
+  int index_;
+};
+
+class FakeReverse9List : public IKvReverse9List {
+ public:
+  explicit FakeReverse9List(std::uint32_t count) : count_(count) {}
+  std::uint32_t GetCount() override { return count_; }
+  std::unique_ptr<IKvReverse9Info> GetItem(std::uint32_t index) override {
+    if (index >= count_) return nullptr;
+    return std::make_unique<FakeReverse9Info>(index);
+  }
+
+ private:
+  std::uint32_t count_;
+};
+
 class FakeMoravex : public IMoravex {
  public:
   FakeMoravex() : name_(NextName("ncoalink")) {}
@@ -227,9 +356,14 @@ class FakeMoravex : public IMoravex {
     Note(name_ + " UnloadDataTables");
     return 0;
   }
-  int GetReverse9List(const char* key, std::unique_ptr<IKvReverse9List>&) override {
+  // "rv9-result": the lookup fails with that code; otherwise a list of
+  // "rv9" records (none by default).
+  int GetReverse9List(const char* key, std::unique_ptr<IKvReverse9List>& out) override {
     Note(name_ + " GetReverse9List " + (key == nullptr ? "(null)" : key));
-    return -1;
+    int result = ScriptInt("rv9-result", 0);
+    if (result != 0) return result;
+    out = std::make_unique<FakeReverse9List>(static_cast<std::uint32_t>(ScriptInt("rv9", 0)));
+    return 0;
   }
 
  private:

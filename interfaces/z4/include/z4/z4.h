@@ -414,6 +414,51 @@ int z4Tolvanedpvgetdate(char* out);
 int z4Tolvanever(char* out);
 const char* z4ProductName(void);
 
+/* Quorbit's inquiries. z4adrmultiplelinesinq is z4adrinq; its two further
+ * arguments are not read. z4xrfinq pages the NCOALink records filed under
+ * the ZIP+4 of iadl1 (or zipc and addon when iadl1 is empty), ten stack
+ * entries at a time, and z4scroll gives the next page of the calling
+ * thread's lookup; both 1 for a key they refuse, else 0. */
+int z4adrmultiplelinesinq(ZIP4_PARM* parm, int32_t first, int32_t second);
+
+/* Fields that Quorbit (and tarnwick) keep in the reserved areas of the
+ * inquiry block: an index into rsvd2 or rsvd4, and the size of a text with
+ * its terminator. Flags are one byte: 'Y', 'N' or a blank unless noted. */
+#define Z4_RSVD2_ORIG_DP 0       /* delivery point digits before CASS */
+#define Z4_ORIG_DP_SIZE 3
+#define Z4_RSVD2_STELNK_RC 5     /* SuiteLink return code */
+#define Z4_STELNK_RC_SIZE 3
+#define Z4_RSVD2_GEO_IND 8       /* geocode found */
+#define Z4_RSVD4_DPV_CMRA 454
+#define Z4_RSVD4_DPV_IND 456     /* DPV indicator letter, blank when none */
+#define Z4_RSVD4_DPV_FOOT 457    /* DPV footnote codes run together */
+#define Z4_DPV_FOOT_SIZE 13
+#define Z4_RSVD4_DPV_VACANT 470
+#define Z4_RSVD4_DPV_NOSTAT 472
+#define Z4_RSVD4_ABCTY_PREF 476  /* in: 'Y' puts the abbreviated city in dctya */
+#define Z4_RSVD4_ABADL_PREF 477  /* in: 'Y' asks for abbreviated address lines */
+#define Z4_RSVD4_ABCTY_SAME 493  /* 'Y' when dctya equals abcty */
+#define Z4_RSVD4_RDI_FLAG 507    /* in: 'Y' asks for the residential indicator */
+#define Z4_RSVD4_RDI_IND 508
+#define Z4_RSVD4_ZIP5_IND 511    /* coded to five digits only */
+#define Z4_RSVD4_POBOX_ONLY 512  /* PO Box delivery-only ZIP Code */
+#define Z4_RSVD4_DPV_PBSA 514
+#define Z4_RSVD4_DPV_NSL 516
+#define Z4_RSVD4_DPV_DNA 518
+#define Z4_RSVD4_DPV_THROWBACK 520
+#define Z4_RSVD4_DPV_NDD 522
+#define Z4_RSVD4_DPV_ENH 528     /* enhanced DPV return code letter */
+#define Z4_RSVD4_DPV_DROP 530
+#define Z4_RSVD4_GEO_FLAG 531    /* in: 'Y' asks for the geocode fields */
+#define Z4_RSVD4_LATITUDE 532    /* IEEE double, degrees, unaligned */
+#define Z4_RSVD4_LONGITUDE 540
+#define Z4_RSVD4_COUNTY_NAME 548
+#define Z4_COUNTY_NAME_SIZE 26
+#define Z4_RSVD4_DPV_NDD_DAYS 574
+#define Z4_DPV_NDD_DAYS_SIZE 8
+#define Z4_RSVD4_DPV_NOSTAT_RSN 582
+#define Z4_DPV_NOSTAT_RSN_SIZE 3
+
 /* The engine's address-browsing dialog for iadl1, iadl3 and ictyi of the
  * block: 0 opened or updated, -2 null block, -4 no data folder, -1 no
  * browser could be made. z4AddressBrowserClose closes it; always 0. */
@@ -566,6 +611,37 @@ Z4_AT(ZIP4_PARM, rsvd3, 1024);
 Z4_AT(ZIP4_PARM, foot, 1034);
 Z4_AT(ZIP4_PARM, stack, 1066);
 Z4_AT(ZIP4_PARM, rsvd4, 3096);
+
+/* The reserved-area fields: the same on every build. */
+Z4_AT(ZIP4_PARM, rsvd2[Z4_RSVD2_ORIG_DP], 839);
+Z4_AT(ZIP4_PARM, rsvd2[Z4_RSVD2_STELNK_RC], 844);
+Z4_AT(ZIP4_PARM, rsvd2[Z4_RSVD2_GEO_IND], 847);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_CMRA], 3550);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_IND], 3552);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_FOOT], 3553);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_VACANT], 3566);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_NOSTAT], 3568);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ABCTY_PREF], 3572);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ABADL_PREF], 3573);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ABCTY_SAME], 3589);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_RDI_FLAG], 3603);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_RDI_IND], 3604);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ZIP5_IND], 3607);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_POBOX_ONLY], 3608);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_PBSA], 3610);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_NSL], 3612);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_DNA], 3614);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_THROWBACK], 3616);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_NDD], 3618);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_ENH], 3624);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_DROP], 3626);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_GEO_FLAG], 3627);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_LATITUDE], 3628);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_LONGITUDE], 3636);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_COUNTY_NAME], 3644);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_NDD_DAYS], 3670);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_NOSTAT_RSN], 3678);
+Z4_PIN(Z4_RSVD4_DPV_NOSTAT_RSN + Z4_DPV_NOSTAT_RSN_SIZE <= 969, "rsvd4 holds its fields");
 
 Z4_SIZE(Z4_ERROR, 440);
 Z4_AT(Z4_ERROR, iErrorCode, 0);

@@ -289,7 +289,8 @@ TEST_F(LinkStepsTest, ABlockGetsTheSuiteOfItsFirmLineAndItsVanityBlockFollowsThe
   ML::CMatchingInput block;
   block.AddressBlock = "ACME\r\n200 MAIN ST\r\nSPRINGFIELD IL 62704";
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.standardize ? "standardized" : "input") + (row.plus4 ? " lines, new ZIP+4" : " lines"));
+    SCOPED_TRACE(std::string(row.standardize ? "standardized" : "input") +
+                 (row.plus4 ? " lines, new ZIP+4" : " lines"));
     prefs.CT_STANDARDIZE_ADDRESS_LINES_WITHIN_VANITY_ADDRESS_BLOCK = row.standardize;
     prefs.CT_UPDATE_VANITY_PLUS4_ZIP = row.plus4;
     suite->looked.clear();
@@ -374,6 +375,52 @@ TEST_F(LinkStepsTest, LACSLinkRunsAgainAfterASuiteIsAdded) {
   EXPECT_EQ(missed.SuiteLinkFootnote, "00");
 }
 
+// The suite's second match finds no ZIP+4 ("A1") only where the answer's
+// own delivery line is not in the data, since it keeps that line and the
+// building's records take any suite. Such an answer, with extra words after
+// the street: kept apart, the extra words leave the street line, the
+// address is matched again without them and they follow at the end of line
+// 1 (the unit line, which the unmatched answer puts first); not kept apart,
+// they stay on the street line of the unmatched answer; a line that finds
+// its ZIP+4 keeps them where the match put them.
+TEST_F(LinkStepsTest, ExtraPrimaryDataIsKeptApartWhenTheSuiteFindsNoZip4) {
+  prefs.lacsLinkEnabled = false;
+  const ML::CMatchingOutput building = Process(BuildingOfAcme());
+  ASSERT_EQ(building.AddOn, "2000");
+  suite->suites["ACME"] = {"APT", "5"};
+  const struct {
+    const char* what;
+    const char* line1;
+    int keep;
+    const char* addOn;
+    const char* lines;  // lines 1 and 2 afterwards, joined by '|'
+  } rows[] = {
+      {"no ZIP+4, kept apart", "999 ELM ST GATEHOUSE", 1, "", "APT 5 GATEHOUSE|999 ELM ST"},
+      {"no ZIP+4, not kept apart", "999 ELM ST GATEHOUSE", 0, "", "APT 5|999 ELM ST GATEHOUSE"},
+      {"a ZIP+4", "200 MAIN ST GATEHOUSE", 1, "2001", "200 MAIN ST APT 5 GATEHOUSE|"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    prefs.KEEP_EXTRA_PRIMARY_DATA = row.keep;
+    ML::CMatchingOutput out = building;
+    out.SuiteLinkFootnote.clear();
+    out.AddressLine1 = row.line1;
+    out.ExtraInfo = "GATEHOUSE";
+    ML::CDrillDownLogic drill;
+    drill.Attach(module->GetDataFiles().GetZipPlus4Reader(), module.get());
+    drill.SetReferenceTables(ML::BuiltInReferenceTables());
+    AddressMatching::Parsing::CAddressBlockParser parser;
+    parser.SetTokenProcessor(&module->GetTokenProcessor());
+    ML::CCASSAnswerStack stack;
+    CGenericError stepError;
+    module->DoSuiteLinkStep(stepError, drill, parser, BuildingOfAcme(), prefs, out, stack);
+    EXPECT_FALSE(stepError.IsError()) << stepError.message;
+    EXPECT_EQ(out.SuiteLinkFootnote, "A");
+    EXPECT_EQ(out.AddOn, row.addOn);
+    EXPECT_EQ(out.AddressLine1 + "|" + out.AddressLine2, row.lines);
+  }
+}
+
 // The result code after a suite is added, by the code the address had
 // before: none (0) or a code of 90 to 99 or 491 to 495 becomes 10 with the
 // suite-added status bit; 1 to 89 are kept; any other takes the re-match's.
@@ -412,9 +459,9 @@ TEST_F(LinkStepsTest, TheResultCodeAfterAnAddedSuiteFollowsTheCodeBefore) {
   ASSERT_NE(rematchCode, 100);
 
   const SuiteSettlementRow rows[] = {
-      {0, true, false},    {1, false, true},    {10, false, true},  {25, false, true},  {89, false, true},
-      {90, true, false},   {95, true, false},   {99, true, false},  {100, false, false}, {417, false, false},
-      {490, false, false}, {491, true, false},  {495, true, false}, {496, false, false}, {-1, false, false},
+      {0, true, false},    {1, false, true},   {10, false, true},  {25, false, true},   {89, false, true},
+      {90, true, false},   {95, true, false},  {99, true, false},  {100, false, false}, {417, false, false},
+      {490, false, false}, {491, true, false}, {495, true, false}, {496, false, false}, {-1, false, false},
   };
   for (const SuiteSettlementRow& row : rows) {
     SCOPED_TRACE(row.before);

@@ -93,6 +93,7 @@ inline ML::CMatchingPrefs PipelinePrefs() {
   ML::CMatchingPrefs prefs;
   prefs.CASING = 0;
   prefs.dpvEnabled = true;
+  prefs.suiteLinkEnabled = true;
   return prefs;
 }
 

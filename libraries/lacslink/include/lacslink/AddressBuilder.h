@@ -18,6 +18,7 @@
 #include "lacslink/Sha256Key.h"
 
 namespace AddressMatching::MatchingLogic {
+class CMatchingInput;
 class IDPVConfirmationLookup;
 }  // namespace AddressMatching::MatchingLogic
 
@@ -56,8 +57,9 @@ class CAddressBuilder {
   // (but the LCD table) gives type 7; Build then refuses every conversion.
   ErrorHandling::CGenericError LoadTables(CLACSLinkEngine& engine);
   // One conversion; true when exactly one address with street, city and
-  // state was built into result.converted.
-  bool Build(std::int32_t dpvContext, CLACSLinkLookupResult& result,
+  // state was built into result.converted. dpvContext is the matching
+  // module's input, handed to every DPV lookup as it came.
+  bool Build(const AddressMatching::MatchingLogic::CMatchingInput& dpvContext, CLACSLinkLookupResult& result,
              AddressMatching::MatchingLogic::IDPVConfirmationLookup* dpvLookup);
 
   // Expansion.
@@ -78,9 +80,8 @@ class CAddressBuilder {
   static CLACSLinkAddressRecord MakeAddress(const CLACSLinkAddressRecord& cand, const std::string& primary,
                                             const std::string& secondary, const std::string& designator,
                                             std::uint8_t hintApplied);
-  static CLACSLinkAddressRecord MakeAddressFromCandidate(const CLACSLinkAddressRecord& cand,
-                                                         const std::string& primary, const std::string& secondary,
-                                                         std::uint8_t hintApplied);
+  static CLACSLinkAddressRecord MakeAddressFromCandidate(const CLACSLinkAddressRecord& cand, const std::string& primary,
+                                                         const std::string& secondary, std::uint8_t hintApplied);
   void AddAddress(const CLACSLinkAddressRecord& record);
 
   // Filters: each returns the addresses it keeps, or its input when it
@@ -88,16 +89,16 @@ class CAddressBuilder {
   static AddressList FilterPOBoxes(const AddressList& list);
   static AddressList FilterByHint(const CLACSLinkLookupResult& result, const AddressList& list);
   AddressList FilterByHashKey(const CLACSLinkLookupResult& result, const AddressList& list);
-  bool IsHashKeyPresent(const CLACSLinkLookupResult& result, const std::string& primary,
-                        const std::string& designator, const std::string& secondary);
-  static AddressList FilterByDPV(std::int32_t dpvContext, const CLACSLinkLookupResult& result,
-                                 const AddressList& list,
+  bool IsHashKeyPresent(const CLACSLinkLookupResult& result, const std::string& primary, const std::string& designator,
+                        const std::string& secondary);
+  static AddressList FilterByDPV(const AddressMatching::MatchingLogic::CMatchingInput& dpvContext,
+                                 const CLACSLinkLookupResult& result, const AddressList& list,
                                  AddressMatching::MatchingLogic::IDPVConfirmationLookup* dpvLookup);
 
   const AddressList& Addresses() const { return m_addresses; }
 
  private:
-  bool BuildOnce(std::int32_t dpvContext, CLACSLinkLookupResult& result,
+  bool BuildOnce(const AddressMatching::MatchingLogic::CMatchingInput& dpvContext, CLACSLinkLookupResult& result,
                  AddressMatching::MatchingLogic::IDPVConfirmationLookup* dpvLookup, std::set<std::string>& tried);
   bool ComposeOutput(CLACSLinkLookupResult& result);
   std::uint32_t DigitsOf(const CLACSLinkAddressRecord& cand, bool highriseDefault, const std::string& primary,

@@ -94,9 +94,11 @@ class CLACSLinkEngine final : public AddressMatching::MatchingLogic::ILACSLinkEn
   // Looks the matched address up and fills the LACSLink output: cleared,
   // then (for a candidate) status, return code, indicator and city
   // abbreviation, and for statuses 2 and 4 the standardized new address.
-  // A damaged container gives type 8 "LACSLink.cas has been corrupted."
-  // and leaves no status.
-  ErrorHandling::CGenericError ProcessAddress(const AddressMatching::MatchingLogic::CMatchingOutput& output,
+  // The input is the module's, handed unchanged to the DPV lookups of the
+  // address builder. A damaged container gives type 8 "LACSLink.cas has
+  // been corrupted." and leaves no status.
+  ErrorHandling::CGenericError ProcessAddress(const AddressMatching::MatchingLogic::CMatchingInput& input,
+                                              const AddressMatching::MatchingLogic::CMatchingOutput& output,
                                               AddressMatching::MatchingLogic::CMatchingOutput& converted,
                                               AddressMatching::MatchingLogic::IDPVConfirmationLookup* dpv);
 
@@ -121,11 +123,13 @@ class CLACSLinkEngine final : public AddressMatching::MatchingLogic::ILACSLinkEn
   std::unique_ptr<CGenericDataAccessor> LoadTable(int number);
   std::unique_ptr<CGenericKeyMapTable> LoadKeyMapTable(std::uint32_t offset, std::uint32_t length);
 
-  void DoProcess(const AddressMatching::MatchingLogic::CMatchingOutput& output,
+  void DoProcess(const AddressMatching::MatchingLogic::CMatchingInput& dpvContext,
+                 const AddressMatching::MatchingLogic::CMatchingOutput& output,
                  AddressMatching::MatchingLogic::CMatchingOutput& converted,
                  AddressMatching::MatchingLogic::IDPVConfirmationLookup* dpv);
   bool IsCandidate(const AddressMatching::MatchingLogic::CMatchingOutput& output);
-  void RunLookup(const AddressMatching::MatchingLogic::CMatchingOutput& rematched, CLACSLinkLookupResult& result,
+  void RunLookup(const AddressMatching::MatchingLogic::CMatchingInput& dpvContext,
+                 const AddressMatching::MatchingLogic::CMatchingOutput& rematched, CLACSLinkLookupResult& result,
                  AddressMatching::MatchingLogic::IDPVConfirmationLookup* dpv);
   bool FindRecord(const AddressMatching::MatchingLogic::CMatchingOutput& rematched, CLACSLinkLookupResult& result);
   bool CollectAddressRecords(CLACSLinkLookupResult& result);

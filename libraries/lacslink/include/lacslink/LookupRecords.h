@@ -54,7 +54,8 @@ struct CLACSLinkAddressRecord {
 };
 
 struct CLACSLinkLookupResult {
-  CLACSLinkLookupResult() { Reset(); }
+  // Every member starts as Reset leaves it.
+  CLACSLinkLookupResult() = default;
   void Reset();
   // zip4Value, deliveryDigits, zip4Text, plus4 and zip5 from value.
   void SplitValue();

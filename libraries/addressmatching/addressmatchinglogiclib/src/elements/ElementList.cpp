@@ -1,8 +1,8 @@
 #include "matchinglogic/ElementList.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
-#include <cstdio>
 #include <utility>
 
 #include "elements/ElementChecks.h"
@@ -80,8 +80,12 @@ std::string FormatElementList(const CElementList& elements) {
   char entry[48];
   for (const CElementEntry& e : elements) {
     if (!text.empty()) text += ',';
-    std::snprintf(entry, sizeof entry, "%d:%d:%d", e.id, e.offset, e.length);
-    text += entry;
+    char* end = std::to_chars(entry, entry + 12, e.id).ptr;
+    *end++ = ':';
+    end = std::to_chars(end, end + 12, e.offset).ptr;
+    *end++ = ':';
+    end = std::to_chars(end, end + 12, e.length).ptr;
+    text.append(entry, end);
   }
   return text;
 }

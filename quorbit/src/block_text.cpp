@@ -1,0 +1,37 @@
+#include "block_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorbit {
+
+std::string_view FieldText(const char* field, std::size_t size) {
+  const void* end = std::memchr(field, '\0', size);
+  std::size_t length = end == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(end) - field);
+  return std::string_view(field, length);
+}
+
+void StoreText(char* field, std::size_t size, std::string_view text, std::size_t limit) {
+  std::size_t length = std::min({text.size(), limit, size - 1});
+  if (length > 0) std::memcpy(field, text.data(), length);
+  std::memset(field + length, 0, size - length);
+}
+
+bool WritePaddedField(char* field, std::size_t size, std::string_view text, char pad) {
+  if (text.empty()) return false;
+  std::size_t width = size - 1;
+  text = Cut(text, width);
+  std::size_t fill = width - text.size();
+  std::memset(field, pad == '0' ? '0' : ' ', fill);
+  std::memcpy(field + fill, text.data(), text.size());  // text is not empty
+  field[width] = '\0';
+  return true;
+}
+
+void CopyChars(char* field, std::string_view text, std::size_t count) {
+  std::size_t length = std::min(text.size(), count);
+  if (length > 0) std::memcpy(field, text.data(), length);
+  std::memset(field + length, 0, count + 1 - length);
+}
+
+}  // namespace quorbit
