@@ -230,7 +230,7 @@ void ZipCodeData::UnpackData(Packing::PageReader& reader) {
   UnpackTable(reader, mask, MaskBit::BlockTracts, BlockTracts);
 }
 
-std::shared_ptr<GeoPostalPointsData> ZipCodeData::ComputePointData(std::uint8_t key, bool strict) const {
+std::shared_ptr<GeoPostalPointsData> ZipCodeData::ComputePointData(int key, bool strict) const {
   auto record = std::make_shared<GeoPostalPointsData>();
   int dataKey = key;
   bool matched = false;

@@ -64,16 +64,19 @@ std::shared_ptr<GeoPostalPointsData> ZipCodeSection::GetDataForKey(std::int16_t 
       return cached;
     }
   }
-  auto record = ComputePointData(static_cast<std::uint8_t>(key), Level == kSectorLevel);
+  auto record = ComputePointData(key, Level == kSectorLevel);
   if (record == nullptr) return nullptr;
-  const std::string text = GetKeyPrefix() + PaddedNumber(static_cast<std::uint8_t>(key), KeyWidthOfLevel(GetChildLevel(Level)));
+  // A key past 99 reaches from this sector into a higher one: the code is
+  // the requested one, the range stays the one stored here.
+  const std::string prefix = GetKeyPrefix();
+  const int width = KeyWidthOfLevel(GetChildLevel(Level));
   if (Level == kSectorLevel) {
     record->AddOnLow = static_cast<std::int16_t>(record->AddOnLow + 100 * KeyId.Value);
     record->AddOnHigh = static_cast<std::int16_t>(record->AddOnHigh + 100 * KeyId.Value);
   }
-  record->CodeNumber = ParseIntOrZero(text);
+  record->CodeNumber = ParseIntOrZero(prefix) * 100 + key;
+  record->CodeLength = static_cast<std::int32_t>(prefix.size()) + width;
   record->Key = key;
-  record->CodeLength = static_cast<std::int32_t>(text.size());
   RecordCache.push_back(record);
   LastRecord = record;
   return record;
@@ -83,7 +86,13 @@ std::shared_ptr<GeoPostalPointsData> ZipCodeSection::GetData(std::string_view co
   std::size_t start = 0, length = 0;
   if (!GetKeyChunk(Level, start, length)) return nullptr;
   const std::string_view chunk = start < code.size() ? code.substr(start, length) : std::string_view();
-  return GetDataForKey(static_cast<std::int16_t>(ParseIntOrZero(chunk)));
+  int key = ParseIntOrZero(chunk);
+  std::size_t sectorStart = 0, sectorLength = 0;
+  if (Level == kSectorLevel && GetKeyChunk(Level - 1, sectorStart, sectorLength)) {
+    const std::string_view sector = sectorStart < code.size() ? code.substr(sectorStart, sectorLength) : std::string_view();
+    key += 100 * (ParseIntOrZero(sector) - KeyId.Value);
+  }
+  return GetDataForKey(static_cast<std::int16_t>(key));
 }
 
 std::shared_ptr<ZipCodeSection> ZipCodeSection::FindLoadedChild(std::string_view text) const {
@@ -134,7 +143,9 @@ std::shared_ptr<ZipCodeSection> ZipCodeSection::LookupSection(std::string_view c
 
 // An add-on range is stored in the sector where it begins and may reach into
 // higher sectors: a ZIP+4 that its own sector does not answer is looked for
-// in the next lower sector present, whether or not its own is present.
+// in the next lower sector present, whether or not its own is present, with
+// its add-on counted from that sector (100 per sector between them). Only a
+// range that holds it answers; otherwise the sector or ZIP Code data do.
 std::shared_ptr<ZipCodeSection> ZipCodeSection::LookupLowerSector(std::string_view head, std::string_view rest,
                                                                   Packing::IndexPacker& packer) {
   const auto key = static_cast<std::uint8_t>(ParseIntOrZero(head));
@@ -148,8 +159,8 @@ std::shared_ptr<ZipCodeSection> ZipCodeSection::LookupLowerSector(std::string_vi
   const std::string lowerText = std::to_string(ChildKeys[at - 1]->Key.Value);
   const std::shared_ptr<ZipCodeSection> lower = FindOrLoadChild(lowerText, packer);
   if (lower == nullptr || lower->Level == kNoLevel) return nullptr;
-  auto found = lower->LookupSection(rest, packer);
-  return found != nullptr && found->Level != kNoLevel ? found : nullptr;
+  const int offsetKey = ParseIntOrZero(rest) + 100 * (key - ChildKeys[at - 1]->Key.Value);
+  return lower->GetDataForKey(static_cast<std::int16_t>(offsetKey)) != nullptr ? lower : nullptr;
 }
 
 }  // namespace GeoData::US

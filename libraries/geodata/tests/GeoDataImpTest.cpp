@@ -22,7 +22,8 @@ gc::GeoRecord At(const char* code, float latitude, float longitude) {
   return record;
 }
 
-// ZIP Code 12345 (prefix 123): sector 66 with the ranges 6601-6650 and
+// ZIP Code 12345 (prefix 123): sector 62 with the range 6290-6310; sector
+// 66 with the ranges 6601-6650 and
 // 6690-6720 and the single add-on 6689; sector 67 with the range
 // 6700-6780; sector data for 67; the ZIP Code's own data; a ZIP Code 12399
 // with a county but no state; a sector 69 with a state and a separately
@@ -41,6 +42,8 @@ std::vector<gc::GeoRecord> Corpus() {
   r.back().blockTract = 1502;
   r.back().blockNumber = 2001;
   r.back().location = 'R';
+  r.push_back(At("123456290", 42.5f, -75.5f));
+  r.back().addOnHigh = 6310;
   r.push_back(At("123456700", 40.5f, -74.25f));
   r.back().addOnHigh = 6780;
   r.push_back(At("1234567", 38.0f, -72.0f));
@@ -85,7 +88,12 @@ TEST(GeoDataImpTest, EachCodeAnswersFromTheDeepestLevelThatHoldsIt) {
       {"12345-6689", 123456689, "09", 41.0f, 6689, 6689},  // the same, written with a hyphen
       {"123456640", 123456640, "09", 39.0f, 6601, 6650},   // inside a range of its sector
       {"123456760", 123456760, "09", 40.5f, 6700, 6780},   // range that starts at the sector's 00
-      {"123456795", 123456695, "09", 39.5f, 6690, 6720},   // not in sector 67: the lower sector 66
+      {"123456715", 123456715, "09", 40.5f, 6700, 6780},   // its own sector before the lower one
+      {"123456305", 123456305, "09", 42.5f, 6290, 6310},   // sector 63 absent: a range of 62 reaching in
+      {"123456310", 123456310, "09", 42.5f, 6290, 6310},   // the last add-on of that range
+      {"123456311", 12345, "05", 37.0f, 0, 0},             // past it: the ZIP Code data
+      {"123456795", 1234567, "07", 38.0f, 67, 67},         // sector 66's range ends at 6720: sector data
+      {"123456801", 12345, "05", 37.0f, 0, 0},             // sector 68 absent, 67's range ends at 6780
       {"123456785", 1234567, "07", 38.0f, 67, 67},         // neither sector: the sector data of 67
       {"123456660", 12345, "05", 37.0f, 0, 0},             // sector 66 fails, none lower, no sector data
       {"123456401", 12345, "05", 37.0f, 0, 0},             // sector 64 absent and nothing lower

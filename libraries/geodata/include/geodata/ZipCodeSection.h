@@ -112,7 +112,7 @@ class ZipCodeData : public IndexSection {
  public:
   // The record of one data key, or null. Strict: a key outside every add-on
   // range has no record.
-  std::shared_ptr<GeoPostalPointsData> ComputePointData(std::uint8_t key, bool strict) const;
+  std::shared_ptr<GeoPostalPointsData> ComputePointData(int key, bool strict) const;
 
   int RecordCount = 0;
   std::int16_t PresenceMask = 0;
