@@ -28,7 +28,7 @@ bool ParseDate(const std::string& text, GeoData::Packing::GeoFileDate& date) {
 }
 
 int Usage() {
-  std::cerr << "usage: geocode_build [--data-date YYYY-MM-DD] [--release-date YYYY-MM-DD] [--pass-per-prefix] "
+  std::cerr << "usage: geocode_build --data-date YYYY-MM-DD --release-date YYYY-MM-DD [--pass-per-prefix] "
                "LINES OUTPUT\n";
   return 2;
 }
@@ -43,11 +43,14 @@ int Failed(const char* what, const ErrorHandling::CGenericError& error) {
 int main(int argc, char** argv) {
   GeoData::Packing::GeoFileDates dates;
   bool passPerPrefix = false;
+  bool dataDateGiven = false, releaseDateGiven = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if ((arg == "--data-date" || arg == "--release-date") && i + 1 < argc) {
-      if (!ParseDate(argv[++i], arg == "--data-date" ? dates.DataDate : dates.ReleaseDate)) return Usage();
+      const bool data = arg == "--data-date";
+      if (!ParseDate(argv[++i], data ? dates.DataDate : dates.ReleaseDate)) return Usage();
+      (data ? dataDateGiven : releaseDateGiven) = true;
     } else if (arg == "--pass-per-prefix") {
       passPerPrefix = true;
     } else if (!arg.empty() && arg[0] == '-') {
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
       files.push_back(arg);
     }
   }
-  if (files.size() != 2) return Usage();
+  if (files.size() != 2 || !dataDateGiven || !releaseDateGiven) return Usage();
   std::ifstream in(files[0], std::ios::binary);
   if (!in) {
     std::cerr << "cannot read " << files[0] << "\n";

@@ -57,8 +57,8 @@ TEST(GeocodeHostTest, AMatchedZipPlus4GetsThePointOfItsAddOn) {
     const testkit::SampleGeoPoint point = testkit::SampleGeoPointOf(std::stoi(address.addOn));
     EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeLatitude), Degrees(point.latitude));
     EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeLongitude), Degrees(point.longitude));
-    // The single task gives the result level as a plain number.
-    EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeFootnote), "9");
+    // The two-digit level, as a batch writes it.
+    EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeFootnote), "09");
     EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeMSACode), "44100");
     EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeCensusBlock).substr(0, 11), "17167001502");
   }

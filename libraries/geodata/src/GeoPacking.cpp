@@ -14,7 +14,6 @@ constexpr std::uint32_t kFormatVersion = 3;
 constexpr char kSignature[4] = {'Q', 'V', 'G', 'D'};
 constexpr std::size_t kHeaderSize = 20;
 constexpr std::uint32_t kPlaceholderOffset = 0xDEADBEEFu;
-constexpr int kMaxCompactCount = 0x7FFF;
 
 [[noreturn]] void RaiseGeocodeCorrupt() {
   throw AddressMatching::DataFiles::FileCorruptError(ErrorHandling::ErrorType::DataFileCorrupt, "Geocode.cas");

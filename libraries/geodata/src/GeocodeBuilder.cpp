@@ -15,6 +15,8 @@ ErrorHandling::CGenericError NotCreatedError() {
                                                              "The geographic output file is not open.");
 }
 
+bool IsDated(const Packing::GeoFileDate& date) { return date.Month >= 1 && date.Month <= 12 && date.Day >= 1 && date.Day <= 31; }
+
 }  // namespace
 
 std::string GeocodeBuilder::CodeOfLine(std::string_view line) {
@@ -25,6 +27,10 @@ ErrorHandling::CGenericError GeocodeBuilder::Create(const std::string& path, con
   (void)file_.Close();
   root_.reset();
   rejected_.clear();
+  if (!IsDated(dates.DataDate) || !IsDated(dates.ReleaseDate)) {
+    return ErrorHandling::CGenericError::CGenericErrorWithText(ErrorHandling::ErrorType::InvalidArgument,
+                                                               "The geographic file needs a data date and a release date.");
+  }
   FileHandling::CFileAccess access;
   access.createIfMissing = true;
   access.truncateExisting = true;

@@ -1,7 +1,9 @@
 // Key ranges, value tables and the data block of a section, and the record
 // that the data give for one key.
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "geodata/ZipCodeSection.h"
 
@@ -228,6 +230,31 @@ void ZipCodeData::UnpackData(Packing::PageReader& reader) {
   UnpackTable(reader, mask, MaskBit::Tracts, Tracts);
   UnpackTable(reader, mask, MaskBit::BlockNumbers, BlockNumbers);
   UnpackTable(reader, mask, MaskBit::BlockTracts, BlockTracts);
+}
+
+int ZipCodeData::LargestCount() const {
+  const std::size_t sizes[] = {AddOnRanges.size(),         MsaCodes.Entries.size(),   LocationCodes.Entries.size(),
+                               RouteLetters.Entries.size(), RouteNumbers.Entries.size(), Latitudes.Entries.size(),
+                               Longitudes.Entries.size(),   StateCodes.Entries.size(), CountyCodes.Entries.size(),
+                               TractCountyCodes.Entries.size(), Tracts.Entries.size(), BlockNumbers.Entries.size(),
+                               BlockTracts.Entries.size()};
+  return static_cast<int>(*std::max_element(std::begin(sizes), std::end(sizes)));
+}
+
+void ZipCodeData::CopyDataFrom(const ZipCodeData& other) {
+  AddOnRanges = other.AddOnRanges;
+  MsaCodes = other.MsaCodes;
+  LocationCodes = other.LocationCodes;
+  RouteLetters = other.RouteLetters;
+  RouteNumbers = other.RouteNumbers;
+  Latitudes = other.Latitudes;
+  Longitudes = other.Longitudes;
+  StateCodes = other.StateCodes;
+  CountyCodes = other.CountyCodes;
+  TractCountyCodes = other.TractCountyCodes;
+  Tracts = other.Tracts;
+  BlockNumbers = other.BlockNumbers;
+  BlockTracts = other.BlockTracts;
 }
 
 std::shared_ptr<GeoPostalPointsData> ZipCodeData::ComputePointData(int key, bool strict) const {

@@ -22,8 +22,6 @@ constexpr std::size_t kBlockNumberLength = 4;
 constexpr std::size_t kRouteNumberLength = 3;
 // A page stores the add-on list's byte count in 15 bits; an entry takes at
 // most 3 bytes.
-constexpr std::size_t kMaxAddOnBytes = 0x7FFF;
-constexpr std::size_t kMaxAddOnEntryBytes = 3;
 
 std::string_view SubText(std::string_view text, std::size_t start, std::size_t length) {
   return start < text.size() ? text.substr(start, length) : std::string_view();
@@ -76,10 +74,11 @@ ErrorHandling::CGenericError ZipCodeSection::InsertLine(std::string_view line, s
   if (start < code.size() && !platform::ascii::AllDigits(SubText(code, start, length))) {
     return RefusedLine("A geographic line has a code that is not digits: \"", code);
   }
-  if (AddOnRanges.size() + kMaxAddOnEntryBytes > kMaxAddOnBytes) {
-    return RefusedLine("A geographic line falls under a section whose add-on list is full: \"", code);
+  bool refused = false;
+  if (AddLineHere(line, code, start, length, report, refused)) {
+    if (refused) return RefusedLine("A geographic line would overflow the section that stores it: \"", code);
+    return {};
   }
-  if (AddLineHere(line, code, start, length, report)) return {};
   const std::string_view keyText = SubText(code, start, length);
   std::shared_ptr<ZipCodeSection> child = FindLoadedChild(keyText);
   if (child == nullptr || child->Level == kNoLevel) {
@@ -96,14 +95,24 @@ ErrorHandling::CGenericError ZipCodeSection::InsertLine(std::string_view line, s
 }
 
 bool ZipCodeSection::AddLineHere(std::string_view line, std::string_view code, std::size_t start,
-                                 std::size_t length, IReport& report) {
+                                 std::size_t length, IReport& report, bool& refused) {
   const std::size_t end = start + length;
   if (code.empty() || end >= code.size()) return true;
   if (Level != kSectorLevel && code[end] != ' ') return false;
   const auto key = static_cast<std::uint8_t>(ParseIntOrZero(code.substr(start, length)));
   GeoPostalPointsData record;
   record.ParseLine(line);
+  // Only a section whose list or a table is one line from full keeps a copy
+  // to return to: a line adds at most one entry per table.
+  const bool nearlyFull = IsNearlyFull();
+  ZipCodeSection saved(Level);
+  if (nearlyFull) saved.CopyDataFrom(*this);
   AddRecord(record, key, report);
+  if (nearlyFull && Overflows()) {
+    CopyDataFrom(saved);
+    --RecordCount;
+    refused = true;
+  }
   return true;
 }
 

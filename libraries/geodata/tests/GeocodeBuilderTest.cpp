@@ -182,6 +182,31 @@ struct Built {
   }
 };
 
+TEST(GeocodeBuilderTest, CreateRefusesADateWithoutMonthOrDay) {
+  const struct {
+    GeoData::Packing::GeoFileDates dates;
+    bool refused;
+  } cases[] = {
+      {kDates, false},
+      {{}, true},
+      {{{2026, 0, 31}, {2026, 11, 15}}, true},
+      {{{2026, 10, 0}, {2026, 11, 15}}, true},
+      {{{2026, 10, 31}, {2026, 13, 15}}, true},
+      {{{2026, 10, 31}, {2026, 11, 0}}, true},
+      {{{2026, 1, 1}, {2026, 12, 31}}, false},
+  };
+  testkit::TempDir dir;
+  for (const auto& c : cases) {
+    GeocodeBuilder builder;
+    const auto error = builder.Create(dir.Join("Geocode.cas"), c.dates);
+    EXPECT_EQ(error.IsError(), c.refused) << int(c.dates.DataDate.Month) << "/" << int(c.dates.ReleaseDate.Day);
+    if (c.refused) {
+      EXPECT_EQ(error.type, ErrorHandling::ErrorType::InvalidArgument);
+      EXPECT_EQ(builder.AddLine("x").type, ErrorHandling::ErrorType::OutOfSequence);
+    }
+  }
+}
+
 TEST(GeocodeBuilderTest, TheHeaderIsProvisionalUntilTheFullPassWritesTheRoot) {
   Built built;
   built.Add(Line("12345", "6789", "", "40.5", "74.25"));
@@ -291,6 +316,46 @@ TEST(GeocodeBuilderTest, ALineBeyondAFullAddOnListIsRefused) {
   const auto record = geo.Lookup("123456750");
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->AddOnHigh, 6899);
+}
+
+TEST(GeocodeBuilderTest, OnlyTheLineThatWouldOverflowItsOwnSectionIsRefused) {
+  const struct {
+    const char* name;
+    const char* zip;
+    const char* addOnLow;
+    const char* addOnHigh;
+    bool newValueEach;       // a latitude of its own per line
+    std::size_t stored;      // lines taken before the first refusal
+    const char* childZip;    // a line below the full section, still taken
+    const char* childAddOn;
+  } cases[] = {
+      {"prefix latitudes", "123", "", "", true, 32767, "12345", ""},
+      {"sector add-on ranges", "12345", "6700", "6899", false, 10922, "12346", "6701"},
+      {"sector lines of a ZIP Code", "12345", "67", "", false, 32767, "12345", "6701"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Built built;
+    std::size_t stored = 0;
+    ErrorHandling::CGenericError refusal;
+    for (; stored < 40000; ++stored) {
+      const std::string latitude = c.newValueEach ? std::to_string(10.0 + 0.0001 * double(stored)) : "40.5";
+      const gc::GeoLine line = Line(c.zip, c.addOnLow, c.addOnHigh, latitude.c_str(), "74.25");
+      refusal = built.builder.AddLine(gc::BuilderLine(line), gc::BuilderCode(line));
+      if (refusal.IsError()) break;
+    }
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_NE(refusal.message.find(c.zip), std::string::npos) << refusal.message;
+    const gc::GeoLine child = Line(c.childZip, c.childAddOn, "", "41.5", "75.5");
+    const auto error = built.builder.AddLine(gc::BuilderLine(child), gc::BuilderCode(child));
+    EXPECT_FALSE(error.IsError()) << error.message;
+    ASSERT_FALSE(built.builder.Finish().IsError());
+    GeoDataImp geo;
+    ASSERT_FALSE(geo.OpenFile(geotest::LocationOf(built.path)).IsError());
+    const auto record = geo.Lookup(std::string(c.childZip) + c.childAddOn);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Latitude, 41.5f);
+  }
 }
 
 }  // namespace

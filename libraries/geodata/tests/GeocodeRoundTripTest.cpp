@@ -76,7 +76,7 @@ TEST(GeocodeRoundTripTest, TheBuilderAndTheWriterAnswerAlike) {
   std::vector<gc::GeoRecord> records;
   GeoData::US::GeocodeBuilder builder;
   const std::string built = dir.Join("Built.cas");
-  ASSERT_FALSE(builder.Create(built, {}).IsError());
+  ASSERT_FALSE(builder.Create(built, {{2026, 11, 1}, {2026, 11, 15}}).IsError());
   for (const Both& b : Data()) {
     records.push_back(b.record);
     const auto error = builder.AddLine(gc::BuilderLine(b.line));

@@ -103,6 +103,9 @@ class PageWriter final : public PageArchiver {
   void PutCompactCount(std::size_t count);
 };
 
+// The largest count a page can state: tables and lists stay within it.
+inline constexpr int kMaxCompactCount = 0x7FFF;
+
 }  // namespace GeoData::Packing
 
 namespace GeoData::US {

@@ -114,6 +114,15 @@ class ZipCodeData : public IndexSection {
   // range has no record.
   std::shared_ptr<GeoPostalPointsData> ComputePointData(int key, bool strict) const;
 
+  // Whether a table or the add-on list holds more than a page can state.
+  bool Overflows() const { return LargestCount() > Packing::kMaxCompactCount; }
+  // Whether one more line could make it overflow.
+  bool IsNearlyFull() const { return LargestCount() + kMaxAddOnEntryBytes > Packing::kMaxCompactCount; }
+  // The add-on list and the tables of another section.
+  void CopyDataFrom(const ZipCodeData& other);
+  // The most bytes an add-on range takes.
+  static constexpr int kMaxAddOnEntryBytes = 3;
+
   int RecordCount = 0;
   std::int16_t PresenceMask = 0;
   std::vector<std::uint8_t> AddOnRanges;
@@ -131,6 +140,8 @@ class ZipCodeData : public IndexSection {
   ValueRangeTable<std::int32_t> BlockTracts;
 
  protected:
+  // The size of the add-on list or the largest table, whichever is larger.
+  int LargestCount() const;
   // The data block of a page: presence mask, add-on ranges, tables.
   void PackData(Packing::PageWriter& writer);
   void UnpackData(Packing::PageReader& reader);
@@ -182,7 +193,7 @@ class ZipCodeSection final : public ZipCodeData, public std::enable_shared_from_
  private:
   static std::int32_t ParseKey(std::string_view text);
   bool AddLineHere(std::string_view line, std::string_view code, std::size_t start, std::size_t length,
-                   IReport& report);
+                   IReport& report, bool& refused);
   const Packing::ChildEntry* FindChildEntry(std::uint8_t key) const;
   std::shared_ptr<ZipCodeSection> LookupLowerSector(std::string_view head, std::string_view rest,
                                                     Packing::IndexPacker& packer);
