@@ -9,6 +9,7 @@
 
 #include "filehandling/PathHelpers.h"
 #include "generalcode/Logger.h"
+#include "matchinglogic/ReferenceTables.h"
 #include "platform/process.h"
 #include "referencetables/ReferenceTableFiles.h"
 
@@ -66,14 +67,7 @@ namespace DPAlternates {
 
 std::span<const DPAltEntry> Entries() { return Loaded().alternates; }
 
-const DPAltEntry* FindEntry(int zip5, int plus4) {
-  const std::span<const DPAltEntry> rows = Entries();
-  const auto row = std::lower_bound(rows.begin(), rows.end(), std::make_pair(zip5, plus4),
-                                    [](const DPAltEntry& r, const std::pair<int, int>& key) {
-                                      return std::make_pair(r.ZipCode, r.AddOn) < key;
-                                    });
-  return row != rows.end() && row->ZipCode == zip5 && row->AddOn == plus4 ? &*row : nullptr;
-}
+const DPAltEntry* FindEntry(int zip5, int plus4) { return FindDPAlternate(Entries(), zip5, plus4); }
 
 }  // namespace DPAlternates
 
