@@ -1,0 +1,226 @@
+#include "addressbrowsing/ZipQueryResults.h"
+
+#include <exception>
+#include <string>
+
+#include "addressbrowsing/BrowsingOutput.h"
+#include "addressbrowsing/FilterCriteria.h"
+#include "addressbrowsing/ZipQuery.h"
+#include "generalcode/StringUtilities.h"
+#include "platform/ascii.h"
+
+namespace AddressBrowsing {
+
+namespace {
+
+// One entry of a sort with its text, made once per sort.
+struct SortEntry {
+  CString text;
+  // Making the text failed: the entry goes before whatever it meets.
+  bool failed = false;
+  ItemPtr item;
+};
+
+// The next '|'-separated field of the text from position; position becomes
+// -1 when no field is left.
+CString NextField(const CString& text, int& position) {
+  const int length = text.GetLength();
+  if (text.GetAt(position) == '|') {
+    ++position;
+    if (position >= length) position = -1;
+    return CString();
+  }
+  const int end = text.Find('|', position);
+  CString field = end < 0 ? text.Mid(position) : text.Mid(position, end - position);
+  position = end < 0 ? -1 : end + 1;
+  if (position >= length) position = -1;
+  return field;
+}
+
+bool StartsWithDigit(const CString& text) {
+  return !text.IsEmpty() && platform::ascii::IsDigit(text.GetAt(0));
+}
+
+// The first run of other characters after any leading digits, and the text
+// from the first digit after it.
+void SplitAtWord(const CString& text, CString& word, CString& rest) {
+  int i = 0;
+  const int length = text.GetLength();
+  while (i < length && platform::ascii::IsDigit(text.GetAt(i))) ++i;
+  const int start = i;
+  while (i < length && !platform::ascii::IsDigit(text.GetAt(i))) ++i;
+  word = text.Mid(start, i - start);
+  rest = text.Mid(i);
+}
+
+}  // namespace
+
+CZipQueryResults::CZipQueryResults() : m_criteria(std::make_shared<CFilterCriteria>()), m_cursor(m_items.end()) {}
+
+void CZipQueryResults::Build(CZipQuery& query) {
+  if (m_filledBySearch) {
+    m_items.clear();
+    const auto* nation = dynamic_cast<const CStateInfo*>(m_topItem.get());
+    if (m_cityTree && nation != nullptr && nation->m_stateId == kNationStateId) {
+      m_cityTree->VisitSubtree([this](const std::shared_ptr<CCityInfo>& city) { m_items.push_back(city); });
+      if (!m_criteria->m_cityText.IsEmpty()) Filter();
+      RemoveRepeatedKeys();
+    } else if (m_topItem) {
+      CollectFromLeaf();
+    } else if (m_stateTree) {
+      m_stateTree->VisitSubtree([this](const std::shared_ptr<CStateInfo>& state) {
+        if (state->m_stateId != kNationStateId) m_items.push_back(state);
+      });
+    }
+  }
+  Sort(query);
+  m_cursor = m_items.begin();
+  m_count = static_cast<int>(m_items.size());
+  ApplyMaximum();
+}
+
+void CZipQueryResults::CollectFromLeaf() {
+  ItemPtr leaf = m_topItem;
+  while (leaf->HasSelection()) leaf = leaf->GetSelection();
+  const bool topIsLeaf = !m_topItem->HasSelection();
+  leaf->CollectChildren(m_items, m_criteria);
+  if (m_items.empty()) m_items.push_back(std::make_shared<CItemInfo>());
+  if (!m_criteria->m_zipText.IsEmpty()) {
+    m_criteria->m_cityText.Empty();
+    m_criteria->UpdateCityCode();
+    Filter();
+  }
+  if (topIsLeaf) RemoveRepeatedKeys();
+}
+
+void CZipQueryResults::ApplyMaximum() {
+  if (m_maxCount == -1 || m_maxCount >= m_count) return;
+  if (m_maxCount <= 0) {
+    m_items.clear();
+  } else {
+    auto end = m_items.begin();
+    std::advance(end, m_maxCount);
+    m_items.erase(end, m_items.end());
+  }
+  m_count = static_cast<int>(m_items.size());
+  m_cursor = m_items.begin();
+}
+
+void CZipQueryResults::Filter() {
+  for (auto it = m_items.begin(); it != m_items.end();) {
+    const ItemPtr& entry = *it;
+    const bool drop = (m_criteria->m_useSecondTest != 0 && !entry->FilterContents(m_criteria)) ||
+                      !entry->Matches(m_criteria);
+    it = drop ? m_items.erase(it) : std::next(it);
+  }
+}
+
+void CZipQueryResults::RemoveRepeatedKeys() {
+  for (auto it = m_items.begin(); it != m_items.end(); ++it) {
+    const int key = (*it)->GetKey();
+    for (auto other = std::next(it); other != m_items.end();)
+      other = (*other)->GetKey() == key ? m_items.erase(other) : std::next(other);
+    for (auto other = m_items.begin(); other != it;)
+      other = (*other)->GetKey() == key ? m_items.erase(other) : std::next(other);
+  }
+}
+
+void CZipQueryResults::Sort(CZipQuery& query) {
+  if (m_items.empty()) return;
+  std::list<SortEntry> entries;
+  for (ItemPtr& item : m_items) {
+    SortEntry entry;
+    try {
+      entry.text = item->GetText(query);
+    } catch (...) {
+      entry.failed = true;
+    }
+    entry.item = std::move(item);
+    entries.push_back(std::move(entry));
+  }
+  entries.sort([](const SortEntry& a, const SortEntry& b) {
+    if (a.failed || b.failed) return true;
+    try {
+      return IsTextLess(a.text, b.text);
+    } catch (...) {
+      return true;
+    }
+  });
+  auto item = m_items.begin();
+  for (SortEntry& entry : entries) *item++ = std::move(entry.item);
+}
+
+bool CZipQueryResults::IsTextLess(const CString& a, const CString& b) {
+  int pa = 0;
+  int pb = 0;
+  if (a.IsEmpty() || b.IsEmpty()) return IsFieldLess(a, b);
+  while (pa >= 0 && pb >= 0) {
+    const CString fa = NextField(a, pa);
+    const CString fb = NextField(b, pb);
+    if (IsFieldLess(fa, fb)) return true;
+    if (fa != fb) return false;
+  }
+  return false;
+}
+
+bool CZipQueryResults::IsFieldLess(const CString& x, const CString& y) {
+  if (x.IsEmpty()) return !y.IsEmpty();
+  if (y.IsEmpty()) return false;
+  if (StartsWithDigit(x) && StartsWithDigit(y)) {
+    const int vx = GeneralCode::CStringToInt(x);
+    const int vy = GeneralCode::CStringToInt(y);
+    if (vx != vy) return vx < vy;
+  } else if (GeneralCode::ContainsDigit(x) && GeneralCode::ContainsDigit(y)) {
+    CString wordX, restX, wordY, restY;
+    SplitAtWord(x, wordX, restX);
+    SplitAtWord(y, wordY, restY);
+    if (wordX == wordY) {
+      const int vx = GeneralCode::CStringToInt(restX);
+      const int vy = GeneralCode::CStringToInt(restY);
+      if (vx != vy) return vx < vy;
+    }
+  }
+  return x.str() < y.str();
+}
+
+void CZipQueryResults::FillOutput(CBrowsingOutput& output, QueryPtr query) {
+  if (m_filledBySearch && m_topItem) m_topItem->FillOutput(output, std::move(query));
+}
+
+void CZipQueryResults::FillInput(AddressMatching::MatchingLogic::CMatchingInput& input, QueryPtr query) {
+  if (m_filledBySearch && m_topItem) m_topItem->FillInput(input, std::move(query));
+}
+
+void CZipQueryResults::ReleaseSelection() {
+  if (m_topItem) m_topItem->ClearSelectionChain();
+}
+
+void CZipQueryResults::Clear() {
+  m_topItem.reset();
+  m_stateTree.reset();
+  m_cityTree.reset();
+  m_items.clear();
+  m_cursor = m_items.end();
+  m_count = 0;
+}
+
+void CZipQueryResults::EmptyItems() {
+  m_items.clear();
+  m_cursor = m_items.end();
+}
+
+void CZipQueryResults::SetStateTree(const std::shared_ptr<WalkNode<CStateInfo>>& node) {
+  if (node->IsEmptyNode())
+    m_stateTree.reset();
+  else if (m_stateTree != node)
+    m_stateTree = node;
+}
+
+void CZipQueryResults::SetCityTree(const std::shared_ptr<WalkNode<CCityInfo>>& node) {
+  if (node->IsEmptyNode())
+    m_cityTree.reset();
+  else if (m_cityTree != node)
+    m_cityTree = node;
+}
+
+}  // namespace AddressBrowsing
