@@ -10,6 +10,11 @@
 
 namespace AddressBrowsing {
 
+// The word format of sort texts: the plain abbreviation.
+constexpr int kPlainWordFormat = 0;
+// The casing kind of the state-name field.
+constexpr int kStateNameCasing = 1;
+
 platform::CString KeyListText(const AddressMatching::DataFiles::CNormStringKeyList& keys);
 platform::CString WordForm(std::int32_t id, int form);
 // The input as the semantic string table classifies a lone word.

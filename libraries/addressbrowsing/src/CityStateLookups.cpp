@@ -1,7 +1,6 @@
 // The browse query's lookups in the City-State data and its last-line
 // resolution.
 
-
 #include "BrowseWords.h"
 #include "addressbrowsing/ZipQuery.h"
 #include "generalcode/StringUtilities.h"
@@ -22,9 +21,7 @@ namespace WordClass = AddressMatching::Parsing::WordClass;
 
 namespace {
 
-bool HasWordClass(const std::string& word, int bit) {
-  return (WordClassBits(CString(word)) & (1u << bit)) != 0;
-}
+bool HasWordClass(const std::string& word, int bit) { return (WordClassBits(CString(word)) & (1u << bit)) != 0; }
 
 // Splits a leading, else a trailing, run of digits off the text.
 bool SplitDigits(const std::string& text, std::string& digits, std::string& rest) {

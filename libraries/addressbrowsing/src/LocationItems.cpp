@@ -1,5 +1,6 @@
 #include "addressbrowsing/LocationItems.h"
 
+#include "BrowseWords.h"
 #include "addressbrowsing/FilterCriteria.h"
 #include "addressbrowsing/Plus4Info.h"
 #include "addressbrowsing/StreetInfo.h"
@@ -13,13 +14,6 @@ namespace AddressBrowsing {
 
 namespace DF = AddressMatching::DataFiles;
 using AddressMatching::MatchingLogic::CZip4CandidateMatcher;
-
-namespace {
-
-// Word formats of the sort texts: the plain abbreviation.
-constexpr int kPlainFormat = 0;
-
-}  // namespace
 
 int PreDirectionalIdOf(const DF::CLocationMinusData& location) { return location.firstWordId; }
 int SuffixIdOf(const DF::CLocationMinusData& location) { return location.number16; }
@@ -68,8 +62,7 @@ bool CMinusCollection::MatchesIds(int preDirId, int suffixId, int postDirId) con
 }
 
 bool CMinusCollection::EqualsQueryIds(const CZipQuerySource* source) const {
-  return source->m_preDirId == m_preDirId && source->m_suffixId == m_suffixId &&
-         source->m_postDirId == m_postDirId;
+  return source->m_preDirId == m_preDirId && source->m_suffixId == m_suffixId && source->m_postDirId == m_postDirId;
 }
 
 CString CMinusCollection::GetText(CZipQuery& query) {
@@ -143,9 +136,11 @@ void CMinusInfo::Filter(const DF::CPlus4Data& record) {
 
 CString CMinusInfo::GetText(CZipQuery& query) {
   CString text = m_street != nullptr ? m_street->GetText(query) : CString();
-  AppendField(text, CZip4CandidateMatcher::FormatWordWithPeriod(kPlainFormat, SuffixIdOf(*this)).c_str());
-  AppendField(text, CZip4CandidateMatcher::FormatWordStandard(kPlainFormat, PreDirectionalIdOf(*this), true).c_str());
-  AppendField(text, CZip4CandidateMatcher::FormatWordStandard(kPlainFormat, PostDirectionalIdOf(*this), true).c_str());
+  AppendField(text, CZip4CandidateMatcher::FormatWordWithPeriod(kPlainWordFormat, SuffixIdOf(*this)).c_str());
+  AppendField(text,
+              CZip4CandidateMatcher::FormatWordStandard(kPlainWordFormat, PreDirectionalIdOf(*this), true).c_str());
+  AppendField(text,
+              CZip4CandidateMatcher::FormatWordStandard(kPlainWordFormat, PostDirectionalIdOf(*this), true).c_str());
   return text;
 }
 
@@ -187,11 +182,11 @@ void CMinusInfo::CollectChildren(ItemList& list, CriteriaPtr) {
 void CMinusInfo::FillInput(AddressMatching::MatchingLogic::CMatchingInput& input, QueryPtr query) {
   if (m_street != nullptr) m_street->FillInput(input, query);
   const AddressMatching::MatchingLogic::CMatchingPrefs& prefs = PrefsOf(query);
-  input.PreDirectional = CZip4CandidateMatcher::FormatWordStandard(prefs.PREDIRECTIONAL_FORMAT,
-                                                                   PreDirectionalIdOf(*this), true);
+  input.PreDirectional =
+      CZip4CandidateMatcher::FormatWordStandard(prefs.PREDIRECTIONAL_FORMAT, PreDirectionalIdOf(*this), true);
   input.Suffix = CZip4CandidateMatcher::FormatWordWithPeriod(prefs.SUFFIX_FORMAT, SuffixIdOf(*this));
-  input.PostDirectional = CZip4CandidateMatcher::FormatWordStandard(prefs.POSTDIRECTIONAL_FORMAT,
-                                                                    PostDirectionalIdOf(*this), true);
+  input.PostDirectional =
+      CZip4CandidateMatcher::FormatWordStandard(prefs.POSTDIRECTIONAL_FORMAT, PostDirectionalIdOf(*this), true);
   input.ZipCode = ZipCodeText(GetZip()).Trim().str();
   CItemInfo::FillInput(input, std::move(query));
 }

@@ -1,17 +1,11 @@
 #include "addressbrowsing/ParseInfo.h"
 
+#include "BrowseWords.h"
 #include "addressbrowsing/BrowsingOutput.h"
 #include "addressbrowsing/ZipQuery.h"
 #include "matchinglogic/OutputCasing.h"
 
 namespace AddressBrowsing {
-
-namespace {
-
-// The casing kind of the state-name field.
-constexpr int kStateWordCasing = 1;
-
-}  // namespace
 
 CParseInfo::CParseInfo(CZipQuery& query)
     : AddressMatching::MatchingLogic::CMatchingInput(query), m_lastLineWord(query.m_lastLineWord) {}
@@ -21,7 +15,7 @@ void CParseInfo::FillOutput(CBrowsingOutput& output, QueryPtr query) {
   output.m_primaryHigh.Empty();
   output.m_secondaryLow = UnitNumber;
   output.m_secondaryHigh.Empty();
-  AddressMatching::MatchingLogic::ApplyFieldCasing(PrefsOf(query), kStateWordCasing, m_lastLineWord.str());
+  AddressMatching::MatchingLogic::ApplyFieldCasing(PrefsOf(query), kStateNameCasing, m_lastLineWord.str());
   output.m_stateName = m_lastLineWord;
   CItemInfo::FillOutput(output, std::move(query));
 }

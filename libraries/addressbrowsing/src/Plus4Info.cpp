@@ -1,5 +1,6 @@
 #include "addressbrowsing/Plus4Info.h"
 
+#include "BrowseWords.h"
 #include "addressbrowsing/BrowsingOutput.h"
 #include "addressbrowsing/ZipQuery.h"
 #include "generalcode/StringUtilities.h"
@@ -17,7 +18,6 @@ namespace {
 
 // The add-on of a record without an add-on range.
 constexpr std::int32_t kNoAddOn = -2;
-constexpr int kPlainFormat = 0;
 
 bool InRange(const DT::CAddressRange& range, const DT::CAddressNumber& number) {
   DT::CNumberMatch match;
@@ -42,7 +42,7 @@ CPlus4Info::CPlus4Info(const DF::CPlus4Data& record) : DF::CPlus4Data(record) {}
 CString CPlus4Info::GetText(CZipQuery& query) {
   CString text;
   AppendField(text, primaryRange.low.Format().c_str());
-  AppendField(text, CZip4CandidateMatcher::FormatUnitDesignatorWord(kPlainFormat, secondaryCode).c_str());
+  AppendField(text, CZip4CandidateMatcher::FormatUnitDesignatorWord(kPlainWordFormat, secondaryCode).c_str());
   AppendField(text, secondaryRange.low.Format().c_str());
   AppendField(text, query.GetKeyListText(nameKeys));
   return text;
@@ -73,8 +73,8 @@ void CPlus4Info::FillOutput(CBrowsingOutput& output, QueryPtr query) {
 void CPlus4Info::FillInput(AddressMatching::MatchingLogic::CMatchingInput& input, QueryPtr query) {
   input.PrimaryNumber = primaryRange.Format();
   input.UnitNumber = secondaryRange.Format();
-  input.UnitDesignator = CZip4CandidateMatcher::FormatUnitDesignatorWord(PrefsOf(query).UNIT_DESIGNATOR_FORMAT,
-                                                                         secondaryCode);
+  input.UnitDesignator =
+      CZip4CandidateMatcher::FormatUnitDesignatorWord(PrefsOf(query).UNIT_DESIGNATOR_FORMAT, secondaryCode);
   if (query) {
     input.Urbanization = query->GetCityNameOfKey(firstKeyNumber).str();
     input.Business = query->GetKeyListText(nameKeys).str();

@@ -1,6 +1,5 @@
 #include "addressbrowsing/StateCityItems.h"
 
-
 #include "BrowseWords.h"
 #include "addressbrowsing/BrowsingOutput.h"
 #include "addressbrowsing/FilterCriteria.h"
@@ -15,8 +14,6 @@ namespace AddressBrowsing {
 
 namespace {
 
-// The casing kind of the state-name field.
-constexpr int kStateNameCasing = 1;
 // Sounds-like street selection looks at the first code characters only.
 constexpr int kSoundsLikeKeyLength = 2;
 

@@ -114,14 +114,19 @@ void CZipQuery::ComposeLines() {
 }
 
 void CZipQuery::TakeComponents(const ML::CMatchingOutput& output, bool overwrite) {
-  const std::pair<std::string*, const std::string*> pairs[] = {
-      {&Urbanization, &output.Urbanization},       {&PrimaryNumber, &output.PrimaryNumber},
-      {&PreDirectional, &output.PreDirectional},   {&StreetName, &output.StreetName},
-      {&PostDirectional, &output.PostDirectional}, {&Suffix, &output.Suffix},
-      {&UnitDesignator, &output.UnitDesignator},   {&UnitNumber, &output.UnitNumber},
-      {&City, &output.City},                       {&State, &output.State},
-      {&ZipCode, &output.ZipCode},                 {&AddressLine1, &output.AddressLine1},
-      {&AddressLine2, &output.AddressLine2}};
+  const std::pair<std::string*, const std::string*> pairs[] = {{&Urbanization, &output.Urbanization},
+                                                               {&PrimaryNumber, &output.PrimaryNumber},
+                                                               {&PreDirectional, &output.PreDirectional},
+                                                               {&StreetName, &output.StreetName},
+                                                               {&PostDirectional, &output.PostDirectional},
+                                                               {&Suffix, &output.Suffix},
+                                                               {&UnitDesignator, &output.UnitDesignator},
+                                                               {&UnitNumber, &output.UnitNumber},
+                                                               {&City, &output.City},
+                                                               {&State, &output.State},
+                                                               {&ZipCode, &output.ZipCode},
+                                                               {&AddressLine1, &output.AddressLine1},
+                                                               {&AddressLine2, &output.AddressLine2}};
   for (const auto& [field, value] : pairs) {
     if (!value->empty() && (field->empty() || overwrite)) *field = *value;
   }
@@ -130,9 +135,9 @@ void CZipQuery::TakeComponents(const ML::CMatchingOutput& output, bool overwrite
 
 void CZipQuery::ClearGivenOutputFields(ML::CMatchingOutput& output) const {
   if (m_hasStreetInput) {
-    for (std::string* field : {&output.AddressLine1, &output.AddressLine2, &output.Urbanization,
-                               &output.PrimaryNumber, &output.PreDirectional, &output.StreetName,
-                               &output.PostDirectional, &output.Suffix, &output.UnitDesignator, &output.UnitNumber})
+    for (std::string* field : {&output.AddressLine1, &output.AddressLine2, &output.Urbanization, &output.PrimaryNumber,
+                               &output.PreDirectional, &output.StreetName, &output.PostDirectional, &output.Suffix,
+                               &output.UnitDesignator, &output.UnitNumber})
       field->clear();
   }
   if (m_hasLastLineInput) {
@@ -155,11 +160,18 @@ void CZipQuery::ResolveComponentIds(const AddressMatching::Parsing::CSemanticStr
 }
 
 CString CZipQuery::Describe() const {
-  const std::pair<const char*, const std::string*> lines[] = {
-      {"Primary:", &PrimaryNumber}, {"PreDir:", &PreDirectional}, {"Street:", &StreetName},
-      {"Suffix:", &Suffix},         {"PostDir:", &PostDirectional}, {"UnitDes:", &UnitDesignator},
-      {"UnitNum:", &UnitNumber},    {"City:", &City},               {"State:", &State},
-      {"Zip:", &ZipCode},           {"Address1:", &AddressLine1},   {"Address2:", &AddressLine2}};
+  const std::pair<const char*, const std::string*> lines[] = {{"Primary:", &PrimaryNumber},
+                                                              {"PreDir:", &PreDirectional},
+                                                              {"Street:", &StreetName},
+                                                              {"Suffix:", &Suffix},
+                                                              {"PostDir:", &PostDirectional},
+                                                              {"UnitDes:", &UnitDesignator},
+                                                              {"UnitNum:", &UnitNumber},
+                                                              {"City:", &City},
+                                                              {"State:", &State},
+                                                              {"Zip:", &ZipCode},
+                                                              {"Address1:", &AddressLine1},
+                                                              {"Address2:", &AddressLine2}};
   CString text;
   for (const auto& [label, value] : lines) text.AppendFormat("%10s%s\r\n", label, value->c_str());
   return text;

@@ -37,9 +37,7 @@ CString NextField(const CString& text, int& position) {
   return field;
 }
 
-bool StartsWithDigit(const CString& text) {
-  return !text.IsEmpty() && platform::ascii::IsDigit(text.GetAt(0));
-}
+bool StartsWithDigit(const CString& text) { return !text.IsEmpty() && platform::ascii::IsDigit(text.GetAt(0)); }
 
 // The first run of other characters after any leading digits, and the text
 // from the first digit after it.
@@ -109,8 +107,8 @@ void CZipQueryResults::ApplyMaximum() {
 void CZipQueryResults::Filter() {
   for (auto it = m_items.begin(); it != m_items.end();) {
     const ItemPtr& entry = *it;
-    const bool drop = (m_criteria->m_useSecondTest != 0 && !entry->FilterContents(m_criteria)) ||
-                      !entry->Matches(m_criteria);
+    const bool drop =
+        (m_criteria->m_useSecondTest != 0 && !entry->FilterContents(m_criteria)) || !entry->Matches(m_criteria);
     it = drop ? m_items.erase(it) : std::next(it);
   }
 }

@@ -35,8 +35,8 @@ class BrowseChainTest : public ::testing::Test {
   }
 
   // The typed street words and numbers, as the search resolves them.
-  void Type(const std::string& street, const std::string& preDir, const std::string& suffix,
-            const std::string& primary, const std::string& unit = std::string()) {
+  void Type(const std::string& street, const std::string& preDir, const std::string& suffix, const std::string& primary,
+            const std::string& unit = std::string()) {
     query->StreetName = street;
     query->PreDirectional = preDir;
     query->Suffix = suffix;
@@ -96,7 +96,8 @@ TEST_F(BrowseChainTest, TypedAddressSelectsDownToTheZipPlus4RangeAndFillsBothRec
   results.m_filledBySearch = true;
   AB::CBrowsingOutput output;
   results.FillOutput(output, query);
-  EXPECT_EQ(output.m_stateName.str(), "ILLINOIS");
+  // The state name with the casing preference (mixed case by default).
+  EXPECT_EQ(output.m_stateName.str(), "Illinois");
   EXPECT_EQ(output.m_lastLineId, city->keyId);
   EXPECT_EQ(output.ZipCode, "62704");
   EXPECT_EQ(output.AddOn, "1001");
@@ -144,8 +145,8 @@ TEST_F(BrowseChainTest, EachLevelListsItsChildrenInOrder) {
   Type("MAIN", "", "ST", "");
   criteria->m_takeFirstExact = 1;
   EXPECT_FALSE(city->SelectFromInput(*query, criteria));
-  EXPECT_EQ(Listed(), (std::vector<std::string>{"12||A|", "100|||", "101|||", "200|||", "200|APT|1|",
-                                                "300|STE|100|ACME"}));
+  EXPECT_EQ(Listed(),
+            (std::vector<std::string>{"12||A|", "100|||", "101|||", "200|||", "200|APT|1|", "300|STE|100|ACME"}));
 }
 
 TEST_F(BrowseChainTest, TypedNumbersNarrowTheRangesOfALocation) {

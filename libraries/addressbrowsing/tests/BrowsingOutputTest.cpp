@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "addressbrowsing/BrowsingOutput.h"
@@ -27,6 +28,8 @@ struct RecordTypeCase {
   const char* letter;
   int type;
 };
+
+void PrintTo(const RecordTypeCase& c, std::ostream* os) { *os << (c.letter ? c.letter : "null"); }
 
 class SetRecordTypeTest : public ::testing::TestWithParam<RecordTypeCase> {};
 

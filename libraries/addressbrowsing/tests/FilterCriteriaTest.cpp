@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "addressbrowsing/FilterCriteria.h"
 #include "matchinglogic/MatchingModule.h"
@@ -17,6 +18,8 @@ struct NameCase {
   bool passes;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.typed << (c.soundsLike ? " like " : " ") << c.name; }
+
 class CityNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(CityNameTest, NamesPassWhenTheyBeginLikeTheTypedText) {
@@ -28,23 +31,26 @@ TEST_P(CityNameTest, NamesPassWhenTheyBeginLikeTheTypedText) {
   EXPECT_EQ(criteria.MatchesCityName(GetParam().name), GetParam().passes) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, CityNameTest,
-    ::testing::Values(NameCase{"", false, false, "ANYTHING", true}, NameCase{"SPR", false, true, "SPRINGFIELD", true},
-                      NameCase{"SPR", false, true, "WEST SPRINGFIELD", false},
-                      NameCase{"SPR", false, true, "SP", false}, NameCase{"SPR", false, true, "springfield", true},
-                      // Sounds-like: the codes decide, not the letters.
-                      NameCase{"FILA", true, true, "PHILADELPHIA", true},
-                      NameCase{"FILA", true, true, "SPRINGFIELD", false},
-                      NameCase{"FILADELFIANS", true, true, "PHIL", false},
-                      // Without a module both codes are empty: every name passes.
-                      NameCase{"FILA", true, false, "SPRINGFIELD", true}));
+INSTANTIATE_TEST_SUITE_P(Names, CityNameTest,
+                         ::testing::Values(NameCase{"", false, false, "ANYTHING", true},
+                                           NameCase{"SPR", false, true, "SPRINGFIELD", true},
+                                           NameCase{"SPR", false, true, "WEST SPRINGFIELD", false},
+                                           NameCase{"SPR", false, true, "SP", false},
+                                           NameCase{"SPR", false, true, "springfield", true},
+                                           // Sounds-like: the codes decide, not the letters.
+                                           NameCase{"FILA", true, true, "PHILADELPHIA", true},
+                                           NameCase{"FILA", true, true, "SPRINGFIELD", false},
+                                           NameCase{"FILADELFIANS", true, true, "PHIL", false},
+                                           // Without a module both codes are empty: every name passes.
+                                           NameCase{"FILA", true, false, "SPRINGFIELD", true}));
 
 struct ZipCase {
   const char* typed;
   const char* zip;
   bool passes;
 };
+
+void PrintTo(const ZipCase& c, std::ostream* os) { *os << c.typed << " " << c.zip; }
 
 class ZipTextTest : public ::testing::TestWithParam<ZipCase> {};
 

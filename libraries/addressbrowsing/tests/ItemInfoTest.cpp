@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ struct AppendCase {
   const char* field;
   const char* result;
 };
+
+void PrintTo(const AppendCase& c, std::ostream* os) {
+  *os << (c.text ? c.text : "") << " + " << (c.field ? c.field : "null");
+}
 
 class AppendFieldTest : public ::testing::TestWithParam<AppendCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct InsertCase {
   std::string shape;
 };
 
+void PrintTo(const InsertCase& c, std::ostream* os) { *os << "keys " << c.shape; }
+
 class WalkNodeInsertTest : public ::testing::TestWithParam<InsertCase> {};
 
 TEST_P(WalkNodeInsertTest, BuildsTheTree) {
@@ -47,17 +50,15 @@ TEST_P(WalkNodeInsertTest, BuildsTheTree) {
   EXPECT_EQ(Shape(*root), GetParam().shape);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, WalkNodeInsertTest,
-    ::testing::Values(InsertCase{{"MA", "MD"}, "^(M(A[1] D[2]))"},
-                      // A key that ends inside a label splits the node; the
-                      // tail keeps the old items and children.
-                      InsertCase{{"MAINE", "MAINEX", "MAI"}, "^(MAI[3](NE[1](X[2])))"},
-                      InsertCase{{"MAINE", "MAPLE"}, "^(MA(INE[1] PLE[2]))"},
-                      InsertCase{{"", "A"}, "^[1](A[2])"},
-                      InsertCase{{"A", "A"}, "^(A[1,2])"},
-                      InsertCase{{"ABC", "A", "AB"}, "^(A[2](B[3](C[1])))"},
-                      InsertCase{{"B", "A", "C"}, "^(B[1] A[2] C[3])"}));
+INSTANTIATE_TEST_SUITE_P(Keys, WalkNodeInsertTest,
+                         ::testing::Values(InsertCase{{"MA", "MD"}, "^(M(A[1] D[2]))"},
+                                           // A key that ends inside a label splits the node; the
+                                           // tail keeps the old items and children.
+                                           InsertCase{{"MAINE", "MAINEX", "MAI"}, "^(MAI[3](NE[1](X[2])))"},
+                                           InsertCase{{"MAINE", "MAPLE"}, "^(MA(INE[1] PLE[2]))"},
+                                           InsertCase{{"", "A"}, "^[1](A[2])"}, InsertCase{{"A", "A"}, "^(A[1,2])"},
+                                           InsertCase{{"ABC", "A", "AB"}, "^(A[2](B[3](C[1])))"},
+                                           InsertCase{{"B", "A", "C"}, "^(B[1] A[2] C[3])"}));
 
 TEST(WalkNodeTest, ASameItemIsStoredOnce) {
   auto root = StateNode::MakeRoot();
@@ -79,6 +80,8 @@ struct FindCase {
   bool exact;
 };
 
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.key << " in " << c.keys.size() << " keys"; }
+
 class WalkNodeFindTest : public ::testing::TestWithParam<FindCase> {};
 
 TEST_P(WalkNodeFindTest, ReachesTheDeepestNode) {
@@ -93,16 +96,13 @@ TEST_P(WalkNodeFindTest, ReachesTheDeepestNode) {
   EXPECT_EQ(exact, GetParam().exact);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, WalkNodeFindTest,
-                         ::testing::Values(FindCase{{"MA", "MD"}, "M", "M", "M", true},
-                                           FindCase{{"MA", "MD"}, "MX", "M", "M", false},
-                                           FindCase{{"MA", "MD"}, "MA", "A", "MA", true},
-                                           FindCase{{"MA", "MD"}, "MAX", "A", "MA", false},
-                                           // The key ends inside a label: that child, path without it.
-                                           FindCase{{"UT"}, "U", "UT", "", false},
-                                           FindCase{{"MAINE", "MAPLE"}, "MAI", "INE", "MA", false},
-                                           FindCase{{"UT"}, "", "^", "", true},
-                                           FindCase{{}, "X", "^", "", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WalkNodeFindTest,
+    ::testing::Values(FindCase{{"MA", "MD"}, "M", "M", "M", true}, FindCase{{"MA", "MD"}, "MX", "M", "M", false},
+                      FindCase{{"MA", "MD"}, "MA", "A", "MA", true}, FindCase{{"MA", "MD"}, "MAX", "A", "MA", false},
+                      // The key ends inside a label: that child, path without it.
+                      FindCase{{"UT"}, "U", "UT", "", false}, FindCase{{"MAINE", "MAPLE"}, "MAI", "INE", "MA", false},
+                      FindCase{{"UT"}, "", "^", "", true}, FindCase{{}, "X", "^", "", false}));
 
 TEST(WalkNodeTest, FindChildOfALeafIsAnEmptyNodeOfNoTree) {
   auto root = StateNode::MakeRoot();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -44,8 +45,8 @@ class ZipQueryResultsTest : public ::testing::Test {
 TEST_F(ZipQueryResultsTest, SortIsDigitAwareFieldByField) {
   TopWithChildren({"10", "9", "10A", "A", "", "CITY|ST10", "CITY|ST1", "APT 10", "APT 9", "S MAIN", "N MAIN"});
   Results().Build(*query);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"", "9", "10", "10A", "A", "APT 9", "APT 10", "CITY|ST1",
-                                               "CITY|ST10", "N MAIN", "S MAIN"}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"", "9", "10", "10A", "A", "APT 9", "APT 10", "CITY|ST1", "CITY|ST10",
+                                               "N MAIN", "S MAIN"}));
   EXPECT_EQ(Results().m_count, 11);
 }
 
@@ -55,27 +56,31 @@ struct FieldCase {
   bool less;
 };
 
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.x << " < " << c.y; }
+
 class FieldOrderTest : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldOrderTest, OrdersTwoFields) {
   EXPECT_EQ(AB::CZipQueryResults::IsFieldLess(GetParam().x, GetParam().y), GetParam().less);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, FieldOrderTest,
-    ::testing::Values(FieldCase{"9", "10", true}, FieldCase{"10", "9", false}, FieldCase{"10", "10A", true},
-                      FieldCase{"10A", "10", false}, FieldCase{"APT 9", "APT 10", true},
-                      FieldCase{"APT 10", "APT 9", false}, FieldCase{"N MAIN", "S MAIN", true},
-                      FieldCase{"", "A", true}, FieldCase{"", "", false}, FieldCase{"A", "", false},
-                      // Different words before the numbers: byte order.
-                      FieldCase{"APT 10", "STE 9", true}, FieldCase{"STE 1", "APT 9", false},
-                      FieldCase{"007", "7", true}, FieldCase{"7", "007", false}));
+INSTANTIATE_TEST_SUITE_P(Fields, FieldOrderTest,
+                         ::testing::Values(FieldCase{"9", "10", true}, FieldCase{"10", "9", false},
+                                           FieldCase{"10", "10A", true}, FieldCase{"10A", "10", false},
+                                           FieldCase{"APT 9", "APT 10", true}, FieldCase{"APT 10", "APT 9", false},
+                                           FieldCase{"N MAIN", "S MAIN", true}, FieldCase{"", "A", true},
+                                           FieldCase{"", "", false}, FieldCase{"A", "", false},
+                                           // Different words before the numbers: byte order.
+                                           FieldCase{"APT 10", "STE 9", true}, FieldCase{"STE 1", "APT 9", false},
+                                           FieldCase{"007", "7", true}, FieldCase{"7", "007", false}));
 
 struct TextCase {
   const char* a;
   const char* b;
   bool less;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.a << " < " << c.b; }
 
 class TextOrderTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -96,6 +101,8 @@ struct MaximumCase {
   int count;
   std::vector<std::string> texts;
 };
+
+void PrintTo(const MaximumCase& c, std::ostream* os) { *os << "max " << c.maximum; }
 
 class MaximumTest : public ZipQueryResultsTest, public ::testing::WithParamInterface<MaximumCase> {};
 

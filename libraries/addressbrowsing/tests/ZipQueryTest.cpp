@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "BrowseFixtures.h"
@@ -110,6 +111,8 @@ struct ParseCase {
   const char* wantPostDir;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.street << " typed " << c.preDir; }
+
 class BrowseStreetParserTest : public ::testing::TestWithParam<ParseCase> {
  protected:
   static void SetUpTestSuite() { data = new CorpusModule(); }
@@ -168,6 +171,10 @@ struct RepairCase {
   const char* wantPreDir;
 };
 
+void PrintTo(const RepairCase& c, std::ostream* os) {
+  *os << c.city << "/" << c.zip << "/" << c.primary << "/" << c.street;
+}
+
 class NormalizeParsedInputTest : public ZipQueryTest, public ::testing::WithParamInterface<RepairCase> {};
 
 TEST_P(NormalizeParsedInputTest, MovesPartsIntoTheirFields) {
@@ -207,7 +214,8 @@ TEST_F(ZipQueryTest, ASingleCityZipFillsCityAndState) {
   EXPECT_EQ(query->State, "IL");
   EXPECT_EQ(query->LastLine, "SPRINGFIELD IL 62701");
   EXPECT_EQ(query->m_lastLineWord.str(), AB::CString(AddressMatching::Parsing::GetSemanticStringTable()->GetWordForm(
-                                                         StateId("IL"), AB::kStateFullNameForm)).str());
+                                                         StateId("IL"), AB::kStateFullNameForm))
+                                             .str());
   EXPECT_NE(query->GetDescription().str().find("     City:SPRINGFIELD\r\n"), std::string::npos);
 }
 
@@ -216,6 +224,8 @@ struct ZipFillCase {
   const char* wantCity;
   const char* wantState;
 };
+
+void PrintTo(const ZipFillCase& c, std::ostream* os) { *os << c.zip; }
 
 class ResolveLastLineTest : public ZipQueryTest, public ::testing::WithParamInterface<ZipFillCase> {};
 
@@ -233,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Zips, ResolveLastLineTest,
                                            // Two cities serve it: nothing is filled.
                                            ZipFillCase{"53711", "", ""},
                                            // A leading zero is counted like any five digits.
-                                           ZipFillCase{"00901", "SAN JUAN", "PR"},
-                                           ZipFillCase{"6270", "", ""}, ZipFillCase{"99999", "", ""}));
+                                           ZipFillCase{"00901", "SAN JUAN", "PR"}, ZipFillCase{"6270", "", ""},
+                                           ZipFillCase{"99999", "", ""}));
 
 TEST_F(ZipQueryTest, TheStreetFieldIsParsedAndTheMatchFillsNoTypedPart) {
   query->StreetName = "n main st";
