@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "addressbrowsing/BrowsingOutput.h"
 #include "addressbrowsing/FilterCriteria.h"
 #include "addressbrowsing/LocationItems.h"
 #include "addressbrowsing/StateCityItems.h"
