@@ -19,11 +19,7 @@ int PreDirectionalIdOf(const DF::CLocationMinusData& location) { return location
 int SuffixIdOf(const DF::CLocationMinusData& location) { return location.number16; }
 int PostDirectionalIdOf(const DF::CLocationMinusData& location) { return location.secondWordId; }
 
-CString ZipCodeText(int zip) {
-  CString text;
-  text.Format("%05d", zip);
-  return text;
-}
+CString ZipCodeText(int zip) { return GeneralCode::FormatZeroPadded(zip, 5); }
 
 CMinusCollection::CMinusCollection(const std::shared_ptr<CMinusInfo>& item)
     : m_preDirId(PreDirectionalIdOf(*item)), m_suffixId(SuffixIdOf(*item)), m_postDirId(PostDirectionalIdOf(*item)) {}

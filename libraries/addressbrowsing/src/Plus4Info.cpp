@@ -2,6 +2,7 @@
 
 #include "BrowseWords.h"
 #include "addressbrowsing/BrowsingOutput.h"
+#include "addressbrowsing/LocationItems.h"
 #include "addressbrowsing/ZipQuery.h"
 #include "generalcode/StringUtilities.h"
 #include "matchinglogic/MatchingInput.h"
@@ -59,7 +60,7 @@ void CPlus4Info::FillOutput(CBrowsingOutput& output, QueryPtr query) {
     if (addOnHigh != kNoAddOn) output.AddOnHigh = GeneralCode::FormatZeroPadded(addOnHigh, 4).str();
   }
   output.RecordKindCode = flag8;
-  output.ZipCode = GeneralCode::FormatZeroPadded(m_zip, 5).str();
+  output.ZipCode = ZipCodeText(m_zip).str();
   output.m_recordType = recordType;
   output.CarrierRoute = carrierRoute;
   output.DefaultRecord = IsHighRiseDefault() ? 1 : 0;
