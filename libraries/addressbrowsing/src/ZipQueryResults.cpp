@@ -1,12 +1,12 @@
 #include "addressbrowsing/ZipQueryResults.h"
 
-#include <exception>
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "addressbrowsing/BrowsingOutput.h"
 #include "addressbrowsing/FilterCriteria.h"
 #include "addressbrowsing/ZipQuery.h"
-#include "generalcode/StringUtilities.h"
 #include "platform/ascii.h"
 
 namespace AddressBrowsing {
@@ -22,33 +22,73 @@ struct SortEntry {
 };
 
 // The next '|'-separated field of the text from position; position becomes
-// -1 when no field is left.
-CString NextField(const CString& text, int& position) {
-  const int length = text.GetLength();
-  if (text.GetAt(position) == '|') {
+// npos when no field is left.
+std::string_view NextField(std::string_view text, std::size_t& position) {
+  if (text[position] == '|') {
     ++position;
-    if (position >= length) position = -1;
-    return CString();
+    if (position >= text.size()) position = std::string_view::npos;
+    return {};
   }
-  const int end = text.Find('|', position);
-  CString field = end < 0 ? text.Mid(position) : text.Mid(position, end - position);
-  position = end < 0 ? -1 : end + 1;
-  if (position >= length) position = -1;
+  const std::size_t end = text.find('|', position);
+  const std::string_view field = text.substr(position, end == std::string_view::npos ? end : end - position);
+  position = end == std::string_view::npos || end + 1 >= text.size() ? std::string_view::npos : end + 1;
   return field;
 }
 
-bool StartsWithDigit(const CString& text) { return !text.IsEmpty() && platform::ascii::IsDigit(text.GetAt(0)); }
+bool StartsWithDigit(std::string_view text) { return !text.empty() && platform::ascii::IsDigit(text.front()); }
+
+// The value of the leading digits (0 without any), held to the 32-bit range.
+long long LeadingValue(std::string_view text) {
+  constexpr long long kLargest = 2147483647;
+  long long value = 0;
+  for (std::size_t i = 0; i < text.size() && platform::ascii::IsDigit(text[i]); ++i)
+    value = std::min(kLargest, value * 10 + (text[i] - '0'));
+  return value;
+}
 
 // The first run of other characters after any leading digits, and the text
 // from the first digit after it.
-void SplitAtWord(const CString& text, CString& word, CString& rest) {
-  int i = 0;
-  const int length = text.GetLength();
-  while (i < length && platform::ascii::IsDigit(text.GetAt(i))) ++i;
-  const int start = i;
-  while (i < length && !platform::ascii::IsDigit(text.GetAt(i))) ++i;
-  word = text.Mid(start, i - start);
-  rest = text.Mid(i);
+void SplitAtWord(std::string_view text, std::string_view& word, std::string_view& rest) {
+  std::size_t i = 0;
+  while (i < text.size() && platform::ascii::IsDigit(text[i])) ++i;
+  const std::size_t start = i;
+  while (i < text.size() && !platform::ascii::IsDigit(text[i])) ++i;
+  word = text.substr(start, i - start);
+  rest = text.substr(i);
+}
+
+// Digit-aware order of two fields.
+bool FieldLess(std::string_view x, std::string_view y) {
+  if (x.empty()) return !y.empty();
+  if (y.empty()) return false;
+  if (StartsWithDigit(x) && StartsWithDigit(y)) {
+    const long long vx = LeadingValue(x);
+    const long long vy = LeadingValue(y);
+    if (vx != vy) return vx < vy;
+  } else if (platform::ascii::AnyDigit(x) && platform::ascii::AnyDigit(y)) {
+    std::string_view wordX, restX, wordY, restY;
+    SplitAtWord(x, wordX, restX);
+    SplitAtWord(y, wordY, restY);
+    if (wordX == wordY) {
+      const long long vx = LeadingValue(restX);
+      const long long vy = LeadingValue(restY);
+      if (vx != vy) return vx < vy;
+    }
+  }
+  return x < y;
+}
+
+bool TextLess(std::string_view a, std::string_view b) {
+  if (a.empty() || b.empty()) return FieldLess(a, b);
+  std::size_t pa = 0;
+  std::size_t pb = 0;
+  while (pa != std::string_view::npos && pb != std::string_view::npos) {
+    const std::string_view fa = NextField(a, pa);
+    const std::string_view fb = NextField(b, pb);
+    if (FieldLess(fa, fb)) return true;
+    if (fa != fb) return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -148,38 +188,9 @@ void CZipQueryResults::Sort(CZipQuery& query) {
   for (SortEntry& entry : entries) *item++ = std::move(entry.item);
 }
 
-bool CZipQueryResults::IsTextLess(const CString& a, const CString& b) {
-  int pa = 0;
-  int pb = 0;
-  if (a.IsEmpty() || b.IsEmpty()) return IsFieldLess(a, b);
-  while (pa >= 0 && pb >= 0) {
-    const CString fa = NextField(a, pa);
-    const CString fb = NextField(b, pb);
-    if (IsFieldLess(fa, fb)) return true;
-    if (fa != fb) return false;
-  }
-  return false;
-}
+bool CZipQueryResults::IsTextLess(const CString& a, const CString& b) { return TextLess(a.str(), b.str()); }
 
-bool CZipQueryResults::IsFieldLess(const CString& x, const CString& y) {
-  if (x.IsEmpty()) return !y.IsEmpty();
-  if (y.IsEmpty()) return false;
-  if (StartsWithDigit(x) && StartsWithDigit(y)) {
-    const int vx = GeneralCode::CStringToInt(x);
-    const int vy = GeneralCode::CStringToInt(y);
-    if (vx != vy) return vx < vy;
-  } else if (GeneralCode::ContainsDigit(x) && GeneralCode::ContainsDigit(y)) {
-    CString wordX, restX, wordY, restY;
-    SplitAtWord(x, wordX, restX);
-    SplitAtWord(y, wordY, restY);
-    if (wordX == wordY) {
-      const int vx = GeneralCode::CStringToInt(restX);
-      const int vy = GeneralCode::CStringToInt(restY);
-      if (vx != vy) return vx < vy;
-    }
-  }
-  return x.str() < y.str();
-}
+bool CZipQueryResults::IsFieldLess(const CString& x, const CString& y) { return FieldLess(x.str(), y.str()); }
 
 void CZipQueryResults::FillOutput(CBrowsingOutput& output, QueryPtr query) {
   if (m_filledBySearch && m_topItem) m_topItem->FillOutput(output, std::move(query));

@@ -55,8 +55,7 @@ class WalkNode : public std::enable_shared_from_this<WalkNode<T>> {
       AddItem(item);
       return this->shared_from_this();
     }
-    NodePtr child = FindChild(key.GetAt(0));
-    if (!child->IsEmptyNode()) return child->Insert(key, item);
+    if (WalkNode* child = ChildFor(key.GetAt(0)); child != nullptr) return child->Insert(std::move(key), item);
     NodePtr made = MakeChild(key);
     made->AddItem(item);
     return made;
@@ -68,7 +67,8 @@ class WalkNode : public std::enable_shared_from_this<WalkNode<T>> {
     exact = false;
     if (!IsRoot()) {
       const int m = label_.GetLength();
-      if (key.GetLength() < m || key.Left(m) != label_) return this->shared_from_this();
+      if (key.GetLength() < m || key.str().compare(0, label_.str().size(), label_.str()) != 0)
+        return this->shared_from_this();
       key.Delete(0, m);
       path += label_;
     }
@@ -76,17 +76,14 @@ class WalkNode : public std::enable_shared_from_this<WalkNode<T>> {
       exact = true;
       return this->shared_from_this();
     }
-    NodePtr child = FindChild(key.GetAt(0));
-    if (!child->IsEmptyNode()) return child->Find(key, path, exact);
+    if (WalkNode* child = ChildFor(key.GetAt(0)); child != nullptr) return child->Find(std::move(key), path, exact);
     return this->shared_from_this();
   }
 
   // The child whose label begins with ch; a new empty node of no tree when
   // there is none.
   NodePtr FindChild(char ch) const {
-    for (const NodePtr& child : children_) {
-      if (child->FirstChar() == ch) return child;
-    }
+    if (WalkNode* child = ChildFor(ch); child != nullptr) return child->shared_from_this();
     return std::make_shared<WalkNode<T>>(platform::CString());
   }
 
@@ -131,6 +128,15 @@ class WalkNode : public std::enable_shared_from_this<WalkNode<T>> {
 
  private:
   char FirstChar() const { return label_.IsEmpty() ? '\0' : label_.GetAt(0); }
+
+  // The child whose label begins with ch and is not empty; null when there
+  // is none.
+  WalkNode* ChildFor(char ch) const {
+    for (const NodePtr& child : children_) {
+      if (child->FirstChar() == ch && !child->IsEmptyNode()) return child.get();
+    }
+    return nullptr;
+  }
 
   // The key leaves the label after i characters: the node keeps the common
   // part, a child takes the rest of the label with the old items and
