@@ -18,6 +18,8 @@ struct SortEntry {
   CString text;
   // Making the text failed: the entry goes before whatever it meets.
   bool failed = false;
+  // The text is one field without digits: it compares byte for byte.
+  bool plain = false;
   ItemPtr item;
 };
 
@@ -60,7 +62,7 @@ void SplitAtWord(std::string_view text, std::string_view& word, std::string_view
 // Digit-aware order of two fields.
 bool FieldLess(std::string_view x, std::string_view y) {
   if (x.empty()) return !y.empty();
-  if (y.empty()) return false;
+  if (y.empty() || x == y) return false;
   if (StartsWithDigit(x) && StartsWithDigit(y)) {
     const long long vx = LeadingValue(x);
     const long long vy = LeadingValue(y);
@@ -170,6 +172,7 @@ void CZipQueryResults::Sort(CZipQuery& query) {
     SortEntry entry;
     try {
       entry.text = item->GetText(query);
+      entry.plain = entry.text.str().find_first_of("|0123456789") == std::string::npos;
     } catch (...) {
       entry.failed = true;
     }
@@ -178,8 +181,11 @@ void CZipQueryResults::Sort(CZipQuery& query) {
   }
   entries.sort([](const SortEntry& a, const SortEntry& b) {
     if (a.failed || b.failed) return true;
+    // Two plain texts: the empty one first, otherwise byte order.
+    if (a.plain && b.plain)
+      return a.text.IsEmpty() ? !b.text.IsEmpty() : !b.text.IsEmpty() && a.text.str() < b.text.str();
     try {
-      return IsTextLess(a.text, b.text);
+      return TextLess(a.text.str(), b.text.str());
     } catch (...) {
       return true;
     }

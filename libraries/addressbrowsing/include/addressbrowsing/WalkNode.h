@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "platform/cstring.h"
 
@@ -40,10 +41,12 @@ class WalkNode : public std::enable_shared_from_this<WalkNode<T>> {
   // Files the item under the key; the node where it now lies.
   NodePtr Insert(platform::CString key, const ItemPtr& item) {
     if (!IsRoot()) {
+      const std::string& label = label_.str();
+      const std::string& text = key.str();
       const int m = label_.GetLength();
       const int t = key.GetLength();
       int i = 0;
-      while (i < m && i < t && label_.GetAt(i) == key.GetAt(i)) ++i;
+      while (i < m && i < t && label[static_cast<std::size_t>(i)] == text[static_cast<std::size_t>(i)]) ++i;
       if (i == m && i == t) {
         AddItem(item);
         return this->shared_from_this();
@@ -55,7 +58,7 @@ class WalkNode : public std::enable_shared_from_this<WalkNode<T>> {
       AddItem(item);
       return this->shared_from_this();
     }
-    if (WalkNode* child = ChildFor(key.GetAt(0)); child != nullptr) return child->Insert(std::move(key), item);
+    if (WalkNode* child = ChildFor(key.str().front()); child != nullptr) return child->Insert(std::move(key), item);
     NodePtr made = MakeChild(key);
     made->AddItem(item);
     return made;
@@ -76,7 +79,8 @@ class WalkNode : public std::enable_shared_from_this<WalkNode<T>> {
       exact = true;
       return this->shared_from_this();
     }
-    if (WalkNode* child = ChildFor(key.GetAt(0)); child != nullptr) return child->Find(std::move(key), path, exact);
+    if (WalkNode* child = ChildFor(key.str().front()); child != nullptr)
+      return child->Find(std::move(key), path, exact);
     return this->shared_from_this();
   }
 
@@ -127,7 +131,7 @@ class WalkNode : public std::enable_shared_from_this<WalkNode<T>> {
   }
 
  private:
-  char FirstChar() const { return label_.IsEmpty() ? '\0' : label_.GetAt(0); }
+  char FirstChar() const { return label_.IsEmpty() ? '\0' : label_.str().front(); }
 
   // The child whose label begins with ch and is not empty; null when there
   // is none.
@@ -150,7 +154,7 @@ class WalkNode : public std::enable_shared_from_this<WalkNode<T>> {
     try {
       tail = MakeChild(remainder);
       tail->AppendItems(items_);
-      tail->children_ = aside;
+      tail->children_ = std::move(aside);
     } catch (...) {
       children_.swap(aside);
       throw;
