@@ -23,6 +23,7 @@ set(OSTREL_LAYERS
   "7|libraries/suitelinklib|suitelinklib"
   "7|libraries/referencetables|referencetables"
   "7|libraries/addressmatching/matchingengines|matchingengines"
+  "8|libraries/addressbrowsing|addressbrowsing"
   "8|implementations/tasksupport|tasksupport"
   "8|implementations/usbatchimplementation|usbatchimplementation"
   "8|implementations/ussingleimplementation|ussingleimplementation"
