@@ -21,6 +21,7 @@ set(OSTREL_LAYERS
   "7|libraries/nameparsing|nameparsing"
   "7|libraries/lacslink|lacslink"
   "7|libraries/suitelinklib|suitelinklib"
+  "7|libraries/referencetables|referencetables"
   "7|libraries/addressmatching/matchingengines|matchingengines"
   "8|implementations/tasksupport|tasksupport"
   "8|implementations/usbatchimplementation|usbatchimplementation"

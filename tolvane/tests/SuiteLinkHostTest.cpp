@@ -133,6 +133,29 @@ TEST(SuiteLinkHostTest, CheckAddressAddsTheSuiteOfAListedFirm) {
   }
 }
 
+// Switching SuiteLink off after preparation closes nothing, but the checks
+// that follow add no suite; switching it on again brings the suite back.
+TEST(SuiteLinkHostTest, TheSwitchTurnedOffAddsNoSuite) {
+  SuiteHost host;
+  auto single = host.Create(host.folder, host.logs);
+  ASSERT_NE(single, nullptr);
+  ASSERT_EQ(single->PrepareTask(), 0);
+  ASSERT_EQ(single->SetUseDPV(true), 0);
+  const struct {
+    bool on;
+    const char* expected;
+  } rows[] = {
+      {true, "200 MAIN ST STE 410|A|62704-"},
+      {false, "200 MAIN ST||62704-2000"},
+      {true, "200 MAIN ST STE 410|A|62704-"},
+  };
+  for (const auto& row : rows) {
+    ASSERT_EQ(single->SetUseSuiteLink(row.on), 0);
+    const std::string got = CheckWithSuiteLink(single.get(), "Acme Widgets, Inc.", "200 MAIN ST", "");
+    EXPECT_EQ(got.substr(0, std::string(row.expected).size()), row.expected) << row.on << ": " << got;
+  }
+}
+
 // A damaged file is the corrupt-data error of SuiteLink's own code range
 // (0x8004040E made SuiteLink's, 0x800404E2) when the switch is set; a check
 // that asks for SuiteLink then matches without it.

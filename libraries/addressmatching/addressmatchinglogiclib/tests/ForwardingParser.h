@@ -99,6 +99,7 @@ class ForwardingParser : public AddressMatching::MatchingLogic::CParsedAddressIn
   void GetUrbanization(std::string& text) override { inner_.GetUrbanization(text); }
   void SetStreetKeys(const AddressMatching::DataFiles::CNormStringKeyList& keys, const AddressMatching::DataTypes::CPhoneticKey& key) override { inner_.SetStreetKeys(keys, key); }
   void ScoreStreet(const AddressMatching::DataFiles::CNormStringKeyList& candidate, AddressMatching::DataTypes::CStreetMatchScore& score, int compareType) override { inner_.ScoreStreet(candidate, score, compareType); }
+  bool ScoreStreetForSearch(const AddressMatching::DataFiles::CNormStringKeyList& candidate, AddressMatching::DataTypes::CStreetMatchScore& score, int compareType) override { return inner_.ScoreStreetForSearch(candidate, score, compareType); }
   void ScoreAlternateLine(const AddressMatching::DataFiles::CNormStringKeyList& candidate, AddressMatching::DataTypes::CStreetMatchScore& score, int compareType) override { inner_.ScoreAlternateLine(candidate, score, compareType); }
   void ScoreUrbanization(const AddressMatching::DataFiles::CNormStringKeyList& candidate, AddressMatching::DataTypes::CStreetMatchScore& score) override { inner_.ScoreUrbanization(candidate, score); }
 

@@ -246,4 +246,21 @@ int WordSimilarityScore(std::string_view word, std::string_view candidate) {
   return static_cast<int>(ratio * 100.0f);
 }
 
+// WordSimilarityScore pairs each counted letter of the word with a letter of
+// its own in the candidate, so at most min(word - lacking, candidate) letters
+// count, the first among them. Each counts at most 2 points, and the penalty
+// shrinks as more count: the best case is every possible letter counting
+// forwards. The score's float division and truncation never give more than
+// this quotient rounded up. Words with digits, which score 0, are not told
+// apart here.
+int WordSimilarityScoreBound(std::string_view word, std::string_view candidate, int lacking) {
+  if (word.empty() || candidate.empty() || word[0] != candidate[0]) return 0;
+  const int wordLength = static_cast<int>(word.size());
+  const int candidateLength = static_cast<int>(candidate.size());
+  const int counted = std::max(1, std::min(wordLength - std::max(lacking, 0), candidateLength));
+  const int best = 2 * counted - (candidateLength - counted) / 3;
+  if (best <= 0) return 0;
+  return (100 * best + 2 * wordLength - 1) / (2 * wordLength);
+}
+
 }  // namespace AddressMatching::DataTypes

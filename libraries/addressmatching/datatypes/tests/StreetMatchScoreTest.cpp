@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "datatypes/StreetMatchScore.h"
@@ -59,6 +60,62 @@ TEST(StreetMatchScoreTest, KindsFromDistances) {
     s.wordCount = 1;
     EXPECT_EQ(s.ComputeKind(), c.kind) << c.first << "/" << c.second << " d " << c.distance << " code " << c.codeDistance;
     EXPECT_EQ(s.kind, c.kind);
+  }
+}
+
+// Every score of small lengths and distances: whenever ComputeKind gives
+// kind 2 or above, the bounds of that very score (and any lower distance or
+// higher letter order) do not rule it out; and the bounds rule out the
+// scores they should.
+TEST(StreetMatchScoreTest, TheKindTwoBoundsNeverRuleOutAReachableScore) {
+  int ruledOut = 0;
+  for (int first = 0; first <= 12; ++first) {
+    for (int second = 0; second <= 12; ++second) {
+      for (int distance = 0; distance <= 12; ++distance) {
+        for (int codeDistance = 0; codeDistance <= 4; ++codeDistance) {
+          for (int letterOrder : {0, 50, 85, 86, 100}) {
+            for (int plural = 0; plural <= 1; ++plural) {
+              CStreetMatchScore s;
+              s.textDistance = {first, second, distance};
+              s.codeDistance = {4, 4, codeDistance};
+              s.letterOrderAverage = letterOrder;
+              s.wordCount = 2;
+              s.pluralWords = plural != 0 ? 2 : 1;
+              const int shorter = std::min(first, second);
+              const bool reachable = s.ComputeKind() >= 2;
+              const bool mayReach = CStreetMatchScore::MayReachKind2(shorter, distance, letterOrder, plural != 0);
+              if (reachable) {
+                ASSERT_TRUE(mayReach) << first << "/" << second << " d " << distance << " code " << codeDistance
+                                      << " order " << letterOrder << " plural " << plural;
+                for (int lower = 0; lower < distance; ++lower) {
+                  ASSERT_TRUE(CStreetMatchScore::MayReachKind2(shorter, lower, letterOrder, plural != 0));
+                }
+              }
+              if (!mayReach) ++ruledOut;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(ruledOut, 15000);
+
+  struct Case {
+    int shorter, distanceFloor, letterOrderCeiling;
+    bool plural;
+    bool mayReach;
+  };
+  const Case cases[] = {
+      {2, 9, 0, false, true},    // short names: equal codes alone give kind 2
+      {3, 1, 0, false, true},   {3, 2, 100, false, false},
+      {4, 2, 0, false, true},   {4, 3, 100, false, false},
+      {10, 4, 0, false, true},  // 40%
+      {10, 5, 85, false, false}, {10, 5, 86, false, true},
+      {10, 9, 0, true, true},   {10, 0, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CStreetMatchScore::MayReachKind2(c.shorter, c.distanceFloor, c.letterOrderCeiling, c.plural), c.mayReach)
+        << c.shorter << " " << c.distanceFloor << " " << c.letterOrderCeiling;
   }
 }
 

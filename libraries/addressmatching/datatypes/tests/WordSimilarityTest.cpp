@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -167,6 +168,88 @@ TEST(WordSimilarityTest, LetterOrderScores) {
       {"SRT", "STR", 83},
   };
   for (const Case& c : cases) EXPECT_EQ(WordSimilarityScore(c.word, c.candidate), c.score) << c.word << "/" << c.candidate;
+}
+
+// The bound from lengths and letters: worked rows (lacking as the slot
+// counts give it), then random words of few letters, where many letters
+// repeat and the letter-order walk steps back, against the score itself.
+TEST(WordSimilarityTest, TheLetterOrderBoundIsNeverBelowTheScore) {
+  struct Case {
+    const char* word;
+    const char* candidate;
+    int lacking;
+    int bound;
+  };
+  const Case cases[] = {
+      // MAIN lacks I and N in MAPLE: 2 letters count, 4 - 3/3 of 8 points.
+      {"MAIN", "MAPLE", 2, 38},
+      {"MAIN", "MAINE", 0, 100},
+      {"STRET", "STREET", 0, 100},
+      {"HILL", "RIDGE", 3, 0},    // first letters differ
+      {"5TH", "5TH", 0, 100},     // digits score 0, yet the bound does not look at them
+      {"", "A", 0, 0},
+      {"A", "ABCDEFGHIJ", 0, 0},  // one letter counts, the penalty of nine outweighs it
+      {"AB", "AXXXB", 0, 75},     // 4 - 3/3 of 4 points
+      // A smaller lacking count only loosens the bound.
+      {"MAIN", "MAPLE", 0, 100},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WordSimilarityScoreBound(c.word, c.candidate, c.lacking), c.bound) << c.word << "/" << c.candidate;
+    EXPECT_LE(WordSimilarityScore(c.word, c.candidate), c.bound) << c.word << "/" << c.candidate;
+  }
+
+  std::mt19937 random(85);
+  auto randomWord = [&random] {
+    std::string word(1 + random() % 9, 'A');
+    for (char& c : word) c = static_cast<char>('A' + random() % 4);
+    return word;
+  };
+  int tight = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const std::string word = randomWord();
+    std::string candidate = randomWord();
+    candidate[0] = word[0];
+    int lacking = 0;
+    for (char c = 'A'; c <= 'D'; ++c) {
+      lacking += std::max<int>(0, static_cast<int>(std::count(word.begin(), word.end(), c) -
+                                                   std::count(candidate.begin(), candidate.end(), c)));
+    }
+    const int score = WordSimilarityScore(word, candidate);
+    const int bound = WordSimilarityScoreBound(word, candidate, lacking);
+    ASSERT_LE(score, bound) << word << "/" << candidate;
+    if (score == bound) ++tight;
+  }
+  // Often exact, so the bound rules out what it can.
+  EXPECT_GT(tight, 2000);
+}
+
+TEST(WordSimilarityTest, LetterSetsCountTheLettersTheOtherLacks) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int aOnly;
+    int bOnly;
+  };
+  const Case cases[] = {
+      {"", "", 0, 0},          {"ABC", "", 3, 0},    {"HILL", "HOLLOW", 1, 2},
+      {"MAIN", "MAPLE", 2, 3}, {"AB1", "AB", 1, 0}, {"a", "b", 0, 0},
+      {"AAAA", "B", 1, 1},     // repetitions count once
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CLetterSet(c.a).CountMissingFrom(CLetterSet(c.b)), c.aOnly) << c.a << "/" << c.b;
+    EXPECT_EQ(CLetterSet(c.b).CountMissingFrom(CLetterSet(c.a)), c.bOnly) << c.a << "/" << c.b;
+  }
+  // Never above the distance: random texts of few letters.
+  std::mt19937 random(26);
+  CEditDistance full(0);
+  for (int round = 0; round < 5000; ++round) {
+    std::string a(random() % 8, 'A');
+    std::string b(random() % 8, 'A');
+    for (char& c : a) c = static_cast<char>('A' + random() % 5);
+    for (char& c : b) c = static_cast<char>('A' + random() % 5);
+    const int bound = std::max(CLetterSet(a).CountMissingFrom(CLetterSet(b)), CLetterSet(b).CountMissingFrom(CLetterSet(a)));
+    ASSERT_LE(bound, full.GetDistance(a, b, true)) << a << "/" << b;
+  }
 }
 
 }  // namespace

@@ -245,6 +245,9 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   CLocationMatch referenceMatch_;
   LocationAdapter locationFilter_{*this};
   BaseLocationAdapter baseLocationFilter_{*this};
+  // The parser's street keys while a street walk runs (the reading stays
+  // as it is for the whole walk); null outside the walks.
+  const DataFiles::CNormStringKeyList* walkKeys_ = nullptr;
   // Work records reused record by record.
   CAnswerCandidate candidate_;
   DataFiles::CNormStringKeyList inputKeys_;

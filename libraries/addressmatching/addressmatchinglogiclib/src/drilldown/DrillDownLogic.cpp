@@ -166,13 +166,17 @@ bool CDrillDownLogic::AcceptsLocation(const CLocationMinusData& location, CLocat
 
 void CDrillDownLogic::FilterStreet(const CNormStringKeyList& words, const DataFiles::CFinPlusStreetKey& key,
                                    bool flag) {
-  parsed->GetStreetKeys(inputKeys_);
+  const CNormStringKeyList* inputKeys = walkKeys_;
+  if (inputKeys == nullptr) {
+    parsed->GetStreetKeys(inputKeys_);
+    inputKeys = &inputKeys_;
+  }
   CStreetMatchScore score;
   score.Reset();
-  if (!inputKeys_.EqualIds(words)) {
-    parsed->ScoreStreet(words, score, level);
+  if (!inputKeys->EqualIds(words)) {
+    if (!parsed->ScoreStreetForSearch(words, score, level)) return;
     score.walkFlag = flag ? 0 : 1;
-  } else if (inputKeys_ == words) {
+  } else if (*inputKeys == words) {
     score.ResetAsKind5();
   } else {
     score.ResetAsKind4();
@@ -303,15 +307,18 @@ void CDrillDownLogic::SearchAlternativeByFinanceAreas() {
   parsed->GetStreetPhoneticKey(phonetic);
   DrillDownPointerScope<CStreetStackInterface> streetScope(streetStack_, &streets);
   DrillDownPointerScope<CLocationStackInterface> locationScope(locationStack_, &locations);
-  const int areas = lastLine->GetFinanceKeyCount();
-  bool zipAreaSearched = false;
-  const CFinanceKeyEntry zipArea = lastLine->GetZipFinanceKey();
-  for (int i = 0; i < areas; ++i) {
-    const CFinanceKeyEntry area = lastLine->GetFinanceKeyAt(i);
-    if (area.code == zipArea.code) zipAreaSearched = true;
-    data_->VisitStreetByName(keys, phonetic, area, *this);
+  {
+    DrillDownPointerScope<const CNormStringKeyList> keysScope(walkKeys_, &keys);
+    const int areas = lastLine->GetFinanceKeyCount();
+    bool zipAreaSearched = false;
+    const CFinanceKeyEntry zipArea = lastLine->GetZipFinanceKey();
+    for (int i = 0; i < areas; ++i) {
+      const CFinanceKeyEntry area = lastLine->GetFinanceKeyAt(i);
+      if (area.code == zipArea.code) zipAreaSearched = true;
+      data_->VisitStreetByName(keys, phonetic, area, *this);
+    }
+    if (zipArea.code != -1 && !zipAreaSearched) data_->VisitStreetByName(keys, phonetic, zipArea, *this);
   }
-  if (zipArea.code != -1 && !zipAreaSearched) data_->VisitStreetByName(keys, phonetic, zipArea, *this);
   for (int i = 0; i < streets.Count(); ++i) {
     streets.GetAt(i, streetEntry_);
     data_->VisitStreetLocations(streetEntry_.StreetKey, locationFilter_);
@@ -329,6 +336,9 @@ void CDrillDownLogic::SearchStreetsForAlternative(CCASSStreetStack& streets) {
 void CDrillDownLogic::SearchStreetsInFinance(const CFinanceKeyEntry& area, CCASSStreetStack& streets) {
   if (data_ == nullptr) return;
   DrillDownPointerScope<CStreetStackInterface> streetScope(streetStack_, &streets);
+  CNormStringKeyList keys;
+  parsed->GetStreetKeys(keys);
+  DrillDownPointerScope<const CNormStringKeyList> keysScope(walkKeys_, &keys);
   CPhoneticKey phonetic;
   parsed->GetStreetPhoneticKey(phonetic);
   data_->VisitStreetsByPhonetic(phonetic, area, *this, true);

@@ -274,6 +274,9 @@ void CMatchingModule::DoSuiteLinkProcessingImp(CDrillDownLogic& drill, Parsing::
 void CMatchingModule::DoSuiteLinkStep(CGenericError& error, CDrillDownLogic& drill,
                                       Parsing::CAddressBlockParser& parser, const CMatchingInput& input,
                                       const CMatchingPrefs& prefs, CMatchingOutput& output, CCASSAnswerStack& stack) {
+  // A task that switched SuiteLink off keeps its data open (the switch closes
+  // nothing), so the switch itself decides, as it does for LACSLink.
+  if (!prefs.suiteLinkEnabled) return;
   const std::int32_t type = output.PreDSFState.MatchType;
   const bool qualifies =
       type == kHighRiseMatchType || (type == kStreetMatchType && !input.Business.empty() && output.DPVCoded != 0 &&

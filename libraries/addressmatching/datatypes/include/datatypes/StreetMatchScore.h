@@ -28,6 +28,12 @@ class CStreetMatchScore {
   void SetWordCountDifference(int n);
   // Derives the kind from the other fields and returns it.
   int ComputeKind();
+  // Whether ComputeKind can give kind 2 or above to a name score of which
+  // only bounds are known: shorter is the shorter of the summed lengths,
+  // distanceFloor is at most the summed text distance, letterOrderCeiling at
+  // least the letter-order average; everyWordMayBePlural unless some word
+  // pair cannot be a plural pair.
+  static bool MayReachKind2(int shorter, int distanceFloor, int letterOrderCeiling, bool everyWordMayBePlural);
 
   // True when a ranks strictly above b: higher kind, then smaller absolute
   // word-count difference, fewer abbreviated words, smaller text percentage,

@@ -4,6 +4,7 @@
 // letter-order similarity score. All work on byte texts and are
 // case-sensitive (callers pass capitals).
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -74,6 +75,24 @@ class CLetterCounts {
   std::int32_t counts_[kSlots] = {};
 };
 
+// Which capitals A-Z occur in a text, every other byte counted as one more
+// letter: a weaker bound of the edit distance than the counts, in a word.
+class CLetterSet {
+ public:
+  CLetterSet() = default;
+  explicit CLetterSet(std::string_view text) {
+    for (const char c : text) bits_ |= c >= 'A' && c <= 'Z' ? 1u << static_cast<unsigned>(c - 'A') : kOtherByte;
+  }
+
+  // How many of this set's letters the other lacks: at most the number of
+  // letters (with repetitions) this text has beyond the other's.
+  int CountMissingFrom(const CLetterSet& other) const { return std::popcount(bits_ & ~other.bits_); }
+
+ private:
+  static constexpr std::uint32_t kOtherByte = 1u << 26;
+  std::uint32_t bits_ = 0;
+};
+
 // The word's letters occur in the candidate in the same order, starting with
 // the same first letter (STE and SUTE are abbreviations of SUITE).
 bool IsAbbreviationOf(std::string_view word, std::string_view candidate);
@@ -82,5 +101,10 @@ bool IsAbbreviationOf(std::string_view word, std::string_view candidate);
 // word's best possible score; 0 when either is empty, their first letters
 // differ or either holds a digit.
 int WordSimilarityScore(std::string_view word, std::string_view candidate);
+// A score WordSimilarityScore(word, candidate) never exceeds, from the texts'
+// lengths and first letters and the number of the word's letters that the
+// candidate lacks (counted with their repetitions; any smaller number only
+// loosens the bound).
+int WordSimilarityScoreBound(std::string_view word, std::string_view candidate, int lacking);
 
 }  // namespace AddressMatching::DataTypes

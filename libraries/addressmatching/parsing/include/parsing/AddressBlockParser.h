@@ -236,6 +236,8 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   void GetUrbanization(std::string& text) override;
   void SetStreetKeys(const DataFiles::CNormStringKeyList& keys, const DataTypes::CPhoneticKey& key) override;
   void ScoreStreet(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score, int compareType) override;
+  bool ScoreStreetForSearch(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score,
+                            int compareType) override;
   void ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score,
                           int compareType) override;
   void ScoreUrbanization(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score) override;
@@ -328,6 +330,9 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   std::vector<int> usedOtherLines_;
   CTokenListProcessor* processor_ = nullptr;
   DataFiles::CLastLineInfo lastLineInfo_;
+  // Set by the last-line steps, which alone change lastLineInfo_; cleared
+  // when it is reset (a new information is as a reset one).
+  bool lastLineInfoWritten_ = false;
   CLineLayoutMap layoutMap_;
   std::vector<std::string> alternateTextCache_;
   std::vector<std::string> alternateCodeCache_;

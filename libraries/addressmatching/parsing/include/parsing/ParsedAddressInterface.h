@@ -134,6 +134,15 @@ class CParsedAddressInterface {
                                   int compareType) = 0;  // 85
   virtual void ScoreUrbanization(const DataFiles::CNormStringKeyList& candidate,
                                  DataTypes::CStreetMatchScore& score) = 0;  // 86
+
+  // ScoreStreet for the street search, which keeps only candidates of kind 2
+  // and above: false when the candidate stays below kind 2. A parser may
+  // tell that without the whole comparison and then leaves a reset score.
+  virtual bool ScoreStreetForSearch(const DataFiles::CNormStringKeyList& candidate,
+                                    DataTypes::CStreetMatchScore& score, int compareType) {
+    ScoreStreet(candidate, score, compareType);
+    return score.kind >= 2;
+  }
 };
 
 }  // namespace AddressMatching::MatchingLogic

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "datafiles/NormStringKey.h"
 #include "datatypes/WordSimilarity.h"
@@ -25,8 +26,11 @@ struct CPreparedName {
   DataTypes::CLetterCounts joinedCounts;
   // A word holds a digit, or the last word is one character long.
   bool digitOrFinalLetter = false;
+  // The letters of each word's text, in the order of tokens.
+  std::vector<DataTypes::CLetterSet> wordLetters;
 
-  // Fills joined, joinedCounts and digitOrFinalLetter from tokens.
+  // Fills joined, joinedCounts, digitOrFinalLetter and wordLetters from
+  // tokens.
   void Prepare();
 };
 

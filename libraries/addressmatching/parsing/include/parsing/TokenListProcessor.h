@@ -147,6 +147,12 @@ class CTokenListProcessor {
   void CompareNamesExtended(const CNameCompareOptions& options, const CPreparedName& candidate,
                             const CAvailableTokenList& input, std::vector<std::string>& textCache,
                             std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);
+  // Whether CompareNamesExtended of the prepared candidate may give kind 2
+  // or above. False only where that is ruled out without the comparison:
+  // the last words differ, or names of equally many words compared without
+  // alignment stay below kind 2 by the bounds of their word pairs.
+  bool MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
+                     const CAvailableTokenList& input);
   void CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
                       const CAvailableTokenList& input, std::vector<std::string>& textCache,
                       std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);
@@ -207,6 +213,10 @@ class CTokenListProcessor {
                                 const CPreparedName* prepared, const CAvailableTokenList& input,
                                 std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
                                 DataTypes::CStreetMatchScore& score);
+
+  // MayReachKind2 for names of equally many words.
+  bool WordByWordMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
+                               const CAvailableTokenList& input);
 
   CPhoneticCodeCache codes_;
 };

@@ -68,6 +68,24 @@ void CAddressBlockParser::ScoreStreet(const DataFiles::CNormStringKeyList& candi
                                    selectedParts_->joinedTexts, selectedParts_->joinedCodes, score);
 }
 
+bool CAddressBlockParser::ScoreStreetForSearch(const DataFiles::CNormStringKeyList& candidate,
+                                               CStreetMatchScore& score, int compareType) {
+  if (selectedParts_ == nullptr || processor_ == nullptr) {
+    score.Reset();
+    return false;
+  }
+  const CPreparedName& name = ThreadCandidateNames().Get(candidate);
+  const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
+  const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
+  if (!processor_->MayReachKind2(options, name, input)) {
+    score.Reset();
+    return false;
+  }
+  processor_->CompareNamesExtended(options, name, input, selectedParts_->joinedTexts, selectedParts_->joinedCodes,
+                                   score);
+  return score.kind >= 2;
+}
+
 void CAddressBlockParser::ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score,
                                              int compareType) {
   if (alternateLine_ < 0 || processor_ == nullptr) {

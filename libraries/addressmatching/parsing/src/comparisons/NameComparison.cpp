@@ -14,6 +14,7 @@
 
 #include "datatypes/WordSimilarity.h"
 #include "parsing/LastLineParts.h"
+#include "parsing/PreparedName.h"
 #include "parsing/SemanticStringTable.h"
 #include "parsing/TokenListProcessor.h"
 #include "parsing/WordSplitting.h"
@@ -62,6 +63,27 @@ bool IsDigitsThenLetter(std::string_view text) {
   return text.size() >= 2 && ascii::IsLetter(text.back()) && ascii::IsDigitWord(text.substr(0, text.size() - 1));
 }
 
+// Names of equally many words, more than one, that end in different numbers
+// or letters are different streets.
+bool EndInDifferentNumbersOrLetters(const CAvailableTokenList& candidate, const CAvailableTokenList& input) {
+  const int n = candidate.GetCount();
+  if (n != input.GetCount() || n < 2) return false;
+  const CParseToken& last = candidate.GetAt(n - 1);
+  const CParseToken& inputLast = input.GetAt(n - 1);
+  if (CTokenListProcessor::IsNumberOrLetter(last)) {
+    if (!CTokenListProcessor::IsNumberOrLetter(inputLast)) return true;
+    return last.GetText() != inputLast.GetText() &&
+           !(CTokenListProcessor::IsLetterO(last) && CTokenListProcessor::IsLetterO(inputLast));
+  }
+  if (IsLetterThenDigits(last.GetText())) {
+    return !IsLetterThenDigits(inputLast.GetText()) || inputLast.GetText() != last.GetText();
+  }
+  if (IsDigitsThenLetter(last.GetText()) && IsDigitsThenLetter(inputLast.GetText())) {
+    return last.GetText() != inputLast.GetText();
+  }
+  return false;
+}
+
 // The list without the token at position (sharing the tokens).
 CAvailableTokenList Without(const CAvailableTokenList& list, int position) {
   CAvailableTokenList out;
@@ -97,12 +119,9 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
 // the codes of the words this thread coded last: the words of one reading
 // and of the streets of one phonetic group meet again and again. The code
 // depends on the word's text and key alone (the key's text for a word of
-// the table), for one table. A key of form zero shares the shared cache's
-// entry with the plain key of its id but stands for another text, so its
-// code always comes from the shared cache.
+// the table), for one table.
 std::string RecentWordCode(CPhoneticCodeCache& cache, const CSemanticStringTable* table, const CParseToken& token,
                            int mode) {
-  if (token.GetKey().GetForm().IsFormZero()) return cache.GetTokenCode(token, mode);
   struct RecentCode {
     bool filled = false;
     std::uint64_t tableSerial = 0;
@@ -311,19 +330,7 @@ void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& op
   const int n = candidate.GetCount();
   const int m = input.GetCount();
 
-  // Names that end in different numbers or letters are different streets.
-  if (n == m && n > 1) {
-    const CParseToken& last = candidate.GetAt(n - 1);
-    const CParseToken& inputLast = input.GetAt(m - 1);
-    if (IsNumberOrLetter(last)) {
-      if (!IsNumberOrLetter(inputLast)) return;
-      if (last.GetText() != inputLast.GetText() && !(IsLetterO(last) && IsLetterO(inputLast))) return;
-    } else if (IsLetterThenDigits(last.GetText())) {
-      if (!IsLetterThenDigits(inputLast.GetText()) || inputLast.GetText() != last.GetText()) return;
-    } else if (IsDigitsThenLetter(last.GetText()) && IsDigitsThenLetter(inputLast.GetText())) {
-      if (last.GetText() != inputLast.GetText()) return;
-    }
-  }
+  if (EndInDifferentNumbersOrLetters(candidate, input)) return;
 
   if (n == m) {
     CompareWordByWord(options, candidate, input, score);
@@ -364,6 +371,69 @@ void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& op
       score.droppedWord = 1;
     }
   }
+}
+
+bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
+                                        const CAvailableTokenList& input) {
+  if (EndInDifferentNumbersOrLetters(candidate.tokens, input)) return false;
+  return candidate.tokens.GetCount() != input.GetCount() || WordByWordMayReachKind2(options, candidate, input);
+}
+
+// Bounds each word pair as CompareTokenTexts scores it. The letters that
+// one word has and the other lacks bound the edit distance; a mismatch
+// scores the longer length, more than that bound; an abbreviation (an input
+// word less than half the candidate's length) scores a quarter of the
+// candidate's length against that length on both sides; a word of the table
+// on both sides scores no distance. The letter-order average is at most the
+// average of each word's similarity bound, since every step of it rounds
+// down. The shorter summed length lies between the one with every input
+// length and the one with an abbreviation wherever one may be; from three
+// letters on, what rules kind 2 out at the longer rules it out at the
+// shorter as well.
+bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
+                                                  const CAvailableTokenList& input) {
+  const CSemanticStringTable* table = Table();
+  const int n = candidate.tokens.GetCount();
+  const bool aligns =
+      options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
+  if (table == nullptr || aligns || n != input.GetCount() ||
+      candidate.wordLetters.size() != static_cast<std::size_t>(n)) {
+    return true;
+  }
+  int distanceFloor = 0;
+  int inputLengths = 0;
+  int longestFirstLengths = 0;
+  int candidateLengths = 0;
+  int weightedSimilarity = 0;
+  bool everyWordMayBePlural = true;
+  for (int i = 0; i < n; ++i) {
+    const CParseToken& candidateToken = candidate.tokens.GetAt(i);
+    const CParseToken& inputToken = input.GetAt(i);
+    const std::string& candidateText = candidateToken.GetText();
+    const std::string& inputText = inputToken.GetText();
+    const int inputLength = Length(inputText);
+    const int candidateLength = Length(candidateText);
+    const DataTypes::CLetterSet inputLetters(inputText);
+    const DataTypes::CLetterSet& candidateLetters = candidate.wordLetters[static_cast<std::size_t>(i)];
+    const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
+    int floor = std::max(inputOnly, candidateLetters.CountMissingFrom(inputLetters));
+    int firstLength = inputLength;
+    if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
+      floor = std::min(floor, candidateLength / 4);
+      firstLength = candidateLength;
+    }
+    if (floor > 0 && table->TokensSemanticallyEqual(inputToken, candidateToken)) floor = 0;
+    weightedSimilarity += DataTypes::WordSimilarityScoreBound(inputText, candidateText, inputOnly) * inputLength;
+    everyWordMayBePlural = everyWordMayBePlural && floor <= 1;
+    distanceFloor += floor;
+    inputLengths += inputLength;
+    longestFirstLengths += firstLength;
+    candidateLengths += candidateLength;
+  }
+  if (std::min(inputLengths, candidateLengths) <= 2) return true;
+  const int letterOrderCeiling = inputLengths > 0 ? (weightedSimilarity + inputLengths - 1) / inputLengths : 0;
+  return CStreetMatchScore::MayReachKind2(std::min(longestFirstLengths, candidateLengths), distanceFloor,
+                                          letterOrderCeiling, everyWordMayBePlural);
 }
 
 void CTokenListProcessor::CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,

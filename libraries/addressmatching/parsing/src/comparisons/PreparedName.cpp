@@ -12,6 +12,9 @@ void CPreparedName::Prepare() {
   tokens.JoinInputTextsInto(joined, ' ');
   joinedCounts = DataTypes::CLetterCounts(joined);
   digitOrFinalLetter = CTokenListProcessor::HasDigitOrFinalLetter(tokens);
+  wordLetters.clear();
+  wordLetters.reserve(static_cast<std::size_t>(tokens.GetCount()));
+  for (int i = 0; i < tokens.GetCount(); ++i) wordLetters.emplace_back(tokens.GetAt(i).GetText());
 }
 
 const CPreparedName& CCandidateNameCache::Get(const DataFiles::CNormStringKeyList& keys) {

@@ -148,6 +148,38 @@ std::string PerturbedInputWord(std::string word, std::mt19937& random) {
   return word;
 }
 
+struct RandomNamePair {
+  std::string candidateText;
+  int candidateWords = 0;
+  std::vector<std::string> inputWords;
+};
+
+// A candidate of one to three words; the input mostly the candidate's words,
+// perturbed, with a word dropped or added now and then; otherwise other
+// words.
+RandomNamePair MakeRandomNamePair(std::mt19937& random) {
+  RandomNamePair pair;
+  pair.candidateWords = 1 + static_cast<int>(random() % 3);
+  for (int i = 0; i < pair.candidateWords; ++i) {
+    if (i > 0) pair.candidateText += ' ';
+    pair.candidateText += kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 1)];
+  }
+  std::vector<std::string>& inputWords = pair.inputWords;
+  if (random() % 4 != 0) {
+    std::istringstream words(pair.candidateText);
+    for (std::string w; words >> w;) inputWords.push_back(PerturbedInputWord(w, random));
+    if (random() % 5 == 0 && inputWords.size() > 1) inputWords.erase(inputWords.begin() + random() % inputWords.size());
+    if (random() % 5 == 0) inputWords.push_back(kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 1)]);
+  } else {
+    const int inputCount = 1 + static_cast<int>(random() % 3);
+    for (int i = 0; i < inputCount; ++i) {
+      inputWords.push_back(
+          PerturbedInputWord(kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 1)], random));
+    }
+  }
+  return pair;
+}
+
 TEST(PreparedNameTest, PreparedNamesScoreAsPlainTokenLists) {
   sampletable::LoadSample(PreparedNameDictionary());
   std::mt19937 random(2718);
@@ -157,30 +189,11 @@ TEST(PreparedNameTest, PreparedNamesScoreAsPlainTokenLists) {
                                             CNameCompareOptions::ForStreetKeyList(0), CNameCompareOptions::ForCity()};
   int kindTwoOrBetter = 0;
   for (int round = 0; round < 3000; ++round) {
-    std::string candidateText;
-    const int candidateWords = 1 + static_cast<int>(random() % 3);
-    for (int i = 0; i < candidateWords; ++i) {
-      if (i > 0) candidateText += ' ';
-      candidateText += kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 1)];
-    }
-    // Mostly the candidate's words, perturbed, with a word dropped or added
-    // now and then; otherwise other words.
-    std::vector<std::string> inputWords;
-    if (random() % 4 != 0) {
-      std::istringstream words(candidateText);
-      for (std::string w; words >> w;) inputWords.push_back(PerturbedInputWord(w, random));
-      if (random() % 5 == 0 && inputWords.size() > 1) inputWords.erase(inputWords.begin() + random() % inputWords.size());
-      if (random() % 5 == 0) inputWords.push_back(kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 1)]);
-    } else {
-      const int inputCount = 1 + static_cast<int>(random() % 3);
-      for (int i = 0; i < inputCount; ++i) {
-        inputWords.push_back(
-            PerturbedInputWord(kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 1)], random));
-      }
-    }
-    const CAvailableTokenList input = LookedUpWords(inputWords);
+    const RandomNamePair pair = MakeRandomNamePair(random);
+    const std::string& candidateText = pair.candidateText;
+    const CAvailableTokenList input = LookedUpWords(pair.inputWords);
     const DF::CNormStringKeyList keys = PreparedNameKeys(candidateText);
-    ASSERT_EQ(keys.GetCount(), candidateWords) << candidateText;
+    ASSERT_EQ(keys.GetCount(), pair.candidateWords) << candidateText;
     const CPreparedName& prepared = cache.Get(keys);
     CAvailableTokenList plain;
     CTokenListProcessor::KeyListToTokens(keys, plain, TokenPredicate());
@@ -240,6 +253,70 @@ TEST(PreparedNameTest, WordComparisonsCodeAsTheSharedCache) {
     }
   }
   EXPECT_GT(compared, 1000);
+}
+
+// The quick test before the comparison: under every option set, a pair it
+// rules out never scores kind 2 or above (random pairs as above, and pairs
+// of unrelated words); it rules out many, and the worked rows as stated.
+TEST(PreparedNameTest, NamesRuledOutBeforeTheComparisonNeverReachKindTwo) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  std::mt19937 random(1414);
+  CTokenListProcessor processor;
+  CCandidateNameCache cache;
+  const CNameCompareOptions optionSets[] = {CNameCompareOptions::ForStreet(0), CNameCompareOptions::ForStreet(2),
+                                            CNameCompareOptions::ForStreetKeyList(0), CNameCompareOptions::ForCity()};
+  int ruledOut = 0;
+  int reached = 0;
+  for (int round = 0; round < 6000; ++round) {
+    RandomNamePair pair = MakeRandomNamePair(random);
+    if (round % 2 == 1) {
+      for (std::string& word : pair.inputWords) {
+        word = PerturbedInputWord(kPreparedNameWords[random() % (std::size(kPreparedNameWords) - 1)], random);
+      }
+    }
+    const CAvailableTokenList input = LookedUpWords(pair.inputWords);
+    const CPreparedName& prepared = cache.Get(PreparedNameKeys(pair.candidateText));
+    for (const CNameCompareOptions& options : optionSets) {
+      std::vector<std::string> texts;
+      std::vector<std::string> codes;
+      CStreetMatchScore score;
+      processor.CompareNamesExtended(options, prepared, input, texts, codes, score);
+      const bool mayReach = processor.MayReachKind2(options, prepared, input);
+      if (score.kind >= 2) {
+        ++reached;
+        ASSERT_TRUE(mayReach) << pair.candidateText << " / " << input.JoinInputTexts(' ') << " kind " << score.kind
+                              << " options " << options.codeMode << ',' << options.strict << ','
+                              << options.compareType;
+      }
+      if (!mayReach) ++ruledOut;
+    }
+  }
+  EXPECT_GT(reached, 2000) << reached;
+  EXPECT_GT(ruledOut, 4000) << ruledOut;
+
+  struct Case {
+    const char* candidate;
+    std::vector<std::string> input;
+    bool mayReach;
+  };
+  const Case cases[] = {
+      {"TULIP VALLEY", {"TULIP", "VALEY"}, true},
+      {"TULIP", {"TULIPS"}, true},                 // a plural
+      {"MEADOW", {"MEDOW"}, true},
+      {"THISTLE", {"THSTL"}, true},                // letters left out
+      {"MEADOW", {"MAIN"}, false},
+      {"TULIP VALLEY", {"TULIP", "NORTH"}, false}, // one word far off outweighs the equal one
+      {"TULIP VALLEY", {"TULIP", "GROVE"}, true},  // 4 of 10 letters apart at least: the distance decides
+      {"GARNET", {"GROVE"}, false},                // one first letter, few letters shared
+      {"PARK B", {"PARK", "12"}, false},           // the last words differ
+      {"IVORY", {"IVORY", "HOLLOW"}, true},        // counts differ: the joined comparison decides
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(processor.MayReachKind2(CNameCompareOptions::ForStreet(0), cache.Get(PreparedNameKeys(c.candidate)),
+                                      LookedUpWords(c.input)),
+              c.mayReach)
+        << c.candidate;
+  }
 }
 
 }  // namespace
