@@ -1,5 +1,6 @@
 #include "open_config.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -167,10 +168,15 @@ std::string BuildDataPathList(const Z4OPEN_PARM& block) {
   const char* const positions[] = {c.address1,   c.elot,     c.llkpath,  c.dpvpath, c.ewspath,
                                    c.stelnkpath, c.address1, c.address1, reserved,  c.abrstpath};
   constexpr std::size_t kLast = std::size(positions) - 1;
+  auto present = [](const char* folder) { return folder != nullptr && folder[0] != '\0'; };
+  const char* mainFolder = present(c.address1) ? c.address1 : nullptr;
+  const char* const others[] = {c.elot, c.llkpath, c.dpvpath, c.ewspath, c.stelnkpath, reserved, c.abrstpath};
+  if (mainFolder != nullptr && std::none_of(std::begin(others), std::end(others), present)) return mainFolder;
   std::string list;
   for (std::size_t i = 0; i <= kLast; ++i) {
-    if (positions[i] == nullptr || positions[i][0] == '\0') continue;
-    list += positions[i];
+    const char* folder = present(positions[i]) ? positions[i] : mainFolder;
+    if (folder == nullptr) continue;
+    list += folder;
     if (i != kLast) list += ITolvaneSettings::dataFilePathDelimiter;
   }
   return list;

@@ -31,9 +31,12 @@ inline constexpr int kOpenRefused = -4;
 
 int OpenEngines(const Z4OPEN_PARM& block, OpenError& error);
 
-// The folders of the block, tab-joined: address1, elot, llkpath, dpvpath,
-// ewspath, stelnkpath, address1, address1, rsvd[0], abrstpath; each present
-// one followed by a tab except the last position.
+// The folders of the block, tab-joined in ten positions: address1, elot,
+// llkpath, dpvpath, ewspath, stelnkpath, address1, address1, rsvd[0],
+// abrstpath. The engine takes either one folder for everything or all ten,
+// so with address1 set a missing folder takes address1's place, and address1
+// alone gives a one-folder list. Without address1 the present folders are
+// joined as they come (each followed by a tab except the last position).
 std::string BuildDataPathList(const Z4OPEN_PARM& block);
 
 // The folder "tolvane" below HOMEPATH (else HOME) when something of that

@@ -46,7 +46,7 @@ TEST(AddressBrowser, OneBrowserFromTheSavedBlockTakesEachAddress) {
   EXPECT_EQ(browsing.open(&second), 0);
   EXPECT_EQ(browsing.open(nullptr), -2);
   EXPECT_EQ(bridge.TolvaneCalls(),
-            (Lines{"tolvane: settings#2 made", "tolvane: settings#2 text 7294=/d\t/d\t/d\t",
+            (Lines{"tolvane: settings#2 made", "tolvane: settings#2 text 7294=/d",
                    "tolvane: settings#2 text 7300=Quellar", "tolvane: settings#2 bool 7322=true",
                    "tolvane: settings#2 text 7301=DISABLE", "tolvane: browser#2 made from settings#2",
                    "tolvane: settings#2 released",
@@ -63,7 +63,7 @@ TEST(AddressBrowser, OneBrowserFromTheSavedBlockTakesEachAddress) {
   EXPECT_EQ(browsing.open(&first), 0);
   Lines calls = bridge.TolvaneCalls();
   ASSERT_GE(calls.size(), 6u);
-  EXPECT_EQ(calls[1], "tolvane: settings#4 text 7294=/other\t/other\t/other\t");
+  EXPECT_EQ(calls[1], "tolvane: settings#4 text 7294=/other");
   EXPECT_EQ(calls[2], "tolvane: settings#4 text 7300=Carrowline");
   EXPECT_EQ(calls[4], "tolvane: settings#4 text 7301=INFO");
 }

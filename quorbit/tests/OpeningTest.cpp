@@ -23,7 +23,8 @@ TEST(Opening, FirstOpeningSetsTheSettingsInOrderAndMakesTheObjects) {
   EXPECT_EQ(Open(bridge, block), 0);
   EXPECT_EQ(bridge.TolvaneCalls(),
             (Lines{"tolvane: settings#1 made",
-                   "tolvane: settings#1 text 7294=/data/zip4\t/data/dpv\t/data/zip4\t/data/zip4\t",
+                   "tolvane: settings#1 text 7294=/data/zip4\t/data/zip4\t/data/zip4\t/data/dpv\t/data/zip4\t"
+                   "/data/zip4\t/data/zip4\t/data/zip4\t/data/zip4\t/data/zip4",
                    "tolvane: settings#1 text 7300=Carrowline", "tolvane: settings#1 bool 7322=true",
                    "tolvane: settings#1 text 7301=INFO", "tolvane: batch#1 made from settings#1",
                    "tolvane: batch#2 made from settings#1", "tolvane: browser#1 made from settings#1",
@@ -50,7 +51,7 @@ TEST(Opening, AskingForNcoaLinkExtendsAnOpenBridgeOnce) {
   // The Tolvane settings again (no log level for a flag other than 0 and
   // 1); the batch tasks and the browser stay the same objects.
   EXPECT_EQ(bridge.TolvaneCalls(),
-            (Lines{"tolvane: settings#2 made", "tolvane: settings#2 text 7294=/data\t/data\t/data\t",
+            (Lines{"tolvane: settings#2 made", "tolvane: settings#2 text 7294=/data",
                    "tolvane: settings#2 text 7300=Quellar", "tolvane: settings#2 bool 7322=true",
                    "tolvane: settings#2 released"}));
 
@@ -67,7 +68,28 @@ TEST(Opening, PathListTakesEachFolderInItsPositions) {
     void (*fill)(CONFIG_PARM&);
     std::string expected;
   } cases[] = {
-      {"address only", [](CONFIG_PARM& c) { c.address1 = "A"; }, "A\tA\tA\t"},
+      {"address only: one folder for everything", [](CONFIG_PARM& c) { c.address1 = "A"; }, "A"},
+      {"empty folders beside the address count as absent",
+       [](CONFIG_PARM& c) {
+         c.address1 = "A";
+         c.elot = "";
+         c.abrstpath = "";
+       },
+       "A"},
+      {"a missing folder takes the address folder's place",
+       [](CONFIG_PARM& c) {
+         c.address1 = "A";
+         c.dpvpath = "D";
+       },
+       "A\tA\tA\tD\tA\tA\tA\tA\tA\tA"},
+      {"the last position filled too",
+       [](CONFIG_PARM& c) {
+         c.address1 = "A";
+         c.elot = "E";
+         SetReserved(c, 0, "R");
+         c.abrstpath = "";
+       },
+       "A\tE\tA\tA\tA\tA\tA\tA\tR\tA"},
       {"every folder",
        [](CONFIG_PARM& c) {
          c.address1 = "A";
@@ -80,7 +102,7 @@ TEST(Opening, PathListTakesEachFolderInItsPositions) {
          c.abrstpath = "B";
        },
        "A\tE\tL\tD\tW\tS\tA\tA\tR\tB"},
-      {"empty texts count as absent",
+      {"without the address folder nothing fills the gaps",
        [](CONFIG_PARM& c) {
          c.address1 = "";
          c.ewspath = "W";

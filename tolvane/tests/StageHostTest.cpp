@@ -23,15 +23,13 @@ struct StageFloor {
 };
 
 // Measured on the 1,000 cases of this test (sample set of 3,000 streets).
-// A street name ending in a word the parser also reads as a misspelled suffix
-// (BEECH as BEACH) and given without its suffix matches two streets.
 const StageFloor kStageFloors[] = {
     {StagePerturbation::LowerCase, 100.0, 100.0, 100.0, 100.0},
     {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0, 100.0},
     {StagePerturbation::Abbreviation, 100.0, 100.0, 100.0, 100.0},
     {StagePerturbation::DirectionalInFull, 100.0, 100.0, 100.0, 100.0},
     {StagePerturbation::WordAbbreviated, 100.0, 100.0, 100.0, 100.0},
-    {StagePerturbation::MissingSuffix, 83.0, 100.0, 83.0, 83.0},
+    {StagePerturbation::MissingSuffix, 100.0, 100.0, 100.0, 100.0},
     {StagePerturbation::MissingDirectional, 100.0, 100.0, 100.0, 100.0},
     {StagePerturbation::Misspelling, 100.0, 100.0, 100.0, 100.0},
     {StagePerturbation::MissingZip, 100.0, 100.0, 100.0, 100.0},

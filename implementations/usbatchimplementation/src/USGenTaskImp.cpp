@@ -104,7 +104,9 @@ CGenericError CaughtTaskError(std::exception_ptr caught, const char* source, int
   if (logDomain != nullptr) record.Log(logDomain);
   const std::int32_t result = record.Publish();
   CGenericError error = CGenericError::FromErrorInfo(result);
-  if (result < 0) error.type = ErrorType::FailedResult;
+  // A failure in flight stays a failure when what was thrown is a code that
+  // does not read as one.
+  error.type = ErrorType::FailedResult;
   return error;
 }
 

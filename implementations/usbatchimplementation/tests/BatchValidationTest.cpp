@@ -209,6 +209,54 @@ TEST(BatchValidationTest, ALaterFailedValidationLeavesTheTaskUnvalidated) {
   }
 }
 
+// The product dates are read after the products opened. A product whose head
+// names a length other than the file's opens (its reader does not use that
+// word), but its head fails the date read: any such product fails the
+// validation, also when the reads after it succeed. An address release date
+// that is no calendar date ends the validation as an unknown exception.
+TEST(BatchValidationTest, AnUnreadableDataDateFailsTheValidation) {
+  struct Case {
+    const char* name;
+    const char* misLength;  // the data file whose head names a wrong length, or none
+    bool badAddressDate;
+    std::int32_t type;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {"every date readable", nullptr, false, ErrorHandling::ErrorType::None, 0},
+      {"DPV, read first", "DPV.cas", false, ErrorHandling::ErrorType::DataFileCorrupt, ResultCode::DatafileCorrupt},
+      {"LACSLink", "LACSLink.cas", false, ErrorHandling::ErrorType::DataFileCorrupt, ResultCode::DatafileCorrupt},
+      {"SuiteLink, read last", "SuiteLink.cas", false, ErrorHandling::ErrorType::DataFileCorrupt,
+       ResultCode::DatafileCorrupt},
+      {"address release month 13", nullptr, true, kFailed, ResultCode::UnexpectedException},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    batchtest::BatchData data;
+    ASSERT_TRUE(data.configured);
+    if (c.misLength != nullptr) {
+      std::string bytes = testkit::ReadFile(data.folder + "/" + c.misLength);
+      ASSERT_GT(bytes.size(), 16u);
+      ++bytes[12];  // the low byte of the head's length word
+      data.dir.WriteFile(std::string("data/") + c.misLength, bytes);
+    }
+    if (c.badAddressDate) {
+      testkit::AddressCas cas = data.corpus.cas;
+      cas.releaseDate = testkit::PackedDate{2024, 13, 15};
+      data.dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(cas).bytes);
+    }
+    USBatchImp task;
+    batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE", "FLD_ZIPCODE");
+    const CGenericError error = task.ValidateProperties();
+    EXPECT_EQ(error.type, c.type) << error.message;
+    EXPECT_EQ(error.code, c.code) << error.message;
+    EXPECT_EQ(task.IsValidated(), c.type == ErrorHandling::ErrorType::None);
+    if (c.badAddressDate) {
+      EXPECT_EQ(error.message, "An unknown exception occurred in ValidateProperties.");
+    }
+  }
+}
+
 // A name parser that cannot start.
 class RefusingNameParser final : public USImplementation::INameParser {
  public:
@@ -318,6 +366,80 @@ TEST(BatchValidationTest, AFailedRegistryWriteOfTheDataFolderIsReported) {
   DataFileInfo::SetLocationSettings(before);
   EXPECT_EQ(error.type, kInvalid);
   EXPECT_EQ(error.message, "No registry key is configured for the engine");
+}
+
+}  // namespace
+
+namespace {
+
+struct NotAnException {};
+
+// A generic task of any kind whose own steps are scripted: its validation
+// throws when asked to.
+class ScriptedGenericTask final : public USImplementation::USGenTaskImp {
+ public:
+  // throwInValidation: 0 nothing, 1 an object of no exception class, 2 the
+  // code 7, which does not read as a failure.
+  ScriptedGenericTask(int kind, int throwInValidation) : USGenTaskImp(kind), throws_(throwInValidation) {}
+  CGenericError DoWorkOnUpdateRec(int, USImplementation::CVokraDelimRecord&) override { return CGenericError(); }
+  CGenericError ValidateTaskProperties() override {
+    if (throws_ == 1) throw NotAnException{};
+    if (throws_ == 2) throw 7;
+    return CGenericError();
+  }
+
+ private:
+  int throws_;
+};
+
+// The generic task's own failures: a task kind it does not implement, an
+// update of a task that is no record list, and failures that are no
+// exception class, one of them a code that does not read as a failure (it
+// was reported with type 0, as a success).
+TEST(GenericTaskTest, KindsItCannotRunAndUnknownFailuresAreReported) {
+  struct Case {
+    const char* name;
+    int kind;
+    int throwInValidation;
+    const char* failingStep;  // "prepare", "validate" or "update"
+    std::int32_t type;
+    std::int32_t code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"kind 0", 0, 0, "prepare", kFailed, USImplementation::kComponentNotAvailable, "Unimplemented task type."},
+      {"kind 4", 4, 0, "prepare", kFailed, USImplementation::kComponentNotAvailable, "Unimplemented task type."},
+      {"kind 1 has no records to update", 1, 0, "update", ErrorHandling::ErrorType::OutOfSequence,
+       ResultCode::CallSequence, "Wrong task type specified for update method."},
+      {"a thrown object in validation", USImplementation::kBatchTaskKind, 1, "validate", kFailed,
+       ResultCode::UnexpectedException, "A ... exception was caught."},
+      {"a thrown success code in validation", USImplementation::kBatchTaskKind, 2, "validate", kFailed, 7, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::IsolatedSystem system;
+    ScriptedGenericTask task(c.kind, c.throwInValidation);
+    CGenericError error = task.PrepareTask();
+    const std::string step = c.failingStep;
+    if (step != "prepare") {
+      ASSERT_FALSE(error.IsError()) << error.message;
+      if (c.kind == USImplementation::kBatchTaskKind) {
+        ASSERT_FALSE(batchtest::SetText(task, 200, "FLD_ADDRESSLINE1|FLD_LASTLINE").IsError());
+        ASSERT_FALSE(batchtest::SetText(task, 201, "FLD_ZIPCODE").IsError());
+      }
+      error = task.ValidateProperties();
+      if (step != "validate") {
+        ASSERT_FALSE(error.IsError()) << error.message;
+        std::string out = "unchanged";
+        error = task.Update("1 MAIN ST", out);
+        EXPECT_EQ(out, "unchanged");
+      }
+    }
+    EXPECT_EQ(error.type, c.type) << error.message;
+    EXPECT_EQ(error.code, c.code) << error.message;
+    EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+    EXPECT_EQ(task.IsValidated(), step == "update");
+  }
 }
 
 }  // namespace

@@ -434,7 +434,7 @@ void USSingleImp::StoreGeocode() {
   const auto& geo = *output_.GeoRecord;
   SetText(SingleText::GeocodeLatitude, FormatFixedFloat(geo.Latitude));
   SetText(SingleText::GeocodeLongitude, FormatFixedFloat(geo.Longitude));
-  SetText(SingleText::GeocodeFootnote, std::to_string(geo.CodeLength));
+  SetText(SingleText::GeocodeFootnote, geo.GetFootnoteText());
   SetText(SingleText::GeocodeMSACode, geo.MsaCode);
   SetText(SingleText::GeocodeCensusTract, geo.CensusTract);
   SetText(SingleText::GeocodeCensusBlock, geo.CensusBlock);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <new>
 
 #include "errorhandling/ComErrorRecord.h"
 #include "errorhandling/ResultCodes.h"
@@ -127,9 +128,17 @@ CGenericError CGenericError::CGenericErrorFromResult(const std::string& text, st
   return e;
 }
 
+namespace {
+// The no-error object's own storage: it is built here on first use and never
+// destroyed, so objects that a host releases while the process ends, after
+// this library's static objects are gone, still return a whole object. Its
+// texts are empty and hold nothing on the heap.
+alignas(CGenericError) unsigned char noErrorStorage[sizeof(CGenericError)];
+}  // namespace
+
 const CGenericError& CGenericError::NoError() {
-  static const CGenericError noError;
-  return noError;
+  static const CGenericError* const noError = new (noErrorStorage) CGenericError();
+  return *noError;
 }
 
 CGenericError CGenericError::FromLastError(const std::string& text) {

@@ -61,6 +61,11 @@ ML::CAnswerCandidate OtherStreet(ML::CAnswerCandidate c) {
   return c;
 }
 
+ML::CAnswerCandidate SetAside(ML::CAnswerCandidate c, int words) {
+  c.ExtraWordCount = words;
+  return c;
+}
+
 ML::CAnswerCandidate OneOff(ML::CAnswerCandidate c) {
   c.LocationMatch.SuffixMatched = 0;
   return c;
@@ -144,6 +149,14 @@ TEST(AnswerAdmissionTest, ComparisonWithTheFrontAnswer) {
        Confirmed(Candidate(), true), 2},
       {"kind-1 high-rise exact newcomer wins", OtherStreet(Candidate(P4::TypeS, 1234, 5001, "124")),
        ViaAlias(HighRise("1", "20", 1234), 1), 0},
+      // Otherwise tied: the reading that set fewer words aside wins.
+      {"other street, newcomer read with a word set aside", OtherStreet(Candidate()), SetAside(Candidate(), 1), 2},
+      {"other street, top read with a word set aside", SetAside(OtherStreet(Candidate()), 1), Candidate(), 0},
+      {"both confirmed, top set two words aside", Confirmed(SetAside(OtherStreet(Candidate()), 2)),
+       Confirmed(SetAside(Candidate(), 1)), 0},
+      {"both set one word aside", SetAside(OtherStreet(Candidate()), 1), SetAside(Candidate(), 1), 1},
+      {"words set aside do not outweigh a better match", SetAside(OneOff(Candidate()), 0), SetAside(Candidate(), 1),
+       0},
   };
   FakeLastLine lastLine;
   for (const AdmissionRow& r : rows) {

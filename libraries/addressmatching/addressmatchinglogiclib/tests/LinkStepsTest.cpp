@@ -83,7 +83,7 @@ class LinkStepsTest : public ::testing::Test {
     lacs = lacsEngine.get();
     suite = suiteEngine.get();
     module = std::make_unique<ML::CMatchingModule>(
-        ML::CMatchingEngines{nullptr, std::move(lacsEngine), std::move(suiteEngine)});
+        ML::CMatchingEngines{nullptr, std::move(lacsEngine), std::move(suiteEngine), {}});
     ASSERT_TRUE(data.Open(*module));
     prefs.lacsLinkEnabled = true;
   }

@@ -86,6 +86,44 @@ TEST(NearNamePipeline, EachOfTwoNearNamesFindsItsOwnStreet) {
   }
 }
 
+// A generated street whose name is another street's name with one more word:
+// IVORY HOLLOW ST and IVORY HOLLOW CHERRY ST, both in 62704 with the same
+// ranges. Each is found by its whole name, with or without its suffix; a
+// reading that sets the third word aside must not tie with the full name.
+TEST(LongerNamePipeline, AFullNameIsNotTiedByTheReadingWithoutItsLastWord) {
+  CorpusFolder data(585);
+  ML::CMatchingModule module;
+  ASSERT_TRUE(data.Open(module));
+  ML::CMatchingPrefs prefs = PipelinePrefs();
+  prefs.suggestionListRequested = true;
+  const struct {
+    const char* line1;
+    const char* listed;  // the corpus address it stands for
+  } rows[] = {
+      {"111 IVORY HOLLOW CHERRY", "111 IVORY HOLLOW CHERRY ST"},
+      {"111 IVORY HOLLOW CHERRY ST", "111 IVORY HOLLOW CHERRY ST"},
+      {"110 IVORY HOLLOW CHERRY", "110 IVORY HOLLOW CHERRY ST"},
+      {"111 IVORY HOLLOW", "111 IVORY HOLLOW ST"},
+      {"111 IVORY HOLLOW ST", "111 IVORY HOLLOW ST"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line1);
+    const testkit::StreetCorpusAddress* address = nullptr;
+    for (const auto& a : data.corpus.addresses) {
+      if (a.line1 == row.listed) address = &a;
+    }
+    ASSERT_NE(address, nullptr);
+    ML::CMatchingOutput out;
+    const ErrorHandling::CGenericError error =
+        module.ProcessRecord(PipelineInput(row.line1, address->lastLine), 5, prefs, out);
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.AddressLine1, address->line1);
+    EXPECT_EQ(out.ZipCode + "-" + out.AddOn, address->zip + "-" + address->addOn);
+    EXPECT_EQ(out.DPVConfirmation, 'Y');
+    EXPECT_EQ(out.AddressSuggestionList, "");
+  }
+}
+
 // The result code says what the match changed: nothing for a line written
 // as listed (ST read as the suffix, not as the directional SOUTH), the
 // suffix for a street known only with another one, and a suffix wanting

@@ -74,6 +74,20 @@ inline testkit::CasLocation CorpusLocation(std::int32_t zip, std::int32_t suffix
   return location;
 }
 
+// The building 200 MAIN ST's default record carries the delivery-point
+// alternates flag.
+inline void FlagBuildingDefaultForAlternates(testkit::StreetCorpus& corpus) {
+  for (testkit::CasFinanceArea& area : corpus.cas.financeAreas) {
+    for (testkit::CasStreet& street : area.streets) {
+      for (testkit::CasLocation& location : street.locations) {
+        for (testkit::CasPlus4Record& record : location.records) {
+          if (record.type == 'H' && record.addOnLow == 2000) record.flag8 = true;
+        }
+      }
+    }
+  }
+}
+
 // Preferences of a batch run with DPV: capitals, the lines as they are.
 inline ML::CMatchingPrefs PipelinePrefs() {
   ML::CMatchingPrefs prefs;

@@ -19,20 +19,6 @@ namespace {
 using namespace pipeline_fixtures;
 using ErrorHandling::CGenericError;
 
-// The building 200 MAIN ST's default record carries the delivery-point
-// alternates flag.
-void FlagBuildingDefaultForAlternates(testkit::StreetCorpus& corpus) {
-  for (testkit::CasFinanceArea& area : corpus.cas.financeAreas) {
-    for (testkit::CasStreet& street : area.streets) {
-      for (testkit::CasLocation& location : street.locations) {
-        for (testkit::CasPlus4Record& record : location.records) {
-          if (record.type == 'H' && record.addOnLow == 2000) record.flag8 = true;
-        }
-      }
-    }
-  }
-}
-
 class DeliveryPointAlternateTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(data.Open(module)); }
@@ -120,7 +106,7 @@ TEST(PipelineGeocodingTest, TheAnswersZip4IsGeocodedWhenAsked) {
     auto engine = std::make_unique<ScriptedGeographic>();
     ScriptedGeographic* geographic = engine.get();
     geographic->open = row.open;
-    ML::CMatchingModule module(ML::CMatchingEngines{std::move(engine), nullptr, nullptr});
+    ML::CMatchingModule module(ML::CMatchingEngines{std::move(engine), nullptr, nullptr, {}});
     ASSERT_TRUE(data.Open(module));
     ML::CMatchingPrefs prefs = PipelinePrefs();
     prefs.geocodingRequested = row.requested;

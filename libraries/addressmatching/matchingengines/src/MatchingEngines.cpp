@@ -1,5 +1,5 @@
-// The factory of the geographic, LACSLink and SuiteLink engines and the
-// matching module's default constructor.
+// The factory of the geographic, LACSLink and SuiteLink engines (with the
+// loaded reference tables) and the matching module's default constructor.
 //
 // Adding an engine: the engine library (a target of layer 7 that links
 // addressmatchinglogiclib and implements IGeographicEngine, ILACSLinkEngine
@@ -11,17 +11,21 @@
 // CreateMatchingEngines(); nothing else changes. Tests that want another
 // engine (or none) build the module with CMatchingModule(CMatchingEngines).
 
+#include "GeographicEngine.h"
 #include "lacslink/LACSLinkEngine.h"
 #include "matchinglogic/MatchingEngines.h"
 #include "matchinglogic/MatchingModule.h"
+#include "referencetables/ReferenceTableFiles.h"
 #include "suitelink/SuiteLinkEngine.h"
 
 namespace AddressMatching::MatchingLogic {
 
 CMatchingEngines CreateMatchingEngines() {
   CMatchingEngines engines;
+  engines.geographic = MakeGeographicEngine();
   engines.lacsLink = LACSLink::MakeLACSLinkEngine();
   engines.suiteLink = Ostrel::SuiteLinkLib::MakeSuiteLinkEngine();
+  engines.referenceTables = LoadedReferenceTables();
   return engines;
 }
 

@@ -72,6 +72,19 @@ inline const WrittenCas& LoadSample(const testkit::AddressCas& cas = testkit::Sa
   return *written;
 }
 
+// The sample dictionary with two more entries, each found by its first word
+// and naming its second word as the alias target: QUILL's key of form zero
+// stands for MOSS and PIKE's for ROWAN, while their plain keys stand for
+// themselves.
+inline testkit::AddressCas SampleWithZeroFormsElsewhere() {
+  constexpr std::uint16_t kRepresentative = 0x40;
+  constexpr std::uint16_t kAliasTarget = 0x80;
+  testkit::AddressCas cas = testkit::SampleAddressCas();
+  cas.strings.semanticEntries.push_back({0, {{"QUILL", kRepresentative}, {"MOSS", kAliasTarget}}});
+  cas.strings.semanticEntries.push_back({0, {{"PIKE", kRepresentative}, {"ROWAN", kAliasTarget}}});
+  return cas;
+}
+
 inline P::CSemanticStringTable& Table() { return *P::GetSemanticStringTable(); }
 
 // A looked-up token of a word.

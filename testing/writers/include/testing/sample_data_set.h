@@ -19,10 +19,14 @@
 // ZIP+4 record is LACS-coded (HILLTOP RD 1-99, add-on 4900, added to the
 // corpus for this); and 10 HILLTOP RD APT 5, which converts once its unit is
 // dropped. Other HILLTOP RD addresses are looked up and not found.
+//
+// Geocode.cas gives every corpus ZIP+4 a point of its own (see
+// SampleGeoPoint) and each corpus ZIP Code the point of its centre.
 
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +34,7 @@
 #include "testing/address_cas.h"
 #include "testing/address_cas_phonetic.h"
 #include "testing/dpv_cas.h"
+#include "testing/geocode_cas.h"
 #include "testing/lacslink_cas.h"
 #include "testing/sample_dictionary.h"
 #include "testing/street_corpus.h"
@@ -50,6 +55,7 @@ struct SampleDataSet {
   std::size_t addressBytes = 0;
   std::size_t dpvBytes = 0;
   std::size_t lacsLinkBytes = 0;
+  std::size_t geocodeBytes = 0;
 };
 
 // One conversion of the sample LACSLink.cas: the old address as a host
@@ -202,7 +208,56 @@ inline std::vector<std::uint8_t> SampleLacsLinkCas(const StreetCorpus& corpus) {
   return lacslink::WriteCasContainer(container);
 }
 
-// Builds the set and writes Address.cas, SuiteLink.cas, LACSLink.cas and DPV.cas
+// The sample coordinates: a ZIP+4 lies north-east of its ZIP Code's centre
+// by its add-on in units of 0.00001 degree.
+struct SampleGeoPoint {
+  float latitude = 0;
+  float longitude = 0;
+};
+constexpr float kSampleZipLatitude = 39.78f;
+constexpr float kSampleZipLongitude = -89.65f;
+constexpr int kSampleGeoState = 17;    // Illinois
+constexpr int kSampleGeoCounty = 167;  // Sangamon
+constexpr int kSampleGeoMsa4 = 4410;   // MSA 44100
+inline SampleGeoPoint SampleGeoPointOf(int addOn) {
+  return {kSampleZipLatitude + static_cast<float>(addOn) * 0.00001f,
+          kSampleZipLongitude + static_cast<float>(addOn) * 0.00001f};
+}
+
+// The Geocode.cas records of the corpus: each ZIP+4 once, each ZIP Code once.
+inline std::vector<geocode::GeoRecord> SampleGeoRecords(const StreetCorpus& corpus) {
+  std::vector<geocode::GeoRecord> records;
+  std::set<std::string> seen;
+  auto once = [&](const std::string& code) { return seen.insert(code).second; };
+  for (const StreetCorpusAddress& a : corpus.addresses) {
+    if (a.zip.size() != 5) continue;
+    if (once(a.zip)) {
+      geocode::GeoRecord zip;
+      zip.code = a.zip;
+      zip.latitude = kSampleZipLatitude;
+      zip.longitude = kSampleZipLongitude;
+      zip.msa4 = kSampleGeoMsa4;
+      zip.state = kSampleGeoState;
+      zip.county = kSampleGeoCounty;
+      records.push_back(zip);
+    }
+    if (a.addOn.size() != 4 || !once(a.zip + a.addOn)) continue;
+    const SampleGeoPoint point = SampleGeoPointOf(std::stoi(a.addOn));
+    geocode::GeoRecord plus4;
+    plus4.code = a.zip + a.addOn;
+    plus4.latitude = point.latitude;
+    plus4.longitude = point.longitude;
+    plus4.msa4 = kSampleGeoMsa4;
+    plus4.state = kSampleGeoState;
+    plus4.county = kSampleGeoCounty;
+    plus4.blockTract = 1502;
+    plus4.blockNumber = 1000 + std::stoi(a.addOn) % 1000;
+    records.push_back(plus4);
+  }
+  return records;
+}
+
+// Builds the set and writes Address.cas, SuiteLink.cas, LACSLink.cas, Geocode.cas and DPV.cas
 // into folder (which must exist). streets: generated streets beyond the fixed
 // ones.
 inline SampleDataSet WriteSampleDataSet(const std::string& folder, std::size_t streets, bool withDpv = true) {
@@ -217,6 +272,9 @@ inline SampleDataSet WriteSampleDataSet(const std::string& folder, std::size_t s
   const std::vector<std::uint8_t> lacsLinkBytes = SampleLacsLinkCas(set.corpus);
   set.lacsLinkBytes = lacsLinkBytes.size();
   SampleWriteFile(folder + "/LACSLink.cas", lacsLinkBytes);
+  const std::vector<std::uint8_t> geocodeBytes = geocode::WriteGeocodeFile(geocode::FileOfRecords(SampleGeoRecords(set.corpus)));
+  set.geocodeBytes = geocodeBytes.size();
+  SampleWriteFile(folder + "/Geocode.cas", geocodeBytes);
   if (!withDpv) return set;
   set.pointKinds = SamplePointKinds(set.corpus);
   const WrittenDpvCas dpv = WriteDpvCas(SampleDpvCas(set.corpus, set.pointKinds));

@@ -3,8 +3,9 @@
 // area to a street and a location, the location record, the alias record, and
 // what the City-State data says about one resolved last line.
 
+#include <algorithm>
 #include <cstdint>
-#include <set>
+#include <vector>
 
 #include "datafiles/NormStringKey.h"
 #include "datatypes/AddressRange.h"
@@ -164,12 +165,14 @@ class CLastLineKeys {
     }
   };
 
-  void Clear() { *this = CLastLineKeys(); }
-  void InsertFinanceKey(const CFinanceKeyEntry& key) { financeKeys.insert(key); }
-  void InsertMarkedZip(std::int32_t zip) { markedZips.insert(zip); }
-  void InsertZip(std::int32_t zip) { zips.insert(zip); }
-  bool ContainsMarkedZip(std::int32_t zip) const { return markedZips.count(zip) != 0; }
-  bool ContainsZip(std::int32_t zip) const { return zips.count(zip) != 0; }
+  // Empties the keys; the lists keep their room for the next city.
+  void Clear();
+  // A key whose code is already held is not entered again.
+  void InsertFinanceKey(const CFinanceKeyEntry& key);
+  void InsertMarkedZip(std::int32_t zip) { InsertOnce(markedZips, zip); }
+  void InsertZip(std::int32_t zip) { InsertOnce(zips, zip); }
+  bool ContainsMarkedZip(std::int32_t zip) const { return std::binary_search(markedZips.begin(), markedZips.end(), zip); }
+  bool ContainsZip(std::int32_t zip) const { return std::binary_search(zips.begin(), zips.end(), zip); }
   // The n-th key in set order; {-1, 0} outside the set.
   CFinanceKeyEntry GetFinanceKeyAt(int n) const;
   // The n-th ZIP Code in set order; 0 outside the set.
@@ -179,14 +182,18 @@ class CLastLineKeys {
   bool IsLoaded() const { return loaded != 0; }
 
   std::int32_t keyId = -1;
-  std::set<CFinanceKeyEntry, FinanceKeyOrder> financeKeys;
-  std::set<std::int32_t> markedZips;
-  std::set<std::int32_t> zips;
+  // Each list is sorted (finance keys by code) and holds no repeats.
+  std::vector<CFinanceKeyEntry> financeKeys;
+  std::vector<std::int32_t> markedZips;
+  std::vector<std::int32_t> zips;
   std::uint8_t loaded = 0;
   std::uint8_t headerFlag7 = 0;
   std::uint8_t headerFlag6 = 0;
   std::uint8_t hasMarkedZip = 0;
   std::int32_t headerValue = 0;
+
+ private:
+  static void InsertOnce(std::vector<std::int32_t>& list, std::int32_t zip);
 };
 
 }  // namespace AddressMatching::DataFiles

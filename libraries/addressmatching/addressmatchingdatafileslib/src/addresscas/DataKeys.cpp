@@ -117,14 +117,36 @@ void CAliasData::Reset() {
   secondWords.Clear();
 }
 
+void CLastLineKeys::Clear() {
+  keyId = -1;
+  financeKeys.clear();
+  markedZips.clear();
+  zips.clear();
+  loaded = 0;
+  headerFlag7 = 0;
+  headerFlag6 = 0;
+  hasMarkedZip = 0;
+  headerValue = 0;
+}
+
+void CLastLineKeys::InsertFinanceKey(const CFinanceKeyEntry& key) {
+  const auto at = std::lower_bound(financeKeys.begin(), financeKeys.end(), key, FinanceKeyOrder());
+  if (at == financeKeys.end() || FinanceKeyOrder()(key, *at)) financeKeys.insert(at, key);
+}
+
+void CLastLineKeys::InsertOnce(std::vector<std::int32_t>& list, std::int32_t zip) {
+  const auto at = std::lower_bound(list.begin(), list.end(), zip);
+  if (at == list.end() || *at != zip) list.insert(at, zip);
+}
+
 CFinanceKeyEntry CLastLineKeys::GetFinanceKeyAt(int n) const {
   if (n < 0 || n >= GetFinanceKeyCount()) return CFinanceKeyEntry();
-  return *std::next(financeKeys.begin(), n);
+  return financeKeys[static_cast<std::size_t>(n)];
 }
 
 std::int32_t CLastLineKeys::GetZipAt(int n) const {
   if (n < 0 || n >= GetZipCount()) return 0;
-  return *std::next(zips.begin(), n);
+  return zips[static_cast<std::size_t>(n)];
 }
 
 }  // namespace AddressMatching::DataFiles

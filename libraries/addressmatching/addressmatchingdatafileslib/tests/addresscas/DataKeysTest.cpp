@@ -235,6 +235,31 @@ TEST(LastLineKeysTest, SetsAnswerInOrderAndNothingOutsideThem) {
   EXPECT_EQ(keys.GetZipCount(), 0);
 }
 
+// A repeated ZIP Code is held once; a finance key whose code is held keeps
+// the first position; Clear forgets every key and flag.
+TEST(LastLineKeysTest, RepeatsAreHeldOnceAndClearForgetsAll) {
+  CLastLineKeys keys;
+  for (const std::int32_t zip : {12347, 12345, 12347, 12346, 12345}) keys.InsertZip(zip);
+  keys.InsertMarkedZip(12346);
+  keys.InsertMarkedZip(12346);
+  keys.InsertFinanceKey({7, 1});
+  keys.InsertFinanceKey({7, 2});
+  keys.InsertFinanceKey({3, 4});
+  EXPECT_EQ(keys.zips, (std::vector<std::int32_t>{12345, 12346, 12347}));
+  EXPECT_EQ(keys.markedZips, (std::vector<std::int32_t>{12346}));
+  EXPECT_EQ(keys.financeKeys, (std::vector<CFinanceKeyEntry>{{3, 4}, {7, 1}}));
+  EXPECT_TRUE(keys.ContainsZip(12347));
+  EXPECT_FALSE(keys.ContainsZip(12348));
+  EXPECT_FALSE(keys.ContainsMarkedZip(12345));
+  keys.keyId = 5;
+  keys.loaded = keys.headerFlag7 = keys.headerFlag6 = keys.hasMarkedZip = 1;
+  keys.headerValue = 9;
+  keys.Clear();
+  EXPECT_EQ(keys.keyId, -1);
+  EXPECT_TRUE(keys.zips.empty() && keys.markedZips.empty() && keys.financeKeys.empty());
+  EXPECT_EQ(keys.loaded + keys.headerFlag7 + keys.headerFlag6 + keys.hasMarkedZip + keys.headerValue, 0);
+}
+
 testkit::ByteWriter Block(std::initializer_list<std::pair<std::int32_t, std::vector<std::int32_t>>> elements) {
   testkit::ByteWriter w;
   w.I32LE(static_cast<std::int32_t>(elements.size()));

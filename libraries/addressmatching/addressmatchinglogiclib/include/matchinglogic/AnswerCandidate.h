@@ -126,6 +126,8 @@ class CAnswerCandidate : public DataFiles::CLocationMinusData {
   std::array<std::uint8_t, 4> InputFlags{};
   std::uint8_t InputHasNumber = 0;
   std::uint8_t DirectAnswer = 0;
+  // The words the parse set aside as extra words at submission.
+  std::int32_t ExtraWordCount = 0;
 };
 
 // The width order of ranges: a single value is narrower than a range, a

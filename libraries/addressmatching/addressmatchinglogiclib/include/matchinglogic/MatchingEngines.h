@@ -1,6 +1,7 @@
 #pragma once
 // The geographic, LACSLink and SuiteLink engines a matching module owns, as
-// the module sees them, and the one place that makes them. The factory and
+// the module sees them, with the reference tables it searches, and the one
+// place that makes them. The factory and
 // the module's default constructor live in the target `matchingengines`
 // (libraries/addressmatching/matchingengines), which stands above this
 // library and the engine libraries: see the note there on adding an engine.
@@ -12,6 +13,7 @@
 
 #include "datafiles/DataFileModule.h"
 #include "errorhandling/GenericError.h"
+#include "matchinglogic/ReferenceTables.h"
 
 namespace GeoData::US {
 struct GeoPostalPointsData;
@@ -72,6 +74,9 @@ struct CMatchingEngines {
   std::unique_ptr<IGeographicEngine> geographic;
   std::unique_ptr<ILACSLinkEngine> lacsLink;
   std::unique_ptr<ISuiteLinkEngine> suiteLink;
+  // The reference tables the module's searches read; when both are empty
+  // the module keeps BuiltInReferenceTables().
+  CReferenceTables referenceTables;
 };
 
 // The engines of a new matching module. Defined in `matchingengines`: a

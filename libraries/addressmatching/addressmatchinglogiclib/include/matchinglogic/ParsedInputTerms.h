@@ -93,6 +93,15 @@ inline std::string GetExtraText(const CParsedAddressInterface& p) {
   p.GetExtraText(text);
   return text;
 }
+// The words of the reading's extra words: those of the line it set aside.
+inline int CountExtraWords(const CParsedAddressInterface& p) {
+  const std::string text = GetExtraText(p);
+  int words = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) ++words;
+  }
+  return words;
+}
 inline bool HasPrimaryNumber(const CParsedAddressInterface& p) {
   DataTypes::CAddressNumber number;
   p.GetPrimaryNumber(number);

@@ -64,7 +64,10 @@ bool FindStreetAbbreviation(std::span<const CStreetAbbreviationRow> table, std::
                             const std::string& name, const std::string& suffix, const std::string& postdir,
                             CStreetAbbreviationRow& out);
 
-// The alternate row of (zip, add-on); false when the table has none.
+// The alternate row of (zip, add-on) within the table; null when it has none.
+const DPAlternates::DPAltEntry* FindDPAlternate(std::span<const DPAlternates::DPAltEntry> table, std::int32_t zip,
+                                                std::int32_t addOn);
+// The same, copied into out; false when the table has none.
 bool FindDPAlternate(std::span<const DPAlternates::DPAltEntry> table, std::int32_t zip, std::int32_t addOn,
                      DPAlternates::DPAltEntry& out);
 

@@ -106,6 +106,7 @@ void CAnswerCandidate::Reset() {
   AddOnMatched = UnitOnStreetLine = DPVConfirmed = DPVIndicatorY = DPVTA = UnitMatchedWithoutDesignator = 0;
   InputFlags.fill(0);
   InputHasNumber = DirectAnswer = 0;
+  ExtraWordCount = 0;
 }
 
 void CAnswerCandidate::SetFromLocationEntry(const CLocationStackEntry& entry) {

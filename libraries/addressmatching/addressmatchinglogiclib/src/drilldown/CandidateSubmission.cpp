@@ -384,6 +384,7 @@ bool CDrillDownLogic::SubmitCandidate(CAnswerCandidate& candidate, bool suggest,
   }
   parsed->GetStreetKeys(inputKeys_);
   candidate.SetInputStreetKeys(inputKeys_);
+  candidate.ExtraWordCount = PT::CountExtraWords(*parsed);
   if (!answerStack->Push(*lastLine, candidate)) return false;
   if (candidate.Record.flag8 != 0) AddDPAlternate(candidate);
   return true;

@@ -32,7 +32,10 @@ std::mutex& DsfOpeningLock() {
 // The default constructor, with the engines of the factory, is built with
 // the factory itself (libraries/addressmatching/matchingengines).
 
-CMatchingModule::CMatchingModule(CMatchingEngines engines) : engines_(std::move(engines)) {}
+CMatchingModule::CMatchingModule(CMatchingEngines engines) : engines_(std::move(engines)) {
+  const CReferenceTables& given = engines_.referenceTables;
+  if (!given.streetNames.empty() || !given.alternates.empty()) tables_ = given;
+}
 
 CMatchingModule::~CMatchingModule() = default;
 

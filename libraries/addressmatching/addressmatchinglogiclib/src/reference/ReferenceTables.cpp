@@ -59,14 +59,20 @@ bool FindStreetAbbreviation(std::span<const CStreetAbbreviationRow> table, std::
   return false;
 }
 
-bool FindDPAlternate(std::span<const DPAlternates::DPAltEntry> table, std::int32_t zip, std::int32_t addOn,
-                     DPAlternates::DPAltEntry& out) {
+const DPAlternates::DPAltEntry* FindDPAlternate(std::span<const DPAlternates::DPAltEntry> table, std::int32_t zip,
+                                                std::int32_t addOn) {
   const auto row =
       std::lower_bound(table.begin(), table.end(), std::make_pair(zip, addOn),
                        [](const DPAlternates::DPAltEntry& r, const std::pair<std::int32_t, std::int32_t>& key) {
                          return std::make_pair(r.ZipCode, r.AddOn) < key;
                        });
-  if (row == table.end() || row->ZipCode != zip || row->AddOn != addOn) return false;
+  return row != table.end() && row->ZipCode == zip && row->AddOn == addOn ? &*row : nullptr;
+}
+
+bool FindDPAlternate(std::span<const DPAlternates::DPAltEntry> table, std::int32_t zip, std::int32_t addOn,
+                     DPAlternates::DPAltEntry& out) {
+  const DPAlternates::DPAltEntry* row = FindDPAlternate(table, zip, addOn);
+  if (row == nullptr) return false;
   out = *row;
   return true;
 }

@@ -66,6 +66,16 @@ constexpr int kNewcomerWorse = 2;
 
 int NewcomerWinsIf(bool newcomerWins) { return newcomerWins ? kNewcomerBetter : kNewcomerWorse; }
 
+// Two answers that tie in everything else: the one whose reading used more
+// of the line wins. "IVORY HOLLOW CHERRY" read whole finds IVORY HOLLOW
+// CHERRY ST exactly; the reading that sets CHERRY aside as an extra word
+// finds IVORY HOLLOW ST just as exactly, yet leaves a word of the street
+// unexplained.
+int ByWordsSetAside(const CAnswerCandidate& n, const CAnswerCandidate& t) {
+  if (n.ExtraWordCount == t.ExtraWordCount) return kEqual;
+  return NewcomerWinsIf(n.ExtraWordCount < t.ExtraWordCount);
+}
+
 }  // namespace
 
 bool CCASSAnswerStack::Push(const DataFiles::CLastLineInterface& lastLine, const CAnswerCandidate& candidate) {
@@ -217,9 +227,9 @@ int CCASSAnswerStack::CompareEqualMatches(const CAnswerCandidate& t, const CAnsw
   }
   // Rule 8: DPV confirmation and the TA footnote decide what is left.
   if (n.IsKind1Alias() == t.IsKind1Alias()) {
-    if (t.DPVConfirmed && !t.DPVTA) return n.DPVTA ? kNewcomerWorse : kEqual;
-    if (!t.DPVConfirmed && !t.DPVTA) return kEqual;
-    return n.DPVConfirmed && !n.DPVTA ? kNewcomerBetter : kEqual;
+    if (t.DPVConfirmed && !t.DPVTA) return n.DPVTA ? kNewcomerWorse : ByWordsSetAside(n, t);
+    if (!t.DPVConfirmed && !t.DPVTA) return ByWordsSetAside(n, t);
+    return n.DPVConfirmed && !n.DPVTA ? kNewcomerBetter : ByWordsSetAside(n, t);
   }
   return NewcomerWinsIf(n.IsKind1Alias() && n.IsHighRiseExact());
 }

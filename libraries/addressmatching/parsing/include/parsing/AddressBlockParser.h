@@ -330,6 +330,9 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   std::vector<int> usedOtherLines_;
   CTokenListProcessor* processor_ = nullptr;
   DataFiles::CLastLineInfo lastLineInfo_;
+  // Set by the last-line steps, which alone change lastLineInfo_; cleared
+  // when it is reset (a new information is as a reset one).
+  bool lastLineInfoWritten_ = false;
   CLineLayoutMap layoutMap_;
   std::vector<std::string> alternateTextCache_;
   std::vector<std::string> alternateCodeCache_;

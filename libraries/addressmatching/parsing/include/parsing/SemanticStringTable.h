@@ -24,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "datafiles/DataFileHeader.h"
@@ -115,6 +116,10 @@ class CSemanticStringTable final : public DataFiles::ISemanticKeyNormalizer {
   bool GetSemanticIndexOfId(std::int32_t id, DataFiles::CSemanticInfoKey& info) const;
   std::string GetIdText(const DataFiles::CNormStringKey& key) const;
   std::string GetKeyText(const DataFiles::CNormStringKey& key) const;
+  // The id of the text GetKeyText shows (None when it shows none). Unlike
+  // GetFormTextId, a key of form zero gives the id of its alias target's
+  // text, so two keys with the same id here stand for the same text.
+  std::int32_t GetKeyTextId(const DataFiles::CNormStringKey& key) const;
   std::string GetFormText(const DataFiles::CNormStringKey& key) const;
   std::int32_t GetFormTextId(const DataFiles::CNormStringKey& key) const;
   void GetAllFormTexts(const DataFiles::CNormStringKey& key, std::vector<std::string>& texts) const;
@@ -144,6 +149,8 @@ class CSemanticStringTable final : public DataFiles::ISemanticKeyNormalizer {
   std::string IdText(std::int32_t id) const;
   int SemanticIdInClass(const CSemanticStringEntry* entry, int bit, int depth) const;
   std::shared_ptr<CParseToken> BuildToken(const DataFiles::CNormStringKey& key) const;
+  // Fills singleWordIds_ from the word-sequence map.
+  void IndexSingleWordSequences();
 
   std::vector<CSemanticStringEntry> entries_;
   std::vector<char> blob_;
@@ -155,6 +162,11 @@ class CSemanticStringTable final : public DataFiles::ISemanticKeyNormalizer {
   mutable std::mutex tokenLock_;
   CStringPrefixIndex prefix_;
   DataFiles::CNormStringKeyListMap multiWords_;
+  // The sequences of one word of multiWords_ as (word id, sequence id),
+  // sorted by word id; for a word named by several, the first in the map's
+  // order (the one its search answers). Most sequence searches are of one
+  // word (a state, a route word).
+  std::vector<std::pair<std::int32_t, std::int32_t>> singleWordIds_;
   DataFiles::CNormStringKeyListMap urbanizations_;
   CSemanticFormMgr forms_;
   std::int32_t stringCount_ = 0;

@@ -75,7 +75,12 @@ void CAddressBlockParser::ClearLastLineState() {
   components_.clear();
   usedLines_.clear();
   usedOtherLines_.clear();
-  lastLineInfo_.Reset();
+  // A reset and the next address's lines both clear: the information is
+  // reset only when a last-line step has written it since.
+  if (lastLineInfoWritten_) {
+    lastLineInfo_.Reset();
+    lastLineInfoWritten_ = false;
+  }
   ResetSelection();
   joinedBoxLine_ = -1;
   lastLineCity_.clear();

@@ -4,6 +4,8 @@
 // neighbour line into the delivery line, and the line tests.
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
 #include "blockparser/ParserWordTests.h"
 #include "generalcode/RecordFieldNames.h"
@@ -171,9 +173,12 @@ CTokenRuleOptions CAddressBlockParser::MakeRuleOptions() const {
   options.lineMode = static_cast<int>(mode_);
   options.joinedLine = -1;
   // The last line's texts as typed; the rules compare words in capitals.
-  options.cityText = platform::ToUpperAscii(lastLineInfo_.GetCityText());
-  options.stateText = platform::ToUpperAscii(lastLineInfo_.GetStateText());
-  options.zipText = platform::ToUpperAscii(lastLineInfo_.GetZipText());
+  options.cityText = lastLineInfo_.GetCityText();
+  options.stateText = lastLineInfo_.GetStateText();
+  options.zipText = lastLineInfo_.GetZipText();
+  for (std::string* text : {&options.cityText, &options.stateText, &options.zipText}) {
+    for (char& c : *text) c = platform::ToUpperAscii(c);
+  }
   return options;
 }
 

@@ -58,6 +58,7 @@ void CAddressBlockParser::PrepareLastLine(int value, bool search, bool acceptLow
                                           DataFiles::CCityStateDataInterface* cityState,
                                           const CSemanticStringTable* table) {
   if (processor_ == nullptr) return;
+  lastLineInfoWritten_ = true;
   if (!search) {
     if (value != 0) lastLineInfo_.SetUserFlag();
     return;
@@ -185,7 +186,14 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     DataFiles::CLastLineInfo& info = lineInfo_;
     CLastLineParts& parts = PartsToResolveIn(info, searchParts_);
     ParseLastLineOf(line, parts);
-    info.ResolveFromParsed(parts, cityState, cityScorer_.get());
+    // A city is searched only for city words with a state: without both the
+    // resolution finds no city and no ZIP Code of one, so it is left out and
+    // the line reads as unresolved.
+    const bool searched = parts.GetStateId() != -1 && !parts.GetCity().IsEmpty();
+    if (searched) info.ResolveFromParsed(parts, cityState, cityScorer_.get());
+    const bool cityFound = searched && info.IsCityFound();
+    const int bestKind = searched ? info.GetBestScoreKind() : 0;
+    const bool zipOfCity = searched && info.HasZipInKeySet();
     const int cityCount = parts.GetCity().GetCount();
     const int stateCount = parts.GetState().GetCount();
     const bool zipSet = HasZip(parts);
@@ -196,11 +204,11 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
       if (zipSet && parts.GetTokenText().size() < 5) continue;
       if (stateCount != 0) {
         if (!zipSet && !parts.GetRemainder().IsEmpty()) continue;
-        if (cityCount != 0 && (!info.IsCityFound() || info.GetBestScoreKind() < 3)) continue;
+        if (cityCount != 0 && (!cityFound || bestKind < 3)) continue;
       }
     }
 
-    if (info.HasZipInKeySet() || (info.IsCityFound() && zipSet)) {
+    if (zipOfCity || (cityFound && zipSet)) {
       std::swap(lastLineInfo_, info);
       components_.push_back({FLD_LASTLINE, std::string(), line});
       resolved = true;
@@ -230,7 +238,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     }
 
     if (cityCount != 0) {
-      if (info.IsCityFound() && line == state.line) {
+      if (cityFound && line == state.line) {
         city = {FLD_CITY, parts.GetCityText(), line};
       } else if (IsPlausibleCity(parts.GetCity())) {
         cityCandidates.push_back({FLD_CITY, parts.GetCityText(), line});

@@ -119,12 +119,9 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
 // the codes of the words this thread coded last: the words of one reading
 // and of the streets of one phonetic group meet again and again. The code
 // depends on the word's text and key alone (the key's text for a word of
-// the table), for one table. A key of form zero shares the shared cache's
-// entry with the plain key of its id but stands for another text, so its
-// code always comes from the shared cache.
+// the table), for one table.
 std::string RecentWordCode(CPhoneticCodeCache& cache, const CSemanticStringTable* table, const CParseToken& token,
                            int mode) {
-  if (token.GetKey().GetForm().IsFormZero()) return cache.GetTokenCode(token, mode);
   struct RecentCode {
     bool filled = false;
     std::uint64_t tableSerial = 0;

@@ -1,6 +1,7 @@
 // Rural routes, highway contracts, PO boxes and military addresses.
 
 #include <mutex>
+#include <string>
 
 #include "parsing/TokenListProcessor.h"
 #include "rules/RuleSupport.h"
@@ -61,6 +62,23 @@ const char* TwinOf(const std::string& text) {
   return nullptr;
 }
 
+// The words of the phrase search so far, joined and as keys. The search
+// runs nothing that searches again, so one area per thread serves every
+// line and its storage is kept.
+struct PhraseSearchArea {
+  std::string joined;
+  DataFiles::CNormStringKeyList keys;
+  DataFiles::CNormStringKeyList joinedKeys;
+};
+
+PhraseSearchArea& EmptiedPhraseSearchArea() {
+  thread_local PhraseSearchArea area;
+  area.joined.clear();
+  area.keys.Clear();
+  area.joinedKeys.Clear();
+  return area;
+}
+
 }  // namespace
 
 void CTokenListProcessor::FinishCandidate(int kind, const CTokenRuleOptions& options, CParseCandidate& candidate,
@@ -102,9 +120,10 @@ bool CTokenListProcessor::ParseRouteOrBoxForm(const CTokenRuleOptions& options, 
   const int longest = LongestPhrase();
   int n = -1;
   std::int32_t id = -1;
-  std::string joined;
-  DataFiles::CNormStringKeyList keys;
-  DataFiles::CNormStringKeyList joinedKeys;  // emptied for each word
+  PhraseSearchArea& area = EmptiedPhraseSearchArea();
+  std::string& joined = area.joined;
+  DataFiles::CNormStringKeyList& keys = area.keys;
+  DataFiles::CNormStringKeyList& joinedKeys = area.joinedKeys;  // emptied for each word
   for (int i = start; i < count && i - start < longest; ++i) {
     const CParseToken& token = tokens.GetAt(i);
     if (IsAllDigitsToken(token)) break;

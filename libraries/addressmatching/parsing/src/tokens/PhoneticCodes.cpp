@@ -44,7 +44,7 @@ std::string CPhoneticCodeCache::GetTokenCode(const CParseToken& token, int mode)
   std::int32_t index = -1;
   if (table == nullptr || (mode != 0 && mode != 1) ||
       token.GetKey().GetId() < DataFiles::NormStringIds::FirstTableId ||
-      !DataFiles::NormStringIdToTableIndex(table->GetFormTextId(token.GetKey()), index) ||
+      !DataFiles::NormStringIdToTableIndex(table->GetKeyTextId(token.GetKey()), index) ||
       index >= table->GetStringCount()) {
     return BuildPhoneticCode(token.GetText(), mode);
   }

@@ -160,6 +160,7 @@ void CSemanticStringTable::Reset() {
   }
   prefix_ = CStringPrefixIndex();
   multiWords_.Clear();
+  singleWordIds_.clear();
   urbanizations_.Clear();
   forms_.Clear();
   stringCount_ = 0;
@@ -277,6 +278,7 @@ CGenericError CSemanticStringTable::LoadParts(DataFiles::CStringTableFile& file)
   CGenericError ignored;
   if (file.LoadUrbanizationMap(ignored, urbanizations_).IsError()) urbanizations_.Clear();
   if (file.LoadMultiWordMap(ignored, multiWords_).IsError()) multiWords_.Clear();
+  IndexSingleWordSequences();
 
   tokenSlots_.assign(n, nullptr);
   tokenFilled_ = std::make_unique<std::atomic<bool>[]>(n);
@@ -348,7 +350,28 @@ int CSemanticStringTable::GetUnitDesignatorId(std::string_view text) const {
   return GetSemanticIdInClass(FindEntry(text), WordClass::Unit);
 }
 
+void CSemanticStringTable::IndexSingleWordSequences() {
+  singleWordIds_.clear();
+  for (const DataFiles::CNormStringToId& entry : multiWords_.GetEntries()) {
+    if (entry.keys.GetCount() == 1) singleWordIds_.emplace_back(entry.keys.GetKeys().front().GetId(), entry.id);
+  }
+  const auto byWord = [](const std::pair<std::int32_t, std::int32_t>& a,
+                         const std::pair<std::int32_t, std::int32_t>& b) { return a.first < b.first; };
+  // Stable, so that the first of a word's entries stays first and is kept.
+  std::stable_sort(singleWordIds_.begin(), singleWordIds_.end(), byWord);
+  const auto sameWord = [](const std::pair<std::int32_t, std::int32_t>& a,
+                           const std::pair<std::int32_t, std::int32_t>& b) { return a.first == b.first; };
+  singleWordIds_.erase(std::unique(singleWordIds_.begin(), singleWordIds_.end(), sameWord), singleWordIds_.end());
+}
+
 std::int32_t CSemanticStringTable::FindMultiWordId(const CNormStringKeyList& keys) const {
+  if (keys.GetCount() == 1) {
+    const std::int32_t word = keys.GetKeys().front().GetId();
+    const auto at = std::lower_bound(
+        singleWordIds_.begin(), singleWordIds_.end(), word,
+        [](const std::pair<std::int32_t, std::int32_t>& entry, std::int32_t id) { return entry.first < id; });
+    return at != singleWordIds_.end() && at->first == word ? at->second : -1;
+  }
   std::int32_t id = -1;
   multiWords_.FindId(keys, id);
   return id;
@@ -389,15 +412,20 @@ std::string CSemanticStringTable::GetIdText(const CNormStringKey& key) const { r
 
 std::string CSemanticStringTable::GetKeyText(const CNormStringKey& key) const {
   if (key.IsEmpty()) return std::string();
+  const std::int32_t id = GetKeyTextId(key);
+  return id != NormStringIds::None ? IdText(id) : std::string();
+}
+
+std::int32_t CSemanticStringTable::GetKeyTextId(const CNormStringKey& key) const {
   const CSemanticFormKey& form = key.GetForm();
-  if (form.IsUnset()) return IdText(key.GetId());
+  if (form.IsUnset()) return key.GetId();
   const CSemanticStringEntry* entry = GetEntryOfId(key.GetId());
-  if (entry == nullptr) return std::string();
+  if (entry == nullptr) return NormStringIds::None;
   std::int32_t id = -1;
   const bool found = form.IsFormZero()
                          ? forms_.GetFormIdWithBit(entry->key, CSemanticFormMgr::kAliasTargetRole, id)
                          : forms_.GetFormAt(entry->key, form.GetByte(), id);
-  return found ? IdText(id) : std::string();
+  return found ? id : NormStringIds::None;
 }
 
 std::string CSemanticStringTable::GetFormText(const CNormStringKey& key) const {
@@ -587,7 +615,7 @@ std::shared_ptr<CParseToken> CSemanticStringTable::GetTokenForKey(const CNormStr
   }
 
   std::int32_t index = 0;
-  if (!DataFiles::NormStringIdToTableIndex(GetFormTextId(key), index) || index >= stringCount_) {
+  if (!DataFiles::NormStringIdToTableIndex(GetKeyTextId(key), index) || index >= stringCount_) {
     return BuildToken(key);
   }
   const auto slot = static_cast<std::size_t>(index);

@@ -32,9 +32,11 @@ std::string Glued(const std::string& word, int times) {
   return out;
 }
 
-// Generous: a linear parse of these lines takes well under a second even
-// with the sanitizers; a quadratic one takes far longer.
-constexpr double kLimitSeconds = 5.0;
+// Generous: a linear parse of these lines takes under half a second on one
+// idle core even with the sanitizers (the slowest, 3,000 number signs, about
+// 0.5 s; twice the signs take twice the time), but a loaded machine slows
+// that tenfold. A quadratic parse takes far longer still.
+constexpr double kLimitSeconds = 15.0;
 
 // A reading a long line should give: one of that kind whose primary number
 // is the number the line starts with and whose street starts with its first

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "parsing/AvailableTokenList.h"
 #include "parsing/PhoneticTokenGroup.h"
@@ -285,6 +286,33 @@ TEST(AvailableTokenListTest, TokensGoIntoGroups) {
   EXPECT_EQ(assigned.GetCapacity(), 3);
   assigned.AssignFrom(group, nullptr);
   EXPECT_EQ(ListTexts(assigned), "A # B");
+}
+
+// Copying a range over a group's own tokens (fewer, as many, more) leaves
+// each token equal to the list's, its word as typed included, and the
+// group's cached keys follow the new words.
+TEST(AvailableTokenListTest, ARangeCopiedOverAGroupReplacesItsTokensWhole) {
+  const CAvailableTokenList list = ListOf({"Oak", "AVE", "N.", "APT", "12"});
+  for (const int held : {0, 1, 3, 6}) {
+    for (const auto& [first, last] : {std::pair{0, 1}, std::pair{2, 2}, std::pair{0, 4}, std::pair{1, 3}}) {
+      CPhoneticTokenGroup group;
+      for (int i = 0; i < held; ++i) {
+        CParseToken token = *Shared("old" + std::to_string(i), 1000600 + i);
+        group.AddToken(token);
+      }
+      static_cast<void>(group.KeyList());
+      list.CopyRangeTo(group, first, last);
+      const std::string name = std::to_string(held) + " over " + std::to_string(first) + ".." + std::to_string(last);
+      ASSERT_EQ(group.GetCount(), last - first + 1) << name;
+      CNormStringKeyList expected;
+      for (int i = first; i <= last; ++i) {
+        EXPECT_TRUE(group.GetAt(i - first).IsEqual(list.GetAt(i))) << name << " token " << i;
+        EXPECT_EQ(group.GetAt(i - first).GetInputText(), list.GetAt(i).GetInputText()) << name;
+        expected.Add(list.GetAt(i).GetKey());
+      }
+      EXPECT_EQ(group.KeyList(), expected) << name;
+    }
+  }
 }
 
 }  // namespace

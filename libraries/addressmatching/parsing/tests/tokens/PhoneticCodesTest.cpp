@@ -77,6 +77,35 @@ TEST(PhoneticCodesTest, TableWordsAreCachedPerMode) {
   EXPECT_EQ(cache.GetCachedCount(1), 0u);
 }
 
+TEST(PhoneticCodesTest, AKeyOfFormZeroAndThePlainKeyOfItsIdKeepTheirOwnCodes) {
+  // QUILL's key of form zero stands for MOSS: the two keys share an id but
+  // not a text, so whichever is coded first must not decide the other's code.
+  const sampletable::WrittenCas& file = LoadSample(sampletable::SampleWithZeroFormsElsewhere());
+  const std::int32_t id = file.Id("QUILL");
+  constexpr std::uint8_t kPlain = 255, kZero = 254;
+  auto tokenOf = [id](std::uint8_t form) {
+    CParseToken token;
+    token.SetKey(AddressMatching::DataFiles::CNormStringKey(id, form));
+    return token;
+  };
+  auto codeOf = [](std::uint8_t form, int mode) { return BuildPhoneticCode(form == kPlain ? "QUILL" : "MOSS", mode); };
+  struct Case {
+    std::uint8_t first;
+    int mode;
+  };
+  const Case cases[] = {{kPlain, 0}, {kZero, 0}, {kPlain, 1}, {kZero, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "first form " << int{c.first} << ", mode " << c.mode);
+    ASSERT_NE(codeOf(kPlain, c.mode), codeOf(kZero, c.mode));
+    CPhoneticCodeCache cache;
+    const std::uint8_t second = c.first == kPlain ? kZero : kPlain;
+    EXPECT_EQ(cache.GetTokenCode(tokenOf(c.first), c.mode), codeOf(c.first, c.mode));
+    EXPECT_EQ(cache.GetTokenCode(tokenOf(second), c.mode), codeOf(second, c.mode));
+    EXPECT_EQ(cache.GetTokenCode(tokenOf(c.first), c.mode), codeOf(c.first, c.mode));
+    EXPECT_EQ(cache.GetCachedCount(c.mode), 2u);
+  }
+}
+
 TEST(PhoneticCodesTest, IdleCodesArePurgedOnALaterMiss) {
   LoadSample();
   CPhoneticCodeCache cache;

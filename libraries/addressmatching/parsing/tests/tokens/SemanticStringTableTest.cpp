@@ -233,6 +233,35 @@ TEST(SemanticStringTableTest, ClassIdsFollowAliasesToTheirWords) {
   EXPECT_EQ(table.GetTokenMailstopId(bare), 1627);
 }
 
+TEST(SemanticStringTableTest, AKeyOfFormZeroGetsTheSharedTokenOfTheTextItStandsFor) {
+  // The plain key and the key of form zero of one id stand for two texts;
+  // the shared token of each shows its own text whichever is asked first.
+  const WrittenCas& file = LoadSample(sampletable::SampleWithZeroFormsElsewhere());
+  CSemanticStringTable& table = Table();
+  struct Case {
+    const char* word;
+    const char* zeroFormWord;
+    bool zeroFormFirst;
+  };
+  const Case cases[] = {{"QUILL", "MOSS", true}, {"PIKE", "ROWAN", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const CNormStringKey plain(file.Id(c.word), 255);
+    const CNormStringKey zero(file.Id(c.word), 254);
+    EXPECT_EQ(table.GetFormTextId(zero), file.Id(c.word));
+    EXPECT_EQ(table.GetKeyTextId(zero), file.Id(c.zeroFormWord));
+    EXPECT_EQ(table.GetKeyTextId(plain), file.Id(c.word));
+    if (c.zeroFormFirst) {
+      EXPECT_EQ(table.GetTokenForKey(zero)->GetText(), c.zeroFormWord);
+    }
+    EXPECT_EQ(table.GetTokenForKey(plain)->GetText(), c.word);
+    EXPECT_EQ(table.GetTokenForKey(zero)->GetText(), c.zeroFormWord);
+  }
+  // A key naming no text has no text id.
+  EXPECT_EQ(table.GetKeyTextId(CNormStringKey(file.Id("AVENUE"), 200)), -1);
+  EXPECT_EQ(table.GetKeyTextId(CNormStringKey(file.Id("MAIN"), 254)), -1);
+}
+
 TEST(SemanticStringTableTest, KeysTurnBackIntoTheirForms) {
   const WrittenCas& file = LoadSample();
   CSemanticStringTable& table = Table();
@@ -316,6 +345,32 @@ TEST(SemanticStringTableTest, PhrasesStatesAndUrbanizationNames) {
   EXPECT_TRUE(keys.IsEmpty());
   EXPECT_TRUE(table.NormalizeToKeyList(" 12  MAIN ", keys));
   EXPECT_EQ(keys.GetCount(), 2);
+}
+
+// A one-word sequence is answered from the table's own index: the same id as
+// the word-sequence map's search gives, whatever the word's form, for every
+// word that starts a sequence, its neighbouring ids and ids of no word.
+TEST(SemanticStringTableTest, OneWordSequencesAnswerAsTheMapsSearch) {
+  LoadSample();
+  CSemanticStringTable& table = Table();
+  std::set<std::int32_t> words = {-1, 0, 1, kFirstTextId - 1};
+  for (const auto& entry : table.GetMultiWordMap().GetEntries()) {
+    const std::int32_t word = entry.keys.GetKeys().front().GetId();
+    words.insert({word - 1, word, word + 1});
+  }
+  int named = 0;
+  for (const std::int32_t word : words) {
+    for (const std::uint8_t form : {std::uint8_t{255}, std::uint8_t{1}, std::uint8_t{254}}) {
+      CNormStringKeyList keys;
+      keys.Add(CNormStringKey(word, form));
+      std::int32_t expected = -1;
+      table.GetMultiWordMap().FindId(keys, expected);
+      EXPECT_EQ(table.FindMultiWordId(keys), expected) << word << " form " << int(form);
+      if (expected != -1) ++named;
+    }
+  }
+  // The sample names states and route words by one word.
+  EXPECT_GT(named, 30);
 }
 
 TEST(SemanticStringTableTest, TokensDenoteTheSameWord) {

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "datatypes/AddressNumber.h"
+#include "referencetables/ReferenceTableFiles.h"
+#include "testing/environment.h"
+#include "testing/reference_tables.h"
+#include "testing/tempdir.h"
+
+namespace {
+
+namespace ML = AddressMatching::MatchingLogic;
+namespace rt = testkit::reftables;
+
+// The full-size files in a folder that the loader is pointed at; the
+// tables load once per process, and each test runs in its own.
+struct FullSizeFiles {
+  explicit FullSizeFiles(const rt::ReferenceSets& sets = {}) { rt::WriteReferenceTables(dir.path(), sets); }
+  testkit::TempDir dir;
+  testkit::ScopedEnv env{"OSTREL_REFERENCE_DIR", dir.path()};
+};
+
+TEST(ReferenceTableFileLoadingTest, AlternatesAreFoundOnlyByTheirExactZipPlus4) {
+  FullSizeFiles files;
+  ASSERT_EQ(ML::DPAlternates::Entries().size(), 9681u);
+  const struct {
+    int zip;
+    int addOn;
+    const char* street;  // null: nothing found
+  } cases[] = {
+      {603, 4953, "CARR 2"},     {99501, 2357, "5TH"},   {99501, 2358, nullptr},          {600, 1, nullptr},
+      {44115, 1093, "MIDLAND BLDG"}, {10467, 1930, "MOSHOLU"}, {10467, 1931, nullptr}, {10467, 1929, nullptr},
+      {99999, 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    const ML::DPAlternates::DPAltEntry* row = ML::DPAlternates::FindEntry(c.zip, c.addOn);
+    if (c.street == nullptr) {
+      EXPECT_EQ(row, nullptr) << c.zip << "-" << c.addOn;
+      continue;
+    }
+    ASSERT_NE(row, nullptr) << c.zip << "-" << c.addOn;
+    EXPECT_EQ(row->StreetName, c.street);
+  }
+  EXPECT_EQ(&ML::DPAlternates::Entries().front(), ML::DPAlternates::FindEntry(603, 4953));
+  EXPECT_EQ(&ML::DPAlternates::Entries().back(), ML::DPAlternates::FindEntry(99501, 2357));
+  // Suffix before post-directional, an empty primary kept empty.
+  const auto* mosholu = ML::DPAlternates::FindEntry(10467, 1930);
+  EXPECT_EQ(mosholu->PrimaryNumber + " " + mosholu->Predirectional + " " + mosholu->StreetName + " " +
+                mosholu->Suffix + " " + mosholu->Postdirectional,
+            "15 W MOSHOLU PKWY N");
+  EXPECT_EQ(ML::DPAlternates::FindEntry(44115, 1093)->PrimaryNumber, "");
+}
+
+ML::CStreetAbbreviationRow Sentinel() {
+  ML::CStreetAbbreviationRow row;
+  row.ZipCode = -1;
+  row.ShortName = "UNTOUCHED";
+  return row;
+}
+
+TEST(ReferenceTableFileLoadingTest, AStreetIsFoundByItsZipCodeItsExactFullFormAndARangeThatHoldsItsNumber) {
+  FullSizeFiles files;
+  const auto rows = ML::StreetAbbreviationRows();
+  ASSERT_EQ(rows.size(), 30716u);
+  EXPECT_EQ(rows.front().ZipCode, 601);
+  EXPECT_EQ(rows.back().ZipCode, 99824);
+  const struct {
+    int zip;
+    const char* number;
+    const char* pre;
+    const char* name;
+    const char* suffix;
+    const char* post;
+    const char* shortName;  // null: nothing found
+  } cases[] = {
+      {20011, "100", "", "NEW HAMPSHIRE", "AVE", "NW", "NH"},
+      {20011, "", "", "NEW HAMPSHIRE", "AVE", "NW", "NH"},
+      {20011, "100", "", "new hampshire", "AVE", "NW", nullptr},
+      {20011, "100", "", "NEW  HAMPSHIRE", "AVE", "NW", nullptr},
+      {20011, "100", "", "NEW HAMPSHIRE ", "AVE", "NW", nullptr},
+      {20011, "100", "", "NEW HAMPSHIRE", "AVE", "NORTHWEST", nullptr},
+      {20011, "5", "", "ROCK CREEK CHURCH", "RD", "NE", "ROCK CRK CH"},
+      {20011, "5", "", "ROCK CREEK CHURCH", "RD", "NW", "ROCK CRK CHUR"},
+      {87105, "1", "", "CENTRAL", "AVE", "NW", "CTRL"},
+      {87105, "1", "", "CENTRAL", "AVE", "SW", "CTRL"},
+      {87105, "1", "", "CENTRAL", "AVE", "", nullptr},
+      {34608, "6950", "", "EVERGREEN WOODS", "TRL", "", "EVERGRN WDS"},
+      {34608, "7032", "", "EVERGREEN WOODS", "TRL", "", "EVERGRN WDS"},
+      {34608, "7000", "", "EVERGREEN WOODS", "TRL", "", nullptr},
+      {34608, "6951", "", "EVERGREEN WOODS", "TRL", "", nullptr},
+      {34608, "", "", "EVERGREEN WOODS", "TRL", "", nullptr},
+      {11223, "1", "", "BRIGHTON", "CT", "", "BRI"},
+      {11223, "17", "", "BRIGHTON", "CT", "", "BRI"},
+      {11223, "30", "", "BRIGHTON", "CT", "", "BRI"},
+      {11223, "31", "", "BRIGHTON", "CT", "", nullptr},
+      {49837, "1", "", "LAKE BLUFF O.5", "", "", "LK BLUFF 0.5"},
+      {49837, "1", "", "LAKE BLUFF 0.5", "", "", nullptr},
+      {16802, "1", "", "INFORMATION SCIENCES AND TEC", "", "", "INFO SCIENCES AND TECH"},
+      {16802, "1", "", "INFORMATION SCIENCES AND TECH", "", "", nullptr},
+      {55906, "1", "", "NORTHERN VALLEY", "DR", "", "NORTHERN  VLY"},
+      {601, "1", "", "OAK OAK", "RD", "", "OAK OAK"},
+      {99824, "1", "", "OAK OAK", "RD", "", "OAK OAK"},
+      {600, "1", "", "OAK OAK", "RD", "", nullptr},
+      {99825, "1", "", "OAK OAK", "RD", "", nullptr},
+      {20012, "1", "", "OAK OAK", "RD", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.zip) + " " + c.number + " " + c.name + " " + c.post);
+    AddressMatching::DataTypes::CAddressNumber number;
+    number.Parse(c.number);
+    ML::CStreetAbbreviationRow out = Sentinel();
+    const bool found = ML::FindStreetAbbreviation(rows, c.zip, number, c.pre, c.name, c.suffix, c.post, out);
+    EXPECT_EQ(found, c.shortName != nullptr);
+    EXPECT_EQ(out.ShortName, c.shortName != nullptr ? c.shortName : "UNTOUCHED");
+    if (found) {
+      EXPECT_EQ(out.ZipCode, c.zip);
+    }
+  }
+}
+
+TEST(ReferenceTableFileLoadingTest, ExtraRowsOfTheCallerStandAmongTheGeneratedOnes) {
+  rt::ReferenceSets sets;
+  sets.extraAlternates = {{62704, 1002, "151", "", "MAIN", "", "ST"}};
+  sets.extraAbbreviations = {{62704, "", "MN", "ST", "", "", "MAIN", "ST", "", "", "", ""}};
+  FullSizeFiles files(sets);
+  ASSERT_NE(ML::DPAlternates::FindEntry(62704, 1002), nullptr);
+  EXPECT_EQ(ML::DPAlternates::Entries().size(), 9681u);
+  AddressMatching::DataTypes::CAddressNumber number;
+  number.Parse("151");
+  ML::CStreetAbbreviationRow out;
+  EXPECT_TRUE(ML::FindStreetAbbreviation(ML::StreetAbbreviationRows(), 62704, number, "", "MAIN", "ST", "", out));
+  EXPECT_EQ(out.ShortName, "MN");
+}
+
+TEST(ReferenceTableFileLoadingTest, ARefusedFileLeavesTheShippedRows) {
+  testkit::TempDir dir;
+  dir.WriteFile("DPAlternates.tsv", "603\t4953\t17005\t\tCARR 2\t\t\n603\t4953\t1\t\tDUP\t\t\n");
+  testkit::ScopedEnv env("OSTREL_REFERENCE_DIR", dir.path());
+  EXPECT_EQ(ML::DPAlternates::Entries().size(), ML::ShippedDPAlternates().size());
+  EXPECT_NE(ML::DPAlternates::FindEntry(10467, 1930), nullptr);
+  EXPECT_EQ(ML::StreetAbbreviationRows().size(), ML::ShippedStreetAbbreviations().size()) << "no file: shipped";
+}
+
+TEST(ReferenceTableFileLoadingTest, EveryBrokenRuleRefusesTheWholeAlternatesFile) {
+  const std::string good = "603\t4953\t17005\t\tCARR 2\t\t\n1832\t5734\t10-12\t\tPHOENIX\t\tROW\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t line;
+  } cases[] = {
+      {"good", good, 0},
+      {"out of order", "1832\t5734\t10-12\t\tPHOENIX\t\tROW\n603\t4953\t17005\t\tCARR 2\t\t\n", 2},
+      {"repeated", good + "1832\t5734\t1\t\tX\t\t\n", 3},
+      {"six fields", "603\t4953\t17005\t\tCARR 2\t\n", 1},
+      {"add-on 0", "603\t0\t17005\t\tCARR 2\t\t\n", 1},
+      {"add-on 10000", "603\t10000\t17005\t\tCARR 2\t\t\n", 1},
+      {"leading zero", "00603\t4953\t17005\t\tCARR 2\t\t\n", 1},
+      {"primary of 10", "603\t4953\t1234567890\t\tCARR 2\t\t\n", 1},
+      {"lower case", "603\t4953\t17005\t\tCarr 2\t\t\n", 1},
+      {"empty street", "603\t4953\t17005\t\t\t\t\n", 1},
+      {"street of 29", "603\t4953\t1\t\tABCDEFGHIJKLMNOPQRSTUVWXYZABC\t\t\n", 1},
+      {"directional", "603\t4953\t1\tNORTH\tCARR 2\t\t\n", 1},
+      {"suffix of 5", "603\t4953\t1\t\tCARR 2\t\tBLVDS\n", 1},
+      {"empty file", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ML::DPAlternates::DPAltEntry> rows;
+    ML::CTableFileError error;
+    const bool ok = ML::ParseDPAlternatesText(c.text, rows, error);
+    EXPECT_EQ(ok, std::string(c.name) == "good");
+    if (ok) {
+      EXPECT_EQ(rows.size(), 2u);
+      EXPECT_EQ(rows[1].Suffix, "ROW");
+      continue;
+    }
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(error.line, c.line);
+  }
+}
+
+TEST(ReferenceTableFileLoadingTest, EveryBrokenRuleRefusesTheWholeStreetFile) {
+  const std::string a = "601\t\tOAK OAK\tRD\t\t\tOAK\tRD\t\t\t\t\n";
+  const std::string b = "34608\t\tEVERGRN WDS\tTRL\t\t\tEVERGREEN WOODS\tTRL\t\t6900\t6998\tE\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t line;  // 0: accepted
+  } cases[] = {
+      {"good", a + b, 0},
+      {"ZIP Codes going down", b + a, 2},
+      {"equal ZIP Codes", a + "601\t\tELM OAK\tRD\t\t\tELM\tRD\t\t\t\t\n", 0},
+      {"a row twice", a + b + b, 3},
+      {"eleven fields", "601\t\tOAK OAK\tRD\t\t\tOAK\tRD\t\t\t\n", 1},
+      {"short name of 1", "601\t\tO\tRD\t\t\tOAK\tRD\t\t\t\t\n", 1},
+      {"full name of 2", "601\t\tOK\tRD\t\t\tOA\tRD\t\t\t\t\n", 1},
+      {"trailing blank", "601\t\tOAK \tRD\t\t\tOAK\tRD\t\t\t\t\n", 1},
+      {"low only", "601\t\tOAK OAK\tRD\t\t\tOAK\tRD\t\t1\t\t\n", 1},
+      {"low above high", "601\t\tOAK OAK\tRD\t\t\tOAK\tRD\t\t9\t1\tB\n", 1},
+      {"parity X", "601\t\tOAK OAK\tRD\t\t\tOAK\tRD\t\t1\t9\tX\n", 1},
+      {"number of 6", "601\t\tOAK OAK\tRD\t\t\tOAK\tRD\t\t1\t123456\tB\n", 1},
+      {"comma", "601\t\tOAK, OAK\tRD\t\t\tOAK\tRD\t\t\t\t\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ML::CStreetAbbreviationRow> rows;
+    ML::CTableFileError error;
+    const bool ok = ML::ParseStreetAbbreviationsText(c.text, rows, error);
+    EXPECT_EQ(ok, c.line == 0);
+    if (!ok) {
+      EXPECT_TRUE(rows.empty());
+      EXPECT_EQ(error.line, c.line);
+    }
+  }
+}
+
+TEST(ReferenceTableFileLoadingTest, TheWrittenFullSizeFilesKeepEveryRule) {
+  std::vector<ML::DPAlternates::DPAltEntry> alternates;
+  std::vector<ML::CStreetAbbreviationRow> streets;
+  ML::CTableFileError error;
+  EXPECT_TRUE(ML::ParseDPAlternatesText(rt::AlternatesText(rt::FullAlternates({})), alternates, error))
+      << error.line << " " << error.reason;
+  EXPECT_TRUE(ML::ParseStreetAbbreviationsText(rt::AbbreviationsText(rt::FullAbbreviations({})), streets, error))
+      << error.line << " " << error.reason;
+  std::set<int> zips;
+  for (const auto& row : streets) zips.insert(row.ZipCode);
+  EXPECT_EQ(zips.size(), 9458u);
+  zips.clear();
+  for (const auto& row : alternates) zips.insert(row.ZipCode);
+  EXPECT_EQ(zips.size(), 2273u);
+}
+
+}  // namespace
