@@ -244,6 +244,10 @@ struct FailedTextCase {
   std::vector<std::string> sorted;
 };
 
+void PrintTo(const FailedTextCase& c, std::ostream* os) {
+  for (const std::string& text : c.texts) *os << text << ' ';
+}
+
 class FailedTextOrderTest : public ZipQueryResultsTest, public ::testing::WithParamInterface<FailedTextCase> {};
 
 TEST_P(FailedTextOrderTest, FailedEntriesGoFirstInTheirOwnOrder) {
