@@ -77,10 +77,7 @@ void CZipQuery::ResolveLastLine(ML::CMatchingPrefs& prefs) {
       State = WordForm(m_lastLine.GetStateId(), kStateAbbreviationForm).Trim().str();
     ComposeLines();
   }
-  if (m_lastLine.GetStateId() != -1) {
-    m_lastLineWord = WordForm(m_lastLine.GetStateId(), kStateFullNameForm);
-    m_stateFullName = m_lastLineWord;
-  }
+  if (m_lastLine.GetStateId() != -1) m_stateFullName = WordForm(m_lastLine.GetStateId(), kStateFullNameForm);
   NormalizeInput();
 }
 

@@ -8,7 +8,7 @@
 namespace AddressBrowsing {
 
 CParseInfo::CParseInfo(CZipQuery& query)
-    : AddressMatching::MatchingLogic::CMatchingInput(query), m_lastLineWord(query.m_lastLineWord) {}
+    : AddressMatching::MatchingLogic::CMatchingInput(query), m_lastLineWord(query.m_stateFullName) {}
 
 void CParseInfo::FillOutput(CBrowsingOutput& output, QueryPtr query) {
   output.m_primaryLow = PrimaryNumber;

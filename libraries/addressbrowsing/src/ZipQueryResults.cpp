@@ -16,7 +16,7 @@ namespace {
 // One entry of a sort with its text, made once per sort.
 struct SortEntry {
   CString text;
-  // Making the text failed: the entry goes before whatever it meets.
+  // Making the text failed: the entry goes before every good one.
   bool failed = false;
   // The text is one field without digits: it compares byte for byte.
   bool plain = false;
@@ -176,11 +176,13 @@ void CZipQueryResults::Sort(CZipQuery& query) {
     } catch (...) {
       entry.failed = true;
     }
-    entry.item = std::move(item);
+    // The list keeps its items until the order is complete: a failed
+    // allocation here leaves it as it was.
+    entry.item = item;
     entries.push_back(std::move(entry));
   }
   entries.sort([](const SortEntry& a, const SortEntry& b) {
-    if (a.failed || b.failed) return true;
+    if (a.failed || b.failed) return a.failed && !b.failed;
     // Two plain texts: the empty one first, otherwise byte order.
     if (a.plain && b.plain)
       return a.text.IsEmpty() ? !b.text.IsEmpty() : !b.text.IsEmpty() && a.text.str() < b.text.str();
@@ -191,7 +193,7 @@ void CZipQueryResults::Sort(CZipQuery& query) {
     }
   });
   auto item = m_items.begin();
-  for (SortEntry& entry : entries) *item++ = std::move(entry.item);
+  for (SortEntry& entry : entries) *item++ = std::move(entry.item);  // cannot throw
 }
 
 bool CZipQueryResults::IsTextLess(const CString& a, const CString& b) { return TextLess(a.str(), b.str()); }

@@ -18,6 +18,7 @@ class ScriptedItem : public AB::CItemInfo {
  public:
   explicit ScriptedItem(std::string text, int key = 0) : text_(std::move(text)), key_(key) {}
   int GetKey() const override { return key_ != 0 ? key_ : CItemInfo::GetKey(); }
+  const std::string& Name() const { return text_; }
   AB::CString GetText(AB::CZipQuery&) override {
     ++textsAsked;
     if (throwsText) throw std::runtime_error("no text");

@@ -237,6 +237,45 @@ TEST_F(ZipQueryResultsTest, AnItemWhoseTextFailsKeepsEveryEntry) {
   EXPECT_EQ(seen, 1);
 }
 
+// Entries whose text fails go first, in the order they came; the others
+// keep their own order after them.
+struct FailedTextCase {
+  std::vector<std::string> texts;  // "!" marks an item whose text fails
+  std::vector<std::string> sorted;
+};
+
+void PrintTo(const FailedTextCase& c, std::ostream* os) {
+  for (const std::string& text : c.texts) *os << text << ' ';
+}
+
+class FailedTextOrderTest : public ZipQueryResultsTest, public ::testing::WithParamInterface<FailedTextCase> {};
+
+TEST_P(FailedTextOrderTest, FailedEntriesGoFirstInTheirOwnOrder) {
+  auto top = TopWithChildren({});
+  for (std::size_t i = 0; i < GetParam().texts.size(); ++i) {
+    const bool fails = GetParam().texts[i] == "!";
+    auto item = Item(fails ? "!" + std::to_string(i) : GetParam().texts[i]);
+    item->throwsText = fails;
+    top->children.push_back(item);
+  }
+  Results().Build(*query);
+  std::vector<std::string> names;
+  for (const auto& item : Results().m_items) {
+    auto* scripted = dynamic_cast<result_items::ScriptedItem*>(item.get());
+    ASSERT_NE(scripted, nullptr);
+    names.push_back(scripted->throwsText ? scripted->Name() : scripted->GetText(*query).str());
+  }
+  EXPECT_EQ(names, GetParam().sorted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FailedTexts, FailedTextOrderTest,
+    ::testing::Values(FailedTextCase{{"3", "!", "1", "2"}, {"!1", "1", "2", "3"}},
+                      FailedTextCase{{"B", "!", "A", "!"}, {"!1", "!3", "A", "B"}},
+                      FailedTextCase{{"!", "!", "!"}, {"!0", "!1", "!2"}},
+                      FailedTextCase{{"C", "B", "A", "!"}, {"!3", "A", "B", "C"}},
+                      FailedTextCase{{"!", "B", "!", "A", "!", "C"}, {"!0", "!2", "!4", "A", "B", "C"}}));
+
 TEST_F(ZipQueryResultsTest, ClearForgetsTreesAndEntriesButKeepsMaximumAndCriteria) {
   TopWithChildren({"A"});
   Results().m_maxCount = 3;

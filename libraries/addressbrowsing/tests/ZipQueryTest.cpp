@@ -213,7 +213,7 @@ TEST_F(ZipQueryTest, ASingleCityZipFillsCityAndState) {
   EXPECT_EQ(query->City, "SPRINGFIELD");
   EXPECT_EQ(query->State, "IL");
   EXPECT_EQ(query->LastLine, "SPRINGFIELD IL 62701");
-  EXPECT_EQ(query->m_lastLineWord.str(), AB::CString(AddressMatching::Parsing::GetSemanticStringTable()->GetWordForm(
+  EXPECT_EQ(query->m_stateFullName.str(), AB::CString(AddressMatching::Parsing::GetSemanticStringTable()->GetWordForm(
                                                          StateId("IL"), AB::kStateFullNameForm))
                                              .str());
   EXPECT_NE(query->GetDescription().str().find("     City:SPRINGFIELD\r\n"), std::string::npos);
@@ -245,6 +245,38 @@ INSTANTIATE_TEST_SUITE_P(Zips, ResolveLastLineTest,
                                            // A leading zero is counted like any five digits.
                                            ZipFillCase{"00901", "SAN JUAN", "PR"}, ZipFillCase{"6270", "", ""},
                                            ZipFillCase{"99999", "", ""}));
+
+// With only the ZIP typed, the full match leaves City and State alone: only
+// the last-line resolution fills them, and only for a ZIP of one city.
+class ZipOnlyPrepareTest : public ZipQueryTest, public ::testing::WithParamInterface<ZipFillCase> {};
+
+TEST_P(ZipOnlyPrepareTest, TheFullMatchFillsNeitherCityNorState) {
+  query->ZipCode = GetParam().zip;
+  query->PrepareQuery();
+  EXPECT_EQ(query->City, GetParam().wantCity);
+  EXPECT_EQ(query->State, GetParam().wantState);
+  EXPECT_EQ(query->ZipCode, GetParam().zip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zips, ZipOnlyPrepareTest,
+                         ::testing::Values(ZipFillCase{"62701", "SPRINGFIELD", "IL"},
+                                           // Two cities serve it: the match picks neither.
+                                           ZipFillCase{"53711", "", ""}));
+
+TEST_F(ZipQueryTest, AParseAfterClearingTheInputShowsNoEarlierState) {
+  query->ZipCode = "62701";
+  query->PrepareQuery();
+  ASSERT_FALSE(query->m_stateFullName.IsEmpty());
+  query->ClearInput();
+  query->StreetName = "MAIN";
+  query->PrepareAndParse();
+  query->ResetResults();
+  auto& results = *query->GetResults();
+  ASSERT_TRUE(results.HasNext());
+  AB::CBrowsingOutput output;
+  results.Next()->FillOutput(output, query);
+  EXPECT_TRUE(output.m_stateName.IsEmpty()) << output.m_stateName.str();
+}
 
 TEST_F(ZipQueryTest, TheStreetFieldIsParsedAndTheMatchFillsNoTypedPart) {
   query->StreetName = "n main st";

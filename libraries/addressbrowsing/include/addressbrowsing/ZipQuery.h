@@ -141,8 +141,6 @@ class CZipQuery : public CZipQuerySource {
   bool m_secondTest = false;
   ModulePtr m_module;
   AddressMatching::DataFiles::CLastLineInfo m_lastLine;
-  // The state's full name chosen by the last-line resolution.
-  CString m_lastLineWord;
   std::shared_ptr<WalkNode<CStateInfo>> m_stateIndex;
   std::shared_ptr<WalkNode<CStateInfo>> m_currentStateNode;
   std::shared_ptr<CStateInfo> m_currentState;
