@@ -75,6 +75,14 @@ class ScriptedSuiteLink final : public ML::ISuiteLinkEngine {
   bool throws = false;
 };
 
+// "200 MAIN ST" is a high-rise default; with the firm's suite it becomes the
+// unit's own record.
+ML::CMatchingInput BuildingOfAcme() {
+  ML::CMatchingInput input = PipelineInput("200 MAIN ST", "SPRINGFIELD IL 62704");
+  input.FullName = "ACME";
+  return input;
+}
+
 class LinkStepsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,6 +100,20 @@ class LinkStepsTest : public ::testing::Test {
     ML::CMatchingOutput output;
     error = module->ProcessRecord(input, 5, prefs, output);
     return output;
+  }
+
+  // The SuiteLink step alone over an answer for ACME's building, as the
+  // pipeline runs it after the match; returns the step's error.
+  CGenericError RunSuiteLinkStep(ML::CMatchingOutput& out) {
+    ML::CDrillDownLogic drill;
+    drill.Attach(module->GetDataFiles().GetZipPlus4Reader(), module.get());
+    drill.SetReferenceTables(ML::BuiltInReferenceTables());
+    AddressMatching::Parsing::CAddressBlockParser parser;
+    parser.SetTokenProcessor(&module->GetTokenProcessor());
+    ML::CCASSAnswerStack stack;
+    CGenericError stepError;
+    module->DoSuiteLinkStep(stepError, drill, parser, BuildingOfAcme(), prefs, out, stack);
+    return stepError;
   }
 
   CorpusFolder data;
@@ -232,14 +254,6 @@ TEST_F(LinkStepsTest, ALACSLinkFailureKeepsTheFirstMatchAndIsReported) {
     EXPECT_NE(out.ResultCode, 9);
     EXPECT_NE(out.MatchCodeWord, 0u);
   }
-}
-
-// "200 MAIN ST" is a high-rise default; with the firm's suite it becomes the
-// unit's own record.
-ML::CMatchingInput BuildingOfAcme() {
-  ML::CMatchingInput input = PipelineInput("200 MAIN ST", "SPRINGFIELD IL 62704");
-  input.FullName = "ACME";
-  return input;
 }
 
 TEST_F(LinkStepsTest, ASuiteFoundForTheFirmIsAddedAndMatched) {
@@ -406,14 +420,7 @@ TEST_F(LinkStepsTest, ExtraPrimaryDataIsKeptApartWhenTheSuiteFindsNoZip4) {
     out.SuiteLinkFootnote.clear();
     out.AddressLine1 = row.line1;
     out.ExtraInfo = "GATEHOUSE";
-    ML::CDrillDownLogic drill;
-    drill.Attach(module->GetDataFiles().GetZipPlus4Reader(), module.get());
-    drill.SetReferenceTables(ML::BuiltInReferenceTables());
-    AddressMatching::Parsing::CAddressBlockParser parser;
-    parser.SetTokenProcessor(&module->GetTokenProcessor());
-    ML::CCASSAnswerStack stack;
-    CGenericError stepError;
-    module->DoSuiteLinkStep(stepError, drill, parser, BuildingOfAcme(), prefs, out, stack);
+    const CGenericError stepError = RunSuiteLinkStep(out);
     EXPECT_FALSE(stepError.IsError()) << stepError.message;
     EXPECT_EQ(out.SuiteLinkFootnote, "A");
     EXPECT_EQ(out.AddOn, row.addOn);
@@ -441,14 +448,7 @@ TEST_F(LinkStepsTest, TheResultCodeAfterAnAddedSuiteFollowsTheCodeBefore) {
     out.SuiteLinkFootnote.clear();
     out.ResultCode = before;
     out.JobFileStatusCode = 0;
-    ML::CDrillDownLogic drill;
-    drill.Attach(module->GetDataFiles().GetZipPlus4Reader(), module.get());
-    drill.SetReferenceTables(ML::BuiltInReferenceTables());
-    AddressMatching::Parsing::CAddressBlockParser parser;
-    parser.SetTokenProcessor(&module->GetTokenProcessor());
-    ML::CCASSAnswerStack stack;
-    CGenericError stepError;
-    module->DoSuiteLinkStep(stepError, drill, parser, BuildingOfAcme(), prefs, out, stack);
+    const CGenericError stepError = RunSuiteLinkStep(out);
     EXPECT_FALSE(stepError.IsError()) << stepError.message;
     EXPECT_EQ(out.SuiteLinkFootnote, "A");
     EXPECT_EQ(out.AddOn, "2001");
