@@ -21,6 +21,7 @@ namespace USImplementation {
 namespace AB = AddressBrowsing;
 namespace ML = AddressMatching::MatchingLogic;
 namespace DT = AddressMatching::DataTypes;
+using AB::CString;
 using platform::E_FAIL;
 using platform::E_UNEXPECTED;
 
@@ -67,7 +68,7 @@ void USBrowserImp::RebuildEngine() {
 int USBrowserImp::Initialize(int dataFileType) {
   if (loaded_) return 0;
   try {
-    if (module_->IsComponentLoaded(dataFileType)) return 0;
+    if (module_->IsComponentLoaded(static_cast<DataFileInfo::ComponentID>(dataFileType))) return 0;
     module_->SetOption(ML::MatchingOption::AddressDataChoice, 0);
     module_->SetOption(ML::MatchingOption::ReleaseCheck, 0);
     const DataFileInfo::DataFileOpener open = [module = module_](const FileHandling::CFileLocation& location,
@@ -75,7 +76,7 @@ int USBrowserImp::Initialize(int dataFileType) {
       return module->InitDataFileByType(location, id);
     };
     ErrorHandling::CGenericError error;
-    DataFileInfo::InitDatafile(error, open, dataFileType, true, kBrowserLogDomain);
+    DataFileInfo::InitDatafile(error, open, static_cast<DataFileInfo::ComponentID>(dataFileType), true, kBrowserLogDomain);
     loadResult_ = error.IsError() ? error.code : 0;
     loaded_ = true;
     return loadResult_;
