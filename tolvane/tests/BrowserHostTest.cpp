@@ -1,0 +1,217 @@
+// The browser object as a host uses it: the library opened with dlopen, the
+// factory, the query setters, searches level by level, the walk over a ZIP
+// Code's streets and the dialog pair.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BrowserHostSupport.h"
+
+namespace {
+
+using browserhost::BrowserHost;
+using browserhost::BrowserHostData;
+using browserhost::Read;
+using browserhost::Value;
+using singlehost::Take;
+using singlehost::VtableEntry;
+
+constexpr int kFail = static_cast<int>(0x80004005u);
+using Setter = int (ITolvaneBrowser::*)(const char*);
+
+TEST(BrowserHostTest, PositionsFollowTheTable) {
+  struct Anchor {
+    std::size_t position;
+    std::size_t entry;
+  };
+  const Anchor anchors[] = {
+      {1, VtableEntry(&ITolvaneBrowser::GetDataFileDate)}, {3, VtableEntry(&ITolvaneBrowser::Initialize)},
+      {7, VtableEntry(&ITolvaneBrowser::SearchNext)},       {16, VtableEntry(&ITolvaneBrowser::SelectEntry)},
+      {39, VtableEntry(&ITolvaneBrowser::SetPrimaryHigh)},  {59, VtableEntry(&ITolvaneBrowser::Search)},
+      {61, VtableEntry(&ITolvaneBrowser::GetEntryTexts)},   {66, VtableEntry(&ITolvaneBrowser::GetCountyNumberAgain)},
+      {71, VtableEntry(&ITolvaneBrowser::ShowBrowseDialog)}, {72, VtableEntry(&ITolvaneBrowser::CloseBrowseDialog)},
+  };
+  for (const Anchor& a : anchors) EXPECT_EQ(a.entry, a.position + 1) << a.position;
+  const std::vector<int> positions = {
+#define BROWSER_HOST_POSITION(position, form, name) position,
+      TOLVANE_BROWSER_OPERATIONS(BROWSER_HOST_POSITION)
+#undef BROWSER_HOST_POSITION
+  };
+  ASSERT_EQ(positions.size(), 72u);
+  for (std::size_t i = 0; i < positions.size(); ++i) EXPECT_EQ(positions[i], static_cast<int>(i) + 1);
+}
+
+TEST(BrowserHostTest, FactoryRefusesNullAndFailingSettings) {
+  BrowserHost host;
+  BrowserHostData data;
+  EXPECT_EQ(host.createBrowser(nullptr), nullptr);
+  const std::string three = data.folder + "\t" + data.folder + "\t" + data.folder;
+  EXPECT_EQ(host.Create(three, data.logs), nullptr);
+  EXPECT_NE(host.Create(data.folder, data.logs), nullptr);
+}
+
+TEST(BrowserHostTest, NullTextsGiveMinusTwoAndIgnoredSettersChangeNothing) {
+  BrowserHost host;
+  BrowserHostData data;
+  auto browser = host.Create(data.folder, data.logs);
+  ASSERT_NE(browser, nullptr);
+  const Setter setters[] = {
+      &ITolvaneBrowser::SetFirm,          &ITolvaneBrowser::SetUrbanization,    &ITolvaneBrowser::SetAddressLine1,
+      &ITolvaneBrowser::SetAddressLine2,  &ITolvaneBrowser::SetCity,            &ITolvaneBrowser::SetState,
+      &ITolvaneBrowser::SetZip,           &ITolvaneBrowser::SetLastLine,        &ITolvaneBrowser::SetPrimary,
+      &ITolvaneBrowser::SetPrimaryHigh,   &ITolvaneBrowser::SetPreDirectional,  &ITolvaneBrowser::SetStreetName,
+      &ITolvaneBrowser::SetPostDirectional, &ITolvaneBrowser::SetSuffix,        &ITolvaneBrowser::SetUnitDesignator,
+      &ITolvaneBrowser::SetUnitNumber,    &ITolvaneBrowser::SetSecondaryHigh,
+  };
+  for (Setter set : setters) {
+    EXPECT_EQ((browser.get()->*set)(nullptr), -2);
+    EXPECT_EQ((browser.get()->*set)("X"), 0);
+  }
+  // The two range ends a query has no field for leave the query as it was.
+  ASSERT_EQ(browser->ClearQuery(), 0);
+  const std::string before = Read(browser.get(), &ITolvaneBrowser::GetQueryKeyText);
+  EXPECT_EQ(browser->SetPrimaryHigh("198"), 0);
+  EXPECT_EQ(browser->SetSecondaryHigh("20"), 0);
+  EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetQueryKeyText), before);
+  // Casing is clamped and never fails.
+  for (int casing : {-1, 0, 3, 7}) EXPECT_EQ(browser->SetCasing(casing), 0) << casing;
+}
+
+TEST(BrowserHostTest, NumberInRange) {
+  BrowserHost host;
+  BrowserHostData data;
+  auto browser = host.Create(data.folder, data.logs);
+  ASSERT_NE(browser, nullptr);
+  struct Case {
+    const char* low;
+    const char* high;
+    int parity;
+    const char* number;
+    int result;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"100", "198", 0, "150", 0, true},   {"100", "198", 1, "150", 0, true},  {"100", "198", 2, "150", 0, false},
+      {"101", "199", 2, "151", 0, true},   {"100", "198", 0, "200", 0, false}, {"100", "", 0, "100", 0, true},
+      {"100", "", 0, "102", 0, false},     {"", "", 0, "", 0, true},           {nullptr, "1", 0, "1", -2, true},
+      {"1", nullptr, 0, "1", -2, true},    {"1", "1", 0, nullptr, -2, true},
+  };
+  for (const Case& c : cases) {
+    bool inside = true;  // a null text leaves it as it was
+    if (c.inside == false) inside = !c.inside;
+    EXPECT_EQ(browser->IsNumberInRange(c.low, c.high, c.parity, c.number, &inside), c.result)
+        << (c.low ? c.low : "null") << " " << (c.number ? c.number : "null");
+    EXPECT_EQ(inside, c.inside) << (c.low ? c.low : "null") << "-" << (c.high ? c.high : "null") << " "
+                                << (c.number ? c.number : "null");
+  }
+}
+
+TEST(BrowserHostTest, SearchesBeforeTheDataAreLoadedFail) {
+  BrowserHost host;
+  BrowserHostData data;
+  auto browser = host.Create(data.folder, data.logs);
+  ASSERT_NE(browser, nullptr);
+  browser->SetState("IL");
+  EXPECT_EQ(browser->Search(), kFail);
+  int count = 42;
+  EXPECT_EQ(browser->SearchNext(&count), kFail);
+  EXPECT_EQ(count, 42);
+  EXPECT_EQ(browser->Initialize(), 0);
+  EXPECT_EQ(browser->Initialize(), 0);
+  EXPECT_EQ(browser->Search(), 0);
+  // A reset asks for the data again.
+  EXPECT_EQ(browser->Reset(), 0);
+  EXPECT_EQ(browser->Search(), kFail);
+}
+
+TEST(BrowserHostTest, BrowsesFromStateToRanges) {
+  BrowserHost host;
+  BrowserHostData data;
+  auto browser = host.Create(data.folder, data.logs);
+  ASSERT_NE(browser, nullptr);
+  ASSERT_EQ(browser->Initialize(), 0);
+  ASSERT_EQ(browser->SetState("IL"), 0);
+  ASSERT_EQ(browser->Search(), 0);
+  // The state's cities; the answer is the first.
+  EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel), 2);
+  EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetState), "IL");
+  const std::string firstCity = Read(browser.get(), &ITolvaneBrowser::GetCity);
+  const int cities = Value(browser.get(), &ITolvaneBrowser::GetEntryCount, -5);
+  ASSERT_GT(cities, 1);
+  // The selected entry (the last city) is the one descended into.
+  browser->SelectEntry(cities - 1);
+  int count = 0;
+  ASSERT_EQ(browser->SearchNext(&count), 0);
+  EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel), 4);
+  EXPECT_NE(Read(browser.get(), &ITolvaneBrowser::GetCity), firstCity);
+  EXPECT_GT(count, 0);
+  // Into a street, down to its ranges.
+  int level = 4;
+  for (int step = 0; step < 3 && level != 8; ++step) {
+    browser->SelectEntry(0);
+    ASSERT_EQ(browser->SearchNext(&count), 0);
+    level = Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel);
+  }
+  ASSERT_EQ(level, 8);
+  EXPECT_GT(count, 0);
+  EXPECT_NE(Read(browser.get(), &ITolvaneBrowser::GetStreetName), "");
+  EXPECT_NE(Read(browser.get(), &ITolvaneBrowser::GetZip).find('-'), std::string::npos);
+  EXPECT_NE(Read(browser.get(), &ITolvaneBrowser::GetPrimaryLow), "");
+  EXPECT_NE(Read(browser.get(), &ITolvaneBrowser::GetCarrierRoute), "");
+  EXPECT_NE(Value(browser.get(), &ITolvaneBrowser::GetRecordTypeLetter, ' '), ' ');
+  EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetCountyNumber).size(), 3u);
+  EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetCountyNumberAgain),
+            Read(browser.get(), &ITolvaneBrowser::GetCountyNumber));
+}
+
+TEST(BrowserHostTest, WalksTheStreetsOfAZipCode) {
+  BrowserHost host;
+  BrowserHostData data;
+  auto browser = host.Create(data.folder, data.logs);
+  ASSERT_NE(browser, nullptr);
+  ASSERT_EQ(browser->Initialize(), 0);
+  ASSERT_EQ(browser->SetZip(" 62704 "), 0);
+  ASSERT_EQ(browser->BrowseFromZip(), 0);
+  EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetEntryCount), -1);
+  EXPECT_TRUE(Value(browser.get(), &ITolvaneBrowser::HasMoreResults));
+  // A second walk while this one runs fails: the entry count reads -1.
+  std::vector<std::string> streets;
+  int ranges = 0;
+  do {
+    EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel), 8);
+    const std::string street = Read(browser.get(), &ITolvaneBrowser::GetStreetName);
+    if (streets.empty() || streets.back() != street) streets.push_back(street);
+    ++ranges;
+  } while (browser->ResolveCurrentItem() == 0 && ranges < 10000);
+  EXPECT_GT(streets.size(), 3u);
+  EXPECT_GE(ranges, static_cast<int>(streets.size()));
+  // A discarding search ends the walk.
+  int count = 0;
+  browser->SetZip("62704");
+  browser->SearchNext(&count);
+  EXPECT_NE(Value(browser.get(), &ITolvaneBrowser::GetEntryCount), -1);
+}
+
+TEST(BrowserHostTest, AZipCodeTheDataLackGivesNoWalk) {
+  BrowserHost host;
+  BrowserHostData data;
+  auto browser = host.Create(data.folder, data.logs);
+  ASSERT_NE(browser, nullptr);
+  ASSERT_EQ(browser->Initialize(), 0);
+  ASSERT_EQ(browser->SetZip("99999"), 0);
+  EXPECT_EQ(browser->BrowseFromZip(), kFail);
+  EXPECT_NE(Value(browser.get(), &ITolvaneBrowser::GetEntryCount), -1);
+}
+
+TEST(BrowserHostTest, TheDialogPairWithoutADialog) {
+  BrowserHost host;
+  BrowserHostData data;
+  auto browser = host.Create(data.folder, data.logs);
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->CloseBrowseDialog(), 0);
+  EXPECT_EQ(browser->ShowBrowseDialog("100 MAIN ST", nullptr, "SPRINGFIELD IL"), kFail);
+  EXPECT_EQ(browser->CloseBrowseDialog(), 0);
+}
+
+}  // namespace
