@@ -223,9 +223,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto query = std::make_shared<AB::CZipQuery>(browse.module);
   query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
-  query->SetExpandHook([&browse](AB::CMinusInfo& item) {
-    browse.module->GetDataFiles().GetZipPlus4Reader()->VisitZipPlus4Records(item.locationKey, item);
-  });
   SetFields(*query, fields);
   CheckDescription(*query);
   query->SetKeepInput((flags & 1) != 0);

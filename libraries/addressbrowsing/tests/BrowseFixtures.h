@@ -103,9 +103,4 @@ class StreetLoader : public DF::CFinPlusStreetFilterInterface {
   AB::CCityInfo& city_;
 };
 
-// The ZIP+4 records of a location item, as the expansion reads them.
-inline void ExpandFromCorpus(DF::CZipPlus4DataInterface& zip4, AB::CMinusInfo& item) {
-  zip4.VisitZipPlus4Records(item.locationKey, item);
-}
-
 }  // namespace browse_fixtures
