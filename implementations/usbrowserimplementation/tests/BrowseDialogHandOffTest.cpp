@@ -91,6 +91,8 @@ TEST(BrowseDialogHandOffThreadsTest, EachDialogHasItsOwnClosedSignal) {
   BrowseDialogHandOff handOff(maker.Factory());
   ASSERT_EQ(handOff.Show("old", "", ""), 0);
   maker.newest->UserCloses();
+  // Its loop has ended; its thread is still destroying it.
+  ASSERT_TRUE(WaitUntilNoDialog(handOff));
   ASSERT_EQ(handOff.Show("new", "", ""), 0);
   EXPECT_EQ(maker.journal->created, 2);
   EXPECT_EQ(maker.journal->Shown().back(), "new||");
