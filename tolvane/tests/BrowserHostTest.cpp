@@ -175,22 +175,36 @@ TEST(BrowserHostTest, WalksTheStreetsOfAZipCode) {
   ASSERT_EQ(browser->BrowseFromZip(), 0);
   EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetEntryCount), -1);
   EXPECT_TRUE(Value(browser.get(), &ITolvaneBrowser::HasMoreResults));
-  // A second walk while this one runs fails: the entry count reads -1.
+  // Every street of the ZIP Code in turn: its ranges, or the street itself
+  // when it has none to descend into.
   std::vector<std::string> streets;
   int ranges = 0;
+  int steps = 0;
   do {
-    EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel), 8);
+    const int level = Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel);
+    EXPECT_TRUE(level == 8 || level == 4) << level;
     const std::string street = Read(browser.get(), &ITolvaneBrowser::GetStreetName);
     if (streets.empty() || streets.back() != street) streets.push_back(street);
-    ++ranges;
-  } while (browser->ResolveCurrentItem() == 0 && ranges < 10000);
-  EXPECT_GT(streets.size(), 3u);
-  EXPECT_GE(ranges, static_cast<int>(streets.size()));
-  // A discarding search ends the walk.
-  int count = 0;
+    if (level == 8) {
+      ++ranges;
+      EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetZip).substr(0, 6), "62704-") << street;
+    }
+  } while (browser->ResolveCurrentItem() == 0 && ++steps < 10000);
+  EXPECT_GT(streets.size(), 10u);
+  EXPECT_GT(ranges, static_cast<int>(streets.size()));
+  EXPECT_FALSE(Value(browser.get(), &ITolvaneBrowser::HasMoreResults, true));
+  // The walk stays until a discarding search: a second walk meanwhile fails
+  // (its entry count reads -1), a search ends it.
+  EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetEntryCount), -1);
   browser->SetZip("62704");
-  browser->SearchNext(&count);
-  EXPECT_NE(Value(browser.get(), &ITolvaneBrowser::GetEntryCount), -1);
+  EXPECT_EQ(browser->BrowseFromZip(), kFail);
+  int count = -7;
+  browser->SetZip("62704");
+  EXPECT_EQ(browser->SearchNext(&count), 0);
+  EXPECT_GT(count, 0);
+  EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetEntryCount), count);
+  browser->SetZip("62704");
+  EXPECT_EQ(browser->BrowseFromZip(), 0);
 }
 
 TEST(BrowserHostTest, AZipCodeTheDataLackGivesNoWalk) {
