@@ -78,6 +78,40 @@ TEST(BrowserHostTest, NullTextsGiveMinusTwoAndIgnoredSettersChangeNothing) {
   for (int casing : {-1, 0, 3, 7}) EXPECT_EQ(browser->SetCasing(casing), 0) << casing;
 }
 
+// The data's date; a date no calendar holds raises inside the library,
+// which answers -1 and leaves the caller's variable as it was.
+TEST(BrowserHostTest, DataDateOrMinusOneForARaisedFailure) {
+  struct Case {
+    testkit::PackedDate date;
+    int result;
+    const char* text;
+  };
+  const Case cases[] = {{{2024, 5, 1}, 0, "2024/05/01"}, {{2024, 13, 1}, -1, "before"}};
+  BrowserHost host;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testkit::IsolatedSystem system;
+    testkit::TempDir dir;
+    testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(0);
+    corpus.cas.dataDate = c.date;
+    testkit::UseEnginePhoneticKeys(corpus.cas);
+    const std::string folder = dir.MakeDir("data");
+    dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
+    auto browser = host.Create(folder, dir.MakeDir("logs"));
+    ASSERT_NE(browser, nullptr);
+    IKvString* before = nullptr;
+    ASSERT_EQ(browser->GetQueryKeyText(&before), 0);
+    IKvString* date = before;
+    EXPECT_EQ(browser->GetDataFileDate(&date), c.result);
+    if (c.result != 0) {
+      EXPECT_EQ(date, before);
+      delete before;
+    } else {
+      EXPECT_EQ(Take(date), c.text);
+    }
+  }
+}
+
 TEST(BrowserHostTest, NumberInRange) {
   BrowserHost host;
   BrowserHostData data;
