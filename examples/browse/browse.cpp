@@ -98,8 +98,10 @@ int Browse(ITolvaneBrowser& browser, const BrowseOptions& options) {
   }
   int count = Number(browser, &ITolvaneBrowser::GetEntryCount);
   for (int depth = 1;; ++depth) {
+    // Once the level is printed no entry is left: the answer is empty.
+    const int level = Number(browser, &ITolvaneBrowser::GetBrowseLevel);
     PrintLevel(browser, count);
-    if (Number(browser, &ITolvaneBrowser::GetBrowseLevel) == 8 || depth >= options.depth) return 0;
+    if (level == 8 || depth >= options.depth) return 0;
     browser.SelectEntry(0);
     if (browser.SearchNext(&count) != 0) return 1;
   }

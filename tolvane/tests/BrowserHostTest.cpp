@@ -199,6 +199,41 @@ TEST(BrowserHostTest, BrowsesFromStateToRanges) {
             Read(browser.get(), &ITolvaneBrowser::GetCountyNumber));
 }
 
+// Of the two streets a typed MAIN ST lists, the selected one is opened:
+// its ranges follow, not those of the other.
+TEST(BrowserHostTest, TheSelectedStreetIsOpened) {
+  BrowserHost host;
+  BrowserHostData data;
+  auto browser = host.Create(data.folder, data.logs);
+  ASSERT_NE(browser, nullptr);
+  ASSERT_EQ(browser->Initialize(), 0);
+  struct Case {
+    int entry;
+    const char* preDirectional;
+  };
+  for (const Case c : {Case{0, ""}, Case{1, "N"}, Case{-1, ""}}) {
+    SCOPED_TRACE(c.entry);
+    ASSERT_EQ(browser->ClearQuery(), 0);
+    browser->SetState("IL");
+    browser->SetCity("SPRINGFIELD");
+    browser->SetStreetName("MAIN ST");
+    ASSERT_EQ(browser->Search(), 0);
+    ASSERT_EQ(Value(browser.get(), &ITolvaneBrowser::GetEntryCount), 2);
+    browser->SelectEntry(c.entry);
+    int count = 0;
+    ASSERT_EQ(browser->SearchNext(&count), 0);
+    if (c.entry < 0) {
+      // Nothing selected: the answer's own street is searched again.
+      EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel), 4);
+      continue;
+    }
+    EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel), 8);
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetPreDirectional), c.preDirectional);
+    EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetStreetName), "Main");
+  }
+}
+
 TEST(BrowserHostTest, WalksTheStreetsOfAZipCode) {
   BrowserHost host;
   BrowserHostData data;

@@ -151,6 +151,8 @@ void USBrowserImp::TakeSelectedEntry() {
   AB::CBrowsingOutput entry;
   FillAnswer(item, entry);
   query_->ResetFromAnswer(entry);
+  // An entry opened is searched as given: its exact street variant is taken.
+  query_->SetKeepInput(true);
 }
 
 int USBrowserImp::SearchNext(int* count, bool discardPending) {
