@@ -64,7 +64,7 @@ void CZipQuery::Search() {
     if (!ZipCode.empty()) {
       SearchZip();
     } else {
-      m_results->SetCityTree(nullptr);
+      m_results->m_cityTree.reset();
     }
     if (m_currentState) SearchCity();
   } else {
