@@ -3,6 +3,7 @@
 // Code's streets and the dialog pair.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,21 @@ using singlehost::VtableEntry;
 
 constexpr int kFail = static_cast<int>(0x80004005u);
 using Setter = int (ITolvaneBrowser::*)(const char*);
+
+// A browser made over the sample data set, not yet loaded.
+class BrowserOnSampleDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    owned_ = host_.Create(data_.folder, data_.logs);
+    ASSERT_NE(owned_, nullptr);
+    browser = owned_.get();
+  }
+
+  BrowserHost host_;
+  BrowserHostData data_;
+  std::unique_ptr<ITolvaneBrowser> owned_;
+  ITolvaneBrowser* browser = nullptr;
+};
 
 TEST(BrowserHostTest, PositionsFollowTheTable) {
   struct Anchor {
@@ -51,11 +67,7 @@ TEST(BrowserHostTest, FactoryRefusesNullAndFailingSettings) {
   EXPECT_NE(host.Create(data.folder, data.logs), nullptr);
 }
 
-TEST(BrowserHostTest, NullTextsGiveMinusTwoAndIgnoredSettersChangeNothing) {
-  BrowserHost host;
-  BrowserHostData data;
-  auto browser = host.Create(data.folder, data.logs);
-  ASSERT_NE(browser, nullptr);
+TEST_F(BrowserOnSampleDataTest, NullTextsGiveMinusTwoAndIgnoredSettersChangeNothing) {
   const Setter setters[] = {
       &ITolvaneBrowser::SetFirm,          &ITolvaneBrowser::SetUrbanization,    &ITolvaneBrowser::SetAddressLine1,
       &ITolvaneBrowser::SetAddressLine2,  &ITolvaneBrowser::SetCity,            &ITolvaneBrowser::SetState,
@@ -65,15 +77,15 @@ TEST(BrowserHostTest, NullTextsGiveMinusTwoAndIgnoredSettersChangeNothing) {
       &ITolvaneBrowser::SetUnitNumber,    &ITolvaneBrowser::SetSecondaryHigh,
   };
   for (Setter set : setters) {
-    EXPECT_EQ((browser.get()->*set)(nullptr), -2);
-    EXPECT_EQ((browser.get()->*set)("X"), 0);
+    EXPECT_EQ((browser->*set)(nullptr), -2);
+    EXPECT_EQ((browser->*set)("X"), 0);
   }
   // The two range ends a query has no field for leave the query as it was.
   ASSERT_EQ(browser->ClearQuery(), 0);
-  const std::string before = Read(browser.get(), &ITolvaneBrowser::GetQueryKeyText);
+  const std::string before = Read(browser, &ITolvaneBrowser::GetQueryKeyText);
   EXPECT_EQ(browser->SetPrimaryHigh("198"), 0);
   EXPECT_EQ(browser->SetSecondaryHigh("20"), 0);
-  EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetQueryKeyText), before);
+  EXPECT_EQ(Read(browser, &ITolvaneBrowser::GetQueryKeyText), before);
   // Casing is clamped and never fails.
   for (int casing : {-1, 0, 3, 7}) EXPECT_EQ(browser->SetCasing(casing), 0) << casing;
 }
@@ -112,11 +124,7 @@ TEST(BrowserHostTest, DataDateOrMinusOneForARaisedFailure) {
   }
 }
 
-TEST(BrowserHostTest, NumberInRange) {
-  BrowserHost host;
-  BrowserHostData data;
-  auto browser = host.Create(data.folder, data.logs);
-  ASSERT_NE(browser, nullptr);
+TEST_F(BrowserOnSampleDataTest, NumberInRange) {
   struct Case {
     const char* low;
     const char* high;
@@ -141,11 +149,7 @@ TEST(BrowserHostTest, NumberInRange) {
   }
 }
 
-TEST(BrowserHostTest, SearchesBeforeTheDataAreLoadedFail) {
-  BrowserHost host;
-  BrowserHostData data;
-  auto browser = host.Create(data.folder, data.logs);
-  ASSERT_NE(browser, nullptr);
+TEST_F(BrowserOnSampleDataTest, SearchesBeforeTheDataAreLoadedFail) {
   browser->SetState("IL");
   EXPECT_EQ(browser->Search(), kFail);
   int count = 42;
@@ -159,53 +163,45 @@ TEST(BrowserHostTest, SearchesBeforeTheDataAreLoadedFail) {
   EXPECT_EQ(browser->Search(), kFail);
 }
 
-TEST(BrowserHostTest, BrowsesFromStateToRanges) {
-  BrowserHost host;
-  BrowserHostData data;
-  auto browser = host.Create(data.folder, data.logs);
-  ASSERT_NE(browser, nullptr);
+TEST_F(BrowserOnSampleDataTest, BrowsesFromStateToRanges) {
   ASSERT_EQ(browser->Initialize(), 0);
   ASSERT_EQ(browser->SetState("IL"), 0);
   ASSERT_EQ(browser->Search(), 0);
   // The state's cities; the answer is the first.
-  EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel), 2);
-  EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetState), "IL");
-  const std::string firstCity = Read(browser.get(), &ITolvaneBrowser::GetCity);
-  const int cities = Value(browser.get(), &ITolvaneBrowser::GetEntryCount, -5);
+  EXPECT_EQ(Value(browser, &ITolvaneBrowser::GetBrowseLevel), 2);
+  EXPECT_EQ(Read(browser, &ITolvaneBrowser::GetState), "IL");
+  const std::string firstCity = Read(browser, &ITolvaneBrowser::GetCity);
+  const int cities = Value(browser, &ITolvaneBrowser::GetEntryCount, -5);
   ASSERT_GT(cities, 1);
   // The selected entry (the last city) is the one descended into.
   browser->SelectEntry(cities - 1);
   int count = 0;
   ASSERT_EQ(browser->SearchNext(&count), 0);
-  EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel), 4);
-  EXPECT_NE(Read(browser.get(), &ITolvaneBrowser::GetCity), firstCity);
+  EXPECT_EQ(Value(browser, &ITolvaneBrowser::GetBrowseLevel), 4);
+  EXPECT_NE(Read(browser, &ITolvaneBrowser::GetCity), firstCity);
   EXPECT_GT(count, 0);
   // Into a street, down to its ranges.
   int level = 4;
   for (int step = 0; step < 3 && level != 8; ++step) {
     browser->SelectEntry(0);
     ASSERT_EQ(browser->SearchNext(&count), 0);
-    level = Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel);
+    level = Value(browser, &ITolvaneBrowser::GetBrowseLevel);
   }
   ASSERT_EQ(level, 8);
   EXPECT_GT(count, 0);
-  EXPECT_NE(Read(browser.get(), &ITolvaneBrowser::GetStreetName), "");
-  EXPECT_NE(Read(browser.get(), &ITolvaneBrowser::GetZip).find('-'), std::string::npos);
-  EXPECT_NE(Read(browser.get(), &ITolvaneBrowser::GetPrimaryLow), "");
-  EXPECT_NE(Read(browser.get(), &ITolvaneBrowser::GetCarrierRoute), "");
-  EXPECT_NE(Value(browser.get(), &ITolvaneBrowser::GetRecordTypeLetter, ' '), ' ');
-  EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetCountyNumber).size(), 3u);
-  EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetCountyNumberAgain),
-            Read(browser.get(), &ITolvaneBrowser::GetCountyNumber));
+  EXPECT_NE(Read(browser, &ITolvaneBrowser::GetStreetName), "");
+  EXPECT_NE(Read(browser, &ITolvaneBrowser::GetZip).find('-'), std::string::npos);
+  EXPECT_NE(Read(browser, &ITolvaneBrowser::GetPrimaryLow), "");
+  EXPECT_NE(Read(browser, &ITolvaneBrowser::GetCarrierRoute), "");
+  EXPECT_NE(Value(browser, &ITolvaneBrowser::GetRecordTypeLetter, ' '), ' ');
+  EXPECT_EQ(Read(browser, &ITolvaneBrowser::GetCountyNumber).size(), 3u);
+  EXPECT_EQ(Read(browser, &ITolvaneBrowser::GetCountyNumberAgain),
+            Read(browser, &ITolvaneBrowser::GetCountyNumber));
 }
 
 // Of the two streets a typed MAIN ST lists, the selected one is opened:
 // its ranges follow, not those of the other.
-TEST(BrowserHostTest, TheSelectedStreetIsOpened) {
-  BrowserHost host;
-  BrowserHostData data;
-  auto browser = host.Create(data.folder, data.logs);
-  ASSERT_NE(browser, nullptr);
+TEST_F(BrowserOnSampleDataTest, TheSelectedStreetIsOpened) {
   ASSERT_EQ(browser->Initialize(), 0);
   struct Case {
     int entry;
@@ -218,80 +214,68 @@ TEST(BrowserHostTest, TheSelectedStreetIsOpened) {
     browser->SetCity("SPRINGFIELD");
     browser->SetStreetName("MAIN ST");
     ASSERT_EQ(browser->Search(), 0);
-    ASSERT_EQ(Value(browser.get(), &ITolvaneBrowser::GetEntryCount), 2);
+    ASSERT_EQ(Value(browser, &ITolvaneBrowser::GetEntryCount), 2);
     browser->SelectEntry(c.entry);
     int count = 0;
     ASSERT_EQ(browser->SearchNext(&count), 0);
     if (c.entry < 0) {
       // Nothing selected: the answer's own street is searched again.
-      EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel), 4);
+      EXPECT_EQ(Value(browser, &ITolvaneBrowser::GetBrowseLevel), 4);
       continue;
     }
-    EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel), 8);
+    EXPECT_EQ(Value(browser, &ITolvaneBrowser::GetBrowseLevel), 8);
     EXPECT_GT(count, 0);
-    EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetPreDirectional), c.preDirectional);
-    EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetStreetName), "Main");
+    EXPECT_EQ(Read(browser, &ITolvaneBrowser::GetPreDirectional), c.preDirectional);
+    EXPECT_EQ(Read(browser, &ITolvaneBrowser::GetStreetName), "Main");
   }
 }
 
-TEST(BrowserHostTest, WalksTheStreetsOfAZipCode) {
-  BrowserHost host;
-  BrowserHostData data;
-  auto browser = host.Create(data.folder, data.logs);
-  ASSERT_NE(browser, nullptr);
+TEST_F(BrowserOnSampleDataTest, WalksTheStreetsOfAZipCode) {
   ASSERT_EQ(browser->Initialize(), 0);
   ASSERT_EQ(browser->SetZip(" 62704 "), 0);
   ASSERT_EQ(browser->BrowseFromZip(), 0);
-  EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetEntryCount), -1);
-  EXPECT_TRUE(Value(browser.get(), &ITolvaneBrowser::HasMoreResults));
+  EXPECT_EQ(Value(browser, &ITolvaneBrowser::GetEntryCount), -1);
+  EXPECT_TRUE(Value(browser, &ITolvaneBrowser::HasMoreResults));
   // Every street of the ZIP Code in turn: its ranges, or the street itself
   // when it has none to descend into.
   std::vector<std::string> streets;
   int ranges = 0;
   int steps = 0;
   do {
-    const int level = Value(browser.get(), &ITolvaneBrowser::GetBrowseLevel);
+    const int level = Value(browser, &ITolvaneBrowser::GetBrowseLevel);
     EXPECT_TRUE(level == 8 || level == 4) << level;
-    const std::string street = Read(browser.get(), &ITolvaneBrowser::GetStreetName);
+    const std::string street = Read(browser, &ITolvaneBrowser::GetStreetName);
     if (streets.empty() || streets.back() != street) streets.push_back(street);
     if (level == 8) {
       ++ranges;
-      EXPECT_EQ(Read(browser.get(), &ITolvaneBrowser::GetZip).substr(0, 6), "62704-") << street;
+      EXPECT_EQ(Read(browser, &ITolvaneBrowser::GetZip).substr(0, 6), "62704-") << street;
     }
   } while (browser->ResolveCurrentItem() == 0 && ++steps < 10000);
   EXPECT_GT(streets.size(), 10u);
   EXPECT_GT(ranges, static_cast<int>(streets.size()));
-  EXPECT_FALSE(Value(browser.get(), &ITolvaneBrowser::HasMoreResults, true));
+  EXPECT_FALSE(Value(browser, &ITolvaneBrowser::HasMoreResults, true));
   // The walk stays until a discarding search: a second walk meanwhile fails
   // (its entry count reads -1), a search ends it.
-  EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetEntryCount), -1);
+  EXPECT_EQ(Value(browser, &ITolvaneBrowser::GetEntryCount), -1);
   browser->SetZip("62704");
   EXPECT_EQ(browser->BrowseFromZip(), kFail);
   int count = -7;
   browser->SetZip("62704");
   EXPECT_EQ(browser->SearchNext(&count), 0);
   EXPECT_GT(count, 0);
-  EXPECT_EQ(Value(browser.get(), &ITolvaneBrowser::GetEntryCount), count);
+  EXPECT_EQ(Value(browser, &ITolvaneBrowser::GetEntryCount), count);
   browser->SetZip("62704");
   EXPECT_EQ(browser->BrowseFromZip(), 0);
 }
 
-TEST(BrowserHostTest, AZipCodeTheDataLackGivesNoWalk) {
-  BrowserHost host;
-  BrowserHostData data;
-  auto browser = host.Create(data.folder, data.logs);
-  ASSERT_NE(browser, nullptr);
+TEST_F(BrowserOnSampleDataTest, AZipCodeTheDataLackGivesNoWalk) {
   ASSERT_EQ(browser->Initialize(), 0);
   ASSERT_EQ(browser->SetZip("99999"), 0);
   EXPECT_EQ(browser->BrowseFromZip(), kFail);
-  EXPECT_NE(Value(browser.get(), &ITolvaneBrowser::GetEntryCount), -1);
+  EXPECT_NE(Value(browser, &ITolvaneBrowser::GetEntryCount), -1);
 }
 
-TEST(BrowserHostTest, TheDialogPairWithoutADialog) {
-  BrowserHost host;
-  BrowserHostData data;
-  auto browser = host.Create(data.folder, data.logs);
-  ASSERT_NE(browser, nullptr);
+TEST_F(BrowserOnSampleDataTest, TheDialogPairWithoutADialog) {
   EXPECT_EQ(browser->CloseBrowseDialog(), 0);
   EXPECT_EQ(browser->ShowBrowseDialog("100 MAIN ST", nullptr, "SPRINGFIELD IL"), kFail);
   EXPECT_EQ(browser->CloseBrowseDialog(), 0);
