@@ -14,6 +14,7 @@
 #include "matchinglogic/OutputCasing.h"
 #include "matchinglogic/RecordTypeCodes.h"
 #include "parsing/MatchingPrefs.h"
+#include "parsing/TextUtilities.h"
 #include "platform/errors.h"
 
 namespace USImplementation {
@@ -29,12 +30,7 @@ namespace {
 
 constexpr const char* kBrowserLogDomain = "USBrowser";
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
+std::string Trimmed(const std::string& text) { return AddressMatching::Parsing::TrimmedCopy(text); }
 
 // The high end of a range, empty when it repeats the low end.
 std::string HighEnd(const CString& low, const CString& high) {
