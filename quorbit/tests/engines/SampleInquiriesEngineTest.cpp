@@ -67,22 +67,28 @@ void SetInquiryField(char* field, std::size_t size, const std::string& text) {
   std::snprintf(field, size, "%s", text.c_str());
 }
 
-// The block's fields the batch fields become: ZIP Code and add-on from the
-// ZIP+4 (the add-on's first position blank on error 422), route, delivery
-// point (three positions at most), first letters of record type and DPV
-// indicator (a blank flag is none).
+// The block's fields the batch fields become: ZIP Code (first five
+// characters) and add-on (of a ten-character ZIP+4; its first position blank
+// on error 422), route, delivery point (first three characters), each
+// number right-aligned with '0' in its width; the first letters of record
+// type and DPV indicator (a blank flag is none).
 struct Converted {
   std::string zipc, addon, cris, dpbc, recordType, dpvIndicator;
 };
 
+std::string ZeroPadded(const std::string& text, std::size_t width) {
+  const std::string cut = text.substr(0, width);
+  return cut.empty() ? cut : std::string(width - cut.size(), '0') + cut;
+}
+
 Converted ConvertBatchFields(const Fields& f) {
   const std::string& zip = f.at("FLD_ZIPCODE");
   Converted c;
-  c.zipc = zip.substr(0, 5);
+  c.zipc = ZeroPadded(zip, 5);
   c.addon = zip.size() == 10 ? zip.substr(6) : std::string();
   if (f.at("FLD_ERRORCODE") == "422" && !c.addon.empty()) c.addon[0] = ' ';
   c.cris = f.at("FLD_CARRIER_ROUTE").substr(0, 4);
-  c.dpbc = f.at("FLD_DPC").size() <= 3 ? f.at("FLD_DPC") : std::string();
+  c.dpbc = ZeroPadded(f.at("FLD_DPC"), 3);
   c.recordType = FirstFlag(f.at("FLD_RECORD_TYPE"));
   c.dpvIndicator = FirstFlag(f.at("FLD_DPV_INDICATOR"));
   while (!c.addon.empty() && c.addon.back() == ' ') c.addon.pop_back();
