@@ -1,6 +1,7 @@
 // The z4 sample model rendered for the Address.cas engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -143,6 +144,31 @@ TEST(SampleCasTest, DpvHoldsTheAnsweredPointsButEveryFourthStreet) {
   EXPECT_LE(dpv.records.size(), points);
   EXPECT_GT(dpv.records.size(), points / 2);
   for (const testkit::DpvRecord& record : dpv.records) EXPECT_EQ(record.flags0, 0x01);
+}
+
+TEST(SampleCasTest, SuiteLinkListsEveryZip4AndElotEveryRouteOfItsZipCode) {
+  const testkit::SampleModel model = SmallCasModel();
+  const testkit::SuiteLinkCas suiteLink = testkit::RenderCasSampleSuiteLink(model);
+  const testkit::ELotCas elot = testkit::RenderCasSampleElot(model);
+  EXPECT_TRUE(std::is_sorted(suiteLink.zip4s.begin(), suiteLink.zip4s.end()));
+  EXPECT_TRUE(suiteLink.records.empty());
+  for (const testkit::SampleRange& r : model.ranges) {
+    const std::uint32_t zip = r.movedTo != 0 ? r.movedTo : r.zip;
+    SCOPED_TRACE(std::to_string(zip) + "-" + std::to_string(r.addon) + " " + r.carrierRoute);
+    EXPECT_TRUE(std::binary_search(suiteLink.zip4s.begin(), suiteLink.zip4s.end(),
+                                   zip * 10000 + static_cast<std::uint32_t>(r.addon)));
+    int routes = 0;
+    for (const testkit::ELotZip& z : elot.zips) {
+      for (const testkit::ELotRoute& route : z.routes) {
+        if (z.zip != zip || route.route != r.carrierRoute) continue;
+        ++routes;
+        ASSERT_EQ(route.entries.size(), 1u);
+        EXPECT_LE(route.entries[0].low, r.addonLow > 0 ? r.addonLow : r.addon);
+        EXPECT_GE(route.entries[0].high, r.addon);
+      }
+    }
+    EXPECT_EQ(routes, r.carrierRoute.empty() ? 0 : 1);
+  }
 }
 
 }  // namespace
