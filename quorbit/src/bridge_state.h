@@ -34,7 +34,6 @@ struct InquiryTask {
 class BridgeEngines {
  public:
   std::shared_ptr<ITolvaneBatch> FirstBatch() const;
-  std::shared_ptr<ITolvaneBatch> SecondBatch() const;
   std::shared_ptr<InquiryTask> FirstInquiryTask() const;
   std::shared_ptr<InquiryTask> SecondInquiryTask() const;
   std::shared_ptr<ITolvaneBrowser> Browser() const;
