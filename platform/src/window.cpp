@@ -53,6 +53,14 @@ class MessageQueue {
   PostedMessage Next();
   // Answers every queued call to a destroyed window with 0.
   void DropCallsTo(const WindowImpl* target);
+  // Takes a call out of the queue; false when it has been taken to run.
+  bool Withdraw(const std::shared_ptr<SentCall>& call) {
+    std::lock_guard g(lock_);
+    auto it = std::find(sent_.begin(), sent_.end(), call);
+    if (it == sent_.end()) return false;
+    sent_.erase(it);
+    return true;
+  }
   HWND Focus() const {
     std::lock_guard g(lock_);
     return focus_;
@@ -218,8 +226,9 @@ class WindowImpl : public Window, public std::enable_shared_from_this<WindowImpl
     auto answer = call->answer.get_future();
     if (!queue_->Send(call)) return false;
     if (answer.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready) {
-      // The caller's context must outlive the call: wait for the owner after all.
-      answer.wait();
+      // The context belongs to the caller: take the call back, or, when the
+      // owner has started it, wait until it is done.
+      if (!queue_->Withdraw(call)) answer.wait();
       return false;
     }
     return answer.get() != 0;
@@ -321,13 +330,19 @@ bool MessageQueue::Send(const std::shared_ptr<SentCall>& call) {
 
 void MessageQueue::RunCall(const std::shared_ptr<SentCall>& call) {
   LRESULT result = 0;
-  if (!call->target->IsDestroyed()) {
-    if (call->fn != nullptr) {
-      call->fn(call->context);
-      result = 1;
-    } else {
-      result = call->target->Dispatch(call->message, call->wParam, call->lParam);
+  try {
+    if (!call->target->IsDestroyed()) {
+      if (call->fn != nullptr) {
+        call->fn(call->context);
+        result = 1;
+      } else {
+        result = call->target->Dispatch(call->message, call->wParam, call->lParam);
+      }
     }
+  } catch (...) {
+    // The sender gets 0; the failure goes on through the owner's loop.
+    call->answer.set_value(0);
+    throw;
   }
   call->answer.set_value(result);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -332,6 +333,61 @@ TEST(CrossThreadMessageTest, SendsWaitingWhenTheDialogEndsAreAnsweredWithZero) {
   for (auto& t : senders) t.join();  // none hangs
   EXPECT_EQ(s.Result(), 3);
   EXPECT_EQ(SendMessage(s.driver.Dialog(), probe::kThreadMessage, 0, 0), 0);
+}
+
+TEST(CrossThreadMessageTest, AHandlerThatThrowsAnswersTheSenderAndEndsTheLoop) {
+  ProbeSession s;
+  ASSERT_TRUE(s.driver.Found());
+  LRESULT answer = -1;
+  std::thread sender([&] { answer = SendMessage(s.driver.Dialog(), probe::kThrowMessage, 0, 0); });
+  sender.join();
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(s.Result(), probe::kThrown);
+  EXPECT_TRUE(s.driver.WaitClosed());
+  EXPECT_TRUE(OpenWindows().empty());
+}
+
+void MarkRan(void* context) { *static_cast<bool*>(context) = true; }
+
+TEST(CrossThreadMessageTest, AnInvokeThatTimesOutIsTakenBack) {
+  // A window of this thread, whose loop never runs.
+  std::shared_ptr<Window> w = CreateDialogWindow(probe::kTemplate, nullptr);
+  bool ran = false;
+  bool answered = true;
+  std::thread other([&] { answered = w->Invoke(&MarkRan, &ran, 50); });
+  other.join();
+  EXPECT_FALSE(answered);
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(w->WaitIdle(10));  // the owner cannot wait for itself
+  EXPECT_TRUE(w->Invoke(&MarkRan, &ran, 50));  // on the owner thread it runs at once
+  EXPECT_TRUE(ran);
+  w->Destroy();
+  EXPECT_FALSE(w->Invoke(&MarkRan, &ran, 50));
+}
+
+TEST(OpenWindowsTest, ShownTopLevelWindowsAreListedUntilDestroyed) {
+  DialogTemplate other = probe::kTemplate;
+  other.caption = "Other";
+  std::shared_ptr<Window> first = CreateDialogWindow(probe::kTemplate, nullptr);
+  std::shared_ptr<Window> second = CreateDialogWindow(other, nullptr);
+  EXPECT_TRUE(OpenWindows().empty());  // made, not shown
+  first->Show(true);
+  second->Show(true);
+  EXPECT_EQ(OpenWindows(), (std::vector<std::shared_ptr<Window>>{first, second}));
+  EXPECT_EQ(FindOpenWindow("Other", 0), second);
+  EXPECT_EQ(FindOpenWindow("Missing", 0), nullptr);
+  second->Destroy();
+  EXPECT_EQ(OpenWindows(), (std::vector<std::shared_ptr<Window>>{first}));
+  first->Show(false);
+  EXPECT_TRUE(OpenWindows().empty());
+  // A window that opens while a finder waits is found.
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    first->Show(true);
+  });
+  EXPECT_EQ(FindOpenWindow(probe::kCaption, 10000), first);
+  later.join();
+  first->Destroy();
 }
 
 }  // namespace

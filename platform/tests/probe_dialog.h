@@ -6,6 +6,7 @@
 
 #include <future>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,7 +30,9 @@ constexpr UINT kEndMessage = WM_APP + 3;      // ends the dialog with wParam
 constexpr UINT kDisableFind = WM_APP + 4;     // disables the Find button
 constexpr UINT kShowFirst = WM_APP + 5;       // writes m_first (lParam text) into the edit
 constexpr UINT kThreadMessage = WM_APP + 6;   // answers whether it runs on the dialog thread
+constexpr UINT kThrowMessage = WM_APP + 7;    // throws from the handler
 constexpr int kRows = 50;
+constexpr int kThrown = -2;                   // DoModal ended by an exception
 constexpr const char* kCaption = "Probe";
 
 inline const DialogItemTemplate kItems[] = {
@@ -156,6 +159,7 @@ class ProbeDialog : public CDialog {
     return 0;
   }
   LRESULT OnThreadQuestion(WPARAM, LPARAM) { return std::this_thread::get_id() == thread ? 1 : 0; }
+  LRESULT OnThrow(WPARAM, LPARAM) { throw std::runtime_error("handler failed"); }
 
   mutable std::mutex lock_;
   std::vector<std::string> log_;
@@ -175,6 +179,7 @@ inline const MessageMap* ProbeDialog::GetMessageMap() const {
       OnMessage<&ProbeDialog::OnDisableFind>(kDisableFind),
       OnMessage<&ProbeDialog::OnShowFirst>(kShowFirst),
       OnMessage<&ProbeDialog::OnThreadQuestion>(kThreadMessage),
+      OnMessage<&ProbeDialog::OnThrow>(kThrowMessage),
   };
   static const MessageMap map{CDialog::GetThisMessageMap(), entries, std::size(entries)};
   return &map;
@@ -191,7 +196,12 @@ class ProbeSession {
     thread_ = std::thread([this, &started] {
       dialog.thread = std::this_thread::get_id();
       started.set_value();
-      result_.set_value(static_cast<int>(dialog.DoModal()));
+      int result = kThrown;
+      try {
+        result = static_cast<int>(dialog.DoModal());
+      } catch (const std::exception&) {
+      }
+      result_.set_value(result);
     });
     ready.wait();
     driver = testkit::WindowDriver::Find(kCaption);

@@ -159,7 +159,10 @@ class CWnd : public WindowHandler {
   void ScreenToClient(RECT* rect) const;
   void MoveWindow(int x, int y, int cx, int cy, BOOL repaint = TRUE);
   BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+  int GetDlgCtrlID() const { return m_hWnd != nullptr ? m_hWnd->Id() : 0; }
+  // Nothing is drawn: invalidating and redrawing change nothing.
   void Invalidate(BOOL = TRUE) {}
+  void InvalidateRect(const RECT*, BOOL = TRUE) {}
   void UpdateWindow() {}
   void SetWindowText(const char* text);
   void GetWindowText(CString& text) const;
