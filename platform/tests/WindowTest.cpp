@@ -204,6 +204,25 @@ TEST(ListControlTest, RowsScrollAtAFixedRowHeight) {
   s.driver.Key(VK_END);
   s.driver.ClickRow(probe::kList, 45);
   EXPECT_EQ(s.driver.Selection(probe::kList), 45);
+
+  // Row 11 shows its top 2 pixels below the 11 whole rows.
+  struct Visible {
+    int from;
+    int row;
+    bool partialOk;
+    int top;
+  };
+  const Visible visible[] = {{0, 11, true, 0}, {0, 11, false, 1}, {0, 12, true, 2}, {20, 5, false, 5}, {0, 49, false, 39}};
+  for (const Visible& v : visible) {
+    s.driver.Post(probe::kEnsureVisible, static_cast<WPARAM>(v.from), FALSE);
+    s.driver.Post(probe::kEnsureVisible, static_cast<WPARAM>(v.row), v.partialOk);
+    EXPECT_EQ(s.driver.TopIndex(probe::kList), v.top) << v.from << " " << v.row << " " << v.partialOk;
+  }
+  // Emptied and given fewer rows, the list has no selection and starts at the top.
+  s.driver.Post(probe::kResetList, 10, 0);
+  EXPECT_EQ(s.driver.RowCount(probe::kList), 10);
+  EXPECT_EQ(s.driver.Selection(probe::kList), -1);
+  EXPECT_EQ(s.driver.TopIndex(probe::kList), 0);
 }
 
 TEST(ListControlTest, CellsComeFromTheOwnerCutToTheCallersBuffer) {
@@ -252,6 +271,19 @@ TEST(DialogLoopTest, WaysOutOfTheModalLoop) {
     EXPECT_FALSE(s.driver.Dialog()->Post(probe::kAppMessage, 1, 0)) << c.name;
     EXPECT_EQ(s.driver.Dialog()->Send(probe::kThreadMessage, 0, 0), 0) << c.name;
   }
+}
+
+TEST(DialogLoopTest, DataExchangeReadsTheEditsAndOkKeepsWhatWasTyped) {
+  ProbeSession s;
+  ASSERT_TRUE(s.driver.Found());
+  s.driver.Type("abc");
+  s.dialog.ClearLog();
+  s.driver.Post(probe::kReadEdits, 0, 0);
+  EXPECT_EQ(s.dialog.Log(), Strings{"read abc"});
+  s.driver.Type("d");
+  s.driver.Key(VK_RETURN);
+  EXPECT_EQ(s.Result(), IDOK);
+  EXPECT_EQ(s.dialog.m_first, "abcd");
 }
 
 TEST(DialogLoopTest, ButtonsClickOnlyWhileEnabledAndEnterPressesTheFocusedOne) {

@@ -31,6 +31,9 @@ constexpr UINT kDisableFind = WM_APP + 4;     // disables the Find button
 constexpr UINT kShowFirst = WM_APP + 5;       // writes m_first (lParam text) into the edit
 constexpr UINT kThreadMessage = WM_APP + 6;   // answers whether it runs on the dialog thread
 constexpr UINT kThrowMessage = WM_APP + 7;    // throws from the handler
+constexpr UINT kResetList = WM_APP + 8;       // empties the list, then gives it wParam rows
+constexpr UINT kEnsureVisible = WM_APP + 9;   // EnsureVisible(wParam, lParam)
+constexpr UINT kReadEdits = WM_APP + 10;      // UpdateData(TRUE), logs "read <m_first>"
 constexpr int kRows = 50;
 constexpr int kThrown = -2;                   // DoModal ended by an exception
 constexpr const char* kCaption = "Probe";
@@ -160,6 +163,19 @@ class ProbeDialog : public CDialog {
   }
   LRESULT OnThreadQuestion(WPARAM, LPARAM) { return std::this_thread::get_id() == thread ? 1 : 0; }
   LRESULT OnThrow(WPARAM, LPARAM) { throw std::runtime_error("handler failed"); }
+  LRESULT OnResetList(WPARAM wParam, LPARAM) {
+    list_.DeleteAllItems();
+    list_.SetItemCountEx(static_cast<int>(wParam));
+    return 0;
+  }
+  LRESULT OnEnsureVisible(WPARAM wParam, LPARAM lParam) {
+    return list_.EnsureVisible(static_cast<int>(wParam), static_cast<BOOL>(lParam));
+  }
+  LRESULT OnReadEdits(WPARAM, LPARAM) {
+    UpdateData(TRUE);
+    Add("read " + m_first.str());
+    return 0;
+  }
 
   mutable std::mutex lock_;
   std::vector<std::string> log_;
@@ -180,6 +196,9 @@ inline const MessageMap* ProbeDialog::GetMessageMap() const {
       OnMessage<&ProbeDialog::OnShowFirst>(kShowFirst),
       OnMessage<&ProbeDialog::OnThreadQuestion>(kThreadMessage),
       OnMessage<&ProbeDialog::OnThrow>(kThrowMessage),
+      OnMessage<&ProbeDialog::OnResetList>(kResetList),
+      OnMessage<&ProbeDialog::OnEnsureVisible>(kEnsureVisible),
+      OnMessage<&ProbeDialog::OnReadEdits>(kReadEdits),
   };
   static const MessageMap map{CDialog::GetThisMessageMap(), entries, std::size(entries)};
   return &map;
