@@ -90,11 +90,21 @@ std::shared_ptr<MessageQueue> CurrentQueue() {
   return queue;
 }
 
-// Open top-level windows of this process.
-struct OpenWindowList {
-  std::mutex lock;
+// Open top-level windows of this copy, and the registries of other copies
+// that were added.
+struct OpenWindowList final : WindowRegistry {
+  std::vector<std::shared_ptr<Window>> Open() const override {
+    std::lock_guard g(lock);
+    std::vector<std::shared_ptr<Window>> out;
+    for (const auto& w : windows)
+      if (auto s = w.lock()) out.push_back(std::move(s));
+    return out;
+  }
+
+  mutable std::mutex lock;
   std::condition_variable changed;
   std::vector<std::weak_ptr<Window>> windows;
+  std::vector<WindowRegistry*> others;
 };
 
 OpenWindowList& TheOpenWindows() {
@@ -1042,31 +1052,45 @@ int IconResourceId(HICON icon) { return icon != nullptr ? *static_cast<const int
 
 void DestroyIcon(HICON) {}
 
-std::vector<std::shared_ptr<Window>> OpenWindows() {
+WindowRegistry* ThisCopysWindowRegistry() { return &TheOpenWindows(); }
+
+void AddWindowRegistry(WindowRegistry* registry) {
   OpenWindowList& list = TheOpenWindows();
   std::lock_guard g(list.lock);
+  if (registry == nullptr || registry == &list) return;
+  if (std::find(list.others.begin(), list.others.end(), registry) == list.others.end()) list.others.push_back(registry);
+}
+
+std::vector<std::shared_ptr<Window>> OpenWindows() {
+  OpenWindowList& list = TheOpenWindows();
+  std::vector<WindowRegistry*> others;
+  {
+    std::lock_guard g(list.lock);
+    others = list.others;
+  }
   std::vector<std::shared_ptr<Window>> out;
-  for (const auto& w : list.windows)
-    if (auto s = w.lock()) out.push_back(std::move(s));
+  for (WindowRegistry* r : others) {
+    auto theirs = r->Open();
+    out.insert(out.end(), theirs.begin(), theirs.end());
+  }
+  auto own = list.Open();
+  out.insert(out.end(), own.begin(), own.end());
   return out;
 }
 
 std::shared_ptr<Window> FindOpenWindow(const std::string& caption, int timeoutMs) {
+  // Another copy's windows change without telling this one: look again now and then.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   OpenWindowList& list = TheOpenWindows();
-  std::unique_lock g(list.lock);
-  std::shared_ptr<Window> found;
-  auto look = [&] {
-    for (auto it = list.windows.rbegin(); it != list.windows.rend(); ++it) {
-      auto s = it->lock();
-      if (s && s->Text() == caption) {
-        found = std::move(s);
-        return true;
-      }
-    }
-    return false;
-  };
-  list.changed.wait_for(g, std::chrono::milliseconds(timeoutMs), look);
-  return found;
+  for (;;) {
+    const auto open = OpenWindows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+      if ((*it)->Text() == caption) return *it;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return nullptr;
+    std::unique_lock g(list.lock);
+    list.changed.wait_for(g, std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(10)));
+  }
 }
 
 HWND GetFocus() { return CurrentQueue()->Focus(); }
@@ -1114,3 +1138,5 @@ bool IsDialogMessage(HWND dialog, MSG* msg) {
 }
 
 }  // namespace platform
+
+platform::WindowRegistry* OstrelWindowRegistry() { return platform::ThisCopysWindowRegistry(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -420,6 +422,30 @@ TEST(OpenWindowsTest, ShownTopLevelWindowsAreListedUntilDestroyed) {
   EXPECT_EQ(FindOpenWindow(probe::kCaption, 10000), first);
   later.join();
   first->Destroy();
+}
+
+TEST(OpenWindowsTest, AHostsCopyWorksADialogThatAModulesCopyOpened) {
+  void* module = dlopen(OSTREL_LIB_PLATFORM_WINDOW_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  auto registry = reinterpret_cast<WindowRegistry* (*)()>(dlsym(module, "OstrelWindowRegistry"));
+  auto open = reinterpret_cast<void (*)()>(dlsym(module, "OpenModuleDialog"));
+  auto wait = reinterpret_cast<int (*)()>(dlsym(module, "WaitModuleDialog"));
+  ASSERT_TRUE(registry != nullptr && open != nullptr && wait != nullptr);
+  ASSERT_NE(registry(), ThisCopysWindowRegistry());
+  open();
+  // Not among this copy's windows until the module's registry is added.
+  EXPECT_EQ(FindOpenWindow("Module Probe", 100), nullptr);
+  AddWindowRegistry(registry());
+  testkit::WindowDriver d = testkit::WindowDriver::Find("Module Probe");
+  ASSERT_TRUE(d.Found());
+  d.Type("12 ELM");
+  d.Click(20);
+  EXPECT_EQ(d.Text(40), "found 12 ELM");
+  EXPECT_EQ(d.FocusId(), 20);
+  d.Close();
+  EXPECT_EQ(wait(), IDCANCEL);
+  EXPECT_TRUE(d.WaitClosed());
+  EXPECT_TRUE(OpenWindows().empty());
 }
 
 }  // namespace

@@ -366,7 +366,23 @@ HICON LoadIcon(int resourceId);
 int IconResourceId(HICON icon);
 void DestroyIcon(HICON icon);
 
-// Open top-level windows, newest last.
+// The open top-level windows of one copy of this layer. A module that
+// carries its own copy may export OstrelWindowRegistry (the function below,
+// named in its version script) so that a host adds it to its own.
+class WindowRegistry {
+ public:
+  // Open windows, newest last.
+  virtual std::vector<std::shared_ptr<Window>> Open() const = 0;
+
+ protected:
+  ~WindowRegistry() = default;
+};
+WindowRegistry* ThisCopysWindowRegistry();
+// Lets OpenWindows and FindOpenWindow of this copy also list the windows of
+// another copy (a module's); adding one twice changes nothing.
+void AddWindowRegistry(WindowRegistry* registry);
+
+// Open top-level windows of this copy and the added ones, newest last.
 std::vector<std::shared_ptr<Window>> OpenWindows();
 // The newest open window with that caption, waiting at most timeoutMs for
 // one to open; null when none did.
@@ -391,3 +407,5 @@ class CWaitCursor {
 };
 
 }  // namespace platform
+
+extern "C" __attribute__((visibility("default"))) platform::WindowRegistry* OstrelWindowRegistry();
