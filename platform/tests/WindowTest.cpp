@@ -68,6 +68,12 @@ TEST(EditControlTest, NotificationsOfTypingFocusAndWrites) {
       {"typing reports each change", [](auto& d) { d.Type("ab"); }, {"change 10", "change 10"}},
       {"writing the text it has reports nothing",
        [](auto& d) { d.Post(probe::kShowFirst, 0, reinterpret_cast<LPARAM>("")); }, {}},
+      {"the edit itself keeps quiet about its own text",
+       [](auto& d) {
+         d.Control(probe::kSecondEdit)->Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("xyz"));
+         d.Control(probe::kSecondEdit)->Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("xy"));
+       },
+       {"change 11"}},
       {"writing another text reports one change",
        [](auto& d) { d.Post(probe::kShowFirst, 0, reinterpret_cast<LPARAM>("new")); }, {"change 10"}},
       {"a click moves the focus in", [](auto& d) { d.Click(probe::kSecondEdit); }, {"setfocus 11"}},
@@ -148,6 +154,12 @@ TEST(ListControlTest, SelectionChangesAndTheirNotifications) {
          d.ClickRow(probe::kList, 5);
        },
        {"changed 3 0->3", "changed 3 3->0", "changed 5 0->3"}},
+      {"moving the selection up reports the old row first too",
+       [](auto& d) {
+         d.ClickRow(probe::kList, 5);
+         d.ClickRow(probe::kList, 3);
+       },
+       {"changed 5 0->3", "changed 5 3->0", "changed 3 0->3"}},
       {"a click on the selected row reports nothing",
        [](auto& d) {
          d.ClickRow(probe::kList, 2);
