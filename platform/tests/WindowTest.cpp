@@ -172,6 +172,8 @@ TEST(ListControlTest, SelectionChangesAndTheirNotifications) {
          d.Key(VK_DOWN);
        },
        {"changed 4 0->3", "changed 4 3->0", "changed 5 0->3"}},
+      {"a double click selects the row and reports the double click", [](auto& d) { d.DoubleClickRow(probe::kList, 6); },
+       {"changed 6 0->3", "dblclk"}},
       {"a header click names the column", [](auto& d) { d.ClickHeader(probe::kList, 1); }, {"header 1"}},
       {"F2 is taken before any control", [](auto& d) { d.Key(0x71); }, {"pre F2"}},
   },

@@ -143,6 +143,7 @@ class ProbeDialog : public CDialog {
     Add("setfocus " + std::to_string(focus != nullptr ? focus->Id() : -1));
   }
   void OnListReturn(NMHDR*, LRESULT*) { Add("return"); }
+  void OnListDoubleClick(NMHDR*, LRESULT*) { Add("dblclk"); }
   void OnSizeChange(UINT, int cx, int cy) { Add("size " + std::to_string(cx) + "x" + std::to_string(cy)); }
   LRESULT OnApp(WPARAM wParam, LPARAM) {
     Add("app " + std::to_string(wParam));
@@ -189,6 +190,7 @@ inline const MessageMap* ProbeDialog::GetMessageMap() const {
       OnCommand<&ProbeDialog::OnSecondChange>(EN_CHANGE, kSecondEdit),
       OnCommandRange<&ProbeDialog::OnEditFocus>(EN_SETFOCUS, kFirstEdit, kSecondEdit),
       OnNotify<&ProbeDialog::OnListReturn>(NM_RETURN, kList),
+      OnNotify<&ProbeDialog::OnListDoubleClick>(NM_DBLCLK, kList),
       OnSize<&ProbeDialog::OnSizeChange>(),
       OnMessage<&ProbeDialog::OnApp>(kAppMessage),
       OnMessage<&ProbeDialog::OnEnd>(kEndMessage),

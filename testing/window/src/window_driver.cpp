@@ -70,20 +70,23 @@ bool WindowDriver::Click(int id) {
   return PostTo(c, WM_LBUTTONDOWN, 0, at) && PostTo(c, WM_LBUTTONUP, 0, at);
 }
 
+bool WindowDriver::RowPoint(int listId, int row, LPARAM& at) const {
+  RECT r{static_cast<int>(LVIR_BOUNDS), 0, 0, 0};
+  if (SendTo(Control(listId), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)) == 0) return false;
+  at = PointParam(2, (r.top + r.bottom) / 2);
+  return true;
+}
+
 bool WindowDriver::ClickRow(int listId, int row) {
   HWND list = Control(listId);
-  RECT r{static_cast<int>(LVIR_BOUNDS), 0, 0, 0};
-  if (list == nullptr || SendTo(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)) == 0) return false;
-  const LPARAM at = PointParam(2, (r.top + r.bottom) / 2);
-  return PostTo(list, WM_LBUTTONDOWN, 0, at) && PostTo(list, WM_LBUTTONUP, 0, at);
+  LPARAM at = 0;
+  return RowPoint(listId, row, at) && PostTo(list, WM_LBUTTONDOWN, 0, at) && PostTo(list, WM_LBUTTONUP, 0, at);
 }
 
 bool WindowDriver::DoubleClickRow(int listId, int row) {
   HWND list = Control(listId);
-  RECT r{static_cast<int>(LVIR_BOUNDS), 0, 0, 0};
-  if (list == nullptr || SendTo(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)) == 0) return false;
-  const LPARAM at = PointParam(2, (r.top + r.bottom) / 2);
-  return PostTo(list, WM_LBUTTONDOWN, 0, at) && PostTo(list, WM_LBUTTONUP, 0, at) &&
+  LPARAM at = 0;
+  return RowPoint(listId, row, at) && PostTo(list, WM_LBUTTONDOWN, 0, at) && PostTo(list, WM_LBUTTONUP, 0, at) &&
          PostTo(list, WM_LBUTTONDBLCLK, 0, at) && PostTo(list, WM_LBUTTONUP, 0, at);
 }
 

@@ -65,6 +65,8 @@ class WindowDriver {
   platform::LRESULT SendTo(platform::HWND target, platform::UINT message, platform::WPARAM wParam,
                            platform::LPARAM lParam) const;
   platform::HWND FocusWindow() const;
+  // Where a click on the row lands (the row must exist).
+  bool RowPoint(int listId, int row, platform::LPARAM& at) const;
 
   std::shared_ptr<platform::Window> dialog_;
 };
