@@ -13,6 +13,7 @@
 #include "addressbrowsing/LocationAliasProcessor.h"
 #include "addressbrowsing/ZipQueryResults.h"
 #include "datafiles/Plus4Data.h"
+#include "parsing/PhoneticCodes.h"
 
 namespace {
 
@@ -265,6 +266,40 @@ TEST_F(BrowseSearchTest, AZipCodeOfOneCityWalksThatCitysStreets) {
     EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
                             [&row](const std::string& text) { return text.rfind(row.listedStreet, 0) == 0; }));
   }
+}
+
+TEST_F(BrowseSearchTest, FindingACityNeedsTheLastLinesCityKey) {
+  Search("", "IL", "");
+  ASSERT_NE(query->m_currentState, nullptr);
+  const struct {
+    const char* city;
+    bool found;
+    bool selected;
+  } rows[] = {
+      {"SPRINGFIELD", false, false},  // exact, but the last line names no city key
+      {"SPRING", false, false},       // not exact
+      {"", true, false},              // every city: the state was read whole
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.city);
+    query->m_lastLine.Reset();
+    EXPECT_EQ(query->FindCity(row.city), row.found);
+    EXPECT_EQ(query->m_currentState->m_selectedCity != nullptr, row.selected);
+  }
+  EXPECT_EQ(query->m_currentState->m_cityNode, query->m_currentState->m_cityNameIndex);
+}
+
+TEST_F(BrowseSearchTest, SoundsLikeDescendsTheCityCodeIndex) {
+  query->SetSoundsLike(1);
+  Search("SPRINGFIELD", "IL", "");
+  ASSERT_NE(query->m_currentState, nullptr);
+  ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+  CString path;
+  bool exact = false;
+  const auto node = query->m_currentState->m_cityCodeIndex->Find(
+      AddressMatching::Parsing::BuildPhoneticCode("SPRINGFIELD", 1), path, exact);
+  EXPECT_TRUE(exact);
+  EXPECT_EQ(query->m_currentState->m_cityNode, node);
 }
 
 TEST_F(BrowseSearchTest, AResolvedCityIsFetchedByItsKeyWithoutItsState) {

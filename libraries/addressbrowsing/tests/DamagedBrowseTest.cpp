@@ -106,4 +106,39 @@ TEST_F(DamagedBrowseTest, TheOtherStreetsStillBrowse) {
   EXPECT_FALSE(maine->m_zipPlus4Items.empty());
 }
 
+// Points the ZIP list of the city's record outside the city section.
+void DamageCityZipList(const testkit::AddressCas& cas, testkit::WrittenAddressCas& written, const std::string& city) {
+  constexpr std::size_t kCityHeader = 22;
+  constexpr std::size_t kCityRecord = 18;
+  for (std::size_t id = 0; id < cas.cities.size(); ++id) {
+    if (cas.cities[id].name != city) continue;
+    const std::size_t at = written.layout.citySection + kCityHeader + id * kCityRecord;
+    for (std::size_t i = 0; i < 4; ++i) written.bytes[at + i] = i == 3 ? 0x7F : 0xF0;
+  }
+}
+
+TEST(DamagedCityStateTest, AZipPrefixWhoseCityCannotBeReadKeepsWhatWasReadAndLogsAnError) {
+  testkit::LogCapture log("WARN");
+  CorpusModule data(0, [](testkit::WrittenAddressCas& written) {
+    DamageCityZipList(testkit::BuildStreetCorpus(0).cas, written, "SPRINGFIELD");
+  });
+  ASSERT_TRUE(data.Loaded());
+  auto query = std::make_shared<AB::CZipQuery>(data.module);
+  query->ZipCode = "5";
+  ASSERT_TRUE(query->SelectState("", -1, true));
+  EXPECT_NO_THROW(query->SearchZip());
+  EXPECT_TRUE(log.LinesWith("the cities of a ZIP prefix").empty());
+  EXPECT_NE(query->GetResults()->m_cityTree, nullptr);
+  query->ZipCode = "6";
+  EXPECT_NO_THROW(query->SearchZip());
+  const auto lines = log.LinesWith("the cities of a ZIP prefix");
+  ASSERT_EQ(lines.size(), 1u) << log.Text();
+  EXPECT_NE(lines.front().find("FATAL"), std::string::npos);
+  std::vector<std::string> loaded;
+  for (const auto& text : query->m_loadedPrefixes) loaded.push_back(text.str());
+  EXPECT_EQ(loaded, (std::vector<std::string>{"5", "6"}));
+  // The cities of 5 read before stay in the ZIP index.
+  EXPECT_TRUE(query->FindZip("53703"));
+}
+
 }  // namespace
