@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "BrowserHostSupport.h"
 #include "testing/environment.h"
 #include "testing/sample_data_set.h"
 #include "testing/tempdir.h"
@@ -23,18 +25,11 @@ constexpr std::size_t kBrowserFuzzMaxCalls = 24;
 // Steps of a walk or level read one after another.
 constexpr int kBrowserFuzzMaxSteps = 64;
 
-using TextSetter = int (ITolvaneBrowser::*)(const char*);
+using browserhost::TextSetter;
 using TextGetter = int (ITolvaneBrowser::*)(IKvString**);
 
-const TextSetter kBrowserFuzzSetters[] = {
-    &ITolvaneBrowser::SetFirm,           &ITolvaneBrowser::SetUrbanization,   &ITolvaneBrowser::SetAddressLine1,
-    &ITolvaneBrowser::SetAddressLine2,   &ITolvaneBrowser::SetCity,           &ITolvaneBrowser::SetState,
-    &ITolvaneBrowser::SetZip,            &ITolvaneBrowser::SetLastLine,       &ITolvaneBrowser::SetPrimary,
-    &ITolvaneBrowser::SetPrimaryHigh,    &ITolvaneBrowser::SetPreDirectional, &ITolvaneBrowser::SetStreetName,
-    &ITolvaneBrowser::SetPostDirectional, &ITolvaneBrowser::SetSuffix,        &ITolvaneBrowser::SetUnitDesignator,
-    &ITolvaneBrowser::SetUnitNumber,     &ITolvaneBrowser::SetSecondaryHigh,
-};
-constexpr int kBrowserFuzzSetterCount = static_cast<int>(sizeof kBrowserFuzzSetters / sizeof kBrowserFuzzSetters[0]);
+const std::vector<TextSetter> kBrowserFuzzSetters = browserhost::TextSetters();
+const int kBrowserFuzzSetterCount = static_cast<int>(kBrowserFuzzSetters.size());
 
 const TextGetter kBrowserFuzzGetters[] = {
     &ITolvaneBrowser::GetFirmAsEntered,  &ITolvaneBrowser::GetUrbanization,   &ITolvaneBrowser::GetAddressLine1,

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SingleHostSupport.h"
 #include "tolvane/ITolvaneBrowser.h"
@@ -38,6 +39,29 @@ struct BrowserHost : singlehost::SingleHost {
 
   ITolvaneBrowser* (*createBrowser)(ITolvaneSettings*) = nullptr;
 };
+
+using TextSetter = int (ITolvaneBrowser::*)(const char*);
+
+// Every text setter of the interface, from its table of positions.
+inline std::vector<TextSetter> TextSetters() {
+#define BROWSER_SETTER_DATE(name)
+#define BROWSER_SETTER_RESERVED_INT_OUT(name)
+#define BROWSER_SETTER_OPERATION(name)
+#define BROWSER_SETTER_GET_TEXT(name)
+#define BROWSER_SETTER_GET_FLAG(name)
+#define BROWSER_SETTER_GET_CHAR(name)
+#define BROWSER_SETTER_GET_INT(name)
+#define BROWSER_SETTER_SET_TEXT(name) &ITolvaneBrowser::name,
+#define BROWSER_SETTER_SET_FLAG(name)
+#define BROWSER_SETTER_SET_INT(name)
+#define BROWSER_SETTER_IN_RANGE(name)
+#define BROWSER_SETTER_ENTRY_COUNT(name)
+#define BROWSER_SETTER_ENTRY_TEXTS(name)
+#define BROWSER_SETTER_SHOW_DIALOG(name)
+#define BROWSER_SETTER(position, form, name) BROWSER_SETTER_##form(name)
+  return {TOLVANE_BROWSER_OPERATIONS(BROWSER_SETTER)};
+#undef BROWSER_SETTER
+}
 
 // Reads a text operation of the browser.
 inline std::string Read(ITolvaneBrowser* browser, int (ITolvaneBrowser::*get)(IKvString**)) {

@@ -19,7 +19,6 @@ using singlehost::Take;
 using singlehost::VtableEntry;
 
 constexpr int kFail = static_cast<int>(0x80004005u);
-using Setter = int (ITolvaneBrowser::*)(const char*);
 
 // A browser made over the sample data set, not yet loaded.
 class BrowserOnSampleDataTest : public ::testing::Test {
@@ -68,15 +67,9 @@ TEST(BrowserHostTest, FactoryRefusesNullAndFailingSettings) {
 }
 
 TEST_F(BrowserOnSampleDataTest, NullTextsGiveMinusTwoAndIgnoredSettersChangeNothing) {
-  const Setter setters[] = {
-      &ITolvaneBrowser::SetFirm,          &ITolvaneBrowser::SetUrbanization,    &ITolvaneBrowser::SetAddressLine1,
-      &ITolvaneBrowser::SetAddressLine2,  &ITolvaneBrowser::SetCity,            &ITolvaneBrowser::SetState,
-      &ITolvaneBrowser::SetZip,           &ITolvaneBrowser::SetLastLine,        &ITolvaneBrowser::SetPrimary,
-      &ITolvaneBrowser::SetPrimaryHigh,   &ITolvaneBrowser::SetPreDirectional,  &ITolvaneBrowser::SetStreetName,
-      &ITolvaneBrowser::SetPostDirectional, &ITolvaneBrowser::SetSuffix,        &ITolvaneBrowser::SetUnitDesignator,
-      &ITolvaneBrowser::SetUnitNumber,    &ITolvaneBrowser::SetSecondaryHigh,
-  };
-  for (Setter set : setters) {
+  const std::vector<browserhost::TextSetter> setters = browserhost::TextSetters();
+  ASSERT_EQ(setters.size(), 17u);
+  for (browserhost::TextSetter set : setters) {
     EXPECT_EQ((browser->*set)(nullptr), -2);
     EXPECT_EQ((browser->*set)("X"), 0);
   }
