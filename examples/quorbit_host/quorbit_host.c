@@ -180,6 +180,9 @@ static int QuorbitRun(QuorbitLibrary* lib, FILE* inquiries, FILE* answers) {
   while (fgets(line, sizeof line, inquiries) != NULL) {
     ++n;
     QuorbitFillInput(&parm, line);
+    /* Opened with a product flag other than '1', the bridge takes the last
+     * line's ZIP Code from the ZIP Code field, not from the inquiry's. */
+    QuorbitSetField(parm.zipc, sizeof parm.zipc, parm.izipc);
     const int result = lib->inquire(&parm);
     if (result != 0) printf("inquiry %d: z4adrinq failed (%d)\n", n, result);
     QuorbitPrint(n, &parm);
