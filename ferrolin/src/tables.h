@@ -139,7 +139,14 @@ class Table {
   std::string openedPath_;  // the file that is open, as found on disk
   LineBuffer pending_;
   std::int32_t pendingCount_ = 0;
-  ReadWindow window_;  // cleared whenever the table changes bytes of its file
+
+  // Called whenever the table changes bytes of its file other than by
+  // appending its pending lines, and when the file is closed: the bytes
+  // read and the end known from the last append no longer hold.
+  void fileChanged() {
+    window_.clear();
+    knownEnd_ = -1;
+  }
 
  private:
   [[noreturn]] void throwNoFile() const;
@@ -151,6 +158,10 @@ class Table {
   void writePending(std::size_t bytes);
   void closeStream();
 
+  ReadWindow window_;
+  // The file's size after the last append of pending lines, or -1 when
+  // the file may have changed since: the next append asks the file.
+  std::int64_t knownEnd_ = -1;
   bool writeFailed_ = false;
   std::string writeError_;
 };
