@@ -9,8 +9,9 @@ namespace testkit {
 
 // Runs command[0] (a path) with the rest as its arguments and waits for it.
 // Its standard output goes to the output file (created or emptied), or is
-// dropped when output is empty. The exit status, or -1 when the program
-// could not be started or did not end normally.
+// dropped when output is empty. The exit status (127 when the program could
+// not be run, 126 when the output file could not be opened), or -1 when no
+// child could be made or it did not end by exiting.
 int RunProgram(const std::vector<std::string>& command, const std::string& output = std::string());
 
 }  // namespace testkit
