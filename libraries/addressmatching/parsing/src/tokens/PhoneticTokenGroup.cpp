@@ -32,12 +32,15 @@ CPhoneticTokenGroup::CPhoneticTokenGroup(const CPhoneticTokenGroup& other) : pho
 
 CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(const CPhoneticTokenGroup& other) {
   if (this == &other) return *this;
+  phoneticKey_ = other.phoneticKey_;
+  // Most groups of a reading are empty on both sides; an empty group's
+  // cached token and key lists are empty already.
+  if (other.tokens_.empty() && tokens_.empty()) return *this;
   if (other.tokens_.empty()) {
     tokens_.clear();
   } else {
     tokens_ = other.tokens_;
   }
-  phoneticKey_ = other.phoneticKey_;
   if (available_) available_->Clear();
   keyList_.Clear();
   return *this;
