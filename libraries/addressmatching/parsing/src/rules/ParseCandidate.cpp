@@ -189,6 +189,13 @@ void CParseCandidate::Clear() {
   std::fill(marks.begin() + 1, marks.end(), std::uint8_t{0});
 }
 
+void CParseCandidate::ClearAsNew() {
+  Clear();
+  marks[0] = 0;
+  firstStreetKeys.Clear();
+  unitLineFirst = 0;
+}
+
 bool CParseCandidate::operator==(const CParseCandidate& other) const {
   // The plain values first: most readings of a line differ there already.
   return kind == other.kind && preDirectionalId == other.preDirectionalId && suffixId == other.suffixId &&
