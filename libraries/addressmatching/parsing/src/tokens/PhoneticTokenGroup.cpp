@@ -20,10 +20,7 @@ namespace {
 
 bool IsHashToken(const CParseToken& token) { return token.GetText() == "#"; }
 
-const CParseToken& CPhoneticTokenGroup::GetAt(int i) const {
-  if (i < 0 || i >= GetCount()) InvalidIndex();
-  return tokens_[static_cast<std::size_t>(i)];
-}
+void CPhoneticTokenGroup::RaiseInvalidIndex() { InvalidIndex(); }
 
 CPhoneticTokenGroup::CPhoneticTokenGroup(const CPhoneticTokenGroup& other) : phoneticKey_(other.phoneticKey_) {
   // Most groups of a reading are empty.
