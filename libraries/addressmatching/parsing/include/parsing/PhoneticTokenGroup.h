@@ -57,8 +57,14 @@ class CPhoneticTokenGroup {
   void RebuildFromKeys(const DataFiles::CNormStringKeyList& keys);
 
   // The group must not be empty ("Invalid index." otherwise).
-  const CParseToken& GetFirstToken() const;
-  const CParseToken& GetLastToken() const;
+  const CParseToken& GetFirstToken() const {
+    if (tokens_.empty()) RaiseInvalidIndex();
+    return tokens_.front();
+  }
+  const CParseToken& GetLastToken() const {
+    if (tokens_.empty()) RaiseInvalidIndex();
+    return tokens_.back();
+  }
   int FindToken(const TokenPredicate& predicate, int start) const;
 
   std::string GetText(char separator = ' ') const;

@@ -75,6 +75,11 @@ void CPhoneticTokenGroup::Changed() {
 }
 
 void CPhoneticTokenGroup::Clear() {
+  if (tokens_.empty()) {
+    // The cached token and key lists of a group without tokens are empty.
+    phoneticKey_.Reset();
+    return;
+  }
   tokens_.clear();
   Changed();
 }
@@ -123,15 +128,6 @@ void CPhoneticTokenGroup::RebuildFromKeys(const DataFiles::CNormStringKeyList& k
   Changed();
 }
 
-const CParseToken& CPhoneticTokenGroup::GetFirstToken() const {
-  if (tokens_.empty()) InvalidIndex();
-  return tokens_.front();
-}
-
-const CParseToken& CPhoneticTokenGroup::GetLastToken() const {
-  if (tokens_.empty()) InvalidIndex();
-  return tokens_.back();
-}
 
 int CPhoneticTokenGroup::FindToken(const TokenPredicate& predicate, int start) const {
   if (!predicate) return -1;
