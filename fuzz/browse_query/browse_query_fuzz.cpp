@@ -1,14 +1,17 @@
 // Arbitrary typed fields through the browse query over the street corpus:
 // the preparation of the input (street re-parse, full match, last-line
-// resolution), the description, the browse street parser, the filter
-// criteria's tests, the selection from SPRINGFIELD IL down to a ZIP+4 range
-// and the sorted result list. Nothing may crash, the description always has
-// its twelve lines, and the sort keeps every entry.
+// resolution), the search of the state, ZIP, city and street levels with
+// its result list and the hand-back of an answer, the description, the
+// browse street parser, the filter criteria's tests, the selection from
+// SPRINGFIELD IL down to a ZIP+4 range and the sorted result list. Nothing
+// may crash, the description always has its twelve lines, and the sort keeps
+// every entry.
 //
 // The input is a flags byte and then the twelve fields Primary, PreDir,
 // Street, Suffix, PostDir, UnitDes, UnitNum, City, State, Zip, Address1 and
 // Address2, split at the byte 0x1D: bit 0 keep input, bit 1 sounds-like,
-// bit 2 take the first exact variant, bit 3 the parse step, bit 4 the
+// bit 2 take the first exact variant, bit 3 the parse step (else the
+// search), bit 4 the
 // second test, bits 5 to 7 the maximum entry count (7: none).
 
 #include <algorithm>
@@ -208,6 +211,26 @@ void BrowseFrom(FuzzBrowse& browse, const std::shared_ptr<AB::CZipQuery>& query,
   results.m_topItem.reset();
 }
 
+// Walks a search's entries as the browser task does: each entry's output
+// filled and compared with the searched ZIP Code; the last one handed back
+// as the new input.
+void WalkSearchResults(const std::shared_ptr<AB::CZipQuery>& query) {
+  auto& results = *query->GetResults();
+  AB::CBrowsingOutput output;
+  ML::CMatchingInput input;
+  while (results.HasNext()) {
+    AB::ItemPtr entry = results.Next();
+    output.Clear();
+    results.FillOutput(output, query);
+    entry->FillOutput(output, query);
+    results.FillInput(input, query);
+    entry->FillInput(input, query);
+    query->FillAnswerCodes(output);
+    if (output.m_zipAgreement < 0 || output.m_zipAgreement > 2) std::abort();
+  }
+  query->ResetFromAnswer(output);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -223,9 +246,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto query = std::make_shared<AB::CZipQuery>(browse.module);
   query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
-  query->SetExpandHook([&browse](AB::CMinusInfo& item) {
-    browse.module->GetDataFiles().GetZipPlus4Reader()->VisitZipPlus4Records(item.locationKey, item);
-  });
   SetFields(*query, fields);
   CheckDescription(*query);
   query->SetKeepInput((flags & 1) != 0);
@@ -234,7 +254,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       query->PrepareAndParse();
       query->ResetResults();
     } else {
-      query->PrepareQuery();
+      query->SetSoundsLike((flags & 2) != 0 ? 1 : 0);
+      query->PrepareAndSearch();
+      query->ResetResults();
+      WalkSearchResults(query);
     }
   } catch (...) {
     // A failed preparation leaves the query usable.
