@@ -11,13 +11,29 @@
 //                            codes with 25 records each (pages of 10, 10 and
 //                            5). pages_per_second; the goal is at least
 //                            50,000.
+//   BM_EndToEnd              every inquiry of the generated z4 sample
+//                            (z4_cas_sample's Address.cas folder) through
+//                            z4adrinq over the real libTolvane.so, and the
+//                            same addresses through the engine's own batch
+//                            task at one record per Update, alternating set
+//                            by set in the same run. bridge_per_second,
+//                            batch_per_second and bridge_ratio (the bridge's
+//                            rate over the batch task's); the goal is at
+//                            least 0.9.
 //
 // Run each benchmark in its own process (--benchmark_filter): the first
 // loads a copy of the bridge beside the fakes, the second the bridge beside
 // the real engines.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_road.h"
 #include "bridge_scenario.h"
 #include "testing/environment.h"
 #include "testing/ncoalink_files.h"
@@ -172,6 +189,90 @@ void BM_PagesOverMoravex(benchmark::State& state) {
   state.counters["pages_per_second"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PagesOverMoravex)->MinTime(2.0);
+
+// The generated sample's data folder and its inquiries.
+struct EndToEndSet {
+  EndToEndSet() {
+    folder = dir.Join("cas");
+    pid_t child = ::fork();
+    if (child == 0) {
+      int quiet = ::open("/dev/null", O_WRONLY);
+      if (quiet >= 0) ::dup2(quiet, STDOUT_FILENO);
+      ::execl(QUORBIT_CAS_SAMPLE, QUORBIT_CAS_SAMPLE, "3", "20000", "3000", folder.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    if (child == -1 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      throw std::runtime_error("z4_cas_sample failed");
+    }
+    std::ifstream in(folder + "/inquiries.txt");
+    inquiries = quorbittest::ParseRoadInquiries(
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+  testkit::TempDir dir;
+  std::string folder;
+  std::vector<quorbittest::RoadInquiry> inquiries;
+};
+
+void SetBlockText(char* field, std::size_t size, const std::string& text) {
+  std::snprintf(field, size, "%s", text.c_str());
+}
+
+void BM_EndToEnd(benchmark::State& state) {
+  if (!EnginesBuilt()) {
+    state.SkipWithError("build Tolvane and Moravex beside libQuorbit.so first");
+    return;
+  }
+  static EndToEndSet set;
+  static testkit::LoadedLibrary bridge(OSTREL_LIB_QUORBIT);
+  Z4OPEN_PARM open;
+  std::memset(&open, 0, sizeof open);
+  const char* text = set.folder.c_str();
+  std::memcpy(reinterpret_cast<unsigned char*>(&open) + offsetof(Z4OPEN_PARM, config.address1), &text, sizeof text);
+  open.rsvd2[Z4OPEN_RSVD2_LOGFLAG] = '0';
+  int opened = bridge.Function<int(Z4OPEN_PARM*)>("z4opencfg")(&open);
+  if (opened != 0 && opened != -1) throw std::runtime_error("z4opencfg failed");
+  auto inquire = bridge.Function<InquiryFn>("z4adrinq");
+  static quorbittest::BatchRoad road(OSTREL_LIB_TOLVANE, set.folder);
+  std::vector<std::string> records;
+  for (const quorbittest::RoadInquiry& q : set.inquiries) records.push_back(quorbittest::BatchRoad::RecordOf(q));
+  auto parm = std::make_unique<ZIP4_PARM>();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration bridgeTime{}, batchTime{};
+  std::uint64_t sets = 0;
+  std::map<std::string, std::string> fields;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    for (const quorbittest::RoadInquiry& q : set.inquiries) {
+      std::memset(parm.get(), 0, sizeof *parm);
+      SetBlockText(parm->iadl1, sizeof parm->iadl1, q.line1);
+      SetBlockText(parm->iadl2, sizeof parm->iadl2, q.line2);
+      SetBlockText(parm->ictyi, sizeof parm->ictyi, q.city);
+      SetBlockText(parm->istai, sizeof parm->istai, q.state);
+      SetBlockText(parm->izipc, sizeof parm->izipc, q.zip);
+      SetBlockText(parm->iprurb, sizeof parm->iprurb, q.urbanization);
+      if (inquire(parm.get()) != 0) throw std::runtime_error("an inquiry failed");
+      benchmark::DoNotOptimize(parm->retcc);
+    }
+    const Clock::time_point middle = Clock::now();
+    for (const std::string& record : records) {
+      if (road.Run(record, fields) != 0) throw std::runtime_error("a batch record failed");
+    }
+    const Clock::time_point end = Clock::now();
+    bridgeTime += middle - start;
+    batchTime += end - middle;
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    ++sets;
+  }
+  const double count = static_cast<double>(sets * set.inquiries.size());
+  const double bridgeRate = count / std::chrono::duration<double>(bridgeTime).count();
+  const double batchRate = count / std::chrono::duration<double>(batchTime).count();
+  state.counters["inquiries"] = static_cast<double>(set.inquiries.size());
+  state.counters["bridge_per_second"] = bridgeRate;
+  state.counters["batch_per_second"] = batchRate;
+  state.counters["bridge_ratio"] = bridgeRate / batchRate;
+}
+BENCHMARK(BM_EndToEnd)->UseManualTime()->MinTime(5.0);
 
 }  // namespace
 

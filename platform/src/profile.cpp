@@ -35,6 +35,15 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// "[name]", built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on
+// "[" + std::string(name).
+std::string SectionLine(const char* section) {
+  std::string line;
+  line.reserve(std::strlen(section) + 2);
+  line.append("[").append(section).append("]");
+  return line;
+}
+
 // A settings file as lines, with the structure found in them.
 class IniFile {
  public:
@@ -315,7 +324,7 @@ bool ProfileWriteString(const char* section, const char* key, const char* value,
   }
   if (range.first == std::string::npos) {
     if (value == nullptr) return Store(path, *file);
-    file->lines_.push_back("[" + std::string(section) + "]");
+    file->lines_.push_back(SectionLine(section));
     file->lines_.push_back(std::string(key) + "=" + value);
     return Store(path, *file);
   }
@@ -350,7 +359,7 @@ bool ProfileWriteSection(const char* section, const char* data, const char* file
   for (const char* p = data; *p != '\0'; p += std::strlen(p) + 1) entries.emplace_back(p);
   auto range = file->FindSection(section);
   if (range.first == std::string::npos) {
-    file->lines_.push_back("[" + std::string(section) + "]");
+    file->lines_.push_back(SectionLine(section));
     file->lines_.insert(file->lines_.end(), entries.begin(), entries.end());
   } else {
     auto first = file->lines_.begin() + static_cast<std::ptrdiff_t>(range.first);

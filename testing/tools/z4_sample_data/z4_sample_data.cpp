@@ -24,7 +24,6 @@
 // number of ZIP+4 records, <inquiries> the rough number of inquiries (spread
 // over the fifteen kinds of the generator).
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdint>
 #include <exception>
@@ -50,32 +49,6 @@
 #include "testing/tempdir.h"
 
 namespace {
-
-constexpr int kSampleKinds = 15;
-constexpr int kSampleCities = 4;
-constexpr int kSampleZipsPerCity = 3;
-constexpr int kSampleRangesPerStreet = 6;  // three blocks, an odd and an even range each
-
-bool ParseCount(std::string_view text, std::uint64_t& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
-// Counts that give about records ZIP+4 records and inquiries inquiries.
-testkit::SampleDescription DescriptionFor(std::uint64_t seed, std::uint64_t records, std::uint64_t inquiries) {
-  testkit::SampleDescription d;
-  d.seed = seed;
-  d.cities = kSampleCities;
-  d.zipsPerCity = kSampleZipsPerCity;
-  d.blocksPerStreet = kSampleRangesPerStreet / 2;
-  const std::uint64_t per_zip = records / (kSampleCities * kSampleZipsPerCity * kSampleRangesPerStreet);
-  d.streetsPerZip = static_cast<int>(std::clamp<std::uint64_t>(per_zip, 4, 1000000));
-  d.highRises = std::max(2, d.streetsPerZip / 10);
-  d.firms = std::max(2, d.streetsPerZip / 10);
-  d.poBoxRuns = std::max(2, d.streetsPerZip / 20);
-  d.inquiriesPerKind = static_cast<int>(std::clamp<std::uint64_t>((inquiries + kSampleKinds - 1) / kSampleKinds, 1, 100000));
-  return d;
-}
 
 // Each city's first ZIP Code as its default.
 std::vector<testkit::AmsDefaultZip> DefaultZipsOf(const testkit::SampleModel& model) {
@@ -328,7 +301,7 @@ int WriteSampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t i
   const fs::path target = fs::absolute(folder);
   fs::create_directories(target);
   testkit::TempDir dir;
-  testkit::SampleModel model = testkit::GenerateSample(DescriptionFor(seed, records, inquiries));
+  testkit::SampleModel model = testkit::GenerateSample(testkit::SampleDescriptionFor(seed, records, inquiries));
   std::vector<SampleDpvAnswer> dpv = DpvAnswersOf(model.inquiries);
   testkit::LacsLinkDataSet llk;
   AddLacsLinkConversion(model, dpv, llk);
@@ -368,7 +341,8 @@ int WriteSampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t i
 
 int main(int argc, char** argv) {
   std::uint64_t seed = 0, records = 0, inquiries = 0;
-  if (argc != 5 || !ParseCount(argv[1], seed) || !ParseCount(argv[2], records) || !ParseCount(argv[3], inquiries)) {
+  if (argc != 5 || !testkit::ParseSampleCount(argv[1], seed) || !testkit::ParseSampleCount(argv[2], records) ||
+      !testkit::ParseSampleCount(argv[3], inquiries)) {
     std::cerr << "usage: z4_sample_data <seed> <records> <inquiries> <folder>\n";
     return 2;
   }

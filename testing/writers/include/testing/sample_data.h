@@ -50,6 +50,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testkit {
@@ -160,6 +161,13 @@ struct SampleModel {
 // description it cannot hold (negative counts, more ZIP Codes or add-ons
 // than the ZIP Code ranges allow, features placed on too few streets).
 SampleModel GenerateSample(const SampleDescription& description);
+
+// A description of about records ZIP+4 records and inquiries inquiries
+// (spread over the kinds), on four cities of three ZIP Codes each: the
+// sizes the command-line sample tools take.
+SampleDescription SampleDescriptionFor(std::uint64_t seed, std::uint64_t records, std::uint64_t inquiries);
+// A decimal count of a command line; false for anything else.
+bool ParseSampleCount(std::string_view text, std::uint64_t& value);
 
 std::string SampleInquiryText(const std::vector<SampleInquiry>& inquiries);
 std::string SampleAnswerText(const std::vector<SampleInquiry>& inquiries);

@@ -1,0 +1,76 @@
+// Writes the z4 sample model as a data folder of the Address.cas engine:
+//
+//   z4_cas_sample <seed> <records> <inquiries> <folder>
+//
+// <folder> gets Address.cas, DPV.cas, ELot.cas, SuiteLink.cas (no suites),
+// LACSLink.cas (no conversions), the empty residential
+// filters RTS.hs9 and RTS.hs11 (no address is residential) and
+// inquiries.txt (line1|line2|city|state|ZIP|urbanization); <folder>/ncoa the
+// NCOALink set of the same model (one reverse-nine record per add-on). The
+// seed and counts are those of z4_sample_data, which writes the same model
+// as AMS files: the same arguments give the same addresses to both engines.
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "testing/address_cas_phonetic.h"
+#include "testing/ncoalink_sample.h"
+#include "testing/rdi_files.h"
+#include "testing/sample_cas.h"
+#include "testing/sample_data.h"
+
+namespace {
+
+constexpr std::size_t kResidentialFilterSize = 1024;
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+  WriteBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+int WriteCasFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t inquiries, const std::string& folder) {
+  namespace fs = std::filesystem;
+  const fs::path target = fs::absolute(folder);
+  fs::create_directories(target / "ncoa");
+  const testkit::SampleModel model = testkit::GenerateSample(testkit::SampleDescriptionFor(seed, records, inquiries));
+  testkit::AddressCas cas = testkit::RenderCasSample(model);
+  testkit::UseEnginePhoneticKeys(cas);
+  WriteBytes(target / "Address.cas", testkit::WriteAddressCas(cas).bytes);
+  WriteBytes(target / "DPV.cas", testkit::WriteDpvCas(testkit::RenderCasSampleDpv(model)).bytes);
+  WriteBytes(target / "ELot.cas", testkit::WriteELotCas(testkit::RenderCasSampleElot(model)).bytes);
+  WriteBytes(target / "SuiteLink.cas", testkit::WriteSuiteLinkCas(testkit::RenderCasSampleSuiteLink(model)).bytes);
+  WriteBytes(target / "LACSLink.cas", testkit::RenderCasSampleLacsLink());
+  WriteBytes(target / "RTS.hs9", testkit::WriteRdiFilter(kResidentialFilterSize, {}));
+  WriteBytes(target / "RTS.hs11", testkit::WriteRdiFilter(kResidentialFilterSize, {}));
+  WriteText(target / "inquiries.txt", testkit::SampleInquiryText(model.inquiries));
+  testkit::WriteNcoaDataSet((target / "ncoa").string(), testkit::NcoaSampleSet(model));
+  std::cout << model.ranges.size() << " ranges, " << model.inquiries.size() << " inquiries in " << target.string()
+            << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::uint64_t seed = 0, records = 0, inquiries = 0;
+  if (argc != 5 || !testkit::ParseSampleCount(argv[1], seed) || !testkit::ParseSampleCount(argv[2], records) ||
+      !testkit::ParseSampleCount(argv[3], inquiries)) {
+    std::cerr << "usage: z4_cas_sample <seed> <records> <inquiries> <folder>\n";
+    return 2;
+  }
+  try {
+    return WriteCasFolder(seed, records, inquiries, argv[4]);
+  } catch (const std::exception& e) {
+    std::cerr << "z4_cas_sample: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The z4 sample model (testing/sample_data.h) as the files of the
+// Address.cas engine: Address.cas, DPV.cas and ELot.cas descriptions for the
+// writers of address_cas.h, dpv_cas.h and elot_cas.h.
+//
+// Rendering of Address.cas: the sample dictionary's string table; each city
+// of the model a finance area of its own and a city record (its state's
+// word id, its ZIP Codes marked as preferred in that area); each ZIP Code a
+// "ZIP " entry (kind 3 for the unique ZIP Code); each range one ZIP+4 record
+// in a location of its street in its city's finance area. A street is the
+// range's name, or for the other kinds "PO BOX", "RR n", "HC n", "PSC n" and
+// "GENERAL DELIVERY"; a location is the ZIP Code with the suffix's semantic
+// id and the directional codes, and names its city. Record types: S street
+// (and PSC), H high-rise, F firm (the firm's words as name keys), P PO Box,
+// R rural route and highway contract, G general delivery. Parity: odd
+// ranges 2, even 1, both 0. A PO Box run keeps its add-on range; a moved
+// range lies in the ZIP Code it moved to; an alias is a street of its own
+// with the aliased range's record; urbanizations are not stored (a Puerto
+// Rico street of two urbanizations holds both ranges).
+//
+// DPV.cas confirms the delivery point of every inquiry answered with a
+// ZIP+4 and a primary number, except every fourth street inquiry's (so
+// that an unconfirmed point comes up). ELot.cas gives every carrier route
+// of each ZIP Code one entry over all add-ons, sequence 1.
+//
+// The phonetic key function of the Address.cas description is left to the
+// caller (the engine's, see address_cas_phonetic.h).
+//
+// SuiteLink.cas lists every ZIP+4 of the model with common noise words and
+// no suites; LACSLink.cas converts nothing. Both are dated as Address.cas
+// (the engine's batch task wants both files beside it).
+
+#include "testing/address_cas.h"
+#include "testing/dpv_cas.h"
+#include "testing/elot_cas.h"
+#include "testing/suitelink_cas.h"
+#include "testing/sample_data.h"
+
+namespace testkit {
+
+AddressCas RenderCasSample(const SampleModel& model);
+
+DpvCas RenderCasSampleDpv(const SampleModel& model);
+
+ELotCas RenderCasSampleElot(const SampleModel& model);
+
+SuiteLinkCas RenderCasSampleSuiteLink(const SampleModel& model);
+
+std::vector<std::uint8_t> RenderCasSampleLacsLink();
+
+// The street name a range of the model is filed under.
+std::string CasSampleStreetName(const SampleRange& range);
+
+}  // namespace testkit

@@ -1,0 +1,39 @@
+// The sample descriptions of the command-line tools.
+#include <algorithm>
+#include <charconv>
+
+#include "testing/sample_data.h"
+
+namespace testkit {
+
+namespace {
+
+constexpr int kSizedKinds = 15;
+constexpr int kSizedCities = 4;
+constexpr int kSizedZipsPerCity = 3;
+constexpr int kSizedRangesPerStreet = 6;  // three blocks, an odd and an even range each
+
+}  // namespace
+
+SampleDescription SampleDescriptionFor(std::uint64_t seed, std::uint64_t records, std::uint64_t inquiries) {
+  SampleDescription d;
+  d.seed = seed;
+  d.cities = kSizedCities;
+  d.zipsPerCity = kSizedZipsPerCity;
+  d.blocksPerStreet = kSizedRangesPerStreet / 2;
+  const std::uint64_t perZip = records / (kSizedCities * kSizedZipsPerCity * kSizedRangesPerStreet);
+  d.streetsPerZip = static_cast<int>(std::clamp<std::uint64_t>(perZip, 4, 1000000));
+  d.highRises = std::max(2, d.streetsPerZip / 10);
+  d.firms = std::max(2, d.streetsPerZip / 10);
+  d.poBoxRuns = std::max(2, d.streetsPerZip / 20);
+  d.inquiriesPerKind =
+      static_cast<int>(std::clamp<std::uint64_t>((inquiries + kSizedKinds - 1) / kSizedKinds, 1, 100000));
+  return d;
+}
+
+bool ParseSampleCount(std::string_view text, std::uint64_t& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace testkit
