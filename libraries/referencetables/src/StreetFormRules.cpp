@@ -1,22 +1,23 @@
 // Rows of one ZIP Code that share a full form: one short form among them,
-// and ranges that no primary number selects twice.
+// and ranges that no primary number selects twice. The rows are taken in
+// file order, so the line refused is the first that breaks a rule.
 
 #include "StreetFormRules.h"
 
-#include <algorithm>
 #include <charconv>
-#include <numeric>
+#include <iterator>
+#include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace AddressMatching::MatchingLogic {
 
 namespace {
 
 auto FullFormOf(const CStreetAbbreviationRow& r) {
-  return std::tie(r.ZipCode, r.FullPredirectional, r.FullName, r.FullSuffix, r.FullPostdirectional);
+  return std::tie(r.FullPredirectional, r.FullName, r.FullSuffix, r.FullPostdirectional);
 }
 
 auto ShortFormOf(const CStreetAbbreviationRow& r) {
@@ -29,15 +30,9 @@ int BoundOf(const std::string& text) {
   return value;
 }
 
-// The numbers of one parity (0 even, 1 odd) that a ranged row admits, as
-// the first and last of them; none when the row admits no such number.
-struct ParitySpan {
-  int first = 0;
-  int last = 0;
-  std::size_t row = 0;
-};
-
-std::optional<ParitySpan> SpanOf(const CStreetAbbreviationRow& r, int parity, std::size_t row) {
+// The first and last numbers of one parity (0 even, 1 odd) that a ranged
+// row admits; none when it admits no such number.
+std::optional<std::pair<int, int>> SpanOf(const CStreetAbbreviationRow& r, int parity) {
   const char code = r.OddEvenCode.front();
   if ((code == 'E' && parity == 1) || (code == 'O' && parity == 0)) return {};
   int first = BoundOf(r.LowPrimary);
@@ -45,85 +40,79 @@ std::optional<ParitySpan> SpanOf(const CStreetAbbreviationRow& r, int parity, st
   if (first % 2 != parity) ++first;
   if (last % 2 != parity) --last;
   if (first > last) return {};
-  return ParitySpan{first, last, row};
+  return std::make_pair(first, last);
 }
 
-// The earliest line found so far that breaks a rule.
-class EarliestBreak {
- public:
-  explicit EarliestBreak(const std::vector<CStreetAbbreviationRow>& rows) : rows_(rows) {}
+// What the rows so far hold of one street: its first row, whether a row
+// without a range holds every number, and per parity the spans taken (by
+// first number: last number and row), which never meet.
+struct StreetSoFar {
+  std::size_t firstRow = 0;
+  bool everyNumber = false;
+  std::map<int, std::pair<int, std::size_t>> spans[2];
+};
 
-  void Note(std::size_t later, const std::string& reason) {
-    if (!line_ || later + 1 < *line_) {
-      line_ = later + 1;
-      reason_ = reason;
+// The row that already holds a number of the span, if any.
+std::optional<std::size_t> TakenBy(const std::map<int, std::pair<int, std::size_t>>& spans, std::pair<int, int> span) {
+  const auto after = spans.upper_bound(span.first);
+  if (after != spans.end() && after->first <= span.second) return after->second.second;
+  if (after != spans.begin() && std::prev(after)->second.first >= span.first) return std::prev(after)->second.second;
+  return {};
+}
+
+class StreetRules {
+ public:
+  StreetRules(const std::vector<CStreetAbbreviationRow>& rows, CTableFileError& error) : rows_(rows), error_(error) {}
+
+  // Whether the row keeps the rules with the rows before it.
+  bool Keeps(std::size_t row) {
+    const CStreetAbbreviationRow& r = rows_[row];
+    if (row > 0 && rows_[row - 1].ZipCode != r.ZipCode) streets_.clear();
+    const auto [at, fresh] = streets_.try_emplace(FullFormOf(r));
+    StreetSoFar& street = at->second;
+    if (fresh) street.firstRow = row;
+    if (!fresh && ShortFormOf(r) != ShortFormOf(rows_[street.firstRow])) {
+      return Fail(row, "a second short form of the street of line " + std::to_string(street.firstRow + 1));
     }
-  }
-  // Two rows that a primary number may both select.
-  void NoteShared(std::size_t a, std::size_t b) {
-    const std::size_t earlier = std::min(a, b), later = std::max(a, b);
-    const std::string line = std::to_string(earlier + 1);
-    Note(later, rows_[a] == rows_[b] ? "repeats line " + line : "shares primary numbers with line " + line);
-  }
-  bool Report(CTableFileError& error) const {
-    if (!line_) return true;
-    error = {*line_, reason_};
-    return false;
+    if (!fresh && (street.everyNumber || r.LowPrimary.empty())) return Shared(row, street.firstRow);
+    if (r.LowPrimary.empty()) {
+      street.everyNumber = true;
+      return true;
+    }
+    for (int parity : {0, 1}) {
+      const auto span = SpanOf(r, parity);
+      if (!span) continue;
+      if (const auto other = TakenBy(street.spans[parity], *span)) return Shared(row, *other);
+      street.spans[parity].emplace(span->first, std::make_pair(span->second, row));
+    }
+    return true;
   }
 
  private:
-  const std::vector<CStreetAbbreviationRow>& rows_;
-  std::optional<std::size_t> line_;
-  std::string reason_;
-};
+  bool Fail(std::size_t row, const std::string& reason) {
+    error_ = {row + 1, reason};
+    return false;
+  }
+  // A row that a primary number selects as well as an earlier one.
+  bool Shared(std::size_t row, std::size_t earlier) {
+    const std::string line = std::to_string(earlier + 1);
+    return Fail(row, rows_[row] == rows_[earlier] ? "repeats line " + line : "shares primary numbers with line " + line);
+  }
 
-// One street's rows (in file order): the short form of the first holds for
-// all, a row without a range stands alone, and the ranges of each parity
-// do not meet.
-void CheckStreet(const std::vector<CStreetAbbreviationRow>& rows, std::span<const std::size_t> street,
-                 EarliestBreak& found) {
-  const std::size_t first = street.front();
-  for (std::size_t row : street) {
-    if (ShortFormOf(rows[row]) != ShortFormOf(rows[first])) {
-      found.Note(row, "a second short form of the street of line " + std::to_string(first + 1));
-      break;
-    }
-  }
-  for (std::size_t row : street) {
-    if (rows[row].LowPrimary.empty()) {
-      found.NoteShared(row, row == first ? street[1] : first);
-      break;
-    }
-  }
-  for (int parity : {0, 1}) {
-    std::vector<ParitySpan> spans;
-    for (std::size_t row : street) {
-      if (rows[row].LowPrimary.empty()) continue;
-      if (const auto span = SpanOf(rows[row], parity, row)) spans.push_back(*span);
-    }
-    std::sort(spans.begin(), spans.end(), [](const ParitySpan& a, const ParitySpan& b) { return a.first < b.first; });
-    for (std::size_t k = 1, reach = 0; k < spans.size(); ++k) {
-      if (spans[k].first <= spans[reach].last) found.NoteShared(spans[k].row, spans[reach].row);
-      if (spans[k].last > spans[reach].last) reach = k;
-    }
-  }
-}
+  using FullForm = decltype(FullFormOf(std::declval<const CStreetAbbreviationRow&>()));
+  const std::vector<CStreetAbbreviationRow>& rows_;
+  CTableFileError& error_;
+  std::map<FullForm, StreetSoFar> streets_;
+};
 
 }  // namespace
 
 bool CheckStreetFormsOfEachZip(const std::vector<CStreetAbbreviationRow>& rows, CTableFileError& error) {
-  std::vector<std::size_t> order(rows.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return FullFormOf(rows[a]) < FullFormOf(rows[b]); });
-  EarliestBreak found(rows);
-  for (std::size_t begin = 0; begin < order.size();) {
-    std::size_t end = begin + 1;
-    while (end < order.size() && FullFormOf(rows[order[end]]) == FullFormOf(rows[order[begin]])) ++end;
-    if (end - begin > 1) CheckStreet(rows, std::span(order).subspan(begin, end - begin), found);
-    begin = end;
+  StreetRules rules(rows, error);
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (!rules.Keeps(row)) return false;
   }
-  return found.Report(error);
+  return true;
 }
 
 }  // namespace AddressMatching::MatchingLogic

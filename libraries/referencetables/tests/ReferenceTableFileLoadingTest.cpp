@@ -225,6 +225,9 @@ TEST(ReferenceTableFileLoadingTest, EveryBrokenRuleRefusesTheWholeStreetFile) {
       {"an overlap two lines apart", b + elsewhere + woods("EVERGRN WDS", "6950\t6960\tE"), 3, "line 1"},
       {"an overlap behind a wide range", b + woods("EVERGRN WDS", "7000\t7032\tE") + woods("EVERGRN WDS", "6000\t9000\tE"),
        3, "line 1"},
+      {"ranges that meet before a wide one comes",
+       woods("EVERGRN WDS", "50\t60\tB") + woods("EVERGRN WDS", "55\t58\tB") + woods("EVERGRN WDS", "1\t100\tB"), 2,
+       "line 1"},
       {"the earliest line at fault is named", b + elsewhere + elsewhere + woods("EVERGRN WDS", "6950\t6960\tE"), 3,
        "repeats line 2"},
   };
