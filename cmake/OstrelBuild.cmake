@@ -7,11 +7,12 @@ if(OSTREL_WERROR)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     # GCC 12's optimiser reports sizes it derived itself inside the standard
     # library's inlined string and algorithm code (impossible lengths such as
-    # 2^63 bytes), and fixed-width fields cut on purpose by strncpy; these
-    # stay warnings in optimised builds.
+    # 2^63 bytes, a short string's own buffer taken as unset), and fixed-width
+    # fields cut on purpose by strncpy; these stay warnings in optimised
+    # builds.
     add_compile_options(-Wno-error=restrict -Wno-error=stringop-overread
                         -Wno-error=stringop-overflow -Wno-error=stringop-truncation
-                        -Wno-error=array-bounds)
+                        -Wno-error=array-bounds -Wno-error=maybe-uninitialized)
   endif()
 endif()
 

@@ -21,9 +21,7 @@
 #include <string.h>
 
 #include "z4/z4.h"
-
-#define HOST_LINE_SIZE 512
-#define HOST_FIELDS 6
+#include "z4_host_blocks.h"
 
 typedef int (*OpenFn)(Z4OPEN_PARM*);
 typedef int (*InquiryFn)(ZIP4_PARM*);
@@ -84,107 +82,61 @@ static int QuorbitOpen(QuorbitLibrary* lib, const char* data, const char* ncoali
   return 0;
 }
 
-static void QuorbitSetField(char* field, size_t size, const char* text) {
-  size_t length = strlen(text);
-  if (length > size - 1) length = size - 1;
-  memcpy(field, text, length);
-  field[length] = '\0';
-}
-
-static int QuorbitSplit(char* line, char** fields, int max) {
-  int count = 0;
-  line[strcspn(line, "\r\n")] = '\0';
-  fields[count++] = line;
-  for (char* p = line; *p != '\0' && count < max; ++p) {
-    if (*p == '|') {
-      *p = '\0';
-      fields[count++] = p + 1;
-    }
-  }
-  return count;
-}
-
-static const char* QuorbitClass(int retcc) {
-  switch (retcc) {
-    case 31: return "exact";
-    case 32: return "default";
-    case 22: return "multiple";
-    case 21: return "notfound";
-    default: return "other";
-  }
-}
-
 /* The DPV indicator, '\0' for none. */
 static char QuorbitDpvCode(const ZIP4_PARM* parm) {
   const char code = parm->rsvd4[Z4_RSVD4_DPV_IND];
   return code == ' ' ? '\0' : code;
 }
 
-/* The footnote letters that are set, run together. */
-static void QuorbitFootnotes(const ZIP4_PARM* parm, char* out) {
+/* The texts a block shows that the bridge keeps in the block's reserved
+ * areas and flags, terminated. */
+typedef struct QuorbitTexts {
+  char footnotes[27];
+  char suitelink[Z4_STELNK_RC_SIZE];
+  char dpv_footnotes[Z4_DPV_FOOT_SIZE];
+} QuorbitTexts;
+
+/* The engine takes every data product whose folder the opening names, and
+ * the host names them all: DPV, LACSLink and SuiteLink are on. */
+static Z4HostExtras QuorbitExtras(const ZIP4_PARM* parm, QuorbitTexts* texts) {
+  Z4HostExtras extras;
   const char* flags = &parm->foot.a;
+  char* letter = texts->footnotes;
   for (int i = 0; i < 26; ++i) {
-    if (flags[i] != ' ' && flags[i] != '\0') *out++ = flags[i];
+    if (flags[i] != ' ' && flags[i] != '\0') *letter++ = flags[i];
   }
-  *out = '\0';
-}
-
-static void QuorbitPrint(int n, const ZIP4_PARM* parm) {
-  char footnotes[32];
-  const char code = QuorbitDpvCode(parm);
-  QuorbitFootnotes(parm, footnotes);
-  printf("inquiry %d\n", n);
-  printf("  retcc %d (%s)\n", parm->retcc, QuorbitClass(parm->retcc));
-  printf("  line1 %s\n  line2 %s\n  last %s\n", parm->dadl1, parm->dadl2, parm->dlast);
-  printf("  zip4 %s%s%s\n", parm->zipc, parm->addon[0] != '\0' ? "-" : "", parm->addon);
-  printf("  dpbc %s\n  route %s\n  footnotes %s\n", parm->dpbc, parm->cris, footnotes);
-  printf("  level %c\n", parm->mlevl != '\0' ? parm->mlevl : '-');
-  printf("  lacslink %c %.2s\n", parm->llk_ind != '\0' && parm->llk_ind != ' ' ? parm->llk_ind : '-', parm->llk_rc);
-  printf("  suitelink %.2s\n", parm->rsvd2 + Z4_RSVD2_STELNK_RC);
-  printf("  dpv %c %.12s\n", code != '\0' ? code : '-', parm->rsvd4 + Z4_RSVD4_DPV_FOOT);
-  printf("  respn %d\n", parm->respn);
-}
-
-static int QuorbitMatches(const ZIP4_PARM* parm, char* answer) {
-  char* fields[5];
-  char zip4[16];
-  const int count = QuorbitSplit(answer, fields, 5);
-  if (count < 4) return 0;
-  if (count == 5) {
-    const char code[2] = {QuorbitDpvCode(parm), '\0'};
-    if (strcmp(fields[4], code) != 0) return 0;
-  }
-  snprintf(zip4, sizeof zip4, "%s%s%s", parm->addon[0] != '\0' ? parm->zipc : "", parm->addon[0] != '\0' ? "-" : "",
-           parm->addon);
-  if (strcmp(fields[1], QuorbitClass(parm->retcc)) != 0) return 0;
-  if (strcmp(fields[2], zip4) != 0) return 0;
-  return fields[2][0] == '\0' || strcmp(fields[3], parm->dpbc) == 0;
-}
-
-static void QuorbitFillInput(ZIP4_PARM* parm, char* line) {
-  char* fields[HOST_FIELDS] = {"", "", "", "", "", ""};
-  QuorbitSplit(line, fields, HOST_FIELDS);
-  memset(parm, 0, sizeof *parm);
-  QuorbitSetField(parm->iadl1, sizeof parm->iadl1, fields[0]);
-  QuorbitSetField(parm->iadl2, sizeof parm->iadl2, fields[1]);
-  QuorbitSetField(parm->ictyi, sizeof parm->ictyi, fields[2]);
-  QuorbitSetField(parm->istai, sizeof parm->istai, fields[3]);
-  QuorbitSetField(parm->izipc, sizeof parm->izipc, fields[4]);
-  QuorbitSetField(parm->iprurb, sizeof parm->iprurb, fields[5]);
+  *letter = '\0';
+  memcpy(texts->suitelink, parm->rsvd2 + Z4_RSVD2_STELNK_RC, sizeof texts->suitelink - 1);
+  texts->suitelink[sizeof texts->suitelink - 1] = '\0';
+  memcpy(texts->dpv_footnotes, parm->rsvd4 + Z4_RSVD4_DPV_FOOT, sizeof texts->dpv_footnotes - 1);
+  texts->dpv_footnotes[sizeof texts->dpv_footnotes - 1] = '\0';
+  memset(&extras, 0, sizeof extras);
+  extras.footnotes = texts->footnotes;
+  extras.lacslink_on = 1;
+  extras.suitelink_on = 1;
+  extras.suitelink = texts->suitelink;
+  extras.dpv_on = 1;
+  extras.dpv_code = QuorbitDpvCode(parm);
+  extras.dpv_footnotes = texts->dpv_footnotes;
+  return extras;
 }
 
 static int QuorbitRun(QuorbitLibrary* lib, FILE* inquiries, FILE* answers) {
   static ZIP4_PARM parm;
-  char line[HOST_LINE_SIZE], answer[HOST_LINE_SIZE];
+  QuorbitTexts texts;
+  char line[Z4_HOST_LINE_SIZE], answer[Z4_HOST_LINE_SIZE];
   int n = 0, differ = 0;
   while (fgets(line, sizeof line, inquiries) != NULL) {
     ++n;
-    QuorbitFillInput(&parm, line);
-    const int result = lib->inquire(&parm);
-    if (result != 0) printf("inquiry %d: z4adrinq failed (%d)\n", n, result);
-    QuorbitPrint(n, &parm);
+    Z4HostFillInput(&parm, line);
+    /* Opened with a product flag other than '1', the bridge takes the last
+     * line's ZIP Code from the ZIP Code field, not from the inquiry's. */
+    Z4HostSetField(parm.zipc, sizeof parm.zipc, parm.izipc);
+    if (lib->inquire(&parm) != 0) Z4HostPrintFailure(stdout, n);
+    const Z4HostExtras extras = QuorbitExtras(&parm, &texts);
+    Z4HostPrintBlock(stdout, n, &parm, &extras);
     if (answers == NULL) continue;
-    if (fgets(answer, sizeof answer, answers) == NULL || !QuorbitMatches(&parm, answer)) {
+    if (fgets(answer, sizeof answer, answers) == NULL || !Z4HostMatches(&parm, answer, &extras)) {
       printf("  DIFFERS from the expected answer\n");
       ++differ;
     }
@@ -209,7 +161,7 @@ static int QuorbitPages(QuorbitLibrary* lib, char** keys, int count) {
   static ZIP4_PARM parm;
   for (int k = 0; k < count; ++k) {
     memset(&parm, 0, sizeof parm);
-    QuorbitSetField(parm.iadl1, sizeof parm.iadl1, keys[k]);
+    Z4HostSetField(parm.iadl1, sizeof parm.iadl1, keys[k]);
     int result = lib->lookup(&parm);
     if (result != 0) {
       printf("%s: refused (%d)\n", keys[k], result);

@@ -19,10 +19,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "z4_host_blocks.h"
 #include "zemmitt/zemmitt.h"
-
-#define HOST_LINE_SIZE 512
-#define HOST_FIELDS 6
 
 typedef int (*OpenFn)(Z4OPEN_PARM*);
 typedef int (*InquiryFn)(ZIP4_PARM*);
@@ -69,88 +67,27 @@ static int HostLoad(HostLibrary* lib) {
          lib->suite_query;
 }
 
-/* Copies text into a field of size bytes, cut to leave the terminator. */
-static void HostSetField(char* field, size_t size, const char* text) {
-  size_t length = strlen(text);
-  if (length > size - 1) length = size - 1;
-  memcpy(field, text, length);
-  field[length] = '\0';
-}
-
-/* Splits line at '|' into fields (in place); the number of fields. */
-static int HostSplit(char* line, char** fields, int max) {
-  int count = 0;
-  line[strcspn(line, "\r\n")] = '\0';
-  fields[count++] = line;
-  for (char* p = line; *p != '\0' && count < max; ++p) {
-    if (*p == '|') {
-      *p = '\0';
-      fields[count++] = p + 1;
-    }
-  }
-  return count;
-}
-
-static const char* HostClass(int retcc) {
-  switch (retcc) {
-    case 31: return "exact";
-    case 32: return "default";
-    case 22: return "multiple";
-    case 21: return "notfound";
-    default: return "other";
-  }
-}
-
 /* The DPV code of the last inquiry, '\0' when it has none. */
 static char HostDpvCode(HostLibrary* lib) {
   const int code = lib->dpv_code(0);
   return code == ' ' ? '\0' : (char)code;
 }
 
-static void HostPrint(int n, const ZIP4_PARM* parm, HostLibrary* lib) {
-  printf("inquiry %d\n", n);
-  printf("  retcc %d (%s)\n", parm->retcc, HostClass(parm->retcc));
-  printf("  line1 %s\n  line2 %s\n  last %s\n", parm->dadl1, parm->dadl2, parm->dlast);
-  printf("  zip4 %s%s%s\n", parm->zipc, parm->addon[0] != '\0' ? "-" : "", parm->addon);
-  printf("  dpbc %s\n  route %s\n  footnotes %s\n", parm->dpbc, parm->cris, parm->footnotes);
-  printf("  level %c\n", parm->mlevl != '\0' ? parm->mlevl : '-');
-  if (lib->lacslink_on) printf("  lacslink %c %.2s\n", parm->llk_ind != '\0' ? parm->llk_ind : '-', parm->llk_rc);
-  if (lib->suitelink_on) printf("  suitelink %.2s\n", parm->stelnkfoot);
+/* What the library reports of the last inquiry beside the block. */
+static Z4HostExtras HostExtras(const ZIP4_PARM* parm, HostLibrary* lib) {
+  Z4HostExtras extras;
+  memset(&extras, 0, sizeof extras);
+  extras.footnotes = parm->footnotes;
+  extras.lacslink_on = lib->lacslink_on;
+  extras.suitelink_on = lib->suitelink_on;
+  extras.suitelink = parm->stelnkfoot;
+  extras.dpv_on = lib->dpv_on;
   if (lib->dpv_on) {
-    const char code = HostDpvCode(lib);
-    printf("  dpv %c %s\n", code != '\0' ? code : '-', lib->dpv_footnotes() ? lib->dpv_footnotes() : "");
+    const char* footnotes = lib->dpv_footnotes();
+    extras.dpv_code = HostDpvCode(lib);
+    extras.dpv_footnotes = footnotes != NULL ? footnotes : "";
   }
-  printf("  respn %d\n", parm->respn);
-}
-
-/* 1 when the result matches the answer line (kind|class|ZIP+4|dpbc, and
- * with DPV on a fifth field: the DPV code, empty for none). */
-static int HostMatches(const ZIP4_PARM* parm, char* answer, HostLibrary* lib) {
-  char* fields[5];
-  char zip4[16];
-  const int count = HostSplit(answer, fields, 5);
-  if (count < 4) return 0;
-  if (lib->dpv_on && count == 5) {
-    const char code[2] = {HostDpvCode(lib), '\0'};
-    if (strcmp(fields[4], code) != 0) return 0;
-  }
-  snprintf(zip4, sizeof zip4, "%s%s%s", parm->addon[0] != '\0' ? parm->zipc : "", parm->addon[0] != '\0' ? "-" : "",
-           parm->addon);
-  if (strcmp(fields[1], HostClass(parm->retcc)) != 0) return 0;
-  if (strcmp(fields[2], zip4) != 0) return 0;
-  return fields[2][0] == '\0' || strcmp(fields[3], parm->dpbc) == 0;
-}
-
-static void HostFillInput(ZIP4_PARM* parm, char* line) {
-  char* fields[HOST_FIELDS] = {"", "", "", "", "", ""};
-  HostSplit(line, fields, HOST_FIELDS);
-  memset(parm, 0, sizeof *parm);
-  HostSetField(parm->iadl1, sizeof parm->iadl1, fields[0]);
-  HostSetField(parm->iadl2, sizeof parm->iadl2, fields[1]);
-  HostSetField(parm->ictyi, sizeof parm->ictyi, fields[2]);
-  HostSetField(parm->istai, sizeof parm->istai, fields[3]);
-  HostSetField(parm->izipc, sizeof parm->izipc, fields[4]);
-  HostSetField(parm->iprurb, sizeof parm->iprurb, fields[5]);
+  return extras;
 }
 
 /* Asks every inquiry of the file (and, with SuiteLink on, the suite of a
@@ -158,16 +95,17 @@ static void HostFillInput(ZIP4_PARM* parm, char* line) {
  * answers. */
 static int HostRun(HostLibrary* lib, FILE* inquiries, FILE* answers) {
   static ZIP4_PARM parm;
-  char line[HOST_LINE_SIZE], answer[HOST_LINE_SIZE];
+  char line[Z4_HOST_LINE_SIZE], answer[Z4_HOST_LINE_SIZE];
   int n = 0, differ = 0;
   while (fgets(line, sizeof line, inquiries) != NULL) {
     ++n;
-    HostFillInput(&parm, line);
-    if (lib->inquire(&parm) != 0) printf("inquiry %d: z4adrinq failed\n", n);
+    Z4HostFillInput(&parm, line);
+    if (lib->inquire(&parm) != 0) Z4HostPrintFailure(stdout, n);
     if (lib->suitelink_on) lib->suite_query(&parm);
-    HostPrint(n, &parm, lib);
+    const Z4HostExtras extras = HostExtras(&parm, lib);
+    Z4HostPrintBlock(stdout, n, &parm, &extras);
     if (answers == NULL) continue;
-    if (fgets(answer, sizeof answer, answers) == NULL || !HostMatches(&parm, answer, lib)) {
+    if (fgets(answer, sizeof answer, answers) == NULL || !Z4HostMatches(&parm, answer, &extras)) {
       printf("  DIFFERS from the expected answer\n");
       ++differ;
     }

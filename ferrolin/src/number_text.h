@@ -151,6 +151,12 @@ inline constexpr std::int32_t kMaxFixedDigits = 16;
     std::memcpy(out, &chars, 8);
     return;
   }
+  if (number < 100000000) {  // the usual count: '0's, then eight digits, without the division
+    std::memcpy(out, "00000000", 8);
+    const std::uint64_t low = EightDigitChars(static_cast<std::uint32_t>(number));
+    std::memcpy(out + width - 8, &low, 8);
+    return;
+  }
   const auto high = static_cast<std::uint32_t>(number / 100000000);
   const std::uint64_t low = EightDigitChars(static_cast<std::uint32_t>(number % 100000000));
   if (width <= 10) {  // high is below 100: the last width - 8 digits of its pair, then one byte the low digits take

@@ -1,11 +1,15 @@
 #include "record_writer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <typeinfo>
 
+
 #include "number_text.h"
 #include "platform/ascii.h"
+#include "text_words.h"
 
 namespace ferrolin {
 
@@ -58,6 +62,30 @@ template <typename Word>
 // for longer ones.
 constexpr std::size_t kAnyTextWidth = ~std::size_t{0};
 
+
+// strnlen for limits up to kWidest bytes: while the bytes a text may take
+// up to kWidest (rounded up to 16) lie in its page, it is looked at 16
+// bytes at a time without a call; near a page's end strnlen does it.
+template <std::size_t kWidest>
+[[gnu::always_inline]] inline std::size_t TextLength(const char* text, std::size_t limit) {
+#if defined(__x86_64__)
+  if constexpr (kWidest != 0 && kWidest <= 48) {
+    constexpr std::size_t kBlocks = (kWidest + 15) / 16;
+    if (limit > kWidest) __builtin_unreachable();
+    if (InTextPage(text, 16 * kBlocks)) {
+      std::size_t length = 0;
+      for (std::size_t block = 0; block < kBlocks; ++block, length += 16) {
+        const unsigned nul = NulBitsOfBlock(text + length);
+        if (nul != 0) return std::min(length + static_cast<std::size_t>(__builtin_ctz(nul)), limit);
+        if (length + 16 >= limit) break;
+      }
+      return limit;
+    }
+  }
+#endif
+  return ::strnlen(text, limit);
+}
+
 // The text's first bytes, up to the width, then blanks; a longer text is
 // cut. The field is at most kWidest bytes wide.
 template <std::size_t kWidest>
@@ -65,7 +93,7 @@ template <std::size_t kWidest>
   if (width > kWidest) __builtin_unreachable();
   FillRecordBytes<' '>(out, width);
   if (text == nullptr) return;
-  const std::size_t length = ::strnlen(text, width);
+  const std::size_t length = TextLength<kWidest>(text, width);
   if (length > width) __builtin_unreachable();
   CopyRecordBytes(out, text, length);
 }
@@ -78,7 +106,8 @@ template <std::size_t kWidest>
 [[gnu::always_inline]] inline bool PutRecordZeroFillText(const FieldValue& value, std::size_t width, char* out) {
   if (width > kWidest) __builtin_unreachable();
   const char* text = value.text != nullptr ? value.text : "";
-  const std::size_t length = ::strnlen(text, width + 1);
+  constexpr std::size_t kLimit = kWidest == kAnyTextWidth ? kAnyTextWidth : kWidest + 1;
+  const std::size_t length = TextLength<kLimit>(text, width + 1);
   if (length > width) return false;
   if (value.number == 0.0 && (length == 0 || !platform::ascii::AllDigitsByWord(std::string_view(text, length)))) {
     FillRecordBytes<' '>(out, width);
@@ -168,7 +197,9 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
 // code goes straight on to the next slot's kind through the table of
 // entries (one indirect jump per field, no loop test: the End slot stops
 // it). Values a quick form leaves aside go through the field object.
-void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const {
+template <bool kCounted>
+std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LineBuffer& lines, std::int32_t* lineCount,
+                                        std::int32_t* recordCount, RefusalHandler onRefused) const noexcept(kCounted) {
   static constexpr void* kEntry[] = {&&textUpTo16,
                                      &&textUpTo32,
                                      &&text,
@@ -188,9 +219,9 @@ void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const 
                                      &&end};
   static_assert(std::size(kEntry) == static_cast<std::size_t>(SlotKind::End) + 1);
   const std::size_t start = lines.size();
-  char* out = lines.extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
   const Slot* slot = slots_.data();
   try {
+    char* out = lines.extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
     goto *kEntry[static_cast<std::size_t>(slot->kind)];
 
   textUpTo16:
@@ -273,10 +304,22 @@ void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const 
   end:
     // After the last field: the line's own end.
     std::memcpy(out, kRecordTerminator.data(), kRecordTerminator.size());
+    if constexpr (kCounted) {
+      ++*lineCount;
+      ++*recordCount;
+    }
+    return 0;
   } catch (...) {
     lines.truncate(start);
-    throw;
+    if constexpr (!kCounted) throw;
+    onRefused();
   }
+  return -1;
 }
+
+template std::int32_t RecordWriter::appendLineOf<false>(const FieldValue*, LineBuffer&, std::int32_t*, std::int32_t*,
+                                                       RefusalHandler) const;
+template std::int32_t RecordWriter::appendLineOf<true>(const FieldValue*, LineBuffer&, std::int32_t*, std::int32_t*,
+                                                      RefusalHandler) const noexcept;
 
 }  // namespace ferrolin

@@ -90,6 +90,12 @@ MDTable* TableMgr::search(const char* name) const {
   const auto it = tables_->find(std::string_view(name));
   if (it == tables_->end()) return nullptr;
   lastName_ = name;
+  lastNameWord_ = 0;
+  lastNameMask_ = 0;
+  if (lastName_.size() < sizeof lastNameWord_) {
+    std::memcpy(&lastNameWord_, lastName_.c_str(), lastName_.size() + 1);
+    lastNameMask_ = ~std::uint64_t{0} >> (8 * (sizeof lastNameWord_ - 1 - lastName_.size()));
+  }
   lastTable_ = it->second.get();
   return lastTable_;
 }

@@ -2,12 +2,14 @@
 // The host's handle on one Mail.dat job at one version: the job's tables
 // and the text table, all found by name without regard to letter case.
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "tables.h"
+#include "text_words.h"
 #include "version.h"
 
 namespace ferrolin {
@@ -35,8 +37,13 @@ class TableMgr {
   // The table of the name, or null when the manager holds none. The table
   // found last is answered without a search when asked by the same name.
   MDTable* find(const char* name) const {
-    if (lastTable_ != nullptr && name != nullptr && std::strcmp(lastName_.c_str(), name) == 0) return lastTable_;
+    if (lastTable_ != nullptr && name != nullptr && isLastName(name)) return lastTable_;
     return search(name);
+  }
+  // The table found last when asked by its name again and that name is
+  // told by one word (see isLastName), else null: no call.
+  MDTable* foundLastByWord(const char* name) const noexcept {
+    return lastTable_ != nullptr && name != nullptr && isShortLastName(name) ? lastTable_ : nullptr;
   }
   // Runs the action on every table in name order; every table gets its
   // turn, and the first failure is raised at the end.
@@ -61,6 +68,30 @@ class TableMgr {
   // same table record after record.
   mutable std::string lastName_;
   mutable MDTable* lastTable_ = nullptr;
+  // A last name under eight bytes as one word with its NUL, and the mask
+  // of those bytes; the mask is 0 for longer names.
+  mutable std::uint64_t lastNameWord_ = 0;
+  mutable std::uint64_t lastNameMask_ = 0;
+
+  // True when the host's name is the last name. A short last name is
+  // compared with the name's first word in one step: the bytes up to the
+  // last name's NUL decide, and a host name that ends sooner differs in one
+  // of them.
+  bool isLastName(const char* name) const {
+#if defined(__x86_64__)
+    if (lastNameMask_ != 0 && InTextPage(name, 8)) return (TextWord(name) & lastNameMask_) == lastNameWord_;
+#endif
+    return std::strcmp(lastName_.c_str(), name) == 0;
+  }
+  // isLastName's one-word comparison alone: false also when only the
+  // full comparison could tell.
+  bool isShortLastName(const char* name) const noexcept {
+#if defined(__x86_64__)
+    return lastNameMask_ != 0 && InTextPage(name, 8) && (TextWord(name) & lastNameMask_) == lastNameWord_;
+#else
+    return false;
+#endif
+  }
 };
 
 template <typename Action>

@@ -113,7 +113,7 @@ void Table::close() {
 void Table::closeStream() {
   std::FILE* file = file_;
   file_ = nullptr;
-  window_.clear();
+  fileChanged();
   if (std::fclose(file) != 0) ThrowSystemError("cannot close " + openedPath_);
 }
 
@@ -125,7 +125,7 @@ void Table::releaseFile() {
     // The lines stay pending for the file opened next; this stream is done.
     std::fclose(file_);
     file_ = nullptr;
-    window_.clear();
+    fileChanged();
     return;
   }
   closeStream();
@@ -157,12 +157,12 @@ void Table::writePending(std::size_t bytes) {
   const int handle = fd();
   std::int64_t end = -1;
   try {
-    end = FileSize(handle, openedPath_);
+    end = knownEnd_ >= 0 ? knownEnd_ : FileSize(handle, openedPath_);
     WriteAt(handle, pending_.data(), bytes, end, openedPath_);
   } catch (const std::exception& e) {
     writeFailed_ = true;
     writeError_ = e.what();
-    window_.clear();
+    fileChanged();
     // Leave no part of the lines behind, so that writing them again later
     // does not repeat records.
     if (end >= 0 && ::ftruncate(handle, static_cast<off_t>(end)) != 0) {
@@ -170,6 +170,7 @@ void Table::writePending(std::size_t bytes) {
     }
     throw;
   }
+  knownEnd_ = end + static_cast<std::int64_t>(bytes);
   writeFailed_ = false;
   pending_.eraseFront(bytes);
   pendingCount_ = 0;
@@ -306,7 +307,7 @@ void MDTable::rewriteField(std::string_view fieldName, std::int32_t record, Assi
   if (kind == nullptr) throw std::runtime_error("not correct field type");
   const std::int64_t offset = recordOffset(record);
   assign(*kind);
-  window_.clear();
+  fileChanged();
   kind->write(fd(), offset + fieldOffset, openedPath_);
 }
 
@@ -343,7 +344,7 @@ void MDTable::reset() {
   recordCount_ -= pendingCount_;
   discardPending();
   if (file_ == nullptr) return;
-  window_.clear();
+  fileChanged();
   if (::ftruncate(fd(), 0) != 0) ThrowSystemError("cannot empty " + openedPath_);
   recordCount_ = 0;
 }

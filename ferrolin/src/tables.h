@@ -51,6 +51,9 @@ struct FieldList {
     if (writerStale_) rebuildWriter();
     return writer_;
   }
+  // The writer without a rebuild: only while writerBuilt().
+  bool writerBuilt() const { return !writerStale_; }
+  const RecordWriter& builtWriter() const { return writer_; }
 
  private:
   void rebuildWriter();
@@ -139,7 +142,14 @@ class Table {
   std::string openedPath_;  // the file that is open, as found on disk
   LineBuffer pending_;
   std::int32_t pendingCount_ = 0;
-  ReadWindow window_;  // cleared whenever the table changes bytes of its file
+
+  // Called whenever the table changes bytes of its file other than by
+  // appending its pending lines, and when the file is closed: the bytes
+  // read and the end known from the last append no longer hold.
+  void fileChanged() {
+    window_.clear();
+    knownEnd_ = -1;
+  }
 
  private:
   [[noreturn]] void throwNoFile() const;
@@ -151,6 +161,10 @@ class Table {
   void writePending(std::size_t bytes);
   void closeStream();
 
+  ReadWindow window_;
+  // The file's size after the last append of pending lines, or -1 when
+  // the file may have changed since: the next append asks the file.
+  std::int64_t knownEnd_ = -1;
   bool writeFailed_ = false;
   std::string writeError_;
 };
@@ -184,6 +198,16 @@ class MDTable : public Table {
     const std::int32_t result = formatRecord(values);
     if (result == 0) ++recordCount_;
     return result;
+  }
+  // writeRecord's usual case for callers that take no exception: true
+  // while the record goes straight to a writer that is built already.
+  bool writesQuickly(const FieldValue* values) const {
+    return writerBuildsRecords_ && values != nullptr && fieldList_.writerBuilt() && roomForLine();
+  }
+  // writeRecord while writesQuickly(): a refused value calls onRefused
+  // (inside its handler) and answers -1.
+  std::int32_t writeQuickly(const FieldValue* values, RecordWriter::RefusalHandler onRefused) noexcept {
+    return fieldList_.builtWriter().appendCountedLine(values, pending_, pendingCount_, recordCount_, onRefused);
   }
   void setNumberField(std::string_view fieldName, double number, std::int32_t record);
   void setTextField(std::string_view fieldName, std::string_view text, std::int32_t record);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "line_buffer.h"
+#include "page_end_text.h"
 #include "record_writer.h"
 #include "table_fixtures.h"
 #include "tables.h"
@@ -106,10 +107,39 @@ TEST(RecordWriter, WritesWhatTheFieldFormats) {
   }
 }
 
+// Texts of every length up to past the widths, whose last byte is the last
+// readable one or lies up to three blocks of 16 before it: the writer
+// reads no byte past a text's end and gives the field object's text.
+TEST(RecordWriter, TextsEndingAtTheEndOfReadableMemoryAreWhatTheFieldFormats) {
+  const char* const types[] = {"A", "AN", "ZAN"};
+  const int widths[] = {1, 4, 8, 15, 16, 17, 25, 31, 32, 33, 40};
+  const std::size_t gaps[] = {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 47, 48};
+  const std::string letters = "Segment 17 of the job, written out to forty-two bytes";
+  test::PageEndText page;
+  for (const char* type : types) {
+    for (int width : widths) {
+      std::vector<std::unique_ptr<MDField>> one;
+      one.push_back(createField("F", type, width, 0));
+      for (std::size_t length = 0; length <= 42; ++length) {
+        for (const bool digits : {false, true}) {
+          const std::string text = digits ? std::string(length, '7') : letters.substr(0, length);
+          for (std::size_t gap : gaps) {
+            SCOPED_TRACE(std::string(type) + "(" + std::to_string(width) + ") \"" + text + "\" gap " +
+                         std::to_string(gap));
+            const FieldValue value{page.Place(text, gap), 0.0};
+            EXPECT_EQ(WrittenText(one, value), FieldText(*one.front(), value));
+          }
+        }
+      }
+    }
+  }
+}
+
 // Numbers and dates next to the bounds of the writer's one-comparison
 // forms: the last value that fits each width (after the rounding of the
-// implied decimals), the first that does not, and the seconds around the
-// years 1 to 9999, written as the field objects write them.
+// implied decimals), the first that does not, the counts around eight
+// digits, and the seconds around the years 1 to 9999, written as the
+// field objects write them.
 TEST(RecordWriter, ValuesAtTheBoundsOfTheQuickFormsAreWhatTheFieldFormats) {
   for (int width = 1; width <= 20; ++width) {
     for (int precision = 0; precision <= 4; ++precision) {
@@ -119,7 +149,9 @@ TEST(RecordWriter, ValuesAtTheBoundsOfTheQuickFormsAreWhatTheFieldFormats) {
       const double top = std::pow(10.0, width - precision);  // the first value too wide once rounded
       const double values[] = {top, top - unit / 2, top - unit / 2 - unit / 8, top - unit, std::nextafter(top, 0.0),
                                top + unit, -0.0, unit / 2, unit / 2 - unit / 8, -unit / 2, -unit / 2 - unit / 8,
-                               -top + unit, 0.9999999, 1.0};
+                               -top + unit, 0.9999999, 1.0,
+                               // around eight digits, where the digits of wider fields are made in two parts
+                               99999999.0 * unit, 100000000.0 * unit, 100000001.0 * unit, 99999999.5 * unit};
       for (const double value : values) {
         SCOPED_TRACE("N(" + std::to_string(width) + "," + std::to_string(precision) + ") " + std::to_string(value));
         const FieldValue field{"", value};

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "library_host.h"
+#include "page_end_text.h"
 #include "table_fixtures.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"
@@ -114,6 +115,33 @@ TEST_F(TableManager, WritesAndReadsRecords) {
 }
 
 // The text of a field by its position; records still pending are found.
+// The table written last is found again by its name's bytes: names that
+// share its first bytes, are longer, differ in letter case or name another
+// table, each ending at the end of readable memory, reach their own table
+// (or none), and the record goes where the name says.
+TEST_F(TableManager, ATableNameIsMatchedByAllItsBytes) {
+  const struct {
+    const char* name;
+    bool written;  // MDTCPT is held but not open
+  } names[] = {{"MDTSEG", true},   {"mdtseg", true}, {"MDTSE", false},  {"MDTSEGX", false}, {"MDTSEH", false},
+               {"NDTSEG", false},  {"MDTCPT", false}, {"", false},      {"MDTSEG ", false}, {"M", false}};
+  lib.TableMgr_openTable(tables, "MDTSEG", 0x0100);
+  test::PageEndText page;
+  int records = 0;
+  for (const auto& entry : names) {
+    for (std::size_t gap = 0; gap <= 9; ++gap) {
+      SCOPED_TRACE(std::string(entry.name) + " gap " + std::to_string(gap));
+      ASSERT_EQ(Write("A", 1, "MDTSEG"), 0);  // the table found last
+      ++records;
+      EXPECT_EQ(Write("B", 2, page.Place(entry.name, gap)), entry.written ? 0 : -1);
+      if (entry.written) ++records;
+      EXPECT_EQ(lib.TableMgr_getTableRecordCount(tables, "MDTSEG"), records);
+    }
+  }
+  lib.TableMgr_closeTable(tables, "MDTSEG");
+  EXPECT_EQ(Contents().size(), static_cast<std::size_t>(records) * Seg("A", "0000100").size());
+}
+
 TEST_F(TableManager, FieldTextByPosition) {
   lib.TableMgr_openTable(tables, "MDTSEG", 0x100);
   Write("S1", 1);
@@ -159,9 +187,12 @@ TEST_F(TableManager, FailuresReachTheHostAsMessages) {
   EXPECT_EQ(Write("S2", 123456.78), -1);  // 12345678 does not fit 7 places
   EXPECT_NE(lib.LastError().find("does not fit field MDFSegAmount"), std::string::npos) << lib.LastError();
   EXPECT_EQ(lib.TableMgr_getTableRecordCount(tables, "MDTSEG"), 1);
+  EXPECT_EQ(Write("S3", 2), 0);  // the refused record left nothing behind
+  EXPECT_EQ(lib.LastError(), "");
   EXPECT_EQ(lib.TableMgr_writeTableRecord(tables, "MDTSEG", nullptr), -1);
+  EXPECT_EQ(lib.TableMgr_getTableRecordCount(tables, "MDTSEG"), 2);
   lib.TableMgr_closeTable(tables, "MDTSEG");
-  EXPECT_EQ(Contents(), Seg("S1", "0000100"));
+  EXPECT_EQ(Contents(), Seg("S1", "0000100") + Seg("S3", "0000200"));
   dir.WriteFile("JOB1.seg", Seg("S1", "ABCDEFG"));
   lib.TableMgr_openTable(tables, "MDTSEG", 0);
   EXPECT_EQ(lib.TableMgr_getHighestTableValue(tables, "MDTSEG", "MDFSegAmount"), 0);

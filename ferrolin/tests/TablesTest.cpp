@@ -2,6 +2,7 @@
 // layout listing, and the table file (counting, buffered appending,
 // in-place field access, status upkeep and clean-up).
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -306,6 +307,69 @@ TEST_F(TableFile, ReadsWhatTheTableWroteLast) {
   EXPECT_EQ(table->readField("Name", 2)->getString(), "0       ");
   table->close();
   EXPECT_EQ(Contents().substr(0, 36), Rec("D4", "White", "00400") + Rec("E", "0", "00100"));
+}
+
+// Records go after the file's last byte whatever changed it between two
+// writes of pending lines: emptying, a field rewritten in place, closing
+// and opening again, a file shortened by someone else while closed. Each
+// record is numbered, so a record written at a stale end shows.
+TEST_F(TableFile, RecordsFollowTheFileEndThroughEveryChange) {
+  enum class Step { Write, Flush, Reset, Rewrite, Reopen, ShortenWhileClosed };
+  const struct {
+    Step step;
+    int count;
+  } steps[] = {{Step::Write, 1500}, {Step::Reset, 0},  {Step::Write, 1200},
+               {Step::Rewrite, 0},  {Step::Write, 1001}, {Step::Flush, 0},
+               {Step::Reopen, 0},   {Step::Write, 999},  {Step::Flush, 0},
+               {Step::Write, 2},    {Step::ShortenWhileClosed, 0},
+               {Step::Write, 1000}, {Step::Write, 1},    {Step::Reset, 0},
+               {Step::Write, 3}};
+  auto table = NewTable();
+  table->open("w+");
+  std::vector<std::string> expected;
+  int number = 0;
+  for (const auto& step : steps) {
+    switch (step.step) {
+      case Step::Write:
+        for (int i = 0; i < step.count; ++i, ++number) {
+          const std::string name = std::to_string(number);
+          Write(*table, "R", name.c_str(), 1);
+          expected.push_back(Rec("R", name, "00100"));
+        }
+        break;
+      case Step::Flush:
+        table->flush();
+        break;
+      case Step::Reset:
+        table->reset();
+        expected.clear();
+        break;
+      case Step::Rewrite:
+        table->setTextField("Code", "W", 2);
+        expected[1].replace(0, 3, "W  ");
+        break;
+      case Step::Reopen:
+        table->close();
+        table->open("r+");
+        break;
+      case Step::ShortenWhileClosed:
+        table->close();
+        expected.resize(expected.size() - 10);
+        ASSERT_EQ(::truncate(Path().c_str(), static_cast<off_t>(expected.size() * 18)), 0);
+        table->open("r+");
+        break;
+    }
+  }
+  table->close();
+  std::string all;
+  for (const std::string& record : expected) all += record;
+  const std::string bytes = Contents();
+  ASSERT_EQ(bytes.size(), all.size());
+  EXPECT_TRUE(bytes == all) << "the first record that differs: " << [&] {
+    std::size_t at = 0;
+    while (at < bytes.size() && bytes[at] == all[at]) ++at;
+    return at / 18 + 1;
+  }();
 }
 
 TEST_F(TableFile, RewritesOneFieldInPlace) {

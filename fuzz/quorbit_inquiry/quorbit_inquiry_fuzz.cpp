@@ -2,7 +2,9 @@
 // The first byte picks what the rest feeds:
 //   even  an address inquiry: the block's input fields and flags (filled to
 //         their last byte, so without terminators when the input is long
-//         enough), then the batch task's output record;
+//         enough), then the batch task's output record; 'Y' as the
+//         abbreviation flag reads the record by the list without geocode
+//         fields, any other value by the list with them;
 //   odd   a cross-reference inquiry and three scrolls: the key fields, the
 //         number of records and the texts the records' getters return.
 // The block sits between guard bytes; every text the bridge changes must
@@ -12,9 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge_scenario.h"
+#include "quorbit_test_support.h"
 #include "z4/z4.h"
 
 namespace {
@@ -24,17 +28,32 @@ using quorbittest::ScenarioFiles;
 
 const ScenarioFiles kInquiryFuzzFiles{OSTREL_LIB_QUORBIT, OSTREL_LIB_FAKE_TOLVANE, OSTREL_LIB_FAKE_MORAVEX};
 
+BridgeScenario* MakeBridge() {
+  auto* made = new BridgeScenario(kInquiryFuzzFiles, false);
+  if (quorbittest::Open(*made, quorbittest::OpenBlock('1', '1', '0').Address("/fuzz").NcoaPath("/fuzz-ncoa")) != 0) {
+    std::abort();
+  }
+  made->ScriptTolvane("quiet=1");
+  // Each batch task takes its output list from the inquiry that sets it
+  // up: the first task (lines not abbreviated) with the geocode fields,
+  // the second without them. An input's abbreviation byte then picks the
+  // list and its geocode byte what the call asks for.
+  for (const auto& [abbreviation, geocode] : {std::pair{'N', 'Y'}, std::pair{'Y', 'N'}}) {
+    ZIP4_PARM priming;
+    std::memset(&priming, 0, sizeof priming);
+    priming.rsvd4[Z4_RSVD4_ABADL_PREF] = abbreviation;
+    priming.rsvd4[Z4_RSVD4_GEO_FLAG] = geocode;
+    if (made->Export<int(ZIP4_PARM*)>("z4adrinq")(&priming) != 0) std::abort();
+  }
+  return made;
+}
+
 BridgeScenario& OpenBridge() {
-  static BridgeScenario* bridge = [] {
-    auto* made = new BridgeScenario(kInquiryFuzzFiles, false);
-    Z4OPEN_PARM block;
-    std::memset(&block, 0, sizeof block);
-    block.config.address1 = "/fuzz";
-    block.rsvd2[Z4OPEN_RSVD2_NCOAFLAG] = '1';
-    made->Export<int(Z4OPEN_PARM*)>("z4opencfg")(&block);
-    made->ScriptTolvane("quiet=1");
-    return made;
-  }();
+  static BridgeScenario* const bridge = MakeBridge();
+  // The bridge goes at exit before the fakes' records, which were made
+  // while it opened.
+  static const bool unloads = std::atexit([] { delete bridge; }) == 0;
+  (void)unloads;
   return *bridge;
 }
 

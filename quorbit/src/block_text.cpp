@@ -1,7 +1,11 @@
 #include "block_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <limits>
+
+#include "platform/ascii.h"
 
 namespace quorbit {
 
@@ -32,6 +36,34 @@ void CopyChars(char* field, std::string_view text, std::size_t count) {
   std::size_t length = std::min(text.size(), count);
   if (length > 0) std::memcpy(field, text.data(), length);
   std::memset(field + length, 0, count + 1 - length);
+}
+
+namespace {
+
+std::string_view SkipSpace(std::string_view text) {
+  while (!text.empty() && platform::ascii::IsSpace(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+}  // namespace
+
+std::int64_t LeadingNumber(std::string_view text) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  std::int64_t value = 0;
+  for (char c : SkipSpace(text)) {
+    if (!platform::ascii::IsDigit(c)) break;
+    int digit = c - '0';
+    value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+  }
+  return value;
+}
+
+double LeadingDecimal(std::string_view text) {
+  text = SkipSpace(text);
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  double value = 0.0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() ? value : 0.0;
 }
 
 }  // namespace quorbit

@@ -4,7 +4,7 @@
 // leave it without a terminator, so every read stops at the field's end.
 
 #include <cstddef>
-
+#include <cstdint>
 #include <string_view>
 
 namespace quorbit {
@@ -47,5 +47,12 @@ inline bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+// Numbers in fixed-width fields, which may be padded with blanks on the
+// left. The integer the leading digits form after any white space (0 when
+// there are none; a value past the range stops growing at its maximum).
+std::int64_t LeadingNumber(std::string_view text);
+// The decimal number the text begins with after any white space and one
+// '+' or '-'; 0.0 when it begins with none.
+double LeadingDecimal(std::string_view text);
 
 }  // namespace quorbit

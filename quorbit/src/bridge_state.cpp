@@ -20,11 +20,6 @@ std::shared_ptr<ITolvaneBatch> BridgeEngines::FirstBatch() const {
   return TaskOf(firstBatch_);
 }
 
-std::shared_ptr<ITolvaneBatch> BridgeEngines::SecondBatch() const {
-  std::lock_guard<std::mutex> hold(lock_);
-  return TaskOf(secondBatch_);
-}
-
 std::shared_ptr<InquiryTask> BridgeEngines::FirstInquiryTask() const {
   std::lock_guard<std::mutex> hold(lock_);
   return firstBatch_;

@@ -18,8 +18,8 @@
 namespace quorbit {
 
 // A batch task with what the bridge keeps beside it. The lock is held
-// across the task's set-up and every record it runs, so calls on one task
-// never overlap; the bridge's own mark tells whether the whole set-up
+// across the task's set-up, every record it runs and every property the
+// date exports read, so calls on one task never overlap; the bridge's own mark tells whether the whole set-up
 // succeeded (the engine reports itself prepared before the set-up ends).
 struct InquiryTask {
   explicit InquiryTask(std::shared_ptr<ITolvaneBatch> batch) : task(std::move(batch)) {}
@@ -34,7 +34,6 @@ struct InquiryTask {
 class BridgeEngines {
  public:
   std::shared_ptr<ITolvaneBatch> FirstBatch() const;
-  std::shared_ptr<ITolvaneBatch> SecondBatch() const;
   std::shared_ptr<InquiryTask> FirstInquiryTask() const;
   std::shared_ptr<InquiryTask> SecondInquiryTask() const;
   std::shared_ptr<ITolvaneBrowser> Browser() const;

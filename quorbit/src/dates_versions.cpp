@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "bridge_state.h"
 
@@ -32,10 +33,10 @@ const char* QueryVersionString(const std::string& subBlock) {
   return nullptr;
 }
 
-std::shared_ptr<ITolvaneBatch> GetCurrentBatchTask() {
+std::shared_ptr<InquiryTask> GetCurrentInquiryTask() {
   const BridgeEngines& engines = Process().engines;
-  std::shared_ptr<ITolvaneBatch> batch = engines.FirstBatch();
-  return batch != nullptr ? batch : engines.SecondBatch();
+  std::shared_ptr<InquiryTask> slot = engines.FirstInquiryTask();
+  return slot != nullptr ? slot : engines.SecondInquiryTask();
 }
 
 }  // namespace
@@ -55,10 +56,15 @@ std::size_t CopyCapped(char* out, std::string_view text, std::size_t limit) {
 }
 
 int ReadBatchDateProperty(int id, std::string& text) {
-  std::shared_ptr<ITolvaneBatch> batch = GetCurrentBatchTask();
-  if (batch == nullptr) return -3;
+  std::shared_ptr<InquiryTask> slot = GetCurrentInquiryTask();
+  if (slot == nullptr) return -3;
   IKvString* answer = nullptr;
-  int result = batch->GetStringProperty(id, &answer);
+  int result = 0;
+  {
+    // An inquiry on another thread may be setting the task up.
+    std::lock_guard<std::mutex> hold(slot->lock);
+    result = slot->task->GetStringProperty(id, &answer);
+  }
   std::unique_ptr<IKvString> owner(answer);
   if (owner != nullptr && owner->GetString() != nullptr) text = owner->GetString();
   return result;

@@ -1,7 +1,7 @@
 #include "output_record.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,7 +57,7 @@ struct Working {
   std::string dual;
   std::string last;
   std::string extra;
-  int errorCode = 0;
+  std::int64_t errorCode = 0;
   char dpvCoded = '\0';
   char matchedDefault = '\0';
 };
@@ -71,22 +71,6 @@ std::string_view ExtText(const ZIP4_PARM& parm, int index, std::size_t size) {
 }
 void StoreExt(ZIP4_PARM& parm, int index, std::size_t size, std::string_view text, std::size_t limit) {
   StoreText(parm.rsvd4 + index, size, text, limit);
-}
-
-int LeadingNumber(std::string_view text) {
-  int value = 0;
-  for (char c : text) {
-    if (!platform::ascii::IsDigit(c)) break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-double LeadingDecimal(std::string_view text) {
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  double value = 0.0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() ? value : 0.0;
 }
 
 // Fields 1 to 8: the lines, city and abbreviated city.
@@ -267,7 +251,7 @@ void SetFirmLine(ZIP4_PARM& parm, const Working& work) {
 }
 
 // Step 6: the return code from the engine's error code.
-void RefineReturnCode(ZIP4_PARM& parm, int code) {
+void RefineReturnCode(ZIP4_PARM& parm, std::int64_t code) {
   if (code == 422) {
     parm.addon[0] = ' ';
     parm.retcc = 33;
@@ -287,10 +271,10 @@ void RefineReturnCode(ZIP4_PARM& parm, int code) {
   }
 }
 
-bool Within(int code, int low, int high) { return code >= low && code <= high; }
+bool Within(std::int64_t code, int low, int high) { return code >= low && code <= high; }
 
 // The letters the first matching row of the footnote table sets.
-const char* FootnoteLetters(int code, int retcc) {
+const char* FootnoteLetters(std::int64_t code, int retcc) {
   if (code == 25) return "A";
   if (code == 22) return "B";
   if (Within(code, 211, 220)) return "CV";

@@ -15,33 +15,24 @@ namespace {
 
 constexpr std::int64_t kAddonRange = 10000;
 
-std::int64_t LeadingDigits(std::string_view text) {
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (!platform::ascii::IsDigit(c)) break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 std::optional<std::int64_t> KeyWithHyphen(std::string_view text) {
   if (text.size() != 10) return std::nullopt;
   std::size_t hyphen = text.find('-');
   std::string_view zip = text.substr(0, hyphen);
   bool allZero = zip.find_first_not_of('0') == std::string_view::npos;
   if (zip.empty() || zip.size() > 5 || !platform::ascii::AllDigits(zip) || allZero) return std::nullopt;
-  return LeadingDigits(zip) * kAddonRange + LeadingDigits(text.substr(hyphen + 1));
+  return LeadingNumber(zip) * kAddonRange + LeadingNumber(text.substr(hyphen + 1));
 }
 
 std::optional<std::int64_t> KeyOfNineDigits(std::string_view text) {
   if (text.size() != 9 || !platform::ascii::AllDigits(text) || text.starts_with("00000")) return std::nullopt;
-  return LeadingDigits(text);
+  return LeadingNumber(text);
 }
 
 std::optional<std::int64_t> KeyOfZipFields(const ZIP4_PARM& parm) {
   std::string_view zip = FieldText(parm.zipc);
   if (zip == "00000" || zip.size() > 5 || !platform::ascii::AllDigits(zip)) return std::nullopt;
-  return LeadingDigits(zip) * kAddonRange + LeadingDigits(FieldText(parm.addon));
+  return LeadingNumber(zip) * kAddonRange + LeadingNumber(FieldText(parm.addon));
 }
 
 // Copies at most limit characters of an engine text and a terminator.

@@ -4,14 +4,11 @@
 // released when its thread ends, and every cursor when the bridge unloads
 // (before the NCOALink engine goes, whose objects the lists are).
 
-#include <pthread.h>
-
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <set>
 
 #include "moravex/IKvReverse9List.h"
+#include "platform/thread_slots.h"
 
 namespace quorbit {
 
@@ -20,26 +17,6 @@ struct ReverseNineCursor {
   std::uint32_t position = 0;
 };
 
-class ReverseNineCursors {
- public:
-  ReverseNineCursors();
-  ~ReverseNineCursors();
-  ReverseNineCursors(const ReverseNineCursors&) = delete;
-  ReverseNineCursors& operator=(const ReverseNineCursors&) = delete;
-
-  // The calling thread's cursor, made on first use.
-  ReverseNineCursor& ForThisThread();
-  // Releases every thread's cursor; the threads keep no cursor after it.
-  void ReleaseAll();
-
- private:
-  static void ThreadEnded(void* cursor);
-  void Forget(ReverseNineCursor* cursor);
-
-  pthread_key_t key_{};
-  bool hasKey_ = false;
-  std::mutex lock_;
-  std::set<ReverseNineCursor*> cursors_;
-};
+using ReverseNineCursors = platform::ThreadSlots<ReverseNineCursor>;
 
 }  // namespace quorbit

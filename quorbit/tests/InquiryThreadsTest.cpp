@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -46,6 +47,43 @@ TEST(InquiryThreads, SetUpAndRecordsNeverOverlapOnATask) {
   EXPECT_EQ(CallsWith(calls, "overlap"), std::vector<std::string>{});
   EXPECT_EQ(CallsWith(calls, "PrepareTask").size(), 2u);
   EXPECT_EQ(CallsWith(calls, "Update").size(), 24u);
+}
+
+// Waits until the fake has recorded a call containing part.
+bool AwaitCall(const BridgeScenario& bridge, const std::string& part) {
+  for (int tries = 0; tries < 2000; ++tries) {
+    if (!CallsWith(bridge.TolvaneCalls(), part).empty()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+// Each date export reads its property only once the set-up running on
+// another thread has ended.
+TEST(InquiryThreads, ADateQueryWaitsForASetUpOnAnotherThread) {
+  for (const char* name : {"z4date", "z4ewsdate", "z4LLKGetDate", "z4SuiteGetDate", "z4Tolvanedpvgetdate"}) {
+    SCOPED_TRACE(name);
+    BridgeScenario bridge(Files());
+    bridge.ScriptTolvane("record=" + kThreadAnswer);
+    bridge.ScriptTolvane("slow=3");
+    ASSERT_EQ(Open(bridge, OpenBlock('0').Address("/d")), 0);
+    auto inquire = bridge.Export<InquiryFn>("z4adrinq");
+    int inquiry = -1;
+    std::thread setUp([&] {
+      auto parm = ZeroBlock();
+      inquiry = inquire(parm.get());
+    });
+    bool started = AwaitCall(bridge, "PrepareTask");
+    std::string buffer(16, 'X');
+    for (int i = 0; i < 3; ++i) bridge.Export<BufferFn>(name)(buffer.data());
+    setUp.join();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(inquiry, 0);
+    std::vector<std::string> calls = bridge.TolvaneCalls();
+    EXPECT_EQ(CallsWith(calls, "overlap"), std::vector<std::string>{});
+    EXPECT_EQ(CallsWith(calls, "GetStringProperty").size(), 3u);
+    EXPECT_EQ(buffer.substr(0, 8), std::string(name) == "z4date" ? "01/31/20" : "20260131");
+  }
 }
 
 TEST(InquiryThreads, ASetUpThatFailsIsRunAgainByTheNextThread) {

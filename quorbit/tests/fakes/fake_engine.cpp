@@ -241,8 +241,10 @@ class FakeBatch : public ITolvaneBatch {
   bool settingUp_ = false;
 
   // Dates come from the script: "date.<id>", else "date"; "date-result"
-  // makes the engine refuse the property with that code.
+  // makes the engine refuse the property with that code. A date read while
+  // another call runs on the task counts as an overlap too.
   int AnswerProperty(int id, IKvString** value) {
+    Running running(*this);
     Note(name_ + " GetStringProperty " + std::to_string(id));
     int result = ScriptInt("date-result", 0);
     if (result != 0) return result;

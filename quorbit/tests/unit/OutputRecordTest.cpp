@@ -350,6 +350,49 @@ TEST(OutputRecord, GeocodeFieldsFollowTheListTheTaskWasSetUpWith) {
   }
 }
 
+TEST(OutputRecord, NumbersAreReadPastTheBlanksThatPadTheirFields) {
+  struct Case {
+    const char* latitude;
+    const char* longitude;
+    double latitudeRead;
+    double longitudeRead;
+  };
+  const Case cases[] = {
+      {"39.78125", "-89.65", 39.78125, -89.65},
+      {" 39.78125", "  -89.65", 39.78125, -89.65},
+      {"\t+39.5", " +0.25", 39.5, 0.25},
+      {"N39.5", "W89", 0.0, 0.0},
+      {"   ", "", 0.0, 0.0},
+      {"39.5abc", "-89.6 W", 39.5, -89.6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.latitude) + "|" + c.longitude);
+    auto parm = quorbittest::ZeroBlock();
+    parm->rsvd4[Z4_RSVD4_GEO_FLAG] = 'Y';
+    const std::vector<std::string> geocode{c.latitude, c.longitude, "09"};
+    ASSERT_EQ(quorbit::ParseOutputRecord(*parm, Record(Confirmed(), &geocode), true), 0);
+    EXPECT_EQ(quorbittest::DoubleAt(*parm, Z4_RSVD4_LATITUDE), c.latitudeRead);
+    EXPECT_EQ(quorbittest::DoubleAt(*parm, Z4_RSVD4_LONGITUDE), c.longitudeRead);
+  }
+  // The error code: leading blanks skipped, a code past every range read
+  // without overflowing.
+  const Fields notCoded = With(Confirmed(), {{kDpvCoded, "0"}, {kDpvIndicator, " "}});
+  RunCases({
+      {"blank-padded 218 makes 21 a 13", With(notCoded, {{kErrorCode, "       218"}}), Nothing,
+       [](const ZIP4_PARM& p) {
+         EXPECT_EQ(p.retcc, 13);
+         EXPECT_EQ(FootLetters(p), "CV");
+       }},
+      {"blank-padded 422", With(Confirmed(), {{kErrorCode, " 422"}}), Nothing,
+       [](const ZIP4_PARM& p) { EXPECT_EQ(p.retcc, 33); }},
+      {"ten nines", With(notCoded, {{kErrorCode, "9999999999"}}), Nothing,
+       [](const ZIP4_PARM& p) {
+         EXPECT_EQ(p.retcc, 21);
+         EXPECT_EQ(FootLetters(p), "");
+       }},
+  });
+}
+
 TEST(OutputRecord, FieldsNoStepNamesKeepTheirValues) {
   auto parm = quorbittest::ZeroBlock();
   SetText(parm->dctys, "CALLER");

@@ -33,6 +33,9 @@ TEST(ReverseNineKey, FromTheFirstLineOrTheZipFields) {
       {"", "00000", "1", std::nullopt},
       {"", "5O1", "", std::nullopt},
       {"", "62704", "ab", 627040000},
+      {"", "62704", " 12", 627040012},
+      {"", "62704", "\t7", 627040007},
+      {"", "62704", "  ", 627040000},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(std::string(c.iadl1) + "|" + c.zipc + "|" + c.addon);

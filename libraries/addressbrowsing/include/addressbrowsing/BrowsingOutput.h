@@ -76,6 +76,35 @@ class CAddressBrowsingAnswer : public CBrowsingOutput {
   CAddressBrowsingAnswer& operator=(const CAddressBrowsingAnswer&) = delete;
   ~CAddressBrowsingAnswer() override = default;
 
+  // ZIP Code, '-' and add-on (the '-' also without add-on); built once.
+  CString GetZipPlus4Label();
+  // The delivery line with the typed primary and secondary numbers: the
+  // number only for a marked row (the typed one, else the range's low), the
+  // unit only for a row marked 1; box and rural-route rows put the number
+  // after the street name.
+  CString GetDeliveryLine(const CString& primary, const CString& secondary) const;
+  // "CITY, ST" and the ZIP Code, or for a marked row the ZIP+4 label.
+  CString GetLastLine();
+  // Delivery line, "\r\n", last line.
+  CString GetResultText(const CString& primary, const CString& secondary);
+  // When the stored typed primary fits the range: the output's first
+  // delivery line and last line become those of the typed numbers.
+  void ApplyNumbers(const CString& primary, const CString& secondary);
+  CString GetCityState() const;
+  // Directionals, street name, suffix and the firm; built once.
+  CString GetStreetLine();
+  // Street name, suffix, post-directional; built once.
+  CString GetStreetNameLine();
+  // Whether the number lies in the primary range (a row without range takes
+  // any, a general-delivery row too); single tells whether it was a range of
+  // one number.
+  bool PrimaryInRange(const CString& number, bool& single) const;
+  bool SecondaryInRange(const CString& number) const;
+  // Same street name, directionals, suffix, state and city (case counts).
+  bool IsSameStreet(const CAddressBrowsingAnswer* other) const;
+  // "ZIP-ADDON" into ZIP Code and add-on; without '-' only the ZIP Code.
+  void SplitZipPlus4(const CString& text);
+
   int m_serial;
   // 0 none; 1 or 2 when the row matches the searched address.
   int m_matchMark = 0;
