@@ -30,18 +30,13 @@
 #include "addressbrowsing/StreetParser.h"
 #include "addressbrowsing/ZipQuery.h"
 #include "addressbrowsing/ZipQueryResults.h"
-#include "datafiles/DataFileInfo.h"
 #include "datatypes/PhoneticKey.h"
-#include "filehandling/FileLocation.h"
 #include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/MatchingOutput.h"
 #include "parsing/MatchingPrefs.h"
 #include "parsing/SemanticStringTable.h"
-#include "platform/text.h"
-#include "testing/address_cas.h"
-#include "testing/address_cas_phonetic.h"
+#include "testing/corpus_folder.h"
 #include "testing/street_corpus.h"
-#include "testing/tempdir.h"
 
 namespace {
 
@@ -72,16 +67,8 @@ class StreetFiler : public DF::CFinPlusStreetFilterInterface {
 // made once on the first input.
 struct FuzzBrowse {
   FuzzBrowse() {
-    testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(20);
-    testkit::UseEnginePhoneticKeys(corpus.cas);
-    const std::string folder = dir.MakeDir("data");
-    dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
     module = std::make_shared<ML::CMatchingModule>();
-    FileHandling::CFileLocation location;
-    location.SetDirectory(platform::NarrowToWide(folder));
-    location.SetFileName(platform::NarrowToWide("Address.cas"));
-    loaded = !module->InitDataFileByType(location, DataFileInfo::FileIDs::AddressFile).IsError() &&
-             AddressMatching::Parsing::GetSemanticStringTable() != nullptr;
+    loaded = files.Open(*module, false) && AddressMatching::Parsing::GetSemanticStringTable() != nullptr;
     if (!loaded) return;
     DF::CCityStateFileInterface& cityState = *module->GetDataFiles().GetCityStateReader();
     city = std::make_shared<AB::CCityInfo>();
@@ -104,7 +91,7 @@ struct FuzzBrowse {
     }
   }
 
-  testkit::TempDir dir;
+  testkit::CorpusFolder files{20};
   std::shared_ptr<ML::CMatchingModule> module;
   std::shared_ptr<AB::CStateInfo> state;
   std::shared_ptr<AB::CCityInfo> city;
