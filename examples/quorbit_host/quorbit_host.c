@@ -129,7 +129,8 @@ static int QuorbitRun(QuorbitLibrary* lib, FILE* inquiries, FILE* answers) {
   while (fgets(line, sizeof line, inquiries) != NULL) {
     ++n;
     Z4HostFillInput(&parm, line);
-    if (lib->inquire(&parm) != 0) Z4HostPrintFailure(stdout, n);
+    const int result = lib->inquire(&parm);
+    if (result != 0) Z4HostPrintFailure(stdout, n, result);
     const Z4HostExtras extras = QuorbitExtras(&parm, &texts);
     Z4HostPrintBlock(stdout, n, &parm, &extras);
     if (answers == NULL) continue;
