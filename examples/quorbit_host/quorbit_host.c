@@ -129,6 +129,9 @@ static int QuorbitRun(QuorbitLibrary* lib, FILE* inquiries, FILE* answers) {
   while (fgets(line, sizeof line, inquiries) != NULL) {
     ++n;
     Z4HostFillInput(&parm, line);
+    /* Opened with a product flag other than '1', the bridge takes the last
+     * line's ZIP Code from the ZIP Code field, not from the inquiry's. */
+    Z4HostSetField(parm.zipc, sizeof parm.zipc, parm.izipc);
     const int result = lib->inquire(&parm);
     if (result != 0) Z4HostPrintFailure(stdout, n, result);
     const Z4HostExtras extras = QuorbitExtras(&parm, &texts);
