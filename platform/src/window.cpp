@@ -64,7 +64,10 @@ IconTable& TheIcons() {
   return t;
 }
 
-bool IsMouseMessage(UINT m) { return m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK; }
+bool IsInputMessage(UINT m) {
+  return m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK || m == WM_KEYDOWN || m == WM_KEYUP ||
+         m == WM_CHAR;
+}
 
 }  // namespace
 
@@ -122,8 +125,9 @@ PostedMessage MessageQueue::Next() {
       sent_.pop_front();
       g.unlock();
       RunCall(call);
-      g.lock();
-      continue;
+      // An empty message: the loop looks at its end conditions again, as
+      // the call may have ended it.
+      return PostedMessage{};
     }
     if (!posted_.empty()) {
       PostedMessage m = std::move(posted_.front());
@@ -230,7 +234,7 @@ int WindowImpl::RunModalLoop() {
     }
     auto target = m.target.lock();
     if (!target || target->IsDestroyed()) continue;
-    if (IsMouseMessage(m.message) && !target->TakesInput()) continue;
+    if (IsInputMessage(m.message) && !target->TakesInput()) continue;
     MSG msg{target.get(), m.message, m.wParam, m.lParam};
     bool taken = false;
     for (HWND w = target.get(); w != nullptr && !taken; w = w->Parent()) {

@@ -49,7 +49,8 @@ class MessageQueue {
   }
   // False when the target is destroyed already (the call is not queued).
   bool Send(const std::shared_ptr<SentCall>& call);
-  // Runs sent calls until a posted message is there; returns it.
+  // Runs one sent call and returns an empty message, or returns the next
+  // posted message; waits while there is neither.
   PostedMessage Next();
   // Answers every queued call to a destroyed window with 0.
   void DropCallsTo(const WindowImpl* target);

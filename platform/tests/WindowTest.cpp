@@ -174,6 +174,14 @@ TEST(ListControlTest, SelectionChangesAndTheirNotifications) {
        {"changed 4 0->3", "changed 4 3->0", "changed 5 0->3"}},
       {"a double click selects the row and reports the double click", [](auto& d) { d.DoubleClickRow(probe::kList, 6); },
        {"changed 6 0->3", "dblclk"}},
+      {"a click on a row off the page is refused and changes nothing",
+       [](auto& d) {
+         d.ClickRow(probe::kList, 3);
+         EXPECT_FALSE(d.ClickRow(probe::kList, 11));  // its middle is below the list
+         EXPECT_FALSE(d.ClickRow(probe::kList, 30));
+         EXPECT_FALSE(d.DoubleClickRow(probe::kList, 30));
+       },
+       {"changed 3 0->3"}},
       {"a header click names the column", [](auto& d) { d.ClickHeader(probe::kList, 1); }, {"header 1"}},
       {"F2 is taken before any control", [](auto& d) { d.Key(0x71); }, {"pre F2"}},
   },
@@ -276,12 +284,17 @@ TEST(DialogLoopTest, WaysOutOfTheModalLoop) {
        },
        IDCANCEL},
       {"a handler's EndDialog", [](auto& d) { d.Post(probe::kEndMessage, 7, 0); }, 7},
+      // Ended by a call sent from another thread, with nothing posted after it.
+      {"a sent end message", [](auto& d) { SendMessage(d.Dialog(), probe::kEndMessage, 5, 0); }, 5},
+      {"a sent close", [](auto& d) { SendMessage(d.Dialog(), WM_CLOSE, 0, 0); }, IDCANCEL},
   };
   for (const Case& c : cases) {
     ProbeSession s;
     ASSERT_TRUE(s.driver.Found());
     c.act(s.driver);
-    EXPECT_EQ(s.Result(), c.result) << c.name;
+    // Waited for with a limit: the session's own close at its end would
+    // otherwise wake a loop that missed its end.
+    EXPECT_EQ(s.ResultWithin(5000), std::optional<int>(c.result)) << c.name;
     EXPECT_TRUE(s.driver.WaitClosed()) << c.name;
     EXPECT_TRUE(OpenWindows().empty()) << c.name;
     EXPECT_FALSE(s.driver.Dialog()->Post(probe::kAppMessage, 1, 0)) << c.name;
@@ -316,6 +329,18 @@ TEST(DialogLoopTest, ButtonsClickOnlyWhileEnabledAndEnterPressesTheFocusedOne) {
        [](auto& d) {
          d.Post(probe::kDisableFind, 0, 0);
          d.Click(probe::kFindButton);
+       },
+       {}},
+      {"a disabled edit drops typing",
+       [](auto& d) {
+         d.Control(probe::kFirstEdit)->Enable(false);
+         d.Type("a");
+       },
+       {}},
+      {"a hidden edit drops typing",
+       [](auto& d) {
+         d.Control(probe::kFirstEdit)->Show(false);
+         d.Type("a");
        },
        {}},
   });

@@ -4,8 +4,10 @@
 // that the test thread reads. It runs on a thread of its own; the test works
 // it through the driver.
 
+#include <chrono>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -233,6 +235,12 @@ class ProbeSession {
       Result();
     }
     thread_.join();
+  }
+  // The modal loop's result when the loop ends within the time limit.
+  std::optional<int> ResultWithin(int timeoutMs) {
+    if (!ended_ && resultFuture_.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
+      return std::nullopt;
+    return Result();
   }
   // The modal loop's result; waits for the loop to end.
   int Result() {

@@ -72,8 +72,14 @@ bool WindowDriver::Click(int id) {
 
 bool WindowDriver::RowPoint(int listId, int row, LPARAM& at) const {
   RECT r{static_cast<int>(LVIR_BOUNDS), 0, 0, 0};
-  if (SendTo(Control(listId), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)) == 0) return false;
-  at = PointParam(2, (r.top + r.bottom) / 2);
+  HWND list = Control(listId);
+  if (list == nullptr) return false;
+  if (SendTo(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)) == 0) return false;
+  // A row off the visible page cannot be clicked: the point would land on
+  // the header or outside the list.
+  const int middle = (r.top + r.bottom) / 2;
+  if (middle < kListHeaderHeight || middle >= list->ClientRect().Height()) return false;
+  at = PointParam(2, middle);
   return true;
 }
 
