@@ -420,6 +420,22 @@ TEST(CrossThreadMessageTest, AHandlerThatThrowsAnswersTheSenderAndEndsTheLoop) {
   EXPECT_TRUE(OpenWindows().empty());
 }
 
+TEST(CrossThreadMessageTest, ADialogDeletedOnAnotherThreadIsClosedByItsOwnLoopFirst) {
+  RegisterDialogTemplate(&probe::kTemplate);
+  auto* dialog = new CDialog(probe::kTemplateId);
+  std::promise<std::intptr_t> result;
+  auto ended = result.get_future();
+  std::thread owner([&] { result.set_value(dialog->DoModal()); });
+  testkit::WindowDriver driver = testkit::WindowDriver::Find(probe::kCaption);
+  ASSERT_TRUE(driver.Found());
+  delete dialog;  // returns once the owner's loop has destroyed the window
+  EXPECT_TRUE(driver.Dialog()->IsDestroyed());
+  ASSERT_EQ(ended.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(ended.get(), IDCANCEL);
+  owner.join();
+  EXPECT_TRUE(OpenWindows().empty());
+}
+
 void MarkRan(void* context) { *static_cast<bool*>(context) = true; }
 
 TEST(CrossThreadMessageTest, AnInvokeThatTimesOutIsTakenBack) {
