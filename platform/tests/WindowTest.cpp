@@ -4,9 +4,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/cwnd.h"
@@ -434,6 +437,41 @@ TEST(CrossThreadMessageTest, ADialogDeletedOnAnotherThreadIsClosedByItsOwnLoopFi
   EXPECT_EQ(ended.get(), IDCANCEL);
   owner.join();
   EXPECT_TRUE(OpenWindows().empty());
+}
+
+TEST(CrossThreadMessageTest, AThreadWaitingInASendAnswersCallsToItsOwnWindows) {
+  ProbeSession s;
+  ASSERT_TRUE(s.driver.Found());
+  // The helper's window has no loop: only the wait in its own send can
+  // answer the dialog's call back.
+  std::promise<std::pair<LRESULT, std::string>> done;
+  auto answered = done.get_future();
+  std::thread helper([&] {
+    std::shared_ptr<Window> own = CreateDialogWindow(probe::kTemplate, nullptr);
+    const LRESULT r = SendMessage(s.driver.Dialog(), probe::kSendBack, 0, reinterpret_cast<LPARAM>(own.get()));
+    done.set_value({r, own->Text()});
+    own->Destroy();
+  });
+  if (answered.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the two sends wait for each other";
+    std::_Exit(1);
+  }
+  EXPECT_EQ(answered.get(), (std::pair<LRESULT, std::string>{TRUE, "sent back"}));
+  helper.join();
+}
+
+TEST(CrossThreadMessageTest, DriverReadsGiveUpOnAThreadThatRunsNoLoop) {
+  // A window of this thread, whose loop never runs, read from another one.
+  std::shared_ptr<Window> w = CreateDialogWindow(probe::kTemplate, nullptr);
+  testkit::WindowDriver d(w);
+  d.SetReadLimit(50);
+  EXPECT_FALSE(d.TimedOut());
+  int rows = -1;
+  std::thread reader([&] { rows = d.RowCount(probe::kList); });
+  reader.join();
+  EXPECT_EQ(rows, 0);
+  EXPECT_TRUE(d.TimedOut());
+  w->Destroy();
 }
 
 void MarkRan(void* context) { *static_cast<bool*>(context) = true; }

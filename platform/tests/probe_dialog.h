@@ -36,6 +36,7 @@ constexpr UINT kThrowMessage = WM_APP + 7;    // throws from the handler
 constexpr UINT kResetList = WM_APP + 8;       // empties the list, then gives it wParam rows
 constexpr UINT kEnsureVisible = WM_APP + 9;   // EnsureVisible(wParam, lParam)
 constexpr UINT kReadEdits = WM_APP + 10;      // UpdateData(TRUE), logs "read <m_first>"
+constexpr UINT kSendBack = WM_APP + 11;       // sends WM_SETTEXT "sent back" to the window in lParam
 constexpr int kRows = 50;
 constexpr int kThrown = -2;                   // DoModal ended by an exception
 constexpr const char* kCaption = "Probe";
@@ -180,6 +181,10 @@ class ProbeDialog : public CDialog {
     return 0;
   }
 
+  LRESULT OnSendBack(WPARAM, LPARAM lParam) {
+    return reinterpret_cast<HWND>(lParam)->Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("sent back"));
+  }
+
   mutable std::mutex lock_;
   std::vector<std::string> log_;
   ProbeList list_;
@@ -203,6 +208,7 @@ inline const MessageMap* ProbeDialog::GetMessageMap() const {
       OnMessage<&ProbeDialog::OnResetList>(kResetList),
       OnMessage<&ProbeDialog::OnEnsureVisible>(kEnsureVisible),
       OnMessage<&ProbeDialog::OnReadEdits>(kReadEdits),
+      OnMessage<&ProbeDialog::OnSendBack>(kSendBack),
   };
   static const MessageMap map{CDialog::GetThisMessageMap(), entries, std::size(entries)};
   return &map;

@@ -27,6 +27,19 @@ struct FocusRequest {
 
 void FocusOnOwner(void* context) { static_cast<FocusRequest*>(context)->window->SetFocus(); }
 
+struct SendRequest {
+  HWND target;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  LRESULT result;
+};
+
+void SendOnOwner(void* context) {
+  auto* r = static_cast<SendRequest*>(context);
+  r->result = r->target->Send(r->message, r->wParam, r->lParam);
+}
+
 LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<unsigned>(x), static_cast<unsigned>(y)); }
 
 }  // namespace
@@ -54,7 +67,11 @@ bool WindowDriver::PostTo(HWND target, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 LRESULT WindowDriver::SendTo(HWND target, UINT message, WPARAM wParam, LPARAM lParam) const {
-  return target != nullptr ? target->Send(message, wParam, lParam) : 0;
+  if (target == nullptr) return 0;
+  SendRequest request{target, message, wParam, lParam, 0};
+  if (target->Invoke(&SendOnOwner, &request, readLimitMs_)) return request.result;
+  if (!target->IsDestroyed()) timedOut_ = true;
+  return 0;
 }
 
 HWND WindowDriver::FocusWindow() const {
