@@ -15,16 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "datafiles/DataFileInfo.h"
-#include "filehandling/FileLocation.h"
 #include "matchinglogic/MatchingInput.h"
 #include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/MatchingOutput.h"
 #include "parsing/MatchingPrefs.h"
-#include "platform/text.h"
-#include "testing/address_cas.h"
-#include "testing/address_cas_phonetic.h"
-#include "testing/dpv_cas.h"
+#include "testing/corpus_folder.h"
 #include "testing/environment.h"
 #include "testing/stage_test.h"
 #include "testing/street_corpus.h"
@@ -33,7 +28,6 @@
 namespace {
 
 namespace ML = AddressMatching::MatchingLogic;
-namespace FileIDs = DataFileInfo::FileIDs;
 
 void DumpText(std::string& line, std::string_view name, std::string_view value) {
   line += '|';
@@ -107,19 +101,10 @@ std::string DumpOutput(ML::CMatchingOutput& o) {
 }
 
 int DumpPipeline() {
-  testkit::TempDir dir;
-  testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(2000);
-  testkit::UseEnginePhoneticKeys(corpus.cas);
-  const std::string folder = dir.MakeDir("data");
-  dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
-  dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
-  FileHandling::CFileLocation location;
-  location.SetDirectory(platform::NarrowToWide(folder));
-  FileHandling::CFileLocation address = location;
-  address.SetFileName(platform::NarrowToWide("Address.cas"));
+  const testkit::CorpusFolder files(2000);
+  const testkit::StreetCorpus& corpus = files.corpus;
   ML::CMatchingModule module;
-  if (module.InitDataFileByType(address, FileIDs::AddressFile).IsError() ||
-      module.InitDataFileByType(location, FileIDs::Dpv).IsError()) {
+  if (!files.Open(module)) {
     std::fprintf(stderr, "the corpus did not open\n");
     return 1;
   }

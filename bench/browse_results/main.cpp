@@ -19,15 +19,10 @@
 #include "addressbrowsing/StreetInfo.h"
 #include "addressbrowsing/ZipQuery.h"
 #include "addressbrowsing/ZipQueryResults.h"
-#include "datafiles/DataFileInfo.h"
-#include "filehandling/FileLocation.h"
 #include "matchinglogic/MatchingModule.h"
 #include "parsing/SemanticStringTable.h"
-#include "platform/text.h"
-#include "testing/address_cas.h"
-#include "testing/address_cas_phonetic.h"
+#include "testing/corpus_folder.h"
 #include "testing/street_corpus.h"
-#include "testing/tempdir.h"
 
 namespace {
 
@@ -42,15 +37,9 @@ constexpr std::array<std::string_view, 12> kFirst = {"OAK", "MAPLE",  "CEDAR", "
 // The corpus's Address.cas opened once, and the key lists of the names.
 struct BenchData {
   BenchData() {
-    testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(400);
-    testkit::UseEnginePhoneticKeys(corpus.cas);
-    const std::string folder = dir.MakeDir("data");
-    dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
     module = std::make_shared<ML::CMatchingModule>();
-    FileHandling::CFileLocation location;
-    location.SetDirectory(platform::NarrowToWide(folder));
-    location.SetFileName(platform::NarrowToWide("Address.cas"));
-    module->InitDataFileByType(location, DataFileInfo::FileIDs::AddressFile);
+    files.Open(*module, false);
+    const testkit::StreetCorpus& corpus = files.corpus;
     const auto* table = AddressMatching::Parsing::GetSemanticStringTable();
     // Names of three and four words of the corpus's streets.
     std::vector<std::string> words;
@@ -65,7 +54,7 @@ struct BenchData {
     }
   }
 
-  testkit::TempDir dir;
+  testkit::CorpusFolder files{400};
   std::shared_ptr<ML::CMatchingModule> module;
   std::vector<DF::CNormStringKeyList> names;
 };

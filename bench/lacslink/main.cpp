@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/DataFileInfo.h"
 #include "filehandling/FileLocation.h"
 #include "lacslink/LACSLinkEngine.h"
 #include "matchinglogic/MatchingInput.h"
@@ -26,11 +25,8 @@
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/MatchingPrefs.h"
 #include "platform/text.h"
-#include "testing/address_cas.h"
-#include "testing/address_cas_phonetic.h"
+#include "testing/corpus_folder.h"
 #include "testing/lacslink_cas.h"
-#include "testing/street_corpus.h"
-#include "testing/tempdir.h"
 
 namespace {
 
@@ -58,12 +54,7 @@ struct LacsLinkBenchData {
   LacsLinkBenchData() {
     // The standardization reads the word table of Address.cas: a matching
     // module opens the corpus's.
-    testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(0);
-    testkit::UseEnginePhoneticKeys(corpus.cas);
-    FileHandling::CFileLocation address;
-    address.SetFullPath(
-        platform::NarrowToWide(dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes)));
-    if (module.InitDataFileByType(address, DataFileInfo::FileIDs::AddressFile).IsError()) return;
+    if (!corpus.Open(module, false)) return;
     W::LacsLinkData d;
     d.lastLines = {{"C00001", "NY", "SPRINGFLD", "SPRINGFIELD"}};
     for (std::uint32_t z = 0; z < kZipPlus4Codes; ++z) {
@@ -97,13 +88,13 @@ struct LacsLinkBenchData {
     }
     d.lookupFilterSize = 1u << 21;
     d.digitTableSize = 1u << 21;
-    const std::string path = dir.WriteFile("LACSLink.cas", W::WriteLacsLinkCas(d));
+    const std::string path = corpus.files.WriteFile("LACSLink.cas", W::WriteLacsLinkCas(d));
     FileHandling::CFileLocation location;
     location.SetFullPath(platform::NarrowToWide(path));
     opened = !engine.Init(location).IsError();
   }
 
-  testkit::TempDir dir;
+  testkit::CorpusFolder corpus;
   ML::CMatchingModule module{ML::CMatchingEngines{}};
   LACSLink::CLACSLinkEngine engine;
   std::vector<ML::CMatchingOutput> converting;

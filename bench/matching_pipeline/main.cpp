@@ -11,40 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/DataFileInfo.h"
-#include "filehandling/FileLocation.h"
 #include "matchinglogic/MatchingInput.h"
 #include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/MatchingOutput.h"
 #include "parsing/MatchingPrefs.h"
-#include "platform/text.h"
-#include "testing/address_cas.h"
-#include "testing/address_cas_phonetic.h"
-#include "testing/dpv_cas.h"
+#include "testing/corpus_folder.h"
 #include "testing/street_corpus.h"
-#include "testing/tempdir.h"
 
 namespace {
 
 namespace ML = AddressMatching::MatchingLogic;
-namespace FileIDs = DataFileInfo::FileIDs;
 
 constexpr std::size_t kRecordCount = 10000;
 constexpr std::size_t kGeneratedStreets = 2000;
 
 struct PipelineBenchData {
   PipelineBenchData() {
-    testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(kGeneratedStreets);
-    testkit::UseEnginePhoneticKeys(corpus.cas);
-    const std::string folder = dir.MakeDir("data");
-    dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
-    dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
-    FileHandling::CFileLocation location;
-    location.SetDirectory(platform::NarrowToWide(folder));
-    FileHandling::CFileLocation address = location;
-    address.SetFileName(platform::NarrowToWide("Address.cas"));
-    loaded = !module.InitDataFileByType(address, FileIDs::AddressFile).IsError() &&
-             !module.InitDataFileByType(location, FileIDs::Dpv).IsError();
+    const testkit::StreetCorpus& corpus = files.corpus;
     for (std::size_t i = 0; inputs.size() < kRecordCount && !corpus.addresses.empty(); ++i) {
       const testkit::StreetCorpusAddress& a = corpus.addresses[i % corpus.addresses.size()];
       ML::CMatchingInput input;
@@ -57,11 +40,11 @@ struct PipelineBenchData {
     prefs.dpvEnabled = true;
   }
 
-  testkit::TempDir dir;
+  testkit::CorpusFolder files{kGeneratedStreets};
   ML::CMatchingModule module;
+  bool loaded = files.Open(module);
   std::vector<ML::CMatchingInput> inputs;
   ML::CMatchingPrefs prefs;
-  bool loaded = false;
 };
 
 PipelineBenchData& BenchData() {

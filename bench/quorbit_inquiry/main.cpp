@@ -15,8 +15,12 @@
 //                            (z4_cas_sample's Address.cas folder) through
 //                            z4adrinq over the real libTolvane.so, and the
 //                            same addresses through the engine's own batch
-//                            task at one record per Update, alternating set
-//                            by set in the same run. bridge_per_second,
+//                            task (set up with the bridge's output list) at
+//                            one record per Update, the side that goes first
+//                            alternating set by set. Blocks and records are
+//                            made before the timing, as a host fills each
+//                            block once; a batch record's time is its Update
+//                            and the freeing of the answer. bridge_per_second,
 //                            batch_per_second and bridge_ratio (the bridge's
 //                            rate over the batch task's); the goal is at
 //                            least 0.9.
@@ -25,15 +29,9 @@
 // loads a copy of the bridge beside the fakes, the second the bridge beside
 // the real engines.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstddef>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -44,8 +42,11 @@
 
 #include "batch_road.h"
 #include "bridge_scenario.h"
+#include "inquiry_block.h"
+#include "inquiry_record.h"
 #include "testing/environment.h"
 #include "testing/ncoalink_files.h"
+#include "testing/process.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 
@@ -98,10 +99,10 @@ void BM_InquiryOverFakeBatch(benchmark::State& state) {
   auto inquire = bridge.Export<InquiryFn>("z4adrinq");
   auto parm = std::make_unique<ZIP4_PARM>();
   std::memset(parm.get(), 0, sizeof *parm);
-  std::snprintf(parm->iadl1, sizeof parm->iadl1, "%s", "151 MAIN ST");
-  std::snprintf(parm->iadl3, sizeof parm->iadl3, "%s", "APT 4");
-  std::snprintf(parm->ictyi, sizeof parm->ictyi, "%s", "SPRINGFIELD");
-  std::snprintf(parm->istai, sizeof parm->istai, "%s", "IL");
+  quorbittest::SetText(parm->iadl1, "151 MAIN ST");
+  quorbittest::SetText(parm->iadl3, "APT 4");
+  quorbittest::SetText(parm->ictyi, "SPRINGFIELD");
+  quorbittest::SetText(parm->istai, "IL");
   for (auto _ : state) {
     if (inquire(parm.get()) != 0) throw std::runtime_error("inquiry failed");
     benchmark::DoNotOptimize(parm->retcc);
@@ -194,28 +195,35 @@ BENCHMARK(BM_PagesOverMoravex)->MinTime(2.0);
 struct EndToEndSet {
   EndToEndSet() {
     folder = dir.Join("cas");
-    pid_t child = ::fork();
-    if (child == 0) {
-      int quiet = ::open("/dev/null", O_WRONLY);
-      if (quiet >= 0) ::dup2(quiet, STDOUT_FILENO);
-      ::execl(QUORBIT_CAS_SAMPLE, QUORBIT_CAS_SAMPLE, "3", "20000", "3000", folder.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
-    if (child == -1 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (testkit::RunProgram({QUORBIT_CAS_SAMPLE, "3", "20000", "3000", folder}) != 0) {
       throw std::runtime_error("z4_cas_sample failed");
     }
-    std::ifstream in(folder + "/inquiries.txt");
-    inquiries = quorbittest::ParseRoadInquiries(
-        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    inquiries = quorbittest::ParseRoadInquiries(testkit::ReadFile(folder + "/inquiries.txt"));
   }
   testkit::TempDir dir;
   std::string folder;
   std::vector<quorbittest::RoadInquiry> inquiries;
 };
 
-void SetBlockText(char* field, std::size_t size, const std::string& text) {
-  std::snprintf(field, size, "%s", text.c_str());
+using Clock = std::chrono::steady_clock;
+
+// One pass of the bridge over blocks that a host filled beforehand.
+Clock::duration BridgePass(InquiryFn* inquire, std::vector<ZIP4_PARM>& blocks) {
+  const Clock::time_point start = Clock::now();
+  for (ZIP4_PARM& parm : blocks) {
+    if (inquire(&parm) != 0) throw std::runtime_error("an inquiry failed");
+    benchmark::DoNotOptimize(parm.retcc);
+  }
+  return Clock::now() - start;
+}
+
+// One pass of the batch task over the same records.
+Clock::duration BatchPass(quorbittest::BatchRoad& road, const std::vector<std::string>& records) {
+  const Clock::time_point start = Clock::now();
+  for (const std::string& record : records) {
+    if (road.Process(record) != 0) throw std::runtime_error("a batch record failed");
+  }
+  return Clock::now() - start;
 }
 
 void BM_EndToEnd(benchmark::State& state) {
@@ -233,35 +241,33 @@ void BM_EndToEnd(benchmark::State& state) {
   int opened = bridge.Function<int(Z4OPEN_PARM*)>("z4opencfg")(&open);
   if (opened != 0 && opened != -1) throw std::runtime_error("z4opencfg failed");
   auto inquire = bridge.Function<InquiryFn>("z4adrinq");
-  static quorbittest::BatchRoad road(OSTREL_LIB_TOLVANE, set.folder);
+  // The baseline task asks for the output list the bridge asks for.
+  static quorbittest::BatchRoad road(OSTREL_LIB_TOLVANE, set.folder, quorbit::BuildOutputFieldList(false));
   std::vector<std::string> records;
-  for (const quorbittest::RoadInquiry& q : set.inquiries) records.push_back(quorbittest::BatchRoad::RecordOf(q));
-  auto parm = std::make_unique<ZIP4_PARM>();
-  using Clock = std::chrono::steady_clock;
+  std::vector<ZIP4_PARM> filled(set.inquiries.size());
+  for (std::size_t i = 0; i < set.inquiries.size(); ++i) {
+    records.push_back(quorbittest::BatchRoad::RecordOf(set.inquiries[i]));
+    std::memset(&filled[i], 0, sizeof filled[i]);
+    quorbittest::FillInquiryBlock(filled[i], set.inquiries[i], false);
+  }
+  std::vector<ZIP4_PARM> blocks;
   Clock::duration bridgeTime{}, batchTime{};
   std::uint64_t sets = 0;
-  std::map<std::string, std::string> fields;
   for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    for (const quorbittest::RoadInquiry& q : set.inquiries) {
-      std::memset(parm.get(), 0, sizeof *parm);
-      SetBlockText(parm->iadl1, sizeof parm->iadl1, q.line1);
-      SetBlockText(parm->iadl2, sizeof parm->iadl2, q.line2);
-      SetBlockText(parm->ictyi, sizeof parm->ictyi, q.city);
-      SetBlockText(parm->istai, sizeof parm->istai, q.state);
-      SetBlockText(parm->izipc, sizeof parm->izipc, q.zip);
-      SetBlockText(parm->iprurb, sizeof parm->iprurb, q.urbanization);
-      if (inquire(parm.get()) != 0) throw std::runtime_error("an inquiry failed");
-      benchmark::DoNotOptimize(parm->retcc);
+    state.PauseTiming();
+    blocks = filled;
+    state.ResumeTiming();
+    Clock::duration bridgePass{}, batchPass{};
+    if (sets % 2 == 0) {
+      bridgePass = BridgePass(inquire, blocks);
+      batchPass = BatchPass(road, records);
+    } else {
+      batchPass = BatchPass(road, records);
+      bridgePass = BridgePass(inquire, blocks);
     }
-    const Clock::time_point middle = Clock::now();
-    for (const std::string& record : records) {
-      if (road.Run(record, fields) != 0) throw std::runtime_error("a batch record failed");
-    }
-    const Clock::time_point end = Clock::now();
-    bridgeTime += middle - start;
-    batchTime += end - middle;
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    bridgeTime += bridgePass;
+    batchTime += batchPass;
+    state.SetIterationTime(std::chrono::duration<double>(bridgePass + batchPass).count());
     ++sets;
   }
   const double count = static_cast<double>(sets * set.inquiries.size());

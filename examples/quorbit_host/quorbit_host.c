@@ -129,6 +129,9 @@ static int QuorbitRun(QuorbitLibrary* lib, FILE* inquiries, FILE* answers) {
   while (fgets(line, sizeof line, inquiries) != NULL) {
     ++n;
     Z4HostFillInput(&parm, line);
+    /* Opened with a product flag other than '1', the bridge takes the last
+     * line's ZIP Code from the ZIP Code field, not from the inquiry's. */
+    Z4HostSetField(parm.zipc, sizeof parm.zipc, parm.izipc);
     if (lib->inquire(&parm) != 0) Z4HostPrintFailure(stdout, n);
     const Z4HostExtras extras = QuorbitExtras(&parm, &texts);
     Z4HostPrintBlock(stdout, n, &parm, &extras);

@@ -29,6 +29,20 @@ MDTable* Open(FerrolinTableMgr* handle, const char* tableName) {
   return table != nullptr && table->isOpen() ? table : nullptr;
 }
 
+// The table asked for last, while the record goes straight to its writer.
+MDTable* QuickTable(FerrolinTableMgr* handle, const char* tableName, const FieldValue* values) {
+  if (handle == nullptr) return nullptr;
+  MDTable* table = Mgr(handle).foundLastByWord(tableName);
+  return table != nullptr && table->writesQuickly(values) ? table : nullptr;
+}
+
+[[gnu::noinline]] int32_t WriteRecordGuarded(FerrolinTableMgr* mgr, const char* tableName, const FieldValue* values) {
+  return Guarded<int32_t>(-1, [&] {
+    MDTable* table = Open(mgr, tableName);
+    return table != nullptr ? table->writeRecord(values) : -1;
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -213,11 +227,14 @@ FERROLIN_API int32_t TableMgr_getFieldLengthIndexed(FerrolinTableMgr* mgr, const
   });
 }
 
+// The usual record (see QuickTable) takes no frame here: the writer gets
+// it with a jump.
 FERROLIN_API int32_t TableMgr_writeTableRecord(FerrolinTableMgr* mgr, const char* tableName, const FieldValue* values) {
-  return Guarded<int32_t>(-1, [&] {
-    MDTable* table = Open(mgr, tableName);
-    return table != nullptr ? table->writeRecord(values) : -1;
-  });
+  ferrolin::ClearLastError();
+  if (MDTable* table = QuickTable(mgr, tableName, values)) {
+    return table->writeQuickly(values, &ferrolin::RecordCurrentException);
+  }
+  return WriteRecordGuarded(mgr, tableName, values);
 }
 
 }  // extern "C"

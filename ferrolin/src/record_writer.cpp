@@ -197,7 +197,9 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
 // code goes straight on to the next slot's kind through the table of
 // entries (one indirect jump per field, no loop test: the End slot stops
 // it). Values a quick form leaves aside go through the field object.
-void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const {
+template <bool kCounted>
+std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LineBuffer& lines, std::int32_t* lineCount,
+                                        std::int32_t* recordCount, RefusalHandler onRefused) const noexcept(kCounted) {
   static constexpr void* kEntry[] = {&&textUpTo16,
                                      &&textUpTo32,
                                      &&text,
@@ -217,9 +219,9 @@ void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const 
                                      &&end};
   static_assert(std::size(kEntry) == static_cast<std::size_t>(SlotKind::End) + 1);
   const std::size_t start = lines.size();
-  char* out = lines.extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
   const Slot* slot = slots_.data();
   try {
+    char* out = lines.extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
     goto *kEntry[static_cast<std::size_t>(slot->kind)];
 
   textUpTo16:
@@ -302,10 +304,22 @@ void RecordWriter::appendLine(const FieldValue* value, LineBuffer& lines) const 
   end:
     // After the last field: the line's own end.
     std::memcpy(out, kRecordTerminator.data(), kRecordTerminator.size());
+    if constexpr (kCounted) {
+      ++*lineCount;
+      ++*recordCount;
+    }
+    return 0;
   } catch (...) {
     lines.truncate(start);
-    throw;
+    if constexpr (!kCounted) throw;
+    onRefused();
   }
+  return -1;
 }
+
+template std::int32_t RecordWriter::appendLineOf<false>(const FieldValue*, LineBuffer&, std::int32_t*, std::int32_t*,
+                                                       RefusalHandler) const;
+template std::int32_t RecordWriter::appendLineOf<true>(const FieldValue*, LineBuffer&, std::int32_t*, std::int32_t*,
+                                                      RefusalHandler) const noexcept;
 
 }  // namespace ferrolin

@@ -35,7 +35,18 @@ class RecordWriter {
   // Appends one record line to the lines: the fields, one value per field
   // in list order, then kRecordTerminator. A value that does not fit raises
   // its field's error and the lines are left as they were.
-  void appendLine(const FieldValue* values, LineBuffer& lines) const;
+  void appendLine(const FieldValue* values, LineBuffer& lines) const { appendLineOf<false>(values, lines, nullptr, nullptr, nullptr); }
+
+  // Called inside the handler of an exception that refused a line.
+  using RefusalHandler = void (*)() noexcept;
+  // appendLine for callers that take no exception: adds one to both counts
+  // and answers 0; a refused line leaves the lines and counts as they were,
+  // calls onRefused and answers -1. Everything goes in registers, so that a
+  // caller may hand its work on with a jump.
+  std::int32_t appendCountedLine(const FieldValue* values, LineBuffer& lines, std::int32_t& lineCount,
+                                 std::int32_t& recordCount, RefusalHandler onRefused) const noexcept {
+    return appendLineOf<true>(values, lines, &lineCount, &recordCount, onRefused);
+  }
 
  private:
   // Texts are told apart by their width (up to 16, up to 32, wider), and
@@ -79,6 +90,12 @@ class RecordWriter {
   template <std::int32_t kNarrowest, std::int32_t kWidest>
   static bool putQuickDecimalNumber(const Slot& slot, double value, char* out);
   static bool putNumber(const Slot& slot, double value, char* out);
+
+  // One body for both: kCounted tallies the line and reports a refusal
+  // instead of raising it.
+  template <bool kCounted>
+  std::int32_t appendLineOf(const FieldValue* values, LineBuffer& lines, std::int32_t* lineCount,
+                            std::int32_t* recordCount, RefusalHandler onRefused) const noexcept(kCounted);
 
   std::vector<Slot> slots_;  // the fields' slots, then one of kind End
   std::size_t fieldBytes_ = 0;

@@ -40,6 +40,11 @@ class TableMgr {
     if (lastTable_ != nullptr && name != nullptr && isLastName(name)) return lastTable_;
     return search(name);
   }
+  // The table found last when asked by its name again and that name is
+  // told by one word (see isLastName), else null: no call.
+  MDTable* foundLastByWord(const char* name) const noexcept {
+    return lastTable_ != nullptr && name != nullptr && isShortLastName(name) ? lastTable_ : nullptr;
+  }
   // Runs the action on every table in name order; every table gets its
   // turn, and the first failure is raised at the end.
   template <typename Action>
@@ -77,6 +82,15 @@ class TableMgr {
     if (lastNameMask_ != 0 && InTextPage(name, 8)) return (TextWord(name) & lastNameMask_) == lastNameWord_;
 #endif
     return std::strcmp(lastName_.c_str(), name) == 0;
+  }
+  // isLastName's one-word comparison alone: false also when only the
+  // full comparison could tell.
+  bool isShortLastName(const char* name) const noexcept {
+#if defined(__x86_64__)
+    return lastNameMask_ != 0 && InTextPage(name, 8) && (TextWord(name) & lastNameMask_) == lastNameWord_;
+#else
+    return false;
+#endif
   }
 };
 

@@ -51,6 +51,9 @@ struct FieldList {
     if (writerStale_) rebuildWriter();
     return writer_;
   }
+  // The writer without a rebuild: only while writerBuilt().
+  bool writerBuilt() const { return !writerStale_; }
+  const RecordWriter& builtWriter() const { return writer_; }
 
  private:
   void rebuildWriter();
@@ -195,6 +198,16 @@ class MDTable : public Table {
     const std::int32_t result = formatRecord(values);
     if (result == 0) ++recordCount_;
     return result;
+  }
+  // writeRecord's usual case for callers that take no exception: true
+  // while the record goes straight to a writer that is built already.
+  bool writesQuickly(const FieldValue* values) const {
+    return writerBuildsRecords_ && values != nullptr && fieldList_.writerBuilt() && roomForLine();
+  }
+  // writeRecord while writesQuickly(): a refused value calls onRefused
+  // (inside its handler) and answers -1.
+  std::int32_t writeQuickly(const FieldValue* values, RecordWriter::RefusalHandler onRefused) noexcept {
+    return fieldList_.builtWriter().appendCountedLine(values, pending_, pendingCount_, recordCount_, onRefused);
   }
   void setNumberField(std::string_view fieldName, double number, std::int32_t record);
   void setTextField(std::string_view fieldName, std::string_view text, std::int32_t record);

@@ -187,9 +187,12 @@ TEST_F(TableManager, FailuresReachTheHostAsMessages) {
   EXPECT_EQ(Write("S2", 123456.78), -1);  // 12345678 does not fit 7 places
   EXPECT_NE(lib.LastError().find("does not fit field MDFSegAmount"), std::string::npos) << lib.LastError();
   EXPECT_EQ(lib.TableMgr_getTableRecordCount(tables, "MDTSEG"), 1);
+  EXPECT_EQ(Write("S3", 2), 0);  // the refused record left nothing behind
+  EXPECT_EQ(lib.LastError(), "");
   EXPECT_EQ(lib.TableMgr_writeTableRecord(tables, "MDTSEG", nullptr), -1);
+  EXPECT_EQ(lib.TableMgr_getTableRecordCount(tables, "MDTSEG"), 2);
   lib.TableMgr_closeTable(tables, "MDTSEG");
-  EXPECT_EQ(Contents(), Seg("S1", "0000100"));
+  EXPECT_EQ(Contents(), Seg("S1", "0000100") + Seg("S3", "0000200"));
   dir.WriteFile("JOB1.seg", Seg("S1", "ABCDEFG"));
   lib.TableMgr_openTable(tables, "MDTSEG", 0);
   EXPECT_EQ(lib.TableMgr_getHighestTableValue(tables, "MDTSEG", "MDFSegAmount"), 0);

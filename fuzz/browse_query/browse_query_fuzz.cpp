@@ -1,14 +1,17 @@
 // Arbitrary typed fields through the browse query over the street corpus:
 // the preparation of the input (street re-parse, full match, last-line
-// resolution), the description, the browse street parser, the filter
-// criteria's tests, the selection from SPRINGFIELD IL down to a ZIP+4 range
-// and the sorted result list. Nothing may crash, the description always has
-// its twelve lines, and the sort keeps every entry.
+// resolution), the search of the state, ZIP, city and street levels with
+// its result list and the hand-back of an answer, the description, the
+// browse street parser, the filter criteria's tests, the selection from
+// SPRINGFIELD IL down to a ZIP+4 range and the sorted result list. Nothing
+// may crash, the description always has its twelve lines, and the sort keeps
+// every entry.
 //
 // The input is a flags byte and then the twelve fields Primary, PreDir,
 // Street, Suffix, PostDir, UnitDes, UnitNum, City, State, Zip, Address1 and
 // Address2, split at the byte 0x1D: bit 0 keep input, bit 1 sounds-like,
-// bit 2 take the first exact variant, bit 3 the parse step, bit 4 the
+// bit 2 take the first exact variant, bit 3 the parse step (else the
+// search), bit 4 the
 // second test, bits 5 to 7 the maximum entry count (7: none).
 
 #include <algorithm>
@@ -27,18 +30,13 @@
 #include "addressbrowsing/StreetParser.h"
 #include "addressbrowsing/ZipQuery.h"
 #include "addressbrowsing/ZipQueryResults.h"
-#include "datafiles/DataFileInfo.h"
 #include "datatypes/PhoneticKey.h"
-#include "filehandling/FileLocation.h"
 #include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/MatchingOutput.h"
 #include "parsing/MatchingPrefs.h"
 #include "parsing/SemanticStringTable.h"
-#include "platform/text.h"
-#include "testing/address_cas.h"
-#include "testing/address_cas_phonetic.h"
+#include "testing/corpus_folder.h"
 #include "testing/street_corpus.h"
-#include "testing/tempdir.h"
 
 namespace {
 
@@ -69,16 +67,8 @@ class StreetFiler : public DF::CFinPlusStreetFilterInterface {
 // made once on the first input.
 struct FuzzBrowse {
   FuzzBrowse() {
-    testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(20);
-    testkit::UseEnginePhoneticKeys(corpus.cas);
-    const std::string folder = dir.MakeDir("data");
-    dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
     module = std::make_shared<ML::CMatchingModule>();
-    FileHandling::CFileLocation location;
-    location.SetDirectory(platform::NarrowToWide(folder));
-    location.SetFileName(platform::NarrowToWide("Address.cas"));
-    loaded = !module->InitDataFileByType(location, DataFileInfo::FileIDs::AddressFile).IsError() &&
-             AddressMatching::Parsing::GetSemanticStringTable() != nullptr;
+    loaded = files.Open(*module, false) && AddressMatching::Parsing::GetSemanticStringTable() != nullptr;
     if (!loaded) return;
     DF::CCityStateFileInterface& cityState = *module->GetDataFiles().GetCityStateReader();
     city = std::make_shared<AB::CCityInfo>();
@@ -101,7 +91,7 @@ struct FuzzBrowse {
     }
   }
 
-  testkit::TempDir dir;
+  testkit::CorpusFolder files{20};
   std::shared_ptr<ML::CMatchingModule> module;
   std::shared_ptr<AB::CStateInfo> state;
   std::shared_ptr<AB::CCityInfo> city;
@@ -208,6 +198,26 @@ void BrowseFrom(FuzzBrowse& browse, const std::shared_ptr<AB::CZipQuery>& query,
   results.m_topItem.reset();
 }
 
+// Walks a search's entries as the browser task does: each entry's output
+// filled and compared with the searched ZIP Code; the last one handed back
+// as the new input.
+void WalkSearchResults(const std::shared_ptr<AB::CZipQuery>& query) {
+  auto& results = *query->GetResults();
+  AB::CBrowsingOutput output;
+  ML::CMatchingInput input;
+  while (results.HasNext()) {
+    AB::ItemPtr entry = results.Next();
+    output.Clear();
+    results.FillOutput(output, query);
+    entry->FillOutput(output, query);
+    results.FillInput(input, query);
+    entry->FillInput(input, query);
+    query->FillAnswerCodes(output);
+    if (output.m_zipAgreement < 0 || output.m_zipAgreement > 2) std::abort();
+  }
+  query->ResetFromAnswer(output);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -223,9 +233,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto query = std::make_shared<AB::CZipQuery>(browse.module);
   query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
-  query->SetExpandHook([&browse](AB::CMinusInfo& item) {
-    browse.module->GetDataFiles().GetZipPlus4Reader()->VisitZipPlus4Records(item.locationKey, item);
-  });
   SetFields(*query, fields);
   CheckDescription(*query);
   query->SetKeepInput((flags & 1) != 0);
@@ -234,7 +241,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       query->PrepareAndParse();
       query->ResetResults();
     } else {
-      query->PrepareQuery();
+      query->SetSoundsLike((flags & 2) != 0 ? 1 : 0);
+      query->PrepareAndSearch();
+      query->ResetResults();
+      WalkSearchResults(query);
     }
   } catch (...) {
     // A failed preparation leaves the query usable.

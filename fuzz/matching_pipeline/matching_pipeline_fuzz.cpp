@@ -17,23 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/DataFileInfo.h"
-#include "filehandling/FileLocation.h"
 #include "matchinglogic/MatchingInput.h"
 #include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/MatchingOutput.h"
 #include "parsing/MatchingPrefs.h"
-#include "platform/text.h"
-#include "testing/address_cas.h"
-#include "testing/address_cas_phonetic.h"
-#include "testing/dpv_cas.h"
-#include "testing/street_corpus.h"
-#include "testing/tempdir.h"
+#include "testing/corpus_folder.h"
 
 namespace {
 
 namespace ML = AddressMatching::MatchingLogic;
-namespace FileIDs = DataFileInfo::FileIDs;
 
 constexpr std::size_t kMaxInput = 2048;
 constexpr char kFieldSeparator = '\x1D';
@@ -42,23 +34,9 @@ constexpr std::size_t kFieldCount = 8;
 // The corpus's Address.cas and DPV.cas, opened by one module on the first
 // input.
 struct PipelineFuzzData {
-  PipelineFuzzData() {
-    testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(40);
-    testkit::UseEnginePhoneticKeys(corpus.cas);
-    const std::string folder = dir.MakeDir("data");
-    dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
-    dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(testkit::BuildStreetCorpusDpv(corpus)).bytes);
-    FileHandling::CFileLocation location;
-    location.SetDirectory(platform::NarrowToWide(folder));
-    FileHandling::CFileLocation address = location;
-    address.SetFileName(platform::NarrowToWide("Address.cas"));
-    loaded = !module.InitDataFileByType(address, FileIDs::AddressFile).IsError() &&
-             !module.InitDataFileByType(location, FileIDs::Dpv).IsError();
-  }
-
-  testkit::TempDir dir;
+  testkit::CorpusFolder files{40};
   ML::CMatchingModule module;
-  bool loaded = false;
+  bool loaded = files.Open(module);
 };
 
 PipelineFuzzData& FuzzData() {

@@ -2,22 +2,23 @@
 // The batch road of an address inquiry without the bridge: a batch task of
 // libTolvane.so created, configured and set up the way an address inquiry
 // of a fresh block sets its task up, fed one record per Update. It keeps
-// its own table of the set-up and asks for the fields the bridge's answer
-// is compared on, which it returns by name.
+// its own table of the set-up; by default it asks for the fields the
+// bridge's answer is compared on, or for the output list it is given.
 //
-// The record is the one a fresh block (product flag unset, every output
-// field empty) of the inquiry makes: record id "1", the firm line, the
-// delivery line, an empty second line, the last line "CITY ST " (the
-// output ZIP Code field, still empty, stands where the ZIP Code would) and
-// the urbanization.
+// The record is the one the inquiry's block makes: record id "1", the firm
+// line, the delivery line, an empty second line, the last line
+// "CITY ST ZIP" and the urbanization. A block gives that last line both
+// ways the bridge builds it: with the product flag '1' from the city (with
+// its trailing blank), state and inquiry ZIP Code run together, with any
+// other product flag from city, state and the ZIP Code field.
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "inquiry_block.h"
 #include "testing/environment.h"
 #include "tolvane/ITolvaneBatch.h"
 #include "tolvane/ITolvaneSettings.h"
@@ -56,7 +57,8 @@ class BatchRoad {
   static constexpr char kField = '\x1D';
   static constexpr char kRecord = '\x1E';
 
-  // The fields it reads, in this order.
+  // The fields it reads by default, in this order.
+  enum FieldIndex { kRecordId, kZipCode, kCarrierRoute, kDpc, kRecordType, kDpvIndicator, kErrorCode };
   static const std::vector<std::string>& FieldNames() {
     static const std::vector<std::string> names = {"FLD_RECORD_ID",     "FLD_ZIPCODE",       "FLD_CARRIER_ROUTE",
                                                    "FLD_DPC",           "FLD_RECORD_TYPE",   "FLD_DPV_INDICATOR",
@@ -64,7 +66,10 @@ class BatchRoad {
     return names;
   }
 
-  BatchRoad(const std::string& library, const std::string& folder) : library_(library) {
+  // outputList: the output field names, each followed by the field
+  // delimiter; empty for the default fields.
+  BatchRoad(const std::string& library, const std::string& folder, const std::string& outputList = std::string())
+      : library_(library) {
     auto createSettings = library_.Function<ITolvaneSettings*()>("CreateTolvaneSettings");
     auto createBatch = library_.Function<ITolvaneBatch*(ITolvaneSettings*)>("CreateTolvaneBatch");
     std::unique_ptr<ITolvaneSettings> settings(createSettings());
@@ -76,32 +81,45 @@ class BatchRoad {
     batch_.reset(createBatch(settings.get()));
     if (batch_ == nullptr) throw std::runtime_error("no batch task");
     if (batch_->PrepareTask() != 0) throw std::runtime_error("the batch road's task did not prepare");
-    SetUp();
+    SetUp(outputList);
   }
 
   static std::string RecordOf(const RoadInquiry& q) {
     std::string record = "1";
     for (const std::string* field : {&q.line2, &q.line1}) (record += kField) += *field;
     record += kField;
-    (record += kField) += q.city + " " + q.state + " ";
+    (record += kField) += q.city + " " + q.state + " " + q.zip;
     (record += kField) += q.urbanization;
     return record += kRecord;
   }
 
-  // The Update result and, on 0, the output fields by name.
-  int Run(const std::string& record, std::map<std::string, std::string>& fields) {
+  // Runs a record and frees the answer: the work a caller of the batch
+  // task does per record. The Update result.
+  int Process(const std::string& record) {
+    IKvString* answer = nullptr;
+    const int result = batch_->Update(record.c_str(), &answer);
+    delete answer;
+    return result;
+  }
+
+  // The Update result and, on 0, the output record's fields in list order:
+  // each field ends at its delimiter, the record at the record end.
+  int Run(const std::string& record, std::vector<std::string>& fields) {
+    fields.clear();
     IKvString* answer = nullptr;
     const int result = batch_->Update(record.c_str(), &answer);
     std::unique_ptr<IKvString> owned(answer);
     if (result != 0 || owned == nullptr || owned->GetString() == nullptr) return result;
-    const std::string text = owned->GetString();
-    std::size_t at = 0;
-    for (const std::string& name : FieldNames()) {
-      std::size_t end = text.find_first_of(std::string{kField, kRecord}, at);
-      if (end == std::string::npos) end = text.size();
-      fields[name] = text.substr(at, end - at);
-      at = end + 1;
+    std::string field;
+    for (const char* c = owned->GetString(); *c != '\0' && *c != kRecord; ++c) {
+      if (*c == kField) {
+        fields.push_back(field);
+        field.clear();
+      } else {
+        field += *c;
+      }
     }
+    if (!field.empty()) fields.push_back(field);
     return result;
   }
 
@@ -114,9 +132,11 @@ class BatchRoad {
     const char* text;
   };
 
-  void SetUp() {
-    std::string outputs;
-    for (const std::string& name : FieldNames()) (outputs += name) += kField;
+  void SetUp(const std::string& outputList) {
+    std::string outputs = outputList;
+    if (outputs.empty()) {
+      for (const std::string& name : FieldNames()) (outputs += name) += kField;
+    }
     const std::string inputs = std::string("FLD_RECORD_ID") + kField + "FLD_BUSINESS" + kField + "FLD_ADDRESSLINE1" +
                                kField + "FLD_ADDRESSLINE2" + kField + "FLD_LASTLINE" + kField + "FLD_URBANIZATION";
     const std::string field(1, kField), record(1, kRecord);
@@ -148,5 +168,20 @@ class BatchRoad {
   testkit::LoadedLibrary library_;
   std::unique_ptr<ITolvaneBatch> batch_;
 };
+
+// Fills a zeroed block's input fields from an inquiry so that the bridge
+// builds the last line "CITY ST ZIP": with the product flag '1' from the
+// city with its trailing blank, the state and the inquiry ZIP Code; with any
+// other flag from the city, the state and the ZIP Code field, which then
+// holds the inquiry ZIP Code too.
+inline void FillInquiryBlock(ZIP4_PARM& parm, const RoadInquiry& q, bool productFlagOne) {
+  SetText(parm.iadl1, q.line1);
+  SetText(parm.iadl2, q.line2);
+  SetText(parm.ictyi, productFlagOne ? q.city + " " : q.city);
+  SetText(parm.istai, q.state);
+  SetText(parm.izipc, q.zip);
+  if (!productFlagOne) SetText(parm.zipc, q.zip);
+  SetText(parm.iprurb, q.urbanization);
+}
 
 }  // namespace quorbittest

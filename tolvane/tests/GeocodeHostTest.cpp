@@ -65,6 +65,39 @@ TEST(GeocodeHostTest, AMatchedZipPlus4GetsThePointOfItsAddOn) {
   EXPECT_EQ(checked, 5);
 }
 
+TEST(GeocodeHostTest, ASingleAddressGetsTheFootnoteOfTheLevelThatAnswered) {
+  GeoHost host;
+  auto single = host.Create(host.folder, host.logs);
+  ASSERT_NE(single, nullptr);
+  ASSERT_EQ(single->PrepareTask(), 0);
+  ASSERT_EQ(single->SetUseGeocode(true), 0);
+  const testkit::StreetCorpusAddress& address = singlehost::FirstPlainStreetAddress(host.set.corpus);
+  const testkit::SampleGeoPoint plus4 = testkit::SampleGeoPointOf(std::stoi(address.addOn));
+  const testkit::SampleGeoPoint zipOnly{testkit::kSampleZipLatitude, testkit::kSampleZipLongitude};
+  const struct {
+    const char* what;
+    std::string line1;
+    std::string zip;
+    const char* footnote;
+    testkit::SampleGeoPoint point;
+  } cases[] = {
+      {"a ZIP+4 answer: the point of its add-on", address.line1, address.zip + "-" + address.addOn, "09", plus4},
+      {"an unknown street: the ZIP Code's point", "1 NOWHERE RD", address.zip, "05", zipOnly},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    single->SetAddressLine1(c.line1.c_str());
+    single->SetAddressLine2("");
+    single->SetLastLine(address.lastLine.c_str());
+    ASSERT_GE(single->CheckAddress(), 0);
+    EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetZipCode), c.zip);
+    EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeFootnote), c.footnote);
+    EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeLatitude), Degrees(c.point.latitude));
+    EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeLongitude), Degrees(c.point.longitude));
+    EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeMSACode), "44100");
+  }
+}
+
 TEST(GeocodeHostTest, ABatchWritesTheFootnoteOfTheLevelThatAnswered) {
   GeoHost host;
   auto createBatch = host.library.Function<ITolvaneBatch*(ITolvaneSettings*)>("CreateTolvaneBatch");

@@ -187,14 +187,4 @@ void CZipQuery::ResetIndexes() {
   m_loadedNames.clear();
 }
 
-void CZipQuery::ExpandMinusItem(CMinusInfo& item) {
-  if (!m_expandHook) return;
-  try {
-    m_expandHook(item);
-  } catch (...) {
-    // The item keeps the ZIP+4 items it received; a later selection tries
-    // again only when it has none.
-  }
-}
-
 }  // namespace AddressBrowsing

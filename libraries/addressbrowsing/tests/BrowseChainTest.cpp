@@ -24,7 +24,6 @@ class BrowseChainTest : public ::testing::Test {
     ASSERT_TRUE(data.Loaded());
     query = std::make_shared<AB::CZipQuery>(data.module);
     query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
-    query->SetExpandHook([this](AB::CMinusInfo& item) { ExpandFromCorpus(data.ZipPlus4(), item); });
     state = std::make_shared<AB::CStateInfo>("ILLINOIS", "IL", StateId("IL"));
     city = CityOfZip(data.CityState(), 62704);
     state->m_cityNameIndex->Insert(city->GetCityName(), city);

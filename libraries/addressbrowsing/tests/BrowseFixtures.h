@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,10 +36,15 @@ namespace ML = AddressMatching::MatchingLogic;
 // The corpus written once and a module opened on it.
 class CorpusModule {
  public:
-  explicit CorpusModule(std::size_t streets = 0) : corpus(testkit::BuildStreetCorpus(streets)) {
+  // damage, when given, changes the written file before it is opened.
+  explicit CorpusModule(std::size_t streets = 0,
+                        const std::function<void(testkit::WrittenAddressCas&)>& damage = nullptr)
+      : corpus(testkit::BuildStreetCorpus(streets)) {
     testkit::UseEnginePhoneticKeys(corpus.cas);
     folder_ = files_.MakeDir("data");
-    files_.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
+    testkit::WrittenAddressCas written = testkit::WriteAddressCas(corpus.cas);
+    if (damage) damage(written);
+    files_.WriteFile("data/Address.cas", written.bytes);
     module = std::make_shared<ML::CMatchingModule>();
     FileHandling::CFileLocation location;
     location.SetDirectory(platform::NarrowToWide(folder_));
@@ -102,10 +108,5 @@ class StreetLoader : public DF::CFinPlusStreetFilterInterface {
   DF::CZipPlus4DataInterface& zip4_;
   AB::CCityInfo& city_;
 };
-
-// The ZIP+4 records of a location item, as the expansion reads them.
-inline void ExpandFromCorpus(DF::CZipPlus4DataInterface& zip4, AB::CMinusInfo& item) {
-  zip4.VisitZipPlus4Records(item.locationKey, item);
-}
 
 }  // namespace browse_fixtures

@@ -7,6 +7,7 @@
 #include <optional>
 #include <tuple>
 
+#include "StreetFormRules.h"
 #include "platform/ascii.h"
 #include "referencetables/ReferenceTableFiles.h"
 
@@ -71,6 +72,11 @@ bool TableText(std::string_view text, std::size_t low, std::size_t high, std::st
   return text.empty() || (text.front() != ' ' && text.back() != ' ');
 }
 
+// Both bounds of an even-only or odd-only range are of its parity.
+bool BoundsOfParity(int low, int high, bool odd) {
+  return (low % 2 == 1) == odd && (high % 2 == 1) == odd;
+}
+
 struct LineCheck {
   CTableFileError& error;
   std::size_t line;
@@ -105,6 +111,7 @@ bool ReadAbbreviation(const std::vector<std::string_view>& f, LineCheck check, C
     return check.Fail("short street name");
   }
   if (!TableText(f[6], 3, 28, "-./")) return check.Fail("full street name");
+  if (f[6].find("  ") != std::string_view::npos) return check.Fail("two blanks in a row in the full street name");
   if (!TableText(f[3], 0, 4, "") || !TableText(f[7], 0, 4, "")) return check.Fail("suffix");
   const bool anyRange = !f[9].empty() || !f[10].empty() || !f[11].empty();
   if (anyRange) {
@@ -112,6 +119,9 @@ bool ReadAbbreviation(const std::vector<std::string_view>& f, LineCheck check, C
     const auto high = NumberField(f[10], 1, kMaxZip);
     if (!low || !high || *low >= *high || (f[11] != "B" && f[11] != "E" && f[11] != "O")) {
       return check.Fail("primary range");
+    }
+    if (f[11] != "B" && !BoundsOfParity(*low, *high, f[11] == "O")) {
+      return check.Fail("the bounds of an even or odd range are not of its parity");
     }
   }
   row = CStreetAbbreviationRow(*zip, std::string(f[1]), std::string(f[2]), std::string(f[3]), std::string(f[4]),
@@ -158,25 +168,9 @@ bool ParseStreetAbbreviationsText(std::string_view text, std::vector<CStreetAbbr
                  [](const auto& before, const auto& row) { return before.ZipCode <= row.ZipCode; })) {
     return false;
   }
-  // No two rows alike.
-  std::vector<std::size_t> order(rows.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  const auto fields = [&](std::size_t i) {
-    const CStreetAbbreviationRow& r = rows[i];
-    return std::tie(r.ZipCode, r.ShortPredirectional, r.ShortName, r.ShortSuffix, r.ShortPostdirectional,
-                    r.FullPredirectional, r.FullName, r.FullSuffix, r.FullPostdirectional, r.LowPrimary,
-                    r.HighPrimary, r.OddEvenCode);
-  };
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return fields(a) < fields(b); });
-  for (std::size_t k = 1; k < order.size(); ++k) {
-    if (fields(order[k - 1]) == fields(order[k])) {
-      const std::size_t first = std::min(order[k - 1], order[k]) + 1;
-      error = {std::max(order[k - 1], order[k]) + 1, "repeats line " + std::to_string(first)};
-      rows.clear();
-      return false;
-    }
-  }
-  return true;
+  if (CheckStreetFormsOfEachZip(rows, error)) return true;
+  rows.clear();
+  return false;
 }
 
 }  // namespace AddressMatching::MatchingLogic

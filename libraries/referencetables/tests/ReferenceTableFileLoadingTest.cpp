@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "FullSizeTableFiles.h"
 #include "datatypes/AddressNumber.h"
 #include "referencetables/ReferenceTableFiles.h"
 #include "testing/environment.h"
@@ -12,14 +13,6 @@ namespace {
 
 namespace ML = AddressMatching::MatchingLogic;
 namespace rt = testkit::reftables;
-
-// The full-size files in a folder that the loader is pointed at; the
-// tables load once per process, and each test runs in its own.
-struct FullSizeFiles {
-  explicit FullSizeFiles(const rt::ReferenceSets& sets = {}) { rt::WriteReferenceTables(dir.path(), sets); }
-  testkit::TempDir dir;
-  testkit::ScopedEnv env{"OSTREL_REFERENCE_DIR", dir.path()};
-};
 
 TEST(ReferenceTableFileLoadingTest, AlternatesAreFoundOnlyByTheirExactZipPlus4) {
   FullSizeFiles files;
@@ -183,10 +176,16 @@ TEST(ReferenceTableFileLoadingTest, EveryBrokenRuleRefusesTheWholeAlternatesFile
 TEST(ReferenceTableFileLoadingTest, EveryBrokenRuleRefusesTheWholeStreetFile) {
   const std::string a = "601\t\tOAK OAK\tRD\t\t\tOAK\tRD\t\t\t\t\n";
   const std::string b = "34608\t\tEVERGRN WDS\tTRL\t\t\tEVERGREEN WOODS\tTRL\t\t6900\t6998\tE\n";
+  // EVERGREEN WOODS TRL of 34608 again: its short name, then the range fields.
+  const auto woods = [](const char* shortName, const char* range) {
+    return std::string("34608\t\t") + shortName + "\tTRL\t\t\tEVERGREEN WOODS\tTRL\t\t" + range + "\n";
+  };
+  const std::string elsewhere = "34608\t\tOAK\tRD\t\t\tOAK MILL\tRD\t\t\t\t\n";
   const struct {
     const char* name;
     std::string text;
-    std::size_t line;  // 0: accepted
+    std::size_t line;     // 0: accepted
+    const char* why = "";  // part of the reason given
   } cases[] = {
       {"good", a + b, 0},
       {"ZIP Codes going down", b + a, 2},
@@ -201,16 +200,47 @@ TEST(ReferenceTableFileLoadingTest, EveryBrokenRuleRefusesTheWholeStreetFile) {
       {"parity X", "601\t\tOAK OAK\tRD\t\t\tOAK\tRD\t\t1\t9\tX\n", 1},
       {"number of 6", "601\t\tOAK OAK\tRD\t\t\tOAK\tRD\t\t1\t123456\tB\n", 1},
       {"comma", "601\t\tOAK, OAK\tRD\t\t\tOAK\tRD\t\t\t\t\n", 1},
+      {"two blanks in the full name", "601\t\tOAK OAK\tRD\t\t\tOAK  ELM\tRD\t\t\t\t\n", 1, "two blanks"},
+      {"two blanks in the short name kept", "55906\t\tNORTHERN  VLY\tDR\t\t\tNORTHERN VALLEY\tDR\t\t\t\t\n", 0},
+      {"even range with an odd low", woods("EVERGRN WDS", "6901\t6998\tE"), 1, "parity"},
+      {"even range with an odd high", woods("EVERGRN WDS", "6900\t6999\tE"), 1, "parity"},
+      {"odd range with an even low", woods("EVERGRN WDS", "6900\t6999\tO"), 1, "parity"},
+      {"odd range with an even high", woods("EVERGRN WDS", "6901\t6998\tO"), 1, "parity"},
+      {"odd range with odd bounds", woods("EVERGRN WDS", "6901\t6999\tO"), 0},
+      {"both range with any bounds", woods("EVERGRN WDS", "6901\t6998\tB"), 0},
+      {"a street divided by range", b + woods("EVERGRN WDS", "7030\t7032\tE"), 0},
+      {"a second short form of a street", b + woods("EVERGREEN WDS", "7030\t7032\tE"), 2, "second short form"},
+      {"the same street in another ZIP Code, its own short form", a + "602\t\tOK\tRD\t\t\tOAK\tRD\t\t\t\t\n", 0},
+      {"a street twice without range", a + "601\t\tOAK OAK\tRD\t\t\tOAK\tRD\t\t\t\t\n", 2, "repeats line 1"},
+      {"a street with and without range", b + woods("EVERGRN WDS", "\t\t"), 2, "line 1"},
+      {"a street without and with range", woods("EVERGRN WDS", "\t\t") + b, 2, "line 1"},
+      {"ranges overlapping", b + woods("EVERGRN WDS", "6990\t7032\tE"), 2, "shares primary numbers with line 1"},
+      {"ranges meeting at one number", b + woods("EVERGRN WDS", "6998\t7032\tE"), 2, "line 1"},
+      {"ranges side by side", b + woods("EVERGRN WDS", "7000\t7032\tE"), 0},
+      {"even and odd ranges over the same span", b + woods("EVERGRN WDS", "6901\t6999\tO"), 0},
+      {"an odd range inside a both range", woods("EVERGRN WDS", "6900\t6998\tB") + woods("EVERGRN WDS", "6951\t6961\tO"),
+       2, "line 1"},
+      {"a both range that reaches an even one", b + woods("EVERGRN WDS", "6997\t7001\tB"), 2, "line 1"},
+      {"a both range beside an even one", b + woods("EVERGRN WDS", "6999\t7001\tB"), 0},
+      {"an overlap two lines apart", b + elsewhere + woods("EVERGRN WDS", "6950\t6960\tE"), 3, "line 1"},
+      {"an overlap behind a wide range", b + woods("EVERGRN WDS", "7000\t7032\tE") + woods("EVERGRN WDS", "6000\t9000\tE"),
+       3, "line 1"},
+      {"ranges that meet before a wide one comes",
+       woods("EVERGRN WDS", "50\t60\tB") + woods("EVERGRN WDS", "55\t58\tB") + woods("EVERGRN WDS", "1\t100\tB"), 2,
+       "line 1"},
+      {"the earliest line at fault is named", b + elsewhere + elsewhere + woods("EVERGRN WDS", "6950\t6960\tE"), 3,
+       "repeats line 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<ML::CStreetAbbreviationRow> rows;
     ML::CTableFileError error;
     const bool ok = ML::ParseStreetAbbreviationsText(c.text, rows, error);
-    EXPECT_EQ(ok, c.line == 0);
+    EXPECT_EQ(ok, c.line == 0) << error.line << " " << error.reason;
     if (!ok) {
       EXPECT_TRUE(rows.empty());
       EXPECT_EQ(error.line, c.line);
+      EXPECT_NE(error.reason.find(c.why), std::string::npos) << error.reason;
     }
   }
 }

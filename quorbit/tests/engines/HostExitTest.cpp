@@ -13,13 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "inquiry_block.h"
 #include "testing/environment.h"
+#include "testing/process.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 
@@ -27,25 +26,6 @@ namespace {
 
 constexpr const char* kChildFolder = "QUORBIT_HOST_EXIT_FOLDER";
 constexpr const char* kChildNcoaFolder = "QUORBIT_HOST_EXIT_NCOA_FOLDER";
-
-// Runs a program to its end; its status, or -1 when it did not exit.
-int RunTool(const char* program, std::initializer_list<const char*> arguments) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (const char* argument : arguments) argv.push_back(const_cast<char*>(argument));
-    argv.push_back(nullptr);
-    int quiet = ::open("/dev/null", O_WRONLY);
-    if (quiet >= 0) ::dup2(quiet, STDOUT_FILENO);
-    ::execv(program, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (child == -1 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-void SetText(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
 
 void SetPointer(Z4OPEN_PARM& block, std::size_t offset, const char* text) {
   std::memcpy(reinterpret_cast<unsigned char*>(&block) + offset, &text, sizeof text);
@@ -71,17 +51,17 @@ void SetPointer(Z4OPEN_PARM& block, std::size_t offset, const char* text) {
   block.rsvd2[Z4OPEN_RSVD2_LOGFLAG] = '0';
   if (open(&block) != 0) std::exit(12);
   static ZIP4_PARM parm;
-  SetText(parm.iadl1, sizeof parm.iadl1, "151 MAIN ST");
-  SetText(parm.ictyi, sizeof parm.ictyi, "SPRINGFIELD");
-  SetText(parm.istai, sizeof parm.istai, "IL");
-  SetText(parm.izipc, sizeof parm.izipc, "62704");
+  quorbittest::SetText(parm.iadl1, "151 MAIN ST");
+  quorbittest::SetText(parm.ictyi, "SPRINGFIELD");
+  quorbittest::SetText(parm.istai, "IL");
+  quorbittest::SetText(parm.izipc, "62704");
   if (inquire(&parm) != 0) std::exit(13);
   if (parm.retcc != 31 || std::strncmp(parm.zipc, "62704", 5) != 0 || std::strncmp(parm.addon, "1002", 4) != 0) {
     std::exit(14);
   }
   if (ncoaFolder != nullptr) {
     std::memset(&parm, 0, sizeof parm);
-    SetText(parm.iadl1, sizeof parm.iadl1, "98121-1234");
+    quorbittest::SetText(parm.iadl1, "98121-1234");
     if (lookup(&parm) != 0 || parm.respn != 3) std::exit(15);
   }
   std::exit(0);
@@ -94,9 +74,9 @@ TEST(HostExit, AHostEndingWithoutUnloadingTheBridgeEndsCleanly) {
   testkit::TempDir dir;
   const std::string data = dir.MakeDir("data");
   const std::string ncoa = dir.Join("ncoa");
-  ASSERT_EQ(RunTool(QUORBIT_ADDRESS_CHECK, {"--data", data.c_str(), "151 MAIN ST|SPRINGFIELD IL 62704"}), 0);
-  ASSERT_EQ(RunTool(QUORBIT_SAMPLE_FILES, {data.c_str()}), 0);
-  ASSERT_EQ(RunTool(QUORBIT_MORAVEX_HOST, {"--write-sample", ncoa.c_str()}), 0);
+  ASSERT_EQ(testkit::RunProgram({QUORBIT_ADDRESS_CHECK, "--data", data, "151 MAIN ST|SPRINGFIELD IL 62704"}), 0);
+  ASSERT_EQ(testkit::RunProgram({QUORBIT_SAMPLE_FILES, data}), 0);
+  ASSERT_EQ(testkit::RunProgram({QUORBIT_MORAVEX_HOST, "--write-sample", ncoa}), 0);
   struct Case {
     const char* name;
     bool withNcoaLink;
@@ -117,8 +97,7 @@ TEST(HostExit, AHostEndingWithoutUnloadingTheBridgeEndsCleanly) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    std::ifstream in(errors);
-    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string written = testkit::ReadFile(errors);
     ASSERT_TRUE(WIFEXITED(status)) << written;
     EXPECT_EQ(WEXITSTATUS(status), 0) << written;
     EXPECT_EQ(written.find("Sanitizer"), std::string::npos) << written;

@@ -3,75 +3,36 @@
 // through the batch road (the same engine's batch task fed the same record
 // by this test): the block's ZIP Code, add-on, carrier route, delivery
 // point, record type and DPV indicator are the batch task's own fields as
-// the output record's reading converts them.
-#include <dlfcn.h>
-#include <fcntl.h>
+// the output record's reading converts them. Each row opens the bridge with
+// a product flag that builds the last line in its own way from the block.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <initializer_list>
-#include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "batch_road.h"
+#include "inquiry_block.h"
 #include "testing/environment.h"
+#include "testing/process.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 
 namespace {
 
-using Fields = std::map<std::string, std::string>;
+using quorbittest::BatchRoad;
 
-int RunSampleTool(const char* program, std::initializer_list<const char*> arguments) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (const char* argument : arguments) argv.push_back(const_cast<char*>(argument));
-    argv.push_back(nullptr);
-    int quiet = ::open("/dev/null", O_WRONLY);
-    if (quiet >= 0) ::dup2(quiet, STDOUT_FILENO);
-    ::execv(program, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (child == -1 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-std::string ReadSampleText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// A block field's text: up to its zero byte or its width, trailing blanks
-// dropped.
-template <std::size_t N>
-std::string Trimmed(const char (&field)[N]) {
-  std::string text(field, ::strnlen(field, N));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string FlagText(char flag) { return flag == '\0' || flag == ' ' ? std::string() : std::string(1, flag); }
-
-std::string FirstFlag(const std::string& field) { return FlagText(field.empty() ? '\0' : field[0]); }
-
-void SetInquiryField(char* field, std::size_t size, const std::string& text) {
-  std::snprintf(field, size, "%s", text.c_str());
-}
+// A one-byte field as its bytes: none for a zero byte, a blank stays.
+std::string FlagBytes(char flag) { return flag == '\0' ? std::string() : std::string(1, flag); }
 
 // The block's fields the batch fields become: ZIP Code (first five
-// characters) and add-on (of a ten-character ZIP+4; its first position blank
-// on error 422), route, delivery point (first three characters), each
-// number right-aligned with '0' in its width; the first letters of record
-// type and DPV indicator (a blank flag is none).
+// characters) and add-on (of a ten-character ZIP+4; its first position
+// blank on error 422), route (first four characters), delivery point (first
+// three characters), each number right-aligned with '0' in its width; the
+// first bytes of record type and DPV indicator. An empty field stays empty.
 struct Converted {
   std::string zipc, addon, cris, dpbc, recordType, dpvIndicator;
 };
@@ -81,35 +42,47 @@ std::string ZeroPadded(const std::string& text, std::size_t width) {
   return cut.empty() ? cut : std::string(width - cut.size(), '0') + cut;
 }
 
-Converted ConvertBatchFields(const Fields& f) {
-  const std::string& zip = f.at("FLD_ZIPCODE");
+Converted ConvertBatchFields(const std::vector<std::string>& f) {
+  const std::string& zip = f[BatchRoad::kZipCode];
   Converted c;
   c.zipc = ZeroPadded(zip, 5);
   c.addon = zip.size() == 10 ? zip.substr(6) : std::string();
-  if (f.at("FLD_ERRORCODE") == "422" && !c.addon.empty()) c.addon[0] = ' ';
-  c.cris = f.at("FLD_CARRIER_ROUTE").substr(0, 4);
-  c.dpbc = ZeroPadded(f.at("FLD_DPC"), 3);
-  c.recordType = FirstFlag(f.at("FLD_RECORD_TYPE"));
-  c.dpvIndicator = FirstFlag(f.at("FLD_DPV_INDICATOR"));
-  while (!c.addon.empty() && c.addon.back() == ' ') c.addon.pop_back();
+  if (f[BatchRoad::kErrorCode] == "422") {
+    if (c.addon.empty()) c.addon = " ";
+    c.addon[0] = ' ';
+  }
+  c.cris = f[BatchRoad::kCarrierRoute].substr(0, 4);
+  c.dpbc = ZeroPadded(f[BatchRoad::kDpc], 3);
+  c.recordType = f[BatchRoad::kRecordType].substr(0, 1);
+  c.dpvIndicator = f[BatchRoad::kDpvIndicator].substr(0, 1);
   return c;
 }
 
 Converted FromBlock(const ZIP4_PARM& parm) {
-  return {Trimmed(parm.zipc),
-          Trimmed(parm.addon),
-          Trimmed(parm.cris),
-          Trimmed(parm.dpbc),
-          FlagText(parm.stack[0].rec_type),
-          FlagText(parm.rsvd4[Z4_RSVD4_DPV_IND])};
+  using quorbittest::TextOf;
+  return {TextOf(parm.zipc),
+          TextOf(parm.addon),
+          TextOf(parm.cris),
+          TextOf(parm.dpbc),
+          FlagBytes(parm.stack[0].rec_type),
+          FlagBytes(parm.rsvd4[Z4_RSVD4_DPV_IND])};
 }
 
-TEST(SampleInquiries, EveryInquiryGetsTheBatchTasksOwnFieldsThroughTheBridge) {
+struct LastLineForm {
+  const char* name;
+  char productFlag;
+};
+
+void PrintTo(const LastLineForm& form, std::ostream* out) { *out << form.name; }
+
+class SampleInquiries : public ::testing::TestWithParam<LastLineForm> {};
+
+TEST_P(SampleInquiries, EveryInquiryGetsTheBatchTasksOwnFieldsThroughTheBridge) {
   testkit::TempDir dir;
   const std::string folder = dir.Join("cas");
-  ASSERT_EQ(RunSampleTool(QUORBIT_CAS_SAMPLE, {"5", "1500", "240", folder.c_str()}), 0);
+  ASSERT_EQ(testkit::RunProgram({QUORBIT_CAS_SAMPLE, "5", "1500", "240", folder}), 0);
   const std::vector<quorbittest::RoadInquiry> inquiries =
-      quorbittest::ParseRoadInquiries(ReadSampleText(folder + "/inquiries.txt"));
+      quorbittest::ParseRoadInquiries(testkit::ReadFile(folder + "/inquiries.txt"));
   ASSERT_GE(inquiries.size(), 40u);
 
   testkit::LoadedLibrary bridge(OSTREL_LIB_QUORBIT);
@@ -118,35 +91,31 @@ TEST(SampleInquiries, EveryInquiryGetsTheBatchTasksOwnFieldsThroughTheBridge) {
   const char* path = folder.c_str();
   std::memcpy(reinterpret_cast<unsigned char*>(&open) + offsetof(Z4OPEN_PARM, config.address1), &path, sizeof path);
   open.rsvd2[Z4OPEN_RSVD2_LOGFLAG] = '0';
+  open.rsvd2[Z4OPEN_RSVD2_PRODUCTFLAG] = GetParam().productFlag;
   ASSERT_EQ(bridge.Function<int(Z4OPEN_PARM*)>("z4opencfg")(&open), 0);
   auto inquire = bridge.Function<int(ZIP4_PARM*)>("z4adrinq");
-  quorbittest::BatchRoad road(OSTREL_LIB_TOLVANE, folder);
+  BatchRoad road(OSTREL_LIB_TOLVANE, folder);
 
   std::size_t withZip4 = 0, withDpv = 0;
   std::map<std::string, int> types;
+  std::vector<std::string> batch;
   for (std::size_t i = 0; i < inquiries.size(); ++i) {
     const quorbittest::RoadInquiry& q = inquiries[i];
-    SCOPED_TRACE("inquiry " + std::to_string(i + 1) + ": " + q.line1 + "|" + q.line2 + "|" + q.city);
-    static ZIP4_PARM parm;
-    std::memset(&parm, 0, sizeof parm);
-    SetInquiryField(parm.iadl1, sizeof parm.iadl1, q.line1);
-    SetInquiryField(parm.iadl2, sizeof parm.iadl2, q.line2);
-    SetInquiryField(parm.ictyi, sizeof parm.ictyi, q.city);
-    SetInquiryField(parm.istai, sizeof parm.istai, q.state);
-    SetInquiryField(parm.izipc, sizeof parm.izipc, q.zip);
-    SetInquiryField(parm.iprurb, sizeof parm.iprurb, q.urbanization);
-    ASSERT_EQ(inquire(&parm), 0);
-    Fields batch;
-    ASSERT_EQ(road.Run(quorbittest::BatchRoad::RecordOf(q), batch), 0);
+    SCOPED_TRACE("inquiry " + std::to_string(i + 1) + ": " + q.line1 + "|" + q.line2 + "|" + q.city + "|" + q.zip);
+    const auto parm = quorbittest::ZeroBlock();
+    quorbittest::FillInquiryBlock(*parm, q, GetParam().productFlag == '1');
+    ASSERT_EQ(inquire(parm.get()), 0);
+    ASSERT_EQ(road.Run(BatchRoad::RecordOf(q), batch), 0);
+    ASSERT_EQ(batch.size(), BatchRoad::FieldNames().size());
     const Converted expected = ConvertBatchFields(batch);
-    const Converted got = FromBlock(parm);
+    const Converted got = FromBlock(*parm);
     EXPECT_EQ(got.zipc, expected.zipc);
     EXPECT_EQ(got.addon, expected.addon);
     EXPECT_EQ(got.cris, expected.cris);
     EXPECT_EQ(got.dpbc, expected.dpbc);
     EXPECT_EQ(got.recordType, expected.recordType);
     EXPECT_EQ(got.dpvIndicator, expected.dpvIndicator);
-    if (expected.addon.size() == 4) ++withZip4;
+    if (expected.addon.size() == 4 && expected.addon[0] != ' ') ++withZip4;
     if (expected.dpvIndicator == "Y") ++withDpv;
     ++types[expected.recordType];
   }
@@ -156,5 +125,9 @@ TEST(SampleInquiries, EveryInquiryGetsTheBatchTasksOwnFieldsThroughTheBridge) {
   EXPECT_GT(withDpv, inquiries.size() / 4);
   EXPECT_GE(types.size(), 5u);
 }
+
+INSTANTIATE_TEST_SUITE_P(LastLines, SampleInquiries,
+                         ::testing::Values(LastLineForm{"ZipCodeField", '\0'}, LastLineForm{"InquiryZipCode", '1'}),
+                         [](const ::testing::TestParamInfo<LastLineForm>& info) { return info.param.name; });
 
 }  // namespace

@@ -242,7 +242,10 @@ SuiteLinkCas RenderCasSampleSuiteLink(const SampleModel& model) {
   std::set<std::uint32_t> zip4s;
   for (const SampleRange& r : model.ranges) {
     const std::uint32_t zip = r.movedTo != 0 ? r.movedTo : r.zip;
-    zip4s.insert(zip * 10000 + static_cast<std::uint32_t>(r.addon));
+    // A PO Box run has one add-on per box, from the low box's to the high's.
+    for (int addon = r.addonLow > 0 ? r.addonLow : r.addon; addon <= r.addon; ++addon) {
+      zip4s.insert(zip * 10000 + static_cast<std::uint32_t>(addon));
+    }
   }
   file.zip4s.assign(zip4s.begin(), zip4s.end());
   file.noiseWords = {"INC", "OF", "THE"};

@@ -155,8 +155,11 @@ TEST(SampleCasTest, SuiteLinkListsEveryZip4AndElotEveryRouteOfItsZipCode) {
   for (const testkit::SampleRange& r : model.ranges) {
     const std::uint32_t zip = r.movedTo != 0 ? r.movedTo : r.zip;
     SCOPED_TRACE(std::to_string(zip) + "-" + std::to_string(r.addon) + " " + r.carrierRoute);
-    EXPECT_TRUE(std::binary_search(suiteLink.zip4s.begin(), suiteLink.zip4s.end(),
-                                   zip * 10000 + static_cast<std::uint32_t>(r.addon)));
+    for (int addon = r.addonLow > 0 ? r.addonLow : r.addon; addon <= r.addon; ++addon) {
+      EXPECT_TRUE(std::binary_search(suiteLink.zip4s.begin(), suiteLink.zip4s.end(),
+                                     zip * 10000 + static_cast<std::uint32_t>(addon)))
+          << addon;
+    }
     int routes = 0;
     for (const testkit::ELotZip& z : elot.zips) {
       for (const testkit::ELotRoute& route : z.routes) {

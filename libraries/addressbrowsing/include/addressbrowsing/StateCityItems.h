@@ -44,6 +44,11 @@ class CStateInfo : public CItemInfo {
   // Two state items are the same state when their ids are equal.
   bool IsSameItem(const CStateInfo& other) const { return m_stateId == other.m_stateId; }
   static std::shared_ptr<CStateInfo> MakeEmptyItem() { return std::make_shared<CStateInfo>(nullptr, nullptr, -1); }
+  // File the city under the text in the name or phonetic-code index; the
+  // node where it lies.
+  CityNodePtr AddCityByName(const CString& text, const std::shared_ptr<CCityInfo>& city);
+  CityNodePtr AddCityByPhoneticKey(const CString& text, const std::shared_ptr<CCityInfo>& city);
+  void SetCityNode(CityNodePtr node) { m_cityNode = std::move(node); }
 
   CityNodePtr m_cityNameIndex;
   CityNodePtr m_cityCodeIndex;
@@ -82,6 +87,8 @@ class CCityInfo : public CItemInfo, public AddressMatching::DataFiles::CLastLine
 
   bool IsSameItem(const CCityInfo& other) const { return keyId == other.keyId; }
   static std::shared_ptr<CCityInfo> MakeEmptyItem() { return std::make_shared<CCityInfo>(); }
+  // Files the street under the text in the phonetic-code index.
+  StreetNodePtr AddStreetByPhoneticKey(const CString& text, const std::shared_ptr<CStreetInfo>& street);
 
   StreetNodePtr m_streetNameIndex;
   StreetNodePtr m_streetCodeIndex;

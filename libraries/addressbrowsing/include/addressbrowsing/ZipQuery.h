@@ -5,12 +5,13 @@
 // before a search: the street re-parse, the full match, the last-line
 // resolution and the description text.
 //
-// The walks that read streets, aliases and the ZIP+4 records of a location
-// belong to the browse search; a location item asks for its ZIP+4 records
-// through the expansion hook, which reads nothing until one is set.
+// The search positions the state, ZIP Code, city and street levels on the
+// prepared input. The query is the filter of its own data-file walks: each
+// city, street and alias base location read is filed into the name index
+// trees, and a state's cities, a ZIP prefix, a typed city's phonetic code and
+// a city's street codes are read once until the trees are reset.
 
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <memory>
 
@@ -20,6 +21,7 @@
 #include "datafiles/DataKeys.h"
 #include "datafiles/LastLineInfo.h"
 #include "datafiles/NormStringKey.h"
+#include "datafiles/ZipPlus4DataInterface.h"
 #include "datatypes/AddressNumber.h"
 #include "matchinglogic/MatchingInput.h"
 
@@ -35,6 +37,7 @@ class CSemanticStringTable;
 
 namespace AddressBrowsing {
 
+class CBrowsingOutput;
 class CMinusInfo;
 class CZipQueryResults;
 
@@ -71,12 +74,16 @@ class CQueryCounter final : public AddressMatching::DataFiles::CCityStKeyFilterI
   int m_count = 0;
 };
 
-class CZipQuery : public CZipQuerySource {
+// Whether some entry of the list begins text.
+bool HasLoadedPrefix(const std::list<CString>& list, const CString& text);
+
+class CZipQuery : public CZipQuerySource,
+                  public AddressMatching::DataFiles::CCityStKeyFilterInterface,
+                  public AddressMatching::DataFiles::CFinPlusStreetFilterInterface,
+                  public AddressMatching::DataFiles::CBaseLocationFilterInterface {
  public:
   using ModulePtr = std::shared_ptr<AddressMatching::MatchingLogic::CMatchingModule>;
   using PrefsPtr = std::shared_ptr<AddressMatching::MatchingLogic::CMatchingPrefs>;
-  // Fills a location item with its ZIP+4 records.
-  using ExpandHook = std::function<void(CMinusInfo&)>;
 
   explicit CZipQuery(ModulePtr module);
   ~CZipQuery() override;
@@ -87,6 +94,18 @@ class CZipQuery : public CZipQuerySource {
   void ResetResults();
   // PrepareQuery, then a list of the one parsed-input item.
   void PrepareAndParse();
+  // PrepareQuery, then Search.
+  void PrepareAndSearch();
+  // Positions every browse level on the prepared input, reading only what
+  // the trees do not hold yet; trees of another state are dropped first.
+  void Search();
+  // The search of a last line resolved to one city.
+  void SearchByLastLine();
+  // Copies the full match's indicators and city-state data into the answer
+  // and tells whether its last line agrees with the searched ZIP Code.
+  void FillAnswerCodes(CBrowsingOutput& answer) const;
+  // The input emptied, then every non-empty field of the answer taken.
+  void ResetFromAnswer(const CBrowsingOutput& answer);
   void ClearInput();
   void SetSoundsLike(int value) { m_soundsLike = value; }
   void SetKeepInput(bool value) { m_keepInput = value; }
@@ -119,9 +138,44 @@ class CZipQuery : public CZipQuerySource {
 
   // Drops the trees and the result list's trees and selection.
   void ResetIndexes();
-  // Fills the location item through the hook; errors are swallowed.
+  // Fills the location item with its ZIP+4 records (through its aliases for
+  // an alias location); a read error leaves it with what it received.
   void ExpandMinusItem(CMinusInfo& item);
-  void SetExpandHook(ExpandHook hook) { m_expandHook = std::move(hook); }
+
+  // The state level: the state index, built once, and the state the input
+  // names (the nation item when only a city or ZIP Code is typed).
+  void BuildStateIndex();
+  bool SelectState(const CString& stateText, int stateId, bool haveCityOrZip);
+  void SelectStateFromInput();
+
+  // The city and ZIP levels.
+  void SearchCity();
+  // Whether a city with the last line's city-state key is selected.
+  bool FindCity(const CString& city);
+  void SearchZip();
+  // Whether the ZIP text ends exactly on a node of the ZIP index.
+  bool FindZip(const CString& zip);
+  static std::shared_ptr<WalkNode<CCityInfo>> FindCityNode(const std::shared_ptr<WalkNode<CCityInfo>>& root,
+                                                          const CString& key, bool& exact);
+  // Appends text unless an entry already begins it.
+  static void RememberLoaded(std::list<CString>& list, const CString& text);
+  CString GetCityText() const { return CString(City); }
+
+  // The street level: the selected city's streets of the codes the typed
+  // street can begin with (all codes once when none is typed).
+  void LoadStreets();
+  // Files the alias streets a range's alias records name, with the base
+  // locations they stand for.
+  void AddAliasStreets(CMinusInfo& range);
+  // The name's phonetic code in capitals.
+  static CString MakePhoneticKeyText(const CString& name);
+
+  // Walk filters: a city-state record, a street record, a base location.
+  void Filter(const AddressMatching::DataFiles::CNormStringKeyList& cityName, std::int32_t stateId,
+              std::uint8_t flag, std::int32_t cityStKey) override;
+  void Filter(const AddressMatching::DataFiles::CNormStringKeyList& streetName,
+              AddressMatching::DataFiles::CFinPlusStreetKey key, bool flag) override;
+  void Filter(const AddressMatching::DataFiles::CLocationMinusData& record) override;
 
   const ModulePtr& GetModule() const { return m_module; }
   const PrefsPtr& GetPrefs() const { return m_prefs; }
@@ -152,8 +206,12 @@ class CZipQuery : public CZipQuerySource {
   AddressMatching::DataFiles::CCityStateFileInterface* CityStateReader() const;
   void ReparseStreet();
   void RunFullMatch(AddressMatching::MatchingLogic::CMatchingPrefs& prefs);
-
-  ExpandHook m_expandHook;
+  AddressMatching::DataFiles::CZipPlus4DataInterface* ZipPlus4Reader() const;
+  // Whether the trees read so far still serve the prepared input.
+  bool TreesFitInput() const;
+  void FillCriteria();
+  // The state id the parsed last line names, -1 for none.
+  int LastLineStateId() const;
 };
 
 }  // namespace AddressBrowsing

@@ -9,9 +9,14 @@
 // pre-directional, street name (2 to 26), suffix and post-directional, the
 // full ones (name 3 to 28), the low and high primary numbers and the parity
 // ("B", "E" or "O"; the three range fields all set, low below high, or all
-// empty); rows in nondecreasing ZIP Code order, no two rows alike.
+// empty; both bounds even in an "E" row, odd in an "O" row); rows in
+// nondecreasing ZIP Code order. Within a ZIP Code a full form has one short
+// form, and rows that share a full form divide it by range: no primary
+// number falls in two of them (a row without a range holds every number),
+// so no two rows are alike either.
 // Directionals are empty or N, S, E, W, NE, NW, SE, SW; texts are capital
-// letters, digits, blanks, "-" and "/" (the street names also ".").
+// letters, digits, blanks, "-" and "/" (the street names also "."); the full
+// street name never holds two blanks in a row.
 //
 // The files are read once, on first use, from $OSTREL_REFERENCE_DIR, else
 // from the USData folder beside the engine library. A file that breaks a

@@ -26,8 +26,8 @@
 // The phonetic key function of the Address.cas description is left to the
 // caller (the engine's, see address_cas_phonetic.h).
 //
-// SuiteLink.cas lists every ZIP+4 of the model with common noise words and
-// no suites; LACSLink.cas converts nothing. Both are dated as Address.cas
+// SuiteLink.cas lists every ZIP+4 of the model (each box of a PO Box run)
+// with common noise words and no suites; LACSLink.cas converts nothing. Both are dated as Address.cas
 // (the engine's batch task wants both files beside it).
 
 #include "testing/address_cas.h"

@@ -36,6 +36,8 @@ class ILastLineParts {
   virtual std::string GetGroupText(Group group) const = 0;
   virtual bool IsGroupEmpty(Group group) const = 0;
   virtual CNormStringKeyList GetGroupKeys(Group group) const = 0;
+  // As GetGroupKeys, into a list whose storage is reused.
+  virtual void GetGroupKeysInto(Group group, CNormStringKeyList& keys) const { keys = GetGroupKeys(group); }
   // The phonetic key of the group's first word.
   virtual DataTypes::CPhoneticKey GetGroupPhoneticKey(Group group) const = 0;
   // -1 when no state was found.

@@ -83,7 +83,7 @@ void CLastLineInfo::Resolve(const ILastLineParts& parts, std::int32_t stateId, C
     CityStateZipRecord record;
     if (cityState->GetZipRecord(GetZipValue(), record)) zipRecord_ = record;
   }
-  cityKeys_ = parts_->GetGroupKeys(ILastLineParts::City);
+  parts_->GetGroupKeysInto(ILastLineParts::City, cityKeys_);
   const std::int32_t parsedStateId = GetParsedStateId();
   if (!IsCityEmpty() && parsedStateId != -1) {
     const DataTypes::CPhoneticKey key = parts_->GetGroupPhoneticKey(ILastLineParts::City);

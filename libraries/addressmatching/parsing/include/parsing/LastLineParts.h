@@ -53,6 +53,9 @@ class CLastLineParts final : public DataFiles::ILastLineParts {
   std::string GetGroupText(Group group) const override { return GroupOf(group).GetText(' '); }
   bool IsGroupEmpty(Group group) const override { return GroupOf(group).IsEmpty(); }
   DataFiles::CNormStringKeyList GetGroupKeys(Group group) const override { return GroupOf(group).GetAllKeys(); }
+  void GetGroupKeysInto(Group group, DataFiles::CNormStringKeyList& keys) const override {
+    GroupOf(group).GetKeyListSkipping(keys, nullptr);
+  }
   DataTypes::CPhoneticKey GetGroupPhoneticKey(Group group) const override { return GroupOf(group).GetPhoneticKey(); }
   std::int32_t GetStateId() const override { return stateId_; }
   std::string GetZipText() const override { return zip_.GetInputText(); }

@@ -95,6 +95,9 @@ class CParseCandidate {
   // Empties the reading for a new parse; keeps mark 0, the first street key
   // list and the unit-line-first flag.
   void Clear();
+  // Empties the reading as a new one (mark 0, the first street key list and
+  // the unit-line-first flag included); its storage is kept.
+  void ClearAsNew();
   // Same primary number, directionals, street (words, keys, phonetic key),
   // suffix, PMB, kind and units.
   bool operator==(const CParseCandidate& other) const;

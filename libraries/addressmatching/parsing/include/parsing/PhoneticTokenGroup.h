@@ -36,7 +36,10 @@ class CPhoneticTokenGroup {
   int GetCount() const { return static_cast<int>(tokens_.size()); }
   bool IsEmpty() const { return tokens_.empty(); }
   // The token at i; "Invalid index." (std::out_of_range) outside the group.
-  const CParseToken& GetAt(int i) const;
+  const CParseToken& GetAt(int i) const {
+    if (i < 0 || i >= GetCount()) RaiseInvalidIndex();
+    return tokens_[static_cast<std::size_t>(i)];
+  }
   const TokenStorage& GetTokens() const { return tokens_; }
 
   void Clear();
@@ -54,8 +57,14 @@ class CPhoneticTokenGroup {
   void RebuildFromKeys(const DataFiles::CNormStringKeyList& keys);
 
   // The group must not be empty ("Invalid index." otherwise).
-  const CParseToken& GetFirstToken() const;
-  const CParseToken& GetLastToken() const;
+  const CParseToken& GetFirstToken() const {
+    if (tokens_.empty()) RaiseInvalidIndex();
+    return tokens_.front();
+  }
+  const CParseToken& GetLastToken() const {
+    if (tokens_.empty()) RaiseInvalidIndex();
+    return tokens_.back();
+  }
   int FindToken(const TokenPredicate& predicate, int start) const;
 
   std::string GetText(char separator = ' ') const;
@@ -79,6 +88,7 @@ class CPhoneticTokenGroup {
   bool operator==(const CPhoneticTokenGroup& other) const;
 
  private:
+  [[noreturn]] static void RaiseInvalidIndex();
   void Changed();
   // After a move: no tokens and no cached values.
   void LeaveEmpty();

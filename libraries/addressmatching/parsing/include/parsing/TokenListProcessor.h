@@ -65,6 +65,9 @@ class CTokenListProcessor {
   ErrorHandling::CGenericError ClassifyLine(const std::string& text, int& lineType) const;
   bool RunFormRules(const CTokenRuleOptions& options, const CPhoneticTokenGroup& group,
                     CParseCandidateList& list) const;
+  // The general form from an empty reading.
+  bool ParseGeneralFormFromNew(const CTokenRuleOptions& options, CAvailableTokenList& tokens,
+                               CParseCandidateList& list) const;
 
   // Route, box and military forms.
   void FinishCandidate(int kind, const CTokenRuleOptions& options, CParseCandidate& candidate,

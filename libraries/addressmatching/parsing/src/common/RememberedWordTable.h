@@ -72,7 +72,13 @@ class CRememberedWordTable {
     Value value;
   };
 
-  static std::size_t HashOf(std::string_view word) { return std::hash<std::string_view>()(word); }
+  // FNV-1a: words are short, and a plain loop over them costs less than the
+  // library's hash.
+  static std::size_t HashOf(std::string_view word) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+  }
 
   std::vector<Slot> slots_;
   // Reserved to the capacity on first use, so entries never move.

@@ -16,7 +16,14 @@ namespace {
 [[noreturn]] void InvalidIndex() { throw std::range_error("Invalid index."); }
 
 // The input texts joined by blanks, in capitals.
-std::string NumberText(const CPhoneticTokenGroup& group) { return platform::ToUpperAscii(group.GetText(' ')); }
+std::string NumberText(const CPhoneticTokenGroup& group) {
+  std::string text;
+  for (int i = 0; i < group.GetCount(); ++i) {
+    if (i > 0) text += ' ';
+    for (const char c : group.GetAt(i).GetInputText()) text += platform::ToUpperAscii(c);
+  }
+  return text;
+}
 
 int DirectionalWordCount(const CParseCandidate& c) {
   return c.preDirectionalGroup.GetCount() + c.suffixGroup.GetCount() + c.postDirectionalGroup.GetCount();
@@ -180,6 +187,13 @@ void CParseCandidate::Clear() {
   joinedLine = -1;
   earlyUnitLine = 0;
   std::fill(marks.begin() + 1, marks.end(), std::uint8_t{0});
+}
+
+void CParseCandidate::ClearAsNew() {
+  Clear();
+  marks[0] = 0;
+  firstStreetKeys.Clear();
+  unitLineFirst = 0;
 }
 
 bool CParseCandidate::operator==(const CParseCandidate& other) const {
@@ -350,9 +364,10 @@ void CParseCandidate::MoveLetterToPreDirectional() {
 }
 
 bool CParseCandidate::RecomputePrimaryNumber() {
-  std::string text = NumberText(primaryGroup);
-  if (!text.empty() && (text[0] == '-' || text[0] == '#')) text.erase(0, 1);
-  return primaryNumber.Parse(text);
+  const std::string text = NumberText(primaryGroup);
+  std::string_view number(text);
+  if (!number.empty() && (number[0] == '-' || number[0] == '#')) number.remove_prefix(1);
+  return primaryNumber.Parse(number);
 }
 
 void CParseCandidate::RepairPoBoxWords(int lineKind) {
@@ -681,10 +696,13 @@ bool CParseCandidateList::HoldsSplitVariantsOf(const CParseCandidate& reading) c
 }
 
 void CParseCandidateList::Sort() {
-  std::stable_sort(candidates_.begin(), candidates_.end(),
-                   [](const std::unique_ptr<CParseCandidate>& a, const std::unique_ptr<CParseCandidate>& b) {
-                     return a->IsPreferredTo(*b);
-                   });
+  const auto preferred = [](const std::unique_ptr<CParseCandidate>& a, const std::unique_ptr<CParseCandidate>& b) {
+    return a->IsPreferredTo(*b);
+  };
+  // Most lists are in order already, and a stable sort leaves an ordered
+  // list as it is (without the work area it takes).
+  if (std::is_sorted(candidates_.begin(), candidates_.end(), preferred)) return;
+  std::stable_sort(candidates_.begin(), candidates_.end(), preferred);
 }
 
 void CParseCandidateList::AddTokensToRange(const CAvailableTokenList& tokens, int first, int last) {

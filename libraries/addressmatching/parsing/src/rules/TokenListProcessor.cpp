@@ -140,6 +140,30 @@ bool CTokenListProcessor::SplitLetterDigitRuns(const CPhoneticTokenGroup& source
   return !target.IsEmpty();
 }
 
+bool CTokenListProcessor::ParseGeneralFormFromNew(const CTokenRuleOptions& options, CAvailableTokenList& tokens,
+                                                  CParseCandidateList& list) const {
+  // The reading the general form starts from, kept per thread so that its
+  // storage serves line after line; a run inside a run gets one of its own.
+  struct KeptReading {
+    CParseCandidate reading;
+    bool inUse = false;
+  };
+  thread_local KeptReading kept;
+  if (kept.inUse) {
+    CParseCandidate candidate;
+    return ParseGeneralForm(options, tokens, candidate, list);
+  }
+  struct InUse {
+    explicit InUse(bool& flag) : flag_(flag) { flag_ = true; }
+    ~InUse() { flag_ = false; }
+    InUse(const InUse&) = delete;
+    InUse& operator=(const InUse&) = delete;
+    bool& flag_;
+  } inUse(kept.inUse);
+  kept.reading.ClearAsNew();
+  return ParseGeneralForm(options, tokens, kept.reading, list);
+}
+
 bool CTokenListProcessor::RunFormRules(const CTokenRuleOptions& options, const CPhoneticTokenGroup& group,
                                        CParseCandidateList& list) const {
   // The rules read the words and copy them into readings: the list points at
@@ -153,8 +177,7 @@ bool CTokenListProcessor::RunFormRules(const CTokenRuleOptions& options, const C
   } else if (options.alternativeForms) {
     result = ParsePuertoRicoForms(options, tokens, list);
   } else {
-    CParseCandidate candidate;
-    result = ParseGeneralForm(options, tokens, candidate, list);
+    result = ParseGeneralFormFromNew(options, tokens, list);
   }
   list.Sort();
   return result;

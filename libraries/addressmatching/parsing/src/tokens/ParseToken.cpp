@@ -57,8 +57,8 @@ void CParseToken::ResetValues() {
 
 void CParseToken::SetText(const std::string& text) {
   ResetValues();
-  const bool normalised =
-      std::none_of(text.begin(), text.end(), [](char c) { return c == '.' || platform::ToUpperAscii(c) != c; });
+  // Normalised: no period and no lower-case letter.
+  const bool normalised = std::none_of(text.begin(), text.end(), [](char c) { return c == '.' || ascii::IsLower(c); });
   if (normalised) {
     // text may be one of this token's own texts.
     if (&text != &text_) text_ = text;

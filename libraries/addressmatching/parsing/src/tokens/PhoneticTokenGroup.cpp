@@ -20,10 +20,7 @@ namespace {
 
 bool IsHashToken(const CParseToken& token) { return token.GetText() == "#"; }
 
-const CParseToken& CPhoneticTokenGroup::GetAt(int i) const {
-  if (i < 0 || i >= GetCount()) InvalidIndex();
-  return tokens_[static_cast<std::size_t>(i)];
-}
+void CPhoneticTokenGroup::RaiseInvalidIndex() { InvalidIndex(); }
 
 CPhoneticTokenGroup::CPhoneticTokenGroup(const CPhoneticTokenGroup& other) : phoneticKey_(other.phoneticKey_) {
   // Most groups of a reading are empty.
@@ -32,12 +29,15 @@ CPhoneticTokenGroup::CPhoneticTokenGroup(const CPhoneticTokenGroup& other) : pho
 
 CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(const CPhoneticTokenGroup& other) {
   if (this == &other) return *this;
+  phoneticKey_ = other.phoneticKey_;
+  // Most groups of a reading are empty on both sides; an empty group's
+  // cached token and key lists are empty already.
+  if (other.tokens_.empty() && tokens_.empty()) return *this;
   if (other.tokens_.empty()) {
     tokens_.clear();
   } else {
     tokens_ = other.tokens_;
   }
-  phoneticKey_ = other.phoneticKey_;
   if (available_) available_->Clear();
   keyList_.Clear();
   return *this;
@@ -75,6 +75,11 @@ void CPhoneticTokenGroup::Changed() {
 }
 
 void CPhoneticTokenGroup::Clear() {
+  if (tokens_.empty()) {
+    // The cached token and key lists of a group without tokens are empty.
+    phoneticKey_.Reset();
+    return;
+  }
   tokens_.clear();
   Changed();
 }
@@ -123,15 +128,6 @@ void CPhoneticTokenGroup::RebuildFromKeys(const DataFiles::CNormStringKeyList& k
   Changed();
 }
 
-const CParseToken& CPhoneticTokenGroup::GetFirstToken() const {
-  if (tokens_.empty()) InvalidIndex();
-  return tokens_.front();
-}
-
-const CParseToken& CPhoneticTokenGroup::GetLastToken() const {
-  if (tokens_.empty()) InvalidIndex();
-  return tokens_.back();
-}
 
 int CPhoneticTokenGroup::FindToken(const TokenPredicate& predicate, int start) const {
   if (!predicate) return -1;

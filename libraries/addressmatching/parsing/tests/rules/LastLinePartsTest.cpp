@@ -236,6 +236,36 @@ TEST(LastLinePartsTest, GroupKeysKeepEveryWord) {
   EXPECT_EQ(parts.GetGroupPhoneticKey(DF::ILastLineParts::City), parts.GetCity().GetPhoneticKey());
 }
 
+// A list handed in for the keys answers as the list GetGroupKeys makes, what
+// ever it held before.
+TEST(LastLinePartsTest, GroupKeysIntoAKeptListAnswerAsANewList) {
+  sampletable::LoadSample();
+  P::CLastLineParts parts;
+  P::CAvailableTokenList withHash;
+  withHash.AssignFrom(Tokens("SAINT # CHURCH"), nullptr);
+  struct Case {
+    const char* city;
+    bool hash;
+  };
+  DF::CNormStringKeyList kept = Tokens("OAK ELM MAIN").GetKeyList();
+  ASSERT_EQ(kept.GetCount(), 3);
+  for (const Case& c : {Case{"SAINT CHURCH", false}, Case{"", false}, Case{"AUSTIN", false}, Case{"", true},
+                        Case{"SAINT XYZZY", false}}) {
+    if (c.hash) {
+      parts.SetCity(withHash, 0, 2);
+    } else if (*c.city == '\0') {
+      parts.Clear();
+    } else {
+      parts.SetCity(ListOf(c.city), 0, ListOf(c.city).GetCount() - 1);
+      parts.SetState(ListOf("IL"), 1, 0, 0);
+    }
+    for (const auto group : {DF::ILastLineParts::City, DF::ILastLineParts::State, DF::ILastLineParts::Remainder}) {
+      parts.GetGroupKeysInto(group, kept);
+      EXPECT_TRUE(kept == parts.GetGroupKeys(group)) << c.city << " group " << group;
+    }
+  }
+}
+
 // The split of a last line.
 struct LastLineSplitCase {
   const char* line;

@@ -343,6 +343,66 @@ TEST(ParseCandidateTest, ExtraWordsAndClear) {
   EXPECT_FALSE(c.HasPrimaryNumber());
 }
 
+// A reading emptied as new, whatever it held, is a new reading: the parts
+// Clear keeps go too.
+TEST(ParseCandidateTest, ClearAsNewLeavesANewReading) {
+  sampletable::LoadSample();
+  const P::CParseCandidate fresh;
+  std::vector<P::CParseCandidate> readings;
+  readings.push_back(Street("100", "MAIN"));
+  P::CParseCandidate full = Street("12 1/2", "N OAK", "ST");
+  full.SplitPreDirectional(1826);
+  full.units = {Unit("APT", "4"), Unit("", "B")};
+  full.SetMailboxDesignator(P::MakeToken("PMB"), 1);
+  full.SetMailboxNumber(P::MakeToken("9"));
+  full.AddExtraWord(P::MakeToken("REAR"));
+  full.PrependUrbanizationRange(AllTokens("URB LAS FLORES"), 0, 2);
+  full.numberSignNumber.AddToken(P::MakeToken("7"));
+  full.marks.fill(1);
+  full.firstStreetKeys = Tokens("MAIN").GetKeyList();
+  full.streetKeys = Tokens("OAK").GetKeyList();
+  full.streetPhoneticKey = Tokens("OAK").GetPhoneticKey();
+  full.unitLineFirst = 1;
+  full.earlyUnitLine = 1;
+  full.kind = P::CandidateKind::PoBox;
+  full.noAlternatives = 1;
+  full.derived = 0;
+  full.formFound = 1;
+  full.role = 1;
+  full.joinedLine = 3;
+  full.joinedTexts = {"OAKST"};
+  full.joinedCodes = {"AKST"};
+  full.streetDigitOrFinalLetter = 1;
+  readings.push_back(full);
+  readings.push_back(fresh);
+
+  for (P::CParseCandidate& reading : readings) {
+    const std::string before = Describe(reading);
+    reading.ClearAsNew();
+    EXPECT_TRUE(reading == fresh) << before;
+    EXPECT_EQ(Describe(reading), Describe(fresh)) << before;
+    EXPECT_EQ(reading.marks, fresh.marks) << before;
+    EXPECT_TRUE(reading.firstStreetKeys.IsEmpty()) << before;
+    EXPECT_TRUE(reading.streetKeys.IsEmpty()) << before;
+    EXPECT_FALSE(reading.streetPhoneticKey.HasKey()) << before;
+    EXPECT_FALSE(reading.HasPrimaryNumber()) << before;
+    EXPECT_EQ(reading.primaryNumber.Format(), fresh.primaryNumber.Format()) << before;
+    EXPECT_EQ(reading.preDirectionalId, -1) << before;
+    EXPECT_EQ(reading.suffixId, -1) << before;
+    EXPECT_EQ(reading.pmbId, -1) << before;
+    EXPECT_EQ(reading.unitLineFirst, 0) << before;
+    EXPECT_EQ(reading.earlyUnitLine, 0) << before;
+    EXPECT_EQ(reading.kind, P::CandidateKind::None) << before;
+    EXPECT_EQ(reading.noAlternatives, 0) << before;
+    EXPECT_EQ(reading.derived, 1) << before;
+    EXPECT_EQ(reading.formFound, 0) << before;
+    EXPECT_EQ(reading.role, 0) << before;
+    EXPECT_EQ(reading.joinedLine, -1) << before;
+    EXPECT_TRUE(reading.joinedTexts.empty() && reading.joinedCodes.empty()) << before;
+    EXPECT_EQ(reading.streetDigitOrFinalLetter, -1) << before;
+  }
+}
+
 TEST(ParseCandidateTest, ReadingKeysAndRouteBoxText) {
   sampletable::LoadSample();
   P::CParseCandidate route = Street("15", "RR 2");

@@ -81,6 +81,62 @@ TEST(PhoneticTokenGroupTest, ChangesDropTheCaches) {
   EXPECT_EQ(from.FindToken([](const CParseToken& t) { return t.GetText() == "X"; }, -4), -1);
 }
 
+// A group emptied after its caches were made, or given an empty group,
+// answers as a new group; a copy takes the other's words and drops its own
+// caches.
+TEST(PhoneticTokenGroupTest, EmptiedAndCopiedGroupsAnswerAsNewOnes) {
+  LoadSample();
+  const CPhoneticTokenGroup fresh;
+  const auto expectNew = [&fresh](const CPhoneticTokenGroup& group, const char* how) {
+    EXPECT_TRUE(group.IsEmpty()) << how;
+    EXPECT_TRUE(group.KeyList().IsEmpty()) << how;
+    EXPECT_EQ(group.AvailableTokens().GetCount(), 0) << how;
+    EXPECT_EQ(group.GetPhoneticKey(), CPhoneticTokenGroup().GetPhoneticKey()) << how;
+    EXPECT_TRUE(group == fresh) << how;
+  };
+  const auto withCaches = [](std::initializer_list<const char*> words) {
+    CPhoneticTokenGroup group = GroupOf(words);
+    EXPECT_FALSE(group.KeyList().IsEmpty());
+    EXPECT_GT(group.AvailableTokens().GetCount(), 0);
+    EXPECT_TRUE(group.GetPhoneticKey().HasKey());
+    return group;
+  };
+
+  CPhoneticTokenGroup cleared = withCaches({"OAK", "ELM"});
+  cleared.Clear();
+  expectNew(cleared, "cleared");
+  cleared.Clear();
+  expectNew(cleared, "cleared twice");
+
+  CPhoneticTokenGroup assigned = withCaches({"MAIN"});
+  assigned = fresh;
+  expectNew(assigned, "given an empty group");
+  CPhoneticTokenGroup empty;
+  (void)empty.GetPhoneticKey();
+  empty.KeyList();
+  empty.AvailableTokens();
+  assigned = empty;
+  expectNew(assigned, "an empty group given an empty group");
+
+  CPhoneticTokenGroup copy = withCaches({"MAIN"});
+  const CPhoneticTokenGroup source = withCaches({"OAK", "ELM"});
+  copy = source;
+  EXPECT_EQ(copy.GetText(), "OAK ELM");
+  EXPECT_EQ(Ids(copy.KeyList()), Ids(source.KeyList()));
+  EXPECT_EQ(copy.AvailableTokens().JoinInputTexts(' '), "OAK ELM");
+  EXPECT_EQ(copy.GetPhoneticKey(), source.GetPhoneticKey());
+  copy = fresh;
+  expectNew(copy, "a copy given an empty group");
+
+  EXPECT_THROW(fresh.GetAt(0), std::out_of_range);
+  EXPECT_THROW(fresh.GetFirstToken(), std::out_of_range);
+  EXPECT_THROW(fresh.GetLastToken(), std::out_of_range);
+  EXPECT_THROW(source.GetAt(2), std::out_of_range);
+  EXPECT_THROW(source.GetAt(-1), std::out_of_range);
+  EXPECT_EQ(source.GetFirstToken().GetText(), "OAK");
+  EXPECT_EQ(source.GetLastToken().GetText(), "ELM");
+}
+
 TEST(PhoneticTokenGroupTest, MovedGroupKeepsItsCachesAndLeavesAnEmptyGroup) {
   LoadSample();
   CPhoneticTokenGroup from = GroupOf({"OAK", "#", "ELM"});

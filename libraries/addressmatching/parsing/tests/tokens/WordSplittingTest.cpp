@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "SampleTable.h"
 #include "generalcode/LoadTimeConstants.h"
@@ -220,6 +221,49 @@ TEST(WordSplittingTest, DigitsAndCharacters) {
 }
 
 bool IsComma(char c) { return c == ','; }
+
+// The same tests through pointers the word search does not know, so that it
+// takes its general path.
+bool AnyListSeparator(char c) { return IsListSeparator(c); }
+bool AnyPunctuationExceptSlash(char c) { return IsPunctuationExceptSlash(c); }
+
+std::vector<std::string> Words(std::string_view text, bool (*isDelimiter)(char)) {
+  std::vector<std::string> words;
+  int position = 0;
+  int length = 0;
+  while (NextWordSpan(text, isDelimiter, position, length, false)) {
+    words.emplace_back(text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length)));
+    position += length;
+  }
+  EXPECT_EQ(position, -1) << text;
+  return words;
+}
+
+struct WordSpanCase {
+  const char* text;
+  std::vector<std::string> atListSeparators;
+  std::vector<std::string> atPunctuation;
+};
+
+TEST(WordSplittingTest, WordsEndAtBlanksAndDelimiters) {
+  const std::vector<WordSpanCase> cases = {
+      {"", {}, {}},
+      {" \t\r\n\v\f ", {}, {}},
+      {"12 MAIN ST", {"12", "MAIN", "ST"}, {"12", "MAIN", "ST"}},
+      {"  #4,A;B  ", {"#", "4", ",", "A", ";", "B"}, {"#", "4", ",", "A", ";", "B"}},
+      {"##,;", {"#", "#", ",", ";"}, {"#", "#", ",", ";"}},
+      {"APT#12", {"APT", "#", "12"}, {"APT", "#", "12"}},
+      {"1/2 O'NEIL-RD.", {"1/2", "O'NEIL-RD."}, {"1/2", "O", "'", "NEIL", "-", "RD", "."}},
+      {"(233)\tELM", {"(233)", "ELM"}, {"(", "233", ")", "ELM"}},
+      {"caf\xC3\xA9\x7F~x", {"caf\xC3\xA9\x7F~x"}, {"caf\xC3\xA9\x7F", "~", "x"}},
+  };
+  for (const WordSpanCase& c : cases) {
+    EXPECT_EQ(Words(c.text, IsListSeparator), c.atListSeparators) << c.text;
+    EXPECT_EQ(Words(c.text, AnyListSeparator), c.atListSeparators) << c.text;
+    EXPECT_EQ(Words(c.text, IsPunctuationExceptSlash), c.atPunctuation) << c.text;
+    EXPECT_EQ(Words(c.text, AnyPunctuationExceptSlash), c.atPunctuation) << c.text;
+  }
+}
 
 TEST(WordSplittingTest, NextWord) {
   int position = 0;

@@ -1,0 +1,448 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BrowseFixtures.h"
+#include "addressbrowsing/BrowsingOutput.h"
+#include "addressbrowsing/FilterCriteria.h"
+#include "addressbrowsing/LocationAliasProcessor.h"
+#include "addressbrowsing/ZipQueryResults.h"
+#include "datafiles/Plus4Data.h"
+#include "parsing/PhoneticCodes.h"
+
+namespace {
+
+using namespace browse_fixtures;
+using platform::CString;
+
+// A search query over the street corpus.
+class BrowseSearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(data.Loaded());
+    query = std::make_shared<AB::CZipQuery>(data.module);
+    query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
+  }
+
+  // Types the four fields, searches and lists the results' texts.
+  std::vector<std::string> Search(const std::string& city, const std::string& state, const std::string& zip,
+                                  const std::string& street = std::string()) {
+    query->ClearInput();
+    query->City = city;
+    query->State = state;
+    query->ZipCode = zip;
+    query->StreetName = street;
+    query->PrepareAndSearch();
+    query->ResetResults();
+    std::vector<std::string> texts;
+    auto& results = *query->GetResults();
+    while (results.HasNext()) texts.push_back(results.Next()->GetText(*query).str());
+    return texts;
+  }
+
+  // The street items filed in the selected city's name index.
+  std::vector<std::shared_ptr<AB::CStreetInfo>> FiledStreets() const {
+    std::vector<std::shared_ptr<AB::CStreetInfo>> streets;
+    query->m_currentState->m_selectedCity->m_streetNameIndex->VisitSubtree(
+        [&streets](const std::shared_ptr<AB::CStreetInfo>& street) { streets.push_back(street); });
+    return streets;
+  }
+
+  std::shared_ptr<AB::CStreetInfo> FiledStreet(const std::string& name) const {
+    for (const auto& street : FiledStreets()) {
+      if (street->GetStreetName().str() == name) return street;
+    }
+    return nullptr;
+  }
+
+  CorpusModule data;
+  std::shared_ptr<AB::CZipQuery> query;
+};
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_F(BrowseSearchTest, TheStateLevelFollowsTheTypedState) {
+  const struct {
+    const char* text;
+    const char* stateId;  // abbreviation of the parsed state id; "" for -1
+    bool haveCityOrZip;
+    bool selected;
+    int currentId;        // -2: no current state item
+    bool nodeIsRoot;
+  } rows[] = {
+      {"", "", false, false, -2, true},                  // nothing typed: every state
+      {"M", "", false, false, -2, false},                // several abbreviations begin with M
+      {"Q", "", false, false, -2, true},                 // no state begins with Q
+      {"", "", true, true, AB::kNationStateId, true},    // a city or ZIP Code alone: the nation
+      {"IL", "IL", false, true, StateId("IL"), false},   // a parsed state
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    query->ResetIndexes();
+    const int id = *row.stateId == '\0' ? -1 : StateId(row.stateId);
+    EXPECT_EQ(query->SelectState(row.text, id, row.haveCityOrZip), row.selected);
+    EXPECT_EQ(query->m_currentState ? query->m_currentState->m_stateId : -2, row.currentId);
+    EXPECT_EQ(query->m_currentStateNode->IsRoot(), row.nodeIsRoot);
+    EXPECT_EQ(query->GetResults()->m_stateTree, query->m_currentStateNode);
+  }
+  query->ResetIndexes();
+  query->SelectState("M", -1, false);
+  EXPECT_EQ(query->m_currentStateNode->GetLabel().str(), "M");
+}
+
+TEST_F(BrowseSearchTest, AParsedStateOfTheCurrentItemChangesNothing) {
+  ASSERT_TRUE(query->SelectState("IL", StateId("IL"), false));
+  const auto item = query->m_currentState;
+  query->GetResults()->m_topItem.reset();
+  EXPECT_TRUE(query->SelectState("WI", StateId("IL"), false));
+  EXPECT_EQ(query->m_currentState, item);
+  EXPECT_EQ(query->GetResults()->m_topItem, nullptr);
+}
+
+TEST_F(BrowseSearchTest, AStateIdNotFiledUnderItsAbbreviationGivesAnEmptyStateItem) {
+  // The nation's id has no abbreviation of its own: it descends with the
+  // typed text and finds no state with that id there.
+  EXPECT_TRUE(query->SelectState("IL", AB::kNationStateId, true));
+  ASSERT_NE(query->m_currentState, nullptr);
+  EXPECT_EQ(query->m_currentState->m_stateId, -1);
+}
+
+TEST_F(BrowseSearchTest, LoadedListsKeepNoTextAnEarlierEntryBegins) {
+  const struct {
+    std::vector<std::string> added;
+    std::vector<std::string> kept;
+  } rows[] = {
+      {{"12", "123", "1"}, {"12", "1"}},
+      {{"1", "12"}, {"1"}},
+      {{"", "9"}, {""}},
+      {{"SPR", "SPRI", "SPA"}, {"SPR", "SPA"}},
+  };
+  for (const auto& row : rows) {
+    std::list<CString> list;
+    for (const auto& text : row.added) AB::CZipQuery::RememberLoaded(list, text);
+    std::vector<std::string> kept;
+    for (const auto& text : list) kept.push_back(text.str());
+    EXPECT_EQ(kept, row.kept);
+    EXPECT_TRUE(AB::HasLoadedPrefix(list, CString(row.added.back() + "X")));
+  }
+  EXPECT_FALSE(AB::HasLoadedPrefix(std::list<CString>{CString("12")}, CString("1")));
+}
+
+TEST_F(BrowseSearchTest, AZipPrefixListsTheCitiesOfItsZipCodes) {
+  const struct {
+    const char* zip;
+    std::vector<std::string> listed;
+  } rows[] = {
+      {"6", {"SPRINGFIELD|IL"}},
+      {"627", {"SPRINGFIELD|IL"}},
+      {"53", {"MADISON|WI", "MILWAUKEE|WI"}},
+      {"537", {"MADISON|WI"}},
+      {"9", {"FPO|AP"}},
+      {"ABC", {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.zip);
+    std::vector<std::string> listed = Search("", "", row.zip);
+    for (const auto& city : row.listed) EXPECT_TRUE(Contains(listed, city)) << city;
+    if (row.listed.empty()) {
+      EXPECT_TRUE(listed.empty()) << listed.front();
+    }
+    EXPECT_FALSE(Contains(listed, "MILWAUKEE|WI") && std::string(row.zip) == "537");
+  }
+}
+
+TEST_F(BrowseSearchTest, ALongerZipTextIsServedFromTheLoadedPrefix) {
+  Search("", "", "62");
+  ASSERT_EQ(query->m_loadedPrefixes.size(), 1u);
+  const auto index = query->m_zipIndex;
+  Search("", "", "627");
+  EXPECT_EQ(query->m_loadedPrefixes.size(), 1u);
+  EXPECT_EQ(query->m_zipIndex, index);
+  // Separators: the digits decide what is read; the text as typed finds
+  // nothing exact.
+  query->ResetIndexes();
+  EXPECT_TRUE(Search("", "", "6-2 7").empty());
+  EXPECT_EQ(query->m_loadedPrefixes.front().str(), "6-2 7");
+}
+
+TEST_F(BrowseSearchTest, AnEmptyZipTextDropsTheCityTree) {
+  Search("", "", "62");
+  EXPECT_NE(query->GetResults()->m_cityTree, nullptr);
+  Search("", "IL", "");
+  EXPECT_EQ(query->GetResults()->m_cityTree, nullptr);
+}
+
+TEST_F(BrowseSearchTest, AStateTypedAloneReadsItsCitiesOnce) {
+  const auto listed = Search("", "IL", "");
+  ASSERT_NE(query->m_currentState, nullptr);
+  EXPECT_EQ(query->m_currentState->m_stateId, StateId("IL"));
+  EXPECT_EQ(query->m_currentState->m_citiesLoaded, 1);
+  EXPECT_EQ(query->m_currentState->m_cityNode, query->m_currentState->m_cityNameIndex);
+  EXPECT_TRUE(Contains(listed, "SPRINGFIELD|IL"));
+  EXPECT_FALSE(Contains(listed, "MADISON|WI"));
+}
+
+TEST_F(BrowseSearchTest, ACityWithItsStateListsItsStreetsFromEveryCode) {
+  const auto listed = Search("SPRINGFIELD", "IL", "");
+  ASSERT_NE(query->m_currentState, nullptr);
+  ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+  const auto& city = *query->m_currentState->m_selectedCity;
+  EXPECT_EQ(city.GetCityName().str(), "SPRINGFIELD");
+  EXPECT_EQ(city.m_streetsLoaded, 1);
+  for (const char* name : {"MAIN", "MAINE", "OAK", "DALTON", "ELM", "BIRCH"})
+    EXPECT_NE(FiledStreet(name), nullptr) << name;
+  EXPECT_FALSE(listed.empty());
+  // Each street name is filed once, also under its phonetic code.
+  std::vector<std::string> names;
+  for (const auto& street : FiledStreets()) names.push_back(street->GetStreetName().str());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  CString path;
+  bool exact = false;
+  auto node = city.m_streetCodeIndex->Find(AB::CZipQuery::MakePhoneticKeyText("MAINE"), path, exact);
+  EXPECT_TRUE(exact);
+}
+
+TEST_F(BrowseSearchTest, ATypedStreetReadsOnlyItsCodes) {
+  const auto listed = Search("SPRINGFIELD", "IL", "", "MAI");
+  ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+  EXPECT_EQ(query->m_currentState->m_selectedCity->m_streetsLoaded, 0);
+  EXPECT_NE(FiledStreet("MAINE"), nullptr);
+  EXPECT_EQ(FiledStreet("OAK"), nullptr);
+  EXPECT_EQ(FiledStreet("DALTON"), nullptr);
+  EXPECT_FALSE(listed.empty());
+  for (const auto& text : listed) EXPECT_EQ(text.rfind("MAI", 0), 0u) << text;
+}
+
+TEST_F(BrowseSearchTest, TheTreesStayWhileTheStateStaysAndGoWhenItChanges) {
+  Search("SPRINGFIELD", "IL", "");
+  const auto state = query->m_currentState;
+  const auto zipIndex = query->m_zipIndex;
+  const auto stateIndex = query->m_stateIndex;
+  Search("SPRINGFIELD", "IL", "", "OAK");
+  EXPECT_EQ(query->m_currentState, state);
+  EXPECT_EQ(query->m_stateIndex, stateIndex);
+  EXPECT_EQ(query->m_zipIndex, zipIndex);
+  Search("MADISON", "WI", "");
+  EXPECT_NE(query->m_currentState, state);
+  EXPECT_NE(query->m_stateIndex, stateIndex);
+  ASSERT_NE(query->m_currentState, nullptr);
+  EXPECT_EQ(query->m_currentState->m_stateId, StateId("WI"));
+  // Unresolved last lines: another State text rebuilds and empties the
+  // loaded lists.
+  Search("", "", "62");
+  ASSERT_FALSE(query->m_loadedPrefixes.empty());
+  Search("", "WI", "5");
+  EXPECT_EQ(query->m_loadedPrefixes.size(), 1u);
+  EXPECT_EQ(query->m_loadedPrefixes.front().str(), "5");
+}
+
+TEST_F(BrowseSearchTest, AZipCodeOfOneCityWalksThatCitysStreets) {
+  const struct {
+    const char* zip;
+    const char* street;
+    const char* city;
+    const char* listedStreet;
+  } rows[] = {
+      {"62704", "", "SPRINGFIELD", "MAINE"},
+      {"62704", "OA", "SPRINGFIELD", "OAK"},
+      {"53703", "", "MADISON", "STATE"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.zip) + " " + row.street);
+    const auto listed = Search("", "", row.zip, row.street);
+    EXPECT_EQ(query->City, row.city);
+    ASSERT_NE(query->m_currentState, nullptr);
+    ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+    EXPECT_EQ(query->m_currentState->m_selectedCity->GetCityName().str(), row.city);
+    EXPECT_NE(FiledStreet(row.listedStreet), nullptr);
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                            [&row](const std::string& text) { return text.rfind(row.listedStreet, 0) == 0; }));
+  }
+}
+
+TEST_F(BrowseSearchTest, FindingACityNeedsTheLastLinesCityKey) {
+  Search("", "IL", "");
+  ASSERT_NE(query->m_currentState, nullptr);
+  const struct {
+    const char* city;
+    bool found;
+    bool selected;
+  } rows[] = {
+      {"SPRINGFIELD", false, false},  // exact, but the last line names no city key
+      {"SPRING", false, false},       // not exact
+      {"", true, false},              // every city: the state was read whole
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.city);
+    query->m_lastLine.Reset();
+    EXPECT_EQ(query->FindCity(row.city), row.found);
+    EXPECT_EQ(query->m_currentState->m_selectedCity != nullptr, row.selected);
+  }
+  EXPECT_EQ(query->m_currentState->m_cityNode, query->m_currentState->m_cityNameIndex);
+}
+
+TEST_F(BrowseSearchTest, SoundsLikeDescendsTheCityCodeIndex) {
+  query->SetSoundsLike(1);
+  Search("SPRINGFIELD", "IL", "");
+  ASSERT_NE(query->m_currentState, nullptr);
+  ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+  CString path;
+  bool exact = false;
+  const auto node = query->m_currentState->m_cityCodeIndex->Find(
+      AddressMatching::Parsing::BuildPhoneticCode("SPRINGFIELD", 1), path, exact);
+  EXPECT_TRUE(exact);
+  EXPECT_EQ(query->m_currentState->m_cityNode, node);
+}
+
+TEST_F(BrowseSearchTest, AResolvedCityIsFetchedByItsKeyWithoutItsState) {
+  Search("SPRINGFIELD", "IL", "");
+  ASSERT_NE(query->m_currentState, nullptr);
+  EXPECT_EQ(query->m_currentState->m_citiesLoaded, 0);
+  std::size_t cities = 0;
+  query->m_currentState->m_cityNameIndex->VisitSubtree([&cities](const auto&) { ++cities; });
+  EXPECT_EQ(cities, 1u);
+}
+
+// The item of a street's only location record.
+std::shared_ptr<AB::CMinusInfo> OnlyLocation(const AB::CStreetInfo& street) {
+  if (street.m_variants.size() != 1 || street.m_variants.front()->m_items.size() != 1) return nullptr;
+  return street.m_variants.front()->m_items.front();
+}
+
+TEST_F(BrowseSearchTest, AliasLocationsExpandToTheBaseRecordsTheirRangeCovers) {
+  Search("SPRINGFIELD", "IL", "");
+  const struct {
+    const char* name;
+    int kind;
+    bool expands;
+  } rows[] = {
+      {"CEDAR", 2, false}, {"BIRCH", 3, true}, {"PINE", 4, true}, {"ASH", 5, true}, {"WILLOW", 6, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto street = FiledStreet(row.name);
+    ASSERT_NE(street, nullptr);
+    const auto location = OnlyLocation(*street);
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->GetKind(), row.kind);
+    query->ExpandMinusItem(*location);
+    EXPECT_EQ(!location->m_zipPlus4Items.empty(), row.expands);
+    for (const auto& item : location->m_zipPlus4Items) {
+      const auto& range = item->primaryRange;
+      EXPECT_GE(std::atoi(range.low.Format().c_str()), 100);
+      EXPECT_LE(std::atoi(range.high.Format().c_str()), 199);
+    }
+  }
+}
+
+TEST_F(BrowseSearchTest, AnAliasNamingARealStreetAddsNoSecondItem) {
+  Search("SPRINGFIELD", "IL", "");
+  std::size_t mains = 0;
+  for (const auto& street : FiledStreets()) mains += street->GetStreetName().str() == "MAIN" ? 1 : 0;
+  EXPECT_EQ(mains, 1u);
+  EXPECT_EQ(query->m_currentAliasStreet, nullptr);
+}
+
+TEST_F(BrowseSearchTest, AnAliasRangeTakesTheRecordsInsideIt) {
+  const struct {
+    const char* aliasLow;
+    const char* aliasHigh;
+    int aliasParity;
+    const char* low;
+    const char* high;
+    int parity;
+    bool taken;
+  } rows[] = {
+      {"100", "198", 1, "100", "150", 1, true},  {"100", "198", 1, "102", "102", 1, true},
+      {"100", "198", 1, "101", "151", 2, false}, {"100", "198", 1, "100", "250", 1, false},
+      {"100", "198", 1, "", "", 1, false},       {"1", "99", 0, "3", "41", 2, true},
+      {"1", "99", 0, "2", "98", 1, true},        {"1", "99", 0, "1", "99", 0, true},
+      {"", "", 0, "500", "900", 2, true},        {"", "", 0, "", "", 0, true},
+  };
+  AB::CLocationAliasProcessor processor(data.module);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.aliasLow) + "-" + row.aliasHigh + " " + row.low + "-" + row.high);
+    processor.m_currentAlias = DF::CAliasData();
+    processor.m_currentAlias.range.low.Parse(row.aliasLow);
+    processor.m_currentAlias.range.high.Parse(row.aliasHigh);
+    processor.m_currentAlias.range.oddEvenCode = row.aliasParity;
+    DF::CPlus4Data record;
+    record.primaryRange.low.Parse(row.low);
+    record.primaryRange.high.Parse(row.high);
+    record.primaryRange.oddEvenCode = row.parity;
+    EXPECT_EQ(processor.IsInAliasRange(record), row.taken);
+  }
+}
+
+TEST_F(BrowseSearchTest, AProcessorWithoutItemOrModuleReadsNothing) {
+  AB::CLocationAliasProcessor none(nullptr);
+  DF::CLocationMinusData record;
+  record.locationType = 3;
+  AB::CMinusInfo item(record);
+  none.Process(&item, *query);
+  EXPECT_TRUE(item.m_zipPlus4Items.empty());
+  AB::CLocationAliasProcessor processor(data.module);
+  processor.Process(nullptr, *query);
+  EXPECT_EQ(processor.m_target, nullptr);
+  EXPECT_TRUE(processor.m_aliases.empty());
+}
+
+TEST_F(BrowseSearchTest, TheAnswerCodesCompareTheAnswerWithTheSearchedZip) {
+  const std::int32_t key62704 = DF::PreferredCityOfZip(data.CityState(), 62704);
+  ASSERT_NE(key62704, -1);
+  const struct {
+    bool searched;
+    const char* zip;
+    int lastLineId;
+    int expected;
+  } rows[] = {
+      {false, "", key62704, 0},  // no search yet: the value stays
+      {true, "", key62704, AB::ZipAgreement::NotCompared},
+      {true, "ABC", key62704, AB::ZipAgreement::NotCompared},
+      {true, "62704", -1, AB::ZipAgreement::NotCompared},
+      {true, "62704", key62704, AB::ZipAgreement::Agrees},
+      {true, "62704", key62704 + 1, AB::ZipAgreement::Differs},
+      {true, "99999", key62704, AB::ZipAgreement::Differs},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.zip);
+    query->m_lastSearchSource.reset();
+    if (row.searched) {
+      query->m_lastSearchSource = std::make_shared<AB::CZipQuerySource>();
+      query->m_lastSearchSource->ZipCode = row.zip;
+    }
+    AB::CBrowsingOutput answer;
+    answer.m_zipAgreement = 0;
+    answer.m_lastLineId = row.lastLineId;
+    query->m_matchIndicator1 = true;
+    query->FillAnswerCodes(answer);
+    EXPECT_EQ(answer.m_zipAgreement, row.expected);
+    EXPECT_EQ(answer.InputLastLineFlag1, 1);
+  }
+}
+
+TEST_F(BrowseSearchTest, AnAnswerReplacesTheInput) {
+  query->ZipCode = "62704";
+  query->StreetName = "OAK";
+  query->SetKeepInput(true);
+  AB::CBrowsingOutput answer;
+  answer.City = "MADISON";
+  answer.State = "WI";
+  answer.StreetName = "STATE";
+  query->ResetFromAnswer(answer);
+  EXPECT_EQ(query->City, "MADISON");
+  EXPECT_EQ(query->State, "WI");
+  EXPECT_EQ(query->StreetName, "STATE");
+  EXPECT_EQ(query->ZipCode, "");
+  EXPECT_FALSE(query->m_keepInput);
+}
+
+}  // namespace
