@@ -162,9 +162,18 @@ TEST_F(BrowseSearchTest, ALongerZipTextIsServedFromTheLoadedPrefix) {
   Search("", "", "62");
   ASSERT_EQ(query->m_loadedPrefixes.size(), 1u);
   const auto index = query->m_zipIndex;
-  Search("", "", "627");
+  // Whatever is read from now on lands in an emptied city index.
+  ASSERT_NE(query->m_currentState, nullptr);
+  query->m_currentState->m_cityNameIndex = AB::WalkNode<AB::CCityInfo>::MakeRoot();
+  // 62701 and 62704 part after 6270: the index ends exactly there.
+  Search("", "", "6270");
   EXPECT_EQ(query->m_loadedPrefixes.size(), 1u);
   EXPECT_EQ(query->m_zipIndex, index);
+  EXPECT_FALSE(query->m_currentState->m_cityNameIndex->HasContent());
+  EXPECT_NE(query->GetResults()->m_cityTree, nullptr);
+  // A prefix not loaded yet is read.
+  Search("", "", "537");
+  EXPECT_TRUE(query->m_currentState->m_cityNameIndex->HasContent());
   // Separators: the digits decide what is read; the text as typed finds
   // nothing exact.
   query->ResetIndexes();
@@ -311,6 +320,58 @@ TEST_F(BrowseSearchTest, AResolvedCityIsFetchedByItsKeyWithoutItsState) {
   EXPECT_EQ(cities, 1u);
 }
 
+TEST_F(BrowseSearchTest, AStreetWhoseCodeIsNotItsFirstLetterIsReadUnderBoth) {
+  const struct {
+    const char* typed;
+    const char* filed;
+  } rows[] = {
+      {"CED", "CEDAR"},
+      {"COU", "COUNTY HIGHWAY 66"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    // The index files the street under its sound, not its letter.
+    ASSERT_NE(AddressMatching::DataTypes::CPhoneticKey(row.typed).GetKeyChar(), row.typed[0]);
+    query->ResetIndexes();
+    Search("SPRINGFIELD", "IL", "", row.typed);
+    ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+    EXPECT_EQ(query->m_currentState->m_selectedCity->m_streetsLoaded, 0);
+    EXPECT_NE(FiledStreet(row.filed), nullptr);
+  }
+}
+
+TEST_F(BrowseSearchTest, SoundsLikeChoosesTheStreetsByTheirCode) {
+  const struct {
+    int soundsLike;
+    const char* typed;
+    int useCodeIndex;
+    bool listsMain;   // MAIN ST sounds like MAINE
+    bool listsMaine;
+    bool selected;
+  } rows[] = {
+      {0, "MAINE", 0, false, true, true},
+      {1, "MAINE", 1, true, true, false},
+      {1, "MAIN", 1, true, true, false},
+      {1, "OAK", 1, false, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.typed) + " " + std::to_string(row.soundsLike));
+    query->SetSoundsLike(row.soundsLike);
+    Search("SPRINGFIELD", "IL", "");
+    const auto listed = Search("SPRINGFIELD", "IL", "", row.typed);
+    ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+    const auto& city = *query->m_currentState->m_selectedCity;
+    EXPECT_EQ(city.m_useCodeIndex, row.useCodeIndex);
+    EXPECT_EQ(city.m_selectedStreet != nullptr, row.selected);
+    const auto begins = [&listed](const std::string& prefix) {
+      return std::any_of(listed.begin(), listed.end(),
+                         [&prefix](const std::string& text) { return text.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(begins("MAIN ") || begins("MAIN|"), row.listsMain);
+    EXPECT_EQ(begins("MAINE"), row.listsMaine);
+  }
+}
+
 // The item of a street's only location record.
 std::shared_ptr<AB::CMinusInfo> OnlyLocation(const AB::CStreetInfo& street) {
   if (street.m_variants.size() != 1 || street.m_variants.front()->m_items.size() != 1) return nullptr;
@@ -343,11 +404,46 @@ TEST_F(BrowseSearchTest, AliasLocationsExpandToTheBaseRecordsTheirRangeCovers) {
   }
 }
 
-TEST_F(BrowseSearchTest, AnAliasNamingARealStreetAddsNoSecondItem) {
+// The location records filed for the street, over all its variants.
+std::size_t LocationCount(const AB::CStreetInfo& street) {
+  std::size_t count = 0;
+  for (const auto& variant : street.m_variants) count += variant->m_items.size();
+  return count;
+}
+
+TEST_F(BrowseSearchTest, ARangeOfAliasNamesExpandsToNothing) {
   Search("SPRINGFIELD", "IL", "");
+  const auto elm = FiledStreet("ELM");
+  ASSERT_NE(elm, nullptr);
+  // ELM's range names MAIN as its alias; read it again as the street
+  // filter sets it aside.
+  AB::CStreetInfo reread(DF::CNormStringKeyList(), elm->m_streetKey, query->m_currentState->m_selectedCity.get());
+  data.ZipPlus4().VisitStreetLocations(elm->m_streetKey, reread);
+  ASSERT_EQ(reread.m_pendingAliases.size(), 1u);
+  auto& range = *reread.m_pendingAliases.front();
+  ASSERT_EQ(range.GetKind(), 1);
+  query->ExpandMinusItem(range);
+  EXPECT_TRUE(range.m_zipPlus4Items.empty());
+}
+
+TEST_F(BrowseSearchTest, AnAliasNamingARealStreetAddsNoSecondItem) {
+  // MAIN is read first; the full pass then meets ELM, whose range names
+  // MAIN as its alias.
+  Search("SPRINGFIELD", "IL", "", "MAIN");
+  const auto main = FiledStreet("MAIN");
+  ASSERT_NE(main, nullptr);
+  ASSERT_FALSE(main->m_streetKey.IsUnset());
+  const std::size_t locations = LocationCount(*main);
+  Search("SPRINGFIELD", "IL", "");
+  ASSERT_NE(FiledStreet("ELM"), nullptr);
   std::size_t mains = 0;
   for (const auto& street : FiledStreets()) mains += street->GetStreetName().str() == "MAIN" ? 1 : 0;
   EXPECT_EQ(mains, 1u);
+  EXPECT_EQ(FiledStreet("MAIN"), main);
+  EXPECT_EQ(main->m_isAlias, 0);
+  EXPECT_FALSE(main->m_streetKey.IsUnset());
+  // No base location was read into the real street.
+  EXPECT_EQ(LocationCount(*main), locations);
   EXPECT_EQ(query->m_currentAliasStreet, nullptr);
 }
 
@@ -389,6 +485,9 @@ TEST_F(BrowseSearchTest, AProcessorWithoutItemOrModuleReadsNothing) {
   AB::CMinusInfo item(record);
   none.Process(&item, *query);
   EXPECT_TRUE(item.m_zipPlus4Items.empty());
+  DF::CLocationMinusData base;
+  base.locationType = 0;
+  none.Filter(base);
   AB::CLocationAliasProcessor processor(data.module);
   processor.Process(nullptr, *query);
   EXPECT_EQ(processor.m_target, nullptr);
