@@ -345,30 +345,30 @@ TEST_F(BrowseSearchTest, SoundsLikeChoosesTheStreetsByTheirCode) {
     int soundsLike;
     const char* typed;
     int useCodeIndex;
-    bool listsMain;   // MAIN ST sounds like MAINE
-    bool listsMaine;
+    std::vector<std::string> under;     // streets under the chosen node
+    std::vector<std::string> notUnder;
     bool selected;
   } rows[] = {
-      {0, "MAINE", 0, false, true, true},
-      {1, "MAINE", 1, true, true, false},
-      {1, "MAIN", 1, true, true, false},
-      {1, "OAK", 1, false, false, false},
+      {0, "MAINE", 0, {"MAINE"}, {"MAIN", "OAK"}, true},
+      {1, "MAINE", 1, {"MAIN", "MAINE"}, {"OAK"}, false},  // MAIN sounds like MAINE
+      {1, "MAIN", 1, {"MAIN", "MAINE"}, {"OAK"}, false},
+      {1, "OAK", 1, {"OAK"}, {"MAIN"}, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.typed) + " " + std::to_string(row.soundsLike));
     query->SetSoundsLike(row.soundsLike);
     Search("SPRINGFIELD", "IL", "");
-    const auto listed = Search("SPRINGFIELD", "IL", "", row.typed);
+    Search("SPRINGFIELD", "IL", "", row.typed);
     ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
     const auto& city = *query->m_currentState->m_selectedCity;
     EXPECT_EQ(city.m_useCodeIndex, row.useCodeIndex);
     EXPECT_EQ(city.m_selectedStreet != nullptr, row.selected);
-    const auto begins = [&listed](const std::string& prefix) {
-      return std::any_of(listed.begin(), listed.end(),
-                         [&prefix](const std::string& text) { return text.rfind(prefix, 0) == 0; });
-    };
-    EXPECT_EQ(begins("MAIN ") || begins("MAIN|"), row.listsMain);
-    EXPECT_EQ(begins("MAINE"), row.listsMaine);
+    ASSERT_NE(city.m_streetNode, nullptr);
+    std::vector<std::string> under;
+    city.m_streetNode->VisitSubtree(
+        [&under](const std::shared_ptr<AB::CStreetInfo>& street) { under.push_back(street->GetStreetName().str()); });
+    for (const auto& name : row.under) EXPECT_TRUE(Contains(under, name)) << name;
+    for (const auto& name : row.notUnder) EXPECT_FALSE(Contains(under, name)) << name;
   }
 }
 
@@ -495,8 +495,8 @@ TEST_F(BrowseSearchTest, AProcessorWithoutItemOrModuleReadsNothing) {
 }
 
 TEST_F(BrowseSearchTest, TheAnswerCodesCompareTheAnswerWithTheSearchedZip) {
-  const std::int32_t key62704 = DF::PreferredCityOfZip(data.CityState(), 62704);
-  ASSERT_NE(key62704, -1);
+  // SPRINGFIELD, the corpus's first city, serves 62704.
+  constexpr std::int32_t key62704 = 0;
   const struct {
     bool searched;
     const char* zip;
