@@ -219,6 +219,24 @@ TEST_F(BrowseSearchTest, ACityWithItsStateListsItsStreetsFromEveryCode) {
   EXPECT_TRUE(exact);
 }
 
+TEST_F(BrowseSearchTest, ACityTypedWithoutStateReadsItsSoundGroupOnce) {
+  auto listed = Search("SPR", "", "");
+  ASSERT_NE(query->m_currentState, nullptr);
+  EXPECT_EQ(query->m_currentState->m_stateId, AB::kNationStateId);
+  EXPECT_TRUE(Contains(listed, "SPRINGFIELD|IL"));
+  // Whatever is read from now on is filed again in an emptied code index.
+  query->m_currentState->m_cityCodeIndex = AB::WalkNode<AB::CCityInfo>::MakeRoot();
+  listed = Search("SPRI", "", "");
+  EXPECT_TRUE(Contains(listed, "SPRINGFIELD|IL"));
+  EXPECT_FALSE(query->m_currentState->m_cityCodeIndex->HasContent());
+  std::vector<std::string> names;
+  for (const auto& text : query->m_loadedNames) names.push_back(text.str());
+  EXPECT_EQ(names, std::vector<std::string>{"SPR"});
+  // Another sound is read.
+  Search("MAD", "", "");
+  EXPECT_TRUE(query->m_currentState->m_cityCodeIndex->HasContent());
+}
+
 TEST_F(BrowseSearchTest, ATypedStreetReadsOnlyItsCodes) {
   const auto listed = Search("SPRINGFIELD", "IL", "", "MAI");
   ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
