@@ -27,6 +27,7 @@ set(OSTREL_LAYERS
   "8|implementations/tasksupport|tasksupport"
   "8|implementations/usbatchimplementation|usbatchimplementation"
   "8|implementations/ussingleimplementation|ussingleimplementation"
+  "8|implementations/usbrowserimplementation|usbrowserimplementation"
   "9|tolvane|Tolvane"
   "product|zemmitt|zemmitt_core,Zemmitt"
   "product|ferrolin|ferrolin_core,ferrolin_api,Ferrolin"

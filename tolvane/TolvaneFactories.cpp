@@ -3,6 +3,7 @@
 
 #include "TolvaneBoundary.h"
 #include "TolvaneBatch.h"
+#include "TolvaneBrowser.h"
 #include "TolvaneSingle.h"
 #include "generalcode/TolvaneSettings.h"
 #include "tolvane/ITolvaneBatch.h"
@@ -27,6 +28,16 @@ extern "C" TOLVANE_API ITolvaneBatch* CreateTolvaneBatch(ITolvaneSettings* setti
     TolvaneSettings* own = AsTolvaneSettings(settings);
     if (own == nullptr) return nullptr;
     return new TolvaneBatch(*own);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+extern "C" TOLVANE_API ITolvaneBrowser* CreateTolvaneBrowser(ITolvaneSettings* settings) {
+  try {
+    TolvaneSettings* own = AsTolvaneSettings(settings);
+    if (own == nullptr) return nullptr;
+    return new TolvaneBrowser(*own);
   } catch (...) {
     return nullptr;
   }

@@ -1,0 +1,168 @@
+// The browser task over the sample data set: loading, the result codes of
+// each operation, the dialog's calls and the walk over a ZIP Code.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "generalcode/ConfigurationBuilder.h"
+#include "platform/errors.h"
+#include "testing/environment.h"
+#include "testing/sample_data_set.h"
+#include "testing/tempdir.h"
+#include "usbrowser/USBrowserImp.h"
+
+namespace {
+
+using USImplementation::USBrowserImp;
+
+constexpr int kTaskFail = static_cast<int>(platform::E_FAIL);
+constexpr int kInvalidValue = static_cast<int>(0x80040408u);
+
+// The sample data set in a folder the engine is configured over (or an
+// empty folder).
+struct TaskData {
+  explicit TaskData(bool withData = true) {
+    folder = dir.MakeDir("data");
+    if (withData) testkit::WriteSampleDataSet(folder, 20, false);
+    configured = Configuration::ConfigurationBuilder(folder, '\t', "FATAL", true, "BrowserTaskTest");
+  }
+  testkit::IsolatedSystem system;
+  testkit::TempDir dir;
+  std::string folder;
+  bool configured = false;
+};
+
+TEST(USBrowserImpTest, LoadsOnceAndAgainAfterAReset) {
+  TaskData data;
+  ASSERT_TRUE(data.configured);
+  USBrowserImp task;
+  EXPECT_FALSE(task.IsLoaded());
+  EXPECT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
+  EXPECT_TRUE(task.IsLoaded());
+  EXPECT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
+  EXPECT_EQ(task.Reset(), 0);
+  EXPECT_FALSE(task.IsLoaded());
+  EXPECT_EQ(task.Search(true), kTaskFail);
+  EXPECT_EQ(task.EnsureDataFile(USBrowserImp::kAddressData), 0);
+  task.SetState("IL");
+  EXPECT_EQ(task.Search(true), 0);
+}
+
+TEST(USBrowserImpTest, AFailedLoadRefusesSearchesAndLeavesTheAnswer) {
+  TaskData data(false);
+  USBrowserImp task;
+  EXPECT_NE(task.Initialize(USBrowserImp::kAddressData), 0);
+  task.SetState("IL");
+  int count = 42;
+  EXPECT_EQ(task.Search(true), kTaskFail);
+  EXPECT_EQ(task.SearchNext(&count, true), kTaskFail);
+  EXPECT_EQ(count, 42);
+  EXPECT_EQ(task.Search(&count, true), kTaskFail);
+  EXPECT_EQ(task.ParseInput(true), kTaskFail);
+  EXPECT_EQ(task.BrowseFromZip(), kTaskFail);
+  EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelState);
+  EXPECT_EQ(task.GetCity(), "");
+}
+
+TEST(USBrowserImpTest, SettersAndPlainResults) {
+  USBrowserImp task;
+  struct Casing {
+    int value;
+    int result;
+  };
+  // Clamped to 0..3; 3 is refused by the preference.
+  for (const Casing c : {Casing{-2, 0}, Casing{0, 0}, Casing{2, 0}, Casing{3, kInvalidValue}, Casing{7, kInvalidValue}})
+    EXPECT_EQ(task.SetCasing(c.value), c.result) << c.value;
+  struct Selection {
+    int index;
+    int stored;
+  };
+  for (const Selection s : {Selection{-5, -1}, Selection{-1, -1}, Selection{0, 0}, Selection{7, 7}}) {
+    task.SelectEntry(s.index);
+    EXPECT_EQ(task.GetSelectedEntry(), s.stored) << s.index;
+  }
+  task.SetCity("  SPRINGFIELD \t");
+  task.SetState(" IL ");
+  task.SetZip(" 62704 ");
+  const std::string described = task.GetQueryKeyText();
+  EXPECT_NE(described.find("SPRINGFIELD\r\n"), std::string::npos) << described;
+  EXPECT_NE(described.find("IL\r\n"), std::string::npos) << described;
+  EXPECT_NE(described.find("62704\r\n"), std::string::npos) << described;
+  EXPECT_EQ(task.ClearInput(), 0);
+  EXPECT_EQ(task.GetQueryKeyText().find("SPRINGFIELD"), std::string::npos);
+  // No answer yet: an empty one.
+  EXPECT_EQ(task.GetRecordTypeLetter(), ' ');
+  EXPECT_EQ(task.GetCountyNumber(), "000");
+  EXPECT_EQ(task.GetComparisonState(), 2);
+  EXPECT_FALSE(task.HasMoreResults());
+}
+
+TEST(USBrowserImpTest, TheDialogsCountedSearchAndParse) {
+  TaskData data;
+  USBrowserImp task;
+  ASSERT_EQ(task.EnsureDataFile(USBrowserImp::kAddressData), 0);
+  task.SetState("IL");
+  int count = 0;
+  ASSERT_EQ(task.Search(&count, true), 0);
+  EXPECT_GT(count, 1);
+  EXPECT_EQ(count, task.GetEntryCount());
+  EXPECT_EQ(task.GetLevel(), USBrowserImp::kLevelCity);
+  EXPECT_EQ(task.GetState(), "IL");
+  // Each Next makes the following entry the answer, then there is none.
+  int answers = 1;
+  while (task.Next() == 0) ++answers;
+  EXPECT_EQ(answers, count);
+  EXPECT_EQ(task.Next(), kTaskFail);
+  // The typed input shown as one parsed entry.
+  task.ClearQuery();
+  task.SetAddress1("151 MAIN ST");
+  task.SetLastLine("SPRINGFIELD IL 62704");
+  ASSERT_EQ(task.ParseInput(true), 0);
+  EXPECT_EQ(task.GetPrimaryLow(), "151");
+  EXPECT_EQ(task.Next(), kTaskFail);
+}
+
+TEST(USBrowserImpTest, TheWalkGivesEachStreetsRanges) {
+  TaskData data;
+  USBrowserImp task;
+  ASSERT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
+  task.SetZip("62704");
+  ASSERT_EQ(task.BrowseFromZip(), 0);
+  EXPECT_TRUE(task.IsWalkActive());
+  EXPECT_EQ(task.GetEntryCount(), -1);
+  // Selections are ignored during a walk.
+  task.SelectEntry(2);
+  EXPECT_EQ(task.GetSelectedEntry(), -1);
+  int singles = 0;
+  int ranges = 0;
+  do {
+    if (task.GetBrowseLevel() != USBrowserImp::kLevelRange) continue;
+    ++ranges;
+    // A range of one number has no high end.
+    EXPECT_NE(task.GetPrimaryHigh(), task.GetPrimaryLow());
+    if (task.GetPrimaryHigh().empty()) ++singles;
+    EXPECT_EQ(task.GetCountyNumber().size(), 3u);
+    EXPECT_EQ(task.GetZipText().substr(0, 6), "62704-");
+  } while (task.ResolveCurrentItem() == 0 && ranges < 5000);
+  EXPECT_GT(ranges, 20);
+  EXPECT_GT(singles, 0);
+  // A search that discards the walk ends it.
+  task.SetZip("62704");
+  int count = 0;
+  EXPECT_EQ(task.SearchNext(&count, true), 0);
+  EXPECT_FALSE(task.IsWalkActive());
+  EXPECT_EQ(count, task.GetEntryCount());
+}
+
+TEST(USBrowserImpTest, AZipCodeTheDataLackStartsNoWalk) {
+  TaskData data;
+  USBrowserImp task;
+  ASSERT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
+  for (const char* zip : {"99999", "", "ABCDE", "6"}) {
+    task.SetZip(zip);
+    EXPECT_EQ(task.BrowseFromZip(), kTaskFail) << zip;
+    EXPECT_FALSE(task.IsWalkActive()) << zip;
+  }
+}
+
+}  // namespace
