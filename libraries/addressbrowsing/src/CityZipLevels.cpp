@@ -78,8 +78,9 @@ void CZipQuery::SearchCity() {
     if (!city.IsEmpty()) {
       const bool covered = state.m_cityNode && state.m_cityNode->HasContent() && HasLoadedPrefix(m_loadedNames, city);
       if (!covered) {
-        RememberLoaded(m_loadedNames, city);
+        // Remembered once read: a read that failed is tried again.
         if (cityState != nullptr) cityState->VisitCitiesByLetter(AddressMatching::DataTypes::CPhoneticKey(city.str()), *this);
+        RememberLoaded(m_loadedNames, city);
       }
     }
   } else if (state.m_citiesLoaded == 0) {

@@ -36,7 +36,7 @@ void CLocationAliasProcessor::Process(CMinusInfo* item, CZipQuery&) {
 void CLocationAliasProcessor::Filter(const DF::CAliasData& record) { m_aliases.push_back(record); }
 
 void CLocationAliasProcessor::Filter(const DF::CLocationMinusData& record) {
-  if (record.locationType != 0) return;
+  if (record.locationType != 0 || !m_module) return;
   DF::CZipPlus4DataInterface* reader = m_module->GetDataFiles().GetZipPlus4Reader();
   if (reader != nullptr)
     reader->VisitZipPlus4Records(DF::CLocationMinusKey(record.locationKey),

@@ -45,9 +45,15 @@ void CZipQuery::Filter(const DF::CNormStringKeyList& cityName, std::int32_t stat
   std::shared_ptr<CCityInfo> city = m_currentState->AddCityByName(name, made)->FindOrMakeItem(*made);
   const CString code(AddressMatching::Parsing::BuildPhoneticCode(name.str(), kCityFilterCodeMode));
   m_currentState->AddCityByPhoneticKey(code, city);
-  if (city != made) return;
-  if (DF::CCityStateFileInterface* cityState = CityStateReader(); cityState != nullptr)
-    cityState->GetCityKeys(cityStKey, *city);
+  // A city filed before is read once more only when its data failed to read.
+  if (city != made && city->IsLoaded()) return;
+  // Read aside and taken whole: a read that fails leaves the filed city
+  // with its key, so a later read finds it instead of filing it again.
+  if (DF::CCityStateFileInterface* cityState = CityStateReader(); cityState != nullptr) {
+    DF::CLastLineKeys keys;
+    cityState->GetCityKeys(cityStKey, keys);
+    static_cast<DF::CLastLineKeys&>(*city) = keys;
+  }
   city->keyId = cityStKey;
   for (const std::int32_t zip : city->zips) m_zipIndex->Insert(ZipCodeText(zip), city);
 }

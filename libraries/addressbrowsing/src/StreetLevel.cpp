@@ -53,14 +53,14 @@ void CZipQuery::LoadStreets() {
   CCityInfo& city = *m_currentState->m_selectedCity;
   DF::CZipPlus4DataInterface* reader = ZipPlus4Reader();
   if (city.m_streetsLoaded == 0 && reader != nullptr) {
+    const bool wholeCity = StreetName.empty();
     std::string codes;
-    if (!StreetName.empty()) {
+    if (!wholeCity) {
       codes += StreetName.front();
       const char first = AddressMatching::DataTypes::CPhoneticKey(StreetName).GetKeyChar();
       if (first != codes.front() && first != '\0') codes += first;
     } else {
       codes = kStreetCodes;
-      city.m_streetsLoaded = 1;
     }
     for (const char code : codes) {
       for (int i = 0; i < m_lastLine.GetFinanceKeyCount(); ++i) {
@@ -69,6 +69,9 @@ void CZipQuery::LoadStreets() {
         reader->VisitStreetsByPhonetic(key, m_lastLine.GetFinanceKeyAt(i), *this, true);
       }
     }
+    // Complete only once every code was read: a read that failed part way
+    // is tried again by the next search.
+    if (wholeCity) city.m_streetsLoaded = 1;
   }
   if (m_currentState->HasSelection())
     m_currentState->m_selectedCity->SelectFromInput(*this, m_results->m_criteria);

@@ -162,9 +162,18 @@ TEST_F(BrowseSearchTest, ALongerZipTextIsServedFromTheLoadedPrefix) {
   Search("", "", "62");
   ASSERT_EQ(query->m_loadedPrefixes.size(), 1u);
   const auto index = query->m_zipIndex;
-  Search("", "", "627");
+  // Whatever is read from now on lands in an emptied city index.
+  ASSERT_NE(query->m_currentState, nullptr);
+  query->m_currentState->m_cityNameIndex = AB::WalkNode<AB::CCityInfo>::MakeRoot();
+  // 62701 and 62704 part after 6270: the index ends exactly there.
+  Search("", "", "6270");
   EXPECT_EQ(query->m_loadedPrefixes.size(), 1u);
   EXPECT_EQ(query->m_zipIndex, index);
+  EXPECT_FALSE(query->m_currentState->m_cityNameIndex->HasContent());
+  EXPECT_NE(query->GetResults()->m_cityTree, nullptr);
+  // A prefix not loaded yet is read.
+  Search("", "", "537");
+  EXPECT_TRUE(query->m_currentState->m_cityNameIndex->HasContent());
   // Separators: the digits decide what is read; the text as typed finds
   // nothing exact.
   query->ResetIndexes();
@@ -208,6 +217,24 @@ TEST_F(BrowseSearchTest, ACityWithItsStateListsItsStreetsFromEveryCode) {
   bool exact = false;
   auto node = city.m_streetCodeIndex->Find(AB::CZipQuery::MakePhoneticKeyText("MAINE"), path, exact);
   EXPECT_TRUE(exact);
+}
+
+TEST_F(BrowseSearchTest, ACityTypedWithoutStateReadsItsSoundGroupOnce) {
+  auto listed = Search("SPR", "", "");
+  ASSERT_NE(query->m_currentState, nullptr);
+  EXPECT_EQ(query->m_currentState->m_stateId, AB::kNationStateId);
+  EXPECT_TRUE(Contains(listed, "SPRINGFIELD|IL"));
+  // Whatever is read from now on is filed again in an emptied code index.
+  query->m_currentState->m_cityCodeIndex = AB::WalkNode<AB::CCityInfo>::MakeRoot();
+  listed = Search("SPRI", "", "");
+  EXPECT_TRUE(Contains(listed, "SPRINGFIELD|IL"));
+  EXPECT_FALSE(query->m_currentState->m_cityCodeIndex->HasContent());
+  std::vector<std::string> names;
+  for (const auto& text : query->m_loadedNames) names.push_back(text.str());
+  EXPECT_EQ(names, std::vector<std::string>{"SPR"});
+  // Another sound is read.
+  Search("MAD", "", "");
+  EXPECT_TRUE(query->m_currentState->m_cityCodeIndex->HasContent());
 }
 
 TEST_F(BrowseSearchTest, ATypedStreetReadsOnlyItsCodes) {
@@ -311,6 +338,58 @@ TEST_F(BrowseSearchTest, AResolvedCityIsFetchedByItsKeyWithoutItsState) {
   EXPECT_EQ(cities, 1u);
 }
 
+TEST_F(BrowseSearchTest, AStreetWhoseCodeIsNotItsFirstLetterIsReadUnderBoth) {
+  const struct {
+    const char* typed;
+    const char* filed;
+  } rows[] = {
+      {"CED", "CEDAR"},
+      {"COU", "COUNTY HIGHWAY 66"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    // The index files the street under its sound, not its letter.
+    ASSERT_NE(AddressMatching::DataTypes::CPhoneticKey(row.typed).GetKeyChar(), row.typed[0]);
+    query->ResetIndexes();
+    Search("SPRINGFIELD", "IL", "", row.typed);
+    ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+    EXPECT_EQ(query->m_currentState->m_selectedCity->m_streetsLoaded, 0);
+    EXPECT_NE(FiledStreet(row.filed), nullptr);
+  }
+}
+
+TEST_F(BrowseSearchTest, SoundsLikeChoosesTheStreetsByTheirCode) {
+  const struct {
+    int soundsLike;
+    const char* typed;
+    int useCodeIndex;
+    std::vector<std::string> under;     // streets under the chosen node
+    std::vector<std::string> notUnder;
+    bool selected;
+  } rows[] = {
+      {0, "MAINE", 0, {"MAINE"}, {"MAIN", "OAK"}, true},
+      {1, "MAINE", 1, {"MAIN", "MAINE"}, {"OAK"}, false},  // MAIN sounds like MAINE
+      {1, "MAIN", 1, {"MAIN", "MAINE"}, {"OAK"}, false},
+      {1, "OAK", 1, {"OAK"}, {"MAIN"}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.typed) + " " + std::to_string(row.soundsLike));
+    query->SetSoundsLike(row.soundsLike);
+    Search("SPRINGFIELD", "IL", "");
+    Search("SPRINGFIELD", "IL", "", row.typed);
+    ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+    const auto& city = *query->m_currentState->m_selectedCity;
+    EXPECT_EQ(city.m_useCodeIndex, row.useCodeIndex);
+    EXPECT_EQ(city.m_selectedStreet != nullptr, row.selected);
+    ASSERT_NE(city.m_streetNode, nullptr);
+    std::vector<std::string> under;
+    city.m_streetNode->VisitSubtree(
+        [&under](const std::shared_ptr<AB::CStreetInfo>& street) { under.push_back(street->GetStreetName().str()); });
+    for (const auto& name : row.under) EXPECT_TRUE(Contains(under, name)) << name;
+    for (const auto& name : row.notUnder) EXPECT_FALSE(Contains(under, name)) << name;
+  }
+}
+
 // The item of a street's only location record.
 std::shared_ptr<AB::CMinusInfo> OnlyLocation(const AB::CStreetInfo& street) {
   if (street.m_variants.size() != 1 || street.m_variants.front()->m_items.size() != 1) return nullptr;
@@ -343,11 +422,46 @@ TEST_F(BrowseSearchTest, AliasLocationsExpandToTheBaseRecordsTheirRangeCovers) {
   }
 }
 
-TEST_F(BrowseSearchTest, AnAliasNamingARealStreetAddsNoSecondItem) {
+// The location records filed for the street, over all its variants.
+std::size_t LocationCount(const AB::CStreetInfo& street) {
+  std::size_t count = 0;
+  for (const auto& variant : street.m_variants) count += variant->m_items.size();
+  return count;
+}
+
+TEST_F(BrowseSearchTest, ARangeOfAliasNamesExpandsToNothing) {
   Search("SPRINGFIELD", "IL", "");
+  const auto elm = FiledStreet("ELM");
+  ASSERT_NE(elm, nullptr);
+  // ELM's range names MAIN as its alias; read it again as the street
+  // filter sets it aside.
+  AB::CStreetInfo reread(DF::CNormStringKeyList(), elm->m_streetKey, query->m_currentState->m_selectedCity.get());
+  data.ZipPlus4().VisitStreetLocations(elm->m_streetKey, reread);
+  ASSERT_EQ(reread.m_pendingAliases.size(), 1u);
+  auto& range = *reread.m_pendingAliases.front();
+  ASSERT_EQ(range.GetKind(), 1);
+  query->ExpandMinusItem(range);
+  EXPECT_TRUE(range.m_zipPlus4Items.empty());
+}
+
+TEST_F(BrowseSearchTest, AnAliasNamingARealStreetAddsNoSecondItem) {
+  // MAIN is read first; the full pass then meets ELM, whose range names
+  // MAIN as its alias.
+  Search("SPRINGFIELD", "IL", "", "MAIN");
+  const auto main = FiledStreet("MAIN");
+  ASSERT_NE(main, nullptr);
+  ASSERT_FALSE(main->m_streetKey.IsUnset());
+  const std::size_t locations = LocationCount(*main);
+  Search("SPRINGFIELD", "IL", "");
+  ASSERT_NE(FiledStreet("ELM"), nullptr);
   std::size_t mains = 0;
   for (const auto& street : FiledStreets()) mains += street->GetStreetName().str() == "MAIN" ? 1 : 0;
   EXPECT_EQ(mains, 1u);
+  EXPECT_EQ(FiledStreet("MAIN"), main);
+  EXPECT_EQ(main->m_isAlias, 0);
+  EXPECT_FALSE(main->m_streetKey.IsUnset());
+  // No base location was read into the real street.
+  EXPECT_EQ(LocationCount(*main), locations);
   EXPECT_EQ(query->m_currentAliasStreet, nullptr);
 }
 
@@ -389,6 +503,9 @@ TEST_F(BrowseSearchTest, AProcessorWithoutItemOrModuleReadsNothing) {
   AB::CMinusInfo item(record);
   none.Process(&item, *query);
   EXPECT_TRUE(item.m_zipPlus4Items.empty());
+  DF::CLocationMinusData base;
+  base.locationType = 0;
+  none.Filter(base);
   AB::CLocationAliasProcessor processor(data.module);
   processor.Process(nullptr, *query);
   EXPECT_EQ(processor.m_target, nullptr);
@@ -396,8 +513,8 @@ TEST_F(BrowseSearchTest, AProcessorWithoutItemOrModuleReadsNothing) {
 }
 
 TEST_F(BrowseSearchTest, TheAnswerCodesCompareTheAnswerWithTheSearchedZip) {
-  const std::int32_t key62704 = DF::PreferredCityOfZip(data.CityState(), 62704);
-  ASSERT_NE(key62704, -1);
+  // SPRINGFIELD, the corpus's first city, serves 62704.
+  constexpr std::int32_t key62704 = 0;
   const struct {
     bool searched;
     const char* zip;

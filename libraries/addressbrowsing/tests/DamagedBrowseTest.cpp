@@ -117,6 +117,97 @@ void DamageCityZipList(const testkit::AddressCas& cas, testkit::WrittenAddressCa
   }
 }
 
+// The city id the corpus gives the city: its place in the city list.
+std::int32_t CorpusCityId(const testkit::AddressCas& cas, const std::string& city) {
+  for (std::size_t id = 0; id < cas.cities.size(); ++id) {
+    if (cas.cities[id].name == city) return static_cast<std::int32_t>(id);
+  }
+  return -1;
+}
+
+// A query over the corpus whose SPRINGFIELD record cannot be read whole.
+class DamagedCityTest : public ::testing::Test {
+ protected:
+  DamagedCityTest()
+      : data(0, [](testkit::WrittenAddressCas& written) {
+          DamageCityZipList(testkit::BuildStreetCorpus(0).cas, written, "SPRINGFIELD");
+        }) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(data.Loaded());
+    query = std::make_shared<AB::CZipQuery>(data.module);
+    query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
+  }
+
+  void Search(const std::string& city, const std::string& state) {
+    query->ClearInput();
+    query->City = city;
+    query->State = state;
+    query->PrepareAndSearch();
+  }
+
+  // The city items filed under the name.
+  std::vector<std::shared_ptr<AB::CCityInfo>> Filed(const std::string& name) const {
+    std::vector<std::shared_ptr<AB::CCityInfo>> found;
+    if (!query->m_currentState) return found;
+    query->m_currentState->m_cityNameIndex->VisitSubtree([&](const std::shared_ptr<AB::CCityInfo>& city) {
+      if (city->GetCityName().str() == name) found.push_back(city);
+    });
+    return found;
+  }
+
+  testkit::LogCapture log{"WARN"};
+  CorpusModule data;
+  std::shared_ptr<AB::CZipQuery> query;
+};
+
+TEST_F(DamagedCityTest, AFailedReadOfACityGroupIsNotRememberedAsRead) {
+  // No state typed: the cities sounding like SPR are read nation-wide.
+  EXPECT_ANY_THROW(Search("SPR", ""));
+  EXPECT_TRUE(query->m_loadedNames.empty());
+  // The next keystroke reads the group again and meets the damage again.
+  EXPECT_ANY_THROW(Search("SPRI", ""));
+  EXPECT_TRUE(query->m_loadedNames.empty());
+}
+
+TEST_F(DamagedCityTest, ACityWhoseRecordFailsIsFiledOnceUnderItsKey) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_ANY_THROW(Search("", "IL"));
+    ASSERT_NE(query->m_currentState, nullptr);
+    EXPECT_EQ(query->m_currentState->m_citiesLoaded, 0);
+    const auto filed = Filed("SPRINGFIELD");
+    ASSERT_EQ(filed.size(), 1u);
+    EXPECT_EQ(filed.front()->keyId, CorpusCityId(data.corpus.cas, "SPRINGFIELD"));
+  }
+}
+
+// Points the first phonetic group of every finance area before its street
+// block.
+void DamageFirstStreetGroup(testkit::WrittenAddressCas& written) {
+  constexpr std::size_t kGroupStreetsAt = 3;
+  for (const auto& area : written.layout.financeAreas) {
+    if (area.phoneticIndex == 0) continue;
+    for (std::size_t i = 0; i < 4; ++i) written.bytes[area.phoneticIndex + kGroupStreetsAt + i] = 0xFF;
+  }
+}
+
+TEST(DamagedStreetIndexTest, AFailedFullReadLeavesTheCityToBeReadAgain) {
+  CorpusModule data(0, DamageFirstStreetGroup);
+  ASSERT_TRUE(data.Loaded());
+  auto query = std::make_shared<AB::CZipQuery>(data.module);
+  query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
+  query->City = "SPRINGFIELD";
+  query->State = "IL";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_ANY_THROW(query->PrepareAndSearch());
+    ASSERT_NE(query->m_currentState, nullptr);
+    ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+    EXPECT_EQ(query->m_currentState->m_selectedCity->m_streetsLoaded, 0);
+  }
+}
+
 TEST(DamagedCityStateTest, AZipPrefixWhoseCityCannotBeReadKeepsWhatWasReadAndLogsAnError) {
   testkit::LogCapture log("WARN");
   CorpusModule data(0, [](testkit::WrittenAddressCas& written) {
