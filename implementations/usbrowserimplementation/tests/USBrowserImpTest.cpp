@@ -158,7 +158,7 @@ TEST(USBrowserImpTest, AZipCodeTheDataLackStartsNoWalk) {
   TaskData data;
   USBrowserImp task;
   ASSERT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
-  for (const char* zip : {"99999", "", "ABCDE", "6"}) {
+  for (const char* zip : {"99999", "", "ABCDE", "6", "62704999999999999999999"}) {
     task.SetZip(zip);
     EXPECT_EQ(task.BrowseFromZip(), kTaskFail) << zip;
     EXPECT_FALSE(task.IsWalkActive()) << zip;
