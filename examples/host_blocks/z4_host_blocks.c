@@ -48,6 +48,9 @@ void Z4HostFillInput(ZIP4_PARM* parm, char* line) {
   Z4HostSetField(parm->iprurb, sizeof parm->iprurb, fields[5]);
 }
 
+/* A text of the extras, "" for none. */
+static const char* HostText(const char* text) { return text != NULL ? text : ""; }
+
 /* A one-letter value, '-' when there is none. */
 static char HostLetter(char value) { return value != '\0' && value != ' ' ? value : '-'; }
 
@@ -56,15 +59,15 @@ void Z4HostPrintBlock(FILE* out, int n, const ZIP4_PARM* parm, const Z4HostExtra
   fprintf(out, "  retcc %d (%s)\n", parm->retcc, Z4HostClass(parm->retcc));
   fprintf(out, "  line1 %s\n  line2 %s\n  last %s\n", parm->dadl1, parm->dadl2, parm->dlast);
   fprintf(out, "  zip4 %s%s%s\n", parm->zipc, parm->addon[0] != '\0' ? "-" : "", parm->addon);
-  fprintf(out, "  dpbc %s\n  route %s\n  footnotes %s\n", parm->dpbc, parm->cris, extras->footnotes);
+  fprintf(out, "  dpbc %s\n  route %s\n  footnotes %s\n", parm->dpbc, parm->cris, HostText(extras->footnotes));
   fprintf(out, "  level %c\n", parm->mlevl != '\0' ? parm->mlevl : '-');
   if (extras->lacslink_on) fprintf(out, "  lacslink %c %.2s\n", HostLetter(parm->llk_ind), parm->llk_rc);
-  if (extras->suitelink_on) fprintf(out, "  suitelink %.2s\n", extras->suitelink);
-  if (extras->dpv_on) fprintf(out, "  dpv %c %s\n", HostLetter(extras->dpv_code), extras->dpv_footnotes);
+  if (extras->suitelink_on) fprintf(out, "  suitelink %.2s\n", HostText(extras->suitelink));
+  if (extras->dpv_on) fprintf(out, "  dpv %c %s\n", HostLetter(extras->dpv_code), HostText(extras->dpv_footnotes));
   fprintf(out, "  respn %d\n", parm->respn);
 }
 
-void Z4HostPrintFailure(FILE* out, int n) { fprintf(out, "inquiry %d: z4adrinq failed\n", n); }
+void Z4HostPrintFailure(FILE* out, int n, int result) { fprintf(out, "inquiry %d: z4adrinq failed (%d)\n", n, result); }
 
 int Z4HostMatches(const ZIP4_PARM* parm, char* answer, const Z4HostExtras* extras) {
   char* fields[5];

@@ -19,7 +19,7 @@ extern "C" {
 #endif
 
 /* What a block shows beside the block's own fields. A line of a product
- * that is off is left out. */
+ * that is off is left out. A text may be NULL: it prints as an empty one. */
 typedef struct Z4HostExtras {
   const char* footnotes;
   int lacslink_on;
@@ -44,11 +44,12 @@ const char* Z4HostClass(int retcc);
 /* Clears the block and fills its input fields from an inquiry line. */
 void Z4HostFillInput(ZIP4_PARM* parm, char* line);
 
-/* Prints the result block of inquiry n. */
+/* Prints the result block of inquiry n: parm and extras are not NULL. */
 void Z4HostPrintBlock(FILE* out, int n, const ZIP4_PARM* parm, const Z4HostExtras* extras);
 
-/* Prints the line that tells that inquiry n failed. */
-void Z4HostPrintFailure(FILE* out, int n);
+/* Prints the line that tells that inquiry n failed with result, the
+ * library's return code. */
+void Z4HostPrintFailure(FILE* out, int n, int result);
 
 /* 1 when the result matches the answer line: class, ZIP+4, delivery-point
  * digits (when the answer has a ZIP+4) and, with DPV on and a fifth field,

@@ -132,7 +132,8 @@ static int QuorbitRun(QuorbitLibrary* lib, FILE* inquiries, FILE* answers) {
     /* Opened with a product flag other than '1', the bridge takes the last
      * line's ZIP Code from the ZIP Code field, not from the inquiry's. */
     Z4HostSetField(parm.zipc, sizeof parm.zipc, parm.izipc);
-    if (lib->inquire(&parm) != 0) Z4HostPrintFailure(stdout, n);
+    const int result = lib->inquire(&parm);
+    if (result != 0) Z4HostPrintFailure(stdout, n, result);
     const Z4HostExtras extras = QuorbitExtras(&parm, &texts);
     Z4HostPrintBlock(stdout, n, &parm, &extras);
     if (answers == NULL) continue;

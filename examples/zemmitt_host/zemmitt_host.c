@@ -100,7 +100,8 @@ static int HostRun(HostLibrary* lib, FILE* inquiries, FILE* answers) {
   while (fgets(line, sizeof line, inquiries) != NULL) {
     ++n;
     Z4HostFillInput(&parm, line);
-    if (lib->inquire(&parm) != 0) Z4HostPrintFailure(stdout, n);
+    const int result = lib->inquire(&parm);
+    if (result != 0) Z4HostPrintFailure(stdout, n, result);
     if (lib->suitelink_on) lib->suite_query(&parm);
     const Z4HostExtras extras = HostExtras(&parm, lib);
     Z4HostPrintBlock(stdout, n, &parm, &extras);

@@ -1,6 +1,8 @@
 #include "platform/cwnd.h"
 
+#include <chrono>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -228,7 +230,15 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
 }
 
 CDialog::~CDialog() {
-  if (m_window && !m_window->IsDestroyed()) m_window->Destroy();
+  if (!m_window || m_window->IsDestroyed()) return;
+  if (m_window->IsOwnerThread()) {
+    m_window->Destroy();
+    return;
+  }
+  // Only the owner's thread works the window: its loop closes it, and this
+  // thread waits until the window is gone before the object goes.
+  m_window->Post(WM_CLOSE, 0, 0);
+  while (!m_window->IsDestroyed()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::intptr_t CDialog::DoModal() {

@@ -1,8 +1,30 @@
 #include "platform/thread_slots.h"
 
+#include <mutex>
+#include <new>
+#include <set>
+#include <vector>
+
 namespace platform {
 
+// Every live entry of every key, with the lock that guards the entries and
+// the keys' state. A thread that ends may be handed an entry its key has
+// released already (the key is deleted while the thread ends); it looks its
+// entry up here before it reads it. The registry is built on first use and
+// never destroyed, so a thread that ends while the process ends finds it.
+struct ThreadSlotKey::Registry {
+  std::mutex lock;
+  std::set<Entry*> entries;
+};
+
+ThreadSlotKey::Registry& ThreadSlotKey::TheRegistry() {
+  alignas(Registry) static unsigned char storage[sizeof(Registry)];
+  static Registry* const registry = new (storage) Registry();
+  return *registry;
+}
+
 ThreadSlotKey::ThreadSlotKey(Release release) : release_(release) {
+  TheRegistry();  // built before any thread can end with an entry
   hasKey_ = pthread_key_create(&key_, &ThreadEnded) == 0;
 }
 
@@ -15,12 +37,13 @@ void* ThreadSlotKey::Get() const {
 }
 
 bool ThreadSlotKey::Set(void* object) {
-  auto entry = std::make_unique<Entry>(Entry{this, object});
-  std::lock_guard<std::mutex> hold(lock_);
+  auto entry = std::make_unique<Entry>(Entry{release_, object, pthread_self(), this});
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::mutex> hold(registry.lock);
   if (!hasKey_) return false;
-  entries_.insert(entry.get());
+  registry.entries.insert(entry.get());
   if (pthread_setspecific(key_, entry.get()) != 0) {
-    entries_.erase(entry.get());
+    registry.entries.erase(entry.get());
     return false;
   }
   entry.release();
@@ -28,32 +51,41 @@ bool ThreadSlotKey::Set(void* object) {
 }
 
 void ThreadSlotKey::ReleaseAll() {
-  std::set<Entry*> all;
+  std::vector<Entry*> own;
   {
-    std::lock_guard<std::mutex> hold(lock_);
-    all.swap(entries_);
-    // Threads that end from now on find no destructor to run.
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    for (auto it = registry.entries.begin(); it != registry.entries.end();) {
+      if ((*it)->key == this) {
+        own.push_back(*it);
+        it = registry.entries.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    // Threads that end from now on find no destructor to run, or find
+    // their entry gone from the registry.
     if (hasKey_) pthread_key_delete(key_);
     hasKey_ = false;
   }
-  for (Entry* entry : all) {
-    release_(entry->object);
+  for (Entry* entry : own) {
+    entry->release(entry->object);
     delete entry;
   }
 }
 
-void ThreadSlotKey::ThreadEnded(void* entry) {
-  auto* own = static_cast<Entry*>(entry);
-  own->owner->Forget(own);
-}
-
-void ThreadSlotKey::Forget(Entry* entry) {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    // Released already by ReleaseAll.
-    if (entries_.erase(entry) == 0) return;
-  }
-  release_(entry->object);
+void ThreadSlotKey::ThreadEnded(void* value) {
+  auto* entry = static_cast<Entry*>(value);
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::mutex> hold(registry.lock);
+  auto found = registry.entries.find(entry);
+  // Gone: its key released it (and the memory may hold another entry by
+  // now, which belongs to the thread that made it).
+  if (found == registry.entries.end() || !pthread_equal((*found)->thread, pthread_self())) return;
+  registry.entries.erase(found);
+  // Released under the lock, so that a ReleaseAll that returns leaves no
+  // object of its key behind.
+  entry->release(entry->object);
   delete entry;
 }
 

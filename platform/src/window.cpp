@@ -64,7 +64,10 @@ IconTable& TheIcons() {
   return t;
 }
 
-bool IsMouseMessage(UINT m) { return m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK; }
+bool IsInputMessage(UINT m) {
+  return m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK || m == WM_KEYDOWN || m == WM_KEYUP ||
+         m == WM_CHAR;
+}
 
 }  // namespace
 
@@ -108,10 +111,37 @@ void MessageQueue::RunCall(const std::shared_ptr<SentCall>& call) {
     }
   } catch (...) {
     // The sender gets 0; the failure goes on through the owner's loop.
-    call->answer.set_value(0);
+    Answer(call, 0);
     throw;
   }
+  Answer(call, result);
+}
+
+void MessageQueue::Answer(const std::shared_ptr<SentCall>& call, LRESULT result) {
   call->answer.set_value(result);
+  if (call->sender) {
+    // Taken and let go so that a sender between its check and its wait
+    // cannot miss the wake-up.
+    { std::lock_guard g(call->sender->lock_); }
+    call->sender->wake_.notify_all();
+  }
+}
+
+LRESULT MessageQueue::AwaitAnswer(std::future<LRESULT>& answer) {
+  std::unique_lock g(lock_);
+  while (answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (sent_.empty()) {
+      wake_.wait(g);
+      continue;
+    }
+    auto call = std::move(sent_.front());
+    sent_.pop_front();
+    g.unlock();
+    RunCall(call);
+    g.lock();
+  }
+  g.unlock();
+  return answer.get();
 }
 
 PostedMessage MessageQueue::Next() {
@@ -122,8 +152,9 @@ PostedMessage MessageQueue::Next() {
       sent_.pop_front();
       g.unlock();
       RunCall(call);
-      g.lock();
-      continue;
+      // An empty message: the loop looks at its end conditions again, as
+      // the call may have ended it.
+      return PostedMessage{};
     }
     if (!posted_.empty()) {
       PostedMessage m = std::move(posted_.front());
@@ -143,7 +174,7 @@ void MessageQueue::DropCallsTo(const WindowImpl* target) {
     dropped.assign(std::make_move_iterator(it), std::make_move_iterator(sent_.end()));
     sent_.erase(it, sent_.end());
   }
-  for (auto& c : dropped) c->answer.set_value(0);
+  for (auto& c : dropped) Answer(c, 0);
 }
 
 LRESULT WindowImpl::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -230,7 +261,7 @@ int WindowImpl::RunModalLoop() {
     }
     auto target = m.target.lock();
     if (!target || target->IsDestroyed()) continue;
-    if (IsMouseMessage(m.message) && !target->TakesInput()) continue;
+    if (IsInputMessage(m.message) && !target->TakesInput()) continue;
     MSG msg{target.get(), m.message, m.wParam, m.lParam};
     bool taken = false;
     for (HWND w = target.get(); w != nullptr && !taken; w = w->Parent()) {

@@ -17,6 +17,7 @@
 namespace platform::window_internal {
 
 class WindowImpl;
+class MessageQueue;
 
 // What a thread's loop has to do: posted messages in order, calls sent from
 // other threads first.
@@ -36,6 +37,7 @@ struct SentCall {
   void (*fn)(void*) = nullptr;
   void* context = nullptr;
   std::promise<LRESULT> answer;
+  std::shared_ptr<MessageQueue> sender;  // woken when the answer is there
 };
 
 class MessageQueue {
@@ -49,8 +51,12 @@ class MessageQueue {
   }
   // False when the target is destroyed already (the call is not queued).
   bool Send(const std::shared_ptr<SentCall>& call);
-  // Runs sent calls until a posted message is there; returns it.
+  // Runs one sent call and returns an empty message, or returns the next
+  // posted message; waits while there is neither.
   PostedMessage Next();
+  // Waits for the answer to a call this thread sent, meanwhile running the
+  // calls sent to this thread's own windows.
+  LRESULT AwaitAnswer(std::future<LRESULT>& answer);
   // Answers every queued call to a destroyed window with 0.
   void DropCallsTo(const WindowImpl* target);
   // Takes a call out of the queue; false when it has been taken to run.
@@ -77,6 +83,7 @@ class MessageQueue {
 
  private:
   void RunCall(const std::shared_ptr<SentCall>& call);
+  static void Answer(const std::shared_ptr<SentCall>& call, LRESULT result);
 
   mutable std::mutex lock_;
   std::condition_variable wake_;
@@ -153,9 +160,10 @@ class WindowImpl : public Window, public std::enable_shared_from_this<WindowImpl
     call->message = message;
     call->wParam = wParam;
     call->lParam = lParam;
+    call->sender = CurrentQueue();
     auto answer = call->answer.get_future();
     if (!queue_->Send(call)) return 0;
-    return answer.get();
+    return call->sender->AwaitAnswer(answer);
   }
   bool Post(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (IsDestroyed()) return false;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -112,6 +113,43 @@ TEST(ThreadSlots, DestroyingTheOwnerReleasesEveryObject) {
   end.Open();
   thread.join();
   EXPECT_EQ(liveSlots.load(), 0);
+}
+
+// Threads end while their objects are released, by ReleaseAll or by the
+// owner going: each object is released once, none is left, and no ending
+// thread reads an entry that the release freed.
+TEST(ThreadSlots, ThreadsEndWhileTheirObjectsAreReleased) {
+  constexpr int kThreads = 12;
+  constexpr int kRounds = 20;
+  for (bool destroy : {false, true}) {
+    for (int round = 0; round < kRounds; ++round) {
+      SCOPED_TRACE(destroy ? "destroyed" : "released");
+      liveSlots = 0;
+      Gate made;
+      Gate end;
+      std::atomic<int> ready{0};
+      auto slots = std::make_unique<platform::ThreadSlots<CountedSlot>>();
+      std::vector<std::thread> threads;
+      for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+          slots->ForThisThread().value = 1;
+          if (++ready == kThreads) made.Open();
+          end.Wait();
+        });
+      }
+      made.Wait();
+      ASSERT_EQ(liveSlots.load(), kThreads);
+      end.Open();
+      if (destroy) {
+        slots.reset();
+      } else {
+        slots->ReleaseAll();
+      }
+      EXPECT_EQ(liveSlots.load(), 0);
+      for (std::thread& thread : threads) thread.join();
+      EXPECT_EQ(liveSlots.load(), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/cwnd.h"
@@ -174,6 +177,14 @@ TEST(ListControlTest, SelectionChangesAndTheirNotifications) {
        {"changed 4 0->3", "changed 4 3->0", "changed 5 0->3"}},
       {"a double click selects the row and reports the double click", [](auto& d) { d.DoubleClickRow(probe::kList, 6); },
        {"changed 6 0->3", "dblclk"}},
+      {"a click on a row off the page is refused and changes nothing",
+       [](auto& d) {
+         d.ClickRow(probe::kList, 3);
+         EXPECT_FALSE(d.ClickRow(probe::kList, 11));  // its middle is below the list
+         EXPECT_FALSE(d.ClickRow(probe::kList, 30));
+         EXPECT_FALSE(d.DoubleClickRow(probe::kList, 30));
+       },
+       {"changed 3 0->3"}},
       {"a header click names the column", [](auto& d) { d.ClickHeader(probe::kList, 1); }, {"header 1"}},
       {"F2 is taken before any control", [](auto& d) { d.Key(0x71); }, {"pre F2"}},
   },
@@ -276,12 +287,17 @@ TEST(DialogLoopTest, WaysOutOfTheModalLoop) {
        },
        IDCANCEL},
       {"a handler's EndDialog", [](auto& d) { d.Post(probe::kEndMessage, 7, 0); }, 7},
+      // Ended by a call sent from another thread, with nothing posted after it.
+      {"a sent end message", [](auto& d) { SendMessage(d.Dialog(), probe::kEndMessage, 5, 0); }, 5},
+      {"a sent close", [](auto& d) { SendMessage(d.Dialog(), WM_CLOSE, 0, 0); }, IDCANCEL},
   };
   for (const Case& c : cases) {
     ProbeSession s;
     ASSERT_TRUE(s.driver.Found());
     c.act(s.driver);
-    EXPECT_EQ(s.Result(), c.result) << c.name;
+    // Waited for with a limit: the session's own close at its end would
+    // otherwise wake a loop that missed its end.
+    EXPECT_EQ(s.ResultWithin(5000), std::optional<int>(c.result)) << c.name;
     EXPECT_TRUE(s.driver.WaitClosed()) << c.name;
     EXPECT_TRUE(OpenWindows().empty()) << c.name;
     EXPECT_FALSE(s.driver.Dialog()->Post(probe::kAppMessage, 1, 0)) << c.name;
@@ -316,6 +332,18 @@ TEST(DialogLoopTest, ButtonsClickOnlyWhileEnabledAndEnterPressesTheFocusedOne) {
        [](auto& d) {
          d.Post(probe::kDisableFind, 0, 0);
          d.Click(probe::kFindButton);
+       },
+       {}},
+      {"a disabled edit drops typing",
+       [](auto& d) {
+         d.Control(probe::kFirstEdit)->Enable(false);
+         d.Type("a");
+       },
+       {}},
+      {"a hidden edit drops typing",
+       [](auto& d) {
+         d.Control(probe::kFirstEdit)->Show(false);
+         d.Type("a");
        },
        {}},
   });
@@ -393,6 +421,57 @@ TEST(CrossThreadMessageTest, AHandlerThatThrowsAnswersTheSenderAndEndsTheLoop) {
   EXPECT_EQ(s.Result(), probe::kThrown);
   EXPECT_TRUE(s.driver.WaitClosed());
   EXPECT_TRUE(OpenWindows().empty());
+}
+
+TEST(CrossThreadMessageTest, ADialogDeletedOnAnotherThreadIsClosedByItsOwnLoopFirst) {
+  RegisterDialogTemplate(&probe::kTemplate);
+  auto* dialog = new CDialog(probe::kTemplateId);
+  std::promise<std::intptr_t> result;
+  auto ended = result.get_future();
+  std::thread owner([&] { result.set_value(dialog->DoModal()); });
+  testkit::WindowDriver driver = testkit::WindowDriver::Find(probe::kCaption);
+  ASSERT_TRUE(driver.Found());
+  delete dialog;  // returns once the owner's loop has destroyed the window
+  EXPECT_TRUE(driver.Dialog()->IsDestroyed());
+  ASSERT_EQ(ended.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(ended.get(), IDCANCEL);
+  owner.join();
+  EXPECT_TRUE(OpenWindows().empty());
+}
+
+TEST(CrossThreadMessageTest, AThreadWaitingInASendAnswersCallsToItsOwnWindows) {
+  ProbeSession s;
+  ASSERT_TRUE(s.driver.Found());
+  // The helper's window has no loop: only the wait in its own send can
+  // answer the dialog's call back.
+  std::promise<std::pair<LRESULT, std::string>> done;
+  auto answered = done.get_future();
+  std::thread helper([&] {
+    std::shared_ptr<Window> own = CreateDialogWindow(probe::kTemplate, nullptr);
+    const LRESULT r = SendMessage(s.driver.Dialog(), probe::kSendBack, 0, reinterpret_cast<LPARAM>(own.get()));
+    done.set_value({r, own->Text()});
+    own->Destroy();
+  });
+  if (answered.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the two sends wait for each other";
+    std::_Exit(1);
+  }
+  EXPECT_EQ(answered.get(), (std::pair<LRESULT, std::string>{TRUE, "sent back"}));
+  helper.join();
+}
+
+TEST(CrossThreadMessageTest, DriverReadsGiveUpOnAThreadThatRunsNoLoop) {
+  // A window of this thread, whose loop never runs, read from another one.
+  std::shared_ptr<Window> w = CreateDialogWindow(probe::kTemplate, nullptr);
+  testkit::WindowDriver d(w);
+  d.SetReadLimit(50);
+  EXPECT_FALSE(d.TimedOut());
+  int rows = -1;
+  std::thread reader([&] { rows = d.RowCount(probe::kList); });
+  reader.join();
+  EXPECT_EQ(rows, 0);
+  EXPECT_TRUE(d.TimedOut());
+  w->Destroy();
 }
 
 void MarkRan(void* context) { *static_cast<bool*>(context) = true; }

@@ -4,8 +4,10 @@
 // that the test thread reads. It runs on a thread of its own; the test works
 // it through the driver.
 
+#include <chrono>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -34,6 +36,7 @@ constexpr UINT kThrowMessage = WM_APP + 7;    // throws from the handler
 constexpr UINT kResetList = WM_APP + 8;       // empties the list, then gives it wParam rows
 constexpr UINT kEnsureVisible = WM_APP + 9;   // EnsureVisible(wParam, lParam)
 constexpr UINT kReadEdits = WM_APP + 10;      // UpdateData(TRUE), logs "read <m_first>"
+constexpr UINT kSendBack = WM_APP + 11;       // sends WM_SETTEXT "sent back" to the window in lParam
 constexpr int kRows = 50;
 constexpr int kThrown = -2;                   // DoModal ended by an exception
 constexpr const char* kCaption = "Probe";
@@ -178,6 +181,10 @@ class ProbeDialog : public CDialog {
     return 0;
   }
 
+  LRESULT OnSendBack(WPARAM, LPARAM lParam) {
+    return reinterpret_cast<HWND>(lParam)->Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("sent back"));
+  }
+
   mutable std::mutex lock_;
   std::vector<std::string> log_;
   ProbeList list_;
@@ -201,6 +208,7 @@ inline const MessageMap* ProbeDialog::GetMessageMap() const {
       OnMessage<&ProbeDialog::OnResetList>(kResetList),
       OnMessage<&ProbeDialog::OnEnsureVisible>(kEnsureVisible),
       OnMessage<&ProbeDialog::OnReadEdits>(kReadEdits),
+      OnMessage<&ProbeDialog::OnSendBack>(kSendBack),
   };
   static const MessageMap map{CDialog::GetThisMessageMap(), entries, std::size(entries)};
   return &map;
@@ -233,6 +241,12 @@ class ProbeSession {
       Result();
     }
     thread_.join();
+  }
+  // The modal loop's result when the loop ends within the time limit.
+  std::optional<int> ResultWithin(int timeoutMs) {
+    if (!ended_ && resultFuture_.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
+      return std::nullopt;
+    return Result();
   }
   // The modal loop's result; waits for the loop to end.
   int Result() {

@@ -50,7 +50,7 @@ std::string_view SkipSpace(std::string_view text) {
 std::int64_t LeadingNumber(std::string_view text) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   std::int64_t value = 0;
-  for (char c : SkipSpace(text)) {
+  for (char c : text) {
     if (!platform::ascii::IsDigit(c)) break;
     int digit = c - '0';
     value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
@@ -58,9 +58,14 @@ std::int64_t LeadingNumber(std::string_view text) {
   return value;
 }
 
+std::int64_t LeadingNumberPastBlanks(std::string_view text) { return LeadingNumber(SkipSpace(text)); }
+
 double LeadingDecimal(std::string_view text) {
   text = SkipSpace(text);
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return 0.0;  // a second sign
+  }
   double value = 0.0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() ? value : 0.0;

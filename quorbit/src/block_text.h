@@ -47,12 +47,14 @@ inline bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// Numbers in fixed-width fields, which may be padded with blanks on the
-// left. The integer the leading digits form after any white space (0 when
-// there are none; a value past the range stops growing at its maximum).
+// Numbers in fixed-width fields. The integer the text's leading digits
+// form (0 when it does not begin with a digit; a value past the range stops
+// growing at its maximum).
 std::int64_t LeadingNumber(std::string_view text);
-// The decimal number the text begins with after any white space and one
-// '+' or '-'; 0.0 when it begins with none.
+// The same after any white space that pads the field on the left.
+std::int64_t LeadingNumberPastBlanks(std::string_view text);
+// The decimal number the text begins with after any white space and at
+// most one '+' or '-'; 0.0 when it begins with none.
 double LeadingDecimal(std::string_view text);
 
 }  // namespace quorbit

@@ -21,7 +21,7 @@ std::optional<std::int64_t> KeyWithHyphen(std::string_view text) {
   std::string_view zip = text.substr(0, hyphen);
   bool allZero = zip.find_first_not_of('0') == std::string_view::npos;
   if (zip.empty() || zip.size() > 5 || !platform::ascii::AllDigits(zip) || allZero) return std::nullopt;
-  return LeadingNumber(zip) * kAddonRange + LeadingNumber(text.substr(hyphen + 1));
+  return LeadingNumber(zip) * kAddonRange + LeadingNumberPastBlanks(text.substr(hyphen + 1));
 }
 
 std::optional<std::int64_t> KeyOfNineDigits(std::string_view text) {
@@ -32,7 +32,7 @@ std::optional<std::int64_t> KeyOfNineDigits(std::string_view text) {
 std::optional<std::int64_t> KeyOfZipFields(const ZIP4_PARM& parm) {
   std::string_view zip = FieldText(parm.zipc);
   if (zip == "00000" || zip.size() > 5 || !platform::ascii::AllDigits(zip)) return std::nullopt;
-  return LeadingNumber(zip) * kAddonRange + LeadingNumber(FieldText(parm.addon));
+  return LeadingNumber(zip) * kAddonRange + LeadingNumberPastBlanks(FieldText(parm.addon));
 }
 
 // Copies at most limit characters of an engine text and a terminator.

@@ -88,6 +88,8 @@ TEST(HostBlocks, AProductsLineIsPrintedOnlyWhileItIsOn) {
        "  lacslink - \n  suitelink \n  dpv - \n"},
       {"a NUL LACSLink indicator", [](ZIP4_PARM& p, Z4HostExtras&) { p.llk_ind = '\0'; },
        "  lacslink - A\n  suitelink A\n  dpv Y AABB\n"},
+      {"no texts", [](ZIP4_PARM&, Z4HostExtras& e) { e.suitelink = e.dpv_footnotes = nullptr; },
+       "  lacslink Y A\n  suitelink \n  dpv Y \n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,10 +99,29 @@ TEST(HostBlocks, AProductsLineIsPrintedOnlyWhileItIsOn) {
     EXPECT_EQ(Printed([&](FILE* out) { Z4HostPrintBlock(out, 3, &parm, &extras); }),
               kHead + c.middle + "  respn 1\n");
   }
+  // No footnotes text: its line is printed empty.
+  ZIP4_PARM parm = FoundBlock();
+  Z4HostExtras extras = AllOn();
+  extras.footnotes = nullptr;
+  std::string head = kHead;
+  head.replace(head.find("footnotes AN"), 12, "footnotes ");
+  EXPECT_EQ(Printed([&](FILE* out) { Z4HostPrintBlock(out, 3, &parm, &extras); }),
+            head + "  lacslink Y A\n  suitelink A\n  dpv Y AABB\n  respn 1\n");
 }
 
-TEST(HostBlocks, AFailedInquiryIsToldWithoutItsCode) {
-  EXPECT_EQ(Printed([](FILE* out) { Z4HostPrintFailure(out, 7); }), "inquiry 7: z4adrinq failed\n");
+TEST(HostBlocks, AFailedInquiryIsToldWithItsReturnCode) {
+  struct Case {
+    int result;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1, "inquiry 7: z4adrinq failed (1)\n"},
+      {-1, "inquiry 7: z4adrinq failed (-1)\n"},
+      {2147483647, "inquiry 7: z4adrinq failed (2147483647)\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Printed([&](FILE* out) { Z4HostPrintFailure(out, 7, c.result); }), c.line);
+  }
 }
 
 TEST(HostBlocks, AResultMatchesItsAnswerLine) {

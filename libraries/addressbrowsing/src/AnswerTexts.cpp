@@ -90,7 +90,11 @@ void CAddressBrowsingAnswer::ApplyNumbers(const CString& primary, const CString&
   LastLine = GetLastLine().str();
 }
 
-CString CAddressBrowsingAnswer::GetCityState() const { return JoinWords({City, State}); }
+CString CAddressBrowsingAnswer::GetCityState() const {
+  CString text(City);  // kept as it is, leading blanks too
+  GeneralCode::AppendWordWithSpace(text, State);
+  return text;
+}
 
 CString CAddressBrowsingAnswer::GetStreetLine() {
   if (m_streetLine.IsEmpty()) m_streetLine = JoinWords({PreDirectional, StreetName, Suffix, PostDirectional, Business});

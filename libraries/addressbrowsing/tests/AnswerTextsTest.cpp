@@ -109,10 +109,24 @@ TEST(AnswerTextsTest, StreetTextsAndCityState) {
     EXPECT_EQ(std::string(a.GetStreetLine()), c.line) << c.name;
     EXPECT_EQ(std::string(a.GetStreetNameLine()), c.nameLine) << c.name;
   }
-  AB::CAddressBrowsingAnswer a;
-  a.City = "SPRINGFIELD";
-  a.State = "IL";
-  EXPECT_EQ(std::string(a.GetCityState()), "SPRINGFIELD IL");
+  // The city stays as it is; the state is appended as a word.
+  const struct {
+    const char* city;
+    const char* state;
+    const char* text;
+  } cityStates[] = {
+      {"SPRINGFIELD", "IL", "SPRINGFIELD IL"},
+      {"  SPRINGFIELD", "IL", "  SPRINGFIELD IL"},
+      {"SPRINGFIELD  ", "  IL", "SPRINGFIELD IL"},
+      {"", "IL", "IL"},
+      {"SPRINGFIELD", "", "SPRINGFIELD"},
+  };
+  for (const auto& c : cityStates) {
+    AB::CAddressBrowsingAnswer a;
+    a.City = c.city;
+    a.State = c.state;
+    EXPECT_EQ(std::string(a.GetCityState()), c.text) << '"' << c.city << '"';
+  }
 }
 
 struct NumberCase {
@@ -125,8 +139,9 @@ struct NumberCase {
 
 TEST(AnswerTextsTest, PrimaryNumberTests) {
   const NumberCase cases[] = {
-      {"general delivery takes any number", {1, "100", "198", 1}, "7", true, false},
-      {"general delivery takes an empty one", {1, "100", "198", 1}, "", true, false},
+      // The flag starts true: general delivery leaves it, every other row sets it.
+      {"general delivery takes any number", {1, "100", "198", 1}, "7", true, true},
+      {"general delivery takes an empty one", {1, "100", "198", 1}, "", true, true},
       {"a row without range takes any number", {2, "", "", 0}, "55", true, false},
       {"inside an even range", {5, "100", "198", 1}, "150", true, false},
       {"odd number in an even range", {5, "100", "198", 1}, "151", false, false},
@@ -137,7 +152,7 @@ TEST(AnswerTextsTest, PrimaryNumberTests) {
   for (const NumberCase& c : cases) {
     AB::CAddressBrowsingAnswer a;
     Fill(a, c.row);
-    bool single = false;
+    bool single = true;
     EXPECT_EQ(a.PrimaryInRange(c.typed, single), c.fits) << c.name;
     EXPECT_EQ(single, c.single) << c.name;
   }

@@ -3,14 +3,16 @@
 // (a library the host unloads): a thread's object is released when that
 // thread ends, and every thread's object when the owner releases them all
 // or is destroyed. After that no thread keeps an object and none is made.
+// Threads may end at any time, also while the objects are released. No
+// thread may be inside a call of the owner or use an object it got from it
+// while the owner releases them all or is destroyed. An object is released
+// under a process-wide lock: its destructor must not use a ThreadSlots.
 
 #include <pthread.h>
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <set>
 
 namespace platform {
 
@@ -34,17 +36,18 @@ class ThreadSlotKey {
 
  private:
   struct Entry {
-    ThreadSlotKey* owner;
+    Release release;
     void* object;
+    pthread_t thread;      // the thread the object is for
+    const ThreadSlotKey* key;  // compared, never followed
   };
-  static void ThreadEnded(void* entry);
-  void Forget(Entry* entry);
+  struct Registry;
+  static Registry& TheRegistry();
+  static void ThreadEnded(void* value);
 
   const Release release_;
   pthread_key_t key_{};
-  std::atomic<bool> hasKey_{false};
-  std::mutex lock_;
-  std::set<Entry*> entries_;
+  std::atomic<bool> hasKey_{false};  // changed under the registry's lock
 };
 
 template <class T>

@@ -350,7 +350,7 @@ TEST(OutputRecord, GeocodeFieldsFollowTheListTheTaskWasSetUpWith) {
   }
 }
 
-TEST(OutputRecord, NumbersAreReadPastTheBlanksThatPadTheirFields) {
+TEST(OutputRecord, NumbersAreReadAsTheirFieldsHoldThem) {
   struct Case {
     const char* latitude;
     const char* longitude;
@@ -364,6 +364,7 @@ TEST(OutputRecord, NumbersAreReadPastTheBlanksThatPadTheirFields) {
       {"N39.5", "W89", 0.0, 0.0},
       {"   ", "", 0.0, 0.0},
       {"39.5abc", "-89.6 W", 39.5, -89.6},
+      {"+-5", "-+5", 0.0, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.latitude) + "|" + c.longitude);
@@ -374,17 +375,25 @@ TEST(OutputRecord, NumbersAreReadPastTheBlanksThatPadTheirFields) {
     EXPECT_EQ(quorbittest::DoubleAt(*parm, Z4_RSVD4_LATITUDE), c.latitudeRead);
     EXPECT_EQ(quorbittest::DoubleAt(*parm, Z4_RSVD4_LONGITUDE), c.longitudeRead);
   }
-  // The error code: leading blanks skipped, a code past every range read
+  // The error code is the number its leading digits form: a field that
+  // begins with a blank holds none, and a code past every range is read
   // without overflowing.
   const Fields notCoded = With(Confirmed(), {{kDpvCoded, "0"}, {kDpvIndicator, " "}});
   RunCases({
-      {"blank-padded 218 makes 21 a 13", With(notCoded, {{kErrorCode, "       218"}}), Nothing,
+      {"218 makes 21 a 13", With(notCoded, {{kErrorCode, "218       "}}), Nothing,
        [](const ZIP4_PARM& p) {
          EXPECT_EQ(p.retcc, 13);
          EXPECT_EQ(FootLetters(p), "CV");
        }},
-      {"blank-padded 422", With(Confirmed(), {{kErrorCode, " 422"}}), Nothing,
+      {"a blank before 218: no code", With(notCoded, {{kErrorCode, "       218"}}), Nothing,
+       [](const ZIP4_PARM& p) {
+         EXPECT_EQ(p.retcc, 21);
+         EXPECT_EQ(FootLetters(p), "");
+       }},
+      {"422", With(Confirmed(), {{kErrorCode, "422"}}), Nothing,
        [](const ZIP4_PARM& p) { EXPECT_EQ(p.retcc, 33); }},
+      {"a blank before 422: no code", With(Confirmed(), {{kErrorCode, " 422"}}), Nothing,
+       [](const ZIP4_PARM& p) { EXPECT_EQ(p.retcc, 31); }},
       {"ten nines", With(notCoded, {{kErrorCode, "9999999999"}}), Nothing,
        [](const ZIP4_PARM& p) {
          EXPECT_EQ(p.retcc, 21);

@@ -27,6 +27,19 @@ struct FocusRequest {
 
 void FocusOnOwner(void* context) { static_cast<FocusRequest*>(context)->window->SetFocus(); }
 
+struct SendRequest {
+  HWND target;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  LRESULT result;
+};
+
+void SendOnOwner(void* context) {
+  auto* r = static_cast<SendRequest*>(context);
+  r->result = r->target->Send(r->message, r->wParam, r->lParam);
+}
+
 LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<unsigned>(x), static_cast<unsigned>(y)); }
 
 }  // namespace
@@ -54,7 +67,11 @@ bool WindowDriver::PostTo(HWND target, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 LRESULT WindowDriver::SendTo(HWND target, UINT message, WPARAM wParam, LPARAM lParam) const {
-  return target != nullptr ? target->Send(message, wParam, lParam) : 0;
+  if (target == nullptr) return 0;
+  SendRequest request{target, message, wParam, lParam, 0};
+  if (target->Invoke(&SendOnOwner, &request, readLimitMs_)) return request.result;
+  if (!target->IsDestroyed()) timedOut_ = true;
+  return 0;
 }
 
 HWND WindowDriver::FocusWindow() const {
@@ -72,8 +89,14 @@ bool WindowDriver::Click(int id) {
 
 bool WindowDriver::RowPoint(int listId, int row, LPARAM& at) const {
   RECT r{static_cast<int>(LVIR_BOUNDS), 0, 0, 0};
-  if (SendTo(Control(listId), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)) == 0) return false;
-  at = PointParam(2, (r.top + r.bottom) / 2);
+  HWND list = Control(listId);
+  if (list == nullptr) return false;
+  if (SendTo(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)) == 0) return false;
+  // A row off the visible page cannot be clicked: the point would land on
+  // the header or outside the list.
+  const int middle = (r.top + r.bottom) / 2;
+  if (middle < kListHeaderHeight || middle >= list->ClientRect().Height()) return false;
+  at = PointParam(2, middle);
   return true;
 }
 

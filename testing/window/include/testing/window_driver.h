@@ -27,6 +27,10 @@ class WindowDriver {
   bool WaitClosed(int timeoutMs = 10000) const;
   // Waits until the loop has handled everything sent so far.
   bool Settle() const;
+  // Reads wait at most this long for the dialog's thread; a read that gives
+  // up answers 0 or empty and marks the driver as timed out.
+  void SetReadLimit(int timeoutMs) { readLimitMs_ = timeoutMs; }
+  bool TimedOut() const { return timedOut_; }
 
   // Actions.
   bool Click(int id);  // a press and release in the middle of the control
@@ -69,6 +73,8 @@ class WindowDriver {
   bool RowPoint(int listId, int row, platform::LPARAM& at) const;
 
   std::shared_ptr<platform::Window> dialog_;
+  int readLimitMs_ = 30000;
+  mutable bool timedOut_ = false;
 };
 
 }  // namespace testkit
