@@ -4,11 +4,13 @@
 // The input is a list of calls. Each call is one byte: its value modulo the
 // number of calls picks the call; a call that takes text reads one length
 // byte and that many bytes (cut at the input's end), a call that takes a
-// number reads one byte. At most kBrowserFuzzMaxCalls calls run; every
+// number reads one byte. A result that shows an exception caught inside
+// the library aborts. At most kBrowserFuzzMaxCalls calls run; every
 // input starts from an empty query and a search that ends any walk.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,26 +105,37 @@ struct BrowserFuzzInput {
   }
 };
 
+// Every out argument here is given and every text is present, so -1 (an
+// exception caught at the boundary) or E_UNEXPECTED (one caught inside the
+// task) means an exception escaped inside the library.
+constexpr int kBrowserFuzzCaught = -1;
+constexpr int kBrowserFuzzUnexpected = static_cast<int>(0x8000FFFFu);
+
+int Checked(int result) {
+  if (result == kBrowserFuzzCaught || result == kBrowserFuzzUnexpected) std::abort();
+  return result;
+}
+
 void ReadAnswer(ITolvaneBrowser& browser, int zip) {
   for (TextGetter get : kBrowserFuzzGetters) {
     IKvString* text = nullptr;
-    (browser.*get)(&text);
+    Checked((browser.*get)(&text));
     delete text;
   }
   int number = 0;
   bool flag = false;
   char letter = 0;
-  browser.GetBrowseLevel(&number);
-  browser.GetEntryCount(&number);
-  browser.GetPrimaryParity(&number);
-  browser.GetComparisonState(&number);
-  browser.GetAnswerNumber(&number);
-  browser.HasMoreResults(&flag);
-  browser.GetRecordFlag(&flag);
-  browser.GetRecordTypeLetter(&letter);
+  Checked(browser.GetBrowseLevel(&number));
+  Checked(browser.GetEntryCount(&number));
+  Checked(browser.GetPrimaryParity(&number));
+  Checked(browser.GetComparisonState(&number));
+  Checked(browser.GetAnswerNumber(&number));
+  Checked(browser.HasMoreResults(&flag));
+  Checked(browser.GetRecordFlag(&flag));
+  Checked(browser.GetRecordTypeLetter(&letter));
   IKvString* first = nullptr;
   IKvString* second = nullptr;
-  browser.GetEntryTexts(zip, &first, &second);
+  Checked(browser.GetEntryTexts(zip, &first, &second));
   delete first;
   delete second;
 }
@@ -131,32 +144,32 @@ void RunCall(ITolvaneBrowser& browser, BrowserFuzzInput& in) {
   const int pick = in.Byte() % (kBrowserFuzzSetterCount + kCallCount);
   if (pick < kBrowserFuzzSetterCount) {
     const std::string text = in.Text();
-    (browser.*kBrowserFuzzSetters[pick])(text.c_str());
+    Checked((browser.*kBrowserFuzzSetters[pick])(text.c_str()));
     return;
   }
   int count = 0;
   switch (pick - kBrowserFuzzSetterCount) {
-    case kSearch: browser.Search(); break;
-    case kSearchNext: browser.SearchNext(&count); break;
-    case kSelectEntry: browser.SelectEntry(static_cast<int>(static_cast<std::int8_t>(in.Byte()))); break;
-    case kBrowseFromZip: browser.BrowseFromZip(); break;
+    case kSearch: Checked(browser.Search()); break;
+    case kSearchNext: Checked(browser.SearchNext(&count)); break;
+    case kSelectEntry: Checked(browser.SelectEntry(static_cast<int>(static_cast<std::int8_t>(in.Byte())))); break;
+    case kBrowseFromZip: Checked(browser.BrowseFromZip()); break;
     case kNumberInRange: {
       const std::string low = in.Text();
       const std::string high = in.Text();
       const int parity = in.Byte() % 5 - 1;
       const std::string number = in.Text();
       bool inside = false;
-      browser.IsNumberInRange(low.c_str(), high.c_str(), parity, number.c_str(), &inside);
+      Checked(browser.IsNumberInRange(low.c_str(), high.c_str(), parity, number.c_str(), &inside));
       break;
     }
     case kResolveAll:
-      for (int i = 0; i < kBrowserFuzzMaxSteps && browser.ResolveCurrentItem() == 0; ++i) {
+      for (int i = 0; i < kBrowserFuzzMaxSteps && Checked(browser.ResolveCurrentItem()) == 0; ++i) {
       }
       break;
-    case kClearQuery: browser.ClearQuery(); break;
-    case kExpand: browser.ExpandCurrentLevel(); break;
-    case kParsedComponents: browser.SetParsedComponents(in.Byte() & 1); break;
-    case kQueryFlag: browser.SetQueryFlag(in.Byte() & 1); break;
+    case kClearQuery: Checked(browser.ClearQuery()); break;
+    case kExpand: Checked(browser.ExpandCurrentLevel()); break;
+    case kParsedComponents: Checked(browser.SetParsedComponents(in.Byte() & 1)); break;
+    case kQueryFlag: Checked(browser.SetQueryFlag(in.Byte() & 1)); break;
     default: ReadAnswer(browser, in.Byte() * 400); break;
   }
 }
@@ -167,9 +180,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BrowserFuzzData& fuzz = BrowserFuzz();
   if (!fuzz.browser) return 0;
   ITolvaneBrowser& browser = *fuzz.browser;
-  browser.ClearQuery();
+  Checked(browser.ClearQuery());
   int count = 0;
-  browser.SearchNext(&count);
+  Checked(browser.SearchNext(&count));
   BrowserFuzzInput in{data, size};
   for (std::size_t calls = 0; calls < kBrowserFuzzMaxCalls && !in.Done(); ++calls) RunCall(browser, in);
   return 0;

@@ -79,20 +79,33 @@ struct BrowseDialogHandOff::Session {
     closed.wait(lock, [this] { return ended; });
   }
 
+  bool OnOwnThread() const { return thread.get_id() == std::this_thread::get_id(); }
+
+  // Joins the thread, or lets it finish alone when this is that thread (it
+  // holds its own session).
   void Join() {
-    if (thread.joinable()) thread.join();
+    if (!thread.joinable()) return;
+    if (OnOwnThread()) {
+      thread.detach();
+    } else {
+      thread.join();
+    }
+  }
+
+  void Detach() {
+    if (thread.joinable()) thread.detach();
   }
 };
 
 BrowseDialogHandOff::BrowseDialogHandOff(BrowseDialogFactory factory) : factory_(std::move(factory)) {}
 
+// A dialog that could not be asked to close is left to its own thread,
+// which holds its session until the loop ends: the destructor never waits
+// for a close that will not come.
 BrowseDialogHandOff::~BrowseDialogHandOff() {
-  Close();
+  if (Close() == 0) return;
   std::lock_guard<std::mutex> host(mutex_);
-  if (session_) {
-    session_->WaitUntilEnded();
-    session_->Join();
-  }
+  if (session_) session_->Detach();
 }
 
 bool BrowseDialogHandOff::HasDialog() const {
@@ -163,7 +176,8 @@ int BrowseDialogHandOff::Close() noexcept {
       std::lock_guard<std::mutex> lock(session_->mutex);
       if (session_->dialog) session_->dialog->RequestClose();
     }
-    session_->WaitUntilEnded();
+    // On the dialog's own thread the loop ends only after this returns.
+    if (!session_->OnOwnThread()) session_->WaitUntilEnded();
     session_->Join();
     session_.reset();
     return 0;

@@ -1,7 +1,5 @@
 #include "usbrowser/USBrowserImp.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <iterator>
 
 #include "addressbrowsing/ZipQuery.h"
@@ -10,6 +8,7 @@
 #include "datatypes/AddressNumber.h"
 #include "datatypes/AddressRange.h"
 #include "errorhandling/GenericError.h"
+#include "generalcode/StringUtilities.h"
 #include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/OutputCasing.h"
 #include "matchinglogic/RecordTypeCodes.h"
@@ -194,24 +193,21 @@ void USBrowserImp::FillAnswer(const AB::ItemPtr& item, AB::CBrowsingOutput& answ
   item->FillOutput(answer, query_);
 }
 
+// An exception leaves the resolve; the exported operation turns it into -1.
 int USBrowserImp::ResolveCurrentItem() {
-  try {
-    answer_ = std::make_unique<AB::CBrowsingOutput>();
-    // During a walk a used-up level goes on with the next pending street.
-    while (!query_->GetResults()->HasNext()) {
-      if (!walkActive_ || !pending_ || pending_->empty() || !TakePendingRow()) return E_FAIL;
-      query_->SetKeepInput(true);
-      query_->PrepareAndSearch();
-      ExpandCurrentLevel();
-    }
-    const AB::ItemPtr item = query_->GetResults()->Next();
-    FillAnswer(item, *answer_);
-    query_->FillAnswerCodes(*answer_);
-    query_->ResetFromAnswer(*answer_);
-    return 0;
-  } catch (...) {
-    return E_UNEXPECTED;
+  answer_ = std::make_unique<AB::CBrowsingOutput>();
+  // During a walk a used-up level goes on with the next pending street.
+  while (!query_->GetResults()->HasNext()) {
+    if (!walkActive_ || !pending_ || pending_->empty() || !TakePendingRow()) return E_FAIL;
+    query_->SetKeepInput(true);
+    query_->PrepareAndSearch();
+    ExpandCurrentLevel();
   }
+  const AB::ItemPtr item = query_->GetResults()->Next();
+  FillAnswer(item, *answer_);
+  query_->FillAnswerCodes(*answer_);
+  query_->ResetFromAnswer(*answer_);
+  return 0;
 }
 
 void USBrowserImp::AddPendingRow(const std::string& city, const std::string& state, const std::string& zip) {
@@ -262,7 +258,7 @@ int USBrowserImp::BrowseFromZip() {
 int USBrowserImp::WalkStreets(const std::string& zip) {
   std::string city = Answer().City;
   std::string state = Answer().State;
-  if (GetBrowseLevel() != kLevelStreet) GetEntryTexts(std::atoi(zip.c_str()), city, state);
+  if (GetBrowseLevel() != kLevelStreet) GetEntryTexts(GeneralCode::CStringToInt(CString(zip)), city, state);
   ClearQuery();
   SetCity(city);
   SetState(state);
@@ -373,9 +369,7 @@ void USBrowserImp::GetEntryTexts(int index, std::string& first, std::string& sec
 }
 
 std::string USBrowserImp::GetCountyNumber() const {
-  char text[16];
-  std::snprintf(text, sizeof text, "%03d", static_cast<int>(Answer().CountyNumber));
-  return text;
+  return GeneralCode::FormatZeroPadded(static_cast<int>(Answer().CountyNumber), 3).str();
 }
 
 std::string USBrowserImp::GetCarrierRoute() const { return Answer().CarrierRoute; }

@@ -114,6 +114,25 @@ TEST(BrowseDialogHandOffThreadsTest, TheDestructorClosesARunningDialogAndWaitsFo
   EXPECT_EQ(maker.journal->destroyedWhileRunning, 0);
 }
 
+// A dialog that cannot be asked to close keeps running on its own thread;
+// the hand-off's destructor returns at once and the dialog ends later.
+TEST(BrowseDialogHandOffThreadsTest, TheDestructorLeavesADialogThatWillNotCloseToItsThread) {
+  DialogMaker maker({Script::CloseThrows});
+  {
+    BrowseDialogHandOff handOff(maker.Factory());
+    ASSERT_EQ(handOff.Show("1", "", ""), 0);
+    PublishedError();
+    EXPECT_EQ(handOff.Close(), kFail);
+    EXPECT_EQ(PublishedError(), "The dialog window did not answer.");
+    EXPECT_TRUE(handOff.HasDialog());
+  }
+  EXPECT_EQ(maker.journal->closeRequests, 2);
+  EXPECT_EQ(maker.journal->Destroyed(), 0);
+  maker.newest->UserCloses();
+  EXPECT_TRUE(maker.journal->WaitFor([&] { return maker.journal->destroyed == 1; }));
+  EXPECT_EQ(maker.journal->destroyedWhileRunning, 0);
+}
+
 TEST(BrowseDialogHandOffThreadsTest, TwoHandOffsRunTwoDialogsApart) {
   DialogMaker first({Script::Normal});
   DialogMaker second({Script::Normal});

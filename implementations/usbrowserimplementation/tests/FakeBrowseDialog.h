@@ -31,6 +31,7 @@ enum class Script {
   EndsBeforeReady,  // its loop ends before it has taken the first address
   Throws,           // RunModal raises before anything else
   EndsOnRequest,    // the user closes it while a posted address waits
+  CloseThrows,      // RequestClose raises and the loop goes on
 };
 
 struct Journal {
@@ -111,6 +112,7 @@ class FakeBrowseDialog final : public IBrowseDialog {
 
   void RequestClose() override {
     journal_->Note([&] { ++journal_->closeRequests; });
+    if (script_ == Script::CloseThrows) throw std::runtime_error("The dialog window did not answer.");
     UserCloses();
   }
 

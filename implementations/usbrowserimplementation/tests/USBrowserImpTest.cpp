@@ -2,6 +2,7 @@
 // each operation, the dialog's calls and the walk over a ZIP Code.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "generalcode/ConfigurationBuilder.h"
@@ -135,8 +136,18 @@ TEST(USBrowserImpTest, TheWalkGivesEachStreetsRanges) {
   EXPECT_EQ(task.GetSelectedEntry(), -1);
   int singles = 0;
   int ranges = 0;
+  // Only these sample streets have no ranges the walk opens (an alias, the
+  // general delivery, box and rural route streets, and N MAIN ST).
+  const std::set<std::string> withoutRanges = {" Cedar St", " General Delivery ", " PO Box ", " RR 2 ", "N Main St"};
+  std::set<std::string> stayed;
   do {
-    if (task.GetBrowseLevel() != USBrowserImp::kLevelRange) continue;
+    const std::string street = task.GetPreDirectional() + " " + task.GetStreetName() + " " + task.GetSuffix();
+    if (withoutRanges.count(street) != 0) {
+      EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelStreet) << street;
+      stayed.insert(street);
+      continue;
+    }
+    EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelRange) << street;
     ++ranges;
     // A range of one number has no high end.
     EXPECT_NE(task.GetPrimaryHigh(), task.GetPrimaryLow());
@@ -144,6 +155,7 @@ TEST(USBrowserImpTest, TheWalkGivesEachStreetsRanges) {
     EXPECT_EQ(task.GetCountyNumber().size(), 3u);
     EXPECT_EQ(task.GetZipText().substr(0, 6), "62704-");
   } while (task.ResolveCurrentItem() == 0 && ranges < 5000);
+  EXPECT_EQ(stayed, withoutRanges);
   EXPECT_GT(ranges, 20);
   EXPECT_GT(singles, 0);
   // A search that discards the walk ends it.
@@ -158,7 +170,7 @@ TEST(USBrowserImpTest, AZipCodeTheDataLackStartsNoWalk) {
   TaskData data;
   USBrowserImp task;
   ASSERT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
-  for (const char* zip : {"99999", "", "ABCDE", "6"}) {
+  for (const char* zip : {"99999", "", "ABCDE", "6", "62704999999999999999999"}) {
     task.SetZip(zip);
     EXPECT_EQ(task.BrowseFromZip(), kTaskFail) << zip;
     EXPECT_FALSE(task.IsWalkActive()) << zip;

@@ -26,6 +26,9 @@ struct BrowseDialogOptions {
   bool openedByHost = true;
 };
 
+// RunModal runs on the dialog's own thread, while PostRequest and
+// RequestClose are called from host threads during it: an implementation
+// guards whatever these calls share with its modal loop.
 class IBrowseDialog {
  public:
   virtual ~IBrowseDialog() = default;
@@ -36,7 +39,8 @@ class IBrowseDialog {
   // Hands the dialog a new address (read before ready is fulfilled; the
   // caller keeps it alive until then). Replaces the promise held before.
   virtual void PostRequest(const BrowseRequest* request, std::promise<int> ready) = 0;
-  // Asks the modal loop to end; returns at once.
+  // Asks the modal loop to end; returns at once. May raise, and the loop
+  // then goes on.
   virtual void RequestClose() = 0;
 };
 

@@ -8,7 +8,9 @@
 // The dialog pointer is guarded: the dialog thread takes it out under the
 // lock when the modal loop ends, so the host never reaches a destroyed
 // dialog. Each dialog has its own closed signal. The destructor closes a
-// running dialog and waits for its thread. Failures (no dialog, a thread
+// running dialog and waits for its thread; when the dialog cannot be asked
+// to close, or the destructor runs on the dialog's own thread, the thread
+// is left to end by itself. Failures (no dialog, a thread
 // that cannot start, a dialog that ends before it took the address) give
 // E_FAIL with the error published as the thread's error information;
 // nothing raises.

@@ -63,7 +63,8 @@ class USBrowserImp {
   int BrowseFromZip();
   int ClearQuery();
   // The next entry of the current level becomes the answer (during a walk,
-  // the next pending street once the level is used up).
+  // the next pending street once the level is used up). An exception is
+  // not caught here.
   int ResolveCurrentItem();
   bool HasMoreResults() const;
   int GetBrowseLevel() const;
