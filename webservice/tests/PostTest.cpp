@@ -148,6 +148,12 @@ TEST(StrandelPost, AServerThatNeverAnswersRunsIntoTheTimeout) {
   EXPECT_EQ(outcome.status, -5);
   EXPECT_FALSE(ReadErrorResult(outcome.text).message.empty());
   EXPECT_LT(elapsed, std::chrono::seconds(5));
+  // The server records the request on its own thread, which a loaded machine
+  // may run only after the client has given up.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (server.Requests().empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
