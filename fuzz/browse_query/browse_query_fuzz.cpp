@@ -168,6 +168,16 @@ void CheckSort(AB::CZipQuery& query, AB::ItemList entries) {
   if (before != after) std::abort();
 }
 
+// An entry's output and input, filled as the browser task fills them.
+void FillEntry(AB::CZipQueryResults& results, const AB::ItemPtr& entry, const std::shared_ptr<AB::CZipQuery>& query,
+               AB::CBrowsingOutput& output, ML::CMatchingInput& input) {
+  output.Clear();
+  results.FillOutput(output, query);
+  entry->FillOutput(output, query);
+  results.FillInput(input, query);
+  entry->FillInput(input, query);
+}
+
 void BrowseFrom(FuzzBrowse& browse, const std::shared_ptr<AB::CZipQuery>& query, std::uint8_t flags) {
   auto& results = *query->GetResults();
   query->ResolveComponentIds(AddressMatching::Parsing::GetSemanticStringTable());
@@ -189,11 +199,7 @@ void BrowseFrom(FuzzBrowse& browse, const std::shared_ptr<AB::CZipQuery>& query,
   ML::CMatchingInput input;
   while (results.HasNext()) {
     AB::ItemPtr entry = results.Next();
-    output.Clear();
-    results.FillOutput(output, query);
-    entry->FillOutput(output, query);
-    results.FillInput(input, query);
-    entry->FillInput(input, query);
+    FillEntry(results, entry, query, output, input);
   }
   results.m_topItem.reset();
 }
@@ -207,11 +213,7 @@ void WalkSearchResults(const std::shared_ptr<AB::CZipQuery>& query) {
   ML::CMatchingInput input;
   while (results.HasNext()) {
     AB::ItemPtr entry = results.Next();
-    output.Clear();
-    results.FillOutput(output, query);
-    entry->FillOutput(output, query);
-    results.FillInput(input, query);
-    entry->FillInput(input, query);
+    FillEntry(results, entry, query, output, input);
     query->FillAnswerCodes(output);
     if (output.m_zipAgreement < 0 || output.m_zipAgreement > 2) std::abort();
   }
