@@ -179,6 +179,26 @@ TEST_F(SpoolerTest, FlatDataAndKeyedDataLiveInTheRecordsDataKey) {
   platform::ClosePrinter(printer);
 }
 
+TEST_F(SpoolerTest, OffTheNtPlatformASizeQuerySucceeds) {
+  HPRINTER printer = Open("Tray", platform::PRINTER_ACCESS_ADMINISTER);
+  const std::uint8_t text[] = "T300";
+  ASSERT_EQ(platform::SetPrinterData(printer, "v", 1, text, sizeof text), 0u);
+  struct Case {
+    const char* platform;
+    DWORD result;
+  };
+  for (const Case& c : {Case{"2 10 0 19045", platform::ERROR_MORE_DATA}, Case{"1 4 10 2222", 0}}) {
+    testkit::ScopedEnv windows("OSTREL_WINDOWS_VERSION", c.platform);
+    DWORD needed = 0;
+    EXPECT_EQ(platform::GetPrinterData(printer, "v", nullptr, nullptr, 0, &needed), c.result) << c.platform;
+    EXPECT_EQ(needed, 5u);
+    char small[2];
+    EXPECT_EQ(platform::GetPrinterData(printer, "v", nullptr, reinterpret_cast<std::uint8_t*>(small), 2, &needed),
+              platform::ERROR_MORE_DATA);
+  }
+  platform::ClosePrinter(printer);
+}
+
 TEST_F(SpoolerTest, ChangesNeedAdministrationAndLeaveTheirCodeAsLastError) {
   HPRINTER user = Open("Tray", platform::PRINTER_ACCESS_USE);
   const std::uint8_t data[] = "x";
