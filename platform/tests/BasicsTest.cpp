@@ -22,9 +22,10 @@ TEST(CStringTest, PositionsOutsideTheTextAreClamped) {
     const char* want;
   };
   const Case cases[] = {
-      {s.Mid(2), "cdef"}, {s.Mid(-3), "abcdef"},   {s.Mid(9), ""},         {s.Mid(2, 2), "cd"},    {s.Mid(4, 10), "ef"},
-      {s.Mid(1, -1), ""}, {s.Left(0), ""},         {s.Left(-2), ""},       {s.Left(10), "abcdef"}, {s.Right(2), "ef"},
-      {s.Right(-1), ""},  {s.Right(99), "abcdef"}, {CString().Mid(0), ""},
+      {s.Mid(2), "cdef"},    {s.Mid(-3), "abcdef"}, {s.Mid(9), ""},       {s.Mid(2, 2), "cd"},
+      {s.Mid(4, 10), "ef"},  {s.Mid(1, -1), ""},    {s.Left(0), ""},      {s.Left(-2), ""},
+      {s.Left(10), "abcdef"}, {s.Right(2), "ef"},   {s.Right(-1), ""},    {s.Right(99), "abcdef"},
+      {CString().Mid(0), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 

@@ -24,8 +24,9 @@ TEST(DialogsTest, AnInstalledHandlerAnswersUntilItIsRemoved) {
   EXPECT_TRUE(platform::ShowFileOpenDialog(dialog));
   EXPECT_EQ(dialog.path, "/data/DPV.cas");
 
-  const auto previous = platform::SetMessageBoxHandler(
-      [](const std::string&, const std::string&, std::uint32_t) { return platform::IDCANCEL; });
+  const auto previous = platform::SetMessageBoxHandler([](const std::string&, const std::string&, std::uint32_t) {
+    return platform::IDCANCEL;
+  });
   EXPECT_FALSE(previous);
   EXPECT_EQ(platform::ShowMessageBox("text", "", platform::MB_OK), platform::IDCANCEL);
 

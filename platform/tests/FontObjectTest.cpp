@@ -13,12 +13,11 @@ TEST(FontObjectTest, MulDivRoundsHalfAwayFromZero) {
     int number, numerator, denominator, result;
   };
   const Case cases[] = {
-      {9, 96, 72, 12},   {10, 96, 72, 13}, {1, 1, 2, 1}, {-1, 1, 2, -1}, {1, -1, 2, -1},
-      {-9, 96, -72, 12}, {5, 1, 3, 2},     {4, 1, 3, 1}, {7, 0, 3, 0},   {7, 5, 0, -1},
+      {9, 96, 72, 12}, {10, 96, 72, 13}, {1, 1, 2, 1}, {-1, 1, 2, -1}, {1, -1, 2, -1},
+      {-9, 96, -72, 12}, {5, 1, 3, 2}, {4, 1, 3, 1}, {7, 0, 3, 0}, {7, 5, 0, -1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.result)
-        << c.number << "*" << c.numerator << "/" << c.denominator;
+    EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.result) << c.number << "*" << c.numerator << "/" << c.denominator;
 }
 
 TEST(FontObjectTest, ADescriptionReadsBackTheRequest) {

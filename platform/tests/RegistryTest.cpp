@@ -43,8 +43,7 @@ TEST(RegistryTest, StoresAndReadsValuesAcrossHandles) {
 TEST(RegistryTest, MissingKeysAreNotFoundAndNamesMayHoldSlashes) {
   testkit::IsolatedSystem system;
   reg::Key key = nullptr;
-  EXPECT_EQ(reg::OpenKey(reg::LocalMachine(), "SOFTWARE\\Nothing", reg::KEY_READ, &key),
-            platform::ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(reg::OpenKey(reg::LocalMachine(), "SOFTWARE\\Nothing", reg::KEY_READ, &key), platform::ERROR_FILE_NOT_FOUND);
   ASSERT_EQ(reg::CreateKey(reg::CurrentUser(), "a/b\\..", reg::KEY_ALL_ACCESS, &key), 0u);
   ASSERT_EQ(reg::SetStringValue(key, "", "default"), 0u);
   reg::CloseKey(key);
@@ -73,8 +72,7 @@ TEST(RegistryTest, ATextIsReadOnlyWhenItFitsTheCharactersAllowed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    ASSERT_EQ(reg::SetValue(key, "Text", reg::REG_SZ, c.stored.data(), static_cast<std::uint32_t>(c.stored.size())),
-              0u);
+    ASSERT_EQ(reg::SetValue(key, "Text", reg::REG_SZ, c.stored.data(), static_cast<std::uint32_t>(c.stored.size())), 0u);
     std::string value = "unchanged";
     EXPECT_EQ(reg::QueryStringValue(key, "Text", &value, 8), c.result);
     EXPECT_EQ(value, c.read);

@@ -1,5 +1,6 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -52,8 +53,7 @@ struct DriverCase {
   Strings log;
 };
 
-void RunCases(const std::vector<DriverCase>& cases,
-              const std::function<void(ProbeSession&, const DriverCase&)>& check = {}) {
+void RunCases(const std::vector<DriverCase>& cases, const std::function<void(ProbeSession&, const DriverCase&)>& check = {}) {
   for (const DriverCase& c : cases) {
     ProbeSession s;
     ASSERT_TRUE(s.driver.Found()) << c.name;
@@ -70,8 +70,7 @@ TEST(EditControlTest, NotificationsOfTypingFocusAndWrites) {
   RunCases({
       {"typing reports each change", [](auto& d) { d.Type("ab"); }, {"change 10", "change 10"}},
       {"writing the text it has reports nothing",
-       [](auto& d) { d.Post(probe::kShowFirst, 0, reinterpret_cast<LPARAM>("")); },
-       {}},
+       [](auto& d) { d.Post(probe::kShowFirst, 0, reinterpret_cast<LPARAM>("")); }, {}},
       {"the edit itself keeps quiet about its own text",
        [](auto& d) {
          d.Control(probe::kSecondEdit)->Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("xyz"));
@@ -79,14 +78,12 @@ TEST(EditControlTest, NotificationsOfTypingFocusAndWrites) {
        },
        {"change 11"}},
       {"writing another text reports one change",
-       [](auto& d) { d.Post(probe::kShowFirst, 0, reinterpret_cast<LPARAM>("new")); },
-       {"change 10"}},
+       [](auto& d) { d.Post(probe::kShowFirst, 0, reinterpret_cast<LPARAM>("new")); }, {"change 10"}},
       {"a click moves the focus in", [](auto& d) { d.Click(probe::kSecondEdit); }, {"setfocus 11"}},
       {"tab moves the focus in", [](auto& d) { d.Key(VK_TAB); }, {"setfocus 11"}},
       {"backspace at an empty edit changes nothing", [](auto& d) { d.Key(VK_BACK); }, {}},
       {"control characters are not typed", [](auto& d) { d.Type("\t\x01"); }, {}},
-      {"replacing selects all and types over it",
-       [](auto& d) { d.Replace(probe::kSecondEdit, "Q"); },
+      {"replacing selects all and types over it", [](auto& d) { d.Replace(probe::kSecondEdit, "Q"); },
        {"setfocus 11", "change 11"}},
   });
 }
@@ -134,8 +131,7 @@ TEST(EditControlTest, TheCaretStandsAfterTheLastCharacterWhenTheFocusMovesIn) {
          d.Post(probe::kShowFirst, 0, reinterpret_cast<LPARAM>("other"));
        },
        probe::kFirstEdit, "other", 0},
-      {"end moves it back",
-       [](auto& d) {
+      {"end moves it back", [](auto& d) {
          d.Post(probe::kShowFirst, 0, reinterpret_cast<LPARAM>("other"));
          d.Key(VK_END);
        },
@@ -153,53 +149,51 @@ TEST(EditControlTest, TheCaretStandsAfterTheLastCharacterWhenTheFocusMovesIn) {
 
 TEST(ListControlTest, SelectionChangesAndTheirNotifications) {
   // State bits: 1 focused, 2 selected.
-  RunCases(
-      {
-          {"a click selects and focuses the row", [](auto& d) { d.ClickRow(probe::kList, 3); }, {"changed 3 0->3"}},
-          {"a second click moves the selection, the old row first",
-           [](auto& d) {
-             d.ClickRow(probe::kList, 3);
-             d.ClickRow(probe::kList, 5);
-           },
-           {"changed 3 0->3", "changed 3 3->0", "changed 5 0->3"}},
-          {"moving the selection up reports the old row first too",
-           [](auto& d) {
-             d.ClickRow(probe::kList, 5);
-             d.ClickRow(probe::kList, 3);
-           },
-           {"changed 5 0->3", "changed 5 3->0", "changed 3 0->3"}},
-          {"a click on the selected row reports nothing",
-           [](auto& d) {
-             d.ClickRow(probe::kList, 2);
-             d.ClickRow(probe::kList, 2);
-           },
-           {"changed 2 0->3"}},
-          {"down moves selection and focus by one row",
-           [](auto& d) {
-             d.ClickRow(probe::kList, 4);
-             d.Key(VK_DOWN);
-           },
-           {"changed 4 0->3", "changed 4 3->0", "changed 5 0->3"}},
-          {"a double click selects the row and reports the double click",
-           [](auto& d) { d.DoubleClickRow(probe::kList, 6); },
-           {"changed 6 0->3", "dblclk"}},
-          {"a click on a row off the page is refused and changes nothing",
-           [](auto& d) {
-             d.ClickRow(probe::kList, 3);
-             EXPECT_FALSE(d.ClickRow(probe::kList, 11));  // its middle is below the list
-             EXPECT_FALSE(d.ClickRow(probe::kList, 30));
-             EXPECT_FALSE(d.DoubleClickRow(probe::kList, 30));
-           },
-           {"changed 3 0->3"}},
-          {"a header click names the column", [](auto& d) { d.ClickHeader(probe::kList, 1); }, {"header 1"}},
-          {"F2 is taken before any control", [](auto& d) { d.Key(0x71); }, {"pre F2"}},
-      },
-      [](ProbeSession& s, const DriverCase& c) {
-        if (std::string(c.name) == "a second click moves the selection, the old row first") {
-          EXPECT_EQ(s.driver.Selection(probe::kList), 5);
-          EXPECT_EQ(s.driver.FocusId(), probe::kList);
-        }
-      });
+  RunCases({
+      {"a click selects and focuses the row", [](auto& d) { d.ClickRow(probe::kList, 3); }, {"changed 3 0->3"}},
+      {"a second click moves the selection, the old row first",
+       [](auto& d) {
+         d.ClickRow(probe::kList, 3);
+         d.ClickRow(probe::kList, 5);
+       },
+       {"changed 3 0->3", "changed 3 3->0", "changed 5 0->3"}},
+      {"moving the selection up reports the old row first too",
+       [](auto& d) {
+         d.ClickRow(probe::kList, 5);
+         d.ClickRow(probe::kList, 3);
+       },
+       {"changed 5 0->3", "changed 5 3->0", "changed 3 0->3"}},
+      {"a click on the selected row reports nothing",
+       [](auto& d) {
+         d.ClickRow(probe::kList, 2);
+         d.ClickRow(probe::kList, 2);
+       },
+       {"changed 2 0->3"}},
+      {"down moves selection and focus by one row",
+       [](auto& d) {
+         d.ClickRow(probe::kList, 4);
+         d.Key(VK_DOWN);
+       },
+       {"changed 4 0->3", "changed 4 3->0", "changed 5 0->3"}},
+      {"a double click selects the row and reports the double click", [](auto& d) { d.DoubleClickRow(probe::kList, 6); },
+       {"changed 6 0->3", "dblclk"}},
+      {"a click on a row off the page is refused and changes nothing",
+       [](auto& d) {
+         d.ClickRow(probe::kList, 3);
+         EXPECT_FALSE(d.ClickRow(probe::kList, 11));  // its middle is below the list
+         EXPECT_FALSE(d.ClickRow(probe::kList, 30));
+         EXPECT_FALSE(d.DoubleClickRow(probe::kList, 30));
+       },
+       {"changed 3 0->3"}},
+      {"a header click names the column", [](auto& d) { d.ClickHeader(probe::kList, 1); }, {"header 1"}},
+      {"F2 is taken before any control", [](auto& d) { d.Key(0x71); }, {"pre F2"}},
+  },
+  [](ProbeSession& s, const DriverCase& c) {
+    if (std::string(c.name) == "a second click moves the selection, the old row first") {
+      EXPECT_EQ(s.driver.Selection(probe::kList), 5);
+      EXPECT_EQ(s.driver.FocusId(), probe::kList);
+    }
+  });
 }
 
 TEST(ListControlTest, KeysReachingTheListItself) {
@@ -245,8 +239,7 @@ TEST(ListControlTest, RowsScrollAtAFixedRowHeight) {
     bool partialOk;
     int top;
   };
-  const Visible visible[] = {
-      {0, 11, true, 0}, {0, 11, false, 1}, {0, 12, true, 2}, {20, 5, false, 5}, {0, 49, false, 39}};
+  const Visible visible[] = {{0, 11, true, 0}, {0, 11, false, 1}, {0, 12, true, 2}, {20, 5, false, 5}, {0, 49, false, 39}};
   for (const Visible& v : visible) {
     s.driver.Post(probe::kEnsureVisible, static_cast<WPARAM>(v.from), FALSE);
     s.driver.Post(probe::kEnsureVisible, static_cast<WPARAM>(v.row), v.partialOk);
@@ -370,8 +363,7 @@ TEST(CrossThreadMessageTest, PostsFromManyThreadsArriveInEachThreadsOrder) {
   std::vector<std::thread> posters;
   for (int t = 0; t < kThreads; ++t)
     posters.emplace_back([&s, t] {
-      for (int i = 0; i < kEach; ++i)
-        PostMessage(s.driver.Dialog(), probe::kAppMessage, static_cast<WPARAM>(t * 1000 + i), 0);
+      for (int i = 0; i < kEach; ++i) PostMessage(s.driver.Dialog(), probe::kAppMessage, static_cast<WPARAM>(t * 1000 + i), 0);
     });
   for (auto& p : posters) p.join();
   ASSERT_TRUE(s.driver.Settle());
@@ -493,7 +485,7 @@ TEST(CrossThreadMessageTest, AnInvokeThatTimesOutIsTakenBack) {
   other.join();
   EXPECT_FALSE(answered);
   EXPECT_FALSE(ran);
-  EXPECT_FALSE(w->WaitIdle(10));               // the owner cannot wait for itself
+  EXPECT_FALSE(w->WaitIdle(10));  // the owner cannot wait for itself
   EXPECT_TRUE(w->Invoke(&MarkRan, &ran, 50));  // on the owner thread it runs at once
   EXPECT_TRUE(ran);
   w->Destroy();
