@@ -123,47 +123,76 @@ TEST(USBrowserImpTest, TheDialogsCountedSearchAndParse) {
   EXPECT_EQ(task.Next(), kTaskFail);
 }
 
+// The street an answer names, its words joined by single blanks.
+std::string StreetOf(const USBrowserImp& task) {
+  std::string street;
+  for (const std::string& word :
+       {task.GetPreDirectional(), task.GetStreetName(), task.GetSuffix(), task.GetPostDirectional()}) {
+    if (!word.empty()) street += (street.empty() ? "" : " ") + word;
+  }
+  return street;
+}
+
+// SPRINGFIELD spans two ZIP Codes; a walk lists the streets of its own ZIP
+// Code only, each down to its ranges. CEDAR ST's one location is an alias
+// of kind 2, which has no ranges to list: its row stays on the street.
 TEST(USBrowserImpTest, TheWalkGivesEachStreetsRanges) {
+  struct Case {
+    const char* zip;
+    std::set<std::string> someStreets;
+    std::set<std::string> otherZipStreets;
+    std::set<std::string> withoutRanges;
+  };
+  const Case cases[] = {
+      {"62701", {"General Delivery", "N Main St", "PO Box", "RR 2"}, {"Main St", "12th St", "Cedar St"}, {}},
+      {"62704", {"12th St", "Main St", "Main Ave", "Maine St", "N Oak Ave"}, {"N Main St", "PO Box", "RR 2"},
+       {"Cedar St"}},
+  };
   TaskData data;
   USBrowserImp task;
   ASSERT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
-  task.SetZip("62704");
-  ASSERT_EQ(task.BrowseFromZip(), 0);
-  EXPECT_TRUE(task.IsWalkActive());
-  EXPECT_EQ(task.GetEntryCount(), -1);
-  // Selections are ignored during a walk.
-  task.SelectEntry(2);
-  EXPECT_EQ(task.GetSelectedEntry(), -1);
-  int singles = 0;
-  int ranges = 0;
-  // Only these sample streets have no ranges the walk opens (an alias, the
-  // general delivery, box and rural route streets, and N MAIN ST).
-  const std::set<std::string> withoutRanges = {" Cedar St", " General Delivery ", " PO Box ", " RR 2 ", "N Main St"};
-  std::set<std::string> stayed;
-  do {
-    const std::string street = task.GetPreDirectional() + " " + task.GetStreetName() + " " + task.GetSuffix();
-    if (withoutRanges.count(street) != 0) {
-      EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelStreet) << street;
-      stayed.insert(street);
-      continue;
-    }
-    EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelRange) << street;
-    ++ranges;
-    // A range of one number has no high end.
-    EXPECT_NE(task.GetPrimaryHigh(), task.GetPrimaryLow());
-    if (task.GetPrimaryHigh().empty()) ++singles;
-    EXPECT_EQ(task.GetCountyNumber().size(), 3u);
-    EXPECT_EQ(task.GetZipText().substr(0, 6), "62704-");
-  } while (task.ResolveCurrentItem() == 0 && ranges < 5000);
-  EXPECT_EQ(stayed, withoutRanges);
-  EXPECT_GT(ranges, 20);
-  EXPECT_GT(singles, 0);
-  // A search that discards the walk ends it.
-  task.SetZip("62704");
-  int count = 0;
-  EXPECT_EQ(task.SearchNext(&count, true), 0);
-  EXPECT_FALSE(task.IsWalkActive());
-  EXPECT_EQ(count, task.GetEntryCount());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zip);
+    task.SetZip(c.zip);
+    ASSERT_EQ(task.BrowseFromZip(), 0);
+    EXPECT_TRUE(task.IsWalkActive());
+    EXPECT_EQ(task.GetEntryCount(), -1);
+    // Selections are ignored during a walk.
+    task.SelectEntry(2);
+    EXPECT_EQ(task.GetSelectedEntry(), -1);
+    std::set<std::string> streets;
+    std::set<std::string> stayed;
+    int ranges = 0;
+    do {
+      const std::string street = StreetOf(task);
+      streets.insert(street);
+      if (task.GetBrowseLevel() != USBrowserImp::kLevelRange) {
+        EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelStreet) << street;
+        stayed.insert(street);
+        continue;
+      }
+      ++ranges;
+      // A range of one number has no high end; only general delivery has
+      // no range at all.
+      if (task.GetPrimaryLow().empty()) {
+        EXPECT_EQ(task.GetRecordTypeLetter(), 'G') << street;
+      } else {
+        EXPECT_NE(task.GetPrimaryHigh(), task.GetPrimaryLow()) << street;
+      }
+      EXPECT_EQ(task.GetCountyNumber().size(), 3u);
+      EXPECT_EQ(task.GetZipText().substr(0, 6), std::string(c.zip) + "-") << street;
+    } while (task.ResolveCurrentItem() == 0 && ranges < 5000);
+    EXPECT_EQ(stayed, c.withoutRanges);
+    for (const std::string& street : c.someStreets) EXPECT_EQ(streets.count(street), 1u) << street;
+    for (const std::string& street : c.otherZipStreets) EXPECT_EQ(streets.count(street), 0u) << street;
+    EXPECT_GE(ranges, static_cast<int>(streets.size() - stayed.size()));
+    // A search that discards the walk ends it.
+    task.SetZip(c.zip);
+    int count = 0;
+    EXPECT_EQ(task.SearchNext(&count, true), 0);
+    EXPECT_FALSE(task.IsWalkActive());
+    EXPECT_EQ(count, task.GetEntryCount());
+  }
 }
 
 TEST(USBrowserImpTest, AZipCodeTheDataLackStartsNoWalk) {

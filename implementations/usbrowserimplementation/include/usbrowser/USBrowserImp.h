@@ -168,6 +168,7 @@ class USBrowserImp {
   void AddPendingRow(const std::string& city, const std::string& state, const std::string& zip);
   bool TakePendingRow();
   int WalkStreets(const std::string& zip);
+  int ListStreetsOfZip(int& count);
   void FillAnswer(const AddressBrowsing::ItemPtr& item, AddressBrowsing::CBrowsingOutput& answer);
 
   int loadResult_ = 0;
