@@ -295,6 +295,51 @@ TEST_F(BrowseSearchTest, AZipCodeOfOneCityWalksThatCitysStreets) {
   }
 }
 
+// A second SPRINGFIELD record in Illinois, of the ZIP Codes 501 and 12345.
+void AddSecondSpringfield(testkit::AddressCas& cas) {
+  testkit::CasCity city;
+  city.name = "SPRINGFIELD";
+  city.stateId = StateId("IL");
+  city.zips = {{501, true, 0, 0}, {12345, true, 0, 0}};
+  cas.cities.push_back(city);
+}
+
+// Two city records of one name in one state: one name node holds both, each
+// filed under its own five-digit ZIP Codes.
+TEST(TwoCityRecordsTest, OneNameNodeHoldsBothAndEachIsFiledUnderItsZipCodes) {
+  CorpusModule data(0, nullptr, AddSecondSpringfield);
+  ASSERT_TRUE(data.Loaded());
+  auto query = std::make_shared<AB::CZipQuery>(data.module);
+  query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
+  query->State = "IL";
+  query->PrepareAndSearch();
+  ASSERT_NE(query->m_currentState, nullptr);
+  CString path;
+  bool exact = false;
+  const auto node = query->m_currentState->m_cityNameIndex->Find(CString("SPRINGFIELD"), path, exact);
+  ASSERT_TRUE(exact);
+  ASSERT_EQ(node->GetItems().size(), 2u);
+  EXPECT_NE(node->GetItems()[0]->GetKey(), node->GetItems()[1]->GetKey());
+  const struct {
+    const char* zip;
+    std::size_t record;  // of the name node's two
+  } rows[] = {{"62704", 0}, {"00501", 1}, {"12345", 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.zip);
+    CString zipPath;
+    bool zipExact = false;
+    const auto zipNode = query->m_zipIndex->Find(CString(row.zip), zipPath, zipExact);
+    ASSERT_TRUE(zipExact);
+    ASSERT_EQ(zipNode->GetItems().size(), 1u);
+    EXPECT_EQ(zipNode->GetItems().front(), node->GetItems()[row.record]);
+  }
+  // ZIP 501 is never filed under its three digits.
+  CString shortPath;
+  bool shortExact = false;
+  query->m_zipIndex->Find(CString("501"), shortPath, shortExact);
+  EXPECT_FALSE(shortExact);
+}
+
 TEST_F(BrowseSearchTest, FindingACityNeedsTheLastLinesCityKey) {
   Search("", "IL", "");
   ASSERT_NE(query->m_currentState, nullptr);
