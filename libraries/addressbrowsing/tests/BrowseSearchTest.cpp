@@ -248,6 +248,25 @@ TEST_F(BrowseSearchTest, ATypedStreetReadsOnlyItsCodes) {
   for (const auto& text : listed) EXPECT_EQ(text.rfind("MAI", 0), 0u) << text;
 }
 
+// Once a city's streets were all read, a typed street reads nothing more:
+// what would be read is filed again into emptied indexes, which stay empty.
+TEST_F(BrowseSearchTest, AfterAFullStreetPassATypedStreetReadsNothing) {
+  Search("SPRINGFIELD", "IL", "");
+  ASSERT_NE(query->m_currentState, nullptr);
+  const auto city = query->m_currentState->m_selectedCity;
+  ASSERT_NE(city, nullptr);
+  ASSERT_EQ(city->m_streetsLoaded, 1);
+  for (const char* street : {"OAK", "MAI", "KN", "ZZZ"}) {
+    SCOPED_TRACE(street);
+    city->m_streetNameIndex = AB::WalkNode<AB::CStreetInfo>::MakeRoot();
+    city->m_streetCodeIndex = AB::WalkNode<AB::CStreetInfo>::MakeRoot();
+    Search("SPRINGFIELD", "IL", "", street);
+    ASSERT_EQ(query->m_currentState->m_selectedCity, city);
+    EXPECT_FALSE(city->m_streetNameIndex->HasContent());
+    EXPECT_FALSE(city->m_streetCodeIndex->HasContent());
+  }
+}
+
 TEST_F(BrowseSearchTest, TheTreesStayWhileTheStateStaysAndGoWhenItChanges) {
   Search("SPRINGFIELD", "IL", "");
   const auto state = query->m_currentState;
