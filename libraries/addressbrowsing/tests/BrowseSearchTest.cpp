@@ -14,6 +14,7 @@
 #include "addressbrowsing/ZipQueryResults.h"
 #include "datafiles/Plus4Data.h"
 #include "parsing/PhoneticCodes.h"
+#include "testing/sample_dictionary.h"
 
 namespace {
 
@@ -357,6 +358,48 @@ TEST(TwoCityRecordsTest, OneNameNodeHoldsBothAndEachIsFiledUnderItsZipCodes) {
   bool shortExact = false;
   query->m_zipIndex->Find(CString("501"), shortPath, shortExact);
   EXPECT_FALSE(shortExact);
+}
+
+// A second street record named MAIN in SPRINGFIELD's finance area, its one
+// location a road.
+void AddMainRoad(testkit::AddressCas& cas) {
+  auto& streets = cas.financeAreas.front().streets;
+  const auto main =
+      std::find_if(streets.begin(), streets.end(), [](const testkit::CasStreet& s) { return s.name == "MAIN"; });
+  ASSERT_NE(main, streets.end());
+  testkit::CasStreet road = *main;
+  road.locations.resize(1);
+  road.locations.front().number16 = testkit::sample_ids::kRoad;
+  road.locations.front().aliasLocations.clear();
+  streets.push_back(road);
+}
+
+// One street name under two finance-plus-street keys of one city: one
+// street item, whose variants hold the locations of both keys.
+TEST(StreetUnderTwoKeysTest, OneItemTakesTheLocationsOfBothKeys) {
+  CorpusModule data(0, nullptr, AddMainRoad);
+  ASSERT_TRUE(data.Loaded());
+  auto query = std::make_shared<AB::CZipQuery>(data.module);
+  query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
+  for (const char* street : {"MAIN", ""}) {
+    SCOPED_TRACE(street);
+    query->ClearInput();
+    query->City = "SPRINGFIELD";
+    query->State = "IL";
+    query->StreetName = street;
+    query->PrepareAndSearch();
+    ASSERT_NE(query->m_currentState, nullptr);
+    ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+    CString path;
+    bool exact = false;
+    const auto node = query->m_currentState->m_selectedCity->m_streetNameIndex->Find(CString("MAIN"), path, exact);
+    ASSERT_TRUE(exact);
+    ASSERT_EQ(node->GetItems().size(), 1u);
+    std::vector<int> suffixes;
+    for (const auto& variant : node->GetItems().front()->m_variants) suffixes.push_back(variant->m_suffixId);
+    EXPECT_EQ(std::count(suffixes.begin(), suffixes.end(), testkit::sample_ids::kRoad), 1) << suffixes.size();
+    EXPECT_EQ(std::count(suffixes.begin(), suffixes.end(), testkit::sample_ids::kStreet), 2) << suffixes.size();
+  }
 }
 
 TEST_F(BrowseSearchTest, FindingACityNeedsTheLastLinesCityKey) {
