@@ -402,6 +402,54 @@ TEST(StreetUnderTwoKeysTest, OneItemTakesTheLocationsOfBothKeys) {
   }
 }
 
+// ELDER, a street of two ranges of alias names, both naming WATER (no
+// street of SPRINGFIELD): one stands for MAIN ST, the other for MAIN AVE.
+void AddElderNamingWaterTwice(testkit::AddressCas& cas) {
+  auto& streets = cas.financeAreas.front().streets;
+  const auto main =
+      std::find_if(streets.begin(), streets.end(), [](const testkit::CasStreet& s) { return s.name == "MAIN"; });
+  ASSERT_NE(main, streets.end());
+  const auto mainIndex = static_cast<std::int32_t>(main - streets.begin());
+  testkit::CasStreet elder{"ELDER", 0, {}};
+  for (std::int32_t base = 0; base < 2; ++base) {
+    testkit::CasLocation location = main->locations[static_cast<std::size_t>(base)];
+    location.type = 1;
+    location.records.clear();
+    location.aliasLocations.clear();
+    location.aliases = {{{-1, mainIndex, base, 1}, "WATER", std::nullopt, ""}};
+    elder.locations.push_back(location);
+  }
+  streets.push_back(elder);
+}
+
+// The same alias name met twice: one alias item, which takes the base
+// locations of both.
+TEST(AliasMetTwiceTest, OneAliasItemTakesTheBaseLocationsOfBoth) {
+  CorpusModule data(0, nullptr, AddElderNamingWaterTwice);
+  ASSERT_TRUE(data.Loaded());
+  auto query = std::make_shared<AB::CZipQuery>(data.module);
+  query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
+  query->City = "SPRINGFIELD";
+  query->State = "IL";
+  query->PrepareAndSearch();
+  ASSERT_NE(query->m_currentState, nullptr);
+  ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+  std::vector<std::shared_ptr<AB::CStreetInfo>> waters;
+  query->m_currentState->m_selectedCity->m_streetNameIndex->VisitSubtree(
+      [&waters](const std::shared_ptr<AB::CStreetInfo>& street) {
+        if (street->GetStreetName().str() == "WATER") waters.push_back(street);
+      });
+  ASSERT_EQ(waters.size(), 1u);
+  EXPECT_EQ(waters.front()->m_isAlias, 1);
+  std::vector<int> suffixes;
+  for (const auto& variant : waters.front()->m_variants) suffixes.push_back(variant->m_suffixId);
+  std::sort(suffixes.begin(), suffixes.end());
+  std::vector<int> expected = {testkit::sample_ids::kStreet, testkit::sample_ids::kAvenue};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(suffixes, expected);
+  EXPECT_EQ(query->m_currentAliasStreet, nullptr);
+}
+
 TEST_F(BrowseSearchTest, FindingACityNeedsTheLastLinesCityKey) {
   Search("", "IL", "");
   ASSERT_NE(query->m_currentState, nullptr);
