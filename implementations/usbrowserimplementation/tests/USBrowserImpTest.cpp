@@ -2,9 +2,14 @@
 // each operation, the dialog's calls and the walk over a ZIP Code.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 
+#include "addressbrowsing/ItemInfo.h"
+#include "addressbrowsing/ZipQuery.h"
+#include "addressbrowsing/ZipQueryResults.h"
 #include "generalcode/ConfigurationBuilder.h"
 #include "platform/errors.h"
 #include "testing/environment.h"
@@ -193,6 +198,31 @@ TEST(USBrowserImpTest, TheWalkGivesEachStreetsRanges) {
     EXPECT_FALSE(task.IsWalkActive());
     EXPECT_EQ(count, task.GetEntryCount());
   }
+}
+
+// An entry whose answer cannot be made.
+class UnreadableEntry : public AddressBrowsing::CItemInfo {
+ public:
+  void FillOutput(AddressBrowsing::CBrowsingOutput&, AddressBrowsing::QueryPtr) override {
+    throw std::runtime_error("unreadable entry");
+  }
+};
+
+// A failing resolve leaves the task by an exception, which the exported call
+// turns into -1 (the searches catch it themselves: E_UNEXPECTED).
+TEST(USBrowserImpTest, AFailingResolveLetsItsExceptionOut) {
+  TaskData data;
+  USBrowserImp task;
+  ASSERT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
+  task.SetState("IL");
+  ASSERT_EQ(task.Search(true), 0);
+  auto& results = *task.Query().GetResults();
+  results.m_items.clear();
+  results.AddItem(std::make_shared<UnreadableEntry>());
+  results.m_cursor = results.m_items.begin();
+  EXPECT_THROW(task.ResolveCurrentItem(), std::runtime_error);
+  // Nothing is left to resolve afterwards.
+  EXPECT_EQ(task.ResolveCurrentItem(), kTaskFail);
 }
 
 TEST(USBrowserImpTest, AZipCodeTheDataLackStartsNoWalk) {
