@@ -279,7 +279,9 @@ int USBrowserImp::WalkStreets(const std::string& zip) {
   query_->SetKeepInput(true);
   const int first = SearchNext(&count, false);
   if (first != 0) return first;
-  if (GetBrowseLevel() != kLevelRange) return E_FAIL;
+  // A street may end at its own level (an alias without ranges of its own):
+  // the walk starts there as it later goes on past such streets.
+  if (GetBrowseLevel() < kLevelStreet) return E_FAIL;
   walkActive_ = true;
   return 0;
 }

@@ -13,7 +13,10 @@
 #include "generalcode/ConfigurationBuilder.h"
 #include "platform/errors.h"
 #include "testing/environment.h"
+#include "testing/address_cas.h"
+#include "testing/address_cas_phonetic.h"
 #include "testing/sample_data_set.h"
+#include "testing/street_corpus.h"
 #include "testing/tempdir.h"
 #include "usbrowser/USBrowserImp.h"
 
@@ -223,6 +226,48 @@ TEST(USBrowserImpTest, AFailingResolveLetsItsExceptionOut) {
   EXPECT_THROW(task.ResolveCurrentItem(), std::runtime_error);
   // Nothing is left to resolve afterwards.
   EXPECT_EQ(task.ResolveCurrentItem(), kTaskFail);
+}
+
+// The street corpus with a street 1ST whose one location is, like CEDAR's,
+// an alias of kind 2: it sorts before every other street of 62704.
+struct FirstStreetWithoutRanges {
+  FirstStreetWithoutRanges() {
+    testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(0);
+    auto& streets = corpus.cas.financeAreas.front().streets;
+    for (const testkit::CasStreet& street : streets) {
+      if (street.name == "CEDAR") first = street;
+    }
+    first.name = "1ST";
+    streets.push_back(first);
+    testkit::UseEnginePhoneticKeys(corpus.cas);
+    folder = dir.MakeDir("data");
+    dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
+    configured = Configuration::ConfigurationBuilder(folder, '\t', "FATAL", true, "BrowserTaskTest");
+  }
+  testkit::IsolatedSystem system;
+  testkit::TempDir dir;
+  testkit::CasStreet first;
+  std::string folder;
+  bool configured = false;
+};
+
+// A walk whose first street has no ranges of its own starts on that street
+// and goes on to the ranges of the next.
+TEST(USBrowserImpTest, AWalkMayStartOnAStreetWithoutRanges) {
+  FirstStreetWithoutRanges data;
+  ASSERT_TRUE(data.configured);
+  ASSERT_EQ(data.first.locations.size(), 1u);
+  ASSERT_EQ(data.first.locations.front().type, 2);
+  USBrowserImp task;
+  ASSERT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
+  task.SetZip("62704");
+  ASSERT_EQ(task.BrowseFromZip(), 0);
+  EXPECT_TRUE(task.IsWalkActive());
+  EXPECT_EQ(StreetOf(task), "1st St");
+  EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelStreet);
+  ASSERT_EQ(task.ResolveCurrentItem(), 0);
+  EXPECT_EQ(StreetOf(task), "12th St");
+  EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelRange);
 }
 
 TEST(USBrowserImpTest, AZipCodeTheDataLackStartsNoWalk) {

@@ -59,7 +59,8 @@ class USBrowserImp {
   // resolves; count: the entries of the new level, -1 while a walk runs or
   // when the result is a failure.
   int SearchNext(int* count, bool discardPending);
-  // Starts the walk over every street of the query's ZIP Code.
+  // Starts the walk over every street of the query's ZIP Code (the streets
+  // with a location in that ZIP Code, each down to its ranges).
   int BrowseFromZip();
   int ClearQuery();
   // The next entry of the current level becomes the answer (during a walk,
