@@ -254,7 +254,7 @@ int USBrowserImp::BrowseFromZip() {
 }
 
 // The streets of the ZIP Code become pending rows; the walk starts with the
-// ranges of the first.
+// first, at its ranges.
 int USBrowserImp::WalkStreets(const std::string& zip) {
   std::string city = Answer().City;
   std::string state = Answer().State;
@@ -289,7 +289,8 @@ int USBrowserImp::WalkStreets(const std::string& zip) {
 // A city spans several ZIP Codes, and the typed ZIP Code alone does not
 // narrow its street list. The contents test drops the locations of the
 // other ZIP Codes from each street and the streets left without one, so
-// that every street listed has ranges under this ZIP Code.
+// that every street listed has a location, and so its ranges, under this
+// ZIP Code.
 int USBrowserImp::ListStreetsOfZip(int& count) {
   query_->SetSecondTest(true);
   const int err = SearchNext(&count, false);
