@@ -62,7 +62,7 @@ constexpr Operation kCrmOperations[] = {
        Object("", CRMSvc_TAccount_GetCurrentSubscriptionsResult)),
 };
 
-constexpr TypeEntry kCrmTypes[] = {
+const TypeEntry kCrmTypes[] = {
     Registered(CRMSvc_TProduct_GetCustomerPrice_VolumeDiscountsResult),
     Registered(CRMSvc_TProduct_GetCustomerPrice_VolumeDiscounts_SimpleResult),
     Registered(CRMSvc_TProduct_GetCustomerPrice_VolumeDiscounts_SimpleRecord),

@@ -34,7 +34,7 @@ constexpr Operation kTransferOperations[] = {
        Object("", FileTransferSvc_TAuthorizeDownloadResult)),
 };
 
-constexpr TypeEntry kTransferTypes[] = {
+const TypeEntry kTransferTypes[] = {
     Registered(FileTransferSvc_EFileType),
     Registered(FileTransferSvc_TAuthorizeUploadResult),
     Registered(FileTransferSvc_TAuthorizeDownloadResult),

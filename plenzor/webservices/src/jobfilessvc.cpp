@@ -21,7 +21,7 @@ constexpr Operation kJobFileOperations[] = {
     Op("FileExists", ns::kJobFiles, kJobFileExistsParams, Boolean("")),
 };
 
-constexpr TypeEntry kJobFileTypes[] = {
+const TypeEntry kJobFileTypes[] = {
     ArrayType("ArrayOfTRqReturnJobListing", "ArrayOfTRqReturnJobListing", ns::kJobFiles),
     Registered(TRqReturnJobListing),
     TypeEntry{"TRqReturnJobListing.File_", "File", ns::kJobFiles, TypeRole::Member},

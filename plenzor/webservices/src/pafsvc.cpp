@@ -110,7 +110,7 @@ constexpr Operation kPafOperations[] = {
 
 constexpr TypeEntry PafText(std::string_view xmlName) { return {xmlName, xmlName, ns::kPaf, TypeRole::TextName}; }
 
-constexpr TypeEntry kPafTypes[] = {
+const TypeEntry kPafTypes[] = {
     PafText("PafSvc.ESortDirections"), PafText("PafSvc.ECompanyRoleId"), PafText("PafSvc.EPafPlatformTypeId"),
     PafText("PafSvc.EPafStatusId"), PafText("PafSvc.EOnyxRecordStatus"), PafText("PafSvc.ESource"),
     PafText("PafSvc.ETypeOfPaf"),

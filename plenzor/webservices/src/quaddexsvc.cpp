@@ -82,7 +82,7 @@ constexpr Operation kQuaddexOperations[] = {
     Op("EncodeAddressCL2010", ns::kQuaddex, kQuaddexEncodeParams, Object("", TEncodingResponseFull)),
 };
 
-constexpr TypeEntry kQuaddexTypes[] = {Registered(ECase), Registered(TEncoderStatus), Registered(TWSEncodingOptions),
+const TypeEntry kQuaddexTypes[] = {Registered(ECase), Registered(TEncoderStatus), Registered(TWSEncodingOptions),
                                        Registered(TEncodingResponseFull)};
 }  // namespace
 

@@ -183,7 +183,7 @@ constexpr TypeEntry RqArray(std::string_view name, std::string_view xmlName) {
   return ArrayType(name, xmlName, ns::kRellquist);
 }
 
-constexpr TypeEntry kRqTypes[] = {
+const TypeEntry kRqTypes[] = {
     Registered(RellquistSvc_EClassPieceType), Registered(RellquistSvc_EPaymentMethod),
     Registered(RellquistSvc_EProgramUsed), Registered(RellquistSvc_ESortDirections),
     Registered(RellquistSvc_TJobs_GetListResult), Registered(RellquistSvc_TJobs_GetList_SimpleResult),

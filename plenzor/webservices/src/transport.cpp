@@ -73,7 +73,7 @@ void Await(net::io_context& io, const beast::error_code& error, std::string_view
   throw TransportError(std::string(step) + " failed: " + error.message());
 }
 
-http::request<http::string_body> MakeRequest(const Url& url, std::string_view soapAction, std::string body) {
+http::request<http::string_body> BuildHttpRequest(const Url& url, std::string_view soapAction, std::string body) {
   http::request<http::string_body> request{http::verb::post, url.target, 11};
   const bool ipv6 = url.host.find(':') != std::string::npos;
   request.set(http::field::host, (ipv6 ? "[" + url.host + "]" : url.host) + ":" + url.port);
@@ -132,7 +132,7 @@ HttpAnswer PostSoap(const Endpoint& endpoint, std::string_view soapAction, std::
   const Url url = ParseUrl(endpoint.url);
   net::io_context io;
   const auto addresses = Resolve(io, url);
-  auto request = MakeRequest(url, soapAction, std::move(body));
+  auto request = BuildHttpRequest(url, soapAction, std::move(body));
   beast::error_code error;
   if (!url.tls) {
     beast::tcp_stream stream(io);

@@ -21,7 +21,7 @@ namespace {
 // a local name never holds it.
 constexpr char kNameSeparator = '\n';
 // Bounds the tree's memory whatever the answer's shape.
-constexpr std::size_t kMaxElements = 500000;
+constexpr std::size_t kMaxElements = 100000;
 
 void SplitName(const char* qualified, std::string& ns, std::string& name) {
   const std::string_view whole(qualified);

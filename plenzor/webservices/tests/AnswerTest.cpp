@@ -56,6 +56,8 @@ TEST(WebServiceAnswer, AnswersOfAnotherShapeAreErrors) {
   std::string nested;
   for (int i = 0; i < 100; ++i) nested += "<a:x>";
   for (int i = 0; i < 100; ++i) nested += "</a:x>";
+  std::string many;
+  for (int i = 0; i <= 100000; ++i) many += "<x/>";
   const struct {
     const char* name;
     int status;
@@ -82,6 +84,8 @@ TEST(WebServiceAnswer, AnswersOfAnotherShapeAreErrors) {
        "<!DOCTYPE s [<!ENTITY e \"x\">]><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"/>",
        CallFailure::Answer, "document type"},
       {"too deep", 200, ZvkJobAnswer(nested), CallFailure::Answer, "too deeply"},
+      {"too many elements", 200, ZvkJobAnswer(many), CallFailure::Answer, "too many elements"},
+      {"too large", 200, std::string(kMaxAnswerBytes + 1, ' '), CallFailure::Answer, "larger than the limit"},
       {"fault with 200", 200, testanswers::Fault("No such job"), CallFailure::Fault, "No such job (s:Client)"},
       {"fault with 500", 500, testanswers::Fault("Bad &amp; worse"), CallFailure::Fault, "Bad & worse"},
       {"500 without fault", 500, "<html>Internal error</html>", CallFailure::HttpStatus, "HTTP status 500"},
