@@ -53,6 +53,19 @@ bool IsTimeZone(std::string_view zone) {
   return hours < 14 || (hours == 14 && minutes == 0);
 }
 
+// Length of the decimal (sign, digits with at most one point, at least one
+// digit) at the start of text, or 0.
+std::size_t DecimalLength(std::string_view text) {
+  std::size_t at = (text.starts_with('+') || text.starts_with('-')) ? 1 : 0;
+  std::size_t digits = 0;
+  while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
+  }
+  return digits > 0 ? at : 0;
+}
+
 }  // namespace
 
 std::string_view Collapse(std::string_view text) {
@@ -87,15 +100,9 @@ std::optional<double> ParseDouble(std::string_view text) {
   if (text == "INF" || text == "+INF") return std::numeric_limits<double>::infinity();
   if (text == "-INF") return -std::numeric_limits<double>::infinity();
   if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
-  // Sign, digits with at most one point (at least one digit), exponent.
-  std::size_t at = (text.starts_with('+') || text.starts_with('-')) ? 1 : 0;
-  std::size_t digits = 0;
-  while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
-  }
-  if (digits == 0) return std::nullopt;
+  // A decimal, then an optional exponent.
+  std::size_t at = DecimalLength(text);
+  if (at == 0) return std::nullopt;
   if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
     ++at;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
@@ -150,14 +157,7 @@ bool IsDateTime(std::string_view text) {
 
 bool IsDecimal(std::string_view text) {
   text = Collapse(text);
-  std::size_t at = (text.starts_with('+') || text.starts_with('-')) ? 1 : 0;
-  std::size_t digits = 0;
-  while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
-  }
-  return digits > 0 && at == text.size();
+  return !text.empty() && DecimalLength(text) == text.size();
 }
 
 bool IsGuid(std::string_view text) {

@@ -60,6 +60,13 @@ CallResult CallAndCheck(const Interface& service, std::string_view operation, co
   return result;
 }
 
+// The three credentials most operations start with.
+void SetCredentials(Record& arguments) {
+  arguments.SetText("authKey", "k");
+  arguments.SetText("userId", "u");
+  arguments.SetText("portalPassword", "p");
+}
+
 RecordPtr RecordResult(CallResult& result) {
   EXPECT_TRUE(result.Ok()) << result.message;
   auto* record = std::get_if<RecordPtr>(&result.value);
@@ -137,9 +144,7 @@ TEST(WebServiceCall, PafInsertWritesTheWholeFormInDeclaredOrder) {
 
 TEST(WebServiceCall, PafGetDecodesAWholeForm) {
   Record arguments = MakeRequest(*IPafSvc.Find("Paf_Get"));
-  arguments.SetText("authKey", "k");
-  arguments.SetText("userId", "u");
-  arguments.SetText("portalPassword", "p");
+  SetCredentials(arguments);
   arguments.SetInt32("accountNumber", 12);
   arguments.SetInt32("jevraPafId", 4711);
   CallResult result = CallAndCheck(
@@ -156,9 +161,7 @@ TEST(WebServiceCall, PafGetDecodesAWholeForm) {
 
 TEST(WebServiceCall, RellquistJobWritesOnlyItsSetFieldsAndReadsItsDrops) {
   Record arguments = MakeRequest(*IRellquistSvc.Find("ZVK_CreateUpdateJob"));
-  arguments.SetText("authKey", "k");
-  arguments.SetText("userId", "u");
-  arguments.SetText("portalPassword", "p");
+  SetCredentials(arguments);
   auto job = std::make_unique<Record>(RellquistSvc_TZvk_JobInfo);
   job->SetInt32("JEVRAJobId", 5);
   job->SetEnum("ClassPieceType", "StandardFlats");
@@ -225,9 +228,7 @@ TEST(WebServiceCall, JobFilesListingReadsItsFileElements) {
 
 TEST(WebServiceCall, CrmPricesTravelWithGuidsArraysAndDecimals) {
   Record arguments = MakeRequest(*ICRMSvc.Find("Product_GetCustomerPrice_VolumeDiscountsSimple"));
-  arguments.SetText("authKey", "k");
-  arguments.SetText("userId", "u");
-  arguments.SetText("portalPassword", "p");
+  SetCredentials(arguments);
   arguments.SetText("accountNumber", "A-1");
   arguments.SetText("pricelevelId", "70d6e223-d073-4177-97da-453b270fc1b6");
   arguments.SetTexts("productNumbers", {"P1", "P2"});
