@@ -326,6 +326,53 @@ TEST(WebServiceCall, QuaddexEncodingWritesAllOptionsAndReadsTheResponse) {
   EXPECT_DOUBLE_EQ(encoded->Double("Longitude"), -89.6501);
 }
 
+// Every operation of the six services goes out under its own action with its
+// parameters in order and comes back as a value of its result kind.
+TEST(WebServiceCall, EveryOperationEncodesAndDecodes) {
+  std::string operationName;
+  std::string serviceNs;
+  std::string resultText;
+  LoopbackServer server([&](const RecordedRequest&) {
+    return XmlReply(200, Answer(operationName, serviceNs, serviceNs, resultText));
+  });
+  std::size_t calls = 0;
+  for (const Interface* service : Services()) {
+    for (const Operation& operation : service->operations) {
+      operationName = operation.Name();
+      serviceNs = service->ns;
+      const Kind kind = operation.result.kind;
+      resultText = kind == Kind::Boolean ? "true" : kind == Kind::Int32 ? "5" : "";
+      server.ForgetRequests();
+      CallResult result = Call(*service, operation, MakeRequest(operation), At(server.Url("/")));
+      ASSERT_TRUE(result.Ok()) << operationName << ": " << result.message;
+      ++calls;
+      switch (kind) {
+        case Kind::Boolean: EXPECT_TRUE(std::get<bool>(result.value)); break;
+        case Kind::Int32: EXPECT_EQ(std::get<std::int32_t>(result.value), 5); break;
+        case Kind::RecordArray: EXPECT_TRUE(std::get<std::vector<RecordPtr>>(result.value).empty()); break;
+        default:
+          ASSERT_EQ(kind, Kind::Record) << operationName;
+          EXPECT_EQ(&std::get<RecordPtr>(result.value)->Type(), operation.result.record) << operationName;
+      }
+      const auto requests = server.Requests();
+      ASSERT_EQ(requests.size(), 1u);
+      EXPECT_EQ(requests[0].Header("SOAPAction"), "\"" + service->SoapAction(operation) + "\"");
+      const std::string& body = requests[0].body;
+      const std::string start = std::string(kEnvelopeStart) + "<" + operationName + " xmlns=\"" + serviceNs + "\">";
+      EXPECT_TRUE(body.starts_with(start)) << body;
+      std::size_t at = start.size();
+      for (const FieldSpec& parameter : operation.request.fields) {
+        if (parameter.kind == Kind::DateTime || parameter.kind == Kind::Record) continue;  // empty: left out
+        const std::size_t found = body.find("<" + std::string(parameter.name), at);
+        EXPECT_NE(found, std::string::npos) << operationName << " " << parameter.name;
+        at = found == std::string::npos ? at : found;
+      }
+      EXPECT_TRUE(body.ends_with("</" + operationName + ">" + std::string(kEnvelopeEnd))) << body;
+    }
+  }
+  EXPECT_EQ(calls, 27u);
+}
+
 // The transport's failures, each reported with what failed.
 TEST(WebServiceCall, TransportFailuresAreReportedNeverHalfRead) {
   const std::string fault = testanswers::Fault("Invalid authKey");
