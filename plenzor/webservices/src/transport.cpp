@@ -9,6 +9,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <chrono>
 #include <optional>
 
 namespace plenzor::ws {
@@ -97,7 +98,7 @@ HttpAnswer Exchange(net::io_context& io, Stream& stream, http::request<http::str
   return HttpAnswer{static_cast<int>(parser.get().result_int()), std::move(parser.get().body())};
 }
 
-tcp::resolver::results_type Resolve(net::io_context& io, const Url& url) {
+tcp::resolver::results_type Resolve(net::io_context& io, const Url& url, std::chrono::milliseconds timeout) {
   tcp::resolver resolver(io);
   beast::error_code error;
   tcp::resolver::results_type results;
@@ -105,6 +106,14 @@ tcp::resolver::results_type Resolve(net::io_context& io, const Url& url) {
     error = e;
     results = std::move(r);
   });
+  // The stream's timer does not cover the resolver: bound it here.
+  io.restart();
+  io.run_for(timeout);
+  if (!io.stopped()) {
+    resolver.cancel();
+    io.run();
+    throw TransportError("no answer within the time-out (resolving the host)");
+  }
   Await(io, error, "resolving the host");
   if (!url.tls)
     for (const auto& entry : results)
@@ -131,7 +140,7 @@ void CheckPeerName(SSL* handle, const std::string& host) {
 HttpAnswer PostSoap(const Endpoint& endpoint, std::string_view soapAction, std::string body) {
   const Url url = ParseUrl(endpoint.url);
   net::io_context io;
-  const auto addresses = Resolve(io, url);
+  const auto addresses = Resolve(io, url, endpoint.timeout);
   auto request = BuildHttpRequest(url, soapAction, std::move(body));
   beast::error_code error;
   if (!url.tls) {
