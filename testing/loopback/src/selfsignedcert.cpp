@@ -1,4 +1,4 @@
-#include "selfsignedcert.h"
+#include "testing/selfsignedcert.h"
 
 #include <memory>
 #include <stdexcept>

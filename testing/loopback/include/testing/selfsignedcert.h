@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "loopbackserver.h"
+#include "testing/loopbackserver.h"
 
 namespace loopback {
 

@@ -1,4 +1,4 @@
-#include "loopbackserver.h"
+#include "testing/loopbackserver.h"
 
 #include <atomic>
 #include <mutex>
