@@ -23,7 +23,7 @@ struct FileUtilsState {
   std::string tempDir;
 };
 
-FileUtilsState& State() {
+FileUtilsState& FileState() {
   static FileUtilsState state;
   return state;
 }
@@ -73,7 +73,7 @@ void TFileUtils::ForceDirectoriesOrRaise(const std::string& directory) const {
 std::string TFileUtils::CreateTempFile(const std::string&, const std::string&) const { return {}; }
 
 void TFileUtils::GetTempLocation(std::string& directory, std::string& prefix) const {
-  FileUtilsState& state = State();
+  FileUtilsState& state = FileState();
   if (directory.empty()) {
     if (state.tempDir.empty()) {
       const std::string folder = TempPath() + AddTrailingDelimiter(state.appName, true);
@@ -192,17 +192,17 @@ bool CreateDir(const std::string& directory) { return FileUtilsClass().CreateDir
 bool DirectoryExists(const std::string& directory) { return FileUtilsClass().DirectoryExists(directory); }
 void ForceDirectoriesOrRaise(const std::string& directory) { FileUtilsClass().ForceDirectoriesOrRaise(directory); }
 
-const std::string& AppName() { return State().appName; }
-const std::string& TempDir() { return State().tempDir; }
+const std::string& AppName() { return FileState().appName; }
+const std::string& TempDir() { return FileState().tempDir; }
 
 void LoadFileUtils() {
-  State().appName = HostAppName();
-  State().tempDir.clear();
+  FileState().appName = HostAppName();
+  FileState().tempDir.clear();
 }
 
 void UnloadFileUtils() {
-  if (!State().tempDir.empty()) platform::RemoveDirectoryA(State().tempDir);
-  State() = FileUtilsState{};
+  if (!FileState().tempDir.empty()) platform::RemoveDirectoryA(FileState().tempDir);
+  FileState() = FileUtilsState{};
 }
 
 }  // namespace plenzor::shared
