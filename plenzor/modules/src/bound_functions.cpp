@@ -96,6 +96,8 @@ void RegisterLinkedModules() {
                                         platform::EntryOf("inflateEnd", &::inflateEnd)});
 }
 
+void UnregisterLinkedModules() { platform::UnregisterModule("zlib.dll"); }
+
 void LoadBoundFunctions() {
   BoundState& state = Bound();
   const auto& declarations = Declarations();

@@ -24,11 +24,16 @@ void LoadLinked() {
   LoadBoundFunctions();
 }
 
+void UnloadLinked() {
+  UnloadBoundFunctions();
+  UnregisterLinkedModules();
+}
+
 const LoadStep kSharedSteps[] = {
     {"identity", ResetIdentity, ResetIdentity},
     {"path utilities", LoadPathUtils, UnloadPathUtils},
     {"file utilities", LoadFileUtils, UnloadFileUtils},
-    {"bound system functions", LoadLinked, UnloadBoundFunctions},
+    {"bound system functions", LoadLinked, UnloadLinked},
     {"runtime state", LoadRuntimeState, UnloadRuntimeState},
     {"state names", LoadStateNames, UnloadStateNames},
     {"address vocabulary", LoadVocabulary, UnloadVocabulary},

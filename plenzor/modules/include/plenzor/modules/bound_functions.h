@@ -32,6 +32,7 @@ bool InteractiveWindowStation();
 
 // Registers the system libraries the process links (zlib as "zlib.dll").
 void RegisterLinkedModules();
+void UnregisterLinkedModules();
 void LoadBoundFunctions();
 void UnloadBoundFunctions();
 
