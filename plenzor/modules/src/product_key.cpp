@@ -1,5 +1,6 @@
 #include "plenzor/modules/product_key.h"
 
+#include "plenzor/modules/error_text.h"
 #include "plenzor/modules/words.h"
 
 namespace plenzor::shared {
@@ -11,7 +12,13 @@ namespace {
 struct ProductKeyState {
   std::string adminUserName;
   std::unique_ptr<TUNCINfo> uncInfo;
+  platform::IMalloc* allocator = nullptr;
 };
+
+ShellAllocatorSource& AllocatorSource() {
+  static ShellAllocatorSource source = platform::SHGetMalloc;
+  return source;
+}
 
 ProductKeyState& KeyState() {
   static ProductKeyState state;
@@ -88,11 +95,31 @@ void TUNCINfo::ClearShares() {
 
 TUNCINfo* UncInfo() { return KeyState().uncInfo.get(); }
 
+void SetShellAllocatorSource(ShellAllocatorSource source) {
+  AllocatorSource() = source ? source : platform::SHGetMalloc;
+}
+
+void SharedShellAllocator(platform::IMalloc** allocator) {
+  ProductKeyState& state = KeyState();
+  if (state.allocator == nullptr) {
+    platform::IMalloc* fresh = nullptr;
+    const platform::HRESULT result = AllocatorSource()(&fresh);
+    if (platform::Failed(result)) fresh = nullptr;
+    OleCheck(result);
+    state.allocator = fresh;
+  }
+  state.allocator->AddRef();
+  *allocator = state.allocator;
+}
+
 void LoadProductKey() {
   KeyState().adminUserName = "ADMIN";
   KeyState().uncInfo = std::make_unique<TUNCINfo>();
 }
 
-void UnloadProductKey() { KeyState() = ProductKeyState{}; }
+void UnloadProductKey() {
+  if (KeyState().allocator) KeyState().allocator->Release();
+  KeyState() = ProductKeyState{};
+}
 
 }  // namespace plenzor::shared

@@ -19,7 +19,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "plenzor/modules/product_key.h"
 #include "plenzor/modules/reference_lists.h"
 #include "plenzor/modules/shared_services.h"
+#include "plenzor/modules/error_text.h"
 #include "testing/environment.h"
+#include "testing/raised.h"
 
 namespace plenzor::shared {
 namespace {
@@ -278,6 +280,47 @@ TEST(LoadStepsRelease, UnloadFreesEverythingLoadTook) {
   EXPECT_EQ(MoveUpdateIni(), nullptr);
 }
 #endif
+
+}  // namespace
+}  // namespace plenzor::shared
+
+namespace plenzor::shared {
+namespace {
+
+int shellAsked = 0;
+platform::HRESULT CountedShell(platform::IMalloc** out) {
+  ++shellAsked;
+  return platform::SHGetMalloc(out);
+}
+platform::HRESULT RefusingShell(platform::IMalloc** out) {
+  ++shellAsked;
+  *out = nullptr;
+  return platform::E_OUTOFMEMORY;
+}
+
+TEST(ShellAllocatorTest, AskedOnceAndRefusalRaises) {
+  LoadProductKey();
+  shellAsked = 0;
+  SetShellAllocatorSource(RefusingShell);
+  platform::IMalloc* allocator = nullptr;
+  const auto e = testkit::Raised<EOleSysError>([&] { SharedShellAllocator(&allocator); });
+  EXPECT_EQ(e.ErrorCode, platform::E_OUTOFMEMORY);
+  EXPECT_EQ(e.Message(), "Not enough memory resources are available to complete this operation (8007000e)");
+  SetShellAllocatorSource(CountedShell);
+  SharedShellAllocator(&allocator);
+  platform::IMalloc* again = nullptr;
+  SharedShellAllocator(&again);
+  EXPECT_EQ(shellAsked, 2);  // the refusal, then one answer kept
+  EXPECT_EQ(allocator, again);
+  void* block = allocator->Alloc(24);
+  EXPECT_EQ(allocator->GetSize(block), 24u);
+  EXPECT_EQ(allocator->DidAlloc(block), 1);
+  allocator->Free(block);
+  allocator->Release();
+  again->Release();
+  UnloadProductKey();
+  SetShellAllocatorSource(nullptr);
+}
 
 }  // namespace
 }  // namespace plenzor::shared

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/registry.h"
+#include "platform/shell_malloc.h"
 #include "plenzor/modules/string_list.h"
 
 namespace plenzor::shared {
@@ -50,6 +51,14 @@ class TUNCINfo {
   std::unique_ptr<TStringList> shares_;
   std::unique_ptr<TStringList> second_;
 };
+
+// The shell's allocator, asked for once and kept until unload; the caller
+// gets its own reference. Raises EOleSysError when the shell gives none (the
+// next call asks again).
+void SharedShellAllocator(platform::IMalloc** allocator);
+// Where the allocator comes from (the shell's SHGetMalloc unless replaced).
+using ShellAllocatorSource = platform::HRESULT (*)(platform::IMalloc**);
+void SetShellAllocatorSource(ShellAllocatorSource source);
 
 // The process's share cache; null before load and after unload.
 TUNCINfo* UncInfo();
