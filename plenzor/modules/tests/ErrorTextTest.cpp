@@ -1,5 +1,7 @@
 #include "plenzor/modules/error_text.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "testing/raised.h"
@@ -14,6 +16,8 @@ struct Win32Case {
   std::uint32_t code;
   const char* text;
 };
+
+void PrintTo(const Win32Case& c, std::ostream* out) { *out << c.message << " " << c.code; }
 
 class Win32Texts : public ::testing::TestWithParam<Win32Case> {};
 
@@ -35,6 +39,8 @@ struct OleCase {
   std::uint32_t result;
   const char* text;
 };
+
+void PrintTo(const OleCase& c, std::ostream* out) { *out << c.message << " " << std::hex << c.result; }
 
 class OleTexts : public ::testing::TestWithParam<OleCase> {};
 

@@ -6,6 +6,8 @@
 #include <regex>
 #include <vector>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
@@ -36,6 +38,11 @@ struct ForceCase {
   bool result;
   int creations;
 };
+
+void PrintTo(const ForceCase& c, std::ostream* out) {
+  for (const char* p = c.relative; *p; ++p) *out << (*p == '\\' ? '|' : *p);
+  *out << " " << c.result;
+}
 
 class ForceDirectoriesCases : public ::testing::TestWithParam<ForceCase> {};
 
@@ -150,6 +157,8 @@ struct TimeCase {
   std::int64_t unixSeconds;
   double days;
 };
+
+void PrintTo(const TimeCase& c, std::ostream* out) { *out << c.zone << " " << c.unixSeconds; }
 
 class FileTimes : public ::testing::TestWithParam<TimeCase> {
  protected:

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -206,6 +208,8 @@ struct KeyCase {
   bool machine;  // composed root
   const char* composed;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << (c.currentUser ? "user " : "machine ") << c.path << (c.productFolder ? " product" : "") << (c.adminRedirect ? " redirect" : ""); }
 
 class ProductKeyPaths : public ::testing::TestWithParam<KeyCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "plenzor/modules/shared_services.h"
@@ -43,6 +45,8 @@ struct PrefixCase {
   const char* directory;
   const char* prefix;
 };
+
+void PrintTo(const PrefixCase& c, std::ostream* out) { *out << c.index; }
 
 class ProductPrefixes : public ::testing::TestWithParam<PrefixCase> {};
 

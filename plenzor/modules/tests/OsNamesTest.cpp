@@ -1,5 +1,7 @@
 #include "plenzor/modules/os_names.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "plenzor/modules/imb_tables.h"
@@ -12,6 +14,8 @@ struct OsCase {
   const char* productName;
   const char* display;
 };
+
+void PrintTo(const OsCase& c, std::ostream* out) { *out << c.display; }
 
 class DisplayNames : public ::testing::TestWithParam<OsCase> {};
 

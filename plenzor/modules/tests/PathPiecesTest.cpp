@@ -1,5 +1,7 @@
 #include "plenzor/modules/path_pieces.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "plenzor/modules/host_process.h"
@@ -14,6 +16,8 @@ struct PieceCase {
   const char* drive;
   const char* ext;
 };
+
+void PrintTo(const PieceCase& c, std::ostream* out) { *out << c.path; }
 
 class PathPieces : public ::testing::TestWithParam<PieceCase> {};
 
@@ -42,6 +46,8 @@ struct HostCase {
   const char* folder;
   const char* ini;
 };
+
+void PrintTo(const HostCase& c, std::ostream* out) { *out << c.executable; }
 
 class HostNames : public ::testing::TestWithParam<HostCase> {};
 

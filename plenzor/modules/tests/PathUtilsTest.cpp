@@ -6,6 +6,8 @@
 #include <atomic>
 #include <thread>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "plenzor/modules/error_text.h"
@@ -30,6 +32,12 @@ struct DelimiterCase {
   const char* result;
 };
 
+void PrintTo(const DelimiterCase& c, std::ostream* out) {
+  *out << '[';
+  for (const char* p = c.path; *p; ++p) *out << (*p == '\\' ? '|' : *p);
+  *out << (c.keepEmpty ? "] keep" : "]");
+}
+
 class TrailingDelimiter : public ::testing::TestWithParam<DelimiterCase> {};
 
 TEST_P(TrailingDelimiter, AppendsOneUnlessPresent) {
@@ -47,6 +55,8 @@ struct DirCase {
   bool keepTrailing;
   const char* dir;
 };
+
+void PrintTo(const DirCase& c, std::ostream* out) { *out << c.fileName << (c.keepTrailing ? " keep" : ""); }
 
 class ExtractDirCases : public ::testing::TestWithParam<DirCase> {};
 

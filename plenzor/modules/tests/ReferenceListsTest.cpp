@@ -1,5 +1,7 @@
 #include "plenzor/modules/reference_lists.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "platform/text.h"
@@ -35,6 +37,8 @@ struct RowCase {
   const char* code;
   const char* name;
 };
+
+void PrintTo(const RowCase& c, std::ostream* out) { *out << c.row; }
 
 class StateRows : public StateNames, public ::testing::WithParamInterface<RowCase> {};
 

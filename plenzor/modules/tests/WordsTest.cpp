@@ -1,5 +1,7 @@
 #include "plenzor/modules/words.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "plenzor/modules/host_process.h"
@@ -15,6 +17,8 @@ struct WordCase {
   const char* word;  // word n
   int position;      // its position, 0 when there is none
 };
+
+void PrintTo(const WordCase& c, std::ostream* out) { *out << c.text << " " << c.n; }
 
 class WordRoutines : public ::testing::TestWithParam<WordCase> {};
 
