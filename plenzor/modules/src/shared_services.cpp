@@ -38,6 +38,7 @@ struct ServicesState {
   std::unique_ptr<TStringList> nameSuffixes;
   Hooks hooks;
   std::string webUpdate;
+  std::string encoderLineBreak;
 };
 
 ServicesState& Services() {
@@ -171,6 +172,7 @@ const std::vector<const char*>& TimeZoneLabels() {
 }
 
 const std::string& WebUpdateName() { return Services().webUpdate; }
+const std::string& EncoderLineBreak() { return Services().encoderLineBreak; }
 
 void LoadSharedServices() {
   ServicesState& state = Services();
@@ -181,6 +183,7 @@ void LoadSharedServices() {
   state.nameSuffixes = std::make_unique<TStringList>();
   state.nameSuffixes->SetSorted(true);
   for (const char* suffix : {"JR", "SR", "II", "III", "IV"}) state.nameSuffixes->Add(suffix);
+  state.encoderLineBreak = std::string("\r\n\0", 3);
   state.mapi = MapiBinding{};
   state.webUpdate = "Web Update";
 }

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -123,6 +125,44 @@ TEST_F(Loaded, ZlibIsTheLinkedLibraryThroughItsSixPointers) {
   ASSERT_EQ(inflateStep(&i, Z_FINISH), Z_STREAM_END);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(unpacked.data()), i.total_out), text);
   inflateFinish(&i);
+}
+
+// A file named like the library in the current folder is never opened:
+// libraries come from the module table alone.
+TEST(PlantedLibrary, CurrentFolderCopyIsNeverRun) {
+  testkit::IsolatedSystem system;
+  testkit::TempDir planted;
+  planted.WriteFile("zlib.dll", "MZ not a library");
+  planted.WriteFile("Mapi32.dll", "MZ not a library");
+  char start[4096];
+  ASSERT_NE(::getcwd(start, sizeof start), nullptr);
+  ASSERT_EQ(::chdir(planted.path().c_str()), 0);
+  RunLoadSteps(Shared(), "/usr/bin/host");
+  EXPECT_EQ(BoundSet(BoundLibrary::Compression).Entry("inflate"), reinterpret_cast<platform::FARPROC>(&::inflate));
+  EXPECT_EQ(CallMapiInitialize(nullptr), platform::E_FAIL);
+  RunUnloadSteps();
+  ASSERT_EQ(::chdir(start), 0);
+}
+
+TEST(OsNamesAtLoad, ProductNameFromTheRegistry) {
+  testkit::IsolatedSystem system;
+  namespace reg = platform::registry;
+  reg::Key key = nullptr;
+  ASSERT_EQ(reg::CreateKey(reg::LocalMachine(), "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
+                           reg::KEY_ALL_ACCESS, &key),
+            0u);
+  ASSERT_EQ(reg::SetStringValue(key, "ProductName", "Windows 10 Pro"), 0u);
+  reg::CloseKey(key);
+  RunLoadSteps(Shared(), "/usr/bin/host");
+  ASSERT_NE(Runtime(), nullptr);
+  EXPECT_EQ(Runtime()->osProductName, "Windows 10 Pro");
+  EXPECT_EQ(Runtime()->osDisplayName, "Windows 10 Pro (10.0 Build 19045)");
+  RunUnloadSteps();
+}
+
+TEST_F(Loaded, EncoderAndWebUpdateTexts) {
+  EXPECT_EQ(EncoderLineBreak(), std::string("\r\n\0", 3));
+  EXPECT_EQ(WebUpdateName(), "Web Update");
 }
 
 TEST_F(Loaded, OtherLibrariesAreAbsent) {

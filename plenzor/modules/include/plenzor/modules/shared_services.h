@@ -59,6 +59,18 @@ std::int32_t CallHook1(std::int32_t argument);
 std::int32_t CallHook2(std::int32_t argument);
 std::int32_t CallHook3(std::int32_t first, std::int32_t second);
 
+// One result of a search in the module's map file, for error reports.
+struct TMapSearchResult {
+  std::string FunctionName;
+  std::uint32_t FunctionOffset = 0;
+  std::uint32_t LineNumber = 0;
+  std::uint32_t LineOffset = 0;
+  std::string UnitName;
+};
+
+// The address encoder's line break: CR LF and a zero byte.
+const std::string& EncoderLineBreak();
+
 const std::vector<const char*>& DataProductFilePrefixes();  // 13, indexed like the product folders
 const std::vector<const char*>& TimeZoneLabels();           // 38, index 0 empty
 const std::string& WebUpdateName();                          // "Web Update" from load
