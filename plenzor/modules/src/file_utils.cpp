@@ -76,7 +76,13 @@ void TFileUtils::GetTempLocation(std::string& directory, std::string& prefix) co
   FileUtilsState& state = FileState();
   if (directory.empty()) {
     if (state.tempDir.empty()) {
-      const std::string folder = TempPath() + AddTrailingDelimiter(state.appName, true);
+      // Without the system's temporary folder the name would be relative,
+      // a folder in whatever the current one is: refuse instead.
+      const std::string systemFolder = TempPath();
+      if (systemFolder.empty()) {
+        RaiseFileError(Quoted("Cannot create the directory '%s'", AddTrailingDelimiter(state.appName, true)));
+      }
+      const std::string folder = systemFolder + AddTrailingDelimiter(state.appName, true);
       ForceDirectoriesOrRaise(folder);
       state.tempDir = folder;
     }

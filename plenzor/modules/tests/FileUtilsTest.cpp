@@ -1,6 +1,7 @@
 #include "plenzor/modules/file_utils.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <regex>
@@ -135,6 +136,20 @@ TEST_F(TempFiles, NoFolderRaisesTheSystemError) {
   EXPECT_EQ(e.Message().rfind("Cannot create a temporary file or folder in '" + missing + "'.\r\n", 0), 0u);
   const TFileUtils base;
   EXPECT_EQ(base.CreateTempFile(missing, "x"), "");
+}
+
+TEST_F(TempFiles, NoSystemFolderRaisesInsteadOfUsingTheCurrentOne) {
+  const std::string blocker = dir_.WriteFile("blocker", "x");
+  testkit::ScopedEnv unusable("OSTREL_TEMP_DIR", blocker + "/temp");
+  testkit::TempDir current;
+  char start[4096];
+  ASSERT_NE(::getcwd(start, sizeof start), nullptr);
+  ASSERT_EQ(::chdir(current.path().c_str()), 0);
+  const auto e = testkit::Raised<EFileError>([] { FileUtilsClass().CreateTempFile("", ""); });
+  ASSERT_EQ(::chdir(start), 0);
+  EXPECT_EQ(e.Message().rfind("Cannot create the directory 'explorer\\'.\r\n", 0), 0u) << e.Message();
+  EXPECT_TRUE(testkit::ListDir(current.path()).empty());
+  EXPECT_EQ(TempDir(), "");
 }
 
 TEST_F(TempFiles, UnloadRemovesTheFolderOnlyWhenEmpty) {
