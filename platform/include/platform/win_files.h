@@ -41,7 +41,7 @@ std::uint32_t GetFileAttributesA(const std::string& path);
 bool SetFileAttributesA(const std::string& path, std::uint32_t attributes);
 
 // The entry a path names, found ignoring ASCII case when no exact match
-// exists; nothing for a missing entry or a name with wildcards.
+// exists; nothing for a missing entry or a name ending in a separator.
 std::optional<FindData> FindFirstFileA(const std::string& path);
 
 // The user's private temporary folder (created, mode 0700) with a trailing
