@@ -11,12 +11,17 @@ constexpr std::array<const char*, 12> kLongMonths = {"January", "February", "Mar
 constexpr std::array<const char*, 7> kLongDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 
+constexpr std::uint32_t kMessageNotFound = 317;  // ERROR_MR_MID_NOT_FOUND
+
 std::string FirstThree(const char* name) { return std::string(name).substr(0, 3); }
 
 }  // namespace
 
 std::string SystemMessageText(std::uint32_t code) {
   if (static_cast<HRESULT>(code) == E_FAIL) return "Unspecified error\r\n";
+  if (code == kMessageNotFound) {
+    return "The system cannot find message text for message number 0x%1 in the message file for %2.\r\n";
+  }
   if ((code & 0xFFFF0000u) == 0x80070000u) return SystemErrorMessage(code & 0xFFFFu);
   return SystemErrorMessage(code);
 }

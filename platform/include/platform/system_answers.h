@@ -11,7 +11,8 @@ namespace platform {
 
 // The system's text for a message number: a system error number, a system
 // error folded into a result code (facility 7), or E_FAIL; ends in "\r\n" as
-// the system hands it out. Empty for a number the table does not hold.
+// the system hands it out, inserts "%1".."%9" left for the caller. Empty for
+// a number the table does not hold.
 std::string SystemMessageText(std::uint32_t code);
 
 // Month and day names of the English locale: 1-12 and 1-7 (1 is Sunday);

@@ -61,6 +61,17 @@ TEST(MessageText, LosesTrailingStopAndLineBreak) {
   EXPECT_EQ(FormatMessageText(424242), "");
 }
 
+TEST(MessageText, InsertsTakeTheArgumentsOrStay) {
+  const std::vector<std::string> arguments = {"5", "netmsg"};
+  EXPECT_EQ(FormatMessageText(317, &arguments),
+            "The system cannot find message text for message number 0x5 in the message file for netmsg");
+  EXPECT_EQ(FormatMessageText(317),
+            "The system cannot find message text for message number 0x%1 in the message file for %2");
+  const std::vector<std::string> one = {"7"};
+  EXPECT_EQ(SystemErrorText(317, &one),
+            "The system cannot find message text for message number 0x7 in the message file for %2");
+}
+
 TEST(MessageText, SystemErrorTextKeepsTheLastError) {
   platform::SetLastError(1234);
   EXPECT_EQ(SystemErrorText(2), "The system cannot find the file specified");
