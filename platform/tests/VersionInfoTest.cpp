@@ -13,7 +13,7 @@
 namespace {
 
 // The file's version block, or none with the last error.
-std::optional<std::vector<char>> VersionBlock(const std::string& path) {
+std::optional<std::vector<char>> ReadVersionBlock(const std::string& path) {
   std::uint32_t handle = 7;
   const std::uint32_t size = platform::GetFileVersionInfoSize(path, &handle);
   EXPECT_EQ(handle, 0u);
@@ -25,7 +25,7 @@ std::optional<std::vector<char>> VersionBlock(const std::string& path) {
   return block;
 }
 
-std::optional<std::string> Text(const std::vector<char>& block, const std::string& query) {
+std::optional<std::string> VersionText(const std::vector<char>& block, const std::string& query) {
   void* value = nullptr;
   platform::UINT length = 0;
   if (!platform::VerQueryValue(block.data(), query, &value, &length)) return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<std::string> Text(const std::vector<char>& block, const std::strin
   return std::string(static_cast<const char*>(value));
 }
 
-const char kRecord[] =
+const char kSampleVersionRecord[] =
     "FileVersion 1.2.3.65535\n"
     "ProductVersion 4.0.0.1\n"
     "FileFlags 1\n"
@@ -47,8 +47,9 @@ const char kRecord[] =
 TEST(VersionInfoTest, ARecordInTheSectionIsReadAsTheSystemHandsItOut) {
   testkit::TempDir dir;
   const std::string path = dir.WriteFile(
-      "module.so", testkit::ElfWithSections({{".text", "code"}, {".ostrel_version", std::string(kRecord) + '\0'}}));
-  const auto block = VersionBlock(path);
+      "module.so",
+      testkit::ElfWithSections({{".text", "code"}, {".ostrel_version", std::string(kSampleVersionRecord) + '\0'}}));
+  const auto block = ReadVersionBlock(path);
   ASSERT_TRUE(block.has_value());
   void* value = nullptr;
   platform::UINT length = 0;
@@ -68,20 +69,20 @@ TEST(VersionInfoTest, ARecordInTheSectionIsReadAsTheSystemHandsItOut) {
   std::memcpy(pairs, value, sizeof(pairs));
   EXPECT_EQ(std::vector<std::uint16_t>(pairs, pairs + 4), (std::vector<std::uint16_t>{0x0409, 0x04E4, 0x0407, 0x04B0}));
 
-  EXPECT_EQ(Text(*block, "\\StringFileInfo\\040904E4\\FileDescription"), "Sample Module");
-  EXPECT_EQ(Text(*block, "\\stringfileinfo\\040704B0\\filedescription"), "Beispiel = Modul");
-  EXPECT_EQ(Text(*block, "\\StringFileInfo\\040904E4\\Comments"), "");
-  EXPECT_EQ(Text(*block, "\\StringFileInfo\\04090000\\FileDescription"), std::nullopt);
-  EXPECT_EQ(Text(*block, "\\StringFileInfo\\040904E4\\FileVersion"), std::nullopt);
-  EXPECT_EQ(Text(*block, "\\StringFileInfo\\"), std::nullopt);
-  EXPECT_EQ(Text(*block, "FileDescription"), std::nullopt);
+  EXPECT_EQ(VersionText(*block, "\\StringFileInfo\\040904E4\\FileDescription"), "Sample Module");
+  EXPECT_EQ(VersionText(*block, "\\stringfileinfo\\040704B0\\filedescription"), "Beispiel = Modul");
+  EXPECT_EQ(VersionText(*block, "\\StringFileInfo\\040904E4\\Comments"), "");
+  EXPECT_EQ(VersionText(*block, "\\StringFileInfo\\04090000\\FileDescription"), std::nullopt);
+  EXPECT_EQ(VersionText(*block, "\\StringFileInfo\\040904E4\\FileVersion"), std::nullopt);
+  EXPECT_EQ(VersionText(*block, "\\StringFileInfo\\"), std::nullopt);
+  EXPECT_EQ(VersionText(*block, "FileDescription"), std::nullopt);
 }
 
 TEST(VersionInfoTest, AModuleWithoutTranslationsAnswersNoneForThem) {
   testkit::TempDir dir;
   const std::string path =
       dir.WriteFile("plain.so", testkit::ElfWithSections({{".ostrel_version", "FileVersion 0.0.0.1"}}));
-  const auto block = VersionBlock(path);
+  const auto block = ReadVersionBlock(path);
   ASSERT_TRUE(block.has_value());
   void* value = nullptr;
   platform::UINT length = 0;
@@ -95,12 +96,13 @@ TEST(VersionInfoTest, FilesWithoutAReadableRecordHaveNone) {
     std::string bytes;
     std::uint32_t error;
   };
-  const std::string valid = testkit::ElfWithSections({{".ostrel_version", kRecord}});
+  const std::string valid = testkit::ElfWithSections({{".ostrel_version", kSampleVersionRecord}});
   std::string bigEndian = valid;
   bigEndian[5] = 2;
   std::string cutTable = valid.substr(0, valid.size() - 10);
   const Case cases[] = {
-      {"no section", testkit::ElfWithSections({{".data", kRecord}}), platform::ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {"no section", testkit::ElfWithSections({{".data", kSampleVersionRecord}}),
+       platform::ERROR_RESOURCE_TYPE_NOT_FOUND},
       {"not ELF", "MZ just a file", platform::ERROR_RESOURCE_TYPE_NOT_FOUND},
       {"empty", "", platform::ERROR_RESOURCE_TYPE_NOT_FOUND},
       {"big-endian", bigEndian, platform::ERROR_RESOURCE_TYPE_NOT_FOUND},

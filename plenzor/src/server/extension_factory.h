@@ -30,7 +30,8 @@ class TJevraPropertySheetExtFactory : public TComObjectFactory {
 // The extension object's class: a new extension holding one reference.
 IUnknown* NewPlenzorPropSheetExt();
 
-// Creates the module's single factory and adds it to the server.
+// Creates the module's single factory and adds it to the server, unless the
+// server has it already.
 void CreatePlenzorFactory();
 
 }  // namespace plenzor
