@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/process.h"
 #include "plenzor/modules/load_steps.h"
 #include "server/com_server.h"
 #include "server/extension_factory.h"
@@ -33,6 +34,10 @@ std::vector<shared::LoadStep> ModuleSteps() {
 void LoadPlenzorModule(const std::string& moduleFileName, const std::string& executablePath) {
   ServerFile() = moduleFileName;
   shared::RunLoadSteps(ModuleSteps(), executablePath);
+}
+
+void LoadPlenzorModule(const std::string& moduleFileName) {
+  LoadPlenzorModule(moduleFileName, platform::ExecutablePath());
 }
 
 void UnloadPlenzorModule() { shared::RunUnloadSteps(); }

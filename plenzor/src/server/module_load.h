@@ -10,6 +10,8 @@ namespace plenzor {
 // entry points and the class factory. The host executable's path names the
 // application, its folder and INI file (tests give their own).
 void LoadPlenzorModule(const std::string& moduleFileName, const std::string& executablePath);
+// The same for the running process's executable.
+void LoadPlenzorModule(const std::string& moduleFileName);
 // Releases what LoadPlenzorModule prepared, in reverse order; safe to call
 // again. The library calls it when the process ends.
 void UnloadPlenzorModule();
