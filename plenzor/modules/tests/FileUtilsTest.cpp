@@ -210,7 +210,7 @@ TEST_P(FileTimes, WriteAndAccessAsLocalDayCounts) {
 INSTANTIATE_TEST_SUITE_P(Cases, FileTimes,
                          ::testing::Values(TimeCase{"UTC", 1582977600, 43890.5},  // 2020-02-29 12:00
                                            TimeCase{"America/New_York", 1582977600, 43890.5 - 5.0 / 24},
-                                           TimeCase{"Asia/Kolkata", 0, 25569 + 5.5 / 24},
+                                           TimeCase{"IST-5:30", 0, 25569 + 5.5 / 24},
                                            TimeCase{"UTC", 1582977600 + 43199, 43890.5 + 43199.0 / 86400}));
 
 TEST(FileTimesMissing, ZeroForMissingFilesAndFolders) {
