@@ -18,6 +18,7 @@
 #include "platform/errors.h"
 #include "testing/environment.h"
 #include "testing/address_cas.h"
+#include "testing/address_cas_damage.h"
 #include "testing/address_cas_phonetic.h"
 #include "testing/sample_data_set.h"
 #include "testing/street_corpus.h"
@@ -276,21 +277,6 @@ void AddFirstStreetLike(testkit::AddressCas& cas, const std::string& name) {
   }
 }
 
-// Overwrites the ZIP+4 block of every location of the named street.
-void DamageZipPlus4Blocks(const testkit::AddressCas& cas, testkit::WrittenAddressCas& written,
-                          const std::string& name) {
-  for (std::size_t area = 0; area < cas.financeAreas.size(); ++area) {
-    const auto& streets = cas.financeAreas[area].streets;
-    for (std::size_t street = 0; street < streets.size(); ++street) {
-      if (streets[street].name != name) continue;
-      for (const auto& location : written.layout.financeAreas[area].streets[street].locations) {
-        ASSERT_LE(location.block + location.blockLength, written.bytes.size());
-        std::fill_n(written.bytes.begin() + static_cast<std::ptrdiff_t>(location.block), location.blockLength, 0xFF);
-      }
-    }
-  }
-}
-
 // SPRINGFIELD IL gets the ZIP Code 62702, which no location names.
 void AddZipWithoutStreets(testkit::AddressCas& cas) {
   const auto named = [](std::int32_t zip) { return [zip](const auto& entry) { return entry.zip == zip; }; };
@@ -321,7 +307,7 @@ TEST(USBrowserImpTest, AWalkStartsOnAStreetWithoutRangesOnlyWhenItsDataEndThere)
       {"alias of kind 2", [](testkit::AddressCas& cas) { AddFirstStreetLike(cas, "CEDAR"); }, nullptr, 0},
       {"unreadable ranges", [](testkit::AddressCas& cas) { AddFirstStreetLike(cas, "12TH"); },
        [](const testkit::AddressCas& cas, testkit::WrittenAddressCas& written) {
-         DamageZipPlus4Blocks(cas, written, "1ST");
+         testkit::DamageLocationBlocks(cas, written, "1ST", true);
        },
        kTaskFail},
   };

@@ -7,24 +7,12 @@
 
 #include "BrowseFixtures.h"
 #include "addressbrowsing/ZipQueryResults.h"
+#include "testing/address_cas_damage.h"
 #include "testing/environment.h"
 
 namespace {
 
 using namespace browse_fixtures;
-
-// Overwrites the ZIP+4 block of the first location of the street.
-void DamageZipPlus4Block(const testkit::AddressCas& cas, testkit::WrittenAddressCas& written,
-                         const std::string& streetName) {
-  for (std::size_t area = 0; area < cas.financeAreas.size(); ++area) {
-    const auto& streets = cas.financeAreas[area].streets;
-    for (std::size_t street = 0; street < streets.size(); ++street) {
-      if (streets[street].name != streetName) continue;
-      const auto& location = written.layout.financeAreas[area].streets[street].locations.front();
-      std::fill_n(written.bytes.begin() + static_cast<std::ptrdiff_t>(location.block), location.blockLength, 0xFF);
-    }
-  }
-}
 
 // A search over the street corpus whose MAIN street has a damaged ZIP+4
 // block, with the log captured from the start.
@@ -32,7 +20,7 @@ class DamagedBrowseTest : public ::testing::Test {
  protected:
   DamagedBrowseTest()
       : data(0, [](testkit::WrittenAddressCas& written) {
-          DamageZipPlus4Block(testkit::BuildStreetCorpus(0).cas, written, "MAIN");
+          testkit::DamageLocationBlocks(testkit::BuildStreetCorpus(0).cas, written, "MAIN");
         }) {}
 
   void SetUp() override {
