@@ -1,7 +1,8 @@
 #include "platform/property_sheet.h"
 
+#include "platform/system_version.h"
+
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 namespace platform {
@@ -10,16 +11,11 @@ namespace {
 
 constexpr std::uint32_t kVersionWithAddRef = 0x00050050;
 
-std::atomic<std::uint32_t>& TheCommonControlsVersion() {
-  static std::atomic<std::uint32_t> version{kCommonControlsDefaultVersion};
-  return version;
-}
-
 class PageImpl final : public PropertySheetPage {
  public:
   PageImpl(const PROPSHEETPAGE& description, const DialogTemplate* t) : description_(description), template_(t) {
     if (UsesRefParent()) ++*description_.pcRefParent;
-    if (CommonControlsVersion() >= kVersionWithAddRef) Call(PSPCB_ADDREF);
+    if (ComctlVersion() >= kVersionWithAddRef) Call(PSPCB_ADDREF);
   }
 
   UINT Flags() const override { return description_.dwFlags; }
@@ -146,10 +142,6 @@ BOOL AddPageToSheet(HPROPSHEETPAGE page, LPARAM sheet) {
 }
 
 }  // namespace
-
-std::uint32_t CommonControlsVersion() { return TheCommonControlsVersion().load(); }
-
-void SetCommonControlsVersion(std::uint32_t packed) { TheCommonControlsVersion().store(packed); }
 
 HPROPSHEETPAGE CreatePropertySheetPage(const PROPSHEETPAGE* description) {
   if (description == nullptr || description->pszTemplate == nullptr || description->pfnDlgProc == nullptr) return nullptr;

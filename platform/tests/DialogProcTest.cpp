@@ -6,6 +6,7 @@
 
 #include "platform/dialog_procs.h"
 #include "platform/property_sheet.h"
+#include "platform/system_version.h"
 #include "testing/window_driver.h"
 
 namespace {
@@ -284,7 +285,7 @@ PROPSHEETPAGE PageDescription(UINT flags, UINT* parentCount, LPARAM param = 0) {
 class PropertySheetTest : public ::testing::Test {
  protected:
   void SetUp() override { RegisterDialogTemplate(&kProcTemplate); }
-  void TearDown() override { SetCommonControlsVersion(kCommonControlsDefaultVersion); }
+  void TearDown() override { SetComctlVersion(0x00060000); }
 };
 
 TEST_F(PropertySheetTest, PageCallbacksFollowTheCommonControlsVersion) {
@@ -301,7 +302,7 @@ TEST_F(PropertySheetTest, PageCallbacksFollowTheCommonControlsVersion) {
       {0x00050000, {0, 0, PSP_PREMATURE}, {}, {"2", "2p"}, {"2", "2p", "1", "1", "1p"}},
   };
   for (const Case& c : cases) {
-    SetCommonControlsVersion(c.version);
+    SetComctlVersion(c.version);
     callbackLog.clear();
     UINT parentCount = 0;
     auto sheet = MakePropertySheet("Sheet");

@@ -5,7 +5,7 @@
 // of this layer that holds its template and dialog procedure; a sheet made by
 // another copy (a host's) takes it through the add-page callback and works it
 // through the page's virtual operations only. The page's callback hears what
-// the common controls of the set version tell it: PSPCB_ADDREF when the page
+// the common controls of the set version (ComctlVersion) tell it: PSPCB_ADDREF when the page
 // is made (from version 5.80 on), PSPCB_CREATE before its window is made and
 // PSPCB_RELEASE when the page is destroyed. A sheet makes the window of its
 // first page when it is shown, the windows of pages with PSP_PREMATURE at the
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com.h"
 #include "platform/dialog_procs.h"
 #include "platform/window.h"
 
@@ -89,12 +90,6 @@ class PropertySheetPage {
   ~PropertySheetPage() = default;
 };
 using HPROPSHEETPAGE = PropertySheetPage*;
-
-// The version of the common controls this copy behaves as, packed as
-// major << 16 | minor (5.80 = 0x00050050); 6.0 unless set.
-constexpr std::uint32_t kCommonControlsDefaultVersion = 0x00060000;
-std::uint32_t CommonControlsVersion();
-void SetCommonControlsVersion(std::uint32_t packed);
 
 // Null without a description, template or dialog procedure.
 HPROPSHEETPAGE CreatePropertySheetPage(const PROPSHEETPAGE* description);

@@ -3,17 +3,22 @@
 #include "server/com_server.h"
 #include "server/extension_factory.h"
 #include "settings/printer_settings.h"
+#include "sheet/prop_sheet_ext.h"
+#include "sheet/version_record.h"
 
 namespace plenzor {
 
 void LoadPlenzorModule(const std::string& moduleFileName) {
   ComServer().SetServerFileName(moduleFileName);
   BindSpoolerEntries();
+  RegisterPlenzorVersionRecord(moduleFileName);
+  LoadPropSheetExtUnit(moduleFileName);
   CreatePlenzorFactory();
 }
 
 void UnloadPlenzorModule() {
   ComServer().ClearFactories();
+  UnloadPropSheetExtUnit();
   UnbindSpoolerEntries();
 }
 

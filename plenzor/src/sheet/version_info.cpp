@@ -1,4 +1,4 @@
-#include "VersionInfo.h"
+#include "sheet/version_info.h"
 
 #include <cstdio>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "PrinterConfig.h"
+#include "sheet/printer_config.h"
 #include "platform/window.h"
-#include "plenzor/spooler_types.h"
+#include "platform/spooler.h"
 
 namespace plenzor {
 
@@ -17,7 +17,7 @@ constexpr std::uint8_t kConfigListsActive = 0x02;
 
 struct TPlenzorPropSheetInfo {
   std::uint8_t ActiveLists = 0;
-  PrinterHandle Printer = nullptr;
+  platform::HPRINTER Printer = nullptr;
   std::uint8_t PrinterType = 0;
   std::uint8_t BypassType = 0;
   TJevraPrinterConfigValueInfo* ConfigValues[kConfigItemCount] = {};

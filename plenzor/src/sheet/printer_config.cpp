@@ -1,11 +1,11 @@
-#include "PrinterConfig.h"
+#include "sheet/printer_config.h"
 
 #include <cstdio>
 
-#include "PlenzorResources.h"
-#include "PlenzorSheetInfo.h"
-#include "plenzor/printer_models.h"
-#include "plenzor/printer_settings.h"
+#include "sheet/resources.h"
+#include "sheet/sheet_info.h"
+#include "catalogue/printer_models.h"
+#include "settings/printer_settings.h"
 
 namespace plenzor {
 
@@ -18,14 +18,23 @@ constexpr std::uint8_t kLastModelRow = 81;
 
 TJevraPrinterConfigItemInfo& ItemRow(int item) {
   static TJevraPrinterConfigItemInfo items[kConfigItemCount] = {
-      {false, "BarWidthCompensation", "Bar width compensation", SettingKind::Integer, SettingValue(), {}, {}},
-      {false, "Compressed9LPI", "Use compressed font at 9 LPI", SettingKind::Boolean, SettingValue(), {}, {}},
+      {false, kBarWidthCompensationValue, "Bar width compensation", TValueKind::Integer, TSettingValue(), {}, {}},
+      {false, kCompressed9LpiValue, "Use compressed font at 9 LPI", TValueKind::Boolean, TSettingValue(), {}, {}},
   };
   return items[item];
 }
 
-// A value as the integer an entry carries; an empty value counts as 0.
-LPARAM AsEntryValue(const SettingValue& v) { return static_cast<LPARAM>(SettingAsInteger(v)); }
+// A value as the integer an entry carries (a text counts as 0).
+LPARAM AsEntryValue(const TSettingValue& v) {
+  if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
+  if (const auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+  return 0;
+}
+
+TSettingValue MakeSetting(TValueKind kind, int entryValue) {
+  if (kind == TValueKind::Boolean) return TSettingValue(entryValue != 0);
+  return TSettingValue(static_cast<std::int32_t>(entryValue));
+}
 
 TPlenzorPropSheetInfo* InfoOf(HWND dialog) {
   return reinterpret_cast<TPlenzorPropSheetInfo*>(GetWindowLongPtr(dialog, GWLP_USERDATA));
@@ -84,8 +93,8 @@ bool OnManufacturerChanged(HWND dialog) {
   ListMessage(dialog, kModelList, WM_SETREDRAW, FALSE);
   ListMessage(dialog, kModelList, LB_RESETCONTENT);
   for (std::uint8_t row = kFirstModelRow; row <= kLastModelRow; ++row) {
-    const TJevraPrinterInfo& info = ResolvePrinterInfo(row);
-    if (info.Manufacturer == maker) AddEntry(dialog, kModelList, info.Model, row);
+    const TJevraPrinterInfo& model = ResolvePrinterInfo(row);
+    if (model.Manufacturer == maker) AddEntry(dialog, kModelList, model.Model, row);
   }
   ListMessage(dialog, kModelList, WM_SETREDRAW, TRUE);
   const LPARAM remembered = EntryData(dialog, kManufacturerList, selected);
@@ -104,7 +113,7 @@ void OnModelChanged(HWND dialog) {
   SendMessage(dialog, WM_USER + 1, 0, 0);
 }
 
-bool SameValue(const SettingValue& a, const SettingValue& b) { return SettingAsInteger(a) == SettingAsInteger(b); }
+bool SameValue(const TSettingValue& a, const TSettingValue& b) { return AsEntryValue(a) == AsEntryValue(b); }
 
 void FillValueList(HWND dialog) {
   TPlenzorPropSheetInfo* info = InfoOf(dialog);
@@ -124,7 +133,7 @@ void FillValueList(HWND dialog) {
     int value;
   };
   std::vector<Choice> choices;
-  if (current != nullptr && current->ItemInfo->ValueType == SettingKind::Boolean)
+  if (current != nullptr && current->ItemInfo->ValueType == TValueKind::Boolean)
     choices = {{"Off", 0}, {"On", 1}};
   else if (current != nullptr && item == 0)
     choices = {{"Narrower", -1}, {"Off", 0}, {"Wider", 1}};
@@ -148,7 +157,7 @@ void OnValueChanged(HWND dialog) {
   TPlenzorPropSheetInfo* info = InfoOf(dialog);
   const int selected = Selected(dialog, kValueList);
   if (selected < 0 || info->CurrentConfig == nullptr) return;
-  const SettingValue value =
+  const TSettingValue value =
       MakeSetting(info->CurrentConfig->ItemInfo->ValueType, static_cast<int>(EntryData(dialog, kValueList, selected)));
   if (SameValue(value, info->CurrentConfig->Value)) return;
   info->CurrentConfig->Value = value;
@@ -206,7 +215,7 @@ TJevraPrinterConfigItemInfo& GetConfigItem(int item) {
     row.Initialized = true;
     if (item == 0) row.ForPitchRows.set(0);
     if (item == 1) {
-      row.DefaultValue = MakeSetting(SettingKind::Boolean, 1);
+      row.DefaultValue = MakeSetting(TValueKind::Boolean, 1);
       row.ForPitchRows.set(50);
       row.ForPitchRows.set(70);
     }
@@ -214,7 +223,7 @@ TJevraPrinterConfigItemInfo& GetConfigItem(int item) {
   return row;
 }
 
-int ListConfigItems(PrinterHandle printer, std::uint8_t row, std::vector<std::pair<std::string, int>>& list,
+int ListConfigItems(platform::HPRINTER printer, std::uint8_t row, std::vector<std::pair<std::string, int>>& list,
                     const TJevraPrinterConfigValueInfo* current) {
   int found = -1;
   const std::uint8_t pitchRow = PrinterPitchRow(row);
@@ -229,7 +238,7 @@ int ListConfigItems(PrinterHandle printer, std::uint8_t row, std::vector<std::pa
   return found;
 }
 
-TJevraPrinterConfigValueInfo* GetConfigValue(PrinterHandle printer, int item,
+TJevraPrinterConfigValueInfo* GetConfigValue(platform::HPRINTER printer, int item,
                                              TJevraPrinterConfigValueInfo* (&slots)[kConfigItemCount]) {
   if (item < 0 || item >= kConfigItemCount) return nullptr;
   if (slots[item] != nullptr) return slots[item];
@@ -237,25 +246,25 @@ TJevraPrinterConfigValueInfo* GetConfigValue(PrinterHandle printer, int item,
   value->Item = static_cast<std::uint8_t>(item);
   value->ItemInfo = &GetConfigItem(item);
   const std::string& key = value->ItemInfo->Key;
-  const SettingKind kind = value->ItemInfo->ValueType;
-  if (!(printer != nullptr && ReadPrinterSetting(printer, key, kind, value->Value)) &&
-      !ReadMachineSetting(key, kind, value->Value))
+  const TValueKind kind = value->ItemInfo->ValueType;
+  if (!(printer != nullptr && ReadPrinterSetting(printer, key, kind, &value->Value)) &&
+      !ReadMachineSetting(key, kind, &value->Value))
     value->Value = value->ItemInfo->DefaultValue;
   slots[item] = value;
   return value;
 }
 
-bool SaveConfigValues(PrinterHandle printer, TJevraPrinterConfigValueInfo* const (&slots)[kConfigItemCount]) {
+bool SaveConfigValues(platform::HPRINTER printer, TJevraPrinterConfigValueInfo* const (&slots)[kConfigItemCount]) {
   bool all = true;
   std::uint32_t firstError = 0;
   for (const TJevraPrinterConfigValueInfo* value : slots) {
     if (value == nullptr || !value->Changed) continue;
     if (!WritePrinterSetting(printer, value->ItemInfo->Key, value->Value) && all) {
       all = false;
-      firstError = GetLastError();
+      firstError = platform::GetLastError();
     }
   }
-  if (!all) SetLastError(firstError);
+  if (!all) platform::SetLastError(firstError);
   return all;
 }
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "platform/dialog_procs.h"
-#include "plenzor/settings_types.h"
+#include "platform/spooler.h"
+#include "settings/registry_helpers.h"
 
 namespace plenzor {
 
@@ -21,8 +22,8 @@ struct TJevraPrinterConfigItemInfo {
   bool Initialized = false;
   std::string Key;
   std::string Caption;
-  SettingKind ValueType = SettingKind::Integer;
-  SettingValue DefaultValue;  // empty until set; an empty default compares equal to 0
+  TValueKind ValueType = TValueKind::Integer;
+  TSettingValue DefaultValue;  // 0 unless the item sets one
   std::bitset<kPrinterSetRows> ForRows;
   std::bitset<kPrinterSetRows> ForPitchRows;
 };
@@ -30,7 +31,7 @@ struct TJevraPrinterConfigItemInfo {
 struct TJevraPrinterConfigValueInfo {
   std::uint8_t Item = 0;
   TJevraPrinterConfigItemInfo* ItemInfo = nullptr;
-  SettingValue Value;
+  TSettingValue Value;
   bool Changed = false;
 };
 
@@ -38,14 +39,14 @@ struct TJevraPrinterConfigValueInfo {
 TJevraPrinterConfigItemInfo& GetConfigItem(int item);
 // The captions and item numbers of the items offered for the row; the
 // result is the index of the current record's item, or -1.
-int ListConfigItems(PrinterHandle printer, std::uint8_t row, std::vector<std::pair<std::string, int>>& list,
+int ListConfigItems(platform::HPRINTER printer, std::uint8_t row, std::vector<std::pair<std::string, int>>& list,
                     const TJevraPrinterConfigValueInfo* current);
 // The item's value record, made and filled on first use (the printer's
 // value, else the machine's, else the default).
-TJevraPrinterConfigValueInfo* GetConfigValue(PrinterHandle printer, int item,
+TJevraPrinterConfigValueInfo* GetConfigValue(platform::HPRINTER printer, int item,
                                              TJevraPrinterConfigValueInfo* (&slots)[kConfigItemCount]);
 // Writes each changed value; true when every write succeeded.
-bool SaveConfigValues(PrinterHandle printer, TJevraPrinterConfigValueInfo* const (&slots)[kConfigItemCount]);
+bool SaveConfigValues(platform::HPRINTER printer, TJevraPrinterConfigValueInfo* const (&slots)[kConfigItemCount]);
 void FreeConfigValues(TJevraPrinterConfigValueInfo* (&slots)[kConfigItemCount]);
 
 enum class PitchKind { Cpi, Lpi };

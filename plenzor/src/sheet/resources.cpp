@@ -1,4 +1,4 @@
-#include "PlenzorResources.h"
+#include "sheet/resources.h"
 
 #include <iterator>
 

@@ -28,6 +28,7 @@ constexpr int kAboutVersion = 1002;
 
 constexpr const char* kPageTemplateName = "PLENZORPROPSHEET";
 constexpr const char* kAboutTemplateName = "PLENZORABOUT";
+constexpr const char* kPageTitle = "Dunmere";
 constexpr int kMainIconId = 1;
 
 const platform::DialogTemplate& PageTemplate();

@@ -1,7 +1,7 @@
-#include "PlenzorAbout.h"
+#include "sheet/about_box.h"
 
-#include "PlenzorResources.h"
-#include "VersionInfo.h"
+#include "sheet/resources.h"
+#include "sheet/version_info.h"
 
 namespace plenzor {
 
