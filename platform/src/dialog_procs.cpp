@@ -114,7 +114,7 @@ POINT ScreenOrigin(HWND window) {
 HWND CreateDialogParam(const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM init) {
   if (t == nullptr || proc == nullptr) return nullptr;
   std::shared_ptr<Window> dialog = MakeDialog(*t, parent, proc, init, false);
-  if (parent == nullptr && !dialog->IsDestroyed()) dialog->Show(true);
+  if (!dialog->IsDestroyed()) dialog->Show(true);
   return dialog->IsDestroyed() ? nullptr : dialog.get();
 }
 

@@ -29,8 +29,8 @@ constexpr int GWLP_HWNDPARENT = -8;  // a top-level window's owner
 constexpr int DWLP_MSGRESULT = 0;
 
 // Makes a dialog from the template and runs WM_INITDIALOG with `init`; the
-// dialog lives until DestroyWindow. A top-level one is shown (listed as
-// open). Null without a template.
+// dialog lives until DestroyWindow. It is shown (a top-level one is listed
+// as open). Null without a template.
 HWND CreateDialogParam(const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc, LPARAM init);
 // Runs a modal dialog owned by `owner` until EndDialog; -1 without a template.
 INT_PTR DialogBoxParam(const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc, LPARAM init);
