@@ -348,7 +348,8 @@ std::uint32_t DeleteValue(Key key, const std::string& name) {
 std::uint32_t CloseKey(Key key) {
   if (key == nullptr) return Finish(ERROR_INVALID_HANDLE);
   if (!key->predefined) delete key;
-  return Finish(ERROR_SUCCESS);
+  // Closing leaves the last error as the calls before it left it.
+  return ERROR_SUCCESS;
 }
 
 std::uint32_t DeleteKey(Key parent, const std::string& subKey) {

@@ -7,6 +7,7 @@
 #include "platform/modules.h"
 #include "platform/printers.h"
 #include "platform/registry.h"
+#include "platform/system_version.h"
 #include "platform/text.h"
 #include "spooler_entries.h"
 
@@ -108,7 +109,9 @@ DWORD ReadData(const std::string& path, const char* valueName, DWORD* type, std:
   if (rc == ERROR_SUCCESS) {
     *needed = valueSize;
     if (type != nullptr) *type = valueType;
-    if (data == nullptr || size < valueSize) {
+    if (data == nullptr && size == 0 && !IsWindowsNT()) {
+      rc = ERROR_SUCCESS;  // the size alone was asked for
+    } else if (data == nullptr || size < valueSize) {
       rc = ERROR_MORE_DATA;
     } else {
       DWORD read = size;

@@ -47,7 +47,8 @@ std::uint32_t CreateKey(Key parent, const std::string& subKey, std::uint32_t acc
 std::uint32_t QueryValue(Key key, const std::string& name, std::uint32_t* type, void* data, std::uint32_t* size);
 std::uint32_t SetValue(Key key, const std::string& name, std::uint32_t type, const void* data, std::uint32_t size);
 std::uint32_t DeleteValue(Key key, const std::string& name);
-// Releases a key handle; the predefined keys stay valid.
+// Releases a key handle; the predefined keys stay valid. A successful close
+// leaves the last error alone.
 std::uint32_t CloseKey(Key key);
 // Deletes one key with its values. A key that still has subkeys is not
 // deleted (ERROR_ACCESS_DENIED); a predefined key cannot be deleted.

@@ -73,7 +73,8 @@ BOOL GetPrinterDriver(HPRINTER printer, const char* environment, DWORD level, st
                       DWORD* needed);
 
 // Flat printer data. With a buffer too small (or none): ERROR_MORE_DATA and
-// the size needed.
+// the size needed. Off the NT platform a query without a buffer and of size
+// 0 answers 0 with the size needed, which is what readers there look for.
 DWORD GetPrinterData(HPRINTER printer, const char* valueName, DWORD* type, std::uint8_t* data, DWORD size,
                      DWORD* needed);
 DWORD SetPrinterData(HPRINTER printer, const char* valueName, DWORD type, const std::uint8_t* data, DWORD size);
