@@ -20,78 +20,17 @@
 #include "server/module_load.h"
 #include "sheet/prop_sheet_ext.h"
 #include "testing/environment.h"
+#include "testing/shell_data_object.h"
 #include "testing/window_driver.h"
 
 namespace plenzor_test {
 
 using namespace platform;
+using testkit::BlockDataObject;
+using testkit::FriendlyNameBlock;
 
 inline constexpr const char* kPrinter = "Label Printer";
 inline constexpr const char* kDriver = "Generic Text Only";
-
-// The block the shell hands over: the name at offset 20 (ANSI or UTF-16).
-inline std::vector<std::uint8_t> FriendlyNameBlock(const std::string& name, bool wide) {
-  std::vector<std::uint8_t> block(20, 0);
-  const std::uint32_t offset = 20;
-  const std::uint32_t flag = wide ? 1 : 0;
-  std::memcpy(block.data(), &offset, 4);
-  std::memcpy(block.data() + 16, &flag, 4);
-  if (wide) {
-    for (char16_t c : NarrowToWide(name)) {
-      block.push_back(static_cast<std::uint8_t>(c & 0xFF));
-      block.push_back(static_cast<std::uint8_t>(c >> 8));
-    }
-    block.push_back(0);
-    block.push_back(0);
-  } else {
-    block.insert(block.end(), name.begin(), name.end());
-    block.push_back(0);
-  }
-  return block;
-}
-
-// Hands the block over as the shell's data object does (a fresh global
-// block per request); answers `failure` instead when it is set.
-class BlockDataObject final : public IDataObject {
- public:
-  explicit BlockDataObject(std::vector<std::uint8_t> block, HRESULT failure = S_OK)
-      : block_(std::move(block)), failure_(failure) {}
-  virtual ~BlockDataObject() = default;
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    *object = riid == IID_IUnknown || riid == IID_IDataObject ? this : nullptr;
-    return *object != nullptr ? S_OK : E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
-    ++requests;
-    if (Failed(failure_)) return failure_;
-    if (format->cfFormat != RegisterClipboardFormat("PrinterFriendlyName") || format->tymed != TYMED_HGLOBAL ||
-        format->dwAspect != DVASPECT_CONTENT || format->lindex != -1)
-      return DV_E_FORMATETC;
-    HGLOBAL memory = GlobalAlloc(GHND, block_.size());
-    if (!block_.empty()) std::memcpy(GlobalLock(memory), block_.data(), block_.size());
-    GlobalUnlock(memory);
-    medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = memory;
-    medium->pUnkForRelease = nullptr;
-    return S_OK;
-  }
-  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT QueryGetData(FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
-  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-
-  int requests = 0;
-
- private:
-  std::vector<std::uint8_t> block_;
-  HRESULT failure_;
-};
 
 // The module loaded into a fresh system with one recorded printer.
 class LoadedModule {
