@@ -202,7 +202,11 @@ std::vector<Value> LoadValues(const std::string& folder) {
     std::string data;
     if (!(fields >> v.type >> name >> data)) continue;
     if (!Unhex(name, &v.name) || !Unhex(data, &v.data)) continue;
-    values.push_back(std::move(v));
+    // A damaged file may name a value twice: the first one counts, as for
+    // reading, so enumerating shows what reading finds.
+    const bool seen = std::any_of(values.begin(), values.end(),
+                                  [&](const Value& earlier) { return EqualsNoCaseAscii(earlier.name, v.name); });
+    if (!seen) values.push_back(std::move(v));
   }
   return values;
 }
