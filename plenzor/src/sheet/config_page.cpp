@@ -55,10 +55,7 @@ void UpdateControlStates(HWND dialog) {
   Enable(dialog, kDriverModeButton, changeable);
   Enable(dialog, kBypassModeButton, changeable);
   for (int id : {kManufacturerLabel, kManufacturerList, kModelLabel, kModelList}) Enable(dialog, id, bypass);
-  if ((info->ActiveLists & kConfigListsActive) == 0) return;
-  const bool hasItems = SendDlgItemMessage(dialog, kConfigList, LB_GETCOUNT, 0, 0) > 0;
-  Enable(dialog, kConfigList, hasItems);
-  Enable(dialog, kValueList, hasItems && changeable);
+  if ((info->ActiveLists & kConfigListsActive) != 0) SetConfigListStates(dialog);
 }
 
 void NotifySheet(HWND dialog) { SendMessage(GetParent(dialog), PSM_CHANGED, reinterpret_cast<WPARAM>(dialog), 0); }

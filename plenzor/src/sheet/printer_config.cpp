@@ -165,13 +165,6 @@ void OnValueChanged(HWND dialog) {
   SendMessage(dialog, WM_USER, 0, 0);
 }
 
-void SetConfigListStates(HWND dialog) {
-  TPlenzorPropSheetInfo* info = InfoOf(dialog);
-  const bool hasItems = ListMessage(dialog, kConfigList, LB_GETCOUNT) > 0;
-  EnableWindow(GetDlgItem(dialog, kConfigList), hasItems);
-  EnableWindow(GetDlgItem(dialog, kValueList), hasItems && !info->ReadOnly);
-}
-
 INT_PTR ColourDisabledList(WPARAM dc, LPARAM list) {
   if (IsWindowEnabled(reinterpret_cast<HWND>(list))) return 0;
   SetBkColor(reinterpret_cast<HDC>(dc), GetSysColor(COLOR_BTNFACE));
@@ -208,6 +201,13 @@ bool IsRange(const std::bitset<256>& set, int last) {
 }
 
 }  // namespace
+
+void SetConfigListStates(HWND dialog) {
+  const TPlenzorPropSheetInfo* info = InfoOf(dialog);
+  const bool hasItems = ListMessage(dialog, kConfigList, LB_GETCOUNT) > 0;
+  EnableWindow(GetDlgItem(dialog, kConfigList), hasItems);
+  EnableWindow(GetDlgItem(dialog, kValueList), hasItems && !info->ReadOnly);
+}
 
 TJevraPrinterConfigItemInfo& GetConfigItem(int item) {
   TJevraPrinterConfigItemInfo& row = ItemRow(item);

@@ -59,5 +59,8 @@ platform::INT_PTR PrinterConfigDlgProc(platform::HWND dialog, platform::UINT mes
 // The parts the page procedure calls.
 void SelectCurrentType(platform::HWND dialog);
 void FillConfigList(platform::HWND dialog);
+// The configuration list is enabled when it offers an item, the value list
+// then too unless the page is read-only.
+void SetConfigListStates(platform::HWND dialog);
 
 }  // namespace plenzor
