@@ -6,11 +6,11 @@
 
 namespace {
 
-int Seven() { return 7; }
-int Eight() { return 8; }
+int ModuleEntrySeven() { return 7; }
+int ModuleEntryEight() { return 8; }
 
 TEST(ModuleTableTest, RegisteredModulesAreFoundByNameIgnoringCaseAndFolder) {
-  platform::RegisterModule("testmod.dll", {platform::EntryOf("Seven", &Seven)});
+  platform::RegisterModule("testmod.dll", {platform::EntryOf("Seven", &ModuleEntrySeven)});
   platform::HMODULE module = platform::LoadLibrary("C:\\Windows\\System32\\TESTMOD.DLL");
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(platform::GetLastError(), 0u);
@@ -22,7 +22,7 @@ TEST(ModuleTableTest, RegisteredModulesAreFoundByNameIgnoringCaseAndFolder) {
   EXPECT_EQ(platform::GetLastError(), platform::ERROR_PROC_NOT_FOUND);
 
   // A new registration replaces the entries behind handles already given.
-  platform::RegisterModule("TestMod.dll", {platform::EntryOf("Eight", &Eight)});
+  platform::RegisterModule("TestMod.dll", {platform::EntryOf("Eight", &ModuleEntryEight)});
   EXPECT_EQ(platform::GetProcAddress(module, "Seven"), nullptr);
   EXPECT_EQ(platform::GetProcAddressAs<int (*)()>(module, "Eight")(), 8);
   EXPECT_TRUE(platform::FreeLibrary(module));

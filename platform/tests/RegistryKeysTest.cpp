@@ -11,13 +11,13 @@ namespace {
 
 namespace reg = platform::registry;
 
-void MakeKey(reg::Key root, const std::string& path) {
+void MakeRegistryKey(reg::Key root, const std::string& path) {
   reg::Key key = nullptr;
   ASSERT_EQ(reg::CreateKey(root, path, reg::KEY_ALL_ACCESS, &key), 0u) << path;
   reg::CloseKey(key);
 }
 
-bool KeyOpens(reg::Key root, const std::string& path) {
+bool RegistryKeyOpens(reg::Key root, const std::string& path) {
   reg::Key key = nullptr;
   if (reg::OpenKey(root, path, reg::KEY_READ, &key) != 0) return false;
   reg::CloseKey(key);
@@ -32,10 +32,10 @@ class RegistryRefusalReset {
 TEST(RegistryKeysTest, ClassesRootLivesBelowTheMachinesSoftwareClasses) {
   testkit::IsolatedSystem system;
   // Made with other letter cases first: the classes root finds them.
-  MakeKey(reg::LocalMachine(), "Software\\classes\\Printers");
-  EXPECT_TRUE(KeyOpens(reg::ClassesRoot(), "PRINTERS"));
-  MakeKey(reg::ClassesRoot(), "CLSID\\{X}");
-  EXPECT_TRUE(KeyOpens(reg::LocalMachine(), "SOFTWARE\\Classes\\CLSID\\{X}"));
+  MakeRegistryKey(reg::LocalMachine(), "Software\\classes\\Printers");
+  EXPECT_TRUE(RegistryKeyOpens(reg::ClassesRoot(), "PRINTERS"));
+  MakeRegistryKey(reg::ClassesRoot(), "CLSID\\{X}");
+  EXPECT_TRUE(RegistryKeyOpens(reg::LocalMachine(), "SOFTWARE\\Classes\\CLSID\\{X}"));
   EXPECT_EQ(reg::KeyPath(reg::ClassesRoot()), "HKEY_LOCAL_MACHINE\\Software\\classes");
   reg::Key key = nullptr;
   ASSERT_EQ(reg::OpenKey(reg::ClassesRoot(), "clsid\\{x}", reg::KEY_READ, &key), 0u);
@@ -58,8 +58,8 @@ TEST(RegistryKeysTest, DeleteKeyTakesOneKeyOnlyWhenNothingIsBelowIt) {
   };
   for (const DeleteCase& c : cases) {
     testkit::IsolatedSystem system;
-    MakeKey(reg::CurrentUser(), "A\\B\\C");
-    MakeKey(reg::CurrentUser(), "D");
+    MakeRegistryKey(reg::CurrentUser(), "A\\B\\C");
+    MakeRegistryKey(reg::CurrentUser(), "D");
     reg::Key d = nullptr;
     ASSERT_EQ(reg::OpenKey(reg::CurrentUser(), "D", reg::KEY_ALL_ACCESS, &d), 0u);
     ASSERT_EQ(reg::SetStringValue(d, "v", "x"), 0u);
@@ -68,7 +68,7 @@ TEST(RegistryKeysTest, DeleteKeyTakesOneKeyOnlyWhenNothingIsBelowIt) {
     EXPECT_EQ(platform::GetLastError(), c.result) << c.target;
     std::vector<std::string> remaining;
     for (const std::string& path : all) {
-      if (KeyOpens(reg::CurrentUser(), path)) remaining.push_back(path);
+      if (RegistryKeyOpens(reg::CurrentUser(), path)) remaining.push_back(path);
     }
     EXPECT_EQ(remaining, c.remaining) << c.target;
   }
@@ -90,9 +90,9 @@ TEST(RegistryKeysTest, ADeletedKeyComesBackEmpty) {
 
 TEST(RegistryKeysTest, CountsAndEnumerationFollowNameOrderIgnoringCase) {
   testkit::IsolatedSystem system;
-  MakeKey(reg::CurrentUser(), "P\\beta");
-  MakeKey(reg::CurrentUser(), "P\\Alpha");
-  MakeKey(reg::CurrentUser(), "P\\a/b");
+  MakeRegistryKey(reg::CurrentUser(), "P\\beta");
+  MakeRegistryKey(reg::CurrentUser(), "P\\Alpha");
+  MakeRegistryKey(reg::CurrentUser(), "P\\a/b");
   reg::Key key = nullptr;
   ASSERT_EQ(reg::OpenKey(reg::CurrentUser(), "P", reg::KEY_ALL_ACCESS, &key), 0u);
   ASSERT_EQ(reg::SetStringValue(key, "zeta", "z"), 0u);
@@ -126,7 +126,7 @@ TEST(RegistryKeysTest, CountsAndEnumerationFollowNameOrderIgnoringCase) {
 TEST(RegistryKeysTest, RefusedWritesLeaveTheStoreAsItWas) {
   testkit::IsolatedSystem system;
   RegistryRefusalReset reset;
-  MakeKey(reg::LocalMachine(), "Open\\Child");
+  MakeRegistryKey(reg::LocalMachine(), "Open\\Child");
   reg::Key open = nullptr;
   ASSERT_EQ(reg::OpenKey(reg::LocalMachine(), "Open", reg::KEY_ALL_ACCESS, &open), 0u);
   ASSERT_EQ(reg::SetStringValue(open, "kept", "1"), 0u);
@@ -153,8 +153,8 @@ TEST(RegistryKeysTest, RefusedWritesLeaveTheStoreAsItWas) {
   EXPECT_NE(std::find(asked.begin(), asked.end(), "HKEY_LOCAL_MACHINE\\Open\\New"), asked.end());
 
   reg::SetWriteRefusal(nullptr);
-  EXPECT_FALSE(KeyOpens(reg::LocalMachine(), "Open\\New"));
-  EXPECT_TRUE(KeyOpens(reg::LocalMachine(), "Open\\Child"));
+  EXPECT_FALSE(RegistryKeyOpens(reg::LocalMachine(), "Open\\New"));
+  EXPECT_TRUE(RegistryKeyOpens(reg::LocalMachine(), "Open\\Child"));
   std::uint32_t values = 0;
   ASSERT_EQ(reg::QueryKeyCounts(open, nullptr, &values), 0u);
   EXPECT_EQ(values, 1u);

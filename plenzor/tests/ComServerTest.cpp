@@ -10,6 +10,7 @@
 #include "registry_dump.h"
 #include "server/com_server.h"
 #include "server/extension_factory.h"
+#include "server/module_load.h"
 #include "settings/registry_helpers.h"
 #include "testing/environment.h"
 
@@ -223,6 +224,16 @@ TEST_F(ComServerTest, EveryRequestMakesANewObject) {
   EXPECT_EQ(ProbeObject::alive, 0);
   factory->Release();
   EXPECT_EQ(plenzor::CanUnloadNow(), platform::S_FALSE);
+}
+
+TEST_F(ComServerTest, LoadingTheModuleTwiceKeepsOneFactory) {
+  plenzor::ComServer().ClearFactories();
+  plenzor::LoadPlenzorModule(kLibrary);
+  plenzor::LoadPlenzorModule(kLibrary);
+  EXPECT_EQ(plenzor::ComServer().Factories().size(), 1u);
+  EXPECT_EQ(plenzor::ComServer().ServerFileName(), kLibrary);
+  plenzor::UnloadPlenzorModule();
+  EXPECT_TRUE(plenzor::ComServer().Factories().empty());
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/com.h"
 #include "platform/registry.h"
+#include "platform/version_info.h"
 #include "registration_entries.h"
 #include "registry_dump.h"
 #include "testing/environment.h"
@@ -87,6 +89,26 @@ TEST(ServerLibraryLifetimeTest, TheLibraryStaysLoadedAfterItsLastClose) {
   void* still = dlopen(OSTREL_LIB_PLENZOR, RTLD_NOW | RTLD_NOLOAD);
   EXPECT_NE(still, nullptr);
   if (still != nullptr) dlclose(still);
+}
+
+TEST(ServerLibraryLifetimeTest, TheVersionRecordDescribesTheClassAndTheBuild) {
+  const std::uint32_t size = platform::GetFileVersionInfoSize(OSTREL_LIB_PLENZOR, nullptr);
+  ASSERT_GT(size, 0u);
+  std::vector<char> block(size);
+  ASSERT_TRUE(platform::GetFileVersionInfo(OSTREL_LIB_PLENZOR, 0, size, block.data()));
+  void* value = nullptr;
+  platform::UINT length = 0;
+  ASSERT_TRUE(platform::VerQueryValue(block.data(), "\\StringFileInfo\\040904E4\\FileDescription", &value, &length));
+  EXPECT_STREQ(static_cast<const char*>(value), "Jevra Software Printer Property Sheet");
+  ASSERT_TRUE(platform::VerQueryValue(block.data(), "\\", &value, &length));
+  platform::VS_FIXEDFILEINFO fixed;
+  std::memcpy(&fixed, value, sizeof(fixed));
+#ifdef NDEBUG
+  EXPECT_EQ(fixed.dwFileFlags & platform::VS_FF_DEBUG, 0u);
+#else
+  EXPECT_EQ(fixed.dwFileFlags & platform::VS_FF_DEBUG, platform::VS_FF_DEBUG);
+#endif
+  EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
 }
 
 TEST(ServerLibraryLifetimeTest, OnlyTheFourEntryPointsAreExported) {

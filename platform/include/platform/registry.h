@@ -67,7 +67,8 @@ std::string KeyPath(Key key);
 // While set, every change (a key created, a value set or deleted, a key
 // deleted) below a key path for which the predicate answers true fails with
 // ERROR_ACCESS_DENIED, as for a user without the right. The predicate gets
-// the full path of the key changed (see KeyPath). Empty clears it.
+// the full path of the key changed (see KeyPath) and runs under the store's
+// lock, so it must not call the registry. Empty clears it.
 void SetWriteRefusal(std::function<bool(std::string_view keyPath)> refuse);
 
 // Convenience for text values (REG_SZ, stored with the final NUL counted).

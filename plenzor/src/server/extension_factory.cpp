@@ -32,6 +32,7 @@ void TJevraPropertySheetExtFactory::UpdateRegistry(bool doRegister) {
 }
 
 void CreatePlenzorFactory() {
+  if (ComServer().FindFactory(CLSID_PlenzorPropSheetExt) != nullptr) return;  // there is only one
   ComServer().AddFactory(std::make_unique<TJevraPropertySheetExtFactory>(
       &NewPlenzorPropSheetExt, CLSID_PlenzorPropSheetExt, kPlenzorClassDescription, kPrintersFileClass));
 }
