@@ -39,7 +39,8 @@ class LoadedModule {
     SetPrinterOverride(PrinterSet{});
     RecordPrinter(kPrinter, kDriver);
     SetComctlVersion(comctl);
-    plenzor::LoadPlenzorModule("/plenzor/under/test/libPlenzor.so");
+    // The built library: the about box reads its version record.
+    plenzor::LoadPlenzorModule(OSTREL_LIB_PLENZOR);
   }
   ~LoadedModule() {
     plenzor::UnloadPlenzorModule();

@@ -4,14 +4,12 @@
 #include "server/extension_factory.h"
 #include "settings/printer_settings.h"
 #include "sheet/prop_sheet_ext.h"
-#include "sheet/version_record.h"
 
 namespace plenzor {
 
 void LoadPlenzorModule(const std::string& moduleFileName) {
   ComServer().SetServerFileName(moduleFileName);
   BindSpoolerEntries();
-  RegisterPlenzorVersionRecord(moduleFileName);
   LoadPropSheetExtUnit(moduleFileName);
   CreatePlenzorFactory();
 }

@@ -1,8 +1,9 @@
 #include "sheet/version_info.h"
 
 #include <cstdio>
+#include <vector>
 
-#include "platform/version_resource.h"
+#include "platform/version_info.h"
 
 namespace plenzor {
 
@@ -11,33 +12,56 @@ namespace {
 constexpr std::uint16_t kUsEnglish = 1033;
 constexpr std::uint16_t kWindowsLatin1 = 1252;
 
-std::string StringQuery(std::uint32_t language, std::uint32_t codePage, const std::string& name) {
+// The file's version block; empty when it has none.
+std::vector<char> VersionBlock(const std::string& file) {
+  std::uint32_t handle = 0;
+  const std::uint32_t size = platform::GetFileVersionInfoSize(file, &handle);
+  std::vector<char> block(size);
+  if (size == 0 || !platform::GetFileVersionInfo(file, handle, size, block.data())) block.clear();
+  return block;
+}
+
+bool QueryText(const std::vector<char>& block, unsigned language, unsigned codePage, const std::string& name,
+               std::string& text) {
   char key[9];
   std::snprintf(key, sizeof key, "%04X%04X", language & 0xFFFFu, codePage & 0xFFFFu);
-  return std::string("\\StringFileInfo\\") + key + "\\" + name;
+  void* value = nullptr;
+  platform::UINT length = 0;
+  if (!platform::VerQueryValue(block.data(), std::string("\\StringFileInfo\\") + key + "\\" + name, &value, &length) ||
+      value == nullptr)
+    return false;
+  text = static_cast<const char*>(value);
+  return true;
 }
 
 }  // namespace
 
 bool GetFixedFileVersion(const std::string& file, std::uint32_t& ms, std::uint32_t& ls, std::uint32_t& fileFlags) {
   ms = ls = fileFlags = 0;
-  const platform::VersionResource* r = platform::FindVersionResource(file);
-  if (r == nullptr) return false;
-  ms = r->fileVersionMS;
-  ls = r->fileVersionLS;
-  fileFlags = r->fileFlags;
+  const std::vector<char> block = VersionBlock(file);
+  void* value = nullptr;
+  platform::UINT length = 0;
+  if (block.empty() || !platform::VerQueryValue(block.data(), "\\", &value, &length) ||
+      length < sizeof(platform::VS_FIXEDFILEINFO))
+    return false;
+  const auto* fixed = static_cast<const platform::VS_FIXEDFILEINFO*>(value);
+  ms = fixed->dwFileVersionMS;
+  ls = fixed->dwFileVersionLS;
+  fileFlags = fixed->dwFileFlags;
   return true;
 }
 
 std::string GetVersionInfoString(const std::string& file, const std::string& name) {
-  const platform::VersionResource* r = platform::FindVersionResource(file);
-  if (r == nullptr) return std::string();
-  std::string value;
-  if (r->translationCount > 0) {
-    const std::uint32_t first = r->translations[0];
-    if (platform::QueryVersionString(*r, StringQuery(first & 0xFFFFu, first >> 16, name), value)) return value;
+  const std::vector<char> block = VersionBlock(file);
+  if (block.empty()) return std::string();
+  std::string text;
+  void* value = nullptr;
+  platform::UINT length = 0;
+  if (platform::VerQueryValue(block.data(), "\\VarFileInfo\\Translation", &value, &length) && length >= 4) {
+    const auto* pair = static_cast<const std::uint16_t*>(value);
+    if (QueryText(block, pair[0], pair[1], name, text)) return text;
   }
-  if (platform::QueryVersionString(*r, StringQuery(kUsEnglish, kWindowsLatin1, name), value)) return value;
+  if (QueryText(block, kUsEnglish, kWindowsLatin1, name, text)) return text;
   return std::string();
 }
 
