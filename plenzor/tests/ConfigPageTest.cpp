@@ -218,6 +218,7 @@ TEST(ConfigPageTest, ApplyStoresWhatChanged) {
     const char* stored;
     std::function<void(testkit::WindowDriver&)> act;
     Stored after;
+    bool user = false;  // without the right to administer the printer
   };
   const Case cases[] = {
       {"no change", nullptr, [](testkit::WindowDriver&) {}, nothing},
@@ -240,10 +241,14 @@ TEST(ConfigPageTest, ApplyStoresWhatChanged) {
       {"narrower bars", nullptr, [](testkit::WindowDriver& d) { d.ClickRow(kValueList, 0); }, {"-", "-1", "-"}},
       {"no compressed font", "Mannesmann Tally 2060", [](testkit::WindowDriver& d) { d.ClickRow(kValueList, 0); },
        {"Mannesmann Tally 2060", "-", "false"}},
+      {"a user's clicks", "Mannesmann Tally 2060",
+       [](testkit::WindowDriver& d) { d.ClickRow(kValueList, 0), d.Click(kDriverModeButton); },
+       {"Mannesmann Tally 2060", "-", "-"}, true},
   };
   for (const Case& c : cases) {
     LoadedModule module;
     if (c.stored != nullptr) StoreType(c.stored);
+    SetPrinterAdminRefused(c.user);
     ShownPage shown;
     testkit::WindowDriver d = shown.Driver();
     c.act(d);
