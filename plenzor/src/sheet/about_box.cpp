@@ -33,10 +33,7 @@ void LoadAboutStrings(const std::string& moduleFile) {
   info.version = GetVersionText("", moduleFile);
 }
 
-void ClearAboutStrings() {
-  TheAboutInfo().description.clear();
-  TheAboutInfo().version.clear();
-}
+void ClearAboutStrings() { TheAboutInfo() = AboutInfo(); }
 
 void ShowAbout(HWND owner) { DialogBoxParam(&AboutTemplate(), owner, &AboutDlgProc, 0); }
 
