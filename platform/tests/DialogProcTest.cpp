@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -363,6 +365,32 @@ TEST_F(PropertySheetTest, ChangesAreKeptUntilAnApplySucceeds) {
     EXPECT_EQ(sheet->Apply(), c.applied);
     EXPECT_EQ(sheet->IsChanged(), c.changedAfter);
   }
+}
+
+// A page made by a module's copy of the window layer, in a sheet of this
+// copy: the sheet makes, works, applies and closes it through its virtual
+// operations only.
+TEST_F(PropertySheetTest, ASheetWorksAPageOfAnotherCopy) {
+  void* module = dlopen(OSTREL_LIB_PLATFORM_WINDOW_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  auto addPage = reinterpret_cast<BOOL (*)(LPFNADDPROPSHEETPAGE, LPARAM)>(dlsym(module, "AddModulePage"));
+  auto references = reinterpret_cast<int (*)()>(dlsym(module, "ModulePageReferences"));
+  ASSERT_NE(addPage, nullptr);
+  auto sheet = MakePropertySheet("Host Sheet");
+  ASSERT_TRUE(addPage(PropertySheet::AddPageCallback(), sheet->AddPageParameter()));
+  EXPECT_EQ(references(), 1);
+  ASSERT_TRUE(sheet->Show());
+  EXPECT_EQ(sheet->Page(0)->Title(), "Module Page");
+  testkit::WindowDriver page(sheet->Page(0)->PageWindow());
+  EXPECT_EQ(sheet->Apply(), PSNRET_INVALID_NOCHANGEPAGE);
+  ASSERT_TRUE(page.Click(30));
+  EXPECT_TRUE(page.IsChecked(30));
+  EXPECT_EQ(sheet->ChangedCount(0), 1);
+  EXPECT_EQ(sheet->Apply(), PSNRET_NOERROR);
+  EXPECT_FALSE(sheet->IsChanged());
+  sheet->Close();
+  EXPECT_EQ(references(), 0);
+  dlclose(module);
 }
 
 }  // namespace
