@@ -26,6 +26,14 @@ class LineBuffer {
     size_ += count;
     return room;
   }
+  // extend while the room is there already; null (nothing added) when the
+  // buffer would have to grow.
+  char* extendInRoom(std::size_t count, std::size_t spare = 0) {
+    if (capacity_ - size_ < count + spare) return nullptr;
+    char* room = bytes_.get() + size_;
+    size_ += count;
+    return room;
+  }
   void append(std::string_view text) {
     if (!text.empty()) std::memcpy(extend(text.size()), text.data(), text.size());
   }

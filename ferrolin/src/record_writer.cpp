@@ -105,6 +105,28 @@ template <std::size_t kWidest>
 template <std::size_t kWidest>
 [[gnu::always_inline]] inline bool PutRecordZeroFillText(const FieldValue& value, std::size_t width, char* out) {
   if (width > kWidest) __builtin_unreachable();
+#if defined(__x86_64__)
+  // The usual value of a field up to 16 wide, a text of digits under 16
+  // bytes: its NUL, its digits and its place come from one block of 16
+  // bytes, which is stored whole behind the '0's (the bytes past the field
+  // are written again later).
+  if constexpr (kWidest <= 16) {
+    if (value.text != nullptr && InTextPage(value.text, 16)) {
+      const __m128i block = TextBlock(value.text);
+      const unsigned nul = NulBits(block);
+      if (nul != 0) {
+        const auto length = static_cast<std::size_t>(__builtin_ctz(nul));
+        if (length > width) return false;
+        const unsigned beforeNul = (nul & (0u - nul)) - 1;
+        if (value.number != 0.0 || (length != 0 && (DigitBits(block) & beforeNul) == beforeNul)) {
+          FillRecordBytes<'0'>(out, width);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + width - length), block);
+          return true;
+        }
+      }
+    }
+  }
+#endif
   const char* text = value.text != nullptr ? value.text : "";
   constexpr std::size_t kLimit = kWidest == kAnyTextWidth ? kAnyTextWidth : kWidest + 1;
   const std::size_t length = TextLength<kLimit>(text, width + 1);
@@ -160,7 +182,7 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
   fieldBytes_ = 0;
   slots_.reserve(fields.size() + 1);
   for (const auto& field : fields) {
-    Slot slot{field.get(), 0.0, 0.0, field->width(), 0, SlotKind::Other, {}};
+    Slot slot{field.get(), 0.0, 0.0, field->width(), 0, SlotKind::Other, {}, {}};
     const MDField& object = *field;
     const std::type_info& type = typeid(object);
     const int textWidthClass = slot.width <= 16 ? 0 : slot.width <= 32 ? 1 : 2;
@@ -190,16 +212,20 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
     slots_.push_back(slot);
     fieldBytes_ += static_cast<std::size_t>(slot.width);
   }
-  slots_.push_back(Slot{nullptr, 0.0, 0.0, 0, 0, SlotKind::End, {}});
+  slots_.push_back(Slot{nullptr, 0.0, 0.0, 0, 0, SlotKind::End, {}, {}});
+  LineBuffer noRoom;
+  TableLines noLines;
+  appendLineOf<false>(nullptr, noRoom, nullptr);
+  appendLineOf<true>(nullptr, noLines, nullptr);
 }
 
 // Each field's value is written at its place, in list order. Each kind's
-// code goes straight on to the next slot's kind through the table of
-// entries (one indirect jump per field, no loop test: the End slot stops
-// it). Values a quick form leaves aside go through the field object.
+// code goes straight on to the next slot's kind through the slot's entry
+// (one indirect jump per field, no loop test: the End slot stops it).
+// Values a quick form leaves aside go through the field object.
 template <bool kCounted>
-std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LineBuffer& lines, std::int32_t* lineCount,
-                                        std::int32_t* recordCount, RefusalHandler onRefused) const noexcept(kCounted) {
+std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LinesOf<kCounted>& lines,
+                                        RefusalHandler onRefused) const noexcept(kCounted) {
   static constexpr void* kEntry[] = {&&textUpTo16,
                                      &&textUpTo32,
                                      &&text,
@@ -218,11 +244,24 @@ std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LineBuffer& lin
                                      &&other,
                                      &&end};
   static_assert(std::size(kEntry) == static_cast<std::size_t>(SlotKind::End) + 1);
-  const std::size_t start = lines.size();
+  LineBuffer* buffer;
+  if constexpr (kCounted) {
+    buffer = &lines.pending;
+  } else {
+    buffer = &lines;
+  }
+  const std::size_t start = buffer->size();
   const Slot* slot = slots_.data();
   try {
-    char* out = lines.extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
-    goto *kEntry[static_cast<std::size_t>(slot->kind)];
+    char* out = buffer->extendInRoom(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
+    if (out == nullptr) [[unlikely]] {
+      if (value == nullptr) {  // called by build
+        for (const Slot& each : slots_) each.entry[kCounted] = kEntry[static_cast<std::size_t>(each.kind)];
+        return 0;
+      }
+      out = buffer->extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
+    }
+    goto *slot->entry[kCounted];
 
   textUpTo16:
     PutRecordText<16>(value->text, static_cast<std::size_t>(slot->width), out);
@@ -299,27 +338,25 @@ std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LineBuffer& lin
     out += slot->width;
     ++value;
     ++slot;
-    goto *kEntry[static_cast<std::size_t>(slot->kind)];
+    goto *slot->entry[kCounted];
 
   end:
     // After the last field: the line's own end.
     std::memcpy(out, kRecordTerminator.data(), kRecordTerminator.size());
     if constexpr (kCounted) {
-      ++*lineCount;
-      ++*recordCount;
+      ++lines.pendingCount;
+      ++lines.recordCount;
     }
     return 0;
   } catch (...) {
-    lines.truncate(start);
+    buffer->truncate(start);
     if constexpr (!kCounted) throw;
     onRefused();
   }
   return -1;
 }
 
-template std::int32_t RecordWriter::appendLineOf<false>(const FieldValue*, LineBuffer&, std::int32_t*, std::int32_t*,
-                                                       RefusalHandler) const;
-template std::int32_t RecordWriter::appendLineOf<true>(const FieldValue*, LineBuffer&, std::int32_t*, std::int32_t*,
-                                                      RefusalHandler) const noexcept;
+template std::int32_t RecordWriter::appendLineOf<false>(const FieldValue*, LineBuffer&, RefusalHandler) const;
+template std::int32_t RecordWriter::appendLineOf<true>(const FieldValue*, TableLines&, RefusalHandler) const noexcept;
 
 }  // namespace ferrolin

@@ -71,7 +71,8 @@ struct WriterKind {
 TEST(RecordWriter, WritesWhatTheFieldFormats) {
   const WriterKind kinds[] = {{"A", 40}, {"AN", 40}, {"ZAN", 40}, {"N", 20}, {"DATE", 15}, {"DATETIME", 25}};
   const char* const texts[] = {"", "7", "42", "ABC", "12A", "0123456", "12345678", "1234567890123456",
-                               "1/", ":2", "123456/", "1234567:", "/2345678", "123456789012345\xB9", "0\x7F" "0",
+                               "1/", ":2", "123456/", "1234567:", "/2345678", "1234567890A23",
+                               "123456789012345\xB9", "0\x7F" "0",
                                "Segment 17 of the job", "12345678901234567890123456789012345678901234",
                                "a text well beyond forty characters, to be cut somewhere"};
   const double specials[] = {0.0, -1.0, -2.0, 1.0, -0.5, 0.125, 1704412800.0, 1704412800.0 + 86399.5, -86400.0,
