@@ -86,11 +86,40 @@ template <std::size_t kWidest>
   return ::strnlen(text, limit);
 }
 
+#if defined(__x86_64__)
+// The bytes of a block before its first NUL (all 16 when it has none),
+// the others made blanks.
+[[gnu::always_inline]] inline __m128i BlankedAfterNul(__m128i block) {
+  // 16 bytes from kKeptBytes + 16 - n keep the first n bytes of a block.
+  alignas(16) static constexpr signed char kKeptBytes[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                             -1, -1, -1, -1, -1, 0,  0,  0,  0,  0,  0};
+  const auto length = static_cast<std::size_t>(__builtin_ctz(NulBits(block) | 0x10000U));
+  const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeptBytes + 16 - length));
+  const __m128i blanks = _mm_set1_epi8(' ');
+  return _mm_xor_si128(blanks, _mm_and_si128(_mm_xor_si128(block, blanks), kept));
+}
+#endif
+
 // The text's first bytes, up to the width, then blanks; a longer text is
 // cut. The field is at most kWidest bytes wide.
 template <std::size_t kWidest>
 [[gnu::always_inline]] inline void PutRecordText(const char* text, std::size_t width, char* out) {
   if (width > kWidest) __builtin_unreachable();
+#if defined(__x86_64__)
+  // A field up to 32 wide takes the text's blocks of 16 bytes whole, each
+  // with blanks from the NUL on (the bytes past the field are written again
+  // later).
+  if constexpr (kWidest <= 32) {
+    if (text != nullptr && InTextPage(text, kWidest <= 16 ? 16 : 32)) {
+      const __m128i first = TextBlock(text);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), BlankedAfterNul(first));
+      if (kWidest <= 16) return;
+      const __m128i second = NulBits(first) == 0 ? BlankedAfterNul(TextBlock(text + 16)) : _mm_set1_epi8(' ');
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), second);
+      return;
+    }
+  }
+#endif
   FillRecordBytes<' '>(out, width);
   if (text == nullptr) return;
   const std::size_t length = TextLength<kWidest>(text, width);
@@ -215,9 +244,11 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
   slots_.push_back(Slot{nullptr, 0.0, 0.0, 0, 0, SlotKind::End, {}, {}});
   LineBuffer noRoom;
   TableLines noLines;
-  appendLineOf<false>(nullptr, noRoom, nullptr);
-  appendLineOf<true>(nullptr, noLines, nullptr);
+  appendLineOf<false>(&kEntriesWanted, noRoom, nullptr);
+  appendLineOf<true>(&kEntriesWanted, noLines, nullptr);
 }
+
+const FieldValue RecordWriter::kEntriesWanted{nullptr, 0.0};
 
 // Each field's value is written at its place, in list order. Each kind's
 // code goes straight on to the next slot's kind through the slot's entry
@@ -255,7 +286,7 @@ std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LinesOf<kCounte
   try {
     char* out = buffer->extendInRoom(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
     if (out == nullptr) [[unlikely]] {
-      if (value == nullptr) {  // called by build
+      if (value == &kEntriesWanted) {
         for (const Slot& each : slots_) each.entry[kCounted] = kEntry[static_cast<std::size_t>(each.kind)];
         return 0;
       }

@@ -103,10 +103,11 @@ class RecordWriter {
   static bool putNumber(const Slot& slot, double value, char* out);
 
   // One body for both: kCounted appends to a table's lines, tallies the
-  // line and reports a refusal instead of raising it. Called without values
-  // and with lines that have no room, it fills in the slots' entry for
-  // itself instead; the entries are its code addresses, so it must stay one
-  // body that is neither inlined nor cloned.
+  // line and reports a refusal instead of raising it. Called with
+  // kEntriesWanted for values and lines that have no room, it fills in the
+  // slots' entry for itself instead; the entries are its code addresses, so
+  // it must stay one body that is neither inlined nor cloned.
+  static const FieldValue kEntriesWanted;
   template <bool kCounted>
   using LinesOf = std::conditional_t<kCounted, TableLines, LineBuffer>;
   template <bool kCounted>

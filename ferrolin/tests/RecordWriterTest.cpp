@@ -280,6 +280,29 @@ TEST(RecordWriter, ALineAsLongAsTheBufferStaysInsideIt) {
   EXPECT_EQ(line.substr(4093), "7\r\n");
 }
 
+// A table without fields takes records without values: each line is the
+// terminator alone, whether the lines have room for it or must grow, and
+// the counted form tallies it.
+TEST(RecordWriter, ARecordOfNoFieldsIsItsTerminator) {
+  RecordWriter writer;
+  writer.build({});
+  for (const bool withRoom : {false, true}) {
+    SCOPED_TRACE(withRoom ? "room" : "no room");
+    LineBuffer lines;
+    TableLines table;
+    if (withRoom) {
+      lines.extend(0, 64);
+      table.pending.extend(0, 64);
+    }
+    writer.appendLine(nullptr, lines);
+    EXPECT_EQ(std::string_view(lines.data(), lines.size()), "\r\n");
+    EXPECT_EQ(writer.appendCountedLine(nullptr, table, []() noexcept {}), 0);
+    EXPECT_EQ(std::string_view(table.pending.data(), table.pending.size()), "\r\n");
+    EXPECT_EQ(table.pendingCount, 1);
+    EXPECT_EQ(table.recordCount, 1);
+  }
+}
+
 // A table's records follow its fields as they are when each is written.
 TEST(RecordWriter, FollowsTheFieldsOfTheTable) {
   testkit::TempDir dir;
