@@ -211,7 +211,8 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
   fieldBytes_ = 0;
   slots_.reserve(fields.size() + 1);
   for (const auto& field : fields) {
-    Slot slot{field.get(), 0.0, 0.0, field->width(), 0, SlotKind::Other, {}, {}};
+    Slot slot{field.get(),     0.0, 0.0, field->width(), 0, static_cast<std::size_t>(field->width()),
+              SlotKind::Other, {},  {}};
     const MDField& object = *field;
     const std::type_info& type = typeid(object);
     const int textWidthClass = slot.width <= 16 ? 0 : slot.width <= 32 ? 1 : 2;
@@ -241,7 +242,7 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
     slots_.push_back(slot);
     fieldBytes_ += static_cast<std::size_t>(slot.width);
   }
-  slots_.push_back(Slot{nullptr, 0.0, 0.0, 0, 0, SlotKind::End, {}, {}});
+  slots_.push_back(Slot{nullptr, 0.0, 0.0, 0, 0, 0, SlotKind::End, {}, {}});
   LineBuffer noRoom;
   TableLines noLines;
   appendLineOf<false>(&kEntriesWanted, noRoom, nullptr);
@@ -284,34 +285,32 @@ std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LinesOf<kCounte
   const std::size_t start = buffer->size();
   const Slot* slot = slots_.data();
   try {
-    char* out = buffer->extendInRoom(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
-    if (out == nullptr) [[unlikely]] {
-      if (value == &kEntriesWanted) {
-        for (const Slot& each : slots_) each.entry[kCounted] = kEntry[static_cast<std::size_t>(each.kind)];
-        return 0;
-      }
-      out = buffer->extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
+    const std::size_t lineBytes = fieldBytes_ + kRecordTerminator.size();
+    if (!buffer->hasRoom(lineBytes, kRoomBehindLine) && value == &kEntriesWanted) [[unlikely]] {
+      for (const Slot& each : slots_) each.entry[kCounted] = kEntry[static_cast<std::size_t>(each.kind)];
+      return 0;
     }
+    char* out = buffer->extend(lineBytes, kRoomBehindLine);
     goto *slot->entry[kCounted];
 
   textUpTo16:
-    PutRecordText<16>(value->text, static_cast<std::size_t>(slot->width), out);
+    PutRecordText<16>(value->text, slot->bytes, out);
     goto next;
   textUpTo32:
-    PutRecordText<32>(value->text, static_cast<std::size_t>(slot->width), out);
+    PutRecordText<32>(value->text, slot->bytes, out);
     goto next;
   text:
-    PutRecordText<kAnyTextWidth>(value->text, static_cast<std::size_t>(slot->width), out);
+    PutRecordText<kAnyTextWidth>(value->text, slot->bytes, out);
     goto next;
 
   zeroFillTextUpTo16:
-    if (PutRecordZeroFillText<16>(*value, static_cast<std::size_t>(slot->width), out)) goto next;
+    if (PutRecordZeroFillText<16>(*value, slot->bytes, out)) goto next;
     goto other;
   zeroFillTextUpTo32:
-    if (PutRecordZeroFillText<32>(*value, static_cast<std::size_t>(slot->width), out)) goto next;
+    if (PutRecordZeroFillText<32>(*value, slot->bytes, out)) goto next;
     goto other;
   zeroFillText:
-    if (PutRecordZeroFillText<kAnyTextWidth>(*value, static_cast<std::size_t>(slot->width), out)) goto next;
+    if (PutRecordZeroFillText<kAnyTextWidth>(*value, slot->bytes, out)) goto next;
     goto other;
 
   wholeNumberUpTo8:
@@ -366,7 +365,7 @@ std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LinesOf<kCounte
     slot->field->writeValue(*value, out);
 
   next:
-    out += slot->width;
+    out += slot->bytes;
     ++value;
     ++slot;
     goto *slot->entry[kCounted];

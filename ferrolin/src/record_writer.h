@@ -86,6 +86,7 @@ class RecordWriter {
     double quickBelow;  // numbers: the bound of the values (scaled for decimals) written at once
     std::int32_t width;
     std::int32_t precision;
+    std::size_t bytes;  // the width again, in the type that moves the line's pointer on
     SlotKind kind;
     // The address of the kind's code in appendLineOf<false> and <true>,
     // which each of them hands out when built.
