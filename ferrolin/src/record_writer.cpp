@@ -147,7 +147,8 @@ template <std::size_t kWidest>
         const auto length = static_cast<std::size_t>(__builtin_ctz(nul));
         if (length > width) return false;
         const unsigned beforeNul = (nul & (0u - nul)) - 1;
-        if (value.number != 0.0 || (length != 0 && (DigitBits(block) & beforeNul) == beforeNul)) {
+        const bool digits = beforeNul != 0 && (DigitBits(block) & beforeNul) == beforeNul;
+        if (digits || value.number != 0.0) {
           FillRecordBytes<'0'>(out, width);
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out + width - length), block);
           return true;
