@@ -110,7 +110,7 @@ template <std::size_t kWidest>
   // with blanks from the NUL on (the bytes past the field are written again
   // later).
   if constexpr (kWidest <= 32) {
-    if (text != nullptr && InTextPage(text, kWidest <= 16 ? 16 : 32)) {
+    if (NonNullInTextPage(text, kWidest <= 16 ? 16 : 32)) {
       const __m128i first = TextBlock(text);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), BlankedAfterNul(first));
       if (kWidest <= 16) return;
@@ -140,7 +140,7 @@ template <std::size_t kWidest>
   // bytes, which is stored whole behind the '0's (the bytes past the field
   // are written again later).
   if constexpr (kWidest <= 16) {
-    if (value.text != nullptr && InTextPage(value.text, 16)) {
+    if (NonNullInTextPage(value.text, 16)) {
       const __m128i block = TextBlock(value.text);
       const unsigned nul = NulBits(block);
       if (nul != 0) {

@@ -94,14 +94,10 @@ class TableMgr {
     return std::strcmp(lastName_.c_str(), name) == 0;
   }
   // isLastName's one-word comparison alone: false also when only the
-  // full comparison could tell. A name at a page's first byte counts as
-  // outside the page, which keeps a null name out with the same test.
+  // full comparison could tell, and for a null name.
   bool isShortLastName(const char* name) const noexcept {
 #if defined(__x86_64__)
-    constexpr std::uintptr_t kPage = 4096;
-    const std::uintptr_t beforeName = reinterpret_cast<std::uintptr_t>(name) - 1;
-    if ((beforeName & (kPage - 1)) > kPage - 1 - sizeof lastNameWord_) return false;
-    return (TextWord(name) & lastNameMask_) == lastNameWord_;
+    return NonNullInTextPage(name, sizeof lastNameWord_) && (TextWord(name) & lastNameMask_) == lastNameWord_;
 #else
     static_cast<void>(name);
     return false;

@@ -24,6 +24,13 @@ namespace ferrolin {
   return (reinterpret_cast<std::uintptr_t>(text) & (kPage - 1)) <= kPage - count;
 }
 
+// InTextPage for a text that may be null, in the same one comparison: a
+// text at the first byte of a page (null among them) counts as outside.
+[[gnu::always_inline]] inline bool NonNullInTextPage(const char* text, std::size_t count) {
+  constexpr std::uintptr_t kPage = 4096;
+  return ((reinterpret_cast<std::uintptr_t>(text) - 1) & (kPage - 1)) <= kPage - 1 - count;
+}
+
 #if defined(__x86_64__)
 // The eight bytes from `text` on, the first in the lowest byte; they must
 // lie in the text's page.

@@ -136,6 +136,29 @@ TEST(RecordWriter, TextsEndingAtTheEndOfReadableMemoryAreWhatTheFieldFormats) {
   }
 }
 
+// Texts that start at the first byte of a page, of every length up to past
+// the widths, digits and not: the writer gives the field object's text.
+TEST(RecordWriter, TextsStartingAPageAreWhatTheFieldFormats) {
+  test::PageEndText page;
+  for (const char* type : {"A", "AN", "ZAN"}) {
+    for (int width : {1, 8, 16, 17, 32, 33}) {
+      std::vector<std::unique_ptr<MDField>> one;
+      one.push_back(createField("F", type, width, 0));
+      for (std::size_t length = 0; length <= 34; ++length) {
+        for (const char fill : {'7', 'x'}) {
+          for (const double number : {0.0, 1.0}) {
+            const std::string text(length, fill);
+            SCOPED_TRACE(std::string(type) + "(" + std::to_string(width) + ") \"" + text + "\" " +
+                         std::to_string(number));
+            const FieldValue value{page.PlaceAtPageStart(text), number};
+            EXPECT_EQ(WrittenText(one, value), FieldText(*one.front(), value));
+          }
+        }
+      }
+    }
+  }
+}
+
 // Numbers and dates next to the bounds of the writer's one-comparison
 // forms: the last value that fits each width (after the rounding of the
 // implied decimals), the first that does not, the counts around eight
