@@ -212,6 +212,8 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
   bool FulfilReady();
   // The promise handed in by RunModal or PostRequest (under m_readyLock).
   void TakeReady(std::promise<int> ready, bool pending);
+  // The window host threads post to, once it is initialised.
+  void PublishPostTarget();
 
  public:
   USImplementation::USBrowserImp m_engine;
@@ -266,6 +268,7 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
   mutable std::mutex m_readyLock;
   std::promise<int> m_ready;
   bool m_readyPending = false;
+  platform::HWND m_postTarget = nullptr;
 };
 
 // A dialog with the host's settings and first address, for the browser's
