@@ -52,11 +52,11 @@ inline bool OnDialogThread(const WindowDriver& driver, const std::function<void(
 // own, the ready promise's future kept for the test.
 template <class Dialog = CAddressBrowsingDlg>
 struct DirectDialog {
-  explicit DirectDialog(const USImplementation::BrowseDialogOptions& options = {}, const std::string& line1 = "",
-                        const std::string& line2 = "", const std::string& lastLine = "")
+  explicit DirectDialog(const USImplementation::BrowseDialogOptions& options = {},
+                        const std::function<void(Dialog&)>& prepare = {})
       : dialog(std::make_unique<Dialog>()) {
     dialog->ApplyOptions(options);
-    dialog->SetHostLines(line1, line2, lastLine);
+    if (prepare) prepare(*dialog);
     std::promise<int> promise;
     ready = promise.get_future();
     thread = std::thread([this, p = std::move(promise)]() mutable { result = dialog->RunModal(std::move(p)); });
@@ -87,6 +87,46 @@ inline std::vector<std::string> Rows(const WindowDriver& driver, int listId) {
     rows.push_back(joined);
   }
   return rows;
+}
+
+}  // namespace browsedialogtest
+
+namespace browsedialogtest {
+
+// The first row of the list whose joined cells hold the text; -1 when none.
+inline int RowWith(const WindowDriver& driver, int listId, const std::string& text) {
+  const std::vector<std::string> rows = Rows(driver, listId);
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    if (rows[row].find(text) != std::string::npos) return static_cast<int>(row);
+  return -1;
+}
+
+// The dialog object behind the driver's window (read on its thread only).
+inline CAddressBrowsingDlg* DialogOf(const WindowDriver& driver) {
+  return static_cast<CAddressBrowsingDlg*>(platform::CWnd::FromHandle(driver.Dialog()));
+}
+
+inline std::size_t HistorySize(const WindowDriver& driver) {
+  std::size_t size = 0;
+  OnDialogThread(driver, [&] { size = DialogOf(driver)->History().size(); });
+  return size;
+}
+
+// Searches as a person does, one field at a time: City/St/ZIP, then the
+// Street (enabled from the street level on), then the Primary number
+// (enabled at the range level), pressing Find after each typed field.
+inline void Search(WindowDriver& driver, const std::string& cityStZip, const std::string& street = "",
+                   const std::string& primary = "") {
+  driver.Replace(BD::kIdCityStZip, cityStZip);
+  driver.Click(BD::kIdFind);
+  if (!street.empty()) {
+    driver.Replace(BD::kIdStreet, street);
+    driver.Click(BD::kIdFind);
+  }
+  if (!primary.empty()) {
+    driver.Replace(BD::kIdPrimary, primary);
+    driver.Click(BD::kIdFind);
+  }
 }
 
 }  // namespace browsedialogtest
