@@ -43,9 +43,6 @@ using platform::LRESULT;
 using platform::UINT;
 using platform::WPARAM;
 
-using EntryPtr = std::shared_ptr<CAddressBrowsingAnswer>;
-using EntryQueue = std::deque<EntryPtr>;
-
 // Resources of the dialog.
 constexpr int kBrowseDialogTemplateId = 129;
 constexpr int kIconBrowser = 102;
@@ -69,14 +66,10 @@ constexpr int kIdResultText = 1049;
 // The host's request: lParam is the address of a USImplementation::BrowseRequest.
 constexpr UINT kHostRequestMessage = platform::WM_APP + 2000;
 
-// Roles of the two lists.
-constexpr int kRoleLocationList = 1;
-constexpr int kRoleRangeList = 2;
 // Level masks the lists are given at initialisation.
 constexpr unsigned kLocationLevelMask = 7;
 constexpr unsigned kRangeLevelMask = 8;
-// Serial numbers up to this one are rows the dialog makes itself; "(All)" is 0.
-constexpr int kLastSyntheticSerial = 10;
+// The serial number of an "(All)" row.
 constexpr int kAllRowSerial = 0;
 // Kinds of "(All)" row.
 constexpr int kAllRowForLocations = 0;
@@ -92,7 +85,7 @@ const platform::DialogTemplate& BrowseDialogTemplate();
 // entry that was opened.
 struct BrowseStep {
   BrowseStep() = default;
-  explicit BrowseStep(EntryPtr opened) : entry(std::move(opened)) {}
+  explicit BrowseStep(AnswerPtr opened) : entry(std::move(opened)) {}
   BrowseStep(const CString& line1Text, const CString& line2Text, const CString& lastLineText, const CString& streetText,
              const CString& primaryText, const CString& secondaryText)
       : line1(line1Text),
@@ -111,7 +104,7 @@ struct BrowseStep {
   CString street;
   CString primary;
   CString secondary;
-  EntryPtr entry;
+  AnswerPtr entry;
 };
 
 // The non-empty texts with the separator between each two.
@@ -142,26 +135,26 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
 
   // Search cycle.
   void RunSearch(bool autoOpen);
-  void SnapshotAnswer(const EntryPtr& entry);
+  void SnapshotAnswer(const AnswerPtr& entry);
   int GetListLevel() const;
 
   // Entry selection.
-  EntryPtr FindEntryById(int serial) const;
-  bool FindLocationEntryById(int serial, EntryPtr& found) const;
+  AnswerPtr FindEntryById(int serial) const;
+  bool FindLocationEntryById(int serial, AnswerPtr& found) const;
   void FindBestRangeRow(const CString& typedPrimary, const CString& typedSecondary, bool stripBlanks, int& bestRow,
                         int& lastPrimaryRow);
   void FindBestLocationRow(const CString& typedLine, const CString& typedName, bool stripBlanks, int& exactRow,
                            int& prefixRow);
   static int CommonPrefixLength(const CString& first, const CString& second);
-  void OpenEntry(const EntryPtr& entry);
-  void OpenAllRow(const EntryPtr& entry, int role);
+  void OpenEntry(const AnswerPtr& entry);
+  void OpenAllRow(const AnswerPtr& entry, int role);
   void ActivateRow(int serial, int role);
   void OnSelectedRowClicked(int serial, int role);
   void OnLocationSelectionChanged(int role);
-  void IgnoreSyntheticRow(const EntryPtr& entry, int role);
-  void TakeEntryIntoEdits(const EntryPtr& entry);
-  void ShowEntryInEdits(const EntryPtr& entry);
-  void ShowResultText(const EntryPtr& entry);
+  void IgnoreSyntheticRow(const AnswerPtr& entry, int role);
+  void TakeEntryIntoEdits(const AnswerPtr& entry);
+  void ShowEntryInEdits(const AnswerPtr& entry);
+  void ShowResultText(const AnswerPtr& entry);
   void ClearResult();
   bool IsListControl(const platform::CListCtrl* list, int controlId) const;
 
@@ -177,10 +170,10 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
   void OnLocationListNotify(platform::NMHDR* header, LRESULT* result);
   void OnSize(UINT type, int cx, int cy);
   bool HandleListEnter(CAddressBrowsingLister* lister, platform::MSG* msg);
-  bool MoveListSelection(CAddressBrowsingLister& lister, const EntryQueue& entries, int step);
+  bool MoveListSelection(CAddressBrowsingLister& lister, const AnswerQueue& entries, int step);
   void UpdateButtons();
   void EnableFieldsByLevel();
-  void SetCurrentResult(const EntryPtr& entry);
+  void SetCurrentResult(const AnswerPtr& entry);
 
   // Initialisation and host requests.
   LRESULT OnHostRequest(WPARAM wParam, LPARAM lParam);
@@ -188,21 +181,29 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
 
   // Query steps and row matching.
   void SetQueryFromFields(bool pushHistory, bool keepInput);
-  void OpenEntryStep(const EntryPtr& entry, bool pushHistory);
+  void OpenEntryStep(const AnswerPtr& entry, bool pushHistory);
   void PushHistory(const BrowseStep& step);
   void OpenStep(const BrowseStep& step, bool pushHistory, bool autoOpen);
   void SelectRows(bool notify, bool notifyIfSelected);
   static void RemoveBlanksUpper(CString& text);
   static void StripLeadingDirectional(CString& text);
-  static EntryPtr MakeAllRow(const EntryPtr& entry, int kind);
+  static AnswerPtr MakeAllRow(const AnswerPtr& entry, int kind);
 
   // Read-only views for the dialog's own tests and tools.
-  const EntryQueue& LocationEntries() const { return m_locationEntries; }
-  const EntryQueue& RangeEntries() const { return m_rangeEntries; }
+  const AnswerQueue& LocationEntries() const { return m_locationEntries; }
+  const AnswerQueue& RangeEntries() const { return m_rangeEntries; }
   const std::deque<BrowseStep>& History() const { return m_history; }
   int Level() const { return m_level; }
 
  private:
+  // Parts of the search cycle.
+  void CollectEntries();
+  void TakeFirstRange(const AnswerPtr& range);
+  void AddAllRows();
+  void ShowSearchedRows();
+  void PlaceFocusAfterSearch();
+  // Parts of the entry selection.
+  void ActivateRangeRow(const AnswerPtr& entry);
   // Prepares the engine the same way for both query builders.
   void PrepareEngine(bool keepInput);
   // The original address text from m_originalStep.
@@ -212,6 +213,8 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
   bool FulfilReady();
   // The promise handed in by RunModal or PostRequest (under m_readyLock).
   void TakeReady(std::promise<int> ready, bool pending);
+  // The window host threads post to, once it is initialised.
+  void PublishPostTarget();
 
  public:
   USImplementation::USBrowserImp m_engine;
@@ -236,10 +239,10 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
   CString m_hostLastLine;
   CAddressBrowsingLister m_locationList;
   CAddressBrowsingLister m_rangeList;
-  EntryPtr m_currentResult;
+  AnswerPtr m_currentResult;
   bool m_keepListFocus = false;
-  EntryQueue m_rangeEntries;
-  EntryQueue m_locationEntries;
+  AnswerQueue m_rangeEntries;
+  AnswerQueue m_locationEntries;
   int m_level = 1;
   bool m_keepInput = false;
   bool m_singleState = false;
@@ -266,6 +269,7 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
   mutable std::mutex m_readyLock;
   std::promise<int> m_ready;
   bool m_readyPending = false;
+  platform::HWND m_postTarget = nullptr;
 };
 
 // A dialog with the host's settings and first address, for the browser's
