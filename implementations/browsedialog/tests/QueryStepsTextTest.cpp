@@ -10,7 +10,7 @@ namespace {
 
 using AddressBrowsing::CAddressBrowsingAnswer;
 using AddressBrowsing::BrowsingDialog::CAddressBrowsingDlg;
-using AddressBrowsing::BrowsingDialog::EntryPtr;
+using AddressBrowsing::BrowsingDialog::AnswerPtr;
 using platform::CString;
 
 struct NormaliseRow {
@@ -50,7 +50,7 @@ TEST(QueryStepsTextTest, StreetTextsAsTheRowsCompareThem) {
   }
 }
 
-EntryPtr Entry(int level) {
+AnswerPtr Entry(int level) {
   auto entry = std::make_shared<CAddressBrowsingAnswer>();
   entry->State = "IL";
   entry->m_stateText = "ILLINOIS";
@@ -89,8 +89,8 @@ TEST(QueryStepsTextTest, AllRowsByLevelAndKind) {
       {2, 1, "IL", "SPRINGFIELD", "", ""},
   };
   for (const auto& row : rows) {
-    const EntryPtr source = Entry(row.level);
-    const EntryPtr all = CAddressBrowsingDlg::MakeAllRow(source, row.kind);
+    const AnswerPtr source = Entry(row.level);
+    const AnswerPtr all = CAddressBrowsingDlg::MakeAllRow(source, row.kind);
     ASSERT_NE(all, nullptr);
     EXPECT_NE(all, source);
     EXPECT_EQ(all->m_serial, 0);
@@ -98,7 +98,9 @@ TEST(QueryStepsTextTest, AllRowsByLevelAndKind) {
     EXPECT_EQ(all->City, row.city) << row.level << "/" << row.kind;
     EXPECT_EQ(all->PreDirectional, row.pre) << row.level << "/" << row.kind;
     EXPECT_EQ(all->StreetName, row.street) << row.level << "/" << row.kind;
-    if (row.kind == 0) EXPECT_TRUE(all->Suffix.empty() && all->PostDirectional.empty());
+    if (row.kind == 0) {
+      EXPECT_TRUE(all->Suffix.empty() && all->PostDirectional.empty());
+    }
     EXPECT_TRUE(all->AddressLine1.empty() && all->AddressLine2.empty() && all->LastLine.empty());
     EXPECT_TRUE(all->m_primaryLow.IsEmpty() && all->m_primaryHigh.IsEmpty());
     EXPECT_TRUE(all->m_secondaryLow.IsEmpty() && all->m_secondaryHigh.IsEmpty());
@@ -113,10 +115,10 @@ TEST(QueryStepsTextTest, AllRowsByLevelAndKind) {
 }
 
 TEST(QueryStepsTextTest, AStateAllRowTakesNoCountyCodeOfItsState) {
-  const EntryPtr source = Entry(1);
+  const AnswerPtr source = Entry(1);
   source->GetFIPSCountyCode();
   ASSERT_EQ(source->GetFIPSCode(), "17167");
-  const EntryPtr all = CAddressBrowsingDlg::MakeAllRow(source, 0);
+  const AnswerPtr all = CAddressBrowsingDlg::MakeAllRow(source, 0);
   EXPECT_EQ(all->GetFIPSCode(), "");
 }
 

@@ -19,24 +19,30 @@ namespace AddressBrowsing::BrowsingDialog {
 
 class CAddressBrowsingDlg;
 
-using EntryPtr = std::shared_ptr<CAddressBrowsingAnswer>;
-using EntryQueue = std::deque<EntryPtr>;
+using AnswerPtr = std::shared_ptr<CAddressBrowsingAnswer>;
+using AnswerQueue = std::deque<AnswerPtr>;
+
+// Which list speaks to the dialog.
+constexpr int kLocationListRole = 1;
+constexpr int kRangeListRole = 2;
+// Entries with a serial number below this are the dialog's own rows.
+constexpr int kFirstEntrySerial = 11;
 
 class CAddressBrowsingLister : public VokraWizard::CVidorUvorodListCtrl {
  public:
   // Called by the dialog's constructor.
   void Attach(CAddressBrowsingDlg* owner, int role);
   // Shows the queue (not owned; null or empty: no rows, columns kept).
-  void SetEntries(EntryQueue* entries);
+  void SetEntries(AnswerQueue* entries);
   // Columns of a browse level (1 state, 2 city, 4 street, 8 range); any
   // other level leaves no columns.
   void SetColumnsForLevel(unsigned level);
 
   int GetSelectedIndex() const;
-  EntryPtr GetSelectedEntry() const;
+  AnswerPtr GetSelectedEntry() const;
   // Serial number of the selected entry, -1 when none.
   int GetSelectedEntryId() const;
-  EntryPtr GetEntryAt(int row) const;
+  AnswerPtr GetEntryAt(int row) const;
 
   CString GetCellText(CAddressBrowsingAnswer& entry, int column) const;
   static CString FormatPrimaryRange(const CAddressBrowsingAnswer& entry);
@@ -67,7 +73,7 @@ class CAddressBrowsingLister : public VokraWizard::CVidorUvorodListCtrl {
   CAddressBrowsingDlg* m_owner = nullptr;
   // When false the next selection notice is swallowed.
   bool m_notifySelection = true;
-  EntryQueue* m_entries = nullptr;
+  AnswerQueue* m_entries = nullptr;
 
  private:
   void OnLButtonDblClk(platform::UINT flags, platform::POINT point);
