@@ -97,8 +97,8 @@ CString JoinNonEmptyTexts(const std::vector<CString>& texts, const char* separat
 CAddressBrowsingDlg::CAddressBrowsingDlg(CWnd* parent)
     : VokraWizard::CVidorUvorodDialog(kBrowseDialogTemplateId, parent) {
   RegisterBrowseDialogResources();
-  m_locationList.Attach(this, kLocationListRole);
-  m_rangeList.Attach(this, kRangeListRole);
+  m_locationList.Attach(this, kRoleLocationList);
+  m_rangeList.Attach(this, kRoleRangeList);
   m_historyPos = m_history.size();
 }
 

@@ -33,7 +33,7 @@ int CAddressBrowsingDlg::GetListLevel() const {
   return m_locationEntries.front()->GetBrowseLevel();
 }
 
-void CAddressBrowsingDlg::SnapshotAnswer(const AnswerPtr& entry) {
+void CAddressBrowsingDlg::SnapshotAnswer(const EntryPtr& entry) {
   try {
     CAddressBrowsingAnswer& answer = *entry;
     answer.AddressLine1 = m_engine.GetAddressLine1();
@@ -106,7 +106,7 @@ void CAddressBrowsingDlg::RunSearch(bool autoOpen) {
 
     bool opened = false;
     if (autoOpen && m_locationEntries.size() == 1 && m_locationEntries.front()->GetBrowseLevel() != kLevelRange) {
-      OpenEntry(AnswerPtr(m_locationEntries.front()));
+      OpenEntry(EntryPtr(m_locationEntries.front()));
       opened = true;
     }
     if (m_singleState) AddAllRows();
@@ -152,12 +152,12 @@ void CAddressBrowsingDlg::CollectEntries() {
 
 // The location list keeps its entries when the first range lies on the
 // street selected there; otherwise it shows that range alone.
-void CAddressBrowsingDlg::TakeFirstRange(const AnswerPtr& range) {
+void CAddressBrowsingDlg::TakeFirstRange(const EntryPtr& range) {
   if (!m_locationEntries.empty()) {
     if (m_locationList.GetItemCount() == 0) {
       m_locationListDirty = true;
     } else {
-      AnswerPtr selected;
+      EntryPtr selected;
       const bool found = FindLocationEntryById(m_locationList.GetSelectedEntryId(), selected);
       if (!found || !selected->IsSameStreet(range.get())) m_locationEntries.clear();
     }
@@ -197,7 +197,7 @@ void CAddressBrowsingDlg::AddAllRows() {
 
 void CAddressBrowsingDlg::ShowSearchedRows() {
   EnableFieldsByLevel();
-  AnswerPtr shown;
+  EntryPtr shown;
   if (!m_rangeEntries.empty()) {
     shown = m_rangeEntries.front();
   } else if (!m_locationEntries.empty()) {

@@ -15,7 +15,7 @@ constexpr int kLevelStreetRows = USImplementation::USBrowserImp::kLevelStreet;
 constexpr int kLevelRangeRows = USImplementation::USBrowserImp::kLevelRange;
 constexpr const char* kAllPlaceholder = "(All)";
 
-bool IsRowOfDialog(const CAddressBrowsingAnswer& entry) { return entry.m_serial < kFirstEntrySerial; }
+bool IsRowOfDialog(const CAddressBrowsingAnswer& entry) { return entry.m_serial <= kLastSyntheticSerial; }
 
 // A single-number range's low text (high empty or equal), else empty.
 CString SingleRangeNumber(const CString& low, const CString& high) {
@@ -25,17 +25,17 @@ CString SingleRangeNumber(const CString& low, const CString& high) {
 
 }  // namespace
 
-AnswerPtr CAddressBrowsingDlg::FindEntryById(int serial) const {
-  if (serial == -1) return AnswerPtr();
-  for (const AnswerPtr& entry : m_rangeEntries)
+EntryPtr CAddressBrowsingDlg::FindEntryById(int serial) const {
+  if (serial == -1) return EntryPtr();
+  for (const EntryPtr& entry : m_rangeEntries)
     if (entry && entry->m_serial == serial) return entry;
-  AnswerPtr found;
+  EntryPtr found;
   FindLocationEntryById(serial, found);
   return found;
 }
 
-bool CAddressBrowsingDlg::FindLocationEntryById(int serial, AnswerPtr& found) const {
-  for (const AnswerPtr& entry : m_locationEntries) {
+bool CAddressBrowsingDlg::FindLocationEntryById(int serial, EntryPtr& found) const {
+  for (const EntryPtr& entry : m_locationEntries) {
     if (entry && entry->m_serial == serial) {
       found = entry;
       return true;
@@ -53,7 +53,7 @@ void CAddressBrowsingDlg::FindBestRangeRow(const CString& typedPrimary, const CS
   int bestPrefix = 0;
   int bestPrefixRow = -1;
   int row = 0;
-  for (const AnswerPtr& entry : m_rangeEntries) {
+  for (const EntryPtr& entry : m_rangeEntries) {
     entry->m_matchMark = 0;
     CString low = entry->m_primaryLow;
     if (stripBlanks) RemoveBlanksUpper(low);
@@ -100,7 +100,7 @@ void CAddressBrowsingDlg::FindBestLocationRow(const CString& typedLine, const CS
   if (typedLine.IsEmpty()) return;
   int bestPrefix = 0;
   int row = -1;
-  for (const AnswerPtr& entry : m_locationEntries) {
+  for (const EntryPtr& entry : m_locationEntries) {
     ++row;
     if (IsRowOfDialog(*entry)) continue;
     CString line = entry->GetStreetLine();
@@ -131,7 +131,7 @@ int CAddressBrowsingDlg::CommonPrefixLength(const CString& first, const CString&
   return static_cast<int>(n);
 }
 
-void CAddressBrowsingDlg::OpenEntry(const AnswerPtr& entry) {
+void CAddressBrowsingDlg::OpenEntry(const EntryPtr& entry) {
   if (!entry) return;
   TakeEntryIntoEdits(entry);
   if (entry->GetBrowseLevel() == kLevelRangeRows && !m_rangeEntries.empty()) {
@@ -143,8 +143,8 @@ void CAddressBrowsingDlg::OpenEntry(const AnswerPtr& entry) {
   UpdateData(FALSE);
 }
 
-void CAddressBrowsingDlg::OpenAllRow(const AnswerPtr& entry, int) {
-  if (!entry || entry->m_serial >= kFirstEntrySerial) return;
+void CAddressBrowsingDlg::OpenAllRow(const EntryPtr& entry, int) {
+  if (!entry || entry->m_serial > kLastSyntheticSerial) return;
   if (entry->City == kAllPlaceholder) entry->City.clear();
   if (entry->State == kAllPlaceholder) {
     entry->State.clear();
@@ -158,7 +158,7 @@ void CAddressBrowsingDlg::OpenAllRow(const AnswerPtr& entry, int) {
 }
 
 void CAddressBrowsingDlg::ActivateRow(int serial, int role) {
-  const AnswerPtr entry = FindEntryById(serial);
+  const EntryPtr entry = FindEntryById(serial);
   if (!entry) return;
   if (IsRowOfDialog(*entry)) {
     OpenAllRow(entry, role);
@@ -171,7 +171,7 @@ void CAddressBrowsingDlg::ActivateRow(int serial, int role) {
 
 // A range row chosen: empty Primary and Secondary fields take the range's
 // number when it is a single one, and the range becomes the result.
-void CAddressBrowsingDlg::ActivateRangeRow(const AnswerPtr& entry) {
+void CAddressBrowsingDlg::ActivateRangeRow(const EntryPtr& entry) {
   UpdateData(TRUE);
   bool filled = false;
   if (m_primary.IsEmpty()) {
@@ -195,7 +195,7 @@ void CAddressBrowsingDlg::ActivateRangeRow(const AnswerPtr& entry) {
 }
 
 void CAddressBrowsingDlg::OnSelectedRowClicked(int serial, int role) {
-  const AnswerPtr entry = FindEntryById(serial);
+  const EntryPtr entry = FindEntryById(serial);
   if (!entry || IsRowOfDialog(*entry) || role != m_locationList.m_role) return;
   if (m_locationList.m_columnLevel != static_cast<unsigned>(kLevelStreetRows)) return;
   // Its ranges are shown already.
@@ -209,7 +209,7 @@ void CAddressBrowsingDlg::OnLocationSelectionChanged(int role) {
     const int index = m_locationList.GetSelectedIndex();
     if (m_level < kLevelStreetRows) {
       UpdateData(TRUE);
-      AnswerPtr entry;
+      EntryPtr entry;
       if (FindLocationEntryById(serial, entry)) m_cityStZip = entry->GetCityState();
       UpdateData(FALSE);
     } else if (index != -1) {
@@ -220,9 +220,9 @@ void CAddressBrowsingDlg::OnLocationSelectionChanged(int role) {
   EnableFieldsByLevel();
 }
 
-void CAddressBrowsingDlg::IgnoreSyntheticRow(const AnswerPtr&, int) {}
+void CAddressBrowsingDlg::IgnoreSyntheticRow(const EntryPtr&, int) {}
 
-void CAddressBrowsingDlg::TakeEntryIntoEdits(const AnswerPtr& entry) {
+void CAddressBrowsingDlg::TakeEntryIntoEdits(const EntryPtr& entry) {
   if (!entry) return;
   if (m_primary.IsEmpty() && !entry->m_primaryLow.IsEmpty()) m_primary = entry->m_primaryLow;
   bool single = false;
@@ -233,7 +233,7 @@ void CAddressBrowsingDlg::TakeEntryIntoEdits(const AnswerPtr& entry) {
   UpdateButtons();
 }
 
-void CAddressBrowsingDlg::ShowEntryInEdits(const AnswerPtr& entry) {
+void CAddressBrowsingDlg::ShowEntryInEdits(const EntryPtr& entry) {
   if (!entry) return;
   if (m_level > 2) {
     const CString cityState = entry->GetCityState();
@@ -247,7 +247,7 @@ void CAddressBrowsingDlg::ShowEntryInEdits(const AnswerPtr& entry) {
   UpdateData(FALSE);
 }
 
-void CAddressBrowsingDlg::ShowResultText(const AnswerPtr& entry) {
+void CAddressBrowsingDlg::ShowResultText(const EntryPtr& entry) {
   UpdateData(TRUE);
   m_resultText.Empty();
   if (entry && entry->m_matchMark != 0) m_resultText = entry->GetResultText(m_primary, m_secondary);
@@ -256,7 +256,7 @@ void CAddressBrowsingDlg::ShowResultText(const AnswerPtr& entry) {
 
 void CAddressBrowsingDlg::ClearResult() {
   m_currentResult.reset();
-  ShowResultText(AnswerPtr());
+  ShowResultText(EntryPtr());
   UpdateButtons();
 }
 

@@ -69,7 +69,11 @@ constexpr UINT kHostRequestMessage = platform::WM_APP + 2000;
 // Level masks the lists are given at initialisation.
 constexpr unsigned kLocationLevelMask = 7;
 constexpr unsigned kRangeLevelMask = 8;
-// The serial number of an "(All)" row.
+// Roles of the two lists.
+constexpr int kRoleLocationList = 1;
+constexpr int kRoleRangeList = 2;
+// Serial numbers up to this one are rows the dialog makes itself; "(All)" is 0.
+constexpr int kLastSyntheticSerial = 10;
 constexpr int kAllRowSerial = 0;
 // Kinds of "(All)" row.
 constexpr int kAllRowForLocations = 0;
@@ -85,7 +89,7 @@ const platform::DialogTemplate& BrowseDialogTemplate();
 // entry that was opened.
 struct BrowseStep {
   BrowseStep() = default;
-  explicit BrowseStep(AnswerPtr opened) : entry(std::move(opened)) {}
+  explicit BrowseStep(EntryPtr opened) : entry(std::move(opened)) {}
   BrowseStep(const CString& line1Text, const CString& line2Text, const CString& lastLineText, const CString& streetText,
              const CString& primaryText, const CString& secondaryText)
       : line1(line1Text),
@@ -104,7 +108,7 @@ struct BrowseStep {
   CString street;
   CString primary;
   CString secondary;
-  AnswerPtr entry;
+  EntryPtr entry;
 };
 
 // The non-empty texts with the separator between each two.
@@ -135,26 +139,26 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
 
   // Search cycle.
   void RunSearch(bool autoOpen);
-  void SnapshotAnswer(const AnswerPtr& entry);
+  void SnapshotAnswer(const EntryPtr& entry);
   int GetListLevel() const;
 
   // Entry selection.
-  AnswerPtr FindEntryById(int serial) const;
-  bool FindLocationEntryById(int serial, AnswerPtr& found) const;
+  EntryPtr FindEntryById(int serial) const;
+  bool FindLocationEntryById(int serial, EntryPtr& found) const;
   void FindBestRangeRow(const CString& typedPrimary, const CString& typedSecondary, bool stripBlanks, int& bestRow,
                         int& lastPrimaryRow);
   void FindBestLocationRow(const CString& typedLine, const CString& typedName, bool stripBlanks, int& exactRow,
                            int& prefixRow);
   static int CommonPrefixLength(const CString& first, const CString& second);
-  void OpenEntry(const AnswerPtr& entry);
-  void OpenAllRow(const AnswerPtr& entry, int role);
+  void OpenEntry(const EntryPtr& entry);
+  void OpenAllRow(const EntryPtr& entry, int role);
   void ActivateRow(int serial, int role);
   void OnSelectedRowClicked(int serial, int role);
   void OnLocationSelectionChanged(int role);
-  void IgnoreSyntheticRow(const AnswerPtr& entry, int role);
-  void TakeEntryIntoEdits(const AnswerPtr& entry);
-  void ShowEntryInEdits(const AnswerPtr& entry);
-  void ShowResultText(const AnswerPtr& entry);
+  void IgnoreSyntheticRow(const EntryPtr& entry, int role);
+  void TakeEntryIntoEdits(const EntryPtr& entry);
+  void ShowEntryInEdits(const EntryPtr& entry);
+  void ShowResultText(const EntryPtr& entry);
   void ClearResult();
   bool IsListControl(const platform::CListCtrl* list, int controlId) const;
 
@@ -170,10 +174,10 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
   void OnLocationListNotify(platform::NMHDR* header, LRESULT* result);
   void OnSize(UINT type, int cx, int cy);
   bool HandleListEnter(CAddressBrowsingLister* lister, platform::MSG* msg);
-  bool MoveListSelection(CAddressBrowsingLister& lister, const AnswerQueue& entries, int step);
+  bool MoveListSelection(CAddressBrowsingLister& lister, const EntryQueue& entries, int step);
   void UpdateButtons();
   void EnableFieldsByLevel();
-  void SetCurrentResult(const AnswerPtr& entry);
+  void SetCurrentResult(const EntryPtr& entry);
 
   // Initialisation and host requests.
   LRESULT OnHostRequest(WPARAM wParam, LPARAM lParam);
@@ -181,29 +185,29 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
 
   // Query steps and row matching.
   void SetQueryFromFields(bool pushHistory, bool keepInput);
-  void OpenEntryStep(const AnswerPtr& entry, bool pushHistory);
+  void OpenEntryStep(const EntryPtr& entry, bool pushHistory);
   void PushHistory(const BrowseStep& step);
   void OpenStep(const BrowseStep& step, bool pushHistory, bool autoOpen);
   void SelectRows(bool notify, bool notifyIfSelected);
   static void RemoveBlanksUpper(CString& text);
   static void StripLeadingDirectional(CString& text);
-  static AnswerPtr MakeAllRow(const AnswerPtr& entry, int kind);
+  static EntryPtr MakeAllRow(const EntryPtr& entry, int kind);
 
   // Read-only views for the dialog's own tests and tools.
-  const AnswerQueue& LocationEntries() const { return m_locationEntries; }
-  const AnswerQueue& RangeEntries() const { return m_rangeEntries; }
+  const EntryQueue& LocationEntries() const { return m_locationEntries; }
+  const EntryQueue& RangeEntries() const { return m_rangeEntries; }
   const std::deque<BrowseStep>& History() const { return m_history; }
   int Level() const { return m_level; }
 
  private:
   // Parts of the search cycle.
   void CollectEntries();
-  void TakeFirstRange(const AnswerPtr& range);
+  void TakeFirstRange(const EntryPtr& range);
   void AddAllRows();
   void ShowSearchedRows();
   void PlaceFocusAfterSearch();
   // Parts of the entry selection.
-  void ActivateRangeRow(const AnswerPtr& entry);
+  void ActivateRangeRow(const EntryPtr& entry);
   // Prepares the engine the same way for both query builders.
   void PrepareEngine(bool keepInput);
   // The original address text from m_originalStep.
@@ -239,10 +243,10 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
   CString m_hostLastLine;
   CAddressBrowsingLister m_locationList;
   CAddressBrowsingLister m_rangeList;
-  AnswerPtr m_currentResult;
+  EntryPtr m_currentResult;
   bool m_keepListFocus = false;
-  AnswerQueue m_rangeEntries;
-  AnswerQueue m_locationEntries;
+  EntryQueue m_rangeEntries;
+  EntryQueue m_locationEntries;
   int m_level = 1;
   bool m_keepInput = false;
   bool m_singleState = false;
