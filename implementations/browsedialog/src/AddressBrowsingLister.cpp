@@ -41,7 +41,7 @@ constexpr std::array<ListColumnSpec, 15> kListColumns{{
 // Letters of the ZIP+4 record types 0 to 5.
 constexpr const char* kRecordTypeLetters = "FGHPRS";
 
-bool IsSyntheticRow(const CAddressBrowsingAnswer& entry) { return entry.m_serial < kFirstEntrySerial; }
+bool IsSyntheticRow(const CAddressBrowsingAnswer& entry) { return entry.m_serial <= kLastSyntheticSerial; }
 
 CString FormatRange(const CString& low, const CString& high, int parity) {
   CString text;
@@ -57,7 +57,7 @@ void CAddressBrowsingLister::Attach(CAddressBrowsingDlg* owner, int role) {
   m_role = role;
 }
 
-void CAddressBrowsingLister::SetEntries(AnswerQueue* entries) {
+void CAddressBrowsingLister::SetEntries(EntryQueue* entries) {
   DeleteAllItems();
   m_entries = entries;
   if (entries == nullptr || entries->empty()) return;
@@ -83,18 +83,18 @@ void CAddressBrowsingLister::SetColumnsForLevel(unsigned level) {
 
 int CAddressBrowsingLister::GetSelectedIndex() const { return GetNextItem(-1, LVNI_SELECTED); }
 
-AnswerPtr CAddressBrowsingLister::GetSelectedEntry() const {
+EntryPtr CAddressBrowsingLister::GetSelectedEntry() const {
   const int row = GetSelectedIndex();
   if (row < 0 || m_entries == nullptr || static_cast<std::size_t>(row) >= m_entries->size()) return {};
   return (*m_entries)[static_cast<std::size_t>(row)];
 }
 
 int CAddressBrowsingLister::GetSelectedEntryId() const {
-  const AnswerPtr entry = GetSelectedEntry();
+  const EntryPtr entry = GetSelectedEntry();
   return entry ? entry->m_serial : -1;
 }
 
-AnswerPtr CAddressBrowsingLister::GetEntryAt(int row) const {
+EntryPtr CAddressBrowsingLister::GetEntryAt(int row) const {
   if (m_entries == nullptr || row < 0 || static_cast<std::size_t>(row) >= m_entries->size()) return {};
   return (*m_entries)[static_cast<std::size_t>(row)];
 }
@@ -204,7 +204,7 @@ void CAddressBrowsingLister::OnLButtonDblClk(UINT, POINT point) {
     bounds.left = client.left;
     bounds.right = client.right;
     if (point.x < bounds.left || point.x >= bounds.right || point.y < bounds.top || point.y >= bounds.bottom) continue;
-    const AnswerPtr entry = GetEntryAt(row);
+    const EntryPtr entry = GetEntryAt(row);
     if (entry && IsSyntheticRow(*entry) && m_owner != nullptr) {
       m_owner->OpenAllRow(entry, m_role);
       return;
@@ -224,7 +224,7 @@ void CAddressBrowsingLister::OnHeaderItemClick(NMHDR*, LRESULT* result) {
 void CAddressBrowsingLister::OnLButtonDown(UINT, POINT) {
   const int before = GetSelectedEntryId();
   Default();
-  const AnswerPtr entry = GetSelectedEntry();
+  const EntryPtr entry = GetSelectedEntry();
   if (!entry || entry->m_serial != before || m_owner == nullptr) return;
   if (!IsSyntheticRow(*entry))
     m_owner->OnSelectedRowClicked(entry->m_serial, m_role);
@@ -237,7 +237,7 @@ void CAddressBrowsingLister::OnGetDispInfo(NMHDR* header, LRESULT* result) {
   LVITEMA& item = info->item;
   if ((item.mask & LVIF_TEXT) != 0) {
     if (m_entries == nullptr || item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= m_entries->size()) return;
-    const AnswerPtr& entry = (*m_entries)[static_cast<std::size_t>(item.iItem)];
+    const EntryPtr& entry = (*m_entries)[static_cast<std::size_t>(item.iItem)];
     if (entry && item.pszText != nullptr && item.cchTextMax > 0) {
       const CString text = GetCellText(*entry, item.iSubItem);
       const std::size_t n = std::min<std::size_t>(text.GetLength(), static_cast<std::size_t>(item.cchTextMax - 1));
@@ -258,7 +258,7 @@ void CAddressBrowsingLister::OnItemChanged(NMHDR* header, LRESULT* result) {
     m_notifySelection = true;
     return;
   }
-  const AnswerPtr entry = GetSelectedEntry();
+  const EntryPtr entry = GetSelectedEntry();
   if (!entry || m_owner == nullptr) return;
   if (!IsSyntheticRow(*entry))
     m_owner->OnLocationSelectionChanged(m_role);

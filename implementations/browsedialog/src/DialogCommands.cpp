@@ -40,7 +40,7 @@ void CAddressBrowsingDlg::OnClear() {
 void CAddressBrowsingDlg::OnUpdate() { ApplyResult(); }
 
 bool CAddressBrowsingDlg::ApplyResult() {
-  const AnswerPtr result = m_currentResult;
+  const EntryPtr result = m_currentResult;
   if (!result) return false;
   UpdateData(TRUE);
   result->m_typedPrimary = m_primary;
@@ -68,7 +68,7 @@ void CAddressBrowsingDlg::OnStreetFieldChanged() {
 
 void CAddressBrowsingDlg::DiscardRangesOffStreet() {
   if (m_level != 8) return;
-  AnswerPtr street;
+  EntryPtr street;
   if (m_currentResult && FindLocationEntryById(m_locationList.GetSelectedEntryId(), street) &&
       m_currentResult->IsSameStreet(street.get()))
     return;
@@ -124,8 +124,8 @@ BOOL CAddressBrowsingDlg::PreTranslateMessage(MSG* msg) {
     return CVidorUvorodDialog::PreTranslateMessage(msg);
   CAddressBrowsingLister* list = inLocationField ? &m_locationList : inRangeField ? &m_rangeList : nullptr;
   if (list != nullptr) {
-    const AnswerPtr entry = list->GetSelectedEntry();
-    if (entry && entry->m_serial < kFirstEntrySerial) {
+    const EntryPtr entry = list->GetSelectedEntry();
+    if (entry && entry->m_serial <= kLastSyntheticSerial) {
       OpenAllRow(entry, list->m_role);
       return TRUE;
     }
@@ -136,9 +136,9 @@ BOOL CAddressBrowsingDlg::PreTranslateMessage(MSG* msg) {
 
 bool CAddressBrowsingDlg::HandleListEnter(CAddressBrowsingLister* lister, MSG* msg) {
   if (lister == nullptr || !lister->IsEnterKey(msg)) return false;
-  const AnswerPtr entry = lister->GetSelectedEntry();
+  const EntryPtr entry = lister->GetSelectedEntry();
   if (entry) {
-    if (entry->m_serial < kFirstEntrySerial)
+    if (entry->m_serial <= kLastSyntheticSerial)
       OpenAllRow(entry, lister->m_role);
     else
       ActivateRow(entry->m_serial, lister->m_role);
@@ -146,7 +146,7 @@ bool CAddressBrowsingDlg::HandleListEnter(CAddressBrowsingLister* lister, MSG* m
   return true;
 }
 
-bool CAddressBrowsingDlg::MoveListSelection(CAddressBrowsingLister& lister, const AnswerQueue& entries, int step) {
+bool CAddressBrowsingDlg::MoveListSelection(CAddressBrowsingLister& lister, const EntryQueue& entries, int step) {
   const int selected = lister.GetSelectedIndex();
   const int target = selected == -1 ? 0 : selected + step;
   if (target < 0 || static_cast<std::size_t>(target) >= entries.size() || !entries[static_cast<std::size_t>(target)])
@@ -183,8 +183,8 @@ void CAddressBrowsingDlg::EnableFieldsByLevel() {
     if (CWnd* edit = GetDlgItem(id)) edit->EnableWindow(enable ? TRUE : FALSE);
 }
 
-void CAddressBrowsingDlg::SetCurrentResult(const AnswerPtr& entry) {
-  const AnswerPtr result = entry;
+void CAddressBrowsingDlg::SetCurrentResult(const EntryPtr& entry) {
+  const EntryPtr result = entry;
   m_currentResult = result;
   ShowResultText(result);
   UpdateButtons();

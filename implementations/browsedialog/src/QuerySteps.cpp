@@ -55,9 +55,9 @@ void CAddressBrowsingDlg::SetQueryFromFields(bool pushHistory, bool keepInput) {
   }
 }
 
-void CAddressBrowsingDlg::OpenEntryStep(const AnswerPtr& entry, bool pushHistory) {
+void CAddressBrowsingDlg::OpenEntryStep(const EntryPtr& entry, bool pushHistory) {
   try {
-    const AnswerPtr opened = entry;
+    const EntryPtr opened = entry;
     const BrowseStep step(opened);
     m_currentStep = step;
     if (pushHistory) PushHistory(step);
@@ -157,7 +157,7 @@ void CAddressBrowsingDlg::StripLeadingDirectional(CString& text) {
   RemoveBlanksUpper(text);
 }
 
-AnswerPtr CAddressBrowsingDlg::MakeAllRow(const AnswerPtr& entry, int kind) {
+EntryPtr CAddressBrowsingDlg::MakeAllRow(const EntryPtr& entry, int kind) {
   if (!entry) return {};
   auto row = std::make_shared<CAddressBrowsingAnswer>(*entry);
   row->m_serial = kAllRowSerial;

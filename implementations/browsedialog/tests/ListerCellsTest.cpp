@@ -11,8 +11,8 @@ namespace {
 
 using AddressBrowsing::CAddressBrowsingAnswer;
 using AddressBrowsing::BrowsingDialog::CAddressBrowsingLister;
-using AddressBrowsing::BrowsingDialog::AnswerPtr;
-using AddressBrowsing::BrowsingDialog::AnswerQueue;
+using AddressBrowsing::BrowsingDialog::EntryPtr;
+using AddressBrowsing::BrowsingDialog::EntryQueue;
 
 struct RangeRow {
   const char* low;
@@ -112,7 +112,7 @@ TEST(ListerCellsTest, MarkAndTypeCells) {
   }
 }
 
-AnswerPtr EntryOfLevel(int level) {
+EntryPtr EntryOfLevel(int level) {
   auto entry = std::make_shared<CAddressBrowsingAnswer>();
   entry->State = "IL";
   if (level >= 2) entry->City = "SPRINGFIELD";
@@ -134,7 +134,7 @@ TEST(ListerCellsTest, TheLastEntryAndTheMaskChooseTheColumns) {
   for (const auto& row : rows) {
     CAddressBrowsingLister lister;
     lister.m_levelMask = row.mask;
-    AnswerQueue entries{EntryOfLevel(row.firstLevel), EntryOfLevel(row.lastLevel)};
+    EntryQueue entries{EntryOfLevel(row.firstLevel), EntryOfLevel(row.lastLevel)};
     lister.SetEntries(&entries);
     EXPECT_EQ(lister.m_columnLevel, row.columns) << row.firstLevel << " " << row.lastLevel << " " << row.mask;
     EXPECT_EQ(lister.m_entries, &entries);
@@ -144,10 +144,10 @@ TEST(ListerCellsTest, TheLastEntryAndTheMaskChooseTheColumns) {
 TEST(ListerCellsTest, NoEntriesKeepTheColumns) {
   CAddressBrowsingLister lister;
   lister.m_levelMask = 7;
-  AnswerQueue cities{EntryOfLevel(2)};
+  EntryQueue cities{EntryOfLevel(2)};
   lister.SetEntries(&cities);
   ASSERT_EQ(lister.m_columnLevel, 2u);
-  AnswerQueue none;
+  EntryQueue none;
   lister.SetEntries(&none);
   EXPECT_EQ(lister.m_columnLevel, 2u);
   lister.SetEntries(nullptr);
@@ -159,7 +159,7 @@ TEST(ListerCellsTest, NoEntriesKeepTheColumns) {
 
 TEST(ListerCellsTest, EntriesByRow) {
   CAddressBrowsingLister lister;
-  AnswerQueue entries{EntryOfLevel(2), EntryOfLevel(4)};
+  EntryQueue entries{EntryOfLevel(2), EntryOfLevel(4)};
   lister.SetEntries(&entries);
   EXPECT_EQ(lister.GetEntryAt(-1), nullptr);
   EXPECT_EQ(lister.GetEntryAt(0), entries[0]);

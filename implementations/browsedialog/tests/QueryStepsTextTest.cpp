@@ -10,7 +10,7 @@ namespace {
 
 using AddressBrowsing::CAddressBrowsingAnswer;
 using AddressBrowsing::BrowsingDialog::CAddressBrowsingDlg;
-using AddressBrowsing::BrowsingDialog::AnswerPtr;
+using AddressBrowsing::BrowsingDialog::EntryPtr;
 using platform::CString;
 
 struct NormaliseRow {
@@ -50,7 +50,7 @@ TEST(QueryStepsTextTest, StreetTextsAsTheRowsCompareThem) {
   }
 }
 
-AnswerPtr Entry(int level) {
+EntryPtr Entry(int level) {
   auto entry = std::make_shared<CAddressBrowsingAnswer>();
   entry->State = "IL";
   entry->m_stateText = "ILLINOIS";
@@ -89,8 +89,8 @@ TEST(QueryStepsTextTest, AllRowsByLevelAndKind) {
       {2, 1, "IL", "SPRINGFIELD", "", ""},
   };
   for (const auto& row : rows) {
-    const AnswerPtr source = Entry(row.level);
-    const AnswerPtr all = CAddressBrowsingDlg::MakeAllRow(source, row.kind);
+    const EntryPtr source = Entry(row.level);
+    const EntryPtr all = CAddressBrowsingDlg::MakeAllRow(source, row.kind);
     ASSERT_NE(all, nullptr);
     EXPECT_NE(all, source);
     EXPECT_EQ(all->m_serial, 0);
@@ -115,10 +115,10 @@ TEST(QueryStepsTextTest, AllRowsByLevelAndKind) {
 }
 
 TEST(QueryStepsTextTest, AStateAllRowTakesNoCountyCodeOfItsState) {
-  const AnswerPtr source = Entry(1);
+  const EntryPtr source = Entry(1);
   source->GetFIPSCountyCode();
   ASSERT_EQ(source->GetFIPSCode(), "17167");
-  const AnswerPtr all = CAddressBrowsingDlg::MakeAllRow(source, 0);
+  const EntryPtr all = CAddressBrowsingDlg::MakeAllRow(source, 0);
   EXPECT_EQ(all->GetFIPSCode(), "");
 }
 

@@ -19,30 +19,24 @@ namespace AddressBrowsing::BrowsingDialog {
 
 class CAddressBrowsingDlg;
 
-using AnswerPtr = std::shared_ptr<CAddressBrowsingAnswer>;
-using AnswerQueue = std::deque<AnswerPtr>;
-
-// Which list speaks to the dialog.
-constexpr int kLocationListRole = 1;
-constexpr int kRangeListRole = 2;
-// Entries with a serial number below this are the dialog's own rows.
-constexpr int kFirstEntrySerial = 11;
+using EntryPtr = std::shared_ptr<CAddressBrowsingAnswer>;
+using EntryQueue = std::deque<EntryPtr>;
 
 class CAddressBrowsingLister : public VokraWizard::CVidorUvorodListCtrl {
  public:
   // Called by the dialog's constructor.
   void Attach(CAddressBrowsingDlg* owner, int role);
   // Shows the queue (not owned; null or empty: no rows, columns kept).
-  void SetEntries(AnswerQueue* entries);
+  void SetEntries(EntryQueue* entries);
   // Columns of a browse level (1 state, 2 city, 4 street, 8 range); any
   // other level leaves no columns.
   void SetColumnsForLevel(unsigned level);
 
   int GetSelectedIndex() const;
-  AnswerPtr GetSelectedEntry() const;
+  EntryPtr GetSelectedEntry() const;
   // Serial number of the selected entry, -1 when none.
   int GetSelectedEntryId() const;
-  AnswerPtr GetEntryAt(int row) const;
+  EntryPtr GetEntryAt(int row) const;
 
   CString GetCellText(CAddressBrowsingAnswer& entry, int column) const;
   static CString FormatPrimaryRange(const CAddressBrowsingAnswer& entry);
@@ -73,7 +67,7 @@ class CAddressBrowsingLister : public VokraWizard::CVidorUvorodListCtrl {
   CAddressBrowsingDlg* m_owner = nullptr;
   // When false the next selection notice is swallowed.
   bool m_notifySelection = true;
-  AnswerQueue* m_entries = nullptr;
+  EntryQueue* m_entries = nullptr;
 
  private:
   void OnLButtonDblClk(platform::UINT flags, platform::POINT point);
