@@ -207,21 +207,6 @@ void CAddressBrowsingDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, kIdResultText, m_resultText);
 }
 
-BOOL CAddressBrowsingDlg::UpdateData(BOOL saveAndValidate) {
-  if (saveAndValidate != FALSE && m_showingMembers) return TRUE;
-  const bool outermost = saveAndValidate == FALSE && !m_showingMembers;
-  if (!outermost) return VokraWizard::CVidorUvorodDialog::UpdateData(saveAndValidate);
-  m_showingMembers = true;
-  try {
-    const BOOL done = VokraWizard::CVidorUvorodDialog::UpdateData(FALSE);
-    m_showingMembers = false;
-    return done;
-  } catch (...) {
-    m_showingMembers = false;
-    throw;
-  }
-}
-
 std::unique_ptr<USImplementation::IBrowseDialog> MakeAddressBrowsingDialog(
     const USImplementation::BrowseDialogOptions& options, const USImplementation::BrowseRequest& first) {
   auto dialog = std::make_unique<CAddressBrowsingDlg>(nullptr);

@@ -134,11 +134,6 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
   const char* GetRuntimeClassName() const { return kRuntimeClassName; }
   const platform::MessageMap* GetMessageMap() const override;
   void DoDataExchange(platform::CDataExchange* dx) override;
-  // Data exchange as the class library does it, except that while the
-  // members are being shown (FALSE), a change handler that an edit's new
-  // text runs does not read the controls back: they still hold the old
-  // texts of the controls not yet written, and the members are the truth.
-  BOOL UpdateData(BOOL saveAndValidate = platform::TRUE);
   BOOL PreTranslateMessage(platform::MSG* msg) override;
   BOOL OnInitDialog() override;
 
@@ -279,8 +274,6 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
   std::promise<int> m_ready;
   bool m_readyPending = false;
   platform::HWND m_postTarget = nullptr;
-  // An UpdateData(FALSE) is running (dialog thread only).
-  bool m_showingMembers = false;
 };
 
 // A dialog with the host's settings and first address, for the browser's
