@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SampleBrowseDialog.h"
 
@@ -165,6 +166,18 @@ TEST(BrowseDialogRowsThreadsTest, AStreetFoundBySoundRecordsTwoSteps) {
       EXPECT_EQ(lines[1], "");
     }
   }
+}
+
+TEST(BrowseDialogRowsThreadsTest, APrimaryLowOfZeroIsShownEmpty) {
+  SampleBrowseDialog dialog(kSpringfield, USImplementation::BrowseDialogOptions{}, true);
+  ASSERT_TRUE(dialog.Shown());
+  auto& d = dialog.Driver();
+  d.Replace(kIdStreet, "HILLTOP RD");
+  d.Click(kIdFind);
+  ASSERT_EQ(dialog.Level(), 8);
+  std::vector<std::string> primaries;
+  for (int row = 0; row < d.RowCount(kIdRangeList); ++row) primaries.push_back(d.Cell(kIdRangeList, row, 1));
+  EXPECT_EQ(primaries, (std::vector<std::string>{"1-99 (Both)", "-98 (Even)"}));
 }
 
 }  // namespace

@@ -24,14 +24,34 @@ using AddressBrowsing::BrowsingDialog::CAddressBrowsingDlg;
 using USImplementation::BrowseDialogOptions;
 using USImplementation::BrowseRequest;
 
+// The sample data set; with zeroRange HILLTOP RD in 62704 also holds the
+// even range 0-98 (add-on 4901) beside its range 1-99.
+inline void WriteBrowseSample(const std::string& folder, bool zeroRange) {
+  if (!zeroRange) {
+    testkit::WriteSampleDataSet(folder, 20, false);
+    return;
+  }
+  testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(20, testkit::kSampleHighRiseEvery);
+  testkit::CasPlus4Record lacs = testkit::StreetCorpusRecord('S', "1", "99", 0, testkit::kSampleLacsStreetAddOn, "C001");
+  lacs.lacs = true;
+  testkit::CasLocation location;
+  location.zip = testkit::kSampleLacsStreetZip;
+  location.number16 = testkit::sample_ids::kRoad;
+  location.records = {lacs, testkit::StreetCorpusRecord('S', "0", "98", 1, testkit::kSampleLacsStreetAddOn + 1, "C001")};
+  testkit::AddCorpusStreet(corpus, "HILLTOP", {location});
+  testkit::UseEnginePhoneticKeys(corpus.cas);
+  testkit::SampleWriteFile(folder + "/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
+}
+
 // Settings of a dialog that a person opens without a host.
 inline BrowseDialogOptions StandaloneOptions() { return BrowseDialogOptions{true, true, true, false}; }
 
 class SampleBrowseDialog {
  public:
-  explicit SampleBrowseDialog(const BrowseRequest& first = {}, const BrowseDialogOptions& options = BrowseDialogOptions{}) {
+  explicit SampleBrowseDialog(const BrowseRequest& first = {}, const BrowseDialogOptions& options = BrowseDialogOptions{},
+                              bool zeroRange = false) {
     folder_ = dir_.MakeDir("data");
-    testkit::WriteSampleDataSet(folder_, 20, false);
+    WriteBrowseSample(folder_, zeroRange);
     Configuration::ConfigurationBuilder(folder_, '\t', "FATAL", true, "BrowseDialogTest");
     dialog_ = AddressBrowsing::BrowsingDialog::MakeAddressBrowsingDialog(options, first);
     std::promise<int> ready;
