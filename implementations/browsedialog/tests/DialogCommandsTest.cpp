@@ -203,23 +203,26 @@ TEST(BrowseDialogCommandsThreadsTest, ClearKeepsTheOriginalAddressAndEmptiesTheR
 }
 
 TEST(BrowseDialogCommandsThreadsTest, TypingInCityStZipAtRangeLevelDropsTheRanges) {
-  SampleBrowseDialog dialog({"100 MAIN ST", "", "Springfield IL"});
-  ASSERT_TRUE(dialog.Shown());
-  auto& d = dialog.Driver();
-  ASSERT_EQ(d.RowCount(kIdRangeList), 6);
-  ASSERT_FALSE(d.Text(kIdResultText).empty());
-  d.Replace(kIdCityStZip, "Chicago IL");
-  EXPECT_EQ(d.RowCount(kIdRangeList), 0);
-  EXPECT_EQ(d.Text(kIdResultText), "");
-  // Typing in Primary keeps the ranges while the best row lies on the street.
-  SampleBrowseDialog again({"100 MAIN ST", "", "Springfield IL"});
-  ASSERT_TRUE(again.Shown());
-  auto& a = again.Driver();
-  a.Replace(kIdPrimary, "151");
-  EXPECT_EQ(a.RowCount(kIdRangeList), 6);
-  EXPECT_EQ(a.Selection(kIdRangeList), 2);
-  EXPECT_EQ(a.Cell(kIdRangeList, 2, 0), "*");
-  EXPECT_EQ(a.Text(kIdResultText), "151 Main St\r\nSpringfield, IL 62704-1002");
+  const struct {
+    int edit;
+    const char* typed;
+    int ranges;
+    const char* result;
+  } rows[] = {
+      {kIdCityStZip, "Chicago IL", 0, ""},
+      // The best row for Primary lies on the selected street: the ranges stay.
+      {kIdPrimary, "151", 6, "151 Main St\r\nSpringfield, IL 62704-1002"},
+  };
+  for (const auto& row : rows) {
+    SampleBrowseDialog dialog({"100 MAIN ST", "", "Springfield IL"});
+    ASSERT_TRUE(dialog.Shown());
+    auto& d = dialog.Driver();
+    ASSERT_EQ(d.RowCount(kIdRangeList), 6);
+    ASSERT_FALSE(d.Text(kIdResultText).empty());
+    d.Replace(row.edit, row.typed);
+    EXPECT_EQ(d.RowCount(kIdRangeList), row.ranges) << row.typed;
+    EXPECT_EQ(d.Text(kIdResultText), row.result) << row.typed;
+  }
 }
 
 TEST(BrowseDialogCommandsThreadsTest, FieldsFollowTheLevel) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SampleBrowseDialog.h"
 
@@ -152,12 +153,7 @@ TEST(BrowseDialogRowsThreadsTest, AStreetFoundBySoundRecordsTwoSteps) {
   for (const auto& row : rows) {
     SampleBrowseDialog dialog({row.line, "", "Springfield IL"});
     ASSERT_TRUE(dialog.Shown());
-    const auto lines = dialog.OnDialog([](CAddressBrowsingDlg& dlg) {
-      std::vector<std::string> typed;
-      for (const BrowseStep& step : dlg.History())
-        if (!step.entry) typed.push_back(step.line1.str());
-      return typed;
-    });
+    const std::vector<std::string> lines = dialog.TypedStepLines();
     ASSERT_EQ(lines.size(), row.steps) << row.line;
     // The first step carries the host's line, the second no more.
     EXPECT_EQ(lines[0], row.line);
@@ -165,6 +161,18 @@ TEST(BrowseDialogRowsThreadsTest, AStreetFoundBySoundRecordsTwoSteps) {
       EXPECT_EQ(lines[1], "");
     }
   }
+}
+
+TEST(BrowseDialogRowsThreadsTest, APrimaryLowOfZeroIsShownEmpty) {
+  SampleBrowseDialog dialog(kSpringfield, USImplementation::BrowseDialogOptions{}, true);
+  ASSERT_TRUE(dialog.Shown());
+  auto& d = dialog.Driver();
+  d.Replace(kIdStreet, "HILLTOP RD");
+  d.Click(kIdFind);
+  ASSERT_EQ(dialog.Level(), 8);
+  std::vector<std::string> primaries;
+  for (int row = 0; row < d.RowCount(kIdRangeList); ++row) primaries.push_back(d.Cell(kIdRangeList, row, 1));
+  EXPECT_EQ(primaries, (std::vector<std::string>{"-98 (Even)", "1-99 (Both)"}));
 }
 
 }  // namespace

@@ -1,22 +1,14 @@
 #pragma once
-// The "Address Browser" dialog over the sample data set, running its modal
-// loop on a thread of its own as the engine library runs it; the test works
-// it through the window driver and reads the dialog's own state on its
-// thread.
+// A dialog over the sample data set for the command and row tests: opened
+// with a host's first address and settings, run on a thread of the test's
+// own, worked through the window driver; with zeroRange the data set's
+// HILLTOP RD in 62704 also holds the even range 0-98 (add-on 4901) beside
+// its range 1-99.
 
-#include <chrono>
-#include <future>
-#include <memory>
 #include <string>
-#include <thread>
-#include <utility>
+#include <vector>
 
-#include "browsedialog/AddressBrowsingDlg.h"
-#include "generalcode/ConfigurationBuilder.h"
-#include "testing/environment.h"
-#include "testing/sample_data_set.h"
-#include "testing/tempdir.h"
-#include "testing/window_driver.h"
+#include "BrowseDialogSupport.h"
 
 namespace browsetest {
 
@@ -27,64 +19,63 @@ using USImplementation::BrowseRequest;
 // Settings of a dialog that a person opens without a host.
 inline BrowseDialogOptions StandaloneOptions() { return BrowseDialogOptions{true, true, true, false}; }
 
+inline void WriteZeroRangeSample(const std::string& folder) {
+  testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(20, testkit::kSampleHighRiseEvery);
+  testkit::CasPlus4Record lacs = testkit::StreetCorpusRecord('S', "1", "99", 0, testkit::kSampleLacsStreetAddOn, "C001");
+  lacs.lacs = true;
+  testkit::CasLocation location;
+  location.zip = testkit::kSampleLacsStreetZip;
+  location.number16 = testkit::sample_ids::kRoad;
+  location.records = {lacs, testkit::StreetCorpusRecord('S', "0", "98", 1, testkit::kSampleLacsStreetAddOn + 1, "C001")};
+  testkit::AddCorpusStreet(corpus, "HILLTOP", {location});
+  testkit::UseEnginePhoneticKeys(corpus.cas);
+  testkit::SampleWriteFile(folder + "/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
+}
+
 class SampleBrowseDialog {
  public:
-  explicit SampleBrowseDialog(const BrowseRequest& first = {}, const BrowseDialogOptions& options = BrowseDialogOptions{}) {
-    folder_ = dir_.MakeDir("data");
-    testkit::WriteSampleDataSet(folder_, 20, false);
-    Configuration::ConfigurationBuilder(folder_, '\t', "FATAL", true, "BrowseDialogTest");
-    dialog_ = AddressBrowsing::BrowsingDialog::MakeAddressBrowsingDialog(options, first);
-    std::promise<int> ready;
-    std::future<int> shown = ready.get_future();
-    thread_ = std::thread([this, ready = std::move(ready)]() mutable { result_ = dialog_->RunModal(std::move(ready)); });
-    readyValue_ = shown.wait_for(std::chrono::seconds(60)) == std::future_status::ready ? shown.get() : -1;
-    driver_ = testkit::WindowDriver::Find("Address Browser", 10000);
+  explicit SampleBrowseDialog(const BrowseRequest& first = {}, const BrowseDialogOptions& options = {},
+                              bool zeroRange = false)
+      : run_(PrepareData(zeroRange, options), [first](CAddressBrowsingDlg& dialog) {
+          dialog.SetHostLines(first.addressLine1, first.addressLine2, first.lastLine);
+        }) {
+    shown_ = run_.ReadyWithin() && run_.ready.get() == 1;
+    driver_ = run_.Driver();
   }
-  ~SampleBrowseDialog() {
-    if (driver_.Found()) driver_.Close();
-    if (thread_.joinable()) thread_.join();
-  }
-  SampleBrowseDialog(const SampleBrowseDialog&) = delete;
-  SampleBrowseDialog& operator=(const SampleBrowseDialog&) = delete;
 
-  bool Shown() const { return readyValue_ == 1 && driver_.Found(); }
+  bool Shown() const { return shown_ && driver_.Found(); }
   testkit::WindowDriver& Driver() { return driver_; }
   // The modal loop's result once it ended.
   int EndedWith() {
-    if (thread_.joinable()) thread_.join();
-    return result_;
+    if (run_.thread.joinable()) run_.thread.join();
+    return run_.result;
   }
-
-  // Runs read(dialog) on the dialog's thread and returns its value.
-  template <typename Read>
-  auto OnDialog(Read read) {
-    using Value = decltype(read(std::declval<CAddressBrowsingDlg&>()));
-    struct Call {
-      Read* read;
-      CAddressBrowsingDlg* dialog;
-      Value value{};
-    } call{&read, static_cast<CAddressBrowsingDlg*>(dialog_.get())};
-    driver_.Dialog()->Invoke([](void* c) {
-      auto* call = static_cast<Call*>(c);
-      call->value = (*call->read)(*call->dialog);
-    }, &call, 30000);
-    return call.value;
+  std::size_t HistorySize() const { return browsedialogtest::HistorySize(driver_); }
+  int Level() const {
+    int level = 0;
+    browsedialogtest::OnDialogThread(driver_, [&] { level = browsedialogtest::DialogOf(driver_)->Level(); });
+    return level;
   }
-  std::size_t HistorySize() {
-    return OnDialog([](CAddressBrowsingDlg& d) { return d.History().size(); });
-  }
-  int Level() {
-    return OnDialog([](CAddressBrowsingDlg& d) { return d.Level(); });
+  // The first address lines of the typed steps of the history.
+  std::vector<std::string> TypedStepLines() const {
+    std::vector<std::string> lines;
+    browsedialogtest::OnDialogThread(driver_, [&] {
+      for (const auto& step : browsedialogtest::DialogOf(driver_)->History())
+        if (!step.entry) lines.push_back(step.line1.str());
+    });
+    return lines;
   }
 
  private:
-  testkit::IsolatedSystem system_;
-  testkit::TempDir dir_;
-  std::string folder_;
-  std::unique_ptr<USImplementation::IBrowseDialog> dialog_;
-  std::thread thread_;
-  int result_ = -2;
-  int readyValue_ = 0;
+  // The data is written before the dialog is made.
+  const BrowseDialogOptions& PrepareData(bool zeroRange, const BrowseDialogOptions& options) {
+    if (zeroRange) WriteZeroRangeSample(data_.folder);
+    return options;
+  }
+
+  browsedialogtest::DialogData data_;
+  browsedialogtest::DirectDialog<> run_;
+  bool shown_ = false;
   testkit::WindowDriver driver_{nullptr};
 };
 
