@@ -22,9 +22,14 @@ constexpr int kUpdate = 1002;
 class BrowserDialogHostThreadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto registry = host_.library.Function<platform::WindowRegistry*()>("OstrelWindowRegistry");
+    // One handle stays open for the whole process, so the library's
+    // registry that the host's copy keeps stays valid when a test's own
+    // handle is released.
+    static const testkit::LoadedLibrary kept(OSTREL_LIB_TOLVANE);
+    static platform::WindowRegistry* const registry =
+        kept.Function<platform::WindowRegistry*()>("OstrelWindowRegistry")();
     ASSERT_NE(registry, nullptr);
-    platform::AddWindowRegistry(registry());
+    platform::AddWindowRegistry(registry);
     browser_ = host_.Create(data_.folder, data_.logs);
     ASSERT_NE(browser_, nullptr);
   }
