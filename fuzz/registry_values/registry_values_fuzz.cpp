@@ -3,7 +3,9 @@
 // a value found reads the same through every buffer size (too small gives
 // ERROR_MORE_DATA and the size needed). Setting a new value and deleting it
 // again changes no value that was readable before, and the new value reads
-// back exactly as it was set. Anything else stops the run.
+// back exactly as it was set. Enumerating lists as many values as the key's
+// count says, each of which reads as enumerated, and the key, having no
+// subkeys, can be deleted. Anything else stops the run.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -120,6 +122,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(reg::DeleteValue(key, added) == platform::ERROR_SUCCESS);
   Check(!QuickRead(key, added, largest));
   Check(ReadAll(key, names, largest) == before);
+
+  std::uint32_t subKeys = 1;
+  std::uint32_t count = 0;
+  Check(reg::QueryKeyCounts(key, &subKeys, &count) == platform::ERROR_SUCCESS && subKeys == 0);
+  std::uint32_t listed = 0;
+  std::string name;
+  StoredValue value;
+  while (reg::EnumValue(key, listed, &name, &value.type, &value.data) == platform::ERROR_SUCCESS) {
+    Check(QuickRead(key, name, largest) == value);
+    ++listed;
+  }
+  Check(listed == count && platform::GetLastError() == platform::ERROR_NO_MORE_ITEMS);
   reg::CloseKey(key);
+  Check(reg::DeleteKey(reg::LocalMachine(), "Fuzz") == platform::ERROR_SUCCESS);
+  Check(reg::OpenKey(reg::LocalMachine(), "Fuzz", reg::KEY_READ, &key) == platform::ERROR_FILE_NOT_FOUND);
   return 0;
 }

@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -39,6 +39,13 @@ std::mutex& RegistryLock() {
 
 KeyObject localMachine{"HKEY_LOCAL_MACHINE", KEY_ALL_ACCESS, true};
 KeyObject currentUser{"HKEY_CURRENT_USER", KEY_ALL_ACCESS, true};
+// Its folder is found below HKEY_LOCAL_MACHINE on each use (see FolderOf).
+KeyObject classesRoot{"HKEY_LOCAL_MACHINE/SOFTWARE/Classes", KEY_ALL_ACCESS, true};
+
+std::function<bool(std::string_view)>& WriteRefusal() {
+  static std::function<bool(std::string_view)> refuse;
+  return refuse;
+}
 
 struct Value {
   std::string name;
@@ -127,6 +134,63 @@ std::optional<std::string> FindChild(const std::string& folder, const std::strin
   return matches.front();
 }
 
+std::string DecodeName(std::string_view encoded) {
+  std::string out;
+  for (std::size_t i = 0; i < encoded.size(); ++i) {
+    if (encoded[i] == '%' && i + 2 < encoded.size()) {
+      const std::string_view code = encoded.substr(i + 1, 2);
+      if (code == "2F" || code == "25" || code == "2E") {
+        out += code == "2F" ? '/' : code == "25" ? '%' : '.';
+        i += 2;
+        continue;
+      }
+    }
+    out += encoded[i];
+  }
+  return out;
+}
+
+// The folder of a key; the classes root's is looked up ignoring case, so it
+// is the one that other code made as "Software\classes" too.
+std::string FolderOf(const KeyObject& key) {
+  if (&key != &classesRoot) return key.folder;
+  std::string folder = "HKEY_LOCAL_MACHINE";
+  for (const char* part : {"SOFTWARE", "Classes"}) {
+    const auto child = FindChild(folder, part);
+    folder += "/" + (child ? *child : std::string(part));
+  }
+  return folder;
+}
+
+std::string DisplayPath(const std::string& folder) {
+  std::string path;
+  std::size_t start = 0;
+  while (start <= folder.size()) {
+    const std::size_t slash = std::min(folder.find('/', start), folder.size());
+    if (!path.empty()) path += '\\';
+    path += DecodeName(std::string_view(folder).substr(start, slash - start));
+    start = slash + 1;
+  }
+  return path;
+}
+
+bool Refused(const std::string& folder) {
+  const auto& refuse = WriteRefusal();
+  return refuse && refuse(DisplayPath(folder));
+}
+
+// The names of a key's subkeys, in order ignoring case.
+std::vector<std::string> SubkeyFolders(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(Root() + "/" + folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_directory()) names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return CompareNoCaseAscii(a, b) < 0; });
+  return names;
+}
+
 std::vector<Value> LoadValues(const std::string& folder) {
   std::vector<Value> values;
   std::ifstream in(Root() + "/" + folder + "/" + kValuesFile, std::ios::binary);
@@ -138,7 +202,11 @@ std::vector<Value> LoadValues(const std::string& folder) {
     std::string data;
     if (!(fields >> v.type >> name >> data)) continue;
     if (!Unhex(name, &v.name) || !Unhex(data, &v.data)) continue;
-    values.push_back(std::move(v));
+    // A damaged file may name a value twice: the first one counts, as for
+    // reading, so enumerating shows what reading finds.
+    const bool seen = std::any_of(values.begin(), values.end(),
+                                  [&](const Value& earlier) { return EqualsNoCaseAscii(earlier.name, v.name); });
+    if (!seen) values.push_back(std::move(v));
   }
   return values;
 }
@@ -161,7 +229,7 @@ std::uint32_t StoreValues(const std::string& folder, const std::vector<Value>& v
   return ERROR_SUCCESS;
 }
 
-bool KeyExists(const KeyObject& key) { return fs::is_directory(Root() + "/" + key.folder) || key.predefined; }
+bool KeyExists(const KeyObject& key) { return key.predefined || fs::is_directory(Root() + "/" + key.folder); }
 
 std::uint32_t Finish(std::uint32_t code) {
   SetLastError(code);
@@ -172,11 +240,12 @@ std::uint32_t Finish(std::uint32_t code) {
 
 Key LocalMachine() { return &localMachine; }
 Key CurrentUser() { return &currentUser; }
+Key ClassesRoot() { return &classesRoot; }
 
 std::uint32_t OpenKey(Key parent, const std::string& subKey, std::uint32_t access, Key* out) {
   if (parent == nullptr || out == nullptr) return Finish(ERROR_INVALID_HANDLE);
   std::lock_guard lock(RegistryLock());
-  std::string folder = parent->folder;
+  std::string folder = FolderOf(*parent);
   for (const auto& part : SplitKeyPath(subKey)) {
     auto child = FindChild(folder, EncodeName(part));
     if (!child) return Finish(ERROR_FILE_NOT_FOUND);
@@ -191,7 +260,7 @@ std::uint32_t CreateKey(Key parent, const std::string& subKey, std::uint32_t acc
   if (parent == nullptr || out == nullptr) return Finish(ERROR_INVALID_HANDLE);
   std::lock_guard lock(RegistryLock());
   if (created != nullptr) *created = false;
-  std::string folder = parent->folder;
+  std::string folder = FolderOf(*parent);
   bool made = false;
   for (const auto& part : SplitKeyPath(subKey)) {
     const std::string encoded = EncodeName(part);
@@ -201,12 +270,14 @@ std::uint32_t CreateKey(Key parent, const std::string& subKey, std::uint32_t acc
     }
     if ((parent->access & KEY_CREATE_SUB_KEY) == 0) return Finish(ERROR_ACCESS_DENIED);
     folder += "/" + encoded;
+    if (Refused(folder)) return Finish(ERROR_ACCESS_DENIED);
     std::error_code ec;
     fs::create_directories(Root() + "/" + folder, ec);
     if (ec) return Finish(ErrorFromErrno(ec.value()));
     made = true;
   }
-  if (parent->predefined) {
+  if (parent->predefined && !fs::is_directory(Root() + "/" + folder)) {
+    if (Refused(folder)) return Finish(ERROR_ACCESS_DENIED);
     std::error_code ec;
     fs::create_directories(Root() + "/" + folder, ec);
     if (ec) return Finish(ErrorFromErrno(ec.value()));
@@ -221,7 +292,7 @@ std::uint32_t QueryValue(Key key, const std::string& name, std::uint32_t* type, 
   if ((key->access & KEY_QUERY_VALUE) == 0) return Finish(ERROR_ACCESS_DENIED);
   if (data != nullptr && size == nullptr) return Finish(ERROR_INVALID_PARAMETER);
   std::lock_guard lock(RegistryLock());
-  for (const auto& v : LoadValues(key->folder)) {
+  for (const auto& v : LoadValues(FolderOf(*key))) {
     if (!EqualsNoCaseAscii(v.name, name)) continue;
     if (type != nullptr) *type = v.type;
     if (size == nullptr) return Finish(ERROR_SUCCESS);
@@ -247,8 +318,10 @@ std::uint32_t SetValue(Key key, const std::string& name, std::uint32_t type, con
   if (data == nullptr && size != 0) return Finish(ERROR_INVALID_PARAMETER);
   std::lock_guard lock(RegistryLock());
   if (!KeyExists(*key)) return Finish(ERROR_BADKEY);
-  if (key->predefined) CreateFolders(Root() + "/" + key->folder);
-  auto values = LoadValues(key->folder);
+  const std::string folder = FolderOf(*key);
+  if (Refused(folder)) return Finish(ERROR_ACCESS_DENIED);
+  if (key->predefined) CreateFolders(Root() + "/" + folder);
+  auto values = LoadValues(folder);
   std::string bytes(static_cast<const char*>(data), size);
   bool replaced = false;
   for (auto& v : values) {
@@ -260,24 +333,88 @@ std::uint32_t SetValue(Key key, const std::string& name, std::uint32_t type, con
     }
   }
   if (!replaced) values.push_back(Value{name, type, std::move(bytes)});
-  return Finish(StoreValues(key->folder, values));
+  return Finish(StoreValues(folder, values));
 }
 
 std::uint32_t DeleteValue(Key key, const std::string& name) {
   if (key == nullptr) return Finish(ERROR_INVALID_HANDLE);
   if ((key->access & KEY_SET_VALUE) == 0) return Finish(ERROR_ACCESS_DENIED);
   std::lock_guard lock(RegistryLock());
-  auto values = LoadValues(key->folder);
+  const std::string folder = FolderOf(*key);
+  auto values = LoadValues(folder);
   const auto before = values.size();
   std::erase_if(values, [&](const Value& v) { return EqualsNoCaseAscii(v.name, name); });
   if (values.size() == before) return Finish(ERROR_FILE_NOT_FOUND);
-  return Finish(StoreValues(key->folder, values));
+  if (Refused(folder)) return Finish(ERROR_ACCESS_DENIED);
+  return Finish(StoreValues(folder, values));
 }
 
 std::uint32_t CloseKey(Key key) {
   if (key == nullptr) return Finish(ERROR_INVALID_HANDLE);
   if (!key->predefined) delete key;
+  // Closing leaves the last error as the calls before it left it.
+  return ERROR_SUCCESS;
+}
+
+std::uint32_t DeleteKey(Key parent, const std::string& subKey) {
+  if (parent == nullptr) return Finish(ERROR_INVALID_HANDLE);
+  const std::vector<std::string> parts = SplitKeyPath(subKey);
+  if (parts.empty()) return Finish(parent->predefined ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER);
+  std::lock_guard lock(RegistryLock());
+  std::string folder = FolderOf(*parent);
+  for (const auto& part : parts) {
+    auto child = FindChild(folder, EncodeName(part));
+    if (!child) return Finish(ERROR_FILE_NOT_FOUND);
+    folder += "/" + *child;
+  }
+  if (!SubkeyFolders(folder).empty() || Refused(folder)) return Finish(ERROR_ACCESS_DENIED);
+  std::error_code ec;
+  fs::remove_all(Root() + "/" + folder, ec);
+  return Finish(ec ? ErrorFromErrno(ec.value()) : ERROR_SUCCESS);
+}
+
+std::uint32_t QueryKeyCounts(Key key, std::uint32_t* subKeys, std::uint32_t* values) {
+  if (key == nullptr) return Finish(ERROR_INVALID_HANDLE);
+  std::lock_guard lock(RegistryLock());
+  if (!KeyExists(*key)) return Finish(ERROR_BADKEY);
+  const std::string folder = FolderOf(*key);
+  if (subKeys != nullptr) *subKeys = static_cast<std::uint32_t>(SubkeyFolders(folder).size());
+  if (values != nullptr) *values = static_cast<std::uint32_t>(LoadValues(folder).size());
   return Finish(ERROR_SUCCESS);
+}
+
+std::uint32_t EnumKey(Key key, std::uint32_t index, std::string* name) {
+  if (key == nullptr || name == nullptr) return Finish(ERROR_INVALID_HANDLE);
+  std::lock_guard lock(RegistryLock());
+  const std::vector<std::string> names = SubkeyFolders(FolderOf(*key));
+  if (index >= names.size()) return Finish(ERROR_NO_MORE_ITEMS);
+  *name = DecodeName(names[index]);
+  return Finish(ERROR_SUCCESS);
+}
+
+std::uint32_t EnumValue(Key key, std::uint32_t index, std::string* name, std::uint32_t* type, std::string* data) {
+  if (key == nullptr) return Finish(ERROR_INVALID_HANDLE);
+  if ((key->access & KEY_QUERY_VALUE) == 0) return Finish(ERROR_ACCESS_DENIED);
+  std::lock_guard lock(RegistryLock());
+  std::vector<Value> values = LoadValues(FolderOf(*key));
+  std::stable_sort(values.begin(), values.end(),
+                   [](const Value& a, const Value& b) { return CompareNoCaseAscii(a.name, b.name) < 0; });
+  if (index >= values.size()) return Finish(ERROR_NO_MORE_ITEMS);
+  if (name != nullptr) *name = values[index].name;
+  if (type != nullptr) *type = values[index].type;
+  if (data != nullptr) *data = values[index].data;
+  return Finish(ERROR_SUCCESS);
+}
+
+std::string KeyPath(Key key) {
+  if (key == nullptr) return std::string();
+  std::lock_guard lock(RegistryLock());
+  return DisplayPath(FolderOf(*key));
+}
+
+void SetWriteRefusal(std::function<bool(std::string_view keyPath)> refuse) {
+  std::lock_guard lock(RegistryLock());
+  WriteRefusal() = std::move(refuse);
 }
 
 std::uint32_t SetStringValue(Key key, const std::string& name, const std::string& value) {

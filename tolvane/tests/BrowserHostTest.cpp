@@ -3,6 +3,7 @@
 // Code's streets and the dialog pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -224,50 +225,72 @@ TEST_F(BrowserOnSampleDataTest, TheSelectedStreetIsOpened) {
   }
 }
 
+// The street an answer names, its words joined by single blanks.
+std::string StreetOf(ITolvaneBrowser* browser) {
+  std::string street;
+  for (auto get : {&ITolvaneBrowser::GetPreDirectional, &ITolvaneBrowser::GetStreetName, &ITolvaneBrowser::GetSuffix,
+                   &ITolvaneBrowser::GetPostDirectional}) {
+    const std::string word = Read(browser, get);
+    if (!word.empty()) street += (street.empty() ? "" : " ") + word;
+  }
+  return street;
+}
+
+// Every street of the ZIP Code in turn with its ranges, and no street of
+// the city's other ZIP Code. Only CEDAR ST stays on the street: its one
+// location is an alias of kind 2, which lists no ranges.
 TEST_F(BrowserOnSampleDataTest, WalksTheStreetsOfAZipCode) {
+  struct Case {
+    const char* zip;
+    std::vector<std::string> streets;  // in walk order, the first ones
+    std::set<std::string> withoutRanges;
+    std::set<std::string> otherZipStreets;
+  };
+  const Case cases[] = {
+      {"62701", {"General Delivery", "N Main St", "PO Box", "RR 2"}, {}, {"12th St", "Main St", "Cedar St"}},
+      {"62704", {"12th St", "Ash St"}, {"Cedar St"}, {"N Main St", "General Delivery", "PO Box", "RR 2"}},
+  };
   ASSERT_EQ(browser->Initialize(), 0);
-  ASSERT_EQ(browser->SetZip(" 62704 "), 0);
-  ASSERT_EQ(browser->BrowseFromZip(), 0);
-  EXPECT_EQ(Value(browser, &ITolvaneBrowser::GetEntryCount), -1);
-  EXPECT_TRUE(Value(browser, &ITolvaneBrowser::HasMoreResults));
-  // Every street of the ZIP Code in turn with its ranges. The walk stays on
-  // the street itself for these sample streets only: an alias, the general
-  // delivery, box and rural route streets, and N MAIN ST, which the walk
-  // does not open yet (a selected N MAIN ST does open).
-  const std::set<std::string> withoutRanges = {" Cedar St", " General Delivery ", " PO Box ", " RR 2 ", "N Main St"};
-  std::vector<std::string> streets;
-  std::set<std::string> stayed;
-  int ranges = 0;
-  int steps = 0;
-  do {
-    const int level = Value(browser, &ITolvaneBrowser::GetBrowseLevel);
-    const std::string street = Read(browser, &ITolvaneBrowser::GetPreDirectional) + " " +
-                               Read(browser, &ITolvaneBrowser::GetStreetName) + " " +
-                               Read(browser, &ITolvaneBrowser::GetSuffix);
-    if (streets.empty() || streets.back() != street) streets.push_back(street);
-    if (withoutRanges.count(street) != 0) {
-      EXPECT_EQ(level, 4) << street;
-      stayed.insert(street);
-      continue;
-    }
-    EXPECT_EQ(level, 8) << street;
-    ++ranges;
-    EXPECT_EQ(Read(browser, &ITolvaneBrowser::GetZip).substr(0, 6), "62704-") << street;
-  } while (browser->ResolveCurrentItem() == 0 && ++steps < 10000);
-  EXPECT_EQ(stayed, withoutRanges);
-  EXPECT_GT(streets.size(), 10u);
-  EXPECT_GT(ranges, static_cast<int>(streets.size()));
-  EXPECT_FALSE(Value(browser, &ITolvaneBrowser::HasMoreResults, true));
-  // The walk stays until a discarding search: a second walk meanwhile fails
-  // (its entry count reads -1), a search ends it.
-  EXPECT_EQ(Value(browser, &ITolvaneBrowser::GetEntryCount), -1);
-  browser->SetZip("62704");
-  EXPECT_EQ(browser->BrowseFromZip(), kFail);
-  int count = -7;
-  browser->SetZip("62704");
-  EXPECT_EQ(browser->SearchNext(&count), 0);
-  EXPECT_GT(count, 0);
-  EXPECT_EQ(Value(browser, &ITolvaneBrowser::GetEntryCount), count);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zip);
+    ASSERT_EQ(browser->SetZip((std::string(" ") + c.zip + " ").c_str()), 0);
+    ASSERT_EQ(browser->BrowseFromZip(), 0);
+    EXPECT_EQ(Value(browser, &ITolvaneBrowser::GetEntryCount), -1);
+    std::vector<std::string> streets;
+    std::set<std::string> stayed;
+    int ranges = 0;
+    int steps = 0;
+    do {
+      const int level = Value(browser, &ITolvaneBrowser::GetBrowseLevel);
+      const std::string street = StreetOf(browser);
+      if (streets.empty() || streets.back() != street) streets.push_back(street);
+      if (level != 8) {
+        EXPECT_EQ(level, 4) << street;
+        stayed.insert(street);
+        continue;
+      }
+      ++ranges;
+      EXPECT_EQ(Read(browser, &ITolvaneBrowser::GetZip).substr(0, 6), std::string(c.zip) + "-") << street;
+    } while (browser->ResolveCurrentItem() == 0 && ++steps < 10000);
+    EXPECT_EQ(stayed, c.withoutRanges);
+    ASSERT_GE(streets.size(), c.streets.size());
+    EXPECT_EQ(std::vector<std::string>(streets.begin(), streets.begin() + static_cast<long>(c.streets.size())),
+              c.streets);
+    for (const std::string& other : c.otherZipStreets)
+      EXPECT_EQ(std::count(streets.begin(), streets.end(), other), 0) << other;
+    EXPECT_GE(ranges, static_cast<int>(streets.size() - stayed.size()));
+    EXPECT_FALSE(Value(browser, &ITolvaneBrowser::HasMoreResults, true));
+    // The walk stays until a discarding search: a second walk meanwhile
+    // fails (its entry count reads -1), a search ends it.
+    EXPECT_EQ(Value(browser, &ITolvaneBrowser::GetEntryCount), -1);
+    browser->SetZip(c.zip);
+    EXPECT_EQ(browser->BrowseFromZip(), kFail);
+    int count = -7;
+    browser->SetZip(c.zip);
+    EXPECT_EQ(browser->SearchNext(&count), 0);
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(Value(browser, &ITolvaneBrowser::GetEntryCount), count);
+  }
   browser->SetZip("62704");
   EXPECT_EQ(browser->BrowseFromZip(), 0);
 }

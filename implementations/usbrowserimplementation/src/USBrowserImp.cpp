@@ -253,8 +253,8 @@ int USBrowserImp::BrowseFromZip() {
   }
 }
 
-// The streets of the ZIP Code's city become pending rows; the walk starts
-// with the ranges of the first.
+// The streets of the ZIP Code become pending rows; the walk starts with the
+// first, at its ranges.
 int USBrowserImp::WalkStreets(const std::string& zip) {
   std::string city = Answer().City;
   std::string state = Answer().State;
@@ -264,24 +264,38 @@ int USBrowserImp::WalkStreets(const std::string& zip) {
   SetState(state);
   SetZip(zip);
   int count = 0;
-  int err = SearchNext(&count, false);
-  if (err != 0) return err;
-  if (GetBrowseLevel() == kLevelStreet) {
-    pending_ = std::make_unique<std::deque<PendingRow>>();
-    do {
-      AddPendingRow(city, state, zip);
-    } while (ResolveCurrentItem() == 0);
-    if (TakePendingRow()) {
-      query_->SetKeepInput(true);
-      err = SearchNext(&count, false);
-      if (err != 0) return err;
-      if (GetBrowseLevel() == kLevelRange) {
-        walkActive_ = true;
-        return 0;
-      }
-    }
+  const int err = ListStreetsOfZip(count);
+  if (err != 0 || GetBrowseLevel() != kLevelStreet) {
+    // The street list kept only this ZIP Code's locations: it must not
+    // serve a later search.
+    query_->ResetIndexes();
+    return err != 0 ? err : E_FAIL;
   }
-  return E_FAIL;
+  pending_ = std::make_unique<std::deque<PendingRow>>();
+  do {
+    AddPendingRow(city, state, zip);
+  } while (ResolveCurrentItem() == 0);
+  if (!TakePendingRow()) return E_FAIL;
+  query_->SetKeepInput(true);
+  const int first = SearchNext(&count, false);
+  if (first != 0) return first;
+  // A street may end at its own level (an alias without ranges of its own):
+  // the walk starts there as it later goes on past such streets.
+  if (GetBrowseLevel() < kLevelStreet) return E_FAIL;
+  walkActive_ = true;
+  return 0;
+}
+
+// A city spans several ZIP Codes, and the typed ZIP Code alone does not
+// narrow its street list. The contents test drops the locations of the
+// other ZIP Codes from each street and the streets left without one, so
+// that every street listed has a location, and so its ranges, under this
+// ZIP Code.
+int USBrowserImp::ListStreetsOfZip(int& count) {
+  query_->SetSecondTest(true);
+  const int err = SearchNext(&count, false);
+  query_->SetSecondTest(false);
+  return err;
 }
 
 bool USBrowserImp::HasMoreResults() const {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,6 +132,26 @@ TEST(BrowseDialogHandOffThreadsTest, TheDestructorLeavesADialogThatWillNotCloseT
   EXPECT_EQ(maker.journal->Destroyed(), 0);
   maker.newest->UserCloses();
   EXPECT_TRUE(maker.journal->WaitFor([&] { return maker.journal->destroyed == 1; }));
+  EXPECT_EQ(maker.journal->destroyedWhileRunning, 0);
+}
+
+// A host may release the browser from a handler of the dialog itself: the
+// hand-off's destructor then runs on the dialog's own thread, asks the
+// dialog to close and returns without waiting for or joining that thread;
+// the loop ends after the handler.
+TEST(BrowseDialogHandOffThreadsTest, TheDestructorOnTheDialogsOwnThreadNeitherWaitsNorJoinsIt) {
+  DialogMaker maker({Script::Normal});
+  auto handOff = std::make_unique<BrowseDialogHandOff>(maker.Factory());
+  ASSERT_EQ(handOff->Show("1", "", ""), 0);
+  std::promise<void> released;
+  std::future<void> done = released.get_future();
+  maker.newest->RunOnLoop([&] {
+    handOff.reset();
+    released.set_value();
+  });
+  ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_TRUE(maker.journal->WaitFor([&] { return maker.journal->destroyed == 1; }));
+  EXPECT_EQ(maker.journal->closeRequests, 1);
   EXPECT_EQ(maker.journal->destroyedWhileRunning, 0);
 }
 

@@ -116,6 +116,13 @@ class FakeBrowseDialog final : public IBrowseDialog {
     UserCloses();
   }
 
+  // Runs the action on the dialog's thread, as a handler of its loop would.
+  void RunOnLoop(std::function<void()> action) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    actions_.push_back(std::move(action));
+    wake_.notify_all();
+  }
+
   // The close box: the loop ends.
   void UserCloses() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -138,11 +145,21 @@ class FakeBrowseDialog final : public IBrowseDialog {
   void Loop() {
     for (;;) {
       const BrowseRequest* request = nullptr;
+      std::function<void()> action;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return !queue_.empty(); });
-        request = queue_.front();
-        queue_.pop_front();
+        wake_.wait(lock, [this] { return !queue_.empty() || !actions_.empty(); });
+        if (!actions_.empty()) {
+          action = std::move(actions_.front());
+          actions_.pop_front();
+        } else {
+          request = queue_.front();
+          queue_.pop_front();
+        }
+      }
+      if (action) {
+        action();
+        continue;
       }
       if (request == nullptr || script_ == Script::EndsOnRequest) return;
       Show(*request);
@@ -156,6 +173,7 @@ class FakeBrowseDialog final : public IBrowseDialog {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<const BrowseRequest*> queue_;
+  std::deque<std::function<void()>> actions_;
   std::promise<int> ready_;
   bool running_ = false;
 };

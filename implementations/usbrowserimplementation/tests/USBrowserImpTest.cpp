@@ -2,13 +2,21 @@
 // each operation, the dialog's calls and the walk over a ZIP Code.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 
+#include "addressbrowsing/ItemInfo.h"
+#include "addressbrowsing/ZipQuery.h"
+#include "addressbrowsing/ZipQueryResults.h"
 #include "generalcode/ConfigurationBuilder.h"
 #include "platform/errors.h"
 #include "testing/environment.h"
+#include "testing/address_cas.h"
+#include "testing/address_cas_phonetic.h"
 #include "testing/sample_data_set.h"
+#include "testing/street_corpus.h"
 #include "testing/tempdir.h"
 #include "usbrowser/USBrowserImp.h"
 
@@ -123,47 +131,143 @@ TEST(USBrowserImpTest, TheDialogsCountedSearchAndParse) {
   EXPECT_EQ(task.Next(), kTaskFail);
 }
 
+// The street an answer names, its words joined by single blanks.
+std::string StreetOf(const USBrowserImp& task) {
+  std::string street;
+  for (const std::string& word :
+       {task.GetPreDirectional(), task.GetStreetName(), task.GetSuffix(), task.GetPostDirectional()}) {
+    if (!word.empty()) street += (street.empty() ? "" : " ") + word;
+  }
+  return street;
+}
+
+// SPRINGFIELD spans two ZIP Codes; a walk lists the streets of its own ZIP
+// Code only, each down to its ranges. CEDAR ST's one location is an alias
+// of kind 2, which has no ranges to list: its row stays on the street.
 TEST(USBrowserImpTest, TheWalkGivesEachStreetsRanges) {
+  struct Case {
+    const char* zip;
+    std::set<std::string> someStreets;
+    std::set<std::string> otherZipStreets;
+    std::set<std::string> withoutRanges;
+  };
+  const Case cases[] = {
+      {"62701", {"General Delivery", "N Main St", "PO Box", "RR 2"}, {"Main St", "12th St", "Cedar St"}, {}},
+      {"62704", {"12th St", "Main St", "Main Ave", "Maine St", "N Oak Ave"}, {"N Main St", "PO Box", "RR 2"},
+       {"Cedar St"}},
+  };
   TaskData data;
+  USBrowserImp task;
+  ASSERT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zip);
+    task.SetZip(c.zip);
+    ASSERT_EQ(task.BrowseFromZip(), 0);
+    EXPECT_TRUE(task.IsWalkActive());
+    EXPECT_EQ(task.GetEntryCount(), -1);
+    // Selections are ignored during a walk.
+    task.SelectEntry(2);
+    EXPECT_EQ(task.GetSelectedEntry(), -1);
+    std::set<std::string> streets;
+    std::set<std::string> stayed;
+    int ranges = 0;
+    do {
+      const std::string street = StreetOf(task);
+      streets.insert(street);
+      if (task.GetBrowseLevel() != USBrowserImp::kLevelRange) {
+        EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelStreet) << street;
+        stayed.insert(street);
+        continue;
+      }
+      ++ranges;
+      // A range of one number has no high end; only general delivery has
+      // no range at all.
+      if (task.GetPrimaryLow().empty()) {
+        EXPECT_EQ(task.GetRecordTypeLetter(), 'G') << street;
+      } else {
+        EXPECT_NE(task.GetPrimaryHigh(), task.GetPrimaryLow()) << street;
+      }
+      EXPECT_EQ(task.GetCountyNumber().size(), 3u);
+      EXPECT_EQ(task.GetZipText().substr(0, 6), std::string(c.zip) + "-") << street;
+    } while (task.ResolveCurrentItem() == 0 && ranges < 5000);
+    EXPECT_EQ(stayed, c.withoutRanges);
+    for (const std::string& street : c.someStreets) EXPECT_EQ(streets.count(street), 1u) << street;
+    for (const std::string& street : c.otherZipStreets) EXPECT_EQ(streets.count(street), 0u) << street;
+    EXPECT_GE(ranges, static_cast<int>(streets.size() - stayed.size()));
+    // A search that discards the walk ends it.
+    task.SetZip(c.zip);
+    int count = 0;
+    EXPECT_EQ(task.SearchNext(&count, true), 0);
+    EXPECT_FALSE(task.IsWalkActive());
+    EXPECT_EQ(count, task.GetEntryCount());
+  }
+}
+
+// An entry whose answer cannot be made.
+class UnreadableEntry : public AddressBrowsing::CItemInfo {
+ public:
+  void FillOutput(AddressBrowsing::CBrowsingOutput&, AddressBrowsing::QueryPtr) override {
+    throw std::runtime_error("unreadable entry");
+  }
+};
+
+// A failing resolve leaves the task by an exception, which the exported call
+// turns into -1 (the searches catch it themselves: E_UNEXPECTED).
+TEST(USBrowserImpTest, AFailingResolveLetsItsExceptionOut) {
+  TaskData data;
+  USBrowserImp task;
+  ASSERT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
+  task.SetState("IL");
+  ASSERT_EQ(task.Search(true), 0);
+  auto& results = *task.Query().GetResults();
+  results.m_items.clear();
+  results.AddItem(std::make_shared<UnreadableEntry>());
+  results.m_cursor = results.m_items.begin();
+  EXPECT_THROW(task.ResolveCurrentItem(), std::runtime_error);
+  // Nothing is left to resolve afterwards.
+  EXPECT_EQ(task.ResolveCurrentItem(), kTaskFail);
+}
+
+// The street corpus with a street 1ST whose one location is, like CEDAR's,
+// an alias of kind 2: it sorts before every other street of 62704.
+struct FirstStreetWithoutRanges {
+  FirstStreetWithoutRanges() {
+    testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(0);
+    auto& streets = corpus.cas.financeAreas.front().streets;
+    for (const testkit::CasStreet& street : streets) {
+      if (street.name == "CEDAR") first = street;
+    }
+    first.name = "1ST";
+    streets.push_back(first);
+    testkit::UseEnginePhoneticKeys(corpus.cas);
+    folder = dir.MakeDir("data");
+    dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
+    configured = Configuration::ConfigurationBuilder(folder, '\t', "FATAL", true, "BrowserTaskTest");
+  }
+  testkit::IsolatedSystem system;
+  testkit::TempDir dir;
+  testkit::CasStreet first;
+  std::string folder;
+  bool configured = false;
+};
+
+// A walk whose first street has no ranges of its own starts on that street
+// and goes on to the ranges of the next.
+TEST(USBrowserImpTest, AWalkMayStartOnAStreetWithoutRanges) {
+  FirstStreetWithoutRanges data;
+  ASSERT_TRUE(data.configured);
+  ASSERT_EQ(data.first.locations.size(), 1u);
+  ASSERT_EQ(data.first.locations.front().type, 2);
   USBrowserImp task;
   ASSERT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
   task.SetZip("62704");
   ASSERT_EQ(task.BrowseFromZip(), 0);
   EXPECT_TRUE(task.IsWalkActive());
-  EXPECT_EQ(task.GetEntryCount(), -1);
-  // Selections are ignored during a walk.
-  task.SelectEntry(2);
-  EXPECT_EQ(task.GetSelectedEntry(), -1);
-  int singles = 0;
-  int ranges = 0;
-  // Only these sample streets have no ranges the walk opens (an alias, the
-  // general delivery, box and rural route streets, and N MAIN ST).
-  const std::set<std::string> withoutRanges = {" Cedar St", " General Delivery ", " PO Box ", " RR 2 ", "N Main St"};
-  std::set<std::string> stayed;
-  do {
-    const std::string street = task.GetPreDirectional() + " " + task.GetStreetName() + " " + task.GetSuffix();
-    if (withoutRanges.count(street) != 0) {
-      EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelStreet) << street;
-      stayed.insert(street);
-      continue;
-    }
-    EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelRange) << street;
-    ++ranges;
-    // A range of one number has no high end.
-    EXPECT_NE(task.GetPrimaryHigh(), task.GetPrimaryLow());
-    if (task.GetPrimaryHigh().empty()) ++singles;
-    EXPECT_EQ(task.GetCountyNumber().size(), 3u);
-    EXPECT_EQ(task.GetZipText().substr(0, 6), "62704-");
-  } while (task.ResolveCurrentItem() == 0 && ranges < 5000);
-  EXPECT_EQ(stayed, withoutRanges);
-  EXPECT_GT(ranges, 20);
-  EXPECT_GT(singles, 0);
-  // A search that discards the walk ends it.
-  task.SetZip("62704");
-  int count = 0;
-  EXPECT_EQ(task.SearchNext(&count, true), 0);
-  EXPECT_FALSE(task.IsWalkActive());
-  EXPECT_EQ(count, task.GetEntryCount());
+  EXPECT_EQ(StreetOf(task), "1st St");
+  EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelStreet);
+  ASSERT_EQ(task.ResolveCurrentItem(), 0);
+  EXPECT_EQ(StreetOf(task), "12th St");
+  EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelRange);
 }
 
 TEST(USBrowserImpTest, AZipCodeTheDataLackStartsNoWalk) {

@@ -36,10 +36,13 @@ namespace ML = AddressMatching::MatchingLogic;
 // The corpus written once and a module opened on it.
 class CorpusModule {
  public:
-  // damage, when given, changes the written file before it is opened.
+  // amend, when given, adds records to the corpus before it is written;
+  // damage changes the written file before it is opened.
   explicit CorpusModule(std::size_t streets = 0,
-                        const std::function<void(testkit::WrittenAddressCas&)>& damage = nullptr)
+                        const std::function<void(testkit::WrittenAddressCas&)>& damage = nullptr,
+                        const std::function<void(testkit::AddressCas&)>& amend = nullptr)
       : corpus(testkit::BuildStreetCorpus(streets)) {
+    if (amend) amend(corpus.cas);
     testkit::UseEnginePhoneticKeys(corpus.cas);
     folder_ = files_.MakeDir("data");
     testkit::WrittenAddressCas written = testkit::WriteAddressCas(corpus.cas);

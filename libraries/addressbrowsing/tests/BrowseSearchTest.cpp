@@ -14,6 +14,7 @@
 #include "addressbrowsing/ZipQueryResults.h"
 #include "datafiles/Plus4Data.h"
 #include "parsing/PhoneticCodes.h"
+#include "testing/sample_dictionary.h"
 
 namespace {
 
@@ -248,6 +249,25 @@ TEST_F(BrowseSearchTest, ATypedStreetReadsOnlyItsCodes) {
   for (const auto& text : listed) EXPECT_EQ(text.rfind("MAI", 0), 0u) << text;
 }
 
+// Once a city's streets were all read, a typed street reads nothing more:
+// what would be read is filed again into emptied indexes, which stay empty.
+TEST_F(BrowseSearchTest, AfterAFullStreetPassATypedStreetReadsNothing) {
+  Search("SPRINGFIELD", "IL", "");
+  ASSERT_NE(query->m_currentState, nullptr);
+  const auto city = query->m_currentState->m_selectedCity;
+  ASSERT_NE(city, nullptr);
+  ASSERT_EQ(city->m_streetsLoaded, 1);
+  for (const char* street : {"OAK", "MAI", "KN", "ZZZ"}) {
+    SCOPED_TRACE(street);
+    city->m_streetNameIndex = AB::WalkNode<AB::CStreetInfo>::MakeRoot();
+    city->m_streetCodeIndex = AB::WalkNode<AB::CStreetInfo>::MakeRoot();
+    Search("SPRINGFIELD", "IL", "", street);
+    ASSERT_EQ(query->m_currentState->m_selectedCity, city);
+    EXPECT_FALSE(city->m_streetNameIndex->HasContent());
+    EXPECT_FALSE(city->m_streetCodeIndex->HasContent());
+  }
+}
+
 TEST_F(BrowseSearchTest, TheTreesStayWhileTheStateStaysAndGoWhenItChanges) {
   Search("SPRINGFIELD", "IL", "");
   const auto state = query->m_currentState;
@@ -293,6 +313,141 @@ TEST_F(BrowseSearchTest, AZipCodeOfOneCityWalksThatCitysStreets) {
     EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
                             [&row](const std::string& text) { return text.rfind(row.listedStreet, 0) == 0; }));
   }
+}
+
+// A second SPRINGFIELD record in Illinois, of the ZIP Codes 501 and 12345.
+void AddSecondSpringfield(testkit::AddressCas& cas) {
+  testkit::CasCity city;
+  city.name = "SPRINGFIELD";
+  city.stateId = StateId("IL");
+  city.zips = {{501, true, 0, 0}, {12345, true, 0, 0}};
+  cas.cities.push_back(city);
+}
+
+// Two city records of one name in one state: one name node holds both, each
+// filed under its own five-digit ZIP Codes.
+TEST(TwoCityRecordsTest, OneNameNodeHoldsBothAndEachIsFiledUnderItsZipCodes) {
+  CorpusModule data(0, nullptr, AddSecondSpringfield);
+  ASSERT_TRUE(data.Loaded());
+  auto query = std::make_shared<AB::CZipQuery>(data.module);
+  query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
+  query->State = "IL";
+  query->PrepareAndSearch();
+  ASSERT_NE(query->m_currentState, nullptr);
+  CString path;
+  bool exact = false;
+  const auto node = query->m_currentState->m_cityNameIndex->Find(CString("SPRINGFIELD"), path, exact);
+  ASSERT_TRUE(exact);
+  ASSERT_EQ(node->GetItems().size(), 2u);
+  EXPECT_NE(node->GetItems()[0]->GetKey(), node->GetItems()[1]->GetKey());
+  const struct {
+    const char* zip;
+    std::size_t record;  // of the name node's two
+  } rows[] = {{"62704", 0}, {"00501", 1}, {"12345", 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.zip);
+    CString zipPath;
+    bool zipExact = false;
+    const auto zipNode = query->m_zipIndex->Find(CString(row.zip), zipPath, zipExact);
+    ASSERT_TRUE(zipExact);
+    ASSERT_EQ(zipNode->GetItems().size(), 1u);
+    EXPECT_EQ(zipNode->GetItems().front(), node->GetItems()[row.record]);
+  }
+  // ZIP 501 is never filed under its three digits.
+  CString shortPath;
+  bool shortExact = false;
+  query->m_zipIndex->Find(CString("501"), shortPath, shortExact);
+  EXPECT_FALSE(shortExact);
+}
+
+// A second street record named MAIN in SPRINGFIELD's finance area, its one
+// location a road.
+void AddMainRoad(testkit::AddressCas& cas) {
+  auto& streets = cas.financeAreas.front().streets;
+  const auto main =
+      std::find_if(streets.begin(), streets.end(), [](const testkit::CasStreet& s) { return s.name == "MAIN"; });
+  ASSERT_NE(main, streets.end());
+  testkit::CasStreet road = *main;
+  road.locations.resize(1);
+  road.locations.front().number16 = testkit::sample_ids::kRoad;
+  road.locations.front().aliasLocations.clear();
+  streets.push_back(road);
+}
+
+// One street name under two finance-plus-street keys of one city: one
+// street item, whose variants hold the locations of both keys.
+TEST(StreetUnderTwoKeysTest, OneItemTakesTheLocationsOfBothKeys) {
+  CorpusModule data(0, nullptr, AddMainRoad);
+  ASSERT_TRUE(data.Loaded());
+  auto query = std::make_shared<AB::CZipQuery>(data.module);
+  query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
+  for (const char* street : {"MAIN", ""}) {
+    SCOPED_TRACE(street);
+    query->ClearInput();
+    query->City = "SPRINGFIELD";
+    query->State = "IL";
+    query->StreetName = street;
+    query->PrepareAndSearch();
+    ASSERT_NE(query->m_currentState, nullptr);
+    ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+    CString path;
+    bool exact = false;
+    const auto node = query->m_currentState->m_selectedCity->m_streetNameIndex->Find(CString("MAIN"), path, exact);
+    ASSERT_TRUE(exact);
+    ASSERT_EQ(node->GetItems().size(), 1u);
+    std::vector<int> suffixes;
+    for (const auto& variant : node->GetItems().front()->m_variants) suffixes.push_back(variant->m_suffixId);
+    EXPECT_EQ(std::count(suffixes.begin(), suffixes.end(), testkit::sample_ids::kRoad), 1) << suffixes.size();
+    EXPECT_EQ(std::count(suffixes.begin(), suffixes.end(), testkit::sample_ids::kStreet), 2) << suffixes.size();
+  }
+}
+
+// ELDER, a street of two ranges of alias names, both naming WATER (no
+// street of SPRINGFIELD): one stands for MAIN ST, the other for MAIN AVE.
+void AddElderNamingWaterTwice(testkit::AddressCas& cas) {
+  auto& streets = cas.financeAreas.front().streets;
+  const auto main =
+      std::find_if(streets.begin(), streets.end(), [](const testkit::CasStreet& s) { return s.name == "MAIN"; });
+  ASSERT_NE(main, streets.end());
+  const auto mainIndex = static_cast<std::int32_t>(main - streets.begin());
+  testkit::CasStreet elder{"ELDER", 0, {}};
+  for (std::int32_t base = 0; base < 2; ++base) {
+    testkit::CasLocation location = main->locations[static_cast<std::size_t>(base)];
+    location.type = 1;
+    location.records.clear();
+    location.aliasLocations.clear();
+    location.aliases = {{{-1, mainIndex, base, 1}, "WATER", std::nullopt, ""}};
+    elder.locations.push_back(location);
+  }
+  streets.push_back(elder);
+}
+
+// The same alias name met twice: one alias item, which takes the base
+// locations of both.
+TEST(AliasMetTwiceTest, OneAliasItemTakesTheBaseLocationsOfBoth) {
+  CorpusModule data(0, nullptr, AddElderNamingWaterTwice);
+  ASSERT_TRUE(data.Loaded());
+  auto query = std::make_shared<AB::CZipQuery>(data.module);
+  query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
+  query->City = "SPRINGFIELD";
+  query->State = "IL";
+  query->PrepareAndSearch();
+  ASSERT_NE(query->m_currentState, nullptr);
+  ASSERT_NE(query->m_currentState->m_selectedCity, nullptr);
+  std::vector<std::shared_ptr<AB::CStreetInfo>> waters;
+  query->m_currentState->m_selectedCity->m_streetNameIndex->VisitSubtree(
+      [&waters](const std::shared_ptr<AB::CStreetInfo>& street) {
+        if (street->GetStreetName().str() == "WATER") waters.push_back(street);
+      });
+  ASSERT_EQ(waters.size(), 1u);
+  EXPECT_EQ(waters.front()->m_isAlias, 1);
+  std::vector<int> suffixes;
+  for (const auto& variant : waters.front()->m_variants) suffixes.push_back(variant->m_suffixId);
+  std::sort(suffixes.begin(), suffixes.end());
+  std::vector<int> expected = {testkit::sample_ids::kStreet, testkit::sample_ids::kAvenue};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(suffixes, expected);
+  EXPECT_EQ(query->m_currentAliasStreet, nullptr);
 }
 
 TEST_F(BrowseSearchTest, FindingACityNeedsTheLastLinesCityKey) {

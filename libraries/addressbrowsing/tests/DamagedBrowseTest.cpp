@@ -107,6 +107,77 @@ TEST_F(DamagedBrowseTest, TheOtherStreetsStillBrowse) {
 }
 
 // Points the ZIP list of the city's record outside the city section.
+// LINDEN ST, an alias location of kind 3 at 62704 standing for MAIN ST's
+// first location twice: 100-199 and the overlapping 100-200.
+void AddLindenOverMain(testkit::AddressCas& cas) {
+  auto& streets = cas.financeAreas.front().streets;
+  const auto main =
+      std::find_if(streets.begin(), streets.end(), [](const testkit::CasStreet& s) { return s.name == "MAIN"; });
+  ASSERT_NE(main, streets.end());
+  testkit::CasLocation location = main->locations.front();
+  location.type = 3;
+  location.records.clear();
+  location.aliasLocations.clear();
+  const testkit::CasLocationRef base{-1, static_cast<std::int32_t>(main - streets.begin()), 0, 1};
+  location.aliases = {{base, "MAIN", testkit::CasRange{"100", "199", 0}, ""},
+                      {base, "MAIN", testkit::CasRange{"100", "200", 0}, ""}};
+  streets.push_back({"LINDEN", 0, {location}});
+}
+
+// Points LINDEN's second alias record far past the location area.
+void DamageSecondAlias(testkit::WrittenAddressCas& written) {
+  const auto& streets = written.layout.financeAreas.front().streets;
+  const std::size_t first = streets.back().locations.front().block;
+  // Reference (4), record count, then the counts of ids, range and number
+  // bytes (one each), then the ids (4 each), range and number.
+  const std::size_t length = 8 + 4 * std::size_t{written.bytes[first + 5]} + written.bytes[first + 6] +
+                             written.bytes[first + 7];
+  const std::uint8_t far[] = {0xF0, 0xFF, 0xFF, 0x3F};
+  std::copy(std::begin(far), std::end(far), written.bytes.begin() + static_cast<std::ptrdiff_t>(first + length));
+}
+
+// The add-ons of the ZIP+4 items LINDEN's location takes over from MAIN.
+std::vector<std::int32_t> LindenAddOns(const CorpusModule& data) {
+  auto query = std::make_shared<AB::CZipQuery>(data.module);
+  query->SetPrefs(std::make_shared<ML::CMatchingPrefs>());
+  query->City = "SPRINGFIELD";
+  query->State = "IL";
+  query->StreetName = "LINDEN";
+  query->PrepareAndSearch();
+  std::vector<std::int32_t> addOns;
+  if (!query->m_currentState || !query->m_currentState->m_selectedCity) return addOns;
+  query->m_currentState->m_selectedCity->m_streetNameIndex->VisitSubtree(
+      [&](const std::shared_ptr<AB::CStreetInfo>& street) {
+        if (street->GetStreetName().str() != "LINDEN" || street->m_variants.empty()) return;
+        const auto location = street->m_variants.front()->m_items.front();
+        query->ExpandMinusItem(*location);
+        for (const auto& item : location->m_zipPlus4Items) addOns.push_back(item->addOnLow);
+      });
+  std::sort(addOns.begin(), addOns.end());
+  return addOns;
+}
+
+// Two aliases of one location: a record both cover is taken once; a read
+// error on the second keeps what the first gave and is logged.
+TEST(AliasOverlapTest, EachRecordOnceAndAFailedSecondAliasKeepsTheFirstsRecords) {
+  const struct {
+    const char* name;
+    bool damaged;
+    std::vector<std::int32_t> addOns;
+  } rows[] = {
+      {"overlapping", false, {1001, 1002, 2000, 2001}},
+      {"second unreadable", true, {1001, 1002}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    testkit::LogCapture log{"WARN"};
+    CorpusModule data(0, row.damaged ? DamageSecondAlias : nullptr, AddLindenOverMain);
+    ASSERT_TRUE(data.Loaded());
+    EXPECT_EQ(LindenAddOns(data), row.addOns);
+    EXPECT_EQ(log.LinesWith("the ZIP+4 records of an alias location").size(), row.damaged ? 1u : 0u) << log.Text();
+  }
+}
+
 void DamageCityZipList(const testkit::AddressCas& cas, testkit::WrittenAddressCas& written, const std::string& city) {
   constexpr std::size_t kCityHeader = 22;
   constexpr std::size_t kCityRecord = 18;

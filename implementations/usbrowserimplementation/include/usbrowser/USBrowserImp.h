@@ -59,7 +59,8 @@ class USBrowserImp {
   // resolves; count: the entries of the new level, -1 while a walk runs or
   // when the result is a failure.
   int SearchNext(int* count, bool discardPending);
-  // Starts the walk over every street of the query's ZIP Code.
+  // Starts the walk over every street of the query's ZIP Code (the streets
+  // with a location in that ZIP Code, each down to its ranges).
   int BrowseFromZip();
   int ClearQuery();
   // The next entry of the current level becomes the answer (during a walk,
@@ -168,6 +169,7 @@ class USBrowserImp {
   void AddPendingRow(const std::string& city, const std::string& state, const std::string& zip);
   bool TakePendingRow();
   int WalkStreets(const std::string& zip);
+  int ListStreetsOfZip(int& count);
   void FillAnswer(const AddressBrowsing::ItemPtr& item, AddressBrowsing::CBrowsingOutput& answer);
 
   int loadResult_ = 0;
