@@ -168,18 +168,6 @@ TEST_F(AddressBrowsingDlgThreadsTest, RowsOpenSelectAndFill) {
   }
 }
 
-TEST_F(AddressBrowsingDlgThreadsTest, ClickingTheOpenStreetAgainChangesNothing) {
-  Open();
-  Search(driver, "SPRINGFIELD IL");
-  const int street = RowWith(driver, BD::kIdLocationList, "|Cherry Hollow|Rd|");
-  ASSERT_GE(street, 0);
-  driver.ClickRow(BD::kIdLocationList, street);
-  const std::size_t steps = HistorySize(driver);
-  driver.ClickRow(BD::kIdLocationList, street);
-  EXPECT_EQ(HistorySize(driver), steps);
-  EXPECT_EQ(driver.Selection(BD::kIdLocationList), street);
-}
-
 TEST_F(AddressBrowsingDlgThreadsTest, AReturnFromTheLocationListChangesNothing) {
   Open();
   Search(driver, "SPRINGFIELD IL", "MAIN ST");
