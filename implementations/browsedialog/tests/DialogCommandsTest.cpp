@@ -169,6 +169,31 @@ TEST(BrowseDialogCommandsThreadsTest, EnterInAListWithoutSelectionIsConsumed) {
   EXPECT_EQ(d.RowCount(kIdLocationList), 28);
 }
 
+TEST(BrowseDialogCommandsThreadsTest, EnterOnAButtonPressesIt) {
+  // At the state level the other edits are disabled: Tab goes from
+  // City/St/ZIP to Find, then to Clear.
+  const struct {
+    int tabs;
+    int focus;
+    int level;
+    const char* cityStZip;
+  } rows[] = {
+      {1, kIdFind, 2, "IL"},
+      {2, kIdClear, 1, ""},
+  };
+  for (const auto& row : rows) {
+    SampleBrowseDialog dialog;
+    ASSERT_TRUE(dialog.Shown());
+    auto& d = dialog.Driver();
+    d.Replace(kIdCityStZip, "IL");
+    for (int tab = 0; tab < row.tabs; ++tab) d.Key(platform::VK_TAB);
+    ASSERT_EQ(d.FocusId(), row.focus);
+    d.Key(VK_RETURN);
+    EXPECT_EQ(dialog.Level(), row.level) << row.focus;
+    EXPECT_EQ(d.Text(kIdCityStZip), row.cityStZip) << row.focus;
+  }
+}
+
 TEST(BrowseDialogCommandsThreadsTest, FindTwiceRecordsOneStep) {
   SampleBrowseDialog dialog;
   ASSERT_TRUE(dialog.Shown());

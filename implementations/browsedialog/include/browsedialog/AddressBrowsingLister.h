@@ -24,6 +24,9 @@ using EntryQueue = std::deque<EntryPtr>;
 
 class CAddressBrowsingLister : public VokraWizard::CVidorUvorodListCtrl {
  public:
+  static constexpr const char* kRuntimeClassName = "CAddressBrowsingLister";
+  const char* GetRuntimeClassName() const { return kRuntimeClassName; }
+
   // Called by the dialog's constructor.
   void Attach(CAddressBrowsingDlg* owner, int role);
   // Shows the queue (not owned; null or empty: no rows, columns kept).
