@@ -36,7 +36,7 @@ set(OSTREL_LAYERS
   "product|moravex|ncoalinkserverlib|libraries/errorhandlinglib,utility/generalcode"
   "product|interfaces/moravex|moravex_interfaces,moravexinterface,Moravex|moravex,libraries/errorhandlinglib,utility/generalcode"
   "product|quorbit|quorbit_core,Quorbit|interfaces/moravex"
-  "product|plenzor|plenzor_core,plenzor_internals,Plenzor"
+  "product|plenzor|plenzor_core,plenzor_internals,plenzor_modules,plenzor_webservices,Plenzor"
 )
 
 # Writes, for the layer test, each listed target's layer and the targets it

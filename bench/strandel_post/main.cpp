@@ -20,7 +20,7 @@
 
 #include <cpprest/http_client.h>
 
-#include "loopbackserver.h"
+#include "testing/loopbackserver.h"
 #include "strandel/strandel.h"
 #include "testing/environment.h"
 

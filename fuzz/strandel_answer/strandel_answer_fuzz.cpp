@@ -21,7 +21,7 @@
 
 #include <rapidjson/document.h>
 
-#include "loopbackserver.h"
+#include "testing/loopbackserver.h"
 #include "strandel/strandel.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <cpprest/uri.h>
 #include <rapidjson/document.h>
 
-#include "loopbackserver.h"
+#include "testing/loopbackserver.h"
 #include "strandel/strandel.h"
 #include "structureddata.h"
 

@@ -29,12 +29,16 @@ namespace {
 struct ModuleLifetime {
   ModuleLifetime() {
     try {
-      plenzor::LoadPlenzorModule(platform::ModulePathOf(reinterpret_cast<const void*>(&DllGetClassObject)));
+      plenzor::LoadPlenzorModule(platform::ModulePathOf(reinterpret_cast<const void*>(&DllGetClassObject)),
+                                 platform::ExecutablePath());
     } catch (...) {
       // A module that could not prepare its state offers no class; the
       // host sees CLASS_E_CLASSNOTAVAILABLE.
     }
   }
+  // The library stays loaded for the life of the process; its state goes
+  // when the process ends.
+  ~ModuleLifetime() { plenzor::UnloadPlenzorModule(); }
 };
 
 const ModuleLifetime lifetime;

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "loopbackserver.h"
+#include "testing/loopbackserver.h"
 #include "strandel/strandel.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "errorresult.h"
 #include "host.h"
-#include "loopbackserver.h"
-#include "selfsignedcert.h"
+#include "testing/loopbackserver.h"
+#include "testing/selfsignedcert.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"
 

@@ -1,20 +1,45 @@
 #include "server/module_load.h"
 
+#include <cstdlib>
+#include <vector>
+
+#include "platform/process.h"
+#include "plenzor/modules/load_steps.h"
 #include "server/com_server.h"
 #include "server/extension_factory.h"
 #include "settings/printer_settings.h"
 
 namespace plenzor {
 
-void LoadPlenzorModule(const std::string& moduleFileName) {
-  ComServer().SetServerFileName(moduleFileName);
-  BindSpoolerEntries();
-  CreatePlenzorFactory();
+namespace {
+
+std::string& ServerFile() {
+  static std::string file;
+  return file;
 }
 
-void UnloadPlenzorModule() {
-  ComServer().ClearFactories();
-  UnbindSpoolerEntries();
+void SetServerFile() { ComServer().SetServerFileName(ServerFile()); }
+void ClearFactories() { ComServer().ClearFactories(); }
+
+std::vector<shared::LoadStep> ModuleSteps() {
+  std::vector<shared::LoadStep> steps(shared::SharedModuleSteps().begin(), shared::SharedModuleSteps().end());
+  steps.push_back({"server file", SetServerFile, nullptr});
+  steps.push_back({"spooler entry points", BindSpoolerEntries, UnbindSpoolerEntries});
+  steps.push_back({"class factory", CreatePlenzorFactory, ClearFactories});
+  return steps;
 }
+
+}  // namespace
+
+void LoadPlenzorModule(const std::string& moduleFileName, const std::string& executablePath) {
+  ServerFile() = moduleFileName;
+  shared::RunLoadSteps(ModuleSteps(), executablePath);
+}
+
+void LoadPlenzorModule(const std::string& moduleFileName) {
+  LoadPlenzorModule(moduleFileName, platform::ExecutablePath());
+}
+
+void UnloadPlenzorModule() { shared::RunUnloadSteps(); }
 
 }  // namespace plenzor

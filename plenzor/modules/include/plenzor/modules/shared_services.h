@@ -1,0 +1,81 @@
+#pragma once
+// Services of the shared modules prepared at load: the list of the maker's
+// portals, the MAPI loader, the host's INI file and folder, the name
+// suffixes, three lock-guarded hooks and constant tables.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "plenzor/modules/string_list.h"
+
+namespace plenzor::shared {
+
+struct TJevraPortalServiceInfo {
+  std::int32_t Reserved1 = 0;
+  std::string Services;  // one service a line, each followed by CR LF
+  std::string PortalName;
+  std::string ProductKey;
+  std::string Reserved2;
+};
+
+// Adds or merges an entry: a portal not declared must have its Portal key
+// in the registry, and then carries no services.
+void RegisterPortalService(const TJevraPortalServiceInfo& entry, bool declared);
+bool PortalKeyExists(const TJevraPortalServiceInfo& entry);
+// The registered portals; null until the first registration.
+const std::vector<TJevraPortalServiceInfo>* PortalServices();
+
+// MAPI from the module table: "Mapi32.dll", bound on first use.
+void LoadMapi();
+bool MapiLoaded();
+platform::HRESULT CallMapiInitialize(void* argument);
+void CallMapiUninitialize();
+
+// The host's folder (with its trailing delimiter) and its INI file.
+const std::string& AppFolder();
+class TJevraMoveUpdateIniFile {
+ public:
+  TJevraMoveUpdateIniFile();
+  const std::string& FileName() const { return fileName_; }
+  std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback) const;
+  bool WriteString(const std::string& section, const std::string& key, const std::string& value) const;
+
+ private:
+  std::string fileName_;
+};
+const TJevraMoveUpdateIniFile* MoveUpdateIni();
+
+// "JR", "SR", "II", "III", "IV", sorted ignoring case.
+const TStringList& NameSuffixes();
+
+// Hooks other modules call: each wrapper holds one process-wide lock around
+// the routine installed for it, and answers 0 when none is installed.
+using HookRoutine1 = std::int32_t (*)(std::int32_t);
+using HookRoutine2 = std::int32_t (*)(std::int32_t, std::int32_t);
+void SetHookRoutines(HookRoutine1 first, HookRoutine1 second, HookRoutine2 third);
+std::int32_t CallHook1(std::int32_t argument);
+std::int32_t CallHook2(std::int32_t argument);
+std::int32_t CallHook3(std::int32_t first, std::int32_t second);
+
+// One result of a search in the module's map file, for error reports.
+struct TMapSearchResult {
+  std::string FunctionName;
+  std::uint32_t FunctionOffset = 0;
+  std::uint32_t LineNumber = 0;
+  std::uint32_t LineOffset = 0;
+  std::string UnitName;
+};
+
+// The address encoder's line break: CR LF and a zero byte.
+const std::string& EncoderLineBreak();
+
+const std::vector<const char*>& DataProductFilePrefixes();  // 13, indexed like the product folders
+const std::vector<const char*>& TimeZoneLabels();           // 38, index 0 empty
+const std::string& WebUpdateName();                          // "Web Update" from load
+
+void LoadSharedServices();
+void UnloadSharedServices();
+
+}  // namespace plenzor::shared

@@ -1,0 +1,170 @@
+#include "plenzor/modules/path_utils.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include "plenzor/modules/error_text.h"
+#include "testing/environment.h"
+#include "testing/tempdir.h"
+
+namespace plenzor::shared {
+namespace {
+
+// A native path as the long-name walk writes it: every separator after the
+// root becomes "\".
+std::string Windows(std::string path) {
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    if (path[i] == '/') path[i] = '\\';
+  }
+  return path;
+}
+
+struct DelimiterCase {
+  const char* path;
+  bool keepEmpty;
+  const char* result;
+};
+
+void PrintTo(const DelimiterCase& c, std::ostream* out) {
+  *out << '[';
+  for (const char* p = c.path; *p; ++p) *out << (*p == '\\' ? '|' : *p);
+  *out << (c.keepEmpty ? "] keep" : "]");
+}
+
+class TrailingDelimiter : public ::testing::TestWithParam<DelimiterCase> {};
+
+TEST_P(TrailingDelimiter, AppendsOneUnlessPresent) {
+  EXPECT_EQ(AddTrailingDelimiter(GetParam().path, GetParam().keepEmpty), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrailingDelimiter,
+                         ::testing::Values(DelimiterCase{"", true, ""}, DelimiterCase{"", false, "\\"},
+                                           DelimiterCase{"C:\\x\\", false, "C:\\x\\"},
+                                           DelimiterCase{"C:\\x", true, "C:\\x\\"},
+                                           DelimiterCase{"/tmp/", false, "/tmp/"}));
+
+struct DirCase {
+  const char* fileName;
+  bool keepTrailing;
+  const char* dir;
+};
+
+void PrintTo(const DirCase& c, std::ostream* out) { *out << c.fileName << (c.keepTrailing ? " keep" : ""); }
+
+class ExtractDirCases : public ::testing::TestWithParam<DirCase> {};
+
+TEST_P(ExtractDirCases, UpToTheLastDelimiter) {
+  EXPECT_EQ(ExtractDir(GetParam().fileName, GetParam().keepTrailing), GetParam().dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtractDirCases,
+                         ::testing::Values(DirCase{"C:\\x\\y.txt", false, "C:\\x"},
+                                           DirCase{"C:\\x\\y.txt", true, "C:\\x\\"}, DirCase{"C:y", false, "C:"},
+                                           DirCase{"y.txt", true, ""}, DirCase{"/a/b", false, "/a"}));
+
+TEST(LongPathNameTest, FolderComesBackAsStoredWithTrailingDelimiter) {
+  testkit::TempDir dir;
+  dir.MakeDir("Program Files/Long Name");
+  dir.WriteFile("Program Files/readme.TXT", "x");
+  const TPathUtilsWindows windows;
+  const TPathUtils base;
+  const std::string root = Windows(dir.path());
+  for (const TPathUtils* utils : {static_cast<const TPathUtils*>(&windows), &base}) {
+    // Spelled in another case, as a short form would differ from the stored name.
+    EXPECT_EQ(utils->LongPathName(root + "\\PROGRAM FILES\\long name"), root + "\\Program Files\\Long Name\\");
+    EXPECT_EQ(utils->LongPathName(root + "\\program files\\"), root + "\\Program Files\\");
+    // Files and missing entries come back unchanged.
+    EXPECT_EQ(utils->LongPathName(root + "\\program files\\README.txt"), root + "\\program files\\README.txt");
+    EXPECT_EQ(utils->LongPathName(root + "\\missing\\x"), root + "\\missing\\x");
+    EXPECT_EQ(utils->LongPathName("C:\\"), "C:\\");
+    EXPECT_EQ(utils->LongPathName("\\\\server\\share"), "\\\\server\\share");
+    EXPECT_EQ(utils->LongPathName(""), "");
+  }
+}
+
+TEST(LongPathNameTest, BaseLeavesTheCurrentFolderAlone) {
+  testkit::TempDir dir;
+  dir.MakeDir("a/b");
+  char before[4096];
+  ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+  const TPathUtils base;
+  EXPECT_EQ(base.LongPathName(dir.path() + "/A/B"), Windows(dir.path()) + "\\a\\b\\");
+  char after[4096];
+  ASSERT_NE(::getcwd(after, sizeof after), nullptr);
+  EXPECT_STREQ(before, after);
+}
+
+// Host threads keep working in their current folder while the base class
+// looks folders up.
+TEST(PathUtilsThreads, CurrentFolderNeverMovesUnderOtherThreads) {
+  testkit::TempDir dir;
+  dir.MakeDir("x/y/z");
+  char start[4096];
+  ASSERT_NE(::getcwd(start, sizeof start), nullptr);
+  std::atomic<bool> done{false};
+  std::atomic<int> moved{0};
+  std::thread watcher([&] {
+    char now[4096];
+    while (!done.load()) {
+      if (::getcwd(now, sizeof now) == nullptr || std::string(now) != start) ++moved;
+    }
+  });
+  const TPathUtils base;
+  for (int i = 0; i < 300; ++i) base.LongPathName(dir.path() + "/X/Y/Z");
+  done = true;
+  watcher.join();
+  EXPECT_EQ(moved.load(), 0);
+}
+
+TEST(PathUtilsBase, AbstractAndPlainAnswers) {
+  const TPathUtils base;
+  EXPECT_THROW(base.CommonAppDataPath(), EAbstractError);
+  EXPECT_THROW(base.LocalAppDataPath(), EAbstractError);
+  EXPECT_EQ(base.TempPath(), "");
+  EXPECT_EQ(base.UserProfilePath(), "");
+  EXPECT_EQ(base.MaxPathLength(), 260);
+  EXPECT_EQ(base.NormalizePath("a\\..\\b"), "a\\..\\b");
+}
+
+TEST(PathUtilsWindowsTest, EnvironmentFolders) {
+  testkit::ScopedEnv profile("USERPROFILE", "C:\\Users\\me");
+  testkit::ScopedEnv common("OSTREL_COMMON_APPDATA_DIR", "/srv/common");
+  const TPathUtilsWindows windows;
+  EXPECT_EQ(windows.UserProfilePath(), "C:\\Users\\me");
+  EXPECT_EQ(windows.CommonAppDataPath(), "/srv/common");
+  testkit::ScopedEnv none("USERPROFILE", std::nullopt);
+  EXPECT_EQ(windows.UserProfilePath(), "");
+}
+
+TEST(TempPathTest, PrivateFolderWithTrailingDelimiter) {
+  testkit::TempDir dir;
+  // A folder others could read is made private before use; long paths are
+  // taken whole.
+  const std::string folder = dir.MakeDir(std::string(120, 'L') + "/" + std::string(120, 'M') + "/Temp");
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  testkit::ScopedEnv temp("OSTREL_TEMP_DIR", folder);
+  const std::string path = TempPath();
+  EXPECT_EQ(path, Windows(folder) + "\\");
+  struct stat st{};
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(TempPathTest, InstanceMadeOnFirstUseAndFreedAtUnload) {
+  LoadPathUtils();
+  EXPECT_EQ(PathUtilsInstance(), nullptr);
+  AddTrailingDelimiter("x", false);
+  EXPECT_NE(PathUtilsInstance(), nullptr);
+  UnloadPathUtils();
+  EXPECT_EQ(PathUtilsInstance(), nullptr);
+}
+
+}  // namespace
+}  // namespace plenzor::shared
