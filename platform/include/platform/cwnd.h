@@ -125,9 +125,6 @@ constexpr MessageMapEntry OnMouse(UINT message) {
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;
-constexpr UINT SWP_NOSIZE = 0x0001;
-constexpr UINT SWP_NOMOVE = 0x0002;
-constexpr UINT SWP_NOZORDER = 0x0004;
 
 class CWnd : public WindowHandler {
  public:
