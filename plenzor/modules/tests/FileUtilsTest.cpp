@@ -167,18 +167,26 @@ TEST_F(TempFiles, NoFolderRaisesTheSystemError) {
   EXPECT_EQ(base.CreateTempFile(missing, "x"), "");
 }
 
+// Without a private folder (one cannot be made, or it would lie below a
+// folder others can change) nothing is made, neither in the current folder
+// nor in the shared one.
 TEST_F(TempFiles, NoSystemFolderRaisesInsteadOfUsingTheCurrentOne) {
   const std::string blocker = private_.root().WriteFile("blocker", "x");
-  testkit::ScopedEnv unusable("OSTREL_TEMP_DIR", blocker + "/temp");
-  testkit::TempDir current;
-  char start[4096];
-  ASSERT_NE(::getcwd(start, sizeof start), nullptr);
-  ASSERT_EQ(::chdir(current.path().c_str()), 0);
-  const auto e = testkit::Raised<EFileError>([] { FileUtilsClass().CreateTempFile("", ""); });
-  ASSERT_EQ(::chdir(start), 0);
-  EXPECT_EQ(e.Message().rfind("Cannot create the directory 'explorer\\'.\r\n", 0), 0u) << e.Message();
-  EXPECT_TRUE(testkit::ListDir(current.path()).empty());
-  EXPECT_EQ(TempDir(), "");
+  const std::string shared = private_.root().MakeDir("shared");
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  for (const std::string& unusable : {blocker + "/temp", shared + "/temp"}) {
+    testkit::ScopedEnv place("OSTREL_TEMP_DIR", unusable);
+    testkit::TempDir current;
+    char start[4096];
+    ASSERT_NE(::getcwd(start, sizeof start), nullptr);
+    ASSERT_EQ(::chdir(current.path().c_str()), 0);
+    const auto e = testkit::Raised<EFileError>([] { FileUtilsClass().CreateTempFile("", ""); });
+    ASSERT_EQ(::chdir(start), 0);
+    EXPECT_EQ(e.Message().rfind("Cannot create the directory 'explorer\\'.\r\n", 0), 0u) << e.Message();
+    EXPECT_TRUE(testkit::ListDir(current.path()).empty());
+    EXPECT_TRUE(testkit::ListDir(shared).empty()) << unusable;
+    EXPECT_EQ(TempDir(), "");
+  }
 }
 
 TEST_F(TempFiles, UnloadRemovesTheFolderOnlyWhenEmpty) {
