@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ namespace {
 class ModuleLoad : public ::testing::Test {
  protected:
   testkit::IsolatedSystem system_;
-  testkit::TempDir temp_;
-  testkit::ScopedEnv tempEnv_{"OSTREL_TEMP_DIR", temp_.Join("t")};
+  testkit::PrivateTemp temp_;
 };
 
 TEST_F(ModuleLoad, OneListSharedStepsFirstFactoryLast) {
@@ -55,12 +55,19 @@ TEST_F(ModuleLoad, UnloadGivesBackWhatLoadTook) {
 #endif
 
 // A host process that loads the library and ends: the library's constructor
-// runs the load steps, the process's end runs the unload steps, and the
-// leak checker (which runs after them) finds nothing.
-TEST_F(ModuleLoad, ThroughDlopenLoadsAndReleasesAtExit) {
+// prepares the module, the exported call answers, and the teardown at the
+// process's end (the unload steps, then the leak checker) completes without
+// a crash, a failed step or a leak report on the error output. That the
+// unload steps give back what the load took is shown in-process above.
+TEST_F(ModuleLoad, ThroughDlopenAnswersAndEndsCleanly) {
+  int errors[2];
+  ASSERT_EQ(::pipe(errors), 0);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    ::dup2(errors[1], STDERR_FILENO);
+    ::close(errors[0]);
+    ::close(errors[1]);
     int code = 1;
     {
       testkit::LoadedLibrary library(OSTREL_LIB_PLENZOR);
@@ -72,10 +79,16 @@ TEST_F(ModuleLoad, ThroughDlopenLoadsAndReleasesAtExit) {
     }
     std::exit(code);
   }
+  ::close(errors[1]);
+  std::string written;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;) written.append(buffer, static_cast<std::size_t>(n));
+  ::close(errors[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(written, "");
 }
 
 }  // namespace

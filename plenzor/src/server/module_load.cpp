@@ -43,6 +43,6 @@ void LoadPlenzorModule(const std::string& moduleFileName) {
   LoadPlenzorModule(moduleFileName, platform::ExecutablePath());
 }
 
-void UnloadPlenzorModule() { shared::RunUnloadSteps(); }
+void UnloadPlenzorModule() noexcept { shared::RunUnloadSteps(); }
 
 }  // namespace plenzor

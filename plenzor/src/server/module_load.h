@@ -14,6 +14,6 @@ void LoadPlenzorModule(const std::string& moduleFileName, const std::string& exe
 void LoadPlenzorModule(const std::string& moduleFileName);
 // Releases what LoadPlenzorModule prepared, in reverse order; safe to call
 // again. The library calls it when the process ends.
-void UnloadPlenzorModule();
+void UnloadPlenzorModule() noexcept;
 
 }  // namespace plenzor
