@@ -9,6 +9,7 @@
 #include "server/com_server.h"
 #include "server/extension_factory.h"
 #include "settings/printer_settings.h"
+#include "sheet/prop_sheet_ext.h"
 
 namespace plenzor {
 
@@ -20,6 +21,7 @@ std::string& ServerFile() {
 }
 
 void SetServerFile() { ComServer().SetServerFileName(ServerFile()); }
+void LoadExtensionUnit() { LoadPropSheetExtUnit(ServerFile()); }
 void ClearFactories() { ComServer().ClearFactories(); }
 
 std::vector<shared::LoadStep> ModuleSteps() {
@@ -27,6 +29,7 @@ std::vector<shared::LoadStep> ModuleSteps() {
   steps.push_back({"web-service declarations", ws::RegisterServiceModules, ws::UnregisterServiceModules});
   steps.push_back({"server file", SetServerFile, nullptr});
   steps.push_back({"spooler entry points", BindSpoolerEntries, UnbindSpoolerEntries});
+  steps.push_back({"extension unit", LoadExtensionUnit, UnloadPropSheetExtUnit});
   steps.push_back({"class factory", CreatePlenzorFactory, ClearFactories});
   return steps;
 }
