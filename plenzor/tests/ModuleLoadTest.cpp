@@ -1,9 +1,13 @@
 #include "server/module_load.h"
 
+#include <dlfcn.h>
+#include <elf.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -69,14 +73,53 @@ TEST_F(ModuleLoad, TheWebServiceDeclarationsRegisterAtLoad) {
   EXPECT_TRUE(ws::RegisteredTypes().empty());
 }
 
-// The library itself carries the declarations its load step registers.
-TEST(ModuleLoadLibrary, TheLibraryCarriesTheSixInterfaceIdentifiers) {
+// The offset of a symbol of the library's own symbol table (its local
+// functions are not exported), or 0.
+std::uint64_t LocalSymbolOffset(const std::string& image, std::string_view name) {
+  const auto* header = reinterpret_cast<const Elf64_Ehdr*>(image.data());
+  const auto* sections = reinterpret_cast<const Elf64_Shdr*>(image.data() + header->e_shoff);
+  for (std::size_t i = 0; i < header->e_shnum; ++i) {
+    if (sections[i].sh_type != SHT_SYMTAB) continue;
+    const char* names = image.data() + sections[sections[i].sh_link].sh_offset;
+    const auto* symbols = reinterpret_cast<const Elf64_Sym*>(image.data() + sections[i].sh_offset);
+    for (std::size_t k = 0; k < sections[i].sh_size / sizeof(Elf64_Sym); ++k)
+      if (names + symbols[k].st_name == name) return symbols[k].st_value;
+  }
+  return 0;
+}
+
+// A host that loads the library finds the six interfaces in the library's
+// own registry.
+TEST(ModuleLoadLibrary, LoadingTheLibraryRegistersTheSixInterfaces) {
   const std::string image = testkit::ReadFile(OSTREL_LIB_PLENZOR);
-  for (const char* identifier :
-       {"{70D6E223-D073-4177-97DA-453B270FC1B6}", "{3B62D25F-E393-47A3-A1F8-84A72249103E}",
-        "{FF12B0E5-B4D5-47F9-B009-388184F6D569}", "{0738DA36-9846-4585-A675-A4B866F6AC65}",
-        "{E061EB82-1686-4589-9B63-666066474C9C}", "{6A020E87-AA0E-4251-B16A-781DB6310224}"})
-    EXPECT_NE(image.find(identifier), std::string::npos) << identifier;
+  const std::uint64_t offset = LocalSymbolOffset(image, "_ZN7plenzor2ws20RegisteredInterfacesEv");
+  ASSERT_NE(offset, 0u) << "the library carries no registry";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int code = 1;
+    {
+      testkit::LoadedLibrary library(OSTREL_LIB_PLENZOR);
+      Dl_info info{};
+      if (::dladdr(library.Symbol("DllGetClassObject"), &info) == 0) std::_Exit(2);
+      using Accessor = std::span<const ws::InterfaceRegistration> (*)();
+      const auto registered = reinterpret_cast<Accessor>(static_cast<char*>(info.dli_fbase) + offset)();
+      std::vector<std::string_view> names;
+      for (const ws::InterfaceRegistration& entry : registered) names.push_back(entry.service->name);
+      code = names == std::vector<std::string_view>{"IPafSvc", "IRellquistSvc",
+                                                    "JEVRA_x0020_Rellquist_x0020_Job_x0020_FilesSoap", "ICRMSvc",
+                                                    "IFileTransferSvc",
+                                                    "JEVRA_x0020_Web_x0020_Services_x0020_for_x0020_Carrowline_"
+                                                    "x0020_2010Soap"}
+                 ? 0
+                 : 3;
+    }
+    std::exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
