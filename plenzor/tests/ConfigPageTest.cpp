@@ -277,8 +277,10 @@ TEST(ConfigPageTest, AFailedWriteKeepsThePageAndSaysWhy) {
     const std::string name = CaseName("a refused write", comctl);
     LoadedModule module(comctl);
     std::vector<std::string> shownTexts;
+    std::vector<HWND> owners;
     MessageBoxHandler previous = SetMessageBoxHandler([&](const std::string& text, const std::string& caption, std::uint32_t) {
       shownTexts.push_back(caption + ": " + text);
+      owners.push_back(MessageBoxOwner());
       return IDOK;
     });
     ShownPage shown;
@@ -291,6 +293,7 @@ TEST(ConfigPageTest, AFailedWriteKeepsThePageAndSaysWhy) {
     EXPECT_TRUE(shown.sheet->IsChanged()) << name;
     ASSERT_EQ(shownTexts.size(), 1u) << name;
     EXPECT_EQ(shownTexts[0], "Dunmere: " + SystemErrorMessage(ERROR_ACCESS_DENIED)) << name;
+    EXPECT_EQ(owners, std::vector<HWND>{shown.page}) << name;
     EXPECT_TRUE(shown.info->TypeChanged) << name;
     registry::SetWriteRefusal(nullptr);
     // The next try writes what is still marked.

@@ -117,7 +117,7 @@ void InitPageTemplate(PROPSHEETPAGE& page) {
   page.dwSize = kPageDescriptionSize;
   page.dwFlags = PSP_USEREFPARENT;
   if (ComctlVersion() < kComctlWithAddRef) page.dwFlags |= PSP_PREMATURE;
-  page.hInstance = &PageTemplate();
+  page.hInstance = ThisModuleInstance();
   page.pcRefParent = &PageRefCount();
 }
 
