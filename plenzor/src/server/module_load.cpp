@@ -5,9 +5,11 @@
 
 #include "platform/process.h"
 #include "plenzor/modules/load_steps.h"
+#include "plenzor/webservices/services.h"
 #include "server/com_server.h"
 #include "server/extension_factory.h"
 #include "settings/printer_settings.h"
+#include "sheet/prop_sheet_ext.h"
 
 namespace plenzor {
 
@@ -19,12 +21,15 @@ std::string& ServerFile() {
 }
 
 void SetServerFile() { ComServer().SetServerFileName(ServerFile()); }
+void LoadExtensionUnit() { LoadPropSheetExtUnit(ServerFile()); }
 void ClearFactories() { ComServer().ClearFactories(); }
 
 std::vector<shared::LoadStep> ModuleSteps() {
   std::vector<shared::LoadStep> steps(shared::SharedModuleSteps().begin(), shared::SharedModuleSteps().end());
+  steps.push_back({"web-service declarations", ws::RegisterServiceModules, ws::UnregisterServiceModules});
   steps.push_back({"server file", SetServerFile, nullptr});
   steps.push_back({"spooler entry points", BindSpoolerEntries, UnbindSpoolerEntries});
+  steps.push_back({"extension unit", LoadExtensionUnit, UnloadPropSheetExtUnit});
   steps.push_back({"class factory", CreatePlenzorFactory, ClearFactories});
   return steps;
 }
@@ -40,6 +45,6 @@ void LoadPlenzorModule(const std::string& moduleFileName) {
   LoadPlenzorModule(moduleFileName, platform::ExecutablePath());
 }
 
-void UnloadPlenzorModule() { shared::RunUnloadSteps(); }
+void UnloadPlenzorModule() noexcept { shared::RunUnloadSteps(); }
 
 }  // namespace plenzor
