@@ -151,6 +151,10 @@ TEST(TempPathTest, PrivateFolderWithTrailingDelimiter) {
   // A folder others could read is made private before use; long paths are
   // taken whole.
   const std::string folder = dir.MakeDir(std::string(120, 'L') + "/" + std::string(120, 'M') + "/Temp");
+  // The folders above are set to what the test means, whatever the umask.
+  for (const std::string& above : {platform::FolderOfPath(folder), dir.Join(std::string(120, 'L'))}) {
+    ASSERT_EQ(::chmod(above.c_str(), 0755), 0);
+  }
   ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
   testkit::ScopedEnv temp("OSTREL_TEMP_DIR", folder);
   const std::string path = TempPath();
