@@ -28,6 +28,7 @@ set(OSTREL_LAYERS
   "8|implementations/usbatchimplementation|usbatchimplementation"
   "8|implementations/ussingleimplementation|ussingleimplementation"
   "8|implementations/usbrowserimplementation|usbrowserimplementation"
+  "8|implementations/browsedialog|browsedialog"
   "9|tolvane|Tolvane"
   "product|zemmitt|zemmitt_core,Zemmitt"
   "product|ferrolin|ferrolin_core,ferrolin_api,Ferrolin"

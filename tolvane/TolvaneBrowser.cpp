@@ -4,6 +4,7 @@
 
 #include "DataFileDateText.h"
 #include "TolvaneBoundary.h"
+#include "browsedialog/AddressBrowsingDlg.h"
 
 namespace {
 
@@ -14,8 +15,9 @@ constexpr int kNullText = -2;
 
 TolvaneBrowser::TolvaneBrowser(const TolvaneSettings& settings)
     : task_(std::make_unique<USImplementation::USBrowserImp>()),
-      // No dialog is built into the library yet: showing one fails cleanly.
-      dialog_(std::make_unique<USImplementation::BrowseDialogHandOff>(USImplementation::BrowseDialogFactory())) {
+      // The "Address Browser" dialog, on a thread of its own per open.
+      dialog_(std::make_unique<USImplementation::BrowseDialogHandOff>(
+          USImplementation::BrowseDialogFactory(&AddressBrowsing::BrowsingDialog::MakeAddressBrowsingDialog))) {
   tolvaneboundary::ConfigureEngine(settings, kDefaultBrowserProduct);
 }
 

@@ -86,11 +86,40 @@ template <std::size_t kWidest>
   return ::strnlen(text, limit);
 }
 
+#if defined(__x86_64__)
+// The bytes of a block before its first NUL (all 16 when it has none),
+// the others made blanks.
+[[gnu::always_inline]] inline __m128i BlankedAfterNul(__m128i block) {
+  // 16 bytes from kKeptBytes + 16 - n keep the first n bytes of a block.
+  alignas(16) static constexpr signed char kKeptBytes[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                             -1, -1, -1, -1, -1, 0,  0,  0,  0,  0,  0};
+  const auto length = static_cast<std::size_t>(__builtin_ctz(NulBits(block) | 0x10000U));
+  const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeptBytes + 16 - length));
+  const __m128i blanks = _mm_set1_epi8(' ');
+  return _mm_xor_si128(blanks, _mm_and_si128(_mm_xor_si128(block, blanks), kept));
+}
+#endif
+
 // The text's first bytes, up to the width, then blanks; a longer text is
 // cut. The field is at most kWidest bytes wide.
 template <std::size_t kWidest>
 [[gnu::always_inline]] inline void PutRecordText(const char* text, std::size_t width, char* out) {
   if (width > kWidest) __builtin_unreachable();
+#if defined(__x86_64__)
+  // A field up to 32 wide takes the text's blocks of 16 bytes whole, each
+  // with blanks from the NUL on (the bytes past the field are written again
+  // later).
+  if constexpr (kWidest <= 32) {
+    if (NonNullInTextPage(text, kWidest <= 16 ? 16 : 32)) {
+      const __m128i first = TextBlock(text);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), BlankedAfterNul(first));
+      if (kWidest <= 16) return;
+      const __m128i second = NulBits(first) == 0 ? BlankedAfterNul(TextBlock(text + 16)) : _mm_set1_epi8(' ');
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), second);
+      return;
+    }
+  }
+#endif
   FillRecordBytes<' '>(out, width);
   if (text == nullptr) return;
   const std::size_t length = TextLength<kWidest>(text, width);
@@ -105,6 +134,29 @@ template <std::size_t kWidest>
 template <std::size_t kWidest>
 [[gnu::always_inline]] inline bool PutRecordZeroFillText(const FieldValue& value, std::size_t width, char* out) {
   if (width > kWidest) __builtin_unreachable();
+#if defined(__x86_64__)
+  // The usual value of a field up to 16 wide, a text of digits under 16
+  // bytes: its NUL, its digits and its place come from one block of 16
+  // bytes, which is stored whole behind the '0's (the bytes past the field
+  // are written again later).
+  if constexpr (kWidest <= 16) {
+    if (NonNullInTextPage(value.text, 16)) {
+      const __m128i block = TextBlock(value.text);
+      const unsigned nul = NulBits(block);
+      if (nul != 0) {
+        const auto length = static_cast<std::size_t>(__builtin_ctz(nul));
+        if (length > width) return false;
+        const unsigned beforeNul = (nul & (0u - nul)) - 1;
+        const bool digits = beforeNul != 0 && (DigitBits(block) & beforeNul) == beforeNul;
+        if (digits || value.number != 0.0) {
+          FillRecordBytes<'0'>(out, width);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + width - length), block);
+          return true;
+        }
+      }
+    }
+  }
+#endif
   const char* text = value.text != nullptr ? value.text : "";
   constexpr std::size_t kLimit = kWidest == kAnyTextWidth ? kAnyTextWidth : kWidest + 1;
   const std::size_t length = TextLength<kLimit>(text, width + 1);
@@ -160,7 +212,8 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
   fieldBytes_ = 0;
   slots_.reserve(fields.size() + 1);
   for (const auto& field : fields) {
-    Slot slot{field.get(), 0.0, 0.0, field->width(), 0, SlotKind::Other, {}};
+    Slot slot{field.get(),     0.0, 0.0, field->width(), 0, static_cast<std::size_t>(field->width()),
+              SlotKind::Other, {},  {}};
     const MDField& object = *field;
     const std::type_info& type = typeid(object);
     const int textWidthClass = slot.width <= 16 ? 0 : slot.width <= 32 ? 1 : 2;
@@ -190,16 +243,22 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
     slots_.push_back(slot);
     fieldBytes_ += static_cast<std::size_t>(slot.width);
   }
-  slots_.push_back(Slot{nullptr, 0.0, 0.0, 0, 0, SlotKind::End, {}});
+  slots_.push_back(Slot{nullptr, 0.0, 0.0, 0, 0, 0, SlotKind::End, {}, {}});
+  LineBuffer noRoom;
+  TableLines noLines;
+  appendLineOf<false>(&kEntriesWanted, noRoom, nullptr);
+  appendLineOf<true>(&kEntriesWanted, noLines, nullptr);
 }
 
+const FieldValue RecordWriter::kEntriesWanted{nullptr, 0.0};
+
 // Each field's value is written at its place, in list order. Each kind's
-// code goes straight on to the next slot's kind through the table of
-// entries (one indirect jump per field, no loop test: the End slot stops
-// it). Values a quick form leaves aside go through the field object.
+// code goes straight on to the next slot's kind through the slot's entry
+// (one indirect jump per field, no loop test: the End slot stops it).
+// Values a quick form leaves aside go through the field object.
 template <bool kCounted>
-std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LineBuffer& lines, std::int32_t* lineCount,
-                                        std::int32_t* recordCount, RefusalHandler onRefused) const noexcept(kCounted) {
+std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LinesOf<kCounted>& lines,
+                                        RefusalHandler onRefused) const noexcept(kCounted) {
   static constexpr void* kEntry[] = {&&textUpTo16,
                                      &&textUpTo32,
                                      &&text,
@@ -218,30 +277,41 @@ std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LineBuffer& lin
                                      &&other,
                                      &&end};
   static_assert(std::size(kEntry) == static_cast<std::size_t>(SlotKind::End) + 1);
-  const std::size_t start = lines.size();
+  LineBuffer* buffer;
+  if constexpr (kCounted) {
+    buffer = &lines.pending;
+  } else {
+    buffer = &lines;
+  }
+  const std::size_t start = buffer->size();
   const Slot* slot = slots_.data();
   try {
-    char* out = lines.extend(fieldBytes_ + kRecordTerminator.size(), kRoomBehindLine);
-    goto *kEntry[static_cast<std::size_t>(slot->kind)];
+    const std::size_t lineBytes = fieldBytes_ + kRecordTerminator.size();
+    if (!buffer->hasRoom(lineBytes, kRoomBehindLine) && value == &kEntriesWanted) [[unlikely]] {
+      for (const Slot& each : slots_) each.entry[kCounted] = kEntry[static_cast<std::size_t>(each.kind)];
+      return 0;
+    }
+    char* out = buffer->extend(lineBytes, kRoomBehindLine);
+    goto *slot->entry[kCounted];
 
   textUpTo16:
-    PutRecordText<16>(value->text, static_cast<std::size_t>(slot->width), out);
+    PutRecordText<16>(value->text, slot->bytes, out);
     goto next;
   textUpTo32:
-    PutRecordText<32>(value->text, static_cast<std::size_t>(slot->width), out);
+    PutRecordText<32>(value->text, slot->bytes, out);
     goto next;
   text:
-    PutRecordText<kAnyTextWidth>(value->text, static_cast<std::size_t>(slot->width), out);
+    PutRecordText<kAnyTextWidth>(value->text, slot->bytes, out);
     goto next;
 
   zeroFillTextUpTo16:
-    if (PutRecordZeroFillText<16>(*value, static_cast<std::size_t>(slot->width), out)) goto next;
+    if (PutRecordZeroFillText<16>(*value, slot->bytes, out)) goto next;
     goto other;
   zeroFillTextUpTo32:
-    if (PutRecordZeroFillText<32>(*value, static_cast<std::size_t>(slot->width), out)) goto next;
+    if (PutRecordZeroFillText<32>(*value, slot->bytes, out)) goto next;
     goto other;
   zeroFillText:
-    if (PutRecordZeroFillText<kAnyTextWidth>(*value, static_cast<std::size_t>(slot->width), out)) goto next;
+    if (PutRecordZeroFillText<kAnyTextWidth>(*value, slot->bytes, out)) goto next;
     goto other;
 
   wholeNumberUpTo8:
@@ -296,30 +366,28 @@ std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LineBuffer& lin
     slot->field->writeValue(*value, out);
 
   next:
-    out += slot->width;
+    out += slot->bytes;
     ++value;
     ++slot;
-    goto *kEntry[static_cast<std::size_t>(slot->kind)];
+    goto *slot->entry[kCounted];
 
   end:
     // After the last field: the line's own end.
     std::memcpy(out, kRecordTerminator.data(), kRecordTerminator.size());
     if constexpr (kCounted) {
-      ++*lineCount;
-      ++*recordCount;
+      ++lines.pendingCount;
+      ++lines.recordCount;
     }
     return 0;
   } catch (...) {
-    lines.truncate(start);
+    buffer->truncate(start);
     if constexpr (!kCounted) throw;
     onRefused();
   }
   return -1;
 }
 
-template std::int32_t RecordWriter::appendLineOf<false>(const FieldValue*, LineBuffer&, std::int32_t*, std::int32_t*,
-                                                       RefusalHandler) const;
-template std::int32_t RecordWriter::appendLineOf<true>(const FieldValue*, LineBuffer&, std::int32_t*, std::int32_t*,
-                                                      RefusalHandler) const noexcept;
+template std::int32_t RecordWriter::appendLineOf<false>(const FieldValue*, LineBuffer&, RefusalHandler) const;
+template std::int32_t RecordWriter::appendLineOf<true>(const FieldValue*, TableLines&, RefusalHandler) const noexcept;
 
 }  // namespace ferrolin

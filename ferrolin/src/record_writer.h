@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "fields.h"
@@ -21,6 +22,13 @@
 #include "number_text.h"
 
 namespace ferrolin {
+
+// The record lines a table keeps until they are written, and its counts.
+struct TableLines {
+  LineBuffer pending;             // lines not yet written
+  std::int32_t pendingCount = 0;  // how many lines pending holds
+  std::int32_t recordCount = 0;   // the table's records: in its file and pending
+};
 
 // What ends every record line of a table file.
 inline constexpr std::string_view kRecordTerminator = "\r\n";
@@ -35,17 +43,17 @@ class RecordWriter {
   // Appends one record line to the lines: the fields, one value per field
   // in list order, then kRecordTerminator. A value that does not fit raises
   // its field's error and the lines are left as they were.
-  void appendLine(const FieldValue* values, LineBuffer& lines) const { appendLineOf<false>(values, lines, nullptr, nullptr, nullptr); }
+  void appendLine(const FieldValue* values, LineBuffer& lines) const { appendLineOf<false>(values, lines, nullptr); }
 
   // Called inside the handler of an exception that refused a line.
   using RefusalHandler = void (*)() noexcept;
-  // appendLine for callers that take no exception: adds one to both counts
-  // and answers 0; a refused line leaves the lines and counts as they were,
-  // calls onRefused and answers -1. Everything goes in registers, so that a
-  // caller may hand its work on with a jump.
-  std::int32_t appendCountedLine(const FieldValue* values, LineBuffer& lines, std::int32_t& lineCount,
-                                 std::int32_t& recordCount, RefusalHandler onRefused) const noexcept {
-    return appendLineOf<true>(values, lines, &lineCount, &recordCount, onRefused);
+  // appendLine to a table's pending lines for callers that take no
+  // exception: adds one to both counts and answers 0; a refused line leaves
+  // the lines and counts as they were, calls onRefused and answers -1.
+  // Everything goes in registers, so that a caller may hand its work on
+  // with a jump.
+  std::int32_t appendCountedLine(const FieldValue* values, TableLines& lines, RefusalHandler onRefused) const noexcept {
+    return appendLineOf<true>(values, lines, onRefused);
   }
 
  private:
@@ -78,7 +86,11 @@ class RecordWriter {
     double quickBelow;  // numbers: the bound of the values (scaled for decimals) written at once
     std::int32_t width;
     std::int32_t precision;
+    std::size_t bytes;  // the width again, in the type that moves the line's pointer on
     SlotKind kind;
+    // The address of the kind's code in appendLineOf<false> and <true>,
+    // which each of them hands out when built.
+    mutable const void* entry[2];
     // Eight-character dates: the year written last. Writing a record
     // changes it, so a writer serves one thread at a time, as its table's
     // pending lines do.
@@ -91,11 +103,17 @@ class RecordWriter {
   static bool putQuickDecimalNumber(const Slot& slot, double value, char* out);
   static bool putNumber(const Slot& slot, double value, char* out);
 
-  // One body for both: kCounted tallies the line and reports a refusal
-  // instead of raising it.
+  // One body for both: kCounted appends to a table's lines, tallies the
+  // line and reports a refusal instead of raising it. Called with
+  // kEntriesWanted for values and lines that have no room, it fills in the
+  // slots' entry for itself instead; the entries are its code addresses, so
+  // it must stay one body that is neither inlined nor cloned.
+  static const FieldValue kEntriesWanted;
   template <bool kCounted>
-  std::int32_t appendLineOf(const FieldValue* values, LineBuffer& lines, std::int32_t* lineCount,
-                            std::int32_t* recordCount, RefusalHandler onRefused) const noexcept(kCounted);
+  using LinesOf = std::conditional_t<kCounted, TableLines, LineBuffer>;
+  template <bool kCounted>
+  [[gnu::noinline, gnu::noclone]] std::int32_t appendLineOf(const FieldValue* values, LinesOf<kCounted>& lines, RefusalHandler onRefused) const
+      noexcept(kCounted);
 
   std::vector<Slot> slots_;  // the fields' slots, then one of kind End
   std::size_t fieldBytes_ = 0;

@@ -37,7 +37,7 @@ void TableMgr::setTables(std::unique_ptr<TableMap> tables, const utility::Versio
   tables->emplace(mapper_->textTableName(), std::move(text));  // a table of that name already there stays
 
   version_.setNumbers(version);
-  lastTable_ = nullptr;
+  forgetLastTable();
   tables_ = std::move(tables);
   for (auto& [name, table] : *tables_) {
     if (auto* lookup = dynamic_cast<MDLookupTable*>(table.get())) {
@@ -80,7 +80,7 @@ void TableMgr::clearTables() {
   }
   const std::string unwritten = DescribeUnwrittenTables(*tables_);
   if (!unwritten.empty()) throw std::runtime_error(unwritten);
-  lastTable_ = nullptr;
+  forgetLastTable();
   tables_.reset();
   if (first) std::rethrow_exception(first);
 }
@@ -90,9 +90,10 @@ MDTable* TableMgr::search(const char* name) const {
   const auto it = tables_->find(std::string_view(name));
   if (it == tables_->end()) return nullptr;
   lastName_ = name;
-  lastNameWord_ = 0;
+  lastNameWord_ = kNoShortName;
   lastNameMask_ = 0;
   if (lastName_.size() < sizeof lastNameWord_) {
+    lastNameWord_ = 0;
     std::memcpy(&lastNameWord_, lastName_.c_str(), lastName_.size() + 1);
     lastNameMask_ = ~std::uint64_t{0} >> (8 * (sizeof lastNameWord_ - 1 - lastName_.size()));
   }

@@ -41,9 +41,11 @@ class TableMgr {
     return search(name);
   }
   // The table found last when asked by its name again and that name is
-  // told by one word (see isLastName), else null: no call.
+  // told by one word (see isShortLastName), else null: no call.
   MDTable* foundLastByWord(const char* name) const noexcept {
-    return lastTable_ != nullptr && name != nullptr && isShortLastName(name) ? lastTable_ : nullptr;
+    if (!isShortLastName(name)) return nullptr;
+    if (lastTable_ == nullptr) __builtin_unreachable();  // a short last name is kept with its table
+    return lastTable_;
   }
   // Runs the action on every table in name order; every table gets its
   // turn, and the first failure is raised at the end.
@@ -69,9 +71,17 @@ class TableMgr {
   mutable std::string lastName_;
   mutable MDTable* lastTable_ = nullptr;
   // A last name under eight bytes as one word with its NUL, and the mask
-  // of those bytes; the mask is 0 for longer names.
-  mutable std::uint64_t lastNameWord_ = 0;
+  // of those bytes. Without such a name (no table found last, or a longer
+  // name) the mask is 0 and the word kNoShortName, which no masked word
+  // equals.
+  static constexpr std::uint64_t kNoShortName = ~std::uint64_t{0};
+  mutable std::uint64_t lastNameWord_ = kNoShortName;
   mutable std::uint64_t lastNameMask_ = 0;
+  void forgetLastTable() {
+    lastTable_ = nullptr;
+    lastNameWord_ = kNoShortName;
+    lastNameMask_ = 0;
+  }
 
   // True when the host's name is the last name. A short last name is
   // compared with the name's first word in one step: the bytes up to the
@@ -84,11 +94,12 @@ class TableMgr {
     return std::strcmp(lastName_.c_str(), name) == 0;
   }
   // isLastName's one-word comparison alone: false also when only the
-  // full comparison could tell.
+  // full comparison could tell, and for a null name.
   bool isShortLastName(const char* name) const noexcept {
 #if defined(__x86_64__)
-    return lastNameMask_ != 0 && InTextPage(name, 8) && (TextWord(name) & lastNameMask_) == lastNameWord_;
+    return NonNullInTextPage(name, sizeof lastNameWord_) && (TextWord(name) & lastNameMask_) == lastNameWord_;
 #else
+    static_cast<void>(name);
     return false;
 #endif
   }

@@ -137,20 +137,20 @@ void Table::writeLinesBefore(std::size_t start) {
   try {
     writePending(start);
   } catch (...) {
-    pending_.truncate(start);  // the new line is refused
+    lines_.pending.truncate(start);  // the new line is refused
     throw;
   }
 }
 
 std::size_t Table::bufferLine(std::string_view line) {
   const std::size_t start = beginLine();
-  pending_.append(line);
-  pending_.append(kRecordTerminator);
+  lines_.pending.append(line);
+  lines_.pending.append(kRecordTerminator);
   endLine(start);
   return line.size();
 }
 
-void Table::flush() { writePending(pending_.size()); }
+void Table::flush() { writePending(lines_.pending.size()); }
 
 void Table::writePending(std::size_t bytes) {
   if (bytes == 0) return;
@@ -158,7 +158,7 @@ void Table::writePending(std::size_t bytes) {
   std::int64_t end = -1;
   try {
     end = knownEnd_ >= 0 ? knownEnd_ : FileSize(handle, openedPath_);
-    WriteAt(handle, pending_.data(), bytes, end, openedPath_);
+    WriteAt(handle, lines_.pending.data(), bytes, end, openedPath_);
   } catch (const std::exception& e) {
     writeFailed_ = true;
     writeError_ = e.what();
@@ -172,13 +172,13 @@ void Table::writePending(std::size_t bytes) {
   }
   knownEnd_ = end + static_cast<std::int64_t>(bytes);
   writeFailed_ = false;
-  pending_.eraseFront(bytes);
-  pendingCount_ = 0;
+  lines_.pending.eraseFront(bytes);
+  lines_.pendingCount = 0;
 }
 
 void Table::discardPending() {
-  pending_.clear();
-  pendingCount_ = 0;
+  lines_.pending.clear();
+  lines_.pendingCount = 0;
   writeFailed_ = false;
 }
 
@@ -209,7 +209,7 @@ void MDTable::countRecords() {
   fieldList_.recordLength = static_cast<std::int32_t>(length);
   const std::int64_t count = FileSize(fd(), openedPath_) / length;
   if (count > std::numeric_limits<std::int32_t>::max()) throw std::runtime_error(openedPath_ + " holds too many records");
-  recordCount_ = static_cast<std::int32_t>(count);
+  lines_.recordCount = static_cast<std::int32_t>(count);
 }
 
 void MDTable::open(const std::string& mode) {
@@ -226,12 +226,12 @@ void MDTable::open(const std::string& mode) {
     file_ = nullptr;
     throw;
   }
-  if (pendingCount_ == 0) return;
+  if (lines_.pendingCount == 0) return;
   // Lines that an earlier file did not take go after this file's records.
-  if (recordCount_ > std::numeric_limits<std::int32_t>::max() - pendingCount_) {
+  if (lines_.recordCount > std::numeric_limits<std::int32_t>::max() - lines_.pendingCount) {
     throw std::runtime_error(openedPath_ + " holds too many records");
   }
-  recordCount_ += pendingCount_;
+  lines_.recordCount += lines_.pendingCount;
   flush();
 }
 
@@ -243,7 +243,7 @@ std::int32_t MDTable::formatRecord(const FieldValue* values) {
   if (values == nullptr && !fieldList_.fields.empty()) throw std::runtime_error("no values for a record of " + name_);
   const RecordWriter& writer = fieldList_.writer();
   const std::size_t start = beginLine();
-  writer.appendLine(values, pending_);
+  writer.appendLine(values, lines_.pending);
   endLine(start);
   return 0;
 }
@@ -251,7 +251,7 @@ std::int32_t MDTable::formatRecord(const FieldValue* values) {
 bool MDTable::isActive() const { return isOpen() && status_ != "N"; }
 
 void MDTable::fixStatus() {
-  if (recordCount_ >= 1) return;
+  if (lines_.recordCount >= 1) return;
   if (status_ != "D") {
     status_ = "N";
   } else if (name_ == "MDTCCR" && file_ != nullptr && FileSize(fd(), openedPath_) == 0) {
@@ -260,7 +260,7 @@ void MDTable::fixStatus() {
 }
 
 std::int64_t MDTable::recordOffset(std::int32_t record) {
-  if (record < 1 || record > recordCount_ || file_ == nullptr) return -1;
+  if (record < 1 || record > lines_.recordCount || file_ == nullptr) return -1;
   flush();  // the record may still be among the pending lines
   return static_cast<std::int64_t>(record - 1) * fieldList_.recordLength;
 }
@@ -302,7 +302,7 @@ template <typename Kind, typename Assign>
 void MDTable::rewriteField(std::string_view fieldName, std::int32_t record, Assign&& assign) {
   std::int64_t fieldOffset = 0;
   MDField* field = findField(fieldName, &fieldOffset);
-  if (field == nullptr || record < 1 || record > recordCount_ || file_ == nullptr) return;
+  if (field == nullptr || record < 1 || record > lines_.recordCount || file_ == nullptr) return;
   auto* kind = dynamic_cast<Kind*>(field);
   if (kind == nullptr) throw std::runtime_error("not correct field type");
   const std::int64_t offset = recordOffset(record);
@@ -322,7 +322,7 @@ void MDTable::setNumberField(std::string_view fieldName, double number, std::int
 double MDTable::highestValue(std::string_view fieldName) {
   double highest = 0.0;
   if (findField(fieldName) == nullptr) return highest;
-  for (std::int32_t record = 1; record <= recordCount_; ++record) {
+  for (std::int32_t record = 1; record <= lines_.recordCount; ++record) {
     MDField* field = readField(fieldName, record);
     if (field == nullptr) continue;
     const double value =
@@ -333,7 +333,7 @@ double MDTable::highestValue(std::string_view fieldName) {
 }
 
 bool MDTable::cleanup() {
-  if (recordCount_ >= 1 || status_ != "N" || file_ == nullptr) return false;
+  if (lines_.recordCount >= 1 || status_ != "N" || file_ == nullptr) return false;
   const std::string path = openedPath_;
   close();
   if (std::remove(path.c_str()) != 0) ThrowSystemError("cannot delete " + path);
@@ -341,20 +341,22 @@ bool MDTable::cleanup() {
 }
 
 void MDTable::reset() {
-  recordCount_ -= pendingCount_;
+  lines_.recordCount -= lines_.pendingCount;
   discardPending();
   if (file_ == nullptr) return;
   fileChanged();
   if (::ftruncate(fd(), 0) != 0) ThrowSystemError("cannot empty " + openedPath_);
-  recordCount_ = 0;
+  lines_.recordCount = 0;
 }
 
 void MDTable::addField(std::unique_ptr<MDField> field, std::string_view after) {
   if (field == nullptr) throw std::runtime_error("Table manager creation error");
+  quickLineLimit_ = 0;  // the writer is built again
   fieldList_.insert(std::move(field), after);
 }
 
 void MDTable::removeField(std::string_view name) {
+  quickLineLimit_ = 0;  // the writer is built again
   try {
     fieldList_.remove(name);
   } catch (const std::bad_alloc&) {

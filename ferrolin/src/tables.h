@@ -104,9 +104,9 @@ class Table {
   const std::string& name() const { return name_; }
   const std::string& basePath() const { return basePath_; }
   const std::string& extension() const { return extension_; }
-  std::int32_t recordCount() const { return recordCount_; }
+  std::int32_t recordCount() const { return lines_.recordCount; }
   bool isOpen() const { return file_ != nullptr; }
-  std::int32_t pendingLines() const { return pendingCount_; }
+  std::int32_t pendingLines() const { return lines_.pendingCount; }
 
  protected:
   int fd() const;
@@ -114,19 +114,21 @@ class Table {
   // table must have an open file.
   std::size_t beginLine() {
     if (file_ == nullptr) throwNoFile();
-    return pending_.size();
+    return lines_.pending.size();
   }
   // True when a line can be added without writing the pending lines
   // first: the file is open, no write has failed and fewer than 1000 are
   // pending.
-  bool roomForLine() const { return file_ != nullptr && !writeFailed_ && pendingCount_ < kMaxPendingLines; }
+  bool roomForLine() const { return takesLines() && lines_.pendingCount < kMaxPendingLines; }
+  // The file is open and no write has failed.
+  bool takesLines() const { return file_ != nullptr && !writeFailed_; }
   // Counts the line (terminator included) built from `start` on, as
   // bufferLine does: when 1000 lines are pending, or an earlier write
   // failed, the lines before it are written first, and when they cannot be
   // the line is taken back and the error raised.
   void endLine(std::size_t start) {
-    if (pendingCount_ >= kMaxPendingLines || writeFailed_) writeLinesBefore(start);
-    ++pendingCount_;
+    if (lines_.pendingCount >= kMaxPendingLines || writeFailed_) writeLinesBefore(start);
+    ++lines_.pendingCount;
   }
   // Writes the pending lines and closes the file; when they cannot be
   // written the file is closed all the same and they stay pending.
@@ -137,18 +139,23 @@ class Table {
   std::string name_;
   std::string basePath_;
   std::string extension_;
-  std::int32_t recordCount_ = 0;
   std::FILE* file_ = nullptr;
   std::string openedPath_;  // the file that is open, as found on disk
-  LineBuffer pending_;
-  std::int32_t pendingCount_ = 0;
+  TableLines lines_;
+  // While above the pending count, a record may go straight to the writer
+  // (see MDTable::writesQuickly): kMaxPendingLines when the last record
+  // went through writeRecord with an open file, a built writer and no
+  // failed write; 0 from any change to one of those until the next.
+  std::int32_t quickLineLimit_ = 0;
 
   // Called whenever the table changes bytes of its file other than by
-  // appending its pending lines, and when the file is closed: the bytes
-  // read and the end known from the last append no longer hold.
+  // appending its pending lines, when a write fails and when the file is
+  // closed: the bytes read and the end known from the last append no longer
+  // hold, and records go through writeRecord again.
   void fileChanged() {
     window_.clear();
     knownEnd_ = -1;
+    quickLineLimit_ = 0;
   }
 
  private:
@@ -189,25 +196,27 @@ class MDTable : public Table {
   // while the line needs no write first: what formatRecord does, without
   // its call.
   std::int32_t writeRecord(const FieldValue* values) {
+    std::int32_t result = 0;
     if (writerBuildsRecords_ && values != nullptr && roomForLine()) {
-      fieldList_.writer().appendLine(values, pending_);
-      ++pendingCount_;
-      ++recordCount_;
-      return 0;
+      fieldList_.writer().appendLine(values, lines_.pending);
+      ++lines_.pendingCount;
+      ++lines_.recordCount;
+    } else {
+      result = formatRecord(values);
+      if (result == 0) ++lines_.recordCount;
     }
-    const std::int32_t result = formatRecord(values);
-    if (result == 0) ++recordCount_;
+    quickLineLimit_ = writerBuildsRecords_ && fieldList_.writerBuilt() && takesLines() ? kMaxPendingLines : 0;
     return result;
   }
   // writeRecord's usual case for callers that take no exception: true
   // while the record goes straight to a writer that is built already.
   bool writesQuickly(const FieldValue* values) const {
-    return writerBuildsRecords_ && values != nullptr && fieldList_.writerBuilt() && roomForLine();
+    return values != nullptr && lines_.pendingCount < quickLineLimit_;
   }
   // writeRecord while writesQuickly(): a refused value calls onRefused
   // (inside its handler) and answers -1.
   std::int32_t writeQuickly(const FieldValue* values, RecordWriter::RefusalHandler onRefused) noexcept {
-    return fieldList_.builtWriter().appendCountedLine(values, pending_, pendingCount_, recordCount_, onRefused);
+    return fieldList_.builtWriter().appendCountedLine(values, lines_, onRefused);
   }
   void setNumberField(std::string_view fieldName, double number, std::int32_t record);
   void setTextField(std::string_view fieldName, std::string_view text, std::int32_t record);

@@ -24,6 +24,13 @@ namespace ferrolin {
   return (reinterpret_cast<std::uintptr_t>(text) & (kPage - 1)) <= kPage - count;
 }
 
+// InTextPage for a text that may be null, in the same one comparison: a
+// text at the first byte of a page (null among them) counts as outside.
+[[gnu::always_inline]] inline bool NonNullInTextPage(const char* text, std::size_t count) {
+  constexpr std::uintptr_t kPage = 4096;
+  return ((reinterpret_cast<std::uintptr_t>(text) - 1) & (kPage - 1)) <= kPage - 1 - count;
+}
+
 #if defined(__x86_64__)
 // The eight bytes from `text` on, the first in the lowest byte; they must
 // lie in the text's page.
@@ -36,16 +43,31 @@ namespace ferrolin {
   return word;
 }
 
-// One bit for each of the 16 bytes from `text` on that is a NUL, the first
-// byte in the lowest bit; they must lie in the text's page.
-[[gnu::always_inline]] inline unsigned NulBitsOfBlock(const char* text) {
+// The 16 bytes from `text` on; they must lie in the text's page.
+[[gnu::always_inline]] inline __m128i TextBlock(const char* text) {
   struct Block {
     char bytes[16];
   };
   __m128i block;
   asm("movdqu %1, %0" : "=x"(block) : "m"(*reinterpret_cast<const Block*>(text)));
+  return block;
+}
+
+// One bit for each byte of the block that is a NUL, the first byte in the
+// lowest bit.
+[[gnu::always_inline]] inline unsigned NulBits(__m128i block) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
 }
+
+// One bit for each byte of the block that is an ASCII digit.
+[[gnu::always_inline]] inline unsigned DigitBits(__m128i block) {
+  const __m128i aboveZero = _mm_sub_epi8(block, _mm_set1_epi8('0'));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(aboveZero, _mm_set1_epi8(9)), aboveZero)));
+}
+
+// One bit for each of the 16 bytes from `text` on that is a NUL; they must
+// lie in the text's page.
+[[gnu::always_inline]] inline unsigned NulBitsOfBlock(const char* text) { return NulBits(TextBlock(text)); }
 #endif
 
 }  // namespace ferrolin

@@ -71,7 +71,8 @@ struct WriterKind {
 TEST(RecordWriter, WritesWhatTheFieldFormats) {
   const WriterKind kinds[] = {{"A", 40}, {"AN", 40}, {"ZAN", 40}, {"N", 20}, {"DATE", 15}, {"DATETIME", 25}};
   const char* const texts[] = {"", "7", "42", "ABC", "12A", "0123456", "12345678", "1234567890123456",
-                               "1/", ":2", "123456/", "1234567:", "/2345678", "123456789012345\xB9", "0\x7F" "0",
+                               "1/", ":2", "123456/", "1234567:", "/2345678", "1234567890A23",
+                               "123456789012345\xB9", "0\x7F" "0",
                                "Segment 17 of the job", "12345678901234567890123456789012345678901234",
                                "a text well beyond forty characters, to be cut somewhere"};
   const double specials[] = {0.0, -1.0, -2.0, 1.0, -0.5, 0.125, 1704412800.0, 1704412800.0 + 86399.5, -86400.0,
@@ -127,6 +128,29 @@ TEST(RecordWriter, TextsEndingAtTheEndOfReadableMemoryAreWhatTheFieldFormats) {
             SCOPED_TRACE(std::string(type) + "(" + std::to_string(width) + ") \"" + text + "\" gap " +
                          std::to_string(gap));
             const FieldValue value{page.Place(text, gap), 0.0};
+            EXPECT_EQ(WrittenText(one, value), FieldText(*one.front(), value));
+          }
+        }
+      }
+    }
+  }
+}
+
+// Texts that start at the first byte of a page, of every length up to past
+// the widths, digits and not: the writer gives the field object's text.
+TEST(RecordWriter, TextsStartingAPageAreWhatTheFieldFormats) {
+  test::PageEndText page;
+  for (const char* type : {"A", "AN", "ZAN"}) {
+    for (int width : {1, 8, 16, 17, 32, 33}) {
+      std::vector<std::unique_ptr<MDField>> one;
+      one.push_back(createField("F", type, width, 0));
+      for (std::size_t length = 0; length <= 34; ++length) {
+        for (const char fill : {'7', 'x'}) {
+          for (const double number : {0.0, 1.0}) {
+            const std::string text(length, fill);
+            SCOPED_TRACE(std::string(type) + "(" + std::to_string(width) + ") \"" + text + "\" " +
+                         std::to_string(number));
+            const FieldValue value{page.PlaceAtPageStart(text), number};
             EXPECT_EQ(WrittenText(one, value), FieldText(*one.front(), value));
           }
         }
@@ -277,6 +301,29 @@ TEST(RecordWriter, ALineAsLongAsTheBufferStaysInsideIt) {
   EXPECT_EQ(line.substr(0, 2), "x ");
   EXPECT_EQ(line.substr(3070, 2), "y ");
   EXPECT_EQ(line.substr(4093), "7\r\n");
+}
+
+// A table without fields takes records without values: each line is the
+// terminator alone, whether the lines have room for it or must grow, and
+// the counted form tallies it.
+TEST(RecordWriter, ARecordOfNoFieldsIsItsTerminator) {
+  RecordWriter writer;
+  writer.build({});
+  for (const bool withRoom : {false, true}) {
+    SCOPED_TRACE(withRoom ? "room" : "no room");
+    LineBuffer lines;
+    TableLines table;
+    if (withRoom) {
+      lines.extend(0, 64);
+      table.pending.extend(0, 64);
+    }
+    writer.appendLine(nullptr, lines);
+    EXPECT_EQ(std::string_view(lines.data(), lines.size()), "\r\n");
+    EXPECT_EQ(writer.appendCountedLine(nullptr, table, []() noexcept {}), 0);
+    EXPECT_EQ(std::string_view(table.pending.data(), table.pending.size()), "\r\n");
+    EXPECT_EQ(table.pendingCount, 1);
+    EXPECT_EQ(table.recordCount, 1);
+  }
 }
 
 // A table's records follow its fields as they are when each is written.

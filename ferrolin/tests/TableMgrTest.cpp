@@ -177,6 +177,48 @@ TEST_F(TableManager, RewritesFieldsInPlaceAndAppendsAfterThem) {
   EXPECT_EQ(Contents(), Seg("X1", "0000100") + Seg("S2", "0000350") + Seg("S3", "0000300") + Seg("S4", "0000400"));
 }
 
+// Records written one after another take the table's quickest way; each
+// change to the table between two records sends the next one where the
+// table now says: nowhere once the file is closed, after the rewritten or
+// emptied records otherwise, and into a file opened again.
+TEST_F(TableManager, ARecordAfterAChangeToTheTableGoesWhereTheTableNowSays) {
+  struct Change {
+    const char* what;
+    void (*apply)(test::Library&, FerrolinTableMgr*);
+    int answer;          // of the record written after the change
+    std::string before;  // the file's records ahead of that record
+  };
+  const Change changes[] = {
+      {"close", [](test::Library& host, FerrolinTableMgr* t) { host.TableMgr_closeTable(t, "MDTSEG"); }, -1,
+       Seg("S1", "0000100") + Seg("S2", "0000100")},
+      {"close and open",
+       [](test::Library& host, FerrolinTableMgr* t) {
+         host.TableMgr_closeTable(t, "MDTSEG");
+         host.TableMgr_openTable(t, "MDTSEG", 0);
+       },
+       0, Seg("S1", "0000100") + Seg("S2", "0000100")},
+      {"open created", [](test::Library& host, FerrolinTableMgr* t) { host.TableMgr_openTable(t, "MDTSEG", 0x100); }, 0,
+       ""},
+      {"rewrite",
+       [](test::Library& host, FerrolinTableMgr* t) { host.TableMgr_setTableField(t, "MDTSEG", "MDFSegID", 1, "X1"); },
+       0, Seg("X1", "0000100") + Seg("S2", "0000100")},
+      {"reset", [](test::Library& host, FerrolinTableMgr* t) { host.TableMgr_resetTable(t, "MDTSEG"); }, 0, ""},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    lib.TableMgr_openTable(tables, "MDTSEG", 0x100);
+    ASSERT_EQ(Write("S1", 1), 0);
+    ASSERT_EQ(Write("S2", 1), 0);
+    change.apply(lib, tables);
+    EXPECT_EQ(Write("S3", 3), change.answer);
+    const std::string records = change.before + (change.answer == 0 ? Seg("S3", "0000300") : "");
+    EXPECT_EQ(lib.TableMgr_getTableRecordCount(tables, "MDTSEG"),
+              static_cast<int>(records.size() / Seg("", "").size()));
+    lib.TableMgr_closeTable(tables, "MDTSEG");
+    EXPECT_EQ(Contents(), records);
+  }
+}
+
 TEST_F(TableManager, FailuresReachTheHostAsMessages) {
   lib.TableMgr_openTable(tables, "MDTSEG", 0x100);
   Write("S1", 1);

@@ -1,8 +1,8 @@
 #pragma once
 // Host texts that end where readable memory ends: a page followed by one
 // that cannot be read, and a text placed so that its NUL lies a chosen
-// number of bytes before that page. Code that reads past a text's end
-// faults here.
+// number of bytes before that page (or at the readable page's start).
+// Code that reads past a text's end faults here.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -33,6 +33,13 @@ class PageEndText {
     std::memcpy(start, text.data(), text.size());
     start[text.size()] = '\0';
     return start;
+  }
+  // The text and its NUL from the first byte of the readable page on.
+  const char* PlaceAtPageStart(std::string_view text) {
+    std::memset(bytes_, 'x', page_);
+    std::memcpy(bytes_, text.data(), text.size());
+    bytes_[text.size()] = '\0';
+    return bytes_;
   }
 
  private:

@@ -5,7 +5,10 @@
 // a read that succeeds gives what the stored bytes say: a text up to the
 // first NUL inside the stored size, a DWORD only from exactly four bytes. The
 // printer type is a row of the catalogue and is written and read back
-// unchanged; deleting it leaves row 0. Anything else stops the run.
+// unchanged; deleting it leaves row 0. The configuration page opens on the
+// stored data in the mode and with the value that the store reads; applying
+// it unchanged writes nothing, and a value the user picks is stored as
+// picked. Anything else stops the run.
 //
 // Input: for each of the six values in turn, one byte of flags (bit 0: the
 // value is stored), one byte of registry type, one byte of length and that
@@ -22,8 +25,13 @@
 #include "platform/errors.h"
 #include "platform/registry.h"
 #include "platform/spooler.h"
+#include "platform/property_sheet.h"
 #include "settings/printer_settings.h"
+#include "sheet/prop_sheet_ext.h"
+#include "sheet/resources.h"
 #include "testing/environment.h"
+#include "testing/shell_data_object.h"
+#include "testing/window_driver.h"
 
 namespace {
 
@@ -76,10 +84,58 @@ void CheckRead(const Stored& stored, TValueKind kind, const TSettingValue& value
   if (kind == TValueKind::String) Check(std::get<std::string>(value) == std::to_string(number));
 }
 
+// The keyed value's bytes now, or none.
+std::optional<std::string> KeyedBytes(platform::HPRINTER printer, const char* name) {
+  platform::DWORD type = 0, needed = 0;
+  std::uint8_t buffer[512];
+  if (platform::GetPrinterDataEx(printer, plenzor::kSettingsKey, name, &type, buffer, sizeof buffer, &needed) != 0)
+    return std::nullopt;
+  return std::to_string(type) + ":" + std::string(reinterpret_cast<const char*>(buffer), needed);
+}
+
+// Opens the page as the shell does, checks what it shows against the store,
+// applies it unchanged, then picks each value of the selected item in turn.
+void WorkThePage(platform::HPRINTER printer, std::uint8_t row) {
+  using namespace platform;
+  auto* extension = new plenzor::TPlenzorPropSheetExt;
+  testkit::BlockDataObject data(testkit::FriendlyNameBlock("Fuzz", true));
+  Check(extension->Initialize(nullptr, &data, nullptr) == S_OK);
+  plenzor::TPlenzorPropSheetInfo* info = extension->SheetInfo;
+  Check(info->PrinterType == row);
+  auto sheet = MakePropertySheet("Fuzz Properties");
+  Check(extension->AddPages(PropertySheet::AddPageCallback(), sheet->AddPageParameter()) == S_OK);
+  extension->Release();
+  Check(sheet->Show());
+  testkit::WindowDriver page(sheet->Page(0)->PageWindow());
+  Check(page.IsChecked(plenzor::kDriverModeButton) == (row == 0));
+  if (info->CurrentConfig != nullptr) {
+    const std::int32_t shown = static_cast<std::int32_t>(page.EntryData(plenzor::kValueList, page.Selection(plenzor::kValueList)));
+    const auto& v = info->CurrentConfig->Value;
+    const std::int32_t held = std::holds_alternative<bool>(v) ? std::get<bool>(v) : std::get<std::int32_t>(v);
+    Check(page.Selection(plenzor::kValueList) < 0 || shown == held);
+  }
+  const std::optional<std::string> before[3] = {KeyedBytes(printer, kNames[0]), KeyedBytes(printer, kNames[1]),
+                                                KeyedBytes(printer, kNames[2])};
+  Check(sheet->Apply() == PSNRET_NOERROR);
+  for (int i = 0; i < 3; ++i) Check(KeyedBytes(printer, kNames[i]) == before[i]);
+  const int values = page.RowCount(plenzor::kValueList);
+  for (int at = 0; at < values && info->CurrentConfig != nullptr; ++at) {
+    page.ClickRow(plenzor::kValueList, at);
+    Check(sheet->Apply() == PSNRET_NOERROR);
+    const char* key = info->CurrentConfig->ItemInfo->Key.c_str();
+    TSettingValue stored;
+    Check(plenzor::ReadPrinterSetting(printer, key, TValueKind::Integer, &stored));
+    Check(std::get<std::int32_t>(stored) == page.EntryData(plenzor::kValueList, at));
+  }
+  sheet->Close();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const testkit::IsolatedSystem system;
+  static const bool pageReady = (plenzor::LoadPropSheetExtUnit(""), true);
+  (void)pageReady;
   std::filesystem::remove_all(system.registryDir());
   Check(platform::RecordPrinter("Fuzz", "Fuzz Driver") == platform::ERROR_SUCCESS);
   platform::PRINTER_DEFAULTSA defaults{nullptr, nullptr, platform::PRINTER_ACCESS_ADMINISTER};
@@ -126,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::uint8_t row = 0xFF;
   Check(plenzor::ReadPrinterType(printer, &row) && row < plenzor::kPrinterModelCount);
+  WorkThePage(printer, row);
   if (row != 0) {
     Check(plenzor::WritePrinterType(printer, row));
     std::uint8_t again = 0xFF;

@@ -1,8 +1,10 @@
 #include "platform/cwnd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -272,8 +274,30 @@ void CDialog::EndDialog(int result) {
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
   CDataExchange dx(this, saveAndValidate);
-  DoDataExchange(&dx);
+  ++m_exchangeDepth;
+  try {
+    DoDataExchange(&dx);
+  } catch (...) {
+    --m_exchangeDepth;
+    throw;
+  }
+  if (--m_exchangeDepth == 0) {
+    const std::vector<WPARAM> held = std::exchange(m_heldChanges, {});
+    for (const WPARAM change : held)
+      if (m_hWnd != nullptr)
+        m_hWnd->Send(WM_COMMAND, change, reinterpret_cast<LPARAM>(m_hWnd->Child(static_cast<int>(LOWORD(change)))));
+  }
   return TRUE;
+}
+
+BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && m_exchangeDepth > 0) {
+    if (std::find(m_heldChanges.begin(), m_heldChanges.end(), wParam) == m_heldChanges.end())
+      m_heldChanges.push_back(wParam);
+    *result = 0;
+    return TRUE;
+  }
+  return CWnd::OnWndMsg(message, wParam, lParam, result);
 }
 
 BOOL CDialog::OnInitDialog() {

@@ -44,6 +44,7 @@ OpenWindowList& TheOpenWindows() {
 struct Resources {
   std::mutex lock;
   std::map<int, const DialogTemplate*> templates;
+  std::map<std::string, const DialogTemplate*> named;
   std::set<int> icons;
 };
 
@@ -165,6 +166,22 @@ PostedMessage MessageQueue::Next() {
   }
 }
 
+bool MessageQueue::TryNext(PostedMessage& message) {
+  std::unique_lock g(lock_);
+  if (!sent_.empty()) {
+    auto call = std::move(sent_.front());
+    sent_.pop_front();
+    g.unlock();
+    RunCall(call);
+    message = PostedMessage{};
+    return true;
+  }
+  if (posted_.empty()) return false;
+  message = std::move(posted_.front());
+  posted_.pop_front();
+  return true;
+}
+
 void MessageQueue::DropCallsTo(const WindowImpl* target) {
   std::deque<std::shared_ptr<SentCall>> dropped;
   {
@@ -255,23 +272,37 @@ int WindowImpl::RunModalLoop() {
   if (!endModal_) Show(true);
   while (!endModal_ && !IsDestroyed()) {
     PostedMessage m = queue_->Next();
-    if (m.reached) {
-      m.reached->set_value();
-      continue;
-    }
-    auto target = m.target.lock();
-    if (!target || target->IsDestroyed()) continue;
-    if (IsInputMessage(m.message) && !target->TakesInput()) continue;
-    MSG msg{target.get(), m.message, m.wParam, m.lParam};
-    bool taken = false;
-    for (HWND w = target.get(); w != nullptr && !taken; w = w->Parent()) {
-      WindowHandler* h = w->Handler();
-      if (h != nullptr && h->PreTranslateMessage(&msg)) taken = true;
-    }
-    if (!taken) target->Dispatch(msg.message, msg.wParam, msg.lParam);
+    DeliverPosted(m);
   }
   inModal_ = false;
   return modalResult_;
+}
+
+int WindowImpl::RunPending() {
+  auto keep = shared_from_this();
+  int handled = 0;
+  PostedMessage m;
+  while (queue_->TryNext(m)) {
+    DeliverPosted(m);
+    ++handled;
+  }
+  return handled;
+}
+
+void DeliverPosted(PostedMessage& m) {
+  if (m.reached) {
+    m.reached->set_value();
+    return;
+  }
+  auto target = m.target.lock();
+  if (!target || target->IsDestroyed()) return;
+  if (IsInputMessage(m.message) && !target->TakesInput()) return;
+  MSG msg{target.get(), m.message, m.wParam, m.lParam};
+  for (HWND w = target.get(); w != nullptr; w = w->Parent()) {
+    WindowHandler* h = w->Handler();
+    if (h != nullptr && h->PreTranslateMessage(&msg)) return;
+  }
+  target->Dispatch(msg.message, msg.wParam, msg.lParam);
 }
 
 }  // namespace window_internal
@@ -295,7 +326,17 @@ void RegisterDialogTemplate(const DialogTemplate* t) {
   if (t == nullptr) return;
   Resources& r = TheResources();
   std::lock_guard g(r.lock);
-  r.templates[t->resourceId] = t;
+  if (t->resourceName != nullptr)
+    r.named[t->resourceName] = t;
+  else
+    r.templates[t->resourceId] = t;
+}
+
+const DialogTemplate* FindDialogTemplate(const std::string& resourceName) {
+  Resources& r = TheResources();
+  std::lock_guard g(r.lock);
+  auto it = r.named.find(resourceName);
+  return it != r.named.end() ? it->second : nullptr;
 }
 
 const DialogTemplate* FindDialogTemplate(int resourceId) {

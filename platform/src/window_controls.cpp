@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "window_impl.h"
 
@@ -22,9 +23,22 @@ class DialogImpl : public WindowImpl {
         return TRUE;
       case WM_LBUTTONDOWN:
         return 0;
+      case DM_REPOSITION:
+        KeepOnScreen();
+        return 0;
       default:
         return WindowImpl::DefaultProc(message, wParam, lParam);
     }
+  }
+
+ private:
+  // Shifts a top-level dialog so that as much of it as fits lies on the screen.
+  void KeepOnScreen() {
+    if (parent_ != nullptr) return;
+    RECT r = WindowRect();
+    const int dx = std::max(0, std::min(r.left, kScreenWidth - r.Width())) - r.left;
+    const int dy = std::max(0, std::min(r.top, kScreenHeight - r.Height())) - r.top;
+    Move(RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
   }
 };
 
@@ -32,8 +46,16 @@ class StaticImpl : public WindowImpl {
  public:
   using WindowImpl::WindowImpl;
   LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_LBUTTONDOWN) return 0;
-    return WindowImpl::DefaultProc(message, wParam, lParam);
+    switch (message) {
+      case WM_LBUTTONDOWN:
+        return 0;
+      case STM_SETICON:
+        return WindowImpl::DefaultProc(WM_SETICON, ICON_BIG, static_cast<LPARAM>(wParam));
+      case STM_GETICON:
+        return reinterpret_cast<LRESULT>(Icon(ICON_BIG));
+      default:
+        return WindowImpl::DefaultProc(message, wParam, lParam);
+    }
   }
 };
 
@@ -47,10 +69,17 @@ class ButtonImpl : public WindowImpl {
         pressed_ = true;
         return 0;
       case WM_LBUTTONUP:
-        if (std::exchange(pressed_, false)) NotifyParent(BN_CLICKED);
+        if (std::exchange(pressed_, false)) Clicked();
         return 0;
       case BM_CLICK:
-        if (IsEnabled()) NotifyParent(BN_CLICKED);
+        if (IsEnabled()) Clicked();
+        return 0;
+      case BM_GETCHECK: {
+        std::lock_guard g(lock_);
+        return static_cast<LRESULT>(check_);
+      }
+      case BM_SETCHECK:
+        SetCheck(wParam);
         return 0;
       default:
         return WindowImpl::DefaultProc(message, wParam, lParam);
@@ -58,7 +87,39 @@ class ButtonImpl : public WindowImpl {
   }
 
  private:
+  UINT ButtonType() const { return Style() & BS_TYPEMASK; }
+  void SetCheck(WPARAM check) {
+    std::lock_guard g(lock_);
+    check_ = check;
+  }
+  // An automatic check box turns over; an automatic radio button checks
+  // itself and clears the other automatic radio buttons of its group.
+  void Clicked() {
+    if (ButtonType() == BS_AUTOCHECKBOX) {
+      SetCheck(Send(BM_GETCHECK, 0, 0) == static_cast<LRESULT>(BST_CHECKED) ? BST_UNCHECKED : BST_CHECKED);
+    } else if (ButtonType() == BS_AUTORADIOBUTTON) {
+      for (HWND other : GroupOf(this))
+        if (other != this && other->Kind() == WindowKind::Button && (other->Style() & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+          other->Send(BM_SETCHECK, BST_UNCHECKED, 0);
+      SetCheck(BST_CHECKED);
+    }
+    NotifyParent(BN_CLICKED);
+  }
+  // The controls of the window's group: from the nearest control at or
+  // before it that starts a group (WS_GROUP) up to the next one.
+  static std::vector<HWND> GroupOf(HWND control) {
+    const std::vector<HWND> all = control->Parent() != nullptr ? control->Parent()->Children() : std::vector<HWND>{control};
+    std::size_t at = 0;
+    while (at < all.size() && all[at] != control) ++at;
+    std::size_t first = at;
+    while (first > 0 && (all[first]->Style() & WS_GROUP) == 0) --first;
+    std::size_t end = at + 1;
+    while (end < all.size() && (all[end]->Style() & WS_GROUP) == 0) ++end;
+    return std::vector<HWND>(all.begin() + static_cast<std::ptrdiff_t>(first), all.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+
   bool pressed_ = false;
+  WPARAM check_ = BST_UNCHECKED;
 };
 
 // A single-line edit: text, a caret with a selection, typing and the editing keys.
@@ -172,6 +233,7 @@ std::shared_ptr<WindowImpl> MakeControl(const DialogItemTemplate& item, HWND par
     case WindowKind::Edit: return std::make_shared<EditImpl>(item.kind, item.id, text, rect, style, parent);
     case WindowKind::Button: return std::make_shared<ButtonImpl>(item.kind, item.id, text, rect, style, parent);
     case WindowKind::ListView: return MakeListView(item.id, text, rect, style, parent);
+    case WindowKind::ListBox: return MakeListBox(item.id, rect, style, parent);
     default: return std::make_shared<StaticImpl>(item.kind, item.id, text, rect, style, parent);
   }
 }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +55,8 @@ class MessageQueue {
   // Runs one sent call and returns an empty message, or returns the next
   // posted message; waits while there is neither.
   PostedMessage Next();
+  // As Next, but false at once when nothing is queued.
+  bool TryNext(PostedMessage& message);
   // Waits for the answer to a call this thread sent, meanwhile running the
   // calls sent to this thread's own windows.
   LRESULT AwaitAnswer(std::future<LRESULT>& answer);
@@ -225,6 +228,17 @@ class WindowImpl : public Window, public std::enable_shared_from_this<WindowImpl
     wrapper_ = wrapper;
     release_ = release;
   }
+  std::intptr_t GetLong(int index) const override {
+    std::lock_guard g(lock_);
+    auto it = longs_.find(index);
+    return it != longs_.end() ? it->second : 0;
+  }
+  std::intptr_t SetLong(int index, std::intptr_t value) override {
+    std::lock_guard g(lock_);
+    return std::exchange(longs_[index], value);
+  }
+  int RunPending() override;
+  std::shared_ptr<Window> Shared() override { return shared_from_this(); }
 
   // The window procedure: the attached handler first, else the default.
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -280,6 +294,7 @@ class WindowImpl : public Window, public std::enable_shared_from_this<WindowImpl
   void (*release_)(void*) = nullptr;
   const void* smallIcon_ = nullptr;
   const void* bigIcon_ = nullptr;
+  std::map<int, std::intptr_t> longs_;
   int selStart_ = 0;
   int selEnd_ = 0;
   bool destroyed_ = false;
@@ -288,8 +303,13 @@ class WindowImpl : public Window, public std::enable_shared_from_this<WindowImpl
   int modalResult_ = 0;
 };
 
+// Hands a posted message to its window as a message loop does: input to a
+// window that takes none is dropped, pre-translation up the parents first.
+void DeliverPosted(PostedMessage& message);
+
 // The control a template item describes, and a report list with its header.
 std::shared_ptr<WindowImpl> MakeControl(const DialogItemTemplate& item, HWND parent);
+std::shared_ptr<WindowImpl> MakeListBox(int id, RECT rect, UINT style, HWND parent);
 std::shared_ptr<WindowImpl> MakeListView(int id, const std::string& text, RECT rect, UINT style, HWND parent);
 // A dialog frame without controls.
 std::shared_ptr<WindowImpl> MakeDialogFrame(const std::string& caption, RECT rect, HWND parent);

@@ -318,6 +318,24 @@ TEST(DialogLoopTest, DataExchangeReadsTheEditsAndOkKeepsWhatWasTyped) {
   EXPECT_EQ(s.dialog.m_first, "abcd");
 }
 
+TEST(DialogDataTest, ChangeHandlersRunOnceEveryControlIsWritten) {
+  ProbeSession s;
+  ASSERT_TRUE(s.driver.Found());
+  s.driver.Post(probe::kReadOnChange, 0, 0);
+  s.dialog.ClearLog();
+  // The edit's change reaches the dialog after the text control is written
+  // too, so the handler reads both new texts back.
+  const char* texts[] = {"new", "shown"};
+  s.driver.Post(probe::kShowBoth, 0, reinterpret_cast<LPARAM>(texts));
+  EXPECT_EQ(s.dialog.Log(), (Strings{"change 10", "read new shown"}));
+  EXPECT_EQ(s.driver.Text(probe::kText), "shown");
+  EXPECT_EQ(s.driver.Text(probe::kFirstEdit), "new");
+  // Reading the controls reports nothing.
+  s.dialog.ClearLog();
+  s.driver.Post(probe::kReadEdits, 0, 0);
+  EXPECT_EQ(s.dialog.Log(), Strings{"read new"});
+}
+
 TEST(DialogLoopTest, ButtonsClickOnlyWhileEnabledAndEnterPressesTheFocusedOne) {
   RunCases({
       {"a click", [](auto& d) { d.Click(probe::kFindButton); }, {"find"}},

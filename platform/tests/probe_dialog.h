@@ -37,6 +37,8 @@ constexpr UINT kResetList = WM_APP + 8;       // empties the list, then gives it
 constexpr UINT kEnsureVisible = WM_APP + 9;   // EnsureVisible(wParam, lParam)
 constexpr UINT kReadEdits = WM_APP + 10;      // UpdateData(TRUE), logs "read <m_first>"
 constexpr UINT kSendBack = WM_APP + 11;       // sends WM_SETTEXT "sent back" to the window in lParam
+constexpr UINT kShowBoth = WM_APP + 12;       // writes m_first and m_text (lParam: two texts) into their controls
+constexpr UINT kReadOnChange = WM_APP + 13;   // from now on a change of the first edit reads the controls back
 constexpr int kRows = 50;
 constexpr int kThrown = -2;                   // DoModal ended by an exception
 constexpr const char* kCaption = "Probe";
@@ -139,7 +141,12 @@ class ProbeDialog : public CDialog {
     log_.push_back(s);
   }
   void OnFind() { Add("find"); }
-  void OnFirstChange() { Add("change 10"); }
+  void OnFirstChange() {
+    Add("change 10");
+    if (!readOnChange_) return;
+    UpdateData(TRUE);
+    Add("read " + m_first.str() + " " + m_text.str());
+  }
   void OnSecondChange() { Add("change 11"); }
   void OnEditFocus() {
     HWND focus = platform::GetFocus();
@@ -175,6 +182,17 @@ class ProbeDialog : public CDialog {
   LRESULT OnEnsureVisible(WPARAM wParam, LPARAM lParam) {
     return list_.EnsureVisible(static_cast<int>(wParam), static_cast<BOOL>(lParam));
   }
+  LRESULT OnShowBoth(WPARAM, LPARAM lParam) {
+    const auto* texts = reinterpret_cast<const char* const*>(lParam);
+    m_first = texts[0];
+    m_text = texts[1];
+    UpdateData(FALSE);
+    return 0;
+  }
+  LRESULT OnReadOnChange(WPARAM, LPARAM) {
+    readOnChange_ = true;
+    return 0;
+  }
   LRESULT OnReadEdits(WPARAM, LPARAM) {
     UpdateData(TRUE);
     Add("read " + m_first.str());
@@ -188,6 +206,7 @@ class ProbeDialog : public CDialog {
   mutable std::mutex lock_;
   std::vector<std::string> log_;
   ProbeList list_;
+  bool readOnChange_ = false;
 };
 
 inline const MessageMap* ProbeDialog::GetMessageMap() const {
@@ -209,6 +228,8 @@ inline const MessageMap* ProbeDialog::GetMessageMap() const {
       OnMessage<&ProbeDialog::OnEnsureVisible>(kEnsureVisible),
       OnMessage<&ProbeDialog::OnReadEdits>(kReadEdits),
       OnMessage<&ProbeDialog::OnSendBack>(kSendBack),
+      OnMessage<&ProbeDialog::OnShowBoth>(kShowBoth),
+      OnMessage<&ProbeDialog::OnReadOnChange>(kReadOnChange),
   };
   static const MessageMap map{CDialog::GetThisMessageMap(), entries, std::size(entries)};
   return &map;

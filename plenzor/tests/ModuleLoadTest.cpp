@@ -29,10 +29,11 @@ class ModuleLoad : public ::testing::Test {
 TEST_F(ModuleLoad, OneListSharedStepsFirstFactoryLast) {
   LoadPlenzorModule("/opt/lib/libPlenzor.so", "C:\\Windows\\explorer.exe");
   const auto names = shared::LoadedStepNames();
-  ASSERT_GE(names.size(), 4u);
+  ASSERT_GE(names.size(), 5u);
   EXPECT_EQ(names.front(), "identity");
-  EXPECT_EQ(names[names.size() - 3], "server file");
-  EXPECT_EQ(names[names.size() - 2], "spooler entry points");
+  EXPECT_EQ(names[names.size() - 4], "server file");
+  EXPECT_EQ(names[names.size() - 3], "spooler entry points");
+  EXPECT_EQ(names[names.size() - 2], "extension unit");
   EXPECT_EQ(names.back(), "class factory");
   EXPECT_EQ(shared::AppFolder(), "C:\\Windows\\");
   UnloadPlenzorModule();

@@ -302,10 +302,4 @@ TEST_F(BrowserOnSampleDataTest, AZipCodeTheDataLackGivesNoWalk) {
   EXPECT_NE(Value(browser, &ITolvaneBrowser::GetEntryCount), -1);
 }
 
-TEST_F(BrowserOnSampleDataTest, TheDialogPairWithoutADialog) {
-  EXPECT_EQ(browser->CloseBrowseDialog(), 0);
-  EXPECT_EQ(browser->ShowBrowseDialog("100 MAIN ST", nullptr, "SPRINGFIELD IL"), kFail);
-  EXPECT_EQ(browser->CloseBrowseDialog(), 0);
-}
-
 }  // namespace

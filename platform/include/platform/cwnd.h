@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "platform/cstring.h"
 #include "platform/window.h"
@@ -124,9 +125,6 @@ constexpr MessageMapEntry OnMouse(UINT message) {
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;
-constexpr UINT SWP_NOSIZE = 0x0001;
-constexpr UINT SWP_NOMOVE = 0x0002;
-constexpr UINT SWP_NOZORDER = 0x0004;
 
 class CWnd : public WindowHandler {
  public:
@@ -211,6 +209,9 @@ class CDialog : public CWnd {
   // could not be made.
   virtual std::intptr_t DoModal();
   void EndDialog(int result);
+  // Moves the data both ways. The change notices of the edits it writes
+  // reach the dialog once every control has been written (each edit once),
+  // so a handler that reads the controls back sees all the new texts.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
   virtual BOOL OnInitDialog();
@@ -223,10 +224,15 @@ class CDialog : public CWnd {
   static const MessageMap* GetThisMessageMap();
 
  protected:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
   UINT m_templateId;
   CWnd* m_pParentWnd;
 
  private:
+  // Change notices held while UpdateData writes the controls.
+  int m_exchangeDepth = 0;
+  std::vector<WPARAM> m_heldChanges;
   LRESULT HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
   void HandleOK() { OnOK(); }
   void HandleCancel() { OnCancel(); }

@@ -38,6 +38,7 @@ bool ShowFileOpenDialog(FileOpenDialog& dialog);
 
 // Message box styles and answers.
 constexpr std::uint32_t MB_OK = 0x00000000;
+constexpr std::uint32_t MB_ICONERROR = 0x00000010;
 constexpr std::uint32_t MB_TASKMODAL = 0x00002000;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

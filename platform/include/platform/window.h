@@ -36,6 +36,9 @@ constexpr int kDialogBaseUnitY = 16;
 constexpr int kBorderWidth = 1;
 constexpr int kListHeaderHeight = 20;
 constexpr int kListRowHeight = 16;
+// The one screen: fixed, so that placements come out the same everywhere.
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
 
 class Window;
 using HWND = Window*;
@@ -94,7 +97,16 @@ constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+constexpr UINT WM_USER = 0x0400;
+// A dialog moves itself back inside the screen.
+constexpr UINT DM_REPOSITION = WM_USER + 2;
 constexpr UINT WM_APP = 0x8000;
+
+// Placement flags.
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_NOACTIVATE = 0x0010;
 
 // Size types of WM_SIZE.
 constexpr WPARAM SIZE_RESTORED = 0;
@@ -125,6 +137,46 @@ constexpr UINT EN_CHANGE = 0x0300;
 constexpr UINT BM_CLICK = 0x00F5;
 constexpr UINT EM_GETSEL = 0x00B0;
 constexpr UINT EM_SETSEL = 0x00B1;
+constexpr UINT BM_GETCHECK = 0x00F0;
+constexpr UINT BM_SETCHECK = 0x00F1;
+constexpr WPARAM BST_UNCHECKED = 0;
+constexpr WPARAM BST_CHECKED = 1;
+// Button kinds (the low four bits of a button's style).
+constexpr UINT BS_PUSHBUTTON = 0x0;
+constexpr UINT BS_DEFPUSHBUTTON = 0x1;
+constexpr UINT BS_CHECKBOX = 0x2;
+constexpr UINT BS_AUTOCHECKBOX = 0x3;
+constexpr UINT BS_RADIOBUTTON = 0x4;
+constexpr UINT BS_AUTORADIOBUTTON = 0x9;
+constexpr UINT BS_TYPEMASK = 0xF;
+
+// Static texts.
+constexpr UINT STM_SETICON = 0x0170;
+constexpr UINT STM_GETICON = 0x0171;
+
+// List boxes: styles, messages, notifications and answers.
+constexpr UINT LBS_NOTIFY = 0x0001;
+constexpr UINT LBS_SORT = 0x0002;
+constexpr UINT LB_ADDSTRING = 0x0180;
+constexpr UINT LB_INSERTSTRING = 0x0181;
+constexpr UINT LB_DELETESTRING = 0x0182;
+constexpr UINT LB_RESETCONTENT = 0x0184;
+constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_GETCURSEL = 0x0188;
+constexpr UINT LB_GETTEXT = 0x0189;
+constexpr UINT LB_GETTEXTLEN = 0x018A;
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT LB_GETTOPINDEX = 0x018E;
+constexpr UINT LB_FINDSTRING = 0x018F;
+constexpr UINT LB_SETTOPINDEX = 0x0197;
+constexpr UINT LB_GETITEMRECT = 0x0198;
+constexpr UINT LB_GETITEMDATA = 0x0199;
+constexpr UINT LB_SETITEMDATA = 0x019A;
+constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+constexpr LRESULT LB_ERR = -1;
+constexpr UINT LBN_SELCHANGE = 1;
+constexpr UINT WM_SETREDRAW = 0x000B;
+constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
 
 // List view messages, styles and notifications.
 constexpr UINT LVM_FIRST = 0x1000;
@@ -239,7 +291,7 @@ struct LVHITTESTINFO {
 };
 
 // Kinds of windows this layer provides.
-enum class WindowKind { Dialog, Edit, Button, Static, ListView, Header };
+enum class WindowKind { Dialog, Edit, Button, Static, ListView, Header, ListBox };
 
 // Template styles the controls honour.
 constexpr UINT WS_VISIBLE = 0x10000000;
@@ -271,6 +323,8 @@ struct DialogTemplate {
   int cy = 0;
   const DialogItemTemplate* items = nullptr;
   int itemCount = 0;
+  // The template's name when a module finds it by name rather than number.
+  const char* resourceName = nullptr;
 };
 
 // Pixels of a dialog-unit rectangle.
@@ -349,6 +403,17 @@ class Window {
   // Per-window slot for the class library's wrapper object.
   virtual void* WrapperSlot() const = 0;
   virtual void SetWrapperSlot(void* wrapper, void (*release)(void*)) = 0;
+
+  // The window's extra values (GWLP_USERDATA, DWLP_MSGRESULT); 0 until set.
+  virtual std::intptr_t GetLong(int index) const = 0;
+  // Stores a value and returns the one it replaces.
+  virtual std::intptr_t SetLong(int index, std::intptr_t value) = 0;
+  // Owner thread only: handles what is queued for the thread's windows
+  // (calls sent from other threads, then posted messages) without waiting,
+  // as a message loop would; returns how many it handled.
+  virtual int RunPending() = 0;
+  // The owning pointer of this window, for code that keeps it.
+  virtual std::shared_ptr<Window> Shared() = 0;
 };
 
 // Makes a dialog window and its controls from a template on the calling
@@ -358,6 +423,8 @@ std::shared_ptr<Window> CreateDialogWindow(const DialogTemplate& dialogTemplate,
 // Compiled-in resources of a module: dialog templates and icon groups.
 void RegisterDialogTemplate(const DialogTemplate* dialogTemplate);
 const DialogTemplate* FindDialogTemplate(int resourceId);
+// A registered template by its name (exact); null when none has it.
+const DialogTemplate* FindDialogTemplate(const std::string& resourceName);
 void RegisterIconResource(int resourceId);
 
 // Icons are dummy handles; LoadIcon gives null for an id no module registered.

@@ -1,12 +1,15 @@
 // A module with its own copy of the window layer, as a library that opens a
 // dialog is: the host's copy finds the dialog through the exported registry
-// and works it through the windows' own operations.
+// and works it through the windows' own operations. It also makes a
+// property sheet page (a check box; Apply answers whether it is checked) for
+// a host's sheet.
 
 #include <iterator>
 #include <memory>
 #include <thread>
 
 #include "platform/cwnd.h"
+#include "platform/property_sheet.h"
 
 namespace {
 
@@ -50,7 +53,45 @@ class ModuleDialog : public CDialog {
 std::thread dialogThread;
 int dialogResult = 0;
 
+constexpr int kCheck = 30;
+const DialogItemTemplate kPageItems[] = {{kCheck, WindowKind::Button, "Check", 10, 10, 60, 10, BS_AUTOCHECKBOX}};
+const DialogTemplate kPage{0, "Module Page", "Open Sans", 9, 160, 60, kPageItems, 1, "MODULEPAGE"};
+int pageReferences = 0;
+
+INT_PTR PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && LOWORD(wParam) == kCheck) {
+    SendMessage(GetParent(page), PSM_CHANGED, reinterpret_cast<WPARAM>(page), 0);
+  } else if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == PSN_APPLY) {
+    const bool checked = IsDlgButtonChecked(page, kCheck) == BST_CHECKED;
+    SetWindowLongPtr(page, DWLP_MSGRESULT, checked ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+UINT PageCallback(HWND, UINT message, PROPSHEETPAGE*) {
+  if (message == PSPCB_ADDREF) ++pageReferences;
+  if (message == PSPCB_RELEASE) --pageReferences;
+  return 1;
+}
+
 }  // namespace
+
+// Adds the module's page to a host's sheet through its add-page callback.
+extern "C" __attribute__((visibility("default"))) BOOL AddModulePage(LPFNADDPROPSHEETPAGE add, LPARAM sheet) {
+  RegisterDialogTemplate(&kPage);
+  PROPSHEETPAGE description;
+  description.dwFlags = PSP_USECALLBACK;
+  description.pszTemplate = "MODULEPAGE";
+  description.pfnDlgProc = &PageProc;
+  description.pfnCallback = &PageCallback;
+  HPROPSHEETPAGE page = CreatePropertySheetPage(&description);
+  if (add(page, sheet)) return TRUE;
+  DestroyPropertySheetPage(page);
+  return FALSE;
+}
+
+extern "C" __attribute__((visibility("default"))) int ModulePageReferences() { return pageReferences; }
 
 extern "C" __attribute__((visibility("default"))) void OpenModuleDialog() {
   RegisterDialogTemplate(&kModuleDialog);

@@ -8,6 +8,7 @@
 #include "server/com_server.h"
 #include "server/extension_factory.h"
 #include "settings/printer_settings.h"
+#include "sheet/prop_sheet_ext.h"
 
 namespace plenzor {
 
@@ -19,12 +20,14 @@ std::string& ServerFile() {
 }
 
 void SetServerFile() { ComServer().SetServerFileName(ServerFile()); }
+void LoadExtensionUnit() { LoadPropSheetExtUnit(ServerFile()); }
 void ClearFactories() { ComServer().ClearFactories(); }
 
 std::vector<shared::LoadStep> ModuleSteps() {
   std::vector<shared::LoadStep> steps(shared::SharedModuleSteps().begin(), shared::SharedModuleSteps().end());
   steps.push_back({"server file", SetServerFile, nullptr});
   steps.push_back({"spooler entry points", BindSpoolerEntries, UnbindSpoolerEntries});
+  steps.push_back({"extension unit", LoadExtensionUnit, UnloadPropSheetExtUnit});
   steps.push_back({"class factory", CreatePlenzorFactory, ClearFactories});
   return steps;
 }

@@ -1,6 +1,7 @@
 #include "testing/window_driver.h"
 
 #include <chrono>
+#include <algorithm>
 #include <thread>
 
 namespace testkit {
@@ -60,10 +61,24 @@ bool WindowDriver::WaitClosed(int timeoutMs) const {
   return true;
 }
 
-bool WindowDriver::Settle() const { return dialog_ && (dialog_->IsOwnerThread() || dialog_->WaitIdle(kWaitMs)); }
+namespace {
+
+// On the window's own thread the driver runs the queue itself; from another
+// thread it waits for the owner's loop.
+bool SettleOn(HWND window) {
+  if (window->IsOwnerThread()) {
+    window->RunPending();
+    return true;
+  }
+  return window->WaitIdle(kWaitMs);
+}
+
+}  // namespace
+
+bool WindowDriver::Settle() const { return dialog_ && SettleOn(dialog_.get()); }
 
 bool WindowDriver::PostTo(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
-  return target != nullptr && target->Post(message, wParam, lParam) && Settle();
+  return target != nullptr && target->Post(message, wParam, lParam) && SettleOn(target);
 }
 
 LRESULT WindowDriver::SendTo(HWND target, UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -91,6 +106,13 @@ bool WindowDriver::RowPoint(int listId, int row, LPARAM& at) const {
   RECT r{static_cast<int>(LVIR_BOUNDS), 0, 0, 0};
   HWND list = Control(listId);
   if (list == nullptr) return false;
+  if (list->Kind() == WindowKind::ListBox) {
+    if (SendTo(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)) != 1) return false;
+    const int middle = (r.top + r.bottom) / 2;
+    if (middle < 0 || middle >= list->ClientRect().Height()) return false;
+    at = PointParam(2, middle);
+    return true;
+  }
   if (SendTo(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)) == 0) return false;
   // A row off the visible page cannot be clicked: the point would land on
   // the header or outside the list.
@@ -188,10 +210,54 @@ RECT WindowDriver::Rect(int id) const {
   return c != nullptr ? c->WindowRect() : RECT{};
 }
 
-int WindowDriver::RowCount(int listId) const { return static_cast<int>(SendTo(Control(listId), LVM_GETITEMCOUNT, 0, 0)); }
+namespace {
+
+bool IsListBox(HWND list) { return list != nullptr && list->Kind() == WindowKind::ListBox; }
+
+}  // namespace
+
+int WindowDriver::RowCount(int listId) const {
+  HWND list = Control(listId);
+  return static_cast<int>(SendTo(list, IsListBox(list) ? LB_GETCOUNT : LVM_GETITEMCOUNT, 0, 0));
+}
 
 int WindowDriver::Selection(int listId) const {
-  return static_cast<int>(SendTo(Control(listId), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  HWND list = Control(listId);
+  if (IsListBox(list)) return static_cast<int>(SendTo(list, LB_GETCURSEL, 0, 0));
+  return static_cast<int>(SendTo(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+std::vector<std::string> WindowDriver::Entries(int listId) const {
+  HWND list = Control(listId);
+  std::vector<std::string> out;
+  if (!IsListBox(list)) return out;
+  const int n = static_cast<int>(SendTo(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    const auto length = SendTo(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    std::string text(static_cast<std::size_t>(std::max<LRESULT>(0, length)) + 1, '\0');
+    const auto copied = SendTo(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(std::max<LRESULT>(0, copied)));
+    out.push_back(std::move(text));
+  }
+  return out;
+}
+
+LPARAM WindowDriver::EntryData(int listId, int row) const {
+  return SendTo(Control(listId), LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+}
+
+bool WindowDriver::IsChecked(int id) const { return SendTo(Control(id), BM_GETCHECK, 0, 0) == static_cast<LRESULT>(BST_CHECKED); }
+
+bool WindowDriver::SelectEntry(int listId, const std::string& text) {
+  const std::vector<std::string> entries = Entries(listId);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i] != text) continue;
+    LPARAM at = 0;
+    // Scrolled out of sight: the user scrolls it to the top first.
+    if (!RowPoint(listId, static_cast<int>(i), at)) SendTo(Control(listId), LB_SETTOPINDEX, i, 0);
+    return ClickRow(listId, static_cast<int>(i));
+  }
+  return false;
 }
 
 int WindowDriver::TopIndex(int listId) const { return static_cast<int>(SendTo(Control(listId), LVM_GETTOPINDEX, 0, 0)); }

@@ -230,4 +230,6 @@ SemanticStringTableHolder semanticStringTableHolder;
 std::promise<std::int32_t> browseDialogPromise;
 std::future<std::int32_t> browseDialogFuture;
 
-std::map<std::int32_t, platform::LogFont> browserFontDescriptions;
+// Built ahead of the objects without a priority, so that the engine library's
+// font preparation, which runs among those, always finds it.
+__attribute__((init_priority(1000))) std::map<std::int32_t, platform::LogFont> browserFontDescriptions;

@@ -15,7 +15,10 @@ namespace testkit {
 
 class WindowDriver {
  public:
+  // A driver works a window from its own thread too: each action then runs
+  // what it queued before it returns.
   explicit WindowDriver(std::shared_ptr<platform::Window> dialog) : dialog_(std::move(dialog)) {}
+  explicit WindowDriver(platform::HWND dialog) : dialog_(dialog != nullptr ? dialog->Shared() : nullptr) {}
   // The newest open window with that caption; an empty driver when none
   // opened within the time.
   static WindowDriver Find(const std::string& caption, int timeoutMs = 10000);
@@ -34,7 +37,10 @@ class WindowDriver {
 
   // Actions.
   bool Click(int id);  // a press and release in the middle of the control
-  bool ClickRow(int listId, int row);
+  bool ClickRow(int listId, int row);  // report lists and list boxes
+  // Clicks the list box entry with exactly that text, scrolling it into
+  // sight first; false when none has it.
+  bool SelectEntry(int listId, const std::string& text);
   bool DoubleClickRow(int listId, int row);
   bool ClickHeader(int listId, int column);
   bool Type(const std::string& text);  // characters at the focus, one by one
@@ -56,6 +62,10 @@ class WindowDriver {
   platform::RECT Rect(int id) const;
   int RowCount(int listId) const;
   int Selection(int listId) const;
+  // A list box's entries in order, and the value an entry carries.
+  std::vector<std::string> Entries(int listId) const;
+  platform::LPARAM EntryData(int listId, int row) const;
+  bool IsChecked(int id) const;
   int TopIndex(int listId) const;
   int RowsPerPage(int listId) const;
   std::vector<std::string> Columns(int listId) const;

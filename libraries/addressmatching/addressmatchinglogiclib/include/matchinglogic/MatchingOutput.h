@@ -82,6 +82,12 @@ class CMatchingOutput {
   // The same over the components, city, state and ZIP Code.
   virtual std::string GetComponentKey(std::string_view separator) const;
 
+  // Copies of single fields.
+  std::string GetPreDirectional() const { return PreDirectional; }
+  std::string GetSuffix() const { return Suffix; }
+  std::string GetPostDirectional() const { return PostDirectional; }
+  std::string GetCity() const { return City; }
+  std::string GetState() const { return State; }
   // ZipCode, then "-" and AddOn unless the add-on is missing or suppressed.
   std::string GetZipPlus4Text() const;
   // ":" ZIP Code, add-on, delivery point, check digit ":" once coded; else empty.

@@ -1,0 +1,23 @@
+// The engine library lets a host find the windows it opens: it exports the
+// registry of its own copy of the window layer.
+#include <gtest/gtest.h>
+
+#include "platform/window.h"
+#include "testing/environment.h"
+
+namespace {
+
+TEST(WindowRegistryHostTest, TheLibraryExportsTheRegistryOfItsOwnWindows) {
+  testkit::LoadedLibrary library(OSTREL_LIB_TOLVANE);
+  auto* registryOf = library.Function<platform::WindowRegistry*()>("OstrelWindowRegistry");
+  platform::WindowRegistry* registry = registryOf();
+  ASSERT_NE(registry, nullptr);
+  // The library's copy, not the host's.
+  EXPECT_NE(registry, platform::ThisCopysWindowRegistry());
+  EXPECT_TRUE(registry->Open().empty());
+  // Added to the host's copy, its windows count among the host's.
+  platform::AddWindowRegistry(registry);
+  EXPECT_TRUE(platform::OpenWindows().empty());
+}
+
+}  // namespace
