@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <mutex>
 #include <set>
 
@@ -16,6 +19,8 @@
 #include "platform/path.h"
 
 namespace platform {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,23 +32,78 @@ std::mutex& HiddenLock() {
   return lock;
 }
 
-std::set<std::string>& HiddenFiles() {
-  static std::set<std::string> files;
+// A file's identity: the same file keeps it when renamed or written, and a
+// new file made under a deleted one's name does not take it over, even when
+// the system gives it the old inode again, since its birth time differs
+// (where the file system keeps no birth time, device and inode alone).
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t seconds = 0;
+  std::uint32_t nanoseconds = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
+std::set<FileIdentity>& HiddenFiles() {
+  static std::set<FileIdentity> files;
   return files;
 }
 
-// The key under which the hidden bit of an existing file is kept.
-std::string HiddenKey(const std::string& native) {
-  char* real = ::realpath(native.c_str(), nullptr);
-  if (real == nullptr) return native;
-  std::string key(real);
-  ::free(real);
-  return key;
+std::optional<FileIdentity> IdentityOf(const std::string& native) {
+  struct statx st{};
+  if (::statx(AT_FDCWD, native.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return std::nullopt;
+  const statx_timestamp made = (st.stx_mask & STATX_BTIME) != 0 ? st.stx_btime : statx_timestamp{};
+  return FileIdentity{(std::uint64_t{st.stx_dev_major} << 32) | st.stx_dev_minor, st.stx_ino, made.tv_sec,
+                      made.tv_nsec};
 }
 
 bool IsHidden(const std::string& native) {
+  const auto identity = IdentityOf(native);
   std::lock_guard<std::mutex> hold(HiddenLock());
-  return HiddenFiles().count(HiddenKey(native)) != 0;
+  return identity && HiddenFiles().count(*identity) != 0;
+}
+
+// An entry only the user or root can change: owned by one of them, and for
+// a folder writable by no one else. A shared folder such as /tmp does not
+// qualify, sticky or not.
+bool OnlyOwnerChanges(const struct stat& st) {
+  return (st.st_uid == ::geteuid() || st.st_uid == 0) && (S_ISLNK(st.st_mode) || (st.st_mode & 022) == 0);
+}
+
+// Every existing folder above the absolute path, both as written and as the
+// links among them resolve, is one only the user or root can change.
+bool AncestorsArePrivate(const std::string& path) {
+  std::string deepest;
+  for (std::string folder = FolderOfPath(path);; folder = FolderOfPath(folder)) {
+    const std::string name = folder.empty() ? "/" : folder;
+    struct stat st{};
+    if (::lstat(name.c_str(), &st) == 0) {
+      if (!OnlyOwnerChanges(st)) return false;
+      if (deepest.empty()) deepest = name;
+    } else if (errno != ENOENT) {
+      return false;
+    }
+    if (folder.empty()) break;
+  }
+  char* real = ::realpath(deepest.c_str(), nullptr);
+  if (real == nullptr) return false;
+  std::string resolved(real);
+  ::free(real);
+  for (;; resolved = FolderOfPath(resolved)) {
+    struct stat st{};
+    if (::lstat(resolved.empty() ? "/" : resolved.c_str(), &st) != 0 || !OnlyOwnerChanges(st)) return false;
+    if (resolved.empty()) return true;
+  }
+}
+
+// Makes the missing folders of the absolute path, each for the user alone.
+bool MakePrivateFolders(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string prefix = path.substr(0, slash);
+    if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  return true;
 }
 
 bool Fail(int err) {
@@ -96,12 +156,12 @@ bool SetFileAttributesA(const std::string& path, std::uint32_t attributes) {
   const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   const mode_t mode = readOnly ? (st.st_mode & ~mode_t(0222)) : (st.st_mode | S_IWUSR);
   if ((mode & 07777) != (st.st_mode & 07777) && ::chmod(native.c_str(), mode & 07777) != 0) return Fail(errno);
-  {
+  if (const auto identity = IdentityOf(native)) {
     std::lock_guard<std::mutex> hold(HiddenLock());
     if (attributes & FILE_ATTRIBUTE_HIDDEN) {
-      HiddenFiles().insert(HiddenKey(native));
+      HiddenFiles().insert(*identity);
     } else {
-      HiddenFiles().erase(HiddenKey(native));
+      HiddenFiles().erase(*identity);
     }
   }
   SetLastError(ERROR_SUCCESS);
@@ -128,10 +188,21 @@ std::optional<FindData> FindFirstFileA(const std::string& path) {
 }
 
 std::string GetTempPathA() {
-  const std::string folder = NativePath(PrivateTempFolder());
-  CreateFolders(FolderOfPath(folder));
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+  // Only a folder no one else can reach is used: below a shared one, or
+  // when none can be made, the answer is empty.
+  std::error_code error;
+  std::string folder = fs::absolute(NativePath(PrivateTempFolder()), error).lexically_normal().string();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (error || folder == "/" || !AncestorsArePrivate(folder)) {
+    Fail(EACCES);
+    return {};
+  }
+  if (!MakePrivateFolders(folder)) {
     Fail(errno);
+    return {};
+  }
+  if (!AncestorsArePrivate(folder)) {
+    Fail(EACCES);
     return {};
   }
   struct stat st{};

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -20,6 +21,7 @@ namespace {
 
 struct FileUtilsState {
   std::string appName;
+  std::mutex tempLock;  // guards tempDir, set on first use from any thread
   std::string tempDir;
 };
 
@@ -75,6 +77,7 @@ std::string TFileUtils::CreateTempFile(const std::string&, const std::string&) c
 void TFileUtils::GetTempLocation(std::string& directory, std::string& prefix) const {
   FileUtilsState& state = FileState();
   if (directory.empty()) {
+    std::lock_guard<std::mutex> hold(state.tempLock);
     if (state.tempDir.empty()) {
       // Without the system's temporary folder the name would be relative,
       // a folder in whatever the current one is: refuse instead.
@@ -199,16 +202,23 @@ bool DirectoryExists(const std::string& directory) { return FileUtilsClass().Dir
 void ForceDirectoriesOrRaise(const std::string& directory) { FileUtilsClass().ForceDirectoriesOrRaise(directory); }
 
 const std::string& AppName() { return FileState().appName; }
-const std::string& TempDir() { return FileState().tempDir; }
+std::string TempDir() {
+  std::lock_guard<std::mutex> hold(FileState().tempLock);
+  return FileState().tempDir;
+}
 
 void LoadFileUtils() {
   FileState().appName = HostAppName();
+  std::lock_guard<std::mutex> hold(FileState().tempLock);
   FileState().tempDir.clear();
 }
 
 void UnloadFileUtils() {
-  if (!FileState().tempDir.empty()) platform::RemoveDirectoryA(FileState().tempDir);
-  FileState() = FileUtilsState{};
+  FileUtilsState& state = FileState();
+  std::lock_guard<std::mutex> hold(state.tempLock);
+  if (!state.tempDir.empty()) platform::RemoveDirectoryA(state.tempDir);
+  state.tempDir.clear();
+  state.appName.clear();
 }
 
 }  // namespace plenzor::shared

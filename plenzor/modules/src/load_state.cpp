@@ -97,6 +97,8 @@ void LoadDatabaseFlags(RuntimeState& s) {
   s.ado = modern || ClassKeyExists("CLSID\\{00000535-0000-0010-8000-00AA006D2EA4}");
   s.adox = modern || ClassKeyExists("CLSID\\{00000602-0000-0010-8000-00AA006D2EA4}");
   if (!s.adox) s.ado = false;
+  s.jetAndAdo = s.jet && s.ado;
+  s.jetAdoAndAdox = s.jetAndAdo && s.adox;
   s.databaseEngineName = "BDE";
 }
 
@@ -119,6 +121,12 @@ void LoadRuntimeState() {
   s->isoFileName = "ISO3166.txt";
   LoadDatabaseFlags(*s);
   s->printerPort = "LPT1:";
+  s->count = 78;
+  s->countFlag = 1;
+  s->blanks18.fill(' ');
+  s->blanks16.fill(' ');
+  s->secondCount = 10;
+  s->moduleFlag = 1;
   s->tempPath = AddTrailingDelimiter(platform::GetTempPathA(), true);
   std::tm now{};
   if (platform::ToLocalTime(platform::UnixTimeNow(), &now)) {

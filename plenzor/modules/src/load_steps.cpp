@@ -1,5 +1,8 @@
 #include "plenzor/modules/load_steps.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "plenzor/modules/bound_functions.h"
 #include "plenzor/modules/file_utils.h"
 #include "plenzor/modules/host_process.h"
@@ -24,6 +27,19 @@ void LoadLinked() {
   LoadBoundFunctions();
 }
 
+// Runs one unload step; a failure is written to the error output and the
+// remaining steps still run.
+void UnloadOne(const LoadStep& step) noexcept {
+  if (step.unload == nullptr) return;
+  try {
+    step.unload();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "Plenzor: unloading \"%s\" failed: %s\n", step.name, error.what());
+  } catch (...) {
+    std::fprintf(stderr, "Plenzor: unloading \"%s\" failed\n", step.name);
+  }
+}
+
 void UnloadLinked() {
   UnloadBoundFunctions();
   UnregisterLinkedModules();
@@ -46,6 +62,9 @@ const LoadStep kSharedSteps[] = {
 std::span<const LoadStep> SharedModuleSteps() { return kSharedSteps; }
 
 void RunLoadSteps(const std::vector<LoadStep>& steps, const std::string& executablePath) {
+  // Loading again starts from a clean state: what the earlier load prepared
+  // goes first, so no step runs twice over its own state.
+  RunUnloadSteps();
   SetHostExecutable(executablePath);
   try {
     for (const LoadStep& step : steps) {
@@ -58,12 +77,12 @@ void RunLoadSteps(const std::vector<LoadStep>& steps, const std::string& executa
   }
 }
 
-void RunUnloadSteps() {
+void RunUnloadSteps() noexcept {
   std::vector<LoadStep>& loaded = Loaded();
   while (!loaded.empty()) {
     const LoadStep step = loaded.back();
     loaded.pop_back();
-    if (step.unload) step.unload();
+    UnloadOne(step);
   }
   std::vector<LoadStep>().swap(loaded);
   SetHostExecutable({});

@@ -1,5 +1,6 @@
 #include "plenzor/modules/shared_services.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,7 @@ struct ServicesState {
   Hooks hooks;
   std::string webUpdate;
   std::string encoderLineBreak;
+  bool encoderFlag = false;
 };
 
 ServicesState& Services() {
@@ -46,10 +48,16 @@ ServicesState& Services() {
   return state;
 }
 
-// Appends a line to a text of CR LF-ended lines.
+// Splits the text into lines (a CR, an LF or a CR LF ends one), appends the
+// line and joins them again with CR LF after each.
 std::string AddLine(const std::string& lines, const std::string& line) {
-  std::string out = lines;
-  if (!out.empty() && out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
+  std::string out;
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    const std::size_t end = std::min(lines.find_first_of("\r\n", start), lines.size());
+    out.append(lines, start, end - start).append("\r\n");
+    start = end + (lines.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
   return out + line + "\r\n";
 }
 
@@ -173,6 +181,7 @@ const std::vector<const char*>& TimeZoneLabels() {
 
 const std::string& WebUpdateName() { return Services().webUpdate; }
 const std::string& EncoderLineBreak() { return Services().encoderLineBreak; }
+bool EncoderFlag() { return Services().encoderFlag; }
 
 void LoadSharedServices() {
   ServicesState& state = Services();
@@ -184,6 +193,7 @@ void LoadSharedServices() {
   state.nameSuffixes->SetSorted(true);
   for (const char* suffix : {"JR", "SR", "II", "III", "IV"}) state.nameSuffixes->Add(suffix);
   state.encoderLineBreak = std::string("\r\n\0", 3);
+  state.encoderFlag = true;
   state.mapi = MapiBinding{};
   state.webUpdate = "Web Update";
 }

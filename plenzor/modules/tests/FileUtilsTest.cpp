@@ -4,7 +4,9 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <regex>
+#include <thread>
 #include <vector>
 
 #include <ostream>
@@ -95,7 +97,7 @@ class TempFiles : public ::testing::Test {
     UnloadPathUtils();
   }
   testkit::TempDir dir_;
-  testkit::ScopedEnv temp_{"OSTREL_TEMP_DIR", dir_.Join("private")};
+  testkit::PrivateTemp private_;
 };
 
 TEST_F(TempFiles, LocationIsMadeOnceBelowThePrivateFolder) {
@@ -124,9 +126,36 @@ TEST_F(TempFiles, HiddenEmptyFilesWithUniqueNames) {
     EXPECT_TRUE(testkit::FileExists(platform::NativePath(name)));
     EXPECT_NE(platform::GetFileAttributesA(name) & platform::FILE_ATTRIBUTE_HIDDEN, 0u);
   }
+  // A new file made under a deleted one's name is not hidden; the hidden
+  // one keeps its bit when renamed.
+  ASSERT_EQ(::unlink(platform::NativePath(a).c_str()), 0);
+  std::ofstream(platform::NativePath(a)) << "new";
+  EXPECT_EQ(platform::GetFileAttributesA(a) & platform::FILE_ATTRIBUTE_HIDDEN, 0u);
+  const std::string moved = platform::NativePath(b) + ".moved";
+  ASSERT_EQ(::rename(platform::NativePath(b).c_str(), moved.c_str()), 0);
+  EXPECT_NE(platform::GetFileAttributesA(moved) & platform::FILE_ATTRIBUTE_HIDDEN, 0u);
   // The application name is the prefix when none is given.
   const std::string c = FileUtilsClass().CreateTempFile(dir_.path(), "");
   EXPECT_EQ(c.rfind(dir_.path() + "\\exp", 0), 0u) << c;
+}
+
+// Threads asking at once for the location share the one folder, made once.
+class TempFileThreads : public TempFiles {};
+
+TEST_F(TempFileThreads, LocationIsMadeOnceForAllThreads) {
+  CountingFileUtils utils;
+  std::vector<std::string> folders(8);
+  std::vector<std::thread> threads;
+  for (std::string& folder : folders) {
+    threads.emplace_back([&utils, &folder] {
+      std::string prefix;
+      utils.GetTempLocation(folder, prefix);
+      EXPECT_EQ(FileUtilsClass().CreateTempFile("", "t").rfind(folder, 0), 0u);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& folder : folders) EXPECT_EQ(folder, TempDir());
+  EXPECT_EQ(utils.created.size(), 1u);
 }
 
 TEST_F(TempFiles, NoFolderRaisesTheSystemError) {
@@ -138,18 +167,26 @@ TEST_F(TempFiles, NoFolderRaisesTheSystemError) {
   EXPECT_EQ(base.CreateTempFile(missing, "x"), "");
 }
 
+// Without a private folder (one cannot be made, or it would lie below a
+// folder others can change) nothing is made, neither in the current folder
+// nor in the shared one.
 TEST_F(TempFiles, NoSystemFolderRaisesInsteadOfUsingTheCurrentOne) {
-  const std::string blocker = dir_.WriteFile("blocker", "x");
-  testkit::ScopedEnv unusable("OSTREL_TEMP_DIR", blocker + "/temp");
-  testkit::TempDir current;
-  char start[4096];
-  ASSERT_NE(::getcwd(start, sizeof start), nullptr);
-  ASSERT_EQ(::chdir(current.path().c_str()), 0);
-  const auto e = testkit::Raised<EFileError>([] { FileUtilsClass().CreateTempFile("", ""); });
-  ASSERT_EQ(::chdir(start), 0);
-  EXPECT_EQ(e.Message().rfind("Cannot create the directory 'explorer\\'.\r\n", 0), 0u) << e.Message();
-  EXPECT_TRUE(testkit::ListDir(current.path()).empty());
-  EXPECT_EQ(TempDir(), "");
+  const std::string blocker = private_.root().WriteFile("blocker", "x");
+  const std::string shared = private_.root().MakeDir("shared");
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  for (const std::string& unusable : {blocker + "/temp", shared + "/temp"}) {
+    testkit::ScopedEnv place("OSTREL_TEMP_DIR", unusable);
+    testkit::TempDir current;
+    char start[4096];
+    ASSERT_NE(::getcwd(start, sizeof start), nullptr);
+    ASSERT_EQ(::chdir(current.path().c_str()), 0);
+    const auto e = testkit::Raised<EFileError>([] { FileUtilsClass().CreateTempFile("", ""); });
+    ASSERT_EQ(::chdir(start), 0);
+    EXPECT_EQ(e.Message().rfind("Cannot create the directory 'explorer\\'.\r\n", 0), 0u) << e.Message();
+    EXPECT_TRUE(testkit::ListDir(current.path()).empty());
+    EXPECT_TRUE(testkit::ListDir(shared).empty()) << unusable;
+    EXPECT_EQ(TempDir(), "");
+  }
 }
 
 TEST_F(TempFiles, UnloadRemovesTheFolderOnlyWhenEmpty) {
@@ -209,7 +246,7 @@ TEST_P(FileTimes, WriteAndAccessAsLocalDayCounts) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileTimes,
                          ::testing::Values(TimeCase{"UTC", 1582977600, 43890.5},  // 2020-02-29 12:00
-                                           TimeCase{"America/New_York", 1582977600, 43890.5 - 5.0 / 24},
+                                           TimeCase{"EST5EDT,M3.2.0,M11.1.0", 1582977600, 43890.5 - 5.0 / 24},
                                            TimeCase{"IST-5:30", 0, 25569 + 5.5 / 24},
                                            TimeCase{"UTC", 1582977600 + 43199, 43890.5 + 43199.0 / 86400}));
 

@@ -17,6 +17,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "platform/modules.h"
 #include "platform/registry.h"
+#include "platform/system_version.h"
 #include "plenzor/modules/bound_functions.h"
 #include "plenzor/modules/file_utils.h"
 #include "plenzor/modules/load_state.h"
@@ -37,8 +38,7 @@ class Loaded : public ::testing::Test {
   void SetUp() override { RunLoadSteps(Shared(), "C:\\Apps\\host.exe"); }
   void TearDown() override { RunUnloadSteps(); }
   testkit::IsolatedSystem system_;
-  testkit::TempDir temp_;
-  testkit::ScopedEnv tempEnv_{"OSTREL_TEMP_DIR", temp_.Join("t")};
+  testkit::PrivateTemp temp_;
 };
 
 std::vector<std::string> order;
@@ -47,20 +47,135 @@ void UnloadA() { order.push_back("-a"); }
 void LoadB() { order.push_back("+b"); }
 void UnloadB() { order.push_back("-b"); }
 void LoadFails() { throw std::runtime_error("no"); }
+void LoadT() { order.push_back("+t"); }
+void UnloadThrows() {
+  order.push_back("-t");
+  throw std::runtime_error("stuck");
+}
+void UnloadThrowsAnything() {
+  order.push_back("-t");
+  throw 5;
+}
 
-TEST(LoadStepsOrder, UnloadRunsInReverseAndAfterAFailure) {
+struct OrderCase {
+  const char* name;
+  std::vector<LoadStep> steps;
+  int loads;        // times the steps are loaded before the one unload
+  bool loadFails;   // the (last) load raises
+  std::vector<std::string> order;
+  const char* logged;  // text the unload writes to the error output
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+
+class LoadStepsOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(LoadStepsOrder, UnloadRunsEachLoadedStepOnceLastFirst) {
+  const OrderCase& c = GetParam();
   order.clear();
-  RunLoadSteps({{"a", LoadA, UnloadA}, {"b", LoadB, UnloadB}}, "/bin/x");
-  EXPECT_EQ(LoadedStepNames(), (std::vector<std::string>{"a", "b"}));
+  for (int i = 0; i < c.loads; ++i) {
+    if (c.loadFails && i == c.loads - 1) {
+      EXPECT_THROW(RunLoadSteps(c.steps, "/bin/x"), std::runtime_error);
+    } else {
+      RunLoadSteps(c.steps, "/bin/x");
+    }
+  }
+  EXPECT_EQ(LoadedStepNames().size(), c.loadFails ? 0u : c.steps.size());
+  ::testing::internal::CaptureStderr();
   RunUnloadSteps();
   RunUnloadSteps();
-  EXPECT_EQ(order, (std::vector<std::string>{"+a", "+b", "-b", "-a"}));
-  order.clear();
-  EXPECT_THROW(RunLoadSteps({{"a", LoadA, UnloadA}, {"f", LoadFails, nullptr}, {"b", LoadB, UnloadB}}, "/bin/x"),
-               std::runtime_error);
-  EXPECT_EQ(order, (std::vector<std::string>{"+a", "-a"}));
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(order, c.order);
+  EXPECT_EQ(logged, c.logged);
   EXPECT_TRUE(LoadedStepNames().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadStepsOrder,
+    ::testing::Values(
+        OrderCase{"reverse", {{"a", LoadA, UnloadA}, {"b", LoadB, UnloadB}}, 1, false, {"+a", "+b", "-b", "-a"}, ""},
+        OrderCase{"failure_unloads_those_run",
+                  {{"a", LoadA, UnloadA}, {"f", LoadFails, nullptr}, {"b", LoadB, UnloadB}},
+                  1,
+                  true,
+                  {"+a", "-a"},
+                  ""},
+        // A second load replaces the first: its steps never stack up.
+        OrderCase{"loaded_twice",
+                  {{"a", LoadA, UnloadA}, {"b", LoadB, UnloadB}},
+                  2,
+                  false,
+                  {"+a", "+b", "-b", "-a", "+a", "+b", "-b", "-a"},
+                  ""},
+        // A step whose unload raises is reported; the steps before it
+        // still unload.
+        OrderCase{"unload_raises",
+                  {{"a", LoadA, UnloadA}, {"t", LoadT, UnloadThrows}, {"b", LoadB, UnloadB}},
+                  1,
+                  false,
+                  {"+a", "+t", "+b", "-b", "-t", "-a"},
+                  "Plenzor: unloading \"t\" failed: stuck\n"},
+        OrderCase{"unload_raises_a_non_exception",
+                  {{"a", LoadA, UnloadA}, {"t", LoadT, UnloadThrowsAnything}},
+                  1,
+                  false,
+                  {"+a", "+t", "-t", "-a"},
+                  "Plenzor: unloading \"t\" failed\n"}));
+
+struct DatabaseCase {
+  std::uint32_t major;
+  std::vector<const char*> classKeys;
+  bool jet, ace, ado, adox, jetAndAdo, jetAdoAndAdox;
+};
+
+void PrintTo(const DatabaseCase& c, std::ostream* out) {
+  *out << "major " << c.major;
+  for (const char* key : c.classKeys) *out << " " << key;
+}
+
+constexpr const char* kJet = "Microsoft.Jet.OLEDB.4.0";
+constexpr const char* kAce = "Microsoft.ACE.OLEDB.12.0";
+constexpr const char* kAdo = "CLSID\\{00000535-0000-0010-8000-00AA006D2EA4}";
+constexpr const char* kAdox = "CLSID\\{00000602-0000-0010-8000-00AA006D2EA4}";
+
+class DatabaseFlags : public ::testing::TestWithParam<DatabaseCase> {};
+
+TEST_P(DatabaseFlags, ProvidersFromVersionAndClasses) {
+  const DatabaseCase& c = GetParam();
+  testkit::IsolatedSystem system;
+  testkit::ScopedEnv version("OSTREL_WINDOWS_VERSION", std::nullopt);
+  platform::PlatformRecord record;
+  record.major = c.major;
+  platform::SetPlatform(record);
+  for (const char* path : c.classKeys) {
+    platform::registry::Key key = nullptr;
+    ASSERT_EQ(platform::registry::CreateKey(platform::registry::ClassesRoot(), path,
+                                            platform::registry::KEY_ALL_ACCESS, &key),
+              0u);
+    platform::registry::CloseKey(key);
+  }
+  LoadRuntimeState();
+  const RuntimeState& r = *Runtime();
+  EXPECT_EQ(r.jet, c.jet);
+  EXPECT_EQ(r.ace, c.ace);
+  EXPECT_EQ(r.ado, c.ado);
+  EXPECT_EQ(r.adox, c.adox);
+  EXPECT_EQ(r.jetAndAdo, c.jetAndAdo);
+  EXPECT_EQ(r.jetAdoAndAdox, c.jetAdoAndAdox);
+  UnloadRuntimeState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DatabaseFlags,
+                         ::testing::Values(DatabaseCase{10, {}, true, false, true, true, true, true},
+                                           DatabaseCase{4, {}, false, false, false, false, false, false},
+                                           DatabaseCase{4, {kJet}, true, false, false, false, false, false},
+                                           DatabaseCase{4, {kAce}, false, true, false, false, false, false},
+                                           // ADO without ADOX does not count.
+                                           DatabaseCase{4, {kJet, kAdo}, true, false, false, false, false, false},
+                                           DatabaseCase{4, {kAdo, kAdox}, false, false, true, true, false, false},
+                                           DatabaseCase{4, {kJet, kAdox}, true, false, false, true, false, false},
+                                           DatabaseCase{4, {kJet, kAdo, kAdox}, true, false, true, true, true,
+                                                        true}));
 
 TEST_F(Loaded, StateIsPrepared) {
   EXPECT_EQ(StateInfos().size(), 185u);
@@ -83,6 +198,14 @@ TEST_F(Loaded, StateIsPrepared) {
   EXPECT_TRUE(r.letters.test(0xC0) && r.letters.test(0x8A) && r.letters.test(' '));
   EXPECT_FALSE(r.letters.test(0xD7) || r.letters.test(0x80) || r.letters.test('0'));
   EXPECT_TRUE(r.jet && r.ado && r.adox);
+  EXPECT_TRUE(r.jetAndAdo && r.jetAdoAndAdox);
+  EXPECT_EQ(r.count, 78);
+  EXPECT_EQ(r.countFlag, 1);
+  EXPECT_EQ(std::string(r.blanks18.begin(), r.blanks18.end()), std::string(18, ' '));
+  EXPECT_EQ(std::string(r.blanks16.begin(), r.blanks16.end()), std::string(16, ' '));
+  EXPECT_EQ(r.secondCount, 10);
+  EXPECT_EQ(r.moduleFlag, 1);
+  EXPECT_TRUE(EncoderFlag());
   EXPECT_EQ(r.osDisplayName, "Windows (10.0 Build 19045)");
   EXPECT_EQ(r.platformIntegers[0], -2);
   EXPECT_TRUE(InteractiveWindowStation());
@@ -207,6 +330,26 @@ TEST_F(Loaded, HookWrappersAnswerZeroWithoutARoutine) {
   EXPECT_EQ(CallHook3(5, 6), 11);
 }
 
+// Declaring services for a known portal adds one CR LF-ended line to the
+// text, whatever its length and whichever line breaks it held.
+TEST_F(Loaded, DeclaredServicesJoinAsLines) {
+  const struct {
+    const char* first;
+    const char* joined;
+  } cases[] = {
+      {"X", "X\r\nY\r\n"},           {"AB", "AB\r\nY\r\n"},       {"", "Y\r\n"},
+      {"A\r\n", "A\r\nY\r\n"},       {"A\nB", "A\r\nB\r\nY\r\n"}, {"A\rB\r\n", "A\r\nB\r\nY\r\n"},
+      {"\r\n", "\r\nY\r\n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string product = "P" + std::to_string(n++);
+    RegisterPortalService({0, c.first, "Portal", product, ""}, true);
+    RegisterPortalService({0, "Y", "Portal", product, ""}, true);
+    EXPECT_EQ(PortalServices()->back().Services, c.joined) << c.first;
+  }
+}
+
 TEST_F(Loaded, PortalList) {
   ASSERT_NE(PortalServices(), nullptr);
   ASSERT_EQ(PortalServices()->size(), 1u);
@@ -308,8 +451,7 @@ TEST(ObjectLists, FreeObjectsAndShares) {
 // Loading and unloading gives back every byte the steps took.
 TEST(LoadStepsRelease, UnloadFreesEverythingLoadTook) {
   testkit::IsolatedSystem system;
-  testkit::TempDir temp;
-  testkit::ScopedEnv tempEnv("OSTREL_TEMP_DIR", temp.Join("t"));
+  testkit::PrivateTemp temp;
   // One round first, so that lazily made process-wide tables exist.
   RunLoadSteps(Shared(), "/usr/bin/host");
   RunUnloadSteps();

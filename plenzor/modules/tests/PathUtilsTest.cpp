@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include <ostream>
 
 #include <gtest/gtest.h>
 
+#include "platform/path.h"
 #include "plenzor/modules/error_text.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"
@@ -144,7 +146,7 @@ TEST(PathUtilsWindowsTest, EnvironmentFolders) {
 }
 
 TEST(TempPathTest, PrivateFolderWithTrailingDelimiter) {
-  testkit::TempDir dir;
+  testkit::TempDir dir(".");
   // A folder others could read is made private before use; long paths are
   // taken whole.
   const std::string folder = dir.MakeDir(std::string(120, 'L') + "/" + std::string(120, 'M') + "/Temp");
@@ -155,6 +157,70 @@ TEST(TempPathTest, PrivateFolderWithTrailingDelimiter) {
   struct stat st{};
   ASSERT_EQ(::stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// Where the private folder may lie: never below a folder someone else can
+// change, however deep; missing folders are made for the user alone.
+struct PlaceCase {
+  const char* name;
+  const char* shared;      // folder below the test's own made with this mode ("" none)
+  unsigned mode;
+  bool link;               // the folder is reached through a link to the shared one
+  const char* below;       // the private folder, relative to the shared one or the test's own
+  bool usable;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
+
+class TempPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(TempPlace, OnlyBelowFoldersNoOneElseChanges) {
+  const PlaceCase& c = GetParam();
+  testkit::TempDir own(".");
+  std::string base = own.path();
+  if (*c.shared != '\0') {
+    const std::string shared = own.MakeDir(c.shared);
+    ASSERT_EQ(::chmod(shared.c_str(), c.mode), 0);
+    base = shared;
+    if (c.link) {
+      base = own.Join("link");
+      ASSERT_EQ(::symlink(shared.c_str(), base.c_str()), 0);
+    }
+  }
+  const std::string folder = base + "/" + c.below;
+  testkit::ScopedEnv temp("OSTREL_TEMP_DIR", folder);
+  const std::string path = TempPath();
+  struct stat st{};
+  if (c.usable) {
+    EXPECT_EQ(path, Windows(folder) + "\\");
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(platform::FolderOfPath(folder).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+  } else {
+    EXPECT_EQ(path, "");
+    EXPECT_NE(::stat(folder.c_str(), &st), 0) << "made below a shared folder";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TempPlace,
+                         ::testing::Values(PlaceCase{"own", "", 0, false, "a/b/Temp", true},
+                                           PlaceCase{"own_read_only_to_others", "r", 0755, false, "a/Temp", true},
+                                           PlaceCase{"sticky_shared", "s", 01777, false, "a/Temp", false},
+                                           PlaceCase{"sticky_shared_two_deep", "s", 01777, false, "a/b/c/Temp", false},
+                                           PlaceCase{"world_writable", "w", 0757, false, "a/Temp", false},
+                                           PlaceCase{"group_writable", "g", 0775, false, "a/Temp", false},
+                                           PlaceCase{"link_to_shared", "s", 01777, true, "a/Temp", false}));
+
+// With no private place to be had, the answer is empty rather than a
+// shared path.
+TEST(TempPathTest, NoPrivatePlaceGivesNoFolder) {
+  for (const std::optional<std::string>& named : {std::optional<std::string>{}, std::optional<std::string>{"/tmp/x"}}) {
+    testkit::ScopedEnv temp("OSTREL_TEMP_DIR", named);
+    testkit::ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+    testkit::ScopedEnv home("HOME", std::nullopt);
+    EXPECT_EQ(TempPath(), "") << named.value_or("(none)");
+  }
 }
 
 TEST(TempPathTest, InstanceMadeOnFirstUseAndFreedAtUnload) {

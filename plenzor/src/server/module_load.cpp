@@ -5,6 +5,7 @@
 
 #include "platform/process.h"
 #include "plenzor/modules/load_steps.h"
+#include "plenzor/webservices/services.h"
 #include "server/com_server.h"
 #include "server/extension_factory.h"
 #include "settings/printer_settings.h"
@@ -25,6 +26,7 @@ void ClearFactories() { ComServer().ClearFactories(); }
 
 std::vector<shared::LoadStep> ModuleSteps() {
   std::vector<shared::LoadStep> steps(shared::SharedModuleSteps().begin(), shared::SharedModuleSteps().end());
+  steps.push_back({"web-service declarations", ws::RegisterServiceModules, ws::UnregisterServiceModules});
   steps.push_back({"server file", SetServerFile, nullptr});
   steps.push_back({"spooler entry points", BindSpoolerEntries, UnbindSpoolerEntries});
   steps.push_back({"extension unit", LoadExtensionUnit, UnloadPropSheetExtUnit});
@@ -43,6 +45,6 @@ void LoadPlenzorModule(const std::string& moduleFileName) {
   LoadPlenzorModule(moduleFileName, platform::ExecutablePath());
 }
 
-void UnloadPlenzorModule() { shared::RunUnloadSteps(); }
+void UnloadPlenzorModule() noexcept { shared::RunUnloadSteps(); }
 
 }  // namespace plenzor

@@ -49,7 +49,7 @@ bool Fits(const FieldSpec& spec, const FieldValue& value) {
   if (std::holds_alternative<std::monostate>(value))
     return spec.kind == Kind::DateTime || spec.kind == Kind::Decimal || spec.kind == Kind::Record;
   if (const auto* record = std::get_if<RecordPtr>(&value))
-    return spec.kind == Kind::Record && &(*record)->Type() == spec.record;
+    return *record && spec.kind == Kind::Record && &(*record)->Type() == spec.record;
   if (const auto* records = std::get_if<std::vector<RecordPtr>>(&value)) {
     if (spec.kind != Kind::RecordArray) return false;
     for (const RecordPtr& element : *records)
@@ -108,6 +108,9 @@ bool Record::StoredAt(std::size_t index) const {
 void Record::SetAt(std::size_t index, FieldValue value) {
   if (index >= values_.size() || !Fits(type_->fields[index], value))
     throw std::invalid_argument("a value of another kind for a field of " + std::string(type_->name));
+  if (type_->fields[index].kind == Kind::Guid && !lexical::IsGuid(std::get<std::string>(value)))
+    throw std::invalid_argument(std::string(type_->fields[index].name) + ": \"" + std::get<std::string>(value) +
+                                "\" is no guid");
   // Assigning frees whatever object, record or array the field held before.
   values_[index] = std::move(value);
   stored_[index] = true;

@@ -112,6 +112,18 @@ RecordPtr ReadRecord(const XmlElement& element, const RecordType& type) {
   return record;
 }
 
+// A record result whose elements are all foreign (of another namespace,
+// say one that differs in letter case) would read as an empty success.
+void CheckResultHoldsItsFields(const XmlElement& value, const RecordType& type) {
+  if (type.convention == Convention::Untyped || value.children.empty()) return;
+  for (const XmlElement& child : value.children) {
+    if (child.ns != type.ns) continue;
+    for (const FieldSpec& field : type.fields)
+      if (field.XmlElement() == child.name) return;
+  }
+  throw BadAnswer("the answer's result holds none of the fields of " + std::string(type.xmlName));
+}
+
 std::string FaultText(const XmlElement& fault) {
   // SOAP 1.1 leaves faultcode and faultstring unqualified.
   const XmlElement* text = fault.Child("", "faultstring");
@@ -149,6 +161,7 @@ CallResult ReadEnvelope(const Operation& operation, int httpStatus, const XmlEle
   if (!value || value->nil) throw BadAnswer("the answer holds no " + name + "Result");
   CallResult result;
   result.httpStatus = httpStatus;
+  if (operation.result.kind == Kind::Record) CheckResultHoldsItsFields(*value, *operation.result.record);
   result.value = ReadValue(operation.result, *value);
   return result;
 }

@@ -10,7 +10,9 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <chrono>
-#include <optional>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace plenzor::ws {
 namespace {
@@ -57,7 +59,8 @@ Url ParseUrl(std::string_view url) {
   if (parsed.host.empty() || authority.find('@') != std::string_view::npos)
     throw TransportError("the endpoint names no host");
   parsed.port = port.empty() ? (parsed.tls ? "443" : "80") : std::string(port);
-  if (parsed.port.find_first_not_of("0123456789") != std::string::npos)
+  if (parsed.port.size() > 5 || parsed.port.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoul(parsed.port) == 0 || std::stoul(parsed.port) > 65535)
     throw TransportError("the endpoint's port is malformed");
   return parsed;
 }
@@ -98,28 +101,36 @@ HttpAnswer Exchange(net::io_context& io, Stream& stream, http::request<http::str
   return HttpAnswer{static_cast<int>(parser.get().result_int()), std::move(parser.get().body())};
 }
 
-tcp::resolver::results_type Resolve(net::io_context& io, const Url& url, std::chrono::milliseconds timeout) {
-  tcp::resolver resolver(io);
-  beast::error_code error;
-  tcp::resolver::results_type results;
-  resolver.async_resolve(url.host, url.port, [&](beast::error_code e, tcp::resolver::results_type r) {
-    error = e;
-    results = std::move(r);
-  });
-  // The stream's timer does not cover the resolver: bound it here.
-  io.restart();
-  io.run_for(timeout);
-  if (!io.stopped()) {
-    resolver.cancel();
-    io.run();
+using Deadline = std::chrono::steady_clock::time_point;
+
+// The lookup runs on a thread of its own, since a blocking host lookup
+// cannot be cancelled: when the deadline passes first the call goes on
+// without it, and the thread ends with the lookup.
+std::vector<tcp::endpoint> Resolve(const Url& url, HostLookup lookup, Deadline deadline) {
+  auto task = std::make_shared<std::packaged_task<std::vector<std::string>()>>(
+      [lookup, host = url.host, port = url.port] { return lookup(host, port); });
+  auto found = task->get_future();
+  std::thread([task] { (*task)(); }).detach();
+  if (found.wait_until(deadline) != std::future_status::ready)
     throw TransportError("no answer within the time-out (resolving the host)");
+  std::vector<std::string> addresses;
+  try {
+    addresses = found.get();
+  } catch (const std::exception& failure) {
+    throw TransportError(std::string("resolving the host failed: ") + failure.what());
   }
-  Await(io, error, "resolving the host");
-  if (!url.tls)
-    for (const auto& entry : results)
-      if (!entry.endpoint().address().is_loopback())
-        throw TransportError("plain http is only allowed to a loopback address; use https");
-  return results;
+  if (addresses.empty()) throw TransportError("resolving the host found no address");
+  const auto port = static_cast<unsigned short>(std::stoul(url.port));
+  std::vector<tcp::endpoint> endpoints;
+  for (const std::string& text : addresses) {
+    beast::error_code error;
+    const auto address = net::ip::make_address(text, error);
+    if (error) throw TransportError("resolving the host found no address: " + text);
+    if (!url.tls && !address.is_loopback())
+      throw TransportError("plain http is only allowed to a loopback address; use https");
+    endpoints.emplace_back(address, port);
+  }
+  return endpoints;
 }
 
 void CheckPeerName(SSL* handle, const std::string& host) {
@@ -137,15 +148,24 @@ void CheckPeerName(SSL* handle, const std::string& host) {
 
 }  // namespace
 
-HttpAnswer PostSoap(const Endpoint& endpoint, std::string_view soapAction, std::string body) {
-  const Url url = ParseUrl(endpoint.url);
+std::vector<std::string> SystemHostLookup(const std::string& host, const std::string& port) {
   net::io_context io;
-  const auto addresses = Resolve(io, url, endpoint.timeout);
+  tcp::resolver resolver(io);
+  std::vector<std::string> addresses;
+  for (const auto& entry : resolver.resolve(host, port)) addresses.push_back(entry.endpoint().address().to_string());
+  return addresses;
+}
+
+HttpAnswer PostSoap(const Endpoint& endpoint, std::string_view soapAction, std::string body, HostLookup lookup) {
+  const Deadline deadline = std::chrono::steady_clock::now() + endpoint.timeout;
+  const Url url = ParseUrl(endpoint.url);
+  const auto addresses = Resolve(url, lookup, deadline);
+  net::io_context io;
   auto request = BuildHttpRequest(url, soapAction, std::move(body));
   beast::error_code error;
   if (!url.tls) {
     beast::tcp_stream stream(io);
-    stream.expires_after(endpoint.timeout);
+    stream.expires_at(deadline);
     stream.async_connect(addresses, [&](beast::error_code e, const tcp::endpoint&) { error = e; });
     Await(io, error, "connecting");
     return Exchange(io, stream, request);
@@ -159,7 +179,7 @@ HttpAnswer PostSoap(const Endpoint& endpoint, std::string_view soapAction, std::
   context.set_verify_mode(ssl::verify_peer);
   beast::ssl_stream<beast::tcp_stream> stream(io, context);
   CheckPeerName(stream.native_handle(), url.host);
-  beast::get_lowest_layer(stream).expires_after(endpoint.timeout);
+  beast::get_lowest_layer(stream).expires_at(deadline);
   beast::get_lowest_layer(stream).async_connect(addresses,
                                                 [&](beast::error_code e, const tcp::endpoint&) { error = e; });
   Await(io, error, "connecting");

@@ -43,6 +43,7 @@ struct TreeBuilder {
   bool haveRoot = false;
   std::size_t elements = 0;
   std::string failure;
+  bool outOfMemory = false;
 
   void Fail(std::string why) {
     if (failure.empty()) failure = std::move(why);
@@ -50,8 +51,20 @@ struct TreeBuilder {
   }
 };
 
-void OnStart(void* data, const XML_Char* qualified, const XML_Char** attributes) {
+// No exception may unwind through the parser's C frames: a handler that
+// fails stops the parse with the reason instead.
+template <typename Handle>
+void Guarded(void* data, Handle handle) {
   auto& builder = *static_cast<TreeBuilder*>(data);
+  try {
+    handle(builder);
+  } catch (...) {  // only allocations can fail here
+    builder.outOfMemory = true;
+    XML_StopParser(builder.parser, XML_FALSE);
+  }
+}
+
+void Start(TreeBuilder& builder, const XML_Char* qualified, const XML_Char** attributes) {
   if (builder.open.size() >= builder.maxDepth) return builder.Fail("the answer nests elements too deeply");
   if (++builder.elements > kMaxElements) return builder.Fail("the answer holds too many elements");
   XmlElement* element = nullptr;
@@ -74,20 +87,28 @@ void OnStart(void* data, const XML_Char* qualified, const XML_Char** attributes)
   builder.open.push_back(element);
 }
 
-void OnEnd(void* data, const XML_Char*) { static_cast<TreeBuilder*>(data)->open.pop_back(); }
+void OnStart(void* data, const XML_Char* qualified, const XML_Char** attributes) {
+  Guarded(data, [&](TreeBuilder& builder) { Start(builder, qualified, attributes); });
+}
+
+void OnEnd(void* data, const XML_Char*) {
+  auto& builder = *static_cast<TreeBuilder*>(data);
+  if (!builder.open.empty()) builder.open.pop_back();
+}
 
 void OnText(void* data, const XML_Char* text, int length) {
-  auto& builder = *static_cast<TreeBuilder*>(data);
-  if (!builder.open.empty()) builder.open.back()->text.append(text, static_cast<std::size_t>(length));
+  Guarded(data, [&](TreeBuilder& builder) {
+    if (!builder.open.empty()) builder.open.back()->text.append(text, static_cast<std::size_t>(length));
+  });
 }
 
 void OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-  static_cast<TreeBuilder*>(data)->Fail("the answer carries a document type declaration");
+  Guarded(data, [](TreeBuilder& builder) { builder.Fail("the answer carries a document type declaration"); });
 }
 
 void OnEntity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
               const XML_Char*, const XML_Char*) {
-  static_cast<TreeBuilder*>(data)->Fail("the answer declares an entity");
+  Guarded(data, [](TreeBuilder& builder) { builder.Fail("the answer declares an entity"); });
 }
 
 struct ParserFree {
@@ -117,6 +138,7 @@ XmlElement ParseXml(std::string_view document, std::size_t maxDepth) {
     const bool last = at + length == document.size();
     if (XML_Parse(parser.get(), document.data() + at, static_cast<int>(length), last ? XML_TRUE : XML_FALSE) !=
         XML_STATUS_OK) {
+      if (builder.outOfMemory) throw MalformedAnswer("the answer does not fit in memory");
       if (!builder.failure.empty()) throw MalformedAnswer(builder.failure);
       throw MalformedAnswer(std::string("the answer is no well-formed XML: ") +
                             XML_ErrorString(XML_GetErrorCode(parser.get())) + " at line " +

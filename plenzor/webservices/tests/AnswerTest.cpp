@@ -100,6 +100,45 @@ TEST(WebServiceAnswer, AnswersOfAnotherShapeAreErrors) {
   }
 }
 
+// A result whose elements are all of another namespace holds none of its
+// fields: an error, not an empty success.
+TEST(WebServiceAnswer, AResultOfForeignElementsOnlyIsAnError) {
+  const Operation& subscriptions = *ICRMSvc.Find("Account_GetCurrentSubscriptions");
+  const Operation& paf = *IPafSvc.Find("Paf_Get");
+  const std::string crmFields = "<a:ErrorNumber>7</a:ErrorNumber><a:ErrorMessage>no account</a:ErrorMessage>";
+  const struct {
+    const char* name;
+    const Operation* operation;
+    std::string body;
+    bool ok;
+  } cases[] = {
+      {"CRM types namespace", &subscriptions,
+       Answer("Account_GetCurrentSubscriptions", ns::kCrm, ns::kCrmTypes, crmFields), true},
+      {"CRM interface namespace (case differs)", &subscriptions,
+       Answer("Account_GetCurrentSubscriptions", ns::kCrm, ns::kCrm, crmFields), false},
+      {"CRM unqualified", &subscriptions,
+       Answer("Account_GetCurrentSubscriptions", ns::kCrm, ns::kCrmTypes, "<ErrorNumber xmlns=\"\">7</ErrorNumber>"),
+       false},
+      {"CRM empty", &subscriptions, Answer("Account_GetCurrentSubscriptions", ns::kCrm, ns::kCrmTypes, ""), true},
+      {"PAF foreign", &paf, Answer("Paf_Get", ns::kPaf, ns::kRellquist, "<a:ErrorNumber>0</a:ErrorNumber>"), false},
+      {"PAF one field among foreign ones", &paf,
+       Answer("Paf_Get", ns::kPaf, ns::kPaf, "<b:x/><a:ErrorNumber>3</a:ErrorNumber>"), true},
+  };
+  for (const auto& c : cases) {
+    const CallResult result = ReadAnswer(*c.operation, 200, c.body);
+    if (c.ok) {
+      ASSERT_TRUE(result.Ok()) << c.name << ": " << result.message;
+      continue;
+    }
+    EXPECT_EQ(result.failure, CallFailure::Answer) << c.name;
+    EXPECT_NE(result.message.find("holds none of the fields"), std::string::npos) << c.name << ": " << result.message;
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(result.value)) << c.name;
+  }
+  const CallResult read = ReadAnswer(subscriptions, 200, cases[0].body);
+  ASSERT_TRUE(read.Ok()) << read.message;
+  EXPECT_EQ(std::get<RecordPtr>(read.value)->Int32("ErrorNumber"), 7);
+}
+
 TEST(WebServiceAnswer, ScalarAndArrayResultsAreRead) {
   const auto& files = JEVRA_x0020_Rellquist_x0020_Job_x0020_FilesSoap;
   const CallResult exists = ReadAnswer(*files.Find("FileExists"), 200,

@@ -110,7 +110,33 @@ TEST(WebServiceRecord, MisuseByTheCallingCodeIsRefused) {
   EXPECT_THROW(form.SetEnum("BalaType", "Nobody"), std::invalid_argument);
   Record result(PafSvc_TPaf_GetResult);
   EXPECT_THROW(result.SetRecord("Paf", std::make_unique<Record>(TEncoderStatus)), std::invalid_argument);
+  EXPECT_THROW(result.SetAt(*PafSvc_TPaf_GetResult.FieldIndex("Paf"), RecordPtr()), std::invalid_argument);
   EXPECT_EQ(result.Child("Paf"), nullptr);
+}
+
+TEST(WebServiceRecord, GuidFieldsTakeOnlyGuids) {
+  const struct {
+    const char* text;
+    bool taken;
+  } cases[] = {
+      {"0738da36-9846-4585-a675-a4b866f6ac65", true},
+      {"0738DA36-9846-4585-A675-A4B866F6AC65", true},
+      {"", false},
+      {"token", false},
+      {"{0738DA36-9846-4585-A675-A4B866F6AC65}", false},
+      {"0738DA3698464585A675A4B866F6AC65", false},
+      {"0738DA36-9846-4585-A675-A4B866F6AC6G", false},
+  };
+  for (const auto& c : cases) {
+    Record token(FileTransferSvc_TAuthorizeUploadResult);
+    if (c.taken) {
+      token.SetText("GuidToken", c.text);
+      EXPECT_EQ(token.Text("GuidToken"), c.text);
+    } else {
+      EXPECT_THROW(token.SetText("GuidToken", c.text), std::invalid_argument) << c.text;
+      EXPECT_FALSE(token.Stored("GuidToken")) << c.text;
+    }
+  }
 }
 
 TEST(WebServiceRecord, ACloneOwnsCopiesOfEveryObject) {

@@ -58,6 +58,24 @@ TEST(WebServiceRegistry, ModulesRegisterInTheirOrderWithIdentifiersAndNamespaces
             "http://jevra.example/ProductWebIntegrations2/PafSvc/IPafSvc/Paf_Get");
 }
 
+TEST(WebServiceRegistry, EachModuleRegistersOnceWithItsTypesInOrder) {
+  ASSERT_TRUE(RegisteredInterfaces().empty());
+  RegisterServiceModules();
+  RegisterServiceModules();  // registered modules stay as they are
+  const auto interfaces = RegisteredInterfaces();
+  ASSERT_EQ(interfaces.size(), Services().size());
+  std::vector<const TypeEntry*> types;
+  for (std::size_t i = 0; i < interfaces.size(); ++i) {
+    EXPECT_EQ(interfaces[i].service, Services()[i]);
+    EXPECT_EQ(interfaces[i].defaultSoapAction, Services()[i]->DefaultSoapAction());
+    for (const TypeEntry& type : Services()[i]->types) types.push_back(&type);
+  }
+  EXPECT_EQ(std::vector<const TypeEntry*>(RegisteredTypes().begin(), RegisteredTypes().end()), types);
+  UnregisterServiceModules();
+  EXPECT_TRUE(RegisteredInterfaces().empty());
+  EXPECT_TRUE(RegisteredTypes().empty());
+}
+
 TEST(WebServiceRegistry, OperationsStandInDeclaredOrder) {
   const struct {
     const Interface* service;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
+#include <thread>
 
 #include "namespaces.h"
 #include "plenzor/webservices/client.h"
 #include "plenzor/webservices/declarations.h"
 #include "soapanswers.h"
+#include "transport.h"
 #include "testing/loopbackserver.h"
 #include "testing/selfsignedcert.h"
 #include "testing/tempdir.h"
@@ -409,6 +412,51 @@ TEST(WebServiceCall, TransportFailuresAreReportedNeverHalfRead) {
   }
 }
 
+std::vector<std::string> LoopbackAfter(std::chrono::milliseconds delay) {
+  std::this_thread::sleep_for(delay);
+  return {"127.0.0.1"};
+}
+
+// The host lookup and the exchange share the one time-out of the call; a
+// lookup that does not end is abandoned when it runs out.
+TEST(WebServiceCall, OneTimeOutBoundsTheLookupAndTheExchange) {
+  using std::chrono::milliseconds;
+  const struct {
+    const char* name;
+    HostLookup lookup;
+    milliseconds timeout;
+    const char* message;
+    milliseconds within;
+  } cases[] = {
+      {"lookup never ends", [](const std::string&, const std::string&) { return LoopbackAfter(milliseconds(30000)); },
+       milliseconds(300), "time-out (resolving the host)", milliseconds(1500)},
+      {"slow lookup, silent server",
+       [](const std::string&, const std::string&) { return LoopbackAfter(milliseconds(700)); }, milliseconds(1000),
+       "time-out", milliseconds(1450)},
+      {"lookup fails",
+       [](const std::string&, const std::string&) -> std::vector<std::string> {
+         throw std::runtime_error("no such host");
+       },
+       milliseconds(1000), "resolving the host failed: no such host", milliseconds(900)},
+      {"no address", [](const std::string&, const std::string&) { return std::vector<std::string>{}; },
+       milliseconds(1000), "found no address", milliseconds(900)},
+      {"outside address over http",
+       [](const std::string&, const std::string&) { return std::vector<std::string>{"127.0.0.1", "192.0.2.1"}; },
+       milliseconds(1000), "only allowed to a loopback address", milliseconds(900)},
+  };
+  for (const auto& c : cases) {
+    LoopbackServer server([](const RecordedRequest&) { return Reply::Silence(); });
+    const auto started = std::chrono::steady_clock::now();
+    try {
+      PostSoap(At(server.Url("/"), c.timeout), "urn:action", "<x/>", c.lookup);
+      ADD_FAILURE() << c.name << ": the call succeeded";
+    } catch (const TransportError& failure) {
+      EXPECT_NE(std::string(failure.what()).find(c.message), std::string::npos) << c.name << ": " << failure.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, c.within) << c.name;
+  }
+}
+
 TEST(WebServiceCall, EndpointsThatWouldExposeThePasswordAreRefused) {
   const auto& files = JEVRA_x0020_Rellquist_x0020_Job_x0020_FilesSoap;
   const Operation& exists = *files.Find("FileExists");
@@ -421,6 +469,8 @@ TEST(WebServiceCall, EndpointsThatWouldExposeThePasswordAreRefused) {
       {"http://user@127.0.0.1:1/", "names no host"},
       {"http://[::1/", "malformed"},
       {"http://127.0.0.1:8x/", "port is malformed"},
+      {"http://127.0.0.1:70000/", "port is malformed"},
+      {"http://127.0.0.1:0/", "port is malformed"},
   };
   for (const auto& c : cases) {
     const CallResult result = Call(files, exists, MakeRequest(exists), At(c.url));
@@ -456,6 +506,7 @@ TEST(WebServiceCall, HttpsChecksTheCertificateAndTheHostName) {
   trusted.url = "https://localhost:" + std::to_string(server.port()) + "/svc";
   const CallResult otherName = Call(files, exists, MakeRequest(exists), trusted);
   EXPECT_EQ(otherName.failure, CallFailure::Transport) << otherName.message;
+  EXPECT_NE(otherName.message.find("TLS handshake"), std::string::npos) << otherName.message;
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 

@@ -43,6 +43,20 @@ class IsolatedSystem {
   ScopedEnv appData_;
 };
 
+// Points the private temporary folder ($OSTREL_TEMP_DIR) at a folder that
+// does not exist yet, below a fresh one in the working folder: a private
+// folder may not lie below a shared one such as /tmp.
+class PrivateTemp {
+ public:
+  PrivateTemp();
+  const TempDir& root() const { return root_; }
+  std::string path() const { return root_.Join("t"); }
+
+ private:
+  TempDir root_;
+  ScopedEnv env_;
+};
+
 // Sends the engine's log to a fresh folder at the given level word ("FATAL",
 // "INFO" ...) and reads back what was written. The logger reads its
 // configuration through OSTRELLOGINI when it is first used, so a capture

@@ -11,6 +11,8 @@ namespace testkit {
 class TempDir {
  public:
   TempDir();
+  // A fresh folder below the given one rather than below $TMPDIR or /tmp.
+  explicit TempDir(const std::string& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -61,7 +61,7 @@ void ForceDirectoriesOrRaise(const std::string& directory);
 // The module's state: the host's application name and the temporary folder
 // made on first use (removed at unload when empty).
 const std::string& AppName();
-const std::string& TempDir();
+std::string TempDir();
 void LoadFileUtils();
 void UnloadFileUtils();
 

@@ -2,6 +2,7 @@
 // State the shared modules compute at load from the system's answers and
 // keep until unload.
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,14 @@ struct RuntimeState {
   std::string printerPort;
   std::string databaseEngineName;
   bool jet = false, ace = false, ado = false, adox = false;
+  bool jetAndAdo = false, jetAdoAndAdox = false;
+  // Scalar defaults the modules keep for their other clients.
+  int count = 0;
+  int countFlag = 0;
+  std::array<char, 18> blanks18{};
+  std::array<char, 16> blanks16{};
+  int secondCount = 0;
+  int moduleFlag = 0;
   std::string osProductName, osDisplayName;
   TOSVersionInfoEx osVersionInfo;
 };

@@ -17,12 +17,14 @@ struct LoadStep {
 // The shared modules' steps, in dependency order.
 std::span<const LoadStep> SharedModuleSteps();
 
-// Runs the steps in order after taking the host executable's path. A step
-// that raises stops the sequence; the steps that ran are unloaded again and
-// the error goes to the caller.
+// Runs the steps in order after taking the host executable's path; a load
+// that is still in place is unloaded first. A step that raises stops the
+// sequence; the steps that ran are unloaded again and the error goes to the
+// caller.
 void RunLoadSteps(const std::vector<LoadStep>& steps, const std::string& executablePath);
-// Unloads every step that ran, last first. Safe to call again.
-void RunUnloadSteps();
+// Unloads every step that ran, last first. A step that raises is reported on
+// the error output and the others still run. Safe to call again.
+void RunUnloadSteps() noexcept;
 // Names of the steps loaded now, in load order.
 std::vector<std::string> LoadedStepNames();
 

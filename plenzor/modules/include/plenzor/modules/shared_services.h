@@ -70,6 +70,9 @@ struct TMapSearchResult {
 
 // The address encoder's line break: CR LF and a zero byte.
 const std::string& EncoderLineBreak();
+// The flag the encoder's module sets at load; false before load and after
+// unload.
+bool EncoderFlag();
 
 const std::vector<const char*>& DataProductFilePrefixes();  // 13, indexed like the product folders
 const std::vector<const char*>& TimeZoneLabels();           // 38, index 0 empty

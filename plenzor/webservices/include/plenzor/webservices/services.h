@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plenzor/webservices/record.h"
 
@@ -63,6 +64,22 @@ const Interface* FindService(std::string_view name);
 // The type registered under that namespace and XML name (the first, so a
 // record rather than its element subclass), or nullptr.
 const TypeEntry* FindType(std::string_view ns, std::string_view xmlName);
+
+// The registry the declaration modules fill while Plenzor starts. Each
+// module registers once, in module order: its interface with the namespace,
+// the message encoding, the default SOAP action and the document style, then
+// its types in their registration order.
+struct InterfaceRegistration {
+  const Interface* service;
+  std::string defaultSoapAction;
+};
+
+// Registers every module not registered yet.
+void RegisterServiceModules();
+// Empties the registry (the library does so when it is unloaded).
+void UnregisterServiceModules();
+std::span<const InterfaceRegistration> RegisteredInterfaces();
+std::span<const TypeEntry* const> RegisteredTypes();
 
 // A request for the operation, every parameter at its empty value.
 inline Record MakeRequest(const Operation& operation) { return Record(operation.request); }
