@@ -1,13 +1,14 @@
 // Stores any type and bytes for the three settings, under the key
 // "Jevra Software" and as older-scheme flat values, in a printer's data,
-// then reads every setting as every kind and the printer type. A read that
-// succeeds gives what the stored bytes say: a text up to the first NUL
-// inside the stored size, a DWORD only from exactly four bytes. The printer
-// type is a row of the catalogue and is written and read back unchanged;
-// deleting it leaves row 0. The configuration page opens on the stored
-// data in the mode and with the value that the store reads; applying it
-// unchanged writes nothing, and a value the user picks is stored as picked.
-// Anything else stops the run.
+// then reads every setting as every kind and the printer type. Texts (even
+// zero-byte ones) always read as texts and four-byte DWORDs as every kind;
+// a read that succeeds gives what the stored bytes say: a text up to the
+// first NUL inside the stored size, a DWORD only from exactly four bytes. The
+// printer type is a row of the catalogue and is written and read back
+// unchanged; deleting it leaves row 0. The configuration page opens on the
+// stored data in the mode and with the value that the store reads; applying
+// it unchanged writes nothing, and a value the user picks is stored as
+// picked. Anything else stops the run.
 //
 // Input: for each of the six values in turn, one byte of flags (bit 0: the
 // value is stored), one byte of registry type, one byte of length and that
@@ -171,6 +172,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       TSettingValue value;
       const bool ok = plenzor::ReadPrinterSetting(printer, kNames[i], kind, &value);
       Check(!ok || read.has_value());
+      // Any text (an empty one too) reads as a text, a four-byte DWORD as
+      // every kind.
+      if (read && read->type == reg::REG_SZ && kind == TValueKind::String) Check(ok);
+      if (read && read->type == reg::REG_DWORD && read->bytes.size() == 4) Check(ok);
       if (ok) CheckRead(*read, kind, value);
     }
   }

@@ -112,8 +112,10 @@ DWORD ReadData(const std::string& path, const char* valueName, DWORD* type, std:
     if (type != nullptr) *type = valueType;
     if (data == nullptr && size == 0 && !IsWindowsNT()) {
       rc = ERROR_SUCCESS;  // the size alone was asked for
-    } else if (data == nullptr || size < valueSize) {
+    } else if (size < valueSize) {
       rc = ERROR_MORE_DATA;
+    } else if (data == nullptr && size != 0) {
+      rc = ERROR_INVALID_PARAMETER;  // room promised without a buffer
     } else {
       DWORD read = size;
       rc = reg::QueryValue(key, valueName, nullptr, data, &read);

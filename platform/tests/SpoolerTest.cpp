@@ -183,6 +183,7 @@ TEST_F(SpoolerTest, OffTheNtPlatformASizeQuerySucceeds) {
   HPRINTER printer = Open("Tray", platform::PRINTER_ACCESS_ADMINISTER);
   const std::uint8_t text[] = "T300";
   ASSERT_EQ(platform::SetPrinterData(printer, "v", 1, text, sizeof text), 0u);
+  ASSERT_EQ(platform::SetPrinterData(printer, "empty", 1, text, 0), 0u);
   struct Case {
     const char* platform;
     DWORD result;
@@ -195,6 +196,13 @@ TEST_F(SpoolerTest, OffTheNtPlatformASizeQuerySucceeds) {
     char small[2];
     EXPECT_EQ(platform::GetPrinterData(printer, "v", nullptr, reinterpret_cast<std::uint8_t*>(small), 2, &needed),
               platform::ERROR_MORE_DATA);
+    // A zero-byte value fits no buffer of size 0 on both platforms.
+    DWORD type = 0;
+    needed = 9;
+    EXPECT_EQ(platform::GetPrinterData(printer, "empty", &type, nullptr, 0, &needed), 0u) << c.platform;
+    EXPECT_EQ(needed, 0u);
+    EXPECT_EQ(type, 1u);
+    EXPECT_EQ(platform::GetPrinterData(printer, "v", nullptr, nullptr, 5, &needed), platform::ERROR_INVALID_PARAMETER);
   }
   platform::ClosePrinter(printer);
 }

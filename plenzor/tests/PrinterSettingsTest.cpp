@@ -155,6 +155,12 @@ TEST_F(PrinterSettingsTest, ValuesReadBackAsTheirKinds) {
   EXPECT_EQ(Read("BarWidthCompensation", TValueKind::Integer), TSettingValue(std::int32_t{-1}));
   PutKeyed("BarWidthCompensation", 1, Sz("1"));
   EXPECT_EQ(Read("BarWidthCompensation", TValueKind::Boolean), TSettingValue(true));
+  // Zero-byte texts, under the key and in the older scheme, read as empty.
+  PutKeyed("Printer Type", 1, "");
+  EXPECT_EQ(Read("Printer Type", TValueKind::String), TSettingValue(std::string()));
+  PutFlat("Older", 1, "");
+  EXPECT_EQ(Read("Older", TValueKind::String), TSettingValue(std::string()));
+  EXPECT_EQ(Type(), 0);
 }
 
 TEST_F(PrinterSettingsTest, UnreadableValuesFail) {
@@ -239,6 +245,9 @@ TEST_F(PrinterSettingsTest, OffTheNtPlatformOnlyTheOlderSchemeIsUsed) {
   EXPECT_EQ(StoredFlat("Printer Type"), "1:" + Sz("Okidata Microline"));
   EXPECT_EQ(StoredKeyed("Printer Type"), std::nullopt);
   EXPECT_EQ(Type(), 28);
+  PutFlat("Printer Type", 1, "");
+  EXPECT_EQ(Read("Printer Type", TValueKind::String), TSettingValue(std::string()));
+  EXPECT_EQ(Type(), 0);
 }
 
 TEST_F(PrinterSettingsTest, TheMachineKeyServesWithoutAPrinter) {
@@ -248,6 +257,14 @@ TEST_F(PrinterSettingsTest, TheMachineKeyServesWithoutAPrinter) {
   ASSERT_TRUE(plenzor::ReadMachineSetting("Compressed9LPI", TValueKind::Boolean, &value));
   EXPECT_EQ(value, TSettingValue(true));
   EXPECT_EQ(Stored("System\\CurrentControlSet\\Control\\Print\\Jevra Software", "Compressed9LPI"), "4:" + Dword(1));
+  reg::Key machine = nullptr;
+  ASSERT_EQ(reg::OpenKey(reg::LocalMachine(), "System\\CurrentControlSet\\Control\\Print\\Jevra Software",
+                         reg::KEY_SET_VALUE, &machine),
+            0u);
+  ASSERT_EQ(reg::SetValue(machine, "Printer Type", reg::REG_SZ, nullptr, 0), 0u);
+  reg::CloseKey(machine);
+  ASSERT_TRUE(plenzor::ReadMachineSetting("Printer Type", TValueKind::String, &value));
+  EXPECT_EQ(value, TSettingValue(std::string()));
   reg::SetWriteRefusal([](std::string_view) { return true; });
   EXPECT_FALSE(plenzor::WriteMachineSetting("BarWidthCompensation", std::int32_t{1}));
   EXPECT_EQ(platform::GetLastError(), platform::ERROR_ACCESS_DENIED);

@@ -31,7 +31,10 @@ TEST(RegistryHelpersTest, StoredBytesConvertToTheKindAskedFor) {
       // Bounded by the stored size: no NUL at all, or bytes after the NUL.
       {reg::REG_SZ, S("T300"), TValueKind::String, TSettingValue(S("T300"))},
       {reg::REG_SZ, S("T3\0junk", 7), TValueKind::String, TSettingValue(S("T3"))},
+      // Zero bytes (given as a null pointer) are an empty text.
       {reg::REG_SZ, S(), TValueKind::String, TSettingValue(S())},
+      {reg::REG_SZ, S(), TValueKind::Integer, std::nullopt},
+      {reg::REG_SZ, S("\0", 1), TValueKind::String, TSettingValue(S())},
       {reg::REG_SZ, S("42\0", 3), TValueKind::Integer, TSettingValue(std::int32_t{42})},
       {reg::REG_SZ, S("-7"), TValueKind::Integer, TSettingValue(std::int32_t{-7})},
       {reg::REG_SZ, S("+7"), TValueKind::Integer, TSettingValue(std::int32_t{7})},
@@ -59,8 +62,9 @@ TEST(RegistryHelpersTest, StoredBytesConvertToTheKindAskedFor) {
   for (const ConvertCase& c : cases) {
     TSettingValue value = std::string("untouched");
     platform::SetLastError(0);
-    const bool converted = plenzor::ConvertRegData(c.type, reinterpret_cast<const std::uint8_t*>(c.bytes.data()),
-                                                   c.bytes.size(), c.kind, &value);
+    // No bytes arrive as a null pointer, as from an empty buffer.
+    const auto* bytes = c.bytes.empty() ? nullptr : reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+    const bool converted = plenzor::ConvertRegData(c.type, bytes, c.bytes.size(), c.kind, &value);
     SCOPED_TRACE("type " + std::to_string(c.type) + " bytes " + std::to_string(c.bytes.size()) + " kind " +
                  std::to_string(static_cast<int>(c.kind)));
     EXPECT_EQ(converted, c.expected.has_value());
@@ -95,15 +99,32 @@ TEST(RegistryHelpersTest, ValuesAreWrittenInTheirRegistryForm) {
   reg::CloseKey(key);
 }
 
-TEST(RegistryHelpersTest, OpeningCreatesOnlyForWriteRights) {
-  testkit::IsolatedSystem system;
-  platform::HKEY key = nullptr;
-  EXPECT_FALSE(plenzor::OpenRegKey(reg::CurrentUser(), "A", reg::KEY_QUERY_VALUE, &key));
-  EXPECT_EQ(platform::GetLastError(), platform::ERROR_FILE_NOT_FOUND);
-  EXPECT_FALSE(plenzor::RegKeyExists(reg::CurrentUser(), "A"));
-  ASSERT_TRUE(plenzor::OpenRegKey(reg::CurrentUser(), "A", reg::KEY_SET_VALUE, &key));
-  reg::CloseKey(key);
-  EXPECT_TRUE(plenzor::RegKeyExists(reg::CurrentUser(), "A"));
+// Any bit of KEY_WRITE (0x20006) creates a missing key; KEY_READ (0x20019)
+// shares READ_CONTROL (0x20000) with it and so creates too. Only a mask
+// without those bits, such as KEY_QUERY_VALUE, merely opens.
+TEST(RegistryHelpersTest, OpeningCreatesForAnyBitOfTheWriteRights) {
+  struct Case {
+    std::uint32_t access;
+    bool creates;
+  };
+  const Case cases[] = {
+      {reg::KEY_QUERY_VALUE, false}, {reg::KEY_ENUMERATE_SUB_KEYS, false},
+      {reg::KEY_SET_VALUE, true},    {reg::KEY_CREATE_SUB_KEY, true},
+      {reg::KEY_WRITE, true},        {reg::KEY_READ, true},
+      {reg::KEY_ALL_ACCESS, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("access " + std::to_string(c.access));
+    testkit::IsolatedSystem system;
+    platform::HKEY key = nullptr;
+    EXPECT_EQ(plenzor::OpenRegKey(reg::CurrentUser(), "A", c.access, &key), c.creates);
+    if (c.creates) {
+      reg::CloseKey(key);
+    } else {
+      EXPECT_EQ(platform::GetLastError(), platform::ERROR_FILE_NOT_FOUND);
+    }
+    EXPECT_EQ(plenzor::RegKeyExists(reg::CurrentUser(), "A"), c.creates);
+  }
 }
 
 TEST(RegistryHelpersTest, ReadingTextsAndMissingValues) {
@@ -112,9 +133,13 @@ TEST(RegistryHelpersTest, ReadingTextsAndMissingValues) {
   ASSERT_TRUE(plenzor::OpenRegKey(reg::CurrentUser(), "R", reg::KEY_ALL_ACCESS, &key));
   ASSERT_EQ(reg::SetValue(key, "unterminated", reg::REG_SZ, "abc", 3), 0u);
   ASSERT_EQ(reg::SetValue(key, "number", reg::REG_DWORD, Dword(3).data(), 4), 0u);
+  ASSERT_EQ(reg::SetValue(key, "empty", reg::REG_SZ, nullptr, 0), 0u);
   std::string text;
   EXPECT_TRUE(plenzor::ReadRegString(key, "unterminated", &text));
   EXPECT_EQ(text, "abc");
+  text = "untouched";
+  EXPECT_TRUE(plenzor::ReadRegString(key, "empty", &text));
+  EXPECT_EQ(text, "");
   EXPECT_FALSE(plenzor::ReadRegString(key, "number", &text));
   EXPECT_FALSE(plenzor::ReadRegString(key, "missing", &text));
   EXPECT_EQ(platform::GetLastError(), platform::ERROR_FILE_NOT_FOUND);
@@ -123,6 +148,8 @@ TEST(RegistryHelpersTest, ReadingTextsAndMissingValues) {
   TSettingValue value;
   EXPECT_TRUE(plenzor::ReadRegVariant(key, "number", TValueKind::String, &value));
   EXPECT_EQ(value, TSettingValue(std::string("3")));
+  EXPECT_TRUE(plenzor::ReadRegVariant(key, "empty", TValueKind::String, &value));
+  EXPECT_EQ(value, TSettingValue(std::string()));
   reg::CloseKey(key);
 }
 

@@ -74,9 +74,11 @@ void SetPrinterAdminRefused(bool refused);
 BOOL GetPrinterDriver(HPRINTER printer, const char* environment, DWORD level, std::uint8_t* buffer, DWORD size,
                       DWORD* needed);
 
-// Flat printer data. With a buffer too small (or none): ERROR_MORE_DATA and
-// the size needed. Off the NT platform a query without a buffer and of size
-// 0 answers 0 with the size needed, which is what readers there look for.
+// Flat printer data. With a size smaller than the value's: ERROR_MORE_DATA
+// and the size needed; a zero-byte value reads with no buffer and size 0, and
+// a non-zero size without a buffer is ERROR_INVALID_PARAMETER. Off the NT
+// platform a query without a buffer and of size 0 answers 0 with the size
+// needed, which is what readers there look for.
 DWORD GetPrinterData(HPRINTER printer, const char* valueName, DWORD* type, std::uint8_t* data, DWORD size,
                      DWORD* needed);
 DWORD SetPrinterData(HPRINTER printer, const char* valueName, DWORD type, const std::uint8_t* data, DWORD size);

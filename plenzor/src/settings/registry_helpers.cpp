@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "platform/errors.h"
 
@@ -25,6 +26,14 @@ bool ParseInteger(const std::string& text, std::int32_t* value) {
   if (first != last && *first == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, *value);
   return error == std::errc() && end == last && first != last;
+}
+
+// The text of stored REG_SZ bytes: up to the first NUL, within the size. No
+// bytes (a zero-size value, whose buffer may be null) give an empty text.
+std::string TextUpToNul(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return {};
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  return std::string(bytes.substr(0, bytes.find('\0')));
 }
 
 bool ConvertText(const std::string& text, TValueKind kind, TSettingValue* value) {
@@ -97,10 +106,11 @@ bool ReadRegData(HKEY key, const std::string& name, std::uint32_t expectedType, 
   std::uint32_t type = 0;
   std::vector<std::uint8_t> data;
   if (!QueryRegValue(key, name, expectedType, &type, &data)) return false;
-  const auto* bytes = reinterpret_cast<const char*>(data.data());
-  std::size_t length = data.size();
-  if (expectedType == reg::REG_SZ) length = ::strnlen(bytes, data.size());
-  text->assign(bytes, length);
+  if (expectedType == reg::REG_SZ) {
+    *text = TextUpToNul(data.data(), data.size());
+  } else {
+    text->assign(data.begin(), data.end());
+  }
   return true;
 }
 
@@ -110,10 +120,7 @@ bool ReadRegString(HKEY key, const std::string& name, std::string* text) {
 
 bool ConvertRegData(std::uint32_t type, const std::uint8_t* data, std::size_t size, TValueKind kind,
                     TSettingValue* value) {
-  if (type == reg::REG_SZ) {
-    const auto* bytes = reinterpret_cast<const char*>(data);
-    return ConvertText(std::string(bytes, ::strnlen(bytes, size)), kind, value);
-  }
+  if (type == reg::REG_SZ) return ConvertText(TextUpToNul(data, size), kind, value);
   if (type == reg::REG_DWORD && size == sizeof(std::int32_t)) {
     std::int32_t number = 0;
     std::memcpy(&number, data, sizeof(number));

@@ -21,8 +21,10 @@ using TSettingValue = std::variant<std::int32_t, bool, std::string>;
 
 // True when the key opens (it is closed again).
 bool RegKeyExists(HKEY root, const std::string& path);
-// Creates or opens the key when the access holds a write right (any bit of
-// KEY_WRITE), otherwise only opens it.
+// Creates or opens the key when the access holds any bit of KEY_WRITE
+// (0x20006), otherwise only opens it. KEY_READ (0x20019) shares the bit
+// 0x20000 and so creates a missing key: a caller that only reads passes
+// KEY_QUERY_VALUE.
 bool OpenRegKey(HKEY root, const std::string& path, std::uint32_t access, HKEY* key);
 // A value of the expected type (or REG_NONE): its type and bytes.
 bool QueryRegValue(HKEY key, const std::string& name, std::uint32_t expectedType, std::uint32_t* type,

@@ -19,7 +19,9 @@ const std::string& AdminUserName();
 // SOFTWARE\<company>[\<product or title>][\Users\<admin>]\<path>, the root
 // moved to HKEY_LOCAL_MACHINE when a per-user key is redirected.
 void BuildProductKeyPath(platform::registry::Key& root, std::string& path, bool productFolder, bool adminRedirect);
-// Opens (with a write right: creates) the composed key; the caller closes it.
+// Opens the composed key, creating it when the access holds any bit of
+// KEY_WRITE (0x20006) -- KEY_READ does too, so a caller that only reads passes
+// KEY_QUERY_VALUE. The caller closes it.
 bool OpenProductKey(platform::registry::Key root, const std::string& path, std::uint32_t access, bool productFolder,
                     bool adminRedirect, platform::registry::Key* key);
 
