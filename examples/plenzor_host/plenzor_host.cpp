@@ -192,13 +192,14 @@ int Run(const Options& o) {
   auto sheet = MakePropertySheet(name + " Properties");
   std::printf("AddPages: 0x%08X\n",
               static_cast<unsigned>(pages->AddPages(PropertySheet::AddPageCallback(), sheet->AddPageParameter())));
+  // As the shell does: the extension goes right after adding its pages; the
+  // page keeps what it needs.
   pages->Release();
+  init->Release();
   if (sheet->PageCount() == 0 || !sheet->Show()) {
-    init->Release();
     std::printf("no page\n");
     return 0;
   }
-  init->Release();
   HWND page = sheet->Page(0)->PageWindow();
   std::printf("page \"%s\"\n", sheet->Page(0)->Title().c_str());
   PrintPage(page);

@@ -26,8 +26,6 @@ class LineBuffer {
     size_ += count;
     return room;
   }
-  // True when extend needs no new room for these counts.
-  bool hasRoom(std::size_t count, std::size_t spare = 0) const { return capacity_ - size_ >= count + spare; }
   void append(std::string_view text) {
     if (!text.empty()) std::memcpy(extend(text.size()), text.data(), text.size());
   }

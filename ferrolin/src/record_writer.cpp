@@ -15,10 +15,21 @@ namespace ferrolin {
 
 namespace {
 
-// The bytes behind a record line that its fields may write over: a field
-// is written with whole stores, which may reach up to 15 bytes past its
-// end; the fields after it and the terminator are written later.
+// How far past its end a field's whole stores may reach: up to 16 bytes,
+// when a zero fill's digits of no length store their block of 16 right
+// behind the '0's (the other stores reach at most 15 bytes past).
+constexpr std::size_t kFieldOverrun = 16;
+
+// The bytes behind a record line that its fields may write over. The
+// fields after a field and the terminator are written later, over what it
+// left there; behind the last field the terminator and this room take it.
 constexpr std::size_t kRoomBehindLine = 16;
+static_assert(kRecordTerminator.size() + kRoomBehindLine >= kFieldOverrun);
+
+// The terminator as one store of four bytes, the last two of them in the
+// room behind the line.
+constexpr char kTerminatorStore[4] = {kRecordTerminator[0], kRecordTerminator[1], '\0', '\0'};
+static_assert(kRecordTerminator.size() == 2 && kRoomBehindLine >= 2);
 
 // Writes `count` bytes, each kFill, at out with stores of 16 bytes, the
 // last of which may reach past them into the room behind.
@@ -243,10 +254,11 @@ void RecordWriter::build(const std::vector<std::unique_ptr<MDField>>& fields) {
     slots_.push_back(slot);
     fieldBytes_ += static_cast<std::size_t>(slot.width);
   }
+  lineBytes_ = fieldBytes_ + kRecordTerminator.size();
   slots_.push_back(Slot{nullptr, 0.0, 0.0, 0, 0, 0, SlotKind::End, {}, {}});
-  LineBuffer noRoom;
+  LineBuffer noLine;
   TableLines noLines;
-  appendLineOf<false>(&kEntriesWanted, noRoom, nullptr);
+  appendLineOf<false>(&kEntriesWanted, noLine, nullptr);
   appendLineOf<true>(&kEntriesWanted, noLines, nullptr);
 }
 
@@ -286,12 +298,11 @@ std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LinesOf<kCounte
   const std::size_t start = buffer->size();
   const Slot* slot = slots_.data();
   try {
-    const std::size_t lineBytes = fieldBytes_ + kRecordTerminator.size();
-    if (!buffer->hasRoom(lineBytes, kRoomBehindLine) && value == &kEntriesWanted) [[unlikely]] {
+    if (value == &kEntriesWanted) [[unlikely]] {
       for (const Slot& each : slots_) each.entry[kCounted] = kEntry[static_cast<std::size_t>(each.kind)];
       return 0;
     }
-    char* out = buffer->extend(lineBytes, kRoomBehindLine);
+    char* out = buffer->extend(lineBytes_, kRoomBehindLine);
     goto *slot->entry[kCounted];
 
   textUpTo16:
@@ -373,9 +384,12 @@ std::int32_t RecordWriter::appendLineOf(const FieldValue* value, LinesOf<kCounte
 
   end:
     // After the last field: the line's own end.
-    std::memcpy(out, kRecordTerminator.data(), kRecordTerminator.size());
+    std::memcpy(out, kTerminatorStore, sizeof kTerminatorStore);
     if constexpr (kCounted) {
+      // Two additions in place: the barrier keeps them from becoming a
+      // longer vector load, add and store.
       ++lines.pendingCount;
+      asm("" : "+m"(lines.pendingCount));
       ++lines.recordCount;
     }
     return 0;

@@ -105,7 +105,7 @@ class RecordWriter {
 
   // One body for both: kCounted appends to a table's lines, tallies the
   // line and reports a refusal instead of raising it. Called with
-  // kEntriesWanted for values and lines that have no room, it fills in the
+  // kEntriesWanted for values, it leaves the lines alone and fills in the
   // slots' entry for itself instead; the entries are its code addresses, so
   // it must stay one body that is neither inlined nor cloned.
   static const FieldValue kEntriesWanted;
@@ -117,6 +117,7 @@ class RecordWriter {
 
   std::vector<Slot> slots_;  // the fields' slots, then one of kind End
   std::size_t fieldBytes_ = 0;
+  std::size_t lineBytes_ = kRecordTerminator.size();  // fieldBytes_ and the terminator
 };
 
 }  // namespace ferrolin

@@ -136,22 +136,36 @@ TEST(RecordWriter, TextsEndingAtTheEndOfReadableMemoryAreWhatTheFieldFormats) {
   }
 }
 
-// Texts that start at the first byte of a page, of every length up to past
-// the widths, digits and not: the writer gives the field object's text.
+// Texts right behind memory that cannot be read: from the readable page's
+// first byte (the long way), one and 16 bytes into it (blocks loaded from
+// the text on) and ending at its end, of every length up to past the
+// widths, digits and not. A load that reaches before the text or past its
+// page faults; the writer gives the field object's text.
 TEST(RecordWriter, TextsStartingAPageAreWhatTheFieldFormats) {
   test::PageEndText page;
-  for (const char* type : {"A", "AN", "ZAN"}) {
-    for (int width : {1, 8, 16, 17, 32, 33}) {
-      std::vector<std::unique_ptr<MDField>> one;
-      one.push_back(createField("F", type, width, 0));
-      for (std::size_t length = 0; length <= 34; ++length) {
-        for (const char fill : {'7', 'x'}) {
-          for (const double number : {0.0, 1.0}) {
-            const std::string text(length, fill);
-            SCOPED_TRACE(std::string(type) + "(" + std::to_string(width) + ") \"" + text + "\" " +
-                         std::to_string(number));
-            const FieldValue value{page.PlaceAtPageStart(text), number};
-            EXPECT_EQ(WrittenText(one, value), FieldText(*one.front(), value));
+  const struct {
+    const char* where;
+    const char* (*place)(test::PageEndText&, std::string_view);
+  } placements[] = {
+      {"first byte", [](test::PageEndText& p, std::string_view text) { return p.PlaceAtPageStart(text, 0); }},
+      {"second byte", [](test::PageEndText& p, std::string_view text) { return p.PlaceAtPageStart(text, 1); }},
+      {"byte 16", [](test::PageEndText& p, std::string_view text) { return p.PlaceAtPageStart(text, 16); }},
+      {"ending at the end", [](test::PageEndText& p, std::string_view text) { return p.Place(text, 0); }},
+  };
+  for (const auto& placement : placements) {
+    for (const char* type : {"A", "AN", "ZAN"}) {
+      for (int width : {1, 8, 16, 17, 32, 33}) {
+        std::vector<std::unique_ptr<MDField>> one;
+        one.push_back(createField("F", type, width, 0));
+        for (std::size_t length = 0; length <= 34; ++length) {
+          for (const char fill : {'7', 'x'}) {
+            for (const double number : {0.0, 1.0}) {
+              const std::string text(length, fill);
+              SCOPED_TRACE(std::string(placement.where) + " " + type + "(" + std::to_string(width) + ") \"" + text +
+                           "\" " + std::to_string(number));
+              const FieldValue value{placement.place(page, text), number};
+              EXPECT_EQ(WrittenText(one, value), FieldText(*one.front(), value));
+            }
           }
         }
       }

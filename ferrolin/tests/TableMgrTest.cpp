@@ -1,7 +1,10 @@
 // The table manager through its exports, as a host drives a job: opening,
 // writing, reading, rewriting, resetting, status upkeep, closing, and the
 // layout listings.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
@@ -177,32 +180,53 @@ TEST_F(TableManager, RewritesFieldsInPlaceAndAppendsAfterThem) {
   EXPECT_EQ(Contents(), Seg("X1", "0000100") + Seg("S2", "0000350") + Seg("S3", "0000300") + Seg("S4", "0000400"));
 }
 
+// Files may grow no more (writes fail with EFBIG) until WriteFilesAgain.
+rlimit fileSizeLimitBeforeTheFailure{};
+void StopFilesGrowing() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &fileSizeLimitBeforeTheFailure), 0);
+  rlimit none = fileSizeLimitBeforeTheFailure;
+  none.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+}
+void WriteFilesAgain() { ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &fileSizeLimitBeforeTheFailure), 0); }
+
 // Records written one after another take the table's quickest way; each
 // change to the table between two records sends the next one where the
 // table now says: nowhere once the file is closed, after the rewritten or
-// emptied records otherwise, and into a file opened again.
+// emptied records otherwise, into a file opened again, and back to the
+// lines a failed write kept (which fail again: the record is refused).
 TEST_F(TableManager, ARecordAfterAChangeToTheTableGoesWhereTheTableNowSays) {
   struct Change {
     const char* what;
     void (*apply)(test::Library&, FerrolinTableMgr*);
     int answer;          // of the record written after the change
     std::string before;  // the file's records ahead of that record
+    void (*mend)();      // after that record, before the table is closed
   };
   const Change changes[] = {
       {"close", [](test::Library& host, FerrolinTableMgr* t) { host.TableMgr_closeTable(t, "MDTSEG"); }, -1,
-       Seg("S1", "0000100") + Seg("S2", "0000100")},
+       Seg("S1", "0000100") + Seg("S2", "0000100"), nullptr},
       {"close and open",
        [](test::Library& host, FerrolinTableMgr* t) {
          host.TableMgr_closeTable(t, "MDTSEG");
          host.TableMgr_openTable(t, "MDTSEG", 0);
        },
-       0, Seg("S1", "0000100") + Seg("S2", "0000100")},
+       0, Seg("S1", "0000100") + Seg("S2", "0000100"), nullptr},
       {"open created", [](test::Library& host, FerrolinTableMgr* t) { host.TableMgr_openTable(t, "MDTSEG", 0x100); }, 0,
-       ""},
+       "", nullptr},
       {"rewrite",
        [](test::Library& host, FerrolinTableMgr* t) { host.TableMgr_setTableField(t, "MDTSEG", "MDFSegID", 1, "X1"); },
-       0, Seg("X1", "0000100") + Seg("S2", "0000100")},
-      {"reset", [](test::Library& host, FerrolinTableMgr* t) { host.TableMgr_resetTable(t, "MDTSEG"); }, 0, ""},
+       0, Seg("X1", "0000100") + Seg("S2", "0000100"), nullptr},
+      {"reset", [](test::Library& host, FerrolinTableMgr* t) { host.TableMgr_resetTable(t, "MDTSEG"); }, 0, "",
+       nullptr},
+      {"failed flush",
+       [](test::Library& host, FerrolinTableMgr* t) {
+         StopFilesGrowing();
+         host.TableMgr_getTableFieldString(t, "MDTSEG", "MDFSegID", 1, nullptr);  // writes the two pending lines
+         EXPECT_NE(host.LastError(), "");
+       },
+       -1, Seg("S1", "0000100") + Seg("S2", "0000100"), WriteFilesAgain},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
@@ -211,6 +235,7 @@ TEST_F(TableManager, ARecordAfterAChangeToTheTableGoesWhereTheTableNowSays) {
     ASSERT_EQ(Write("S2", 1), 0);
     change.apply(lib, tables);
     EXPECT_EQ(Write("S3", 3), change.answer);
+    if (change.mend != nullptr) change.mend();
     const std::string records = change.before + (change.answer == 0 ? Seg("S3", "0000300") : "");
     EXPECT_EQ(lib.TableMgr_getTableRecordCount(tables, "MDTSEG"),
               static_cast<int>(records.size() / Seg("", "").size()));

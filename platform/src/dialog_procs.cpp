@@ -1,5 +1,7 @@
 #include "platform/dialog_procs.h"
 
+#include "platform/dialogs.h"
+
 #include <mutex>
 #include <set>
 #include <utility>
@@ -136,6 +138,31 @@ INT_PTR DialogBoxParam(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM
   dialog->Destroy();
   return result;
 }
+
+namespace {
+
+thread_local HWND messageBoxOwner = nullptr;
+
+// The owner of the box being answered, for as long as it is.
+class MessageBoxScope {
+ public:
+  explicit MessageBoxScope(HWND owner) : outer_(std::exchange(messageBoxOwner, owner)) {}
+  ~MessageBoxScope() { messageBoxOwner = outer_; }
+  MessageBoxScope(const MessageBoxScope&) = delete;
+  MessageBoxScope& operator=(const MessageBoxScope&) = delete;
+
+ private:
+  HWND outer_;
+};
+
+}  // namespace
+
+int MessageBox(HWND owner, const std::string& text, const std::string& caption, std::uint32_t style) {
+  MessageBoxScope scope(owner);
+  return ShowMessageBox(text, caption, style);
+}
+
+HWND MessageBoxOwner() { return messageBoxOwner; }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
   if (dialog == nullptr) return FALSE;

@@ -145,7 +145,7 @@ BOOL AddPageToSheet(HPROPSHEETPAGE page, LPARAM sheet) {
 
 HPROPSHEETPAGE CreatePropertySheetPage(const PROPSHEETPAGE* description) {
   if (description == nullptr || description->pszTemplate == nullptr || description->pfnDlgProc == nullptr) return nullptr;
-  const DialogTemplate* t = FindDialogTemplate(std::string(description->pszTemplate));
+  const DialogTemplate* t = FindDialogTemplate(description->hInstance, std::string(description->pszTemplate));
   if (t == nullptr) return nullptr;
   return new PageImpl(*description, t);
 }

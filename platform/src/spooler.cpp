@@ -32,6 +32,7 @@ constexpr DWORD ERROR_INVALID_LEVEL = 124;
 constexpr DWORD ERROR_UNKNOWN_PRINTER_DRIVER = 1797;
 
 std::atomic<bool> adminRefused{false};
+std::atomic<int> openPrinters{0};
 
 DWORD Done(DWORD rc) {
   SetLastError(rc);
@@ -205,6 +206,8 @@ DWORD RecordPrinter(const std::string& printerName, const std::string& driverNam
 
 void SetPrinterAdminRefused(bool refused) { adminRefused = refused; }
 
+int OpenPrinterCount() { return openPrinters; }
+
 BOOL OpenPrinter(const char* printerName, HPRINTER* printer, PRINTER_DEFAULTSA* defaults) {
   if (printer == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   *printer = nullptr;
@@ -222,6 +225,7 @@ BOOL OpenPrinter(const char* printerName, HPRINTER* printer, PRINTER_DEFAULTSA* 
     if (WriteRecord(record, driver.value_or(std::string())) != ERROR_SUCCESS) return Fail(ERROR_ACCESS_DENIED);
   }
   *printer = opened.release();
+  ++openPrinters;
   SetLastError(ERROR_SUCCESS);
   return 1;
 }
@@ -229,6 +233,7 @@ BOOL OpenPrinter(const char* printerName, HPRINTER* printer, PRINTER_DEFAULTSA* 
 BOOL ClosePrinter(HPRINTER printer) {
   if (!Valid(printer)) return Fail(ERROR_INVALID_HANDLE);
   delete printer;
+  --openPrinters;
   SetLastError(ERROR_SUCCESS);
   return 1;
 }

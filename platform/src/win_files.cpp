@@ -63,11 +63,14 @@ bool IsHidden(const std::string& native) {
   return identity && HiddenFiles().count(*identity) != 0;
 }
 
-// An entry only the user or root can change: owned by one of them, and for
-// a folder writable by no one else. A shared folder such as /tmp does not
-// qualify, sticky or not.
+// An entry no one but the user or root can rename, remove or replace what
+// lies below: owned by one of them, and for a folder either writable by no
+// one else or sticky, as /tmp is, where others may add entries of their own
+// but cannot touch the user's.
 bool OnlyOwnerChanges(const struct stat& st) {
-  return (st.st_uid == ::geteuid() || st.st_uid == 0) && (S_ISLNK(st.st_mode) || (st.st_mode & 022) == 0);
+  if (st.st_uid != ::geteuid() && st.st_uid != 0) return false;
+  if (S_ISLNK(st.st_mode) || (st.st_mode & 022) == 0) return true;
+  return S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0;
 }
 
 // Every existing folder above the absolute path, both as written and as the
@@ -100,7 +103,12 @@ bool AncestorsArePrivate(const std::string& path) {
 bool MakePrivateFolders(const std::string& path) {
   for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string prefix = path.substr(0, slash);
-    if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (::mkdir(prefix.c_str(), 0700) == 0) {
+      // The umask may have taken bits away; the folder gets exactly these.
+      if (::chmod(prefix.c_str(), 0700) != 0) return false;
+    } else if (errno != EEXIST) {
+      return false;
+    }
     if (slash == std::string::npos) break;
   }
   return true;
@@ -188,8 +196,8 @@ std::optional<FindData> FindFirstFileA(const std::string& path) {
 }
 
 std::string GetTempPathA() {
-  // Only a folder no one else can reach is used: below a shared one, or
-  // when none can be made, the answer is empty.
+  // Only a folder no one else can reach is used: below a folder others can
+  // change, or when none can be made, the answer is empty.
   std::error_code error;
   std::string folder = fs::absolute(NativePath(PrivateTempFolder()), error).lexically_normal().string();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();

@@ -357,6 +357,12 @@ const DialogTemplate* FindDialogTemplate(const std::string& resourceName) {
   return it != r.named.end() ? it->second : nullptr;
 }
 
+HINSTANCE ThisModuleInstance() { return &TheResources(); }
+
+const DialogTemplate* FindDialogTemplate(HINSTANCE module, const std::string& resourceName) {
+  return module != nullptr && module == ThisModuleInstance() ? FindDialogTemplate(resourceName) : nullptr;
+}
+
 const DialogTemplate* FindDialogTemplate(int resourceId) {
   Resources& r = TheResources();
   std::lock_guard g(r.lock);

@@ -275,6 +275,7 @@ PROPSHEETPAGE PageDescription(UINT flags, UINT* parentCount, LPARAM param = 0) {
   PROPSHEETPAGE page;
   page.dwSize = sizeof page;
   page.dwFlags = flags | PSP_USECALLBACK | PSP_USEREFPARENT | PSP_USETITLE;
+  page.hInstance = ThisModuleInstance();
   page.pszTemplate = "PROCDIALOG";
   page.pszTitle = "Page";
   page.pfnDlgProc = &TestDialogProc;
@@ -334,9 +335,32 @@ TEST_F(PropertySheetTest, ARefusedPageIsDestroyedByItsMaker) {
   EXPECT_TRUE(DestroyPropertySheetPage(page));
   EXPECT_EQ(callbackLog, (Strings{"0", "1"}));
   EXPECT_FALSE(sheet->Show());
-  PROPSHEETPAGE unknown = PageDescription(0, nullptr);
-  unknown.pszTemplate = "NOSUCHDIALOG";
-  EXPECT_EQ(CreatePropertySheetPage(&unknown), nullptr);
+}
+
+TEST_F(PropertySheetTest, ThePageTemplateComesFromTheNamedModule) {
+  const int otherModule = 0;
+  struct Case {
+    const char* name;
+    HINSTANCE module;
+    const char* templateName;
+    bool made;
+  };
+  const Case cases[] = {
+      {"this module's template", ThisModuleInstance(), "PROCDIALOG", true},
+      {"an unknown name", ThisModuleInstance(), "NOSUCHDIALOG", false},
+      {"no module", nullptr, "PROCDIALOG", false},
+      {"another module", &otherModule, "PROCDIALOG", false},
+  };
+  for (const Case& c : cases) {
+    callbackLog.clear();
+    PROPSHEETPAGE description = PageDescription(0, nullptr);
+    description.hInstance = c.module;
+    description.pszTemplate = c.templateName;
+    HPROPSHEETPAGE page = CreatePropertySheetPage(&description);
+    EXPECT_EQ(page != nullptr, c.made) << c.name;
+    if (page != nullptr) DestroyPropertySheetPage(page);
+    EXPECT_EQ(callbackLog.size(), c.made ? 2u : 0u) << c.name;
+  }
 }
 
 TEST_F(PropertySheetTest, ChangesAreKeptUntilAnApplySucceeds) {
@@ -375,7 +399,17 @@ TEST_F(PropertySheetTest, ASheetWorksAPageOfAnotherCopy) {
   ASSERT_NE(module, nullptr) << dlerror();
   auto addPage = reinterpret_cast<BOOL (*)(LPFNADDPROPSHEETPAGE, LPARAM)>(dlsym(module, "AddModulePage"));
   auto references = reinterpret_cast<int (*)()>(dlsym(module, "ModulePageReferences"));
+  auto moduleInstance = reinterpret_cast<HINSTANCE (*)()>(dlsym(module, "ModuleInstance"));
   ASSERT_NE(addPage, nullptr);
+  ASSERT_NE(moduleInstance, nullptr);
+  // This copy holds none of the module's templates, whoever names them.
+  EXPECT_NE(moduleInstance(), ThisModuleInstance());
+  for (HINSTANCE named : {moduleInstance(), ThisModuleInstance()}) {
+    PROPSHEETPAGE description = PageDescription(0, nullptr);
+    description.hInstance = named;
+    description.pszTemplate = "MODULEPAGE";
+    EXPECT_EQ(CreatePropertySheetPage(&description), nullptr);
+  }
   auto sheet = MakePropertySheet("Host Sheet");
   ASSERT_TRUE(addPage(PropertySheet::AddPageCallback(), sheet->AddPageParameter()));
   EXPECT_EQ(references(), 1);

@@ -90,6 +90,13 @@ void ExpectPage(const testkit::WindowDriver& d, const PageState& s, const std::s
   EXPECT_EQ(d.IsEnabled(kValueList), s.valuesEnabled) << name;
 }
 
+// Common controls before 5.80 (premature pages, no PSPCB_ADDREF) and after.
+constexpr std::uint32_t kComctlVersions[] = {0x00050000u, 0x00060000u};
+
+std::string CaseName(const char* name, std::uint32_t comctl) {
+  return std::string(name) + (comctl == 0x00050000u ? " (5.0)" : " (6.0)");
+}
+
 const Strings kBarWidthValues{"Narrower", "Off (recommended)", "Wider"};
 
 TEST(ConfigPageTest, APageOpensShowingTheStoredModel) {
@@ -126,9 +133,9 @@ TEST(ConfigPageTest, APageOpensShowingTheStoredModel) {
        {false, true, false, "", "", "Tally T2060", "MT660", "5,  6,  7.5,  8.6,  10,  12,  15,  \r17.1,  20",
         "2,  3,  4,  6,  8,  9,  12", {"Use compressed font at 9 LPI"}, true, {"Off", "On (recommended)"}, 1, false}},
   };
-  for (std::uint32_t comctl : {0x00050000u, 0x00060000u}) {
+  for (std::uint32_t comctl : kComctlVersions) {
     for (const Case& c : cases) {
-      const std::string name = std::string(c.name) + (comctl == 0x00050000u ? " (5.0)" : " (6.0)");
+      const std::string name = CaseName(c.name, comctl);
       LoadedModule module(comctl);
       if (c.stored != nullptr) StoreType(c.stored);
       SetPrinterAdminRefused(c.adminRefused);
@@ -197,17 +204,21 @@ TEST(ConfigPageTest, UserStepsChangeTheTypeAndTellTheSheet) {
        },
        "", "", 44, 0, true},
   };
-  for (const Steps& c : cases) {
-    LoadedModule module;
-    if (c.stored != nullptr) StoreType(c.stored);
-    SetPrinterAdminRefused(c.user);
-    ShownPage shown;
-    testkit::WindowDriver d = shown.Driver();
-    c.act(d);
-    EXPECT_EQ(SelectedText(d, kManufacturerList), c.manufacturer) << c.name;
-    EXPECT_EQ(SelectedText(d, kModelList), c.model) << c.name;
-    EXPECT_EQ(shown.info->PrinterType, c.type) << c.name;
-    EXPECT_EQ(shown.sheet->ChangedCount(0), c.changed) << c.name;
+  for (std::uint32_t comctl : kComctlVersions) {
+    for (const Steps& c : cases) {
+      const std::string name = CaseName(c.name, comctl);
+      LoadedModule module(comctl);
+      if (c.stored != nullptr) StoreType(c.stored);
+      SetPrinterAdminRefused(c.user);
+      ShownPage shown;
+      ASSERT_NE(shown.page, nullptr) << name;
+      testkit::WindowDriver d = shown.Driver();
+      c.act(d);
+      EXPECT_EQ(SelectedText(d, kManufacturerList), c.manufacturer) << name;
+      EXPECT_EQ(SelectedText(d, kModelList), c.model) << name;
+      EXPECT_EQ(shown.info->PrinterType, c.type) << name;
+      EXPECT_EQ(shown.sheet->ChangedCount(0), c.changed) << name;
+    }
   }
 }
 
@@ -245,41 +256,52 @@ TEST(ConfigPageTest, ApplyStoresWhatChanged) {
        [](testkit::WindowDriver& d) { d.ClickRow(kValueList, 0), d.Click(kDriverModeButton); },
        {"Mannesmann Tally 2060", "-", "-"}, true},
   };
-  for (const Case& c : cases) {
-    LoadedModule module;
-    if (c.stored != nullptr) StoreType(c.stored);
-    SetPrinterAdminRefused(c.user);
-    ShownPage shown;
-    testkit::WindowDriver d = shown.Driver();
-    c.act(d);
-    EXPECT_EQ(shown.sheet->Apply(), PSNRET_NOERROR) << c.name;
-    EXPECT_EQ(ReadStored(), c.after) << c.name;
+  for (std::uint32_t comctl : kComctlVersions) {
+    for (const Case& c : cases) {
+      const std::string name = CaseName(c.name, comctl);
+      LoadedModule module(comctl);
+      if (c.stored != nullptr) StoreType(c.stored);
+      SetPrinterAdminRefused(c.user);
+      ShownPage shown;
+      ASSERT_NE(shown.page, nullptr) << name;
+      testkit::WindowDriver d = shown.Driver();
+      c.act(d);
+      EXPECT_EQ(shown.sheet->Apply(), PSNRET_NOERROR) << name;
+      EXPECT_EQ(ReadStored(), c.after) << name;
+    }
   }
 }
 
 TEST(ConfigPageTest, AFailedWriteKeepsThePageAndSaysWhy) {
-  LoadedModule module;
-  std::vector<std::string> shownTexts;
-  MessageBoxHandler previous = SetMessageBoxHandler([&](const std::string& text, const std::string& caption, std::uint32_t) {
-    shownTexts.push_back(caption + ": " + text);
-    return IDOK;
-  });
-  ShownPage shown;
-  testkit::WindowDriver d = shown.Driver();
-  d.ClickRow(kValueList, 2);
-  d.Click(kBypassModeButton);
-  registry::SetWriteRefusal([](std::string_view path) { return path.find("Printers") != std::string_view::npos; });
-  EXPECT_EQ(shown.sheet->Apply(), PSNRET_INVALID_NOCHANGEPAGE);
-  EXPECT_TRUE(shown.sheet->IsChanged());
-  ASSERT_EQ(shownTexts.size(), 1u);
-  EXPECT_EQ(shownTexts[0], "Dunmere: " + SystemErrorMessage(ERROR_ACCESS_DENIED));
-  EXPECT_TRUE(shown.info->TypeChanged);
-  registry::SetWriteRefusal(nullptr);
-  // The next try writes what is still marked.
-  EXPECT_EQ(shown.sheet->Apply(), PSNRET_NOERROR);
-  EXPECT_EQ(ReadStored(), (Stored{"Universal", "1", "-"}));
-  EXPECT_EQ(shownTexts.size(), 1u);
-  SetMessageBoxHandler(previous);
+  for (std::uint32_t comctl : kComctlVersions) {
+    const std::string name = CaseName("a refused write", comctl);
+    LoadedModule module(comctl);
+    std::vector<std::string> shownTexts;
+    std::vector<HWND> owners;
+    MessageBoxHandler previous = SetMessageBoxHandler([&](const std::string& text, const std::string& caption, std::uint32_t) {
+      shownTexts.push_back(caption + ": " + text);
+      owners.push_back(MessageBoxOwner());
+      return IDOK;
+    });
+    ShownPage shown;
+    ASSERT_NE(shown.page, nullptr) << name;
+    testkit::WindowDriver d = shown.Driver();
+    d.ClickRow(kValueList, 2);
+    d.Click(kBypassModeButton);
+    registry::SetWriteRefusal([](std::string_view path) { return path.find("Printers") != std::string_view::npos; });
+    EXPECT_EQ(shown.sheet->Apply(), PSNRET_INVALID_NOCHANGEPAGE) << name;
+    EXPECT_TRUE(shown.sheet->IsChanged()) << name;
+    ASSERT_EQ(shownTexts.size(), 1u) << name;
+    EXPECT_EQ(shownTexts[0], "Dunmere: " + SystemErrorMessage(ERROR_ACCESS_DENIED)) << name;
+    EXPECT_EQ(owners, std::vector<HWND>{shown.page}) << name;
+    EXPECT_TRUE(shown.info->TypeChanged) << name;
+    registry::SetWriteRefusal(nullptr);
+    // The next try writes what is still marked.
+    EXPECT_EQ(shown.sheet->Apply(), PSNRET_NOERROR) << name;
+    EXPECT_EQ(ReadStored(), (Stored{"Universal", "1", "-"})) << name;
+    EXPECT_EQ(shownTexts.size(), 1u) << name;
+    SetMessageBoxHandler(previous);
+  }
 }
 
 TEST(ConfigPageTest, TheAboutBoxShowsTheModulesVersion) {

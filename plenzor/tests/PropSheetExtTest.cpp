@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "failing_allocation.h"
 #include "settings/printer_settings.h"
 #include "shell_session.h"
 #include "sheet/friendly_name.h"
+#include "sheet/resources.h"
 
 namespace {
 
@@ -135,50 +138,130 @@ TEST(PropSheetExtTest, InitializeOpensThePrinterItNames) {
 }
 
 TEST(PropSheetExtTest, ASecondInitializeLetsTheFirstRecordGo) {
-  LoadedModule module;
-  RecordPrinter("Second Printer", "Another Driver");
-  TPlenzorPropSheetExt* extension = NewExtension();
-  BlockDataObject first(FriendlyNameBlock(kPrinter, false));
-  BlockDataObject second(FriendlyNameBlock("Second Printer", false));
-  ASSERT_EQ(extension->Initialize(nullptr, &first, nullptr), S_OK);
-  ASSERT_EQ(extension->Initialize(nullptr, &second, nullptr), S_OK);
-  EXPECT_EQ(extension->SheetInfo->FriendlyName, "Second Printer");
-  EXPECT_EQ(extension->SheetInfo->RefCount, 1);
-  // The leak checker of the checked build fails the test if the first record stays.
-  extension->Release();
+  struct Case {
+    const char* name;
+    bool outOfMemory;  // no memory for the second record
+    HRESULT result;
+    const char* printer;  // the record held afterwards, or null
+  };
+  const Case cases[] = {
+      {"a second printer", false, S_OK, "Second Printer"},
+      {"no memory for its record", true, E_OUTOFMEMORY, nullptr},
+  };
+  for (const Case& c : cases) {
+    LoadedModule module;
+    RecordPrinter("Second Printer", "Another Driver");
+    TPlenzorPropSheetExt* extension = NewExtension();
+    BlockDataObject first(FriendlyNameBlock(kPrinter, false));
+    BlockDataObject second(FriendlyNameBlock("Second Printer", false));
+    ASSERT_EQ(extension->Initialize(nullptr, &first, nullptr), S_OK) << c.name;
+    if (c.outOfMemory) FailNextAllocationOf(sizeof(plenzor::TPlenzorPropSheetInfo));
+    EXPECT_EQ(extension->Initialize(nullptr, &second, nullptr), c.result) << c.name;
+    if (c.printer == nullptr) {
+      EXPECT_EQ(extension->SheetInfo, nullptr) << c.name;
+      auto sheet = MakePropertySheet("Sheet");
+      EXPECT_EQ(extension->AddPages(PropertySheet::AddPageCallback(), sheet->AddPageParameter()), E_UNEXPECTED);
+    } else {
+      ASSERT_NE(extension->SheetInfo, nullptr) << c.name;
+      EXPECT_EQ(extension->SheetInfo->FriendlyName, c.printer) << c.name;
+      EXPECT_EQ(extension->SheetInfo->RefCount, 1) << c.name;
+    }
+    EXPECT_EQ(OpenPrinterCount(), c.printer == nullptr ? 0 : 1) << c.name;
+    // The leak checker of the checked build fails the test if the first
+    // record stays, the address checker if it goes twice.
+    EXPECT_EQ(extension->Release(), 0u) << c.name;
+    EXPECT_EQ(OpenPrinterCount(), 0) << c.name;
+  }
 }
 
+// The shell's order: the extension goes right after AddPages; the sheet may
+// close without ever being shown.
 TEST(PropSheetExtTest, ThePageHoldsTheRecordAsTheCommonControlsCallIt) {
   struct Case {
     std::uint32_t comctl;
     bool premature;
-    int afterAdd, afterShow;
+    bool shown;
   };
   const Case cases[] = {
-      {0x00060000, false, 2, 2},
-      {0x00050050, false, 2, 2},
-      {0x00050000, true, 1, 2},
+      {0x00060000, false, true}, {0x00050050, false, true}, {0x00050000, true, true},
+      {0x00060000, false, false}, {0x00050000, true, false},
   };
   for (const Case& c : cases) {
+    const std::string name = (std::ostringstream() << std::hex << c.comctl << (c.shown ? " shown" : " not shown")).str();
     LoadedModule module(c.comctl);
     TPlenzorPropSheetExt* extension = NewExtension();
     BlockDataObject data(FriendlyNameBlock(kPrinter, true));
-    ASSERT_EQ(extension->Initialize(nullptr, &data, nullptr), S_OK);
+    ASSERT_EQ(extension->Initialize(nullptr, &data, nullptr), S_OK) << name;
     plenzor::TPlenzorPropSheetInfo* info = extension->SheetInfo;
     auto sheet = MakePropertySheet("Sheet");
-    ASSERT_EQ(extension->AddPages(PropertySheet::AddPageCallback(), sheet->AddPageParameter()), S_OK);
-    EXPECT_EQ((sheet->Page(0)->Flags() & PSP_PREMATURE) != 0, c.premature) << std::hex << c.comctl;
+    ASSERT_EQ(extension->AddPages(PropertySheet::AddPageCallback(), sheet->AddPageParameter()), S_OK) << name;
+    EXPECT_EQ((sheet->Page(0)->Flags() & PSP_PREMATURE) != 0, c.premature) << name;
     EXPECT_EQ(sheet->Page(0)->Title(), "Dunmere");
-    EXPECT_EQ(plenzor::PageRefCount(), 1u);
-    EXPECT_EQ(info->RefCount, c.afterAdd) << std::hex << c.comctl;
-    ASSERT_TRUE(sheet->Show());
-    EXPECT_EQ(info->RefCount, c.afterShow) << std::hex << c.comctl;
-    EXPECT_EQ(info->Window, sheet->Page(0)->PageWindow());
-    // The shell lets the extension go long before the sheet closes.
-    extension->Release();
-    EXPECT_EQ(info->RefCount, 1) << std::hex << c.comctl;
+    EXPECT_EQ(plenzor::PageRefCount(), 1u) << name;
+    EXPECT_EQ(info->RefCount, 2) << name;
+    EXPECT_EQ(extension->Release(), 0u) << name;
+    EXPECT_EQ(info->RefCount, 1) << name;
+    if (c.shown) {
+      ASSERT_TRUE(sheet->Show()) << name;
+      EXPECT_EQ(info->RefCount, 1) << name;
+      EXPECT_EQ(info->Window, sheet->Page(0)->PageWindow()) << name;
+    }
+    EXPECT_EQ(OpenPrinterCount(), 1) << name;
     sheet->Close();
-    EXPECT_EQ(plenzor::PageRefCount(), 0u);
+    EXPECT_EQ(plenzor::PageRefCount(), 0u) << name;
+    EXPECT_EQ(OpenPrinterCount(), 0) << name;
+  }
+}
+
+std::vector<std::string>* heardMessages = nullptr;
+
+INT_PTR QuietPageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+// The extension's page callback, noting each message with the count it leaves.
+UINT HearPageCallback(HWND window, UINT message, PROPSHEETPAGE* page) {
+  const UINT answer = plenzor::PageCallback(window, message, page);
+  const char* names[] = {"ADDREF", "RELEASE", "CREATE"};
+  const auto* info = reinterpret_cast<const plenzor::TPlenzorPropSheetInfo*>(page->lParam);
+  heardMessages->push_back(std::string(message < 3 ? names[message] : "?") + " " + std::to_string(info->RefCount));
+  return answer;
+}
+
+TEST(PropSheetExtTest, ThePageCallbackHearsTheCommonControlsInOrder) {
+  struct Case {
+    std::uint32_t comctl;
+    bool shown;
+    std::vector<std::string> heard;  // with the record's count after each (the test holds one)
+  };
+  const Case cases[] = {
+      {0x00060000, true, {"ADDREF 2", "CREATE 2", "RELEASE 1"}},
+      {0x00050050, true, {"ADDREF 2", "CREATE 2", "RELEASE 1"}},
+      {0x00060000, false, {"ADDREF 2", "RELEASE 1"}},
+      // The reference AddPages takes for these is the record's second here.
+      {0x00050000, true, {"CREATE 2", "RELEASE 1"}},
+      {0x00050000, false, {"RELEASE 1"}},
+  };
+  for (const Case& c : cases) {
+    LoadedModule module(c.comctl);
+    std::vector<std::string> heard;
+    heardMessages = &heard;
+    auto* info = new plenzor::TPlenzorPropSheetInfo;
+    info->RefCount = c.comctl < 0x00050050 ? 2 : 1;
+    PROPSHEETPAGE page;
+    plenzor::InitPageTemplate(page);
+    page.dwFlags |= PSP_USECALLBACK;
+    page.pszTemplate = plenzor::kPageTemplateName;
+    page.pfnDlgProc = &QuietPageProc;
+    page.lParam = reinterpret_cast<LPARAM>(info);
+    page.pfnCallback = &HearPageCallback;
+    auto sheet = MakePropertySheet("Sheet");
+    ASSERT_TRUE(sheet->AddPage(CreatePropertySheetPage(&page)));
+    if (c.shown) {
+      ASSERT_TRUE(sheet->Show());
+    }
+    sheet->Close();
+    heardMessages = nullptr;
+    EXPECT_EQ(heard, c.heard) << std::hex << c.comctl << " " << c.shown;
+    plenzor::ReleaseSheetInfo(info);
   }
 }
 

@@ -66,19 +66,16 @@ inline plenzor::TPlenzorPropSheetExt* NewExtension() {
 }
 
 // A page shown for the printer: Initialize, AddPages, the sheet. The shell
-// lets the extension go right after adding its pages; with common controls
-// before 5.80 only once the sheet has made its premature pages, as the
-// page takes its reference only then.
+// lets the extension go right after adding its pages, before any page window
+// is made, whatever the version of the common controls.
 struct ShownPage {
   explicit ShownPage(const std::string& printer = kPrinter) : data(FriendlyNameBlock(printer, true)) {
     plenzor::TPlenzorPropSheetExt* extension = NewExtension();
     initialized = extension->Initialize(nullptr, &data, nullptr);
     info = extension->SheetInfo;
     added = extension->AddPages(PropertySheet::AddPageCallback(), sheet->AddPageParameter());
-    const bool pagesTakeReferenceWhenMade = ComctlVersion() >= 0x00050050;
-    if (pagesTakeReferenceWhenMade) extension->Release();
+    extension->Release();
     if (added == S_OK && sheet->Show()) page = sheet->Page(0)->PageWindow();
-    if (!pagesTakeReferenceWhenMade) extension->Release();
   }
   testkit::WindowDriver Driver() const { return testkit::WindowDriver(page); }
 

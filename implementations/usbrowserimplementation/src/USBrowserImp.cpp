@@ -1,7 +1,11 @@
 #include "usbrowser/USBrowserImp.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
+#include "addressbrowsing/LocationItems.h"
+#include "addressbrowsing/StreetInfo.h"
 #include "addressbrowsing/ZipQuery.h"
 #include "addressbrowsing/ZipQueryResults.h"
 #include "datafiles/DataFileInfo.h"
@@ -35,6 +39,40 @@ std::string Trimmed(const std::string& text) { return AddressMatching::Parsing::
 std::string HighEnd(const CString& low, const CString& high) {
   if (high == low) return {};
   return high.str();
+}
+
+// State, city, street, variant, location, ZIP+4 record.
+constexpr int kSelectionDepth = 6;
+
+// Resets the query's indexes when it goes out of scope, however it is left.
+class ListedIndexReset {
+ public:
+  explicit ListedIndexReset(AB::CZipQuery& query) : query_(query) {}
+  ListedIndexReset(const ListedIndexReset&) = delete;
+  ListedIndexReset& operator=(const ListedIndexReset&) = delete;
+  ~ListedIndexReset() {
+    try {
+      query_.ResetIndexes();
+    } catch (...) {
+      // Nothing leaves a destructor; the next ClearQuery tries again.
+    }
+  }
+
+ private:
+  AB::CZipQuery& query_;
+};
+
+// The locations an entry of the street level stands for: a street's, a
+// variant's or the location itself.
+void CollectLocations(const AB::ItemPtr& item, std::vector<std::shared_ptr<AB::CMinusInfo>>& out) {
+  if (!item) return;
+  if (const auto location = std::dynamic_pointer_cast<AB::CMinusInfo>(item)) {
+    out.push_back(location);
+  } else if (const auto variant = std::dynamic_pointer_cast<AB::CMinusCollection>(item)) {
+    out.insert(out.end(), variant->m_items.begin(), variant->m_items.end());
+  } else if (const auto street = std::dynamic_pointer_cast<AB::CStreetInfo>(item)) {
+    for (const auto& each : street->m_variants) CollectLocations(each, out);
+  }
 }
 
 }  // namespace
@@ -259,31 +297,57 @@ int USBrowserImp::WalkStreets(const std::string& zip) {
   std::string city = Answer().City;
   std::string state = Answer().State;
   if (GetBrowseLevel() != kLevelStreet) GetEntryTexts(GeneralCode::CStringToInt(CString(zip)), city, state);
+  const int err = QueueStreetsOfZip(city, state, zip);
+  if (err != 0) return err;
+  if (!TakePendingRow()) return E_FAIL;
+  query_->SetKeepInput(true);
+  int count = 0;
+  const int first = SearchNext(&count, false);
+  if (first != 0) return first;
+  // A street whose locations have no ranges of their own (aliases that carry
+  // names only or stand for any ZIP Code) ends at its own level: the walk
+  // starts there as it later goes on past such streets. Any other street
+  // short of its ranges is a failure.
+  if (GetBrowseLevel() != kLevelRange && !LevelEndsAtTheStreet()) return E_FAIL;
+  walkActive_ = true;
+  return 0;
+}
+
+// Lists the streets of the ZIP Code and queues a pending row for each. The
+// listing keeps only this ZIP Code's locations in the indexes, which must
+// serve no later search: they are reset however the listing ends.
+int USBrowserImp::QueueStreetsOfZip(const std::string& city, const std::string& state, const std::string& zip) {
   ClearQuery();
   SetCity(city);
   SetState(state);
   SetZip(zip);
+  const ListedIndexReset reset(*query_);
   int count = 0;
   const int err = ListStreetsOfZip(count);
-  if (err != 0 || GetBrowseLevel() != kLevelStreet) {
-    // The street list kept only this ZIP Code's locations: it must not
-    // serve a later search.
-    query_->ResetIndexes();
-    return err != 0 ? err : E_FAIL;
-  }
+  if (err != 0) return err;
+  if (GetBrowseLevel() != kLevelStreet) return E_FAIL;
   pending_ = std::make_unique<std::deque<PendingRow>>();
   do {
     AddPendingRow(city, state, zip);
   } while (ResolveCurrentItem() == 0);
-  if (!TakePendingRow()) return E_FAIL;
-  query_->SetKeepInput(true);
-  const int first = SearchNext(&count, false);
-  if (first != 0) return first;
-  // A street may end at its own level (an alias without ranges of its own):
-  // the walk starts there as it later goes on past such streets.
-  if (GetBrowseLevel() < kLevelStreet) return E_FAIL;
-  walkActive_ = true;
   return 0;
+}
+
+// True when the street the search reached holds locations and none of them
+// has ranges to list.
+bool USBrowserImp::LevelEndsAtTheStreet() const {
+  const auto& results = query_->GetResults();
+  if (!results) return false;
+  // The deepest entry of the selection chain (state, city, street, variant,
+  // location) is the one whose children the level lists.
+  AB::ItemPtr leaf = results->m_topItem;
+  for (int depth = 0; leaf && leaf->HasSelection() && depth < kSelectionDepth; ++depth) leaf = leaf->GetSelection();
+  std::vector<std::shared_ptr<AB::CMinusInfo>> locations;
+  CollectLocations(leaf, locations);
+  return !locations.empty() && std::all_of(locations.begin(), locations.end(), [](const auto& location) {
+    const int kind = location->GetKind();
+    return kind == AB::LocationKind::AliasNames || kind == AB::LocationKind::AnyZip;
+  });
 }
 
 // A city spans several ZIP Codes, and the typed ZIP Code alone does not

@@ -2,18 +2,23 @@
 // each operation, the dialog's calls and the walk over a ZIP Code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 
 #include "addressbrowsing/ItemInfo.h"
+#include "addressbrowsing/LocationItems.h"
+#include "addressbrowsing/StreetInfo.h"
 #include "addressbrowsing/ZipQuery.h"
 #include "addressbrowsing/ZipQueryResults.h"
 #include "generalcode/ConfigurationBuilder.h"
 #include "platform/errors.h"
 #include "testing/environment.h"
 #include "testing/address_cas.h"
+#include "testing/address_cas_damage.h"
 #include "testing/address_cas_phonetic.h"
 #include "testing/sample_data_set.h"
 #include "testing/street_corpus.h"
@@ -150,11 +155,16 @@ TEST(USBrowserImpTest, TheWalkGivesEachStreetsRanges) {
     std::set<std::string> someStreets;
     std::set<std::string> otherZipStreets;
     std::set<std::string> withoutRanges;
+    // The ranges listed: at least those of the fixed streets of the data
+    // set, at most those and the generated streets'.
+    int minRanges;
+    int maxRanges;
+    int minSingles;  // ranges of one number, which have no high end
   };
   const Case cases[] = {
-      {"62701", {"General Delivery", "N Main St", "PO Box", "RR 2"}, {"Main St", "12th St", "Cedar St"}, {}},
+      {"62701", {"General Delivery", "N Main St", "PO Box", "RR 2"}, {"Main St", "12th St", "Cedar St"}, {}, 4, 4, 0},
       {"62704", {"12th St", "Main St", "Main Ave", "Maine St", "N Oak Ave"}, {"N Main St", "PO Box", "RR 2"},
-       {"Cedar St"}},
+       {"Cedar St"}, 12, 1000, 4},
   };
   TaskData data;
   USBrowserImp task;
@@ -171,6 +181,7 @@ TEST(USBrowserImpTest, TheWalkGivesEachStreetsRanges) {
     std::set<std::string> streets;
     std::set<std::string> stayed;
     int ranges = 0;
+    int singles = 0;
     do {
       const std::string street = StreetOf(task);
       streets.insert(street);
@@ -184,6 +195,8 @@ TEST(USBrowserImpTest, TheWalkGivesEachStreetsRanges) {
       // no range at all.
       if (task.GetPrimaryLow().empty()) {
         EXPECT_EQ(task.GetRecordTypeLetter(), 'G') << street;
+      } else if (task.GetPrimaryHigh().empty()) {
+        ++singles;
       } else {
         EXPECT_NE(task.GetPrimaryHigh(), task.GetPrimaryLow()) << street;
       }
@@ -193,7 +206,9 @@ TEST(USBrowserImpTest, TheWalkGivesEachStreetsRanges) {
     EXPECT_EQ(stayed, c.withoutRanges);
     for (const std::string& street : c.someStreets) EXPECT_EQ(streets.count(street), 1u) << street;
     for (const std::string& street : c.otherZipStreets) EXPECT_EQ(streets.count(street), 0u) << street;
-    EXPECT_GE(ranges, static_cast<int>(streets.size() - stayed.size()));
+    EXPECT_GE(ranges, c.minRanges);
+    EXPECT_LE(ranges, c.maxRanges);
+    EXPECT_GE(singles, c.minSingles);
     // A search that discards the walk ends it.
     task.SetZip(c.zip);
     int count = 0;
@@ -228,46 +243,133 @@ TEST(USBrowserImpTest, AFailingResolveLetsItsExceptionOut) {
   EXPECT_EQ(task.ResolveCurrentItem(), kTaskFail);
 }
 
-// The street corpus with a street 1ST whose one location is, like CEDAR's,
-// an alias of kind 2: it sorts before every other street of 62704.
-struct FirstStreetWithoutRanges {
-  FirstStreetWithoutRanges() {
+// The street corpus, changed before it is written and damaged after, in a
+// folder the engine is configured over.
+struct ChangedCorpus {
+  using Change = void (*)(testkit::AddressCas&);
+  using Damage = void (*)(const testkit::AddressCas&, testkit::WrittenAddressCas&);
+  explicit ChangedCorpus(Change change, Damage damage = nullptr) {
     testkit::StreetCorpus corpus = testkit::BuildStreetCorpus(0);
-    auto& streets = corpus.cas.financeAreas.front().streets;
-    for (const testkit::CasStreet& street : streets) {
-      if (street.name == "CEDAR") first = street;
-    }
-    first.name = "1ST";
-    streets.push_back(first);
+    if (change != nullptr) change(corpus.cas);
     testkit::UseEnginePhoneticKeys(corpus.cas);
+    testkit::WrittenAddressCas written = testkit::WriteAddressCas(corpus.cas);
+    if (damage != nullptr) damage(corpus.cas, written);
     folder = dir.MakeDir("data");
-    dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
+    dir.WriteFile("data/Address.cas", written.str());
     configured = Configuration::ConfigurationBuilder(folder, '\t', "FATAL", true, "BrowserTaskTest");
   }
   testkit::IsolatedSystem system;
   testkit::TempDir dir;
-  testkit::CasStreet first;
   std::string folder;
   bool configured = false;
 };
 
-// A walk whose first street has no ranges of its own starts on that street
-// and goes on to the ranges of the next.
-TEST(USBrowserImpTest, AWalkMayStartOnAStreetWithoutRanges) {
-  FirstStreetWithoutRanges data;
-  ASSERT_TRUE(data.configured);
-  ASSERT_EQ(data.first.locations.size(), 1u);
-  ASSERT_EQ(data.first.locations.front().type, 2);
-  USBrowserImp task;
-  ASSERT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
-  task.SetZip("62704");
-  ASSERT_EQ(task.BrowseFromZip(), 0);
-  EXPECT_TRUE(task.IsWalkActive());
-  EXPECT_EQ(StreetOf(task), "1st St");
-  EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelStreet);
-  ASSERT_EQ(task.ResolveCurrentItem(), 0);
-  EXPECT_EQ(StreetOf(task), "12th St");
-  EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelRange);
+// A copy of the 62704 street, renamed 1ST: it sorts before every other
+// street of 62704.
+void AddFirstStreetLike(testkit::AddressCas& cas, const std::string& name) {
+  auto& streets = cas.financeAreas.front().streets;
+  for (const testkit::CasStreet& street : streets) {
+    if (street.name != name) continue;
+    testkit::CasStreet first = street;
+    first.name = "1ST";
+    streets.push_back(first);
+    return;
+  }
+}
+
+// SPRINGFIELD IL gets the ZIP Code 62702, which no location names.
+void AddZipWithoutStreets(testkit::AddressCas& cas) {
+  const auto named = [](std::int32_t zip) { return [zip](const auto& entry) { return entry.zip == zip; }; };
+  const auto code = std::find_if(cas.zipCodes.begin(), cas.zipCodes.end(), named(62701));
+  ASSERT_NE(code, cas.zipCodes.end());
+  testkit::CasZipCode added = *code;
+  added.zip = 62702;
+  cas.zipCodes.insert(code + 1, added);
+  for (testkit::CasCity& city : cas.cities) {
+    const auto zip = std::find_if(city.zips.begin(), city.zips.end(), named(62701));
+    if (city.name != "SPRINGFIELD" || zip == city.zips.end()) continue;
+    testkit::CasCityZip cityZip = *zip;
+    cityZip.zip = 62702;
+    city.zips.insert(zip + 1, cityZip);
+  }
+}
+
+// A walk may start on a first street only when its data end there: CEDAR's
+// one location is an alias of kind 2, which has no ranges of its own; a
+// street whose ranges cannot be read does not start a walk.
+TEST(USBrowserImpTest, AWalkStartsOnAStreetWithoutRangesOnlyWhenItsDataEndThere) {
+  const struct {
+    const char* name;
+    ChangedCorpus::Change change;
+    ChangedCorpus::Damage damage;
+    int result;
+  } rows[] = {
+      {"alias of kind 2", [](testkit::AddressCas& cas) { AddFirstStreetLike(cas, "CEDAR"); }, nullptr, 0},
+      {"unreadable ranges", [](testkit::AddressCas& cas) { AddFirstStreetLike(cas, "12TH"); },
+       [](const testkit::AddressCas& cas, testkit::WrittenAddressCas& written) {
+         testkit::DamageLocationBlocks(cas, written, "1ST", true);
+       },
+       kTaskFail},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ChangedCorpus data(row.change, row.damage);
+    ASSERT_TRUE(data.configured);
+    USBrowserImp task;
+    ASSERT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
+    task.SetZip("62704");
+    ASSERT_EQ(task.BrowseFromZip(), row.result);
+    EXPECT_EQ(task.IsWalkActive(), row.result == 0);
+    if (row.result != 0) continue;
+    EXPECT_EQ(StreetOf(task), "1st St");
+    EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelStreet);
+    ASSERT_EQ(task.ResolveCurrentItem(), 0);
+    EXPECT_EQ(StreetOf(task), "12th St");
+    EXPECT_EQ(task.GetBrowseLevel(), USBrowserImp::kLevelRange);
+  }
+}
+
+// The ZIP Codes of the streets of SPRINGFIELD IL a search lists, no ZIP
+// Code typed.
+std::map<std::string, std::set<std::string>> ZipsOfSpringfieldStreets(USBrowserImp& task) {
+  task.SetZip("");
+  task.SetStreetName("");
+  task.SetCity("SPRINGFIELD");
+  task.SetState("IL");
+  std::map<std::string, std::set<std::string>> zips;
+  if (task.Search(true) != 0 || task.GetBrowseLevel() != USBrowserImp::kLevelStreet) return zips;
+  for (const auto& item : task.Query().GetResults()->m_items) {
+    const auto variant = std::dynamic_pointer_cast<AddressBrowsing::CMinusCollection>(item);
+    if (!variant) continue;
+    auto& codes = zips[variant->GetText(task.Query()).str()];
+    for (const auto& location : variant->m_items) codes.insert(AddressBrowsing::ZipCodeText(location->GetZip()).str());
+  }
+  return zips;
+}
+
+// The walk lists the streets of its ZIP Code only; however it ends, a
+// later search of the city sees the streets of the city's other ZIP Codes.
+TEST(USBrowserImpTest, ASearchAfterAWalkSeesTheWholeCity) {
+  const struct {
+    const char* name;
+    const char* zip;
+    int result;
+  } rows[] = {
+      {"walk ends on a range", "62704", 0},
+      {"listing finds no street", "62702", kTaskFail},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ChangedCorpus data(AddZipWithoutStreets);
+    ASSERT_TRUE(data.configured);
+    USBrowserImp task;
+    ASSERT_EQ(task.Initialize(USBrowserImp::kAddressData), 0);
+    task.SetZip(row.zip);
+    EXPECT_EQ(task.BrowseFromZip(), row.result);
+    const auto zips = ZipsOfSpringfieldStreets(task);
+    ASSERT_EQ(zips.count("MAIN|ST|N|"), 1u);
+    EXPECT_EQ(zips.at("MAIN|ST|N|"), std::set<std::string>{"62701"});
+  }
 }
 
 TEST(USBrowserImpTest, AZipCodeTheDataLackStartsNoWalk) {

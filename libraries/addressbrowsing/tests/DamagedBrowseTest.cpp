@@ -7,24 +7,12 @@
 
 #include "BrowseFixtures.h"
 #include "addressbrowsing/ZipQueryResults.h"
+#include "testing/address_cas_damage.h"
 #include "testing/environment.h"
 
 namespace {
 
 using namespace browse_fixtures;
-
-// Overwrites the ZIP+4 block of the first location of the street.
-void DamageZipPlus4Block(const testkit::AddressCas& cas, testkit::WrittenAddressCas& written,
-                         const std::string& streetName) {
-  for (std::size_t area = 0; area < cas.financeAreas.size(); ++area) {
-    const auto& streets = cas.financeAreas[area].streets;
-    for (std::size_t street = 0; street < streets.size(); ++street) {
-      if (streets[street].name != streetName) continue;
-      const auto& location = written.layout.financeAreas[area].streets[street].locations.front();
-      std::fill_n(written.bytes.begin() + static_cast<std::ptrdiff_t>(location.block), location.blockLength, 0xFF);
-    }
-  }
-}
 
 // A search over the street corpus whose MAIN street has a damaged ZIP+4
 // block, with the log captured from the start.
@@ -32,7 +20,7 @@ class DamagedBrowseTest : public ::testing::Test {
  protected:
   DamagedBrowseTest()
       : data(0, [](testkit::WrittenAddressCas& written) {
-          DamageZipPlus4Block(testkit::BuildStreetCorpus(0).cas, written, "MAIN");
+          testkit::DamageLocationBlocks(testkit::BuildStreetCorpus(0).cas, written, "MAIN");
         }) {}
 
   void SetUp() override {
@@ -106,7 +94,6 @@ TEST_F(DamagedBrowseTest, TheOtherStreetsStillBrowse) {
   EXPECT_FALSE(maine->m_zipPlus4Items.empty());
 }
 
-// Points the ZIP list of the city's record outside the city section.
 // LINDEN ST, an alias location of kind 3 at 62704 standing for MAIN ST's
 // first location twice: 100-199 and the overlapping 100-200.
 void AddLindenOverMain(testkit::AddressCas& cas) {
@@ -130,9 +117,11 @@ void DamageSecondAlias(testkit::WrittenAddressCas& written) {
   const std::size_t first = streets.back().locations.front().block;
   // Reference (4), record count, then the counts of ids, range and number
   // bytes (one each), then the ids (4 each), range and number.
+  ASSERT_LE(first + 8, written.bytes.size());
   const std::size_t length = 8 + 4 * std::size_t{written.bytes[first + 5]} + written.bytes[first + 6] +
                              written.bytes[first + 7];
   const std::uint8_t far[] = {0xF0, 0xFF, 0xFF, 0x3F};
+  ASSERT_LE(first + length + sizeof far, written.bytes.size());
   std::copy(std::begin(far), std::end(far), written.bytes.begin() + static_cast<std::ptrdiff_t>(first + length));
 }
 
@@ -178,6 +167,7 @@ TEST(AliasOverlapTest, EachRecordOnceAndAFailedSecondAliasKeepsTheFirstsRecords)
   }
 }
 
+// Points the ZIP list of the city's record outside the city section.
 void DamageCityZipList(const testkit::AddressCas& cas, testkit::WrittenAddressCas& written, const std::string& city) {
   constexpr std::size_t kCityHeader = 22;
   constexpr std::size_t kCityRecord = 18;

@@ -41,6 +41,12 @@ using ModalDialogHandler = std::function<void(Window& dialog)>;
 // Installs the handler (an empty one removes it); returns the previous one.
 ModalDialogHandler SetModalDialogHandler(ModalDialogHandler handler);
 
+// A message box owned by a window (ShowMessageBox runs it). While the
+// installed handler answers it, MessageBoxOwner on that thread tells whose
+// box it is.
+int MessageBox(HWND owner, const std::string& text, const std::string& caption, std::uint32_t style);
+HWND MessageBoxOwner();
+
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);
 // The parent of a child, the owner of a top-level window.

@@ -52,16 +52,13 @@ struct PSHNOTIFY {
   LPARAM lParam = 0;
 };
 
-// The module a page's template comes from: its copy of this layer's resources.
-using HINSTANCE = const void*;
-
 struct PROPSHEETPAGE;
 using LPFNPSPCALLBACK = UINT (*)(HWND window, UINT message, PROPSHEETPAGE* page);
 
 struct PROPSHEETPAGE {
   UINT dwSize = 0;
   UINT dwFlags = 0;
-  HINSTANCE hInstance = nullptr;
+  HINSTANCE hInstance = nullptr;  // the module whose resources hold the template
   const char* pszTemplate = nullptr;  // the template's name
   HICON hIcon = nullptr;
   const char* pszTitle = nullptr;
@@ -91,7 +88,8 @@ class PropertySheetPage {
 };
 using HPROPSHEETPAGE = PropertySheetPage*;
 
-// Null without a description, template or dialog procedure.
+// Null without a description, dialog procedure or template in the resources
+// of the module hInstance names.
 HPROPSHEETPAGE CreatePropertySheetPage(const PROPSHEETPAGE* description);
 BOOL DestroyPropertySheetPage(HPROPSHEETPAGE page);
 

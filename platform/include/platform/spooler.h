@@ -61,6 +61,8 @@ DWORD RecordPrinter(const std::string& printerName, const std::string& driverNam
 // ERROR_ACCESS_DENIED. Unknown name: ERROR_INVALID_PRINTER_NAME.
 BOOL OpenPrinter(const char* printerName, HPRINTER* printer, PRINTER_DEFAULTSA* defaults);
 BOOL ClosePrinter(HPRINTER printer);
+// Handles opened and not yet closed, in this copy of the layer.
+int OpenPrinterCount();
 
 // While set, opening any printer for administration fails with
 // ERROR_ACCESS_DENIED, as for a user without the right.

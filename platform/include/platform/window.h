@@ -425,6 +425,13 @@ void RegisterDialogTemplate(const DialogTemplate* dialogTemplate);
 const DialogTemplate* FindDialogTemplate(int resourceId);
 // A registered template by its name (exact); null when none has it.
 const DialogTemplate* FindDialogTemplate(const std::string& resourceName);
+// A module's handle. Each copy of this layer holds the resources of the
+// module it is linked into, and knows no other module's.
+using HINSTANCE = const void*;
+HINSTANCE ThisModuleInstance();
+// A template of the named module by its name; null for another module's
+// handle, a null one or an unknown name.
+const DialogTemplate* FindDialogTemplate(HINSTANCE module, const std::string& resourceName);
 void RegisterIconResource(int resourceId);
 
 // Icons are dummy handles; LoadIcon gives null for an id no module registered.

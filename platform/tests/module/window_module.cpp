@@ -82,6 +82,7 @@ extern "C" __attribute__((visibility("default"))) BOOL AddModulePage(LPFNADDPROP
   RegisterDialogTemplate(&kPage);
   PROPSHEETPAGE description;
   description.dwFlags = PSP_USECALLBACK;
+  description.hInstance = ThisModuleInstance();
   description.pszTemplate = "MODULEPAGE";
   description.pfnDlgProc = &PageProc;
   description.pfnCallback = &PageCallback;
@@ -90,6 +91,8 @@ extern "C" __attribute__((visibility("default"))) BOOL AddModulePage(LPFNADDPROP
   DestroyPropertySheetPage(page);
   return FALSE;
 }
+
+extern "C" __attribute__((visibility("default"))) HINSTANCE ModuleInstance() { return ThisModuleInstance(); }
 
 extern "C" __attribute__((visibility("default"))) int ModulePageReferences() { return pageReferences; }
 

@@ -173,7 +173,7 @@ TEST_F(TempFiles, NoFolderRaisesTheSystemError) {
 TEST_F(TempFiles, NoSystemFolderRaisesInsteadOfUsingTheCurrentOne) {
   const std::string blocker = private_.root().WriteFile("blocker", "x");
   const std::string shared = private_.root().MakeDir("shared");
-  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
   for (const std::string& unusable : {blocker + "/temp", shared + "/temp"}) {
     testkit::ScopedEnv place("OSTREL_TEMP_DIR", unusable);
     testkit::TempDir current;

@@ -146,10 +146,15 @@ TEST(PathUtilsWindowsTest, EnvironmentFolders) {
 }
 
 TEST(TempPathTest, PrivateFolderWithTrailingDelimiter) {
-  testkit::TempDir dir(".");
+  testkit::PrivateTemp place;
+  const testkit::TempDir& dir = place.root();
   // A folder others could read is made private before use; long paths are
   // taken whole.
   const std::string folder = dir.MakeDir(std::string(120, 'L') + "/" + std::string(120, 'M') + "/Temp");
+  // The folders above are set to what the test means, whatever the umask.
+  for (const std::string& above : {platform::FolderOfPath(folder), dir.Join(std::string(120, 'L'))}) {
+    ASSERT_EQ(::chmod(above.c_str(), 0755), 0);
+  }
   ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
   testkit::ScopedEnv temp("OSTREL_TEMP_DIR", folder);
   const std::string path = TempPath();
@@ -160,11 +165,14 @@ TEST(TempPathTest, PrivateFolderWithTrailingDelimiter) {
 }
 
 // Where the private folder may lie: never below a folder someone else can
-// change, however deep; missing folders are made for the user alone.
+// change, however deep; a sticky folder owned by the user or root lets others
+// add entries but not touch the user's. Missing folders are made for the user
+// alone. Every case starts from a fresh 0700 folder in /tmp.
 struct PlaceCase {
   const char* name;
   const char* shared;      // folder below the test's own made with this mode ("" none)
   unsigned mode;
+  bool otherOwner;         // the shared folder belongs to another user
   bool link;               // the folder is reached through a link to the shared one
   const char* below;       // the private folder, relative to the shared one or the test's own
   bool usable;
@@ -174,13 +182,23 @@ void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
 
 class TempPlace : public ::testing::TestWithParam<PlaceCase> {};
 
+constexpr uid_t kNobody = 65534;
+
 TEST_P(TempPlace, OnlyBelowFoldersNoOneElseChanges) {
   const PlaceCase& c = GetParam();
-  testkit::TempDir own(".");
+  // Handing a folder to another user takes root.
+  if (c.otherOwner && ::geteuid() != 0) {
+    GTEST_SKIP() << "a folder owned by another user needs root to make";
+  }
+  testkit::PrivateTemp place;
+  const testkit::TempDir& own = place.root();
   std::string base = own.path();
   if (*c.shared != '\0') {
     const std::string shared = own.MakeDir(c.shared);
     ASSERT_EQ(::chmod(shared.c_str(), c.mode), 0);
+    if (c.otherOwner) {
+      ASSERT_EQ(::chown(shared.c_str(), kNobody, kNobody), 0);
+    }
     base = shared;
     if (c.link) {
       base = own.Join("link");
@@ -194,32 +212,59 @@ TEST_P(TempPlace, OnlyBelowFoldersNoOneElseChanges) {
   if (c.usable) {
     EXPECT_EQ(path, Windows(folder) + "\\");
     ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
     ASSERT_EQ(::stat(platform::FolderOfPath(folder).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
   } else {
     EXPECT_EQ(path, "");
     EXPECT_NE(::stat(folder.c_str(), &st), 0) << "made below a shared folder";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TempPlace,
-                         ::testing::Values(PlaceCase{"own", "", 0, false, "a/b/Temp", true},
-                                           PlaceCase{"own_read_only_to_others", "r", 0755, false, "a/Temp", true},
-                                           PlaceCase{"sticky_shared", "s", 01777, false, "a/Temp", false},
-                                           PlaceCase{"sticky_shared_two_deep", "s", 01777, false, "a/b/c/Temp", false},
-                                           PlaceCase{"world_writable", "w", 0757, false, "a/Temp", false},
-                                           PlaceCase{"group_writable", "g", 0775, false, "a/Temp", false},
-                                           PlaceCase{"link_to_shared", "s", 01777, true, "a/Temp", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TempPlace,
+    ::testing::Values(PlaceCase{"own_below_system_temp", "", 0, false, false, "a/b/Temp", true},
+                      PlaceCase{"own_read_only_to_others", "r", 0755, false, false, "a/Temp", true},
+                      PlaceCase{"sticky_own", "s", 01777, false, false, "a/Temp", true},
+                      PlaceCase{"sticky_own_two_deep", "s", 01777, false, false, "a/b/c/Temp", true},
+                      PlaceCase{"link_to_sticky_own", "s", 01777, false, true, "a/Temp", true},
+                      PlaceCase{"world_writable", "w", 0757, false, false, "a/Temp", false},
+                      PlaceCase{"group_writable", "g", 0775, false, false, "a/Temp", false},
+                      PlaceCase{"link_to_world_writable", "w", 0777, false, true, "a/Temp", false},
+                      PlaceCase{"sticky_owned_by_other", "o", 01777, true, false, "a/Temp", false},
+                      PlaceCase{"private_owned_by_other", "o", 0700, true, false, "a/Temp", false}));
+
+// The base every test uses is what the checks above accept: /tmp is sticky
+// and root's, and a 0700 folder of the user's below it is private.
+TEST(TempPathTest, SystemTempIsAnAcceptedAncestor) {
+  struct stat st{};
+  ASSERT_EQ(::stat("/tmp", &st), 0);
+  if (st.st_uid != 0 || (st.st_mode & S_ISVTX) == 0) {
+    GTEST_SKIP() << "/tmp is not sticky and root's here";
+  }
+  testkit::PrivateTemp place;
+  ASSERT_EQ(::stat(place.root().path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  EXPECT_EQ(TempPath(), Windows(place.path()) + "\\");
+}
+
+// The private folder itself is the user's own, not a link to one.
+TEST(TempPathTest, ExistingLinkAsTheFolderIsRefused) {
+  testkit::PrivateTemp place;
+  const std::string target = place.root().MakeDir("real");
+  ASSERT_EQ(::symlink(target.c_str(), place.path().c_str()), 0);
+  EXPECT_EQ(TempPath(), "");
+}
 
 // With no private place to be had, the answer is empty rather than a
-// shared path.
+// shared path: the root folder itself, or a place below a plain file.
 TEST(TempPathTest, NoPrivatePlaceGivesNoFolder) {
-  for (const std::optional<std::string>& named : {std::optional<std::string>{}, std::optional<std::string>{"/tmp/x"}}) {
+  testkit::PrivateTemp place;
+  const std::string file = place.root().WriteFile("plain", "x");
+  for (const std::string& named : {std::string("/"), file + "/temp"}) {
     testkit::ScopedEnv temp("OSTREL_TEMP_DIR", named);
-    testkit::ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
-    testkit::ScopedEnv home("HOME", std::nullopt);
-    EXPECT_EQ(TempPath(), "") << named.value_or("(none)");
+    EXPECT_EQ(TempPath(), "") << named;
   }
 }
 

@@ -100,7 +100,7 @@ INT_PTR OnApply(HWND dialog) {
     failure = GetLastError();
   }
   if (saved) return FALSE;
-  ShowMessageBox(SystemErrorMessage(failure), kPageTitle, MB_OK | MB_ICONERROR);
+  MessageBox(dialog, SystemErrorMessage(failure), kPageTitle, MB_OK | MB_ICONERROR);
   SetWindowLongPtr(dialog, DWLP_MSGRESULT, PSNRET_INVALID_NOCHANGEPAGE);
   return TRUE;
 }

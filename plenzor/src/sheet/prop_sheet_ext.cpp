@@ -1,6 +1,7 @@
 #include "sheet/prop_sheet_ext.h"
 
 #include <new>
+#include <utility>
 
 #include "platform/spooler.h"
 #include "platform/system_version.h"
@@ -64,8 +65,9 @@ HRESULT TPlenzorPropSheetExt::Initialize(PCIDLIST_ABSOLUTE, IDataObject* data, H
 }
 
 HRESULT TPlenzorPropSheetExt::InitializeRecord(IDataObject* data) {
-  // A second initialization starts over: the earlier record and its printer go.
-  if (SheetInfo != nullptr) ReleaseSheetInfo(SheetInfo);
+  // A second initialization starts over: the earlier record and its printer
+  // go, and the object holds none while the new one is made.
+  if (TPlenzorPropSheetInfo* earlier = std::exchange(SheetInfo, nullptr)) ReleaseSheetInfo(earlier);
   SheetInfo = new TPlenzorPropSheetInfo;
   SheetInfo->RefCount = 1;
   if (Failed(GetPrinterFriendlyName(data, &SheetInfo->FriendlyName))) return E_FAIL;
@@ -96,10 +98,11 @@ HRESULT TPlenzorPropSheetExt::AddPages(LPFNADDPROPSHEETPAGE addPage, LPARAM para
     page.pfnCallback = &PageCallback;
     HPROPSHEETPAGE made = CreatePropertySheetPage(&page);
     if (made == nullptr) return E_FAIL;
+    // The page holds the record from now until its release. Common controls
+    // that tell no PSPCB_ADDREF leave taking that reference to us: the shell
+    // may let the extension go before the sheet makes any page window.
+    if (ComctlVersion() < kComctlWithAddRef) AddRefSheetInfo(SheetInfo);
     if (addPage(made, param)) return S_OK;
-    // A premature page adds its reference only when its window is made;
-    // the release that destroying it brings must not take the object's.
-    if ((made->Flags() & PSP_PREMATURE) != 0) AddRefSheetInfo(SheetInfo);
     DestroyPropertySheetPage(made);
     return E_FAIL;
   } catch (...) {
@@ -114,15 +117,15 @@ void InitPageTemplate(PROPSHEETPAGE& page) {
   page.dwSize = kPageDescriptionSize;
   page.dwFlags = PSP_USEREFPARENT;
   if (ComctlVersion() < kComctlWithAddRef) page.dwFlags |= PSP_PREMATURE;
-  page.hInstance = &PageTemplate();
+  page.hInstance = ThisModuleInstance();
   page.pcRefParent = &PageRefCount();
 }
 
 UINT PageCallback(HWND, UINT message, PROPSHEETPAGE* page) {
   auto* info = reinterpret_cast<TPlenzorPropSheetInfo*>(page->lParam);
-  bool addRef = message == PSPCB_CREATE;
-  if ((page->dwFlags & PSP_PREMATURE) == 0) addRef = message == PSPCB_ADDREF;
-  if (addRef) AddRefSheetInfo(info);
+  // One reference from the page's making to its release, whether the window
+  // is ever made or not: PSPCB_CREATE changes nothing.
+  if (message == PSPCB_ADDREF) AddRefSheetInfo(info);
   if (message == PSPCB_RELEASE) ReleaseSheetInfo(info);
   return 1;
 }

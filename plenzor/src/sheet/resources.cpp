@@ -51,7 +51,6 @@ const platform::DialogTemplate kAbout{0, "About %s", "MS Shell Dlg", 8, 244, 56,
 
 }  // namespace
 
-const platform::DialogTemplate& PageTemplate() { return kPage; }
 const platform::DialogTemplate& AboutTemplate() { return kAbout; }
 
 void RegisterPlenzorResources() {

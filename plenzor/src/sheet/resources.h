@@ -31,7 +31,6 @@ constexpr const char* kAboutTemplateName = "PLENZORABOUT";
 constexpr const char* kPageTitle = "Dunmere";
 constexpr int kMainIconId = 1;
 
-const platform::DialogTemplate& PageTemplate();
 const platform::DialogTemplate& AboutTemplate();
 // Makes the templates and the icon findable in this module's resources.
 void RegisterPlenzorResources();

@@ -30,7 +30,7 @@ IsolatedSystem::IsolatedSystem()
       windows_("OSTREL_WINDOWS_DIR", root_.MakeDir("windows")),
       appData_("OSTREL_COMMON_APPDATA_DIR", root_.MakeDir("appdata")) {}
 
-PrivateTemp::PrivateTemp() : root_("."), env_("OSTREL_TEMP_DIR", root_.Join("t")) {}
+PrivateTemp::PrivateTemp() : root_("/tmp"), env_("OSTREL_TEMP_DIR", root_.Join("t")) {}
 
 LogCapture::LogCapture(const std::string& level)
     : source_("OSTRELLOGINI", folder_.Join("logging.ini")) {

@@ -169,6 +169,8 @@ class USBrowserImp {
   void AddPendingRow(const std::string& city, const std::string& state, const std::string& zip);
   bool TakePendingRow();
   int WalkStreets(const std::string& zip);
+  int QueueStreetsOfZip(const std::string& city, const std::string& state, const std::string& zip);
+  bool LevelEndsAtTheStreet() const;
   int ListStreetsOfZip(int& count);
   void FillAnswer(const AddressBrowsing::ItemPtr& item, AddressBrowsing::CBrowsingOutput& answer);
 

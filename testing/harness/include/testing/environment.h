@@ -44,8 +44,10 @@ class IsolatedSystem {
 };
 
 // Points the private temporary folder ($OSTREL_TEMP_DIR) at a folder that
-// does not exist yet, below a fresh one in the working folder: a private
-// folder may not lie below a shared one such as /tmp.
+// does not exist yet, below a fresh one (mode 0700) made in /tmp, which is
+// sticky and owned by root. The working folder is not used: where the tree
+// is checked out, and with which umask, is not ours to choose, and a folder
+// others could change refuses a private folder below it.
 class PrivateTemp {
  public:
   PrivateTemp();
