@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <set>
+#include <string>
 
+#include "platform/libexception.h"
 #include "window_impl.h"
 
 namespace platform {
@@ -86,6 +90,20 @@ void ListAsOpen(WindowImpl* window, bool open) {
     if (open) ws.push_back(window->weak_from_this());
   }
   list.changed.notify_all();
+}
+
+void ReportFailedHandler(UINT message) {
+  std::string what = "unknown failure";
+  try {
+    throw;
+  } catch (CLibException* e) {
+    what = e != nullptr ? e->Message() : what;
+    if (e != nullptr) e->Delete();
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  std::fprintf(stderr, "window message 0x%04x: handler failed: %s\n", static_cast<unsigned>(message), what.c_str());
 }
 
 bool MessageQueue::Send(const std::shared_ptr<SentCall>& call) {

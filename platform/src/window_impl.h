@@ -99,6 +99,9 @@ class MessageQueue {
 std::shared_ptr<MessageQueue> CurrentQueue();
 // Lists a top-level window as open, or takes it off the list.
 void ListAsOpen(WindowImpl* window, bool open);
+// Writes the failure a message handler raised to the standard error stream,
+// naming the message; called inside the handler's catch block.
+void ReportFailedHandler(UINT message);
 
 class WindowImpl : public Window, public std::enable_shared_from_this<WindowImpl> {
  public:
@@ -240,10 +243,17 @@ class WindowImpl : public Window, public std::enable_shared_from_this<WindowImpl
   int RunPending() override;
   std::shared_ptr<Window> Shared() override { return shared_from_this(); }
 
-  // The window procedure: the attached handler first, else the default.
+  // The window procedure: the attached handler first, else the default. A
+  // handler that fails is reported and answers 0; the loop goes on.
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     auto keep = shared_from_this();
-    return handler_ != nullptr ? handler_->WindowProc(message, wParam, lParam) : DefaultProc(message, wParam, lParam);
+    try {
+      return handler_ != nullptr ? handler_->WindowProc(message, wParam, lParam)
+                                 : DefaultProc(message, wParam, lParam);
+    } catch (...) {
+      ReportFailedHandler(message);
+      return 0;
+    }
   }
   void AddChild(std::shared_ptr<WindowImpl> child) { children_.push_back(std::move(child)); }
   void MarkDestroyed() {

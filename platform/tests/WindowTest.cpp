@@ -429,15 +429,28 @@ TEST(CrossThreadMessageTest, SendsWaitingWhenTheDialogEndsAreAnsweredWithZero) {
   EXPECT_EQ(SendMessage(s.driver.Dialog(), probe::kThreadMessage, 0, 0), 0);
 }
 
-TEST(CrossThreadMessageTest, AHandlerThatThrowsAnswersTheSenderAndEndsTheLoop) {
-  ProbeSession s;
-  ASSERT_TRUE(s.driver.Found());
-  LRESULT answer = -1;
-  std::thread sender([&] { answer = SendMessage(s.driver.Dialog(), probe::kThrowMessage, 0, 0); });
-  sender.join();
-  EXPECT_EQ(answer, 0);
-  EXPECT_EQ(s.Result(), probe::kThrown);
-  EXPECT_TRUE(s.driver.WaitClosed());
+TEST(CrossThreadMessageTest, AHandlerThatThrowsAnswersZeroAndTheLoopGoesOn) {
+  const struct {
+    bool sent;
+    WPARAM kind;  // standard, library (released by the catcher) or other exception
+  } rows[] = {{true, 0}, {true, 1}, {true, 2}, {false, 0}, {false, 1}, {false, 2}};
+  for (const auto& row : rows) {
+    ProbeSession s;
+    ASSERT_TRUE(s.driver.Found());
+    if (row.sent) {
+      LRESULT answer = -1;
+      std::thread sender([&] { answer = SendMessage(s.driver.Dialog(), probe::kThrowMessage, row.kind, 0); });
+      sender.join();
+      EXPECT_EQ(answer, 0) << row.kind;
+    } else {
+      ASSERT_TRUE(s.driver.Dialog()->Post(probe::kThrowMessage, row.kind, 0));
+    }
+    // The dialog still answers on its own thread, and ends only when told.
+    EXPECT_EQ(SendMessage(s.driver.Dialog(), probe::kThreadMessage, 0, 0), 1) << row.sent << row.kind;
+    s.driver.Dialog()->Post(probe::kEndMessage, 5, 0);
+    EXPECT_EQ(s.Result(), 5) << row.sent << row.kind;
+    EXPECT_TRUE(s.driver.WaitClosed());
+  }
   EXPECT_TRUE(OpenWindows().empty());
 }
 

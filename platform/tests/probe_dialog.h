@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cwnd.h"
+#include "platform/libexception.h"
 #include "testing/window_driver.h"
 
 namespace probe {
@@ -32,7 +33,8 @@ constexpr UINT kEndMessage = WM_APP + 3;      // ends the dialog with wParam
 constexpr UINT kDisableFind = WM_APP + 4;     // disables the Find button
 constexpr UINT kShowFirst = WM_APP + 5;       // writes m_first (lParam text) into the edit
 constexpr UINT kThreadMessage = WM_APP + 6;   // answers whether it runs on the dialog thread
-constexpr UINT kThrowMessage = WM_APP + 7;    // throws from the handler
+constexpr UINT kThrowMessage = WM_APP + 7;    // throws from the handler: a standard exception (wParam 0),
+                                              // a library exception (1) or an int (2)
 constexpr UINT kResetList = WM_APP + 8;       // empties the list, then gives it wParam rows
 constexpr UINT kEnsureVisible = WM_APP + 9;   // EnsureVisible(wParam, lParam)
 constexpr UINT kReadEdits = WM_APP + 10;      // UpdateData(TRUE), logs "read <m_first>"
@@ -173,7 +175,11 @@ class ProbeDialog : public CDialog {
     return 0;
   }
   LRESULT OnThreadQuestion(WPARAM, LPARAM) { return std::this_thread::get_id() == thread ? 1 : 0; }
-  LRESULT OnThrow(WPARAM, LPARAM) { throw std::runtime_error("handler failed"); }
+  LRESULT OnThrow(WPARAM wParam, LPARAM) {
+    if (wParam == 1) ThrowMemoryException();
+    if (wParam == 2) throw 7;
+    throw std::runtime_error("handler failed");
+  }
   LRESULT OnResetList(WPARAM wParam, LPARAM) {
     list_.DeleteAllItems();
     list_.SetItemCountEx(static_cast<int>(wParam));

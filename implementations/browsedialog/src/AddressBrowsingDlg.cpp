@@ -141,20 +141,33 @@ bool CAddressBrowsingDlg::FulfilReady() {
   return true;
 }
 
-int CAddressBrowsingDlg::RunModal(std::promise<int> ready) {
-  TakeReady(std::move(ready), true);
-  const int result = static_cast<int>(DoModal());
-  {
-    std::lock_guard<std::mutex> lock(m_readyLock);
-    m_postTarget = nullptr;
-    // A window that never initialised leaves the promise unfulfilled: it
-    // breaks now rather than when the dialog goes.
-    if (m_readyPending) {
-      m_ready = std::promise<int>();
-      m_readyPending = false;
-    }
+void CAddressBrowsingDlg::EndRun() {
+  std::lock_guard<std::mutex> lock(m_readyLock);
+  m_postTarget = nullptr;
+  // A window that never initialised leaves the promise unfulfilled: it
+  // breaks now rather than when the dialog goes.
+  if (m_readyPending) {
+    m_ready = std::promise<int>();
+    m_readyPending = false;
   }
-  return result;
+}
+
+int CAddressBrowsingDlg::RunModal(std::promise<int> ready) {
+  // However the loop ends, a return or an exception, no host waits on a
+  // promise nobody keeps and no request is posted to a window that went.
+  class RunEnd {
+   public:
+    explicit RunEnd(CAddressBrowsingDlg& dialog) : dialog_(dialog) {}
+    ~RunEnd() { dialog_.EndRun(); }
+    RunEnd(const RunEnd&) = delete;
+    RunEnd& operator=(const RunEnd&) = delete;
+
+   private:
+    CAddressBrowsingDlg& dialog_;
+  };
+  TakeReady(std::move(ready), true);
+  RunEnd end(*this);
+  return static_cast<int>(DoModal());
 }
 
 void CAddressBrowsingDlg::PostRequest(const USImplementation::BrowseRequest* request, std::promise<int> ready) {

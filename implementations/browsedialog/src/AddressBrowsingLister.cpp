@@ -122,7 +122,7 @@ CString CAddressBrowsingLister::GetCellText(CAddressBrowsingAnswer& entry, int c
         case 2: return CString(entry.UnitDesignator);
         case 3: return FormatSecondaryRange(entry);
         case 4: return entry.GetZipPlus4Label();
-        case 5: return CString(entry.RecordName);
+        case 5: return CString(entry.Business);
         case 6:
           if (entry.m_recordType >= 0 && entry.m_recordType < static_cast<int>(std::strlen(kRecordTypeLetters)))
             return CString(std::string(1, kRecordTypeLetters[entry.m_recordType]));

@@ -85,7 +85,7 @@ void CAddressBrowsingDlg::OnLocationListNotify(NMHDR*, LRESULT* result) { *resul
 void CAddressBrowsingDlg::OnSize(UINT, int cx, int cy) {
   Default();
   if (m_locationList.m_hWnd == nullptr) return;
-  RECT resultText;
+  RECT resultText{};
   if (CWnd* text = GetDlgItem(kIdResultText)) {
     text->GetWindowRect(&resultText);
     ScreenToClient(&resultText);

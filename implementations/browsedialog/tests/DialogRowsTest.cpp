@@ -175,4 +175,45 @@ TEST(BrowseDialogRowsThreadsTest, APrimaryLowOfZeroIsShownEmpty) {
   EXPECT_EQ(primaries, (std::vector<std::string>{"-98 (Even)", "1-99 (Both)"}));
 }
 
+TEST(BrowseDialogRowsThreadsTest, TheTypeCellsOfTheRangeRows) {
+  // MAIN ST's ranges in order: 12, 100-198, 101-199, 200, 200 APT, 300 STE
+  // (ACME's suites).
+  const struct {
+    int row;
+    const char* type;
+  } rows[] = {{0, "H"}, {1, "S"}, {2, "S"}, {3, "H"}, {4, "H"}, {5, "F"}};
+  SampleBrowseDialog dialog(kSpringfield);
+  ASSERT_TRUE(dialog.Shown());
+  auto& d = dialog.Driver();
+  d.Replace(kIdStreet, "MAIN ST");
+  d.Click(kIdFind);
+  ASSERT_EQ(d.RowCount(kIdRangeList), 6);
+  for (const auto& row : rows) EXPECT_EQ(d.Cell(kIdRangeList, row.row, 6), row.type) << row.row;
+}
+
+TEST(BrowseDialogRowsThreadsTest, ATypedPrimaryAtRangeLevelLeadsWithTheAllRow) {
+  const struct {
+    const char* primary;
+    const char* firstRow;
+    int rows;
+  } rows[] = {
+      {"5", "(All)", 2},          // the typed number searched: (All), then 1-99
+      {"", "1-99 (Both)", 1},     // nothing typed: the range alone
+  };
+  for (const auto& row : rows) {
+    SampleBrowseDialog dialog(kSpringfield);
+    ASSERT_TRUE(dialog.Shown());
+    auto& d = dialog.Driver();
+    d.Replace(kIdStreet, "HILLTOP RD");
+    d.Click(kIdFind);
+    ASSERT_EQ(dialog.Level(), 8);
+    // At range level the typed number goes to the search with the street.
+    d.Replace(kIdPrimary, row.primary);
+    d.Click(kIdFind);
+    ASSERT_EQ(dialog.Level(), 8) << row.primary;
+    ASSERT_EQ(d.RowCount(kIdRangeList), row.rows) << row.primary;
+    EXPECT_EQ(d.Cell(kIdRangeList, 0, 1), row.firstRow) << row.primary;
+  }
+}
+
 }  // namespace

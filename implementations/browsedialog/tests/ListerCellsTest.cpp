@@ -62,7 +62,8 @@ std::shared_ptr<CAddressBrowsingAnswer> RangeEntry() {
   entry->m_secondaryParity = 2;
   entry->ZipCode = "62704";
   entry->AddOn = "1234";
-  entry->RecordName = "ACME";
+  entry->Business = "ACME";       // the firm, as the dialog stores it
+  entry->RecordName = "RECORD";   // never the Firm cell
   entry->m_recordType = 4;
   entry->m_matchMark = 2;
   return entry;

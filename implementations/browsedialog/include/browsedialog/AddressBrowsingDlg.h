@@ -217,6 +217,8 @@ class CAddressBrowsingDlg : public VokraWizard::CVidorUvorodDialog, public USImp
   bool FulfilReady();
   // The promise handed in by RunModal or PostRequest (under m_readyLock).
   void TakeReady(std::promise<int> ready, bool pending);
+  // Forgets the window the host posts to and breaks a promise still pending.
+  void EndRun();
   // The window host threads post to, once it is initialised.
   void PublishPostTarget();
 
