@@ -16,6 +16,7 @@
 #include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/OutputCasing.h"
 #include "matchinglogic/RecordTypeCodes.h"
+#include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/MatchingPrefs.h"
 #include "parsing/TextUtilities.h"
 #include "platform/errors.h"
@@ -32,6 +33,8 @@ using platform::E_UNEXPECTED;
 namespace {
 
 constexpr const char* kBrowserLogDomain = "USBrowser";
+// The result type of an answer nothing has classified yet.
+constexpr std::int32_t kNoResultType = 17;
 
 std::string Trimmed(const std::string& text) { return AddressMatching::Parsing::TrimmedCopy(text); }
 
@@ -223,7 +226,9 @@ void USBrowserImp::FillAnswer(const AB::ItemPtr& item, AB::CBrowsingOutput& answ
   ML::CMatchingInput input;
   results->FillInput(input, query_);
   item->FillInput(input, query_);
-  module_->RunCandidateMatch(input, *prefs_, answer);
+  // The components are the entry's own: no line type is worked out from the
+  // street text, so a box or route range keeps its unit as given.
+  ML::CZip4CandidateMatcher::Run(input, kNoResultType, *prefs_, answer);
   std::string note = input.Business;
   ML::ApplyFieldCasing(*prefs_, ML::CasingKinds::Business, note);
   answer.m_note = note;
