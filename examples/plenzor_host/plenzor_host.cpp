@@ -6,7 +6,7 @@
 // the page. Optionally it picks a model and a value as a user would, applies
 // the sheet and prints what the printer stores.
 //
-//   plenzor_host [--printer NAME=DRIVER] [--open NAME] [--comctl 5.0|6.0]
+//   plenzor_host [--printer NAME=DRIVER] [--open NAME] [--comctl 5.0|5.80|6.0]
 //                [--pick MAKER/MODEL] [--value ROW] [--apply]
 
 #include <dlfcn.h>
