@@ -21,10 +21,8 @@ TolvaneBrowser::TolvaneBrowser(const TolvaneSettings& settings)
   tolvaneboundary::ConfigureEngine(settings, kDefaultBrowserProduct);
 }
 
-TolvaneBrowser::~TolvaneBrowser() {
-  dialog_.reset();
-  task_.reset();
-}
+// Members go in reverse order: the dialog, then the task.
+TolvaneBrowser::~TolvaneBrowser() = default;
 
 // The forms: each operation runs inside the boundary guard.
 #define TOLVANE_BROWSER_OPERATION(name, expr) \
@@ -63,12 +61,7 @@ TolvaneBrowser::~TolvaneBrowser() {
     }); \
   }
 
-int TolvaneBrowser::GetDataFileDate(IKvString** value) {
-  return tolvaneboundary::GuardInt([&] {
-    tolvaneboundary::StoreText(value, tolvaneboundary::AddressDataDateText());
-    return 0;
-  });
-}
+TOLVANE_BROWSER_TEXT(GetDataFileDate, tolvaneboundary::AddressDataDateText())
 
 int TolvaneBrowser::ReservedPosition2(int*) { return 0; }
 

@@ -41,6 +41,8 @@ void SendOnOwner(void* context) {
   r->result = r->target->Send(r->message, r->wParam, r->lParam);
 }
 
+bool IsListBox(HWND list) { return list != nullptr && list->Kind() == WindowKind::ListBox; }
+
 LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<unsigned>(x), static_cast<unsigned>(y)); }
 
 }  // namespace
@@ -106,18 +108,15 @@ bool WindowDriver::RowPoint(int listId, int row, LPARAM& at) const {
   RECT r{static_cast<int>(LVIR_BOUNDS), 0, 0, 0};
   HWND list = Control(listId);
   if (list == nullptr) return false;
-  if (list->Kind() == WindowKind::ListBox) {
-    if (SendTo(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)) != 1) return false;
-    const int middle = (r.top + r.bottom) / 2;
-    if (middle < 0 || middle >= list->ClientRect().Height()) return false;
-    at = PointParam(2, middle);
-    return true;
-  }
-  if (SendTo(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)) == 0) return false;
+  const bool listBox = IsListBox(list);
+  const auto rect = reinterpret_cast<LPARAM>(&r);
+  if (listBox ? SendTo(list, LB_GETITEMRECT, static_cast<WPARAM>(row), rect) != 1
+              : SendTo(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), rect) == 0)
+    return false;
   // A row off the visible page cannot be clicked: the point would land on
-  // the header or outside the list.
+  // a report list's header or outside the list.
   const int middle = (r.top + r.bottom) / 2;
-  if (middle < kListHeaderHeight || middle >= list->ClientRect().Height()) return false;
+  if (middle < (listBox ? 0 : kListHeaderHeight) || middle >= list->ClientRect().Height()) return false;
   at = PointParam(2, middle);
   return true;
 }
@@ -209,12 +208,6 @@ RECT WindowDriver::Rect(int id) const {
   HWND c = Control(id);
   return c != nullptr ? c->WindowRect() : RECT{};
 }
-
-namespace {
-
-bool IsListBox(HWND list) { return list != nullptr && list->Kind() == WindowKind::ListBox; }
-
-}  // namespace
 
 int WindowDriver::RowCount(int listId) const {
   HWND list = Control(listId);
