@@ -36,21 +36,6 @@ std::string TextUpToNul(const std::uint8_t* data, std::size_t size) {
   return std::string(bytes.substr(0, bytes.find('\0')));
 }
 
-bool ConvertText(const std::string& text, TValueKind kind, TSettingValue* value) {
-  if (kind == TValueKind::String) {
-    *value = text;
-    return true;
-  }
-  std::int32_t number = 0;
-  if (!ParseInteger(text, &number)) return Mismatch();
-  if (kind == TValueKind::Boolean) {
-    *value = number != 0;
-  } else {
-    *value = number;
-  }
-  return true;
-}
-
 bool ConvertInteger(std::int32_t number, TValueKind kind, TSettingValue* value) {
   switch (kind) {
     case TValueKind::Integer:
@@ -66,6 +51,16 @@ bool ConvertInteger(std::int32_t number, TValueKind kind, TSettingValue* value) 
   return true;
 }
 
+bool ConvertText(const std::string& text, TValueKind kind, TSettingValue* value) {
+  if (kind == TValueKind::String) {
+    *value = text;
+    return true;
+  }
+  std::int32_t number = 0;
+  if (!ParseInteger(text, &number)) return Mismatch();
+  return ConvertInteger(number, kind, value);
+}
+
 }  // namespace
 
 bool CheckWin32(std::uint32_t code) {
@@ -73,6 +68,30 @@ bool CheckWin32(std::uint32_t code) {
   platform::SetLastError(code);
   return false;
 }
+
+namespace {
+
+// A value's type and bytes, read in two steps (its size, then its bytes).
+// With an expected type, a stored type other than it or REG_NONE fails with
+// ERROR_INVALID_PARAMETER before the bytes are read.
+bool ReadValue(HKEY key, const std::string& name, const std::uint32_t* expectedType, std::uint32_t* type,
+               std::vector<std::uint8_t>* data) {
+  std::uint32_t size = 0;
+  if (!CheckWin32(reg::QueryValue(key, name, type, nullptr, &size))) return false;
+  if (expectedType != nullptr && *type != reg::REG_NONE && *type != *expectedType) {
+    return CheckWin32(platform::ERROR_INVALID_PARAMETER);
+  }
+  data->assign(size, 0);
+  std::uint32_t read = size;
+  if (!CheckWin32(reg::QueryValue(key, name, type, data->data(), &read))) {
+    data->clear();
+    return false;
+  }
+  data->resize(read);
+  return true;
+}
+
+}  // namespace
 
 bool RegKeyExists(HKEY root, const std::string& path) {
   HKEY key = nullptr;
@@ -89,17 +108,7 @@ bool OpenRegKey(HKEY root, const std::string& path, std::uint32_t access, HKEY* 
 
 bool QueryRegValue(HKEY key, const std::string& name, std::uint32_t expectedType, std::uint32_t* type,
                    std::vector<std::uint8_t>* data) {
-  std::uint32_t size = 0;
-  if (!CheckWin32(reg::QueryValue(key, name, type, nullptr, &size))) return false;
-  if (*type != reg::REG_NONE && *type != expectedType) return CheckWin32(platform::ERROR_INVALID_PARAMETER);
-  data->assign(size, 0);
-  std::uint32_t read = size;
-  if (!CheckWin32(reg::QueryValue(key, name, type, data->data(), &read))) {
-    data->clear();
-    return false;
-  }
-  data->resize(read);
-  return true;
+  return ReadValue(key, name, &expectedType, type, data);
 }
 
 bool ReadRegData(HKEY key, const std::string& name, std::uint32_t expectedType, std::string* text) {
@@ -131,12 +140,9 @@ bool ConvertRegData(std::uint32_t type, const std::uint8_t* data, std::size_t si
 
 bool ReadRegVariant(HKEY key, const std::string& name, TValueKind kind, TSettingValue* value) {
   std::uint32_t type = 0;
-  std::uint32_t size = 0;
-  if (!CheckWin32(reg::QueryValue(key, name, &type, nullptr, &size))) return false;
-  std::vector<std::uint8_t> data(size);
-  std::uint32_t read = size;
-  if (!CheckWin32(reg::QueryValue(key, name, &type, data.data(), &read))) return false;
-  return ConvertRegData(type, data.data(), read, kind, value);
+  std::vector<std::uint8_t> data;
+  if (!ReadValue(key, name, nullptr, &type, &data)) return false;
+  return ConvertRegData(type, data.data(), data.size(), kind, value);
 }
 
 TRegistryForm RegistryFormOf(const TSettingValue& value) {
