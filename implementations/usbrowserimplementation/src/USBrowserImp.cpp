@@ -82,13 +82,9 @@ void CollectLocations(const AB::ItemPtr& item, std::vector<std::shared_ptr<AB::C
 
 USBrowserImp::USBrowserImp() { RebuildEngine(); }
 
-USBrowserImp::~USBrowserImp() {
-  pending_.reset();
-  answer_.reset();
-  module_.reset();
-  query_.reset();
-  prefs_.reset();
-}
+// The members go in reverse order: the walk, the answer, the module, the query
+// and the preferences.
+USBrowserImp::~USBrowserImp() = default;
 
 void USBrowserImp::RebuildEngine() {
   loadResult_ = 0;
@@ -167,7 +163,7 @@ void USBrowserImp::EndWalk() {
 
 int USBrowserImp::Search(bool discardPending) {
   if (discardPending) EndWalk();
-  if (!loaded_ || loadResult_ != 0) return E_FAIL;
+  if (!DataLoaded()) return E_FAIL;
   try {
     query_->PrepareAndSearch();
     ExpandCurrentLevel();
@@ -193,7 +189,7 @@ void USBrowserImp::TakeSelectedEntry() {
 
 int USBrowserImp::SearchNext(int* count, bool discardPending) {
   if (discardPending) EndWalk();
-  if (!loaded_ || loadResult_ != 0) return E_FAIL;
+  if (!DataLoaded()) return E_FAIL;
   try {
     TakeSelectedEntry();
     query_->PrepareAndSearch();
@@ -470,7 +466,7 @@ int USBrowserImp::ParseInput(bool reset) {
     EndWalk();
     query_->SetSecondTest(false);
   }
-  if (!loaded_ || loadResult_ != 0) return E_FAIL;
+  if (!DataLoaded()) return E_FAIL;
   try {
     query_->PrepareAndParse();
     ExpandCurrentLevel();
@@ -485,7 +481,7 @@ int USBrowserImp::Search(int* count, bool reset) {
     EndWalk();
     query_->SetSecondTest(false);
   }
-  if (!loaded_ || loadResult_ != 0) return E_FAIL;
+  if (!DataLoaded()) return E_FAIL;
   try {
     query_->PrepareAndSearch();
     ExpandCurrentLevel();

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "addressbrowsing/LocationItems.h"
 #include "addressbrowsing/StateCityItems.h"
@@ -70,6 +72,12 @@ class CorpusModule {
 };
 
 inline std::int32_t StateId(const std::string& abbreviation) { return testkit::SampleSemanticId(abbreviation); }
+
+// The first street of that name among the streets, or their end.
+inline std::vector<testkit::CasStreet>::iterator StreetNamed(std::vector<testkit::CasStreet>& streets,
+                                                             const std::string& name) {
+  return std::find_if(streets.begin(), streets.end(), [&name](const testkit::CasStreet& s) { return s.name == name; });
+}
 
 // A city item with the city-state data of the ZIP Code's preferred city.
 inline std::shared_ptr<AB::CCityInfo> CityOfZip(DF::CCityStateFileInterface& cityState, std::int32_t zip) {

@@ -364,8 +364,7 @@ TEST(TwoCityRecordsTest, OneNameNodeHoldsBothAndEachIsFiledUnderItsZipCodes) {
 // location a road.
 void AddMainRoad(testkit::AddressCas& cas) {
   auto& streets = cas.financeAreas.front().streets;
-  const auto main =
-      std::find_if(streets.begin(), streets.end(), [](const testkit::CasStreet& s) { return s.name == "MAIN"; });
+  const auto main = StreetNamed(streets, "MAIN");
   ASSERT_NE(main, streets.end());
   testkit::CasStreet road = *main;
   road.locations.resize(1);
@@ -406,8 +405,7 @@ TEST(StreetUnderTwoKeysTest, OneItemTakesTheLocationsOfBothKeys) {
 // street of SPRINGFIELD): one stands for MAIN ST, the other for MAIN AVE.
 void AddElderNamingWaterTwice(testkit::AddressCas& cas) {
   auto& streets = cas.financeAreas.front().streets;
-  const auto main =
-      std::find_if(streets.begin(), streets.end(), [](const testkit::CasStreet& s) { return s.name == "MAIN"; });
+  const auto main = StreetNamed(streets, "MAIN");
   ASSERT_NE(main, streets.end());
   const auto mainIndex = static_cast<std::int32_t>(main - streets.begin());
   testkit::CasStreet elder{"ELDER", 0, {}};

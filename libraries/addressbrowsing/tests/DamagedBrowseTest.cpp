@@ -98,8 +98,7 @@ TEST_F(DamagedBrowseTest, TheOtherStreetsStillBrowse) {
 // first location twice: 100-199 and the overlapping 100-200.
 void AddLindenOverMain(testkit::AddressCas& cas) {
   auto& streets = cas.financeAreas.front().streets;
-  const auto main =
-      std::find_if(streets.begin(), streets.end(), [](const testkit::CasStreet& s) { return s.name == "MAIN"; });
+  const auto main = StreetNamed(streets, "MAIN");
   ASSERT_NE(main, streets.end());
   testkit::CasLocation location = main->locations.front();
   location.type = 3;

@@ -164,6 +164,8 @@ class USBrowserImp {
     std::string preDirectional, streetName, suffix, postDirectional, city, state, zip;
   };
 
+  // Initialize ran and loaded the data file without error.
+  bool DataLoaded() const { return loaded_ && loadResult_ == 0; }
   void EndWalk();
   void TakeSelectedEntry();
   void AddPendingRow(const std::string& city, const std::string& state, const std::string& zip);
