@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 
@@ -30,13 +29,8 @@ FileUtilsState& FileState() {
   return state;
 }
 
-std::string Quoted(const char* pattern, const std::string& value) {
-  const int size = std::snprintf(nullptr, 0, pattern, value.c_str());
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), pattern, value.c_str());
-  text.resize(static_cast<std::size_t>(size));
-  return text;
-}
+// The message followed by the value in single quotes.
+std::string Quoted(const char* message, const std::string& value) { return message + (" '" + value + "'"); }
 
 // Days from 1899-12-30 to the date (negative before it).
 bool EncodeDate(int year, int month, int day, double& out) {
@@ -69,7 +63,7 @@ bool TFileUtils::DirectoryExists(const std::string& directory) const {
 }
 
 void TFileUtils::ForceDirectoriesOrRaise(const std::string& directory) const {
-  if (!ForceDirectories(directory)) RaiseFileError(Quoted("Cannot create the directory '%s'", directory));
+  if (!ForceDirectories(directory)) RaiseFileError(Quoted("Cannot create the directory", directory));
 }
 
 std::string TFileUtils::CreateTempFile(const std::string&, const std::string&) const { return {}; }
@@ -83,7 +77,7 @@ void TFileUtils::GetTempLocation(std::string& directory, std::string& prefix) co
       // a folder in whatever the current one is: refuse instead.
       const std::string systemFolder = TempPath();
       if (systemFolder.empty()) {
-        RaiseFileError(Quoted("Cannot create the directory '%s'", AddTrailingDelimiter(state.appName, true)));
+        RaiseFileError(Quoted("Cannot create the directory", AddTrailingDelimiter(state.appName, true)));
       }
       const std::string folder = systemFolder + AddTrailingDelimiter(state.appName, true);
       ForceDirectoriesOrRaise(folder);
@@ -131,7 +125,7 @@ std::string TFileUtilsWindows::CreateTempFile(const std::string& directory, cons
   std::string pre = prefix;
   GetTempLocation(dir, pre);
   const std::string name = platform::GetTempFileNameA(dir, pre);
-  if (name.empty()) RaiseWin32Error(Quoted("Cannot create a temporary file or folder in '%s'", dir));
+  if (name.empty()) RaiseWin32Error(Quoted("Cannot create a temporary file or folder in", dir));
   const std::uint32_t attributes = platform::GetFileAttributesA(name);
   if (attributes != platform::INVALID_FILE_ATTRIBUTES) {
     platform::SetFileAttributesA(name, attributes | platform::FILE_ATTRIBUTE_HIDDEN);

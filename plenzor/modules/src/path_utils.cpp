@@ -33,9 +33,8 @@ std::string TPathUtils::CommonAppDataPath() const { throw EAbstractError(); }
 std::string TPathUtils::LocalAppDataPath() const { throw EAbstractError(); }
 
 std::string TPathUtils::ExtractDir(const std::string& fileName, bool keepTrailing) const {
-  std::string dir = ExtractFilePath(fileName);
-  if (!keepTrailing && !dir.empty() && IsPathDelimiter(dir.back())) dir.pop_back();
-  return dir;
+  const std::string dir = ExtractFilePath(fileName);
+  return keepTrailing ? dir : WithoutOneTrailingDelimiter(dir);
 }
 
 std::string TPathUtils::UserProfilePath() const { return {}; }
