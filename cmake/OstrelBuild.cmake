@@ -71,15 +71,21 @@ if(OSTREL_SANITIZE)
 endif()
 
 # ostrel_test(<name> SOURCES ... [LIBS ...] [LOADS <shared library target> ...]
-#             [THREAD_TESTS <GoogleTest filter>] [THREAD_TEST_OPTIONS <TSAN_OPTIONS>])
-# One GoogleTest program; every test case runs as its own process. LOADS makes
-# the program depend on shared libraries that it opens with dlopen and passes
-# their paths as OSTREL_LIB_<TARGET>, for example OSTREL_LIB_TOLVANE.
-# THREAD_TESTS names the cases that run threads of their own: the thread-
-# checking build builds the program for them and labels them "threads";
-# THREAD_TEST_OPTIONS adds options of the checker for this program.
+#             [THREAD_TESTS <GoogleTest filter>] [THREAD_TEST_OPTIONS <TSAN_OPTIONS>]
+#             [OWN_PROCESS_TESTS <Suite.Test> ...] [SHARDS <count>])
+# One GoogleTest program, run as one process in shuffled order (GoogleTest
+# prints the seed; GTEST_RANDOM_SEED=<seed> replays an order). SHARDS splits
+# a long program into that many processes. OWN_PROCESS_TESTS names, in full,
+# the cases that need a process of their own (a death test, environment read
+# when a library loads, loading and unloading a library): each runs alone and
+# the program's main run skips them. LOADS makes the program depend on shared
+# libraries that it opens with dlopen and passes their paths as
+# OSTREL_LIB_<TARGET>, for example OSTREL_LIB_TOLVANE. THREAD_TESTS names the
+# cases that run threads of their own: the thread-checking build builds the
+# program for them alone and labels their run "threads"; THREAD_TEST_OPTIONS
+# adds options of the checker for this program.
 function(ostrel_test name)
-  cmake_parse_arguments(T "" "THREAD_TESTS;THREAD_TEST_OPTIONS" "SOURCES;LIBS;LOADS" ${ARGN})
+  cmake_parse_arguments(T "" "THREAD_TESTS;THREAD_TEST_OPTIONS;SHARDS" "SOURCES;LIBS;LOADS;OWN_PROCESS_TESTS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
                         Threads::Threads ${CMAKE_DL_LIBS})
@@ -93,29 +99,58 @@ function(ostrel_test name)
     add_dependencies(${name} ${lib})
     target_compile_definitions(${name} PRIVATE "OSTREL_LIB_${upper}=\"$<TARGET_FILE:${lib}>\"")
   endforeach()
+  list(JOIN T_OWN_PROCESS_TESTS ":" own)
   if(OSTREL_TSAN)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     if(T_THREAD_TESTS)
       add_dependencies(thread_tests ${name})
-      gtest_discover_tests(${name}
-        TEST_PREFIX "${name}."
-        TEST_FILTER "${T_THREAD_TESTS}"
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 120
-        PROPERTIES TIMEOUT 600 LABELS threads
-                   ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 suppressions=${PROJECT_SOURCE_DIR}/tools/tsan-suppressions.txt ${T_THREAD_TEST_OPTIONS}")
+      set(filter "${T_THREAD_TESTS}")
+      if(own)
+        set(filter "${filter}-${own}")
+      endif()
+      ostrel_add_gtest_run(${name} ${name} "${filter}" 600)
+      set_tests_properties(${name} PROPERTIES LABELS threads
+        ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 suppressions=${PROJECT_SOURCE_DIR}/tools/tsan-suppressions.txt ${T_THREAD_TEST_OPTIONS}")
     endif()
     return()
   endif()
   # The leak checker skips what cpprestsdk's task pool still holds when the
   # process ends (continuations of a finished request that the pool had not
   # yet run); leaks in our own code are still reported.
-  gtest_discover_tests(${name}
-    TEST_PREFIX "${name}."
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 300
-               ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt")
+  set(environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt")
+  set(filter "")
+  if(own)
+    set(filter "-${own}")
+  endif()
+  if(NOT T_SHARDS OR T_SHARDS LESS 2)
+    ostrel_add_gtest_run(${name} ${name} "${filter}" 1200)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      ostrel_add_gtest_run(${name}.shard${shard} ${name} "${filter}" 1200)
+      set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
+        "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  endif()
+  foreach(test IN LISTS T_OWN_PROCESS_TESTS)
+    ostrel_add_gtest_run(${name}.${test} ${name} "${test}" 300)
+    set_tests_properties(${name}.${test} PROPERTIES ENVIRONMENT "${environment}")
+  endforeach()
+endfunction()
+
+# ostrel_add_gtest_run(<test name> <program> <filter> <timeout>): one CTest
+# test running the program's cases that the filter takes (all of them for an
+# empty filter) in shuffled order. A run that finds no case fails, so that a
+# misspelt name cannot pass unseen.
+function(ostrel_add_gtest_run test program filter timeout)
+  set(arguments --gtest_shuffle)
+  if(filter)
+    list(APPEND arguments "--gtest_filter=${filter}")
+  endif()
+  add_test(NAME ${test} COMMAND ${program} ${arguments})
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout}
+    FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from 0 test suites ran")
 endfunction()
 
 # ostrel_fuzz(<name> SOURCES ... [LIBS ...])
