@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "generalcode/LoadTimeConstants.h"
 #include "platform/text.h"
@@ -12,12 +13,14 @@ namespace Configuration {
 
 namespace {
 
-// Published only after the document has been parsed; never replaced.
+// Published only after the document has been parsed; replaced only after a
+// discard.
 std::atomic<ConfigJSON*> instance{nullptr};
 
-// Destroys the configuration when the library's static objects go.
+// Destroys the configurations when the library's static objects go. A
+// discarded one is kept, since a caller may still be reading it.
 struct InstanceOwner {
-  std::unique_ptr<ConfigJSON> owned;
+  std::vector<std::unique_ptr<ConfigJSON>> owned;
   ~InstanceOwner() { instance.store(nullptr); }
 };
 InstanceOwner instanceOwner;
@@ -155,10 +158,15 @@ void LoadJsonConfiguration(const std::string& text) {
   if (instance.load() != nullptr) return;
   std::unique_ptr<ConfigJSON> config = ConfigJSON::Parse(text);
   if (!config) throw std::runtime_error("Unable to load JSON configuration data.");
-  instanceOwner.owned = std::move(config);
-  instance.store(instanceOwner.owned.get());
+  instanceOwner.owned.push_back(std::move(config));
+  instance.store(instanceOwner.owned.back().get());
 }
 
 ConfigJSON* GetJsonConfiguration() { return instance.load(); }
+
+void DiscardJsonConfiguration() {
+  std::lock_guard lock(jsonConfigurationLock);
+  instance.store(nullptr);
+}
 
 }  // namespace Configuration

@@ -136,11 +136,15 @@ bool IsOwnLogName(std::string_view rest) {
          rest.substr(2) == kLogFileName;
 }
 
+// The configuration source the host or the builder named, or empty.
+std::string ConfiguredSource() {
+  auto path = platform::GetEnvironmentVariable(kConfigVariable);
+  return path ? *path : std::string();
+}
+
 }  // namespace
 
-CLogger::CLogger() {
-  if (auto path = platform::GetEnvironmentVariable(kConfigVariable)) configPath_ = *path;
-}
+CLogger::CLogger() : configPath_(ConfiguredSource()) {}
 
 namespace {
 
@@ -161,19 +165,44 @@ __attribute__((destructor(101))) void ShutDownProcessLoggerOnUnload() {
 CLogger* CLogger::Create() {
   auto* created = new (processLoggerStorage) CLogger();
   processLogger = created;
-  // A first load that fails keeps the logger with what it read so far.
+  created->LoadKeepingFailures();
+  return created;
+}
+
+void CLogger::LoadKeepingFailures() {
   try {
-    created->LoadConfiguration();
+    LoadConfiguration();
   } catch (platform::CLibException* e) {
     e->Delete();
   } catch (...) {
   }
-  return created;
+}
+
+void CLogger::StartOverIfAsked() {
+  {
+    std::lock_guard a(lockA_);
+    std::lock_guard b(lockB_);
+    if (!restartAsked_.exchange(false) || shutDown_) return;
+    CloseLogFile();
+    domains_.clear();
+    writeDomains_ = false;
+    configPath_ = ConfiguredSource();
+    reloadInterval_ = 60000;
+    rotationFrequency_ = 0;
+    lastRotation_ = 0;
+    overrideLevel = 0;
+  }
+  LoadKeepingFailures();
 }
 
 CLogger& GetLogger() {
   static CLogger* logger = CLogger::Create();
+  if (logger->restartAsked_.load()) logger->StartOverIfAsked();
   return *logger;
+}
+
+void RestartLogger() {
+  if (CLogger* logger = processLogger.load()) logger->restartAsked_ = true;
 }
 
 void CLogger::ShutDown() {

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/registry.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ using platform::CString;
 
 class ConfigAccessTest : public ::testing::Test {
  protected:
+  testkit::FreshConfiguration fresh;
   testkit::IsolatedSystem system;
   std::string file = system.root().WriteFile("settings.ini",
                                              "[Paths]\r\n"
@@ -144,6 +146,16 @@ TEST_F(ConfigAccessTest, OnceJsonExistsEveryCallGoesThere) {
   EXPECT_EQ(out, "val");
   // The settings file was not touched.
   EXPECT_EQ(testkit::ReadFile(file).find("New"), std::string::npos);
+}
+
+TEST_F(ConfigAccessTest, AfterADiscardCallsGoToTheSettingsFileAgain) {
+  LoadJsonConfiguration(R"({"Paths":{"Path":"json"}})");
+  DiscardJsonConfiguration();
+  CString out;
+  EXPECT_TRUE(ReadConfigString("Paths", "Path", "", out, file.c_str()));
+  EXPECT_EQ(out, "C:\\DATA");
+  ASSERT_TRUE(WriteConfigString("New", "K", "v", file.c_str()));
+  EXPECT_NE(testkit::ReadFile(file).find("K=v"), std::string::npos);
 }
 
 }  // namespace

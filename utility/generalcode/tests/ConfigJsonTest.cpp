@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "generalcode/ConfigJSON.h"
+#include "testing/fresh_configuration.h"
 
 namespace {
 
@@ -81,7 +82,12 @@ TEST(ConfigJsonTest, OnlyObjectDocumentsAreConfigurations) {
   }
 }
 
-TEST(JsonConfigurationTest, CreatedOnceAndNeverReplaced) {
+class JsonConfigurationTest : public ::testing::Test {
+ protected:
+  testkit::FreshConfiguration fresh;
+};
+
+TEST_F(JsonConfigurationTest, CreatedOnceAndNeverReplaced) {
   EXPECT_EQ(Configuration::GetJsonConfiguration(), nullptr);
   try {
     Configuration::LoadJsonConfiguration("{\"a\":");
@@ -100,6 +106,24 @@ TEST(JsonConfigurationTest, CreatedOnceAndNeverReplaced) {
   CString out;
   first->ReadString("S", "k", "", out);
   EXPECT_EQ(out, "first");
+}
+
+TEST_F(JsonConfigurationTest, ADiscardEndsTheConfigurationAndTheNextLoadCreatesANewOne) {
+  Configuration::LoadJsonConfiguration(R"({"S":{"k":"first"}})");
+  ConfigJSON* first = Configuration::GetJsonConfiguration();
+  ASSERT_NE(first, nullptr);
+  Configuration::DiscardJsonConfiguration();
+  EXPECT_EQ(Configuration::GetJsonConfiguration(), nullptr);
+  // A caller still holding the discarded one reads it as before.
+  CString out;
+  EXPECT_TRUE(first->ReadString("S", "k", "", out));
+  EXPECT_EQ(out, "first");
+
+  Configuration::LoadJsonConfiguration(R"({"S":{"k":"second"}})");
+  ConfigJSON* second = Configuration::GetJsonConfiguration();
+  ASSERT_NE(second, nullptr);
+  second->ReadString("S", "k", "", out);
+  EXPECT_EQ(out, "second");
 }
 
 }  // namespace

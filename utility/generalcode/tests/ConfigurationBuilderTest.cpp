@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ class BuilderTest : public ::testing::Test {
     return text;
   }
 
+  testkit::FreshConfiguration fresh;
   testkit::IsolatedSystem system;
   testkit::TempDir logs;
   testkit::ScopedEnv noSource{"OSTRELLOGINI", std::nullopt};

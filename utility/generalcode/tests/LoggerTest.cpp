@@ -12,6 +12,7 @@
 #include "platform/path.h"
 #include "platform/process.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ class LoggerTest : public ::testing::Test {
 
   std::string IniText() const { return testkit::ReadFile(ini); }
 
+  testkit::FreshConfiguration fresh;
   testkit::IsolatedSystem system;
   testkit::TempDir logs;
   std::string ini = system.root().Join("logging.ini");
@@ -191,6 +193,24 @@ TEST_F(LoggerTest, HostsChoiceOfSourceWins) {
   Logging::SetLogConfigSource("Vokra.INI");
   EXPECT_EQ(platform::GetEnvironmentVariable("OSTRELLOGINI"), ini);
   EXPECT_TRUE(Logging::GetLogger().IsEnabled("d", LogInfo));
+}
+
+TEST_F(LoggerTest, ARestartForgetsWhatWasReadAndReadsTheSourceNamedThen) {
+  Configure("LogLevel=INFO\nOverrideLogLevel=TRACE\nWriteDomainsInLog=1");
+  OSTREL_LOG("d", LogInfo, "before");
+  testkit::TempDir otherLogs;
+  const std::string other =
+      system.root().WriteFile("other.ini", "[Logging]\nLogDirectory=" + otherLogs.path() + "\nLogLevel=WARN\n");
+  testkit::ScopedEnv second("OSTRELLOGINI", other);
+  Logging::RestartLogger();
+  // The override level is gone with the rest of what the first source said.
+  EXPECT_FALSE(Logging::GetLogger().IsEnabled("d", LogInfo));
+  const int line = __LINE__ + 1;
+  OSTREL_LOG("d", LogWarn, "after");
+  std::string written;
+  for (const auto& name : testkit::ListDir(otherLogs.path())) written += testkit::ReadFile(otherLogs.Join(name));
+  EXPECT_EQ(written, Prefix("2024-01-02 10:00:00", "WARN:  ", line) + "after\r\n");
+  EXPECT_EQ(AllLogText().find("after"), std::string::npos) << AllLogText();
 }
 
 TEST_F(LoggerTest, DailyRotationStartsANewFileAndStoresTheWholeTime) {

@@ -10,6 +10,7 @@
 #include "generalcode/ConfigurationBuilder.h"
 #include "platform/process.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 #include "testing/tempdir.h"
 
 namespace {
@@ -22,6 +23,7 @@ std::string ConfiguredText(const char* section, const char* key) {
 
 class NcoaLinkConfigurationTest : public ::testing::Test {
  protected:
+  testkit::FreshConfiguration fresh;
   testkit::IsolatedSystem system;
   testkit::TempDir logs;
   testkit::ScopedEnv noSource{"OSTRELLOGINI", std::nullopt};

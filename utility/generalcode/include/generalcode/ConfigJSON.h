@@ -1,8 +1,8 @@
 #pragma once
 // The engine's configuration kept in memory: one JSON document whose root
 // members are sections and whose section members are keys with text values.
-// Created once per process; while it exists every configuration access goes
-// to it.
+// Created once per process (a discard ends it); while it exists every
+// configuration access goes to it.
 
 #include <map>
 #include <memory>
@@ -65,5 +65,9 @@ class ConfigJSON {
 void LoadJsonConfiguration(const std::string& text);
 // The process-wide configuration, or null before the first successful load.
 ConfigJSON* GetJsonConfiguration();
+// Ends the process-wide configuration: configuration access goes to the
+// settings files again until the next load creates a new one. A
+// configuration already handed out stays readable until the library goes.
+void DiscardJsonConfiguration();
 
 }  // namespace Configuration

@@ -47,8 +47,14 @@ class CLogger {
 
  private:
   friend CLogger& GetLogger();
+  friend void RestartLogger();
   CLogger();
   static CLogger* Create();
+  // Loads the configuration; a load that fails keeps what was read so far.
+  void LoadKeepingFailures();
+  // Forgets everything read, written and opened, and loads the configuration
+  // named by OSTRELLOGINI, when a restart was asked for.
+  void StartOverIfAsked();
 
   std::pair<bool, int> ReadRootLevel();
   void ResolveDomainLevel(std::string name, const std::map<platform::CString, platform::CString>& section);
@@ -70,12 +76,19 @@ class CLogger {
   std::int64_t lastRotation_ = 0;
   int fd_ = -1;
   std::atomic<bool> shutDown_{false};
+  std::atomic<bool> restartAsked_{false};
 };
 
 // The process-wide logger, created (and configured) on first use. It is
 // never destroyed, so logging stays safe while the process ends; it is shut
 // down (ShutDown) when the library or program holding it is unloaded.
 CLogger& GetLogger();
+
+// Starts the logger over as a new process would: its next use closes the log
+// file, forgets the domain levels, the override level and the rotation read
+// so far, and loads the configuration named by OSTRELLOGINI at that moment.
+// Does nothing before the first use or after the shutdown.
+void RestartLogger();
 
 // Names the configuration source: sets OSTRELLOGINI and loads the
 // configuration, unless OSTRELLOGINI is set already (the host's choice wins).
