@@ -9,6 +9,7 @@
 #include "tasksupport/TaskStatistics.h"
 #include "testing/datafile.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 #include "testing/raised.h"
 
 namespace {
@@ -184,6 +185,7 @@ class DataReleaseCodeTest : public ::testing::Test {
     data.WriteFile("Address.cas", w.str());
   }
 
+  testkit::FreshConfiguration freshConfiguration;
   testkit::IsolatedSystem system;
   testkit::TempDir data;
   testkit::ScopedEnv noLogSource{"OSTRELLOGINI", std::nullopt};

@@ -16,6 +16,7 @@
 #include "tasksupport/AdaptiveHuffmanCoder.h"
 #include "tasksupport/USProperties.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ class StoreTest : public ::testing::TestWithParam<Backend> {
     return out.str();
   }
 
+  testkit::FreshConfiguration freshConfiguration;
   testkit::IsolatedSystem system;
   testkit::TempDir logs;
   testkit::ScopedEnv noLogSource{"OSTRELLOGINI", std::nullopt};
@@ -468,6 +470,7 @@ TEST_P(StoreTest, VariantsAreStoredAsTheirText) {
 // The settings file itself: switching it and carrying sections over.
 class StoreFileTest : public ::testing::Test {
  protected:
+  testkit::FreshConfiguration freshConfiguration;
   testkit::IsolatedSystem system;
   testkit::TempDir files;
   testkit::ScopedEnv noLogSource{"OSTRELLOGINI", std::nullopt};
