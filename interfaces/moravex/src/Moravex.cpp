@@ -1,5 +1,6 @@
 #include "Moravex.h"
 
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -25,6 +26,23 @@ constexpr std::int32_t kLookupFlatTables[] = {NcoaLink::TableId::kSecondary,  Nc
                                               NcoaLink::TableId::kStreetName};
 constexpr std::int32_t kLookupKeyedTables[] = {NcoaLink::TableId::kCityStateLastLine,
                                                NcoaLink::TableId::kZipToCityState, NcoaLink::TableId::kUrbanization};
+
+// How many objects use the data manager's tables. The manager keeps what it
+// loaded until its tables are closed: the last object to let go closes them,
+// so that the next load reads the settings and the data files again rather
+// than serving what an earlier object loaded.
+std::mutex tableUsersLock;
+int tableUsers = 0;
+
+void CountTableUser() {
+  std::lock_guard guard(tableUsersLock);
+  ++tableUsers;
+}
+
+void UncountTableUser() {
+  std::lock_guard guard(tableUsersLock);
+  if (--tableUsers == 0) NcoaLink::CNcoaLinkDataMgr::Instance().CloseTables();
+}
 
 }  // namespace
 
@@ -77,7 +95,26 @@ Moravex::Moravex(const TolvaneSettings& settings) {
   }
 }
 
+Moravex::~Moravex() {
+  try {
+    ReleaseTables();
+  } catch (...) {
+    CodeOfCurrentException("Letting the data tables go");
+  }
+}
+
+void Moravex::ReleaseTables() {
+  lookup_.ReleaseTables();
+  if (!counted_) return;
+  counted_ = false;
+  UncountTableUser();
+}
+
 int Moravex::LoadTables() {
+  if (!counted_) {
+    CountTableUser();
+    counted_ = true;
+  }
   CGenericError error = NcoaLink::CNcoaLinkDataMgr::Instance().LoadDataFiles(true);
   if (error.IsError()) return error.code;
   NcoaTableMap map;
@@ -87,16 +124,21 @@ int Moravex::LoadTables() {
 }
 
 int Moravex::LoadDataTables() {
+  int code = 0;
   try {
-    return LoadTables();
+    code = LoadTables();
   } catch (...) {
-    return CodeOfCurrentException("Loading the data tables");
+    code = CodeOfCurrentException("Loading the data tables");
   }
+  // A failed load of an object that held no tables leaves it holding none.
+  if (code != 0 && !lookup_.HasTables()) UnloadDataTables();
+  return code;
 }
 
 int Moravex::UnloadDataTables() {
   try {
-    return lookup_.ReleaseTables().code;
+    ReleaseTables();
+    return 0;
   } catch (...) {
     return CodeOfCurrentException("Unloading the data tables");
   }

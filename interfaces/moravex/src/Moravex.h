@@ -28,6 +28,10 @@ class Moravex final : public IMoravex {
   // Throws std::runtime_error when the configuration cannot be set up, and
   // what the settings' getters throw.
   explicit Moravex(const TolvaneSettings& settings);
+  // Lets the tables go as UnloadDataTables does.
+  ~Moravex() override;
+  Moravex(const Moravex&) = delete;
+  Moravex& operator=(const Moravex&) = delete;
 
   int LoadDataTables() override;
   int UnloadDataTables() override;
@@ -36,8 +40,12 @@ class Moravex final : public IMoravex {
  private:
   int LoadTables();
   int LookUp(const char* key, std::unique_ptr<IKvReverse9List>& out);
+  void ReleaseTables();
 
   CNcoaLinkReverse9Lookup lookup_;
+  // Counted among the objects that use the data manager's tables (from the
+  // start of a load until the tables are let go).
+  bool counted_ = false;
 };
 
 // The code of the exception being handled, logged with the operation's

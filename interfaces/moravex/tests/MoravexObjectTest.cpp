@@ -17,9 +17,9 @@ namespace {
 
 using LockHolder = testkit::LockHolderThread<NcoaLink::CNcoaTryLock>;
 
-testkit::NcoaDataSet OneRecordSet() {
+testkit::NcoaDataSet OneRecordSet(std::uint32_t key = 981211234) {
   testkit::NcoaDetailRecord r;
-  r.key = 981211234;
+  r.key = key;
   r.recordType = 'S';
   r.streetName = "PINE";
   testkit::NcoaDataSet set;
@@ -82,6 +82,44 @@ TEST_F(MoravexObjectTest, LoadLookUpUnloadAndLoadAgain) {
   auto second = fixture.Create();
   ASSERT_EQ(second->LoadDataTables(), 0);
   EXPECT_EQ(Count(*second, "981211234"), 1u);
+}
+
+TEST_F(MoravexObjectTest, OnceTheLastObjectLetsGoTheNextLoadReadsItsOwnFolder) {
+  fixture.Write(OneRecordSet());
+  testkit::TempDir other;
+  testkit::WriteNcoaDataSet(other.path(), OneRecordSet(981219999));
+  for (const bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "destroyed" : "unloaded");
+    auto first = fixture.Create();
+    ASSERT_EQ(first->LoadDataTables(), 0);
+    if (destroyed) {
+      first.reset();
+    } else {
+      EXPECT_EQ(first->UnloadDataTables(), 0);
+    }
+    auto second = fixture.CreateOn(other);
+    ASSERT_EQ(second->LoadDataTables(), 0);
+    EXPECT_EQ(Count(*second, "981219999"), 1u);
+    EXPECT_EQ(Count(*second, "981211234"), 0u);
+  }
+  EXPECT_FALSE(NcoaLink::CNcoaLinkDataMgr::Instance().IsLoaded());
+}
+
+TEST_F(MoravexObjectTest, AnObjectThatLetsGoLeavesTheTablesOfAnotherInUse) {
+  fixture.Write(OneRecordSet());
+  auto holder = fixture.Create();
+  ASSERT_EQ(holder->LoadDataTables(), 0);
+  for (const bool destroyed : {false, true}) {
+    auto other = fixture.Create();
+    ASSERT_EQ(other->LoadDataTables(), 0);
+    if (destroyed) {
+      other.reset();
+    } else {
+      EXPECT_EQ(other->UnloadDataTables(), 0);
+    }
+    EXPECT_TRUE(NcoaLink::CNcoaLinkDataMgr::Instance().IsLoaded());
+    EXPECT_EQ(Count(*holder, "981211234"), 1u) << destroyed;
+  }
 }
 
 TEST_F(MoravexObjectTest, AMissingDataFileFailsTheLoad) {

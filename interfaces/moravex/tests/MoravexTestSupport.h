@@ -42,9 +42,12 @@ class MoravexFixture {
   // Writes the set into the data folder.
   void Write(testkit::NcoaDataSet set) { testkit::WriteNcoaDataSet(data.path(), set); }
 
-  std::unique_ptr<IMoravex> Create(bool useJson = true) {
+  std::unique_ptr<IMoravex> Create(bool useJson = true) { return CreateOn(data, useJson); }
+
+  // An object on another data folder.
+  std::unique_ptr<IMoravex> CreateOn(const testkit::TempDir& folder, bool useJson = true) {
     std::unique_ptr<ITolvaneSettings> settings(CreateTolvaneSettings());
-    settings->SetStringProperty(7294, data.path().c_str());
+    settings->SetStringProperty(7294, folder.path().c_str());
     settings->SetStringProperty(7323, logs.path().c_str());
     settings->SetStringProperty(7301, "INFO");
     settings->SetBoolProperty(7322, useJson);
