@@ -1,6 +1,7 @@
 #pragma once
 // A written reverse-nine data set and an NCOALink object created on it in
-// this process (JSON configuration, data folder given).
+// this process (JSON configuration, data folder given), each case starting
+// from the configuration a new process has.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "generalcode/TolvaneSettings.h"
 #include "moravex/IMoravex.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 #include "testing/ncoalink_files.h"
 #include "testing/tempdir.h"
 
@@ -54,6 +56,9 @@ class MoravexFixture {
     return std::unique_ptr<IMoravex>(CreateMoravex(settings.get()));
   }
 
+  // Each object's start-up builds the process-wide configuration and points
+  // the logger at it, as the first start-up of a process does.
+  testkit::FreshConfiguration fresh;
   testkit::IsolatedSystem system;
   testkit::TempDir data;
   testkit::TempDir logs;

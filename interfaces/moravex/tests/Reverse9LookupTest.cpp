@@ -183,7 +183,7 @@ TEST_F(Reverse9LookupTest, KeysReadAsNumbers) {
                {"abc", 0},       {"00000001", 1},        {"-1", 0}, {"99999999999", 0}};
   for (const auto& c : cases) EXPECT_EQ(Lookup(*moravex, c.key).size(), c.count) << c.key;
   std::unique_ptr<IKvReverse9List> list;
-  EXPECT_EQ(moravex->GetReverse9List(nullptr, list), 0);
+  ASSERT_EQ(moravex->GetReverse9List(nullptr, list), 0);
   EXPECT_EQ(list->GetCount(), 0u);
 }
 
