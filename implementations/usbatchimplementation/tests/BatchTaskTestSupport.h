@@ -1,7 +1,8 @@
 #pragma once
 // What the batch task tests share: a street data set written into a
-// temporary folder with the engine configured over it, and a task set up
-// with '|' between fields and '/' between records.
+// temporary folder with the engine configured over it (a configuration of
+// its own, gone with it), and a task set up with '|' between fields and '/'
+// between records.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "testing/address_cas_phonetic.h"
 #include "testing/dpv_cas.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 #include "testing/sample_data_set.h"
 #include "testing/street_corpus.h"
 #include "testing/suitelink_cas.h"
@@ -32,6 +34,8 @@ struct BatchData {
     }
     configured = Configuration::ConfigurationBuilder(folder, '\t', "FATAL", true, "BatchTaskTest");
   }
+  // The in-memory configuration holds the task properties a test sets.
+  testkit::FreshConfiguration freshConfiguration;
   testkit::IsolatedSystem system;
   testkit::TempDir dir;
   testkit::StreetCorpus corpus;

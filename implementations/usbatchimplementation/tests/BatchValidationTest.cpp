@@ -330,6 +330,7 @@ TEST(BatchValidationTest, ValidationDerivesTheSwitchesAndRecodingMode) {
 namespace {
 
 TEST(BatchValidationTest, AFailedWriteOfTheDataFolderIsReported) {
+  testkit::FreshConfiguration freshConfiguration;
   testkit::IsolatedSystem system;
   testkit::TempDir dir;
   const std::string folder = dir.MakeDir("data");
@@ -352,6 +353,7 @@ namespace {
 // The registry locator returns its failures instead of raising them; the
 // task reports them all the same.
 TEST(BatchValidationTest, AFailedRegistryWriteOfTheDataFolderIsReported) {
+  testkit::FreshConfiguration freshConfiguration;
   testkit::IsolatedSystem system;
   testkit::TempDir dir;
   const std::string folder = dir.MakeDir("data");
