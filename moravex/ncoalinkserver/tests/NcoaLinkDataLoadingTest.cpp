@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "FreshDataManager.h"
 #include "ncoalinkserver/NcoaLinkDataMgr.h"
 #include "platform/errors.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 #include "testing/lock_holder.h"
 #include "testing/ncoalink_files.h"
 #include "testing/tempdir.h"
@@ -26,9 +28,6 @@ std::string WindowsForm(std::string path) {
 
 class NcoaLinkDataLoadingTest : public ::testing::Test {
  protected:
-  NcoaLinkDataLoadingTest() { mgr.CloseTables(); }
-  ~NcoaLinkDataLoadingTest() override { mgr.CloseTables(); }
-
   // BRISVALE.INI naming the data folder, with more entries of the section
   // "Paths" and of "InMemory".
   void WriteSettings(const std::string& defaultFolder,
@@ -49,9 +48,11 @@ class NcoaLinkDataLoadingTest : public ::testing::Test {
     WriteSettings(data.path());
   }
 
+  testkit::FreshConfiguration fresh;  // so that the logger writes to the capture
   testkit::IsolatedSystem system;
   testkit::TempDir data;
   testkit::LogCapture log{"TRACE"};
+  ncoalinktest::FreshDataManager freshManager;
   CNcoaLinkDataMgr& mgr = CNcoaLinkDataMgr::Instance();
 };
 
@@ -107,9 +108,9 @@ TEST_F(NcoaLinkDataLoadingTest, AMissingDailyDeleteHeaderIsReportedAfterTheTable
   EXPECT_TRUE(result.IsError());
   EXPECT_EQ(mgr.RegisteredCount(), 7u);
   EXPECT_FALSE(mgr.IsLoaded());
-  EXPECT_EQ(log.LinesWith("Unable to load the daily delete file version information").size(), 1u);
-  EXPECT_NE(log.LinesWith("Unable to load the daily delete file version information")[0].find("  WARN: "),
-            std::string::npos);
+  const auto reported = log.LinesWith("Unable to load the daily delete file version information");
+  ASSERT_EQ(reported.size(), 1u) << log.Text();
+  EXPECT_NE(reported[0].find("  WARN: "), std::string::npos);
   EXPECT_TRUE(mgr.LoadDataFiles(true).IsError());  // everything again
   EXPECT_EQ(log.LinesWith("Loading data files.").size(), 2u);
 }

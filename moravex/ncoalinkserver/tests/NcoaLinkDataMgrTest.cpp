@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "FreshDataManager.h"
 #include "generalcode/ConfigJSON.h"
 #include "ncoalinkserver/NcoaLinkFixedRecordTables.h"
 #include "ncoalinkserver/NcoaLinkKeyMapTable.h"
@@ -16,6 +17,7 @@
 #include "platform/errors.h"
 #include "platform/libexception.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 #include "testing/lock_holder.h"
 #include "testing/ncoalink_files.h"
 #include "testing/raised.h"
@@ -73,14 +75,14 @@ class NcoaLinkDataMgrTest : public ::testing::Test {
     data.WriteFile("URBX.LST", testkit::WriteUrbanizationList({{"000012345", "  SAN JUAN GARDENS"}}));
     data.WriteFile("CZP.DAT", testkit::WriteZipToCityStateRecords({"00601ADJUNTAS PR"}));
     data.WriteFile("CRD.DAT", std::string("\x80\x01", 2));
-    mgr.CloseTables();
     mgr.SetDataSettings("Paths", CString(data.path()) + "\\");
   }
-  ~NcoaLinkDataMgrTest() override { mgr.CloseTables(); }
 
+  testkit::FreshConfiguration fresh;  // so that the logger writes to the capture
   testkit::IsolatedSystem system;
   testkit::TempDir data;
   testkit::LogCapture log{"FATAL"};
+  ncoalinktest::FreshDataManager freshManager;
   CNcoaLinkDataMgr& mgr = CNcoaLinkDataMgr::Instance();
 };
 
@@ -591,6 +593,7 @@ TEST_F(NcoaLinkDataMgrTest, FreeAndCloseTables) {
 }
 
 TEST(NcoaLinkDataMgrExitTest, OpenRegisteredTablesCloseAtExit) {
+  ncoalinktest::FreshDataManager freshManager;
   testkit::TempDir dir;
   dir.WriteFile("CRD.DAT", std::string("\x80", 1));
   CNcoaLinkDataMgr::Instance().SetDataSettings("Paths", CString(dir.path()) + "\\");
