@@ -9,6 +9,7 @@
 #include "addressbrowsing/ZipQueryResults.h"
 #include "testing/address_cas_damage.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ class DamagedBrowseTest : public ::testing::Test {
     return 0;
   }
 
+  testkit::FreshConfiguration freshConfiguration;  // the logger reads the capture's settings
   testkit::LogCapture log{"WARN"};
   CorpusModule data;
   std::shared_ptr<AB::CZipQuery> query;
@@ -158,6 +160,7 @@ TEST(AliasOverlapTest, EachRecordOnceAndAFailedSecondAliasKeepsTheFirstsRecords)
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
+    testkit::FreshConfiguration freshConfiguration;
     testkit::LogCapture log{"WARN"};
     CorpusModule data(0, row.damaged ? DamageSecondAlias : nullptr, AddLindenOverMain);
     ASSERT_TRUE(data.Loaded());
@@ -216,6 +219,7 @@ class DamagedCityTest : public ::testing::Test {
     return found;
   }
 
+  testkit::FreshConfiguration freshConfiguration;  // the logger reads the capture's settings
   testkit::LogCapture log{"WARN"};
   CorpusModule data;
   std::shared_ptr<AB::CZipQuery> query;
@@ -269,6 +273,7 @@ TEST(DamagedStreetIndexTest, AFailedFullReadLeavesTheCityToBeReadAgain) {
 }
 
 TEST(DamagedCityStateTest, AZipPrefixWhoseCityCannotBeReadKeepsWhatWasReadAndLogsAnError) {
+  testkit::FreshConfiguration freshConfiguration;
   testkit::LogCapture log("WARN");
   CorpusModule data(0, [](testkit::WrittenAddressCas& written) {
     DamageCityZipList(testkit::BuildStreetCorpus(0).cas, written, "SPRINGFIELD");
