@@ -171,6 +171,14 @@ class CPlus4FileInterface : public CZipPlus4DataInterface {
     std::int64_t time = 0;
     CBaseLocationToAliasLocationTable table;
   };
+  // The time of the last purge of one cache, set at its first miss after the
+  // reader opened.
+  struct PurgeClock {
+    std::int64_t last = 0;
+    bool started = false;
+    // True when entries should be purged now; the purge time is then now.
+    bool Due(std::int64_t now);
+  };
   struct ZipTableEntry {
     std::int32_t offset = 0;
     std::uint16_t count = 0;
@@ -210,10 +218,12 @@ class CPlus4FileInterface : public CZipPlus4DataInterface {
   std::vector<CFinanceEntry> finance_;
   std::vector<ZipTableEntry> zipTable_;
 
-  std::mutex financeLock_;
+  std::mutex financeLock_;  // the finance cache and its purge clock
   std::map<std::uint16_t, CachedFinance> financeCache_;
-  std::mutex aliasLock_;
+  PurgeClock financePurge_;
+  std::mutex aliasLock_;  // the alias cache and its purge clock
   std::unordered_map<std::uint16_t, CachedAliasTable> aliasCache_;
+  PurgeClock aliasPurge_;
 };
 
 }  // namespace AddressMatching::DataFiles

@@ -1,7 +1,6 @@
 #include "datafiles/Plus4FileInterface.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -54,30 +53,6 @@ std::shared_ptr<std::vector<std::uint8_t>> AcquireScratch(int kind, std::size_t 
   return slot;
 }
 
-// The process-wide time of the last purge of one cache, set to the time of
-// the first miss.
-struct PurgeClock {
-  std::atomic<std::int64_t> last{0};
-  std::atomic<bool> started{false};
-
-  // True when entries should be purged now; the purge time is then now.
-  bool Due(std::int64_t now) {
-    bool expected = false;
-    if (started.compare_exchange_strong(expected, true)) {
-      last.store(now);
-      return false;
-    }
-    if (last.load() < now - kCacheAge) {
-      last.store(now);
-      return true;
-    }
-    return false;
-  }
-};
-
-PurgeClock financePurge;
-PurgeClock aliasPurge;
-
 
 // Runs a decoding step; whatever a decoder raises about the bytes becomes the
 // corrupt-file error. Only decoding runs inside, never a filter.
@@ -120,6 +95,17 @@ void CFinanceHeader::Decode(const std::uint8_t* bytes) {
 
 // Opening and loading.
 
+bool CPlus4FileInterface::PurgeClock::Due(std::int64_t now) {
+  if (!started) {
+    started = true;
+    last = now;
+    return false;
+  }
+  if (last >= now - kCacheAge) return false;
+  last = now;
+  return true;
+}
+
 CPlus4FileInterface::CPlus4FileInterface() { header_.section.Init(); }
 
 CPlus4FileInterface::~CPlus4FileInterface() { Close(); }
@@ -129,10 +115,12 @@ void CPlus4FileInterface::Close() {
   {
     std::lock_guard<std::mutex> guard(financeLock_);
     financeCache_.clear();
+    financePurge_ = PurgeClock();
   }
   {
     std::lock_guard<std::mutex> guard(aliasLock_);
     aliasCache_.clear();
+    aliasPurge_ = PurgeClock();
   }
   finance_.clear();
   zipTable_.clear();
@@ -295,7 +283,7 @@ CFinanceInfo CPlus4FileInterface::FindFinanceInfo(const CFinanceKeyEntry& key) {
   if (hit != financeCache_.end()) return hit->second.info;
 
   const std::int64_t now = platform::SystemTime100ns();
-  if (financePurge.Due(now)) {
+  if (financePurge_.Due(now)) {
     std::erase_if(financeCache_, [now](const auto& item) { return item.second.time <= now - kCacheAge; });
   }
   CFinanceInfo info;
@@ -493,7 +481,7 @@ CBaseLocationToAliasLocationTable CPlus4FileInterface::GetAliasTable(const CLoca
     hit->second.time = now;
     return hit->second.table;
   }
-  if (aliasPurge.Due(now)) {
+  if (aliasPurge_.Due(now)) {
     std::erase_if(aliasCache_, [now](const auto& item) { return item.second.time <= now - kCacheAge; });
   }
   const std::int64_t start = info.header.streetIndexEnd;

@@ -472,6 +472,30 @@ TEST_F(Plus4FileTest, FinanceAreasAreCachedForAMinute) {
   platform::ClearManualClock();
 }
 
+// A reader opened after another one has gone counts its minute from its own
+// first miss, as the first one did.
+TEST_F(Plus4FileTest, ALaterReaderPurgesAreasAMinuteAfterItsOwnFirstMiss) {
+  platform::SetManualClock(1700000000);
+  {
+    CPlus4FileInterface earlier;
+    CGenericError error;
+    earlier.Open(error, file.Location(), false);
+    ASSERT_FALSE(error.IsError()) << error.message;
+    earlier.FindFinanceInfo({1, 0});
+  }
+  platform::AdvanceManualClock(50000);
+  OpenReader();
+  reader.FindFinanceInfo({0, 5});
+  PatchOnDisk(file.path, Area(0).block, 0x1234);
+  platform::AdvanceManualClock(11000);
+  reader.FindFinanceInfo({1, 0});
+  EXPECT_EQ(reader.FindFinanceInfo({0, 9}).header.reserved, 0);
+  platform::AdvanceManualClock(50000);
+  reader.FindFinanceInfo({2, 0});  // a miss 61 seconds after the first purges it
+  EXPECT_EQ(reader.FindFinanceInfo({0, 9}).header.reserved, 0x1234);
+  platform::ClearManualClock();
+}
+
 TEST_F(Plus4FileTest, AliasTablesAreCachedAndPurged) {
   platform::SetManualClock(1700000000);
   OpenReader();
