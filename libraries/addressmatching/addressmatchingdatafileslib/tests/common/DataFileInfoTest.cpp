@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "testing/datafile.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ class DataFileInfoTest : public ::testing::Test {
 
   void WriteSettingsFile(const std::string& text) { system.root().WriteFile("windows/Vokra.INI", text); }
 
+  testkit::FreshConfiguration fresh;
   testkit::IsolatedSystem system;
   testkit::TempDir data;
 };

@@ -18,6 +18,7 @@
 #include "testing/elot_cas.h"
 #include "testing/environment.h"
 #include "testing/ews_cas.h"
+#include "testing/fresh_configuration.h"
 #include "testing/rdi_files.h"
 #include "testing/sha256.h"
 #include "testing/tempdir.h"
@@ -226,6 +227,7 @@ TEST_F(DataFileModuleTest, WithTheReleaseCheckOffProductsOfAnotherReleaseAreKept
 }
 
 TEST_F(DataFileModuleTest, AReleaseMismatchIsLogged) {
+  testkit::FreshConfiguration fresh;
   testkit::IsolatedSystem system;
   testkit::ScopedEnv noLogSource{"OSTRELLOGINI", std::nullopt};
   testkit::TempDir logs;

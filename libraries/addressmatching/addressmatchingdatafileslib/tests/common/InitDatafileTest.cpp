@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "testing/datafile.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ class InitDatafileTest : public ::testing::Test {
     return text;
   }
 
+  testkit::FreshConfiguration fresh;
   testkit::IsolatedSystem system;
   testkit::ScopedEnv noLogSource{"OSTRELLOGINI", std::nullopt};
   testkit::TempDir data;
