@@ -37,8 +37,8 @@ std::optional<std::string> FileText(const std::string& path) {
 
 // The rows of the file, or the shipped rows when it is missing or refused.
 template <typename Row, typename Parse>
-std::vector<Row> LoadTable(const char* name, Parse parse, const std::vector<Row>& shipped) {
-  const std::string path = FileHandling::JoinPath(ReferenceFolder(), name);
+std::vector<Row> LoadTable(const std::string& folder, const char* name, Parse parse, const std::vector<Row>& shipped) {
+  const std::string path = FileHandling::JoinPath(folder, name);
   const std::optional<std::string> text = FileText(path);
   if (!text) return shipped;
   std::vector<Row> rows;
@@ -49,19 +49,17 @@ std::vector<Row> LoadTable(const char* name, Parse parse, const std::vector<Row>
   return shipped;
 }
 
-struct LoadedTables {
-  std::vector<DPAlternates::DPAltEntry> alternates =
-      LoadTable(kAlternatesFile, ParseDPAlternatesText, ShippedDPAlternates());
-  std::vector<CStreetAbbreviationRow> abbreviations =
-      LoadTable(kAbbreviationsFile, ParseStreetAbbreviationsText, ShippedStreetAbbreviations());
-};
-
-const LoadedTables& Loaded() {
-  static const LoadedTables tables;
+const CReferenceTableRows& Loaded() {
+  static const CReferenceTableRows tables = ReadReferenceTables(ReferenceFolder());
   return tables;
 }
 
 }  // namespace
+
+CReferenceTableRows ReadReferenceTables(const std::string& folder) {
+  return {LoadTable(folder, kAlternatesFile, ParseDPAlternatesText, ShippedDPAlternates()),
+          LoadTable(folder, kAbbreviationsFile, ParseStreetAbbreviationsText, ShippedStreetAbbreviations())};
+}
 
 namespace DPAlternates {
 

@@ -1,6 +1,8 @@
 #pragma once
-// The full-size table files in a folder that the loader is pointed at; the
-// tables load once per process, and each test runs in its own.
+// The full-size table files in a folder that the loader is pointed at. The
+// loaded tables are read once per process, at their first use: every case
+// that uses them writes the same files, so whichever comes first, they hold
+// what these files hold.
 
 #include "testing/environment.h"
 #include "testing/reference_tables.h"

@@ -117,22 +117,23 @@ TEST(ReferenceTableFileLoadingTest, ExtraRowsOfTheCallerStandAmongTheGeneratedOn
   sets.extraAlternates = {{62704, 1002, "151", "", "MAIN", "", "ST"}};
   sets.extraAbbreviations = {{62704, "", "MN", "ST", "", "", "MAIN", "ST", "", "", "", ""}};
   FullSizeFiles files(sets);
-  ASSERT_NE(ML::DPAlternates::FindEntry(62704, 1002), nullptr);
-  EXPECT_EQ(ML::DPAlternates::Entries().size(), 9681u);
+  const ML::CReferenceTableRows tables = ML::ReadReferenceTables(files.dir.path());
+  ASSERT_NE(ML::FindDPAlternate(tables.alternates, 62704, 1002), nullptr);
+  EXPECT_EQ(tables.alternates.size(), 9681u);
   AddressMatching::DataTypes::CAddressNumber number;
   number.Parse("151");
   ML::CStreetAbbreviationRow out;
-  EXPECT_TRUE(ML::FindStreetAbbreviation(ML::StreetAbbreviationRows(), 62704, number, "", "MAIN", "ST", "", out));
+  EXPECT_TRUE(ML::FindStreetAbbreviation(tables.abbreviations, 62704, number, "", "MAIN", "ST", "", out));
   EXPECT_EQ(out.ShortName, "MN");
 }
 
 TEST(ReferenceTableFileLoadingTest, ARefusedFileLeavesTheShippedRows) {
   testkit::TempDir dir;
   dir.WriteFile("DPAlternates.tsv", "603\t4953\t17005\t\tCARR 2\t\t\n603\t4953\t1\t\tDUP\t\t\n");
-  testkit::ScopedEnv env("OSTREL_REFERENCE_DIR", dir.path());
-  EXPECT_EQ(ML::DPAlternates::Entries().size(), ML::ShippedDPAlternates().size());
-  EXPECT_NE(ML::DPAlternates::FindEntry(10467, 1930), nullptr);
-  EXPECT_EQ(ML::StreetAbbreviationRows().size(), ML::ShippedStreetAbbreviations().size()) << "no file: shipped";
+  const ML::CReferenceTableRows tables = ML::ReadReferenceTables(dir.path());
+  EXPECT_EQ(tables.alternates.size(), ML::ShippedDPAlternates().size());
+  EXPECT_NE(ML::FindDPAlternate(tables.alternates, 10467, 1930), nullptr);
+  EXPECT_EQ(tables.abbreviations.size(), ML::ShippedStreetAbbreviations().size()) << "no file: shipped";
 }
 
 TEST(ReferenceTableFileLoadingTest, EveryBrokenRuleRefusesTheWholeAlternatesFile) {

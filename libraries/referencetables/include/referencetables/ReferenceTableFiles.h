@@ -18,10 +18,10 @@
 // letters, digits, blanks, "-" and "/" (the street names also "."); the full
 // street name never holds two blanks in a row.
 //
-// The files are read once, on first use, from $OSTREL_REFERENCE_DIR, else
-// from the USData folder beside the engine library. A file that breaks a
-// rule is refused whole and logged with its line; the rows shipped within
-// then serve.
+// The loaded tables are those of the files in $OSTREL_REFERENCE_DIR, else in
+// the USData folder beside the engine library, read once, on first use. A
+// file that breaks a rule is refused whole and logged with its line; the
+// rows shipped within then serve.
 
 #include <cstddef>
 #include <span>
@@ -46,6 +46,15 @@ std::span<const CStreetAbbreviationRow> StreetAbbreviationRows();
 
 // Both loaded tables, as the matching module hands them to its searches.
 CReferenceTables LoadedReferenceTables();
+
+// Both tables as read from the files of a folder, as the loaded ones are
+// read from theirs: each the shipped rows when its file is missing or
+// refused.
+struct CReferenceTableRows {
+  std::vector<DPAlternates::DPAltEntry> alternates;
+  std::vector<CStreetAbbreviationRow> abbreviations;
+};
+CReferenceTableRows ReadReferenceTables(const std::string& folder);
 
 // Where a table file breaks a rule: its line (from 1) and what is wrong.
 struct CTableFileError {
