@@ -2,6 +2,8 @@
 // The test program as the host: loads libStrandel.so, binds the five entry
 // points by name and calls them as the host does.
 
+#include <openssl/ssl.h>
+
 #include <cstdint>
 #include <string>
 
@@ -16,6 +18,16 @@ struct Outcome {
   std::int32_t status = 0;
   bool hasText = false;
   std::string text;
+};
+
+// OpenSSL set up before the plug-in's HTTP library starts its thread pool. At
+// the end of the process the clean-ups run in the reverse order of their
+// start: so the pool's threads end first and each gives back what OpenSSL
+// keeps for it (its error queue, its random generators). The other way round,
+// OpenSSL's clean-up drops its per-thread keys while the threads still run,
+// and what they hold is never given back.
+struct OpenSslFirst {
+  OpenSslFirst() { OPENSSL_init_ssl(0, nullptr); }
 };
 
 class Host {
@@ -43,6 +55,7 @@ class Host {
   Outcome Post(const std::string& input) const { return Run("postRequest", input.c_str()); }
 
  private:
+  OpenSslFirst openSsl_;
   testkit::LoadedLibrary library_;
 
  public:
