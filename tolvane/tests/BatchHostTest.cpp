@@ -200,7 +200,9 @@ TEST(BatchHostTest, AReusedLastRecordStillHandsOutTheRecords) {
 }
 
 // The done-when check: every stage record through the batch gives the
-// fields that the single-address check gives for the same address.
+// fields that the single-address check gives for the same address. The set
+// of 40 streets has a word table of its own, which the library takes only as
+// the first of its process: the case runs in a process of its own.
 TEST(BatchHostTest, StageRecordsGiveTheFieldsOfTheSingleAddressCheck) {
   BatchHost host;
   testkit::IsolatedSystem system;

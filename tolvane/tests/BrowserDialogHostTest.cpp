@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BrowserHostSupport.h"
+#include "HostWindowRegistry.h"
 #include "platform/window.h"
 #include "testing/window_driver.h"
 
@@ -22,12 +23,7 @@ constexpr int kUpdate = 1002;
 class BrowserDialogHostThreadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One handle stays open for the whole process, so the library's
-    // registry that the host's copy keeps stays valid when a test's own
-    // handle is released.
-    static const testkit::LoadedLibrary kept(OSTREL_LIB_TOLVANE);
-    static platform::WindowRegistry* const registry =
-        kept.Function<platform::WindowRegistry*()>("OstrelWindowRegistry")();
+    platform::WindowRegistry* const registry = hostwindows::LibraryRegistry();
     ASSERT_NE(registry, nullptr);
     platform::AddWindowRegistry(registry);
     browser_ = host_.Create(data_.folder, data_.logs);

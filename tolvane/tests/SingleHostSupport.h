@@ -49,11 +49,15 @@ inline std::string Read(ITolvaneSingle* single, void (ITolvaneSingle::*get)(IKvS
   return Take(value);
 }
 
-// A street corpus written into a folder: Address.cas and SuiteLink.cas (which
-// a batch always opens), and DPV.cas and LACSLink.cas when asked.
+// The sample set's street corpus written into a folder: Address.cas and
+// SuiteLink.cas (which a batch always opens), and DPV.cas and LACSLink.cas
+// when asked. The library keeps the word table of the first Address.cas it
+// opens until it is unloaded and refuses one of other data; it stays loaded
+// while the program runs (the cases use it on the program's own thread), so
+// the cases that open data use the sample set of 20 streets, and a case that
+// needs other data runs in a process of its own.
 struct SingleHostData {
-  explicit SingleHostData(bool withDpv) : corpus(testkit::BuildStreetCorpus(20)) {
-    testkit::UseEnginePhoneticKeys(corpus.cas);
+  explicit SingleHostData(bool withDpv) : corpus(testkit::SampleCorpus(20)) {
     folder = dir.MakeDir("data");
     dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(corpus.cas).bytes);
     dir.WriteFile("data/SuiteLink.cas", testkit::WriteSuiteLinkCas(testkit::SampleSuiteLinkCas()).bytes);

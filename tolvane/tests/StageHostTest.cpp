@@ -3,7 +3,9 @@
 // all come out right (ZIP+4, ZIP Code, carrier route, DPV indicator with the
 // vacant, CMRA and no-stat flags); each perturbation's share of right
 // answers must not fall below the floor pinned from a full run of the
-// address-road benchmark.
+// address-road benchmark. The set of 3,000 streets has a word table of its
+// own, which the library takes only as the first of its process: the case
+// runs in a process of its own.
 #include <gtest/gtest.h>
 
 #include <map>

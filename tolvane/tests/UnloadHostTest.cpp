@@ -1,7 +1,9 @@
 // A host that loads and unloads the library again and again: what the
 // library made for the process (its logger) goes with it, so nothing is left
 // on the heap after an unload, and a library loaded again builds its tables
-// afresh, the same as before.
+// afresh, the same as before. The cases need the library unloaded, which it
+// is not once a case used it on the program's own thread: each runs in a
+// process of its own.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>

@@ -2,15 +2,13 @@
 // registry of its own copy of the window layer.
 #include <gtest/gtest.h>
 
+#include "HostWindowRegistry.h"
 #include "platform/window.h"
-#include "testing/environment.h"
 
 namespace {
 
 TEST(WindowRegistryHostTest, TheLibraryExportsTheRegistryOfItsOwnWindows) {
-  testkit::LoadedLibrary library(OSTREL_LIB_TOLVANE);
-  auto* registryOf = library.Function<platform::WindowRegistry*()>("OstrelWindowRegistry");
-  platform::WindowRegistry* registry = registryOf();
+  platform::WindowRegistry* registry = hostwindows::LibraryRegistry();
   ASSERT_NE(registry, nullptr);
   // The library's copy, not the host's.
   EXPECT_NE(registry, platform::ThisCopysWindowRegistry());

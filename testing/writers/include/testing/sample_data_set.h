@@ -257,14 +257,21 @@ inline std::vector<geocode::GeoRecord> SampleGeoRecords(const StreetCorpus& corp
   return records;
 }
 
+// The set's corpus, with that many generated streets beyond the fixed ones.
+// An Address.cas written from it has the word table of the set's own.
+inline StreetCorpus SampleCorpus(std::size_t streets) {
+  StreetCorpus corpus = BuildStreetCorpus(streets, kSampleHighRiseEvery);
+  AddSampleLacsStreet(corpus);
+  UseEnginePhoneticKeys(corpus.cas);
+  return corpus;
+}
+
 // Builds the set and writes Address.cas, SuiteLink.cas, LACSLink.cas, Geocode.cas and DPV.cas
 // into folder (which must exist). streets: generated streets beyond the fixed
 // ones.
 inline SampleDataSet WriteSampleDataSet(const std::string& folder, std::size_t streets, bool withDpv = true) {
   SampleDataSet set;
-  set.corpus = BuildStreetCorpus(streets, kSampleHighRiseEvery);
-  AddSampleLacsStreet(set.corpus);
-  UseEnginePhoneticKeys(set.corpus.cas);
+  set.corpus = SampleCorpus(streets);
   const WrittenAddressCas address = WriteAddressCas(set.corpus.cas);
   set.addressBytes = address.bytes.size();
   SampleWriteFile(folder + "/Address.cas", address.bytes);
