@@ -70,6 +70,17 @@ if(OSTREL_SANITIZE)
   endif()
 endif()
 
+# ostrel_unoptimised_when_checked(<program>): in the checked build (Debug
+# with the sanitizers) a test, replay or benchmark program's own code is not
+# optimised: it is most of what is compiled and little of what runs (the
+# benchmarks are only built there), and the sanitizers check it all the same.
+# The libraries it runs keep their optimisation.
+function(ostrel_unoptimised_when_checked program)
+  if(OSTREL_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${program} PRIVATE -O0)
+  endif()
+endfunction()
+
 # ostrel_test(<name> SOURCES ... [LIBS ...] [LOADS <shared library target> ...]
 #             [THREAD_TESTS <GoogleTest filter>] [THREAD_TEST_OPTIONS <TSAN_OPTIONS>]
 #             [OWN_PROCESS_TESTS <Suite.Test> ...] [SHARDS <count>])
@@ -89,11 +100,7 @@ function(ostrel_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
                         Threads::Threads ${CMAKE_DL_LIBS})
-  if(OSTREL_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
-    # The test code itself is not optimised: it is most of what is compiled
-    # and little of what runs, and the sanitizers check it all the same.
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
+  ostrel_unoptimised_when_checked(${name})
   foreach(lib IN LISTS T_LOADS)
     string(TOUPPER ${lib} upper)
     add_dependencies(${name} ${lib})
@@ -180,6 +187,7 @@ function(ostrel_bench name)
   endif()
   add_executable(bench_${name} ${B_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+  ostrel_unoptimised_when_checked(bench_${name})
 endfunction()
 
 # ostrel_deliverable(<name> [SOURCES ...] [WHOLE <static library> ...] [LIBS ...]
