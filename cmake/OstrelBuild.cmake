@@ -224,14 +224,15 @@ function(ostrel_deliverable name)
 endfunction()
 
 # ostrel_component(<name> [DEPENDS <targets>...] [TEST_LIBS <targets>...]
-#                  [THREAD_TESTS <GoogleTest filter>])
+#                  [THREAD_TESTS <GoogleTest filter>] [OWN_PROCESS_TESTS <Suite.Test>...]
+#                  [SHARDS <count>])
 # One part of a library: a static library made of the .cpp files below the
 # folder's src/ (which also holds its private headers, included by their path
 # below src/) with its public headers in include/, and a test program made of
 # the .cpp files below tests/ (whose shared test headers sit in tests/).
 # New source and test files join without an edit here.
 function(ostrel_component name)
-  cmake_parse_arguments(C "" "THREAD_TESTS" "DEPENDS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(C "" "THREAD_TESTS;SHARDS" "DEPENDS;TEST_LIBS;OWN_PROCESS_TESTS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(sources)
@@ -245,7 +246,8 @@ function(ostrel_component name)
     target_link_libraries(${name} INTERFACE ${C_DEPENDS})
   endif()
   if(tests)
-    ostrel_test(${name}_tests SOURCES ${tests} LIBS ${name} testing ${C_TEST_LIBS} THREAD_TESTS "${C_THREAD_TESTS}")
+    ostrel_test(${name}_tests SOURCES ${tests} LIBS ${name} testing ${C_TEST_LIBS} THREAD_TESTS "${C_THREAD_TESTS}"
+                OWN_PROCESS_TESTS ${C_OWN_PROCESS_TESTS} SHARDS "${C_SHARDS}")
     target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
 endfunction()
