@@ -71,8 +71,8 @@ if(OSTREL_SANITIZE)
 endif()
 
 # ostrel_unoptimised_when_checked(<program>): in the checked build (Debug
-# with the sanitizers) a test, replay or benchmark program's own code is not
-# optimised: it is most of what is compiled and little of what runs (the
+# with the sanitizers) a test, corpus replay or benchmark program's own code
+# is not optimised: it is most of what is compiled and little of what runs (the
 # benchmarks are only built there), and the sanitizers check it all the same.
 # The libraries it runs keep their optimisation.
 function(ostrel_unoptimised_when_checked program)
@@ -162,18 +162,40 @@ endfunction()
 
 # ostrel_fuzz(<name> SOURCES ... [LIBS ...])
 # With OSTREL_FUZZ (clang) a libFuzzer program; otherwise a program that
-# replays the corpus in fuzz/<name>/corpus, registered as a test.
+# replays the corpus and the named reproducers in fuzz/<name>/regressions,
+# registered as a test. The corpus is kept as the archive
+# fuzz/<name>/fuzz_<name>_seed_corpus.zip; building the program unpacks it
+# into the build folder's corpus/ whenever the archive changes.
 function(ostrel_fuzz name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
-  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
   if(OSTREL_FUZZ)
     add_executable(fuzz_${name} ${F_SOURCES})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
   else()
     add_executable(fuzz_${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
-    target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
-    add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name} ${corpus})
+    ostrel_unoptimised_when_checked(fuzz_${name})
+  endif()
+  target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
+  set(archive ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_${name}_seed_corpus.zip)
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus)
+  set(folders "")
+  if(EXISTS ${archive})
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/corpus.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${corpus}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus}
+      COMMAND ${CMAKE_COMMAND} -E chdir ${corpus} ${CMAKE_COMMAND} -E tar xf ${archive}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${archive}
+      COMMENT "Unpacking the corpus of fuzz_${name}")
+    target_sources(fuzz_${name} PRIVATE ${stamp})
+    list(APPEND folders ${corpus})
+  endif()
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/regressions)
+    list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/regressions)
+  endif()
+  if(NOT OSTREL_FUZZ)
+    add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name} ${folders})
     set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 600)
   endif()
 endfunction()
