@@ -70,6 +70,17 @@ if(OSTREL_SANITIZE)
   endif()
 endif()
 
+# ostrel_unoptimised_when_checked(<program>): in the checked build (Debug
+# with the sanitizers) a test, corpus replay or benchmark program's own code
+# is not optimised: it is most of what is compiled and little of what runs (the
+# benchmarks are only built there), and the sanitizers check it all the same.
+# The libraries it runs keep their optimisation.
+function(ostrel_unoptimised_when_checked program)
+  if(OSTREL_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${program} PRIVATE -O0)
+  endif()
+endfunction()
+
 # ostrel_test(<name> SOURCES ... [LIBS ...] [LOADS <shared library target> ...]
 #             [THREAD_TESTS <GoogleTest filter>] [THREAD_TEST_OPTIONS <TSAN_OPTIONS>]
 #             [OWN_PROCESS_TESTS <Suite.Test> ...] [SHARDS <count>])
@@ -89,11 +100,7 @@ function(ostrel_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
                         Threads::Threads ${CMAKE_DL_LIBS})
-  if(OSTREL_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
-    # The test code itself is not optimised: it is most of what is compiled
-    # and little of what runs, and the sanitizers check it all the same.
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
+  ostrel_unoptimised_when_checked(${name})
   foreach(lib IN LISTS T_LOADS)
     string(TOUPPER ${lib} upper)
     add_dependencies(${name} ${lib})
@@ -155,18 +162,40 @@ endfunction()
 
 # ostrel_fuzz(<name> SOURCES ... [LIBS ...])
 # With OSTREL_FUZZ (clang) a libFuzzer program; otherwise a program that
-# replays the corpus in fuzz/<name>/corpus, registered as a test.
+# replays the corpus and the named reproducers in fuzz/<name>/regressions,
+# registered as a test. The corpus is kept as the archive
+# fuzz/<name>/fuzz_<name>_seed_corpus.zip; building the program unpacks it
+# into the build folder's corpus/ whenever the archive changes.
 function(ostrel_fuzz name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
-  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
   if(OSTREL_FUZZ)
     add_executable(fuzz_${name} ${F_SOURCES})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
   else()
     add_executable(fuzz_${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
-    target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
-    add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name} ${corpus})
+    ostrel_unoptimised_when_checked(fuzz_${name})
+  endif()
+  target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
+  set(archive ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_${name}_seed_corpus.zip)
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus)
+  set(folders "")
+  if(EXISTS ${archive})
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/corpus.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${corpus}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus}
+      COMMAND ${CMAKE_COMMAND} -E chdir ${corpus} ${CMAKE_COMMAND} -E tar xf ${archive}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${archive}
+      COMMENT "Unpacking the corpus of fuzz_${name}")
+    target_sources(fuzz_${name} PRIVATE ${stamp})
+    list(APPEND folders ${corpus})
+  endif()
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/regressions)
+    list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/regressions)
+  endif()
+  if(NOT OSTREL_FUZZ)
+    add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name} ${folders})
     set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 600)
   endif()
 endfunction()
@@ -180,6 +209,7 @@ function(ostrel_bench name)
   endif()
   add_executable(bench_${name} ${B_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+  ostrel_unoptimised_when_checked(bench_${name})
 endfunction()
 
 # ostrel_deliverable(<name> [SOURCES ...] [WHOLE <static library> ...] [LIBS ...]
@@ -216,14 +246,15 @@ function(ostrel_deliverable name)
 endfunction()
 
 # ostrel_component(<name> [DEPENDS <targets>...] [TEST_LIBS <targets>...]
-#                  [THREAD_TESTS <GoogleTest filter>])
+#                  [THREAD_TESTS <GoogleTest filter>] [OWN_PROCESS_TESTS <Suite.Test>...]
+#                  [SHARDS <count>])
 # One part of a library: a static library made of the .cpp files below the
 # folder's src/ (which also holds its private headers, included by their path
 # below src/) with its public headers in include/, and a test program made of
 # the .cpp files below tests/ (whose shared test headers sit in tests/).
 # New source and test files join without an edit here.
 function(ostrel_component name)
-  cmake_parse_arguments(C "" "THREAD_TESTS" "DEPENDS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(C "" "THREAD_TESTS;SHARDS" "DEPENDS;TEST_LIBS;OWN_PROCESS_TESTS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(sources)
@@ -237,7 +268,8 @@ function(ostrel_component name)
     target_link_libraries(${name} INTERFACE ${C_DEPENDS})
   endif()
   if(tests)
-    ostrel_test(${name}_tests SOURCES ${tests} LIBS ${name} testing ${C_TEST_LIBS} THREAD_TESTS "${C_THREAD_TESTS}")
+    ostrel_test(${name}_tests SOURCES ${tests} LIBS ${name} testing ${C_TEST_LIBS} THREAD_TESTS "${C_THREAD_TESTS}"
+                OWN_PROCESS_TESTS ${C_OWN_PROCESS_TESTS} SHARDS "${C_SHARDS}")
     target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
 endfunction()

@@ -1,7 +1,7 @@
-// Writes seed inputs for the ncoalink_lists fuzz target into a folder, each
-// file built by the NCOALink fixture writers and prefixed with the byte that
-// picks its kind:
-//   ncoalink_lists_seeds <corpus folder>
+// Writes the named seed inputs of the ncoalink_lists fuzz target into a
+// folder (its regressions/), each file built by the NCOALink fixture writers
+// and prefixed with the byte that picks its kind:
+//   ncoalink_lists_seeds <regressions folder>
 
 #include <cstdio>
 #include <cstring>
@@ -29,7 +29,7 @@ void WriteSeed(const std::string& folder, const char* file, const std::string& b
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: ncoalink_lists_seeds <corpus folder>\n");
+    std::fprintf(stderr, "usage: ncoalink_lists_seeds <regressions folder>\n");
     return 2;
   }
   const std::string folder = argv[1];

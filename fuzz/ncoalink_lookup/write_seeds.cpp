@@ -1,7 +1,7 @@
-// Writes seed inputs for the ncoalink_lookup fuzz target into a folder: each
-// replaceable file of the target's data set as written, prefixed with the
-// byte that picks it.
-//   ncoalink_lookup_seeds <corpus folder>
+// Writes the named seed inputs of the ncoalink_lookup fuzz target into a
+// folder (its regressions/): each replaceable file of the target's data set
+// as written, prefixed with the byte that picks it.
+//   ncoalink_lookup_seeds <regressions folder>
 
 #include <cstdio>
 #include <fstream>
@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: ncoalink_lookup_seeds <corpus folder>\n");
+    std::fprintf(stderr, "usage: ncoalink_lookup_seeds <regressions folder>\n");
     return 2;
   }
   testkit::TempDir set;

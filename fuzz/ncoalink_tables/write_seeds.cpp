@@ -1,7 +1,7 @@
-// Writes seed inputs for the ncoalink_tables fuzz target into a folder, each
-// file built by the NCOALink fixture writers and prefixed with the byte that
-// picks its kind:
-//   ncoalink_tables_seeds <corpus folder>
+// Writes the named seed inputs of the ncoalink_tables fuzz target into a
+// folder (its regressions/), each file built by the NCOALink fixture writers
+// and prefixed with the byte that picks its kind:
+//   ncoalink_tables_seeds <regressions folder>
 
 #include <cstdio>
 #include <fstream>
@@ -58,7 +58,7 @@ std::string KeyedSeed() {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <regressions folder>\n", argv[0]);
     return 2;
   }
   const std::string folder = argv[1];

@@ -11,6 +11,7 @@
 #include "addressbrowsing/BrowsingOutput.h"
 #include "addressbrowsing/FilterCriteria.h"
 #include "addressbrowsing/LocationAliasProcessor.h"
+#include "addressbrowsing/Plus4Info.h"
 #include "addressbrowsing/ZipQueryResults.h"
 #include "datafiles/Plus4Data.h"
 #include "parsing/PhoneticCodes.h"

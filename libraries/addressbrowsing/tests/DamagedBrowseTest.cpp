@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BrowseFixtures.h"
+#include "addressbrowsing/Plus4Info.h"
 #include "addressbrowsing/ZipQueryResults.h"
 #include "testing/address_cas_damage.h"
 #include "testing/environment.h"

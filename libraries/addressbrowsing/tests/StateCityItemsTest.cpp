@@ -7,6 +7,7 @@
 
 #include "addressbrowsing/FilterCriteria.h"
 #include "addressbrowsing/StateCityItems.h"
+#include "addressbrowsing/StreetInfo.h"
 #include "addressbrowsing/ZipQuery.h"
 #include "matchinglogic/MatchingInput.h"
 

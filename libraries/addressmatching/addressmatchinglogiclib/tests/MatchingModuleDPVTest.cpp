@@ -15,6 +15,7 @@
 namespace {
 
 namespace FileIDs = DataFileInfo::FileIDs;
+namespace ML = AddressMatching::MatchingLogic;
 using drilldown_fixtures::DF::CDPVQuickCheck;
 
 class MatchingModuleDPVTest : public drilldown_fixtures::DrillDownTest {
