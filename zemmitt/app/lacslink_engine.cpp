@@ -381,6 +381,7 @@ int llk_close() {
   e.hints.clear();
   e.mask = 0;
   std::memset(e.date, 0, sizeof e.date);
+  std::memset(e.footnote, 0, sizeof e.footnote);
   e.open = false;
   e.unavailable = 0;
   return 0;

@@ -65,6 +65,8 @@ static_assert(sizeof(LLK_STREET) == 46, "a cached street record is 46 bytes");
 // opened, -1 failed with the error text set. A failed open leaves the files
 // opened so far to the next open or close.
 int llk_open();
+// Closes the files and forgets what the open read and the last lookup's
+// footnote; the error text stays for the host to read.
 int llk_close();
 const char* llk_error_text();
 void llk_set_error_text(const char* text);

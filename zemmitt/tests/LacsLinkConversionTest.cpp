@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/lacslink_conversion.h"
+#include "fresh_library.h"
 #include "inquiry_test_data.h"
 #include "testing/ams_dataset.h"
 #include "testing/lacslink_files.h"
@@ -28,6 +29,8 @@ testkit::LacsLinkHashKey LlkKey(const std::string& line, std::uint64_t code,
 
 class LacsLinkConversion : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     std::vector<testkit::AmsAddressRecord> records = inquirytest::SpringfieldRecords();
     testkit::AmsAddressRecord old = inquirytest::Street("OLD", "100", "198", 1500, "", "RD");
@@ -68,14 +71,19 @@ class LacsLinkConversion : public ::testing::Test {
     llk.streets = {{"62701", "", "FARM", "RD", ""}};
     set.lacsLink = llk;
     settings_ = testkit::WriteAmsDataSet(dir_, "data", set);
+    ASSERT_EQ(Open('Y'), 0);
+  }
+  void TearDown() override { z4remove(); }
+
+  // Opens over the written set with LACSLink on ('Y') or off ('N').
+  int Open(char llkflag) {
     Z4OPEN_PARM parm = enginetest::OpenBlock(settings_);
     for (const auto& [name, folder] : settings_) {
       if (name == "LLKPATH") parm.config.llkpath = folder.c_str();
     }
-    parm.llkflag = 'Y';
-    ASSERT_EQ(z4opencfg(&parm), 0);
+    parm.llkflag = llkflag;
+    return z4opencfg(&parm);
   }
-  void TearDown() override { z4remove(); }
 
   ZIP4_PARM* Ask(const char* line) {
     parm_ = std::make_unique<ZIP4_PARM>();
@@ -129,6 +137,17 @@ TEST_F(LacsLinkConversion, AMarkedRecordCarriesTheFootnoteLI) {
   EXPECT_EQ(std::string(Ask("120 OLD RD")->footnotes).rfind("LI", 0), 0u);
   EXPECT_EQ(std::string(Ask("124 OLD RD")->footnotes).rfind("LI", 0), 0u);
   EXPECT_EQ(std::string(Ask("200 FARM RD")->footnotes).find("LI"), std::string::npos);
+}
+
+// The footnote belongs to the inquiry that set it: after a close, an open
+// without LACSLink does not report it on its answers.
+TEST_F(LacsLinkConversion, TheFootnoteLIDoesNotOutliveTheClose) {
+  ASSERT_EQ(std::string(Ask("120 OLD RD")->footnotes).rfind("LI", 0), 0u);
+  ASSERT_EQ(z4close(), 0);
+  ASSERT_EQ(Open('N'), 0);
+  const ZIP4_PARM* p = Ask("150 N MAIN ST");
+  EXPECT_EQ(p->retcc, 31);
+  EXPECT_EQ(std::string(p->footnotes).find("LI"), std::string::npos) << p->footnotes;
 }
 
 TEST_F(LacsLinkConversion, AddressesThatDoNotQualifyKeepABlankIndicator) {
