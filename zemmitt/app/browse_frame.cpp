@@ -87,6 +87,8 @@ int address_browse_step(int letter, ADDR_REC* out, const char* key) {
   return 0;
 }
 
+void address_browse_reset() { g_address_browse = AddressBrowseState{}; }
+
 int frame_data_date(char* out) {
   if (!zemmitt::engine_is_open()) return 2;
   if (out != nullptr) std::memcpy(out, engine_state().data_date, ENGINE_DATE_SIZE);

@@ -14,6 +14,9 @@ namespace zemmitt {
 // over are skipped. 2 not open, 1 no record (or no browse started), 0 the
 // record is in out.
 int address_browse_step(int letter, ADDR_REC* out, const char* key);
+// Forgets the browse, which otherwise lives for the process (it goes on
+// after a close and an open): the next 'N' or 'P' answers 1 until a 'G'.
+void address_browse_reset();
 // The data date "YYYYMMDD" into out (9 bytes). 2 not open, else 0.
 int frame_data_date(char* out);
 

@@ -26,6 +26,8 @@ void CopyCounty(const ZIP5_ENTRY& entry, CITY_REC* out) {
 
 }  // namespace
 
+void city_browse_reset() { g_city_browse = CityBrowseState{}; }
+
 int city_browse_step(int letter, const char* zip, CITY_REC* out) {
   if (engine_state().open_count < 1) return 2;
   CityBrowseState& b = g_city_browse;

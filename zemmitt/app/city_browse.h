@@ -12,5 +12,8 @@ namespace zemmitt {
 // more entries (the browse ends until the next 'G'), 2 the engine is not
 // open.
 int city_browse_step(int letter, const char* zip, CITY_REC* out);
+// Forgets the browse, as a fresh process has none: the next 'N' answers 1
+// until a 'G'.
+void city_browse_reset();
 
 }  // namespace zemmitt

@@ -12,6 +12,7 @@
 
 #include "app/config.h"
 #include "app/errors.h"
+#include "fresh_library.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
@@ -45,6 +46,20 @@ class ScopedCwd {
  private:
   std::string old_;
 };
+
+// Each test starts from, and leaves, an empty settings store, no run-time
+// switches and no recorded error.
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  enginetest::FreshLibrary fresh_;
+};
+using ConfigFile = SettingsStoreTest;
+using ConfigSearch = SettingsStoreTest;
+using Settings = SettingsStoreTest;
+using BuildPath = SettingsStoreTest;
+using RunTimeSwitches = SettingsStoreTest;
+using OpenParm = SettingsStoreTest;
+using Environment = SettingsStoreTest;
 
 TEST(ConfigTokens, TakeTheLongestTokenOfEachKind) {
   struct {
@@ -85,7 +100,7 @@ TEST(ConfigTokens, TakeTheLongestTokenOfEachKind) {
   }
 }
 
-TEST(ConfigFile, ParsesEveryRecordForm) {
+TEST_F(ConfigFile, ParsesEveryRecordForm) {
   using Settings = std::map<std::string, std::string>;
   struct {
     const char* what;
@@ -134,7 +149,7 @@ TEST(ConfigFile, ParsesEveryRecordForm) {
   }
 }
 
-TEST(ConfigFile, KnownNamesMustBeUpperCase) {
+TEST_F(ConfigFile, KnownNamesMustBeUpperCase) {
   ReadText("dpvflag=Y\nelot=/data/elot\n");
   config_add_default_keys();
   EXPECT_EQ(config_value_is("DPVFLAG", -1, "Y", -1), 0);
@@ -142,7 +157,7 @@ TEST(ConfigFile, KnownNamesMustBeUpperCase) {
   EXPECT_EQ(Get("dpvflag"), "Y");
 }
 
-TEST(ConfigFile, AnOverLongLineContinuesAsAnotherLine) {
+TEST_F(ConfigFile, AnOverLongLineContinuesAsAnotherLine) {
   const std::string text = "USER=" + std::string(CONFIG_LINE_MAX, 'x') + "\nDPVFLAG=Y\n";
   ReadText(text);
   EXPECT_EQ(Get("USER")->size(), CONFIG_LINE_MAX - 5);
@@ -150,7 +165,7 @@ TEST(ConfigFile, AnOverLongLineContinuesAsAnotherLine) {
   EXPECT_EQ(Get("DPVFLAG"), "Y");
 }
 
-TEST(ConfigFile, ANameThatDoesNotFitTheIndexIsRefusedAlone) {
+TEST_F(ConfigFile, ANameThatDoesNotFitTheIndexIsRefusedAlone) {
   clear_last_error();
   const std::string text = "A=1\n" + std::string(CONFIG_NAME_NODES_MAX + 10, 'N') + "=2\nB=3\n";
   ReadText(text);
@@ -166,7 +181,7 @@ TEST(ConfigFile, ANameThatDoesNotFitTheIndexIsRefusedAlone) {
   EXPECT_EQ(config_set("C", -1, "4", -1), 1);
 }
 
-TEST(ConfigFile, ANameThatFillsTheIndexExactlyIsKept) {
+TEST_F(ConfigFile, ANameThatFillsTheIndexExactlyIsKept) {
   // The root node and one node per character: a name of 4,095 characters
   // takes the whole index, and a later new name is refused.
   const std::string name(CONFIG_NAME_NODES_MAX - 1, 'N');
@@ -177,7 +192,7 @@ TEST(ConfigFile, ANameThatFillsTheIndexExactlyIsKept) {
   EXPECT_EQ(Get(name.c_str()), "4");
 }
 
-TEST(ConfigSearch, ReadsTheFileInTheGivenFolder) {
+TEST_F(ConfigSearch, ReadsTheFileInTheGivenFolder) {
   testkit::TempDir dir;
   dir.WriteFile("cfg/Z4CONFIG.DAT", "ADDRESS1=/data/ams\nDPVFLAG=Y\n");
   // The folder may be written with backslashes; the file name is matched
@@ -194,7 +209,7 @@ TEST(ConfigSearch, ReadsTheFileInTheGivenFolder) {
   EXPECT_EQ(config_value_is("DPVFLAG", -1, "y", -1), 1);
 }
 
-TEST(ConfigSearch, AFolderWithoutTheFileCannotBeOpened) {
+TEST_F(ConfigSearch, AFolderWithoutTheFileCannotBeOpened) {
   testkit::TempDir dir;
   config_set_folder(dir.path().c_str(), -1);
   EXPECT_EQ(config_read_file(), 0);
@@ -206,7 +221,7 @@ TEST(ConfigSearch, AFolderWithoutTheFileCannotBeOpened) {
   EXPECT_EQ(Get("USER"), "/u");
 }
 
-TEST(ConfigSearch, AnOverLongFolderIsRefusedNotCut) {
+TEST_F(ConfigSearch, AnOverLongFolderIsRefusedNotCut) {
   testkit::TempDir dir;
   dir.WriteFile("z4config.dat", "USER=/wrong\n");
   // The file is there, but its path is longer than the configuration path
@@ -218,7 +233,7 @@ TEST(ConfigSearch, AnOverLongFolderIsRefusedNotCut) {
   EXPECT_EQ(Get("USER"), std::nullopt);
 }
 
-TEST(ConfigSearch, LooksInTheCurrentDirectoryThenAlongPath) {
+TEST_F(ConfigSearch, LooksInTheCurrentDirectoryThenAlongPath) {
   testkit::TempDir dir;
   const std::string first = dir.MakeDir("first");
   const std::string second = dir.MakeDir("second");
@@ -237,7 +252,7 @@ TEST(ConfigSearch, LooksInTheCurrentDirectoryThenAlongPath) {
   EXPECT_EQ(Get("USER"), "work");
 }
 
-TEST(ConfigSearch, AnEmptyPathEntryEndsTheSearch) {
+TEST_F(ConfigSearch, AnEmptyPathEntryEndsTheSearch) {
   testkit::TempDir dir;
   const std::string first = dir.MakeDir("first");
   const std::string second = dir.MakeDir("second");
@@ -250,7 +265,7 @@ TEST(ConfigSearch, AnEmptyPathEntryEndsTheSearch) {
   EXPECT_EQ(Get("USER"), std::nullopt);
 }
 
-TEST(ConfigSearch, AFolderNamedLikeTheFileIsNotAFile) {
+TEST_F(ConfigSearch, AFolderNamedLikeTheFileIsNotAFile) {
   testkit::TempDir dir;
   dir.MakeDir("work/z4config.dat");
   const std::string work = dir.Join("work");
@@ -260,7 +275,7 @@ TEST(ConfigSearch, AFolderNamedLikeTheFileIsNotAFile) {
   EXPECT_EQ(config_state(), CONFIG_FILE_NOT_FOUND);
 }
 
-TEST(Settings, LookupsIgnoreCaseButPreferTheExactSpelling) {
+TEST_F(Settings, LookupsIgnoreCaseButPreferTheExactSpelling) {
   ReadText("ELOT=/a\nElot=/b\nDpvPath=/dpv\n");
   EXPECT_EQ(Get("ELOT"), "/a");
   EXPECT_EQ(Get("Elot"), "/b");
@@ -272,7 +287,7 @@ TEST(Settings, LookupsIgnoreCaseButPreferTheExactSpelling) {
   EXPECT_EQ(Get(nullptr), std::nullopt);
 }
 
-TEST(Settings, StoreReplaceAndFail) {
+TEST_F(Settings, StoreReplaceAndFail) {
   EXPECT_EQ(config_set("EWSPATH", -1, "/a", -1), 1);
   const char* first = config_get("EWSPATH", -1);
   EXPECT_EQ(config_set("EWSPATH", -1, "/bb/ccc", 3), 1);
@@ -292,7 +307,7 @@ TEST(Settings, StoreReplaceAndFail) {
   EXPECT_EQ(Get("OPENMETHOD"), "-12");
 }
 
-TEST(Settings, ValueComparison) {
+TEST_F(Settings, ValueComparison) {
   struct {
     std::optional<std::string> value;
     const char* text;
@@ -312,7 +327,7 @@ TEST(Settings, ValueComparison) {
   }
 }
 
-TEST(Settings, DefaultsFillTheKnownNames) {
+TEST_F(Settings, DefaultsFillTheKnownNames) {
   config_set("DPVFLAG", -1, "Y", -1);
   config_add_default_keys();
   EXPECT_EQ(config_setting_count(), 32u);
@@ -328,7 +343,7 @@ TEST(Settings, DefaultsFillTheKnownNames) {
   EXPECT_STREQ(config_file_path(), "");
 }
 
-TEST(BuildPath, JoinsFolderAndFile) {
+TEST_F(BuildPath, JoinsFolderAndFile) {
   struct {
     std::optional<std::string> folder;
     const char* file;
@@ -360,7 +375,7 @@ TEST(BuildPath, JoinsFolderAndFile) {
   EXPECT_EQ(last_error_record().iErrorCode, 0);
 }
 
-TEST(BuildPath, AnOverLongPathIsAnErrorNotAnOverflow) {
+TEST_F(BuildPath, AnOverLongPathIsAnErrorNotAnOverflow) {
   const std::string folder(40, 'f');
   config_set("ADDRESS1", -1, folder.c_str(), -1);
   char out[64];
@@ -379,7 +394,7 @@ TEST(BuildPath, AnOverLongPathIsAnErrorNotAnOverflow) {
   EXPECT_NE(std::strstr(error.strDiagnostics, "ADDRESS1"), nullptr) << error.strDiagnostics;
 }
 
-TEST(RunTimeSwitches, LoadFromTheSwitchText) {
+TEST_F(RunTimeSwitches, LoadFromTheSwitchText) {
   struct {
     const char* text;
     int length;
@@ -407,7 +422,7 @@ TEST(RunTimeSwitches, LoadFromTheSwitchText) {
   }
 }
 
-TEST(RunTimeSwitches, LoadingAddsToAndRemovesFromTheOwnSet) {
+TEST_F(RunTimeSwitches, LoadingAddsToAndRemovesFromTheOwnSet) {
   EXPECT_EQ(rtswitch_load(nullptr, "RI=G", -1), 1);
   EXPECT_EQ(rtswitch_load(nullptr, "RI=P", -1), 2);
   EXPECT_EQ(rtswitch_is_on(nullptr, 'g'), 1);
@@ -427,7 +442,7 @@ Z4OPEN_PARM BlankOpenParm() {
   return parm;
 }
 
-TEST(OpenParm, WithoutFolderOrPathsStoresOnlyTheMethod) {
+TEST_F(OpenParm, WithoutFolderOrPathsStoresOnlyTheMethod) {
   Z4OPEN_PARM parm = BlankOpenParm();
   parm.fname = "";
   parm.config.address1 = "/a";
@@ -441,7 +456,7 @@ TEST(OpenParm, WithoutFolderOrPathsStoresOnlyTheMethod) {
   EXPECT_EQ(config_store_open_parm(nullptr), 0);
 }
 
-TEST(OpenParm, AFolderIsStoredAlone) {
+TEST_F(OpenParm, AFolderIsStoredAlone) {
   Z4OPEN_PARM parm = BlankOpenParm();
   parm.fname = "  /etc/ams  ";
   parm.config.address1 = "/a";
@@ -458,7 +473,7 @@ TEST(OpenParm, AFolderIsStoredAlone) {
   EXPECT_EQ(Get("OPENMETHOD"), "1");
 }
 
-TEST(OpenParm, PathsAndFlagsBecomeSettings) {
+TEST_F(OpenParm, PathsAndFlagsBecomeSettings) {
   Z4OPEN_PARM parm = BlankOpenParm();
   CONFIG_PARM& c = parm.config;
   c.address1 = "/ams/addr";
@@ -513,7 +528,7 @@ TEST(OpenParm, PathsAndFlagsBecomeSettings) {
   EXPECT_EQ(Get("DPVTYPE"), "0");
 }
 
-TEST(Environment, ReportsTheSettings) {
+TEST_F(Environment, ReportsTheSettings) {
   ReadText(
       "ADDRESS1=/ams/addr\nADDRINDEX=C:\\AMS\\\nCDROM=D:\nCITYSTATE=/ams/city/\nSLNKPATH=/slk\n"
       "ORAPATH=/ora\nGEOLOCPATH=/geo\nDPVPATH=/dpv\nGEOLOCFLAG=Yes\nSLNKFLAG=Y\nEWSFLAG=n\nDPVFLAG=Y\n"
@@ -553,7 +568,7 @@ TEST(Environment, ReportsTheSettings) {
   EXPECT_EQ(last_error_record().iErrorCode, 0);
 }
 
-TEST(Environment, LeavesTheLibraryFolderAloneUntilItIsSet) {
+TEST_F(Environment, LeavesTheLibraryFolderAloneUntilItIsSet) {
   Z4_ENV env;
   std::memset(&env, 0, sizeof env);
   std::strcpy(env.rsvd1 + ENV_RSVD1_LIBPATH, "caller's text");
@@ -563,7 +578,7 @@ TEST(Environment, LeavesTheLibraryFolderAloneUntilItIsSet) {
   config_fill_env(nullptr);
 }
 
-TEST(Environment, AFolderTooLongForItsFieldIsRefused) {
+TEST_F(Environment, AFolderTooLongForItsFieldIsRefused) {
   const std::string fits(299, 'a');
   const std::string tooLong(300, 'b');
   config_set("ADDRESS1", -1, fits.c_str(), -1);

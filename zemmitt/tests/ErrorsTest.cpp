@@ -7,10 +7,25 @@
 #include <string>
 
 #include "app/errors.h"
+#include "fresh_library.h"
 #include "z4/z4.h"
 
 namespace zemmitt {
 namespace {
+
+// Each test starts from, and leaves, empty records; the readers of
+// sub-engine error numbers that a test installs go with it.
+class ErrorRecordsTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    set_subengine_error_reader(Z4ERR_DPV, nullptr);
+    set_subengine_error_reader(Z4ERR_SUITELINK, nullptr);
+  }
+
+  enginetest::FreshLibrary fresh_;
+};
+using ErrorRecord = ErrorRecordsTest;
+using DiagnosticRecord = ErrorRecordsTest;
 
 Z4_ERROR Fetch() {
   Z4_ERROR error;
@@ -19,7 +34,7 @@ Z4_ERROR Fetch() {
   return error;
 }
 
-TEST(ErrorRecord, RecognisesTheFileInTheDiagnostics) {
+TEST_F(ErrorRecord, RecognisesTheFileInTheDiagnostics) {
   struct {
     int code;
     int fileCode;
@@ -59,7 +74,7 @@ TEST(ErrorRecord, RecognisesTheFileInTheDiagnostics) {
   }
 }
 
-TEST(ErrorRecord, FirstErrorWinsUntilCleared) {
+TEST_F(ErrorRecord, FirstErrorWinsUntilCleared) {
   ASSERT_EQ(set_last_error(Z4ERR_OPEN, FILE_EWS_TXT, "/data/ews.txt"), 0);
   EXPECT_EQ(set_last_error(Z4ERR_READ, FILE_DPV, "other"), -2);
   Z4_ERROR error = Fetch();
@@ -73,14 +88,14 @@ TEST(ErrorRecord, FirstErrorWinsUntilCleared) {
   EXPECT_EQ(set_last_error(Z4ERR_READ, FILE_DPV, "other"), 0);
 }
 
-TEST(ErrorRecord, RefusesCodesOutsideOneToFourteen) {
+TEST_F(ErrorRecord, RefusesCodesOutsideOneToFourteen) {
   for (int code : {0, 15, -1}) {
     EXPECT_EQ(set_last_error(code, FILE_DPV, "x"), -1) << code;
     EXPECT_EQ(last_error_record().iErrorCode, 0) << code;
   }
 }
 
-TEST(ErrorRecord, AcceptsCodesWithoutAMessageOfTheirOwn) {
+TEST_F(ErrorRecord, AcceptsCodesWithoutAMessageOfTheirOwn) {
   for (int code : {5, 7, 8}) {
     clear_last_error();
     EXPECT_EQ(set_last_error(code, FILE_ZADRFLE_DAT, "x"), 0) << code;
@@ -94,7 +109,7 @@ TEST(ErrorRecord, AcceptsCodesWithoutAMessageOfTheirOwn) {
 int DpvErrorNumber() { return 105; }
 int SuiteLinkErrorNumber() { return 7; }
 
-TEST(ErrorRecord, SubengineErrorsCarryTheEngineNumber) {
+TEST_F(ErrorRecord, SubengineErrorsCarryTheEngineNumber) {
   set_subengine_error_reader(Z4ERR_DPV, DpvErrorNumber);
   ASSERT_EQ(set_last_error(Z4ERR_DPV, FILE_DPV, "DPV could not be opened"), 0);
   EXPECT_STREQ(last_error_record().strErrorMessage, "DPV Error - Check DPV Error Code: [105]");
@@ -111,7 +126,7 @@ TEST(ErrorRecord, SubengineErrorsCarryTheEngineNumber) {
   EXPECT_STREQ(last_error_record().strFileName, "AbbrStreet");
 }
 
-TEST(ErrorRecord, CutsTextsToTheirFields) {
+TEST_F(ErrorRecord, CutsTextsToTheirFields) {
   const std::string longText(400, 'q');
   ASSERT_EQ(set_last_error(Z4ERR_MEMORY, FILE_AMS_LIBRARY, longText.c_str()), 0);
   const Z4_ERROR error = Fetch();
@@ -119,14 +134,14 @@ TEST(ErrorRecord, CutsTextsToTheirFields) {
   EXPECT_STREQ(error.strErrorMessage, "Memory Error: [AMS LIBRARY]");
 }
 
-TEST(ErrorRecord, PublishesTheErrorNumber) {
+TEST_F(ErrorRecord, PublishesTheErrorNumber) {
   errno = 0;
   ASSERT_EQ(set_last_error(Z4ERR_OPEN, FILE_DPV, nullptr), 0);
   EXPECT_EQ(publish_error_number(), 0);
   EXPECT_EQ(errno, 117);
 }
 
-TEST(ErrorRecord, GetErrorAndItsTwinCopyTheWholeRecord) {
+TEST_F(ErrorRecord, GetErrorAndItsTwinCopyTheWholeRecord) {
   ASSERT_EQ(set_last_error(Z4ERR_WRITE, FILE_ZIP5FLE_DAT, "zip5"), 0);
   Z4_ERROR viaStd;
   std::memset(&viaStd, 0x5A, sizeof viaStd);
@@ -137,7 +152,7 @@ TEST(ErrorRecord, GetErrorAndItsTwinCopyTheWholeRecord) {
   EXPECT_EQ(Fetch().iErrorCode, Z4ERR_WRITE);
 }
 
-TEST(DiagnosticRecord, KeepsTheLatestValues) {
+TEST_F(DiagnosticRecord, KeepsTheLatestValues) {
   DIAGNOSTIC_BLOCK block;
   EXPECT_EQ(diagnostic_recorded(&block), 0);
 
@@ -173,7 +188,7 @@ TEST(DiagnosticRecord, KeepsTheLatestValues) {
   EXPECT_EQ(diagnostic_recorded(nullptr), 0);
 }
 
-TEST(DiagnosticRecord, NamesItsNumbers) {
+TEST_F(DiagnosticRecord, NamesItsNumbers) {
   EXPECT_STREQ(diagnostic_class_text(4), "Unable to open file.");
   EXPECT_STREQ(diagnostic_class_text(21), "Problem accessing file control table.");
   EXPECT_STREQ(diagnostic_hint_text(3), "Increase available system memory and retry.");

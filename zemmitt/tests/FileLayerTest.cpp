@@ -13,6 +13,7 @@
 #include "ams_test_files.h"
 #include "app/config.h"
 #include "app/errors.h"
+#include "fresh_library.h"
 #include "testing/ams_index.h"
 #include "testing/tempdir.h"
 
@@ -25,10 +26,19 @@ using amstest::UseFolder;
 
 std::vector<std::uint8_t> Key3(int value) { return testkit::AmsPackedDigits(static_cast<std::uint64_t>(value), 3); }
 
+// Each test starts from, and leaves, no settings and an empty diagnostic.
+class FileLayerTest : public ::testing::Test {
+ protected:
+  enginetest::FreshLibrary fresh_;
+};
+using LogicalFiles = FileLayerTest;
+using MultipartFiles = FileLayerTest;
+using RawFiles = FileLayerTest;
+
 // Keyed files under the logical name "ZIP5FLE": records "R<key>" for the
 // given keys (3-byte packed numbers), in a small-block index so that the
 // entries spread over several leaf blocks.
-class KeyedFileTest : public ::testing::Test {
+class KeyedFileTest : public FileLayerTest {
  protected:
   void Write(const std::vector<int>& keys, testkit::AmsMiddleLevel middle, int blockSize = 12 + 4 * 7) {
     testkit::AmsIndexSpec spec;
@@ -246,7 +256,7 @@ TEST_F(KeyedFileTest, ReadsAndSeeksTheDataFile) {
   EXPECT_EQ(LastDiagnostic().location, 160);
 }
 
-TEST(LogicalFiles, NamesAreCaseSensitive) {
+TEST_F(LogicalFiles, NamesAreCaseSensitive) {
   EXPECT_NE(find_logical_file("CTYSTATE"), nullptr);
   EXPECT_EQ(find_logical_file("ctystate"), nullptr);
   EXPECT_EQ(LastDiagnostic().cls, DIAG_CLASS_FILE_TABLE);
@@ -259,7 +269,7 @@ TEST(LogicalFiles, NamesAreCaseSensitive) {
   EXPECT_EQ(close_table(nullptr), 0);
 }
 
-TEST(LogicalFiles, PathsJoinTheIndexFolder) {
+TEST_F(LogicalFiles, PathsJoinTheIndexFolder) {
   const struct {
     const char* folder;
     const char* index;
@@ -286,7 +296,7 @@ TEST(LogicalFiles, PathsJoinTheIndexFolder) {
   EXPECT_EQ(LastDiagnostic().location, 294);
 }
 
-class HeaderValueTest : public ::testing::Test {
+class HeaderValueTest : public FileLayerTest {
  protected:
   void Write(int skew = 0) {
     testkit::AmsIndexSpec spec;
@@ -341,7 +351,7 @@ TEST_F(HeaderValueTest, AMissingOrShortHeaderIsReported) {
 }
 
 // The address file over three folder settings with the middle one empty.
-TEST(MultipartFiles, ReadAcrossTheBoundaryOfTwoParts) {
+TEST_F(MultipartFiles, ReadAcrossTheBoundaryOfTwoParts) {
   testkit::TempDir dir;
   UseFolder(dir, "ADDRESS1", "a1");
   config_set("ADDRESS2", -1, "", -1);
@@ -378,7 +388,7 @@ TEST(MultipartFiles, ReadAcrossTheBoundaryOfTwoParts) {
   EXPECT_EQ(table->index_state, nullptr);
 }
 
-TEST(MultipartFiles, MoreThanTwoGigabytesAreRefused) {
+TEST_F(MultipartFiles, MoreThanTwoGigabytesAreRefused) {
   testkit::TempDir dir;
   UseFolder(dir, "ADDRESS1", "a1");
   UseFolder(dir, "ADDRESS2", "a2");
@@ -396,7 +406,7 @@ TEST(MultipartFiles, MoreThanTwoGigabytesAreRefused) {
   EXPECT_EQ(table->index_state, nullptr);
 }
 
-TEST(RawFiles, AFileOpenedForWritingIsNotRead) {
+TEST_F(RawFiles, AFileOpenedForWritingIsNotRead) {
   testkit::TempDir dir;
   UseFolder(dir, "CROSSREF", "x");
   PutFile(dir, "x/zxrefdtl.dat", {1, 2, 3});

@@ -8,6 +8,7 @@
 
 #include "app/errors.h"
 #include "app/utilities/strutil.h"
+#include "fresh_library.h"
 
 namespace zemmitt {
 namespace {
@@ -74,7 +75,14 @@ TEST(BoundedCopies, NeverWriteBeyondSize) {
   EXPECT_EQ(std::string(buffer, 8), std::string("QAB\0####", 8));
 }
 
-TEST(PrintMessage, FormatsWithinTheBuffer) {
+// print_message records a text that does not fit in the library's error
+// record: each test starts from, and leaves, an empty one.
+class PrintMessage : public ::testing::Test {
+ protected:
+  enginetest::FreshLibrary fresh_;
+};
+
+TEST_F(PrintMessage, FormatsWithinTheBuffer) {
   char buffer[16];
   EXPECT_EQ(print_message(buffer, sizeof buffer, "%s-%04d", "ZIP", 42), 8);
   EXPECT_STREQ(buffer, "ZIP-0042");
@@ -82,7 +90,7 @@ TEST(PrintMessage, FormatsWithinTheBuffer) {
   EXPECT_EQ(none.iErrorCode, 0);
 }
 
-TEST(PrintMessage, AnOverLongTextIsAnErrorNotAnOverflow) {
+TEST_F(PrintMessage, AnOverLongTextIsAnErrorNotAnOverflow) {
   char buffer[12];
   std::memset(buffer, '#', sizeof buffer);
   EXPECT_EQ(print_message(buffer, 8, "%s", "ABCDEFGHIJ"), -1);
