@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "console_input.h"
 #include "testing/abs_files.h"
 #include "testing/tempdir.h"
 
@@ -241,12 +242,9 @@ TEST(AbsDefaultEngineTest, NullHandleIsTheDefaultInstanceAndDestroyClearsIt) {
 TEST(AbsInteractiveTest, AnswersKeysFromStandardInputUntilNo) {
   testkit::TempDir dir;
   const std::string folder = testkit::WriteAbsFiles(dir, "abs", AbsSampleSet());
-  const std::string input = dir.WriteFile(
-      "input.txt", folder + "\n12345d001 and a long tail dropped\nyes\n987650000\nn\n");
-  ASSERT_NE(std::freopen(input.c_str(), "r", stdin), nullptr);
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(abs_interface(nullptr, kAbsInteractiveTest, 0, 0), 0);
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string script = folder + "\n12345d001 and a long tail dropped\nyes\n987650000\nn\n";
+  const std::string out = consoletest::RunWithStandardInput(
+      script, [] { EXPECT_EQ(abs_interface(nullptr, kAbsInteractiveTest, 0, 0), 0); });
   EXPECT_NE(out.find("\nEnter database location: "), std::string::npos);
   EXPECT_NE(out.find("INPUT: 12345D001 AND\nBASE:  NORTHWEST EXPRESSWAY\nABBR:  NW EXPY\n"), std::string::npos) << out;
   EXPECT_NE(out.find("INPUT: 987650000\nBASE:  A\nABBR:  AVENUE OF THE AMERICAS\n"), std::string::npos) << out;

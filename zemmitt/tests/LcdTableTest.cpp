@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "console_input.h"
 #include "testing/dpv_tables.h"
 #include "testing/tempdir.h"
 
@@ -171,21 +172,8 @@ TEST_F(LcdTableTest, SmallOperations) {
 }
 
 TEST_F(LcdTableTest, ConsoleTestThroughAPipe) {
-  int in[2];
-  ASSERT_EQ(::pipe(in), 0);
   const std::string script = dir_.path() + "\n123450001\nyes\n1234599999999999999\nn\n";
-  ASSERT_EQ(::write(in[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
-  ::close(in[1]);
-  const int saved = ::dup(0);
-  ASSERT_EQ(::dup2(in[0], 0), 0);
-  ::close(in[0]);
-  std::clearerr(stdin);
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(Op(kLcdSelftest), 0);
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  ::dup2(saved, 0);
-  ::close(saved);
-  std::clearerr(stdin);
+  const std::string out = consoletest::RunWithStandardInput(script, [this] { EXPECT_EQ(Op(kLcdSelftest), 0); });
   EXPECT_EQ(out,
             "\n\nEnter data pathname: \nOPENED:     1\nERROR CODE: 0"
             "\n\nEnter zipcode: \n<LCD>\nKEY:  123450001\nLCD:  123450042\n</LCD>\n\n\nPerform another query: "

@@ -3,12 +3,12 @@
 // the merged path, the default engine and the console test through a
 // pipe; and the AMS data set that carries the SuiteLink files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
 #include "app/slk_engine.h"
+#include "console_input.h"
 #include "engine_test_data.h"
 #include "slk_test_data.h"
 #include "testing/ams_dataset.h"
@@ -121,20 +121,9 @@ TEST(SlkDefaultEngineTest, NullHandleIsTheDefaultEngineAndDestroyClearsIt) {
 // Runs the console test with script on standard input; answers its result
 // and the output.
 std::pair<std::intptr_t, std::string> SlkRunConsole(const std::string& script) {
-  int in[2];
-  EXPECT_EQ(::pipe(in), 0);
-  EXPECT_EQ(::write(in[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
-  ::close(in[1]);
-  const int saved = ::dup(0);
-  ::dup2(in[0], 0);
-  ::close(in[0]);
-  std::clearerr(stdin);
-  ::testing::internal::CaptureStdout();
-  const std::intptr_t result = slk_interface(nullptr, kSlkSelftest, 0, 0);
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  ::dup2(saved, 0);
-  ::close(saved);
-  std::clearerr(stdin);
+  std::intptr_t result = -1;
+  std::string out = consoletest::RunWithStandardInput(
+      script, [&result] { result = slk_interface(nullptr, kSlkSelftest, 0, 0); });
   return {result, out};
 }
 
