@@ -14,6 +14,7 @@
 
 #include "app/config.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/ams_dataset.h"
 #include "testing/lacslink_files.h"
 #include "testing/tempdir.h"
@@ -40,10 +41,24 @@ std::array<std::uint8_t, 6> LacsValues(int seed) {
 
 class LacsLinkEngineTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override {
     z4remove();
     llk_close();
     config_clear();
+  }
+  // Standard input comes back once TearDown has closed the engine's files,
+  // one of which may hold its descriptor.
+  ~LacsLinkEngineTest() override {
+    if (savedStdin_ < 0) return;
+    ::dup2(savedStdin_, 0);
+    ::close(savedStdin_);
+  }
+  // Closes standard input for the test: the next file opened gets descriptor 0.
+  void CloseStandardInput() {
+    savedStdin_ = ::dup(0);
+    ::close(0);
   }
   int OpenSet(const testkit::LacsLinkDataSet& set) {
     folder_ = testkit::WriteLacsLinkFiles(dir_, "llk" + std::to_string(++round_), set);
@@ -65,6 +80,7 @@ class LacsLinkEngineTest : public ::testing::Test {
   testkit::TempDir dir_;
   std::string folder_;
   int round_ = 0;
+  int savedStdin_ = -1;
 };
 
 TEST_F(LacsLinkEngineTest, OpensAndComparesItsDataDate) {
@@ -160,7 +176,7 @@ TEST_F(LacsLinkEngineTest, AFolderInPlaceOfAFileFailsTheOpen) {
 }
 
 TEST_F(LacsLinkEngineTest, DescriptorZeroIsAValidDescriptor) {
-  ::close(0);  // the first file opened gets descriptor 0
+  CloseStandardInput();
   ASSERT_EQ(OpenSet(LacsGroupedSet()), 0) << llk_error_text();
   std::array<std::uint8_t, 6> bytes{};
   EXPECT_TRUE(Probe("62701MAIN", bytes));
@@ -406,6 +422,8 @@ TEST_F(LacsLinkEngineTest, SmallAccessors) {
 // The engine as z4open and z4close run it.
 class LacsLinkOpenTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override {
     z4remove();
     config_clear();
