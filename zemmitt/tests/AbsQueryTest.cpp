@@ -10,6 +10,7 @@
 #include "app/abs_binding.h"
 #include "app/engine_state.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/abs_files.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
@@ -53,6 +54,8 @@ ZIP4_PARM AbsQInquiry() {
 
 class AbsQueryTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override { z4remove(); }
 
   // Opens the library over a sample data set with the abbreviated-street

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 class AddressBrowse : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   // Finance 171234 (STREET 0 to 2, 100 to 106 each) then 171235 (62702,
   // STREET 0, 100 to 104); lastFlagged marks 171234's last two records
   // not for delivery.

@@ -14,6 +14,7 @@
 #include "ams_test_files.h"
 #include "app/config.h"
 #include "app/errors.h"
+#include "fresh_library.h"
 #include "testing/ams_address.h"
 #include "testing/tempdir.h"
 
@@ -161,6 +162,8 @@ void ExpectDescribed(const ADDR_DETAIL& got, const AmsAddressRecord& want) {
 
 class AddressFileTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override { address_file_op('C', nullptr, nullptr); }
 
   testkit::AmsAddressFileStats Write(const std::vector<AmsAddressRecord>& records,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/keys.h"
+#include "fresh_library.h"
 #include "inquiry_test_data.h"
 #include "z4/z4.h"
 
@@ -28,6 +29,8 @@ std::vector<testkit::AmsAddressRecord> RecordsWithCedar() {
 
 class AddressInquiry : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     ASSERT_EQ(inquirytest::OpenOver(dir_, inquirytest::SpringfieldSet(RecordsWithCedar()), &settings_), 0);
   }

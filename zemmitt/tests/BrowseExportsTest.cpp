@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 class BrowseExports : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override { z4remove(); }
   // The sample streets (STREET 0 has 100, 102, 104, 106); 102 has its county
   // stored as text and 104 a set flag byte e, so the browse passes over both.

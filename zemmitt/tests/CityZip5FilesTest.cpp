@@ -12,6 +12,7 @@
 #include "app/config.h"
 #include "app/errors.h"
 #include "app/zip5_file.h"
+#include "fresh_library.h"
 #include "testing/ams_city.h"
 #include "testing/tempdir.h"
 
@@ -35,6 +36,8 @@ AmsCityRecord City(const std::string& state, std::uint8_t sound, const std::stri
 
 class CityStateFileTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override { city_state_file_op('C', nullptr, nullptr); }
   void Write(const std::vector<AmsCityRecord>& records, testkit::AmsIndexSpec spec = testkit::AmsCityIndexSpec()) {
     const testkit::AmsRecordFiles files = testkit::WriteAmsCityFiles(records, spec);
@@ -167,6 +170,8 @@ AmsZip5Record Zip5(std::uint32_t zip) {
 
 class Zip5FileTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override { zip5_file_op('C', nullptr, nullptr); }
   void Write(const std::vector<AmsZip5Record>& records, testkit::AmsIndexSpec spec = testkit::AmsZip5IndexSpec()) {
     const testkit::AmsRecordFiles files = testkit::WriteAmsZip5Files(records, spec);

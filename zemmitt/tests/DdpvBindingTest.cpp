@@ -15,6 +15,7 @@
 #include "app/shared_object_loader.h"
 #include "dpv_test_data.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/ams_dataset.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"
@@ -38,6 +39,8 @@ bool ModuleLoaded(const std::string& path) {
 
 class DdpvBindingTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override {
     z4remove();
     ddpv_release(nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 
@@ -30,6 +31,8 @@ testkit::AmsAddressRecord DpcRecord(std::uint8_t key, std::uint8_t type, const c
 
 class DpcLookup : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     testkit::AmsDataSet set = enginetest::SampleDataSet();
     testkit::AmsAddressRecord boxes = DpcRecord(0x10, 4, "100", "199", 100, 199);

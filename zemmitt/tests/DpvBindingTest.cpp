@@ -11,6 +11,7 @@
 #include "app/engine_state.h"
 #include "dpv_test_data.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 #include "zemmitt/zemmitt.h"
@@ -52,6 +53,8 @@ DPV_QUERY_REC Record(const Point& p) {
 
 class DpvBindingTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override { z4remove(); }
 
   // Opens the library over the sample AMS data and the DPV set, written

@@ -11,6 +11,7 @@
 
 #include "dpv_test_data.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "inquiry_test_data.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
@@ -21,6 +22,8 @@ namespace {
 
 class DpvMultipleResponse : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override { z4remove(); }
   // Opens with DPV tables holding 500 (with and without the designator APT
   // the candidates carry) in the given add-ons of 62701.

@@ -16,6 +16,7 @@
 #include "app/engine_records.h"
 #include "app/zip5_file.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/ams_dataset.h"
 #include "testing/ams_elot.h"
 #include "testing/tempdir.h"
@@ -81,6 +82,8 @@ TEST(ElotItem, RouteKeysReplaceTheLetterByADigit) {
 
 class ElotFileTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override {
     config_set("ELOTFLAG", -1, "Y", -1);
     elot_file_op('C', nullptr, nullptr);

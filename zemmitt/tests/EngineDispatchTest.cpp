@@ -17,6 +17,7 @@
 #include "app/xref_file.h"
 #include "app/zip5_file.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
 
@@ -25,6 +26,8 @@ namespace {
 
 class EngineDispatchTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   EngineDispatchTest() : request_(std::make_unique<ENGINE_REQ>()) {}
   void TearDown() override {
     xref_file_op('C', nullptr, nullptr, nullptr, nullptr);

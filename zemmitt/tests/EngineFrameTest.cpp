@@ -22,6 +22,7 @@
 #include "app/special_lists.h"
 #include "app/zip5_file.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/ams_lists.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"
@@ -35,6 +36,8 @@ using enginetest::SampleDataSet;
 
 class EngineFrameTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override { z4remove(); }
 
   // Writes the data set and returns the block that names its folders.

@@ -19,6 +19,7 @@
 #include "app/record_scan.h"
 #include "app/utilities/strutil.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
@@ -28,6 +29,8 @@ namespace {
 
 class EngineThreads : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   EngineThreads() : settings_(testkit::WriteAmsDataSet(dir_, "data", enginetest::SampleDataSet())) {}
   void TearDown() override { z4remove(); }
 

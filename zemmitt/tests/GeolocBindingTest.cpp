@@ -13,6 +13,7 @@
 
 #include "app/config.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/ams_dataset.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"
@@ -51,6 +52,8 @@ ZIP4_PARM GeolocQueryBlock() {
 
 class GeolocBindingTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override {
     z4remove();
     geoloc_shutdown(nullptr);

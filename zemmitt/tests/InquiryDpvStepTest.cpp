@@ -12,6 +12,7 @@
 #include "app/engine_state.h"
 #include "dpv_test_data.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "inquiry_test_data.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
@@ -168,6 +169,8 @@ TEST(InquiryDpvPmb, FootnotesTurnAUnitIntoAPmb) {
 // not.
 class InquiryDpvStep : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override { z4remove(); }
   int Open(char flag) {
     settings_ = testkit::WriteAmsDataSet(dir_, "data", inquirytest::SpringfieldSet());

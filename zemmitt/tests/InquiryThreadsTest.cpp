@@ -14,6 +14,7 @@
 
 #include "dpv_test_data.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "inquiry_test_data.h"
 #include "slk_test_data.h"
 #include "testing/ams_dataset.h"
@@ -31,6 +32,8 @@ using inquirytest::SetInput;
 // files) and DPV tables that hold 150 N MAIN ST alone.
 class InquiryThreads : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     std::vector<testkit::AmsAddressRecord> records = inquirytest::SpringfieldRecords();
     records.push_back(inquirytest::GroupedWithNext(inquirytest::HighRise("600", "", "", "", 1500)));

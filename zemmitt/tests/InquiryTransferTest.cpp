@@ -9,6 +9,7 @@
 #include "app/engine_state.h"
 #include "app/inquiry_transfer.h"
 #include "app/utilities/strutil.h"
+#include "fresh_library.h"
 #include "z4/z4.h"
 
 namespace zemmitt {
@@ -16,6 +17,8 @@ namespace {
 
 class InquiryTransfer : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     rtswitch_clear(nullptr);
     config_clear();

@@ -13,6 +13,7 @@
 #include "app/dpv_binding.h"
 #include "app/keys.h"
 #include "dpv_test_data.h"
+#include "fresh_library.h"
 #include "testing/tempdir.h"
 
 namespace zemmitt {
@@ -26,6 +27,8 @@ struct LacsCandidateRow {
 
 class LacsLinkCandidatesTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     std::memset(slots_, 0, sizeof slots_);
     std::memset(stack_, 0, sizeof stack_);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/sample_data.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
@@ -58,6 +59,8 @@ testkit::AmsZip5Record LlineZip(std::uint32_t zip, std::uint32_t finance, std::v
 
 class LastLineInquiry : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     testkit::AmsDataSet set = enginetest::SampleDataSet();
     std::vector<testkit::AmsCityRecord> cities = {

@@ -19,6 +19,7 @@
 #include "app/utilities/strutil.h"
 #include "app/zip5_file.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/ams_city.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
@@ -133,6 +134,8 @@ struct LastLineInput {
 
 class LastLineValidationTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     testkit::AmsDataSet set = enginetest::SampleDataSet();
     set.zips = TestZips();

@@ -13,6 +13,7 @@
 #include "app/input_alternatives.h"
 #include "app/puerto_rico_alternatives.h"
 #include "app/utilities/strutil.h"
+#include "fresh_library.h"
 #include "inquiry_test_data.h"
 
 namespace zemmitt::puerto_rico_alternatives_cases {
@@ -20,6 +21,8 @@ namespace {
 
 class PuertoRicoAlternatives : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     engine_start_request(request_.get());
     clear_input_alternatives();
@@ -183,6 +186,8 @@ namespace {
 // where N MAIN ST lies in one urbanization and ELM ST in another.
 class UrbanizationPick : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     std::vector<testkit::AmsAddressRecord> records = inquirytest::SpringfieldRecords();
     records[0].urbanization = "U00001";  // 100-198 N MAIN ST

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/match_trace.h"
+#include "fresh_library.h"
 #include "scan_test_support.h"
 
 namespace zemmitt::record_evaluation_cases {
@@ -21,6 +22,8 @@ constexpr int kNoTrace = -1;
 
 class RecordEvaluation : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override { bind_scan(data_); }
   void TearDown() override { rtswitch_clear(nullptr); }
 

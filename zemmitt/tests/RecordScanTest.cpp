@@ -22,6 +22,7 @@
 #include "app/search_patterns.h"
 #include "app/zip5_file.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "zemmitt/zemmitt.h"
 #include "scan_test_support.h"
 
@@ -62,6 +63,8 @@ AmsAddressRecord RouteRecord(const char* low, const char* high, std::uint16_t ad
 
 class RecordScan : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     testkit::AmsDataSet set = enginetest::SampleDataSet();
     set.zips[0].entries[0].facility = 'P';

@@ -19,6 +19,7 @@
 #include "app/standardize_rules.h"
 #include "app/zip5_file.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/ams_dataset.h"
 #include "testing/ams_elot.h"
 
@@ -27,6 +28,8 @@ namespace {
 
 class ResultLinesTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     testkit::AmsDataSet set = enginetest::SampleDataSet();
     set.elot = {{enginetest::kZip, {{"C001", {{0, 0, 1, 1, 5, false, 0x30 | 0x03}, {1020, 1029, 10, 20, 300, true, -1}}}}}};
@@ -80,6 +83,8 @@ TEST_F(ResultLinesTest, ElotSwitchedOffLeavesTheFields) {
 // the inquiry steps would.
 class ResultLineStepsTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     truncation_ = line_truncation();
     request_ = std::make_unique<ENGINE_REQ>();

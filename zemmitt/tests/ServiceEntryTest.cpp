@@ -11,6 +11,7 @@
 #include "app/engine_records.h"
 #include "app/zip5_file.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/ams_index.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
@@ -113,6 +114,8 @@ TEST(ServiceEntry, RangeTestOnThePublicBlock) {
 
 class ServiceEntryOpen : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     settings_ = testkit::WriteAmsDataSet(dir_, "data", enginetest::SampleDataSet());
     Z4OPEN_PARM parm = enginetest::OpenBlock(settings_);

@@ -16,6 +16,7 @@
 #include "app/slnk_binding.h"
 #include "app/subengine.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "inquiry_test_data.h"
 #include "slk_test_data.h"
 #include "testing/ams_dataset.h"
@@ -44,6 +45,8 @@ testkit::AmsDataSet SlnkBuildingSet(const char* suite_number) {
 
 class SlnkQueryTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override { z4remove(); }
 
   void Open(const char* suite_number = "0210") {

@@ -10,6 +10,7 @@
 #include "app/config.h"
 #include "app/errors.h"
 #include "app/special_lists.h"
+#include "fresh_library.h"
 #include "testing/ams_lists.h"
 #include "testing/tempdir.h"
 
@@ -22,6 +23,8 @@ using testkit::AmsOraLine;
 
 class SpecialListTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override {
     ews_file_op('C', nullptr, nullptr);
     ora_file_op('C', nullptr, nullptr, nullptr, nullptr);

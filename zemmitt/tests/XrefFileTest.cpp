@@ -16,6 +16,7 @@
 #include "app/xref_file.h"
 #include "app/zip5_file.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
 
@@ -114,6 +115,8 @@ AmsAddressRecord XrefRecord(std::uint16_t high, std::uint16_t low, int number) {
 
 class XrefFileTest : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void TearDown() override {
     xref_file_op('C', nullptr, nullptr, nullptr, nullptr);
     address_file_op('C', nullptr, nullptr);

@@ -22,6 +22,7 @@
 #include "app/xref_file.h"
 #include "app/zip5_file.h"
 #include "engine_test_data.h"
+#include "fresh_library.h"
 
 namespace written_scan {
 
@@ -62,6 +63,8 @@ inline AmsAddressRecord WrittenHighRise(const char* name, const char* number, st
 
 class WrittenScanFixture : public ::testing::Test {
  protected:
+  enginetest::FreshLibrary fresh_;
+
   void SetUp() override {
     testkit::AmsDataSet set = enginetest::SampleDataSet();
     set.addresses = Records();
