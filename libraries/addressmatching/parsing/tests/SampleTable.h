@@ -1,7 +1,7 @@
 #pragma once
 // The sample dictionary written into an Address.cas and loaded as the
-// process-wide semantic string table (each test runs in a process of its
-// own, so every test that loads it gets a fresh table).
+// process-wide semantic string table (the program drops the table after each
+// case, so every case that loads one gets a fresh table).
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "SampleTable.h"
-#include "generalcode/LoadTimeConstants.h"
 #include "parsing/AvailableTokenList.h"
 #include "parsing/ParseCandidate.h"
 #include "parsing/WordSplitting.h"
+#include "testing/fresh_word_table.h"
 
 namespace {
 
@@ -185,7 +185,7 @@ TEST(WordSplittingTest, AnotherPublishedTableIsNotAnsweredFromTheOldOnesMemory) 
   const testkit::AddressCas tables[] = {testkit::SampleAddressCas(), noStreetSuffix, testkit::SampleAddressCas()};
   for (const testkit::AddressCas& cas : tables) {
     SCOPED_TRACE(&cas - tables);
-    semanticStringTableHolder.reset();  // what the library's unload does
+    testkit::DropWordTable();  // what the library's unload does
     LoadSample(cas);
     expect(&cas == &tables[1] ? withoutSuffix : withSuffix);
   }
