@@ -24,11 +24,7 @@ SantaKeys BuildSantaKeys() {
   return keys;
 }
 
-SantaKeys Santa() {
-  if (Table() == nullptr) return BuildSantaKeys();
-  static const SantaKeys keys = BuildSantaKeys();
-  return keys;
-}
+SantaKeys Santa() { return OfPublishedTable<SantaKeys, BuildSantaKeys>(); }
 
 bool IsClass10(const CParseToken& token) { return token.HasClassBit(WordClass::Class10); }
 

@@ -44,13 +44,7 @@ PhraseKeys KeysOf(const char* phrase) {
 
 FormPhrases BuildPhrases() { return FormPhrases{KeysOf("RR"), KeysOf("HC"), KeysOf("PO BOX")}; }
 
-// Built once the table is there; before that (no words known) they are
-// built on every call.
-FormPhrases Phrases() {
-  if (Table() == nullptr) return BuildPhrases();
-  static const FormPhrases phrases = BuildPhrases();
-  return phrases;
-}
+FormPhrases Phrases() { return OfPublishedTable<FormPhrases, BuildPhrases>(); }
 
 const char* TwinOf(const std::string& text) {
   if (text == "CPR") return "CMR";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -50,6 +51,23 @@ inline bool IsAllDigitsToken(const CParseToken& token) { return platform::ascii:
 inline bool IsAllLettersToken(const CParseToken& token) { return platform::ascii::IsLetterWord(token.GetText()); }
 
 inline const CSemanticStringTable* Table() { return GetSemanticStringTable(); }
+
+// What Build makes from the words of the published table, kept by each
+// thread for the table it was made from (by its serial number): a table
+// published after another gets its own. Made on every call while no table
+// is loaded (no words known).
+template <typename T, T (*Build)()>
+T OfPublishedTable() {
+  const CSemanticStringTable* table = Table();
+  if (table == nullptr) return Build();
+  thread_local std::uint64_t builtFor = 0;
+  thread_local T built;
+  if (builtFor != table->GetSerial()) {
+    built = Build();
+    builtFor = table->GetSerial();
+  }
+  return built;
+}
 
 inline int DirectionalIdOf(const CParseToken& token) {
   const CSemanticStringTable* t = Table();

@@ -11,6 +11,7 @@
 #include "ParseSupport.h"
 #include "SampleTable.h"
 #include "parsing/TokenListProcessor.h"
+#include "testing/fresh_word_table.h"
 
 namespace {
 
@@ -430,6 +431,29 @@ TEST(FormRulesTest, PuertoRicoForms) {
       {"URB LAS FLORES", kPuertoRico, {"k1; S:URB LAS FLORES"}},
       {"X URB LAS FLORES", kPuertoRico, {"k1; P:X; S:URB LAS FLORES"}},
   });
+}
+
+TEST(FormRulesTest, ATablePublishedAfterAnotherGivesTheFormsItsOwnKeys) {
+  // The route and box phrases and the STA of an urbanization name are looked
+  // up in the table: after it goes (as at unload) and a table whose words
+  // have other ids comes, the readings take the new table's keys.
+  testkit::AddressCas shifted = testkit::SampleAddressCas();
+  shifted.strings.words.push_back("AAAA");  // every text after it moves up one id
+  const testkit::AddressCas tables[] = {testkit::SampleAddressCas(), shifted, testkit::SampleAddressCas()};
+  for (const testkit::AddressCas& cas : tables) {
+    SCOPED_TRACE(&cas - tables);
+    testkit::DropWordTable();
+    sampletable::LoadSample(cas);
+    const P::CParseCandidateList box = FormRules("POST OFFICE BOX 9");
+    ASSERT_EQ(box.Count(), 1);
+    EXPECT_EQ(box.AtRef(0).GetStreetKeyList(), P::TextToKeyList("PO BOX"));
+    const P::CParseCandidateList route = FormRules("RURAL ROUTE 3 BOX 7");
+    ASSERT_EQ(route.Count(), 1);
+    EXPECT_EQ(route.AtRef(0).GetStreetKeyList(), P::TextToKeyList("RR 3"));
+    // STA ROSA is known as SANTA ROSA is.
+    const P::CParseCandidateList urbanization = FormRules("100 CALLE SOL URB STA ROSA", kPuertoRico.Make());
+    EXPECT_NE(IndexOf(urbanization, "k1; P:100; S:CALLE SOL URB; Z:STA ROSA"), -1) << Joined(DescribeAll(urbanization));
+  }
 }
 
 }  // namespace
