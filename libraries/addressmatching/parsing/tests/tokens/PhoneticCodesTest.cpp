@@ -109,7 +109,10 @@ TEST(PhoneticCodesTest, AKeyOfFormZeroAndThePlainKeyOfItsIdKeepTheirOwnCodes) {
 TEST(PhoneticCodesTest, IdleCodesArePurgedOnALaterMiss) {
   LoadSample();
   CPhoneticCodeCache cache;
-  platform::SetManualClock(1700000000);
+  // The time of the last purge is shared by every cache of the process and
+  // an earlier cache may have set it: the hand-driven clock starts now, so
+  // that it never stands before that time.
+  platform::SetManualClock(platform::UnixTimeNow());
   cache.GetTokenCode(CParseToken("MAIN"), 0);
   cache.GetTokenCode(CParseToken("OAK"), 0);
   platform::AdvanceManualClock(30000);
