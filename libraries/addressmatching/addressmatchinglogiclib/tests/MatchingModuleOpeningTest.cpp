@@ -20,6 +20,7 @@
 #include "testing/address_cas_phonetic.h"
 #include "testing/dpv_cas.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 #include "testing/street_corpus.h"
 #include "testing/tempdir.h"
 
@@ -155,6 +156,7 @@ class MatchingModuleOpeningTest : public ::testing::Test {
     Configuration::LoadJsonConfiguration(json + "}}");
   }
 
+  testkit::FreshConfiguration configuration;
   testkit::IsolatedSystem system;
   testkit::TempDir data;
   std::string folder;
