@@ -1,8 +1,8 @@
 #pragma once
 // A browse query over a matching module opened on the street corpus's
-// Address.cas (its string table becomes the process-wide table; each test
-// runs in a process of its own), and helpers that hand the corpus's records
-// to the browse items as the readers do.
+// Address.cas (its string table becomes the process-wide table; the program
+// drops the table after each case), and helpers that hand the corpus's
+// records to the browse items as the readers do.
 
 #include <gtest/gtest.h>
 

@@ -113,24 +113,18 @@ struct ParseCase {
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.street << " typed " << c.preDir; }
 
+// A module of its own for each case: the word table goes when a case ends.
 class BrowseStreetParserTest : public ::testing::TestWithParam<ParseCase> {
  protected:
-  static void SetUpTestSuite() { data = new CorpusModule(); }
-  static void TearDownTestSuite() {
-    delete data;
-    data = nullptr;
-  }
-  static CorpusModule* data;
+  CorpusModule data;
 };
 
-CorpusModule* BrowseStreetParserTest::data = nullptr;
-
 TEST_P(BrowseStreetParserTest, SplitsDirectionalsSuffixAndName) {
-  ASSERT_TRUE(data->Loaded());
+  ASSERT_TRUE(data.Loaded());
   ML::CMatchingOutput output;
   output.PreDirectional = GetParam().preDir;
   AB::CAddressBrowserParser parser;
-  parser.Parse(GetParam().street, &data->module->GetTokenProcessor(), &output);
+  parser.Parse(GetParam().street, &data.module->GetTokenProcessor(), &output);
   EXPECT_EQ(output.PreDirectional, GetParam().wantPreDir);
   EXPECT_EQ(output.StreetName, GetParam().wantName);
   EXPECT_EQ(output.Suffix, GetParam().wantSuffix);
