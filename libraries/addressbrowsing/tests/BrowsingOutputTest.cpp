@@ -90,14 +90,11 @@ TEST(BrowsingOutputTest, ClearKeepsTheLastLineIdStateNameAndNote) {
   EXPECT_TRUE(output.City.empty());
 }
 
-// Serials come from one counter of the process, which starts at 12: a case
-// sees it where the cases before it left it.
-TEST(BrowsingOutputTest, AnswersTakeSerialsFromTwelveOnAndCopiesTakeTheirOwn) {
+TEST(BrowsingOutputTest, AnswersTakeSerialsFromTwelveAndCopiesTakeTheirOwn) {
   AB::CAddressBrowsingAnswer first;
   AB::CAddressBrowsingAnswer second;
-  const int serial = first.m_serial;
-  EXPECT_GE(serial, 12);
-  EXPECT_EQ(second.m_serial, serial + 1);
+  EXPECT_EQ(first.m_serial, 12);
+  EXPECT_EQ(second.m_serial, 13);
   first.m_matchMark = 2;
   first.m_typedPrimary = "120";
   first.m_streetLine = "120 MAIN ST";
@@ -106,7 +103,7 @@ TEST(BrowsingOutputTest, AnswersTakeSerialsFromTwelveOnAndCopiesTakeTheirOwn) {
   first.m_recordType = 5;
   first.StreetName = "MAIN";
   AB::CAddressBrowsingAnswer copy(first);
-  EXPECT_EQ(copy.m_serial, serial + 2);
+  EXPECT_EQ(copy.m_serial, 14);
   EXPECT_EQ(copy.m_matchMark, 2);
   EXPECT_EQ(copy.m_typedPrimary.str(), "120");
   EXPECT_EQ(copy.m_streetLine.str(), "120 MAIN ST");
@@ -114,7 +111,7 @@ TEST(BrowsingOutputTest, AnswersTakeSerialsFromTwelveOnAndCopiesTakeTheirOwn) {
   EXPECT_EQ(copy.m_primaryLow.str(), "100");
   EXPECT_EQ(copy.m_recordType, 5);
   EXPECT_EQ(copy.StreetName, "MAIN");
-  EXPECT_EQ(first.m_serial, serial);
+  EXPECT_EQ(first.m_serial, 12);
 }
 
 }  // namespace

@@ -36,20 +36,16 @@ class LoggedItem : public AB::CItemInfo {
   std::vector<std::string>& log_;
 };
 
-// Keys come from one counter of the process, which starts at 1: a case
-// sees it where the cases before it left it.
-TEST(ItemInfoTest, KeysCountOnAcrossItemClasses) {
+TEST(ItemInfoTest, KeysCountFromOneAcrossItemClasses) {
   AB::CZipQuery query(nullptr);
-  const int next = AB::PeekNextItemKey();
-  EXPECT_GE(next, 1);
   AB::CItemInfo first;
-  EXPECT_EQ(first.GetKey(), next);
-  EXPECT_EQ(first.GetText(query).str(), std::to_string(next));
+  EXPECT_EQ(first.GetKey(), 1);
+  EXPECT_EQ(first.GetText(query).str(), "1");
   AB::CStateInfo second("ILLINOIS", "IL", 5);
-  EXPECT_EQ(second.GetKey(), next + 1);
+  EXPECT_EQ(second.GetKey(), 2);
   // A plain item's selection is a new plain item with the next key.
-  EXPECT_EQ(first.GetSelection()->GetKey(), next + 2);
-  EXPECT_EQ(AB::PeekNextItemKey(), next + 3);
+  EXPECT_EQ(first.GetSelection()->GetKey(), 3);
+  EXPECT_EQ(AB::PeekNextItemKey(), 4);
 }
 
 TEST(ItemInfoTest, EqualityAndOrderFollowTheKeys) {
