@@ -1,13 +1,18 @@
-// The matching module of the engine's factory with its reference tables
-// loaded from generated full-size files: a delivery point's alternate
-// address and a street's short form come from the files.
+// The matching module with the engines of the engine's factory and reference
+// tables read from generated full-size files, as the loaded tables are read
+// from theirs (those are read once per process): a delivery point's
+// alternate address and a street's short form come from the files.
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "PipelineFixtures.h"
+#include "matchinglogic/MatchingEngines.h"
 #include "matchinglogic/MatchingModule.h"
-#include "testing/environment.h"
+#include "referencetables/ReferenceTableFiles.h"
 #include "testing/reference_tables.h"
+#include "testing/tempdir.h"
 
 namespace {
 
@@ -15,22 +20,25 @@ using namespace pipeline_fixtures;
 
 // Files with the alternate of 62704-2000 (151 MAIN ST) and the short form
 // OAK RD of OAK MILL RD (its suffix as the sample word table spells it in
-// full) among the generated rows, loaded by a module of the factory.
-struct LoadedFiles {
-  LoadedFiles() {
+// full) among the generated rows, and the tables read from them.
+struct ReadFiles {
+  ReadFiles() {
     testkit::reftables::ReferenceSets sets;
     sets.extraAlternates = {{62704, 2000, "151", "", "MAIN", "", "ST"}};
     sets.extraAbbreviations = {{62704, "", "OAK", "RD", "", "", "OAK MILL", "ROAD", "", "", "", ""}};
-    testkit::reftables::WriteReferenceTables(tables.path(), sets);
+    testkit::reftables::WriteReferenceTables(folder.path(), sets);
+    rows = ML::ReadReferenceTables(folder.path());
   }
-  testkit::TempDir tables;
-  testkit::ScopedEnv env{"OSTREL_REFERENCE_DIR", tables.path()};
+  testkit::TempDir folder;
+  ML::CReferenceTableRows rows;
 };
 
 TEST(ReferenceTableFilesTest, AlternatesAndShortFormsComeFromTheLoadedFiles) {
-  LoadedFiles files;
+  const ReadFiles files;
   CorpusFolder data{FlagBuildingDefaultForAlternates};
-  ML::CMatchingModule module;
+  ML::CMatchingEngines engines = ML::CreateMatchingEngines();
+  engines.referenceTables = {files.rows.abbreviations, files.rows.alternates};
+  ML::CMatchingModule module(std::move(engines));
   ASSERT_TRUE(data.Open(module));
   const struct {
     const char* what;
