@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ams_test_files.h"
@@ -28,6 +29,11 @@ using testkit::AmsElotItem;
 
 ELOT_ITEM AsItem(const AmsElotItem& a) {
   return ELOT_ITEM{a.addonLow, a.addonHigh, a.dpLow, a.dpHigh, a.sequence, a.descending ? 'D' : 'A'};
+}
+
+// The fields of an item, to compare two items without their padding.
+auto FieldsOf(const ELOT_ITEM& item) {
+  return std::make_tuple(item.addon_low, item.addon_high, item.dp_low, item.dp_high, item.sequence, item.direction);
 }
 
 // An item that exactly the flags f code after previous (1000-1005, delivery
@@ -63,8 +69,7 @@ TEST(ElotItem, EveryFlagCombinationDecodesAsWritten) {
       ASSERT_EQ(bytes[0], flags | (descending ? 0x80 : 0));
       ELOT_ITEM got{};
       EXPECT_EQ(decode_elot_item(bytes.data(), bytes.size(), AsItem(previous), &got), bytes.size());
-      const ELOT_ITEM want = AsItem(item);
-      EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
+      EXPECT_EQ(FieldsOf(got), FieldsOf(AsItem(item)));
       EXPECT_EQ(decode_elot_item(bytes.data(), bytes.size() - 1, AsItem(previous), &got), 0u);
     }
   }

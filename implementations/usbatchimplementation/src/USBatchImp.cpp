@@ -252,12 +252,16 @@ void USBatchImp::ApplyPreferences() {
   prefs.suggestionListRequested = HasOutputField(FLD_ADDRESS_SUGGESTION_LIST);
 }
 
-// The delimiters must not occur in the texts the asked outputs are built
-// with: the suggestion list's own delimiters, and the line breaks of an
-// address block composed from field input.
+// The two delimiters must differ, else no record can be split into its
+// fields. Nor may they occur in the texts the asked outputs are built with:
+// the suggestion list's own delimiters, and the line breaks of an address
+// block composed from field input.
 CGenericError USBatchImp::CheckDelimiterConflicts() {
   const ML::CMatchingPrefs& prefs = Prefs();
   const CVokraDelimRecord& records = *RecordSet();
+  if (records.GetFieldDelimiter() == records.GetRecordDelimiter()) {
+    return BatchFailed("ValidateProperties: field deliminator conflicts with record deliminator.");
+  }
   if (prefs.suggestionListRequested) {
     if (prefs.IsSuggestionListDelimiter(records.GetRecordDelimiter())) {
       return BatchFailed("ValidateProperties: record deliminator conflicts with FLD_ADDRESS_SUGGESTION_LIST.");

@@ -153,6 +153,35 @@ TEST(BatchValidationTest, EveryRuleFailsWithItsOwnMessage) {
   }
 }
 
+TEST(BatchValidationTest, TheFieldAndRecordDelimitersMustDiffer) {
+  struct Case {
+    char field;
+    char record;
+    bool refused;
+  };
+  const Case cases[] = {
+      {'|', '|', true}, {'\t', '\t', true}, {'\n', '\n', true}, {'|', '/', false}, {'\t', '\n', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("field ") + std::to_string(c.field) + ", record " + std::to_string(c.record));
+    batchtest::BatchData data;
+    ASSERT_TRUE(data.configured);
+    USBatchImp task;
+    batchtest::Configure(task, std::string("FLD_ADDRESSLINE1") + c.field + "FLD_ZIPCODE", "FLD_ZIPCODE");
+    ASSERT_FALSE(task.SetPropertyImp(175, VokraVariant(c.field)).IsError());
+    ASSERT_FALSE(task.SetPropertyImp(176, VokraVariant(c.record)).IsError());
+    const CGenericError error = task.ValidateProperties();
+    if (c.refused) {
+      EXPECT_EQ(error.type, kFailed);
+      EXPECT_EQ(error.code, platform::E_FAIL);
+      EXPECT_EQ(error.message, "ValidateProperties: field deliminator conflicts with record deliminator.");
+    } else {
+      EXPECT_FALSE(error.IsError()) << error.message;
+    }
+    EXPECT_EQ(task.IsValidated(), !c.refused);
+  }
+}
+
 TEST(BatchValidationTest, ListsThatPassTheRules) {
   struct Case {
     std::string inputs;

@@ -5,6 +5,7 @@
 #include "datafiles/ReaderErrors.h"
 #include "geodata/ZipCodeSection.h"
 #include "platform/ascii.h"
+#include "platform/byteorder.h"
 #include "platform/path.h"
 #include "platform/text.h"
 
@@ -17,9 +18,8 @@ constexpr char kGeocodeSignature[4] = {'Q', 'V', 'G', 'D'};
 constexpr std::size_t kGeocodeHeaderSize = 20;
 
 bool HeaderIsGeocode(const std::uint8_t* header) {
-  std::uint32_t version = 0;
-  std::memcpy(&version, header, sizeof version);
-  return version == kGeocodeVersion && std::memcmp(header + 4, kGeocodeSignature, sizeof kGeocodeSignature) == 0;
+  return platform::LoadU32LE(header) == kGeocodeVersion &&
+         std::memcmp(header + 4, kGeocodeSignature, sizeof kGeocodeSignature) == 0;
 }
 
 std::string OpenPath(const FileHandling::COstrelFile& file) {

@@ -1,7 +1,8 @@
 #include "geodata/GeoText.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <limits>
+#include <system_error>
 
 #include "platform/ascii.h"
 
@@ -53,8 +54,12 @@ float ParseFloatOrZero(std::string_view text) {
     const std::size_t exponentEnd = SkipDigits(text, exponent);
     if (exponentEnd > exponent) end = exponentEnd;
   }
-  const std::string number(text.substr(begin, end - begin));
-  return std::strtof(number.c_str(), nullptr);
+  // Read whatever the process locale: from_chars takes the point as the
+  // decimal mark always, but no plus sign.
+  const std::size_t from = text[begin] == '+' ? begin + 1 : begin;
+  float value = 0.0f;
+  const std::from_chars_result read = std::from_chars(text.data() + from, text.data() + end, value);
+  return read.ec == std::errc() ? value : 0.0f;
 }
 
 std::string TrimmedText(std::string_view text) {

@@ -208,6 +208,7 @@ TEST(GeoDataImpTest, OpeningChecksTheHeaderAndTheRootEntry) {
   } cases[] = {
       {"as written", [](gc::GeocodeFile&) {}, 0, ""},
       {"version 2", [](gc::GeocodeFile& f) { f.version = 2; }, eFail, ""},
+      {"version 3 in the other byte order", [](gc::GeocodeFile& f) { f.version = 0x03000000u; }, eFail, ""},
       {"signature", [](gc::GeocodeFile& f) { f.signature = "QVGX"; }, eFail, ""},
       {"placeholder root", [](gc::GeocodeFile& f) { f.rootOffset = 0xDEADBEEFu, f.rootLength = 0u; }, corrupt,
        "Geocode.cas has been corrupted."},

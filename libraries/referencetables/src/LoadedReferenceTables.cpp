@@ -6,6 +6,8 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "filehandling/PathHelpers.h"
 #include "generalcode/Logger.h"
@@ -35,12 +37,17 @@ std::optional<std::string> FileText(const std::string& path) {
   return text.str();
 }
 
-// The rows of the file, or the shipped rows when it is missing or refused.
+// The rows of the file, or the shipped rows when it is missing (its name
+// then joins missing) or refused.
 template <typename Row, typename Parse>
-std::vector<Row> LoadTable(const std::string& folder, const char* name, Parse parse, const std::vector<Row>& shipped) {
+std::vector<Row> LoadTable(const std::string& folder, const char* name, Parse parse, const std::vector<Row>& shipped,
+                           std::string& missing) {
   const std::string path = FileHandling::JoinPath(folder, name);
   const std::optional<std::string> text = FileText(path);
-  if (!text) return shipped;
+  if (!text) {
+    missing += (missing.empty() ? "" : " and ") + std::string(name);
+    return shipped;
+  }
   std::vector<Row> rows;
   CTableFileError error;
   if (parse(*text, rows, error)) return rows;
@@ -57,8 +64,15 @@ const CReferenceTableRows& Loaded() {
 }  // namespace
 
 CReferenceTableRows ReadReferenceTables(const std::string& folder) {
-  return {LoadTable(folder, kAlternatesFile, ParseDPAlternatesText, ShippedDPAlternates()),
-          LoadTable(folder, kAbbreviationsFile, ParseStreetAbbreviationsText, ShippedStreetAbbreviations())};
+  std::string missing;
+  CReferenceTableRows tables{
+      LoadTable(folder, kAlternatesFile, ParseDPAlternatesText, ShippedDPAlternates(), missing),
+      LoadTable(folder, kAbbreviationsFile, ParseStreetAbbreviationsText, ShippedStreetAbbreviations(), missing)};
+  if (!missing.empty()) {
+    OSTREL_LOG("Tolvane", Logging::LogWarn,
+               missing << " not found in the folder searched, " << folder << "; the built-in rows serve");
+  }
+  return tables;
 }
 
 namespace DPAlternates {

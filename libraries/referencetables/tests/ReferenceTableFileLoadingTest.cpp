@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "FullSizeTableFiles.h"
 #include "datatypes/AddressNumber.h"
 #include "referencetables/ReferenceTableFiles.h"
 #include "testing/environment.h"
+#include "testing/fresh_configuration.h"
 #include "testing/reference_tables.h"
 #include "testing/tempdir.h"
 
@@ -134,6 +137,36 @@ TEST(ReferenceTableFileLoadingTest, ARefusedFileLeavesTheShippedRows) {
   EXPECT_EQ(tables.alternates.size(), ML::ShippedDPAlternates().size());
   EXPECT_NE(ML::FindDPAlternate(tables.alternates, 10467, 1930), nullptr);
   EXPECT_EQ(tables.abbreviations.size(), ML::ShippedStreetAbbreviations().size()) << "no file: shipped";
+}
+
+TEST(ReferenceTableFileLoadingTest, MissingFilesAreLoggedInOneLineWithTheFolderSearched) {
+  const struct {
+    std::vector<const char*> present;
+    const char* missing;  // nullptr: no line
+  } cases[] = {
+      {{}, "DPAlternates.tsv and StreetAbbreviations.tsv"},
+      {{"DPAlternates.tsv"}, "StreetAbbreviations.tsv"},
+      {{"StreetAbbreviations.tsv"}, "DPAlternates.tsv"},
+      {{"DPAlternates.tsv", "StreetAbbreviations.tsv"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing != nullptr ? c.missing : "none missing");
+    testkit::FreshConfiguration fresh;  // so that the logger writes to the capture
+    testkit::LogCapture log{"WARN"};
+    testkit::TempDir dir;
+    for (const char* name : c.present) dir.WriteFile(name, "refused\n");
+    const ML::CReferenceTableRows tables = ML::ReadReferenceTables(dir.path());
+    EXPECT_EQ(tables.alternates.size(), ML::ShippedDPAlternates().size());
+    const std::vector<std::string> lines = log.LinesWith("not found");
+    if (c.missing == nullptr) {
+      EXPECT_TRUE(lines.empty()) << log.Text();
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u) << log.Text();
+    EXPECT_NE(lines[0].find(std::string(c.missing) + " not found in the folder searched, " + dir.path() + ";"),
+              std::string::npos)
+        << lines[0];
+  }
 }
 
 TEST(ReferenceTableFileLoadingTest, EveryBrokenRuleRefusesTheWholeAlternatesFile) {

@@ -119,8 +119,15 @@ TEST_F(MoravexHostTest, ExportsOnlyWhatHostsUse) {
   const testkit::LoadedLibrary& library = MoravexLibrary();
   EXPECT_NE(library.Symbol("CreateMoravex"), nullptr);
   EXPECT_NE(library.Symbol("CreateTolvaneSettings"), nullptr);
-  EXPECT_NE(library.Symbol("_ZTI8IMoravex"), nullptr);
-  EXPECT_NE(library.Symbol("_ZTI15IKvReverse9List"), nullptr);
+  // The run-time type information of each interface, and never its vtable,
+  // which only some builds emit: the exports are the same in every build.
+  for (const char* mangled :
+       {"8IMoravex", "15IKvReverse9List", "15IKvReverse9Info", "9IKvString", "16ITolvaneSettings"}) {
+    SCOPED_TRACE(mangled);
+    EXPECT_NE(library.Symbol((std::string("_ZTI") + mangled).c_str()), nullptr);
+    EXPECT_NE(library.Symbol((std::string("_ZTS") + mangled).c_str()), nullptr);
+    EXPECT_EQ(library.Symbol((std::string("_ZTV") + mangled).c_str()), nullptr);
+  }
   EXPECT_EQ(library.Symbol("_ZN7Logging9GetLoggerEv"), nullptr);
   EXPECT_EQ(library.Symbol("_ZN8NcoaLink16CNcoaLinkDataMgr8InstanceEv"), nullptr);
 }

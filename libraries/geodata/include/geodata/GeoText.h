@@ -13,7 +13,9 @@ namespace GeoData {
 std::int32_t ParseIntOrZero(std::string_view text);
 
 // The decimal number at the start of the text (optional sign, fraction and
-// exponent, after leading white space); 0 when there is none.
+// exponent, after leading white space), with a point as its decimal mark
+// whatever the process locale; 0 when there is none or a float cannot hold
+// it.
 float ParseFloatOrZero(std::string_view text);
 
 // The text without leading and trailing white space.

@@ -49,7 +49,8 @@ CReferenceTables LoadedReferenceTables();
 
 // Both tables as read from the files of a folder, as the loaded ones are
 // read from theirs: each the shipped rows when its file is missing or
-// refused.
+// refused. A refused file is logged with its reason; missing files are
+// logged in one line that names them and the folder.
 struct CReferenceTableRows {
   std::vector<DPAlternates::DPAltEntry> alternates;
   std::vector<CStreetAbbreviationRow> abbreviations;
