@@ -208,6 +208,84 @@ TEST(SingleHostTest, AFailedCheckLeavesNoEarlierAnswer) {
   EXPECT_FALSE(Read(single.get(), &ITolvaneSingle::GetAddressLine1).empty());  // the input stays
 }
 
+TEST(SingleHostTest, ARefusedCheckOfNewLinesHandsOutNothingOfTheEarlierAnswer) {
+  SingleHost host;
+  SingleHostData data(true);
+  auto single = host.Create(data.folder, data.logs);
+  ASSERT_NE(single, nullptr);
+  ASSERT_EQ(single->PrepareTask(), 0);
+  std::vector<const testkit::StreetCorpusAddress*> plain;
+  for (const auto& address : data.corpus.addresses) {
+    if (singlehost::IsPlainStreetAddress(address)) plain.push_back(&address);
+  }
+  ASSERT_GE(plain.size(), 2u);
+  const auto& first = *plain[0];
+  const auto& second = *plain[1];
+  single->SetAddressLine1(first.line1.c_str());
+  single->SetLastLine(first.lastLine.c_str());
+  ASSERT_GE(single->CheckAddress(), 0);
+  // The good check answers as it always has.
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetZipCode), first.zip + "-" + first.addOn);
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetCarrierRoute), first.carrierRoute);
+  EXPECT_FALSE(Read(single.get(), &ITolvaneSingle::GetCity).empty());
+  EXPECT_FALSE(Read(single.get(), &ITolvaneSingle::GetStreetName).empty());
+  EXPECT_EQ(Take(single->GetFieldValue(348)), first.zip);
+
+  single->SetAddressLine1(second.line1.c_str());
+  single->SetLastLine(second.lastLine.c_str());
+  single->CloseDatafiles();
+  EXPECT_EQ(single->CheckAddress(), kCallSequence);
+  struct Getter {
+    const char* name;
+    void (ITolvaneSingle::*get)(IKvString**);
+  };
+  const Getter getters[] = {
+      {"ZipCode", &ITolvaneSingle::GetZipCode},
+      {"City", &ITolvaneSingle::GetCity},
+      {"State", &ITolvaneSingle::GetState},
+      {"PrimaryNumber", &ITolvaneSingle::GetPrimaryNumber},
+      {"PreDirectional", &ITolvaneSingle::GetPreDirectional},
+      {"StreetName", &ITolvaneSingle::GetStreetName},
+      {"Suffix", &ITolvaneSingle::GetSuffix},
+      {"PostDirectional", &ITolvaneSingle::GetPostDirectional},
+      {"AddressLine2", &ITolvaneSingle::GetAddressLine2},
+      {"CarrierRoute", &ITolvaneSingle::GetCarrierRoute},
+      {"DeliveryPointCode", &ITolvaneSingle::GetDeliveryPointCode},
+      {"DeliveryPointBarcode", &ITolvaneSingle::GetDeliveryPointBarcode},
+      {"CountyName", &ITolvaneSingle::GetCountyName},
+      {"CountyCode", &ITolvaneSingle::GetCountyCode},
+      {"CityAbbreviated", &ITolvaneSingle::GetCityAbbreviated},
+      {"CityFullName", &ITolvaneSingle::GetCityFullName},
+      {"AddressBlock", &ITolvaneSingle::GetAddressBlock},
+      {"PrimaryAddressLine", &ITolvaneSingle::GetPrimaryAddressLine},
+      {"DeliveryAddressLine", &ITolvaneSingle::GetDeliveryAddressLine},
+      {"DPVFootnote", &ITolvaneSingle::GetDPVFootnote},
+      {"AddressCorrectionFootnote", &ITolvaneSingle::GetAddressCorrectionFootnote},
+  };
+  for (const Getter& g : getters) EXPECT_EQ(Read(single.get(), g.get), "") << g.name;
+  // The ZIP Code, add-on and matching state of the matching output are gone as well.
+  for (int id : {343, 348}) EXPECT_EQ(Take(single->GetFieldValue(id)), "") << id;
+  int code = 0;
+  single->GetErrorCode(&code);
+  EXPECT_EQ(code, -1);
+  char recordType = 'x';
+  single->GetRecordType(&recordType);
+  EXPECT_EQ(recordType, ' ');
+  bool flag = true;
+  single->GetMatchedToDefault(&flag);
+  EXPECT_FALSE(flag);
+  // The lines the host wrote for the refused check stay.
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetAddressLine1), second.line1);
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetLastLine), second.lastLine);
+
+  // Prepared again, the same lines are checked and answered.
+  ASSERT_EQ(single->PrepareTask(), 0);
+  single->SetAddressLine1(second.line1.c_str());
+  single->SetLastLine(second.lastLine.c_str());
+  ASSERT_GE(single->CheckAddress(), 0);
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetZipCode), second.zip + "-" + second.addOn);
+}
+
 TEST(SingleHostTest, EveryRequestedProductIsTriedAndAFailedOneIsSwitchedOff) {
   SingleHost host;
   SingleHostData data(false);  // no eLOT, RDI, DPV or DSF2 file

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string_view>
+#include <vector>
 
 #include "datafiles/DataFileInfo.h"
 #include "errorhandling/ComErrorRecord.h"
@@ -131,7 +132,11 @@ USSingleImp::~USSingleImp() = default;
 
 const std::string& USSingleImp::Text(SingleText field) const { return texts_[static_cast<int>(field)]; }
 
-void USSingleImp::SetText(SingleText field, std::string text) { texts_[static_cast<int>(field)] = std::move(text); }
+void USSingleImp::SetText(SingleText field, std::string text) {
+  const int index = static_cast<int>(field);
+  texts_[index] = std::move(text);
+  answerHeld_[index] = false;
+}
 
 bool USSingleImp::GetNoPrompt() const { return module_.GetOption(ML::MatchingOption::NoPrompt) != 0; }
 
@@ -326,7 +331,31 @@ void USSingleImp::EmptyResults() {
   summary_.Reset();
 }
 
+// A check that does not succeed leaves no answer of an earlier address: the
+// fields that still hold one read again what the host wrote there, and the
+// result fields, the summary and the matching output are emptied.
 CGenericError USSingleImp::CheckAddress() {
+  CGenericError error = RunCheck();
+  if (error.code < 0) ForgetAnswer();
+  return error;
+}
+
+void USSingleImp::ForgetAnswer() noexcept {
+  for (int i = 0; i < static_cast<int>(SingleText::Count); ++i) {
+    if (!answerHeld_[i]) continue;
+    texts_[i] = std::move(answerInputs_[i]);
+    answerInputs_[i].clear();
+    answerHeld_[i] = false;
+  }
+  try {
+    EmptyResults();
+    output_.Clear();
+  } catch (...) {
+    // Out of memory: the fields were already emptied at the start of the check.
+  }
+}
+
+CGenericError USSingleImp::RunCheck() {
   try {
     const CGenericError activation = ActivateComponents();
     (void)activation;  // reported through the switch and the error information
@@ -350,12 +379,25 @@ CGenericError USSingleImp::CheckAddress() {
   }
 }
 
+// The answer goes into the fields; each field it changes remembers what the
+// host had written there.
 void USSingleImp::StoreMatchResult() {
+  constexpr int kCount = static_cast<int>(SingleText::Count);
+  std::vector<std::string> before(texts_, texts_ + kCount);
+  std::vector<bool> heldBefore(answerHeld_, answerHeld_ + kCount);
   StoreAddressLines();
   StoreParsedComponents();
   StoreCodes();
   StoreGeocode();
   output_.FillResultSummary(summary_);
+  for (int i = 0; i < kCount; ++i) {
+    if (texts_[i] == before[i]) {
+      answerHeld_[i] = heldBefore[i];
+    } else {
+      if (!heldBefore[i]) answerInputs_[i] = std::move(before[i]);
+      answerHeld_[i] = true;
+    }
+  }
 }
 
 void USSingleImp::StoreAddressLines() {
@@ -498,7 +540,10 @@ int USSingleImp::BrowseAddress() {
 
 int USSingleImp::ClearFields() {
   for (int i = 0; i < static_cast<int>(SingleText::Count); ++i) {
-    if (kSingleTextCleared[i]) texts_[i].clear();
+    if (!kSingleTextCleared[i]) continue;
+    texts_[i].clear();
+    answerHeld_[i] = false;
+    answerInputs_[i].clear();
   }
   matchCodeWord = 0;
   dsfDeliveryType = 0;
@@ -584,7 +629,9 @@ std::string USSingleImp::GetFieldValue(int fieldId) const {
 void USSingleImp::SetFieldValue(int fieldId, const std::string& text) {
   if (!SingleIdIsWritable(fieldId)) return;
   const int index = SingleTextIndexOfId(fieldId);
-  if (index >= 0) texts_[index] = text;
+  if (index < 0) return;
+  texts_[index] = text;
+  answerHeld_[index] = false;
 }
 
 }  // namespace USImplementation

@@ -167,6 +167,8 @@ class USSingleImp {
   ErrorHandling::CGenericError ActivateComponents();
   void FillMatchingInput();
   void EmptyResults();
+  ErrorHandling::CGenericError RunCheck();
+  void ForgetAnswer() noexcept;
   void StoreMatchResult();
   void StoreAddressLines();
   void StoreParsedComponents();
@@ -184,6 +186,11 @@ class USSingleImp {
   bool loadDatafiles_ = true;
   int prepareResult_ = 0;
   std::string texts_[static_cast<int>(SingleText::Count)];
+  // Per field: whether it holds the answer of the last successful check
+  // (not written by the host since), and what the host had written there
+  // before the answer replaced it.
+  bool answerHeld_[static_cast<int>(SingleText::Count)] = {};
+  std::string answerInputs_[static_cast<int>(SingleText::Count)];
 };
 
 }  // namespace USImplementation
