@@ -187,12 +187,25 @@ const char* DpcInquiryKey(const ENGINE_REQ* request) {
   return request->iadl1;
 }
 
+// '0': a delivery point code is 11 characters (blanks after it aside).
+bool DpcInquiryKeyIsCode(const char* text) {
+  std::size_t length = std::strlen(text);
+  while (length > 0 && text[length - 1] == ' ') --length;
+  return length == 11;
+}
+
 // '0': the records of an 11-digit delivery point code.
 void RunDpcInquiry(ENGINE_REQ* request) {
   const EngineRecords r = engine_records();
   const std::uint8_t have = r.parsed->have;
+  const char* key = DpcInquiryKey(request);
+  if (!DpcInquiryKeyIsCode(key)) {
+    request->respn = 0;
+    request->retcc = RESULT_NOT_FOUND;
+    return;
+  }
   bool listed = false;
-  const int found = xref_dpc_lookup(DpcInquiryKey(request), candidate_slot(request, 0), &r.result->detail,
+  const int found = xref_dpc_lookup(key, candidate_slot(request, 0), &r.result->detail,
                                     g_standing.stack, &request->respn, &listed);
   if (found != 1) {
     if (!listed) request->respn = 0;

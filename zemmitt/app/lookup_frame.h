@@ -9,7 +9,8 @@ namespace zemmitt {
 
 // z4xrfinq11: the delivery point code in iadl1 through the cross-reference
 // file; the stack entries carry the code's add-on, and with a single
-// answer zipc and cris are the record's. 1 for a null block or when the
+// answer zipc and cris are the record's. A code of another length than 11
+// characters finds nothing. 1 for a null block or when the
 // engine failed, else 0.
 int frame_dpc_inquiry(ZIP4_PARM* parm);
 

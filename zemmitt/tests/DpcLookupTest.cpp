@@ -1,6 +1,7 @@
 // The records of an 11-digit delivery point code through z4xrfinq11 over a
 // written data set: PO Box ranges named through their add-ons, street and
-// high-rise ranges listed number by number, the cap of ten candidates.
+// high-rise ranges listed number by number, the cap of ten candidates,
+// codes of other lengths.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -49,7 +50,9 @@ class DpcLookup : public ::testing::Test {
     testkit::AmsAddressRecord zeros = DpcRecord(0x15, 32, "0100", "0108", 0, 4000);
     zeros.primaryText = true;
     zeros.primaryParity = 3;
-    set.addresses = {boxes, oddBoxes, evens, units, wide, zeros};
+    testkit::AmsAddressRecord low = DpcRecord(0x16, 32, "1", "99", 0, 1);
+    low.primaryParity = 3;
+    set.addresses = {boxes, oddBoxes, evens, units, wide, zeros, low};
     set.xref.clear();
     set.xrefFromAddresses = true;
     settings_ = testkit::WriteAmsDataSet(dir_, "data", set);
@@ -142,6 +145,38 @@ TEST_F(DpcLookup, TheCodeMayStandInTheCityLine) {
   ASSERT_EQ(z4xrfinq11STD(parm_.get()), 0);
   EXPECT_EQ(parm_->retcc, 31);
   EXPECT_STREQ(parm_->mpnum, "108");
+}
+
+TEST_F(DpcLookup, OnlyAnElevenCharacterCodeFindsRecords) {
+  // Add-on 0001 lists the numbers 1-99; 8 alone gives the digits 08.
+  struct LengthCase {
+    const char* code;
+    int retcc;
+    int respn;
+  };
+  const LengthCase cases[] = {
+      {"", 21, 0},
+      {"62701", 21, 0},
+      {"6270101", 21, 0},
+      {"6270100010", 21, 0},
+      {"627010001080", 21, 0},
+      {"62701000108", 31, 1},
+      {"62701000108  ", 31, 1},
+  };
+  for (const LengthCase& c : cases) {
+    SCOPED_TRACE(std::string("[") + c.code + "]");
+    ASSERT_EQ(Ask(c.code), 0);
+    EXPECT_EQ(parm_->retcc, c.retcc);
+    EXPECT_EQ(parm_->respn, c.respn);
+    if (c.respn == 1) {
+      EXPECT_STREQ(parm_->mpnum, "8");
+      EXPECT_STREQ(parm_->zipc, "62701");
+      EXPECT_STREQ(parm_->stack[0].str_name, "STREET 22");
+    } else {
+      EXPECT_STREQ(parm_->zipc, "");
+      EXPECT_STREQ(parm_->stack[0].str_name, "");
+    }
+  }
 }
 
 TEST(DpcLookupFrame, AnswersTwoWhenClosedAndOneForANullBlock) {
