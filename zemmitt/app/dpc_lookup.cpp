@@ -53,6 +53,14 @@ void dpc_digits(const CANDIDATE_REC& c, const char* number, const char* addon, c
   compute_dpbc(context.request, context.match, &c, number, number, addon, out);
 }
 
+// The value of the digits that begin text, within width bytes: a primary
+// number has up to ten, past what 32 bits hold.
+long long dpc_leading_value(const char* text, std::size_t width) {
+  long long value = 0;
+  for (std::size_t i = 0; i < width && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
 bool dpc_is_box_range(const ADDR_DETAIL& d) {
   return d.rec_type_bits == REC_PO_BOX && d.addon_low != 0 && d.addon_low != d.addon_high;
 }
@@ -75,9 +83,9 @@ int dpc_box_candidate(CANDIDATE_REC* slot, const ADDR_DETAIL& d, const DpcCode& 
   if (d.prim_low[0] == '\0') {
     bounded_copy(slot->mpnum, d.prim_high, sizeof slot->mpnum);
   } else {
-    const long high = static_cast<long>(leading_digits_value(d.prim_high, sizeof d.prim_high - 1));
-    const long box = high - (static_cast<long>(d.addon_high) - static_cast<long>(slot->resaddon));
-    print_message(slot->mpnum, sizeof slot->mpnum, "%ld", box);
+    const long long high = dpc_leading_value(d.prim_high, sizeof d.prim_high - 1);
+    const long long box = high - (static_cast<long long>(d.addon_high) - static_cast<long long>(slot->resaddon));
+    print_message(slot->mpnum, sizeof slot->mpnum, "%lld", box);
     const int parity = d.flags_b & 0x03;
     if ((parity == 1 && box % 2 == 0) || (parity == 2 && box % 2 != 0)) acceptable = false;
   }

@@ -88,7 +88,11 @@ void StoreCodeValues(ZIP4_PARM* p, const ENGINE_REQ* r, char operation) {
       if (part.negative) {
         bounded_copy_append(text, "-", part.number[0] == '0' ? part.number + 1 : part.number, sizeof text);
       } else if (part.number[0] != '\0' && strspn(part.number, "0123456789") == std::strlen(part.number)) {
-        print_message(text, sizeof text, "%0*d", part.width, static_cast<int>(leading_digits_value(part.number, 10)));
+        unsigned long long value = 0;  // a primary number has up to 10 digits
+        for (std::size_t i = 0; i < 10 && part.number[i] != '\0'; ++i) {
+          value = value * 10 + static_cast<unsigned>(part.number[i] - '0');
+        }
+        print_message(text, sizeof text, "%0*llu", part.width, value);
       } else {
         bounded_copy(text, part.number, sizeof text);
       }

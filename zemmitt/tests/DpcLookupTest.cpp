@@ -1,7 +1,7 @@
 // The records of an 11-digit delivery point code through z4xrfinq11 over a
 // written data set: PO Box ranges named through their add-ons, street and
 // high-rise ranges listed number by number, the cap of ten candidates,
-// codes of other lengths.
+// codes of other lengths and ten-digit box numbers.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -52,7 +52,9 @@ class DpcLookup : public ::testing::Test {
     zeros.primaryParity = 3;
     testkit::AmsAddressRecord low = DpcRecord(0x16, 32, "1", "99", 0, 1);
     low.primaryParity = 3;
-    set.addresses = {boxes, oddBoxes, evens, units, wide, zeros, low};
+    testkit::AmsAddressRecord signedEdge = DpcRecord(0x17, 4, "2147483640", "2147483649", 5000, 5009);
+    testkit::AmsAddressRecord tenDigits = DpcRecord(0x18, 4, "9999999990", "9999999999", 5010, 5019);
+    set.addresses = {boxes, oddBoxes, evens, units, wide, zeros, low, signedEdge, tenDigits};
     set.xref.clear();
     set.xrefFromAddresses = true;
     settings_ = testkit::WriteAmsDataSet(dir_, "data", set);
@@ -176,6 +178,31 @@ TEST_F(DpcLookup, OnlyAnElevenCharacterCodeFindsRecords) {
       EXPECT_STREQ(parm_->zipc, "");
       EXPECT_STREQ(parm_->stack[0].str_name, "");
     }
+  }
+}
+
+TEST_F(DpcLookup, TenDigitPrimaryNumbersKeepTheirValueInTheStack) {
+  // Boxes named through their add-ons: 5007 and 5008 are the boxes on
+  // either side of 2^31, 5019 the highest ten-digit box; box 150 is short.
+  struct NumberCase {
+    const char* code;
+    const char* primary;
+    const char* mpnum;
+  };
+  const NumberCase cases[] = {
+      {"62701500747", "2147483647", "2147483647"},
+      {"62701500848", "2147483648", "2147483648"},
+      {"62701501999", "9999999999", "9999999999"},
+      {"62701015050", "0000000150", "150"},
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    ASSERT_EQ(Ask(c.code), 0);
+    EXPECT_EQ(parm_->retcc, 31);
+    ASSERT_EQ(parm_->respn, 1);
+    EXPECT_STREQ(parm_->mpnum, c.mpnum);
+    EXPECT_STREQ(parm_->stack[0].prim_low, c.primary);
+    EXPECT_STREQ(parm_->stack[0].prim_high, c.primary);
   }
 }
 
