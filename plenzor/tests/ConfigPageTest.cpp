@@ -323,10 +323,10 @@ TEST(ConfigPageTest, TheAboutBoxShowsTheModulesVersion) {
   SetModalDialogHandler(nullptr);
   EXPECT_EQ(seen.caption, "About Jevra Software Printer Property Sheet");
   EXPECT_EQ(seen.description, "Jevra Software Printer Property Sheet");
-#ifdef NDEBUG
-  EXPECT_EQ(seen.version, "Version 1.0.0.0");
-#else
+#ifdef PLENZOR_DEBUG_BUILD
   EXPECT_EQ(seen.version, "Version 1.0.0.0 (Debug)");
+#else
+  EXPECT_EQ(seen.version, "Version 1.0.0.0");
 #endif
   EXPECT_EQ(seen.icon, kMainIconId);
   // Centred over the page (488 x 552 pixels), the box being 488 x 112.

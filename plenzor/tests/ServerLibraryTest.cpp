@@ -103,10 +103,10 @@ TEST(ServerLibraryLifetimeTest, TheVersionRecordDescribesTheClassAndTheBuild) {
   ASSERT_TRUE(platform::VerQueryValue(block.data(), "\\", &value, &length));
   platform::VS_FIXEDFILEINFO fixed;
   std::memcpy(&fixed, value, sizeof(fixed));
-#ifdef NDEBUG
-  EXPECT_EQ(fixed.dwFileFlags & platform::VS_FF_DEBUG, 0u);
-#else
+#ifdef PLENZOR_DEBUG_BUILD
   EXPECT_EQ(fixed.dwFileFlags & platform::VS_FF_DEBUG, platform::VS_FF_DEBUG);
+#else
+  EXPECT_EQ(fixed.dwFileFlags & platform::VS_FF_DEBUG, 0u);
 #endif
   EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
 }
