@@ -143,9 +143,18 @@ TEST(TaskStatisticsTest, ListsHaveTheirItemsInOrder) {
             "\"7\",\"2\",\"2\",\"0\",\"0\",\"0\",\"0\",\"2\",\"2\",\"0\",\"0\",\"0\",\"0\","
             "\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"2\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"");
 
-  // A reset keeps only the list processor; times after 2038 keep their low 32 bits.
+  // A reset keeps only the list processor and the release dates; times after
+  // 2038 keep their low 32 bits.
+  s.addressDate = 1715731200;
+  s.dpvDate = 1716163200;
+  s.lacsLinkDate = 1715990400;
+  s.suiteLinkDate = 1388361600;
   platform::SetManualClock(0x80000005LL);
   ResetTaskTimes(s);
+  EXPECT_EQ(s.addressDate, 1715731200);
+  EXPECT_EQ(s.dpvDate, 1716163200);
+  EXPECT_EQ(s.lacsLinkDate, 1715990400);
+  EXPECT_EQ(s.suiteLinkDate, 1388361600);
   EXPECT_EQ(s.GetCounter(102), 0);
   EXPECT_EQ(s.runValue, 0);
   EXPECT_EQ(s.stopTime, 0);

@@ -365,31 +365,43 @@ CGenericError USBatchImp::StartNameParser() {
   return CGenericError();
 }
 
-// The address data's release date in the statistics. The address date must
-// be readable; of the product dates read the first failed read is the result.
-// LACSLink and SuiteLink dates are read only while their engines are there.
+// The release dates of the data in the statistics. The address date must
+// be readable; of the product dates read the first failed read is the
+// result, and a product's slot takes its date only when its read succeeded
+// (a head without a release date leaves it as it was). LACSLink and
+// SuiteLink dates are read only while their engines are there.
 CGenericError USBatchImp::RecordDataDates() {
   namespace Ids = DataFileInfo::FileIDs;
-  AddressMatching::DataFiles::CDataFileDate date;
+  using AddressMatching::DataFiles::CDataFileDate;
+  CTaskStatistics& statistics = MutableStatistics();
+  CDataFileDate date;
   (void)DataFileInfo::GetDataFileReleaseDate(Ids::AddressFile, date);
-  MutableStatistics().runValue = date.ToTime();
+  statistics.addressDate = date.ToTime();
+  statistics.runValue = statistics.addressDate;
   const ML::CMatchingPrefs& prefs = Prefs();
   struct Read {
     bool on;
     DataFileInfo::ComponentID file;
+    std::int64_t CTaskStatistics::*slot;
   };
   const Read reads[] = {
-      {prefs.dpvEnabled, Ids::Dpv},
-      {prefs.dsf2Enabled, Ids::Dsf2},
-      {prefs.lacsLinkEnabled && module_.IsComponentLoaded(Ids::LacsLink), Ids::LacsLink},
-      {prefs.suiteLinkEnabled && module_.IsComponentLoaded(Ids::SuiteLink), Ids::SuiteLink},
+      {prefs.dpvEnabled, Ids::Dpv, &CTaskStatistics::dpvDate},
+      {prefs.dsf2Enabled, Ids::Dsf2, &CTaskStatistics::dpvDate},
+      {prefs.lacsLinkEnabled && module_.IsComponentLoaded(Ids::LacsLink), Ids::LacsLink,
+       &CTaskStatistics::lacsLinkDate},
+      {prefs.suiteLinkEnabled && module_.IsComponentLoaded(Ids::SuiteLink), Ids::SuiteLink,
+       &CTaskStatistics::suiteLinkDate},
   };
   CGenericError first;
   for (const Read& read : reads) {
     if (!read.on) continue;
-    AddressMatching::DataFiles::CDataFileDate release;
+    CDataFileDate release;
     const CGenericError error = DataFileInfo::GetDataFileReleaseDate(read.file, release);
-    if (error.IsError() && !first.IsError()) first = error;
+    if (error.IsError()) {
+      if (!first.IsError()) first = error;
+      continue;
+    }
+    if (release != CDataFileDate()) statistics.*(read.slot) = release.ToTime();
   }
   return first;
 }

@@ -2,15 +2,23 @@
 // task, with the message and codes each failure reports.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "BatchTaskTestSupport.h"
+#include "datafiles/DataFileHeader.h"
 #include "datafiles/DataFileInfo.h"
 #include "errorhandling/ResultCodes.h"
 #include "platform/errors.h"
+#include "tasksupport/TaskStatistics.h"
+#include "testing/datafile.h"
+#include "testing/dpv_cas.h"
+#include "testing/sample_data_set.h"
+#include "testing/street_corpus.h"
+#include "testing/suitelink_cas.h"
 
 namespace {
 
@@ -283,6 +291,59 @@ TEST(BatchValidationTest, AnUnreadableDataDateFailsTheValidation) {
     if (c.badAddressDate) {
       EXPECT_EQ(error.message, "An unknown exception occurred in ValidateProperties.");
     }
+  }
+}
+
+// Validation records the release dates of the data in the statistics: the
+// address data's, and those of the products in use: DPV (DSF2 in its place
+// when that is used), LACSLink and SuiteLink. A head without a release date
+// leaves its slot as it was.
+TEST(BatchValidationTest, ValidationRecordsTheReleaseDatesOfTheData) {
+  using AddressMatching::DataFiles::CDataFileDate;
+  auto time = [](int year, int month, int day) { return CDataFileDate{day, month, year}.ToTime(); };
+  struct Case {
+    const char* name;
+    bool useDsf;
+    testkit::PackedDate dpvRelease;
+    std::int64_t dpvDate;
+  };
+  const Case cases[] = {
+      {"DPV", false, {2024, 5, 20}, time(2024, 5, 20)},
+      {"DSF2 in place of DPV", true, {2024, 5, 20}, time(2024, 5, 22)},
+      {"a DPV head without a release date", false, {0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    batchtest::BatchData data;
+    ASSERT_TRUE(data.configured);
+    testkit::DpvCas dpv = testkit::BuildStreetCorpusDpv(data.corpus);
+    dpv.headVersion = 4;
+    dpv.releaseDate = c.dpvRelease;
+    data.dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(dpv).bytes);
+    dpv.kind = "SDSF";
+    dpv.releaseDate = {2024, 5, 22};
+    data.dir.WriteFile("data/DSF.cas", testkit::WriteDpvCas(dpv).bytes);
+    testkit::StreetCorpus lacsLinkCorpus = data.corpus;
+    lacsLinkCorpus.cas.releaseDate = {2024, 5, 18};
+    data.dir.WriteFile("data/LACSLink.cas", testkit::SampleLacsLinkCas(lacsLinkCorpus));
+    testkit::SuiteLinkCas suiteLink = testkit::SampleSuiteLinkCas();
+    suiteLink.releaseDate = {2013, 12, 30};
+    data.dir.WriteFile("data/SuiteLink.cas", testkit::WriteSuiteLinkCas(suiteLink).bytes);
+
+    USBatchImp task;
+    batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE", "FLD_ZIPCODE");
+    ASSERT_FALSE(task.SetPropertyImp(7183, VokraVariant(c.useDsf)).IsError());
+    const CGenericError error = task.ValidateProperties();
+    ASSERT_FALSE(error.IsError()) << error.message;
+    const USImplementation::CTaskStatistics& statistics = task.Statistics();
+    EXPECT_EQ(statistics.addressDate, time(2024, 5, 15));
+    EXPECT_EQ(statistics.runValue, statistics.addressDate);
+    EXPECT_EQ(statistics.dpvDate, c.dpvDate);
+    EXPECT_EQ(statistics.lacsLinkDate, time(2024, 5, 18));
+    EXPECT_EQ(statistics.suiteLinkDate, time(2013, 12, 30));
+    // The dates outlive the reset of the statistics at the end of the task.
+    EXPECT_FALSE(task.EndTask().IsError());
+    EXPECT_EQ(task.Statistics().lacsLinkDate, time(2024, 5, 18));
   }
 }
 

@@ -47,7 +47,7 @@ WrittenDpvCas WriteDpvCas(const DpvCas& d) {
   ByteWriter w;
 
   FileHead head;
-  head.version = 1;
+  head.version = d.headVersion;
   head.kind = d.kind;
   head.dataDate = {static_cast<std::uint16_t>(d.year), static_cast<std::uint8_t>(d.month),
                    static_cast<std::uint8_t>(d.day)};

@@ -54,6 +54,12 @@ class CTaskStatistics {
   std::int32_t statistic159 = 0;    // set by the task
   std::int32_t statistic160 = 0;
   std::int32_t statistic163 = 0;
+  // Release dates of the data a validation found, as ToTime of the data
+  // file's release date; 0 until recorded. A reset keeps them.
+  std::int64_t addressDate = 0;
+  std::int64_t dpvDate = 0;  // DPV, or DSF2 when that is used
+  std::int64_t lacsLinkDate = 0;
+  std::int64_t suiteLinkDate = 0;
 
  private:
   friend void ResetTaskTimes(CTaskStatistics& statistics);
@@ -64,7 +70,8 @@ class CTaskStatistics {
 };
 
 // Start time now, stop time and run value 0, every counter 0, version text
-// "1.0.0", list name and mailer address emptied (the list processor stays).
+// "1.0.0", list name and mailer address emptied (the list processor and the
+// release dates stay).
 void ResetTaskTimes(CTaskStatistics& statistics);
 
 // The release code of the installed address data and the recoding mode of a

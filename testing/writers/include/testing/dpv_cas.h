@@ -41,6 +41,9 @@ struct DpvCas {
   // The data date (header block and head) and the head's release date.
   std::uint32_t year = 2024, month = 5, day = 1;
   PackedDate releaseDate{2024, 5, 15};
+  // The head's version word: readers of the common head take a version-1
+  // head for one without a release date.
+  std::int32_t headVersion = 1;
   std::vector<DpvRecord> records;
   // ZIP Codes listed in the index without records of their own.
   std::vector<std::uint32_t> emptyZips;
