@@ -147,7 +147,6 @@ CGenericError LoadCoderStartTree(const CString& fileName, HuffmanStartTree& tree
 }  // namespace
 
 CString GetPropertyDefault(std::int32_t id) {
-  if (id == TaskPropertyId::InstanceValue7222) return "0";
   const TaskPropertyRow* row = FindTaskPropertyRow(id);
   return row != nullptr ? CString(row->defaultText) : CString();
 }

@@ -98,6 +98,18 @@ TEST(TaskPropertyTableTest, RowsAreFoundById) {
   }
 }
 
+// A default is the table's: the row's text, and empty for an id without a
+// row, the in-memory ids 6859 and 7222 among them.
+TEST(TaskPropertyTableTest, DefaultsAreTheTablesOwn) {
+  for (std::size_t i = 0; i < TaskPropertyRowCount(); ++i) {
+    const TaskPropertyRow& row = *FindTaskPropertyRow(TaskPropertyRows()[i].id);
+    EXPECT_EQ(USImplementation::GetPropertyDefault(row.id), CString(row.defaultText)) << row.id;
+  }
+  for (std::int32_t id : {100, 654, 6859, 7222, 0, -1}) {
+    EXPECT_EQ(USImplementation::GetPropertyDefault(id), CString()) << id;
+  }
+}
+
 TEST(TaskPropertyTableTest, SectionIsChosenById) {
   const CString current = "My Template";
   const CString mailer = "M7";

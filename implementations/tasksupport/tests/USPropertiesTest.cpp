@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +12,7 @@
 #include <vector>
 
 #include "errorhandling/ResultCodes.h"
+#include "filehandling/OstrelFile.h"
 #include "filehandling/PathHelpers.h"
 #include "generalcode/ConfigAccess.h"
 #include "generalcode/ConfigJSON.h"
@@ -17,6 +23,7 @@
 #include "tasksupport/USProperties.h"
 #include "testing/environment.h"
 #include "testing/fresh_configuration.h"
+#include "testing/tempdir.h"
 
 namespace {
 
@@ -97,11 +104,12 @@ TEST_P(StoreTest, NewStoreHasItsDefaults) {
   EXPECT_EQ(Get(store, 150), "Vokra.INI");
   EXPECT_EQ(Get(store, 813), "0");
   EXPECT_EQ(Get(store, 303), "-1");
-  EXPECT_EQ(Get(store, 7222), "0");
+  // The in-memory ids without a row in the table start empty.
+  EXPECT_EQ(Get(store, 7222), "");
   EXPECT_EQ(Get(store, 6859), "");
   EXPECT_EQ(Get(store, 175), "\t");
   EXPECT_EQ(Get(store, 654), "0");
-  EXPECT_EQ(USImplementation::GetPropertyDefault(7222), "0");
+  EXPECT_EQ(USImplementation::GetPropertyDefault(7222), "");
   EXPECT_EQ(USImplementation::GetPropertyDefault(100), "");
   store.Reset();
   EXPECT_EQ(Get(store, 151), "Generic Template");
@@ -465,6 +473,74 @@ TEST_P(StoreTest, VariantsAreStoredAsTheirText) {
   auto store = NewStore();
   EXPECT_EQ(store->SetPropertyFromVariantCode(283, VokraVariant(2.5)), 0);
   EXPECT_EQ(Fresh(283), "2.500000");
+}
+
+// Data files are little-endian, and the field goes out as the member lies
+// in memory.
+static_assert(std::endian::native == std::endian::little);
+
+TEST(WriteTwoByteFieldTest, WritesTwoBytesLowByteFirst) {
+  struct Case {
+    std::uint16_t member;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {0x0000, std::string("\x00\x00", 2)}, {0x0001, std::string("\x01\x00", 2)},
+      {0x00FF, std::string("\xFF\x00", 2)}, {0x0100, std::string("\x00\x01", 2)},
+      {0x1234, std::string("\x34\x12", 2)}, {0x7FFF, std::string("\xFF\x7F", 2)},
+      {0x8000, std::string("\x00\x80", 2)}, {0xFFFF, std::string("\xFF\xFF", 2)},
+  };
+  testkit::TempDir dir;
+  const std::string path = dir.Join("fields.bin");
+  std::string expected;
+  {
+    FileHandling::COstrelFile file;
+    ASSERT_FALSE(file.OpenPath(path, FileHandling::CFileAccess{true, true, true, true}).IsError());
+    for (const Case& c : cases) {
+      USImplementation::WriteTwoByteField(file, c.member);
+      expected += c.bytes;
+      EXPECT_EQ(file.GetPosition(), expected.size()) << c.member;
+    }
+    // Signed members at their limits go out the same way.
+    for (std::int16_t member : {std::int16_t{-1}, std::numeric_limits<std::int16_t>::min(),
+                                std::numeric_limits<std::int16_t>::max()}) {
+      USImplementation::WriteTwoByteField(file, member);
+    }
+    expected += std::string("\xFF\xFF\x00\x80\xFF\x7F", 6);
+  }
+  EXPECT_EQ(testkit::ReadFile(path), expected);
+}
+
+// A stream with room for a few bytes that answers how many it took.
+class BoundedStream {
+ public:
+  explicit BoundedStream(std::size_t room) : room_(room) {}
+  std::size_t Write(const void* data, std::size_t width) {
+    lastData = data;
+    lastWidth = width;
+    const std::size_t taken = std::min(width, room_ - bytes.size());
+    bytes.append(static_cast<const char*>(data), taken);
+    return taken;
+  }
+  std::string bytes;
+  const void* lastData = nullptr;
+  std::size_t lastWidth = 0;
+
+ private:
+  std::size_t room_;
+};
+
+TEST(WriteTwoByteFieldTest, HandsTheMemberToTheStreamAndAnswersItsResult) {
+  BoundedStream stream(3);
+  const std::uint16_t first = 0xBEEF;
+  const std::uint16_t second = 0x0102;
+  EXPECT_EQ(USImplementation::WriteTwoByteField(stream, first), 2u);
+  EXPECT_EQ(stream.lastData, &first);
+  EXPECT_EQ(stream.lastWidth, 2u);
+  EXPECT_EQ(USImplementation::WriteTwoByteField(stream, second), 1u);
+  EXPECT_EQ(stream.lastData, &second);
+  EXPECT_EQ(USImplementation::WriteTwoByteField(stream, second), 0u);
+  EXPECT_EQ(stream.bytes, "\xEF\xBE\x02");
 }
 
 // The settings file itself: switching it and carrying sections over.

@@ -113,7 +113,7 @@ constexpr std::int32_t Reserved621 = 621;
 constexpr std::int32_t Reserved622 = 622;
 // The report-selection flag, kept in memory.
 constexpr std::int32_t ReportSelection = 654;
-// Kept in memory only.
+// Kept in memory only; without a row in the table they start empty.
 constexpr std::int32_t InstanceValue6859 = 6859;
 constexpr std::int32_t InstanceValue7222 = 7222;
 // Setting it moves the store to a new settings file, taking two sections along.

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "errorhandling/GenericError.h"
@@ -134,8 +135,8 @@ class CUSProperties {
   char pathDelimiter_ = '\t';
 };
 
-// The default text of a property: "0" for 7222, the table's default for an id
-// with a row, otherwise empty.
+// The default text of a property: the table's default for an id with a row,
+// otherwise empty.
 platform::CString GetPropertyDefault(std::int32_t id);
 
 // The settings section and key of the start tree that protected values are
@@ -163,5 +164,14 @@ platform::CString JoinMapValues(Configuration::SectionMap::const_iterator first,
 void SplitAtByte(const char* first, const char* last, char separator, std::vector<platform::CString>& out);
 // The value as text; a variant without a value raises std::bad_variant_access.
 platform::CString FormatVariantAsCString(const VokraVariant& value);
+
+// The two-byte field of a record's serialisation: hands the member (its bytes
+// as they lie in memory) and the width 2 to the stream's Write and returns
+// whatever that answers.
+template <typename Stream, typename Member>
+  requires(sizeof(Member) == 2 && std::is_trivially_copyable_v<Member>)
+decltype(auto) WriteTwoByteField(Stream& stream, const Member& member) {
+  return stream.Write(&member, 2);
+}
 
 }  // namespace USImplementation
