@@ -8,14 +8,18 @@
 //
 // An address is its lines separated by '|' ("151 MAIN ST|SPRINGFIELD IL
 // 62704"); without addresses on the command line they are read from
-// standard input, one per line. DIR (default "address_check_data") receives
-// the sample data set on the first run and the log files; DPV is used when
-// it holds DPV.cas. --samples N prints N addresses of the sample set.
+// standard input, one per line. DIR (default "address_check_data", relative
+// to the working folder or full) receives the log files and, when it is new
+// or empty, the sample data set; a folder of the user's is used with the
+// files it holds and nothing is written over them. DPV is used when it holds
+// DPV.cas. --samples N prints N addresses of the sample set.
 //
 // --batch runs the delimited records of IN through the batch object in
 // blocks of the capacity (default 1000) and writes the output records to
 // OUT. LIST is field names separated by commas; the delimiters are one
-// character, "tab", "lf", "cr" or a byte value (defaults: tab and lf).
+// character, "tab", "lf", "cr" or a byte value (defaults: tab and lf). A
+// refused record is named on standard error by its line, the others are
+// written, and the exit status is then 1.
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -31,6 +35,7 @@
 #include <vector>
 
 #include "batch_mode.h"
+#include "sample_folder.h"
 #include "testing/sample_data_set.h"
 #include "tolvane/ITolvaneSingle.h"
 
@@ -119,21 +124,18 @@ bool ParseOptions(int argc, char** argv, CheckOptions& options) {
   return !options.batch || options.addresses.empty();
 }
 
-// Writes the sample data set unless the folder already holds Address.cas.
-// The files of the sample set; a folder written by an older build may lack
-// some of them, and a batch refuses to start without them.
-bool SampleDataComplete(const std::string& folder) {
-  for (const char* name : {"Address.cas", "DPV.cas", "SuiteLink.cas", "LACSLink.cas"}) {
-    if (!FileExists(folder + "/" + name)) return false;
+// Writes the sample data set where it may (see sample_folder.h); false, with
+// a message, when the folder holds no Address.cas afterwards.
+bool PrepareDataFolder(const std::string& folder) {
+  if (SampleDataWanted(folder)) {
+    std::fprintf(stderr, "writing the sample data set into %s\n", folder.c_str());
+    WriteSampleData(folder, kSampleStreets);
   }
-  return true;
-}
-
-void EnsureSampleData(const std::string& folder) {
-  if (SampleDataComplete(folder)) return;
-  ::mkdir(folder.c_str(), 0755);
-  std::fprintf(stderr, "writing the sample data set into %s\n", folder.c_str());
-  testkit::WriteSampleDataSet(folder, kSampleStreets);
+  if (FileExists(folder + "/Address.cas")) return true;
+  std::fprintf(stderr,
+               "%s holds no Address.cas; the sample data set is written only into a new or empty folder\n",
+               folder.c_str());
+  return false;
 }
 
 void PrintSamples(long count) {
@@ -198,8 +200,8 @@ int RunChecks(const CheckOptions& options) {
   single->SetUseDPV(FileExists(options.data + "/DPV.cas"));
   const int prepared = single->PrepareTask();
   if (prepared != 0) {
-    std::fprintf(stderr, "the data in %s could not be opened: 0x%08X\n", options.data.c_str(),
-                 static_cast<unsigned>(prepared));
+    std::fprintf(stderr, "the data in %s could not be opened: 0x%08X%s\n", options.data.c_str(),
+                 static_cast<unsigned>(prepared), MissingFilesNote(options.data).c_str());
     return 2;
   }
   auto check = [&single](const std::string& address) {
@@ -234,7 +236,7 @@ int main(int argc, char** argv) {
       PrintSamples(options.samples);
       return 0;
     }
-    EnsureSampleData(options.data);
+    if (!PrepareDataFolder(options.data)) return 2;
     return RunChecks(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "address_check: %s\n", e.what());

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "sample_folder.h"
 #include "tolvane/ITolvaneBatch.h"
 
 namespace {
@@ -55,15 +57,36 @@ int UpdateBlock(ITolvaneBatch& batch, const std::string& block, std::string& out
   return result;
 }
 
-// The first record of a failed block that fails on its own.
-std::size_t FirstFailingRecord(ITolvaneBatch& batch, const std::vector<std::string>& records, std::size_t first,
-                               std::size_t last, int& result) {
+std::size_t CountFields(const std::string& text, char delimiter) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), delimiter)) + 1;
+}
+
+// What is wrong with a record the batch refused on its own.
+std::string RecordProblem(const std::string& record, const BatchOptions& options) {
+  const std::size_t expected = CountFields(options.inputFields, ',');
+  const std::size_t found = CountFields(record, options.fieldDelimiter);
+  if (found == expected) return "the engine refused the record";
+  return std::to_string(expected) + " input fields were expected, but " + std::to_string(found) +
+         " fields were found.";
+}
+
+// The records of a block that failed as a whole, each on its own: the good
+// ones are written, the refused ones named on standard error by their line.
+// The number of refused records.
+std::size_t RunRecordByRecord(ITolvaneBatch& batch, const std::vector<std::string>& records, std::size_t first,
+                              std::size_t last, const BatchOptions& options, std::ostream& out) {
+  std::size_t refused = 0;
   for (std::size_t i = first; i < last; ++i) {
-    std::string ignored;
-    result = UpdateBlock(batch, records[i], ignored);
-    if (result != 0) return i;
+    std::string output;
+    const int result = UpdateBlock(batch, records[i], output);
+    if (result == 0) {
+      out << output << options.recordDelimiter;
+      continue;
+    }
+    ++refused;
+    std::fprintf(stderr, "line %zu: %s (error type %d)\n", i + 1, RecordProblem(records[i], options).c_str(), result);
   }
-  return last;
+  return refused;
 }
 
 std::unique_ptr<ITolvaneBatch> CreateBatch(void* library, const std::string& dataFolder) {
@@ -149,7 +172,11 @@ int RunBatch(void* library, const std::string& dataFolder, const BatchOptions& o
     std::fprintf(stderr, "the engine could not be configured; see the log in %s\n", dataFolder.c_str());
     return 2;
   }
-  if (!SetUp(*batch, options)) return 2;
+  if (!SetUp(*batch, options)) {
+    const std::string note = MissingFilesNote(dataFolder);
+    if (!note.empty()) std::fprintf(stderr, "%s\n", note.substr(2).c_str());
+    return 2;
+  }
   std::ofstream out(options.output, std::ios::binary | std::ios::trunc);
   if (!out) {
     std::fprintf(stderr, "cannot write %s\n", options.output.c_str());
@@ -157,17 +184,15 @@ int RunBatch(void* library, const std::string& dataFolder, const BatchOptions& o
   }
   const std::size_t capacity = static_cast<std::size_t>(options.capacity);
   std::size_t nextProgress = kProgressEvery;
+  std::size_t refused = 0;
   for (std::size_t first = 0; first < records.size(); first += capacity) {
     const std::size_t last = std::min(records.size(), first + capacity);
     std::string output;
-    int result = UpdateBlock(*batch, JoinRecords(records, first, last, options.recordDelimiter), output);
-    if (result != 0) {
-      const std::size_t failing = FirstFailingRecord(*batch, records, first, last, result);
-      std::fprintf(stderr, "record %zu could not be processed (error type %d): %s\n", failing + 1, result,
-                   failing < last ? records[failing].c_str() : "");
-      return 2;
+    if (UpdateBlock(*batch, JoinRecords(records, first, last, options.recordDelimiter), output) == 0) {
+      out << output << options.recordDelimiter;
+    } else {
+      refused += RunRecordByRecord(*batch, records, first, last, options, out);
     }
-    out << output << options.recordDelimiter;
     if (last >= nextProgress) {
       std::fprintf(stderr, "%zu of %zu records\n", last, records.size());
       nextProgress += kProgressEvery;
@@ -179,5 +204,8 @@ int RunBatch(void* library, const std::string& dataFolder, const BatchOptions& o
     std::fprintf(stderr, "cannot write %s\n", options.output.c_str());
     return 2;
   }
-  return 0;
+  if (refused == 0) return 0;
+  std::fprintf(stderr, "%zu of %zu records were refused; the other %zu are in %s\n", refused, records.size(),
+               records.size() - refused, options.output.c_str());
+  return 1;
 }

@@ -31,6 +31,10 @@ void ConfigureSettings(ITolvaneSettings& settings, const std::string& dataFolder
 bool ParseDelimiter(const std::string& text, char& out);
 
 // Runs the records of options.input through the library's batch object into
-// options.output: 0, or 2 after a message on standard error that names the
-// failing record.
+// options.output, a block of the capacity at a time. A block the batch
+// refuses is run again record by record: its good records are written and
+// each refused one is named on standard error by its line (its number in the
+// input) with what is wrong with it. 0 when every record was written; 1 when
+// some were refused (the others are written); 2 when the batch could not run
+// (with a message on standard error).
 int RunBatch(void* library, const std::string& dataFolder, const BatchOptions& options);

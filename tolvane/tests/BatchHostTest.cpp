@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SingleHostSupport.h"
+#include "testing/environment.h"
 #include "testing/sample_data_set.h"
 #include "testing/stage_test.h"
 #include "tolvane/ITolvaneBatch.h"
@@ -174,6 +175,34 @@ TEST(BatchHostTest, UpdateReturnsZeroWithItsRecordsOrTheErrorTypeWithout) {
   EXPECT_EQ(batch->EndTask(), 0);
   EXPECT_FALSE(batch->IsPrepared());
   EXPECT_EQ(RunUpdate(*batch, record).first, 5);
+}
+
+// A data folder named relative to the working folder serves the single
+// and the batch object as a full one does.
+TEST(BatchHostTest, DataFoldersRelativeToTheWorkingFolderServeBothObjects) {
+  BatchHost host;
+  singlehost::SingleHostData data(true);
+  const auto& a = singlehost::FirstPlainStreetAddress(data.corpus);
+  const testkit::ScopedWorkingDirectory working(data.dir.path());
+  for (const std::string& folder : {data.folder, std::string("data"), std::string("./data/")}) {
+    SCOPED_TRACE(folder);
+    auto single = host.Create(folder, data.logs);
+    ASSERT_NE(single, nullptr);
+    ASSERT_EQ(single->PrepareTask(), 0);
+    single->SetAddressLine1(a.line1.c_str());
+    single->SetLastLine(a.lastLine.c_str());
+    EXPECT_GE(single->CheckAddress(), 0);
+    EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetZipCode), a.zip + "-" + a.addOn);
+    single.reset();
+
+    auto batch = host.Batch(folder, data.logs);
+    ASSERT_NE(batch, nullptr);
+    ASSERT_EQ(batch->PrepareTask(), 0);
+    ASSERT_EQ(batch->SetStringProperty(200, "FLD_ADDRESSLINE1\tFLD_LASTLINE"), 0);
+    ASSERT_EQ(batch->SetStringProperty(201, "FLD_ZIPCODE"), 0);
+    ASSERT_EQ(batch->ValidateProperties(), 0);
+    EXPECT_EQ(RunUpdate(*batch, a.line1 + "\t" + a.lastLine), std::make_pair(0, a.zip + "-" + a.addOn));
+  }
 }
 
 TEST(BatchHostTest, AReusedLastRecordStillHandsOutTheRecords) {

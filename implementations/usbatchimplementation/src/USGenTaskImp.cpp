@@ -4,6 +4,7 @@
 #include <ctime>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
 #include <variant>
 
 #include "datafiles/DataFileHeader.h"
@@ -87,6 +88,26 @@ DataFileInfo::ComponentID GenDateFile(std::int32_t id) {
     case 7316: case 7317: return Ids::Ews;
     default: return Ids::EndOfTable;
   }
+}
+
+// The error of a refused block, published as the thread's error information
+// with the number of the record in the block that the refusal concerns
+// (unless the text already names it).
+CGenericError PublishedBlockError(const CGenericError& error, int record) {
+  ErrorHandling::CComErrorRecord published = ErrorHandling::CComErrorRecord::FromGenericError(error);
+  if (published.description.rfind("Record ", 0) != 0) {
+    published.description = "Record " + std::to_string(record) + ": " + published.description;
+  }
+  published.file = kGenericTaskSource;
+  published.line = kGenUpdateLine;
+  published.Publish();
+  return error;
+}
+
+// The number in the block of the record a failed parse stopped at: the one
+// after the records it accepted, or the first beyond the capacity.
+int RefusedRecordNumber(const CVokraDelimRecord& records, int capacity) {
+  return std::min(records.GetRecordsParsed(), capacity) + 1;
 }
 
 CGenericError GenReadDate(DataFileInfo::ComponentID file, bool release, AddressMatching::DataFiles::CDataFileDate& date) {
@@ -366,14 +387,18 @@ CGenericError USGenTaskImp::Update(const std::string& input, std::string& output
     CVokraDelimRecord working(*records_);
     platform::CString message;
     recordCount_ = working.ParseInput(input, &message);
-    if (recordCount_ <= 0) return GenTaskError(ErrorType::InvalidArgument, ResultCode::InputRecord, message.GetString());
+    if (recordCount_ <= 0) {
+      return PublishedBlockError(GenTaskError(ErrorType::InvalidArgument, ResultCode::InputRecord, message.GetString()),
+                                 RefusedRecordNumber(working, capacity_));
+    }
     CGenericError last;
     for (int slot = 0; slot < recordCount_; ++slot) {
       last = DoWorkOnUpdateRec(slot, working);
-      if (last.type != ErrorType::None) return last;
+      if (last.type != ErrorType::None) return PublishedBlockError(last, slot + 1);
     }
     if (!working.FormatOutput(output, &message)) {
-      return GenTaskError(ErrorType::InvalidArgument, ResultCode::InputRecord, message.GetString());
+      return PublishedBlockError(GenTaskError(ErrorType::InvalidArgument, ResultCode::InputRecord, message.GetString()),
+                                 1);
     }
     return last;
   } catch (...) {

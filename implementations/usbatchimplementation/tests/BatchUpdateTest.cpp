@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BatchTaskTestSupport.h"
+#include "errorhandling/ComErrorRecord.h"
 #include "errorhandling/ResultCodes.h"
 #include "platform/text.h"
 #include "testing/street_corpus.h"
@@ -19,6 +20,13 @@ namespace {
 using ErrorHandling::CGenericError;
 using USImplementation::USBatchImp;
 namespace ResultCode = ErrorHandling::ResultCode;
+
+// The description published as the thread's error information (consumed).
+std::string PublishedText() {
+  std::string text;
+  ErrorHandling::GetErrorInfoDescription(&text);
+  return text;
+}
 
 // Moves a salutation found in the first name and upper-cases every part in
 // casing mode 0.
@@ -85,15 +93,19 @@ TEST(BatchUpdateTest, FailuresStopTheUpdateWithoutOutput) {
     std::int32_t type;
     std::int32_t code;
     std::string message;
+    std::string published;
   };
   const Case cases[] = {
       {"beyond the capacity", "FLD_ZIPCODE", LineOf(a) + "|0/" + LineOf(a) + "|0/" + LineOf(a) + "|0",
        ErrorHandling::ErrorType::InvalidArgument, ResultCode::InputRecord,
-       "3 records were found, but the batch capacity is 2."},
+       "3 records were found, but the batch capacity is 2.",
+       "Record 3: 3 records were found, but the batch capacity is 2."},
       {"value count", "FLD_ZIPCODE", LineOf(a) + "|0|extra", ErrorHandling::ErrorType::InvalidArgument,
-       ResultCode::InputRecord, "3 input fields were expected, but 4 fields were found."},
+       ResultCode::InputRecord, "3 input fields were expected, but 4 fields were found.",
+       "Record 1: 3 input fields were expected, but 4 fields were found."},
       {"delimiter in an output value", "FLD_ADDRESS_BLOCK", LineOf(a) + "|0", ErrorHandling::ErrorType::InvalidArgument,
-       ResultCode::InputRecord, "Record 1: the value of FLD_ADDRESS_BLOCK holds a field or record delimiter."},
+       ResultCode::InputRecord, "Record 1: the value of FLD_ADDRESS_BLOCK holds a field or record delimiter.",
+       "Record 1: the value of FLD_ADDRESS_BLOCK holds a field or record delimiter."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,6 +124,7 @@ TEST(BatchUpdateTest, FailuresStopTheUpdateWithoutOutput) {
     if (!c.message.empty()) {
       EXPECT_EQ(error.message, c.message);
     }
+    EXPECT_EQ(PublishedText(), c.published);
     EXPECT_EQ(out, "untouched");
     std::string text = c.text;
     EXPECT_EQ(task.UpdateText(text), c.type);
@@ -120,6 +133,53 @@ TEST(BatchUpdateTest, FailuresStopTheUpdateWithoutOutput) {
     std::string good = LineOf(a) + "|0";
     EXPECT_EQ(task.UpdateText(good), c.outputs.find("BLOCK") != std::string::npos ? c.type : 0);
   }
+}
+
+// A block with one damaged record fails as a whole; the failure published
+// for the host names the record's number in the block with the parser's
+// message, and a block that runs publishes nothing.
+TEST(BatchUpdateTest, ARefusedBlockPublishesTheNumberAndMessageOfItsDamagedRecord) {
+  batchtest::BatchData data;
+  ASSERT_TRUE(data.configured);
+  const std::string good = LineOf(batchtest::PlainStreet(data.corpus, 0)) + "|0";
+  // The block of the capacity's records with the damaged one in place.
+  auto block = [&good](int records, int damagedAt, const std::string& damaged) {
+    std::string text;
+    for (int record = 1; record <= records; ++record) {
+      if (record > 1) text += "/";
+      text += record == damagedAt ? damaged : good;
+    }
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string published;
+  };
+  const Case cases[] = {
+      {"too few fields", block(1000, 501, "1 NOWHERE RD|0"),
+       "Record 501: 3 input fields were expected, but 2 fields were found."},
+      {"an empty record", block(1000, 2, ""), "Record 2: 3 input fields were expected, but 1 fields were found."},
+      {"too many fields", block(1000, 1000, good + "|extra"),
+       "Record 1000: 3 input fields were expected, but 4 fields were found."},
+      {"one record more than the capacity", block(1001, 0, ""),
+       "Record 1001: 1001 records were found, but the batch capacity is 1000."},
+      {"no record", "", "Record 1: Unable to parse input records in: ''"},
+  };
+  USBatchImp task;
+  batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE|FLD_CASSDATE", "FLD_ZIPCODE", 1000);
+  ASSERT_FALSE(task.ValidateProperties().IsError());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PublishedText();
+    std::string text = c.text;
+    EXPECT_EQ(task.UpdateText(text), ErrorHandling::ErrorType::InvalidArgument);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(PublishedText(), c.published);
+  }
+  std::string text = block(3, 0, "");
+  EXPECT_EQ(task.UpdateText(text), 0);
+  EXPECT_EQ(PublishedText(), "");
 }
 
 // Runs one record in recoding mode 1 and returns its standardized fields and

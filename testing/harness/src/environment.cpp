@@ -1,10 +1,13 @@
 #include "testing/environment.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 namespace testkit {
 
@@ -24,6 +27,17 @@ ScopedEnv::~ScopedEnv() {
     ::unsetenv(name_.c_str());
   }
 }
+
+ScopedWorkingDirectory::ScopedWorkingDirectory(const std::string& folder) {
+  char* old = ::getcwd(nullptr, 0);
+  if (old == nullptr) throw std::runtime_error("the working folder cannot be read");
+  old_ = old;
+  std::free(old);
+  if (::chdir(folder.c_str()) != 0) throw std::runtime_error("cannot work in " + folder);
+}
+
+// A destructor cannot report the failure; the next case's own change would.
+ScopedWorkingDirectory::~ScopedWorkingDirectory() { (void)::chdir(old_.c_str()); }
 
 IsolatedSystem::IsolatedSystem()
     : registry_("OSTREL_REGISTRY_DIR", root_.MakeDir("registry")),

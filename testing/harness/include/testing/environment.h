@@ -26,6 +26,19 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// Makes a folder the process's working folder and goes back to the old one
+// when it goes; raises std::runtime_error when either change fails.
+class ScopedWorkingDirectory {
+ public:
+  explicit ScopedWorkingDirectory(const std::string& folder);
+  ~ScopedWorkingDirectory();
+  ScopedWorkingDirectory(const ScopedWorkingDirectory&) = delete;
+  ScopedWorkingDirectory& operator=(const ScopedWorkingDirectory&) = delete;
+
+ private:
+  std::string old_;
+};
+
 // Points the registry, the folder of settings files given by bare name and
 // the application data folder at fresh folders below a temporary folder.
 class IsolatedSystem {

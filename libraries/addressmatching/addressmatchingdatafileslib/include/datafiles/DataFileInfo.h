@@ -86,7 +86,8 @@ std::string GetSettingsFilePath(ComponentID id);
 std::string GetDefaultDataFolder();
 
 // A configured value naming an existing folder gets the id's default file
-// name; any other non-empty value is taken as the file's full path.
+// name; any other non-empty value is taken as the file's full path. A value
+// relative to the working folder is taken from there.
 void SetLocationFromFolder(FileHandling::CFileLocation& location, const std::string& folder, ComponentID id);
 // Opens the file at the location for reading; a missing folder or file gives
 // code 0x8004040D.

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
+#include <string>
+#include <system_error>
 
 #include "datafiles/ReaderErrors.h"
 #include "errorhandling/ResultCodes.h"
@@ -253,7 +256,22 @@ std::string GetDefaultDataFolder() {
   return Narrow(location.GetDirectory());
 }
 
-void SetLocationFromFolder(CFileLocation& location, const std::string& folder, ComponentID id) {
+namespace {
+
+// A folder or file named relative to the working folder, taken from there: a
+// location reads the first element of a path as its root. Empty texts and
+// those with a root of their own stay as they are.
+std::string FromWorkingFolder(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  const std::filesystem::path working = std::filesystem::current_path(error);
+  return error ? path : FileHandling::JoinPath(working.string(), path);
+}
+
+}  // namespace
+
+void SetLocationFromFolder(CFileLocation& location, const std::string& given, ComponentID id) {
+  const std::string folder = FromWorkingFolder(given);
   location.SetDirectory(platform::NarrowToWide(folder));
   if (!folder.empty() && !location.DirectoryExists()) {
     location.SetFullPath(platform::NarrowToWide(folder));

@@ -10,6 +10,7 @@
 #include "generalcode/ConfigAccess.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
+#include "platform/path.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "testing/datafile.h"
@@ -153,6 +154,24 @@ TEST_F(DataFileInfoTest, ConfiguredValuesNameAFolderOrTheFile) {
 
   SetLocationFromFolder(l, "", FileIDs::Ews);
   EXPECT_EQ(Narrow(l.GetFileName()), "EWS.cas");
+}
+
+TEST_F(DataFileInfoTest, ValuesRelativeToTheWorkingFolderAreTakenFromThere) {
+  const std::string folder = data.MakeDir("US");
+  data.WriteFile("US/DPV.cas", "x");
+  data.WriteFile("US/Other.cas", "x");
+  const testkit::ScopedWorkingDirectory working(data.path());
+  const struct {
+    const char* value;
+    const char* file;
+  } cases[] = {{"US", "DPV.cas"}, {"./US/", "DPV.cas"}, {"US\\Other.cas", "Other.cas"}, {"US/Other.cas", "Other.cas"}};
+  for (const auto& c : cases) {
+    CFileLocation l;
+    SetLocationFromFolder(l, c.value, FileIDs::Dpv);
+    EXPECT_TRUE(platform::SameFile(Narrow(l.GetDirectory()), folder)) << c.value << ": " << Narrow(l.GetDirectory());
+    EXPECT_EQ(Narrow(l.GetFileName()), c.file) << c.value;
+    EXPECT_TRUE(l.FileExists()) << c.value;
+  }
 }
 
 TEST_F(DataFileInfoTest, OpenDataFileNamesWhatIsMissing) {
