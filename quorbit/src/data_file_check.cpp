@@ -18,10 +18,14 @@ namespace {
 // is also the file code that z4geterror names the file by.
 constexpr std::int32_t kInquiryDataFileCodes[] = {233, 235, 237, 7304, 7306, 7314};
 
-void ReportUnreadable(std::int32_t fileCode, int engineCode) {
+std::string FileNameText(std::int32_t fileCode) {
   const char* name = FileNameOfCode(fileCode);
+  return name == nullptr ? "a data file" : name;
+}
+
+void ReportUnreadable(const std::string& name, int engineCode) {
   std::fprintf(stderr, "z4opencfg: the engine cannot read %s (code 0x%08" PRIX32 "); address inquiries need it\n",
-               name == nullptr ? "a data file" : name, static_cast<std::uint32_t>(engineCode));
+               name.c_str(), static_cast<std::uint32_t>(engineCode));
 }
 
 }  // namespace
@@ -33,8 +37,9 @@ bool CheckInquiryDataFiles(OpenError& error) {
     const int result = ReadBatchDateProperty(fileCode, date);
     if (result == kNoBatchTask) return allRead;
     if (result == 0) continue;
-    ReportUnreadable(fileCode, result);
-    if (allRead) error = OpenError{fileCode, result, FileNameOfCode(fileCode)};
+    const std::string name = FileNameText(fileCode);
+    ReportUnreadable(name, result);
+    if (allRead) error = OpenError{fileCode, result, name};
     allRead = false;
   }
   return allRead;
