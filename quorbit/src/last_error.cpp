@@ -55,7 +55,19 @@ void AppendLimited(char* field, std::size_t limit, std::string_view text) {
   field[used + count] = '\0';
 }
 
+const FileCodeRow* FindFileCodeRow(std::int32_t fileCode) {
+  for (const FileCodeRow& row : kFileCodeRows) {
+    if (row.fileCode == fileCode) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+const char* FileNameOfCode(std::int32_t fileCode) {
+  const FileCodeRow* row = FindFileCodeRow(fileCode);
+  return row == nullptr ? nullptr : row->fileName;
+}
 
 void DescribeLastError(std::int32_t code, std::int32_t fileCode, std::string_view diagnostics, Z4_ERROR& out) {
   std::memset(&out, 0, sizeof out);
@@ -70,11 +82,9 @@ void DescribeLastError(std::int32_t code, std::int32_t fileCode, std::string_vie
     AppendLimited(out.strErrorMessage, kMessageLimit, row.message);
     break;
   }
-  for (const FileCodeRow& row : kFileCodeRows) {
-    if (row.fileCode != fileCode) continue;
-    AppendLimited(out.strFileName, kFileNameLimit, row.fileName);
-    AppendLimited(out.strDiagnostics, kDiagnosticsLimit, row.diagnosticsName);
-    break;
+  if (const FileCodeRow* row = FindFileCodeRow(fileCode)) {
+    AppendLimited(out.strFileName, kFileNameLimit, row->fileName);
+    AppendLimited(out.strDiagnostics, kDiagnosticsLimit, row->diagnosticsName);
   }
 }
 

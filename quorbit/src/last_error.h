@@ -13,4 +13,8 @@ namespace quorbit {
 // file codes add the file's name.
 void DescribeLastError(std::int32_t code, std::int32_t fileCode, std::string_view diagnostics, Z4_ERROR& out);
 
+// The name of the data file a file code stands for, as z4geterror gives it;
+// null for a code that names no file.
+const char* FileNameOfCode(std::int32_t fileCode);
+
 }  // namespace quorbit

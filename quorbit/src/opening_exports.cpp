@@ -2,6 +2,7 @@
 // bridge answers with a fixed result.
 
 #include "bridge_state.h"
+#include "data_file_check.h"
 #include "export_guard.h"
 #include "last_error.h"
 #include "open_config.h"
@@ -15,11 +16,18 @@ void ClearLastError(quorbit::BridgeThreadState& state) {
   state.diagnostics.fill('\0');
 }
 
+void RecordLastError(quorbit::BridgeThreadState& state, const quorbit::OpenError& error) {
+  state.lastErrorCode = error.code;
+  state.lastErrorFile = error.propertyId;
+}
+
 }  // namespace
 
 // 0 opened or extended, -1 already open, 1 failed. A success clears the
 // calling thread's last error, so that z4geterror no longer reports an
-// error that an earlier attempt left.
+// error that an earlier attempt left. The bridge is open also when a data
+// file that inquiries need cannot be read (they fail with the engine's
+// result until it is mended); that file is then the thread's last error.
 extern "C" OSTREL_EXPORT int z4opencfg(Z4OPEN_PARM* parm) {
   return quorbit::GuardExport(1, [parm] {
     if (parm == nullptr) return 1;
@@ -29,13 +37,12 @@ extern "C" OSTREL_EXPORT int z4opencfg(Z4OPEN_PARM* parm) {
     if (result == quorbit::kOpenDone) {
       state.notOpened = false;
       ClearLastError(state);
+      quorbit::OpenError unreadable;
+      if (!quorbit::CheckInquiryDataFiles(unreadable)) RecordLastError(state, unreadable);
       return 0;
     }
     if (result == quorbit::kOpenAlready) return -1;
-    if (error.code != 0) {
-      state.lastErrorCode = error.code;
-      state.lastErrorFile = error.propertyId;
-    }
+    if (error.code != 0) RecordLastError(state, error);
     return 1;
   });
 }

@@ -67,6 +67,7 @@ TEST(InquiryThreads, ADateQueryWaitsForASetUpOnAnotherThread) {
     bridge.ScriptTolvane("record=" + kThreadAnswer);
     bridge.ScriptTolvane("slow=3");
     ASSERT_EQ(Open(bridge, OpenBlock('0').Address("/d")), 0);
+    bridge.ClearCalls();  // the opening reads dates too
     auto inquire = bridge.Export<InquiryFn>("z4adrinq");
     int inquiry = -1;
     std::thread setUp([&] {

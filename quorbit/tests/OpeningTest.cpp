@@ -3,9 +3,11 @@
 // states of the bridge, and every way an opening fails.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "inquiry_block.h"
 #include "quorbit_test_support.h"
 #include "testing/environment.h"
 
@@ -28,7 +30,10 @@ TEST(Opening, FirstOpeningSetsTheSettingsInOrderAndMakesTheObjects) {
                    "tolvane: settings#1 text 7300=Carrowline", "tolvane: settings#1 bool 7322=true",
                    "tolvane: settings#1 text 7301=INFO", "tolvane: batch#1 made from settings#1",
                    "tolvane: batch#2 made from settings#1", "tolvane: browser#1 made from settings#1",
-                   "tolvane: browser#1 Initialize", "tolvane: settings#1 released"}));
+                   "tolvane: browser#1 Initialize", "tolvane: settings#1 released",
+                   "tolvane: batch#1 GetStringProperty 233", "tolvane: batch#1 GetStringProperty 235",
+                   "tolvane: batch#1 GetStringProperty 237", "tolvane: batch#1 GetStringProperty 7304",
+                   "tolvane: batch#1 GetStringProperty 7306", "tolvane: batch#1 GetStringProperty 7314"}));
   EXPECT_TRUE(bridge.MoravexCalls().empty());
 
   // Open again, from this thread or another: nothing is made or set.
@@ -49,11 +54,15 @@ TEST(Opening, AskingForNcoaLinkExtendsAnOpenBridgeOnce) {
                    "moravex: settings#1 text 7301=DISABLE", "moravex: ncoalink#1 made from settings#1",
                    "moravex: ncoalink#1 LoadDataTables", "moravex: settings#1 released"}));
   // The Tolvane settings again (no log level for a flag other than 0 and
-  // 1); the batch tasks and the browser stay the same objects.
+  // 1); the batch tasks and the browser stay the same objects, and the
+  // data files are asked for again.
   EXPECT_EQ(bridge.TolvaneCalls(),
             (Lines{"tolvane: settings#2 made", "tolvane: settings#2 text 7294=/data",
                    "tolvane: settings#2 text 7300=Quellar", "tolvane: settings#2 bool 7322=true",
-                   "tolvane: settings#2 released"}));
+                   "tolvane: settings#2 released", "tolvane: batch#1 GetStringProperty 233",
+                   "tolvane: batch#1 GetStringProperty 235", "tolvane: batch#1 GetStringProperty 237",
+                   "tolvane: batch#1 GetStringProperty 7304", "tolvane: batch#1 GetStringProperty 7306",
+                   "tolvane: batch#1 GetStringProperty 7314"}));
 
   bridge.ClearCalls();
   EXPECT_EQ(Open(bridge, OpenBlock('1').Address("/data").NcoaPath("/ncoa")), -1);
@@ -267,6 +276,72 @@ TEST(Opening, ASuccessClearsTheLastErrorOfItsThread) {
   Z4_ERROR error = LastError(bridge);
   EXPECT_EQ(error.iErrorCode, 0);
   EXPECT_EQ(error.iFileCode, 0);
+}
+
+// A data file that inquiries need and the engine cannot read leaves the
+// bridge open; the opening thread's last error names the file, one line on
+// the standard error stream names each such file, and inquiries still get
+// the engine's own result.
+TEST(Opening, AnUnreadableDataFileIsNamedByTheLastErrorAndOnTheErrorStream) {
+  const std::string opening = "-2147220467";  // 0x8004040D: the file cannot be opened
+  const std::string reading = "-2147220265";  // 0x800404D7
+  auto line = [](const char* file, const char* code) {
+    return std::string("z4opencfg: the engine cannot read ") + file + " (code " + code +
+           "); address inquiries need it\n";
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> scripts;
+    std::int32_t errorCode;
+    std::int32_t fileCode;
+    const char* message;
+    const char* fileName;
+    const char* diagnostics;
+    std::string logged;
+  } cases[] = {
+      {"SuiteLink.cas", {"date-result.7306=" + opening}, 1, 7306, "Error code 1  - opening a file", "SuiteLink.cas",
+       "ERROR_FILE_OPEN - SuiteLink.cas", line("SuiteLink.cas", "0x8004040D")},
+      {"LACSLink.cas", {"date-result.7304=" + opening}, 1, 7304, "Error code 1  - opening a file", "LACSLink.cas",
+       "ERROR_FILE_OPEN - LACSLink.cas", line("LACSLink.cas", "0x8004040D")},
+      {"Address.cas", {"date-result.233=" + opening}, 1, 233, "Error code 1  - opening a file", "Address.cas",
+       "ERROR_FILE_OPEN - Address.cas ", line("Address.cas", "0x8004040D")},
+      {"ELot.cas", {"date-result.235=" + opening}, 1, 235, "Error code 1  - opening a file", "ELot.cas",
+       "ERROR_FILE_OPEN - ELot.cas", line("ELot.cas", "0x8004040D")},
+      {"DPV.cas unreadable", {"date-result.237=" + reading}, 2, 237, "Error code 2  - reading a file", "DPV.cas",
+       "ERROR_FILE_READ - DPV.cas", line("DPV.cas", "0x800404D7")},
+      {"RDI files", {"date-result.7314=" + opening}, 1, 7314, "Error code 1  - opening a file",
+       "rts.h11 and rts.hs9", "ERROR_FILE_OPEN - RDI files", line("rts.h11 and rts.hs9", "0x8004040D")},
+      {"both link files: the first is recorded",
+       {"date-result.7304=" + opening, "date-result.7306=" + opening},
+       1,
+       7304,
+       "Error code 1  - opening a file",
+       "LACSLink.cas",
+       "ERROR_FILE_OPEN - LACSLink.cas",
+       line("LACSLink.cas", "0x8004040D") + line("SuiteLink.cas", "0x8004040D")},
+      {"every file read", {}, 0, 0, "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BridgeScenario bridge(Files());
+    for (const std::string& script : c.scripts) bridge.ScriptTolvane(script);
+    ::testing::internal::CaptureStderr();
+    const int opened = Open(bridge, OpenBlock('0').Address("/d"));
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(logged, c.logged);
+    Z4_ERROR error = LastError(bridge);
+    EXPECT_EQ(error.iErrorCode, c.errorCode);
+    EXPECT_EQ(error.iFileCode, c.fileCode);
+    EXPECT_STREQ(error.strErrorMessage, c.message);
+    EXPECT_STREQ(error.strFileName, c.fileName);
+    EXPECT_STREQ(error.strDiagnostics, c.diagnostics);
+    // The inquiry is the engine's to answer: its failure comes back as it
+    // is, and the file stays the last error.
+    bridge.ScriptTolvane("validate-result=2");
+    EXPECT_EQ(bridge.Export<InquiryFn>("z4adrinq")(ZeroBlock().get()), 2);
+    EXPECT_STREQ(LastError(bridge).strFileName, c.fileName);
+  }
 }
 
 TEST(Opening, NullBlocksAreRefusedWithoutWriting) {

@@ -49,7 +49,9 @@ TEST(ThreadState, ConcurrentOpeningsMakeEachObjectOnce) {
   }
   EXPECT_EQ(opened, 1);
   int batches = 0;
-  for (const std::string& call : bridge.TolvaneCalls()) batches += call.find("batch#") != std::string::npos;
+  for (const std::string& call : CallsWith(bridge.TolvaneCalls(), " made from ")) {
+    batches += call.find("batch#") != std::string::npos;
+  }
   EXPECT_EQ(batches, 2);
 }
 

@@ -6,6 +6,9 @@
 #include "lacslink/LACSLinkEngine.h"
 
 #include <array>
+#include <exception>
+#include <new>
+#include <optional>
 
 #include "lacslink/AddressBuilder.h"
 #include "lacslink/Sha256Key.h"
@@ -70,6 +73,33 @@ std::string EngineTrimLeadingZeros(const std::string& text) {
   return trimmed;
 }
 
+// A failure of the matcher or of the DPV lookup, carried past the engine's
+// handling of a damaged container so that the caller gets it as it was
+// raised.
+struct OutsideFailure {
+  std::exception_ptr raised;
+};
+
+template <typename Call>
+void RunOutside(Call&& call) {
+  try {
+    call();
+  } catch (...) {
+    throw OutsideFailure{std::current_exception()};
+  }
+}
+
+class OutsideDPVLookup final : public ML::IDPVConfirmationLookup {
+ public:
+  explicit OutsideDPVLookup(ML::IDPVConfirmationLookup& lookup) : lookup_(lookup) {}
+  void LookupDPV(const ML::CMatchingInput& input, const ML::CDPVQuery& query, ML::CDPVResultBlock& result) override {
+    RunOutside([&] { lookup_.LookupDPV(input, query, result); });
+  }
+
+ private:
+  ML::IDPVConfirmationLookup& lookup_;
+};
+
 class CandidateMatcherRun final : public IComponentMatcher {
  public:
   void Run(const ML::CMatchingInput& input, std::int32_t resultType, const ML::CMatchingPrefs& prefs,
@@ -120,12 +150,20 @@ CGenericError CLACSLinkEngine::Process(const ML::CMatchingInput& input, const ML
 
 CGenericError CLACSLinkEngine::ProcessAddress(const ML::CMatchingInput& input, const ML::CMatchingOutput& output,
                                               ML::CMatchingOutput& converted, ML::IDPVConfirmationLookup* dpv) {
+  std::optional<OutsideDPVLookup> outsideDpv;
+  if (dpv != nullptr) outsideDpv.emplace(*dpv);
   try {
-    DoProcess(input, output, converted, dpv);
+    DoProcess(input, output, converted, outsideDpv ? &*outsideDpv : nullptr);
     return CGenericError();
+  } catch (const OutsideFailure& failure) {
+    converted.Clear();
+    std::rethrow_exception(failure.raised);
+  } catch (const std::bad_alloc&) {
+    converted.Clear();
+    throw;
   } catch (...) {
-    // A table that cannot be read where the directory puts it, or whose
-    // contents make no sense, is a damaged container.
+    // What is left was raised by reading the container: a table that cannot
+    // be read where the directory puts it, or whose contents make no sense.
   }
   converted.Clear();
   return CorruptContainerError();
@@ -152,8 +190,11 @@ void CLACSLinkEngine::DoProcess(const ML::CMatchingInput& dpvContext, const ML::
 
   ML::CMatchingPrefs prefs;
   prefs.SetCasing(0);
+  const auto rematch = [this, &prefs](const ML::CMatchingInput& in, std::int32_t type, ML::CMatchingOutput& out) {
+    RunOutside([&] { matcher_->Run(in, type, prefs, out); });
+  };
   ML::CMatchingOutput rematched;
-  matcher_->Run(input, output.PreDSFState.MatchType, prefs, rematched);
+  rematch(input, output.PreDSFState.MatchType, rematched);
   RunLookup(dpvContext, rematched, result, dpv);
 
   const std::int32_t recordType = output.GetRecordType();
@@ -161,7 +202,7 @@ void CLACSLinkEngine::DoProcess(const ML::CMatchingInput& dpvContext, const ML::
   if (result.status == Status::NoRecord && unitKind && (!output.UnitDesignator.empty() || !output.UnitNumber.empty())) {
     input.UnitDesignator.clear();
     input.UnitNumber.clear();
-    matcher_->Run(input, output.MatchType, prefs, rematched);
+    rematch(input, output.MatchType, rematched);
     result.Reset();
     RunLookup(dpvContext, rematched, result, dpv);
     if (result.status == Status::Converted) result.status = Status::ConvertedWithoutUnit;
@@ -181,7 +222,7 @@ void CLACSLinkEngine::DoProcess(const ML::CMatchingInput& dpvContext, const ML::
     input.City = TrimmedText(c.city);
     input.State = TrimmedText(c.state);
     input.ZipCode = result.zip4Text;
-    matcher_->Run(input, kEngineRematchType, prefs, converted);
+    rematch(input, kEngineRematchType, converted);
   }
   converted.CityAbbreviated = output.CityAbbreviated;
   converted.LACSLinkFootnote = LACSLinkReturnCodeText(result.status);

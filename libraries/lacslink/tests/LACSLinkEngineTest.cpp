@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <exception>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "LacsLinkTestData.h"
+#include "errorhandling/GenericError.h"
+#include "errorhandling/ResultCodes.h"
 #include "lacslink/LACSLinkEngine.h"
 #include "matchinglogic/DPVConfirmation.h"
 
@@ -298,6 +303,73 @@ TEST(LACSLinkEngineTest, SeveralHitsAreNarrowedByDPV) {
                                     MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr)
                    .IsError());
   EXPECT_EQ(converted.LACSLinkResultCode, 3);
+}
+
+// A DPV lookup that fails whatever it is asked.
+class FailingDPV final : public lacslinktest::ML::IDPVConfirmationLookup {
+ public:
+  explicit FailingDPV(std::exception_ptr raised) : raised_(std::move(raised)) {}
+  void LookupDPV(const lacslinktest::ML::CMatchingInput&, const lacslinktest::ML::CDPVQuery&,
+                 lacslinktest::ML::CDPVResultBlock&) override {
+    std::rethrow_exception(raised_);
+  }
+
+ private:
+  std::exception_ptr raised_;
+};
+
+std::string WhatOf(const std::exception_ptr& caught) {
+  if (!caught) return "nothing";
+  try {
+    std::rethrow_exception(caught);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "an exception of another kind";
+  }
+}
+
+// A failure of the matcher that re-matches the address, of the DPV lookup
+// or of memory is no damage of the container: the caller gets the very
+// exception that was raised, and no status.
+TEST(LACSLinkEngineTest, AFailureOutsideTheContainerReachesTheCallerAsRaised) {
+  const auto addressCorrupt = ErrorHandling::CGenericError::CGenericErrorWithTextAndCode(
+      ErrorHandling::ErrorType::DataFileCorrupt, "Address.cas has been corrupted.",
+      ErrorHandling::ResultCode::DatafileCorrupt);
+  const struct {
+    const char* name;
+    std::int32_t failingType;  // the matcher's run that fails; 0: the DPV lookup fails
+    std::exception_ptr raised;
+  } rows[] = {
+      {"re-match of the matched address", 14, std::make_exception_ptr(std::runtime_error("no candidate matcher"))},
+      {"re-match of the new address", 17, std::make_exception_ptr(addressCorrupt)},
+      {"memory exhausted in the re-match", 17, std::make_exception_ptr(std::bad_alloc())},
+      {"DPV lookup", 0, std::make_exception_ptr(std::runtime_error("DPV.cas cannot be read"))},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    W::LacsLinkData d = EngineData();
+    // DPV is asked only to choose between two new addresses.
+    if (row.failingType == 0) d.addresses.push_back(RangeRecord(123456789, "200", "298", 'E', "MAIN", "C00001"));
+    OpenedEngine opened(W::WriteLacsLinkCas(d));
+    ASSERT_FALSE(opened.initError.IsError()) << opened.initError.message;
+    if (row.failingType != 0) *opened.failure = {row.failingType, row.raised};
+    FailingDPV dpv(row.raised);
+    CMatchingOutput converted;
+    converted.LACSLinkResultCode = 77;
+    std::exception_ptr caught;
+    try {
+      (void)opened.engine->ProcessAddress(lacslinktest::ML::CMatchingInput(),
+                                          MatchedStreetAddress("12345", "12", "OLD", "RD"), converted,
+                                          row.failingType == 0 ? &dpv : nullptr);
+    } catch (...) {
+      caught = std::current_exception();
+    }
+    EXPECT_TRUE(caught == row.raised) << "caught: " << WhatOf(caught);
+    EXPECT_EQ(converted.LACSLinkResultCode, 0);
+    EXPECT_TRUE(converted.LACSLinkFootnote.empty());
+    EXPECT_TRUE(converted.LACSLinkIndicator.empty());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // engine re-matches through, a matched address as the pipeline hands it
 // over, and a data set written into a temporary LACSLink.cas.
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,9 +32,16 @@ class ScriptedMatcher final : public LACSLink::IComponentMatcher {
     int casing;
   };
 
+  // A run for the result type raises the exception, when one is set.
+  struct Failure {
+    std::int32_t resultType = 0;
+    std::exception_ptr raised;
+  };
+
   void Run(const ML::CMatchingInput& input, std::int32_t resultType, const ML::CMatchingPrefs& prefs,
            ML::CMatchingOutput& output) override {
     calls->push_back({input, resultType, prefs.CASING});
+    if (failure->raised && failure->resultType == resultType) std::rethrow_exception(failure->raised);
     output.PrimaryNumber = input.PrimaryNumber;
     output.PreDirectional = input.PreDirectional;
     output.StreetName = input.StreetName;
@@ -57,6 +65,7 @@ class ScriptedMatcher final : public LACSLink::IComponentMatcher {
   }
 
   std::shared_ptr<std::vector<Call>> calls = std::make_shared<std::vector<Call>>();
+  std::shared_ptr<Failure> failure = std::make_shared<Failure>();
 };
 
 // A street address matched to a LACS-coded ZIP+4 record (a candidate
@@ -85,6 +94,7 @@ struct OpenedEngine {
   explicit OpenedEngine(const std::vector<std::uint8_t>& bytes) {
     path = dir.WriteFile("LACSLink.cas", std::vector<unsigned char>(bytes.begin(), bytes.end()));
     calls = matcher->calls;
+    failure = matcher->failure;
     engine = std::make_unique<LACSLink::CLACSLinkEngine>(std::move(matcher));
     FileHandling::CFileLocation location;
     location.SetFullPath(platform::NarrowToWide(path));
@@ -95,6 +105,7 @@ struct OpenedEngine {
   std::string path;
   std::unique_ptr<ScriptedMatcher> matcher = std::make_unique<ScriptedMatcher>();
   std::shared_ptr<std::vector<ScriptedMatcher::Call>> calls;
+  std::shared_ptr<ScriptedMatcher::Failure> failure;
   std::unique_ptr<LACSLink::CLACSLinkEngine> engine;
   ErrorHandling::CGenericError initError;
 };

@@ -240,13 +240,14 @@ class FakeBatch : public ITolvaneBatch {
   bool validated_ = false;
   bool settingUp_ = false;
 
-  // Dates come from the script: "date.<id>", else "date"; "date-result"
-  // makes the engine refuse the property with that code. A date read while
-  // another call runs on the task counts as an overlap too.
+  // Dates come from the script: "date.<id>", else "date";
+  // "date-result.<id>", else "date-result", makes the engine refuse the
+  // property with that code. A date read while another call runs on the
+  // task counts as an overlap too.
   int AnswerProperty(int id, IKvString** value) {
     Running running(*this);
     Note(name_ + " GetStringProperty " + std::to_string(id));
-    int result = ScriptInt("date-result", 0);
+    int result = ScriptInt("date-result." + std::to_string(id), ScriptInt("date-result", 0));
     if (result != 0) return result;
     StoreText(value, Script("date." + std::to_string(id), Script("date", "01/31/2026")));
     return 0;

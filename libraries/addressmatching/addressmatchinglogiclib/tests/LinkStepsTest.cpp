@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,7 +33,7 @@ class ScriptedLACSLink final : public ML::ILACSLinkEngine {
   CGenericError Process(const ML::CMatchingInput&, const ML::CMatchingOutput&, ML::CMatchingOutput& converted,
                         const AddressMatching::DataFiles::CDataFileModule&) override {
     ++calls;
-    if (throws) throw std::runtime_error("LACSLink container damaged");
+    if (raises) std::rethrow_exception(raises);
     if (fails) return CGenericError::CGenericErrorWithString(ErrorHandling::ErrorType::FailedResult, "no LACSLink");
     converted.LACSLinkResultCode = code;
     converted.LACSLinkFootnote = footnote;
@@ -47,7 +49,7 @@ class ScriptedLACSLink final : public ML::ILACSLinkEngine {
   std::string convertedLine;
   std::string convertedLastLine = "SPRINGFIELD IL 62704";
   bool fails = false;
-  bool throws = false;
+  std::exception_ptr raises;
   int calls = 0;
 };
 
@@ -238,15 +240,25 @@ TEST_F(LinkStepsTest, ExtraPrimaryDataIsKeptApartWhenTheConvertedLineFindsNoZip4
 // A failing engine leaves the first match whole and the failure is the
 // record's error.
 TEST_F(LinkStepsTest, ALACSLinkFailureKeepsTheFirstMatchAndIsReported) {
-  for (const bool throws : {false, true}) {
-    SCOPED_TRACE(throws ? "exception" : "engine error");
+  const struct {
+    const char* name;
+    std::exception_ptr raises;  // none: the engine reports an error
+    const char* message;
+  } rows[] = {
+      {"engine error", nullptr, "no LACSLink"},
+      {"exception", std::make_exception_ptr(std::runtime_error("LACSLink container damaged")),
+       "LACSLink container damaged"},
+      {"memory exhausted", std::make_exception_ptr(std::bad_alloc()), "bad_alloc"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
     lacs->code = 2;
     lacs->convertedLine = "151 MAIN ST";
-    lacs->fails = !throws;
-    lacs->throws = throws;
+    lacs->fails = !row.raises;
+    lacs->raises = row.raises;
     const ML::CMatchingOutput out = Process(PipelineInput("RR 2 BOX 17", "SPRINGFIELD IL 62701"));
     ASSERT_TRUE(error.IsError());
-    EXPECT_NE(error.message.find(throws ? "LACSLink container damaged" : "no LACSLink"), std::string::npos);
+    EXPECT_NE(error.message.find(row.message), std::string::npos) << error.message;
     EXPECT_EQ(out.AddOn, "5001");
     EXPECT_EQ(out.CarrierRoute, "R002");
     EXPECT_EQ(out.LACSLinkFootnote, "");

@@ -96,7 +96,9 @@ class CLACSLinkEngine final : public AddressMatching::MatchingLogic::ILACSLinkEn
   // abbreviation, and for statuses 2 and 4 the standardized new address.
   // The input is the module's, handed unchanged to the DPV lookups of the
   // address builder. A damaged container gives type 8 "LACSLink.cas has
-  // been corrupted." and leaves no status.
+  // been corrupted." and leaves no status. An exception of the matcher or
+  // of the DPV lookup, and running out of memory, leave no status either
+  // and reach the caller as they were raised.
   ErrorHandling::CGenericError ProcessAddress(const AddressMatching::MatchingLogic::CMatchingInput& input,
                                               const AddressMatching::MatchingLogic::CMatchingOutput& output,
                                               AddressMatching::MatchingLogic::CMatchingOutput& converted,
