@@ -1,6 +1,7 @@
 // Arbitrary records through the matching module's per-record driver over the
-// street corpus with its DPV data: an address block or a set of fields, and
-// the preferences that steer the pipeline. Nothing may crash, read outside
+// street corpus with its DPV, eLOT and RDI data: an address block or a set of
+// fields, and the preferences that steer the pipeline (LOT numbers and RDI
+// flags always asked for). Nothing may crash, read outside
 // its data, raise out of the driver or run without bound.
 //
 // The input is two flag bytes and then the text. First byte: bit 0 the text
@@ -20,8 +21,10 @@
 #include "matchinglogic/MatchingInput.h"
 #include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/MatchingOutput.h"
+#include "datafiles/DataFileInfo.h"
 #include "parsing/MatchingPrefs.h"
 #include "testing/corpus_folder.h"
+#include "testing/corpus_lot_rdi.h"
 
 namespace {
 
@@ -31,12 +34,21 @@ constexpr std::size_t kMaxInput = 2048;
 constexpr char kFieldSeparator = '\x1D';
 constexpr std::size_t kFieldCount = 8;
 
-// The corpus's Address.cas and DPV.cas, opened by one module on the first
-// input.
+// ELot.cas and the RDI filters of the corpus written beside its other files
+// and opened; false when either fails.
+bool PipelineFuzzOpenLotAndRdi(const testkit::CorpusFolder& files, ML::CMatchingModule& module) {
+  namespace FileIDs = DataFileInfo::FileIDs;
+  testkit::WriteCorpusLotAndRdi(files.files, "data", files.corpus, {"627041002"});
+  return !module.InitDataFileByType(files.Location(""), FileIDs::ELot).IsError() &&
+         !module.InitDataFileByType(files.Location(""), FileIDs::Rdi).IsError();
+}
+
+// The corpus's Address.cas, DPV.cas, ELot.cas and RDI filters, opened by one
+// module on the first input.
 struct PipelineFuzzData {
   testkit::CorpusFolder files{40};
   ML::CMatchingModule module;
-  bool loaded = files.Open(module);
+  bool loaded = files.Open(module) && PipelineFuzzOpenLotAndRdi(files, module);
 };
 
 PipelineFuzzData& FuzzData() {
@@ -83,6 +95,8 @@ ML::CMatchingPrefs PipelineFuzzPrefs(std::uint8_t a, std::uint8_t b, bool block)
   prefs.suggestionListRequested = (a & 0x08) != 0;
   prefs.ForceAddressline1AsPrimaryOutput = (a & 0x10) != 0;
   prefs.geocodingRequested = (a & 0x20) != 0;
+  prefs.lotRequested = true;
+  prefs.rdiRequested = true;
   prefs.dpvEnabled = (a & 0x40) == 0;
   prefs.KEEP_ALIAS_ADDRESS = (a & 0x80) == 0;
   prefs.SetMatchingLogicLevel(b & 0x03);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SingleHostSupport.h"
+#include "testing/corpus_lot_rdi.h"
 
 namespace {
 
@@ -308,6 +309,45 @@ TEST(SingleHostTest, EveryRequestedProductIsTriedAndAFailedOneIsSwitchedOff) {
     bool value = true;
     (single.get()->*get)(&value);
     EXPECT_FALSE(value);
+  }
+}
+
+// With eLOT and RDI switched on, a checked address with a ZIP+4 reads its
+// LOT number and whether it is residential (its ZIP+4 not listed by RDI);
+// an address without ZIP+4 or a switch that is off reads nothing.
+TEST(SingleHostTest, TheCheckAnswersTheLotNumberAndResidenceThatAreSwitchedOn) {
+  SingleHost host;
+  SingleHostData data(true);
+  testkit::WriteCorpusLotAndRdi(data.dir, "data", data.corpus, {"627041002"});
+  auto single = host.Create(data.folder, data.logs);
+  ASSERT_NE(single, nullptr);
+  ASSERT_EQ(single->PrepareTask(), 0);
+  const struct {
+    const char* what;
+    const char* line1;
+    bool lot, rdi;  // the switches
+    const char* lotNumber;
+    bool residence;
+  } rows[] = {
+      {"ZIP+4 not listed", "150 MAIN ST", true, true, "A1001", true},
+      {"ZIP+4 listed", "151 MAIN ST", true, true, "A1002", false},
+      {"no ZIP+4", "150 MAIN", true, true, "", false},
+      {"eLOT alone", "150 MAIN ST", true, false, "A1001", false},
+      {"RDI alone", "150 MAIN ST", false, true, "", true},
+      {"both off", "150 MAIN ST", false, false, "", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_EQ(single->SetAssignLOT(row.lot), 0);
+    ASSERT_EQ(single->SetAssignRDI(row.rdi), 0);
+    single->ClearFields();
+    single->SetAddressLine1(row.line1);
+    single->SetLastLine("SPRINGFIELD IL 62704");
+    EXPECT_GE(single->CheckAddress(), 0);
+    EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetLOTNumber), row.lotNumber);
+    bool residence = !row.residence;
+    single->GetIsResidence(&residence);
+    EXPECT_EQ(residence, row.residence);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "errorhandling/ComErrorRecord.h"
 #include "errorhandling/ResultCodes.h"
 #include "platform/text.h"
+#include "testing/corpus_lot_rdi.h"
 #include "testing/street_corpus.h"
 
 namespace {
@@ -80,6 +81,42 @@ TEST(BatchUpdateTest, RecordsAreMatchedAndWrittenInOrder) {
                       b.addOn + "|" + b.carrierRoute + "|0|" + b.line1);
   EXPECT_EQ(task.GetRecordCount(), 2);
   EXPECT_EQ(task.Statistics().GetCounter(102), 2);
+}
+
+// The LOT number and residence flag of each record with a ZIP+4 are written
+// when their fields are asked for, and counted in the statistics; a record
+// without ZIP+4 gets neither, and a task that does not ask counts none.
+TEST(BatchUpdateTest, LotNumberAndResidenceAreWrittenAndCountedWhenAsked) {
+  batchtest::BatchData data;
+  ASSERT_TRUE(data.configured);
+  testkit::WriteCorpusLotAndRdi(data.dir, "data", data.corpus, {"627041002"});
+  const std::string records =
+      "150 MAIN ST|SPRINGFIELD IL 62704/151 MAIN ST|SPRINGFIELD IL 62704/150 MAIN|SPRINGFIELD IL 62704";
+  const struct {
+    const char* what;
+    const char* outputs;
+    const char* written;
+    int lotCount, residenceCount;
+  } rows[] = {
+      {"both asked", "FLD_ZIPCODE|FLD_LOT_NUMBER|FLD_IS_RESIDENCE",
+       "62704-1001|A1001|1/62704-1002|A1002|0/62704||0", 2, 1},
+      {"eLOT asked", "FLD_ZIPCODE|FLD_LOT_NUMBER", "62704-1001|A1001/62704-1002|A1002/62704|", 2, 0},
+      {"RDI asked", "FLD_ZIPCODE|FLD_IS_RESIDENCE", "62704-1001|1/62704-1002|0/62704|0", 0, 1},
+      {"neither asked", "FLD_ZIPCODE", "62704-1001/62704-1002/62704", 0, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    USBatchImp task;
+    batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE", row.outputs, 3);
+    ASSERT_FALSE(task.SetPropertyImp(251, VokraVariant(1)).IsError());  // certified: LOT without input route
+    const CGenericError validated = task.ValidateProperties();
+    ASSERT_FALSE(validated.IsError()) << validated.message;
+    std::string text = records;
+    ASSERT_EQ(task.UpdateText(text), 0);
+    EXPECT_EQ(text, row.written);
+    EXPECT_EQ(task.Statistics().GetCounter(106), row.lotCount);
+    EXPECT_EQ(task.Statistics().GetCounter(130), row.residenceCount);
+  }
 }
 
 TEST(BatchUpdateTest, FailuresStopTheUpdateWithoutOutput) {

@@ -1,5 +1,6 @@
 // The steps of the pipeline after the match proper: the second match of a
-// delivery-point alternate and the geocoding of the answer.
+// delivery-point alternate, the LOT number and RDI flag of a match and the
+// geocoding of the answer.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,15 @@
 #include <vector>
 
 #include "PipelineFixtures.h"
+#include "datafiles/DataFileInfo.h"
 #include "geodata/GeoPostalPointsData.h"
 #include "matchinglogic/DPAlternates.h"
 #include "matchinglogic/DrillDownLogic.h"
+#include "matchinglogic/MatchCodeWord.h"
+#include "matchinglogic/MatchResultSummary.h"
 #include "matchinglogic/ReferenceTables.h"
 #include "parsing/AddressBlockParser.h"
+#include "testing/corpus_lot_rdi.h"
 
 namespace {
 
@@ -116,6 +121,52 @@ TEST(PipelineGeocodingTest, TheAnswersZip4IsGeocodedWhenAsked) {
     EXPECT_EQ(geographic->looked,
               row.looked == nullptr ? std::vector<std::string>{} : std::vector<std::string>{row.looked});
     EXPECT_EQ(out.GeoRecord, row.found ? geographic->record : nullptr);
+  }
+}
+
+// A matched address with a ZIP+4 gets the LOT number of the eLOT data and the
+// RDI flag (set when the RDI data does not list its ZIP+4), each only when
+// asked for and open; the LOT number lifts the code word's LOT level. No
+// ZIP+4, no match, a product not asked for or not open: nothing is set.
+TEST(PipelineLotAndRdiTest, AMatchGetsTheLotNumberAndRdiFlagThatAreAskedFor) {
+  CorpusFolder data;
+  testkit::WriteCorpusLotAndRdi(data.files, "data", data.corpus, {"627041002"});
+  const struct {
+    const char* what;
+    const char* line1;
+    const char* lastLine;
+    bool lotAsked, rdiAsked, open;
+    const char* lot;
+    int residential;
+  } rows[] = {
+      {"ZIP+4 not listed", "150 MAIN ST", "SPRINGFIELD IL 62704", true, true, true, "A1001", 1},
+      {"ZIP+4 listed", "151 MAIN ST", "SPRINGFIELD IL 62704", true, true, true, "A1002", 0},
+      {"only LOT asked for", "150 MAIN ST", "SPRINGFIELD IL 62704", true, false, true, "A1001", 0},
+      {"only RDI asked for", "150 MAIN ST", "SPRINGFIELD IL 62704", false, true, true, "", 1},
+      {"neither asked for", "150 MAIN ST", "SPRINGFIELD IL 62704", false, false, true, "", 0},
+      {"files not open", "150 MAIN ST", "SPRINGFIELD IL 62704", true, true, false, "", 0},
+      {"ZIP Code without add-on", "150 MAIN", "SPRINGFIELD IL 62704", true, true, true, "", 0},
+      {"nothing coded", "999999 NOWHERE RD", "NOWHERE XX", true, true, true, "", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ML::CMatchingModule module;
+    ASSERT_TRUE(data.Open(module));
+    if (row.open) {
+      ASSERT_FALSE(module.InitDataFileByType(data.Location(""), DataFileInfo::FileIDs::ELot).IsError());
+      ASSERT_FALSE(module.InitDataFileByType(data.Location(""), DataFileInfo::FileIDs::Rdi).IsError());
+    }
+    ML::CMatchingPrefs prefs = PipelinePrefs();
+    prefs.lotRequested = row.lotAsked;
+    prefs.rdiRequested = row.rdiAsked;
+    ML::CMatchingOutput out;
+    const CGenericError error = module.ProcessRecord(PipelineInput(row.line1, row.lastLine), 5, prefs, out);
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.LotNumber, row.lot);
+    EXPECT_EQ(out.Residential, row.residential);
+    ML::CMatchResultSummary summary;
+    ML::DecodeMatchCodeWord(out.MatchCodeWord, summary);
+    EXPECT_EQ(summary.GetHasLotNumber(), *row.lot != '\0' ? 1 : 0);
   }
 }
 

@@ -140,8 +140,9 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
 
   // One address from the input to the finished output: the match, the
   // delivery-point alternate, the LACSLink and SuiteLink steps, the
-  // high-rise re-match, geocoding and the ZIP record completion. An error
-  // caught in the match or left by a step is returned; nothing is raised.
+  // high-rise re-match, the LOT number and RDI flag of a match, geocoding
+  // and the ZIP record completion. An error caught in the match or left by
+  // a step is returned; nothing is raised.
   ErrorHandling::CGenericError ProcessAddress(const CMatchingInput& input, CDrillDownLogic& drill,
                                               Parsing::CAddressBlockParser& parser, CMatchingPrefs& prefs,
                                               CMatchingOutput& output);
@@ -244,6 +245,9 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
   void RunLinkSteps(ErrorHandling::CGenericError& error, CDrillDownLogic& drill, Parsing::CAddressBlockParser& parser,
                     const CMatchingInput& input, const CMatchingPrefs& prefs, CMatchingOutput& output,
                     CCASSAnswerStack& stack);
+  // A matched output (one answer, with or without an add-on range) gets its
+  // LOT number and RDI flag from the eLOT and RDI data that are open.
+  void CompleteStreetOutput(const CMatchingPrefs& prefs, CMatchingOutput& output) const;
   void CompleteAfterSteps(const CMatchingInput& input, const CMatchingPrefs& prefs, CMatchingOutput& output);
 
   std::array<std::uint8_t, MatchingOption::Count> options_{0, 0, 1, 1};

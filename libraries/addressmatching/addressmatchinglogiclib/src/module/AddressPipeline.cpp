@@ -2,12 +2,15 @@
 // steps that follow it.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "CaughtErrors.h"
+#include "datafiles/ELotFile.h"
 #include "datafiles/LastLineInfo.h"
+#include "datafiles/RDIFile.h"
 #include "matchinglogic/AnswerStack.h"
 #include "matchinglogic/DrillDownLogic.h"
 #include "matchinglogic/MatchingInput.h"
@@ -36,6 +39,11 @@ constexpr const char* kSuiteAddedFootnote = "A";
 // 16.
 bool PipelineListsSuggestions(std::int32_t matchType) {
   return matchType == 0 || matchType == 2 || matchType == 3 || matchType == 10 || matchType > 16;
+}
+
+// The outcomes of a match with one answer: with or without an add-on range.
+bool PipelineIsMatchedOutcome(std::int32_t outcome) {
+  return outcome == CCASSAnswerStack::Matched || outcome == CCASSAnswerStack::NoAddOn;
 }
 
 bool PipelineHasUsableAddOn(const CMatchingOutput& output) {
@@ -141,6 +149,7 @@ CGenericError CMatchingModule::ProcessAddress(const CMatchingInput& input, CDril
     RunLinkSteps(stepError, drill, parser, input, prefs, output, stack);
     const CGenericError rematchError = RematchHighRise(input, drill, parser, prefs, output, stack);
     if (!stepError.IsError()) stepError = rematchError;
+    CompleteStreetOutput(prefs, output);
     CompleteAfterSteps(input, prefs, output);
   } catch (...) {
     stepError = ReportCaughtException("ProcessAddress", kMatchAttemptsLine);
@@ -211,6 +220,11 @@ CGenericError CMatchingModule::RematchHighRise(const CMatchingInput& input, CDri
   }
   if (!suiteFootnote.empty() && output.LastLineFlag == 0) output.SuiteLinkFootnote = suiteFootnote;
   return error;
+}
+
+void CMatchingModule::CompleteStreetOutput(const CMatchingPrefs& prefs, CMatchingOutput& output) const {
+  if (!PipelineIsMatchedOutcome(output.OutcomeCode)) return;
+  CZip4CandidateMatcher::AssignLotAndRDI(prefs, dataFiles_.GetELotReader(), dataFiles_.GetRDIReader(), output);
 }
 
 void CMatchingModule::CompleteAfterSteps(const CMatchingInput& input, const CMatchingPrefs& prefs,
