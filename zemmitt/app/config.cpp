@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <new>
 #include <string>
@@ -26,7 +27,6 @@ namespace {
 // in the last slot, the number plus 1 of the setting whose name ends here.
 using NameNode = std::array<std::uint32_t, 257>;
 constexpr std::size_t kEndMark = 256;
-constexpr std::size_t kNodeStep = 128;
 constexpr std::size_t kSettingStep = 32;
 
 struct Setting {
@@ -37,7 +37,7 @@ struct Setting {
 struct SettingsStore {
   std::uint32_t flags = 0;
   int state = CONFIG_READY;
-  std::vector<NameNode> nodes;
+  std::deque<NameNode> nodes;  // grows without moving the nodes it holds
   std::vector<std::unique_ptr<Setting>> settings;
   std::string path;  // configuration folder, then the file found
   std::vector<std::string> searchList;
@@ -118,16 +118,12 @@ bool IndexName(const char* name, std::size_t length, std::uint32_t number) {
     set_last_error(Z4ERR_MEMORY, FILE_CONFIGURATION, text);
     return false;
   }
-  if (g_store.nodes.empty()) {
-    g_store.nodes.reserve(kNodeStep);
-    g_store.nodes.push_back(NameNode{});
-  }
+  if (g_store.nodes.empty()) g_store.nodes.emplace_back();
   std::uint32_t node = 0;
   for (std::size_t i = 0; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(name[i]);
     if (g_store.nodes[node][byte] == 0) {
-      if (g_store.nodes.size() == g_store.nodes.capacity()) g_store.nodes.reserve(g_store.nodes.size() + kNodeStep);
-      g_store.nodes.push_back(NameNode{});
+      g_store.nodes.emplace_back();
       g_store.nodes[node][byte] = static_cast<std::uint32_t>(g_store.nodes.size() - 1);
     }
     node = g_store.nodes[node][byte];

@@ -287,6 +287,27 @@ TEST_F(Settings, LookupsIgnoreCaseButPreferTheExactSpelling) {
   EXPECT_EQ(Get(nullptr), std::nullopt);
 }
 
+TEST_F(Settings, ManyNamesAreAllFoundAfterTheIndexGrows) {
+  // Three hundred names branch into some three hundred and forty nodes of
+  // the name index, more than it starts with.
+  std::string text;
+  for (int i = 0; i < 300; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "NAME%03d=%d\n", i, i * 7);
+    text += line;
+  }
+  ReadText(text);
+  for (int i = 0; i < 300; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "NAME%03d", i);
+    EXPECT_EQ(Get(name), std::to_string(i * 7)) << name;
+    name[0] = 'n';
+    EXPECT_EQ(Get(name), std::to_string(i * 7)) << name;
+  }
+  EXPECT_EQ(config_setting_count(), 300u);
+  EXPECT_EQ(Get("NAME300"), std::nullopt);
+}
+
 TEST_F(Settings, StoreReplaceAndFail) {
   EXPECT_EQ(config_set("EWSPATH", -1, "/a", -1), 1);
   const char* first = config_get("EWSPATH", -1);

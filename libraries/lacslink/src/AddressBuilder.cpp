@@ -64,7 +64,7 @@ bool CAddressBuilder::BuildOnce(const AddressMatching::MatchingLogic::CMatchingI
                                 CLACSLinkLookupResult& result,
                                 AddressMatching::MatchingLogic::IDPVConfirmationLookup* dpvLookup,
                                 std::set<std::string>& tried) {
-  m_addresses.clear();
+  ClearAddresses();
   for (const CLACSLinkAddressRecord& cand : result.candidates) {
     if (!ExpandCandidate(result, cand)) return false;
   }

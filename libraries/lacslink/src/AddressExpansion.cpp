@@ -3,7 +3,10 @@
 // numbers the plain ranges do not give.
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "lacslink/AddressBuilder.h"
 #include "matchinglogic/DeliveryPointDigits.h"
@@ -20,6 +23,12 @@ constexpr std::string_view kExpansionFraction = "1/2";
 // A range longer than this is not a street's or building's: the record is
 // damaged.
 constexpr std::int64_t kExpansionLongestRange = 1000000;
+// Addresses one candidate may give. The lookup's two digits come back once
+// in every hundred numbers, so the longest range a street holds gives at
+// most this many, and a building's units are far fewer. More come only from
+// a damaged record, say a range whose varying part leaves the digits fixed:
+// it is refused as a range too long is, before its addresses fill memory.
+constexpr std::size_t kExpansionMostAddresses = static_cast<std::size_t>(kExpansionLongestRange / 100 + 1);
 
 std::int64_t ExpansionNumber(const std::string& digits) {
   return static_cast<std::int64_t>(ParseUInt64OrZero(digits) % 10000000000ULL);
@@ -31,6 +40,11 @@ void CheckExpansionRange(std::int64_t lo, std::int64_t hi) {
 
 std::int32_t ExpansionStep(char oddEven) { return oddEven == 'B' ? 1 : 2; }
 
+// The primary and secondary number of an address as one unambiguous text.
+std::string ExpansionAddressKey(const CLACSLinkAddressRecord& record) {
+  return std::to_string(record.primaryNumber.size()) + ':' + record.primaryNumber + record.secondaryNumber;
+}
+
 }  // namespace
 
 std::uint32_t CAddressBuilder::DigitsOf(const CLACSLinkAddressRecord& cand, bool highriseDefault,
@@ -40,6 +54,7 @@ std::uint32_t CAddressBuilder::DigitsOf(const CLACSLinkAddressRecord& cand, bool
 }
 
 bool CAddressBuilder::ExpandCandidate(const CLACSLinkLookupResult& result, CLACSLinkAddressRecord cand) {
+  m_candidateFirst = m_addresses.size();
   if (cand.primaryHigh == kExpansionPlaceholderPrimary) return false;
   const bool singlePrimary = cand.primaryLow == cand.primaryHigh;
   const bool singleSecondary = cand.secondaryLow == cand.secondaryHigh;
@@ -283,10 +298,17 @@ CLACSLinkAddressRecord CAddressBuilder::MakeAddressFromCandidate(const CLACSLink
 }
 
 void CAddressBuilder::AddAddress(const CLACSLinkAddressRecord& record) {
-  for (const CLACSLinkAddressRecord& kept : m_addresses) {
-    if (kept.primaryNumber == record.primaryNumber && kept.secondaryNumber == record.secondaryNumber) return;
-  }
+  std::string key = ExpansionAddressKey(record);
+  if (m_addressKeys.contains(key)) return;
+  if (m_addresses.size() - m_candidateFirst >= kExpansionMostAddresses) ThrowCorruptContainer();
+  m_addressKeys.insert(std::move(key));
   m_addresses.push_back(record);
+}
+
+void CAddressBuilder::ClearAddresses() {
+  m_addresses.clear();
+  m_addressKeys.clear();
+  m_candidateFirst = 0;
 }
 
 }  // namespace LACSLink

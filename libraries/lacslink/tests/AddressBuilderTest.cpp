@@ -69,6 +69,9 @@ TEST(AddressExpansionTest, RangesGiveTheNumbersWithTheLookupsDigits) {
       {"high end below the low end", Candidate("198", "100", 'E'), 0, true, {}},
       {"a range varying nowhere upward", Candidate("1B", "1A", 'B'), 1, true, {}},
       {"single address", Candidate("12", "12", 'B'), 12, true, {"12|"}},
+      {"each hundred in order", Candidate("100", "498", 'E'), 24, true, {"124|", "224|", "324|", "424|"}},
+      {"digits fixed after the varying part", Candidate("1-05", "4-05", 'B'), 5, true,
+       {"1-05|", "2-05|", "3-05|", "4-05|"}},
   };
   for (const Case& c : cases) {
     CAddressBuilder builder;
@@ -137,6 +140,48 @@ TEST(AddressExpansionTest, AnAddressAlreadyListedIsNotAddedAgain) {
   builder.AddAddress(CAddressBuilder::MakeAddress(cand, "2", "", "APT", 1));
   builder.AddAddress(CAddressBuilder::MakeAddress(cand, "2", "1", "", 0));
   EXPECT_EQ(Found(builder), (std::vector<std::string>{"1|", "2|", "2|1"}));
+}
+
+TEST(AddressExpansionTest, CandidatesThatOverlapListEachAddressOnceInTheOrderFound) {
+  CAddressBuilder builder;
+  ASSERT_TRUE(builder.ExpandCandidate(Digits(24), Candidate("200", "398", 'E')));
+  ASSERT_TRUE(builder.ExpandCandidate(Digits(24), Candidate("100", "498", 'B')));
+  ASSERT_TRUE(builder.ExpandCandidate(Digits(24), Candidate("224", "224", 'B')));
+  EXPECT_EQ(Found(builder), (std::vector<std::string>{"224|", "324|", "124|", "424|"}));
+}
+
+// The longest ranges a street holds still expand whole: the longest range
+// gives its 10,001 numbers ending in 00, and a range whose every number
+// keeps the lookup's digits gives all of its numbers.
+TEST(AddressExpansionTest, TheLongestRealRangesExpandWhole) {
+  CAddressBuilder numbers;
+  ASSERT_TRUE(numbers.ExpandCandidate(Digits(0), Candidate("0", "1000000", 'B')));
+  ASSERT_EQ(numbers.Addresses().size(), 10001u);
+  EXPECT_EQ(numbers.Addresses().front().primaryNumber, "0");
+  EXPECT_EQ(numbers.Addresses()[1].primaryNumber, "100");
+  EXPECT_EQ(numbers.Addresses().back().primaryNumber, "1000000");
+
+  CAddressBuilder fixed;
+  ASSERT_TRUE(fixed.ExpandCandidate(Digits(5), Candidate("1-05", "9999-05", 'B')));
+  ASSERT_EQ(fixed.Addresses().size(), 9999u);
+  EXPECT_EQ(fixed.Addresses().front().primaryNumber, "1-05");
+  EXPECT_EQ(fixed.Addresses().back().primaryNumber, "9999-05");
+}
+
+// A damaged range of almost a million numbers that all keep the lookup's
+// digits: the expansion stops after the 10,001 addresses a real range can
+// give and reports the damage instead of listing them all.
+TEST(AddressExpansionTest, ARangeGivingMoreAddressesThanARealOneCanIsDamage) {
+  CAddressBuilder builder;
+  try {
+    builder.ExpandCandidate(Digits(5), Candidate("1-05", "999999-05", 'B'));
+    ADD_FAILURE() << "the damaged range was expanded";
+  } catch (const ErrorHandling::CGenericError& error) {
+    EXPECT_EQ(error.type, 8);
+    EXPECT_STREQ(error.what(), "LACSLink.cas has been corrupted.");
+  }
+  ASSERT_EQ(builder.Addresses().size(), 10001u);
+  EXPECT_EQ(builder.Addresses().back().primaryNumber, "10001-05");
 }
 
 CAddressBuilder::AddressList Records(const std::vector<std::pair<std::string, std::string>>& numbers,

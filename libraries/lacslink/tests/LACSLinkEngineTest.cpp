@@ -240,6 +240,22 @@ TEST(LACSLinkEngineTest, ARangeOfMoreThanAMillionNumbersIsDamage) {
   EXPECT_EQ(converted.LACSLinkResultCode, 0);
 }
 
+// 1-00 to 999999-00: every number keeps the digits 00 of 12 OLD RD's
+// conversion, far more addresses than a real range gives.
+TEST(LACSLinkEngineTest, ARangeWhoseEveryNumberKeepsTheDigitsIsDamage) {
+  W::LacsLinkData d = EngineData();
+  d.addresses[0].primaryLow = "1-00";
+  d.addresses[0].primaryHigh = "999999-00";
+  d.addresses[0].primaryOddEven = 'B';
+  OpenedEngine opened(W::WriteLacsLinkCas(d));
+  CMatchingOutput converted;
+  const auto error = opened.engine->ProcessAddress(
+      lacslinktest::ML::CMatchingInput(), MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr);
+  EXPECT_EQ(error.type, 8);
+  EXPECT_STREQ(error.what(), "LACSLink.cas has been corrupted.");
+  EXPECT_EQ(converted.LACSLinkResultCode, 0);
+}
+
 // The container goes away before any table is loaded, or once the lookup's
 // tables are open and only the builder's record tables are still to come:
 // either way the damage is reported and no status written.

@@ -6,10 +6,12 @@
 // composition of the winner with city, state, urbanization and delivery
 // point.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "errorhandling/GenericError.h"
@@ -82,6 +84,9 @@ class CAddressBuilder {
                                             std::uint8_t hintApplied);
   static CLACSLinkAddressRecord MakeAddressFromCandidate(const CLACSLinkAddressRecord& cand, const std::string& primary,
                                                          const std::string& secondary, std::uint8_t hintApplied);
+  // Appends the address unless one with the same primary and secondary
+  // number is listed; a candidate giving more addresses than a real range
+  // can is a damaged record.
   void AddAddress(const CLACSLinkAddressRecord& record);
 
   // Filters: each returns the addresses it keeps, or its input when it
@@ -101,10 +106,15 @@ class CAddressBuilder {
   bool BuildOnce(const AddressMatching::MatchingLogic::CMatchingInput& dpvContext, CLACSLinkLookupResult& result,
                  AddressMatching::MatchingLogic::IDPVConfirmationLookup* dpvLookup, std::set<std::string>& tried);
   bool ComposeOutput(CLACSLinkLookupResult& result);
+  void ClearAddresses();
   std::uint32_t DigitsOf(const CLACSLinkAddressRecord& cand, bool highriseDefault, const std::string& primary,
                          const std::string& secondary) const;
 
   AddressList m_addresses;
+  // The numbers of the listed addresses, so that a repeat is found at once.
+  std::unordered_set<std::string> m_addressKeys;
+  // Where the addresses of the candidate being expanded begin.
+  std::size_t m_candidateFirst = 0;
   CLCDTable* m_lcdTable = nullptr;
   CCityStateLastLineTable* m_lastLineTable = nullptr;
   CLeftRightTable* m_leftRightTable = nullptr;
