@@ -45,6 +45,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using InquiryFn = int(ZIP4_PARM*);
 using OpenFn = int(Z4OPEN_PARM*);
+using CloseFn = int();
 
 // The sample's two data sets in a temporary folder and its inquiry lines.
 struct Sample {
@@ -87,12 +88,16 @@ class ZemmittSide {
   explicit ZemmittSide(const std::string& folder)
       : library_(OSTREL_LIB_ZEMMITT),
         inquire_(library_.Function<InquiryFn>("z4adrinq")),
-        suite_(library_.Function<InquiryFn>("z4SLNKQuery")) {
+        suite_(library_.Function<InquiryFn>("z4SLNKQuery")),
+        close_(library_.Function<CloseFn>("z4close")) {
     Z4OPEN_PARM open;
     std::memset(&open, 0, sizeof open);
     open.fname = folder.c_str();
     if (library_.Function<OpenFn>("z4opencfg")(&open) != 0) throw std::runtime_error("libZemmitt.so did not open");
   }
+  ~ZemmittSide() { close_(); }
+  ZemmittSide(const ZemmittSide&) = delete;
+  ZemmittSide& operator=(const ZemmittSide&) = delete;
 
   // One pass over the blocks; failed counts the calls that failed.
   Clock::duration Pass(std::vector<ZIP4_PARM>& blocks, std::size_t& failed) const {
@@ -109,6 +114,7 @@ class ZemmittSide {
   testkit::LoadedLibrary library_;
   InquiryFn* inquire_;
   InquiryFn* suite_;
+  CloseFn* close_;
 };
 
 // libQuorbit.so opened on the Address.cas folder as its one data folder:
