@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "result_blocks.h"
+#include "sample_sets.h"
 #include "testing/process.h"
 #include "testing/sample_data.h"
 #include "testing/tempdir.h"
@@ -102,28 +103,23 @@ int main(int argc, char** argv) {
     std::cerr << "usage: z4_compare <seed> <records> <inquiries> <folder>\n";
     return 2;
   }
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::absolute(argv[4]);
-  std::error_code made;
-  fs::create_directories(folder, made);
-  const std::string ams = (folder / "ams").string(), cas = (folder / "cas").string();
-  const std::string inquiries = ams + "/data/inquiries.txt";
-  const std::string amsLog = (folder / "z4_sample_data.txt").string();
-  const std::string casLog = (folder / "z4_cas_sample.txt").string();
-  if (testkit::RunProgram({Z4_COMPARE_AMS_SAMPLE, argv[1], argv[2], argv[3], ams}, amsLog) != 0 ||
-      testkit::RunProgram({Z4_COMPARE_CAS_SAMPLE, argv[1], argv[2], argv[3], cas}, casLog) != 0) {
-    std::cerr << "z4_compare: a data set could not be written (see " << amsLog << " and " << casLog << ")\n";
+  const z4compare::SampleSets sets = z4compare::SampleSetsIn(argv[4]);
+  if (!z4compare::WriteSampleSets(argv[1], argv[2], argv[3], sets)) {
+    std::cerr << "z4_compare: a data set could not be written (see " << sets.amsLog << " and " << sets.casLog
+              << ")\n";
     return 2;
   }
+  const std::filesystem::path folder = sets.folder;
   const std::string zemmittOut = (folder / "zemmitt.txt").string(), quorbitOut = (folder / "quorbit.txt").string();
-  const int zemmitt = testkit::RunProgram({Z4_COMPARE_ZEMMITT_HOST, ams, inquiries}, zemmittOut);
-  const int quorbit = testkit::RunProgram({Z4_COMPARE_QUORBIT_HOST, cas, inquiries}, quorbitOut);
+  const int zemmitt = testkit::RunProgram({Z4_COMPARE_ZEMMITT_HOST, sets.ams, sets.inquiries}, zemmittOut);
+  const int quorbit = testkit::RunProgram({Z4_COMPARE_QUORBIT_HOST, sets.cas, sets.inquiries}, quorbitOut);
   if (zemmitt < 0 || quorbit < 0) {
     std::cerr << "z4_compare: a host did not end normally\n";
     return 2;
   }
-  const std::size_t total = CountLines(testkit::ReadFile(inquiries));
-  std::cout << "zemmitt_host (" << ams << ") against quorbit_host (" << cas << ") on " << inquiries << "\n";
+  const std::size_t total = CountLines(testkit::ReadFile(sets.inquiries));
+  std::cout << "zemmitt_host (" << sets.ams << ") against quorbit_host (" << sets.cas << ") on " << sets.inquiries
+            << "\n";
   const int missing = Report(total, ReadBlocks(testkit::ReadFile(zemmittOut)), ReadBlocks(testkit::ReadFile(quorbitOut)));
   return missing == 0 ? 0 : 1;
 }
