@@ -69,6 +69,7 @@ class FerrolinThreads : public ::testing::Test {
     std::string out = Text([&](test::HostString* s) { lib.TableMgr_tableVersion(tables, s); });
     out += Fields(tables, "MDTSEG") + Fields(tables, "MDTCPT");
     for (const char* version : {"19-1", "24-1", "99-1"}) out += lib.VersionMgr_versionSupportedChar(mgr, version) ? "Y" : "N";
+    out += ";";
     out += Text([&](test::HostString* s) { lib.VersionMgr_getTableExtension(mgr, "mdtcpt", s); });
     const std::string header = dir.Join("header/JOB");
     out += Text([&](test::HostString* s) { lib.VersionMgr_readHeaderTableVersion(mgr, "MDTHDR", header.c_str(), s); });

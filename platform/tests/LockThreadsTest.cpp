@@ -42,7 +42,8 @@ std::string RegistryRounds(int thread, const std::string& run) {
     out += created ? "+" : "=";
     out += std::to_string(reg::SetStringValue(key, "Round", std::to_string(round)));
     std::string value;
-    out += std::to_string(reg::QueryStringValue(key, "Round", &value, 261)) + value + ",";
+    out += std::to_string(reg::QueryStringValue(key, "Round", &value, 261));
+    out += value + ",";
     reg::CloseKey(key);
     reg::Key shared = nullptr;
     if (reg::OpenKey(reg::LocalMachine(), "SOFTWARE\\Ostrel\\Shared", reg::KEY_READ, &shared) == 0) {
@@ -60,7 +61,7 @@ TEST(PlatformLockThreads, RegistryKeysOfEachThreadAndSharedValues) {
   ASSERT_EQ(reg::CreateKey(reg::LocalMachine(), "SOFTWARE\\Ostrel\\Shared", reg::KEY_ALL_ACCESS, &shared), 0u);
   ASSERT_EQ(reg::SetStringValue(shared, "DataPath", "/data/us"), 0u);
   reg::CloseKey(shared);
-  ASSERT_EQ(RegistryRounds(0, "check").substr(0, 23), "0+000,/data/us;0=000,/d") << RegistryRounds(0, "check");
+  ASSERT_EQ(RegistryRounds(0, "check").substr(0, 23), "0+000,/data/us;0=001,/d") << RegistryRounds(0, "check");
   ExpectThreadsAnswerAsAlone(RegistryRounds);
 }
 
@@ -92,7 +93,8 @@ TEST(PlatformLockThreads, ModulesRegisteredLoadedAndFreedOnEveryThread) {
       platform::RegisterModule(name, {platform::EntryOf("Seven", &LockModuleEntry)});
       platform::HMODULE module = platform::LoadLibrary(name);
       const auto seven = platform::GetProcAddressAs<int (*)()>(module, "Seven");
-      out += std::to_string(seven != nullptr ? seven() : -1) + (platform::FreeLibrary(module) ? "f" : "-");
+      out += std::to_string(seven != nullptr ? seven() : -1);
+      out += platform::FreeLibrary(module) ? "f" : "-";
       platform::UnregisterModule(name);
       out += platform::LoadLibrary(name) == nullptr ? ";" : "!;";
     }
@@ -133,9 +135,8 @@ TEST(PlatformLockThreads, TheShellAllocatorServesEveryThread) {
       void* block = allocator->Alloc(bytes);
       out += std::to_string(allocator->GetSize(block)) + "," + std::to_string(allocator->DidAlloc(block)) + ",";
       block = allocator->Realloc(block, bytes * 2);
-      out += std::to_string(allocator->GetSize(block)) + ",";
+      out += std::to_string(allocator->GetSize(block)) + ";";
       allocator->Free(block);
-      out += ";";
     }
     return out;
   };

@@ -65,17 +65,18 @@ constexpr int kSubCaseCount = static_cast<int>(std::size(kSubCases));
 std::string RunSubCase(int k) {
   ZIP4_PARM parm = SubInquiry(kSubCases[k].addon, kSubCases[k].line);
   ABS_REC abs{};
-  std::string out = std::to_string(z4ABSQuery(&parm, &abs)) + ":" + SubText(abs.addr.str_name) + ":" +
-                    SubText(abs.abbr_line) + ";";
+  std::string out = std::to_string(z4ABSQuery(&parm, &abs));
+  out += ":" + SubText(abs.addr.str_name) + ":" + SubText(abs.abbr_line) + ";";
   GEOLOC_RESULT geo{};
-  out += std::to_string(z4GEOLOCQuery(&parm, &geo)) + ":" + std::string(1, geo.status) + ":" +
-         std::to_string(geo.count);
+  out += std::to_string(z4GEOLOCQuery(&parm, &geo));
+  out += ":" + std::string(1, geo.status) + ":" + std::to_string(geo.count);
   for (int i = 0; i < geo.count && i < GEOLOC_MAX_ENTRIES; ++i) {
     const GEOLOC_ENTRY& e = geo.entries[i];
     out += ":" + SubText(e.code) + "," + SubText(e.name) + "," + SubText(e.latitude) + "," + SubText(e.longitude);
   }
   GEOLOC_INFO info{};
-  out += ";" + std::to_string(z4GEOLOCInfo(&info)) + ":" + SubText(info.codes);
+  out += ";" + std::to_string(z4GEOLOCInfo(&info));
+  out += ":" + SubText(info.codes);
   return out;
 }
 

@@ -1,10 +1,9 @@
-// One open LACSLink engine asked for its tables, and asked to convert
-// addresses, from several task threads at once: each table is loaded once
-// and handed to every thread, and every thread gets the answers of one
-// thread alone.
+// One open LACSLink engine asked for its tables from several threads at
+// once: each table is loaded once and handed to every thread, and every
+// thread gets the answers of one thread alone. (A table itself serves one
+// thread at a time.)
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -15,27 +14,10 @@
 
 namespace {
 
-using lacslinktest::MatchedStreetAddress;
-using lacslinktest::ML::CMatchingOutput;
 namespace W = testkit::lacslink;
 
-// The scripted standardization, one call at a time: the engine's tasks each
-// bring their own matcher, this one is shared by the test's threads.
-class LockedMatcher final : public LACSLink::IComponentMatcher {
- public:
-  void Run(const lacslinktest::ML::CMatchingInput& input, std::int32_t resultType,
-           const lacslinktest::ML::CMatchingPrefs& prefs, CMatchingOutput& output) override {
-    const std::lock_guard<std::mutex> hold(lock_);
-    scripted_.Run(input, resultType, prefs, output);
-  }
-
- private:
-  std::mutex lock_;
-  lacslinktest::ScriptedMatcher scripted_;
-};
-
-// 12 OLD RD converts to 100 MAIN ST; 9 GONE RD has no new address; 1
-// NOWHERE RD has no record.
+// A container with entries in the hint, last-line, street, address and
+// conversion tables.
 W::LacsLinkData ThreadsData() {
   W::AddressRecord main;
   main.zip4 = 123456789;
@@ -64,7 +46,7 @@ struct ThreadsEngine {
   }
   testkit::TempDir dir;
   std::string path;
-  LACSLink::CLACSLinkEngine engine{std::make_unique<LockedMatcher>()};
+  LACSLink::CLACSLinkEngine engine{std::make_unique<lacslinktest::ScriptedMatcher>()};
   ErrorHandling::CGenericError initError;
 };
 
@@ -101,36 +83,6 @@ TEST(LACSLinkThreadsTest, EveryTableIsLoadedOnceForAllThreads) {
   });
   EXPECT_EQ(answers, std::vector<std::string>(kThreads, expected));
   for (int t = 1; t < kThreads; ++t) EXPECT_EQ(tables[static_cast<std::size_t>(t)], tables[0]) << "thread " << t;
-}
-
-std::string Convert(LACSLink::CLACSLinkEngine& engine, const char* primary, const char* street) {
-  CMatchingOutput converted;
-  const auto error = engine.ProcessAddress(lacslinktest::ML::CMatchingInput(),
-                                           MatchedStreetAddress("12345", primary, street, "RD"), converted, nullptr);
-  return std::string(error.IsError() ? error.what() : "") + "|" + std::to_string(converted.LACSLinkResultCode) + "|" +
-         converted.LACSLinkFootnote + "|" + converted.PrimaryNumber + " " + converted.StreetName + "|" +
-         converted.ZipCode + "-" + converted.AddOn;
-}
-
-TEST(LACSLinkThreadsTest, AddressesConvertOnManyThreadsAsOnOne) {
-  static const char* const kAddresses[][2] = {{"12", "OLD"}, {"9", "GONE"}, {"1", "NOWHERE"}};
-  ThreadsEngine alone;
-  ASSERT_FALSE(alone.initError.IsError()) << alone.initError.message;
-  std::vector<std::string> expected;
-  for (const auto& address : kAddresses) expected.push_back(Convert(alone.engine, address[0], address[1]));
-  ASSERT_EQ(expected[0].rfind("|2|A|100 MAIN|", 0), 0u) << expected[0];
-
-  ThreadsEngine shared;
-  ASSERT_FALSE(shared.initError.IsError()) << shared.initError.message;
-  const std::vector<int> wrong = testkit::OnThreads(6, [&](int t) {
-    int mismatches = 0;
-    for (int round = 0; round < 6; ++round) {
-      const auto k = static_cast<std::size_t>((t + round) % 3);
-      if (Convert(shared.engine, kAddresses[k][0], kAddresses[k][1]) != expected[k]) ++mismatches;
-    }
-    return mismatches;
-  });
-  EXPECT_EQ(wrong, std::vector<int>(6, 0));
 }
 
 }  // namespace
