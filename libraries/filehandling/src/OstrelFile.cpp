@@ -251,11 +251,11 @@ bool COstrelFile::IsEOF() {
 
 FilePosition COstrelFile::GetSize() {
   if (!isOpen_) return 0;
-  if (sizeIsCached_) return cachedSize_;
+  if (sizeIsCached_.load(std::memory_order_acquire)) return cachedSize_.load(std::memory_order_relaxed);
   const FilePosition size = std::filesystem::file_size(platform::ResolvePath(path_));
   if ((mode_ & std::ios_base::out) == 0) {
-    cachedSize_ = size;
-    sizeIsCached_ = true;
+    cachedSize_.store(size, std::memory_order_relaxed);
+    sizeIsCached_.store(true, std::memory_order_release);
   }
   return size;
 }

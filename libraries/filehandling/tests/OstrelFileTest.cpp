@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "testing/raised.h"
 #include "testing/tempdir.h"
+#include "testing/threads.h"
 
 namespace {
 
@@ -209,6 +210,32 @@ TEST_F(OstrelFileTest, EachThreadHasItsOwnPosition) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(f.GetPosition(), 5000u);
+}
+
+// A file no thread has measured yet, measured by every reader at once:
+// each gets the size, the seeks and the end marks that one thread alone gets.
+TEST_F(OstrelFileTest, AFreshFileIsMeasuredByManyThreadsAtOnce) {
+  const std::string path = Write("fresh.bin", CountingBytes(4096));
+  const auto reads = [](COstrelFile& f, int t) {
+    std::string out = std::to_string(f.GetSize()) + ":";
+    for (const FileHandling::FilePosition at : {FileHandling::FilePosition{0}, FileHandling::FilePosition(100u * t),
+                                                FileHandling::FilePosition{4096}, FileHandling::FilePosition{4097}}) {
+      out += std::to_string(f.Seek(at).IsError());
+      out += std::to_string(f.IsEOF()) + ",";
+    }
+    return out;
+  };
+  constexpr int kThreads = 8;
+  std::vector<std::string> alone;
+  for (int t = 0; t < kThreads; ++t) {
+    COstrelFile f;
+    EXPECT_FALSE(f.Open(At(path), FileHandling::kReadAccess).IsError());
+    alone.push_back(reads(f, t));
+  }
+  ASSERT_EQ(alone[1], "4096:00,00,01,11,");
+  COstrelFile shared;
+  ASSERT_FALSE(shared.Open(At(path), FileHandling::kReadAccess).IsError());
+  EXPECT_EQ(testkit::OnThreads(kThreads, [&](int t) { return reads(shared, t); }), alone);
 }
 
 TEST_F(OstrelFileTest, CloseOnOneThreadLeavesAnotherThreadsStream) {

@@ -8,6 +8,7 @@
 // 32-bit. Open, Close and positioning report failures as returned error
 // objects; reads and writes raise them (ErrorHandling::CGenericError).
 
+#include <atomic>
 #include <cstdint>
 #include <ios>
 #include <string>
@@ -93,8 +94,10 @@ class COstrelFile : public IOstrelFile {
   std::ios_base::openmode mode_{};
   std::string path_;
   CFileAccess access_{};
-  FilePosition cachedSize_ = 0;
-  bool sizeIsCached_ = false;
+  // Readers on several threads may ask for the size at once; the flag is
+  // set only after the size is stored.
+  std::atomic<FilePosition> cachedSize_{0};
+  std::atomic<bool> sizeIsCached_{false};
 };
 
 // A read-only window onto a stretch of a file; positions are relative to the

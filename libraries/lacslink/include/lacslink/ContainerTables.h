@@ -9,6 +9,9 @@
 // is held in memory. A failed positioning makes TestBit and ReadBytes answer
 // false and keeps the error as the table's last error; a read the file ends
 // inside of raises the file layer's CGenericError.
+//
+// A table serves one thread at a time (its last error is its own state); only
+// the engine's GetTable may be called from several threads at once.
 
 #include <cstdint>
 #include <map>
