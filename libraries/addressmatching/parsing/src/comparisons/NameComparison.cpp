@@ -84,16 +84,6 @@ bool EndInDifferentNumbersOrLetters(const CAvailableTokenList& candidate, const 
   return false;
 }
 
-// The list without the token at position (sharing the tokens).
-CAvailableTokenList Without(const CAvailableTokenList& list, int position) {
-  CAvailableTokenList out;
-  out.Reserve(list.GetCount());
-  for (int i = 0; i < list.GetCount(); ++i) {
-    if (i != position) out.Append(list.GetSharedAt(i));
-  }
-  return out;
-}
-
 // Whether the letter counts alone put the input's joined variant (at its
 // index among the variants) more than limit edits from the candidate's
 // joined text. A variant beyond the limit scores nothing, exactly as the
@@ -366,7 +356,7 @@ void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& op
   }
   if (n != m + 1 || !IsNameUsable(options, candidate)) return;
   const CParseToken& last = candidate.GetAt(n - 1);
-  if (!last.ContainsDigit() && !IsSingleLetter(last) && Without(candidate, n - 1).TokensEqual(input)) {
+  if (!last.ContainsDigit() && !IsSingleLetter(last) && candidate.TokensEqualWithout(n - 1, input)) {
     score.ResetAsKind2();
     score.droppedLastWord = 1;
     score.wordCount = n;
@@ -374,7 +364,7 @@ void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& op
   }
   if (m > 1) {
     const CParseToken& secondLast = candidate.GetAt(n - 2);
-    if (!secondLast.ContainsDigit() && !IsSingleLetter(secondLast) && Without(candidate, n - 2).TokensEqual(input)) {
+    if (!secondLast.ContainsDigit() && !IsSingleLetter(secondLast) && candidate.TokensEqualWithout(n - 2, input)) {
       score.ResetAsKind2();
       score.droppedWord = 1;
     }
