@@ -84,6 +84,21 @@ bool EndInDifferentNumbersOrLetters(const CAvailableTokenList& candidate, const 
   return false;
 }
 
+// Whether CompareWords is sure to score the pair a mismatch (its longer
+// length apart): lengths too far apart for anything but an abbreviation
+// that the input is not, or an input word that begins with a vowel the
+// candidate does not begin with. The rules that take digits and short words
+// apart are left to the comparison: they only add mismatches.
+bool CertainWordMismatch(std::string_view input, std::string_view candidate) {
+  if (!input.empty() && IsVowel(input[0]) && (candidate.empty() || candidate[0] != input[0])) return true;
+  const int inputLength = Length(input);
+  const int candidateLength = Length(candidate);
+  const int longer = std::max(inputLength, candidateLength);
+  const int shorter = std::min(inputLength, candidateLength);
+  return 2 * (longer - shorter) > longer &&
+         !(inputLength < candidateLength && LooksAbbreviated(input) && IsAbbreviationOf(input, candidate));
+}
+
 // Whether the letter counts alone put the input's joined variant (at its
 // index among the variants) more than limit edits from the candidate's
 // joined text. A variant beyond the limit scores nothing, exactly as the
@@ -379,7 +394,8 @@ bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, cons
 
 // Bounds each word pair as CompareTokenTexts scores it. The letters that
 // one word has and the other lacks bound the edit distance; a mismatch
-// scores the longer length, more than that bound; an abbreviation (an input
+// scores the longer length, more than that bound, and a pair sure to be one
+// counts that length; an abbreviation (an input
 // word less than half the candidate's length) scores a quarter of the
 // candidate's length against that length on both sides; a word of the table
 // on both sides scores no distance. The letter-order average is at most the
@@ -416,7 +432,9 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
     const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
     int floor = std::max(inputOnly, candidateLetters.CountMissingFrom(inputLetters));
     int firstLength = inputLength;
-    if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
+    if (CertainWordMismatch(inputText, candidateText)) {
+      floor = std::max(inputLength, candidateLength);
+    } else if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
       floor = std::min(floor, candidateLength / 4);
       firstLength = candidateLength;
     }

@@ -348,12 +348,20 @@ TEST(PreparedNameTest, NamesRuledOutBeforeTheComparisonNeverReachKindTwo) {
       {"GARNET", {"GROVE"}, false},                // one first letter, few letters shared
       {"PARK B", {"PARK", "12"}, false},           // the last words differ
       {"IVORY", {"IVORY", "HOLLOW"}, true},        // counts differ: the joined comparison decides
+      {"IVORY HOLLOW", {"EVORY", "HOLLOW"}, false}, // a word that begins with another vowel is a mismatch
+      {"GARNET GROVE", {"RT", "GROVE"}, false},    // too short to be anything but an abbreviation, and not one
+      {"GARNET GROVE", {"GT", "GROVE"}, true},     // an abbreviation may still be one
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(processor.MayReachKind2(CNameCompareOptions::ForStreet(0), cache.Get(PreparedNameKeys(c.candidate)),
-                                      LookedUpWords(c.input)),
-              c.mayReach)
+    const CNameCompareOptions options = CNameCompareOptions::ForStreet(0);
+    const CAvailableTokenList input = LookedUpWords(c.input);
+    EXPECT_EQ(processor.MayReachKind2(options, cache.Get(PreparedNameKeys(c.candidate)), input), c.mayReach)
         << c.candidate;
+    std::vector<std::string> texts;
+    std::vector<std::string> codes;
+    CStreetMatchScore score;
+    processor.CompareNamesExtended(options, cache.Get(PreparedNameKeys(c.candidate)), input, texts, codes, score);
+    if (!c.mayReach) EXPECT_LT(score.kind, 2) << c.candidate;
   }
 }
 
