@@ -120,6 +120,21 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
   return DataTypes::CLetterCounts::Bound(k.counts, joinedCounts) > limit;
 }
 
+// The largest distance at which the joined comparison counts the input's
+// joined variant (at its index among the variants) against the candidate's
+// joined text: below 40% of the shorter text. -1 when it does not measure
+// them at all: lengths more than half the shorter apart, or, where the
+// candidate's letter counts are known, the counts alone beyond the limit.
+int JoinedVariantInReach(std::size_t index, const std::string& variant, const std::string& joined,
+                         const DataTypes::CLetterCounts* joinedCounts) {
+  const int longer = std::max(Length(joined), Length(variant));
+  const int shorter = std::min(Length(joined), Length(variant));
+  const int limit = (kJoinedPercentLimit * shorter - 1) / 100;
+  if (2 * (longer - shorter) > shorter) return -1;
+  if (joinedCounts != nullptr && JoinedVariantBeyond(index, variant, *joinedCounts, limit)) return -1;
+  return limit;
+}
+
 // The phonetic code of a word as the processor's code cache gives it, from
 // the codes of the words this thread coded last: the words of one reading
 // and of the streets of one phonetic group meet again and again. The code
@@ -388,8 +403,42 @@ void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& op
 
 bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                                         const CAvailableTokenList& input) {
-  if (EndInDifferentNumbersOrLetters(candidate.tokens, input)) return false;
-  return candidate.tokens.GetCount() != input.GetCount() || WordByWordMayReachKind2(options, candidate, input);
+  std::vector<std::string> texts;
+  std::vector<std::string> codes;
+  return MayReachKind2(options, candidate, input, HasDigitOrFinalLetter(input), texts, codes);
+}
+
+bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
+                                        const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
+                                        std::vector<std::string>& textCache, std::vector<std::string>& codeCache) {
+  if (candidate.tokens.GetCount() != input.GetCount()) {
+    return OtherCountMayReachKind2(options, candidate, input, inputDigitOrFinalLetter, textCache, codeCache);
+  }
+  return !EndInDifferentNumbersOrLetters(candidate.tokens, input) && WordByWordMayReachKind2(options, candidate, input);
+}
+
+// Names of other word counts reach kind 2 only run together alike, one word
+// apart with the others equal, or joined: a superset of each way, without
+// the rules that only narrow it (the options' strictness, usable names, the
+// dropped word's kind). The input's joined variants are built as the joined
+// comparison would build them.
+bool CTokenListProcessor::OtherCountMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
+                                                  const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
+                                                  std::vector<std::string>& textCache,
+                                                  std::vector<std::string>& codeCache) {
+  const CAvailableTokenList& tokens = candidate.tokens;
+  const int n = tokens.GetCount();
+  const int m = input.GetCount();
+  if (tokens.ConcatTextsEqual(input)) return true;
+  if (n == m + 1 && (tokens.TokensEqualWithout(n - 1, input) || (m > 1 && tokens.TokensEqualWithout(n - 2, input)))) {
+    return true;
+  }
+  if (candidate.digitOrFinalLetter || inputDigitOrFinalLetter) return false;
+  if (textCache.empty()) BuildJoinedVariants(options.codeMode, input, textCache, codeCache);
+  for (std::size_t i = 0; i < textCache.size(); ++i) {
+    if (JoinedVariantInReach(i, textCache[i], candidate.joined, &candidate.joinedCounts) >= 0) return true;
+  }
+  return false;
 }
 
 // Bounds each word pair as CompareTokenTexts scores it. The letters that
@@ -617,12 +666,8 @@ void CTokenListProcessor::CompareJoinedTexts(int codeMode, const CAvailableToken
   for (std::size_t i = 0; i < textCache.size(); ++i) {
     const std::string& variant = textCache[i];
     CStreetMatchScore local;
-    const int longer = std::max(Length(joined), Length(variant));
-    const int shorter = std::min(Length(joined), Length(variant));
-    // Only a distance below 40% of the shorter text counts: at most limit.
-    const int limit = (kJoinedPercentLimit * shorter - 1) / 100;
-    if (2 * (longer - shorter) <= shorter &&
-        (joinedCounts == nullptr || !JoinedVariantBeyond(i, variant, *joinedCounts, limit))) {
+    const int limit = JoinedVariantInReach(i, variant, joined, joinedCounts);
+    if (limit >= 0) {
       const EditDistanceResult text = EditDistanceWithin(variant, joined, true, limit);
       if (text.Percentage() < kJoinedPercentLimit) {
         if (!haveCode) {
