@@ -234,6 +234,7 @@ TEST(WordSimilarityTest, LetterSetsCountTheLettersTheOtherLacks) {
       {"", "", 0, 0},          {"ABC", "", 3, 0},    {"HILL", "HOLLOW", 1, 2},
       {"MAIN", "MAPLE", 2, 3}, {"AB1", "AB", 1, 0}, {"a", "b", 0, 0},
       {"AAAA", "B", 1, 1},     // repetitions count once
+      {"ZYXWVUTSRQPONMLKJIHGFEDCBA-", "QZ", 25, 0},  // every letter and another byte
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CLetterSet(c.a).CountMissingFrom(CLetterSet(c.b)), c.aOnly) << c.a << "/" << c.b;

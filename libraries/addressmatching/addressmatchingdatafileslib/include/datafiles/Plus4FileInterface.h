@@ -201,14 +201,21 @@ class CPlus4FileInterface : public CZipPlus4DataInterface {
   // limit; the words go to words.
   static StreetEntry DecodeStreetEntry(const std::uint8_t* block, std::int64_t limit, std::int64_t pos,
                                        CNormStringKeyList& words);
+  // Visits the streets of the key's phonetic group in the finance area, from
+  // the groups this thread keeps decoded or else from the file.
   template <typename Visit>
   void WalkPhoneticGroup(const DataTypes::CPhoneticKey& key, const CFinanceKeyEntry& financeKey, Visit visit);
+  template <typename Visit>
+  void DecodeStreetGroup(const DataTypes::CPhoneticKey& key, const CFinanceKeyEntry& financeKey, Visit visit);
   // Decodes count records and calls filter with each.
   template <typename Filter>
   void VisitRecords(const CFinanceInfo& info, const CScratchBlock& records, std::int32_t first, std::int32_t count,
                     std::int64_t sourceBase, Filter& filter);
 
   bool loaded_ = false;
+  // A number no other opening of a reader has had; the street groups a
+  // thread keeps decoded belong to the opening they were read from.
+  std::uint64_t opening_ = 0;
   FileHandling::COstrelFile file_;
   CDataFilePrefix prefix_;
   std::int64_t areaStart_ = 0;  // B

@@ -1,8 +1,11 @@
 #include "datafiles/Plus4FileInterface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "datafiles/DataSourceBuffer.h"
 #include "datafiles/ReaderErrors.h"
@@ -106,6 +109,74 @@ bool CPlus4FileInterface::PurgeClock::Due(std::int64_t now) {
   return true;
 }
 
+namespace {
+
+// One street of a phonetic group, as a walk hands it on.
+struct DecodedStreet {
+  CNormStringKeyList words;
+  CFinPlusStreetKey key;
+};
+using DecodedGroup = std::vector<DecodedStreet>;
+
+// Where a phonetic group lies: the reader's opening, the finance area and the
+// key's letter.
+struct StreetGroupPlace {
+  std::uint64_t opening = 0;
+  std::int16_t financeCode = 0;
+  std::int32_t financePosition = 0;
+  char letter = 0;
+
+  bool operator==(const StreetGroupPlace&) const = default;
+};
+
+struct StreetGroupPlaceHash {
+  std::size_t operator()(const StreetGroupPlace& p) const {
+    std::uint64_t h = p.opening * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.financeCode)) << 40;
+    h ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.financePosition)) << 8;
+    h ^= static_cast<unsigned char>(p.letter);
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
+
+// The phonetic groups this thread has decoded. Every reading of every
+// address of a ZIP Code walks the same groups, whose words are the same each
+// time; the groups are all dropped once they hold kDecodedStreetLimit streets.
+class DecodedStreetGroups {
+ public:
+  static constexpr std::size_t kDecodedStreetLimit = 65536;
+
+  std::shared_ptr<const DecodedGroup> Find(const StreetGroupPlace& place) const {
+    const auto found = groups_.find(place);
+    return found == groups_.end() ? nullptr : found->second;
+  }
+
+  void Keep(const StreetGroupPlace& place, DecodedGroup streets) {
+    if (streets_ + streets.size() > kDecodedStreetLimit) {
+      groups_.clear();
+      streets_ = 0;
+    }
+    streets_ += streets.size();
+    groups_[place] = std::make_shared<const DecodedGroup>(std::move(streets));
+  }
+
+ private:
+  std::unordered_map<StreetGroupPlace, std::shared_ptr<const DecodedGroup>, StreetGroupPlaceHash> groups_;
+  std::size_t streets_ = 0;
+};
+
+DecodedStreetGroups& ThreadStreetGroups() {
+  thread_local DecodedStreetGroups groups;
+  return groups;
+}
+
+std::uint64_t NextOpening() {
+  static std::atomic<std::uint64_t> openings{0};
+  return ++openings;
+}
+
+}  // namespace
+
 CPlus4FileInterface::CPlus4FileInterface() { header_.section.Init(); }
 
 CPlus4FileInterface::~CPlus4FileInterface() { Close(); }
@@ -157,7 +228,10 @@ CGenericError& CPlus4FileInterface::Open(CGenericError& error, const CFileLocati
         return Load(error, probe.version, at);
       },
       [this] { Close(); });
-  if (!error.IsError()) loaded_ = true;
+  if (!error.IsError()) {
+    loaded_ = true;
+    opening_ = NextOpening();
+  }
   return error;
 }
 
@@ -365,6 +439,24 @@ void CPlus4FileInterface::WalkPhoneticGroup(const DataTypes::CPhoneticKey& key, 
   if (!IsKnownFinanceCode(code)) return;
   const CFinanceEntry& entry = finance_[code];
   if (entry.offset == -1 || entry.streetBlockLength == -1) return;
+  const StreetGroupPlace place{opening_, financeKey.code, financeKey.position, key.GetKeyChar()};
+  // Held for the walk: a visit may walk another group and drop the kept ones.
+  if (const std::shared_ptr<const DecodedGroup> kept = ThreadStreetGroups().Find(place)) {
+    for (const DecodedStreet& street : *kept) visit(street.words, street.key);
+    return;
+  }
+  // A group is kept once decoded whole; damage raises before it is kept.
+  DecodedGroup decoded;
+  DecodeStreetGroup(key, financeKey, [&](const CNormStringKeyList& words, const CFinPlusStreetKey& street) {
+    visit(words, street);
+    decoded.push_back({words, street});
+  });
+  ThreadStreetGroups().Keep(place, std::move(decoded));
+}
+
+template <typename Visit>
+void CPlus4FileInterface::DecodeStreetGroup(const DataTypes::CPhoneticKey& key, const CFinanceKeyEntry& financeKey,
+                                            Visit visit) {
   const CFinanceInfo info = FindFinanceInfo(financeKey);
   const CScratchBlock block = ReadStreetBlock(info);
   const std::int64_t length = static_cast<std::int64_t>(block.size);

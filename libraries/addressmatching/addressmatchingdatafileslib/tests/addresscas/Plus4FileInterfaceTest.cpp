@@ -236,6 +236,66 @@ TEST_F(Plus4FileTest, OnlyTheFirstGroupOfAKeyIsWalked) {
   EXPECT_EQ(c.seen[0].ids, file.written.WordIds("MAIN ST"));
 }
 
+// A walk of a group this thread has walked before gives the same streets,
+// and a reader opened afterwards (here at the same place in memory) walks
+// its own file, never the groups of an earlier one.
+TEST_F(Plus4FileTest, AGroupWalkedAgainOrInAnotherOpeningReadsItsOwnFile) {
+  Bytes renamed = file.written.bytes;
+  for (std::size_t g = Area(0).phoneticIndex; g < Area(0).locationArea; g += 7) {
+    if (renamed[g] == 'M') renamed[g] = 'Q';
+  }
+  const sample::WrittenFile other(file.written, renamed);
+  const std::vector<std::int32_t> mainSt = file.written.WordIds("MAIN ST");
+  struct Opening {
+    const char* name;
+    const sample::WrittenFile& written;
+    std::size_t streetsOfM;
+    std::size_t streetsOfQ;
+  };
+  const Opening openings[] = {{"sample", file, 1, 0}, {"M renamed Q", other, 0, 1}, {"sample again", file, 1, 0}};
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(o.name);
+    CPlus4FileInterface r;
+    CGenericError error;
+    r.Open(error, o.written.Location(), false);
+    ASSERT_FALSE(error.IsError()) << error.message;
+    for (int walk = 0; walk < 2; ++walk) {
+      StreetCollector m;
+      StreetCollector q;
+      r.VisitStreetsByPhonetic(Key('M'), {0, 7}, m, walk == 0);
+      r.VisitStreetsByPhonetic(Key('Q'), {0, 7}, q, walk == 0);
+      ASSERT_EQ(m.seen.size(), o.streetsOfM);
+      ASSERT_EQ(q.seen.size(), o.streetsOfQ);
+      const StreetSeen& seen = m.seen.empty() ? q.seen[0] : m.seen[0];
+      EXPECT_EQ(seen.ids, mainSt);
+      EXPECT_EQ(seen.key.streetId, Area(0).streets[0].streetId);
+      EXPECT_EQ(seen.key.financePosition, 7);
+      EXPECT_EQ(seen.flag, walk == 0);
+    }
+  }
+}
+
+// A group whose entries are damaged raises on every walk: none is kept part
+// decoded.
+TEST_F(Plus4FileTest, ADamagedGroupRaisesOnEveryWalk) {
+  Bytes bytes = file.written.bytes;
+  for (std::size_t g = Area(0).phoneticIndex; g < Area(0).locationArea; g += 7) {
+    if (bytes[g] == 'A') PutU32(bytes, g + 3, static_cast<std::uint32_t>(Area(0).phoneticIndex - Area(0).streetBlock - 3));
+  }
+  const sample::WrittenFile damaged(file.written, bytes);
+  CPlus4FileInterface r;
+  CGenericError error;
+  r.Open(error, damaged.Location(), false);
+  ASSERT_FALSE(error.IsError()) << error.message;
+  for (int walk = 0; walk < 3; ++walk) {
+    StreetCollector c;
+    EXPECT_EQ(RaisedBy([&] { r.VisitStreetsByPhonetic(Key('A'), {0, 0}, c, true); }).type, 8) << walk;
+  }
+  StreetCollector m;
+  r.VisitStreetsByPhonetic(Key('M'), {0, 0}, m, true);
+  EXPECT_EQ(m.seen.size(), 1u);
+}
+
 TEST_F(Plus4FileTest, StreetLocationsAndTheirRecords) {
   OpenReader();
   const std::vector<CLocationMinusData> locations = Locations(0, 4);

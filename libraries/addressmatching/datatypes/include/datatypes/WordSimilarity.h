@@ -4,7 +4,6 @@
 // letter-order similarity score. All work on byte texts and are
 // case-sensitive (callers pass capitals).
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -86,10 +85,19 @@ class CLetterSet {
 
   // How many of this set's letters the other lacks: at most the number of
   // letters (with repetitions) this text has beyond the other's.
-  int CountMissingFrom(const CLetterSet& other) const { return std::popcount(bits_ & ~other.bits_); }
+  int CountMissingFrom(const CLetterSet& other) const { return CountBits(bits_ & ~other.bits_); }
 
  private:
   static constexpr std::uint32_t kOtherByte = 1u << 26;
+  // The set bits, counted in place: the baseline x86-64 instruction set has
+  // no population count, and std::popcount calls into the runtime library
+  // there, once for every word pair a street walk bounds.
+  static int CountBits(std::uint32_t x) {
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((x * 0x01010101u) >> 24);
+  }
   std::uint32_t bits_ = 0;
 };
 

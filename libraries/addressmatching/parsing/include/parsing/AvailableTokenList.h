@@ -62,6 +62,9 @@ class CAvailableTokenList {
   bool ConcatTextsEqual(const CAvailableTokenList& other) const;
   bool TextsEqual(const CAvailableTokenList& other) const;
   bool TokensEqual(const CAvailableTokenList& other) const;
+  // Whether the list without its token at position has the other's tokens
+  // (TokensEqual of the shorter list), without building it.
+  bool TokensEqualWithout(int position, const CAvailableTokenList& other) const;
 
   // Sharing tokens with another list.
   void CopyRangeTo(CAvailableTokenList& list, int first, int last) const;

@@ -158,10 +158,19 @@ class CTokenListProcessor {
                             DataTypes::CStreetMatchScore& score);
   // Whether CompareNamesExtended of the prepared candidate may give kind 2
   // or above. False only where that is ruled out without the comparison:
-  // the last words differ, or names of equally many words compared without
-  // alignment stay below kind 2 by the bounds of their word pairs.
+  // the last words differ; names of equally many words compared without
+  // alignment stay below kind 2 by the bounds of their word pairs; names of
+  // other counts are neither written alike run together nor one word apart
+  // with the other words equal, and no joined variant of the input lies
+  // within the joined comparison's length and letter bounds.
   bool MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                      const CAvailableTokenList& input);
+  // The same with HasDigitOrFinalLetter(input) given and the input's joined
+  // variants in the caches that CompareNamesExtended is given (built there
+  // when empty), for an input compared with many candidates.
+  bool MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
+                     const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
+                     std::vector<std::string>& textCache, std::vector<std::string>& codeCache);
   void CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
                       const CAvailableTokenList& input, std::vector<std::string>& textCache,
                       std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);
@@ -224,9 +233,12 @@ class CTokenListProcessor {
                                 bool inputDigitOrFinalLetter, std::vector<std::string>& textCache, std::vector<std::string>& codeCache,
                                 DataTypes::CStreetMatchScore& score);
 
-  // MayReachKind2 for names of equally many words.
+  // MayReachKind2 for names of equally many words, and of other counts.
   bool WordByWordMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                                const CAvailableTokenList& input);
+  bool OtherCountMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
+                               const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
+                               std::vector<std::string>& textCache, std::vector<std::string>& codeCache);
 
   CPhoneticCodeCache codes_;
 };

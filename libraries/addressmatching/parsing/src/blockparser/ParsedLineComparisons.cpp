@@ -88,12 +88,14 @@ bool CAddressBlockParser::ScoreStreetForSearch(const DataFiles::CNormStringKeyLi
   const CPreparedName& name = ThreadCandidateNames().Get(candidate);
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
   const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
-  if (!processor_->MayReachKind2(options, name, input)) {
+  const bool digitOrFinalLetter = StreetDigitOrFinalLetter(*selectedParts_);
+  if (!processor_->MayReachKind2(options, name, input, digitOrFinalLetter, selectedParts_->joinedTexts,
+                                 selectedParts_->joinedCodes)) {
     score.Reset();
     return false;
   }
-  processor_->CompareNamesExtended(options, name, input, StreetDigitOrFinalLetter(*selectedParts_),
-                                   selectedParts_->joinedTexts, selectedParts_->joinedCodes, score);
+  processor_->CompareNamesExtended(options, name, input, digitOrFinalLetter, selectedParts_->joinedTexts,
+                                   selectedParts_->joinedCodes, score);
   return score.kind >= 2;
 }
 

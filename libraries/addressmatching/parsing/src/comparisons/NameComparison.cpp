@@ -84,14 +84,19 @@ bool EndInDifferentNumbersOrLetters(const CAvailableTokenList& candidate, const 
   return false;
 }
 
-// The list without the token at position (sharing the tokens).
-CAvailableTokenList Without(const CAvailableTokenList& list, int position) {
-  CAvailableTokenList out;
-  out.Reserve(list.GetCount());
-  for (int i = 0; i < list.GetCount(); ++i) {
-    if (i != position) out.Append(list.GetSharedAt(i));
-  }
-  return out;
+// Whether CompareWords is sure to score the pair a mismatch (its longer
+// length apart): lengths too far apart for anything but an abbreviation
+// that the input is not, or an input word that begins with a vowel the
+// candidate does not begin with. The rules that take digits and short words
+// apart are left to the comparison: they only add mismatches.
+bool CertainWordMismatch(std::string_view input, std::string_view candidate) {
+  if (!input.empty() && IsVowel(input[0]) && (candidate.empty() || candidate[0] != input[0])) return true;
+  const int inputLength = Length(input);
+  const int candidateLength = Length(candidate);
+  const int longer = std::max(inputLength, candidateLength);
+  const int shorter = std::min(inputLength, candidateLength);
+  return 2 * (longer - shorter) > longer &&
+         !(inputLength < candidateLength && LooksAbbreviated(input) && IsAbbreviationOf(input, candidate));
 }
 
 // Whether the letter counts alone put the input's joined variant (at its
@@ -113,6 +118,21 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
     k.counts = DataTypes::CLetterCounts(variant);
   }
   return DataTypes::CLetterCounts::Bound(k.counts, joinedCounts) > limit;
+}
+
+// The largest distance at which the joined comparison counts the input's
+// joined variant (at its index among the variants) against the candidate's
+// joined text: below 40% of the shorter text. -1 when it does not measure
+// them at all: lengths more than half the shorter apart, or, where the
+// candidate's letter counts are known, the counts alone beyond the limit.
+int JoinedVariantInReach(std::size_t index, const std::string& variant, const std::string& joined,
+                         const DataTypes::CLetterCounts* joinedCounts) {
+  const int longer = std::max(Length(joined), Length(variant));
+  const int shorter = std::min(Length(joined), Length(variant));
+  const int limit = (kJoinedPercentLimit * shorter - 1) / 100;
+  if (2 * (longer - shorter) > shorter) return -1;
+  if (joinedCounts != nullptr && JoinedVariantBeyond(index, variant, *joinedCounts, limit)) return -1;
+  return limit;
 }
 
 // The phonetic code of a word as the processor's code cache gives it, from
@@ -366,7 +386,7 @@ void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& op
   }
   if (n != m + 1 || !IsNameUsable(options, candidate)) return;
   const CParseToken& last = candidate.GetAt(n - 1);
-  if (!last.ContainsDigit() && !IsSingleLetter(last) && Without(candidate, n - 1).TokensEqual(input)) {
+  if (!last.ContainsDigit() && !IsSingleLetter(last) && candidate.TokensEqualWithout(n - 1, input)) {
     score.ResetAsKind2();
     score.droppedLastWord = 1;
     score.wordCount = n;
@@ -374,7 +394,7 @@ void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& op
   }
   if (m > 1) {
     const CParseToken& secondLast = candidate.GetAt(n - 2);
-    if (!secondLast.ContainsDigit() && !IsSingleLetter(secondLast) && Without(candidate, n - 2).TokensEqual(input)) {
+    if (!secondLast.ContainsDigit() && !IsSingleLetter(secondLast) && candidate.TokensEqualWithout(n - 2, input)) {
       score.ResetAsKind2();
       score.droppedWord = 1;
     }
@@ -383,13 +403,48 @@ void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& op
 
 bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                                         const CAvailableTokenList& input) {
-  if (EndInDifferentNumbersOrLetters(candidate.tokens, input)) return false;
-  return candidate.tokens.GetCount() != input.GetCount() || WordByWordMayReachKind2(options, candidate, input);
+  std::vector<std::string> texts;
+  std::vector<std::string> codes;
+  return MayReachKind2(options, candidate, input, HasDigitOrFinalLetter(input), texts, codes);
+}
+
+bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
+                                        const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
+                                        std::vector<std::string>& textCache, std::vector<std::string>& codeCache) {
+  if (candidate.tokens.GetCount() != input.GetCount()) {
+    return OtherCountMayReachKind2(options, candidate, input, inputDigitOrFinalLetter, textCache, codeCache);
+  }
+  return !EndInDifferentNumbersOrLetters(candidate.tokens, input) && WordByWordMayReachKind2(options, candidate, input);
+}
+
+// Names of other word counts reach kind 2 only run together alike, one word
+// apart with the others equal, or joined: a superset of each way, without
+// the rules that only narrow it (the options' strictness, usable names, the
+// dropped word's kind). The input's joined variants are built as the joined
+// comparison would build them.
+bool CTokenListProcessor::OtherCountMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
+                                                  const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
+                                                  std::vector<std::string>& textCache,
+                                                  std::vector<std::string>& codeCache) {
+  const CAvailableTokenList& tokens = candidate.tokens;
+  const int n = tokens.GetCount();
+  const int m = input.GetCount();
+  if (tokens.ConcatTextsEqual(input)) return true;
+  if (n == m + 1 && (tokens.TokensEqualWithout(n - 1, input) || (m > 1 && tokens.TokensEqualWithout(n - 2, input)))) {
+    return true;
+  }
+  if (candidate.digitOrFinalLetter || inputDigitOrFinalLetter) return false;
+  if (textCache.empty()) BuildJoinedVariants(options.codeMode, input, textCache, codeCache);
+  for (std::size_t i = 0; i < textCache.size(); ++i) {
+    if (JoinedVariantInReach(i, textCache[i], candidate.joined, &candidate.joinedCounts) >= 0) return true;
+  }
+  return false;
 }
 
 // Bounds each word pair as CompareTokenTexts scores it. The letters that
 // one word has and the other lacks bound the edit distance; a mismatch
-// scores the longer length, more than that bound; an abbreviation (an input
+// scores the longer length, more than that bound, and a pair sure to be one
+// counts that length; an abbreviation (an input
 // word less than half the candidate's length) scores a quarter of the
 // candidate's length against that length on both sides; a word of the table
 // on both sides scores no distance. The letter-order average is at most the
@@ -426,7 +481,9 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
     const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
     int floor = std::max(inputOnly, candidateLetters.CountMissingFrom(inputLetters));
     int firstLength = inputLength;
-    if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
+    if (CertainWordMismatch(inputText, candidateText)) {
+      floor = std::max(inputLength, candidateLength);
+    } else if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
       floor = std::min(floor, candidateLength / 4);
       firstLength = candidateLength;
     }
@@ -609,12 +666,8 @@ void CTokenListProcessor::CompareJoinedTexts(int codeMode, const CAvailableToken
   for (std::size_t i = 0; i < textCache.size(); ++i) {
     const std::string& variant = textCache[i];
     CStreetMatchScore local;
-    const int longer = std::max(Length(joined), Length(variant));
-    const int shorter = std::min(Length(joined), Length(variant));
-    // Only a distance below 40% of the shorter text counts: at most limit.
-    const int limit = (kJoinedPercentLimit * shorter - 1) / 100;
-    if (2 * (longer - shorter) <= shorter &&
-        (joinedCounts == nullptr || !JoinedVariantBeyond(i, variant, *joinedCounts, limit))) {
+    const int limit = JoinedVariantInReach(i, variant, joined, joinedCounts);
+    if (limit >= 0) {
       const EditDistanceResult text = EditDistanceWithin(variant, joined, true, limit);
       if (text.Percentage() < kJoinedPercentLimit) {
         if (!haveCode) {

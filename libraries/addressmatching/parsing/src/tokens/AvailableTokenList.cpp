@@ -188,6 +188,15 @@ bool CAvailableTokenList::TokensEqual(const CAvailableTokenList& other) const {
   return true;
 }
 
+bool CAvailableTokenList::TokensEqualWithout(int position, const CAvailableTokenList& other) const {
+  if (position < 0 || position >= count_ || count_ - 1 != other.count_) return false;
+  for (int i = 0, j = 0; i < count_; ++i) {
+    if (i == position) continue;
+    if (!TokenKeysEqual(*slots_[At(i)], *other.slots_[At(j++)])) return false;
+  }
+  return true;
+}
+
 void CAvailableTokenList::CopyRangeTo(CAvailableTokenList& list, int first, int last) const {
   CheckRange(first, last, "CopyRangeTo");
   const int n = last - first + 1;

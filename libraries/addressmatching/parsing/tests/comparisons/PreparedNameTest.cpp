@@ -347,13 +347,25 @@ TEST(PreparedNameTest, NamesRuledOutBeforeTheComparisonNeverReachKindTwo) {
       {"TULIP VALLEY", {"TULIP", "GROVE"}, true},  // 4 of 10 letters apart at least: the distance decides
       {"GARNET", {"GROVE"}, false},                // one first letter, few letters shared
       {"PARK B", {"PARK", "12"}, false},           // the last words differ
-      {"IVORY", {"IVORY", "HOLLOW"}, true},        // counts differ: the joined comparison decides
+      {"IVORY", {"IVORY", "HOLLOW"}, false},       // counts differ, joined texts too far apart in length
+      {"IVORY HOLLOW", {"EVORY", "HOLLOW"}, false}, // a word that begins with another vowel is a mismatch
+      {"GARNET GROVE", {"RT", "GROVE"}, false},    // too short to be anything but an abbreviation, and not one
+      {"GARNET GROVE", {"GT", "GROVE"}, true},     // an abbreviation may still be one
+      {"TULIP VALLEY", {"TULIP"}, true},           // one word more, the others equal
+      {"NORTH PARK", {"NORTHPARK"}, true},         // written alike run together
+      {"GARNET GROVE MEADOW", {"IVORY"}, false},   // other counts, joined texts far apart in length
+      {"MEADOW GROVE", {"MEADOW", "GROVE", "IVORY", "GLEN"}, false},  // and far apart in letters
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(processor.MayReachKind2(CNameCompareOptions::ForStreet(0), cache.Get(PreparedNameKeys(c.candidate)),
-                                      LookedUpWords(c.input)),
-              c.mayReach)
+    const CNameCompareOptions options = CNameCompareOptions::ForStreet(0);
+    const CAvailableTokenList input = LookedUpWords(c.input);
+    EXPECT_EQ(processor.MayReachKind2(options, cache.Get(PreparedNameKeys(c.candidate)), input), c.mayReach)
         << c.candidate;
+    std::vector<std::string> texts;
+    std::vector<std::string> codes;
+    CStreetMatchScore score;
+    processor.CompareNamesExtended(options, cache.Get(PreparedNameKeys(c.candidate)), input, texts, codes, score);
+    if (!c.mayReach) EXPECT_LT(score.kind, 2) << c.candidate;
   }
 }
 
