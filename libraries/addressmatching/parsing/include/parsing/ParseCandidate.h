@@ -19,6 +19,7 @@
 
 #include "datafiles/NormStringKey.h"
 #include "datatypes/AddressNumber.h"
+#include "datatypes/WordSimilarity.h"
 #include "parsing/AvailableTokenList.h"
 #include "parsing/ParseToken.h"
 #include "datatypes/PhoneticKey.h"
@@ -203,6 +204,9 @@ class CParseCandidate {
   // Whether the street words hold a digit or end in a one-letter word: 1 or
   // 0 once the name comparison has asked, -1 before.
   std::int8_t streetDigitOrFinalLetter = -1;
+  // The letters of each street word, in order, once the name comparison has
+  // asked; empty before.
+  std::vector<DataTypes::CLetterSet> streetWordLetters;
 
  private:
   class PendingVariant;

@@ -65,6 +65,15 @@ bool StreetDigitOrFinalLetter(CParseCandidate& reading) {
   return reading.streetDigitOrFinalLetter != 0;
 }
 
+// The letters of each of the reading's street words, found once per reading.
+const std::vector<DataTypes::CLetterSet>& StreetWordLetters(CParseCandidate& reading) {
+  const CAvailableTokenList& words = reading.streetGroup.AvailableTokens();
+  if (reading.streetWordLetters.size() != static_cast<std::size_t>(words.GetCount())) {
+    reading.streetWordLetters = CTokenListProcessor::WordLetters(words);
+  }
+  return reading.streetWordLetters;
+}
+
 }  // namespace
 
 void CAddressBlockParser::ScoreStreet(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score,
@@ -89,8 +98,8 @@ bool CAddressBlockParser::ScoreStreetForSearch(const DataFiles::CNormStringKeyLi
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
   const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
   const bool digitOrFinalLetter = StreetDigitOrFinalLetter(*selectedParts_);
-  if (!processor_->MayReachKind2(options, name, input, digitOrFinalLetter, selectedParts_->joinedTexts,
-                                 selectedParts_->joinedCodes)) {
+  if (!processor_->MayReachKind2(options, name, input, digitOrFinalLetter, StreetWordLetters(*selectedParts_),
+                                 selectedParts_->joinedTexts, selectedParts_->joinedCodes)) {
     score.Reset();
     return false;
   }

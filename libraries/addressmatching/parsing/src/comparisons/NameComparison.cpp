@@ -405,16 +405,25 @@ bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, cons
                                         const CAvailableTokenList& input) {
   std::vector<std::string> texts;
   std::vector<std::string> codes;
-  return MayReachKind2(options, candidate, input, HasDigitOrFinalLetter(input), texts, codes);
+  return MayReachKind2(options, candidate, input, HasDigitOrFinalLetter(input), WordLetters(input), texts, codes);
 }
 
 bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                                         const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
+                                        const std::vector<DataTypes::CLetterSet>& inputWordLetters,
                                         std::vector<std::string>& textCache, std::vector<std::string>& codeCache) {
   if (candidate.tokens.GetCount() != input.GetCount()) {
     return OtherCountMayReachKind2(options, candidate, input, inputDigitOrFinalLetter, textCache, codeCache);
   }
-  return !EndInDifferentNumbersOrLetters(candidate.tokens, input) && WordByWordMayReachKind2(options, candidate, input);
+  return !EndInDifferentNumbersOrLetters(candidate.tokens, input) &&
+         WordByWordMayReachKind2(options, candidate, input, inputWordLetters);
+}
+
+std::vector<DataTypes::CLetterSet> CTokenListProcessor::WordLetters(const CAvailableTokenList& list) {
+  std::vector<DataTypes::CLetterSet> letters;
+  letters.reserve(static_cast<std::size_t>(list.GetCount()));
+  for (int i = 0; i < list.GetCount(); ++i) letters.emplace_back(list.GetAt(i).GetText());
+  return letters;
 }
 
 // Names of other word counts reach kind 2 only run together alike, one word
@@ -454,13 +463,15 @@ bool CTokenListProcessor::OtherCountMayReachKind2(const CNameCompareOptions& opt
 // letters on, what rules kind 2 out at the longer rules it out at the
 // shorter as well.
 bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                                                  const CAvailableTokenList& input) {
+                                                  const CAvailableTokenList& input,
+                                                  const std::vector<DataTypes::CLetterSet>& inputWordLetters) {
   const CSemanticStringTable* table = Table();
   const int n = candidate.tokens.GetCount();
   const bool aligns =
       options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
   if (table == nullptr || aligns || n != input.GetCount() ||
-      candidate.wordLetters.size() != static_cast<std::size_t>(n)) {
+      candidate.wordLetters.size() != static_cast<std::size_t>(n) ||
+      inputWordLetters.size() != static_cast<std::size_t>(n)) {
     return true;
   }
   int distanceFloor = 0;
@@ -476,7 +487,7 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
     const std::string& inputText = inputToken.GetText();
     const int inputLength = Length(inputText);
     const int candidateLength = Length(candidateText);
-    const DataTypes::CLetterSet inputLetters(inputText);
+    const DataTypes::CLetterSet& inputLetters = inputWordLetters[static_cast<std::size_t>(i)];
     const DataTypes::CLetterSet& candidateLetters = candidate.wordLetters[static_cast<std::size_t>(i)];
     const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
     int floor = std::max(inputOnly, candidateLetters.CountMissingFrom(inputLetters));

@@ -173,6 +173,7 @@ void CParseCandidate::Clear() {
   joinedTexts.clear();
   joinedCodes.clear();
   streetDigitOrFinalLetter = -1;
+  streetWordLetters.clear();
   streetPhoneticKey.Reset();
   primaryNumber.Clear();
   preDirectionalId = -1;
