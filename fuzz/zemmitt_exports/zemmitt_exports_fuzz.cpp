@@ -3,18 +3,21 @@
 // set with every product on (DPV, DDPV, EWS, ORA, eLOT, abbreviated
 // streets, LACSLink, SuiteLink, geolocator, ZIP+4 for multiple responses).
 // The first byte picks what the rest feeds:
-//   0  the address browse: an ADDR_REC and a key text through z4adrget,
-//      then z4adrnxt or z4adrprv by the bits of the next byte;
-//   1  the cross-reference inquiry: a ZIP4_PARM's input area through
-//      z4xrfinq and up to three z4scroll;
+//   0  the address browse: a key text through z4adrget into an ADDR_REC
+//      holding what the host left, then eight z4adrnxt or z4adrprv by the
+//      bits of a byte;
+//   1  the cross-reference inquiry: the ZIP+4 of a sample answer in the
+//      input area, which the input changes byte by byte, through z4xrfinq
+//      and up to three z4scroll;
 //   2  an address inquiry and what a host asks after it: a sample inquiry
-//      (picked by the next byte) whose input area the rest of the input
-//      changes byte by byte (so texts may lose their terminators) through
-//      z4adrinq with the inquiry's DPV step; then, when the next byte is
-//      odd, the output area overwritten by the host, and z4ABSQuery,
-//      z4GEOLOCQuery, the trace records and z4DpvResolveMultiResp;
-//   3  z4Dpv: a DPV_QUERY_REC, then the DPV getters with the table numbers
-//      of the input;
+//      (picked by the next byte) whose input area the input changes byte
+//      by byte (so texts may lose their terminators) through z4adrinq with
+//      the inquiry's DPV step; then, when the byte after the pick is odd,
+//      part of the output area overwritten by the host; then
+//      z4ABSQuery, z4GEOLOCQuery, the trace records (entry, line, group
+//      and bit numbers of the input) and z4DpvResolveMultiResp;
+//   3  z4Dpv: a DPV_QUERY_REC, then the DPV getters with table numbers of
+//      the input;
 //   4  z4getenv and z4GEOLOCInfo: blocks holding whatever the host left;
 //   5  z4scall: a service number and its records and texts.
 // Every block sits between guard bytes; every text the library writes into
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -144,11 +148,32 @@ constexpr std::size_t kInputEnd = offsetof(ZIP4_PARM, dadl3);
 
 unsigned char* Bytes(ZIP4_PARM& p) { return reinterpret_cast<unsigned char*>(&p); }
 
+// A block the library writes into, holding the byte the host left in every
+// place.
+template <typename Block>
+void Leftover(FuzzInput& in, GuardedBlock<Block>& block) {
+  std::memset(static_cast<void*>(block.get()), in.Unsigned(), sizeof(Block));
+}
+
+// Changes the input area byte by byte with the next text of the input (a
+// zero byte keeps the byte; texts may lose their terminators).
+void ChangeInputArea(FuzzInput& in, ZIP4_PARM& p) {
+  const std::string changes = in.Text();
+  for (std::size_t i = 0; i < changes.size() && i < kInputEnd - kInputStart; ++i) {
+    Bytes(p)[kInputStart + i] ^= static_cast<unsigned char>(changes[i]);
+  }
+}
+
+const testkit::SampleInquiry& SampleInquiry(const Host& host, FuzzInput& in) {
+  const std::vector<testkit::SampleInquiry>& inquiries = host.data.inquiries;
+  return inquiries[in.Unsigned() % inquiries.size()];
+}
+
 void FuzzBrowse(FuzzInput& in) {
   const Host& host = TheHost();
-  GuardedBlock<ADDR_REC> block;
-  in.Raw(block.get(), sizeof(ADDR_REC));
   const unsigned steps = in.Unsigned();
+  GuardedBlock<ADDR_REC> block;
+  Leftover(in, block);
   const std::string key = in.Text();
   WrittenTexts<ADDR_REC> written(*block.get());
   int answer = host.Export<int(ADDR_REC*, const char*)>("z4adrget")(block.get(), key.c_str());
@@ -167,9 +192,10 @@ void FuzzCrossReference(FuzzInput& in) {
   GuardedBlock<ZIP4_PARM> block;
   ZIP4_PARM& p = *block.get();
   const int pages = in.Unsigned() % 4;
-  in.Raw(Bytes(p) + kInputStart, kInputEnd - kInputStart);
-  in.Fill(p.zipc, sizeof p.zipc);
-  in.Fill(p.addon, sizeof p.addon);
+  const testkit::SampleInquiry& q = SampleInquiry(host, in);
+  std::snprintf(p.izipc, sizeof p.izipc, "%05u%04d", static_cast<unsigned>(q.answerZip) % 100000,
+                q.answerAddon % 10000);
+  ChangeInputArea(in, p);
   const WrittenTexts<ZIP4_PARM> written(p);
   host.Export<int(ZIP4_PARM*)>("z4xrfinq")(&p);
   for (int i = 0; i < pages; ++i) host.Export<int(ZIP4_PARM*)>("z4scroll")(&p);
@@ -191,7 +217,7 @@ void PutSampleInquiry(ZIP4_PARM& p, const testkit::SampleInquiry& q) {
 
 void AskAfterInquiry(const Host& host, FuzzInput& in, ZIP4_PARM& p) {
   GuardedBlock<ABS_REC> abs;
-  in.Raw(abs.get(), sizeof(ABS_REC));
+  Leftover(in, abs);
   const WrittenTexts<ABS_REC> absBefore(*abs.get());
   const int abbreviated = host.Export<int(ZIP4_PARM*, ABS_REC*)>("z4ABSQuery")(&p, abs.get());
   Check(abbreviated == 0 || abbreviated == 1);
@@ -200,7 +226,7 @@ void AskAfterInquiry(const Host& host, FuzzInput& in, ZIP4_PARM& p) {
   Check(absBefore.Ends(*abs.get(), abs.get()->addr.str_name, sizeof abs.get()->addr.str_name));
 
   GuardedBlock<GEOLOC_RESULT> geo;
-  in.Raw(geo.get(), sizeof(GEOLOC_RESULT));
+  Leftover(in, geo);
   Check(host.Export<int(ZIP4_PARM*, GEOLOC_RESULT*)>("z4GEOLOCQuery")(&p, geo.get()) == 0);
   Check(geo.GuardsIntact());
 
@@ -212,7 +238,7 @@ void AskAfterInquiry(const Host& host, FuzzInput& in, ZIP4_PARM& p) {
     const char* message = host.Export<const char*(void*, int, int)>("GetMessageZ4U")(nullptr, index, line);
     Check(message != nullptr && std::strlen(message) < 4096);
     GuardedBlock<Z4U_RECORD> record;
-    in.Raw(record.get(), sizeof(Z4U_RECORD));
+    Leftover(in, record);
     const int got = host.Export<int(void*, int, Z4U_RECORD*)>("EnumRecordZ4U")(nullptr, index, record.get());
     Check(got >= 0 && record.GuardsIntact());
     const int group = static_cast<signed char>(in.Byte());
@@ -225,50 +251,60 @@ void AskAfterInquiry(const Host& host, FuzzInput& in, ZIP4_PARM& p) {
   Check(settled == 0 || settled == 1);
 }
 
+// The host's own bytes over part of the output area: the next text of the
+// input, placed at an offset the next byte picks.
+void OverwriteOutput(FuzzInput& in, ZIP4_PARM& p) {
+  constexpr std::size_t kOutputSize = sizeof(ZIP4_PARM) - kInputEnd;
+  const std::size_t offset = (std::size_t{in.Unsigned()} * 16) % kOutputSize;
+  const std::string bytes = in.Text();
+  std::memcpy(Bytes(p) + kInputEnd + offset, bytes.data(), std::min(bytes.size(), kOutputSize - offset));
+}
+
 void FuzzInquiry(FuzzInput& in) {
   const Host& host = TheHost();
   GuardedBlock<ZIP4_PARM> block;
   ZIP4_PARM& p = *block.get();
-  const std::vector<testkit::SampleInquiry>& inquiries = host.data.inquiries;
-  PutSampleInquiry(p, inquiries[in.Unsigned() % inquiries.size()]);
+  PutSampleInquiry(p, SampleInquiry(host, in));
   const bool hostOutput = (in.Unsigned() & 1) != 0;
-  const std::string changes = in.Text();
-  for (std::size_t i = 0; i < changes.size() && i < kInputEnd - kInputStart; ++i) {
-    Bytes(p)[kInputStart + i] ^= static_cast<unsigned char>(changes[i]);
-  }
+  ChangeInputArea(in, p);
   WrittenTexts<ZIP4_PARM> written(p);
   const int answer = host.Export<int(ZIP4_PARM*)>("z4adrinq")(&p);
   Check(answer >= 0 && answer <= 2);
   Check(block.GuardsIntact());
   CheckInquiry(written, p);
-  if (hostOutput) in.Raw(Bytes(p) + kInputEnd, sizeof(ZIP4_PARM) - kInputEnd);
+  if (hostOutput) OverwriteOutput(in, p);
   AskAfterInquiry(host, in, p);
   Check(block.GuardsIntact());
 }
 
 void FuzzDpv(FuzzInput& in) {
   const Host& host = TheHost();
+  const int tables[2] = {static_cast<signed char>(in.Byte()), static_cast<signed char>(in.Byte())};
   GuardedBlock<DPV_QUERY_REC> block;
   in.Raw(block.get(), sizeof(DPV_QUERY_REC));
   const int code = host.Export<int(DPV_QUERY_REC*)>("z4Dpv")(block.get());
   Check(code == 'Y' || code == 'N' || code == 'S' || code == 'D' || code == ' ');
   Check(block.GuardsIntact());
-  for (int i = 0; i < 2; ++i) {
-    const int table = static_cast<signed char>(in.Byte());
+  for (const int table : tables) {
     host.Export<int(int)>("z4DpvGetCode")(table);
     host.Export<int(int)>("z4DpvIsConfirmed")(table);
   }
   const char* footnotes = host.Export<const char*()>("z4DpvGetFootnotes")();
   Check(footnotes == nullptr || std::strlen(footnotes) < 256);
-  for (const char* getter : {"z4DpvGetDlvryType", "z4DpvGetDropCnt", "z4DpvGetNDDValue", "z4DpvGetNSRValue"}) {
+  for (const char* getter :
+       {"z4DpvGetDlvryType", "z4DpvGetDropCnt", "z4DpvGetNDDValue", "z4DpvGetNSRValue", "z4DpvGetLastErrorCode"}) {
     host.Export<int()>(getter)();
+  }
+  for (const char* getter : {"z4DpvGetDate", "z4DpvGetLastErrorMsg"}) {
+    const char* text = host.Export<const char*()>(getter)();
+    Check(text != nullptr && std::strlen(text) < 4096);
   }
 }
 
 void FuzzEnvironment(FuzzInput& in) {
   const Host& host = TheHost();
   GuardedBlock<Z4_ENV> env;
-  in.Raw(env.get(), sizeof(Z4_ENV));
+  Leftover(in, env);
   const WrittenTexts<Z4_ENV> written(*env.get());
   Check(host.Export<int(Z4_ENV*)>("z4getenv")(env.get()) == 0);
   Check(env.GuardsIntact());
@@ -277,7 +313,7 @@ void FuzzEnvironment(FuzzInput& in) {
                          e.elot, e.elotindex, e.llkpath, e.ewspath, e.fnsnpath, e.stelnkpath, e.abrstpath},
             301);
   GuardedBlock<GEOLOC_INFO> info;
-  in.Raw(info.get(), sizeof(GEOLOC_INFO));
+  Leftover(in, info);
   Check(host.Export<int(GEOLOC_INFO*)>("z4GEOLOCInfo")(info.get()) == 0);
   Check(info.GuardsIntact());
 }
@@ -288,6 +324,7 @@ void FuzzService(FuzzInput& in) {
   const Host& host = TheHost();
   auto* call = host.Export<int(int, void*, void*, void*, void*, void*)>("z4scall");
   const int service = static_cast<signed char>(in.Byte());
+  std::uint32_t length = static_cast<std::uint32_t>(in.Int32()) % (sizeof(std::uint8_t[512]) + 1);
   const std::string first = in.Text();
   const std::string second = in.Text();
   GuardedBlock<std::uint8_t[16]> key;
@@ -295,7 +332,6 @@ void FuzzService(FuzzInput& in) {
   in.Raw(range.get(), sizeof(RANGE_TEST));
   GuardedBlock<std::uint8_t[512]> header;
   in.Raw(header.get(), sizeof(std::uint8_t[512]));
-  std::uint32_t length = static_cast<std::uint32_t>(in.Int32()) % (sizeof(std::uint8_t[512]) + 1);
   void* text = const_cast<char*>(first.c_str());
   switch (service) {
     case 0: case 2: call(service, text, key.get(), nullptr, nullptr, nullptr); break;
