@@ -19,7 +19,10 @@
 //   3  z4Dpv: a DPV_QUERY_REC, then the DPV getters with table numbers of
 //      the input;
 //   4  z4getenv and z4GEOLOCInfo: blocks holding whatever the host left;
-//   5  z4scall: a service number and its records and texts.
+//   5  z4scall: a service number and its records and texts;
+//   6  an inquiry as in 2, then z4adrstd, z4adrkey, z4lline and z4xrfinq11
+//      on its block;
+//   7  z4getzip, z4ctyget and z4ctynxt over a sample city.
 // Every block sits between guard bytes; every text the library writes into
 // a block must end inside its field; answers stay within their ranges.
 #include <algorithm>
@@ -260,9 +263,10 @@ void OverwriteOutput(FuzzInput& in, ZIP4_PARM& p) {
   std::memcpy(Bytes(p) + kInputEnd + offset, bytes.data(), std::min(bytes.size(), kOutputSize - offset));
 }
 
-void FuzzInquiry(FuzzInput& in) {
-  const Host& host = TheHost();
-  GuardedBlock<ZIP4_PARM> block;
+// A sample inquiry changed by the input through z4adrinq; then, when the
+// byte after the pick is odd, part of the output area overwritten by the
+// host.
+void RunInquiry(const Host& host, FuzzInput& in, GuardedBlock<ZIP4_PARM>& block) {
   ZIP4_PARM& p = *block.get();
   PutSampleInquiry(p, SampleInquiry(host, in));
   const bool hostOutput = (in.Unsigned() & 1) != 0;
@@ -273,8 +277,84 @@ void FuzzInquiry(FuzzInput& in) {
   Check(block.GuardsIntact());
   CheckInquiry(written, p);
   if (hostOutput) OverwriteOutput(in, p);
-  AskAfterInquiry(host, in, p);
+}
+
+void FuzzInquiry(FuzzInput& in) {
+  const Host& host = TheHost();
+  GuardedBlock<ZIP4_PARM> block;
+  RunInquiry(host, in, block);
+  AskAfterInquiry(host, in, *block.get());
   Check(block.GuardsIntact());
+}
+
+// The calls on a finished inquiry's block: the standardization of a
+// candidate, the address key, the last line, then the delivery point code
+// inquiry over the answer's eleven digits (changed by the input).
+void FuzzAfterInquiry(FuzzInput& in) {
+  const Host& host = TheHost();
+  const int index = static_cast<signed char>(in.Byte());
+  GuardedBlock<ZIP4_PARM> block;
+  ZIP4_PARM& p = *block.get();
+  RunInquiry(host, in, block);
+  const int standardized = host.Export<int(ZIP4_PARM*, int)>("z4adrstd")(&p, index);
+  Check(standardized >= 0 && standardized <= 2);
+  host.Export<int(ZIP4_PARM*)>("z4adrkey")(&p);
+  GuardedBlock<char[Z4_LLINE_MIN_SIZE]> line;
+  Leftover(in, line);
+  const int last = host.Export<int(ZIP4_PARM*, char*)>("z4lline")(&p, *line.get());
+  Check(line.GuardsIntact());
+  if (last == 0) Check(std::memchr(*line.get(), '\0', Z4_LLINE_MIN_SIZE) != nullptr);
+  const std::string digits = std::string(p.zipc, strnlen(p.zipc, sizeof p.zipc)) +
+                             std::string(p.addon, strnlen(p.addon, sizeof p.addon)) +
+                             std::string(p.dpbc, strnlen(p.dpbc, 2));
+  std::memset(Bytes(p) + kInputStart, 0, kInputEnd - kInputStart);
+  std::memcpy(p.iadl1, digits.data(), std::min(digits.size(), sizeof p.iadl1 - 1));
+  ChangeInputArea(in, p);
+  const WrittenTexts<ZIP4_PARM> written(p);
+  const int code = host.Export<int(ZIP4_PARM*)>("z4xrfinq11")(&p);
+  Check(code >= 0 && code <= 2);
+  Check(block.GuardsIntact());
+  CheckInquiry(written, p);
+}
+
+// z4getzip over a sample city and state (changed by the input, so maybe
+// without a terminator), then z4ctyget with a text of the input (the
+// sample's ZIP Code when it is empty) and up to seven z4ctynxt.
+void FuzzCityLookup(FuzzInput& in) {
+  const Host& host = TheHost();
+  const testkit::SampleInquiry& q = SampleInquiry(host, in);
+  const int steps = in.Unsigned() % 8;
+  GuardedBlock<GET_ZIPCODE_STRUCT> range;
+  Leftover(in, range);
+  GET_ZIPCODE_STRUCT& r = *range.get();
+  const std::string city = q.city + " " + q.state;
+  std::memset(r.input_cityst, 0, sizeof r.input_cityst);
+  std::memcpy(r.input_cityst, city.data(), std::min(city.size(), sizeof r.input_cityst - 1));
+  const std::string changes = in.Text();
+  for (std::size_t i = 0; i < changes.size() && i < sizeof r.input_cityst; ++i) {
+    r.input_cityst[i] = static_cast<char>(r.input_cityst[i] ^ changes[i]);
+  }
+  const WrittenTexts<GET_ZIPCODE_STRUCT> written(r);
+  const int found = host.Export<int(GET_ZIPCODE_STRUCT*)>("z4getzip")(&r);
+  Check(found >= 0 && found <= 2);
+  Check(range.GuardsIntact());
+  CheckEnds(written, r, {r.output_cityst}, sizeof r.output_cityst);
+  CheckEnds(written, r, {r.low_zipcode, r.high_zipcode}, sizeof r.low_zipcode);
+  CheckEnds(written, r, {r.finance_num}, sizeof r.finance_num);
+
+  GuardedBlock<CITY_REC> cities;
+  Leftover(in, cities);
+  std::string zip = in.Text();
+  if (zip.empty()) zip = q.zip;
+  const WrittenTexts<CITY_REC> before(*cities.get());
+  Check(host.Export<int(CITY_REC*, const char*)>("z4ctyget")(cities.get(), zip.c_str()) >= 0);
+  for (int i = 0; i < steps; ++i) Check(host.Export<int(CITY_REC*)>("z4ctynxt")(cities.get()) >= 0);
+  Check(cities.GuardsIntact());
+  const CITY_REC& c = *cities.get();
+  CheckEnds(before, c, {c.zip_code}, sizeof c.zip_code);
+  CheckEnds(before, c, {c.city_name, c.last_line_name}, sizeof c.city_name);
+  CheckEnds(before, c, {c.city_key, c.last_line_num, c.finance}, sizeof c.city_key);
+  CheckEnds(before, c, {c.state_abbrev}, sizeof c.state_abbrev);
 }
 
 void FuzzDpv(FuzzInput& in) {
@@ -348,13 +428,15 @@ void FuzzService(FuzzInput& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   FuzzInput in(data + 1, size - 1);
-  switch (data[0] % 6) {
+  switch (data[0] % 8) {
     case 0: FuzzBrowse(in); break;
     case 1: FuzzCrossReference(in); break;
     case 2: FuzzInquiry(in); break;
     case 3: FuzzDpv(in); break;
     case 4: FuzzEnvironment(in); break;
-    default: FuzzService(in); break;
+    case 5: FuzzService(in); break;
+    case 6: FuzzAfterInquiry(in); break;
+    default: FuzzCityLookup(in); break;
   }
   return 0;
 }
