@@ -43,8 +43,6 @@ class FuzzInput {
     std::string bytes = Take(areaSize);
     std::memcpy(area, bytes.data(), bytes.size());
   }
-  std::string Rest() { return Take(size_); }
-  bool Empty() const { return size_ == 0; }
 
  private:
   std::string Take(std::size_t length) {
