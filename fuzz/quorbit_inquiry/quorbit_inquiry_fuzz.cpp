@@ -14,11 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "bridge_scenario.h"
-#include "quorbit_test_support.h"
+#include "fuzz_bridge.h"
+#include "testing/fuzz_blocks.h"
 #include "z4/z4.h"
 
 namespace {
@@ -28,99 +28,18 @@ using quorbittest::ScenarioFiles;
 
 const ScenarioFiles kInquiryFuzzFiles{OSTREL_LIB_QUORBIT, OSTREL_LIB_FAKE_TOLVANE, OSTREL_LIB_FAKE_MORAVEX};
 
-BridgeScenario* MakeBridge() {
-  auto* made = new BridgeScenario(kInquiryFuzzFiles, false);
-  if (quorbittest::Open(*made, quorbittest::OpenBlock('1', '1', '0').Address("/fuzz").NcoaPath("/fuzz-ncoa")) != 0) {
-    std::abort();
-  }
-  made->ScriptTolvane("quiet=1");
-  // Each batch task takes its output list from the inquiry that sets it
-  // up: the first task (lines not abbreviated) with the geocode fields,
-  // the second without them. An input's abbreviation byte then picks the
-  // list and its geocode byte what the call asks for.
-  for (const auto& [abbreviation, geocode] : {std::pair{'N', 'Y'}, std::pair{'Y', 'N'}}) {
-    ZIP4_PARM priming;
-    std::memset(&priming, 0, sizeof priming);
-    priming.rsvd4[Z4_RSVD4_ABADL_PREF] = abbreviation;
-    priming.rsvd4[Z4_RSVD4_GEO_FLAG] = geocode;
-    if (made->Export<int(ZIP4_PARM*)>("z4adrinq")(&priming) != 0) std::abort();
-  }
-  return made;
+BridgeScenario& OpenBridge() { return quorbittest::FuzzBridge(kInquiryFuzzFiles); }
+
+using testkit::FuzzInput;
+using FuzzBlock = testkit::GuardedBlock<ZIP4_PARM>;
+using WrittenTexts = testkit::WrittenTexts<ZIP4_PARM>;
+
+void CheckGuards(const FuzzBlock& block) {
+  if (!block.GuardsIntact()) std::abort();
 }
 
-BridgeScenario& OpenBridge() {
-  static BridgeScenario* const bridge = MakeBridge();
-  // The bridge goes at exit before the fakes' records, which were made
-  // while it opened.
-  static const bool unloads = std::atexit([] { delete bridge; }) == 0;
-  (void)unloads;
-  return *bridge;
-}
-
-// Reads the input one part after another.
-class FuzzInput {
- public:
-  FuzzInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  char Byte() { return size_ == 0 ? '\0' : Take(1)[0]; }
-  // A text up to the next NUL (or the end); may hold no NUL itself.
-  std::string Text() {
-    std::size_t length = 0;
-    while (length < size_ && data_[length] != 0) ++length;
-    std::string text = Take(length);
-    if (size_ > 0) Take(1);
-    return text;
-  }
-  // Fills a field with the next bytes, up to its whole size.
-  void Fill(char* field, std::size_t fieldSize) {
-    std::size_t length = static_cast<unsigned char>(Byte()) % (fieldSize + 1);
-    std::string bytes = Take(length);
-    std::memcpy(field, bytes.data(), bytes.size());
-  }
-  std::string Rest() { return Take(size_); }
-
- private:
-  std::string Take(std::size_t length) {
-    length = length < size_ ? length : size_;
-    std::string part(reinterpret_cast<const char*>(data_), length);
-    data_ += length;
-    size_ -= length;
-    return part;
-  }
-  const std::uint8_t* data_;
-  std::size_t size_;
-};
-
-constexpr std::size_t kGuard = 64;
-constexpr unsigned char kGuardByte = 0xA5;
-
-struct GuardedBlock {
-  GuardedBlock() : bytes(kGuard + sizeof(ZIP4_PARM) + kGuard, kGuardByte) {
-    std::memset(parm(), 0, sizeof(ZIP4_PARM));
-  }
-  ZIP4_PARM* parm() { return reinterpret_cast<ZIP4_PARM*>(bytes.data() + kGuard); }
-  void CheckGuards() const {
-    for (std::size_t i = 0; i < kGuard; ++i) {
-      if (bytes[i] != kGuardByte || bytes[bytes.size() - 1 - i] != kGuardByte) std::abort();
-    }
-  }
-  std::vector<unsigned char> bytes;
-};
-
-// A text the bridge wrote must end inside its field; a field it left alone
-// may hold whatever the caller put there.
-class WrittenTexts {
- public:
-  explicit WrittenTexts(const ZIP4_PARM& before) : before_(before) {}
-  void Check(const ZIP4_PARM& after, const char* field, std::size_t size) const {
-    const std::size_t offset = static_cast<std::size_t>(field - reinterpret_cast<const char*>(&after));
-    const char* old = reinterpret_cast<const char*>(&before_) + offset;
-    if (std::memcmp(old, field, size) != 0 && std::memchr(field, '\0', size) == nullptr) std::abort();
-  }
-
- private:
-  ZIP4_PARM before_;
-};
-#define CHECK_ENDS(field) written.Check(p, field, sizeof(field))
+#define CHECK_ENDS(field) \
+  if (!written.Ends(p, field, sizeof(field))) std::abort()
 
 void CheckEntry(const WrittenTexts& written, const ZIP4_PARM& p, const ADDR_REC& entry) {
   CHECK_ENDS(entry.zip_code);
@@ -146,8 +65,8 @@ void CheckEntry(const WrittenTexts& written, const ZIP4_PARM& p, const ADDR_REC&
 
 void FuzzAddressInquiry(FuzzInput& in) {
   BridgeScenario& bridge = OpenBridge();
-  GuardedBlock block;
-  ZIP4_PARM& p = *block.parm();
+  FuzzBlock block;
+  ZIP4_PARM& p = *block.get();
   in.Fill(p.iadl1, sizeof p.iadl1);
   in.Fill(p.iadl2, sizeof p.iadl2);
   in.Fill(p.iadl3, sizeof p.iadl3);
@@ -165,7 +84,7 @@ void FuzzAddressInquiry(FuzzInput& in) {
   bridge.ScriptTolvane("record=" + in.Text());
   const WrittenTexts written(p);
   bridge.Export<int(ZIP4_PARM*)>("z4adrinq")(&p);
-  block.CheckGuards();
+  CheckGuards(block);
   CHECK_ENDS(p.dadl1);
   CHECK_ENDS(p.dadl2);
   CHECK_ENDS(p.dadl3);
@@ -183,16 +102,16 @@ void FuzzAddressInquiry(FuzzInput& in) {
   CHECK_ENDS(p.misc);
   CHECK_ENDS(p.pmbnum);
   CHECK_ENDS(p.llk_rc);
-  written.Check(p, p.rsvd4 + Z4_RSVD4_DPV_FOOT, Z4_DPV_FOOT_SIZE);
-  written.Check(p, p.rsvd4 + Z4_RSVD4_COUNTY_NAME, Z4_COUNTY_NAME_SIZE);
-  written.Check(p, p.rsvd2 + Z4_RSVD2_ORIG_DP, Z4_ORIG_DP_SIZE);
+  if (!written.Ends(p, p.rsvd4 + Z4_RSVD4_DPV_FOOT, Z4_DPV_FOOT_SIZE)) std::abort();
+  if (!written.Ends(p, p.rsvd4 + Z4_RSVD4_COUNTY_NAME, Z4_COUNTY_NAME_SIZE)) std::abort();
+  if (!written.Ends(p, p.rsvd2 + Z4_RSVD2_ORIG_DP, Z4_ORIG_DP_SIZE)) std::abort();
   CheckEntry(written, p, p.stack[0]);
 }
 
 void FuzzCrossReference(FuzzInput& in) {
   BridgeScenario& bridge = OpenBridge();
-  GuardedBlock block;
-  ZIP4_PARM& p = *block.parm();
+  FuzzBlock block;
+  ZIP4_PARM& p = *block.get();
   in.Fill(p.iadl1, sizeof p.iadl1);
   in.Fill(p.zipc, sizeof p.zipc);
   in.Fill(p.addon, sizeof p.addon);
@@ -205,7 +124,7 @@ void FuzzCrossReference(FuzzInput& in) {
   const WrittenTexts written(p);
   bridge.Export<int(ZIP4_PARM*)>("z4xrfinq")(&p);
   for (int i = 0; i < 3; ++i) bridge.Export<int(ZIP4_PARM*)>("z4scroll")(&p);
-  block.CheckGuards();
+  CheckGuards(block);
   for (const ADDR_REC& entry : p.stack) CheckEntry(written, p, entry);
   CHECK_ENDS(p.zipc);
   CHECK_ENDS(p.addon);
