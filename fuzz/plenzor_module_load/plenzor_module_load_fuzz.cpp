@@ -5,7 +5,8 @@
 //   class or any other), an instance of it, registration and its removal:
 //   only the extension's class with IUnknown or IClassFactory gives a factory,
 //   which makes extensions for IUnknown, IShellExtInit and
-//   IShellPropSheetExt only, never aggregated;
+//   IShellPropSheetExt only, never aggregated; the library's entry points,
+//   opened as a host opens the library, answer alike;
 // - the INI file read through the module's reader: a value is the default or
 //   lies within the file's bytes;
 // - the product key below "SOFTWARE\Jevra Software" for a product name and a
@@ -121,6 +122,25 @@ void WorkTheClassObject(const IID& classId, const IID& factoryIid, const IID& ob
   factory->Release();
 }
 
+// The library as a host opens it: the module it prepared for this process
+// answers through its four entry points.
+void WorkTheEntryPoints(const IID& classId, const IID& factoryIid) {
+  static const testkit::LoadedLibrary library(OSTREL_LIB_PLENZOR);
+  using GetClassObjectFn = platform::HRESULT(platform::REFCLSID, platform::REFIID, void**);
+  using ServerFn = platform::HRESULT();
+  static auto* const getClassObject = library.Function<GetClassObjectFn>("DllGetClassObject");
+  void* object = reinterpret_cast<void*>(1);
+  const platform::HRESULT got = getClassObject(classId, factoryIid, &object);
+  void* own = nullptr;
+  Check(got == plenzor::GetClassObject(classId, factoryIid, &own));
+  Check((object != nullptr) == (own != nullptr));
+  if (object != nullptr) static_cast<platform::IUnknown*>(object)->Release();
+  if (own != nullptr) static_cast<platform::IUnknown*>(own)->Release();
+  Check(library.Function<ServerFn>("DllCanUnloadNow")() == platform::S_FALSE);
+  Check(library.Function<ServerFn>("DllRegisterServer")() == platform::S_OK);
+  Check(library.Function<ServerFn>("DllUnregisterServer")() == platform::S_OK);
+}
+
 void WorkTheRegistration() {
   Check(plenzor::RegisterServer() == platform::S_OK);
   const std::string classKey = "CLSID\\" + platform::GuidToString(plenzor::CLSID_PlenzorPropSheetExt);
@@ -223,6 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(platform::ProfilePath(plenzor::shared::MoveUpdateIni()->FileName()) == platform::ProfilePath(ini));
 
   WorkTheClassObject(classId, factoryIid, objectIid);
+  WorkTheEntryPoints(classId, factoryIid);
   WorkTheRegistration();
   for (int i = 0; i < 3; ++i) ReadTheIni(iniBytes, sections[i], keys[i]);
   WorkTheProductKey(keyPath, portalKey, choices);
