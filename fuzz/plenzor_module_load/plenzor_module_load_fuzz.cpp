@@ -6,7 +6,8 @@
 //   only the extension's class with IUnknown or IClassFactory gives a factory,
 //   which makes extensions for IUnknown, IShellExtInit and
 //   IShellPropSheetExt only, never aggregated; the library's entry points,
-//   opened as a host opens the library, answer alike;
+//   opened as a host opens the library, answer alike (registration, which
+//   depends on no input, is worked once);
 // - the INI file read through the module's reader: a value is the default or
 //   lies within the file's bytes;
 // - the product key below "SOFTWARE\Jevra Software" for a product name and a
@@ -137,8 +138,10 @@ void WorkTheEntryPoints(const IID& classId, const IID& factoryIid) {
   if (object != nullptr) static_cast<platform::IUnknown*>(object)->Release();
   if (own != nullptr) static_cast<platform::IUnknown*>(own)->Release();
   Check(library.Function<ServerFn>("DllCanUnloadNow")() == platform::S_FALSE);
-  Check(library.Function<ServerFn>("DllRegisterServer")() == platform::S_OK);
-  Check(library.Function<ServerFn>("DllUnregisterServer")() == platform::S_OK);
+  // Registration depends on no input: once per process.
+  static const bool registered = library.Function<ServerFn>("DllRegisterServer")() == platform::S_OK &&
+                                 library.Function<ServerFn>("DllUnregisterServer")() == platform::S_OK;
+  Check(registered);
 }
 
 void WorkTheRegistration() {
@@ -244,7 +247,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   WorkTheClassObject(classId, factoryIid, objectIid);
   WorkTheEntryPoints(classId, factoryIid);
-  WorkTheRegistration();
+  static const bool registered = (WorkTheRegistration(), true);
+  (void)registered;
   for (int i = 0; i < 3; ++i) ReadTheIni(iniBytes, sections[i], keys[i]);
   WorkTheProductKey(keyPath, portalKey, choices);
   WorkThePath(path);
