@@ -3,6 +3,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -30,7 +31,18 @@ struct Url {
   std::string target;
 };
 
+// A URL is visible ASCII only: a blank, a control character or any other
+// byte would end the request line or the Host header early, or be no part of
+// a request line at all.
+bool CarriedAsItStands(std::string_view url) {
+  return std::all_of(url.begin(), url.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > 0x20 && byte < 0x7F;
+  });
+}
+
 Url ParseUrl(std::string_view url) {
+  if (!CarriedAsItStands(url)) throw TransportError("the endpoint holds a blank, control or non-ASCII character");
   Url parsed;
   if (url.starts_with("https://")) {
     parsed.tls = true;

@@ -482,6 +482,37 @@ TEST(WebServiceCall, EndpointsThatWouldExposeThePasswordAreRefused) {
   EXPECT_EQ(other.failure, CallFailure::Request);
 }
 
+// A URL whose path or host holds a byte that cannot stand in a request line
+// or header is refused before anything is sent: it would end the line early
+// and make the rest a header of the caller's choosing.
+TEST(WebServiceCall, EndpointsWithBytesNoRequestCanCarryAreRefused) {
+  const std::string answer = Answer("FileExists", ns::kJobFiles, ns::kJobFiles, "true");
+  LoopbackServer server([&](const RecordedRequest&) { return XmlReply(200, answer); });
+  const auto& files = JEVRA_x0020_Rellquist_x0020_Job_x0020_FilesSoap;
+  const Operation& exists = *files.Find("FileExists");
+  const std::string cases[] = {
+      server.Url("/svc HTTP/1.1\r\nX-Injected: 1\r\n\r\n"),
+      server.Url("/svc\nX-Injected: 1"),
+      server.Url("/svc\tx"),
+      server.Url(std::string("/svc\0x", 6)),
+      server.Url("/svc\x7F"),
+      server.Url("/sv\xC3\xA9"),
+      "http://127.0.0.1\r\nX-Injected: 1/svc",
+  };
+  for (const std::string& url : cases) {
+    const CallResult result = Call(files, exists, MakeRequest(exists), At(url));
+    EXPECT_EQ(result.failure, CallFailure::Transport) << url;
+    EXPECT_NE(result.message.find("blank, control or non-ASCII"), std::string::npos) << url << ": " << result.message;
+  }
+  EXPECT_TRUE(server.Requests().empty());
+  // Escaped, the same bytes travel.
+  const CallResult escaped = Call(files, exists, MakeRequest(exists), At(server.Url("/svc?a=%20b%0D%0A")));
+  EXPECT_TRUE(escaped.Ok()) << escaped.message;
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests.front().requestLine, "POST /svc?a=%20b%0D%0A HTTP/1.1");
+}
+
 TEST(WebServiceCall, HttpsChecksTheCertificateAndTheHostName) {
   const loopback::TlsIdentity identity = loopback::MakeSelfSignedIdentity();
   const std::string answer = Answer("FileExists", ns::kJobFiles, ns::kJobFiles, "true");
