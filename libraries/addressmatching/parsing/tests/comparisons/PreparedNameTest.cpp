@@ -365,7 +365,9 @@ TEST(PreparedNameTest, NamesRuledOutBeforeTheComparisonNeverReachKindTwo) {
     std::vector<std::string> codes;
     CStreetMatchScore score;
     processor.CompareNamesExtended(options, cache.Get(PreparedNameKeys(c.candidate)), input, texts, codes, score);
-    if (!c.mayReach) EXPECT_LT(score.kind, 2) << c.candidate;
+    if (!c.mayReach) {
+      EXPECT_LT(score.kind, 2) << c.candidate;
+    }
   }
 }
 
