@@ -155,6 +155,9 @@ struct FerrolinFuzzCalls {
     std::string host = b;
     FerrolinVersion* third = Version_create3(&host);
     FerrolinVersion* fourth = MDVersion_create();
+    FerrolinVersion* fifth = Version_create();
+    Version_parse(fifth, a.c_str());
+    (void)Version_compareTo(fifth, third);
     (void)MDVersion_compareTo(third, fourth);
     MDVersion_toString(Version_clear(third), &text);
     MDVersion_clear(first);
@@ -162,6 +165,7 @@ struct FerrolinFuzzCalls {
     MDVersion_delete(&second);
     Version_delete(&third);
     MDVersion_delete(&fourth);
+    Version_delete(&fifth);
   }
 
   void DateCalls() {
