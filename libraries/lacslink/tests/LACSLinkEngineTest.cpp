@@ -229,31 +229,31 @@ TEST(LACSLinkEngineTest, DamagedTablesGiveTheCorruptContainerErrorAndNoStatus) {
   }
 }
 
-TEST(LACSLinkEngineTest, ARangeOfMoreThanAMillionNumbersIsDamage) {
-  W::LacsLinkData d = EngineData();
-  d.addresses[0].primaryHigh = "999999998";
-  OpenedEngine opened(W::WriteLacsLinkCas(d));
-  CMatchingOutput converted;
-  const auto error = opened.engine->ProcessAddress(
-      lacslinktest::ML::CMatchingInput(), MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr);
-  EXPECT_EQ(error.type, 8);
-  EXPECT_EQ(converted.LACSLinkResultCode, 0);
-}
-
-// 1-00 to 999999-00: every number keeps the digits 00 of 12 OLD RD's
-// conversion, far more addresses than a real range gives.
-TEST(LACSLinkEngineTest, ARangeWhoseEveryNumberKeepsTheDigitsIsDamage) {
-  W::LacsLinkData d = EngineData();
-  d.addresses[0].primaryLow = "1-00";
-  d.addresses[0].primaryHigh = "999999-00";
-  d.addresses[0].primaryOddEven = 'B';
-  OpenedEngine opened(W::WriteLacsLinkCas(d));
-  CMatchingOutput converted;
-  const auto error = opened.engine->ProcessAddress(
-      lacslinktest::ML::CMatchingInput(), MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr);
-  EXPECT_EQ(error.type, 8);
-  EXPECT_STREQ(error.what(), "LACSLink.cas has been corrupted.");
-  EXPECT_EQ(converted.LACSLinkResultCode, 0);
+// Ranges no real street or building holds are damage: more than a million
+// numbers, or 1-00 to 999999-00, whose every number keeps the digits 00 of
+// 12 OLD RD's conversion (far more addresses than a real range gives).
+TEST(LACSLinkEngineTest, RangesNoRealStreetOrBuildingHoldsAreDamage) {
+  struct Case {
+    const char* name;
+    const char* low;
+    const char* high;
+    char oddEven;  // 0 keeps the record's
+  };
+  const Case cases[] = {{"more than a million numbers", nullptr, "999999998", 0},
+                        {"every number keeps the digits", "1-00", "999999-00", 'B'}};
+  for (const Case& c : cases) {
+    W::LacsLinkData d = EngineData();
+    if (c.low != nullptr) d.addresses[0].primaryLow = c.low;
+    d.addresses[0].primaryHigh = c.high;
+    if (c.oddEven != 0) d.addresses[0].primaryOddEven = c.oddEven;
+    OpenedEngine opened(W::WriteLacsLinkCas(d));
+    CMatchingOutput converted;
+    const auto error = opened.engine->ProcessAddress(
+        lacslinktest::ML::CMatchingInput(), MatchedStreetAddress("12345", "12", "OLD", "RD"), converted, nullptr);
+    EXPECT_EQ(error.type, 8) << c.name;
+    EXPECT_STREQ(error.what(), "LACSLink.cas has been corrupted.") << c.name;
+    EXPECT_EQ(converted.LACSLinkResultCode, 0) << c.name;
+  }
 }
 
 // The container goes away before any table is loaded, or once the lookup's
