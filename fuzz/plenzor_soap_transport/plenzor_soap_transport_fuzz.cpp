@@ -22,7 +22,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,6 +32,7 @@
 
 #include "plenzor/webservices/client.h"
 #include "testing/loopbackserver.h"
+#include "testing/next_reply_server.h"
 #include "transport.h"
 
 namespace {
@@ -43,26 +43,16 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-// The answer for the next request.
-std::mutex gReplyLock;
-loopback::Reply gNextReply = loopback::Reply::Raw("");
-
-loopback::Reply NextReply(const loopback::RecordedRequest&) {
-  std::lock_guard<std::mutex> lock(gReplyLock);
-  return gNextReply;
+// The server and the answer it gives the next request.
+loopback::NextReplyServer& Replies() {
+  static loopback::NextReplyServer replies;
+  return replies;
 }
 
-loopback::LoopbackServer& Server() {
-  static loopback::LoopbackServer server(&NextReply, std::nullopt, 1);
-  return server;
-}
+loopback::LoopbackServer& Server() { return Replies().Server(); }
 
 void Answer(loopback::Reply reply) {
-  {
-    std::lock_guard<std::mutex> lock(gReplyLock);
-    gNextReply = std::move(reply);
-  }
-  Server().ForgetRequests();
+  Replies().Answer(std::move(reply));
 }
 
 Endpoint At(std::string url, std::chrono::milliseconds timeout) {

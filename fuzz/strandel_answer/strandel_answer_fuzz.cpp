@@ -15,13 +15,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <rapidjson/document.h>
 
 #include "testing/loopbackserver.h"
+#include "testing/next_reply_server.h"
 #include "strandel/strandel.h"
 
 namespace {
@@ -30,19 +31,13 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-// The answer for the next request.
-std::mutex gReplyLock;
-loopback::Reply gNextReply = loopback::Reply::Raw("");
-
-loopback::Reply NextReply(const loopback::RecordedRequest&) {
-  std::lock_guard<std::mutex> lock(gReplyLock);
-  return gNextReply;
+// The server and the answer it gives the next request.
+loopback::NextReplyServer& Replies() {
+  static loopback::NextReplyServer replies;
+  return replies;
 }
 
-loopback::LoopbackServer& Server() {
-  static loopback::LoopbackServer server(&NextReply, std::nullopt, 1);
-  return server;
-}
+loopback::LoopbackServer& Server() { return Replies().Server(); }
 
 struct ErrorResult {
   std::string message;
@@ -81,11 +76,7 @@ std::string RequestText(int timeoutMs) {
 }
 
 Outcome PostWithAnswer(loopback::Reply reply, const std::string& request) {
-  {
-    std::lock_guard<std::mutex> lock(gReplyLock);
-    gNextReply = std::move(reply);
-  }
-  Server().ForgetRequests();
+  Replies().Answer(std::move(reply));
   char* result = nullptr;
   Outcome outcome{DoWorkAPI(nullptr, 0, "postRequest", request.c_str(), &result), {}};
   Check(result != nullptr);
