@@ -3,7 +3,8 @@
 // and mapping choices and writes the flat move table's segments and the
 // hashed move tables of ZIP context C, "ANK." and "CLK." alike, into the
 // data directory. Optionally the full move-table load runs first; then every
-// move table is asked for under context C, an unknown context and none.
+// move table is asked for under context C and, optionally, under an unknown
+// context and none.
 // A table handed out must hold exactly the bytes of the file or series it
 // came from (of either prefix) and answer its bits and ranges from them;
 // no table may be refused while its file opens under the prefix tried first;
@@ -166,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CNcoaLinkDataMgr& mgr = CNcoaLinkDataMgr::Instance();
   if ((data[0] & kMoveLoadAllFirst) != 0) mgr.LoadMoveTables(mgr.ZipContextText(kContextCZip));
   for (const std::int32_t zip : {kContextCZip, kContextAZip, kNoContext}) {
+    if (zip != kContextCZip && (data[0] & kMoveOtherContexts) == 0) break;
     for (std::int32_t id = TableId::kFlatMove; id <= TableId::kMoveHint; ++id) LookUp(files, id, zip);
   }
   mgr.CloseTables();

@@ -13,6 +13,7 @@ inline constexpr std::uint8_t kMoveDataInMemory = 0x04;    // move tables 1 to 7
 inline constexpr std::uint8_t kMoveHashInMemory = 0x08;    // the hash table (8) mapped
 inline constexpr std::uint8_t kMoveHintInMemory = 0x10;    // the hint table (9) mapped
 inline constexpr std::uint8_t kMoveLoadAllFirst = 0x20;    // a full move-table load before the lookups
+inline constexpr std::uint8_t kMoveOtherContexts = 0x40;   // also asked for under context A and none
 
 inline constexpr const char kMoveFileSeparator[] = "|#";
 inline constexpr int kMoveFlatSegments = 5;  // FLT.1 to FLT.5

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
                                         {false, true, 2, {5, 0xA5, {}}},
                                         {false, true, 3, {3, 0x0F, {{1, 1}}}}};
   WriteSeed(folder, "flat-clk-after-ank", kMoveAnkFirst | kMoveLoadAllFirst, series);
-  WriteSeed(folder, "flat-mapped", kMoveFlatInMemory, series);
+  WriteSeed(folder, "flat-mapped", kMoveFlatInMemory | kMoveOtherContexts, series);
   WriteSeed(folder, "flat-empty-middle", kMoveFlatInMemory | kMoveAnkFirst,
             {{true, true, 1, {4, 0xFF, {}}}, {true, true, 2, {0, 0, {}}}, {true, true, 3, {4, 0x01, {}}}});
   WriteSeed(folder, "hashed-clk-on-disk", kMoveAnkFirst | kMoveLoadAllFirst, HashedTables(false));
@@ -65,6 +65,6 @@ int main(int argc, char** argv) {
   mixed.resize(4);
   mixed.push_back({false, false, 5, {2, 0x80, {}}});
   mixed.push_back({true, true, 1, {0, 0, {}}});
-  WriteSeed(folder, "mixed-prefixes", kMoveDataInMemory, mixed);
+  WriteSeed(folder, "mixed-prefixes", kMoveDataInMemory | kMoveOtherContexts, mixed);
   return 0;
 }
