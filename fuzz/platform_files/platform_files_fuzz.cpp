@@ -9,12 +9,17 @@
 //   d  CreateDirectoryA, then RemoveDirectoryA
 //   m  LoadLibrary of the text before a "|" (not joined to the folder) and
 //      GetProcAddress of the text after it
+//   t  GetTempFileNameA in the folder before a "|" with the prefix after it
+//   p  GetTempPathA with the private temporary folder set to the path
 // Every answer must agree with the tree: an entry that exists as spelled is
 // found, one found is an entry whose name equals the asked one ignoring
 // case, two paths are the same file exactly when they resolve to one entry,
-// and a module is found exactly when its file name is registered.
+// a module is found exactly when its file name is registered, a temporary
+// file is new, empty and named as asked, and a private temporary folder is
+// the user's alone.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +35,7 @@
 #include "platform/path.h"
 #include "platform/text.h"
 #include "platform/win_files.h"
+#include "testing/environment.h"
 #include "testing/tempdir.h"
 
 namespace {
@@ -149,6 +155,13 @@ class QueryRun {
       case 'r': return Resolve(path);
       case 'h': return Hide(path, Join(platform::ToUpperAscii(relative), drive));
       case 'd': return MakeAndRemove(path, *depth);
+      case 'p': return PrivateTemp(path);
+      case 't':
+        if (bar != std::string_view::npos) {
+          const std::string_view prefix = rest.substr(bar + 1, 3);
+          if (DepthBelow(std::string(relative) + "/" + std::string(prefix) + "x")) MakeTempFile(path, prefix);
+        }
+        return;
       case 's':
         if (bar != std::string_view::npos && DepthBelow(rest.substr(bar + 1))) {
           CompareFiles(path, Join(rest.substr(bar + 1), drive));
@@ -178,6 +191,10 @@ class QueryRun {
     Check(found->attributes == platform::GetFileAttributesA(path));
     platform::SYSTEMTIME written;
     Check(platform::FileTimeToSystemTime(found->lastWrite, &written));
+    platform::FILETIME local;
+    constexpr std::uint64_t kDayTicks = 86400ull * 10'000'000;
+    Check(platform::FileTimeToLocalFileTime(found->lastWrite, &local));
+    Check(local.ticks + kDayTicks > found->lastWrite.ticks && local.ticks < found->lastWrite.ticks + kDayTicks);
     Check(written.month >= 1 && written.month <= 12 && written.day >= 1 && written.day <= 31);
   }
 
@@ -236,6 +253,36 @@ class QueryRun {
     Check(Exists(platform::NativePath(path)));
     Check(platform::RemoveDirectoryA(path));
     Check(!Exists(platform::NativePath(path)));
+  }
+
+  // A new empty file "<folder>\<prefix><hex>.TMP", which goes again.
+  static void MakeTempFile(const std::string& folder, std::string_view prefix) {
+    const std::string made = platform::GetTempFileNameA(folder, std::string(prefix));
+    if (made.empty()) {
+      Check(platform::GetLastError() != platform::ERROR_SUCCESS);
+      return;
+    }
+    const std::string start = IsSeparator(folder.back()) ? folder : folder + "\\";
+    Check(made.starts_with(start + std::string(prefix)) && made.ends_with(".TMP"));
+    const std::string native = platform::NativePath(made);
+    const auto st = StatOf(native);
+    Check(st && S_ISREG(st->st_mode) && st->st_size == 0);
+    Check(::unlink(native.c_str()) == 0);
+  }
+
+  // The answer is empty or the folder asked for, which is then a folder of
+  // the user's that no one else can enter.
+  static void PrivateTemp(const std::string& path) {
+    const testkit::ScopedEnv temp("OSTREL_TEMP_DIR", path);
+    const std::string folder = platform::GetTempPathA();
+    if (folder.empty()) {
+      Check(platform::GetLastError() != platform::ERROR_SUCCESS);
+      return;
+    }
+    Check(folder.ends_with("\\") && platform::SameFile(folder, path));
+    struct stat st{};
+    Check(::lstat(platform::NativePath(folder).c_str(), &st) == 0);
+    Check(S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0);
   }
 
   static void LookUpModule(std::string_view rest) {
