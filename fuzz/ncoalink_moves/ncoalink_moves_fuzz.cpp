@@ -74,9 +74,11 @@ struct MovesFuzzSetUp {
   }
 };
 
-MovesFuzzSetUp& MovesFuzz() {
-  static MovesFuzzSetUp* setUp = new MovesFuzzSetUp();
-  return *setUp;
+// Made once per process, before the data manager, so that it goes after the
+// manager, with its folders, when the process ends.
+const MovesFuzzSetUp& MovesFuzz() {
+  static const MovesFuzzSetUp setUp;
+  return setUp;
 }
 
 bool InMemory(const CNcoaLinkDataMgr& mgr, std::int32_t id) {
