@@ -69,9 +69,10 @@ struct FilesFuzzSetUp {
   }
 };
 
+// Made once per process; its folder goes when the process ends.
 const FilesFuzzSetUp& FilesFuzz() {
-  static const FilesFuzzSetUp* setUp = new FilesFuzzSetUp();
-  return *setUp;
+  static const FilesFuzzSetUp setUp;
+  return setUp;
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
