@@ -103,6 +103,14 @@ std::optional<int> DepthBelow(std::string_view path) {
   return depth;
 }
 
+std::string OneSeparatorEach(const std::string& native) {
+  std::string out;
+  for (const char c : native) {
+    if (c != '/' || out.empty() || out.back() != '/') out.push_back(c);
+  }
+  return out;
+}
+
 bool Exists(const std::string& native) {
   struct stat st{};
   return ::lstat(native.c_str(), &st) == 0;
@@ -215,10 +223,14 @@ class QueryRun {
     const std::string native = platform::NativePath(path);
     const std::string resolved = platform::ResolvePath(path);
     if (Exists(native)) Check(resolved == native);
-    if (resolved != native) {
-      Check(Exists(resolved));
-      Check(platform::SameFile(path, resolved));
-    }
+    if (resolved == native) return;
+    // Missing names are replaced by their case twins, and runs of separators
+    // become one; a trailing separator stays, also after a file's name.
+    Check(EqualsNoCaseAscii(resolved, OneSeparatorEach(native)));
+    std::string entry = resolved;
+    while (entry.size() > 1 && entry.back() == '/') entry.pop_back();
+    Check(Exists(entry));
+    Check(platform::SameFile(path, resolved));
   }
 
   // The hidden bit belongs to the file: every spelling that resolves to it
