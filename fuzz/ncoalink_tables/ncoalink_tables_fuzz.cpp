@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flat_table_checks.h"
 #include "ncoalinkserver/NcoaFieldDecoding.h"
 #include "ncoalinkserver/NcoaLinkFlatTables.h"
 #include "ncoalinkserver/NcoaLinkReturnCodeTable.h"
@@ -37,6 +38,8 @@
 namespace {
 
 using namespace NcoaLink;
+using ncoalinkfuzz::Check;
+using ncoalinkfuzz::CheckFlatTable;
 
 const testkit::TempDir& FuzzFolder() {
   static const testkit::TempDir dir;
@@ -44,10 +47,6 @@ const testkit::TempDir& FuzzFolder() {
 }
 
 std::string WriteInput(const char* name, std::string_view bytes) { return FuzzFolder().WriteFile(name, bytes); }
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 void FuzzReverse9(std::string_view file) {
   CNcoaLinkReverse9Table table;
@@ -102,36 +101,6 @@ void FuzzHeaders(std::string_view file, bool product) {
   } else {
     CNcoaLinkDailyDeleteFileVersionInfo info;
     info.Load(WriteInput("DHDR.TXT", file));
-  }
-}
-
-// A range that crosses the end: the file table's reader raises its end of
-// file, the others answer false.
-bool ReadIsRefused(CNcoaLinkFlatTable& table, std::uint64_t offset, std::uint64_t length, void* buffer) {
-  try {
-    return !table.Read(offset, length, buffer);
-  } catch (const CGenericError& e) {
-    return e.type == ErrorHandling::ErrorType::OutOfRange;
-  }
-}
-
-// Bits and ranges of a flat table against the bytes it was opened on.
-void CheckFlatTable(CNcoaLinkFlatTable& table, const std::string& bytes) {
-  Check(table.GetSize() == bytes.size());
-  const std::uint64_t size = bytes.size();
-  for (const std::uint64_t offset : {std::uint64_t{0}, size / 2, size - 1, size, size + 1, ~std::uint64_t{0}}) {
-    for (const int bit : {0, 3, 7, 8, -1}) {
-      const bool inside = offset < size && bit >= 0 && bit <= 7;
-      const bool expected = inside && (static_cast<std::uint8_t>(bytes[offset]) & (0x80u >> bit)) != 0;
-      Check(table.IsBitSet(offset, bit) == expected);
-    }
-  }
-  std::string buffer(bytes.size() + 1, '\0');
-  for (const std::uint64_t offset : {std::uint64_t{0}, size / 3, size}) {
-    const std::uint64_t length = size - offset;
-    Check(table.Read(offset, length, buffer.data()));
-    Check(buffer.compare(0, length, bytes, offset, length) == 0);
-    Check(ReadIsRefused(table, offset, length + 1, buffer.data()));
   }
 }
 

@@ -37,6 +37,15 @@ std::string FolderFromEnvironment(const char* variable, const char* fallback) {
   return ConfigBase() + "/" + fallback;
 }
 
+// The resolved path in canonical form. A trailing separator is dropped: where
+// the path runs through a missing folder the form keeps what was written, and
+// "X/" names the folder X as "X" does.
+fs::path CanonicalForm(std::string_view path, std::error_code& error) {
+  fs::path canonical = fs::weakly_canonical(ResolvePath(path), error);
+  if (!canonical.has_filename() && canonical.has_relative_path()) canonical = canonical.parent_path();
+  return canonical;
+}
+
 }  // namespace
 
 std::string NativePath(std::string_view path) {
@@ -90,9 +99,9 @@ std::string ResolvePath(std::string_view path) {
 
 bool SameFile(std::string_view a, std::string_view b) {
   std::error_code error;
-  const auto first = std::filesystem::weakly_canonical(ResolvePath(a), error);
+  const auto first = CanonicalForm(a, error);
   if (error) return false;
-  const auto second = std::filesystem::weakly_canonical(ResolvePath(b), error);
+  const auto second = CanonicalForm(b, error);
   return !error && first == second;
 }
 

@@ -97,6 +97,29 @@ TEST(PathTest, MissingNamesAreFoundIgnoringCase) {
   EXPECT_TRUE(platform::IsDirectory(dir.path() + "/DATA"));
 }
 
+TEST(PathTest, SpellingsOfOneFolderAreOneFile) {
+  testkit::TempDir dir;
+  dir.WriteFile("Data/Sub/file.txt", "x");
+  const std::string root = dir.path();
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {root + "\\Data\\", root + "/data", true},
+      {root + "\\Data\\", root + "\\missing\\..\\Data\\", true},
+      {root + "/Data", root + "/Data/Sub/../", true},
+      {root + "/New/", root + "/New", true},  // a folder not made yet
+      {root + "/Data/Sub/file.txt", root + "/DATA/SUB/FILE.TXT", true},
+      {root + "/Data/", root + "/Data/Sub/", false},
+      {root + "/Data/Sub/file.txt", root + "/Data/Sub", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::SameFile(c.a, c.b), c.same) << c.a << " | " << c.b;
+    EXPECT_EQ(platform::SameFile(c.b, c.a), c.same) << c.b << " | " << c.a;
+  }
+}
+
 TEST(ErrorInfoTest, ReadingTakesTheThreadsInformation) {
   std::shared_ptr<platform::ErrorInfo> info;
   ASSERT_EQ(platform::CreateErrorInfo(&info), platform::S_OK);
