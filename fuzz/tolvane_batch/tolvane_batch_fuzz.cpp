@@ -36,6 +36,11 @@ using fuzzkit::FuzzInput;
 
 constexpr std::size_t kBatchFuzzMaxInput = 8192;
 constexpr int kBatchFuzzMaxCapacity = 32;
+// The capacity is the input's own byte and no further property sets it: a
+// capacity whose columns outgrow the process's memory tries the allocator
+// rather than the object, which answers a failed allocation through its
+// exception path.
+constexpr int kBatchFuzzCapacityId = 202;
 constexpr int kBatchFuzzMaxExtras = 6;
 constexpr int kBatchFuzzMaxListFields = 24;
 // Ids up to this one are asked whether the object accepts them.
@@ -122,6 +127,7 @@ std::string BatchFuzzList(FuzzInput& in, bool asText, char delimiter) {
 
 void BatchFuzzExtra(BatchFuzzData& fuzz, FuzzInput& in) {
   const int id = fuzz.ids[static_cast<std::size_t>(BatchFuzzIndex(in, static_cast<int>(fuzz.ids.size())))];
+  if (id == kBatchFuzzCapacityId) return;
   ITolvaneBatch& batch = *fuzz.batch;
   fuzz.touched.push_back(id);
   switch (in.Byte() % 4) {
@@ -176,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz.touched.insert(fuzz.touched.end(), {175, 176, 200, 201, 202, 251, 7183});
   Checked(batch.SetCharProperty(175, fieldDelimiter));
   Checked(batch.SetCharProperty(176, recordDelimiter));
-  Checked(batch.SetIntProperty(202, capacity));
+  Checked(batch.SetIntProperty(kBatchFuzzCapacityId, capacity));
   Checked(batch.SetStringProperty(200, inputs.c_str()));
   Checked(batch.SetStringProperty(201, outputs.c_str()));
   Checked(batch.SetIntProperty(251, (flags & kBatchFuzzRecodeZero) != 0 ? 0 : 1));
