@@ -1,10 +1,14 @@
 // The platform's process-wide tables used from several threads at once, as
 // the libraries' tasks use them: the registry, the settings files, the
-// module table, the environment with the local time, and the shell's
-// allocator. Every thread gets the answers of one thread alone.
+// module table, the environment with the local time, the shell's allocator,
+// the hidden marks of files, the temporary names and the printer lists a
+// test puts in place. Every thread gets the answers of one thread alone.
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,8 +17,11 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "platform/printers.h"
 #include "platform/shell_malloc.h"
+#include "platform/win_files.h"
 #include "testing/environment.h"
+#include "testing/tempdir.h"
 #include "testing/threads.h"
 
 namespace {
@@ -143,6 +150,71 @@ TEST(PlatformLockThreads, TheShellAllocatorServesEveryThread) {
   ASSERT_EQ(rounds(0, "check").substr(0, 15), "8,1,16;16,1,32;");
   ExpectThreadsAnswerAsAlone(rounds);
   allocator->Release();
+}
+
+TEST(PlatformLockThreads, HiddenMarksOfEachThreadsFiles) {
+  testkit::TempDir dir;
+  const auto rounds = [&dir](int thread, const std::string& run) {
+    const std::string file = dir.WriteFile(run + std::to_string(thread) + ".txt", std::to_string(thread));
+    std::string out;
+    for (int round = 0; round < kLockRounds; ++round) {
+      const bool hide = round % 2 == 0;
+      out += platform::SetFileAttributesA(file, hide ? platform::FILE_ATTRIBUTE_HIDDEN : 0) ? "s" : "f";
+      out += std::to_string(platform::GetFileAttributesA(file) & platform::FILE_ATTRIBUTE_HIDDEN) + ",";
+    }
+    return out;
+  };
+  ASSERT_EQ(rounds(0, "check").substr(0, 8), "s2,s0,s2");
+  ExpectThreadsAnswerAsAlone(rounds);
+}
+
+TEST(PlatformLockThreads, TemporaryNamesAreNeverHandedOutTwice) {
+  testkit::TempDir dir;
+  const std::vector<std::vector<std::string>> names = testkit::OnThreads(kLockThreads, [&dir](int) {
+    std::vector<std::string> made;
+    for (int round = 0; round < kLockRounds; ++round) made.push_back(platform::GetTempFileNameA(dir.path(), "thr"));
+    return made;
+  });
+  std::set<std::string> distinct;
+  for (const std::vector<std::string>& made : names) {
+    for (const std::string& name : made) {
+      EXPECT_FALSE(name.empty());
+      distinct.insert(name);
+    }
+  }
+  EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kLockThreads * kLockRounds));
+}
+
+// One thread swaps a test's printer lists while the others read them: every
+// read is one whole list, never a mixture.
+TEST(PlatformLockThreads, PrinterListsReadWhileAnotherThreadSwapsThem) {
+  const platform::PrinterSet first{{"Office", "Lab"}, std::string("Office")};
+  const platform::PrinterSet second{{"Annex"}, std::nullopt};
+  const std::map<std::string, std::string> firstModels{{"Office", "Alpha 1"}};
+  const std::map<std::string, std::string> secondModels{{"Office", "Beta 2"}};
+  platform::SetPrinterOverride(first);
+  platform::SetPrinterModelOverride(firstModels);
+  const std::vector<std::string> reads = testkit::OnThreads(kLockThreads, [&](int thread) {
+    std::string wrong;
+    for (int round = 0; round < kLockRounds * 10; ++round) {
+      if (thread == 0) {
+        const bool odd = round % 2 == 1;
+        platform::SetPrinterOverride(odd ? second : first);
+        platform::SetPrinterModelOverride(odd ? secondModels : firstModels);
+        continue;
+      }
+      const std::vector<std::string> printers = platform::InstalledPrinters();
+      if (printers != first.printers && printers != second.printers) wrong += "list;";
+      const std::optional<std::string> model = platform::PrinterMakeAndModel("Office");
+      if (model != std::optional<std::string>("Alpha 1") && model != std::optional<std::string>("Beta 2")) {
+        wrong += "model;";
+      }
+    }
+    return wrong;
+  });
+  platform::SetPrinterOverride(std::nullopt);
+  platform::SetPrinterModelOverride(std::nullopt);
+  EXPECT_EQ(reads, std::vector<std::string>(static_cast<std::size_t>(kLockThreads)));
 }
 
 }  // namespace
