@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "ferrolin/ferrolin.h"
-#include "fuzz_input.h"
 #include "testing/tempdir.h"
+#include "testing/fuzz_blocks.h"
 
 namespace {
 
-using fuzzkit::FuzzInput;
+using testkit::FuzzInput;
 
 constexpr std::size_t kFerrolinFuzzMaxInput = 8192;
 constexpr int kFerrolinFuzzMaxCalls = 32;
@@ -107,7 +107,7 @@ FerrolinFuzzData& FerrolinFuzz() {
 
 template <std::size_t N>
 std::string FerrolinFuzzName(FuzzInput& in, const char* const (&known)[N]) {
-  const std::uint8_t choice = in.Byte();
+  const std::uint8_t choice = in.Unsigned();
   if (choice == kFerrolinFuzzOwnName) return in.Text(kFerrolinFuzzTextEnd);
   return known[choice % N];
 }
@@ -250,7 +250,7 @@ struct FerrolinFuzzCalls {
       case 27: (void)VersionMgr_versionSupportedChar(fuzz.versions, Text().c_str()); break;
       case 28: {
         std::int32_t indexes[8] = {};
-        VersionMgr_supportedVersions(fuzz.versions, indexes, in.Byte() % 9);
+        VersionMgr_supportedVersions(fuzz.versions, indexes, in.Unsigned() % 9);
         (void)VersionMgr_postalOneSupportedVersions(fuzz.versions);
         break;
       }
@@ -265,7 +265,7 @@ struct FerrolinFuzzCalls {
 constexpr int kFerrolinFuzzCallCount = 34;
 
 FerrolinTableMgr* FerrolinFuzzTables(FerrolinFuzzData& fuzz, FuzzInput& in) {
-  const std::uint8_t choice = in.Byte();
+  const std::uint8_t choice = in.Unsigned();
   if (choice < 0x80) return VersionMgr_setVersion(fuzz.versions, static_cast<int>(choice) - 8);
   return VersionMgr_setVersionChar(fuzz.versions, in.Text(kFerrolinFuzzTextEnd).c_str());
 }
@@ -294,7 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (tables == nullptr) return 0;
   TableMgr_setPaths(tables, fuzz.base.c_str());
   FerrolinFuzzCalls calls{fuzz, tables, in, {}, {}};
-  for (int i = 0; i < kFerrolinFuzzMaxCalls && !in.Empty(); ++i) calls.Run(in.Byte() % kFerrolinFuzzCallCount);
+  for (int i = 0; i < kFerrolinFuzzMaxCalls && !in.Done(); ++i) calls.Run(in.Unsigned() % kFerrolinFuzzCallCount);
   FerrolinFuzzRemove(fuzz, tables);
   return 0;
 }

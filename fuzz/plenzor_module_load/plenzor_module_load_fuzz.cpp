@@ -43,6 +43,7 @@
 #include "server/extension_factory.h"
 #include "server/module_load.h"
 #include "testing/environment.h"
+#include "testing/fuzz_blocks.h"
 
 namespace {
 
@@ -52,25 +53,6 @@ using platform::IID;
 void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
-
-struct Input {
-  const std::uint8_t* at;
-  const std::uint8_t* end;
-  std::uint8_t Byte() { return at < end ? *at++ : 0; }
-  std::string Text() {
-    const std::size_t wanted = Byte();
-    const std::size_t available = static_cast<std::size_t>(end - at);
-    const std::size_t taken = wanted < available ? wanted : available;
-    std::string out(reinterpret_cast<const char*>(at), taken);
-    at += taken;
-    return out;
-  }
-  std::string Rest() {
-    std::string out(reinterpret_cast<const char*>(at), static_cast<std::size_t>(end - at));
-    at = end;
-    return out;
-  }
-};
 
 // An identifier from the text's first 16 bytes, or one of the known ones
 // when the text is one byte long.
@@ -220,21 +202,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const testkit::IsolatedSystem system;
   static const testkit::PrivateTemp temp;
   std::filesystem::remove_all(system.registryDir());
-  Input input{data, data + size};
-  const std::uint8_t choices = input.Byte();
-  const std::string exeName = FileNameOf(input.Text());
-  const IID classId = Identifier(input.Text());
-  const IID factoryIid = Identifier(input.Text());
-  const IID objectIid = Identifier(input.Text());
-  gProductName = input.Text();
-  const std::string keyPath = input.Text();
-  const std::string portalKey = input.Text();
+  testkit::FuzzInput input(data, size);
+  const std::uint8_t choices = input.Unsigned();
+  const std::string exeName = FileNameOf(input.CountedText());
+  const IID classId = Identifier(input.CountedText());
+  const IID factoryIid = Identifier(input.CountedText());
+  const IID objectIid = Identifier(input.CountedText());
+  gProductName = input.CountedText();
+  const std::string keyPath = input.CountedText();
+  const std::string portalKey = input.CountedText();
   std::string sections[3], keys[3];
   for (int i = 0; i < 3; ++i) {
-    sections[i] = input.Text();
-    keys[i] = input.Text();
+    sections[i] = input.CountedText();
+    keys[i] = input.CountedText();
   }
-  const std::string path = input.Text();
+  const std::string path = input.CountedText();
   const std::string iniBytes = input.Rest();
 
   const std::string folder = system.root().Join("host");

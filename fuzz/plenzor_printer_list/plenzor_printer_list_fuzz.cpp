@@ -41,27 +41,13 @@
 #include "testing/environment.h"
 #include "testing/shell_data_object.h"
 #include "testing/window_driver.h"
+#include "testing/fuzz_blocks.h"
 
 namespace {
 
 void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
-
-struct Input {
-  const std::uint8_t* at;
-  const std::uint8_t* end;
-  bool Done() const { return at >= end; }
-  std::uint8_t Byte() { return at < end ? *at++ : 0; }
-  std::string Text() {
-    const std::size_t wanted = Byte();
-    const std::size_t available = static_cast<std::size_t>(end - at);
-    const std::size_t taken = wanted < available ? wanted : available;
-    std::string out(reinterpret_cast<const char*>(at), taken);
-    at += taken;
-    return out;
-  }
-};
 
 struct Destination {
   std::string name;
@@ -78,13 +64,13 @@ struct FakeList {
   std::multimap<std::string, std::string> models;
 };
 
-FakeList ReadList(Input& input) {
+FakeList ReadList(testkit::FuzzInput& input) {
   FakeList list;
   gDestinations.clear();
   for (int i = 0; i < 8 && !input.Done(); ++i) {
-    const std::uint8_t flags = input.Byte();
-    Destination destination{input.Text(), (flags & 4) != 0, (flags & 1) != 0, std::nullopt};
-    std::string model = input.Text();
+    const std::uint8_t flags = input.Unsigned();
+    Destination destination{input.CountedText(), (flags & 4) != 0, (flags & 1) != 0, std::nullopt};
+    std::string model = input.CountedText();
     if ((flags & 2) != 0) destination.model = model;
     gDestinations.push_back(destination);
   }
@@ -217,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool pageReady = (plenzor::LoadPropSheetExtUnit(""), true);
   (void)pageReady;
   std::filesystem::remove_all(system.registryDir());
-  Input input{data, data + size};
+  testkit::FuzzInput input(data, size);
   const FakeList list = ReadList(input);
   CheckDefault(list);
   bool pageShown = false;

@@ -25,14 +25,14 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_input.h"
 #include "generalcode/RecordFieldList.h"
 #include "tolvane/ITolvaneBatch.h"
 #include "tolvane_fuzz_data.h"
+#include "testing/fuzz_blocks.h"
 
 namespace {
 
-using fuzzkit::FuzzInput;
+using testkit::FuzzInput;
 
 constexpr std::size_t kBatchFuzzMaxInput = 8192;
 constexpr int kBatchFuzzMaxCapacity = 32;
@@ -112,11 +112,11 @@ BatchFuzzData& BatchFuzz() {
   return data;
 }
 
-int BatchFuzzIndex(FuzzInput& in, int count) { return (in.Byte() * 256 + in.Byte()) % count; }
+int BatchFuzzIndex(FuzzInput& in, int count) { return (in.Unsigned() * 256 + in.Unsigned()) % count; }
 
 std::string BatchFuzzList(FuzzInput& in, bool asText, char delimiter) {
   if (asText) return in.Text('\0');
-  const int count = in.Byte() % kBatchFuzzMaxListFields;
+  const int count = in.Unsigned() % kBatchFuzzMaxListFields;
   std::string list;
   for (int i = 0; i < count; ++i) {
     if (i > 0) list += delimiter;
@@ -130,9 +130,9 @@ void BatchFuzzExtra(BatchFuzzData& fuzz, FuzzInput& in) {
   if (id == kBatchFuzzCapacityId) return;
   ITolvaneBatch& batch = *fuzz.batch;
   fuzz.touched.push_back(id);
-  switch (in.Byte() % 4) {
+  switch (in.Unsigned() % 4) {
     case 0: Checked(batch.SetBoolProperty(id, in.Flag())); break;
-    case 1: Checked(batch.SetCharProperty(id, static_cast<char>(in.Byte()))); break;
+    case 1: Checked(batch.SetCharProperty(id, static_cast<char>(in.Unsigned()))); break;
     case 2: Checked(batch.SetIntProperty(id, in.Int())); break;
     default: Checked(batch.SetStringProperty(id, in.Text('\0').c_str())); break;
   }
@@ -169,10 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz.Restore();
   ITolvaneBatch& batch = *fuzz.batch;
   FuzzInput in(data, size);
-  const char fieldDelimiter = static_cast<char>(in.Byte());
-  const char recordDelimiter = static_cast<char>(in.Byte());
-  const int capacity = in.Byte() % kBatchFuzzMaxCapacity;
-  const std::uint8_t flags = in.Byte();
+  const char fieldDelimiter = static_cast<char>(in.Unsigned());
+  const char recordDelimiter = static_cast<char>(in.Unsigned());
+  const int capacity = in.Unsigned() % kBatchFuzzMaxCapacity;
+  const std::uint8_t flags = in.Unsigned();
   const bool listTexts = (flags & kBatchFuzzListTexts) != 0;
   const std::string inputs = BatchFuzzList(in, listTexts, fieldDelimiter);
   std::string outputs = BatchFuzzList(in, listTexts, fieldDelimiter);
@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Checked(batch.SetStringProperty(201, outputs.c_str()));
   Checked(batch.SetIntProperty(251, (flags & kBatchFuzzRecodeZero) != 0 ? 0 : 1));
   Checked(batch.SetBoolProperty(7183, (flags & kBatchFuzzNoDsf) == 0));
-  const int extras = in.Byte() % kBatchFuzzMaxExtras;
+  const int extras = in.Unsigned() % kBatchFuzzMaxExtras;
   for (int i = 0; i < extras; ++i) BatchFuzzExtra(fuzz, in);
   const std::string records = in.Rest();
   if (Checked(batch.ValidateProperties()) == 0) {

@@ -24,13 +24,13 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_input.h"
 #include "tolvane/ITolvaneSingle.h"
 #include "tolvane_fuzz_data.h"
+#include "testing/fuzz_blocks.h"
 
 namespace {
 
-using fuzzkit::FuzzInput;
+using testkit::FuzzInput;
 
 constexpr std::size_t kSingleFuzzMaxInput = 4096;
 constexpr int kSingleFuzzMaxCalls = 48;
@@ -96,7 +96,7 @@ struct SingleFuzzCall {
   }
   void Run(void (ITolvaneSingle::*op)(int, bool, bool, IKvString**)) {
     const int code = in.Int();
-    const std::uint8_t flags = in.Byte();
+    const std::uint8_t flags = in.Unsigned();
     IKvString* value = nullptr;
     (s.*op)(code, (flags & 1) != 0, (flags & 2) != 0, &value);
     Release(value);
@@ -253,8 +253,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ITolvaneSingle& single = *fuzz.single;
   FuzzInput in(data, size);
   int checks = 0;
-  for (int calls = 0; calls < kSingleFuzzMaxCalls && !in.Empty(); ++calls) {
-    const int position = 1 + in.Byte() % (kSingleFuzzPositions - 1);
+  for (int calls = 0; calls < kSingleFuzzMaxCalls && !in.Done(); ++calls) {
+    const int position = 1 + in.Unsigned() % (kSingleFuzzPositions - 1);
     if (SingleFuzzLeftOut(position)) continue;
     if (SingleFuzzIsCheck(position) && ++checks > kSingleFuzzMaxChecks) continue;
     SingleFuzzRun(single, in, position);

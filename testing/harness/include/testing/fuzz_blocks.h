@@ -23,10 +23,24 @@ class FuzzInput {
     for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(Unsigned()) << (8 * i);
     return static_cast<std::int32_t>(value);
   }
-  // A text up to the next NUL (or the end); may hold no NUL itself.
-  std::string Text() {
+  bool Flag() { return (Unsigned() & 1) != 0; }
+  // A signed number from two or three bytes: small values mostly, the
+  // extremes too.
+  int Int() {
+    const unsigned char kind = Unsigned();
+    const int low = Unsigned();
+    switch (kind & 3) {
+      case 0: return low;
+      case 1: return -low;
+      case 2: return low * 256 + Unsigned();
+      default: return (kind & 4) != 0 ? INT32_MIN + low : INT32_MAX - low;
+    }
+  }
+  // A text up to the next separator (skipped) or the end; may hold no
+  // separator itself.
+  std::string Text(char separator = '\0') {
     std::size_t length = 0;
-    while (length < size_ && data_[length] != 0) ++length;
+    while (length < size_ && static_cast<char>(data_[length]) != separator) ++length;
     std::string text = Take(length);
     if (size_ > 0) Take(1);
     return text;
@@ -43,6 +57,11 @@ class FuzzInput {
     std::string bytes = Take(areaSize);
     std::memcpy(area, bytes.data(), bytes.size());
   }
+  // A text of as many bytes as the next byte says (fewer at the end).
+  std::string CountedText() { return Take(Unsigned()); }
+  // Every byte not read yet.
+  std::string Rest() { return Take(size_); }
+  bool Done() const { return size_ == 0; }
 
  private:
   std::string Take(std::size_t length) {
