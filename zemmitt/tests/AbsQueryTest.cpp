@@ -10,6 +10,7 @@
 #include "app/abs_binding.h"
 #include "app/engine_state.h"
 #include "engine_test_data.h"
+#include "fixed_fields.h"
 #include "fresh_library.h"
 #include "testing/abs_files.h"
 #include "testing/ams_dataset.h"
@@ -19,12 +20,6 @@
 
 namespace zemmitt {
 namespace {
-
-template <std::size_t N>
-void AbsQPut(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N ? text.size() : N - 1);
-}
 
 testkit::AbsDataSet AbsQStreets() {
   testkit::AbsDataSet set;
@@ -38,15 +33,15 @@ testkit::AbsDataSet AbsQStreets() {
 // A finished inquiry: 1234 MARTIN LUTHER KING JUNIOR BLVD APT 5, 62701-1234.
 ZIP4_PARM AbsQInquiry() {
   ZIP4_PARM parm{};
-  AbsQPut(parm.dadl1, "1234 MARTIN LUTHER KING JUNIOR BLVD APT 5");
-  AbsQPut(parm.dctys, "SPRINGFIELD");
-  AbsQPut(parm.zipc, "62701");
-  AbsQPut(parm.addon, "1234");
-  AbsQPut(parm.mpnum, "1234");
-  AbsQPut(parm.psuf2, "BLVD");
-  AbsQPut(parm.psuf1, "AVE");
-  AbsQPut(parm.punit, "APT");
-  AbsQPut(parm.msnum, "5");
+  test::PutField(parm.dadl1, "1234 MARTIN LUTHER KING JUNIOR BLVD APT 5");
+  test::PutField(parm.dctys, "SPRINGFIELD");
+  test::PutField(parm.zipc, "62701");
+  test::PutField(parm.addon, "1234");
+  test::PutField(parm.mpnum, "1234");
+  test::PutField(parm.psuf2, "BLVD");
+  test::PutField(parm.psuf1, "AVE");
+  test::PutField(parm.punit, "APT");
+  test::PutField(parm.msnum, "5");
   parm.retcc = 31;
   parm.stack[0].rec_type = 'H';
   return parm;
@@ -178,69 +173,69 @@ TEST_F(AbsQueryTest, BuildsTheAbbreviatedLine) {
   ASSERT_EQ(OpenWithStreets(), 0);
   const std::vector<AbsQueryCase> cases = {
       {"abbreviated form with the unit after the street", [](ZIP4_PARM&) {}, 1, "MLK JR", "1234 MLK JR BLVD APT 5"},
-      {"30 characters", [](ZIP4_PARM& p) { AbsQPut(p.dadl1, std::string(30, 'A')); }, 0, nullptr, ""},
-      {"31 characters", [](ZIP4_PARM& p) { AbsQPut(p.dadl1, "1234 MARTIN LUTHER KING JR BLVD"); }, 1, "MLK JR",
+      {"30 characters", [](ZIP4_PARM& p) { test::PutField(p.dadl1, std::string(30, 'A')); }, 0, nullptr, ""},
+      {"31 characters", [](ZIP4_PARM& p) { test::PutField(p.dadl1, "1234 MARTIN LUTHER KING JR BLVD"); }, 1, "MLK JR",
        "1234 MLK JR BLVD APT 5"},
       {"retcc 22", [](ZIP4_PARM& p) { p.retcc = 22; }, 0, nullptr, ""},
       {"negative retcc", [](ZIP4_PARM& p) { p.retcc = -5; }, 0, nullptr, ""},
       {"footnote y", [](ZIP4_PARM& p) { p.foot.y = 'Y'; }, 0, nullptr, ""},
-      {"APO", [](ZIP4_PARM& p) { AbsQPut(p.dctys, "APO"); }, 0, nullptr, ""},
-      {"FPO", [](ZIP4_PARM& p) { AbsQPut(p.dctys, "FPO"); }, 0, nullptr, ""},
+      {"APO", [](ZIP4_PARM& p) { test::PutField(p.dctys, "APO"); }, 0, nullptr, ""},
+      {"FPO", [](ZIP4_PARM& p) { test::PutField(p.dctys, "FPO"); }, 0, nullptr, ""},
       {"general delivery", [](ZIP4_PARM& p) { p.stack[0].rec_type = 'G'; }, 0, nullptr, ""},
       {"PO box", [](ZIP4_PARM& p) { p.stack[0].rec_type = 'P'; }, 0, nullptr, ""},
       {"rural route", [](ZIP4_PARM& p) { p.stack[0].rec_type = 'R'; }, 0, nullptr, ""},
-      {"key not listed", [](ZIP4_PARM& p) { AbsQPut(p.addon, "4321"); }, 0, nullptr, ""},
+      {"key not listed", [](ZIP4_PARM& p) { test::PutField(p.addon, "4321"); }, 0, nullptr, ""},
       {"add-on from the first record",
        [](ZIP4_PARM& p) {
-         AbsQPut(p.addon, "");
-         AbsQPut(p.stack[0].addon_high, "1234");
+         test::PutField(p.addon, "");
+         test::PutField(p.stack[0].addon_high, "1234");
        },
        1, "MLK JR", "1234 MLK JR BLVD APT 5"},
       {"shorter base form, unit from the delivery line",
        [](ZIP4_PARM& p) {
-         AbsQPut(p.addon, "5678");
-         AbsQPut(p.dadl1, "1234 MAIN STREET LONG BLVD APT 5 SOMEWHERE");
+         test::PutField(p.addon, "5678");
+         test::PutField(p.dadl1, "1234 MAIN STREET LONG BLVD APT 5 SOMEWHERE");
        },
        1, "MAIN", "1234 MAIN BLVD APT 5"},
-      {"equal lengths take the abbreviated form", [](ZIP4_PARM& p) { AbsQPut(p.addon, "9999"); }, 1, "ELM RD",
+      {"equal lengths take the abbreviated form", [](ZIP4_PARM& p) { test::PutField(p.addon, "9999"); }, 1, "ELM RD",
        "1234 ELM RD BLVD APT 5"},
       {"bare number gets a number sign",
        [](ZIP4_PARM& p) {
-         AbsQPut(p.punit, "");
-         AbsQPut(p.dadl1, "1234 MARTIN LUTHER KING JUNIOR BLVD # 5");
+         test::PutField(p.punit, "");
+         test::PutField(p.dadl1, "1234 MARTIN LUTHER KING JUNIOR BLVD # 5");
        },
        1, "MLK JR", "1234 MLK JR BLVD # 5"},
       {"bare designator stands as it is",
        [](ZIP4_PARM& p) {
-         AbsQPut(p.punit, "");
-         AbsQPut(p.msnum, "REAR");
-         AbsQPut(p.dadl1, "1234 MARTIN LUTHER KING JUNIOR BLVD REAR");
+         test::PutField(p.punit, "");
+         test::PutField(p.msnum, "REAR");
+         test::PutField(p.dadl1, "1234 MARTIN LUTHER KING JUNIOR BLVD REAR");
        },
        1, "MLK JR", "1234 MLK JR BLVD REAR"},
       {"secondary not in the delivery line",
        [](ZIP4_PARM& p) {
-         AbsQPut(p.punit, "");
-         AbsQPut(p.msnum, "7");
+         test::PutField(p.punit, "");
+         test::PutField(p.msnum, "7");
        },
        1, "MLK JR", "1234 MLK JR BLVD"},
       {"second secondary and PMB",
        [](ZIP4_PARM& p) {
-         AbsQPut(p.punit, "");
-         AbsQPut(p.msnum, "");
-         AbsQPut(p.punit2, "STE");
-         AbsQPut(p.psnum2, "200");
-         AbsQPut(p.pmb, "PMB");
-         AbsQPut(p.pmbnum, "12");
-         AbsQPut(p.dadl1, "1234 MARTIN LUTHER KING JUNIOR BLVD STE 200 PMB 12");
+         test::PutField(p.punit, "");
+         test::PutField(p.msnum, "");
+         test::PutField(p.punit2, "STE");
+         test::PutField(p.psnum2, "200");
+         test::PutField(p.pmb, "PMB");
+         test::PutField(p.pmbnum, "12");
+         test::PutField(p.dadl1, "1234 MARTIN LUTHER KING JUNIOR BLVD STE 200 PMB 12");
        },
        1, "MLK JR", "1234 MLK JR BLVD STE 200 PMB 12"},
       {"first record's parts come first",
        [](ZIP4_PARM& p) {
-         AbsQPut(p.ppre1, "S");
-         AbsQPut(p.stack[0].pre_dir, "N");
-         AbsQPut(p.stack[0].suffix, "DR");
-         AbsQPut(p.ppst2, "SW");
-         AbsQPut(p.stack[0].unit, "UNIT");
+         test::PutField(p.ppre1, "S");
+         test::PutField(p.stack[0].pre_dir, "N");
+         test::PutField(p.stack[0].suffix, "DR");
+         test::PutField(p.ppst2, "SW");
+         test::PutField(p.stack[0].unit, "UNIT");
        },
        1, "MLK JR", "1234 N MLK JR DR SW UNIT 5"},
   };

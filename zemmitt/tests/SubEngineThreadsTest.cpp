@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine_test_data.h"
+#include "fixed_fields.h"
 #include "fresh_library.h"
 #include "testing/abs_files.h"
 #include "testing/ams_dataset.h"
@@ -20,28 +21,17 @@
 namespace zemmitt {
 namespace {
 
-template <std::size_t N>
-void SubPut(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N ? text.size() : N - 1);
-}
-
-template <std::size_t N>
-std::string SubText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
 // A finished inquiry of 62701 with the add-on and delivery line given.
 ZIP4_PARM SubInquiry(const std::string& addon, const std::string& line) {
   ZIP4_PARM parm{};
-  SubPut(parm.dadl1, line);
-  SubPut(parm.dctys, "SPRINGFIELD");
-  SubPut(parm.zipc, "62701");
-  SubPut(parm.addon, addon);
-  SubPut(parm.mpnum, "1234");
-  SubPut(parm.psuf2, "BLVD");
-  SubPut(parm.punit, "APT");
-  SubPut(parm.msnum, "5");
+  test::PutField(parm.dadl1, line);
+  test::PutField(parm.dctys, "SPRINGFIELD");
+  test::PutField(parm.zipc, "62701");
+  test::PutField(parm.addon, addon);
+  test::PutField(parm.mpnum, "1234");
+  test::PutField(parm.psuf2, "BLVD");
+  test::PutField(parm.punit, "APT");
+  test::PutField(parm.msnum, "5");
   parm.retcc = 31;
   parm.stack[0].rec_type = 'H';
   return parm;
@@ -66,17 +56,17 @@ std::string RunSubCase(int k) {
   ZIP4_PARM parm = SubInquiry(kSubCases[k].addon, kSubCases[k].line);
   ABS_REC abs{};
   std::string out = std::to_string(z4ABSQuery(&parm, &abs));
-  out += ":" + SubText(abs.addr.str_name) + ":" + SubText(abs.abbr_line) + ";";
+  out += ":" + test::FieldText(abs.addr.str_name) + ":" + test::FieldText(abs.abbr_line) + ";";
   GEOLOC_RESULT geo{};
   out += std::to_string(z4GEOLOCQuery(&parm, &geo));
   out += ":" + std::string(1, geo.status) + ":" + std::to_string(geo.count);
   for (int i = 0; i < geo.count && i < GEOLOC_MAX_ENTRIES; ++i) {
     const GEOLOC_ENTRY& e = geo.entries[i];
-    out += ":" + SubText(e.code) + "," + SubText(e.name) + "," + SubText(e.latitude) + "," + SubText(e.longitude);
+    out += ":" + test::FieldText(e.code) + "," + test::FieldText(e.name) + "," + test::FieldText(e.latitude) + "," + test::FieldText(e.longitude);
   }
   GEOLOC_INFO info{};
   out += ";" + std::to_string(z4GEOLOCInfo(&info));
-  out += ":" + SubText(info.codes);
+  out += ":" + test::FieldText(info.codes);
   return out;
 }
 
