@@ -20,7 +20,7 @@ using REGSAM = std::uint32_t;
 // system.
 constexpr REGSAM KEY_WOW64_64KEY = 0x100;
 
-class RegistryKey {
+class RegistryKey final {
  public:
   // path: the sub-key path below root, parts separated by a backslash.
   RegistryKey(const std::string& path, std::int32_t readOnly, HKEY root);
