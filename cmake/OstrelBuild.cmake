@@ -247,14 +247,16 @@ endfunction()
 
 # ostrel_component(<name> [DEPENDS <targets>...] [TEST_LIBS <targets>...]
 #                  [THREAD_TESTS <GoogleTest filter>] [OWN_PROCESS_TESTS <Suite.Test>...]
-#                  [SHARDS <count>])
+#                  [SHARDS <count>] [TEST_PROGRAM <name>] [TEST_LOADS <targets>...])
 # One part of a library: a static library made of the .cpp files below the
 # folder's src/ (which also holds its private headers, included by their path
 # below src/) with its public headers in include/, and a test program made of
-# the .cpp files below tests/ (whose shared test headers sit in tests/).
+# the .cpp files below tests/ (whose shared test headers sit in tests/),
+# named <name>_tests unless TEST_PROGRAM names it; TEST_LOADS are the shared
+# libraries it opens (LOADS of ostrel_test).
 # New source and test files join without an edit here.
 function(ostrel_component name)
-  cmake_parse_arguments(C "" "THREAD_TESTS;SHARDS" "DEPENDS;TEST_LIBS;OWN_PROCESS_TESTS" ${ARGN})
+  cmake_parse_arguments(C "" "THREAD_TESTS;SHARDS;TEST_PROGRAM" "DEPENDS;TEST_LIBS;TEST_LOADS;OWN_PROCESS_TESTS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(sources)
@@ -268,8 +270,12 @@ function(ostrel_component name)
     target_link_libraries(${name} INTERFACE ${C_DEPENDS})
   endif()
   if(tests)
-    ostrel_test(${name}_tests SOURCES ${tests} LIBS ${name} testing ${C_TEST_LIBS} THREAD_TESTS "${C_THREAD_TESTS}"
-                OWN_PROCESS_TESTS ${C_OWN_PROCESS_TESTS} SHARDS "${C_SHARDS}")
-    target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    set(program ${name}_tests)
+    if(C_TEST_PROGRAM)
+      set(program ${C_TEST_PROGRAM})
+    endif()
+    ostrel_test(${program} SOURCES ${tests} LIBS ${name} testing ${C_TEST_LIBS} THREAD_TESTS "${C_THREAD_TESTS}"
+                OWN_PROCESS_TESTS ${C_OWN_PROCESS_TESTS} SHARDS "${C_SHARDS}" LOADS ${C_TEST_LOADS})
+    target_include_directories(${program} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
 endfunction()

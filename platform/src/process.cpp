@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -21,7 +22,15 @@ std::string ExecutablePath() {
 
 std::string ModulePathOf(const void* addressInModule) {
   Dl_info info{};
-  if (::dladdr(addressInModule, &info) == 0 || info.dli_fname == nullptr) return {};
+  link_map* module = nullptr;
+  if (::dladdr1(addressInModule, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0 ||
+      info.dli_fname == nullptr) {
+    return {};
+  }
+  // The program itself has no name of its own in the loader's list: the
+  // name given is how it was started, which a change of the working folder
+  // can make wrong.
+  if (module != nullptr && module->l_name != nullptr && module->l_name[0] == '\0') return ExecutablePath();
   char resolved[PATH_MAX];
   if (::realpath(info.dli_fname, resolved) != nullptr) return resolved;
   return info.dli_fname;
