@@ -214,6 +214,14 @@ class CTokenListProcessor {
   // differs, with their codes, appended to the caches.
   void BuildJoinedVariants(int codeMode, const CAvailableTokenList& input, std::vector<std::string>& textCache,
                            std::vector<std::string>& codeCache);
+  // The texts BuildJoinedVariants appends, appended to texts; the count
+  // appended (1 or 2). standardWords, when given, receives the words of the
+  // standard-form variant where there is one.
+  // Whether joined texts of these lengths are compared at all: no more than
+  // half the shorter apart.
+  static bool JoinedLengthsInReach(int a, int b);
+  static std::size_t AppendJoinedVariantTexts(const CAvailableTokenList& input, std::vector<std::string>& texts,
+                                              std::vector<std::string>* standardWords = nullptr);
   static bool IsNameUsable(const CNameCompareOptions& options, const CAvailableTokenList& list);
   static bool HasDigitOrFinalLetter(const CAvailableTokenList& list);
   static bool IsPluralPair(std::string_view a, std::string_view b);

@@ -7,9 +7,14 @@
 #include "parsing/AddressBlockParser.h"
 #include "parsing/NameComparison.h"
 #include "parsing/PreparedName.h"
+#include "parsing/StreetGroupNames.h"
 #include "parsing/TokenListProcessor.h"
 #include "datatypes/WordSimilarity.h"
 #include "common/EditDistanceWorkArea.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace AddressMatching::Parsing {
 
@@ -53,6 +58,12 @@ std::string AlphanumericOnly(const std::string& text) {
 CCandidateNameCache& ThreadCandidateNames() {
   thread_local CCandidateNameCache names;
   return names;
+}
+
+// The prepared names of the street groups this thread has met.
+CStreetGroupNames& ThreadGroupNames() {
+  thread_local CStreetGroupNames groups;
+  return groups;
 }
 
 // Whether the reading's street words hold a digit or end in a one-letter
@@ -106,6 +117,26 @@ bool CAddressBlockParser::ScoreStreetForSearch(const DataFiles::CNormStringKeyLi
   processor_->CompareNamesExtended(options, name, input, digitOrFinalLetter, selectedParts_->joinedTexts,
                                    selectedParts_->joinedCodes, score);
   return score.kind >= 2;
+}
+
+void CAddressBlockParser::SiftStreetGroup(const DataFiles::CStreetGroup& group, int compareType,
+                                          std::vector<std::uint8_t>& marks) {
+  if (selectedParts_ == nullptr || processor_ == nullptr) {
+    marks.assign(group.streets->size(), 0);
+    return;
+  }
+  const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
+  const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
+  const bool digitOrFinalLetter = StreetDigitOrFinalLetter(*selectedParts_);
+  const std::vector<DataTypes::CLetterSet>& wordLetters = StreetWordLetters(*selectedParts_);
+  const std::vector<CPreparedName>& names = ThreadGroupNames().Get(group, ThreadCandidateNames());
+  marks.resize(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    marks[i] = processor_->MayReachKind2(options, names[i], input, digitOrFinalLetter, wordLetters,
+                                         selectedParts_->joinedTexts, selectedParts_->joinedCodes)
+                   ? 1
+                   : 0;
+  }
 }
 
 void CAddressBlockParser::ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score,

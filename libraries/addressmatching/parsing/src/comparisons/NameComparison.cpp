@@ -127,10 +127,9 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
 // candidate's letter counts are known, the counts alone beyond the limit.
 int JoinedVariantInReach(std::size_t index, const std::string& variant, const std::string& joined,
                          const DataTypes::CLetterCounts* joinedCounts) {
-  const int longer = std::max(Length(joined), Length(variant));
   const int shorter = std::min(Length(joined), Length(variant));
   const int limit = (kJoinedPercentLimit * shorter - 1) / 100;
-  if (2 * (longer - shorter) > shorter) return -1;
+  if (!CTokenListProcessor::JoinedLengthsInReach(Length(joined), Length(variant))) return -1;
   if (joinedCounts != nullptr && JoinedVariantBeyond(index, variant, *joinedCounts, limit)) return -1;
   return limit;
 }
@@ -695,12 +694,12 @@ void CTokenListProcessor::CompareJoinedTexts(int codeMode, const CAvailableToken
   }
 }
 
-void CTokenListProcessor::BuildJoinedVariants(int codeMode, const CAvailableTokenList& input,
-                                              std::vector<std::string>& textCache,
-                                              std::vector<std::string>& codeCache) {
+std::size_t CTokenListProcessor::AppendJoinedVariantTexts(const CAvailableTokenList& input,
+                                                         std::vector<std::string>& texts,
+                                                         std::vector<std::string>* standardWords) {
   const CSemanticStringTable* table = Table();
   const std::string joined = input.JoinInputTexts(' ');
-  std::vector<std::string> standardWords;
+  std::vector<std::string> words;
   std::string standard;
   for (int i = 0; i < input.GetCount(); ++i) {
     const CParseToken& token = input.GetAt(i);
@@ -711,15 +710,31 @@ void CTokenListProcessor::BuildJoinedVariants(int codeMode, const CAvailableToke
     }
     if (i > 0) standard += ' ';
     standard += word;
-    standardWords.push_back(std::move(word));
+    words.push_back(std::move(word));
   }
-  textCache.push_back(joined);
+  texts.push_back(joined);
+  if (standard == joined) return 1;
+  texts.push_back(std::move(standard));
+  if (standardWords != nullptr) *standardWords = std::move(words);
+  return 2;
+}
+
+bool CTokenListProcessor::JoinedLengthsInReach(int a, int b) {
+  const int longer = std::max(a, b);
+  const int shorter = std::min(a, b);
+  return 2 * (longer - shorter) <= shorter;
+}
+
+void CTokenListProcessor::BuildJoinedVariants(int codeMode, const CAvailableTokenList& input,
+                                              std::vector<std::string>& textCache,
+                                              std::vector<std::string>& codeCache) {
+  std::vector<std::string> standardWords;
+  const std::size_t added = AppendJoinedVariantTexts(input, textCache, &standardWords);
   codeCache.push_back(GetListCode(input, codeMode));
-  if (standard == joined) return;
+  if (added == 1) return;
   CAvailableTokenList standardTokens;
   standardTokens.Reserve(static_cast<int>(standardWords.size()));
   for (const std::string& word : standardWords) standardTokens.Append(std::make_shared<CParseToken>(word));
-  textCache.push_back(standard);
   codeCache.push_back(GetListCode(standardTokens, codeMode));
 }
 
