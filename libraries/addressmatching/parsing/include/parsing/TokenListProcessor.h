@@ -165,14 +165,10 @@ class CTokenListProcessor {
   // within the joined comparison's length and letter bounds.
   bool MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                      const CAvailableTokenList& input);
-  // The same with HasDigitOrFinalLetter(input) and the letters of each input
-  // word given, and the input's joined variants in the caches that
-  // CompareNamesExtended is given (built there when empty), for an input
-  // compared with many candidates.
+  // The same with the input prepared once (CPreparedInput::Prepare of
+  // input), for an input compared with many candidates.
   bool MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                     const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
-                     const std::vector<DataTypes::CLetterSet>& inputWordLetters,
-                     std::vector<std::string>& textCache, std::vector<std::string>& codeCache);
+                     const CAvailableTokenList& input, const CPreparedInput& prepared);
   // The letters of each word of the list, in order.
   static std::vector<DataTypes::CLetterSet> WordLetters(const CAvailableTokenList& list);
   void CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
@@ -249,9 +245,8 @@ class CTokenListProcessor {
   bool WordByWordMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                                const CAvailableTokenList& input,
                                const std::vector<DataTypes::CLetterSet>& inputWordLetters);
-  bool OtherCountMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                               const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
-                               std::vector<std::string>& textCache, std::vector<std::string>& codeCache);
+  static bool OtherCountMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
+                                      const CPreparedInput& prepared);
 
   CPhoneticCodeCache codes_;
 };
