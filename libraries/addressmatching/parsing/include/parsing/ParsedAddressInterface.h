@@ -149,8 +149,8 @@ class CParsedAddressInterface {
   // Marks (1), in the group's order, the streets whose ScoreStreetForSearch
   // under compareType may reach kind 2; every street it would score kind 2
   // or above is marked. A parser that cannot tell marks them all.
-  virtual void SiftStreetGroup(const DataFiles::CStreetGroup& group, int compareType, std::vector<std::uint8_t>& marks) {
-    (void)compareType;
+  virtual void SiftStreetGroup(const DataFiles::CStreetGroup& group, int /*compareType*/,
+                               std::vector<std::uint8_t>& marks) {
     marks.assign(group.streets->size(), 1);
   }
 };
