@@ -15,6 +15,7 @@
 #include "datatypes/WordSimilarity.h"
 #include "parsing/NameComparison.h"
 #include "parsing/PreparedName.h"
+#include "parsing/StreetGroupNames.h"
 #include "parsing/TokenListProcessor.h"
 #include "testing/sample_dictionary.h"
 
@@ -192,6 +193,30 @@ TEST(PreparedNameTest, PreparedInputsHoldTheComparisonsJoinedVariants) {
       EXPECT_EQ(AddressMatching::DataTypes::CLetterCounts::Bound(prepared.variantCounts[i], counts), 0) << what;
     }
   }
+}
+
+// The names kept with a street group are the prepared names of its streets
+// in order, kept by the group's serial number.
+TEST(PreparedNameTest, GroupNamesAreTheStreetsNamesKeptByTheGroupsSerial) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  std::vector<DF::CGroupStreet> streets(3);
+  streets[0].words = PreparedNameKeys("TULIP VALLEY");
+  streets[1].words = PreparedNameKeys("MC DONALD # 12");
+  streets[2].words = PreparedNameKeys("OAK");
+  const DF::CStreetGroup group{0xFEED000000000010ull, &streets};
+  CCandidateNameCache cache;
+  CStreetGroupNames kept;
+  const std::vector<CPreparedName>* names = &kept.Get(group, cache);
+  ASSERT_EQ(names->size(), streets.size());
+  const char* const joined[] = {"TULIP VALLEY", "MC DONALD 12", "OAK"};
+  for (std::size_t i = 0; i < streets.size(); ++i) EXPECT_EQ((*names)[i].joined, joined[i]);
+  EXPECT_EQ(&kept.Get(group, cache), names);
+  EXPECT_EQ(kept.GetGroupCount(), 1u);
+
+  // Another group of the same streets is kept apart.
+  const DF::CStreetGroup other{group.serial + 1, &streets};
+  EXPECT_EQ(kept.Get(other, cache)[1].joined, "MC DONALD 12");
+  EXPECT_EQ(kept.GetGroupCount(), 2u);
 }
 
 TEST(PreparedNameTest, WithoutATableNamesHaveNoWords) {
