@@ -201,10 +201,12 @@ class CPlus4FileInterface : public CZipPlus4DataInterface {
   // limit; the words go to words.
   static StreetEntry DecodeStreetEntry(const std::uint8_t* block, std::int64_t limit, std::int64_t pos,
                                        CNormStringKeyList& words);
-  // Visits the streets of the key's phonetic group in the finance area, from
-  // the groups this thread keeps decoded or else from the file.
-  template <typename Visit>
-  void WalkPhoneticGroup(const DataTypes::CPhoneticKey& key, const CFinanceKeyEntry& financeKey, Visit visit);
+  // Visits the streets of the key's phonetic group in the finance area: a
+  // group this thread keeps decoded whole (visitGroup), or else each street
+  // as it is decoded from the file (visit).
+  template <typename VisitGroup, typename Visit>
+  void WalkPhoneticGroup(const DataTypes::CPhoneticKey& key, const CFinanceKeyEntry& financeKey, VisitGroup visitGroup,
+                         Visit visit);
   template <typename Visit>
   void DecodeStreetGroup(const DataTypes::CPhoneticKey& key, const CFinanceKeyEntry& financeKey, Visit visit);
   // Decodes count records and calls filter with each.

@@ -4,6 +4,7 @@
 // for the next item: it copies what it keeps.
 
 #include <cstdint>
+#include <vector>
 
 #include "datafiles/DataFileHeader.h"
 #include "datafiles/DataKeys.h"
@@ -13,10 +14,29 @@
 
 namespace AddressMatching::DataFiles {
 
+// One street of a phonetic group: its words and where its locations lie.
+struct CGroupStreet {
+  CNormStringKeyList words;
+  CFinPlusStreetKey key;
+};
+
+// The streets of a phonetic group a walk has met before, whole and in file
+// order. The serial number is given to the group when it is kept and to no
+// other group of the process, so that a filter may keep what it derives
+// from the streets under it.
+struct CStreetGroup {
+  std::uint64_t serial = 0;
+  const std::vector<CGroupStreet>* streets = nullptr;
+};
+
 class CFinPlusStreetFilterInterface {
  public:
   virtual ~CFinPlusStreetFilterInterface() = default;
   virtual void Filter(const CNormStringKeyList& words, CFinPlusStreetKey key, bool flag) = 0;
+  // A whole group at once; by default each street in order.
+  virtual void FilterGroup(const CStreetGroup& group, bool flag) {
+    for (const CGroupStreet& street : *group.streets) Filter(street.words, street.key, flag);
+  }
 };
 
 class CLocationFilterInterface {
@@ -61,7 +81,8 @@ class CZipPlus4DataInterface {
   // ids of words (forms are not compared); the filter's flag is true.
   virtual void VisitStreetByName(const CNormStringKeyList& words, const DataTypes::CPhoneticKey& key,
                                  const CFinanceKeyEntry& financeKey, CFinPlusStreetFilterInterface& filter) = 0;
-  // Every street of the phonetic group; false for finance code 0xFFFF.
+  // Every street of the phonetic group; false for finance code 0xFFFF. A
+  // group met before may go to the filter whole (FilterGroup).
   virtual bool VisitStreetsByPhonetic(const DataTypes::CPhoneticKey& key, const CFinanceKeyEntry& financeKey,
                                       CFinPlusStreetFilterInterface& filter, bool flag) = 0;
   virtual void VisitStreetLocations(CFinPlusStreetKey street, CLocationFilterInterface& filter) = 0;

@@ -111,12 +111,16 @@ bool CPlus4FileInterface::PurgeClock::Due(std::int64_t now) {
 
 namespace {
 
-// One street of a phonetic group, as a walk hands it on.
-struct DecodedStreet {
-  CNormStringKeyList words;
-  CFinPlusStreetKey key;
+// A decoded phonetic group with the serial number it was kept under.
+struct DecodedGroup {
+  std::uint64_t serial = 0;
+  std::vector<CGroupStreet> streets;
 };
-using DecodedGroup = std::vector<DecodedStreet>;
+
+std::uint64_t NextStreetGroupSerial() {
+  static std::atomic<std::uint64_t> serials{0};
+  return ++serials;
+}
 
 // Where a phonetic group lies: the reader's opening, the finance area and the
 // key's letter.
@@ -151,13 +155,13 @@ class DecodedStreetGroups {
     return found == groups_.end() ? nullptr : found->second;
   }
 
-  void Keep(const StreetGroupPlace& place, DecodedGroup streets) {
+  void Keep(const StreetGroupPlace& place, std::vector<CGroupStreet> streets) {
     if (streets_ + streets.size() > kDecodedStreetLimit) {
       groups_.clear();
       streets_ = 0;
     }
     streets_ += streets.size();
-    groups_[place] = std::make_shared<const DecodedGroup>(std::move(streets));
+    groups_[place] = std::make_shared<const DecodedGroup>(DecodedGroup{NextStreetGroupSerial(), std::move(streets)});
   }
 
  private:
@@ -432,9 +436,9 @@ CPlus4FileInterface::StreetEntry CPlus4FileInterface::DecodeStreetEntry(const st
   return street;
 }
 
-template <typename Visit>
+template <typename VisitGroup, typename Visit>
 void CPlus4FileInterface::WalkPhoneticGroup(const DataTypes::CPhoneticKey& key, const CFinanceKeyEntry& financeKey,
-                                            Visit visit) {
+                                            VisitGroup visitGroup, Visit visit) {
   const auto code = static_cast<std::uint16_t>(financeKey.code);
   if (!IsKnownFinanceCode(code)) return;
   const CFinanceEntry& entry = finance_[code];
@@ -442,11 +446,11 @@ void CPlus4FileInterface::WalkPhoneticGroup(const DataTypes::CPhoneticKey& key, 
   const StreetGroupPlace place{opening_, financeKey.code, financeKey.position, key.GetKeyChar()};
   // Held for the walk: a visit may walk another group and drop the kept ones.
   if (const std::shared_ptr<const DecodedGroup> kept = ThreadStreetGroups().Find(place)) {
-    for (const DecodedStreet& street : *kept) visit(street.words, street.key);
+    visitGroup(CStreetGroup{kept->serial, &kept->streets});
     return;
   }
   // A group is kept once decoded whole; damage raises before it is kept.
-  DecodedGroup decoded;
+  std::vector<CGroupStreet> decoded;
   DecodeStreetGroup(key, financeKey, [&](const CNormStringKeyList& words, const CFinPlusStreetKey& street) {
     visit(words, street);
     decoded.push_back({words, street});
@@ -486,9 +490,15 @@ void CPlus4FileInterface::VisitStreetByName(const CNormStringKeyList& words, con
                                             const CFinanceKeyEntry& financeKey,
                                             CFinPlusStreetFilterInterface& filter) {
   if (!loaded_) return;
-  WalkPhoneticGroup(key, financeKey, [&](const CNormStringKeyList& streetWords, const CFinPlusStreetKey& street) {
+  const auto visit = [&](const CNormStringKeyList& streetWords, const CFinPlusStreetKey& street) {
     if (streetWords.EqualIds(words)) filter.Filter(streetWords, street, true);
-  });
+  };
+  WalkPhoneticGroup(
+      key, financeKey,
+      [&](const CStreetGroup& group) {
+        for (const CGroupStreet& street : *group.streets) visit(street.words, street.key);
+      },
+      visit);
 }
 
 bool CPlus4FileInterface::VisitStreetsByPhonetic(const DataTypes::CPhoneticKey& key,
@@ -496,9 +506,11 @@ bool CPlus4FileInterface::VisitStreetsByPhonetic(const DataTypes::CPhoneticKey& 
                                                  CFinPlusStreetFilterInterface& filter, bool flag) {
   if (!loaded_) return true;
   if (static_cast<std::uint16_t>(financeKey.code) == 0xFFFF) return false;
-  WalkPhoneticGroup(key, financeKey, [&](const CNormStringKeyList& streetWords, const CFinPlusStreetKey& street) {
-    filter.Filter(streetWords, street, flag);
-  });
+  WalkPhoneticGroup(
+      key, financeKey, [&](const CStreetGroup& group) { filter.FilterGroup(group, flag); },
+      [&](const CNormStringKeyList& streetWords, const CFinPlusStreetKey& street) {
+        filter.Filter(streetWords, street, flag);
+      });
   return true;
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include "AddressCasSample.h"
 #include "ReaderTestSupport.h"
@@ -272,6 +275,55 @@ TEST_F(Plus4FileTest, AGroupWalkedAgainOrInAnotherOpeningReadsItsOwnFile) {
       EXPECT_EQ(seen.key.financePosition, 7);
       EXPECT_EQ(seen.flag, walk == 0);
     }
+  }
+}
+
+// Streets handed over one by one, and groups handed over whole.
+class GroupCollector : public StreetCollector {
+ public:
+  void FilterGroup(const DF::CStreetGroup& group, bool flag) override {
+    serials.push_back(group.serial);
+    for (const DF::CGroupStreet& street : *group.streets) Filter(street.words, street.key, flag);
+    ++groups;
+  }
+  std::vector<std::uint64_t> serials;
+  int groups = 0;
+};
+
+// The first walk of a group hands its streets over one by one as they are
+// decoded; later walks hand the kept group over whole, with the same
+// streets and one serial number, which no other group shares: not another
+// key's group, nor the same group kept by a later opening.
+TEST_F(Plus4FileTest, AGroupMetAgainIsHandedOverWholeUnderItsOwnSerial) {
+  const std::vector<std::int32_t> mainSt = file.written.WordIds("MAIN ST");
+  std::set<std::uint64_t> serialsOfOpenings;
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    CPlus4FileInterface r;
+    CGenericError error;
+    r.Open(error, file.Location(), false);
+    ASSERT_FALSE(error.IsError()) << error.message;
+    std::uint64_t serialOfM = 0;
+    for (int walk = 0; walk < 3; ++walk) {
+      GroupCollector m;
+      r.VisitStreetsByPhonetic(Key('M'), {0, 0}, m, walk == 1);
+      ASSERT_EQ(m.seen.size(), 1u);
+      EXPECT_EQ(m.seen[0].ids, mainSt);
+      EXPECT_EQ(m.seen[0].flag, walk == 1);
+      EXPECT_EQ(m.groups, walk == 0 ? 0 : 1);
+      if (walk == 0) continue;
+      if (walk == 1) serialOfM = m.serials[0];
+      EXPECT_EQ(m.serials[0], serialOfM);
+    }
+    EXPECT_TRUE(serialsOfOpenings.insert(serialOfM).second);
+    GroupCollector n;
+    r.VisitStreetsByPhonetic(Key('N'), {0, 0}, n, true);
+    r.VisitStreetsByPhonetic(Key('N'), {0, 0}, n, true);
+    ASSERT_EQ(n.serials.size(), 1u);
+    EXPECT_NE(n.serials[0], serialOfM);
+    ASSERT_EQ(n.seen.size() % 2, 0u);
+    ASSERT_FALSE(n.seen.empty());
+    for (std::size_t i = 0; i < n.seen.size() / 2; ++i) EXPECT_EQ(n.seen[i].ids, n.seen[i + n.seen.size() / 2].ids);
   }
 }
 

@@ -4,7 +4,7 @@
 // alias. Both keep their entries by value in insertion order until they are
 // sorted best-first, and are read by index.
 
-#include <deque>
+#include <vector>
 
 #include "matchinglogic/StackEntries.h"
 
@@ -55,7 +55,7 @@ class CCASSStreetStack : public CStreetStackInterface {
  private:
   CStreetStackEntry* FindSameStreet(const CStreetStackEntry& entry);
 
-  std::deque<CStreetStackEntry> entries_;
+  std::vector<CStreetStackEntry> entries_;
 };
 
 class CCASSLocationStack final : public CLocationStackInterface {
@@ -80,7 +80,7 @@ class CCASSLocationStack final : public CLocationStackInterface {
  private:
   void SortBy(bool outsideFinance);
 
-  std::deque<CLocationStackEntry> entries_;
+  std::vector<CLocationStackEntry> entries_;
 };
 
 }  // namespace AddressMatching::MatchingLogic

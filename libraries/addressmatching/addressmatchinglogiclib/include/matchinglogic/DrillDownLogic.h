@@ -139,11 +139,15 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   void Filter(const DataFiles::CNormStringKeyList& words, DataFiles::CFinPlusStreetKey key, bool flag) override {
     FilterStreet(words, key, flag);
   }
+  void FilterGroup(const DataFiles::CStreetGroup& group, bool flag) override { FilterStreetGroup(group, flag); }
   void Filter(const DataFiles::CPlus4Data& record) override { FilterZipPlus4Record(record); }
   void Filter(const DataFiles::CAliasData& alias) override { FilterAlias(alias); }
   // The location callback and the base-location callback share the argument
   // type; they are told apart by the interface the walk was handed.
   void FilterStreet(const DataFiles::CNormStringKeyList& words, const DataFiles::CFinPlusStreetKey& key, bool flag);
+  // FilterStreet for the streets of a group the parser's sieve keeps, and
+  // for those with the input's word ids, in the group's order.
+  void FilterStreetGroup(const DataFiles::CStreetGroup& group, bool flag);
   void FilterLocation(const DataFiles::CLocationMinusData& location);
   void FilterZipPlus4Record(const DataFiles::CPlus4Data& record);
   void FilterAlias(const DataFiles::CAliasData& alias);
@@ -248,6 +252,9 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   // The parser's street keys while a street walk runs (the reading stays
   // as it is for the whole walk); null outside the walks.
   const DataFiles::CNormStringKeyList* walkKeys_ = nullptr;
+  // The keys the street filter compares ids with: the walk's, or else the
+  // reading's (kept in inputKeys_).
+  const DataFiles::CNormStringKeyList& WalkInputKeys();
   // Work records reused record by record.
   CAnswerCandidate candidate_;
   DataFiles::CNormStringKeyList inputKeys_;

@@ -1,6 +1,8 @@
 #include "matchinglogic/DrillDownLogic.h"
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "generalcode/Logger.h"
 #include "matchinglogic/LocationRules.h"
@@ -164,13 +166,27 @@ bool CDrillDownLogic::AcceptsLocation(const CLocationMinusData& location, CLocat
 // ---------------------------------------------------------------------------
 // Street, location, alias and base-location callbacks.
 
+const CNormStringKeyList& CDrillDownLogic::WalkInputKeys() {
+  if (walkKeys_ != nullptr) return *walkKeys_;
+  parsed->GetStreetKeys(inputKeys_);
+  return inputKeys_;
+}
+
+void CDrillDownLogic::FilterStreetGroup(const DataFiles::CStreetGroup& group, bool flag) {
+  std::vector<std::uint8_t> marks;
+  parsed->SiftStreetGroup(group, level, marks);
+  const CNormStringKeyList& inputKeys = WalkInputKeys();
+  const std::vector<DataFiles::CGroupStreet>& streets = *group.streets;
+  for (std::size_t i = 0; i < streets.size(); ++i) {
+    const DataFiles::CGroupStreet& street = streets[i];
+    const bool marked = i >= marks.size() || marks[i] != 0;
+    if (marked || inputKeys.EqualIds(street.words)) FilterStreet(street.words, street.key, flag);
+  }
+}
+
 void CDrillDownLogic::FilterStreet(const CNormStringKeyList& words, const DataFiles::CFinPlusStreetKey& key,
                                    bool flag) {
-  const CNormStringKeyList* inputKeys = walkKeys_;
-  if (inputKeys == nullptr) {
-    parsed->GetStreetKeys(inputKeys_);
-    inputKeys = &inputKeys_;
-  }
+  const CNormStringKeyList* inputKeys = &WalkInputKeys();
   CStreetMatchScore score;
   score.Reset();
   if (!inputKeys->EqualIds(words)) {

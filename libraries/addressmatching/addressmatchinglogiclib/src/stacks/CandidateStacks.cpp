@@ -7,7 +7,7 @@
 
 namespace AddressMatching::MatchingLogic {
 
-void CCASSStreetStack::Clear() { std::deque<CStreetStackEntry>().swap(entries_); }
+void CCASSStreetStack::Clear() { entries_.clear(); }
 
 void CCASSStreetStack::GetAt(int index, CStreetStackEntry& out) const {
   if (index < 0 || index >= Count()) {
@@ -44,7 +44,7 @@ void CCASSStreetStack::Sort() {
   });
 }
 
-void CCASSLocationStack::Clear() { std::deque<CLocationStackEntry>().swap(entries_); }
+void CCASSLocationStack::Clear() { entries_.clear(); }
 
 void CCASSLocationStack::GetAt(int index, CLocationStackEntry& out) const {
   if (index < 0 || index >= Count()) {

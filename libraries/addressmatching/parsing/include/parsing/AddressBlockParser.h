@@ -238,6 +238,7 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   void ScoreStreet(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score, int compareType) override;
   bool ScoreStreetForSearch(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score,
                             int compareType) override;
+  void SiftStreetGroup(const DataFiles::CStreetGroup& group, int compareType, std::vector<std::uint8_t>& marks) override;
   void ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score,
                           int compareType) override;
   void ScoreUrbanization(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score) override;

@@ -24,6 +24,7 @@
 #include "parsing/ParseToken.h"
 #include "datatypes/PhoneticKey.h"
 #include "parsing/PhoneticTokenGroup.h"
+#include "parsing/PreparedName.h"
 
 namespace AddressMatching::Parsing {
 
@@ -201,12 +202,9 @@ class CParseCandidate {
   std::uint8_t unitLineFirst = 0;
   std::vector<std::string> joinedTexts;  // joined name variants for the name comparison
   std::vector<std::string> joinedCodes;  // their phonetic codes
-  // Whether the street words hold a digit or end in a one-letter word: 1 or
-  // 0 once the name comparison has asked, -1 before.
-  std::int8_t streetDigitOrFinalLetter = -1;
-  // The letters of each street word, in order, once the name comparison has
-  // asked; empty before.
-  std::vector<DataTypes::CLetterSet> streetWordLetters;
+  // The street words prepared for the name comparison's quick test, once it
+  // has asked (words is -1 before).
+  CPreparedInput streetInput;
 
  private:
   class PendingVariant;

@@ -10,10 +10,13 @@
 // false when there is nothing to read. Lines and units are addressed by
 // index; an index outside its range reads as nothing and never fails.
 
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "datafiles/NormStringKey.h"
+#include "datafiles/ZipPlus4DataInterface.h"
 #include "datatypes/AddressNumber.h"
 #include "parsing/AvailableTokenList.h"
 #include "datatypes/PhoneticKey.h"
@@ -142,6 +145,13 @@ class CParsedAddressInterface {
                                     DataTypes::CStreetMatchScore& score, int compareType) {
     ScoreStreet(candidate, score, compareType);
     return score.kind >= 2;
+  }
+  // Marks (1), in the group's order, the streets whose ScoreStreetForSearch
+  // under compareType may reach kind 2; every street it would score kind 2
+  // or above is marked. A parser that cannot tell marks them all.
+  virtual void SiftStreetGroup(const DataFiles::CStreetGroup& group, int /*compareType*/,
+                               std::vector<std::uint8_t>& marks) {
+    marks.assign(group.streets->size(), 1);
   }
 };
 

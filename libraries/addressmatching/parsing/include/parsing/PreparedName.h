@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -27,10 +28,34 @@ struct CPreparedName {
   bool digitOrFinalLetter = false;
   // The letters of each word's text, in the order of tokens.
   std::vector<DataTypes::CLetterSet> wordLetters;
+  // The letters of joined.
+  DataTypes::CLetterSet joinedLetters;
+  // The summed length of the words' texts.
+  std::int32_t concatLength = 0;
 
-  // Fills joined, joinedCounts, digitOrFinalLetter and wordLetters from
-  // tokens.
+  // Fills the fields after tokens from tokens.
   void Prepare();
+};
+
+// An input name prepared for the quick test before the comparison
+// (CTokenListProcessor::MayReachKind2) once, for the many candidates it
+// meets: what the test asks of the input alone.
+struct CPreparedInput {
+  // The number of words it was prepared from.
+  int words = -1;
+  // A word holds a digit, or the last word is one character long.
+  bool digitOrFinalLetter = false;
+  // The letters of each word's text, in order.
+  std::vector<DataTypes::CLetterSet> wordLetters;
+  // The summed length of the words' texts.
+  std::int32_t concatLength = 0;
+  // The joined variants the joined comparison builds of the input, with
+  // their letter counts and letters.
+  std::vector<std::string> variants;
+  std::vector<DataTypes::CLetterCounts> variantCounts;
+  std::vector<DataTypes::CLetterSet> variantLetters;
+
+  void Prepare(const CAvailableTokenList& input);
 };
 
 // The prepared names of key lists, without the "#" word (as the street

@@ -165,14 +165,10 @@ class CTokenListProcessor {
   // within the joined comparison's length and letter bounds.
   bool MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                      const CAvailableTokenList& input);
-  // The same with HasDigitOrFinalLetter(input) and the letters of each input
-  // word given, and the input's joined variants in the caches that
-  // CompareNamesExtended is given (built there when empty), for an input
-  // compared with many candidates.
+  // The same with the input prepared once (CPreparedInput::Prepare of
+  // input), for an input compared with many candidates.
   bool MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                     const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
-                     const std::vector<DataTypes::CLetterSet>& inputWordLetters,
-                     std::vector<std::string>& textCache, std::vector<std::string>& codeCache);
+                     const CAvailableTokenList& input, const CPreparedInput& prepared);
   // The letters of each word of the list, in order.
   static std::vector<DataTypes::CLetterSet> WordLetters(const CAvailableTokenList& list);
   void CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
@@ -214,6 +210,14 @@ class CTokenListProcessor {
   // differs, with their codes, appended to the caches.
   void BuildJoinedVariants(int codeMode, const CAvailableTokenList& input, std::vector<std::string>& textCache,
                            std::vector<std::string>& codeCache);
+  // The texts BuildJoinedVariants appends, appended to texts; the count
+  // appended (1 or 2). standardWords, when given, receives the words of the
+  // standard-form variant where there is one.
+  // Whether joined texts of these lengths are compared at all: no more than
+  // half the shorter apart.
+  static bool JoinedLengthsInReach(int a, int b);
+  static std::size_t AppendJoinedVariantTexts(const CAvailableTokenList& input, std::vector<std::string>& texts,
+                                              std::vector<std::string>* standardWords = nullptr);
   static bool IsNameUsable(const CNameCompareOptions& options, const CAvailableTokenList& list);
   static bool HasDigitOrFinalLetter(const CAvailableTokenList& list);
   static bool IsPluralPair(std::string_view a, std::string_view b);
@@ -241,9 +245,8 @@ class CTokenListProcessor {
   bool WordByWordMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                                const CAvailableTokenList& input,
                                const std::vector<DataTypes::CLetterSet>& inputWordLetters);
-  bool OtherCountMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                               const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
-                               std::vector<std::string>& textCache, std::vector<std::string>& codeCache);
+  static bool OtherCountMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
+                                      const CPreparedInput& prepared);
 
   CPhoneticCodeCache codes_;
 };

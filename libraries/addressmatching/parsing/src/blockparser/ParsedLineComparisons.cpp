@@ -7,9 +7,14 @@
 #include "parsing/AddressBlockParser.h"
 #include "parsing/NameComparison.h"
 #include "parsing/PreparedName.h"
+#include "parsing/StreetGroupNames.h"
 #include "parsing/TokenListProcessor.h"
 #include "datatypes/WordSimilarity.h"
 #include "common/EditDistanceWorkArea.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace AddressMatching::Parsing {
 
@@ -55,23 +60,17 @@ CCandidateNameCache& ThreadCandidateNames() {
   return names;
 }
 
-// Whether the reading's street words hold a digit or end in a one-letter
-// word, found once per reading.
-bool StreetDigitOrFinalLetter(CParseCandidate& reading) {
-  if (reading.streetDigitOrFinalLetter < 0) {
-    reading.streetDigitOrFinalLetter =
-        CTokenListProcessor::HasDigitOrFinalLetter(reading.streetGroup.AvailableTokens()) ? 1 : 0;
-  }
-  return reading.streetDigitOrFinalLetter != 0;
+// The prepared names of the street groups this thread has met.
+CStreetGroupNames& ThreadGroupNames() {
+  thread_local CStreetGroupNames groups;
+  return groups;
 }
 
-// The letters of each of the reading's street words, found once per reading.
-const std::vector<DataTypes::CLetterSet>& StreetWordLetters(CParseCandidate& reading) {
+// The reading's street words prepared for the quick test, once per reading.
+const CPreparedInput& StreetInput(CParseCandidate& reading) {
   const CAvailableTokenList& words = reading.streetGroup.AvailableTokens();
-  if (reading.streetWordLetters.size() != static_cast<std::size_t>(words.GetCount())) {
-    reading.streetWordLetters = CTokenListProcessor::WordLetters(words);
-  }
-  return reading.streetWordLetters;
+  if (reading.streetInput.words != words.GetCount()) reading.streetInput.Prepare(words);
+  return reading.streetInput;
 }
 
 }  // namespace
@@ -84,7 +83,7 @@ void CAddressBlockParser::ScoreStreet(const DataFiles::CNormStringKeyList& candi
   }
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
   processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), ThreadCandidateNames().Get(candidate), input,
-                                   StreetDigitOrFinalLetter(*selectedParts_), selectedParts_->joinedTexts,
+                                   StreetInput(*selectedParts_).digitOrFinalLetter, selectedParts_->joinedTexts,
                                    selectedParts_->joinedCodes, score);
 }
 
@@ -97,15 +96,30 @@ bool CAddressBlockParser::ScoreStreetForSearch(const DataFiles::CNormStringKeyLi
   const CPreparedName& name = ThreadCandidateNames().Get(candidate);
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
   const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
-  const bool digitOrFinalLetter = StreetDigitOrFinalLetter(*selectedParts_);
-  if (!processor_->MayReachKind2(options, name, input, digitOrFinalLetter, StreetWordLetters(*selectedParts_),
-                                 selectedParts_->joinedTexts, selectedParts_->joinedCodes)) {
+  const CPreparedInput& prepared = StreetInput(*selectedParts_);
+  if (!processor_->MayReachKind2(options, name, input, prepared)) {
     score.Reset();
     return false;
   }
-  processor_->CompareNamesExtended(options, name, input, digitOrFinalLetter, selectedParts_->joinedTexts,
+  processor_->CompareNamesExtended(options, name, input, prepared.digitOrFinalLetter, selectedParts_->joinedTexts,
                                    selectedParts_->joinedCodes, score);
   return score.kind >= 2;
+}
+
+void CAddressBlockParser::SiftStreetGroup(const DataFiles::CStreetGroup& group, int compareType,
+                                          std::vector<std::uint8_t>& marks) {
+  if (selectedParts_ == nullptr || processor_ == nullptr) {
+    marks.assign(group.streets->size(), 0);
+    return;
+  }
+  const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
+  const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
+  const CPreparedInput& prepared = StreetInput(*selectedParts_);
+  const std::vector<CPreparedName>& names = ThreadGroupNames().Get(group, ThreadCandidateNames());
+  marks.resize(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    marks[i] = processor_->MayReachKind2(options, names[i], input, prepared) ? 1 : 0;
+  }
 }
 
 void CAddressBlockParser::ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score,

@@ -120,6 +120,27 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
   return DataTypes::CLetterCounts::Bound(k.counts, joinedCounts) > limit;
 }
 
+// The largest distance at which the joined comparison counts two joined
+// texts, the shorter of this length: below 40% of it.
+int JoinedDistanceLimit(int shorter) { return (kJoinedPercentLimit * shorter - 1) / 100; }
+
+// JoinedVariantInReach with the variant's letter counts and letters at
+// hand: whether the joined comparison measures the variant against the
+// candidate's joined text at all. The letters either text has and the other
+// lacks bound the letter counts' bound from below.
+bool PreparedVariantInReach(const std::string& variant, const DataTypes::CLetterCounts& counts,
+                            const DataTypes::CLetterSet& letters, const CPreparedName& candidate) {
+  const int variantLength = Length(variant);
+  const int joinedLength = Length(candidate.joined);
+  if (!CTokenListProcessor::JoinedLengthsInReach(variantLength, joinedLength)) return false;
+  const int limit = JoinedDistanceLimit(std::min(variantLength, joinedLength));
+  if (std::max(letters.CountMissingFrom(candidate.joinedLetters), candidate.joinedLetters.CountMissingFrom(letters)) >
+      limit) {
+    return false;
+  }
+  return DataTypes::CLetterCounts::Bound(counts, candidate.joinedCounts) <= limit;
+}
+
 // The largest distance at which the joined comparison counts the input's
 // joined variant (at its index among the variants) against the candidate's
 // joined text: below 40% of the shorter text. -1 when it does not measure
@@ -127,10 +148,8 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
 // candidate's letter counts are known, the counts alone beyond the limit.
 int JoinedVariantInReach(std::size_t index, const std::string& variant, const std::string& joined,
                          const DataTypes::CLetterCounts* joinedCounts) {
-  const int longer = std::max(Length(joined), Length(variant));
-  const int shorter = std::min(Length(joined), Length(variant));
-  const int limit = (kJoinedPercentLimit * shorter - 1) / 100;
-  if (2 * (longer - shorter) > shorter) return -1;
+  const int limit = JoinedDistanceLimit(std::min(Length(joined), Length(variant)));
+  if (!CTokenListProcessor::JoinedLengthsInReach(Length(joined), Length(variant))) return -1;
   if (joinedCounts != nullptr && JoinedVariantBeyond(index, variant, *joinedCounts, limit)) return -1;
   return limit;
 }
@@ -403,20 +422,16 @@ void CTokenListProcessor::CompareNamesExtendedImpl(const CNameCompareOptions& op
 
 bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                                         const CAvailableTokenList& input) {
-  std::vector<std::string> texts;
-  std::vector<std::string> codes;
-  return MayReachKind2(options, candidate, input, HasDigitOrFinalLetter(input), WordLetters(input), texts, codes);
+  CPreparedInput prepared;
+  prepared.Prepare(input);
+  return MayReachKind2(options, candidate, input, prepared);
 }
 
 bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                                        const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
-                                        const std::vector<DataTypes::CLetterSet>& inputWordLetters,
-                                        std::vector<std::string>& textCache, std::vector<std::string>& codeCache) {
-  if (candidate.tokens.GetCount() != input.GetCount()) {
-    return OtherCountMayReachKind2(options, candidate, input, inputDigitOrFinalLetter, textCache, codeCache);
-  }
+                                        const CAvailableTokenList& input, const CPreparedInput& prepared) {
+  if (candidate.tokens.GetCount() != input.GetCount()) return OtherCountMayReachKind2(candidate, input, prepared);
   return !EndInDifferentNumbersOrLetters(candidate.tokens, input) &&
-         WordByWordMayReachKind2(options, candidate, input, inputWordLetters);
+         WordByWordMayReachKind2(options, candidate, input, prepared.wordLetters);
 }
 
 std::vector<DataTypes::CLetterSet> CTokenListProcessor::WordLetters(const CAvailableTokenList& list) {
@@ -426,26 +441,25 @@ std::vector<DataTypes::CLetterSet> CTokenListProcessor::WordLetters(const CAvail
   return letters;
 }
 
-// Names of other word counts reach kind 2 only run together alike, one word
-// apart with the others equal, or joined: a superset of each way, without
-// the rules that only narrow it (the options' strictness, usable names, the
-// dropped word's kind). The input's joined variants are built as the joined
-// comparison would build them.
-bool CTokenListProcessor::OtherCountMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                                                  const CAvailableTokenList& input, bool inputDigitOrFinalLetter,
-                                                  std::vector<std::string>& textCache,
-                                                  std::vector<std::string>& codeCache) {
+// Names of other word counts reach kind 2 only run together alike (the
+// same summed length first), one word apart with the others equal, or
+// joined: a superset of each way, without the rules that only narrow it (the
+// options' strictness, usable names, the dropped word's kind). The input's
+// joined variants are those the joined comparison builds.
+bool CTokenListProcessor::OtherCountMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
+                                                  const CPreparedInput& prepared) {
   const CAvailableTokenList& tokens = candidate.tokens;
   const int n = tokens.GetCount();
   const int m = input.GetCount();
-  if (tokens.ConcatTextsEqual(input)) return true;
+  if (candidate.concatLength == prepared.concatLength && tokens.ConcatTextsEqual(input)) return true;
   if (n == m + 1 && (tokens.TokensEqualWithout(n - 1, input) || (m > 1 && tokens.TokensEqualWithout(n - 2, input)))) {
     return true;
   }
-  if (candidate.digitOrFinalLetter || inputDigitOrFinalLetter) return false;
-  if (textCache.empty()) BuildJoinedVariants(options.codeMode, input, textCache, codeCache);
-  for (std::size_t i = 0; i < textCache.size(); ++i) {
-    if (JoinedVariantInReach(i, textCache[i], candidate.joined, &candidate.joinedCounts) >= 0) return true;
+  if (candidate.digitOrFinalLetter || prepared.digitOrFinalLetter) return false;
+  for (std::size_t i = 0; i < prepared.variants.size(); ++i) {
+    if (PreparedVariantInReach(prepared.variants[i], prepared.variantCounts[i], prepared.variantLetters[i], candidate)) {
+      return true;
+    }
   }
   return false;
 }
@@ -695,12 +709,12 @@ void CTokenListProcessor::CompareJoinedTexts(int codeMode, const CAvailableToken
   }
 }
 
-void CTokenListProcessor::BuildJoinedVariants(int codeMode, const CAvailableTokenList& input,
-                                              std::vector<std::string>& textCache,
-                                              std::vector<std::string>& codeCache) {
+std::size_t CTokenListProcessor::AppendJoinedVariantTexts(const CAvailableTokenList& input,
+                                                         std::vector<std::string>& texts,
+                                                         std::vector<std::string>* standardWords) {
   const CSemanticStringTable* table = Table();
   const std::string joined = input.JoinInputTexts(' ');
-  std::vector<std::string> standardWords;
+  std::vector<std::string> words;
   std::string standard;
   for (int i = 0; i < input.GetCount(); ++i) {
     const CParseToken& token = input.GetAt(i);
@@ -711,15 +725,31 @@ void CTokenListProcessor::BuildJoinedVariants(int codeMode, const CAvailableToke
     }
     if (i > 0) standard += ' ';
     standard += word;
-    standardWords.push_back(std::move(word));
+    words.push_back(std::move(word));
   }
-  textCache.push_back(joined);
+  texts.push_back(joined);
+  if (standard == joined) return 1;
+  texts.push_back(std::move(standard));
+  if (standardWords != nullptr) *standardWords = std::move(words);
+  return 2;
+}
+
+bool CTokenListProcessor::JoinedLengthsInReach(int a, int b) {
+  const int longer = std::max(a, b);
+  const int shorter = std::min(a, b);
+  return 2 * (longer - shorter) <= shorter;
+}
+
+void CTokenListProcessor::BuildJoinedVariants(int codeMode, const CAvailableTokenList& input,
+                                              std::vector<std::string>& textCache,
+                                              std::vector<std::string>& codeCache) {
+  std::vector<std::string> standardWords;
+  const std::size_t added = AppendJoinedVariantTexts(input, textCache, &standardWords);
   codeCache.push_back(GetListCode(input, codeMode));
-  if (standard == joined) return;
+  if (added == 1) return;
   CAvailableTokenList standardTokens;
   standardTokens.Reserve(static_cast<int>(standardWords.size()));
   for (const std::string& word : standardWords) standardTokens.Append(std::make_shared<CParseToken>(word));
-  textCache.push_back(standard);
   codeCache.push_back(GetListCode(standardTokens, codeMode));
 }
 

@@ -7,13 +7,40 @@
 
 namespace AddressMatching::Parsing {
 
+namespace {
+
+std::int32_t SummedTextLength(const CAvailableTokenList& list) {
+  std::size_t length = 0;
+  for (int i = 0; i < list.GetCount(); ++i) length += list.GetAt(i).GetText().size();
+  return static_cast<std::int32_t>(length);
+}
+
+}  // namespace
+
 void CPreparedName::Prepare() {
   tokens.JoinInputTextsInto(joined, ' ');
   joinedCounts = DataTypes::CLetterCounts(joined);
+  joinedLetters = DataTypes::CLetterSet(joined);
+  concatLength = SummedTextLength(tokens);
   digitOrFinalLetter = CTokenListProcessor::HasDigitOrFinalLetter(tokens);
   wordLetters.clear();
   wordLetters.reserve(static_cast<std::size_t>(tokens.GetCount()));
   for (int i = 0; i < tokens.GetCount(); ++i) wordLetters.emplace_back(tokens.GetAt(i).GetText());
+}
+
+void CPreparedInput::Prepare(const CAvailableTokenList& input) {
+  words = input.GetCount();
+  digitOrFinalLetter = CTokenListProcessor::HasDigitOrFinalLetter(input);
+  wordLetters = CTokenListProcessor::WordLetters(input);
+  concatLength = SummedTextLength(input);
+  variants.clear();
+  CTokenListProcessor::AppendJoinedVariantTexts(input, variants);
+  variantCounts.clear();
+  variantLetters.clear();
+  for (const std::string& variant : variants) {
+    variantCounts.emplace_back(variant);
+    variantLetters.emplace_back(variant);
+  }
 }
 
 namespace {

@@ -172,8 +172,7 @@ void CParseCandidate::Clear() {
   units.clear();
   joinedTexts.clear();
   joinedCodes.clear();
-  streetDigitOrFinalLetter = -1;
-  streetWordLetters.clear();
+  streetInput = CPreparedInput();
   streetPhoneticKey.Reset();
   primaryNumber.Clear();
   preDirectionalId = -1;

@@ -15,6 +15,7 @@
 #include "datatypes/WordSimilarity.h"
 #include "parsing/NameComparison.h"
 #include "parsing/PreparedName.h"
+#include "parsing/StreetGroupNames.h"
 #include "parsing/TokenListProcessor.h"
 #include "testing/sample_dictionary.h"
 
@@ -88,21 +89,24 @@ TEST(PreparedNameTest, CacheGivesTheKeyListsTokensWithoutHash) {
   EXPECT_EQ(&cache.Get(keys), &name);
   EXPECT_EQ(cache.GetCount(), 1u);
 
+  EXPECT_EQ(name.concatLength, 10);
   struct Case {
     const char* text;
     const char* joined;
     bool digitOrFinalLetter;
+    int concatLength;
   };
   const Case cases[] = {
-      {"TULIP VALLEY", "TULIP VALLEY", false},
-      {"PARK A", "PARK A", true},
-      {"#", "", false},
-      {"OAK", "OAK", false},
+      {"TULIP VALLEY", "TULIP VALLEY", false, 11},
+      {"PARK A", "PARK A", true, 5},
+      {"#", "", false, 0},
+      {"OAK", "OAK", false, 3},
   };
   for (const Case& c : cases) {
     const CPreparedName& other = cache.Get(PreparedNameKeys(c.text));
     EXPECT_EQ(other.joined, c.joined) << c.text;
     EXPECT_EQ(other.digitOrFinalLetter, c.digitOrFinalLetter) << c.text;
+    EXPECT_EQ(other.concatLength, c.concatLength) << c.text;
   }
   EXPECT_EQ(cache.GetCount(), 5u);
 }
@@ -151,6 +155,68 @@ TEST(PreparedNameTest, CachedNamesEqualNamesBuiltAfreshForRandomKeyLists) {
     EXPECT_EQ(cached.digitOrFinalLetter, fresh.digitOrFinalLetter) << round;
     EXPECT_LE(cache.GetCount(), 40u);
   }
+}
+
+// An input prepared for many candidates: its joined variants are those the
+// joined comparison builds, with their letter counts.
+TEST(PreparedNameTest, PreparedInputsHoldTheComparisonsJoinedVariants) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  CTokenListProcessor processor;
+  struct Case {
+    std::vector<std::string> words;
+    bool digitOrFinalLetter;
+    int concatLength;
+  };
+  const Case cases[] = {
+      {{"TULIP", "VALLEY"}, false, 11},
+      {{"MC", "DONALD"}, false, 8},
+      {{"PARK", "B"}, true, 5},
+      {{"12"}, true, 2},
+      {{}, false, 0},
+  };
+  for (const Case& c : cases) {
+    const CAvailableTokenList input = LookedUpWords(c.words);
+    CPreparedInput prepared;
+    prepared.Prepare(input);
+    const std::string what = input.JoinInputTexts(' ');
+    EXPECT_EQ(prepared.words, static_cast<int>(c.words.size())) << what;
+    EXPECT_EQ(prepared.digitOrFinalLetter, c.digitOrFinalLetter) << what;
+    EXPECT_EQ(prepared.concatLength, c.concatLength) << what;
+    std::vector<std::string> texts;
+    std::vector<std::string> codes;
+    processor.BuildJoinedVariants(1, input, texts, codes);
+    EXPECT_EQ(prepared.variants, texts) << what;
+    ASSERT_EQ(prepared.variantCounts.size(), texts.size()) << what;
+    ASSERT_EQ(prepared.variantLetters.size(), texts.size()) << what;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const AddressMatching::DataTypes::CLetterCounts counts(texts[i]);
+      EXPECT_EQ(AddressMatching::DataTypes::CLetterCounts::Bound(prepared.variantCounts[i], counts), 0) << what;
+    }
+  }
+}
+
+// The names kept with a street group are the prepared names of its streets
+// in order, kept by the group's serial number.
+TEST(PreparedNameTest, GroupNamesAreTheStreetsNamesKeptByTheGroupsSerial) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  std::vector<DF::CGroupStreet> streets(3);
+  streets[0].words = PreparedNameKeys("TULIP VALLEY");
+  streets[1].words = PreparedNameKeys("MC DONALD # 12");
+  streets[2].words = PreparedNameKeys("OAK");
+  const DF::CStreetGroup group{0xFEED000000000010ull, &streets};
+  CCandidateNameCache cache;
+  CStreetGroupNames kept;
+  const std::vector<CPreparedName>* names = &kept.Get(group, cache);
+  ASSERT_EQ(names->size(), streets.size());
+  const char* const joined[] = {"TULIP VALLEY", "MC DONALD 12", "OAK"};
+  for (std::size_t i = 0; i < streets.size(); ++i) EXPECT_EQ((*names)[i].joined, joined[i]);
+  EXPECT_EQ(&kept.Get(group, cache), names);
+  EXPECT_EQ(kept.GetGroupCount(), 1u);
+
+  // Another group of the same streets is kept apart.
+  const DF::CStreetGroup other{group.serial + 1, &streets};
+  EXPECT_EQ(kept.Get(other, cache)[1].joined, "MC DONALD 12");
+  EXPECT_EQ(kept.GetGroupCount(), 2u);
 }
 
 TEST(PreparedNameTest, WithoutATableNamesHaveNoWords) {

@@ -372,7 +372,9 @@ TEST(ParseCandidateTest, ClearAsNewLeavesANewReading) {
   full.joinedLine = 3;
   full.joinedTexts = {"OAKST"};
   full.joinedCodes = {"AKST"};
-  full.streetDigitOrFinalLetter = 1;
+  full.streetInput.words = 2;
+  full.streetInput.digitOrFinalLetter = true;
+  full.streetInput.variants = {"OAK ST"};
   readings.push_back(full);
   readings.push_back(fresh);
 
@@ -399,7 +401,9 @@ TEST(ParseCandidateTest, ClearAsNewLeavesANewReading) {
     EXPECT_EQ(reading.role, 0) << before;
     EXPECT_EQ(reading.joinedLine, -1) << before;
     EXPECT_TRUE(reading.joinedTexts.empty() && reading.joinedCodes.empty()) << before;
-    EXPECT_EQ(reading.streetDigitOrFinalLetter, -1) << before;
+    EXPECT_EQ(reading.streetInput.words, -1) << before;
+    EXPECT_FALSE(reading.streetInput.digitOrFinalLetter) << before;
+    EXPECT_TRUE(reading.streetInput.variants.empty()) << before;
   }
 }
 

@@ -1,0 +1,192 @@
+// A kept street group handed to the street filter whole is sifted by the
+// parser before any street is compared: the streets it stacks must be
+// exactly those the full walk, street by street, stacks, with the same
+// scores, for every reading and compare type.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DrillDownFixtures.h"
+#include "ForwardingParser.h"
+#include "matchinglogic/DrillDownLogic.h"
+#include "matchinglogic/CandidateStacks.h"
+#include "matchinglogic/StackEntries.h"
+
+namespace {
+
+using drilldown_fixtures::DrillDownTest;
+namespace DF = AddressMatching::DataFiles;
+namespace ML = AddressMatching::MatchingLogic;
+using AddressMatching::DataTypes::CStreetMatchScore;
+
+// Far above the serial numbers the readers give their groups.
+constexpr std::uint64_t kSiftTestGroupSerial = 0xFEED000000000000ull;
+
+// The word misspelt (a letter dropped, doubled or two swapped), left out,
+// or run together with the next one.
+std::vector<std::string> SiftTestVariants(const std::string& line, std::mt19937& random) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  std::vector<std::string> lines{line};
+  for (int variant = 0; variant < 4; ++variant) {
+    std::vector<std::string> changed = words;
+    const std::size_t at = 1 + random() % (changed.size() > 1 ? changed.size() - 1 : 1);
+    if (at >= changed.size()) continue;
+    std::string& word = changed[at];
+    switch (variant) {
+      case 0:
+        if (word.size() > 3) word.erase(1 + random() % (word.size() - 1), 1);
+        break;
+      case 1: word.insert(random() % word.size(), 1, word[random() % word.size()]); break;
+      case 2:
+        if (word.size() > 3) std::swap(word[1], word[2]);
+        break;
+      default:
+        if (at + 1 < changed.size()) {
+          word += changed[at + 1];
+          changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(at + 1));
+        } else {
+          changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        break;
+    }
+    std::string text;
+    for (const std::string& w : changed) text += (text.empty() ? "" : " ") + w;
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+std::vector<ML::CStreetStackEntry> Entries(const ML::CCASSStreetStack& stack) {
+  std::vector<ML::CStreetStackEntry> entries(static_cast<std::size_t>(stack.Count()));
+  for (int i = 0; i < stack.Count(); ++i) stack.GetAt(i, entries[static_cast<std::size_t>(i)]);
+  return entries;
+}
+
+void ExpectSameEntry(const ML::CStreetStackEntry& a, const ML::CStreetStackEntry& b, const std::string& what) {
+  EXPECT_TRUE(a.StreetKeys == b.StreetKeys) << what;
+  EXPECT_EQ(a.StreetKey.streetId, b.StreetKey.streetId) << what;
+  EXPECT_EQ(a.LinePosition, b.LinePosition) << what;
+  const CStreetMatchScore& s = a.Score;
+  const CStreetMatchScore& t = b.Score;
+  EXPECT_EQ(s.kind, t.kind) << what;
+  EXPECT_EQ(s.textDistance.distance, t.textDistance.distance) << what;
+  EXPECT_EQ(s.codeDistance.distance, t.codeDistance.distance) << what;
+  EXPECT_EQ(s.wordCount, t.wordCount) << what;
+  EXPECT_EQ(s.wordCountDifference, t.wordCountDifference) << what;
+  EXPECT_EQ(s.letterOrderAverage, t.letterOrderAverage) << what;
+  EXPECT_EQ(s.abbreviatedWords, t.abbreviatedWords) << what;
+  EXPECT_EQ(s.droppedLastWord, t.droppedLastWord) << what;
+  EXPECT_EQ(s.droppedWord, t.droppedWord) << what;
+  EXPECT_EQ(s.walkFlag, t.walkFlag) << what;
+}
+
+TEST_F(DrillDownTest, AGroupSiftedWholeStacksWhatItsStreetsOneByOneStack) {
+  std::mt19937 random(6151);
+  // The group: the street names the corpus's addresses read as, and random
+  // names of their words.
+  std::set<std::vector<DF::CNormStringKey>> seen;
+  std::vector<DF::CGroupStreet> streets;
+  std::vector<DF::CNormStringKey> words;
+  auto addStreet = [&](const DF::CNormStringKeyList& keys) {
+    if (keys.IsEmpty() || !seen.insert(keys.GetKeys()).second) return;
+    DF::CGroupStreet street;
+    street.words = keys;
+    street.key.Set(static_cast<std::int32_t>(streets.size()), 1);
+    streets.push_back(street);
+  };
+  for (const testkit::StreetCorpusAddress& address : data.corpus.addresses) {
+    DF::CNormStringKeyList keys;
+    Prepare(address.line1, address.lastLine, address.line2).GetStreetKeys(keys);
+    addStreet(keys);
+    for (const DF::CNormStringKey& key : keys.GetKeys()) words.push_back(key);
+  }
+  ASSERT_FALSE(words.empty());
+  for (int i = 0; i < 150; ++i) {
+    DF::CNormStringKeyList keys;
+    for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n) keys.Add(words[random() % words.size()]);
+    addStreet(keys);
+  }
+  const DF::CStreetGroup group{kSiftTestGroupSerial, &streets};
+
+  int stacked = 0;
+  int siftedOut = 0;
+  int compared = 0;
+  for (const testkit::StreetCorpusAddress& address : data.corpus.addresses) {
+    for (const std::string& line : SiftTestVariants(address.line1, random)) {
+      for (int level = 0; level < 4; ++level) {
+        auto& parser = Prepare(line, address.lastLine, address.line2);
+        drill.level = level;
+        ML::CCASSStreetStack whole;
+        drill.SetStreetStack(&whole);
+        drill.FilterGroup(group, true);
+        ML::CCASSStreetStack oneByOne;
+        drill.SetStreetStack(&oneByOne);
+        for (const DF::CGroupStreet& street : streets) drill.FilterStreet(street.words, street.key, true);
+        drill.SetStreetStack(nullptr);
+
+        const std::string what = line + " / level " + std::to_string(level);
+        const std::vector<ML::CStreetStackEntry> a = Entries(whole);
+        const std::vector<ML::CStreetStackEntry> b = Entries(oneByOne);
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (std::size_t i = 0; i < a.size(); ++i) ExpectSameEntry(a[i], b[i], what);
+        stacked += static_cast<int>(a.size());
+
+        std::vector<std::uint8_t> marks;
+        parser.SiftStreetGroup(group, level, marks);
+        ASSERT_EQ(marks.size(), streets.size());
+        for (const std::uint8_t mark : marks) siftedOut += mark == 0 ? 1 : 0;
+        compared += static_cast<int>(streets.size());
+      }
+    }
+  }
+  // Readings that find streets, and a sift that spares most comparisons.
+  EXPECT_GT(stacked, 100) << stacked;
+  EXPECT_GT(siftedOut, compared / 2) << siftedOut << " of " << compared;
+}
+
+// A parser whose sift keeps nothing.
+class NothingSiftedParser : public component_fixtures::ForwardingParser {
+ public:
+  using ForwardingParser::ForwardingParser;
+  void SiftStreetGroup(const DF::CStreetGroup& group, int, std::vector<std::uint8_t>& marks) override {
+    marks.assign(group.streets->size(), 0);
+  }
+};
+
+TEST_F(DrillDownTest, StreetsOfTheInputsIdsAreStackedWhateverTheSift) {
+  auto& parser = Prepare("150 MAIN ST", "SPRINGFIELD IL 62704");
+  NothingSiftedParser nothing(parser);
+  drill.parsed = &nothing;
+  DF::CNormStringKeyList main;
+  parser.GetStreetKeys(main);
+  DF::CNormStringKeyList otherForm;
+  otherForm.Add(DF::CNormStringKey(main.GetAt(0).GetId(), 3));
+  std::vector<DF::CGroupStreet> streets(3);
+  streets[0].words = main;
+  streets[1].words = otherForm;
+  streets[2].words.Add(DF::CNormStringKey(main.GetAt(0).GetId() + 1, DF::CSemanticFormKey::Unset));
+  for (std::size_t i = 0; i < streets.size(); ++i) streets[i].key.Set(static_cast<std::int32_t>(i + 1), 1);
+  ML::CCASSStreetStack stack;
+  drill.SetStreetStack(&stack);
+  drill.FilterGroup(DF::CStreetGroup{kSiftTestGroupSerial + 1, &streets}, true);
+  drill.SetStreetStack(nullptr);
+  // Taken without comparison, as grades 5 and 4; the third is never compared.
+  ASSERT_EQ(stack.Count(), 2);
+  ML::CStreetStackEntry entry;
+  stack.GetAt(0, entry);
+  EXPECT_EQ(entry.Score.kind, 5);
+  EXPECT_EQ(entry.StreetKey.streetId, 1);
+  stack.GetAt(1, entry);
+  EXPECT_EQ(entry.Score.kind, 4);
+  EXPECT_EQ(entry.StreetKey.streetId, 2);
+}
+
+}  // namespace
