@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "testing/sample_dictionary.h"
 #include "testing/sample_states.h"
 
 namespace testkit {
