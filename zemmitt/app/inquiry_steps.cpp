@@ -5,11 +5,13 @@
 #include <initializer_list>
 
 #include "app/alternative_parses.h"
+#include "app/directional_firm_words.h"
 #include "app/engine_dispatch.h"
 #include "app/last_line_validation.h"
 #include "app/record_scan.h"
 #include "app/scan_classification.h"
 #include "app/standardize.h"
+#include "app/standardize_rules.h"
 #include "app/utilities/strutil.h"
 #include "platform/text.h"
 
@@ -22,6 +24,7 @@ constexpr std::uint8_t kStepsOptionKeepStreet = 0x20;
 constexpr std::uint8_t kStepsNotesBoxFound = 0x20;
 constexpr std::uint8_t kStepsNotesTrailingLeft = 0x40;
 constexpr std::uint16_t kStepsWeightDualMisfit = 0x4000;
+constexpr std::uint8_t kStepsDirfmtPost = 0x04;
 constexpr std::size_t kStepsPmbWordSize = 51;
 
 struct InquiryStepsState {
@@ -140,6 +143,27 @@ void ChoosePass(const PassOutcome& first, const PassOutcome& later) {
     redo = first.weights.llscore >= later.weights.llscore;
   }
   if (redo) RedoFirstPass();
+}
+
+// A secondary number that is a directional alone, given without a
+// designator and without a post-directional, which the exact street record
+// holds as its post-directional (no secondary range), is the
+// post-directional the street match used: it becomes the post-directional
+// and is not written again as a secondary (204 S RIDGE E is 204 S RIDGE AVE
+// E, never 204 S RIDGE AVE E # E).
+void TakeUsedPostDirectional() {
+  const EngineRecords r = engine_records();
+  PARSED_ADDR* p = r.parsed;
+  const ADDR_DETAIL& d = r.result->detail;
+  if (r.match->retcc != RESULT_EXACT || p->ppst2[0] != '\0' || p->punit[0] != '\0' || p->psnum2[0] != '\0') return;
+  if (d.post_dir2[0] == '\0' || d.sec_low[0] != '\0' || d.sec_high[0] != '\0') return;
+  const char* post = directional_text(directional_match(p->psnum, -1, 1, nullptr), 1);
+  if (post == nullptr || std::strcmp(post, d.post_dir2) != 0) return;
+  bounded_copy(p->ppst2, post, sizeof p->ppst2);
+  p->dirfmt |= kStepsDirfmtPost;
+  p->psnum[0] = '\0';
+  p->have &= static_cast<std::uint8_t>(~HAVE_SECONDARY);
+  r.result->msnum[0] = '\0';
 }
 
 void CopyBackMatch() {
@@ -353,6 +377,7 @@ void match_address() {
     RunPass(false, &dual);
   }
   if (choose && dual) ChoosePass(first, later);
+  TakeUsedPostDirectional();
   CopyBackMatch();
 }
 

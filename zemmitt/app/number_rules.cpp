@@ -11,7 +11,6 @@ namespace zemmitt {
 
 namespace {
 
-constexpr const char* kGluedOrdinalEndings = "0TH0ST0ND0RD";
 constexpr const char* kOrdinalEndings = "0TH1ST1TH2ND2TH3RD3TH4TH5TH6TH7TH8TH9TH";
 constexpr std::size_t kPrimaryCapacity = 10;
 constexpr std::size_t kSecondaryCapacity = 8;
@@ -178,9 +177,7 @@ void mark_ordinals(TOKEN_REC* list, PARSED_ADDR* parsed) {
   const char ordinal_kind = list[0].cls == CLS_NUMBER ? 'S' : '\0';
   for (int i = 0; i < TOKEN_LIST_SLOTS && list[i].cls != CLS_EMPTY; ++i) {
     TOKEN_REC& w = list[i];
-    const TOKEN_REC& next = token_at(list, i + 1);
-    if (w.cls == CLS_NUMBER && !token_closed(w) && std::strlen(next.text) >= 2 &&
-        std::strstr(kGluedOrdinalEndings, next.text) != nullptr) {
+    if (w.cls == CLS_NUMBER && glued_ordinal_ending(list, i + 1)) {
       MarkGluedOrdinal(list, i, parsed);
     } else if (w.cls == CLS_NAME) {
       MarkNumberPhrase(list, i, ordinal_kind, parsed);

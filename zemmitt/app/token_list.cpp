@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::size_t kLeftoverLimit = 129;  // 128 characters and the terminator
 constexpr std::size_t kPhraseLimit = 50;
+// The ordinal endings a number glued to them takes, each after a digit.
+constexpr const char* kGluedOrdinalEndings = "0TH0ST0ND0RD";
 
 // normalize_line's replacement table, indexed by the low 7 bits.
 constexpr std::array<char, 128> MakeNormalizeTable() {
@@ -233,6 +235,8 @@ bool PhraseEntryRefused(const TOKEN_REC* list, int p, const char* phrase, const 
   if (p > 3 && ((!token_closed(w) && next.cls == CLS_NUMBER) || (before.cls == CLS_NUMBER && !token_closed(before)))) {
     return true;
   }
+  // The ST of 1ST HWY belongs to 1: it starts no phrase (ST HWY).
+  if (glued_ordinal_ending(list, p)) return true;
   return p > 2 && token_text_is(w, "GENERAL") && token_text_is(next, "DEL");
 }
 
@@ -301,6 +305,13 @@ void use_long_text(TOKEN_REC& w) { std::memcpy(w.text, w.longtext, TOKEN_TEXT_SI
 void to_name_word_long(TOKEN_REC& w) {
   w.cls = CLS_NAME;
   use_long_text(w);
+}
+
+bool glued_ordinal_ending(const TOKEN_REC* list, int i) {
+  const TOKEN_REC& before = token_at(list, i - 1);
+  const TOKEN_REC& w = token_at(list, i);
+  return before.cls == CLS_NUMBER && !token_closed(before) && std::strlen(w.text) >= 2 &&
+         std::strstr(kGluedOrdinalEndings, w.text) != nullptr;
 }
 
 int count_live_tokens(const TOKEN_REC* list) {

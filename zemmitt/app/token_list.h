@@ -80,6 +80,10 @@ bool token_long_is(const TOKEN_REC& w, const char* text);
 void use_long_text(TOKEN_REC& w);
 // The word becomes a name word with its long text.
 void to_name_word_long(TOKEN_REC& w);
+// Whether the word at i is an ordinal ending (TH, ST, ND, RD) glued to the
+// number before it, as the ST of 1ST: such an ending belongs to its number
+// and is never a word of its own.
+bool glued_ordinal_ending(const TOKEN_REC* list, int i);
 // The number of live words.
 int count_live_tokens(const TOKEN_REC* list);
 // The index of the next live word after i, or -1.

@@ -75,6 +75,24 @@ TEST(MarkOrdinals, GluedEndingsMakeOrdinalNumbers) {
   }
 }
 
+// An ordinal ending glued to its number is never a word of its own: the ST
+// of 1ST does not begin the phrase ST HWY (state highway), which still reads
+// as one where ST stands alone.
+TEST(MarkOrdinals, AGluedEndingBeginsNoPhrase) {
+  const NumberCase cases[] = {
+      {"605 SE 1ST HWY", "num=605 pre=SE name=1 suf=HWY key=00 00 00 01", 0x40},
+      {"610 21ST HWY", "num=610 name=21 suf=HWY key=00 00 00 21", 0x40},
+      {"610 21ST HIGHWAY", "num=610 name=21 suf=HWY key=00 00 00 21", 0x40},
+      {"12 1ST ST", "num=12 name=1 suf=ST key=00 00 00 01", 0x40},
+      {"605 ST HWY 1", "num=605 name=STATE HIGHWAY 1 key=00 00 00 01", 0x00},
+  };
+  for (const NumberCase& c : cases) {
+    const PARSED_ADDR parsed = Standardize(Delivery(c.line));
+    EXPECT_EQ(Summary(parsed), c.fields) << c.line;
+    EXPECT_EQ(parsed.numfmt, c.numfmt) << c.line;
+  }
+}
+
 TEST(MarkOrdinals, NumberPhrasesOnOtherLinesSetTheOtherBits) {
   PARSED_ADDR parsed{};
   standardize_lists().line_kind = LINE_KIND_THIRD;

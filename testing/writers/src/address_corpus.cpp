@@ -8,20 +8,11 @@
 #include <utility>
 
 #include "testing/sample_dictionary.h"
+#include "testing/sample_states.h"
 
 namespace testkit {
 
 namespace {
-
-// The states of the rows: abbreviation and word id.
-const std::map<std::string, std::int32_t>& RowStates() {
-  static const std::map<std::string, std::int32_t> states = {
-      {"AE", sample_ids::kArmedForcesEurope}, {"AP", sample_ids::kArmedForcesPacific},
-      {"CA", sample_ids::kCalifornia},        {"IL", sample_ids::kIllinois},
-      {"NY", sample_ids::kNewYork},           {"PR", sample_ids::kPuertoRico},
-      {"WI", sample_ids::kWisconsin}};
-  return states;
-}
 
 // The phonetic key character of the first word of each city name: the first
 // code the engine's Modified Metaphone gives the word (CH is "c").
@@ -91,7 +82,7 @@ AddressCas SampleCityStateCas() {
     if (it == cityOf.end()) {
       CasCity city;
       city.name = row.city;
-      city.stateId = RowStates().at(row.state);
+      city.stateId = SampleStateOf(row.state).wordId;
       city.stateNames = {{row.city, row.alias, CityKey(row.city)}};
       cas.cities.push_back(city);
       it = cityOf.emplace(key, cas.cities.size() - 1).first;
@@ -104,7 +95,8 @@ AddressCas SampleCityStateCas() {
   for (const SampleCityRow& row : rows) {
     if (!written.insert(row.zip).second) continue;
     const std::string& state = preferred.at(row.zip).second;
-    cas.zipCodes.push_back({ZipNumber(row.zip), areaOfZip(row.zip), 0, 0, false, false, RowStates().at(state), -1});
+    cas.zipCodes.push_back(
+        {ZipNumber(row.zip), areaOfZip(row.zip), 0, 0, false, false, SampleStateOf(state).wordId, -1});
   }
 
   // The counties of the cities (county codes within their states).

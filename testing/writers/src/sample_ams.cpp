@@ -5,27 +5,15 @@
 #include <array>
 #include <cstdio>
 #include <numeric>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "testing/sample_states.h"
 
 namespace testkit {
 
 namespace {
-
-// State numbers of the AMS record coding for the states the sample uses.
-struct SampleAmsState {
-  std::string_view state;
-  int code;
-};
-constexpr std::array<SampleAmsState, 9> kSampleAmsStates = {
-    {{"GA", 12}, {"IL", 16}, {"OH", 38}, {"PA", 41}, {"PR", 42}, {"TX", 48}, {"WA", 53}, {"AE", 59}, {"AP", 60}}};
-
-int SampleAmsStateCode(const std::string& state) {
-  for (const SampleAmsState& s : kSampleAmsStates) {
-    if (s.state == state) return s.code;
-  }
-  return 0;
-}
 
 std::string SampleAmsKeyText(char letter, std::size_t index) {
   char text[8];
@@ -79,6 +67,51 @@ std::uint8_t SampleAmsTypeBits(SampleKind kind) {
   }
 }
 
+// The ending English gives the ordinal of a number: 1ST, 2ND, 3RD, 4TH,
+// 11TH, 12TH, 13TH, 21ST ...
+std::string_view SampleAmsOrdinalEnding(std::string_view digits) {
+  const char last = digits.back();
+  const bool teen = digits.size() > 1 && digits[digits.size() - 2] == '1';
+  if (!teen && last == '1') return "ST";
+  if (!teen && last == '2') return "ND";
+  if (!teen && last == '3') return "RD";
+  return "TH";
+}
+
+// The digits of a numbered street word written with its ordinal ending
+// ("2" of 2ND, "100" of 100TH); empty for any other word.
+std::string_view SampleAmsOrdinalDigits(std::string_view word) {
+  std::size_t digits = 0;
+  while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
+  if (digits == 0 || word.size() != digits + 2) return {};
+  const std::string_view number = word.substr(0, digits);
+  return word.substr(digits) == SampleAmsOrdinalEnding(number) ? number : std::string_view{};
+}
+
+// A street name as the records file it: each numbered word as its number,
+// with the ordinal flag (bit 6 of the name's length byte, flag value 2) set
+// when the name holds one, so that 2ND ST is filed as the street 2.
+struct SampleAmsFiledName {
+  std::string name;
+  int flags = 0;
+};
+
+SampleAmsFiledName SampleAmsFileName(const std::string& name) {
+  constexpr int kOrdinalFlag = 2;
+  SampleAmsFiledName filed;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t end = std::min(name.find(' ', start), name.size());
+    const std::string_view word = std::string_view(name).substr(start, end - start);
+    const std::string_view digits = SampleAmsOrdinalDigits(word);
+    if (!filed.name.empty()) filed.name += ' ';
+    filed.name += digits.empty() ? word : digits;
+    if (!digits.empty()) filed.flags = kOrdinalFlag;
+    start = end + 1;
+  }
+  return filed;
+}
+
 std::string SampleAmsStreetName(const SampleRange& r) {
   switch (r.kind) {
     case SampleKind::kPoBox:
@@ -122,7 +155,9 @@ void FillSampleAmsRecord(AmsAddressRecord& a, const SampleModel& model, const Sa
   // Every record reads on to the next one of its key, so that a search
   // meets all ranges at and after its number.
   a.groupToggle = true;
-  a.streetName = SampleAmsStreetName(r);
+  const SampleAmsFiledName filed = SampleAmsFileName(SampleAmsStreetName(r));
+  a.streetName = filed.name;
+  a.streetNameFlags = filed.flags;
   a.secondaryName = r.firm;
   a.secondaryLow = r.secondaryLow;
   a.secondaryHigh = r.secondaryHigh;
@@ -135,7 +170,7 @@ void FillSampleAmsRecord(AmsAddressRecord& a, const SampleModel& model, const Sa
   a.county = "001";
   a.lastLine = places.cityKeys[static_cast<std::size_t>(zip.city)];
   if (r.urbanization >= 0) a.urbanization = places.urbanizationKeys[static_cast<std::size_t>(r.urbanization)];
-  a.stateCode = SampleAmsStateCode(city.state);
+  a.stateCode = SampleStateOf(city.state).amsNumber;
   if (r.alias) a.flagsD = 0x08;
   if (r.uniqueZip) a.flagsF = 0x01;
   if (r.lacsLink) a.flagsF |= 0x20;

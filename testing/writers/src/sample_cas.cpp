@@ -6,38 +6,21 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <tuple>
 
 #include "testing/dpv_keys.h"
 #include "testing/lacslink_cas.h"
 #include "testing/sample_dictionary.h"
-#include "testing/street_corpus.h"
+#include "testing/sample_states.h"
 
 namespace testkit {
 
 namespace {
 
-struct CasSampleState {
-  std::string_view state;
-  std::int32_t id;
-};
-constexpr std::array<CasSampleState, 9> kCasSampleStates = {{{"GA", sample_ids::kGeorgia},
-                                                            {"IL", sample_ids::kIllinois},
-                                                            {"OH", sample_ids::kOhio},
-                                                            {"PA", sample_ids::kPennsylvania},
-                                                            {"PR", sample_ids::kPuertoRico},
-                                                            {"TX", sample_ids::kTexas},
-                                                            {"WA", sample_ids::kWashington},
-                                                            {"AE", sample_ids::kArmedForcesEurope},
-                                                            {"AP", sample_ids::kArmedForcesPacific}}};
-
-std::int32_t CasSampleStateId(const std::string& state) {
-  for (const CasSampleState& s : kCasSampleStates) {
-    if (s.state == state) return s.id;
-  }
-  throw std::invalid_argument("sample rendering: no word id for the state " + state);
-}
+// The word id of a city's state; throws for a code that names no state.
+std::int32_t CasSampleStateId(const std::string& state) { return SampleStateOf(state).wordId; }
 
 // The location records' directional codes: N, NE, E, SE, S, SW, W, NW.
 std::uint8_t CasSampleDirection(const std::string& abbreviation) {
@@ -79,7 +62,7 @@ CasPlus4Record CasSampleRecord(const SampleRange& r) {
   if (!r.secondaryHigh.empty() || !r.secondaryLow.empty()) {
     const std::string low = r.secondaryLow.empty() ? r.secondaryHigh : r.secondaryLow;
     record.secondary = CasRange{low, r.secondaryHigh.empty() ? low : r.secondaryHigh, 0};
-    if (!r.unit.empty()) record.secondaryCode = SampleSemanticId(r.unit);
+    if (!r.unit.empty()) record.secondaryCode = SampleDesignatorId(r.unit);
   }
   if (!r.firm.empty()) record.nameKeys = CasKeys(r.firm);
   record.lacs = r.lacsLink;
@@ -146,7 +129,7 @@ class CasSampleBuilder {
       if (street.locations.size() == 255) throw std::invalid_argument("sample rendering: a street of 256 locations");
       CasLocation location;
       location.zip = static_cast<std::int32_t>(zip);
-      location.number16 = named && !r.suffix.empty() ? SampleSemanticId(r.suffix) : -1;
+      location.number16 = named && !r.suffix.empty() ? SampleSuffixId(r.suffix) : -1;
       location.wordCode1 = named ? CasSampleDirection(r.preDir) : 0xFF;
       location.wordCode2 = named ? CasSampleDirection(r.postDir) : 0xFF;
       location.recordNumber = city->second;

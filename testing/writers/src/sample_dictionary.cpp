@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -622,5 +623,26 @@ AddressCas SampleAddressCas() {
   cas.strings = SampleDictionary();
   return cas;
 }
+
+namespace {
+
+// The first numbered entry of the class bits that has word among its forms.
+std::int32_t SampleClassWordId(const std::string& word, std::uint32_t classBits) {
+  static const CasStringTable table = SampleDictionary();
+  for (std::size_t i = 0; i < table.semanticEntries.size() && i <= static_cast<std::size_t>(kLastNumbered); ++i) {
+    const CasSemanticEntry& entry = table.semanticEntries[i];
+    if ((entry.classBits & classBits) != classBits) continue;
+    for (const CasSemanticForm& form : entry.forms) {
+      if (form.word == word) return static_cast<std::int32_t>(i);
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::int32_t SampleSuffixId(const std::string& word) { return SampleClassWordId(word, kSuffix); }
+
+std::int32_t SampleDesignatorId(const std::string& word) { return SampleClassWordId(word, kUnitClass); }
 
 }  // namespace testkit

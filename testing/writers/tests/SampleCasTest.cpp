@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "sample_models.h"
 #include "testing/sample_cas.h"
 #include "testing/sample_data.h"
 #include "testing/sample_dictionary.h"
-#include "testing/street_corpus.h"
 
 namespace {
 
@@ -39,6 +41,22 @@ std::vector<RenderedRecord> RecordsOf(const testkit::AddressCas& cas) {
     }
   }
   return all;
+}
+
+// Class bits of the sample dictionary's entries.
+constexpr int kStateClass = 13;
+constexpr int kSuffixClass = 14;
+constexpr int kDesignatorClass = 15;
+
+// Whether the dictionary entry id is of the class and writes form among its
+// forms.
+bool EntryHasForm(std::int32_t id, int classBit, const std::string& form) {
+  static const testkit::CasStringTable table = testkit::SampleDictionary();
+  if (id < 0 || static_cast<std::size_t>(id) >= table.semanticEntries.size()) return false;
+  const testkit::CasSemanticEntry& entry = table.semanticEntries[static_cast<std::size_t>(id)];
+  if ((entry.classBits & (1u << classBit)) == 0) return false;
+  return std::any_of(entry.forms.begin(), entry.forms.end(),
+                     [&](const testkit::CasSemanticForm& f) { return f.word == form; });
 }
 
 TEST(SampleCasTest, EachCityIsARecordOfItsStateWithItsZipCodesInItsOwnArea) {
@@ -107,13 +125,56 @@ TEST(SampleCasTest, EveryRangeIsOneRecordOfItsKindInItsZipCode) {
         }
         EXPECT_EQ(record.nameKeys.empty(), r.firm.empty());
         if (!r.suffix.empty()) {
-          EXPECT_EQ(rendered.location->number16, testkit::SampleSemanticId(r.suffix));
+          EXPECT_TRUE(EntryHasForm(rendered.location->number16, kSuffixClass, r.suffix)) << r.suffix;
         }
       }
       EXPECT_GE(found, 1) << street;
     }
     EXPECT_GT(seen, 0) << c.type;
   }
+}
+
+// CT, KY and MT are suffixes and states at once: a street's location names
+// the suffix (COURT, KEY, MOUNT), and a unit FL the designator FLOOR.
+TEST(SampleCasTest, AbbreviationsThatAlsoNameAStateAreFiledAsTheSuffixOrDesignator) {
+  testkit::SampleModel model = sampletest::HandModel(
+      {"IL"}, {{"", "OAK", "CT", ""}, {"", "PINE", "KY", ""}, {"", "ELM", "MT", ""}, {"N", "ASH", "ST", ""},
+               {"", "FIR", "AVE", "W"}, {"", "BIRCH", "FL", ""}});
+  model.ranges.back().kind = SampleKind::kHighRise;
+  model.ranges.back().unit = "FL";
+  model.ranges.back().secondaryLow = "1";
+  model.ranges.back().secondaryHigh = "9";
+  model.ranges.back().suffix = "DR";
+  const testkit::AddressCas cas = testkit::RenderCasSample(model);
+  const std::vector<RenderedRecord> records = RecordsOf(cas);
+  ASSERT_EQ(records.size(), model.ranges.size());
+  for (const testkit::SampleRange& r : model.ranges) {
+    SCOPED_TRACE(r.name + " " + r.suffix);
+    const auto rendered = std::find_if(records.begin(), records.end(),
+                                       [&](const RenderedRecord& c) { return c.street == r.name; });
+    ASSERT_NE(rendered, records.end());
+    EXPECT_TRUE(EntryHasForm(rendered->location->number16, kSuffixClass, r.suffix));
+    if (r.suffix == "CT") {
+      EXPECT_EQ(rendered->location->number16, testkit::sample_ids::kCourt);
+    }
+    if (!r.unit.empty()) {
+      EXPECT_EQ(rendered->record->secondaryCode, testkit::sample_ids::kFloor);
+      EXPECT_TRUE(EntryHasForm(rendered->record->secondaryCode, kDesignatorClass, r.unit));
+    }
+  }
+}
+
+TEST(SampleCasTest, EveryStateTerritoryAndMilitaryCodeIsTheStateOfItsCityAndZipCode) {
+  const std::vector<std::string> codes = sampletest::AllStateCodes();
+  const testkit::AddressCas cas = testkit::RenderCasSample(sampletest::HandModel(codes, {}));
+  ASSERT_EQ(cas.cities.size(), codes.size());
+  ASSERT_EQ(cas.zipCodes.size(), codes.size());
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    SCOPED_TRACE(codes[i]);
+    EXPECT_TRUE(EntryHasForm(cas.cities[i].stateId, kStateClass, codes[i]));
+    EXPECT_EQ(cas.zipCodes[i].stateId, cas.cities[i].stateId);
+  }
+  EXPECT_THROW(testkit::RenderCasSample(sampletest::HandModel({"ZZ"}, {})), std::invalid_argument);
 }
 
 TEST(SampleCasTest, WrittenFileKnowsEveryCityAndStreetWordAsATextOfItsTable) {

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "sample_models.h"
 #include "testing/sample_ams.h"
 #include "testing/sample_data.h"
 #include "testing/tempdir.h"
@@ -482,6 +486,65 @@ TEST(SampleAmsTest, CrossReferenceBuiltFromTheAddressesEqualsTheStreamsGivenByHa
   testkit::WriteAmsDataSet(two, "d", given);
   for (const char* name : {"d/xref/zxrefdtl.dat", "d/cs/zip5fle.dat"}) {
     EXPECT_EQ(testkit::ReadFile(one.Join(name)), testkit::ReadFile(two.Join(name))) << name;
+  }
+}
+
+// Each code gets the state number of the record coding: 1 AL ... 56 WY, 58
+// AA, 59 AE, 60 AP, 61 FM, 62 MH, 63 MP, 64 PW (none is 0, 6 or 57).
+TEST(SampleAmsTest, EveryStateTerritoryAndMilitaryCodeGetsItsStateNumber) {
+  const std::map<std::string, int> numbers = {
+      {"AL", 1},  {"AK", 2},  {"AZ", 3},  {"AR", 4},  {"CA", 5},  {"CO", 7},  {"CT", 8},  {"DE", 9},
+      {"DC", 10}, {"FL", 11}, {"GA", 12}, {"GU", 13}, {"HI", 14}, {"ID", 15}, {"IL", 16}, {"IN", 17},
+      {"IA", 18}, {"KS", 19}, {"KY", 20}, {"LA", 21}, {"ME", 22}, {"MD", 23}, {"MA", 24}, {"MI", 25},
+      {"MN", 26}, {"MS", 27}, {"MO", 28}, {"MT", 29}, {"NE", 30}, {"NV", 31}, {"NH", 32}, {"NJ", 33},
+      {"NM", 34}, {"NY", 35}, {"NC", 36}, {"ND", 37}, {"OH", 38}, {"OK", 39}, {"OR", 40}, {"PA", 41},
+      {"PR", 42}, {"RI", 43}, {"AS", 44}, {"SC", 45}, {"SD", 46}, {"TN", 47}, {"TX", 48}, {"UT", 49},
+      {"VT", 50}, {"VA", 51}, {"VI", 52}, {"WA", 53}, {"WV", 54}, {"WI", 55}, {"WY", 56}, {"AA", 58},
+      {"AE", 59}, {"AP", 60}, {"FM", 61}, {"MH", 62}, {"MP", 63}, {"PW", 64}};
+  ASSERT_EQ(numbers.size(), sampletest::AllStateCodes().size());
+  for (const auto& [code, number] : numbers) {
+    SCOPED_TRACE(code);
+    const testkit::AmsDataSet set = testkit::RenderAmsSample(sampletest::HandModel({code}, {{"", "OAK", "ST", ""}}));
+    ASSERT_EQ(set.addresses.size(), 1u);
+    EXPECT_EQ(set.addresses[0].stateCode, number);
+    ASSERT_EQ(set.cities.size(), 1u);
+    EXPECT_EQ(set.cities[0].state, code);
+  }
+  EXPECT_THROW(testkit::RenderAmsSample(sampletest::HandModel({"ZZ"}, {{"", "OAK", "ST", ""}})),
+               std::invalid_argument);
+}
+
+// A numbered street is filed as its number with the ordinal flag of the
+// name (flag value 2, bit 6 of the length byte), keyed as that number;
+// other names, and words whose ending is not the number's, are filed as
+// written.
+TEST(SampleAmsTest, NumberedStreetsAreFiledAsTheirNumberWithTheOrdinalFlag) {
+  struct Case {
+    const char* name;
+    const char* filed;
+    int flags;
+  } cases[] = {
+      {"1ST", "1", 2},     {"2ND", "2", 2},     {"3RD", "3", 2},          {"4TH", "4", 2},     {"11TH", "11", 2},
+      {"12TH", "12", 2},   {"13TH", "13", 2},   {"21ST", "21", 2},        {"100TH", "100", 2}, {"OLD 3RD", "OLD 3", 2},
+      {"MAPLE", "MAPLE", 0}, {"1TH", "1TH", 0}, {"11ST", "11ST", 0},     {"12", "12", 0},
+  };
+  std::vector<sampletest::HandStreet> streets;
+  for (const Case& c : cases) streets.push_back({"", c.name, "ST", ""});
+  const testkit::AmsDataSet set = testkit::RenderAmsSample(sampletest::HandModel({"IL"}, streets));
+  ASSERT_EQ(set.addresses.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const auto record = std::find_if(set.addresses.begin(), set.addresses.end(),
+                                     [&](const testkit::AmsAddressRecord& r) { return r.addonHigh == i + 1; });
+    ASSERT_NE(record, set.addresses.end());
+    EXPECT_EQ(record->streetName, c.filed);
+    EXPECT_EQ(record->streetNameFlags, c.flags);
+    const std::uint32_t key = testkit::SampleNameKey(c.filed);
+    EXPECT_EQ(record->streetKey, (std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(key >> 24),
+                                                              static_cast<std::uint8_t>(key >> 16),
+                                                              static_cast<std::uint8_t>(key >> 8),
+                                                              static_cast<std::uint8_t>(key)}));
   }
 }
 

@@ -8,7 +8,11 @@
 // first entry is its city's name, followed by an urbanization entry per
 // urbanization (last-line key "U" and five digits, with its own City-State
 // record); each range a ZIP+4 record under its city's finance number,
-// sorted by search key. Street keys: the name key of the street name;
+// sorted by search key. A numbered street word written with its ordinal
+// ending (2ND, 21ST, 100TH) is filed as its number, with the ordinal flag of
+// the street name set (bit 6 of the name's length byte): the records keep
+// the number and the flag, never the written ending; every city's state gets its state number of the record
+// coding (sample_states.h). Street keys: the name key of the street name;
 // rural routes FF 00 and the route in two BCD bytes, highway contracts F0
 // 00 and the route; PO Boxes 99 99 99 99; general delivery F1 F1 F1 F1;
 // PSC boxes F3 and the PSC number in three BCD bytes. Record types: street,

@@ -5,12 +5,15 @@
 //
 // Rendering of Address.cas: the sample dictionary's string table; each city
 // of the model a finance area of its own and a city record (its state's
-// word id, its ZIP Codes marked as preferred in that area); each ZIP Code a
+// word id from sample_states.h, any state, territory or military code; its
+// ZIP Codes marked as preferred in that area); each ZIP Code a
 // "ZIP " entry (kind 3 for the unique ZIP Code); each range one ZIP+4 record
 // in a location of its street in its city's finance area. A street is the
 // range's name, or for the other kinds "PO BOX", "RR n", "HC n", "PSC n" and
 // "GENERAL DELIVERY"; a location is the ZIP Code with the suffix's semantic
-// id and the directional codes, and names its city. Record types: S street
+// id (looked up among the suffixes alone: CT is COURT, never CONNECTICUT)
+// and the directional codes, and names its city; a record's unit designator
+// is looked up among the designators alone. Record types: S street
 // (and PSC), H high-rise, F firm (the firm's words as name keys), P PO Box,
 // R rural route and highway contract, G general delivery. Parity: odd
 // ranges 2, even 1, both 0. A PO Box run keeps its add-on range; a moved

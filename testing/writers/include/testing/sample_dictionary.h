@@ -130,4 +130,13 @@ CasStringTable SampleDictionary();
 // areas, cities or counties); add data to it as a test needs.
 AddressCas SampleAddressCas();
 
+// The semantic id of a street suffix (class 14) or of a unit designator
+// (class 15) written in any of its forms; -1 when no entry of that class
+// has the form. Only entries of the class count, so an abbreviation that
+// also names a state finds the suffix or designator: CT is COURT, KY KEY,
+// MT MOUNT and FL FLOOR here, never CONNECTICUT, KENTUCKY, MONTANA or
+// FLORIDA.
+std::int32_t SampleSuffixId(const std::string& word);
+std::int32_t SampleDesignatorId(const std::string& word);
+
 }  // namespace testkit
