@@ -58,6 +58,46 @@ struct CPreparedInput {
   void Prepare(const CAvailableTokenList& input);
 };
 
+// What the quick test finds of a word pair, kept for the pairs of one input
+// met again: the streets a walk meets share many words. Pairs are told apart
+// by the input word's position and the candidate word's token, so the
+// tokens met must stay alive while the pairs are kept (as a walk's group
+// holds them).
+class CWordPairBounds {
+ public:
+  struct Bound {
+    // The least edit distance the pair can score, its share of the shorter
+    // summed length, and its letter-order bound times the input's length.
+    int floor = 0;
+    int firstLength = 0;
+    int weightedSimilarity = 0;
+  };
+
+  CWordPairBounds() : slots_(kSlots) {}
+  // The pair's bound; null when it is not kept.
+  const Bound* Find(int position, const CParseToken* candidate) const {
+    const Slot& slot = slots_[SlotOf(position, candidate)];
+    return slot.token == candidate && slot.position == position ? &slot.bound : nullptr;
+  }
+  // Keeps the pair's bound in place of the pair that shared its slot.
+  void Keep(int position, const CParseToken* candidate, const Bound& bound) {
+    slots_[SlotOf(position, candidate)] = Slot{candidate, position, bound};
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 1024;
+  struct Slot {
+    const CParseToken* token = nullptr;
+    int position = -1;
+    Bound bound;
+  };
+  static std::size_t SlotOf(int position, const CParseToken* candidate) {
+    const auto address = reinterpret_cast<std::uintptr_t>(candidate);
+    return ((address >> 4) * 31u + static_cast<std::size_t>(position)) % kSlots;
+  }
+  std::vector<Slot> slots_;
+};
+
 // The prepared names of key lists, without the "#" word (as the street
 // comparison takes them), for the loaded semantic string table. Entries are
 // built on first use and all dropped when the table changes or their number

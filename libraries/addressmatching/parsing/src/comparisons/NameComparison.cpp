@@ -120,6 +120,29 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
   return DataTypes::CLetterCounts::Bound(k.counts, joinedCounts) > limit;
 }
 
+// One word pair of the word-by-word bound (WordByWordMayReachKind2).
+CWordPairBounds::Bound BoundWordPair(const CSemanticStringTable& table, const CParseToken& inputToken,
+                                     const CParseToken& candidateToken, const DataTypes::CLetterSet& inputLetters,
+                                     const DataTypes::CLetterSet& candidateLetters) {
+  const std::string& candidateText = candidateToken.GetText();
+  const std::string& inputText = inputToken.GetText();
+  const int inputLength = Length(inputText);
+  const int candidateLength = Length(candidateText);
+  const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
+  CWordPairBounds::Bound bound;
+  bound.floor = std::max(inputOnly, candidateLetters.CountMissingFrom(inputLetters));
+  bound.firstLength = inputLength;
+  if (CertainWordMismatch(inputText, candidateText)) {
+    bound.floor = std::max(inputLength, candidateLength);
+  } else if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
+    bound.floor = std::min(bound.floor, candidateLength / 4);
+    bound.firstLength = candidateLength;
+  }
+  if (bound.floor > 0 && table.TokensSemanticallyEqual(inputToken, candidateToken)) bound.floor = 0;
+  bound.weightedSimilarity = DataTypes::WordSimilarityScoreBound(inputText, candidateText, inputOnly) * inputLength;
+  return bound;
+}
+
 // The largest distance at which the joined comparison counts two joined
 // texts, the shorter of this length: below 40% of it.
 int JoinedDistanceLimit(int shorter) { return (kJoinedPercentLimit * shorter - 1) / 100; }
@@ -428,10 +451,11 @@ bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, cons
 }
 
 bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                                        const CAvailableTokenList& input, const CPreparedInput& prepared) {
+                                        const CAvailableTokenList& input, const CPreparedInput& prepared,
+                                        CWordPairBounds* pairs) {
   if (candidate.tokens.GetCount() != input.GetCount()) return OtherCountMayReachKind2(candidate, input, prepared);
   return !EndInDifferentNumbersOrLetters(candidate.tokens, input) &&
-         WordByWordMayReachKind2(options, candidate, input, prepared.wordLetters);
+         WordByWordMayReachKind2(options, candidate, input, prepared.wordLetters, pairs);
 }
 
 std::vector<DataTypes::CLetterSet> CTokenListProcessor::WordLetters(const CAvailableTokenList& list) {
@@ -478,7 +502,8 @@ bool CTokenListProcessor::OtherCountMayReachKind2(const CPreparedName& candidate
 // shorter as well.
 bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                                                   const CAvailableTokenList& input,
-                                                  const std::vector<DataTypes::CLetterSet>& inputWordLetters) {
+                                                  const std::vector<DataTypes::CLetterSet>& inputWordLetters,
+                                                  CWordPairBounds* pairs) {
   const CSemanticStringTable* table = Table();
   const int n = candidate.tokens.GetCount();
   const bool aligns =
@@ -497,28 +522,18 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
   for (int i = 0; i < n; ++i) {
     const CParseToken& candidateToken = candidate.tokens.GetAt(i);
     const CParseToken& inputToken = input.GetAt(i);
-    const std::string& candidateText = candidateToken.GetText();
-    const std::string& inputText = inputToken.GetText();
-    const int inputLength = Length(inputText);
-    const int candidateLength = Length(candidateText);
-    const DataTypes::CLetterSet& inputLetters = inputWordLetters[static_cast<std::size_t>(i)];
-    const DataTypes::CLetterSet& candidateLetters = candidate.wordLetters[static_cast<std::size_t>(i)];
-    const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
-    int floor = std::max(inputOnly, candidateLetters.CountMissingFrom(inputLetters));
-    int firstLength = inputLength;
-    if (CertainWordMismatch(inputText, candidateText)) {
-      floor = std::max(inputLength, candidateLength);
-    } else if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
-      floor = std::min(floor, candidateLength / 4);
-      firstLength = candidateLength;
-    }
-    if (floor > 0 && table->TokensSemanticallyEqual(inputToken, candidateToken)) floor = 0;
-    weightedSimilarity += DataTypes::WordSimilarityScoreBound(inputText, candidateText, inputOnly) * inputLength;
-    everyWordMayBePlural = everyWordMayBePlural && floor <= 1;
-    distanceFloor += floor;
-    inputLengths += inputLength;
-    longestFirstLengths += firstLength;
-    candidateLengths += candidateLength;
+    const CWordPairBounds::Bound* kept = pairs != nullptr ? pairs->Find(i, &candidateToken) : nullptr;
+    const CWordPairBounds::Bound bound =
+        kept != nullptr ? *kept
+                        : BoundWordPair(*table, inputToken, candidateToken, inputWordLetters[static_cast<std::size_t>(i)],
+                                        candidate.wordLetters[static_cast<std::size_t>(i)]);
+    if (kept == nullptr && pairs != nullptr) pairs->Keep(i, &candidateToken, bound);
+    weightedSimilarity += bound.weightedSimilarity;
+    everyWordMayBePlural = everyWordMayBePlural && bound.floor <= 1;
+    distanceFloor += bound.floor;
+    inputLengths += Length(inputToken.GetText());
+    longestFirstLengths += bound.firstLength;
+    candidateLengths += Length(candidateToken.GetText());
   }
   if (std::min(inputLengths, candidateLengths) <= 2) return true;
   const int letterOrderCeiling = inputLengths > 0 ? (weightedSimilarity + inputLengths - 1) / inputLengths : 0;
