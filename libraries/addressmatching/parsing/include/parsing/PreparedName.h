@@ -45,8 +45,9 @@ struct CPreparedInput {
   int words = -1;
   // A word holds a digit, or the last word is one character long.
   bool digitOrFinalLetter = false;
-  // The letters of each word's text, in order.
+  // The letters of each word's text, in order, and their counts.
   std::vector<DataTypes::CLetterSet> wordLetters;
+  std::vector<DataTypes::CLetterCounts> wordCounts;
   // The summed length of the words' texts.
   std::int32_t concatLength = 0;
   // The joined variants the joined comparison builds of the input, with

@@ -245,8 +245,8 @@ class CTokenListProcessor {
 
   // MayReachKind2 for names of equally many words, and of other counts.
   bool WordByWordMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                               const CAvailableTokenList& input,
-                               const std::vector<DataTypes::CLetterSet>& inputWordLetters, CWordPairBounds* pairs);
+                               const CAvailableTokenList& input, const CPreparedInput& prepared,
+                               CWordPairBounds* pairs);
   static bool OtherCountMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
                                       const CPreparedInput& prepared);
 

@@ -123,6 +123,7 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
 // One word pair of the word-by-word bound (WordByWordMayReachKind2).
 CWordPairBounds::Bound BoundWordPair(const CSemanticStringTable& table, const CParseToken& inputToken,
                                      const CParseToken& candidateToken, const DataTypes::CLetterSet& inputLetters,
+                                     const DataTypes::CLetterCounts& inputCounts,
                                      const DataTypes::CLetterSet& candidateLetters) {
   const std::string& candidateText = candidateToken.GetText();
   const std::string& inputText = inputToken.GetText();
@@ -130,7 +131,7 @@ CWordPairBounds::Bound BoundWordPair(const CSemanticStringTable& table, const CP
   const int candidateLength = Length(candidateText);
   const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
   CWordPairBounds::Bound bound;
-  bound.floor = std::max(inputOnly, candidateLetters.CountMissingFrom(inputLetters));
+  bound.floor = DataTypes::CLetterCounts::Bound(inputCounts, DataTypes::CLetterCounts(candidateText));
   bound.firstLength = inputLength;
   if (CertainWordMismatch(inputText, candidateText)) {
     bound.floor = std::max(inputLength, candidateLength);
@@ -455,7 +456,7 @@ bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, cons
                                         CWordPairBounds* pairs) {
   if (candidate.tokens.GetCount() != input.GetCount()) return OtherCountMayReachKind2(candidate, input, prepared);
   return !EndInDifferentNumbersOrLetters(candidate.tokens, input) &&
-         WordByWordMayReachKind2(options, candidate, input, prepared.wordLetters, pairs);
+         WordByWordMayReachKind2(options, candidate, input, prepared, pairs);
 }
 
 std::vector<DataTypes::CLetterSet> CTokenListProcessor::WordLetters(const CAvailableTokenList& list) {
@@ -488,8 +489,9 @@ bool CTokenListProcessor::OtherCountMayReachKind2(const CPreparedName& candidate
   return false;
 }
 
-// Bounds each word pair as CompareTokenTexts scores it. The letters that
-// one word has and the other lacks bound the edit distance; a mismatch
+// Bounds each word pair as CompareTokenTexts scores it. The letter counts
+// of the two words bound the edit distance (an edit moves them apart by one
+// letter at most, a swap not at all); a mismatch
 // scores the longer length, more than that bound, and a pair sure to be one
 // counts that length; an abbreviation (an input
 // word less than half the candidate's length) scores a quarter of the
@@ -501,16 +503,16 @@ bool CTokenListProcessor::OtherCountMayReachKind2(const CPreparedName& candidate
 // letters on, what rules kind 2 out at the longer rules it out at the
 // shorter as well.
 bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                                                  const CAvailableTokenList& input,
-                                                  const std::vector<DataTypes::CLetterSet>& inputWordLetters,
+                                                  const CAvailableTokenList& input, const CPreparedInput& prepared,
                                                   CWordPairBounds* pairs) {
+  const std::vector<DataTypes::CLetterSet>& inputWordLetters = prepared.wordLetters;
   const CSemanticStringTable* table = Table();
   const int n = candidate.tokens.GetCount();
   const bool aligns =
       options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
   if (table == nullptr || aligns || n != input.GetCount() ||
       candidate.wordLetters.size() != static_cast<std::size_t>(n) ||
-      inputWordLetters.size() != static_cast<std::size_t>(n)) {
+      inputWordLetters.size() != static_cast<std::size_t>(n) || prepared.wordCounts.size() != inputWordLetters.size()) {
     return true;
   }
   int distanceFloor = 0;
@@ -526,6 +528,7 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
     const CWordPairBounds::Bound bound =
         kept != nullptr ? *kept
                         : BoundWordPair(*table, inputToken, candidateToken, inputWordLetters[static_cast<std::size_t>(i)],
+                                        prepared.wordCounts[static_cast<std::size_t>(i)],
                                         candidate.wordLetters[static_cast<std::size_t>(i)]);
     if (kept == nullptr && pairs != nullptr) pairs->Keep(i, &candidateToken, bound);
     weightedSimilarity += bound.weightedSimilarity;
