@@ -451,6 +451,7 @@ TEST(PreparedNameTest, NamesRuledOutBeforeTheComparisonNeverReachKindTwo) {
       {"TULIP VALLEY", {"TULIP", "NORTH"}, false}, // one word far off outweighs the equal one
       {"TULIP VALLEY", {"TULIP", "GROVE"}, true},  // 4 of 10 letters apart at least: the distance decides
       {"GARNET", {"GROVE"}, false},                // one first letter, few letters shared
+      {"THISTLE", {"HILLS"}, false},               // letters shared, but too few of each
       {"PARK B", {"PARK", "12"}, false},           // the last words differ
       {"IVORY", {"IVORY", "HOLLOW"}, false},       // counts differ, joined texts too far apart in length
       {"IVORY HOLLOW", {"EVORY", "HOLLOW"}, false}, // a word that begins with another vowel is a mismatch
