@@ -45,8 +45,9 @@ struct CPreparedInput {
   int words = -1;
   // A word holds a digit, or the last word is one character long.
   bool digitOrFinalLetter = false;
-  // The letters of each word's text, in order.
+  // The letters of each word's text, in order, and their counts.
   std::vector<DataTypes::CLetterSet> wordLetters;
+  std::vector<DataTypes::CLetterCounts> wordCounts;
   // The summed length of the words' texts.
   std::int32_t concatLength = 0;
   // The joined variants the joined comparison builds of the input, with
@@ -56,6 +57,46 @@ struct CPreparedInput {
   std::vector<DataTypes::CLetterSet> variantLetters;
 
   void Prepare(const CAvailableTokenList& input);
+};
+
+// What the quick test finds of a word pair, kept for the pairs of one input
+// met again: the streets a walk meets share many words. Pairs are told apart
+// by the input word's position and the candidate word's token, so the
+// tokens met must stay alive while the pairs are kept (as a walk's group
+// holds them).
+class CWordPairBounds {
+ public:
+  struct Bound {
+    // The least edit distance the pair can score, its share of the shorter
+    // summed length, and its letter-order bound times the input's length.
+    int floor = 0;
+    int firstLength = 0;
+    int weightedSimilarity = 0;
+  };
+
+  CWordPairBounds() : slots_(kSlots) {}
+  // The pair's bound; null when it is not kept.
+  const Bound* Find(int position, const CParseToken* candidate) const {
+    const Slot& slot = slots_[SlotOf(position, candidate)];
+    return slot.token == candidate && slot.position == position ? &slot.bound : nullptr;
+  }
+  // Keeps the pair's bound in place of the pair that shared its slot.
+  void Keep(int position, const CParseToken* candidate, const Bound& bound) {
+    slots_[SlotOf(position, candidate)] = Slot{candidate, position, bound};
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 1024;
+  struct Slot {
+    const CParseToken* token = nullptr;
+    int position = -1;
+    Bound bound;
+  };
+  static std::size_t SlotOf(int position, const CParseToken* candidate) {
+    const auto address = reinterpret_cast<std::uintptr_t>(candidate);
+    return ((address >> 4) * 31u + static_cast<std::size_t>(position)) % kSlots;
+  }
+  std::vector<Slot> slots_;
 };
 
 // The prepared names of key lists, without the "#" word (as the street

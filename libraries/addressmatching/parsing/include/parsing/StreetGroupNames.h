@@ -21,7 +21,7 @@ namespace AddressMatching::Parsing {
 // the table changes or once they hold kStreetLimit streets.
 class CStreetGroupNames {
  public:
-  static constexpr std::size_t kStreetLimit = 16384;
+  static constexpr std::size_t kStreetLimit = 65536;
 
   // The names of the group's streets in its order, taken from names when
   // the group is first met; valid until the next call.

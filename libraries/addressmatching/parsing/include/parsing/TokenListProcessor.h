@@ -166,9 +166,11 @@ class CTokenListProcessor {
   bool MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                      const CAvailableTokenList& input);
   // The same with the input prepared once (CPreparedInput::Prepare of
-  // input), for an input compared with many candidates.
+  // input), for an input compared with many candidates; pairs, when given,
+  // keeps the word pairs' bounds for the candidates that follow.
   bool MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                     const CAvailableTokenList& input, const CPreparedInput& prepared);
+                     const CAvailableTokenList& input, const CPreparedInput& prepared,
+                     CWordPairBounds* pairs = nullptr);
   // The letters of each word of the list, in order.
   static std::vector<DataTypes::CLetterSet> WordLetters(const CAvailableTokenList& list);
   void CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
@@ -243,8 +245,8 @@ class CTokenListProcessor {
 
   // MayReachKind2 for names of equally many words, and of other counts.
   bool WordByWordMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                               const CAvailableTokenList& input,
-                               const std::vector<DataTypes::CLetterSet>& inputWordLetters);
+                               const CAvailableTokenList& input, const CPreparedInput& prepared,
+                               CWordPairBounds* pairs);
   static bool OtherCountMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
                                       const CPreparedInput& prepared);
 

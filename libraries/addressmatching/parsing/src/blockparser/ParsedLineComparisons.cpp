@@ -117,8 +117,9 @@ void CAddressBlockParser::SiftStreetGroup(const DataFiles::CStreetGroup& group, 
   const CPreparedInput& prepared = StreetInput(*selectedParts_);
   const std::vector<CPreparedName>& names = ThreadGroupNames().Get(group, ThreadCandidateNames());
   marks.resize(names.size());
+  CWordPairBounds pairs;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    marks[i] = processor_->MayReachKind2(options, names[i], input, prepared) ? 1 : 0;
+    marks[i] = processor_->MayReachKind2(options, names[i], input, prepared, &pairs) ? 1 : 0;
   }
 }
 

@@ -120,6 +120,34 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
   return DataTypes::CLetterCounts::Bound(k.counts, joinedCounts) > limit;
 }
 
+// One word pair of the word-by-word bound (WordByWordMayReachKind2).
+CWordPairBounds::Bound BoundWordPair(const CSemanticStringTable& table, const CParseToken& inputToken,
+                                     const CParseToken& candidateToken, const DataTypes::CLetterSet& inputLetters,
+                                     const DataTypes::CLetterCounts& inputCounts,
+                                     const DataTypes::CLetterSet& candidateLetters) {
+  const std::string& candidateText = candidateToken.GetText();
+  const std::string& inputText = inputToken.GetText();
+  const int inputLength = Length(inputText);
+  const int candidateLength = Length(candidateText);
+  const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
+  CWordPairBounds::Bound bound;
+  bound.floor = DataTypes::CLetterCounts::Bound(inputCounts, DataTypes::CLetterCounts(candidateText));
+  bound.firstLength = inputLength;
+  if (CertainWordMismatch(inputText, candidateText)) {
+    bound.floor = std::max(inputLength, candidateLength);
+  } else if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
+    bound.floor = std::min(bound.floor, candidateLength / 4);
+    bound.firstLength = candidateLength;
+  } else if (bound.floor > 0) {
+    // Lengths within half of the longer: the comparison scores this
+    // distance, or a mismatch, which is more.
+    bound.floor = EditDistance(inputText, candidateText, true).distance;
+  }
+  if (bound.floor > 0 && table.TokensSemanticallyEqual(inputToken, candidateToken)) bound.floor = 0;
+  bound.weightedSimilarity = DataTypes::WordSimilarityScoreBound(inputText, candidateText, inputOnly) * inputLength;
+  return bound;
+}
+
 // The largest distance at which the joined comparison counts two joined
 // texts, the shorter of this length: below 40% of it.
 int JoinedDistanceLimit(int shorter) { return (kJoinedPercentLimit * shorter - 1) / 100; }
@@ -428,10 +456,11 @@ bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, cons
 }
 
 bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                                        const CAvailableTokenList& input, const CPreparedInput& prepared) {
+                                        const CAvailableTokenList& input, const CPreparedInput& prepared,
+                                        CWordPairBounds* pairs) {
   if (candidate.tokens.GetCount() != input.GetCount()) return OtherCountMayReachKind2(candidate, input, prepared);
   return !EndInDifferentNumbersOrLetters(candidate.tokens, input) &&
-         WordByWordMayReachKind2(options, candidate, input, prepared.wordLetters);
+         WordByWordMayReachKind2(options, candidate, input, prepared, pairs);
 }
 
 std::vector<DataTypes::CLetterSet> CTokenListProcessor::WordLetters(const CAvailableTokenList& list) {
@@ -464,8 +493,9 @@ bool CTokenListProcessor::OtherCountMayReachKind2(const CPreparedName& candidate
   return false;
 }
 
-// Bounds each word pair as CompareTokenTexts scores it. The letters that
-// one word has and the other lacks bound the edit distance; a mismatch
+// Bounds each word pair as CompareTokenTexts scores it. The letter counts
+// of the two words bound the edit distance (an edit moves them apart by one
+// letter at most, a swap not at all); a mismatch
 // scores the longer length, more than that bound, and a pair sure to be one
 // counts that length; an abbreviation (an input
 // word less than half the candidate's length) scores a quarter of the
@@ -477,15 +507,16 @@ bool CTokenListProcessor::OtherCountMayReachKind2(const CPreparedName& candidate
 // letters on, what rules kind 2 out at the longer rules it out at the
 // shorter as well.
 bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                                                  const CAvailableTokenList& input,
-                                                  const std::vector<DataTypes::CLetterSet>& inputWordLetters) {
+                                                  const CAvailableTokenList& input, const CPreparedInput& prepared,
+                                                  CWordPairBounds* pairs) {
+  const std::vector<DataTypes::CLetterSet>& inputWordLetters = prepared.wordLetters;
   const CSemanticStringTable* table = Table();
   const int n = candidate.tokens.GetCount();
   const bool aligns =
       options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
   if (table == nullptr || aligns || n != input.GetCount() ||
       candidate.wordLetters.size() != static_cast<std::size_t>(n) ||
-      inputWordLetters.size() != static_cast<std::size_t>(n)) {
+      inputWordLetters.size() != static_cast<std::size_t>(n) || prepared.wordCounts.size() != inputWordLetters.size()) {
     return true;
   }
   int distanceFloor = 0;
@@ -497,28 +528,19 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
   for (int i = 0; i < n; ++i) {
     const CParseToken& candidateToken = candidate.tokens.GetAt(i);
     const CParseToken& inputToken = input.GetAt(i);
-    const std::string& candidateText = candidateToken.GetText();
-    const std::string& inputText = inputToken.GetText();
-    const int inputLength = Length(inputText);
-    const int candidateLength = Length(candidateText);
-    const DataTypes::CLetterSet& inputLetters = inputWordLetters[static_cast<std::size_t>(i)];
-    const DataTypes::CLetterSet& candidateLetters = candidate.wordLetters[static_cast<std::size_t>(i)];
-    const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
-    int floor = std::max(inputOnly, candidateLetters.CountMissingFrom(inputLetters));
-    int firstLength = inputLength;
-    if (CertainWordMismatch(inputText, candidateText)) {
-      floor = std::max(inputLength, candidateLength);
-    } else if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
-      floor = std::min(floor, candidateLength / 4);
-      firstLength = candidateLength;
-    }
-    if (floor > 0 && table->TokensSemanticallyEqual(inputToken, candidateToken)) floor = 0;
-    weightedSimilarity += DataTypes::WordSimilarityScoreBound(inputText, candidateText, inputOnly) * inputLength;
-    everyWordMayBePlural = everyWordMayBePlural && floor <= 1;
-    distanceFloor += floor;
-    inputLengths += inputLength;
-    longestFirstLengths += firstLength;
-    candidateLengths += candidateLength;
+    const CWordPairBounds::Bound* kept = pairs != nullptr ? pairs->Find(i, &candidateToken) : nullptr;
+    const CWordPairBounds::Bound bound =
+        kept != nullptr ? *kept
+                        : BoundWordPair(*table, inputToken, candidateToken, inputWordLetters[static_cast<std::size_t>(i)],
+                                        prepared.wordCounts[static_cast<std::size_t>(i)],
+                                        candidate.wordLetters[static_cast<std::size_t>(i)]);
+    if (kept == nullptr && pairs != nullptr) pairs->Keep(i, &candidateToken, bound);
+    weightedSimilarity += bound.weightedSimilarity;
+    everyWordMayBePlural = everyWordMayBePlural && bound.floor <= 1;
+    distanceFloor += bound.floor;
+    inputLengths += Length(inputToken.GetText());
+    longestFirstLengths += bound.firstLength;
+    candidateLengths += Length(candidateToken.GetText());
   }
   if (std::min(inputLengths, candidateLengths) <= 2) return true;
   const int letterOrderCeiling = inputLengths > 0 ? (weightedSimilarity + inputLengths - 1) / inputLengths : 0;

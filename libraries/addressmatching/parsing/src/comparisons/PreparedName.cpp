@@ -32,6 +32,8 @@ void CPreparedInput::Prepare(const CAvailableTokenList& input) {
   words = input.GetCount();
   digitOrFinalLetter = CTokenListProcessor::HasDigitOrFinalLetter(input);
   wordLetters = CTokenListProcessor::WordLetters(input);
+  wordCounts.clear();
+  for (int i = 0; i < input.GetCount(); ++i) wordCounts.emplace_back(input.GetAt(i).GetText());
   concatLength = SummedTextLength(input);
   variants.clear();
   CTokenListProcessor::AppendJoinedVariantTexts(input, variants);

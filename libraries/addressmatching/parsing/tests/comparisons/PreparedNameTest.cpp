@@ -321,6 +321,45 @@ TEST(PreparedNameTest, PreparedNamesScoreAsPlainTokenLists) {
   EXPECT_GT(kindTwoOrBetter, 2000) << kindTwoOrBetter;
 }
 
+// The word pairs' bounds kept over a walk decide as the bounds found afresh:
+// one input against many names that share words, pairs kept for all of them.
+TEST(PreparedNameTest, KeptWordPairBoundsDecideAsBoundsFoundAfresh) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  std::mt19937 random(4242);
+  CTokenListProcessor processor;
+  CCandidateNameCache cache;
+  std::vector<CPreparedName> names;
+  for (int i = 0; i < 300; ++i) names.push_back(cache.Get(PreparedNameKeys(MakeRandomNamePair(random).candidateText)));
+  const CNameCompareOptions options = CNameCompareOptions::ForStreet(0);
+  int mayReach = 0;
+  int ruledOut = 0;
+  for (int round = 0; round < 200; ++round) {
+    const CAvailableTokenList input = LookedUpWords(MakeRandomNamePair(random).inputWords);
+    CPreparedInput prepared;
+    prepared.Prepare(input);
+    CWordPairBounds pairs;
+    for (const CPreparedName& name : names) {
+      const bool kept = processor.MayReachKind2(options, name, input, prepared, &pairs);
+      ASSERT_EQ(kept, processor.MayReachKind2(options, name, input, prepared))
+          << name.joined << " / " << input.JoinInputTexts(' ');
+      (kept ? mayReach : ruledOut) += 1;
+    }
+  }
+  EXPECT_GT(mayReach, 1000);
+  EXPECT_GT(ruledOut, 1000);
+
+  // Pairs are told apart by position and token; a pair that takes another's
+  // slot replaces it.
+  CWordPairBounds pairs;
+  const CParseToken a("TULIP");
+  const CParseToken b("GROVE");
+  pairs.Keep(0, &a, CWordPairBounds::Bound{2, 5, 300});
+  ASSERT_NE(pairs.Find(0, &a), nullptr);
+  EXPECT_EQ(pairs.Find(0, &a)->floor, 2);
+  EXPECT_EQ(pairs.Find(1, &a), nullptr);
+  EXPECT_EQ(pairs.Find(0, &b), nullptr);
+}
+
 // Word pairs of one first letter and close lengths (table words, misspelt
 // words outside the table, in both code modes) through the word comparison:
 // the code distance is that of the codes the shared cache gives, although
@@ -407,11 +446,13 @@ TEST(PreparedNameTest, NamesRuledOutBeforeTheComparisonNeverReachKindTwo) {
       {"TULIP VALLEY", {"TULIP", "VALEY"}, true},
       {"TULIP", {"TULIPS"}, true},                 // a plural
       {"MEADOW", {"MEDOW"}, true},
+      {"TULIP VALLEY", {"TULIP", "VALEYS"}, true}, // two edits in twelve letters
       {"THISTLE", {"THSTL"}, true},                // letters left out
       {"MEADOW", {"MAIN"}, false},
       {"TULIP VALLEY", {"TULIP", "NORTH"}, false}, // one word far off outweighs the equal one
-      {"TULIP VALLEY", {"TULIP", "GROVE"}, true},  // 4 of 10 letters apart at least: the distance decides
+      {"TULIP VALLEY", {"TULIP", "GROVE"}, false}, // VALLEY and GROVE are too many edits apart
       {"GARNET", {"GROVE"}, false},                // one first letter, few letters shared
+      {"THISTLE", {"HILLS"}, false},               // letters shared, but too few of each
       {"PARK B", {"PARK", "12"}, false},           // the last words differ
       {"IVORY", {"IVORY", "HOLLOW"}, false},       // counts differ, joined texts too far apart in length
       {"IVORY HOLLOW", {"EVORY", "HOLLOW"}, false}, // a word that begins with another vowel is a mismatch
