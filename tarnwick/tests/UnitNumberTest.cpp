@@ -287,6 +287,17 @@ TEST(UnitNumberTest, RangesAreCheckedByTheFirstRuleTheyBreak) {
   }
 }
 
+// No text splits into a shape that cannot form a range while holding a
+// second number; a number set by hand makes one.
+TEST(UnitNumberTest, AShapeWithoutAVaryingPartCannotFormARange) {
+  for (const std::string text : {"", "1/2"}) {
+    UnitNumber low(text), high(text);
+    low.SetNumberPart(1, 2);
+    high.SetNumberPart(3, 2);
+    EXPECT_EQ(ncla::ValidateUnitRange(low, high, "B"), ncla::kRangeShapeCannotVary) << text;
+  }
+}
+
 TEST(UnitNumberTest, OddNumberTextsEndInAnOddDigit) {
   for (const char* text : {"1", "13", "0007", "A9"}) EXPECT_TRUE(ncla::IsOddNumberText(text)) << text;
   for (const char* text : {"", "2", "10", "1A"}) EXPECT_FALSE(ncla::IsOddNumberText(text)) << text;

@@ -55,13 +55,13 @@ class LoadedWordTables {
 // Puts the library's option set back as it was.
 class SavedOptions {
  public:
-  SavedOptions() = default;
+  SavedOptions() : saved_(lookupOptions) {}
   ~SavedOptions() { lookupOptions = saved_; }
   SavedOptions(const SavedOptions&) = delete;
   SavedOptions& operator=(const SavedOptions&) = delete;
 
  private:
-  LookupOptions saved_ = lookupOptions;
+  LookupOptions saved_;
 };
 
 }  // namespace tarnwicktest
