@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int kDigits = 8;
-constexpr std::int32_t kDigitsModulus = 100000000;
+constexpr int kBcdDigits = 8;
+constexpr std::int32_t kBcdDigitsModulus = 100000000;
 constexpr int kWidestText = 32;
 
 }  // namespace
@@ -17,14 +17,14 @@ BcdNumber::BcdNumber(std::uint32_t bcd) : decimal_(BcdToDecimal(bcd)), bcd_(bcd)
 BcdNumber::BcdNumber(const std::string& text) {
   for (const char c : text) {
     if (c == ' ' || c == '-') continue;
-    decimal_ = (decimal_ * 10 + (c & 0x0F)) % kDigitsModulus;
+    decimal_ = (decimal_ * 10 + (c & 0x0F)) % kBcdDigitsModulus;
   }
   bcd_ = DecimalToBcd(decimal_);
 }
 
 void BcdNumber::Add(std::uint32_t amount) {
   std::uint32_t sum = bcd_ + amount;
-  for (int digit = 0; digit < kDigits && (sum >> (4 * digit)) != 0; ++digit) {
+  for (int digit = 0; digit < kBcdDigits && (sum >> (4 * digit)) != 0; ++digit) {
     if (((sum >> (4 * digit)) & 0xF) > 9) sum += 6u << (4 * digit);
   }
   bcd_ = sum;
@@ -55,7 +55,7 @@ std::string BcdNumber::Text(int width) {
 std::int32_t BcdNumber::BcdToDecimal(std::uint32_t bcd) {
   std::int32_t value = 0;
   std::int32_t scale = 1;
-  for (int digit = 0; digit < kDigits; ++digit, scale *= 10) {
+  for (int digit = 0; digit < kBcdDigits; ++digit, scale *= 10) {
     value += static_cast<std::int32_t>((bcd >> (4 * digit)) & 0xF) * scale;
   }
   return value;
@@ -63,7 +63,7 @@ std::int32_t BcdNumber::BcdToDecimal(std::uint32_t bcd) {
 
 std::uint32_t BcdNumber::DecimalToBcd(std::int32_t value) {
   std::uint32_t bcd = 0;
-  for (int digit = 0; digit < kDigits && value > 0; ++digit, value /= 10) {
+  for (int digit = 0; digit < kBcdDigits && value > 0; ++digit, value /= 10) {
     bcd |= static_cast<std::uint32_t>(value % 10) << (4 * digit);
   }
   return bcd;
