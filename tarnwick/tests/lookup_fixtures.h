@@ -1,0 +1,67 @@
+#pragma once
+// What the tests of the lookup engine's small types share: a directory
+// double over bytes the tests write, the word tables loaded for the life of
+// an object, and the option set restored when an object goes.
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "engine/coded_words.h"
+#include "engine/directory_access.h"
+#include "engine/lookup_options.h"
+
+namespace tarnwicktest {
+
+class FakeDirectory : public DirectoryAccess {
+ public:
+  void GetEntryKey(std::int32_t cityEntry, std::int32_t stateIndex, std::uint8_t* key) const override {
+    const auto found = keys.find({cityEntry, stateIndex});
+    if (found != keys.end()) std::memcpy(key, found->second.data(), found->second.size());
+  }
+  std::span<const std::uint8_t> StreetReferenceIndex() const override { return streetReference; }
+  std::span<const std::uint8_t> GetCommonStreetName(std::uint32_t index) const override {
+    const auto found = commonStreets.find(index);
+    if (found == commonStreets.end()) return {};
+    return found->second;
+  }
+
+  std::map<std::pair<std::int32_t, std::int32_t>, std::array<std::uint8_t, 5>> keys;
+  std::vector<std::uint8_t> streetReference;
+  std::map<std::uint32_t, std::vector<std::uint8_t>> commonStreets;
+};
+
+// The four word tables, loaded as the directory load loads them.
+class LoadedWordTables {
+ public:
+  LoadedWordTables() {
+    LoadUnitDesignatorTable();
+    LoadLevelDesignatorTable();
+    LoadDirectionalTable();
+    LoadSuffixTable();
+  }
+  ~LoadedWordTables() {
+    ClearSuffixAndDirectionalTables();
+    ClearDesignatorTables();
+  }
+  LoadedWordTables(const LoadedWordTables&) = delete;
+  LoadedWordTables& operator=(const LoadedWordTables&) = delete;
+};
+
+// Puts the library's option set back as it was.
+class SavedOptions {
+ public:
+  SavedOptions() : saved_(lookupOptions) {}
+  ~SavedOptions() { lookupOptions = saved_; }
+  SavedOptions(const SavedOptions&) = delete;
+  SavedOptions& operator=(const SavedOptions&) = delete;
+
+ private:
+  LookupOptions saved_;
+};
+
+}  // namespace tarnwicktest
