@@ -200,6 +200,19 @@ TEST_F(FileMapperTest, AShortReadWhileLoadingSharesNothing) {
   EXPECT_EQ(later.Size(), 48u);
 }
 
+TEST_F(FileMapperTest, AShortStreamReadLeavesThePositionWhereItWas) {
+  FileMapper mapper(kX11Number, FileMapper::kStreamReads);
+  ASSERT_TRUE(mapper.Seek(24));
+  // The file shrinks under the open stream: the record is no longer whole.
+  ASSERT_EQ(::truncate(path.c_str(), 30), 0);
+  char record[24] = {};
+  EXPECT_EQ(mapper.Read(record, 24), 0u);
+  EXPECT_EQ(mapper.GetPosition(), 24u);
+  // The next read starts at the position, not where the stream stopped.
+  ASSERT_EQ(mapper.Read(record, 6), 6u);
+  EXPECT_EQ(std::string(record, 6), "333333");
+}
+
 TEST_F(FileMapperTest, TheStatusGivesSizeAndCreationTime) {
   struct stat status {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);

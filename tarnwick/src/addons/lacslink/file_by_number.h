@@ -8,6 +8,7 @@
 // unsigned bytes; Find settles on the first record of an equal key unless
 // asked to stay where the search hit. One thread uses a table.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>

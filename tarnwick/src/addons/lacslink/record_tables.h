@@ -3,6 +3,8 @@
 // table file over one record layout and adds nothing but its name. The
 // files they read come from the data-file registry by number.
 
+#include <cstddef>
+
 #include "addons/lacslink/file_by_number.h"
 #include "addons/lacslink/record.h"
 #include "addons/lacslink/record_fields.h"
