@@ -162,16 +162,17 @@ TEST(NamedLockThreadsTest, ThreadsMakingOneNameAtOnceShareOneMutex) {
   const auto results = testkit::OnThreads(8, [&](int index) {
     (void)index;
     ncla::NamedLock lock("NamedLockThreadsTest.shared");
-    if (!lock.Acquire()) return false;
+    // Answers int: a vector of bool would share its bytes between threads.
+    if (!lock.Acquire()) return 0;
     const int now = ++inside;
     int seen = most.load();
     while (now > seen && !most.compare_exchange_weak(seen, now)) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     --inside;
-    return true;
+    return 1;
   });
-  for (const bool acquired : results) EXPECT_TRUE(acquired);
+  for (const int acquired : results) EXPECT_EQ(acquired, 1);
   EXPECT_EQ(most.load(), 1);
 }
 
