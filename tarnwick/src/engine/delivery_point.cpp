@@ -23,15 +23,15 @@ std::string WithoutTrailingBlanks(std::string text) {
 }
 
 // A to I give 1 to 9, K to T 21 to 30, U to Z 41 to 46, anything else 0.
-int LetterCode(char c) {
+int BarcodeLetterCode(char c) {
   if (c >= 'A' && c <= 'I') return c - 'A' + 1;
   if (c >= 'K' && c <= 'T') return c - 'K' + 21;
   if (c >= 'U' && c <= 'Z') return c - 'U' + 41;
   return 0;
 }
 
-int FirstLetterCode(const std::string& letters) { return letters.empty() ? 0 : LetterCode(letters.front()); }
-int LastLetterCode(const std::string& letters) { return letters.empty() ? 0 : LetterCode(letters.back()); }
+int FirstLetterCode(const std::string& letters) { return letters.empty() ? 0 : BarcodeLetterCode(letters.front()); }
+int LastLetterCode(const std::string& letters) { return letters.empty() ? 0 : BarcodeLetterCode(letters.back()); }
 
 int NumberLetter(std::int64_t value, const std::string& letters) {
   return static_cast<int>((value * 10 + LastLetterCode(letters)) % 100);

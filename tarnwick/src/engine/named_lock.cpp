@@ -2,6 +2,7 @@
 
 #include <ace/Recursive_Thread_Mutex.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,22 +13,22 @@ namespace ncla {
 
 namespace {
 
-using NamedMutex = std::shared_ptr<ACE_Recursive_Thread_Mutex>;
+using SharedRecursiveMutex = std::shared_ptr<ACE_Recursive_Thread_Mutex>;
 
 // The mutexes by name, kept until the library is unloaded, with the lock
 // under which names are found and entered.
 class NamedLockTable {
  public:
-  NamedMutex Find(const std::string& name) {
+  SharedRecursiveMutex Find(const std::string& name) {
     const std::lock_guard<std::mutex> hold(lock_);
-    NamedMutex& entry = mutexes_[name];
+    SharedRecursiveMutex& entry = mutexes_[name];
     if (!entry) entry = std::make_shared<ACE_Recursive_Thread_Mutex>();
     return entry;
   }
 
  private:
   std::mutex lock_;
-  std::map<std::string, NamedMutex, std::less<>> mutexes_;
+  std::map<std::string, SharedRecursiveMutex, std::less<>> mutexes_;
 };
 
 NamedLockTable& NamedLockRegistry() {
