@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/sysinfo.h>
+
+#include <cstdint>
 #include <thread>
 
 #include "platform/clock.h"
@@ -7,6 +10,7 @@
 #include "platform/cstring.h"
 #include "platform/errors.h"
 #include "platform/libexception.h"
+#include "platform/memory_status.h"
 #include "platform/path.h"
 #include "platform/text.h"
 #include "testing/environment.h"
@@ -168,6 +172,20 @@ TEST(ClockTest, ManualClockDrivesTimeAndTicks) {
   EXPECT_EQ(tm.tm_mday, 1);
   EXPECT_EQ(tm.tm_hour, 19);
   platform::ClearManualClock();
+}
+
+TEST(MemoryStatusTest, TheKernelFigureLiesWithinTheMachinesMemoryUnlessATestFixesIt) {
+  struct sysinfo machine {};
+  ASSERT_EQ(::sysinfo(&machine), 0);
+  const std::uint64_t total = static_cast<std::uint64_t>(machine.totalram) * machine.mem_unit;
+  const std::uint64_t available = platform::AvailablePhysicalMemory();
+  EXPECT_GT(available, 0u);
+  EXPECT_LE(available, total);
+  platform::SetAvailablePhysicalMemory(4096);
+  EXPECT_EQ(platform::AvailablePhysicalMemory(), 4096u);
+  platform::ClearAvailablePhysicalMemory();
+  EXPECT_GT(platform::AvailablePhysicalMemory(), 0u);
+  EXPECT_LE(platform::AvailablePhysicalMemory(), total);
 }
 
 }  // namespace

@@ -38,4 +38,15 @@ inline void StoreU32LE(std::uint8_t* p, std::uint32_t v) {
   StoreU16LE(p + 2, static_cast<std::uint16_t>(v >> 16));
 }
 
+inline void StoreU32BE(std::uint8_t* p, std::uint32_t v) {
+  p[0] = static_cast<std::uint8_t>(v >> 24);
+  p[1] = static_cast<std::uint8_t>(v >> 16);
+  p[2] = static_cast<std::uint8_t>(v >> 8);
+  p[3] = static_cast<std::uint8_t>(v);
+}
+inline void StoreU64BE(std::uint8_t* p, std::uint64_t v) {
+  StoreU32BE(p, static_cast<std::uint32_t>(v >> 32));
+  StoreU32BE(p + 4, static_cast<std::uint32_t>(v));
+}
+
 }  // namespace platform

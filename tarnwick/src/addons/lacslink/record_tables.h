@@ -1,0 +1,110 @@
+#pragma once
+// The fixed-width tables of the LACSLink and reverse-nine data: each is a
+// table file over one record layout and adds nothing but its name. The
+// files they read come from the data-file registry by number.
+
+#include <cstddef>
+
+#include "addons/lacslink/file_by_number.h"
+#include "addons/lacslink/record.h"
+#include "addons/lacslink/record_fields.h"
+
+namespace ncla {
+
+template <std::size_t N>
+using CharsField = Field<msc::CharField<N>>;
+
+using Char1Record = Record<CharsField<1>>;
+using Char3Record = Record<CharsField<3>>;
+using Char4Record = Record<CharsField<4>>;
+using LcdRecord = Record<NineDigitField, FourDigitField>;
+using ElevenDigitZipTranslationRecord =
+    Record<ElevenDigitZipField, ElevenDigitCodeField, ElevenDigitZipTranslationField, LineFeedField>;
+using UrbanizationRecord = Record<CharsField<9>, UrbanizationField, LineFeedField>;
+using LeftRightRecord = Record<CharsField<9>, LeftRightField, LineFeedField>;
+using LastLineCityStateRecord = Record<CharsField<6>, StateCodeField, CityAbbreviationField, CharsField<28>>;
+using ZipCrossCityStateRecord = Record<CharsField<5>, StateCodeField, CharsField<28>, CityAbbreviationField>;
+using BinaryStreetNameRecord = Record<BinaryStreetNameField>;
+using BinaryPrimaryRecord = Record<BinaryPrimaryField>;
+using BinarySecondaryRecord = Record<BinarySecondaryField>;
+using BinarySecondaryDescriptorRecord = Record<BinarySecondaryDescriptorField>;
+using StreetNameRecord =
+    Record<CharsField<5>, PreDirectionalField, StreetNameField, CharsField<4>, PostDirectionalField, LineFeedField>;
+using HintRecord = Record<HintField, LineFeedField>;
+using Reverse9EsdRecord = Record<CharsField<4>, ComponentAField, ComponentBField, CharsField<6>>;
+
+class Clk final : public FileByNumber<Char1Record> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class BinaryCarrierRoute final : public FileByNumber<Char3Record> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class BinaryStreetSuffix final : public FileByNumber<Char3Record> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class LastLineNumber final : public FileByNumber<Char4Record> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class Lcd final : public FileByNumber<LcdRecord> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class ElevenDigitZipTranslation final : public FileByNumber<ElevenDigitZipTranslationRecord> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class Urbanization final : public FileByNumber<UrbanizationRecord> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class LeftRight final : public FileByNumber<LeftRightRecord> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class LastLineCityState final : public FileByNumber<LastLineCityStateRecord> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class ZipCrossCityState final : public FileByNumber<ZipCrossCityStateRecord> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class BinaryStreetName final : public FileByNumber<BinaryStreetNameRecord> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class BinaryPrimary final : public FileByNumber<BinaryPrimaryRecord> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class BinarySecondary final : public FileByNumber<BinarySecondaryRecord> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class BinarySecondaryDescriptor final : public FileByNumber<BinarySecondaryDescriptorRecord> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+
+}  // namespace ncla
+
+namespace lacs {
+
+class LlkHsl final : public ncla::FileByNumber<ncla::Char1Record> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class StreetName final : public ncla::FileByNumber<ncla::StreetNameRecord> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+class Hint final : public ncla::FileByNumber<ncla::HintRecord> {
+ public:
+  using FileByNumber::FileByNumber;
+};
+
+}  // namespace lacs

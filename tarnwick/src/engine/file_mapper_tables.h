@@ -1,0 +1,49 @@
+#pragma once
+// The process-wide tables of the file mappers: the memory image and the
+// status record of each file, shared by every mapper of the same file key
+// (the calling thread's set offset + file number + 500), and the switch that
+// makes every mapper built by number read its file into memory. The tables
+// are read and changed only under the named lock "NcoaLinkDataBase".
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ncla {
+
+// A whole file read into memory; never written once it is shared.
+using FileImage = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// The file's status as the mapper keeps it: size and times (seconds since
+// 1970). Linux keeps no creation time: the status-change time stands in.
+struct FileStatus {
+  std::uint32_t size = 0;
+  std::int64_t accessTime = 0;
+  std::int64_t modificationTime = 0;
+  std::int64_t creationTime = 0;
+};
+using FileStatusHandle = std::shared_ptr<FileStatus>;
+
+// What a look-up of an absent key gives.
+inline const FileImage NoFileImage;
+inline const FileStatusHandle NoFileStatus;
+
+// The key of a file number for the calling thread.
+std::uint32_t FileKey(std::uint32_t fileNumber);
+
+FileImage LookupFileImage(std::uint32_t key);
+FileStatusHandle LookupFileStatus(std::uint32_t key);
+// Replaces what the key held.
+void StoreFileImage(std::uint32_t key, const FileImage& image);
+void StoreFileStatus(std::uint32_t key, const FileStatusHandle& status);
+// Empties the image table (the LACSLink start does, before it builds its
+// tables); mappers keep the images they hold.
+void ClearFileImages();
+
+// Once set (by the LACSLink start, when its tables are held in memory)
+// every mapper built with a file number uses access mode 1; nothing clears
+// it.
+void ForceMemoryImages();
+bool MemoryImagesForced();
+
+}  // namespace ncla
