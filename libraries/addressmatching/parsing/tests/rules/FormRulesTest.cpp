@@ -63,6 +63,13 @@ TEST(FormRulesTest, RouteAndBoxForms) {
       {"POBOX 12", kPlain, {"k5; P:12; S:POBOX"}},
       {"PO BOX", kPlain, {"k5; S:PO BOX"}},
       {"PO BOX ABC", kPlain, {"k5; P:ABC; S:PO BOX"}},
+      // Every spacing and punctuation of the box words reads as PO BOX.
+      {"P O BOX 667", kPlain, {"k5; P:667; S:PO BOX"}},
+      {"P. O. BOX 20", kPlain, {"k5; P:20; S:PO BOX"}},
+      {"P.O. BOX 20", kPlain, {"k5; P:20; S:PO BOX"}},
+      {"P. O BOX 20", kPlain, {"k5; P:20; S:PO BOX"}},
+      {"P.O.BOX 20", kPlain, {"k5; P:20; S:POBOX"}},
+      {"P O BOX", kPlain, {"k5; S:PO BOX"}},
       // A misread BOX before the number is skipped; glued to it, it stays.
       {"PO BOX 6OX 12", kPlain, {"k5; P:12; S:PO BOX"}},
       {"PO BOX 6OX12", kPlain, {"k5; P:6OX12; S:PO BOX"}},
