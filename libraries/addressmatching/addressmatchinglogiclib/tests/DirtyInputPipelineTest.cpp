@@ -1,5 +1,6 @@
 // Input as hosts write it, through the matching module's pipeline over the
-// street corpus: box words in every spacing and punctuation.
+// street corpus: box words in every spacing and punctuation, city words the
+// data does not know.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,30 @@ TEST_F(DirtyInputPipelineTest, EverySpellingOfTheBoxWordsIsAPoBox) {
     EXPECT_FALSE(error.IsError()) << error.message;
     EXPECT_EQ(out.GetZipPlus4Text(), "62701-4045");
     EXPECT_EQ(out.AddressLine1, "PO BOX 45");
+  }
+}
+
+// City words the City-State data does not know, with the ZIP Code and the
+// state or with the ZIP Code alone, in the last-line field and in a block:
+// the match goes on within the ZIP Code as it does without them.
+TEST_F(DirtyInputPipelineTest, UnknownCityWordsKeepTheZipCodeAndState) {
+  const char* const lastLines[] = {"IL 62704", "XYZ IL 62704", "XYZ ABC IL 62704", "XYZ 62704",
+                                   "SPRINGFIELD XX 62704", "XYZ FM 62704"};
+  for (const char* lastLine : lastLines) {
+    for (bool block : {false, true}) {
+      SCOPED_TRACE(std::string(lastLine) + (block ? " (block)" : " (fields)"));
+      ML::CMatchingInput input = PipelineInput("151 MAIN ST", lastLine);
+      if (block) {
+        input = ML::CMatchingInput();
+        input.AddressBlock = std::string("151 MAIN ST\r\n") + lastLine;
+      }
+      const ML::CMatchingOutput out = Process(input);
+      EXPECT_FALSE(error.IsError()) << error.message;
+      EXPECT_EQ(out.GetZipPlus4Text(), "62704-1002");
+      EXPECT_EQ(out.City, "SPRINGFIELD");
+      EXPECT_EQ(out.State, "IL");
+      EXPECT_EQ(out.AddressLine1, "151 MAIN ST");
+    }
   }
 }
 
