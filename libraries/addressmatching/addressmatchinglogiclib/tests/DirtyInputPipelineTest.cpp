@@ -1,6 +1,7 @@
 // Input as hosts write it, through the matching module's pipeline over the
 // street corpus: box words in every spacing and punctuation, city words the
-// data does not know.
+// data does not know, units written with a number sign or without a
+// designator word.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,50 @@ TEST_F(DirtyInputPipelineTest, UnknownCityWordsKeepTheZipCodeAndState) {
       EXPECT_EQ(out.AddressLine1, "151 MAIN ST");
     }
   }
+}
+
+// A unit written with a number sign or without a designator word takes the
+// designator of the record it matched (APT at 200 MAIN ST), in every
+// designator format and whether or not number-sign units are secondary
+// information; under a record without a designator (12 MAIN ST, units A to
+// D) it keeps the number sign. A unit number never stands alone.
+TEST_F(DirtyInputPipelineTest, AUnitWithoutDesignatorWordTakesTheRecordsDesignator) {
+  const struct {
+    const char* line1;
+    const char* written;
+    const char* designator;
+    const char* number;
+  } rows[] = {
+      {"200 MAIN ST # 5", "200 MAIN ST APT 5", "APT", "5"},
+      {"200 MAIN ST #5", "200 MAIN ST APT 5", "APT", "5"},
+      {"200 MAIN ST 5", "200 MAIN ST APT 5", "APT", "5"},
+      {"12 MAIN ST # B", "12 MAIN ST # B", "#", "B"},
+      {"12 MAIN ST #B", "12 MAIN ST # B", "#", "B"},
+      {"12 MAIN ST B", "12 MAIN ST # B", "#", "B"},
+  };
+  for (const int format : {0, 3}) {
+    prefs.UNIT_DESIGNATOR_FORMAT = format;
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.line1) + ", designator format " + std::to_string(format));
+      const ML::CMatchingOutput out = Process(PipelineInput(row.line1, "SPRINGFIELD IL 62704"));
+      EXPECT_FALSE(error.IsError()) << error.message;
+      EXPECT_EQ(out.ZipCode, "62704");
+      EXPECT_EQ(out.AddressLine1, row.written);
+      EXPECT_EQ(out.UnitDesignator, row.designator);
+      EXPECT_EQ(out.UnitNumber, row.number);
+    }
+  }
+  // With number-sign units as extraneous secondary text the record's
+  // designator is a unit designator all the same; the number sign of a
+  // record without one goes with its number.
+  prefs.UNIT_DESIGNATOR_FORMAT = 0;
+  prefs.CT_OUTPUT_POUND_SIGN_SECONDARIES_AS_SECONDARYINFO = false;
+  ML::CMatchingOutput out = Process(PipelineInput("200 MAIN ST # 5", "SPRINGFIELD IL 62704"));
+  EXPECT_EQ(out.GetZipPlus4Text(), "62704-2001");
+  EXPECT_EQ(out.AddressLine1, "200 MAIN ST APT 5");
+  out = Process(PipelineInput("12 MAIN ST # B", "SPRINGFIELD IL 62704"));
+  EXPECT_EQ(out.AddressLine1, "12 MAIN ST");
+  EXPECT_EQ(out.ExtraneousSecondary, "# B");
 }
 
 }  // namespace
