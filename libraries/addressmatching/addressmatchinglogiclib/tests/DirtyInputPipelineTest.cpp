@@ -1,13 +1,14 @@
 // Input as hosts write it, through the matching module's pipeline over the
 // street corpus: box words in every spacing and punctuation, city words the
 // data does not know, units written with a number sign or without a
-// designator word.
+// designator word, and street addresses with a unit in a military ZIP Code.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "PipelineFixtures.h"
+#include "testing/sample_dictionary.h"
 
 namespace {
 
@@ -110,6 +111,50 @@ TEST_F(DirtyInputPipelineTest, AUnitWithoutDesignatorWordTakesTheRecordsDesignat
   out = Process(PipelineInput("12 MAIN ST # B", "SPRINGFIELD IL 62704"));
   EXPECT_EQ(out.AddressLine1, "12 MAIN ST");
   EXPECT_EQ(out.ExtraneousSecondary, "# B");
+}
+
+// A street in the military ZIP Code 09021 (APO AE): HARBOR ST 100-198 and
+// the building 120 with units 1 to 20 (designator UNIT). The street
+// addresses of the ZIP Code, with their units, are read as streets, not as
+// the military form UNIT n.
+void AddMilitaryZipStreet(testkit::StreetCorpus& corpus) {
+  namespace ids = testkit::sample_ids;
+  testkit::CasLocation harbor = CorpusLocation(9021, ids::kStreet, {});
+  harbor.records.push_back(testkit::StreetCorpusRecord('S', "100", "198", 0, 1001, "C001"));
+  testkit::CasPlus4Record building = testkit::StreetCorpusRecord('H', "120", "120", 0, 1101, "C001");
+  building.secondary = testkit::CasRange{"1", "20", 0};
+  building.secondaryCode = ids::kUnit;
+  harbor.records.push_back(building);
+  testkit::AddCorpusStreet(corpus, "HARBOR", {harbor});
+  corpus.addresses.push_back({"120 HARBOR ST UNIT 5", "", "APO AE 09021", "09021", "1101", "C001", 'H'});
+  corpus.addresses.push_back({"130 HARBOR ST", "", "APO AE 09021", "09021", "1001", "C001", 'S'});
+}
+
+TEST(MilitaryZipPipeline, AStreetAddressWithAUnitIsReadAsAStreet) {
+  CorpusFolder data(AddMilitaryZipStreet);
+  ML::CMatchingModule module;
+  ASSERT_TRUE(data.Open(module));
+  const ML::CMatchingPrefs prefs = PipelinePrefs();
+  const struct {
+    const char* line1;
+    const char* zip4;
+    const char* written;
+  } rows[] = {
+      {"120 HARBOR ST UNIT 5", "09021-1101", "120 HARBOR ST UNIT 5"},
+      {"120 HARBOR ST # 5", "09021-1101", "120 HARBOR ST UNIT 5"},
+      {"130 HARBOR ST", "09021-1001", "130 HARBOR ST"},
+  };
+  for (const auto& row : rows) {
+    for (const char* lastLine : {"APO AE 09021", "09021"}) {
+      SCOPED_TRACE(std::string(row.line1) + " / " + lastLine);
+      ML::CMatchingOutput out;
+      const ErrorHandling::CGenericError error = module.ProcessRecord(PipelineInput(row.line1, lastLine), 5, prefs, out);
+      EXPECT_FALSE(error.IsError()) << error.message;
+      EXPECT_EQ(out.GetZipPlus4Text(), row.zip4);
+      EXPECT_EQ(out.AddressLine1, row.written);
+      EXPECT_EQ(out.DPVConfirmation, 'Y');
+    }
+  }
 }
 
 }  // namespace
