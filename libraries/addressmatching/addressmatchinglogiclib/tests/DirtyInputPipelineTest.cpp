@@ -1,7 +1,8 @@
 // Input as hosts write it, through the matching module's pipeline over the
 // street corpus: box words in every spacing and punctuation, city words the
 // data does not know, units written with a number sign or without a
-// designator word, and street addresses with a unit in a military ZIP Code.
+// designator word, street addresses with a unit in a military ZIP Code, and
+// firms named on the firm line.
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,36 @@ TEST_F(DirtyInputPipelineTest, AUnitWithoutDesignatorWordTakesTheRecordsDesignat
   out = Process(PipelineInput("12 MAIN ST # B", "SPRINGFIELD IL 62704"));
   EXPECT_EQ(out.AddressLine1, "12 MAIN ST");
   EXPECT_EQ(out.ExtraneousSecondary, "# B");
+}
+
+// The firm ACME's record at 300 MAIN ST (suites 100-199, 62704-3000) is the
+// only record of that number: the firm named on the firm line, in fields or
+// in a block, finds it without the add-on; a firm of another name does not.
+TEST_F(DirtyInputPipelineTest, AFirmNamedOnTheFirmLineFindsItsFirmRecord) {
+  const struct {
+    const char* firm;
+    bool block;
+    const char* zip4;
+  } rows[] = {
+      {"ACME", false, "62704-3000"},     {"ACME LLC", false, "62704-3000"}, {"Acme", false, "62704-3000"},
+      {"ACME", true, "62704-3000"},      {"OTHER CO", false, "62704"},      {"", false, "62704"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.firm) + (row.block ? " (block)" : " (fields)"));
+    ML::CMatchingInput input = PipelineInput("300 MAIN ST STE 150", "SPRINGFIELD IL 62704");
+    input.Business = row.firm;
+    if (row.block) {
+      input = ML::CMatchingInput();
+      input.AddressBlock = std::string(row.firm) + "\r\n300 MAIN ST STE 150\r\nSPRINGFIELD IL 62704";
+    }
+    const ML::CMatchingOutput out = Process(input);
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.GetZipPlus4Text(), row.zip4);
+    EXPECT_EQ(out.AddressLine1, "300 MAIN ST STE 150");
+    if (std::string(row.zip4).size() == 10) {
+      EXPECT_EQ(out.DPVConfirmation, 'Y');
+    }
+  }
 }
 
 // A street in the military ZIP Code 09021 (APO AE): HARBOR ST 100-198 and
