@@ -293,6 +293,12 @@ void CDrillDownLogic::ScoreFirmRecord(CAnswerCandidate& candidate, const CPlus4D
     candidate.RecordNameScore = score;
   } else if (!record.nameKeys.IsEmpty()) {
     parsed->ScoreStreet(record.nameKeys, score, level);
+    // The firm's name is written on the line above the delivery line (the
+    // firm line of field input): the better reading rates the record.
+    CStreetMatchScore firmLine;
+    firmLine.Reset();
+    parsed->ScoreAlternateLine(record.nameKeys, firmLine, level);
+    if (CStreetMatchScore::IsBetter(firmLine, score)) score = firmLine;
     candidate.RecordNameScore = score;
   }
   if (score.kind < 4) {

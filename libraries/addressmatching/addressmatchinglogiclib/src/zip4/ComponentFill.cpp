@@ -234,6 +234,26 @@ bool DropsLeftoverUnit(const CMatchingPrefs& prefs, const CAnswerCandidate& answ
 // building it is, not which unit.
 bool IsBuildingKindWord(const std::string& word) { return word == "CONDO" || word == "VILLA" || word == "CN"; }
 
+// The designator of the matched unit and its id. A unit written without a
+// designator word ("# 36", or the number alone) takes the designator of the
+// record it matched, in the standard form where the input's is asked for;
+// under a record without one it keeps the number sign, so that a unit
+// number never stands alone.
+void MatchedUnitDesignator(const CMatchingPrefs& prefs, const CAnswerCandidate& answer,
+                           CParsedAddressInterface& parser, std::int32_t& id, std::string& designator) {
+  id = answer.UnitDesignatorId;
+  int format = prefs.UNIT_DESIGNATOR_FORMAT;
+  if (id == -1) {
+    id = answer.Record.secondaryCode;
+    if (id == -1) {
+      designator = "#";
+      return;
+    }
+    if (format == MatcherWords::kFormatAsInput) format = MatcherWords::kFormatStandard;
+  }
+  designator = CZip4CandidateMatcher::FormatMatchedUnitDesignator(format, id, answer, parser);
+}
+
 void WriteAnswerUnit(const CMatchingPrefs& prefs, const CAnswerCandidate& answer, CParsedAddressInterface& parser,
                      CMatchingOutput& output) {
   std::string designator;
@@ -251,13 +271,10 @@ void WriteAnswerUnit(const CMatchingPrefs& prefs, const CAnswerCandidate& answer
     if (parser.SelectFirstUnit()) parser.GetUnitDesignatorText(written);
     if (IsBuildingKindWord(written)) output.ExtraInfo = written;
   } else {
-    designator =
-        CZip4CandidateMatcher::FormatMatchedUnitDesignator(prefs.UNIT_DESIGNATOR_FORMAT, answer.UnitDesignatorId,
-                                                           answer, parser);
+    MatchedUnitDesignator(prefs, answer, parser, id, designator);
     ApplyOutputCasing(prefs, prefs.CASING, CasingKinds::UnitDesignator, designator);
     number = answer.UnitMatch.Format();
     ApplyOutputCasing(prefs, prefs.CASING, CasingKinds::UnitNumber, number);
-    id = answer.UnitDesignatorId;
   }
   if (prefs.CT_OUTPUT_POUND_SIGN_SECONDARIES_AS_SECONDARYINFO || id != -1) {
     output.UnitDesignatorCode = prefs.UNIT_DESIGNATOR_FORMAT == MatcherWords::kFormatPoundSign ? -1 : id;

@@ -22,6 +22,7 @@ constexpr int kBoxAbbreviationForm = 5;
 constexpr int kFullWordForm = 6;
 
 // Format values of the word-form preferences.
+constexpr int kFormatStandard = 0;
 constexpr int kFormatDotted = 1;
 constexpr int kFormatFullWord = 2;
 constexpr int kFormatAsInput = 3;

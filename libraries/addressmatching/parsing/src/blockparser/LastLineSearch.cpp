@@ -5,6 +5,7 @@
 // Code line, say). The lines used become last-line components, which makes
 // them taken for every later step.
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -171,6 +172,12 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
       if (c->line >= 0) components_.push_back(*c);
     }
   };
+  auto appendUnrecorded = [&]() {
+    for (const CLastLineComponent* c : {&city, &state, &zip}) {
+      const auto same = [c](const CLastLineComponent& k) { return k.kind == c->kind && k.line == c->line; };
+      if (c->line >= 0 && std::none_of(components_.begin(), components_.end(), same)) components_.push_back(*c);
+    }
+  };
 
   bool resolved = false;
   bool completeBelow = false;
@@ -280,9 +287,12 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     if (joined.GetParsedStateId() != joined.GetStateId() && zip.line < state.line) record(zip.line);
   }
 
-  if (!resolved && !HasLastLineComponents() && (!zip.text.empty() || !state.text.empty())) {
+  // Without a resolved line the ZIP Code and state found make the last line,
+  // also where the city words beside them were not recognised and their line
+  // was recorded: unknown city words never erase the ZIP Code and state.
+  if (!resolved && (!zip.text.empty() || !state.text.empty())) {
     ComposeLastLine(city.text, state.text, zip.text, cityState, lastLineInfo_);
-    appendFound();
+    appendUnrecorded();
   }
   FillNameEntries(components_, nameEntries_);
   lastLineInfo_.SetNameEntries(nameEntries_);

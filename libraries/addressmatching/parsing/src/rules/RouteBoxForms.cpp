@@ -253,10 +253,18 @@ bool CTokenListProcessor::ParseMilitaryForm(const CTokenRuleOptions& options, CA
 
   const int a = tokens.FindFirst(IsMilitaryOrBoxWord, true, 0);
   if (a == -1) return fallBack();
+  // A military form begins the line, with its military word or the box part
+  // before it; only the three words of a box number, a military word and its
+  // number ("5 PSC 1234") have a word before it. Words before a military
+  // word otherwise are a street's ("123 MAIN ST UNIT 5"): the general form
+  // reads the line.
+  const bool numberBefore = lineCount == 3 && a == 1 && tokens.GetAt(1).IsMilitaryWord() &&
+                            tokens.GetAt(0).IsShortOrNumbered();
+  if (a > 0 && !numberBefore) return fallBack();
   CParseCandidate candidate;
   bool boxExpected = true;
   if (tokens.GetAt(a).IsMilitaryWord() && tokens.GetCount() - 1 - a < 2) {
-    if (lineCount == 3 && a == 1 && tokens.GetAt(0).IsShortOrNumbered()) {
+    if (numberBefore) {
       candidate.SetPrimaryRange(tokens, 0, 0);
       candidate.SetStreetRange(tokens, 1, 2);
       tokens.RemoveRange(0, 2);

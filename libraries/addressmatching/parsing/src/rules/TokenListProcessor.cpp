@@ -44,6 +44,23 @@ const CParseToken& AddWordToken(CPhoneticTokenGroup& group, std::string_view wor
   return group.GetLastToken();
 }
 
+// P and O written apart ("P O BOX", "P. O. BOX") before the box word just
+// appended are the one word PO, so that every spelling of the box words
+// reads as PO BOX does.
+void JoinLettersOfPoBeforeBox(CPhoneticTokenGroup& group) {
+  const int n = group.GetCount();
+  if (n < 3) return;
+  const CParseToken& box = group.GetAt(n - 1);
+  if (!box.IsBoxWord() || IsHashToken(box)) return;
+  if (group.GetAt(n - 3).GetText() != "P" || group.GetAt(n - 2).GetText() != "O") return;
+  const CParseToken kept = box;
+  group.RemoveTokenAt(n - 1);
+  group.RemoveTokenAt(n - 2);
+  group.RemoveTokenAt(n - 3);
+  group.AddToken(MakeToken("PO"));
+  group.AddToken(kept);
+}
+
 bool IsOrdinalEnding(const std::string& piece) {
   const std::string upper = platform::ToUpperAscii(piece);
   return upper == "ST" || upper == "ND" || upper == "TH" || upper == "RD";
@@ -87,6 +104,7 @@ void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGr
       CParseToken after = MakeToken(std::string(word.substr(hyphen + 1)));
       if (before.IsPossibleUnitDesignator() && (IsAllDigitsToken(after) || IsSingleLetter(after))) {
         group.AddToken(std::move(before));
+        JoinLettersOfPoBeforeBox(group);
         group.AddToken(std::move(after));
         continue;
       }
@@ -103,6 +121,7 @@ void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGr
       group.AddToken(MakeToken("US"));
       group.AddToken(highway);
     }
+    JoinLettersOfPoBeforeBox(group);
   }
 }
 

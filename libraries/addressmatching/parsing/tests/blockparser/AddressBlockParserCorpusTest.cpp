@@ -60,6 +60,12 @@ const char* CandidateKindName(int kind) {
   return "none";
 }
 
+// The box words as the parser reads them: P and O written apart are the one
+// word PO.
+std::string BoxWordsAsRead(const std::string& street) {
+  return street.rfind("P O ", 0) == 0 ? "PO " + street.substr(4) : street;
+}
+
 // The parts as one text: the kind, then each part present as "tag:words",
 // separated by "; ". Units are "designator|number".
 std::string PartsText(const char* kind, const DeliveryParts& p, const std::vector<std::string>& units) {
@@ -81,6 +87,11 @@ std::string PartsText(const char* kind, const DeliveryParts& p, const std::vecto
 std::string ExpectedText(const DeliveryParts& p) {
   std::vector<std::string> units;
   if (!p.unitDesignator.empty()) units.push_back(p.unitDesignator + "|" + p.unitNumber);
+  if (p.kind == DeliveryKind::PoBox) {
+    DeliveryParts read = p;
+    read.street = BoxWordsAsRead(p.street);
+    return PartsText(KindName(p.kind), read, units);
+  }
   return PartsText(KindName(p.kind), p, units);
 }
 
@@ -121,13 +132,15 @@ std::string ParsedText(P::CAddressBlockParser& parser) {
 // walks those moves until the delivery line the block was built with is
 // selected, with its first reading; whether it was reached. A repair of
 // field input may have moved the delivery line to the other address line or
-// cut a repeated text from it: there the line holds part of it.
+// cut a repeated text from it: there the line holds part of it (box words
+// as the parser reads them).
 bool WalkToDeliveryLine(testkit::ParserHarness& harness, const std::string& deliveryLine, bool block) {
   const std::string wanted = Upper(deliveryLine);
   const auto isDelivery = [&](const std::string& text) {
     const std::string line = Upper(text);
     if (line == wanted) return true;
-    return !block && harness.repaired && line.find(' ') != std::string::npos && wanted.find(line) != std::string::npos;
+    return !block && harness.repaired && line.find(' ') != std::string::npos &&
+           (wanted.find(line) != std::string::npos || BoxWordsAsRead(wanted).find(line) != std::string::npos);
   };
   while (!isDelivery(harness.DeliveryText())) {
     if (!harness.Parser().ChooseNextLine(block)) return false;
@@ -151,7 +164,7 @@ bool IsDoubledStreetLine(const testkit::AddressBlock& b) {
 
 // Forms of delivery line the parser does not yet read as USPS reads them.
 // Each is the reading the parse rules give: route and box forms start only
-// at a route word (HIGHWAY, P, R and a bare BOX are none); where the right
+// at a route word (HIGHWAY, R and a bare BOX are none); where the right
 // reading is made but not first, a reading with more units or directionals
 // sorts before it (TRLR, CALLE 5, CALLE E, SE 117TH); doubled lines and
 // trailing last lines are repaired in field input only.
@@ -171,8 +184,6 @@ const std::vector<KnownMisreading>& KnownMisreadings() {
       // Read as a street HIGHWAY CONTRACT n with a unit BOX m.
       {"HIGHWAY CONTRACT spelled out", true, true,
        [](const B& b) { return StartsWith(b.deliveryLine, "HIGHWAY CONTRACT "); }},
-      // Read as primary P, street O, unit BOX n.
-      {"P O BOX in single letters", true, true, [](const B& b) { return StartsWith(b.deliveryLine, "P O BOX "); }},
       // Read as primary R, street R n, unit BOX m.
       {"R R in single letters", true, true, [](const B& b) { return StartsWith(b.deliveryLine, "R R "); }},
       // Read as a street named BOX n without a number.

@@ -73,6 +73,44 @@ TEST_F(ParserTest, LastLineOfABlock) {
   }
 }
 
+// City words the City-State data does not know beside a ZIP Code or a
+// state: the ZIP Code and the state the input gave still make the last
+// line, in a block and in the last-line field, and the ZIP Code is found
+// (the match goes on within it).
+TEST_F(ParserTest, UnknownCityWordsKeepTheZipCodeAndState) {
+  struct Case {
+    const char* lastLine;
+    const char* blockComponents;
+    const char* fieldComponents;
+    const char* zip;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"XYZ IL 62704", "19:1 18:1", "19:4 18:4", "62704", "IL"},
+      {"XYZ ABC IL 62704", "19:1 18:1", "19:4 18:4", "62704", "IL"},
+      {"XYZ 62704", "19:1", "19:4", "62704", ""},
+      {"SPRINGFIELD XX 62704", "19:1", "19:4", "62704", ""},
+      {"XYZ FM 62704", "19:1 18:1", "19:4 18:4", "62704", "FM"},
+      {"XYZ IL", "18:1", "18:4", "", "IL"},
+  };
+  for (const Case& c : cases) {
+    for (bool block : {true, false}) {
+      SCOPED_TRACE(std::string(c.lastLine) + (block ? " (block)" : " (fields)"));
+      if (block) {
+        harness->ParseBlockLines({"123 MAIN ST", c.lastLine});
+      } else {
+        harness->ParseFields({"", "", "123 MAIN ST", "", c.lastLine});
+      }
+      EXPECT_EQ(Components(), block ? c.blockComponents : c.fieldComponents);
+      const DF::CLastLineInfo& info = Parser().GetLastLineInfo();
+      EXPECT_EQ(info.GetZipText(), c.zip);
+      EXPECT_EQ(info.GetStateText(), c.state);
+      EXPECT_EQ(info.HasLocationFlag(), *c.zip != '\0');
+      EXPECT_EQ(Parser().GetSelectedLine(), block ? 0 : 2);
+    }
+  }
+}
+
 TEST_F(ParserTest, ComponentsCarryTheirTexts) {
   harness->ParseBlockLines({"123 MAIN ST", "SPRINGFIELD", "IL 62704"});
   const std::deque<P::CLastLineComponent> expected = {

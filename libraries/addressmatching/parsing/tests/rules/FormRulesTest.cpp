@@ -63,6 +63,13 @@ TEST(FormRulesTest, RouteAndBoxForms) {
       {"POBOX 12", kPlain, {"k5; P:12; S:POBOX"}},
       {"PO BOX", kPlain, {"k5; S:PO BOX"}},
       {"PO BOX ABC", kPlain, {"k5; P:ABC; S:PO BOX"}},
+      // Every spacing and punctuation of the box words reads as PO BOX.
+      {"P O BOX 667", kPlain, {"k5; P:667; S:PO BOX"}},
+      {"P. O. BOX 20", kPlain, {"k5; P:20; S:PO BOX"}},
+      {"P.O. BOX 20", kPlain, {"k5; P:20; S:PO BOX"}},
+      {"P. O BOX 20", kPlain, {"k5; P:20; S:PO BOX"}},
+      {"P.O.BOX 20", kPlain, {"k5; P:20; S:POBOX"}},
+      {"P O BOX", kPlain, {"k5; S:PO BOX"}},
       // A misread BOX before the number is skipped; glued to it, it stays.
       {"PO BOX 6OX 12", kPlain, {"k5; P:12; S:PO BOX"}},
       {"PO BOX 6OX12", kPlain, {"k5; P:6OX12; S:PO BOX"}},
@@ -229,6 +236,16 @@ TEST(FormRulesTest, MilitaryForms) {
       {"PSC BOX 12", kMilitary, {"k4; P:12; S:PSC"}},
       // Not a military form: the general path reads the line.
       {"100 MAIN ST", kMilitary, {"k1; P:100; S:MAIN; T:ST", "k1; P:100; S:MAIN ST"}},
+      // A military word after a street's words is the street's unit: a
+      // military form begins the line.
+      {"100 MAIN ST UNIT 5",
+       kMilitary,
+       {"k1; P:100; S:MAIN; T:ST; U:UNIT|5", "k1; P:100; S:MAIN ST; U:UNIT|5", "k1; P:100; S:MAIN ST UNIT 5"}},
+      {"100 MAIN ST APT 5",
+       kMilitary,
+       {"k1; P:100; S:MAIN; T:ST; U:APT|5", "k1; P:100; S:MAIN ST; U:APT|5", "k1; P:100; S:MAIN ST APT 5"}},
+      {"ACME PSC 1234", kMilitary, {"k1; S:ACME PSC; U:|1234", "k1; S:ACME PSC 1234"}},
+      {"5 UNIT 1234", kMilitary, {"k4; P:5; S:UNIT 1234"}},
       {"PSC BOX", kMilitary, {"k1; S:PSC; U:BOX|", "k1; S:PSC BOX"}},
       // Without the military path PSC is a plain word.
       {"PSC 1234 BOX 5678", kPlain, {"k1; S:PSC 1234; U:BOX|5678", "k1; S:PSC 1234 BOX 5678"}},
@@ -457,3 +474,4 @@ TEST(FormRulesTest, ATablePublishedAfterAnotherGivesTheFormsItsOwnKeys) {
 }
 
 }  // namespace
+

@@ -55,8 +55,8 @@ struct LongLine {
   std::string text;
   Expected reading;
   int lineType;
-  // The reading on the military path when it differs: a military form
-  // anywhere on the line is read first there.
+  // The reading on the military path when it differs: a military form at
+  // the start of the line is read first there.
   std::optional<Expected> militaryReading = std::nullopt;
   // A known fault: the line still gives a reading with a primary number it
   // does not have (to be fixed; the test fails once it is gone).
@@ -126,7 +126,11 @@ TEST(LongLineTest, ParsesInBoundedTime) {
       {"mixed",
        Repeat("100 N MAIN ST APT 5 PMB 4 RR 2 BOX 3 PSC 1 CALLE 5 BLQ 3 CASA 4", n / 4),
        {kStreet, "100", "MAIN"},
-       kPlain,
+       kPlain},
+      {"military forms",
+       "PSC 1 BOX 3 " + Repeat("ACME", n),
+       {kStreet, "", "PSC 1"},
+       P::LineType::MilitaryPsc,
        Expected{P::CandidateKind::Military, "3", "PSC 1"}},
       {"urbanizations", "100 CALLE SOL " + Repeat("URB LAS FLORES", n), {kStreet, "100", "CALLE SOL"}, kPlain},
       {"santa", "100 CALLE " + Repeat("STA ROSA", n), {kStreet, "100", "CALLE"}, kPlain},
