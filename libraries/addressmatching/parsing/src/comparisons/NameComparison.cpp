@@ -138,10 +138,6 @@ CWordPairBounds::Bound BoundWordPair(const CSemanticStringTable& table, const CP
   } else if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
     bound.floor = std::min(bound.floor, candidateLength / 4);
     bound.firstLength = candidateLength;
-  } else if (bound.floor > 0) {
-    // Lengths within half of the longer: the comparison scores this
-    // distance, or a mismatch, which is more.
-    bound.floor = EditDistance(inputText, candidateText, true).distance;
   }
   if (bound.floor > 0 && table.TokensSemanticallyEqual(inputToken, candidateToken)) bound.floor = 0;
   bound.weightedSimilarity = DataTypes::WordSimilarityScoreBound(inputText, candidateText, inputOnly) * inputLength;

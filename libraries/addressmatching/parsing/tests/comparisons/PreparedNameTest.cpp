@@ -446,11 +446,10 @@ TEST(PreparedNameTest, NamesRuledOutBeforeTheComparisonNeverReachKindTwo) {
       {"TULIP VALLEY", {"TULIP", "VALEY"}, true},
       {"TULIP", {"TULIPS"}, true},                 // a plural
       {"MEADOW", {"MEDOW"}, true},
-      {"TULIP VALLEY", {"TULIP", "VALEYS"}, true}, // two edits in twelve letters
       {"THISTLE", {"THSTL"}, true},                // letters left out
       {"MEADOW", {"MAIN"}, false},
       {"TULIP VALLEY", {"TULIP", "NORTH"}, false}, // one word far off outweighs the equal one
-      {"TULIP VALLEY", {"TULIP", "GROVE"}, false}, // VALLEY and GROVE are too many edits apart
+      {"TULIP VALLEY", {"TULIP", "GROVE"}, true},  // 4 of 10 letters apart at least: the distance decides
       {"GARNET", {"GROVE"}, false},                // one first letter, few letters shared
       {"THISTLE", {"HILLS"}, false},               // letters shared, but too few of each
       {"PARK B", {"PARK", "12"}, false},           // the last words differ
