@@ -17,13 +17,13 @@
 #include "matchinglogic/DrillDownLogic.h"
 #include "matchinglogic/CandidateStacks.h"
 #include "matchinglogic/StackEntries.h"
+#include "testing/street_scores.h"
 
 namespace {
 
 using drilldown_fixtures::DrillDownTest;
 namespace DF = AddressMatching::DataFiles;
 namespace ML = AddressMatching::MatchingLogic;
-using AddressMatching::DataTypes::CStreetMatchScore;
 
 // Far above the serial numbers the readers give their groups.
 constexpr std::uint64_t kSiftTestGroupSerial = 0xFEED000000000000ull;
@@ -74,18 +74,8 @@ void ExpectSameEntry(const ML::CStreetStackEntry& a, const ML::CStreetStackEntry
   EXPECT_TRUE(a.StreetKeys == b.StreetKeys) << what;
   EXPECT_EQ(a.StreetKey.streetId, b.StreetKey.streetId) << what;
   EXPECT_EQ(a.LinePosition, b.LinePosition) << what;
-  const CStreetMatchScore& s = a.Score;
-  const CStreetMatchScore& t = b.Score;
-  EXPECT_EQ(s.kind, t.kind) << what;
-  EXPECT_EQ(s.textDistance.distance, t.textDistance.distance) << what;
-  EXPECT_EQ(s.codeDistance.distance, t.codeDistance.distance) << what;
-  EXPECT_EQ(s.wordCount, t.wordCount) << what;
-  EXPECT_EQ(s.wordCountDifference, t.wordCountDifference) << what;
-  EXPECT_EQ(s.letterOrderAverage, t.letterOrderAverage) << what;
-  EXPECT_EQ(s.abbreviatedWords, t.abbreviatedWords) << what;
-  EXPECT_EQ(s.droppedLastWord, t.droppedLastWord) << what;
-  EXPECT_EQ(s.droppedWord, t.droppedWord) << what;
-  EXPECT_EQ(s.walkFlag, t.walkFlag) << what;
+  testkit::ExpectSameStreetScore(a.Score, b.Score, what);
+  EXPECT_EQ(a.Score.walkFlag, b.Score.walkFlag) << what;
 }
 
 TEST_F(DrillDownTest, AGroupSiftedWholeStacksWhatItsStreetsOneByOneStack) {

@@ -18,6 +18,7 @@
 #include "parsing/StreetGroupNames.h"
 #include "parsing/TokenListProcessor.h"
 #include "testing/sample_dictionary.h"
+#include "testing/street_scores.h"
 
 namespace {
 
@@ -53,26 +54,7 @@ bool WordSimilarityScoreAbove70(const std::string& a, const std::string& b) {
   return b.size() >= a.size() && AddressMatching::DataTypes::WordSimilarityScore(a, b) > 70;
 }
 
-void ExpectSameScore(const CStreetMatchScore& a, const CStreetMatchScore& b, const std::string& what) {
-  EXPECT_EQ(a.kind, b.kind) << what;
-  EXPECT_EQ(a.textDistance.firstLength, b.textDistance.firstLength) << what;
-  EXPECT_EQ(a.textDistance.secondLength, b.textDistance.secondLength) << what;
-  EXPECT_EQ(a.textDistance.distance, b.textDistance.distance) << what;
-  EXPECT_EQ(a.codeDistance.firstLength, b.codeDistance.firstLength) << what;
-  EXPECT_EQ(a.codeDistance.secondLength, b.codeDistance.secondLength) << what;
-  EXPECT_EQ(a.codeDistance.distance, b.codeDistance.distance) << what;
-  EXPECT_EQ(a.wordCount, b.wordCount) << what;
-  EXPECT_EQ(a.wordCountDifference, b.wordCountDifference) << what;
-  EXPECT_EQ(a.letterOrderAverage, b.letterOrderAverage) << what;
-  EXPECT_EQ(a.letterOrderWeight, b.letterOrderWeight) << what;
-  EXPECT_EQ(a.pluralWords, b.pluralWords) << what;
-  EXPECT_EQ(a.abbreviatedWords, b.abbreviatedWords) << what;
-  EXPECT_EQ(a.aliasWords, b.aliasWords) << what;
-  EXPECT_EQ(a.droppedLastWord, b.droppedLastWord) << what;
-  EXPECT_EQ(a.droppedWord, b.droppedWord) << what;
-  EXPECT_EQ(a.compareType, b.compareType) << what;
-  EXPECT_EQ(a.strict, b.strict) << what;
-}
+using testkit::ExpectSameStreetScore;
 
 TEST(PreparedNameTest, CacheGivesTheKeyListsTokensWithoutHash) {
   sampletable::LoadSample(PreparedNameDictionary());
@@ -308,12 +290,12 @@ TEST(PreparedNameTest, PreparedNamesScoreAsPlainTokenLists) {
       std::ostringstream what;
       what << candidateText << " / " << input.JoinInputTexts(' ') << " / options " << options.codeMode << ','
            << options.strict << ',' << options.compareType;
-      ExpectSameScore(score, expected, what.str());
+      ExpectSameStreetScore(score, expected, what.str());
       std::vector<std::string> givenTexts;
       std::vector<std::string> givenCodes;
       CStreetMatchScore given;
       processor.CompareNamesExtended(options, prepared, input, inputDigitOrFinalLetter, givenTexts, givenCodes, given);
-      ExpectSameScore(given, expected, what.str() + " / digit test given");
+      ExpectSameStreetScore(given, expected, what.str() + " / digit test given");
       if (expected.kind >= 2) ++kindTwoOrBetter;
     }
   }
