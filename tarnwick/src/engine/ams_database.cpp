@@ -38,6 +38,10 @@ void AmsDatabase::StopLoader() {
   loader_.join();
 }
 
+void AmsDatabase::WaitForLoader() {
+  if (loader_.joinable()) loader_.join();
+}
+
 void AmsDatabase::StartLoader(bool background) {
   stopLoader_.store(false);
   if (background && !singleThread_) {

@@ -72,6 +72,8 @@ class AmsDatabase {
   // loader and waits for it, then releases the process tables. A second
   // call does nothing.
   void Close();
+  // Waits until a background load has ended; at once without one.
+  void WaitForLoader();
 
   bool IsEngineFacade() const { return engineFacade_; }
   const std::string& DateText() const { return dateText_; }

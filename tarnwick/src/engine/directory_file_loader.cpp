@@ -172,25 +172,19 @@ bool AmsDatabase::LoadStreetDataParts(std::string_view name, FileStatusEntry& ro
     return false;
   }
   StreetDataFile& data = directoryData.streetFiles[static_cast<std::size_t>(index)];
-  std::int64_t taken = 0;
-  std::uint32_t offset = 0;
   bool read = true;
   for (int j = 0; j < kStreetDataGroups && read; ++j) {
-    std::int64_t n = data.segmentSize[j];
-    if (n <= 0) continue;
-    if (n > size) {
-      n = size - taken;
-    } else {
-      taken += n;
-    }
+    // A part that reaches past the file's end takes the rest of the file.
+    const std::int64_t start = data.segmentStart[j];
+    const std::int64_t n = std::min<std::int64_t>(data.segmentSize[j], static_cast<std::int64_t>(size) - start);
     if (n <= 0) continue;
     FileImage part = AllocateFileBuffer(static_cast<std::uint32_t>(n), row);
     if (!part) {
       std::fclose(file);
       return false;
     }
-    read = ReadFileInto(file, part.bytes.get(), part.size, row, offset);
-    offset += static_cast<std::uint32_t>(n);
+    // Each part is read from its group's own start in the file.
+    read = ReadFileInto(file, part.bytes.get(), part.size, row, static_cast<std::uint32_t>(data.segmentStart[j]));
     if (read) data.segments[j] = std::move(part);
   }
   std::fclose(file);
