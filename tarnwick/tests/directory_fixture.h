@@ -1,9 +1,8 @@
 #pragma once
-// What the directory database's tests share: a working folder of their own
-// (ErrorLogDirectory.txt and codir.cfg are written there), a registry of
-// their own for the option profiles, the process-wide
-// directory state emptied before and after, and the option set restored.
-// Tests using it change the working folder and run in their own process.
+// What the directory database's tests share: the process-wide directory
+// state emptied around a case, and for cases that write ErrorLogDirectory.txt
+// or codir.cfg a working folder of their own (those run in their own
+// process).
 
 #include <cstdint>
 #include <string>
@@ -35,21 +34,32 @@ inline void ResetDirectoryState() {
   OpeningDatabase.store(nullptr);
 }
 
-class DirectoryScope {
+// The directory state emptied before and after, a registry of its own and
+// the option set restored; for cases that write nothing into the working
+// folder (a successful open, a stopped load), threaded ones among them.
+class DirectoryStateScope {
  public:
-  DirectoryScope() : working_(work_.path()) { ResetDirectoryState(); }
-  ~DirectoryScope() { ResetDirectoryState(); }
-  DirectoryScope(const DirectoryScope&) = delete;
-  DirectoryScope& operator=(const DirectoryScope&) = delete;
+  DirectoryStateScope() { ResetDirectoryState(); }
+  ~DirectoryStateScope() { ResetDirectoryState(); }
+  DirectoryStateScope(const DirectoryStateScope&) = delete;
+  DirectoryStateScope& operator=(const DirectoryStateScope&) = delete;
 
   const testkit::TempDir& Work() const { return work_; }
-  std::string ErrorLog() const { return testkit::ReadFile(work_.Join("ErrorLogDirectory.txt")); }
 
  private:
   testkit::IsolatedSystem system_;
   testkit::TempDir work_;
-  testkit::ScopedWorkingDirectory working_;
   SavedOptions options_;
+};
+
+// The same with the working folder moved into the temporary folder.
+class DirectoryScope : public DirectoryStateScope {
+ public:
+  DirectoryScope() : working_(Work().path()) {}
+  std::string ErrorLog() const { return testkit::ReadFile(Work().Join("ErrorLogDirectory.txt")); }
+
+ private:
+  testkit::ScopedWorkingDirectory working_;
 };
 
 }  // namespace tarnwicktest
