@@ -19,9 +19,9 @@ namespace {
 
 constexpr std::size_t kEwsRecord = 89;
 constexpr std::size_t kUsageValues = 1018;
-constexpr std::size_t kListLength = 8;
+constexpr std::size_t kUsageListLength = 8;
 
-std::string EwsLine(const EwsRecord& r) {
+std::string EwsRecordLine(const EwsRecord& r) {
   using directory::Digits;
   using directory::Field;
   std::string line;
@@ -35,7 +35,7 @@ std::string EwsLine(const EwsRecord& r) {
 
 // A field as the format reads it: trimmed of white space on both sides,
 // unless it begins with a carriage return.
-std::string Trimmed(const std::string& field) {
+std::string TrimmedEwsField(const std::string& field) {
   if (!field.empty() && field.front() == '\r') return field;
   const auto space = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   std::size_t begin = 0, end = field.size();
@@ -44,15 +44,15 @@ std::string Trimmed(const std::string& field) {
   return field.substr(begin, end - begin);
 }
 
-struct ParsedStreet {
+struct ParsedEwsStreet {
   std::int32_t zip;
   std::string pre, name, suffix, post;
 };
 
 // The records as the format reads them: the record after a header stands in
 // its place, whatever it holds.
-std::vector<ParsedStreet> ParseText(const ByteVector& text, std::uint16_t header[3]) {
-  std::vector<ParsedStreet> streets;
+std::vector<ParsedEwsStreet> ParseEwsText(const ByteVector& text, std::uint16_t header[3]) {
+  std::vector<ParsedEwsStreet> streets;
   for (std::size_t at = 0; at + kEwsRecord <= text.size(); at += kEwsRecord) {
     std::string r(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(at + kEwsRecord));
     if (r[0] == 'C') {
@@ -63,13 +63,13 @@ std::vector<ParsedStreet> ParseText(const ByteVector& text, std::uint16_t header
       if (at + kEwsRecord > text.size()) break;
       r.assign(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(at + kEwsRecord));
     }
-    streets.push_back({std::atoi(r.substr(0, 5).c_str()), Trimmed(r.substr(5, 2)), Trimmed(r.substr(7, 28)),
-                       Trimmed(r.substr(35, 4)), Trimmed(r.substr(39, 2))});
+    streets.push_back({std::atoi(r.substr(0, 5).c_str()), TrimmedEwsField(r.substr(5, 2)), TrimmedEwsField(r.substr(7, 28)),
+                       TrimmedEwsField(r.substr(35, 4)), TrimmedEwsField(r.substr(39, 2))});
   }
   return streets;
 }
 
-int CodeOf(const std::map<std::string, int>& codes, const std::string& text) {
+int EwsCodeOf(const std::map<std::string, int>& codes, const std::string& text) {
   const auto found = codes.find(text);
   return found == codes.end() ? 0 : found->second;
 }
@@ -78,7 +78,7 @@ int CodeOf(const std::map<std::string, int>& codes, const std::string& text) {
 
 ByteVector EwsText(const std::vector<EwsRecord>& records) {
   ByteVector text;
-  for (const EwsRecord& r : records) directory::AppendText(text, EwsLine(r));
+  for (const EwsRecord& r : records) directory::AppendText(text, EwsRecordLine(r));
   return text;
 }
 
@@ -86,12 +86,12 @@ EwsStructures ExpectedEwsStructures(const std::vector<EwsRecord>& records,
                                     const std::map<std::string, int>& directionalCodes,
                                     const std::map<std::string, int>& suffixCodes) {
   std::uint16_t header[3] = {0, 0, 0};
-  std::vector<ParsedStreet> streets = ParseText(EwsText(records), header);
-  std::stable_sort(streets.begin(), streets.end(), [](const ParsedStreet& a, const ParsedStreet& b) {
+  std::vector<ParsedEwsStreet> streets = ParseEwsText(EwsText(records), header);
+  std::stable_sort(streets.begin(), streets.end(), [](const ParsedEwsStreet& a, const ParsedEwsStreet& b) {
     return a.zip != b.zip ? a.zip < b.zip : a.name < b.name;
   });
   std::map<std::string, std::uint32_t> nameOffsets;
-  for (const ParsedStreet& s : streets) nameOffsets[s.name] = 0;
+  for (const ParsedEwsStreet& s : streets) nameOffsets[s.name] = 0;
   ByteWriter names;
   for (auto& [name, offset] : nameOffsets) {
     offset = static_cast<std::uint32_t>(names.size());
@@ -111,9 +111,9 @@ EwsStructures ExpectedEwsStructures(const std::vector<EwsRecord>& records,
       entries.U16LE(static_cast<std::uint16_t>(8 + 3 * items)).U16LE(static_cast<std::uint16_t>(items));
       entries.U32LE(nameOffsets.at(streets[i].name));
       for (; i < end; ++i)
-        entries.U8(static_cast<std::uint8_t>(CodeOf(directionalCodes, streets[i].pre)))
-            .U8(static_cast<std::uint8_t>(CodeOf(suffixCodes, streets[i].suffix)))
-            .U8(static_cast<std::uint8_t>(CodeOf(directionalCodes, streets[i].post)));
+        entries.U8(static_cast<std::uint8_t>(EwsCodeOf(directionalCodes, streets[i].pre)))
+            .U8(static_cast<std::uint8_t>(EwsCodeOf(suffixCodes, streets[i].suffix)))
+            .U8(static_cast<std::uint8_t>(EwsCodeOf(directionalCodes, streets[i].post)));
     }
     index.I32LE(zip).U32LE(first).U16LE(count);
   }
@@ -121,7 +121,7 @@ EwsStructures ExpectedEwsStructures(const std::vector<EwsRecord>& records,
 }
 
 ByteVector UsageFileBytes(const UsageFile& usage) {
-  if (usage.listA.size() > kListLength || usage.listB.size() > kListLength)
+  if (usage.listA.size() > kUsageListLength || usage.listB.size() > kUsageListLength)
     throw std::invalid_argument("a usage list holds at most eight SCFs");
   std::vector<std::int32_t> values(kUsageValues, 0);
   values[0] = usage.countA.value_or(static_cast<std::int32_t>(usage.listA.size()));
