@@ -1,6 +1,7 @@
 #include "engine/database_tables.h"
 
 #include "engine/coded_words.h"
+#include "engine/ews_table.h"
 #include "engine/holdouts.h"
 
 std::map<std::int32_t, LocationRange> LocationRangeTable;
@@ -40,6 +41,7 @@ void ClearDatabaseTables() {
   NameCodeList.clear();
   PoBoxZoneList.clear();
   holdoutTable.Clear();
+  ClearEwsTable();
   ClearSuffixAndDirectionalTables();
   ClearDesignatorTables();
 }

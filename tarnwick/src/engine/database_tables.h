@@ -65,5 +65,6 @@ extern std::list<std::string> PoBoxZoneList;
 // Whether the county-route tables are present (result formatting reads it).
 extern std::int32_t RouteTablesPresent;
 
-// Empties every table above, the holdouts and the word code maps.
+// Empties every table above, the holdouts, the early-warning table and the
+// word code maps.
 void ClearDatabaseTables();

@@ -5,9 +5,6 @@ bool StartSuiteLinkModule(AmsDatabase&) { return true; }
 bool StartLacsLinkModule(AmsDatabase&) { return true; }
 bool DpvDateMatches(const std::string&) { return true; }
 
-bool LoadEwsTable(const std::string&) { return false; }
-bool RebuildEwsFiles(const std::string&, const std::string&) { return true; }
-
 void SetStreetRecordWidths() {}
 void BuildStateCityIndexAndSegmentMap() {}
 void CreateLocationCodeStore(const std::string&, bool) {}

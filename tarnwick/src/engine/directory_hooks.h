@@ -1,7 +1,6 @@
 #pragma once
 // The steps of the directory open and its loader whose objects belong to
-// other parts of the library: the add-on module starts, the early-warning
-// data, the street data's record widths, the state city index and segment
+// other parts of the library: the add-on module starts, the street data's record widths, the state city index and segment
 // map, the location store, the read-ahead reader, the directory-search
 // tables and the reverse lookup. Each answers success and changes nothing
 // until its part is built.
@@ -18,11 +17,6 @@ bool StartSuiteLinkModule(AmsDatabase& database);
 bool StartLacsLinkModule(AmsDatabase& database);
 // Whether the DPV data's date matches the directory's (option 34).
 bool DpvDateMatches(const std::string& directoryDate);
-
-// The early-warning table in memory (option 38); true on failure.
-bool LoadEwsTable(const std::string& ewsFolder);
-// The early-warning files of the directory rebuilt when ews.txt changed.
-bool RebuildEwsFiles(const std::string& ewsFolder, const std::string& directoryFolder);
 
 void SetStreetRecordWidths();
 void BuildStateCityIndexAndSegmentMap();

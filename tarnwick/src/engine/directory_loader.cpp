@@ -15,8 +15,10 @@
 #include "engine/deferred_reads.h"
 #include "engine/directory_data.h"
 #include "engine/directory_hooks.h"
+#include "engine/ews_table.h"
 #include "engine/lookup_options.h"
 #include "engine/regular_file.h"
+#include "engine/size_list.h"
 
 namespace {
 
@@ -70,6 +72,27 @@ void BuildWordCodeMaps() {
   LoadLevelDesignatorTable();
 }
 
+// The early-warning data: the table in memory (option 38), whose failure
+// fails the load, or the directory's files rebuilt, whose outcome does not
+// count.
+bool LoadEarlyWarningData() {
+  if (lookupOptions.Get(38) == 0) {
+    if (!directoryData.ewsFolder.empty()) {
+      RebuildEwsFiles(directoryData.ewsFolder, directoryData.folder,
+                      [](const std::string& path) { return UpdateSizeTableEntry(directoryData.folder, path); });
+    }
+    return true;
+  }
+  EwsLoadFailure failure;
+  if (!LoadEwsTable(directoryData.ewsFolder, EarlyWarningTable, failure)) return true;
+  SetErrorFileName(failure.fileName);
+  directoryErrorState.diagnostic = failure.diagnostic;
+  directoryErrorState.errorKind = failure.errorKind;
+  directoryErrorState.fileCode = kFileIdEws;
+  DatabaseStatus.store(kStatusEws);
+  return false;
+}
+
 }  // namespace
 
 int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
@@ -94,17 +117,7 @@ int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
     return 1;
   }
   AllocateBlockCaches(database);
-  if (lookupOptions.Get(31) != 0) {
-    if (lookupOptions.Get(38) != 0) {
-      if (LoadEwsTable(directoryData.ewsFolder)) {
-        directoryErrorState.fileCode = kFileIdEws;
-        DatabaseStatus.store(kStatusEws);
-        return 1;
-      }
-    } else if (!directoryData.ewsFolder.empty()) {
-      RebuildEwsFiles(directoryData.ewsFolder, directoryData.folder);
-    }
-  }
+  if (lookupOptions.Get(31) != 0 && !LoadEarlyWarningData()) return 1;
   BuildStateCityIndexAndSegmentMap();
   CreateLocationCodeStore(directoryData.folder, lookupOptions.Get(49) != 0);
   if (!database.memoryMode_) CreateReadAheadReader(database.singleThread_);
