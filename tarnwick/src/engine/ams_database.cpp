@@ -84,3 +84,24 @@ void ReleaseDirectoryTables(AmsDatabase& database) {
   LoadedFileTable.Clear();
   ForgetSizeListSource();
 }
+
+std::int32_t ReadRecordNumber(const std::uint8_t* table, std::int32_t n) {
+  const RecordNumberLayout layout;
+  const std::uint8_t* entry = table + static_cast<std::ptrdiff_t>(n) * layout.entryWidth + layout.numberOffset;
+  return ((entry[0] & 0x7F) << 16) | (entry[1] << 8) | entry[2];
+}
+
+std::int32_t EncodeDirectional(const char* text) {
+  const int sum = static_cast<std::int8_t>(text[0]) + static_cast<std::int8_t>(text[1]);
+  switch (sum) {
+    case 110: return 1;
+    case 115: return 2;
+    case 101: return 3;
+    case 119: return 4;
+    case 147: return 5;
+    case 165: return 6;
+    case 152: return 7;
+    case 170: return 8;
+    default: return 0;
+  }
+}

@@ -170,6 +170,15 @@ class AmsDatabase {
   std::atomic<bool> stopLoader_{false};
 };
 
+// The record number of entry n of a street-data record table: 23 bits,
+// big-endian, from the entry's first three bytes (the top bit is not part of
+// it).
+std::int32_t ReadRecordNumber(const std::uint8_t* table, std::int32_t n);
+// The code of a two-character directional field (1 N, 2 S, 3 E, 4 W, 5 NE,
+// 6 NW, 7 SE, 8 SW), chosen by the sum of its two characters as signed
+// bytes; 0 for any other sum ("N " is north, "N" followed by NUL is not).
+std::int32_t EncodeDirectional(const char* text);
+
 // The opening instance while its directory is open, else null.
 extern std::atomic<AmsDatabase*> OpeningDatabase;
 
