@@ -1,0 +1,26 @@
+#pragma once
+// The steps of the directory open and its loader whose objects belong to
+// other parts of the library: the add-on module starts, the street data's record widths, the state city index and segment
+// map, the location store, the read-ahead reader, the directory-search
+// tables and the reverse lookup. Each answers success and changes nothing
+// until its part is built.
+
+#include <string>
+
+class AmsDatabase;
+
+// The DPV start; false stops the open with DatabaseStatus 7.
+bool StartDpvModule(AmsDatabase& database, bool dpvOnly);
+// The SuiteLink start; false stops the open with DatabaseStatus 13.
+bool StartSuiteLinkModule(AmsDatabase& database);
+// The LACSLink start, last step of the loader; false fails the load.
+bool StartLacsLinkModule(AmsDatabase& database);
+// Whether the DPV data's date matches the directory's (option 34).
+bool DpvDateMatches(const std::string& directoryDate);
+
+void SetStreetRecordWidths();
+void BuildStateCityIndexAndSegmentMap();
+void CreateLocationCodeStore(const std::string& folder, bool readsLocationFiles);
+void CreateReadAheadReader(bool singleThread);
+void BuildDirectorySearchTables();
+void ReleaseLaterDirectoryObjects();

@@ -1,0 +1,65 @@
+#pragma once
+// What the directory database's tests share: the process-wide directory
+// state emptied around a case, and for cases that write ErrorLogDirectory.txt
+// or codir.cfg a working folder of their own (those run in their own
+// process).
+
+#include <cstdint>
+#include <string>
+
+#include "engine/ams_database.h"
+#include "engine/block_caches.h"
+#include "engine/database_tables.h"
+#include "engine/deferred_reads.h"
+#include "engine/directory_data.h"
+#include "engine/directory_errors.h"
+#include "engine/size_list.h"
+#include "lookup_fixtures.h"
+#include "testing/environment.h"
+#include "testing/tempdir.h"
+
+namespace tarnwicktest {
+
+inline void ResetDirectoryState() {
+  ClearDatabaseTables();
+  ReleaseDirectoryData();
+  ReleaseBlockCaches();
+  LoadedFileTable.Clear();
+  ClearFileStatusTable();
+  ForgetSizeListSource();
+  DatabaseStatus.store(kStatusClosed);
+  directoryErrorState = DirectoryErrorState{};
+  DatabaseErrorText.clear();
+  CurrentLoadPath.clear();
+  OpeningDatabase.store(nullptr);
+}
+
+// The directory state emptied before and after, a registry of its own and
+// the option set restored; for cases that write nothing into the working
+// folder (a successful open, a stopped load), threaded ones among them.
+class DirectoryStateScope {
+ public:
+  DirectoryStateScope() { ResetDirectoryState(); }
+  ~DirectoryStateScope() { ResetDirectoryState(); }
+  DirectoryStateScope(const DirectoryStateScope&) = delete;
+  DirectoryStateScope& operator=(const DirectoryStateScope&) = delete;
+
+  const testkit::TempDir& Work() const { return work_; }
+
+ private:
+  testkit::IsolatedSystem system_;
+  testkit::TempDir work_;
+  SavedOptions options_;
+};
+
+// The same with the working folder moved into the temporary folder.
+class DirectoryScope : public DirectoryStateScope {
+ public:
+  DirectoryScope() : working_(Work().path()) {}
+  std::string ErrorLog() const { return testkit::ReadFile(Work().Join("ErrorLogDirectory.txt")); }
+
+ private:
+  testkit::ScopedWorkingDirectory working_;
+};
+
+}  // namespace tarnwicktest

@@ -1,0 +1,314 @@
+#pragma once
+// A whole address directory of the lookup library (the out, pob, rrt and str
+// folders, the size list and the early-warning text), written from a small
+// description by the directory's own format. The writer keeps its own copies
+// of every layout and never calls the library.
+//
+// Every file that opening a directory reads is written, whatever the
+// options: most with minimal content, the big fixed tables (out.zip,
+// pob.ndx, rrt.ndx, strref.ndx, cr.ndx) as sparse files. Data files whose
+// description is empty get a small filler so that they are never mistaken
+// for missing ones, and every data area starts after four filler bytes, so
+// that offset 0 keeps meaning "none".
+//
+// Layout choices where the format leaves room (a test reads them here, not
+// from the library):
+// - out.ndx: header bytes 0-127, section A at 128 (36 bytes), B at 164 (16),
+//   C at 180 (32), D at 212 (20), the state table at 232 (44 bytes a state),
+//   then the text-less middle, then the 4,096 trailer marks at the end;
+// - out.chr: filler, the state abbreviation list (a name block of the
+//   abbreviations), each state's city-name block, then the text area;
+// - out.bin: filler, per state its city entries and their hundred-block
+//   bitmaps, per state its segment list entries and references, the segment
+//   area (records, then bitmaps), the SCF table (1,000 16-bit entries), the
+//   SCF information area, the text index, the 3-byte base entries, and with
+//   the size list in out.bin its 50,000-byte tail;
+// - out.zip: table 2 (the 100,000 ZIP Code words) at 32, table 7 (the city
+//   entries) after it; the other tables' offsets point at table 2;
+// - pob.bin and rrt.bin: filler, then one block per SCF of the ZIP Codes'
+//   records in ZIP Code order; strbin.00d: filler, then the street data of
+//   each ZIP Code whose leading digit is d, in ZIP Code order;
+// - the size list: one line "name size" per file with the line end chosen,
+//   in the order of the file names (the list in out.bin: the lines, then
+//   blanks up to the closing "------").
+//
+// Typical use:
+//   testkit::DirectoryDescription d;
+//   d.states = {{"PA", {{"PITTSBURGH", {15201, 15202}}}}};
+//   d.zips = {{15201, {{0, 0}}}, {15202, {{0, 0}}}};
+//   const testkit::WrittenDirectory w = testkit::DirectoryWriter(d).Write(dir.Join("dir"));
+//   // w.folder is given to the open without a trailing separator,
+//   // w.ewsFolder with one.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testkit {
+
+using ByteVector = std::vector<std::uint8_t>;
+
+// The directory date at out.ndx bytes 103-106: four decimal characters
+// (month and two-digit year, "9999", "9913", "9923"), or binary month, day
+// and year.
+struct DirectoryDate {
+  bool binary = false;
+  std::string text = "0124";
+  std::uint8_t month = 1;
+  std::uint8_t day = 1;
+  std::uint16_t year = 2024;
+};
+
+// A segment of a city: a 20-bit value and the ZIP Codes of one hundred
+// block (all ZIP Codes must share zip / 100).
+struct DirectorySegment {
+  std::uint32_t value = 0;
+  std::vector<std::int32_t> zips{};
+};
+
+// A city of a state. Its ZIP Codes give its run of hundred-block bitmaps
+// (one per hundred, at most 16); a single value replaces the run.
+struct DirectoryCity {
+  std::string name{};
+  std::vector<std::int32_t> zips{};
+  std::optional<std::uint32_t> singleValue{};  // 17 bits
+  std::array<std::uint8_t, 4> key{};         // the packed key, bytes 0-3
+  std::uint8_t flags = 0;                    // the high nibble of byte 4
+  std::vector<DirectorySegment> segments{};
+};
+
+struct DirectoryState {
+  std::string abbreviation{};  // two letters
+  std::vector<DirectoryCity> cities{};
+};
+
+// A city entry of a ZIP Code: the state number (0-63), the city's number in
+// that state, a second city number and the 2-bit kind.
+struct DirectoryZipCity {
+  int state = 0;
+  int city = 0;
+  int secondCity = 0;
+  int kind = 0;
+};
+
+// A ZIP Code's PO Box data: the body after its 28-byte head, and the values
+// its pob.ndx entry carries besides the offset and the size.
+struct DirectoryPoBox {
+  ByteVector body{};
+  std::uint8_t nibbles = 0;
+  std::uint8_t value = 0;
+  std::int16_t records = 1;
+};
+
+// A ZIP Code's street data in strbin.<leading digit> and the words of its
+// strref.ndx entry (+4, +8, +12 big-endian, +24 16-bit); the offset at +0
+// is where the data lands.
+struct DirectoryStreetData {
+  ByteVector bytes{};
+  std::array<std::uint32_t, 3> words{1, 0, 0};
+  std::uint16_t routesInHeader = 0;
+};
+
+struct DirectoryZip {
+  std::int32_t zip = 0;
+  std::vector<DirectoryZipCity> cities{};
+  bool onFile = true;         // word bit 0x80
+  std::uint8_t flags = 0;     // word bits 0x40, 0x20, 0x10
+  bool carrierRouteFlag = true;
+  std::uint16_t carrierRoutes = 0;  // cr.ndx bytes 4-5
+  std::optional<DirectoryPoBox> poBox{};
+  std::optional<ByteVector> ruralRoute{};  // the record after its 8-byte head
+  std::optional<DirectoryStreetData> streets{};
+};
+
+// An SCF's entry in out.bin: the 4-bit kind and its bytes in the SCF
+// information area.
+struct DirectoryScf {
+  int number = 0;
+  std::uint8_t kind = 0;
+  ByteVector info{};
+};
+
+// Side tables of the str and pob folders, record by record.
+struct CountyRouteLine {
+  std::uint32_t key = 0;
+  std::uint32_t value = 0;
+  std::vector<std::pair<std::string, std::uint32_t>> pairs{};
+};
+struct SplitStateGroup {
+  std::uint16_t group = 0;
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> ranges{};  // add-on low, high
+};
+struct SplitStateLine {
+  std::int32_t zip = 0;
+  std::vector<SplitStateGroup> groups{};  // the first is the initial group
+};
+struct HoldoutRecord {
+  std::int32_t zip = 0;
+  std::uint8_t level = 0;    // 4 bits
+  std::uint16_t value = 0;   // 12 bits
+  std::string key{};           // 10 characters
+};
+struct CityAbbreviation {
+  std::string key{};           // 6 characters
+  std::string abbreviation{};  // 13 characters
+};
+struct CrossStateCity {
+  std::string key{};           // 6 characters
+  int number = 0;            // 2 digits
+  std::string name{};          // 28 characters
+};
+struct SplitRecord {
+  std::int32_t zip = 0;
+  std::int32_t addOn = 0;
+  int fallback = 0;          // the 4-digit default
+  int value = 0;
+  std::string low{}, high{};     // 10 characters each
+};
+struct LacsRecord {
+  std::int32_t zip = 0;
+  std::int32_t addOn = 0;
+  std::uint8_t code = 0;
+  std::string low{}, high{};     // 11 characters each
+};
+struct ZipMoveRecord {
+  std::int32_t zip = 0;
+  std::uint16_t low = 0, high = 0;
+  std::uint32_t value = 0;
+};
+struct RecordTypeRecord {
+  std::uint32_t zip = 0;
+  std::int16_t low = 0, high = 0;
+  char type = ' ';
+};
+struct MultiMatchRecord {
+  int addOnLow = 0, addOnHigh = 0;
+  std::string route = "C001";  // a letter and three digits
+  std::int32_t zip = 0;
+  std::string low{}, high{};       // 10 characters each
+  char kind = ' ';
+};
+
+// The early-warning text: header records (month, day, year) and street
+// records, in file order.
+struct EwsRecord {
+  bool header = false;
+  int month = 0, day = 0, year = 0;
+  std::int32_t zip = 0;
+  std::string pre{}, name{}, suffix{}, post{};
+  static EwsRecord Header(int month, int day, int year);
+  static EwsRecord Street(std::int32_t zip, std::string pre, std::string name, std::string suffix,
+                          std::string post);
+};
+
+enum class SizeListSource { kOutBinTail, kCodirCsm };
+
+struct DirectoryDescription {
+  // out.ndx header.
+  int cycle = 11;   // byte 24, letter K
+  int format = 6;   // byte 26, letter F
+  DirectoryDate date{};
+  char flag = 'T';  // byte 108
+  int streetFormat = 7;  // strref.ndx byte 296
+  std::map<int, std::uint8_t> trailerMarks{};  // position 0-4095 -> mark
+
+  std::vector<DirectoryState> states{};
+  std::vector<DirectoryZip> zips{};
+  std::vector<DirectoryScf> scfs{};
+  std::vector<ByteVector> texts{};        // the text area, text 0 first
+  std::vector<std::uint32_t> baseEntries{};  // 3-byte entries; empty: no area
+
+  // Side tables.
+  bool countyRoutesInDFile = false;  // rlu_nd_county_cd_cr_d.txt
+  std::vector<CountyRouteLine> countyRoutes{};
+  std::vector<SplitStateLine> splitStates{};
+  std::map<std::uint32_t, std::string> generalDeliveryKeys{};
+  std::vector<HoldoutRecord> holdouts{};
+  std::vector<CityAbbreviation> cityAbbreviations{};
+  std::vector<CrossStateCity> crossStateCities{};
+  std::vector<std::int32_t> poBoxZones{};
+  std::vector<SplitRecord> splitCounties{}, splitDistricts{}, splitStatesByRange{};
+  std::vector<std::uint16_t> countyCodes{};        // empty: 256 zeros a state
+  ByteVector countiesFromCityState{};              // empty: one zero a city
+  std::vector<LacsRecord> lacs{};                  // empty: one zero record
+  std::vector<ZipMoveRecord> zipMoves{};           // empty: one zero record
+  ByteVector zipMoveData = {0, 0, 0, 0};
+  std::vector<std::vector<std::string>> commonStreets = {{"MAIN"}};
+  std::vector<std::string> commonFirms = {"ACME"};
+  std::vector<RecordTypeRecord> recordTypes{};     // empty: one zero record
+  std::vector<MultiMatchRecord> multiMatches{};
+  ByteVector firmNames = {0, 0, 0, 0};
+  ByteVector highRise = {0};
+  // Files read by later steps, written as given (4 zero bytes when empty).
+  std::map<std::string, ByteVector> rawFiles{};
+
+  // The size list.
+  SizeListSource sizeList = SizeListSource::kOutBinTail;
+  std::string sizeLineEnd = "\r\n";
+  std::map<std::string, std::int64_t> listedSizes{};  // file name -> size listed instead
+  std::set<std::string> unlisted{};                   // file names left out
+  std::vector<std::string> leadingSizeLines{};        // lines before the writer's own, without line end
+
+  // ews.txt in the early-warning folder; none: no file.
+  std::optional<std::vector<EwsRecord>> ews{};
+
+  // Relative names ("str/lacs.bin") not written, and files written with
+  // other bytes (after the size list is made: sizes listed stay those of
+  // the writer's own bytes).
+  std::set<std::string> omitted{};
+  std::map<std::string, ByteVector> replaced{};
+};
+
+struct WrittenDirectory {
+  std::string folder{};     // without a trailing separator
+  std::string ewsFolder{};  // with one
+  std::map<std::string, std::size_t> sizes{};  // relative name -> bytes written
+};
+
+class DirectoryWriter {
+ public:
+  explicit DirectoryWriter(DirectoryDescription description);
+
+  // Every file by relative name ("out/out.ndx"), as Write writes them.
+  std::map<std::string, ByteVector> Files() const;
+  // Writes the directory below folder (created) and ews.txt below
+  // folder/ews/.
+  WrittenDirectory Write(const std::string& folder) const;
+
+ private:
+  DirectoryDescription description_;
+};
+
+// ews.txt: 89-byte records, ending in CR LF.
+ByteVector EwsText(const std::vector<EwsRecord>& records);
+
+// The three early-warning structures built from the records by the format
+// (names sorted, entries per ZIP Code and name, items in record order),
+// with the item codes given by the test for each text (a text not listed:
+// 0).
+struct EwsStructures {
+  ByteVector names{}, entries{}, index{};
+};
+EwsStructures ExpectedEwsStructures(const std::vector<EwsRecord>& records,
+                                    const std::map<std::string, int>& directionalCodes,
+                                    const std::map<std::string, int>& suffixCodes);
+
+// codir.cfg: 4,072 bytes of 32-bit little-endian values.
+struct UsageFile {
+  std::vector<std::int32_t> listA{}, listB{};
+  std::map<int, std::int32_t> counters{};  // SCF -> use count
+  // Counts written in place of the lists' lengths.
+  std::optional<std::int32_t> countA{}, countB{};
+};
+ByteVector UsageFileBytes(const UsageFile& usage);
+
+// Writes bytes to a file, leaving holes for runs of zero bytes; creates the
+// folders.
+void WriteSparseFile(const std::string& path, const ByteVector& bytes);
+
+}  // namespace testkit

@@ -1,0 +1,34 @@
+#pragma once
+// The pieces of the directory writer (directory_writer.h): each adds its
+// files, by relative name, to one map.
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+#include "testing/directory_writer.h"
+
+namespace testkit::directory {
+
+using FileMap = std::map<std::string, ByteVector>;
+
+// The bytes every data area starts after.
+inline constexpr std::size_t kFiller = 4;
+inline constexpr int kZipCodes = 100000;
+inline constexpr int kScfs = 1000;
+
+// out.ndx, out.chr, out.bin (without a size-list tail), out.zip, zipdat.out.
+void AddOutFiles(const DirectoryDescription& d, FileMap& files);
+// pob.ndx, pob.bin, pobodz.txt, rrt.ndx, rrt.bin, strref.ndx, cr.ndx and
+// the street data files.
+void AddZipFiles(const DirectoryDescription& d, FileMap& files);
+// The side tables and small files of the str folder.
+void AddSideFiles(const DirectoryDescription& d, FileMap& files);
+
+// A decimal number in a field of width characters, zero-padded.
+std::string Digits(long long value, int width);
+// A text cut or blank-padded to width characters.
+std::string Field(const std::string& text, std::size_t width);
+void AppendText(ByteVector& bytes, const std::string& text);
+
+}  // namespace testkit::directory

@@ -1,0 +1,172 @@
+// The per-ZIP Code files of the directory writer: the PO Box and rural-route
+// indexes with their SCF blocks, the street reference index with the ten
+// street data files, and the carrier-route index.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "directory_parts.h"
+#include "testing/bytes.h"
+
+namespace testkit::directory {
+
+namespace {
+
+constexpr std::size_t kPoBoxHead = 14;
+constexpr std::size_t kPoBoxEntry = 12;
+constexpr std::size_t kPoBoxRecordHead = 28;
+constexpr std::size_t kRouteHead = 18;
+constexpr std::size_t kRouteEntry = 8;
+constexpr std::size_t kRouteRecordHead = 8;
+constexpr std::size_t kScfEntry = 19;
+constexpr std::size_t kReferenceHead = 298;
+constexpr std::size_t kReferenceEntry = 34;
+constexpr std::size_t kRouteIndexEntry = 8;
+constexpr int kStreetFiles = 10;
+
+std::vector<const DirectoryZip*> InZipOrder(const DirectoryDescription& d) {
+  std::vector<const DirectoryZip*> zips;
+  for (const DirectoryZip& zip : d.zips) zips.push_back(&zip);
+  std::stable_sort(zips.begin(), zips.end(), [](const DirectoryZip* a, const DirectoryZip* b) { return a->zip < b->zip; });
+  return zips;
+}
+
+// The ZIP Code as five characters at bytes 3-7 of a record head.
+void PutZipText(ByteVector& head, std::int32_t zip) {
+  const std::string text = Digits(zip, 5);
+  std::copy(text.begin(), text.end(), head.begin() + 3);
+}
+
+// An SCF entry of pob.ndx or rrt.ndx: the block's length in bytes 12-14,
+// its offset (big-endian) in bytes 15-18.
+void PutScfEntry(ByteWriter& ndx, std::size_t scfArea, int scf, std::uint32_t offset, std::uint32_t length) {
+  const std::size_t at = scfArea + kScfEntry * static_cast<std::size_t>(scf);
+  ndx.PatchBytes(at + 12, {static_cast<std::uint8_t>((length >> 16) & 0x0F), static_cast<std::uint8_t>(length >> 8),
+                           static_cast<std::uint8_t>(length)});
+  ndx.PatchU32BE(at + 15, offset);
+}
+
+// One block per SCF of the ZIP Codes' records; record(zip) gives a ZIP
+// Code's record or nothing, entry(zip, offset, length) fills its index entry.
+template <typename Record, typename Entry>
+void AddBlocks(const std::vector<const DirectoryZip*>& zips, ByteWriter& bin, ByteWriter& ndx, std::size_t scfArea,
+               Record record, Entry entry) {
+  std::map<int, std::pair<std::uint32_t, std::uint32_t>> blocks;
+  for (const DirectoryZip* zip : zips) {
+    const ByteVector bytes = record(*zip);
+    if (bytes.empty()) continue;
+    const int scf = zip->zip / 100;
+    auto [place, fresh] = blocks.try_emplace(scf, static_cast<std::uint32_t>(bin.size()), 0u);
+    entry(*zip, static_cast<std::uint32_t>(bin.size()), static_cast<std::uint32_t>(bytes.size()));
+    bin.Bytes(bytes);
+    place->second.second += static_cast<std::uint32_t>(bytes.size());
+  }
+  for (const auto& [scf, block] : blocks) PutScfEntry(ndx, scfArea, scf, block.first, block.second);
+}
+
+ByteVector PoBoxRecord(const DirectoryZip& zip, int format) {
+  if (!zip.poBox) return {};
+  ByteVector record(kPoBoxRecordHead, 0);
+  PutZipText(record, zip.zip);
+  const std::uint32_t body = static_cast<std::uint32_t>(zip.poBox->body.size());
+  for (int i = 0; i < 4; ++i) record[18 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(body >> (8 * i));
+  record.insert(record.end(), zip.poBox->body.begin(), zip.poBox->body.end());
+  if (format >= 4 && format <= 63) record.resize((record.size() + 3) / 4 * 4, 0);
+  return record;
+}
+
+void AddPoBoxFiles(const DirectoryDescription& d, const std::vector<const DirectoryZip*>& zips, FileMap& files) {
+  ByteWriter ndx, bin;
+  const std::size_t scfArea = kPoBoxHead + kPoBoxEntry * static_cast<std::size_t>(kZipCodes);
+  ndx.Fill(scfArea + kScfEntry * kScfs);
+  bin.Fill(kFiller);
+  AddBlocks(
+      zips, bin, ndx, scfArea, [&](const DirectoryZip& zip) { return PoBoxRecord(zip, d.format); },
+      [&](const DirectoryZip& zip, std::uint32_t offset, std::uint32_t length) {
+        const std::size_t at = kPoBoxHead + kPoBoxEntry * static_cast<std::size_t>(zip.zip);
+        ndx.PatchU32LE(at, offset);
+        ndx.PatchU32LE(at + 4, length);
+        ndx.PatchU8(at + 8, zip.poBox->nibbles);
+        ndx.PatchU8(at + 9, zip.poBox->value);
+        ndx.PatchU16LE(at + 10, static_cast<std::uint16_t>(zip.poBox->records));
+      });
+  files["pob/pob.ndx"] = ndx.Take();
+  files["pob/pob.bin"] = bin.Take();
+}
+
+ByteVector RouteRecord(const DirectoryZip& zip) {
+  if (!zip.ruralRoute) return {};
+  ByteVector record(kRouteRecordHead, 0);
+  PutZipText(record, zip.zip);
+  record.insert(record.end(), zip.ruralRoute->begin(), zip.ruralRoute->end());
+  return record;
+}
+
+void AddRouteFiles(const std::vector<const DirectoryZip*>& zips, FileMap& files) {
+  ByteWriter ndx, bin;
+  const std::size_t scfArea = kRouteHead + kRouteEntry * static_cast<std::size_t>(kZipCodes);
+  ndx.Fill(scfArea + kScfEntry * kScfs);
+  bin.Fill(kFiller);
+  AddBlocks(zips, bin, ndx, scfArea, RouteRecord,
+            [&](const DirectoryZip& zip, std::uint32_t offset, std::uint32_t length) {
+              const std::size_t at = kRouteHead + kRouteEntry * static_cast<std::size_t>(zip.zip);
+              ndx.PatchU32LE(at, offset);
+              ndx.PatchU16LE(at + 4, static_cast<std::uint16_t>(length));
+            });
+  files["rrt/rrt.ndx"] = ndx.Take();
+  files["rrt/rrt.bin"] = bin.Take();
+}
+
+void AddStreetFiles(const DirectoryDescription& d, const std::vector<const DirectoryZip*>& zips, FileMap& files) {
+  ByteWriter index;
+  index.Fill(kReferenceHead + kReferenceEntry * static_cast<std::size_t>(kZipCodes));
+  index.PatchU8(296, static_cast<std::uint8_t>(d.streetFormat));
+  std::vector<ByteWriter> data(kStreetFiles);
+  for (ByteWriter& file : data) file.Fill(kFiller);
+  for (const DirectoryZip* zip : zips) {
+    if (!zip->streets) continue;
+    ByteWriter& file = data.at(static_cast<std::size_t>(zip->zip / 10000));
+    const std::size_t at = kReferenceHead + kReferenceEntry * static_cast<std::size_t>(zip->zip);
+    index.PatchU32BE(at, static_cast<std::uint32_t>(file.size()));
+    for (std::size_t w = 0; w < 3; ++w) index.PatchU32BE(at + 4 + 4 * w, zip->streets->words[w]);
+    const std::uint16_t routes = zip->streets->routesInHeader;
+    index.PatchBytes(at + 24, {static_cast<std::uint8_t>(routes >> 8), static_cast<std::uint8_t>(routes)});
+    file.Bytes(zip->streets->bytes);
+  }
+  files["str/strref.ndx"] = index.Take();
+  for (int i = 0; i < kStreetFiles; ++i) files["str/strbin." + Digits(i, 3)] = data[static_cast<std::size_t>(i)].Take();
+}
+
+// cr.ndx: an 8-byte entry per ZIP Code, its route count in bytes 4-5 and
+// byte 6 bit 0 set when it has no carrier-route flag.
+ByteVector RouteIndex(const std::vector<const DirectoryZip*>& zips) {
+  ByteWriter out;
+  out.Fill(kRouteIndexEntry * static_cast<std::size_t>(kZipCodes));
+  for (const DirectoryZip* zip : zips) {
+    const std::size_t at = kRouteIndexEntry * static_cast<std::size_t>(zip->zip);
+    out.PatchBytes(at + 4, {static_cast<std::uint8_t>(zip->carrierRoutes >> 8),
+                            static_cast<std::uint8_t>(zip->carrierRoutes), zip->carrierRouteFlag ? std::uint8_t{0} : std::uint8_t{1}});
+  }
+  return out.Take();
+}
+
+}  // namespace
+
+void AddZipFiles(const DirectoryDescription& d, FileMap& files) {
+  for (const DirectoryZip& zip : d.zips)
+    if (zip.zip < 0 || zip.zip >= kZipCodes) throw std::invalid_argument("a ZIP Code is 0 to 99999");
+  const std::vector<const DirectoryZip*> zips = InZipOrder(d);
+  AddPoBoxFiles(d, zips, files);
+  AddRouteFiles(zips, files);
+  AddStreetFiles(d, zips, files);
+  files["str/cr.ndx"] = RouteIndex(zips);
+  ByteVector zones;
+  for (const std::int32_t zip : d.poBoxZones) AppendText(zones, Digits(zip, 5) + "\r\n");
+  files["pob/pobodz.txt"] = zones;
+}
+
+}  // namespace testkit::directory
