@@ -31,7 +31,7 @@ constexpr std::size_t kZipTable = 32;
 constexpr int kMaxRun = 16;
 constexpr std::uint8_t kLastBlock = 0x04;
 
-// Where the state's pieces landed in out.chr and out.bin (0: none).
+// Where the state's blocks landed in out.chr and out.bin (0: none).
 struct StatePlaces {
   std::uint32_t names = 0;
   std::uint32_t cities = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of the directory writer (directory_writer.h): each adds its
+// The builders of the directory writer (directory_writer.h): each adds its
 // files, by relative name, to one map.
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// The directory writer: the files of the pieces, the size list in out.bin's
+// The directory writer: the files of its builders, the size list in out.bin's
 // tail or in codir.csm, the early-warning text, and writing it all.
 #include "testing/directory_writer.h"
 
