@@ -117,6 +117,18 @@ std::string SampleMixedCase(const std::string& text) {
   return out;
 }
 
+// 1ST, 2ND, 3RD, 4TH ... 11TH, 12TH, 13TH ... 21ST.
+std::string SampleOrdinal(int n) {
+  const int tens = n % 100;
+  const char* ending = "TH";
+  if (tens < 11 || tens > 13) {
+    if (n % 10 == 1) ending = "ST";
+    if (n % 10 == 2) ending = "ND";
+    if (n % 10 == 3) ending = "RD";
+  }
+  return std::to_string(n) + ending;
+}
+
 std::string SampleZipText(std::uint32_t zip) {
   char text[8];
   std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(zip));
@@ -182,6 +194,7 @@ class SampleBuilder {
     UniqueZips();
     ZipMoves();
     SharedStreets();
+    NumberedStreets();
     FinishZips();
     Inquiries();
     return std::move(model_);
@@ -193,7 +206,7 @@ class SampleBuilder {
                           d_.highRises,    d_.floorsPerHighRise, d_.firms,            d_.poBoxRuns,
                           d_.ruralRoutes,  d_.highwayContracts, d_.generalDeliveries, d_.militaryBoxes,
                           d_.puertoRicoStreets, d_.uniqueZips,  d_.aliases,           d_.zipMoves,
-                          d_.sharedStreets, d_.sharedStreetZips, d_.inquiriesPerKind};
+                          d_.sharedStreets, d_.sharedStreetZips, d_.inquiriesPerKind, d_.numberedStreets};
     for (int c : counts) {
       if (c < 0) throw std::invalid_argument("sample description: a negative count");
     }
@@ -366,6 +379,21 @@ class SampleBuilder {
           AddBlocks(street, d_.blocksPerStreet);
           streets_.push_back(street);
         }
+      }
+    }
+  }
+
+  // The numbered streets of every ordinary ZIP Code, each with its blocks,
+  // numbered on through the ZIP Codes of a city; no inquiry names them.
+  void NumberedStreets() {
+    std::map<int, int> numbers;
+    for (std::uint32_t zip : ordinaryZips_) {
+      int& last = numbers[CityOfZip(zip)];
+      for (int i = 0; i < d_.numberedStreets; ++i) {
+        const int n = ++last;
+        SampleStreet street = NewStreet(zip, SampleOrdinal(n));
+        if (n % 3 == 1) street.suffix = "HWY";
+        AddBlocks(street, d_.blocksPerStreet);
       }
     }
   }
