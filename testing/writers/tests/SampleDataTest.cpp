@@ -133,6 +133,44 @@ TEST(SampleGeneratorTest, CountsFollowTheDescription) {
   EXPECT_EQ(InquiriesByKind(m), expected);
 }
 
+// Numbered streets are ordinals numbered on through a city's ZIP Codes (no
+// name in two of them), every third from 1ST a HWY, with the blocks of any
+// street; a description that asks for none gets no name with a digit.
+TEST(SampleGeneratorTest, NumberedStreetsAreOrdinalsNumberedOnThroughACitysZipCodes) {
+  SampleDescription d;
+  d.cities = 2;
+  d.zipsPerCity = 2;
+  d.blocksPerStreet = 2;
+  d.numberedStreets = 6;
+  const SampleModel m = testkit::GenerateSample(d);
+  std::map<std::string, std::set<std::uint32_t>> zipsByCityAndName;
+  std::map<std::string, std::string> suffixes;
+  int ranges = 0;
+  for (const testkit::SampleRange& r : m.ranges) {
+    if (r.name.empty() || r.name[0] < '0' || r.name[0] > '9') continue;
+    ++ranges;
+    EXPECT_EQ(r.kind, SampleKind::kStreet);
+    const auto zip = std::find_if(m.zips.begin(), m.zips.end(), [&](const auto& z) { return z.zip == r.zip; });
+    ASSERT_NE(zip, m.zips.end());
+    zipsByCityAndName[std::to_string(zip->city) + " " + r.name].insert(r.zip);
+    suffixes[r.name] = r.suffix;
+  }
+  EXPECT_EQ(ranges, 2 * 2 * 6 * 2 * 2);  // cities, ZIP Codes, streets, blocks, sides
+  EXPECT_EQ(zipsByCityAndName.size(), 2u * 12u);
+  for (const auto& [name, zips] : zipsByCityAndName) EXPECT_EQ(zips.size(), 1u) << name;
+  const std::pair<const char*, bool> names[] = {{"1ST", true}, {"2ND", false}, {"3RD", false},  {"4TH", true},
+                                                {"7TH", true}, {"10TH", true}, {"11TH", false}, {"12TH", false}};
+  for (const auto& [name, highway] : names) {
+    ASSERT_EQ(suffixes.count(name), 1u) << name;
+    EXPECT_EQ(suffixes[name] == "HWY", highway) << name;
+  }
+
+  d.numberedStreets = 0;
+  for (const testkit::SampleRange& r : testkit::GenerateSample(d).ranges) {
+    EXPECT_EQ(r.name.find_first_of("0123456789"), std::string::npos) << r.name;
+  }
+}
+
 TEST(SampleGeneratorTest, DescriptionsItCannotHoldAreRefused) {
   SampleDescription negative;
   negative.firms = -1;
