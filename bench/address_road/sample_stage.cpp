@@ -9,43 +9,15 @@
 #include <stdexcept>
 #include <vector>
 
-#include "testing/address_cas_phonetic.h"
-#include "testing/ams_dataset.h"
 #include "testing/environment.h"
-#include "testing/sample_ams.h"
-#include "testing/sample_cas.h"
 #include "testing/stage_test.h"
-#include "testing/suitelink_cas.h"
+#include "testing/stage_z4.h"
 #include "testing/tempdir.h"
-#include "z4/z4.h"
-#include "z4_host_blocks.h"
 
 namespace addressroad {
 namespace {
 
 using Tallies = std::map<testkit::StagePerturbation, testkit::StageTally>;
-
-std::string FieldText(const char* field, std::size_t size) {
-  const void* end = std::memchr(field, '\0', size);
-  std::string text(field, end == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(end) - field));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-// The last line's city, state and ZIP Code fields: the ZIP Code is its last
-// word when that is five digits, the state the two-letter word before it.
-void FillLastLine(ZIP4_PARM& parm, const std::string& lastLine) {
-  std::vector<std::string> words = testkit::stagedetail::Words(lastLine);
-  const std::size_t cityWords = testkit::stagedetail::CityWords(words);
-  if (cityWords == 0) {
-    Z4HostSetField(parm.ictyi, sizeof parm.ictyi, lastLine.c_str());
-    return;
-  }
-  if (words.size() == cityWords + 2) Z4HostSetField(parm.izipc, sizeof parm.izipc, words.back().c_str());
-  Z4HostSetField(parm.istai, sizeof parm.istai, words[cityWords].c_str());
-  words.resize(cityWords);
-  Z4HostSetField(parm.ictyi, sizeof parm.ictyi, testkit::stagedetail::Join(words).c_str());
-}
 
 Tallies RunZemmitt(const std::string& folder, const std::vector<testkit::StageCase>& cases) {
   testkit::LoadedLibrary library(ADDRESS_ROAD_ZEMMITT);
@@ -55,21 +27,7 @@ Tallies RunZemmitt(const std::string& folder, const std::vector<testkit::StageCa
   if (library.Function<int(Z4OPEN_PARM*)>("z4opencfg")(&open) != 0) {
     throw std::runtime_error("libZemmitt.so did not open");
   }
-  auto inquire = library.Function<int(ZIP4_PARM*)>("z4adrinq");
-  Tallies tallies;
-  for (const testkit::StageCase& c : cases) {
-    auto parm = std::make_unique<ZIP4_PARM>();
-    std::memset(parm.get(), 0, sizeof *parm);
-    Z4HostSetField(parm->iadl1, sizeof parm->iadl1, c.line1.c_str());
-    Z4HostSetField(parm->iadl2, sizeof parm->iadl2, c.line2.c_str());
-    FillLastLine(*parm, c.lastLine);
-    inquire(parm.get());
-    std::string zip = FieldText(parm->zipc, sizeof parm->zipc);
-    const std::string addOn = FieldText(parm->addon, sizeof parm->addon);
-    if (!addOn.empty()) zip += "-" + addOn;
-    std::string line = FieldText(parm->dadl1, sizeof parm->dadl1);
-    testkit::TallyStageAnswer(c, zip, line, tallies[c.perturbation]);
-  }
+  const Tallies tallies = testkit::RunZ4StageCases(library.Function<int(ZIP4_PARM*)>("z4adrinq"), cases);
   library.Function<int()>("z4close")();
   return tallies;
 }
@@ -114,17 +72,10 @@ int RunSampleStage(std::size_t perKind, const std::string& tolvaneLibrary, bool 
   const testkit::SampleModel model = testkit::GenerateSample(testkit::StageSampleDescription());
   const std::vector<testkit::StageCase> cases = testkit::BuildSampleStageCases(model, perKind);
   testkit::TempDir dir;
-  testkit::AddressCas cas = testkit::RenderCasSample(model);
-  testkit::UseEnginePhoneticKeys(cas);
-  dir.MakeDir("cas");
-  dir.WriteFile("cas/Address.cas", testkit::WriteAddressCas(cas).bytes);
-  dir.WriteFile("cas/SuiteLink.cas", testkit::WriteSuiteLinkCas(testkit::RenderCasSampleSuiteLink(model)).bytes);
-  dir.MakeDir("ams");
-  const testkit::AmsSettings settings = testkit::WriteAmsDataSet(dir, "ams/data", testkit::RenderAmsSample(model));
-  dir.WriteFile("ams/z4config.dat", testkit::AmsZ4ConfigText(settings));
-
-  const Tallies tolvane = RunTolvane(tolvaneLibrary, dir.Join("cas"), dir.MakeDir("logs"), cases);
-  const Tallies zemmitt = RunZemmitt(dir.Join("ams"), cases);
+  const std::string cas = testkit::WriteStageCasFolder(model, dir, "cas");
+  const std::string ams = testkit::WriteStageAmsFolder(model, dir, "ams");
+  const Tallies tolvane = RunTolvane(tolvaneLibrary, cas, dir.MakeDir("logs"), cases);
+  const Tallies zemmitt = RunZemmitt(ams, cases);
   const std::size_t wrong = PrintTable("libTolvane", tolvane, showWrong) + PrintTable("libZemmitt", zemmitt, showWrong);
   return static_cast<int>(wrong);
 }

@@ -17,6 +17,7 @@
 #include "sample_models.h"
 #include "testing/sample_ams.h"
 #include "testing/sample_data.h"
+#include "testing/sample_states.h"
 #include "testing/tempdir.h"
 
 namespace {
@@ -169,6 +170,35 @@ TEST(SampleGeneratorTest, NumberedStreetsAreOrdinalsNumberedOnThroughACitysZipCo
   for (const testkit::SampleRange& r : testkit::GenerateSample(d).ranges) {
     EXPECT_EQ(r.name.find_first_of("0123456789"), std::string::npos) << r.name;
   }
+}
+
+// Every state, district and territory has a city when the description asks
+// for it: the ordinary cities' states (IL, OH), Puerto Rico and the military
+// code AE have theirs, every other one (AA and AP aside) gets a city whose
+// one ZIP Code is the state's first, with streets.
+TEST(SampleGeneratorTest, EveryStateHasACityWhenAskedFor) {
+  SampleDescription d;
+  d.cities = 2;
+  d.everyState = true;
+  const SampleModel m = testkit::GenerateSample(d);
+  std::set<std::uint32_t> streetZips;
+  for (const testkit::SampleRange& r : m.ranges) {
+    if (r.kind == SampleKind::kStreet) streetZips.insert(r.zip);
+  }
+  for (const testkit::SampleState& state : testkit::SampleStates()) {
+    const std::string code(state.code);
+    SCOPED_TRACE(code);
+    const auto city = std::find_if(m.cities.begin(), m.cities.end(), [&](const testkit::SampleCity& c) {
+      return c.state == code && (code == "IL" || code == "OH" || code == "PR" || code == "AE" ||
+                                 c.zips == std::vector<std::uint32_t>{state.firstZip});
+    });
+    EXPECT_EQ(city != m.cities.end(), code != "AA" && code != "AP");
+    if (code != "AA" && code != "AP" && code != "AE") {
+      EXPECT_EQ(streetZips.count(state.firstZip), 1u);
+    }
+  }
+  d.everyState = false;
+  EXPECT_EQ(testkit::GenerateSample(d).cities.size(), m.cities.size() - (testkit::SampleStates().size() - 6));
 }
 
 TEST(SampleGeneratorTest, DescriptionsItCannotHoldAreRefused) {
