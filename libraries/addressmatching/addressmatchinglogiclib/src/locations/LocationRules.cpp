@@ -167,6 +167,8 @@ bool CLocationRules::IsRejectedAtLowGrade(const CLocationMatch& match) const {
   if (!match.ZipMatchesInput && matched == 2 && ST::ExtraWords(s) >= 1 && n > 0 && IsCompassLetter(tokens.GetAt(0))) {
     return true;
   }
+  // A name letters off under a conflicting suffix is another street, in the
+  // input ZIP Code too; the rules after this hold for another ZIP Code.
   if (match.HasConflictingSuffix()) return (matched == 1 && d >= 2) || (matched == 2 && d >= 3);
   if (match.ZipMatchesInput) return false;
   if (!match.SuffixMissingInInput || ST::Grade(s) != 2) return false;
