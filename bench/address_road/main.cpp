@@ -1,32 +1,65 @@
 // Addresses through libTolvane.so's single-address interface on one thread,
 // as a host runs them: the sample data set written to a temporary folder,
 // 10,000 stage cases (or the count given as the first argument) checked one
-// by one. Prints the share of right ZIP+4, 5-digit ZIP, carrier route and
-// DPV answers per perturbation, addresses per second (goal: 20,000 per core)
-// and peak memory (goal: below the data files' size plus 64 MB). The
-// environment variable ADDRESS_ROAD_LIBRARY names another copy of the
-// library (an older build) to time against.
+// by one. Prints the share of right ZIP+4, 5-digit ZIP, carrier route,
+// DPV and delivery-line answers per perturbation and the wrong ZIP+4 codes
+// given, addresses per second (goal: 20,000 per core) and peak memory (goal:
+// below the data files' size plus 64 MB). Before that, in a process of its
+// own (the library keeps the first word table it opens), the stage cases of
+// the seeded sample (80 of each perturbation, or the count given as the
+// second argument; 0 skips them) through libTolvane.so and libZemmitt.so
+// alike, a table per engine. The environment variable ADDRESS_ROAD_LIBRARY
+// names another copy of the library (an older build) to time against;
+// ADDRESS_ROAD_SHOW lists the wrong answers.
 
 #include <dlfcn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <exception>
 #include <string>
 
+#include "sample_stage.h"
 #include "testing/stage_test.h"
 #include "testing/tempdir.h"
 
+namespace {
+
+// The seeded sample's stage in a child process; false when it failed.
+bool SampleStageInChild(std::size_t perKind, const char* library) {
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    try {
+      addressroad::RunSampleStage(perKind, library, std::getenv("ADDRESS_ROAD_SHOW") != nullptr);
+      std::fflush(stdout);
+      ::_exit(0);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "the sample stage failed: %s\n", e.what());
+      ::_exit(1);
+    }
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10000;
+  const std::size_t perKind = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 80;
+  const char* other = std::getenv("ADDRESS_ROAD_LIBRARY");
+  if (perKind > 0 && !SampleStageInChild(perKind, other != nullptr ? other : ADDRESS_ROAD_LIBRARY)) return 1;
   testkit::TempDir dir;
   const std::string folder = dir.MakeDir("data");
   const testkit::SampleDataSet set = testkit::WriteSampleDataSet(folder, 3000);
   const std::vector<testkit::StageCase> cases = testkit::BuildStageCases(set, count);
 
-  const char* other = std::getenv("ADDRESS_ROAD_LIBRARY");
   void* library = ::dlopen(other != nullptr ? other : ADDRESS_ROAD_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     std::fprintf(stderr, "cannot open the library: %s\n", ::dlerror());
@@ -50,11 +83,14 @@ int main(int argc, char** argv) {
   const auto tallies = testkit::RunStageCases(*single, cases);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  std::printf("%-20s %7s %7s %7s %7s %7s\n", "perturbation", "cases", "ZIP+4%", "ZIP5%", "route%", "DPV%");
+  std::printf("libTolvane on the street corpus, with DPV data\n");
+  std::printf("%-20s %7s %7s %7s %7s %7s %7s %9s\n", "perturbation", "cases", "ZIP+4%", "ZIP5%", "route%", "DPV%",
+              "line%", "wrongZ4");
   for (const auto& [perturbation, t] : tallies) {
-    std::printf("%-20s %7zu %7.1f %7.1f %7.1f %7.1f\n", testkit::StagePerturbationName(perturbation), t.cases,
-                testkit::StageShare(t.zip4, t.cases), testkit::StageShare(t.zip5, t.cases),
-                testkit::StageShare(t.route, t.cases), testkit::StageShare(t.dpv, t.cases));
+    std::printf("%-20s %7zu %7.1f %7.1f %7.1f %7.1f %7.1f %9zu\n", testkit::StagePerturbationName(perturbation),
+                t.cases, testkit::StageShare(t.zip4, t.cases), testkit::StageShare(t.zip5, t.cases),
+                testkit::StageShare(t.route, t.cases), testkit::StageShare(t.dpv, t.cases),
+                testkit::StageShare(t.line, t.cases), t.wrongZip4);
   }
   if (std::getenv("ADDRESS_ROAD_SHOW") != nullptr) {
     for (const auto& [perturbation, t] : tallies) {

@@ -8,6 +8,7 @@
 // runs in a process of its own.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,23 +22,37 @@ using testkit::StagePerturbation;
 
 struct StageFloor {
   StagePerturbation perturbation;
-  double zip4, zip5, route, dpv;  // per cent
+  double zip4, zip5, route, dpv, line;  // per cent
+  std::size_t wrongZip4;                // at most this many wrong ZIP+4 codes given
 };
 
 // Measured on the 1,000 cases of this test (sample set of 3,000 streets).
+// The misses left: a typo in a street name's first two letters changes the
+// name's first sound code, which the street search is keyed on (and one of
+// them finds a street of that code one mismatch from the input); a typo in
+// the city's first letter without the ZIP Code finds no city; a unit written
+// "UNIT n" keeps that designator where the record's is APT.
 const StageFloor kStageFloors[] = {
-    {StagePerturbation::LowerCase, 100.0, 100.0, 100.0, 100.0},
-    {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0, 100.0},
-    {StagePerturbation::Abbreviation, 100.0, 100.0, 100.0, 100.0},
-    {StagePerturbation::DirectionalInFull, 100.0, 100.0, 100.0, 100.0},
-    {StagePerturbation::WordAbbreviated, 100.0, 100.0, 100.0, 100.0},
-    {StagePerturbation::MissingSuffix, 100.0, 100.0, 100.0, 100.0},
-    {StagePerturbation::MissingDirectional, 100.0, 100.0, 100.0, 100.0},
-    {StagePerturbation::Misspelling, 100.0, 100.0, 100.0, 100.0},
-    {StagePerturbation::MissingZip, 100.0, 100.0, 100.0, 100.0},
-    {StagePerturbation::WrongZip, 100.0, 100.0, 100.0, 100.0},
-    {StagePerturbation::UnitVariant, 100.0, 100.0, 100.0, 100.0},
-    {StagePerturbation::Ambiguous, 100.0, 100.0, 100.0, 100.0},
+    {StagePerturbation::LowerCase, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::Abbreviation, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::DirectionalInFull, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::WordAbbreviated, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::MissingSuffix, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::MissingDirectional, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::Misspelling, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::MissingZip, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::WrongZip, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::UnitVariant, 100.0, 100.0, 100.0, 100.0, 74.0, 0},
+    {StagePerturbation::StreetTypoStart, 34.0, 100.0, 26.0, 26.0, 34.0, 1},
+    {StagePerturbation::StreetTypoLater, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::CityTypo, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::CityTypoNoZip, 82.0, 82.0, 80.0, 80.0, 100.0, 0},
+    {StagePerturbation::CityUnknown, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::CityUnknownNoZip, 100.0, 100.0, 100.0, 90.0, 100.0, 0},
+    {StagePerturbation::UnitWords, 100.0, 100.0, 100.0, 100.0, 60.0, 0},
+    {StagePerturbation::MixedCase, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
+    {StagePerturbation::Ambiguous, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
 };
 
 TEST(StageHostTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {
@@ -60,6 +75,7 @@ TEST(StageHostTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFl
   EXPECT_EQ(plain.zip5, plain.cases);
   EXPECT_EQ(plain.route, plain.cases);
   EXPECT_EQ(plain.dpv, plain.cases);
+  EXPECT_EQ(plain.line, plain.cases);
   for (const std::string& wrong : plain.wrong) ADD_FAILURE() << "unperturbed: " << wrong;
   for (const StageFloor& floor : kStageFloors) {
     const auto found = tallies.find(floor.perturbation);
@@ -70,6 +86,8 @@ TEST(StageHostTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFl
     EXPECT_GE(testkit::StageShare(t.zip5, t.cases), floor.zip5);
     EXPECT_GE(testkit::StageShare(t.route, t.cases), floor.route);
     EXPECT_GE(testkit::StageShare(t.dpv, t.cases), floor.dpv);
+    EXPECT_GE(testkit::StageShare(t.line, t.cases), floor.line);
+    EXPECT_LE(t.wrongZip4, floor.wrongZip4);
   }
 }
 

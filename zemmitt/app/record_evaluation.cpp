@@ -251,7 +251,11 @@ int StreetNameTests(const Eval& e, NameWeights* w) {
     weigh_component(rpre, ppre, e.v.common_predir, sizeof e.v.common_predir);
     weigh_component(rpost, ppost, e.v.common_postdir, sizeof e.v.common_postdir);
   }
+  const auto mismatchesBefore = full.mismatch;
   weigh_component(rsuf, psuf, e.v.common_suffix, sizeof e.v.common_suffix);
+  // A name that is only like the input's is not taken under another suffix:
+  // the two differences together name another street.
+  if (w->n < 100 && full.mismatch != mismatchesBefore) return TRACE_NAME_WEIGHT;
   if (e.k.pattern == 34 && EvalEmpty(e.d.suffix1)) return TRACE_MISSING_SUFFIX;
   if (Has(e.d.flags_f, kEvalUniqueZip) && (w->n < 100 || full.penalty != 0)) {
     if ((EvalEmpty(e.p.ppre1) && EvalEmpty(e.p.ppst2)) || (EvalEmpty(e.d.pre_dir1) && EvalEmpty(e.d.post_dir2))) {

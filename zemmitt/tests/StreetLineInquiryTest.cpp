@@ -1,7 +1,7 @@
 // Street lines through z4adrinq over a small data set that the sample
 // writers render: numbered streets (written glued or spelled out, before HWY
-// and before other suffixes) and a post-directional given without the
-// suffix.
+// and before other suffixes), a post-directional given without the suffix,
+// and names only like the input's under another suffix.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -73,7 +73,9 @@ class StreetLineInquiry : public ::testing::Test {
                                                         {"", "2ND", "ST", "", 2},
                                                         {"N", "100TH", "AVE", "", 100},
                                                         {"S", "RIDGE", "AVE", "E", 31},
-                                                        {"", "MAPLE", "", "W", 41}});
+                                                        {"", "MAPLE", "", "W", 41},
+                                                        {"", "HERONHAVEN", "CIR", "N", 51},
+                                                        {"", "MAGNOLIAVIEW", "CT", "", 61}});
     settings_ = testkit::WriteAmsDataSet(dir_, "data", testkit::RenderAmsSample(model));
     Z4OPEN_PARM parm = enginetest::OpenBlock(settings_);
     ASSERT_EQ(z4opencfg(&parm), 0);
@@ -131,6 +133,29 @@ TEST_F(StreetLineInquiry, PostDirectionalWithoutTheSuffixIsWrittenOnce) {
                {"604 S RIDGE AVE E", "0031", "604 S RIDGE AVE E", "E"},
                {"604 SOUTH RIDGE EAST", "0031", "604 S RIDGE AVE E", "E"},
                {"608 MAPLE W", "0041", "608 MAPLE W", "W"}});
+}
+
+// A name only like the input's (a letter missing, changed or added) is
+// taken under the input's own suffix, and an exact name under another
+// suffix; the two differences together are another street, not found.
+TEST_F(StreetLineInquiry, ANameOnlyLikeTheInputsIsNotTakenUnderAnotherSuffix) {
+  const struct {
+    const char* line1;
+    int retcc;
+    const char* addon;
+  } rows[] = {
+      {"604 HERONHAVEN CIR N", 31, "0051"}, {"604 HERONHAVEN DR N", 31, "0051"},
+      {"604 HRONHAVEN CIR N", 31, "0051"},  {"604 HRONHAVEN DR", 21, ""},
+      {"604 HERONHAVEN DR", 31, "0051"},    {"604 MAGNOLIAVIEW LN", 31, "0061"},
+      {"604 MAGNOLIAHAVEO LN", 21, ""},     {"604 MAGNOLIAVIEX CT", 31, "0061"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line1);
+    inquirytest::SetInput(parm_.get(), row.line1, "ELMBURG", "IL", "60001");
+    ASSERT_EQ(z4adrinq(parm_.get()), 0);
+    EXPECT_EQ(parm_->retcc, row.retcc);
+    EXPECT_STREQ(parm_->addon, row.addon);
+  }
 }
 
 }  // namespace

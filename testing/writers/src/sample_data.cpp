@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "testing/sample_states.h"
+
 namespace testkit {
 
 namespace {
@@ -79,19 +81,39 @@ constexpr std::array<SampleWordForm, 11> kSampleSuffixes = {{{"ST", "STREET"},
 constexpr std::array<SampleWordForm, 4> kSampleDirections = {
     {{"N", "NORTH"}, {"E", "EAST"}, {"S", "SOUTH"}, {"W", "WEST"}}};
 
+// The ZIP Codes a state's cities take: from the state's first ZIP Code
+// (sample_states.h) to last.
 struct SampleStateRange {
   std::string_view state;
   std::uint32_t first;
   std::uint32_t last;
 };
-constexpr std::array<SampleStateRange, 6> kSampleStates = {{{"IL", 60001, 62999},
-                                                           {"OH", 43001, 45999},
-                                                           {"TX", 75001, 79999},
-                                                           {"PA", 15001, 19699},
-                                                           {"GA", 30001, 31999},
-                                                           {"WA", 98001, 99499}}};
-constexpr SampleStateRange kSamplePuertoRico = {"PR", 601, 988};
-constexpr SampleStateRange kSampleMilitary = {"AE", 9001, 9499};
+
+SampleStateRange SampleStateRangeOf(std::string_view state, std::uint32_t last) {
+  return {state, SampleStateOf(state).firstZip, last};
+}
+
+// The states of the ordinary cities, in turn, with the last ZIP Code of
+// each; other states (every state asks for them) take a hundred ZIP Codes.
+struct SampleStateEnd {
+  std::string_view state;
+  std::uint32_t last;
+};
+constexpr std::array<SampleStateEnd, 6> kSampleStates = {
+    {{"IL", 62999}, {"OH", 45999}, {"TX", 79999}, {"PA", 19699}, {"GA", 31999}, {"WA", 99499}}};
+constexpr SampleStateEnd kSamplePuertoRico = {"PR", 988};
+constexpr SampleStateEnd kSampleMilitary = {"AE", 9499};
+constexpr std::uint32_t kSampleOtherStateZips = 100;
+
+SampleStateRange SampleStateRangeOf(const SampleStateEnd& end) { return SampleStateRangeOf(end.state, end.last); }
+
+// The range of any state: its row above, else a hundred ZIP Codes.
+SampleStateRange SampleStateRangeOf(std::string_view state) {
+  for (const SampleStateEnd& end : kSampleStates) {
+    if (end.state == state) return SampleStateRangeOf(end);
+  }
+  return SampleStateRangeOf(state, SampleStateOf(state).firstZip + kSampleOtherStateZips - 1);
+}
 
 std::string SampleLongForm(std::string_view shortForm) {
   for (const SampleWordForm& s : kSampleSuffixes) {
@@ -115,6 +137,18 @@ std::string SampleMixedCase(const std::string& text) {
     }
   }
   return out;
+}
+
+// 1ST, 2ND, 3RD, 4TH ... 11TH, 12TH, 13TH ... 21ST.
+std::string SampleOrdinal(int n) {
+  const int tens = n % 100;
+  const char* ending = "TH";
+  if (tens < 11 || tens > 13) {
+    if (n % 10 == 1) ending = "ST";
+    if (n % 10 == 2) ending = "ND";
+    if (n % 10 == 3) ending = "RD";
+  }
+  return std::to_string(n) + ending;
 }
 
 std::string SampleZipText(std::uint32_t zip) {
@@ -173,6 +207,7 @@ class SampleBuilder {
     Check();
     model_.ranges.reserve(EstimatedRanges());
     OrdinaryCities();
+    EveryStateCities();
     Buildings();
     Firms();
     Aliases();
@@ -182,6 +217,7 @@ class SampleBuilder {
     UniqueZips();
     ZipMoves();
     SharedStreets();
+    NumberedStreets();
     FinishZips();
     Inquiries();
     return std::move(model_);
@@ -193,7 +229,7 @@ class SampleBuilder {
                           d_.highRises,    d_.floorsPerHighRise, d_.firms,            d_.poBoxRuns,
                           d_.ruralRoutes,  d_.highwayContracts, d_.generalDeliveries, d_.militaryBoxes,
                           d_.puertoRicoStreets, d_.uniqueZips,  d_.aliases,           d_.zipMoves,
-                          d_.sharedStreets, d_.sharedStreetZips, d_.inquiriesPerKind};
+                          d_.sharedStreets, d_.sharedStreetZips, d_.inquiriesPerKind, d_.numberedStreets};
     for (int c : counts) {
       if (c < 0) throw std::invalid_argument("sample description: a negative count");
     }
@@ -300,8 +336,8 @@ class SampleBuilder {
     return addon;
   }
 
-  const SampleStateRange& StateOf(int index) const {
-    return kSampleStates[static_cast<std::size_t>(index) % kSampleStates.size()];
+  SampleStateRange StateOf(int index) const {
+    return SampleStateRangeOf(kSampleStates[static_cast<std::size_t>(index) % kSampleStates.size()]);
   }
 
   std::string CityName(std::string_view state) {
@@ -356,7 +392,7 @@ class SampleBuilder {
 
   void OrdinaryCities() {
     for (int c = 0; c < d_.cities; ++c) {
-      const SampleStateRange& state = StateOf(c);
+      const SampleStateRange state = StateOf(c);
       const int city = NewCity(CityName(state.state), state.state, false);
       for (int z = 0; z < d_.zipsPerCity; ++z) {
         const std::uint32_t zip = NewZip(city, state, SampleZipClass::kStandard);
@@ -366,6 +402,42 @@ class SampleBuilder {
           AddBlocks(street, d_.blocksPerStreet);
           streets_.push_back(street);
         }
+      }
+    }
+  }
+
+  // Asked for, a city of one ZIP Code in every state, district and territory
+  // that no ordinary city is in, but Puerto Rico and the military codes,
+  // with the streets of an ordinary ZIP Code; its ZIP Code is one of the
+  // ordinary ones.
+  void EveryStateCities() {
+    if (!d_.everyState) return;
+    std::set<std::string_view> taken = {"PR", "AA", "AE", "AP"};
+    for (int c = 0; c < d_.cities && c < static_cast<int>(kSampleStates.size()); ++c) taken.insert(StateOf(c).state);
+    for (const SampleState& state : SampleStates()) {
+      if (taken.count(state.code) != 0) continue;
+      const int city = NewCity(CityName(state.code), state.code, false);
+      const std::uint32_t zip = NewZip(city, SampleStateRangeOf(state.code), SampleZipClass::kStandard);
+      ordinaryZips_.push_back(zip);
+      for (int s = 0; s < d_.streetsPerZip; ++s) {
+        SampleStreet street = NewStreet(zip, StreetName(city));
+        AddBlocks(street, d_.blocksPerStreet);
+        streets_.push_back(street);
+      }
+    }
+  }
+
+  // The numbered streets of every ordinary ZIP Code, each with its blocks,
+  // numbered on through the ZIP Codes of a city; no inquiry names them.
+  void NumberedStreets() {
+    std::map<int, int> numbers;
+    for (std::uint32_t zip : ordinaryZips_) {
+      int& last = numbers[CityOfZip(zip)];
+      for (int i = 0; i < d_.numberedStreets; ++i) {
+        const int n = ++last;
+        SampleStreet street = NewStreet(zip, SampleOrdinal(n));
+        if (n % 3 == 1) street.suffix = "HWY";
+        AddBlocks(street, d_.blocksPerStreet);
       }
     }
   }
@@ -500,10 +572,11 @@ class SampleBuilder {
 
   void Military() {
     if (d_.militaryBoxes == 0) return;
-    const int city = NewCity("APO", kSampleMilitary.state, true);
+    const SampleStateRange military = SampleStateRangeOf(kSampleMilitary);
+    const int city = NewCity("APO", military.state, true);
     std::uint32_t zip = 0;
     for (int i = 0; i < d_.militaryBoxes; ++i) {
-      if (i % 1000 == 0) zip = NewZip(city, kSampleMilitary, SampleZipClass::kMilitary);
+      if (i % 1000 == 0) zip = NewZip(city, military, SampleZipClass::kMilitary);
       military_.push_back(model_.ranges.size());
       for (int half = 0; half < 2; ++half) {
         SampleRange r;
@@ -522,11 +595,12 @@ class SampleBuilder {
 
   void PuertoRico() {
     if (d_.puertoRicoStreets == 0) return;
-    const int city = NewCity(CityName(kSamplePuertoRico.state), kSamplePuertoRico.state, false);
+    const SampleStateRange puertoRico = SampleStateRangeOf(kSamplePuertoRico);
+    const int city = NewCity(CityName(puertoRico.state), puertoRico.state, false);
     std::uint32_t zip = 0;
     const int blocks = std::max(1, d_.blocksPerStreet);
     for (int i = 0; i < d_.puertoRicoStreets; ++i) {
-      if (i % 40 == 0) zip = NewZip(city, kSamplePuertoRico, SampleZipClass::kStandard);
+      if (i % 40 == 0) zip = NewZip(city, puertoRico, SampleZipClass::kStandard);
       const std::string name = UniqueName(kSampleSpanishWords, kSampleStreetSecond, streetKeys_[city], "");
       SamplePuertoRico p;
       p.blocks = blocks;
@@ -551,7 +625,8 @@ class SampleBuilder {
   void UniqueZips() {
     for (int i = 0; i < d_.uniqueZips; ++i) {
       const int city = CityOfZip(OrdinaryZip(i));
-      const std::uint32_t zip = NewZip(city, StateOf(city), SampleZipClass::kUnique);
+      const std::uint32_t zip = NewZip(city, SampleStateRangeOf(model_.cities[static_cast<std::size_t>(city)].state),
+                                       SampleZipClass::kUnique);
       SampleStreet s = NewStreet(zip, StreetName(city));
       SampleRange r = StreetRange(s, 1, 999, 3, NextAddon(zip));
       r.uniqueZip = true;
@@ -580,7 +655,7 @@ class SampleBuilder {
 
   void SharedStreets() {
     if (d_.sharedStreets == 0) return;
-    const SampleStateRange& state = StateOf(d_.cities);
+    const SampleStateRange state = StateOf(d_.cities);
     const int city = NewCity(CityName(state.state), state.state, false);
     std::vector<std::uint32_t> zips;
     for (int z = 0; z < d_.sharedStreetZips; ++z) zips.push_back(NewZip(city, state, SampleZipClass::kStandard));

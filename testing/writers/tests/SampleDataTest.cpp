@@ -17,6 +17,7 @@
 #include "sample_models.h"
 #include "testing/sample_ams.h"
 #include "testing/sample_data.h"
+#include "testing/sample_states.h"
 #include "testing/tempdir.h"
 
 namespace {
@@ -131,6 +132,73 @@ TEST(SampleGeneratorTest, CountsFollowTheDescription) {
       {"military", 3},    {"puerto-rico", 2},   {"unique-zip", 2},       {"alias", 2},
       {"zip-move", 2},    {"multiple", 2},      {"not-found", 3}};
   EXPECT_EQ(InquiriesByKind(m), expected);
+}
+
+// Numbered streets are ordinals numbered on through a city's ZIP Codes (no
+// name in two of them), every third from 1ST a HWY, with the blocks of any
+// street; a description that asks for none gets no name with a digit.
+TEST(SampleGeneratorTest, NumberedStreetsAreOrdinalsNumberedOnThroughACitysZipCodes) {
+  SampleDescription d;
+  d.cities = 2;
+  d.zipsPerCity = 2;
+  d.blocksPerStreet = 2;
+  d.numberedStreets = 6;
+  const SampleModel m = testkit::GenerateSample(d);
+  std::map<std::string, std::set<std::uint32_t>> zipsByCityAndName;
+  std::map<std::string, std::string> suffixes;
+  int ranges = 0;
+  for (const testkit::SampleRange& r : m.ranges) {
+    if (r.name.empty() || r.name[0] < '0' || r.name[0] > '9') continue;
+    ++ranges;
+    EXPECT_EQ(r.kind, SampleKind::kStreet);
+    const auto zip = std::find_if(m.zips.begin(), m.zips.end(), [&](const auto& z) { return z.zip == r.zip; });
+    ASSERT_NE(zip, m.zips.end());
+    zipsByCityAndName[std::to_string(zip->city) + " " + r.name].insert(r.zip);
+    suffixes[r.name] = r.suffix;
+  }
+  EXPECT_EQ(ranges, 2 * 2 * 6 * 2 * 2);  // cities, ZIP Codes, streets, blocks, sides
+  EXPECT_EQ(zipsByCityAndName.size(), 2u * 12u);
+  for (const auto& [name, zips] : zipsByCityAndName) EXPECT_EQ(zips.size(), 1u) << name;
+  const std::pair<const char*, bool> names[] = {{"1ST", true}, {"2ND", false}, {"3RD", false},  {"4TH", true},
+                                                {"7TH", true}, {"10TH", true}, {"11TH", false}, {"12TH", false}};
+  for (const auto& [name, highway] : names) {
+    ASSERT_EQ(suffixes.count(name), 1u) << name;
+    EXPECT_EQ(suffixes[name] == "HWY", highway) << name;
+  }
+
+  d.numberedStreets = 0;
+  for (const testkit::SampleRange& r : testkit::GenerateSample(d).ranges) {
+    EXPECT_EQ(r.name.find_first_of("0123456789"), std::string::npos) << r.name;
+  }
+}
+
+// Every state, district and territory has a city when the description asks
+// for it: the ordinary cities' states (IL, OH), Puerto Rico and the military
+// code AE have theirs, every other one (AA and AP aside) gets a city whose
+// one ZIP Code is the state's first, with streets.
+TEST(SampleGeneratorTest, EveryStateHasACityWhenAskedFor) {
+  SampleDescription d;
+  d.cities = 2;
+  d.everyState = true;
+  const SampleModel m = testkit::GenerateSample(d);
+  std::set<std::uint32_t> streetZips;
+  for (const testkit::SampleRange& r : m.ranges) {
+    if (r.kind == SampleKind::kStreet) streetZips.insert(r.zip);
+  }
+  for (const testkit::SampleState& state : testkit::SampleStates()) {
+    const std::string code(state.code);
+    SCOPED_TRACE(code);
+    const auto city = std::find_if(m.cities.begin(), m.cities.end(), [&](const testkit::SampleCity& c) {
+      return c.state == code && (code == "IL" || code == "OH" || code == "PR" || code == "AE" ||
+                                 c.zips == std::vector<std::uint32_t>{state.firstZip});
+    });
+    EXPECT_EQ(city != m.cities.end(), code != "AA" && code != "AP");
+    if (code != "AA" && code != "AP" && code != "AE") {
+      EXPECT_EQ(streetZips.count(state.firstZip), 1u);
+    }
+  }
+  d.everyState = false;
+  EXPECT_EQ(testkit::GenerateSample(d).cities.size(), m.cities.size() - (testkit::SampleStates().size() - 6));
 }
 
 TEST(SampleGeneratorTest, DescriptionsItCannotHoldAreRefused) {

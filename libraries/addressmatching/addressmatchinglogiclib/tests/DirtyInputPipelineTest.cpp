@@ -1,8 +1,9 @@
 // Input as hosts write it, through the matching module's pipeline over the
 // street corpus: box words in every spacing and punctuation, city words the
 // data does not know, units written with a number sign or without a
-// designator word, street addresses with a unit in a military ZIP Code, and
-// firms named on the firm line.
+// designator word, street addresses with a unit in a military ZIP Code,
+// firms named on the firm line, and names only like a street's under
+// another suffix.
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,42 @@ TEST_F(DirtyInputPipelineTest, AFirmNamedOnTheFirmLineFindsItsFirmRecord) {
     if (std::string(row.zip4).size() == 10) {
       EXPECT_EQ(out.DPVConfirmation, 'Y');
     }
+  }
+}
+
+// QUARRY HOLLOW ST 100-198 (62704-4101): an input name three letters from
+// it under another suffix (CXERRY HOLLOW RD) is another street, not found;
+// the name with one letter off under its suffix, and the name itself under
+// another suffix, are this street.
+void AddQuarryHollow(testkit::StreetCorpus& corpus) {
+  namespace ids = testkit::sample_ids;
+  testkit::AddCorpusStreet(
+      corpus, "QUARRY HOLLOW",
+      {CorpusLocation(62704, ids::kStreet, {testkit::StreetCorpusRecord('S', "100", "198", 0, 4101, "C001")})});
+  corpus.addresses.push_back({"110 QUARRY HOLLOW ST", "", "SPRINGFIELD IL 62704", "62704", "4101", "C001", 'S'});
+}
+
+TEST(FuzzyNamePipeline, ANameThreeLettersOffUnderAnotherSuffixIsNotTheStreet) {
+  CorpusFolder data(AddQuarryHollow);
+  ML::CMatchingModule module;
+  ASSERT_TRUE(data.Open(module));
+  const ML::CMatchingPrefs prefs = PipelinePrefs();
+  const struct {
+    const char* line1;
+    const char* zip4;
+  } rows[] = {
+      {"110 QUARRY HOLLOW ST", "62704-4101"},
+      {"110 QUARRY HOLLOW RD", "62704-4101"},
+      {"110 QUARY HOLLOW ST", "62704-4101"},
+      {"110 CXERRY HOLLOW RD", "62704"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line1);
+    ML::CMatchingOutput out;
+    const ErrorHandling::CGenericError error =
+        module.ProcessRecord(PipelineInput(row.line1, "SPRINGFIELD IL 62704"), 5, prefs, out);
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.GetZipPlus4Text(), row.zip4);
   }
 }
 

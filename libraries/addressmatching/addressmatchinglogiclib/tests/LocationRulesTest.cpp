@@ -174,12 +174,18 @@ TEST_F(LocationRulesTest, Level2RulesOnLowGrades) {
     bool zipEqual;
     bool rejected;
   };
+  // Grade 3 with a suffix conflict: one word two edits or two words three
+  // edits from the data are another street, in the input ZIP Code too.
   const Row conflicts[] = {
       {"one word two edits apart, suffix conflict, other ZIP", 1, 8, 2, 0, Off::Suffix, false, true},
       {"one word one edit apart, suffix conflict, other ZIP", 1, 8, 1, 0, Off::Suffix, false, false},
       {"two words three edits apart", 2, 8, 3, 0, Off::Suffix, false, true},
       {"two words two edits apart", 2, 8, 2, 0, Off::Suffix, false, false},
-      {"one word two edits apart in the input ZIP Code", 1, 8, 2, 0, Off::Suffix, true, false},
+      {"one word two edits apart in the input ZIP Code", 1, 8, 2, 0, Off::Suffix, true, true},
+      {"two words three edits apart in the input ZIP Code", 2, 12, 3, 2, Off::Suffix, true, true},
+      {"two words two edits apart in the input ZIP Code", 2, 12, 2, 1, Off::Suffix, true, false},
+      {"one word one edit apart in the input ZIP Code", 1, 8, 1, 0, Off::Suffix, true, false},
+      {"two words three edits apart, suffix equal, input ZIP Code", 2, 12, 3, 2, Off::None, true, false},
   };
   for (const Row& r : conflicts) {
     ML::CLocationMatch m = RulesMatch(3, r.off, r.zipEqual);

@@ -43,6 +43,14 @@
 // in the new one); multiple: a number on a street of every ZIP Code of one
 // city, with city and state only; not-found: a street name that no street of
 // the city sounds like.
+// Asked for, every state, district and territory but Puerto Rico (which has
+// cities of its own) that no ordinary city is in gets a city of one ZIP
+// Code, numbered from the state's first ZIP Code, with the streets of an
+// ordinary ZIP Code; the inquiries and features treat it as ordinary.
+// Numbered streets (none unless the description asks) get no inquiries:
+// their names are the ordinals 1ST, 2ND, 3RD ..., numbered on through the
+// ZIP Codes of a city, with the suffix HWY on 1ST, 4TH, 7TH and every third
+// after.
 //
 // The answers are worked out from the model alone with the inquiry rules
 // (result classes, add-on of a box run, delivery-point digits of primary and
@@ -75,6 +83,8 @@ struct SampleDescription {
   int zipMoves = 1;               // streets moved to a ZIP Code of another city
   int sharedStreets = 1;          // streets in every ZIP Code of one city
   int sharedStreetZips = 2;       // ZIP Codes of that city
+  int numberedStreets = 0;        // numbered streets (1ST, 2ND ...) of each ordinary ZIP Code
+  bool everyState = false;        // a city in each other state, district and territory (not PR)
   int inquiriesPerKind = 4;
 };
 

@@ -36,14 +36,12 @@
 #include "testing/dpv_cas.h"
 #include "testing/geocode_cas.h"
 #include "testing/lacslink_cas.h"
+#include "testing/sample_point_kind.h"
 #include "testing/sample_dictionary.h"
 #include "testing/street_corpus.h"
 #include "testing/suitelink_cas.h"
 
 namespace testkit {
-
-// What DPV.cas says of a corpus address.
-enum class SamplePointKind { Confirmed, Absent, Vacant, Cmra, NoStat };
 
 // Every fifth generated street holds a high-rise.
 constexpr std::size_t kSampleHighRiseEvery = 5;

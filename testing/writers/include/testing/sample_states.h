@@ -4,7 +4,8 @@
 // serves (AS, FM, GU, MH, MP, PR, PW, VI) and the military state codes (AA,
 // AE, AP). Each row gives the two-letter code, the state number of the AMS
 // ZIP+4 records (1 AL ... 64 PW, no state holding 0, 6 or 57) and the word id
-// of the state in the sample dictionary (sample_dictionary.h). Both sample
+// of the state in the sample dictionary (sample_dictionary.h) and the first
+// ZIP Code the sample generator numbers its cities' ZIP Codes from. Both sample
 // renderers and the sample City-State rows take their states from here.
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct SampleState {
   std::string_view code;  // USPS two-letter code
   int amsNumber;          // state number of the AMS ZIP+4 record coding
   std::int32_t wordId;    // semantic id in the sample dictionary
+  std::uint32_t firstZip;  // the first ZIP Code the samples give a city of the state
 };
 
 // Every row, in order of the AMS state numbers.

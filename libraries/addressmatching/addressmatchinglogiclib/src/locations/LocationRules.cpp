@@ -161,12 +161,16 @@ bool CLocationRules::IsRejectedAtLowGrade(const CLocationMatch& match) const {
     parsed_.GetStreetText(street);
     if (street == "STATE") return true;
   }
-  if (match.ZipMatchesInput) return false;
   Parsing::CAvailableTokenList tokens;
   parsed_.GetStreetTokens(tokens);
   const int n = tokens.GetCount();
-  if (matched == 2 && ST::ExtraWords(s) >= 1 && n > 0 && IsCompassLetter(tokens.GetAt(0))) return true;
+  if (!match.ZipMatchesInput && matched == 2 && ST::ExtraWords(s) >= 1 && n > 0 && IsCompassLetter(tokens.GetAt(0))) {
+    return true;
+  }
+  // A name letters off under a conflicting suffix is another street, in the
+  // input ZIP Code too; the rules after this hold for another ZIP Code.
   if (match.HasConflictingSuffix()) return (matched == 1 && d >= 2) || (matched == 2 && d >= 3);
+  if (match.ZipMatchesInput) return false;
   if (!match.SuffixMissingInInput || ST::Grade(s) != 2) return false;
   if (matched == 1 && n == 2 && tokens.GetAt(1).HasSemanticFlag7()) return true;
   const int m = ST::ShorterLength(s);

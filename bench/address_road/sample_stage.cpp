@@ -1,0 +1,83 @@
+#include "sample_stage.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "testing/environment.h"
+#include "testing/stage_test.h"
+#include "testing/stage_z4.h"
+#include "testing/tempdir.h"
+
+namespace addressroad {
+namespace {
+
+using Tallies = std::map<testkit::StagePerturbation, testkit::StageTally>;
+
+Tallies RunZemmitt(const std::string& folder, const std::vector<testkit::StageCase>& cases) {
+  testkit::LoadedLibrary library(ADDRESS_ROAD_ZEMMITT);
+  Z4OPEN_PARM open;
+  std::memset(&open, 0, sizeof open);
+  open.fname = folder.c_str();
+  if (library.Function<int(Z4OPEN_PARM*)>("z4opencfg")(&open) != 0) {
+    throw std::runtime_error("libZemmitt.so did not open");
+  }
+  const Tallies tallies = testkit::RunZ4StageCases(library.Function<int(ZIP4_PARM*)>("z4adrinq"), cases);
+  library.Function<int()>("z4close")();
+  return tallies;
+}
+
+Tallies RunTolvane(const std::string& library, const std::string& folder, const std::string& logs,
+                   const std::vector<testkit::StageCase>& cases) {
+  void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) throw std::runtime_error(std::string("cannot open the library: ") + ::dlerror());
+  auto createSettings = reinterpret_cast<ITolvaneSettings* (*)()>(::dlsym(handle, "CreateTolvaneSettings"));
+  auto createSingle = reinterpret_cast<ITolvaneSingle* (*)(ITolvaneSettings*)>(::dlsym(handle, "CreateTolvaneSingle"));
+  ITolvaneSettings* settings = createSettings();
+  settings->SetStringProperty(7294, folder.c_str());
+  settings->SetBoolProperty(7322, true);
+  settings->SetStringProperty(7323, logs.c_str());
+  std::unique_ptr<ITolvaneSingle> single(createSingle(settings));
+  delete settings;
+  if (!single || single->PrepareTask() != 0) throw std::runtime_error("the engine could not be prepared");
+  return testkit::RunStageCases(*single, cases);
+}
+
+std::size_t PrintTable(const char* engine, const Tallies& tallies, bool showWrong) {
+  std::printf("%s on the seeded sample, no DPV data\n", engine);
+  std::printf("%-20s %7s %7s %7s %7s %9s\n", "perturbation", "cases", "ZIP+4%", "ZIP5%", "line%", "wrongZ4");
+  std::size_t wrong = 0;
+  for (const auto& [perturbation, t] : tallies) {
+    std::printf("%-20s %7zu %7.1f %7.1f %7.1f %9zu\n", testkit::StagePerturbationName(perturbation), t.cases,
+                testkit::StageShare(t.zip4, t.cases), testkit::StageShare(t.zip5, t.cases),
+                testkit::StageShare(t.line, t.cases), t.wrongZip4);
+    wrong += t.wrongZip4;
+  }
+  if (showWrong) {
+    for (const auto& [perturbation, t] : tallies) {
+      for (const std::string& w : t.wrong) std::printf("  %s: %s\n", testkit::StagePerturbationName(perturbation), w.c_str());
+    }
+  }
+  return wrong;
+}
+
+}  // namespace
+
+int RunSampleStage(std::size_t perKind, const std::string& tolvaneLibrary, bool showWrong) {
+  const testkit::SampleModel model = testkit::GenerateSample(testkit::StageSampleDescription());
+  const std::vector<testkit::StageCase> cases = testkit::BuildSampleStageCases(model, perKind);
+  testkit::TempDir dir;
+  const std::string cas = testkit::WriteStageCasFolder(model, dir, "cas");
+  const std::string ams = testkit::WriteStageAmsFolder(model, dir, "ams");
+  const Tallies tolvane = RunTolvane(tolvaneLibrary, cas, dir.MakeDir("logs"), cases);
+  const Tallies zemmitt = RunZemmitt(ams, cases);
+  const std::size_t wrong = PrintTable("libTolvane", tolvane, showWrong) + PrintTable("libZemmitt", zemmitt, showWrong);
+  return static_cast<int>(wrong);
+}
+
+}  // namespace addressroad

@@ -1,0 +1,590 @@
+#pragma once
+// Addresses with known answers, perturbed as real input is, for the stage
+// tests of both engines: the ways of perturbing, the cases drawn from the
+// seeded sample (sample_data.h) that every engine's files are rendered from,
+// and the tally of right answers per perturbation. Header only; the runner
+// through the single-address interface and the cases of the street corpus
+// are in stage_test.h.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "testing/sample_data.h"
+#include "testing/sample_point_kind.h"
+
+namespace testkit {
+
+// The ways a case's input differs from the corpus address.
+enum class StagePerturbation {
+  None,
+  LowerCase,
+  ExtraSpaces,
+  Abbreviation,       // the suffix written out in full ("STREET")
+  DirectionalInFull,  // the directional written out ("SOUTH")
+  WordAbbreviated,    // a street word the data knows in short form ("RIDGE" as "RDG")
+  MissingSuffix,
+  MissingDirectional,
+  Misspelling,        // one letter of the street name doubled
+  MissingZip,
+  WrongZip,           // the ZIP Code's last digit changed
+  UnitVariant,        // "APT 5" written "# 5", "#5", "UNIT 5" or on a line of its own
+  NumberedStreet,     // a numbered street ("21ST AVE"): as filed, "21st", or spelled out ("FIRST")
+  OrdinalHighway,     // a numbered HWY ("1ST HWY"), written as a numbered street
+  BoxSpelling,        // "PO BOX" written "P O BOX", "P. O. BOX", "P.O. BOX", "POST OFFICE BOX" or "Po Box"
+  StreetTypoStart,    // one of the street name's first two letters replaced
+  StreetTypoLater,    // one letter of the street name from the third on replaced
+  CityTypo,           // one letter of the city name replaced
+  CityTypoNoZip,      // the same without the ZIP Code
+  CityUnknown,        // the city written as a word no city has
+  CityUnknownNoZip,   // the same without the ZIP Code: nothing to place it by, no ZIP+4 expected
+  UnitWords,          // the unit's designator written "#", "UNIT" or in full ("APARTMENT", "SUITE")
+  MixedCase,          // every word capitalised ("Oakwood St")
+  Ambiguous,          // built to match two streets: no ZIP+4 expected
+};
+
+inline const char* StagePerturbationName(StagePerturbation p) {
+  switch (p) {
+    case StagePerturbation::None: return "none";
+    case StagePerturbation::LowerCase: return "lower case";
+    case StagePerturbation::ExtraSpaces: return "extra spaces";
+    case StagePerturbation::Abbreviation: return "suffix in full";
+    case StagePerturbation::DirectionalInFull: return "directional in full";
+    case StagePerturbation::WordAbbreviated: return "word abbreviated";
+    case StagePerturbation::MissingSuffix: return "missing suffix";
+    case StagePerturbation::MissingDirectional: return "missing directional";
+    case StagePerturbation::Misspelling: return "misspelling";
+    case StagePerturbation::MissingZip: return "missing ZIP";
+    case StagePerturbation::WrongZip: return "wrong ZIP";
+    case StagePerturbation::UnitVariant: return "unit variant";
+    case StagePerturbation::NumberedStreet: return "numbered street";
+    case StagePerturbation::OrdinalHighway: return "ordinal HWY";
+    case StagePerturbation::BoxSpelling: return "box spelling";
+    case StagePerturbation::StreetTypoStart: return "street typo 1-2";
+    case StagePerturbation::StreetTypoLater: return "street typo 3+";
+    case StagePerturbation::CityTypo: return "city typo";
+    case StagePerturbation::CityTypoNoZip: return "city typo no ZIP";
+    case StagePerturbation::CityUnknown: return "city unknown";
+    case StagePerturbation::CityUnknownNoZip: return "city unknown no ZIP";
+    case StagePerturbation::UnitWords: return "unit words";
+    case StagePerturbation::MixedCase: return "mixed case";
+    case StagePerturbation::Ambiguous: return "ambiguous";
+  }
+  return "?";
+}
+
+struct StageCase {
+  StagePerturbation perturbation = StagePerturbation::None;
+  std::string line1, line2, lastLine;
+  bool expectZip4 = true;
+  std::string zip, addOn, carrierRoute;
+  // The delivery line the answer must give (standard forms, upper case).
+  std::string deliveryLine;
+  char dpv = 'Y';  // the DPV indicator expected
+  SamplePointKind point = SamplePointKind::Confirmed;  // the vacant, CMRA and no-stat flags expected
+};
+
+namespace stagedetail {
+
+inline std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (c == ' ') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+inline std::string Join(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+  return text;
+}
+
+inline const char* FullDirectional(const std::string& w) {
+  if (w == "N") return "NORTH";
+  if (w == "S") return "SOUTH";
+  if (w == "E") return "EAST";
+  if (w == "W") return "WEST";
+  if (w == "NE") return "NORTHEAST";
+  if (w == "NW") return "NORTHWEST";
+  if (w == "SE") return "SOUTHEAST";
+  if (w == "SW") return "SOUTHWEST";
+  return nullptr;
+}
+
+inline bool IsDirection(const std::string& w) { return FullDirectional(w) != nullptr; }
+
+// Street words of the sample streets with the short form the data's word
+// table gives them.
+inline const char* ShortStreetWord(const std::string& w) {
+  if (w == "HOLLOW") return "HOLW";
+  if (w == "RIDGE") return "RDG";
+  if (w == "GLEN") return "GLN";
+  if (w == "CREEK") return "CRK";
+  if (w == "BROOK") return "BRK";
+  if (w == "MEADOW") return "MDW";
+  if (w == "GROVE") return "GRV";
+  if (w == "VALLEY") return "VLY";
+  if (w == "POINT") return "PT";
+  if (w == "SPRING") return "SPG";
+  return nullptr;
+}
+
+// The unit of a line ending in APT and a number, written the n-th of four
+// other ways: "# 5", "#5", "UNIT 5", or "APT 5" on a line of its own.
+inline bool VaryUnit(StageCase& c, std::vector<std::string>& w, std::size_t n) {
+  const std::size_t count = w.size();
+  if (count < 4 || w[count - 2] != "APT") return false;
+  const std::string number = w[count - 1];
+  switch (n % 4) {
+    case 0: w[count - 2] = "#"; break;
+    case 1:
+      w[count - 2] = "#" + number;
+      w.pop_back();
+      break;
+    case 2: w[count - 2] = "UNIT"; break;
+    default:
+      c.line2 = "APT " + number;
+      w.resize(count - 2);
+      break;
+  }
+  c.line1 = Join(w);
+  return true;
+}
+
+inline const char* FullSuffix(const std::string& w) {
+  if (w == "ST") return "STREET";
+  if (w == "AVE") return "AVENUE";
+  if (w == "RD") return "ROAD";
+  if (w == "DR") return "DRIVE";
+  if (w == "CIR") return "CIRCLE";
+  if (w == "LN") return "LANE";
+  if (w == "CT") return "COURT";
+  if (w == "BLVD") return "BOULEVARD";
+  return nullptr;
+}
+
+// The number of an ordinal word ("21ST" gives 21); 0 for any other word.
+inline int OrdinalNumber(const std::string& w) {
+  std::size_t digits = 0;
+  while (digits < w.size() && w[digits] >= '0' && w[digits] <= '9') ++digits;
+  if (digits == 0 || digits > 4 || w.size() != digits + 2) return 0;
+  const std::string ending = w.substr(digits);
+  if (ending != "ST" && ending != "ND" && ending != "RD" && ending != "TH") return 0;
+  return std::stoi(w.substr(0, digits));
+}
+
+inline const char* SpelledOrdinal(int n) {
+  static const char* const kWords[] = {"FIRST",      "SECOND",     "THIRD",      "FOURTH",      "FIFTH",
+                                       "SIXTH",      "SEVENTH",    "EIGHTH",     "NINTH",       "TENTH",
+                                       "ELEVENTH",   "TWELFTH",    "THIRTEENTH", "FOURTEENTH",  "FIFTEENTH",
+                                       "SIXTEENTH",  "SEVENTEENTH", "EIGHTEENTH", "NINETEENTH", "TWENTIETH"};
+  return n >= 1 && n <= 20 ? kWords[n - 1] : nullptr;
+}
+
+// The numbered street of the line (on a HWY or not, as highway asks),
+// written the n-th of three ways: as filed, its ending in lower case, or
+// spelled out (as filed above TWENTIETH).
+inline bool VaryOrdinal(StageCase& c, std::vector<std::string>& w, std::size_t n, bool highway) {
+  for (std::size_t i = 1; i + 1 < w.size(); ++i) {
+    const int number = OrdinalNumber(w[i]);
+    if (number == 0 || (w[i + 1] == "HWY") != highway) continue;
+    if (n % 3 == 1) w[i] = w[i].substr(0, w[i].size() - 2) + platform::ToLowerAscii(w[i].substr(w[i].size() - 2));
+    if (n % 3 == 2 && SpelledOrdinal(number) != nullptr) w[i] = SpelledOrdinal(number);
+    c.line1 = Join(w);
+    return true;
+  }
+  return false;
+}
+
+// "PO BOX n" with its box words written the n-th of five other ways.
+inline bool VaryBoxWords(StageCase& c, const std::vector<std::string>& w, std::size_t n) {
+  if (w.size() != 3 || w[0] != "PO" || w[1] != "BOX") return false;
+  static const char* const kSpellings[] = {"P O BOX", "P. O. BOX", "P.O. BOX", "POST OFFICE BOX", "Po Box"};
+  c.line1 = std::string(kSpellings[n % 5]) + " " + w[2];
+  return true;
+}
+
+// The letter a typo puts in place of c: its neighbour in the alphabet, one
+// way or the other by turns.
+inline char TypoLetter(char c, std::size_t n) {
+  if (n % 2 == 0) return c == 'Z' ? 'Y' : static_cast<char>(c + 1);
+  return c == 'A' ? 'B' : static_cast<char>(c - 1);
+}
+
+inline bool AllLetters(const std::string& w) {
+  for (char c : w) {
+    if (c < 'A' || c > 'Z') return false;
+  }
+  return !w.empty();
+}
+
+// Replaces one letter of word: among its first two, or from its third on.
+inline bool Typo(std::string& word, std::size_t n, bool start) {
+  if (!AllLetters(word) || word.size() < 4) return false;
+  const std::size_t at = start ? n % 2 : 2 + n % (word.size() - 2);
+  word[at] = TypoLetter(word[at], n / word.size());
+  return true;
+}
+
+// The words of the last line before the state (and ZIP Code); 0 when the
+// line is not "city state ZIP" or "city state".
+inline std::size_t CityWords(const std::vector<std::string>& last) {
+  const bool zip = !last.empty() && last.back().size() == 5 && last.back().find_first_not_of("0123456789") == std::string::npos;
+  const std::size_t tail = zip ? 2 : 1;
+  return last.size() > tail && last[last.size() - tail].size() == 2 ? last.size() - tail : 0;
+}
+
+inline bool DropZip(std::vector<std::string>& last) {
+  if (CityWords(last) == 0 || last.back().size() != 5) return false;
+  last.pop_back();
+  return true;
+}
+
+// The unit designator of a line ending in APT or STE and a number, written
+// the n-th of three other ways: "#", "UNIT", or in full.
+inline bool VaryUnitWord(StageCase& c, std::vector<std::string>& w, std::size_t n) {
+  const std::size_t count = w.size();
+  if (count < 4 || (w[count - 2] != "APT" && w[count - 2] != "STE")) return false;
+  const char* full = w[count - 2] == "APT" ? "APARTMENT" : "SUITE";
+  const char* const words[] = {"#", "UNIT", full};
+  w[count - 2] = words[n % 3];
+  c.line1 = Join(w);
+  return true;
+}
+
+// Every word of text with its first letter alone in upper case.
+inline std::string Capitalised(const std::string& text) {
+  std::string out = platform::ToLowerAscii(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if ((i == 0 || out[i - 1] == ' ') && out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+  }
+  return out;
+}
+
+// Applies the perturbations of the last line; false for the others or
+// where the line has nothing to perturb.
+inline bool PerturbLastLine(StagePerturbation p, StageCase& c, std::size_t n) {
+  std::vector<std::string> last = Words(c.lastLine);
+  const std::size_t cityWords = CityWords(last);
+  if (cityWords == 0) return false;
+  switch (p) {
+    case StagePerturbation::CityTypo:
+    case StagePerturbation::CityTypoNoZip:
+      if (!Typo(last[n % cityWords], n / cityWords, n % 3 == 0)) return false;
+      if (p == StagePerturbation::CityTypoNoZip && !DropZip(last)) return false;
+      break;
+    case StagePerturbation::CityUnknown:
+    case StagePerturbation::CityUnknownNoZip:
+      last.erase(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(cityWords));
+      last.insert(last.begin(), "XYZ");
+      if (p == StagePerturbation::CityUnknownNoZip) {
+        if (!DropZip(last)) return false;
+        c.expectZip4 = false;
+        c.dpv = ' ';
+        c.carrierRoute.clear();
+      }
+      break;
+    default: return false;
+  }
+  c.lastLine = Join(last);
+  return true;
+}
+
+// Applies p to a street case (n: the case's number, which picks one of the
+// unit variants); false when the address has nothing to perturb.
+inline bool Perturb(StagePerturbation p, StageCase& c, std::size_t n) {
+  std::vector<std::string> w = Words(c.line1);
+  if (w.size() < 3) return false;
+  std::vector<std::string> last = Words(c.lastLine);
+  switch (p) {
+    case StagePerturbation::None: return true;
+    case StagePerturbation::LowerCase:
+      c.line1 = platform::ToLowerAscii(c.line1);
+      c.line2 = platform::ToLowerAscii(c.line2);
+      c.lastLine = platform::ToLowerAscii(c.lastLine);
+      return true;
+    case StagePerturbation::ExtraSpaces:
+      c.line1 = "  " + Join(w) + "   ";
+      for (std::size_t i = c.line1.find(' ', 3); i != std::string::npos && i < c.line1.size() - 3;
+           i = c.line1.find(' ', i + 3)) {
+        c.line1.insert(i, "  ");
+      }
+      c.lastLine = " " + c.lastLine + "  ";
+      return true;
+    case StagePerturbation::Abbreviation:
+      for (std::string& word : w) {
+        if (const char* full = FullSuffix(word)) {
+          word = full;
+          c.line1 = Join(w);
+          return true;
+        }
+      }
+      return false;
+    case StagePerturbation::DirectionalInFull:
+      for (std::size_t i = 1; i < w.size(); ++i) {
+        if (const char* full = FullDirectional(w[i])) {
+          w[i] = full;
+          c.line1 = Join(w);
+          return true;
+        }
+      }
+      return false;
+    case StagePerturbation::WordAbbreviated:
+      // Not the last word, which stands for the suffix.
+      for (std::size_t i = 1; i + 1 < w.size(); ++i) {
+        if (const char* shortWord = ShortStreetWord(w[i])) {
+          w[i] = shortWord;
+          c.line1 = Join(w);
+          return true;
+        }
+      }
+      return false;
+    case StagePerturbation::MissingSuffix:
+      for (std::size_t i = w.size(); i-- > 2;) {
+        if (FullSuffix(w[i]) != nullptr) {
+          w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
+          c.line1 = Join(w);
+          return true;
+        }
+      }
+      return false;
+    case StagePerturbation::MissingDirectional:
+      for (std::size_t i = 1; i < w.size(); ++i) {
+        if (IsDirection(w[i])) {
+          w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
+          c.line1 = Join(w);
+          return true;
+        }
+      }
+      return false;
+    case StagePerturbation::Misspelling: {
+      std::size_t i = IsDirection(w[1]) ? 2 : 1;
+      if (i >= w.size() || w[i].size() < 5) return false;
+      w[i].insert(w[i].begin() + 2, w[i][2]);
+      c.line1 = Join(w);
+      return true;
+    }
+    case StagePerturbation::MissingZip:
+      if (last.size() < 3) return false;
+      last.pop_back();
+      c.lastLine = Join(last);
+      return true;
+    case StagePerturbation::WrongZip: {
+      if (last.size() < 3 || last.back().size() != 5) return false;
+      std::string& zip = last.back();
+      zip[4] = zip[4] == '9' ? '8' : static_cast<char>(zip[4] + 1);
+      c.lastLine = Join(last);
+      return true;
+    }
+    case StagePerturbation::UnitVariant: return VaryUnit(c, w, n);
+    case StagePerturbation::NumberedStreet: return VaryOrdinal(c, w, n, false);
+    case StagePerturbation::OrdinalHighway: return VaryOrdinal(c, w, n, true);
+    case StagePerturbation::BoxSpelling: return VaryBoxWords(c, w, n);
+    case StagePerturbation::StreetTypoStart:
+    case StagePerturbation::StreetTypoLater: {
+      const std::size_t i = IsDirection(w[1]) ? 2 : 1;
+      if (i + 1 >= w.size() || !Typo(w[i], n, p == StagePerturbation::StreetTypoStart)) return false;
+      c.line1 = Join(w);
+      return true;
+    }
+    case StagePerturbation::CityTypo:
+    case StagePerturbation::CityTypoNoZip:
+    case StagePerturbation::CityUnknown:
+    case StagePerturbation::CityUnknownNoZip: return PerturbLastLine(p, c, n);
+    case StagePerturbation::UnitWords: return VaryUnitWord(c, w, n);
+    case StagePerturbation::MixedCase:
+      c.line1 = Capitalised(c.line1);
+      c.line2 = Capitalised(c.line2);
+      c.lastLine = Capitalised(c.lastLine);
+      return true;
+    case StagePerturbation::Ambiguous: return false;
+  }
+  return false;
+}
+
+}  // namespace stagedetail
+
+// The seeded sample both engines' stage cases are drawn from: six cities
+// of two ZIP Codes each and a city in every other state, district and
+// territory, with numbered streets (every third a HWY), high-rises and PO
+// Box runs.
+inline SampleDescription StageSampleDescription() {
+  SampleDescription d;
+  d.seed = 70;
+  d.cities = 6;
+  d.zipsPerCity = 2;
+  d.everyState = true;
+  d.streetsPerZip = 20;
+  d.blocksPerStreet = 3;
+  d.highRises = 40;
+  d.poBoxRuns = 40;
+  d.numberedStreets = 24;
+  d.inquiriesPerKind = 1;
+  return d;
+}
+
+namespace stagedetail {
+
+inline std::string JoinParts(std::initializer_list<std::string> parts) {
+  std::string text;
+  for (const std::string& p : parts) {
+    if (!p.empty()) text += (text.empty() ? "" : " ") + p;
+  }
+  return text;
+}
+
+inline std::string FourDigits(int addOn) {
+  std::string text = std::to_string(addOn);
+  return std::string(text.size() < 4 ? 4 - text.size() : 0, '0') + text;
+}
+
+// One address of the i-th range of the sample, as filed, with its answer;
+// false for ranges the stage does not ask (firms, routes, aliases, moved
+// streets, urbanizations).
+inline bool SampleStageAddress(const SampleModel& m, std::size_t i, StageCase& c) {
+  const SampleRange& r = m.ranges[i];
+  std::string line, addOn = FourDigits(r.addon);
+  if (r.kind == SampleKind::kStreet && !r.alias && r.movedTo == 0 && r.urbanization < 0 && !r.uniqueZip) {
+    const int low = std::stoi(r.primaryLow), high = std::stoi(r.primaryHigh);
+    const int number = low + 2 * static_cast<int>(i % static_cast<std::size_t>((high - low) / 2 + 1));
+    line = JoinParts({std::to_string(number), r.preDir, r.name, r.suffix, r.postDir});
+  } else if (r.kind == SampleKind::kHighRise) {
+    const int secondary = std::stoi(r.secondaryLow) + static_cast<int>(i % 20);
+    line = JoinParts({r.primaryHigh, r.preDir, r.name, r.suffix, r.postDir, r.unit, std::to_string(secondary)});
+  } else if (r.kind == SampleKind::kPoBox) {
+    const int box = std::stoi(r.primaryLow) + static_cast<int>(i % 100);
+    line = "PO BOX " + std::to_string(box);
+    addOn = FourDigits(r.addonLow + box - std::stoi(r.primaryLow));
+  } else {
+    return false;
+  }
+  const auto zip = std::lower_bound(m.zips.begin(), m.zips.end(), r.zip,
+                                    [](const SampleZip& z, std::uint32_t value) { return z.zip < value; });
+  if (zip == m.zips.end() || zip->zip != r.zip) return false;
+  const SampleCity& city = m.cities[static_cast<std::size_t>(zip->city)];
+  c.zip = std::to_string(100000 + r.zip).substr(1);
+  c.line1 = line;
+  c.deliveryLine = line;
+  c.lastLine = city.name + " " + city.state + " " + c.zip;
+  c.addOn = addOn;
+  c.carrierRoute = r.carrierRoute;
+  return true;
+}
+
+// The street names of the sample that more than one ZIP Code of a city
+// holds, by city: without its ZIP Code such an address is not one.
+inline std::set<std::string> SharedStreetNames(const SampleModel& m) {
+  std::map<std::string, std::set<std::uint32_t>> zips;
+  for (const SampleRange& r : m.ranges) {
+    const auto zip = std::lower_bound(m.zips.begin(), m.zips.end(), r.zip,
+                                      [](const SampleZip& z, std::uint32_t value) { return z.zip < value; });
+    if (zip != m.zips.end() && zip->zip == r.zip) zips[std::to_string(zip->city) + "|" + r.name].insert(r.zip);
+  }
+  std::set<std::string> shared;
+  for (const auto& [key, set] : zips) {
+    if (set.size() > 1) shared.insert(key);
+  }
+  return shared;
+}
+
+inline bool HasZip(const SampleModel& m, const std::string& lastLine) {
+  const std::vector<std::string> words = Words(lastLine);
+  if (words.empty()) return false;
+  for (const SampleZip& z : m.zips) {
+    if (std::to_string(100000 + z.zip).substr(1) == words.back()) return true;
+  }
+  return false;
+}
+
+}  // namespace stagedetail
+
+// Up to perKind cases of every perturbation but the ambiguous one over the
+// sample's street, high-rise and PO Box addresses, each kind starting at
+// another address. An address whose street name more than one ZIP Code of
+// its city holds is not asked without its ZIP Code, and a wrong ZIP Code is
+// one the sample does not hold. Without DPV data: every address is to get
+// its ZIP+4.
+inline std::vector<StageCase> BuildSampleStageCases(const SampleModel& m, std::size_t perKind) {
+  const std::set<std::string> shared = stagedetail::SharedStreetNames(m);
+  std::vector<StageCase> cases;
+  const std::size_t count = m.ranges.size();
+  for (int kind = 0; kind < static_cast<int>(StagePerturbation::Ambiguous); ++kind) {
+    const auto p = static_cast<StagePerturbation>(kind);
+    std::size_t made = 0;
+    for (std::size_t step = 0; step < count && made < perKind; ++step) {
+      const std::size_t i = (step * 7 + static_cast<std::size_t>(kind) * 131) % count;
+      StageCase c;
+      c.perturbation = p;
+      c.dpv = ' ';
+      if (!stagedetail::SampleStageAddress(m, i, c)) continue;
+      if (!stagedetail::Perturb(p, c, made)) continue;
+      const auto zip = std::lower_bound(m.zips.begin(), m.zips.end(), m.ranges[i].zip,
+                                        [](const SampleZip& z, std::uint32_t value) { return z.zip < value; });
+      const bool zipGiven = stagedetail::CityWords(stagedetail::Words(c.lastLine)) + 2 ==
+                            stagedetail::Words(c.lastLine).size();
+      if (!zipGiven && !m.ranges[i].name.empty() && shared.count(std::to_string(zip->city) + "|" + m.ranges[i].name) != 0) continue;
+      if (p == StagePerturbation::WrongZip && stagedetail::HasZip(m, c.lastLine)) continue;
+      cases.push_back(c);
+      ++made;
+    }
+  }
+  return cases;
+}
+
+// Right answers of one perturbation.
+struct StageTally {
+  std::size_t cases = 0, zip4 = 0, zip5 = 0, route = 0, dpv = 0;
+  std::size_t line = 0;       // delivery line as expected
+  std::size_t wrongZip4 = 0;  // a ZIP+4 given that is not the address's
+  // Input, answer and right answer of the cases with a wrong ZIP+4, or a
+  // right ZIP+4 and a wrong DPV answer.
+  std::vector<std::string> wrong;
+};
+
+// The share of right answers in percent; 0 without cases.
+inline double StageShare(std::size_t right, std::size_t cases) {
+  return cases == 0 ? 0.0 : 100.0 * static_cast<double>(right) / static_cast<double>(cases);
+}
+
+// Upper case, single spaces, no space at either end.
+inline std::string StageNormalLine(const std::string& line) {
+  return stagedetail::Join(stagedetail::Words(platform::ToUpperAscii(line)));
+}
+
+// Tallies the ZIP Code (with its add-on after '-', if any) and the delivery
+// line an engine answered for c; true when the ZIP+4 was right. With no
+// ZIP+4 expected, none is right; of an address given without its city and
+// ZIP Code, so is its own.
+inline bool TallyStageAnswer(const StageCase& c, const std::string& zip, const std::string& line, StageTally& tally) {
+  ++tally.cases;
+  const std::string own = c.zip + "-" + c.addOn;
+  const bool given = zip.find('-') != std::string::npos;
+  const bool ownAllowed = c.perturbation == StagePerturbation::CityUnknownNoZip;
+  const bool zip4Right = c.expectZip4 ? zip == own : !given || (ownAllowed && zip == own);
+  if (zip4Right) ++tally.zip4;
+  if (given && (c.addOn.empty() || zip != own)) ++tally.wrongZip4;
+  if (zip.substr(0, 5) == c.zip || (!c.expectZip4 && zip.empty())) ++tally.zip5;
+  if (c.expectZip4 ? StageNormalLine(line) == StageNormalLine(c.deliveryLine) : zip4Right) ++tally.line;
+  if (!zip4Right || (c.expectZip4 && StageNormalLine(line) != StageNormalLine(c.deliveryLine))) {
+    const std::string want = c.expectZip4 ? own : c.zip;
+    tally.wrong.push_back(c.line1 + "|" + c.line2 + "|" + c.lastLine + " -> " + zip + " " + line + " (want " + want +
+                          " " + c.deliveryLine + ")");
+  }
+  return zip4Right;
+}
+
+}  // namespace testkit

@@ -1,0 +1,85 @@
+// The stage test over the seeded sample: 60 cases of every perturbation
+// (numbered streets and ordinals before HWY, box spellings, typos at every
+// letter of street and city names, unknown city words, unit words, mixed
+// case and the rest) through the single-address interface on the sample's
+// Address.cas without DPV data, as a host runs them. Unperturbed addresses
+// must all come out right (ZIP+4 and delivery line); each perturbation's
+// share of right answers must not fall below the floor pinned from a run of
+// the address-road benchmark, and no ZIP+4 given may be another address's.
+// The library takes the word table of the first Address.cas of its process
+// only: the case runs in a process of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SingleHostSupport.h"
+#include "testing/stage_test.h"
+
+namespace {
+
+using testkit::StagePerturbation;
+
+struct SampleStageFloor {
+  StagePerturbation perturbation;
+  double zip4, zip5, line;  // per cent
+};
+
+// Measured on the 60 cases of each perturbation. The misses left: a typo in
+// a street name's first two letters changes the name's first sound code,
+// which the street search is keyed on; a typo in the city's first letter
+// without the ZIP Code finds no city; a unit written "UNIT n" or "# n" keeps
+// that designator where the record's is APT, and "APARTMENT n" or "SUITE n"
+// keep theirs in full.
+const SampleStageFloor kSampleStageFloors[] = {
+    {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
+    {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0},
+    {StagePerturbation::Abbreviation, 100.0, 100.0, 100.0},
+    {StagePerturbation::DirectionalInFull, 100.0, 100.0, 100.0},
+    {StagePerturbation::MissingSuffix, 100.0, 100.0, 100.0},
+    {StagePerturbation::MissingDirectional, 100.0, 100.0, 100.0},
+    {StagePerturbation::Misspelling, 100.0, 100.0, 100.0},
+    {StagePerturbation::MissingZip, 100.0, 100.0, 100.0},
+    {StagePerturbation::WrongZip, 100.0, 100.0, 100.0},
+    {StagePerturbation::UnitVariant, 100.0, 100.0, 75.0},
+    {StagePerturbation::NumberedStreet, 100.0, 100.0, 100.0},
+    {StagePerturbation::OrdinalHighway, 100.0, 100.0, 100.0},
+    {StagePerturbation::BoxSpelling, 100.0, 100.0, 100.0},
+    {StagePerturbation::StreetTypoStart, 38.3, 100.0, 38.3},
+    {StagePerturbation::StreetTypoLater, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityTypo, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityTypoNoZip, 81.6, 81.6, 100.0},
+    {StagePerturbation::CityUnknown, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityUnknownNoZip, 100.0, 100.0, 100.0},
+    {StagePerturbation::UnitWords, 100.0, 100.0, 66.6},
+    {StagePerturbation::MixedCase, 100.0, 100.0, 100.0},
+};
+
+TEST(SampleStageHostTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {
+  singlehost::SingleHost host;
+  testkit::IsolatedSystem system;
+  testkit::TempDir dir;
+  const testkit::SampleModel model = testkit::GenerateSample(testkit::StageSampleDescription());
+  const auto cases = testkit::BuildSampleStageCases(model, 60);
+  auto single = host.Create(testkit::WriteStageCasFolder(model, dir, "data"), dir.MakeDir("logs"));
+  ASSERT_NE(single, nullptr);
+  ASSERT_EQ(single->PrepareTask(), 0);
+  const auto tallies = testkit::RunStageCases(*single, cases);
+  const auto none = tallies.find(StagePerturbation::None);
+  ASSERT_NE(none, tallies.end());
+  EXPECT_EQ(none->second.cases, 60u);
+  EXPECT_EQ(none->second.zip4, none->second.cases);
+  EXPECT_EQ(none->second.line, none->second.cases);
+  for (const std::string& wrong : none->second.wrong) ADD_FAILURE() << "unperturbed: " << wrong;
+  for (const SampleStageFloor& floor : kSampleStageFloors) {
+    const auto found = tallies.find(floor.perturbation);
+    ASSERT_NE(found, tallies.end()) << testkit::StagePerturbationName(floor.perturbation);
+    const testkit::StageTally& t = found->second;
+    SCOPED_TRACE(testkit::StagePerturbationName(floor.perturbation));
+    EXPECT_GE(testkit::StageShare(t.zip4, t.cases), floor.zip4);
+    EXPECT_GE(testkit::StageShare(t.zip5, t.cases), floor.zip5);
+    EXPECT_GE(testkit::StageShare(t.line, t.cases), floor.line);
+    EXPECT_EQ(t.wrongZip4, 0u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The stage test over the seeded sample: 60 cases of every perturbation
+// (numbered streets and ordinals before HWY, box spellings, typos at every
+// letter of street and city names, unknown city words, unit words, mixed
+// case and the rest) through z4adrinq on the sample's AMS files without DPV
+// data. Unperturbed addresses must all come out right (ZIP+4 and delivery
+// line); each perturbation's share of right answers must not fall below the
+// floor pinned from a run of the address-road benchmark, and no ZIP+4 given
+// may be another address's.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "fresh_library.h"
+#include "testing/stage_z4.h"
+#include "testing/tempdir.h"
+#include "z4/z4.h"
+
+namespace zemmitt {
+namespace {
+
+using testkit::StagePerturbation;
+
+struct SampleStageFloor {
+  StagePerturbation perturbation;
+  double zip4, zip5, line;  // per cent
+};
+
+// Measured on the 60 cases of each perturbation. The misses left: the
+// street search is keyed on the name's sound key, so a typo that changes a
+// consonant (any letter of the first two, most of the later ones) finds
+// another key's streets or none; a typo in the city's first letter without
+// the ZIP Code finds no city.
+const SampleStageFloor kSampleStageFloors[] = {
+    {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
+    {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0},
+    {StagePerturbation::Abbreviation, 100.0, 100.0, 100.0},
+    {StagePerturbation::DirectionalInFull, 100.0, 100.0, 100.0},
+    {StagePerturbation::MissingSuffix, 100.0, 100.0, 100.0},
+    {StagePerturbation::MissingDirectional, 100.0, 100.0, 100.0},
+    {StagePerturbation::Misspelling, 100.0, 100.0, 100.0},
+    {StagePerturbation::MissingZip, 100.0, 100.0, 100.0},
+    {StagePerturbation::WrongZip, 100.0, 100.0, 100.0},
+    {StagePerturbation::UnitVariant, 100.0, 100.0, 100.0},
+    {StagePerturbation::NumberedStreet, 100.0, 100.0, 100.0},
+    {StagePerturbation::OrdinalHighway, 100.0, 100.0, 100.0},
+    {StagePerturbation::BoxSpelling, 100.0, 100.0, 100.0},
+    {StagePerturbation::StreetTypoStart, 5.0, 100.0, 5.0},
+    {StagePerturbation::StreetTypoLater, 20.0, 100.0, 20.0},
+    {StagePerturbation::CityTypo, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityTypoNoZip, 51.6, 51.6, 100.0},
+    {StagePerturbation::CityUnknown, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityUnknownNoZip, 100.0, 100.0, 100.0},
+    {StagePerturbation::UnitWords, 100.0, 100.0, 100.0},
+    {StagePerturbation::MixedCase, 100.0, 100.0, 100.0},
+};
+
+TEST(SampleStageInquiry, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {
+  enginetest::FreshLibrary fresh;
+  testkit::TempDir dir;
+  const testkit::SampleModel model = testkit::GenerateSample(testkit::StageSampleDescription());
+  const auto cases = testkit::BuildSampleStageCases(model, 60);
+  const std::string folder = testkit::WriteStageAmsFolder(model, dir, "ams");
+  Z4OPEN_PARM open;
+  std::memset(&open, 0, sizeof open);
+  open.fname = folder.c_str();
+  ASSERT_EQ(z4opencfg(&open), 0);
+  const auto tallies = testkit::RunZ4StageCases(z4adrinq, cases);
+  z4remove();
+  const auto none = tallies.find(StagePerturbation::None);
+  ASSERT_NE(none, tallies.end());
+  EXPECT_EQ(none->second.cases, 60u);
+  EXPECT_EQ(none->second.zip4, none->second.cases);
+  EXPECT_EQ(none->second.line, none->second.cases);
+  for (const std::string& wrong : none->second.wrong) ADD_FAILURE() << "unperturbed: " << wrong;
+  for (const SampleStageFloor& floor : kSampleStageFloors) {
+    const auto found = tallies.find(floor.perturbation);
+    ASSERT_NE(found, tallies.end()) << testkit::StagePerturbationName(floor.perturbation);
+    const testkit::StageTally& t = found->second;
+    SCOPED_TRACE(testkit::StagePerturbationName(floor.perturbation));
+    EXPECT_GE(testkit::StageShare(t.zip4, t.cases), floor.zip4);
+    EXPECT_GE(testkit::StageShare(t.zip5, t.cases), floor.zip5);
+    EXPECT_GE(testkit::StageShare(t.line, t.cases), floor.line);
+    EXPECT_EQ(t.wrongZip4, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace zemmitt
