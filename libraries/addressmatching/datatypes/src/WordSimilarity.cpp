@@ -29,6 +29,47 @@ inline std::int32_t EditDistanceCell(bool same, std::int32_t diagonal, std::int3
   return same ? std::min(diagonal, nearest + 1) : std::min(diagonal, nearest) + 1;
 }
 
+// Texts of up to this many bytes take the bit-parallel computation.
+constexpr std::size_t kBitParallelLength = 64;
+
+// The same distance as the table for a first text of 1-64 bytes, one 64-bit
+// word per column (Myers' bit-vector method in Hyyro's form): bit i of the
+// vectors is row i + 1 of the column, and Pv/Mv mark the rows one above or
+// one below the row before them. The method holds for any table of letters
+// counted alike, so "alike" takes the swap rule as the table does: the
+// letter of the second text and the one before it are the row's letter and
+// the one before it, swapped.
+int BitParallelDistance(std::string_view first, std::string_view second, bool allowTransposition) {
+  std::uint64_t rowsOf[256];
+  for (const char c : second) rowsOf[static_cast<unsigned char>(c)] = 0;
+  for (const char c : first) rowsOf[static_cast<unsigned char>(c)] = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) rowsOf[static_cast<unsigned char>(first[i])] |= std::uint64_t{1} << i;
+  const std::uint64_t last = std::uint64_t{1} << (first.size() - 1);
+  std::uint64_t pv = ~std::uint64_t{0};
+  std::uint64_t mv = 0;
+  std::uint64_t previousRows = 0;
+  int distance = static_cast<int>(first.size());
+  for (const char c : second) {
+    const std::uint64_t rows = rowsOf[static_cast<unsigned char>(c)];
+    std::uint64_t alike = rows;
+    // Row i swaps with column j when first[i] is second[j - 1] and first[i - 1]
+    // is second[j]; row 1 and column 1 have nothing before them.
+    if (allowTransposition) alike |= previousRows & (rows << 1);
+    previousRows = rows;
+    const std::uint64_t x = alike | mv;
+    const std::uint64_t d0 = (((x & pv) + pv) ^ pv) | x;
+    std::uint64_t ph = mv | ~(d0 | pv);
+    std::uint64_t mh = d0 & pv;
+    if ((ph & last) != 0) ++distance;
+    if ((mh & last) != 0) --distance;
+    ph = (ph << 1) | 1;
+    mh <<= 1;
+    pv = mh | ~(d0 | ph);
+    mv = ph & d0;
+  }
+  return distance;
+}
+
 }  // namespace
 
 int EditDistanceResult::Percentage() const {
@@ -56,6 +97,10 @@ EditDistanceResult CEditDistance::Compute(std::string_view first, std::string_vi
   }
   if (n == 0) {
     result.distance = static_cast<int>(m);
+    return result;
+  }
+  if (m <= kBitParallelLength) {
+    result.distance = BitParallelDistance(first, second, allowTransposition);
     return result;
   }
   const std::size_t columns = n + 1;
@@ -162,6 +207,10 @@ EditDistanceResult CEditDistance::ComputeWithin(std::string_view first, std::str
   }
   if (m == 0 || n == 0) {
     result.distance = static_cast<int>(m + n);
+    return result;
+  }
+  if (m <= kBitParallelLength) {
+    result.distance = std::min(BitParallelDistance(first, second, allowTransposition), cap);
     return result;
   }
   if (LetterCountBound(first, second) > limit) {
