@@ -5,6 +5,10 @@
 #include <new>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/ascii.h"
 #include "platform/libexception.h"
 
@@ -162,8 +166,8 @@ int CEditDistance::LetterCountBound(std::string_view first, std::string_view sec
 
 CLetterCounts::CLetterCounts(std::string_view text) {
   for (const char c : text) {
-    const std::size_t slot = ascii::IsUpper(c) ? static_cast<std::size_t>(c - 'A') : kSlots - 1;
-    ++counts_[slot];
+    const std::size_t slot = ascii::IsUpper(c) ? static_cast<std::size_t>(c - 'A') : kOtherSlot;
+    if (counts_[slot] != 0xFF) ++counts_[slot];
   }
 }
 
@@ -171,14 +175,30 @@ CLetterCounts::CLetterCounts(std::string_view text) {
 // of differences is at most the sum of their surpluses. So the bound stays
 // at or below LetterCountBound, and with it below the distance.
 int CLetterCounts::Bound(const CLetterCounts& a, const CLetterCounts& b) {
+#if defined(__SSE2__)
+  // Byte-wise differences cut at 0 each way, summed eight bytes at a time.
+  static_assert(kSlots == 32);
+  const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.counts_));
+  const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.counts_ + 16));
+  const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.counts_));
+  const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.counts_ + 16));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i over = _mm_add_epi64(_mm_sad_epu8(_mm_subs_epu8(a0, b0), zero), _mm_sad_epu8(_mm_subs_epu8(a1, b1), zero));
+  const __m128i under = _mm_add_epi64(_mm_sad_epu8(_mm_subs_epu8(b0, a0), zero), _mm_sad_epu8(_mm_subs_epu8(b1, a1), zero));
+  const int surplus = _mm_cvtsi128_si32(over) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(over, over));
+  const int shortage = _mm_cvtsi128_si32(under) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(under, under));
+  return std::max(surplus, shortage);
+#else
   int surplus = 0;
   int shortage = 0;
   for (std::size_t i = 0; i < kSlots; ++i) {
-    const int d = a.counts_[i] - b.counts_[i];
-    if (d > 0) surplus += d;
-    if (d < 0) shortage -= d;
+    const std::uint8_t x = a.counts_[i];
+    const std::uint8_t y = b.counts_[i];
+    surplus += static_cast<std::uint8_t>(x > y ? x - y : 0);
+    shortage += static_cast<std::uint8_t>(y > x ? y - x : 0);
   }
   return std::max(surplus, shortage);
+#endif
 }
 
 EditDistanceResult CEditDistance::ComputeWithin(std::string_view first, std::string_view second,

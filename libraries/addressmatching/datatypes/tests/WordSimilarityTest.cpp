@@ -159,6 +159,11 @@ TEST(WordSimilarityTest, SlotCountsBoundTheDistance) {
     EXPECT_EQ(CLetterCounts::Bound(CLetterCounts(c.a), CLetterCounts(c.b)), c.bound) << c.a << "/" << c.b;
     EXPECT_EQ(CLetterCounts::Bound(CLetterCounts(c.b), CLetterCounts(c.a)), c.bound) << c.b << "/" << c.a;
   }
+  // Counts stop at 255: long runs of one letter never bound above their distance.
+  const CLetterCounts many(std::string(260, 'A'));
+  EXPECT_EQ(CLetterCounts::Bound(many, CLetterCounts(std::string(250, 'A'))), 5);
+  EXPECT_EQ(CLetterCounts::Bound(many, CLetterCounts("")), 255);
+  EXPECT_EQ(CLetterCounts::Bound(CLetterCounts(std::string(300, 'Q') + "AB"), many), 256);
 }
 
 // Random texts of few letters (many equal letters and swaps) against the

@@ -61,7 +61,8 @@ class CEditDistance {
 
 // How often each capital A-Z occurs in a text, every other byte counted in
 // one slot together: taken once per text, it bounds the edit distance of two
-// texts without another pass over them.
+// texts without another pass over them. A count stops at 255; stopped
+// counts only lower the bound, which stays below the distance.
 class CLetterCounts {
  public:
   CLetterCounts() = default;
@@ -73,8 +74,11 @@ class CLetterCounts {
   static int Bound(const CLetterCounts& a, const CLetterCounts& b);
 
  private:
-  static constexpr std::size_t kSlots = 27;
-  std::int32_t counts_[kSlots] = {};
+  // 27 slots in use; the rest stay 0, so a bound runs over whole machine
+  // words.
+  static constexpr std::size_t kSlots = 32;
+  static constexpr std::size_t kOtherSlot = 26;
+  std::uint8_t counts_[kSlots] = {};
 };
 
 // Which capitals A-Z occur in a text, every other byte counted as one more

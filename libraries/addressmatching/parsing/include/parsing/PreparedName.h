@@ -26,8 +26,10 @@ struct CPreparedName {
   DataTypes::CLetterCounts joinedCounts;
   // A word holds a digit, or the last word is one character long.
   bool digitOrFinalLetter = false;
-  // The letters of each word's text, in the order of tokens.
+  // The letters of each word's text, in the order of tokens, and their
+  // counts.
   std::vector<DataTypes::CLetterSet> wordLetters;
+  std::vector<DataTypes::CLetterCounts> wordCounts;
   // The letters of joined.
   DataTypes::CLetterSet joinedLetters;
   // The summed length of the words' texts.

@@ -124,14 +124,15 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
 CWordPairBounds::Bound BoundWordPair(const CSemanticStringTable& table, const CParseToken& inputToken,
                                      const CParseToken& candidateToken, const DataTypes::CLetterSet& inputLetters,
                                      const DataTypes::CLetterCounts& inputCounts,
-                                     const DataTypes::CLetterSet& candidateLetters) {
+                                     const DataTypes::CLetterSet& candidateLetters,
+                                     const DataTypes::CLetterCounts& candidateCounts) {
   const std::string& candidateText = candidateToken.GetText();
   const std::string& inputText = inputToken.GetText();
   const int inputLength = Length(inputText);
   const int candidateLength = Length(candidateText);
   const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
   CWordPairBounds::Bound bound;
-  bound.floor = DataTypes::CLetterCounts::Bound(inputCounts, DataTypes::CLetterCounts(candidateText));
+  bound.floor = DataTypes::CLetterCounts::Bound(inputCounts, candidateCounts);
   bound.firstLength = inputLength;
   if (CertainWordMismatch(inputText, candidateText)) {
     bound.floor = std::max(inputLength, candidateLength);
@@ -512,7 +513,7 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
       options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
   if (table == nullptr || aligns || n != input.GetCount() ||
       candidate.wordLetters.size() != static_cast<std::size_t>(n) ||
-      inputWordLetters.size() != static_cast<std::size_t>(n) || prepared.wordCounts.size() != inputWordLetters.size()) {
+      candidate.wordCounts.size() != static_cast<std::size_t>(n) || inputWordLetters.size() != static_cast<std::size_t>(n) || prepared.wordCounts.size() != inputWordLetters.size()) {
     return true;
   }
   int distanceFloor = 0;
@@ -529,7 +530,8 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
         kept != nullptr ? *kept
                         : BoundWordPair(*table, inputToken, candidateToken, inputWordLetters[static_cast<std::size_t>(i)],
                                         prepared.wordCounts[static_cast<std::size_t>(i)],
-                                        candidate.wordLetters[static_cast<std::size_t>(i)]);
+                                        candidate.wordLetters[static_cast<std::size_t>(i)],
+                                        candidate.wordCounts[static_cast<std::size_t>(i)]);
     if (kept == nullptr && pairs != nullptr) pairs->Keep(i, &candidateToken, bound);
     weightedSimilarity += bound.weightedSimilarity;
     everyWordMayBePlural = everyWordMayBePlural && bound.floor <= 1;
