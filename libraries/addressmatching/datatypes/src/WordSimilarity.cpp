@@ -279,8 +279,19 @@ bool IsAbbreviationOf(std::string_view word, std::string_view candidate) {
 
 int WordSimilarityScore(std::string_view word, std::string_view candidate) {
   if (word.empty() || candidate.empty() || word[0] != candidate[0] || ascii::AnyDigit(word) || ascii::AnyDigit(candidate)) return 0;
-  std::string copy(candidate);
-  copy[0] = '_';  // used
+  // A working copy whose used letters become '_'; on the stack for words of
+  // usual length.
+  char local[64];
+  std::string longCopy;
+  char* letters = local;
+  if (candidate.size() > sizeof(local)) {
+    longCopy.assign(candidate);
+    letters = longCopy.data();
+  } else {
+    candidate.copy(local, candidate.size());
+  }
+  const std::string_view copy(letters, candidate.size());
+  letters[0] = '_';  // used
   std::size_t p = 1;
   int score = 2;
   int matched = 1;
@@ -288,7 +299,7 @@ int WordSimilarityScore(std::string_view word, std::string_view candidate) {
     const char c = word[w];
     const std::size_t q = p < copy.size() ? copy.find(c, p) : std::string::npos;
     if (q != std::string::npos) {
-      copy[q] = '_';
+      letters[q] = '_';
       p = q;
       ++matched;
       score += 2;
@@ -303,7 +314,7 @@ int WordSimilarityScore(std::string_view word, std::string_view candidate) {
         hit = p - 1;
       }
       if (hit != std::string::npos) {
-        copy[hit] = '_';
+        letters[hit] = '_';
         p = hit;
         ++matched;
         score += 1;

@@ -220,6 +220,12 @@ TEST(WordSimilarityTest, LetterOrderScores) {
       {"SRT", "STR", 83},
   };
   for (const Case& c : cases) EXPECT_EQ(WordSimilarityScore(c.word, c.candidate), c.score) << c.word << "/" << c.candidate;
+  // Candidates on either side of 64 letters, where the working copy leaves
+  // the stack: every letter of the word found, then the unused ones weigh.
+  EXPECT_EQ(WordSimilarityScore("MAPLE", "MAPLE" + std::string(59, 'Z')), -90);
+  EXPECT_EQ(WordSimilarityScore("MAPLE", "MAPLE" + std::string(60, 'Z')), -100);
+  // Z found, A at the end, the last Z one step back: (2 + 2 + 2 + 1 - 68 / 3) / 8.
+  EXPECT_EQ(WordSimilarityScore("MZAZ", "M" + std::string(70, 'Z') + "A"), -187);
 }
 
 // The bound from lengths and letters: worked rows (lacking as the slot
