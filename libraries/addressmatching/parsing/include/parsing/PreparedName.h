@@ -74,6 +74,9 @@ class CWordPairBounds {
     int floor = 0;
     int firstLength = 0;
     int weightedSimilarity = 0;
+    // The comparison scores the pair by its edit distance or as a mismatch
+    // (which scores more), so the distance itself is a floor too.
+    bool byDistance = false;
   };
 
   CWordPairBounds() : slots_(kSlots) {}

@@ -139,8 +139,13 @@ CWordPairBounds::Bound BoundWordPair(const CSemanticStringTable& table, const CP
   } else if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
     bound.floor = std::min(bound.floor, candidateLength / 4);
     bound.firstLength = candidateLength;
+  } else {
+    bound.byDistance = true;
   }
-  if (bound.floor > 0 && table.TokensSemanticallyEqual(inputToken, candidateToken)) bound.floor = 0;
+  if (bound.floor > 0 && table.TokensSemanticallyEqual(inputToken, candidateToken)) {
+    bound.floor = 0;
+    bound.byDistance = false;
+  }
   bound.weightedSimilarity = DataTypes::WordSimilarityScoreBound(inputText, candidateText, inputOnly) * inputLength;
   return bound;
 }
@@ -522,6 +527,7 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
   int candidateLengths = 0;
   int weightedSimilarity = 0;
   bool everyWordMayBePlural = true;
+  CWordPairBounds::Bound bounds[kExactWordLimit];
   for (int i = 0; i < n; ++i) {
     const CParseToken& candidateToken = candidate.tokens.GetAt(i);
     const CParseToken& inputToken = input.GetAt(i);
@@ -533,6 +539,7 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
                                         candidate.wordLetters[static_cast<std::size_t>(i)],
                                         candidate.wordCounts[static_cast<std::size_t>(i)]);
     if (kept == nullptr && pairs != nullptr) pairs->Keep(i, &candidateToken, bound);
+    if (i < kExactWordLimit) bounds[i] = bound;
     weightedSimilarity += bound.weightedSimilarity;
     everyWordMayBePlural = everyWordMayBePlural && bound.floor <= 1;
     distanceFloor += bound.floor;
@@ -541,9 +548,34 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
     candidateLengths += Length(candidateToken.GetText());
   }
   if (std::min(inputLengths, candidateLengths) <= 2) return true;
+  const int shorter = std::min(longestFirstLengths, candidateLengths);
   const int letterOrderCeiling = inputLengths > 0 ? (weightedSimilarity + inputLengths - 1) / inputLengths : 0;
-  return CStreetMatchScore::MayReachKind2(std::min(longestFirstLengths, candidateLengths), distanceFloor,
-                                          letterOrderCeiling, everyWordMayBePlural);
+  if (!CStreetMatchScore::MayReachKind2(shorter, distanceFloor, letterOrderCeiling, everyWordMayBePlural)) return false;
+  return n > kExactWordLimit || ExactWordsMayReachKind2(candidate.tokens, input, bounds, shorter, inputLengths);
+}
+
+// The same test for a name the bounds let through, with what the comparison
+// will find in place of the bounds: the edit distance of each pair scored by
+// distance (the other pairs keep their floors), and each pair's
+// letter-order score itself, taken as 0 where it is below. The comparison's
+// letter-order average rounds each step towards zero, so with scores of at
+// least 0 it never exceeds their weighted mean rounded up.
+bool CTokenListProcessor::ExactWordsMayReachKind2(const CAvailableTokenList& candidate, const CAvailableTokenList& input,
+                                                  const CWordPairBounds::Bound* bounds, int shorter, int inputLengths) {
+  int distanceFloor = 0;
+  int weightedSimilarity = 0;
+  bool everyWordMayBePlural = true;
+  for (int i = 0; i < candidate.GetCount(); ++i) {
+    const std::string& inputText = input.GetAt(i).GetText();
+    const std::string& candidateText = candidate.GetAt(i).GetText();
+    int floor = bounds[i].floor;
+    if (bounds[i].byDistance) floor = std::max(floor, EditDistance(inputText, candidateText, true).distance);
+    distanceFloor += floor;
+    everyWordMayBePlural = everyWordMayBePlural && floor <= 1;
+    weightedSimilarity += std::max(WordSimilarityScore(inputText, candidateText), 0) * Length(inputText);
+  }
+  const int letterOrderCeiling = (weightedSimilarity + inputLengths - 1) / inputLengths;
+  return CStreetMatchScore::MayReachKind2(shorter, distanceFloor, letterOrderCeiling, everyWordMayBePlural);
 }
 
 void CTokenListProcessor::CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
