@@ -253,7 +253,8 @@ class CTokenListProcessor {
   // tested again with the pairs' distances and letter-order scores.
   static constexpr int kExactWordLimit = 8;
   static bool ExactWordsMayReachKind2(const CAvailableTokenList& candidate, const CAvailableTokenList& input,
-                                      const CWordPairBounds::Bound* bounds, int shorter, int inputLengths);
+                                      const CWordPairBounds::Bound* bounds, int shorter, int inputLengths,
+                                      int letterOrderCeiling);
 
   CPhoneticCodeCache codes_;
 };

@@ -551,31 +551,38 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
   const int shorter = std::min(longestFirstLengths, candidateLengths);
   const int letterOrderCeiling = inputLengths > 0 ? (weightedSimilarity + inputLengths - 1) / inputLengths : 0;
   if (!CStreetMatchScore::MayReachKind2(shorter, distanceFloor, letterOrderCeiling, everyWordMayBePlural)) return false;
-  return n > kExactWordLimit || ExactWordsMayReachKind2(candidate.tokens, input, bounds, shorter, inputLengths);
+  return n > kExactWordLimit ||
+         ExactWordsMayReachKind2(candidate.tokens, input, bounds, shorter, inputLengths, letterOrderCeiling);
 }
 
 // The same test for a name the bounds let through, with what the comparison
-// will find in place of the bounds: the edit distance of each pair scored by
-// distance (the other pairs keep their floors), and each pair's
+// will find in place of the bounds: first the edit distance of each pair
+// scored by distance (the other pairs keep their floors), then each pair's
 // letter-order score itself, taken as 0 where it is below. The comparison's
 // letter-order average rounds each step towards zero, so with scores of at
 // least 0 it never exceeds their weighted mean rounded up.
 bool CTokenListProcessor::ExactWordsMayReachKind2(const CAvailableTokenList& candidate, const CAvailableTokenList& input,
-                                                  const CWordPairBounds::Bound* bounds, int shorter, int inputLengths) {
+                                                  const CWordPairBounds::Bound* bounds, int shorter, int inputLengths,
+                                                  int letterOrderCeiling) {
+  const int n = candidate.GetCount();
   int distanceFloor = 0;
-  int weightedSimilarity = 0;
   bool everyWordMayBePlural = true;
-  for (int i = 0; i < candidate.GetCount(); ++i) {
-    const std::string& inputText = input.GetAt(i).GetText();
-    const std::string& candidateText = candidate.GetAt(i).GetText();
+  for (int i = 0; i < n; ++i) {
     int floor = bounds[i].floor;
-    if (bounds[i].byDistance) floor = std::max(floor, EditDistance(inputText, candidateText, true).distance);
+    if (bounds[i].byDistance) {
+      floor = std::max(floor, EditDistance(input.GetAt(i).GetText(), candidate.GetAt(i).GetText(), true).distance);
+    }
     distanceFloor += floor;
     everyWordMayBePlural = everyWordMayBePlural && floor <= 1;
-    weightedSimilarity += std::max(WordSimilarityScore(inputText, candidateText), 0) * Length(inputText);
   }
-  const int letterOrderCeiling = (weightedSimilarity + inputLengths - 1) / inputLengths;
-  return CStreetMatchScore::MayReachKind2(shorter, distanceFloor, letterOrderCeiling, everyWordMayBePlural);
+  if (!CStreetMatchScore::MayReachKind2(shorter, distanceFloor, letterOrderCeiling, everyWordMayBePlural)) return false;
+  int weightedSimilarity = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::string& inputText = input.GetAt(i).GetText();
+    weightedSimilarity += std::max(WordSimilarityScore(inputText, candidate.GetAt(i).GetText()), 0) * Length(inputText);
+  }
+  const int exactCeiling = (weightedSimilarity + inputLengths - 1) / inputLengths;
+  return CStreetMatchScore::MayReachKind2(shorter, distanceFloor, exactCeiling, everyWordMayBePlural);
 }
 
 void CTokenListProcessor::CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
