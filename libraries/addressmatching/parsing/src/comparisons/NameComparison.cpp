@@ -516,9 +516,10 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
   const int n = candidate.tokens.GetCount();
   const bool aligns =
       options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
-  if (table == nullptr || aligns || n != input.GetCount() ||
-      candidate.wordLetters.size() != static_cast<std::size_t>(n) ||
-      candidate.wordCounts.size() != static_cast<std::size_t>(n) || inputWordLetters.size() != static_cast<std::size_t>(n) || prepared.wordCounts.size() != inputWordLetters.size()) {
+  const auto words = static_cast<std::size_t>(n);
+  if (table == nullptr || aligns || n != input.GetCount() || candidate.wordLetters.size() != words ||
+      candidate.wordCounts.size() != words || inputWordLetters.size() != words ||
+      prepared.wordCounts.size() != words) {
     return true;
   }
   int distanceFloor = 0;
