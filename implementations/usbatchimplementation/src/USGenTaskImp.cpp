@@ -384,7 +384,8 @@ CGenericError USGenTaskImp::Update(const std::string& input, std::string& output
                         "Wrong task type specified for update method.");
   }
   try {
-    CVokraDelimRecord working(*records_);
+    working_ = *records_;
+    CVokraDelimRecord& working = working_;
     platform::CString message;
     recordCount_ = working.ParseInput(input, &message);
     if (recordCount_ <= 0) {

@@ -83,6 +83,33 @@ TEST(BatchUpdateTest, RecordsAreMatchedAndWrittenInOrder) {
   EXPECT_EQ(task.Statistics().GetCounter(102), 2);
 }
 
+// A task answers each block as a fresh task would: nothing of a larger block
+// before it (records, values, fields left empty now) is carried over.
+TEST(BatchUpdateTest, EachBlockIsAnsweredAsByAFreshTask) {
+  batchtest::BatchData data;
+  ASSERT_TRUE(data.configured);
+  const char* inputs = "FLD_RECORD_ID|FLD_ADDRESSLINE1|FLD_LASTLINE";
+  const char* outputs = "FLD_RECORD_ID|FLD_ZIPCODE|FLD_CARRIER_ROUTE|FLD_ORIG_ADDRESSLINE1|FLD_ORIG_LASTLINE";
+  USBatchImp used;
+  batchtest::Configure(used, inputs, outputs, 3);
+  ASSERT_FALSE(used.ValidateProperties().IsError());
+  const auto& a = batchtest::PlainStreet(data.corpus, 0);
+  const auto& b = batchtest::PlainStreet(data.corpus, 1);
+  std::string first = "k1|" + LineOf(a) + "/k2|" + LineOf(b) + "/k3|" + LineOf(a);
+  ASSERT_EQ(used.UpdateText(first), 0);
+  for (const std::string& block : {std::string("k4||"), "k5|" + b.line1 + "|"}) {
+    USBatchImp fresh;
+    batchtest::Configure(fresh, inputs, outputs, 3);
+    ASSERT_FALSE(fresh.ValidateProperties().IsError());
+    std::string expected = block;
+    ASSERT_EQ(fresh.UpdateText(expected), 0);
+    std::string answer = block;
+    ASSERT_EQ(used.UpdateText(answer), 0);
+    EXPECT_EQ(answer, expected) << block;
+    EXPECT_EQ(used.GetRecordCount(), 1);
+  }
+}
+
 // The LOT number and residence flag of each record with a ZIP+4 are written
 // when their fields are asked for, and counted in the statistics; a record
 // without ZIP+4 gets neither, and a task that does not ask counts none.

@@ -34,6 +34,15 @@ constexpr std::array engineFilledFields{
     FLD_ZIP_PLUS4, FLD_IS_FIVE_DIGIT_CODED, FLD_CASS_ORIG_DP};
 static_assert(engineFilledFields.size() == 84);
 
+// The same ids in ascending order, for a binary search per field of every
+// record a batch writes.
+constexpr auto SortedEngineFilledFields() {
+  auto sorted = engineFilledFields;
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+constexpr auto sortedEngineFilledFields = SortedEngineFilledFields();
+
 }  // namespace
 
 namespace GeneralCode {
@@ -66,7 +75,7 @@ std::int32_t FieldIdList::GetIdAt(int index) const {
 std::int32_t FieldIdList::GetLastIndex() const { return static_cast<std::int32_t>(order_.size()) - 1; }
 
 bool IsEngineFilledField(std::int32_t id) {
-  return std::find(engineFilledFields.begin(), engineFilledFields.end(), id) != engineFilledFields.end();
+  return std::binary_search(sortedEngineFilledFields.begin(), sortedEngineFilledFields.end(), id);
 }
 
 void NormalizeZipText(platform::CString& text) {

@@ -101,6 +101,7 @@ class ForwardingParser : public AddressMatching::MatchingLogic::CParsedAddressIn
   void ScoreStreet(const AddressMatching::DataFiles::CNormStringKeyList& candidate, AddressMatching::DataTypes::CStreetMatchScore& score, int compareType) override { inner_.ScoreStreet(candidate, score, compareType); }
   bool ScoreStreetForSearch(const AddressMatching::DataFiles::CNormStringKeyList& candidate, AddressMatching::DataTypes::CStreetMatchScore& score, int compareType) override { return inner_.ScoreStreetForSearch(candidate, score, compareType); }
   void SiftStreetGroup(const AddressMatching::DataFiles::CStreetGroup& group, int compareType, std::vector<std::uint8_t>& marks) override { inner_.SiftStreetGroup(group, compareType, marks); }
+  bool ScoreSiftedStreet(const AddressMatching::DataFiles::CStreetGroup& group, std::size_t index, AddressMatching::DataTypes::CStreetMatchScore& score, int compareType) override { return inner_.ScoreSiftedStreet(group, index, score, compareType); }
   void ScoreAlternateLine(const AddressMatching::DataFiles::CNormStringKeyList& candidate, AddressMatching::DataTypes::CStreetMatchScore& score, int compareType) override { inner_.ScoreAlternateLine(candidate, score, compareType); }
   void ScoreUrbanization(const AddressMatching::DataFiles::CNormStringKeyList& candidate, AddressMatching::DataTypes::CStreetMatchScore& score) override { inner_.ScoreUrbanization(candidate, score); }
 

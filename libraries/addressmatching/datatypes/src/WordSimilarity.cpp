@@ -5,6 +5,10 @@
 #include <new>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/ascii.h"
 #include "platform/libexception.h"
 
@@ -27,6 +31,47 @@ inline bool EditDistanceSameLetter(std::string_view second, std::size_t j, char 
 inline std::int32_t EditDistanceCell(bool same, std::int32_t diagonal, std::int32_t above, std::int32_t left) {
   const std::int32_t nearest = std::min(above, left);
   return same ? std::min(diagonal, nearest + 1) : std::min(diagonal, nearest) + 1;
+}
+
+// Texts of up to this many bytes take the bit-parallel computation.
+constexpr std::size_t kBitParallelLength = 64;
+
+// The same distance as the table for a first text of 1-64 bytes, one 64-bit
+// word per column (Myers' bit-vector method in Hyyro's form): bit i of the
+// vectors is row i + 1 of the column, and Pv/Mv mark the rows one above or
+// one below the row before them. The method holds for any table of letters
+// counted alike, so "alike" takes the swap rule as the table does: the
+// letter of the second text and the one before it are the row's letter and
+// the one before it, swapped.
+int BitParallelDistance(std::string_view first, std::string_view second, bool allowTransposition) {
+  std::uint64_t rowsOf[256];
+  for (const char c : second) rowsOf[static_cast<unsigned char>(c)] = 0;
+  for (const char c : first) rowsOf[static_cast<unsigned char>(c)] = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) rowsOf[static_cast<unsigned char>(first[i])] |= std::uint64_t{1} << i;
+  const std::uint64_t last = std::uint64_t{1} << (first.size() - 1);
+  std::uint64_t pv = ~std::uint64_t{0};
+  std::uint64_t mv = 0;
+  std::uint64_t previousRows = 0;
+  int distance = static_cast<int>(first.size());
+  for (const char c : second) {
+    const std::uint64_t rows = rowsOf[static_cast<unsigned char>(c)];
+    std::uint64_t alike = rows;
+    // Row i swaps with column j when first[i] is second[j - 1] and first[i - 1]
+    // is second[j]; row 1 and column 1 have nothing before them.
+    if (allowTransposition) alike |= previousRows & (rows << 1);
+    previousRows = rows;
+    const std::uint64_t x = alike | mv;
+    const std::uint64_t d0 = (((x & pv) + pv) ^ pv) | x;
+    std::uint64_t ph = mv | ~(d0 | pv);
+    std::uint64_t mh = d0 & pv;
+    if ((ph & last) != 0) ++distance;
+    if ((mh & last) != 0) --distance;
+    ph = (ph << 1) | 1;
+    mh <<= 1;
+    pv = mh | ~(d0 | ph);
+    mv = ph & d0;
+  }
+  return distance;
 }
 
 }  // namespace
@@ -56,6 +101,10 @@ EditDistanceResult CEditDistance::Compute(std::string_view first, std::string_vi
   }
   if (n == 0) {
     result.distance = static_cast<int>(m);
+    return result;
+  }
+  if (m <= kBitParallelLength) {
+    result.distance = BitParallelDistance(first, second, allowTransposition);
     return result;
   }
   const std::size_t columns = n + 1;
@@ -117,8 +166,8 @@ int CEditDistance::LetterCountBound(std::string_view first, std::string_view sec
 
 CLetterCounts::CLetterCounts(std::string_view text) {
   for (const char c : text) {
-    const std::size_t slot = ascii::IsUpper(c) ? static_cast<std::size_t>(c - 'A') : kSlots - 1;
-    ++counts_[slot];
+    const std::size_t slot = ascii::IsUpper(c) ? static_cast<std::size_t>(c - 'A') : kOtherSlot;
+    if (counts_[slot] != 0xFF) ++counts_[slot];
   }
 }
 
@@ -126,14 +175,30 @@ CLetterCounts::CLetterCounts(std::string_view text) {
 // of differences is at most the sum of their surpluses. So the bound stays
 // at or below LetterCountBound, and with it below the distance.
 int CLetterCounts::Bound(const CLetterCounts& a, const CLetterCounts& b) {
+#if defined(__SSE2__)
+  // Byte-wise differences cut at 0 each way, summed eight bytes at a time.
+  static_assert(kSlots == 32);
+  const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.counts_));
+  const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.counts_ + 16));
+  const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.counts_));
+  const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.counts_ + 16));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i over = _mm_add_epi64(_mm_sad_epu8(_mm_subs_epu8(a0, b0), zero), _mm_sad_epu8(_mm_subs_epu8(a1, b1), zero));
+  const __m128i under = _mm_add_epi64(_mm_sad_epu8(_mm_subs_epu8(b0, a0), zero), _mm_sad_epu8(_mm_subs_epu8(b1, a1), zero));
+  const int surplus = _mm_cvtsi128_si32(over) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(over, over));
+  const int shortage = _mm_cvtsi128_si32(under) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(under, under));
+  return std::max(surplus, shortage);
+#else
   int surplus = 0;
   int shortage = 0;
   for (std::size_t i = 0; i < kSlots; ++i) {
-    const int d = a.counts_[i] - b.counts_[i];
-    if (d > 0) surplus += d;
-    if (d < 0) shortage -= d;
+    const std::uint8_t x = a.counts_[i];
+    const std::uint8_t y = b.counts_[i];
+    surplus += static_cast<std::uint8_t>(x > y ? x - y : 0);
+    shortage += static_cast<std::uint8_t>(y > x ? y - x : 0);
   }
   return std::max(surplus, shortage);
+#endif
 }
 
 EditDistanceResult CEditDistance::ComputeWithin(std::string_view first, std::string_view second,
@@ -162,6 +227,10 @@ EditDistanceResult CEditDistance::ComputeWithin(std::string_view first, std::str
   }
   if (m == 0 || n == 0) {
     result.distance = static_cast<int>(m + n);
+    return result;
+  }
+  if (m <= kBitParallelLength) {
+    result.distance = std::min(BitParallelDistance(first, second, allowTransposition), cap);
     return result;
   }
   if (LetterCountBound(first, second) > limit) {
@@ -210,8 +279,19 @@ bool IsAbbreviationOf(std::string_view word, std::string_view candidate) {
 
 int WordSimilarityScore(std::string_view word, std::string_view candidate) {
   if (word.empty() || candidate.empty() || word[0] != candidate[0] || ascii::AnyDigit(word) || ascii::AnyDigit(candidate)) return 0;
-  std::string copy(candidate);
-  copy[0] = '_';  // used
+  // A working copy whose used letters become '_'; on the stack for words of
+  // usual length.
+  char local[64];
+  std::string longCopy;
+  char* letters = local;
+  if (candidate.size() > sizeof(local)) {
+    longCopy.assign(candidate);
+    letters = longCopy.data();
+  } else {
+    candidate.copy(local, candidate.size());
+  }
+  const std::string_view copy(letters, candidate.size());
+  letters[0] = '_';  // used
   std::size_t p = 1;
   int score = 2;
   int matched = 1;
@@ -219,7 +299,7 @@ int WordSimilarityScore(std::string_view word, std::string_view candidate) {
     const char c = word[w];
     const std::size_t q = p < copy.size() ? copy.find(c, p) : std::string::npos;
     if (q != std::string::npos) {
-      copy[q] = '_';
+      letters[q] = '_';
       p = q;
       ++matched;
       score += 2;
@@ -234,7 +314,7 @@ int WordSimilarityScore(std::string_view word, std::string_view candidate) {
         hit = p - 1;
       }
       if (hit != std::string::npos) {
-        copy[hit] = '_';
+        letters[hit] = '_';
         p = hit;
         ++matched;
         score += 1;

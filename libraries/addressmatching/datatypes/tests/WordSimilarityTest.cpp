@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "datatypes/WordSimilarity.h"
 
@@ -37,20 +39,65 @@ TEST(WordSimilarityTest, EditDistances) {
 TEST(WordSimilarityTest, TheMatrixGrowsInStepsAndIsKept) {
   CEditDistance calc(0);
   EXPECT_EQ(calc.GetDistance("", "ABC", true), 3);
-  EXPECT_EQ(calc.GetAllocatedCells(), 0u);  // no matrix for an empty text
-  const std::string forty(40, 'A');
-  EXPECT_EQ(calc.GetDistance(forty, forty, true), 0);
-  EXPECT_EQ(calc.GetAllocatedCells(), 2048u);  // 1,681 cells needed, two steps of 1,024
-  EXPECT_EQ(calc.GetDistance("AB", "BA", true), 1);
-  EXPECT_EQ(calc.GetAllocatedCells(), 2048u);
+  const std::string sixtyFour(64, 'A');
+  EXPECT_EQ(calc.GetDistance(sixtyFour, sixtyFour + "B", true), 1);
+  EXPECT_EQ(calc.GetAllocatedCells(), 0u);  // no matrix for an empty text or one of at most 64 bytes
+  const std::string seventy(70, 'A');
+  EXPECT_EQ(calc.GetDistance(seventy, "A", true), 69);
+  EXPECT_EQ(calc.GetAllocatedCells(), 1024u);  // 142 cells needed, one step
+  EXPECT_EQ(calc.GetDistance(seventy, seventy, true), 0);
+  EXPECT_EQ(calc.GetAllocatedCells(), 5120u);  // 5,041 cells needed, four more steps
+  EXPECT_EQ(calc.GetDistance(seventy, "AB", true), 69);
+  EXPECT_EQ(calc.GetAllocatedCells(), 5120u);
   calc.FreeMatrix();
   EXPECT_EQ(calc.GetAllocatedCells(), 0u);
-  EXPECT_EQ(calc.GetDistance("AB", "BA", true), 1);
+  EXPECT_EQ(calc.GetDistance(seventy, "AB", true), 69);
   EXPECT_EQ(calc.GetAllocatedCells(), 1024u);
 
   CEditDistance big(5000);
-  EXPECT_EQ(big.GetDistance("AB", "AC", true), 1);
+  EXPECT_EQ(big.GetDistance(seventy, "AC", true), 69);
   EXPECT_EQ(big.GetAllocatedCells(), 5000u);
+}
+
+// A straightforward table of the distance, kept here to check the
+// calculator's two ways (one word per column up to 64 bytes, the matrix
+// beyond): a swapped pair counts as alike at its second letter.
+int TableDistance(const std::string& a, const std::string& b, bool swaps) {
+  std::vector<std::vector<int>> d(a.size() + 1, std::vector<int>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = static_cast<int>(i);
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const bool alike = a[i - 1] == b[j - 1] ||
+                         (swaps && i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]);
+      d[i][j] = std::min({d[i - 1][j - 1] + (alike ? 0 : 1), d[i - 1][j] + 1, d[i][j - 1] + 1});
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+TEST(WordSimilarityTest, DistancesOfEveryLengthAgreeWithTheTable) {
+  std::mt19937 random(69);
+  CEditDistance calc(0);
+  for (int n = 0; n < 6000; ++n) {
+    const int letters = 2 + n % 5;
+    const auto text = [&](std::size_t longest) {
+      std::string t(std::uniform_int_distribution<std::size_t>(0, longest)(random), 'A');
+      for (char& c : t) c = static_cast<char>('A' + std::uniform_int_distribution<int>(0, letters - 1)(random));
+      return t;
+    };
+    // Lengths around the one-word limit of 64 on either side.
+    const std::size_t longest = n % 4 == 0 ? 80 : (n % 4 == 1 ? 66 : 12);
+    const std::string a = text(longest);
+    std::string b = text(longest);
+    if (n % 3 == 0 && a.size() > 2) {
+      b = a;
+      std::swap(b[n % (a.size() - 1)], b[n % (a.size() - 1) + 1]);
+    }
+    const bool swaps = n % 2 == 0;
+    EXPECT_EQ(calc.GetDistance(a, b, swaps), TableDistance(a, b, swaps))
+        << a << "/" << b << (swaps ? " with swaps" : "");
+  }
 }
 
 TEST(WordSimilarityTest, ABoundedDistanceIsExactUpToItsLimit) {
@@ -76,7 +123,7 @@ TEST(WordSimilarityTest, ABoundedDistanceIsExactUpToItsLimit) {
     EXPECT_EQ(r.firstLength, static_cast<int>(std::string(c.a).size()));
     EXPECT_EQ(r.secondLength, static_cast<int>(std::string(c.b).size()));
   }
-  EXPECT_EQ(calc.GetAllocatedCells(), 1024u);  // only the two negative limits used the matrix
+  EXPECT_EQ(calc.GetAllocatedCells(), 0u);  // short texts need no matrix
 }
 
 TEST(WordSimilarityTest, LetterCountsBoundTheDistance) {
@@ -112,6 +159,11 @@ TEST(WordSimilarityTest, SlotCountsBoundTheDistance) {
     EXPECT_EQ(CLetterCounts::Bound(CLetterCounts(c.a), CLetterCounts(c.b)), c.bound) << c.a << "/" << c.b;
     EXPECT_EQ(CLetterCounts::Bound(CLetterCounts(c.b), CLetterCounts(c.a)), c.bound) << c.b << "/" << c.a;
   }
+  // Counts stop at 255: long runs of one letter never bound above their distance.
+  const CLetterCounts many(std::string(260, 'A'));
+  EXPECT_EQ(CLetterCounts::Bound(many, CLetterCounts(std::string(250, 'A'))), 5);
+  EXPECT_EQ(CLetterCounts::Bound(many, CLetterCounts("")), 255);
+  EXPECT_EQ(CLetterCounts::Bound(CLetterCounts(std::string(300, 'Q') + "AB"), many), 256);
 }
 
 // Random texts of few letters (many equal letters and swaps) against the
@@ -168,6 +220,12 @@ TEST(WordSimilarityTest, LetterOrderScores) {
       {"SRT", "STR", 83},
   };
   for (const Case& c : cases) EXPECT_EQ(WordSimilarityScore(c.word, c.candidate), c.score) << c.word << "/" << c.candidate;
+  // Candidates on either side of 64 letters, where the working copy leaves
+  // the stack: every letter of the word found, then the unused ones weigh.
+  EXPECT_EQ(WordSimilarityScore("MAPLE", "MAPLE" + std::string(59, 'Z')), -90);
+  EXPECT_EQ(WordSimilarityScore("MAPLE", "MAPLE" + std::string(60, 'Z')), -100);
+  // Z found, A at the end, the last Z one step back: (2 + 2 + 2 + 1 - 68 / 3) / 8.
+  EXPECT_EQ(WordSimilarityScore("MZAZ", "M" + std::string(70, 'Z') + "A"), -187);
 }
 
 // The bound from lengths and letters: worked rows (lacking as the slot

@@ -145,6 +145,12 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   // The location callback and the base-location callback share the argument
   // type; they are told apart by the interface the walk was handed.
   void FilterStreet(const DataFiles::CNormStringKeyList& words, const DataFiles::CFinPlusStreetKey& key, bool flag);
+  // FilterStreet for the street at index of a group the parser just sifted
+  // and marked.
+  void FilterSiftedStreet(const DataFiles::CStreetGroup& group, std::size_t index, bool flag);
+  // Stacks a street that scored kind 2 or above.
+  void StackStreet(const DataFiles::CNormStringKeyList& words, const DataFiles::CFinPlusStreetKey& key,
+                   const DataTypes::CStreetMatchScore& score);
   // FilterStreet for the streets of a group the parser's sieve keeps, and
   // for those with the input's word ids, in the group's order.
   void FilterStreetGroup(const DataFiles::CStreetGroup& group, bool flag);

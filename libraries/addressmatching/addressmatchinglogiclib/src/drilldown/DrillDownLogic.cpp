@@ -179,9 +179,21 @@ void CDrillDownLogic::FilterStreetGroup(const DataFiles::CStreetGroup& group, bo
   const std::vector<DataFiles::CGroupStreet>& streets = *group.streets;
   for (std::size_t i = 0; i < streets.size(); ++i) {
     const DataFiles::CGroupStreet& street = streets[i];
-    const bool marked = i >= marks.size() || marks[i] != 0;
-    if (marked || inputKeys.EqualIds(street.words)) FilterStreet(street.words, street.key, flag);
+    if (i >= marks.size() || inputKeys.EqualIds(street.words)) {
+      FilterStreet(street.words, street.key, flag);
+    } else if (marks[i] != 0) {
+      FilterSiftedStreet(group, i, flag);
+    }
   }
+}
+
+void CDrillDownLogic::FilterSiftedStreet(const DataFiles::CStreetGroup& group, std::size_t index, bool flag) {
+  CStreetMatchScore score;
+  score.Reset();
+  if (!parsed->ScoreSiftedStreet(group, index, score, level)) return;
+  score.walkFlag = flag ? 0 : 1;
+  const DataFiles::CGroupStreet& street = (*group.streets)[index];
+  StackStreet(street.words, street.key, score);
 }
 
 void CDrillDownLogic::FilterStreet(const CNormStringKeyList& words, const DataFiles::CFinPlusStreetKey& key,
@@ -198,6 +210,11 @@ void CDrillDownLogic::FilterStreet(const CNormStringKeyList& words, const DataFi
     score.ResetAsKind4();
   }
   if (score.kind < 2) return;
+  StackStreet(words, key, score);
+}
+
+void CDrillDownLogic::StackStreet(const CNormStringKeyList& words, const DataFiles::CFinPlusStreetKey& key,
+                                  const CStreetMatchScore& score) {
   CStreetStackEntry entry;
   entry.StreetKeys = words;
   entry.LinePosition = parsed->GetCursor();

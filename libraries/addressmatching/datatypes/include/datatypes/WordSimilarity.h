@@ -21,8 +21,10 @@ struct EditDistanceResult {
   int Percentage() const;
 };
 
-// Edit-distance calculator that keeps its matrix between calls; it
-// reallocates only when a pair needs more cells than any before it.
+// Edit-distance calculator. A first text of up to 64 bytes needs no matrix
+// (one machine word per column); longer ones use a matrix that is kept
+// between calls and reallocated only when a pair needs more cells than any
+// before it.
 class CEditDistance {
  public:
   // The matrix grows in steps of max(step, 1024) cells.
@@ -35,10 +37,11 @@ class CEditDistance {
     return Compute(first, second, allowTransposition).distance;
   }
   // For callers that only use distances up to limit: the distance when it is
-  // at most limit, otherwise limit + 1. Texts whose letter counts differ by
-  // more than limit stop at once; otherwise only the cells within limit of
-  // the diagonal are computed, two rows at a time without the matrix, until
-  // a whole row is above limit. A negative limit gives the full distance.
+  // at most limit, otherwise limit + 1. Lengths further apart than limit
+  // stop at once. Long texts whose letter counts differ by more than limit
+  // stop too; otherwise only their cells within limit of the diagonal are
+  // computed, two rows at a time without the matrix, until a whole row is
+  // above limit. A negative limit gives the full distance.
   EditDistanceResult ComputeWithin(std::string_view first, std::string_view second, bool allowTransposition,
                                    int limit);
   // Releases the matrix; the next computation allocates again.
@@ -58,7 +61,8 @@ class CEditDistance {
 
 // How often each capital A-Z occurs in a text, every other byte counted in
 // one slot together: taken once per text, it bounds the edit distance of two
-// texts without another pass over them.
+// texts without another pass over them. A count stops at 255; stopped
+// counts only lower the bound, which stays below the distance.
 class CLetterCounts {
  public:
   CLetterCounts() = default;
@@ -70,8 +74,11 @@ class CLetterCounts {
   static int Bound(const CLetterCounts& a, const CLetterCounts& b);
 
  private:
-  static constexpr std::size_t kSlots = 27;
-  std::int32_t counts_[kSlots] = {};
+  // 27 slots in use; the rest stay 0, so a bound runs over whole machine
+  // words.
+  static constexpr std::size_t kSlots = 32;
+  static constexpr std::size_t kOtherSlot = 26;
+  std::uint8_t counts_[kSlots] = {};
 };
 
 // Which capitals A-Z occur in a text, every other byte counted as one more

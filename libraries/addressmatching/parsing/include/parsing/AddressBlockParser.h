@@ -239,6 +239,8 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   bool ScoreStreetForSearch(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score,
                             int compareType) override;
   void SiftStreetGroup(const DataFiles::CStreetGroup& group, int compareType, std::vector<std::uint8_t>& marks) override;
+  bool ScoreSiftedStreet(const DataFiles::CStreetGroup& group, std::size_t index, DataTypes::CStreetMatchScore& score,
+                         int compareType) override;
   void ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score,
                           int compareType) override;
   void ScoreUrbanization(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score) override;

@@ -153,6 +153,13 @@ class CParsedAddressInterface {
                                std::vector<std::uint8_t>& marks) {
     marks.assign(group.streets->size(), 1);
   }
+  // ScoreStreetForSearch for the street at index of a group that
+  // SiftStreetGroup just marked under the same compareType, with the same
+  // result; a parser may spare the work the sift already did.
+  virtual bool ScoreSiftedStreet(const DataFiles::CStreetGroup& group, std::size_t index,
+                                 DataTypes::CStreetMatchScore& score, int compareType) {
+    return ScoreStreetForSearch((*group.streets)[index].words, score, compareType);
+  }
 };
 
 }  // namespace AddressMatching::MatchingLogic

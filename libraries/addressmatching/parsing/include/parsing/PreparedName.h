@@ -26,8 +26,10 @@ struct CPreparedName {
   DataTypes::CLetterCounts joinedCounts;
   // A word holds a digit, or the last word is one character long.
   bool digitOrFinalLetter = false;
-  // The letters of each word's text, in the order of tokens.
+  // The letters of each word's text, in the order of tokens, and their
+  // counts.
   std::vector<DataTypes::CLetterSet> wordLetters;
+  std::vector<DataTypes::CLetterCounts> wordCounts;
   // The letters of joined.
   DataTypes::CLetterSet joinedLetters;
   // The summed length of the words' texts.
@@ -72,6 +74,9 @@ class CWordPairBounds {
     int floor = 0;
     int firstLength = 0;
     int weightedSimilarity = 0;
+    // The comparison scores the pair by its edit distance or as a mismatch
+    // (which scores more), so the distance itself is a floor too.
+    bool byDistance = false;
   };
 
   CWordPairBounds() : slots_(kSlots) {}

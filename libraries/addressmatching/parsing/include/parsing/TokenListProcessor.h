@@ -249,6 +249,12 @@ class CTokenListProcessor {
                                CWordPairBounds* pairs);
   static bool OtherCountMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
                                       const CPreparedInput& prepared);
+  // Names of up to this many words that pass the word pairs' bounds are
+  // tested again with the pairs' distances and letter-order scores.
+  static constexpr int kExactWordLimit = 8;
+  static bool ExactWordsMayReachKind2(const CAvailableTokenList& candidate, const CAvailableTokenList& input,
+                                      const CWordPairBounds::Bound* bounds, int shorter, int inputLengths,
+                                      int letterOrderCeiling);
 
   CPhoneticCodeCache codes_;
 };

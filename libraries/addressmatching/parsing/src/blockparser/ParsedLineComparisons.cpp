@@ -123,6 +123,23 @@ void CAddressBlockParser::SiftStreetGroup(const DataFiles::CStreetGroup& group, 
   }
 }
 
+// The sift ran the quick test on the group's prepared name of the street,
+// so only the comparison is left.
+bool CAddressBlockParser::ScoreSiftedStreet(const DataFiles::CStreetGroup& group, std::size_t index,
+                                            CStreetMatchScore& score, int compareType) {
+  if (selectedParts_ == nullptr || processor_ == nullptr) {
+    score.Reset();
+    return false;
+  }
+  const std::vector<CPreparedName>& names = ThreadGroupNames().Get(group, ThreadCandidateNames());
+  if (index >= names.size()) return ScoreStreetForSearch((*group.streets)[index].words, score, compareType);
+  const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
+  processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), names[index], input,
+                                   StreetInput(*selectedParts_).digitOrFinalLetter, selectedParts_->joinedTexts,
+                                   selectedParts_->joinedCodes, score);
+  return score.kind >= 2;
+}
+
 void CAddressBlockParser::ScoreAlternateLine(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score,
                                              int compareType) {
   if (alternateLine_ < 0 || processor_ == nullptr) {

@@ -124,22 +124,28 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
 CWordPairBounds::Bound BoundWordPair(const CSemanticStringTable& table, const CParseToken& inputToken,
                                      const CParseToken& candidateToken, const DataTypes::CLetterSet& inputLetters,
                                      const DataTypes::CLetterCounts& inputCounts,
-                                     const DataTypes::CLetterSet& candidateLetters) {
+                                     const DataTypes::CLetterSet& candidateLetters,
+                                     const DataTypes::CLetterCounts& candidateCounts) {
   const std::string& candidateText = candidateToken.GetText();
   const std::string& inputText = inputToken.GetText();
   const int inputLength = Length(inputText);
   const int candidateLength = Length(candidateText);
   const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
   CWordPairBounds::Bound bound;
-  bound.floor = DataTypes::CLetterCounts::Bound(inputCounts, DataTypes::CLetterCounts(candidateText));
+  bound.floor = DataTypes::CLetterCounts::Bound(inputCounts, candidateCounts);
   bound.firstLength = inputLength;
   if (CertainWordMismatch(inputText, candidateText)) {
     bound.floor = std::max(inputLength, candidateLength);
   } else if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
     bound.floor = std::min(bound.floor, candidateLength / 4);
     bound.firstLength = candidateLength;
+  } else {
+    bound.byDistance = true;
   }
-  if (bound.floor > 0 && table.TokensSemanticallyEqual(inputToken, candidateToken)) bound.floor = 0;
+  if (bound.floor > 0 && table.TokensSemanticallyEqual(inputToken, candidateToken)) {
+    bound.floor = 0;
+    bound.byDistance = false;
+  }
   bound.weightedSimilarity = DataTypes::WordSimilarityScoreBound(inputText, candidateText, inputOnly) * inputLength;
   return bound;
 }
@@ -510,9 +516,10 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
   const int n = candidate.tokens.GetCount();
   const bool aligns =
       options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
-  if (table == nullptr || aligns || n != input.GetCount() ||
-      candidate.wordLetters.size() != static_cast<std::size_t>(n) ||
-      inputWordLetters.size() != static_cast<std::size_t>(n) || prepared.wordCounts.size() != inputWordLetters.size()) {
+  const auto words = static_cast<std::size_t>(n);
+  if (table == nullptr || aligns || n != input.GetCount() || candidate.wordLetters.size() != words ||
+      candidate.wordCounts.size() != words || inputWordLetters.size() != words ||
+      prepared.wordCounts.size() != words) {
     return true;
   }
   int distanceFloor = 0;
@@ -521,6 +528,7 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
   int candidateLengths = 0;
   int weightedSimilarity = 0;
   bool everyWordMayBePlural = true;
+  CWordPairBounds::Bound bounds[kExactWordLimit];
   for (int i = 0; i < n; ++i) {
     const CParseToken& candidateToken = candidate.tokens.GetAt(i);
     const CParseToken& inputToken = input.GetAt(i);
@@ -529,8 +537,10 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
         kept != nullptr ? *kept
                         : BoundWordPair(*table, inputToken, candidateToken, inputWordLetters[static_cast<std::size_t>(i)],
                                         prepared.wordCounts[static_cast<std::size_t>(i)],
-                                        candidate.wordLetters[static_cast<std::size_t>(i)]);
+                                        candidate.wordLetters[static_cast<std::size_t>(i)],
+                                        candidate.wordCounts[static_cast<std::size_t>(i)]);
     if (kept == nullptr && pairs != nullptr) pairs->Keep(i, &candidateToken, bound);
+    if (i < kExactWordLimit) bounds[i] = bound;
     weightedSimilarity += bound.weightedSimilarity;
     everyWordMayBePlural = everyWordMayBePlural && bound.floor <= 1;
     distanceFloor += bound.floor;
@@ -539,9 +549,41 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
     candidateLengths += Length(candidateToken.GetText());
   }
   if (std::min(inputLengths, candidateLengths) <= 2) return true;
+  const int shorter = std::min(longestFirstLengths, candidateLengths);
   const int letterOrderCeiling = inputLengths > 0 ? (weightedSimilarity + inputLengths - 1) / inputLengths : 0;
-  return CStreetMatchScore::MayReachKind2(std::min(longestFirstLengths, candidateLengths), distanceFloor,
-                                          letterOrderCeiling, everyWordMayBePlural);
+  if (!CStreetMatchScore::MayReachKind2(shorter, distanceFloor, letterOrderCeiling, everyWordMayBePlural)) return false;
+  return n > kExactWordLimit ||
+         ExactWordsMayReachKind2(candidate.tokens, input, bounds, shorter, inputLengths, letterOrderCeiling);
+}
+
+// The same test for a name the bounds let through, with what the comparison
+// will find in place of the bounds: first the edit distance of each pair
+// scored by distance (the other pairs keep their floors), then each pair's
+// letter-order score itself, taken as 0 where it is below. The comparison's
+// letter-order average rounds each step towards zero, so with scores of at
+// least 0 it never exceeds their weighted mean rounded up.
+bool CTokenListProcessor::ExactWordsMayReachKind2(const CAvailableTokenList& candidate, const CAvailableTokenList& input,
+                                                  const CWordPairBounds::Bound* bounds, int shorter, int inputLengths,
+                                                  int letterOrderCeiling) {
+  const int n = candidate.GetCount();
+  int distanceFloor = 0;
+  bool everyWordMayBePlural = true;
+  for (int i = 0; i < n; ++i) {
+    int floor = bounds[i].floor;
+    if (bounds[i].byDistance) {
+      floor = std::max(floor, EditDistance(input.GetAt(i).GetText(), candidate.GetAt(i).GetText(), true).distance);
+    }
+    distanceFloor += floor;
+    everyWordMayBePlural = everyWordMayBePlural && floor <= 1;
+  }
+  if (!CStreetMatchScore::MayReachKind2(shorter, distanceFloor, letterOrderCeiling, everyWordMayBePlural)) return false;
+  int weightedSimilarity = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::string& inputText = input.GetAt(i).GetText();
+    weightedSimilarity += std::max(WordSimilarityScore(inputText, candidate.GetAt(i).GetText()), 0) * Length(inputText);
+  }
+  const int exactCeiling = (weightedSimilarity + inputLengths - 1) / inputLengths;
+  return CStreetMatchScore::MayReachKind2(shorter, distanceFloor, exactCeiling, everyWordMayBePlural);
 }
 
 void CTokenListProcessor::CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,

@@ -25,7 +25,12 @@ void CPreparedName::Prepare() {
   digitOrFinalLetter = CTokenListProcessor::HasDigitOrFinalLetter(tokens);
   wordLetters.clear();
   wordLetters.reserve(static_cast<std::size_t>(tokens.GetCount()));
-  for (int i = 0; i < tokens.GetCount(); ++i) wordLetters.emplace_back(tokens.GetAt(i).GetText());
+  wordCounts.clear();
+  wordCounts.reserve(static_cast<std::size_t>(tokens.GetCount()));
+  for (int i = 0; i < tokens.GetCount(); ++i) {
+    wordLetters.emplace_back(tokens.GetAt(i).GetText());
+    wordCounts.emplace_back(tokens.GetAt(i).GetText());
+  }
 }
 
 void CPreparedInput::Prepare(const CAvailableTokenList& input) {

@@ -431,7 +431,8 @@ TEST(PreparedNameTest, NamesRuledOutBeforeTheComparisonNeverReachKindTwo) {
       {"THISTLE", {"THSTL"}, true},                // letters left out
       {"MEADOW", {"MAIN"}, false},
       {"TULIP VALLEY", {"TULIP", "NORTH"}, false}, // one word far off outweighs the equal one
-      {"TULIP VALLEY", {"TULIP", "GROVE"}, true},  // 4 of 10 letters apart at least: the distance decides
+      {"TULIP VALLEY", {"TULIP", "GROVE"}, false},  // 4 of 10 letters apart by counts, 6 by the distance
+      {"MIFIFUBABIR", {"MUTIBARAMEM"}, false},      // letters alike, far apart in order
       {"GARNET", {"GROVE"}, false},                // one first letter, few letters shared
       {"THISTLE", {"HILLS"}, false},               // letters shared, but too few of each
       {"PARK B", {"PARK", "12"}, false},           // the last words differ
@@ -448,7 +449,7 @@ TEST(PreparedNameTest, NamesRuledOutBeforeTheComparisonNeverReachKindTwo) {
     const CNameCompareOptions options = CNameCompareOptions::ForStreet(0);
     const CAvailableTokenList input = LookedUpWords(c.input);
     EXPECT_EQ(processor.MayReachKind2(options, cache.Get(PreparedNameKeys(c.candidate)), input), c.mayReach)
-        << c.candidate;
+        << c.candidate << " / " << input.JoinInputTexts(' ');
     std::vector<std::string> texts;
     std::vector<std::string> codes;
     CStreetMatchScore score;
