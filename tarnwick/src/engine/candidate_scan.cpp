@@ -172,7 +172,8 @@ int CandidateList::ScanLine(InputLines& lines) {
       return FinishScan();
     }
     const int result = TakeCharacter(character_, cls);
-    if (result != 0) return result;
+    // A word limit ends the line even when the input was judged readable.
+    if (result != 0 || scanStopped != 0) return result;
     consumed += step;
   }
   if (bracketRepair) Group().unclosedBracket = open[')'] ? 1 : 0;
