@@ -162,13 +162,13 @@ void AddScfTable(const DirectoryDescription& d, ByteWriter& bin, std::uint32_t& 
   bin.Bytes(area);
 }
 
-// The region table: a count, one 4-byte entry per region whose first half
-// is its record's offset from the end of the entries, then the 8-byte
-// records (+2 ZIP offset, +4 add-on, +6 type), all little-endian.
+// The region table: a count n, one 4-byte entry per region whose first half
+// o is its record's place (table + o + 4n), then the 8-byte records (+2 ZIP
+// offset, +4 add-on, +6 type), all little-endian.
 void AddRegions(const std::vector<DirectoryRegion>& regions, ByteWriter& bin, std::uint32_t& table) {
   table = static_cast<std::uint32_t>(bin.size());
   bin.I16LE(static_cast<std::int16_t>(regions.size()));
-  for (std::size_t i = 0; i < regions.size(); ++i) bin.I16LE(static_cast<std::int16_t>(8 * i)).U16LE(0);
+  for (std::size_t i = 0; i < regions.size(); ++i) bin.I16LE(static_cast<std::int16_t>(2 + 8 * i)).U16LE(0);
   for (const DirectoryRegion& r : regions) bin.U16LE(0).I16LE(r.zipOffset).I16LE(r.addOn).I16LE(r.type);
 }
 
