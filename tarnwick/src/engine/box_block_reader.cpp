@@ -346,8 +346,10 @@ const std::uint8_t* BoxBlockReader::GetRuralRoute(std::int32_t i, std::int32_t* 
 }
 
 std::int32_t BoxBlockReader::GetBoxEntryAddon(const std::uint8_t* entry) const {
-  const std::uint8_t* record = ruralRoute_.record;
-  if (record != nullptr && (record[28] & 0x01) != 0) {
+  const Held& held = ruralRoute_;
+  const std::uint8_t* record = held.record;
+  const bool flagInBlock = record != nullptr && static_cast<std::uint64_t>(record - held.block) + kRouteHead <= held.size;
+  if (flagInBlock && (record[28] & 0x01) != 0) {
     const std::uint8_t flags = entry[2];
     if ((flags & 0x01) != 0 && CountedTextLength(entry + 3) == 0) return 0;
     if ((flags & 0x02) != 0 && BoxEntries::GetBoxEntrySecondText(entry) != nullptr &&
