@@ -179,6 +179,26 @@ TEST(BoxBlockCacheTest, RuralRoutesOfAZip) {
   EXPECT_EQ(db.GetRuralRoute(2, &boxes), nullptr);
 }
 
+// A rural-route record too short to hold its flag byte, alone in the
+// largest block: the add-on is read without looking past the block.
+TEST(BoxBlockCacheTest, AShortRouteRecordHasNoFlagToRead) {
+  DirectoryDescription d;
+  d.format = 3;
+  d.zips = {{.zip = 15201, .ruralRoute = ByteVector(4, 0)}};
+  const WrittenImages images(d);
+  AmsDatabase db(nullptr);
+  std::uint32_t size = 0;
+  const std::uint8_t* block = db.LoadRuralRouteBlock(152, &size);
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(size, 12u);
+  ASSERT_EQ(db.FindRuralRouteZipRecord(15201, block, size), 0);
+  std::int32_t routes = -1;
+  EXPECT_EQ(db.BeginRuralRoutes(&routes), nullptr);
+  EXPECT_EQ(routes, 0);
+  const std::uint8_t entry[] = {0x12, 0x34, 0x01, 0x00};
+  EXPECT_EQ(db.GetBoxEntryAddon(entry), 0x1234);
+}
+
 TEST(BoxBlockCacheTest, WholeFileReadersAndIndexEntries) {
   DirectoryDescription d = Boxes();
   d.zips[1].poBox->nibbles = 0xA5;
