@@ -89,6 +89,20 @@ TEST(BoxBlockCacheTest, WithEverySlotHeldARequestGetsNothing) {
   EXPECT_EQ(c.CurrentPoBoxScf(), 0);
 }
 
+// SCF 0 is the mark of an empty slot: asking for it took an empty slot as
+// a hit and left a holder that no release found.
+TEST(BoxBlockCacheTest, ScfZeroHasNoBlockAndHoldsNoSlot) {
+  const WrittenImages images(Boxes(), {}, 2);
+  AmsDatabase a(nullptr);
+  EXPECT_EQ(a.LoadPoBoxBlock(0), nullptr);
+  std::uint32_t size = 7;
+  EXPECT_EQ(a.LoadRuralRouteBlock(0, &size), nullptr);
+  EXPECT_EQ(size, 0u);
+  a.ReleaseCurrentBlocks();
+  for (const BlockCache* cache : {&blockCaches.poBox, &blockCaches.ruralRoute})
+    for (const BlockCacheSlot& slot : cache->slots) EXPECT_EQ(slot.holders, 0u);
+}
+
 TEST(BoxBlockCacheTest, EmptySlotsAreTakenBeforeTheLeastUsed) {
   const WrittenImages images(Boxes(), {}, 3);
   AmsDatabase a(nullptr), b(nullptr);
@@ -117,6 +131,7 @@ TEST(BoxBlockCacheTest, ScfsAboveNineHundredNinetyNineNeverWaitForTheLock) {
   while (!held) std::this_thread::yield();
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(a.LoadPoBoxBlock(1000), nullptr);
+  EXPECT_EQ(a.LoadPoBoxBlock(-1), nullptr);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
   EXPECT_EQ(a.LoadPoBoxBlock(152), nullptr);  // the lock's time-out is no block
   EXPECT_EQ(a.CurrentPoBoxScf(), 0);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kPartialDirectoryOption = 0;
+constexpr int kBlockCountsOption = 0;
 constexpr int kZipIndexOption = 51;
 constexpr std::uint32_t kUseCeiling = 32767;
 constexpr std::size_t kGroupHead = 28;
@@ -36,11 +36,11 @@ std::int32_t RecordZip(const std::uint8_t* record) {
   return zip;
 }
 
-std::uint32_t Little32(const std::uint8_t* p) {
+std::uint32_t BlockLittle32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::uint16_t Little16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t BlockLittle16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 std::uint32_t Milliseconds() {
   return static_cast<std::uint32_t>(
@@ -75,7 +75,7 @@ struct BoxCacheKind {
 namespace {
 
 std::uint64_t GroupLength(const std::uint8_t* record, std::uint64_t room) {
-  return room < kGroupHead ? 0 : kGroupHead + static_cast<std::uint64_t>(Little32(record + 18));
+  return room < kGroupHead ? 0 : kGroupHead + static_cast<std::uint64_t>(BlockLittle32(record + 18));
 }
 
 std::uint64_t RouteDataLength(const std::uint8_t* record, std::uint64_t room) {
@@ -152,7 +152,8 @@ const std::uint8_t* BoxBlockReader::LoadRuralRouteBlock(std::int32_t scf, std::u
 
 const std::uint8_t* BoxBlockReader::LoadBlock(const BoxCacheKind& kind, Held& held, std::int32_t scf) {
   CheckTimeout();
-  if (scf < 0 || scf > 999) return nullptr;
+  // SCF 0 marks an empty slot, so it has no block of its own.
+  if (scf <= 0 || scf > 999) return nullptr;
   if (scf != 0 && scf == held.scf && held.block != nullptr) return held.block;
   if (lookupOptions.Get(kZipIndexOption) != 0 && scf != held.indexScf) {
     held.index.fill(nullptr);
@@ -171,11 +172,11 @@ const std::uint8_t* BoxBlockReader::TakeBlock(const BoxCacheKind& kind, Held& he
   std::vector<BlockCacheSlot>& slots = kind.cache().slots;
   if (slots.empty()) return nullptr;
   BlockCacheSlot& summary = slots.back();
-  if (lookupOptions.Get(kPartialDirectoryOption) != 0) {
+  if (lookupOptions.Get(kBlockCountsOption) != 0) {
     ++requests_[static_cast<std::size_t>(scf)];
     if (std::uint8_t* usage = &kind == &PoBoxKind() ? UsageCounters() : nullptr) {
       std::uint8_t* counter = usage + kUsageCounters + 4 * static_cast<std::size_t>(scf);
-      const std::uint32_t count = Little32(counter) + 1;
+      const std::uint32_t count = BlockLittle32(counter) + 1;
       for (int i = 0; i < 4; ++i) counter[i] = static_cast<std::uint8_t>(count >> (8 * i));
     }
   }
@@ -283,12 +284,12 @@ const std::uint8_t* BoxBlockReader::GetPoBoxGroup(std::int32_t n, std::int32_t* 
   Held& held = poBox_;
   if (held.cursor == nullptr || n < 0) return nullptr;
   std::uint64_t at = static_cast<std::uint64_t>(held.cursor - held.block);
-  if (at + kGroupHead > held.size || n >= Little16(held.cursor + 22)) return nullptr;
+  if (at + kGroupHead > held.size || n >= BlockLittle16(held.cursor + 22)) return nullptr;
   for (std::int32_t i = 0; i < n; ++i) {
     at = NextRecordOffset(at + GroupLength(held.block + at, held.size - at));
     if (at + kGroupHead > held.size) return nullptr;
   }
-  if (entries != nullptr) *entries = Little16(held.block + at + 10);
+  if (entries != nullptr) *entries = BlockLittle16(held.block + at + 10);
   held.record = held.block + at + kGroupHead;
   return held.record;
 }
@@ -299,7 +300,7 @@ const std::uint8_t* BoxBlockReader::GetPoBoxZipData(std::int32_t zip) {
   if (zip < 1 || zip > 99999) return nullptr;
   const std::uint8_t* entry = BoxEntries::GetPoBoxZipIndexEntry(zip, nullptr, nullptr, nullptr, nullptr, nullptr);
   held.lastZip = zip;
-  held.lastAnswer = entry == nullptr ? nullptr : ImageAt(directoryData.pobBin, Little32(entry), 1);
+  held.lastAnswer = entry == nullptr ? nullptr : ImageAt(directoryData.pobBin, BlockLittle32(entry), 1);
   return held.lastAnswer;
 }
 
@@ -324,8 +325,8 @@ const std::uint8_t* BoxBlockReader::BeginRuralRoutes(std::int32_t* routes) {
   if (held.record == nullptr) return nullptr;
   const std::uint64_t at = static_cast<std::uint64_t>(held.record - held.block);
   if (at + kRouteHead > held.size) return nullptr;
-  const std::uint64_t first = at + Little16(held.record + 8);
-  const std::uint32_t count = Little16(held.record + 12);
+  const std::uint64_t first = at + BlockLittle16(held.record + 8);
+  const std::uint32_t count = BlockLittle16(held.record + 12);
   if (first > held.size || count > (held.size - first) / kRouteRecordBytes) return nullptr;
   firstRoute_ = currentRoute_ = held.block + first;
   routeCount_ = static_cast<std::int32_t>(count);
@@ -339,7 +340,7 @@ const std::uint8_t* BoxBlockReader::GetRuralRoute(std::int32_t i, std::int32_t* 
   const std::uint8_t* route = firstRoute_ + kRouteRecordBytes * static_cast<std::size_t>(i);
   currentRoute_ = route;
   const Held& held = ruralRoute_;
-  const std::uint64_t at = static_cast<std::uint64_t>(held.record - held.block) + Little16(route + 6);
+  const std::uint64_t at = static_cast<std::uint64_t>(held.record - held.block) + BlockLittle16(route + 6);
   if (at >= held.size) return nullptr;
   if (boxes != nullptr) *boxes = route[4] << 8 | route[5];
   return held.block + at;

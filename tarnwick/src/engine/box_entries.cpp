@@ -9,7 +9,7 @@ constexpr std::uint64_t kPoBoxZipEntries = 14;
 constexpr std::uint64_t kPoBoxZipEntryBytes = 12;
 constexpr std::uint64_t kRouteZipEntries = 18;
 constexpr std::uint64_t kRouteZipEntryBytes = 8;
-constexpr std::uint64_t kRouteRecordBytes = 13;
+constexpr std::uint64_t kRouteEntryRecordBytes = 13;
 
 bool IsIndexedZip(std::int32_t zip) { return zip >= 1 && zip <= 99999; }
 
@@ -86,7 +86,7 @@ std::int32_t BoxEntries::GetPoBoxIndexNibble(std::int32_t zip) {
 }
 
 std::int32_t BoxEntries::GetRouteKind(const std::uint8_t* routes, std::int32_t i) {
-  const std::uint8_t* route = routes + kRouteRecordBytes * static_cast<std::size_t>(i);
+  const std::uint8_t* route = routes + kRouteEntryRecordBytes * static_cast<std::size_t>(i);
   const std::uint8_t* header = ImageAt(directoryData.outNdx, 24, 1);
   return header != nullptr && *header >= 5 && (route[2] & 0x80) != 0 ? 11 : 12;
 }

@@ -68,13 +68,13 @@ const std::uint8_t* SearchRoutes(const std::uint8_t* entries, std::size_t count,
   return nullptr;
 }
 
-std::int32_t LeadingNumber(const std::string& text) { return static_cast<std::int32_t>(std::atol(text.c_str())); }
+std::int32_t PrimaryValue(const std::string& text) { return static_cast<std::int32_t>(std::atol(text.c_str())); }
 
 const CarrierRouteMultiMatchRecord* MultiMatchFor(std::int32_t zip, std::int16_t zip4, const std::string& low,
                                                   const std::string& high, char kind) {
   for (const CarrierRouteMultiMatchRecord& r : CarrierRouteMultiMatch) {
     if (r.zip == zip && r.kind == kind && r.zip4Low <= zip4 && zip4 <= r.zip4High &&
-        LeadingNumber(r.lowPrimary) <= LeadingNumber(low) && LeadingNumber(r.highPrimary) >= LeadingNumber(high))
+        PrimaryValue(r.lowPrimary) <= PrimaryValue(low) && PrimaryValue(r.highPrimary) >= PrimaryValue(high))
       return &r;
   }
   return nullptr;

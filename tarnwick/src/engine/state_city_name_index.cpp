@@ -12,9 +12,9 @@ namespace {
 constexpr std::uint8_t kMarkerA = 0x80;
 constexpr std::uint8_t kMarkerB = 0xC0;
 // A city owns at most one byte's count of groups.
-constexpr std::int32_t kMostGroups = 256;
+constexpr std::int32_t kMostCityGroups = 256;
 
-bool IsMarker(std::uint8_t b) { return b == kMarkerA || b == kMarkerB; }
+bool IsNameBlockMarker(std::uint8_t b) { return b == kMarkerA || b == kMarkerB; }
 
 }  // namespace
 
@@ -50,13 +50,13 @@ bool StateCityNameIndex::BuildState(std::int32_t state) {
   list.assign(static_cast<std::size_t>(n), nullptr);
   const FileImage& chr = directoryData.outChr;
   const std::size_t available = chr.size - static_cast<std::size_t>(q - chr.bytes.get());
-  if (!IsMarker(q[0])) return false;
+  if (!IsNameBlockMarker(q[0])) return false;
   list[0] = q;
   std::size_t p = 1;
   for (std::int32_t i = 1; i < n; ++p) {
     if (p >= available) return false;
     const std::uint8_t b = q[p];
-    if (IsMarker(b)) return false;
+    if (IsNameBlockMarker(b)) return false;
     if (b == 0) {
       list[static_cast<std::size_t>(i++)] = q + p;
     } else {
@@ -74,7 +74,7 @@ void BuildSegmentMap() {
     for (std::int32_t c = 0; c < cities; ++c) {
       const std::uint8_t* block = nullptr;
       std::int32_t value = 0;
-      for (std::int32_t j = 0; j < kMostGroups && GetCityZipGroup(c, s, &block, j, &value) == 0; ++j)
+      for (std::int32_t j = 0; j < kMostCityGroups && GetCityZipGroup(c, s, &block, j, &value) == 0; ++j)
         segmentMap.emplace(value, block);
     }
   }
