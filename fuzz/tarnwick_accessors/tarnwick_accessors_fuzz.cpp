@@ -85,13 +85,34 @@ FileImage ExactImage(const testkit::ByteVector& bytes) {
   return image;
 }
 
-void Place(const std::map<std::string, testkit::ByteVector>& files, const std::string& damaged,
-           const testkit::ByteVector& bytes, int format) {
+FileImage* DirectoryImages(std::size_t i) {
   DirectoryData& dd = directoryData;
   FileImage* images[] = {&dd.outNdx, &dd.outChr, &dd.outBin, &dd.outZip, &dd.zipdat,
                          &dd.pobNdx, &dd.pobBin, &dd.rrtNdx, &dd.rrtBin, &dd.crNdx};
+  return images[i];
+}
+
+// The intact images of each written directory, made once and lent to the
+// directory data for each input (the large fixed tables are not copied
+// again and again).
+std::vector<FileImage>& IntactImages(bool little, int format) {
+  static std::map<int, std::vector<FileImage>> made;
+  const int key = (little ? 1 : 0) + (format == 3 ? 2 : 0);
+  std::vector<FileImage>& images = made[key];
+  if (images.empty()) {
+    for (const char* name : kImages) images.push_back(ExactImage(Files(little, format).at(name)));
+  }
+  return images;
+}
+
+void Lend(std::vector<FileImage>& intact, std::size_t damaged) {
   for (std::size_t i = 0; i < std::size(kImages); ++i)
-    *images[i] = ExactImage(kImages[i] == damaged ? bytes : files.at(kImages[i]));
+    if (i != damaged) std::swap(*DirectoryImages(i), intact[i]);
+}
+
+void Place(std::size_t damaged, const testkit::ByteVector& bytes, int format) {
+  DirectoryData& dd = directoryData;
+  *DirectoryImages(damaged) = ExactImage(bytes);
   dd.zipdatSize = dd.zipdat.size;
   dd.formatVersion = static_cast<std::int8_t>(format);
   dd.cycle = 11;
@@ -219,8 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool little = (way & 0x08) != 0;
   const int format = (way & 0x10) != 0 ? 3 : 6;
   const auto& files = Files(little, format);
-  const std::string name = kImages[data[0] % std::size(kImages)];
-  const testkit::ByteVector& original = files.at(name);
+  const std::size_t damaged = data[0] % std::size(kImages);
+  const testkit::ByteVector& original = files.at(kImages[damaged]);
   std::vector<std::size_t> regions;
   for (std::size_t at = 0; at < original.size() && regions.size() < 64;
        at += std::max<std::size_t>(original.size() / 64, 1))
@@ -231,7 +252,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lookupOptions.Set(2, (way & 0x02) != 0 ? 1 : 0);
   lookupOptions.Set(51, (way & 0x04) != 0 ? 1 : 0);
   lookupOptions.Set(3, little ? 1 : 0);
-  Place(files, name, testkit::DamageFile(original, regions, data + 2, size - 2), format);
+  std::vector<FileImage>& intact = IntactImages(little, format);
+  Lend(intact, damaged);
+  Place(damaged, testkit::DamageFile(original, regions, data + 2, size - 2), format);
   {
     AmsDatabase engine(nullptr);
     AllocateBlockCaches(engine);
@@ -243,6 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const BlockCacheSlot& slot : cache->slots) Check(slot.holders == 0);
   ReleaseStateCityIndexAndSegmentMap();
   ReleaseBlockCaches();
+  Lend(intact, damaged);
   ReleaseDirectoryData();
   lookupOptions = saved;
   return 0;
