@@ -263,6 +263,11 @@ TEST(DirectoryLookupsTest, CommonStreetNamesAndZipMoves) {
   EXPECT_TRUE(IsPoBoxDeliveryZoneZip(601));
   EXPECT_FALSE(IsPoBoxDeliveryZoneZip(15202));
   EXPECT_FALSE(IsInHighriseList(15201, 1));
+  HighriseZip4List = {{15201, 10, 20}};
+  EXPECT_TRUE(IsInHighriseList(15201, 10));
+  EXPECT_TRUE(IsInHighriseList(15201, 20));
+  EXPECT_FALSE(IsInHighriseList(15201, 21));
+  EXPECT_FALSE(IsInHighriseList(15202, 15));
 }
 
 TEST(DirectoryLookupsTest, CarrierRoutesOfAZip) {

@@ -310,9 +310,10 @@ bool DirectoryLookups::FindZipMove(std::int32_t zip) {
   return false;
 }
 
-bool IsInHighriseList(std::int32_t, std::int32_t) {
-  // Nothing fills the highrise list: no layout of its file is known.
-  return false;
+bool IsInHighriseList(std::int32_t zip, std::int32_t zip4) {
+  return std::any_of(HighriseZip4List.begin(), HighriseZip4List.end(), [&](const HighriseZip4Entry& e) {
+    return e.zip == zip && e.low <= zip4 && zip4 <= e.high;
+  });
 }
 
 bool IsPoBoxDeliveryZoneZip(std::int32_t zip) {
