@@ -33,11 +33,6 @@ std::vector<EwsRecord> SampleRecords() {
           EwsRecord::Street(1203, "", "OAK", "", "")};
 }
 
-Bytes FileBytes(const std::string& path) {
-  const std::string text = testkit::ReadFile(path);
-  return Bytes(text.begin(), text.end());
-}
-
 // A directory with ews.txt written beside it, and the word tables loaded.
 class EwsTableTest : public ::testing::Test {
  protected:
@@ -111,9 +106,9 @@ TEST_F(EwsTableTest, TheRebuiltFilesEqualTheImagesAndListTheirSizes) {
   EwsTable table;
   EwsLoadFailure failure;
   ASSERT_FALSE(LoadEwsTable(w.ewsFolder, table, failure));
-  EXPECT_EQ(FileBytes(Str(w, "ews.chr")), table.names);
-  EXPECT_EQ(FileBytes(Str(w, "ews.bin")), table.entries);
-  EXPECT_EQ(FileBytes(Str(w, "ews.ndx")), table.index);
+  EXPECT_EQ(testkit::ReadFileBytes(Str(w, "ews.chr")), table.names);
+  EXPECT_EQ(testkit::ReadFileBytes(Str(w, "ews.bin")), table.entries);
+  EXPECT_EQ(testkit::ReadFileBytes(Str(w, "ews.ndx")), table.index);
   EXPECT_EQ(listed, (std::vector<std::string>{Str(w, "ews.chr"), Str(w, "ews.bin"), Str(w, "ews.ndx")}));
   struct stat status {};
   ASSERT_EQ(::stat((w.ewsFolder + "ews.txt").c_str(), &status), 0);
@@ -161,7 +156,7 @@ TEST_F(EwsTableTest, AFailedRebuildIsTriedAgain) {
       EXPECT_EQ(std::filesystem::is_regular_file(Str(w, name)), c.written.count(name) == 1) << c.name << " " << name;
     if (!c.blockedFile.empty()) std::filesystem::remove_all(Str(w, c.blockedFile));
     EXPECT_FALSE(RebuildEwsFiles(w.ewsFolder, w.folder, [](const std::string&) { return true; })) << c.name;
-    EXPECT_EQ(FileBytes(Str(w, "ews.ndx")).size(), 6u + 10 * 3) << c.name;
+    EXPECT_EQ(testkit::ReadFileBytes(Str(w, "ews.ndx")).size(), 6u + 10 * 3) << c.name;
     EXPECT_TRUE(testkit::FileExists(Str(w, "ewsmodtime.txt"))) << c.name;
   }
 }
@@ -174,7 +169,7 @@ TEST_F(EwsTableTest, AReadOnlyFileIsReadOnlyAgainAfterTheRebuild) {
   struct stat status {};
   ASSERT_EQ(::stat(Str(w, "ews.bin").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0222, 0u);
-  EXPECT_EQ(FileBytes(Str(w, "ews.bin")),
+  EXPECT_EQ(testkit::ReadFileBytes(Str(w, "ews.bin")),
             testkit::ExpectedEwsStructures(SampleRecords(), kDirectionals, kSuffixes).entries);
 }
 

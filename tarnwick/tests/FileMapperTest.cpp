@@ -244,21 +244,25 @@ TEST_F(FileMapperTablesTest, KeysAddTheThreadsSetAndFiveHundred) {
 }
 
 TEST_F(FileMapperTablesTest, AStoreReplacesAndAnAbsentKeyGivesTheEmptyHandle) {
-  EXPECT_EQ(ncla::LookupFileImage(4242), ncla::NoFileImage);
-  EXPECT_EQ(ncla::LookupFileStatus(4242), ncla::NoFileStatus);
+  // Status records stay for the whole process, so every run of this test
+  // takes a key no run before it stored.
+  static std::uint32_t nextKey = 4242;
+  const std::uint32_t key = nextKey++;
+  EXPECT_EQ(ncla::LookupFileImage(key), ncla::NoFileImage);
+  EXPECT_EQ(ncla::LookupFileStatus(key), ncla::NoFileStatus);
   const auto first = std::make_shared<const std::vector<std::uint8_t>>(3, 1);
   const auto second = std::make_shared<const std::vector<std::uint8_t>>(5, 2);
-  ncla::StoreFileImage(4242, first);
-  ncla::StoreFileImage(4242, second);
-  EXPECT_EQ(ncla::LookupFileImage(4242), second);
+  ncla::StoreFileImage(key, first);
+  ncla::StoreFileImage(key, second);
+  EXPECT_EQ(ncla::LookupFileImage(key), second);
   auto status = std::make_shared<ncla::FileStatus>();
   status->size = 5;
-  ncla::StoreFileStatus(4242, status);
-  EXPECT_EQ(ncla::LookupFileStatus(4242), status);
+  ncla::StoreFileStatus(key, status);
+  EXPECT_EQ(ncla::LookupFileStatus(key), status);
   ncla::ClearFileImages();
-  EXPECT_EQ(ncla::LookupFileImage(4242), nullptr);
+  EXPECT_EQ(ncla::LookupFileImage(key), nullptr);
   // Status records stay.
-  EXPECT_EQ(ncla::LookupFileStatus(4242), status);
+  EXPECT_EQ(ncla::LookupFileStatus(key), status);
 }
 
 class FileMapperThreadsTest : public tarnwicktest::LacsLinkFilesTest {};

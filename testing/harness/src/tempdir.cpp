@@ -62,6 +62,11 @@ std::string ReadFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+  const std::string text = ReadFile(path);
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
 bool FileExists(const std::string& path) { return fs::exists(path); }
 
 std::vector<std::string> ListDir(const std::string& path) {

@@ -2,6 +2,7 @@
 // A temporary folder that lives as long as the object, with small helpers to
 // put files into it and read them back.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ class TempDir {
 
 // Whole content of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);
 // Names of the entries of a folder, sorted.
 std::vector<std::string> ListDir(const std::string& path);
