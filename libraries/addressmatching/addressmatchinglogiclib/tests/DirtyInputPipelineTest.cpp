@@ -200,8 +200,8 @@ void AddWestGarnetAndWalnut(testkit::StreetCorpus& corpus) {
 
 // The directional W read as a name word joins "W FARNET" into a name a few
 // letters from WALNUT: that is not the street, and the misspelt W GARNET
-// gets no ZIP+4 rather than WALNUT's; the two streets themselves, and a
-// letter off later in a name, still match.
+// gets no ZIP+4 rather than WALNUT's; the two streets themselves, a letter
+// off later in a name, and WALNUT with a blank after its W still match.
 TEST(FuzzyNamePipeline, ADirectionalJoinedToAMisspeltNameIsNotAnotherStreet) {
   CorpusFolder data(AddWestGarnetAndWalnut);
   ML::CMatchingModule module;
@@ -215,6 +215,7 @@ TEST(FuzzyNamePipeline, ADirectionalJoinedToAMisspeltNameIsNotAnotherStreet) {
       {"110 WALNUT RIDGE BEECH BLVD", "62704-4301"},
       {"110 W GARNET RIDGE BECH BLVD", "62704-4201"},
       {"110 WALNUT RIDGE BECH BLVD", "62704-4301"},
+      {"110 W ALNUT RIDGE BEECH BLVD", "62704-4301"},
       {"110 W FARNET RIDGE BEECH BLVD", "62704"},
       {"110 W HARNET RIDGE BEECH BLVD", "62704"},
   };
