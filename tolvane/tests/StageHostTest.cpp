@@ -28,8 +28,7 @@ struct StageFloor {
 
 // Measured on the 1,000 cases of this test (sample set of 3,000 streets).
 // The misses left: a typo in a street name's first two letters changes the
-// name's first sound code, which the street search is keyed on (and one of
-// them finds a street of that code one mismatch from the input); a typo in
+// name's first sound code, which the street search is keyed on; a typo in
 // the city's first letter without the ZIP Code finds no city; a unit written
 // "UNIT n" keeps that designator where the record's is APT.
 const StageFloor kStageFloors[] = {
@@ -44,7 +43,7 @@ const StageFloor kStageFloors[] = {
     {StagePerturbation::MissingZip, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
     {StagePerturbation::WrongZip, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
     {StagePerturbation::UnitVariant, 100.0, 100.0, 100.0, 100.0, 74.0, 0},
-    {StagePerturbation::StreetTypoStart, 34.0, 100.0, 26.0, 26.0, 34.0, 1},
+    {StagePerturbation::StreetTypoStart, 34.0, 100.0, 26.0, 26.0, 34.0, 0},
     {StagePerturbation::StreetTypoLater, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
     {StagePerturbation::CityTypo, 100.0, 100.0, 100.0, 100.0, 100.0, 0},
     {StagePerturbation::CityTypoNoZip, 82.0, 82.0, 80.0, 80.0, 100.0, 0},

@@ -2,11 +2,12 @@
 // street corpus: box words in every spacing and punctuation, city words the
 // data does not know, units written with a number sign or without a
 // designator word, street addresses with a unit in a military ZIP Code,
-// firms named on the firm line, and names only like a street's under
-// another suffix.
+// firms named on the firm line, names only like a street's under another
+// suffix, and a directional joined to a misspelt name.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "PipelineFixtures.h"
@@ -170,6 +171,53 @@ TEST(FuzzyNamePipeline, ANameThreeLettersOffUnderAnotherSuffixIsNotTheStreet) {
       {"110 QUARRY HOLLOW RD", "62704-4101"},
       {"110 QUARY HOLLOW ST", "62704-4101"},
       {"110 CXERRY HOLLOW RD", "62704"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line1);
+    ML::CMatchingOutput out;
+    const ErrorHandling::CGenericError error =
+        module.ProcessRecord(PipelineInput(row.line1, "SPRINGFIELD IL 62704"), 5, prefs, out);
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.GetZipPlus4Text(), row.zip4);
+  }
+}
+
+// Two streets of 62704 under BLVD: W GARNET RIDGE BEECH (predirectional W)
+// and WALNUT RIDGE BEECH, 100-198 each, with 110 a delivery point on both.
+void AddWestGarnetAndWalnut(testkit::StreetCorpus& corpus) {
+  namespace ids = testkit::sample_ids;
+  constexpr std::uint8_t kWestCode = 6;  // W in a location's directional field
+  testkit::CasLocation garnet = CorpusLocation(
+      62704, ids::kBoulevard, {testkit::StreetCorpusRecord('S', "100", "198", 0, 4201, "C001")});
+  garnet.wordCode1 = kWestCode;
+  testkit::AddCorpusStreet(corpus, "GARNET RIDGE BEECH", {garnet});
+  testkit::AddCorpusStreet(
+      corpus, "WALNUT RIDGE BEECH",
+      {CorpusLocation(62704, ids::kBoulevard, {testkit::StreetCorpusRecord('S', "100", "198", 0, 4301, "C001")})});
+  corpus.addresses.push_back({"110 W GARNET RIDGE BEECH BLVD", "", "SPRINGFIELD IL 62704", "62704", "4201", "C001", 'S'});
+  corpus.addresses.push_back({"110 WALNUT RIDGE BEECH BLVD", "", "SPRINGFIELD IL 62704", "62704", "4301", "C001", 'S'});
+}
+
+// The directional W read as a name word joins "W FARNET" into a name a few
+// letters from WALNUT: that is not the street, and the misspelt W GARNET
+// gets no ZIP+4 rather than WALNUT's; the two streets themselves, a letter
+// off later in a name, and WALNUT with a blank after its W still match.
+TEST(FuzzyNamePipeline, ADirectionalJoinedToAMisspeltNameIsNotAnotherStreet) {
+  CorpusFolder data(AddWestGarnetAndWalnut);
+  ML::CMatchingModule module;
+  ASSERT_TRUE(data.Open(module));
+  const ML::CMatchingPrefs prefs = PipelinePrefs();
+  const struct {
+    const char* line1;
+    const char* zip4;
+  } rows[] = {
+      {"110 W GARNET RIDGE BEECH BLVD", "62704-4201"},
+      {"110 WALNUT RIDGE BEECH BLVD", "62704-4301"},
+      {"110 W GARNET RIDGE BECH BLVD", "62704-4201"},
+      {"110 WALNUT RIDGE BECH BLVD", "62704-4301"},
+      {"110 W ALNUT RIDGE BEECH BLVD", "62704-4301"},
+      {"110 W FARNET RIDGE BEECH BLVD", "62704"},
+      {"110 W HARNET RIDGE BEECH BLVD", "62704"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line1);

@@ -14,6 +14,7 @@
 #include "parsing/ParsedAddressInterface.h"
 
 namespace AddressMatching::Parsing {
+class CAvailableTokenList;
 class CSemanticStringTable;
 }
 
@@ -42,6 +43,7 @@ class CLocationRules {
   bool IsRejectedByGrade(const CLocationMatch& match) const;
   bool IsRejectedAtGrade4(const CLocationMatch& match) const;
   bool IsRejectedAtLowGrade(const CLocationMatch& match) const;
+  bool IsCompassLetterJoinedIntoName(const Parsing::CAvailableTokenList& tokens, int distance) const;
   bool PassesConflictThreshold(const CLocationMatch& match) const;
   bool PassesLastLineRules(const DataFiles::CLocationMinusData& location, CLocationMatch& match) const;
   // The text of the street's data key i; empty when none.

@@ -167,6 +167,7 @@ bool CLocationRules::IsRejectedAtLowGrade(const CLocationMatch& match) const {
   if (!match.ZipMatchesInput && matched == 2 && ST::ExtraWords(s) >= 1 && n > 0 && IsCompassLetter(tokens.GetAt(0))) {
     return true;
   }
+  if (IsCompassLetterJoinedIntoName(tokens, d)) return true;
   // A name letters off under a conflicting suffix is another street, in the
   // input ZIP Code too; the rules after this hold for another ZIP Code.
   if (match.HasConflictingSuffix()) return (matched == 1 && d >= 2) || (matched == 2 && d >= 3);
@@ -175,6 +176,19 @@ bool CLocationRules::IsRejectedAtLowGrade(const CLocationMatch& match) const {
   if (matched == 1 && n == 2 && tokens.GetAt(1).HasSemanticFlag7()) return true;
   const int m = ST::ShorterLength(s);
   return matched < d && m < 4 * d && (ST::DifferingWords(s) >= 1 || m < 2 * d + 1);
+}
+
+// The input's first street word is a compass letter and the input has more
+// words than the street's name, so the names were compared joined: the
+// letter stood for the first letters of the street's first word ("W FARNET
+// RIDGE" against WALNUT RIDGE). Unless the blank between the letter and the
+// next word is all that differs, that letter is a directional the data does
+// not have on a name only letters like the input's, and the street another
+// one, in the input ZIP Code too.
+bool CLocationRules::IsCompassLetterJoinedIntoName(const Parsing::CAvailableTokenList& tokens, int distance) const {
+  const int n = tokens.GetCount();
+  return n > 1 && n > street_.StreetKeys.GetCount() && IsCompassLetter(tokens.GetAt(0)) &&
+         !IsSingleLetterText(DataKeyText(0)) && distance >= 2;
 }
 
 bool CLocationRules::PassesConflictThreshold(const CLocationMatch& match) const {
