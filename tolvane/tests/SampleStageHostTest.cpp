@@ -10,19 +10,15 @@
 // only: the case runs in a process of its own.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <initializer_list>
 
 #include "SingleHostSupport.h"
+#include "testing/stage_floors.h"
 #include "testing/stage_test.h"
 
 namespace {
 
 using testkit::StagePerturbation;
-
-struct SampleStageFloor {
-  StagePerturbation perturbation;
-  double zip4, zip5, line;  // per cent
-};
 
 // Measured on the 60 cases of each perturbation. The misses left: a typo in
 // a street name's first two letters changes the name's first sound code,
@@ -30,7 +26,7 @@ struct SampleStageFloor {
 // without the ZIP Code finds no city; a unit written "UNIT n" or "# n" keeps
 // that designator where the record's is APT, and "APARTMENT n" or "SUITE n"
 // keep theirs in full.
-const SampleStageFloor kSampleStageFloors[] = {
+const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
     {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0},
     {StagePerturbation::Abbreviation, 100.0, 100.0, 100.0},
@@ -64,22 +60,7 @@ TEST(SampleStageHostTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveT
   ASSERT_NE(single, nullptr);
   ASSERT_EQ(single->PrepareTask(), 0);
   const auto tallies = testkit::RunStageCases(*single, cases);
-  const auto none = tallies.find(StagePerturbation::None);
-  ASSERT_NE(none, tallies.end());
-  EXPECT_EQ(none->second.cases, 60u);
-  EXPECT_EQ(none->second.zip4, none->second.cases);
-  EXPECT_EQ(none->second.line, none->second.cases);
-  for (const std::string& wrong : none->second.wrong) ADD_FAILURE() << "unperturbed: " << wrong;
-  for (const SampleStageFloor& floor : kSampleStageFloors) {
-    const auto found = tallies.find(floor.perturbation);
-    ASSERT_NE(found, tallies.end()) << testkit::StagePerturbationName(floor.perturbation);
-    const testkit::StageTally& t = found->second;
-    SCOPED_TRACE(testkit::StagePerturbationName(floor.perturbation));
-    EXPECT_GE(testkit::StageShare(t.zip4, t.cases), floor.zip4);
-    EXPECT_GE(testkit::StageShare(t.zip5, t.cases), floor.zip5);
-    EXPECT_GE(testkit::StageShare(t.line, t.cases), floor.line);
-    EXPECT_EQ(t.wrongZip4, 0u);
-  }
+  testkit::ExpectSampleStageFloors(tallies, 60, kSampleStageFloors);
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "fresh_library.h"
+#include "testing/stage_floors.h"
 #include "testing/stage_z4.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
@@ -21,17 +23,12 @@ namespace {
 
 using testkit::StagePerturbation;
 
-struct SampleStageFloor {
-  StagePerturbation perturbation;
-  double zip4, zip5, line;  // per cent
-};
-
 // Measured on the 60 cases of each perturbation. The misses left: the
 // street search is keyed on the name's sound key, so a typo that changes a
 // consonant (any letter of the first two, most of the later ones) finds
 // another key's streets or none; a typo in the city's first letter without
 // the ZIP Code finds no city.
-const SampleStageFloor kSampleStageFloors[] = {
+const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
     {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0},
     {StagePerturbation::Abbreviation, 100.0, 100.0, 100.0},
@@ -67,22 +64,7 @@ TEST(SampleStageInquiry, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTh
   ASSERT_EQ(z4opencfg(&open), 0);
   const auto tallies = testkit::RunZ4StageCases(z4adrinq, cases);
   z4remove();
-  const auto none = tallies.find(StagePerturbation::None);
-  ASSERT_NE(none, tallies.end());
-  EXPECT_EQ(none->second.cases, 60u);
-  EXPECT_EQ(none->second.zip4, none->second.cases);
-  EXPECT_EQ(none->second.line, none->second.cases);
-  for (const std::string& wrong : none->second.wrong) ADD_FAILURE() << "unperturbed: " << wrong;
-  for (const SampleStageFloor& floor : kSampleStageFloors) {
-    const auto found = tallies.find(floor.perturbation);
-    ASSERT_NE(found, tallies.end()) << testkit::StagePerturbationName(floor.perturbation);
-    const testkit::StageTally& t = found->second;
-    SCOPED_TRACE(testkit::StagePerturbationName(floor.perturbation));
-    EXPECT_GE(testkit::StageShare(t.zip4, t.cases), floor.zip4);
-    EXPECT_GE(testkit::StageShare(t.zip5, t.cases), floor.zip5);
-    EXPECT_GE(testkit::StageShare(t.line, t.cases), floor.line);
-    EXPECT_EQ(t.wrongZip4, 0u);
-  }
+  testkit::ExpectSampleStageFloors(tallies, 60, kSampleStageFloors);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "PipelineFixtures.h"
@@ -158,21 +159,19 @@ void AddQuarryHollow(testkit::StreetCorpus& corpus) {
   corpus.addresses.push_back({"110 QUARRY HOLLOW ST", "", "SPRINGFIELD IL 62704", "62704", "4101", "C001", 'S'});
 }
 
-TEST(FuzzyNamePipeline, ANameThreeLettersOffUnderAnotherSuffixIsNotTheStreet) {
-  CorpusFolder data(AddQuarryHollow);
+// Each delivery line in SPRINGFIELD IL 62704 through a module opened on the
+// corpus the street adder writes: the ZIP+4 it gets, or the ZIP Code alone.
+struct FuzzyNameRow {
+  const char* line1;
+  const char* zip4;
+};
+
+void ExpectZipPlus4s(void (*addStreets)(testkit::StreetCorpus&), std::initializer_list<FuzzyNameRow> rows) {
+  CorpusFolder data(addStreets);
   ML::CMatchingModule module;
   ASSERT_TRUE(data.Open(module));
   const ML::CMatchingPrefs prefs = PipelinePrefs();
-  const struct {
-    const char* line1;
-    const char* zip4;
-  } rows[] = {
-      {"110 QUARRY HOLLOW ST", "62704-4101"},
-      {"110 QUARRY HOLLOW RD", "62704-4101"},
-      {"110 QUARY HOLLOW ST", "62704-4101"},
-      {"110 CXERRY HOLLOW RD", "62704"},
-  };
-  for (const auto& row : rows) {
+  for (const FuzzyNameRow& row : rows) {
     SCOPED_TRACE(row.line1);
     ML::CMatchingOutput out;
     const ErrorHandling::CGenericError error =
@@ -180,6 +179,15 @@ TEST(FuzzyNamePipeline, ANameThreeLettersOffUnderAnotherSuffixIsNotTheStreet) {
     EXPECT_FALSE(error.IsError()) << error.message;
     EXPECT_EQ(out.GetZipPlus4Text(), row.zip4);
   }
+}
+
+TEST(FuzzyNamePipeline, ANameThreeLettersOffUnderAnotherSuffixIsNotTheStreet) {
+  ExpectZipPlus4s(AddQuarryHollow, {
+      {"110 QUARRY HOLLOW ST", "62704-4101"},
+      {"110 QUARRY HOLLOW RD", "62704-4101"},
+      {"110 QUARY HOLLOW ST", "62704-4101"},
+      {"110 CXERRY HOLLOW RD", "62704"},
+  });
 }
 
 // Two streets of 62704 under BLVD: W GARNET RIDGE BEECH (predirectional W)
@@ -203,14 +211,7 @@ void AddWestGarnetAndWalnut(testkit::StreetCorpus& corpus) {
 // gets no ZIP+4 rather than WALNUT's; the two streets themselves, a letter
 // off later in a name, and WALNUT with a blank after its W still match.
 TEST(FuzzyNamePipeline, ADirectionalJoinedToAMisspeltNameIsNotAnotherStreet) {
-  CorpusFolder data(AddWestGarnetAndWalnut);
-  ML::CMatchingModule module;
-  ASSERT_TRUE(data.Open(module));
-  const ML::CMatchingPrefs prefs = PipelinePrefs();
-  const struct {
-    const char* line1;
-    const char* zip4;
-  } rows[] = {
+  ExpectZipPlus4s(AddWestGarnetAndWalnut, {
       {"110 W GARNET RIDGE BEECH BLVD", "62704-4201"},
       {"110 WALNUT RIDGE BEECH BLVD", "62704-4301"},
       {"110 W GARNET RIDGE BECH BLVD", "62704-4201"},
@@ -218,15 +219,7 @@ TEST(FuzzyNamePipeline, ADirectionalJoinedToAMisspeltNameIsNotAnotherStreet) {
       {"110 W ALNUT RIDGE BEECH BLVD", "62704-4301"},
       {"110 W FARNET RIDGE BEECH BLVD", "62704"},
       {"110 W HARNET RIDGE BEECH BLVD", "62704"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.line1);
-    ML::CMatchingOutput out;
-    const ErrorHandling::CGenericError error =
-        module.ProcessRecord(PipelineInput(row.line1, "SPRINGFIELD IL 62704"), 5, prefs, out);
-    EXPECT_FALSE(error.IsError()) << error.message;
-    EXPECT_EQ(out.GetZipPlus4Text(), row.zip4);
-  }
+  });
 }
 
 // A street in the military ZIP Code 09021 (APO AE): HARBOR ST 100-198 and
