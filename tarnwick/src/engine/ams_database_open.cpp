@@ -239,12 +239,7 @@ bool AmsDatabase::LoadLocationTables() {
   for (const char* extension : {".bin", ".ndx"}) {
     const std::string path = MakeDirectoryPath(d.folder, "//str//" + pair + extension);
     if (platform::IsRegularFile(path)) continue;
-    DatabaseErrorText = "Could not find file: " + path;
-    SetErrorDiagnostic(path);
-    directoryErrorState.errorKind = kErrorFileFind;
-    directoryErrorState.fileCode = 0;
-    DatabaseStatus.store(kStatusFileMissing);
-    RingDirectoryBell();
+    ReportDirectoryFileFailure("Could not find file: ", path, kErrorFileFind, kStatusFileMissing);
     return false;
   }
   return true;

@@ -64,6 +64,16 @@ void RingDirectoryBell() {
   std::fflush(stdout);
 }
 
+void ReportDirectoryFileFailure(std::string_view text, const std::string& path, std::int32_t errorKind,
+                                DatabaseStatusCode status) {
+  DatabaseErrorText = std::string(text) + path;
+  SetErrorDiagnostic(path);
+  directoryErrorState.errorKind = errorKind;
+  directoryErrorState.fileCode = 0;
+  DatabaseStatus.store(status);
+  RingDirectoryBell();
+}
+
 void ClearFileStatusTable() {
   for (FileStatusEntry& row : DirectoryFileStatusTable) row = FileStatusEntry{};
   spareRow = FileStatusEntry{};

@@ -69,6 +69,11 @@ void AppendDirectoryLogLine(std::string_view what, std::string_view message);
 void LogDirectoryError(std::string_view what, std::string_view message);
 // A BEL character (0x07) on standard output.
 void RingDirectoryBell();
+// A failure of the file at path, with no file code: text + path becomes
+// DatabaseErrorText, the path the diagnostic, and the error kind and status
+// are set before the bell.
+void ReportDirectoryFileFailure(std::string_view text, const std::string& path, std::int32_t errorKind,
+                                DatabaseStatusCode status);
 
 // One row of the file-status table.
 struct FileStatusEntry {

@@ -28,12 +28,7 @@ constexpr std::size_t kLoaderChunk = 65536;
 enum class DeferredOutcome { kRead, kStopped, kFailed };
 
 void ReportDeferredFailure(const std::string& path) {
-  DatabaseErrorText = "Read error in file: " + path;
-  SetErrorDiagnostic(path);
-  directoryErrorState.errorKind = kErrorFileRead;
-  directoryErrorState.fileCode = 0;
-  DatabaseStatus.store(kStatusReadError);
-  RingDirectoryBell();
+  ReportDirectoryFileFailure("Read error in file: ", path, kErrorFileRead, kStatusReadError);
 }
 
 // Reads one registered file into its buffer, checking before every chunk
