@@ -9,6 +9,7 @@
 #include "engine/directory_hooks.h"
 #include "engine/lookup_options.h"
 #include "engine/size_list.h"
+#include "engine/state_city_name_index.h"
 
 std::atomic<AmsDatabase*> OpeningDatabase{nullptr};
 
@@ -24,6 +25,7 @@ AmsDatabase::AmsDatabase(ZIP5* owner) : engineFacade_(true), owner_(owner) {
   StartDpvModule(*this, false);
   StartSuiteLinkModule(*this);
   recordLayout_ = std::make_unique<RecordNumberLayout>();
+  holdoutLayout_ = std::make_unique<HoldoutEntryLayout>(MakeHoldoutEntryLayout(directoryData.newFormat));
   SetStreetRecordWidths();
 }
 
@@ -61,7 +63,9 @@ void AmsDatabase::Close() {
     StopLoader();
     LoadedFileTable.Clear();
   }
+  ReleaseCurrentBlocks();
   recordLayout_.reset();
+  holdoutLayout_.reset();
   if (engineFacade_) usageBlock_.reset();
   if (!engineFacade_) {
     AmsDatabase* self = this;
@@ -78,6 +82,7 @@ void ReleaseDirectoryTables(AmsDatabase& database) {
   DatabaseStatus.store(kStatusClosed);
   if (lookupOptions.Get(0) != 0) database.WriteUsageFile();
   ReleaseLaterDirectoryObjects();
+  ReleaseStateCityIndexAndSegmentMap();
   ReleaseDirectoryData();
   ReleaseBlockCaches();
   ClearDatabaseTables();

@@ -17,8 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/box_block_reader.h"
+#include "engine/box_entries.h"
+#include "engine/directory_accessors.h"
 #include "engine/directory_errors.h"
+#include "engine/directory_lookups.h"
 #include "engine/file_image.h"
+#include "engine/word_lists.h"
 
 class ZIP5;
 
@@ -58,7 +63,13 @@ inline constexpr std::size_t kUsageCounterOffset = 72;
 inline constexpr int kUsageListRoom = 8;
 inline constexpr int kScfCount = 1000;
 
-class AmsDatabase {
+// The accessors of the loaded directory are the database's own operations
+// (directory_accessors.h, directory_lookups.h, box_entries.h); the block
+// readers keep per-object state (box_block_reader.h).
+class AmsDatabase : public DirectoryImageAccessors,
+                    public DirectoryLookups,
+                    public BoxEntries,
+                    public BoxBlockReader {
  public:
   // The opening instance: runs the open at once.
   explicit AmsDatabase(const DirectoryOpenSettings& settings);
@@ -82,6 +93,8 @@ class AmsDatabase {
   const std::string& SuiteLinkStatusText() const { return suiteLinkStatus_; }
   const std::vector<std::int32_t>& ScfList() const { return scfList_; }
   const RecordNumberLayout* RecordLayout() const { return recordLayout_.get(); }
+  // The sub-range/holdout entry layout of the open directory's format.
+  const HoldoutEntryLayout* HoldoutLayout() const { return holdoutLayout_.get(); }
   // The usage block of codir.cfg (option position 0), null otherwise.
   std::uint8_t* UsageBlock() { return usageBlock_ ? usageBlock_->data() : nullptr; }
 
@@ -162,7 +175,10 @@ class AmsDatabase {
   std::string dpvStatus_ = "uninitalized";
   std::string suiteLinkStatus_ = "uninitalized";
   std::string directoryStatus_ = "uninitalized";
+  std::uint8_t* UsageCounters() override { return UsageBlock(); }
+
   std::unique_ptr<RecordNumberLayout> recordLayout_;
+  std::unique_ptr<HoldoutEntryLayout> holdoutLayout_;
   std::unique_ptr<std::array<std::uint8_t, kUsageBlockBytes>> usageBlock_;
   std::vector<std::int32_t> scfList_;
   std::size_t row_ = 0;

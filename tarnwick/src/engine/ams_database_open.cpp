@@ -199,6 +199,7 @@ void AmsDatabase::BuildTrailerMarks() {
   DirectoryData& d = directoryData;
   d.newFormat = d.cycle >= 4;
   d.cycle7 = d.cycle >= 7;
+  holdoutLayout_ = std::make_unique<HoldoutEntryLayout>(MakeHoldoutEntryLayout(d.newFormat));
   const std::uint8_t* trailer = d.outNdx.bytes.get() + d.outNdx.size - kTrailerMarks;
   for (std::size_t n = 0; n < kTrailerMarks; ++n) {
     d.markedOne[n] = trailer[n] == 1 ? 1 : 0;

@@ -53,7 +53,7 @@ void Preload(BlockCache& cache, const std::vector<std::int32_t>& scfs, ScfBlock 
     std::memcpy(slot.buffer.get(), data.bytes.get() + held.offset, held.size);
     slot.size = held.size;
     slot.scf = static_cast<std::uint32_t>(scfs[i]);
-    slot.held = 1;
+    slot.pinned = 1;
   }
 }
 

@@ -13,15 +13,17 @@
 
 class AmsDatabase;
 
+// A slot of a cache; the last slot keeps only the cache's totals: its
+// loads, its longest load time and its hits.
 struct BlockCacheSlot {
   std::unique_ptr<std::uint8_t[]> buffer;
   std::uint32_t size = 0;
-  std::uint32_t scf = 0;
-  std::uint32_t kept3 = 0;
-  std::uint32_t kept4 = 0;
-  std::uint32_t hits = 0;
-  std::uint32_t inUse = 0;
-  std::uint32_t held = 0;
+  std::uint32_t scf = 0;  // 0: empty
+  std::uint32_t loads = 0;
+  std::uint32_t loadTime = 0;  // milliseconds
+  std::uint32_t uses = 0;
+  std::uint32_t holders = 0;
+  std::uint32_t pinned = 0;  // loaded at open, never replaced
 };
 
 struct BlockCache {

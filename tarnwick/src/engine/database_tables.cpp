@@ -16,6 +16,7 @@ std::vector<CarrierRouteMultiMatchRecord> CarrierRouteMultiMatch;
 std::map<std::int32_t, std::int32_t> OutBinIndex;
 std::vector<std::string> NameCodeList;
 std::list<std::string> PoBoxZoneList;
+std::vector<HighriseZip4Entry> HighriseZip4List;
 std::int32_t RouteTablesPresent = 0;
 
 void FillZipCityTexts() {
@@ -40,6 +41,7 @@ void ClearDatabaseTables() {
   OutBinIndex.clear();
   NameCodeList.clear();
   PoBoxZoneList.clear();
+  HighriseZip4List.clear();
   holdoutTable.Clear();
   ClearEwsTable();
   ClearSuffixAndDirectionalTables();

@@ -62,6 +62,16 @@ extern std::vector<std::string> NameCodeList;
 // \pob\pobodz.txt: the ZIP Code texts of the PO Box delivery zones.
 extern std::list<std::string> PoBoxZoneList;
 
+// The highrise list: (ZIP Code, lowest and highest ZIP+4) triples, searched
+// from the start. No known layout of highriseuniquezip.bin fills it, so it
+// stays empty.
+struct HighriseZip4Entry {
+  std::int32_t zip = 0;
+  std::int32_t low = 0;
+  std::int32_t high = 0;
+};
+extern std::vector<HighriseZip4Entry> HighriseZip4List;
+
 // Whether the county-route tables are present (result formatting reads it).
 extern std::int32_t RouteTablesPresent;
 

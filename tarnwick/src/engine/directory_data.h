@@ -29,6 +29,9 @@ struct DirectorySections {
   std::uint32_t scfTable = 0, scfInformation = 0;                         // in out.bin
   std::uint32_t stateTable = 0;                                           // in out.ndx
   std::uint32_t stateCount = 0;
+  std::uint32_t regionTable = 0;     // in out.bin
+  std::uint32_t segmentRecords = 0;  // records ahead of the segment bitmaps
+  std::uint32_t baseEntries = 0;     // in out.bin
   std::uint32_t stateAbbreviations = 0;  // in out.chr
   std::uint32_t textArea = 0;            // in out.chr
   std::uint32_t textIndex = 0;           // in out.bin

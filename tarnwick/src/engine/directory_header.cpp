@@ -6,6 +6,7 @@
 
 #include "engine/ams_database.h"
 #include "engine/directory_data.h"
+#include "engine/directory_words.h"
 #include "engine/lookup_options.h"
 
 namespace {
@@ -132,16 +133,19 @@ bool AmsDatabase::MapDirectorySections() {
   s.segmentArea = ReadBigEndian(ndx.View(), 92, 4);
   const bool sectionsFit = Spans(ndx.View(), 0, 96) && SectionFits(s.sectionA, 36, ndx) &&
                            SectionFits(s.sectionB, 16, ndx) && SectionFits(s.sectionC, 32, ndx) &&
-                           SectionFits(s.sectionD, 18, ndx);
+                           SectionFits(s.sectionD, 24, ndx);
   if (sectionsFit) {
-    s.scfTable = ReadBigEndian(ndx.View(), s.sectionB + 8ull, 4);
-    s.scfInformation = ReadBigEndian(ndx.View(), s.sectionB + 12ull, 4);
-    s.stateTable = ReadBigEndian(ndx.View(), s.sectionD + 12ull, 4);
+    s.scfTable = ReadDirectoryWord(ndx.View(), s.sectionB + 8ull);
+    s.scfInformation = ReadDirectoryWord(ndx.View(), s.sectionB + 12ull);
+    s.stateTable = ReadDirectoryWord(ndx.View(), s.sectionD + 12ull);
     s.stateAbbreviations = ReadBigEndian(ndx.View(), s.sectionD + 8ull, 4);
     s.stateCount = ReadBigEndian(ndx.View(), s.sectionD + 16ull, 2);
-    s.textArea = ReadBigEndian(ndx.View(), s.sectionA + 8ull, 4);
-    s.textIndex = ReadBigEndian(ndx.View(), s.sectionA + 16ull, 4);
-    s.textIndexLength = static_cast<std::int32_t>(ReadBigEndian(ndx.View(), s.sectionA + 32ull, 4));
+    s.regionTable = ReadBigEndian(ndx.View(), s.sectionD + 20ull, 4);
+    s.textArea = ReadDirectoryWord(ndx.View(), s.sectionA + 8ull);
+    s.baseEntries = ReadBigEndian(ndx.View(), s.sectionA + 12ull, 4);
+    s.textIndex = ReadDirectoryWord(ndx.View(), s.sectionA + 16ull);
+    s.textIndexLength = static_cast<std::int32_t>(ReadDirectoryWord(ndx.View(), s.sectionA + 32ull));
+    s.segmentRecords = ReadBigEndian(ndx.View(), 100, 2);
   }
   s.mapped = sectionsFit && Spans(bin.View(), s.segmentArea, 0) && Spans(bin.View(), s.scfTable, 2ull * kScfCount) &&
              Spans(bin.View(), s.scfInformation, 0) && Spans(ndx.View(), s.stateTable, 44ull * s.stateCount) &&

@@ -6,7 +6,6 @@ bool StartLacsLinkModule(AmsDatabase&) { return true; }
 bool DpvDateMatches(const std::string&) { return true; }
 
 void SetStreetRecordWidths() {}
-void BuildStateCityIndexAndSegmentMap() {}
 void CreateLocationCodeStore(const std::string&, bool) {}
 void CreateReadAheadReader(bool) {}
 void BuildDirectorySearchTables() {}

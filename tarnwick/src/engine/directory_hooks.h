@@ -1,8 +1,8 @@
 #pragma once
 // The steps of the directory open and its loader whose objects belong to
-// other parts of the library: the add-on module starts, the street data's record widths, the state city index and segment
-// map, the location store, the read-ahead reader, the directory-search
-// tables and the reverse lookup. Each answers success and changes nothing
+// other parts of the library: the add-on module starts, the street data's
+// record widths, the location store, the read-ahead reader, the
+// directory-search tables and the reverse lookup. Each answers success and changes nothing
 // until its part is built.
 
 #include <string>
@@ -19,7 +19,6 @@ bool StartLacsLinkModule(AmsDatabase& database);
 bool DpvDateMatches(const std::string& directoryDate);
 
 void SetStreetRecordWidths();
-void BuildStateCityIndexAndSegmentMap();
 void CreateLocationCodeStore(const std::string& folder, bool readsLocationFiles);
 void CreateReadAheadReader(bool singleThread);
 void BuildDirectorySearchTables();

@@ -19,6 +19,7 @@
 #include "engine/lookup_options.h"
 #include "engine/regular_file.h"
 #include "engine/size_list.h"
+#include "engine/state_city_name_index.h"
 
 namespace {
 

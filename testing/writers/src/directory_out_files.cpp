@@ -22,7 +22,7 @@ constexpr std::size_t kSectionA = 128;
 constexpr std::size_t kSectionB = 164;
 constexpr std::size_t kSectionC = 180;
 constexpr std::size_t kSectionD = 212;
-constexpr std::size_t kStateTable = 232;
+constexpr std::size_t kStateTable = 236;
 constexpr std::size_t kStateEntry = 44;
 constexpr std::size_t kTrailer = 4096;
 constexpr std::size_t kBitmap = 14;
@@ -30,6 +30,16 @@ constexpr std::size_t kCityEntry = 9;
 constexpr std::size_t kZipTable = 32;
 constexpr int kMaxRun = 16;
 constexpr std::uint8_t kLastBlock = 0x04;
+
+// A directory word: big-endian, or little-endian when the description asks.
+void PatchWord(ByteWriter& out, std::size_t at, std::uint32_t v, bool little) {
+  if (little) {
+    out.PatchU16LE(at, static_cast<std::uint16_t>(v & 0xFFFF));
+    out.PatchU16LE(at + 2, static_cast<std::uint16_t>(v >> 16));
+  } else {
+    out.PatchU32BE(at, v);
+  }
+}
 
 // Where the state's blocks landed in out.chr and out.bin (0: none).
 struct StatePlaces {
@@ -59,7 +69,7 @@ std::vector<ByteVector> CityRun(const DirectoryCity& city) {
   if (hundreds.size() > kMaxRun) throw std::invalid_argument("a city's run holds at most 16 blocks");
   std::vector<ByteVector> run;
   std::size_t left = hundreds.size();
-  for (const auto& [hundred, zips] : hundreds) run.push_back(Bitmap(hundred, zips, --left == 0));
+  for (const auto& [hundred, zips] : hundreds) run.push_back(Bitmap(hundred, zips, --left == 0 && city.runEnds));
   return run;
 }
 
@@ -145,9 +155,21 @@ void AddScfTable(const DirectoryDescription& d, ByteWriter& bin, std::uint32_t& 
     area.insert(area.end(), scf.info.begin(), scf.info.end());
   }
   table = static_cast<std::uint32_t>(bin.size());
-  for (const std::uint16_t e : entries) bin.U16BE(e);
+  for (const std::uint16_t e : entries) {
+    if (d.littleEndianWords) bin.U16LE(e); else bin.U16BE(e);
+  }
   info = static_cast<std::uint32_t>(bin.size());
   bin.Bytes(area);
+}
+
+// The region table: a count n, one 4-byte entry per region whose first half
+// o is its record's place (table + o + 4n), then the 8-byte records (+2 ZIP
+// offset, +4 add-on, +6 type), all little-endian.
+void AddRegions(const std::vector<DirectoryRegion>& regions, ByteWriter& bin, std::uint32_t& table) {
+  table = static_cast<std::uint32_t>(bin.size());
+  bin.I16LE(static_cast<std::int16_t>(regions.size()));
+  for (std::size_t i = 0; i < regions.size(); ++i) bin.I16LE(static_cast<std::int16_t>(2 + 8 * i)).U16LE(0);
+  for (const DirectoryRegion& r : regions) bin.U16LE(0).I16LE(r.zipOffset).I16LE(r.addOn).I16LE(r.type);
 }
 
 void PutDate(const DirectoryDate& date, ByteWriter& ndx) {
@@ -161,19 +183,20 @@ void PutDate(const DirectoryDate& date, ByteWriter& ndx) {
   ndx.PatchU16LE(105, date.year);
 }
 
-void PutStateEntry(ByteWriter& ndx, std::size_t state, const StatePlaces& places, std::size_t cities) {
+// The city count is the high half of the word at 26.
+void PutStateEntry(ByteWriter& ndx, std::size_t state, const StatePlaces& places, std::size_t cities, bool little) {
   const std::size_t at = kStateTable + kStateEntry * state;
-  ndx.PatchU32BE(at + 14, places.names);
-  ndx.PatchU32BE(at + 22, places.cities);
-  ndx.PatchBytes(at + 26, {static_cast<std::uint8_t>(cities >> 8), static_cast<std::uint8_t>(cities & 0xFF)});
-  ndx.PatchU32BE(at + 36, places.segmentList);
+  PatchWord(ndx, at + 14, places.names, little);
+  PatchWord(ndx, at + 22, places.cities, little);
+  PatchWord(ndx, at + 26, static_cast<std::uint32_t>((cities & 0xFFFF) << 16), little);
+  PatchWord(ndx, at + 36, places.segmentList, little);
 }
 
 // Offsets found while out.chr and out.bin were laid out.
 struct OutPlaces {
   std::vector<StatePlaces> states;
   std::uint32_t abbreviations = 0, textArea = 0;
-  std::uint32_t segmentArea = 0, scfTable = 0, scfInfo = 0, textIndex = 0, baseEntries = 0;
+  std::uint32_t segmentArea = 0, scfTable = 0, scfInfo = 0, textIndex = 0, baseEntries = 0, regions = 0;
   std::size_t segments = 0;
 };
 
@@ -216,6 +239,7 @@ ByteVector OutBin(const DirectoryDescription& d, OutPlaces& places) {
   }
   if (!d.baseEntries.empty()) places.baseEntries = static_cast<std::uint32_t>(bin.size());
   for (const std::uint32_t entry : d.baseEntries) bin.U24BE(entry);
+  if (d.regions) AddRegions(*d.regions, bin, places.regions);
   return bin.Take();
 }
 
@@ -233,20 +257,23 @@ ByteVector OutNdx(const DirectoryDescription& d, const OutPlaces& places, std::u
   ndx.PatchBytes(100, {static_cast<std::uint8_t>(places.segments >> 8), static_cast<std::uint8_t>(places.segments)});
   PutDate(d.date, ndx);
   ndx.PatchU8(108, static_cast<std::uint8_t>(d.flag));
-  ndx.PatchU32BE(kSectionA + 8, places.textArea);
+  const bool little = d.littleEndianWords;
+  PatchWord(ndx, kSectionA + 8, places.textArea, little);
   ndx.PatchU32BE(kSectionA + 12, places.baseEntries);
-  ndx.PatchU32BE(kSectionA + 16, places.textIndex);
-  ndx.PatchU32BE(kSectionA + 32, d.texts.empty() ? 0xFFFFFFFF : static_cast<std::uint32_t>(4 * (d.texts.size() - 1)));
-  ndx.PatchU32BE(kSectionB + 8, places.scfTable);
-  ndx.PatchU32BE(kSectionB + 12, places.scfInfo);
-  for (std::size_t k = 0; k < 8; ++k) ndx.PatchU32BE(kSectionC + 4 * k, zipTable);
-  ndx.PatchU32BE(kSectionC + 4 * 7, cityTable);
+  PatchWord(ndx, kSectionA + 16, places.textIndex, little);
+  // The text index's length in bytes.
+  PatchWord(ndx, kSectionA + 32, static_cast<std::uint32_t>(4 * d.texts.size()), little);
+  PatchWord(ndx, kSectionB + 8, places.scfTable, little);
+  PatchWord(ndx, kSectionB + 12, places.scfInfo, little);
+  for (std::size_t k = 0; k < 8; ++k) PatchWord(ndx, kSectionC + 4 * k, zipTable, little);
+  PatchWord(ndx, kSectionC + 4 * 7, cityTable, little);
   ndx.PatchU32BE(kSectionD + 8, places.abbreviations);
-  ndx.PatchU32BE(kSectionD + 12, kStateTable);
+  PatchWord(ndx, kSectionD + 12, kStateTable, little);
   ndx.PatchBytes(kSectionD + 16, {static_cast<std::uint8_t>(d.states.size() >> 8),
                                   static_cast<std::uint8_t>(d.states.size())});
+  ndx.PatchU32BE(kSectionD + 20, places.regions);
   for (std::size_t s = 0; s < d.states.size(); ++s)
-    PutStateEntry(ndx, s, places.states[s], d.states[s].cities.size());
+    PutStateEntry(ndx, s, places.states[s], d.states[s].cities.size(), little);
   ByteVector trailer(kTrailer, 0);
   for (const auto& [position, mark] : d.trailerMarks) trailer.at(static_cast<std::size_t>(position)) = mark;
   ndx.Bytes(trailer);
@@ -261,7 +288,7 @@ ByteVector OutZip(const DirectoryDescription& d, std::uint32_t& cityTable) {
   std::uint32_t next = 0;
   for (const DirectoryZip& zip : d.zips) {
     const std::size_t count = zip.cities.size();
-    const std::uint32_t first = next;
+    const std::uint32_t first = zip.noCityEntries ? 0x3FFFF : next;
     const std::size_t at = kZipTable + 4 * static_cast<std::size_t>(zip.zip);
     words.PatchU8(at, static_cast<std::uint8_t>((zip.onFile ? 0x80 : 0) | (zip.flags & 0x70) | ((count >> 4) & 0x0F)));
     words.PatchU8(at + 1, static_cast<std::uint8_t>(((count & 0x0F) << 4) | ((first >> 16) & 0x03)));
@@ -279,7 +306,8 @@ ByteVector OutZip(const DirectoryDescription& d, std::uint32_t& cityTable) {
   return words.Take();
 }
 
-// zipdat.out: no partial-directory records, the ZIP Codes on file and a bit
+// zipdat.out: the partial-directory records and their words, the ZIP Codes
+// on file and a bit
 // per ZIP Code set when it has no carrier-route flag.
 ByteVector ZipDat(const DirectoryDescription& d) {
   std::vector<std::int32_t> onFile;
@@ -290,7 +318,17 @@ ByteVector ZipDat(const DirectoryDescription& d) {
   }
   std::sort(onFile.begin(), onFile.end());
   ByteWriter out;
-  out.U32LE(0).U32LE(0).U32LE(static_cast<std::uint32_t>(onFile.size()));
+  std::vector<std::uint32_t> words;
+  out.U32LE(static_cast<std::uint32_t>(d.zipData.size()));
+  std::size_t total = 0;
+  for (const auto& [zip, w] : d.zipData) total += w.size();
+  out.U32LE(static_cast<std::uint32_t>(total));
+  for (const auto& [zip, w] : d.zipData) {
+    out.I32LE(zip).U32LE(static_cast<std::uint32_t>(words.size())).U16LE(static_cast<std::uint16_t>(w.size()));
+    words.insert(words.end(), w.begin(), w.end());
+  }
+  for (const std::uint32_t w : words) out.U32LE(w);
+  out.U32LE(static_cast<std::uint32_t>(onFile.size()));
   for (const std::int32_t zip : onFile) out.I32LE(zip);
   out.Bytes(bits);
   return out.Take();

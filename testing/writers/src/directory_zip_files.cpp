@@ -22,6 +22,8 @@ constexpr std::size_t kPoBoxRecordHead = 28;
 constexpr std::size_t kRouteHead = 18;
 constexpr std::size_t kRouteEntry = 8;
 constexpr std::size_t kRouteRecordHead = 8;
+constexpr std::size_t kRoutesStart = 32;
+constexpr std::size_t kRouteRecord = 13;
 constexpr std::size_t kScfEntry = 19;
 constexpr std::size_t kReferenceHead = 298;
 constexpr std::size_t kReferenceEntry = 34;
@@ -68,14 +70,35 @@ void AddBlocks(const std::vector<const DirectoryZip*>& zips, ByteWriter& bin, By
   for (const auto& [scf, block] : blocks) PutScfEntry(ndx, scfArea, scf, block.first, block.second);
 }
 
+bool Aligned(int format) { return format >= 4 && format <= 63; }
+
+void PadRecord(ByteVector& record, int format) {
+  if (Aligned(format)) record.resize((record.size() + 3) / 4 * 4, 0);
+}
+
+// One group: the 28-byte head (ZIP Code, entry count at +10, body length at
+// +18, the group count at +22) and the body, padded when aligned.
+void AppendGroup(ByteVector& out, std::int32_t zip, const ByteVector& body, std::uint16_t entries,
+                 std::uint16_t groups, int format) {
+  ByteVector group(kPoBoxRecordHead, 0);
+  PutZipText(group, zip);
+  group[10] = static_cast<std::uint8_t>(entries);
+  group[11] = static_cast<std::uint8_t>(entries >> 8);
+  const std::uint32_t length = static_cast<std::uint32_t>(body.size());
+  for (int i = 0; i < 4; ++i) group[18 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
+  group[22] = static_cast<std::uint8_t>(groups);
+  group[23] = static_cast<std::uint8_t>(groups >> 8);
+  group.insert(group.end(), body.begin(), body.end());
+  PadRecord(group, format);
+  out.insert(out.end(), group.begin(), group.end());
+}
+
 ByteVector PoBoxRecord(const DirectoryZip& zip, int format) {
   if (!zip.poBox) return {};
-  ByteVector record(kPoBoxRecordHead, 0);
-  PutZipText(record, zip.zip);
-  const std::uint32_t body = static_cast<std::uint32_t>(zip.poBox->body.size());
-  for (int i = 0; i < 4; ++i) record[18 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(body >> (8 * i));
-  record.insert(record.end(), zip.poBox->body.begin(), zip.poBox->body.end());
-  if (format >= 4 && format <= 63) record.resize((record.size() + 3) / 4 * 4, 0);
+  ByteVector record;
+  const DirectoryPoBox& box = *zip.poBox;
+  AppendGroup(record, zip.zip, box.body, box.entries, box.groups, format);
+  for (const DirectoryPoBoxGroup& group : box.moreGroups) AppendGroup(record, zip.zip, group.body, group.entries, 0, format);
   return record;
 }
 
@@ -98,7 +121,36 @@ void AddPoBoxFiles(const DirectoryDescription& d, const std::vector<const Direct
   files["pob/pob.bin"] = bin.Take();
 }
 
+// A rural-route record with its routes: the head (ZIP Code, +8 offset of
+// the first route record, +12 route count, byte 28 the flag), the 13-byte
+// route records at 32 (bytes 2-3 bit 15 rural, 4-5 the box count
+// big-endian, 6-7 the box entries' offset little-endian), then the box
+// entries of each route.
+ByteVector RoutesRecord(const DirectoryZip& zip) {
+  const DirectoryRuralRoutes& routes = *zip.routes;
+  ByteVector record(kRoutesStart, 0);
+  PutZipText(record, zip.zip);
+  record[8] = static_cast<std::uint8_t>(kRoutesStart);
+  record[12] = static_cast<std::uint8_t>(routes.routes.size());
+  record[13] = static_cast<std::uint8_t>(routes.routes.size() >> 8);
+  record[28] = routes.flag ? 1 : 0;
+  std::size_t boxes = kRoutesStart + kRouteRecord * routes.routes.size();
+  for (const DirectoryRoute& route : routes.routes) {
+    ByteVector r(kRouteRecord, 0);
+    r[2] = route.rural ? 0x80 : 0;
+    r[4] = static_cast<std::uint8_t>(route.boxes >> 8);
+    r[5] = static_cast<std::uint8_t>(route.boxes);
+    r[6] = static_cast<std::uint8_t>(boxes);
+    r[7] = static_cast<std::uint8_t>(boxes >> 8);
+    record.insert(record.end(), r.begin(), r.end());
+    boxes += route.boxEntries.size();
+  }
+  for (const DirectoryRoute& route : routes.routes) record.insert(record.end(), route.boxEntries.begin(), route.boxEntries.end());
+  return record;
+}
+
 ByteVector RouteRecord(const DirectoryZip& zip) {
+  if (zip.routes) return RoutesRecord(zip);
   if (!zip.ruralRoute) return {};
   ByteVector record(kRouteRecordHead, 0);
   PutZipText(record, zip.zip);
@@ -106,17 +158,24 @@ ByteVector RouteRecord(const DirectoryZip& zip) {
   return record;
 }
 
-void AddRouteFiles(const std::vector<const DirectoryZip*>& zips, FileMap& files) {
+void AddRouteFiles(const DirectoryDescription& d, const std::vector<const DirectoryZip*>& zips, FileMap& files) {
   ByteWriter ndx, bin;
   const std::size_t scfArea = kRouteHead + kRouteEntry * static_cast<std::size_t>(kZipCodes);
   ndx.Fill(scfArea + kScfEntry * kScfs);
   bin.Fill(kFiller);
-  AddBlocks(zips, bin, ndx, scfArea, RouteRecord,
-            [&](const DirectoryZip& zip, std::uint32_t offset, std::uint32_t length) {
-              const std::size_t at = kRouteHead + kRouteEntry * static_cast<std::size_t>(zip.zip);
-              ndx.PatchU32LE(at, offset);
-              ndx.PatchU16LE(at + 4, static_cast<std::uint16_t>(length));
-            });
+  // rrt.ndx keeps each record's own length; the block holds it padded.
+  AddBlocks(
+      zips, bin, ndx, scfArea,
+      [&](const DirectoryZip& zip) {
+        ByteVector record = RouteRecord(zip);
+        PadRecord(record, d.format);
+        return record;
+      },
+      [&](const DirectoryZip& zip, std::uint32_t offset, std::uint32_t) {
+        const std::size_t at = kRouteHead + kRouteEntry * static_cast<std::size_t>(zip.zip);
+        ndx.PatchU32LE(at, offset);
+        ndx.PatchU16LE(at + 4, static_cast<std::uint16_t>(RouteRecord(zip).size()));
+      });
   files["rrt/rrt.ndx"] = ndx.Take();
   files["rrt/rrt.bin"] = bin.Take();
 }
@@ -161,7 +220,7 @@ void AddZipFiles(const DirectoryDescription& d, FileMap& files) {
     if (zip.zip < 0 || zip.zip >= kZipCodes) throw std::invalid_argument("a ZIP Code is 0 to 99999");
   const std::vector<const DirectoryZip*> zips = InZipOrder(d);
   AddPoBoxFiles(d, zips, files);
-  AddRouteFiles(zips, files);
+  AddRouteFiles(d, zips, files);
   AddStreetFiles(d, zips, files);
   files["str/cr.ndx"] = RouteIndex(zips);
   ByteVector zones;
@@ -170,3 +229,14 @@ void AddZipFiles(const DirectoryDescription& d, FileMap& files) {
 }
 
 }  // namespace testkit::directory
+
+namespace testkit {
+
+ByteVector CarrierRouteEntries(const std::vector<CarrierRouteEntry>& entries) {
+  ByteWriter out;
+  for (const CarrierRouteEntry& e : entries)
+    out.U16BE(static_cast<std::uint16_t>(e.low)).U16BE(static_cast<std::uint16_t>(e.high)).U16BE(e.route).U8(e.multiMatch).U8(0);
+  return out.Take();
+}
+
+}  // namespace testkit

@@ -74,7 +74,7 @@ TEST(DirectoryWriterTest, TheHeaderLeadsToTheStatesAndTheirCities) {
   EXPECT_EQ(Be16(ndx, 100), 1u);
   EXPECT_EQ(Slice(bin, area, 6), (ByteVector{0, 0, 0, 0x0A, 0xBC, 0xDE}));
   EXPECT_EQ(Slice(bin, area + 6, 2), (ByteVector{0x40, 0x00}));
-  EXPECT_EQ(ndx.size(), 232u + 88u + 4096u);
+  EXPECT_EQ(ndx.size(), 236u + 88u + 4096u);
 }
 
 TEST(DirectoryWriterTest, ACitysSingleValueTakesThePlaceOfItsBitmaps) {

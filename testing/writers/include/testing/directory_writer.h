@@ -14,19 +14,22 @@
 // Layout choices where the format leaves room (a test reads them here, not
 // from the library):
 // - out.ndx: header bytes 0-127, section A at 128 (36 bytes), B at 164 (16),
-//   C at 180 (32), D at 212 (20), the state table at 232 (44 bytes a state),
+//   C at 180 (32), D at 212 (24), the state table at 236 (44 bytes a state),
 //   then the text-less middle, then the 4,096 trailer marks at the end;
 // - out.chr: filler, the state abbreviation list (a name block of the
 //   abbreviations), each state's city-name block, then the text area;
 // - out.bin: filler, per state its city entries and their hundred-block
 //   bitmaps, per state its segment list entries and references, the segment
 //   area (records, then bitmaps), the SCF table (1,000 16-bit entries), the
-//   SCF information area, the text index, the 3-byte base entries, and with
-//   the size list in out.bin its 50,000-byte tail;
+//   SCF information area, the text index, the 3-byte base entries, the
+//   region table, and with the size list in out.bin its 50,000-byte tail;
 // - out.zip: table 2 (the 100,000 ZIP Code words) at 32, table 7 (the city
 //   entries) after it; the other tables' offsets point at table 2;
 // - pob.bin and rrt.bin: filler, then one block per SCF of the ZIP Codes'
-//   records in ZIP Code order; strbin.00d: filler, then the street data of
+//   records in ZIP Code order (each record padded to a multiple of four in
+//   formats 4 to 63; rrt.ndx keeps the unpadded length); a rural-route
+//   record with routes has its route records at 32 and their box entries
+//   after them; strbin.00d: filler, then the street data of
 //   each ZIP Code whose leading digit is d, in ZIP Code order;
 // - the size list: one line "name size" per file with the line end chosen,
 //   in the order of the file names (the list in out.bin: the lines, then
@@ -80,6 +83,7 @@ struct DirectoryCity {
   std::array<std::uint8_t, 4> key{};         // the packed key, bytes 0-3
   std::uint8_t flags = 0;                    // the high nibble of byte 4
   std::vector<DirectorySegment> segments{};
+  bool runEnds = true;  // false: no block of the run carries the last-block bit
 };
 
 struct DirectoryState {
@@ -96,13 +100,37 @@ struct DirectoryZipCity {
   int kind = 0;
 };
 
-// A ZIP Code's PO Box data: the body after its 28-byte head, and the values
-// its pob.ndx entry carries besides the offset and the size.
+// A further group of a ZIP Code's PO Box data: its entry data and count.
+struct DirectoryPoBoxGroup {
+  ByteVector body{};
+  std::uint16_t entries = 0;
+};
+
+// A ZIP Code's PO Box data: the first group's body after its 28-byte head,
+// its entry count (+10) and the group count (+22), further groups, and the
+// values its pob.ndx entry carries besides the offset and the size.
 struct DirectoryPoBox {
   ByteVector body{};
   std::uint8_t nibbles = 0;
   std::uint8_t value = 0;
   std::int16_t records = 1;
+  std::uint16_t entries = 0;
+  std::uint16_t groups = 1;
+  std::vector<DirectoryPoBoxGroup> moreGroups{};
+};
+
+// A route of a ZIP Code's rural-route data: whether it is a rural route
+// (bit 15 of bytes 2-3), its box count and its box entries.
+struct DirectoryRoute {
+  bool rural = true;
+  std::uint16_t boxes = 0;
+  ByteVector boxEntries{};
+};
+
+// A ZIP Code's rural-route data laid out with its routes.
+struct DirectoryRuralRoutes {
+  bool flag = false;  // byte 28 bit 0
+  std::vector<DirectoryRoute> routes{};
 };
 
 // A ZIP Code's street data in strbin.<leading digit> and the words of its
@@ -123,6 +151,8 @@ struct DirectoryZip {
   std::uint16_t carrierRoutes = 0;  // cr.ndx bytes 4-5
   std::optional<DirectoryPoBox> poBox{};
   std::optional<ByteVector> ruralRoute{};  // the record after its 8-byte head
+  std::optional<DirectoryRuralRoutes> routes{};  // instead of ruralRoute
+  bool noCityEntries = false;  // the word's entry index all ones
   std::optional<DirectoryStreetData> streets{};
 };
 
@@ -208,6 +238,21 @@ struct EwsRecord {
 
 enum class SizeListSource { kOutBinTail, kCodirCsm };
 
+// A region of the region table: ZIP offset, add-on and type values.
+struct DirectoryRegion {
+  std::int16_t zipOffset = 0;
+  std::int16_t addOn = 0;
+  std::int16_t type = 0;
+};
+
+// An 8-byte carrier-route entry: ZIP+4 range, route code, multi-match flag.
+struct CarrierRouteEntry {
+  std::int16_t low = 0, high = 0;
+  std::uint16_t route = 0;
+  std::uint8_t multiMatch = 0;
+};
+ByteVector CarrierRouteEntries(const std::vector<CarrierRouteEntry>& entries);
+
 struct DirectoryDescription {
   // out.ndx header.
   int cycle = 11;   // byte 24, letter K
@@ -216,12 +261,18 @@ struct DirectoryDescription {
   char flag = 'T';  // byte 108
   int streetFormat = 7;  // strref.ndx byte 296
   std::map<int, std::uint8_t> trailerMarks{};  // position 0-4095 -> mark
+  // Directory words (section and state-table offsets and counts, SCF table
+  // entries) little-endian, for option position 3.
+  bool littleEndianWords = false;
 
   std::vector<DirectoryState> states{};
   std::vector<DirectoryZip> zips{};
   std::vector<DirectoryScf> scfs{};
   std::vector<ByteVector> texts{};        // the text area, text 0 first
   std::vector<std::uint32_t> baseEntries{};  // 3-byte entries; empty: no area
+  std::optional<std::vector<DirectoryRegion>> regions{};  // none: no table
+  // zipdat.out's ZIP records: ZIP Code -> its words.
+  std::map<std::int32_t, std::vector<std::uint32_t>> zipData{};
 
   // Side tables.
   bool countyRoutesInDFile = false;  // rlu_nd_county_cd_cr_d.txt

@@ -1,0 +1,62 @@
+#pragma once
+// The directory's accessors of carrier routes, state spellings, city names,
+// segments, record ranges and group units, common street names, ZIP moves
+// and the PO Box delivery zones, and the wait for a directory reload. They
+// read the loaded images and tables without locks; offsets and counts read
+// from an image are checked against it.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "engine/state_city_name_index.h"
+
+class ZipIndexList;
+
+// Where the carrier-route search finds a ZIP's street-data header when no
+// entries are given; the street-data reader installs it. Without it the
+// search answers 0.
+extern std::function<std::span<const std::uint8_t>(std::int32_t zip)> streetHeaderOfZip;
+// The high unit number stored with the record of a record-table entry; the
+// street-data reader installs it. Without it a group entry is not expanded.
+extern std::function<std::uint16_t(const std::uint8_t* table, std::int32_t index)> recordFieldValueOf;
+// How WaitForDirectoryReload sleeps between its looks.
+extern std::function<void(std::chrono::seconds)> directoryReloadSleep;
+
+using SegmentPosition = SegmentMap::const_iterator;
+// A unit of a record group: 'F' or 'H' and a packed-decimal number.
+using GroupUnit = std::pair<char, std::uint16_t>;
+
+class DirectoryLookups {
+ public:
+  static std::int16_t FindCarrierRouteEntry(const std::uint8_t* entries, std::int32_t zip, std::int16_t zip4,
+                                            const std::string& low, const std::string& high, char kind);
+  static std::int32_t GetZipCarrierRouteCount(std::int32_t zip);
+  static bool GetStateCityName(std::int32_t city, std::int32_t state, std::string& out);
+  static std::int32_t FindStateCityIndex(const char* key, std::int32_t state);
+  static bool GetStateAbbreviation(std::int32_t n, char* out, std::size_t length);
+  static const std::uint8_t* GetCityIndexEntry(std::int32_t state, std::int32_t city);
+  static bool GetStreetDataZips(std::int32_t zip, std::int32_t state, std::list<CityNameEntryRef>& out);
+  static std::int32_t FindSegmentForZip(std::int32_t state, std::int32_t city, std::int32_t zip);
+  static bool FirstSegment(SegmentPosition& position);
+  static bool NextSegment(SegmentPosition& position);
+  static ZipIndexList& CollectSegmentZips(std::int32_t value, ZipIndexList& list);
+  static void GetRecordRange(const std::uint8_t* record, std::int32_t type, std::int32_t* low, std::int32_t* high);
+  static bool RecordKindMatches(const std::uint8_t* entry, std::int32_t wanted);
+  static void CollectGroupUnits(std::list<GroupUnit>& out, const std::uint8_t* first, std::int32_t n,
+                                std::int32_t wanted);
+  static bool GetSingleGroupUnit(const std::uint8_t* first, std::int32_t n, std::int32_t wanted,
+                                 std::uint16_t* out);
+  static const std::uint8_t* GetCommonStreetName(const std::uint8_t* group, std::int32_t* length);
+  static bool FindZipMove(std::int32_t zip);
+};
+
+std::int32_t FindStateBySpelling(const std::string& text);
+bool IsInHighriseList(std::int32_t zip, std::int32_t zip4);
+bool IsPoBoxDeliveryZoneZip(std::int32_t zip);
+std::int32_t WaitForDirectoryReload();

@@ -1,0 +1,74 @@
+#pragma once
+// The images of a directory written by testkit::DirectoryWriter, put in
+// place as an open would leave them (sections mapped, the city-name index,
+// segment map and word groups built, both block caches made), without
+// opening: for the accessors' cases, which then run in the test process.
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "directory_fixture.h"
+#include "engine/state_city_name_index.h"
+#include "engine/word_lists.h"
+#include "testing/directory_writer.h"
+
+namespace tarnwicktest {
+
+inline FileImage ImageOf(const testkit::ByteVector& bytes) {
+  FileImage image;
+  image.bytes = std::make_unique<std::uint8_t[]>(bytes.size() + 1);
+  if (!bytes.empty()) std::memcpy(image.bytes.get(), bytes.data(), bytes.size());
+  image.size = static_cast<std::uint32_t>(bytes.size());
+  return image;
+}
+
+class WrittenImages : public DirectoryStateScope {
+ public:
+  // Options are set before the images are put in place, since the sections
+  // read directory words by option position 3.
+  explicit WrittenImages(const testkit::DirectoryDescription& d, std::initializer_list<int> options = {},
+                         int slots = 4) {
+    for (const int option : options) lookupOptions.Set(option, 1);
+    Load(d, slots);
+  }
+  ~WrittenImages() { ReleaseStateCityIndexAndSegmentMap(); }
+
+  // The written files, for cases that damage one and load again.
+  std::map<std::string, testkit::ByteVector> files;
+
+  void Load(const testkit::DirectoryDescription& d, int slots = 4) {
+    ReleaseStateCityIndexAndSegmentMap();
+    ResetDirectoryState();
+    files = testkit::DirectoryWriter(d).Files();
+    Place(d, slots);
+  }
+  void Place(const testkit::DirectoryDescription& d, int slots) {
+    DirectoryData& dd = directoryData;
+    const std::pair<FileImage*, const char*> named[] = {
+        {&dd.outNdx, "out/out.ndx"},   {&dd.outChr, "out/out.chr"},   {&dd.outBin, "out/out.bin"},
+        {&dd.outZip, "out/out.zip"},   {&dd.zipdat, "out/zipdat.out"}, {&dd.crNdx, "str/cr.ndx"},
+        {&dd.pobNdx, "pob/pob.ndx"},   {&dd.pobBin, "pob/pob.bin"},   {&dd.rrtNdx, "rrt/rrt.ndx"},
+        {&dd.rrtBin, "rrt/rrt.bin"},   {&dd.strrefNdx, "str/strref.ndx"}, {&dd.zipmoveNdx, "str/zipmove.ndx"},
+        {&dd.commonStreetsBin, "str/commonstreets.bin"}};
+    for (const auto& [image, name] : named) {
+      const auto found = files.find(name);
+      if (found != files.end()) *image = ImageOf(found->second);
+    }
+    dd.zipdatSize = dd.zipdat.size;
+    const testkit::ByteVector& common = files["str/commonstreets.ndx"];
+    for (std::size_t at = 0; at + 3 <= common.size(); at += 3)
+      dd.commonStreetSlots.push_back(common[at] | common[at + 1] << 8 | common[at + 2] << 16);
+    dd.cycle = static_cast<std::int8_t>(d.cycle);
+    dd.formatVersion = static_cast<std::int8_t>(d.format);
+    dd.newFormat = d.cycle >= 4;
+    AmsDatabase::MapDirectorySections();
+    BuildStateCityIndexAndSegmentMap();
+    MakeBlockCacheSlots(slots);
+    MakeBlockCacheLocks();
+    AmsDatabase engine(nullptr);
+    AllocateBlockCaches(engine);
+  }
+};
+
+}  // namespace tarnwicktest
