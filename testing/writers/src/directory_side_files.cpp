@@ -157,12 +157,31 @@ ByteVector Raw(const DirectoryDescription& d, const std::string& name) {
   return found->second;
 }
 
+// The location pair: the blocks back to back after the filler, and the
+// index of every block's starting offset (32-bit little-endian), an empty
+// block starting where the next one does.
+void AddLocationFiles(const DirectoryDescription& d, const std::string& location, FileMap& files) {
+  ByteVector data(kFiller, 0);
+  ByteVector index;
+  const std::uint32_t entries = d.locationIndexEntries.value_or(kLocationIndexEntries);
+  for (std::uint32_t b = 0; b < kLocationIndexEntries; ++b) {
+    const auto position = static_cast<std::uint32_t>(data.size());
+    if (b < entries)
+      for (int i = 0; i < 4; ++i) index.push_back(static_cast<std::uint8_t>(position >> (8 * i)));
+    const auto block = d.locationBlocks.find(b);
+    if (block != d.locationBlocks.end()) data.insert(data.end(), block->second.begin(), block->second.end());
+  }
+  files[location + ".bin"] = std::move(data);
+  files[location + ".ndx"] = std::move(index);
+}
+
 void AddRawFiles(const DirectoryDescription& d, FileMap& files) {
   const std::string location = d.format >= 5 ? "str/rlu_plus4_loc" : "str/rlu_loc";
+  if (!d.locationBlocks.empty()) AddLocationFiles(d, location, files);
   for (const std::string& name : {location + ".bin", location + ".ndx", std::string("str/rlu_ext_county.bin"),
                                   std::string("str/rlu_ext_county.ndx"), std::string("str/rlu_ext_congdist.bin"),
                                   std::string("str/rlu_ext_congdist.ndx")})
-    files[name] = Raw(d, name);
+    if (files.count(name) == 0) files[name] = Raw(d, name);
   for (const auto& [name, bytes] : d.rawFiles)
     if (files.count(name) == 0) files[name] = Raw(d, name);
 }

@@ -295,6 +295,11 @@ struct DirectoryDescription {
   std::vector<MultiMatchRecord> multiMatches{};
   ByteVector firmNames = {0, 0, 0, 0};
   ByteVector highRise = {0};
+  // The location file pair of the format's set: block number (0-244,140)
+  // -> its bytes; none: the pair comes from rawFiles. The index lists
+  // every block's start, or only its first locationIndexEntries.
+  std::map<std::uint32_t, ByteVector> locationBlocks{};
+  std::optional<std::uint32_t> locationIndexEntries{};
   // Files read by later steps, written as given (4 zero bytes when empty).
   std::map<std::string, ByteVector> rawFiles{};
 

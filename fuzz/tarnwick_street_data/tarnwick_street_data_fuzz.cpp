@@ -1,0 +1,110 @@
+// The directory's block and section readers over written files damaged by
+// the input. The first byte picks the file (bits 0-1: the location index,
+// the location data, strbin.001) and the location set (bit 2: rlu_loc);
+// the rest damages it (testkit::DamageFile, its regions every 64th part).
+// The location reader then reads every block written and some beyond, in
+// memory mode and on demand; the street section reader reads every section
+// written, at places taken from the damaged file's own first words and at
+// the written places, with and without read-ahead.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/location_file_reader.h"
+#include "engine/street_file_reader.h"
+#include "testing/damage.h"
+#include "testing/directory_writer.h"
+#include "testing/tempdir.h"
+
+namespace {
+
+constexpr std::uint32_t kBlocks[] = {0, 1, 2, 5, 100, 244138, 244139, 244140, 0xFFFFFFFFu};
+constexpr std::int32_t kSections = 6;
+
+testkit::DirectoryDescription FuzzDirectory(bool older) {
+  testkit::DirectoryDescription d;
+  d.format = older ? 4 : 6;
+  d.locationBlocks = {{0, {1, 2, 3, 4, 5}}, {2, {6, 7, 8, 9}}, {5, {10}}, {244139, {11, 12}}};
+  for (std::int32_t s = 0; s < kSections; ++s) {
+    testkit::DirectoryZip zip;
+    zip.zip = 10000 + s * 100;
+    zip.streets = testkit::DirectoryStreetData{.bytes = testkit::ByteVector(static_cast<std::size_t>(s + 1) * 8, 1)};
+    d.zips.push_back(zip);
+  }
+  return d;
+}
+
+const std::map<std::string, testkit::ByteVector>& Files(bool older) {
+  static std::map<bool, std::map<std::string, testkit::ByteVector>> made;
+  auto found = made.find(older);
+  if (found == made.end()) found = made.emplace(older, testkit::DirectoryWriter(FuzzDirectory(older)).Files()).first;
+  return found->second;
+}
+
+std::vector<std::size_t> Regions(std::size_t size) {
+  std::vector<std::size_t> regions;
+  for (std::size_t i = 0; i < 64; ++i) regions.push_back(size * i / 64);
+  return regions;
+}
+
+std::uint32_t Word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  if (at + 4 > bytes.size()) return 0;
+  return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+void ReadLocations(const std::string& folder, bool older, const std::vector<std::uint8_t>& image) {
+  for (const bool onDemand : {false, true}) {
+    dgu::LocationFileReader reader(folder, older, onDemand, image);
+    std::uint32_t sum = 0;
+    for (const std::uint32_t block : kBlocks) {
+      std::uint32_t length = 0;
+      const std::uint8_t* bytes = reader.ReadBlock(block, length);
+      for (std::uint32_t i = 0; bytes != nullptr && i < length; ++i) sum += bytes[i];
+    }
+    if (sum == 0xFFFFFFFFu) std::fputs("", stderr);
+  }
+}
+
+void ReadSections(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return;
+  for (const bool readAhead : {false, true}) {
+    dgu::StreetFileReader reader(readAhead);
+    std::uint32_t written = 4;
+    for (std::int32_t s = 0; s < kSections; ++s) {
+      const auto length = static_cast<std::uint32_t>(s + 1) * 8;
+      const dgu::SectionPlace place{file, written, length};
+      const dgu::SectionPlace damaged{file, Word(bytes, static_cast<std::size_t>(s) * 8),
+                                      Word(bytes, static_cast<std::size_t>(s) * 8 + 4) & 0xFFFFF};
+      written += length;
+      const auto section = reader.ReadSection(10000 + s * 100, place, {file, written, 8});
+      if (section && section->data && section->data[section->length - 1] == 0xFF) std::fputs("", stderr);
+      reader.ReadSection(90000 + s * 100 + s, damaged, damaged);
+    }
+  }
+  std::fclose(file);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const bool older = (data[0] & 4) != 0;
+  const std::string location = older ? "str/rlu_loc" : "str/rlu_plus4_loc";
+  const std::string names[] = {location + ".ndx", location + ".bin", "str/strbin.001", "str/strbin.001"};
+  const std::string& damagedName = names[data[0] & 3];
+  std::map<std::string, testkit::ByteVector> files;
+  for (const std::string& name : {location + ".ndx", location + ".bin", std::string("str/strbin.001")})
+    files[name] = Files(older).at(name);
+  testkit::ByteVector& damaged = files[damagedName];
+  damaged = testkit::DamageFile(damaged, Regions(damaged.size()), data + 1, size - 1);
+  const testkit::TempDir dir;
+  for (const auto& [name, bytes] : files) dir.WriteFile(name, bytes);
+  ReadLocations(dir.path(), older, files[location + ".bin"]);
+  ReadSections(dir.Join("str/strbin.001"), files["str/strbin.001"]);
+  return 0;
+}
