@@ -2,6 +2,7 @@
 // the input. The first byte picks the file (bits 0-1: the location index,
 // the location data, strbin.001) and the location set (bit 2: rlu_loc);
 // the rest damages it (testkit::DamageFile, its regions every 64th part).
+// The index lists the first 64 blocks.
 // The location reader then reads every block written and some beyond, in
 // memory mode and on demand; the street section reader reads every section
 // written, at places taken from the damaged file's own first words and at
@@ -21,13 +22,16 @@
 
 namespace {
 
-constexpr std::uint32_t kBlocks[] = {0, 1, 2, 5, 100, 244138, 244139, 244140, 0xFFFFFFFFu};
+constexpr std::uint32_t kBlocks[] = {0, 1, 2, 5, 40, 63, 64, 100, 244139, 244140, 0xFFFFFFFFu};
 constexpr std::int32_t kSections = 6;
 
 testkit::DirectoryDescription FuzzDirectory(bool older) {
   testkit::DirectoryDescription d;
   d.format = older ? 4 : 6;
-  d.locationBlocks = {{0, {1, 2, 3, 4, 5}}, {2, {6, 7, 8, 9}}, {5, {10}}, {244139, {11, 12}}};
+  d.locationBlocks = {{0, {1, 2, 3, 4, 5}}, {2, {6, 7, 8, 9}}, {5, {10}}, {40, {11, 12}}};
+  // A short index (its blocks past the end are empty) keeps each input's
+  // files small.
+  d.locationIndexEntries = 64;
   for (std::int32_t s = 0; s < kSections; ++s) {
     testkit::DirectoryZip zip;
     zip.zip = 10000 + s * 100;
