@@ -23,6 +23,7 @@
 #include "engine/directory_errors.h"
 #include "engine/directory_lookups.h"
 #include "engine/file_image.h"
+#include "engine/lacs_table.h"
 #include "engine/word_lists.h"
 
 class ZIP5;
@@ -65,11 +66,13 @@ inline constexpr int kScfCount = 1000;
 
 // The accessors of the loaded directory are the database's own operations
 // (directory_accessors.h, directory_lookups.h, box_entries.h); the block
-// readers keep per-object state (box_block_reader.h).
+// readers and the LACS match keep per-object state (box_block_reader.h,
+// lacs_table.h).
 class AmsDatabase : public DirectoryImageAccessors,
                     public DirectoryLookups,
                     public BoxEntries,
-                    public BoxBlockReader {
+                    public BoxBlockReader,
+                    public LacsTable {
  public:
   // The opening instance: runs the open at once.
   explicit AmsDatabase(const DirectoryOpenSettings& settings);

@@ -108,7 +108,7 @@ ByteVector Lacs(const std::vector<LacsRecord>& given) {
   ByteWriter out;
   for (const LacsRecord& r : records) {
     out.U32LE(static_cast<std::uint32_t>(r.zip * 10000 + r.addOn)).U8(r.code).U8(0);
-    out.Text(r.low, 11, '\0').Text(r.high, 11, '\0').Fill(18);
+    out.Text(r.low, 11, '\0').Text(r.high, 11, '\0').Text(r.secondaryLow, 9, '\0').Text(r.secondaryHigh, 9, '\0');
   }
   return out.Take();
 }

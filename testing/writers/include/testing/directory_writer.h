@@ -205,6 +205,7 @@ struct LacsRecord {
   std::int32_t addOn = 0;
   std::uint8_t code = 0;
   std::string low{}, high{};     // 11 characters each
+  std::string secondaryLow{}, secondaryHigh{};  // 9 characters each
 };
 struct ZipMoveRecord {
   std::int32_t zip = 0;
