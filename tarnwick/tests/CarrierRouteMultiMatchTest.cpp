@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<CarrierRouteMultiMatchRecord> WrittenTable(const std::vector<testkit::MultiMatchRecord>& records) {
+std::vector<CarrierRouteMultiMatchRecord> WrittenMultiMatchTable(const std::vector<testkit::MultiMatchRecord>& records) {
   testkit::DirectoryDescription d;
   d.multiMatches = records;
   const testkit::ByteVector bytes = testkit::DirectoryWriter(d).Files().at("str/crrtmultimatch.bin");
@@ -33,7 +33,7 @@ TEST(CarrierRouteMultiMatchTest, RouteTextsGiveTheirCodes) {
                {"G001", 0x7001}, {"H   ", 0x6000}, {"Pabc", 0x4000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.route);
-    const auto table = WrittenTable({{.route = c.route, .zip = 12345}});
+    const auto table = WrittenMultiMatchTable({{.route = c.route, .zip = 12345}});
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].routeText, c.route);
     EXPECT_EQ(table[0].routeCode, c.code);
@@ -41,7 +41,7 @@ TEST(CarrierRouteMultiMatchTest, RouteTextsGiveTheirCodes) {
 }
 
 TEST(CarrierRouteMultiMatchTest, ARecordHoldsAQueryInsideItsRangesOfItsZipAndKind) {
-  const auto table = WrittenTable({{1200, 1299, "C001", 12345, "1", "9999", 'O'}});
+  const auto table = WrittenMultiMatchTable({{1200, 1299, "C001", 12345, "1", "9999", 'O'}});
   ASSERT_EQ(table.size(), 1u);
   const struct {
     const char* what;
@@ -64,14 +64,14 @@ TEST(CarrierRouteMultiMatchTest, ARecordHoldsAQueryInsideItsRangesOfItsZipAndKin
 }
 
 TEST(CarrierRouteMultiMatchTest, PrimaryTextsCompareByDecimalValue) {
-  const auto table = WrittenTable({{0, 9999, "C001", 12345, "0000000100", "       100", 'B'}});
+  const auto table = WrittenMultiMatchTable({{0, 9999, "C001", 12345, "0000000100", "       100", 'B'}});
   ASSERT_EQ(table.size(), 1u);
   EXPECT_TRUE(table[0].Contains({5, 12345, "100", "100", 'B'}));
   EXPECT_FALSE(table[0].Contains({5, 12345, "101", "101", 'B'}));
 }
 
 TEST(CarrierRouteMultiMatchTest, TheFirstRecordHoldingTheQueryGivesTheRoute) {
-  const auto table = WrittenTable({{0, 99, "C001", 12345, "1", "9", 'B'},
+  const auto table = WrittenMultiMatchTable({{0, 99, "C001", 12345, "1", "9", 'B'},
                                    {0, 9999, "R002", 12345, "1", "999", 'B'},
                                    {0, 9999, "B003", 12345, "1", "999", 'B'}});
   const CarrierRouteMultiMatchRecord* found = FirstContaining(table, {500, 12345, "10", "20", 'B'});

@@ -20,27 +20,27 @@
 
 namespace {
 
-constexpr int kThreads = 8;
-constexpr int kRounds = 300;
-constexpr std::int32_t kSections = 20;  // ZIP Codes 10000, 10100, ...
+constexpr int kReaderThreads = 8;
+constexpr int kReaderRounds = 300;
+constexpr std::int32_t kReaderSections = 20;  // ZIP Codes 10000, 10100, ...
 
-std::uint8_t ValueOf(std::uint32_t n) { return static_cast<std::uint8_t>(n * 7 + 1); }
+std::uint8_t ReaderByteOf(std::uint32_t n) { return static_cast<std::uint8_t>(n * 7 + 1); }
 
-testkit::DirectoryDescription Description() {
+testkit::DirectoryDescription ReadersDescription() {
   testkit::DirectoryDescription d;
-  for (std::int32_t s = 0; s < kSections; ++s) {
+  for (std::int32_t s = 0; s < kReaderSections; ++s) {
     testkit::DirectoryZip zip;
     zip.zip = 10000 + s * 100;
-    zip.streets = testkit::DirectoryStreetData{.bytes = testkit::ByteVector(3, ValueOf(static_cast<std::uint32_t>(s)))};
+    zip.streets = testkit::DirectoryStreetData{.bytes = testkit::ByteVector(3, ReaderByteOf(static_cast<std::uint32_t>(s)))};
     d.zips.push_back(zip);
-    d.locationBlocks[static_cast<std::uint32_t>(s * 11)] = testkit::ByteVector(5, ValueOf(static_cast<std::uint32_t>(s)));
+    d.locationBlocks[static_cast<std::uint32_t>(s * 11)] = testkit::ByteVector(5, ReaderByteOf(static_cast<std::uint32_t>(s)));
   }
   return d;
 }
 
 TEST(DirectoryReadersThreadsTest, SectionsAndBlocksOnEightThreadsEachGetTheirOwnBytes) {
   const testkit::TempDir dir;
-  for (const auto& [name, bytes] : testkit::DirectoryWriter(Description()).Files())
+  for (const auto& [name, bytes] : testkit::DirectoryWriter(ReadersDescription()).Files())
     if (name == "str/strbin.001" || name.starts_with("str/rlu_plus4_loc")) dir.WriteFile(name, bytes);
   std::FILE* strbin = std::fopen(dir.Join("str/strbin.001").c_str(), "rb");
   ASSERT_NE(strbin, nullptr);
@@ -49,17 +49,17 @@ TEST(DirectoryReadersThreadsTest, SectionsAndBlocksOnEightThreadsEachGetTheirOwn
     dgu::StreetFileReader streets(false);
     dgu::LocationFileReader locations(dir.path(), false, true);
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
+    for (int t = 0; t < kReaderThreads; ++t) {
       threads.emplace_back([&, t] {
-        for (int round = 0; round < kRounds; ++round) {
-          const auto s = static_cast<std::uint32_t>((round * 7 + t * 3) % kSections);
+        for (int round = 0; round < kReaderRounds; ++round) {
+          const auto s = static_cast<std::uint32_t>((round * 7 + t * 3) % kReaderSections);
           const auto section = streets.ReadSection(static_cast<std::int32_t>(10000 + s * 100 + t),
                                                    {strbin, 4 + s * 3, 3});
-          if (!section || !section->data || section->data[2] != ValueOf(s)) ++wrong;
+          if (!section || !section->data || section->data[2] != ReaderByteOf(s)) ++wrong;
           const std::lock_guard<std::mutex> hold(dgu::LocationLookupMutex);
           std::uint32_t length = 0;
           const std::uint8_t* block = locations.ReadBlock(s * 11, length);
-          if (block == nullptr || length != 5 || block[4] != ValueOf(s)) ++wrong;
+          if (block == nullptr || length != 5 || block[4] != ReaderByteOf(s)) ++wrong;
         }
       });
     }
@@ -71,7 +71,7 @@ TEST(DirectoryReadersThreadsTest, SectionsAndBlocksOnEightThreadsEachGetTheirOwn
 
 TEST(DirectoryReadersThreadsTest, ReadersDestroyedRightAfterTheirReadsEndTheirWorkers) {
   const testkit::TempDir dir;
-  for (const auto& [name, bytes] : testkit::DirectoryWriter(Description()).Files())
+  for (const auto& [name, bytes] : testkit::DirectoryWriter(ReadersDescription()).Files())
     if (name == "str/strbin.001" || name.starts_with("str/rlu_plus4_loc")) dir.WriteFile(name, bytes);
   std::FILE* strbin = std::fopen(dir.Join("str/strbin.001").c_str(), "rb");
   ASSERT_NE(strbin, nullptr);
@@ -79,7 +79,7 @@ TEST(DirectoryReadersThreadsTest, ReadersDestroyedRightAfterTheirReadsEndTheirWo
     dgu::StreetFileReader streets(true);
     const auto section = streets.ReadSection(10000, {strbin, 4, 3}, {strbin, 7, 3});
     ASSERT_NE(section, nullptr);
-    EXPECT_EQ(section->data[0], ValueOf(0));
+    EXPECT_EQ(section->data[0], ReaderByteOf(0));
     dgu::LocationFileReader locations(dir.path(), false, true);
     std::uint32_t length = 0;
     ASSERT_NE(locations.ReadBlock(11, length), nullptr);

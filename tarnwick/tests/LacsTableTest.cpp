@@ -18,7 +18,7 @@ using tarnwicktest::DirectoryStateScope;
 using tarnwicktest::ImageOf;
 
 // Seven records, the first midpoint of the search being record 3.
-std::vector<testkit::LacsRecord> SampleRecords() {
+std::vector<testkit::LacsRecord> SampleLacsRecords() {
   return {
       {15201, 1, 1, "100", "198", "", ""},  // 0
       {15201, 2, 1, "10", "60", "", ""},    // 1
@@ -31,7 +31,7 @@ std::vector<testkit::LacsRecord> SampleRecords() {
 }
 
 // lacs.bin of the records in place, with the data revision.
-void PlaceTable(const std::vector<testkit::LacsRecord>& records, int revision = 6) {
+void PlaceLacsTable(const std::vector<testkit::LacsRecord>& records, int revision = 6) {
   testkit::DirectoryDescription d;
   d.lacs = records;
   directoryData.lacs = ImageOf(testkit::DirectoryWriter(d).Files().at("str/lacs.bin"));
@@ -49,7 +49,7 @@ struct LacsCase {
 
 TEST(LacsTableTest, AddressesMatchTheirRangesAndTheNeighbouringRecords) {
   const DirectoryStateScope scope;
-  PlaceTable(SampleRecords());
+  PlaceLacsTable(SampleLacsRecords());
   const LacsCase cases[] = {
       {"in the midpoint's range", 15201, 2, 1, "120", "", true},
       {"above it: the next record up", 15201, 2, 1, "220", "", true},
@@ -75,7 +75,7 @@ TEST(LacsTableTest, AddressesMatchTheirRangesAndTheNeighbouringRecords) {
 
 TEST(LacsTableTest, MarksTellWhereTheAddressLiesAgainstTheFoundRecord) {
   const DirectoryStateScope scope;
-  PlaceTable(SampleRecords());
+  PlaceLacsTable(SampleLacsRecords());
   LacsTable table;
   EXPECT_TRUE(table.MatchLacsAddress(15201, 2, 1, "220", ""));
   EXPECT_TRUE(table.LacsAboveMark());
@@ -90,7 +90,7 @@ TEST(LacsTableTest, MarksTellWhereTheAddressLiesAgainstTheFoundRecord) {
 TEST(LacsTableTest, OutsideTheCheckedRevisionsAKeyAndTypeMatchIsEnough) {
   const DirectoryStateScope scope;
   for (const int revision : {1, 64}) {
-    PlaceTable(SampleRecords(), revision);
+    PlaceLacsTable(SampleLacsRecords(), revision);
     LacsTable table;
     EXPECT_TRUE(table.MatchLacsAddress(15201, 2, 1, "999", "XYZ")) << revision;
   }
@@ -101,14 +101,14 @@ TEST(LacsTableTest, TheOlderFormatOrNoTableMatchesNothing) {
   LacsTable table;
   directoryData.newFormat = true;
   EXPECT_FALSE(table.MatchLacsAddress(15201, 2, 1, "120", ""));
-  PlaceTable(SampleRecords());
+  PlaceLacsTable(SampleLacsRecords());
   directoryData.newFormat = false;
   EXPECT_FALSE(table.MatchLacsAddress(15201, 2, 1, "120", ""));
 }
 
 TEST(LacsTableTest, ATableOfOneRecordMatchesItsRecord) {
   const DirectoryStateScope scope;
-  PlaceTable({{15201, 2, 1, "100", "150", "", ""}});
+  PlaceLacsTable({{15201, 2, 1, "100", "150", "", ""}});
   LacsTable table;
   EXPECT_TRUE(table.MatchLacsAddress(15201, 2, 1, "120", ""));
   EXPECT_FALSE(table.MatchLacsAddress(15201, 2, 1, "160", ""));
@@ -116,7 +116,7 @@ TEST(LacsTableTest, ATableOfOneRecordMatchesItsRecord) {
 
 TEST(LacsTableTest, RangeTextsFillingTheirFieldsStopAtTheFieldEnd) {
   const DirectoryStateScope scope;
-  PlaceTable({{15201, 2, 1, "10000000001", "10000000009", "1", "9"}});
+  PlaceLacsTable({{15201, 2, 1, "10000000001", "10000000009", "1", "9"}});
   const std::uint8_t* record = directoryData.lacs.bytes.get();
   std::string low = "<", high = ">";
   LacsRecordPrimaryTexts(record, low, high);

@@ -42,14 +42,14 @@ class LocationPair {
   std::vector<std::uint8_t> image_;
 };
 
-testkit::DirectoryDescription WithBlocks(std::map<std::uint32_t, ByteVector> blocks, int format = 6) {
+testkit::DirectoryDescription WithLocationBlocks(std::map<std::uint32_t, ByteVector> blocks, int format = 6) {
   testkit::DirectoryDescription d;
   d.format = format;
   d.locationBlocks = std::move(blocks);
   return d;
 }
 
-ByteVector Read(dgu::LocationFileReader& reader, std::uint32_t block) {
+ByteVector ReadLocationBlock(dgu::LocationFileReader& reader, std::uint32_t block) {
   std::uint32_t length = 0;
   const std::uint8_t* data = reader.ReadBlock(block, length);
   return data ? ByteVector(data, data + length) : ByteVector{};
@@ -57,14 +57,14 @@ ByteVector Read(dgu::LocationFileReader& reader, std::uint32_t block) {
 
 TEST(LocationFileReaderTest, BlocksAreServedInBothModesOfBothSets) {
   for (const int format : {4, 6}) {
-    const LocationPair pair(WithBlocks({{0, {1, 2, 3}}, {7, {9, 9}}, {244139, {4, 5, 6, 7}}}, format));
+    const LocationPair pair(WithLocationBlocks({{0, {1, 2, 3}}, {7, {9, 9}}, {244139, {4, 5, 6, 7}}}, format));
     for (const bool onDemand : {false, true}) {
       SCOPED_TRACE(testing::Message() << "format " << format << " on demand " << onDemand);
       const auto reader = pair.Reader(onDemand);
       std::uint32_t length = 99;
-      EXPECT_EQ(Read(*reader, 0), (ByteVector{1, 2, 3}));
-      EXPECT_EQ(Read(*reader, 7), (ByteVector{9, 9}));
-      EXPECT_EQ(Read(*reader, 244139), (ByteVector{4, 5, 6, 7}));
+      EXPECT_EQ(ReadLocationBlock(*reader, 0), (ByteVector{1, 2, 3}));
+      EXPECT_EQ(ReadLocationBlock(*reader, 7), (ByteVector{9, 9}));
+      EXPECT_EQ(ReadLocationBlock(*reader, 244139), (ByteVector{4, 5, 6, 7}));
       length = 99;
       EXPECT_EQ(reader->ReadBlock(244140, length), nullptr);
       EXPECT_EQ(reader->ReadBlock(0xFFFFFFFFu, length), nullptr);
@@ -74,7 +74,7 @@ TEST(LocationFileReaderTest, BlocksAreServedInBothModesOfBothSets) {
 }
 
 TEST(LocationFileReaderTest, AnEmptyBlockHasNoLengthInMemoryAndNoBytesOnDemand) {
-  const LocationPair pair(WithBlocks({{1, {1}}, {3, {3}}}));
+  const LocationPair pair(WithLocationBlocks({{1, {1}}, {3, {3}}}));
   std::uint32_t length = 99;
   EXPECT_NE(pair.Reader(false)->ReadBlock(2, length), nullptr);
   EXPECT_EQ(length, 0u);
@@ -84,11 +84,11 @@ TEST(LocationFileReaderTest, AnEmptyBlockHasNoLengthInMemoryAndNoBytesOnDemand) 
 }
 
 TEST(LocationFileReaderTest, ABlockReadAgainComesFromTheCacheUntilFiveOthersFollow) {
-  const LocationPair pair(WithBlocks({{1, {1}}, {2, {2}}, {3, {3}}, {4, {4}}, {5, {5}}, {6, {6}}}));
+  const LocationPair pair(WithLocationBlocks({{1, {1}}, {2, {2}}, {3, {3}}, {4, {4}}, {5, {5}}, {6, {6}}}));
   const auto reader = pair.Reader(true);
   std::uint32_t length = 0;
   ASSERT_NE(reader->ReadBlock(1, length), nullptr);
-  EXPECT_EQ(Read(*reader, 1), ByteVector{1});
+  EXPECT_EQ(ReadLocationBlock(*reader, 1), ByteVector{1});
   EXPECT_EQ(reader->FileReads(), 1u);
   for (std::uint32_t b = 2; b <= 5; ++b) ASSERT_NE(reader->ReadBlock(b, length), nullptr);
   // Reading block 1 through the cache does not keep it: blocks leave in the
@@ -97,21 +97,21 @@ TEST(LocationFileReaderTest, ABlockReadAgainComesFromTheCacheUntilFiveOthersFoll
   ASSERT_NE(reader->ReadBlock(6, length), nullptr);
   EXPECT_EQ(reader->CachedBlocks(), (std::vector<std::uint32_t>{2, 3, 4, 5, 6}));
   EXPECT_EQ(reader->FileReads(), 6u);
-  EXPECT_EQ(Read(*reader, 1), ByteVector{1});
+  EXPECT_EQ(ReadLocationBlock(*reader, 1), ByteVector{1});
   EXPECT_EQ(reader->FileReads(), 7u);
   EXPECT_EQ(reader->CachedBlocks(), (std::vector<std::uint32_t>{3, 4, 5, 6, 1}));
 }
 
 TEST(LocationFileReaderTest, AShortIndexLeavesLaterBlocksEmptyAndTheLastListedRunsToTheEnd) {
-  testkit::DirectoryDescription d = WithBlocks({{0, {1}}, {2, {2, 2}}, {5, {5}}});
+  testkit::DirectoryDescription d = WithLocationBlocks({{0, {1}}, {2, {2, 2}}, {5, {5}}});
   d.locationIndexEntries = 3;
   const LocationPair pair(d);
   for (const bool onDemand : {false, true}) {
     SCOPED_TRACE(onDemand);
     const auto reader = pair.Reader(onDemand);
     std::uint32_t length = 0;
-    EXPECT_EQ(Read(*reader, 0), ByteVector{1});
-    EXPECT_EQ(Read(*reader, 2), (ByteVector{2, 2, 5}));
+    EXPECT_EQ(ReadLocationBlock(*reader, 0), ByteVector{1});
+    EXPECT_EQ(ReadLocationBlock(*reader, 2), (ByteVector{2, 2, 5}));
     length = 99;
     const std::uint8_t* empty = reader->ReadBlock(5, length);
     EXPECT_EQ(empty == nullptr, onDemand);
@@ -121,7 +121,7 @@ TEST(LocationFileReaderTest, AShortIndexLeavesLaterBlocksEmptyAndTheLastListedRu
 
 TEST(LocationFileReaderTest, FilesThatCannotBeOpenedGiveNoBlocks) {
   for (const bool dataMissing : {false, true}) {
-    const LocationPair pair(WithBlocks({{0, {1}}}));
+    const LocationPair pair(WithLocationBlocks({{0, {1}}}));
     ASSERT_EQ(unlink((dataMissing ? pair.DataPath() : pair.IndexPath()).c_str()), 0);
     for (const bool onDemand : {false, true}) {
       SCOPED_TRACE(testing::Message() << "data missing " << dataMissing << " on demand " << onDemand);
@@ -134,7 +134,7 @@ TEST(LocationFileReaderTest, FilesThatCannotBeOpenedGiveNoBlocks) {
 }
 
 TEST(LocationFileReaderTest, AnIndexLeadingPastTheImageGivesNoBlock) {
-  const LocationPair pair(WithBlocks({{0, {1}}, {1, {2}}}));
+  const LocationPair pair(WithLocationBlocks({{0, {1}}, {1, {2}}}));
   // Block 1 is listed as running to 0xFFFF0000.
   std::string index = testkit::ReadFile(pair.IndexPath());
   index.replace(8, 4, std::string("\x00\x00\xFF\xFF", 4));
@@ -149,12 +149,12 @@ TEST(LocationFileReaderTest, AnIndexLeadingPastTheImageGivesNoBlock) {
     const auto reader = pair.Reader(onDemand);
     std::uint32_t length = 99;
     EXPECT_EQ(reader->ReadBlock(1, length), nullptr);
-    EXPECT_EQ(Read(*reader, 0), ByteVector{1});
+    EXPECT_EQ(ReadLocationBlock(*reader, 0), ByteVector{1});
   }
 }
 
 TEST(LocationFileReaderTest, AShortReadServesNoBlockAndIsNotKept) {
-  const LocationPair pair(WithBlocks({{0, {1}}, {1, {2, 3}}}));
+  const LocationPair pair(WithLocationBlocks({{0, {1}}, {1, {2, 3}}}));
   const auto reader = pair.Reader(true);
   const std::string data = testkit::ReadFile(pair.DataPath());
   ASSERT_EQ(truncate(pair.DataPath().c_str(), static_cast<off_t>(data.size() - 1)), 0);
@@ -164,7 +164,7 @@ TEST(LocationFileReaderTest, AShortReadServesNoBlockAndIsNotKept) {
   EXPECT_TRUE(reader->CachedBlocks().empty());
   ASSERT_EQ(truncate(pair.DataPath().c_str(), static_cast<off_t>(data.size())), 0);
   // The file now ends in a zero byte and the block is read whole.
-  EXPECT_EQ(Read(*reader, 1), (ByteVector{2, 0}));
+  EXPECT_EQ(ReadLocationBlock(*reader, 1), (ByteVector{2, 0}));
 }
 
 }  // namespace

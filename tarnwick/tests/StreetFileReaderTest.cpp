@@ -61,7 +61,7 @@ class StreetFiles {
   std::FILE* file_ = nullptr;
 };
 
-ByteVector Bytes(const std::shared_ptr<dgu::StreetFile>& section) {
+ByteVector SectionContent(const std::shared_ptr<dgu::StreetFile>& section) {
   if (!section || !section->data) return {};
   return ByteVector(section->data.get(), section->data.get() + section->length);
 }
@@ -73,7 +73,7 @@ TEST(StreetFileReaderTest, ASectionIsReadOnceAndThenComesFromTheCache) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->section, 103);
   EXPECT_EQ(first->fileOffset, files.Place(103).offset);
-  EXPECT_EQ(Bytes(first), StreetFiles::SectionBytes(103));
+  EXPECT_EQ(SectionContent(first), StreetFiles::SectionBytes(103));
   EXPECT_EQ(reader.ReadSection(10399, files.Place(103)), first);
   EXPECT_EQ(reader.FileReads(), 1u);
 }
@@ -88,7 +88,7 @@ TEST(StreetFileReaderTest, ZipCodesAboveTheLastSectionAskForNothing) {
   const auto last = reader.ReadSection(99999, files.Place(104));
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->section, 999);
-  EXPECT_EQ(Bytes(last), StreetFiles::SectionBytes(104));
+  EXPECT_EQ(SectionContent(last), StreetFiles::SectionBytes(104));
 }
 
 TEST(StreetFileReaderTest, ATenthSectionDropsTheOneWithTheSmallestUseStamp) {
@@ -118,7 +118,7 @@ TEST(StreetFileReaderTest, TheReadAheadAnswerServesTheNextSection) {
   ASSERT_NE(reader.ReadSection(files.Zip(105), files.Place(105), files.Place(106)), nullptr);
   const auto next = reader.ReadSection(files.Zip(106), files.Place(106));
   ASSERT_NE(next, nullptr);
-  EXPECT_EQ(Bytes(next), StreetFiles::SectionBytes(106));
+  EXPECT_EQ(SectionContent(next), StreetFiles::SectionBytes(106));
   EXPECT_EQ(reader.FileReads(), 2u);
   EXPECT_EQ(reader.CachedSections(), (std::vector<std::int32_t>{105, 106}));
 }
@@ -149,7 +149,7 @@ TEST(StreetFileReaderTest, ASectionThatCannotBeReadWholeHasNoBytesAndIsNotKept) 
     EXPECT_EQ(section->data, nullptr);
     EXPECT_TRUE(reader.CachedSections().empty());
   }
-  EXPECT_EQ(Bytes(reader.ReadSection(files.Zip(101), files.Place(101))), StreetFiles::SectionBytes(101));
+  EXPECT_EQ(SectionContent(reader.ReadSection(files.Zip(101), files.Place(101))), StreetFiles::SectionBytes(101));
 }
 
 }  // namespace

@@ -7,27 +7,27 @@
 namespace {
 
 constexpr std::size_t kLacsTypeOffset = 4;
-constexpr std::size_t kPrimaryLowOffset = 6, kPrimaryHighOffset = 17, kPrimaryWidth = 11;
-constexpr std::size_t kSecondaryLowOffset = 28, kSecondaryHighOffset = 37, kSecondaryWidth = 9;
+constexpr std::size_t kLacsPrimaryLow = 6, kLacsPrimaryHigh = 17, kLacsPrimaryWidth = 11;
+constexpr std::size_t kLacsSecondaryLow = 28, kLacsSecondaryHigh = 37, kLacsSecondaryWidth = 9;
 constexpr std::int32_t kUnitBitTwo = 0x04, kUnitBitThree = 0x08;
 constexpr std::int32_t kLowestCheckedRevision = 2, kHighestCheckedRevision = 63;
 
-std::string FieldText(const std::uint8_t* record, std::size_t offset, std::size_t width) {
+std::string LacsFieldText(const std::uint8_t* record, std::size_t offset, std::size_t width) {
   const char* text = reinterpret_cast<const char*>(record + offset);
   return std::string(text, strnlen(text, width));
 }
 
-ncla::UnitNumber FieldUnit(const std::uint8_t* record, std::size_t offset, std::size_t width) {
-  return ncla::UnitNumber(FieldText(record, offset, width));
+ncla::UnitNumber LacsFieldUnit(const std::uint8_t* record, std::size_t offset, std::size_t width) {
+  return ncla::UnitNumber(LacsFieldText(record, offset, width));
 }
 
-std::int32_t RecordKey(const std::uint8_t* record) {
+std::int32_t LacsRecordKey(const std::uint8_t* record) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(record[0]) | static_cast<std::uint32_t>(record[1]) << 8 |
                                    static_cast<std::uint32_t>(record[2]) << 16 |
                                    static_cast<std::uint32_t>(record[3]) << 24);
 }
 
-std::int32_t RecordType(const std::uint8_t* record) { return static_cast<std::int8_t>(record[kLacsTypeOffset]); }
+std::int32_t LacsRecordType(const std::uint8_t* record) { return static_cast<std::int8_t>(record[kLacsTypeOffset]); }
 
 // The loaded table, whole records only.
 std::span<const std::uint8_t> LacsImage() {
@@ -45,14 +45,14 @@ const std::uint8_t* LacsRecordAt(std::span<const std::uint8_t> table, std::int64
 
 // -1, 0 or 1 as the key and type come before, with or after the record's.
 int CompareWithRecord(std::int32_t key, std::int32_t typeCode, const std::uint8_t* record) {
-  const std::int32_t recordKey = RecordKey(record);
+  const std::int32_t recordKey = LacsRecordKey(record);
   if (key != recordKey) return key < recordKey ? -1 : 1;
-  const std::int32_t recordType = RecordType(record);
+  const std::int32_t recordType = LacsRecordType(record);
   if (typeCode != recordType) return typeCode < recordType ? -1 : 1;
   return 0;
 }
 
-bool InRange(const ncla::UnitNumber& low, const ncla::UnitNumber& high, const ncla::UnitNumber& unit) {
+bool InLacsRange(const ncla::UnitNumber& low, const ncla::UnitNumber& high, const ncla::UnitNumber& unit) {
   return low.IsLessOrEqual(unit) && unit.IsLessOrEqual(high);
 }
 
@@ -71,13 +71,13 @@ bool LacsTable::UnitFitsLacsRange(const ncla::UnitNumber& low, const ncla::UnitN
 
 bool LacsTable::CheckLacsSecondary(const std::uint8_t* record, const ncla::UnitNumber& secondary, bool& below,
                                    bool& above) {
-  const ncla::UnitNumber low = FieldUnit(record, kSecondaryLowOffset, kSecondaryWidth);
-  const ncla::UnitNumber high = FieldUnit(record, kSecondaryHighOffset, kSecondaryWidth);
+  const ncla::UnitNumber low = LacsFieldUnit(record, kLacsSecondaryLow, kLacsSecondaryWidth);
+  const ncla::UnitNumber high = LacsFieldUnit(record, kLacsSecondaryHigh, kLacsSecondaryWidth);
   if (!UnitFitsLacsRange(low, high, secondary)) {
     below = above = true;
     return false;
   }
-  if (InRange(low, high, secondary)) return true;
+  if (InLacsRange(low, high, secondary)) return true;
   if (secondary.IsLess(low)) below = true;
   else if (secondary.IsGreater(high)) above = true;
   return false;
@@ -89,23 +89,23 @@ int LacsTable::MatchLacsRecord(std::int32_t key, const ncla::UnitNumber& primary
   if (recordSize != kLacsRecordSize || i < 0 || i >= LacsRecordCount(table)) return kLacsOtherRecord;
   const std::uint8_t* record = LacsRecordAt(table, i);
   if (CompareWithRecord(key, typeCode, record) != 0) return kLacsOtherRecord;
-  const ncla::UnitNumber low = FieldUnit(record, kPrimaryLowOffset, kPrimaryWidth);
-  const ncla::UnitNumber high = FieldUnit(record, kPrimaryHighOffset, kPrimaryWidth);
+  const ncla::UnitNumber low = LacsFieldUnit(record, kLacsPrimaryLow, kLacsPrimaryWidth);
+  const ncla::UnitNumber high = LacsFieldUnit(record, kLacsPrimaryHigh, kLacsPrimaryWidth);
   if (!UnitFitsLacsRange(low, high, primary)) return kLacsFormsDisagree;
   bool below = false, above = false;
-  return InRange(low, high, primary) && CheckLacsSecondary(record, secondary, below, above) ? 0 : kLacsOutsideRange;
+  return InLacsRange(low, high, primary) && CheckLacsSecondary(record, secondary, below, above) ? 0 : kLacsOutsideRange;
 }
 
 // Tests the found record itself, setting the marks where the address lies
 // outside its ranges.
 void LacsTable::MarkLacsRecord(const std::uint8_t* record, const ncla::UnitNumber& primary,
                                const ncla::UnitNumber& secondary, bool& matched) {
-  const ncla::UnitNumber low = FieldUnit(record, kPrimaryLowOffset, kPrimaryWidth);
-  const ncla::UnitNumber high = FieldUnit(record, kPrimaryHighOffset, kPrimaryWidth);
+  const ncla::UnitNumber low = LacsFieldUnit(record, kLacsPrimaryLow, kLacsPrimaryWidth);
+  const ncla::UnitNumber high = LacsFieldUnit(record, kLacsPrimaryHigh, kLacsPrimaryWidth);
   bool below = false, above = false;
   if (!UnitFitsLacsRange(low, high, primary)) {
     below = above = true;
-  } else if (InRange(low, high, primary)) {
+  } else if (InLacsRange(low, high, primary)) {
     matched = CheckLacsSecondary(record, secondary, below, above);
   } else if (primary.IsLess(low)) {
     below = true;
@@ -169,6 +169,6 @@ bool LacsTable::MatchLacsAddress(std::int32_t zip, std::int32_t addon, std::int3
 }
 
 void LacsRecordPrimaryTexts(const std::uint8_t* record, std::string& low, std::string& high) {
-  low += FieldText(record, kPrimaryLowOffset, kPrimaryWidth);
-  high += FieldText(record, kPrimaryHighOffset, kPrimaryWidth);
+  low += LacsFieldText(record, kLacsPrimaryLow, kLacsPrimaryWidth);
+  high += LacsFieldText(record, kLacsPrimaryHigh, kLacsPrimaryWidth);
 }
