@@ -1,19 +1,29 @@
-// The directory's block and section readers over written files damaged by
-// the input. The first byte picks the file (bits 0-1: the location index,
-// the location data, strbin.001) and the location set (bit 2: rlu_loc);
+// The directory's block and section readers, the LACS table and the
+// multi-match records over written files damaged by the input. The first
+// byte picks the file (bits 0-2: the location index, the location data,
+// strbin.001, lacs.bin, crrtmultimatch.bin), the location set (bit 3:
+// rlu_loc) and the data revision of the LACS match (bit 4: 1, else 6);
 // the rest damages it (testkit::DamageFile, its regions every 64th part).
 // The index lists the first 64 blocks.
 // The location reader then reads every block written and some beyond, in
 // memory mode and on demand; the street section reader reads every section
 // written, at places taken from the damaged file's own first words and at
-// the written places, with and without read-ahead.
+// the written places, with and without read-ahead. The LACS table answers
+// addresses of every written key and some beyond; the multi-match file is
+// loaded as the open loads it and asked for routes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/ams_database.h"
+#include "engine/carrier_route_multi_match.h"
+#include "engine/database_tables.h"
+#include "engine/directory_data.h"
 #include "engine/location_file_reader.h"
 #include "engine/street_file_reader.h"
 #include "testing/damage.h"
@@ -38,6 +48,12 @@ testkit::DirectoryDescription FuzzDirectory(bool older) {
     zip.streets = testkit::DirectoryStreetData{.bytes = testkit::ByteVector(static_cast<std::size_t>(s + 1) * 8, 1)};
     d.zips.push_back(zip);
   }
+  d.lacs = {{15201, 1, 1, "100", "198", "", ""},
+            {15201, 2, 1, "10", "60", "1", "9"},
+            {15201, 2, 1, "100", "150", "A", "Z"},
+            {15201, 2, 5, "1A", "9A", "", ""},
+            {15202, 0, 0, "10000000001", "10000000009", "100000001", "100000009"}};
+  d.multiMatches = {{0, 99, "C001", 15201, "1", "99", 'B'}, {0, 9999, "R012", 15201, "1", "9999", 'O'}};
   return d;
 }
 
@@ -93,21 +109,71 @@ void ReadSections(const std::string& path, const std::vector<std::uint8_t>& byte
   std::fclose(file);
 }
 
+FileImage ExactImage(const testkit::ByteVector& bytes) {
+  FileImage image;
+  image.bytes = std::make_unique<std::uint8_t[]>(bytes.size());
+  if (!bytes.empty()) std::memcpy(image.bytes.get(), bytes.data(), bytes.size());
+  image.size = static_cast<std::uint32_t>(bytes.size());
+  return image;
+}
+
+void MatchLacs(const testkit::ByteVector& bytes, int revision) {
+  directoryData.lacs = ExactImage(bytes);
+  directoryData.formatVersion = static_cast<std::int8_t>(revision);
+  directoryData.newFormat = true;
+  AmsDatabase engine(nullptr);
+  const char* primaries[] = {"", "5", "120", "60", "1A", "10000000005", "99999999999", "A-1"};
+  const char* secondaries[] = {"", "5", "B", "100000005", "1/2"};
+  int matches = 0;
+  for (const std::int32_t key : {152010000, 152010001, 152010002, 152020000, 0, 999999999}) {
+    for (const std::int32_t type : {0, 1, 5, -1})
+      for (const char* primary : primaries)
+        for (const char* secondary : secondaries)
+          matches += engine.MatchLacsAddress(key / 10000, key % 10000, type, primary, secondary) ? 1 : 0;
+  }
+  if (matches < 0) std::fputs("", stderr);
+  directoryData.lacs.Reset();
+}
+
+void LoadMultiMatches(const std::string& folder) {
+  directoryData.folder = folder;
+  AmsDatabase engine(nullptr);
+  FileStatusEntry row{};
+  engine.LoadCarrierRouteMultiMatch(row);
+  int routes = 0;
+  for (const std::int32_t zip : {15201, 15202, 0})
+    for (const std::int32_t addon : {0, 50, 5000})
+      if (const CarrierRouteMultiMatchRecord* found =
+              FirstContaining(CarrierRouteMultiMatch, {addon, zip, "5", "50", 'B'}))
+        routes += found->routeCode;
+  if (routes < 0) std::fputs("", stderr);
+  CarrierRouteMultiMatch.clear();
+  directoryData.folder.clear();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const bool older = (data[0] & 4) != 0;
+  const bool older = (data[0] & 8) != 0;
   const std::string location = older ? "str/rlu_loc" : "str/rlu_plus4_loc";
-  const std::string names[] = {location + ".ndx", location + ".bin", "str/strbin.001", "str/strbin.001"};
-  const std::string& damagedName = names[data[0] & 3];
+  const std::string names[] = {location + ".ndx", location + ".bin", "str/strbin.001", "str/lacs.bin",
+                               "str/crrtmultimatch.bin"};
+  const std::string& damagedName = names[(data[0] & 7) % 5];
   std::map<std::string, testkit::ByteVector> files;
-  for (const std::string& name : {location + ".ndx", location + ".bin", std::string("str/strbin.001")})
-    files[name] = Files(older).at(name);
+  for (const std::string& name : names) files[name] = Files(older).at(name);
   testkit::ByteVector& damaged = files[damagedName];
   damaged = testkit::DamageFile(damaged, Regions(damaged.size()), data + 1, size - 1);
+  if (damagedName == "str/lacs.bin") {
+    MatchLacs(damaged, (data[0] & 16) != 0 ? 1 : 6);
+    return 0;
+  }
   const testkit::TempDir dir;
   for (const auto& [name, bytes] : files) dir.WriteFile(name, bytes);
+  if (damagedName == "str/crrtmultimatch.bin") {
+    LoadMultiMatches(dir.path());
+    return 0;
+  }
   ReadLocations(dir.path(), older, files[location + ".bin"]);
   ReadSections(dir.Join("str/strbin.001"), files["str/strbin.001"]);
   return 0;
