@@ -175,7 +175,31 @@ void AddLocationFiles(const DirectoryDescription& d, const std::string& location
   files[location + ".ndx"] = std::move(index);
 }
 
+// A range table pair: the index of every ZIP Code's 32-bit little-endian
+// offset into the data, where each record is its default code, the number
+// of groups plus one, and per group its code, its 16-bit range count and
+// the 16-bit low and high add-ons; ZIP Codes without a record point at the
+// filler.
+void AddRangeTable(const std::map<std::int32_t, RangeTableRecord>& records, const std::string& name, FileMap& files) {
+  ByteWriter data;
+  data.Fill(kFiller);
+  ByteWriter index;
+  index.Fill(4 * 100000);
+  for (const auto& [zip, record] : records) {
+    index.PatchU32LE(4 * static_cast<std::size_t>(zip), static_cast<std::uint32_t>(data.size()));
+    data.U8(record.defaultCode).U8(static_cast<std::uint8_t>(record.groups.size() + 1));
+    for (const RangeTableGroup& group : record.groups) {
+      data.U8(group.code).U16LE(static_cast<std::uint16_t>(group.ranges.size()));
+      for (const auto& [low, high] : group.ranges) data.U16LE(low).U16LE(high);
+    }
+  }
+  files[name + ".ndx"] = index.Take();
+  files[name + ".bin"] = data.Take();
+}
+
 void AddRawFiles(const DirectoryDescription& d, FileMap& files) {
+  if (!d.countyRanges.empty()) AddRangeTable(d.countyRanges, "str/rlu_ext_county", files);
+  if (!d.districtRanges.empty()) AddRangeTable(d.districtRanges, "str/rlu_ext_congdist", files);
   const std::string location = d.format >= 5 ? "str/rlu_plus4_loc" : "str/rlu_loc";
   if (!d.locationBlocks.empty()) AddLocationFiles(d, location, files);
   for (const std::string& name : {location + ".bin", location + ".ndx", std::string("str/rlu_ext_county.bin"),
