@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "engine/database_tables.h"
 #include "engine/directory_data.h"
