@@ -1,7 +1,8 @@
 // The directory's block and section readers, the LACS table and the
 // multi-match records over written files damaged by the input. The first
 // byte picks the file (bits 0-2: the location index, the location data,
-// strbin.001, lacs.bin, crrtmultimatch.bin), the location set (bit 3:
+// strbin.001, lacs.bin, crrtmultimatch.bin, the district range data, the
+// county range index, the county split lines), the location set (bit 3:
 // rlu_loc) and the data revision of the LACS match (bit 4: 1, else 6);
 // the rest damages it (testkit::DamageFile, its regions every 64th part).
 // The index lists the first 64 blocks.
@@ -10,7 +11,8 @@
 // written, at places taken from the damaged file's own first words and at
 // the written places, with and without read-ahead. The LACS table answers
 // addresses of every written key and some beyond; the multi-match file is
-// loaded as the open loads it and asked for routes.
+// loaded as the open loads it and asked for routes; the range and split
+// tables answer the district and county of ZIP+4 codes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -54,6 +56,11 @@ testkit::DirectoryDescription FuzzDirectory(bool older) {
             {15201, 2, 5, "1A", "9A", "", ""},
             {15202, 0, 0, "10000000001", "10000000009", "100000001", "100000009"}};
   d.multiMatches = {{0, 99, "C001", 15201, "1", "99", 'B'}, {0, 9999, "R012", 15201, "1", "9999", 'O'}};
+  d.zips = {{.zip = 15202, .streets = testkit::DirectoryStreetData{.bytes = {1}, .county = 255, .district = 255}}};
+  d.districtRanges = {{15202, {4, {{9, {{100, 199}}}, {63, {{200, 299}}}}}}};
+  d.countyRanges = {{15202, {255, {{2, {{100, 199}}}, {255, {{300, 399}}}}}}};
+  d.splitDistricts = {{15202, 250, 12, 13, "0000000010", "0000000099"}};
+  d.splitCounties = {{15202, 0, 5, 6, "A", "Z"}, {15202, 350, 7, 8, "0000000001", "0000000009"}};
   return d;
 }
 
@@ -151,17 +158,58 @@ void LoadMultiMatches(const std::string& folder) {
   directoryData.folder.clear();
 }
 
+// The district and county of ZIP+4 codes over the written range and split
+// tables, one of them damaged.
+void LookUpCodes(const std::map<std::string, testkit::ByteVector>& files) {
+  DirectoryData& dd = directoryData;
+  const std::pair<FileImage*, const char*> named[] = {
+      {&dd.strrefNdx, "str/strref.ndx"},
+      {&dd.extCongdistNdx, "str/rlu_ext_congdist.ndx"},
+      {&dd.extCongdistBin, "str/rlu_ext_congdist.bin"},
+      {&dd.extCountyNdx, "str/rlu_ext_county.ndx"},
+      {&dd.extCountyBin, "str/rlu_ext_county.bin"},
+      {&dd.extSplitCongdist, "str/rlu_ext_split_congdist.txt"},
+      {&dd.extSplitCounty, "str/rlu_ext_split_county.txt"},
+      {&dd.countyCodes, "str/rlu_county_codes.bin"}};
+  for (const auto& [image, name] : named) *image = ExactImage(files.at(name));
+  // One line more than each split table holds, which no lookup may read.
+  dd.extSplitCongdistCount = dd.extSplitCongdist.size / 41 + 1;
+  dd.extSplitCountyCount = dd.extSplitCounty.size / 41 + 1;
+  int sum = 0;
+  for (const std::int32_t zip : {15202, 15201, 0, 99999})
+    for (const std::int32_t addon : {0, 150, 250, 350, 9999, -1})
+      for (const char* number : {"", "50", "5", "B", "12345678901"}) {
+        sum += AmsDatabase::GetCongressionalDistrict(zip, addon, number);
+        sum += AmsDatabase::GetCountyCode(zip, addon, 0, number);
+        sum += AmsDatabase::GetCountyCode(zip, addon, 3, number);
+      }
+  if (sum == 123456789) std::fputs("", stderr);
+  for (const auto& [image, name] : named) image->Reset();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const bool older = (data[0] & 8) != 0;
   const std::string location = older ? "str/rlu_loc" : "str/rlu_plus4_loc";
-  const std::string names[] = {location + ".ndx", location + ".bin", "str/strbin.001", "str/lacs.bin",
-                               "str/crrtmultimatch.bin"};
-  const std::string& damagedName = names[(data[0] & 7) % 5];
+  const std::string names[] = {location + ".ndx",           location + ".bin",
+                               "str/strbin.001",            "str/lacs.bin",
+                               "str/crrtmultimatch.bin",    "str/rlu_ext_congdist.bin",
+                               "str/rlu_ext_county.ndx",    "str/rlu_ext_split_county.txt"};
+  const std::string& damagedName = names[data[0] & 7];
   std::map<std::string, testkit::ByteVector> files;
   for (const std::string& name : names) files[name] = Files(older).at(name);
+  if ((data[0] & 7) >= 5) {
+    for (const char* name : {"str/strref.ndx", "str/rlu_ext_congdist.ndx", "str/rlu_ext_congdist.bin",
+                             "str/rlu_ext_county.ndx", "str/rlu_ext_county.bin", "str/rlu_ext_split_congdist.txt",
+                             "str/rlu_ext_split_county.txt", "str/rlu_county_codes.bin"})
+      files[name] = Files(older).at(name);
+    testkit::ByteVector& table = files[damagedName];
+    table = testkit::DamageFile(table, Regions(table.size()), data + 1, size - 1);
+    LookUpCodes(files);
+    return 0;
+  }
   testkit::ByteVector& damaged = files[damagedName];
   damaged = testkit::DamageFile(damaged, Regions(damaged.size()), data + 1, size - 1);
   if (damagedName == "str/lacs.bin") {
