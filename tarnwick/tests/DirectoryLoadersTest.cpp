@@ -110,6 +110,10 @@ TEST(DirectoryLoadersTest, MultiMatchRecordsKeepEveryWholeRecord) {
       {MultiMatchRecord("0001", "0099", "C001", "12345", "100", "198", 'S') +
            MultiMatchRecord("0100", "0199", "R012", "12345", "1", "9", 'H').substr(0, 56),
        2},
+      // An empty record (its first byte 0) is skipped, not kept as a copy.
+      {MultiMatchRecord("0001", "0099", "C001", "12345", "100", "198", 'S') + std::string(57, '\0') +
+           MultiMatchRecord("0100", "0199", "R012", "12345", "1", "9", 'H'),
+       2},
       // A last record cut inside its columns is dropped.
       {MultiMatchRecord("0001", "0099", "C001", "12345", "100", "198", 'S') + "0100   0199   R0", 1},
   };

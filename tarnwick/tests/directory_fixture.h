@@ -13,6 +13,7 @@
 #include "engine/deferred_reads.h"
 #include "engine/directory_data.h"
 #include "engine/directory_errors.h"
+#include "engine/directory_readers.h"
 #include "engine/size_list.h"
 #include "lookup_fixtures.h"
 #include "testing/environment.h"
@@ -21,6 +22,7 @@
 namespace tarnwicktest {
 
 inline void ResetDirectoryState() {
+  ReleaseDirectoryReaders();
   ClearDatabaseTables();
   ReleaseDirectoryData();
   ReleaseBlockCaches();

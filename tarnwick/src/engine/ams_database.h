@@ -23,6 +23,8 @@
 #include "engine/directory_errors.h"
 #include "engine/directory_lookups.h"
 #include "engine/file_image.h"
+#include "engine/lacs_table.h"
+#include "engine/location_codes.h"
 #include "engine/word_lists.h"
 
 class ZIP5;
@@ -65,11 +67,15 @@ inline constexpr int kScfCount = 1000;
 
 // The accessors of the loaded directory are the database's own operations
 // (directory_accessors.h, directory_lookups.h, box_entries.h); the block
-// readers keep per-object state (box_block_reader.h).
+// readers and the LACS match keep per-object state (box_block_reader.h,
+// lacs_table.h); the location codes read the shared tables
+// (location_codes.h).
 class AmsDatabase : public DirectoryImageAccessors,
                     public DirectoryLookups,
                     public BoxEntries,
-                    public BoxBlockReader {
+                    public BoxBlockReader,
+                    public LacsTable,
+                    public LocationCodes {
  public:
   // The opening instance: runs the open at once.
   explicit AmsDatabase(const DirectoryOpenSettings& settings);
@@ -142,6 +148,12 @@ class AmsDatabase : public DirectoryImageAccessors,
   // Maps the out.ndx sections; false (reported) when one lies outside its
   // image.
   static bool MapDirectorySections();
+  // The route code of the ZIP+4 from the ZIP Code's own carrier-route
+  // entries.
+  static std::int16_t FindCarrierRoute(std::int32_t zip, std::int32_t addon, std::string low, std::string high,
+                                       char kind) {
+    return FindCarrierRouteEntry(nullptr, zip, static_cast<std::int16_t>(addon), low, high, kind);
+  }
 
  private:
   void Open(const DirectoryOpenSettings& settings);

@@ -7,8 +7,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct CarrierRouteMultiMatchRecord {
+  CarrierRouteMultiMatchRecord() = default;
+  // A query: one add-on (low and high alike), the ZIP Code, the primary
+  // range texts and the kind; no route.
+  CarrierRouteMultiMatchRecord(std::int32_t addon, std::int32_t zipCode, std::string primaryLow,
+                               std::string primaryHigh, char kindCode);
+
   static constexpr std::size_t kRecordBytes = 57;
   // The bytes a record needs: every column up to the kind character.
   static constexpr std::size_t kTextBytes = 56;
@@ -25,8 +32,20 @@ struct CarrierRouteMultiMatchRecord {
 
   // Fills the record from the first 56 bytes of a record's text.
   static CarrierRouteMultiMatchRecord Parse(std::string_view text);
+  // A record whose text is empty (its first byte 0) holds nothing to keep.
+  static bool IsEmptyRecord(std::string_view text) { return text.empty() || text[0] == '\0'; }
+  // The route code from the route text.
+  void ParseRouteCode();
+  // Whether this table record holds the query: the same ZIP Code and kind,
+  // the query's add-ons and primary range (by decimal value) inside its own.
+  bool Contains(const CarrierRouteMultiMatchRecord& query) const;
 };
 
 // The code of a route: its number with the type of its letter (B 1, C 2,
 // R 3, P 4, D 5, H 6, G 7; another letter 0) in bits 12-14.
 std::uint16_t CarrierRouteCode(std::string_view route);
+
+// The first record of the table, in its order, that holds the query; null
+// when none does.
+const CarrierRouteMultiMatchRecord* FirstContaining(const std::vector<CarrierRouteMultiMatchRecord>& table,
+                                                    const CarrierRouteMultiMatchRecord& query);

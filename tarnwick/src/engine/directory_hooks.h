@@ -1,9 +1,9 @@
 #pragma once
 // The steps of the directory open and its loader whose objects belong to
 // other parts of the library: the add-on module starts, the street data's
-// record widths, the location store, the read-ahead reader, the
-// directory-search tables and the reverse lookup. Each answers success and changes nothing
-// until its part is built.
+// record widths, the location and street section readers, the
+// directory-search tables and the reverse lookup. Those not yet built answer
+// success and change nothing.
 
 #include <string>
 

@@ -68,18 +68,6 @@ const std::uint8_t* SearchRoutes(const std::uint8_t* entries, std::size_t count,
   return nullptr;
 }
 
-std::int32_t PrimaryValue(const std::string& text) { return static_cast<std::int32_t>(std::atol(text.c_str())); }
-
-const CarrierRouteMultiMatchRecord* MultiMatchFor(std::int32_t zip, std::int16_t zip4, const std::string& low,
-                                                  const std::string& high, char kind) {
-  for (const CarrierRouteMultiMatchRecord& r : CarrierRouteMultiMatch) {
-    if (r.zip == zip && r.kind == kind && r.zip4Low <= zip4 && zip4 <= r.zip4High &&
-        PrimaryValue(r.lowPrimary) <= PrimaryValue(low) && PrimaryValue(r.highPrimary) >= PrimaryValue(high))
-      return &r;
-  }
-  return nullptr;
-}
-
 std::string DecodedName(std::span<const std::uint8_t> image, std::size_t position) {
   char text[kDirectoryNameLength + 1] = {};
   DecodeDirectoryText(image, static_cast<std::int32_t>(position), text, false);
@@ -137,7 +125,8 @@ std::int16_t DirectoryLookups::FindCarrierRouteEntry(const std::uint8_t* entries
   if (entry == nullptr) return 0;
   const std::int8_t format = directoryData.formatVersion;
   if (format >= 1 && format <= 63 && entry[6] != 0) {
-    if (const CarrierRouteMultiMatchRecord* r = MultiMatchFor(zip, zip4, low, high, kind))
+    const CarrierRouteMultiMatchRecord query(zip4, zip, low, high, kind);
+    if (const CarrierRouteMultiMatchRecord* r = FirstContaining(CarrierRouteMultiMatch, query))
       return static_cast<std::int16_t>(r->routeCode);
   }
   return Signed16(entry + 4);

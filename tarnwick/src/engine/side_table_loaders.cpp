@@ -221,9 +221,11 @@ bool AmsDatabase::LoadCarrierRouteMultiMatch(FileStatusEntry& row) {
     RingDirectoryBell();
     return false;
   }
-  // A short last record is kept only when it holds every column.
+  // A short last record is kept only when it holds every column; an empty
+  // record is skipped.
   ForEachRecord(*bytes, CarrierRouteMultiMatchRecord::kRecordBytes, CarrierRouteMultiMatchRecord::kTextBytes,
                 [](std::string_view record) {
+                  if (CarrierRouteMultiMatchRecord::IsEmptyRecord(record)) return;
                   CarrierRouteMultiMatch.push_back(CarrierRouteMultiMatchRecord::Parse(record));
                 });
   SetRowStatus(row, kRowLoaded);

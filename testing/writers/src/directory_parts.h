@@ -14,6 +14,7 @@ using FileMap = std::map<std::string, ByteVector>;
 
 // The bytes every data area starts after.
 inline constexpr std::size_t kFiller = 4;
+inline constexpr std::uint32_t kLocationIndexEntries = 244141;
 inline constexpr int kZipCodes = 100000;
 inline constexpr int kScfs = 1000;
 

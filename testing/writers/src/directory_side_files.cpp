@@ -108,7 +108,7 @@ ByteVector Lacs(const std::vector<LacsRecord>& given) {
   ByteWriter out;
   for (const LacsRecord& r : records) {
     out.U32LE(static_cast<std::uint32_t>(r.zip * 10000 + r.addOn)).U8(r.code).U8(0);
-    out.Text(r.low, 11, '\0').Text(r.high, 11, '\0').Fill(18);
+    out.Text(r.low, 11, '\0').Text(r.high, 11, '\0').Text(r.secondaryLow, 9, '\0').Text(r.secondaryHigh, 9, '\0');
   }
   return out.Take();
 }
@@ -157,12 +157,55 @@ ByteVector Raw(const DirectoryDescription& d, const std::string& name) {
   return found->second;
 }
 
+// The location pair: the blocks back to back after the filler, and the
+// index of every block's starting offset (32-bit little-endian), an empty
+// block starting where the next one does.
+void AddLocationFiles(const DirectoryDescription& d, const std::string& location, FileMap& files) {
+  ByteVector data(kFiller, 0);
+  ByteVector index;
+  const std::uint32_t entries = d.locationIndexEntries.value_or(kLocationIndexEntries);
+  for (std::uint32_t b = 0; b < kLocationIndexEntries; ++b) {
+    const auto position = static_cast<std::uint32_t>(data.size());
+    if (b < entries)
+      for (int i = 0; i < 4; ++i) index.push_back(static_cast<std::uint8_t>(position >> (8 * i)));
+    const auto block = d.locationBlocks.find(b);
+    if (block != d.locationBlocks.end()) data.insert(data.end(), block->second.begin(), block->second.end());
+  }
+  files[location + ".bin"] = std::move(data);
+  files[location + ".ndx"] = std::move(index);
+}
+
+// A range table pair: the index of every ZIP Code's 32-bit little-endian
+// offset into the data, where each record is its default code, the number
+// of groups plus one, and per group its code, its 16-bit range count and
+// the 16-bit low and high add-ons; ZIP Codes without a record point at the
+// filler.
+void AddRangeTable(const std::map<std::int32_t, RangeTableRecord>& records, const std::string& name, FileMap& files) {
+  ByteWriter data;
+  data.Fill(kFiller);
+  ByteWriter index;
+  index.Fill(4 * 100000);
+  for (const auto& [zip, record] : records) {
+    index.PatchU32LE(4 * static_cast<std::size_t>(zip), static_cast<std::uint32_t>(data.size()));
+    data.U8(record.defaultCode).U8(static_cast<std::uint8_t>(record.groups.size() + 1));
+    for (const RangeTableGroup& group : record.groups) {
+      data.U8(group.code).U16LE(static_cast<std::uint16_t>(group.ranges.size()));
+      for (const auto& [low, high] : group.ranges) data.U16LE(low).U16LE(high);
+    }
+  }
+  files[name + ".ndx"] = index.Take();
+  files[name + ".bin"] = data.Take();
+}
+
 void AddRawFiles(const DirectoryDescription& d, FileMap& files) {
+  if (!d.countyRanges.empty()) AddRangeTable(d.countyRanges, "str/rlu_ext_county", files);
+  if (!d.districtRanges.empty()) AddRangeTable(d.districtRanges, "str/rlu_ext_congdist", files);
   const std::string location = d.format >= 5 ? "str/rlu_plus4_loc" : "str/rlu_loc";
+  if (!d.locationBlocks.empty()) AddLocationFiles(d, location, files);
   for (const std::string& name : {location + ".bin", location + ".ndx", std::string("str/rlu_ext_county.bin"),
                                   std::string("str/rlu_ext_county.ndx"), std::string("str/rlu_ext_congdist.bin"),
                                   std::string("str/rlu_ext_congdist.ndx")})
-    files[name] = Raw(d, name);
+    if (files.count(name) == 0) files[name] = Raw(d, name);
   for (const auto& [name, bytes] : d.rawFiles)
     if (files.count(name) == 0) files[name] = Raw(d, name);
 }

@@ -194,6 +194,8 @@ void AddStreetFiles(const DirectoryDescription& d, const std::vector<const Direc
     for (std::size_t w = 0; w < 3; ++w) index.PatchU32BE(at + 4 + 4 * w, zip->streets->words[w]);
     const std::uint16_t routes = zip->streets->routesInHeader;
     index.PatchBytes(at + 24, {static_cast<std::uint8_t>(routes >> 8), static_cast<std::uint8_t>(routes)});
+    index.PatchU8(at + 30, zip->streets->county);
+    index.PatchU8(at + 32, zip->streets->district);
     file.Bytes(zip->streets->bytes);
   }
   files["str/strref.ndx"] = index.Take();

@@ -77,6 +77,27 @@ TEST(DirectoryWriterTest, TheHeaderLeadsToTheStatesAndTheirCities) {
   EXPECT_EQ(ndx.size(), 236u + 88u + 4096u);
 }
 
+TEST(DirectoryWriterTest, TheLocationIndexGivesEveryBlocksStartInTheSetOfTheFormat) {
+  for (const int format : {4, 5}) {
+    testkit::DirectoryDescription d;
+    d.format = format;
+    d.locationBlocks = {{1, {7, 7}}, {3, {8}}, {244140, {9}}};
+    const auto files = testkit::DirectoryWriter(d).Files();
+    const std::string set = format >= 5 ? "str/rlu_plus4_loc" : "str/rlu_loc";
+    const ByteVector& index = files.at(set + ".ndx");
+    EXPECT_EQ(files.at(set + ".bin"), (ByteVector{0, 0, 0, 0, 7, 7, 8, 9}));
+    ASSERT_EQ(index.size(), 976564u);
+    EXPECT_EQ(Le32(index, 0), 4u);
+    EXPECT_EQ(Le32(index, 4), 4u);
+    EXPECT_EQ(Le32(index, 8), 6u);
+    EXPECT_EQ(Le32(index, 12), 6u);
+    EXPECT_EQ(Le32(index, 16), 7u);
+    EXPECT_EQ(Le32(index, 4 * 244140), 7u);
+    d.locationIndexEntries = 2;
+    EXPECT_EQ(testkit::DirectoryWriter(d).Files().at(set + ".ndx"), (ByteVector{4, 0, 0, 0, 4, 0, 0, 0}));
+  }
+}
+
 TEST(DirectoryWriterTest, ACitysSingleValueTakesThePlaceOfItsBitmaps) {
   testkit::DirectoryDescription d;
   d.states = {{"PA", {{.name = "A", .zips = {15201}, .singleValue = 0x1ABCD}, {.name = "B", .zips = {15301}}}}};

@@ -140,6 +140,8 @@ struct DirectoryStreetData {
   ByteVector bytes{};
   std::array<std::uint32_t, 3> words{1, 0, 0};
   std::uint16_t routesInHeader = 0;
+  std::uint8_t county = 0;    // +30: 255 when the ZIP Code has several
+  std::uint8_t district = 0;  // +32: 255 when it has several
 };
 
 struct DirectoryZip {
@@ -200,11 +202,22 @@ struct SplitRecord {
   int value = 0;
   std::string low{}, high{};     // 10 characters each
 };
+// A ZIP Code's record in the county or district range table: its default
+// code and its groups of add-on ranges.
+struct RangeTableGroup {
+  std::uint8_t code = 0;
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> ranges{};  // add-on low, high
+};
+struct RangeTableRecord {
+  std::uint8_t defaultCode = 0;
+  std::vector<RangeTableGroup> groups{};
+};
 struct LacsRecord {
   std::int32_t zip = 0;
   std::int32_t addOn = 0;
   std::uint8_t code = 0;
   std::string low{}, high{};     // 11 characters each
+  std::string secondaryLow{}, secondaryHigh{};  // 9 characters each
 };
 struct ZipMoveRecord {
   std::int32_t zip = 0;
@@ -295,6 +308,14 @@ struct DirectoryDescription {
   std::vector<MultiMatchRecord> multiMatches{};
   ByteVector firmNames = {0, 0, 0, 0};
   ByteVector highRise = {0};
+  // rlu_ext_county and rlu_ext_congdist (.ndx and .bin) by ZIP Code; none:
+  // the files come from rawFiles.
+  std::map<std::int32_t, RangeTableRecord> countyRanges{}, districtRanges{};
+  // The location file pair of the format's set: block number (0-244,140)
+  // -> its bytes; none: the pair comes from rawFiles. The index lists
+  // every block's start, or only its first locationIndexEntries.
+  std::map<std::uint32_t, ByteVector> locationBlocks{};
+  std::optional<std::uint32_t> locationIndexEntries{};
   // Files read by later steps, written as given (4 zero bytes when empty).
   std::map<std::string, ByteVector> rawFiles{};
 
