@@ -200,7 +200,7 @@ LaidOutStreets LayOutStreets(const DirectoryStreetBlock& block, int cycle, std::
   ByteWriter list, recordBytes;
   std::size_t first = 0;
   for (const DirectoryStreet& street : block.streets) {
-    AddStreetListEntry(first, street.records.size(), format, list);
+    AddStreetListEntry(first, street.listedCount.value_or(street.records.size()), format, list);
     first += street.records.size();
   }
   for (std::size_t i = 0; i < records.size(); ++i) AddRecord(*records[i], ranges[i], block.wide, format, recordBytes);

@@ -340,6 +340,12 @@ TEST(DirectoryWriterTest, TheStreetDataLeadsFromTheReferenceIndexToEveryArea) {
   EXPECT_EQ(Be32(data, 84), 8u);
   EXPECT_EQ(Slice(data, area, 8), (ByteVector{0x80, 4, 1, 3, 20, 5, 0, 0xC0}));
   EXPECT_EQ(area + 8, data.size());
+  // A listed count in place of the number of records.
+  testkit::DirectoryStreetBlock counted = TwoStreets();
+  counted.streets[1].listedCount = 1;
+  d.zips[0].streets->block = counted;
+  const ByteVector again = testkit::DirectoryWriter(d).Files().at("str/strbin.001");
+  EXPECT_EQ(Slice(again, 4 + Be32(again, 4 + 8) + 4, 4), (ByteVector{1, 0, 1, 0}));
 }
 
 TEST(DirectoryWriterTest, EarlierCyclesPackTheStreetListAndNarrowTheEntries) {

@@ -221,10 +221,13 @@ struct StreetRecord {
   std::string lastLine = "      ";
 };
 
-// A street: its group of the street-name list and its records.
+// A street: its group of the street-name list and its records. The count
+// the street list gives is the number of records unless listed (reference
+// records after ranged alternates are not counted).
 struct DirectoryStreet {
   TarnwickStreetGroup name{};
   std::vector<StreetRecord> records{};
+  std::optional<std::size_t> listedCount{};
 };
 
 // A ZIP Code's street data laid out from the format. The 96-byte header
