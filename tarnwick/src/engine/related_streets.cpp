@@ -5,7 +5,7 @@
 // share the reference record's ranges by their directionals and suffix, and
 // a street with neither gives its fallback or alias candidate. Every record
 // and range is read through the bounded accessors; a walk that would examine
-// more records than any ZIP Code holds ends there.
+// more records and ranges than any ZIP Code holds ends there.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +21,7 @@ namespace {
 constexpr std::uint8_t kRelatingFlags = 0x02 | 0x04 | 0x08 | 0x10 | kAliasRecord;
 constexpr std::uint8_t kLinkingFlags = 0x02 | 0x04 | 0x08 | kAliasRecord;
 constexpr std::size_t kCallerTextRoom = 10;
-constexpr std::size_t kMostRecordsExamined = 1 << 20;
+constexpr std::size_t kMostExamined = 1 << 20;
 constexpr int kMostBaseLinks = 4;
 constexpr std::uint8_t kFillerCode = 0x1C;
 
@@ -100,6 +100,7 @@ class RelatedStreetSearch {
                       std::uint32_t number, std::list<RelatedStreetItem>& results)
       : records_(records), matched_(matched), reference_(matched), number_(number), results_(results) {
     if (text != nullptr) callerText_.assign(text, strnlen(text, kCallerTextRoom));
+    for (const RelatedStreetItem& item : results_) listedStreets_.insert(item.street);
     value_ = static_cast<std::uint32_t>(std::strtoul(callerText_.c_str(), nullptr, 16));
   }
 
@@ -125,7 +126,11 @@ class RelatedStreetSearch {
  private:
   void Append(std::int32_t score, std::int32_t street, const std::uint8_t* record) {
     results_.push_back({score, street, record});
+    listedStreets_.insert(street);
   }
+  // Counts a record or range looked at; false once the walk has looked at
+  // more than a ZIP Code holds.
+  bool Examine() { return ++examined_ <= kMostExamined; }
   void Visit(std::int32_t street) {
     if (visited_.count(street) == 0) pending_.insert(street);
   }
@@ -137,7 +142,7 @@ class RelatedStreetSearch {
     std::size_t step = 1;
     bool found = false;
     for (std::int32_t i = 0; i < count; ++i) {
-      if (++examined_ > kMostRecordsExamined) return false;
+      if (!Examine()) return false;
       const std::uint8_t* r = records_.GetStreetListRecord(m, ignored, static_cast<std::int32_t>(i * static_cast<std::int64_t>(step)));
       if (r == nullptr) break;
       *recordRef = r;
@@ -205,7 +210,7 @@ class RelatedStreetSearch {
     if (ranged) step = 2;
     const int type = r[1] >> 4;
     std::span<const std::uint8_t> range = records_.StreetDataFrom(first);
-    for (std::int32_t k = 0; k < count; ++k) {
+    for (std::int32_t k = 0; k < count && Examine(); ++k) {
       RangeBounds bounds;
       if (!DecodeRange(range, type, bounds)) return false;
       const bool match = ranged ? bounds.low <= number_ && number_ <= bounds.high : Matches(bounds, type);
@@ -258,7 +263,7 @@ class RelatedStreetSearch {
     const int type = base[1] >> 4;
     std::span<const std::uint8_t> range = records_.StreetDataFrom(first);
     bool holds = false;
-    for (std::int32_t k = 0; k < count; ++k) {
+    for (std::int32_t k = 0; k < count && Examine(); ++k) {
       RangeBounds bounds;
       if (!DecodeRange(range, type, bounds)) break;
       callerText_ = PaddedToTen(callerText_);
@@ -275,14 +280,14 @@ class RelatedStreetSearch {
 
   // A range without sub-ranges holds the number; one with them when an
   // entry holds its last three digits on its side or for both.
-  bool SubRangesHold(std::span<const std::uint8_t> range) const {
+  bool SubRangesHold(std::span<const std::uint8_t> range) {
     if ((range[2] | range[3] << 8) == 0) return true;
     std::int32_t count = 0;
     const std::uint8_t* entry = records_.GetStreetRecordSlot(range.data(), count);
     const std::uint32_t digits = value_ & 0xFFF;
     const std::uint8_t side = (value_ & 1) != 0 ? 0x10 : 0x20;
     const std::size_t stride = directoryData.newFormat ? 6 : 5;
-    for (std::int32_t k = 0; entry != nullptr && k < count; ++k, entry += stride) {
+    for (std::int32_t k = 0; entry != nullptr && k < count && Examine(); ++k, entry += stride) {
       const bool inside = ReadPacked12(entry) <= digits && digits <= ReadPacked12At2(entry);
       if (inside && ((entry[2] & 0x60) != 0 || (entry[0] & side) != 0)) return true;
     }
@@ -291,10 +296,7 @@ class RelatedStreetSearch {
 
   void AliasTest(const std::uint8_t* r) {
     if (aliasCandidate_ != nullptr) return;
-    const std::int32_t link = LinkedStreet(r);
-    const bool listed = std::any_of(results_.begin(), results_.end(),
-                                    [link](const RelatedStreetItem& item) { return item.street == link; });
-    if (!listed) return;
+    if (listedStreets_.count(LinkedStreet(r)) == 0) return;
     if ((r[kRecordFlags] & kAliasRecord) == 0) {
       aliasCandidate_ = r;
       return;
@@ -315,6 +317,8 @@ class RelatedStreetSearch {
   std::string callerText_;
   std::uint32_t value_ = 0;
   std::set<std::int32_t> pending_, visited_;
+  // The streets of the items in the result list.
+  std::set<std::int32_t> listedStreets_;
   const std::uint8_t* fallback_ = nullptr;
   const std::uint8_t* aliasCandidate_ = nullptr;
   bool keptOther_ = false;
