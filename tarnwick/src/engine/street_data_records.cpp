@@ -109,8 +109,7 @@ std::size_t CountedTextSize(std::uint8_t first) {
 
 // Locating a ZIP Code's data.
 
-std::span<const std::uint8_t> StreetDataRecords::AreaOf(std::int32_t zip, std::uint32_t offset, bool readAhead,
-                                                        std::span<const std::uint8_t>* section) {
+StreetDataRecords::StreetArea StreetDataRecords::AreaOf(std::int32_t zip, std::uint32_t offset, bool readAhead) {
   const auto s = static_cast<std::size_t>(zip / 100);
   if (StreetReader() == nullptr) {
     const FileImage& part = directoryData.streetFiles[s / kStreetDataGroups].segments[s % kStreetDataGroups];
@@ -118,8 +117,7 @@ std::span<const std::uint8_t> StreetDataRecords::AreaOf(std::int32_t zip, std::u
     if (offset == 0 || !part || first < 0 || offset < static_cast<std::uint32_t>(first)) return {};
     const std::uint32_t skip = offset - static_cast<std::uint32_t>(first);
     if (skip >= part.size) return {};
-    if (section != nullptr) *section = part.View();
-    return part.View().subspan(skip);
+    return {part.View().subspan(skip), part.View(), nullptr};
   }
   std::shared_ptr<dgu::StreetFile> found;
   if (readAhead && lookupOptions.Get(kReadAheadOption) != 0) {
@@ -136,11 +134,7 @@ std::span<const std::uint8_t> StreetDataRecords::AreaOf(std::int32_t zip, std::u
   const std::uint32_t skip = offset - found->fileOffset;
   if (skip >= found->length) return {};
   const std::span<const std::uint8_t> bytes(found->data.get(), found->length);
-  if (section != nullptr) {
-    *section = bytes;
-    currentHolder_ = found;
-  }
-  return bytes.subspan(skip);
+  return {bytes.subspan(skip), bytes, std::move(found)};
 }
 
 const std::uint8_t* StreetDataRecords::SelectZipStreetHeader(std::int32_t zip) {
@@ -151,22 +145,19 @@ const std::uint8_t* StreetDataRecords::SelectZipStreetHeader(std::int32_t zip) {
   currentSection_ = {};
   currentHolder_.reset();
   if (StreetReferenceWord(zip, kDataSizeField) == 0) return nullptr;
-  std::span<const std::uint8_t> section;
-  const std::span<const std::uint8_t> data = AreaOf(zip, StreetReferenceWord(zip, kDataOffsetField), false, &section);
-  if (data.empty()) {
-    currentHolder_.reset();
-    return nullptr;
-  }
-  currentHeader_ = data.data();
-  currentData_ = data;
-  currentSection_ = section;
+  StreetArea area = AreaOf(zip, StreetReferenceWord(zip, kDataOffsetField), false);
+  if (area.bytes.empty()) return nullptr;
+  currentHeader_ = area.bytes.data();
+  currentData_ = area.bytes;
+  currentSection_ = area.section;
+  currentHolder_ = std::move(area.holder);
   return currentHeader_;
 }
 
 std::span<const std::uint8_t> StreetDataRecords::ZipStreetNameList(std::int32_t zip, bool readAhead) {
   if (!IsStreetDataZip(zip)) return {};
   if (StreetReader() != nullptr && directoryData.spans[static_cast<std::size_t>(zip / 100)] <= 0) return {};
-  return AreaOf(zip, StreetReferenceWord(zip, kNameListField), readAhead, nullptr);
+  return AreaOf(zip, StreetReferenceWord(zip, kNameListField), readAhead).bytes;
 }
 
 const std::uint8_t* StreetDataRecords::GetZipStreetNames(std::int32_t zip, bool readAhead, bool skipHeader) {
@@ -177,7 +168,7 @@ const std::uint8_t* StreetDataRecords::GetZipStreetNames(std::int32_t zip, bool 
 
 const std::uint8_t* StreetDataRecords::GetZipFirmNameArea(std::int32_t zip) {
   if (!IsStreetDataZip(zip)) return nullptr;
-  const std::span<const std::uint8_t> area = AreaOf(zip, StreetReferenceWord(zip, kFirmAreaField), false, nullptr);
+  const std::span<const std::uint8_t> area = AreaOf(zip, StreetReferenceWord(zip, kFirmAreaField), false).bytes;
   return area.empty() ? nullptr : area.data();
 }
 

@@ -166,10 +166,14 @@ class StreetDataRecords {
   void ReleaseStreetSections();
 
  private:
-  // The area at the offset of the ZIP Code's strbin file, to the end of
-  // its section; empty when the section cannot be had or does not hold it.
-  std::span<const std::uint8_t> AreaOf(std::int32_t zip, std::uint32_t offset, bool readAhead,
-                                       std::span<const std::uint8_t>* section);
+  // The area at the offset of the ZIP Code's strbin file to the end of its
+  // section, the section, and on demand the section object that holds the
+  // bytes; empty when the section cannot be had or does not hold it.
+  struct StreetArea {
+    std::span<const std::uint8_t> bytes, section;
+    std::shared_ptr<dgu::StreetFile> holder;
+  };
+  StreetArea AreaOf(std::int32_t zip, std::uint32_t offset, bool readAhead);
   const std::uint8_t* RecordAt(std::int64_t index) const;
   const std::uint8_t* HoldoutData(const std::uint8_t* table, std::int32_t k, std::uint8_t& flags) const;
 
