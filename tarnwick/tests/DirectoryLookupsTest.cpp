@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "street_data_fixture.h"
+#include "street_data_samples.h"
 #include "engine/deferred_reads.h"
 #include "engine/directory_lookups.h"
 #include "engine/zip_index_list.h"
@@ -218,29 +220,28 @@ TEST(DirectoryLookupsTest, RecordRanges) {
 }
 
 TEST(DirectoryLookupsTest, UnitsOfARecordGroup) {
-  // Entries: record number (3 bytes), first unit (packed decimal), flags.
-  const std::uint8_t group[] = {0, 0, 1, 0x01, 0x08, 0x09,   // F, 108, with a high number
-                                0, 0, 2, 0x02, 0x00, 0x20,   // H, 200, flagged
-                                0, 0, 3, 0x03, 0x00, 0x00};  // H, 300
-  const std::function<std::uint16_t(const std::uint8_t*, std::int32_t)> saved = recordFieldValueOf;
-  recordFieldValueOf = [&](const std::uint8_t* table, std::int32_t index) -> std::uint16_t {
-    EXPECT_EQ(table, group);
-    EXPECT_EQ(index, 0);
-    return 0x0111;
-  };
+  // PINE's second range: F 108 to 111, H 200 of kind 0x20, H 401 to 403.
+  const WrittenStreetData data(SampleStreetDirectory(), false);
+  AmsDatabase engine(nullptr);
+  ASSERT_NE(engine.SelectZipStreetHeader(15201), nullptr);
+  std::int32_t count = 0;
+  const std::uint8_t* group = PineHoldouts(engine, 1, count);
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(count, 3);
   std::list<GroupUnit> units;
-  AmsDatabase::CollectGroupUnits(units, group, 3, 0);
-  const std::list<GroupUnit> expected = {{'F', 0x108}, {'F', 0x109}, {'F', 0x110}, {'F', 0x111}, {'H', 0x300}};
+  engine.CollectGroupUnits(units, group, 3, 0);
+  // Each entry runs to its own high number.
+  const std::list<GroupUnit> expected = {{'F', 0x108}, {'F', 0x109}, {'F', 0x110}, {'F', 0x111},
+                                         {'H', 0x401}, {'H', 0x402}, {'H', 0x403}};
   EXPECT_EQ(units, expected);
   EXPECT_TRUE(AmsDatabase::RecordKindMatches(group, 0));
   EXPECT_FALSE(AmsDatabase::RecordKindMatches(group + 6, 1));
   EXPECT_FALSE(AmsDatabase::RecordKindMatches(group + 12, 0));
   std::uint16_t unit = 0;
-  EXPECT_TRUE(AmsDatabase::GetSingleGroupUnit(group + 6, 1, 1, &unit));
+  EXPECT_TRUE(engine.GetSingleGroupUnit(group + 6, 1, 1, &unit));
   EXPECT_EQ(unit, 0x200);
-  EXPECT_FALSE(AmsDatabase::GetSingleGroupUnit(group, 3, 0, &unit));
-  EXPECT_FALSE(AmsDatabase::GetSingleGroupUnit(group + 12, 1, 1, &unit));
-  recordFieldValueOf = saved;
+  EXPECT_FALSE(engine.GetSingleGroupUnit(group, 3, 0, &unit));
+  EXPECT_FALSE(engine.GetSingleGroupUnit(group + 12, 1, 1, &unit));
 }
 
 TEST(DirectoryLookupsTest, CommonStreetNamesAndZipMoves) {
@@ -282,6 +283,7 @@ TEST(DirectoryLookupsTest, CarrierRoutesOfAZip) {
   const ByteVector entries = testkit::CarrierRouteEntries(
       {{1, 9, 0x2001, 0}, {10, 19, 0x1002, 0}, {20, 29, 0x3003, 1}});
   EXPECT_EQ(AmsDatabase::GetZipCarrierRouteCount(15201), 3);
+  AmsDatabase engine(nullptr);
   struct Case {
     std::int16_t zip4;
     const char *low, *high;
@@ -294,30 +296,29 @@ TEST(DirectoryLookupsTest, CarrierRoutesOfAZip) {
                         {25, "200", "300", 'H', 0x3003}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zip4 * 100 + c.kind);
-    EXPECT_EQ(AmsDatabase::FindCarrierRouteEntry(entries.data(), 15201, c.zip4, c.low, c.high, c.kind), c.route);
+    EXPECT_EQ(engine.FindCarrierRouteEntry(entries.data(), 15201, c.zip4, c.low, c.high, c.kind), c.route);
   }
 }
 
 TEST(DirectoryLookupsTest, CarrierRoutesFromTheStreetHeader) {
   DirectoryDescription d = Lookups();
-  ByteVector header(96, 0);
+  // 15201: routes 1-9 and 10-19 after a full header; 12201: the data is
+  // only the route entries.
   const ByteVector entries = testkit::CarrierRouteEntries({{1, 9, 0x2001, 0}, {10, 19, 0x1002, 0}});
-  header[72] = static_cast<std::uint8_t>(entries.size());
-  header.insert(header.end(), entries.begin(), entries.end());
-  d.zips[0].streets = testkit::DirectoryStreetData{header, {static_cast<std::uint32_t>(entries.size()), 0, 0}, 1};
+  d.zips[0].streets = testkit::DirectoryStreetData{.block = SampleStreets()};
   d.zips[1].streets = testkit::DirectoryStreetData{entries, {static_cast<std::uint32_t>(entries.size()), 0, 0}, 0};
-  const WrittenImages images(d);
-  const auto saved = streetHeaderOfZip;
-  EXPECT_EQ(AmsDatabase::FindCarrierRouteEntry(nullptr, 15201, 12, "", "", ' '), 0);
-  streetHeaderOfZip = [&](std::int32_t zip) -> std::span<const std::uint8_t> {
-    if (zip == 15201) return header;
-    if (zip == 12201) return entries;
-    return {};
-  };
-  EXPECT_EQ(AmsDatabase::FindCarrierRouteEntry(nullptr, 15201, 12, "", "", ' '), 0x1002);
-  EXPECT_EQ(AmsDatabase::FindCarrierRouteEntry(nullptr, 12201, 3, "", "", ' '), 0x2001);
-  EXPECT_EQ(AmsDatabase::FindCarrierRouteEntry(nullptr, 16501, 3, "", "", ' '), 0);
-  streetHeaderOfZip = saved;
+  for (const bool onDemand : {false, true}) {
+    SCOPED_TRACE(onDemand);
+    const WrittenStreetData data(d, onDemand);
+    AmsDatabase engine(nullptr);
+    EXPECT_EQ(engine.FindCarrierRouteEntry(nullptr, 15201, 12, "", "", ' '), 0x1002);
+    EXPECT_EQ(engine.CurrentZip(), 15201);
+    EXPECT_EQ(engine.FindCarrierRouteEntry(nullptr, 15201, 20, "", "", ' '), 0);
+    EXPECT_EQ(engine.FindCarrierRouteEntry(nullptr, 12201, 3, "", "", ' '), 0x2001);
+    EXPECT_EQ(engine.FindCarrierRoute(12201, 12, "", "", ' '), 0x1002);
+    EXPECT_EQ(engine.FindCarrierRouteEntry(nullptr, 16501, 3, "", "", ' '), 0);
+    EXPECT_EQ(engine.FindCarrierRouteEntry(nullptr, 0, 3, "", "", ' '), 0);
+  }
 }
 
 TEST(DirectoryLookupsTest, TheReloadWaitSleepsWhileTheLoaderReads) {

@@ -150,8 +150,8 @@ class AmsDatabase : public DirectoryImageAccessors,
   static bool MapDirectorySections();
   // The route code of the ZIP+4 from the ZIP Code's own carrier-route
   // entries.
-  static std::int16_t FindCarrierRoute(std::int32_t zip, std::int32_t addon, std::string low, std::string high,
-                                       char kind) {
+  std::int16_t FindCarrierRoute(std::int32_t zip, std::int32_t addon, const std::string& low, const std::string& high,
+                                char kind) {
     return FindCarrierRouteEntry(nullptr, zip, static_cast<std::int16_t>(addon), low, high, kind);
   }
 
@@ -168,7 +168,6 @@ class AmsDatabase : public DirectoryImageAccessors,
   bool LoadCommonNames();
   bool LoadStreetData();
   void BuildTrailerMarks();
-  void BuildHundredGroupTable();
   void StartLoader(bool background);
   void StopLoader();
   void BuildScfList();

@@ -18,6 +18,7 @@
 #include "engine/directory_path.h"
 #include "engine/lookup_options.h"
 #include "engine/regular_file.h"
+#include "engine/street_sections.h"
 #include "platform/path.h"
 
 namespace {
@@ -27,7 +28,6 @@ constexpr std::uint32_t kSplitRecordBytes = 41;
 constexpr std::size_t kMultiMatchRoom = 131072;
 constexpr std::size_t kCommonStreetSlots = 65536;
 constexpr std::size_t kCommonFirmSlots = 32768;
-constexpr std::int32_t kNoOffset = -1;
 
 bool Option(int position) { return lookupOptions.Get(position) != 0; }
 
@@ -316,39 +316,11 @@ bool AmsDatabase::LoadCommonNames() {
   return true;
 }
 
-void AmsDatabase::BuildHundredGroupTable() {
-  DirectoryData& d = directoryData;
-  d.firstOffsets.fill(kNoOffset);
-  d.spans.fill(0);
-  const auto references = d.strrefNdx.View();
-  for (std::int32_t zip = 99999; zip >= 0; --zip) {
-    const std::uint64_t entry = 298ull + 34ull * static_cast<std::uint64_t>(zip);
-    if (ReadBigEndian(references, entry + 4, 4) == 0) continue;
-    d.firstOffsets[zip / 100] = static_cast<std::int32_t>(ReadBigEndian(references, entry, 4));
-  }
-  for (int file = 0; file < kStreetDataFiles; ++file) {
-    const std::string path = MakeDirectoryPath(d.folder, "\\str\\strbin.00" + std::to_string(file));
-    const auto fileSize = static_cast<std::int64_t>(DirectoryFileSize(path));
-    std::int32_t previous = kNoOffset;
-    for (int group = file * kStreetDataGroups; group < (file + 1) * kStreetDataGroups; ++group) {
-      if (d.firstOffsets[group] < 0) continue;
-      if (previous >= 0) d.spans[previous] = std::max(0, d.firstOffsets[group] - d.firstOffsets[previous]);
-      previous = group;
-    }
-    if (previous >= 0) {
-      d.spans[previous] = static_cast<std::int32_t>(std::max<std::int64_t>(fileSize - d.firstOffsets[previous], 0));
-    }
-    StreetDataFile& street = d.streetFiles[static_cast<std::size_t>(file)];
-    for (int j = 0; j < kStreetDataGroups; ++j) {
-      street.segmentStart[j] = std::max(d.firstOffsets[file * kStreetDataGroups + j], 0);
-      street.segmentSize[j] = d.spans[file * kStreetDataGroups + j];
-    }
-  }
-}
-
 bool AmsDatabase::LoadStreetData() {
   DirectoryData& d = directoryData;
-  BuildHundredGroupTable();
+  MapStreetSections([&d](int file) {
+    return DirectoryFileSize(MakeDirectoryPath(d.folder, "\\str\\strbin.00" + std::to_string(file)));
+  });
   if (!OpenStreetDataFiles(row_, true)) {
     LogDirectoryError("Street binary files", "Could not open");
     DatabaseStatus.store(kStatusFileMissing);

@@ -11,15 +11,15 @@
 #include "engine/deferred_reads.h"
 #include "engine/directory_accessors.h"
 #include "engine/directory_text.h"
+#include "engine/directory_words.h"
 #include "engine/image_reads.h"
 #include "engine/loaded_directory.h"
 #include "engine/lookup_options.h"
 #include "engine/name_list_reader.h"
 #include "engine/packed_code.h"
+#include "engine/street_sections.h"
 #include "engine/zip_index_list.h"
 
-std::function<std::span<const std::uint8_t>(std::int32_t)> streetHeaderOfZip;
-std::function<std::uint16_t(const std::uint8_t*, std::int32_t)> recordFieldValueOf;
 std::function<void(std::chrono::seconds)> directoryReloadSleep = [](std::chrono::seconds s) {
   std::this_thread::sleep_for(s);
 };
@@ -28,28 +28,25 @@ namespace {
 
 constexpr int kCityIndexOption = 51;
 constexpr std::size_t kRouteEntryBytes = 8;
-constexpr std::uint64_t kReferenceHead = 298;
-constexpr std::uint64_t kReferenceEntry = 34;
 constexpr int kMostCitiesOfZip = 10;
 constexpr int kReloadLooks = 180;
 constexpr std::uint64_t kZipMoveBytes = 12;
 
 std::int16_t Signed16(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] << 8 | p[1]); }
 
-// The ZIP's carrier-route entries when none are given: inside or at the
-// start of its street-data header.
-std::span<const std::uint8_t> RouteEntriesOfZip(std::int32_t zip) {
-  if (!streetHeaderOfZip || zip < 0 || zip > 99999) return {};
-  const std::span<const std::uint8_t> header = streetHeaderOfZip(zip);
-  const std::uint8_t* reference =
-      ImageAt(directoryData.strrefNdx, kReferenceHead + kReferenceEntry * static_cast<std::uint32_t>(zip), kReferenceEntry);
-  if (header.empty() || reference == nullptr) return {};
+// The ZIP's carrier-route entries when none are given: after its
+// street-data header, or the whole data when it holds only the entries.
+std::span<const std::uint8_t> RouteEntriesOfZip(StreetDataRecords& records, std::int32_t zip) {
+  if (records.SelectZipStreetHeader(zip) == nullptr) return {};
+  const std::span<const std::uint8_t> header = records.CurrentStreetData();
+  const std::span<const std::uint8_t> references = directoryData.strrefNdx.View();
+  const std::uint64_t entry = StreetReferenceAt(zip);
   std::uint64_t start = 0, bytes = 0;
-  if ((reference[24] | reference[25]) != 0) {
+  if (ReadDirectoryHalfWord(references, entry + 24) != 0) {
     start = 96;
     bytes = ReadLittleEndian(header, 72, 4);
   } else {
-    bytes = ReadBigEndian({reference, kReferenceEntry}, 4, 4);
+    bytes = ReadDirectoryWord(references, entry + 4);
   }
   if (start > header.size()) return {};
   bytes = std::min<std::uint64_t>(bytes / kRouteEntryBytes * kRouteEntryBytes, header.size() - start);
@@ -116,7 +113,7 @@ std::int16_t DirectoryLookups::FindCarrierRouteEntry(const std::uint8_t* entries
   if (entries != nullptr) {
     count = static_cast<std::size_t>(GetZipCarrierRouteCount(zip));
   } else {
-    const std::span<const std::uint8_t> found = RouteEntriesOfZip(zip);
+    const std::span<const std::uint8_t> found = RouteEntriesOfZip(*this, zip);
     entries = found.data();
     count = found.size() / kRouteEntryBytes;
   }
@@ -247,15 +244,15 @@ bool DirectoryLookups::RecordKindMatches(const std::uint8_t* entry, std::int32_t
 }
 
 void DirectoryLookups::CollectGroupUnits(std::list<GroupUnit>& out, const std::uint8_t* first, std::int32_t n,
-                                         std::int32_t wanted) {
+                                         std::int32_t wanted) const {
   for (std::int32_t i = 0; i < n; ++i) {
     const std::uint8_t* entry = first + kRecordEntryBytes * static_cast<std::size_t>(i);
     if (!FlagMatches(entry, wanted)) continue;
     const char kind = (entry[kRecordFlagsOffset] & 0x01) != 0 ? 'F' : 'H';
     std::uint16_t unit = static_cast<std::uint16_t>(entry[kRecordValueOffset] << 8 | entry[kRecordValueOffset + 1]);
     out.emplace_back(kind, unit);
-    if ((entry[kRecordFlagsOffset] & 0x08) == 0 || !recordFieldValueOf) continue;
-    const std::uint16_t highest = recordFieldValueOf(first, 0);
+    if ((entry[kRecordFlagsOffset] & 0x08) == 0) continue;
+    const std::uint16_t highest = GetRecordFieldValue(first, i);
     while (unit < highest && unit < 0x9999) {
       unit = NextUnitNumber(unit);
       out.emplace_back(kind, unit);
@@ -264,7 +261,7 @@ void DirectoryLookups::CollectGroupUnits(std::list<GroupUnit>& out, const std::u
 }
 
 bool DirectoryLookups::GetSingleGroupUnit(const std::uint8_t* first, std::int32_t n, std::int32_t wanted,
-                                          std::uint16_t* out) {
+                                          std::uint16_t* out) const {
   std::list<GroupUnit> units;
   CollectGroupUnits(units, first, n, wanted);
   if (units.empty()) return false;

@@ -15,16 +15,10 @@
 #include <utility>
 
 #include "engine/state_city_name_index.h"
+#include "engine/street_data_records.h"
 
 class ZipIndexList;
 
-// Where the carrier-route search finds a ZIP's street-data header when no
-// entries are given; the street-data reader installs it. Without it the
-// search answers 0.
-extern std::function<std::span<const std::uint8_t>(std::int32_t zip)> streetHeaderOfZip;
-// The high unit number stored with the record of a record-table entry; the
-// street-data reader installs it. Without it a group entry is not expanded.
-extern std::function<std::uint16_t(const std::uint8_t* table, std::int32_t index)> recordFieldValueOf;
 // How WaitForDirectoryReload sleeps between its looks.
 extern std::function<void(std::chrono::seconds)> directoryReloadSleep;
 
@@ -32,10 +26,14 @@ using SegmentPosition = SegmentMap::const_iterator;
 // A unit of a record group: 'F' or 'H' and a packed-decimal number.
 using GroupUnit = std::pair<char, std::uint16_t>;
 
-class DirectoryLookups {
+// The carrier-route search without given entries, and the units of a
+// record group, read the current ZIP Code's street data.
+class DirectoryLookups : public StreetDataRecords {
  public:
-  static std::int16_t FindCarrierRouteEntry(const std::uint8_t* entries, std::int32_t zip, std::int16_t zip4,
-                                            const std::string& low, const std::string& high, char kind);
+  // The route code of the ZIP+4 from the given entries, or, without them,
+  // from those of the ZIP Code's street data, which becomes current.
+  std::int16_t FindCarrierRouteEntry(const std::uint8_t* entries, std::int32_t zip, std::int16_t zip4,
+                                     const std::string& low, const std::string& high, char kind);
   static std::int32_t GetZipCarrierRouteCount(std::int32_t zip);
   static bool GetStateCityName(std::int32_t city, std::int32_t state, std::string& out);
   static std::int32_t FindStateCityIndex(const char* key, std::int32_t state);
@@ -48,10 +46,11 @@ class DirectoryLookups {
   static ZipIndexList& CollectSegmentZips(std::int32_t value, ZipIndexList& list);
   static void GetRecordRange(const std::uint8_t* record, std::int32_t type, std::int32_t* low, std::int32_t* high);
   static bool RecordKindMatches(const std::uint8_t* entry, std::int32_t wanted);
-  static void CollectGroupUnits(std::list<GroupUnit>& out, const std::uint8_t* first, std::int32_t n,
-                                std::int32_t wanted);
-  static bool GetSingleGroupUnit(const std::uint8_t* first, std::int32_t n, std::int32_t wanted,
-                                 std::uint16_t* out);
+  // An entry with a high unit number (flag 0x08) is expanded up to its own
+  // high number.
+  void CollectGroupUnits(std::list<GroupUnit>& out, const std::uint8_t* first, std::int32_t n,
+                         std::int32_t wanted) const;
+  bool GetSingleGroupUnit(const std::uint8_t* first, std::int32_t n, std::int32_t wanted, std::uint16_t* out) const;
   static const std::uint8_t* GetCommonStreetName(const std::uint8_t* group, std::int32_t* length);
   static bool FindZipMove(std::int32_t zip);
 };

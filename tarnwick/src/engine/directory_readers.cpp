@@ -20,12 +20,13 @@ dgu::SectionPlace PlaceOfSection(std::int32_t section) {
 dgu::LocationFileReader* LocationReader() { return locationReader.get(); }
 dgu::StreetFileReader* StreetReader() { return streetReader.get(); }
 
-std::shared_ptr<dgu::StreetFile> ReadStreetSection(std::int32_t zip) {
+std::shared_ptr<dgu::StreetFile> ReadStreetSection(std::int32_t zip, bool readAhead) {
   if (!streetReader || zip < 0 || zip / 100 >= kHundredGroups) return {};
   const std::int32_t section = zip / 100;
   const dgu::SectionPlace place = PlaceOfSection(section);
   if (place.file == nullptr) return {};
-  const dgu::SectionPlace next = section + 1 < kHundredGroups ? PlaceOfSection(section + 1) : dgu::SectionPlace{};
+  const bool nextExists = readAhead && section + 1 < kHundredGroups;
+  const dgu::SectionPlace next = nextExists ? PlaceOfSection(section + 1) : dgu::SectionPlace{};
   return streetReader->ReadSection(zip, place, next);
 }
 

@@ -14,10 +14,10 @@
 dgu::LocationFileReader* LocationReader();
 dgu::StreetFileReader* StreetReader();
 
-// The section of the ZIP Code from the open strbin files, asking for the
-// next section ahead when it has street data; empty without a reader or a
-// section.
-std::shared_ptr<dgu::StreetFile> ReadStreetSection(std::int32_t zip);
+// The section of the ZIP Code from the open strbin files, with readAhead
+// also asking for the next section ahead when it has street data; empty
+// without a reader or a section.
+std::shared_ptr<dgu::StreetFile> ReadStreetSection(std::int32_t zip, bool readAhead = false);
 
 void CreateLocationReader(const std::string& folder, bool onDemand);
 void CreateStreetReader(bool readAhead);

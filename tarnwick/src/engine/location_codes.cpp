@@ -11,10 +11,10 @@
 #include "engine/directory_data.h"
 #include "engine/directory_words.h"
 #include "engine/file_image.h"
+#include "engine/street_sections.h"
 
 namespace {
 
-constexpr std::uint64_t kReferenceHead = 298, kReferenceEntry = 34;
 constexpr std::uint64_t kCountyByte = 30, kDistrictByte = 32;
 constexpr std::int32_t kLastZip = 99999;
 constexpr std::size_t kSplitLineBytes = 41;
@@ -26,7 +26,7 @@ constexpr std::string_view kRouteTypeLetters = " BCRPDHG";
 std::uint8_t ReferenceByte(std::int32_t zip, std::uint64_t field) {
   if (zip < 1 || zip > kLastZip) return kSeveralCodes;
   const std::span<const std::uint8_t> index = directoryData.strrefNdx.View();
-  const std::uint64_t at = kReferenceHead + kReferenceEntry * static_cast<std::uint64_t>(zip) + field;
+  const std::uint64_t at = StreetReferenceAt(zip) + field;
   return at < index.size() ? index[at] : kSeveralCodes;
 }
 

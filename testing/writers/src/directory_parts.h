@@ -3,6 +3,7 @@
 // files, by relative name, to one map.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -20,9 +21,18 @@ inline constexpr int kScfs = 1000;
 
 // out.ndx, out.chr, out.bin (without a size-list tail), out.zip, zipdat.out.
 void AddOutFiles(const DirectoryDescription& d, FileMap& files);
-// pob.ndx, pob.bin, pobodz.txt, rrt.ndx, rrt.bin, strref.ndx, cr.ndx and
-// the street data files.
+// pob.ndx, pob.bin, pobodz.txt, rrt.ndx, rrt.bin, strref.ndx, cr.ndx, the
+// street data files and strfrm.chr.
 void AddZipFiles(const DirectoryDescription& d, FileMap& files);
+// The street data of a ZIP Code that lands at offset at of its strbin file,
+// and where its street-name list and firm-name area land in that file (0:
+// none); the firm names' texts are appended to strfrm.
+struct LaidOutStreets {
+  ByteVector bytes{};
+  std::uint32_t nameList = 0;
+  std::uint32_t firmArea = 0;
+};
+LaidOutStreets LayOutStreets(const DirectoryStreetBlock& block, int cycle, std::uint32_t at, ByteVector& strfrm);
 // The side tables and small files of the str folder.
 void AddSideFiles(const DirectoryDescription& d, FileMap& files);
 

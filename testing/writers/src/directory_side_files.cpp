@@ -236,7 +236,6 @@ void AddSideFiles(const DirectoryDescription& d, FileMap& files) {
   files["str/rectype.bin"] = RecordTypes(d.recordTypes);
   files["str/crrtmultimatch.bin"] = MultiMatches(d.multiMatches);
   files["str/highriseuniquezip.bin"] = d.highRise;
-  files["str/strfrm.chr"] = d.firmNames;
   AddRawFiles(d, files);
 }
 

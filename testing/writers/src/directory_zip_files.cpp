@@ -180,26 +180,46 @@ void AddRouteFiles(const DirectoryDescription& d, const std::vector<const Direct
   files["rrt/rrt.bin"] = bin.Take();
 }
 
+// A strref.ndx entry's word in the directory words' byte order.
+void PatchReferenceWord(ByteWriter& index, std::size_t at, std::uint32_t word, bool little) {
+  if (little) index.PatchU32LE(at, word); else index.PatchU32BE(at, word);
+}
+
 void AddStreetFiles(const DirectoryDescription& d, const std::vector<const DirectoryZip*>& zips, FileMap& files) {
   ByteWriter index;
   index.Fill(kReferenceHead + kReferenceEntry * static_cast<std::size_t>(kZipCodes));
   index.PatchU8(296, static_cast<std::uint8_t>(d.streetFormat));
   std::vector<ByteWriter> data(kStreetFiles);
   for (ByteWriter& file : data) file.Fill(kFiller);
+  ByteVector strfrm = d.firmNames;
+  const bool little = d.littleEndianWords;
   for (const DirectoryZip* zip : zips) {
     if (!zip->streets) continue;
+    const DirectoryStreetData& streets = *zip->streets;
     ByteWriter& file = data.at(static_cast<std::size_t>(zip->zip / 10000));
     const std::size_t at = kReferenceHead + kReferenceEntry * static_cast<std::size_t>(zip->zip);
-    index.PatchU32BE(at, static_cast<std::uint32_t>(file.size()));
-    for (std::size_t w = 0; w < 3; ++w) index.PatchU32BE(at + 4 + 4 * w, zip->streets->words[w]);
-    const std::uint16_t routes = zip->streets->routesInHeader;
-    index.PatchBytes(at + 24, {static_cast<std::uint8_t>(routes >> 8), static_cast<std::uint8_t>(routes)});
-    index.PatchU8(at + 30, zip->streets->county);
-    index.PatchU8(at + 32, zip->streets->district);
-    file.Bytes(zip->streets->bytes);
+    const auto start = static_cast<std::uint32_t>(file.size());
+    PatchReferenceWord(index, at, start, little);
+    std::uint16_t routes = streets.routesInHeader;
+    if (streets.block) {
+      const LaidOutStreets laid = LayOutStreets(*streets.block, d.cycle, start, strfrm);
+      PatchReferenceWord(index, at + 4, static_cast<std::uint32_t>(laid.bytes.size()), little);
+      PatchReferenceWord(index, at + 12, laid.nameList, little);
+      PatchReferenceWord(index, at + 20, laid.firmArea, little);
+      routes = 1;
+      file.Bytes(laid.bytes);
+    } else {
+      for (std::size_t w = 0; w < 3; ++w) PatchReferenceWord(index, at + 4 + 4 * w, streets.words[w], little);
+      file.Bytes(streets.bytes);
+    }
+    const auto high = static_cast<std::uint8_t>(routes >> 8), low = static_cast<std::uint8_t>(routes);
+    index.PatchBytes(at + 24, little ? std::vector<std::uint8_t>{low, high} : std::vector<std::uint8_t>{high, low});
+    index.PatchU8(at + 30, streets.county);
+    index.PatchU8(at + 32, streets.district);
   }
   files["str/strref.ndx"] = index.Take();
   for (int i = 0; i < kStreetFiles; ++i) files["str/strbin." + Digits(i, 3)] = data[static_cast<std::size_t>(i)].Take();
+  files["str/strfrm.chr"] = std::move(strfrm);
 }
 
 // cr.ndx: an 8-byte entry per ZIP Code, its route count in bytes 4-5 and

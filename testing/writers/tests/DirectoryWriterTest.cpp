@@ -270,6 +270,124 @@ TEST(DirectoryWriterTest, WritingLeavesHolesAndTheEarlyWarningTextBesideTheDirec
   EXPECT_EQ(w.sizes.at("str/strref.ndx"), 3400298u);
 }
 
+// Two streets of ZIP Code 15201 in wide records: an ordinary record with a
+// range of its own add-on and one with a sub-range, and an FRM record
+// whose extended range holds a firm with every holdout field.
+testkit::DirectoryStreetBlock TwoStreets() {
+  testkit::StreetRecord plain{.suffix = 5, .preDirectional = 1, .postDirectional = 2, .baseSecond = 1,
+                              .flags = 0x40, .primaryName = 0x1234567, .nameType = 4, .lastLine = "ABC123"};
+  plain.ranges = {{.numbers = testkit::GrossNumbers0(0x101, 0x199), .addOn = 0x1234, .flags = 0x32},
+                  {.numbers = testkit::GrossNumbers0(0x201, 0x299), .flags = 0x12,
+                   .subRanges = {{.low = 0x201, .high = 0x249, .oddEven = 0x10, .algorithm = 0x20, .segment = 5}}}};
+  testkit::StreetRecord highRise{.suffix = 9};
+  highRise.ranges = {{.numbers = testkit::GrossNumbers0(0x300, 0x300), .flags = 0x40, .extension = 7,
+                      .holdouts = {{.addOn = 0x5678, .firm = true, .secondaryLow = "A", .secondaryHigh = "ABCDEFGHIJ",
+                                    .addOnHigh = 0x5680, .designator = 0x85, .firmName = "ACME"}}}};
+  testkit::DirectoryStreetBlock block;
+  block.wide = true;
+  block.routes = {{1, 9, 0x2001, 0}};
+  block.streets = {{{{"MAIN"}}, {plain}}, {{{"OAK"}}, {highRise, testkit::StreetRecord{.rangesOf = 0}}}};
+  return block;
+}
+
+TEST(DirectoryWriterTest, TheStreetDataLeadsFromTheReferenceIndexToEveryArea) {
+  testkit::DirectoryDescription d;
+  d.zips = {{.zip = 15201, .streets = testkit::DirectoryStreetData{.county = 3, .district = 4, .block = TwoStreets()}}};
+  const auto files = testkit::DirectoryWriter(d).Files();
+  const ByteVector& index = files.at("str/strref.ndx");
+  const ByteVector& file = files.at("str/strbin.001");
+  const std::size_t entry = 298 + 34 * 15201;
+  const std::uint32_t start = Be32(index, entry), size = Be32(index, entry + 4);
+  EXPECT_EQ(start, 4u);
+  ASSERT_EQ(file.size(), start + size);
+  EXPECT_EQ(Slice(index, entry + 24, 9), (ByteVector{0, 1, 0, 0, 0, 0, 3, 0, 4}));
+  const ByteVector data = Slice(file, start, size);
+  EXPECT_EQ(Le32(data, 72), 8u);
+  EXPECT_EQ(Slice(data, 96, 8), testkit::CarrierRouteEntries({{1, 9, 0x2001, 0}}));
+  EXPECT_EQ(Slice(data, 88, 8), (ByteVector{0, 2, 0, 0, 0, 1, 1, 0}));  // streets, firms, wide
+  // The street list: first record and count, 16-bit little-endian each.
+  EXPECT_EQ(Slice(data, Be32(data, 8), 8), (ByteVector{0, 0, 1, 0, 1, 0, 2, 0}));
+  const std::size_t records = Be32(data, 12);
+  ByteVector plain = {5, 0x01, 0x32, 0, 0, 1, 0, 0, 0, 0, 0x40, 2, 0, 0x67, 0x45, 0x23, 0x81};
+  const ByteVector key = testkit::TarnwickPackedKey("ABC123");
+  plain.insert(plain.end(), key.begin(), key.end());
+  EXPECT_EQ(Slice(data, records, 22), plain);
+  EXPECT_EQ(Slice(data, records + 22, 13), (ByteVector{9, 0, 0x30, 0, 0, 0, 0, 24, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(Slice(data, records + 44 + 7, 6), (ByteVector{0, 0, 0, 0, 2, 0}));  // the first record's ranges
+  const std::size_t ranges = Be32(data, 24);
+  EXPECT_EQ(Slice(data, ranges, 39),
+            (ByteVector{0x12, 0x34, 0, 0, 0x32, 0, 0, 0x01, 0x01, 0, 0x01, 0x99,     // its own add-on
+                        0, 0, 1, 0, 0x12, 0, 0, 0x02, 0x01, 0, 0x02, 0x99,           // table entry 0
+                        0, 1, 1, 0, 0x40, 0xC0, 0, 0x03, 0, 0, 0x03, 0, 7, 0, 0}));  // entry 1, extended
+  EXPECT_EQ(Slice(data, Be32(data, 32), 12), (ByteVector{0x12, 0x01, 0x22, 0x49, 5, 0, 0, 0, 0, 0x56, 0x78, 0x1F}));
+  const std::size_t holdout = Be32(data, 28);
+  EXPECT_EQ(Slice(data, holdout, 2), (ByteVector{0x10, 0x40}));  // "A"
+  EXPECT_EQ(data.at(holdout + 2) >> 4, 10);
+  EXPECT_EQ(Slice(data, holdout + 10, 3), (ByteVector{0x56, 0x80, 0x85}));
+  // The firm-name table names entry 1 and the text's place in strfrm.chr.
+  EXPECT_EQ(Slice(data, Le32(data, 20), 6), (ByteVector{0, 1, 4, 0, 0, 0}));
+  const ByteVector& firms = files.at("str/strfrm.chr");
+  ASSERT_EQ(firms.size(), 64u);
+  EXPECT_EQ(Text(Slice(firms, 4, 4)), "ACME");
+  EXPECT_EQ(Slice(firms, 8, 56), ByteVector(56, 0));
+  // The name list and the firm-name area, where the entry says they land.
+  const std::size_t list = Be32(index, entry + 12) - start;
+  EXPECT_EQ(Be32(data, 76), 217u + 6 + 5);
+  EXPECT_EQ(list + Be32(data, 76), Be32(index, entry + 20) - start);
+  EXPECT_EQ(data.at(list), 0);
+  EXPECT_EQ(Slice(data, list + 217, 6), (ByteVector{5, 4, 21, 9, 1, 20}));  // MAIN, last character first
+  const std::size_t area = Be32(index, entry + 20) - start;
+  EXPECT_EQ(Be32(data, 84), 8u);
+  EXPECT_EQ(Slice(data, area, 8), (ByteVector{0x80, 4, 1, 3, 20, 5, 0, 0xC0}));
+  EXPECT_EQ(area + 8, data.size());
+  // A listed count in place of the number of records.
+  testkit::DirectoryStreetBlock counted = TwoStreets();
+  counted.streets[1].listedCount = 1;
+  d.zips[0].streets->block = counted;
+  const ByteVector again = testkit::DirectoryWriter(d).Files().at("str/strbin.001");
+  EXPECT_EQ(Slice(again, 4 + Be32(again, 4 + 8) + 4, 4), (ByteVector{1, 0, 1, 0}));
+}
+
+TEST(DirectoryWriterTest, EarlierCyclesPackTheStreetListAndNarrowTheEntries) {
+  struct Case {
+    int cycle;
+    std::size_t record, entry, firmEntry;
+    ByteVector secondStreet;
+  };
+  const Case cases[] = {{11, 22, 6, 6, {1, 0, 2, 0}}, {5, 22, 6, 6, {0, 4, 2, 0}}, {3, 18, 5, 2, {0, 4, 2, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cycle);
+    testkit::DirectoryDescription d;
+    d.cycle = c.cycle;
+    d.zips = {{.zip = 15201, .streets = testkit::DirectoryStreetData{.block = TwoStreets()}}};
+    const auto files = testkit::DirectoryWriter(d).Files();
+    const ByteVector& file = files.at("str/strbin.001");
+    const ByteVector data = Slice(file, 4, file.size() - 4);
+    EXPECT_EQ(Slice(data, Be32(data, 8) + 4, 4), c.secondStreet);
+    EXPECT_EQ(Be32(data, 12) - Be32(data, 8), 8u);
+    EXPECT_EQ(Le32(data, 20) - Be32(data, 12), 3 * c.record);
+    EXPECT_EQ(Be32(data, 24) - Le32(data, 20), c.firmEntry);
+    EXPECT_EQ(Be32(data, 32) + 2 * c.entry, Be32(files.at("str/strref.ndx"), 298 + 34 * 15201 + 12) - 4);
+    EXPECT_EQ(Slice(data, Le32(data, 20), 2), (ByteVector{0, 1}));
+  }
+}
+
+TEST(DirectoryWriterTest, ReferenceWordsFollowTheDirectoryWordsOrder) {
+  testkit::DirectoryDescription d;
+  d.littleEndianWords = true;
+  d.zips = {{.zip = 15201, .streets = testkit::DirectoryStreetData{.block = TwoStreets()}},
+            {.zip = 15202, .streets = testkit::DirectoryStreetData{.bytes = {1, 2}, .words = {2, 0, 0}}}};
+  const auto files = testkit::DirectoryWriter(d).Files();
+  const ByteVector& index = files.at("str/strref.ndx");
+  const std::size_t entry = 298 + 34 * 15201, next = entry + 34;
+  const std::uint32_t size = Le32(index, entry + 4);
+  EXPECT_EQ(Le32(index, entry), 4u);
+  EXPECT_EQ(Le32(index, next), 4u + size);
+  EXPECT_EQ(Le32(index, next + 4), 2u);
+  EXPECT_EQ(Slice(index, entry + 24, 2), (ByteVector{1, 0}));
+  EXPECT_EQ(files.at("str/strbin.001").size(), 4u + size + 2);
+}
+
 TEST(DirectoryWriterTest, DatesTakeTheirTextOrBinaryForm) {
   testkit::DirectoryDescription d;
   d.date.text = "9913";

@@ -52,6 +52,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/tarnwick_directory.h"
+
 namespace testkit {
 
 using ByteVector = std::vector<std::uint8_t>;
@@ -133,15 +135,137 @@ struct DirectoryRuralRoutes {
   std::vector<DirectoryRoute> routes{};
 };
 
-// A ZIP Code's street data in strbin.<leading digit> and the words of its
-// strref.ndx entry (+4, +8, +12 big-endian, +24 16-bit); the offset at +0
-// is where the data lands.
+// An 8-byte carrier-route entry: ZIP+4 range, route code, multi-match flag.
+struct CarrierRouteEntry {
+  std::int16_t low = 0, high = 0;
+  std::uint16_t route = 0;
+  std::uint8_t multiMatch = 0;
+};
+ByteVector CarrierRouteEntries(const std::vector<CarrierRouteEntry>& entries);
+
+// A sub-range of an ordinary gross range, one entry of the sub-range/holdout
+// table: its low and high as three BCD digits (0x123), the odd/even bits of
+// byte 0 (0x10 odd, 0x20 even, both either), the algorithm bits of byte 2
+// (0x10 'O', 0x20 'S', 0x40 'Y') and the add-on's last two BCD digits.
+struct StreetSubRange {
+  std::uint16_t low = 0, high = 0;
+  std::uint8_t oddEven = 0;
+  std::uint8_t algorithm = 0;
+  std::uint8_t segment = 0;
+};
+
+// A holdout (high-rise or firm) of an FRM gross range: one table entry
+// (the offset of its data, its add-on, its flags) and its data. Each field
+// given sets its flag: secondary low 0x02, secondary high 0x04 (counted
+// six-bit texts), add-on high 0x08 (big-endian BCD), designator byte 0x10;
+// firm 0x01; otherFlags are added as they are (0x20, the parity bits 0xC0).
+// A firm name gives the ZIP Code a firm-name table entry naming this entry
+// and strfrm.chr the text, in a 60-byte field filled with zero bytes.
+struct StreetHoldout {
+  std::uint16_t addOn = 0;
+  bool firm = false;
+  std::optional<std::string> secondaryLow{}, secondaryHigh{};
+  std::optional<std::uint16_t> addOnHigh{};
+  std::optional<std::uint8_t> designator{};
+  std::uint8_t otherFlags = 0;
+  std::optional<std::string> firmName{};
+};
+
+// A gross range: its low and high numbers in the record's gross type (the
+// bytes from offset 6, made by the GrossNumbers helpers below). Without
+// sub-ranges and holdouts it carries its add-on (bytes 0-1) and flags byte
+// 4; with them bytes 0-1 index their first table entry and byte 4 is the
+// sector. FRM sets byte 5 bit 7; an extension byte makes the range FRM with
+// bit 6 as well and follows the numbers with three bytes, the first given.
+struct StreetGrossRange {
+  ByteVector numbers{};
+  std::uint16_t addOn = 0;
+  std::uint8_t flags = 0;
+  bool frm = false;
+  std::optional<std::uint8_t> extension{};
+  std::vector<StreetSubRange> subRanges{};
+  std::vector<StreetHoldout> holdouts{};
+};
+
+// The numbers of gross type 0: 24-bit big-endian BCD low and high.
+ByteVector GrossNumbers0(std::uint32_t low, std::uint32_t high);
+// Type 1: ten nibbles each, high nibble first.
+ByteVector GrossNumbers1(const std::array<std::uint8_t, 10>& low, const std::array<std::uint8_t, 10>& high);
+// Type 2: ten character codes each; a shorter text is filled with '0' on the
+// left.
+ByteVector GrossNumbers2(const std::string& low, const std::string& high);
+// Type 3: a flag byte and a 24-bit big-endian BCD number each.
+ByteVector GrossNumbers3(std::uint8_t lowFlag, std::uint32_t low, std::uint8_t highFlag, std::uint32_t high);
+
+// A street record. The gross size is half the size of the first range's
+// numbers unless given. flags is byte 10 (the writer sets its bit 0 from the
+// range offset). rangeCount is written instead of the number of ranges (a
+// numbered record's counter); rangesOf takes the range offset of another of
+// the ZIP Code's records (numbered from 0 across its streets) instead of
+// ranges of its own, with that record's count unless rangeCount is given;
+// rangeOffset is written as the 25-bit offset instead. A wide record ends
+// with the packed six-character last-line code.
+struct StreetRecord {
+  std::uint8_t suffix = 0;
+  std::uint8_t preDirectional = 0, postDirectional = 0;  // 4 bits each
+  std::uint8_t grossType = 0;                            // 4 bits
+  std::optional<std::uint8_t> grossSize{};
+  std::int16_t baseFirst = 0, baseSecond = 0;
+  std::uint8_t flags = 0;
+  std::uint32_t primaryName = 0;  // 29 bits
+  std::uint8_t nameType = 0;      // 3 bits
+  std::vector<StreetGrossRange> ranges{};
+  std::optional<std::int16_t> rangeCount{};
+  std::optional<std::size_t> rangesOf{};
+  std::optional<std::uint32_t> rangeOffset{};
+  std::string lastLine = "      ";
+};
+
+// A street: its group of the street-name list and its records. The count
+// the street list gives is the number of records unless listed (reference
+// records after ranged alternates are not counted).
+struct DirectoryStreet {
+  TarnwickStreetGroup name{};
+  std::vector<StreetRecord> records{};
+  std::optional<std::size_t> listedCount{};
+};
+
+// A ZIP Code's street data laid out from the format. The 96-byte header
+// comes first, then the carrier-route entries (header +72 their size,
+// little-endian), the street list (+8), the records (+12; 13 or 17 bytes,
+// wide 18 or 22, by the directory's cycle), the firm-name table (+20,
+// little-endian; 2 or 6 bytes an entry), the gross ranges (+24), the
+// holdout data (+28), the sub-range/holdout table (+32; 5 or 6 bytes an
+// entry), the street-name list and the firm-name area. The header also
+// holds the name list's size (+76), the firm-name area's size (+84), the
+// number of streets (+88) and of firm-name entries (+92), all big-endian,
+// and the record kind (+94, little-endian: 1 wide). The street list holds
+// 16-bit little-endian words from cycle 7 on, else a 14-bit first record
+// and a 10-bit count. The firm-name area is a group mark 0x80, per firm its
+// name in pieces of at most 63 one-code characters (the count, then the
+// codes) closed by a zero byte, and a group mark 0xC0.
+struct DirectoryStreetBlock {
+  std::vector<DirectoryStreet> streets{};
+  bool wide = false;
+  std::vector<CarrierRouteEntry> routes{};
+  std::vector<TarnwickCheckpoint> checkpoints{};
+  bool nameList = true;
+};
+
+// A ZIP Code's street data in strbin.<leading digit> and its strref.ndx
+// entry, whose words follow the directory words' byte order. With a block
+// the writer lays the data out and fills the entry: +0 where the data lands
+// in the file, +4 its size, +12 and +20 where its street-name list and
+// firm-name area land (0 when it has none), +24 1. Otherwise the bytes are
+// written as given with the words at +4, +8 and +12 and routesInHeader at
+// +24.
 struct DirectoryStreetData {
   ByteVector bytes{};
   std::array<std::uint32_t, 3> words{1, 0, 0};
   std::uint16_t routesInHeader = 0;
   std::uint8_t county = 0;    // +30: 255 when the ZIP Code has several
   std::uint8_t district = 0;  // +32: 255 when it has several
+  std::optional<DirectoryStreetBlock> block{};
 };
 
 struct DirectoryZip {
@@ -258,14 +382,6 @@ struct DirectoryRegion {
   std::int16_t type = 0;
 };
 
-// An 8-byte carrier-route entry: ZIP+4 range, route code, multi-match flag.
-struct CarrierRouteEntry {
-  std::int16_t low = 0, high = 0;
-  std::uint16_t route = 0;
-  std::uint8_t multiMatch = 0;
-};
-ByteVector CarrierRouteEntries(const std::vector<CarrierRouteEntry>& entries);
-
 struct DirectoryDescription {
   // out.ndx header.
   int cycle = 11;   // byte 24, letter K
@@ -306,7 +422,7 @@ struct DirectoryDescription {
   std::vector<std::string> commonFirms = {"ACME"};
   std::vector<RecordTypeRecord> recordTypes{};     // empty: one zero record
   std::vector<MultiMatchRecord> multiMatches{};
-  ByteVector firmNames = {0, 0, 0, 0};
+  ByteVector firmNames = {0, 0, 0, 0};  // strfrm.chr ahead of the street data's firm names
   ByteVector highRise = {0};
   // rlu_ext_county and rlu_ext_congdist (.ndx and .bin) by ZIP Code; none:
   // the files come from rawFiles.

@@ -36,8 +36,8 @@ std::vector<std::uint8_t> TarnwickTextBlock(const std::vector<std::vector<std::s
 // A group of a ZIP Code's street-name list: its names, or the number of a
 // common street group it refers to. A long head takes two bytes.
 struct TarnwickStreetGroup {
-  std::vector<std::string> names;
-  std::optional<std::uint16_t> common;
+  std::vector<std::string> names{};
+  std::optional<std::uint16_t> common{};
   bool longHead = false;
 };
 // A checkpoint of the list's head: the slot (0 to 35) and the group it names.

@@ -1,0 +1,59 @@
+#pragma once
+// A written directory's street data put in place as the open leaves it,
+// without opening: the images of accessor_fixture.h, the section table,
+// and the sections either loaded whole (by hundred-group parts) or read on
+// demand through the street section reader from the written strbin files;
+// strfrm.chr as an image, or as a stream with option position 2.
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "accessor_fixture.h"
+#include "engine/directory_readers.h"
+#include "engine/lookup_options.h"
+#include "engine/street_sections.h"
+
+namespace tarnwicktest {
+
+inline std::string StreetFileName(int file) { return "str/strbin.00" + std::to_string(file); }
+
+class WrittenStreetData : public WrittenImages {
+ public:
+  WrittenStreetData(const testkit::DirectoryDescription& d, bool onDemand, std::initializer_list<int> options = {},
+                    bool readAhead = false)
+      : WrittenImages(d, options) {
+    DirectoryData& dd = directoryData;
+    dd.cycle7 = d.cycle >= 7;
+    MapStreetSections([this](int file) { return files[StreetFileName(file)].size(); });
+    for (int file = 0; file < kStreetDataFiles; ++file) {
+      if (onDemand) OpenStreetFile(file); else LoadStreetParts(file);
+    }
+    if (onDemand) CreateStreetReader(readAhead);
+    const testkit::ByteVector& firms = files["str/strfrm.chr"];
+    if (lookupOptions.Get(2) != 0)
+      dd.strfrmStream.reset(std::fopen(Work().WriteFile("str/strfrm.chr", firms).c_str(), "rb"));
+    else
+      dd.strfrmChr = ImageOf(firms);
+  }
+
+ private:
+  // The hundred-group parts of a file, each from its group's start.
+  void LoadStreetParts(int file) {
+    const testkit::ByteVector& bytes = files[StreetFileName(file)];
+    StreetDataFile& data = directoryData.streetFiles[static_cast<std::size_t>(file)];
+    for (std::size_t j = 0; j < kStreetDataGroups; ++j) {
+      const auto start = static_cast<std::size_t>(data.segmentStart[j]);
+      const auto size = static_cast<std::size_t>(std::max(data.segmentSize[j], 0));
+      if (size == 0 || start >= bytes.size()) continue;
+      const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(start);
+      data.segments[j] = ImageOf(testkit::ByteVector(first, first + static_cast<std::ptrdiff_t>(std::min(size, bytes.size() - start))));
+    }
+  }
+  void OpenStreetFile(int file) {
+    const std::string path = Work().WriteFile(StreetFileName(file), files[StreetFileName(file)]);
+    directoryData.streetFiles[static_cast<std::size_t>(file)].handle = std::fopen(path.c_str(), "rb");
+  }
+};
+
+}  // namespace tarnwicktest
