@@ -25,6 +25,7 @@
 #include "engine/packed_code.h"
 #include "engine/state_city_name_index.h"
 #include "testing/directory_writer.h"
+#include "written_images.h"
 
 namespace {
 
@@ -58,24 +59,16 @@ testkit::DirectoryDescription FiveThousandZips() {
   return d;
 }
 
-FileImage ImageOf(const testkit::ByteVector& bytes) {
-  FileImage image;
-  image.bytes = std::make_unique<std::uint8_t[]>(bytes.size());
-  if (!bytes.empty()) std::memcpy(image.bytes.get(), bytes.data(), bytes.size());
-  image.size = static_cast<std::uint32_t>(bytes.size());
-  return image;
-}
-
 void LoadOnce() {
   static const bool loaded = [] {
     const auto files = testkit::DirectoryWriter(FiveThousandZips()).Files();
     DirectoryData& d = directoryData;
-    d.outNdx = ImageOf(files.at("out/out.ndx"));
-    d.outChr = ImageOf(files.at("out/out.chr"));
-    d.outBin = ImageOf(files.at("out/out.bin"));
-    d.outZip = ImageOf(files.at("out/out.zip"));
-    d.pobNdx = ImageOf(files.at("pob/pob.ndx"));
-    d.pobBin = ImageOf(files.at("pob/pob.bin"));
+    d.outNdx = tarnwicktest::ImageOf(files.at("out/out.ndx"), tarnwicktest::ImageEnd::kExact);
+    d.outChr = tarnwicktest::ImageOf(files.at("out/out.chr"), tarnwicktest::ImageEnd::kExact);
+    d.outBin = tarnwicktest::ImageOf(files.at("out/out.bin"), tarnwicktest::ImageEnd::kExact);
+    d.outZip = tarnwicktest::ImageOf(files.at("out/out.zip"), tarnwicktest::ImageEnd::kExact);
+    d.pobNdx = tarnwicktest::ImageOf(files.at("pob/pob.ndx"), tarnwicktest::ImageEnd::kExact);
+    d.pobBin = tarnwicktest::ImageOf(files.at("pob/pob.bin"), tarnwicktest::ImageEnd::kExact);
     d.formatVersion = 6;
     d.cycle = 11;
     lookupOptions.Set(51, 1);

@@ -27,6 +27,7 @@
 #include "engine/street_sections.h"
 #include "engine/word_lists.h"
 #include "testing/directory_writer.h"
+#include "written_images.h"
 #include "testing/tempdir.h"
 
 namespace {
@@ -49,14 +50,6 @@ testkit::DirectoryStreetBlock ZipStreets() {
   return block;
 }
 
-FileImage ImageOf(const testkit::ByteVector& bytes) {
-  FileImage image;
-  image.bytes = std::make_unique<std::uint8_t[]>(bytes.size() + 1);
-  if (!bytes.empty()) std::memcpy(image.bytes.get(), bytes.data(), bytes.size());
-  image.size = static_cast<std::uint32_t>(bytes.size());
-  return image;
-}
-
 std::string StreetFile(int file) { return "str/strbin.00" + std::to_string(file); }
 
 // The street data loaded whole by hundred-group parts, and the strbin files
@@ -69,8 +62,8 @@ void LoadOnce() {
     for (int i = 0; i < kZips; ++i) d.zips.push_back({.zip = kFirstZip + i, .streets = testkit::DirectoryStreetData{.block = block}});
     auto files = testkit::DirectoryWriter(d).Files();
     DirectoryData& dd = directoryData;
-    dd.strrefNdx = ImageOf(files.at("str/strref.ndx"));
-    dd.strfrmChr = ImageOf(files.at("str/strfrm.chr"));
+    dd.strrefNdx = tarnwicktest::ImageOf(files.at("str/strref.ndx"));
+    dd.strfrmChr = tarnwicktest::ImageOf(files.at("str/strfrm.chr"));
     dd.cycle = 11;
     dd.formatVersion = 6;
     dd.newFormat = dd.cycle7 = true;
@@ -79,13 +72,7 @@ void LoadOnce() {
     for (int f = 0; f < kStreetDataFiles; ++f) {
       const testkit::ByteVector& bytes = files[StreetFile(f)];
       StreetDataFile& data = dd.streetFiles[static_cast<std::size_t>(f)];
-      for (std::size_t j = 0; j < kStreetDataGroups; ++j) {
-        const auto start = static_cast<std::size_t>(data.segmentStart[j]);
-        const auto size = static_cast<std::size_t>(data.segmentSize[j]);
-        if (size == 0 || start + size > bytes.size()) continue;
-        const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(start);
-        data.segments[j] = ImageOf(testkit::ByteVector(first, first + static_cast<std::ptrdiff_t>(size)));
-      }
+      tarnwicktest::LoadStreetParts(bytes, data);
       data.handle = std::fopen(folder.WriteFile(StreetFile(f), bytes).c_str(), "rb");
     }
     LoadSuffixTable();

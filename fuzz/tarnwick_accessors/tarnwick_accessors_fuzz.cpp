@@ -28,6 +28,7 @@
 #include "engine/zip_index_list.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
+#include "written_images.h"
 
 namespace {
 
@@ -77,14 +78,6 @@ const std::map<std::string, testkit::ByteVector>& Files(bool little, int format)
   return found->second;
 }
 
-FileImage ExactImage(const testkit::ByteVector& bytes) {
-  FileImage image;
-  image.bytes = std::make_unique<std::uint8_t[]>(bytes.size());
-  if (!bytes.empty()) std::memcpy(image.bytes.get(), bytes.data(), bytes.size());
-  image.size = static_cast<std::uint32_t>(bytes.size());
-  return image;
-}
-
 FileImage* DirectoryImages(std::size_t i) {
   DirectoryData& dd = directoryData;
   FileImage* images[] = {&dd.outNdx, &dd.outChr, &dd.outBin, &dd.outZip, &dd.zipdat,
@@ -100,7 +93,9 @@ std::vector<FileImage>& IntactImages(bool little, int format) {
   const int key = (little ? 1 : 0) + (format == 3 ? 2 : 0);
   std::vector<FileImage>& images = made[key];
   if (images.empty()) {
-    for (const char* name : kImages) images.push_back(ExactImage(Files(little, format).at(name)));
+    for (const char* name : kImages) {
+      images.push_back(tarnwicktest::ImageOf(Files(little, format).at(name), tarnwicktest::ImageEnd::kExact));
+    }
   }
   return images;
 }
@@ -112,7 +107,7 @@ void Lend(std::vector<FileImage>& intact, std::size_t damaged) {
 
 void Place(std::size_t damaged, const testkit::ByteVector& bytes, int format) {
   DirectoryData& dd = directoryData;
-  *DirectoryImages(damaged) = ExactImage(bytes);
+  *DirectoryImages(damaged) = tarnwicktest::ImageOf(bytes, tarnwicktest::ImageEnd::kExact);
   dd.zipdatSize = dd.zipdat.size;
   dd.formatVersion = static_cast<std::int8_t>(format);
   dd.cycle = 11;

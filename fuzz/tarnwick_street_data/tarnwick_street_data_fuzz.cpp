@@ -46,6 +46,7 @@
 #include "engine/word_lists.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
+#include "written_images.h"
 #include "testing/tempdir.h"
 
 namespace {
@@ -146,19 +147,11 @@ std::uint32_t Word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
          static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
 }
 
-FileImage ExactImage(const testkit::ByteVector& bytes) {
-  FileImage image;
-  image.bytes = std::make_unique<std::uint8_t[]>(bytes.size());
-  if (!bytes.empty()) std::memcpy(image.bytes.get(), bytes.data(), bytes.size());
-  image.size = static_cast<std::uint32_t>(bytes.size());
-  return image;
-}
-
 // The entries of ZIP+4 keys in the written blocks and beyond, through the
 // directory's location reader.
 void CollectEntries(const std::string& folder, bool older, const std::vector<std::uint8_t>& image, bool onDemand) {
   directoryData.oldLocation = older;
-  directoryData.locationBin = ExactImage(image);
+  directoryData.locationBin = tarnwicktest::ImageOf(image, tarnwicktest::ImageEnd::kExact);
   CreateLocationReader(folder, onDemand);
   LocationEntryList list;
   for (const std::uint32_t block : kBlocks) {
@@ -208,7 +201,7 @@ void ReadSections(const std::string& path, const std::vector<std::uint8_t>& byte
 
 
 void MatchLacs(const testkit::ByteVector& bytes, int revision) {
-  directoryData.lacs = ExactImage(bytes);
+  directoryData.lacs = tarnwicktest::ImageOf(bytes, tarnwicktest::ImageEnd::kExact);
   directoryData.formatVersion = static_cast<std::int8_t>(revision);
   directoryData.newFormat = true;
   AmsDatabase engine(nullptr);
@@ -254,7 +247,7 @@ void LookUpCodes(const std::map<std::string, testkit::ByteVector>& files) {
       {&dd.extSplitCongdist, "str/rlu_ext_split_congdist.txt"},
       {&dd.extSplitCounty, "str/rlu_ext_split_county.txt"},
       {&dd.countyCodes, "str/rlu_county_codes.bin"}};
-  for (const auto& [image, name] : named) *image = ExactImage(files.at(name));
+  for (const auto& [image, name] : named) *image = tarnwicktest::ImageOf(files.at(name), tarnwicktest::ImageEnd::kExact);
   // One line more than each split table holds, which no lookup may read.
   dd.extSplitCongdistCount = dd.extSplitCongdist.size / 41 + 1;
   dd.extSplitCountyCount = dd.extSplitCounty.size / 41 + 1;
@@ -276,8 +269,8 @@ void LookUpCodes(const std::map<std::string, testkit::ByteVector>& files) {
 void PlaceStreetData(const std::map<std::string, testkit::ByteVector>& files, const std::string& folder,
                      bool onDemand, bool stream) {
   DirectoryData& dd = directoryData;
-  dd.strrefNdx = ExactImage(files.at("str/strref.ndx"));
-  dd.commonStreetsBin = ExactImage(files.at("str/commonstreets.bin"));
+  dd.strrefNdx = tarnwicktest::ImageOf(files.at("str/strref.ndx"), tarnwicktest::ImageEnd::kExact);
+  dd.commonStreetsBin = tarnwicktest::ImageOf(files.at("str/commonstreets.bin"), tarnwicktest::ImageEnd::kExact);
   const testkit::ByteVector& common = files.at("str/commonstreets.ndx");
   for (std::size_t at = 0; at + 3 <= common.size(); at += 3)
     dd.commonStreetSlots.push_back(common[at] | common[at + 1] << 8 | common[at + 2] << 16);
@@ -291,19 +284,13 @@ void PlaceStreetData(const std::map<std::string, testkit::ByteVector>& files, co
   MapStreetSections(sizeOf);
   const testkit::ByteVector& bytes = files.at("str/strbin.001");
   StreetDataFile& data = dd.streetFiles[1];
-  for (std::size_t j = 0; j < kStreetDataGroups && !onDemand; ++j) {
-    const auto start = static_cast<std::size_t>(data.segmentStart[j]);
-    const auto length = static_cast<std::size_t>(std::max(data.segmentSize[j], 0));
-    if (length == 0 || start >= bytes.size()) continue;
-    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(start);
-    data.segments[j] = ExactImage(testkit::ByteVector(first, first + static_cast<std::ptrdiff_t>(std::min(length, bytes.size() - start))));
-  }
+  if (!onDemand) tarnwicktest::LoadStreetParts(bytes, data, tarnwicktest::ImageEnd::kExact);
   if (onDemand) {
     data.handle = std::fopen((folder + "/str/strbin.001").c_str(), "rb");
     CreateStreetReader(false);
   }
   if (stream) dd.strfrmStream.reset(std::fopen((folder + "/str/strfrm.chr").c_str(), "rb"));
-  else dd.strfrmChr = ExactImage(files.at("str/strfrm.chr"));
+  else dd.strfrmChr = tarnwicktest::ImageOf(files.at("str/strfrm.chr"), tarnwicktest::ImageEnd::kExact);
 }
 
 void ClearStreetData() {

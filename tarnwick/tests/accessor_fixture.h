@@ -12,16 +12,9 @@
 #include "engine/state_city_name_index.h"
 #include "engine/word_lists.h"
 #include "testing/directory_writer.h"
+#include "written_images.h"
 
 namespace tarnwicktest {
-
-inline FileImage ImageOf(const testkit::ByteVector& bytes) {
-  FileImage image;
-  image.bytes = std::make_unique<std::uint8_t[]>(bytes.size() + 1);
-  if (!bytes.empty()) std::memcpy(image.bytes.get(), bytes.data(), bytes.size());
-  image.size = static_cast<std::uint32_t>(bytes.size());
-  return image;
-}
 
 class WrittenImages : public DirectoryStateScope {
  public:

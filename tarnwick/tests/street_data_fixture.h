@@ -27,7 +27,7 @@ class WrittenStreetData : public WrittenImages {
     dd.cycle7 = d.cycle >= 7;
     MapStreetSections([this](int file) { return files[StreetFileName(file)].size(); });
     for (int file = 0; file < kStreetDataFiles; ++file) {
-      if (onDemand) OpenStreetFile(file); else LoadStreetParts(file);
+      if (onDemand) OpenStreetFile(file); else LoadStreetParts(files[StreetFileName(file)], StreetFiles(file));
     }
     if (onDemand) CreateStreetReader(readAhead);
     const testkit::ByteVector& firms = files["str/strfrm.chr"];
@@ -38,18 +38,7 @@ class WrittenStreetData : public WrittenImages {
   }
 
  private:
-  // The hundred-group parts of a file, each from its group's start.
-  void LoadStreetParts(int file) {
-    const testkit::ByteVector& bytes = files[StreetFileName(file)];
-    StreetDataFile& data = directoryData.streetFiles[static_cast<std::size_t>(file)];
-    for (std::size_t j = 0; j < kStreetDataGroups; ++j) {
-      const auto start = static_cast<std::size_t>(data.segmentStart[j]);
-      const auto size = static_cast<std::size_t>(std::max(data.segmentSize[j], 0));
-      if (size == 0 || start >= bytes.size()) continue;
-      const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(start);
-      data.segments[j] = ImageOf(testkit::ByteVector(first, first + static_cast<std::ptrdiff_t>(std::min(size, bytes.size() - start))));
-    }
-  }
+  StreetDataFile& StreetFiles(int file) { return directoryData.streetFiles[static_cast<std::size_t>(file)]; }
   void OpenStreetFile(int file) {
     const std::string path = Work().WriteFile(StreetFileName(file), files[StreetFileName(file)]);
     directoryData.streetFiles[static_cast<std::size_t>(file)].handle = std::fopen(path.c_str(), "rb");
