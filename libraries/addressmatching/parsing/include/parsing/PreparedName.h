@@ -83,11 +83,22 @@ class CWordPairBounds {
   // The pair's bound; null when it is not kept.
   const Bound* Find(int position, const CParseToken* candidate) const {
     const Slot& slot = slots_[SlotOf(position, candidate)];
-    return slot.token == candidate && slot.position == position ? &slot.bound : nullptr;
+    return slot.generation == generation_ && slot.token == candidate && slot.position == position ? &slot.bound
+                                                                                                 : nullptr;
   }
   // Keeps the pair's bound in place of the pair that shared its slot.
   void Keep(int position, const CParseToken* candidate, const Bound& bound) {
-    slots_[SlotOf(position, candidate)] = Slot{candidate, position, bound};
+    Slot& slot = slots_[SlotOf(position, candidate)];
+    slot.token = candidate;
+    slot.position = position;
+    slot.generation = generation_;
+    slot.bound = bound;
+  }
+  // Forgets every pair kept, for another input or other tokens.
+  void Clear() {
+    if (++generation_ != 0) return;
+    for (Slot& slot : slots_) slot.generation = 0;
+    generation_ = 1;
   }
 
  private:
@@ -95,12 +106,15 @@ class CWordPairBounds {
   struct Slot {
     const CParseToken* token = nullptr;
     int position = -1;
+    std::uint32_t generation = 0;
     Bound bound;
   };
   static std::size_t SlotOf(int position, const CParseToken* candidate) {
     const auto address = reinterpret_cast<std::uintptr_t>(candidate);
     return ((address >> 4) * 31u + static_cast<std::size_t>(position)) % kSlots;
   }
+  // Slots of other generations are empty, so clearing them costs nothing.
+  std::uint32_t generation_ = 1;
   std::vector<Slot> slots_;
 };
 

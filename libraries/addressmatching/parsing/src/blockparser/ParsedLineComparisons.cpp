@@ -60,6 +60,12 @@ CCandidateNameCache& ThreadCandidateNames() {
   return names;
 }
 
+// The word pairs' bounds of this thread's sifts, cleared for each sift.
+CWordPairBounds& ThreadWordPairBounds() {
+  thread_local CWordPairBounds pairs;
+  return pairs;
+}
+
 // The prepared names of the street groups this thread has met.
 CStreetGroupNames& ThreadGroupNames() {
   thread_local CStreetGroupNames groups;
@@ -117,7 +123,8 @@ void CAddressBlockParser::SiftStreetGroup(const DataFiles::CStreetGroup& group, 
   const CPreparedInput& prepared = StreetInput(*selectedParts_);
   const std::vector<CPreparedName>& names = ThreadGroupNames().Get(group, ThreadCandidateNames());
   marks.resize(names.size());
-  CWordPairBounds pairs;
+  CWordPairBounds& pairs = ThreadWordPairBounds();
+  pairs.Clear();
   for (std::size_t i = 0; i < names.size(); ++i) {
     marks[i] = processor_->MayReachKind2(options, names[i], input, prepared, &pairs) ? 1 : 0;
   }

@@ -340,6 +340,12 @@ TEST(PreparedNameTest, KeptWordPairBoundsDecideAsBoundsFoundAfresh) {
   EXPECT_EQ(pairs.Find(0, &a)->floor, 2);
   EXPECT_EQ(pairs.Find(1, &a), nullptr);
   EXPECT_EQ(pairs.Find(0, &b), nullptr);
+  // Cleared, it keeps nothing, however often it was cleared.
+  pairs.Clear();
+  EXPECT_EQ(pairs.Find(0, &a), nullptr);
+  pairs.Keep(0, &b, CWordPairBounds::Bound{1, 5, 300});
+  ASSERT_NE(pairs.Find(0, &b), nullptr);
+  EXPECT_EQ(pairs.Find(0, &b)->floor, 1);
 }
 
 // Word pairs of one first letter and close lengths (table words, misspelt
@@ -440,6 +446,10 @@ TEST(PreparedNameTest, NamesRuledOutBeforeTheComparisonNeverReachKindTwo) {
       {"IVORY HOLLOW", {"EVORY", "HOLLOW"}, false}, // a word that begins with another vowel is a mismatch
       {"GARNET GROVE", {"RT", "GROVE"}, false},    // too short to be anything but an abbreviation, and not one
       {"GARNET GROVE", {"GT", "GROVE"}, true},     // an abbreviation may still be one
+      {"MCDONALD", {"MCD"}, true},               // far the shorter, perhaps an abbreviation
+      {"NORTH PARK", {"N", "PARK"}, true},         // words the table reads alike
+      {"CENTER", {"CTR"}, true},
+      {"TULIP CENTER", {"TULIP", "CNTR"}, true},
       {"TULIP VALLEY", {"TULIP"}, true},           // one word more, the others equal
       {"NORTH PARK", {"NORTHPARK"}, true},         // written alike run together
       {"GARNET GROVE MEADOW", {"IVORY"}, false},   // other counts, joined texts far apart in length
