@@ -17,7 +17,7 @@ namespace packed_samples {
 
 inline std::vector<std::uint8_t> Field(std::string_view text) {
   std::vector<std::uint8_t> bytes = testkit::TarnwickCountedText(text);
-  bytes.resize(8, 0);
+  if (bytes.size() < 8) bytes.resize(8, 0);
   return bytes;
 }
 

@@ -95,13 +95,14 @@ void CandidateRangeSide::ComputeSegmentValues() {
   const std::int32_t upto = std::min(segmentCount, 2);
   for (std::int32_t s = 0; s < upto; ++s) {
     RangeSegment& segment = segments[s];
-    std::int32_t value = 0;
+    // Ten digits or letters exceed 32 bits: the value wraps instead.
+    std::uint32_t value = 0;
     for (std::int32_t i = 0; i < segment.length && k < kPackedFieldCharacters; ++i, ++k) {
       std::uint8_t d = 0;
       GetPackedCharacter(packedField, k, d);
-      value = segment.charClass == kOtherClass ? value * 26 + d : value * 10 + (d - kPackedZero);
+      value = segment.charClass == kOtherClass ? value * 26 + d : value * 10 + static_cast<std::uint32_t>(d - kPackedZero);
     }
-    segment.value = value;
+    segment.value = static_cast<std::int32_t>(value);
   }
 }
 
