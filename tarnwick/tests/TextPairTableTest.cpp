@@ -138,7 +138,8 @@ TEST(TextPairTableTest, AlternativesOfADigitSegmentBetweenTheEnds) {
                {"[2A]", &shortLow, &high, 1, '2'}, {"[4A]", &above, &below, 1, '4'}, {"[A]", &above, &below, 1, 'A'}};
   for (const auto& c : cases) {
     const packed_samples::Reading span = ReadingOf(c.span);
-    const std::uint8_t code = TextPairTable::ResolveAlternative(span.data(), c.k, c.l->data(), c.h->data());
+    const auto bytes = static_cast<std::int32_t>(std::strlen(reinterpret_cast<const char*>(span.data())));
+    const std::uint8_t code = TextPairTable::ResolveAlternative(span.data(), bytes, c.k, c.l->data(), c.h->data());
     EXPECT_EQ(code, c.chosen == '*' ? kNoFittingAlternative : testkit::TarnwickCode(c.chosen)) << c.span;
   }
 }

@@ -162,7 +162,8 @@ struct TextPairTable::Builder {
       if (position.span) {
         code = segment.charClass == kOtherClass
                    ? ResolveLetter(position, range + taken)
-                   : ResolveAlternative(input + position.begin, range + taken, lowField, highField);
+                   : ResolveAlternative(input + position.begin, position.end - position.begin, range + taken,
+                                        lowField, highField);
       }
       if (segment.charClass == kOtherClass ? IsDigit(code) : !IsDigit(code)) break;
       Write(code, static_cast<std::uint8_t>(segment.charClass));
@@ -265,8 +266,9 @@ std::int32_t TextPairTable::ReadRangeCharacter(const std::uint8_t* field, std::i
   return charClass == 0 ? kOtherClass : charClass;
 }
 
-std::uint8_t TextPairTable::ResolveAlternative(const std::uint8_t* span, std::int32_t k, const std::uint8_t* low,
-                                               const std::uint8_t* high) {
+std::uint8_t TextPairTable::ResolveAlternative(const std::uint8_t* span, std::int32_t spanBytes, std::int32_t k,
+                                               const std::uint8_t* low, const std::uint8_t* high) {
+  if (span == nullptr || spanBytes <= 0) return kNoFittingAlternative;
   const std::int32_t lowCount = PackedCharacterCount(low);
   const std::int32_t highCount = PackedCharacterCount(high);
   bool equalPrefix = lowCount == highCount;
@@ -280,9 +282,8 @@ std::uint8_t TextPairTable::ResolveAlternative(const std::uint8_t* span, std::in
   std::uint8_t lowChar = kPackedZero, highChar = 0;
   if (lowPosition >= 0) ReadRangeCharacter(low, lowPosition, lowChar);
   ReadRangeCharacter(high, k, highChar);
-  int end = 0;
-  while (end < kInputTextBytes && (span[end] & kSpanMember) != 0 && (span[end] & kSpanClose) == 0) ++end;
-  const std::uint8_t closing = span[std::min(end, kInputTextBytes - 1)] & kCodeBits;
+  const int end = spanBytes - 1;
+  const std::uint8_t closing = span[end] & kCodeBits;
   auto fits = [&](std::uint8_t m) {
     if (!equalPrefix) return IsDigit(m);
     if (lowChar < highChar) return m >= lowChar && m <= highChar;

@@ -47,10 +47,11 @@ class TextPairTable {
   // Character k of a packed field and its class (GetPackedCharacter);
   // character 0 for k of 12 or more.
   static std::int32_t ReadRangeCharacter(const std::uint8_t* field, std::int32_t k, std::uint8_t& character);
-  // The code chosen from the span's alternatives for character k of a digit
-  // segment between the low and high fields; 14 when none or several fit.
-  static std::uint8_t ResolveAlternative(const std::uint8_t* span, std::int32_t k, const std::uint8_t* low,
-                                         const std::uint8_t* high);
+  // The code chosen from the span's alternatives (its bytes, the last the
+  // closing one) for character k of a digit segment between the low and
+  // high fields; 14 when none or several fit.
+  static std::uint8_t ResolveAlternative(const std::uint8_t* span, std::int32_t spanBytes, std::int32_t k,
+                                         const std::uint8_t* low, const std::uint8_t* high);
 
   std::int32_t result = 0;
   std::int32_t rank = 0;
