@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/lookup_options.h"
 #include "engine/number_range_matcher.h"
 #include "engine/street_candidate.h"
 #include "packed_number_samples.h"
@@ -140,6 +141,27 @@ TEST(NumberRangeMatcherTest, LongHighEndsAndInputsFailBeforeAnyComparison) {
     std::uint8_t slash = 0;
     EXPECT_FALSE(NumberRangeMatcher().Match(candidate, Length(letters), letters.data(), digits.data(), 0, slash));
     EXPECT_EQ(candidate.low.segmentCount, 0) << "nothing was split";
+  }
+}
+
+// A5 to A99 against A05: the zero before the digits lies below the low
+// end's 5 but reads as its zero; option position 26 refuses such a match.
+TEST(NumberRangeMatcherTest, OptionTwentySixRefusesAZeroBeforeALaterSegment) {
+  const std::uint8_t kept = lookupOptions.Get(26);
+  const std::vector<std::uint8_t> low = Field("A5"), high = Field("A99");
+  for (const std::uint8_t option : {0, 1}) {
+    lookupOptions.Set(26, option);
+    Reading letters = ReadingOf("A05"), digits = ReadingOf("A05");
+    StreetCandidate candidate;
+    candidate.low.Attach(low.data());
+    candidate.high.Attach(high.data());
+    std::uint8_t slash = 0;
+    const bool matched = NumberRangeMatcher().Match(candidate, 3, letters.data(), digits.data(), 0, slash);
+    lookupOptions.Set(26, kept);
+    EXPECT_EQ(matched, option == 0) << "option 26 " << int(option);
+    if (matched) {
+      EXPECT_EQ(candidate.matchKind, 3);
+    }
   }
 }
 

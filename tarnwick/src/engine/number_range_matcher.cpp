@@ -7,65 +7,65 @@
 
 namespace {
 
-constexpr std::uint8_t kAlternative = 0x80;
-constexpr std::uint8_t kLastAlternative = 0x40;
-constexpr std::uint8_t kCode = 0x3F;
-constexpr int kNoEntry = -1;
+constexpr std::uint8_t kReadingAlternative = 0x80;
+constexpr std::uint8_t kReadingLastAlternative = 0x40;
+constexpr std::uint8_t kReadingCode = 0x3F;
+constexpr int kNoReadingEntry = -1;
 constexpr int kZerosBeyondLowEndOption = 26;
 constexpr int kExtraCountOption = 38;
 
 // The bytes of one reading entry: [begin, end).
-struct Entry {
-  int begin = kNoEntry;
-  int end = kNoEntry;
-  bool Exists() const { return begin != kNoEntry; }
-  bool Several(const std::uint8_t* reading) const { return Exists() && (reading[begin] & kAlternative) != 0; }
+struct ReadingEntry {
+  int begin = kNoReadingEntry;
+  int end = kNoReadingEntry;
+  bool Exists() const { return begin != kNoReadingEntry; }
+  bool Several(const std::uint8_t* reading) const { return Exists() && (reading[begin] & kReadingAlternative) != 0; }
 };
 
-bool InReading(const std::uint8_t* reading, int at) { return at < kInputReadingBytes && reading[at] != 0; }
+bool InReadingBytes(const std::uint8_t* reading, int at) { return at < kInputReadingBytes && reading[at] != 0; }
 
 // The end of the entry starting at the byte, never past byte 40 or the
 // terminator; an unclosed run ends before the byte that breaks it.
-int EntryEnd(const std::uint8_t* reading, int at) {
-  if ((reading[at] & kAlternative) == 0) return at + 1;
-  while (InReading(reading, at) && (reading[at] & kAlternative) != 0) {
-    if ((reading[at++] & kLastAlternative) != 0) return at;
+int ReadingEntryEnd(const std::uint8_t* reading, int at) {
+  if ((reading[at] & kReadingAlternative) == 0) return at + 1;
+  while (InReadingBytes(reading, at) && (reading[at] & kReadingAlternative) != 0) {
+    if ((reading[at++] & kReadingLastAlternative) != 0) return at;
   }
   return at;
 }
 
-Entry EntryOf(const std::uint8_t* reading, std::int32_t position) {
+ReadingEntry ReadingEntryOf(const std::uint8_t* reading, std::int32_t position) {
   if (reading == nullptr || position < 0) return {};
   int at = 0;
   for (std::int32_t p = 0; p < position; ++p) {
-    if (!InReading(reading, at)) return {};
-    at = EntryEnd(reading, at);
+    if (!InReadingBytes(reading, at)) return {};
+    at = ReadingEntryEnd(reading, at);
   }
-  if (!InReading(reading, at)) return {};
-  return {at, EntryEnd(reading, at)};
+  if (!InReadingBytes(reading, at)) return {};
+  return {at, ReadingEntryEnd(reading, at)};
 }
 
-bool InClass(std::uint8_t code, int charClass) { return charClass == kDigitClass ? code >= 48 : code < 48; }
+bool InReadingClass(std::uint8_t code, int charClass) { return charClass == kDigitClass ? code >= 48 : code < 48; }
 
-bool IsDigitCode(std::uint8_t code) { return code >= kPackedZero && code <= kPackedNine; }
+bool IsRangeDigitCode(std::uint8_t code) { return code >= kPackedZero && code <= kPackedNine; }
 
-bool IsPlainHyphen(const std::uint8_t* reading, std::int32_t position) {
-  const Entry entry = EntryOf(reading, position);
+bool IsPlainReadingHyphen(const std::uint8_t* reading, std::int32_t position) {
+  const ReadingEntry entry = ReadingEntryOf(reading, position);
   return entry.Exists() && reading[entry.begin] == kPackedHyphen;
 }
 
 // The position's classes; none for a position outside the ten.
-const InputPositionClass& ClassAt(const StreetCandidate& candidate, std::int32_t position) {
+const InputPositionClass& PositionClassAt(const StreetCandidate& candidate, std::int32_t position) {
   static const InputPositionClass kNone{};
   if (position < 0 || position >= kPackedFieldCharacters) return kNone;
   return candidate.inputClasses[static_cast<std::size_t>(position)];
 }
 
-void Choose(StreetCandidate& candidate, std::int32_t position, std::uint8_t code) {
+void ChooseCharacter(StreetCandidate& candidate, std::int32_t position, std::uint8_t code) {
   if (position >= 0 && position < kPackedFieldCharacters) candidate.chosenCharacters[static_cast<std::size_t>(position)] = code;
 }
 
-std::uint8_t ChosenAt(const StreetCandidate& candidate, std::int32_t position) {
+std::uint8_t ChosenCharacterAt(const StreetCandidate& candidate, std::int32_t position) {
   if (position < 0 || position >= kPackedFieldCharacters) return kNoChosenCharacter;
   return candidate.chosenCharacters[static_cast<std::size_t>(position)];
 }
@@ -76,11 +76,11 @@ bool AlternativesWithBoth(const InputPositionClass& k) {
   return k.severalReadings != 0 && k.letterReadings > 0 && k.digitReadings > 0;
 }
 
-bool IsLetterSegment(const RangeSegment& segment) { return segment.charClass == kOtherClass; }
+bool IsLetterRangeSegment(const RangeSegment& segment) { return segment.charClass == kOtherClass; }
 
 // Leading zeros of the digit reading passed over by the zero-skipping
 // attempt, and the letter-reading bytes their positions take.
-struct LeadingZeros {
+struct SkippedLeadingZeros {
   std::int32_t zeros = 0;
   std::int32_t bytes = 0;
   std::uint32_t Word() const {
@@ -88,17 +88,17 @@ struct LeadingZeros {
   }
 };
 
-LeadingZeros CountLeadingZeros(int mode, const NumberReadings& input) {
-  LeadingZeros result;
+SkippedLeadingZeros CountSkippedLeadingZeros(int mode, const NumberReadings& input) {
+  SkippedLeadingZeros result;
   if ((mode & kSkipLeadingZeros) == 0 || input.digits == nullptr || input.digits[0] != kPackedZero) return result;
   while (result.zeros < kInputReadingBytes && input.digits[result.zeros] == kPackedZero) ++result.zeros;
-  const Entry last = EntryOf(input.letters, result.zeros - 1);
+  const ReadingEntry last = ReadingEntryOf(input.letters, result.zeros - 1);
   result.bytes = last.Exists() ? last.end : 0;
   return result;
 }
 
 // Walks a side's characters in cyclic order from a starting segment.
-struct SegmentWalk {
+struct RangeSegmentWalk {
   const CandidateRangeSide& side;
   std::int32_t first = 0;      // the segment compared first
   std::int32_t character = 0;  // the running character index
@@ -119,7 +119,7 @@ struct SegmentWalk {
 };
 
 // The starting point of a mode: false when the side has too few segments.
-bool StartWalk(SegmentWalk& walk, int mode, std::int32_t fewestForRotation) {
+bool StartRangeSegmentWalk(RangeSegmentWalk& walk, int mode, std::int32_t fewestForRotation) {
   const CandidateRangeSide& side = walk.side;
   if (side.segmentCount <= 0) return false;
   if (mode == 1) {
@@ -133,14 +133,14 @@ bool StartWalk(SegmentWalk& walk, int mode, std::int32_t fewestForRotation) {
   return true;
 }
 
-int CompareChosen(std::uint8_t directory, std::uint8_t chosen, const RangeSegment& segment) {
-  if (IsLetterSegment(segment) ? chosen >= 48 : chosen < 48) return kNotComparable;
+int CompareChosenCharacter(std::uint8_t directory, std::uint8_t chosen, const RangeSegment& segment) {
+  if (IsLetterRangeSegment(segment) ? chosen >= 48 : chosen < 48) return kNotComparable;
   if (chosen == directory) return kPositionEqual;
   return directory > chosen ? kInputBelow : kInputAbove;
 }
 
 // The final scan of a bound: cursor words and whether the states match.
-bool ScanStates(CandidateRangeSide& side, std::int32_t compared, bool highEnd) {
+bool ScanSegmentStates(CandidateRangeSide& side, std::int32_t compared, bool highEnd) {
   if (compared >= 2 && side.segments[1].cursorA == kPositionEqual) side.cursorWord2 = 1;
   std::int32_t equal = 0;
   std::int32_t deciding = 0;
@@ -166,27 +166,27 @@ bool ScanStates(CandidateRangeSide& side, std::int32_t compared, bool highEnd) {
 
 int NumberRangeMatcher::ComparePosition(std::uint8_t directory, std::uint8_t* reading, bool reportAbove, int charClass,
                                         std::int32_t position, std::uint8_t& chosen, std::uint8_t& slashFlag) {
-  const Entry entry = EntryOf(reading, position);
-  const std::uint8_t x = entry.Exists() ? reading[entry.begin] & kCode : 0;
+  const ReadingEntry entry = ReadingEntryOf(reading, position);
+  const std::uint8_t x = entry.Exists() ? reading[entry.begin] & kReadingCode : 0;
   chosen = x;
   if (x == kPackedUnknown) return kNotComparable;
   if (x == kPackedSlash && directory == kPackedHyphen) {
-    reading[entry.begin] = static_cast<std::uint8_t>((reading[entry.begin] & ~kCode) | kPackedHyphen);
+    reading[entry.begin] = static_cast<std::uint8_t>((reading[entry.begin] & ~kReadingCode) | kPackedHyphen);
     slashFlag = 1;
     return kPositionEqual;
   }
   if (x == directory) return kPositionEqual;
   if (!entry.Several(reading)) {
-    if (!InClass(x, charClass)) return kNotComparable;
+    if (!InReadingClass(x, charClass)) return kNotComparable;
     return directory < x ? kInputAbove : kInputBelow;
   }
   int above = -1;
   int below = -1;
   for (int at = entry.begin; at < entry.end; ++at) {
-    const std::uint8_t m = reading[at] & kCode;
+    const std::uint8_t m = reading[at] & kReadingCode;
     chosen = m;
     if (m == directory) return kPositionEqual;
-    if (!InClass(m, charClass)) continue;
+    if (!InReadingClass(m, charClass)) continue;
     if (m > directory && (above < 0 || m < above)) above = m;
     if (m < directory && (below < 0 || m < below)) below = m;
   }
@@ -207,17 +207,17 @@ void NumberRangeMatcher::BuildPositionClasses(const std::uint8_t* letters, const
   for (std::int32_t p = 0; p < count; ++p) {
     InputPositionClass& k = classes[p];
     k.Clear();
-    const Entry letter = EntryOf(letters, p);
+    const ReadingEntry letter = ReadingEntryOf(letters, p);
     if (letter.Several(letters)) {
       k.severalReadings = 1;
-      for (int at = letter.begin; at < letter.end; ++at) k.letterReadings += (letters[at] & kCode) < 48 ? 1 : 0;
+      for (int at = letter.begin; at < letter.end; ++at) k.letterReadings += (letters[at] & kReadingCode) < 48 ? 1 : 0;
     } else if (letter.Exists() && letters[letter.begin] < 48 && letters[letter.begin] != kPackedUnknown) {
       k.letterReadings = 1;
     }
-    const Entry digit = EntryOf(digits, p);
+    const ReadingEntry digit = ReadingEntryOf(digits, p);
     if (digit.Several(digits)) {
       k.severalReadings = 1;
-      for (int at = digit.begin; at < digit.end; ++at) k.digitReadings += (digits[at] & kCode) >= 48 ? 1 : 0;
+      for (int at = digit.begin; at < digit.end; ++at) k.digitReadings += (digits[at] & kReadingCode) >= 48 ? 1 : 0;
     } else if (digit.Exists() && digits[digit.begin] >= 48) {
       k.digitReadings = 1;
     }
@@ -226,10 +226,10 @@ void NumberRangeMatcher::BuildPositionClasses(const std::uint8_t* letters, const
 }
 
 std::uint8_t NumberRangeMatcher::SmallestAlternative(const std::uint8_t* reading, std::int32_t position) {
-  const Entry entry = EntryOf(reading, position);
+  const ReadingEntry entry = ReadingEntryOf(reading, position);
   if (!entry.Exists()) return 0;
-  std::uint8_t smallest = reading[entry.begin] & kCode;
-  for (int at = entry.begin + 1; at < entry.end; ++at) smallest = std::min<std::uint8_t>(smallest, reading[at] & kCode);
+  std::uint8_t smallest = reading[entry.begin] & kReadingCode;
+  for (int at = entry.begin + 1; at < entry.end; ++at) smallest = std::min<std::uint8_t>(smallest, reading[at] & kReadingCode);
   return smallest;
 }
 
@@ -254,9 +254,9 @@ std::int32_t ReversedDigitValue(const std::uint8_t* text, std::int32_t count) {
 
 std::uint32_t NumberRangeMatcher::MatchSingleBound(CandidateRangeSide& low, int mode, const NumberReadings& input,
                                                    SeparatorFlags& flags) const {
-  SegmentWalk walk{low};
-  if (!StartWalk(walk, mode & 0x7F, 3)) return 0;
-  const LeadingZeros zeros = CountLeadingZeros(mode, input);
+  RangeSegmentWalk walk{low};
+  if (!StartRangeSegmentWalk(walk, mode & 0x7F, 3)) return 0;
+  const SkippedLeadingZeros zeros = CountSkippedLeadingZeros(mode, input);
   std::int32_t p = zeros.zeros;
   std::int32_t remaining = input.length;
   bool passed = false;
@@ -273,7 +273,7 @@ std::uint32_t NumberRangeMatcher::MatchSingleBound(CandidateRangeSide& low, int 
           continue;
         }
       } else {
-        if (IsPlainHyphen(input.letters, p)) {
+        if (IsPlainReadingHyphen(input.letters, p)) {
           ++p;
           --remaining;
           flags.input = 1;
@@ -294,7 +294,7 @@ std::uint32_t NumberRangeMatcher::MatchSingleBound(CandidateRangeSide& low, int 
 namespace {
 
 // The state of a low-end walk shared by its steps.
-struct LowWalk {
+struct LowBoundWalk {
   std::int32_t p = 0;
   std::int32_t matchedSeparators = 0;
   bool zeroSeen = false;
@@ -313,12 +313,12 @@ std::uint32_t NumberRangeMatcher::MatchLowBound(StreetCandidate& candidate, bool
   side.cursorWord2 = 0;
   if (status == 1) status = 0;
   const int rotation = mode & 0x7F;
-  SegmentWalk walk{side};
-  if (!StartWalk(walk, rotation, 2)) return 0;
+  RangeSegmentWalk walk{side};
+  if (!StartRangeSegmentWalk(walk, rotation, 2)) return 0;
   if (rotation != 0 && side.segmentCount > 2) status = 1;
-  const LeadingZeros zeros = input.length > 1 ? CountLeadingZeros(mode, input) : LeadingZeros{};
+  const SkippedLeadingZeros zeros = input.length > 1 ? CountSkippedLeadingZeros(mode, input) : SkippedLeadingZeros{};
   const bool zerosEndLowEnd = lookupOptions.Get(kZerosBeyondLowEndOption) != 0;
-  LowWalk w;
+  LowBoundWalk w;
   w.p = zeros.zeros;
   std::int32_t compared = 0;
   std::int32_t previous = -1;
@@ -350,7 +350,7 @@ std::uint32_t NumberRangeMatcher::MatchLowBound(StreetCandidate& candidate, bool
         }
         ++w.matchedSeparators;
       } else {
-        if (IsPlainHyphen(input.letters, w.p)) {
+        if (IsPlainReadingHyphen(input.letters, w.p)) {
           ++w.p;
           flags.input = 1;
         }
@@ -368,18 +368,18 @@ std::uint32_t NumberRangeMatcher::MatchLowBound(StreetCandidate& candidate, bool
         }
       }
       if (result == kPositionEqual) {
-        Choose(candidate, w.p, chosen);
+        ChooseCharacter(candidate, w.p, chosen);
       } else if (result == kInputBelow || result == kInputAbove) {
         if (state == kPositionEqual) state = result;
         if (zerosEndLowEnd && w.zeroSeen) {
           decided = false;
           return 0;
         }
-        Choose(candidate, w.p, chosen);
+        ChooseCharacter(candidate, w.p, chosen);
       } else if (result == kNotComparable) {
-        if (k != 0 || s == 0 || ClassAt(candidate, w.p).digitReadings == 0) return 0;
+        if (k != 0 || s == 0 || PositionClassAt(candidate, w.p).digitReadings == 0) return 0;
         // The input's previous run is longer than the directory's.
-        Choose(candidate, w.p, SmallestAlternative(input.digits, w.p));
+        ChooseCharacter(candidate, w.p, SmallestAlternative(input.digits, w.p));
         if (previous >= 0) side.segments[static_cast<std::size_t>(previous)].cursorA = kInputAbove;
         walk.character = remembered;
         ++w.p;
@@ -389,15 +389,15 @@ std::uint32_t NumberRangeMatcher::MatchLowBound(StreetCandidate& candidate, bool
       ++k;
     }
     if (state == kInputBelow && w.p < input.length) {
-      const InputPositionClass& k = ClassAt(candidate, w.p);
-      if (IsLetterSegment(segment)) {
+      const InputPositionClass& k = PositionClassAt(candidate, w.p);
+      if (IsLetterRangeSegment(segment)) {
         if (k.letterReadings > 0 && side.segmentCount > 1) {
-          Choose(candidate, w.p, SmallestAlternative(input.letters, w.p));
+          ChooseCharacter(candidate, w.p, SmallestAlternative(input.letters, w.p));
           ++w.p;
           state = kInputAbove;
         }
       } else if (k.digitReadings != 0 && !(extraCount != 0 && side.segmentCount == 1)) {
-        Choose(candidate, w.p, SmallestAlternative(input.digits, w.p));
+        ChooseCharacter(candidate, w.p, SmallestAlternative(input.digits, w.p));
         ++w.p;
         w.aboveSeen = true;
         state = kInputAbove;
@@ -411,21 +411,21 @@ std::uint32_t NumberRangeMatcher::MatchLowBound(StreetCandidate& candidate, bool
   if (w.p < input.length && previous >= 0) {
     RangeSegment& last = side.segments[static_cast<std::size_t>(previous)];
     if (last.cursorA != kInputBelow) {
-      const InputPositionClass& k = ClassAt(candidate, w.p);
-      const InputPositionClass& next = ClassAt(candidate, w.p + 1);
+      const InputPositionClass& k = PositionClassAt(candidate, w.p);
+      const InputPositionClass& next = PositionClassAt(candidate, w.p + 1);
       if (AlternativesWithBoth(k) && !w.aboveSeen) status = 2;
-      if (IsLetterSegment(last)) return 0;
+      if (IsLetterRangeSegment(last)) return 0;
       if (AlternativesWithLetters(k) || k.digitReadings == 0) {
         if (rotation != 0) return 0;
         if (next.letterReadings > 0 && status != 2) return 0;
         if (status != 1 && status != 2 && next.digitReadings == 0) status = 1;
       } else {
-        Choose(candidate, w.p, SmallestAlternative(input.digits, w.p));
+        ChooseCharacter(candidate, w.p, SmallestAlternative(input.digits, w.p));
         last.cursorA = kInputAbove;
       }
     }
   }
-  if (!ScanStates(side, compared, false)) return 0;
+  if (!ScanSegmentStates(side, compared, false)) return 0;
   bool above = false;
   for (std::int32_t i = 0; i < compared && i < kPackedFieldCharacters; ++i) {
     above = above || side.segments[static_cast<std::size_t>(i)].cursorA == kInputAbove;
@@ -439,9 +439,9 @@ std::uint32_t NumberRangeMatcher::MatchHighBound(StreetCandidate& candidate, int
   CandidateRangeSide& side = candidate.high;
   side.cursorWord2 = 0;
   std::int32_t previousClass = kDigitClass;
-  SegmentWalk walk{side};
-  if (!StartWalk(walk, mode & 0x7F, 0)) return 0;
-  const LeadingZeros zeros = CountLeadingZeros(mode, input);
+  RangeSegmentWalk walk{side};
+  if (!StartRangeSegmentWalk(walk, mode & 0x7F, 0)) return 0;
+  const SkippedLeadingZeros zeros = CountSkippedLeadingZeros(mode, input);
   std::int32_t p = zeros.zeros;
   std::int32_t compared = 0;
   std::int32_t previous = -1;
@@ -471,14 +471,14 @@ std::uint32_t NumberRangeMatcher::MatchHighBound(StreetCandidate& candidate, int
         }
         result = kPositionEqual;
       } else {
-        if (IsPlainHyphen(input.letters, p)) {
+        if (IsPlainReadingHyphen(input.letters, p)) {
           ++p;
           flags.input = 1;
         }
-        const std::uint8_t kept = ChosenAt(candidate, p);
+        const std::uint8_t kept = ChosenCharacterAt(candidate, p);
         if ((kept & 0x80) == 0) {
-          result = CompareChosen(d, kept, segment);
-        } else if (IsLetterSegment(segment)) {
+          result = CompareChosenCharacter(d, kept, segment);
+        } else if (IsLetterRangeSegment(segment)) {
           result = ComparePosition(d, input.letters, false, kOtherClass, p, chosen, flags.slash);
         } else {
           result = ComparePosition(d, input.digits, false, kDigitClass, p, chosen, flags.slash);
@@ -491,7 +491,7 @@ std::uint32_t NumberRangeMatcher::MatchHighBound(StreetCandidate& candidate, int
           state = kInputBelow;
           break;
         }
-        const InputPositionClass& kp = ClassAt(candidate, p);
+        const InputPositionClass& kp = PositionClassAt(candidate, p);
         const bool hasPrevious = previousClass == kOtherClass ? kp.letterReadings > 0 : kp.digitReadings > 0;
         if (s == 0 || !hasPrevious) return 0;
         state = kInputAbove;
@@ -509,8 +509,8 @@ std::uint32_t NumberRangeMatcher::MatchHighBound(StreetCandidate& candidate, int
   }
   if (p < input.length && previous >= 0) {
     RangeSegment& last = side.segments[static_cast<std::size_t>(previous)];
-    const InputPositionClass& k = ClassAt(candidate, p);
-    if (IsLetterSegment(last)) {
+    const InputPositionClass& k = PositionClassAt(candidate, p);
+    if (IsLetterRangeSegment(last)) {
       if (!AlternativesWithDigits(k) && k.letterReadings > 0) last.cursorA = kInputAbove;
     } else if (k.digitReadings > 0 && !AlternativesWithLetters(k)) {
       last.cursorA = kInputAbove;
@@ -522,11 +522,11 @@ std::uint32_t NumberRangeMatcher::MatchHighBound(StreetCandidate& candidate, int
       }
     }
     if (AlternativesWithBoth(k)) {
-      if (status == 2 && side.segmentCount == 1 && ClassAt(candidate, p + 1).digitReadings == 0 &&
+      if (status == 2 && side.segmentCount == 1 && PositionClassAt(candidate, p + 1).digitReadings == 0 &&
           last.cursorA != kPositionEqual) {
-        const Entry entry = EntryOf(input.letters, p);
-        const std::uint8_t lastAlternative = entry.Exists() ? input.letters[entry.end - 1] & kCode : 0;
-        if (IsDigitCode(lastAlternative)) {
+        const ReadingEntry entry = ReadingEntryOf(input.letters, p);
+        const std::uint8_t lastAlternative = entry.Exists() ? input.letters[entry.end - 1] & kReadingCode : 0;
+        if (IsRangeDigitCode(lastAlternative)) {
           last.cursorA = kInputAbove;
         } else {
           status = 1;
@@ -536,50 +536,50 @@ std::uint32_t NumberRangeMatcher::MatchHighBound(StreetCandidate& candidate, int
       }
     }
   }
-  if (!ScanStates(side, compared, true)) return 0;
+  if (!ScanSegmentStates(side, compared, true)) return 0;
   return zeros.Word();
 }
 
 namespace {
 
 // The mode of a pass and what the passes share.
-struct Pass {
+struct RangePass {
   int number = 0;  // 0 or 1
   int mode = 0;    // rotation mode plus the zero-skipping bit
 };
 
-void TakeSkipped(StreetCandidate& candidate, std::uint32_t word) {
+void TakeSkippedCounts(StreetCandidate& candidate, std::uint32_t word) {
   candidate.bytesSkipped = static_cast<std::int32_t>((word >> 4) & 0xFF);
   candidate.zerosSkipped = static_cast<std::int32_t>((word >> 12) & 0xFF);
 }
 
-std::int32_t FirstValueSpan(StreetCandidate& candidate) {
+std::int32_t FirstSegmentValueSpan(StreetCandidate& candidate) {
   candidate.low.ComputeSegmentValues();
   candidate.high.ComputeSegmentValues();
   return candidate.high.segments[0].value - candidate.low.segments[0].value;
 }
 
 // Writes a success's kind; false when a doubtful rotated match turns it.
-bool RecordSuccess(StreetCandidate& candidate, const Pass& pass, std::int32_t segments, bool bothEnds,
+bool RecordRangeSuccess(StreetCandidate& candidate, const RangePass& pass, std::int32_t segments, bool bothEnds,
                    std::uint32_t word) {
   const bool hasHigh = candidate.high.characterCount != 0;
   if (segments <= 1) {
-    candidate.matchKind = IsLetterSegment(candidate.low.segments[0]) ? 2 : 1;
-    candidate.extent = hasHigh ? FirstValueSpan(candidate) : 1;
+    candidate.matchKind = IsLetterRangeSegment(candidate.low.segments[0]) ? 2 : 1;
+    candidate.extent = hasHigh ? FirstSegmentValueSpan(candidate) : 1;
     candidate.matchPass = 0;
   } else {
     candidate.matchKind = pass.number == 0 ? 3 : 7;
     candidate.matchPass = static_cast<std::uint8_t>(pass.number);
     if (candidate.matchStatus == 1 && pass.number == 1) return false;
     if (bothEnds) {
-      candidate.extent = FirstValueSpan(candidate);
+      candidate.extent = FirstSegmentValueSpan(candidate);
       if (candidate.low.cursorWord2 != 0 && candidate.high.cursorWord2 != 0) candidate.multiSegment = 1;
     } else {
       candidate.extent = 1;
       candidate.multiSegment = 1;
     }
   }
-  TakeSkipped(candidate, word);
+  TakeSkippedCounts(candidate, word);
   return true;
 }
 
@@ -598,7 +598,7 @@ bool NumberRangeMatcher::Match(StreetCandidate& candidate, std::int32_t inputLen
   for (int attempt = 0; attempt < 2; ++attempt) {
     for (int number = 0; number < 2; ++number) {
       if (number == 1 && rotation == 0) break;
-      const Pass pass{number, (number == 0 ? 0 : rotation) | (attempt == 1 ? kSkipLeadingZeros : 0)};
+      const RangePass pass{number, (number == 0 ? 0 : rotation) | (attempt == 1 ? kSkipLeadingZeros : 0)};
       if (h > kPackedFieldCharacters) return false;
       if (h != 0 && (effective > h + 1 || inputLength > kPackedFieldCharacters)) return false;
       candidate.high.segmentCount = 0;
@@ -607,7 +607,7 @@ bool NumberRangeMatcher::Match(StreetCandidate& candidate, std::int32_t inputLen
       if (first.length > inputLength) continue;
       if (number == 0) {
         const RangeSegment& lastSegment = candidate.low.segments[static_cast<std::size_t>(candidate.low.segmentCount - 1)];
-        rotation = IsLetterSegment(first) ? 2 : IsLetterSegment(lastSegment) ? 1 : 0;
+        rotation = IsLetterRangeSegment(first) ? 2 : IsLetterRangeSegment(lastSegment) ? 1 : 0;
       }
       SeparatorFlags flags;
       bool decided = false;
@@ -631,8 +631,8 @@ bool NumberRangeMatcher::Match(StreetCandidate& candidate, std::int32_t inputLen
       if (flags.input != 0) candidate.separatorSkipped = flags.input;
       if (flags.directory != 0) candidate.directorySeparatorSkipped = flags.directory;
       if (flags.slash != 0) slashFlag = flags.slash;
-      if (lowWord != 0 && decided) return RecordSuccess(candidate, pass, segments, false, lowWord);
-      if (lowWord != 0 && highWord != 0) return RecordSuccess(candidate, pass, segments, true, highWord);
+      if (lowWord != 0 && decided) return RecordRangeSuccess(candidate, pass, segments, false, lowWord);
+      if (lowWord != 0 && highWord != 0) return RecordRangeSuccess(candidate, pass, segments, true, highWord);
     }
   }
   return false;

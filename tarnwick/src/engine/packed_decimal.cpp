@@ -5,11 +5,11 @@
 
 namespace {
 
-constexpr std::uint8_t kWildNibble = 0xF;
-constexpr std::uint32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000};
+constexpr std::uint8_t kBcdWildNibble = 0xF;
+constexpr std::uint32_t kBcdPowersOfTen[] = {1, 10, 100, 1000, 10000};
 
 // Packs n digit values (each below 16) from the most significant end.
-void PackDigits(const std::uint8_t* digits, std::uint8_t* out, int n) {
+void PackBcdDigits(const std::uint8_t* digits, std::uint8_t* out, int n) {
   int at = 0;
   int byte = 0;
   if (n % 2 == 1) {
@@ -18,11 +18,11 @@ void PackDigits(const std::uint8_t* digits, std::uint8_t* out, int n) {
   for (; at < n; at += 2) out[byte++] = static_cast<std::uint8_t>((digits[at] << 4) | (digits[at + 1] & 0xF));
 }
 
-bool NibblesMatch(std::uint8_t a, std::uint8_t b) { return a == kWildNibble || b == kWildNibble || a == b; }
+bool BcdNibblesMatch(std::uint8_t a, std::uint8_t b) { return a == kBcdWildNibble || b == kBcdWildNibble || a == b; }
 
-bool BytesMatch(std::uint8_t a, std::uint8_t b) {
-  return NibblesMatch(static_cast<std::uint8_t>(a >> 4), static_cast<std::uint8_t>(b >> 4)) &&
-         NibblesMatch(a & 0xF, b & 0xF);
+bool BcdBytesMatch(std::uint8_t a, std::uint8_t b) {
+  return BcdNibblesMatch(static_cast<std::uint8_t>(a >> 4), static_cast<std::uint8_t>(b >> 4)) &&
+         BcdNibblesMatch(a & 0xF, b & 0xF);
 }
 
 }  // namespace
@@ -32,12 +32,12 @@ int IntToBcd(std::uint8_t* out, std::uint32_t value, int n) {
   if (n <= 0) return 0;
   std::uint8_t digits[5] = {};
   for (int i = 0; i < n; ++i) {
-    const std::uint32_t power = kPowersOfTen[n - 1 - i];
+    const std::uint32_t power = kBcdPowersOfTen[n - 1 - i];
     const std::uint32_t digit = value / power;
     value -= digit * power;
     digits[i] = static_cast<std::uint8_t>(std::min<std::uint32_t>(digit, 0xFF));
   }
-  PackDigits(digits, out, n);
+  PackBcdDigits(digits, out, n);
   return 0;
 }
 
@@ -47,9 +47,9 @@ int DigitTextToBcd(const char* text, std::uint8_t* out, int n) {
   std::uint8_t digits[10] = {};
   for (int i = 0; i < n; ++i) {
     const char c = text[i];
-    digits[i] = c >= '0' && c <= '9' ? static_cast<std::uint8_t>(c - '0') : kWildNibble;
+    digits[i] = c >= '0' && c <= '9' ? static_cast<std::uint8_t>(c - '0') : kBcdWildNibble;
   }
-  PackDigits(digits, out, n);
+  PackBcdDigits(digits, out, n);
   return 0;
 }
 
@@ -80,7 +80,7 @@ int BcdToIntStrict(const std::uint8_t* bytes, std::int32_t& out, int n) {
 }
 
 std::int32_t PaddedBcdToInt(std::uint32_t value) {
-  for (int dropped = 0; dropped < 8 && (value & 0xF) == kWildNibble; ++dropped) value >>= 4;
+  for (int dropped = 0; dropped < 8 && (value & 0xF) == kBcdWildNibble; ++dropped) value >>= 4;
   std::int32_t result = 0;
   std::int32_t place = 1;
   for (int i = 0; i < 6; ++i, value >>= 4, place *= 10) result += static_cast<std::int32_t>(value & 0xF) * place;
@@ -90,11 +90,11 @@ std::int32_t PaddedBcdToInt(std::uint32_t value) {
 int PackedDigitsMatch(const std::uint8_t* a, const std::uint8_t* b, int n) {
   int byte = 0;
   if (n % 2 == 1) {
-    if (!NibblesMatch(a[0] & 0xF, b[0] & 0xF)) return 0;
+    if (!BcdNibblesMatch(a[0] & 0xF, b[0] & 0xF)) return 0;
     byte = 1;
   }
   for (int i = 0; i < n / 2; ++i, ++byte) {
-    if (!BytesMatch(a[byte], b[byte])) return 0;
+    if (!BcdBytesMatch(a[byte], b[byte])) return 0;
   }
   return 1;
 }
@@ -105,9 +105,9 @@ int MatchesInputZip(const InputZipReadings& readings, const std::uint8_t* zip) {
   const int lastCount = std::clamp(readings.lastTwoCount, 0, InputZipReadings::kCapacity);
   for (int i = 0; i < firstCount; ++i) {
     const std::uint8_t* reading = readings.firstThree[i];
-    if (!NibblesMatch(zip[0] & 0xF, reading[0] & 0xF) || !BytesMatch(zip[1], reading[1])) continue;
+    if (!BcdNibblesMatch(zip[0] & 0xF, reading[0] & 0xF) || !BcdBytesMatch(zip[1], reading[1])) continue;
     for (int j = 0; j < lastCount; ++j) {
-      if (BytesMatch(zip[2], readings.lastTwo[j])) return 1;
+      if (BcdBytesMatch(zip[2], readings.lastTwo[j])) return 1;
     }
   }
   return 0;
@@ -123,7 +123,7 @@ int MatchesSecondaryRange(const InputZipReadings& readings, const std::uint8_t* 
   if (readings.present == 0) return 0;
   const int count = std::clamp(readings.addOnCount, 0, InputZipReadings::kCapacity);
   for (int i = 0; i < count; ++i) {
-    if (BytesMatch(addOn[0], readings.addOns[i][0]) && BytesMatch(addOn[1], readings.addOns[i][1])) return 1;
+    if (BcdBytesMatch(addOn[0], readings.addOns[i][0]) && BcdBytesMatch(addOn[1], readings.addOns[i][1])) return 1;
   }
   return 0;
 }

@@ -5,22 +5,22 @@
 
 namespace {
 
-constexpr int kGridNibbles = 10;
-constexpr std::uint8_t kGridS = 11;
+constexpr int kGridNibbleCount = 10;
+constexpr std::uint8_t kGridLetterS = 11;
 constexpr int kMaskedGridPositions = 8;
-constexpr std::uint8_t kPadding = 0x1C;
-constexpr std::uint8_t kBlank = ' ';
+constexpr std::uint8_t kRangeTextPadding = 0x1C;
+constexpr std::uint8_t kRangeTextBlank = ' ';
 
-bool IsDigitByte(std::uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsRangeTextDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
 // The tail's last three digits: the digits after the last letter nibble.
-std::uint16_t GridTail(const std::uint8_t* grid) {
+std::uint16_t GridTailDigits(const std::uint8_t* grid) {
   int start = 0;
-  for (int n = 0; n < kGridNibbles; ++n) {
+  for (int n = 0; n < kGridNibbleCount; ++n) {
     if (GridNibble(grid, n) > 9) start = n + 1;
   }
   std::uint16_t tail = 0;
-  for (int n = std::max(start, kGridNibbles - 3); n < kGridNibbles; ++n) {
+  for (int n = std::max(start, kGridNibbleCount - 3); n < kGridNibbleCount; ++n) {
     tail = static_cast<std::uint16_t>((tail << 4) | GridNibble(grid, n));
   }
   return tail;
@@ -33,12 +33,12 @@ std::uint8_t GridNibble(const std::uint8_t* grid, int n) {
   return n % 2 == 0 ? static_cast<std::uint8_t>(byte >> 4) : static_cast<std::uint8_t>(byte & 0x0F);
 }
 
-std::uint16_t GridLowTail(const std::uint8_t* entry) { return GridTail(entry + kGridLowAt); }
-std::uint16_t GridHighTail(const std::uint8_t* entry) { return GridTail(entry + kGridHighAt); }
+std::uint16_t GridLowTail(const std::uint8_t* entry) { return GridTailDigits(entry + kGridLowAt); }
+std::uint16_t GridHighTail(const std::uint8_t* entry) { return GridTailDigits(entry + kGridHighAt); }
 
 int GridSignificantDigits(const std::uint8_t* grid) {
-  for (int n = 0; n < kGridNibbles; ++n) {
-    if (GridNibble(grid, n) != 0) return kGridNibbles - n;
+  for (int n = 0; n < kGridNibbleCount; ++n) {
+    if (GridNibble(grid, n) != 0) return kGridNibbleCount - n;
   }
   return 0;
 }
@@ -50,7 +50,7 @@ int NoteGridRangeStatistics(const std::uint8_t* entry, std::uint8_t& letterMask,
   for (const int at : {kGridLowAt, kGridHighAt}) {
     for (int n = 0; n < kMaskedGridPositions; ++n) {
       const auto bit = static_cast<std::uint8_t>(0x80 >> n);
-      if ((letterMask & bit) == 0 && GridNibble(entry + at, n) == kGridS) letterMask |= bit;
+      if ((letterMask & bit) == 0 && GridNibble(entry + at, n) == kGridLetterS) letterMask |= bit;
     }
   }
   return 0;
@@ -58,7 +58,7 @@ int NoteGridRangeStatistics(const std::uint8_t* entry, std::uint8_t& letterMask,
 
 int TextSignificantLength(const std::uint8_t* text) {
   for (int p = 0; p < kRangeTextLength; ++p) {
-    if (text[p] != kPadding && text[p] != '0') return kRangeTextLength - p;
+    if (text[p] != kRangeTextPadding && text[p] != '0') return kRangeTextLength - p;
   }
   return 0;
 }
@@ -73,14 +73,14 @@ int TextRangeSignificantLength(const std::uint8_t* text, std::uint32_t& mask, st
     if ((bits & bit) != 0) continue;
     const std::uint8_t c = text[p];
     if (examined == 0) {
-      if (c == kPadding) continue;
-      if (c == kBlank) {
+      if (c == kRangeTextPadding) continue;
+      if (c == kRangeTextBlank) {
         blankFirst = 1;
         bits |= bit;
-      } else if (!IsDigitByte(c)) {
+      } else if (!IsRangeTextDigit(c)) {
         bits |= bit;
       }
-    } else if (!IsDigitByte(c)) {
+    } else if (!IsRangeTextDigit(c)) {
       bits |= bit;
     }
     ++examined;
@@ -103,7 +103,7 @@ void NoteTextRangeStatistics(const std::uint8_t* entry, RangeStatistics& statist
 
 int GetTextCharacterKind(const std::uint8_t* text, int position, std::uint8_t& character) {
   character = text[position];
-  return IsDigitByte(character) ? 1 : 2;
+  return IsRangeTextDigit(character) ? 1 : 2;
 }
 
 int CountHexDigits(std::uint32_t value) {

@@ -6,7 +6,7 @@
 namespace {
 
 // The six-bit code of character k (0-9), from the bits after the 4-bit count.
-std::uint8_t PackedCode(const std::uint8_t* field, std::int32_t k) {
+std::uint8_t PackedFieldCode(const std::uint8_t* field, std::int32_t k) {
   const int bit = 4 + 6 * k;
   const int byte = bit / 8;
   const int shift = bit % 8;
@@ -14,7 +14,7 @@ std::uint8_t PackedCode(const std::uint8_t* field, std::int32_t k) {
   return static_cast<std::uint8_t>((pair >> (10 - shift)) & 0x3F);
 }
 
-bool IsDigitCode(std::uint8_t code) { return code >= kPackedZero && code <= kPackedNine; }
+bool IsPackedDigitCode(std::uint8_t code) { return code >= kPackedZero && code <= kPackedNine; }
 
 }  // namespace
 
@@ -23,10 +23,10 @@ std::int32_t GetPackedCharacter(const std::uint8_t* field, std::int32_t k, std::
     character = 0;
     return 0;
   }
-  std::uint8_t code = PackedCode(field, k);
+  std::uint8_t code = PackedFieldCode(field, k);
   if (k == 0 && code == kPackedHyphen) code = kPackedZero;
   character = code;
-  return IsDigitCode(code) ? kDigitClass : kOtherClass;
+  return IsPackedDigitCode(code) ? kDigitClass : kOtherClass;
 }
 
 std::int32_t GetPackedCharacterKind(const std::uint8_t* field, std::int32_t k, std::uint8_t& character) {
@@ -34,9 +34,9 @@ std::int32_t GetPackedCharacterKind(const std::uint8_t* field, std::int32_t k, s
     character = 0;
     return 0;
   }
-  character = PackedCode(field, k);
+  character = PackedFieldCode(field, k);
   if (character == kPackedHyphen) return kHyphenKind;
-  return IsDigitCode(character) ? kDigitClass : kOtherClass;
+  return IsPackedDigitCode(character) ? kDigitClass : kOtherClass;
 }
 
 bool PackedDigitsToNumber(const std::uint8_t* field, std::int32_t& number, std::int32_t n) {
@@ -128,7 +128,7 @@ struct CandidateOrderKey {
   }
 };
 
-CandidateOrderKey OrderKeyOf(const StreetCandidate& candidate) {
+CandidateOrderKey CandidateOrderKeyOf(const StreetCandidate& candidate) {
   const std::int32_t low = candidate.low.segments[0].value;
   const std::int32_t high = candidate.high.segments[0].value;
   const bool singleEnded = (low != 0) != (high != 0);
@@ -137,4 +137,4 @@ CandidateOrderKey OrderKeyOf(const StreetCandidate& candidate) {
 
 }  // namespace
 
-bool StreetCandidate::IsBetterThan(const StreetCandidate& other) const { return OrderKeyOf(*this) < OrderKeyOf(other); }
+bool StreetCandidate::IsBetterThan(const StreetCandidate& other) const { return CandidateOrderKeyOf(*this) < CandidateOrderKeyOf(other); }

@@ -16,7 +16,7 @@ void StreetRecordDetail::Reset() {
 
 namespace {
 
-void AssignMatchFields(StreetRecordDetail& detail, const DetailMatchFields& fields) {
+void AssignDetailMatchFields(StreetRecordDetail& detail, const DetailMatchFields& fields) {
   detail.highText = fields.highText;
   detail.lowText = fields.lowText;
   detail.topFlags = fields.topFlags;
@@ -31,7 +31,7 @@ void AssignMatchFields(StreetRecordDetail& detail, const DetailMatchFields& fiel
 
 // -1 when x sorts first by a flag that orders clear before set, 1 when y
 // does, 0 when they agree.
-int ClearFirst(bool x, bool y) { return x == y ? 0 : (x ? 1 : -1); }
+int ClearBeforeSet(bool x, bool y) { return x == y ? 0 : (x ? 1 : -1); }
 
 }  // namespace
 
@@ -39,18 +39,18 @@ void StreetRecordDetail::SetMatchFields(const DetailMatchFields& fields, const S
                                         std::uint8_t preferred, std::uint8_t flag) {
   StreetChoice copy = choice;
   reading = std::move(copy);
-  AssignMatchFields(*this, fields);
+  AssignDetailMatchFields(*this, fields);
   readingPreferred = preferred;
   readingFlag = flag;
 }
 
-void StreetRecordDetail::SetStreetMatchFields(const DetailMatchFields& fields) { AssignMatchFields(*this, fields); }
+void StreetRecordDetail::SetStreetMatchFields(const DetailMatchFields& fields) { AssignDetailMatchFields(*this, fields); }
 
 bool StreetRecordDetail::SortsBefore(const StreetRecordDetail& other) const {
-  for (const int rule : {ClearFirst(defaultAddOn != 0, other.defaultAddOn != 0),
-                         ClearFirst(matchStatus != 0, other.matchStatus != 0),
-                         ClearFirst(separatorSkipped != 0, other.separatorSkipped != 0),
-                         -ClearFirst(readingPreferred != 0, other.readingPreferred != 0)}) {
+  for (const int rule : {ClearBeforeSet(defaultAddOn != 0, other.defaultAddOn != 0),
+                         ClearBeforeSet(matchStatus != 0, other.matchStatus != 0),
+                         ClearBeforeSet(separatorSkipped != 0, other.separatorSkipped != 0),
+                         -ClearBeforeSet(readingPreferred != 0, other.readingPreferred != 0)}) {
     if (rule != 0) return rule < 0;
   }
   return loosePass == 0 && other.loosePass != 0;

@@ -7,7 +7,7 @@
 
 namespace {
 
-auto DuplicateKey(const StreetRecordDetail& d) {
+auto DetailDuplicateKey(const StreetRecordDetail& d) {
   return std::tie(d.addOn, d.remainderScore, d.designatorCode, d.matchStatus, d.readingPreferred);
 }
 
@@ -31,7 +31,7 @@ bool StreetRecordDetailList::RemoveDuplicates() {
   while (cursor_ != entries_.end()) {
     StreetRecordDetail& x = *cursor_;
     for (auto y = std::next(cursor_); y != entries_.end();) {
-      if (DuplicateKey(x) != DuplicateKey(*y)) {
+      if (DetailDuplicateKey(x) != DetailDuplicateKey(*y)) {
         ++y;
         continue;
       }

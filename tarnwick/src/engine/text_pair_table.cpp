@@ -10,74 +10,74 @@
 
 namespace {
 
-constexpr int kInputTextBytes = 40;
-constexpr std::uint8_t kPrefix = 32;
-constexpr std::uint8_t kSpanMember = 0x80;
-constexpr std::uint8_t kSpanClose = 0x40;
-constexpr std::uint8_t kCodeBits = 0x3F;
+constexpr int kTextPairInputBytes = 40;
+constexpr std::uint8_t kTextPairPrefix = 32;
+constexpr std::uint8_t kTextPairSpanMember = 0x80;
+constexpr std::uint8_t kTextPairSpanClose = 0x40;
+constexpr std::uint8_t kTextPairCodeBits = 0x3F;
 constexpr int kRemainingLimitOption = 33;
 constexpr std::int32_t kLongestDeliveryText = 10;
 
 // One input position: a character, or a span of alternatives [begin, end).
-struct InputPosition {
+struct TextPairPosition {
   bool exists = false;
   bool span = false;
   std::uint8_t code = 0;
   int begin = 0, end = 0;
 };
 
-bool InText(const std::uint8_t* text, int at) { return at < kInputTextBytes && text[at] != 0; }
+bool InTextPairInput(const std::uint8_t* text, int at) { return at < kTextPairInputBytes && text[at] != 0; }
 
 // The position starting at the byte and the byte after it.
-InputPosition PositionStartingAt(const std::uint8_t* text, int at, int& next) {
-  InputPosition position;
-  if (!InText(text, at)) return position;
+TextPairPosition TextPairPositionStartingAt(const std::uint8_t* text, int at, int& next) {
+  TextPairPosition position;
+  if (!InTextPairInput(text, at)) return position;
   const std::uint8_t first = text[at];
-  if (first == kPrefix) {
-    if (!InText(text, at + 1)) return position;
+  if (first == kTextPairPrefix) {
+    if (!InTextPairInput(text, at + 1)) return position;
     next = at + 2;
-    position = {true, false, static_cast<std::uint8_t>(text[at + 1] & kCodeBits), at + 1, at + 2};
+    position = {true, false, static_cast<std::uint8_t>(text[at + 1] & kTextPairCodeBits), at + 1, at + 2};
     return position;
   }
-  if ((first & kSpanMember) == 0) {
+  if ((first & kTextPairSpanMember) == 0) {
     next = at + 1;
     return {true, false, first, at, at + 1};
   }
   int end = at;
-  while (InText(text, end) && (text[end] & kSpanMember) != 0) {
-    if ((text[end++] & kSpanClose) != 0) break;
+  while (InTextPairInput(text, end) && (text[end] & kTextPairSpanMember) != 0) {
+    if ((text[end++] & kTextPairSpanClose) != 0) break;
   }
   next = end;
-  return {true, true, static_cast<std::uint8_t>(text[end - 1] & kCodeBits), at, end};
+  return {true, true, static_cast<std::uint8_t>(text[end - 1] & kTextPairCodeBits), at, end};
 }
 
-InputPosition PositionOf(const std::uint8_t* text, std::int32_t index) {
+TextPairPosition TextPairPositionOf(const std::uint8_t* text, std::int32_t index) {
   if (text == nullptr || index < 0) return {};
   int at = 0;
   for (std::int32_t i = 0; i < index; ++i) {
     int next = at;
-    if (!PositionStartingAt(text, at, next).exists) return {};
+    if (!TextPairPositionStartingAt(text, at, next).exists) return {};
     at = next;
   }
   int next = at;
-  return PositionStartingAt(text, at, next);
+  return TextPairPositionStartingAt(text, at, next);
 }
 
-bool IsDigit(std::uint8_t code) { return code >= kPackedZero && code <= kPackedNine; }
+bool IsTextPairDigit(std::uint8_t code) { return code >= kPackedZero && code <= kPackedNine; }
 
-bool Between(std::uint8_t m, std::uint8_t a, std::uint8_t b) { return m >= std::min(a, b) && m <= std::max(a, b); }
+bool LiesBetween(std::uint8_t m, std::uint8_t a, std::uint8_t b) { return m >= std::min(a, b) && m <= std::max(a, b); }
 
 // The letter values of the mixed rule, A to Z; -1 for any other character.
-int LetterValue(char c) {
+int DeliveryLetterValue(char c) {
   static constexpr int kValues[26] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0,  21, 22, 23,
                                       24, 25, 26, 27, 28, 29, 30, 41, 42, 43, 44, 45, 46};
   if (c < 'A' || c > 'Z') return -1;
   return kValues[c - 'A'];
 }
 
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool IsDeliveryDigitChar(char c) { return c >= '0' && c <= '9'; }
 
-int NonNegativeMod(int value, int modulus) { return ((value % modulus) + modulus) % modulus; }
+int NonNegativeRemainder(int value, int modulus) { return ((value % modulus) + modulus) % modulus; }
 
 }  // namespace
 
@@ -97,7 +97,7 @@ struct TextPairTable::Builder {
 
   void Write(std::uint8_t code, std::uint8_t charClass) {
     if (out >= 0 && out < capacity - 1) {
-      table.characters[static_cast<std::size_t>(out)] = static_cast<std::uint8_t>(SixBitCharacterCode[code & kCodeBits]);
+      table.characters[static_cast<std::size_t>(out)] = static_cast<std::uint8_t>(SixBitCharacterCode[code & kTextPairCodeBits]);
       table.classes[static_cast<std::size_t>(out)] = charClass;
       highest = std::max(highest, out);
     } else if (out >= capacity - 1) {
@@ -137,16 +137,16 @@ struct TextPairTable::Builder {
     }
   }
 
-  std::uint8_t ResolveLetter(const InputPosition& span, std::int32_t k) const {
+  std::uint8_t ResolveLetter(const TextPairPosition& span, std::int32_t k) const {
     std::uint8_t low = 0, high = 0;
     ReadRangeCharacter(lowField, k, low);
     ReadRangeCharacter(highField != nullptr ? highField : lowField, k, high);
     if (low == high) return low;
-    if (Between(span.code, low, high)) return span.code;
+    if (LiesBetween(span.code, low, high)) return span.code;
     std::uint8_t found = kNoFittingAlternative;
     for (int at = span.begin; at < span.end - 1; ++at) {
-      const std::uint8_t m = input[at] & kCodeBits;
-      if (Between(m, low, high)) found = m;
+      const std::uint8_t m = input[at] & kTextPairCodeBits;
+      if (LiesBetween(m, low, high)) found = m;
     }
     return found;
   }
@@ -156,7 +156,7 @@ struct TextPairTable::Builder {
     const std::int32_t limit = lookupOptions.Get(kRemainingLimitOption) != 0 ? remaining : segment.length;
     std::int32_t taken = 0;
     while (remaining > 0 && taken < limit) {
-      const InputPosition position = PositionOf(input, consumed);
+      const TextPairPosition position = TextPairPositionOf(input, consumed);
       if (!position.exists) break;
       std::uint8_t code = position.code;
       if (position.span) {
@@ -165,7 +165,7 @@ struct TextPairTable::Builder {
                    : ResolveAlternative(input + position.begin, position.end - position.begin, range + taken,
                                         lowField, highField);
       }
-      if (segment.charClass == kOtherClass ? IsDigit(code) : !IsDigit(code)) break;
+      if (segment.charClass == kOtherClass ? IsTextPairDigit(code) : !IsTextPairDigit(code)) break;
       Write(code, static_cast<std::uint8_t>(segment.charClass));
       ++consumed;
       ++taken;
@@ -175,7 +175,7 @@ struct TextPairTable::Builder {
   }
 
   void AppendLeftover() {
-    const InputPosition position = PositionOf(input, consumed);
+    const TextPairPosition position = TextPairPositionOf(input, consumed);
     if (!position.exists) return;
     if (!position.span) {
       if (position.code != 0) Write(position.code, position.code < 48 ? kOtherClass : kDigitClass);
@@ -183,11 +183,11 @@ struct TextPairTable::Builder {
     }
     const bool wantLetter = openSegment >= 0 && openClass != kOtherClass;
     std::uint8_t code = position.code;
-    if (IsDigit(code) == wantLetter) {
+    if (IsTextPairDigit(code) == wantLetter) {
       code = 0;
       for (int at = position.begin; at < position.end; ++at) {
-        const std::uint8_t m = input[at] & kCodeBits;
-        if (IsDigit(m) != wantLetter) code = m;
+        const std::uint8_t m = input[at] & kTextPairCodeBits;
+        if (IsTextPairDigit(m) != wantLetter) code = m;
       }
     }
     if (code != 0) Write(code, wantLetter ? kOtherClass : kDigitClass);
@@ -225,8 +225,8 @@ TextPairTable::TextPairTable(const std::uint8_t* input, std::int32_t count, std:
   }
   const std::int32_t segments = std::clamp(side.segmentCount, 0, kPackedFieldCharacters);
   std::int32_t prefixes = 0;
-  for (std::int32_t i = 0; i < count && input != nullptr && i < kInputTextBytes && input[i] != 0; ++i) {
-    prefixes += input[i] == kPrefix ? 1 : 0;
+  for (std::int32_t i = 0; i < count && input != nullptr && i < kTextPairInputBytes && input[i] != 0; ++i) {
+    prefixes += input[i] == kTextPairPrefix ? 1 : 0;
   }
   b.remaining = count - prefixes;
   std::int32_t first = 0;
@@ -283,17 +283,17 @@ std::uint8_t TextPairTable::ResolveAlternative(const std::uint8_t* span, std::in
   if (lowPosition >= 0) ReadRangeCharacter(low, lowPosition, lowChar);
   ReadRangeCharacter(high, k, highChar);
   const int end = spanBytes - 1;
-  const std::uint8_t closing = span[end] & kCodeBits;
+  const std::uint8_t closing = span[end] & kTextPairCodeBits;
   auto fits = [&](std::uint8_t m) {
-    if (!equalPrefix) return IsDigit(m);
+    if (!equalPrefix) return IsTextPairDigit(m);
     if (lowChar < highChar) return m >= lowChar && m <= highChar;
-    return IsDigit(m) && (m <= lowChar || m >= highChar);
+    return IsTextPairDigit(m) && (m <= lowChar || m >= highChar);
   };
   if (equalPrefix && lowChar == highChar) return lowChar;
   int counted = 0;
   std::uint8_t remembered = 0;
   for (int at = 0; at < end; ++at) {
-    const std::uint8_t m = span[at] & kCodeBits;
+    const std::uint8_t m = span[at] & kTextPairCodeBits;
     if (!fits(m)) continue;
     ++counted;
     remembered = m;
@@ -307,7 +307,7 @@ std::uint8_t TextPairTable::ResolveAlternative(const std::uint8_t* span, std::in
 namespace {
 
 // The end of the part of the text the code is taken from.
-std::size_t RelevantEnd(const char* text, std::size_t size) {
+std::size_t DeliveryRelevantEnd(const char* text, std::size_t size) {
   std::size_t lastBlank = size;
   for (std::size_t i = 0; i < size; ++i) {
     if (text[i] == ' ') lastBlank = i;
@@ -319,7 +319,7 @@ std::size_t RelevantEnd(const char* text, std::size_t size) {
   return size;
 }
 
-std::uint8_t DigitsOnlyCode(const char* text, std::size_t end, std::uint8_t flags) {
+std::uint8_t DigitsOnlyDeliveryCode(const char* text, std::size_t end, std::uint8_t flags) {
   const int last = text[end - 1] - '0';
   if ((flags & 0xC0) != 0xC0) {
     if (last % 2 == 0 && (flags & 0x80) != 0) return kNoDeliveryDigits;
@@ -328,25 +328,25 @@ std::uint8_t DigitsOnlyCode(const char* text, std::size_t end, std::uint8_t flag
   int digits[4] = {};  // thousands, hundreds, tens, units
   int filled = 0;
   for (std::size_t i = end; i > 0 && filled < 4; --i) {
-    if (IsDigitChar(text[i - 1])) digits[3 - filled++] = text[i - 1] - '0';
+    if (IsDeliveryDigitChar(text[i - 1])) digits[3 - filled++] = text[i - 1] - '0';
   }
   const int lastTwo = digits[2] * 10 + digits[3];
   if (digits[0] == 0 && digits[1] == 0) return static_cast<std::uint8_t>(lastTwo);
-  return static_cast<std::uint8_t>(lastTwo % 25 + 25 * NonNegativeMod(digits[1] - 2 * digits[0], 4));
+  return static_cast<std::uint8_t>(lastTwo % 25 + 25 * NonNegativeRemainder(digits[1] - 2 * digits[0], 4));
 }
 
-std::uint8_t MixedCode(const char* text, std::size_t size) {
+std::uint8_t MixedDeliveryCode(const char* text, std::size_t size) {
   std::size_t at = size;
   while (at > 0 && text[at - 1] == '?') --at;
   if (at == 0) return kNoDeliveryDigits;
   const char last = text[at - 1];
-  if (!IsDigitChar(last)) {
+  if (!IsDeliveryDigitChar(last)) {
     if (last == '&') return 99;
-    const int value = LetterValue(last);
+    const int value = DeliveryLetterValue(last);
     if (value < 0) return kNoDeliveryDigits;
     int digit = 0;
     for (std::size_t i = size; i > 0; --i) {
-      if (IsDigitChar(text[i - 1])) {
+      if (IsDeliveryDigitChar(text[i - 1])) {
         digit = text[i - 1] - '0';
         break;
       }
@@ -359,9 +359,9 @@ std::uint8_t MixedCode(const char* text, std::size_t size) {
       unknownSeen = true;
       continue;
     }
-    if (IsDigitChar(text[i])) continue;
+    if (IsDeliveryDigitChar(text[i])) continue;
     if (text[i] == '&') return 99;
-    const int value = unknownSeen ? 0 : LetterValue(text[i]);
+    const int value = unknownSeen ? 0 : DeliveryLetterValue(text[i]);
     if (value < 0) return kNoDeliveryDigits;
     return static_cast<std::uint8_t>((last - '0' + 10 * value) % 100);
   }
@@ -376,19 +376,19 @@ std::uint8_t TextPairTable::DeliveryDigits(std::uint8_t flags, std::int32_t& tex
   length = static_cast<std::int32_t>(size);
   if (size > 0 && chars[size - 1] == '-') --length;
   textLength = length;
-  const std::size_t end = RelevantEnd(chars, size);
+  const std::size_t end = DeliveryRelevantEnd(chars, size);
   int kinds = 0;
   for (std::size_t i = 0; i < end; ++i) kinds |= classes[i] == kDigitClass ? 1 : 2;
   if (kinds == 0) return 0;
   std::uint8_t code = 0;
   if (kinds == 1) {
-    code = DigitsOnlyCode(chars, end, flags);
+    code = DigitsOnlyDeliveryCode(chars, end, flags);
   } else if (kinds == 2) {
     std::size_t last = end;
     while (last > 0 && classes[last - 1] == kDigitClass) --last;
     code = static_cast<std::uint8_t>(static_cast<unsigned char>(chars[last - 1]) + 8);
   } else {
-    code = MixedCode(chars, size);
+    code = MixedDeliveryCode(chars, size);
   }
   if (code == kNoDeliveryDigits) return code;
   const std::size_t copied = std::min<std::size_t>(size, kLongestDeliveryText);

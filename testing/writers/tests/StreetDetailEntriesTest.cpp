@@ -11,12 +11,12 @@ namespace {
 
 using testkit::ByteVector;
 
-std::uint32_t Be32At(const ByteVector& b, std::size_t at) {
+std::uint32_t DetailBe32(const ByteVector& b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
          static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
 }
 
-ByteVector Bytes(const ByteVector& b, std::size_t at, std::size_t n) {
+ByteVector EntryBytes(const ByteVector& b, std::size_t at, std::size_t n) {
   return ByteVector(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
 }
 
@@ -41,10 +41,10 @@ TEST(StreetDetailEntriesTest, EachTypesEntriesFollowTheirLayout) {
   const auto files = testkit::DirectoryWriter(d).Files();
   const ByteVector& index = files.at("str/strref.ndx");
   const std::size_t entry = 298 + 34 * 15201;
-  const ByteVector data = Bytes(files.at("str/strbin.001"), Be32At(index, entry), Be32At(index, entry + 4));
-  const std::size_t ranges = Be32At(data, 24);
+  const ByteVector data = EntryBytes(files.at("str/strbin.001"), DetailBe32(index, entry), DetailBe32(index, entry + 4));
+  const std::size_t ranges = DetailBe32(data, 24);
   // Type 1: add-on, list count, flags, marks, then two five-byte grid numbers.
-  EXPECT_EQ(Bytes(data, ranges, 16), (ByteVector{0x01, 0x02, 0, 0, 0x30, 0, 0, 0, 0, 0xA1, 0xC5,  //
+  EXPECT_EQ(EntryBytes(data, ranges, 16), (ByteVector{0x01, 0x02, 0, 0, 0x30, 0, 0, 0, 0, 0xA1, 0xC5,  //
                                                  0, 0, 0xB1, 0x2C, 0x99}));
   // Type 2: ten codes each, '0' on the left, and the unit range extension.
   const ByteVector low = testkit::TarnwickCodes("000000012A"), high = testkit::TarnwickCodes("000000012F");
@@ -52,9 +52,9 @@ TEST(StreetDetailEntriesTest, EachTypesEntriesFollowTheirLayout) {
   textEntry.insert(textEntry.end(), low.begin(), low.end());
   textEntry.insert(textEntry.end(), high.begin(), high.end());
   textEntry.insert(textEntry.end(), {0x05, 0x40, 0x01});
-  EXPECT_EQ(Bytes(data, ranges + 16, 29), textEntry);
+  EXPECT_EQ(EntryBytes(data, ranges + 16, 29), textEntry);
   // Type 0 filler: bytes 6-12 all 0x1C, the last the extension's first.
-  EXPECT_EQ(Bytes(data, ranges + 45, 15),
+  EXPECT_EQ(EntryBytes(data, ranges + 45, 15),
             (ByteVector{0x05, 0x06, 0, 0, 0, 0xC0, 0x1C, 0x1C, 0x1C, 0x1C, 0x1C, 0x1C, 0x1C, 0, 0}));
 }
 
