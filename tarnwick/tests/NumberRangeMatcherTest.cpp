@@ -24,7 +24,7 @@ struct MatchRow {
   bool match;
   std::int32_t kind = 0, extent = 0, pass = 0, zeros = 0, bytes = 0, separator = 0;
   std::uint8_t slash = 0;
-  std::int32_t lowState = -1, highState = -1;  // of the first segment, -1 not looked at
+  std::vector<std::int32_t> lowStates{}, highStates{};  // per segment; empty: not looked at
 };
 
 std::int32_t Length(const Reading& reading) {
@@ -42,10 +42,10 @@ TEST(NumberRangeMatcherTest, InputNumbersAgainstNumbersAndRanges) {
       {"1", "9", "07", "07", true, 1, 8, 0, 1, 1},
       {"12-A", "", "12A", "12A", true, 3, 1, 0, 0, 0, 1},
       {"12-A", "", "12/A", "12/A", true, 3, 1, 0, 0, 0, 0, 1},
-      {"1", "99", "50", "50", true, 1, 98, 0, 0, 0, 0, 0, 3, 2},
+      {"1", "99", "50", "50", true, 1, 98, 0, 0, 0, 0, 0, {3}, {2}},
       {"1", "99", "100", "100", false},
       {"10", "99", "5", "5", false},
-      {"12A", "12F", "12C", "12C", true, 3, 0, 0, 0, 0, 0, 0, 1, 1},
+      {"12A", "12F", "12C", "12C", true, 3, 0, 0, 0, 0, 0, 0, {1, 3}, {1, 2}},
       {"12A", "12F", "A12", "A12", true, 7, 1, 1},
       {"12A", "12F", "12G", "12G", false},
       {"1", "", "123", "123", false},
@@ -83,11 +83,11 @@ TEST(NumberRangeMatcherTest, InputNumbersAgainstNumbersAndRanges) {
     EXPECT_EQ(candidate.bytesSkipped, row.bytes) << name;
     EXPECT_EQ(candidate.separatorSkipped, row.separator) << name;
     EXPECT_EQ(slash, row.slash) << name;
-    if (row.lowState >= 0) {
-      EXPECT_EQ(candidate.low.segments[0].cursorA, row.lowState) << name;
+    for (std::size_t s = 0; s < row.lowStates.size(); ++s) {
+      EXPECT_EQ(candidate.low.segments[s].cursorA, row.lowStates[s]) << name << " low segment " << s;
     }
-    if (row.highState >= 0) {
-      EXPECT_EQ(candidate.high.segments[0].cursorA, row.highState) << name;
+    for (std::size_t s = 0; s < row.highStates.size(); ++s) {
+      EXPECT_EQ(candidate.high.segments[s].cursorA, row.highStates[s]) << name << " high segment " << s;
     }
   }
 }
