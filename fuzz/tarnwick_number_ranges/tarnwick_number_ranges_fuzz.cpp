@@ -1,7 +1,8 @@
 // Number ranges over arbitrary input. The first byte picks the part (bits
 // 0-1): 0 the range comparison, 1 the secondary number text and its
-// delivery code, 2 and 3 the street profile scan over written street data
-// whose strbin.001 (2) or strref.ndx (3) the rest damages. For the first
+// delivery code, 2 and 3 the street profile scan and the completion of
+// unknown digits over written street data whose strbin.001 (2) or
+// strref.ndx (3) the rest damages. For the first
 // two the rest is cut into packed fields of exactly 8 bytes and readings
 // of exactly 40 bytes, unterminated, so that any read past them is seen;
 // then come the lengths, counts and switches.
@@ -22,6 +23,7 @@
 #include "engine/street_profile_scan.h"
 #include "engine/street_sections.h"
 #include "engine/text_pair_table.h"
+#include "engine/unknown_digits.h"
 #include "engine/word_lists.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
@@ -126,6 +128,37 @@ testkit::DirectoryDescription ScanDirectory() {
   return d;
 }
 
+// A reading of the digits with one alternative.
+NumberReading ReadingOf(std::int32_t digits, std::uint32_t value) {
+  NumberReading reading;
+  reading.digitCount = digits;
+  NumberAlternative alternative;
+  for (int i = (digits + 1) / 2 - 1; i >= 0; --i) alternative.bcd.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  reading.alternatives.push_back(alternative);
+  return reading;
+}
+
+// Numbers with unknown digits against each street's first record's
+// entries and their secondary ranges.
+void ResolveDigits(AmsDatabase& engine) {
+  for (std::int32_t street = 0; street < 7; ++street) {
+    std::int32_t records = 0, entries = 0;
+    const std::uint8_t* record = engine.GetStreetListRecord(street, records, 0);
+    const std::uint8_t* first = record != nullptr ? engine.GetDetailRecord(record, entries) : nullptr;
+    for (const auto& [digits, value] : {std::pair{3, 0x1F5u}, std::pair{4, 0xF150u}, std::pair{3, 0x2FFu}}) {
+      StreetSearchInput input;
+      input.readings = {ReadingOf(digits, value)};
+      StreetPoolHeader span;
+      span.lowest = 0x100;
+      span.highest = 0x9999;
+      HouseNumberWithinStreet(input, span);
+      std::uint32_t completed = value;
+      std::uint8_t lowUnknown = 0;
+      ResolveUnknownDigits(engine, completed, first, entries, 0, lowUnknown, input);
+    }
+  }
+}
+
 FileImage ImageOf(const testkit::ByteVector& bytes) {
   FileImage image;
   image.bytes = std::make_unique<std::uint8_t[]>(bytes.size());
@@ -163,8 +196,9 @@ void Scan(const std::uint8_t* data, std::size_t size, bool index) {
     std::int32_t code = 0;
     StreetProfileScan scan;
     scan.Init(input, engine, pool, code);
-    for (const std::int32_t zip : {15201, 15200, 0})
+    for (const std::int32_t zip : {15200, 0, 15201})
       for (std::int32_t street = -1; street < 7; ++street) scan.Run(zip, street);
+    ResolveDigits(engine);
   }
   for (FileImage& part : street.segments) part.Reset();
   dd.strrefNdx.Reset();

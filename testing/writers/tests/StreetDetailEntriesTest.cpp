@@ -34,8 +34,14 @@ TEST(StreetDetailEntriesTest, EachTypesEntriesFollowTheirLayout) {
                   .extensionBytes = testkit::RangeExtension(5, 20)}};
   testkit::StreetRecord filler{};
   filler.ranges = {{.numbers = testkit::FillerNumbers0(), .addOn = 0x0506, .extension = 0x1C}};
+  testkit::StreetRecord fraction{.grossType = 3};
+  fraction.ranges = {{.numbers = testkit::GrossNumbers3(1, 0x12, 0, 0x99), .flags = 0x20,
+                      .subRanges = {{0x012, 0x050, 0x20, 0x40, 0x07}}}};
+  // Cross-referenced to record 2 (the filler's), through 1 + 1.
+  testkit::StreetRecord referenced{.grossType = 3, .baseFirst = 1, .baseSecond = 1, .flags = 0x80};
   testkit::DirectoryStreetBlock block;
-  block.streets = {{{{"GRID"}}, {grid}}, {{{"TEXT"}}, {text}}, {{{"FILL"}}, {filler}}};
+  block.streets = {{{{"GRID"}}, {grid}}, {{{"TEXT"}}, {text}}, {{{"FILL"}}, {filler}},
+                   {{{"FRAC"}}, {fraction, referenced}}};
   testkit::DirectoryDescription d;
   d.zips = {{.zip = 15201, .streets = testkit::DirectoryStreetData{.block = block}}};
   const auto files = testkit::DirectoryWriter(d).Files();
@@ -56,6 +62,16 @@ TEST(StreetDetailEntriesTest, EachTypesEntriesFollowTheirLayout) {
   // Type 0 filler: bytes 6-12 all 0x1C, the last the extension's first.
   EXPECT_EQ(EntryBytes(data, ranges + 45, 15),
             (ByteVector{0x05, 0x06, 0, 0, 0, 0xC0, 0x1C, 0x1C, 0x1C, 0x1C, 0x1C, 0x1C, 0x1C, 0, 0}));
+  // Type 3 with a secondary list: the list's index (big-endian) and count
+  // (little-endian), the sector byte, the fraction marks before each end.
+  EXPECT_EQ(EntryBytes(data, ranges + 60, 14), (ByteVector{0, 0, 1, 0, 0x20, 0, 1, 0, 0, 0x12, 0, 0, 0, 0x99}));
+  // Its list entry: parity and low, flags and high, the add-on's last digits.
+  EXPECT_EQ(EntryBytes(data, DetailBe32(data, 32), 5), (ByteVector{0x20, 0x12, 0x40, 0x50, 0x07}));
+  // The records: the cross-referenced one names its base by two words and
+  // has no entries of its own.
+  const std::size_t records = DetailBe32(data, 12);
+  EXPECT_EQ(EntryBytes(data, records + 3 * 17, 13), (ByteVector{0, 0x30, 0x40, 0, 0, 0, 0, 60, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(EntryBytes(data, records + 4 * 17, 13), (ByteVector{0, 0x30, 0, 1, 0, 1, 0, 74, 0, 0, 0x80, 0, 0}));
 }
 
 }  // namespace
