@@ -80,7 +80,9 @@ void Run(benchmark::State& state, std::vector<Case> cases) {
   state.counters["matched"] = static_cast<double>(matched) / static_cast<double>(state.iterations());
 }
 
-void BM_SingleNumbers(benchmark::State& state) { Run(state, {{"12", "", "12"}, {"1234", "", "1235"}, {"12-A", "", "12A"}}); }
+void BM_SingleNumbers(benchmark::State& state) {
+  Run(state, {{"12", "", "12"}, {"1234", "", "1235"}, {"12-A", "", "12A"}});
+}
 void BM_NumericRanges(benchmark::State& state) {
   Run(state, {{"1", "99", "50"}, {"100", "199", "150"}, {"100", "199", "250"}});
 }

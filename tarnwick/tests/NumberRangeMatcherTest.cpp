@@ -173,8 +173,8 @@ TEST(NumberRangeMatcherTest, OnePositionAgainstADirectoryCharacter) {
     int charClass;
     int result;
     char chosen;
-  } cases[] = {{"5", '5', false, 1, 1, '5'}, {"5", '3', false, 1, 3, '5'}, {"5", '7', false, 1, 2, '5'},
-               {"5", 'A', false, 2, 47, '5'}, {"?", '5', true, 1, 47, '?'}, {"[27]", '5', true, 1, 3, '7'},
+  } cases[] = {{"5", '5', false, 1, 1, '5'},    {"5", '3', false, 1, 3, '5'},    {"5", '7', false, 1, 2, '5'},
+               {"5", 'A', false, 2, 47, '5'},   {"?", '5', true, 1, 47, '?'},    {"[27]", '5', true, 1, 3, '7'},
                {"[27]", '5', false, 1, 2, '2'}, {"[27]", '7', false, 1, 1, '7'}, {"[AB]", '5', true, 1, 47, 'B'},
                {"[S5]", 'S', false, 2, 1, 'S'}};
   for (const auto& c : cases) {
@@ -213,8 +213,8 @@ TEST(NumberRangeMatcherTest, PositionsBeyondTheReadingReadAsCodeZero) {
   for (std::vector<std::uint8_t>* reading : {&plain, &unclosed}) {
     for (const std::int32_t position : {39, 40, 41, 1000}) {
       std::uint8_t chosen = 0xEE, slash = 0;
-      const int result =
-          NumberRangeMatcher::ComparePosition(testkit::TarnwickCode('5'), reading->data(), false, 1, position, chosen, slash);
+      const int result = NumberRangeMatcher::ComparePosition(testkit::TarnwickCode('5'), reading->data(), false, 1,
+                                                             position, chosen, slash);
       if (reading == &plain && position == 39) {
         EXPECT_EQ(result, kInputAbove);
         continue;

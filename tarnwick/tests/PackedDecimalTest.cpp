@@ -17,12 +17,9 @@ TEST(PackedDecimalTest, IntegersAndDigitTextsPack) {
     int n;
     int result;
     Bytes bytes;
-  } ints[] = {{1234, 5, 0, {0x00, 0x12, 0x34}},
-              {1234, 4, 0, {0x12, 0x34}},
-              {1234, 6, 1, {0xAA, 0xAA, 0xAA, 0xAA}},
-              {7, 1, 0, {0x07, 0xAA, 0xAA, 0xAA}},
-              {99999, 5, 0, {0x09, 0x99, 0x99}},
-              {5, 3, 0, {0x00, 0x05, 0xAA}}};
+  } ints[] = {{1234, 5, 0, {0x00, 0x12, 0x34}},       {1234, 4, 0, {0x12, 0x34}},
+              {1234, 6, 1, {0xAA, 0xAA, 0xAA, 0xAA}}, {7, 1, 0, {0x07, 0xAA, 0xAA, 0xAA}},
+              {99999, 5, 0, {0x09, 0x99, 0x99}},      {5, 3, 0, {0x00, 0x05, 0xAA}}};
   for (const auto& c : ints) {
     Bytes out(4, 0xAA);
     EXPECT_EQ(IntToBcd(out.data(), c.value, c.n), c.result) << c.value << " n " << c.n;
@@ -54,8 +51,12 @@ TEST(PackedDecimalTest, PackedNumbersReadAsIntegers) {
     int n;
     int result;
     std::int32_t value;
-  } strict[] = {{{0x01, 0x23}, 3, 0, 123},      {{0x01, 0x23}, 4, 0, 123},  {{0x1A}, 2, 1, -5},
-                {{0x12}, 9, 1, -5},             {{0xA1}, 1, 0, 1},          {{0x0B, 0x12}, 3, 1, -5},
+  } strict[] = {{{0x01, 0x23}, 3, 0, 123},
+                {{0x01, 0x23}, 4, 0, 123},
+                {{0x1A}, 2, 1, -5},
+                {{0x12}, 9, 1, -5},
+                {{0xA1}, 1, 0, 1},
+                {{0x0B, 0x12}, 3, 1, -5},
                 {{0x12, 0x34, 0x56, 0x78}, 8, 0, 12345678}};
   for (const auto& c : strict) {
     std::int32_t out = -5;
@@ -74,8 +75,12 @@ TEST(PackedDecimalTest, DigitsMatchWithWildNibblesOnEitherSide) {
     Bytes a, b;
     int n;
     int match;
-  } cases[] = {{{0x01, 0x23}, {0x01, 0x23}, 3, 1}, {{0x01, 0x23}, {0x0F, 0x23}, 3, 1}, {{0x01, 0x23}, {0x01, 0x24}, 3, 0},
-               {{0x91, 0x23}, {0x01, 0x23}, 3, 1}, {{0x12, 0x3F}, {0x12, 0x39}, 4, 1}, {{0x12, 0x34}, {0xF2, 0x35}, 4, 0},
+  } cases[] = {{{0x01, 0x23}, {0x01, 0x23}, 3, 1},
+               {{0x01, 0x23}, {0x0F, 0x23}, 3, 1},
+               {{0x01, 0x23}, {0x01, 0x24}, 3, 0},
+               {{0x91, 0x23}, {0x01, 0x23}, 3, 1},
+               {{0x12, 0x3F}, {0x12, 0x39}, 4, 1},
+               {{0x12, 0x34}, {0xF2, 0x35}, 4, 0},
                {{0x12}, {0x13}, 1, 0}};
   for (const auto& c : cases) EXPECT_EQ(PackedDigitsMatch(c.a.data(), c.b.data(), c.n), c.match);
 }
@@ -102,7 +107,8 @@ TEST(PackedDecimalTest, ZipCodesAndAddOnsMatchTheInputsReadings) {
   const struct {
     std::uint32_t zip;
     int match;
-  } zips[] = {{10345, 1}, {19345, 1}, {17361, 1}, {12345, 1}, {12445, 0}, {98760, 1}, {98745, 1}, {98770, 0}, {10346, 0}};
+  } zips[] = {{10345, 1}, {19345, 1}, {17361, 1}, {12345, 1}, {12445, 0},
+              {98760, 1}, {98745, 1}, {98770, 0}, {10346, 0}};
   for (const auto& c : zips) EXPECT_EQ(MatchesInputZipNumber(readings, c.zip), c.match) << c.zip;
   const std::uint8_t packed[3] = {0x01, 0x53, 0x45};
   EXPECT_EQ(MatchesInputZip(readings, packed), 1);

@@ -74,8 +74,8 @@ TEST(RangeStatisticsTest, GridNumbersAndTheirStatistics) {
   const std::uint8_t grid[] = {0x12, 0x34, 0x56, 0x78, 0x9A};
   EXPECT_EQ(GridNibble(grid, 0), 1);
   EXPECT_EQ(GridNibble(grid, 9), 10);
-  for (const auto& [value, digits] : std::vector<std::pair<std::uint32_t, int>>{
-           {0, 1}, {15, 1}, {16, 2}, {0x999999, 6}, {0xFFFFFFFF, 8}}) {
+  for (const auto& [value, digits] :
+       std::vector<std::pair<std::uint32_t, int>>{{0, 1}, {15, 1}, {16, 2}, {0x999999, 6}, {0xFFFFFFFF, 8}}) {
     EXPECT_EQ(CountHexDigits(value), digits) << value;
   }
 }

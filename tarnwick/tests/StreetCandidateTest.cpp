@@ -26,7 +26,11 @@ TEST(StreetCandidateTest, FieldsSplitIntoSegmentsWithTheirValues) {
       {"12-A", {1, 2}, {2, 2}, {12, 32 * 26 + 1}, -1},
       {"AB", {2}, {2}, {1 * 26 + 2}, -1},
       {"1234567890", {1}, {10}, {1234567890}, 1234567890},
-      {"A1B2C3D4E5", {2, 1, 2, 1, 2, 1, 2, 1, 2, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, -1},
+      {"A1B2C3D4E5",
+       {2, 1, 2, 1, 2, 1, 2, 1, 2, 1},
+       {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+       {1, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+       -1},
   };
   for (const auto& c : cases) {
     const std::vector<std::uint8_t> field = Field(c.text);
@@ -59,8 +63,8 @@ TEST(StreetCandidateTest, CharactersReadByPositionAndKind) {
     std::int32_t k;
     std::int32_t charClass, kind;
     std::uint8_t character, raw;
-  } cases[] = {{0, 1, 3, 48, 32}, {1, 1, 1, 53, 53}, {2, 2, 3, 32, 32}, {3, 2, 2, 1, 1},   {4, 2, 2, 41, 41},
-               {9, 2, 2, 47, 47}, {8, 1, 1, 54, 54}, {10, 0, 0, 0, 0},   {-1, 0, 0, 0, 0}};
+  } cases[] = {{0, 1, 3, 48, 32}, {1, 1, 1, 53, 53}, {2, 2, 3, 32, 32}, {3, 2, 2, 1, 1}, {4, 2, 2, 41, 41},
+               {9, 2, 2, 47, 47}, {8, 1, 1, 54, 54}, {10, 0, 0, 0, 0},  {-1, 0, 0, 0, 0}};
   for (const auto& c : cases) {
     std::uint8_t character = 0xEE;
     EXPECT_EQ(GetPackedCharacter(field.data(), c.k, character), c.charClass) << c.k;
@@ -93,8 +97,8 @@ TEST(StreetCandidateTest, SingleEndedThenFlatThenByAddOn) {
   const struct {
     const StreetCandidate *x, *y;
     bool before;
-  } cases[] = {{&singleB, &singleA, true}, {&singleA, &singleB, false}, {&singleA, &flat, true},
-               {&flat, &singleA, false},   {&flat, &range, true},       {&range, &flat, false},
+  } cases[] = {{&singleB, &singleA, true},  {&singleA, &singleB, false}, {&singleA, &flat, true},
+               {&flat, &singleA, false},    {&flat, &range, true},       {&range, &flat, false},
                {&singleA, &singleA, false}, {&singleA, &range, true}};
   for (const auto& c : cases) EXPECT_EQ(c.x->IsBetterThan(*c.y), c.before);
 }

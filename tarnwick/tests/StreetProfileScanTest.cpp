@@ -18,7 +18,8 @@ using testkit::StreetRecord;
 
 testkit::DirectoryDescription ProfileDirectory() {
   StreetRecord numeric{.suffix = 5, .preDirectional = 1, .postDirectional = 2};
-  numeric.ranges = {{.numbers = testkit::GrossNumbers0(0x101, 0x199)}, {.numbers = testkit::GrossNumbers0(0x201, 0x1299)}};
+  numeric.ranges = {{.numbers = testkit::GrossNumbers0(0x101, 0x199)},
+                    {.numbers = testkit::GrossNumbers0(0x201, 0x1299)}};
   StreetRecord numeric2{.suffix = 7, .preDirectional = 1, .postDirectional = 3};
   numeric2.ranges = {{.numbers = testkit::GrossNumbers0(0x50, 0x60)}};
   StreetRecord fraction{.grossType = 3};

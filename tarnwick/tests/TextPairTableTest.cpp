@@ -52,6 +52,7 @@ TEST(TextPairTableTest, TextsFromTheRangeAndTheInput) {
     std::int32_t capacity;
     std::string text;
     std::int32_t leftover, length;
+    std::int32_t end = 0, mode = kAlignFromStart;
   } cases[] = {
       {"1234", "", "", 10, "1234", 0, 4},
       {"12 1/2", "", "", 10, "12 1/2", 0, 6},
@@ -67,11 +68,17 @@ TEST(TextPairTableTest, TextsFromTheRangeAndTheInput) {
       // Longer than the text holds: nine characters and the terminator.
       {"1234567890", "", "", 10, "123456789", 1, 9},
       {"1234567890", "", "", 1, "", 1, 0},
+      // From the second segment: the digits first, then the letter.
+      {"A12", "A19", "15", 10, "A15", 0, 3, 0, kAlignFromSecondSegment},
+      // Right-aligned to the end position; the gap before it is closed.
+      {"12A", "12F", "C", 10, "12C", 0, 3, 3, kAlignRight},
+      {"12A", "12F", "C", 10, "12C", 0, 3, 5, kAlignRight},
   };
   for (const auto& c : cases) {
     const End low(c.low), high(c.high);
     const packed_samples::Reading input = ReadingOf(c.input);
-    const TextPairTable table(input.data(), PositionCount(c.input), c.capacity, low.Ref(), c.high.empty() ? RangeEnd{} : high.Ref(), 0, kAlignFromStart, 2);
+    const RangeEnd highEnd = c.high.empty() ? RangeEnd{} : high.Ref();
+    const TextPairTable table(input.data(), PositionCount(c.input), c.capacity, low.Ref(), highEnd, c.end, c.mode, 2);
     EXPECT_EQ(Text(table), c.text) << c.low << "-" << c.high << " " << c.input;
     EXPECT_EQ(table.leftover, c.leftover) << c.low << "-" << c.high << " " << c.input;
     EXPECT_EQ(table.length, c.length) << c.low << "-" << c.high << " " << c.input;
@@ -102,11 +109,10 @@ TEST(TextPairTableTest, DeliveryDigitsOfEachKindOfText) {
     std::uint8_t flags;
     std::uint8_t code;
   } cases[] = {
-      {"1234", 0, 9},      {"1034", 0, 59},   {"0034", 0, 34},    {"7", 0, 7},       {"12", 0x80, 255},
-      {"12", 0xC0, 12},    {"13", 0x40, 255}, {"13", 0x80, 13},   {"B", 0, 74},      {"Z", 0, 98},
-      {"12A", 0, 21},      {"A12", 0, 12},    {"12 1/2", 0, 12},  {"12&", 0, 99},    {"&12", 0, 99},
-      {"12#", 0, 255},     {"#12", 0, 255},   {"12A?", 0, 21},    {"5 B", 0, 52},   {"9999", 0, 99},
-      {"2000", 0, 0},      {"1/2", 0, 0},
+      {"1234", 0, 9},    {"1034", 0, 59},  {"0034", 0, 34}, {"7", 0, 7},     {"12", 0x80, 255}, {"12", 0xC0, 12},
+      {"13", 0x40, 255}, {"13", 0x80, 13}, {"B", 0, 74},    {"Z", 0, 98},    {"12A", 0, 21},    {"A12", 0, 12},
+      {"12 1/2", 0, 12}, {"12&", 0, 99},   {"&12", 0, 99},  {"12#", 0, 255}, {"#12", 0, 255},   {"12A?", 0, 21},
+      {"5 B", 0, 52},    {"9999", 0, 99},  {"2000", 0, 0},  {"1/2", 0, 0},
   };
   for (const auto& c : cases) {
     const End low(c.text);
@@ -133,8 +139,8 @@ TEST(TextPairTableTest, AlternativesOfADigitSegmentBetweenTheEnds) {
     const std::vector<std::uint8_t>*l, *h;
     std::int32_t k;
     char chosen;  // '*' for 14
-  } cases[] = {{"[27]", &low, &high, 1, '7'},   {"[2]", &low, &high, 1, '2'},   {"[AB]", &low, &high, 1, '*'},
-               {"[A3]", &low, &high, 1, '3'},   {"[278]", &low, &high, 1, '*'}, {"[27]", &low, &low, 1, '0'},
+  } cases[] = {{"[27]", &low, &high, 1, '7'},      {"[2]", &low, &high, 1, '2'},     {"[AB]", &low, &high, 1, '*'},
+               {"[A3]", &low, &high, 1, '3'},      {"[278]", &low, &high, 1, '*'},   {"[27]", &low, &low, 1, '0'},
                {"[2A]", &shortLow, &high, 1, '2'}, {"[4A]", &above, &below, 1, '4'}, {"[A]", &above, &below, 1, 'A'}};
   for (const auto& c : cases) {
     const packed_samples::Reading span = ReadingOf(c.span);

@@ -19,7 +19,8 @@ NumberReading NumberReadingOf(std::int32_t digits, std::vector<std::uint32_t> va
   reading.digitCount = digits;
   for (const std::uint32_t value : values) {
     NumberAlternative alternative;
-    for (int i = (digits + 1) / 2 - 1; i >= 0; --i) alternative.bcd.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (int i = (digits + 1) / 2 - 1; i >= 0; --i)
+      alternative.bcd.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     reading.alternatives.push_back(alternative);
   }
   return reading;
@@ -73,7 +74,8 @@ testkit::DirectoryDescription UnknownDigitsDirectory() {
   both.ranges = {{.numbers = testkit::GrossNumbers0(0x100, 0x199), .subRanges = {{0x100, 0x199, 0x30, 0, 1}}},
                  {.numbers = testkit::GrossNumbers0(0x150, 0x159), .subRanges = {{0x150, 0x159, 0x30, 0, 1}}}};
   testkit::StreetRecord twice{};
-  twice.ranges = {{.numbers = testkit::GrossNumbers0(0x1000, 0x1999)}, {.numbers = testkit::GrossNumbers0(0x2000, 0x2999)}};
+  twice.ranges = {{.numbers = testkit::GrossNumbers0(0x1000, 0x1999)},
+                  {.numbers = testkit::GrossNumbers0(0x2000, 0x2999)}};
   testkit::DirectoryStreetBlock block;
   block.streets = {{{{"A"}}, {thousands}}, {{{"B"}}, {listed}}, {{{"C"}}, {both}}, {{{"D"}}, {twice}}};
   testkit::DirectoryDescription d;
@@ -112,7 +114,8 @@ TEST(UnknownDigitsTest, UnknownDigitsResolvedByTheRangeEntries) {
     ASSERT_NE(first, nullptr);
     std::uint32_t value = c.value;
     std::uint8_t lowUnknown = 0;
-    EXPECT_EQ(ResolveUnknownDigits(engine, value, first, entries, 0, lowUnknown, input), c.result) << std::hex << c.value;
+    EXPECT_EQ(ResolveUnknownDigits(engine, value, first, entries, 0, lowUnknown, input), c.result)
+        << std::hex << c.value;
     EXPECT_EQ(value, c.completed) << std::hex << c.value;
     EXPECT_EQ(lowUnknown, c.lowUnknown) << std::hex << c.value;
   }

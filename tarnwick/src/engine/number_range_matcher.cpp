@@ -62,7 +62,8 @@ const InputPositionClass& PositionClassAt(const StreetCandidate& candidate, std:
 }
 
 void ChooseCharacter(StreetCandidate& candidate, std::int32_t position, std::uint8_t code) {
-  if (position >= 0 && position < kPackedFieldCharacters) candidate.chosenCharacters[static_cast<std::size_t>(position)] = code;
+  if (position >= 0 && position < kPackedFieldCharacters)
+    candidate.chosenCharacters[static_cast<std::size_t>(position)] = code;
 }
 
 std::uint8_t ChosenCharacterAt(const StreetCandidate& candidate, std::int32_t position) {
@@ -229,7 +230,8 @@ std::uint8_t NumberRangeMatcher::SmallestAlternative(const std::uint8_t* reading
   const ReadingEntry entry = ReadingEntryOf(reading, position);
   if (!entry.Exists()) return 0;
   std::uint8_t smallest = reading[entry.begin] & kReadingCode;
-  for (int at = entry.begin + 1; at < entry.end; ++at) smallest = std::min<std::uint8_t>(smallest, reading[at] & kReadingCode);
+  for (int at = entry.begin + 1; at < entry.end; ++at)
+    smallest = std::min<std::uint8_t>(smallest, reading[at] & kReadingCode);
   return smallest;
 }
 
@@ -561,7 +563,7 @@ std::int32_t FirstSegmentValueSpan(StreetCandidate& candidate) {
 
 // Writes a success's kind; false when a doubtful rotated match turns it.
 bool RecordRangeSuccess(StreetCandidate& candidate, const RangePass& pass, std::int32_t segments, bool bothEnds,
-                   std::uint32_t word) {
+                        std::uint32_t word) {
   const bool hasHigh = candidate.high.characterCount != 0;
   if (segments <= 1) {
     candidate.matchKind = IsLetterRangeSegment(candidate.low.segments[0]) ? 2 : 1;
@@ -591,8 +593,7 @@ bool NumberRangeMatcher::Match(StreetCandidate& candidate, std::int32_t inputLen
   candidate.remainderText.clear();
   std::int32_t status = 0;
   const NumberReadings input{letters, digits, inputLength};
-  const std::int32_t effective =
-      lookupOptions.Get(kExtraCountOption) != 0 ? inputLength - extraCount : inputLength;
+  const std::int32_t effective = lookupOptions.Get(kExtraCountOption) != 0 ? inputLength - extraCount : inputLength;
   const std::int32_t h = candidate.high.characterCount;
   int rotation = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -606,7 +607,8 @@ bool NumberRangeMatcher::Match(StreetCandidate& candidate, std::int32_t inputLen
       const RangeSegment& first = candidate.low.segments[0];
       if (first.length > inputLength) continue;
       if (number == 0) {
-        const RangeSegment& lastSegment = candidate.low.segments[static_cast<std::size_t>(candidate.low.segmentCount - 1)];
+        const RangeSegment& lastSegment =
+            candidate.low.segments[static_cast<std::size_t>(candidate.low.segmentCount - 1)];
         rotation = IsLetterRangeSegment(first) ? 2 : IsLetterRangeSegment(lastSegment) ? 1 : 0;
       }
       SeparatorFlags flags;
@@ -618,7 +620,8 @@ bool NumberRangeMatcher::Match(StreetCandidate& candidate, std::int32_t inputLen
         lowWord = MatchLowBound(candidate, decided, pass.mode, input, extraCount, status, flags);
         if (status == 0) candidate.matchStatus = 0;
       } else {
-        if (candidate.low.segmentCount == 1 && first.charClass == kDigitClass && effective > first.length + 1) return false;
+        if (candidate.low.segmentCount == 1 && first.charClass == kDigitClass && effective > first.length + 1)
+          return false;
         lowWord = MatchSingleBound(candidate.low, pass.mode, input, flags);
         decided = true;
       }

@@ -61,8 +61,8 @@ class NumberRangeMatcher {
   std::uint32_t MatchLowBound(StreetCandidate& candidate, bool& decided, int mode, const NumberReadings& input,
                               std::int32_t extraCount, std::int32_t& status, SeparatorFlags& flags) const;
   // The high end, after the low end: the input must not lie above it.
-  std::uint32_t MatchHighBound(StreetCandidate& candidate, int mode, const NumberReadings& input,
-                               std::int32_t& status, SeparatorFlags& flags) const;
+  std::uint32_t MatchHighBound(StreetCandidate& candidate, int mode, const NumberReadings& input, std::int32_t& status,
+                               SeparatorFlags& flags) const;
 
   // One input position against a directory character in the class (1 digit,
   // 2 letter): 1 equal, 2 input below, 3 input above, 47 not comparable.

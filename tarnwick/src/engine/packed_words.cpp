@@ -78,8 +78,7 @@ int SplitPackedWords(PackedWordRecord& record, PackedWordSplit& split, std::vect
   for (auto [text, part] : {std::pair{&record.first, &firstText}, std::pair{&record.second, &secondText}}) {
     part->assign(text->size(), 0);
     const std::int32_t firstSize = PackedWordsSize(text->data(), firstWords);
-    const std::int32_t secondSize =
-        ExtractPackedWords(text->data(), part->data(), firstWords, 1, split.secondWords);
+    const std::int32_t secondSize = ExtractPackedWords(text->data(), part->data(), firstWords, 1, split.secondWords);
     part->resize(static_cast<std::size_t>(firstSize + secondSize));
   }
   record.count = split.firstWords + split.secondWords;

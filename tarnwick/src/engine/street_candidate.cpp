@@ -100,7 +100,8 @@ void CandidateRangeSide::ComputeSegmentValues() {
     for (std::int32_t i = 0; i < segment.length && k < kPackedFieldCharacters; ++i, ++k) {
       std::uint8_t d = 0;
       GetPackedCharacter(packedField, k, d);
-      value = segment.charClass == kOtherClass ? value * 26 + d : value * 10 + static_cast<std::uint32_t>(d - kPackedZero);
+      value =
+          segment.charClass == kOtherClass ? value * 26 + d : value * 10 + static_cast<std::uint32_t>(d - kPackedZero);
     }
     segment.value = static_cast<std::int32_t>(value);
   }
@@ -137,4 +138,6 @@ CandidateOrderKey CandidateOrderKeyOf(const StreetCandidate& candidate) {
 
 }  // namespace
 
-bool StreetCandidate::IsBetterThan(const StreetCandidate& other) const { return CandidateOrderKeyOf(*this) < CandidateOrderKeyOf(other); }
+bool StreetCandidate::IsBetterThan(const StreetCandidate& other) const {
+  return CandidateOrderKeyOf(*this) < CandidateOrderKeyOf(other);
+}

@@ -145,7 +145,8 @@ std::int32_t StreetProfileScan::WalkList(const std::uint8_t* first, std::int32_t
   const std::uint8_t* at = first;
   for (std::int32_t i = 0; i < count; ++i) {
     if (!database_->HoldsStreetData(at, 6)) return kProfileDetailsMissing;
-    const int width = kProfileDetailWidth[type] - ((at[5] & kProfileExtensionFollows) != 0 ? 0 : kProfileExtensionBytes);
+    const int width =
+        kProfileDetailWidth[type] - ((at[5] & kProfileExtensionFollows) != 0 ? 0 : kProfileExtensionBytes);
     if (!database_->HoldsStreetData(at, static_cast<std::size_t>(width))) return kProfileDetailsMissing;
     if (type == 0 || type == 3) {
       input_->hasHouseNumberSpans = 1;
@@ -160,7 +161,8 @@ std::int32_t StreetProfileScan::WalkList(const std::uint8_t* first, std::int32_t
     } else if (type == 1) {
       std::uint8_t letters = 0;
       NoteGridRangeStatistics(at, letters, statistics);
-      statistics.gridPositionMask |= static_cast<std::uint32_t>(letters) << (10 - std::clamp(statistics.gridMostDigits, 1, 10));
+      statistics.gridPositionMask |= static_cast<std::uint32_t>(letters)
+                                     << (10 - std::clamp(statistics.gridMostDigits, 1, 10));
     } else {
       NoteTextRangeStatistics(at, statistics);
     }

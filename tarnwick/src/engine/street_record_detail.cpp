@@ -44,7 +44,9 @@ void StreetRecordDetail::SetMatchFields(const DetailMatchFields& fields, const S
   readingFlag = flag;
 }
 
-void StreetRecordDetail::SetStreetMatchFields(const DetailMatchFields& fields) { AssignDetailMatchFields(*this, fields); }
+void StreetRecordDetail::SetStreetMatchFields(const DetailMatchFields& fields) {
+  AssignDetailMatchFields(*this, fields);
+}
 
 bool StreetRecordDetail::SortsBefore(const StreetRecordDetail& other) const {
   for (const int rule : {ClearBeforeSet(defaultAddOn != 0, other.defaultAddOn != 0),

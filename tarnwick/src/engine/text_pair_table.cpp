@@ -97,7 +97,8 @@ struct TextPairTable::Builder {
 
   void Write(std::uint8_t code, std::uint8_t charClass) {
     if (out >= 0 && out < capacity - 1) {
-      table.characters[static_cast<std::size_t>(out)] = static_cast<std::uint8_t>(SixBitCharacterCode[code & kTextPairCodeBits]);
+      table.characters[static_cast<std::size_t>(out)] =
+          static_cast<std::uint8_t>(SixBitCharacterCode[code & kTextPairCodeBits]);
       table.classes[static_cast<std::size_t>(out)] = charClass;
       highest = std::max(highest, out);
     } else if (out >= capacity - 1) {
@@ -162,8 +163,8 @@ struct TextPairTable::Builder {
       if (position.span) {
         code = segment.charClass == kOtherClass
                    ? ResolveLetter(position, range + taken)
-                   : ResolveAlternative(input + position.begin, position.end - position.begin, range + taken,
-                                        lowField, highField);
+                   : ResolveAlternative(input + position.begin, position.end - position.begin, range + taken, lowField,
+                                        highField);
       }
       if (segment.charClass == kOtherClass ? IsTextPairDigit(code) : !IsTextPairDigit(code)) break;
       Write(code, static_cast<std::uint8_t>(segment.charClass));
@@ -202,7 +203,8 @@ struct TextPairTable::Builder {
       table.classes[kept] = table.classes[at];
       ++kept;
     }
-    for (std::size_t i = kept; i <= static_cast<std::size_t>(std::max(highest, 0)) && i < table.characters.size(); ++i) {
+    for (std::size_t i = kept; i <= static_cast<std::size_t>(std::max(highest, 0)) && i < table.characters.size();
+         ++i) {
       table.characters[i] = 0;
       table.classes[i] = 0;
     }
@@ -298,7 +300,8 @@ std::uint8_t TextPairTable::ResolveAlternative(const std::uint8_t* span, std::in
     ++counted;
     remembered = m;
   }
-  const bool closingFits = equalPrefix && lowChar > highChar ? (closing <= lowChar || closing >= highChar) : fits(closing);
+  const bool closingFits =
+      equalPrefix && lowChar > highChar ? (closing <= lowChar || closing >= highChar) : fits(closing);
   if (counted == 0) return closingFits ? closing : kNoFittingAlternative;
   if (fits(closing)) remembered = closing;
   return counted > 1 ? kNoFittingAlternative : remembered;

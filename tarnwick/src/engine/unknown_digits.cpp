@@ -90,7 +90,9 @@ int UnknownFillSide(std::uint32_t value, std::uint32_t low, std::uint32_t high) 
   return e == CountHexDigits(low) ? 2 : 1;
 }
 
-std::uint32_t FilledUnknownDigits(std::uint32_t value, std::uint32_t keep, std::uint32_t from) { return (value & keep) | (from & ~keep); }
+std::uint32_t FilledUnknownDigits(std::uint32_t value, std::uint32_t keep, std::uint32_t from) {
+  return (value & keep) | (from & ~keep);
+}
 
 // A range end of a detail entry; a group of four filler bytes reads as 0
 // (the fourth only where the street data holds it).

@@ -38,7 +38,8 @@ ByteVector FillerNumbers0() { return ByteVector(6, 0x1C); }
 
 std::array<std::uint8_t, 3> RangeExtension(std::uint16_t start, std::uint16_t count) {
   if (start > 0xFFF || count > 0xFFF) throw std::invalid_argument("a unit range start and count have 12 bits");
-  return {static_cast<std::uint8_t>(start & 0xFF), static_cast<std::uint8_t>(((start >> 8) & 0x0F) | (count & 0x0F) << 4),
+  return {static_cast<std::uint8_t>(start & 0xFF),
+          static_cast<std::uint8_t>(((start >> 8) & 0x0F) | (count & 0x0F) << 4),
           static_cast<std::uint8_t>(count >> 4)};
 }
 

@@ -28,30 +28,35 @@ TEST(StreetDetailEntriesTest, EachTypesEntriesFollowTheirLayout) {
 
   testkit::StreetRecord grid{.grossType = 1};
   grid.ranges = {{.numbers = testkit::GrossNumbers1(testkit::GridNumber("N1W5"), testkit::GridNumber("S12W99")),
-                  .addOn = 0x0102, .flags = 0x30}};
+                  .addOn = 0x0102,
+                  .flags = 0x30}};
   testkit::StreetRecord text{.grossType = 2};
-  text.ranges = {{.numbers = testkit::GrossNumbers2("12A", "12F"), .addOn = 0x0304, .flags = 0x14,
+  text.ranges = {{.numbers = testkit::GrossNumbers2("12A", "12F"),
+                  .addOn = 0x0304,
+                  .flags = 0x14,
                   .extensionBytes = testkit::RangeExtension(5, 20)}};
   testkit::StreetRecord filler{};
   filler.ranges = {{.numbers = testkit::FillerNumbers0(), .addOn = 0x0506, .extension = 0x1C}};
   testkit::StreetRecord fraction{.grossType = 3};
-  fraction.ranges = {{.numbers = testkit::GrossNumbers3(1, 0x12, 0, 0x99), .flags = 0x20,
+  fraction.ranges = {{.numbers = testkit::GrossNumbers3(1, 0x12, 0, 0x99),
+                      .flags = 0x20,
                       .subRanges = {{0x012, 0x050, 0x20, 0x40, 0x07}}}};
   // Cross-referenced to record 2 (the filler's), through 1 + 1.
   testkit::StreetRecord referenced{.grossType = 3, .baseFirst = 1, .baseSecond = 1, .flags = 0x80};
   testkit::DirectoryStreetBlock block;
-  block.streets = {{{{"GRID"}}, {grid}}, {{{"TEXT"}}, {text}}, {{{"FILL"}}, {filler}},
-                   {{{"FRAC"}}, {fraction, referenced}}};
+  block.streets = {
+      {{{"GRID"}}, {grid}}, {{{"TEXT"}}, {text}}, {{{"FILL"}}, {filler}}, {{{"FRAC"}}, {fraction, referenced}}};
   testkit::DirectoryDescription d;
   d.zips = {{.zip = 15201, .streets = testkit::DirectoryStreetData{.block = block}}};
   const auto files = testkit::DirectoryWriter(d).Files();
   const ByteVector& index = files.at("str/strref.ndx");
   const std::size_t entry = 298 + 34 * 15201;
-  const ByteVector data = EntryBytes(files.at("str/strbin.001"), DetailBe32(index, entry), DetailBe32(index, entry + 4));
+  const ByteVector data =
+      EntryBytes(files.at("str/strbin.001"), DetailBe32(index, entry), DetailBe32(index, entry + 4));
   const std::size_t ranges = DetailBe32(data, 24);
   // Type 1: add-on, list count, flags, marks, then two five-byte grid numbers.
   EXPECT_EQ(EntryBytes(data, ranges, 16), (ByteVector{0x01, 0x02, 0, 0, 0x30, 0, 0, 0, 0, 0xA1, 0xC5,  //
-                                                 0, 0, 0xB1, 0x2C, 0x99}));
+                                                      0, 0, 0xB1, 0x2C, 0x99}));
   // Type 2: ten codes each, '0' on the left, and the unit range extension.
   const ByteVector low = testkit::TarnwickCodes("000000012A"), high = testkit::TarnwickCodes("000000012F");
   ByteVector textEntry = {0x03, 0x04, 0, 0, 0x14, 0xC0};
