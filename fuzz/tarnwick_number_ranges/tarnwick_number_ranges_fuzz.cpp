@@ -67,8 +67,8 @@ void Compare(Input& in) {
   const NumberRangeMatcher matcher;
   const bool matched = matcher.Match(candidate, length, letters.get(), digits.get(), extra, slash);
   std::uint8_t chosen = 0;
-  const int compared = NumberRangeMatcher::ComparePosition(low[1] & 0x3F, letters.get(), (switches & 8) != 0, 1 + (switches >> 4 & 1),
-                                                           length, chosen, slash);
+  const int compared = NumberRangeMatcher::ComparePosition(low[1] & 0x3F, letters.get(), (switches & 8) != 0,
+                                                           1 + (switches >> 4 & 1), length, chosen, slash);
   InputPositionClass classes[kPackedFieldCharacters];
   NumberRangeMatcher::BuildPositionClasses(letters.get(), digits.get(), length, classes);
   if (matched && compared == 99 && classes[0].positionClass == 9) std::abort();
@@ -133,7 +133,8 @@ NumberReading ReadingOf(std::int32_t digits, std::uint32_t value) {
   NumberReading reading;
   reading.digitCount = digits;
   NumberAlternative alternative;
-  for (int i = (digits + 1) / 2 - 1; i >= 0; --i) alternative.bcd.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  for (int i = (digits + 1) / 2 - 1; i >= 0; --i)
+    alternative.bcd.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
   reading.alternatives.push_back(alternative);
   return reading;
 }
@@ -187,7 +188,8 @@ void Scan(const std::uint8_t* data, std::size_t size, bool index) {
     const auto length = static_cast<std::size_t>(std::max(street.segmentSize[j], 0));
     if (length == 0 || start >= bytes.size()) continue;
     const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(start);
-    street.segments[j] = ImageOf(testkit::ByteVector(first, first + static_cast<std::ptrdiff_t>(std::min(length, bytes.size() - start))));
+    street.segments[j] = ImageOf(
+        testkit::ByteVector(first, first + static_cast<std::ptrdiff_t>(std::min(length, bytes.size() - start))));
   }
   {
     AmsDatabase engine(nullptr);
