@@ -5,29 +5,9 @@
 
 namespace {
 
-// The six-bit code of character k (0-9), from the bits after the 4-bit count.
-std::uint8_t PackedFieldCode(const std::uint8_t* field, std::int32_t k) {
-  const int bit = 4 + 6 * k;
-  const int byte = bit / 8;
-  const int shift = bit % 8;
-  const unsigned pair = (static_cast<unsigned>(field[byte]) << 8) | (shift > 2 ? field[byte + 1] : 0u);
-  return static_cast<std::uint8_t>((pair >> (10 - shift)) & 0x3F);
-}
-
 bool IsPackedDigitCode(std::uint8_t code) { return code >= kPackedZero && code <= kPackedNine; }
 
 }  // namespace
-
-std::int32_t GetPackedCharacter(const std::uint8_t* field, std::int32_t k, std::uint8_t& character) {
-  if (k < 0 || k >= kPackedFieldCharacters) {
-    character = 0;
-    return 0;
-  }
-  std::uint8_t code = PackedFieldCode(field, k);
-  if (k == 0 && code == kPackedHyphen) code = kPackedZero;
-  character = code;
-  return IsPackedDigitCode(code) ? kDigitClass : kOtherClass;
-}
 
 std::int32_t GetPackedCharacterKind(const std::uint8_t* field, std::int32_t k, std::uint8_t& character) {
   if (k < 0 || k >= kPackedFieldCharacters) {

@@ -32,10 +32,29 @@ inline constexpr std::int32_t kOtherClass = 2;
 inline constexpr std::int32_t kHyphenKind = 3;
 inline constexpr std::int32_t kEmptyFieldClass = 99;
 
+// The six-bit code of character k (0-9): its bits follow the 4-bit count,
+// the most significant first.
+inline std::uint8_t PackedFieldCode(const std::uint8_t* field, std::int32_t k) {
+  const int bit = 4 + 6 * k;
+  const int byte = bit / 8;
+  const int shift = bit % 8;
+  const unsigned pair = (static_cast<unsigned>(field[byte]) << 8) | (shift > 2 ? field[byte + 1] : 0u);
+  return static_cast<std::uint8_t>((pair >> (10 - shift)) & 0x3F);
+}
+
 // Character k (0-9) of the field and its class: 1 digit, 2 other; a first
 // character of code 32 reads as the digit 0. 0 with character 0 for k
 // outside 0-9.
-std::int32_t GetPackedCharacter(const std::uint8_t* field, std::int32_t k, std::uint8_t& character);
+inline std::int32_t GetPackedCharacter(const std::uint8_t* field, std::int32_t k, std::uint8_t& character) {
+  if (k < 0 || k >= kPackedFieldCharacters) {
+    character = 0;
+    return 0;
+  }
+  std::uint8_t code = PackedFieldCode(field, k);
+  if (k == 0 && code == kPackedHyphen) code = kPackedZero;
+  character = code;
+  return code >= kPackedZero && code <= kPackedNine ? kDigitClass : kOtherClass;
+}
 // The same with kind 3 for code 32 anywhere and no substitution.
 std::int32_t GetPackedCharacterKind(const std::uint8_t* field, std::int32_t k, std::uint8_t& character);
 // The first n characters as a decimal number; false (number 0) when one of
