@@ -45,6 +45,12 @@ ReadingEntry ReadingEntryOf(const std::uint8_t* reading, std::int32_t position) 
   return {at, ReadingEntryEnd(reading, at)};
 }
 
+// The entry after the given one; none after none.
+ReadingEntry NextReadingEntry(const std::uint8_t* reading, const ReadingEntry& entry) {
+  if (!entry.Exists() || !InReadingBytes(reading, entry.end)) return {};
+  return {entry.end, ReadingEntryEnd(reading, entry.end)};
+}
+
 bool InReadingClass(std::uint8_t code, int charClass) { return charClass == kDigitClass ? code >= 48 : code < 48; }
 
 bool IsRangeDigitCode(std::uint8_t code) { return code >= kPackedZero && code <= kPackedNine; }
@@ -205,17 +211,22 @@ int NumberRangeMatcher::ComparePosition(std::uint8_t directory, std::uint8_t* re
 void NumberRangeMatcher::BuildPositionClasses(const std::uint8_t* letters, const std::uint8_t* digits,
                                               std::int32_t length, InputPositionClass* classes) {
   const std::int32_t count = std::min(length, kPackedFieldCharacters);
+  // Both readings are walked entry by entry, once.
+  ReadingEntry letter = ReadingEntryOf(letters, 0);
+  ReadingEntry digit = ReadingEntryOf(digits, 0);
   for (std::int32_t p = 0; p < count; ++p) {
     InputPositionClass& k = classes[p];
     k.Clear();
-    const ReadingEntry letter = ReadingEntryOf(letters, p);
+    if (p > 0) {
+      letter = NextReadingEntry(letters, letter);
+      digit = NextReadingEntry(digits, digit);
+    }
     if (letter.Several(letters)) {
       k.severalReadings = 1;
       for (int at = letter.begin; at < letter.end; ++at) k.letterReadings += (letters[at] & kReadingCode) < 48 ? 1 : 0;
     } else if (letter.Exists() && letters[letter.begin] < 48 && letters[letter.begin] != kPackedUnknown) {
       k.letterReadings = 1;
     }
-    const ReadingEntry digit = ReadingEntryOf(digits, p);
     if (digit.Several(digits)) {
       k.severalReadings = 1;
       for (int at = digit.begin; at < digit.end; ++at) k.digitReadings += (digits[at] & kReadingCode) >= 48 ? 1 : 0;
