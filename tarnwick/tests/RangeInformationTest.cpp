@@ -42,6 +42,31 @@ TEST(RangeInformationTest, ClearingGivesTheNewState) {
   ExpectCleared(*range);
 }
 
+TEST(RangeInformationTest, ClearingAPrimaryRangeDestroysItsSubRanges) {
+  vqm::PrimaryRangeInformation primary;
+  ExpectCleared(primary);
+  EXPECT_TRUE(primary.subRanges.empty());
+  primary.lowText = "100";
+  for (const char* text : {"1", "2", "3"}) {
+    RangeInformation sub;
+    sub.lowText = text;
+    primary.subRanges.push_back(sub);
+  }
+  const vqm::PrimaryRangeInformation copy(primary);
+  ASSERT_EQ(copy.subRanges.size(), 3u);
+  EXPECT_EQ(copy.subRanges[2].lowText, "3");
+  const std::size_t capacity = primary.subRanges.capacity();
+  std::unique_ptr<RangeInformation> asBase = std::make_unique<vqm::PrimaryRangeInformation>(primary);
+  asBase->Clear();
+  EXPECT_TRUE(static_cast<vqm::PrimaryRangeInformation&>(*asBase).subRanges.empty());
+  ExpectCleared(*asBase);
+  primary.Clear();
+  EXPECT_TRUE(primary.subRanges.empty());
+  EXPECT_EQ(primary.subRanges.capacity(), capacity) << "the vector keeps its storage";
+  ExpectCleared(primary);
+  EXPECT_EQ(copy.lowText, "100");
+}
+
 TEST(RangeInformationTest, TheDesignatorIsThatOfTheCodesLowSixBits) {
   const tarnwicktest::LoadedWordTables tables;
   const struct {

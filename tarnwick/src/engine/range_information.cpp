@@ -7,7 +7,12 @@
 
 namespace vqm {
 
-void RangeInformation::Clear() { *this = RangeInformation(); }
+void RangeInformation::Clear() { RangeInformation::operator=(RangeInformation()); }
+
+void PrimaryRangeInformation::Clear() {
+  subRanges.clear();
+  RangeInformation::Clear();
+}
 
 std::string RangeInformation::DesignatorTextOf() const {
   const char* text = GetUnitDesignatorText(designatorCode & 0x3F);

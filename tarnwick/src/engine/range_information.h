@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vqm {
 
@@ -30,9 +31,21 @@ class RangeInformation {
   std::int32_t designatorCode = -1;
 };
 
-// The engine's record of a primary (street) range; the street matching
-// gives it its own members.
-class PrimaryRangeInformation : public RangeInformation {};
+// The engine's record of a primary (street) range, with the ranges that
+// lie under it.
+class PrimaryRangeInformation : public RangeInformation {
+ public:
+  PrimaryRangeInformation() = default;
+  PrimaryRangeInformation(const PrimaryRangeInformation&) = default;
+  PrimaryRangeInformation& operator=(const PrimaryRangeInformation&) = default;
+  ~PrimaryRangeInformation() override = default;
+
+  // Destroys the sub-ranges (the vector keeps its storage), then clears the
+  // range itself.
+  void Clear() override;
+
+  std::vector<RangeInformation> subRanges;
+};
 
 }  // namespace vqm
 

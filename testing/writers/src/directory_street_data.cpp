@@ -117,10 +117,14 @@ void AddRange(const StreetGrossRange& range, std::uint8_t grossSize, const Stree
   const bool bins = !range.subRanges.empty() || !range.holdouts.empty();
   const auto count = static_cast<std::uint16_t>(range.subRanges.size() + range.holdouts.size());
   std::uint8_t marks = range.frm ? kFrm : 0;
-  if (range.extension) marks = kExtended;
+  if (range.extension || range.extensionBytes) marks = kExtended;
   areas.ranges.U16BE(bins ? TableIndex(areas, format) : range.addOn).U16LE(count).U8(range.flags).U8(marks);
   areas.ranges.Bytes(range.numbers);
-  if (range.extension) areas.ranges.U8(*range.extension).U8(0).U8(0);
+  if (range.extensionBytes) {
+    for (const std::uint8_t b : *range.extensionBytes) areas.ranges.U8(b);
+  } else if (range.extension) {
+    areas.ranges.U8(*range.extension).U8(0).U8(0);
+  }
   for (const StreetSubRange& s : range.subRanges) AddSubRange(s, format, areas);
   for (const StreetHoldout& h : range.holdouts) AddHoldout(h, format, areas, strfrm);
 }

@@ -185,6 +185,9 @@ struct StreetGrossRange {
   std::optional<std::uint8_t> extension{};
   std::vector<StreetSubRange> subRanges{};
   std::vector<StreetHoldout> holdouts{};
+  // The three extension bytes whole (made by RangeExtension below), in
+  // place of extension.
+  std::optional<std::array<std::uint8_t, 3>> extensionBytes{};
 };
 
 // The numbers of gross type 0: 24-bit big-endian BCD low and high.
@@ -196,6 +199,16 @@ ByteVector GrossNumbers1(const std::array<std::uint8_t, 10>& low, const std::arr
 ByteVector GrossNumbers2(const std::string& low, const std::string& high);
 // Type 3: a flag byte and a 24-bit big-endian BCD number each.
 ByteVector GrossNumbers3(std::uint8_t lowFlag, std::uint32_t low, std::uint8_t highFlag, std::uint32_t high);
+
+// Detail entries (street_detail_entries.cpp). A grid number of type 1 from
+// its text, right-aligned in ten nibbles: digits, N 10, S 11, W 12, E 13.
+std::array<std::uint8_t, 10> GridNumber(const std::string& text);
+// The numbers of type 0 as filler: bytes 6-11 all 0x1C.
+ByteVector FillerNumbers0();
+// The extension of a unit range: a 12-bit start (the first byte and the
+// low nibble of the second) and a 12-bit count (the second byte's high
+// nibble and the third byte shifted left by 4).
+std::array<std::uint8_t, 3> RangeExtension(std::uint16_t start, std::uint16_t count);
 
 // A street record. The gross size is half the size of the first range's
 // numbers unless given. flags is byte 10 (the writer sets its bit 0 from the

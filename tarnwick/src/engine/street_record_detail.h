@@ -1,0 +1,80 @@
+#pragma once
+// What the matching learned about one directory record: the ZIP+4 add-on
+// found for it, the judgement of the secondary remainder, the counters and
+// marks of the range walk that found it, the input reading that matched,
+// the texts of the matched range ends and the candidate as the comparison
+// left it. Lists of details are sorted by SortsBefore.
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <utility>
+
+#include "engine/street_candidate.h"
+#include "engine/street_choice.h"
+
+// The fields the range walks set together.
+struct DetailMatchFields {
+  std::string lowText;
+  std::string highText;
+  std::uint8_t topFlags = 0;
+  std::int32_t designatorCode = 0;
+  std::int32_t rangeRunCount = 0;
+  std::int32_t unitCount = 0;
+  std::int32_t defaultFlag = 0;
+  std::int32_t defaultTaken = 0;
+  std::int32_t sameAddOnRun = 0;
+  std::uint8_t loosePass = 0;
+};
+
+class StreetRecordDetail {
+ public:
+  // Back to the state before a record is tested: as constructed, except
+  // topFlags 0xFF, and finalRemainderScore and directAddOn kept.
+  void Reset();
+  // Stores a copy of the reading, then the texts and numbers, with the
+  // reading's preference byte and flag.
+  void SetMatchFields(const DetailMatchFields& fields, const StreetChoice& reading, std::uint8_t preferred,
+                      std::uint8_t flag);
+  // The same without a reading.
+  void SetStreetMatchFields(const DetailMatchFields& fields);
+  // The order of a list of details: without a fall-back add-on, with a
+  // clear status, without separators passed over, with a preferred reading
+  // and on the strict pass first.
+  bool SortsBefore(const StreetRecordDetail& other) const;
+
+  std::list<std::pair<std::uint32_t, std::string>> numberedTexts;
+  std::uint32_t spareWord = 0;
+  std::uint32_t addOn = 0;
+  std::int32_t remainderScore = -1;
+  std::uint32_t readingLength = 0;
+  std::int32_t finalRemainderScore = -1;
+  std::int32_t rangeRunCount = 0;
+  std::int32_t unitCount = 0;
+  std::int32_t defaultTaken = 0;
+  std::int32_t defaultFlag = 0;
+  std::int32_t sameAddOnRun = 0;
+  std::int32_t designatorCode = 0;
+  std::uint8_t topFlags = 0;
+  std::string lowText;
+  std::string highText;
+  std::uint8_t spareFlag = 0;
+  std::uint8_t directAddOn = 0;
+  std::string remainderText;
+  std::uint8_t defaultAddOn = 0;
+  std::uint8_t matchStatus = 0;
+  std::int32_t separatorSkipped = 0;
+  std::int32_t directorySeparatorSkipped = 0;
+  std::uint8_t loosePass = 0;
+  std::uint8_t carriedFlag = 0;
+  std::uint8_t noAddOn = 0;
+  std::uint8_t designatorAgrees = 0;
+  StreetChoice reading;
+  std::uint32_t addOnValue = 0;
+  std::uint32_t secondAddOn = 0;
+  std::uint8_t readingPreferred = 0;
+  StreetCandidate candidate;
+  std::uint8_t recordFlag = 0;
+  std::uint8_t firstByteFlag = 0;
+  std::uint8_t readingFlag = 0;
+};

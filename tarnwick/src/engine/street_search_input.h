@@ -1,0 +1,84 @@
+#pragma once
+// What the street matching knows of the inquiry's primary (house) number
+// and of the street it is matched against: the readings of the number, the
+// profile of the street's records (the suffix and directional codes that
+// occur, the span of its house numbers, the range kinds) and the length
+// statistics of its grid and text ranges. The candidate pool's header
+// holds the street's first record, record count and house-number span.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Length statistics of a street's grid (type-1) and text (type-2) ranges.
+struct RangeStatistics {
+  std::int32_t gridSeen = 0;
+  std::int32_t gridLeastDigits = 10;
+  std::int32_t gridMostDigits = 1;
+  std::uint32_t gridPositionMask = 0;
+  std::int32_t textSeen = 0;
+  std::int32_t textLeastLength = 10;
+  std::int32_t textMostLength = 1;
+  std::uint32_t textNonDigitMask = 0;
+  std::uint8_t textBlankFirst = 0;
+  std::uint32_t textFurtherWord = 0;
+};
+
+// One alternative of a reading of the house number: its digits as packed
+// BCD (two digits a byte, from the most significant end), the first
+// character of its text and its flag byte.
+struct NumberAlternative {
+  std::vector<std::uint8_t> bcd;
+  char firstCharacter = 0;
+  std::uint8_t flags = 0;
+};
+
+inline constexpr int kMostUnknownDigits = 6;
+
+// A reading of the house number; the unknown digits (nibble 0xF) and the
+// digits to try for them are written by the span test.
+struct NumberReading {
+  std::int32_t digitCount = 0;
+  std::int32_t unknownCount = 0;
+  std::array<std::int32_t, kMostUnknownDigits> unknownPositions{};  // nibble index from the units
+  std::array<std::int32_t, kMostUnknownDigits> lowestDigit{};
+  std::array<std::int32_t, kMostUnknownDigits> highestDigit{};
+  std::vector<NumberAlternative> alternatives;
+};
+
+// A set of distinct non-zero codes of at most N entries.
+template <std::size_t N>
+struct CodeSet {
+  std::int32_t count = 0;
+  std::array<std::uint8_t, N> codes{};
+};
+
+struct StreetSearchInput {
+  std::vector<NumberReading> readings;
+  CodeSet<32> suffixes;
+  CodeSet<8> postDirectionals;
+  CodeSet<8> preDirectionals;
+  std::uint8_t hasHouseNumberSpans = 0;
+  std::int32_t lowestDigits = 1;
+  std::int32_t highestDigits = 6;
+  RangeStatistics statistics;
+  std::uint8_t twoSlotStreet = 0;
+  std::uint8_t crossReferencedStreet = 0;
+  std::uint8_t matchedOnOppositeSide = 0;
+  std::uint32_t numberLengthWord = 0;
+};
+
+// The header of the candidate pool: the street under match and the span of
+// its house numbers as packed BCD.
+struct StreetPoolHeader {
+  std::uint32_t lowest = 0x999999;
+  std::uint32_t highest = 0;
+  const std::uint8_t* firstRecord = nullptr;
+  std::int32_t zip = 0;
+  std::int32_t recordCount = 0;
+  std::uint32_t lastWord = 0;
+};
+
+struct StreetCandidatePool {
+  StreetPoolHeader header;
+};
