@@ -27,6 +27,7 @@
 #include "engine/word_lists.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
+#include "written_images.h"
 
 namespace {
 
@@ -160,14 +161,6 @@ void ResolveDigits(AmsDatabase& engine) {
   }
 }
 
-FileImage ImageOf(const testkit::ByteVector& bytes) {
-  FileImage image;
-  image.bytes = std::make_unique<std::uint8_t[]>(bytes.size());
-  if (!bytes.empty()) std::memcpy(image.bytes.get(), bytes.data(), bytes.size());
-  image.size = static_cast<std::uint32_t>(bytes.size());
-  return image;
-}
-
 void Scan(const std::uint8_t* data, std::size_t size, bool index) {
   static const std::map<std::string, testkit::ByteVector> written = testkit::DirectoryWriter(ScanDirectory()).Files();
   std::map<std::string, testkit::ByteVector> files = written;
@@ -176,21 +169,14 @@ void Scan(const std::uint8_t* data, std::size_t size, bool index) {
   for (std::size_t i = 0; i < 64; ++i) regions.push_back(damaged.size() * i / 64);
   damaged = testkit::DamageFile(damaged, regions, data, size);
   DirectoryData& dd = directoryData;
-  dd.strrefNdx = ImageOf(files.at("str/strref.ndx"));
+  dd.strrefNdx = tarnwicktest::ImageOf(files.at("str/strref.ndx"), tarnwicktest::ImageEnd::kExact);
   dd.cycle = 11;
   dd.newFormat = dd.cycle7 = true;
   SetRecordLayoutByFormat();
   const testkit::ByteVector& bytes = files.at("str/strbin.001");
   MapStreetSections([&bytes](int file) -> std::uint64_t { return file == 1 ? bytes.size() : 0; });
   StreetDataFile& street = dd.streetFiles[1];
-  for (std::size_t j = 0; j < kStreetDataGroups; ++j) {
-    const auto start = static_cast<std::size_t>(street.segmentStart[j]);
-    const auto length = static_cast<std::size_t>(std::max(street.segmentSize[j], 0));
-    if (length == 0 || start >= bytes.size()) continue;
-    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(start);
-    street.segments[j] = ImageOf(
-        testkit::ByteVector(first, first + static_cast<std::ptrdiff_t>(std::min(length, bytes.size() - start))));
-  }
+  tarnwicktest::LoadStreetParts(bytes, street, tarnwicktest::ImageEnd::kExact);
   {
     AmsDatabase engine(nullptr);
     StreetSearchInput input;
