@@ -1,0 +1,237 @@
+// The bins behind the gross ranges of the reverse lookup: range records with
+// their segments, holdout roots with their detail, and the firm names of
+// firm holdouts.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/coded_words.h"
+#include "engine/directory_data.h"
+#include "engine/directory_path.h"
+#include "engine/six_bit_code.h"
+#include "engine/zip4_reverse_lookup.h"
+#include "platform/fileio.h"
+
+namespace {
+
+constexpr std::size_t kBinRecord = 6;
+constexpr std::size_t kFirmIndexEntry = 6;
+constexpr std::size_t kFirmNameBytes = 60;
+constexpr std::uint8_t kFirmRoot = 0x01, kRoomLow = 0x02, kRoomHigh = 0x04, kLowerAddOn = 0x08, kDesignator = 0x10;
+constexpr std::uint8_t kUnitDesignator = 0x80, kLevelDesignator = 0x40;
+constexpr std::uint8_t kFirmEnd = 0x00, kSharedPieces = 0x40, kGroupMark = 0x80, kLastGroupMark = 0xC0;
+constexpr int kGroupMarksToStop = 2;
+// The firm-name walk reads at most this many bytes, so that shared pieces
+// naming each other cannot hold it.
+constexpr std::size_t kMostFirmBytes = std::size_t{1} << 20;
+constexpr std::size_t kMostNibbleCharacters = 10;
+
+std::uint32_t Big16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] << 8 | p[1]); }
+std::uint32_t HoldoutOffset(const std::uint8_t* root) {
+  return static_cast<std::uint32_t>((root[0] & 0x7F) << 16 | root[1] << 8 | root[2]);
+}
+
+char BinParity(std::uint8_t bits, std::uint8_t odd, std::uint8_t even, char unchanged) {
+  const bool o = (bits & odd) != 0, e = (bits & even) != 0;
+  if (o && e) return 'B';
+  if (o) return 'O';
+  if (e) return 'E';
+  return unchanged;
+}
+
+// The common firm names' shared pieces i.
+std::span<const std::uint8_t> SharedFirmPieces(std::uint32_t i) {
+  const std::vector<std::uint32_t>& slots = directoryData.commonFirmSlots;
+  if (i >= slots.size()) return {};
+  const std::uint32_t start = i == 0 ? 0 : slots[i - 1];
+  const std::span<const std::uint8_t> names = directoryData.commonFirmsBin.View();
+  if (start > slots[i] || slots[i] > names.size()) return {};
+  return names.subspan(start, slots[i] - start);
+}
+
+}  // namespace
+
+std::size_t Zip4ReverseLookup::DecodeNibbleText(std::span<const std::uint8_t> text, std::string& out) {
+  out.clear();
+  if (text.empty()) return 0;
+  char decoded[kMostNibbleCharacters + 2] = {};
+  const int used = DecodeCountedText(decoded, text.data(), text.size());
+  out = decoded;
+  return used < 0 ? 0 : static_cast<std::size_t>(used);
+}
+
+void Zip4ReverseLookup::WalkRangeRecords(std::uint8_t district, std::uint32_t bin, std::uint32_t count,
+                                         std::uint8_t sector) {
+  const std::int64_t first = std::int64_t{bin_->binRecords} + std::int64_t{kBinRecord} * bin;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint8_t* r = BlockAt(first + std::int64_t{kBinRecord} * i, kBinRecord);
+    if (r == nullptr) return Fail();
+    std::uint32_t low = static_cast<std::uint32_t>((r[0] & 0x0F) << 8 | r[1]);
+    std::uint32_t high = static_cast<std::uint32_t>((r[2] & 0x0F) << 8 | r[3]);
+    const std::uint8_t segment = r[4];
+    rangeParity_ = BinParity(r[0], 0x10, 0x20, rangeParity_);
+    char algorithm = (r[2] & 0x40) != 0 ? 'Y' : 'N';
+    if ((r[2] & 0x10) != 0) algorithm = 'O';
+    else if ((r[2] & 0x20) != 0) algorithm = 'S';
+    char parity = rangeParity_;
+    if (sector != sector_) continue;
+    bool match = false;
+    if (segment == segment_) {
+      match = true;
+      if (algorithm == 'O' || algorithm == 'S') high = (low & 0xF00) + (parity == 'E' ? 0x98 : 0x99);
+    } else if ((algorithm == 'Y' || algorithm == 'S' || algorithm == 'O') && segment < segment_) {
+      match = StepToSegment(segment_, segment, parity, algorithm, low, high);
+    }
+    if (!match) continue;
+    current_.SetType("Street");
+    current_.MergePrimaryLow(low);
+    current_.MergePrimaryHigh(high);
+    current_.SetParity(parity);
+    CompleteRecord(district, 5);
+  }
+}
+
+void Zip4ReverseLookup::WalkHoldouts(std::uint8_t district, std::uint32_t bin, std::uint32_t count) {
+  const std::int64_t first = std::int64_t{bin_->binRecords} + std::int64_t{kBinRecord} * bin;
+  char hasDefault = 'N';
+  for (std::uint32_t i = 0; i < count && !failed_; ++i) {
+    const std::uint8_t* root = BlockAt(first + std::int64_t{kBinRecord} * i, kBinRecord);
+    if (root == nullptr) return Fail();
+    const std::uint8_t flags = root[5];
+    const std::uint32_t offset = HoldoutOffset(root);
+    const std::uint32_t addOn = Big16(root + 3);
+    rangeParity_ = BinParity(flags, 0x80, 0x40, ' ');
+    if ((flags & kFirmRoot) != 0 && rangedAlternate_) continue;
+    if ((flags & kRoomLow) == 0) hasDefault = 'Y';
+    rangeParity_ = ' ';
+    if ((flags & (kRoomLow | kRoomHigh)) != 0) rangeParity_ = BinParity(flags, 0x80, 0x40, ' ');
+    const std::uint32_t lower = DecodeHoldout(offset, flags);
+    if (failed_) return;
+    const bool match = addOn == addOn_ || (addOn > addOn_ && (flags & kLowerAddOn) != 0 && lower < addOn_);
+    if (!match) continue;
+    current_.SetRoomOddEvenFlag(rangeParity_);
+    if ((flags & kFirmRoot) != 0) {
+      current_.SetType("Firm");
+      FindFirmName(offset);
+    } else {
+      current_.SetType("Highrise");
+    }
+    current_.SetRoomLow((flags & kRoomLow) != 0 ? roomLow_ : "");
+    if ((flags & kRoomLow) != 0) current_.SetHasDefault(hasDefault);
+    current_.SetRoomHigh((flags & kRoomHigh) != 0 ? roomHigh_ : "");
+    current_.SetLeftTrimmedField((flags & kDesignator) != 0 ? roomDesignator_ : "");
+    CompleteRecord(district, 5);
+    current_.SetRoomLow("");
+    current_.SetRoomHigh("");
+    current_.SetLeftTrimmedField("");
+    current_.SetRoomOddEvenFlag(' ');
+  }
+}
+
+std::uint16_t Zip4ReverseLookup::DecodeHoldout(std::uint32_t offset, std::uint8_t flags) {
+  roomLow_.clear();
+  roomHigh_.clear();
+  roomDesignator_.clear();
+  std::uint16_t lower = 0;
+  const std::int64_t at = std::int64_t{bin_->holdoutDetail} + offset;
+  if (flags & (kRoomLow | kRoomHigh | kLowerAddOn | kDesignator)) {
+    if (BlockAt(at, 1) == nullptr) {
+      Fail();
+      return 0;
+    }
+  }
+  const std::span<const std::uint8_t> detail = BlockFrom(at);
+  std::size_t pos = 0;
+  if ((flags & kRoomLow) != 0) pos += DecodeNibbleText(detail.subspan(pos), roomLow_);
+  if ((flags & kRoomHigh) != 0) pos += DecodeNibbleText(detail.subspan(std::min(pos, detail.size())), roomHigh_);
+  if ((flags & kLowerAddOn) != 0) {
+    if (pos + 2 > detail.size()) {
+      Fail();
+      return 0;
+    }
+    lower = static_cast<std::uint16_t>(Big16(detail.data() + pos));
+    pos += 2;
+  }
+  if ((flags & kDesignator) != 0) {
+    if (pos >= detail.size()) {
+      Fail();
+      return lower;
+    }
+    const std::uint8_t byte = detail[pos];
+    const char* text = nullptr;
+    if ((byte & kUnitDesignator) != 0) text = GetUnitDesignatorText(byte & 0x3F);
+    else if ((byte & kLevelDesignator) != 0) text = GetLevelDesignatorText(byte & 0x3F);
+    if (text != nullptr) {
+      char aligned[16];
+      std::snprintf(aligned, sizeof aligned, "%5.5s", text);
+      roomDesignator_ = aligned;
+    }
+  }
+  return lower;
+}
+
+void Zip4ReverseLookup::FindFirmName(std::uint32_t holdoutOffset) {
+  const std::string path = MakeDirectoryPath(lookupPath_, "//str//strfrm.chr");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || firmData_.empty()) {
+    ::close(fd);
+    return;
+  }
+  std::uint32_t entry = 0;
+  int marks = 0;
+  std::span<const std::uint8_t> main = firmData_, detour;
+  std::size_t p = 0, d = 0, read = 0;
+  bool inDetour = false;
+  while (read++ < kMostFirmBytes) {
+    const std::span<const std::uint8_t>& bytes = inDetour ? detour : main;
+    std::size_t& at = inDetour ? d : p;
+    if (at >= bytes.size()) {
+      if (!inDetour) break;
+      inDetour = false;
+      continue;
+    }
+    const std::uint8_t byte = bytes[at++];
+    if (byte == kFirmEnd) {
+      const bool stop = FirmEntryNames(entry, holdoutOffset, fd) || ++entry >= bin_->firmEntries;
+      if (stop) break;
+    } else if (byte == kSharedPieces) {
+      if (at + 2 > bytes.size()) break;
+      const std::uint32_t i = Big16(bytes.data() + at);
+      at += 2;
+      if (!inDetour) {
+        detour = SharedFirmPieces(i);
+        d = 0;
+        inDetour = true;
+      }
+    } else if (byte == kGroupMark || byte == kLastGroupMark) {
+      inDetour = false;
+      if (++marks >= kGroupMarksToStop) break;
+    } else {
+      at += byte;
+    }
+  }
+  ::close(fd);
+}
+
+// Firm index entry n names the holdout: its name is read from strfrm.chr.
+// True when the walk is to stop (the entry cannot be read).
+bool Zip4ReverseLookup::FirmEntryNames(std::uint32_t n, std::uint32_t holdoutOffset, int fd) {
+  const std::uint8_t* entry = BlockAt(std::int64_t{bin_->firmIndex} + std::int64_t{kFirmIndexEntry} * n, kFirmIndexEntry);
+  if (entry == nullptr) return true;
+  const std::uint32_t record = Big16(entry);
+  const std::uint32_t fileOffset =
+      static_cast<std::uint32_t>(entry[2] | entry[3] << 8 | entry[4] << 16) | static_cast<std::uint32_t>(entry[5]) << 24;
+  const std::uint8_t* root = BlockAt(std::int64_t{bin_->binRecords} + std::int64_t{kBinRecord} * record, kBinRecord);
+  if (root == nullptr || Big16(root + 3) != addOn_ || HoldoutOffset(root) != holdoutOffset) return false;
+  std::array<char, kFirmNameBytes + 1> name{};
+  const std::int64_t got = platform::ReadFullyAt(fd, name.data(), kFirmNameBytes, fileOffset);
+  if (got >= 0) current_.SetFirmName(std::string(name.data(), ::strnlen(name.data(), static_cast<std::size_t>(got))));
+  return false;
+}
