@@ -34,9 +34,11 @@ struct SharedPrefixTable {
   std::shared_ptr<const StatePrefixTable> table;
 };
 
+// Never destroyed: a directory closed by a static object's destructor at
+// exit still releases its table.
 SharedPrefixTable& PrefixTable() {
-  static SharedPrefixTable shared;
-  return shared;
+  static auto* const shared = new SharedPrefixTable;
+  return *shared;
 }
 
 bool DigitsAndBlanks(const std::string& text) {
