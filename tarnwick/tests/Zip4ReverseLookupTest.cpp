@@ -266,6 +266,18 @@ TEST(Zip4ReverseLookupTest, GrossRangesDecodeByTheirType) {
     EXPECT_EQ(low, c.low) << c.type;
     EXPECT_EQ(high, c.high) << c.type;
   }
+  // A range cut short, or none at all (its place outside the data), gives
+  // empty texts.
+  for (const std::size_t kept : {std::size_t{0}, std::size_t{5}, std::size_t{8}}) {
+    const testkit::ByteVector record(12, 0x11);
+    std::string low = "x", high = "y";
+    Zip4ReverseLookup::DecodeGrossRange(std::span<const std::uint8_t>(record).first(kept), low, high, 0, true);
+    EXPECT_EQ(low, "") << kept;
+    EXPECT_EQ(high, "") << kept;
+  }
+  std::string low = "x", high = "y";
+  Zip4ReverseLookup::DecodeGrossRange({}, low, high, 1, false);
+  EXPECT_EQ(low + high, "");
 }
 
 }  // namespace

@@ -15,11 +15,12 @@
 #include "engine/directory_path.h"
 #include "engine/six_bit_code.h"
 #include "engine/zip4_reverse_lookup.h"
+#include "engine/zip4_walk_bytes.h"
 #include "platform/fileio.h"
 
 namespace {
 
-constexpr std::size_t kBinRecord = 6;
+constexpr std::size_t kBinRecordBytes = 6;
 constexpr std::size_t kFirmIndexEntry = 6;
 constexpr std::size_t kFirmNameBytes = 60;
 constexpr std::uint8_t kFirmRoot = 0x01, kRoomLow = 0x02, kRoomHigh = 0x04, kLowerAddOn = 0x08, kDesignator = 0x10;
@@ -31,17 +32,8 @@ constexpr int kGroupMarksToStop = 2;
 constexpr std::size_t kMostFirmBytes = std::size_t{1} << 20;
 constexpr std::size_t kMostNibbleCharacters = 10;
 
-std::uint32_t Big16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] << 8 | p[1]); }
 std::uint32_t HoldoutOffset(const std::uint8_t* root) {
   return static_cast<std::uint32_t>((root[0] & 0x7F) << 16 | root[1] << 8 | root[2]);
-}
-
-char BinParity(std::uint8_t bits, std::uint8_t odd, std::uint8_t even, char unchanged) {
-  const bool o = (bits & odd) != 0, e = (bits & even) != 0;
-  if (o && e) return 'B';
-  if (o) return 'O';
-  if (e) return 'E';
-  return unchanged;
 }
 
 // The common firm names' shared pieces i.
@@ -67,14 +59,14 @@ std::size_t Zip4ReverseLookup::DecodeNibbleText(std::span<const std::uint8_t> te
 
 void Zip4ReverseLookup::WalkRangeRecords(std::uint8_t district, std::uint32_t bin, std::uint32_t count,
                                          std::uint8_t sector) {
-  const std::int64_t first = std::int64_t{bin_->binRecords} + std::int64_t{kBinRecord} * bin;
+  const std::int64_t first = std::int64_t{bin_->binRecords} + std::int64_t{kBinRecordBytes} * bin;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint8_t* r = BlockAt(first + std::int64_t{kBinRecord} * i, kBinRecord);
+    const std::uint8_t* r = BlockAt(first + std::int64_t{kBinRecordBytes} * i, kBinRecordBytes);
     if (r == nullptr) return Fail();
     std::uint32_t low = static_cast<std::uint32_t>((r[0] & 0x0F) << 8 | r[1]);
     std::uint32_t high = static_cast<std::uint32_t>((r[2] & 0x0F) << 8 | r[3]);
     const std::uint8_t segment = r[4];
-    rangeParity_ = BinParity(r[0], 0x10, 0x20, rangeParity_);
+    rangeParity_ = zip4walk::ParityOfBits(r[0], 0x10, 0x20, rangeParity_);
     char algorithm = (r[2] & 0x40) != 0 ? 'Y' : 'N';
     if ((r[2] & 0x10) != 0) algorithm = 'O';
     else if ((r[2] & 0x20) != 0) algorithm = 'S';
@@ -97,19 +89,19 @@ void Zip4ReverseLookup::WalkRangeRecords(std::uint8_t district, std::uint32_t bi
 }
 
 void Zip4ReverseLookup::WalkHoldouts(std::uint8_t district, std::uint32_t bin, std::uint32_t count) {
-  const std::int64_t first = std::int64_t{bin_->binRecords} + std::int64_t{kBinRecord} * bin;
+  const std::int64_t first = std::int64_t{bin_->binRecords} + std::int64_t{kBinRecordBytes} * bin;
   char hasDefault = 'N';
   for (std::uint32_t i = 0; i < count && !failed_; ++i) {
-    const std::uint8_t* root = BlockAt(first + std::int64_t{kBinRecord} * i, kBinRecord);
+    const std::uint8_t* root = BlockAt(first + std::int64_t{kBinRecordBytes} * i, kBinRecordBytes);
     if (root == nullptr) return Fail();
     const std::uint8_t flags = root[5];
     const std::uint32_t offset = HoldoutOffset(root);
-    const std::uint32_t addOn = Big16(root + 3);
-    rangeParity_ = BinParity(flags, 0x80, 0x40, ' ');
+    const std::uint32_t addOn = zip4walk::Big16(root + 3);
+    rangeParity_ = zip4walk::ParityOfBits(flags, 0x80, 0x40, ' ');
     if ((flags & kFirmRoot) != 0 && rangedAlternate_) continue;
     if ((flags & kRoomLow) == 0) hasDefault = 'Y';
     rangeParity_ = ' ';
-    if ((flags & (kRoomLow | kRoomHigh)) != 0) rangeParity_ = BinParity(flags, 0x80, 0x40, ' ');
+    if ((flags & (kRoomLow | kRoomHigh)) != 0) rangeParity_ = zip4walk::ParityOfBits(flags, 0x80, 0x40, ' ');
     const std::uint32_t lower = DecodeHoldout(offset, flags);
     if (failed_) return;
     const bool match = addOn == addOn_ || (addOn > addOn_ && (flags & kLowerAddOn) != 0 && lower < addOn_);
@@ -154,7 +146,7 @@ std::uint16_t Zip4ReverseLookup::DecodeHoldout(std::uint32_t offset, std::uint8_
       Fail();
       return 0;
     }
-    lower = static_cast<std::uint16_t>(Big16(detail.data() + pos));
+    lower = static_cast<std::uint16_t>(zip4walk::Big16(detail.data() + pos));
     pos += 2;
   }
   if ((flags & kDesignator) != 0) {
@@ -203,7 +195,7 @@ void Zip4ReverseLookup::FindFirmName(std::uint32_t holdoutOffset) {
       if (stop) break;
     } else if (byte == kSharedPieces) {
       if (at + 2 > bytes.size()) break;
-      const std::uint32_t i = Big16(bytes.data() + at);
+      const std::uint32_t i = zip4walk::Big16(bytes.data() + at);
       at += 2;
       if (!inDetour) {
         detour = SharedFirmPieces(i);
@@ -225,11 +217,11 @@ void Zip4ReverseLookup::FindFirmName(std::uint32_t holdoutOffset) {
 bool Zip4ReverseLookup::FirmEntryNames(std::uint32_t n, std::uint32_t holdoutOffset, int fd) {
   const std::uint8_t* entry = BlockAt(std::int64_t{bin_->firmIndex} + std::int64_t{kFirmIndexEntry} * n, kFirmIndexEntry);
   if (entry == nullptr) return true;
-  const std::uint32_t record = Big16(entry);
+  const std::uint32_t record = zip4walk::Big16(entry);
   const std::uint32_t fileOffset =
       static_cast<std::uint32_t>(entry[2] | entry[3] << 8 | entry[4] << 16) | static_cast<std::uint32_t>(entry[5]) << 24;
-  const std::uint8_t* root = BlockAt(std::int64_t{bin_->binRecords} + std::int64_t{kBinRecord} * record, kBinRecord);
-  if (root == nullptr || Big16(root + 3) != addOn_ || HoldoutOffset(root) != holdoutOffset) return false;
+  const std::uint8_t* root = BlockAt(std::int64_t{bin_->binRecords} + std::int64_t{kBinRecordBytes} * record, kBinRecordBytes);
+  if (root == nullptr || zip4walk::Big16(root + 3) != addOn_ || HoldoutOffset(root) != holdoutOffset) return false;
   std::array<char, kFirmNameBytes + 1> name{};
   const std::int64_t got = platform::ReadFullyAt(fd, name.data(), kFirmNameBytes, fileOffset);
   if (got >= 0) current_.SetFirmName(std::string(name.data(), ::strnlen(name.data(), static_cast<std::size_t>(got))));

@@ -12,6 +12,7 @@
 #include "engine/image_reads.h"
 #include "engine/six_bit_code.h"
 #include "engine/zip4_reverse_lookup.h"
+#include "engine/zip4_walk_bytes.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ constexpr std::uint8_t kOneAddOnPerBox = 0x80, kHighAddOn = 0x40, kHighBox = 0x2
 constexpr std::uint8_t kRouteLowText = 0x01, kRouteHighText = 0x02, kRouteThirdText = 0x04, kRouteLacs = 0x20;
 constexpr std::uint8_t kRuralRoute = 0x80;
 constexpr int kFirstAlignedFormat = 4, kLastAlignedFormat = 63;
-
-std::uint32_t Little16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | p[1] << 8); }
-std::uint32_t Little32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<std::uint32_t>(p[3]) << 24;
-}
-std::uint32_t Big16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] << 8 | p[1]); }
 
 // A box entry as read: its flags, add-ons and texts, and its size.
 struct BoxEntry {
@@ -42,8 +37,8 @@ bool ReadBoxEntry(std::span<const std::uint8_t> bytes, BoxEntry& e) {
   const std::size_t head = 3 + ((bytes.empty() ? 0 : bytes[0]) & kHighAddOn ? 2 : 0);
   if (bytes.size() < head) return false;
   e.flags = bytes[0];
-  e.lowAddOn = Big16(bytes.data() + 1);
-  e.highAddOn = (e.flags & kHighAddOn) != 0 ? Big16(bytes.data() + 3) : e.lowAddOn;
+  e.lowAddOn = zip4walk::Big16(bytes.data() + 1);
+  e.highAddOn = (e.flags & kHighAddOn) != 0 ? zip4walk::Big16(bytes.data() + 3) : e.lowAddOn;
   std::size_t at = head;
   at += Zip4ReverseLookup::DecodeNibbleText(bytes.subspan(at), e.lowBox);
   if ((e.flags & kHighBox) != 0) at += Zip4ReverseLookup::DecodeNibbleText(bytes.subspan(at), e.highBox);
@@ -57,8 +52,8 @@ void Zip4ReverseLookup::WalkPoBoxes(std::uint8_t district) {
   const std::uint8_t* entry = ImageAt(directoryData.pobNdx, kPoBoxIndexStart + kPoBoxIndexEntry * static_cast<std::uint64_t>(Zip()),
                                       kPoBoxIndexEntry);
   if (entry == nullptr) return;
-  const std::uint32_t offset = Little32(entry), size = Little32(entry + 4);
-  const auto records = static_cast<std::int16_t>(Little16(entry + 10));
+  const std::uint32_t offset = zip4walk::Little32(entry), size = zip4walk::Little32(entry + 4);
+  const auto records = static_cast<std::int16_t>(zip4walk::Little16(entry + 10));
   if (size == 0) return;
   const std::uint8_t* data = ImageAt(directoryData.pobBin, offset, size);
   if (data == nullptr) return Fail();
@@ -76,13 +71,13 @@ void Zip4ReverseLookup::WalkPoBoxBlocks(std::span<const std::uint8_t> data, std:
     if (at > data.size() || data.size() - at < kPoBoxRecordHead) return Fail();
     const std::uint8_t* head = data.data() + at;
     ApplyKeyLastLine(head + 12);
-    const std::uint32_t count = Little16(head + 10);
-    std::uint64_t length = Little32(head + 18);
+    const std::uint32_t count = zip4walk::Little16(head + 10);
+    std::uint64_t length = zip4walk::Little32(head + 18);
     if (aligned) length = (length + 3) / 4 * 4;
     if (skip >= count) {
       skip -= count;
     } else {
-      std::size_t p = at + Little16(head + 8);
+      std::size_t p = at + zip4walk::Little16(head + 8);
       for (std::uint32_t j = 0; j < count; ++j) {
         BoxEntry e;
         if (p > data.size() || !ReadBoxEntry(data.subspan(p), e)) return Fail();
@@ -120,25 +115,25 @@ void Zip4ReverseLookup::WalkRuralRoutes(std::uint8_t district) {
 
 void Zip4ReverseLookup::WalkRouteRecords(std::span<const std::uint8_t> data, std::uint8_t district) {
   if (data.size() < kRouteDataHead) return Fail();
-  const auto first = static_cast<std::int16_t>(Little16(data.data() + 8));
-  const auto routes = static_cast<std::int16_t>(Little16(data.data() + 12));
+  const auto first = static_cast<std::int16_t>(zip4walk::Little16(data.data() + 8));
+  const auto routes = static_cast<std::int16_t>(zip4walk::Little16(data.data() + 12));
   std::int64_t k = ordinal_;
   const std::uint8_t* chosen = nullptr;
   for (std::int32_t i = 0; i < routes && chosen == nullptr; ++i) {
     const std::int64_t at = std::int64_t{first} + std::int64_t{kRouteRecord} * i;
     if (at < 0 || static_cast<std::uint64_t>(at) + kRouteRecord > data.size()) return Fail();
     const std::uint8_t* route = data.data() + at;
-    const std::uint32_t boxes = Big16(route + 4);
+    const std::uint32_t boxes = zip4walk::Big16(route + 4);
     if (k == 0 || k <= boxes) {
       chosen = route;
       break;
     }
     k -= boxes;
-    if (Little16(route) != 0) --k;
+    if (zip4walk::Little16(route) != 0) --k;
     if (k == 0) chosen = route;
   }
   if (chosen == nullptr) return;
-  if (Little16(chosen) == 0) ++k;
+  if (zip4walk::Little16(chosen) == 0) ++k;
   ApplyKeyLastLine(chosen + 8);
   current_.SetType("Rural Route");
   char name[32];
@@ -147,7 +142,7 @@ void Zip4ReverseLookup::WalkRouteRecords(std::span<const std::uint8_t> data, std
   current_.SetPrimaryName(name);
   if (k != 0) {
     ordinal_ = static_cast<std::uint32_t>(k);
-    WalkRouteBoxes(data, district, Little16(chosen + 6), Big16(chosen + 4));
+    WalkRouteBoxes(data, district, zip4walk::Little16(chosen + 6), zip4walk::Big16(chosen + 4));
     return;
   }
   current_.SetParity(' ');
@@ -160,7 +155,7 @@ void Zip4ReverseLookup::WalkRouteBoxes(std::span<const std::uint8_t> data, std::
   std::int64_t previous = -1;
   for (std::uint32_t i = 1; i <= count; ++i) {
     if (p > data.size() || data.size() - p < 3) return Fail();
-    const std::uint32_t key = Big16(data.data() + p);
+    const std::uint32_t key = zip4walk::Big16(data.data() + p);
     const std::uint8_t flags = data[p + 2];
     p += 3;
     std::string low, high, third;

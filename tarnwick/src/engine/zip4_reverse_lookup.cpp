@@ -1,4 +1,5 @@
 #include "engine/zip4_reverse_lookup.h"
+#include "engine/zip4_walk_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,21 +23,9 @@ constexpr std::uint64_t kReferenceSizeField = 4, kReferenceRoutesOnlyField = 24;
 constexpr std::size_t kBinHeaderBytes = 96;
 constexpr std::size_t kNameListHeadBytes = 217;
 constexpr std::uint8_t kPoBoxKind = 2, kRouteKind = 3;
-constexpr std::size_t kPackedKeyBytes = 5;
-constexpr std::size_t kKeyCharacters = 6;
+constexpr std::size_t kLastLinePackedBytes = 5;
+constexpr std::size_t kLastLineKeyCharacters = 6;
 constexpr std::int32_t kPreferredLastLineScf = 6;
-
-std::uint32_t BigEndian(const std::uint8_t* p, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v = v << 8 | p[i];
-  return v;
-}
-
-std::uint32_t LittleEndian(const std::uint8_t* p, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
-  return v;
-}
 
 // The BCD form of a number below 10,000.
 std::uint16_t ToBcd(std::uint32_t number) {
@@ -46,9 +35,9 @@ std::uint16_t ToBcd(std::uint32_t number) {
 }
 
 std::string UnpackedKey(const std::uint8_t* packed) {
-  char key[kKeyCharacters] = {};
+  char key[kLastLineKeyCharacters] = {};
   UnpackSixBitCodes(key, packed);
-  return std::string(key, kKeyCharacters);
+  return std::string(key, kLastLineKeyCharacters);
 }
 
 // Adds one to the last character of a range end (with the carry of
@@ -185,15 +174,15 @@ void Zip4ReverseLookup::SelectStreetData() {
   holder_ = view.holder;
   const std::uint8_t* h = data_.data();
   BinHeader bin;
-  bin.headerIndex = BigEndian(h + 8, 4);
-  bin.headers = BigEndian(h + 12, 4);
-  bin.firmIndex = LittleEndian(h + 20, 4);
-  bin.grossRanges = BigEndian(h + 24, 4);
-  bin.holdoutDetail = BigEndian(h + 28, 4);
-  bin.binRecords = BigEndian(h + 32, 4);
-  bin.nameListSize = BigEndian(h + 76, 4);
-  bin.firmDataSize = BigEndian(h + 84, 4);
-  bin.firmEntries = static_cast<std::uint16_t>(BigEndian(h + 92, 2));
+  bin.headerIndex = zip4walk::Big32(h + 8);
+  bin.headers = zip4walk::Big32(h + 12);
+  bin.firmIndex = zip4walk::Little32(h + 20);
+  bin.grossRanges = zip4walk::Big32(h + 24);
+  bin.holdoutDetail = zip4walk::Big32(h + 28);
+  bin.binRecords = zip4walk::Big32(h + 32);
+  bin.nameListSize = zip4walk::Big32(h + 76);
+  bin.firmDataSize = zip4walk::Big32(h + 84);
+  bin.firmEntries = static_cast<std::uint16_t>(zip4walk::Big16(h + 92));
   bin.lastLine = h[94];
   bin_ = bin;
   if (view.names.size() >= kNameListHeadBytes && bin.nameListSize >= kNameListHeadBytes) {
@@ -288,8 +277,8 @@ void Zip4ReverseLookup::WalkGeneralDelivery(std::uint8_t district) {
   AmsDatabase::GetGeneralDeliveryKey(key, Zip());
   if (!key.empty()) {
     current_.SetLastLineKey(key);
-    std::uint8_t packed[kKeyCharacters] = {};
-    for (std::size_t i = 0; i < kKeyCharacters && i < key.size(); ++i)
+    std::uint8_t packed[kLastLineKeyCharacters] = {};
+    for (std::size_t i = 0; i < kLastLineKeyCharacters && i < key.size(); ++i)
       packed[i] = EncodeDirectoryCharacter(static_cast<unsigned char>(key[i]));
     PackSixBitCodes(packed);
     std::int32_t city = -1, state = -1;
@@ -306,7 +295,7 @@ void Zip4ReverseLookup::WalkGeneralDelivery(std::uint8_t district) {
     std::string name;
     if (city >= 0 && state >= 0 && AmsDatabase::GetStateCityName(city, state, name)) {
       current_.SetCityName(name);
-      std::uint8_t packed[kPackedKeyBytes] = {};
+      std::uint8_t packed[kLastLinePackedBytes] = {};
       AmsDatabase::GetEntryKey(city, state, packed);
       current_.SetLastLineKey(UnpackedKey(packed));
     }
@@ -321,7 +310,7 @@ void Zip4ReverseLookup::ApplyPreferredLastLine(std::int32_t city) {
       AmsDatabase::GetScfInfoByte(AmsDatabase::GetScfInfoOffset(kPreferredLastLineScf), kinds - 1);
   if (kinds < 1 || current_.StateIndex != state || AmsDatabase::GetTrailerMark(city) != 1) return;
   current_.SetAlternateLastLineKey(current_.LastLineKey);
-  std::uint8_t packed[kPackedKeyBytes] = {};
+  std::uint8_t packed[kLastLinePackedBytes] = {};
   AmsDatabase::GetEntryKey(current_.PreferredCityEntry, current_.StateIndex, packed);
   current_.SetLastLineKey(UnpackedKey(packed));
 }

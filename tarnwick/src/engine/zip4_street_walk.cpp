@@ -10,6 +10,7 @@
 #include "engine/directory_data.h"
 #include "engine/six_bit_code.h"
 #include "engine/zip4_reverse_lookup.h"
+#include "engine/zip4_walk_bytes.h"
 
 namespace {
 
@@ -30,14 +31,9 @@ constexpr std::uint16_t kGeneralDelivery = 0x9999;
 // a damaged count cannot hold the walk for long.
 constexpr std::uint32_t kMostHeaders = 65536;
 
-std::uint32_t Little16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | p[1] << 8); }
-std::uint32_t Big16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] << 8 | p[1]); }
-std::uint32_t Big24(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]); }
-std::uint32_t Little24(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16); }
 std::size_t GrossRangeBytes(int grossSize) { return 6u + 2u * static_cast<std::size_t>(grossSize); }
-std::int32_t Signed16(const std::uint8_t* p) { return static_cast<std::int16_t>(Little16(p)); }
 
-std::string HexText(std::uint32_t value, bool zeroPad) {
+std::string RangeHexText(std::uint32_t value, bool zeroPad) {
   char text[16];
   std::snprintf(text, sizeof text, zeroPad ? "%010X" : "%X", value);
   return text;
@@ -77,7 +73,7 @@ std::string CodeText(const std::uint8_t* bytes) {
 }
 
 std::string HalfText(const std::uint8_t* bytes) {
-  std::string text = HexText(Big24(bytes + 1), false);
+  std::string text = RangeHexText(zip4walk::Big24(bytes + 1), false);
   if (bytes[0] != 0) text += " 1/2";
   return text;
 }
@@ -85,14 +81,6 @@ std::string HalfText(const std::uint8_t* bytes) {
 void TrimTrailingBlanks(std::string& text) {
   const std::size_t last = text.find_last_not_of(' ');
   text.erase(last == std::string::npos ? 0 : last + 1);
-}
-
-char ParityOfBits(std::uint8_t bits, std::uint8_t odd, std::uint8_t even, char unchanged) {
-  const bool o = (bits & odd) != 0, e = (bits & even) != 0;
-  if (o && e) return 'B';
-  if (o) return 'O';
-  if (e) return 'E';
-  return unchanged;
 }
 
 // The high clipped to the low's hundred block.
@@ -161,13 +149,14 @@ void Zip4ReverseLookup::DecodeGrossRange(std::span<const std::uint8_t> record, s
                                          int grossType, bool zeroPad) {
   low.clear();
   high.clear();
+  if (record.size() < 6) return;
   const std::uint8_t* v = record.data() + 6;
-  const std::size_t values = record.size() < 6 ? 0 : record.size() - 6;
+  const std::size_t values = record.size() - 6;
   switch (grossType) {
     case 0:
       if (values < 6) return;
-      low = HexText(Big24(v), zeroPad);
-      high = HexText(Big24(v + 3), zeroPad);
+      low = RangeHexText(zip4walk::Big24(v), zeroPad);
+      high = RangeHexText(zip4walk::Big24(v + 3), zeroPad);
       break;
     case 1:
       if (values < 10) return;
@@ -258,7 +247,7 @@ void Zip4ReverseLookup::WalkStreetHeaders(std::uint32_t group, std::uint8_t dist
   const std::uint8_t* entry = BlockAt(static_cast<std::int64_t>(bin_->headerIndex) + kHeaderIndexEntry * std::int64_t{group},
                                       kHeaderIndexEntry);
   if (entry == nullptr) return Fail();
-  const std::uint32_t first = Little16(entry), count = std::min(Little16(entry + 2), kMostHeaders);
+  const std::uint32_t first = zip4walk::Little16(entry), count = std::min(zip4walk::Little16(entry + 2), kMostHeaders);
   const std::size_t size = lastLine ? kWideHeader : kNarrowHeader;
   std::int64_t at = static_cast<std::int64_t>(bin_->headers) + static_cast<std::int64_t>(first * size);
   for (std::uint32_t k = 0; k < count; ++k, at += static_cast<std::int64_t>(size)) {
@@ -279,8 +268,8 @@ void Zip4ReverseLookup::WalkStreetHeaders(std::uint32_t group, std::uint8_t dist
     const int pre = r[1] & 0x0F, post = r[2] & 0x0F;
     current_.SetPreDirection(pre != 0 && GetDirectionalText(pre) != nullptr ? GetDirectionalText(pre) : "");
     current_.SetPostDirection(post != 0 && GetDirectionalText(post) != nullptr ? GetDirectionalText(post) : "");
-    const std::uint32_t rangesAt = Little24(r + 7);
-    const std::int32_t rangeCount = Signed16(r + 11);
+    const std::uint32_t rangesAt = zip4walk::Little24(r + 7);
+    const std::int32_t rangeCount = zip4walk::LittleSigned16(r + 11);
     const int type = r[1] >> 4, grossSize = r[2] >> 4;
     aliasLow_.clear();
     aliasHigh_.clear();
@@ -301,7 +290,7 @@ void Zip4ReverseLookup::WalkStreetHeaders(std::uint32_t group, std::uint8_t dist
       if (positioned == nullptr) return Fail();
     }
     if (alias_ || alternate || (format7_ && rangedAlternate_))
-      WalkPrimaryHeader(district, std::int64_t{Signed16(positioned + 5)} + Signed16(positioned + 3), lastLine);
+      WalkPrimaryHeader(district, std::int64_t{zip4walk::LittleSigned16(positioned + 5)} + zip4walk::LittleSigned16(positioned + 3), lastLine);
   }
 }
 
@@ -310,9 +299,9 @@ void Zip4ReverseLookup::WalkPrimaryHeader(std::uint8_t district, std::int64_t po
   if (position < 0) return Fail();
   const std::uint8_t* q = BlockAt(static_cast<std::int64_t>(bin_->headers) + position * static_cast<std::int64_t>(size), size);
   if (q == nullptr) return Fail();
-  const std::uint32_t rangesAt = Little24(q + 7);
+  const std::uint32_t rangesAt = zip4walk::Little24(q + 7);
   if (lastLine) ApplyHeaderLastLine(q + kLastLineAt);
-  WalkGrossRanges(district, rangesAt, Signed16(q + 11), q[2] >> 4, q[1] >> 4);
+  WalkGrossRanges(district, rangesAt, zip4walk::LittleSigned16(q + 11), q[2] >> 4, q[1] >> 4);
 }
 
 void Zip4ReverseLookup::WalkGrossRanges(std::uint8_t district, std::uint32_t index, std::int32_t count, int size,
@@ -327,7 +316,7 @@ void Zip4ReverseLookup::WalkGrossRanges(std::uint8_t district, std::uint32_t ind
     const bool holdout = (p[5] & kHoldoutRange) != 0;
     const std::size_t step = step0 + (holdout && (p[5] & kExtendedRange) != 0 ? kExtensionBytes : 0);
     current_.SetParity(' ');
-    const std::uint32_t binCount = Little16(p + 2);
+    const std::uint32_t binCount = zip4walk::Little16(p + 2);
     std::string low, high;
     DecodeGrossRange({p, step0}, low, high, type, false);
     TrimTrailingBlanks(low);
@@ -337,8 +326,8 @@ void Zip4ReverseLookup::WalkGrossRanges(std::uint8_t district, std::uint32_t ind
     const bool outsideAlias =
         alias_ && !(aliasLow_ <= current_.PrimaryHighKey && current_.PrimaryLowKey <= aliasHigh_);
     if (!outsideAlias) {
-      if (binCount != 0 && holdout) WalkHoldouts(district, Big16(p), binCount);
-      else if (binCount != 0) WalkRangeRecords(district, Big16(p), binCount, p[4]);
+      if (binCount != 0 && holdout) WalkHoldouts(district, zip4walk::Big16(p), binCount);
+      else if (binCount != 0) WalkRangeRecords(district, zip4walk::Big16(p), binCount, p[4]);
       else WalkOwnAddOn(district, {p, step0}, holdout, parity, low, high);
     }
     at += static_cast<std::int64_t>(step);
@@ -348,15 +337,15 @@ void Zip4ReverseLookup::WalkGrossRanges(std::uint8_t district, std::uint32_t ind
 void Zip4ReverseLookup::WalkOwnAddOn(std::uint8_t district, std::span<const std::uint8_t> range, bool holdout,
                                      char& parity, const std::string& low, const std::string& high) {
   const std::uint8_t* p = range.data();
-  const std::uint32_t addOn = Big16(p);
+  const std::uint32_t addOn = zip4walk::Big16(p);
   char algorithm = ' ';
   if (!holdout) {
-    parity = ParityOfBits(p[4], 0x10, 0x20, parity);
+    parity = zip4walk::ParityOfBits(p[4], 0x10, 0x20, parity);
     algorithm = (p[4] & 0x04) != 0 ? 'Y' : 'N';
     if ((p[4] & 0x01) != 0) algorithm = 'O';
     else if ((p[4] & 0x02) != 0) algorithm = 'S';
   } else {
-    parity = ParityOfBits(p[4], 0x80, 0x40, parity);
+    parity = zip4walk::ParityOfBits(p[4], 0x80, 0x40, parity);
     algorithm = (p[4] & 0x01) != 0 ? 'Y' : 'N';
   }
   current_.SetParity(parity);
