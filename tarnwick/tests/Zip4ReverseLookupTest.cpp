@@ -94,6 +94,14 @@ std::vector<LookupCase> Cases() {
       {1239, kReverseLookupOne, {"Highrise|MAIN|0000000300-0000000300| |00000007-||Y||-|" + r + "|07|B|D| "}},
       {1241, kReverseLookupCleared, {}},
       {1243, kReverseLookupOne, {"Highrise|MAIN|0000000300-0000000300| |00000012-||Y||-|" + r + "|07|B|D| "}},
+      {1245, kReverseLookupOne, {"Highrise|MAIN|0000000300-0000000300| |00000012-||Y||-|" + r + "|07|B|D| "}},
+      {1246, kReverseLookupCleared, {}},
+      // A room number of ten characters, its designator after it.
+      {1247, kReverseLookupOne, {"Highrise|MAIN|0000000300-0000000300| |A234567890-|APT|Y||-|" + r + "|07|B|D| "}},
+      // The ends of odd and even ranges moved to their side.
+      {1280, kReverseLookupOne, {"Street|LAST|0000000101-0000000197|O|-|| ||-|" + r + "|07|B|D| "}},
+      {1281, kReverseLookupOne, {"Street|LAST|0000000102-0000000198|E|-|| ||-|" + r + "|07|B|D| "}},
+      {1282, kReverseLookupOne, {"Street|LAST|0000000100-0000000198|E|-|| ||-|" + r + "|07|B|D| "}},
       // The ranged alternate's own range and that of the header its
       // reference header names.
       {1240, kReverseLookupSeveral,
@@ -111,6 +119,14 @@ std::vector<LookupCase> Cases() {
        {"General Delivery|GENERAL DELIVERY|-| |-|| ||-| 000|07| |D| "}},
       // A PO Box range and the route's boxes sharing the first box's key.
       {103, kReverseLookupOne, {"P O Box|PO BOX|0000000010-0000000014|B|-|| ||0100-0104| 000|07| |D|Y"}},
+      // Entries before the ordinal are passed over in every PO Box group;
+      // a box without a high number is its own high.
+      {210, kReverseLookupOne, {"P O Box|PO BOX|0000000077-0000000077|B|-|| ||0205-0215| 000|07| |D| "}},
+      // A route-level entry.
+      {220, kReverseLookupOne, {"Rural Route|HC 5|-| |-|| ||-| 000|07| |D| "}},
+      // A shared street-name group, and the group after it.
+      {1270, kReverseLookupOne, {"Street|MAIN|0000000100-0000000198| |-|| ||-|" + r + "|07|B|D| "}},
+      {1271, kReverseLookupOne, {"Street|LAST|0000000100-0000000198| |-|| ||-|" + r + "|07|B|D| "}},
       {200, kReverseLookupSeveral,
        {"Rural Route|RR 258|0000000001-0000000001|B|-|| ||-| 000|07| |D| ",
         "Rural Route|RR 258|0000000002-0000000004|B|-|| ||-| 000|07| |D| "}},
@@ -198,15 +214,19 @@ TEST(Zip4ReverseLookupTest, EachWalkerKeepsItsOwnStatusAndTheStateTableOutlivesI
   EXPECT_EQ(first.ReverseLookup()->StatusCode(), kReverseLookupOne);
 }
 
-TEST(Zip4ReverseLookupTest, GeneralDeliveryNeedsTheZipFlag) {
+TEST(Zip4ReverseLookupTest, WithoutTheZipFlagGeneralDeliveryComesFromTheStreetHeaders) {
   testkit::DirectoryDescription d = ReverseLookupDirectory();
   d.zips.front().flags = 0;
   OpenReverseLookup open(d);
   ASSERT_TRUE(open.Opened()) << DatabaseStatus.load() << " " << directoryErrorState.fileName << " " << DatabaseErrorText;
   AmsDatabase engine(nullptr);
+  // Without it the street headers are walked: MAIN's range of add-on 9999
+  // (reached again through ELM's reference) is general delivery, its
+  // parity carried over from the range before it.
   engine.ReverseLookup()->Lookup(Zip4Of(9999), false);
-  EXPECT_EQ(engine.ReverseLookup()->StatusCode(), kReverseLookupCleared);
-  EXPECT_TRUE(engine.ReverseLookup()->GetResults().empty());
+  EXPECT_EQ(engine.ReverseLookup()->StatusCode(), kReverseLookupSeveral);
+  EXPECT_EQ(Lines(engine.ReverseLookup()->GetResults()),
+            std::vector<std::string>{"General Delivery|GENERAL DELIVERY|0000000900-0000000998|E|-|| ||-| 000|07|B|D| "});
 }
 
 TEST(Zip4ReverseLookupTest, SegmentSteppingMovesTheRangeAndItsParity) {

@@ -19,6 +19,11 @@
 //   7 NEG    record 11: an alternate whose primary position is negative
 //   8 FAR    record 12: its gross ranges past the end of the data
 //   9 GOOD   record 13: 100-198 add-on 1260
+//   10       record 14: a shared group of the common street names (MAIN),
+//            100-198 add-on 1270
+//   11 LAST  record 15: 100-198 add-on 1271; odd 100-198 (1280), even
+//            101-199 (1281) and 99-199 (1282)
+// MAIN also has 900-998 for add-on 9999.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,7 +63,8 @@ inline testkit::DirectoryStreetBlock ReverseLookupStreets() {
                    StreetHoldout{.addOn = 0x1236},
                    StreetHoldout{.addOn = 0x1239, .secondaryLow = "7"},
                    StreetHoldout{.addOn = 0x1237, .firm = true, .firmName = "ACME CO", .commonFirmPiece = 0},
-                   StreetHoldout{.addOn = 0x1245, .secondaryLow = "12", .addOnHigh = 0x1241}}};
+                   StreetHoldout{.addOn = 0x1245, .secondaryLow = "12", .addOnHigh = 0x1241},
+                   StreetHoldout{.addOn = 0x1247, .secondaryLow = "A234567890", .designator = 0x88}}};
   testkit::StreetGrossRange quiet{.numbers = testkit::GrossNumbers0(0x800, 0x899), .flags = 0x14,
                                   .subRanges = {{.low = 0x801, .high = 0x899, .segment = 0x01}}};
   testkit::StreetRecord type1;
@@ -77,7 +83,7 @@ inline testkit::DirectoryStreetBlock ReverseLookupStreets() {
   testkit::DirectoryStreetBlock block;
   block.routes = {{1200, 1299, 0x3001, 0}};
   block.streets = {
-      {{{"MAIN"}}, {RecordOf({OwnAddOn(0x100, 0x198, 0x1234, 0x20), bin, holdouts})}},
+      {{{"MAIN"}}, {RecordOf({OwnAddOn(0x100, 0x198, 0x1234, 0x20), bin, holdouts, OwnAddOn(0x900, 0x998, 0x9999, 0)})}},
       {{{"ELM"}}, {RecordOf({OwnAddOn(0x100, 0x150, 0x9000, 0)}, 0x80, 0, 0, 3)}},
       {{{"OAK"}},
        {RecordOf({OwnAddOn(0x500, 0x598, 0x1240, 0x20)}, 0x10, 1000), RecordOf({}, 0, 4)},
@@ -90,26 +96,46 @@ inline testkit::DirectoryStreetBlock ReverseLookupStreets() {
       {{{"NEG"}}, {RecordOf({}, 0x40, -5)}},
       {{{"FAR"}}, {far}},
       {{{"GOOD"}}, {RecordOf({OwnAddOn(0x100, 0x198, 0x1260, 0)})}},
+      {{{}, 0}, {RecordOf({OwnAddOn(0x100, 0x198, 0x1270, 0)})}},
+      {{{"LAST"}},
+       {RecordOf({OwnAddOn(0x100, 0x198, 0x1271, 0), OwnAddOn(0x100, 0x198, 0x1280, 0x10),
+                  OwnAddOn(0x101, 0x199, 0x1281, 0x20), OwnAddOn(0x99, 0x199, 0x1282, 0x20)})}},
   };
   return block;
 }
 
-// A PO Box entry covering add-ons 0100-0104 with boxes 10-14 (LACS), and a
-// route RR 258 without a route-level entry whose first two boxes share a
-// key.
+// PO Boxes in two groups of five entries: 0100-0104 with boxes 10-14
+// (LACS), boxes covering 0210 at the second entry of the first group and
+// the first and third of the second; a route RR 258 without a route-level
+// entry whose first two boxes share a key, and a route HC 5 of only a
+// route-level entry.
+inline testkit::ByteVector Joined(const std::vector<testkit::ByteVector>& parts) {
+  testkit::ByteVector bytes;
+  for (const testkit::ByteVector& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+  return bytes;
+}
+
 inline testkit::DirectoryDescription ReverseLookupDirectory(int format = 6) {
+  using testkit::PoBoxEntry;
   testkit::DirectoryDescription d;
   d.format = format;
   d.states = {{"PA", {{.name = "PITTSBURGH", .zips = {kReverseZip}}}}};
   testkit::DirectoryPoBox box;
-  box.body = testkit::PoBoxEntry(0xA8, 0x0100, 0, "10", "14");
-  box.entries = 1;
+  box.body = Joined({PoBoxEntry(0xA8, 0x0100, 0, "10", "14"), PoBoxEntry(0, 0x0210, 0, "20"),
+                     PoBoxEntry(0, 0x0300, 0, "30"), PoBoxEntry(0, 0x0400, 0, "40"), PoBoxEntry(0, 0x0500, 0, "50")});
+  box.entries = 5;
+  box.records = 2;
+  box.moreGroups = {{Joined({PoBoxEntry(0, 0x0210, 0, "99"), PoBoxEntry(0, 0x0600, 0, "60"),
+                             PoBoxEntry(0x40, 0x0205, 0x0215, "77"), PoBoxEntry(0, 0x0700, 0, "70"),
+                             PoBoxEntry(0, 0x0800, 0, "80")}),
+                     5}};
   box.lastLine = "      ";
   testkit::DirectoryRuralRoutes routes;
-  testkit::ByteVector boxes = testkit::RouteBoxEntry(1, 0x01, {"1"});
-  for (const auto& more : {testkit::RouteBoxEntry(1, 0x03, {"2", "4"}), testkit::RouteBoxEntry(2, 0x01, {"9"})})
-    boxes.insert(boxes.end(), more.begin(), more.end());
-  routes.routes = {{.rural = true, .boxes = 3, .boxEntries = boxes, .number = 258}};
+  routes.routes = {{.rural = true, .boxes = 3,
+                    .boxEntries = Joined({testkit::RouteBoxEntry(1, 0x01, {"1"}), testkit::RouteBoxEntry(1, 0x03, {"2", "4"}),
+                                          testkit::RouteBoxEntry(2, 0x01, {"9"})}),
+                    .number = 258},
+                   {.rural = false, .boxes = 0, .number = 5, .routeLevel = 1}};
   d.zips = {{.zip = kReverseZip,
              .cities = {{0, 0}},
              .flags = 0x10,
@@ -130,7 +156,9 @@ inline testkit::DirectoryDescription ReverseLookupDirectory(int format = 6) {
                       entry(1239, 0, 0), entry(1241, 0, 0), entry(1243, 0, 0), entry(1240, 0, 2),
                       entry(1250, 0, 4), entry(1251, 0, 4), entry(1252, 0, 4), entry(1312, 0, 3),
                       entry(1401, 0, 3), entry(9999, 0, 0), entry(9999, 1, 1), entry(103, 2, 0),
-                      entry(200, 3, 0), entry(1260, 0, 6), entry(1260, 0, 7), entry(1260, 0, 8),
+                      entry(200, 3, 0), entry(210, 2, 2), entry(220, 3, 4), entry(1270, 0, 10),
+                      entry(1271, 0, 11), entry(1280, 0, 11), entry(1281, 0, 11), entry(1282, 0, 11),
+                      entry(1245, 0, 0), entry(1246, 0, 0), entry(1247, 0, 0), entry(1260, 0, 6), entry(1260, 0, 7), entry(1260, 0, 8),
                       entry(1260, 0, 9)};
   return d;
 }
