@@ -84,8 +84,9 @@ std::vector<LookupCase> Cases() {
        {"Street|ASH|0000000100-0000000198|E|-||" + std::string(" ") + "||-|" + r + "|07|B|4| ",
         "Street|ELM|0000000100-0000000198|E|-|| ||-|" + r + "|07|B|3| ",
         "Street|MAIN|0000000100-0000000198|E|-|| ||-|" + r + "|07|B|D| "}},
-      // A range record of a bin: the gross ends take its digits.
-      {1235, kReverseLookupOne, {"Street|MAIN|0000000201-0000000299|O|-|| ||-|" + r + "|07|B|D| "}},
+      // A range record of a bin: the gross ends take its digits; the LACS
+      // table lists its range.
+      {1235, kReverseLookupOne, {"Street|MAIN|0000000201-0000000299|O|-|| ||-|" + r + "|07|B|D|Y"}},
       // Holdouts: without a room, a firm, rooms with their default and the
       // keyword of their designator, a lower add-on.
       {1236, kReverseLookupBareHighrise, {"Highrise|MAIN|0000000300-0000000300| |-|| ||-|" + r + "|07|B|D| "}},
@@ -227,6 +228,26 @@ TEST(Zip4ReverseLookupTest, WithoutTheZipFlagGeneralDeliveryComesFromTheStreetHe
   EXPECT_EQ(engine.ReverseLookup()->StatusCode(), kReverseLookupSeveral);
   EXPECT_EQ(Lines(engine.ReverseLookup()->GetResults()),
             std::vector<std::string>{"General Delivery|GENERAL DELIVERY|0000000900-0000000998|E|-|| ||-| 000|07|B|D| "});
+}
+
+TEST(Zip4ReverseLookupTest, ThePreferredLastLineMovesTheKeyAsideInTheStateOfScfSix) {
+  // The general delivery key names the ZIP Code's city; SCF 6's last
+  // information byte is its state. The key moves aside only when the city's
+  // trailer mark is 1.
+  for (const std::uint8_t mark : {1, 2}) {
+    testkit::DirectoryDescription d = ReverseLookupDirectory();
+    d.scfs = {{6, 1, {0}}};
+    d.trailerMarks = {{0, mark}};
+    OpenReverseLookup open(d);
+    ASSERT_TRUE(open.Opened()) << DatabaseErrorText;
+    AmsDatabase engine(nullptr);
+    engine.ReverseLookup()->Lookup(Zip4Of(9999), false);
+    const std::vector<Zip4DetailRecord>& records = engine.ReverseLookup()->GetResults();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.front().CityName, "PITTSBURGH");
+    EXPECT_EQ(records.front().LastLineKey, "C00001");
+    EXPECT_EQ(records.front().AlternateLastLineKey, mark == 1 ? "C00001" : "") << int{mark};
+  }
 }
 
 TEST(Zip4ReverseLookupTest, SegmentSteppingMovesTheRangeAndItsParity) {

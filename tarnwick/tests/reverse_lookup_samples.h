@@ -119,7 +119,10 @@ inline testkit::DirectoryDescription ReverseLookupDirectory(int format = 6) {
   using testkit::PoBoxEntry;
   testkit::DirectoryDescription d;
   d.format = format;
-  d.states = {{"PA", {{.name = "PITTSBURGH", .zips = {kReverseZip}}}}};
+  const testkit::ByteVector key = testkit::TarnwickPackedKey("C00001");
+  d.states = {{"PA",
+               {{.name = "PITTSBURGH", .zips = {kReverseZip}, .key = {key[0], key[1], key[2], key[3]},
+                 .flags = static_cast<std::uint8_t>(key[4] >> 4)}}}};
   testkit::DirectoryPoBox box;
   box.body = Joined({PoBoxEntry(0xA8, 0x0100, 0, "10", "14"), PoBoxEntry(0, 0x0210, 0, "20"),
                      PoBoxEntry(0, 0x0300, 0, "30"), PoBoxEntry(0, 0x0400, 0, "40"), PoBoxEntry(0, 0x0500, 0, "50")});
@@ -145,6 +148,7 @@ inline testkit::DirectoryDescription ReverseLookupDirectory(int format = 6) {
   d.splitCounties = {{.zip = 15299, .addOn = 1, .fallback = 3, .value = 5, .low = "1", .high = "99"}};
   d.splitDistricts = {{.zip = 15299, .addOn = 1, .fallback = 14, .value = 18, .low = "1", .high = "99"}};
   d.splitStatesByRange = {{.zip = 15299, .addOn = 2, .fallback = 42, .value = 42, .low = "1", .high = "9"}};
+  d.lacs = {{.zip = kReverseZip, .addOn = 1235, .code = 1, .low = "201", .high = "299"}};
   d.generalDeliveryKeys = {{static_cast<std::uint32_t>(kReverseZip), "C00001"}};
   d.commonFirms = {std::string("\x02\x01\x02", 3)};
   d.scfStates = {{152, 43}};
