@@ -208,6 +208,9 @@ TEST(Zip4DetailRecordTest, TheStateOfAZipCodeComesFromItsPrefix) {
   testkit::DirectoryDescription d;
   d.scfStates = {{152, 40}, {153, 62}, {154, 200}};
   const std::string folder = testkit::DirectoryWriter(d).Write(dir.Join("dir")).folder;
+  // Without a folder nothing is loaded, and a later walker loads the table.
+  EXPECT_FALSE(Zip4DetailRecord::OpenNameFiles(""));
+  EXPECT_EQ(Zip4DetailRecord::StateOfPrefix(152), -1);
   EXPECT_TRUE(Zip4DetailRecord::OpenNameFiles(folder));
   struct Case {
     std::uint32_t zip4;

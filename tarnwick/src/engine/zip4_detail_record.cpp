@@ -123,6 +123,7 @@ bool Zip4DetailRecord::OpenNameFiles(const std::string& directoryPath) {
   SharedPrefixTable& shared = PrefixTable();
   const std::lock_guard<std::mutex> lock(shared.mutex);
   if (shared.table) return true;
+  if (directoryPath.empty()) return false;  // no directory: nothing is loaded
   bool read = false;
   shared.table = ReadPrefixTable(MakeDirectoryPath(directoryPath, "//out//scfst.ndx"), read);
   return read;

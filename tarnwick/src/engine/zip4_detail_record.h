@@ -23,7 +23,8 @@ class Zip4DetailRecord {
 
   // Loads the state-of-prefix table from the folder's out/scfst.ndx unless
   // it is loaded; without the file (or for the bytes a short file lacks)
-  // every prefix has no state. True when the table was read.
+  // every prefix has no state. True when the table was read. Without a
+  // folder (no directory open) nothing is loaded.
   static bool OpenNameFiles(const std::string& directoryPath);
   // Releases the table (with the directory).
   static void CloseNameFiles();
