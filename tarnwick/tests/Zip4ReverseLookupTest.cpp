@@ -104,7 +104,8 @@ std::vector<LookupCase> Cases() {
       {1281, kReverseLookupOne, {"Street|LAST|0000000102-0000000198|E|-|| ||-|" + r + "|07|B|D| "}},
       {1282, kReverseLookupOne, {"Street|LAST|0000000100-0000000198|E|-|| ||-|" + r + "|07|B|D| "}},
       // The ranged alternate's own range and that of the header its
-      // reference header names.
+      // reference header names; REF's reference 4099 names no group (PINE,
+      // group 3, is not walked on its own).
       {1240, kReverseLookupSeveral,
        {"Street|OAK|0000000500-0000000598|E|-|| ||-|" + r + "|07|A|D| ",
         "Street|OAK|0000000700-0000000798|E|-|| ||-|" + r + "|07|A|D| "}},

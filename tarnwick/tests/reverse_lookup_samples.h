@@ -23,6 +23,9 @@
 //            100-198 add-on 1270
 //   11 LAST  record 15: 100-198 add-on 1271; odd 100-198 (1280), even
 //            101-199 (1281) and 99-199 (1282)
+//   12 REF   record 16: alias of record 0 whose primary name reference is
+//            4099, a group the list does not have (cut to 12 bits it would
+//            be PINE)
 // MAIN also has 900-998 for add-on 9999.
 #include <cstdint>
 #include <string>
@@ -100,6 +103,7 @@ inline testkit::DirectoryStreetBlock ReverseLookupStreets() {
       {{{"LAST"}},
        {RecordOf({OwnAddOn(0x100, 0x198, 0x1271, 0), OwnAddOn(0x100, 0x198, 0x1280, 0x10),
                   OwnAddOn(0x101, 0x199, 0x1281, 0x20), OwnAddOn(0x99, 0x199, 0x1282, 0x20)})}},
+      {{{"REF"}}, {RecordOf({OwnAddOn(0x500, 0x598, 0x9003, 0)}, 0x80, 0, 4096 + 3)}},
   };
   return block;
 }
@@ -157,7 +161,7 @@ inline testkit::DirectoryDescription ReverseLookupDirectory(int format = 6) {
   };
   d.reverseEntries = {entry(1234, 0, 1), entry(1234, 0, 5),
                       entry(1235, 0, 0), entry(1236, 0, 0), entry(1237, 0, 0), entry(1238, 0, 0),
-                      entry(1239, 0, 0), entry(1241, 0, 0), entry(1243, 0, 0), entry(1240, 0, 2),
+                      entry(1239, 0, 0), entry(1241, 0, 0), entry(1243, 0, 0), entry(1240, 0, 2), entry(1240, 0, 12),
                       entry(1250, 0, 4), entry(1251, 0, 4), entry(1252, 0, 4), entry(1312, 0, 3),
                       entry(1401, 0, 3), entry(9999, 0, 0), entry(9999, 1, 1), entry(103, 2, 0),
                       entry(200, 3, 0), entry(210, 2, 2), entry(220, 3, 4), entry(1270, 0, 10),
