@@ -101,7 +101,9 @@ class Zip4ReverseLookup {
   void WalkGrossRanges(std::uint8_t district, std::uint32_t index, std::int32_t count, int size, int type);
   void WalkOwnAddOn(std::uint8_t district, std::span<const std::uint8_t> range, bool holdout, char& parity,
                     const std::string& low, const std::string& high);
-  void ApplyHeaderLastLine(const std::uint8_t* packed);
+  void SetHeaderTexts(const std::uint8_t* header, bool alternate);
+  void DecodeAliasRange(const std::uint8_t* header);
+  static std::int64_t PrimaryPosition(const std::uint8_t* header);
   void ApplyZipLastLine();
   void ApplyKeyLastLine(const std::uint8_t* packed);
 

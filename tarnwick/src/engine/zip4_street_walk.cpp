@@ -229,8 +229,6 @@ void Zip4ReverseLookup::ApplyKeyLastLine(const std::uint8_t* packed) {
   ApplyPreferredLastLine(city);
 }
 
-void Zip4ReverseLookup::ApplyHeaderLastLine(const std::uint8_t* packed) { ApplyKeyLastLine(packed); }
-
 void Zip4ReverseLookup::ApplyZipLastLine() {
   std::int32_t state = -1;
   const std::int32_t city = AmsDatabase::ResolveZipCity(-1, state, Zip());
@@ -239,6 +237,34 @@ void Zip4ReverseLookup::ApplyZipLastLine() {
   char key[6] = {};
   UnpackSixBitCodes(key, packed);
   current_.SetLastLineKey(std::string(key, 6));
+}
+
+// The sum of the header's two primary position parts.
+std::int64_t Zip4ReverseLookup::PrimaryPosition(const std::uint8_t* header) {
+  return std::int64_t{zip4walk::LittleSigned16(header + 5)} + zip4walk::LittleSigned16(header + 3);
+}
+
+void Zip4ReverseLookup::SetHeaderTexts(const std::uint8_t* r, bool alternate) {
+  if (alias_) current_.SetAliasType(static_cast<std::uint8_t>(r[16] >> 5));
+  current_.SetBaseAlternate(alternate || rangedAlternate_ ? 'A' : 'B');
+  std::string suffix, suffixAlt;
+  GetSuffixNameAndAbbreviation(r[0], suffixAlt, suffix);
+  current_.SetSuffix(suffix);
+  current_.SetSuffixAlt(suffixAlt);
+  const int pre = r[1] & 0x0F, post = r[2] & 0x0F;
+  current_.SetPreDirection(pre != 0 && GetDirectionalText(pre) != nullptr ? GetDirectionalText(pre) : "");
+  current_.SetPostDirection(post != 0 && GetDirectionalText(post) != nullptr ? GetDirectionalText(post) : "");
+}
+
+// The alias range of an alias header with gross ranges (its first range,
+// zero-padded); empty for any other header.
+void Zip4ReverseLookup::DecodeAliasRange(const std::uint8_t* header) {
+  aliasLow_.clear();
+  aliasHigh_.clear();
+  if (header == nullptr) return;
+  const std::span<const std::uint8_t> range = BlockFrom(std::int64_t{bin_->grossRanges} + zip4walk::Little24(header + 7));
+  DecodeGrossRange(range.first(std::min(range.size(), GrossRangeBytes(header[2] >> 4))), aliasLow_, aliasHigh_,
+                   header[1] >> 4, true);
 }
 
 void Zip4ReverseLookup::WalkStreetHeaders(std::uint32_t group, std::uint8_t district, bool lastLine,
@@ -259,29 +285,15 @@ void Zip4ReverseLookup::WalkStreetHeaders(std::uint32_t group, std::uint8_t dist
     const bool alternate = (flags & kAlternateHeader) != 0;
     rangedAlternate_ = (flags & kRangedAlternateHeader) != 0;
     if (alias_ && alternate) return Fail();
-    if (alias_) current_.SetAliasType(static_cast<std::uint8_t>(r[16] >> 5));
-    current_.SetBaseAlternate(alternate || rangedAlternate_ ? 'A' : 'B');
-    std::string suffix, suffixAlt;
-    GetSuffixNameAndAbbreviation(r[0], suffixAlt, suffix);
-    current_.SetSuffix(suffix);
-    current_.SetSuffixAlt(suffixAlt);
-    const int pre = r[1] & 0x0F, post = r[2] & 0x0F;
-    current_.SetPreDirection(pre != 0 && GetDirectionalText(pre) != nullptr ? GetDirectionalText(pre) : "");
-    current_.SetPostDirection(post != 0 && GetDirectionalText(post) != nullptr ? GetDirectionalText(post) : "");
+    SetHeaderTexts(r, alternate);
     const std::uint32_t rangesAt = zip4walk::Little24(r + 7);
     const std::int32_t rangeCount = zip4walk::LittleSigned16(r + 11);
     const int type = r[1] >> 4, grossSize = r[2] >> 4;
-    aliasLow_.clear();
-    aliasHigh_.clear();
-    if (alias_ && rangeCount != 0) {
-      const std::span<const std::uint8_t> range = BlockFrom(std::int64_t{bin_->grossRanges} + rangesAt);
-      DecodeGrossRange(range.first(std::min(range.size(), GrossRangeBytes(grossSize))), aliasLow_, aliasHigh_, type,
-                       true);
-    }
+    DecodeAliasRange(alias_ && rangeCount != 0 ? r : nullptr);
     if (alias_ || (flags & kCollectedReference) != 0)
       references.insert(static_cast<std::uint32_t>(r[13] | r[14] << 8 | r[15] << 16) | (r[16] & 0x1Fu) << 24);
     if (alias_) current_.SetDetailCode(static_cast<std::uint8_t>(r[16] >> 5));
-    if (lastLine) ApplyHeaderLastLine(r + kLastLineAt); else ApplyZipLastLine();
+    if (lastLine) ApplyKeyLastLine(r + kLastLineAt); else ApplyZipLastLine();
     if (rangeCount != 0) WalkGrossRanges(district, rangesAt, rangeCount, grossSize, type);
     const std::uint8_t* positioned = r;
     if (format7_ && rangedAlternate_) {
@@ -290,7 +302,7 @@ void Zip4ReverseLookup::WalkStreetHeaders(std::uint32_t group, std::uint8_t dist
       if (positioned == nullptr) return Fail();
     }
     if (alias_ || alternate || (format7_ && rangedAlternate_))
-      WalkPrimaryHeader(district, std::int64_t{zip4walk::LittleSigned16(positioned + 5)} + zip4walk::LittleSigned16(positioned + 3), lastLine);
+      WalkPrimaryHeader(district, PrimaryPosition(positioned), lastLine);
   }
 }
 
@@ -300,7 +312,7 @@ void Zip4ReverseLookup::WalkPrimaryHeader(std::uint8_t district, std::int64_t po
   const std::uint8_t* q = BlockAt(static_cast<std::int64_t>(bin_->headers) + position * static_cast<std::int64_t>(size), size);
   if (q == nullptr) return Fail();
   const std::uint32_t rangesAt = zip4walk::Little24(q + 7);
-  if (lastLine) ApplyHeaderLastLine(q + kLastLineAt);
+  if (lastLine) ApplyKeyLastLine(q + kLastLineAt);
   WalkGrossRanges(district, rangesAt, zip4walk::LittleSigned16(q + 11), q[2] >> 4, q[1] >> 4);
 }
 
