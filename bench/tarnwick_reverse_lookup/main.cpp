@@ -8,8 +8,9 @@
 //   the directory; goal at least 50,000 lookups per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,17 +78,17 @@ testkit::DirectoryDescription ReverseLookupDirectory() {
 
 AmsDatabase& OpenOnce() {
   static const testkit::TempDir folder;
-  static const std::unique_ptr<AmsDatabase> database = [] {
+  static std::optional<AmsDatabase> database;
+  if (!database) {
     lookupOptions.Set(48, 1);
     const testkit::WrittenDirectory written = testkit::DirectoryWriter(ReverseLookupDirectory()).Write(folder.Join("dir"));
     DirectoryOpenSettings settings;
     settings.folder = written.folder;
     settings.ewsFolder = written.ewsFolder;
     settings.memoryMode = true;
-    auto opened = std::make_unique<AmsDatabase>(settings);
-    opened->WaitForLoader();
-    return opened;
-  }();
+    database.emplace(settings);
+    database->WaitForLoader();
+  }
   return *database;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,8 @@ constexpr std::uint32_t kAbsentAddOns[] = {0, 1, 1233, 9998};
 struct Opened {
   testkit::TempDir folder;
   std::string directory;
-  std::unique_ptr<AmsDatabase> database;
-  std::unique_ptr<AmsDatabase> engine;
+  std::optional<AmsDatabase> database;
+  std::optional<AmsDatabase> engine;
   std::vector<std::uint32_t> zip4s;
 };
 
@@ -62,9 +63,9 @@ bool Prepare(Opened& o) {
   settings.folder = written.folder;
   settings.ewsFolder = written.ewsFolder;
   settings.memoryMode = true;
-  o.database = std::make_unique<AmsDatabase>(settings);
+  o.database.emplace(settings);
   o.database->WaitForLoader();
-  o.engine = std::make_unique<AmsDatabase>(nullptr);
+  o.engine.emplace(nullptr);
   for (const testkit::ReverseIndexEntry& e : d.reverseEntries) o.zip4s.push_back(e.zip4);
   for (const std::uint32_t addOn : kAbsentAddOns) o.zip4s.push_back(tarnwicktest::Zip4Of(addOn));
   return true;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +45,7 @@ class OpenReverseLookup {
     const testkit::WrittenDirectory written = testkit::DirectoryWriter(d).Write(scope_.Work().Join("dir"));
     DirectoryOpenSettings settings = SettingsFor(written);
     settings.memoryMode = memoryMode;
-    database_ = std::make_unique<AmsDatabase>(settings);
+    database_.emplace(settings);
     database_->WaitForLoader();
     opened_ = DatabaseStatus.load() == kStatusOpen;
   }
@@ -61,7 +61,7 @@ class OpenReverseLookup {
 
  private:
   DirectoryStateScope scope_;
-  std::unique_ptr<AmsDatabase> database_;
+  std::optional<AmsDatabase> database_;
   bool opened_ = false;
 };
 
@@ -181,6 +181,19 @@ TEST(Zip4ReverseLookupTest, WithTheOptionOffALookupLeavesTheListAndStatus) {
   EXPECT_EQ(walker.GetResultList().front().Type, "Highrise");
   walker.Lookup(Zip4Of(1235), true);
   EXPECT_EQ(walker.StatusCode(), kReverseLookupOne);
+}
+
+TEST(Zip4ReverseLookupTest, NumbersBeyondNineDigitsHaveNoEntries) {
+  OpenReverseLookup open(ReverseLookupDirectory());
+  ASSERT_TRUE(open.Opened()) << DatabaseErrorText;
+  AmsDatabase engine(nullptr);
+  Zip4ReverseLookup& walker = *engine.ReverseLookup();
+  for (const std::uint32_t zip4 : {999999999u, 1000000000u, 4294967295u, 0u}) {
+    walker.Lookup(zip4, false);
+    EXPECT_EQ(walker.StatusCode(), kReverseLookupNoEntry) << zip4;
+    ASSERT_EQ(walker.GetResults().size(), 1u);
+    EXPECT_EQ(walker.GetResultList().front().Type, "");
+  }
 }
 
 TEST(Zip4ReverseLookupTest, TheRangeParityStartsBlankAtEveryLookup) {
