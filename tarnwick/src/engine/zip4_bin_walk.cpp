@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <span>
+#include <string>
 
 #include "engine/coded_words.h"
 #include "engine/directory_data.h"
@@ -45,6 +47,65 @@ std::span<const std::uint8_t> SharedFirmPieces(std::uint32_t i) {
   if (start > slots[i] || slots[i] > names.size()) return {};
   return names.subspan(start, slots[i] - start);
 }
+
+// strfrm.chr opened for one firm-name search: regular files only, without
+// waiting; fd is -1 when it cannot be read.
+struct FirmNameFile {
+  explicit FirmNameFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    struct stat status {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  ~FirmNameFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  FirmNameFile(const FirmNameFile&) = delete;
+  FirmNameFile& operator=(const FirmNameFile&) = delete;
+  int fd;
+};
+
+// The bytes of a ZIP Code's firm-name data, with at most one detour into
+// shared pieces at a time (a reference inside shared pieces is passed
+// over); the data's end ends the walk, a detour's end returns to the data.
+class FirmDataCursor {
+ public:
+  explicit FirmDataCursor(std::span<const std::uint8_t> data) : main_(data) {}
+  bool Next(std::uint8_t& byte) {
+    while (read_++ < kMostFirmBytes) {
+      if (At() < Bytes().size()) {
+        byte = Bytes()[At()++];
+        return true;
+      }
+      if (!inDetour_) return false;
+      inDetour_ = false;
+    }
+    return false;
+  }
+  bool TakeIndex(std::uint32_t& index) {
+    if (At() + 2 > Bytes().size()) return false;
+    index = zip4walk::Big16(Bytes().data() + At());
+    At() += 2;
+    return true;
+  }
+  void Skip(std::size_t count) { At() += count; }
+  void Detour(std::span<const std::uint8_t> pieces) {
+    if (inDetour_) return;
+    detour_ = pieces;
+    detourAt_ = 0;
+    inDetour_ = true;
+  }
+  void EndDetour() { inDetour_ = false; }
+
+ private:
+  std::span<const std::uint8_t> Bytes() const { return inDetour_ ? detour_ : main_; }
+  std::size_t& At() { return inDetour_ ? detourAt_ : mainAt_; }
+
+  std::span<const std::uint8_t> main_, detour_;
+  std::size_t mainAt_ = 0, detourAt_ = 0, read_ = 0;
+  bool inDetour_ = false;
+};
 
 }  // namespace
 
@@ -168,48 +229,26 @@ std::uint16_t Zip4ReverseLookup::DecodeHoldout(std::uint32_t offset, std::uint8_
 }
 
 void Zip4ReverseLookup::FindFirmName(std::uint32_t holdoutOffset) {
-  const std::string path = MakeDirectoryPath(lookupPath_, "//str//strfrm.chr");
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || firmData_.empty()) {
-    ::close(fd);
-    return;
-  }
+  const FirmNameFile names(MakeDirectoryPath(lookupPath_, "//str//strfrm.chr"));
+  if (names.fd < 0 || firmData_.empty()) return;
+  FirmDataCursor cursor(firmData_);
   std::uint32_t entry = 0;
   int marks = 0;
-  std::span<const std::uint8_t> main = firmData_, detour;
-  std::size_t p = 0, d = 0, read = 0;
-  bool inDetour = false;
-  while (read++ < kMostFirmBytes) {
-    const std::span<const std::uint8_t>& bytes = inDetour ? detour : main;
-    std::size_t& at = inDetour ? d : p;
-    if (at >= bytes.size()) {
-      if (!inDetour) break;
-      inDetour = false;
-      continue;
-    }
-    const std::uint8_t byte = bytes[at++];
+  std::uint8_t byte = 0;
+  while (cursor.Next(byte)) {
     if (byte == kFirmEnd) {
-      const bool stop = FirmEntryNames(entry, holdoutOffset, fd) || ++entry >= bin_->firmEntries;
-      if (stop) break;
+      if (FirmEntryNames(entry, holdoutOffset, names.fd) || ++entry >= bin_->firmEntries) return;
     } else if (byte == kSharedPieces) {
-      if (at + 2 > bytes.size()) break;
-      const std::uint32_t i = zip4walk::Big16(bytes.data() + at);
-      at += 2;
-      if (!inDetour) {
-        detour = SharedFirmPieces(i);
-        d = 0;
-        inDetour = true;
-      }
+      std::uint32_t i = 0;
+      if (!cursor.TakeIndex(i)) return;
+      cursor.Detour(SharedFirmPieces(i));
     } else if (byte == kGroupMark || byte == kLastGroupMark) {
-      inDetour = false;
-      if (++marks >= kGroupMarksToStop) break;
+      cursor.EndDetour();
+      if (++marks >= kGroupMarksToStop) return;
     } else {
-      at += byte;
+      cursor.Skip(byte);
     }
   }
-  ::close(fd);
 }
 
 // Firm index entry n names the holdout: its name is read from strfrm.chr.
