@@ -21,13 +21,13 @@ namespace {
 
 // A record in one line: type, name, pre-direction and suffix, range and its
 // parity, room range, keyword and default, firm, add-on range, carrier
-// route, district, base/alternate, detail code, LACS.
+// route, district, base/alternate, detail code, LACS, county.
 std::string Line(const Zip4DetailRecord& r) {
   std::string detail = r.DetailCode == 'D' ? "D" : std::to_string(r.DetailCode);
   return r.Type + "|" + r.PrimaryName + "|" + r.PrimaryLow + "-" + r.PrimaryHigh + "|" + r.PrimaryOddEvenFlag3 + "|" +
          r.RoomLow + "-" + r.RoomHigh + "|" + r.RoomKeyword + "|" + r.HasDefault + "|" + r.FirmName + "|" +
          r.AddonLow + "-" + r.AddonHigh + "|" + r.CarrierRoute + "|" + r.CongressionalDistrict + "|" +
-         r.BaseAlternate + "|" + detail + "|" + r.LacsIndicator;
+         r.BaseAlternate + "|" + detail + "|" + r.LacsIndicator + "|" + std::to_string(r.GetCountyCode());
 }
 
 std::vector<std::string> Lines(const std::vector<Zip4DetailRecord>& records) {
@@ -75,7 +75,7 @@ struct LookupCase {
 
 // The expected answers. Ranges are shown in ten places; 'O'/'E' ranges with
 // their ends moved to their side.
-std::vector<LookupCase> Cases() {
+std::vector<LookupCase> CasesWithoutCounty() {
   const std::string r = kR001;
   return {
       // Two aliases of MAIN (alias types 4 and 3), and MAIN once, walked
@@ -137,6 +137,15 @@ std::vector<LookupCase> Cases() {
       // No entry at all.
       {1111, kReverseLookupNoEntry, {"||-| |-|| ||-||07| |D| "}},  // the district is kept by clearing
   };
+}
+
+std::vector<LookupCase> Cases() {
+  std::vector<LookupCase> cases = CasesWithoutCounty();
+  // Every record carries the county of the ZIP Code's index (42); the
+  // cleared record of no entry has none.
+  for (LookupCase& c : cases)
+    for (std::string& line : c.lines) line += c.status == kReverseLookupNoEntry ? "|0" : "|42";
+  return cases;
 }
 
 TEST(Zip4ReverseLookupTest, ChosenZipPlusFourCodesGiveTheirRecordsAndStatus) {
@@ -241,7 +250,7 @@ TEST(Zip4ReverseLookupTest, WithoutTheZipFlagGeneralDeliveryComesFromTheStreetHe
   engine.ReverseLookup()->Lookup(Zip4Of(9999), false);
   EXPECT_EQ(engine.ReverseLookup()->StatusCode(), kReverseLookupSeveral);
   EXPECT_EQ(Lines(engine.ReverseLookup()->GetResults()),
-            std::vector<std::string>{"General Delivery|GENERAL DELIVERY|0000000900-0000000998|E|-|| ||-| 000|07|B|D| "});
+            std::vector<std::string>{"General Delivery|GENERAL DELIVERY|0000000900-0000000998|E|-|| ||-| 000|07|B|D| |42"});
 }
 
 TEST(Zip4ReverseLookupTest, ThePreferredLastLineMovesTheKeyAsideInTheStateOfScfSix) {

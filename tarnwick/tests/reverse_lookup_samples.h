@@ -148,7 +148,9 @@ inline testkit::DirectoryDescription ReverseLookupDirectory(int format = 6) {
              .flags = 0x10,
              .poBox = box,
              .routes = routes,
-             .streets = testkit::DirectoryStreetData{.block = ReverseLookupStreets()}}};
+             .streets = testkit::DirectoryStreetData{.county = 3, .block = ReverseLookupStreets()}}};
+  d.countyCodes = std::vector<std::uint16_t>(256, 0);
+  d.countyCodes[3] = 42;  // the county of the ZIP Code's index 3 in its state
   d.splitCounties = {{.zip = 15299, .addOn = 1, .fallback = 3, .value = 5, .low = "1", .high = "99"}};
   d.splitDistricts = {{.zip = 15299, .addOn = 1, .fallback = 14, .value = 18, .low = "1", .high = "99"}};
   d.splitStatesByRange = {{.zip = 15299, .addOn = 2, .fallback = 42, .value = 42, .low = "1", .high = "9"}};
