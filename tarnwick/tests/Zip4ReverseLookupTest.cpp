@@ -90,7 +90,11 @@ std::vector<LookupCase> CasesWithoutCounty() {
       // Holdouts: without a room, a firm, rooms with their default and the
       // keyword of their designator, a lower add-on.
       {1236, kReverseLookupBareHighrise, {"Highrise|MAIN|0000000300-0000000300| |-|| ||-|" + r + "|07|B|D| "}},
-      {1237, kReverseLookupOne, {"Firm|MAIN|0000000300-0000000300| |-|| |ACME CO|-|" + r + "|07|B|D| "}},
+      // A firm, and a street range of the same add-on after it: the range is
+      // a street again, without the firm's name.
+      {1237, kReverseLookupSeveral,
+       {"Firm|MAIN|0000000300-0000000300| |-|| |ACME CO|-|" + r + "|07|B|D| ",
+        "Street|MAIN|0000000400-0000000498|E|-|| ||-|" + r + "|07|B|D| "}},
       {1238, kReverseLookupOne, {"Highrise|MAIN|0000000300-0000000300| |00000005-00000009|APT|N||-|" + r + "|07|B|D| "}},
       {1239, kReverseLookupOne, {"Highrise|MAIN|0000000300-0000000300| |00000007-||Y||-|" + r + "|07|B|D| "}},
       {1241, kReverseLookupCleared, {}},

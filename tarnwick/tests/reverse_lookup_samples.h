@@ -86,7 +86,9 @@ inline testkit::DirectoryStreetBlock ReverseLookupStreets() {
   testkit::DirectoryStreetBlock block;
   block.routes = {{1200, 1299, 0x3001, 0}};
   block.streets = {
-      {{{"MAIN"}}, {RecordOf({OwnAddOn(0x100, 0x198, 0x1234, 0x20), bin, holdouts, OwnAddOn(0x900, 0x998, 0x9999, 0)})}},
+      {{{"MAIN"}},
+       {RecordOf({OwnAddOn(0x100, 0x198, 0x1234, 0x20), bin, holdouts, OwnAddOn(0x400, 0x498, 0x1237, 0x20),
+                  OwnAddOn(0x900, 0x998, 0x9999, 0)})}},
       {{{"ELM"}}, {RecordOf({OwnAddOn(0x100, 0x150, 0x9000, 0)}, 0x80, 0, 0, 3)}},
       {{{"OAK"}},
        {RecordOf({OwnAddOn(0x500, 0x598, 0x1240, 0x20)}, 0x10, 1000), RecordOf({}, 0, 4)},

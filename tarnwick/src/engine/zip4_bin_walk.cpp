@@ -183,6 +183,7 @@ void Zip4ReverseLookup::WalkHoldouts(std::uint8_t district, std::uint32_t bin, s
     current_.SetRoomHigh("");
     current_.SetLeftTrimmedField("");
     current_.SetRoomOddEvenFlag(' ');
+    ForgetHoldoutType();
   }
 }
 

@@ -99,6 +99,7 @@ class Zip4ReverseLookup {
   void WalkStreetHeaders(std::uint32_t group, std::uint8_t district, bool lastLine, std::set<std::uint32_t>& references);
   void WalkPrimaryHeader(std::uint8_t district, std::int64_t position, bool lastLine);
   void WalkGrossRanges(std::uint8_t district, std::uint32_t index, std::int32_t count, int size, int type);
+  void ForgetHoldoutType();
   void WalkOwnAddOn(std::uint8_t district, std::span<const std::uint8_t> range, bool holdout, char& parity,
                     const std::string& low, const std::string& high);
   void SetHeaderTexts(const std::uint8_t* header, bool alternate);

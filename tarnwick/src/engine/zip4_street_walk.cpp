@@ -380,4 +380,12 @@ void Zip4ReverseLookup::WalkOwnAddOn(std::uint8_t district, std::span<const std:
   else if (holdout) current_.SetType("Highrise");
   current_.SetParity(parity);
   CompleteRecord(district, 5);
+  if (holdout) ForgetHoldoutType();
+}
+
+// A holdout's type and firm name belong to its record alone: the entry's
+// later ranges are streets again.
+void Zip4ReverseLookup::ForgetHoldoutType() {
+  current_.SetType("Street");
+  current_.SetFirmName("");
 }
