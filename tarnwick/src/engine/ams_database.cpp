@@ -10,6 +10,8 @@
 #include "engine/lookup_options.h"
 #include "engine/size_list.h"
 #include "engine/state_city_name_index.h"
+#include "engine/zip4_detail_record.h"
+#include "engine/zip4_reverse_lookup.h"
 
 std::atomic<AmsDatabase*> OpeningDatabase{nullptr};
 
@@ -20,6 +22,7 @@ AmsDatabase::AmsDatabase(ZIP5* owner) : engineFacade_(true), owner_(owner) {
     ReadUsageFile();
     BuildScfList();
   }
+  reverseLookup_ = std::make_unique<Zip4ReverseLookup>(*this);
   AmsDatabase* opening = OpeningDatabase.load();
   if (opening == nullptr || DatabaseStatus.load() != kStatusOpen) return;
   StartDpvModule(*this, false);
@@ -88,6 +91,7 @@ void ReleaseDirectoryTables(AmsDatabase& database) {
   ClearDatabaseTables();
   LoadedFileTable.Clear();
   ForgetSizeListSource();
+  Zip4DetailRecord::CloseNameFiles();
 }
 
 std::int32_t ReadRecordNumber(const std::uint8_t* table, std::int32_t n) {

@@ -28,6 +28,7 @@
 #include "engine/word_lists.h"
 
 class ZIP5;
+class Zip4ReverseLookup;
 
 // What the directory object passes to the opening instance.
 struct DirectoryOpenSettings {
@@ -101,6 +102,8 @@ class AmsDatabase : public DirectoryImageAccessors,
   const RecordNumberLayout* RecordLayout() const { return recordLayout_.get(); }
   // The sub-range/holdout entry layout of the open directory's format.
   const HoldoutEntryLayout* HoldoutLayout() const { return holdoutLayout_.get(); }
+  // The instance's ZIP+4 reverse lookup.
+  Zip4ReverseLookup* ReverseLookup() { return reverseLookup_.get(); }
   // The usage block of codir.cfg (option position 0), null otherwise.
   std::uint8_t* UsageBlock() { return usageBlock_ ? usageBlock_->data() : nullptr; }
 
@@ -189,6 +192,7 @@ class AmsDatabase : public DirectoryImageAccessors,
   std::uint8_t* UsageCounters() override { return UsageBlock(); }
 
   std::unique_ptr<RecordNumberLayout> recordLayout_;
+  std::unique_ptr<Zip4ReverseLookup> reverseLookup_;
   std::unique_ptr<HoldoutEntryLayout> holdoutLayout_;
   std::unique_ptr<std::array<std::uint8_t, kUsageBlockBytes>> usageBlock_;
   std::vector<std::int32_t> scfList_;

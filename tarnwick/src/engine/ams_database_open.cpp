@@ -19,6 +19,7 @@
 #include "engine/lookup_options.h"
 #include "engine/regular_file.h"
 #include "engine/street_sections.h"
+#include "engine/zip4_reverse_lookup.h"
 #include "platform/path.h"
 
 namespace {
@@ -67,6 +68,8 @@ void AmsDatabase::Open(const DirectoryOpenSettings& settings) {
   if (!settings.dpvOnly) directoryData.folder = settings.folder;
   if (!Option(38)) FillZipCityTexts();
   if (!settings.dpvOnly && !OpenHeader()) return;
+  Zip4DetailRecord::CloseNameFiles();
+  reverseLookup_ = std::make_unique<Zip4ReverseLookup>(*this);
   if (!StartDpvModule(*this, settings.dpvOnly)) {
     LogDirectoryError("DPV files", "ERROR");
     DatabaseStatus.store(kStatusDpv);

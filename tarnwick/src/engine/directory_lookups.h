@@ -12,6 +12,7 @@
 #include <list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/state_city_name_index.h"
@@ -56,6 +57,11 @@ class DirectoryLookups : public StreetDataRecords {
 };
 
 std::int32_t FindStateBySpelling(const std::string& text);
+// Spelling n of a state (0 its abbreviation, 1 its full name when it has
+// one); empty when the state or the spelling does not exist.
+std::string_view GetStateSpelling(std::int32_t state, std::size_t n);
+// The number of states of the spelling table.
+std::int32_t GetStateCount();
 bool IsInHighriseList(std::int32_t zip, std::int32_t zip4);
 bool IsPoBoxDeliveryZoneZip(std::int32_t zip);
 std::int32_t WaitForDirectoryReload();

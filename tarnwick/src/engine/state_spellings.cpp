@@ -1,7 +1,10 @@
 // The spellings of the states, their territories and military regions, in
 // the order of the state numbers.
 #include <cctype>
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -92,3 +95,12 @@ std::int32_t FindStateBySpelling(const std::string& text) {
   }
   return -1;
 }
+
+std::string_view GetStateSpelling(std::int32_t state, std::size_t n) {
+  if (state < 0 || static_cast<std::size_t>(state) >= std::size(kStates)) return {};
+  const Spellings& spellings = kStates[state];
+  if (n >= spellings.size()) return {};
+  return spellings.begin()[n];
+}
+
+std::int32_t GetStateCount() { return static_cast<std::int32_t>(std::size(kStates)); }

@@ -36,6 +36,14 @@ LaidOutStreets LayOutStreets(const DirectoryStreetBlock& block, int cycle, std::
 // The side tables and small files of the str folder.
 void AddSideFiles(const DirectoryDescription& d, FileMap& files);
 
+// out/scfst.ndx when the description gives prefixes' states.
+void AddStatePrefixFile(const DirectoryDescription& d, FileMap& files);
+// The head fields of a PO Box group naming its first entry and its
+// last-line key; the route number, route-level word and last-line key of a
+// 13-byte route record.
+void PutPoBoxLastLine(ByteVector& head, const std::string& lastLine);
+void PutRouteFields(ByteVector& record, const DirectoryRoute& route);
+
 // A decimal number in a field of width characters, zero-padded.
 std::string Digits(long long value, int width);
 // A text cut or blank-padded to width characters.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ constexpr std::size_t kLongestFirmPiece = 63;
 constexpr std::uint32_t kLargestHoldoutKey = 0x7FFFFF;
 constexpr std::uint8_t kFrm = 0x80, kExtended = 0xC0;
 constexpr std::uint8_t kFirmMark = 0x80, kFirmAreaEnd = 0xC0;
+constexpr std::uint8_t kCommonFirmPiece = 0x40;
 
 // The widths of the directory's format generation (cycle 4 on: the newer
 // one; cycle 7 on: 16-bit street-list words).
@@ -73,12 +75,13 @@ void AddFirmName(const std::string& name, StreetAreas& areas) {
 }
 
 void AddFirm(const std::string& name, std::uint16_t entry, const StreetFormat& format, StreetAreas& areas,
-             ByteVector& strfrm) {
+             ByteVector& strfrm, std::optional<std::uint16_t> commonPiece) {
   if (name.size() > kFirmNameField) throw std::invalid_argument("a firm name has at most 60 characters");
   areas.firmTable.U16BE(entry);
   if (format.newer) areas.firmTable.U32LE(static_cast<std::uint32_t>(strfrm.size()));
   strfrm.insert(strfrm.end(), name.begin(), name.end());
   strfrm.resize(strfrm.size() + kFirmNameField - name.size(), 0);
+  if (commonPiece) areas.firmArea.U8(kCommonFirmPiece).U16BE(*commonPiece);
   AddFirmName(name, areas);
   ++areas.firms;
 }
@@ -106,7 +109,7 @@ void AddHoldout(const StreetHoldout& h, const StreetFormat& format, StreetAreas&
   const std::uint16_t entry = TableIndex(areas, format);
   if (format.newer) areas.table.U24BE(key); else areas.table.U16BE(static_cast<std::uint16_t>(key));
   areas.table.U16BE(h.addOn).U8(flags);
-  if (h.firmName) AddFirm(*h.firmName, entry, format, areas, strfrm);
+  if (h.firmName) AddFirm(*h.firmName, entry, format, areas, strfrm, h.commonFirmPiece);
 }
 
 void AddRange(const StreetGrossRange& range, std::uint8_t grossSize, const StreetFormat& format, StreetAreas& areas,

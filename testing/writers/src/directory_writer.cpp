@@ -102,13 +102,17 @@ EwsRecord EwsRecord::Street(std::int32_t zip, std::string pre, std::string name,
   return r;
 }
 
-DirectoryWriter::DirectoryWriter(DirectoryDescription description) : description_(std::move(description)) {}
+DirectoryWriter::DirectoryWriter(DirectoryDescription description) : description_(std::move(description)) {
+  for (auto& [number, block] : ReverseIndexBlocks(description_.reverseEntries, description_.format))
+    description_.locationBlocks[number] = std::move(block);
+}
 
 std::map<std::string, ByteVector> DirectoryWriter::Files() const {
   directory::FileMap files;
   directory::AddOutFiles(description_, files);
   directory::AddZipFiles(description_, files);
   directory::AddSideFiles(description_, files);
+  directory::AddStatePrefixFile(description_, files);
   directory::AddSizeList(description_, files);
   for (const std::string& name : description_.omitted) files.erase(name);
   for (const auto& [name, bytes] : description_.replaced) files[name] = bytes;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,9 +80,10 @@ void PadRecord(ByteVector& record, int format) {
 // One group: the 28-byte head (ZIP Code, entry count at +10, body length at
 // +18, the group count at +22) and the body, padded when aligned.
 void AppendGroup(ByteVector& out, std::int32_t zip, const ByteVector& body, std::uint16_t entries,
-                 std::uint16_t groups, int format) {
+                 std::uint16_t groups, int format, const std::optional<std::string>& lastLine) {
   ByteVector group(kPoBoxRecordHead, 0);
   PutZipText(group, zip);
+  if (lastLine) PutPoBoxLastLine(group, *lastLine);
   group[10] = static_cast<std::uint8_t>(entries);
   group[11] = static_cast<std::uint8_t>(entries >> 8);
   const std::uint32_t length = static_cast<std::uint32_t>(body.size());
@@ -97,8 +99,9 @@ ByteVector PoBoxRecord(const DirectoryZip& zip, int format) {
   if (!zip.poBox) return {};
   ByteVector record;
   const DirectoryPoBox& box = *zip.poBox;
-  AppendGroup(record, zip.zip, box.body, box.entries, box.groups, format);
-  for (const DirectoryPoBoxGroup& group : box.moreGroups) AppendGroup(record, zip.zip, group.body, group.entries, 0, format);
+  AppendGroup(record, zip.zip, box.body, box.entries, box.groups, format, box.lastLine);
+  for (const DirectoryPoBoxGroup& group : box.moreGroups)
+    AppendGroup(record, zip.zip, group.body, group.entries, 0, format, box.lastLine);
   return record;
 }
 
@@ -142,6 +145,7 @@ ByteVector RoutesRecord(const DirectoryZip& zip) {
     r[5] = static_cast<std::uint8_t>(route.boxes);
     r[6] = static_cast<std::uint8_t>(boxes);
     r[7] = static_cast<std::uint8_t>(boxes >> 8);
+    PutRouteFields(r, route);
     record.insert(record.end(), r.begin(), r.end());
     boxes += route.boxEntries.size();
   }

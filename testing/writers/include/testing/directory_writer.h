@@ -119,6 +119,9 @@ struct DirectoryPoBox {
   std::uint16_t entries = 0;
   std::uint16_t groups = 1;
   std::vector<DirectoryPoBoxGroup> moreGroups{};
+  // Given: every group's head names its first box entry right after the
+  // head (+8) and carries this six-character last-line key packed (+12).
+  std::optional<std::string> lastLine{};
 };
 
 // A route of a ZIP Code's rural-route data: whether it is a rural route
@@ -127,6 +130,12 @@ struct DirectoryRoute {
   bool rural = true;
   std::uint16_t boxes = 0;
   ByteVector boxEntries{};
+  // The route number (15 bits, bytes 2-3 with the rural bit), the
+  // route-level word (bytes 0-1) and the packed last-line key (bytes 8-12,
+  // none: zero bytes).
+  std::uint16_t number = 0;
+  std::uint16_t routeLevel = 0;
+  std::optional<std::string> lastLine{};
 };
 
 // A ZIP Code's rural-route data laid out with its routes.
@@ -169,6 +178,9 @@ struct StreetHoldout {
   std::optional<std::uint8_t> designator{};
   std::uint8_t otherFlags = 0;
   std::optional<std::string> firmName{};
+  // The firm's name data starts with a reference (0x40 and the big-endian
+  // index) to the common firm names' piece i.
+  std::optional<std::uint16_t> commonFirmPiece{};
 };
 
 // A gross range: its low and high numbers in the record's gross type (the
@@ -395,6 +407,16 @@ struct DirectoryRegion {
   std::int16_t type = 0;
 };
 
+// An entry of the reverse index (the location files): the ZIP+4 (ZIP Code
+// × 10,000 + add-on), the kind (0 and 1 street, 2 PO Box, 3 route), the
+// 12-bit ordinal and the 6-bit district.
+struct ReverseIndexEntry {
+  std::uint32_t zip4 = 0;
+  std::uint8_t kind = 0;
+  std::uint16_t ordinal = 0;
+  std::uint8_t district = 0;
+};
+
 struct DirectoryDescription {
   // out.ndx header.
   int cycle = 11;   // byte 24, letter K
@@ -463,6 +485,13 @@ struct DirectoryDescription {
   // the writer's own bytes).
   std::set<std::string> omitted{};
   std::map<std::string, ByteVector> replaced{};
+
+  // Reverse index entries, laid out into locationBlocks by the format
+  // (ReverseIndexBlocks); blocks given there as well are replaced.
+  std::vector<ReverseIndexEntry> reverseEntries{};
+  // out/scfst.ndx: the state index of each three-digit ZIP prefix (255 for
+  // the prefixes not given); none given: no file.
+  std::map<int, std::uint8_t> scfStates{};
 };
 
 struct WrittenDirectory {
@@ -511,5 +540,24 @@ ByteVector UsageFileBytes(const UsageFile& usage);
 // Writes bytes to a file, leaving holes for runs of zero bytes; creates the
 // folders.
 void WriteSparseFile(const std::string& path, const ByteVector& bytes);
+
+// The location blocks of the entries: with format 5 and later four-byte
+// entries (bits 0-11 the ZIP+4 & 0xFFF, 12-23 the ordinal, 24-29 the
+// district, 30-31 the kind) in block ZIP+4 >> 12; before, five-byte entries
+// (a 32-bit little-endian word of the ZIP+4 mod 1,000,000 in bits 0-19 and
+// the ordinal from bit 20, then the district and the kind in bits 6-7) in
+// block ZIP+4 / 1,000,000. Each block is sorted by its key bits, equal keys
+// in the order given.
+std::map<std::uint32_t, ByteVector> ReverseIndexBlocks(const std::vector<ReverseIndexEntry>& entries, int format);
+
+// A PO Box entry: its flags (0x80 one add-on per box, 0x40 high add-on,
+// 0x20 high box number, 0x08 LACS), its big-endian BCD add-ons and its box
+// numbers as counted six-bit texts; the high ones are written when their
+// flag is set.
+ByteVector PoBoxEntry(std::uint8_t flags, std::uint16_t lowAddOn, std::uint16_t highAddOn, const std::string& lowBox,
+                      const std::string& highBox = "");
+// A route box entry: its big-endian key, its flags (0x01, 0x02, 0x04 the
+// texts present, 0x20 LACS) and the texts of the flags set, in order.
+ByteVector RouteBoxEntry(std::uint16_t key, std::uint8_t flags, const std::vector<std::string>& texts);
 
 }  // namespace testkit
