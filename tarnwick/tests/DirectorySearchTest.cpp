@@ -315,11 +315,13 @@ TEST(DirectorySearchTest, DamagedListsEndTheScanInsideTheList) {
     EXPECT_LE(s.results.count, 2) << cut;
     EXPECT_EQ(s.search.FindPrefixName(s.control, s.results) == 0, cut > 5) << cut;
   }
-  const Bytes streets = testkit::TarnwickStreetNameList({{{Stored("MAIN")}}, {{Stored("MAIN"), Stored("ELM")}, {}, true}});
+  const std::vector<testkit::TarnwickStreetGroup> groups = {{{Stored("MAIN")}}, {{Stored("MAIN"), Stored("ELM")}, {}, true}};
+  const Bytes streets = testkit::TarnwickStreetNameList(groups, {{dse::CharacterIndexSlot(testkit::TarnwickCode('N')), 0}});
   for (std::size_t cut = 1; cut < streets.size(); ++cut) {
+    // Down to a list shorter than its character index.
     const Bytes list(streets.begin(), streets.begin() + static_cast<std::ptrdiff_t>(cut));
     Searcher s;
-    s.Key("MAIN", list);
+    s.Key("MAIN ST", list);
     const dse::DirectorySearchEarlyExit exit(s.control);
     s.search.SearchDirectory(s.control, s.results, 8, nullptr, true, false, false, false);
     EXPECT_LE(s.results.count, 1) << cut;

@@ -115,7 +115,7 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
   cursor_ = directory_.begin;
   if (buildWordEntries) {
     keyText_ = AppendKeyText(control);
-    if (earlyExit != nullptr) BuildWordEntries();
+    if (earlyExit != nullptr && control.directoryLength >= dse::kStreetListHeadBytes) BuildWordEntries();
   } else {
     comparator_->Prepare(count);
   }
