@@ -17,7 +17,7 @@ namespace {
 using testkit::TarnwickDirectoryGroup;
 using Bytes = std::vector<std::uint8_t>;
 
-std::string Codes(const std::string& name) {
+std::string NameCodesOf(const std::string& name) {
   const Bytes stored = testkit::TarnwickStoredName(name);
   return {stored.begin() + 1, stored.end()};
 }
@@ -86,7 +86,7 @@ TEST(DirectoryNameListsTest, FirstNamesAreCollectedUpToTheFirstMarkAfterAGroup) 
       0x80);
   std::vector<std::string> names;
   dse::CollectGroupFirstNames(names, list);
-  EXPECT_EQ(names, (std::vector<std::string>{Codes("ELM"), Codes("OAK")}));
+  EXPECT_EQ(names, (std::vector<std::string>{NameCodesOf("ELM"), NameCodesOf("OAK")}));
   names.clear();
   dse::CollectGroupFirstNames(names, Bytes{0, 1, 1, 0});
   EXPECT_TRUE(names.empty());
@@ -101,7 +101,7 @@ TEST(DirectoryNameListsTest, FindNameInGroupGivesTheNumberOfTheEqualName) {
     std::int32_t number;
   } cases[] = {{"MAIN", true, 1}, {"OAK", true, 2}, {"MAI", false, -1}, {"PINE", false, -1}};
   for (const auto& c : cases) {
-    const std::string codes = Codes(c.name);
+    const std::string codes = NameCodesOf(c.name);
     std::int32_t number = -1;
     EXPECT_EQ(dse::FindNameInGroup(names, reinterpret_cast<const std::uint8_t*>(codes.data()),
                                    static_cast<std::int32_t>(codes.size()), number),
@@ -111,7 +111,7 @@ TEST(DirectoryNameListsTest, FindNameInGroupGivesTheNumberOfTheEqualName) {
   }
   // A name cut off by the end of the data is not read.
   std::int32_t number = -1;
-  const std::string main = Codes("MAIN");
+  const std::string main = NameCodesOf("MAIN");
   EXPECT_FALSE(dse::FindNameInGroup(names.first(7), reinterpret_cast<const std::uint8_t*>(main.data()), 4, number));
 }
 

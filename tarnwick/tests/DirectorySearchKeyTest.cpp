@@ -14,7 +14,7 @@ namespace {
 using dse::DirectorySearchControl;
 using dse::ParseSearchKey;
 
-std::int32_t Parse(DirectorySearchControl& control, const std::vector<std::uint8_t>& bytes) {
+std::int32_t ParseKeyBytes(DirectorySearchControl& control, const std::vector<std::uint8_t>& bytes) {
   return ParseSearchKey(control, bytes.data(), static_cast<std::int32_t>(bytes.size()));
 }
 
@@ -22,7 +22,7 @@ std::vector<std::uint8_t> SpanCodes(const dse::KeySpan& span) { return {span.cod
 
 TEST(DirectorySearchKeyTest, AGroupIsOneSpanOfItsCodes) {
   DirectorySearchControl control;
-  ASSERT_EQ(Parse(control, {0x41, 0x05, 0x89, 0x0C}), 2);
+  ASSERT_EQ(ParseKeyBytes(control, {0x41, 0x05, 0x89, 0x0C}), 2);
   EXPECT_EQ(control.spanCount, 2);
   EXPECT_EQ(SpanCodes(control.spans[0]), (std::vector<std::uint8_t>{1, 5, 9}));
   EXPECT_EQ(SpanCodes(control.spans[1]), (std::vector<std::uint8_t>{12}));
@@ -44,10 +44,10 @@ TEST(DirectorySearchKeyTest, MalformedAndOversizedKeysHaveNoSpans) {
   };
   for (const Case& c : cases) {
     DirectorySearchControl control;
-    EXPECT_EQ(Parse(control, c.bytes), c.spans) << c.bytes.size() << " bytes";
+    EXPECT_EQ(ParseKeyBytes(control, c.bytes), c.spans) << c.bytes.size() << " bytes";
   }
   DirectorySearchControl open;
-  Parse(open, {0x01, 0x42, 0x03});
+  ParseKeyBytes(open, {0x01, 0x42, 0x03});
   EXPECT_EQ(SpanCodes(open.spans[1]), (std::vector<std::uint8_t>{2, 3}));
 }
 
@@ -59,7 +59,7 @@ TEST(DirectorySearchKeyTest, AKeyOfTwoHundredFiftySixBytesIsParsedWithinItsBuffe
   bytes.push_back(0x84);
   ASSERT_EQ(bytes.size(), 256u);
   DirectorySearchControl control;
-  EXPECT_EQ(Parse(control, bytes), 80);
+  EXPECT_EQ(ParseKeyBytes(control, bytes), 80);
   EXPECT_EQ(control.spans[79].count, 177u);
   EXPECT_EQ(control.keyCodes[255], 4);
 }

@@ -17,15 +17,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string Stored(std::string text) {
+std::string StepStoredText(std::string text) {
   std::reverse(text.begin(), text.end());
   return text;
 }
 
 // A street-name list whose names' stored codes read as the texts.
-Bytes StreetList(std::initializer_list<const char*> names) {
+Bytes StepStreetList(std::initializer_list<const char*> names) {
   std::vector<testkit::TarnwickStreetGroup> groups;
-  for (const char* name : names) groups.push_back({{Stored(name)}});
+  for (const char* name : names) groups.push_back({{StepStoredText(name)}});
   return testkit::TarnwickStreetNameList(groups);
 }
 
@@ -54,7 +54,7 @@ struct StepRun {
 };
 
 TEST(DirectorySearchStepTest, KeysLongerThanTwoHundredFiftySixBytesOrWithoutSpansFail) {
-  const Bytes names = StreetList({"MAIN"});
+  const Bytes names = StepStreetList({"MAIN"});
   StepRun run;
   run.Ask("MAIN", names);
   Bytes longKey(257, testkit::TarnwickCode('A'));
@@ -79,7 +79,7 @@ TEST(DirectorySearchStepTest, KeysLongerThanTwoHundredFiftySixBytesOrWithoutSpan
 
 TEST(DirectorySearchStepTest, ThePrefixKindFillsOnlyTheFirstEntry) {
   const Bytes names = testkit::TarnwickGroupDirectory(
-      {testkit::TarnwickDirectoryGroup::Names({Stored("MALL"), Stored("MAIN")})});
+      {testkit::TarnwickDirectoryGroup::Names({StepStoredText("MALL"), StepStoredText("MAIN")})});
   StepRun run;
   run.Ask("MA[IL]N", names, 101);
   run.entries[1].score = 77;
@@ -110,7 +110,7 @@ TEST(DirectorySearchStepTest, IndicatorsCompareTheNamesEndsWithTheKey) {
       {"[LM]AIN", "MAIN", 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    const Bytes names = StreetList({c.name});
+    const Bytes names = StepStreetList({c.name});
     StepRun run;
     run.Ask(c.key, names);
     ASSERT_EQ(run.Streets(), 0) << c.key;
@@ -142,7 +142,7 @@ TEST(DirectorySearchStepTest, TheExtensionAppliesToAnInexactBestMatchAboveTwenty
 }
 
 TEST(DirectorySearchStepTest, TheLastWordOfTheKeyRescuesALongerStreetName) {
-  const Bytes names = StreetList({"AB MAIX"});
+  const Bytes names = StepStreetList({"AB MAIX"});
   std::int32_t askedZip = 0;
   DirectorySearchZipSource source;
   source.zipText = "152011234";
@@ -169,9 +169,9 @@ TEST(DirectorySearchStepTest, TheLastWordOfTheKeyRescuesALongerStreetName) {
 TEST(DirectorySearchStepTest, SeveralZipsKeepAtMostTwiceTheCapacity) {
   // Three ZIP Codes of three names each, capacity 2: MAIN scores 24, MAIX
   // and MXIN 12 (one substitution), MAXX and XXXX nothing.
-  const Bytes first = StreetList({"MAIN", "MAIX", "MXIN"});
-  const Bytes second = StreetList({"MAIN", "MAXX", "MAIX"});
-  const Bytes third = StreetList({"MAIX", "MAIN", "XXXX"});
+  const Bytes first = StepStreetList({"MAIN", "MAIX", "MXIN"});
+  const Bytes second = StepStreetList({"MAIN", "MAXX", "MAIX"});
+  const Bytes third = StepStreetList({"MAIX", "MAIN", "XXXX"});
   StepRun run;
   run.step.SetZipNames([&](std::int32_t zip) {
     StreetDataView view;
@@ -208,7 +208,7 @@ int polls = 0;
 std::int32_t FirstPollTimesOut() { return ++polls >= 1 ? 1 : 0; }
 
 TEST(DirectorySearchStepTest, ATimeOutAtTheFirstPollLeavesNoCandidate) {
-  const Bytes names = StreetList({"MAIN"});
+  const Bytes names = StepStreetList({"MAIN"});
   polls = 0;
   StepRun run(&FirstPollTimesOut);
   run.Ask("MAIN", names);
@@ -226,8 +226,8 @@ TEST(DirectorySearchStepTest, ATimeOutAtTheFirstPollLeavesNoCandidate) {
 }
 
 TEST(DirectorySearchStepTest, RangeAndTextRunsNeedACandidateList) {
-  const Bytes names = testkit::TarnwickGroupDirectory({testkit::TarnwickDirectoryGroup::Names({Stored("MAIN")}),
-                                                       testkit::TarnwickDirectoryGroup::Names({Stored("MAIN")})});
+  const Bytes names = testkit::TarnwickGroupDirectory({testkit::TarnwickDirectoryGroup::Names({StepStoredText("MAIN")}),
+                                                       testkit::TarnwickDirectoryGroup::Names({StepStoredText("MAIN")})});
   StepRun run;
   run.Ask("MAIN", names);
   run.query.candidates = nullptr;

@@ -21,14 +21,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A name whose stored codes read as the text (directory names are stored
 // last character first).
-std::string Stored(std::string text) {
+std::string StoredText(std::string text) {
   std::reverse(text.begin(), text.end());
   return text;
 }
 
-TarnwickDirectoryGroup Group(std::initializer_list<const char*> names) {
+TarnwickDirectoryGroup StoredGroup(std::initializer_list<const char*> names) {
   std::vector<std::string> stored;
-  for (const char* name : names) stored.push_back(Stored(name));
+  for (const char* name : names) stored.push_back(StoredText(name));
   return TarnwickDirectoryGroup::Names(stored);
 }
 
@@ -59,13 +59,13 @@ struct Searcher {
 
 TEST(DirectorySearchTest, AListWithTheWrongFirstByteIsNotSearched) {
   Searcher s;
-  Bytes groups = testkit::TarnwickGroupDirectory({Group({"MAIN"})});
+  Bytes groups = testkit::TarnwickGroupDirectory({StoredGroup({"MAIN"})});
   groups[0] = 0x41;
   s.Key("MAIN", groups);
   s.results.count = 5;
   EXPECT_EQ(s.search.SearchDirectory(s.control, s.results, 8, nullptr, false, false, false, false), 1);
   EXPECT_EQ(s.results.count, 5);
-  const Bytes streets = testkit::TarnwickStreetNameList({{{Stored("MAIN")}}});
+  const Bytes streets = testkit::TarnwickStreetNameList({{{StoredText("MAIN")}}});
   Bytes marked = streets;
   marked[0] = 0x80;
   s.control.SetDirectory(marked);
@@ -77,8 +77,8 @@ TEST(DirectorySearchTest, AListWithTheWrongFirstByteIsNotSearched) {
 
 TEST(DirectorySearchTest, KindOneFourteenStopsAtTheFirstSectionMark) {
   const Bytes list = testkit::TarnwickGroupDirectory(
-      {Group({"ELM"}), TarnwickDirectoryGroup::SectionMark(), Group({"MAIN"}), TarnwickDirectoryGroup::Empty(),
-       Group({"MAIN"})});
+      {StoredGroup({"ELM"}), TarnwickDirectoryGroup::SectionMark(), StoredGroup({"MAIN"}), TarnwickDirectoryGroup::Empty(),
+       StoredGroup({"MAIN"})});
   struct Case {
     std::int32_t kind;
     std::vector<std::int32_t> groups;
@@ -98,8 +98,8 @@ TEST(DirectorySearchTest, KindOneFourteenStopsAtTheFirstSectionMark) {
 
 TEST(DirectorySearchTest, TheBestOfEachGroupAndTheBestGroupsAreKept) {
   // Exact 60, one substitution 48, two 36; the best name of a group counts.
-  const Bytes list = testkit::TarnwickGroupDirectory({Group({"MAINSTRXXT", "XXXXXXXXXX"}), Group({"MAINSTREET"}),
-                                                      Group({"XXXXXXXXXX", "MAINSTRXET", "MAINSTXXXT"})});
+  const Bytes list = testkit::TarnwickGroupDirectory({StoredGroup({"MAINSTRXXT", "XXXXXXXXXX"}), StoredGroup({"MAINSTREET"}),
+                                                      StoredGroup({"XXXXXXXXXX", "MAINSTRXET", "MAINSTXXXT"})});
   Searcher s(dse::kComparatorOptimized, 1);
   s.Key("MAINSTREET", list);
   s.results = DirectorySearchResultList(2);
@@ -131,7 +131,7 @@ TEST(DirectorySearchTest, AStrictSearchDropsEditsAndKeyLeftOver) {
       {"MINSTEET", 1, 1},
   };
   for (const auto& c : cases) {
-    const Bytes list = testkit::TarnwickGroupDirectory({Group({c.name})});
+    const Bytes list = testkit::TarnwickGroupDirectory({StoredGroup({c.name})});
     Searcher s(dse::kComparatorOptimized, c.lenient);
     s.Key("MAINSTREET", list);
     s.search.SearchDirectory(s.control, s.results, 8, nullptr, false, false, false, false);
@@ -141,7 +141,7 @@ TEST(DirectorySearchTest, AStrictSearchDropsEditsAndKeyLeftOver) {
 
 TEST(DirectorySearchTest, AScoreLostToTheKeyLeftOverIsNotOffered) {
   // M, then N against A by a key skip onto [NO]: 6 + (5 - 8) = 3, less 3.
-  const Bytes list = testkit::TarnwickGroupDirectory({Group({"MN"})});
+  const Bytes list = testkit::TarnwickGroupDirectory({StoredGroup({"MN"})});
   Searcher s(dse::kComparatorOptimized, 1);
   s.Key("MA[NO]ST", list);
   s.search.SearchDirectory(s.control, s.results, 8, nullptr, false, false, false, false);
@@ -150,7 +150,7 @@ TEST(DirectorySearchTest, AScoreLostToTheKeyLeftOverIsNotOffered) {
 }
 
 TEST(DirectorySearchTest, ABoundedSearchComparesItsGroupsWithTheBias) {
-  std::vector<TarnwickDirectoryGroup> groups(8, Group({"MAIN"}));
+  std::vector<TarnwickDirectoryGroup> groups(8, StoredGroup({"MAIN"}));
   const Bytes list = testkit::TarnwickGroupDirectory(groups);
   Searcher s;
   s.Key("MAIN", list);
@@ -164,13 +164,13 @@ TEST(DirectorySearchTest, ABoundedSearchComparesItsGroupsWithTheBias) {
 
 TEST(DirectorySearchTest, SharedGroupsAreReadFromTheCommonFirmNames) {
   const testkit::TarnwickFirmNames firms =
-      testkit::TarnwickCommonFirmNames({{Stored("ACME")}, {Stored("ZETA"), Stored("MAIN")}});
+      testkit::TarnwickCommonFirmNames({{StoredText("ACME")}, {StoredText("ZETA"), StoredText("MAIN")}});
   dse::SharedNameLists shared;
   shared.firmNames = firms.names;
   shared.firmGroupEnds = firms.groupEnds;
   const Bytes list = testkit::TarnwickGroupDirectory(
-      {TarnwickDirectoryGroup::Shared(1), TarnwickDirectoryGroup::Shared(1), Group({"MAIN"}),
-       TarnwickDirectoryGroup::SectionMark(), TarnwickDirectoryGroup::Shared(0), Group({"MAIX"})});
+      {TarnwickDirectoryGroup::Shared(1), TarnwickDirectoryGroup::Shared(1), StoredGroup({"MAIN"}),
+       TarnwickDirectoryGroup::SectionMark(), TarnwickDirectoryGroup::Shared(0), StoredGroup({"MAIX"})});
   Searcher s;
   s.search.SetSharedNames(&shared);
   s.Key("MAIN", list);
@@ -212,7 +212,7 @@ TEST(DirectorySearchTest, SortingPutsExactThenScoreThenIdealThenNoTranspositions
 
 TEST(DirectorySearchTest, ThePrefixSearchFindsTheFirstCoveredName) {
   const Bytes list =
-      testkit::TarnwickGroupDirectory({Group({"MALL", "MAIN", "MLE", "MO"}), Group({"M"})});
+      testkit::TarnwickGroupDirectory({StoredGroup({"MALL", "MAIN", "MLE", "MO"}), StoredGroup({"M"})});
   struct Case {
     const char* key;
     std::int32_t found;
@@ -230,11 +230,11 @@ TEST(DirectorySearchTest, ThePrefixSearchFindsTheFirstCoveredName) {
 }
 
 TEST(DirectorySearchTest, AStreetListReferenceIsComparedFromTheCommonStreetName) {
-  const Bytes common = testkit::TarnwickCommonStreetGroup({Stored("ELM"), Stored("MAIN")});
+  const Bytes common = testkit::TarnwickCommonStreetGroup({StoredText("ELM"), StoredText("MAIN")});
   dse::SharedNameLists shared;
   shared.commonStreet = [&](std::uint32_t n) { return n == 3 ? std::span<const std::uint8_t>(common) : std::span<const std::uint8_t>{}; };
   const Bytes list = testkit::TarnwickStreetNameList(
-      {{{Stored("OAK")}}, {{}, std::uint16_t{3}}, {{Stored("MAIN"), Stored("PINE")}, {}, true}});
+      {{{StoredText("OAK")}}, {{}, std::uint16_t{3}}, {{StoredText("MAIN"), StoredText("PINE")}, {}, true}});
   Searcher s;
   s.search.SetSharedNames(&shared);
   s.Key("MAIN", list);
@@ -248,7 +248,7 @@ TEST(DirectorySearchTest, AStreetListReferenceIsComparedFromTheCommonStreetName)
 
 TEST(DirectorySearchTest, TheExactWordSearchWalksTheIndexSectionOfTheWordsLastCode) {
   std::vector<testkit::TarnwickStreetGroup> groups = {
-      {{Stored("MAIN")}}, {{Stored("ELM")}}, {{Stored("MAIN"), Stored("MAIN")}}, {{Stored("MAIN")}, {}, false, true}};
+      {{StoredText("MAIN")}}, {{StoredText("ELM")}}, {{StoredText("MAIN"), StoredText("MAIN")}}, {{StoredText("MAIN")}, {}, false, true}};
   // The index names the section of N from group 1 on.
   Bytes list = testkit::TarnwickStreetNameList(groups, {{dse::CharacterIndexSlot(testkit::TarnwickCode('N')), 1}});
   Searcher s;
@@ -269,7 +269,7 @@ TEST(DirectorySearchTest, TheExactWordSearchWalksTheIndexSectionOfTheWordsLastCo
 std::int32_t TimeIsUp() { return 1; }
 
 TEST(DirectorySearchTest, ATimeOutLeavesTheSearchWithWhatWasKept) {
-  const Bytes list = testkit::TarnwickGroupDirectory({Group({"MAIN"}), Group({"MAIN"})});
+  const Bytes list = testkit::TarnwickGroupDirectory({StoredGroup({"MAIN"}), StoredGroup({"MAIN"})});
   DirectorySearch search(&TimeIsUp, 1, dse::kComparatorOptimized);
   dse::DirectorySearchControl control;
   dirsearch_test::SetKey(control, "MAIN");
@@ -281,7 +281,7 @@ TEST(DirectorySearchTest, ATimeOutLeavesTheSearchWithWhatWasKept) {
 }
 
 TEST(DirectorySearchTest, ASearchWithoutAComparatorAnswersNoSearch) {
-  const Bytes list = testkit::TarnwickGroupDirectory({Group({"MAIN"})});
+  const Bytes list = testkit::TarnwickGroupDirectory({StoredGroup({"MAIN"})});
   DirectorySearch search(nullptr, 1, 3);
   dse::DirectorySearchControl control;
   dirsearch_test::SetKey(control, "MAIN");
@@ -296,7 +296,7 @@ TEST(DirectorySearchTest, ASearchWithoutAComparatorAnswersNoSearch) {
 }
 
 TEST(DirectorySearchTest, OnlySelectedGroupsAreCompared) {
-  const Bytes list = testkit::TarnwickGroupDirectory({Group({"MAIN"}), Group({"MAIN"}), Group({"MAIN"})});
+  const Bytes list = testkit::TarnwickGroupDirectory({StoredGroup({"MAIN"}), StoredGroup({"MAIN"}), StoredGroup({"MAIN"})});
   Searcher s;
   s.Key("MAIN", list);
   const std::uint8_t mask[3] = {1, 0, 1};
@@ -305,7 +305,7 @@ TEST(DirectorySearchTest, OnlySelectedGroupsAreCompared) {
 }
 
 TEST(DirectorySearchTest, DamagedListsEndTheScanInsideTheList) {
-  const Bytes whole = testkit::TarnwickGroupDirectory({Group({"MAIN"}), Group({"MAIN"}), Group({"MAINST"})});
+  const Bytes whole = testkit::TarnwickGroupDirectory({StoredGroup({"MAIN"}), StoredGroup({"MAIN"}), StoredGroup({"MAINST"})});
   for (std::size_t cut = 1; cut < whole.size(); ++cut) {
     // A copy of exactly the cut length, so that any read past it is seen.
     const Bytes list(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -315,7 +315,7 @@ TEST(DirectorySearchTest, DamagedListsEndTheScanInsideTheList) {
     EXPECT_LE(s.results.count, 2) << cut;
     EXPECT_EQ(s.search.FindPrefixName(s.control, s.results) == 0, cut > 5) << cut;
   }
-  const std::vector<testkit::TarnwickStreetGroup> groups = {{{Stored("MAIN")}}, {{Stored("MAIN"), Stored("ELM")}, {}, true}};
+  const std::vector<testkit::TarnwickStreetGroup> groups = {{{StoredText("MAIN")}}, {{StoredText("MAIN"), StoredText("ELM")}, {}, true}};
   const Bytes streets = testkit::TarnwickStreetNameList(groups, {{dse::CharacterIndexSlot(testkit::TarnwickCode('N')), 0}});
   for (std::size_t cut = 1; cut < streets.size(); ++cut) {
     // Down to a list shorter than its character index.

@@ -16,7 +16,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const Bytes& Streets() {
+const Bytes& WrittenStreets() {
   static const Bytes list = [] {
     const std::vector<testkit::TarnwickStreetGroup> groups = {
         {{"ELM"}}, {{"MAIN"}}, {{"OAK RIDGE"}}, {{"PINE"}}, {{"WASHINGTON"}}};
@@ -25,7 +25,7 @@ const Bytes& Streets() {
   return list;
 }
 
-const Bytes& Cities() {
+const Bytes& WrittenCities() {
   static const Bytes list = testkit::TarnwickGroupDirectory(
       {testkit::TarnwickDirectoryGroup::Names({"PHILADELPHIA", "PHILA"}),
        testkit::TarnwickDirectoryGroup::Names({"PITTSBURGH", "PGH"}),
@@ -58,7 +58,7 @@ TEST(WrittenDirectorySearchTest, MisspelledTransposedAndSpaceShiftedNamesAreFoun
     std::vector<DirectoryMatch> entries(8);
     DirectorySearchCandidateList list;
     list.candidates = entries;
-    list.names = c.streets ? Streets() : Cities();
+    list.names = c.streets ? WrittenStreets() : WrittenCities();
     const Bytes key = testkit::TarnwickReversedCodes(c.key);
     DirectorySearchQuery query;
     query.key = key.data();
@@ -87,7 +87,7 @@ TEST(WrittenDirectorySearchTest, TheExactWordSearchFindsTheFirstWordInItsIndexSe
   std::vector<DirectoryMatch> entries(8);
   DirectorySearchCandidateList list;
   list.candidates = entries;
-  list.names = Streets();
+  list.names = WrittenStreets();
   const Bytes key = testkit::TarnwickReversedCodes("OAK ELM");
   DirectorySearchQuery query;
   query.key = key.data();

@@ -9,7 +9,7 @@ constexpr std::int32_t kListMaxMatches = 32;
 constexpr std::int32_t kLongestMatch = 32;
 constexpr std::int32_t kGaps[] = {5, 3, 2, 1};
 
-bool Exact(const DirectoryMatch& m) { return (m.flags & kMatchWhole) != 0; }
+bool IsWholeMatch(const DirectoryMatch& m) { return (m.flags & kMatchWhole) != 0; }
 
 bool SameRank(const DirectoryMatch& a, const DirectoryMatch& b) {
   return a.listScore == b.listScore && a.keyIndex == b.keyIndex && a.score == b.score && a.nameCount == b.nameCount;
@@ -22,10 +22,10 @@ bool GoesBefore(const DirectoryMatch& e, const DirectoryMatch& c) {
     return !goOn;
   }
   if (c.listScore < e.listScore) {
-    return (e.listScore - c.listScore > 20 && Exact(e) && !Exact(c)) || c.keyIndex <= e.keyIndex ||
+    return (e.listScore - c.listScore > 20 && IsWholeMatch(e) && !IsWholeMatch(c)) || c.keyIndex <= e.keyIndex ||
            c.score <= e.score;
   }
-  return c.keyIndex < e.keyIndex && c.score < e.score && (!Exact(c) || Exact(e));
+  return c.keyIndex < e.keyIndex && c.score < e.score && (!IsWholeMatch(c) || IsWholeMatch(e));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace dse {
 
 namespace {
 
-bool IsDigit(std::uint8_t code) { return code >= kFirstDigitCode && code <= kLastDigitCode; }
+bool IsPlainDigitCode(std::uint8_t code) { return code >= kFirstDigitCode && code <= kLastDigitCode; }
 
 std::int32_t PlainPositionValue(std::uint8_t e, const KeySpan& span) {
   if (span.count == 1) {
@@ -15,15 +15,15 @@ std::int32_t PlainPositionValue(std::uint8_t e, const KeySpan& span) {
     if (e == k) return 6;
     if (k == kUnreadableCode || e == kAnyCode) return 0;
     if (e == kAnyKeepCode) return 6;
-    if (e == kAnyLetterCode && !IsDigit(k)) return 6;
-    if (e == kAnyDigitCode && IsDigit(k)) return 6;
+    if (e == kAnyLetterCode && !IsPlainDigitCode(k)) return 6;
+    if (e == kAnyDigitCode && IsPlainDigitCode(k)) return 6;
     return -1;
   }
   if (e == kAnyCode) return 0;
   if (e == kAnyKeepCode) return 5;
   for (std::uint32_t i = 0; i < span.count; ++i) {
     const std::uint8_t a = span.codes[i];
-    if (a == e || (e == kAnyLetterCode && !IsDigit(a)) || (e == kAnyDigitCode && IsDigit(a))) return 5;
+    if (a == e || (e == kAnyLetterCode && !IsPlainDigitCode(a)) || (e == kAnyDigitCode && IsPlainDigitCode(a))) return 5;
   }
   return -1;
 }

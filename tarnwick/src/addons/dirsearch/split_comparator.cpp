@@ -48,8 +48,8 @@ std::int32_t MatchSpanOf(std::uint8_t x, const KeySpan& span) {
 
 constexpr std::int32_t ValueOfSize(int size) { return size == 1 ? 6 : 5; }
 
-bool IsDigit(std::uint8_t code) { return code >= kFirstDigitCode && code <= kLastDigitCode; }
-bool IsSpace(const KeySpan& span) { return span.count > 0 && span.codes[0] == kSpaceCode; }
+bool IsDigitCode(std::uint8_t code) { return code >= kFirstDigitCode && code <= kLastDigitCode; }
+bool IsSpaceSpan(const KeySpan& span) { return span.count > 0 && span.codes[0] == kSpaceCode; }
 
 bool Abandoned(DirectorySearchMatchState& s) {
   if (s.entryLength < s.keyIndex) return false;
@@ -196,7 +196,7 @@ int SplitComparitor<WordList>::GenericStep() {
   }
   if (s.keySkips < 2 && s.span < s.lastSpan && e != kSpaceCode && (v = MatchSpanOf<0>(e, s.span[1])) >= 0) {
     positionValue = v;
-    KeySkip(s, v, IsSpace(*s.span) ? 7 : 8);
+    KeySkip(s, v, IsSpaceSpan(*s.span) ? 7 : 8);
     return 0;
   }
   if (e == kSpaceCode) return Substitute(e, 0, 7);
@@ -245,7 +245,7 @@ int SplitComparitor<WordList>::SpecialisedStep() {
   if (s.keySkips < 2 && e != kSpaceCode && (v = MatchSpanOf<N>(e, s.span[1])) >= 0) {
     positionValue = v;
     constexpr bool kSpaced = M == 1 || N == 1;
-    KeySkip(s, v, kSpaced && IsSpace(*s.span) ? 7 : 8);
+    KeySkip(s, v, kSpaced && IsSpaceSpan(*s.span) ? 7 : 8);
     return 0;
   }
   if (e == kSpaceCode) return Substitute(e, 0, 7);
@@ -403,7 +403,7 @@ int SplitComparitor<WordList>::WordListStep() {
       s.score = 0;
       return 1;
     }
-    if (IsDigit(e)) s.digitSubstitutions += 1;
+    if (IsDigitCode(e)) s.digitSubstitutions += 1;
     return Substitute(e, 6, 6);
   } else if constexpr (kCurrentOne) {
     return Substitute(e, 6, k == kSpaceCode ? 7 : 6);

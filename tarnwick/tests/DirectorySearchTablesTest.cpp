@@ -1,0 +1,49 @@
+// The tables the open builds for the directory search, from written out.chr
+// texts and state abbreviations.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "accessor_fixture.h"
+#include "engine/database_tables.h"
+#include "engine/directory_hooks.h"
+#include "testing/tarnwick_directory.h"
+
+namespace {
+
+using tarnwicktest::WrittenImages;
+
+testkit::DirectoryDescription SearchTablesDescription() {
+  testkit::DirectoryDescription d;
+  d.states = {{"PA", {{.name = "PITTSBURGH", .zips = {15201}}}}, {"OH", {{.name = "AKRON", .zips = {44301}}}}};
+  d.zips = {{.zip = 15201, .cities = {{0, 0, 0, 0}}}, {.zip = 44301, .cities = {{1, 0, 0, 0}}}};
+  // Text 0: two sections, of two groups and of one.
+  d.texts = {{128, 1, 'x', 0, 1, 'y', 0, 128, 2, 'z', 'z', 0, 192}, {7}};
+  return d;
+}
+
+std::string AbbreviationCodesOf(const char* text) {
+  const std::vector<std::uint8_t> stored = testkit::TarnwickStoredName(text);
+  return {stored.begin() + 1, stored.end()};
+}
+
+TEST(DirectorySearchTablesTest, SectionsOfTextZeroAndTheStateAbbreviationsAreListed) {
+  const WrittenImages images(SearchTablesDescription());
+  BuildDirectorySearchTables();
+  EXPECT_EQ(OutBinIndex, (std::map<std::int32_t, std::int32_t>{{0, 0}, {1, 2}}));
+  EXPECT_EQ(NameCodeList, (std::vector<std::string>{AbbreviationCodesOf("PA"), AbbreviationCodesOf("OH")}));
+}
+
+TEST(DirectorySearchTablesTest, WithoutTextsTheZipMapStaysEmpty) {
+  testkit::DirectoryDescription d = SearchTablesDescription();
+  d.texts.clear();
+  const WrittenImages images(d);
+  OutBinIndex[5] = 5;
+  BuildDirectorySearchTables();
+  EXPECT_TRUE(OutBinIndex.empty());
+  EXPECT_EQ(NameCodeList.size(), 2u);
+}
+
+}  // namespace
