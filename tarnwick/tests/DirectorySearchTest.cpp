@@ -179,6 +179,15 @@ TEST(DirectorySearchTest, SharedGroupsAreReadFromTheCommonFirmNames) {
   EXPECT_EQ(s.results.candidates[0].nameNumber, 1);
   EXPECT_EQ(s.results.candidates[1].nameNumber, 1);
   EXPECT_EQ(s.results.candidates[2].nameNumber, 0);
+  // A mark right after a reference is read in the list, not in the firm
+  // names the reference led to.
+  const Bytes marked = testkit::TarnwickGroupDirectory(
+      {TarnwickDirectoryGroup::Shared(0), TarnwickDirectoryGroup::SectionMark(), StoredGroup({"MAIN"})});
+  Searcher after;
+  after.search.SetSharedNames(&shared);
+  after.Key("MAIN", marked);
+  after.search.SearchDirectory(after.control, after.results, 8, nullptr, false, false, false, false);
+  EXPECT_EQ(after.Groups(), (std::vector<std::int32_t>{1}));
   // Without the firm names a reference ends the scan with what was kept.
   Searcher alone;
   alone.Key("MAIN", list);
