@@ -116,6 +116,27 @@ TEST(DirectorySearchTest, TheBestOfEachGroupAndTheBestGroupsAreKept) {
   EXPECT_EQ(sorted[1]->exact, 0);
 }
 
+TEST(DirectorySearchTest, AFullListTakesATiedCandidateOnlyForASmallerIdealScore) {
+  // ABXCDEFY: an entry skip and a trailing character, 27 of 36; ABCDE: the
+  // key's F left over, 27 of 30.
+  struct Case {
+    std::vector<const char*> groups;
+    std::int32_t kept;
+  } cases[] = {{{"ABXCDEFY", "ABCDE"}, 1}, {{"ABCDE", "ABXCDEFY"}, 0}};
+  for (const Case& c : cases) {
+    std::vector<TarnwickDirectoryGroup> groups;
+    for (const char* name : c.groups) groups.push_back(StoredGroup({name}));
+    const Bytes list = testkit::TarnwickGroupDirectory(groups);
+    Searcher s(dse::kComparatorWordList, 1);
+    s.Key("ABCDEF", list);
+    s.results = DirectorySearchResultList(1);
+    s.search.SearchDirectory(s.control, s.results, 1, nullptr, false, false, false, false);
+    EXPECT_EQ(s.Groups(), (std::vector<std::int32_t>{c.kept})) << c.groups[0];
+    EXPECT_EQ(s.Scores(), (std::vector<std::int32_t>{27})) << c.groups[0];
+    EXPECT_EQ(s.results.candidates[0].scores[kIdealScoreByte], 30) << c.groups[0];
+  }
+}
+
 TEST(DirectorySearchTest, AStrictSearchDropsEditsAndKeyLeftOver) {
   struct Case {
     const char* name;

@@ -7,25 +7,25 @@ namespace testkit {
 
 namespace {
 
-constexpr std::uint8_t kShared = 0x40;
-constexpr std::uint8_t kSection = 0x80;
-constexpr std::uint8_t kEnd = 0xC0;
+constexpr std::uint8_t kGroupReferenceMark = 0x40;
+constexpr std::uint8_t kGroupSectionMark = 0x80;
+constexpr std::uint8_t kGroupDirectoryEnd = 0xC0;
 
-void Append(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
+void AppendListBytes(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
   out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-void AppendNames(std::vector<std::uint8_t>& out, const std::vector<std::string>& names) {
+void AppendGroupNames(std::vector<std::uint8_t>& out, const std::vector<std::string>& names) {
   if (names.empty()) throw std::invalid_argument("a group has at least one name");
   for (const std::string& name : names) {
     if (name.empty() || name.size() > 32) throw std::invalid_argument("a name has 1 to 32 characters");
-    Append(out, TarnwickStoredName(name));
+    AppendListBytes(out, TarnwickStoredName(name));
   }
   out.push_back(0);
 }
 
 // Index slot of a code: the digits, then A-I, J-R, S-Z.
-int SlotOf(std::uint8_t code) {
+int IndexSlotOf(std::uint8_t code) {
   if (code >= 48 && code <= 57) return code - 48;
   if (code >= 1 && code <= 9) return 10 + code - 1;
   if (code >= 17 && code <= 25) return 19 + code - 17;
@@ -48,28 +48,28 @@ std::vector<std::uint8_t> TarnwickGroupDirectory(const std::vector<TarnwickDirec
   for (const TarnwickDirectoryGroup& group : groups) {
     switch (group.kind) {
       case TarnwickDirectoryGroup::Kind::kNames:
-        AppendNames(out, group.names);
+        AppendGroupNames(out, group.names);
         break;
       case TarnwickDirectoryGroup::Kind::kShared:
-        Append(out, {kShared, static_cast<std::uint8_t>(group.shared & 0xFF),
+        AppendListBytes(out, {kGroupReferenceMark, static_cast<std::uint8_t>(group.shared & 0xFF),
                      static_cast<std::uint8_t>(group.shared >> 8), 0});
         break;
       case TarnwickDirectoryGroup::Kind::kSectionMark:
-        out.push_back(kSection);
+        out.push_back(kGroupSectionMark);
         break;
       case TarnwickDirectoryGroup::Kind::kEmpty:
         out.push_back(0);
         break;
     }
   }
-  if (endMark) out.push_back(kEnd);
+  if (endMark) out.push_back(kGroupDirectoryEnd);
   return out;
 }
 
 TarnwickFirmNames TarnwickCommonFirmNames(const std::vector<std::vector<std::string>>& groups) {
   TarnwickFirmNames firms;
   for (const auto& names : groups) {
-    AppendNames(firms.names, names);
+    AppendGroupNames(firms.names, names);
     firms.groupEnds.push_back(static_cast<std::uint32_t>(firms.names.size()));
   }
   return firms;
@@ -81,7 +81,7 @@ std::vector<TarnwickCheckpoint> TarnwickCharacterIndex(const std::vector<Tarnwic
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const TarnwickStreetGroup& group = groups[i];
     if (group.common || group.names.empty() || group.names.front().empty()) continue;
-    const int slot = SlotOf(TarnwickCode(group.names.front().front()));
+    const int slot = IndexSlotOf(TarnwickCode(group.names.front().front()));
     if (slot < 0 || slot == lastSlot) continue;
     if (slot < lastSlot) throw std::invalid_argument("groups are not ordered by the first character of their first name");
     checkpoints.push_back({slot, static_cast<int>(i)});
