@@ -310,6 +310,45 @@ TEST(DirectorySearchTest, ATimeOutLeavesTheSearchWithWhatWasKept) {
   EXPECT_EQ(results.count, 0);
 }
 
+int pollCount = 0;
+std::int32_t CountPoll() {
+  ++pollCount;
+  return 0;
+}
+
+TEST(DirectorySearchTest, SearchesPollOncePerGroupEntryOrWord) {
+  const Bytes groups = testkit::TarnwickGroupDirectory(
+      {StoredGroup({"MAIN"}), TarnwickDirectoryGroup::SectionMark(), StoredGroup({"ELM"}), StoredGroup({"OAK"})});
+  const Bytes streets = testkit::TarnwickStreetNameList({{{StoredText("MAIN")}}, {{StoredText("ELM")}}});
+  struct Case {
+    const Bytes* list;
+    bool streetList;
+    bool wordSearch;
+    std::int32_t polls;
+  } cases[] = {{&groups, false, false, 3}, {&streets, true, false, 2}, {&streets, true, true, 1}};
+  for (const Case& c : cases) {
+    DirectorySearch search(&CountPoll, 1, dse::kComparatorOptimized);
+    dse::DirectorySearchControl control;
+    dirsearch_test::SetKey(control, "MAIN ST");
+    control.SetDirectory(*c.list);
+    const dse::DirectorySearchEarlyExit exit(control);
+    DirectorySearchResultList results(4);
+    pollCount = 0;
+    search.SearchDirectory(control, results, 4, &exit, c.streetList, c.wordSearch, false, false);
+    EXPECT_EQ(pollCount, c.polls) << c.streetList << c.wordSearch;
+  }
+  DirectorySearch selected(&CountPoll, 1, dse::kComparatorOptimized);
+  dse::DirectorySearchControl control;
+  dirsearch_test::SetKey(control, "MAIN");
+  control.SetDirectory(groups);
+  DirectorySearchResultList results(4);
+  const std::uint8_t mask[3] = {1, 1, 1};
+  pollCount = 0;
+  selected.SearchSelectedGroups(control, results, 4, mask, 3);
+  selected.FindPrefixName(control, results);
+  EXPECT_EQ(pollCount, 0);
+}
+
 TEST(DirectorySearchTest, ASearchWithoutAComparatorAnswersNoSearch) {
   const Bytes list = testkit::TarnwickGroupDirectory({StoredGroup({"MAIN"})});
   DirectorySearch search(nullptr, 1, 3);

@@ -374,8 +374,8 @@ void DirectorySearch::ScanStreetList() {
   d.groupCounter = 0;
   cursor_ = directory_.begin + dse::kStreetListHeadBytes;
   for (;;) {
-    PollTimeout();
     if (cursor_ >= directory_.end || *cursor_ == 0) return;
+    PollTimeout();
     d.pending.scores[kScoreByte] = 0;
     d.pending.groupNumber = d.groupCounter;
     if (!ScanStreetEntry()) return;
