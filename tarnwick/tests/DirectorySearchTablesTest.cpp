@@ -9,6 +9,8 @@
 #include "accessor_fixture.h"
 #include "engine/database_tables.h"
 #include "engine/directory_hooks.h"
+#include "engine/directory_search_step.h"
+#include "testing/tarnwick_name_lists.h"
 #include "testing/tarnwick_directory.h"
 
 namespace {
@@ -44,6 +46,30 @@ TEST(DirectorySearchTablesTest, WithoutTextsTheZipMapStaysEmpty) {
   BuildDirectorySearchTables();
   EXPECT_TRUE(OutBinIndex.empty());
   EXPECT_EQ(NameCodeList.size(), 2u);
+}
+
+TEST(DirectorySearchTablesTest, AStepSearchesTheLoadedCommonStreetNames) {
+  testkit::DirectoryDescription d = SearchTablesDescription();
+  d.commonStreets = {{"MAIN"}, {"OAK", "ELM"}};
+  const WrittenImages images(d);
+  const std::vector<std::uint8_t> names =
+      testkit::TarnwickStreetNameList({{{"PINE"}}, {{}, std::uint16_t{1}}, {{}, std::uint16_t{7}}});
+  DirectorySearchStep step(false, nullptr, nullptr);
+  std::vector<DirectoryMatch> entries(4);
+  DirectorySearchCandidateList list;
+  list.candidates = entries;
+  list.names = names;
+  const std::vector<std::uint8_t> key = testkit::TarnwickReversedCodes("ELM");
+  DirectorySearchQuery query;
+  query.key = key.data();
+  query.keyLength = static_cast<std::int32_t>(key.size());
+  query.candidates = &list;
+  query.kind = 102;
+  ASSERT_EQ(step.Run(query, 4, true, false, 0, nullptr), 0);
+  ASSERT_EQ(list.count, 1);
+  EXPECT_EQ(entries[0].groupNumber, 1);
+  EXPECT_EQ(entries[0].nameNumber, 1);
+  EXPECT_EQ(entries[0].score, 18);
 }
 
 }  // namespace

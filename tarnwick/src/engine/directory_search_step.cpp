@@ -111,6 +111,10 @@ void DirectorySearchStep::Poll() const {
 }
 
 bool DirectorySearchStep::Begin(DirectorySearchQuery& query, Prepared& prepared, bool optionalLimits, bool needList) {
+  if (givenShared_ == nullptr) {
+    loadedShared_ = DirectorySharedNameLists();
+    search_->SetSharedNames(&loadedShared_);
+  }
   prepared.control.SetOptionalLimit(optionalLimits ? query.optionalLimit : 0);
   prepared.control.SetOptionalLimit2(optionalLimits ? query.optionalLimit2 : 0);
   if (query.candidates != nullptr) query.candidates->cleared = 0;

@@ -18,6 +18,10 @@
 
 #include "engine/street_data_records.h"
 
+// The loaded directory's common firm names and common street names, as the
+// name lists refer to them.
+dse::SharedNameLists DirectorySharedNameLists();
+
 // A ZIP Code to search in a several-ZIP search, and whether to search it.
 struct ZipSearchPair {
   std::int32_t zip = 0;
@@ -96,8 +100,12 @@ class DirectorySearchStep {
   // Where a several-ZIP search takes each ZIP Code's names list; the
   // database's street data unless replaced.
   void SetZipNames(std::function<StreetDataView(std::int32_t)> zipNames) { zipNames_ = std::move(zipNames); }
-  // The name data that lists refer to, for the searches.
-  void SetSharedNames(const dse::SharedNameLists* shared) { search_->SetSharedNames(shared); }
+  // The name data that lists refer to; the loaded directory's, taken anew
+  // at each run, unless given here.
+  void SetSharedNames(const dse::SharedNameLists* shared) {
+    givenShared_ = shared;
+    search_->SetSharedNames(shared);
+  }
 
  private:
   struct Accumulator;
@@ -120,6 +128,8 @@ class DirectorySearchStep {
   dse::TimeoutCallback timeout_ = nullptr;
   StreetDataRecords* database_ = nullptr;
   std::function<StreetDataView(std::int32_t)> zipNames_;
+  dse::SharedNameLists loadedShared_;
+  const dse::SharedNameLists* givenShared_ = nullptr;
 };
 
 // The indicators of a match against the key spans: last and first

@@ -1,6 +1,7 @@
 // The tables the open builds for the directory search: the first base
 // entry of each section of the packed list at text 0 (OutBinIndex), and the
-// state abbreviations as raw codes (NameCodeList).
+// state abbreviations as raw codes (NameCodeList); and the loaded common
+// firm and street names that name lists refer to.
 #include <cstdint>
 #include <span>
 
@@ -8,6 +9,7 @@
 #include "engine/database_tables.h"
 #include "engine/directory_data.h"
 #include "engine/directory_hooks.h"
+#include "engine/directory_search_step.h"
 #include "engine/directory_accessors.h"
 
 namespace {
@@ -32,4 +34,25 @@ void BuildDirectorySearchTables() {
   const std::span<const std::uint8_t> chr = directoryData.outChr.View();
   if (s.stateAbbreviations != 0 && s.stateAbbreviations < chr.size())
     dse::CollectGroupFirstNames(NameCodeList, chr.subspan(s.stateAbbreviations));
+}
+
+namespace {
+
+std::span<const std::uint8_t> LoadedCommonStreet(std::uint32_t n) {
+  const std::vector<std::uint32_t>& ends = directoryData.commonStreetSlots;
+  const std::span<const std::uint8_t> names = directoryData.commonStreetsBin.View();
+  if (n >= ends.size()) return {};
+  const std::uint32_t start = n == 0 ? 0 : ends[n - 1];
+  if (ends[n] < start || ends[n] > names.size()) return {};
+  return names.subspan(start, ends[n] - start);
+}
+
+}  // namespace
+
+dse::SharedNameLists DirectorySharedNameLists() {
+  dse::SharedNameLists shared;
+  shared.firmNames = directoryData.commonFirmsBin.View();
+  shared.firmGroupEnds = directoryData.commonFirmSlots;
+  shared.commonStreet = &LoadedCommonStreet;
+  return shared;
 }
