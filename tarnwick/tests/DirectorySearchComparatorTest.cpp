@@ -124,6 +124,19 @@ TEST(DirectorySearchComparatorTest, AComparisonThatCanNoLongerScoreStopsAtOnce) 
   EXPECT_EQ(kept.state.idealScore, 10);
 }
 
+TEST(DirectorySearchComparatorTest, AtKeyIndexNineOfTenTheComparisonStopsWhenSixCannotLiftTheScore) {
+  // Ten positions of two alternatives: matches for 5, losses for 5. After
+  // the loss at key index 9, -15 + 6 gives up; -5 + 6 goes on.
+  Comparison<DirectorySearchComparitorOptimized> stops("[AB][AB][AB][AB][AB][AB][AB][AB][AB][AB]", "AAACCCCCCA", 0, 2);
+  EXPECT_TRUE(stops.result);
+  EXPECT_EQ(stops.state.keyIndex, 9);
+  EXPECT_EQ(stops.state.score, 0);
+  Comparison<DirectorySearchComparitorOptimized> goes("[AB][AB][AB][AB][AB][AB][AB][AB][AB][AB]", "AAAACCCCCA", 0, 2);
+  EXPECT_FALSE(goes.result);
+  EXPECT_EQ(goes.state.keyIndex, 10);
+  EXPECT_EQ(goes.state.idealScore, 50);
+}
+
 TEST(DirectorySearchComparatorTest, PlainNeedsMoreThanAQuarterOfTheIdealScore) {
   // 5 of 8 positions of two alternatives: 10 of 40.
   Comparison<DirectorySearchComparitor> quarter("[AB][AB][AB][AB][AB][AB][AB][AB]", "AAAAACCC", 0, 2);
