@@ -9,6 +9,8 @@
 #include "accessor_fixture.h"
 #include "engine/database_tables.h"
 #include "engine/directory_hooks.h"
+#include "engine/directory_accessors.h"
+#include "engine/directory_data.h"
 #include "engine/directory_search_step.h"
 #include "testing/tarnwick_name_lists.h"
 #include "testing/tarnwick_directory.h"
@@ -46,6 +48,38 @@ TEST(DirectorySearchTablesTest, WithoutTextsTheZipMapStaysEmpty) {
   BuildDirectorySearchTables();
   EXPECT_TRUE(OutBinIndex.empty());
   EXPECT_EQ(NameCodeList.size(), 2u);
+}
+
+TEST(DirectorySearchTablesTest, AGroupDirectoryWrittenAsATextOfTheDirectoryIsSearched) {
+  testkit::DirectoryDescription d = SearchTablesDescription();
+  d.texts.push_back(testkit::TarnwickGroupDirectory(
+      {testkit::TarnwickDirectoryGroup::Names({"SAN JUAN", "SJ"}), testkit::TarnwickDirectoryGroup::SectionMark(),
+       testkit::TarnwickDirectoryGroup::Names({"URB LAS GLADIOLAS", "LAS GLADIOLAS"})}));
+  const WrittenImages images(d);
+  const std::uint8_t* text = GetIndexedTextEntry(2);
+  ASSERT_NE(text, nullptr);
+  const std::span<const std::uint8_t> chr = directoryData.outChr.View();
+  DirectorySearchStep step(true, nullptr, nullptr);
+  std::vector<DirectoryMatch> entries(4);
+  DirectorySearchCandidateList list;
+  list.candidates = entries;
+  list.names = chr.subspan(static_cast<std::size_t>(text - chr.data()));
+  const std::vector<std::uint8_t> key = testkit::TarnwickReversedCodes("LAS GLADIOLA");
+  DirectorySearchQuery query;
+  query.key = key.data();
+  query.keyLength = static_cast<std::int32_t>(key.size());
+  query.candidates = &list;
+  query.kind = 102;
+  query.earlyExit = 1;
+  query.earlyExitFlag = 1;
+  ASSERT_EQ(step.Run(query, 4, false, false, 0, nullptr), 0);
+  ASSERT_GE(list.count, 1);
+  EXPECT_EQ(entries[0].groupNumber, 1);
+  EXPECT_EQ(entries[0].nameNumber, 1);
+  // The section map of the same text starts section 1 at group 1.
+  std::map<std::int32_t, std::int32_t> starts;
+  EXPECT_TRUE(dse::BuildSectionStartMap(starts, list.names));
+  EXPECT_EQ(starts, (std::map<std::int32_t, std::int32_t>{{0, 0}, {1, 1}}));
 }
 
 TEST(DirectorySearchTablesTest, AStepSearchesTheLoadedCommonStreetNames) {
