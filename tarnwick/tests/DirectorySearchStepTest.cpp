@@ -164,6 +164,15 @@ TEST(DirectorySearchStepTest, TheLastWordOfTheKeyRescuesALongerStreetName) {
   EXPECT_EQ(run.entries[0].groupNumber, 6);
   EXPECT_EQ(run.entries[0].nameOffset, 41);
   EXPECT_EQ(run.entries[1].score, 30);
+  // A name said to lie past the end of the list is not read for the
+  // indicators.
+  source.streetNames = [&](std::int32_t, std::int32_t) {
+    return std::vector<StreetNameValue>{{testkit::TarnwickCodes("XAB MAIN"), static_cast<std::int32_t>(names.size()) - 3, 6}};
+  };
+  ASSERT_EQ(run.Streets(8, false, &source), 0);
+  ASSERT_EQ(run.list.count, 2);
+  EXPECT_EQ(run.entries[0].score, 41);
+  EXPECT_EQ(run.entries[0].status, 1);
 }
 
 TEST(DirectorySearchStepTest, SeveralZipsKeepAtMostTwiceTheCapacity) {

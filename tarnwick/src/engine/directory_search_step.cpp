@@ -13,10 +13,13 @@ constexpr std::int32_t kTextMatches = 32;
 constexpr std::int32_t kExtensionRoom = 32;
 constexpr std::uint8_t kSCode = 34;
 
-// The name's first byte: its length byte.
+// The name's first byte, its length byte; none when a name addressed by its
+// offset does not lie whole in the list.
 const std::uint8_t* NameOf(const DirectorySearchCandidate& c, std::span<const std::uint8_t> names) {
   if (c.namePointer != nullptr) return c.namePointer;
-  if (c.nameOffset <= 0 || static_cast<std::size_t>(c.nameOffset) >= names.size()) return nullptr;
+  if (c.nameOffset <= 0 ||
+      static_cast<std::size_t>(c.nameOffset) + c.scores[kEntryLengthByte] >= names.size())
+    return nullptr;
   return names.data() + c.nameOffset;
 }
 
@@ -255,9 +258,10 @@ void DirectorySearchStep::ExtendLastWord(const Prepared& prepared, DirectorySear
   if (winner == nullptr || local.count >= kExtensionRoom || used >= local.candidates.size()) return;
   DirectorySearchCandidate added = used > 0 ? local.candidates[used - 1] : DirectorySearchCandidate{};
   added.nameOffset = winner->offset + 1;
-  added.namePointer = winner->offset + 1 < static_cast<std::int32_t>(names.size()) && winner->offset >= 0
-                          ? names.data() + winner->offset + 1
-                          : nullptr;
+  // The name is read for the indicators only when it lies whole in the list.
+  const bool inList = winner->offset >= 0 &&
+                      static_cast<std::size_t>(winner->offset) + 1 + winner->name.size() < names.size();
+  added.namePointer = inList ? names.data() + winner->offset + 1 : nullptr;
   added.groupNumber = winner->value;
   added.scores[kScoreByte] = static_cast<std::uint8_t>(6 * bestCount - 1);
   added.scores[kIdealScoreByte] = static_cast<std::uint8_t>(6 * bestCount);
