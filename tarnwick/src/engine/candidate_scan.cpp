@@ -55,7 +55,7 @@ std::uint8_t SwapFlags(std::uint8_t byte) {
   return static_cast<std::uint8_t>((byte & 0x3F) | swapped);
 }
 
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool IsScanDigit(char c) { return c >= '0' && c <= '9'; }
 
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -163,7 +163,7 @@ int CandidateList::ScanLine(InputLines& lines) {
     } else {
       cls = character_.Classify(&text[at], 1);
     }
-    if (ch == '.' && at > 0 && at + 1 < length && IsDigitChar(text[at - 1]) && IsDigitChar(text[at + 1])) {
+    if (ch == '.' && at > 0 && at + 1 < length && IsScanDigit(text[at - 1]) && IsScanDigit(text[at + 1])) {
       decimalPointSeen = true;
       decimalPointPosition = consumed;
     }

@@ -12,5 +12,4 @@ void CreateLocationCodeStore(const std::string& folder, bool readsLocationFiles)
   CreateLocationReader(folder, readsLocationFiles);
 }
 void CreateReadAheadReader(bool singleThread) { CreateStreetReader(singleThread); }
-void BuildDirectorySearchTables() {}
 void ReleaseLaterDirectoryObjects() { ReleaseDirectoryReaders(); }

@@ -21,5 +21,7 @@ bool DpvDateMatches(const std::string& directoryDate);
 void SetStreetRecordWidths();
 void CreateLocationCodeStore(const std::string& folder, bool readsLocationFiles);
 void CreateReadAheadReader(bool singleThread);
+// The directory-search tables: OutBinIndex from the sections of text 0 and
+// NameCodeList from the state abbreviation list.
 void BuildDirectorySearchTables();
 void ReleaseLaterDirectoryObjects();

@@ -8,7 +8,7 @@
 class MailProcessingTimeoutException : public std::runtime_error {
  public:
   MailProcessingTimeoutException(std::int32_t first, std::int32_t second)
-      : std::runtime_error("mail processing timed out"), first_(first), second_(second) {}
+      : std::runtime_error("Mail Processing Timeout Exception"), first_(first), second_(second) {}
   std::int32_t First() const { return first_; }
   std::int32_t Second() const { return second_; }
 

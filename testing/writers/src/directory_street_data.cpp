@@ -14,6 +14,7 @@
 #include "directory_parts.h"
 #include "testing/bytes.h"
 #include "testing/tarnwick_directory.h"
+#include "testing/tarnwick_name_lists.h"
 
 namespace testkit::directory {
 
@@ -194,7 +195,7 @@ ByteVector StreetNameListOf(const DirectoryStreetBlock& block) {
   if (!block.nameList) return {};
   std::vector<TarnwickStreetGroup> groups;
   for (const DirectoryStreet& street : block.streets) groups.push_back(street.name);
-  return TarnwickStreetNameList(groups, block.checkpoints);
+  return TarnwickStreetNameList(groups, block.characterIndex ? TarnwickCharacterIndex(groups) : block.checkpoints);
 }
 
 }  // namespace

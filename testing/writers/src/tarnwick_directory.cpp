@@ -32,12 +32,13 @@ std::vector<std::uint8_t> StoredNames(const std::vector<std::string>& names) {
 
 std::vector<std::uint8_t> GroupBytes(const TarnwickStreetGroup& group) {
   ByteWriter out;
-  if (group.common) return out.U8(0x7F).U16BE(*group.common).Take();
+  const std::uint8_t flag = group.wordSearch ? 0x80 : 0;
+  if (group.common) return out.U8(0x7F | flag).U16BE(*group.common).Take();
   const std::vector<std::uint8_t> names = StoredNames(group.names);
   if (!group.longHead && names.size() < 0x40)
-    return out.U8(static_cast<std::uint8_t>(names.size())).Bytes(names).Take();
+    return out.U8(static_cast<std::uint8_t>(flag | names.size())).Bytes(names).Take();
   if (names.size() >= 0x3F00) throw std::invalid_argument("street group too long");
-  return out.U8(static_cast<std::uint8_t>(0x40 | names.size() >> 8))
+  return out.U8(static_cast<std::uint8_t>(flag | 0x40 | names.size() >> 8))
       .U8(static_cast<std::uint8_t>(names.size() & 0xFF))
       .Bytes(names)
       .Take();

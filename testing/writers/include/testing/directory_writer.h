@@ -275,6 +275,10 @@ struct DirectoryStreetBlock {
   std::vector<CarrierRouteEntry> routes{};
   std::vector<TarnwickCheckpoint> checkpoints{};
   bool nameList = true;
+  // The list's head is the character index of the streets' names (they
+  // are given ordered by the first character of their first names) instead
+  // of the checkpoints.
+  bool characterIndex = false;
 };
 
 // A ZIP Code's street data in strbin.<leading digit> and its strref.ndx

@@ -39,6 +39,8 @@ struct TarnwickStreetGroup {
   std::vector<std::string> names{};
   std::optional<std::uint16_t> common{};
   bool longHead = false;
+  // The head carries 0x80: the whole-list word search looks at the group.
+  bool wordSearch = false;
 };
 // A checkpoint of the list's head: the slot (0 to 35) and the group it names.
 struct TarnwickCheckpoint {

@@ -1,0 +1,600 @@
+#include "addons/dirsearch/directory_search.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/mail_processing_timeout.h"
+
+namespace dse {
+
+DirectorySearchInterfaceData::DirectorySearchInterfaceData(DirectorySearchResultList& resultList,
+                                                           const DirectorySearchControl& searchControl,
+                                                           DirectorySearchMatchState& state,
+                                                           const DirectorySearchEarlyExit* exit, std::int32_t most,
+                                                           std::uint8_t isLenient, bool)
+    : results(resultList),
+      matchState(state),
+      earlyExit(exit),
+      lenient(isLenient),
+      control(searchControl),
+      maximum(std::clamp<std::int32_t>(most, 0, static_cast<std::int32_t>(resultList.candidates.size()))),
+      kind(searchControl.kind) {
+  results.count = 0;
+  if (!results.candidates.empty()) {
+    results.candidates[0] = DirectorySearchCandidate{};
+    results.candidates[0].scores[kScoreByte] = 255;
+  }
+}
+
+}  // namespace dse
+
+namespace {
+
+using dse::KeySpan;
+
+std::uint32_t LittleEndian32(const std::uint8_t* at) {
+  return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+constexpr std::uint32_t kEmptySection = 0xFFFFFFFFu;
+
+// Whether the pair should change places: the second comes first.
+bool SecondComesFirst(const DirectorySearchCandidate& a, const DirectorySearchCandidate& b) {
+  if (a.exact != b.exact) return b.exact != 0;
+  if (a.scores[kScoreByte] != b.scores[kScoreByte]) return b.scores[kScoreByte] > a.scores[kScoreByte];
+  if (a.scores[kIdealScoreByte] != b.scores[kIdealScoreByte])
+    return b.scores[kIdealScoreByte] < a.scores[kIdealScoreByte];
+  const bool aTransposed = a.scores[kTranspositionsByte] != 0, bTransposed = b.scores[kTranspositionsByte] != 0;
+  if (aTransposed != bTransposed) return !bTransposed;
+  if (aTransposed) return false;
+  return b.groupNumber < a.groupNumber;
+}
+
+std::int32_t OffsetFrom(const std::uint8_t* base, const std::uint8_t* at) {
+  return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(at) - reinterpret_cast<std::uintptr_t>(base));
+}
+
+}  // namespace
+
+DirectorySearch::DirectorySearch(dse::TimeoutCallback timeout, std::uint8_t lenient, std::int32_t comparatorKind)
+    : timeout_(timeout), lenient_(lenient) {
+  switch (comparatorKind) {
+    case dse::kComparatorPlain:
+      comparator_ = std::make_unique<dse::DirectorySearchComparitor>(state_);
+      break;
+    case dse::kComparatorOptimized:
+      comparator_ = std::make_unique<dse::DirectorySearchComparitorOptimized>(state_);
+      break;
+    case dse::kComparatorWordList:
+      comparator_ = std::make_unique<dse::DirectorySearchComparitorList>(state_);
+      break;
+    default:
+      break;
+  }
+}
+
+DirectorySearch::~DirectorySearch() = default;
+
+std::int32_t DirectorySearch::ParseKey(dse::DirectorySearchControl& control, const std::uint8_t* key,
+                                       std::int32_t length) {
+  return dse::ParseSearchKey(control, key, length);
+}
+
+std::vector<std::uint8_t> DirectorySearch::AppendKeyText(const dse::DirectorySearchControl& control) {
+  std::vector<std::uint8_t> text;
+  const std::int32_t end = std::min<std::int32_t>(control.endSpan, static_cast<std::int32_t>(dse::kKeySpans));
+  for (std::int32_t i = std::max(control.firstSpan, 0); i < end; ++i) {
+    const KeySpan& span = control.spans[i];
+    text.push_back(span.count > 0 ? span.codes[0] : 0);
+  }
+  return text;
+}
+
+void DirectorySearch::PollTimeout() const {
+  if (timeout_ != nullptr && timeout_() != 0) throw MailProcessingTimeoutException(0, 0);
+}
+
+bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, DirectorySearchResultList& results,
+                                  std::int32_t maximum, const dse::DirectorySearchEarlyExit* earlyExit,
+                                  bool buildWordEntries) {
+  const std::int32_t first = control.firstSpan;
+  const std::int32_t count = control.endSpan - first;
+  if (first < 0 || count <= 0 || control.endSpan > static_cast<std::int32_t>(dse::kKeySpans)) return false;
+  for (std::int32_t i = first; i < control.endSpan; ++i) {
+    if (control.spans[i].codes == nullptr || control.spans[i].count == 0) return false;
+  }
+  state_.firstSpan = &control.spans[first];
+  state_.lastSpan = state_.firstSpan + count - 1;
+  state_.span = state_.firstSpan;
+  keySpanCount_ = count;
+  data_ = std::make_shared<dse::DirectorySearchInterfaceData>(results, control, state_, earlyExit, maximum, lenient_,
+                                                              buildWordEntries);
+  directory_ = {control.directory, control.directory + control.directoryLength};
+  region_ = directory_;
+  cursor_ = directory_.begin;
+  if (buildWordEntries) {
+    keyText_ = AppendKeyText(control);
+    if (earlyExit != nullptr && control.directoryLength >= dse::kStreetListHeadBytes) BuildWordEntries();
+  } else {
+    comparator_->Prepare(count);
+  }
+  return true;
+}
+
+// Compares the name whose codes begin at the cursor; false when the name
+// does not lie whole in its list (the scan ends).
+bool DirectorySearch::CompareName(std::uint8_t length, bool groupScan) {
+  const std::uint8_t* codes = cursor_;
+  if (region_.end - codes < length) return false;
+  DirectorySearchMatchState& s = state_;
+  s.entryLength = length;
+  bool compare = length - keySpanCount_ <= 2;
+  std::int32_t hint = dse::kNoSkipHint;
+  if (compare && data_->earlyExit != nullptr) {
+    s.text = codes;
+    compare = data_->earlyExit->Check(s, hint, 0);
+  }
+  if (compare) {
+    s.span = s.firstSpan;
+    s.text = codes;
+    s.textLast = codes + length - 1;
+    const bool open = length == keySpanCount_ ||
+                      (length < keySpanCount_ && s.firstSpan[length].codes[0] == dse::kSpaceCode);
+    s.entrySkips = s.keySkips = open ? 2 : 0;
+    s.score = s.idealScore = s.keyIndex = s.edits = s.substitutions = 0;
+    s.transpositions = s.digitSubstitutions = s.entrySpaceSubstitutions = s.spaceShifted = 0;
+    comparator_->Compare(hint);
+    Accept(codes - 1, groupScan);
+  }
+  cursor_ = codes + length;
+  ++data_->nameCounter;
+  return true;
+}
+
+void DirectorySearch::Accept(const std::uint8_t* lengthByte, bool groupScan) {
+  DirectorySearchMatchState& s = state_;
+  dse::DirectorySearchInterfaceData& d = *data_;
+  DirectorySearchCandidate& pending = d.pending;
+  std::int32_t score = s.score;
+  if (score <= 0) return;
+  std::uint8_t penalty = 0;
+  if (s.span <= s.lastSpan && s.span->codes[0] != dse::kSpaceCode) {
+    score -= 3;
+    s.score = score;
+    penalty = 1;
+  }
+  if (score < pending.scores[kScoreByte]) return;
+  if (d.lenient == 0 && (s.edits >= 2 || (s.edits == 1 && penalty != 0))) return;
+  if (s.transpositions != 0 &&
+      ((s.substitutions != 0 && s.keyIndex < 8) || s.idealScore - score > 18))
+    return;
+  if (score == pending.scores[kScoreByte] && s.keyIndex >= pending.scores[kKeyIndexByte]) return;
+  if (d.results.count >= d.maximum && d.maximum > 0 &&
+      score < d.results.candidates[d.weakest].scores[kScoreByte])
+    return;
+  pending.nameNumber = d.nameCounter;
+  pending.groupNumber = d.groupCounter;
+  std::uint8_t* b = pending.scores;
+  b[kScoreByte] = static_cast<std::uint8_t>(score);
+  b[kIdealScoreByte] = static_cast<std::uint8_t>(s.idealScore);
+  b[kKeyIndexByte] = static_cast<std::uint8_t>(s.keyIndex);
+  b[kEditsByte] = static_cast<std::uint8_t>(s.edits);
+  b[kPenaltyByte] = penalty;
+  b[kEntryLengthByte] = static_cast<std::uint8_t>(s.entryLength);
+  b[kKeySpaceByte] = static_cast<std::uint8_t>(s.keySpaceReplaced);
+  b[kTranspositionsByte] = static_cast<std::uint8_t>(s.transpositions);
+  b[kDigitSubstitutionsByte] = static_cast<std::uint8_t>(s.digitSubstitutions);
+  b[kSpaceShiftedByte] = static_cast<std::uint8_t>(s.spaceShifted);
+  if (groupScan) {
+    pending.nameOffset = OffsetFrom(d.control.directory, lengthByte);
+  } else {
+    pending.namePointer = lengthByte;
+    pending.entryPointer = entryFirst_;
+  }
+}
+
+void DirectorySearch::Offer() {
+  dse::DirectorySearchInterfaceData& d = *data_;
+  const DirectorySearchCandidate& pending = d.pending;
+  if (pending.scores[kScoreByte] == 0 || pending.scores[kKeyIndexByte] == 0 || d.maximum <= 0) return;
+  std::vector<DirectorySearchCandidate>& slots = d.results.candidates;
+  const auto score = [&](std::size_t i) { return slots[i].scores[kScoreByte]; };
+  const auto ideal = [&](std::size_t i) { return slots[i].scores[kIdealScoreByte]; };
+  const std::uint8_t own = pending.scores[kScoreByte];
+  if (d.results.count < d.maximum) {
+    const auto slot = static_cast<std::size_t>(d.results.count);
+    slots[slot] = pending;
+    if (own < score(d.weakest)) d.weakest = slot;
+    ++d.results.count;
+    return;
+  }
+  const auto most = static_cast<std::size_t>(d.maximum);
+  const std::size_t w = d.weakest;
+  if (own > score(w)) {
+    slots[w] = pending;
+    std::size_t lowest = 0;
+    for (std::size_t i = 1; i < most; ++i) {
+      if (score(i) < score(lowest)) lowest = i;
+    }
+    d.weakest = lowest;
+  } else if (own == score(w)) {
+    std::uint8_t smallest = ideal(w);
+    for (std::size_t i = 0; i < most; ++i) {
+      if (score(i) == score(w)) smallest = std::min(smallest, ideal(i));
+    }
+    std::size_t choice = w;
+    if (ideal(w) != smallest) {
+      for (std::size_t i = 0; i < most; ++i) {
+        if (score(i) == score(w) && ideal(i) == smallest) {
+          choice = i;
+          break;
+        }
+      }
+    }
+    d.weakest = choice;
+    if (pending.scores[kIdealScoreByte] < ideal(choice)) slots[choice] = pending;
+  }
+}
+
+DirectorySearch::ScanEnd DirectorySearch::ScanGroup() {
+  data_->nameCounter = 0;
+  while (cursor_ < region_.end) {
+    const std::uint8_t length = *cursor_;
+    if (length == 0) {
+      ++cursor_;
+      return ScanEnd::kGroupDone;
+    }
+    if (length > dse::kLongestName) return ScanEnd::kStop;
+    ++cursor_;
+    if (!CompareName(length, true)) return ScanEnd::kStop;
+  }
+  return ScanEnd::kStop;
+}
+
+bool DirectorySearch::FindNextGroup() {
+  while (cursor_ < region_.end) {
+    const std::uint8_t b = *cursor_;
+    if (b == 0) {
+      if (stopAtZero_ != 0) return false;
+    } else if (b == dse::kEndMark) {
+      return false;
+    } else if (b == dse::kSectionMark) {
+      if (data_->kind == dse::kKindStopAtSection) return false;
+    } else {
+      return true;
+    }
+    ++cursor_;
+  }
+  return false;
+}
+
+// At a shared-group reference the cursor moves into the common firm names;
+// resume keeps the rest of the list. False for a reference that is cut off
+// or names no group.
+bool DirectorySearch::EnterSharedGroup(std::span<const std::uint8_t>& resume, std::uint32_t& number) {
+  if (region_.end - cursor_ < static_cast<std::ptrdiff_t>(dse::kSharedGroupReferenceBytes)) return false;
+  number = static_cast<std::uint32_t>(cursor_[1] | cursor_[2] << 8);
+  const std::span<const std::uint8_t> group =
+      shared_ != nullptr ? shared_->SharedGroup(number) : std::span<const std::uint8_t>{};
+  if (group.empty()) return false;
+  resume = {cursor_ + dse::kSharedGroupReferenceBytes, region_.end};
+  region_ = {group.data(), group.data() + group.size()};
+  cursor_ = region_.begin;
+  return true;
+}
+
+void DirectorySearch::ScanGroups(std::int32_t stopAfter, std::int32_t groupBias, bool markNameCounts,
+                                 std::span<const std::uint8_t> resume) {
+  dse::DirectorySearchInterfaceData& d = *data_;
+  d.groupCounter = 0;
+  std::uint32_t lastShared = 0;
+  bool reuse = false;
+  if (cursor_ < region_.end && *cursor_ == dse::kSharedGroupMark) {
+    std::uint32_t n = 0;
+    if (!EnterSharedGroup(resume, n)) return;
+    lastShared = n;
+  }
+  for (;;) {
+    PollTimeout();
+    if (!reuse) d.pending.scores[kScoreByte] = 0;
+    d.pending.groupNumber = d.groupCounter;
+    if (!reuse && ScanGroup() == ScanEnd::kStop) return;
+    d.pending.groupNumber += groupBias;
+    if (markNameCounts) d.pending.nameCount = d.nameCounter;
+    Offer();
+    if (resume.data() != nullptr) {
+      region_ = {resume.data(), resume.data() + resume.size()};
+      cursor_ = region_.begin;
+      resume = {};
+    }
+    if (!FindNextGroup()) return;
+    ++d.groupCounter;
+    reuse = false;
+    if (*cursor_ == dse::kSharedGroupMark) {
+      std::uint32_t n = 0;
+      if (!EnterSharedGroup(resume, n)) return;
+      reuse = n != 0 && n == lastShared;
+      lastShared = n;
+    } else {
+      lastShared = 0;
+    }
+    if (stopAfter != 0 && d.groupCounter >= stopAfter) return;
+  }
+}
+
+// The names of the street-list entry at the position, which moves past it;
+// false when the entry does not lie whole in the list.
+bool DirectorySearch::StreetEntryNames(const std::uint8_t*& at, std::span<const std::uint8_t>& names) const {
+  const std::ptrdiff_t left = directory_.end - at;
+  if (left < 1) return false;
+  const std::uint8_t head = at[0];
+  if ((head & dse::kCommonStreetHead) == dse::kCommonStreetHead) {
+    if (left < 3) return false;
+    const auto number = static_cast<std::uint32_t>(at[1] << 8 | at[2]);
+    names = shared_ != nullptr ? shared_->CommonStreet(number) : std::span<const std::uint8_t>{};
+    at += 3;
+    return true;
+  }
+  std::ptrdiff_t headBytes = 1;
+  std::ptrdiff_t size = head & 0x3F;
+  if ((head & 0x40) != 0) {
+    if (left < 2) return false;
+    headBytes = 2;
+    size = size * 256 + at[1];
+  }
+  if (left - headBytes < size) return false;
+  names = {at + headBytes, static_cast<std::size_t>(size)};
+  at += headBytes + size;
+  return true;
+}
+
+bool DirectorySearch::ScanStreetEntry() {
+  const std::uint8_t* next = cursor_;
+  std::span<const std::uint8_t> names;
+  if (!StreetEntryNames(next, names)) return false;
+  data_->nameCounter = 0;
+  region_ = {names.data(), names.data() + names.size()};
+  cursor_ = region_.begin;
+  entryFirst_ = region_.begin;
+  while (cursor_ < region_.end) {
+    const std::uint8_t length = *cursor_;
+    if (length == 0) break;
+    if (length > dse::kLongestName) return false;
+    ++cursor_;
+    if (!CompareName(length, false)) return false;
+  }
+  region_ = directory_;
+  cursor_ = next;
+  return true;
+}
+
+void DirectorySearch::ScanStreetList() {
+  dse::DirectorySearchInterfaceData& d = *data_;
+  d.groupCounter = 0;
+  cursor_ = directory_.begin + dse::kStreetListHeadBytes;
+  for (;;) {
+    if (cursor_ >= directory_.end || *cursor_ == 0) return;
+    PollTimeout();
+    d.pending.scores[kScoreByte] = 0;
+    d.pending.groupNumber = d.groupCounter;
+    if (!ScanStreetEntry()) return;
+    Offer();
+    ++d.groupCounter;
+  }
+}
+
+void DirectorySearch::BuildWordEntries() {
+  dse::DirectorySearchInterfaceData& d = *data_;
+  const std::uint8_t* list = directory_.begin;
+  const std::size_t size = static_cast<std::size_t>(directory_.end - list);
+  const auto offsetOf = [&](std::size_t slot) { return LittleEndian32(list + 1 + slot * dse::kCharacterIndexEntryBytes); };
+  for (std::int32_t w = 0; w + 1 < d.earlyExit->WordEndCount(); ++w) {
+    auto entry = std::make_unique<dse::WordEntry>();
+    d.earlyExit->GetWord(w, entry->code, entry->position);
+    const std::int32_t slot = dse::CharacterIndexSlot(entry->code);
+    const std::uint32_t offset = slot >= 0 ? offsetOf(static_cast<std::size_t>(slot)) : kEmptySection;
+    if (offset != kEmptySection) {
+      const std::uint8_t* at = list + 1 + static_cast<std::size_t>(slot) * dse::kCharacterIndexEntryBytes;
+      entry->sectionStart = list + std::min<std::size_t>(offset, size);
+      entry->firstEntryNumber = at[4] | at[5] << 8;
+      for (std::size_t next = static_cast<std::size_t>(slot) + 1; next < dse::kCharacterIndexEntries; ++next) {
+        const std::uint32_t end = offsetOf(next);
+        if (end != kEmptySection) {
+          entry->sectionEnd = list + std::min<std::size_t>(end, size);
+          break;
+        }
+      }
+    } else {
+      entry->sectionStart = list + dse::kStreetListHeadBytes;
+      entry->outsideIndex = 1;
+    }
+    d.wordEntries.push_back(std::move(entry));
+  }
+}
+
+void DirectorySearch::FindWordInSection(const dse::WordEntry& word, bool wholeList) {
+  dse::DirectorySearchInterfaceData& d = *data_;
+  DirectorySearchCandidate& pending = d.pending;
+  d.groupCounter = wholeList ? 0 : word.firstEntryNumber;
+  const std::uint8_t* at = wholeList ? directory_.begin + dse::kStreetListHeadBytes : word.sectionStart;
+  const auto p = static_cast<std::size_t>(word.position);
+  for (;;) {
+    if (!wholeList && (word.sectionEnd != nullptr ? at >= word.sectionEnd : d.groupCounter >= word.entryNumberCap))
+      return;
+    if (at >= directory_.end || *at == 0) return;
+    pending.scores[kScoreByte] = 0;
+    pending.groupNumber = d.groupCounter;
+    const std::uint8_t head = *at;
+    std::span<const std::uint8_t> names;
+    if (!StreetEntryNames(at, names)) return;
+    if (!wholeList || (head & dse::kWordSearchFlag) != 0) {
+      std::size_t i = 0;
+      for (std::int32_t number = 0; i < names.size(); ++number) {
+        const std::uint8_t length = names[i];
+        if (length == 0 || length > dse::kLongestName || names.size() - i - 1 < length) break;
+        if (length == p && p <= keyText_.size() && dse::SameNameCodes(names.data() + i + 1, keyText_.data(), p)) {
+          pending.nameNumber = number;
+          pending.groupNumber = d.groupCounter;
+          std::uint8_t* b = pending.scores;
+          b[kScoreByte] = b[kIdealScoreByte] = static_cast<std::uint8_t>(6 * p);
+          b[kKeyIndexByte] = b[kEntryLengthByte] = static_cast<std::uint8_t>(p);
+          b[kEditsByte] = b[kPenaltyByte] = b[kKeySpaceByte] = b[kNameByte] = 0;
+          pending.namePointer = names.data() + i;
+          pending.entryPointer = names.data();
+        }
+        i += 1 + length;
+      }
+    }
+    Offer();
+    ++d.groupCounter;
+  }
+}
+
+void DirectorySearch::ExactWordSearch() {
+  const auto& entries = data_->wordEntries;
+  const std::size_t n = entries.size();
+  for (std::size_t taken = 0; taken < 2 && taken < n; ++taken) {
+    PollTimeout();
+    const dse::WordEntry& word = *entries[n - 1 - taken];
+    FindWordInSection(word, word.outsideIndex != 0);
+  }
+}
+
+std::int32_t DirectorySearch::Search(dse::DirectorySearchControl& control, DirectorySearchResultList& results,
+                                     std::int32_t maximum, std::int32_t stopAfter, std::int32_t groupBias,
+                                     const dse::DirectorySearchEarlyExit* earlyExit,
+                                     std::span<const std::uint8_t> resume) {
+  if (comparator_ == nullptr || control.directoryLength == 0) return 1;
+  if (!BeginSearch(control, results, maximum, earlyExit, false)) return 1;
+  stopAtZero_ = 1;
+  comparator_->wordRules = earlyExit != nullptr ? 1 : 0;
+  if (stopAfter == 0) ++cursor_;
+  ScanGroups(stopAfter, groupBias, true, resume);
+  return 0;
+}
+
+std::int32_t DirectorySearch::SearchDirectory(dse::DirectorySearchControl& control,
+                                              DirectorySearchResultList& results, std::int32_t maximum,
+                                              const dse::DirectorySearchEarlyExit* earlyExit, bool streetList,
+                                              bool wordSearch, bool stopAtZero, bool wordRules) {
+  const bool exactWords = streetList && wordSearch;
+  if (comparator_ == nullptr && !exactWords) return 1;
+  const std::span<const std::uint8_t> list = control.Directory();
+  if (list.empty()) return 1;
+  if (streetList ? list[0] != 0
+                 : list[0] != 0 && list[0] != dse::kSectionMark && list[0] != dse::kEndMark)
+    return 1;
+  if (!BeginSearch(control, results, maximum, earlyExit, exactWords)) return 1;
+  stopAtZero_ = stopAtZero ? 1 : 0;
+  if (comparator_ != nullptr) comparator_->wordRules = wordRules ? 1 : 0;
+  if (!streetList) {
+    ++cursor_;
+    ScanGroups(0, 0, false, {});
+  } else if (list.size() > dse::kStreetListHeadBytes) {
+    if (exactWords) {
+      ExactWordSearch();
+    } else {
+      ScanStreetList();
+    }
+  }
+  return 0;
+}
+
+bool DirectorySearch::PassGroupNamesAtCursor() {
+  while (cursor_ < region_.end) {
+    const std::uint8_t length = *cursor_;
+    if (length == 0) {
+      ++cursor_;
+      return true;
+    }
+    if (length == dse::kEndMark || length > dse::kLongestName || region_.end - cursor_ - 1 < length) return false;
+    cursor_ += 1 + length;
+  }
+  return false;
+}
+
+void DirectorySearch::ScanSelectedGroups(const std::uint8_t* mask, std::int32_t maskLength) {
+  dse::DirectorySearchInterfaceData& d = *data_;
+  d.groupCounter = 0;
+  ++cursor_;
+  for (std::int32_t i = 0; i < maskLength; ++i) {
+    d.pending.groupNumber = d.groupCounter;
+    d.pending.scores[kScoreByte] = 0;
+    if (mask[i] != 0) {
+      if (ScanGroup() == ScanEnd::kStop) return;
+      Offer();
+    } else if (!PassGroupNamesAtCursor()) {
+      return;
+    }
+    if (!FindNextGroup()) return;
+    ++d.groupCounter;
+  }
+}
+
+std::int32_t DirectorySearch::SearchSelectedGroups(dse::DirectorySearchControl& control,
+                                                   DirectorySearchResultList& results, std::int32_t maximum,
+                                                   const std::uint8_t* mask, std::int32_t maskLength) {
+  if (comparator_ == nullptr || control.directoryLength == 0 || (mask == nullptr && maskLength > 0)) return 1;
+  if (!BeginSearch(control, results, maximum, nullptr, false)) return 1;
+  ScanSelectedGroups(mask, maskLength);
+  return 0;
+}
+
+std::int32_t DirectorySearch::FindPrefixName(dse::DirectorySearchControl& control,
+                                             DirectorySearchResultList& results) {
+  const std::int32_t first = control.firstSpan;
+  const std::int32_t count = control.endSpan - first;
+  if (first < 0 || count <= 0 || control.endSpan > static_cast<std::int32_t>(dse::kKeySpans) ||
+      results.candidates.empty() || control.directoryLength == 0)
+    return 1;
+  DirectorySearchCandidate& slot = results.candidates[0];
+  slot = DirectorySearchCandidate{};
+  const std::uint8_t* list = control.directory;
+  const std::uint8_t* end = list + control.directoryLength;
+  const std::uint8_t* at = list + 1;
+  for (std::int32_t number = 0; at < end; ++number) {
+    const std::uint8_t length = *at;
+    if (length == 0) return 1;
+    if (length > dse::kLongestName) return 0;
+    if (end - at - 1 < length) return 1;
+    bool matches = length <= count;
+    for (std::int32_t i = 0; matches && i < length; ++i) {
+      const KeySpan& span = control.spans[first + i];
+      matches = dse::SpanHolds(span, at[1 + i]) || dse::SpanHolds(span, dse::kUnreadableCode);
+    }
+    if (matches) {
+      slot.nameNumber = number;
+      slot.groupNumber = 0;
+      slot.exact = 1;
+      slot.nameOffset = static_cast<std::int32_t>(at - list);
+      slot.scores[kScoreByte] = slot.scores[kIdealScoreByte] = static_cast<std::uint8_t>(6 * length);
+      slot.scores[kKeyIndexByte] = slot.scores[kEntryLengthByte] = length;
+      slot.scores[kKeySpaceByte] = static_cast<std::uint8_t>(state_.keySpaceReplaced);
+      ++results.count;
+      return 0;
+    }
+    at += 1 + length;
+  }
+  return 1;
+}
+
+void DirectorySearch::SortCandidates(std::vector<DirectorySearchCandidate*>& out, DirectorySearchResultList& results) {
+  out.clear();
+  const std::size_t used =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(results.count, 0)), results.candidates.size());
+  for (std::size_t i = 0; i < used; ++i) {
+    DirectorySearchCandidate& c = results.candidates[i];
+    c.exact = c.scores[kScoreByte] == c.scores[kIdealScoreByte] ? 1 : 0;
+    out.push_back(&c);
+  }
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+      if (SecondComesFirst(*out[i], *out[i + 1])) {
+        std::swap(out[i], out[i + 1]);
+        swapped = true;
+      }
+    }
+  }
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The fuzzy name lookup of the lookup engine: compares the names of a
+// directory name list against a key with its comparator, keeps the best
+// name of every group or street-list entry, keeps the best of those up to
+// the caller's maximum and sorts them; also the prefix search and the exact
+// word search of street-name lists.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "addons/dirsearch/comparators.h"
+#include "addons/dirsearch/match_state.h"
+#include "addons/dirsearch/name_lists.h"
+#include "addons/dirsearch/search_key.h"
+#include "addons/dirsearch/search_results.h"
+
+namespace dse {
+
+using TimeoutCallback = std::int32_t (*)();
+
+inline constexpr std::int32_t kComparatorPlain = 0;
+inline constexpr std::int32_t kComparatorOptimized = 1;
+inline constexpr std::int32_t kComparatorWordList = 2;
+
+// One word end of the key for the exact word search: where its index
+// section of the street-name list starts and ends.
+struct WordEntry {
+  const std::uint8_t* sectionStart = nullptr;
+  const std::uint8_t* sectionEnd = nullptr;
+  std::int32_t entryNumberCap = 65535;
+  std::int32_t firstEntryNumber = 0;
+  std::uint8_t code = 0;
+  std::int32_t position = 0;
+  std::uint8_t outsideIndex = 0;
+};
+
+struct DirectorySearchInterfaceData {
+  DirectorySearchInterfaceData(DirectorySearchResultList& resultList, const DirectorySearchControl& searchControl,
+                               DirectorySearchMatchState& state, const DirectorySearchEarlyExit* exit,
+                               std::int32_t most, std::uint8_t isLenient, bool buildWordEntries);
+
+  DirectorySearchResultList& results;
+  DirectorySearchMatchState& matchState;
+  const DirectorySearchEarlyExit* earlyExit;
+  std::int32_t groupCounter = 0;
+  std::int32_t nameCounter = 0;
+  DirectorySearchCandidate pending{};
+  std::uint8_t lenient = 0;
+  std::vector<std::unique_ptr<WordEntry>> wordEntries;
+  const DirectorySearchControl& control;
+  std::int32_t maximum = 0;
+  std::int32_t kind = 0;
+  std::size_t weakest = 0;
+};
+
+}  // namespace dse
+
+class DirectorySearch {
+ public:
+  DirectorySearch(dse::TimeoutCallback timeout, std::uint8_t lenient, std::int32_t comparatorKind);
+  ~DirectorySearch();
+  DirectorySearch(const DirectorySearch&) = delete;
+  DirectorySearch& operator=(const DirectorySearch&) = delete;
+
+  // The name data that lists refer to (shared groups, common street names);
+  // none until given.
+  void SetSharedNames(const dse::SharedNameLists* shared) { shared_ = shared; }
+
+  std::int32_t Search(dse::DirectorySearchControl& control, DirectorySearchResultList& results, std::int32_t maximum,
+                      std::int32_t stopAfter, std::int32_t groupBias, const dse::DirectorySearchEarlyExit* earlyExit,
+                      std::span<const std::uint8_t> resume);
+  std::int32_t SearchDirectory(dse::DirectorySearchControl& control, DirectorySearchResultList& results,
+                               std::int32_t maximum, const dse::DirectorySearchEarlyExit* earlyExit, bool streetList,
+                               bool wordSearch, bool stopAtZero, bool wordRules);
+  std::int32_t SearchSelectedGroups(dse::DirectorySearchControl& control, DirectorySearchResultList& results,
+                                    std::int32_t maximum, const std::uint8_t* mask, std::int32_t maskLength);
+  std::int32_t FindPrefixName(dse::DirectorySearchControl& control, DirectorySearchResultList& results);
+  static void SortCandidates(std::vector<DirectorySearchCandidate*>& out, DirectorySearchResultList& results);
+  static std::int32_t ParseKey(dse::DirectorySearchControl& control, const std::uint8_t* key, std::int32_t length);
+  static std::vector<std::uint8_t> AppendKeyText(const dse::DirectorySearchControl& control);
+
+  const DirectorySearchMatchState& MatchState() const { return state_; }
+  const dse::DirectorySearchComparitorBase* Comparator() const { return comparator_.get(); }
+
+  const char tag[10] = "DirSearch";
+
+ private:
+  // Where the read cursor may read: the list or name data it stands in.
+  struct Region {
+    const std::uint8_t* begin = nullptr;
+    const std::uint8_t* end = nullptr;
+  };
+  enum class ScanEnd { kGroupDone, kStop };
+
+  bool BeginSearch(dse::DirectorySearchControl& control, DirectorySearchResultList& results, std::int32_t maximum,
+                   const dse::DirectorySearchEarlyExit* earlyExit, bool buildWordEntries);
+  void PollTimeout() const;
+  bool CompareName(std::uint8_t length, bool groupScan);
+  void Accept(const std::uint8_t* lengthByte, bool groupScan);
+  void Offer();
+  ScanEnd ScanGroup();
+  bool FindNextGroup();
+  void ScanGroups(std::int32_t stopAfter, std::int32_t groupBias, bool markNameCounts, std::span<const std::uint8_t> resume);
+  bool EnterSharedGroup(std::span<const std::uint8_t>& resume, std::uint32_t& number);
+  bool ScanStreetEntry();
+  void ScanStreetList();
+  void ExactWordSearch();
+  void BuildWordEntries();
+  void FindWordInSection(const dse::WordEntry& word, bool wholeList);
+  bool StreetEntryNames(const std::uint8_t*& at, std::span<const std::uint8_t>& names) const;
+  void ScanSelectedGroups(const std::uint8_t* mask, std::int32_t maskLength);
+  bool PassGroupNamesAtCursor();
+
+  std::shared_ptr<dse::DirectorySearchInterfaceData> data_;
+  dse::TimeoutCallback timeout_ = nullptr;
+  std::uint8_t lenient_ = 0;
+  std::unique_ptr<dse::DirectorySearchComparitorBase> comparator_;
+  DirectorySearchMatchState state_{};
+  std::uint8_t stopAtZero_ = 0;
+  const dse::SharedNameLists* shared_ = nullptr;
+  Region region_{};
+  const std::uint8_t* cursor_ = nullptr;
+  const std::uint8_t* entryFirst_ = nullptr;
+  Region directory_{};
+  std::int32_t keySpanCount_ = 0;
+  std::vector<std::uint8_t> keyText_;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// The key of a directory search and its spans, and the table of word ends
+// that lets a scan pass over names that cannot fit the key.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "addons/dirsearch/match_state.h"
+
+namespace dse {
+
+inline constexpr std::size_t kKeyBytes = 256;
+inline constexpr std::size_t kKeySpans = 80;
+inline constexpr std::int32_t kKindPrefix = 101;
+inline constexpr std::int32_t kKindSeveralZips = 110;
+inline constexpr std::int32_t kKindStopAtSection = 114;
+
+class DirectorySearchControl {
+ public:
+  DirectorySearchControl() = default;
+  virtual ~DirectorySearchControl() = default;
+
+  void SetKind(std::int32_t code) { kind = code; }
+  void SetRequestValue(std::int32_t value) { requestValue = value; }
+  void SetFirstSpan(std::int32_t index) { firstSpan = index; }
+  void SetEndSpan(std::int32_t index) { endSpan = index; }
+  void SetSpanCount(std::int32_t count) { spanCount = count; }
+  void SetOptionalLimit(std::int32_t value) { optionalLimit = value; }
+  void SetOptionalLimit2(std::int32_t value) { optionalLimit2 = value; }
+  // The name list to search, with its extent: every read stays inside it.
+  void SetDirectory(std::span<const std::uint8_t> list) {
+    directory = list.data();
+    directoryLength = list.size();
+  }
+  std::span<const std::uint8_t> Directory() const { return {directory, directoryLength}; }
+
+  const std::uint8_t* directory = nullptr;
+  std::uint8_t keyCodes[kKeyBytes]{};
+  std::int32_t kind = 0;
+  std::int32_t requestValue = 0;
+  std::int32_t firstSpan = 0;
+  std::int32_t endSpan = 0;
+  std::int32_t spanCount = 0;
+  std::int32_t optionalLimit = 0;
+  std::int32_t optionalLimit2 = 0;
+  KeySpan spans[kKeySpans]{};
+  std::size_t directoryLength = 0;
+};
+
+// Splits key bytes (bits 0-5 the code, 0x40 opens a group of alternatives
+// for one position, 0x80 closes it) into spans; the span count, 0 for an
+// empty, malformed or over-long key.
+std::int32_t ParseSearchKey(DirectorySearchControl& control, const std::uint8_t* key, std::int32_t length);
+
+class DirectorySearchEarlyExit {
+ public:
+  explicit DirectorySearchEarlyExit(const DirectorySearchControl& control);
+  virtual ~DirectorySearchEarlyExit() = default;
+
+  // Whether the name of the match state (its entry length and the codes at
+  // its text) is worth comparing; may store a length hint into hint.
+  bool Check(const DirectorySearchMatchState& state, std::int32_t& hint, std::int32_t skipCount) const;
+  void GetWord(std::int32_t n, std::uint8_t& code, std::int32_t& position) const;
+  std::int32_t WordEndCount() const { return wordEndCount_; }
+
+ private:
+  std::vector<const KeySpan*> wordEnds_;
+  std::int32_t wordEndCount_ = 0;
+  const KeySpan* firstSpan_ = nullptr;
+  std::vector<std::int32_t> positions_;
+  const DirectorySearchControl& control_;
+};
+
+// Whether the code is one of the span's alternatives.
+inline bool SpanHolds(const KeySpan& span, std::uint8_t code) {
+  for (std::uint32_t i = 0; i < span.count; ++i) {
+    if (span.codes[i] == code) return true;
+  }
+  return false;
+}
+
+}  // namespace dse

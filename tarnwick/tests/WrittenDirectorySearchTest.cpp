@@ -1,0 +1,107 @@
+// Searches as the engine's step runs them (word-list comparator, early exit
+// and word rules) over a street-name list and a city list written as the
+// directory holds them: names stored last character first, keys likewise.
+// Misspelled, transposed and space-shifted names are found with their
+// scores.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/directory_search_step.h"
+#include "testing/tarnwick_name_lists.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes& WrittenStreets() {
+  static const Bytes list = [] {
+    const std::vector<testkit::TarnwickStreetGroup> groups = {
+        {{"ELM"}}, {{"MAIN"}}, {{"OAK RIDGE"}}, {{"PINE"}}, {{"WASHINGTON"}}};
+    return testkit::TarnwickStreetNameList(groups, testkit::TarnwickCharacterIndex(groups));
+  }();
+  return list;
+}
+
+const Bytes& WrittenCities() {
+  static const Bytes list = testkit::TarnwickGroupDirectory(
+      {testkit::TarnwickDirectoryGroup::Names({"PHILADELPHIA", "PHILA"}),
+       testkit::TarnwickDirectoryGroup::Names({"PITTSBURGH", "PGH"}),
+       testkit::TarnwickDirectoryGroup::Names({"MT LEBANON", "MOUNT LEBANON"})});
+  return list;
+}
+
+struct Case {
+  const char* key;
+  bool streets;
+  std::int32_t group;
+  std::int32_t name;
+  std::int32_t score;
+  std::int32_t idealScore;
+  std::int32_t transpositions;
+  std::int32_t spaceShifted;
+};
+
+TEST(WrittenDirectorySearchTest, MisspelledTransposedAndSpaceShiftedNamesAreFound) {
+  const Case cases[] = {
+      {"WASHINGTON", true, 4, 0, 60, 60, 0, 0},
+      {"WASHINGTEN", true, 4, 0, 48, 60, 0, 0},  // one letter wrong
+      {"WAHSINGTON", true, 4, 0, 60, 60, 1, 0},  // two letters swapped
+      {"OAKRIDGE", true, 2, 0, 47, 48, 0, 1},    // the space missing
+      {"PITSBURGH", false, 1, 0, 46, 54, 0, 0},  // a letter missing
+      {"MOUNTLEBANON", false, 2, 1, 71, 72, 0, 1},
+  };
+  for (const Case& c : cases) {
+    DirectorySearchStep step(true, nullptr, nullptr);
+    std::vector<DirectoryMatch> entries(8);
+    DirectorySearchCandidateList list;
+    list.candidates = entries;
+    list.names = c.streets ? WrittenStreets() : WrittenCities();
+    const Bytes key = testkit::TarnwickReversedCodes(c.key);
+    DirectorySearchQuery query;
+    query.key = key.data();
+    query.keyLength = static_cast<std::int32_t>(key.size());
+    query.candidates = &list;
+    query.kind = 102;
+    query.earlyExit = 1;
+    query.earlyExitFlag = 1;
+    ASSERT_EQ(step.Run(query, 8, c.streets, false, 0, nullptr), 0) << c.key;
+    ASSERT_GE(list.count, 1) << c.key;
+    const DirectoryMatch& best = entries[0];
+    EXPECT_EQ(best.groupNumber, c.group) << c.key;
+    EXPECT_EQ(best.nameNumber, c.name) << c.key;
+    EXPECT_EQ(best.score, c.score) << c.key;
+    EXPECT_EQ(best.idealScore, c.idealScore) << c.key;
+    EXPECT_EQ(best.transpositions, c.transpositions) << c.key;
+    EXPECT_EQ(best.spaceShifted, c.spaceShifted) << c.key;
+    EXPECT_EQ(best.status, 0) << c.key;
+  }
+}
+
+TEST(WrittenDirectorySearchTest, TheExactWordSearchFindsTheFirstWordInItsIndexSection) {
+  // The key OAK ELM in stored order begins with MLE: its first word ends
+  // with E, the index section of E holds ELM (stored MLE), found whole.
+  DirectorySearchStep step(true, nullptr, nullptr);
+  std::vector<DirectoryMatch> entries(8);
+  DirectorySearchCandidateList list;
+  list.candidates = entries;
+  list.names = WrittenStreets();
+  const Bytes key = testkit::TarnwickReversedCodes("OAK ELM");
+  DirectorySearchQuery query;
+  query.key = key.data();
+  query.keyLength = static_cast<std::int32_t>(key.size());
+  query.candidates = &list;
+  query.kind = 102;
+  query.earlyExit = 1;
+  query.comparatorOption = 1;  // the exact word search
+  ASSERT_EQ(step.Run(query, 8, true, false, 0, nullptr), 0);
+  ASSERT_EQ(list.count, 1);
+  EXPECT_EQ(entries[0].groupNumber, 0);
+  EXPECT_EQ(entries[0].score, 18);
+  EXPECT_EQ(entries[0].idealScore, 18);
+  EXPECT_EQ(entries[0].keyIndex, 3);
+}
+
+}  // namespace
