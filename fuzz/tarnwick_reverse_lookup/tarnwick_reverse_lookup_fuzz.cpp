@@ -27,6 +27,7 @@
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"
+#include "written_images.h"
 
 namespace {
 
@@ -45,14 +46,6 @@ struct Opened {
 };
 
 ByteVector BytesOf(const FileImage& image) { return ByteVector(image.bytes.get(), image.bytes.get() + image.size); }
-
-FileImage ImageOf(const ByteVector& bytes) {
-  FileImage image;
-  image.bytes = std::make_unique<std::uint8_t[]>(bytes.size() + 1);
-  if (!bytes.empty()) std::memcpy(image.bytes.get(), bytes.data(), bytes.size());
-  image.size = static_cast<std::uint32_t>(bytes.size());
-  return image;
-}
 
 bool Prepare(Opened& o) {
   lookupOptions.Set(48, 1);
@@ -94,9 +87,9 @@ class DamagedImage {
  public:
   DamagedImage(FileImage& image, const std::vector<std::size_t>& regions, const std::uint8_t* data, std::size_t size)
       : image_(image), original_(BytesOf(image)) {
-    image_ = ImageOf(testkit::DamageFile(original_, regions, data, size));
+    image_ = tarnwicktest::ImageOf(testkit::DamageFile(original_, regions, data, size));
   }
-  ~DamagedImage() { image_ = ImageOf(original_); }
+  ~DamagedImage() { image_ = tarnwicktest::ImageOf(original_); }
   DamagedImage(const DamagedImage&) = delete;
   DamagedImage& operator=(const DamagedImage&) = delete;
 

@@ -9,16 +9,16 @@
 
 namespace {
 
-struct Entry {
+struct DetailEntry {
   char name;
   std::uint32_t addOn;  // the duplicate key, with the other key members equal
   std::int32_t units, runs;
   std::string remainder = "";
 };
 
-StreetRecordDetailList ListOf(const std::vector<Entry>& entries) {
+StreetRecordDetailList DetailListOf(const std::vector<DetailEntry>& entries) {
   StreetRecordDetailList list;
-  for (const Entry& e : entries) {
+  for (const DetailEntry& e : entries) {
     StreetRecordDetail detail;
     detail.lowText = std::string(1, e.name);
     detail.addOn = e.addOn;
@@ -39,7 +39,7 @@ std::string Left(const StreetRecordDetailList& list) {
 
 TEST(StreetRecordDetailListTest, CleanUps) {
   const struct {
-    std::vector<Entry> entries;
+    std::vector<DetailEntry> entries;
     std::string afterDuplicates;
     bool dominated;
     std::string afterEmpty;
@@ -53,7 +53,7 @@ TEST(StreetRecordDetailListTest, CleanUps) {
       {{}, "", false, "", true},
   };
   for (const auto& c : cases) {
-    StreetRecordDetailList list = ListOf(c.entries);
+    StreetRecordDetailList list = DetailListOf(c.entries);
     EXPECT_EQ(list.RemoveDuplicates(), c.dominated) << c.afterDuplicates;
     EXPECT_EQ(Left(list), c.afterDuplicates);
     EXPECT_EQ(list.RemoveEmptyEntries(), c.noneEmpty) << c.afterDuplicates;
@@ -63,7 +63,7 @@ TEST(StreetRecordDetailListTest, CleanUps) {
 
 TEST(StreetRecordDetailListTest, TheSingleUnitEntry) {
   const struct {
-    std::vector<Entry> entries;
+    std::vector<DetailEntry> entries;
     std::int32_t pick;
   } cases[] = {
       {{}, -2},
@@ -74,8 +74,8 @@ TEST(StreetRecordDetailListTest, TheSingleUnitEntry) {
       {{{'A', 1, 1, 0, "2B"}, {'B', 2, 0, 0, "3C"}, {'C', 3, 0, 0, ""}}, -2},
       {{{'A', 1, 0, 0, ""}, {'B', 2, 1, 0, "3C"}, {'C', 3, 0, 0, "4D"}}, 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(ListOf(c.entries).PickSingleUnitEntry(), c.pick) << c.entries.size();
-  StreetRecordDetailList list = ListOf({{'A', 1, 1, 0}});
+  for (const auto& c : cases) EXPECT_EQ(DetailListOf(c.entries).PickSingleUnitEntry(), c.pick) << c.entries.size();
+  StreetRecordDetailList list = DetailListOf({{'A', 1, 1, 0}});
   list.Clear();
   EXPECT_EQ(list.Size(), 0);
   EXPECT_EQ(list.PickSingleUnitEntry(), -2);

@@ -68,7 +68,7 @@ std::string Digits(std::int32_t value, int width) {
   return text;
 }
 
-CasPlus4Record StreetRecord(char type, const std::string& low, const std::string& high, unsigned oddEven,
+CasPlus4Record CorpusStreetRecord(char type, const std::string& low, const std::string& high, unsigned oddEven,
                             std::int32_t addOn, const std::string& route) {
   CasPlus4Record r;
   r.type = type;
@@ -139,27 +139,27 @@ void AddMainStreets(CorpusBuilder& b) {
   const std::int32_t apt = SampleSemanticId("APT");
   const std::int32_t ste = SampleSemanticId("STE");
   CasLocation mainSt = Location(62704, "", sample_ids::kStreet);
-  mainSt.records.push_back(StreetRecord('S', "100", "198", 1, 1001, "C001"));
-  CasPlus4Record odd = StreetRecord('S', "101", "199", 2, 1002, "C001");
+  mainSt.records.push_back(CorpusStreetRecord('S', "100", "198", 1, 1001, "C001"));
+  CasPlus4Record odd = CorpusStreetRecord('S', "101", "199", 2, 1002, "C001");
   odd.flag8 = true;
   mainSt.records.push_back(odd);
-  mainSt.records.push_back(StreetRecord('H', "200", "200", 0, 2000, "C002"));
-  CasPlus4Record tower = StreetRecord('H', "200", "200", 0, 2001, "C002");
+  mainSt.records.push_back(CorpusStreetRecord('H', "200", "200", 0, 2000, "C002"));
+  CasPlus4Record tower = CorpusStreetRecord('H', "200", "200", 0, 2001, "C002");
   tower.secondary = CasRange{"1", "20", 0};
   tower.secondaryCode = apt;
   mainSt.records.push_back(tower);
-  CasPlus4Record twelve = StreetRecord('H', "12", "12", 0, 2100, "C002");
+  CasPlus4Record twelve = CorpusStreetRecord('H', "12", "12", 0, 2100, "C002");
   twelve.secondary = CasRange{"A", "D", 0};
   mainSt.records.push_back(twelve);
-  CasPlus4Record firm = StreetRecord('F', "300", "300", 0, 3000, "C003");
+  CasPlus4Record firm = CorpusStreetRecord('F', "300", "300", 0, 3000, "C003");
   firm.nameKeys = CasKeys("ACME");
   firm.secondary = CasRange{"100", "199", 0};
   firm.secondaryCode = ste;
   mainSt.records.push_back(firm);
   CasLocation mainAve = Location(62704, "", sample_ids::kAvenue);
-  mainAve.records.push_back(StreetRecord('S', "100", "198", 1, 1101, "C004"));
+  mainAve.records.push_back(CorpusStreetRecord('S', "100", "198", 1, 1101, "C004"));
   CasLocation northMain = Location(62701, "N", sample_ids::kStreet);
-  northMain.records.push_back(StreetRecord('S', "100", "198", 1, 1201, "C005"));
+  northMain.records.push_back(CorpusStreetRecord('S', "100", "198", 1, 1201, "C005"));
   const int main = b.AddStreet(62704, "MAIN", {mainSt, mainAve, northMain});
   b.Address("150 MAIN ST", "", 62704, 1001, "C001", 'S');
   b.Address("151 MAIN ST", "", 62704, 1002, "C001", 'S');
@@ -170,7 +170,7 @@ void AddMainStreets(CorpusBuilder& b) {
   b.Address("150 N MAIN ST", "", 62701, 1201, "C005", 'S');
 
   CasLocation maine = Location(62704, "", sample_ids::kStreet);
-  maine.records.push_back(StreetRecord('S', "500", "598", 1, 1301, "C006"));
+  maine.records.push_back(CorpusStreetRecord('S', "500", "598", 1, 1301, "C006"));
   b.AddStreet(62704, "MAINE", {maine});
   b.Address("550 MAINE ST", "", 62704, 1301, "C006", 'S');
 
@@ -192,27 +192,27 @@ void AddMainStreets(CorpusBuilder& b) {
 
 void AddOtherStreets(CorpusBuilder& b) {
   CasLocation oak = Location(62704, "N", sample_ids::kAvenue);
-  oak.records.push_back(StreetRecord('S', "1", "99", 0, 1401, "C007"));
+  oak.records.push_back(CorpusStreetRecord('S', "1", "99", 0, 1401, "C007"));
   b.AddStreet(62704, "OAK", {oak});
   b.Address("10 N OAK AVE", "", 62704, 1401, "C007", 'S');
 
   CasLocation mill = Location(62704, "", sample_ids::kRoad);
-  mill.records.push_back(StreetRecord('S', "1", "99", 0, 1501, "C007"));
+  mill.records.push_back(CorpusStreetRecord('S', "1", "99", 0, 1501, "C007"));
   b.AddStreet(62704, "OAK MILL", {mill});
   b.Address("10 OAK MILL RD", "", 62704, 1501, "C007", 'S');
 
   CasLocation highway = Location(62704, "", -1);
-  highway.records.push_back(StreetRecord('S', "1000", "1998", 1, 1601, "R001"));
+  highway.records.push_back(CorpusStreetRecord('S', "1000", "1998", 1, 1601, "R001"));
   b.AddStreet(62704, "COUNTY HIGHWAY 66", {highway});
   b.Address("1000 COUNTY HIGHWAY 66", "", 62704, 1601, "R001", 'S');
 
   CasLocation twelfth = Location(62704, "", sample_ids::kStreet);
-  twelfth.records.push_back(StreetRecord('S', "1", "99", 0, 1701, "C008"));
+  twelfth.records.push_back(CorpusStreetRecord('S', "1", "99", 0, 1701, "C008"));
   b.AddStreet(62704, "12TH", {twelfth});
   b.Address("10 12TH ST", "", 62704, 1701, "C008", 'S');
 
   CasLocation boxes = Location(62701, "", -1);
-  CasPlus4Record box = StreetRecord('P', "1", "99", 0, 4001, "B001");
+  CasPlus4Record box = CorpusStreetRecord('P', "1", "99", 0, 4001, "B001");
   box.addOnHigh = 4099;
   boxes.records.push_back(box);
   b.AddStreet(62701, "PO BOX", {boxes});
@@ -221,7 +221,7 @@ void AddOtherStreets(CorpusBuilder& b) {
   b.Address("PO BOX 45", "", 62701, 4045, "B001", 'P');
 
   CasLocation route = Location(62701, "", -1);
-  route.records.push_back(StreetRecord('R', "1", "200", 0, 5001, "R002"));
+  route.records.push_back(CorpusStreetRecord('R', "1", "200", 0, 5001, "R002"));
   b.AddStreet(62701, "RR 2", {route});
   b.Address("RR 2 BOX 17", "", 62701, 5001, "R002", 'R');
 
@@ -234,7 +234,7 @@ void AddOtherStreets(CorpusBuilder& b) {
   b.AddStreet(62701, "GENERAL DELIVERY", {general});
 
   CasLocation state = Location(53703, "", sample_ids::kStreet);
-  state.records.push_back(StreetRecord('S', "100", "198", 1, 2201, "C010"));
+  state.records.push_back(CorpusStreetRecord('S', "100", "198", 1, 2201, "C010"));
   CasPlus4Record building;
   building.type = 'H';
   building.addOnLow = 2299;
@@ -243,21 +243,21 @@ void AddOtherStreets(CorpusBuilder& b) {
   b.AddStreet(53703, "STATE", {state});
   b.Address("120 STATE ST", "", 53703, 2201, "C010", 'S');
   CasLocation washington = Location(53703, "E", sample_ids::kAvenue);
-  washington.records.push_back(StreetRecord('S', "1", "99", 0, 2301, "C011"));
+  washington.records.push_back(CorpusStreetRecord('S', "1", "99", 0, 2301, "C011"));
   b.AddStreet(53703, "WASHINGTON", {washington});
   b.Address("12 E WASHINGTON AVE", "", 53703, 2301, "C011", 'S');
 
   CasLocation lake = Location(53202, "", sample_ids::kDrive);
   lake.highBit = true;
-  lake.records.push_back(StreetRecord('S', "1", "999", 0, 2401, "C012"));
+  lake.records.push_back(CorpusStreetRecord('S', "1", "999", 0, 2401, "C012"));
   b.AddStreet(53202, "LAKE", {lake});
   b.Address("700 LAKE DR", "", 53202, 2401, "C012", 'S');
   CasLocation water = Location(53202, "", sample_ids::kStreet);
-  water.records.push_back(StreetRecord('S', "1", "999", 0, 2501, "C012"));
+  water.records.push_back(CorpusStreetRecord('S', "1", "999", 0, 2501, "C012"));
   b.AddStreet(53202, "WATER", {water});
 
   CasLocation dalton = Location(62704, "", sample_ids::kStreet);
-  dalton.records.push_back(StreetRecord('S', "100", "198", 1, 1801, "C009"));
+  dalton.records.push_back(CorpusStreetRecord('S', "100", "198", 1, 1801, "C009"));
   b.AddStreet(62704, "DALTON", {dalton});
   b.Address("150 DALTON ST", "", 62704, 1801, "C009", 'S');
 }
@@ -272,7 +272,7 @@ void AddGeneratedHighRise(CorpusBuilder& b, CasLocation& location, std::size_t i
   static const std::int32_t apt = SampleSemanticId("APT");
   if (n >= 900) throw std::logic_error("street corpus: more than 900 high-rises in one ZIP Code");
   const auto addOn = static_cast<std::int32_t>(5100 + n);
-  CasPlus4Record tower = StreetRecord('H', "120", "120", 0, addOn, route);
+  CasPlus4Record tower = CorpusStreetRecord('H', "120", "120", 0, addOn, route);
   tower.secondary = CasRange{"1", "20", 0};
   tower.secondaryCode = apt;
   location.records.push_back(tower);
@@ -296,8 +296,8 @@ void AddGeneratedStreets(CorpusBuilder& b, std::size_t count, std::size_t highRi
     const std::size_t slot = (i % kGeneratedAddOnSlots) ^ (i / kGeneratedAddOnSlots % 2);
     const auto addOn = static_cast<std::int32_t>(6000 + slot * 2);
     const std::string route = "C" + Digits(static_cast<std::int32_t>(100 + i % 800), 3);
-    l.records.push_back(StreetRecord('S', "100", "198", 1, addOn, route));
-    l.records.push_back(StreetRecord('S', "101", "199", 2, addOn + 1, route));
+    l.records.push_back(CorpusStreetRecord('S', "100", "198", 1, addOn, route));
+    l.records.push_back(CorpusStreetRecord('S', "101", "199", 2, addOn + 1, route));
     const std::string street = (predir.empty() ? "" : predir + " ") + name + " " + std::string(suffix.abbreviation);
     b.Address("110 " + street, "", zip, addOn, route, 'S');
     b.Address("111 " + street, "", zip, addOn + 1, route, 'S');
@@ -322,7 +322,7 @@ std::int32_t SampleSemanticId(const std::string& word) {
 
 CasPlus4Record StreetCorpusRecord(char type, const std::string& low, const std::string& high, unsigned oddEven,
                                   std::int32_t addOn, const std::string& route) {
-  return StreetRecord(type, low, high, oddEven, addOn, route);
+  return CorpusStreetRecord(type, low, high, oddEven, addOn, route);
 }
 
 void AddCorpusStreet(StreetCorpus& corpus, const std::string& name, std::vector<CasLocation> locations) {

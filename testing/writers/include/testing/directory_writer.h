@@ -44,6 +44,7 @@
 //   // w.ewsFolder with one.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
