@@ -9,11 +9,13 @@
 
 #include "engine/ams_database.h"
 #include "engine/directory_search_step.h"
+#include "search_query.h"
 #include "street_data_fixture.h"
 #include "testing/tarnwick_name_lists.h"
 
 namespace {
 
+using tarnwicktest::SearchQuery;
 using tarnwicktest::WrittenStreetData;
 
 testkit::DirectoryStreetBlock Streets(std::initializer_list<const char*> names) {
@@ -33,28 +35,12 @@ testkit::DirectoryDescription SearchedStreets() {
   return d;
 }
 
-struct StreetQuery {
-  std::vector<DirectoryMatch> entries = std::vector<DirectoryMatch>(8);
-  std::vector<std::uint8_t> key;
-  DirectorySearchCandidateList list;
-  DirectorySearchQuery query;
-  int marker = 0;
-
-  explicit StreetQuery(const char* text) : key(testkit::TarnwickReversedCodes(text)) {
-    list.candidates = entries;
-    list.second = &marker;
-    query.key = key.data();
-    query.keyLength = static_cast<std::int32_t>(key.size());
-    query.candidates = &list;
-  }
-};
-
 TEST(DirectorySearchStreetDataTest, SeveralZipsAreSearchedInTheirStreetNameLists) {
   for (const bool onDemand : {false, true}) {
     const WrittenStreetData data(SearchedStreets(), onDemand);
     AmsDatabase db(nullptr);
     DirectorySearchStep step(false, &db, nullptr);
-    StreetQuery q("MAIN");
+    SearchQuery q("MAIN");
     const std::vector<ZipSearchPair> zips = {{15201, 1}, {15301, 1}};
     q.list.zips = zips;
     q.query.kind = 110;
@@ -79,7 +65,7 @@ TEST(DirectorySearchStreetDataTest, TheExactWordSearchWalksTheWrittenCharacterIn
   const WrittenStreetData data(SearchedStreets(), false);
   AmsDatabase db(nullptr);
   DirectorySearchStep step(false, &db, nullptr);
-  StreetQuery q("OAK MAIN");
+  SearchQuery q("OAK MAIN");
   q.list.names = db.ZipStreetData(15201).names;
   q.query.kind = 102;
   q.query.earlyExit = 1;

@@ -12,6 +12,7 @@
 #include "engine/directory_accessors.h"
 #include "engine/directory_data.h"
 #include "engine/directory_search_step.h"
+#include "search_query.h"
 #include "testing/tarnwick_name_lists.h"
 #include "testing/tarnwick_directory.h"
 
@@ -60,25 +61,18 @@ TEST(DirectorySearchTablesTest, AGroupDirectoryWrittenAsATextOfTheDirectoryIsSea
   ASSERT_NE(text, nullptr);
   const std::span<const std::uint8_t> chr = directoryData.outChr.View();
   DirectorySearchStep step(true, nullptr, nullptr);
-  std::vector<DirectoryMatch> entries(4);
-  DirectorySearchCandidateList list;
-  list.candidates = entries;
-  list.names = chr.subspan(static_cast<std::size_t>(text - chr.data()));
-  const std::vector<std::uint8_t> key = testkit::TarnwickReversedCodes("LAS GLADIOLA");
-  DirectorySearchQuery query;
-  query.key = key.data();
-  query.keyLength = static_cast<std::int32_t>(key.size());
-  query.candidates = &list;
-  query.kind = 102;
-  query.earlyExit = 1;
-  query.earlyExitFlag = 1;
-  ASSERT_EQ(step.Run(query, 4, false, false, 0, nullptr), 0);
-  ASSERT_GE(list.count, 1);
-  EXPECT_EQ(entries[0].groupNumber, 1);
-  EXPECT_EQ(entries[0].nameNumber, 1);
+  tarnwicktest::SearchQuery q("LAS GLADIOLA", 4);
+  q.list.names = chr.subspan(static_cast<std::size_t>(text - chr.data()));
+  q.query.kind = 102;
+  q.query.earlyExit = 1;
+  q.query.earlyExitFlag = 1;
+  ASSERT_EQ(step.Run(q.query, 4, false, false, 0, nullptr), 0);
+  ASSERT_GE(q.list.count, 1);
+  EXPECT_EQ(q.entries[0].groupNumber, 1);
+  EXPECT_EQ(q.entries[0].nameNumber, 1);
   // The section map of the same text starts section 1 at group 1.
   std::map<std::int32_t, std::int32_t> starts;
-  EXPECT_TRUE(dse::BuildSectionStartMap(starts, list.names));
+  EXPECT_TRUE(dse::BuildSectionStartMap(starts, q.list.names));
   EXPECT_EQ(starts, (std::map<std::int32_t, std::int32_t>{{0, 0}, {1, 1}}));
 }
 
@@ -89,21 +83,14 @@ TEST(DirectorySearchTablesTest, AStepSearchesTheLoadedCommonStreetNames) {
   const std::vector<std::uint8_t> names =
       testkit::TarnwickStreetNameList({{{"PINE"}}, {{}, std::uint16_t{1}}, {{}, std::uint16_t{7}}});
   DirectorySearchStep step(false, nullptr, nullptr);
-  std::vector<DirectoryMatch> entries(4);
-  DirectorySearchCandidateList list;
-  list.candidates = entries;
-  list.names = names;
-  const std::vector<std::uint8_t> key = testkit::TarnwickReversedCodes("ELM");
-  DirectorySearchQuery query;
-  query.key = key.data();
-  query.keyLength = static_cast<std::int32_t>(key.size());
-  query.candidates = &list;
-  query.kind = 102;
-  ASSERT_EQ(step.Run(query, 4, true, false, 0, nullptr), 0);
-  ASSERT_EQ(list.count, 1);
-  EXPECT_EQ(entries[0].groupNumber, 1);
-  EXPECT_EQ(entries[0].nameNumber, 1);
-  EXPECT_EQ(entries[0].score, 18);
+  tarnwicktest::SearchQuery q("ELM", 4);
+  q.list.names = names;
+  q.query.kind = 102;
+  ASSERT_EQ(step.Run(q.query, 4, true, false, 0, nullptr), 0);
+  ASSERT_EQ(q.list.count, 1);
+  EXPECT_EQ(q.entries[0].groupNumber, 1);
+  EXPECT_EQ(q.entries[0].nameNumber, 1);
+  EXPECT_EQ(q.entries[0].score, 18);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/directory_search_step.h"
+#include "search_query.h"
 #include "testing/tarnwick_name_lists.h"
 
 namespace {
@@ -55,21 +56,14 @@ TEST(WrittenDirectorySearchTest, MisspelledTransposedAndSpaceShiftedNamesAreFoun
   };
   for (const Case& c : cases) {
     DirectorySearchStep step(true, nullptr, nullptr);
-    std::vector<DirectoryMatch> entries(8);
-    DirectorySearchCandidateList list;
-    list.candidates = entries;
-    list.names = c.streets ? WrittenStreets() : WrittenCities();
-    const Bytes key = testkit::TarnwickReversedCodes(c.key);
-    DirectorySearchQuery query;
-    query.key = key.data();
-    query.keyLength = static_cast<std::int32_t>(key.size());
-    query.candidates = &list;
-    query.kind = 102;
-    query.earlyExit = 1;
-    query.earlyExitFlag = 1;
-    ASSERT_EQ(step.Run(query, 8, c.streets, false, 0, nullptr), 0) << c.key;
-    ASSERT_GE(list.count, 1) << c.key;
-    const DirectoryMatch& best = entries[0];
+    tarnwicktest::SearchQuery q(c.key);
+    q.list.names = c.streets ? WrittenStreets() : WrittenCities();
+    q.query.kind = 102;
+    q.query.earlyExit = 1;
+    q.query.earlyExitFlag = 1;
+    ASSERT_EQ(step.Run(q.query, 8, c.streets, false, 0, nullptr), 0) << c.key;
+    ASSERT_GE(q.list.count, 1) << c.key;
+    const DirectoryMatch& best = q.entries[0];
     EXPECT_EQ(best.groupNumber, c.group) << c.key;
     EXPECT_EQ(best.nameNumber, c.name) << c.key;
     EXPECT_EQ(best.score, c.score) << c.key;
@@ -84,24 +78,17 @@ TEST(WrittenDirectorySearchTest, TheExactWordSearchFindsTheFirstWordInItsIndexSe
   // The key OAK ELM in stored order begins with MLE: its first word ends
   // with E, the index section of E holds ELM (stored MLE), found whole.
   DirectorySearchStep step(true, nullptr, nullptr);
-  std::vector<DirectoryMatch> entries(8);
-  DirectorySearchCandidateList list;
-  list.candidates = entries;
-  list.names = WrittenStreets();
-  const Bytes key = testkit::TarnwickReversedCodes("OAK ELM");
-  DirectorySearchQuery query;
-  query.key = key.data();
-  query.keyLength = static_cast<std::int32_t>(key.size());
-  query.candidates = &list;
-  query.kind = 102;
-  query.earlyExit = 1;
-  query.comparatorOption = 1;  // the exact word search
-  ASSERT_EQ(step.Run(query, 8, true, false, 0, nullptr), 0);
-  ASSERT_EQ(list.count, 1);
-  EXPECT_EQ(entries[0].groupNumber, 0);
-  EXPECT_EQ(entries[0].score, 18);
-  EXPECT_EQ(entries[0].idealScore, 18);
-  EXPECT_EQ(entries[0].keyIndex, 3);
+  tarnwicktest::SearchQuery q("OAK ELM");
+  q.list.names = WrittenStreets();
+  q.query.kind = 102;
+  q.query.earlyExit = 1;
+  q.query.comparatorOption = 1;  // the exact word search
+  ASSERT_EQ(step.Run(q.query, 8, true, false, 0, nullptr), 0);
+  ASSERT_EQ(q.list.count, 1);
+  EXPECT_EQ(q.entries[0].groupNumber, 0);
+  EXPECT_EQ(q.entries[0].score, 18);
+  EXPECT_EQ(q.entries[0].idealScore, 18);
+  EXPECT_EQ(q.entries[0].keyIndex, 3);
 }
 
 }  // namespace

@@ -45,4 +45,45 @@ struct DirectorySearchMatchState {
   const dse::KeySpan* span = nullptr;
   const dse::KeySpan* lastSpan = nullptr;
   const dse::KeySpan* firstSpan = nullptr;
+
+  // A comparison begins: nothing scored, taken or edited yet.
+  void StartComparison() {
+    score = 0;
+    keyIndex = 0;
+    idealScore = 0;
+    edits = 0;
+    keySpaceReplaced = 0;
+  }
+  // The entry's code and the key's position taken as alike, worth v.
+  void TakeMatch(std::int32_t v) {
+    keyIndex += 1;
+    text += 1;
+    span += 1;
+    idealScore += v;
+    score += v;
+  }
+  // The entry's code passed over, its next one alike to the key's position
+  // (worth v); no second entry skip follows at once.
+  void TakeEntrySkip(std::int32_t v) {
+    idealScore += v;
+    score += v - 8;
+    keyIndex += 1;
+    text += 2;
+    span += 1;
+    keySkips = 2;
+    entrySkips += 1;
+    edits += 1;
+  }
+  // The key's position passed over at the cost given, its next one alike to
+  // the entry's code (worth v); no second key skip follows at once.
+  void TakeKeySkip(std::int32_t v, std::int32_t cost) {
+    idealScore += v;
+    score += v - cost;
+    keyIndex += 2;
+    text += 1;
+    span += 2;
+    entrySkips = 2;
+    keySkips += 1;
+    edits += 1;
+  }
 };

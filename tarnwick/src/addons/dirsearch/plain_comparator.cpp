@@ -50,14 +50,7 @@ bool DirectorySearchComparitor::SkipEntry() {
   const std::int32_t v = PlainSpanValue(s.text[1], *s.span);
   positionValue = v;
   if (v < 0) return false;
-  s.idealScore += v;
-  s.score += v - 8;
-  s.keyIndex += 1;
-  s.text += 2;
-  s.span += 1;
-  s.keySkips = 2;
-  s.entrySkips += 1;
-  s.edits += 1;
+  s.TakeEntrySkip(v);
   return true;
 }
 
@@ -67,14 +60,7 @@ bool DirectorySearchComparitor::SkipKey(std::uint8_t e) {
   const std::int32_t v = PlainSpanValue(e, s.span[1]);
   positionValue = v;
   if (v < 0) return false;
-  s.idealScore += v;
-  s.score += v - (s.span->count > 0 && s.span->codes[0] == kSpaceCode ? 7 : 8);
-  s.keyIndex += 2;
-  s.text += 1;
-  s.span += 2;
-  s.entrySkips = 2;
-  s.keySkips += 1;
-  s.edits += 1;
+  s.TakeKeySkip(v, s.span->count > 0 && s.span->codes[0] == kSpaceCode ? 7 : 8);
   return true;
 }
 
@@ -100,11 +86,7 @@ void DirectorySearchComparitor::Substitute(std::uint8_t e) {
 
 bool DirectorySearchComparitor::Compare(std::int32_t skipHint) {
   DirectorySearchMatchState& s = state_;
-  s.score = 0;
-  s.keyIndex = 0;
-  s.idealScore = 0;
-  s.edits = 0;
-  s.keySpaceReplaced = 0;
+  s.StartComparison();
   if (skipHint < 0) s.keySkips = 2;
   if (skipHint > 0) s.entrySkips = 2;
   positionValue = 0;
@@ -122,11 +104,7 @@ bool DirectorySearchComparitor::Compare(std::int32_t skipHint) {
     const std::int32_t v = PlainPositionValue(e, *s.span);
     positionValue = v;
     if (v >= 0) {
-      s.keyIndex += 1;
-      s.text += 1;
-      s.span += 1;
-      s.idealScore += v;
-      s.score += v;
+      s.TakeMatch(v);
       continue;
     }
     if (SkipEntry() || SkipKey(e)) continue;

@@ -66,36 +66,6 @@ bool SubstitutionLimitReached(const DirectorySearchMatchState& s) {
   return s.substitutions >= limit;
 }
 
-void Match(DirectorySearchMatchState& s, std::int32_t v) {
-  s.keyIndex += 1;
-  s.text += 1;
-  s.span += 1;
-  s.idealScore += v;
-  s.score += v;
-}
-
-void EntrySkip(DirectorySearchMatchState& s, std::int32_t v) {
-  s.idealScore += v;
-  s.score += v - 8;
-  s.keyIndex += 1;
-  s.text += 2;
-  s.span += 1;
-  s.keySkips = 2;
-  s.entrySkips += 1;
-  s.edits += 1;
-}
-
-void KeySkip(DirectorySearchMatchState& s, std::int32_t v, std::int32_t cost) {
-  s.idealScore += v;
-  s.score += v - cost;
-  s.keyIndex += 2;
-  s.text += 1;
-  s.span += 2;
-  s.entrySkips = 2;
-  s.keySkips += 1;
-  s.edits += 1;
-}
-
 }  // namespace
 
 template <bool WordList>
@@ -119,11 +89,7 @@ void SplitComparitor<WordList>::Prepare(std::int32_t spanCount) {
 template <bool WordList>
 bool SplitComparitor<WordList>::Compare(std::int32_t skipHint) {
   DirectorySearchMatchState& s = state_;
-  s.score = 0;
-  s.keyIndex = 0;
-  s.idealScore = 0;
-  s.edits = 0;
-  s.keySpaceReplaced = 0;
+  s.StartComparison();
   if constexpr (WordList) {
     s.substitutions = 0;
     s.transpositions = 0;
@@ -186,17 +152,17 @@ int SplitComparitor<WordList>::GenericStep() {
   std::int32_t v = PositionValueOf<0>(e, *s.span);
   positionValue = v;
   if (v >= 0) {
-    Match(s, v);
+    s.TakeMatch(v);
     return 0;
   }
   if (s.entrySkips < 2 && s.text < s.textLast && (v = MatchSpanOf<0>(s.text[1], *s.span)) >= 0) {
     positionValue = v;
-    EntrySkip(s, v);
+    s.TakeEntrySkip(v);
     return 0;
   }
   if (s.keySkips < 2 && s.span < s.lastSpan && e != kSpaceCode && (v = MatchSpanOf<0>(e, s.span[1])) >= 0) {
     positionValue = v;
-    KeySkip(s, v, IsSpaceSpan(*s.span) ? 7 : 8);
+    s.TakeKeySkip(v, IsSpaceSpan(*s.span) ? 7 : 8);
     return 0;
   }
   if (e == kSpaceCode) return Substitute(e, 0, 7);
@@ -213,12 +179,12 @@ int SplitComparitor<WordList>::LastSpanStep() {
   std::int32_t v = PositionValueOf<M>(e, *s.span);
   positionValue = v;
   if (v >= 0) {
-    Match(s, v);
+    s.TakeMatch(v);
     return 0;
   }
   if (s.entrySkips < 2 && s.text < s.textLast && (v = MatchSpanOf<M>(s.text[1], *s.span)) >= 0) {
     positionValue = v;
-    EntrySkip(s, v);
+    s.TakeEntrySkip(v);
     return 0;
   }
   if (e == kSpaceCode) return Substitute(e, 0, 7);
@@ -234,18 +200,18 @@ int SplitComparitor<WordList>::SpecialisedStep() {
   std::int32_t v = PositionValueOf<M>(e, *s.span);
   positionValue = v;
   if (v >= 0) {
-    Match(s, v);
+    s.TakeMatch(v);
     return 0;
   }
   if (s.entrySkips < 2 && s.text < s.textLast && (v = MatchSpanOf<M>(s.text[1], *s.span)) >= 0) {
     positionValue = v;
-    EntrySkip(s, v);
+    s.TakeEntrySkip(v);
     return 0;
   }
   if (s.keySkips < 2 && e != kSpaceCode && (v = MatchSpanOf<N>(e, s.span[1])) >= 0) {
     positionValue = v;
     constexpr bool kSpaced = M == 1 || N == 1;
-    KeySkip(s, v, kSpaced && IsSpaceSpan(*s.span) ? 7 : 8);
+    s.TakeKeySkip(v, kSpaced && IsSpaceSpan(*s.span) ? 7 : 8);
     return 0;
   }
   if (e == kSpaceCode) return Substitute(e, 0, 7);
@@ -279,7 +245,7 @@ int SplitComparitor<WordList>::WordListStep() {
   std::int32_t v = PositionValueOf<M>(e, current);
   positionValue = v;
   if (v >= 0) {
-    Match(s, v);
+    s.TakeMatch(v);
     return 0;
   }
   positionValue = -1;
@@ -374,7 +340,7 @@ int SplitComparitor<WordList>::WordListStep() {
   }
   // R5: an extra entry character.
   if (s.entrySkips < 2 && more && (v = MatchSpanOf<M>(s.text[1], current)) >= 0) {
-    EntrySkip(s, v);
+    s.TakeEntrySkip(v);
     return 0;
   }
   // R6: an extra key position; never inside a run of the entry's digits
@@ -385,7 +351,7 @@ int SplitComparitor<WordList>::WordListStep() {
   }
   if (gate && (v = MatchSpanOf<N>(e, next)) >= 0) {
     constexpr bool kSpaced = M == 1 || N == 1;
-    KeySkip(s, v, kSpaced && k == kSpaceCode ? 7 : 8);
+    s.TakeKeySkip(v, kSpaced && k == kSpaceCode ? 7 : 8);
     return 0;
   }
   // R7: the position is lost.
