@@ -82,7 +82,8 @@ class AmsDatabase : public DirectoryImageAccessors,
   explicit AmsDatabase(const DirectoryOpenSettings& settings);
   // An engine instance over the tables of the opening instance.
   explicit AmsDatabase(ZIP5* owner);
-  ~AmsDatabase();
+  // Virtual, as the object has virtual members.
+  virtual ~AmsDatabase();
   AmsDatabase(const AmsDatabase&) = delete;
   AmsDatabase& operator=(const AmsDatabase&) = delete;
 

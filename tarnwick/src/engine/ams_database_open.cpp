@@ -320,10 +320,10 @@ bool AmsDatabase::LoadCommonNames() {
 }
 
 bool AmsDatabase::LoadStreetData() {
-  DirectoryData& d = directoryData;
-  MapStreetSections([&d](int file) {
-    return DirectoryFileSize(MakeDirectoryPath(d.folder, "\\str\\strbin.00" + std::to_string(file)));
+  MapStreetSections([](int file) {
+    return DirectoryFileSize(MakeDirectoryPath(directoryData.folder, "\\str\\strbin.00" + std::to_string(file)));
   });
+  DirectoryData& d = directoryData;
   if (!OpenStreetDataFiles(row_, true)) {
     LogDirectoryError("Street binary files", "Could not open");
     DatabaseStatus.store(kStatusFileMissing);
