@@ -8,6 +8,7 @@
 // of at most 36 open step timers and a list of every timer it made.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -25,6 +26,7 @@
 #include "engine/street_record_detail.h"
 #include "engine/street_candidate_pool.h"
 #include "engine/text_pair_table.h"
+#include "engine/zip_code_triple.h"
 #include "misc/stopwatch.h"
 
 namespace vqm {
@@ -75,6 +77,24 @@ class ZIP5 {
   virtual void StartTiming(const char* name);
   // Stops the innermost open step timer; the name is not used.
   virtual void StopTiming(const char* name);
+
+  // The ZIP Code digit readings, into the AFBUF. zipPosition is the
+  // position of the ZIP Code's first printed character; answers the number
+  // of readings of its last two digits, or below 0 (-1 when the span starts
+  // too early, else the collector's failure).
+  int ReadZipDigits(int zipPosition);
+  // Packs the ZIP readings and writes the first five barcode characters.
+  void PackZipReadings();
+  void ReadAddonDigits(int position);
+  void ReadDeliveryPointDigits(int position);
+  // The one military ZIP Code that fits the first readings with at most one
+  // unreadable digit, or 0. By default a ZIP Code qualifies when the
+  // directory has an entry for it and marks it military.
+  using ZipTest = std::function<bool(std::int32_t zip)>;
+  std::int32_t CompleteMilitaryZip(const ZipTest& isMilitaryZip = {});
+  // Takes the add-on of a single wholly readable add-on reading into the
+  // result and the AFBUF, and tests the barcode's check digit.
+  void AddonFromReadings(ZipCodeTriple& result);
 
   std::int32_t TimingDepth() const { return timingDepth_; }
   // Every timer made since the last release, oldest first.
