@@ -1,5 +1,6 @@
 // The engine's readings of the ZIP Code, add-on and delivery-point digits of
 // the parsed input.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/digit_readings.h"
@@ -61,6 +62,7 @@ bool DirectoryMilitaryZip(std::int32_t zip) { return HasZipEntry(zip) > 0 && IsZ
 int ZIP5::ReadZipDigits(int zipPosition) {
   const InputTextTable& table = *textTable_;
   AFBUF& b = *afbuf_;
+  if (zipPosition >= std::min(table.positionCount, kMaxScanPositions)) return kCollectPastEnd;
   int p = BackOneCounted(table, zipPosition);
   if (p >= 0) p = BackOneCounted(table, p);
   if (p < 0) return -1;
