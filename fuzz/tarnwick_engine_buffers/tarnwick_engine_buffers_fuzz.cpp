@@ -2,7 +2,9 @@
 // part (bit 0): 0 scans the rest, split at line feeds, as input lines and
 // runs the ZIP Code, add-on and delivery-point readers at positions the
 // next bytes choose (anywhere, also outside the table), then the military
-// completion, the add-on and check digit and the saved last line; 1 reads
+// completion, the add-on and check digit, the directory search of a span
+// over a written group directory (or a plain text), and the saved last
+// line; 1 reads
 // ZIP move records from a written record file damaged by the rest, at
 // record numbers the input chooses (also past the file). Nothing may read
 // outside a buffer, and the barcode text stays twelve characters.
@@ -13,10 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/directory_search_step.h"
+#include "engine/index_list.h"
 #include "engine/input_lines.h"
 #include "engine/zip5.h"
 #include "engine/zip_move_record.h"
 #include "testing/damage.h"
+#include "testing/tarnwick_name_lists.h"
 #include "testing/zip_move_file.h"
 
 namespace {
@@ -28,6 +33,25 @@ void Check(bool condition) {
 ZIP5& Engine() {
   static ZIP5* engine = new ZIP5();
   return *engine;
+}
+
+// A written group directory of a few names the lines may hold.
+const std::vector<std::uint8_t>& SpanNames() {
+  static const std::vector<std::uint8_t> names = testkit::TarnwickGroupDirectory(
+      {testkit::TarnwickDirectoryGroup::Names({"MAIN", "MAPLE", "BROADWAY", "12345", "NEW YORK"})});
+  return names;
+}
+
+void SearchSpan(ZIP5& engine, int position, std::uint8_t mode) {
+  static IndexList list(32);
+  std::int32_t found = -5;
+  const std::uint8_t plain[] = "MAIN ST";
+  const std::int32_t answer = list.SearchDirectoryForSpan(
+      &found, 0, 0, position, mode & 1, (mode >> 1) & 1, engine.SearchStep(), engine.TextTable(),
+      (mode & 4) != 0 ? plain : nullptr, 7, SpanNames(), nullptr);
+  Check(answer != 0 || (found >= 0 && found <= 32));
+  Check(answer == 0 || found == -5);
+  Check(list.resultBlock.matchCount >= 0 && list.resultBlock.matchCount <= 32);
 }
 
 int PositionFrom(std::uint8_t a, std::uint8_t b) {
@@ -74,6 +98,7 @@ void Readers(const std::uint8_t* data, std::size_t size) {
   ZipCodeTriple result((choice[7] & 4) != 0 ? 0 : 12345, 0, -1, 0);
   engine.AddonFromReadings(result);
   Check(result.zip4 >= 0 && result.zip4 <= 9999);
+  SearchSpan(engine, near(choice[6], choice[0]), choice[7] >> 3);
   b.SaveLastLine();
   b.Clear();
   b.RestoreLastLine();
@@ -100,7 +125,8 @@ void ZipMoves(const std::uint8_t* data, std::size_t size) {
   ZipMoveRecord record;
   const bool parsed = record.ParseRecordOf({bytes.get(), file.size()}, number);
   Check(parsed || !record.HasNewZip());
-  Check(record.Designator().size() == 4 && record.Code().size() == 2 && record.PackedB().size() == 6);
+  // A text field ends at its width, or earlier at a zero byte of the file.
+  Check(record.Designator().size() <= 4 && record.Code().size() <= 2 && record.PackedB().size() <= 6);
   static_cast<void>(record.NewZip() + record.NewAddonLow() + record.NewAddonHigh() + record.Number());
 }
 
