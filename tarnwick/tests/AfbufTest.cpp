@@ -10,7 +10,7 @@
 namespace {
 
 // Writes a value other than the cleared one into every per-lookup field.
-void Dirty(AFBUF& b) {
+void DirtyAfbuf(AFBUF& b) {
   std::memcpy(b.tag, "XXXXXXX", 8);
   b.zip_unsettled = b.last_line_doubtful = b.city_match_flag_a = b.city_match_flag_b = 3;
   b.zip_kept = b.zip_on_file = b.military_zip = b.city_search_hit = 3;
@@ -57,7 +57,7 @@ TEST(AfbufTest, ClearGivesEveryPerLookupField) {
     AFBUF b;
     const std::uint8_t state[] = {1};
     b.Start(nullptr, state, state);
-    if (dirty) Dirty(b);
+    if (dirty) DirtyAfbuf(b);
     b.Clear();
     const std::string when = dirty ? "after use" : "fresh";
     EXPECT_EQ(std::memcmp(b.tag, "AFBUF  \0", 8), 0) << when;
@@ -129,7 +129,7 @@ TEST(AfbufTest, ClearKeepsTheSavedLastLineAndTheZipCities) {
 
 TEST(AfbufTest, ARestoredLastLineIsTheSavedOneWithoutTheZipOrStreetStart) {
   AFBUF b;
-  Dirty(b);
+  DirtyAfbuf(b);
   b.zip_kind = 3;
   b.addon_value = 4321;
   b.addon_read = 1;

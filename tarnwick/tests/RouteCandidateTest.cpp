@@ -10,13 +10,13 @@
 
 namespace {
 
-struct Shape {
+struct RouteShape {
   std::uint32_t route = 0, size = 0, matchWord = 0;
   std::uint8_t keyByte = 0, tieByte = 0, flagByte = 0, found = 0;
   std::int32_t keyWord = 0;
 };
 
-RouteCandidate Make(const Shape& s) {
+RouteCandidate MakeRoute(const RouteShape& s) {
   RouteCandidate c;
   c.routeNumber = s.route;
   c.size = s.size;
@@ -32,7 +32,7 @@ RouteCandidate Make(const Shape& s) {
 TEST(RouteCandidateTest, CompareTakesTheFirstKeyThatDecides) {
   const struct {
     const char* name;
-    Shape a, b;
+    RouteShape a, b;
     int want;
   } cases[] = {
       {"two fresh", {}, {}, 0},
@@ -58,7 +58,7 @@ TEST(RouteCandidateTest, CompareTakesTheFirstKeyThatDecides) {
       {"route in b, no flags", {}, {.route = 9}, 0},
   };
   for (const auto& c : cases) {
-    const RouteCandidate a = Make(c.a), b = Make(c.b);
+    const RouteCandidate a = MakeRoute(c.a), b = MakeRoute(c.b);
     EXPECT_EQ(RouteCandidate::Compare(a, b), c.want) << c.name;
     EXPECT_EQ(RouteCandidate::Less(a, b), c.want == -1) << c.name;
     EXPECT_EQ(RouteCandidate::Equal(a, b), c.want == 0) << c.name;
@@ -66,8 +66,8 @@ TEST(RouteCandidateTest, CompareTakesTheFirstKeyThatDecides) {
 }
 
 TEST(RouteCandidateTest, SortingPutsSizedRoutesFirstAndEqualOnesTogether) {
-  std::vector<RouteCandidate> list = {Make({}), Make({.route = 4, .size = 2}), Make({.keyWord = 1}),
-                                      Make({.route = 4, .size = 2})};
+  std::vector<RouteCandidate> list = {MakeRoute({}), MakeRoute({.route = 4, .size = 2}), MakeRoute({.keyWord = 1}),
+                                      MakeRoute({.route = 4, .size = 2})};
   std::stable_sort(list.begin(), list.end(), RouteCandidate::Less);
   list.erase(std::unique(list.begin(), list.end(), RouteCandidate::Equal), list.end());
   ASSERT_EQ(list.size(), 3u);
@@ -77,7 +77,7 @@ TEST(RouteCandidateTest, SortingPutsSizedRoutesFirstAndEqualOnesTogether) {
 }
 
 TEST(RouteCandidateTest, ResetKeepsTheTieAndTheDirectoryData) {
-  RouteCandidate c = Make({.route = 5, .size = 9, .matchWord = 3, .keyByte = 1, .tieByte = 1, .flagByte = 1});
+  RouteCandidate c = MakeRoute({.route = 5, .size = 9, .matchWord = 3, .keyByte = 1, .tieByte = 1, .flagByte = 1});
   c.code.Init("RR0005", 'F');
   c.text = "RR 5";
   c.dataA = 77;
@@ -106,7 +106,7 @@ TEST(RouteCandidateTest, ResetKeepsTheTieAndTheDirectoryData) {
 }
 
 TEST(RouteCandidateTest, CopiesTakeTheKeyTextButNotThePackedCodes) {
-  RouteCandidate c = Make({.route = 5, .size = 9, .tieByte = 1});
+  RouteCandidate c = MakeRoute({.route = 5, .size = 9, .tieByte = 1});
   c.code.Init("HC0012", 'K');
   const std::uint8_t codes[] = {1, 2, 3, 4, 5, 6};
   c.code.Pack(codes);  // bytes 0-4 now the packed form, the codes beside

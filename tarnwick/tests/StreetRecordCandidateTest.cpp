@@ -9,14 +9,14 @@
 
 namespace {
 
-struct Shape {
+struct CandidateShape {
   std::int32_t grade = 0;
   std::int32_t nibble1 = 0;
   std::uint8_t f0 = 0, f1 = 0, f4 = 0, f5 = 0, f6 = 0;
   std::int32_t tie = 0;
 };
 
-void Apply(StreetRecordCandidate& c, const Shape& s) {
+void ApplyCandidateShape(StreetRecordCandidate& c, const CandidateShape& s) {
   c.grade = s.grade;
   c.primaryRange.lowNibble2 = s.nibble1;
   c.flags[0] = s.f0;
@@ -30,7 +30,7 @@ void Apply(StreetRecordCandidate& c, const Shape& s) {
 TEST(StreetRecordCandidateTest, CompareTakesTheFirstDecidingRule) {
   const struct {
     const char* name;
-    Shape a, b;
+    CandidateShape a, b;
     int want;
   } cases[] = {
       {"equal", {}, {}, 0},
@@ -51,8 +51,8 @@ TEST(StreetRecordCandidateTest, CompareTakesTheFirstDecidingRule) {
   };
   for (const auto& c : cases) {
     StreetRecordCandidate a, b;
-    Apply(a, c.a);
-    Apply(b, c.b);
+    ApplyCandidateShape(a, c.a);
+    ApplyCandidateShape(b, c.b);
     EXPECT_EQ(a.Compare(b), c.want) << c.name;
     EXPECT_EQ(b.Compare(a), -c.want) << c.name;
     EXPECT_EQ(a.IsEqual(b), c.want == 0) << c.name;

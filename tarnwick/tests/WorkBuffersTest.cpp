@@ -11,7 +11,7 @@
 
 namespace {
 
-void Dirty(BFBUF& b) {
+void DirtyBfbuf(BFBUF& b) {
   b.po_box_line = b.street_line = b.kind_state = b.forced_format = b.result_code = 4;
   b.kind_flag_a = b.kind_flag_b = b.addon_settled = b.retry_zip = b.zip_move_number = b.po_box_first = 1;
   b.best = {2, 40, 3, 1};
@@ -39,7 +39,7 @@ TEST(WorkBuffersTest, BfbufAfterConstructionAndClear) {
   for (const bool used : {false, true}) {
     BFBUF b;
     if (used) {
-      Dirty(b);
+      DirtyBfbuf(b);
       b.Clear();
     }
     const std::string when = used ? "cleared" : "built";

@@ -13,12 +13,12 @@
 namespace {
 
 // Switches step timing on for one case.
-class TimingOn {
+class ScopedStepTiming {
  public:
-  TimingOn() { SetStepTiming(true); }
-  ~TimingOn() { SetStepTiming(false); }
-  TimingOn(const TimingOn&) = delete;
-  TimingOn& operator=(const TimingOn&) = delete;
+  ScopedStepTiming() { SetStepTiming(true); }
+  ~ScopedStepTiming() { SetStepTiming(false); }
+  ScopedStepTiming(const ScopedStepTiming&) = delete;
+  ScopedStepTiming& operator=(const ScopedStepTiming&) = delete;
 };
 
 TEST(Zip5Test, TheOcrMapIsFilledOnceWithLettersForDigits) {
@@ -103,7 +103,7 @@ TEST(Zip5Test, WithTimingOffStepsMakeNoTimers) {
 }
 
 TEST(Zip5Test, TimedStepsNestUpToThirtySixDeep) {
-  TimingOn timing;
+  ScopedStepTiming timing;
   ZIP5 engine;
   engine.StopTiming("nothing open");
   EXPECT_EQ(engine.TimingDepth(), 0);
@@ -133,7 +133,7 @@ TEST(Zip5Test, TimedStepsNestUpToThirtySixDeep) {
 }
 
 TEST(Zip5Test, EnginesBuiltAndDestroyedRepeatedlyKeepNothing) {
-  TimingOn timing;
+  ScopedStepTiming timing;
   for (int i = 0; i < 5; ++i) {
     auto engine = std::make_unique<ZIP5>();
     engine->StartTiming("LookUpABL");

@@ -9,6 +9,7 @@
 
 #include "engine/digit_readings.h"
 #include "engine/zip5.h"
+#include "accessor_fixture.h"
 #include "input_fixtures.h"
 
 namespace {
@@ -43,7 +44,7 @@ class ScannedEngine : public ZIP5 {
   bool scanned = false;
 };
 
-std::vector<std::string> Readings(const char* readings, int count, int width) {
+std::vector<std::string> ZipReadingTexts(const char* readings, int count, int width) {
   std::vector<std::string> out;
   for (int i = 0; i < count; ++i) out.emplace_back(readings + i * width, width);
   return out;
@@ -73,8 +74,8 @@ TEST(ZipDigitReadingsTest, ZipReadingsGiveTheBarcodeAndTheUnreadableCount) {
     ASSERT_TRUE(engine.scanned) << c.line;
     EXPECT_EQ(engine.ReadZipDigits(engine.WordHigh(0)), static_cast<int>(c.two.size())) << c.line;
     const AFBUF& b = engine.Afbuf();
-    EXPECT_EQ(Readings(&b.zip3_readings[0][0], b.zip3_count, 3), c.three) << c.line;
-    EXPECT_EQ(Readings(&b.zip2_readings[0][0], b.zip2_count, 2), c.two) << c.line;
+    EXPECT_EQ(ZipReadingTexts(&b.zip3_readings[0][0], b.zip3_count, 3), c.three) << c.line;
+    EXPECT_EQ(ZipReadingTexts(&b.zip2_readings[0][0], b.zip2_count, 2), c.two) << c.line;
     engine.PackZipReadings();
     EXPECT_EQ(engine.Barcode(0, 5), c.barcode) << c.line;
     EXPECT_EQ(b.unreadable_zip_digits, c.unreadable) << c.line;
@@ -189,6 +190,26 @@ TEST(ZipDigitReadingsTest, AMilitaryZipIsCompletedOnlyWhenExactlyOneFits) {
     if (std::string(c.line) == "09?12" && c.military.empty()) {
       EXPECT_EQ(asked, (std::vector<std::int32_t>{9012, 9112, 9212, 9312, 9412, 9512, 9612, 9712, 9812, 9912}));
     }
+  }
+}
+
+// Military ZIP Codes of a written directory: 09312 is marked military
+// (0x40), 09512 is on file without the mark, 09712 only when asked.
+testkit::DirectoryDescription WrittenMilitaryZips(bool secondMilitary) {
+  testkit::DirectoryDescription d;
+  d.states = {{"AE", {{.name = "APO", .zips = {9312, 9512, 9712}, .key = {1, 2, 3, 4}}}}};
+  d.zips = {{.zip = 9312, .cities = {{0, 0, 0, 0}, {0, 0, 0, 0}}, .flags = 0x40},
+            {.zip = 9512, .cities = {{0, 0, 0, 0}, {0, 0, 0, 0}}},
+            {.zip = 9712, .cities = {{0, 0, 0, 0}, {0, 0, 0, 0}}, .flags = static_cast<std::uint8_t>(secondMilitary ? 0x40 : 0)}};
+  return d;
+}
+
+TEST(ZipDigitReadingsTest, TheMilitaryZipsComeFromTheDirectory) {
+  for (const bool secondMilitary : {false, true}) {
+    const tarnwicktest::WrittenImages images(WrittenMilitaryZips(secondMilitary));
+    ScannedEngine engine({"09?12"});
+    ASSERT_GT(engine.ReadZipDigits(engine.WordHigh(0)), 0);
+    EXPECT_EQ(engine.CompleteMilitaryZip(), secondMilitary ? 0 : 9312) << secondMilitary;
   }
 }
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> ZipMoveBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-testkit::ZipMoveFields EveryFieldPresent() {
+testkit::ZipMoveFields EveryZipMoveField() {
   testkit::ZipMoveFields f;
   f.newZip = "12345";
   f.secondText = "ABCD";
@@ -30,17 +30,17 @@ testkit::ZipMoveFields EveryFieldPresent() {
   return f;
 }
 
-struct Presence {
+struct ZipMovePresence {
   bool zip, designator, addon, flag2, number, code, packedA, packedB;
 };
 
-Presence PresenceOf(const ZipMoveRecord& r) {
+ZipMovePresence ZipMovePresenceOf(const ZipMoveRecord& r) {
   return {r.HasNewZip(), r.HasDesignator(), r.HasNewAddon(), r.HasFlag2(),
           r.HasNumber(), r.HasCode(),       r.HasPackedA(),  r.HasPackedB()};
 }
 
-void ExpectPresence(const ZipMoveRecord& r, const Presence& want, const std::string& name) {
-  const Presence got = PresenceOf(r);
+void ExpectZipMovePresence(const ZipMoveRecord& r, const ZipMovePresence& want, const std::string& name) {
+  const ZipMovePresence got = ZipMovePresenceOf(r);
   EXPECT_EQ(got.zip, want.zip) << name;
   EXPECT_EQ(got.designator, want.designator) << name;
   EXPECT_EQ(got.addon, want.addon) << name;
@@ -52,7 +52,7 @@ void ExpectPresence(const ZipMoveRecord& r, const Presence& want, const std::str
 }
 
 TEST(ZipMoveRecordTest, EachFieldIsTakenFromItsBytes) {
-  const auto bytes = Bytes(testkit::ZipMoveFileRecord(EveryFieldPresent()));
+  const auto bytes = ZipMoveBytes(testkit::ZipMoveFileRecord(EveryZipMoveField()));
   ASSERT_EQ(bytes.size(), ZipMoveRecord::kRecordSize);
   ZipMoveRecord r;
   ASSERT_TRUE(r.Parse(bytes));
@@ -67,14 +67,14 @@ TEST(ZipMoveRecordTest, EachFieldIsTakenFromItsBytes) {
   EXPECT_EQ(r.Code(), "C7");
   EXPECT_EQ(r.PackedA(), "AB12CD");
   EXPECT_EQ(r.PackedB(), "ZZ0099");
-  ExpectPresence(r, {true, true, true, true, true, true, true, true}, "all present");
+  ExpectZipMovePresence(r, {true, true, true, true, true, true, true, true}, "all present");
 }
 
 TEST(ZipMoveRecordTest, UnderscoresMarkAbsentFields) {
   struct Case {
     const char* name;
     void (*change)(testkit::ZipMoveFields&);
-    Presence want;
+    ZipMovePresence want;
   };
   const Case cases[] = {
       {"no new ZIP", [](testkit::ZipMoveFields& f) { f.newZip = "_____"; },
@@ -101,21 +101,21 @@ TEST(ZipMoveRecordTest, UnderscoresMarkAbsentFields) {
        {false, false, false, false, false, false, false, false}},
   };
   for (const Case& c : cases) {
-    testkit::ZipMoveFields fields = EveryFieldPresent();
+    testkit::ZipMoveFields fields = EveryZipMoveField();
     c.change(fields);
     ZipMoveRecord r;
-    ASSERT_TRUE(r.Parse(Bytes(testkit::ZipMoveFileRecord(fields)))) << c.name;
-    ExpectPresence(r, c.want, c.name);
+    ASSERT_TRUE(r.Parse(ZipMoveBytes(testkit::ZipMoveFileRecord(fields)))) << c.name;
+    ExpectZipMovePresence(r, c.want, c.name);
   }
-  ExpectPresence(ZipMoveRecord(), {false, false, false, false, false, false, false, false}, "fresh");
+  ExpectZipMovePresence(ZipMoveRecord(), {false, false, false, false, false, false, false, false}, "fresh");
 }
 
 TEST(ZipMoveRecordTest, RecordsPastTheFileOrCutShortGiveNoMove) {
-  testkit::ZipMoveFields second = EveryFieldPresent();
+  testkit::ZipMoveFields second = EveryZipMoveField();
   second.newZip = "54321";
-  std::string file = testkit::ZipMoveFile({EveryFieldPresent(), second});
-  const auto whole = Bytes(file);
-  const auto cut = Bytes(file.substr(0, file.size() - 3));  // the second record loses its CR LF and one byte
+  std::string file = testkit::ZipMoveFile({EveryZipMoveField(), second});
+  const auto whole = ZipMoveBytes(file);
+  const auto cut = ZipMoveBytes(file.substr(0, file.size() - 3));  // the second record loses its CR LF and one byte
   const struct {
     const char* name;
     const std::vector<std::uint8_t>* file;
@@ -141,7 +141,7 @@ TEST(ZipMoveRecordTest, RecordsPastTheFileOrCutShortGiveNoMove) {
   ZipMoveRecord r;
   ASSERT_TRUE(r.Parse(whole));
   EXPECT_FALSE(r.Parse(std::span<const std::uint8_t>(whole).first(44)));
-  ExpectPresence(r, {false, false, false, false, false, false, false, false}, "after a short record");
+  ExpectZipMovePresence(r, {false, false, false, false, false, false, false, false}, "after a short record");
 }
 
 }  // namespace
