@@ -50,6 +50,12 @@ void DirtyAfbuf(AFBUF& b) {
   b.code.Init("URB", 'U');
   b.addon_value = 1234;
   b.city_step_flag_a = b.city_step_flag_b = b.city_step_flag_c = 1;
+  b.city_step_word_c = b.city_found = b.scf_prefix = b.alternate_zip = b.city_match_word = 5;
+  b.city_word_flag = 1;
+  static const std::uint8_t text[] = {1};
+  b.city_text = text;
+  b.result_city.Key().Init("RES", 'R');
+  b.city_search2.resultBlock.matchCount = 3;
 }
 
 TEST(AfbufTest, ClearGivesEveryPerLookupField) {
@@ -69,11 +75,22 @@ TEST(AfbufTest, ClearGivesEveryPerLookupField) {
     for (const std::int32_t count : {b.zip_city_count, b.zip3_count, b.zip2_count, b.addon_count, b.dp_count,
                                      b.city_candidate_count, b.zip_spans.count, b.city_search.resultBlock.matchCount})
       EXPECT_EQ(count, 0) << when;
-    for (const std::int32_t word : {b.zip_unsettled, b.zip_kept, b.military_zip, b.zip, b.city_zip, b.zip_kind,
-                                    b.street_start, b.zip_position, b.zip_present, b.check_digit_ok, b.zip_all_zero,
-                                    b.last_line_reject, b.state_position, b.unreadable_zip_digits, b.puerto_rico,
-                                    b.word_after_zip, b.addon_value})
+    for (const std::int32_t word :
+         {b.zip_unsettled, b.last_line_doubtful, b.city_match_flag_a, b.city_match_flag_b, b.zip_kept,
+          b.zip_on_file, b.military_zip, b.city_search_hit, b.zip, b.city_zip, b.zip_kind, b.street_start_copy,
+          b.street_start, b.zip_position, b.addon_position, b.dp_position, b.zip_present, b.addon_read, b.dp_read,
+          b.check_digit_ok, b.zip_all_zero, b.zip_prefix_001, b.last_line_reject, b.city_step_word_c,
+          b.last_line_position, b.city_end_position, b.city_position, b.zip_end_position, b.state_position,
+          b.city_found, b.scf_prefix, b.alternate_zip, b.unreadable_zip_digits, b.addon_slashes, b.dp_slashes,
+          b.city_match_word, b.puerto_rico, b.urbanization_word, b.urbanization_word2, b.word_after_zip,
+          b.addon_value, b.city_search2.resultBlock.matchCount})
       EXPECT_EQ(word, 0) << when;
+    for (const std::uint8_t byte : {b.city_name_differs, b.city_exact, b.city_word_flag, b.urbanization_flag,
+                                    b.city_step_flag_a, b.city_step_flag_b, b.city_step_flag_c})
+      EXPECT_EQ(byte, 0) << when;
+    EXPECT_EQ(b.city_text, nullptr) << when;
+    EXPECT_EQ(b.result_city.StateIndex(), -1) << when;
+    EXPECT_EQ(b.result_city.Key().flag, 0) << when;
     EXPECT_EQ(b.city.CityEntry(), -1) << when;
     EXPECT_EQ(b.city.StateIndex(), -1) << when;
     EXPECT_EQ(b.city.Key().code[0], 0) << when;

@@ -16,6 +16,7 @@ void DirtyBfbuf(BFBUF& b) {
   b.kind_flag_a = b.kind_flag_b = b.addon_settled = b.retry_zip = b.zip_move_number = b.po_box_first = 1;
   b.best = {2, 40, 3, 1};
   b.zip_list_a.Append(ZipIndexEntry{});
+  b.zip_list_b.Append(ZipIndexEntry{});
   b.zip_list_c.Append(ZipIndexEntry{});
   b.zip_moved = b.retried = b.line_flag = 1;
   b.match.zip = 12345;
@@ -33,6 +34,7 @@ void DirtyBfbuf(BFBUF& b) {
   b.match.code.Init("KEEP", 'K');
   b.span_state.lastGroupTried = 3;
   b.span_state.levelEntry = 2;
+  b.span_state.designatorActive = b.span_state.group = b.span_state.levelStart = 1;
 }
 
 TEST(WorkBuffersTest, BfbufAfterConstructionAndClear) {
@@ -52,13 +54,15 @@ TEST(WorkBuffersTest, BfbufAfterConstructionAndClear) {
                                     b.po_box_first, b.match.zip, b.match.addon, b.match.termcode,
                                     b.match.record_type_code, b.match.found_flag, b.match.count_a, b.match.count_b,
                                     b.match.last_word, b.match.candidate.grade, b.span_state.lastGroupTried,
-                                    b.span_state.levelEntry})
+                                    b.span_state.levelEntry, b.span_state.designatorActive, b.span_state.group,
+                                    b.span_state.levelStart})
       EXPECT_EQ(zero, 0) << when;
     EXPECT_EQ(b.zip_moved, 0) << when;
     EXPECT_EQ(b.retried, 0) << when;
     EXPECT_EQ(b.line_flag, 0) << when;
     EXPECT_EQ(b.match.words2, (std::array<std::int32_t, 5>{})) << when;
     EXPECT_TRUE(b.zip_list_a.Empty()) << when;
+    EXPECT_TRUE(b.zip_list_b.Empty()) << when;
     EXPECT_TRUE(b.zip_list_c.Empty()) << when;
     // Kept by the match's reset: its words, its second code, its code text
     // and the candidate's header records.

@@ -132,6 +132,22 @@ TEST(Zip5Test, TimedStepsNestUpToThirtySixDeep) {
   EXPECT_EQ(engine.TimingDepth(), 0);
 }
 
+TEST(Zip5Test, TheRecordTypeFollowsTheKindOfTheBestMatch) {
+  const struct {
+    std::int32_t kind;
+    bool unitText;
+    char want;
+  } cases[] = {{0, true, 'H'}, {0, false, 'S'}, {2, false, 'P'}, {2, true, 'P'},
+               {3, false, 'R'}, {1, true, 'x'}, {4, false, 'x'}, {-1, false, 'x'}};
+  ZIP5 engine;
+  for (const auto& c : cases) {
+    engine.Bfbuf().best[0] = c.kind;
+    char recordType = 'x';
+    engine.SetRecordTypeFromKind(recordType, c.unitText);
+    EXPECT_EQ(recordType, c.want) << c.kind << " " << c.unitText;
+  }
+}
+
 TEST(Zip5Test, EnginesBuiltAndDestroyedRepeatedlyKeepNothing) {
   ScopedStepTiming timing;
   for (int i = 0; i < 5; ++i) {

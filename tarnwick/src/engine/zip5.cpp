@@ -74,6 +74,22 @@ void ZIP5::StopTiming(const char*) {
   innermost->Stop();
 }
 
+void ZIP5::SetRecordTypeFromKind(char& recordType, bool hasUnitText) const {
+  switch (bfbuf_->best[0]) {
+    case 0:
+      recordType = hasUnitText ? 'H' : 'S';
+      break;
+    case 2:
+      recordType = 'P';
+      break;
+    case 3:
+      recordType = 'R';
+      break;
+    default:
+      break;
+  }
+}
+
 void ZIP5::ReleaseTimers() {
   timingDepth_ = 0;
   timerStack_.fill(nullptr);

@@ -96,6 +96,11 @@ class ZIP5 {
   // result and the AFBUF, and tests the barcode's check digit.
   void AddonFromReadings(ZipCodeTriple& result);
 
+  // The result's one-letter record type from the kind of the best match:
+  // kind 0 'H' with a unit text, else 'S'; kind 2 'P'; kind 3 'R'; any other
+  // kind leaves it.
+  void SetRecordTypeFromKind(char& recordType, bool hasUnitText) const;
+
   std::int32_t TimingDepth() const { return timingDepth_; }
   // Every timer made since the last release, oldest first.
   const std::list<std::unique_ptr<SWTIMER>>& Timers() const { return timers_; }
