@@ -15,7 +15,7 @@ TEST(StreetRecordDetailTest, ResetDiffersFromConstructionWhereItShould) {
   EXPECT_EQ(fresh.topFlags, 0);
   EXPECT_EQ(fresh.remainderScore, -1);
   EXPECT_EQ(fresh.finalRemainderScore, -1);
-  EXPECT_EQ(fresh.reading.walkFlag, 1);
+  EXPECT_EQ(fresh.reading.preferable, 1);
 
   StreetRecordDetail detail;
   detail.numberedTexts = {{1, "A"}};
@@ -27,8 +27,8 @@ TEST(StreetRecordDetailTest, ResetDiffersFromConstructionWhereItShould) {
   detail.remainderText = "4B";
   detail.unitCount = 2;
   detail.loosePass = 1;
-  detail.reading.letterReading = "12";
-  detail.reading.walkFlag = 0;
+  detail.reading.text = "12";
+  detail.reading.preferable = 0;
   detail.candidate.matchPass = 1;
   detail.candidate.addOnCode = 7;
   detail.Reset();
@@ -42,8 +42,8 @@ TEST(StreetRecordDetailTest, ResetDiffersFromConstructionWhereItShould) {
   EXPECT_EQ(detail.remainderText, "");
   EXPECT_EQ(detail.unitCount, 0);
   EXPECT_EQ(detail.loosePass, 0);
-  EXPECT_EQ(detail.reading.letterReading, "");
-  EXPECT_EQ(detail.reading.walkFlag, 1);
+  EXPECT_EQ(detail.reading.text, "");
+  EXPECT_EQ(detail.reading.preferable, 1);
   EXPECT_EQ(detail.candidate.matchPass, 0);
   EXPECT_EQ(detail.candidate.addOnCode, 7u) << "the candidate's reset keeps its add-on";
 }
@@ -55,7 +55,7 @@ TEST(StreetRecordDetailTest, CopiesTakeEveryMemberAndShortenLists) {
   source.highText = "199";
   source.readingPreferred = 1;
   source.candidate.matchKind = 3;
-  source.reading.digitReading = "07";
+  source.reading.secondText = "07";
   StreetRecordDetail target;
   target.numberedTexts = {{1, "X"}, {2, "Y"}, {3, "Z"}};
   target.topFlags = 0x40;
@@ -65,7 +65,7 @@ TEST(StreetRecordDetailTest, CopiesTakeEveryMemberAndShortenLists) {
   EXPECT_EQ(target.topFlags, 0);
   EXPECT_EQ(target.highText, "199");
   EXPECT_EQ(target.candidate.matchKind, 3);
-  EXPECT_EQ(target.reading.digitReading, "07");
+  EXPECT_EQ(target.reading.secondText, "07");
   const StreetRecordDetail& same = target;
   target = same;
   EXPECT_EQ(target.highText, "199");
@@ -75,7 +75,7 @@ TEST(StreetRecordDetailTest, CopiesTakeEveryMemberAndShortenLists) {
 TEST(StreetRecordDetailTest, SettersStoreTheMatchFields) {
   DetailMatchFields fields{"101", "199", 0xC0, 8, 2, 3, 1, 1, 4, 1};
   StreetChoice reading;
-  reading.letterReading = "1A";
+  reading.text = "1A";
   reading.length = 2;
   StreetRecordDetail detail;
   detail.SetMatchFields(fields, reading, 1, 0x20);
@@ -89,14 +89,14 @@ TEST(StreetRecordDetailTest, SettersStoreTheMatchFields) {
   EXPECT_EQ(detail.defaultTaken, 1);
   EXPECT_EQ(detail.sameAddOnRun, 4);
   EXPECT_EQ(detail.loosePass, 1);
-  EXPECT_EQ(detail.reading.letterReading, "1A");
+  EXPECT_EQ(detail.reading.text, "1A");
   EXPECT_EQ(detail.readingPreferred, 1);
   EXPECT_EQ(detail.readingFlag, 0x20);
   StreetRecordDetail street;
   street.readingPreferred = 1;
   street.SetStreetMatchFields(fields);
   EXPECT_EQ(street.unitCount, 3);
-  EXPECT_EQ(street.reading.letterReading, "");
+  EXPECT_EQ(street.reading.text, "");
   EXPECT_EQ(street.readingPreferred, 1) << "left as it was";
 }
 

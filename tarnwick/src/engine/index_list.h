@@ -8,9 +8,14 @@
 
 #include <cstdint>
 #include <list>
+#include <span>
 #include <vector>
 
 #include "addons/dirsearch/search_results.h"
+
+class DirectorySearchStep;
+class InputTextTable;
+struct DirectorySearchZipSource;
 
 struct IndexResultBlock {
   DirectoryMatch* entries = nullptr;
@@ -54,6 +59,18 @@ class IndexList {
   // The size of the selection, or -1 for a failed request or a match
   // length outside 1..32.
   std::int32_t ScoreAndOrder(bool adjust);
+  // Searches the directory names for the input from position on: to the end
+  // of its line when wholeGroups is 1 or more, else for at most 33
+  // positions. With plainText the search runs over that text instead.
+  // Answers 0 with found set to the number of matches; -1 without an
+  // argument (nothing searched); else the search's failure or result code,
+  // found unchanged. A position outside the table, or a key longer than the
+  // search takes, is refused with 1.
+  std::int32_t SearchDirectoryForSpan(std::int32_t* found, std::int32_t rangeHigh, std::int32_t rangeLow,
+                                      int position, std::int32_t argument, std::int32_t wholeGroups,
+                                      DirectorySearchStep& step, const InputTextTable& table,
+                                      const std::uint8_t* plainText, std::int32_t plainLength,
+                                      std::span<const std::uint8_t> names, const DirectorySearchZipSource* extra);
 
   LineCounters request;
   IndexResultBlock resultBlock;

@@ -1,32 +1,54 @@
 #pragma once
-// One reading of an input number as the street matching keeps it: the
-// texts of the reading (letter, digit and position-class readings, also of
-// an alternative), its length, the count of positions the secondary walk
-// leaves out, and the flags and preference of the reading.
+// One candidate street-name text of the street matching: the packed
+// readings of the input positions it covers (or of a street record's name
+// it was extended with), the parallel digit readings and position classes,
+// where it is anchored in the input, and the flags the builders and the text
+// filter set. Lists of choices are sorted with SortsBefore (stably).
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 struct StreetChoice {
-  // Empty texts, numbers 0, walk flag 1.
-  void Reset() { *this = StreetChoice(); }
+  // Every text empty, every number and flag 0 but preferable, which is 1.
+  StreetChoice() = default;
+  // The members in the order the builders give them.
+  StreetChoice(std::string text, std::string secondText, std::string thirdText, std::int32_t start,
+               std::int32_t length, std::int32_t leadingZeros, std::int32_t unrecognisedCount,
+               std::int32_t spareNumber, std::int32_t wordGroup, std::uint8_t pairedSigns, std::uint8_t composite,
+               std::uint8_t preferable, std::uint8_t designatorMark, std::uint8_t exactOnly, std::uint8_t fromRecord,
+               std::int32_t matched, std::string spareText, std::string extraText1, std::string extraText2,
+               std::string extraText3, std::int32_t designatorCode, std::int32_t textLength, std::uint8_t spareFlag,
+               std::uint8_t spareByte, std::uint8_t inputFlag);
 
-  std::string leadingText;
-  std::string letterReading;
-  std::string digitReading;
-  std::string positionClasses;
-  std::int32_t offset = 0;
+  // Makes the choice a default choice.
+  void Reset() { *this = StreetChoice(); }
+  // Composite choices first, then by designator code (2, 200, any other,
+  // none), then the higher start.
+  bool SortsBefore(const StreetChoice& other) const;
+
+  std::string spareText;
+  std::string text;
+  std::string secondText;
+  std::string thirdText;
+  std::int32_t start = 0;
   std::int32_t length = 0;
-  std::int32_t extraCount = 0;
-  std::int32_t firstNumber = 0;
-  std::int32_t secondNumber = 0;
-  std::uint8_t walkFlag = 1;
-  std::uint8_t alternativeFlag = 0;
-  std::array<std::int32_t, 2> alternativeStart{};
-  std::string alternativePositionClasses;
-  std::string alternativeDigitReading;
-  std::string alternativeLetterReading;
-  std::uint8_t preference = 0;
-  std::uint8_t readingFlag = 0;
+  std::int32_t leadingZeros = 0;
+  std::int32_t unrecognisedCount = 0;
+  std::int32_t spareNumber = 0;
+  std::int32_t matched = 0;
+  std::uint8_t pairedSigns = 0;
+  std::uint8_t exactOnly = 0;
+  std::uint8_t composite = 0;
+  std::uint8_t fromRecord = 0;
+  std::int32_t wordGroup = 0;
+  std::uint8_t preferable = 1;
+  std::uint8_t designatorMark = 0;
+  std::int32_t designatorCode = 0;
+  std::int32_t textLength = 0;
+  std::uint8_t spareFlag = 0;
+  std::string extraText1;
+  std::string extraText2;
+  std::string extraText3;
+  std::uint8_t spareByte = 0;
+  std::uint8_t inputFlag = 0;
 };

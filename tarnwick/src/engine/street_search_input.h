@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/street_candidate_pool.h"
+
 // Length statistics of a street's grid (type-1) and text (type-2) ranges.
 struct RangeStatistics {
   std::int32_t gridSeen = 0;
@@ -66,19 +68,4 @@ struct StreetSearchInput {
   std::uint8_t crossReferencedStreet = 0;
   std::uint8_t matchedOnOppositeSide = 0;
   std::uint32_t numberLengthWord = 0;
-};
-
-// The header of the candidate pool: the street under match and the span of
-// its house numbers as packed BCD.
-struct StreetPoolHeader {
-  std::uint32_t lowest = 0x999999;
-  std::uint32_t highest = 0;
-  const std::uint8_t* firstRecord = nullptr;
-  std::int32_t zip = 0;
-  std::int32_t recordCount = 0;
-  std::uint32_t lastWord = 0;
-};
-
-struct StreetCandidatePool {
-  StreetPoolHeader header;
 };

@@ -1,0 +1,140 @@
+#pragma once
+// The engine's input-side buffer of one lookup: the ZIP Code candidates of
+// the parsed input, the digit readings of the ZIP Code, add-on and delivery
+// point (with their doubtful characters), the city and state decided for
+// the last line, where the last line's parts and the street part lie, and
+// a saved copy of the last-line decision that outlives Clear.
+
+#include <array>
+#include <cstdint>
+
+#include "engine/index_list.h"
+#include "engine/input_text_table.h"
+#include "engine/packed_code.h"
+
+class AFBUF {
+ public:
+  static constexpr int kSearchCapacity = 32;
+  static constexpr int kZipCities = 10;
+  static constexpr int kPositions = 5;
+
+  // Every locator at (-1, -1), both searches built for 32 matches, then
+  // cleared.
+  AFBUF();
+  AFBUF(const AFBUF&) = delete;
+  AFBUF& operator=(const AFBUF&) = delete;
+
+  // Every field to its per-lookup value; the saved fields, zip_cities and
+  // saved_city are kept, and so is the third word of city and result_city.
+  void Clear();
+  // Clear, then the parsed input and the directory's state and name data.
+  void Start(InputTextTable* table, const std::uint8_t* stateData, const std::uint8_t* nameData);
+  void SaveLastLine();
+  void RestoreLastLine();
+
+  // The ZIP Code was decided from its digits alone.
+  bool HasClassOne() const { return zip_kind == 1; }
+  // A Puerto Rico street part begins earlier than when format analysis began.
+  bool StreetStartMovedBack() const { return puerto_rico != 0 && street_start_copy > street_start; }
+  bool FirstCityCandidateUsable() const { return city_candidates[0][13] == 0; }
+
+  char tag[8] = {};
+  std::int32_t zip_unsettled = 0;
+  std::int32_t last_line_doubtful = 0;
+  std::int32_t city_match_flag_a = 0;
+  std::int32_t city_match_flag_b = 0;
+  std::int32_t zip_kept = 0;
+  std::int32_t zip_on_file = 0;
+  std::int32_t military_zip = 0;
+  std::int32_t city_search_hit = 0;
+  std::int32_t zip = 0;
+  std::int32_t city_zip = 0;
+  std::int32_t zip_kind = 0;
+  std::uint8_t city_name_differs = 0;
+  std::array<RecordLocator, kZipCities> zip_cities;
+  std::int32_t zip_city_count = 0;
+  std::int32_t zip_city_index = -1;
+  RecordLocator city;
+  std::int32_t city_word = 0;  // the third word of city
+  RecordLocator result_city;
+  std::int32_t result_city_word = 0;
+  std::int32_t street_start_copy = 0;
+  std::int32_t street_start = 0;
+  std::int32_t zip_position = 0;
+  std::int32_t addon_position = 0;
+  std::int32_t dp_position = 0;
+  std::int32_t zip_present = 0;
+  std::int32_t addon_read = 0;
+  std::int32_t dp_read = 0;
+  std::int32_t check_digit_ok = 0;
+  std::uint8_t city_exact = 0;
+  std::int32_t zip_all_zero = 0;
+  std::int32_t zip_prefix_001 = 0;
+  std::int32_t zip3_count = 0;
+  std::int32_t zip2_count = 0;
+  std::int32_t addon_count = 0;
+  std::int32_t dp_count = 0;
+  char zip3_readings[12][3] = {};
+  std::uint8_t zip3_packed[12][2] = {};
+  char zip2_readings[4][2] = {};
+  std::uint8_t zip2_packed[4] = {};
+  std::uint8_t addon_packed[8][2] = {};
+  std::uint8_t dp_packed[8][2] = {};
+  char barcode_digits[13] = {};
+  std::uint8_t city_word_flag = 0;
+  std::int32_t last_line_reject = 0;
+  std::int32_t city_step_word_c = 0;
+  std::int32_t last_line_position = 0;
+  std::int32_t city_end_position = 0;
+  std::int32_t city_position = 0;
+  std::int32_t zip_end_position = 0;
+  std::int32_t state_position = 0;
+  const std::uint8_t* state_source = nullptr;
+  std::int32_t city_name_code = -1;
+  const std::uint8_t* city_text = nullptr;
+  std::int32_t city_text_index = -1;
+  InputTextTable* text_table = nullptr;
+  std::int32_t city_candidate_count = 0;
+  std::array<std::array<std::int32_t, 14>, 4> city_candidates{};
+  CodeSpanList zip_spans;
+  IndexList city_search{kSearchCapacity};
+  IndexList city_search2{kSearchCapacity};
+  std::int32_t group_limit = 6;
+  std::int32_t city_found = 0;
+  std::int32_t scf_prefix = 0;
+  std::int32_t alternate_zip = 0;
+  const std::uint8_t* name_source = nullptr;
+  std::int32_t zip_group_limit = 6;
+  std::int32_t unreadable_zip_digits = 0;
+  std::int32_t addon_slashes = 0;
+  std::int32_t dp_slashes = 0;
+  std::int32_t city_match_word = 0;
+  std::int32_t puerto_rico = 0;
+  std::int32_t urbanization_word = 0;
+  std::int32_t urbanization_word2 = 0;
+  std::int32_t word_after_zip = 0;
+  std::uint8_t urbanization_flag = 0;
+  PackedCode code;
+  RecordLocator saved_city;
+  std::int32_t saved_city_word = 0;
+  std::int32_t saved_zip_kind = 0;
+  std::int32_t saved_addon_value = 0;
+  std::int32_t addon_value = 0;
+  std::array<std::int32_t, kPositions> saved_positions{};
+  std::int32_t saved_addon_read = 0;
+  std::int32_t saved_addon_count = 0;
+  std::int32_t saved_zip_position = 0;
+  char saved_barcode_digits[13] = {};
+  std::uint8_t city_step_flag_a = 0;
+  std::uint8_t saved_city_step_flag_a = 0;
+  std::uint8_t city_step_flag_b = 0;
+  std::uint8_t saved_city_step_flag_b = 0;
+  std::uint8_t saved_city_name_differs = 0;
+  std::uint8_t city_step_flag_c = 0;
+
+ private:
+  std::array<std::int32_t*, kPositions> Positions();
+};
+
+// Copies both record numbers, the key text (7 bytes) and its flag.
+void CopyRecordLocator(RecordLocator& to, const RecordLocator& from);

@@ -1,0 +1,40 @@
+#include "engine/bfbuf.h"
+
+#include <cstring>
+
+void MatchRecord::Reset() {
+  zip = 0;
+  addon = 0;
+  delivery_point = -1;
+  termcode = 0;
+  record_type_code = 0;
+  words2.fill(0);
+  candidate.Reset();
+  found_flag = count_a = count_b = 0;
+  city_first = city_second = -1;
+  last_word = 0;
+}
+
+BFBUF::BFBUF() {
+  std::memset(tag, 0, sizeof tag);
+  std::memcpy(tag, "BFBUF", 5);
+  Clear();
+}
+
+void BFBUF::Clear() {
+  po_box_line = -1;
+  kind_flag_a = kind_flag_b = addon_settled = 0;
+  street_line = -1;
+  retry_zip = zip_move_number = po_box_first = 0;
+  best = kNoBest;
+  kind_state = -1;
+  zip_moved = retried = 0;
+  zip_list_a.Clear();
+  zip_list_b.Clear();
+  zip_list_c.Clear();
+  match.Reset();
+  forced_format = -1;
+  span_state = StreetSpanCopy();
+  result_code = -1;
+  line_flag = 0;
+}

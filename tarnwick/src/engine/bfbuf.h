@@ -1,0 +1,75 @@
+#pragma once
+// The engine's result-side buffer of one lookup: the kind and score of the
+// best match so far, the ZIP lists the PO Box, rural-route and street steps
+// walk, the current match with the decoded street record behind it, and the
+// street-name span state of the running pass.
+
+#include <array>
+#include <cstdint>
+
+#include "engine/packed_code.h"
+#include "engine/street_record_candidate.h"
+#include "engine/street_span_state.h"
+#include "engine/zip_index_list.h"
+
+using IntQuad = std::array<std::int32_t, 4>;
+
+// The current match.
+struct MatchRecord {
+  MatchRecord() { code.Init(nullptr, 0); }
+  // Numbers to their start values; words, code2 and the code text are kept,
+  // the street record candidate is Reset.
+  void Reset();
+
+  std::int32_t zip = 0;
+  std::int32_t addon = 0;
+  std::int32_t delivery_point = -1;
+  std::int32_t termcode = 0;
+  std::array<std::int32_t, 3> words{};
+  std::int32_t code2 = 0;
+  std::int32_t record_type_code = 0;
+  std::array<std::int32_t, 5> words2{};
+  StreetRecordCandidate candidate;
+  std::int32_t found_flag = 0;
+  std::int32_t count_a = 0;
+  std::int32_t count_b = 0;
+  std::int32_t city_first = -1;
+  std::int32_t city_second = -1;
+  PackedCode code;
+  std::int32_t last_word = 0;
+};
+
+class BFBUF {
+ public:
+  static constexpr IntQuad kNoBest = {0, 0, -1, 0};
+
+  // The members built, then the values of Clear and the tag.
+  BFBUF();
+  BFBUF(const BFBUF&) = delete;
+  BFBUF& operator=(const BFBUF&) = delete;
+
+  // The per-lookup values without rebuilding; the tag stays.
+  void Clear();
+
+  char tag[12] = {};
+  std::int32_t po_box_line = -1;
+  std::int32_t kind_flag_a = 0;
+  std::int32_t kind_flag_b = 0;
+  std::int32_t addon_settled = 0;
+  std::int32_t street_line = -1;
+  std::int32_t retry_zip = 0;
+  std::int32_t zip_move_number = 0;
+  std::int32_t po_box_first = 0;
+  IntQuad best = kNoBest;
+  ZipIndexList zip_list_a;
+  ZipIndexList zip_list_b;
+  ZipIndexList zip_list_c;
+  std::int32_t kind_state = -1;
+  std::uint8_t zip_moved = 0;
+  std::uint8_t retried = 0;
+  MatchRecord match;
+  std::int32_t forced_format = -1;
+  StreetSpanCopy span_state;
+  std::int32_t result_code = -1;
+  std::uint8_t line_flag = 0;
+};

@@ -1,0 +1,79 @@
+#pragma once
+// One decoded street record under evaluation: the record's text part, the
+// grade the street matcher gave it, its primary and secondary ranges, flag
+// and mark bytes, and up to five shared header records (one per kind D, P,
+// A, C, O). Candidates are members of the engine's long-lived work areas:
+// built once, made ready for reuse with Reset or ClearFields.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/header_info.h"
+#include "engine/packed_code.h"
+#include "engine/street_record_detail.h"
+
+class StreetRecordCandidate {
+ public:
+  enum HeaderSlot { kSlotD, kSlotP, kSlotA, kSlotC, kSlotO, kHeaderSlots };
+  static constexpr int kFlags = 12;
+  static constexpr int kMarks = 6;
+
+  StreetRecordCandidate();
+  ~StreetRecordCandidate();
+  StreetRecordCandidate(const StreetRecordCandidate&) = default;
+  StreetRecordCandidate& operator=(const StreetRecordCandidate&) = default;
+
+  // The grade, keys, numbers, flags and marks cleared; spareIndex -1.
+  void ClearFields();
+  // ClearFields, both ranges and the detail cleared; the headers stay.
+  void Reset();
+  // +1 when this candidate ranks above the other, -1 below, 0 neither.
+  int Compare(const StreetRecordCandidate& other) const;
+  bool IsEqual(const StreetRecordCandidate& other) const { return Compare(other) == 0; }
+  bool IsBefore(const StreetRecordCandidate& other) const { return Compare(other) == -1; }
+  bool IsAfter(const StreetRecordCandidate& other) const { return Compare(other) == 1; }
+  bool IsNotBefore(const StreetRecordCandidate& other) const { return Compare(other) >= 0; }
+
+  void CopyPrimaryRange() { secondaryRange.Assign(primaryRange); }
+  // The key text (7 bytes) and flag of the code into the primary range.
+  void SetPrimaryCode(const PackedCode& code);
+  // Up to 16 characters into the range's text, the rest zero bytes.
+  void SetPrimaryText(const char* text);
+  void SetKindText(const char* text);
+
+  // A fresh header record of the kind at the offset and record number, in
+  // the kind's slot (the slot's previous record is let go).
+  void AddHeaderInfo(std::int32_t offset, std::int32_t recordNumber);
+  void AddHeaderInfoP(std::int32_t offset, std::int32_t recordNumber);
+  void AddHeaderInfoA(std::int32_t offset, std::int32_t recordNumber);
+  void AddHeaderInfoC(std::int32_t offset, std::int32_t recordNumber);
+  void AddHeaderInfoO(std::int32_t offset, std::int32_t recordNumber, std::int32_t nibble1, std::int32_t nibble2,
+                      std::int32_t typeByte);
+  void SetHeaderInfo(HeaderSlot slot, std::shared_ptr<vqm::HeaderInfo> header);
+  const std::shared_ptr<vqm::HeaderInfo>& Header(HeaderSlot slot) const { return headers[slot]; }
+
+  void ClearFlag() { flags[8] = 0; }
+  // Marks 1 to 4 are read, 1, 2 and 4 set; other indexes read 0 and set
+  // nothing.
+  std::uint8_t Mark(int index) const;
+  void SetMark(int index, std::uint8_t value);
+  bool SameRecord(const StreetRecordCandidate& other) const;
+
+  StreetRecordDetail detail;
+  std::uint8_t gradedFlag = 0;
+  std::int32_t grade = 0;
+  std::int32_t recordKey = 0;
+  std::int32_t tieValue = 0;
+  std::int32_t locator = 0;
+  std::int32_t extraNumber = 0;
+  vqm::HeaderInfo primaryRange;
+  vqm::HeaderInfo secondaryRange;
+  std::array<std::uint8_t, kFlags> flags{};
+  std::int32_t spareIndex = -1;
+  std::array<std::shared_ptr<vqm::HeaderInfo>, kHeaderSlots> headers;
+  std::array<std::uint8_t, kMarks> marks{};
+
+ private:
+  void AddHeader(HeaderSlot slot, std::uint8_t kind, std::int32_t offset, std::int32_t recordNumber);
+};

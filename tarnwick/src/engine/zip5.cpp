@@ -1,0 +1,97 @@
+#include "engine/zip5.h"
+
+#include <atomic>
+
+#include "engine/lookup_options.h"
+
+namespace {
+
+constexpr int kOptionFour = 4;
+constexpr int kOptionFiftyOne = 51;
+
+std::atomic<bool> stepTiming{false};
+
+StreetAnalysisLimits LimitsOfOptions() {
+  if (lookupOptions.Get(kOptionFour) != 0) return {10, 20};
+  return {9, 9};
+}
+
+}  // namespace
+
+const std::map<char, char>& OcrSubstitutionMap() {
+  static const std::map<char, char> map = {{'S', '5'}, {'I', '1'}, {'l', '1'}, {'O', '0'},
+                                           {'B', '8'}, {'Z', '2'}, {'D', '0'}};
+  return map;
+}
+
+void SetStepTiming(bool on) { stepTiming.store(on); }
+bool StepTimingOn() { return stepTiming.load(); }
+
+ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
+  OcrSubstitutionMap();
+  database_ = std::make_unique<AmsDatabase>(this);
+  textTable_ = std::make_unique<InputTextTable>();
+  searchStep_ = std::make_unique<DirectorySearchStep>(lookupOptions.Get(kOptionFiftyOne) != 0, nullptr, nullptr);
+  afbuf_ = std::make_unique<AFBUF>();
+  bfbuf_ = std::make_unique<BFBUF>();
+  candidatePool_ = std::make_unique<StreetCandidatePool>();
+  binaryWorkspace_ = std::make_unique<BinaryMatchWorkspace>();
+  candidateList_ = std::make_unique<CandidateList>(textTable_.get());
+  if (lookupOptions.Get(kOptionFour) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
+}
+
+// Destruction runs in the order the engine lets go of its parts: the work
+// areas, the input, the database, then the rest.
+ZIP5::~ZIP5() {
+  candidateList_.reset();
+  binaryWorkspace_.reset();
+  candidatePool_.reset();
+  bfbuf_.reset();
+  afbuf_.reset();
+  textTable_.reset();
+  database_.reset();
+  optionFour_.reset();
+  searchStep_.reset();
+  pairTable_.reset();
+}
+
+bool ZIP5::ProcessAddress(vqm::LookupData*, std::int32_t) { return false; }
+
+void ZIP5::StartTiming(const char* name) {
+  if (!StepTimingOn() || timingDepth_ >= kMostOpenTimers) return;
+  auto timer = std::make_unique<SWTIMER>(name == nullptr ? "" : name);
+  SWTIMER* made = timer.get();
+  if (timingDepth_ > 0) timerStack_[static_cast<std::size_t>(timingDepth_)]->AddChild(made);
+  timers_.push_back(std::move(timer));
+  ++timingDepth_;
+  timerStack_[static_cast<std::size_t>(timingDepth_)] = made;
+}
+
+void ZIP5::StopTiming(const char*) {
+  if (!StepTimingOn() || timingDepth_ == 0) return;
+  SWTIMER* innermost = timerStack_[static_cast<std::size_t>(timingDepth_)];
+  --timingDepth_;
+  innermost->Stop();
+}
+
+void ZIP5::SetRecordTypeFromKind(char& recordType, bool hasUnitText) const {
+  switch (bfbuf_->best[0]) {
+    case 0:
+      recordType = hasUnitText ? 'H' : 'S';
+      break;
+    case 2:
+      recordType = 'P';
+      break;
+    case 3:
+      recordType = 'R';
+      break;
+    default:
+      break;
+  }
+}
+
+void ZIP5::ReleaseTimers() {
+  timingDepth_ = 0;
+  timerStack_.fill(nullptr);
+  timers_.clear();
+}

@@ -1,0 +1,173 @@
+#pragma once
+// The lookup engine: one object holds every work area one address lookup
+// needs. The interface layer builds one engine per entry of its pool when
+// the library is opened; an engine serves one lookup at a time.
+//
+// Steps are timed by name through StartTiming and StopTiming. Timing is off
+// unless switched on for the whole process; each engine then keeps a stack
+// of at most 36 open step timers and a list of every timer it made.
+
+#include <array>
+#include <functional>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/afbuf.h"
+#include "engine/ams_database.h"
+#include "engine/bfbuf.h"
+#include "engine/binary_match_workspace.h"
+#include "engine/candidate_list.h"
+#include "engine/directory_search_step.h"
+#include "engine/input_text_table.h"
+#include "engine/street_record_detail.h"
+#include "engine/street_candidate_pool.h"
+#include "engine/text_pair_table.h"
+#include "engine/zip_code_triple.h"
+#include "misc/stopwatch.h"
+
+namespace vqm {
+class LookupData;
+}
+class LookupResult;
+
+// The upper bounds of the street analysis's two search counters.
+struct StreetAnalysisLimits {
+  std::int32_t first = 9;
+  std::int32_t second = 9;
+};
+
+// The three input-candidate hints fed to the input lines at the start of
+// each pass; present only when option 4 is set.
+struct OptionFourRecord {
+  std::array<std::int32_t, 3> values{};
+};
+
+// Letters a reading device takes for digits, for the street-number matching:
+// S 5, I 1, l 1, O 0, B 8, Z 2, D 0. Built once, read only afterwards.
+const std::map<char, char>& OcrSubstitutionMap();
+
+// The process-wide step-timing switch, off at load.
+void SetStepTiming(bool on);
+bool StepTimingOn();
+
+class ZIP5 {
+ public:
+  static constexpr int kTimerSlots = 37;
+  static constexpr int kMostOpenTimers = kTimerSlots - 1;
+  static constexpr int kStreetSpanWords = 9;
+
+  ZIP5();
+  virtual ~ZIP5();
+  ZIP5(const ZIP5&) = delete;
+  ZIP5& operator=(const ZIP5&) = delete;
+
+  virtual void EmptyHook(std::int32_t) {}
+  virtual void EmptyHook2(std::int32_t) {}
+  virtual bool AlwaysFalse() { return false; }
+  // The main processing of one address; it answers false and does nothing
+  // until the lookup pipeline is built.
+  virtual bool ProcessAddress(vqm::LookupData* data, std::int32_t ignored);
+  virtual bool AlwaysFalse2() { return false; }
+  // Opens the timer of the named step (nothing while timing is off or 36
+  // timers are open).
+  virtual void StartTiming(const char* name);
+  // Stops the innermost open step timer; the name is not used.
+  virtual void StopTiming(const char* name);
+
+  // The ZIP Code digit readings, into the AFBUF. zipPosition is the
+  // position of the ZIP Code's first printed character; answers the number
+  // of readings of its last two digits, or below 0 (-1 when the span starts
+  // too early, else the collector's failure).
+  int ReadZipDigits(int zipPosition);
+  // Packs the ZIP readings and writes the first five barcode characters.
+  void PackZipReadings();
+  void ReadAddonDigits(int position);
+  void ReadDeliveryPointDigits(int position);
+  // The one military ZIP Code that fits the first readings with at most one
+  // unreadable digit, or 0. By default a ZIP Code qualifies when the
+  // directory has an entry for it and marks it military.
+  using ZipTest = std::function<bool(std::int32_t zip)>;
+  std::int32_t CompleteMilitaryZip(const ZipTest& isMilitaryZip = {});
+  // Takes the add-on of a single wholly readable add-on reading into the
+  // result and the AFBUF, and tests the barcode's check digit.
+  void AddonFromReadings(ZipCodeTriple& result);
+
+  // The result's one-letter record type from the kind of the best match:
+  // kind 0 'H' with a unit text, else 'S'; kind 2 'P'; kind 3 'R'; any other
+  // kind leaves it.
+  void SetRecordTypeFromKind(char& recordType, bool hasUnitText) const;
+
+  std::int32_t TimingDepth() const { return timingDepth_; }
+  // Every timer made since the last release, oldest first.
+  const std::list<std::unique_ptr<SWTIMER>>& Timers() const { return timers_; }
+  // Gives up the collected timers and the open stack.
+  void ReleaseTimers();
+  // What a new lookup does while timing is on: no step is open.
+  void ResetTimingDepth() { timingDepth_ = 0; }
+
+  const StreetAnalysisLimits& Limits() const { return limits_; }
+
+  InputTextTable& TextTable() { return *textTable_; }
+  AFBUF& Afbuf() { return *afbuf_; }
+  BFBUF& Bfbuf() { return *bfbuf_; }
+  BinaryMatchWorkspace& BinaryWorkspace() { return *binaryWorkspace_; }
+  StreetCandidatePool& CandidatePool() { return *candidatePool_; }
+  CandidateList& Candidates() { return *candidateList_; }
+  AmsDatabase& Database() { return *database_; }
+  DirectorySearchStep& SearchStep() { return *searchStep_; }
+  TextPairTable* PairTable() { return pairTable_.get(); }
+  OptionFourRecord* OptionFour() { return optionFour_.get(); }
+  std::list<StreetRecordDetail>& StreetRecords() { return streetRecords_; }
+
+  // Street-span work words and the previous lookup's street name.
+  std::array<std::int32_t, kStreetSpanWords> streetSpanWords{};
+  std::int32_t previousStreetNameStart = 0;
+  std::int32_t previousStreetNameLength = 0;
+
+  // Per-lookup values.
+  LookupResult* currentResult = nullptr;
+  vqm::LookupData* currentData = nullptr;
+  std::int32_t inquirySequence = 0;
+  std::int32_t lacsConversionKind = 0;
+  std::uint8_t standardize = 0;
+  std::uint8_t requestType = 0;
+  std::uint8_t nineDigitHandled = 0;
+
+  // Per-call switches, set by the interface layer before each inquiry.
+  std::uint8_t dpvThisCall = 1;
+  std::uint8_t lacsLinkThisCall = 1;
+  std::uint8_t suiteLinkThisCall = 1;
+  std::uint8_t standardizationSwitch = 1;
+  // The two per-inquiry switches taken from the caller's block. Each engine
+  // has its own, so inquiries on other threads cannot change them.
+  std::uint8_t inquirySwitchA = 1;
+  std::uint8_t inquirySwitchB = 1;
+  // Street-matching bytes.
+  std::uint8_t streetAnalysisByte = 0;
+  std::uint8_t streetMatchedByte = 0;
+
+  std::string streetWorkText1;
+  std::string streetWorkText2;
+
+ private:
+  std::int32_t timingDepth_ = 0;
+  std::array<SWTIMER*, kTimerSlots> timerStack_{};
+  std::list<std::unique_ptr<SWTIMER>> timers_;
+  StreetAnalysisLimits limits_;
+
+  std::unique_ptr<AmsDatabase> database_;
+  std::unique_ptr<InputTextTable> textTable_;
+  std::unique_ptr<DirectorySearchStep> searchStep_;
+  std::unique_ptr<AFBUF> afbuf_;
+  std::unique_ptr<BFBUF> bfbuf_;
+  std::unique_ptr<StreetCandidatePool> candidatePool_;
+  std::unique_ptr<BinaryMatchWorkspace> binaryWorkspace_;
+  std::unique_ptr<CandidateList> candidateList_;
+  std::unique_ptr<TextPairTable> pairTable_;
+  std::unique_ptr<OptionFourRecord> optionFour_;
+  std::list<StreetRecordDetail> streetRecords_;
+};
