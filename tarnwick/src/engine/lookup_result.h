@@ -156,6 +156,9 @@ class LookupResult {
   // Ratings and conversions.
   void RateZipAgainstInput(const vqm::ParseValues& parse, const vqm::EngineValues& engine);
   void ApplyLacsLinkOutput(const lacs::LookupOutput& output);
+  // The letter of the override record (10-byte records sorted by ZIP, size
+  // in bytes) covering the assigned ZIP and add-on; a blank for none.
+  char LookupRecordTypeLetter(const std::uint8_t* table, std::size_t size) const;
 
   // Flags kept inside blocks.
   std::uint8_t GetStreetChoiceFlag() const { return choiceFlags[kStreetChoiceFlag]; }
@@ -368,6 +371,7 @@ class LookupResult {
   struct Unreset {};
   explicit LookupResult(Unreset) {}
   void ApplyLacsLinkCodes(const lacs::LookupOutput& output);
+  std::int32_t Zip4Level(const vqm::ParseValues& parse, const vqm::EngineValues& engine, std::int32_t type) const;
 };
 
 // The text of a termination code; "[Undefined Termcode]" for a code
@@ -388,3 +392,14 @@ std::string DirectionalSpelling(int code);
 // Decodes a length-nibble text of 8 bytes into out (11 bytes); answers the
 // packed bytes the text takes, 0 for an empty text.
 int DecodeLengthNibbleText(const std::uint8_t* packed, char* out);
+
+// The offset of name n in a name list (1 for n 0); -1 when the list does
+// not start with a marker or ends, at a marker or at its end, before name n.
+std::int32_t GetNameOffset(std::span<const std::uint8_t> list, std::int32_t n);
+
+// Exactly 4, 8, 10, 28 or 50 bytes of a fixed text field, zero bytes kept.
+std::string StringFromChars4(const char* field);
+std::string StringFromChars8(const char* field);
+std::string StringFromChars10(const char* field);
+std::string StringFromChars28(const char* field);
+std::string StringFromChars50(const char* field);
