@@ -7,7 +7,7 @@
 
 namespace {
 
-bool WantsNames(const LookupOptions& options) { return options.Profile() == 3 || options.Profile() == 12; }
+bool ProfileWantsNames(const LookupOptions& options) { return options.Profile() == 3 || options.Profile() == 12; }
 
 // The members that name the city, state and ZIP of a result: ClearNames
 // clears them, Reset keeps them, and so do the urbanization, the fourth
@@ -52,7 +52,7 @@ struct KeptNames {
 LookupResult::LookupResult(const LookupOptions& options) {
   ClearNames();
   Reset();
-  namesWanted = WantsNames(options) ? 1 : 0;
+  namesWanted = ProfileWantsNames(options) ? 1 : 0;
 }
 
 LookupResult::LookupResult() : LookupResult(lookupOptions) {}
@@ -91,7 +91,7 @@ void LookupResult::ResetForPass(bool keepNames) {
 std::uint8_t LookupResult::Restart(const LookupOptions& options) {
   ClearNames();
   Reset();
-  namesWanted = WantsNames(options) ? 1 : 0;
+  namesWanted = ProfileWantsNames(options) ? 1 : 0;
   return namesWanted;
 }
 

@@ -153,6 +153,16 @@ class LookupResult {
   // The first spelling of suffixCode; empty for 0 or an unknown code.
   std::string CodeText() const;
 
+  // City names from the directory's city-name blocks.
+  void SetCityNames(std::span<const std::uint8_t> list, std::int32_t offset, std::uint8_t value);
+  // Decodes the name at the offset of the state's block into out (32 bytes).
+  void GetCityName(std::int32_t offset, char* out, std::int32_t state) const;
+  // 1 when the names were stored; 0 without a block or index entry, or the
+  // negative name offset.
+  std::int32_t SetCityFromRecord(std::int32_t city, std::int32_t state, bool copy);
+  // With names wanted, the second form of a state's name into out (32 bytes).
+  void DecodeCityNameAlt(std::int32_t nameIndex, std::int32_t state, char* out) const;
+
   // Ratings and conversions.
   void RateZipAgainstInput(const vqm::ParseValues& parse, const vqm::EngineValues& engine);
   void ApplyLacsLinkOutput(const lacs::LookupOutput& output);
@@ -371,6 +381,7 @@ class LookupResult {
   struct Unreset {};
   explicit LookupResult(Unreset) {}
   void ApplyLacsLinkCodes(const lacs::LookupOutput& output);
+  void StoreCityNames(std::span<const std::uint8_t> list, std::int32_t offset, bool copy);
   std::int32_t Zip4Level(const vqm::ParseValues& parse, const vqm::EngineValues& engine, std::int32_t type) const;
 };
 

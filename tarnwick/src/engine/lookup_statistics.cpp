@@ -4,7 +4,7 @@ namespace vqm {
 
 namespace {
 
-void Increase(std::atomic<std::int32_t>& counter) { counter.fetch_add(1, std::memory_order_relaxed); }
+void IncreaseCounter(std::atomic<std::int32_t>& counter) { counter.fetch_add(1, std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -12,19 +12,19 @@ TotalSortStatistics::TotalSortStatistics() { Notify(); }
 
 void TotalSortStatistics::Count(std::int32_t zip, std::int32_t addOn, std::int32_t deliveryPoint,
                                 bool countUncoded) {
-  Increase(lookups);
+  IncreaseCounter(lookups);
   if (zip == 0) {
-    if (countUncoded) Increase(notCoded);
+    if (countUncoded) IncreaseCounter(notCoded);
     Notify();
     return;
   }
-  Increase(zipCoded);
+  IncreaseCounter(zipCoded);
   if (addOn == 0) {
-    Increase(zipOnly);
+    IncreaseCounter(zipOnly);
   } else if (deliveryPoint < 0) {
-    Increase(zip4NoDeliveryPoint);
+    IncreaseCounter(zip4NoDeliveryPoint);
   } else {
-    Increase(zip4WithDeliveryPoint);
+    IncreaseCounter(zip4WithDeliveryPoint);
   }
   Notify();
 }
@@ -61,7 +61,7 @@ std::atomic<std::int32_t>* DetailedLookupStatistics::CounterOf(std::int32_t reco
 }
 
 int DetailedLookupStatistics::Count(bool indicatorA, bool hasAddOn, bool indicatorB, std::int32_t recordType) {
-  Increase(lookups);
+  IncreaseCounter(lookups);
   std::atomic<std::int32_t>* counter = nullptr;
   if (indicatorA) {
     counter = &flaggedA;
@@ -73,7 +73,7 @@ int DetailedLookupStatistics::Count(bool indicatorA, bool hasAddOn, bool indicat
     counter = CounterOf(recordType);
   }
   if (counter == nullptr) return 0;
-  Increase(*counter);
+  IncreaseCounter(*counter);
   Notify();
   return 1;
 }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::int32_t kStreetKindCompared = 18;
 
-std::string TextOrEmpty(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+std::string SpellingOrEmpty(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
 
 // Whether the text differs from the spelling of a code, when both exist.
 bool DiffersFromSpelling(std::string_view text, const std::string& spelling) {
@@ -26,12 +26,12 @@ std::size_t LeadingAgreement(std::string_view word, std::string_view name) {
 
 }  // namespace
 
-std::string SuffixAbbreviation(int code) { return code == 0 ? std::string() : TextOrEmpty(GetSuffixAbbreviation(code)); }
+std::string SuffixAbbreviation(int code) { return code == 0 ? std::string() : SpellingOrEmpty(GetSuffixAbbreviation(code)); }
 
-std::string DirectionalSpelling(int code) { return code == 0 ? std::string() : TextOrEmpty(GetDirectionalText(code)); }
+std::string DirectionalSpelling(int code) { return code == 0 ? std::string() : SpellingOrEmpty(GetDirectionalText(code)); }
 
 std::string LookupResult::CodeText() const {
-  return suffixCode == 0 ? std::string() : TextOrEmpty(GetSuffixFirstSpelling(suffixCode));
+  return suffixCode == 0 ? std::string() : SpellingOrEmpty(GetSuffixFirstSpelling(suffixCode));
 }
 
 bool LookupResult::IsRuralRouteLine() const {

@@ -23,7 +23,7 @@ constexpr std::array<FootnoteFlag, 18> kFootnoteFlagBytes{{
 constexpr std::array<std::string_view, 18> kFootnoteOrder{"BB", "CC", "N1", "C1", "AA", "RR", "R1", "A1", "M3",
                                                           "M1", "P1", "P3", "G1", "F1", "U1", "R7", "TA", "PB"};
 
-const FootnoteFlag* FlagOf(std::string_view code) {
+const FootnoteFlag* FootnoteFlagOf(std::string_view code) {
   for (const auto& flag : kFootnoteFlagBytes) {
     if (flag.code == code) return &flag;
   }
@@ -34,20 +34,20 @@ const FootnoteFlag* FlagOf(std::string_view code) {
 
 std::string LookupResult::SetDpvFootnoteFlag(std::string_view code) {
   SetFixedText(lastDpvFootnoteCode, code.substr(0, 2), 2);
-  if (const FootnoteFlag* flag = FlagOf(code)) {
+  if (const FootnoteFlag* flag = FootnoteFlagOf(code)) {
     dpvFootnoteFlags[flag->byte] = 1;
-    if (code == "AA") dpvFootnoteFlags[FlagOf("A1")->byte] = 0;
+    if (code == "AA") dpvFootnoteFlags[FootnoteFlagOf("A1")->byte] = 0;
   }
   return std::string(code);
 }
 
 std::uint8_t LookupResult::GetDpvFootnoteFlag(std::string_view code) const {
-  const FootnoteFlag* flag = FlagOf(code);
+  const FootnoteFlag* flag = FootnoteFlagOf(code);
   return flag != nullptr ? dpvFootnoteFlags[flag->byte] : 0;
 }
 
 void LookupResult::ClearDpvFootnoteFlag(std::string_view code) {
-  if (const FootnoteFlag* flag = FlagOf(code)) dpvFootnoteFlags[flag->byte] = 0;
+  if (const FootnoteFlag* flag = FootnoteFlagOf(code)) dpvFootnoteFlags[flag->byte] = 0;
 }
 
 void LookupResult::AddDpvFootnote(std::string_view code) {

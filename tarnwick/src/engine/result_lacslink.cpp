@@ -15,7 +15,7 @@ constexpr std::size_t kDecodeBuffer = 64;
 
 // An output field: cut at its first zero byte, trailing blanks removed.
 template <std::size_t N>
-std::string FieldText(const std::array<char, N>& field) {
+std::string LacsFieldText(const std::array<char, N>& field) {
   std::string text(FixedText(field));
   TrimTrailingChar(text, ' ');
   return text;
@@ -23,7 +23,7 @@ std::string FieldText(const std::array<char, N>& field) {
 
 // The digits of part of the ZIP field as a number; -1 when the part holds
 // no number.
-int NumberOf(const std::array<char, 11>& field, std::size_t at, std::size_t width) {
+int LacsZipNumber(const std::array<char, 11>& field, std::size_t at, std::size_t width) {
   int value = 0;
   bool any = false;
   for (std::size_t k = at; k < at + width; ++k) {
@@ -34,7 +34,7 @@ int NumberOf(const std::array<char, 11>& field, std::size_t at, std::size_t widt
   return any ? value : -1;
 }
 
-bool IsBoxLine(std::string_view line) {
+bool IsLacsBoxLine(std::string_view line) {
   return line.find("BOX", 1) != std::string_view::npos || line.starts_with("HC ") || line.starts_with("RR ");
 }
 
@@ -44,29 +44,29 @@ void LookupResult::ApplyLacsLinkOutput(const lacs::LookupOutput& output) {
   unitDesignatorText[kBoxLineFlag] = 0;
   statusBytes[kAltCarrierRouteFlag] = 1;
   lacsOutput = output;
-  const std::string designator = FieldText(output.unitDesignator);
+  const std::string designator = LacsFieldText(output.unitDesignator);
   std::fill(unitDesignatorText.begin(), unitDesignatorText.begin() + 6, '\0');
   designator.copy(unitDesignatorText.data(), 5);
-  SetFixedText(cityName, FieldText(output.city));
-  SetFixedText(stateName, FieldText(output.state));
-  SetFixedText(lacsLastLine, FieldText(output.lastLine));
-  const std::string delivery = FieldText(output.deliveryLine);
+  SetFixedText(cityName, LacsFieldText(output.city));
+  SetFixedText(stateName, LacsFieldText(output.state));
+  SetFixedText(lacsLastLine, LacsFieldText(output.lastLine));
+  const std::string delivery = LacsFieldText(output.deliveryLine);
   SetFixedText(deliveryLine, delivery);
-  const std::string street = FieldText(output.streetName);
+  const std::string street = LacsFieldText(output.streetName);
   SetFixedText(preferredStreet.name, street);
   SetFixedText(streetName, street);
-  streetParts.texts[LookupResultTexts::kPreDirection] = FieldText(output.preDirectional);
-  streetParts.texts[LookupResultTexts::kSuffix] = FieldText(output.suffix);
-  streetParts.texts[LookupResultTexts::kPostDirection] = FieldText(output.postDirectional);
+  streetParts.texts[LookupResultTexts::kPreDirection] = LacsFieldText(output.preDirectional);
+  streetParts.texts[LookupResultTexts::kSuffix] = LacsFieldText(output.suffix);
+  streetParts.texts[LookupResultTexts::kPostDirection] = LacsFieldText(output.postDirectional);
   SetFixedText(lacsUnitDesignator, designator);
-  const std::string primary = FieldText(output.primaryNumber);
-  if (IsBoxLine(delivery)) {
+  const std::string primary = LacsFieldText(output.primaryNumber);
+  if (IsLacsBoxLine(delivery)) {
     unitDesignatorText[kBoxLineFlag] = 1;
     SetFixedText(numberText, primary);
   } else {
     SetFixedText(preferredStreet.number, primary);
     SetFixedText(primaryNumber, primary);
-    const std::string secondary = FieldText(output.secondaryNumber);
+    const std::string secondary = LacsFieldText(output.secondaryNumber);
     SetFixedText(numberText, secondary);
     SetFixedText(secondaryLow, secondary);
     SetFixedText(secondaryHigh, secondary);
@@ -77,7 +77,7 @@ void LookupResult::ApplyLacsLinkOutput(const lacs::LookupOutput& output) {
 }
 
 void LookupResult::ApplyLacsLinkCodes(const lacs::LookupOutput& output) {
-  assignedCodes.zip = std::max(NumberOf(output.zipCodes, 0, 5), 0);
+  assignedCodes.zip = std::max(LacsZipNumber(output.zipCodes, 0, 5), 0);
   assignedCodes.Normalize();
   if (assignedCodes.zip == 0) {
     assignedCodes.zip4 = 0;
@@ -85,18 +85,18 @@ void LookupResult::ApplyLacsLinkCodes(const lacs::LookupOutput& output) {
     hasDeliveryPoint = 0;
     deliveryPointCheck = -1;
   }
-  assignedCodes.zip4 = std::max(NumberOf(output.zipCodes, 5, 4), 0);
+  assignedCodes.zip4 = std::max(LacsZipNumber(output.zipCodes, 5, 4), 0);
   assignedCodes.Normalize();
   addonLow = assignedCodes.zip4;
   addonHigh = assignedCodes.zip4;
-  assignedCodes.deliveryPoint = NumberOf(output.zipCodes, 9, 2);
+  assignedCodes.deliveryPoint = LacsZipNumber(output.zipCodes, 9, 2);
   assignedCodes.Normalize();
   hasDeliveryPoint = assignedCodes.deliveryPoint >= 0 ? 1 : 0;
-  SetFixedText(lacsCarrierRoute, FieldText(output.carrierRoute));
+  SetFixedText(lacsCarrierRoute, LacsFieldText(output.carrierRoute));
   if (FixedText(carrierRoute) != "R777") carrierRouteCode = 1;
   SetFixedText(lacsStatusText, output.returnCode);
   recordTypeLetter = output.recordTypeLetter;
-  const std::string urban = FieldText(output.urbanization);
+  const std::string urban = LacsFieldText(output.urbanization);
   if (!urban.empty()) {
     SetFixedText(urbanization, urban);
     SetFixedText(urbanizationOut, urban);

@@ -6,21 +6,21 @@
 
 namespace {
 
-constexpr std::uint8_t kListMarkerA = 0xC0;
-constexpr std::uint8_t kListMarkerB = 0x80;
+constexpr std::uint8_t kNameListMarkerA = 0xC0;
+constexpr std::uint8_t kNameListMarkerB = 0x80;
 
-bool IsListMarker(std::uint8_t byte) { return byte == kListMarkerA || byte == kListMarkerB; }
+bool IsNameListMarker(std::uint8_t byte) { return byte == kNameListMarkerA || byte == kNameListMarkerB; }
 
 }  // namespace
 
 std::int32_t GetNameOffset(std::span<const std::uint8_t> list, std::int32_t n) {
-  if (list.empty() || !IsListMarker(list[0])) return -1;
+  if (list.empty() || !IsNameListMarker(list[0])) return -1;
   if (n == 0) return 1;
   if (n < 0) return -1;
   std::int32_t names = 0;
   for (std::size_t at = 1; at < list.size();) {
     const std::uint8_t byte = list[at];
-    if (IsListMarker(byte)) return -1;
+    if (IsNameListMarker(byte)) return -1;
     if (byte == 0) {
       ++at;
       if (++names == n) return static_cast<std::int32_t>(at);

@@ -12,18 +12,18 @@
 
 namespace {
 
-constexpr int kMaxNumberLength = 10;
+constexpr int kResultNumberLength = 10;
 constexpr std::size_t kWorkTextLimit = 15;
-constexpr std::uint8_t kBlankCode = 28;
-constexpr std::uint8_t kHyphenCode = 32;
+constexpr std::uint8_t kTripleBlankCode = 28;
+constexpr std::uint8_t kTripleHyphenCode = 32;
 
 constexpr std::uint8_t kSecondaryEven = 64;
 constexpr std::uint8_t kSecondaryOdd = 128;
 constexpr std::uint8_t kSecondaryBoth = 192;
 
-int CodedLength(const std::uint8_t* text) {
+int CodedNumberLength(const std::uint8_t* text) {
   int length = 0;
-  while (length < kMaxNumberLength && text[length] != 0) ++length;
+  while (length < kResultNumberLength && text[length] != 0) ++length;
   return length;
 }
 
@@ -39,13 +39,13 @@ std::uint8_t LengthNibbleCode(const std::uint8_t* packed, int k) {
 // The range text of a length-nibble field; a missing field gives the
 // fallback text (empty when none).
 template <std::size_t N>
-void DecodeRange(const std::uint8_t* packed, std::array<char, N>& out) {
+void DecodeRangeText(const std::uint8_t* packed, std::array<char, N>& out) {
   out.fill('\0');
   if (packed != nullptr) DecodeLengthNibbleText(packed, out.data());
 }
 
 // The last digit of a text, or -1.
-int LastDigit(std::string_view text) {
+int LastRangeDigit(std::string_view text) {
   for (auto at = text.rbegin(); at != text.rend(); ++at) {
     if (std::isdigit(static_cast<unsigned char>(*at)) != 0) return *at - '0';
   }
@@ -57,7 +57,7 @@ int LastDigit(std::string_view text) {
 int DecodeLengthNibbleText(const std::uint8_t* packed, char* out) {
   out[0] = '\0';
   if (packed[0] < 0x10) return 0;
-  const int count = std::min(packed[0] >> 4, kMaxNumberLength);
+  const int count = std::min(packed[0] >> 4, kResultNumberLength);
   for (int k = 0; k < count; ++k) out[k] = DecodeMasked(LengthNibbleCode(packed, k));
   out[count] = '\0';
   return (4 + 6 * count + 7) / 8;
@@ -84,7 +84,7 @@ void LookupResult::SetDecodedText(const std::uint8_t* coded, int length, std::in
   if (coded == nullptr || coded[0] == 0 || length < 1 || length > 7) return;
   std::size_t written = 0;
   for (int read = 0; read < length && coded[read] != 0 && written < kWorkTextLimit;) {
-    if (coded[read] == kBlankCode && coded[read + 1] == kHyphenCode && coded[read + 2] == kBlankCode) {
+    if (coded[read] == kTripleBlankCode && coded[read + 1] == kTripleHyphenCode && coded[read + 2] == kTripleBlankCode) {
       workText[written++] = '-';
       read += 3;
       length += 3;
@@ -97,10 +97,10 @@ void LookupResult::SetDecodedText(const std::uint8_t* coded, int length, std::in
 
 void LookupResult::SetPoBoxMatch(const std::uint8_t* box, const std::uint8_t* low, const std::uint8_t* high,
                                  std::int32_t value) {
-  if (box != nullptr) SetPrimaryNumberTexts(box, nullptr, CodedLength(box));
-  DecodeRange(low, primaryLow);
+  if (box != nullptr) SetPrimaryNumberTexts(box, nullptr, CodedNumberLength(box));
+  DecodeRangeText(low, primaryLow);
   if (high != nullptr) {
-    DecodeRange(high, primaryHigh);
+    DecodeRangeText(high, primaryHigh);
   } else {
     primaryHigh = primaryLow;
   }
@@ -117,10 +117,10 @@ void LookupResult::SetRouteMatch(int type, int number, const std::uint8_t* box, 
   SetFixedText(streetName, FixedText(text));
   routeValue = routeGroup;
   rangeValue = value;
-  if (box != nullptr && box[0] != 0) SetPrimaryNumberTexts(box, nullptr, CodedLength(box));
-  DecodeRange(low, primaryLow);
+  if (box != nullptr && box[0] != 0) SetPrimaryNumberTexts(box, nullptr, CodedNumberLength(box));
+  DecodeRangeText(low, primaryLow);
   if (high != nullptr) {
-    DecodeRange(high, primaryHigh);
+    DecodeRangeText(high, primaryHigh);
   } else {
     primaryHigh = primaryLow;
   }
@@ -135,9 +135,9 @@ void LookupResult::SetRouteMatch(int type, int number, const std::uint8_t* box, 
 void LookupResult::SetSecondaryRange(const std::uint8_t* low, const std::uint8_t* high, std::uint8_t parity,
                                      bool storeParity) {
   if (storeParity) secondaryParityCode = parity;
-  DecodeRange(low, secondaryLow);
+  DecodeRangeText(low, secondaryLow);
   if (high != nullptr) {
-    DecodeRange(high, secondaryHigh);
+    DecodeRangeText(high, secondaryHigh);
   } else {
     secondaryHigh = secondaryLow;
   }
@@ -148,8 +148,8 @@ void LookupResult::SetSecondaryRange(const std::uint8_t* low, const std::uint8_t
   const std::string_view lowText = FixedText(secondaryLow);
   const std::string_view highText = FixedText(secondaryHigh);
   if (lowText.empty() || highText.empty()) return;
-  const int lowDigit = LastDigit(lowText);
-  const int highDigit = LastDigit(highText);
+  const int lowDigit = LastRangeDigit(lowText);
+  const int highDigit = LastRangeDigit(highText);
   if (lowDigit < 0 || highDigit < 0) {
     secondaryParityCode = kSecondaryBoth;
   } else if (lowDigit % 2 != highDigit % 2) {

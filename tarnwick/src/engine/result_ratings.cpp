@@ -12,7 +12,7 @@ constexpr std::size_t kOverrideRecordSize = 10;
 
 // The value of count characters of text; -1 when one is unreadable ('?')
 // or no digit.
-std::int32_t DigitsValue(const char* text, std::size_t count) {
+std::int32_t ReadDigitsValue(const char* text, std::size_t count) {
   std::int32_t value = 0;
   for (std::size_t k = 0; k < count; ++k) {
     if (text[k] < '0' || text[k] > '9') return -1;
@@ -21,7 +21,7 @@ std::int32_t DigitsValue(const char* text, std::size_t count) {
   return value;
 }
 
-bool HasUnreadable(const char* text, std::size_t count) { return std::memchr(text, '?', count) != nullptr; }
+bool HasUnreadableDigit(const char* text, std::size_t count) { return std::memchr(text, '?', count) != nullptr; }
 
 std::int32_t ZipMatchLevel(const vqm::ParseValues& p, std::int32_t type) {
   std::int32_t level = 0;
@@ -36,7 +36,7 @@ std::int32_t ZipMatchLevel(const vqm::ParseValues& p, std::int32_t type) {
 std::int32_t Zip5Level(const vqm::ParseValues& p, std::int32_t zip, std::int32_t point) {
   if (p.hasInputZip) {
     const char* text = p.inputZipText.data();
-    if (!HasUnreadable(text, 5) && DigitsValue(text, 5) == zip) return point != -1 ? 15 : 13;
+    if (!HasUnreadableDigit(text, 5) && ReadDigitsValue(text, 5) == zip) return point != -1 ? 15 : 13;
     if (p.zipFlagD) return 12;
     return p.lineFlag ? 4 : 8;
   }
@@ -74,8 +74,8 @@ std::int32_t LookupResult::Zip4Level(const vqm::ParseValues& parse, const vqm::E
                                      std::int32_t type) const {
   std::int32_t read = -1;
   if (parse.hasInputZip4) {
-    if (HasUnreadable(inputZip.data() + 5, 4)) return 0;
-    read = DigitsValue(inputZip.data() + 5, 4);
+    if (HasUnreadableDigit(inputZip.data() + 5, 4)) return 0;
+    read = ReadDigitsValue(inputZip.data() + 5, 4);
   }
   const bool equal = read == assignedCodes.zip4;
   if (type == 48 || type == 36) return equal ? 15 : 7;

@@ -12,7 +12,7 @@ constexpr int kHighriseRecordType = 49;
 constexpr int kNoAddOnPosition = 38;
 constexpr std::size_t kSecondaryNumberStart = 5;
 
-std::string TrimmedField(const char* field, std::size_t width) {
+std::string TrimmedSuiteLinkField(const char* field, std::size_t width) {
   std::string text(FixedText(field, width));
   TrimTrailingChar(text, ' ');
   return text;
@@ -42,8 +42,8 @@ void LookupResult::SetSuiteLinkCodes() {
 
 void LookupResult::SetSuiteLinkSecondary() {
   choiceFlags[kNumberAsDesignatorFlag] = 0;
-  std::string designator = TrimmedField(suiteLinkDetail.designator.data(), suiteLinkDetail.designator.size());
-  std::string number = TrimmedField(suiteLinkDetail.unitNumber.data(), suiteLinkDetail.unitNumber.size());
+  std::string designator = TrimmedSuiteLinkField(suiteLinkDetail.designator.data(), suiteLinkDetail.designator.size());
+  std::string number = TrimmedSuiteLinkField(suiteLinkDetail.unitNumber.data(), suiteLinkDetail.unitNumber.size());
   if (!number.empty() && number[0] == '-') number.erase(0, 1);
   if (number.empty()) number = designator;
   if (designator.empty() && !number.empty() && ContainsOnlyLetters(number)) {
