@@ -29,6 +29,7 @@
 #include "engine/suitelink_detail.h"
 #include "engine/zip_code_triple.h"
 
+class AmsDatabase;
 class InputTextTable;
 class LookupOptions;
 
@@ -162,6 +163,15 @@ class LookupResult {
   std::int32_t SetCityFromRecord(std::int32_t city, std::int32_t state, bool copy);
   // With names wanted, the second form of a state's name into out (32 bytes).
   void DecodeCityNameAlt(std::int32_t nameIndex, std::int32_t state, char* out) const;
+
+  // Street names from the street-name list of a ZIP's street data: with
+  // names wanted or a LACSLink or SuiteLink answer, name number of the
+  // list (its compact form under option position 51) into out (32 bytes);
+  // otherwise, or without it, an empty text.
+  void GetZipStreetName(std::int32_t number, std::int32_t zip, AmsDatabase& database, char* out) const;
+  // The preferred street name of the assigned ZIP by its name number;
+  // empty for a negative number.
+  void SetPreferredStreetName(std::int32_t code, std::int32_t index, AmsDatabase& database);
 
   // Ratings and conversions.
   void RateZipAgainstInput(const vqm::ParseValues& parse, const vqm::EngineValues& engine);
@@ -381,6 +391,7 @@ class LookupResult {
   struct Unreset {};
   explicit LookupResult(Unreset) {}
   void ApplyLacsLinkCodes(const lacs::LookupOutput& output);
+  bool WantsStreetNames() const;
   void StoreCityNames(std::span<const std::uint8_t> list, std::int32_t offset, bool copy);
   std::int32_t Zip4Level(const vqm::ParseValues& parse, const vqm::EngineValues& engine, std::int32_t type) const;
 };
