@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/directory_data.h"
+#include "engine/directory_lookups.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 
@@ -150,6 +152,42 @@ TEST(LookupResultRatingsTest, FixedFieldsAreCopiedWithTheirZeroBytes) {
   EXPECT_EQ(StringFromChars10(field), std::string(field, 10));
   EXPECT_EQ(StringFromChars28(field), std::string(field, 28));
   EXPECT_EQ(StringFromChars50(field), std::string(field, 50));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LookupResultHighriseTest, AHighriseAddOnOfTheReadZipIsListed) {
+  const auto savedList = HighriseZip4List;
+  const auto savedFormat = directoryData.formatVersion;
+  HighriseZip4List = {{15201, 10, 20}};
+  const struct {
+    std::string name;
+    std::int8_t format;
+    std::string read;
+    std::int32_t type, zip4;
+    char letter;
+    bool listed;
+  } cases[] = {
+      {"listed", 3, "15201", 32, 15, 'H', true},       {"format 63", 63, "152019999", 32, 20, 'H', true},
+      {"format 2", 2, "15201", 32, 15, 'H', false},    {"format 64", 64, "15201", 32, 15, 'H', false},
+      {"short zip", 3, "1520", 32, 15, 'H', false},    {"type 33", 3, "15201", 33, 15, 'H', false},
+      {"letter S", 3, "15201", 32, 15, 'S', false},    {"add-on outside", 3, "15201", 32, 21, 'H', false},
+      {"other zip", 3, "15202", 32, 15, 'H', false},   {"unreadable", 3, "1520?", 32, 15, 'H', false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    directoryData.formatVersion = c.format;
+    LookupResult result{LookupOptions{}};
+    SetFixedText(result.inputZip, c.read);
+    result.recordTypeCode = c.type;
+    result.recordTypeLetter = c.letter;
+    result.assignedCodes = ZipCodeTriple(99999, c.zip4, -1, 32);
+    EXPECT_EQ(result.IsHighriseZip4Listed(), c.listed);
+  }
+  HighriseZip4List = savedList;
+  directoryData.formatVersion = savedFormat;
 }
 
 }  // namespace

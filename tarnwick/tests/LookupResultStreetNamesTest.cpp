@@ -84,3 +84,51 @@ INSTANTIATE_TEST_SUITE_P(Modes, LookupResultStreetNamesTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace tarnwicktest
+
+namespace tarnwicktest {
+namespace {
+
+TEST_P(LookupResultStreetNamesTest, HeaderRecordsAreBuiltAgainOverTheStreetData) {
+  const std::span<const std::uint8_t> list = database_.ZipStreetNameList(15201, false);
+  ASSERT_GT(list.size(), 230U);
+  LookupResult result{LookupOptions{}};
+  std::array<std::shared_ptr<vqm::HeaderInfo>, 5> headers;
+  for (std::size_t k = 0; k < headers.size(); ++k) {
+    headers[k] = std::make_shared<vqm::HeaderInfo>();
+    headers[k]->dataOffset = static_cast<std::int32_t>(217 + k);
+    headers[k]->number = static_cast<std::int32_t>(k);
+  }
+  result.SetHeader0(headers[0]);
+  result.SetHeader2(headers[2]);
+  result.SetHeader4(headers[4]);
+  result.ReloadHeaderRecords(database_);
+  EXPECT_TRUE(result.addressRecords.empty());
+  result.assignedCodes = ZipCodeTriple(15201, 0, -1, 32);
+  result.ReloadHeaderRecords(database_);
+  ASSERT_EQ(result.addressRecords.size(), 3U);
+  const std::size_t order[] = {0, 4, 2};
+  auto record = result.addressRecords.begin();
+  for (const std::size_t k : order) {
+    SCOPED_TRACE(k);
+    const std::uint8_t* at = list.data() + 217 + k;
+    EXPECT_EQ(headers[k]->recordPointer, at);
+    EXPECT_EQ(headers[k]->firstByte, at[0]);
+    EXPECT_EQ(headers[k]->lowNibble2, at[1] & 0x0F);
+    EXPECT_EQ(headers[k]->lowNibble3, at[2] & 0x0F);
+    EXPECT_EQ((*record)->header.number, static_cast<std::int32_t>(k));
+    ++record;
+  }
+  // A header whose record lies past the data, or before it, is left out.
+  headers[2]->dataOffset = static_cast<std::int32_t>(list.size()) - 2;
+  headers[4]->dataOffset = -5;
+  result.addressRecords.clear();
+  result.ReloadHeaderRecords(database_);
+  EXPECT_EQ(result.addressRecords.size(), 1U);
+  result.assignedCodes = ZipCodeTriple(15202, 0, -1, 32);
+  result.addressRecords.clear();
+  result.ReloadHeaderRecords(database_);
+  EXPECT_TRUE(result.addressRecords.empty());
+}
+
+}  // namespace
+}  // namespace tarnwicktest

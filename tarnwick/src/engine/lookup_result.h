@@ -92,6 +92,13 @@ class LookupResult {
   void ClearHeaders();
   void ReleaseHeaders();
   void ResetAssignment();
+  // Address records built again from the present headers (0, 4, 3, 2, 1)
+  // over the assigned ZIP's street data.
+  void ReloadHeaderRecords(AmsDatabase& database);
+  // Points the header at its record in the street data, reads its first
+  // byte and two low nibbles, and appends its address record. A header
+  // whose record does not lie within the data is left out.
+  void AddHeaderRecord(const std::shared_ptr<vqm::HeaderInfo>& header, std::span<const std::uint8_t> streetData);
   std::shared_ptr<vqm::HeaderInfo> GetSharedList() const { return headers[0]; }
   std::shared_ptr<vqm::HeaderInfo> GetHeader1() const { return headers[1]; }
   std::shared_ptr<vqm::HeaderInfo> GetHeader2() const { return headers[2]; }
@@ -151,6 +158,9 @@ class LookupResult {
   bool IsZipChanged() const;
   bool DiffersByOneBlank() const;
   bool IsAddressChanged() const;
+  // A highrise record of the read ZIP whose add-on the directory's highrise
+  // list holds (directory formats 3 to 63).
+  bool IsHighriseZip4Listed() const;
   // The first spelling of suffixCode; empty for 0 or an unknown code.
   std::string CodeText() const;
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/directory_data.h"
+#include "engine/directory_lookups.h"
 #include "engine/lookup_result.h"
 
 namespace {
@@ -120,4 +122,12 @@ char LookupResult::LookupRecordTypeLetter(const std::uint8_t* table, std::size_t
     if (record.lowAddOn <= assignedCodes.zip4 && record.highAddOn >= assignedCodes.zip4) return record.letter;
   }
   return ' ';
+}
+
+bool LookupResult::IsHighriseZip4Listed() const {
+  const std::int32_t format = directoryData.formatVersion;
+  if (format < 3 || format > 63) return false;
+  if (FixedText(inputZip).size() < 5 || recordTypeCode != 32 || recordTypeLetter != 'H') return false;
+  const std::int32_t zip = ReadDigitsValue(inputZip.data(), 5);
+  return zip >= 0 && IsInHighriseList(zip, assignedCodes.zip4);
 }

@@ -63,3 +63,25 @@ void LookupResult::SetPreferredStreetName(std::int32_t code, std::int32_t /*inde
   SetFixedText(preferredStreetName, FixedText(name));
   SetFixedText(preferredStreet.name, FixedText(name));
 }
+
+void LookupResult::ReloadHeaderRecords(AmsDatabase& database) {
+  if (assignedCodes.zip == 0) return;
+  const std::span<const std::uint8_t> streetData = database.ZipStreetNameList(assignedCodes.zip, false);
+  if (streetData.empty()) return;
+  for (const std::size_t at : {0U, 4U, 3U, 2U, 1U}) {
+    if (headers[at]) AddHeaderRecord(headers[at], streetData);
+  }
+}
+
+void LookupResult::AddHeaderRecord(const std::shared_ptr<vqm::HeaderInfo>& header,
+                                   std::span<const std::uint8_t> streetData) {
+  if (!header || header->dataOffset < 0) return;
+  const auto offset = static_cast<std::size_t>(header->dataOffset);
+  if (offset + 3 > streetData.size()) return;
+  const std::uint8_t* record = streetData.data() + offset;
+  header->recordPointer = record;
+  header->firstByte = record[0];
+  header->lowNibble2 = record[1] & 0x0F;
+  header->lowNibble3 = record[2] & 0x0F;
+  addressRecords.push_back(std::make_shared<vqm::AddressRecord>(*header, streetData, &LoadedDirectory()));
+}
