@@ -113,5 +113,29 @@ TEST(LookupResultCityNameTest, NamesAreDecodedAtTheirOffsets) {
   EXPECT_EQ(result.cityFlags[LookupResult::kCityNameValue], 7);
 }
 
+TEST(LookupResultCityNameTest, StateNamesTakeTheirFormAndKeepTheirTerminator) {
+  // Two elements of one name: the second form starts at the first element.
+  std::vector<std::uint8_t> record{0x80};
+  const auto first = testkit::TarnwickStoredName("NEW");
+  const auto second = testkit::TarnwickStoredName("JERSEY");
+  record.insert(record.end(), first.begin(), first.end());
+  const auto secondAt = static_cast<std::int32_t>(record.size());
+  record.insert(record.end(), second.begin(), second.end());
+  record.push_back(0);
+  const auto longName = testkit::TarnwickStoredName(kLongName);
+  const auto longAt = static_cast<std::int32_t>(record.size());
+  record.insert(record.end(), longName.begin(), longName.end());
+  record.push_back(0);
+  LookupResult result{LookupOptions{}};
+  result.SetStateFromRecord(record, secondAt);
+  EXPECT_EQ(FixedText(result.stateName), "JERSEY");
+  result.namesWanted = 1;
+  result.SetStateFromRecord(record, secondAt);
+  EXPECT_EQ(FixedText(result.stateName), "NEW");
+  result.SetStateFromRecord(record, longAt);
+  EXPECT_EQ(FixedText(result.stateName), std::string(kLongName).substr(0, 31));
+  EXPECT_TRUE(FixedText(result.urbanization).empty());
+}
+
 }  // namespace
 }  // namespace tarnwicktest

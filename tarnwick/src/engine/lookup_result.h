@@ -174,6 +174,9 @@ class LookupResult {
   // With names wanted, the second form of a state's name into out (32 bytes).
   void DecodeCityNameAlt(std::int32_t nameIndex, std::int32_t state, char* out) const;
 
+  // The state name at the index of a name record (second form with names
+  // wanted), cut to its field.
+  void SetStateFromRecord(std::span<const std::uint8_t> record, std::int32_t index);
   // Street names from the street-name list of a ZIP's street data: with
   // names wanted or a LACSLink or SuiteLink answer, name number of the
   // list (its compact form under option position 51) into out (32 bytes);

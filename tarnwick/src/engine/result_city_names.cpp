@@ -104,3 +104,8 @@ void LookupResult::DecodeCityNameAlt(std::int32_t nameIndex, std::int32_t state,
   const CityNameBuffer name = DecodedCityName(block, offset, true);
   std::copy_n(name.data(), kDirectoryNameLength, out);
 }
+
+void LookupResult::SetStateFromRecord(std::span<const std::uint8_t> record, std::int32_t index) {
+  const CityNameBuffer name = DecodedCityName(record, index, namesWanted != 0);
+  SetFixedText(stateName, FixedText(name));
+}
