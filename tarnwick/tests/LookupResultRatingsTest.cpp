@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/directory_data.h"
-#include "engine/directory_lookups.h"
+#include "engine/database_tables.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 
