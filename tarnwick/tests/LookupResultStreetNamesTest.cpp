@@ -132,3 +132,22 @@ TEST_P(LookupResultStreetNamesTest, HeaderRecordsAreBuiltAgainOverTheStreetData)
 
 }  // namespace
 }  // namespace tarnwicktest
+
+namespace tarnwicktest {
+namespace {
+
+TEST_P(LookupResultStreetNamesTest, FirmNamesAreTakenOnlyWhenNamesAreWanted) {
+  ASSERT_NE(database_.SelectZipStreetHeader(15201), nullptr);
+  LookupResult result{LookupOptions{}};
+  SetFixedText(result.streetNameText, "KEPT");
+  result.SetFirmNameText(0, database_);
+  EXPECT_EQ(FixedText(result.streetNameText), "KEPT");
+  result.namesWanted = 1;
+  result.SetFirmNameText(0, database_);
+  EXPECT_EQ(FixedText(result.streetNameText), "ACME");
+  result.SetFirmNameText(1000000, database_);
+  EXPECT_EQ(FixedText(result.streetNameText), "");
+}
+
+}  // namespace
+}  // namespace tarnwicktest

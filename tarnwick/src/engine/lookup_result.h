@@ -182,6 +182,9 @@ class LookupResult {
   // list (its compact form under option position 51) into out (32 bytes);
   // otherwise, or without it, an empty text.
   void GetZipStreetName(std::int32_t number, std::int32_t zip, AmsDatabase& database, char* out) const;
+  // With names wanted, the name of firm record n of the current ZIP's street
+  // data into streetNameText, cut to the field with its terminator.
+  void SetFirmNameText(std::int32_t firm, AmsDatabase& database);
   // The preferred street name of the assigned ZIP by its name number;
   // empty for a negative number.
   void SetPreferredStreetName(std::int32_t code, std::int32_t index, AmsDatabase& database);

@@ -85,3 +85,9 @@ void LookupResult::AddHeaderRecord(const std::shared_ptr<vqm::HeaderInfo>& heade
   header->lowNibble3 = record[2] & 0x0F;
   addressRecords.push_back(std::make_shared<vqm::AddressRecord>(*header, streetData, &LoadedDirectory()));
 }
+
+void LookupResult::SetFirmNameText(std::int32_t firm, AmsDatabase& database) {
+  if (namesWanted == 0) return;
+  database.GetFirmNameText(firm, streetNameText.data(), streetNameText.size() - 1);
+  streetNameText.back() = '\0';
+}
