@@ -83,6 +83,20 @@ TEST_P(LookupResultCityNamesTest, MissingCitiesAndStatesStoreNothing) {
   EXPECT_EQ(FixedText(result.cityName), "KEPT");
 }
 
+TEST_P(LookupResultCityNamesTest, AZipGivesTheNamesOfItsCityOrApo) {
+  LookupResult result{LookupOptions{}};
+  SetFixedText(result.cityNameCopy, "KEPT");
+  EXPECT_EQ(result.SetCityFromZip(15201), 1);
+  EXPECT_EQ(FixedText(result.cityName), "PITTSBURGH");
+  EXPECT_EQ(FixedText(result.cityNameCopy), "KEPT");
+  for (const std::int32_t zip : {15209, 0, -1, 100000}) {
+    SCOPED_TRACE(zip);
+    SetFixedText(result.cityName, "X");
+    EXPECT_LT(result.SetCityFromZip(zip), 1);
+    EXPECT_EQ(FixedText(result.cityName), "APO");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(CityIndex, LookupResultCityNamesTest, ::testing::Bool());
 
 TEST(LookupResultCityNameTest, NamesAreDecodedAtTheirOffsets) {

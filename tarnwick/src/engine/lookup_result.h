@@ -171,6 +171,9 @@ class LookupResult {
   // 1 when the names were stored; 0 without a block or index entry, or the
   // negative name offset.
   std::int32_t SetCityFromRecord(std::int32_t city, std::int32_t state, bool copy);
+  // The names of the ZIP's city (SetCityFromRecord's answer); "APO" and the
+  // directory's answer when the ZIP has no city.
+  std::int32_t SetCityFromZip(std::int32_t zip);
   // With names wanted, the second form of a state's name into out (32 bytes).
   void DecodeCityNameAlt(std::int32_t nameIndex, std::int32_t state, char* out) const;
 

@@ -109,3 +109,11 @@ void LookupResult::SetStateFromRecord(std::span<const std::uint8_t> record, std:
   const CityNameBuffer name = DecodedCityName(record, index, namesWanted != 0);
   SetFixedText(stateName, FixedText(name));
 }
+
+std::int32_t LookupResult::SetCityFromZip(std::int32_t zip) {
+  std::int32_t state = -1;
+  const std::int32_t city = DirectoryImageAccessors::ResolveZipCity(-1, state, zip);
+  if (city >= 0 && state >= 0 && zip != 0) return SetCityFromRecord(city, state, false);
+  SetFixedText(cityName, "APO");
+  return city;
+}
