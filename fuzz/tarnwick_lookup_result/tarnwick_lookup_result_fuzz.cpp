@@ -1,0 +1,231 @@
+// The lookup result over arbitrary input. The first byte picks the part
+// (bits 0-2): the short work texts, a PO Box match, a route match, a
+// secondary range, the SuiteLink secondary, the line and address tests,
+// the text setters with a LACSLink conversion, or the footnote flags with
+// the punctuation scan. Coded texts are cut from the input and terminated;
+// packed fields are exactly 8 bytes, so a read past them is seen. After
+// every part each fixed text of the result must still hold its terminator:
+// a write past a member ends the run.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/input_text_table.h"
+#include "engine/lookup_data.h"
+#include "engine/lookup_options.h"
+#include "engine/lookup_result.h"
+
+namespace {
+
+constexpr std::size_t kField = 8;
+
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  std::int32_t Int() {
+    std::uint32_t value = 0;
+    for (int k = 0; k < 4; ++k) value = (value << 8) | Byte();
+    return static_cast<std::int32_t>(value);
+  }
+  // n bytes of the input, zero-filled past its end.
+  std::vector<std::uint8_t> Bytes(std::size_t n) {
+    std::vector<std::uint8_t> bytes(n);
+    for (auto& b : bytes) b = Byte();
+    return bytes;
+  }
+  // A length byte, then that many bytes, then a terminator.
+  std::vector<std::uint8_t> Coded() {
+    auto bytes = Bytes(Byte() % 48);
+    bytes.push_back(0);
+    return bytes;
+  }
+  std::string Text() {
+    const auto bytes = Bytes(Byte() % 200);
+    return std::string(bytes.begin(), bytes.end());
+  }
+  template <std::size_t N>
+  void Fill(std::array<char, N>& field) {
+    for (auto& c : field) c = static_cast<char>(Byte());
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+template <std::size_t N>
+void Check(const std::array<char, N>& field) {
+  if (FixedText(field).size() >= N) std::abort();
+}
+
+void CheckTexts(const LookupResult& r) {
+  Check(r.carrierRoute), Check(r.lacsStatusText), Check(r.cityName), Check(r.cityNameAlt);
+  Check(r.cityNameCopy), Check(r.cityNameAltCopy), Check(r.stateName), Check(r.urbanization);
+  Check(r.streetName), Check(r.joinedNames), Check(r.preferredStreetName), Check(r.inputPrimaryText);
+  Check(r.matchedStreet.name), Check(r.preferredStreet.name), Check(r.preferredStreet.number);
+  Check(r.primaryLow), Check(r.primaryHigh), Check(r.secondaryLow), Check(r.secondaryHigh);
+  Check(r.primaryNumber), Check(r.numberText), Check(r.pmbNumber), Check(r.numberAsRead);
+  Check(r.lacsLastLine), Check(r.deliveryLine), Check(r.urbanizationOut), Check(r.lacsUnitDesignator);
+  Check(r.workText), Check(r.unitDesignator), Check(r.lacsCarrierRoute), Check(r.lastDpvFootnoteCode);
+  if (FixedText(r.unitDesignatorText.data(), 6).size() >= 6) std::abort();
+  if (FixedText(r.suiteLinkSecondary.data(), 5).size() >= 5) std::abort();
+  if (FixedText(r.suiteLinkSecondary.data() + 5, 9).size() >= 9) std::abort();
+}
+
+void WorkTexts(LookupResult& r, Input& in) {
+  r.SetWorkText(in.Text(), in.Int());
+  r.ReverseWorkText();
+  const auto coded = in.Coded();
+  r.SetDecodedText(coded.data(), in.Byte() % 10, in.Int());
+  r.ReverseWorkText();
+}
+
+void Ranges(LookupResult& r, Input& in, int part) {
+  const auto box = in.Coded();
+  const auto low = in.Bytes(kField);
+  const auto high = in.Bytes(kField);
+  const std::uint8_t* lowField = in.Byte() % 4 == 0 ? nullptr : low.data();
+  const std::uint8_t* highField = in.Byte() % 4 == 0 ? nullptr : high.data();
+  if (part == 1) {
+    r.SetPoBoxMatch(box.data(), lowField, highField, in.Int());
+  } else if (part == 2) {
+    static const InputTextTable table;
+    vqm::ParseValues parse;
+    parse.urbanizationPosition = in.Int() % 1300;
+    parse.urbanizationLength = in.Int();
+    SetFixedText(r.urbanization, in.Text());
+    r.SetRouteMatch(in.Byte(), in.Int(), box.data(), lowField, highField, in.Int(), in.Int(), parse, table);
+  } else {
+    r.secondaryParityCode = in.Byte();
+    r.SetSecondaryRange(lowField, highField, in.Byte(), in.Byte() % 2 == 0);
+  }
+}
+
+void SuiteLink(LookupResult& r, Input& in) {
+  for (auto& c : r.suiteLinkDetail.designator) c = static_cast<char>(in.Byte());
+  for (auto& c : r.suiteLinkDetail.unitNumber) c = static_cast<char>(in.Byte());
+  r.suiteLinkDetail.matched = in.Byte();
+  r.recordTypeCode = in.Byte();
+  r.SetSuiteLinkCandidateFlag(in.Byte());
+  r.SetSuiteLinkSecondary();
+  r.SetSuiteLinkCodes();
+}
+
+void LineTests(LookupResult& r, Input& in) {
+  SetFixedText(r.deliveryLine, in.Text());
+  SetFixedText(r.streetName, in.Text());
+  SetFixedText(r.parsed.parsedStreetName, in.Text());
+  SetFixedText(r.parsed.parsedPrimaryNumber, in.Text());
+  SetFixedText(r.parsed.parsedSecondaryNumber, in.Text());
+  SetFixedText(r.parsed.parsedUnitDesignator, in.Text());
+  SetFixedText(r.parsed.parsedSuffixWord, in.Text());
+  SetFixedText(r.parsed.parsedPreDirectionalWord, in.Text());
+  SetFixedText(r.numberText, in.Text());
+  SetFixedText(r.numberAsRead, in.Text());
+  in.Fill(r.inputZip);
+  r.inputZip.back() = '\0';
+  r.assignedCodes = ZipCodeTriple(in.Int(), in.Int(), in.Int(), 32);
+  r.recordKind = in.Byte() % 6;
+  r.streetMatchKind = in.Byte() % 2 == 0 ? 18 : 0;
+  r.recordTypeCode = in.Byte();
+  r.preferredStreet.suffixCode = in.Byte();
+  r.preferredStreet.preDirectionalCode = in.Byte();
+  const bool answers[] = {r.IsPoBoxLine(),       r.IsRuralRouteLine(), r.DiffersByOneBlank(), r.IsAddressChanged(),
+                          r.IsZipChanged(),      r.IsSecondaryGiven(), r.IsSecondaryMissing()};
+  (void)answers;
+  LookupOptions options;
+  options.Set(38, in.Byte() % 2);
+  r.SetRecordTypeLetter(options);
+  r.SetRecordTypeCode();
+}
+
+void TextSetters(LookupResult& r, Input& in) {
+  r.SetUnitDesignator(in.Text());
+  r.SetGeneralDeliveryName(in.Byte() % 3);
+  lacs::LookupOutput output;
+  in.Fill(output.deliveryLine), in.Fill(output.primaryNumber), in.Fill(output.preDirectional);
+  in.Fill(output.streetName), in.Fill(output.suffix), in.Fill(output.postDirectional);
+  in.Fill(output.unitDesignator), in.Fill(output.secondaryNumber), in.Fill(output.lastLine);
+  in.Fill(output.city), in.Fill(output.state), in.Fill(output.carrierRoute), in.Fill(output.zipCodes);
+  in.Fill(output.urbanization);
+  output.recordTypeLetter = static_cast<char>(in.Byte());
+  output.returnCode = in.Text();
+  if (in.Byte() % 2 == 0) r.ApplyLacsLinkOutput(output);
+  r.streetName.fill('\0');
+  r.numberText.fill('\0');
+  r.unitDesignatorText.fill('\0');
+  r.FillMissingAddressTexts(in.Text(), in.Text(), in.Text(), in.Text());
+  const auto names = in.Bytes(in.Byte());
+  r.AppendDecodedName(false, names, in.Byte(), 0);
+  r.AppendDecodedName(true, names, in.Byte(), 0);
+  r.AppendDecodedName(true, names, in.Byte(), 0);
+}
+
+void Footnotes(vqm::LookupData& data, Input& in) {
+  LookupResult& r = data.result;
+  for (int k = in.Byte() % 12; k > 0; --k) {
+    std::string code{static_cast<char>(in.Byte() % 2 == 0 ? "ABCMNPRTU"[in.Byte() % 9] : in.Byte()),
+                     static_cast<char>(in.Byte() % 2 == 0 ? "ABC13R"[in.Byte() % 6] : in.Byte())};
+    switch (in.Byte() % 4) {
+      case 0:
+        r.SetDpvFootnoteFlag(code);
+        break;
+      case 1:
+        r.AddDpvFootnote(code);
+        break;
+      case 2:
+        r.ReplaceDpvFootnote(code, std::string{code[1], code[0]});
+        break;
+      default:
+        r.ClearDpvFootnoteFlag(code);
+    }
+  }
+  r.terminationCode = in.Byte() % 2 == 0 ? 104 : 109;
+  r.SetNoDpvFootnotes();
+  r.BuildDpvFootnotes();
+  for (int k = in.Byte() % 4; k > 0; --k) {
+    std::string line = in.Text();
+    line.push_back('\0');
+    data.lines.AddLine(line.data(), static_cast<int>(line.size() - 1));
+  }
+  r.chosenLineIndex = in.Byte() % 16 - 2;
+  data.ScanLinePunctuation();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input in(data, size);
+  const int part = in.Byte() % 8;
+  vqm::LookupData lookup{LookupOptions{}};
+  LookupResult& r = lookup.result;
+  switch (part) {
+    case 0:
+      WorkTexts(r, in);
+      break;
+    case 1:
+    case 2:
+    case 3:
+      Ranges(r, in, part);
+      break;
+    case 4:
+      SuiteLink(r, in);
+      break;
+    case 5:
+      LineTests(r, in);
+      break;
+    case 6:
+      TextSetters(r, in);
+      break;
+    default:
+      Footnotes(lookup, in);
+  }
+  CheckTexts(r);
+  const char* text = TermcodeText(r.terminationCode + in.Int() % 300);
+  return text[0] == '[' ? 0 : 1;
+}

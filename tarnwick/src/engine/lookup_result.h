@@ -1,0 +1,446 @@
+#pragma once
+// Everything the engine knows about the outcome of one lookup: termination
+// code and record type, the assigned ZIP, add-on and delivery point, the
+// standardized address and its parts, the parsed input they are compared
+// with, city, state, urbanization, carrier route, the DPV, LACSLink and
+// SuiteLink outcomes, footnote flags and the header records of the match.
+// Members stand in their fixed order; copy assignment saves and restores a
+// whole result. Every fixed text is written with a bound and keeps its
+// terminating zero.
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/address_record.h"
+#include "engine/dpv_detail_record.h"
+#include "engine/dpv_footnotes.h"
+#include "engine/fixed_text.h"
+#include "engine/header_info.h"
+#include "engine/lacs_lookup_output.h"
+#include "engine/lookup_result_inputs.h"
+#include "engine/packed_code.h"
+#include "engine/result_texts.h"
+#include "engine/suitelink_detail.h"
+#include "engine/zip_code_triple.h"
+
+class AmsDatabase;
+class InputTextTable;
+class LookupOptions;
+
+class LookupResult {
+ public:
+  // Bytes of statusBytes, counted from 0.
+  static constexpr std::size_t kHighriseLetterFlag = 17;
+  static constexpr std::size_t kAltCarrierRouteFlag = 18;
+  static constexpr std::size_t kZip4MatchFlag = 25;
+  static constexpr std::size_t kCandidateStatusByte = 27;
+  static constexpr std::size_t kBaseAlternateFlag = 28;
+  static constexpr std::size_t kStreetNameChanged = 29;
+  static constexpr std::size_t kResetMarkByte = 31;
+  // Bytes of cityFlags.
+  static constexpr std::size_t kNoZipCorrectedFootnote = 0;
+  static constexpr std::size_t kCityNameValue = 2;
+  static constexpr std::size_t kCityNameAltChanged = 3;
+  static constexpr std::size_t kHighriseTypeLetter = 4;
+  // Bytes of unitDesignatorText.
+  static constexpr std::size_t kBoxLineFlag = 6;
+  static constexpr std::size_t kUnitFlagByte = 7;
+  // Bytes of suiteLinkCodes.
+  static constexpr std::size_t kSuiteLinkReturnCode = 4;
+  static constexpr std::size_t kSuiteLinkIndicator = 6;
+  // Bytes of choiceFlags.
+  static constexpr std::size_t kReportedChoice = 1;
+  static constexpr std::size_t kStreetChoiceFlag = 2;
+  static constexpr std::size_t kCandidateChoiceFlag = 3;
+  static constexpr std::size_t kZipChangedFlag = 4;
+  static constexpr std::size_t kNumberAsDesignatorFlag = 5;
+  static constexpr std::size_t kSuiteLinkFlag = 7;
+  // Bytes of zipRestoreBytes.
+  static constexpr std::size_t kZipRestoreFlag1 = 1;
+  static constexpr std::size_t kNineDigitZipMatch = 2;
+  static constexpr std::size_t kZipRestoreEngineFlag = 4;
+  // Byte of dpvFootnoteFlags that is no footnote's.
+  static constexpr std::size_t kFootnoteTFlag = 18;
+  // Byte of kindFlags and of parsedFlags.
+  static constexpr std::size_t kSecondaryFromTextFlag = 2;
+  static constexpr std::size_t kSecondaryTextFlag = 0;
+
+  // Builds the members, clears the names, resets, and wants names under
+  // profiles 3 and 12 of the option set.
+  explicit LookupResult(const LookupOptions& options);
+  LookupResult();
+  LookupResult(const LookupResult& other) = default;
+  LookupResult& operator=(const LookupResult& other) = default;
+  ~LookupResult() = default;
+
+  // Clearing and state.
+  void ClearNames();
+  void Reset();
+  void ResetForPass(bool keepNames);
+  std::uint8_t Restart(const LookupOptions& options);
+  void SaveCityNameFlags();
+  void RestoreCityNameFlags();
+  void ReverseWorkText();
+
+  // Header records.
+  void ClearHeaders();
+  void ReleaseHeaders();
+  void ResetAssignment();
+  // Address records built again from the present headers (0, 4, 3, 2, 1)
+  // over the assigned ZIP's street data.
+  void ReloadHeaderRecords(AmsDatabase& database);
+  // Points the header at its record in the street data, reads its first
+  // byte and two low nibbles, and appends its address record. A header
+  // whose record does not lie within the data is left out.
+  void AddHeaderRecord(const std::shared_ptr<vqm::HeaderInfo>& header, std::span<const std::uint8_t> streetData);
+  std::shared_ptr<vqm::HeaderInfo> GetSharedList() const { return headers[0]; }
+  std::shared_ptr<vqm::HeaderInfo> GetHeader1() const { return headers[1]; }
+  std::shared_ptr<vqm::HeaderInfo> GetHeader2() const { return headers[2]; }
+  std::shared_ptr<vqm::HeaderInfo> GetHeader3() const { return headers[3]; }
+  std::shared_ptr<vqm::HeaderInfo> GetHeader4() const { return headers[4]; }
+  void SetHeader0(std::shared_ptr<vqm::HeaderInfo> header) { headers[0] = std::move(header); }
+  void SetHeader1(std::shared_ptr<vqm::HeaderInfo> header) { headers[1] = std::move(header); }
+  void SetHeader2(std::shared_ptr<vqm::HeaderInfo> header) { headers[2] = std::move(header); }
+  void SetHeader3(std::shared_ptr<vqm::HeaderInfo> header) { headers[3] = std::move(header); }
+  void SetHeader4(std::shared_ptr<vqm::HeaderInfo> header) { headers[4] = std::move(header); }
+
+  // DPV footnotes.
+  std::string SetDpvFootnoteFlag(std::string_view code);
+  std::uint8_t GetDpvFootnoteFlag(std::string_view code) const;
+  void ClearDpvFootnoteFlag(std::string_view code);
+  void AddDpvFootnote(std::string_view code);
+  void ReplaceDpvFootnote(std::string_view oldCode, std::string_view newCode);
+  void BuildDpvFootnotes();
+  void SetNoDpvFootnotes();
+  std::string_view LastDpvFootnoteCode() const { return FixedText(lastDpvFootnoteCode); }
+
+  // Texts and numbers.
+  void SetLacsStatus(std::string_view status, std::string detail);
+  void SetUnitDesignator(std::string_view text);
+  void GetUnitDesignator(char* out) const;
+  void SetWorkText(std::string_view text, std::int32_t value);
+  void SetDecodedText(const std::uint8_t* coded, int length, std::int32_t value);
+  int DecodeCodedText(char* out, const std::uint8_t* in) const;
+  void SetPrimaryNumberTexts(const std::uint8_t* text, const std::uint8_t* reading, int length);
+  void SetPoBoxMatch(const std::uint8_t* box, const std::uint8_t* low, const std::uint8_t* high, std::int32_t value);
+  void SetRouteMatch(int type, int number, const std::uint8_t* box, const std::uint8_t* low, const std::uint8_t* high,
+                     std::int32_t routeGroup, std::int32_t value, const vqm::ParseValues& parse,
+                     const InputTextTable& table);
+  void SetSecondaryRange(const std::uint8_t* low, const std::uint8_t* high, std::uint8_t parity, bool storeParity);
+  void SetScf(const vqm::ParseValues& parse);
+  void SetGeneralDeliveryName(int kind);
+  void FillMissingAddressTexts(std::string_view street, std::string_view primary, std::string_view number,
+                               std::string_view designator);
+  void AppendDecodedName(bool append, std::span<const std::uint8_t> coded, std::int32_t offset, int length);
+  // The plain text of the input positions first to last.
+  void SetUrbanizationFromInput(int first, int last, const InputTextTable& table);
+
+  // SuiteLink and record type.
+  void SetSuiteLinkCodes();
+  void SetSuiteLinkSecondary();
+  void SetRecordTypeCode();
+  void SetRecordTypeLetter(const LookupOptions& options);
+  std::string_view SuiteLinkReturnCode() const { return FixedText(&suiteLinkCodes[kSuiteLinkReturnCode], 2); }
+  std::string_view SuiteLinkSecondaryDesignator() const { return FixedText(suiteLinkSecondary.data(), 5); }
+  std::string_view SuiteLinkSecondaryNumber() const { return FixedText(suiteLinkSecondary.data() + 5, 9); }
+
+  // Tests of the result.
+  bool IsRuralRouteLine() const;
+  bool IsPoBoxLine() const;
+  bool IsSecondaryGiven() const;
+  bool IsSecondaryMissing() const;
+  bool IsZipChanged() const;
+  bool DiffersByOneBlank() const;
+  bool IsAddressChanged() const;
+  // A highrise record of the read ZIP whose add-on the directory's highrise
+  // list holds (directory formats 3 to 63).
+  bool IsHighriseZip4Listed() const;
+  // The first spelling of suffixCode; empty for 0 or an unknown code.
+  std::string CodeText() const;
+
+  // City names from the directory's city-name blocks.
+  void SetCityNames(std::span<const std::uint8_t> list, std::int32_t offset, std::uint8_t value);
+  // Decodes the name at the offset of the state's block into out (32 bytes).
+  void GetCityName(std::int32_t offset, char* out, std::int32_t state) const;
+  // 1 when the names were stored; 0 without a block or index entry, or the
+  // negative name offset.
+  std::int32_t SetCityFromRecord(std::int32_t city, std::int32_t state, bool copy);
+  // The names of the ZIP's city (SetCityFromRecord's answer); "APO" and the
+  // directory's answer when the ZIP has no city.
+  std::int32_t SetCityFromZip(std::int32_t zip);
+  // With names wanted, the second form of a state's name into out (32 bytes).
+  void DecodeCityNameAlt(std::int32_t nameIndex, std::int32_t state, char* out) const;
+
+  // The state name at the index of a name record (second form with names
+  // wanted), cut to its field.
+  void SetStateFromRecord(std::span<const std::uint8_t> record, std::int32_t index);
+  // Street names from the street-name list of a ZIP's street data: with
+  // names wanted or a LACSLink or SuiteLink answer, name number of the
+  // list (its compact form under option position 51) into out (32 bytes);
+  // otherwise, or without it, an empty text.
+  void GetZipStreetName(std::int32_t number, std::int32_t zip, AmsDatabase& database, char* out) const;
+  // With names wanted, the name of firm record n of the current ZIP's street
+  // data into streetNameText, cut to the field with its terminator.
+  void SetFirmNameText(std::int32_t firm, AmsDatabase& database);
+  // The preferred street name of the assigned ZIP by its name number;
+  // empty for a negative number.
+  void SetPreferredStreetName(std::int32_t code, std::int32_t index, AmsDatabase& database);
+
+  // Ratings and conversions.
+  void RateZipAgainstInput(const vqm::ParseValues& parse, const vqm::EngineValues& engine);
+  void ApplyLacsLinkOutput(const lacs::LookupOutput& output);
+  // The letter of the override record (10-byte records sorted by ZIP, size
+  // in bytes) covering the assigned ZIP and add-on; a blank for none.
+  char LookupRecordTypeLetter(const std::uint8_t* table, std::size_t size) const;
+
+  // Flags kept inside blocks.
+  std::uint8_t GetStreetChoiceFlag() const { return choiceFlags[kStreetChoiceFlag]; }
+  void SetStreetChoiceFlag() { choiceFlags[kStreetChoiceFlag] = 1; }
+  std::uint8_t GetCandidateChoiceFlag() const { return choiceFlags[kCandidateChoiceFlag]; }
+  void SetCandidateChoiceFlag(std::uint8_t flag) { choiceFlags[kCandidateChoiceFlag] = flag; }
+  std::uint8_t GetZipChangedFlag() const { return choiceFlags[kZipChangedFlag]; }
+  void SetZipChangedFlag(std::uint8_t flag) { choiceFlags[kZipChangedFlag] = flag; }
+  std::uint8_t GetNumberAsDesignatorFlag() const { return choiceFlags[kNumberAsDesignatorFlag]; }
+  std::uint8_t GetSuiteLinkCandidateFlag() const { return choiceFlags[kSuiteLinkFlag]; }
+  void SetSuiteLinkCandidateFlag(std::uint8_t flag) { choiceFlags[kSuiteLinkFlag] = flag; }
+  std::uint8_t GetZipRestoreFlag1() const { return zipRestoreBytes[kZipRestoreFlag1]; }
+  std::uint8_t GetZipRestoreFlag2() const { return zipRestoreFlag2; }
+  std::uint8_t GetZipRestoreFlag3() const { return zipRestoreFlag3; }
+  void SetZipRestoreFlag3(std::uint8_t flag) { zipRestoreFlag3 = flag; }
+  std::int32_t GetZipRestoreCount() const { return zipRestoreCount; }
+  std::uint8_t GetZipRestoreBlockFlag() const { return zipRestoreBlockFlag; }
+  std::uint8_t GetSuppressFootnoteL() const { return suppressFootnoteL; }
+  void SetSuppressFootnoteL(std::uint8_t flag) { suppressFootnoteL = flag; }
+  std::uint8_t GetCheckNumberInLineFlag() const { return checkNumberInLineFlag; }
+  void SetCheckNumberInLineFlag(std::uint8_t flag) { checkNumberInLineFlag = flag; }
+  std::int32_t GetBlankPosition1() const { return blankPosition1; }
+  void SetBlankPosition1(std::int32_t position) { blankPosition1 = position; }
+  std::int32_t GetBlankPosition2() const { return blankPosition2; }
+  void SetBlankPosition2(std::int32_t position) { blankPosition2 = position; }
+  std::uint8_t GetTextOverrideFlag() const { return textOverrideFlag; }
+  std::int32_t GetCandidateKind() const { return candidateKind; }
+  std::uint8_t GetSecondaryFromTextFlag() const { return kindFlags[kSecondaryFromTextFlag]; }
+  std::uint8_t GetSecondaryTextFlag() const { return parsedFlags[kSecondaryTextFlag]; }
+  std::uint8_t GetDpvStepFlag() const { return dpvStepFlag; }
+  void SetDpvStepFlag(int flag) { dpvStepFlag = flag != 0 ? 1 : 0; }
+  void SetRdiIndicator(std::uint8_t indicator) { rdiIndicator = static_cast<char>(indicator); }
+  std::int32_t ForeignDestination() const { return sortFlags[5]; }
+  void SetForeignDestination(std::int32_t flag) { sortFlags[5] = flag; }
+
+  // The members, in order.
+  std::int32_t candidateTag = 0;
+  std::uint8_t matchFlag = 0;
+  std::uint8_t auxFlag = 0;
+  lacs::LookupOutput lacsOutput;
+  StreetPartsRecord streetParts;
+  std::vector<std::array<char, 11>> alternateZipTexts;
+  SuiteLinkDetail suiteLinkDetail;
+  std::int32_t engineValue1 = 0;
+  std::int32_t terminationCode = 0;
+  std::int32_t recordTypeCode = 0;
+  std::int32_t engineValue2 = 0;
+  std::int32_t carrierRouteCode = 0;
+  std::array<char, 5> carrierRoute{};
+  std::array<std::int32_t, 13> workValues{};
+  std::array<char, 12> engineText1{};
+  std::array<char, 12> engineText2{};
+  std::array<char, 16> lacsStatusText{};
+  std::array<std::int32_t, 6> sortFlags{};
+  std::array<char, 32> cityName{};
+  std::array<char, 32> cityNameAlt{};
+  std::array<char, 32> cityNameCopy{};
+  std::array<char, 32> cityNameAltCopy{};
+  std::array<char, 32> stateName{};
+  std::array<char, 32> urbanization{};
+  std::array<char, 32> streetName{};
+  std::array<char, 32> joinedNames{};
+  std::array<char, 32> preferredStreetName{};
+  std::array<char, 11> inputPrimaryText{};
+  std::int32_t stateIndex = -1;
+  std::int32_t nameIndex = -1;
+  std::int32_t matchQuality = 0;
+  std::int32_t preDirectionalCode = 0;
+  std::int32_t postDirectionalCode = 0;
+  std::int32_t suffixCode = 0;
+  std::int32_t deliveryPointCheck = 0;
+  NameCodeRecord matchedStreet;
+  NameCodeRecord preferredStreet;
+  std::uint8_t engineFlag1 = 0;
+  std::uint8_t primaryParityCode = 0;
+  std::array<char, 11> primaryLow{};
+  std::array<char, 11> primaryHigh{};
+  std::uint8_t secondaryParityCode = 0;
+  std::array<char, 11> secondaryLow{};
+  std::array<char, 11> secondaryHigh{};
+  std::int32_t engineValue3 = 0;
+  std::array<char, 11> primaryNumber{};
+  std::array<char, 11> numberText{};
+  std::array<char, 11> pmbNumber{};
+  std::array<char, 11> numberAsRead{};
+  std::int32_t candidateValueA = 0;
+  std::int32_t hasDeliveryPoint = 0;
+  std::array<char, 12> inputZip{};
+  std::int32_t engineValue4 = 0;
+  std::int32_t uniqueZip = 0;
+  std::int32_t engineValue5 = 0;
+  std::int32_t engineValue6 = 0;
+  std::int32_t poBoxValue = 0;
+  std::int32_t routeValue = 0;
+  std::int32_t chosenLineIndex = 0;
+  std::int32_t engineValue7 = 0;
+  std::int32_t engineValue8 = 0;
+  std::int32_t rangeValue = 0;
+  std::int32_t engineValue9 = 0;
+  std::array<std::uint8_t, 33> statusBytes{};
+  std::int32_t engineValue10 = 0;
+  std::array<std::uint8_t, 5> cityFlags{};
+  std::int32_t streetMatchKind = 0;
+  std::uint8_t hasPunctuation = 0;
+  std::uint8_t hasDoubleBlank = 0;
+  std::uint8_t hasTwoPoundSigns = 0;
+  std::uint8_t addressChangedFlag = 0;
+  std::uint8_t noStreetChangeFootnote = 0;
+  std::int32_t engineValue11 = 0;
+  std::array<char, 128> workLine{};
+  std::array<char, 128> lacsLastLine{};
+  std::array<char, 128> deliveryLine{};
+  std::array<char, 128> alternateLine{};
+  std::array<char, 128> urbanizationOut{};
+  std::array<char, 128> streetNameText{};
+  std::array<char, 12> lacsIndicatorText{};
+  char recordTypeLetter = 0;
+  std::int32_t financeNumber = 0;
+  std::int32_t countyCode = 0;
+  std::int16_t congressionalDistrict = -1;
+  ParsedParts parsed;
+  std::array<std::uint8_t, 4> parsedFlags{};
+  std::array<char, 128> workLine2{};
+  std::array<std::array<char, 128>, 3> workLines{};
+  std::array<char, 11> lacsUnitDesignator{};
+  std::int32_t recordKind = 0;
+  std::array<std::uint8_t, 4> kindFlags{};
+  PackedCode lastLineKey{};
+  PackedCode urbanizationKey{};
+  DpvDetailRecord dpv;
+  std::array<std::uint8_t, 25> dpvFootnoteFlags{};
+  std::int32_t candidateOwnFlag = 0;
+  std::int32_t candidateValueCopy = 0;
+  std::int32_t candidateFirstWord = 0;
+  std::array<char, 16> workText{};
+  std::int32_t pmbKind = 0;
+  std::int32_t workTextValue = -1;
+  std::int32_t engineValue12 = -1;
+  std::int32_t engineValue13 = 0;
+  std::array<char, 16> engineText3{};
+  char rdiIndicator = ' ';
+  std::array<char, 6> unitDesignator{};
+  ZipCodeTriple assignedCodes{0, 0, -1, 32};
+  std::int32_t scfCode = -1;
+  std::int32_t zipMatchLevel = 0;
+  std::int32_t zip5Level = 0;
+  std::int32_t zip4Level = 0;
+  std::int32_t reservedLevel = 0;
+  std::int32_t levelMode = 2;
+  std::int32_t engineValue14 = 0;
+  std::int32_t engineValue15 = 0;
+  std::int32_t engineValue16 = 0;
+  std::int32_t engineValue17 = 0;
+  std::uint8_t namesWanted = 0;
+  std::array<std::uint8_t, 3> lacsFlags{};
+  std::int32_t engineValue18 = -1;
+  std::array<char, 5> lacsCarrierRoute{};
+  std::array<char, 11> lacsText11{};
+  std::array<char, 32> lacsText32{};
+  std::array<char, 8> unitDesignatorText{};
+  std::int32_t engineValue19 = 0;
+  std::array<std::uint8_t, 4> cityCheckFlags{};
+  std::int32_t addonLow = 0;
+  std::int32_t addonHigh = 0;
+  std::array<char, 8> suiteLinkCodes{};
+  std::array<char, 2> blankPair{' ', ' '};
+  dpv::Footnotes dpvFootnotes;
+  std::list<std::shared_ptr<vqm::AddressRecord>> addressRecords;
+  std::uint8_t changedFlag = 0;
+  std::uint8_t engineFlag2 = 0;
+  std::int32_t aliasTypeCode = 'D';
+  std::array<std::uint8_t, 2> engineFlagPair{};
+  std::int32_t candidateValueB = 0;
+  std::int32_t engineValue20 = 0;
+  std::int32_t engineValue21 = 0;
+  std::uint8_t footnoteSFlag = 0;
+  std::array<std::uint8_t, 4> lineFlags{};
+  std::int32_t lineChoice = -1;
+  std::uint8_t engineFlag3 = 0;
+  std::array<char, 14> suiteLinkSecondary{};
+  std::int32_t candidateValueC = 0;
+  std::int32_t candidateKind = -1;
+  std::uint8_t candidateFlag1 = 0;
+  std::uint8_t candidateFlag2 = 0;
+  std::uint8_t dpvStepFlag = 0;
+  std::int16_t engineValue22 = 0;
+  std::array<std::shared_ptr<vqm::HeaderInfo>, 5> headers;
+  std::array<std::uint8_t, 11> choiceFlags{};
+  std::int32_t engineValue23 = -1;
+  std::int32_t engineValue24 = 0;
+  std::array<std::uint8_t, 5> zipRestoreBytes{};
+  std::vector<std::array<std::uint8_t, 12>> rangeEntries;
+  std::int32_t engineValue25 = 0;
+  std::uint8_t zipRestoreFlag2 = 0;
+  std::uint8_t zipRestoreFlag3 = 0;
+  std::int32_t zipRestoreCount = 0;
+  std::uint8_t zipRestoreBlockFlag = 0;
+  std::uint8_t suppressFootnoteL = 0;
+  std::uint8_t checkNumberInLineFlag = 0;
+  std::int32_t blankPosition1 = -1;
+  std::int32_t blankPosition2 = -1;
+  std::uint8_t textOverrideFlag = 0;
+  // Kept with the footnote flags: the code most recently set, and the saved
+  // copies of the two city-name flags.
+  std::array<char, 3> lastDpvFootnoteCode{};
+  std::array<std::uint8_t, 2> savedCityNameFlags{};
+
+ private:
+  // Only the members' own initial values; neither ClearNames nor Reset run.
+  struct Unreset {};
+  explicit LookupResult(Unreset) {}
+  void ApplyLacsLinkCodes(const lacs::LookupOutput& output);
+  bool WantsStreetNames() const;
+  void StoreCityNames(std::span<const std::uint8_t> list, std::int32_t offset, bool copy);
+  std::int32_t Zip4Level(const vqm::ParseValues& parse, const vqm::EngineValues& engine, std::int32_t type) const;
+};
+
+// The text of a termination code; "[Undefined Termcode]" for a code
+// outside 0 to 255 or one without a text.
+const char* TermcodeText(std::int32_t code);
+// Fills the process-wide table of termination-code texts; every call writes
+// the same texts.
+void FillTermcodeTexts();
+
+// The record-type code of a letter with its qualifier (31 or a blank).
+std::int32_t RecordTypeCodeOf(std::uint8_t qualifier, char letter);
+// 1 for 'P', 4 for 'R', 2 for 'F', 'G', 'H' and 'S'; any other byte itself.
+std::int32_t RecordKindOf(std::uint8_t letter);
+// The suffix table's abbreviation of a code, and the first spelling of a
+// directional code; empty for 0 or a code the table does not know.
+std::string SuffixAbbreviation(int code);
+std::string DirectionalSpelling(int code);
+// Decodes a length-nibble text of 8 bytes into out (11 bytes); answers the
+// packed bytes the text takes, 0 for an empty text.
+int DecodeLengthNibbleText(const std::uint8_t* packed, char* out);
+
+// The offset of name n in a name list (1 for n 0); -1 when the list does
+// not start with a marker or ends, at a marker or at its end, before name n.
+std::int32_t GetNameOffset(std::span<const std::uint8_t> list, std::int32_t n);
+
+// Exactly 4, 8, 10, 28 or 50 bytes of a fixed text field, zero bytes kept.
+std::string StringFromChars4(const char* field);
+std::string StringFromChars8(const char* field);
+std::string StringFromChars10(const char* field);
+std::string StringFromChars28(const char* field);
+std::string StringFromChars50(const char* field);

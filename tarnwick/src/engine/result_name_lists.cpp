@@ -1,0 +1,38 @@
+// Name lists of directory records and the fixed-width text copies.
+
+#include <string>
+
+#include "engine/lookup_result.h"
+
+namespace {
+
+constexpr std::uint8_t kNameListMarkerA = 0xC0;
+constexpr std::uint8_t kNameListMarkerB = 0x80;
+
+bool IsNameListMarker(std::uint8_t byte) { return byte == kNameListMarkerA || byte == kNameListMarkerB; }
+
+}  // namespace
+
+std::int32_t GetNameOffset(std::span<const std::uint8_t> list, std::int32_t n) {
+  if (list.empty() || !IsNameListMarker(list[0])) return -1;
+  if (n == 0) return 1;
+  if (n < 0) return -1;
+  std::int32_t names = 0;
+  for (std::size_t at = 1; at < list.size();) {
+    const std::uint8_t byte = list[at];
+    if (IsNameListMarker(byte)) return -1;
+    if (byte == 0) {
+      ++at;
+      if (++names == n) return static_cast<std::int32_t>(at);
+    } else {
+      at += 1 + byte;
+    }
+  }
+  return -1;
+}
+
+std::string StringFromChars4(const char* field) { return std::string(field, 4); }
+std::string StringFromChars8(const char* field) { return std::string(field, 8); }
+std::string StringFromChars10(const char* field) { return std::string(field, 10); }
+std::string StringFromChars28(const char* field) { return std::string(field, 28); }
+std::string StringFromChars50(const char* field) { return std::string(field, 50); }
