@@ -2,6 +2,7 @@
 // record over a written directory's street data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
