@@ -2,7 +2,8 @@
 // (bits 0-2): the short work texts, a PO Box match, a route match, a
 // secondary range, the SuiteLink secondary, the line and address tests,
 // the text setters with a LACSLink conversion, or the footnote flags with
-// the punctuation scan. Coded texts are cut from the input and terminated;
+// the punctuation scan; the footnote part with bit 3 set fills the result
+// from a street candidate and its match record instead. Coded texts are cut from the input and terminated;
 // packed fields are exactly 8 bytes, so a read past them is seen. After
 // every part each fixed text of the result must still hold its terminator:
 // a write past a member ends the run.
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ams_database.h"
 #include "engine/input_text_table.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_options.h"
@@ -197,11 +199,49 @@ void Footnotes(vqm::LookupData& data, Input& in) {
   data.ScanLinePunctuation();
 }
 
+// Unterminated codes of the input, exactly as long as they are.
+std::vector<std::uint8_t> Codes(Input& in) { return in.Bytes(in.Byte() % 24); }
+
+void StreetMatch(LookupResult& r, Input& in) {
+  vqm::StreetCandidate k;
+  k.firstWord = in.Byte() % 16, k.lastWord = in.Byte() % 16, k.span = in.Byte() % 8;
+  k.ownFlag = in.Byte() % 4, k.kind = in.Byte(), k.endFlag = in.Byte() % 2, k.line = in.Byte() % 4;
+  k.parityByte = in.Byte();
+  k.numberText = Codes(in), k.readingText = Codes(in), k.numberLength = in.Int();
+  for (int n = in.Byte() % 4; n > 0; --n) k.alternateZipTexts.push_back(in.Text());
+  k.alternativeCount = in.Byte() % 16;
+  k.secondaryLow = Codes(in), k.secondaryHigh = Codes(in), k.secondaryPresent = in.Byte() % 2;
+  in.Fill(k.lowRangeText), in.Fill(k.highRangeText);
+  k.nameCode = in.Byte();
+  const auto record = Codes(in);
+  k.streetRecord = record.empty() ? nullptr : record.data();
+  k.streetRecordSize = record.size();
+  k.value = in.Byte() % 4, k.readCount = in.Byte() % 2, k.readText = Codes(in);
+  k.firstValue = in.Byte() % 2, k.secondValue = in.Byte() % 2;
+  vqm::StreetMatchRecord m;
+  m.firstWord = in.Byte() % 16, m.wordCount = in.Byte() % 8, m.matchByte = in.Byte() % 2;
+  m.restoreByte = in.Byte() % 2, m.spanValue1 = in.Byte() % 64, m.spanValue2 = in.Byte() % 64;
+  m.flagWord = in.Byte(), m.typeByte = in.Byte(), m.streetMatchKind = in.Byte() % 20;
+  m.aliasByte = static_cast<std::int8_t>(in.Byte()), m.streetNameCode = in.Int();
+  in.Fill(m.numberText), in.Fill(m.primaryText), in.Fill(m.ownNumberText);
+  SetFixedText(r.inputPrimaryText, in.Text());
+  SetFixedText(r.numberAsRead, in.Text());
+  r.engineFlag3 = in.Byte() % 2;
+  vqm::ParseValues parse;
+  parse.streetStartWord = in.Byte() % 16;
+  // No names are wanted, so the directory stays unread.
+  AmsDatabase database{nullptr};
+  const vqm::MatchContext context;
+  r.SetFromStreetMatch(k, in.Byte() % 4, in.Byte() % 4, in.Byte() % 2 == 0 ? nullptr : &m, 0, parse, database,
+                       context);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
-  const int part = in.Byte() % 8;
+  const std::uint8_t first = in.Byte();
+  const int part = first % 8;
   vqm::LookupData lookup{LookupOptions{}};
   LookupResult& r = lookup.result;
   switch (part) {
@@ -223,7 +263,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       TextSetters(r, in);
       break;
     default:
-      Footnotes(lookup, in);
+      if ((first & 0x08) != 0) {
+        StreetMatch(r, in);
+      } else {
+        Footnotes(lookup, in);
+      }
   }
   CheckTexts(r);
   const char* text = TermcodeText(r.terminationCode + in.Int() % 300);

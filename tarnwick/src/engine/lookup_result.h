@@ -193,6 +193,11 @@ class LookupResult {
   void SetPreferredStreetName(std::int32_t code, std::int32_t index, AmsDatabase& database);
 
   // Ratings and conversions.
+  // Fills the result from the chosen street candidate and its match record
+  // (null when there is none); value is the candidate's line value.
+  void SetFromStreetMatch(const vqm::StreetCandidate& candidate, std::int32_t lineIndex, std::int32_t value,
+                          const vqm::StreetMatchRecord* match, std::int32_t recordIndex,
+                          const vqm::ParseValues& parse, AmsDatabase& database, const vqm::MatchContext& context);
   void RateZipAgainstInput(const vqm::ParseValues& parse, const vqm::EngineValues& engine);
   void ApplyLacsLinkOutput(const lacs::LookupOutput& output);
   // The letter of the override record (10-byte records sorted by ZIP, size
@@ -406,6 +411,22 @@ class LookupResult {
   std::array<std::uint8_t, 2> savedCityNameFlags{};
 
  private:
+  // Whether the candidate's first and last words lie in the matched words.
+  struct Coverage {
+    bool startInside = false;
+    bool endInside = false;
+  };
+  Coverage StreetMatchCoverage(const vqm::StreetCandidate& candidate, const vqm::StreetMatchRecord* match,
+                               const vqm::ParseValues& parse) const;
+  void TakeMatchRecord(const vqm::StreetMatchRecord& match);
+  std::int32_t CandidateMatchQuality(const vqm::StreetCandidate& candidate, const vqm::StreetMatchRecord* match,
+                                     bool endInside) const;
+  void SetPrimaryNumberFromCandidate(const vqm::StreetCandidate& candidate);
+  void TakeCandidateValues(const vqm::StreetCandidate& candidate);
+  void TakeAlternateZipTexts(const vqm::StreetCandidate& candidate);
+  void TakeCandidateNumbers(const vqm::StreetCandidate& candidate, bool startInside);
+  void MarkStreetChanges(const vqm::StreetCandidate& candidate, const vqm::StreetMatchRecord& match,
+                         const vqm::MatchContext& context);
   // Only the members' own initial values; neither ClearNames nor Reset run.
   struct Unreset {};
   explicit LookupResult(Unreset) {}
