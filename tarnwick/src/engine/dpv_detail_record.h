@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 struct DpvDetailRecord {
   static constexpr std::size_t kSize = 32;
@@ -16,4 +17,44 @@ struct DpvDetailRecord {
   char Confirmation() const { return bytes[kConfirmation]; }
 
   std::array<char, kSize> bytes{};
+
+  // The positions of the table requests (byte 1 when asked for) and answers
+  // among the bytes above; the "dph.hsz" value and the "dph.hsr" code are
+  // bytes, blank before a probe.
+  static constexpr std::size_t kHscRequest = 9, kHscResult = 10;
+  static constexpr std::size_t kHsvRequest = 12, kHsvResult = 13;
+  static constexpr std::size_t kHsxRequest = 14, kHsxResult = 15;
+  static constexpr std::size_t kHspRequest = 16, kHspResult = 17;
+  static constexpr std::size_t kHsuRequest = 18, kHsuResult = 19;
+  static constexpr std::size_t kHsnRequest = 20, kHsnResult = 21;
+  static constexpr std::size_t kHstRequest = 22, kHstResult = 23;
+  static constexpr std::size_t kHsyRequest = 24, kHsyResult = 25, kHszValue = 26;
+  static constexpr std::size_t kHsrRequest = 27, kHsrCode = 28;
+  static constexpr std::size_t kConfirmationCopy = 29;
+  static constexpr std::size_t kHsdRequest = 30, kHsdResult = 31;
+
+  bool Requested(std::size_t request) const { return bytes[request] == 1; }
+  void SetRequested(std::size_t request, bool on) { bytes[request] = on ? 1 : 0; }
+
+  // The keys of the DPV query and its further answers: texts blank-padded
+  // without terminator, flags 0/1.
+  std::array<std::uint8_t, 8> deliveryPointKey{};  // most significant first
+  std::array<char, 10> primaryNumber = Blanks<10>();
+  std::array<std::uint8_t, 20> keyDigest{};
+  std::array<char, 5> unitDesignator = Blanks<5>();
+  std::array<char, 10> unitNumber = Blanks<10>();
+  std::array<char, 9> zip4Text = Blanks<9>();
+  std::array<char, 4> carrierRouteCode = Blanks<4>();
+  bool rdiRequested = false;
+  bool retryConfirmed = false;
+  bool hsrRequiresUnit = false;
+  bool unitDroppedRetry = false;
+  bool hsrVoidsConfirmation = false;
+
+  template <std::size_t N>
+  static constexpr std::array<char, N> Blanks() {
+    std::array<char, N> text{};
+    text.fill(' ');
+    return text;
+  }
 };

@@ -1,0 +1,287 @@
+#include "addons/dpv/acquisition.h"
+
+#include <new>
+#include <string>
+
+#include "addons/dpv/data_set_checks.h"
+#include "addons/dpv/pending_file_texts.h"
+#include "engine/deferred_reads.h"
+#include "engine/lookup_options.h"
+
+namespace dpv {
+namespace {
+
+struct TableRow {
+  DpvTableId table;
+  int option;  // 0: always opened
+};
+
+// The order in which each mode opens its tables ("dph.hsa" aside).
+constexpr TableRow kWholeOrder[] = {
+    {kTableHsc, 55}, {kTableHsf, 0},  {kTableHsv, 54}, {kTableRdi9, 73}, {kTableRdi11, 73},
+    {kTableHsx, 53}, {kTableHsa, 0},  {kTableHsp, 56}, {kTableHsu, 57},  {kTableHsn, 58},
+    {kTableHst, 59}, {kTableHsy, 60}, {kTableHsz, 60}, {kTableHsr, 61},  {kTableHsd, 62},
+};
+constexpr TableRow kSplitOrder[] = {
+    {kTableHsc, 55}, {kTableHsf, 0},  {kTableHsx, 53}, {kTableHsv, 54}, {kTableHsp, 56},
+    {kTableHsu, 57}, {kTableHsn, 58}, {kTableHst, 59}, {kTableHsy, 60}, {kTableHsz, 60},
+    {kTableHsr, 61}, {kTableHsd, 62}, {kTableRdi9, 73}, {kTableRdi11, 73},
+};
+
+// The summary lines of a failed whole-mode open, first match wins.
+struct FailureRow {
+  DpvTableId table;
+  int option;
+  const char* line;
+};
+constexpr FailureRow kFailureLines[] = {
+    {kTableHsf, 0, "DPV Error - loading Hsf file\n"},
+    {kTableHsc, 55, "DPV Error - loading Hsc file\n"},
+    {kTableHsv, 54, "DPV Error - loading Hsv file\n"},
+    {kTableRdi9, 73, "RDI Error - loading RDI 9-digit file\n"},
+    {kTableRdi11, 73, "RDI Error - loading RDI 11-digit file\n"},
+    {kTableHsx, 53, "DPV Error - loading Hsx file\n"},
+    {kTableHsp, 56, "DPV Error - loading Hsp file\n"},
+    {kTableHsu, 57, "DPV Error - loading Hsu file\n"},
+    {kTableHsn, 58, "DPV Error - loading Hsn file\n"},
+    {kTableHst, 59, "DPV Error - loading Hst file\n"},
+    {kTableHsy, 60, "DPV Error - loading Hsy file\n"},
+    {kTableHsz, 60, "DPV Error - loading Hsz file\n"},
+    {kTableHsr, 61, "DPV Error - loading Hsr file\n"},
+    {kTableHsd, 62, "DPV Error - loading Hsd file\n"},
+};
+
+bool OptionOn(int option) { return option == 0 || lookupOptions.Get(option) != 0; }
+
+std::string ErrorLine(const std::string& status, const std::string& name) {
+  return "DPV Error - " + status + " (" + name + ")\n";
+}
+
+int PartsOf(DpvTableId table) { return table == kTableHsa ? kDeliveryPointParts : 1; }
+
+// Loads a table into its image (the first user); null when it failed.
+std::unique_ptr<ShadEmdpLookup> OpenDpvTable(DpvTableId table) {
+  TableImage& slot = SharedTables.tables[table];
+  FreeTableImage(slot);
+  const std::string name = DpvTableFileName(table);
+  const int parts = PartsOf(table);
+  DataFile loader(BuildDpvPath(name), slot.image, parts, false);
+  // The table set owns a stream the load left open.
+  std::FILE* stream = loader.File();
+  loader.SetFile(nullptr);
+  if (!DpvFilesValid || !loader.IsOk()) {
+    if (stream != nullptr) std::fclose(stream);
+    FreeTableImage(slot);
+    ReportPendingFileTexts();
+    std::string status;
+    loader.StatusText(status);
+    AppendDpvLogLine(DpvFilesValid ? ErrorLine(status, name) : "DPV Error - AreFilesValid (" + name + ")\n");
+    return nullptr;
+  }
+  slot.length = loader.LoadedLength();
+  if (slot.length == 0) {
+    if (stream != nullptr) std::fclose(stream);
+    FreeTableImage(slot);
+    return nullptr;
+  }
+  if (!slot.image.empty() && stream != nullptr) {
+    std::fclose(stream);
+    stream = nullptr;
+  }
+  slot.stream = stream;
+  return std::make_unique<ShadEmdpRam>(slot.image, slot.length, parts);
+}
+
+// A probe over an image a first user loaded; null when none is held.
+std::unique_ptr<ShadEmdpLookup> ShareDpvTable(DpvTableId table) {
+  const TableImage& slot = SharedTables.tables[table];
+  if (slot.length == 0) return nullptr;
+  if (table == kTableHsa && slot.image.size() != kDeliveryPointParts) return nullptr;
+  return std::make_unique<ShadEmdpRam>(slot.image, slot.length, PartsOf(table));
+}
+
+void FreeSharedTables() {
+  SharedTables.dpvDate.clear();
+  for (TableImage& table : SharedTables.tables) FreeTableImage(table);
+  SharedTables.segmentBuffer.clear();
+  SharedTables.segmentLength = 0;
+  SharedTables.loadedSegment = kNoSegmentLoaded;
+  SharedTables.rdi9Probe.reset();
+  SharedTables.rdi11Probe.reset();
+  SharedTables.dpvPath.clear();
+  DpvFilesValid = true;
+  DpvCheckDate.clear();
+  DpvUsesSha256 = false;
+}
+
+bool TableOpened(const std::array<std::unique_ptr<ShadEmdpLookup>, kTableCount>& probes, DpvTableId table) {
+  if (table == kTableRdi9) return SharedTables.rdi9Probe != nullptr;
+  if (table == kTableRdi11) return SharedTables.rdi11Probe != nullptr;
+  return probes[table] != nullptr;
+}
+
+}  // namespace
+
+Acquisition::Acquisition(int /*unused*/) {
+  currentZip4_.fill(' ');
+  split_ = lookupOptions.Get(kOptionSplit) != 0;
+  if (split_) queryMutex_ = &SegmentQueryMutex;
+  if (split_) {
+    OpenSplit();
+  } else {
+    OpenWhole();
+  }
+  ReadDpvHeaderTag();
+}
+
+Acquisition::~Acquisition() { Release(); }
+
+void Acquisition::AttachZip4Translation() {
+  ++SharedTables.translationUsers;
+  if (SharedTables.translationUsers > 1) {
+    if (SharedTables.translationLength != 0 && !SharedTables.translationImage.empty()) {
+      translation_ = std::make_unique<Lcd>(SharedTables.translationImage[0].get(), SharedTables.translationLength);
+    }
+    return;
+  }
+  for (const auto& block : SharedTables.translationImage) LoadedFileTable.Erase(block.get());
+  DataFile loader(BuildDpvPath("lcd.dnx"), SharedTables.translationImage, 1, false);
+  if (!loader.IsOk()) {
+    SharedTables.translationImage.clear();
+    ReportPendingFileTexts();
+    std::string status;
+    loader.StatusText(status);
+    AppendDpvLogLine(ErrorLine(status, "lcd.dnx"));
+    return;
+  }
+  SharedTables.translationLength = loader.LoadedLength();
+  if (SharedTables.translationLength != 0 && !SharedTables.translationImage.empty()) {
+    translation_ = std::make_unique<Lcd>(SharedTables.translationImage[0].get(), SharedTables.translationLength);
+  }
+}
+
+void Acquisition::OpenTable(DpvTableId table, bool firstUser) {
+  // The RDI probes are process-wide and read without a lock: only the first
+  // user makes them.
+  if ((table == kTableRdi9 || table == kTableRdi11) && !firstUser) return;
+  std::unique_ptr<ShadEmdpLookup> probe = firstUser ? OpenDpvTable(table) : ShareDpvTable(table);
+  if (table == kTableRdi9) {
+    SharedTables.rdi9Probe = std::move(probe);
+  } else if (table == kTableRdi11) {
+    SharedTables.rdi11Probe = std::move(probe);
+  } else {
+    probes_[table] = std::move(probe);
+  }
+}
+
+void Acquisition::OpenWhole() {
+  const std::lock_guard<std::mutex> hold(TableSetMutex);
+  const bool firstUser = ++SharedTables.wholeUsers == 1;
+  counted_ = true;
+  // Every header is checked against the date: it is read first.
+  if (firstUser) ReadDpvHeaderDate();
+  AttachZip4Translation();
+  loaded_ = translation_ != nullptr;
+  const bool diskMode = lookupOptions.Get(kOptionDiskMode) != 0;
+  DpvTableId failedAt = kTableCount;
+  for (const TableRow& row : kWholeOrder) {
+    // Each table only while every earlier one opened; "dph.hsz" even after
+    // "dph.hsy" failed.
+    if (!loaded_ && !(row.table == kTableHsz && failedAt == kTableHsy)) continue;
+    if (!OptionOn(row.option)) continue;
+    if (row.table == kTableHsa && diskMode) continue;
+    // A later user shares "dph.hsa" only when its parts are in memory; it
+    // reads the file otherwise (below).
+    if (row.table == kTableHsa && !firstUser && SharedTables.tables[kTableHsa].image.size() != kDeliveryPointParts) {
+      continue;
+    }
+    OpenTable(row.table, firstUser);
+    if (!TableOpened(probes_, row.table) && loaded_) {
+      loaded_ = false;
+      failedAt = row.table;
+    }
+  }
+  if (firstUser) ReadDpvHeaderDate();
+  if (loaded_ && probes_[kTableHsa] == nullptr) OpenDiskDeliveryPoint();
+  if (!loaded_ || SharedTables.dpvDate.empty() || !DpvFilesValid) LogWholeModeFailure();
+}
+
+void Acquisition::OpenDiskDeliveryPoint() {
+  auto disk = std::make_unique<ShadEmdpDisk>(BuildDpvPath("dph.hsa"));
+  if (disk->File().File() == nullptr) {
+    ReportPendingFileTexts();
+    loaded_ = false;
+    return;
+  }
+  probes_[kTableHsa] = std::move(disk);
+}
+
+void Acquisition::LogWholeModeFailure() const {
+  if (translation_ == nullptr) return AppendDpvLogLine("DPV Error - loading lcd file\n");
+  if (probes_[kTableHsa] == nullptr) return AppendDpvLogLine("DPV Error - loading Hsa file\n");
+  for (const FailureRow& row : kFailureLines) {
+    if (OptionOn(row.option) && !TableOpened(probes_, row.table)) return AppendDpvLogLine(row.line);
+  }
+  if (SharedTables.dpvDate.empty()) return AppendDpvLogLine("DPV Error - loading dpvDate\n");
+  AppendDpvLogLine("DPV Error - AreFilesValid\n");
+}
+
+void Acquisition::OpenSplit() {
+  const std::lock_guard<std::mutex> hold(TableSetMutex);
+  const bool firstUser = ++SharedTables.splitUsers == 1;
+  counted_ = true;
+  if (firstUser) ReadDpvHeaderDate();
+  AttachZip4Translation();
+  if (SharedTables.segmentBuffer.empty()) {
+    SharedTables.segmentBuffer.emplace_back(new (std::nothrow) std::uint8_t[kSegmentBufferLength]);
+    if (!SharedTables.segmentBuffer[0]) SharedTables.segmentBuffer.clear();
+  }
+  for (const TableRow& row : kSplitOrder) {
+    if (OptionOn(row.option)) OpenTable(row.table, firstUser);
+  }
+  if (firstUser) {
+    LoadFirstSegment();
+    ReadDpvHeaderDate();
+  } else {
+    MakeSegmentProbe();
+  }
+  if (probes_[kTableHsa] == nullptr && SharedTables.tables[kTableHsa].image.empty() &&
+      SharedTables.segmentBuffer.empty()) {
+    OpenDiskDeliveryPoint();
+  }
+  if (probes_[kTableHsa] == nullptr) ReportPendingFileTexts();
+  loaded_ = SplitTablesPresent();
+}
+
+bool Acquisition::SplitTablesPresent() const {
+  if (probes_[kTableHsa] == nullptr || translation_ == nullptr || probes_[kTableHsf] == nullptr) return false;
+  for (const TableRow& row : kSplitOrder) {
+    if (row.option != 0 && OptionOn(row.option) && !TableOpened(probes_, row.table)) return false;
+  }
+  return !SharedTables.dpvDate.empty();
+}
+
+void Acquisition::Release() {
+  loaded_ = false;
+  const std::lock_guard<std::mutex> hold(TableSetMutex);
+  if (counted_) {
+    std::uint32_t& users = split_ ? SharedTables.splitUsers : SharedTables.wholeUsers;
+    if (users > 0 && --users == 0) {
+      // Probes of this object read the images: they go first.
+      for (auto& probe : probes_) probe.reset();
+      translation_.reset();
+      const bool otherMode = (split_ ? SharedTables.wholeUsers : SharedTables.splitUsers) != 0;
+      if (!otherMode) FreeSharedTables();
+    }
+  }
+  if (SharedTables.translationUsers > 0 && --SharedTables.translationUsers == 0) {
+    translation_.reset();
+    for (const auto& block : SharedTables.translationImage) LoadedFileTable.Erase(block.get());
+    SharedTables.translationImage.clear();
+    SharedTables.translationLength = 0;
+  }
+  translation_.reset();
+  for (auto& probe : probes_) probe.reset();
+}
+
+}  // namespace dpv

@@ -1,0 +1,123 @@
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "addons/dpv/acquisition.h"
+#include "addons/dpv/data_set_checks.h"
+#include "addons/dpv/pending_file_texts.h"
+#include "engine/lookup_options.h"
+
+namespace dpv {
+namespace {
+
+constexpr char kPathSeparator = '/';
+constexpr const char* kSubfolder = "dpv/";
+constexpr const char* kDpvLogName = "ErrorLogDirectory.txt";
+constexpr std::size_t kDetailHeaderBytes = 79;
+constexpr std::size_t kDetailTagOffset = 66;
+
+bool EndsInDpvFolder(const std::string& base) {
+  // "dpv" followed by one or two characters, in any letter case.
+  for (const std::size_t back : {std::size_t{4}, std::size_t{5}}) {
+    if (base.size() < back) continue;
+    const std::string part = base.substr(base.size() - back, 3);
+    if (std::tolower(static_cast<unsigned char>(part[0])) == 'd' &&
+        std::tolower(static_cast<unsigned char>(part[1])) == 'p' &&
+        std::tolower(static_cast<unsigned char>(part[2])) == 'v') {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool RegularFileExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+struct PresenceRow {
+  const char* name;
+  int option;  // 0: always needed
+};
+
+}  // namespace
+
+std::string BuildDpvPath(const std::string& fileName) {
+  std::string base = SharedTables.dpvPath;
+  const bool noDpvPath = base.empty();
+  if (noDpvPath) {
+    base = SharedTables.databaseFolder;
+    if (!base.empty() && base.back() != kPathSeparator) base.push_back(kPathSeparator);
+  }
+  std::string name = fileName;
+  if (!name.empty() && (name[0] == kPathSeparator || name[0] == '\\')) name.erase(0, 1);
+  std::string subfolder;
+  if (lookupOptions.Get(kOptionSubfolderRule) != 0) {
+    if (noDpvPath) subfolder = kSubfolder;
+  } else if (!EndsInDpvFolder(base)) {
+    subfolder = kSubfolder;
+  }
+  const std::string path = base + subfolder + name;
+  SetPendingFileTexts(name, path);
+  return path;
+}
+
+const std::string& ReadDpvHeaderDate() {
+  if (!SharedTables.dpvDate.empty()) return SharedTables.dpvDate;
+  std::FILE* file = std::fopen(BuildDpvPath("dph.hsf").c_str(), "rb");
+  if (file == nullptr) {
+    ReportPendingFileTexts();
+    return SharedTables.dpvDate;
+  }
+  char header[kSignedHeaderLength] = {};
+  const std::size_t read = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  // A header cut short carries no date.
+  if (read < kSignedHeaderLength) return SharedTables.dpvDate;
+  SharedTables.dpvDate.assign(header + kSignatureLength, kHeaderDateLength);
+  DpvCheckDate = SharedTables.dpvDate;
+  if (std::string(header, 4) == "SHA2") DpvUsesSha256 = true;
+  return SharedTables.dpvDate;
+}
+
+void Acquisition::ReadDpvHeaderTag() {
+  std::FILE* file = std::fopen(BuildDpvPath("dvdhdr01.dat").c_str(), "r");
+  if (file == nullptr) return;
+  char header[kDetailHeaderBytes] = {};
+  const std::size_t read = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  detailTag_ = read >= kDetailTagOffset + 4 && std::string(header + kDetailTagOffset, 4) == "TDPS";
+}
+
+bool DpvFilesPresent() {
+  static const std::vector<PresenceRow> kRows = {
+      {"lcd.dnx", 0},  {"dph.hsf", 0},  {"dph.hsc", 55}, {"dph.hsx", 53}, {"dph.hsv", 54},
+      {"dph.hsp", 56}, {"dph.hsu", 57}, {"dph.hsn", 58}, {"dph.hst", 59}, {"dph.hsy", 60},
+      {"dph.hsd", 62}, {"rts.hs9", 73}, {"rts.hs11", 73},
+  };
+  for (const PresenceRow& row : kRows) {
+    if (row.option != 0 && lookupOptions.Get(row.option) == 0) continue;
+    if (!RegularFileExists(BuildDpvPath(row.name))) {
+      ReportPendingFileTexts();
+      return false;
+    }
+  }
+  const char* deliveryPoints = lookupOptions.Get(kOptionSplit) != 0 ? "dph.hsa.z00" : "dph.hsa";
+  if (!RegularFileExists(BuildDpvPath(deliveryPoints))) {
+    ReportPendingFileTexts();
+    return false;
+  }
+  return true;
+}
+
+void AppendDpvLogLine(const std::string& line) {
+  std::FILE* file = std::fopen(kDpvLogName, "a");
+  if (file == nullptr) return;
+  std::fwrite(line.data(), 1, line.size(), file);
+  std::fclose(file);
+}
+
+}  // namespace dpv

@@ -1,0 +1,62 @@
+#pragma once
+// A written DPV data set opened as the library would: the directory
+// loader's part (reading the blocks registered for deferred loading) is
+// done here, and the process-wide DPV state is put back afterwards. For
+// tests, fuzz targets and benchmarks.
+
+#include <cstdio>
+#include <string>
+
+#include "addons/dpv/data_set_checks.h"
+#include "addons/dpv/shared_tables.h"
+#include "engine/deferred_reads.h"
+#include "engine/lookup_options.h"
+
+namespace tarnwicktest {
+
+// Reads every registered block from its file and empties the registry;
+// false when one could not be read whole.
+inline bool ReadRegisteredBlocks() {
+  bool whole = true;
+  for (const auto& [buffer, read] : LoadedFileTable.Snapshot()) {
+    std::FILE* file = std::fopen(read.path.c_str(), "rb");
+    if (file == nullptr) {
+      whole = false;
+      continue;
+    }
+    if (std::fseek(file, static_cast<long>(read.offset), SEEK_SET) != 0 ||
+        std::fread(const_cast<void*>(buffer), 1, read.size, file) != read.size) {
+      whole = false;
+    }
+    std::fclose(file);
+  }
+  LoadedFileTable.Clear();
+  return whole;
+}
+
+// Switches on the options of every DPV table (and RDI) and the given mode.
+inline void SetDpvTableOptions(bool split, bool disk) {
+  for (int option = 53; option <= 62; ++option) lookupOptions.Set(option, 1);
+  lookupOptions.Set(73, 1);
+  lookupOptions.Set(37, split ? 1 : 0);
+  lookupOptions.Set(36, disk ? 1 : 0);
+}
+
+// Keeps the options and the DPV folders of a test and puts them back.
+class DpvStateGuard {
+ public:
+  DpvStateGuard() : options_(lookupOptions) {}
+  ~DpvStateGuard() {
+    lookupOptions = options_;
+    dpv::SetDpvFolder("");
+    dpv::SetDpvDatabaseFolder("");
+    LoadedFileTable.Clear();
+  }
+  DpvStateGuard(const DpvStateGuard&) = delete;
+  DpvStateGuard& operator=(const DpvStateGuard&) = delete;
+
+ private:
+  LookupOptions options_;
+};
+
+}  // namespace tarnwicktest
