@@ -99,6 +99,11 @@ class Acquisition {
 // a separator), the "dpv/" subfolder as option 38 and the folder's end
 // decide, then the name. Sets the pending file texts to the name.
 std::string BuildDpvPath(const std::string& name);
+// The same path into out, as the module's settings name it.
+inline std::string& DpvFilePath(std::string& out, const std::string& name) {
+  out = BuildDpvPath(name);
+  return out;
+}
 // The DPV date, read once from the header of "dph.hsf"; it also becomes
 // the check date, and a "SHA2" signature selects SHA-256.
 const std::string& ReadDpvHeaderDate();
