@@ -54,7 +54,7 @@ BenchSet& Set() {
   static BenchSet* set = [] {
     auto* made = new BenchSet;
     made->written = WrittenAddresses();
-    testkit::DpvDataSet data;
+    testkit::AddonDpvSet data;
     data.membershipBytes = 1u << 20;
     for (std::size_t i = 0; i < made->written.size(); ++i) {
       testkit::DpvPoint point;
@@ -65,7 +65,7 @@ BenchSet& Set() {
     data.translations = {{152000000, 1}};
     data.segments = {0, 7, 15};
     for (int i = 0; i < kZip4s; i += 5) data.rdi9.push_back(made->written[static_cast<std::size_t>(i) * kPerZip4].zip4);
-    testkit::WriteDpvDataSet(data, made->dir.Join("dpv"));
+    testkit::WriteAddonDpvSet(data, made->dir.Join("dpv"));
     std::mt19937 random(500000);
     for (int i = 0; i < 100000; ++i) {
       BenchAddress address = made->written[random() % made->written.size()];

@@ -36,8 +36,8 @@ void DpvCheck(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-testkit::DpvDataSet DpvFuzzSet() {
-  testkit::DpvDataSet set;
+testkit::AddonDpvSet DpvFuzzSet() {
+  testkit::AddonDpvSet set;
   set.membershipBytes = 1u << 10;
   const auto point = [](const std::string& zip4, const std::string& primary, const std::string& secondary,
                         std::set<std::string> attributes) {
@@ -60,7 +60,7 @@ struct DpvFuzzFiles {
   std::string folder;
   std::map<std::string, std::vector<std::uint8_t>> files;
   std::vector<std::string> names;
-  testkit::DpvDataSet set;
+  testkit::AddonDpvSet set;
 };
 
 DpvFuzzFiles& DpvFiles() {
@@ -68,8 +68,8 @@ DpvFuzzFiles& DpvFiles() {
     auto* made = new DpvFuzzFiles;
     made->set = DpvFuzzSet();
     made->folder = made->dir.Join("dpv/");
-    testkit::WriteDpvDataSet(made->set, made->folder);
-    made->files = testkit::DpvDataSetFiles(made->set);
+    testkit::WriteAddonDpvSet(made->set, made->folder);
+    made->files = testkit::AddonDpvSetFiles(made->set);
     for (const auto& [name, bytes] : made->files) made->names.push_back(name);
     return made;
   }();
@@ -105,7 +105,7 @@ class DpvFuzzFolder {
 bool KnownLetter(char c) { return c == 'Y' || c == 'D' || c == 'S' || c == 'N'; }
 bool KnownAnswer(char c) { return c == 'Y' || c == 'N' || c == ' '; }
 
-void QueryDpvSet(dpv::Acquisition& acquisition, const testkit::DpvDataSet& set) {
+void QueryDpvSet(dpv::Acquisition& acquisition, const testkit::AddonDpvSet& set) {
   std::vector<testkit::DpvAddressFields> addresses;
   for (const testkit::DpvPoint& p : set.points) addresses.push_back(p.address);
   addresses.push_back({"A52010001", "123", "", ""});

@@ -27,17 +27,17 @@ namespace {
 using testkit::DpvPoint;
 
 template <std::size_t N>
-void Fill(std::array<char, N>& field, const std::string& text) {
+void FillRecordField(std::array<char, N>& field, const std::string& text) {
   field.fill(' ');
   std::memcpy(field.data(), text.data(), std::min(N, text.size()));
 }
 
 DpvDetailRecord RecordFor(const testkit::DpvAddressFields& address) {
   DpvDetailRecord record;
-  Fill(record.zip4Text, address.zip4);
-  Fill(record.primaryNumber, address.primary);
-  Fill(record.unitDesignator, address.designator);
-  Fill(record.unitNumber, address.secondary);
+  FillRecordField(record.zip4Text, address.zip4);
+  FillRecordField(record.primaryNumber, address.primary);
+  FillRecordField(record.unitDesignator, address.designator);
+  FillRecordField(record.unitNumber, address.secondary);
   return record;
 }
 
@@ -51,7 +51,7 @@ void RequestEverything(DpvDetailRecord& record) {
   }
 }
 
-std::string Results(const DpvDetailRecord& record) {
+std::string AnswerLetters(const DpvDetailRecord& record) {
   std::string text;
   for (std::size_t at : {DpvDetailRecord::kConfirmation, DpvDetailRecord::kHscResult, DpvDetailRecord::kHsvResult,
                          DpvDetailRecord::kHsxResult, DpvDetailRecord::kHspResult, DpvDetailRecord::kHsuResult,
@@ -62,7 +62,7 @@ std::string Results(const DpvDetailRecord& record) {
   return text;
 }
 
-DpvPoint Point(const std::string& zip4, const std::string& primary, const std::string& designator = "",
+DpvPoint DpvPointOf(const std::string& zip4, const std::string& primary, const std::string& designator = "",
                const std::string& secondary = "") {
   DpvPoint point;
   point.address = {zip4, primary, designator, secondary};
@@ -75,12 +75,12 @@ class DpvAcquisitionTest : public ::testing::Test {
 
   void SetUp() override {
     tarnwicktest::SetDpvTableOptions(false, false);
-    DpvPoint full = Point("152010001", "123");
+    DpvPoint full = DpvPointOf("152010001", "123");
     full.attributes = {"hsc", "hsv", "hsx", "hsp", "hsu", "hsn", "hst", "hsy", "hsd"};
-    DpvPoint voided = Point("152010002", "77");
+    DpvPoint voided = DpvPointOf("152010002", "77");
     voided.attributes = {"hsx", "hsu"};
-    set_.points = {full, voided, Point("152010003", "9", "APT", "4B"), Point("152010004", "400", "STE", "EAST"),
-                   Point("152010005", "5"), Point("071020005", "12"), Point("100010005", "1")};
+    set_.points = {full, voided, DpvPointOf("152010003", "9", "APT", "4B"), DpvPointOf("152010004", "400", "STE", "EAST"),
+                   DpvPointOf("152010005", "5"), DpvPointOf("071020005", "12"), DpvPointOf("100010005", "1")};
     set_.translations = {{152010005, 77}};
     set_.rdi9 = {"152010001"};
     set_.rdi11 = {"15201000205"};
@@ -98,7 +98,7 @@ class DpvAcquisitionTest : public ::testing::Test {
   std::string Folder() const { return dir_.Join("data/dpv/"); }
 
   void WriteSet() {
-    testkit::WriteDpvDataSet(set_, Folder());
+    testkit::WriteAddonDpvSet(set_, Folder());
     dpv::SetDpvFolder(Folder());
   }
 
@@ -107,7 +107,7 @@ class DpvAcquisitionTest : public ::testing::Test {
   tarnwicktest::DpvStateGuard guard_;
   testkit::TempDir dir_;
   testkit::ScopedWorkingDirectory cwd_;
-  testkit::DpvDataSet set_;
+  testkit::AddonDpvSet set_;
 };
 
 TEST_F(DpvAcquisitionTest, AWholeSetAnswersEveryTable) {
@@ -124,7 +124,7 @@ TEST_F(DpvAcquisitionTest, AWholeSetAnswersEveryTable) {
     DpvDetailRecord record = RecordFor(set_.points[0].address);
     RequestEverything(record);
     ASSERT_TRUE(acquisition.QueryDeliveryPoint(record, 17, false));
-    EXPECT_EQ(Results(record), "YYYYYYYYYY");
+    EXPECT_EQ(AnswerLetters(record), "YYYYYYYYYY");
     EXPECT_EQ(record.bytes[DpvDetailRecord::kHszValue], 0x41);
     EXPECT_EQ(record.bytes[DpvDetailRecord::kHsrCode], 6);
     EXPECT_TRUE(record.hsrRequiresUnit);
@@ -133,7 +133,7 @@ TEST_F(DpvAcquisitionTest, AWholeSetAnswersEveryTable) {
     DpvDetailRecord absent = RecordFor({"152010001", "125", "", ""});
     RequestEverything(absent);
     ASSERT_TRUE(acquisition.QueryDeliveryPoint(absent, 17, false));
-    EXPECT_EQ(Results(absent), "N         ");
+    EXPECT_EQ(AnswerLetters(absent), "N         ");
     EXPECT_EQ(Log(), "");
   }
 }
@@ -218,17 +218,17 @@ TEST_F(DpvAcquisitionTest, CodeThreeVoidsTheConfirmationInTheAttributeQuery) {
   EXPECT_EQ(record.Confirmation(), 'N');
   EXPECT_EQ(record.bytes[DpvDetailRecord::kConfirmationCopy], 'Y');
   EXPECT_TRUE(record.hsrVoidsConfirmation);
-  EXPECT_EQ(Results(record), "N         ");
+  EXPECT_EQ(AnswerLetters(record), "N         ");
 
   // Without a full carrier route "dph.hsp" is not asked.
   DpvDetailRecord route = RecordFor(set_.points[0].address);
   RequestEverything(route);
   acquisition.ConfirmUnderLock(route, 1, false);
   acquisition.QueryAttributes(route);
-  EXPECT_EQ(Results(route), "YYYY YYYYY");
-  Fill(route.carrierRouteCode, "C775");
+  EXPECT_EQ(AnswerLetters(route), "YYYY YYYYY");
+  FillRecordField(route.carrierRouteCode, "C775");
   acquisition.QueryAttributes(route);
-  EXPECT_EQ(Results(route), "YYYYYYYYYY");
+  EXPECT_EQ(AnswerLetters(route), "YYYYYYYYYY");
 }
 
 TEST_F(DpvAcquisitionTest, ResidentialDeliveryIndicators) {
@@ -294,7 +294,7 @@ TEST_F(DpvAcquisitionTest, DiskModeAndTablesLeftOnTheirStreams) {
       DpvDetailRecord record = RecordFor(set_.points[0].address);
       RequestEverything(record);
       ASSERT_TRUE(acquisition.QueryDeliveryPoint(record, 1, false));
-      EXPECT_EQ(Results(record), "YYYYYYYYYY");
+      EXPECT_EQ(AnswerLetters(record), "YYYYYYYYYY");
       DpvDetailRecord absent = RecordFor({"152010001", "124", "", ""});
       acquisition.ConfirmUnderLock(absent, 1, false);
       EXPECT_EQ(absent.Confirmation(), 'N');

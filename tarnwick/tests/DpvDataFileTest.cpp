@@ -21,7 +21,7 @@ namespace {
 using testkit::AddonDigest;
 using testkit::AddonHeader;
 
-AddonHeader Header(AddonDigest digest, const std::string& date = "20240115") {
+AddonHeader DigestHeader(AddonDigest digest, const std::string& date = "20240115") {
   AddonHeader header;
   header.digest = digest;
   header.date = date;
@@ -40,7 +40,7 @@ AddonHeader Signed(const std::string& signature) {
   return header;
 }
 
-std::vector<std::uint8_t> CountingBytes(std::size_t count) {
+std::vector<std::uint8_t> CountingFileBytes(std::size_t count) {
   std::vector<std::uint8_t> bytes(count);
   for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
   return bytes;
@@ -77,22 +77,22 @@ struct HeaderCase {
 };
 
 TEST_F(DpvDataFileTest, HeadersAreCheckedAgainstTheDataSet) {
-  const std::vector<std::uint8_t> data = CountingBytes(40);
+  const std::vector<std::uint8_t> data = CountingFileBytes(40);
   const std::vector<std::uint8_t> headed = testkit::AddonHeaderBytes(AddonHeader{});
   const std::vector<HeaderCase> cases = {
       {"SHA-1 header, same date", testkit::AddonFileBytes({}, data), false, dpv::kReadOk, 24, true, "20240115"},
-      {"SHA-2 header, same date", testkit::AddonFileBytes(Header(AddonDigest::kSha256), data), true, dpv::kReadOk,
+      {"SHA-2 header, same date", testkit::AddonFileBytes(DigestHeader(AddonDigest::kSha256), data), true, dpv::kReadOk,
        24, true, "20240115"},
-      {"SHA-2 header on a SHA-1 set", testkit::AddonFileBytes(Header(AddonDigest::kSha256), data), false,
+      {"SHA-2 header on a SHA-1 set", testkit::AddonFileBytes(DigestHeader(AddonDigest::kSha256), data), false,
        dpv::kShaMismatch, 24, false, "20240115"},
       {"SHA-1 header on a SHA-2 set", testkit::AddonFileBytes({}, data), true, dpv::kShaMismatch, 24, false,
        "20240115"},
-      {"other date", testkit::AddonFileBytes(Header(AddonDigest::kSha1, "20231231"), data), false, dpv::kNotDone, 24, false,
+      {"other date", testkit::AddonFileBytes(DigestHeader(AddonDigest::kSha1, "20231231"), data), false, dpv::kNotDone, 24, false,
        "20231231"},
       {"no header", testkit::AddonFileBytes(Headless(), data), true, dpv::kReadOk, 0, true, ""},
       {"signature cut by a letter", testkit::AddonFileBytes(Signed("ZAWK KORVEN+TASX"), data), false,
        dpv::kReadOk, 0, true, ""},
-      {"fewer than 16 bytes", CountingBytes(15), false, dpv::kDiskReadFailed, 0, false, ""},
+      {"fewer than 16 bytes", CountingFileBytes(15), false, dpv::kDiskReadFailed, 0, false, ""},
       {"empty", {}, false, dpv::kBadFileLength, 0, true, ""},
       {"header cut inside its date", std::vector<std::uint8_t>(headed.begin(), headed.begin() + 20), false,
        dpv::kNotDone, 24, false, ""},
@@ -117,8 +117,8 @@ TEST_F(DpvDataFileTest, HeadersAreCheckedAgainstTheDataSet) {
 }
 
 TEST_F(DpvDataFileTest, AFailedCheckMakesTheNextLoadEndWithFilesNotValid) {
-  const std::string other = Write("dph.hsc", testkit::AddonFileBytes(Header(AddonDigest::kSha1, "19991231"), CountingBytes(8)));
-  const std::string good = Write("dph.hsp", testkit::AddonFileBytes({}, CountingBytes(8)));
+  const std::string other = Write("dph.hsc", testkit::AddonFileBytes(DigestHeader(AddonDigest::kSha1, "19991231"), CountingFileBytes(8)));
+  const std::string good = Write("dph.hsp", testkit::AddonFileBytes({}, CountingFileBytes(8)));
   dpv::ImageBlocks image;
   { dpv::DataFile file(other, image, 1, false); }
   dpv::DataFile next(good, image, 1, false);
@@ -169,7 +169,7 @@ TEST_F(DpvDataFileTest, LongPathsAreCutInTheDiagnostic) {
 }
 
 TEST_F(DpvDataFileTest, TwoDigitNamesAreReadAtOnceAndOthersAreRegistered) {
-  const std::vector<std::uint8_t> data = CountingBytes(200000);
+  const std::vector<std::uint8_t> data = CountingFileBytes(200000);
   const std::string direct = Write("rts.hs11", testkit::AddonFileBytes({}, data));
   dpv::ImageBlocks image;
   dpv::DataFile read(direct, image, 1, false);
@@ -196,7 +196,7 @@ TEST_F(DpvDataFileTest, TwoDigitNamesAreReadAtOnceAndOthersAreRegistered) {
 
 TEST_F(DpvDataFileTest, SixteenPartsAreRegisteredAtTheirOffsets) {
   const std::uint32_t part = 1000;
-  const std::string path = Write("dph.hsa", testkit::AddonFileBytes({}, CountingBytes(16 * part + 5)));
+  const std::string path = Write("dph.hsa", testkit::AddonFileBytes({}, CountingFileBytes(16 * part + 5)));
   dpv::ImageBlocks image;
   dpv::DataFile file(path, image, 16, false);
   ASSERT_EQ(file.Status(), dpv::kReadOk);
@@ -212,7 +212,7 @@ TEST_F(DpvDataFileTest, SixteenPartsAreRegisteredAtTheirOffsets) {
 }
 
 TEST_F(DpvDataFileTest, WithoutMemoryForTheImageTheStreamStaysOpen) {
-  const std::vector<std::uint8_t> data = CountingBytes(4096);
+  const std::vector<std::uint8_t> data = CountingFileBytes(4096);
   const std::string path = Write("dph.hsx", testkit::AddonFileBytes({}, data));
   platform::SetAvailablePhysicalMemory(data.size());
   dpv::ImageBlocks image;
@@ -233,7 +233,7 @@ TEST_F(DpvDataFileTest, WithoutMemoryForTheImageTheStreamStaysOpen) {
 }
 
 TEST_F(DpvDataFileTest, OtherFilesCloseTheirStreamWhenDestroyed) {
-  const std::string path = Write("dph.hsp", testkit::AddonFileBytes({}, CountingBytes(64)));
+  const std::string path = Write("dph.hsp", testkit::AddonFileBytes({}, CountingFileBytes(64)));
   platform::SetAvailablePhysicalMemory(1);
   {
     dpv::ImageBlocks image;
@@ -245,7 +245,7 @@ TEST_F(DpvDataFileTest, OtherFilesCloseTheirStreamWhenDestroyed) {
 }
 
 TEST_F(DpvDataFileTest, PositionsCountFromTheEndOfTheHeader) {
-  const std::vector<std::uint8_t> data = CountingBytes(300);
+  const std::vector<std::uint8_t> data = CountingFileBytes(300);
   for (const bool headed : {true, false}) {
     SCOPED_TRACE(headed);
     const std::string path = Write("dph.hsa", testkit::AddonFileBytes(headed ? AddonHeader{} : Headless(), data));
@@ -269,7 +269,7 @@ TEST_F(DpvDataFileTest, PositionsCountFromTheEndOfTheHeader) {
 }
 
 TEST_F(DpvDataFileTest, ACallersImageTooSmallForTheFileIsNotWritten) {
-  const std::string path = Write("dph.hsa.z07", testkit::AddonFileBytes({}, CountingBytes(100)));
+  const std::string path = Write("dph.hsa.z07", testkit::AddonFileBytes({}, CountingFileBytes(100)));
   dpv::ImageBlocks image;
   image.emplace_back(new std::uint8_t[64]());
   dpv::DataFile tooLarge(path, image, 1, true, 64);
@@ -279,7 +279,7 @@ TEST_F(DpvDataFileTest, ACallersImageTooSmallForTheFileIsNotWritten) {
   image[0].reset(new std::uint8_t[100]());
   dpv::DataFile fits(path, image, 1, true, 100);
   EXPECT_EQ(fits.Status(), dpv::kReadOk);
-  EXPECT_EQ(image[0][99], CountingBytes(100)[99]);
+  EXPECT_EQ(image[0][99], CountingFileBytes(100)[99]);
 }
 
 TEST_F(DpvDataFileTest, FoldersAndPipesAreNotOpened) {

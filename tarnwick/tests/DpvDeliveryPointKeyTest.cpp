@@ -16,17 +16,17 @@
 namespace {
 
 template <std::size_t N>
-void Fill(std::array<char, N>& field, const std::string& text) {
+void FillKeyField(std::array<char, N>& field, const std::string& text) {
   field.fill(' ');
   std::memcpy(field.data(), text.data(), std::min(N, text.size()));
 }
 
 std::uint64_t KeyOf(const testkit::DpvAddressFields& address, const dpv::Lcd* translation = nullptr) {
   DpvDetailRecord record;
-  Fill(record.zip4Text, address.zip4);
-  Fill(record.primaryNumber, address.primary);
-  Fill(record.unitDesignator, address.designator);
-  Fill(record.unitNumber, address.secondary);
+  FillKeyField(record.zip4Text, address.zip4);
+  FillKeyField(record.primaryNumber, address.primary);
+  FillKeyField(record.unitDesignator, address.designator);
+  FillKeyField(record.unitNumber, address.secondary);
   dpv::BuildDeliveryPointKey(record, translation);
   std::uint64_t key = 0;
   for (std::uint8_t byte : record.deliveryPointKey) key = key << 8 | byte;

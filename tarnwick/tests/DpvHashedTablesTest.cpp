@@ -16,7 +16,7 @@
 
 namespace {
 
-dpv::ImageBlocks OneBlock(const std::vector<std::uint8_t>& bytes) {
+dpv::ImageBlocks OneImageBlock(const std::vector<std::uint8_t>& bytes) {
   dpv::ImageBlocks image;
   image.emplace_back(new std::uint8_t[bytes.size()]);
   std::copy(bytes.begin(), bytes.end(), image[0].get());
@@ -24,7 +24,7 @@ dpv::ImageBlocks OneBlock(const std::vector<std::uint8_t>& bytes) {
 }
 
 // Sets the membership bits of a digest in a table of 2^n bytes.
-void SetBits(std::vector<std::uint8_t>& table, const KeyDigestBytes& d) {
+void SetMembershipBits(std::vector<std::uint8_t>& table, const KeyDigestBytes& d) {
   const std::uint32_t mask = static_cast<std::uint32_t>(table.size()) - 1;
   for (int k = 0; k <= 16; k += 2) {
     const std::uint32_t w = static_cast<std::uint32_t>(d[k]) << 24 | d[k + 1] << 16 | d[k + 2] << 8 | d[k + 3];
@@ -32,7 +32,7 @@ void SetBits(std::vector<std::uint8_t>& table, const KeyDigestBytes& d) {
   }
 }
 
-KeyDigestBytes Counting(std::uint8_t start) {
+KeyDigestBytes CountingDigest(std::uint8_t start) {
   KeyDigestBytes d{};
   for (std::size_t i = 0; i < d.size(); ++i) d[i] = static_cast<std::uint8_t>(start + 37 * i);
   return d;
@@ -40,9 +40,9 @@ KeyDigestBytes Counting(std::uint8_t start) {
 
 TEST(DpvHashedTablesTest, MembershipNeedsAllNineBits) {
   std::vector<std::uint8_t> table(256, 0);
-  const KeyDigestBytes present = Counting(5);
-  SetBits(table, present);
-  const dpv::ImageBlocks image = OneBlock(table);
+  const KeyDigestBytes present = CountingDigest(5);
+  SetMembershipBits(table, present);
+  const dpv::ImageBlocks image = OneImageBlock(table);
   dpv::ShadEmdpRam ram(image, 256, 1);
   EXPECT_TRUE(ram.ContainsDigest(present, nullptr));
   EXPECT_TRUE(ram.Contains(present, nullptr));
@@ -52,7 +52,7 @@ TEST(DpvHashedTablesTest, MembershipNeedsAllNineBits) {
     const std::uint32_t w = static_cast<std::uint32_t>(present[k]) << 24 | present[k + 1] << 16 |
                             present[k + 2] << 8 | present[k + 3];
     cut[w & 255] &= static_cast<std::uint8_t>(~(0x80 >> (present[k] >> 5)));
-    const dpv::ImageBlocks cutImage = OneBlock(cut);
+    const dpv::ImageBlocks cutImage = OneImageBlock(cut);
     dpv::ShadEmdpRam cutRam(cutImage, 256, 1);
     EXPECT_FALSE(cutRam.ContainsDigest(present, nullptr)) << k;
   }
@@ -74,11 +74,11 @@ TEST(DpvHashedTablesTest, TheBitDependsOnTheTopThreeBitsOfTheWindowsFirstByte) {
       const std::uint32_t w = static_cast<std::uint32_t>(d[k]) << 24 | d[k + 1] << 16 | d[k + 2] << 8 | d[k + 3];
       table[w & 15] |= c.bit;
     }
-    const dpv::ImageBlocks image = OneBlock(table);
+    const dpv::ImageBlocks image = OneImageBlock(table);
     dpv::ShadEmdpRam ram(image, 16, 1);
     EXPECT_TRUE(ram.ContainsDigest(d, nullptr)) << int(c.first);
     for (auto& byte : table) byte = static_cast<std::uint8_t>(byte & ~c.bit);
-    const dpv::ImageBlocks other = OneBlock(table);
+    const dpv::ImageBlocks other = OneImageBlock(table);
     dpv::ShadEmdpRam without(other, 16, 1);
     EXPECT_FALSE(without.ContainsDigest(d, nullptr)) << int(c.first);
   }
@@ -87,8 +87,8 @@ TEST(DpvHashedTablesTest, TheBitDependsOnTheTopThreeBitsOfTheWindowsFirstByte) {
 TEST(DpvHashedTablesTest, SixteenPartsAreReadBlockByBlock) {
   const std::uint32_t block = 64;
   std::vector<std::uint8_t> whole(16 * block, 0);
-  const KeyDigestBytes d = Counting(11);
-  SetBits(whole, d);
+  const KeyDigestBytes d = CountingDigest(11);
+  SetMembershipBits(whole, d);
   dpv::ImageBlocks parts;
   for (std::uint32_t i = 0; i < 16; ++i) {
     parts.emplace_back(new std::uint8_t[block]);
@@ -111,14 +111,14 @@ TEST(DpvHashedTablesTest, APartImageWithARemainderReadsOnlyItsWholeBlocks) {
 
 TEST(DpvHashedTablesTest, ByteMapsGiveTheFirstValueThatIsNeitherZeroNorAllOnes) {
   std::vector<std::uint8_t> table(1u << 24, 0);
-  KeyDigestBytes d = Counting(3);
+  KeyDigestBytes d = CountingDigest(3);
   const auto w24 = [&](int k) { return static_cast<std::uint32_t>(d[k]) << 16 | d[k + 1] << 8 | d[k + 2]; };
-  const dpv::ImageBlocks empty = OneBlock(table);
+  const dpv::ImageBlocks empty = OneImageBlock(table);
   EXPECT_EQ(dpv::ShadEmdpRam(empty, 1u << 24, 1).ByteValueOfDigest(d, nullptr), 0);
   for (int k = 0; k < 18; ++k) table[w24(k)] = 0xFF;
   table[w24(5)] = 0x42;
   table[w24(9)] = 0x17;
-  const dpv::ImageBlocks image = OneBlock(table);
+  const dpv::ImageBlocks image = OneImageBlock(table);
   dpv::ShadEmdpRam ram(image, 1u << 24, 1);
   EXPECT_EQ(ram.ByteValueOfDigest(d, nullptr), 0x42);
   EXPECT_EQ(ram.ByteValue(d, nullptr), 0x42);
@@ -141,7 +141,7 @@ TEST(DpvHashedTablesTest, NibbleMapsReadTheHalfThatBitThreeOfTheWindowNames) {
     // 0; a 15 in the first window is passed over for them.
     std::vector<std::uint8_t> table(1u << 20, 0);
     table[c.fourth >> 4] = c.stored;
-    const dpv::ImageBlocks image = OneBlock(table);
+    const dpv::ImageBlocks image = OneImageBlock(table);
     dpv::ShadEmdpRam ram(image, 1u << 20, 1);
     EXPECT_EQ(ram.NibbleValueOfDigest(d, nullptr), c.wanted) << int(c.fourth) << " " << int(c.stored);
   }
@@ -152,8 +152,8 @@ TEST(DpvHashedTablesTest, WithoutAnImageTheSlotsStreamIsRead) {
   dpv::DpvCheckDate = "20240115";
   dpv::DpvUsesSha256 = false;
   std::vector<std::uint8_t> table(128, 0);
-  const KeyDigestBytes d = Counting(21);
-  SetBits(table, d);
+  const KeyDigestBytes d = CountingDigest(21);
+  SetMembershipBits(table, d);
   testkit::TempDir dir;
   const std::vector<std::uint8_t> bytes = testkit::AddonFileBytes({}, table);
   const std::string path = dir.WriteFile("dph.hsp", std::string(bytes.begin(), bytes.end()));
@@ -183,11 +183,11 @@ TEST(DpvHashedTablesTest, WithoutAnImageTheSlotsStreamIsRead) {
 TEST(DpvHashedTablesTest, ATableWithoutDataFindsNothing) {
   const dpv::ImageBlocks none;
   dpv::ShadEmdpRam empty(none, 0, 1);
-  EXPECT_FALSE(empty.ContainsDigest(Counting(1), nullptr));
-  EXPECT_EQ(empty.ByteValueOfDigest(Counting(1), nullptr), 0);
-  EXPECT_EQ(empty.NibbleValueOfDigest(Counting(1), nullptr), 0);
+  EXPECT_FALSE(empty.ContainsDigest(CountingDigest(1), nullptr));
+  EXPECT_EQ(empty.ByteValueOfDigest(CountingDigest(1), nullptr), 0);
+  EXPECT_EQ(empty.NibbleValueOfDigest(CountingDigest(1), nullptr), 0);
   dpv::ShadEmdpDisk missing("/nonexistent/dph.hsa");
-  EXPECT_FALSE(missing.ContainsDigest(Counting(1), nullptr));
+  EXPECT_FALSE(missing.ContainsDigest(CountingDigest(1), nullptr));
   EXPECT_EQ(missing.Size(), 0u);
 }
 

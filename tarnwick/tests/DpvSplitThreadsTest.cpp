@@ -46,7 +46,7 @@ TEST(DpvSplitThreadsTest, EightThreadsConfirmAcrossSegments) {
   const tarnwicktest::DpvStateGuard guard;
   testkit::TempDir dir;
   const testkit::ScopedWorkingDirectory cwd(dir.path());
-  testkit::DpvDataSet set;
+  testkit::AddonDpvSet set;
   const std::vector<testkit::DpvAddressFields> addresses = SplitAddresses();
   // Every other address is deliverable, every third in "dph.hsc".
   for (std::size_t i = 0; i < addresses.size(); i += 2) {
@@ -59,7 +59,7 @@ TEST(DpvSplitThreadsTest, EightThreadsConfirmAcrossSegments) {
   set.translations = {{999990001, 1}};
   set.whole = false;
   set.segments = {0, 7, 10, 15};
-  testkit::WriteDpvDataSet(set, dir.Join("dpv"));
+  testkit::WriteAddonDpvSet(set, dir.Join("dpv"));
   tarnwicktest::SetDpvTableOptions(true, false);
   dpv::SetDpvFolder(dir.Join("dpv/"));
 

@@ -28,7 +28,7 @@ struct FootnoteCase {
   char code4 = ' ';
 };
 
-std::string Flagged(const LookupResult& result) {
+std::string FlaggedCodes(const LookupResult& result) {
   std::string codes;
   for (const std::string& code : kAllCodes) {
     if (result.GetDpvFootnoteFlag(code) != 0) codes += code;
@@ -36,7 +36,7 @@ std::string Flagged(const LookupResult& result) {
   return codes;
 }
 
-DpvStepFootnoteInputs Inputs(bool trailing, bool missing, bool unmatched, bool blank, int type) {
+DpvStepFootnoteInputs FootnoteInputs(bool trailing, bool missing, bool unmatched, bool blank, int type) {
   DpvStepFootnoteInputs in;
   in.trailingLetter = trailing;
   in.secondaryMissing = missing;
@@ -47,38 +47,38 @@ DpvStepFootnoteInputs Inputs(bool trailing, bool missing, bool unmatched, bool b
 }
 
 TEST(DpvStepFootnotesTest, EachLetterGetsItsFootnotes) {
-  DpvStepFootnoteInputs box = Inputs(false, false, false, true, 48);
+  DpvStepFootnoteInputs box = FootnoteInputs(false, false, false, true, 48);
   DpvStepFootnoteInputs boxEmpty = box;
   boxEmpty.secondaryTextEmpty = true;
-  DpvStepFootnoteInputs pmb = Inputs(false, false, false, true, 1);
+  DpvStepFootnoteInputs pmb = FootnoteInputs(false, false, false, true, 1);
   pmb.pmb = true;
-  DpvStepFootnoteInputs alternate = Inputs(false, false, false, true, 1);
+  DpvStepFootnoteInputs alternate = FootnoteInputs(false, false, false, true, 1);
   alternate.alternateDesignator = true;
   alternate.boxFlag = true;
   alternate.secondaryTextEmpty = true;
-  DpvStepFootnoteInputs highrise = Inputs(false, false, true, false, 33);
+  DpvStepFootnoteInputs highrise = FootnoteInputs(false, false, true, false, 33);
   DpvStepFootnoteInputs highriseSecond = highrise;
   highriseSecond.secondLookupFlag = true;
   const std::vector<FootnoteCase> cases = {
-      {"Y", 'Y', Inputs(false, false, false, true, 1), "AABB", "BB", 'Y', 'Y'},
-      {"Y needing a secondary", 'Y', Inputs(false, true, false, true, 1), "AAN1", "N1", 'D', 'D'},
-      {"Y needing a secondary, trailing letter", 'Y', Inputs(true, true, false, true, 1), "AAN1", "N1", 'S', 'S'},
-      {"D", 'D', Inputs(false, false, false, true, 1), "AAN1", "N1", 'D', 'D'},
-      {"D, trailing letter", 'D', Inputs(true, false, false, true, 1), "AA", "AA", 'D', 'D'},
-      {"S on a highrise default record", 'S', Inputs(false, false, false, true, 49), "AAC1", "C1", 'S', 'S'},
-      {"S needing a secondary", 'S', Inputs(false, true, false, false, 1), "AAC1", "C1", 'S', 'S'},
+      {"Y", 'Y', FootnoteInputs(false, false, false, true, 1), "AABB", "BB", 'Y', 'Y'},
+      {"Y needing a secondary", 'Y', FootnoteInputs(false, true, false, true, 1), "AAN1", "N1", 'D', 'D'},
+      {"Y needing a secondary, trailing letter", 'Y', FootnoteInputs(true, true, false, true, 1), "AAN1", "N1", 'S', 'S'},
+      {"D", 'D', FootnoteInputs(false, false, false, true, 1), "AAN1", "N1", 'D', 'D'},
+      {"D, trailing letter", 'D', FootnoteInputs(true, false, false, true, 1), "AA", "AA", 'D', 'D'},
+      {"S on a highrise default record", 'S', FootnoteInputs(false, false, false, true, 49), "AAC1", "C1", 'S', 'S'},
+      {"S needing a secondary", 'S', FootnoteInputs(false, true, false, false, 1), "AAC1", "C1", 'S', 'S'},
       {"S, highrise secondary unmatched", 'S', highrise, "AAC1", "C1", 'S', 'S'},
       {"S, highrise, second lookup", 'S', highriseSecond, "AABBCC", "BB", 'S', 'Y'},
-      {"S, highrise without a secondary", 'S', Inputs(true, false, false, true, 33), "AAN1", "N1", 'S', 'S'},
-      {"S, secondary given", 'S', Inputs(false, false, false, false, 1), "AACC", "CC", 'S', 'S'},
+      {"S, highrise without a secondary", 'S', FootnoteInputs(true, false, false, true, 33), "AAN1", "N1", 'S', 'S'},
+      {"S, secondary given", 'S', FootnoteInputs(false, false, false, false, 1), "AACC", "CC", 'S', 'S'},
       {"N on a PO Box with a secondary", 'N', box, "AAP3", "P3", 'N', 'N', ' ', ' ', 'N'},
       {"N on a PO Box without one", 'N', boxEmpty, "AAP1", "P1", 'N', 'N', ' ', ' ', 'Y'},
-      {"N on a street", 'N', Inputs(false, false, false, true, 1), "AAM3", "M3", 'N', 'N', ' ', ' ', 'N'},
+      {"N on a street", 'N', FootnoteInputs(false, false, false, true, 1), "AAM3", "M3", 'N', 'N', ' ', ' ', 'N'},
       {"N, alternate designator of a box", 'N', alternate, "AAP1", "P1", 'N', 'N', ' ', ' ', 'N'},
       {"N without the code-4 letter", 'N', box, "AA", "AA", 'N', 'N'},
-      {"CMRA without PMB", 'Y', Inputs(false, false, false, true, 1), "AABBR1", "R1", 'Y', 'Y', 'Y'},
+      {"CMRA without PMB", 'Y', FootnoteInputs(false, false, false, true, 1), "AABBR1", "R1", 'Y', 'Y', 'Y'},
       {"CMRA with PMB", 'Y', pmb, "AABBRR", "RR", 'Y', 'Y', 'Y'},
-      {"PBSA", 'Y', Inputs(false, false, false, true, 1), "AABBPB", "PB", 'Y', 'Y', ' ', 'Y'},
+      {"PBSA", 'Y', FootnoteInputs(false, false, false, true, 1), "AABBPB", "PB", 'Y', 'Y', ' ', 'Y'},
       {"CMRA and PBSA", 'Y', pmb, "AABBPBRR", "PB", 'Y', 'Y', 'Y', 'Y'},
   };
   for (const FootnoteCase& c : cases) {
@@ -90,7 +90,7 @@ TEST(DpvStepFootnotesTest, EachLetterGetsItsFootnotes) {
     result.dpv.bytes[DpvDetailRecord::kHspResult] = c.pbsa;
     result.dpv.bytes[11] = c.code4;
     AssignDpvStepFootnotes(c.in, result);
-    EXPECT_EQ(Flagged(result), c.flagged);
+    EXPECT_EQ(FlaggedCodes(result), c.flagged);
     EXPECT_EQ(result.LastDpvFootnoteCode(), c.last);
     EXPECT_EQ(result.dpv.Confirmation(), c.confirmationAfter);
     EXPECT_EQ(result.dpv.bytes[DpvDetailRecord::kConfirmationCopy], c.copyAfter);
@@ -114,7 +114,7 @@ TEST(DpvStepFootnotesTest, OptionFortyFiveDropsTheAddOnOfAnUnconfirmedAddress) {
     result.hasDeliveryPoint = 1;
     result.deliveryPointCheck = 56;
     result.dpv.bytes[DpvDetailRecord::kConfirmation] = c.confirmation;
-    AssignDpvStepFootnotes(Inputs(false, false, false, true, 1), result);
+    AssignDpvStepFootnotes(FootnoteInputs(false, false, false, true, 1), result);
     EXPECT_EQ(result.assignedCodes.zip, 15201);
     EXPECT_EQ(result.assignedCodes.zip4, c.dropped ? 0 : 1234);
     EXPECT_EQ(result.assignedCodes.deliveryPoint, c.dropped ? -1 : 56);

@@ -134,19 +134,19 @@ std::uint8_t ReadNibble(const std::vector<std::uint8_t>& table, const DpvDigest&
   return 0;
 }
 
-DpvDigest PointDigest(const DpvDataSet& set, const DpvPoint& point) {
+DpvDigest PointDigest(const AddonDpvSet& set, const DpvPoint& point) {
   const std::string addOn = DpvTranslatedAddOn(set.translations, point.address.zip4);
   const auto key = DpvKeyBytes(DpvDeliveryPointKey(point.address, addOn));
   return DpvKeyDigest(key.data(), key.size(), set.header.digest);
 }
 
-std::vector<std::uint8_t> MembershipTable(const DpvDataSet& set, const std::vector<DpvDigest>& digests) {
+std::vector<std::uint8_t> MembershipTable(const AddonDpvSet& set, const std::vector<DpvDigest>& digests) {
   std::vector<std::uint8_t> table(set.membershipBytes, 0);
   for (const DpvDigest& d : digests) SetMember(table, d);
   return table;
 }
 
-const AddonHeader& HeaderOf(const DpvDataSet& set, const std::string& name) {
+const AddonHeader& HeaderOf(const AddonDpvSet& set, const std::string& name) {
   const auto found = set.headers.find(name);
   return found == set.headers.end() ? set.header : found->second;
 }
@@ -231,7 +231,7 @@ std::vector<std::uint8_t> DpvDetailHeaderBytes(const std::string& tag) {
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-std::map<std::string, std::vector<std::uint8_t>> DpvDataSetFiles(const DpvDataSet& set) {
+std::map<std::string, std::vector<std::uint8_t>> AddonDpvSetFiles(const AddonDpvSet& set) {
   std::vector<DpvDigest> deliverable;
   std::map<std::string, std::vector<DpvDigest>> members;
   std::vector<std::uint8_t> hsz(16, 0);
@@ -277,9 +277,9 @@ std::map<std::string, std::vector<std::uint8_t>> DpvDataSetFiles(const DpvDataSe
   return files;
 }
 
-void WriteDpvDataSet(const DpvDataSet& set, const std::string& folder) {
+void WriteAddonDpvSet(const AddonDpvSet& set, const std::string& folder) {
   std::filesystem::create_directories(folder);
-  for (const auto& [name, bytes] : DpvDataSetFiles(set)) {
+  for (const auto& [name, bytes] : AddonDpvSetFiles(set)) {
     std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + name);

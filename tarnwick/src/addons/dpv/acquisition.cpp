@@ -243,6 +243,8 @@ void Acquisition::OpenSplit() {
     LoadFirstSegment();
     ReadDpvHeaderDate();
   } else {
+    // Queries of other users may be swapping the segment meanwhile.
+    const std::lock_guard<std::mutex> segmentHold(SegmentQueryMutex);
     MakeSegmentProbe();
   }
   if (probes_[kTableHsa] == nullptr && SharedTables.tables[kTableHsa].image.empty() &&

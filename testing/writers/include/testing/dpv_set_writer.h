@@ -49,7 +49,7 @@ struct DpvPoint {
   std::uint8_t hsrCode = 0;          // nibble of "dph.hsr", 0 for none
 };
 
-struct DpvDataSet {
+struct AddonDpvSet {
   AddonHeader header;                       // every table's header
   std::map<std::string, AddonHeader> headers;  // per file name, instead of the one above
   std::vector<TranslationEntry> translations;
@@ -66,9 +66,9 @@ struct DpvDataSet {
 };
 
 // Every file of the set: name -> bytes.
-std::map<std::string, std::vector<std::uint8_t>> DpvDataSetFiles(const DpvDataSet& set);
+std::map<std::string, std::vector<std::uint8_t>> AddonDpvSetFiles(const AddonDpvSet& set);
 // Writes them into folder (created when missing).
-void WriteDpvDataSet(const DpvDataSet& set, const std::string& folder);
+void WriteAddonDpvSet(const AddonDpvSet& set, const std::string& folder);
 
 // The add-on the translation entries give a ZIP+4 (its own when absent).
 std::string DpvTranslatedAddOn(const std::vector<TranslationEntry>& entries, const std::string& zip4);
