@@ -506,3 +506,31 @@ TEST_F(DpvAcquisitionTest, AFailedSegmentLoadConfirmsNothingUntilALoadSucceeds) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DpvAcquisitionTest, InDiskModeAFailedTableIsSummedUpAsTheDeliveryPointTable) {
+  set_.omitted = {"dph.hsu"};
+  WriteSet();
+  tarnwicktest::SetDpvTableOptions(false, true);
+  dpv::Acquisition acquisition;
+  tarnwicktest::ReadRegisteredBlocks();
+  EXPECT_FALSE(acquisition.Loaded());
+  EXPECT_EQ(Log(), "DPV Error - Could not open file (dph.hsu)\nDPV Error - loading Hsa file\n");
+}
+
+TEST_F(DpvAcquisitionTest, SegmentZeroIsReadByTheOpenOnly) {
+  set_.points.push_back(DpvPointOf("005010001", "1"));
+  WriteSet();
+  tarnwicktest::SetDpvTableOptions(true, false);
+  dpv::Acquisition acquisition;
+  tarnwicktest::ReadRegisteredBlocks();
+  ASSERT_TRUE(acquisition.Loaded());
+  std::filesystem::remove(Folder() + "dph.hsa.z00");
+  DpvDetailRecord record = RecordFor({"005010001", "1", "", ""});
+  ASSERT_TRUE(acquisition.ConfirmUnderLock(record, 1, false));
+  EXPECT_EQ(record.Confirmation(), 'Y');
+  EXPECT_EQ(Log(), "");
+}
+
+}  // namespace
