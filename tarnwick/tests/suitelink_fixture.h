@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "addons/dpv/data_set_checks.h"
 #include "addons/suitelink/suitelink_files.h"
 #include "engine/directory_data.h"
 #include "engine/directory_errors.h"
@@ -28,6 +29,12 @@ class SuiteLinkFixture : public ::testing::Test {
     savedSha256_ = SuiteLinkUsesSha256();
     savedOnDisk_ = lookupOptions.Get(kSuiteTableOnDisk);
     savedError_ = directoryErrorState;
+    savedDpvValid_ = dpv::DpvFilesValid;
+    savedDpvDate_ = dpv::DpvHeaderDate;
+    savedDpvSha256_ = dpv::DpvUsesSha256;
+    dpv::DpvFilesValid = true;
+    dpv::DpvHeaderDate = "20261201";
+    dpv::DpvUsesSha256 = false;
     directoryData.formatVersion = 5;
     SetSuiteLinkUsesSha256(false);
     lookupOptions.Set(kSuiteTableOnDisk, 0);
@@ -39,6 +46,9 @@ class SuiteLinkFixture : public ::testing::Test {
     SetSuiteLinkUsesSha256(savedSha256_);
     lookupOptions.Set(kSuiteTableOnDisk, savedOnDisk_);
     directoryErrorState = savedError_;
+    dpv::DpvFilesValid = savedDpvValid_;
+    dpv::DpvHeaderDate = savedDpvDate_;
+    dpv::DpvUsesSha256 = savedDpvSha256_;
   }
 
   // Writes the set into a folder of its own and makes it the configured
@@ -57,6 +67,9 @@ class SuiteLinkFixture : public ::testing::Test {
   bool savedSha256_ = false;
   std::uint8_t savedOnDisk_ = 0;
   DirectoryErrorState savedError_;
+  bool savedDpvValid_ = true;
+  std::string savedDpvDate_;
+  bool savedDpvSha256_ = false;
 };
 
 }  // namespace suitelinktest

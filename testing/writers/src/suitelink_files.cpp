@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "testing/addon_header_writer.h"
 #include "testing/sha256.h"
 
 namespace testkit {
@@ -46,16 +47,12 @@ std::string SuiteLinkFilesHeader(const SuiteLinkData& data) {
 }
 
 std::string SuiteLinkFilesLcd(const SuiteLinkData& data) {
-  std::string bytes;
-  if (data.lcdSignature) bytes = SuiteLinkFilesPadded(*data.lcdSignature, 16) + SuiteLinkFilesPadded(data.lcdDate, 8);
-  std::vector<SuiteLinkLcdEntry> entries = data.lcd;
-  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.zip4 < b.zip4; });
-  for (const SuiteLinkLcdEntry& e : entries) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((e.zip4 >> shift) & 0xFF);
-    bytes += static_cast<char>(e.addOn >> 8);
-    bytes += static_cast<char>(e.addOn & 0xFF);
-  }
-  return bytes;
+  AddonHeader header;
+  header.present = data.lcdSignature.has_value();
+  header.signature = data.lcdSignature.value_or("");
+  header.date = data.lcdDate;
+  const std::vector<std::uint8_t> bytes = AddonFileBytes(header, TranslationTableBytes(data.lcd));
+  return std::string(bytes.begin(), bytes.end());
 }
 
 std::string SuiteLinkFilesList(const std::vector<std::string>& lines, const SuiteLinkData& data) {

@@ -34,7 +34,7 @@ TEST(SuiteLinkFilesWriterTest, TranslationEntriesAreSortedBigEndianBehindAnOptio
   data.lcd = {{999999999, 9999}, {123456789, 7}};
   EXPECT_EQ(testkit::SuiteLinkFiles(data).at("lcd"),
             Bytes({0x07, 0x5B, 0xCD, 0x15, 0x00, 0x07, 0x3B, 0x9A, 0xC9, 0xFF, 0x27, 0x0F}));
-  data.lcdSignature = std::string(testkit::kSuiteLinkSha2Signature);
+  data.lcdSignature = "SHA2 KORVEN+TASH";
   data.lcdDate = "20261215";
   data.lcdName = "lcd.dnx";
   const auto files = testkit::SuiteLinkFiles(data);

@@ -3,10 +3,9 @@
 // format:
 //   "slkhdr01.dat"   188 bytes: the digest kind at byte 72 ("SHA-256" or
 //                    anything else for SHA-1) and the data date at 180;
-//   "lcd"            6-byte entries (ZIP+4 as a big-endian 32-bit number,
-//                    replacement add-on as a big-endian 16-bit number),
-//                    sorted, behind an optional 24-byte signed header (a
-//                    16-character signature and an 8-character date);
+//   "lcd"            the ZIP+4 translation table of the add-on data sets
+//                    (translation_table_writer.h) behind the optional signed
+//                    header of their files (addon_header_writer.h);
 //   "slknormal.lst"  a word in columns 1-19, column 20 unread, its normal
 //                    form from column 21;
 //   "slknoise.lst"   a noise word in columns 1-19;
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "testing/tempdir.h"
+#include "testing/translation_table_writer.h"
 
 namespace testkit {
 
@@ -43,10 +43,7 @@ struct SuiteLinkSuite {
   int designatorCode = -1;
 };
 
-struct SuiteLinkLcdEntry {
-  std::uint32_t zip4 = 0;  // ZIP * 10000 + add-on
-  std::uint16_t addOn = 0;
-};
+using SuiteLinkLcdEntry = TranslationEntry;
 
 struct SuiteLinkData {
   // slkhdr01.dat: the 7 bytes at offset 72 and the 8 at 180, exactly as
@@ -55,7 +52,8 @@ struct SuiteLinkData {
   std::string date = "20261201";
   std::size_t headerSize = 188;
 
-  // lcd: no signature writes the file without a header.
+  // lcd: no signature writes the file without a header; a signature is
+  // written exactly as given.
   std::optional<std::string> lcdSignature;
   std::string lcdDate = "20261201";
   std::string lcdName = "lcd";
@@ -73,9 +71,6 @@ struct SuiteLinkData {
 
   std::set<std::string> omit;  // file names not written
 };
-
-inline constexpr std::string_view kSuiteLinkSha2Signature = "SHA2 KORVEN+TASH";
-inline constexpr std::string_view kSuiteLinkSha1Signature = "ZAWK KORVEN+TASH";
 
 // File name -> bytes.
 std::map<std::string, std::string> SuiteLinkFiles(const SuiteLinkData& data);
