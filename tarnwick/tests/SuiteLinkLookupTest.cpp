@@ -3,6 +3,7 @@
 // of its words, the digest kinds and table forms, the translation file and
 // the lists emptied by the last user and loaded again by the next.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <optional>
@@ -274,6 +275,31 @@ TEST_F(SuiteLinkPreloadTest, AFileThatCannotBeLoadedLeavesTheDataNotOk) {
       EXPECT_TRUE(lookup.Lookup(query, "Fenwick Inc"));
       EXPECT_EQ(query.matched, 0);
     }
+  }
+}
+
+// A pipe or a folder in place of a file is not read: the load fails at
+// once instead of waiting for a writer.
+TEST_F(SuiteLinkPreloadTest, FilesThatAreNotRegularFilesAreNotRead) {
+  struct Case {
+    std::string name;
+    bool pipe;
+    std::int32_t code;
+  };
+  const std::vector<Case> cases = {{"slknormal.lst", true, 2}, {"slknoise.lst", false, 2}, {"slk.bin", true, 1}};
+  for (const Case& c : cases) {
+    testkit::SuiteLinkData data = FirmData();
+    data.omit = {c.name, "slkhdr01.dat"};
+    const std::string folder = Install(data, "p" + std::to_string(&c - cases.data()));
+    const std::string path = folder + "/" + c.name;
+    ASSERT_EQ(c.pipe ? ::mkfifo(path.c_str(), 0600) : ::mkdir(path.c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo((folder + "/slkhdr01.dat").c_str(), 0600), 0);
+    directoryErrorState = {};
+    EXPECT_EQ(ReadSuiteLinkHeader(), "");
+    slk::PreloadData held;
+    tarnwicktest::FillDeferredBlocks();
+    EXPECT_FALSE(held.Ok()) << c.name;
+    EXPECT_EQ(directoryErrorState.errorKind, c.code) << c.name;
   }
 }
 

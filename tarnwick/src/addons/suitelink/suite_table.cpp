@@ -10,6 +10,7 @@
 #include "engine/directory_errors.h"
 #include "engine/suitelink_detail.h"
 #include "platform/memory_status.h"
+#include "platform/path.h"
 
 std::mutex SuiteLinkFileMutex;
 std::vector<SuiteTextRecord> SuiteLinkRecords22;
@@ -30,6 +31,11 @@ constexpr std::size_t kSuiteDigestKeyAt = 8;  // the digest's place in the key a
 int suiteTableUsers = 0;
 std::atomic<bool> suiteTableLoaded{false};
 std::atomic<bool> suiteTableOnDisk{false};
+
+// Only a regular file is opened: a pipe could make the open wait for ever.
+std::FILE* OpenSuiteTableFile(const std::string& path) {
+  return platform::IsRegularFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
+}
 
 bool PackedSuiteFormat() { return directoryData.formatVersion >= kPackedSuiteFormat; }
 
@@ -52,7 +58,7 @@ SuiteLinkTable::SuiteLinkTable(const std::string& path, bool onDisk) {
     suiteTableOnDisk = onDisk;
     SuiteLinkFilePathText = path;
   }
-  stream_ = std::fopen(path.c_str(), "rb");
+  stream_ = OpenSuiteTableFile(path);
   if (stream_ == nullptr) {
     suiteTableLoaded = false;
     RecordSuiteLinkError(kErrorFileOpen, path, path);
@@ -101,7 +107,7 @@ int SuiteLinkTable::Users() {
 }
 
 void SuiteLinkTable::OpenStream(const std::string& path) {
-  stream_ = std::fopen(path.c_str(), "rb");
+  stream_ = OpenSuiteTableFile(path);
   if (stream_ == nullptr) return;
   long size = -1;
   if (std::fseek(stream_, 0, SEEK_END) == 0) size = std::ftell(stream_);

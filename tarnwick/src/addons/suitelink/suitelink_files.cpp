@@ -6,6 +6,7 @@
 
 #include "engine/directory_data.h"
 #include "engine/directory_errors.h"
+#include "platform/path.h"
 
 std::string SuiteLinkFolder;
 
@@ -41,7 +42,9 @@ bool SuiteLinkUsesSha256() { return suiteLinkSha256.load(std::memory_order_relax
 void SetSuiteLinkUsesSha256(bool sha256) { suiteLinkSha256.store(sha256, std::memory_order_relaxed); }
 
 std::string ReadSuiteLinkHeader() {
-  std::FILE* file = std::fopen(SuiteLinkPath("slkhdr01.dat").c_str(), "rb");
+  // Only a regular file is opened: a folder or a pipe is no header.
+  const std::string path = SuiteLinkPath("slkhdr01.dat");
+  std::FILE* file = platform::IsRegularFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
   if (file == nullptr) return {};
   std::array<char, kSuiteLinkHeaderSize> header{};
   const std::size_t got = std::fread(header.data(), 1, header.size(), file);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/path.h"
+
 std::vector<NormalWordEntry> SuiteLinkNormalWords;
 std::vector<NoiseWordEntry> SuiteLinkNoiseWords;
 
@@ -28,6 +30,8 @@ void FillWordListPart(char* part, const std::string& line, std::size_t start, st
 template <typename Entry>
 bool LoadWordList(const std::string& path, std::vector<Entry>& list,
                   bool (*read)(std::istream&, Entry&, bool&)) {
+  // Only a regular file is opened: reading a pipe could wait for ever.
+  if (!platform::IsRegularFile(path)) return false;
   std::ifstream stream(path, std::ios::binary);
   if (!stream) return false;
   Entry entry{};
