@@ -77,7 +77,7 @@ TEST_F(SuiteLinkHeaderTest, AMissingHeaderGivesNoDateAndKeepsTheKind) {
   EXPECT_TRUE(SuiteLinkUsesSha256());
 }
 
-std::string Trimmed(const char* text, std::size_t width) {
+std::string TrimmedEntry(const char* text, std::size_t width) {
   std::string s(text, width);
   s.erase(s.find_last_not_of(' ') + 1);
   return s;
@@ -90,7 +90,7 @@ std::vector<std::string> NormalEntries(const testkit::SuiteLinkData& data) {
   NormalWordEntry entry{};
   bool filled = false;
   while (ReadNormalEntry(stream, entry, filled))
-    if (filled) out.push_back(Trimmed(entry.data(), 40) + "=" + Trimmed(entry.data() + 40, 40));
+    if (filled) out.push_back(TrimmedEntry(entry.data(), 40) + "=" + TrimmedEntry(entry.data() + 40, 40));
   return out;
 }
 
@@ -100,7 +100,7 @@ std::vector<std::string> NoiseEntries(const testkit::SuiteLinkData& data) {
   NoiseWordEntry entry{};
   bool filled = false;
   while (ReadNoiseEntry(stream, entry, filled))
-    if (filled) out.push_back(Trimmed(entry.data(), 40));
+    if (filled) out.push_back(TrimmedEntry(entry.data(), 40));
   return out;
 }
 
@@ -145,9 +145,9 @@ TEST_F(SuiteLinkWordFileTest, AListFileIsAppendedEntryByEntryAndAMissingOneFails
   ASSERT_TRUE(LoadNormalWords(folder + "/slknormal.lst", normal));
   ASSERT_TRUE(LoadNoiseWords(folder + "/slknoise.lst", noise));
   ASSERT_EQ(normal.size(), 2u);
-  EXPECT_EQ(Trimmed(normal[1].data() + 40, 40), "CORP");
+  EXPECT_EQ(TrimmedEntry(normal[1].data() + 40, 40), "CORP");
   ASSERT_EQ(noise.size(), 2u);
-  EXPECT_EQ(Trimmed(noise[1].data(), 40), "AND");
+  EXPECT_EQ(TrimmedEntry(noise[1].data(), 40), "AND");
   EXPECT_FALSE(LoadNoiseWords(folder + "/absent.lst", noise));
   EXPECT_EQ(noise.size(), 2u);
 }

@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint64_t kZip9 = 581029013;  // 58102 9013
 
 // N * 1000 + letters, N being the ZIP+4 followed by the 7 digits.
-std::uint64_t Value(std::uint64_t digits7, std::uint64_t letters) {
+std::uint64_t KeyValue(std::uint64_t digits7, std::uint64_t letters) {
   return (kZip9 * 10000000ULL + digits7) * 1000 + letters;
 }
 
@@ -27,27 +27,27 @@ TEST(SuiteLinkKeyTest, PrimaryNumbersAreRewrittenBeforeTheyArePacked) {
     std::uint64_t value;
   };
   const std::vector<Case> cases = {
-      {"0012", Value(12, 0)},
-      {"  0012", Value(12, 0)},
-      {"5", Value(500, 0)},
-      {"05", Value(500, 0)},
-      {"1111", Value(2345, 0)},
-      {"6666", Value(2345, 0)},
-      {"99990", Value(56780, 0)},
-      {"12 1/2", Value(1299, 0)},
-      {"12 1-2", Value(1299, 0)},
+      {"0012", KeyValue(12, 0)},
+      {"  0012", KeyValue(12, 0)},
+      {"5", KeyValue(500, 0)},
+      {"05", KeyValue(500, 0)},
+      {"1111", KeyValue(2345, 0)},
+      {"6666", KeyValue(2345, 0)},
+      {"99990", KeyValue(56780, 0)},
+      {"12 1/2", KeyValue(1299, 0)},
+      {"12 1-2", KeyValue(1299, 0)},
       // The one-half rule only looks at numbers with something else in them.
-      {"12 1 2", Value(1212, 0)},
-      {"12 1A2", Value(1212, 1)},
-      {"12AB", Value(12, 1 * 27 + 2)},
-      {"123B", Value(123, 2)},
-      {"A12B", Value(12, 1 * 27 + 2)},
-      {"XA12B", Value(12, 1 * 27 + 2)},
-      {"N123", Value(123, 14)},
-      {"123456789", Value(3456789, 0)},
-      {"", Value(0, 0)},
-      {"0000", Value(0, 0)},
-      {"12b", Value(12, 0)},
+      {"12 1 2", KeyValue(1212, 0)},
+      {"12 1A2", KeyValue(1212, 1)},
+      {"12AB", KeyValue(12, 1 * 27 + 2)},
+      {"123B", KeyValue(123, 2)},
+      {"A12B", KeyValue(12, 1 * 27 + 2)},
+      {"XA12B", KeyValue(12, 1 * 27 + 2)},
+      {"N123", KeyValue(123, 14)},
+      {"123456789", KeyValue(3456789, 0)},
+      {"", KeyValue(0, 0)},
+      {"0000", KeyValue(0, 0)},
+      {"12b", KeyValue(12, 0)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SuiteLinkAddressValue("58102", "9013", c.primary), c.value) << '"' << c.primary << '"';

@@ -45,7 +45,7 @@ testkit::SuiteLinkData FirmData() {
   return data;
 }
 
-std::string Suite(const SuiteLinkDetail& q) {
+std::string FoundSuite(const SuiteLinkDetail& q) {
   return std::string(q.designator.data(), 4) + "|" + std::string(q.unitNumber.data(), 8);
 }
 
@@ -68,13 +68,13 @@ class SuiteLinkDataFixture : public SuiteLinkFixture {
   }
 };
 
-struct Form {
+struct LookupForm {
   bool packed;
   bool onDisk;
   bool sha256;
 };
 
-class SuiteLinkLookupTest : public SuiteLinkDataFixture, public ::testing::WithParamInterface<Form> {};
+class SuiteLinkLookupTest : public SuiteLinkDataFixture, public ::testing::WithParamInterface<LookupForm> {};
 
 TEST_P(SuiteLinkLookupTest, TheFirmsSuiteIsFoundAtItsAddress) {
   testkit::SuiteLinkData data = FirmData();
@@ -111,14 +111,14 @@ TEST_P(SuiteLinkLookupTest, TheFirmsSuiteIsFoundAtItsAddress) {
     SuiteLinkDetail query = Query(c.zip4, c.primary);
     EXPECT_TRUE(lookup.Lookup(query, c.firm)) << c.firm;
     EXPECT_EQ(query.matched, c.suite.empty() ? 0 : 1) << c.zip4 << " " << c.primary << " " << c.firm;
-    EXPECT_EQ(Suite(query), c.suite.empty() ? "    |        " : c.suite) << c.firm;
+    EXPECT_EQ(FoundSuite(query), c.suite.empty() ? "    |        " : c.suite) << c.firm;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SuiteLinkLookupTest,
-                         ::testing::Values(Form{true, false, false}, Form{false, false, false},
-                                           Form{true, true, false}, Form{false, true, true},
-                                           Form{true, false, true}),
+                         ::testing::Values(LookupForm{true, false, false}, LookupForm{false, false, false},
+                                           LookupForm{true, true, false}, LookupForm{false, true, true},
+                                           LookupForm{true, false, true}),
                          [](const auto& info) {
                            return std::string(info.param.packed ? "Packed" : "Text") +
                                   (info.param.onDisk ? "OnDisk" : "InMemory") +
@@ -154,7 +154,7 @@ TEST_F(SuiteLinkQueryTest, AZip4WithABlankIsNotLookedUpAndLeavesTheQuery) {
   query.SetSecondary("APT", "9", false);
   query.matched = 1;
   EXPECT_FALSE(lookup.Lookup(query, "Fenwick Inc"));
-  EXPECT_EQ(Suite(query), "APT |9       ");
+  EXPECT_EQ(FoundSuite(query), "APT |9       ");
   EXPECT_EQ(query.matched, 1);
   // A search clears what an earlier one found.
   SuiteLinkDetail again = Query("581029013", "12");
@@ -205,7 +205,7 @@ TEST_F(SuiteLinkPreloadTest, TheTranslationFileMayBeLcdDnxAndCarryASignedHeader)
     SuiteLinkLookup lookup;
     SuiteLinkDetail query = Query("581029013", "12");
     lookup.Lookup(query, "Fenwick Inc");
-    EXPECT_EQ(Suite(query), "STE |100     ") << c.name;
+    EXPECT_EQ(FoundSuite(query), "STE |100     ") << c.name;
   }
 }
 

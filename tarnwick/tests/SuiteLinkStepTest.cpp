@@ -22,8 +22,8 @@ using suitelinktest::SuiteLinkFixture;
 using tarnwicktest::ScannedInput;
 
 // One inquiry: the scanned lines and the result of the match.
-struct Inquiry {
-  explicit Inquiry(const std::vector<std::string>& texts) : input(texts) {
+struct SuiteLinkInquiry {
+  explicit SuiteLinkInquiry(const std::vector<std::string>& texts) : input(texts) {
     data.lines = input.lines;
     data.result.assignedCodes.zip = 58102;
     data.result.assignedCodes.zip4 = 9013;
@@ -65,7 +65,7 @@ TEST_F(SuiteLinkStepTest, TheFirmLineIsFoundByTheAddressCityAndThirdLines) {
        std::string(30, 'A') + " " + std::string(27, 'B')},
   };
   for (const Case& c : cases) {
-    Inquiry inquiry(c.lines);
+    SuiteLinkInquiry inquiry(c.lines);
     ASSERT_TRUE(inquiry.input.scanned);
     inquiry.data.result.chosenLineIndex = c.address;
     inquiry.data.result.cityLineIndex = c.city;
@@ -75,7 +75,7 @@ TEST_F(SuiteLinkStepTest, TheFirmLineIsFoundByTheAddressCityAndThirdLines) {
 }
 
 TEST_F(SuiteLinkStepTest, AFirmWordAfterTheAddressLineMakesItsLineTheFirmLine) {
-  Inquiry inquiry({"12 MAIN ST", "ATTN DOCK", "FENWICK INC", "SPRINGFIELD ST 58102"});
+  SuiteLinkInquiry inquiry({"12 MAIN ST", "ATTN DOCK", "FENWICK INC", "SPRINGFIELD ST 58102"});
   inquiry.data.result.chosenLineIndex = 0;
   inquiry.data.result.cityLineIndex = 3;
   EXPECT_EQ(inquiry.Firm(), "ATTN DOCK");
@@ -89,7 +89,7 @@ TEST_F(SuiteLinkStepTest, AFirmWordAfterTheAddressLineMakesItsLineTheFirmLine) {
 
 TEST_F(SuiteLinkStepTest, WithItsFlagByteALongFirmLineGivesItsWords) {
   const std::string longFirm = std::string(30, 'A') + "  " + std::string(30, 'B');
-  Inquiry inquiry({"12 MAIN ST", "SPRINGFIELD ST 58102", longFirm});
+  SuiteLinkInquiry inquiry({"12 MAIN ST", "SPRINGFIELD ST 58102", longFirm});
   inquiry.data.result.chosenLineIndex = 0;
   inquiry.data.result.cityLineIndex = 1;
   EXPECT_EQ(inquiry.Firm(), "");
@@ -112,7 +112,7 @@ TEST_F(SuiteLinkStepTest, APrimaryNumberComesFromTheFirstTextThatHoldsOne) {
       {"1234567890", "", "", kSuiteLinkStreetLine, "1234567890"},
   };
   for (const Case& c : cases) {
-    Inquiry inquiry({"12 MAIN ST", "SPRINGFIELD ST 58102"});
+    SuiteLinkInquiry inquiry({"12 MAIN ST", "SPRINGFIELD ST 58102"});
     LookupResult& r = inquiry.data.result;
     SetFixedText(r.primaryNumber, c.primary);
     SetFixedText(r.numberText, c.secondary);
@@ -127,7 +127,7 @@ TEST_F(SuiteLinkStepTest, APrimaryNumberComesFromTheFirstTextThatHoldsOne) {
 }
 
 TEST_F(SuiteLinkStepTest, TheZipPlusFourIsWrittenWithLeadingZeros) {
-  Inquiry inquiry({"12 MAIN ST", "SPRINGFIELD ST 58102"});
+  SuiteLinkInquiry inquiry({"12 MAIN ST", "SPRINGFIELD ST 58102"});
   inquiry.data.result.assignedCodes.zip = 2;
   inquiry.data.result.assignedCodes.zip4 = 15;
   SuiteLinkStep step(kSuiteLinkStreetLine, inquiry.data.result, *inquiry.input.table, 0, inquiry.data,
@@ -148,7 +148,7 @@ TEST_F(SuiteLinkStepTest, TheStepFindsTheSuiteOfTheFirmLine) {
   slk::PreloadData held;
   tarnwicktest::FillDeferredBlocks();
   ASSERT_TRUE(held.Ok());
-  Inquiry inquiry({"ATTN DOCK", "12 MAIN ST", "SPRINGFIELD ST 58102", "THE FENWICK INCORPORATED"});
+  SuiteLinkInquiry inquiry({"ATTN DOCK", "12 MAIN ST", "SPRINGFIELD ST 58102", "THE FENWICK INCORPORATED"});
   inquiry.data.result.chosenLineIndex = 1;
   inquiry.data.result.cityLineIndex = 2;
   SuiteLinkStep step(kSuiteLinkStreetLine, inquiry.data.result, *inquiry.input.table, 0, inquiry.data,

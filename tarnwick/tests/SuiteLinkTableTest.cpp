@@ -19,7 +19,7 @@ using suitelinktest::SuiteLinkFixture;
 
 constexpr std::uint64_t kAddress = 581029013000012ULL * 1000;
 
-testkit::SuiteLinkSuite Suite(const std::string& key, const std::string& designator, const std::string& number) {
+testkit::SuiteLinkSuite TableSuite(const std::string& key, const std::string& designator, const std::string& number) {
   testkit::SuiteLinkSuite s;
   s.addressValue = kAddress;
   s.keyText = key;
@@ -40,16 +40,16 @@ void SetSearchKey(SuiteLinkDetail& query, const std::string& key) {
   std::memcpy(query.keyArea.data() + 8, d.data(), 8);
 }
 
-std::string Suite(const SuiteLinkDetail& q) {
+std::string StoredSuite(const SuiteLinkDetail& q) {
   return std::string(q.designator.data(), 4) + "|" + std::string(q.unitNumber.data(), 8);
 }
 
-struct Format {
+struct TableForm {
   bool packed;
   bool onDisk;
 };
 
-class SuiteLinkTableTest : public SuiteLinkFixture, public ::testing::WithParamInterface<Format> {
+class SuiteLinkTableTest : public SuiteLinkFixture, public ::testing::WithParamInterface<TableForm> {
  protected:
   // Loads the written table the way the format's directory version asks.
   std::unique_ptr<SuiteLinkTable> Load(testkit::SuiteLinkData data) {
@@ -63,9 +63,9 @@ class SuiteLinkTableTest : public SuiteLinkFixture, public ::testing::WithParamI
 
 TEST_P(SuiteLinkTableTest, AKeyCarriedByOneRecordGivesItsSuite) {
   testkit::SuiteLinkData data;
-  data.suites = {Suite("FENWICK WORKS", "STE", "0100"), Suite("HARBOR INC", "FL", "12A"),
-                 Suite("COBALT", "APT", "B"), Suite("COBALT", "APT", "C")};
-  for (int i = 0; i < 300; ++i) data.suites.push_back(Suite("FILLER " + std::to_string(i), "RM", std::to_string(i)));
+  data.suites = {TableSuite("FENWICK WORKS", "STE", "0100"), TableSuite("HARBOR INC", "FL", "12A"),
+                 TableSuite("COBALT", "APT", "B"), TableSuite("COBALT", "APT", "C")};
+  for (int i = 0; i < 300; ++i) data.suites.push_back(TableSuite("FILLER " + std::to_string(i), "RM", std::to_string(i)));
   const auto loader = Load(data);
   ASSERT_TRUE(SuiteLinkTable::Loaded());
   EXPECT_EQ(SuiteLinkTable::OnDisk(), GetParam().onDisk);
@@ -73,16 +73,16 @@ TEST_P(SuiteLinkTableTest, AKeyCarriedByOneRecordGivesItsSuite) {
   SuiteLinkDetail query;
   SetSearchKey(query, "FENWICK WORKS");
   ASSERT_TRUE(reader.FindUnique(query));
-  EXPECT_EQ(Suite(query), "STE |100     ");
+  EXPECT_EQ(StoredSuite(query), "STE |100     ");
   EXPECT_EQ(query.matched, 1);
   SuiteLinkDetail second;
   SetSearchKey(second, "HARBOR INC");
   ASSERT_TRUE(reader.FindUnique(second));
-  EXPECT_EQ(Suite(second), "FL  |12A     ");
+  EXPECT_EQ(StoredSuite(second), "FL  |12A     ");
   SuiteLinkDetail last;
   SetSearchKey(last, "FILLER 299");
   ASSERT_TRUE(reader.FindUnique(last));
-  EXPECT_EQ(Suite(last), "RM  |299     ");
+  EXPECT_EQ(StoredSuite(last), "RM  |299     ");
   // A key carried twice, and a key carried by none.
   SuiteLinkDetail twice, none;
   SetSearchKey(twice, "COBALT");
@@ -92,15 +92,15 @@ TEST_P(SuiteLinkTableTest, AKeyCarriedByOneRecordGivesItsSuite) {
   EXPECT_EQ(twice.matched, 0);
   // One word whose records tie gives nothing either.
   EXPECT_FALSE(reader.Vote(twice, {DigestOf("COBALT")}));
-  EXPECT_EQ(Suite(twice), "    |        ");
+  EXPECT_EQ(StoredSuite(twice), "    |        ");
 }
 
 TEST_P(SuiteLinkTableTest, TheVoteNeedsOneSuiteAheadOfTheRestByTheThreshold) {
   testkit::SuiteLinkData data;
   // Words of one firm and the suites their keys lead to.
-  data.suites = {Suite("ALDER", "STE", "200"),  Suite("BIRCH", "STE", "200"), Suite("CEDAR", "STE", "200"),
-                 Suite("DOGWOOD", "STE", "300"), Suite("ELM", "STE", "200"),   Suite("ELM", "STE", "300"),
-                 Suite("FIR", "UNIT", "7"),      Suite("GUM", "UNIT", "7"),    Suite("HAZEL", "UNIT", "8")};
+  data.suites = {TableSuite("ALDER", "STE", "200"),  TableSuite("BIRCH", "STE", "200"), TableSuite("CEDAR", "STE", "200"),
+                 TableSuite("DOGWOOD", "STE", "300"), TableSuite("ELM", "STE", "200"),   TableSuite("ELM", "STE", "300"),
+                 TableSuite("FIR", "UNIT", "7"),      TableSuite("GUM", "UNIT", "7"),    TableSuite("HAZEL", "UNIT", "8")};
   const auto loader = Load(data);
   struct Case {
     std::vector<std::string> words;
@@ -130,7 +130,7 @@ TEST_P(SuiteLinkTableTest, TheVoteNeedsOneSuiteAheadOfTheRestByTheThreshold) {
     for (const std::string& w : c.words) digests.push_back(DigestOf(w));
     EXPECT_EQ(reader.Vote(query, digests), !c.suite.empty()) << ::testing::PrintToString(c.words);
     if (!c.suite.empty()) {
-      EXPECT_EQ(Suite(query), c.suite) << ::testing::PrintToString(c.words);
+      EXPECT_EQ(StoredSuite(query), c.suite) << ::testing::PrintToString(c.words);
     }
     EXPECT_EQ(query.matched, c.suite.empty() ? 0 : 1);
   }
@@ -138,7 +138,7 @@ TEST_P(SuiteLinkTableTest, TheVoteNeedsOneSuiteAheadOfTheRestByTheThreshold) {
 
 TEST_P(SuiteLinkTableTest, APartialLastRecordIsIgnored) {
   testkit::SuiteLinkData data;
-  data.suites = {Suite("ALDER", "STE", "5")};
+  data.suites = {TableSuite("ALDER", "STE", "5")};
   data.tableTail = std::string(GetParam().packed ? 15 : 21, '\xff');
   const auto loader = Load(data);
   ASSERT_TRUE(SuiteLinkTable::Loaded());
@@ -146,12 +146,12 @@ TEST_P(SuiteLinkTableTest, APartialLastRecordIsIgnored) {
   SuiteLinkDetail query;
   SetSearchKey(query, "ALDER");
   EXPECT_TRUE(reader.FindUnique(query));
-  EXPECT_EQ(Suite(query), "STE |5       ");
+  EXPECT_EQ(StoredSuite(query), "STE |5       ");
 }
 
 TEST_P(SuiteLinkTableTest, TheLastObjectToGoEmptiesTheTable) {
   testkit::SuiteLinkData data;
-  data.suites = {Suite("ALDER", "STE", "5")};
+  data.suites = {TableSuite("ALDER", "STE", "5")};
   auto loader = Load(data);
   auto reader = std::make_unique<SuiteLinkTable>();
   EXPECT_EQ(SuiteLinkTable::Users(), 2);
@@ -170,8 +170,8 @@ TEST_P(SuiteLinkTableTest, TheLastObjectToGoEmptiesTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SuiteLinkTableTest,
-                         ::testing::Values(Format{false, false}, Format{true, false}, Format{false, true},
-                                           Format{true, true}),
+                         ::testing::Values(TableForm{false, false}, TableForm{true, false}, TableForm{false, true},
+                                           TableForm{true, true}),
                          [](const auto& info) {
                            return std::string(info.param.packed ? "Packed" : "Text") +
                                   (info.param.onDisk ? "OnDisk" : "InMemory");
@@ -181,7 +181,7 @@ class SuiteLinkTableLoadTest : public SuiteLinkFixture {};
 
 TEST_F(SuiteLinkTableLoadTest, OnDiskEachReaderOpensItsOwnStream) {
   testkit::SuiteLinkData data;
-  data.suites = {Suite("ALDER", "STE", "5")};
+  data.suites = {TableSuite("ALDER", "STE", "5")};
   data.packed = true;
   const std::string path = Install(data) + "/slk.bin";
   SuiteLinkTable loader(path, true);
@@ -196,7 +196,7 @@ TEST_F(SuiteLinkTableLoadTest, OnDiskEachReaderOpensItsOwnStream) {
 
 TEST_F(SuiteLinkTableLoadTest, WithoutRoomInMemoryTheTableIsReadFromItsFile) {
   testkit::SuiteLinkData data;
-  for (int i = 0; i < 100; ++i) data.suites.push_back(Suite("WORD" + std::to_string(i), "STE", std::to_string(i)));
+  for (int i = 0; i < 100; ++i) data.suites.push_back(TableSuite("WORD" + std::to_string(i), "STE", std::to_string(i)));
   data.packed = true;
   const std::string path = Install(data) + "/slk.bin";
   platform::SetAvailablePhysicalMemory(1600);
@@ -209,7 +209,7 @@ TEST_F(SuiteLinkTableLoadTest, WithoutRoomInMemoryTheTableIsReadFromItsFile) {
   SuiteLinkDetail query;
   SetSearchKey(query, "WORD42");
   EXPECT_TRUE(reader.FindUnique(query));
-  EXPECT_EQ(Suite(query), "STE |42      ");
+  EXPECT_EQ(StoredSuite(query), "STE |42      ");
 }
 
 TEST_F(SuiteLinkTableLoadTest, TablesThatCannotBeReadAreRecorded) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
+std::string SuiteLinkBytes(std::initializer_list<int> values) {
   std::string s;
   for (int v : values) s += static_cast<char>(v);
   return s;
@@ -33,7 +33,7 @@ TEST(SuiteLinkFilesWriterTest, TranslationEntriesAreSortedBigEndianBehindAnOptio
   testkit::SuiteLinkData data;
   data.lcd = {{999999999, 9999}, {123456789, 7}};
   EXPECT_EQ(testkit::SuiteLinkFiles(data).at("lcd"),
-            Bytes({0x07, 0x5B, 0xCD, 0x15, 0x00, 0x07, 0x3B, 0x9A, 0xC9, 0xFF, 0x27, 0x0F}));
+            SuiteLinkBytes({0x07, 0x5B, 0xCD, 0x15, 0x00, 0x07, 0x3B, 0x9A, 0xC9, 0xFF, 0x27, 0x0F}));
   data.lcdSignature = "SHA2 KORVEN+TASH";
   data.lcdDate = "20261215";
   data.lcdName = "lcd.dnx";
@@ -73,7 +73,7 @@ TEST(SuiteLinkFilesWriterTest, PackedNumbersHoldEightSixBitCodesLowByteFirst) {
 
 TEST(SuiteLinkFilesWriterTest, TheHashedKeyIsTheAddressValueAndFortyColumns) {
   EXPECT_EQ(testkit::SuiteLinkKeyBytes(0x0102030405060708ULL, "TERN"),
-            Bytes({1, 2, 3, 4, 5, 6, 7, 8}) + "TERN" + std::string(36, ' '));
+            SuiteLinkBytes({1, 2, 3, 4, 5, 6, 7, 8}) + "TERN" + std::string(36, ' '));
   EXPECT_EQ(testkit::SuiteLinkAddressValue("581029013", "12AB"), 5810290130000012ULL * 1000 + 29);
   EXPECT_NE(testkit::SuiteLinkRecordKey(1, "A", true), testkit::SuiteLinkRecordKey(1, "A", false));
 }
