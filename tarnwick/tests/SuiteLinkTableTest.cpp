@@ -136,6 +136,31 @@ TEST_P(SuiteLinkTableTest, TheVoteNeedsOneSuiteAheadOfTheRestByTheThreshold) {
   }
 }
 
+TEST_P(SuiteLinkTableTest, DesignatorsAreDecodedOrEndAtAZeroByte) {
+  testkit::SuiteLinkData data;
+  testkit::SuiteLinkSuite unknown = TableSuite("UNKNOWN", "", "7");
+  unknown.designatorCode = 200;  // a negative signed byte
+  data.suites = {TableSuite("CODED", "UPPR", "12"), unknown,
+                 TableSuite("ZEROED", std::string("A\0X", 3), std::string("12\0" "99", 5))};
+  const auto loader = Load(data);
+  struct Case {
+    std::string key, text, packed;
+  };
+  const std::vector<Case> cases = {
+      {"CODED", "UPPR|12      ", "UPPR|12      "},
+      {"UNKNOWN", "    |7       ", "    |7       "},
+      // Text fields end at a zero byte; the packed number has no code for it.
+      {"ZEROED", "A   |12      ", "    |12*99   "},
+  };
+  SuiteLinkTable reader;
+  for (const Case& c : cases) {
+    SuiteLinkDetail query;
+    SetSearchKey(query, c.key);
+    ASSERT_TRUE(reader.FindUnique(query)) << c.key;
+    EXPECT_EQ(StoredSuite(query), GetParam().packed ? c.packed : c.text) << c.key;
+  }
+}
+
 TEST_P(SuiteLinkTableTest, APartialLastRecordIsIgnored) {
   testkit::SuiteLinkData data;
   data.suites = {TableSuite("ALDER", "STE", "5")};
