@@ -231,6 +231,9 @@ class InputTextTable {
   // For b in the last word of a's group: the line in reading order.
   std::string GroupText(int a, int b) const;
   bool AlternativeInList(const std::vector<std::string>& list, int p) const;
+  // The texts of the words lying wholly in positions a..b, in reading
+  // order, one blank between two.
+  std::string WordText(int a, int b) const;
 
   int readablePercent = 0;
   int groupCount = 0;

@@ -409,6 +409,11 @@ class LookupResult {
   // copies of the two city-name flags.
   std::array<char, 3> lastDpvFootnoteCode{};
   std::array<std::uint8_t, 2> savedCityNameFlags{};
+  // The word groups of the city line and of the third address line, beside
+  // the address line (chosenLineIndex); the SuiteLink step finds the firm
+  // line by them. -1: none.
+  std::int32_t cityLineIndex = -1;
+  std::int32_t thirdLineIndex = -1;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.
