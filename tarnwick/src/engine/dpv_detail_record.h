@@ -18,6 +18,8 @@ struct DpvDetailRecord {
 
   std::array<char, kSize> bytes{};
 
+  // The code-4 indicator.
+  static constexpr std::size_t kCode4Letter = 11;
   // The positions of the table requests (byte 1 when asked for) and answers
   // among the bytes above; the "dph.hsz" value and the "dph.hsr" code are
   // bytes, blank before a probe.

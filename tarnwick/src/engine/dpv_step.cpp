@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kCode4Letter = 11;
 constexpr int kTypeRuralRoute = 20;
 
 std::string FieldText(const char* field, std::size_t width) {
@@ -109,7 +108,7 @@ void DpvStep::LookUp() {
 
 void DpvStep::CompleteIndicators() {
   if (record_.Confirmation() == 'N') {
-    record_.bytes[kCode4Letter] = 'N';
+    record_.bytes[DpvDetailRecord::kCode4Letter] = 'N';
     return;
   }
   QueryAttributes(record_);

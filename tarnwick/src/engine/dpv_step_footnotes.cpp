@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::size_t kCode4Letter = 11;
 constexpr int kOptionDropAddOn = 45;
 constexpr int kOptionKeepAddOn = 71;
 
@@ -43,7 +42,7 @@ void DropDeliveryPoint(LookupResult& result) {
 
 void UnconfirmedFootnotes(const DpvStepFootnoteInputs& in, LookupResult& result) {
   if (lookupOptions.Get(kOptionDropAddOn) != 0 && lookupOptions.Get(kOptionKeepAddOn) == 0) DropDeliveryPoint(result);
-  const char code4 = result.dpv.bytes[kCode4Letter];
+  const char code4 = result.dpv.bytes[DpvDetailRecord::kCode4Letter];
   if (code4 != 'N' && code4 != 'Y') return;
   const char* box = in.secondaryTextEmpty ? "P1" : "P3";
   const int type = in.recordTypeCode;
