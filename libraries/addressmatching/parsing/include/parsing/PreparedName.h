@@ -34,9 +34,27 @@ struct CPreparedName {
   DataTypes::CLetterSet joinedLetters;
   // The summed length of the words' texts.
   std::int32_t concatLength = 0;
+  // The last word of two or more is a number or letter, or a letter and
+  // digits, or digits and a letter: the only names whose last words may
+  // tell them apart from an input of as many words.
+  bool lastWordNumbered = false;
 
   // Fills the fields after tokens from tokens.
   void Prepare();
+};
+
+// The prepared names of a street group, with the group's distinct words
+// numbered: a sift bounds each word pair of the group once and finds it by
+// its number. Words are told apart by their tokens.
+struct CPreparedGroup {
+  std::vector<CPreparedName> names;
+  // The numbers of the words of names[i], in order, from firstWord[i] on.
+  std::vector<std::uint32_t> wordNumbers;
+  std::vector<std::uint32_t> firstWord;
+  std::uint32_t distinctWords = 0;
+
+  // Numbers the words of names.
+  void NumberWords();
 };
 
 // An input name prepared for the quick test before the comparison
@@ -59,63 +77,6 @@ struct CPreparedInput {
   std::vector<DataTypes::CLetterSet> variantLetters;
 
   void Prepare(const CAvailableTokenList& input);
-};
-
-// What the quick test finds of a word pair, kept for the pairs of one input
-// met again: the streets a walk meets share many words. Pairs are told apart
-// by the input word's position and the candidate word's token, so the
-// tokens met must stay alive while the pairs are kept (as a walk's group
-// holds them).
-class CWordPairBounds {
- public:
-  struct Bound {
-    // The least edit distance the pair can score, its share of the shorter
-    // summed length, and its letter-order bound times the input's length.
-    int floor = 0;
-    int firstLength = 0;
-    int weightedSimilarity = 0;
-    // The comparison scores the pair by its edit distance or as a mismatch
-    // (which scores more), so the distance itself is a floor too.
-    bool byDistance = false;
-  };
-
-  CWordPairBounds() : slots_(kSlots) {}
-  // The pair's bound; null when it is not kept.
-  const Bound* Find(int position, const CParseToken* candidate) const {
-    const Slot& slot = slots_[SlotOf(position, candidate)];
-    return slot.generation == generation_ && slot.token == candidate && slot.position == position ? &slot.bound
-                                                                                                 : nullptr;
-  }
-  // Keeps the pair's bound in place of the pair that shared its slot.
-  void Keep(int position, const CParseToken* candidate, const Bound& bound) {
-    Slot& slot = slots_[SlotOf(position, candidate)];
-    slot.token = candidate;
-    slot.position = position;
-    slot.generation = generation_;
-    slot.bound = bound;
-  }
-  // Forgets every pair kept, for another input or other tokens.
-  void Clear() {
-    if (++generation_ != 0) return;
-    for (Slot& slot : slots_) slot.generation = 0;
-    generation_ = 1;
-  }
-
- private:
-  static constexpr std::size_t kSlots = 1024;
-  struct Slot {
-    const CParseToken* token = nullptr;
-    int position = -1;
-    std::uint32_t generation = 0;
-    Bound bound;
-  };
-  static std::size_t SlotOf(int position, const CParseToken* candidate) {
-    const auto address = reinterpret_cast<std::uintptr_t>(candidate);
-    return ((address >> 4) * 31u + static_cast<std::size_t>(position)) % kSlots;
-  }
-  // Slots of other generations are empty, so clearing them costs nothing.
-  std::uint32_t generation_ = 1;
-  std::vector<Slot> slots_;
 };
 
 // The prepared names of key lists, without the "#" word (as the street

@@ -25,13 +25,17 @@ class CStreetGroupNames {
 
   // The names of the group's streets in its order, taken from names when
   // the group is first met; valid until the next call.
-  const std::vector<CPreparedName>& Get(const DataFiles::CStreetGroup& group, CCandidateNameCache& names);
+  const std::vector<CPreparedName>& Get(const DataFiles::CStreetGroup& group, CCandidateNameCache& names) {
+    return GetGroup(group, names).names;
+  }
+  // The same with the group's words numbered.
+  const CPreparedGroup& GetGroup(const DataFiles::CStreetGroup& group, CCandidateNameCache& names);
   std::size_t GetGroupCount() const { return groups_.size(); }
 
  private:
   std::uint64_t tableSerial_ = 0;
   std::size_t streets_ = 0;
-  std::unordered_map<std::uint64_t, std::vector<CPreparedName>> groups_;
+  std::unordered_map<std::uint64_t, CPreparedGroup> groups_;
 };
 
 }  // namespace AddressMatching::Parsing

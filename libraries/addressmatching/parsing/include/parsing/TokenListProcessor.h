@@ -12,7 +12,9 @@
 // module on any thread. Parse operations return the no-error value; range
 // errors of the token and candidate lists pass through as exceptions.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "datafiles/NormStringKey.h"
 #include "errorhandling/GenericError.h"
@@ -166,11 +168,17 @@ class CTokenListProcessor {
   bool MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                      const CAvailableTokenList& input);
   // The same with the input prepared once (CPreparedInput::Prepare of
-  // input), for an input compared with many candidates; pairs, when given,
-  // keeps the word pairs' bounds for the candidates that follow.
+  // input), for an input compared with many candidates.
   bool MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                     const CAvailableTokenList& input, const CPreparedInput& prepared,
-                     CWordPairBounds* pairs = nullptr);
+                     const CAvailableTokenList& input, const CPreparedInput& prepared);
+  // MayReachKind2 of every name of a group into marks (1 where it may):
+  // the same answers, with each word pair of the group bounded once.
+  void SiftGroup(const CNameCompareOptions& options, const CPreparedGroup& group, const CAvailableTokenList& input,
+                 const CPreparedInput& prepared, std::vector<std::uint8_t>& marks);
+  // Two or more words, the last a number or letter, a letter and digits or
+  // digits and a letter: a list whose last word may tell it apart from a
+  // list of as many words.
+  static bool EndsInNumberedWord(const CAvailableTokenList& list);
   // The letters of each word of the list, in order.
   static std::vector<DataTypes::CLetterSet> WordLetters(const CAvailableTokenList& list);
   void CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
@@ -245,16 +253,9 @@ class CTokenListProcessor {
 
   // MayReachKind2 for names of equally many words, and of other counts.
   bool WordByWordMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                               const CAvailableTokenList& input, const CPreparedInput& prepared,
-                               CWordPairBounds* pairs);
+                               const CAvailableTokenList& input, const CPreparedInput& prepared);
   static bool OtherCountMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
                                       const CPreparedInput& prepared);
-  // Names of up to this many words that pass the word pairs' bounds are
-  // tested again with the pairs' distances and letter-order scores.
-  static constexpr int kExactWordLimit = 8;
-  static bool ExactWordsMayReachKind2(const CAvailableTokenList& candidate, const CAvailableTokenList& input,
-                                      const CWordPairBounds::Bound* bounds, int shorter, int inputLengths,
-                                      int letterOrderCeiling);
 
   CPhoneticCodeCache codes_;
 };

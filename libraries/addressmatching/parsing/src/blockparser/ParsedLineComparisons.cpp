@@ -60,12 +60,6 @@ CCandidateNameCache& ThreadCandidateNames() {
   return names;
 }
 
-// The word pairs' bounds of this thread's sifts, cleared for each sift.
-CWordPairBounds& ThreadWordPairBounds() {
-  thread_local CWordPairBounds pairs;
-  return pairs;
-}
-
 // The prepared names of the street groups this thread has met.
 CStreetGroupNames& ThreadGroupNames() {
   thread_local CStreetGroupNames groups;
@@ -121,13 +115,7 @@ void CAddressBlockParser::SiftStreetGroup(const DataFiles::CStreetGroup& group, 
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
   const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
   const CPreparedInput& prepared = StreetInput(*selectedParts_);
-  const std::vector<CPreparedName>& names = ThreadGroupNames().Get(group, ThreadCandidateNames());
-  marks.resize(names.size());
-  CWordPairBounds& pairs = ThreadWordPairBounds();
-  pairs.Clear();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    marks[i] = processor_->MayReachKind2(options, names[i], input, prepared, &pairs) ? 1 : 0;
-  }
+  processor_->SiftGroup(options, ThreadGroupNames().GetGroup(group, ThreadCandidateNames()), input, prepared, marks);
 }
 
 // The sift ran the quick test on the group's prepared name of the street,

@@ -120,8 +120,20 @@ bool JoinedVariantBeyond(std::size_t index, const std::string& variant, const Da
   return DataTypes::CLetterCounts::Bound(k.counts, joinedCounts) > limit;
 }
 
+// What the quick test finds of a word pair: the least edit distance the
+// pair can score, its share of the shorter summed length, and its
+// letter-order bound times the input's length; and whether the comparison
+// scores the pair by its edit distance or as a mismatch (which scores
+// more), so that the distance itself is a floor too.
+struct WordPairBound {
+  int floor = 0;
+  int firstLength = 0;
+  int weightedSimilarity = 0;
+  bool byDistance = false;
+};
+
 // One word pair of the word-by-word bound (WordByWordMayReachKind2).
-CWordPairBounds::Bound BoundWordPair(const CSemanticStringTable& table, const CParseToken& inputToken,
+WordPairBound BoundWordPair(const CSemanticStringTable& table, const CParseToken& inputToken,
                                      const CParseToken& candidateToken, const DataTypes::CLetterSet& inputLetters,
                                      const DataTypes::CLetterCounts& inputCounts,
                                      const DataTypes::CLetterSet& candidateLetters,
@@ -131,7 +143,7 @@ CWordPairBounds::Bound BoundWordPair(const CSemanticStringTable& table, const CP
   const int inputLength = Length(inputText);
   const int candidateLength = Length(candidateText);
   const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
-  CWordPairBounds::Bound bound;
+  WordPairBound bound;
   bound.floor = DataTypes::CLetterCounts::Bound(inputCounts, candidateCounts);
   bound.firstLength = inputLength;
   if (CertainWordMismatch(inputText, candidateText)) {
@@ -149,6 +161,125 @@ CWordPairBounds::Bound BoundWordPair(const CSemanticStringTable& table, const CP
   bound.weightedSimilarity = DataTypes::WordSimilarityScoreBound(inputText, candidateText, inputOnly) * inputLength;
   return bound;
 }
+
+// What the exact test finds of a word pair the bounds let through: the
+// pair's edit distance where the comparison scores it by distance (the
+// other pairs keep their floors), and its letter-order score, taken as 0
+// where it is below, times the input's length.
+int ExactPairFloor(const WordPairBound& bound, std::string_view input, std::string_view candidate) {
+  return bound.byDistance ? std::max(bound.floor, EditDistance(input, candidate, true).distance) : bound.floor;
+}
+
+int ExactPairWeight(std::string_view input, std::string_view candidate) {
+  return std::max(WordSimilarityScore(input, candidate), 0) * Length(input);
+}
+
+// Names of up to this many words that pass the word pairs' bounds are
+// tested again with the pairs' distances and letter-order scores.
+constexpr int kExactPairLimit = 8;
+
+// The quick test of a name of n words against an input of as many, from its
+// word pairs in order: boundOf(i) bounds pair i as CompareTokenTexts scores
+// it, floorOf(i) and weightOf(i) give what the exact test finds of it (asked
+// only after boundOf(i), and only of names of up to kExactPairLimit words
+// that the bounds let through).
+//
+// The letter counts of two words bound the edit distance (an edit moves them
+// apart by one letter at most, a swap not at all); a mismatch scores the
+// longer length, more than that bound, and a pair sure to be one counts that
+// length; an abbreviation (an input word less than half the candidate's
+// length) scores a quarter of the candidate's length against that length on
+// both sides; a word of the table on both sides scores no distance. The
+// letter-order average is at most the average of each word's similarity
+// bound, since every step of it rounds down. The shorter summed length lies
+// between the one with every input length and the one with an abbreviation
+// wherever one may be; from three letters on, what rules kind 2 out at the
+// longer rules it out at the shorter as well. The comparison's letter-order
+// average rounds each step towards zero, so with scores of at least 0 it
+// never exceeds their weighted mean rounded up.
+template <class BoundOf, class FloorOf, class WeightOf>
+bool PairsMayReachKind2(int n, int inputLengths, int candidateLengths, BoundOf boundOf, FloorOf floorOf,
+                        WeightOf weightOf) {
+  int distanceFloor = 0;
+  int longestFirstLengths = 0;
+  int weightedSimilarity = 0;
+  bool everyWordMayBePlural = true;
+  for (int i = 0; i < n; ++i) {
+    const WordPairBound& bound = boundOf(i);
+    weightedSimilarity += bound.weightedSimilarity;
+    everyWordMayBePlural = everyWordMayBePlural && bound.floor <= 1;
+    distanceFloor += bound.floor;
+    longestFirstLengths += bound.firstLength;
+  }
+  if (std::min(inputLengths, candidateLengths) <= 2) return true;
+  const int shorter = std::min(longestFirstLengths, candidateLengths);
+  const int letterOrderCeiling = inputLengths > 0 ? (weightedSimilarity + inputLengths - 1) / inputLengths : 0;
+  if (!CStreetMatchScore::MayReachKind2(shorter, distanceFloor, letterOrderCeiling, everyWordMayBePlural)) return false;
+  if (n > kExactPairLimit) return true;
+  distanceFloor = 0;
+  everyWordMayBePlural = true;
+  for (int i = 0; i < n; ++i) {
+    const int floor = floorOf(i);
+    distanceFloor += floor;
+    everyWordMayBePlural = everyWordMayBePlural && floor <= 1;
+  }
+  if (!CStreetMatchScore::MayReachKind2(shorter, distanceFloor, letterOrderCeiling, everyWordMayBePlural)) return false;
+  int exactWeight = 0;
+  for (int i = 0; i < n; ++i) exactWeight += weightOf(i);
+  const int exactCeiling = (exactWeight + inputLengths - 1) / inputLengths;
+  return CStreetMatchScore::MayReachKind2(shorter, distanceFloor, exactCeiling, everyWordMayBePlural);
+}
+
+int SummedLength(const CAvailableTokenList& list) {
+  int length = 0;
+  for (int i = 0; i < list.GetCount(); ++i) length += Length(list.GetAt(i).GetText());
+  return length;
+}
+
+// The tests of the word pairs of one sift of a group, by input position and
+// the group's number of the word; a test is empty until the sift asks it.
+// Slots of earlier sifts are told apart by their generation, so starting a
+// sift costs nothing.
+class GroupPairTests {
+ public:
+  struct Test {
+    WordPairBound bound;
+    bool bounded = false;
+    int exactFloor = -1;
+    int exactWeight = -1;
+  };
+
+  void Start(std::size_t slots) {
+    if (stamps_.size() < slots) {
+      stamps_.resize(slots, 0);
+      tests_.resize(slots);
+    }
+    if (++generation_ != 0) return;
+    std::fill(stamps_.begin(), stamps_.end(), 0);
+    generation_ = 1;
+  }
+  Test& At(std::size_t slot) {
+    if (stamps_[slot] != generation_) {
+      stamps_[slot] = generation_;
+      tests_[slot] = Test();
+    }
+    return tests_[slot];
+  }
+
+ private:
+  std::uint32_t generation_ = 0;
+  std::vector<std::uint32_t> stamps_;
+  std::vector<Test> tests_;
+};
+
+GroupPairTests& ThreadGroupPairTests() {
+  thread_local GroupPairTests tests;
+  return tests;
+}
+
+bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGroup& group, std::size_t index,
+                            const CAvailableTokenList& input, const CPreparedInput& prepared, int inputLengths,
+                            GroupPairTests& tests);
 
 // The largest distance at which the joined comparison counts two joined
 // texts, the shorter of this length: below 40% of it.
@@ -458,11 +589,10 @@ bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, cons
 }
 
 bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                                        const CAvailableTokenList& input, const CPreparedInput& prepared,
-                                        CWordPairBounds* pairs) {
+                                        const CAvailableTokenList& input, const CPreparedInput& prepared) {
   if (candidate.tokens.GetCount() != input.GetCount()) return OtherCountMayReachKind2(candidate, input, prepared);
   return !EndInDifferentNumbersOrLetters(candidate.tokens, input) &&
-         WordByWordMayReachKind2(options, candidate, input, prepared, pairs);
+         WordByWordMayReachKind2(options, candidate, input, prepared);
 }
 
 std::vector<DataTypes::CLetterSet> CTokenListProcessor::WordLetters(const CAvailableTokenList& list) {
@@ -495,22 +625,10 @@ bool CTokenListProcessor::OtherCountMayReachKind2(const CPreparedName& candidate
   return false;
 }
 
-// Bounds each word pair as CompareTokenTexts scores it. The letter counts
-// of the two words bound the edit distance (an edit moves them apart by one
-// letter at most, a swap not at all); a mismatch
-// scores the longer length, more than that bound, and a pair sure to be one
-// counts that length; an abbreviation (an input
-// word less than half the candidate's length) scores a quarter of the
-// candidate's length against that length on both sides; a word of the table
-// on both sides scores no distance. The letter-order average is at most the
-// average of each word's similarity bound, since every step of it rounds
-// down. The shorter summed length lies between the one with every input
-// length and the one with an abbreviation wherever one may be; from three
-// letters on, what rules kind 2 out at the longer rules it out at the
-// shorter as well.
+// The word pairs' bounds and exact tests of PairsMayReachKind2, found
+// afresh for one name.
 bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
-                                                  const CAvailableTokenList& input, const CPreparedInput& prepared,
-                                                  CWordPairBounds* pairs) {
+                                                  const CAvailableTokenList& input, const CPreparedInput& prepared) {
   const std::vector<DataTypes::CLetterSet>& inputWordLetters = prepared.wordLetters;
   const CSemanticStringTable* table = Table();
   const int n = candidate.tokens.GetCount();
@@ -522,68 +640,106 @@ bool CTokenListProcessor::WordByWordMayReachKind2(const CNameCompareOptions& opt
       prepared.wordCounts.size() != words) {
     return true;
   }
-  int distanceFloor = 0;
-  int inputLengths = 0;
-  int longestFirstLengths = 0;
-  int candidateLengths = 0;
-  int weightedSimilarity = 0;
-  bool everyWordMayBePlural = true;
-  CWordPairBounds::Bound bounds[kExactWordLimit];
-  for (int i = 0; i < n; ++i) {
-    const CParseToken& candidateToken = candidate.tokens.GetAt(i);
-    const CParseToken& inputToken = input.GetAt(i);
-    const CWordPairBounds::Bound* kept = pairs != nullptr ? pairs->Find(i, &candidateToken) : nullptr;
-    const CWordPairBounds::Bound bound =
-        kept != nullptr ? *kept
-                        : BoundWordPair(*table, inputToken, candidateToken, inputWordLetters[static_cast<std::size_t>(i)],
-                                        prepared.wordCounts[static_cast<std::size_t>(i)],
-                                        candidate.wordLetters[static_cast<std::size_t>(i)],
-                                        candidate.wordCounts[static_cast<std::size_t>(i)]);
-    if (kept == nullptr && pairs != nullptr) pairs->Keep(i, &candidateToken, bound);
-    if (i < kExactWordLimit) bounds[i] = bound;
-    weightedSimilarity += bound.weightedSimilarity;
-    everyWordMayBePlural = everyWordMayBePlural && bound.floor <= 1;
-    distanceFloor += bound.floor;
-    inputLengths += Length(inputToken.GetText());
-    longestFirstLengths += bound.firstLength;
-    candidateLengths += Length(candidateToken.GetText());
-  }
-  if (std::min(inputLengths, candidateLengths) <= 2) return true;
-  const int shorter = std::min(longestFirstLengths, candidateLengths);
-  const int letterOrderCeiling = inputLengths > 0 ? (weightedSimilarity + inputLengths - 1) / inputLengths : 0;
-  if (!CStreetMatchScore::MayReachKind2(shorter, distanceFloor, letterOrderCeiling, everyWordMayBePlural)) return false;
-  return n > kExactWordLimit ||
-         ExactWordsMayReachKind2(candidate.tokens, input, bounds, shorter, inputLengths, letterOrderCeiling);
+  WordPairBound kept[kExactPairLimit];
+  const auto boundOf = [&](int i) {
+    const auto position = static_cast<std::size_t>(i);
+    const WordPairBound bound = BoundWordPair(*table, input.GetAt(i), candidate.tokens.GetAt(i),
+                                              inputWordLetters[position], prepared.wordCounts[position],
+                                              candidate.wordLetters[position], candidate.wordCounts[position]);
+    if (i < kExactPairLimit) kept[i] = bound;
+    return bound;
+  };
+  const auto floorOf = [&](int i) {
+    return ExactPairFloor(kept[i], input.GetAt(i).GetText(), candidate.tokens.GetAt(i).GetText());
+  };
+  const auto weightedOf = [&](int i) {
+    return ExactPairWeight(input.GetAt(i).GetText(), candidate.tokens.GetAt(i).GetText());
+  };
+  return PairsMayReachKind2(n, SummedLength(input), candidate.concatLength, boundOf, floorOf, weightedOf);
 }
 
-// The same test for a name the bounds let through, with what the comparison
-// will find in place of the bounds: first the edit distance of each pair
-// scored by distance (the other pairs keep their floors), then each pair's
-// letter-order score itself, taken as 0 where it is below. The comparison's
-// letter-order average rounds each step towards zero, so with scores of at
-// least 0 it never exceeds their weighted mean rounded up.
-bool CTokenListProcessor::ExactWordsMayReachKind2(const CAvailableTokenList& candidate, const CAvailableTokenList& input,
-                                                  const CWordPairBounds::Bound* bounds, int shorter, int inputLengths,
-                                                  int letterOrderCeiling) {
-  const int n = candidate.GetCount();
-  int distanceFloor = 0;
-  bool everyWordMayBePlural = true;
-  for (int i = 0; i < n; ++i) {
-    int floor = bounds[i].floor;
-    if (bounds[i].byDistance) {
-      floor = std::max(floor, EditDistance(input.GetAt(i).GetText(), candidate.GetAt(i).GetText(), true).distance);
+void CTokenListProcessor::SiftGroup(const CNameCompareOptions& options, const CPreparedGroup& group,
+                                    const CAvailableTokenList& input, const CPreparedInput& prepared,
+                                    std::vector<std::uint8_t>& marks) {
+  const std::vector<CPreparedName>& names = group.names;
+  marks.resize(names.size());
+  const CSemanticStringTable* table = Table();
+  const int m = input.GetCount();
+  const auto words = static_cast<std::size_t>(m);
+  const bool aligns =
+      options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
+  if (table == nullptr || aligns || prepared.wordLetters.size() != words || prepared.wordCounts.size() != words ||
+      group.firstWord.size() != names.size()) {
+    for (std::size_t i = 0; i < names.size(); ++i) marks[i] = MayReachKind2(options, names[i], input, prepared) ? 1 : 0;
+    return;
+  }
+  GroupPairTests& tests = ThreadGroupPairTests();
+  tests.Start(words * group.distinctWords);
+  const int inputLengths = SummedLength(input);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const CPreparedName& name = names[i];
+    bool mayReach;
+    if (name.tokens.GetCount() != m) {
+      mayReach = OtherCountMayReachKind2(name, input, prepared);
+    } else if (name.lastWordNumbered && EndInDifferentNumbersOrLetters(name.tokens, input)) {
+      mayReach = false;
+    } else {
+      mayReach = GroupNameMayReachKind2(*table, group, i, input, prepared, inputLengths, tests);
     }
-    distanceFloor += floor;
-    everyWordMayBePlural = everyWordMayBePlural && floor <= 1;
+    marks[i] = mayReach ? 1 : 0;
   }
-  if (!CStreetMatchScore::MayReachKind2(shorter, distanceFloor, letterOrderCeiling, everyWordMayBePlural)) return false;
-  int weightedSimilarity = 0;
-  for (int i = 0; i < n; ++i) {
-    const std::string& inputText = input.GetAt(i).GetText();
-    weightedSimilarity += std::max(WordSimilarityScore(inputText, candidate.GetAt(i).GetText()), 0) * Length(inputText);
-  }
-  const int exactCeiling = (weightedSimilarity + inputLengths - 1) / inputLengths;
-  return CStreetMatchScore::MayReachKind2(shorter, distanceFloor, exactCeiling, everyWordMayBePlural);
+}
+
+namespace {
+
+// WordByWordMayReachKind2 of a group's name, each pair's tests kept by the
+// input position and the group's number of the word.
+bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGroup& group, std::size_t index,
+                            const CAvailableTokenList& input, const CPreparedInput& prepared, int inputLengths,
+                            GroupPairTests& tests) {
+  const CPreparedName& candidate = group.names[index];
+  const int n = candidate.tokens.GetCount();
+  const auto words = static_cast<std::size_t>(n);
+  if (candidate.wordLetters.size() != words || candidate.wordCounts.size() != words) return true;
+  const std::uint32_t* numbers = group.wordNumbers.data() + group.firstWord[index];
+  const auto testOf = [&](int i) -> GroupPairTests::Test& {
+    return tests.At(static_cast<std::size_t>(i) * group.distinctWords + numbers[i]);
+  };
+  const auto boundOf = [&](int i) -> const WordPairBound& {
+    GroupPairTests::Test& test = testOf(i);
+    if (!test.bounded) {
+      const auto position = static_cast<std::size_t>(i);
+      test.bound = BoundWordPair(table, input.GetAt(i), candidate.tokens.GetAt(i), prepared.wordLetters[position],
+                                 prepared.wordCounts[position], candidate.wordLetters[position],
+                                 candidate.wordCounts[position]);
+      test.bounded = true;
+    }
+    return test.bound;
+  };
+  const auto floorOf = [&](int i) {
+    GroupPairTests::Test& test = testOf(i);
+    if (test.exactFloor < 0) {
+      test.exactFloor = ExactPairFloor(test.bound, input.GetAt(i).GetText(), candidate.tokens.GetAt(i).GetText());
+    }
+    return test.exactFloor;
+  };
+  const auto weightedOf = [&](int i) {
+    GroupPairTests::Test& test = testOf(i);
+    if (test.exactWeight < 0) {
+      test.exactWeight = ExactPairWeight(input.GetAt(i).GetText(), candidate.tokens.GetAt(i).GetText());
+    }
+    return test.exactWeight;
+  };
+  return PairsMayReachKind2(n, inputLengths, candidate.concatLength, boundOf, floorOf, weightedOf);
+}
+
+}  // namespace
+
+bool CTokenListProcessor::EndsInNumberedWord(const CAvailableTokenList& list) {
+  const int n = list.GetCount();
+  if (n < 2) return false;
+  const CParseToken& last = list.GetAt(n - 1);
+  return IsNumberOrLetter(last) || IsLetterThenDigits(last.GetText()) || IsDigitsThenLetter(last.GetText());
 }
 
 void CTokenListProcessor::CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,

@@ -1,5 +1,6 @@
 #include "parsing/PreparedName.h"
 
+#include <unordered_map>
 #include <utility>
 
 #include "parsing/SemanticStringTable.h"
@@ -23,6 +24,7 @@ void CPreparedName::Prepare() {
   joinedLetters = DataTypes::CLetterSet(joined);
   concatLength = SummedTextLength(tokens);
   digitOrFinalLetter = CTokenListProcessor::HasDigitOrFinalLetter(tokens);
+  lastWordNumbered = CTokenListProcessor::EndsInNumberedWord(tokens);
   wordLetters.clear();
   wordLetters.reserve(static_cast<std::size_t>(tokens.GetCount()));
   wordCounts.clear();
@@ -31,6 +33,21 @@ void CPreparedName::Prepare() {
     wordLetters.emplace_back(tokens.GetAt(i).GetText());
     wordCounts.emplace_back(tokens.GetAt(i).GetText());
   }
+}
+
+void CPreparedGroup::NumberWords() {
+  std::unordered_map<const CParseToken*, std::uint32_t> numbers;
+  wordNumbers.clear();
+  firstWord.clear();
+  firstWord.reserve(names.size());
+  for (const CPreparedName& name : names) {
+    firstWord.push_back(static_cast<std::uint32_t>(wordNumbers.size()));
+    for (int i = 0; i < name.tokens.GetCount(); ++i) {
+      const auto found = numbers.emplace(&name.tokens.GetAt(i), static_cast<std::uint32_t>(numbers.size()));
+      wordNumbers.push_back(found.first->second);
+    }
+  }
+  distinctWords = static_cast<std::uint32_t>(numbers.size());
 }
 
 void CPreparedInput::Prepare(const CAvailableTokenList& input) {

@@ -6,7 +6,7 @@
 
 namespace AddressMatching::Parsing {
 
-const std::vector<CPreparedName>& CStreetGroupNames::Get(const DataFiles::CStreetGroup& group,
+const CPreparedGroup& CStreetGroupNames::GetGroup(const DataFiles::CStreetGroup& group,
                                                          CCandidateNameCache& names) {
   const CSemanticStringTable* table = GetSemanticStringTable();
   const std::uint64_t serial = table != nullptr ? table->GetSerial() : 0;
@@ -17,14 +17,15 @@ const std::vector<CPreparedName>& CStreetGroupNames::Get(const DataFiles::CStree
   }
   const auto found = groups_.find(group.serial);
   if (found != groups_.end()) return found->second;
-  std::vector<CPreparedName> prepared;
-  prepared.reserve(group.streets->size());
-  for (const DataFiles::CGroupStreet& street : *group.streets) prepared.push_back(names.Get(street.words));
-  if (streets_ + prepared.size() > kStreetLimit) {
+  CPreparedGroup prepared;
+  prepared.names.reserve(group.streets->size());
+  for (const DataFiles::CGroupStreet& street : *group.streets) prepared.names.push_back(names.Get(street.words));
+  prepared.NumberWords();
+  if (streets_ + prepared.names.size() > kStreetLimit) {
     groups_.clear();
     streets_ = 0;
   }
-  streets_ += prepared.size();
+  streets_ += prepared.names.size();
   return groups_.emplace(group.serial, std::move(prepared)).first->second;
 }
 

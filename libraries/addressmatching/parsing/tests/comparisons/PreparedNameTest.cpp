@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -303,49 +304,52 @@ TEST(PreparedNameTest, PreparedNamesScoreAsPlainTokenLists) {
   EXPECT_GT(kindTwoOrBetter, 2000) << kindTwoOrBetter;
 }
 
-// The word pairs' bounds kept over a walk decide as the bounds found afresh:
-// one input against many names that share words, pairs kept for all of them.
-TEST(PreparedNameTest, KeptWordPairBoundsDecideAsBoundsFoundAfresh) {
+// A group's sift marks each name as the quick test of that name alone,
+// though the group bounds each word pair once: many names sharing words,
+// sifted against many inputs in turn, so the pairs of one sift never leak
+// into the next.
+TEST(PreparedNameTest, AGroupSiftMarksEachNameAsItsOwnQuickTest) {
   sampletable::LoadSample(PreparedNameDictionary());
   std::mt19937 random(4242);
   CTokenListProcessor processor;
   CCandidateNameCache cache;
-  std::vector<CPreparedName> names;
-  for (int i = 0; i < 300; ++i) names.push_back(cache.Get(PreparedNameKeys(MakeRandomNamePair(random).candidateText)));
-  const CNameCompareOptions options = CNameCompareOptions::ForStreet(0);
+  CPreparedGroup group;
+  for (int i = 0; i < 300; ++i) {
+    group.names.push_back(cache.Get(PreparedNameKeys(MakeRandomNamePair(random).candidateText)));
+  }
+  group.NumberWords();
+  ASSERT_LT(group.distinctWords, group.wordNumbers.size());
+  // The aligning options and a group whose words are not numbered take
+  // each name alone.
+  CPreparedGroup unnumbered;
+  unnumbered.names = group.names;
+  struct Case {
+    CNameCompareOptions options;
+    const CPreparedGroup* group;
+  };
+  const Case cases[] = {{CNameCompareOptions::ForStreet(0), &group},
+                        {CNameCompareOptions::ForStreet(2), &group},
+                        {CNameCompareOptions::ForStreetKeyList(0), &group},
+                        {CNameCompareOptions::ForStreet(0), &unnumbered}};
   int mayReach = 0;
   int ruledOut = 0;
   for (int round = 0; round < 200; ++round) {
     const CAvailableTokenList input = LookedUpWords(MakeRandomNamePair(random).inputWords);
     CPreparedInput prepared;
     prepared.Prepare(input);
-    CWordPairBounds pairs;
-    for (const CPreparedName& name : names) {
-      const bool kept = processor.MayReachKind2(options, name, input, prepared, &pairs);
-      ASSERT_EQ(kept, processor.MayReachKind2(options, name, input, prepared))
-          << name.joined << " / " << input.JoinInputTexts(' ');
-      (kept ? mayReach : ruledOut) += 1;
+    for (const Case& c : cases) {
+      std::vector<std::uint8_t> marks;
+      processor.SiftGroup(c.options, *c.group, input, prepared, marks);
+      ASSERT_EQ(marks.size(), group.names.size());
+      for (std::size_t i = 0; i < marks.size(); ++i) {
+        const bool alone = processor.MayReachKind2(c.options, group.names[i], input, prepared);
+        ASSERT_EQ(marks[i] != 0, alone) << group.names[i].joined << " / " << input.JoinInputTexts(' ');
+        (alone ? mayReach : ruledOut) += 1;
+      }
     }
   }
-  EXPECT_GT(mayReach, 1000);
-  EXPECT_GT(ruledOut, 1000);
-
-  // Pairs are told apart by position and token; a pair that takes another's
-  // slot replaces it.
-  CWordPairBounds pairs;
-  const CParseToken a("TULIP");
-  const CParseToken b("GROVE");
-  pairs.Keep(0, &a, CWordPairBounds::Bound{2, 5, 300});
-  ASSERT_NE(pairs.Find(0, &a), nullptr);
-  EXPECT_EQ(pairs.Find(0, &a)->floor, 2);
-  EXPECT_EQ(pairs.Find(1, &a), nullptr);
-  EXPECT_EQ(pairs.Find(0, &b), nullptr);
-  // Cleared, it keeps nothing, however often it was cleared.
-  pairs.Clear();
-  EXPECT_EQ(pairs.Find(0, &a), nullptr);
-  pairs.Keep(0, &b, CWordPairBounds::Bound{1, 5, 300});
-  ASSERT_NE(pairs.Find(0, &b), nullptr);
-  EXPECT_EQ(pairs.Find(0, &b)->floor, 1);
+  EXPECT_GT(mayReach, 4000);
+  EXPECT_GT(ruledOut, 4000);
 }
 
 // Word pairs of one first letter and close lengths (table words, misspelt
