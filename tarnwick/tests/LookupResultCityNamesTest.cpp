@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "accessor_fixture.h"
+#include "engine/database_tables.h"
+#include "engine/directory_hooks.h"
+#include "engine/fixed_text.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "lookup_fixtures.h"
@@ -149,6 +153,33 @@ TEST(LookupResultCityNameTest, StateNamesTakeTheirFormAndKeepTheirTerminator) {
   result.SetStateFromRecord(record, longAt);
   EXPECT_EQ(FixedText(result.stateName), std::string(kLongName).substr(0, 31));
   EXPECT_TRUE(FixedText(result.urbanization).empty());
+}
+
+TEST(LookupResultCityNameTest, AStateCodeIndexGivesItsAbbreviationAndIndex) {
+  testkit::DirectoryDescription d;
+  d.states = {{"PA", {{.name = "ERIE", .zips = {16501}}}}, {"OH", {{.name = "AKRON", .zips = {44301}}}}};
+  d.zips = {{.zip = 16501, .cities = {{0, 0, 0, 0}}}, {.zip = 44301, .cities = {{1, 0, 0, 0}}}};
+  const WrittenImages images(d);
+  BuildDirectorySearchTables();
+  struct Case {
+    std::int32_t index;
+    const char* name;
+    std::int32_t stateIndex;
+  };
+  // An index the list lacks leaves the result as it was.
+  for (const Case& c : {Case{0, "PA", 0}, Case{1, "OH", 1}, Case{-1, "NJ", 7}, Case{2, "NJ", 7}}) {
+    LookupResult result{LookupOptions{}};
+    SetFixedText(result.stateName, "NJ");
+    result.stateIndex = 7;
+    result.SetNameFromCodeIndex(c.index);
+    EXPECT_EQ(FixedText(result.stateName), c.name) << c.index;
+    EXPECT_EQ(result.stateIndex, c.stateIndex) << c.index;
+  }
+  NameCodeList.clear();
+  LookupResult result{LookupOptions{}};
+  result.SetNameFromCodeIndex(0);
+  EXPECT_TRUE(FixedText(result.stateName).empty());
+  EXPECT_EQ(result.stateIndex, -1);
 }
 
 }  // namespace

@@ -180,6 +180,10 @@ class LookupResult {
   // The state name at the index of a name record (second form with names
   // wanted), cut to its field.
   void SetStateFromRecord(std::span<const std::uint8_t> record, std::int32_t index);
+  // The state abbreviation at the index of the directory's list of state
+  // codes, cut to its field, and the index with it; nothing for -1 or an
+  // index the list lacks.
+  void SetNameFromCodeIndex(std::int32_t index);
   // Street names from the street-name list of a ZIP's street data: with
   // names wanted or a LACSLink or SuiteLink answer, name number of the
   // list (its compact form under option position 51) into out (32 bytes);

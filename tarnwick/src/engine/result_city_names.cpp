@@ -3,13 +3,17 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 #include "engine/directory_accessors.h"
+#include "engine/database_tables.h"
 #include "engine/directory_data.h"
 #include "engine/directory_lookups.h"
 #include "engine/directory_text.h"
+#include "engine/fixed_text.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
+#include "engine/six_bit_code.h"
 #include "engine/state_city_name_index.h"
 
 namespace {
@@ -108,6 +112,13 @@ void LookupResult::DecodeCityNameAlt(std::int32_t nameIndex, std::int32_t state,
 void LookupResult::SetStateFromRecord(std::span<const std::uint8_t> record, std::int32_t index) {
   const CityNameBuffer name = DecodedCityName(record, index, namesWanted != 0);
   SetFixedText(stateName, FixedText(name));
+}
+
+void LookupResult::SetNameFromCodeIndex(std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= NameCodeList.size()) return;
+  const std::string& codes = NameCodeList[static_cast<std::size_t>(index)];
+  SetFixedText(stateName, DecodeStoredName(reinterpret_cast<const std::uint8_t*>(codes.data()), codes.size()));
+  stateIndex = index;
 }
 
 std::int32_t LookupResult::SetCityFromZip(std::int32_t zip) {
