@@ -33,6 +33,7 @@ namespace vqm {
 class LookupData;
 }
 class LookupResult;
+class AddressComponentBuilder;
 
 // The upper bounds of the street analysis's two search counters.
 struct StreetAnalysisLimits {
@@ -149,9 +150,21 @@ class ZIP5 {
   // Street-matching bytes.
   std::uint8_t streetAnalysisByte = 0;
   std::uint8_t streetMatchedByte = 0;
+  // The address type of the last answer (1 PO Box, 2 street, 4 route).
+  std::int32_t addressKind = 0;
 
   std::string streetWorkText1;
   std::string streetWorkText2;
+
+  // Whether the leftmost word of the group reads as a unit word; false for
+  // a group the input does not have.
+  bool IsUnitWordAt(std::int32_t group) const;
+  // Mode 1 decides the AFBUF's Puerto Rico flag from the state of its
+  // last-line city (and keeps the analysis start); any mode answers the
+  // flag and gives the open directory's Puerto Rico state number.
+  bool DetectPuertoRico(std::int32_t mode, std::int32_t& stateNumber);
+  // The builder that answers from the input's nine-digit ZIP Code.
+  AddressComponentBuilder& ComponentBuilder() { return *componentBuilder_; }
 
  private:
   std::int32_t timingDepth_ = 0;
@@ -170,4 +183,5 @@ class ZIP5 {
   std::unique_ptr<TextPairTable> pairTable_;
   std::unique_ptr<OptionFourRecord> optionFour_;
   std::list<StreetRecordDetail> streetRecords_;
+  std::unique_ptr<AddressComponentBuilder> componentBuilder_;
 };

@@ -1,0 +1,24 @@
+// Tests of the parsed input that the engine's steps ask: whether a line
+// begins with a unit word, and whether the address lies in Puerto Rico.
+#include <cstdint>
+
+#include "engine/unit_word_list.h"
+#include "engine/zip5.h"
+
+bool ZIP5::IsUnitWordAt(std::int32_t group) const {
+  const InputTextTable& table = *textTable_;
+  if (group < 0 || group >= table.groupCount || table.AlternativeCount(group) <= 0) return false;
+  return table.AlternativeInList(UnitWordList(), table.LastAlternative(group)->first);
+}
+
+bool ZIP5::DetectPuertoRico(std::int32_t mode, std::int32_t& stateNumber) {
+  AFBUF& afbuf = *afbuf_;
+  if (mode == 1) {
+    afbuf.puerto_rico = 0;
+    afbuf.street_start_copy = afbuf.street_start;
+    const std::int32_t puertoRico = PuertoRicoStateNumber();
+    if (puertoRico >= 0 && afbuf.city.StateIndex() == puertoRico) afbuf.puerto_rico = 1;
+  }
+  stateNumber = PuertoRicoStateNumber();
+  return afbuf.puerto_rico != 0;
+}

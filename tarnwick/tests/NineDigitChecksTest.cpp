@@ -1,0 +1,201 @@
+// The engine's checks and conversions around the nine-digit path: unit
+// words at the start of a line, the Puerto Rico state of the open
+// directory, carrier-route texts, and the assigned codes and PMB number of
+// a result; and first lookups on eight engines at once.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/fixed_text.h"
+#include "engine/lookup_result.h"
+#include "engine/unit_word_list.h"
+#include "engine/zip5.h"
+#include "nine_digit_fixture.h"
+
+namespace tarnwicktest {
+namespace {
+
+TEST(NineDigitChecksTest, ALineBeginningWithAUnitWordIsKnown) {
+  NineDigitEngine open;
+  ASSERT_TRUE(open.Opened());
+  struct UnitCase {
+    std::string line;
+    bool unitWord;
+  };
+  const std::vector<UnitCase> cases = {{"APT 4", true},        {"POSTMASTER", true}, {"APTS 4", false},
+                                       {"BLDG C", true},       {"RR 2 BOX 5", true}, {"123 APT", false},
+                                       {"STE", true},          {"PH 2", true},       {"PO BOX 17", true}};
+  for (const UnitCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(open.Scan({c.line, "PITTSBURGH PA 15201"}, ""));
+    const ZIP5& engine = open.Engine();
+    EXPECT_EQ(engine.IsUnitWordAt(1), c.unitWord);
+    EXPECT_FALSE(engine.IsUnitWordAt(2));  // the number of groups
+    EXPECT_FALSE(engine.IsUnitWordAt(-1));
+  }
+  const std::vector<std::string> expected = {"PO",   "RR",   "APT",        "LOT",  "STE", "RM",   "UNIT", "FL",   "TRLR",
+                                             "APT",  "POSTMASTER", "LBBY", "PH",  "BSMT", "FRNT", "OFC",  "SIDE", "BLDG"};
+  EXPECT_EQ(UnitWordList(), expected);
+}
+
+TEST(NineDigitChecksTest, PuertoRicoIsTheStateTheOpenDirectoryNames) {
+  NineDigitEngine open;
+  ASSERT_TRUE(open.Opened());
+  EXPECT_EQ(PuertoRicoStateNumber(), kPuertoRicoState);
+  ZIP5& engine = open.Engine();
+  AFBUF& afbuf = engine.Afbuf();
+  std::int32_t state = -2;
+  afbuf.city.SetStateIndex(kPuertoRicoState);
+  afbuf.street_start = 17;
+  EXPECT_TRUE(engine.DetectPuertoRico(1, state));
+  EXPECT_EQ(state, kPuertoRicoState);
+  EXPECT_EQ(afbuf.street_start_copy, 17);
+  afbuf.city.SetStateIndex(3);
+  EXPECT_TRUE(engine.DetectPuertoRico(0, state));  // other modes only read the flag
+  EXPECT_FALSE(engine.DetectPuertoRico(1, state));
+  EXPECT_EQ(state, kPuertoRicoState);
+}
+
+TEST(NineDigitChecksTest, CarrierRouteTextsGiveTheirCode) {
+  struct RouteCase {
+    std::string text;
+    std::int32_t code;
+  };
+  const std::vector<RouteCase> cases = {{"C012", 8204}, {"R001", 12289}, {"B999", 4096 + 999}, {"G001", 7 * 4096 + 1},
+                                        {"X012", 12},   {"H", 6 * 4096},  {"", 0},             {"P4095", 0x4FFF}};
+  for (const RouteCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseCarrierRouteText(c.text), c.code);
+  }
+}
+
+TEST(NineDigitChecksTest, TheDeliveryPointSetsItsIndicator) {
+  LookupResult result;
+  result.SetDeliveryPoint(0);
+  EXPECT_EQ(result.assignedCodes.deliveryPoint, 0);
+  EXPECT_EQ(result.hasDeliveryPoint, 1);
+  result.SetDeliveryPoint(-1);
+  EXPECT_EQ(result.assignedCodes.deliveryPoint, -1);
+  EXPECT_EQ(result.hasDeliveryPoint, 0);
+  result.SetDeliveryPoint(120);  // out of range: none, but the value given was not negative
+  EXPECT_EQ(result.assignedCodes.deliveryPoint, -1);
+  EXPECT_EQ(result.hasDeliveryPoint, 1);
+}
+
+TEST(NineDigitChecksTest, AZipOfZeroClearsTheAddOnAndTheDeliveryPoint) {
+  LookupResult result;
+  result.assignedCodes = ZipCodeTriple(15201, 1001, 23, 0);
+  result.hasDeliveryPoint = 1;
+  result.SetZip(15202);
+  EXPECT_EQ(result.assignedCodes.zip4, 1001);
+  EXPECT_EQ(result.assignedCodes.deliveryPoint, 23);
+  result.SetZip(0);
+  EXPECT_EQ(result.assignedCodes.zip, 0);
+  EXPECT_EQ(result.assignedCodes.zip4, 0);
+  EXPECT_EQ(result.assignedCodes.deliveryPoint, -1);
+  EXPECT_EQ(result.hasDeliveryPoint, 0);
+  EXPECT_EQ(result.nineDigit.deliveryPointCopy, -1);
+}
+
+TEST(NineDigitChecksTest, APmbNumberTakesSixteenCharactersAtMost) {
+  LookupResult result;
+  result.SetPmbNumber("77");
+  EXPECT_EQ(result.GetPmbNumber(), "77");
+  result.SetPmbNumber("ABCDEFGHIJKLMNOPQRS");
+  EXPECT_EQ(result.GetPmbNumber(), "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(result.nineDigit.pmbLine, -1);  // the member after it is untouched
+  result.SetPmbNumber("");
+  EXPECT_EQ(result.GetPmbNumber(), "");
+}
+
+TEST(NineDigitChecksTest, ANineDigitTextOfZipZeroEndsTheLastLineInMinusOne) {
+  NineDigitEngine open;
+  ASSERT_TRUE(open.Opened());
+  // The directory answers add-on 1001 of 15201; the result's ZIP comes from
+  // the text's first five characters.
+  ASSERT_TRUE(open.Scan({"123 MAIN ST", "PITTSBURGH PA 15201-1001"}, "152011001"));
+  ASSERT_TRUE(open.Run(0));
+  open.Engine().Afbuf().nine_digit_text = "000001234";
+  Zip4DetailRecord street;
+  street.Type = "Street";
+  street.PrimaryName = "MAIN";
+  street.CityName = "PITTSBURGH";
+  NineDigitMatch match;
+  match.primaryNumber = "123";
+  match.line = 1;
+  open.ResetResult();
+  open.Builder().BuildResult(street, match);
+  const LookupResult& r = open.result;
+  EXPECT_EQ(r.assignedCodes.zip, 0);
+  EXPECT_EQ(r.assignedCodes.zip4, 1234);
+  EXPECT_EQ(r.assignedCodes.deliveryPoint, -1);
+  const std::string lastLine(FixedText(r.nineDigit.lastLine));
+  EXPECT_TRUE(lastLine.ends_with(" 00000-1234--1")) << lastLine;
+  EXPECT_EQ(r.nineDigit.barcodeDigits, "000001234-1");
+}
+
+TEST(NineDigitChecksTest, LongDirectoryTextsAreCutToTheirFields) {
+  NineDigitEngine open;
+  ASSERT_TRUE(open.Opened());
+  ASSERT_TRUE(open.Scan({"123 MAIN ST", "PITTSBURGH PA 15201-1001"}, "152011001"));
+  Zip4DetailRecord street;
+  street.Type = "Street";
+  street.PrimaryName = std::string(40, 'M');
+  street.LastLineKey = "C0000123";
+  street.CarrierRoute = "C01234";
+  street.RoomLow = "12345678901";
+  NineDigitMatch match;
+  match.primaryNumber = "12345678901234";
+  match.unitNumber = "12345678901";
+  match.line = 1;
+  open.Builder().BuildResult(street, match);
+  const LookupResult& r = open.result;
+  EXPECT_EQ(FixedText(r.streetName), std::string(31, 'M'));
+  EXPECT_EQ(FixedText(r.primaryNumber), "1234567890");
+  EXPECT_EQ(FixedText(r.nineDigit.matchedSecondaryNumber), "1234567890");
+  EXPECT_EQ(FixedText(r.carrierRoute), "C012");
+  // All seven characters, no terminator: readers take the width.
+  EXPECT_EQ(std::string(r.nineDigit.lastLineNumber.data(), 7), "C000012");
+  EXPECT_EQ(FixedText(r.nineDigit.lastLineNumber.data(), 7), "C000012");
+}
+
+TEST(NineDigitThreadsTest, FirstLookupsOnEightEnginesAtOnceAgree) {
+  NineDigitEngine open;
+  ASSERT_TRUE(open.Opened());
+  constexpr int kThreads = 8;
+  std::vector<int> accepted(kThreads, 0), puertoRico(kThreads, 0), unitWord(kThreads, 0);
+  std::vector<std::int32_t> states(kThreads, -2), points(kThreads, -2);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      ZIP5 engine;
+      LookupResult result;
+      engine.currentResult = &result;
+      InputLines lines;
+      AddLines(lines, {"PITTSBURGH PA 15201-1001", "123 MAIN ST", "APT 4"});
+      if (!engine.Candidates().ScanLines(lines)) return;
+      AFBUF& afbuf = engine.Afbuf();
+      afbuf.nine_digit_text = "152011001";
+      afbuf.city.SetStateIndex(t % 2 == 0 ? kPuertoRicoState : 1);
+      puertoRico[t] = engine.DetectPuertoRico(1, states[t]) ? 1 : 0;
+      unitWord[t] = engine.IsUnitWordAt(2) ? 1 : 0;
+      accepted[t] = engine.ComponentBuilder().NineDigitZipProcessor(engine.TextTable().GroupStart(0), 0) ? 1 : 0;
+      points[t] = result.assignedCodes.deliveryPoint;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(states[t], kPuertoRicoState);
+    EXPECT_EQ(puertoRico[t], t % 2 == 0 ? 1 : 0);
+    EXPECT_EQ(unitWord[t], 1);
+    EXPECT_EQ(accepted[t], 1);
+    EXPECT_EQ(points[t], 23);
+  }
+}
+
+}  // namespace
+}  // namespace tarnwicktest
