@@ -9,11 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/coded_words.h"
 #include "engine/fixed_text.h"
 #include "engine/lookup_result.h"
 #include "engine/unit_word_list.h"
 #include "engine/zip5.h"
 #include "nine_digit_fixture.h"
+#include "testing/zip_move_file.h"
 
 namespace tarnwicktest {
 namespace {
@@ -160,6 +162,63 @@ TEST(NineDigitChecksTest, LongDirectoryTextsAreCutToTheirFields) {
   // All seven characters, no terminator: readers take the width.
   EXPECT_EQ(std::string(r.nineDigit.lastLineNumber.data(), 7), "C000012");
   EXPECT_EQ(FixedText(r.nineDigit.lastLineNumber.data(), 7), "C000012");
+}
+
+TEST(NineDigitChecksTest, AZipMoveAppliesTheFieldsItGives) {
+  testkit::DirectoryDescription d = NineDigitDirectory();
+  testkit::ZipMoveFields unchanged;  // every field absent
+  testkit::ZipMoveFields moved;
+  moved.newZip = "15202";
+  moved.newAddonLow = "2000";
+  moved.newAddonHigh = "2099";
+  moved.designator = "STE";
+  moved.flag2 = 'Y';
+  moved.number = "123456";
+  moved.code = "OH";
+  testkit::ZipMoveFields level = moved;
+  level.designator = "FL";
+  const std::string file = testkit::ZipMoveFile({unchanged, moved, level});
+  d.zipMoveData = testkit::ByteVector(file.begin(), file.end());
+  d.zipMoves = {{.zip = kReverseZip, .low = 1000, .high = 1099, .value = 0},
+                {.zip = kReverseZip, .low = 1100, .high = 1199, .value = 1},
+                {.zip = kReverseZip, .low = 1200, .high = 1299, .value = 2}};
+  const SavedOptions saved;
+  lookupOptions.Set(25, 1);  // the open loads the ZIP move files
+  NineDigitEngine open(d);
+  ASSERT_TRUE(open.Opened()) << DatabaseStatus.load() << " " << directoryErrorState.fileName;
+  ZIP5& engine = open.Engine();
+  const auto start = [&](std::int32_t addOn) {
+    open.ResetResult();
+    open.result.assignedCodes = ZipCodeTriple(kReverseZip, addOn, 5, 0);
+  };
+  start(1050);
+  engine.ApplyZipMove(kReverseZip, 1050);
+  EXPECT_EQ(open.result.assignedCodes.zip, kReverseZip);
+  EXPECT_EQ(open.result.assignedCodes.zip4, 1050);
+  EXPECT_EQ(open.result.nineDigit.unitDesignatorCode, 0);
+  EXPECT_EQ(open.result.nineDigit.lacsListed, 0);
+
+  start(1150);
+  engine.ApplyZipMove(kReverseZip, 1150);
+  EXPECT_EQ(open.result.assignedCodes.zip, 15202);
+  EXPECT_EQ(open.result.assignedCodes.zip4, 2050);
+  EXPECT_EQ(open.result.nineDigit.zipMoveAddons[0], 2000);
+  EXPECT_EQ(open.result.nineDigit.zipMoveAddons[1], 2099);
+  EXPECT_EQ(open.result.nineDigit.unitDesignatorCode, GetUnitDesignatorCode("STE"));
+  EXPECT_GT(open.result.nineDigit.unitDesignatorCode, 0);
+  EXPECT_EQ(open.result.nineDigit.lacsListed, 1);
+  EXPECT_EQ(engine.Bfbuf().finance_number, 123456);
+  EXPECT_EQ(FixedText(open.result.stateName), "OH");
+
+  start(1250);  // a level designator is not taken
+  engine.ApplyZipMove(kReverseZip, 1250);
+  EXPECT_EQ(open.result.nineDigit.unitDesignatorCode, 0);
+  EXPECT_EQ(open.result.assignedCodes.zip4, 2050);
+
+  start(1350);  // no entry holds the add-on
+  engine.ApplyZipMove(kReverseZip, 1350);
+  EXPECT_EQ(open.result.assignedCodes.zip4, 1350);
+  EXPECT_EQ(open.result.assignedCodes.zip, kReverseZip);
 }
 
 TEST(NineDigitThreadsTest, FirstLookupsOnEightEnginesAtOnceAgree) {

@@ -24,7 +24,7 @@ namespace tarnwicktest {
 
 class NineDigitEngine {
  public:
-  NineDigitEngine() {
+  explicit NineDigitEngine(const testkit::DirectoryDescription& description = NineDigitDirectory()) {
     LoadSuffixTable();
     LoadDirectionalTable();
     LoadUnitDesignatorTable();
@@ -32,7 +32,7 @@ class NineDigitEngine {
     lookupOptions.Set(48, 1);
     Zip4DetailRecord::CloseNameFiles();
     const testkit::WrittenDirectory written =
-        testkit::DirectoryWriter(NineDigitDirectory()).Write(scope_.Work().Join("dir"));
+        testkit::DirectoryWriter(description).Write(scope_.Work().Join("dir"));
     DirectoryOpenSettings settings = SettingsFor(written);
     settings.memoryMode = true;
     database_.emplace(settings);

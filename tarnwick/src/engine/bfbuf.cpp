@@ -39,4 +39,5 @@ void BFBUF::Clear() {
   line_flag = 0;
   address_line = -1;
   highrise_without_unit = 0;
+  finance_number = 0;
 }

@@ -76,4 +76,5 @@ class BFBUF {
   // unit.
   std::int32_t address_line = -1;
   std::uint8_t highrise_without_unit = 0;
+  std::int32_t finance_number = 0;
 };

@@ -163,6 +163,9 @@ class ZIP5 {
   // last-line city (and keeps the analysis start); any mode answers the
   // flag and gives the open directory's Puerto Rico state number.
   bool DetectPuertoRico(std::int32_t mode, std::int32_t& stateNumber);
+  // The ZIP move of the directory's move index that holds the ZIP Code and
+  // add-on, applied to the current result.
+  void ApplyZipMove(std::int32_t zip, std::uint16_t addOn);
   // The builder that answers from the input's nine-digit ZIP Code.
   AddressComponentBuilder& ComponentBuilder() { return *componentBuilder_; }
 
