@@ -4,7 +4,9 @@
 // a result; and first lookups on eight engines at once.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,7 +16,10 @@
 #include "engine/lookup_result.h"
 #include "engine/unit_word_list.h"
 #include "engine/zip5.h"
+#include "engine/engine_conversions.h"
+#include "engine/input_lines.h"
 #include "nine_digit_fixture.h"
+#include "testing/tarnwick_directory.h"
 #include "testing/zip_move_file.h"
 
 namespace tarnwicktest {
@@ -219,6 +224,59 @@ TEST(NineDigitChecksTest, AZipMoveAppliesTheFieldsItGives) {
   engine.ApplyZipMove(kReverseZip, 1350);
   EXPECT_EQ(open.result.assignedCodes.zip4, 1350);
   EXPECT_EQ(open.result.assignedCodes.zip, kReverseZip);
+}
+
+TEST(NineDigitChecksTest, OptionFourHintsSelectTheInputFilters) {
+  const SavedOptions saved;
+  struct HintCase {
+    bool optionFour;
+    std::array<std::int32_t, 3> hints;
+    std::string line, filtered;
+  };
+  const std::vector<HintCase> cases = {
+      {false, {1, 1, 1}, "12-14  main st", "12-14 MAIN ST"},
+      {true, {0, 0, 0}, "12-14  main st", "12-14 MAIN ST"},
+      {true, {1, 0, 0}, "12-14  main st", "12 14 MAIN ST"},
+      {true, {0, 1, 0}, "12/14 main st", "12 14 MAIN ST"},
+      {true, {0, 0, 1}, "10 main", "(I1)(O0) MA(I1)N"},
+  };
+  for (const HintCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    lookupOptions.Set(4, c.optionFour ? 1 : 0);
+    ZIP5 engine;
+    if (engine.OptionFour() != nullptr) engine.OptionFour()->values = c.hints;
+    InputLines lines;
+    AddLines(lines, {c.line});
+    engine.ApplyOptionFourHints(lines, 800);
+    EXPECT_EQ(lines.LineText(0), c.filtered);
+  }
+}
+
+TEST(NineDigitChecksTest, APackedCodeIsDecodedInPlace) {
+  const testkit::ByteVector packed = testkit::TarnwickPackedKey("C00001");
+  char code[7] = {};
+  std::memcpy(code, packed.data(), 5);
+  EXPECT_EQ(std::string(UnpackPackedCode(nullptr, code)), "C00001");
+  char empty[7] = {'\0', 'X', 'Y', 'Z', 0, 0, 0};
+  UnpackPackedCode(nullptr, empty);
+  EXPECT_EQ(empty[1], 'X');  // a code whose first byte is zero stays
+}
+
+TEST(NineDigitChecksTest, TheClockReadsAsFileTimeAndMilliseconds) {
+  const auto unixSeconds = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  };
+  const std::int64_t before = unixSeconds();
+  std::uint64_t value = 0;
+  const std::uint64_t answered = CurrentTimeValue(value);
+  const std::uint32_t msec = CurrentTimeMsec();
+  const std::int64_t after = unixSeconds();
+  EXPECT_EQ(answered, value);
+  const auto seconds = static_cast<std::int64_t>(value / 10000000ULL) - 11644473600LL;
+  EXPECT_GE(seconds, before);
+  EXPECT_LE(seconds, after);
+  EXPECT_LE(static_cast<std::uint32_t>(msec - static_cast<std::uint32_t>(static_cast<std::uint64_t>(before) * 1000ULL)),
+            static_cast<std::uint32_t>((after - before + 1) * 1000));
 }
 
 TEST(NineDigitThreadsTest, FirstLookupsOnEightEnginesAtOnceAgree) {

@@ -424,6 +424,9 @@ class LookupResult {
   std::string GetPmbNumber() const;
   std::uint8_t GetNineDigitMatch() const { return zipRestoreBytes[kNineDigitZipMatch]; }
   void SetNineDigitMatch() { zipRestoreBytes[kNineDigitZipMatch] = 1; }
+  // Copies of the two primary range texts.
+  std::string GetRangeLowText() const { return std::string(FixedText(primaryLow)); }
+  std::string GetRangeHighText() const { return std::string(FixedText(primaryHigh)); }
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

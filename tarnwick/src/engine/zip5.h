@@ -34,6 +34,7 @@ class LookupData;
 }
 class LookupResult;
 class AddressComponentBuilder;
+class InputLines;
 
 // The upper bounds of the street analysis's two search counters.
 struct StreetAnalysisLimits {
@@ -166,6 +167,11 @@ class ZIP5 {
   // The ZIP move of the directory's move index that holds the ZIP Code and
   // add-on, applied to the current result.
   void ApplyZipMove(std::int32_t zip, std::uint16_t addOn);
+  // Normalises the lines (upper case, single blanks); with option 4 set,
+  // each hint of the option-4 record that is not 0 selects the mode of one
+  // input filter run over them: hyphens, slashes, look-alike characters
+  // (the last within limit bytes a line).
+  void ApplyOptionFourHints(InputLines& lines, int limit);
   // The builder that answers from the input's nine-digit ZIP Code.
   AddressComponentBuilder& ComponentBuilder() { return *componentBuilder_; }
 
