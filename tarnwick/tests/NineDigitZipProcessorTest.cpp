@@ -41,6 +41,10 @@ std::vector<BlockCase> BlockCases() {
        73, 49, "A", 0},
       {"unit word of a highrise", {"123 MAIN ST APT C", last + "1002"}, "152011002", true, true,
        "123 MAIN ST APT C", 75, 49, "C", 0},
+      {"unit on the line above", {"APT C", "123 MAIN ST", last + "1002"}, "152011002", true, true,
+       "123 MAIN ST APT C", 75, 49, "C", 0},
+      {"second unit", {"123 MAIN ST STE 5", last + "1001"}, "152011001", true, true, "123 MAIN ST STE 5", 23, 17,
+       "5", 0},
       {"box", {"PO BOX 17", last + "0100"}, "152010100", true, true, "PO BOX 17", 17, 48, "17", 0},
       {"box spelled apart", {"P O BOX 17", last + "0100"}, "152010100", false, true, "PO BOX 17", 17, 48, "17", 0},
       {"route", {"RR 2 BOX 5", last + "0200"}, "152010200", true, true, "RR 2 BOX 5", 5, 36, "5", 0},
@@ -131,6 +135,23 @@ TEST(NineDigitZipProcessorTest, TheResultTakesTheRecordsCodesAndTheNineDigits) {
   EXPECT_EQ(r.addonLow, 1001);
   EXPECT_EQ(open.Engine().addressKind, 2);
   EXPECT_EQ(open.Engine().Bfbuf().address_line, 1);
+}
+
+TEST(NineDigitZipProcessorTest, WordsRightOfTheMatchAreExtraneousUnlessAStrayDirectional) {
+  NineDigitEngine open;
+  ASSERT_TRUE(open.Opened());
+  struct ExtraCase {
+    std::string line, extraneous;
+  };
+  const std::vector<ExtraCase> cases = {{"123 MAIN ST XYZ", "XYZ"}, {"123 MAIN ST XYZ ABC", "XYZ ABC"},
+                                        {"123 MAIN ST N", ""},      {"123 MAIN ST", ""}};
+  for (const ExtraCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    open.ResetResult();
+    ASSERT_TRUE(open.Scan({c.line, "PITTSBURGH PA 15201-1001"}, "152011001"));
+    ASSERT_TRUE(open.Run(0));
+    EXPECT_EQ(FixedText(open.result.parsed.parsedSecondaryText), c.extraneous);
+  }
 }
 
 TEST(NineDigitZipProcessorTest, APmbAfterTheStreetIsTakenIntoTheDeliveryLine) {
