@@ -52,6 +52,12 @@ int LetterValue(char c) {
   return IsUpperLetter(c) ? kValues[c - 'A'] : 0;
 }
 
+// count characters of text from position from; fewer (or none) where the
+// text ends first.
+std::string PartOf(const std::string& text, std::size_t from, std::size_t count) {
+  return from < text.size() ? text.substr(from, count) : std::string();
+}
+
 int NonNegativeMod(int a, int m) { return ((a % m) + m) % m; }
 
 std::string TwoDigits(std::int32_t value) {
@@ -274,14 +280,14 @@ void AddressComponentBuilder::BuildLastLine(const Zip4DetailRecord& record) {
   const bool lineClassCity = afbuf_->line_class == 3 && !(afbuf_->city_state_flag != 0 && afbuf_->city_word == 0);
   SetFixedText(r.cityName, sameCity || lineClassCity ? record.CityName : city);
   const std::string& nine = afbuf_->nine_digit_text;
-  const std::string zip = nine.substr(0, 5), addOn = nine.substr(5, 4);
+  const std::string zip = PartOf(nine, 0, 5), addOn = PartOf(nine, 5, 4);
   r.SetZip(ValueOf(zip));
   r.assignedCodes.zip4 = ValueOf(addOn);
   r.assignedCodes.Normalize();
   const std::string point = TwoDigits(r.assignedCodes.deliveryPoint);
   SetFixedText(r.nineDigit.lastLine,
                city + " " + std::string(FixedText(r.stateName)) + " " + zip + "-" + addOn + "-" + point);
-  r.nineDigit.barcodeDigits = nine.substr(0, 9) + point;
+  r.nineDigit.barcodeDigits = PartOf(nine, 0, 9) + point;
 }
 
 void AddressComponentBuilder::BuildLines(const Zip4DetailRecord& record, const NineDigitMatch& match, char type) {
