@@ -252,6 +252,33 @@ TEST(NineDigitChecksTest, OptionFourHintsSelectTheInputFilters) {
   }
 }
 
+TEST(NineDigitChecksTest, SpecialCharactersComeBackByOption) {
+  struct RestoreCase {
+    bool option70, option38;
+    std::string restored;
+  };
+  const std::vector<RestoreCase> cases = {
+      {false, false, "APT \x10REAR\x11 \x14X\x14"},
+      {true, false, "APT (REAR) \x14X\x14"},
+      {false, true, "APT (REAR) *X*"},
+  };
+  for (const RestoreCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.option70 << c.option38);
+    const SavedOptions saved;
+    lookupOptions.Set(38, 1);  // the scan replaces the special characters
+    ZIP5 engine;
+    InputLines lines;
+    AddLines(lines, {"APT (REAR) *X*"});
+    ASSERT_TRUE(engine.Candidates().ScanLines(lines));
+    lookupOptions.Set(38, c.option38 ? 1 : 0);
+    lookupOptions.Set(70, c.option70 ? 1 : 0);
+    std::string buffer = lines.LineText(0);
+    ASSERT_EQ(buffer, "APT \x10REAR\x11 \x14X\x14");
+    engine.RestoreSpecialCharacters(buffer.data(), 0);
+    EXPECT_EQ(buffer, c.restored);
+  }
+}
+
 TEST(NineDigitChecksTest, APackedCodeIsDecodedInPlace) {
   const testkit::ByteVector packed = testkit::TarnwickPackedKey("C00001");
   char code[7] = {};

@@ -167,6 +167,10 @@ class ZIP5 {
   // The ZIP move of the directory's move index that holds the ZIP Code and
   // add-on, applied to the current result.
   void ApplyZipMove(std::int32_t zip, std::uint16_t addOn);
+  // Puts back, in the zero-ended text of input line `line`, the special
+  // characters the scan replaced there: the closing parenthesis under
+  // option 70, every kind under option 38. The text keeps its length.
+  void RestoreSpecialCharacters(char* buffer, std::int32_t line) const;
   // Normalises the lines (upper case, single blanks); with option 4 set,
   // each hint of the option-4 record that is not 0 selects the mode of one
   // input filter run over them: hyphens, slashes, look-alike characters
