@@ -66,6 +66,20 @@ TEST(NineDigitChecksTest, PuertoRicoIsTheStateTheOpenDirectoryNames) {
   EXPECT_EQ(state, kPuertoRicoState);
 }
 
+TEST(NineDigitChecksTest, WithoutAKindEntryOfScfSixNoStateIsPuertoRico) {
+  testkit::DirectoryDescription d = NineDigitDirectory();
+  d.scfs.clear();
+  NineDigitEngine open(d);
+  ASSERT_TRUE(open.Opened());
+  EXPECT_EQ(PuertoRicoStateNumber(), -1);
+  std::int32_t state = 0;
+  for (const std::int32_t cityState : {0, 1, -1}) {
+    open.Engine().Afbuf().city.SetStateIndex(cityState);
+    EXPECT_FALSE(open.Engine().DetectPuertoRico(1, state));
+    EXPECT_EQ(state, -1);
+  }
+}
+
 TEST(NineDigitChecksTest, CarrierRouteTextsGiveTheirCode) {
   struct RouteCase {
     std::string text;

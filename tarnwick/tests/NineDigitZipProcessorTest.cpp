@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/coded_words.h"
 #include "engine/fixed_text.h"
+#include "engine/word_lexicon.h"
 #include "engine/lookup_result.h"
 #include "engine/zip4_reverse_lookup.h"
 #include "nine_digit_fixture.h"
@@ -152,6 +154,33 @@ TEST(NineDigitZipProcessorTest, WordsRightOfTheMatchAreExtraneousUnlessAStrayDir
     ASSERT_TRUE(open.Run(0));
     EXPECT_EQ(FixedText(open.result.parsed.parsedSecondaryText), c.extraneous);
   }
+}
+
+TEST(NineDigitZipProcessorTest, TheLenientRunReadsDirectionalsAndSuffixesThroughTheLexicon) {
+  NineDigitEngine open;
+  ASSERT_TRUE(open.Opened());
+  ASSERT_TRUE(open.Scan({"123 NORTH MAIN STREET", "PITTSBURGH PA 15201-1001"}, "152011001"));
+  // The format analysis's entries: NORTH a directional, STREET a suffix.
+  const LexiconCode north{1, 'N', static_cast<std::uint8_t>(GetDirectionalCode("N"))};
+  const LexiconCode street{0, 'N', kSuffixStreetCode};
+  LexiconEntryList lexicon;
+  lexicon.count = 2;
+  lexicon.entries[0] = LexiconEntry{.score = 100, .length = 5, .code = &north};
+  lexicon.entries[1] = LexiconEntry{.score = 100, .length = 6, .code = &street};
+  WordGroup& line = open.Engine().TextTable().groups[1];
+  ASSERT_EQ(line.wordCount, 4);
+  line.words[2].lexiconFirst = 0;  // NORTH
+  line.words[2].lexiconCount = 1;
+  line.words[0].lexiconFirst = 1;  // STREET
+  line.words[0].lexiconCount = 1;
+  open.Builder().SetLexiconList(&lexicon);
+  EXPECT_FALSE(open.Run(0));
+  open.ResetResult();
+  ASSERT_TRUE(open.Run(1));
+  EXPECT_EQ(FixedText(open.result.parsed.parsedPreDirectional), "N");
+  EXPECT_EQ(FixedText(open.result.parsed.parsedSuffix), "ST");
+  EXPECT_EQ(FixedText(open.result.deliveryLine), "123 MAIN ST ");
+  open.Builder().SetLexiconList(nullptr);
 }
 
 TEST(NineDigitZipProcessorTest, APmbAfterTheStreetIsTakenIntoTheDeliveryLine) {
