@@ -183,6 +183,19 @@ TEST(NineDigitZipProcessorTest, TheLenientRunReadsDirectionalsAndSuffixesThrough
   open.Builder().SetLexiconList(nullptr);
 }
 
+TEST(NineDigitZipProcessorTest, TheMatchedIndexOutlivesALookupThatAcceptsNothing) {
+  NineDigitEngine open;
+  ASSERT_TRUE(open.Opened());
+  EXPECT_EQ(open.Builder().MatchedRecordIndex(), -1);
+  ASSERT_TRUE(open.Scan({"XYZ INC", "123 MAIN ST", "PITTSBURGH PA 15201-1004"}, "152011004"));
+  ASSERT_TRUE(open.Run(0));
+  EXPECT_EQ(open.Builder().MatchedRecordIndex(), 2);
+  open.ResetResult();
+  ASSERT_TRUE(open.Scan({"999 ELM ST", "PITTSBURGH PA 15201-1001"}, "152011001"));
+  EXPECT_FALSE(open.Run(0));
+  EXPECT_EQ(open.Builder().MatchedRecordIndex(), 2);
+}
+
 TEST(NineDigitZipProcessorTest, APmbAfterTheStreetIsTakenIntoTheDeliveryLine) {
   NineDigitEngine open;
   ASSERT_TRUE(open.Opened());
