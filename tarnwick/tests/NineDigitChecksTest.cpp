@@ -158,6 +158,23 @@ TEST(NineDigitChecksTest, ANineDigitTextOfZipZeroEndsTheLastLineInMinusOne) {
   EXPECT_EQ(r.nineDigit.barcodeDigits, "000001234-1");
 }
 
+TEST(NineDigitChecksTest, AShortNineDigitTextIsReadWithinItsLength) {
+  NineDigitEngine open;
+  ASSERT_TRUE(open.Opened());
+  ASSERT_TRUE(open.Scan({"123 MAIN ST", "PITTSBURGH PA 15201-1001"}, "1520"));
+  Zip4DetailRecord street;
+  street.Type = "Street";
+  street.PrimaryName = "MAIN";
+  NineDigitMatch match;
+  match.primaryNumber = "123";
+  match.line = 1;
+  open.Builder().BuildResult(street, match);
+  EXPECT_EQ(open.result.assignedCodes.zip, 1520);
+  EXPECT_EQ(open.result.assignedCodes.zip4, 0);
+  EXPECT_EQ(open.result.nineDigit.barcodeDigits, "152023");
+  EXPECT_TRUE(std::string(FixedText(open.result.nineDigit.lastLine)).ends_with(" 1520--23"));
+}
+
 TEST(NineDigitChecksTest, LongDirectoryTextsAreCutToTheirFields) {
   NineDigitEngine open;
   ASSERT_TRUE(open.Opened());
