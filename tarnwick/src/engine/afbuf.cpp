@@ -83,6 +83,13 @@ void AFBUF::Clear() {
   code.Init(nullptr, 0);
   addon_value = 0;
   city_step_flag_a = city_step_flag_b = city_step_flag_c = 0;
+  nine_digit_text.clear();
+  nine_digit_start = 0;
+  line_class = 0;
+  last_line_tail_length = 0;
+  city_state_flag = 0;
+  address_line_position = 0;
+  zip_flag40 = 0;
 }
 
 void AFBUF::Start(InputTextTable* table, const std::uint8_t* stateData, const std::uint8_t* nameData) {

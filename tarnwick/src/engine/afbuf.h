@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/index_list.h"
 #include "engine/input_text_table.h"
@@ -131,6 +132,17 @@ class AFBUF {
   std::uint8_t saved_city_step_flag_b = 0;
   std::uint8_t saved_city_name_differs = 0;
   std::uint8_t city_step_flag_c = 0;
+  // The input's nine-digit ZIP Code text and where it starts; the line
+  // class; the characters of the bottom line after the city; the city-state
+  // flag; where the matched address line starts; the ZIP Code's directory
+  // flag 0x40 taken for a street answer.
+  std::string nine_digit_text;
+  std::int32_t nine_digit_start = 0;
+  std::int32_t line_class = 0;
+  std::int32_t last_line_tail_length = 0;
+  std::uint8_t city_state_flag = 0;
+  std::int32_t address_line_position = 0;
+  std::int32_t zip_flag40 = 0;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

@@ -37,4 +37,7 @@ void BFBUF::Clear() {
   span_state = StreetSpanCopy();
   result_code = -1;
   line_flag = 0;
+  address_line = -1;
+  highrise_without_unit = 0;
+  finance_number = 0;
 }

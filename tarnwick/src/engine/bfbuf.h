@@ -72,4 +72,9 @@ class BFBUF {
   StreetSpanCopy span_state;
   std::int32_t result_code = -1;
   std::uint8_t line_flag = 0;
+  // The line of the matched address, and a highrise answered without a
+  // unit.
+  std::int32_t address_line = -1;
+  std::uint8_t highrise_without_unit = 0;
+  std::int32_t finance_number = 0;
 };

@@ -55,6 +55,8 @@ class BinaryMatchWorkspace {
   PackedCode code1;
   PackedCode code2;
   std::int32_t clearedWord = 0;
+  // The accepted ZIP+4 record is on the LACS conversion list.
+  std::uint8_t lacsByte = 0;
 
  private:
   void StartCandidate();

@@ -20,6 +20,7 @@
 #include "engine/regular_file.h"
 #include "engine/size_list.h"
 #include "engine/state_city_name_index.h"
+#include "engine/unit_word_list.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
     DatabaseStatus.store(kStatusLoader);
     return 1;
   }
+  RecordPuertoRicoStateNumber();
   AllocateBlockCaches(database);
   if (lookupOptions.Get(31) != 0 && !LoadEarlyWarningData()) return 1;
   BuildStateCityIndexAndSegmentMap();

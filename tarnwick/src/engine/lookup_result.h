@@ -24,6 +24,7 @@
 #include "engine/header_info.h"
 #include "engine/lacs_lookup_output.h"
 #include "engine/lookup_result_inputs.h"
+#include "engine/nine_digit_fields.h"
 #include "engine/packed_code.h"
 #include "engine/result_texts.h"
 #include "engine/suitelink_detail.h"
@@ -418,6 +419,23 @@ class LookupResult {
   // line by them. -1: none.
   std::int32_t cityLineIndex = -1;
   std::int32_t thirdLineIndex = -1;
+  // What an answer from the input's nine-digit ZIP Code leaves.
+  NineDigitResultFields nineDigit;
+
+  // The assigned codes: the ZIP (a ZIP of 0 also clears the add-on and the
+  // delivery point), and a delivery point with its indicator (1 for a value
+  // of 0 or more, else 0).
+  void SetZip(std::int32_t zip);
+  void SetDeliveryPoint(std::int32_t point);
+  // At most 16 characters into nineDigit.pmbNumber, the rest zero-filled.
+  void SetPmbNumber(std::string_view text);
+  // nineDigit.pmbNumber up to its first zero byte or its sixteenth character.
+  std::string GetPmbNumber() const;
+  std::uint8_t GetNineDigitMatch() const { return zipRestoreBytes[kNineDigitZipMatch]; }
+  void SetNineDigitMatch() { zipRestoreBytes[kNineDigitZipMatch] = 1; }
+  // Copies of the two primary range texts.
+  std::string GetRangeLowText() const { return std::string(FixedText(primaryLow)); }
+  std::string GetRangeHighText() const { return std::string(FixedText(primaryHigh)); }
 
  private:
   // Whether the candidate's first and last words lie in the matched words.
@@ -474,3 +492,8 @@ std::string StringFromChars8(const char* field);
 std::string StringFromChars10(const char* field);
 std::string StringFromChars28(const char* field);
 std::string StringFromChars50(const char* field);
+
+// The 16-bit code of a carrier-route text: the number after its first
+// character, plus 4096 times the type of that letter (B 1, C 2, R 3, P 4,
+// D 5, H 6, G 7; any other letter adds nothing).
+std::int32_t ParseCarrierRouteText(std::string_view text);

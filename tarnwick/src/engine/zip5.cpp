@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include "engine/address_component_builder.h"
 #include "engine/lookup_options.h"
+#include "engine/unit_word_list.h"
 
 namespace {
 
@@ -38,11 +40,14 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   binaryWorkspace_ = std::make_unique<BinaryMatchWorkspace>();
   candidateList_ = std::make_unique<CandidateList>(textTable_.get());
   if (lookupOptions.Get(kOptionFour) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
+  FillUnitWordList();
+  componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
 }
 
 // Destruction runs in the order the engine lets go of its parts: the work
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
+  componentBuilder_.reset();
   candidateList_.reset();
   binaryWorkspace_.reset();
   candidatePool_.reset();

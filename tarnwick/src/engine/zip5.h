@@ -33,6 +33,8 @@ namespace vqm {
 class LookupData;
 }
 class LookupResult;
+class AddressComponentBuilder;
+class InputLines;
 
 // The upper bounds of the street analysis's two search counters.
 struct StreetAnalysisLimits {
@@ -149,9 +151,33 @@ class ZIP5 {
   // Street-matching bytes.
   std::uint8_t streetAnalysisByte = 0;
   std::uint8_t streetMatchedByte = 0;
+  // The address type of the last answer (1 PO Box, 2 street, 4 route).
+  std::int32_t addressKind = 0;
 
   std::string streetWorkText1;
   std::string streetWorkText2;
+
+  // Whether the leftmost word of the group reads as a unit word; false for
+  // a group the input does not have.
+  bool IsUnitWordAt(std::int32_t group) const;
+  // Mode 1 decides the AFBUF's Puerto Rico flag from the state of its
+  // last-line city (and keeps the analysis start); any mode answers the
+  // flag and gives the open directory's Puerto Rico state number.
+  bool DetectPuertoRico(std::int32_t mode, std::int32_t& stateNumber);
+  // The ZIP move of the directory's move index that holds the ZIP Code and
+  // add-on, applied to the current result.
+  void ApplyZipMove(std::int32_t zip, std::uint16_t addOn);
+  // Puts back, in the zero-ended text of input line `line`, the special
+  // characters the scan replaced there: the closing parenthesis under
+  // option 70, every kind under option 38. The text keeps its length.
+  void RestoreSpecialCharacters(char* buffer, std::int32_t line) const;
+  // Normalises the lines (upper case, single blanks); with option 4 set,
+  // each hint of the option-4 record that is not 0 selects the mode of one
+  // input filter run over them: hyphens, slashes, look-alike characters
+  // (the last within limit bytes a line).
+  void ApplyOptionFourHints(InputLines& lines, int limit);
+  // The builder that answers from the input's nine-digit ZIP Code.
+  AddressComponentBuilder& ComponentBuilder() { return *componentBuilder_; }
 
  private:
   std::int32_t timingDepth_ = 0;
@@ -170,4 +196,5 @@ class ZIP5 {
   std::unique_ptr<TextPairTable> pairTable_;
   std::unique_ptr<OptionFourRecord> optionFour_;
   std::list<StreetRecordDetail> streetRecords_;
+  std::unique_ptr<AddressComponentBuilder> componentBuilder_;
 };

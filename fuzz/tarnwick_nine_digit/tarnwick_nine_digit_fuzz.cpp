@@ -1,0 +1,149 @@
+// The nine-digit path over the nine-digit sample directory, opened once in
+// memory. An input is a head byte, then parts separated by 0x1E: the first
+// part is the address lines above the ZIP Code line (split at line ends),
+// every further part replaces one text field of one detail record. Head
+// bits: 0-2 pick the ZIP+4 of the sample whose records are loaded, bit 3
+// takes the nine-digit text from the second line of the first part
+// instead, bit 4 runs the lenient run first. Both runs work on the loaded,
+// damaged list; the result's fixed texts must keep their bounds.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/address_component_builder.h"
+#include "engine/ams_database.h"
+#include "engine/coded_words.h"
+#include "engine/input_lines.h"
+#include "engine/lookup_options.h"
+#include "engine/lookup_result.h"
+#include "engine/zip4_detail_record.h"
+#include "engine/zip4_reverse_lookup.h"
+#include "engine/zip5.h"
+#include "nine_digit_samples.h"
+#include "testing/directory_writer.h"
+#include "testing/tempdir.h"
+
+namespace {
+
+constexpr std::uint32_t kAddOns[] = {1001, 1002, 1003, 1004, 1010, 1011, 100, 200};
+constexpr std::size_t kFields = 12;
+
+struct Opened {
+  testkit::TempDir folder;
+  std::optional<AmsDatabase> database;
+  std::unique_ptr<ZIP5> engine;
+};
+
+Opened& OpenOnce() {
+  static Opened opened;
+  static const bool prepared = [] {
+    LoadSuffixTable();
+    LoadDirectionalTable();
+    LoadUnitDesignatorTable();
+    LoadLevelDesignatorTable();
+    lookupOptions.Set(48, 1);
+    const testkit::WrittenDirectory written =
+        testkit::DirectoryWriter(tarnwicktest::NineDigitDirectory()).Write(opened.folder.Join("dir"));
+    DirectoryOpenSettings settings;
+    settings.folder = written.folder;
+    settings.ewsFolder = written.ewsFolder;
+    settings.memoryMode = true;
+    opened.database.emplace(settings);
+    opened.database->WaitForLoader();
+    opened.engine = std::make_unique<ZIP5>();
+    return true;
+  }();
+  (void)prepared;
+  return opened;
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, from)) {
+    parts.emplace_back(text.substr(from, at - from));
+    from = at + 1;
+  }
+  parts.emplace_back(text.substr(from));
+  return parts;
+}
+
+void Damage(Zip4DetailRecord& r, std::size_t field, const std::string& text) {
+  std::string* fields[kFields] = {&r.Type,     &r.PrimaryLow,  &r.PrimaryHigh, &r.PreDirection,
+                                  &r.PrimaryName, &r.Suffix,  &r.PostDirection, &r.RoomKeyword,
+                                  &r.RoomLow,  &r.RoomHigh,    &r.FirmName,    &r.CarrierRoute};
+  *fields[field % kFields] = text;
+  if (field / kFields % 2 == 1) r.LastLineKey = text;
+}
+
+template <std::size_t N>
+void CheckBound(const std::array<char, N>& field) {
+  if (field[N - 1] != '\0') std::abort();
+}
+
+void CheckResult(const LookupResult& r) {
+  CheckBound(r.deliveryLine);
+  CheckBound(r.nineDigit.lastLine);
+  CheckBound(r.primaryNumber);
+  CheckBound(r.nineDigit.matchedSecondaryNumber);
+  CheckBound(r.nineDigit.matchedUnitDesignator);
+  CheckBound(r.parsed.parsedSecondaryText);
+  CheckBound(r.parsed.parsedStreetName);
+  CheckBound(r.streetName);
+  CheckBound(r.carrierRoute);
+  if (r.assignedCodes.deliveryPoint < -1 || r.assignedCodes.deliveryPoint > 99) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || size > 2048) return 0;
+  Opened& o = OpenOnce();
+  const std::uint8_t head = data[0];
+  const std::vector<std::string> parts =
+      Split(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), '\x1e');
+  std::vector<std::string> lines = Split(parts[0], '\n');
+  const std::uint32_t addOn = kAddOns[head & 7];
+  char zipLine[32];
+  std::snprintf(zipLine, sizeof zipLine, "PITTSBURGH PA 15201-%04u", addOn);
+  char nine[16];
+  std::snprintf(nine, sizeof nine, "15201%04u", addOn);
+  std::string nineText = nine;
+  if ((head & 8) != 0 && lines.size() > 1) nineText = lines[1];
+
+  ZIP5& engine = *o.engine;
+  Zip4ReverseLookup& details = *engine.Database().ReverseLookup();
+  lookupOptions.Set(48, 1);
+  details.Lookup(tarnwicktest::Zip4Of(addOn), false);
+  std::vector<Zip4DetailRecord>& records = details.GetResults();
+  for (std::size_t i = 1; i < parts.size() && !records.empty(); ++i) {
+    Damage(records[(i - 1) % records.size()], i - 1 + (head >> 5), parts[i]);
+  }
+  // Without option position 48 the normal run keeps the damaged list.
+  lookupOptions.Set(48, 0);
+
+  InputLines input;
+  std::string bottom = zipLine;
+  input.AddLine(bottom.data(), static_cast<int>(bottom.size()));
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) input.AddLine(line->data(), static_cast<int>(line->size()));
+  engine.TextTable().Reset();
+  if (engine.Candidates().ScanLines(input) && engine.TextTable().groupCount > 0) {
+    engine.Afbuf().Clear();
+    engine.Afbuf().nine_digit_text = nineText;
+    for (const std::uint8_t lenient : {static_cast<std::uint8_t>((head >> 4) & 1), static_cast<std::uint8_t>(((head >> 4) & 1) ^ 1)}) {
+      LookupResult result;
+      engine.currentResult = &result;
+      engine.ComponentBuilder().NineDigitZipProcessor(engine.TextTable().GroupStart(0), lenient);
+      CheckResult(result);
+      engine.currentResult = nullptr;
+    }
+  }
+  lookupOptions.Set(48, 1);
+  return 0;
+}

@@ -1,0 +1,39 @@
+// A ZIP move applied to the current result: the ZIP+4 the directory moved
+// to another ZIP Code or add-on range takes the new codes the move record
+// gives; a field of underscores leaves its part alone.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/bfbuf.h"
+#include "engine/coded_words.h"
+#include "engine/directory_data.h"
+#include "engine/fixed_text.h"
+#include "engine/location_codes.h"
+#include "engine/lookup_result.h"
+#include "engine/zip5.h"
+#include "engine/zip_move_record.h"
+
+void ZIP5::ApplyZipMove(std::int32_t zip, std::uint16_t addOn) {
+  LookupResult* result = currentResult;
+  if (result == nullptr) return;
+  std::int32_t number = -1, low = 0;
+  LocationCodes::FindZipMoveRange(zip, addOn, number, low);
+  if (number == -1) return;
+  ZipMoveRecord move;
+  if (!move.ParseRecordOf(directoryData.zipmoveZpm.View(), number)) return;
+  if (move.HasNewZip()) result->SetZip(static_cast<std::int32_t>(move.NewZip()));
+  std::string designator(move.Designator());
+  designator.erase(designator.find_last_not_of(' ') + 1);
+  if (move.HasDesignator() && GetLevelDesignatorCode(designator) == 0) {
+    result->nineDigit.unitDesignatorCode = GetUnitDesignatorCode(designator);
+  }
+  if (move.HasNewAddon()) {
+    result->assignedCodes.zip4 = move.NewAddonLow() + result->assignedCodes.zip4 - low;
+    result->assignedCodes.Normalize();
+    result->nineDigit.zipMoveAddons = {move.NewAddonLow(), move.NewAddonHigh()};
+  }
+  if (move.HasFlag2()) result->nineDigit.lacsListed = move.Flag2() == ' ' ? 0 : 1;
+  if (move.HasNumber()) bfbuf_->finance_number = move.Number();
+  if (move.HasCode()) SetFixedText(result->stateName, move.Code());
+}
