@@ -11,7 +11,7 @@
 namespace {
 
 using tarnwicktest::AnalysedBlock;
-using tarnwicktest::Word;
+using tarnwicktest::DictionaryWord;
 using tarnwicktest::WrittenDictionary;
 using Candidates = std::vector<std::pair<int, int>>;
 
@@ -19,7 +19,7 @@ using Candidates = std::vector<std::pair<int, int>>;
 // word (class 0), PO Box words (class 3), a rural-route word (class 4) and
 // a box word of such a line (class 5), a unit word (class 2), a firm word
 // (class 9) and a state (class 6).
-std::vector<std::vector<Word>> AddressWords() {
+std::vector<std::vector<DictionaryWord>> AddressWords() {
   return {{{{"ST"}, 1, 'N', 3},
            {{"AVE", "AVENUE"}, 1, 'N', 4},
            {{"MAIN"}, 0, 0, 5},
@@ -150,7 +150,7 @@ TEST(FormatAnalyzerTest, TheStartLineIsTheStreetStartsOrTheLastAnalysedOfTheFirs
 
 TEST(FormatAnalyzerTest, TheLexiconStopsAtTwoHundredFortyEntriesAndEveryLineIsScored) {
   // Thirty dictionary words read AB: every AB of the block matches each.
-  std::vector<Word> words;
+  std::vector<DictionaryWord> words;
   for (int i = 0; i < 30; ++i) words.push_back({{"AB"}, 0, 0, static_cast<std::uint8_t>(i)});
   const WrittenDictionary dictionary({words});
   std::string line;

@@ -47,6 +47,15 @@ struct OptionScope {
   std::uint8_t saved;
 };
 
+// Sets the directory generation's marker subclass for the scope.
+struct MarkerSubclassScope {
+  explicit MarkerSubclassScope(std::int32_t v) : saved(recordLayoutConstants.recordCode) {
+    recordLayoutConstants.recordCode = v;
+  }
+  ~MarkerSubclassScope() { recordLayoutConstants.recordCode = saved; }
+  std::int32_t saved;
+};
+
 RuleSetup Count(int category, int n = 1) {
   return [category, n](FormatAnalyzer& a) { a.categoryCount[static_cast<std::size_t>(category)] = n; };
 }
@@ -152,6 +161,7 @@ TEST(FormatRulesTest, EveryClassGivesItsCategory) {
       {"MAIN ST", 1, {19, 2, 0}, 4, 0, -1},
       {"MAIN ST", 1, {20, 'N', 0}, 4, 0, -1},
   };
+  const MarkerSubclassScope olderDirectory(4);
   for (const CategoryCase& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " word " + std::to_string(c.word) + " class " + std::to_string(c.code.cls) +
                  " sub " + std::to_string(c.code.subclass) + " value " + std::to_string(c.code.value));
@@ -166,12 +176,14 @@ TEST(FormatRulesTest, EveryClassGivesItsCategory) {
 TEST(FormatRulesTest, TheMarkerSubclassFollowsTheDirectoryGeneration) {
   RuleBench bench("RR 2");
   FormatAnalyzer& a = bench.At(1, {4, 6, 0}, 2, 0);
-  EXPECT_EQ(a.CategorizeMatch(0), -1);
-  EXPECT_EQ(a.markerFlag, 0);
-  recordLayoutConstants.recordCode = 6;
+  {
+    const MarkerSubclassScope olderDirectory(4);
+    EXPECT_EQ(a.CategorizeMatch(0), -1);
+    EXPECT_EQ(a.markerFlag, 0);
+  }
+  const MarkerSubclassScope newerDirectory(6);
   EXPECT_EQ(a.CategorizeMatch(0), 4);
   EXPECT_EQ(a.markerFlag, 1);
-  recordLayoutConstants.recordCode = 4;
 }
 
 TEST(FormatRulesTest, FlaggedMatchesAreAcceptedByClass) {

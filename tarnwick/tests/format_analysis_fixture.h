@@ -17,9 +17,9 @@
 
 namespace tarnwicktest {
 
-using Word = testkit::TarnwickDictionaryWord;
+using DictionaryWord = testkit::TarnwickDictionaryWord;
 
-inline testkit::DirectoryDescription DictionaryDirectory(const std::vector<std::vector<Word>>& lists) {
+inline testkit::DirectoryDescription DictionaryDirectory(const std::vector<std::vector<DictionaryWord>>& lists) {
   testkit::DirectoryDescription d;
   d.states = {{"PA", {{.name = "PITTSBURGH", .zips = {15201}}}}};
   d.zips = {{.zip = 15201, .cities = {{0, 0, 0, 0}}}};
@@ -29,7 +29,7 @@ inline testkit::DirectoryDescription DictionaryDirectory(const std::vector<std::
 
 // The directory in place; the PO Box markers learned anew over it.
 struct WrittenDictionary {
-  explicit WrittenDictionary(const std::vector<std::vector<Word>>& lists) : images(DictionaryDirectory(lists)) {
+  explicit WrittenDictionary(const std::vector<std::vector<DictionaryWord>>& lists) : images(DictionaryDirectory(lists)) {
     ReleasePoBoxFormMatcher();
   }
   ~WrittenDictionary() { ReleasePoBoxFormMatcher(); }
