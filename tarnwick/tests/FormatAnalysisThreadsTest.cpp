@@ -1,5 +1,6 @@
-// Engines analysing at once share the PO Box markers and the street keyword
-// table; the first ones fill them.
+// Engines analysing at once share the PO Box markers, the street keyword
+// table and (with option 38) the common street-word ids; the first ones
+// fill them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/lookup_options.h"
 #include "engine/street_keyword_table.h"
+#include "engine/street_word_classifier.h"
 #include "engine/zip5.h"
 #include "format_analysis_fixture.h"
 
@@ -32,19 +35,14 @@ Candidates AnalyseOn(ZIP5& engine, const std::vector<std::string>& texts) {
 }
 
 TEST(FormatAnalysisThreadsTest, EightEnginesAnalyseAtOnce) {
-  const tarnwicktest::WrittenDictionary dictionary(
-      {{{{"ST"}, 1, 'N', 3}, {{"MAIN"}, 0, 0, 5}, {{"PO BOX"}, 3, 'N', 1}, {{"BOX"}, 3, 'N', 2}}});
+  std::vector<std::vector<DictionaryWord>> tables = tarnwicktest::StreetWordTables();
+  tables[0].push_back({{"PO BOX"}, 3, 'N', 1});
+  const tarnwicktest::WrittenDictionary dictionary(tables);
+  const std::uint8_t savedOption = lookupOptions.Get(38);
+  lookupOptions.Set(38, 1);
   const std::vector<std::string> blocks[] = {{"PITTSBURGH PA 15201", "PO BOX 12"},
                                              {"PITTSBURGH PA 15201", "123 MAIN ST"}};
-  Candidates expected[2];
-  {
-    ZIP5 engine;
-    for (int b = 0; b < 2; ++b) expected[b] = AnalyseOn(engine, blocks[b]);
-  }
-  ASSERT_FALSE(expected[0].empty());
-  ASSERT_FALSE(expected[1].empty());
-  // The shared recogniser and table are made anew by the first threads.
-  ReleasePoBoxFormMatcher();
+  // The shared recogniser, table and ids are made by the first threads.
   std::vector<Candidates> results(16);
   std::vector<std::size_t> keywordSizes(8);
   std::vector<std::thread> threads;
@@ -57,6 +55,15 @@ TEST(FormatAnalysisThreadsTest, EightEnginesAnalyseAtOnce) {
     });
   }
   for (std::thread& thread : threads) thread.join();
+  Candidates expected[2];
+  {
+    ZIP5 engine;
+    for (int b = 0; b < 2; ++b) expected[b] = AnalyseOn(engine, blocks[b]);
+  }
+  lookupOptions.Set(38, savedOption);
+  EXPECT_EQ(expected[0], (Candidates{{2, 24}}));
+  EXPECT_EQ(expected[1], (Candidates{{0, 18}}));
+  EXPECT_EQ(StreetWordClassifier::CommonWordIds().twoLetterSuffixes, (std::vector<std::int32_t>{0, 1, 2, 3}));
   for (std::size_t t = 0; t < 8; ++t) {
     EXPECT_EQ(keywordSizes[t], 7u);
     for (std::size_t b = 0; b < 2; ++b) EXPECT_EQ(results[2 * t + b], expected[(t + b) % 2]) << t << " " << b;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/lookup_options.h"
 #include "format_analysis_fixture.h"
 
 namespace {
@@ -95,6 +96,23 @@ TEST(FormatAnalyzerTest, SpecialRoutesAreSkippedOnRequest) {
     // only; the searched one also the entry of BOX alone.
     EXPECT_EQ(EntryCodes(block, block.Line(1).words[1]), skip ? "3/1 3/2 " : "3/1 ");
   }
+}
+
+TEST(FormatAnalyzerTest, WithOptionThirtyEightStreetLinesAreClassifiedByTheirWords) {
+  const WrittenDictionary dictionary(tarnwicktest::StreetWordTables());
+  const std::uint8_t saved = lookupOptions.Get(38);
+  for (const std::uint8_t option : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(option));
+    lookupOptions.Set(38, option);
+    AnalysedBlock block({"PITTSBURGH PA 15201", "123 N MAIN ST"});
+    block.Analyse(false);
+    EXPECT_EQ(block.analyzer.specialRoute, option);
+    EXPECT_EQ(block.Candidates(1), (Candidates{{0, 18}}));
+    // The pattern attaches the common suffix entry to ST.
+    EXPECT_EQ(block.analyzer.lexicon->entries[static_cast<std::size_t>(block.Line(1).words[0].lexiconFirst)].flags,
+              option != 0 ? 240 : 0x80);
+  }
+  lookupOptions.Set(38, saved);
 }
 
 TEST(FormatAnalyzerTest, OverlongAndUnreadableLinesAreScoredWithoutASearch) {

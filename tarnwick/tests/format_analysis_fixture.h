@@ -27,6 +27,24 @@ inline testkit::DirectoryDescription DictionaryDirectory(const std::vector<std::
   return d;
 }
 
+// Word tables: 0 suffixes, 1 directionals, 2 unit words, 3 unused, 4 box
+// words, 5 route markers. The common-word ids are looked up once per
+// process: every case that classifies street lines uses these tables, so
+// the ids are theirs whichever case runs first.
+inline std::vector<std::vector<DictionaryWord>> StreetWordTables() {
+  std::vector<DictionaryWord> suffixes, directionals;
+  std::uint8_t value = 1;
+  for (const char* word : {"LN", "DR", "RD", "ST", "CIR", "TRL", "WAY", "AVE", "HWY", "ROAD"})
+    suffixes.push_back({{word}, 1, 'N', value++});
+  for (const char* word : {"E", "W", "N", "S", "SE", "SW", "NE", "NW"}) directionals.push_back({{word}, 12, 'N', value++});
+  return {suffixes,
+          directionals,
+          {{{"APT"}, 2, 'N', 40}, {{"STE"}, 2, 'N', 41}},
+          {{{"ZZZZ"}, 0, 0, 42}},
+          {{{"BOX"}, 3, 'N', 43}},
+          {{{"RR"}, 4, 'N', 44}, {{"HC"}, 4, 'N', 45}}};
+}
+
 // The directory in place; the PO Box markers learned anew over it.
 struct WrittenDictionary {
   explicit WrittenDictionary(const std::vector<std::vector<DictionaryWord>>& lists) : images(DictionaryDirectory(lists)) {

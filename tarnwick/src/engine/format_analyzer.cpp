@@ -12,7 +12,9 @@
 #include "engine/directory_data.h"
 #include "engine/directory_search_step.h"
 #include "engine/input_code.h"
+#include "engine/lookup_options.h"
 #include "engine/po_box_markers.h"
+#include "engine/street_word_classifier.h"
 
 const LexiconCode FormatAnalyzer::kFixedCodeN{5, 'N', 11};
 const LexiconCode FormatAnalyzer::kFixedCodeI{5, 'I', 11};
@@ -31,6 +33,7 @@ constexpr int kWordSearchKind = 102;
 constexpr int kMostWordRounds = 64;
 constexpr int kBoundaryDeduction = 6;
 constexpr int kLongestThreshold = 32;
+constexpr int kLinePatternOption = 38;
 
 // Weights of the line formats by the line's shape.
 constexpr std::int8_t kShapeWeights[10][kLineFormats] = {
@@ -167,7 +170,7 @@ int FormatAnalyzer::format_analysis(bool skipSpecialRoutes) {
   if (groupIndex >= table->groupCount || groupIndex > kAnalysedLines || groupIndex < 0) return 1;
   if (PrepareGroup() == 0) return 1;
   if (group->readablePercent > kReadableLimit) {
-    if (!skipSpecialRoutes && RecognisePoBox()) {
+    if (!skipSpecialRoutes && (RecognisePoBox() || ClassifyStreetLine())) {
       specialRoute = 1;
       FinishGroup(true);
       return 0;
@@ -181,6 +184,12 @@ int FormatAnalyzer::format_analysis(bool skipSpecialRoutes) {
 bool FormatAnalyzer::RecognisePoBox() {
   PoBoxMarkers* markers = PoBoxMarkers::Shared(database);
   return markers != nullptr && markers->Recognise(*this, *table, groupIndex);
+}
+
+bool FormatAnalyzer::ClassifyStreetLine() {
+  if (lookupOptions.Get(kLinePatternOption) == 0) return false;
+  StreetWordClassifier classifier(table, &request, lexicon.get(), database, searchStep);
+  return classifier.ClassifyGroup(groupIndex, false);
 }
 
 int FormatAnalyzer::PrepareGroup() {

@@ -21,7 +21,9 @@ TEST(TarnwickWordDictionaryTest, ListsAreMarkedAndCodesFollowTheWordOrder) {
   description.texts = {{1}, {2}};
   testkit::AddTarnwickWordDictionary(description, d);
   EXPECT_EQ(description.texts[0], expected);
-  EXPECT_EQ(description.texts[1], ByteVector{2});
+  // List 1 alone is text 1.
+  EXPECT_EQ(description.texts[1], (ByteVector{0xC0, 3, x, o, b, 0, 0xC0}));
+  EXPECT_EQ(d.tables.size(), 2u);
   EXPECT_EQ(description.baseEntries, d.entries);
   EXPECT_THROW(testkit::TarnwickWordLists({{}}), std::invalid_argument);
 }

@@ -6,6 +6,9 @@
 // first) closed by a zero byte; 0x80 after a word ends a list and begins the
 // next one, 0xC0 ends the last. Words are numbered from 0 over all lists,
 // and entry n of out.bin holds word n's code: class, subclass, value.
+// List t (from 1 on) is also text t on its own, the word table t whose
+// words are numbered from 0 and whose codes follow those of lists 0 to
+// t - 1.
 
 #include <cstdint>
 #include <string>
@@ -25,12 +28,14 @@ struct TarnwickDictionaryWord {
 struct TarnwickWordDictionary {
   ByteVector text;
   std::vector<std::uint32_t> entries;
+  std::vector<ByteVector> tables;  // each list alone
 };
 
 // The dictionary of the lists, in order; a list holds at least one word.
 TarnwickWordDictionary TarnwickWordLists(const std::vector<std::vector<TarnwickDictionaryWord>>& lists);
 
-// Puts the dictionary into the description as text 0 and the code entries.
+// Puts the dictionary into the description as text 0, the lists from 1 on
+// as the texts of their numbers, and the code entries.
 void AddTarnwickWordDictionary(DirectoryDescription& description, const TarnwickWordDictionary& dictionary);
 
 }  // namespace testkit
