@@ -173,6 +173,28 @@ TEST(FormatRulesTest, EveryClassGivesItsCategory) {
   }
 }
 
+TEST(FormatRulesTest, QualityLosesSixPointsPerBoundaryCrossed) {
+  const struct {
+    int length, endCode, quality, expected;
+  } cases[] = {
+      {2, 0, 20, 20},  // within the word
+      {2, 2, 20, 14},  // ends on a '/' of the two-letter word
+      {7, 0, 40, 34},  // into MAIN
+      {9, 0, 40, 28},  // past MAIN, which is the line's first word
+      {7, 0, 12, 0},   // down to 6: nothing left
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length * 100 + c.endCode);
+    RuleBench bench("MAIN AB");
+    FormatAnalyzer& a = bench.At(0, {0, 0, 0}, c.length, 0);
+    FormatMatch match;
+    match.length = c.length;
+    match.endCode = c.endCode;
+    match.quality = c.quality;
+    EXPECT_EQ(a.DeductQuality(match), c.expected);
+  }
+}
+
 TEST(FormatRulesTest, TheMarkerSubclassFollowsTheDirectoryGeneration) {
   RuleBench bench("RR 2");
   FormatAnalyzer& a = bench.At(1, {4, 6, 0}, 2, 0);

@@ -72,6 +72,10 @@ class FormatAnalyzer {
   // Turns the current line's counters into its format candidates.
   void ScoreFormats();
 
+  // The match's quality less 6 for each word boundary it crosses from the
+  // current word (and once for a two-position match ending on a '/' of a
+  // two-letter word); 0 once it falls to 6 or below.
+  int DeductQuality(const FormatMatch& match) const;
   // Points the analyzer at word w of line g (for the rules on their own).
   void SelectWord(int g, int w);
 
@@ -128,7 +132,6 @@ class FormatAnalyzer {
   int ReadingOrderSearch(int& evaluated);
   int RunSearch(const std::uint8_t* key, int length);
   int EvaluateMatches();
-  int DeductQuality(const FormatMatch& match) const;
   bool AcceptBelowThreshold(const FormatMatch& match, bool& classTwoMark);
   bool SkipCategory(int category, int digitPositions) const;
   void CountMatch(int category);
