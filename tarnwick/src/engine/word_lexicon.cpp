@@ -153,3 +153,13 @@ bool WordAlternative::StartsWithDirection(const InputTextTable& table) const {
   const int p = LastPosition();
   return p >= 0 && p < table.positionCount && table.CanReadAsCompassLetter(p);
 }
+
+bool LexiconEntryList::Append(const LexiconEntry& entry, const LexiconCode& code) {
+  if (count < 0 || count >= kCapacity) return false;
+  const auto at = static_cast<std::size_t>(count);
+  codes[at] = code;
+  entries[at] = entry;
+  entries[at].code = &codes[at];
+  ++count;
+  return true;
+}

@@ -37,6 +37,13 @@ struct LexiconEntryList {
   static constexpr int kCapacity = 240;
   int count = 0;
   std::array<LexiconEntry, kCapacity> entries{};
+  // The codes the entries point to, entry n's at n; the list is never
+  // copied while entries point here.
+  std::array<LexiconCode, kCapacity> codes{};
+
+  // Appends the entry with its own copy of the code; false, adding
+  // nothing, when the list is full.
+  bool Append(const LexiconEntry& entry, const LexiconCode& code);
 };
 
 // The index of the first '/' of a word's text when the text splits there

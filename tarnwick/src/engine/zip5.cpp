@@ -36,18 +36,25 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   searchStep_ = std::make_unique<DirectorySearchStep>(lookupOptions.Get(kOptionFiftyOne) != 0, nullptr, nullptr);
   afbuf_ = std::make_unique<AFBUF>();
   bfbuf_ = std::make_unique<BFBUF>();
+  formatAnalyzer_ = std::make_unique<FormatAnalyzer>(database_.get(), afbuf_.get(), textTable_.get(), searchStep_.get());
+  lexicon_ = formatAnalyzer_->lexicon.get();
   candidatePool_ = std::make_unique<StreetCandidatePool>();
   binaryWorkspace_ = std::make_unique<BinaryMatchWorkspace>();
   candidateList_ = std::make_unique<CandidateList>(textTable_.get());
+  lineDesignators_ = std::make_unique<LineDesignatorAnalyzer>(
+      textTable_.get(), lexicon_, lookupOptions.Get(kOptionFiftyOne) != 0 ? formatAnalyzer_.get() : nullptr);
   if (lookupOptions.Get(kOptionFour) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
+  componentBuilder_->SetLexiconList(lexicon_);
 }
 
 // Destruction runs in the order the engine lets go of its parts: the work
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
   componentBuilder_.reset();
+  formatAnalyzer_.reset();
+  lexicon_ = nullptr;
   candidateList_.reset();
   binaryWorkspace_.reset();
   candidatePool_.reset();
@@ -57,6 +64,7 @@ ZIP5::~ZIP5() {
   database_.reset();
   optionFour_.reset();
   searchStep_.reset();
+  lineDesignators_.reset();
   pairTable_.reset();
 }
 

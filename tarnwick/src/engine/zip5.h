@@ -22,7 +22,9 @@
 #include "engine/binary_match_workspace.h"
 #include "engine/candidate_list.h"
 #include "engine/directory_search_step.h"
+#include "engine/format_analyzer.h"
 #include "engine/input_text_table.h"
+#include "engine/line_designator_analyzer.h"
 #include "engine/street_record_detail.h"
 #include "engine/street_candidate_pool.h"
 #include "engine/text_pair_table.h"
@@ -124,6 +126,10 @@ class ZIP5 {
   TextPairTable* PairTable() { return pairTable_.get(); }
   OptionFourRecord* OptionFour() { return optionFour_.get(); }
   std::list<StreetRecordDetail>& StreetRecords() { return streetRecords_; }
+  FormatAnalyzer& FormatAnalysis() { return *formatAnalyzer_; }
+  // The format analyzer's lexicon entries of the current lookup.
+  LexiconEntryList& Lexicon() { return *lexicon_; }
+  LineDesignatorAnalyzer& LineDesignators() { return *lineDesignators_; }
 
   // Street-span work words and the previous lookup's street name.
   std::array<std::int32_t, kStreetSpanWords> streetSpanWords{};
@@ -197,4 +203,7 @@ class ZIP5 {
   std::unique_ptr<OptionFourRecord> optionFour_;
   std::list<StreetRecordDetail> streetRecords_;
   std::unique_ptr<AddressComponentBuilder> componentBuilder_;
+  std::unique_ptr<FormatAnalyzer> formatAnalyzer_;
+  LexiconEntryList* lexicon_ = nullptr;
+  std::unique_ptr<LineDesignatorAnalyzer> lineDesignators_;
 };
