@@ -211,4 +211,19 @@ TEST_F(DpvStepTest, WithoutLoadedTablesNothingChanges) {
   EXPECT_EQ(StepFootnotes(result), "");
 }
 
+TEST(DpvDetailRecordTest, TheKeyIsBlankWhileNoSecondaryDesignatorOrNumberIsSet) {
+  struct Case {
+    const char* designator;
+    const char* number;
+    bool blank;
+  };
+  for (const Case& c : {Case{"", "", true}, Case{"APT", "", false}, Case{"", "1", false},
+                        Case{"", "         7", false}, Case{"STE", "12", false}}) {
+    DpvDetailRecord record;
+    std::memcpy(record.unitDesignator.data(), c.designator, std::strlen(c.designator));
+    std::memcpy(record.unitNumber.data(), c.number, std::strlen(c.number));
+    EXPECT_EQ(record.KeyIsBlank(), c.blank) << c.designator << '/' << c.number;
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // DPV confirmation indicator; the bytes a reset of the assignment blanks are
 // listed once here.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -53,10 +54,17 @@ struct DpvDetailRecord {
   bool unitDroppedRetry = false;
   bool hsrVoidsConfirmation = false;
 
+  // The secondary designator and number of the query are all blanks.
+  bool KeyIsBlank() const { return IsBlank(unitDesignator) && IsBlank(unitNumber); }
+
   template <std::size_t N>
   static constexpr std::array<char, N> Blanks() {
     std::array<char, N> text{};
     text.fill(' ');
     return text;
+  }
+  template <std::size_t N>
+  static bool IsBlank(const std::array<char, N>& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
   }
 };

@@ -29,13 +29,6 @@ void CopyBlankPadded(std::array<char, N>& field, const std::string& text) {
   std::memcpy(field.data(), text.data(), std::min(N, text.size()));
 }
 
-template <std::size_t N>
-bool Blank(const std::array<char, N>& field) {
-  return std::all_of(field.begin(), field.end(), [](char c) { return c == ' '; });
-}
-
-bool KeyIsBlank(const DpvDetailRecord& record) { return Blank(record.unitDesignator) && Blank(record.unitNumber); }
-
 int LeadingNumber(const char* text, std::size_t width) {
   int value = 0;
   for (std::size_t i = 0; i < width && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
@@ -144,13 +137,13 @@ void DpvStep::Confirm() {
   if (result_.GetDpvStepFlag() != 0 && !retryMatch && record_.Confirmation() == 'N' && DropTrailingLetter(shortened)) {
     SetPrimaryField(shortened);
     LookUp();
-    if (record_.Confirmation() == 'Y' && result_.recordTypeLetter == 'S' && KeyIsBlank(record_)) {
+    if (record_.Confirmation() == 'Y' && result_.recordTypeLetter == 'S' && record_.KeyIsBlank()) {
       record_.retryConfirmed = true;
       record_.bytes[DpvDetailRecord::kConfirmationCopy] = 'Y';
     }
   }
   shortened = primary_;
-  if (record_.Confirmation() == 'N' && result_.recordTypeLetter == 'S' && match_.secondRetry && KeyIsBlank(record_) &&
+  if (record_.Confirmation() == 'N' && result_.recordTypeLetter == 'S' && match_.secondRetry && record_.KeyIsBlank() &&
       DropTrailingLetter(shortened)) {
     SetPrimaryField(shortened.substr(0, 10));
     LookUp();
@@ -245,7 +238,7 @@ void DpvStep::AssignFootnotes() {
   in.trailingLetter = record_.retryConfirmed;
   in.secondaryMissing = record_.hsrRequiresUnit;
   in.secondaryUnmatched = record_.unitDroppedRetry;
-  in.secondaryBlank = KeyIsBlank(record_);
+  in.secondaryBlank = record_.KeyIsBlank();
   in.secondaryTextEmpty = match_.secondaryNumberText.empty();
   in.recordTypeCode = recordType_ != nullptr ? *recordType_ : 0;
   in.secondLookupFlag = match_.secondLookupFlag;
