@@ -83,6 +83,12 @@ void AFBUF::Clear() {
   code.Init(nullptr, 0);
   addon_value = 0;
   city_step_flag_a = city_step_flag_b = city_step_flag_c = 0;
+  zipIsZeros = zipIsForeignCode = 0;
+  zipTokenCount = 0;
+  zipTokens.fill(ZipToken{});
+  for (RecordLocator& alternative : cityAlternatives) alternative.Init(-1, -1);
+  cityAlternativeCount = 0;
+  tiedZipsFlagged = 0;
 }
 
 void AFBUF::Start(InputTextTable* table, const std::uint8_t* stateData, const std::uint8_t* nameData) {

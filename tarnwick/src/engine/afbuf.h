@@ -10,6 +10,7 @@
 
 #include "engine/index_list.h"
 #include "engine/input_text_table.h"
+#include "engine/last_line_records.h"
 #include "engine/packed_code.h"
 
 class AFBUF {
@@ -131,6 +132,19 @@ class AFBUF {
   std::uint8_t saved_city_step_flag_b = 0;
   std::uint8_t saved_city_name_differs = 0;
   std::uint8_t city_step_flag_c = 0;
+  // The ZIP Code reads 00000 (or as good as), or 001xx: foreign forms.
+  std::uint8_t zipIsZeros = 0;
+  std::uint8_t zipIsForeignCode = 0;
+  // The number tokens that may be the ZIP Code, in the order to try them.
+  static constexpr int kZipTokens = 5;
+  std::int32_t zipTokenCount = 0;
+  std::array<ZipToken, kZipTokens> zipTokens{};
+  // Cities as good as the best one (city index, state code).
+  static constexpr int kCityAlternatives = 10;
+  std::array<RecordLocator, kCityAlternatives> cityAlternatives;
+  std::int32_t cityAlternativeCount = 0;
+  // Two equally good cities share a ZIP Code that both mark with flag 0x40.
+  std::uint8_t tiedZipsFlagged = 0;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

@@ -23,6 +23,7 @@
 #include "engine/candidate_list.h"
 #include "engine/directory_search_step.h"
 #include "engine/input_text_table.h"
+#include "engine/last_line_records.h"
 #include "engine/street_record_detail.h"
 #include "engine/street_candidate_pool.h"
 #include "engine/text_pair_table.h"
@@ -100,6 +101,49 @@ class ZIP5 {
   // kind 0 'H' with a unit text, else 'S'; kind 2 'P'; kind 3 'R'; any other
   // kind leaves it.
   void SetRecordTypeFromKind(char& recordType, bool hasUnitText) const;
+
+  // Checks of the decided last line and the street line.
+  // The word lies inside a pair of the open and close characters (the same
+  // character for quotes) on its line.
+  bool IsInsideBrackets(const WordAlternative& word, char open, char close) const;
+  // Words are printed before the city on its line.
+  bool WordsBeforeCity();
+  // The last line is doubtful enough to count as unconfirmed; a ZIP Code
+  // decided alone that begins a later line is dropped (zip_present 0).
+  bool LastLineIsDoubtful();
+  // The state word is the ZIP Code's own word.
+  bool StateWordIsZipWord();
+
+  // City match scoring.
+  // Compares the current match with the best: 1 current taken with full
+  // ZIP Code agreement, 0, or -1 (more than nine alternatives, or two exact
+  // matches of equal length in different states that nothing separates).
+  // candidateIndex is the match's index within its search.
+  int CompareCityMatch(CityMatchPair& pair, bool hasZip, int candidateIndex);
+  // The current match becomes the best with the score, and the new and the
+  // old best are the first two alternatives.
+  void TakeCityAsBest(CityMatchPair& pair, std::int32_t score);
+  bool SameCityShape(const CityMatchPair& pair, std::int32_t difference) const;
+  // The text, first to last, can be read (unreadable counts) at the
+  // positions one, two, three ... below high; its length must be length.
+  bool ReadsWordBackwards(const char* text, int high, int length) const;
+  // The fixed reading rules, over the decoded directory names.
+  bool ReadsChicagoJunction(const CityMatch& match, const char* cityName) const;
+  bool ReadsIllinoisEnding(const CityMatch& match, const char* stateName, bool hasZip) const;
+  bool ReadsNewMexico(const CityMatch& match, const char* stateName, std::int32_t stateFlags,
+                      const char* cityName, bool hasZip) const;
+  // The number tokens of the input that may be the ZIP Code, in the order
+  // to try them: duplicates dropped, ZIP+4 groups joined, a delivery-point
+  // group trimmed, those nearer the end of the input first. Fills zipTokens
+  // (at most five), zipTokenCount and zip_present, writes the token count
+  // to count, and answers 0. Throws MailProcessingTimeoutException when the
+  // time-out check answers non-zero.
+  int FindZipTokens(int& count);
+  // The engine's processing time-out check; none by default.
+  std::int32_t (*timeoutCheck)() = nullptr;
+
+  // Marks the ZIP Code readings 00000 and 001xx, the foreign forms.
+  void NoteForeignZipForms();
 
   std::int32_t TimingDepth() const { return timingDepth_; }
   // Every timer made since the last release, oldest first.
