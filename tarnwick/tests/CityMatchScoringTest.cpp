@@ -7,6 +7,7 @@
 
 #include "engine/last_line_records.h"
 #include "engine/lookup_options.h"
+#include "accessor_fixture.h"
 #include "last_line_fixture.h"
 
 namespace {
@@ -171,6 +172,45 @@ TEST(CityMatchScoringTest, TheFixedReadingRulesReadTheInputAroundTheMatch) {
   EXPECT_FALSE(mexico.ReadsNewMexico(texico, "N MEX", 2, "MEXICO", false));
   tarnwicktest::LastLineEngine texas({"TEXICO"});
   EXPECT_FALSE(texas.ReadsNewMexico(texico, "N MEX", 2, "TEXICO", false)) << "T cannot read as M";
+}
+
+}  // namespace
+
+namespace {
+
+// Two cities of one state share ZIP Code 15201; the ZIP Code's entry for
+// each city carries flag 0x40 by the case.
+testkit::DirectoryDescription SharedZipDirectory(bool firstFlagged, bool secondFlagged) {
+  testkit::DirectoryDescription d;
+  d.states = {{"PA", {{.name = "PITTSBURGH", .zips = {15201}}, {.name = "ASPINWALL", .zips = {15201}}}}};
+  d.zips = {{.zip = 15201, .cities = {{0, 0, 0, firstFlagged ? 1 : 0}, {0, 1, 0, secondFlagged ? 1 : 0}}}};
+  return d;
+}
+
+TEST(CityMatchScoringTest, FlagFortyDecidesBetweenTiedCitiesOfOneZip) {
+  const struct {
+    bool bestFlagged, currentFlagged;
+    int bestCityAfter, equalCountAfter, tiedFlag;
+  } cases[] = {
+      {true, false, 0, 1, 0},
+      {true, true, 0, 1, 1},
+      {false, true, 1, 2, 0},
+      {false, false, 0, 2, 0},
+  };
+  for (const auto& c : cases) {
+    tarnwicktest::WrittenImages images(SharedZipDirectory(c.bestFlagged, c.currentFlagged));
+    tarnwicktest::LastLineEngine engine({"X"});
+    CityMatchPair pair;
+    CityMatch best = MatchOf(0, 0, false, 8, 40, 90, 1);
+    best.matchedZip = 15201;
+    CityMatch current = MatchOf(1, 0, false, 6, 40, 90, 1);
+    current.matchedZip = 15201;
+    Load(pair, &best, current, 110);
+    EXPECT_EQ(engine.CompareCityMatch(pair, true, 1), 0);
+    EXPECT_EQ(pair.best->cityIndex, c.bestCityAfter) << c.bestFlagged << c.currentFlagged;
+    EXPECT_EQ(pair.best->equalCount, c.equalCountAfter) << c.bestFlagged << c.currentFlagged;
+    EXPECT_EQ(engine.Afbuf().tiedZipsFlagged, c.tiedFlag) << c.bestFlagged << c.currentFlagged;
+  }
 }
 
 }  // namespace

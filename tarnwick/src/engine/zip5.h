@@ -142,6 +142,17 @@ class ZIP5 {
   // The engine's processing time-out check; none by default.
   std::int32_t (*timeoutCheck)() = nullptr;
 
+  // The states the ZIP Code prefix readings stand for, at most 30, each with
+  // the prefix that lists it (-1 when several do): their number, 0 when none
+  // can be made (two unreadable prefix digits, one with more than two
+  // readings, or more than 30 states), -1 with last_line_reject 5 when the
+  // prefix table fails.
+  int ZipPrefixStates(ZipPrefixState* out);
+  // The foreign region's pseudo ZIP+4 into the result: ZIP Code 100 + its
+  // ZIP part, its add-on, delivery point 0. Nothing when the region table
+  // has no such region.
+  void ApplyRegionCodes(std::int32_t code, std::int32_t firstForeignCode);
+
   // Marks the ZIP Code readings 00000 and 001xx, the foreign forms.
   void NoteForeignZipForms();
 
