@@ -89,6 +89,16 @@ void AFBUF::Clear() {
   for (RecordLocator& alternative : cityAlternatives) alternative.Init(-1, -1);
   cityAlternativeCount = 0;
   tiedZipsFlagged = 0;
+  ClearStateArea();
+}
+
+void AFBUF::ClearStateArea() {
+  stateCandidateCount = 0;
+  stateCandidates.fill(StateCandidate{});
+  stateFromZipPrefix = 0;
+  singleZipState = 0;
+  twoLetterBeforeZip = 0;
+  lineCursor = 0;
 }
 
 void AFBUF::Start(InputTextTable* table, const std::uint8_t* stateData, const std::uint8_t* nameData) {

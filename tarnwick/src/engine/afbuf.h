@@ -31,6 +31,8 @@ class AFBUF {
   // Clear, then the parsed input and the directory's state and name data.
   void Start(InputTextTable* table, const std::uint8_t* stateData, const std::uint8_t* nameData);
   void SaveLastLine();
+  // The state candidates and their marks, cleared for each ZIP Code token.
+  void ClearStateArea();
   void RestoreLastLine();
 
   // The ZIP Code was decided from its digits alone.
@@ -145,6 +147,18 @@ class AFBUF {
   std::int32_t cityAlternativeCount = 0;
   // Two equally good cities share a ZIP Code that both mark with flag 0x40.
   std::uint8_t tiedZipsFlagged = 0;
+  // The state candidates of one ZIP Code token, best first.
+  static constexpr int kStateCandidates = 6;
+  std::int32_t stateCandidateCount = 0;
+  std::array<StateCandidate, kStateCandidates> stateCandidates{};
+  // A state read from the text is one of the ZIP Code prefix's states.
+  std::int32_t stateFromZipPrefix = 0;
+  // Exactly one candidate, confirmed by the prefix's states.
+  std::int32_t singleZipState = 0;
+  // The word just above the ZIP Code token has two letters.
+  std::uint8_t twoLetterBeforeZip = 0;
+  // Where the last line's reading has got to.
+  std::int32_t lineCursor = 0;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

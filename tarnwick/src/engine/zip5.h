@@ -13,6 +13,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,23 @@ class ZIP5 {
   // ZIP part, its add-on, delivery point 0. Nothing when the region table
   // has no such region.
   void ApplyRegionCodes(std::int32_t code, std::int32_t firstForeignCode);
+
+  // The state step for ZIP Code token t (a word group when the line has no
+  // token): 0 state candidates found, 1 none, 2 a state code 0 to 2
+  // followed by a special word, -1 failure (last_line_reject 3, 4, 5, 7 or
+  // 11; 7 with the foreign region's pseudo ZIP+4 in the result).
+  int FindStateCandidates(int t);
+  // Fills the state candidates from one search's matches; 1 some stand, 0
+  // none, 2 the special word, -1 failure. It may add to starts.
+  int CollectStateCandidates(const DirectoryMatch* matches, int n, const ZipPrefixState* prefixStates,
+                             int prefixCount, int start, int tokenPosition, int junk, int t, bool lastStart,
+                             std::vector<int>& starts);
+  // The state and region names and the three-letter special words the
+  // state step searches, and the first state code that stands for a
+  // foreign region.
+  std::span<const std::uint8_t> stateNames;
+  std::span<const std::uint8_t> specialNames;
+  std::int32_t firstForeignCode = 0x7FFFFFFF;
 
   // Marks the ZIP Code readings 00000 and 001xx, the foreign forms.
   void NoteForeignZipForms();
