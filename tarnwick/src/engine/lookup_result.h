@@ -409,6 +409,9 @@ class LookupResult {
   // copies of the two city-name flags.
   std::array<char, 3> lastDpvFootnoteCode{};
   std::array<std::uint8_t, 2> savedCityNameFlags{};
+  // How the chosen city agrees with the ZIP Code: 1 all five digits, 2 a
+  // weak city one prefix digit off.
+  std::int32_t cityZipAgreement = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -171,6 +171,18 @@ class ZIP5 {
   std::span<const std::uint8_t> specialNames;
   std::int32_t firstForeignCode = 0x7FFFFFFF;
 
+  // Rates a city's ZIP Codes against the ZIP Code readings: fills the
+  // match's digit agreement and its ZIP Code members; -1 when the city's
+  // ZIP Code range cannot be read.
+  int RateCityZip(CityMatch& match, bool hasZip);
+  // Scores the city matches of one search for the state candidate and lets
+  // the comparison decide: 2 a match with full ZIP Code agreement was taken,
+  // 1 a match was accepted, 0 none, -1 failure (last_line_reject 11 or 15,
+  // or unchanged when a rule gives up). start is the search's position; the
+  // city and state names decode the directory names the reading rules need.
+  int EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateCandidate& state, CityMatchPair& pair,
+                          int start, int zipWordGroup, std::span<const std::uint8_t> cityNames);
+
   // Marks the ZIP Code readings 00000 and 001xx, the foreign forms.
   void NoteForeignZipForms();
 
