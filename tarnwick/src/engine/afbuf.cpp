@@ -99,6 +99,16 @@ void AFBUF::ClearStateArea() {
   singleZipState = 0;
   twoLetterBeforeZip = 0;
   lineCursor = 0;
+  zipTokenPosition = cityStartPosition = 0;
+  triedWordGroups = 0;
+  lineCursorCopy = 0;
+  zipNotConfirmed = zipDisagrees = zipSuffixUnconfirmed = zipPrefixMismatch = 0;
+  cityHasOneZip = matchedZip = cityOnlyZip = cityPartialMatch = cityFullMatch = 0;
+  cityNameBlock = nullptr;
+  cityNameRef = cityStateRef = -1;
+  cityWeakMatch = 0;
+  cityFlagBit = streetIndexCityUsed = 0;
+  fiveDigitZip = 0;
 }
 
 void AFBUF::Start(InputTextTable* table, const std::uint8_t* stateData, const std::uint8_t* nameData) {

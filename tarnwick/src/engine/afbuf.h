@@ -159,6 +159,29 @@ class AFBUF {
   std::uint8_t twoLetterBeforeZip = 0;
   // Where the last line's reading has got to.
   std::int32_t lineCursor = 0;
+  // The city step: the token and start positions it worked from, the word
+  // groups tried for a special word, and what it decided (the city itself
+  // goes to city, with city_word the directory's indicator word).
+  std::int32_t zipTokenPosition = 0;
+  std::int32_t cityStartPosition = 0;
+  std::uint32_t triedWordGroups = 0;
+  std::int32_t lineCursorCopy = 0;
+  std::int32_t zipNotConfirmed = 0;
+  std::int32_t zipDisagrees = 0;
+  std::int32_t zipSuffixUnconfirmed = 0;
+  std::int32_t zipPrefixMismatch = 0;
+  std::int32_t cityHasOneZip = 0;
+  std::int32_t matchedZip = 0;
+  std::int32_t cityOnlyZip = 0;
+  std::int32_t cityPartialMatch = 0;
+  std::int32_t cityFullMatch = 0;
+  const std::uint8_t* cityNameBlock = nullptr;
+  std::int32_t cityNameRef = -1;
+  std::int32_t cityStateRef = -1;
+  std::int32_t cityWeakMatch = 0;
+  std::uint8_t cityFlagBit = 0;
+  std::uint8_t streetIndexCityUsed = 0;
+  std::int32_t fiveDigitZip = 0;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

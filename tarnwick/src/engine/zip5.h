@@ -183,6 +183,16 @@ class ZIP5 {
   int EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateCandidate& state, CityMatchPair& pair,
                           int start, int zipWordGroup, std::span<const std::uint8_t> cityNames);
 
+  // The city-state step over the state candidates: 1 a city was chosen and
+  // stored, 0 none, 2 a three-letter special word, -1 failure
+  // (last_line_reject 11, 13, 15 or 17, or unchanged).
+  int city_processor(void* context);
+  // The start positions of the city search for the state candidate (at
+  // most four); their number.
+  int CityStartPositions(int* out, const StateCandidate& state);
+  // The alternative at the first state candidate's start ends its group.
+  bool StateWordEndsGroup() const;
+
   // Marks the ZIP Code readings 00000 and 001xx, the foreign forms.
   void NoteForeignZipForms();
 
