@@ -1,6 +1,8 @@
-// Feeds arbitrary address blocks to the last-line steps. The first eight
-// bytes choose the options (11, 26, 28, 38) and the decided last-line
-// values the checks read; the rest, split at line feeds, are the lines.
+// Feeds arbitrary address blocks to the last-line steps, over a written
+// directory of a few states, cities, ZIP Code prefixes and foreign regions.
+// The first eight bytes choose the options (6, 11, 18, 26, 28, 38) and the
+// decided last-line values the checks read; the rest, split at line feeds,
+// are the lines.
 // Whatever they hold, the token list keeps within its five entries and the
 // table, every step answers within its codes and nothing reads or writes
 // outside a buffer.
@@ -12,7 +14,9 @@
 
 #include "addons/dirsearch/search_results.h"
 #include "engine/afbuf.h"
+#include "engine/ams_database.h"
 #include "engine/bfbuf.h"
+#include "engine/directory_data.h"
 #include "engine/foreign_region_filter.h"
 #include "engine/input_lines.h"
 #include "engine/input_text_table.h"
@@ -20,7 +24,11 @@
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/mail_processing_timeout.h"
+#include "engine/state_city_name_index.h"
 #include "engine/zip5.h"
+#include "testing/directory_writer.h"
+#include "testing/tarnwick_name_lists.h"
+#include "written_images.h"
 
 namespace {
 
@@ -126,6 +134,75 @@ void CompareCities(FuzzEngine& engine, const std::uint8_t* knobs) {
   }
 }
 
+constexpr std::int32_t kFirstForeign = 6;
+
+// The written directory's images, placed once for the whole run.
+void PlaceDirectory() {
+  static const bool placed = [] {
+    testkit::DirectoryDescription d;
+    d.states = {{"AE", {{.name = "APO", .zips = {9001}}}},
+                {"PA", {{.name = "PITTSBURGH", .zips = {15201, 15202}}, {.name = "ASPINWALL", .zips = {15215}}}},
+                {"IL", {{.name = "CHICAGO HT", .zips = {60411}}, {.name = "KELLY", .zips = {60412}}}}};
+    d.zips = {{.zip = 9001, .cities = {{0, 0}}, .flags = 0x40},
+              {.zip = 15201, .cities = {{1, 0}}},
+              {.zip = 15202, .cities = {{1, 0, 0, 1}}},
+              {.zip = 15215, .cities = {{1, 1}}},
+              {.zip = 60411, .cities = {{2, 0}}},
+              {.zip = 60412, .cities = {{2, 1}}}};
+    d.scfs = {{90, 1, {0}}, {152, 2, {1, 2}}, {604, 1, {2}}, {6, 1, {1}}};
+    d.regions = std::vector<testkit::DirectoryRegion>{{1, 0, 1}, {2, 5, 20}, {3, 0, 162}, {4, 0, 200}};
+    const auto files = testkit::DirectoryWriter(d).Files();
+    DirectoryData& dd = directoryData;
+    const std::pair<FileImage*, const char*> named[] = {{&dd.outNdx, "out/out.ndx"},
+                                                        {&dd.outChr, "out/out.chr"},
+                                                        {&dd.outBin, "out/out.bin"},
+                                                        {&dd.outZip, "out/out.zip"}};
+    for (const auto& [image, name] : named) *image = tarnwicktest::ImageOf(files.at(name), tarnwicktest::ImageEnd::kExact);
+    dd.cycle = static_cast<std::int8_t>(d.cycle);
+    dd.formatVersion = static_cast<std::int8_t>(d.format);
+    dd.newFormat = true;
+    AmsDatabase::MapDirectorySections();
+    BuildStateCityIndexAndSegmentMap();
+    return true;
+  }();
+  (void)placed;
+}
+
+const std::vector<std::uint8_t>& FuzzStateNames() {
+  static const std::vector<std::uint8_t> names = [] {
+    std::vector<testkit::TarnwickDirectoryGroup> groups;
+    for (const char* name : {"AE", "PA", "IL", "ILL", "NY", "N MEX", "CANADA", "ONTARIO", "MEXICO", "GREECE"})
+      groups.push_back(testkit::TarnwickDirectoryGroup::Names({name}));
+    return testkit::TarnwickGroupDirectory(groups);
+  }();
+  return names;
+}
+
+const std::vector<std::uint8_t>& FuzzSpecialNames() {
+  static const std::vector<std::uint8_t> names = testkit::TarnwickGroupDirectory(
+      {testkit::TarnwickDirectoryGroup::Names({"APO"}), testkit::TarnwickDirectoryGroup::Names({"FPO"})});
+  return names;
+}
+
+// The state and city steps for each token (or the first word group).
+void StateAndCity(FuzzEngine& engine) {
+  AFBUF& a = engine.Afbuf();
+  const int tries = a.zipTokenCount > 0 ? a.zipTokenCount : 1;
+  for (int t = 0; t < tries; ++t) {
+    a.ClearStateArea();
+    a.cityAlternativeCount = 0;
+    a.last_line_reject = 0;
+    const int r = engine.FindStateCandidates(t);
+    Check(r >= -1 && r <= 2);
+    Check(a.stateCandidateCount >= 0 && a.stateCandidateCount <= AFBUF::kStateCandidates);
+    if (r != 0) continue;
+    const int c = engine.city_processor(nullptr);
+    Check(c >= -1 && c <= 2);
+    Check(engine.TimingDepth() == 0);
+    Check(a.cityAlternativeCount >= 0 && a.cityAlternativeCount <= AFBUF::kCityAlternatives);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -135,6 +212,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lookupOptions.Set(26, (data[0] >> 1) & 1);
   lookupOptions.Set(28, (data[0] >> 2) & 1);
   lookupOptions.Set(38, (data[0] >> 3) & 1);
+  lookupOptions.Set(6, (data[0] >> 4) & 1);
+  lookupOptions.Set(18, (data[0] >> 5) & 1);
+  PlaceDirectory();
   InputLines lines;
   const std::string rest(reinterpret_cast<const char*>(data) + 8, size - 8);
   std::size_t start = 0;
@@ -153,6 +233,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.FindZipTokens(count);
   CheckTokens(engine, count);
   ReadEachToken(engine);
+  engine.stateNames = FuzzStateNames();
+  engine.specialNames = FuzzSpecialNames();
+  engine.firstForeignCode = kFirstForeign;
+  if (count > 0) {
+    engine.ReadZipDigits(engine.Afbuf().zipTokens[0].highest);
+    engine.PackZipReadings();
+    engine.NoteForeignZipForms();
+  }
+  StateAndCity(engine);
   FilterEachWord(engine, data + 1);
   CheckLastLine(engine, data + 1);
   CompareCities(engine, data);

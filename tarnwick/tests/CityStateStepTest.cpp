@@ -110,3 +110,24 @@ TEST(CityStateStepTest, TheStoredFactsFollowTheZipCodesAgreement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CityStateStepTest, EqualCitiesLeaveTheCityOpenAmongTheirAlternatives) {
+  testkit::DirectoryDescription d = CityStateDirectory();
+  d.states[0].cities.push_back({.name = "PITTSBURGH", .zips = {15230}});
+  d.zips.push_back({.zip = 15230, .cities = {{0, 2}}});
+  tarnwicktest::WrittenImages images(d);
+  StepInput input("PITTSBURGH PA");
+  ASSERT_EQ(input.stateAnswer, 0);
+  EXPECT_EQ(input.engine.city_processor(nullptr), 1);
+  const AFBUF& a = input.engine.Afbuf();
+  EXPECT_EQ(a.city.CityEntry(), -1);
+  EXPECT_EQ(a.city.StateIndex(), 0);
+  EXPECT_EQ(a.cityHasOneZip, 0);
+  ASSERT_EQ(a.cityAlternativeCount, 2);
+  EXPECT_EQ(a.cityAlternatives[0].CityEntry(), 0);
+  EXPECT_EQ(a.cityAlternatives[1].CityEntry(), 2);
+}
+
+}  // namespace
