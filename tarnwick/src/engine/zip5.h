@@ -193,6 +193,16 @@ class ZIP5 {
   // The alternative at the first state candidate's start ends its group.
   bool StateWordEndsGroup() const;
 
+  // The input's ZIP Code spans of the forms 5, 9, 10, 12 and 13 into
+  // zip_spans (at most five); zip_present tells whether any stand. Answers
+  // their number, also written to count.
+  int CollectZipSpans(int& count);
+  // Where the street part begins for a last line at position p decided as
+  // zip kind kind: the word before p's word on its line (kind 3 with more
+  // than three words from it on), else the first position of p's word group
+  // or of the next one; -1 when p lies in the last word group.
+  int StreetStartFor(int p, int kind) const;
+
   // Marks the ZIP Code readings 00000 and 001xx, the foreign forms.
   void NoteForeignZipForms();
 
