@@ -135,3 +135,29 @@ TEST(StateCandidatesTest, ASpecialWordAfterAStateOfCodeZeroToTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StateCandidatesTest, FindStateAnswersFoundNoneOrMilitary) {
+  tarnwicktest::WrittenImages images(StateDirectory());
+  const std::vector<std::uint8_t> special =
+      testkit::TarnwickGroupDirectory({testkit::TarnwickDirectoryGroup::Names({"APO"}),
+                                       testkit::TarnwickDirectoryGroup::Names({"FPO"})});
+  const struct {
+    const char* line;
+    int answer, lastLinePosition;
+  } cases[] = {
+      {"PITTSBURGH PA 15201", 0, 6},
+      {"APO XX 09001", 2, 0},  // XX is state code 0
+      {"FPO YY 09001", 2, 0},
+      {"PITTSBURGH 12345", 1, 0},
+  };
+  for (const auto& c : cases) {
+    StateInput input({c.line}, StateNames(), special);
+    input.engine.Afbuf().stateCandidateCount = 3;
+    EXPECT_EQ(input.engine.FindState(0), c.answer) << c.line;
+    EXPECT_EQ(input.engine.Afbuf().last_line_position, c.lastLinePosition) << c.line;
+  }
+}
+
+}  // namespace

@@ -300,3 +300,12 @@ int ZIP5::FindStateCandidates(int t) {
   a.lineCursor = starts[i];
   return result == 2 ? 2 : 0;
 }
+
+int ZIP5::FindState(int index) {
+  AFBUF& a = *afbuf_;
+  a.ClearStateArea();
+  a.cityAlternativeCount = 0;
+  const int r = FindStateCandidates(index);
+  if (r == 0) a.last_line_position = a.state_position;
+  return r;
+}

@@ -203,6 +203,12 @@ class ZIP5 {
   // or of the next one; -1 when p lies in the last word group.
   int StreetStartFor(int p, int kind) const;
 
+  // The state step for ZIP Code token index (a word group without tokens),
+  // with the state area cleared first: 1 nothing found, 0 a state was found
+  // (state_position and last_line_position at its word), 2 a military state
+  // (a state code 0 to 2 before APO, FPO or DPO), negative on an error.
+  int FindState(int index);
+
   // Marks the ZIP Code readings 00000 and 001xx, the foreign forms.
   void NoteForeignZipForms();
 
