@@ -175,3 +175,21 @@ TEST(LastLineChecksTest, TheStateWordIsTheZipWordOnlyAtTheLinesEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LastLineChecksTest, AZipCodeInAGroupWithoutWordsIsNotTheFirstWordOfALine) {
+  // The ZIP Code's end lies in a word group that holds no words: nothing
+  // of the group is read.
+  tarnwicktest::LastLineEngine engine({"MAIN ST", "15201 PITTSBURGH PA"});
+  ASSERT_TRUE(engine.scanned);
+  engine.TextTable().WordGroup(1)->wordCount = 0;
+  AFBUF& a = engine.Afbuf();
+  a.zip_kind = 1;
+  a.zip_present = 1;
+  a.zip_end_position = 22;
+  EXPECT_FALSE(engine.LastLineIsDoubtful());
+  EXPECT_EQ(a.zip_present, 1);
+}
+
+}  // namespace

@@ -62,8 +62,9 @@ bool ZIP5::StateWordEndsGroup() const {
   const InputTextTable& table = *textTable_;
   const int start = afbuf_->stateCandidates[0].startPosition;
   if (!OnTable(table, start)) return false;
-  const WordAlternative* word = table.AlternativeAt(start);
-  return word->index == table.LastAlternative(table.WordAt(start))->index;
+  const int g = table.WordAt(start);
+  if (table.AlternativeCount(g) == 0) return false;
+  return table.AlternativeAt(start)->index == table.LastAlternative(g)->index;
 }
 
 int ZIP5::CityStartPositions(int* out, const StateCandidate& state) {

@@ -87,7 +87,7 @@ bool ZIP5::LastLineIsDoubtful() {
   }
   if (a.zip_kind == 1 && IsTablePosition(table, a.zip_end_position)) {
     const int g = table.WordAt(a.zip_end_position);
-    if (g != 0 && a.zip_end_position == table.LastAlternativeStart(g)) {
+    if (g != 0 && table.AlternativeCount(g) > 0 && a.zip_end_position == table.LastAlternativeStart(g)) {
       a.zip_present = 0;
       return true;
     }
