@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "engine/lookup_options.h"
 #include "last_line_fixture.h"
 #include "testing/tarnwick_name_lists.h"
 
@@ -157,6 +158,30 @@ TEST(StateCandidatesTest, FindStateAnswersFoundNoneOrMilitary) {
     input.engine.Afbuf().stateCandidateCount = 3;
     EXPECT_EQ(input.engine.FindState(0), c.answer) << c.line;
     EXPECT_EQ(input.engine.Afbuf().last_line_position, c.lastLinePosition) << c.line;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StateCandidatesTest, OptionEighteenLetsSixEntriesStandInsteadOfFour) {
+  tarnwicktest::WrittenImages images(StateDirectory());
+  const struct {
+    std::uint8_t option;
+    std::vector<int> codes;
+  } cases[] = {{0, {5, 12, 13, 4}}, {1, {5, 12, 13, 4, 3}}};
+  for (const auto& c : cases) {
+    const std::uint8_t saved = lookupOptions.Get(18);
+    lookupOptions.Set(18, c.option);
+    // OH three times from the text; prefix 100 stands for NY and PA.
+    StateInput input({"PITTSBURGH OH 10001"}, StateNames({"OH", "OH"}));
+    input.engine.firstForeignCode = 100;
+    EXPECT_EQ(input.engine.FindStateCandidates(0), 0);
+    std::vector<int> codes;
+    for (const StateText& s : States(input.engine.Afbuf())) codes.push_back(s.code);
+    lookupOptions.Set(18, saved);
+    EXPECT_EQ(codes, c.codes) << int{c.option};
   }
 }
 
