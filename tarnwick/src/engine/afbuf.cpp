@@ -90,6 +90,32 @@ void AFBUF::Clear() {
   city_state_flag = 0;
   address_line_position = 0;
   zip_flag40 = 0;
+  zipIsZeros = zipIsForeignCode = 0;
+  zipTokenCount = 0;
+  zipTokens.fill(ZipToken{});
+  for (RecordLocator& alternative : cityAlternatives) alternative.Init(-1, -1);
+  cityAlternativeCount = 0;
+  tiedZipsFlagged = 0;
+  ClearStateArea();
+}
+
+void AFBUF::ClearStateArea() {
+  stateCandidateCount = 0;
+  stateCandidates.fill(StateCandidate{});
+  stateFromZipPrefix = 0;
+  singleZipState = 0;
+  twoLetterBeforeZip = 0;
+  lineCursor = 0;
+  zipTokenPosition = cityStartPosition = 0;
+  triedWordGroups = 0;
+  lineCursorCopy = 0;
+  zipNotConfirmed = zipDisagrees = zipSuffixUnconfirmed = zipPrefixMismatch = 0;
+  cityHasOneZip = matchedZip = cityOnlyZip = cityPartialMatch = cityFullMatch = 0;
+  cityNameBlock = nullptr;
+  cityNameRef = cityStateRef = -1;
+  cityWeakMatch = 0;
+  cityFlagBit = streetIndexCityUsed = 0;
+  fiveDigitZip = 0;
 }
 
 void AFBUF::Start(InputTextTable* table, const std::uint8_t* stateData, const std::uint8_t* nameData) {

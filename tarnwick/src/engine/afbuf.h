@@ -11,6 +11,7 @@
 
 #include "engine/index_list.h"
 #include "engine/input_text_table.h"
+#include "engine/last_line_records.h"
 #include "engine/packed_code.h"
 
 class AFBUF {
@@ -31,6 +32,8 @@ class AFBUF {
   // Clear, then the parsed input and the directory's state and name data.
   void Start(InputTextTable* table, const std::uint8_t* stateData, const std::uint8_t* nameData);
   void SaveLastLine();
+  // The state candidates and their marks, cleared for each ZIP Code token.
+  void ClearStateArea();
   void RestoreLastLine();
 
   // The ZIP Code was decided from its digits alone.
@@ -143,6 +146,54 @@ class AFBUF {
   std::uint8_t city_state_flag = 0;
   std::int32_t address_line_position = 0;
   std::int32_t zip_flag40 = 0;
+  // The ZIP Code reads 00000 (or as good as), or 001xx: foreign forms.
+  std::uint8_t zipIsZeros = 0;
+  std::uint8_t zipIsForeignCode = 0;
+  // The number tokens that may be the ZIP Code, in the order to try them.
+  static constexpr int kZipTokens = 5;
+  std::int32_t zipTokenCount = 0;
+  std::array<ZipToken, kZipTokens> zipTokens{};
+  // Cities as good as the best one (city index, state code).
+  static constexpr int kCityAlternatives = 10;
+  std::array<RecordLocator, kCityAlternatives> cityAlternatives;
+  std::int32_t cityAlternativeCount = 0;
+  // Two equally good cities share a ZIP Code that both mark with flag 0x40.
+  std::uint8_t tiedZipsFlagged = 0;
+  // The state candidates of one ZIP Code token, best first.
+  static constexpr int kStateCandidates = 6;
+  std::int32_t stateCandidateCount = 0;
+  std::array<StateCandidate, kStateCandidates> stateCandidates{};
+  // A state read from the text is one of the ZIP Code prefix's states.
+  std::int32_t stateFromZipPrefix = 0;
+  // Exactly one candidate, confirmed by the prefix's states.
+  std::int32_t singleZipState = 0;
+  // The word just above the ZIP Code token has two letters.
+  std::uint8_t twoLetterBeforeZip = 0;
+  // Where the last line's reading has got to.
+  std::int32_t lineCursor = 0;
+  // The city step: the token and start positions it worked from, the word
+  // groups tried for a special word, and what it decided (the city itself
+  // goes to city, with city_word the directory's indicator word).
+  std::int32_t zipTokenPosition = 0;
+  std::int32_t cityStartPosition = 0;
+  std::uint32_t triedWordGroups = 0;
+  std::int32_t lineCursorCopy = 0;
+  std::int32_t zipNotConfirmed = 0;
+  std::int32_t zipDisagrees = 0;
+  std::int32_t zipSuffixUnconfirmed = 0;
+  std::int32_t zipPrefixMismatch = 0;
+  std::int32_t cityHasOneZip = 0;
+  std::int32_t matchedZip = 0;
+  std::int32_t cityOnlyZip = 0;
+  std::int32_t cityPartialMatch = 0;
+  std::int32_t cityFullMatch = 0;
+  const std::uint8_t* cityNameBlock = nullptr;
+  std::int32_t cityNameRef = -1;
+  std::int32_t cityStateRef = -1;
+  std::int32_t cityWeakMatch = 0;
+  std::uint8_t cityFlagBit = 0;
+  std::uint8_t streetIndexCityUsed = 0;
+  std::int32_t fiveDigitZip = 0;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

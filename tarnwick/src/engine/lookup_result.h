@@ -436,6 +436,9 @@ class LookupResult {
   // Copies of the two primary range texts.
   std::string GetRangeLowText() const { return std::string(FixedText(primaryLow)); }
   std::string GetRangeHighText() const { return std::string(FixedText(primaryHigh)); }
+  // How the chosen city agrees with the ZIP Code: 1 all five digits, 2 a
+  // weak city one prefix digit off.
+  std::int32_t cityZipAgreement = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -13,6 +13,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/format_analyzer.h"
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
+#include "engine/last_line_records.h"
 #include "engine/street_record_detail.h"
 #include "engine/street_candidate_pool.h"
 #include "engine/text_pair_table.h"
@@ -104,6 +106,115 @@ class ZIP5 {
   // kind 0 'H' with a unit text, else 'S'; kind 2 'P'; kind 3 'R'; any other
   // kind leaves it.
   void SetRecordTypeFromKind(char& recordType, bool hasUnitText) const;
+
+  // Checks of the decided last line and the street line.
+  // The word lies inside a pair of the open and close characters (the same
+  // character for quotes) on its line.
+  bool IsInsideBrackets(const WordAlternative& word, char open, char close) const;
+  // Words are printed before the city on its line.
+  bool WordsBeforeCity();
+  // The last line is doubtful enough to count as unconfirmed; a ZIP Code
+  // decided alone that begins a later line is dropped (zip_present 0).
+  bool LastLineIsDoubtful();
+  // The state word is the ZIP Code's own word.
+  bool StateWordIsZipWord();
+
+  // City match scoring.
+  // Compares the current match with the best: 1 current taken with full
+  // ZIP Code agreement, 0, or -1 (more than nine alternatives, or two exact
+  // matches of equal length in different states that nothing separates).
+  // candidateIndex is the match's index within its search.
+  int CompareCityMatch(CityMatchPair& pair, bool hasZip, int candidateIndex);
+  // The current match becomes the best with the score, and the new and the
+  // old best are the first two alternatives.
+  void TakeCityAsBest(CityMatchPair& pair, std::int32_t score);
+  bool SameCityShape(const CityMatchPair& pair, std::int32_t difference) const;
+  // The text, first to last, can be read (unreadable counts) at the
+  // positions one, two, three ... below high; its length must be length.
+  bool ReadsWordBackwards(const char* text, int high, int length) const;
+  // The fixed reading rules, over the decoded directory names.
+  bool ReadsChicagoJunction(const CityMatch& match, const char* cityName) const;
+  bool ReadsIllinoisEnding(const CityMatch& match, const char* stateName, bool hasZip) const;
+  bool ReadsNewMexico(const CityMatch& match, const char* stateName, std::int32_t stateFlags,
+                      const char* cityName, bool hasZip) const;
+  // The number tokens of the input that may be the ZIP Code, in the order
+  // to try them: duplicates dropped, ZIP+4 groups joined, a delivery-point
+  // group trimmed, those nearer the end of the input first. Fills zipTokens
+  // (at most five), zipTokenCount and zip_present, writes the token count
+  // to count, and answers 0. Throws MailProcessingTimeoutException when the
+  // time-out check answers non-zero.
+  int FindZipTokens(int& count);
+  // The engine's processing time-out check; none by default.
+  std::int32_t (*timeoutCheck)() = nullptr;
+
+  // The states the ZIP Code prefix readings stand for, at most 30, each with
+  // the prefix that lists it (-1 when several do): their number, 0 when none
+  // can be made (two unreadable prefix digits, one with more than two
+  // readings, or more than 30 states), -1 with last_line_reject 5 when the
+  // prefix table fails.
+  int ZipPrefixStates(ZipPrefixState* out);
+  // The foreign region's pseudo ZIP+4 into the result: ZIP Code 100 + its
+  // ZIP part, its add-on, delivery point 0. Nothing when the region table
+  // has no such region.
+  void ApplyRegionCodes(std::int32_t code, std::int32_t firstForeignCode);
+
+  // The state step for ZIP Code token t (a word group when the line has no
+  // token): 0 state candidates found, 1 none, 2 a state code 0 to 2
+  // followed by a special word, -1 failure (last_line_reject 3, 4, 5, 7 or
+  // 11; 7 with the foreign region's pseudo ZIP+4 in the result).
+  int FindStateCandidates(int t);
+  // Fills the state candidates from one search's matches; 1 some stand, 0
+  // none, 2 the special word, -1 failure. It may add to starts.
+  int CollectStateCandidates(const DirectoryMatch* matches, int n, const ZipPrefixState* prefixStates,
+                             int prefixCount, int start, int tokenPosition, int junk, int t, bool lastStart,
+                             std::vector<int>& starts);
+  // The state and region names and the three-letter special words the
+  // state step searches, and the first state code that stands for a
+  // foreign region.
+  std::span<const std::uint8_t> stateNames;
+  std::span<const std::uint8_t> specialNames;
+  std::int32_t firstForeignCode = 0x7FFFFFFF;
+
+  // Rates a city's ZIP Codes against the ZIP Code readings: fills the
+  // match's digit agreement and its ZIP Code members; -1 when the city's
+  // ZIP Code range cannot be read.
+  int RateCityZip(CityMatch& match, bool hasZip);
+  // Scores the city matches of one search for the state candidate and lets
+  // the comparison decide: 2 a match with full ZIP Code agreement was taken,
+  // 1 a match was accepted, 0 none, -1 failure (last_line_reject 11 or 15,
+  // or unchanged when a rule gives up). start is the search's position; the
+  // city and state names decode the directory names the reading rules need.
+  int EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateCandidate& state, CityMatchPair& pair,
+                          int start, int zipWordGroup, std::span<const std::uint8_t> cityNames);
+
+  // The city-state step over the state candidates: 1 a city was chosen and
+  // stored, 0 none, 2 a three-letter special word, -1 failure
+  // (last_line_reject 11, 13, 15 or 17, or unchanged).
+  int city_processor(void* context);
+  // The start positions of the city search for the state candidate (at
+  // most four); their number.
+  int CityStartPositions(int* out, const StateCandidate& state);
+  // The alternative at the first state candidate's start ends its group.
+  bool StateWordEndsGroup() const;
+
+  // The input's ZIP Code spans of the forms 5, 9, 10, 12 and 13 into
+  // zip_spans (at most five); zip_present tells whether any stand. Answers
+  // their number, also written to count.
+  int CollectZipSpans(int& count);
+  // Where the street part begins for a last line at position p decided as
+  // zip kind kind: the word before p's word on its line (kind 3 with more
+  // than three words from it on), else the first position of p's word group
+  // or of the next one; -1 when p lies in the last word group.
+  int StreetStartFor(int p, int kind) const;
+
+  // The state step for ZIP Code token index (a word group without tokens),
+  // with the state area cleared first: 1 nothing found, 0 a state was found
+  // (state_position and last_line_position at its word), 2 a military state
+  // (a state code 0 to 2 before APO, FPO or DPO), negative on an error.
+  int FindState(int index);
+
+  // Marks the ZIP Code readings 00000 and 001xx, the foreign forms.
+  void NoteForeignZipForms();
 
   std::int32_t TimingDepth() const { return timingDepth_; }
   // Every timer made since the last release, oldest first.
