@@ -10,23 +10,11 @@
 #include "engine/foreign_region_filter.h"
 #include "engine/lookup_options.h"
 #include "last_line_fixture.h"
+#include "lookup_fixtures.h"
 
 namespace {
 
-// Sets an option position for one test and puts it back.
-class OptionScope {
- public:
-  OptionScope(int position, std::uint8_t value) : position_(position), saved_(lookupOptions.Get(position)) {
-    lookupOptions.Set(position, value);
-  }
-  ~OptionScope() { lookupOptions.Set(position_, saved_); }
-  OptionScope(const OptionScope&) = delete;
-  OptionScope& operator=(const OptionScope&) = delete;
-
- private:
-  int position_;
-  std::uint8_t saved_;
-};
+using tarnwicktest::OptionScope;
 
 TEST(ForeignRegionFilterTest, ThresholdsAndTypeTablesAnswerByTheirRows) {
   EXPECT_EQ(RegionLengthThreshold(0), 177);

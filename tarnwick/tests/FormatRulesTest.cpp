@@ -10,10 +10,12 @@
 #include "engine/lookup_options.h"
 #include "engine/word_lists.h"
 #include "format_analysis_fixture.h"
+#include "lookup_fixtures.h"
 
 namespace {
 
 using tarnwicktest::AnalysedBlock;
+using tarnwicktest::OptionScope;
 using Candidates = std::vector<std::pair<int, int>>;
 using RuleSetup = std::function<void(FormatAnalyzer&)>;
 
@@ -37,14 +39,6 @@ struct RuleBench {
 
   AnalysedBlock block;
   LexiconCode code{};
-};
-
-// Sets an option for the scope.
-struct OptionScope {
-  OptionScope(int p, std::uint8_t v) : position(p), saved(lookupOptions.Get(p)) { lookupOptions.Set(p, v); }
-  ~OptionScope() { lookupOptions.Set(position, saved); }
-  int position;
-  std::uint8_t saved;
 };
 
 // Sets the directory generation's marker subclass for the scope.

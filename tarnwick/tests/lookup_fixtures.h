@@ -64,4 +64,19 @@ class SavedOptions {
   LookupOptions saved_;
 };
 
+// Sets an option position for one test and puts it back.
+class OptionScope {
+ public:
+  OptionScope(int position, std::uint8_t value) : position_(position), saved_(lookupOptions.Get(position)) {
+    lookupOptions.Set(position, value);
+  }
+  ~OptionScope() { lookupOptions.Set(position_, saved_); }
+  OptionScope(const OptionScope&) = delete;
+  OptionScope& operator=(const OptionScope&) = delete;
+
+ private:
+  int position_;
+  std::uint8_t saved_;
+};
+
 }  // namespace tarnwicktest
