@@ -1,30 +1,14 @@
 #pragma once
 // The SuiteLink view of the shared ZIP+4 translation image: the add-on
-// that goes into a SuiteLink key. The view only reads the image; its
-// owner frees it after the last view is gone.
+// that goes into a SuiteLink key.
 
-#include <cstdint>
-
-#include "addons/dpv/data_file.h"
+#include "addons/dpv/translation_view.h"
 
 namespace slk {
 
-class Lcd : public virtual dpv::DataFile {
+class Lcd : public dpv::TranslationView {
  public:
-  Lcd(const std::uint8_t* image, std::uint32_t size);
-  ~Lcd() override;
-
-  // True when the ZIP+4 is in the table; addOn receives 4 characters
-  // without a terminator in every case.
-  bool TranslateAddOn(const char zip9[9], char addOn[4]) const;
-
-  std::uint32_t EntryCount() const { return entryCount_; }
-  std::uint32_t Size() const { return size_; }
-
- private:
-  const std::uint8_t* image_ = nullptr;
-  std::uint32_t size_ = 0;
-  std::uint32_t entryCount_ = 0;
+  using dpv::TranslationView::TranslationView;
 };
 
 }  // namespace slk
