@@ -81,10 +81,7 @@ DpvDetailRecord RecordOf(const BenchAddress& address) {
   DpvDetailRecord record;
   std::memcpy(record.zip4Text.data(), address.zip4.data(), 9);
   std::memcpy(record.primaryNumber.data(), address.primary.data(), address.primary.size());
-  for (std::size_t request : {DpvDetailRecord::kHscRequest, DpvDetailRecord::kHsvRequest, DpvDetailRecord::kHsxRequest,
-                              DpvDetailRecord::kHspRequest, DpvDetailRecord::kHsuRequest, DpvDetailRecord::kHsnRequest,
-                              DpvDetailRecord::kHstRequest, DpvDetailRecord::kHsyRequest, DpvDetailRecord::kHsrRequest,
-                              DpvDetailRecord::kHsdRequest}) {
+  for (std::size_t request : DpvDetailRecord::kRequests) {
     record.SetRequested(request, true);
   }
   return record;

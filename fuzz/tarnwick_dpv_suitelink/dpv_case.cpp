@@ -115,11 +115,7 @@ void QueryDpvSet(dpv::Acquisition& acquisition, const testkit::AddonDpvSet& set)
     std::copy_n(address.zip4.begin(), std::min<std::size_t>(9, address.zip4.size()), record.zip4Text.begin());
     std::copy_n(address.primary.begin(), std::min<std::size_t>(10, address.primary.size()), record.primaryNumber.begin());
     std::copy_n(address.secondary.begin(), std::min<std::size_t>(10, address.secondary.size()), record.unitNumber.begin());
-    for (std::size_t request : {DpvDetailRecord::kHscRequest, DpvDetailRecord::kHsvRequest,
-                                DpvDetailRecord::kHsxRequest, DpvDetailRecord::kHspRequest,
-                                DpvDetailRecord::kHsuRequest, DpvDetailRecord::kHsnRequest,
-                                DpvDetailRecord::kHstRequest, DpvDetailRecord::kHsyRequest,
-                                DpvDetailRecord::kHsrRequest, DpvDetailRecord::kHsdRequest}) {
+    for (std::size_t request : DpvDetailRecord::kRequests) {
       record.SetRequested(request, true);
     }
     DpvDetailRecord second = record;

@@ -42,11 +42,7 @@ DpvDetailRecord RecordFor(const testkit::DpvAddressFields& address) {
 }
 
 void RequestEverything(DpvDetailRecord& record) {
-  for (std::size_t request : {DpvDetailRecord::kHscRequest, DpvDetailRecord::kHsvRequest,
-                              DpvDetailRecord::kHsxRequest, DpvDetailRecord::kHspRequest,
-                              DpvDetailRecord::kHsuRequest, DpvDetailRecord::kHsnRequest,
-                              DpvDetailRecord::kHstRequest, DpvDetailRecord::kHsyRequest,
-                              DpvDetailRecord::kHsrRequest, DpvDetailRecord::kHsdRequest}) {
+  for (std::size_t request : DpvDetailRecord::kRequests) {
     record.SetRequested(request, true);
   }
 }

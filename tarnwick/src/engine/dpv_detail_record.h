@@ -36,6 +36,10 @@ struct DpvDetailRecord {
   static constexpr std::size_t kConfirmationCopy = 29;
   static constexpr std::size_t kHsdRequest = 30, kHsdResult = 31;
 
+  // Every table request, in the order above.
+  static constexpr std::array<std::size_t, 10> kRequests{kHscRequest, kHsvRequest, kHsxRequest, kHspRequest,
+                                                         kHsuRequest, kHsnRequest, kHstRequest, kHsyRequest,
+                                                         kHsrRequest, kHsdRequest};
   bool Requested(std::size_t request) const { return bytes[request] == 1; }
   void SetRequested(std::size_t request, bool on) { bytes[request] = on ? 1 : 0; }
 
