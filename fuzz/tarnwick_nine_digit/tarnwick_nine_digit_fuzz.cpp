@@ -5,7 +5,9 @@
 // bits: 0-2 pick the ZIP+4 of the sample whose records are loaded, bit 3
 // takes the nine-digit text from the second line of the first part
 // instead, bit 4 runs the lenient run first. Both runs work on the loaded,
-// damaged list; the result's fixed texts must keep their bounds.
+// damaged list; the result's fixed texts must keep their bounds. The last
+// byte, signed and times four, is a position where the street analysis is
+// asked to start before the format analysis runs over the lines.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,9 @@
 #include <vector>
 
 #include "engine/address_component_builder.h"
+#include "engine/afbuf.h"
+#include "engine/format_analyzer.h"
+#include "engine/input_text_table.h"
 #include "engine/ams_database.h"
 #include "engine/coded_words.h"
 #include "engine/input_lines.h"
@@ -100,6 +105,25 @@ void CheckResult(const LookupResult& r) {
   if (r.assignedCodes.deliveryPoint < -1 || r.assignedCodes.deliveryPoint > 99) std::abort();
 }
 
+// The street analysis starts at a line of the input or nowhere (-1), for a
+// position the input chose and for one derived from it as the city's; the
+// format analysis then ends within one step a line.
+void CheckAnalysisSteps(ZIP5& engine, std::int8_t choice) {
+  const InputTextTable& table = engine.TextTable();
+  const std::int32_t position = choice * 4;
+  AFBUF& afbuf = engine.Afbuf();
+  afbuf.last_line_position = position;
+  afbuf.zip_kind = choice & 3;
+  for (const std::int32_t asked : {position, 0}) {
+    const std::int32_t start = engine.SetAnalysisStart(asked);
+    if (start != afbuf.street_start || start < -1 || start >= table.positionCount) std::abort();
+  }
+  engine.FormatAnalysis().Reset();
+  int answer = 0;
+  for (int step = 0; step <= table.groupCount && answer == 0; ++step) answer = engine.RunFormatAnalysisStep();
+  if (answer != 1 && answer != 2) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -143,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CheckResult(result);
       engine.currentResult = nullptr;
     }
+    CheckAnalysisSteps(engine, static_cast<std::int8_t>(data[size - 1]));
   }
   lookupOptions.Set(48, 1);
   return 0;

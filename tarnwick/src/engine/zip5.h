@@ -295,6 +295,15 @@ class ZIP5 {
   void ApplyOptionFourHints(InputLines& lines, int limit);
   // The builder that answers from the input's nine-digit ZIP Code.
   AddressComponentBuilder& ComponentBuilder() { return *componentBuilder_; }
+  // Where the analysis of the street part begins, stored in the AFBUF's
+  // street_start and answered: for a position of the input, the first
+  // position of its line (0 for a position the input does not have); for 0,
+  // the street start beside the decided last line (StreetStartFor of its
+  // city position and ZIP Code kind, -1 when none).
+  std::int32_t SetAnalysisStart(std::int32_t position);
+  // One step of the format analysis with the special-route tests skipped:
+  // 0 a line was analysed, 1 no line is left, 2 a search failed.
+  int RunFormatAnalysisStep();
 
  private:
   std::int32_t timingDepth_ = 0;
