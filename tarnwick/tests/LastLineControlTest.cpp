@@ -240,4 +240,39 @@ TEST(LastLineControlTest, TheTerminationCodesSetHereHaveTheirTexts) {
   for (const auto& c : cases) EXPECT_STREQ(TermcodeText(c.code), c.text) << c.code;
 }
 
+
+// State codes 0 PA, 1 NY, then from code 2 on foreign regions.
+TEST(LastLineControlTest, AForeignCountryEndsTheLookupWithItsPseudoZip) {
+  testkit::DirectoryDescription d = ControlDirectory();
+  d.regions = std::vector<testkit::DirectoryRegion>{{1, 0, 1}, {2, 0, 20}, {7, 4, 162}};
+  tarnwicktest::WrittenImages images(d);
+  std::vector<testkit::TarnwickDirectoryGroup> groups;
+  for (const char* name : {"PA", "NY", "CANADA", "ONTARIO", "MEXICO"}) {
+    groups.push_back(testkit::TarnwickDirectoryGroup::Names({name}));
+  }
+  const std::vector<std::uint8_t> names = testkit::TarnwickGroupDirectory(groups);
+  const struct {
+    std::vector<std::string> lines;
+    int answer, termcode, foreign, zip, resultZip, deliveryPoint;
+  } cases[] = {
+      // The Canadian finder takes ONTARIO (region 1): pseudo ZIP Code 102,
+      // delivery point 0.
+      {{"TORONTO ONTARIO CANADA", "1 MAIN ST"}, 1, 7, 1, 0, 102, 0},
+      // The country alone on the line above the city.
+      {{"CANADA", "TORONTO ONTARIO", "1 MAIN ST"}, 1, 7, 1, 0, 102, 0},
+      {{"PITTSBURGH PA 15201", "1 MAIN ST"}, 0, 0, 0, 15201, 15201, -1},
+  };
+  for (const auto& c : cases) {
+    tarnwicktest::LastLineEngine engine(c.lines);
+    engine.stateNames = names;
+    engine.firstForeignCode = 2;
+    EXPECT_EQ(engine.a_control_processor(nullptr), c.answer) << c.lines.front();
+    EXPECT_EQ(engine.result->terminationCode, c.termcode) << c.lines.front();
+    EXPECT_EQ(engine.result->ForeignDestination(), c.foreign) << c.lines.front();
+    EXPECT_EQ(engine.Afbuf().zip, c.zip) << c.lines.front();
+    EXPECT_EQ(engine.result->assignedCodes.zip, c.resultZip) << c.lines.front();
+    EXPECT_EQ(engine.result->assignedCodes.deliveryPoint, c.deliveryPoint) << c.lines.front();
+  }
+}
+
 }  // namespace
