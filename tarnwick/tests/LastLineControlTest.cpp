@@ -81,6 +81,9 @@ TEST(LastLineControlTest, TheLastLineDecidesZipCodeCityAndTermination) {
       {{"PITTSBURGH NY 15201", "1 MAIN ST"}, -1, 23, 15201, 0, 1, 0, 0, 17, ""},
       // An unreadable ZIP Code digit the city cannot settle: no outbound sort.
       {{"PITTSBURGH PA 152?1", "1 MAIN ST"}, 1, 23, 15201, 0, 3, 0, 0, 0, ""},
+      // 18 readings of the first three digits: too many combinations.
+      {{"(123)(456)(78)45", "1 MAIN ST"}, 1, 30, 0, 0, 0, -1, -1, 30, ""},
+      {{"PITTSBURGH PA (123)(456)(78)45", "1 MAIN ST"}, 1, 30, 0, 0, 0, -1, -1, 30, ""},
       // "UNITED STATES" above the last line.
       {{"UNITED STATES", "PITTSBURGH PA 15201", "1 MAIN ST"}, 0, 0, 15201, 15201, 3, 0, 0, 0, "15201"},
   };
@@ -274,5 +277,6 @@ TEST(LastLineControlTest, AForeignCountryEndsTheLookupWithItsPseudoZip) {
     EXPECT_EQ(engine.result->assignedCodes.deliveryPoint, c.deliveryPoint) << c.lines.front();
   }
 }
+
 
 }  // namespace
