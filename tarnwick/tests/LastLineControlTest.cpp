@@ -279,4 +279,34 @@ TEST(LastLineControlTest, AForeignCountryEndsTheLookupWithItsPseudoZip) {
 }
 
 
+
+TEST(LastLineControlTest, EqualCitiesStayOpenUpToTenAndLeaveTheLineUndecidedBeyond) {
+  const struct {
+    int equalCities, answer, termcode, zipKind, alternatives;
+  } cases[] = {
+      {3, 0, 0, 3, 3},
+      {10, 0, 0, 3, 10},
+      // The eleventh equal city: no city can be chosen.
+      {11, 1, 23, 0, 10},
+      {13, 1, 23, 0, 10},
+  };
+  for (const auto& c : cases) {
+    testkit::DirectoryDescription d = ControlDirectory();
+    for (int k = 0; k + 1 < c.equalCities; ++k) {
+      d.states[0].cities.push_back({.name = "PITTSBURGH", .zips = {15230 + k}});
+      d.zips.push_back({.zip = 15230 + k, .cities = {{0, 2 + k}}});
+    }
+    tarnwicktest::WrittenImages images(d);
+    ControlRun run({"PITTSBURGH PA", "1 MAIN ST"});
+    const AFBUF& a = run.engine.Afbuf();
+    EXPECT_EQ(run.answer, c.answer) << c.equalCities;
+    EXPECT_EQ(run.engine.result->terminationCode, c.termcode) << c.equalCities;
+    EXPECT_EQ(a.zip_kind, c.zipKind) << c.equalCities;
+    EXPECT_EQ(a.city.CityEntry(), -1) << c.equalCities;
+    EXPECT_EQ(a.cityAlternativeCount, c.alternatives) << c.equalCities;
+    EXPECT_EQ(a.zip, 0) << c.equalCities;
+    EXPECT_EQ(run.engine.result->assignedCodes.zip, 0) << c.equalCities;
+  }
+}
+
 }  // namespace
