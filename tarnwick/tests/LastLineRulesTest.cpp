@@ -1,5 +1,5 @@
 // Rules of the state and city steps that decide the last line, over written
-// directories: the ILL readings.
+// directories: the ILL readings of the state and city steps.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +51,35 @@ TEST(LastLineRulesTest, AnIllWhoseLastLetterMayBeAFourIsNoStateWithoutAZipCode) 
     EXPECT_EQ(engine.Afbuf().city.CityEntry(), c.city) << c.line;
     EXPECT_EQ(engine.Afbuf().city.StateIndex(), c.state) << c.line;
     EXPECT_EQ(engine.Afbuf().last_line_reject, 0) << c.line;
+  }
+}
+
+
+TEST(LastLineRulesTest, AnIllBeforeAZipCodeThatMayStartWithAFourNamesNoCity) {
+  tarnwicktest::WrittenImages images(IllinoisDirectory());
+  const std::vector<std::uint8_t> names = IllinoisNames();
+  const struct {
+    const char* line;
+    int answer, termcode, zip, city;
+  } cases[] = {
+      // ILL followed by a 4 may be IL with the ZIP Code's first digit: the
+      // city step passes the state over.
+      {"CHICAGO ILL 40601", 1, 23, 0, -1},
+      {"CHICAGO ILL (46)0601", 1, 23, 0, -1},
+      {"CHICAGO ILL (64)0601", 1, 23, 0, -1},
+      // IL itself, or a ZIP Code that cannot start with 4, keeps it.
+      {"CHICAGO IL 40601", 0, 0, 60601, 0},
+      {"CHICAGO IL (46)0601", 0, 0, 60601, 0},
+      {"CHICAGO ILL 60601", 0, 0, 60601, 0},
+  };
+  for (const auto& c : cases) {
+    tarnwicktest::LastLineEngine engine({c.line, "1 MAIN ST"});
+    engine.stateNames = names;
+    EXPECT_EQ(engine.a_control_processor(nullptr), c.answer) << c.line;
+    EXPECT_EQ(engine.result->terminationCode, c.termcode) << c.line;
+    EXPECT_EQ(engine.Afbuf().zip, c.zip) << c.line;
+    EXPECT_EQ(engine.Afbuf().city.CityEntry(), c.city) << c.line;
+    EXPECT_EQ(engine.result->assignedCodes.zip, c.zip) << c.line;
   }
 }
 
