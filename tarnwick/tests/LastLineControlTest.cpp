@@ -309,4 +309,34 @@ TEST(LastLineControlTest, EqualCitiesStayOpenUpToTenAndLeaveTheLineUndecidedBeyo
   }
 }
 
+
+TEST(LastLineControlTest, AZipCodeIsClassifiedByTheDirectory) {
+  testkit::DirectoryDescription d = ControlDirectory();
+  d.zips.push_back({.zip = 9001, .cities = {}, .onFile = false, .flags = 0x40});
+  d.zips.push_back({.zip = 15203, .cities = {{0, 0}}, .onFile = false});
+  d.zips.push_back({.zip = 15204, .cities = {}, .onFile = false, .noCityEntries = true});
+  tarnwicktest::WrittenImages images(d);
+  const struct {
+    std::int32_t zip;
+    int answer, onFile, military, kept, listed, termcode;
+  } cases[] = {
+      {15201, 0, 1, 0, 1, 1, 0},
+      {15203, 0, 0, 0, 0, 0, 0},
+      {9001, 2, 0, 1, 0, 0, 0},
+      // A ZIP Code without entries: termination code 27.
+      {15204, 0, 0, 0, 0, 0, 27},
+  };
+  for (const auto& c : cases) {
+    tarnwicktest::LastLineEngine engine({"1 MAIN ST"});
+    EXPECT_EQ(engine.ClassifyZip(c.zip), c.answer) << c.zip;
+    const AFBUF& a = engine.Afbuf();
+    EXPECT_EQ(a.zip_on_file, c.onFile) << c.zip;
+    EXPECT_EQ(a.military_zip, c.military) << c.zip;
+    EXPECT_EQ(a.zip_kept, c.kept) << c.zip;
+    EXPECT_EQ(engine.result->listedZipFlag, c.listed) << c.zip;
+    EXPECT_EQ(engine.result->listedZipLetter, c.listed != 0 ? 'O' : '\0') << c.zip;
+    EXPECT_EQ(engine.result->terminationCode, c.termcode) << c.zip;
+  }
+}
+
 }  // namespace
