@@ -19,6 +19,7 @@
 #include "engine/ams_database.h"
 #include "engine/directory_data.h"
 #include "engine/input_lines.h"
+#include "engine/lookup_result.h"
 #include "engine/state_city_name_index.h"
 #include "engine/zip5.h"
 #include "testing/address_corpus.h"
@@ -157,6 +158,44 @@ void BM_LastLineSteps(benchmark::State& state) {
   state.counters["decided"] = done == 0 ? 0.0 : static_cast<double>(decided) / static_cast<double>(done);
 }
 BENCHMARK(BM_LastLineSteps)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// One block through the first control step; true when the lookup goes on.
+bool ControlStep(ZIP5& engine, LookupResult& result, const testkit::AddressBlock& block) {
+  InputLines lines;
+  for (auto line = block.lines.rbegin(); line != block.lines.rend(); ++line) {
+    std::string text = *line;
+    lines.AddLine(text.data(), static_cast<int>(text.size()));
+  }
+  if (!engine.Candidates().ScanLines(lines)) return false;
+  engine.Afbuf().Clear();
+  engine.Bfbuf().Clear();
+  result.terminationCode = 0;
+  return engine.a_control_processor(&lines) == 0;
+}
+
+void BM_FirstControlStep(benchmark::State& state) {
+  constexpr double kGoal = 50000.0;
+  const std::vector<testkit::AddressBlock> blocks = testkit::GenerateAddressBlocks(kBlocks, 87);
+  const BenchDirectory directory = BuildDirectory(testkit::GenerateAddressBlocks(40000, 87));
+  PlaceImages(directory.description);
+  ZIP5 engine;
+  LookupResult result;
+  engine.currentResult = &result;
+  engine.stateNames = directory.stateNames;
+  std::size_t i = 0;
+  std::int64_t goesOn = 0;
+  std::int64_t done = 0;
+  for (auto _ : state) {
+    goesOn += ControlStep(engine, result, blocks[i]) ? 1 : 0;
+    ++done;
+    i = (i + 1) % blocks.size();
+  }
+  state.SetItemsProcessed(done);
+  state.counters["goes_on"] = done == 0 ? 0.0 : static_cast<double>(goesOn) / static_cast<double>(done);
+  state.counters["goal_per_s"] = kGoal;
+  state.counters["per_s"] = benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FirstControlStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

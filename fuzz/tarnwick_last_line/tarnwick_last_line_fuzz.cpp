@@ -1,11 +1,13 @@
 // Feeds arbitrary address blocks to the last-line steps, over a written
 // directory of a few states, cities, ZIP Code prefixes and foreign regions.
-// The first eight bytes choose the options (6, 11, 18, 26, 28, 38) and the
-// decided last-line values the checks read; the rest, split at line feeds,
-// are the lines.
+// The first eight bytes choose the options (6, 11, 18, 22, 25, 26, 28, 38)
+// and the decided last-line values the checks read; the rest, split at line
+// feeds, are the lines. The lines then run through the whole first control
+// step.
 // Whatever they hold, the token list keeps within its five entries and the
 // table, every step answers within its codes and nothing reads or writes
 // outside a buffer.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -203,6 +205,29 @@ void StateAndCity(FuzzEngine& engine) {
   }
 }
 
+// The whole first control step over the same lines, on a fresh engine: it
+// answers within its codes, closes its timer and leaves positions and the
+// ZIP Code kind in range.
+void ControlStep(InputLines& lines) {
+  FuzzEngine engine;
+  if (!engine.Candidates().ScanLines(lines)) return;
+  engine.Afbuf().Clear();
+  engine.Bfbuf().Clear();
+  engine.stateNames = FuzzStateNames();
+  engine.specialNames = FuzzSpecialNames();
+  engine.firstForeignCode = kFirstForeign;
+  const int r = engine.a_control_processor(&lines);
+  const AFBUF& a = engine.Afbuf();
+  const InputTextTable& table = engine.TextTable();
+  Check(r >= -1 && r <= 1);
+  Check(engine.TimingDepth() == 0);
+  Check(engine.result.terminationCode >= 0 && engine.result.terminationCode < 256);
+  Check(a.zip_kind >= 0 && a.zip_kind <= 4);
+  Check(a.street_start >= -1 && a.street_start < std::max(table.positionCount, 1));
+  Check(a.zip_spans.count >= 0 && a.zip_spans.count <= CodeSpanList::kCapacity);
+  Check(engine.result.inputZip.back() == '\0');
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -214,6 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lookupOptions.Set(38, (data[0] >> 3) & 1);
   lookupOptions.Set(6, (data[0] >> 4) & 1);
   lookupOptions.Set(18, (data[0] >> 5) & 1);
+  lookupOptions.Set(25, (data[0] >> 6) & 1);
+  lookupOptions.Set(22, (data[0] >> 7) & 1);
   PlaceDirectory();
   InputLines lines;
   const std::string rest(reinterpret_cast<const char*>(data) + 8, size - 8);
@@ -245,5 +272,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FilterEachWord(engine, data + 1);
   CheckLastLine(engine, data + 1);
   CompareCities(engine, data);
+  ControlStep(lines);
   return 0;
 }

@@ -439,6 +439,16 @@ class LookupResult {
   // How the chosen city agrees with the ZIP Code: 1 all five digits, 2 a
   // weak city one prefix digit off.
   std::int32_t cityZipAgreement = 0;
+  // The quick path decided the last line; the directory lists the ZIP
+  // Code (flag and its letter 'O').
+  std::uint8_t quickPathMark = 0;
+  std::uint8_t listedZipFlag = 0;
+  char listedZipLetter = 0;
+  // The five ZIP Code characters of the ZIP Code text become the first five
+  // of text (blanks past a shorter text).
+  void SetZipText(const char* text);
+  // The state name decoded from the counted text at index of the area.
+  void SetNameFromText(std::span<const std::uint8_t> area, std::int32_t index);
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

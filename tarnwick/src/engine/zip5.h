@@ -305,6 +305,32 @@ class ZIP5 {
   // 0 a line was analysed, 1 no line is left, 2 a search failed.
   int RunFormatAnalysisStep();
 
+  // The first control step of a lookup: decides the last line's ZIP Code
+  // span, state, city and ZIP Code, where the street part begins, and the
+  // termination code. 0 the lookup goes on; 1 it ends (the termination
+  // code says why); -1 it ends with code 23 after the city step failed.
+  // lines is passed on to the city step.
+  int a_control_processor(void* lines);
+  // Notes whether the directory lists the ZIP Code: 2 a military ZIP Code,
+  // else 0 (termination code 27 when the directory has no entry for it and
+  // no code is set yet).
+  int ClassifyZip(std::int32_t zip);
+  // Termination code 24 and the military ZIP Code completed from the
+  // readings, with its add-on and delivery point 99.
+  void FinishMilitaryLastLine();
+  // The ZIP Code's last two digits repaired from the one usable state
+  // candidate's city: false when the readings leave no ZIP Code of one city.
+  bool RepairZipWithCity();
+  // A ZIP Code alone at the very end of the input, taken without a city.
+  bool AcceptZipAlone(const CodeSpanList& spans);
+  // The result's city and state names from the decided city.
+  void SetResultCity();
+  // The finishing of a decided last line (the control step's answer).
+  int FinishLastLine();
+  // The end of an undecided last line: the reject code as the termination
+  // code, or with option 26 the ZIP Code from the span's digits alone.
+  int FinishUndecidedLastLine(int spanPosition, int spanForm);
+
  private:
   std::int32_t timingDepth_ = 0;
   std::array<SWTIMER*, kTimerSlots> timerStack_{};
