@@ -43,6 +43,10 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   candidateList_ = std::make_unique<CandidateList>(textTable_.get());
   lineDesignators_ = std::make_unique<LineDesignatorAnalyzer>(
       textTable_.get(), lexicon_, lookupOptions.Get(kOptionFiftyOne) != 0 ? formatAnalyzer_.get() : nullptr);
+  // The engine has no street-match workspace yet; the matcher gets none.
+  candidateMatcher_ = std::make_unique<StreetCandidateMatcher>(this, bfbuf_.get(), textTable_.get(), lexicon_, nullptr,
+                                                               afbuf_.get(), binaryWorkspace_.get(),
+                                                               formatAnalyzer_.get(), lineDesignators_.get());
   if (lookupOptions.Get(kOptionFour) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
@@ -52,6 +56,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 // Destruction runs in the order the engine lets go of its parts: the work
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
+  candidateMatcher_.reset();
   componentBuilder_.reset();
   formatAnalyzer_.reset();
   lexicon_ = nullptr;

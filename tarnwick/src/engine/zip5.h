@@ -29,6 +29,7 @@
 #include "engine/last_line_records.h"
 #include "engine/street_record_detail.h"
 #include "engine/street_candidate_pool.h"
+#include "engine/street_candidate_matcher.h"
 #include "engine/text_pair_table.h"
 #include "engine/zip_code_triple.h"
 #include "misc/stopwatch.h"
@@ -241,6 +242,7 @@ class ZIP5 {
   // The format analyzer's lexicon entries of the current lookup.
   LexiconEntryList& Lexicon() { return *lexicon_; }
   LineDesignatorAnalyzer& LineDesignators() { return *lineDesignators_; }
+  StreetCandidateMatcher& CandidateMatcher() { return *candidateMatcher_; }
 
   // Street-span work words and the previous lookup's street name.
   std::array<std::int32_t, kStreetSpanWords> streetSpanWords{};
@@ -352,4 +354,5 @@ class ZIP5 {
   std::unique_ptr<FormatAnalyzer> formatAnalyzer_;
   LexiconEntryList* lexicon_ = nullptr;
   std::unique_ptr<LineDesignatorAnalyzer> lineDesignators_;
+  std::unique_ptr<StreetCandidateMatcher> candidateMatcher_;
 };

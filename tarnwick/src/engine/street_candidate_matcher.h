@@ -1,0 +1,107 @@
+#pragma once
+// The street matching's list of candidate street texts for one lookup: the
+// choices it builds from input spans, number words, house-number tokens and
+// decoded street records, and the list operations that filter, remove and
+// extend them. One matcher per engine; its collaborators are not owned.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/number_sign_span_record.h"
+#include "engine/street_choice.h"
+
+class ZIP5;
+class BFBUF;
+class InputTextTable;
+struct LexiconEntryList;
+struct WordAlternative;
+struct StreetMatchWorkspace;
+class AFBUF;
+class BinaryMatchWorkspace;
+class FormatAnalyzer;
+class LineDesignatorAnalyzer;
+
+// A street record decoded from the directory, as far as the choice builders
+// read it: its length in positions, its two name texts and its count.
+struct DecodedStreetRecord {
+  std::int32_t length = 0;
+  char firstName[40] = {};
+  char secondName[40] = {};
+  std::int32_t count = 0;
+};
+
+class StreetCandidateMatcher {
+ public:
+  StreetCandidateMatcher(ZIP5* engine, BFBUF* bfbuf, InputTextTable* table, LexiconEntryList* lexicon,
+                         StreetMatchWorkspace* workspace, AFBUF* afbuf, BinaryMatchWorkspace* binaryWorkspace,
+                         FormatAnalyzer* formatAnalyzer, LineDesignatorAnalyzer* lineAnalyzer);
+
+  void ClearCandidates();
+  // Filters the choices by a key text; sets changed to 1 when a composite
+  // choice was shortened by it.
+  void FilterChoicesByText(const std::string& text, std::int32_t& changed, bool dropUnmatched);
+  // Removes the choices anchored (start above 0) within [first, first + count].
+  void RemoveChoicesInRange(std::int32_t first, std::int32_t count);
+  // Removes the choices longer than 10 positions.
+  void RemoveLongChoices();
+  // Removes the choices made from street records.
+  void RemoveRecordChoices();
+  // Extends every choice whose text is not the record's first name with it.
+  void AddRecordCandidate(const DecodedStreetRecord& record);
+  // Makes a choice from the record alone.
+  void AddRecordCandidateSimple(const DecodedStreetRecord& record);
+  // Puts before the list a choice of the second choice followed by the
+  // preferred one; needs two choices.
+  void CombineLeadingChoices();
+  // Makes a choice of the digits of a number word (its first lexicon
+  // entry's value: 1-9, 10-19 as two digits, 91-100 as a single number).
+  void AddNumberWordChoices(const WordAlternative& word, std::uint8_t composite, std::uint8_t preferable);
+  // Clears the number-sign record.
+  void ResetNumberSigns();
+  // The packed readings at readings open a run of at most five bytes; no
+  // byte beyond the available ones is read.
+  static bool IsShortReadingRun(const std::uint8_t* readings, std::size_t available);
+  // The first choice, or the second when the first is composite or not
+  // preferable. The list must not be empty.
+  const StreetChoice& PreferredChoice() const;
+  // The second choice when there are two or more, else the first.
+  const StreetChoice& SecondOrFirstChoice() const;
+  // count positions of a reading-order text from byte offset start, a run
+  // of readings taken whole; never more than 40 bytes and never a run cut.
+  // Empty while the list holds choices.
+  std::string TextOfPositions(std::int32_t start, std::int32_t count, const std::string& bytes) const;
+
+  std::vector<StreetChoice> choices;
+  std::vector<StreetChoice> spareChoices;
+  std::vector<StreetChoice> unmatchedChoices;
+  std::unique_ptr<NumberSignSpanRecord> numberSigns = std::make_unique<NumberSignSpanRecord>();
+  std::int32_t formCode = 0;
+  std::int32_t matchCount = 0;
+  BFBUF* bfbuf;
+  InputTextTable* table;
+  LexiconEntryList* lexicon;
+  StreetMatchWorkspace* workspace;
+  AFBUF* afbuf;
+  FormatAnalyzer* formatAnalyzer;
+  LineDesignatorAnalyzer* lineAnalyzer;
+  BinaryMatchWorkspace* binaryWorkspace;
+  ZIP5* engine;
+  std::uint8_t extendedByRecord = 0;
+  std::uint8_t stopFilter = 0;
+  std::uint8_t designatorMark = 0;
+  std::uint8_t choiceMade = 0;
+  std::uint8_t levelSearchFlag = 0;
+  std::uint8_t hyphenFlag = 0;
+  std::uint8_t choiceMatched = 0;
+  std::uint8_t sameTextFlag = 0;
+  std::uint8_t simpleRecordAdded = 0;
+  std::int32_t sameTextFirst = 0;
+  std::int32_t sameTextSecond = 0;
+  std::int32_t pairLength = -1;
+  std::int32_t secondLength = -1;
+  std::int32_t otherFirst = 0;
+  std::int32_t recordCount = 0;
+};
