@@ -64,6 +64,14 @@ class StreetCandidateMatcher {
   // The packed readings at readings open a run of at most five bytes; no
   // byte beyond the available ones is read.
   static bool IsShortReadingRun(const std::uint8_t* readings, std::size_t available);
+  // Word tests over the parsed input and the lexicon entries of its words.
+  // 128 for a unit designator word, 64 for a level designator word, else 0.
+  int DesignatorClassBits(const WordAlternative& word) const;
+  // Records the word's first designator entry as the second designator.
+  void NoteDesignatorWord(const WordAlternative& word);
+  bool IsBoxWord(const WordAlternative& word) const;
+  bool IsFloorWord(const WordAlternative& word) const;
+  bool IsBuildingDesignator(const WordAlternative& word) const;
   // The first choice, or the second when the first is composite or not
   // preferable. The list must not be empty.
   const StreetChoice& PreferredChoice() const;
