@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/input_text_table.h"
+#include "engine/lookup_options.h"
 #include "engine/street_candidate_matcher.h"
 #include "engine/word_lexicon.h"
 #include "engine/zip5.h"
+#include "lookup_fixtures.h"
 
 namespace {
 
@@ -369,6 +371,36 @@ TEST(StreetCandidateMatcherTest, NumberSignRecordStartsAndResetsEmpty) {
   EXPECT_EQ(m.numberSigns->paired, 0);
   EXPECT_EQ(m.numberSigns->combined, 0);
   EXPECT_EQ(m.numberSigns->wordGroup, 0);
+}
+
+TEST(StreetCandidateMatcherTest, SingleChoiceMarkerLooksForAnOpenedRunWithinItsLength) {
+  tarnwicktest::SavedOptions saved;
+  const std::string marked = std::string("A") + "\x81\x02\x43";
+  const struct {
+    const char* name;
+    bool option38;
+    std::vector<std::string> texts;
+    std::int32_t length;
+    bool expected;
+  } cases[] = {
+      {"opening byte within the length", false, {marked}, 2, true},
+      {"opening byte beyond the length", false, {marked}, 1, false},
+      {"opening byte after a zero byte", false, {std::string("A\0\x81\x42", 4)}, 4, false},
+      {"length beyond the text", false, {"AB"}, 9, false},
+      {"option 38 on", true, {marked}, 4, false},
+      {"two choices", false, {marked, marked}, 4, false},
+      {"no choice", false, {}, 0, false},
+      {"a closing byte alone is no marker", false, {"A\xC1"}, 2, false},
+  };
+  for (const auto& c : cases) {
+    lookupOptions.Set(38, c.option38 ? 1 : 0);
+    auto m = NewCandidateMatcher();
+    for (const auto& text : c.texts) {
+      m.choices.push_back(MatcherChoice(text));
+      m.choices.back().length = c.length;
+    }
+    EXPECT_EQ(m.SingleCandidateHasMarker(), c.expected) << c.name;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/input_text_table.h"
+#include "engine/lookup_options.h"
 #include "engine/word_lexicon.h"
 
 namespace {
@@ -190,6 +191,17 @@ const StreetChoice& StreetCandidateMatcher::PreferredChoice() const {
   const StreetChoice& first = choices.front();
   if (choices.size() >= 2 && (first.preferable == 0 || first.composite != 0)) return choices[1];
   return first;
+}
+
+bool StreetCandidateMatcher::SingleCandidateHasMarker() const {
+  constexpr int kOptionNoRunMarker = 38;
+  if (lookupOptions.Get(kOptionNoRunMarker) != 0 || choices.size() != 1) return false;
+  const std::string& text = choices.front().text;
+  const std::size_t end = std::min(text.size(), static_cast<std::size_t>(std::max(choices.front().length, 0)));
+  for (std::size_t i = 0; i < end && text[i] != '\0'; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) return true;
+  }
+  return false;
 }
 
 const StreetChoice& StreetCandidateMatcher::SecondOrFirstChoice() const {
