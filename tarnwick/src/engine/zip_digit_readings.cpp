@@ -53,6 +53,22 @@ int CountSlashes(const char* reading, int n) {
   return slashes;
 }
 
+// The readings of the n digits of an add-on or delivery point from the
+// position: their count, packed readings, slashes of the first reading and
+// barcode characters. Slashes stay 0 and nothing else changes without a
+// reading.
+void ReadTailDigits(const InputTextTable& table, int position, int n, std::uint8_t (*packed)[2], std::int32_t& count,
+                    std::int32_t& slashes, char* barcode) {
+  slashes = 0;
+  char readings[kTailRoom];
+  const int found = CollectReadings(table, position, n, readings, kTailRoom, kTailMost, true);
+  count = found < 0 ? 0 : found;
+  if (found <= 0) return;
+  for (int i = 0; i < found; ++i) PackDigits(readings + i * n, packed[i], n);
+  slashes = CountSlashes(readings, n);
+  FillBarcode(barcode, packed, found, n);
+}
+
 int DigitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 bool DirectoryMilitaryZip(std::int32_t zip) { return HasZipEntry(zip) > 0 && IsZipFlag40(zip) != 0; }
@@ -117,26 +133,13 @@ void ZIP5::PackZipReadings() {
 
 void ZIP5::ReadAddonDigits(int position) {
   AFBUF& b = *afbuf_;
-  b.addon_slashes = 0;
-  char readings[kTailRoom];
-  const int count = CollectReadings(*textTable_, position, kAddonDigits, readings, kTailRoom, kTailMost, true);
-  b.addon_count = count < 0 ? 0 : count;
-  if (count <= 0) return;
-  for (int i = 0; i < count; ++i) PackDigits(readings + i * kAddonDigits, b.addon_packed[i], kAddonDigits);
-  b.addon_slashes = CountSlashes(readings, kAddonDigits);
-  FillBarcode(b.barcode_digits + kAddonBarcode, b.addon_packed, count, kAddonDigits);
+  ReadTailDigits(*textTable_, position, kAddonDigits, b.addon_packed, b.addon_count, b.addon_slashes,
+                 b.barcode_digits + kAddonBarcode);
 }
 
 void ZIP5::ReadDeliveryPointDigits(int position) {
   AFBUF& b = *afbuf_;
-  b.dp_slashes = 0;
-  char readings[kTailRoom];
-  const int count = CollectReadings(*textTable_, position, kDpDigits, readings, kTailRoom, kTailMost, true);
-  b.dp_count = count < 0 ? 0 : count;
-  if (count <= 0) return;
-  for (int i = 0; i < count; ++i) PackDigits(readings + i * kDpDigits, b.dp_packed[i], kDpDigits);
-  b.dp_slashes = CountSlashes(readings, kDpDigits);
-  FillBarcode(b.barcode_digits + kDpBarcode, b.dp_packed, count, kDpDigits);
+  ReadTailDigits(*textTable_, position, kDpDigits, b.dp_packed, b.dp_count, b.dp_slashes, b.barcode_digits + kDpBarcode);
 }
 
 std::int32_t ZIP5::CompleteMilitaryZip(const ZipTest& isMilitaryZip) {
