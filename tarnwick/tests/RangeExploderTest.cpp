@@ -16,16 +16,16 @@ using ncla::ExplodedRecordList;
 using ncla::RangeExploder;
 using ncla::UnitNumber;
 
-struct Exploded {
+struct ExplodedPairs {
   std::int32_t error = 0;
   std::vector<std::pair<std::string, std::string>> records;  // number, add-on
 };
 
-Exploded Explode(const std::string& low, const std::string& high, char oddEven, const std::string& lowAddOn,
+ExplodedPairs ExplodePairs(const std::string& low, const std::string& high, char oddEven, const std::string& lowAddOn,
                  const std::string& highAddOn) {
   ExplodedRecordList list;
   const RangeExploder exploder(UnitNumber(low), UnitNumber(high), oddEven, lowAddOn.c_str(), highAddOn.c_str(), list);
-  Exploded out;
+  ExplodedPairs out;
   out.error = exploder.GetError();
   for (const auto& record : list) {
     std::string number(record->primaryNumber.View());
@@ -35,7 +35,7 @@ Exploded Explode(const std::string& low, const std::string& high, char oddEven, 
   return out;
 }
 
-using Records = std::vector<std::pair<std::string, std::string>>;
+using RecordPairs = std::vector<std::pair<std::string, std::string>>;
 
 TEST(RangeExploderTest, RangesGiveTheirSingleAddresses) {
   const struct {
@@ -44,7 +44,7 @@ TEST(RangeExploderTest, RangesGiveTheirSingleAddresses) {
     char oddEven;
     std::string lowAddOn, highAddOn;
     std::int32_t error;
-    Records records;
+    RecordPairs records;
   } cases[] = {
       {"odd numbers with one add-on", "101", "109", 'O', "1234", "1234", 0,
        {{"101", "1234"}, {"103", "1234"}, {"105", "1234"}, {"107", "1234"}, {"109", "1234"}}},
@@ -75,7 +75,7 @@ TEST(RangeExploderTest, RangesGiveTheirSingleAddresses) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Exploded out = Explode(c.low, c.high, c.oddEven, c.lowAddOn, c.highAddOn);
+    const ExplodedPairs out = ExplodePairs(c.low, c.high, c.oddEven, c.lowAddOn, c.highAddOn);
     EXPECT_EQ(out.error, c.error);
     EXPECT_EQ(out.records, c.records);
   }

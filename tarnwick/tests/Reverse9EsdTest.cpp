@@ -23,11 +23,11 @@ using ncla::Reverse9ExpandedRecord;
 constexpr std::int32_t kRv9Modes[] = {FileMapper::kMemoryImage, FileMapper::kStreamReads};
 
 template <std::size_t N>
-std::string Text(const std::array<char, N>& field) {
+std::string Rv9Text(const std::array<char, N>& field) {
   return std::string(field.data(), N);
 }
 
-testkit::LacsLinkRange MainStreet(const std::string& zip4, const std::string& low, const std::string& high) {
+testkit::LacsLinkRange Rv9MainStreet(const std::string& zip4, const std::string& low, const std::string& high) {
   testkit::LacsLinkRange r;
   r.zip4 = zip4;
   r.recordType = 'H';
@@ -70,7 +70,7 @@ TEST_F(Reverse9EsdTest, TheRecordsOfAZip4ComeInFileOrder) {
   // The ZIP+4 first in the file and in its middle, three records each.
   testkit::LacsLinkAddressChangeSet set;
   for (const std::string zip4 : {"100001000", "123451234", "999990001"}) {
-    for (const std::string low : {"100", "200", "300"}) set.ranges.push_back(MainStreet(zip4, low, low));
+    for (const std::string low : {"100", "200", "300"}) set.ranges.push_back(Rv9MainStreet(zip4, low, low));
   }
   WriteSet(set);
   for (const std::int32_t mode : kRv9Modes) {
@@ -80,17 +80,17 @@ TEST_F(Reverse9EsdTest, TheRecordsOfAZip4ComeInFileOrder) {
       ASSERT_TRUE(file.IsOpen());
       const auto found = FindAll(file, key);
       ASSERT_EQ(found.size(), 3u);
-      EXPECT_EQ(Text(found[0]->PrimaryLow), "100       ");
-      EXPECT_EQ(Text(found[1]->PrimaryLow), "200       ");
-      EXPECT_EQ(Text(found[2]->PrimaryLow), "300       ");
-      EXPECT_EQ(Text(found[2]->Key), key);
+      EXPECT_EQ(Rv9Text(found[0]->PrimaryLow), "100       ");
+      EXPECT_EQ(Rv9Text(found[1]->PrimaryLow), "200       ");
+      EXPECT_EQ(Rv9Text(found[2]->PrimaryLow), "300       ");
+      EXPECT_EQ(Rv9Text(found[2]->Key), key);
     }
   }
 }
 
 TEST_F(Reverse9EsdTest, AWrittenRangeReadsBackFieldByField) {
   testkit::LacsLinkAddressChangeSet set;
-  set.ranges.push_back(MainStreet("123451234", "102A", "198A"));
+  set.ranges.push_back(Rv9MainStreet("123451234", "102A", "198A"));
   set.ranges.back().streetName = "MARTIN LUTHER KING JR-1/2.";
   WriteSet(set);
   for (const std::int32_t mode : kRv9Modes) {
@@ -99,23 +99,23 @@ TEST_F(Reverse9EsdTest, AWrittenRangeReadsBackFieldByField) {
     const auto found = FindAll(file, "12345123407");
     ASSERT_EQ(found.size(), 1u);
     const Reverse9ExpandedRecord& r = *found[0];
-    EXPECT_EQ(Text(r.RecordType), "H");
-    EXPECT_EQ(Text(r.PreDirectional), "NW");
-    EXPECT_EQ(Text(r.StreetName), "MARTIN LUTHER KING JR-1/2.  ");
-    EXPECT_EQ(Text(r.Suffix), "ST  ");
-    EXPECT_EQ(Text(r.PostDirectional), "SE");
-    EXPECT_EQ(Text(r.PrimaryLow), "102A      ");
-    EXPECT_EQ(Text(r.PrimaryHigh), "198A      ");
-    EXPECT_EQ(Text(r.PrimaryOddEven), "E");
-    EXPECT_EQ(Text(r.SecondaryDescriptor), "APT ");
-    EXPECT_EQ(Text(r.SecondaryLow), "1A      ");
-    EXPECT_EQ(Text(r.SecondaryHigh), "9Z      ");
-    EXPECT_EQ(Text(r.SecondaryOddEven), "O");
-    EXPECT_EQ(Text(r.AddOnLow), "1234");
-    EXPECT_EQ(Text(r.AddOnHigh), "1240");
-    EXPECT_EQ(Text(r.LastLine), "L00042");
-    EXPECT_EQ(Text(r.CarrierRoute), "C012");
-    EXPECT_EQ(Text(r.Key), "12345123407");
+    EXPECT_EQ(Rv9Text(r.RecordType), "H");
+    EXPECT_EQ(Rv9Text(r.PreDirectional), "NW");
+    EXPECT_EQ(Rv9Text(r.StreetName), "MARTIN LUTHER KING JR-1/2.  ");
+    EXPECT_EQ(Rv9Text(r.Suffix), "ST  ");
+    EXPECT_EQ(Rv9Text(r.PostDirectional), "SE");
+    EXPECT_EQ(Rv9Text(r.PrimaryLow), "102A      ");
+    EXPECT_EQ(Rv9Text(r.PrimaryHigh), "198A      ");
+    EXPECT_EQ(Rv9Text(r.PrimaryOddEven), "E");
+    EXPECT_EQ(Rv9Text(r.SecondaryDescriptor), "APT ");
+    EXPECT_EQ(Rv9Text(r.SecondaryLow), "1A      ");
+    EXPECT_EQ(Rv9Text(r.SecondaryHigh), "9Z      ");
+    EXPECT_EQ(Rv9Text(r.SecondaryOddEven), "O");
+    EXPECT_EQ(Rv9Text(r.AddOnLow), "1234");
+    EXPECT_EQ(Rv9Text(r.AddOnHigh), "1240");
+    EXPECT_EQ(Rv9Text(r.LastLine), "L00042");
+    EXPECT_EQ(Rv9Text(r.CarrierRoute), "C012");
+    EXPECT_EQ(Rv9Text(r.Key), "12345123407");
   }
 }
 
@@ -132,23 +132,23 @@ TEST_F(Reverse9EsdTest, PackedNumbersAreTakenApartLowestDigitFirst) {
   Reverse9Esd file(tarnwicktest::kReverse9Number, FileMapper::kStreamReads);
   auto out = std::make_shared<Reverse9ExpandedRecord>();
   ASSERT_TRUE(file.FindFirst("12345123400", out));
-  EXPECT_EQ(Text(out->RecordType), "F");
-  EXPECT_EQ(Text(out->PreDirectional), "N ");
-  EXPECT_EQ(Text(out->SecondaryLow), "5B      ");
-  EXPECT_EQ(Text(out->SecondaryDescriptor), "    ");
-  EXPECT_EQ(Text(out->PrimaryOddEven), "O");
-  EXPECT_EQ(Text(out->PrimaryLow), std::string(10, ' '));
-  EXPECT_EQ(Text(out->AddOnLow), "1234");
-  EXPECT_EQ(Text(out->AddOnHigh), "0000");
+  EXPECT_EQ(Rv9Text(out->RecordType), "F");
+  EXPECT_EQ(Rv9Text(out->PreDirectional), "N ");
+  EXPECT_EQ(Rv9Text(out->SecondaryLow), "5B      ");
+  EXPECT_EQ(Rv9Text(out->SecondaryDescriptor), "    ");
+  EXPECT_EQ(Rv9Text(out->PrimaryOddEven), "O");
+  EXPECT_EQ(Rv9Text(out->PrimaryLow), std::string(10, ' '));
+  EXPECT_EQ(Rv9Text(out->AddOnLow), "1234");
+  EXPECT_EQ(Rv9Text(out->AddOnHigh), "0000");
 
   auto zero = std::make_shared<Reverse9ExpandedRecord>();
   ASSERT_TRUE(file.FindFirst("12345123500", zero));
-  EXPECT_EQ(Text(zero->RecordType), " ");
-  EXPECT_EQ(Text(zero->PreDirectional), "  ");
-  EXPECT_EQ(Text(zero->SecondaryLow), std::string(8, ' '));
-  EXPECT_EQ(Text(zero->PrimaryOddEven), " ");
-  EXPECT_EQ(Text(zero->StreetName), std::string(28, ' '));
-  EXPECT_EQ(Text(zero->AddOnLow), "0000");
+  EXPECT_EQ(Rv9Text(zero->RecordType), " ");
+  EXPECT_EQ(Rv9Text(zero->PreDirectional), "  ");
+  EXPECT_EQ(Rv9Text(zero->SecondaryLow), std::string(8, ' '));
+  EXPECT_EQ(Rv9Text(zero->PrimaryOddEven), " ");
+  EXPECT_EQ(Rv9Text(zero->StreetName), std::string(28, ' '));
+  EXPECT_EQ(Rv9Text(zero->AddOnLow), "0000");
 }
 
 TEST_F(Reverse9EsdTest, PackedTextsUseTheFortySymbols) {
@@ -163,22 +163,22 @@ TEST_F(Reverse9EsdTest, PackedTextsUseTheFortySymbols) {
   Reverse9Esd file(tarnwicktest::kReverse9Number, FileMapper::kMemoryImage);
   auto out = std::make_shared<Reverse9ExpandedRecord>();
   ASSERT_TRUE(file.FindFirst("10001000100", out));
-  EXPECT_EQ(Text(out->StreetName), "ABC" + std::string(24, ' ') + "A");
+  EXPECT_EQ(Rv9Text(out->StreetName), "ABC" + std::string(24, ' ') + "A");
   ASSERT_TRUE(file.FindFirst("10001000200", out));
-  EXPECT_EQ(Text(out->StreetName), std::string(1, '\0') + "AB" + std::string(25, ' '));
+  EXPECT_EQ(Rv9Text(out->StreetName), std::string(1, '\0') + "AB" + std::string(25, ' '));
 }
 
 TEST_F(Reverse9EsdTest, FindNextAfterTheLastRecordSetsOnlyTheKey) {
   testkit::LacsLinkAddressChangeSet set;
-  set.ranges.push_back(MainStreet("123451234", "100", "100"));
+  set.ranges.push_back(Rv9MainStreet("123451234", "100", "100"));
   WriteSet(set);
   Reverse9Esd file(tarnwicktest::kReverse9Number, FileMapper::kStreamReads);
   auto first = std::make_shared<Reverse9ExpandedRecord>();
   ASSERT_TRUE(file.FindFirst("12345123401", first));
   auto next = std::make_shared<Reverse9ExpandedRecord>();
   EXPECT_FALSE(file.FindNext("12345123402", next));
-  EXPECT_EQ(Text(next->Key), "12345123402");
-  EXPECT_EQ(Text(next->StreetName), std::string(28, ' '));
+  EXPECT_EQ(Rv9Text(next->Key), "12345123402");
+  EXPECT_EQ(Rv9Text(next->StreetName), std::string(28, ' '));
   EXPECT_FALSE(file.FindNext("12345123402", next));
   // A key without digits is ZIP+4 0, which no record carries.
   EXPECT_FALSE(file.FindFirst("ABCDEFGHIJK", first));
@@ -186,21 +186,21 @@ TEST_F(Reverse9EsdTest, FindNextAfterTheLastRecordSetsOnlyTheKey) {
 
 TEST_F(Reverse9EsdTest, MissingComponentFilesLeaveTheirTextsBlank) {
   testkit::LacsLinkAddressChangeSet set;
-  set.ranges.push_back(MainStreet("123451234", "100", "200"));
+  set.ranges.push_back(Rv9MainStreet("123451234", "100", "200"));
   set.omitted = {"llk_nam.dat", "llk_suf.dat", "llk_crd.dat", "llk_lln.dat",
                  "llk_pno.dat", "llk_dsc.dat", "llk_sno.dat"};
   WriteSet(set);
   Reverse9Esd file(tarnwicktest::kReverse9Number, FileMapper::kMemoryImage);
   auto out = std::make_shared<Reverse9ExpandedRecord>();
   ASSERT_TRUE(file.FindFirst("12345123401", out));
-  EXPECT_EQ(Text(out->RecordType), "H");
-  EXPECT_EQ(Text(out->PostDirectional), "SE");
-  EXPECT_EQ(Text(out->PrimaryOddEven), "E");
-  EXPECT_EQ(Text(out->AddOnLow), "1234");
-  EXPECT_EQ(Text(out->AddOnHigh), "1240");
-  EXPECT_EQ(Text(out->PrimaryLow), std::string(10, ' '));
-  EXPECT_EQ(Text(out->StreetName), std::string(28, ' '));
-  EXPECT_EQ(Text(out->LastLine), std::string(6, ' '));
+  EXPECT_EQ(Rv9Text(out->RecordType), "H");
+  EXPECT_EQ(Rv9Text(out->PostDirectional), "SE");
+  EXPECT_EQ(Rv9Text(out->PrimaryOddEven), "E");
+  EXPECT_EQ(Rv9Text(out->AddOnLow), "1234");
+  EXPECT_EQ(Rv9Text(out->AddOnHigh), "1240");
+  EXPECT_EQ(Rv9Text(out->PrimaryLow), std::string(10, ' '));
+  EXPECT_EQ(Rv9Text(out->StreetName), std::string(28, ' '));
+  EXPECT_EQ(Rv9Text(out->LastLine), std::string(6, ' '));
 }
 
 TEST_F(Reverse9EsdTest, AReferenceOutsideItsComponentFileFindsNothing) {
@@ -226,7 +226,7 @@ TEST_F(Reverse9EsdTest, AReferenceOutsideItsComponentFileFindsNothing) {
     SetLacsLinkFolder(folder.path() + "/");
     ncla::UseLacsLinkFileNames();
     testkit::LacsLinkAddressChangeSet set;
-    set.ranges.push_back(MainStreet("100000001", "1", "1"));
+    set.ranges.push_back(Rv9MainStreet("100000001", "1", "1"));
     set.rawRanges = {{123451234, c.a, c.b, c.s}};
     WriteSet(set);
     for (const std::int32_t mode : kRv9Modes) {
@@ -247,7 +247,7 @@ TEST_F(Reverse9EsdTest, WithoutTheFileNothingIsFound) {
   auto out = std::make_shared<Reverse9ExpandedRecord>();
   EXPECT_FALSE(missing.FindFirst("12345123401", out));
   EXPECT_FALSE(missing.FindNext("12345123401", out));
-  EXPECT_EQ(Text(out->Key), "12345123401");
+  EXPECT_EQ(Rv9Text(out->Key), "12345123401");
 }
 
 }  // namespace

@@ -28,21 +28,21 @@ struct RangeText {
   std::string addOnLow = "1234", addOnHigh = "1234";
 };
 
-std::array<char, 11> KeyOf(const std::string& text) {
+std::array<char, 11> ElevenChars(const std::string& text) {
   std::array<char, 11> key{};
   std::copy_n(text.begin(), 11, key.begin());
   return key;
 }
 
-Reverse9ExpandedRecord Range(const RangeText& r) {
-  return Reverse9ExpandedRecord(KeyOf(r.key), r.primaryLow.c_str(), r.primaryHigh.c_str(), r.primaryOddEven, "APT",
+Reverse9ExpandedRecord ExpandedRange(const RangeText& r) {
+  return Reverse9ExpandedRecord(ElevenChars(r.key), r.primaryLow.c_str(), r.primaryHigh.c_str(), r.primaryOddEven, "APT",
                                 r.secondaryLow.c_str(), r.secondaryHigh.c_str(), r.secondaryOddEven, "N", "MAIN",
                                 "ST", "", "C001", "L00001", r.recordType.c_str(), r.addOnLow.c_str(),
                                 r.addOnHigh.c_str());
 }
 
 // The primary and secondary numbers of the points kept, in order.
-std::vector<std::pair<std::string, std::string>> Points(Reverse9ExpandedRecord& range) {
+std::vector<std::pair<std::string, std::string>> ExpandedPoints(Reverse9ExpandedRecord& range) {
   std::vector<std::pair<std::string, std::string>> points;
   std::shared_ptr<ncla::DeliveryPoint> point;
   for (bool more = range.FirstDeliveryPoint(point); more; more = range.NextDeliveryPoint(point)) {
@@ -51,13 +51,13 @@ std::vector<std::pair<std::string, std::string>> Points(Reverse9ExpandedRecord& 
   return points;
 }
 
-using PointList = std::vector<std::pair<std::string, std::string>>;
+using ExpandedPointList = std::vector<std::pair<std::string, std::string>>;
 
 TEST(Reverse9ExpandedRecordTest, ExpandKeepsThePointsWhoseCodeIsTheKey) {
   const struct {
     const char* name;
     RangeText range;
-    PointList points;
+    ExpandedPointList points;
   } cases[] = {
       {"an unexpanded primary range", {"12345123404", "0000000100", "9999999999"}, {}},
       {"an unexpanded secondary range", {"12345123404", "0000000104", "0000000104", 'B', "1", "99999999"}, {}},
@@ -76,9 +76,9 @@ TEST(Reverse9ExpandedRecordTest, ExpandKeepsThePointsWhoseCodeIsTheKey) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Reverse9ExpandedRecord range = Range(c.range);
+    Reverse9ExpandedRecord range = ExpandedRange(c.range);
     range.Expand();
-    EXPECT_EQ(Points(range), c.points);
+    EXPECT_EQ(ExpandedPoints(range), c.points);
   }
 }
 
@@ -91,9 +91,9 @@ TEST(Reverse9ExpandedRecordTest, ASpanOfThirtyTwoThousandIsWalkedAsUnits) {
   } cases[] = {{"0000032099", "0000000104", "0000032004"}, {"0000032100", "104       ", "32004     "}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.high);
-    Reverse9ExpandedRecord range = Range({"12345123404", "0000000100", c.high, 'B'});
+    Reverse9ExpandedRecord range = ExpandedRange({"12345123404", "0000000100", c.high, 'B'});
     range.Expand();
-    const PointList points = Points(range);
+    const ExpandedPointList points = ExpandedPoints(range);
     ASSERT_EQ(points.size(), 320u);
     EXPECT_EQ(points.front().first, c.first);
     EXPECT_EQ(points.back().first, c.last);
@@ -104,21 +104,21 @@ TEST(Reverse9ExpandedRecordTest, SecondaryNumbersAreWalkedOneByOneWhateverTheirC
   // A high-rise record's delivery point is the last two digits of its unit.
   for (const char oddEven : {'O', 'E', 'B'}) {
     SCOPED_TRACE(oddEven);
-    Reverse9ExpandedRecord range = Range({"12345123402", "12", "12", 'B', "00000001", "00000005", oddEven, "H"});
+    Reverse9ExpandedRecord range = ExpandedRange({"12345123402", "12", "12", 'B', "00000001", "00000005", oddEven, "H"});
     range.Expand();
-    EXPECT_EQ(Points(range), (PointList{{"12        ", "00000002"}}));
+    EXPECT_EQ(ExpandedPoints(range), (ExpandedPointList{{"12        ", "00000002"}}));
   }
-  Reverse9ExpandedRecord units = Range({"12345123402", "12", "12", 'B', "1", "5", 'B', "H"});
+  Reverse9ExpandedRecord units = ExpandedRange({"12345123402", "12", "12", 'B', "1", "5", 'B', "H"});
   units.Expand();
-  EXPECT_EQ(Points(units), (PointList{{"12        ", "2       "}}));
+  EXPECT_EQ(ExpandedPoints(units), (ExpandedPointList{{"12        ", "2       "}}));
 }
 
 TEST(Reverse9ExpandedRecordTest, UnitsAreZeroFilledToTheirRange) {
   // A letter and a number give the number's last digit after the letter's
   // code: A2 and A12 are delivery point 12.
-  Reverse9ExpandedRecord range = Range({"12345123412", "12", "12", 'B', "A01", "A15", 'B', "H"});
+  Reverse9ExpandedRecord range = ExpandedRange({"12345123412", "12", "12", 'B', "A01", "A15", 'B', "H"});
   range.Expand();
-  EXPECT_EQ(Points(range), (PointList{{"12        ", "A02     "}, {"12        ", "A12     "}}));
+  EXPECT_EQ(ExpandedPoints(range), (ExpandedPointList{{"12        ", "A02     "}, {"12        ", "A12     "}}));
 }
 
 TEST(Reverse9ExpandedRecordTest, ZeroFillStaysWithinTheRangeAndFourZeros) {
@@ -138,7 +138,7 @@ TEST(Reverse9ExpandedRecordTest, ZeroFillStaysWithinTheRangeAndFourZeros) {
 }
 
 TEST(Reverse9ExpandedRecordTest, ReadingBackEndsForGood) {
-  Reverse9ExpandedRecord range = Range({"12345123405", "0000000100", "0000000110", 'B'});
+  Reverse9ExpandedRecord range = ExpandedRange({"12345123405", "0000000100", "0000000110", 'B'});
   std::shared_ptr<ncla::DeliveryPoint> point;
   EXPECT_FALSE(range.FirstDeliveryPoint(point));
   EXPECT_FALSE(range.NextDeliveryPoint(point));
@@ -153,7 +153,7 @@ TEST(Reverse9ExpandedRecordTest, ReadingBackEndsForGood) {
 }
 
 TEST(Reverse9ExpandedRecordTest, PartsAreCutAndBlankFilled) {
-  const Reverse9ExpandedRecord range(KeyOf("12345678901"), "12345678901234", "9", 'O', "APARTMENT", "1", "2", 'E',
+  const Reverse9ExpandedRecord range(ElevenChars("12345678901"), "12345678901234", "9", 'O', "APARTMENT", "1", "2", 'E',
                                      "NE", "A STREET NAME LONGER THAN THE FIELD", "ST", "W", "R001", "L12345X", "SX",
                                      "1", "23456");
   EXPECT_EQ(std::string(range.PrimaryLow.data(), 10), "1234567890");

@@ -20,19 +20,19 @@ namespace {
 using ncla::TRecord;
 
 template <std::size_t N>
-void Put(std::array<char, N>& field, const std::string& text) {
+void PutTField(std::array<char, N>& field, const std::string& text) {
   field.fill(' ');
   std::copy_n(text.begin(), std::min(text.size(), N), field.begin());
 }
 
 template <std::size_t N>
-std::string Trimmed(const std::array<char, N>& field) {
+std::string TrimmedTField(const std::array<char, N>& field) {
   std::string text(field.data(), N);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 
-std::string Unit(const std::string& text) {
+std::string UnitChars(const std::string& text) {
   std::string unit = text;
   unit.resize(8, ' ');
   return unit;
@@ -78,13 +78,13 @@ TEST_F(TRecordTest, ApplyUnitPlacesTheUnit) {
     if (!c.file) set.omitted = {"llk_leftrite.txt"};
     WriteSet(set);
     TRecord record(0);
-    Put(record.primaryNumber, c.primary);
-    Put(record.secondaryNumber, c.secondary);
-    Put(record.zip, "123451234567");
-    record.ApplyUnit(Unit(c.unit).c_str());
-    EXPECT_EQ(Trimmed(record.primaryNumber), c.wantPrimary);
-    EXPECT_EQ(Trimmed(record.secondaryDescriptor), c.wantDescriptor);
-    EXPECT_EQ(Trimmed(record.secondaryNumber), c.wantSecondary);
+    PutTField(record.primaryNumber, c.primary);
+    PutTField(record.secondaryNumber, c.secondary);
+    PutTField(record.zip, "123451234567");
+    record.ApplyUnit(UnitChars(c.unit).c_str());
+    EXPECT_EQ(TrimmedTField(record.primaryNumber), c.wantPrimary);
+    EXPECT_EQ(TrimmedTField(record.secondaryDescriptor), c.wantDescriptor);
+    EXPECT_EQ(TrimmedTField(record.secondaryNumber), c.wantSecondary);
     EXPECT_EQ(record.UnitApplied(), c.applied);
   }
 }
@@ -116,10 +116,10 @@ TEST_F(TRecordTest, ThePackedKeyFollowsTheDeliveryPointKeyRules) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ncla::LcdKeyRecord record;
-    Put(record.primary, c.primary);
-    Put(record.descriptor, c.descriptor);
-    Put(record.secondary, c.secondary);
-    Put(record.zip4, c.zip4);
+    PutTField(record.primary, c.primary);
+    PutTField(record.descriptor, c.descriptor);
+    PutTField(record.secondary, c.secondary);
+    PutTField(record.zip4, c.zip4);
     ncla::Lcd translation(tarnwicktest::kLcdNumber, ncla::FileMapper::kProcessDefault);
     translation.BuildHashKey(record);
     std::uint64_t key = 0;
@@ -165,10 +165,10 @@ TEST_F(TRecordTest, ConfirmationProbesTheBitTable) {
     const std::uint8_t sha2 = digest == testkit::AddonDigest::kSha256 ? 1 : 0;
     const auto record = [sha2](const std::string& primary, const std::string& secondary) {
       TRecord r(sha2);
-      Put(r.primaryNumber, primary);
-      Put(r.secondaryNumber, secondary);
-      Put(r.zip, "123451234045");
-      Put(r.callerSecondary, "5");
+      PutTField(r.primaryNumber, primary);
+      PutTField(r.secondaryNumber, secondary);
+      PutTField(r.zip, "123451234045");
+      PutTField(r.callerSecondary, "5");
       return r;
     };
     TRecord street = record("104", "");
@@ -181,11 +181,11 @@ TEST_F(TRecordTest, ConfirmationProbesTheBitTable) {
     TRecord unit = record("200", "");
     EXPECT_FALSE(unit.IsConfirmed(0));
     EXPECT_TRUE(unit.IsConfirmed(1));
-    EXPECT_EQ(Trimmed(unit.secondaryNumber), "5");
+    EXPECT_EQ(TrimmedTField(unit.secondaryNumber), "5");
     // The other digest kind confirms nothing.
     TRecord wrongKind(sha2 == 0 ? 1 : 0);
-    Put(wrongKind.primaryNumber, "104");
-    Put(wrongKind.zip, "123451234045");
+    PutTField(wrongKind.primaryNumber, "104");
+    PutTField(wrongKind.zip, "123451234045");
     EXPECT_FALSE(wrongKind.IsConfirmed(0));
   }
 }
@@ -196,8 +196,8 @@ TEST_F(TRecordTest, WithoutTheBitTableNothingIsConfirmed) {
   set.omitted = {"llk.hsa"};
   WriteSet(set);
   TRecord record(0);
-  Put(record.primaryNumber, "104");
-  Put(record.zip, "123451234045");
+  PutTField(record.primaryNumber, "104");
+  PutTField(record.zip, "123451234045");
   EXPECT_FALSE(record.IsConfirmed(0));
   EXPECT_FALSE(record.IsConfirmed(1));
 }
@@ -233,16 +233,16 @@ TEST(TRecordLineTest, TheDeliveryLineJoinsItsParts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TRecord record(0);
-    Put(record.primaryNumber, c.primary);
-    Put(record.preDirectional, c.pre);
-    Put(record.streetName, c.street);
-    Put(record.suffix, c.suffix);
-    Put(record.postDirectional, c.post);
-    Put(record.secondaryDescriptor, c.descriptor);
-    Put(record.secondaryNumber, c.secondary);
+    PutTField(record.primaryNumber, c.primary);
+    PutTField(record.preDirectional, c.pre);
+    PutTField(record.streetName, c.street);
+    PutTField(record.suffix, c.suffix);
+    PutTField(record.postDirectional, c.post);
+    PutTField(record.secondaryDescriptor, c.descriptor);
+    PutTField(record.secondaryNumber, c.secondary);
     EXPECT_EQ(record.LineStatus(), ncla::kLineNotBuilt);
     record.BuildDeliveryLine();
-    EXPECT_EQ(Trimmed(record.deliveryLine), c.line);
+    EXPECT_EQ(TrimmedTField(record.deliveryLine), c.line);
     EXPECT_EQ(record.LineStatus(), c.status);
     EXPECT_EQ(record.IsLineBuilt(), c.status != ncla::kLineTooLong);
   }

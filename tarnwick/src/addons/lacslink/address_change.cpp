@@ -35,7 +35,7 @@ std::string TrimmedArray(const std::array<char, N>& field) {
 }
 
 template <std::size_t N>
-void CopyText(std::array<char, N>& field, std::string_view text) {
+void CopyFieldText(std::array<char, N>& field, std::string_view text) {
   field.fill(' ');
   std::memcpy(field.data(), text.data(), std::min(text.size(), N));
 }
@@ -179,9 +179,9 @@ bool AddressChange::LookupLastLineCity(TRecord& candidate, const char* lastLine)
   LastLineCityState cities(kLastLineCityStateFileNumber, FileMapper::kProcessDefault);
   if (!cities.IsOpen() || !cities.SelectKeyField(std::string(CharsField<6>::kName))) return false;
   if (!cities.Find(std::string(lastLine, 6), true)) return false;
-  CopyText(candidate.state, cities.FieldText<2>());
-  CopyText(candidate.cityAbbreviation, cities.FieldText<3>());
-  CopyText(candidate.cityName, cities.FieldText<4>());
+  CopyFieldText(candidate.state, cities.FieldText<2>());
+  CopyFieldText(candidate.cityAbbreviation, cities.FieldText<3>());
+  CopyFieldText(candidate.cityName, cities.FieldText<4>());
   return true;
 }
 
@@ -189,9 +189,9 @@ bool AddressChange::LookupZipCity(TRecord& candidate) {
   ZipCrossCityState cities(kZipCrossCityStateFileNumber, FileMapper::kProcessDefault);
   if (!cities.IsOpen() || !cities.SelectKeyField(std::string(CharsField<5>::kName))) return false;
   if (!cities.Find(std::string(candidate.zip.data(), 5), true)) return false;
-  CopyText(candidate.state, cities.FieldText<2>());
-  CopyText(candidate.cityName, cities.FieldText<3>());
-  CopyText(candidate.cityAbbreviation, cities.FieldText<4>());
+  CopyFieldText(candidate.state, cities.FieldText<2>());
+  CopyFieldText(candidate.cityName, cities.FieldText<3>());
+  CopyFieldText(candidate.cityAbbreviation, cities.FieldText<4>());
   return true;
 }
 
@@ -285,7 +285,7 @@ void AddressChange::BuildLastLine() {
   TRecord& r = *result_;
   const std::string line = TrimmedArray(r.cityName) + ", " + std::string(r.state.data(), 2) + " " +
                            std::string(r.zip.data(), 5) + "-" + std::string(r.zip.data() + 5, 4);
-  CopyText(r.lastLine, line);
+  CopyFieldText(r.lastLine, line);
 }
 
 }  // namespace ncla

@@ -30,7 +30,7 @@ std::string TrimmedText(const std::array<char, N>& field) {
 }
 
 template <std::size_t N>
-void SetText(std::array<char, N>& field, std::string_view text) {
+void SetFieldText(std::array<char, N>& field, std::string_view text) {
   field.fill(' ');
   std::memcpy(field.data(), text.data(), std::min(text.size(), N));
 }
@@ -78,12 +78,12 @@ void TRecord::ApplyUnit(const char* unit) {
     return;
   }
   if (u == kHalfFraction) {
-    SetText(primaryNumber, primary + " " + std::string(kHalfFraction));
+    SetFieldText(primaryNumber, primary + " " + std::string(kHalfFraction));
   } else if (IsDesignatorWithoutNumber(u)) {
-    SetText(secondaryDescriptor, u.substr(0, std::min<std::size_t>(u.size(), 4)));
+    SetFieldText(secondaryDescriptor, u.substr(0, std::min<std::size_t>(u.size(), 4)));
   } else {
-    SetText(secondaryNumber, u);
-    SetText(secondaryDescriptor, kNumberSignDescriptor);
+    SetFieldText(secondaryNumber, u);
+    SetFieldText(secondaryDescriptor, kNumberSignDescriptor);
   }
   unitApplied_ = true;
 }
@@ -97,10 +97,10 @@ void TRecord::ApplyLetter(char letter, const std::string& primary) {
     indicator = sides.FieldText<2>()[0];
   }
   if (indicator == 'R') {
-    SetText(secondaryNumber, std::string(1, letter));
-    SetText(secondaryDescriptor, kNumberSignDescriptor);
+    SetFieldText(secondaryNumber, std::string(1, letter));
+    SetFieldText(secondaryDescriptor, kNumberSignDescriptor);
   } else if (indicator == 'L') {
-    SetText(primaryNumber, primary + letter);
+    SetFieldText(primaryNumber, primary + letter);
   } else {
     return;
   }
@@ -195,7 +195,7 @@ void TRecord::JoinLine() {
     line = primaryPart_ + preDirectionalPart_ + streetPart_ + suffixPart_ + postDirectionalPart_ + designatorPart_ +
            secondaryPart_;
   }
-  SetText(deliveryLine, line);
+  SetFieldText(deliveryLine, line);
 }
 
 bool TRecord::IsRouteStreet() const {
