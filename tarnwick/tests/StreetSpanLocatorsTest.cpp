@@ -61,6 +61,10 @@ TEST(StreetSpanLocatorsTest, DesignatorOfAGroup) {
       {"a value-21 word before a short word", {"MAIN ST", "BLDG AB"}, 1, {{"BLDG", {{2, 'N', 21}}}}, true, "AB",
        "BLDG"},
       {"a unit word in the first line", {"APT 4", "MAIN ST"}, 0, {{"APT", {{2, 'N', 8}}}}, false, "", ""},
+      {"a value-17 word before a word of letters", {"MAIN ST", "HALL ABC"}, 1, {{"HALL", {{2, 'N', 17}}}}, false, "",
+       ""},
+      {"a value-17 word before a word of digits", {"MAIN ST", "HALL 123"}, 1, {{"HALL", {{2, 'N', 17}}}}, true, "123",
+       "HALL"},
   };
   for (const auto& c : cases) {
     StreetSpanFixture f(c.lines);
@@ -89,7 +93,7 @@ TEST(StreetSpanLocatorsTest, TheSecondLineIsTakenWholeUnlessItsFormatsRefuse) {
       {"another line of format 7", 0, 7, false},
   };
   for (const auto& c : cases) {
-    StreetSpanFixture f({"JOHN DOE", "12 MAIN ST", "SPRINGFIELD IL 62701"});
+    StreetSpanFixture f({"JOHN DOE", "OAK MAIN ST", "SPRINGFIELD IL 62701"});
     f.Table().groups[1].formatCount = 1;
     f.Table().groups[1].formats[0] = {c.format, 18};
     f.matcher.WorkspaceValues().currentGroup = c.currentGroup;
@@ -97,7 +101,7 @@ TEST(StreetSpanLocatorsTest, TheSecondLineIsTakenWholeUnlessItsFormatsRefuse) {
     EXPECT_EQ(f.matcher.FindDesignatorInGroup(copy, 1), c.found) << c.name;
     if (c.found) {
       EXPECT_EQ(copy.group, 1) << c.name;
-      EXPECT_EQ(copy.streetStart, f.Word("12").first) << c.name;
+      EXPECT_EQ(copy.streetStart, f.Word("OAK").first) << c.name;
       EXPECT_EQ(copy.streetWord, 2) << c.name;
     }
   }
@@ -137,7 +141,7 @@ TEST(StreetSpanLocatorsTest, DesignatorSpanOfAStreetLine) {
     } else if (!c.designator.empty()) {
       EXPECT_EQ(w.designatorStart, f.Word(c.designator).first) << c.name;
     }
-    EXPECT_EQ(w.designatorEntry != 0, c.entry) << c.name;
+    EXPECT_EQ(w.designatorEntry, c.entry ? f.Word(c.at == "4" ? c.designator : c.at).lexiconFirst : 0) << c.name;
   }
 }
 
@@ -160,7 +164,7 @@ TEST(StreetSpanLocatorsTest, LevelWordAndTheStreetNameAfterIt) {
   } cases[] = {
       {"a level word between street and number", "100 FIRST AVE FL 2", "FL",
        {{"FL", {{10, 'N', 1}}}, {"AVE", {{0, 'N', 3}}}}, 1, 0, -1, ""},
-      {"a level word before a word of class 12", "FL ONE MAIN", "FL", {{"FL", {{10, 'N', 1}}}, {"ONE", {{12, 'N', 1}}}},
+      {"a level word after a word of class 12", "ONE FL MAIN", "FL", {{"FL", {{10, 'N', 1}}}, {"ONE", {{12, 'N', 1}}}},
        1, 0, 2, "ONE"},
       {"CONCOURSE is dropped", "12 CONCOURSE", "CONCOURSE", {{"CONCOURSE", {{10, 'N', 3}}}}, 0, 1, -1, ""},
       {"no level word", "12 MAIN ST", "ST", {{"ST", {{0, 'N', 3}}}}, 0, 0, -1, ""},
