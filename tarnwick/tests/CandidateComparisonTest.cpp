@@ -59,7 +59,7 @@ TEST(CandidateComparisonTest, StreetLinesGiveTheirChoicesAndDesignatorCodes) {
     if (!c.levelWord.empty()) f.matcher.LocateStreetNameSpan(f.Word(c.levelWord).first);
     if (!c.designatorAt.empty()) f.matcher.LocateDesignatorSpan(f.Word(c.designatorAt).first);
     if (!c.markedWord.empty()) f.matcher.MarkDesignatorFromWord(f.Word(c.markedWord));
-    f.matcher.WorkspaceValues().currentGroup = 1;
+    f.workspace->wordGroup = 1;
     const int added = f.matcher.CompareCandidates(1, kAwayPosition, 2);
     EXPECT_EQ(ChoiceTexts(f.matcher), c.texts) << c.name;
     EXPECT_EQ(ChoiceCodes(f.matcher), c.codes) << c.name;
@@ -154,7 +154,7 @@ TEST(CandidateComparisonTest, AStaleDesignatorBeforeTheSpanIsDropped) {
   w.designatorEntry = 0;
   w.streetStart = 9;
   w.streetWord = 3;
-  f.matcher.WorkspaceValues().currentGroup = 0;
+  f.workspace->wordGroup = 0;
   f.matcher.CompareCandidates(0, 6, 2);
   EXPECT_EQ(w.designatorActive, 0);
   EXPECT_EQ(w.group, -1);

@@ -209,7 +209,7 @@ TEST(NumberSignSpansTest, StreetWordRejections) {
     for (const auto& [text, entry] : c.entries) f.Give(text, {entry});
     const WordAlternative& w = f.Word(c.word);
     f.matcher.SpanState().streetStart = c.atStreetStart ? w.first : 77;
-    f.matcher.WorkspaceValues().currentGroup = 0;
+    f.workspace->wordGroup = 0;
     f.afbuf->zip_position = c.zipAtEnd ? 4 : 9;
     EXPECT_EQ(f.matcher.RejectsStreetWord(w, 0, 0), c.rejected) << c.name;
   }

@@ -96,7 +96,7 @@ TEST(StreetSpanLocatorsTest, TheSecondLineIsTakenWholeUnlessItsFormatsRefuse) {
     StreetSpanFixture f({"JOHN DOE", "OAK MAIN ST", "SPRINGFIELD IL 62701"});
     f.Table().groups[1].formatCount = 1;
     f.Table().groups[1].formats[0] = {c.format, 18};
-    f.matcher.WorkspaceValues().currentGroup = c.currentGroup;
+    f.workspace->wordGroup = c.currentGroup;
     StreetSpanCopy copy;
     EXPECT_EQ(f.matcher.FindDesignatorInGroup(copy, 1), c.found) << c.name;
     if (c.found) {
@@ -145,12 +145,32 @@ TEST(StreetSpanLocatorsTest, DesignatorSpanOfAStreetLine) {
   }
 }
 
+TEST(StreetSpanLocatorsTest, TheMailboxWordHandsTheDesignatorToTheSignTwoWordsOn) {
+  for (const bool recorded : {true, false}) {
+    StreetSpanFixture f({"JOHN DOE", "12 MAIN ST PMB 5 # 4"});
+    const WordAlternative& mailbox = f.Word("PMB");
+    if (recorded) {
+      f.workspace->mailboxStart = mailbox.first;
+      f.workspace->mailboxLength = mailbox.length;
+      f.workspace->mailboxWord = mailbox.index;
+    }
+    f.matcher.LocateDesignatorSpan(mailbox.first);
+    const StreetSpanState& w = f.matcher.SpanState();
+    EXPECT_EQ(w.designatorActive, 1) << recorded;
+    EXPECT_EQ(w.group, 1) << recorded;
+    EXPECT_EQ(w.designatorWord, recorded ? f.Word("#").index : mailbox.index) << recorded;
+    EXPECT_EQ(w.streetStart, recorded ? f.Word("4").first : mailbox.first) << recorded;
+  }
+}
+
 TEST(StreetSpanLocatorsTest, BuildingWordSetsTheBuildingMark) {
   StreetSpanFixture f({"JOHN DOE", "12 MAIN ST BLD 4"});
   f.Give("BLD", {{{2, 4, 21}}});
   f.matcher.LocateDesignatorSpan(f.Word("BLD").first);
-  EXPECT_EQ(f.matcher.WorkspaceValues().buildingFlag, 1);
+  EXPECT_EQ(f.workspace->buildingFlag, 1);
   EXPECT_EQ(f.matcher.SpanState().designatorStart, f.Word("BLD").first);
+  f.workspace->ResetForLookup();
+  EXPECT_EQ(f.workspace->buildingFlag, 0);
 }
 
 TEST(StreetSpanLocatorsTest, LevelWordAndTheStreetNameAfterIt) {

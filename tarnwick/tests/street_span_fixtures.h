@@ -15,6 +15,7 @@
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
 #include "engine/street_candidate_matcher.h"
+#include "engine/street_match_workspace.h"
 #include "engine/word_lexicon.h"
 #include "input_fixtures.h"
 
@@ -33,9 +34,11 @@ struct StreetSpanFixture {
         afbuf(std::make_unique<AFBUF>()),
         bfbuf(std::make_unique<BFBUF>()),
         binary(std::make_unique<BinaryMatchWorkspace>()),
+        workspace(std::make_unique<StreetMatchWorkspace>()),
         analyzer(std::make_unique<FormatAnalyzer>(nullptr, afbuf.get(), input.table.get(), nullptr)),
         lineAnalyzer(input.table.get(), &lexicon, nullptr),
-        matcher(nullptr, bfbuf.get(), input.table.get(), &lexicon, nullptr, afbuf.get(), binary.get(), analyzer.get(),
+        matcher(nullptr, bfbuf.get(), input.table.get(), &lexicon, workspace.get(), afbuf.get(), binary.get(),
+                analyzer.get(),
                 &lineAnalyzer) {}
 
   InputTextTable& Table() { return *input.table; }
@@ -76,6 +79,7 @@ struct StreetSpanFixture {
   std::unique_ptr<AFBUF> afbuf;
   std::unique_ptr<BFBUF> bfbuf;
   std::unique_ptr<BinaryMatchWorkspace> binary;
+  std::unique_ptr<StreetMatchWorkspace> workspace;
   std::unique_ptr<FormatAnalyzer> analyzer;
   LineDesignatorAnalyzer lineAnalyzer;
   StreetCandidateMatcher matcher;

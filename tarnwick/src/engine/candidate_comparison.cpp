@@ -15,6 +15,7 @@
 #include "engine/line_designator_analyzer.h"
 #include "engine/lookup_options.h"
 #include "engine/street_candidate_matcher.h"
+#include "engine/street_match_workspace.h"
 #include "engine/street_span_input.h"
 #include "engine/word_lexicon.h"
 
@@ -58,6 +59,10 @@ class CandidateComparePass {
   int ClassAt(int p) const { return in_.Class(p); }
   int KnownLength(const WordAlternative& w) const { return in_.HasUnrecognised(w) ? 0 : w.length; }
   int Bits(const WordAlternative& w) const { return m_.DesignatorClassBits(w); }
+  // The first primary-number position the street search noted; -1 when none.
+  int PrimaryNumberPosition() const {
+    return m_.workspace->routeStarts.empty() ? -1 : m_.workspace->routeStarts.front();
+  }
 
   void DropStaleDesignator();
   // The designator search; false ends the pass.
@@ -113,7 +118,7 @@ void CandidateComparePass::Run() {
 }
 
 void CandidateComparePass::DropStaleDesignator() {
-  if (w_.designatorActive != 0 && w_.group == m_.workspaceValues.currentGroup && w_.designatorStart != 0 &&
+  if (w_.designatorActive != 0 && w_.group == m_.workspace->wordGroup && w_.designatorStart != 0 &&
       w_.designatorEntry == 0 && w_.streetStart == position_ + count_ + 1 && in_.WordCount(w_.group) > 2) {
     w_.designatorActive = w_.streetStart = w_.designatorStart = w_.streetWord = 0;
     w_.group = -1;
@@ -374,15 +379,15 @@ bool CandidateComparePass::DesignatorWord() {
   const WordAlternative& after = Near(*a, -1);
   const LexiconEntry* e = in_.FirstEntry(in_.WordAt(x));
   const int cnt = in_.WordCount(s_.group);
-  const StreetWorkspaceValues& values = m_.workspaceValues;
+  const StreetMatchWorkspace& values = *m_.workspace;
   const auto spanOf = [&](const WordAlternative& w) {
     a_ = &w;
     n_ = w.length;
     last_ = w.first - 1 + n_;
     return true;
   };
-  if (!(s_.group == in_.GroupOf(x) || s_.group != values.class19Word ||
-        ClassAt(before.first) != kClassNumberSign || after.first != values.class19First)) {
+  if (!(values.mailboxLength <= 0 || s_.group == in_.GroupOf(x) || s_.group != values.mailboxWord ||
+        ClassAt(before.first) != kClassNumberSign || after.first != values.mailboxStart)) {
     last_ = n_ - 1 + a->first;
     s_.designatorStart = before.first;
     return true;
@@ -455,7 +460,7 @@ bool CandidateComparePass::DesignatorWord() {
   } else {
     z = x - 2;
     const int gz = in_.GroupOf(z);
-    if (z != 0 && gz != in_.GroupOf(x) && gz != values.currentGroup && in_.WordCount(gz) > 1) return false;
+    if (z != 0 && gz != in_.GroupOf(x) && gz != values.wordGroup && in_.WordCount(gz) > 1) return false;
     const WordAlternative& y = in_.WordAt(z);
     if (!puertoRico_ || n_ < y.length) {
       a_ = &y;
@@ -490,7 +495,7 @@ bool CandidateComparePass::SpanRules() {
     NearWordRules();
   } else if (ClassAt(a1.first) == kClassNumberSign || ClassAt(a.first) == kClassNumberSign || a1.length != 1 ||
              a2.length > 3 || ClassAt(a1.first) != kClassHyphen ||
-             (a2.first == m_.workspaceValues.primaryNumberPosition && Has(Near(a, 1), kSpanUnitClass, 0))) {
+             (a2.first == PrimaryNumberPosition() && Has(Near(a, 1), kSpanUnitClass, 0))) {
     NearWordRules();
   } else if (w_.designatorStart == 0 && a.index == 4 && ClassAt(Near(a, -3).first) == kClassHyphen &&
              !HasEntries(a1) && !HasEntries(a2) && !HasEntries(Near(a, -4))) {
@@ -673,7 +678,7 @@ void CandidateComparePass::FinalRules() {
     last_ = Near(*z, -1).first;
     l_ = Near(*z, -2).length + Near(*z, -1).length;
   }
-  if (last_ - l_ + 1 == m_.workspaceValues.primaryNumberPosition) return;
+  if (last_ - l_ + 1 == PrimaryNumberPosition()) return;
   const int zc = ClassAt(z->first);
   if (z->kind == kWordPunctuation && z->first == last_ && l_ == 1 &&
       (z->index > 0 || zc == kClassHyphen || zc == kClassNumberSign || zc == kClassSlash)) {
@@ -708,7 +713,7 @@ void CandidateComparePass::FinalRules() {
 
 std::int32_t StreetCandidateMatcher::CompareCandidates(std::int32_t currentGroup, std::int32_t position,
                                                        std::int32_t count) {
-  if (bfbuf == nullptr || binaryWorkspace == nullptr || table == nullptr) return 0;
+  if (bfbuf == nullptr || binaryWorkspace == nullptr || table == nullptr || workspace == nullptr) return 0;
   const std::size_t before = choices.size();
   CandidateComparePass(*this, currentGroup, position, count).Run();
   return static_cast<std::int32_t>(choices.size() - std::min(before, choices.size()));

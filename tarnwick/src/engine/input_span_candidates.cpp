@@ -12,6 +12,7 @@
 #include "engine/lookup_options.h"
 #include "engine/six_bit_code.h"
 #include "engine/street_candidate_matcher.h"
+#include "engine/street_match_workspace.h"
 #include "engine/street_span_input.h"
 
 namespace {
@@ -142,7 +143,7 @@ void StreetCandidateMatcher::AddCandidatesFromInput(std::int32_t last, std::int3
   if (!in.HasPosition(last) || count < 1) return;
   const int g = in.GroupOf(last);
   numberSigns->wordGroup = g;
-  SpanState().group = g;
+  if (workspace != nullptr) SpanState().group = g;
   // The class pass.
   std::array<std::uint8_t, kSpanClassSlots> classes{};
   std::string secondClasses;

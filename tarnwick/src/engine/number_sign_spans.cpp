@@ -11,6 +11,7 @@
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
 #include "engine/street_candidate_matcher.h"
+#include "engine/street_match_workspace.h"
 #include "engine/street_span_input.h"
 #include "engine/word_lexicon.h"
 #include "engine/zip5.h"
@@ -156,7 +157,7 @@ void StreetCandidateMatcher::SetDesignatorCode(std::int32_t position, std::int32
 
 bool StreetCandidateMatcher::AdjustForSignWord(std::int32_t& last, std::int32_t& length, const WordAlternative& word) {
   const StreetSpanInput in(table, lexicon);
-  if (in.IsEmpty(word) || word.index != 1 || word.length != 1 || word.kind != kWordPunctuation) return false;
+  if (workspace == nullptr || in.IsEmpty(word) || word.index != 1 || word.length != 1 || word.kind != kWordPunctuation) return false;
   StreetSpanState& w = SpanState();
   if (in.Near(word, 1).first != w.designatorStart || in.IsEmpty(in.Near(word, 1))) return false;
   const WordAlternative& after = in.Near(word, -1);

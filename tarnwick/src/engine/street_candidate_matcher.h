@@ -13,7 +13,6 @@
 #include "engine/number_sign_span_record.h"
 #include "engine/street_choice.h"
 #include "engine/street_span_state.h"
-#include "engine/street_workspace_values.h"
 
 class ZIP5;
 class BFBUF;
@@ -122,9 +121,8 @@ class StreetCandidateMatcher {
   // designator and adds the choices. The result means nothing.
   std::int32_t CompareCandidates(std::int32_t currentGroup, std::int32_t position, std::int32_t count);
 
-  // The street-match workspace's values these steps share.
-  StreetSpanState& SpanState() { return workspaceValues.spanState; }
-  StreetWorkspaceValues& WorkspaceValues() { return workspaceValues; }
+  // The street-match workspace's span state; the workspace must be set.
+  StreetSpanState& SpanState();
 
   std::vector<StreetChoice> choices;
   std::vector<StreetChoice> spareChoices;
@@ -156,7 +154,6 @@ class StreetCandidateMatcher {
   std::int32_t secondLength = -1;
   std::int32_t otherFirst = 0;
   std::int32_t recordCount = 0;
-  StreetWorkspaceValues workspaceValues;
 
  private:
   // Steps of LocateDesignatorSpan: the designator of a line whose street

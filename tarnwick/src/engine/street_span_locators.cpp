@@ -9,6 +9,7 @@
 #include "engine/input_text_table.h"
 #include "engine/lookup_options.h"
 #include "engine/street_candidate_matcher.h"
+#include "engine/street_match_workspace.h"
 #include "engine/street_span_input.h"
 #include "engine/word_lexicon.h"
 
@@ -46,7 +47,10 @@ void LocatorTakeDesignator(StreetSpanState& w, const WordAlternative& word) {
 
 }  // namespace
 
+StreetSpanState& StreetCandidateMatcher::SpanState() { return workspace->spanState; }
+
 void StreetCandidateMatcher::CopySpanState(StreetSpanCopy& copy) {
+  if (workspace == nullptr) return;
   const StreetSpanState& w = SpanState();
   copy.designatorActive = w.designatorActive;
   copy.group = w.group;
@@ -142,7 +146,7 @@ bool StreetCandidateMatcher::FindDesignatorInGroup(StreetSpanCopy& copy, std::in
   }
   if (afbuf != nullptr && afbuf->puerto_rico == 0 && in.GroupCount() > 2 && n > 1 && g == 1) {
     const ::WordGroup& one = table->groups[1];
-    if (workspaceValues.currentGroup != 1 && last.index > 0 && last.kind == kWordLetters && one.formatCount >= 1) {
+    if (workspace != nullptr && workspace->wordGroup != 1 && last.index > 0 && last.kind == kWordLetters && one.formatCount >= 1) {
       const int format = one.formats[0][0];
       const WordAlternative& oneLast = in.Word(1, in.WordCount(1) - 1);
       if (format == 9 || format == 7 || (n > 3 && oneLast.kind == kWordLetters && oneLast.length > 2)) return false;
@@ -157,6 +161,7 @@ bool StreetCandidateMatcher::FindDesignatorInGroup(StreetSpanCopy& copy, std::in
 }
 
 void StreetCandidateMatcher::LocateDesignatorSpan(std::int32_t p) {
+  if (workspace == nullptr) return;
   const StreetSpanInput in(table, lexicon);
   StreetSpanState& w = SpanState();
   w.designatorActive = 1;
@@ -164,7 +169,7 @@ void StreetCandidateMatcher::LocateDesignatorSpan(std::int32_t p) {
   w.designatorWord = in.WordIndexOf(p);
   const WordAlternative* a = &in.WordAt(p);
   const int n = in.WordCount(w.group);
-  if (p == workspaceValues.class19First || in.Has(*a, kSpanClass19, 0)) {
+  if ((workspace->mailboxLength > 0 && p == workspace->mailboxStart) || in.Has(*a, kSpanClass19, 0)) {
     const WordAlternative& twoAfter = in.Near(*a, -2);
     if (a->index > 1 && (in.Has(twoAfter, kSpanUnitClass, 0) || in.Class(twoAfter.first) == kClassNumberSign)) {
       w.designatorActive = 1;
@@ -191,7 +196,7 @@ void StreetCandidateMatcher::LocateDesignatorSpan(std::int32_t p) {
       w.designatorWord = a->index;
       if (w.designatorStart != 0 && in.Has(*a, kSpanUnitClass, 0) && in.FirstSubclass(*a) == 4 && a->length == 3 &&
           table->AlternativeText(a) == "BLD") {
-        workspaceValues.buildingFlag = 1;
+        workspace->buildingFlag = 1;
       }
       if (a->index > 0) a = &in.Near(*a, -1);
     }
@@ -310,6 +315,7 @@ void StreetCandidateMatcher::LocateStreetWordAfter(const WordAlternative& a) {
 }
 
 void StreetCandidateMatcher::LocateStreetNameSpan(std::int32_t p) {
+  if (workspace == nullptr) return;
   const StreetSpanInput in(table, lexicon);
   StreetSpanState& w = SpanState();
   w.levelGroup = in.GroupOf(p);
@@ -352,6 +358,7 @@ void StreetCandidateMatcher::LocateStreetNameSpan(std::int32_t p) {
 }
 
 void StreetCandidateMatcher::MarkDesignatorFromWord(const WordAlternative& word) {
+  if (workspace == nullptr) return;
   StreetSpanState& w = SpanState();
   if (w.designatorActive == 1) return;
   const StreetSpanInput in(table, lexicon);

@@ -4,6 +4,7 @@
 #include "engine/afbuf.h"
 #include "engine/line_designator_analyzer.h"
 #include "engine/street_candidate_matcher.h"
+#include "engine/street_match_workspace.h"
 #include "engine/street_span_input.h"
 
 namespace {
@@ -19,6 +20,7 @@ bool RejectReadsOf(const StreetSpanInput& in, const WordAlternative& w) {
 
 bool StreetCandidateMatcher::RejectsStreetWord(const WordAlternative& a, std::int32_t group,
                                                std::int32_t currentGroup) {
+  if (workspace == nullptr) return false;
   const StreetSpanInput in(table, lexicon);
   const StreetSpanState& w = SpanState();
   const WordAlternative& before = in.Near(a, 1);
@@ -41,7 +43,7 @@ bool StreetCandidateMatcher::RejectsStreetWord(const WordAlternative& a, std::in
     return startsHere;
   }
   if (afbuf != nullptr && a.first == 0 && a.length == 5 && in.Has(before, kSpanLevelClass, 1) &&
-      afbuf->zip_position == a.length - 1 && in.GroupOf(afbuf->zip_position) == workspaceValues.currentGroup) {
+      afbuf->zip_position == a.length - 1 && in.GroupOf(afbuf->zip_position) == workspace->wordGroup) {
     return true;
   }
   return false;
@@ -49,6 +51,7 @@ bool StreetCandidateMatcher::RejectsStreetWord(const WordAlternative& a, std::in
 
 bool StreetCandidateMatcher::RejectsSpan(const WordAlternative& a, std::int32_t n, std::int32_t group,
                                          std::int32_t currentGroup) {
+  if (workspace == nullptr) return false;
   const StreetSpanInput in(table, lexicon);
   StreetSpanState& w = SpanState();
   const bool same = group == currentGroup;
