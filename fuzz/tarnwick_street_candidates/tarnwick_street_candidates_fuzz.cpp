@@ -6,9 +6,10 @@
 // fourth the span of the pass, the fifth the length of the block text
 // (lines split at '\n', at most six; readings in brackets as the scanner
 // takes them); the rest picks words and spans for the locators and the
-// builders and sets the city end and ZIP positions. Every choice stays
-// within its buffers (40 text bytes and 10 classes, one more for a
-// designator letter) and the number-sign record within its 20 signs.
+// builders, a house-number token and a trim, and sets the city end and
+// ZIP positions. Every choice stays within its buffers (40 text bytes and
+// 10 classes, one more for a designator letter), the number-sign record
+// within its 20 signs and a token within its 10 positions.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -188,6 +189,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int mode = control.Next();
   matcher.AddCandidatesFromInput(last, count, (mode & 1) != 0, mode >> 4, (mode & 2) != 0, (mode & 4) != 0,
                                  (mode & 8) != 0);
+  CheckChoices(matcher);
+  // A house-number token of the input's bytes, then the first choice trimmed.
+  HouseNumberToken token;
+  token.count = control.Next() % 12;
+  for (auto& cls : token.classes) cls = static_cast<std::uint8_t>(control.Next() % 16);
+  for (std::size_t i = 0; i < token.readings.size(); ++i) {
+    token.readings[i] = static_cast<std::uint8_t>(control.Next());
+    token.text[i] = static_cast<std::uint8_t>(48 + i % 10);
+  }
+  token.form = control.Next() % 3;
+  token.position = control.Position();
+  if ((mode & 32) != 0) matcher.ClearCandidates();
+  matcher.AddHouseNumberChoice(token);
+  if (token.count < 0 || token.count > HouseNumberToken::kPositions) std::abort();
+  CheckChoices(matcher);
+  if ((mode & 64) != 0) matcher.TrimFirstChoice(control.Next() % 14 - 2);
   CheckChoices(matcher);
   if (matcher.choices.size() >= 2) matcher.CombineLeadingChoices();
   std::int32_t changed = 0;

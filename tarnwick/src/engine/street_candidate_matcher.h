@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/house_number_token.h"
 #include "engine/number_sign_span_record.h"
 #include "engine/street_choice.h"
 #include "engine/street_span_state.h"
@@ -120,6 +121,14 @@ class StreetCandidateMatcher {
   // One street-matching pass: decides the street-name span and its
   // designator and adds the choices. The result means nothing.
   std::int32_t CompareCandidates(std::int32_t currentGroup, std::int32_t position, std::int32_t count);
+
+  // Splits a house-number token at its first separator: drops a leading
+  // compass letter of a Puerto Rico number, or makes a choice of the part
+  // after the separator while the list is empty.
+  void AddHouseNumberChoice(HouseNumberToken& token);
+  // Keeps only the first choice, shortened by cut positions (none when cut
+  // is 0).
+  void TrimFirstChoice(std::int32_t cut);
 
   // The street-match workspace's span state; the workspace must be set.
   StreetSpanState& SpanState();
