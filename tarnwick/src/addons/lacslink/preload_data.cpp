@@ -29,6 +29,7 @@ constexpr std::uint32_t kZipCitiesFile = 32;
 constexpr std::uint32_t kLacsStreetsFile = 36;
 constexpr std::uint32_t kPresenceFile = 51;
 constexpr std::uint32_t kHashedFile1 = 101;
+constexpr std::uint32_t kNoFileOfItsOwn = 0;
 
 constexpr std::int32_t kPreloadImage = ncla::FileMapper::kMemoryImage;
 
@@ -72,6 +73,7 @@ PreloadData::PreloadData(std::int32_t preloadMode)
       leftRight_(kLeftRightFile, kPreloadImage),
       lastLineCities_(kLastLineCitiesFile, kPreloadImage),
       lastLineNumbers_(kLastLineNumbersFile, kPreloadImage),
+      reverse9_(kNoFileOfItsOwn, ncla::FileMapper::kProcessDefault),
       primaries_(kPrimariesFile, kPreloadImage),
       secondaryDescriptors_(kDescriptorsFile, kPreloadImage),
       secondaries_(kSecondariesFile, kPreloadImage),

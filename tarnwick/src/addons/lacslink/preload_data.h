@@ -5,7 +5,7 @@
 // read once per process. The preload mode decides how the presence table,
 // "llk_lcd" and the six hashed tables are held: in memory (1) or read from
 // disk (2); every other file is a memory image when it fits. The
-// reverse-nine file and the hint file are not opened here.
+// reverse-nine file itself and the hint file are not opened here.
 //
 // CheckTables tells whether the set is complete; the path of each file
 // that is not open goes onto the process's list of load errors, which
@@ -17,6 +17,7 @@
 
 #include "addons/lacslink/header_file.h"
 #include "addons/lacslink/record_tables.h"
+#include "addons/lacslink/reverse9_esd.h"
 #include "engine/file_mapper.h"
 
 namespace lacs {
@@ -58,6 +59,8 @@ class PreloadData {
   ncla::LeftRight leftRight_;
   ncla::LastLineCityState lastLineCities_;
   ncla::LastLineNumber lastLineNumbers_;
+  // No file of its own; its component tables open theirs.
+  ncla::Reverse9Esd reverse9_;
   ncla::BinaryPrimary primaries_;
   ncla::BinarySecondaryDescriptor secondaryDescriptors_;
   ncla::BinarySecondary secondaries_;
