@@ -64,7 +64,7 @@ class LacsLinkConvertTest : public tarnwicktest::LacsLinkSetTest {
 
 TEST_F(LacsLinkConvertTest, AnOldAddressBecomesItsNewStreetAddress) {
   LacsLinkSample sample = tarnwicktest::MakeLacsLinkSample(150);
-  sample.lookup.urbanizations = {{"152021001", "URB LAS FLORES"}};
+  sample.lookup.urbanizations = {{"152021005", "URB LAS FLORES"}};
   WriteSample(sample);
   InBothModes([] {
     lacs::Lookup lookup(false, true);
@@ -78,10 +78,10 @@ TEST_F(LacsLinkConvertTest, AnOldAddressBecomesItsNewStreetAddress) {
     EXPECT_EQ(Text(out.suffix), "ST  ");
     EXPECT_EQ(Text(out.city), Padded("PITTSBURGH", 28));
     EXPECT_EQ(Text(out.state), "PA");
-    EXPECT_EQ(Text(out.zipCodes), "15202100104");
-    // The check digit: (10 - digit sum mod 10) mod 10, with the sum 16.
-    EXPECT_EQ(Text(out.zipBlock), "152021001044");
-    EXPECT_EQ(Text(out.lastLine), Padded("PITTSBURGH PA 15202-1001-04", 50));
+    EXPECT_EQ(Text(out.zipCodes), "15202100504");
+    // The check digit: (10 - digit sum mod 10) mod 10, with the sum 20.
+    EXPECT_EQ(Text(out.zipBlock), "152021005040");
+    EXPECT_EQ(Text(out.lastLine), Padded("PITTSBURGH PA 15202-1005-04", 50));
     EXPECT_EQ(Text(out.carrierRoute), "C001");
     EXPECT_EQ(out.recordTypeLetter, 'S');
     EXPECT_EQ(Text(out.urbanization), Padded("URB LAS FLORES", 28));
