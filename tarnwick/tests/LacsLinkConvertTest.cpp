@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "addons/lacslink/lookup.h"
 #include "addons/lacslink/preload_data.h"
@@ -135,6 +136,29 @@ TEST_F(LacsLinkConvertTest, ACodeWithoutRangesConvertsThroughItsTranslations) {
     EXPECT_FALSE(untranslated.Convert("HC 5 BOX 2", "2", "", "", "15201", nullptr));
     EXPECT_EQ(untranslated.GetOutput().returnCode, "14");
   });
+}
+
+TEST_F(LacsLinkConvertTest, TranslationsBeforeTheSearchHitAreNotTried) {
+  // Three translations of one code, read from disk: the search hits the
+  // middle one (record 2 of 3) and goes on from there.
+  const struct {
+    std::vector<std::string> targets;
+    bool converted;
+  } cases[] = {
+      {{"15202100007", "15298000001", "15298000002"}, false},
+      {{"15298000001", "15202100007", "15298000002"}, true},
+      {{"15298000001", "15298000002", "15202100007"}, true},
+  };
+  for (const auto& c : cases) {
+    lacs::Lookup::ResetState();
+    LacsLinkSample sample = tarnwicktest::MakeLacsLinkSample(20);
+    sample.lookup.addresses.emplace_back("15201", "HC 6 BOX 1", 15299000001ull);
+    for (const std::string& target : c.targets) sample.lookup.translations.push_back({"15299000001", 'A', target});
+    WriteSample(sample);
+    lacs::Lookup lookup(false, true);
+    EXPECT_EQ(lookup.Convert("HC 6 BOX 1", "1", "", "", "15201", nullptr), c.converted);
+    EXPECT_EQ(lookup.GetOutput().returnCode, c.converted ? "A " : "14");
+  }
 }
 
 TEST_F(LacsLinkConvertTest, ALongCityNameGivesWayToItsAbbreviationInTheLastLine) {
