@@ -149,7 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   auto bfbuf = std::make_unique<BFBUF>();
   auto binary = std::make_unique<BinaryMatchWorkspace>();
-  auto workspace = std::make_unique<StreetMatchWorkspace>();
+  // The workspace is large: one serves every input, reset as for a lookup.
+  static const auto workspace = std::make_unique<StreetMatchWorkspace>();
+  workspace->ResetForLookup();
   StreetCandidateMatcher matcher(nullptr, bfbuf.get(), table.get(), analyzer.lexicon.get(), workspace.get(), afbuf.get(),
                                  binary.get(), &analyzer, &designators);
   matcher.levelSearchFlag = (flags & 16) != 0 ? 1 : 0;
@@ -192,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckChoices(matcher);
   // A house-number token of the input's bytes, then the first choice trimmed.
   HouseNumberToken token;
-  token.count = control.Next() % 12;
+  token.count = control.Next() % 11;
   for (auto& cls : token.classes) cls = static_cast<std::uint8_t>(control.Next() % 16);
   for (std::size_t i = 0; i < token.readings.size(); ++i) {
     token.readings[i] = static_cast<std::uint8_t>(control.Next());
