@@ -206,8 +206,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   matcher.AddHouseNumberChoice(token);
   if (token.count < 0 || token.count > HouseNumberToken::kPositions) std::abort();
   CheckChoices(matcher);
-  if ((mode & 64) != 0) matcher.TrimFirstChoice(control.Next() % 14 - 2);
-  CheckChoices(matcher);
+  if ((mode & 64) != 0 && !matcher.choices.empty()) {
+    // The trimmed choice is a part of the first choice, which may have been
+    // a combination of two.
+    const StreetChoice first = matcher.choices.front();
+    matcher.TrimFirstChoice(control.Next() % 14 - 2);
+    if (matcher.choices.size() > 1) std::abort();
+    if (!matcher.choices.empty() && (!first.text.starts_with(matcher.choices[0].text) ||
+                                     !first.secondText.starts_with(matcher.choices[0].secondText))) {
+      std::abort();
+    }
+  } else {
+    CheckChoices(matcher);
+  }
   if (matcher.choices.size() >= 2) matcher.CombineLeadingChoices();
   std::int32_t changed = 0;
   if (!matcher.choices.empty()) matcher.FilterChoicesByText(matcher.choices.back().text, changed, (mode & 16) != 0);
