@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/NormStringKey.h"
@@ -226,6 +227,12 @@ class CTokenListProcessor {
   // Whether joined texts of these lengths are compared at all: no more than
   // half the shorter apart.
   static bool JoinedLengthsInReach(int a, int b);
+  // The joined lengths a text may have for the joined comparison to count
+  // it against a text of this length, first and last: lengths in reach
+  // whose difference alone (an edit distance is never below it) stays
+  // within the comparison's distance limit. Every length between the two
+  // qualifies; none does when the first is above the last.
+  static std::pair<int, int> JoinedLengthsCounted(int length);
   static std::size_t AppendJoinedVariantTexts(const CAvailableTokenList& input, std::vector<std::string>& texts,
                                               std::vector<std::string>* standardWords = nullptr);
   static bool IsNameUsable(const CNameCompareOptions& options, const CAvailableTokenList& list);

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datatypes/WordSimilarity.h"
@@ -272,7 +273,10 @@ class GroupPairTests {
   std::vector<Test> tests_;
 };
 
-GroupPairTests& ThreadGroupPairTests() {
+// Out of line, so that a sift reaches the store through one plain
+// reference: inlined, the compiler looks the thread's slot up again at every
+// word pair.
+[[gnu::noinline]] GroupPairTests& ThreadGroupPairTests() {
   thread_local GroupPairTests tests;
   return tests;
 }
@@ -284,23 +288,6 @@ bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGr
 // The largest distance at which the joined comparison counts two joined
 // texts, the shorter of this length: below 40% of it.
 int JoinedDistanceLimit(int shorter) { return (kJoinedPercentLimit * shorter - 1) / 100; }
-
-// JoinedVariantInReach with the variant's letter counts and letters at
-// hand: whether the joined comparison measures the variant against the
-// candidate's joined text at all. The letters either text has and the other
-// lacks bound the letter counts' bound from below.
-bool PreparedVariantInReach(const std::string& variant, const DataTypes::CLetterCounts& counts,
-                            const DataTypes::CLetterSet& letters, const CPreparedName& candidate) {
-  const int variantLength = Length(variant);
-  const int joinedLength = Length(candidate.joined);
-  if (!CTokenListProcessor::JoinedLengthsInReach(variantLength, joinedLength)) return false;
-  const int limit = JoinedDistanceLimit(std::min(variantLength, joinedLength));
-  if (std::max(letters.CountMissingFrom(candidate.joinedLetters), candidate.joinedLetters.CountMissingFrom(letters)) >
-      limit) {
-    return false;
-  }
-  return DataTypes::CLetterCounts::Bound(counts, candidate.joinedCounts) <= limit;
-}
 
 // The largest distance at which the joined comparison counts the input's
 // joined variant (at its index among the variants) against the candidate's
@@ -602,25 +589,44 @@ std::vector<DataTypes::CLetterSet> CTokenListProcessor::WordLetters(const CAvail
   return letters;
 }
 
+namespace {
+
+// One word more than the input, the others equal, the last or the one
+// before it left out (CompareNamesExtended's dropped words). Either way the
+// first words are equal, which rules most names out at one word.
+bool OneWordMoreThan(const CAvailableTokenList& candidate, const CAvailableTokenList& input) {
+  const int m = input.GetCount();
+  if (m > 0 && !TokenKeysEqual(candidate.GetAt(0), input.GetAt(0))) return false;
+  return candidate.TokensEqualWithout(m, input) || (m > 1 && candidate.TokensEqualWithout(m - 1, input));
+}
+
+}  // namespace
+
 // Names of other word counts reach kind 2 only run together alike (the
 // same summed length first), one word apart with the others equal, or
 // joined: a superset of each way, without the rules that only narrow it (the
 // options' strictness, usable names, the dropped word's kind). The input's
-// joined variants are those the joined comparison builds.
+// joined variants are those the joined comparison builds; it counts a
+// variant only within the distance limit, which the lengths and then the
+// letter counts bound from below.
 bool CTokenListProcessor::OtherCountMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
                                                   const CPreparedInput& prepared) {
   const CAvailableTokenList& tokens = candidate.tokens;
   const int n = tokens.GetCount();
   const int m = input.GetCount();
   if (candidate.concatLength == prepared.concatLength && tokens.ConcatTextsEqual(input)) return true;
-  if (n == m + 1 && (tokens.TokensEqualWithout(n - 1, input) || (m > 1 && tokens.TokensEqualWithout(n - 2, input)))) {
+  if (n == m + 1 && OneWordMoreThan(tokens, input)) return true;
+  if (candidate.digitOrFinalLetter || prepared.digitOrFinalLetter) return false;
+  const std::size_t variants = prepared.variants.size();
+  if (prepared.variantReachFirst.size() != variants || prepared.variantReachLast.size() != variants ||
+      prepared.variantCounts.size() != variants) {
     return true;
   }
-  if (candidate.digitOrFinalLetter || prepared.digitOrFinalLetter) return false;
-  for (std::size_t i = 0; i < prepared.variants.size(); ++i) {
-    if (PreparedVariantInReach(prepared.variants[i], prepared.variantCounts[i], prepared.variantLetters[i], candidate)) {
-      return true;
-    }
+  const int joinedLength = Length(candidate.joined);
+  for (std::size_t i = 0; i < variants; ++i) {
+    if (joinedLength < prepared.variantReachFirst[i] || joinedLength > prepared.variantReachLast[i]) continue;
+    const int limit = JoinedDistanceLimit(std::min(Length(prepared.variants[i]), joinedLength));
+    if (DataTypes::CLetterCounts::Bound(prepared.variantCounts[i], candidate.joinedCounts) <= limit) return true;
   }
   return false;
 }
@@ -954,6 +960,23 @@ bool CTokenListProcessor::JoinedLengthsInReach(int a, int b) {
   const int longer = std::max(a, b);
   const int shorter = std::min(a, b);
   return 2 * (longer - shorter) <= shorter;
+}
+
+std::pair<int, int> CTokenListProcessor::JoinedLengthsCounted(int length) {
+  // Lengths in reach lie within half of either length of each other, so
+  // none lies beyond twice this one.
+  int first = 1;
+  int last = 0;
+  for (int other = 0; other <= 2 * length + 1; ++other) {
+    // An empty text is never counted: its percentage is 100.
+    const int shorter = std::min(length, other);
+    if (shorter == 0 || !JoinedLengthsInReach(length, other) || std::abs(length - other) > JoinedDistanceLimit(shorter)) {
+      continue;
+    }
+    if (first > last) first = other;
+    last = other;
+  }
+  return {first, last};
 }
 
 void CTokenListProcessor::BuildJoinedVariants(int codeMode, const CAvailableTokenList& input,
