@@ -600,7 +600,39 @@ bool OneWordMoreThan(const CAvailableTokenList& candidate, const CAvailableToken
   return candidate.TokensEqualWithout(m, input) || (m > 1 && candidate.TokensEqualWithout(m - 1, input));
 }
 
-}  // namespace
+// What the test of names of other word counts asks of the input, taken from
+// its prepared form once for all the names of a sift. Usable only with at
+// most kVariants joined variants (the joined comparison builds one or two).
+struct OtherCountInput {
+  static constexpr std::size_t kVariants = 2;
+  int words = 0;
+  std::int32_t concatLength = 0;
+  bool digitOrFinalLetter = false;
+  bool usable = false;
+  std::size_t variants = 0;
+  int variantLength[kVariants] = {};
+  int reachFirst[kVariants] = {};
+  int reachLast[kVariants] = {};
+  const DataTypes::CLetterCounts* variantCounts[kVariants] = {};
+};
+
+OtherCountInput OtherCountInputOf(const CAvailableTokenList& input, const CPreparedInput& prepared) {
+  OtherCountInput o;
+  o.words = input.GetCount();
+  o.concatLength = prepared.concatLength;
+  o.digitOrFinalLetter = prepared.digitOrFinalLetter;
+  o.variants = prepared.variants.size();
+  o.usable = o.variants <= OtherCountInput::kVariants && prepared.variantCounts.size() == o.variants &&
+             prepared.variantReachFirst.size() == o.variants && prepared.variantReachLast.size() == o.variants;
+  if (!o.usable) return o;
+  for (std::size_t i = 0; i < o.variants; ++i) {
+    o.variantLength[i] = Length(prepared.variants[i]);
+    o.reachFirst[i] = prepared.variantReachFirst[i];
+    o.reachLast[i] = prepared.variantReachLast[i];
+    o.variantCounts[i] = &prepared.variantCounts[i];
+  }
+  return o;
+}
 
 // Names of other word counts reach kind 2 only run together alike (the
 // same summed length first), one word apart with the others equal, or
@@ -609,26 +641,27 @@ bool OneWordMoreThan(const CAvailableTokenList& candidate, const CAvailableToken
 // joined variants are those the joined comparison builds; it counts a
 // variant only within the distance limit, which the lengths and then the
 // letter counts bound from below.
-bool CTokenListProcessor::OtherCountMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
-                                                  const CPreparedInput& prepared) {
+inline bool OtherCountNameMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
+                                        const OtherCountInput& o) {
   const CAvailableTokenList& tokens = candidate.tokens;
-  const int n = tokens.GetCount();
-  const int m = input.GetCount();
-  if (candidate.concatLength == prepared.concatLength && tokens.ConcatTextsEqual(input)) return true;
-  if (n == m + 1 && OneWordMoreThan(tokens, input)) return true;
-  if (candidate.digitOrFinalLetter || prepared.digitOrFinalLetter) return false;
-  const std::size_t variants = prepared.variants.size();
-  if (prepared.variantReachFirst.size() != variants || prepared.variantReachLast.size() != variants ||
-      prepared.variantCounts.size() != variants) {
-    return true;
-  }
+  if (candidate.concatLength == o.concatLength && tokens.ConcatTextsEqual(input)) return true;
+  if (tokens.GetCount() == o.words + 1 && OneWordMoreThan(tokens, input)) return true;
+  if (candidate.digitOrFinalLetter || o.digitOrFinalLetter) return false;
+  if (!o.usable) return true;
   const int joinedLength = Length(candidate.joined);
-  for (std::size_t i = 0; i < variants; ++i) {
-    if (joinedLength < prepared.variantReachFirst[i] || joinedLength > prepared.variantReachLast[i]) continue;
-    const int limit = JoinedDistanceLimit(std::min(Length(prepared.variants[i]), joinedLength));
-    if (DataTypes::CLetterCounts::Bound(prepared.variantCounts[i], candidate.joinedCounts) <= limit) return true;
+  for (std::size_t i = 0; i < o.variants; ++i) {
+    if (joinedLength < o.reachFirst[i] || joinedLength > o.reachLast[i]) continue;
+    const int limit = JoinedDistanceLimit(std::min(o.variantLength[i], joinedLength));
+    if (DataTypes::CLetterCounts::Bound(*o.variantCounts[i], candidate.joinedCounts) <= limit) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool CTokenListProcessor::OtherCountMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
+                                                  const CPreparedInput& prepared) {
+  return OtherCountNameMayReachKind2(candidate, input, OtherCountInputOf(input, prepared));
 }
 
 // The word pairs' bounds and exact tests of PairsMayReachKind2, found
@@ -682,11 +715,12 @@ void CTokenListProcessor::SiftGroup(const CNameCompareOptions& options, const CP
   GroupPairTests& tests = ThreadGroupPairTests();
   tests.Start(words * group.distinctWords);
   const int inputLengths = SummedLength(input);
+  const OtherCountInput otherCount = OtherCountInputOf(input, prepared);
   for (std::size_t i = 0; i < names.size(); ++i) {
     const CPreparedName& name = names[i];
     bool mayReach;
     if (name.tokens.GetCount() != m) {
-      mayReach = OtherCountMayReachKind2(name, input, prepared);
+      mayReach = OtherCountNameMayReachKind2(name, input, otherCount);
     } else if (name.lastWordNumbered && EndInDifferentNumbersOrLetters(name.tokens, input)) {
       mayReach = false;
     } else {
