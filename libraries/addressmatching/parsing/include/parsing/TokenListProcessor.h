@@ -164,8 +164,8 @@ class CTokenListProcessor {
   // the last words differ; names of equally many words compared without
   // alignment stay below kind 2 by the bounds of their word pairs; names of
   // other counts are neither written alike run together nor one word apart
-  // with the other words equal, and no joined variant of the input lies
-  // within the joined comparison's length and letter bounds.
+  // with the other words equal, and the joined comparison counts no joined
+  // variant of the input (within its length and distance limits).
   bool MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                      const CAvailableTokenList& input);
   // The same with the input prepared once (CPreparedInput::Prepare of

@@ -614,6 +614,7 @@ struct OtherCountInput {
   int reachFirst[kVariants] = {};
   int reachLast[kVariants] = {};
   const DataTypes::CLetterCounts* variantCounts[kVariants] = {};
+  const std::string* variantTexts[kVariants] = {};
 };
 
 OtherCountInput OtherCountInputOf(const CAvailableTokenList& input, const CPreparedInput& prepared) {
@@ -630,6 +631,7 @@ OtherCountInput OtherCountInputOf(const CAvailableTokenList& input, const CPrepa
     o.reachFirst[i] = prepared.variantReachFirst[i];
     o.reachLast[i] = prepared.variantReachLast[i];
     o.variantCounts[i] = &prepared.variantCounts[i];
+    o.variantTexts[i] = &prepared.variants[i];
   }
   return o;
 }
@@ -640,7 +642,9 @@ OtherCountInput OtherCountInputOf(const CAvailableTokenList& input, const CPrepa
 // options' strictness, usable names, the dropped word's kind). The input's
 // joined variants are those the joined comparison builds; it counts a
 // variant only within the distance limit, which the lengths and then the
-// letter counts bound from below.
+// letter counts bound from below. A variant within those bounds is measured
+// as the comparison measures it: a name the comparison would count by no
+// variant is not compared at all.
 inline bool OtherCountNameMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
                                         const OtherCountInput& o) {
   const CAvailableTokenList& tokens = candidate.tokens;
@@ -652,7 +656,10 @@ inline bool OtherCountNameMayReachKind2(const CPreparedName& candidate, const CA
   for (std::size_t i = 0; i < o.variants; ++i) {
     if (joinedLength < o.reachFirst[i] || joinedLength > o.reachLast[i]) continue;
     const int limit = JoinedDistanceLimit(std::min(o.variantLength[i], joinedLength));
-    if (DataTypes::CLetterCounts::Bound(*o.variantCounts[i], candidate.joinedCounts) <= limit) return true;
+    if (DataTypes::CLetterCounts::Bound(*o.variantCounts[i], candidate.joinedCounts) > limit) continue;
+    if (EditDistanceWithin(*o.variantTexts[i], candidate.joined, true, limit).Percentage() < kJoinedPercentLimit) {
+      return true;
+    }
   }
   return false;
 }

@@ -476,10 +476,11 @@ TEST(PreparedNameTest, NamesRuledOutBeforeTheComparisonNeverReachKindTwo) {
 }
 
 // Names of another word count than the input, written as the input with
-// letters added or left out, so that the letter counts bound their joined
-// distance exactly: the quick test and a group's sift let a name through
-// exactly where the joined comparison counts it (lengths in reach, and the
-// distance below its percentage limit), at either side of the limit.
+// letters added or left out, or with its letters in another order: the
+// quick test and a group's sift let a name through exactly where the joined
+// comparison counts it (lengths in reach, and the distance below its
+// percentage limit), at either side of the limit, however alike the letter
+// counts.
 TEST(PreparedNameTest, NamesOfOtherCountsPassExactlyWhereTheJoinedComparisonCountsThem) {
   sampletable::LoadSample(PreparedNameDictionary());
   CTokenListProcessor processor;
@@ -505,6 +506,12 @@ TEST(PreparedNameTest, NamesOfOtherCountsPassExactlyWhereTheJoinedComparisonCoun
     const std::string second = word.substr(length / 2);
     for (std::size_t cut = 0; cut + 2 <= second.size(); ++cut) {
       pairs.push_back({{first, second}, {first + second.substr(0, second.size() - cut)}});
+    }
+    // The same letters and a blank more, the end of the word turned round.
+    for (std::size_t turned = 2; turned + 2 <= length; turned += 2) {
+      const std::string end = word.substr(length - turned);
+      const std::string rest = word.substr(1, length - 1 - turned) + std::string(end.rbegin(), end.rend());
+      pairs.push_back({{word}, {word.substr(0, 1), rest}});
     }
     CPreparedGroup group;
     std::vector<std::string> joined;
