@@ -167,8 +167,15 @@ WordPairBound BoundWordPair(const CSemanticStringTable& table, const CParseToken
 // pair's edit distance where the comparison scores it by distance (the
 // other pairs keep their floors), and its letter-order score, taken as 0
 // where it is below, times the input's length.
+// The distance is measured afresh, without the thread's store of recent
+// pairs: a sift measures each pair once, and the store costs more to ask
+// than the measure.
 int ExactPairFloor(const WordPairBound& bound, std::string_view input, std::string_view candidate) {
-  return bound.byDistance ? std::max(bound.floor, EditDistance(input, candidate, true).distance) : bound.floor;
+  if (!bound.byDistance) return bound.floor;
+  DataTypes::CEditDistance& calculator = EditDistanceCalculator();
+  const int distance = calculator.Compute(input, candidate, true).distance;
+  ReleaseLongEditDistanceMatrix(calculator);
+  return std::max(bound.floor, distance);
 }
 
 int ExactPairWeight(std::string_view input, std::string_view candidate) {
