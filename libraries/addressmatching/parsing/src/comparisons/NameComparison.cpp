@@ -145,14 +145,15 @@ WordPairBound BoundWordPair(const CSemanticStringTable& table, const CParseToken
   const int candidateLength = Length(candidateText);
   const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
   WordPairBound bound;
-  bound.floor = DataTypes::CLetterCounts::Bound(inputCounts, candidateCounts);
   bound.firstLength = inputLength;
+  // A sure mismatch scores its longer length whatever the letter counts.
   if (CertainWordMismatch(inputText, candidateText)) {
     bound.floor = std::max(inputLength, candidateLength);
   } else if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
-    bound.floor = std::min(bound.floor, candidateLength / 4);
+    bound.floor = std::min(DataTypes::CLetterCounts::Bound(inputCounts, candidateCounts), candidateLength / 4);
     bound.firstLength = candidateLength;
   } else {
+    bound.floor = DataTypes::CLetterCounts::Bound(inputCounts, candidateCounts);
     bound.byDistance = true;
   }
   if (bound.floor > 0 && table.TokensSemanticallyEqual(inputToken, candidateToken)) {
