@@ -68,4 +68,37 @@ struct StreetSearchInput {
   std::uint8_t crossReferencedStreet = 0;
   std::uint8_t matchedOnOppositeSide = 0;
   std::uint32_t numberLengthWord = 0;
+
+  // The directional codes the word in front of the street name may stand
+  // for (N 1, S 2, E 3, W 4, NE 5, NW 6, SE 7, SW 8, 21 any), and the one
+  // a word after it reads as.
+  static constexpr int kPreDirectionalAlternatives = 11;
+  static constexpr int kPostDirectionalAlternatives = 8;
+  std::int32_t preDirectionalAlternativeCount = 0;
+  std::array<std::int32_t, kPreDirectionalAlternatives> preDirectionalAlternatives{};
+  std::int32_t postDirectionalAlternativeCount = 0;
+  std::array<std::int32_t, kPostDirectionalAlternatives> postDirectionalAlternatives{};
+  // The grid readings of the house number for the street's type-1 records:
+  // their number (0-4), the number's length in characters and each reading
+  // as ten nibbles; the characters at which the street's grid ranges hold
+  // an S (bit 0x80 >> k for character k from the left); two flags cleared
+  // with the readings.
+  static constexpr int kGridReadings = 4;
+  static constexpr int kGridReadingBytes = 5;
+  std::int32_t gridReadingCount = 0;
+  std::int32_t gridLength = 0;
+  std::array<std::array<std::uint8_t, kGridReadingBytes>, kGridReadings> gridReadings{};
+  std::uint8_t gridSMask = 0;
+  std::array<std::uint8_t, 2> readingFlags{};
+
+  void ClearGridReadings() {
+    gridReadingCount = gridLength = 0;
+    readingFlags = {};
+  }
+  // Clears the grid readings and answers the failure code.
+  int FailGridReadings(int code) {
+    gridReadingCount = gridLength = 0;
+    gridReadings = {};
+    return code;
+  }
 };

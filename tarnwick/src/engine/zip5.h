@@ -27,6 +27,7 @@
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
 #include "engine/last_line_records.h"
+#include "engine/street_match_slots.h"
 #include "engine/street_record_detail.h"
 #include "engine/street_candidate_pool.h"
 #include "engine/street_candidate_matcher.h"
@@ -39,6 +40,9 @@ class LookupData;
 }
 class LookupResult;
 class AddressComponentBuilder;
+struct HouseNumberCompletion;
+struct StreetEvaluation;
+struct StreetSearchInput;
 class InputLines;
 
 // The upper bounds of the street analysis's two search counters.
@@ -56,6 +60,10 @@ struct OptionFourRecord {
 // Letters a reading device takes for digits, for the street-number matching:
 // S 5, I 1, l 1, O 0, B 8, Z 2, D 0. Built once, read only afterwards.
 const std::map<char, char>& OcrSubstitutionMap();
+
+// Notes the grid letter of the code: N or S sets the first two flags, E or
+// W the last two; other codes change nothing.
+void NoteGridLetter(int code, int& nsTaken, int& nsSeen, int& ewTaken, int& ewSeen);
 
 // The process-wide step-timing switch, off at load.
 void SetStepTiming(bool on);
@@ -333,7 +341,81 @@ class ZIP5 {
   // code, or with option 26 the ZIP Code from the span's digits alone.
   int FinishUndecidedLastLine(int spanPosition, int spanForm);
 
+  // The readings around a street-name candidate.
+  // Completes a house number read with unreadable digits from the street's
+  // hundred-block data and the AFBUF's house-number readings: 0, or -1 when
+  // the street's lowest or highest number cannot be read or they disagree.
+  int CompleteHouseNumber(HouseNumberCompletion& request);
+
+  // The directory name under test by the street-name match evaluation: its
+  // six-bit codes in the order of the input positions they face, their
+  // number, and its plain text.
+  static constexpr int kDirectoryNameCodes = 64;
+  std::array<std::uint8_t, kDirectoryNameCodes> directoryNameCodes{};
+  std::int32_t directoryNameLength = 0;
+  std::string directoryNameText;
+  // The positions start to start + count - 1 of the class; 0 for a count
+  // above 32 or not positive.
+  int CountPositionsOfClass(int start, int count, int cls) const;
+  // One of eight questions about the directory name and the input from
+  // start, by selector: 6 the name holds a digit; 9 a digit of the name
+  // faces an unrecognised position; 10 the first position cannot read the
+  // name's first code; 11 a blank position faces the name; 12 the name
+  // holds code 63; 13 its second code is a blank; 14 the packed readings
+  // agree with all but one code of the name; 15 the name holds code 6.
+  // 1 or 0; 0 for another selector or a count above 32.
+  int DirectoryNameTest(int selector, int start, int count, int unused) const;
+
+  // Word tests and repairs of the street line. A fraction's denominator
+  // reads 2 or 4, its numerator 1, 2 or 3.
+  // A fraction (denominator, then a blank, slash or unrecognised separator,
+  // then the numerator, in scan order) ends at p.
+  bool IsFractionAt(int p) const;
+  // The three-letter word is a fraction, p its first position.
+  bool IsFractionWord(const WordAlternative& w, int p, int wordLimit) const;
+  // A one-letter word followed by another begins a fraction written apart.
+  bool IsSpacedFraction(const WordAlternative& w, int wordLimit) const;
+  bool CanReadTwoOrFour(int p) const;
+  bool CanReadOneToThree(int p) const;
+  // Rewrites position w.first + k: its class, its first digit and packed
+  // reading byte to the code; the word's kind.
+  void OverridePosition(int k, int code, int cls, WordAlternative& w, int kind);
+  // Under option 69, a slash in a four-character word at wordIndex becomes
+  // the digit 7 or unrecognised, unless a fraction lies around it.
+  void RepairSlashInWord(WordAlternative& w, int wordIndex);
+  // A number word (class-13 value 1-19 or 91-99) as its digits: into the
+  // evaluation's number text when target is set, else as its first number
+  // span. 1 when converted, else 0.
+  int NumberWordToDigits(const WordAlternative& w, StreetEvaluation& evaluation, bool target);
+
+  // The grid form of the house number whose first character is position a
+  // (the highest) and which covers n positions: its readings (at most four)
+  // into the search input; their number, or 2 (more than four readings), 3
+  // (a character no grid number holds, or more than one blank) or 4 (a
+  // length outside 2-10), the readings cleared.
+  int EncodeGridHouseNumber(int a, int n, StreetSearchInput& input) const;
+  // A one-letter directional among the readings of the word's first
+  // position is noted as the postdirectional alternative (none when it
+  // reads as several). Answers 0.
+  int NotePostdirectionalReading(const WordAlternative& w, StreetSearchInput& input);
+  // The directionals an unreadable one-character word may stand for, by
+  // its readings, as predirectional alternatives; their number.
+  int AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input);
+  // Where the collected name, suffix and directional codes came from.
+  StreetMatchSlots matchSlots;
+
  private:
+  bool PositionInUse(int p) const;
+  int DigitTextByte(int index) const;
+  bool DigitReadingsHold(int p, bool (*test)(int)) const;
+  int NextPastBlank(int p) const;
+  int NumberWordDigits(const WordAlternative& w, int digits[2]) const;
+  int DirectoryNameLength() const;
+  bool NameHoldsCode(int code) const;
+  bool PositionClassBelowNameLength(int start, int cls, bool digitInName) const;
+  bool FirstReadingDiffersFromName(int start) const;
+  bool NameDiffersByOneCode(int start) const;
+
   std::int32_t timingDepth_ = 0;
   std::array<SWTIMER*, kTimerSlots> timerStack_{};
   std::list<std::unique_ptr<SWTIMER>> timers_;

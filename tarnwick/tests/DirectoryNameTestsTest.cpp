@@ -1,0 +1,111 @@
+// The questions the street-name match evaluation asks of a directory name
+// and the input positions it faces, over scanned lines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/six_bit_code.h"
+#include "last_line_fixture.h"
+
+namespace {
+
+// The name given in reading order, held in the order of the positions it
+// faces (the last letter first).
+void SetName(ZIP5& engine, const std::string& name) {
+  engine.directoryNameLength = static_cast<std::int32_t>(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    engine.directoryNameCodes[i] = EncodeInputCharacter(static_cast<unsigned char>(name[name.size() - 1 - i]));
+  }
+  engine.directoryNameText = name;
+}
+
+TEST(DirectoryNameTestsTest, EachSelectorAnswersItsQuestion) {
+  const struct {
+    const char* line;
+    int word;  // the word whose last letter is the start, from the end
+    const char* name;
+    int selector;
+    int answer;
+  } cases[] = {
+      {"MAIN ST", 1, "MAIN", 6, 0},
+      {"MAIN ST", 1, "MA1N", 6, 1},
+      // A digit of the name faces an unrecognised position.
+      {"M?IN ST", 1, "M4IN", 9, 1},
+      {"M?IN ST", 1, "MAIN", 9, 0},
+      {"MAIN ST", 1, "M4IN", 9, 0},
+      // The first position (the last letter) against the name's first code.
+      {"MAIN ST", 1, "MAIN", 10, 0},
+      {"MAIX ST", 1, "MAIN", 10, 1},
+      {"MAI(NX) ST", 1, "MAIN", 10, 0},
+      {"MAI(XN) ST", 1, "MAIN", 10, 0},
+      {"MAI(XY) ST", 1, "MAIN", 10, 1},
+      // A blank among the positions the name faces.
+      {"MA IN ST", 1, "MAIN", 11, 1},
+      {"MA IN ST", 1, "IN", 11, 0},
+      {"MAIN ST", 1, "MAIN", 11, 0},
+      // The second code a blank.
+      {"MAIN ST", 1, "MA N", 13, 1},
+      {"MAIN ST", 1, "MAIN", 13, 0},
+      {"MAIN ST", 1, "N", 13, 0},
+      // All but one code agree with the packed readings.
+      {"MAIN ST", 1, "XAIN", 14, 1},
+      {"MAIN ST", 1, "MAIN", 14, 0},
+      {"MAIN ST", 1, "MAXN", 14, 0},
+      {"MAIN ST", 1, "MAXX", 14, 0},
+      {"MAIN ST", 1, "MAIN", 7, 0},
+      {"MAIN ST", 1, "MA1N", 16, 0},
+  };
+  for (const auto& c : cases) {
+    tarnwicktest::LastLineEngine engine({c.line});
+    ASSERT_TRUE(engine.scanned) << c.line;
+    SetName(engine, c.name);
+    const int start = engine.WordLow(c.word);
+    EXPECT_EQ(engine.DirectoryNameTest(c.selector, start, 4, 0), c.answer)
+        << c.line << " " << c.name << " selector " << c.selector;
+    // A count above 32 answers 0 whatever the question.
+    EXPECT_EQ(engine.DirectoryNameTest(c.selector, start, 33, 0), 0) << c.line << " " << c.name;
+  }
+}
+
+TEST(DirectoryNameTestsTest, CodesSixAndSixtyThreeAreLookedForWithinTheNameLength) {
+  tarnwicktest::LastLineEngine engine({"MAIN ST"});
+  SetName(engine, "MAIN");
+  for (const int selector : {12, 15}) EXPECT_EQ(engine.DirectoryNameTest(selector, 3, 4, 0), 0) << selector;
+  engine.directoryNameCodes[2] = 63;
+  EXPECT_EQ(engine.DirectoryNameTest(12, 3, 4, 0), 1);
+  EXPECT_EQ(engine.DirectoryNameTest(15, 3, 4, 0), 0);
+  engine.directoryNameCodes[3] = 6;
+  EXPECT_EQ(engine.DirectoryNameTest(15, 3, 4, 0), 1);
+  // Codes past the name's length do not count.
+  engine.directoryNameLength = 2;
+  EXPECT_EQ(engine.DirectoryNameTest(12, 3, 4, 0), 0);
+  EXPECT_EQ(engine.DirectoryNameTest(15, 3, 4, 0), 0);
+  // A length beyond the code area is held to it.
+  engine.directoryNameLength = 1000;
+  EXPECT_EQ(engine.DirectoryNameTest(12, 3, 4, 0), 1);
+}
+
+TEST(DirectoryNameTestsTest, PositionsOfAClassAreCountedWithinThirtyTwo) {
+  // Scan order: T0 S1 _2 N3 I4 _5 A6 M7, and the separator after the
+  // line's first word at 8.
+  tarnwicktest::LastLineEngine engine({"MA IN ST"});
+  const struct {
+    int start, count, cls, answer;
+  } cases[] = {
+      {0, 8, kClassSeparator, 2},
+      {0, 8, kClassLetter, 6},
+      {3, 2, kClassSeparator, 0},
+      {3, 3, kClassSeparator, 1},
+      {0, 32, kClassSeparator, 3},
+      {0, 33, kClassSeparator, 0},
+      {0, 0, kClassLetter, 0},
+      {0, -1, kClassLetter, 0},
+      {-4, 8, kClassLetter, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(engine.CountPositionsOfClass(c.start, c.count, c.cls), c.answer)
+        << c.start << " " << c.count << " " << c.cls;
+  }
+}
+
+}  // namespace
