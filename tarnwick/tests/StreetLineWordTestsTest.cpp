@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/binary_match_workspace.h"
 #include "engine/input_code.h"
 #include "engine/lookup_options.h"
 #include "engine/street_evaluation.h"
@@ -236,6 +237,95 @@ TEST(StreetLineWordTestsTest, ANumberWordBecomesItsDigits) {
   tarnwicktest::LastLineEngine engine({"TWELVE MAIN ST"});
   StreetEvaluation e;
   EXPECT_EQ(engine.NumberWordToDigits(Word(engine, 2), e, false), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StreetLineWordTestsTest, NumberSpansOfDigitsBeforeAPunctuationBreakAreDropped) {
+  // Words from the end: ST 0, MAIN 1, 56 2, - 3, 34 4, 12 5.
+  tarnwicktest::LastLineEngine engine({"12 34 - 56 MAIN ST"});
+  ASSERT_EQ(Word(engine, 3).kind, kWordPunctuation);
+  const auto span = [&](int word) {
+    DecodedStreetRecord r;
+    r.startPosition = Word(engine, word).first;
+    r.positionLength = Word(engine, word).length;
+    return r;
+  };
+  StreetEvaluation e;
+  e.records = {span(4), span(2), span(5), DecodedStreetRecord{}};
+  e.recordValues = {10, 20, 30, 40};
+  e.recordCount = 3;
+  engine.DropNumericRecordsBeforeBreak(e);
+  EXPECT_EQ(e.recordCount, 2);
+  ASSERT_EQ(e.records.size(), 4u);
+  ASSERT_EQ(e.recordValues.size(), 4u);
+  EXPECT_EQ(e.records[1].startPosition, Word(engine, 5).first);
+  EXPECT_EQ(e.recordValues, (std::vector<std::int32_t>{10, 30, 40, 0}));
+
+  // Without the break nothing is dropped.
+  tarnwicktest::LastLineEngine plain({"12 34 56 MAIN ST"});
+  StreetEvaluation kept;
+  kept.records = {DecodedStreetRecord{}, DecodedStreetRecord{}, DecodedStreetRecord{}, DecodedStreetRecord{}};
+  kept.records[0].startPosition = Word(plain, 3).first;
+  kept.records[0].positionLength = 2;
+  kept.records[1].startPosition = Word(plain, 2).first;
+  kept.records[1].positionLength = 2;
+  kept.recordCount = 2;
+  plain.DropNumericRecordsBeforeBreak(kept);
+  EXPECT_EQ(kept.recordCount, 2);
+  EXPECT_EQ(kept.records[1].startPosition, Word(plain, 2).first);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StreetLineWordTestsTest, TheStreetStartIsNotedAtAnAmpersandOrAnUnrecognisedLetter) {
+  const struct {
+    const char* line;
+    int word;  // w, from the end
+    bool f;
+    bool answer;
+    int state;
+    int startWord;  // the word whose first position is the street start; -1 none noted
+  } cases[] = {
+      // X Y A & BB ST: the walk ends at the '&'; BB after it is long enough.
+      {"X Y A & BB ST", 5, false, true, 2, 2},
+      {"X Y A & B ST", 5, false, false, 1, 2},
+      {"X Y A & BB ST", 3, false, false, 1, 2},
+      // A one-letter unrecognised word notes w itself, unless f is set.
+      {"X ? MAIN ST", 1, false, false, 1, 1},
+      {"X ? MAIN ST", 1, true, false, 0, -1},
+      {"X Y MAIN ST", 1, false, false, 0, -1},
+  };
+  for (const auto& c : cases) {
+    tarnwicktest::LastLineEngine engine({c.line});
+    BinaryMatchWorkspace& bw = engine.BinaryWorkspace();
+    bw.splitState = 0;
+    bw.streetStart = -7;
+    const ::WordGroup& s = engine.TextTable().groups[0];
+    EXPECT_EQ(engine.CheckStreetStart(Word(engine, c.word), s, c.f, 0, 0), c.answer) << c.line << " " << c.word;
+    EXPECT_EQ(bw.splitState, c.state) << c.line << " " << c.word;
+    EXPECT_EQ(bw.streetStart, c.startWord < 0 ? -7 : Word(engine, c.startWord).first) << c.line << " " << c.word;
+  }
+}
+
+TEST(StreetLineWordTestsTest, ANotedStreetStartIsConfirmedOutsideTheCandidatesSpan) {
+  tarnwicktest::LastLineEngine engine({"X ? MAIN ST"});
+  BinaryMatchWorkspace& bw = engine.BinaryWorkspace();
+  const ::WordGroup& s = engine.TextTable().groups[0];
+  const WordAlternative& main = Word(engine, 1);
+  const int x = Word(engine, 3).first;
+  bw.splitState = 1;
+  bw.streetStart = x;
+  EXPECT_TRUE(engine.CheckStreetStart(main, s, false, 0, 0));
+  EXPECT_EQ(bw.splitState, 2);
+  // Inside the span the word must start where the street start is read.
+  bw.splitState = 1;
+  EXPECT_FALSE(engine.CheckStreetStart(main, s, false, x, 0));
+  EXPECT_EQ(bw.splitState, 1);
 }
 
 }  // namespace

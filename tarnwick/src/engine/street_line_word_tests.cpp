@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "engine/binary_match_workspace.h"
 #include "engine/input_code.h"
 #include "engine/input_text_table.h"
 #include "engine/lookup_options.h"
@@ -246,4 +247,100 @@ int ZIP5::NumberWordToDigits(const WordAlternative& w, StreetEvaluation& e, bool
   e.recordCount = 1;
   e.recordCounters[0] = e.recordCounters[1] = 0;
   return 1;
+}
+
+void ZIP5::DropNumericRecordsBeforeBreak(StreetEvaluation& e) {
+  const InputTextTable& t = *textTable_;
+  if (e.records.empty()) return;
+  const DecodedStreetRecord& first = e.records[0];
+  const int a = t.SpanEndPosition(first.startPosition, first.positionLength - 1);
+  if (!PositionInUse(a)) return;
+  const ::WordGroup& group = *t.GroupAt(a);
+  const int before = t.positions[static_cast<std::size_t>(a)].word - 1;
+  if (before < 0 || before >= group.wordCount || group.words[static_cast<std::size_t>(before)].kind != kWordPunctuation) {
+    return;
+  }
+  if (e.recordValues.size() < e.records.size()) e.recordValues.resize(e.records.size());
+  int count = e.recordCount;
+  for (std::size_t i = 1; i < e.records.size();) {
+    const DecodedStreetRecord& r = e.records[i];
+    if (r.startPosition == 0 || !PositionInUse(r.startPosition)) break;
+    const WordAlternative* start = t.AlternativeAt(r.startPosition);
+    const int end = t.SpanEndPosition(r.startPosition, r.positionLength - 1);
+    if (start != nullptr && start->kind == kWordDigits && end < a) {
+      e.records.erase(e.records.begin() + static_cast<std::ptrdiff_t>(i));
+      e.recordValues.erase(e.recordValues.begin() + static_cast<std::ptrdiff_t>(i));
+      --count;
+      continue;
+    }
+    ++i;
+  }
+  e.records.resize(StreetEvaluation::kSpanRecords);
+  e.recordValues.resize(StreetEvaluation::kSpanRecords);
+  e.recordCount = count;
+}
+
+namespace {
+
+constexpr int kDirectionWordClass = 7;
+constexpr int kUnitWordClass = 2;
+constexpr int kLevelWordClass = 10;
+
+// No unflagged unit or level designator match (mode 1).
+bool NoDesignatorMatch(const LexiconEntryList& list, const WordAlternative* w) {
+  return w == nullptr ||
+         (w->HasLexiconCode(list, kUnitWordClass, 1) == 0 && w->HasLexiconCode(list, kLevelWordClass, 1) == 0);
+}
+
+}  // namespace
+
+bool ZIP5::CheckStreetStart(const WordAlternative& w, const ::WordGroup& s, bool f, int a, int b) {
+  const InputTextTable& t = *textTable_;
+  const LexiconEntryList& list = *lexicon_;
+  BinaryMatchWorkspace& bw = *binaryWorkspace_;
+  const int words = std::min(s.wordCount, kMaxGroupWords);
+  const auto wordAt = [&](int index) -> const WordAlternative* {
+    return index >= 0 && index < words ? &s.words[static_cast<std::size_t>(index)] : nullptr;
+  };
+  const auto outside = [&](int p) { return p < a - b || p > a; };
+  if (bw.splitState == 1 || bw.splitState == 2) {
+    const WordAlternative* start = PositionInUse(bw.streetStart) ? t.AlternativeAt(bw.streetStart) : nullptr;
+    if (start != nullptr && w.first < bw.streetStart && outside(start->first) &&
+        NoDesignatorMatch(list, wordAt(start->index + 1))) {
+      bw.splitState = 2;
+      return true;
+    }
+    if (w.readingStart != bw.streetStart || !t.HasFollowingAlternative(w)) return false;
+    bw.splitState = 2;
+    return true;
+  }
+  const WordAlternative* end = nullptr;
+  for (int i = 0; i < words && end == nullptr; ++i) {
+    const WordAlternative& p = s.words[static_cast<std::size_t>(i)];
+    if (!t.HasFollowingAlternative(p)) return false;
+    if (p.index > 0 && outside(p.first)) {
+      const bool directionWord = p.HasLexiconCode(list, kDirectionWordClass, 1) != 0 &&
+                                 p.LexiconEntryValue(list, kDirectionWordClass, 0, 6) == 1 &&
+                                 NoDesignatorMatch(list, wordAt(p.index + 1));
+      const bool ampersand = s.wordCount - p.index > 1 && p.length == 1 && PositionInUse(p.first) &&
+                             t.positions[static_cast<std::size_t>(p.first)].cls == kClassAmpersand &&
+                             p.HasLexiconCode(list, 1, 1) == 0;
+      if (directionWord || ampersand) {
+        end = &p;
+        break;
+      }
+    }
+    if (!f && s.wordCount - p.index > 1 && p.length == 1 && p.kind == kWordUnrecognised) {
+      bw.splitState = 1;
+      bw.streetStart = w.first;
+      return false;
+    }
+  }
+  if (end == nullptr) return false;
+  bw.splitState = 1;
+  bw.streetStart = end->first;
+  const WordAlternative* after = wordAt(end->index - 1);
+  if (w.index - end->index < 2 || after == nullptr || after->length < 2) return false;
+  bw.splitState = 2;
+  return true;
 }

@@ -16,6 +16,16 @@ struct MatchSlot {
 
 struct StreetMatchSlots {
   static constexpr int kPreDirectionalSlots = 8;
+  static constexpr int kNameSlots = 8;
+  static constexpr int kAlternativeSlots = 32;
   std::array<MatchSlot, kPreDirectionalSlots> preDirectional{};
   MatchSlot postDirectional;
+  // The name matches of the word where the street name starts, and the
+  // alternative matches; their counts and codes are the evaluation's.
+  std::array<MatchSlot, kNameSlots> names{};
+  std::array<MatchSlot, kAlternativeSlots> alternatives{};
+  // The current street-name span: its last position (-1 none) and its
+  // number of words.
+  std::int32_t streetNameSpanEnd = -1;
+  std::int32_t streetNameSpanWords = 0;
 };

@@ -91,6 +91,31 @@ struct StreetSearchInput {
   std::uint8_t gridSMask = 0;
   std::array<std::uint8_t, 2> readingFlags{};
 
+  // The text form of the house number for the street's type-2 records:
+  // per character its class (1 for a mixed position taken as a digit, 6
+  // for a kept blank), its digit readings and all its readings (each
+  // character's run of readings copied last first); the blanks and
+  // unrecognised characters met, the characters less the blanks, the
+  // number's first position; a hyphen seen; where a fraction begins.
+  static constexpr int kTextCharacters = 10;
+  static constexpr int kTextReadingBytes = 40;
+  std::array<std::uint8_t, kTextCharacters> textClasses{};
+  std::array<std::uint8_t, kTextReadingBytes> textDigitReadings{};
+  std::array<std::uint8_t, kTextReadingBytes> textReadings{};
+  std::int32_t textBlankCount = 0;
+  std::int32_t textUnreadableCount = 0;
+  std::int32_t textLength = 0;
+  std::int32_t textStartWord = 0;
+  std::uint8_t hyphenFlag = 0;
+  std::int32_t fractionMark = 0;
+
+  void ClearReadings() {
+    textBlankCount = textUnreadableCount = textLength = 0;
+    textClasses = {};
+    textDigitReadings = {};
+    textReadings = {};
+    readingFlags = {};
+  }
   void ClearGridReadings() {
     gridReadingCount = gridLength = 0;
     readingFlags = {};

@@ -365,6 +365,12 @@ class ZIP5 {
   // agree with all but one code of the name; 15 the name holds code 6.
   // 1 or 0; 0 for another selector or a count above 32.
   int DirectoryNameTest(int selector, int start, int count, int unused) const;
+  // Compares the directory name code by code with the input's readings
+  // from start and counts into the match (the current directory-search
+  // match) its matches, mismatches, blanks skipped, swaps, unreadable
+  // characters and missing or extra characters; nothing for a matched
+  // length above 32.
+  void AdjustMatchSpan(int start, int spanWord, DirectoryMatch& match);
 
   // Word tests and repairs of the street line. A fraction's denominator
   // reads 2 or 4, its numerator 1, 2 or 3.
@@ -387,6 +393,15 @@ class ZIP5 {
   // evaluation's number text when target is set, else as its first number
   // span. 1 when converted, else 0.
   int NumberWordToDigits(const WordAlternative& w, StreetEvaluation& evaluation, bool target);
+  // When a punctuation word follows the first number span, the later spans
+  // of digits that end before it are removed with their values; the spans
+  // are then four again.
+  void DropNumericRecordsBeforeBreak(StreetEvaluation& evaluation);
+  // Whether the street line is split at a street start beside word w of
+  // group s (a and b the span [a - b, a] of the candidate): notes the start
+  // and the split state in the binary-match workspace; true when it sets
+  // the state to 2.
+  bool CheckStreetStart(const WordAlternative& w, const ::WordGroup& s, bool f, int a, int b);
 
   // The grid form of the house number whose first character is position a
   // (the highest) and which covers n positions: its readings (at most four)
@@ -401,10 +416,34 @@ class ZIP5 {
   // The directionals an unreadable one-character word may stand for, by
   // its readings, as predirectional alternatives; their number.
   int AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input);
+  // The text form of the house number whose first character is position a
+  // and which covers n positions: each character with its readings into
+  // the search input. 1, or 0 when more than four positions are trimmed
+  // away or more than 10 characters remain.
+  int CopyTextHouseNumber(int a, int n, StreetSearchInput& input);
+
   // Where the collected name, suffix and directional codes came from.
   StreetMatchSlots matchSlots;
 
+  // The street-name codes (class 1) of the word where a street name starts.
+  // Appends the entry to the name list (8 entries): the new count, or 8 when
+  // the list is full.
+  int AddLexiconNameMatch(const WordAlternative& w, const LexiconEntry& entry, StreetEvaluation& evaluation);
+  // A dictionary search over the packed text from p (at most 11 positions,
+  // to a separator from the fourth on or the street-name span's end) into
+  // the name list (type 2) or the alternative list (type 4), then the next
+  // word's own entries: the list's count; -1 without the dictionary; the
+  // search's status when it fails. Matches beyond a full list are dropped.
+  int SearchStreetNameCodes(int p, const WordAlternative& w, int type, StreetEvaluation& evaluation);
+  // The name matches of the word at p: its own entries, or a search for a
+  // word of at most two letters without entries; 0 for a word of digits,
+  // unrecognised characters or punctuation.
+  int CollectWordNameMatches(int p, const ::WordGroup& group, StreetEvaluation& evaluation);
+
  private:
+  bool ReadsNameCode(int q, int code) const;
+  int TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& evaluation);
+  bool SkipsNameCode(const WordAlternative& w, int p, int value, int length, int quality, bool puertoRico) const;
   bool PositionInUse(int p) const;
   int DigitTextByte(int index) const;
   bool DigitReadingsHold(int p, bool (*test)(int)) const;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "addons/dirsearch/search_results.h"
 #include "engine/six_bit_code.h"
 #include "last_line_fixture.h"
 
@@ -19,7 +20,7 @@ void SetName(ZIP5& engine, const std::string& name) {
   engine.directoryNameText = name;
 }
 
-TEST(DirectoryNameTestsTest, EachSelectorAnswersItsQuestion) {
+TEST(DirectoryNameComparisonTest, EachSelectorAnswersItsQuestion) {
   const struct {
     const char* line;
     int word;  // the word whose last letter is the start, from the end
@@ -67,7 +68,7 @@ TEST(DirectoryNameTestsTest, EachSelectorAnswersItsQuestion) {
   }
 }
 
-TEST(DirectoryNameTestsTest, CodesSixAndSixtyThreeAreLookedForWithinTheNameLength) {
+TEST(DirectoryNameComparisonTest, CodesSixAndSixtyThreeAreLookedForWithinTheNameLength) {
   tarnwicktest::LastLineEngine engine({"MAIN ST"});
   SetName(engine, "MAIN");
   for (const int selector : {12, 15}) EXPECT_EQ(engine.DirectoryNameTest(selector, 3, 4, 0), 0) << selector;
@@ -85,7 +86,7 @@ TEST(DirectoryNameTestsTest, CodesSixAndSixtyThreeAreLookedForWithinTheNameLengt
   EXPECT_EQ(engine.DirectoryNameTest(12, 3, 4, 0), 1);
 }
 
-TEST(DirectoryNameTestsTest, PositionsOfAClassAreCountedWithinThirtyTwo) {
+TEST(DirectoryNameComparisonTest, PositionsOfAClassAreCountedWithinThirtyTwo) {
   // Scan order: T0 S1 _2 N3 I4 _5 A6 M7, and the separator after the
   // line's first word at 8.
   tarnwicktest::LastLineEngine engine({"MA IN ST"});
@@ -106,6 +107,75 @@ TEST(DirectoryNameTestsTest, PositionsOfAClassAreCountedWithinThirtyTwo) {
     EXPECT_EQ(engine.CountPositionsOfClass(c.start, c.count, c.cls), c.answer)
         << c.start << " " << c.count << " " << c.cls;
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct SpanCase {
+  const char* line;  // the input word is the line's second last
+  const char* name;  // reading order
+  int length;        // the input length matched
+  int flags, lenient, allowedExtra;
+  int matches, mismatches, swaps, blanks, unreadable, missing, extra;
+};
+
+TEST(DirectoryNameComparisonTest, TheNameIsComparedCodeByCodeWithTheReadings) {
+  const SpanCase cases[] = {
+      {"MAIN ST", "MAIN", 4, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0},
+      // Two letters exchanged: one swap, the other letters match.
+      {"MIAN ST", "MAIN", 4, 0, 0, 0, 2, 1, 1, 0, 0, 0, 0},
+      {"MAIX ST", "MAIN", 4, 0, 0, 0, 3, 1, 0, 0, 0, 0, 0},
+      {"MA?N ST", "MAIN", 4, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0},
+      // The right letter among a position's readings, first or last.
+      {"MA(IX)N ST", "MAIN", 4, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0},
+      {"MA(XI)N ST", "MAIN", 4, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0},
+      {"MA(XY)N ST", "MAIN", 4, 0, 0, 0, 3, 1, 0, 0, 0, 0, 0},
+      // A two-word name against the input written as one word.
+      {"MCKEE ST", "MC KEE", 5, 0, 0, 0, 5, 0, 0, 1, 0, 1, 0},
+      // An extra input character.
+      {"MAXIN ST", "MAIN", 5, 0, 0, 0, 4, 0, 0, 0, 0, 0, 1},
+      // A letter of the name the input lacks.
+      {"HIL ST", "HILL", 3, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0},
+      {"MAIN ST", "MAINX", 4, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0},
+      {"MAIN ST", "MAINX", 4, 8, 0, 0, 4, 0, 0, 0, 0, 1, 0},
+      // Three mismatches on a long name: two are forgiven when lenient.
+      {"AXXXE ST", "ABCDE", 5, 0, 0, 0, 2, 3, 0, 0, 0, 0, 0},
+      {"AXXXE ST", "ABCDE", 5, 0, 1, 0, 4, 1, 0, 0, 0, 0, 0},
+      {"AXXX ST", "ABCD", 4, 0, 1, 0, 1, 3, 0, 0, 0, 0, 0},  // not on four
+  };
+  for (const SpanCase& c : cases) {
+    tarnwicktest::LastLineEngine engine({c.line});
+    ASSERT_TRUE(engine.scanned) << c.line;
+    SetName(engine, c.name);
+    DirectoryMatch match;
+    match.matchedLength = c.length;
+    match.flags = c.flags;
+    match.lenient = c.lenient;
+    match.allowedExtra = c.allowedExtra;
+    engine.AdjustMatchSpan(engine.WordLow(1), 0, match);
+    const std::string what = std::string(c.line) + " / " + c.name;
+    EXPECT_EQ(match.nameLength, c.matches) << what;
+    EXPECT_EQ(match.changeB, c.mismatches) << what;
+    EXPECT_EQ(match.penaltyCount, c.swaps) << what;
+    EXPECT_EQ(match.changeD, c.blanks) << what;
+    EXPECT_EQ(match.changeA, c.unreadable) << what;
+    EXPECT_EQ(match.changeC, c.missing) << what;
+    EXPECT_EQ(match.markC, c.extra) << what;
+  }
+}
+
+TEST(DirectoryNameComparisonTest, AMatchLongerThanThirtyTwoIsLeftAlone) {
+  tarnwicktest::LastLineEngine engine({"MAIN ST"});
+  SetName(engine, "MAIN");
+  DirectoryMatch match;
+  match.matchedLength = 33;
+  match.nameLength = 9;
+  match.changeB = 7;
+  engine.AdjustMatchSpan(3, 0, match);
+  EXPECT_EQ(match.nameLength, 9);
+  EXPECT_EQ(match.changeB, 7);
 }
 
 }  // namespace
