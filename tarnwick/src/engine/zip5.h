@@ -31,6 +31,7 @@
 #include "engine/street_record_detail.h"
 #include "engine/street_candidate_pool.h"
 #include "engine/street_candidate_matcher.h"
+#include "engine/street_match_workspace.h"
 #include "engine/text_pair_table.h"
 #include "engine/zip_code_triple.h"
 #include "misc/stopwatch.h"
@@ -251,6 +252,7 @@ class ZIP5 {
   LexiconEntryList& Lexicon() { return *lexicon_; }
   LineDesignatorAnalyzer& LineDesignators() { return *lineDesignators_; }
   StreetCandidateMatcher& CandidateMatcher() { return *candidateMatcher_; }
+  StreetMatchWorkspace& StreetWorkspace() { return *streetWorkspace_; }
 
   // Street-span work words and the previous lookup's street name.
   std::array<std::int32_t, kStreetSpanWords> streetSpanWords{};
@@ -466,6 +468,7 @@ class ZIP5 {
   std::unique_ptr<AFBUF> afbuf_;
   std::unique_ptr<BFBUF> bfbuf_;
   std::unique_ptr<StreetCandidatePool> candidatePool_;
+  std::unique_ptr<StreetMatchWorkspace> streetWorkspace_;
   std::unique_ptr<BinaryMatchWorkspace> binaryWorkspace_;
   std::unique_ptr<CandidateList> candidateList_;
   std::unique_ptr<TextPairTable> pairTable_;
