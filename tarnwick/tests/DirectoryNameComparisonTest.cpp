@@ -12,7 +12,7 @@ namespace {
 
 // The name given in reading order, held in the order of the positions it
 // faces (the last letter first).
-void SetName(ZIP5& engine, const std::string& name) {
+void SetNameUnderTest(ZIP5& engine, const std::string& name) {
   engine.directoryNameLength = static_cast<std::int32_t>(name.size());
   for (std::size_t i = 0; i < name.size(); ++i) {
     engine.directoryNameCodes[i] = EncodeInputCharacter(static_cast<unsigned char>(name[name.size() - 1 - i]));
@@ -59,7 +59,7 @@ TEST(DirectoryNameComparisonTest, EachSelectorAnswersItsQuestion) {
   for (const auto& c : cases) {
     tarnwicktest::LastLineEngine engine({c.line});
     ASSERT_TRUE(engine.scanned) << c.line;
-    SetName(engine, c.name);
+    SetNameUnderTest(engine, c.name);
     const int start = engine.WordLow(c.word);
     EXPECT_EQ(engine.DirectoryNameTest(c.selector, start, 4, 0), c.answer)
         << c.line << " " << c.name << " selector " << c.selector;
@@ -70,7 +70,7 @@ TEST(DirectoryNameComparisonTest, EachSelectorAnswersItsQuestion) {
 
 TEST(DirectoryNameComparisonTest, CodesSixAndSixtyThreeAreLookedForWithinTheNameLength) {
   tarnwicktest::LastLineEngine engine({"MAIN ST"});
-  SetName(engine, "MAIN");
+  SetNameUnderTest(engine, "MAIN");
   for (const int selector : {12, 15}) EXPECT_EQ(engine.DirectoryNameTest(selector, 3, 4, 0), 0) << selector;
   engine.directoryNameCodes[2] = 63;
   EXPECT_EQ(engine.DirectoryNameTest(12, 3, 4, 0), 1);
@@ -148,7 +148,7 @@ TEST(DirectoryNameComparisonTest, TheNameIsComparedCodeByCodeWithTheReadings) {
   for (const SpanCase& c : cases) {
     tarnwicktest::LastLineEngine engine({c.line});
     ASSERT_TRUE(engine.scanned) << c.line;
-    SetName(engine, c.name);
+    SetNameUnderTest(engine, c.name);
     DirectoryMatch match;
     match.matchedLength = c.length;
     match.flags = c.flags;
@@ -168,7 +168,7 @@ TEST(DirectoryNameComparisonTest, TheNameIsComparedCodeByCodeWithTheReadings) {
 
 TEST(DirectoryNameComparisonTest, AMatchLongerThanThirtyTwoIsLeftAlone) {
   tarnwicktest::LastLineEngine engine({"MAIN ST"});
-  SetName(engine, "MAIN");
+  SetNameUnderTest(engine, "MAIN");
   DirectoryMatch match;
   match.matchedLength = 33;
   match.nameLength = 9;

@@ -9,11 +9,12 @@
 
 #include "engine/six_bit_code.h"
 #include "engine/street_search_input.h"
+#include "engine/street_match_workspace.h"
 #include "last_line_fixture.h"
 
 namespace {
 
-std::string Hex(const std::array<std::uint8_t, StreetSearchInput::kGridReadingBytes>& bytes) {
+std::string GridHex(const std::array<std::uint8_t, StreetSearchInput::kGridReadingBytes>& bytes) {
   std::string text;
   for (const std::uint8_t b : bytes) {
     char part[4];
@@ -78,14 +79,14 @@ TEST(GridHouseNumberTest, TheNumberIsReadIntoPackedNibbles) {
       EXPECT_EQ(input.gridReadingCount, c.answer) << c.line;
       EXPECT_EQ(input.gridLength, c.gridLength) << c.line;
       for (int r = 0; r < c.answer; ++r) {
-        EXPECT_EQ(Hex(input.gridReadings[static_cast<std::size_t>(r)]), c.readings[static_cast<std::size_t>(r)])
+        EXPECT_EQ(GridHex(input.gridReadings[static_cast<std::size_t>(r)]), c.readings[static_cast<std::size_t>(r)])
             << c.line << " reading " << r;
       }
     } else {
       // A failure leaves no readings behind.
       EXPECT_EQ(input.gridReadingCount, 0) << c.line;
       EXPECT_EQ(input.gridLength, 0) << c.line;
-      EXPECT_EQ(Hex(input.gridReadings[3]), "00 00 00 00 00") << c.line;
+      EXPECT_EQ(GridHex(input.gridReadings[3]), "00 00 00 00 00") << c.line;
     }
   }
 }
@@ -124,7 +125,7 @@ TEST(GridHouseNumberTest, AOneLetterDirectionalAfterTheStreetIsNoted) {
     EXPECT_EQ(input.postDirectionalAlternativeCount, c.count) << c.line;
     if (c.count == 1) {
       EXPECT_EQ(input.postDirectionalAlternatives[0], c.code) << c.line;
-      const MatchSlot& slot = engine.matchSlots.postDirectional;
+      const MatchSlot& slot = engine.StreetWorkspace().matchSlots.postDirectional;
       EXPECT_EQ(slot.position, w.first) << c.line;
       EXPECT_EQ(slot.wordIndex, 0) << c.line;
       EXPECT_EQ(slot.length, 1) << c.line;
@@ -157,7 +158,7 @@ TEST(GridHouseNumberTest, AnUnreadableCharacterStandsForTheDirectionalsItsReadin
     for (int i = 0; i < n; ++i) {
       EXPECT_EQ(input.preDirectionalAlternatives[static_cast<std::size_t>(i)], c.codes[static_cast<std::size_t>(i)])
           << c.line;
-      const MatchSlot& slot = engine.matchSlots.preDirectional[static_cast<std::size_t>(i)];
+      const MatchSlot& slot = engine.StreetWorkspace().matchSlots.preDirectional[static_cast<std::size_t>(i)];
       EXPECT_EQ(slot.position, w.first) << c.line;
       EXPECT_EQ(slot.wordIndex, 2) << c.line;
       EXPECT_EQ(slot.length, 1) << c.line;

@@ -11,26 +11,27 @@
 #include "engine/street_evaluation.h"
 #include "engine/word_lexicon.h"
 #include "format_analysis_fixture.h"
+#include "engine/street_match_workspace.h"
 #include "last_line_fixture.h"
 
 namespace {
 
 using tarnwicktest::DictionaryWord;
 
-WordAlternative& Word(tarnwicktest::LastLineEngine& engine, int n) {
+WordAlternative& CodesWord(tarnwicktest::LastLineEngine& engine, int n) {
   return engine.TextTable().groups[0].words[static_cast<std::size_t>(n)];
 }
 
 // Gives the word dictionary matches (class, value, score, flags each).
-struct Match {
+struct GivenMatch {
   std::uint8_t cls, value;
   int score, flags;
 };
-void GiveMatches(tarnwicktest::LastLineEngine& engine, WordAlternative& w, const std::vector<Match>& matches) {
+void GiveMatches(tarnwicktest::LastLineEngine& engine, WordAlternative& w, const std::vector<GivenMatch>& matches) {
   LexiconEntryList& list = engine.Lexicon();
   w.lexiconFirst = list.count;
   w.lexiconCount = static_cast<int>(matches.size());
-  for (const Match& m : matches) {
+  for (const GivenMatch& m : matches) {
     LexiconEntry e;
     e.offset = 1;
     e.length = 2;
@@ -40,11 +41,11 @@ void GiveMatches(tarnwicktest::LastLineEngine& engine, WordAlternative& w, const
   }
 }
 
-std::vector<int> Codes(const std::uint8_t* codes, int n) { return std::vector<int>(codes, codes + n); }
+std::vector<int> CodeValues(const std::uint8_t* codes, int n) { return std::vector<int>(codes, codes + n); }
 
 TEST(StreetNameCodesTest, TheNameListTakesEightMatchesAndNoMore) {
   tarnwicktest::LastLineEngine engine({"MAIN ST"});
-  WordAlternative& w = Word(engine, 1);
+  WordAlternative& w = CodesWord(engine, 1);
   StreetEvaluation e;
   for (int i = 0; i < 10; ++i) {
     LexiconEntry entry;
@@ -57,26 +58,26 @@ TEST(StreetNameCodesTest, TheNameListTakesEightMatchesAndNoMore) {
     EXPECT_EQ(engine.AddLexiconNameMatch(w, entry, e), std::min(i + 1, 8)) << i;
   }
   EXPECT_EQ(e.nameMatchCount, 8);
-  EXPECT_EQ(Codes(e.nameCodes.data(), 8), (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27}));
-  const MatchSlot& slot = engine.matchSlots.names[7];
+  EXPECT_EQ(CodeValues(e.nameCodes.data(), 8), (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27}));
+  const MatchSlot& slot = engine.StreetWorkspace().matchSlots.names[7];
   EXPECT_EQ(slot.flags, 7);
   EXPECT_EQ(slot.position, w.first + 1);
   EXPECT_EQ(slot.wordIndex, 1);
   EXPECT_EQ(slot.length, 3);
   EXPECT_EQ(slot.score, 97);
-  EXPECT_EQ(engine.matchSlots.alternatives[0].score, 0);  // nothing beyond the name list
+  EXPECT_EQ(engine.StreetWorkspace().matchSlots.alternatives[0].score, 0);  // nothing beyond the name list
 }
 
 TEST(StreetNameCodesTest, AWordsOwnClassOneMatchesAreTakenAsTheirScoresRise) {
   tarnwicktest::LastLineEngine engine({"MAIN ST"});
-  WordAlternative& w = Word(engine, 1);
+  WordAlternative& w = CodesWord(engine, 1);
   GiveMatches(engine, w, {{1, 5, 80, 0}, {1, 6, 70, 0}, {2, 7, 95, 0}, {1, 8, 80, 4}, {1, 9, 90, 0}});
   StreetEvaluation e;
   e.nameMatchCount = 3;
   EXPECT_EQ(engine.CollectWordNameMatches(w.first, engine.TextTable().groups[0], e), 3);
-  EXPECT_EQ(Codes(e.nameCodes.data(), 3), (std::vector<int>{5, 8, 9}));
-  EXPECT_EQ(engine.matchSlots.names[1].flags, 4);
-  EXPECT_EQ(engine.matchSlots.names[2].score, 90);
+  EXPECT_EQ(CodeValues(e.nameCodes.data(), 3), (std::vector<int>{5, 8, 9}));
+  EXPECT_EQ(engine.StreetWorkspace().matchSlots.names[1].flags, 4);
+  EXPECT_EQ(engine.StreetWorkspace().matchSlots.names[2].score, 90);
 
   // Words of digits, unrecognised characters or punctuation give none.
   for (const int kind : {kWordDigits, kWordUnrecognised, kWordPunctuation}) {
@@ -99,36 +100,36 @@ std::vector<std::vector<DictionaryWord>> ManyMains(std::uint8_t subclass = 'N') 
 TEST(StreetNameCodesTest, ASearchMatchingMoreCodesThanTheNameListHoldsKeepsTheFirstEight) {
   tarnwicktest::WrittenDictionary dictionary(ManyMains());
   tarnwicktest::LastLineEngine engine({"MAIN ST"});
-  engine.matchSlots.streetNameSpanWords = 2;
-  WordAlternative& w = Word(engine, 1);
+  engine.StreetWorkspace().matchSlots.streetNameSpanWords = 2;
+  WordAlternative& w = CodesWord(engine, 1);
   StreetEvaluation e;
-  engine.matchSlots.alternatives[0].score = -7;
+  engine.StreetWorkspace().matchSlots.alternatives[0].score = -7;
   EXPECT_EQ(engine.SearchStreetNameCodes(w.first, w, 2, e), 8);
   EXPECT_EQ(e.nameMatchCount, 8);
   const std::set<int> names(e.nameCodes.begin(), e.nameCodes.end());
   EXPECT_EQ(names.size(), 8u);
   for (const int code : names) EXPECT_TRUE(code >= 1 && code <= 12) << code;
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(engine.matchSlots.names[static_cast<std::size_t>(i)].position, w.first);
-    EXPECT_EQ(engine.matchSlots.names[static_cast<std::size_t>(i)].length, 4);
+    EXPECT_EQ(engine.StreetWorkspace().matchSlots.names[static_cast<std::size_t>(i)].position, w.first);
+    EXPECT_EQ(engine.StreetWorkspace().matchSlots.names[static_cast<std::size_t>(i)].length, 4);
   }
-  EXPECT_EQ(engine.matchSlots.alternatives[0].score, -7);  // the list beyond is untouched
+  EXPECT_EQ(engine.StreetWorkspace().matchSlots.alternatives[0].score, -7);  // the list beyond is untouched
   EXPECT_EQ(e.alternativeMatchCount, 0);
 
   // The alternative list has room for all twelve.
   StreetEvaluation alternatives;
   EXPECT_EQ(engine.SearchStreetNameCodes(w.first, w, 4, alternatives), 12);
-  std::vector<int> all = Codes(alternatives.alternativeCodes.data(), 12);
+  std::vector<int> all = CodeValues(alternatives.alternativeCodes.data(), 12);
   std::sort(all.begin(), all.end());
   EXPECT_EQ(all, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
   // The name list kept the first eight the search gave, in its order.
-  EXPECT_EQ(Codes(e.nameCodes.data(), 8), Codes(alternatives.alternativeCodes.data(), 8));
+  EXPECT_EQ(CodeValues(e.nameCodes.data(), 8), CodeValues(alternatives.alternativeCodes.data(), 8));
 }
 
 TEST(StreetNameCodesTest, PuertoRicanNamesOfSubclassTwoAreSkippedForPuertoRico) {
   tarnwicktest::WrittenDictionary dictionary(ManyMains(2));
   tarnwicktest::LastLineEngine engine({"MAIN ST"});
-  WordAlternative& w = Word(engine, 1);
+  WordAlternative& w = CodesWord(engine, 1);
   StreetEvaluation e;
   EXPECT_EQ(engine.SearchStreetNameCodes(w.first, w, 2, e), 8);
   engine.Afbuf().puerto_rico = 1;
@@ -140,17 +141,17 @@ TEST(StreetNameCodesTest, PuertoRicanNamesOfSubclassTwoAreSkippedForPuertoRico) 
 TEST(StreetNameCodesTest, ASearchFromASeparatorStartsAtTheWordBefore) {
   tarnwicktest::WrittenDictionary dictionary(ManyMains());
   tarnwicktest::LastLineEngine engine({"MAIN ST"});
-  WordAlternative& st = Word(engine, 0);
+  WordAlternative& st = CodesWord(engine, 0);
   StreetEvaluation e;
   // From the blank after MAIN (scan position 2) the search moves to MAIN.
   EXPECT_EQ(engine.SearchStreetNameCodes(st.first + st.length, st, 4, e), 12);
-  EXPECT_EQ(engine.matchSlots.alternatives[0].position, Word(engine, 1).first);
-  EXPECT_EQ(engine.matchSlots.alternatives[0].wordIndex, 1);
+  EXPECT_EQ(engine.StreetWorkspace().matchSlots.alternatives[0].position, CodesWord(engine, 1).first);
+  EXPECT_EQ(engine.StreetWorkspace().matchSlots.alternatives[0].wordIndex, 1);
 }
 
 TEST(StreetNameCodesTest, WithoutADictionaryTheSearchAnswersMinusOne) {
   tarnwicktest::LastLineEngine engine({"MAIN ST"});
-  WordAlternative& w = Word(engine, 1);
+  WordAlternative& w = CodesWord(engine, 1);
   StreetEvaluation e;
   EXPECT_EQ(engine.SearchStreetNameCodes(w.first, w, 2, e), -1);
   EXPECT_EQ(e.nameMatchCount, 0);

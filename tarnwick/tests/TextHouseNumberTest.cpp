@@ -22,14 +22,14 @@ struct TextCase {
   int blanks, unreadable, length;
 };
 
-std::string Decoded(const std::uint8_t* bytes, int n) {
+std::string DecodedTextBytes(const std::uint8_t* bytes, int n) {
   std::string text;
   for (int i = 0; i < n && bytes[i] != 0; ++i) text += InputCodeChar(bytes[i] & 0x3F);
   return text;
 }
 
 // The position of the line's first character.
-int LineStart(tarnwicktest::LastLineEngine& engine) {
+int NumberLineStart(tarnwicktest::LastLineEngine& engine) {
   const ::WordGroup& group = engine.TextTable().groups[0];
   return group.words[static_cast<std::size_t>(group.wordCount - 1)].LastPosition();
 }
@@ -55,12 +55,12 @@ TEST(TextHouseNumberTest, EachCharacterIsCopiedWithItsClassAndReadings) {
     ASSERT_TRUE(engine.scanned) << c.line;
     StreetSearchInput input;
     input.statistics.textNonDigitMask = c.letterMask;
-    const int a = LineStart(engine) - c.offset;
+    const int a = NumberLineStart(engine) - c.offset;
     EXPECT_EQ(engine.CopyTextHouseNumber(a, c.count, input), c.answer) << c.line;
     for (std::size_t i = 0; i < c.classes.size(); ++i) {
       EXPECT_EQ(input.textClasses[i], c.classes[i]) << c.line << " character " << i;
     }
-    EXPECT_EQ(Decoded(input.textDigitReadings.data(), 40), c.digits) << c.line;
+    EXPECT_EQ(DecodedTextBytes(input.textDigitReadings.data(), 40), c.digits) << c.line;
     EXPECT_EQ(input.textBlankCount, c.blanks) << c.line;
     EXPECT_EQ(input.textUnreadableCount, c.unreadable) << c.line;
     EXPECT_EQ(input.textLength, c.length) << c.line;
@@ -73,15 +73,15 @@ TEST(TextHouseNumberTest, EachCharacterIsCopiedWithItsClassAndReadings) {
 TEST(TextHouseNumberTest, SignsInTheNumberAreNoted) {
   tarnwicktest::LastLineEngine hyphen({"12-A MAIN ST"});
   StreetSearchInput input;
-  ASSERT_EQ(hyphen.CopyTextHouseNumber(LineStart(hyphen), 6, input), 1);
+  ASSERT_EQ(hyphen.CopyTextHouseNumber(NumberLineStart(hyphen), 6, input), 1);
   EXPECT_EQ(input.hyphenFlag, 1);
   EXPECT_EQ(input.fractionMark, 0);
-  EXPECT_EQ(Decoded(input.textReadings.data(), 40), "12-A");
+  EXPECT_EQ(DecodedTextBytes(input.textReadings.data(), 40), "12-A");
 
   tarnwicktest::LastLineEngine fraction({"1/2 MAIN ST"});
   StreetSearchInput half;
-  ASSERT_EQ(fraction.CopyTextHouseNumber(LineStart(fraction), 3, half), 1);
-  const int slash = LineStart(fraction) - 1;
+  ASSERT_EQ(fraction.CopyTextHouseNumber(NumberLineStart(fraction), 3, half), 1);
+  const int slash = NumberLineStart(fraction) - 1;
   EXPECT_EQ(half.fractionMark, fraction.TextTable().positions[static_cast<std::size_t>(slash)].digitIndex + 1);
   EXPECT_EQ(half.hyphenFlag, 0);
 }
@@ -98,15 +98,15 @@ TEST(TextHouseNumberTest, AMixedPositionInsideIsADigitWhereTheStreetsRangesHoldN
     tarnwicktest::LastLineEngine engine({"1(5S)3 MAIN ST"});
     StreetSearchInput input;
     input.statistics.textNonDigitMask = c.mask;
-    ASSERT_EQ(engine.CopyTextHouseNumber(LineStart(engine), 3, input), 1) << c.mask;
+    ASSERT_EQ(engine.CopyTextHouseNumber(NumberLineStart(engine), 3, input), 1) << c.mask;
     EXPECT_EQ(input.textClasses[1], c.cls) << c.mask;
-    EXPECT_EQ(Decoded(input.textReadings.data(), 40), c.readings) << c.mask;
-    EXPECT_EQ(Decoded(input.textDigitReadings.data(), 40), "153") << c.mask;
+    EXPECT_EQ(DecodedTextBytes(input.textReadings.data(), 40), c.readings) << c.mask;
+    EXPECT_EQ(DecodedTextBytes(input.textDigitReadings.data(), 40), "153") << c.mask;
   }
   // At the first or last character a mixed position keeps its class.
   tarnwicktest::LastLineEngine edge({"(5S)13 MAIN ST"});
   StreetSearchInput input;
-  ASSERT_EQ(edge.CopyTextHouseNumber(LineStart(edge), 3, input), 1);
+  ASSERT_EQ(edge.CopyTextHouseNumber(NumberLineStart(edge), 3, input), 1);
   EXPECT_EQ(input.textClasses[0], 5);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/input_text_table.h"
 #include "engine/six_bit_code.h"
 #include "engine/street_search_input.h"
+#include "engine/street_match_workspace.h"
 #include "engine/zip5.h"
 
 namespace {
@@ -73,7 +74,7 @@ int ZIP5::NotePostdirectionalReading(const WordAlternative& w, StreetSearchInput
     directional = d;
   }
   if (found != 1) return 0;
-  matchSlots.postDirectional = MatchSlot{0, w.first, w.index, 1, kReadingScore};
+  streetWorkspace_->matchSlots.postDirectional = MatchSlot{0, w.first, w.index, 1, kReadingScore};
   input.postDirectionalAlternativeCount = 1;
   input.postDirectionalAlternatives[0] = directional;
   return 0;
@@ -88,7 +89,7 @@ int ZIP5::AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSe
   const auto add = [&](int directional, int length) {
     const int i = input.preDirectionalAlternativeCount++;
     input.preDirectionalAlternatives[static_cast<std::size_t>(i)] = directional;
-    matchSlots.preDirectional[static_cast<std::size_t>(i)] = MatchSlot{0, p, w.index, length, kReadingScore};
+    streetWorkspace_->matchSlots.preDirectional[static_cast<std::size_t>(i)] = MatchSlot{0, p, w.index, length, kReadingScore};
   };
   for (const UnreadableRow& row : kUnreadableRows) {
     const int letter = EncodeInputCharacter(static_cast<unsigned char>(row.letter));

@@ -88,7 +88,7 @@ struct GridWalk {
 };
 
 // The nibble of a grid character.
-std::uint8_t GridNibble(int code) {
+std::uint8_t GridReadingNibble(int code) {
   if (IsGridDigit(code)) return static_cast<std::uint8_t>(code - kFirstDigitCode);
   switch (code) {
     case kGridCodeN:
@@ -244,7 +244,7 @@ int ZIP5::EncodeGridHouseNumber(int a, int n, StreetSearchInput& in) const {
       chosen[static_cast<std::size_t>(i)] = group.codes[static_cast<std::size_t>(pick % group.count)];
     }
     for (int i = m - 1, nibble = 0; i >= 0; --i, ++nibble) {
-      const std::uint8_t value = GridNibble(chosen[static_cast<std::size_t>(i)]);
+      const std::uint8_t value = GridReadingNibble(chosen[static_cast<std::size_t>(i)]);
       std::uint8_t& byte = slot[static_cast<std::size_t>(4 - nibble / 2)];
       byte = static_cast<std::uint8_t>(byte | (nibble % 2 == 0 ? value : value << 4));
     }

@@ -37,7 +37,7 @@ HundredAgreement CompareHundred(int hundred, const char* reading) {
   return a;
 }
 
-bool IsDigitCharacter(char c) { return c >= '0' && c <= '9'; }
+bool IsReadingDigitCharacter(char c) { return c >= '0' && c <= '9'; }
 
 // The numbers one tail reading stands for: first, step and count, and the
 // reading kind a hit gives. A character neither digit nor '/' counts as 0.
@@ -54,7 +54,7 @@ TailWalk WalkOfTail(const char* tail) {
   if (tail[0] == '/') {
     walk.step = 10;
   } else {
-    tens = 10 * (IsDigitCharacter(tail[0]) ? tail[0] - '0' : 0);
+    tens = 10 * (IsReadingDigitCharacter(tail[0]) ? tail[0] - '0' : 0);
   }
   int units = 0;
   if (tail[1] == '/') {
@@ -62,9 +62,9 @@ TailWalk WalkOfTail(const char* tail) {
     walk.count = 10;
     walk.kind = 1;
   } else {
-    units = IsDigitCharacter(tail[1]) ? tail[1] - '0' : 0;
+    units = IsReadingDigitCharacter(tail[1]) ? tail[1] - '0' : 0;
     walk.count = tail[0] == '/' ? 10 : 1;
-    walk.kind = IsDigitCharacter(tail[0]) ? 2 : 1;
+    walk.kind = IsReadingDigitCharacter(tail[0]) ? 2 : 1;
   }
   walk.first = tens + units;
   return walk;

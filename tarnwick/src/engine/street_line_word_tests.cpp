@@ -42,9 +42,9 @@ bool RunHolds(const std::array<std::uint8_t, kInputTextSize>& text, int k, Test 
   return false;
 }
 
-bool IsDigitCode(int code, int low, int high) { return code >= kFirstDigitCode + low && code <= kFirstDigitCode + high; }
+bool IsDigitCodeBetween(int code, int low, int high) { return code >= kFirstDigitCode + low && code <= kFirstDigitCode + high; }
 bool IsDenominatorCode(int code) { return code == kFirstDigitCode + 2 || code == kFirstDigitCode + 4; }
-bool IsNumeratorCode(int code) { return IsDigitCode(code, 1, 3); }
+bool IsNumeratorCode(int code) { return IsDigitCodeBetween(code, 1, 3); }
 
 bool IsLetterClass(int cls) { return cls == kClassLetter || cls == kClassLetterReadings; }
 bool IsDigitClass(int cls) { return cls == kClassDigit || cls == kClassMixedReadings; }
@@ -108,7 +108,7 @@ bool ZIP5::IsFractionWord(const WordAlternative& w, int p, int wordLimit) const 
   if (w.index >= wordLimit || (w.kind != kWordDigits && w.kind != kWordNoLettersOrDigits)) return false;
   // The digit text read by position number, as the word's positions have
   // single readings.
-  return classAt(p + 1) == kClassUnrecognised && IsDigitCode(DigitTextByte(p), 2, 4) &&
+  return classAt(p + 1) == kClassUnrecognised && IsDigitCodeBetween(DigitTextByte(p), 2, 4) &&
          IsNumeratorCode(DigitTextByte(p + 2));
 }
 

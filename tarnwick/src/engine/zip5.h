@@ -27,7 +27,6 @@
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
 #include "engine/last_line_records.h"
-#include "engine/street_match_slots.h"
 #include "engine/street_record_detail.h"
 #include "engine/street_candidate_pool.h"
 #include "engine/street_candidate_matcher.h"
@@ -424,8 +423,6 @@ class ZIP5 {
   // away or more than 10 characters remain.
   int CopyTextHouseNumber(int a, int n, StreetSearchInput& input);
 
-  // Where the collected name, suffix and directional codes came from.
-  StreetMatchSlots matchSlots;
 
   // The street-name codes (class 1) of the word where a street name starts.
   // Appends the entry to the name list (8 entries): the new count, or 8 when
