@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "addons/dirsearch/search_results.h"
 #include "engine/six_bit_code.h"
+#include "engine/street_match_workspace.h"
+#include "engine/word_lexicon.h"
 #include "last_line_fixture.h"
 
 namespace {
@@ -176,6 +179,68 @@ TEST(DirectoryNameComparisonTest, AMatchLongerThanThirtyTwoIsLeftAlone) {
   engine.AdjustMatchSpan(3, 0, match);
   EXPECT_EQ(match.nameLength, 9);
   EXPECT_EQ(match.changeB, 7);
+}
+
+}  // namespace
+
+namespace {
+
+struct FitCase {
+  const char* line;
+  std::vector<int> candidates;  // the words of the candidates, from the end
+  int directionalWord;          // a word given a directional match; -1 none
+  int length;
+  int a;
+  int numericClass;
+  int answer;
+};
+
+TEST(DirectoryNameComparisonTest, AMatchFitsItsCandidateByTheWordsThatFollow) {
+  const FitCase cases[] = {
+      // Short matches must nearly cover the word.
+      {"MAIN ST", {1}, -1, 2, 0, 0, 0},
+      {"MAIN ST", {1}, -1, 2, 0, 1, 1},
+      {"MAIN ST", {1}, -1, 3, 0, 0, 1},
+      // A match longer than the word fits.
+      {"MAIN ST", {0, 1}, -1, 3, 0, 0, 1},
+      // A directional word next: the word beyond it decides.
+      {"12 N ST", {0, 1}, 1, 2, 0, 0, 1},
+      {"AB N ST", {0, 1}, 1, 2, 0, 0, 0},
+      {"12 AB N ST", {0, 1}, 1, 2, 0, 0, 1},
+      {"AB N MAIN", {0, 1}, 1, 3, 0, 0, 0},
+      {"AB N MAIN", {0, 1}, 1, 4, 0, 0, 1},
+      // More words follow: numbers before the street fit, others only as
+      // a shorter name, unless a fraction follows.
+      {"12 34 MAIN", {0, 1}, -1, 3, 0, 0, 1},
+      {"AB 34 MAIN", {0, 1}, -1, 3, 0, 0, 2},
+      {"AB 1/2 MAIN", {0, 1}, -1, 3, 0, 0, 1},
+      // No candidate on the next word.
+      {"AB 34 MAIN", {0, 2}, -1, 3, 0, 0, 1},
+  };
+  for (const FitCase& c : cases) {
+    tarnwicktest::LastLineEngine engine({c.line});
+    ::WordGroup& g = engine.TextTable().groups[0];
+    if (c.directionalWord >= 0) {
+      WordAlternative& d = g.words[static_cast<std::size_t>(c.directionalWord)];
+      LexiconEntry e;
+      e.length = d.length;
+      e.score = 100;
+      d.lexiconFirst = engine.Lexicon().count;
+      d.lexiconCount = 1;
+      ASSERT_TRUE(engine.Lexicon().Append(e, LexiconCode{1, 'N', 3}));
+    }
+    StreetMatchWorkspace& ws = engine.StreetWorkspace();
+    ws.entryCount = static_cast<int>(c.candidates.size());
+    for (std::size_t i = 0; i < c.candidates.size(); ++i) {
+      const WordAlternative& w = g.words[static_cast<std::size_t>(c.candidates[i])];
+      StreetNameCandidate& k = ws.entries[i];
+      k.word = &w;
+      k.start = w.first;
+      k.wordIndex = w.index;
+      k.numericClass = c.numericClass;
+    }
+    EXPECT_EQ(engine.MatchFitsCandidate(c.length, c.a), c.answer) << c.line << " length " << c.length;
+  }
 }
 
 }  // namespace

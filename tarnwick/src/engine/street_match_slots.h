@@ -24,6 +24,12 @@ struct StreetMatchSlots {
   // alternative matches; their counts and codes are the evaluation's.
   std::array<MatchSlot, kNameSlots> names{};
   std::array<MatchSlot, kAlternativeSlots> alternatives{};
+  // Where each collected suffix and directional code came from (flags,
+  // position, word index, length, score of its match).
+  static constexpr int kSuffixSlots = 32;
+  static constexpr int kDirectionalSlots = 8;
+  std::array<MatchSlot, kSuffixSlots> suffixes{};
+  std::array<MatchSlot, kDirectionalSlots> directionals{};
   // The current street-name span: its last position (-1 none) and its
   // number of words.
   std::int32_t streetNameSpanEnd = -1;

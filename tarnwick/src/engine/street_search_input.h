@@ -109,6 +109,19 @@ struct StreetSearchInput {
   std::uint8_t hyphenFlag = 0;
   std::int32_t fractionMark = 0;
 
+  // The suffix and directional codes collected from the words at the end
+  // of the street name (at most 32 and 8), whether suffixes came from a
+  // neighbouring word group, and whether the street name's last word is
+  // the suffix word.
+  static constexpr int kSuffixCodes = 32;
+  static constexpr int kDirectionalCodes = 8;
+  std::int32_t suffixCodeCount = 0;
+  std::array<std::uint8_t, kSuffixCodes> suffixCodes{};
+  std::int32_t directionalCodeCount = 0;
+  std::array<std::uint8_t, kDirectionalCodes> directionalCodes{};
+  std::uint8_t neighbourSuffix = 0;
+  std::uint8_t streetSuffixMark = 0;
+
   void ClearReadings() {
     textBlankCount = textUnreadableCount = textLength = 0;
     textClasses = {};

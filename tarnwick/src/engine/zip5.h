@@ -372,6 +372,10 @@ class ZIP5 {
   // characters and missing or extra characters; nothing for a matched
   // length above 32.
   void AdjustMatchSpan(int start, int spanWord, DirectoryMatch& match);
+  // Whether a match of the length fits street-name candidate a of the
+  // workspace, given the words that follow: 0 no, 1 yes, 2 only as a
+  // shorter name.
+  int MatchFitsCandidate(int length, int a);
 
   // Word tests and repairs of the street line. A fraction's denominator
   // reads 2 or 4, its numerator 1, 2 or 3.
@@ -422,6 +426,20 @@ class ZIP5 {
   // the search input. 1, or 0 when more than four positions are trimmed
   // away or more than 10 characters remain.
   int CopyTextHouseNumber(int a, int n, StreetSearchInput& input);
+
+  // The suffix codes (class 0) of the word's matches that start below the
+  // limit position, at most 32: their number. A partial boulevard match
+  // (value 98, flags 0xC) on a word starting with a possible B is noted
+  // but not counted.
+  int CollectSuffixEntries(const WordAlternative& w, int limit, StreetSearchInput& input);
+  // The directional codes (class 1) of the word's matches that start where
+  // the first does and score at least as well, at most 8: their number.
+  int CollectDirectionalEntries(const WordAlternative& w, StreetSearchInput& input);
+  // A dictionary search of the word from p to the next blank, adding the
+  // suffix codes (class 0) of the unflagged matches scoring at least as
+  // well as the first kept: the suffix count, 0 when the search fails or
+  // finds nothing.
+  int SearchSuffixWord(int p, const WordAlternative& w, StreetSearchInput& input);
 
 
   // The street-name codes (class 1) of the word where a street name starts.
