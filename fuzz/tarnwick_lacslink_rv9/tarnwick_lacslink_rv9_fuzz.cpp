@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,26 @@ testkit::LacsLinkAddressChangeSet FuzzSet(testkit::AddonDigest digest) {
 const char* const kFuzzKeys[] = {"12345123404", "12345123412", "12345123502", "12345123612",
                                  "12345123715", "12345123802", "00000000000"};
 
+// Writes the files whose bytes differ from what the folder holds, and
+// removes those no longer in the set.
+void WriteChangedFiles(const std::map<std::string, std::string>& files) {
+  static std::map<std::string, std::string> onDisk;
+  for (auto it = onDisk.begin(); it != onDisk.end();) {
+    if (files.count(it->first) == 0) {
+      std::remove((FuzzFolder().path() + "/" + it->first).c_str());
+      it = onDisk.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& [file, bytes] : files) {
+    const auto held = onDisk.find(file);
+    if (held != onDisk.end() && held->second == bytes) continue;
+    FuzzFolder().WriteFile(file, bytes);
+    onDisk[file] = bytes;
+  }
+}
+
 void ReadRanges(std::int32_t mode) {
   ncla::Reverse9Esd file(ncla::kReverse9FileNumber, mode);
   for (const char* key : kFuzzKeys) {
@@ -159,8 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto damaged = testkit::DamageFile(std::vector<std::uint8_t>(written.begin(), written.end()), regions,
                                            reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size());
   files[name] = std::string(damaged.begin(), damaged.end());
-  for (const auto& [file, bytes] : files) FuzzFolder().WriteFile(file, bytes);
-  for (const std::string& omitted : set.omitted) std::remove((FuzzFolder().path() + "/" + omitted).c_str());
+  WriteChangedFiles(files);
   ncla::ClearFileImages();
 
   ReadRanges((flags & 1) != 0 ? ncla::FileMapper::kMemoryImage : ncla::FileMapper::kStreamReads);

@@ -37,8 +37,8 @@ std::string EightChars(const std::string& text) {
   return padded;
 }
 
-testkit::LacsLinkRange ChangeStreet(const std::string& low, const std::string& high, const std::string& secondaryLow = "",
-                              const std::string& secondaryHigh = "") {
+testkit::LacsLinkRange ChangeStreet(const std::string& low, const std::string& high,
+                                    const std::string& secondaryLow = "", const std::string& secondaryHigh = "") {
   testkit::LacsLinkRange r;
   r.zip4 = "123451234";
   r.recordType = 'S';
@@ -88,7 +88,9 @@ TEST_F(AddressChangeTest, WithoutADeliveryPointThereIsNoCandidate) {
     bool omitFile;
   } cases[] = {
       {"no range of the ZIP+4", {}, false},
-      {"ranges without the delivery point", {ChangeStreet("0000000100", "0000000102"), ChangeStreet("106", "106")}, false},
+      {"ranges without the delivery point",
+       {ChangeStreet("0000000100", "0000000102"), ChangeStreet("106", "106")},
+       false},
       {"no reverse-nine file", {ChangeStreet("104", "104")}, true},
   };
   for (const auto& c : cases) {
@@ -165,7 +167,8 @@ TEST_F(AddressChangeTest, ADeliveryLineThatCannotFitIsNoConversion) {
 
 TEST_F(AddressChangeTest, RangesGivingTheSameAddressGiveOneCandidate) {
   testkit::LacsLinkAddressChangeSet set;
-  set.ranges = {ChangeStreet("0000000100", "0000000110"), ChangeStreet("0000000104", "0000000104"), ChangeStreet("104", "104")};
+  set.ranges = {ChangeStreet("0000000100", "0000000110"), ChangeStreet("0000000104", "0000000104"),
+                ChangeStreet("104", "104")};
   WriteSet(set);
   const AddressChange change("12345123404", EightChars("").c_str(), nullptr, 0);
   EXPECT_EQ(change.Status(), ncla::kAddressChanged);
@@ -181,28 +184,95 @@ TEST_F(AddressChangeTest, TheChoiceRulesDecideInTheirOrder) {
     std::int32_t status;
     std::string primary, secondary, line;
   } cases[] = {
-      {"PO Boxes with zeros before their first difference", {ChangeBox("-000000012"), ChangeBox("-000000112")}, "12345123412", "",
-       {}, 0, "0000000112", "", "PO BOX 0000000112"},
-      {"the longer PO Box number", {ChangeBox("12"), ChangeBox("112")}, "12345123412", "", {}, 0, "112", "", "PO BOX 112"},
-      {"PO Boxes of one length leave it to confirmation", {ChangeBox("112"), ChangeBox("212")}, "12345123412", "",
-       {{"123451234", "212", "", ""}}, 0, "212", "", "PO BOX 212"},
-      {"PO Boxes of one length without confirmation", {ChangeBox("112"), ChangeBox("212")}, "12345123412", "", {}, 1, "", "", ""},
+      {"PO Boxes with zeros before their first difference",
+       {ChangeBox("-000000012"), ChangeBox("-000000112")},
+       "12345123412",
+       "",
+       {},
+       0,
+       "0000000112",
+       "",
+       "PO BOX 0000000112"},
+      {"the longer PO Box number",
+       {ChangeBox("12"), ChangeBox("112")},
+       "12345123412",
+       "",
+       {},
+       0,
+       "112",
+       "",
+       "PO BOX 112"},
+      {"PO Boxes of one length leave it to confirmation",
+       {ChangeBox("112"), ChangeBox("212")},
+       "12345123412",
+       "",
+       {{"123451234", "212", "", ""}},
+       0,
+       "212",
+       "",
+       "PO BOX 212"},
+      {"PO Boxes of one length without confirmation",
+       {ChangeBox("112"), ChangeBox("212")},
+       "12345123412",
+       "",
+       {},
+       1,
+       "",
+       "",
+       ""},
       {"the only number among lettered primaries",
-       {ChangeStreet("12A", "12A"), ChangeStreet("21", "21"), ChangeStreet("2A", "2A")}, "12345123421", "12B", {}, 0, "21", "12B",
+       {ChangeStreet("12A", "12A"), ChangeStreet("21", "21"), ChangeStreet("2A", "2A")},
+       "12345123421",
+       "12B",
+       {},
+       0,
+       "21",
+       "12B",
        "21 N MAIN ST # 12B"},
       {"the secondary ending in the caller's unit",
-       {ChangeStreet("12", "12", "104", "104"), ChangeStreet("12", "12", "14", "14"), ChangeStreet("12", "12")}, "12345123412", "14",
-       {}, 0, "12", "14", "12 N MAIN ST # 14"},
+       {ChangeStreet("12", "12", "104", "104"), ChangeStreet("12", "12", "14", "14"), ChangeStreet("12", "12")},
+       "12345123412",
+       "14",
+       {},
+       0,
+       "12",
+       "14",
+       "12 N MAIN ST # 14"},
       {"the primary ending in the caller's unit",
-       {ChangeStreet("12", "12", "104", "104"), ChangeStreet("12", "12", "14", "14"), ChangeStreet("12", "12")}, "12345123412", "2",
-       {}, 0, "12", "2", "12 N MAIN ST # 2"},
+       {ChangeStreet("12", "12", "104", "104"), ChangeStreet("12", "12", "14", "14"), ChangeStreet("12", "12")},
+       "12345123412",
+       "2",
+       {},
+       0,
+       "12",
+       "2",
+       "12 N MAIN ST # 2"},
       {"two secondaries ending in the caller's unit",
-       {ChangeStreet("12", "12", "104", "104"), ChangeStreet("12", "12", "14", "14"), ChangeStreet("12", "12")}, "12345123412", "4",
-       {}, 1, "", "", ""},
-      {"one confirmed candidate", {ChangeStreet("12", "12"), ChangeStreet("112", "112")}, "12345123412", "",
-       {{"123451234", "112", "", ""}}, 0, "112", "", "112 N MAIN ST"},
-      {"two confirmed, then one with the caller's unit", {ChangeStreet("12", "12"), ChangeStreet("112", "112")}, "12345123412",
-       "4", {{"123451234", "12", "", ""}, {"123451234", "112", "", ""}, {"123451234", "12", "", "4"}}, 0, "12", "4",
+       {ChangeStreet("12", "12", "104", "104"), ChangeStreet("12", "12", "14", "14"), ChangeStreet("12", "12")},
+       "12345123412",
+       "4",
+       {},
+       1,
+       "",
+       "",
+       ""},
+      {"one confirmed candidate",
+       {ChangeStreet("12", "12"), ChangeStreet("112", "112")},
+       "12345123412",
+       "",
+       {{"123451234", "112", "", ""}},
+       0,
+       "112",
+       "",
+       "112 N MAIN ST"},
+      {"two confirmed, then one with the caller's unit",
+       {ChangeStreet("12", "12"), ChangeStreet("112", "112")},
+       "12345123412",
+       "4",
+       {{"123451234", "12", "", ""}, {"123451234", "112", "", ""}, {"123451234", "12", "", "4"}},
+       0,
+       "12",
+       "4",
        "12 N MAIN ST # 4"},
   };
   for (const auto& c : cases) {

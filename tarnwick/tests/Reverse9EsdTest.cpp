@@ -124,7 +124,9 @@ TEST_F(Reverse9EsdTest, PackedNumbersAreTakenApartLowestDigitFirst) {
   // odd, no primary, add-on 1234.
   const std::uint64_t a = 1 + 7 * (2 + 9 * (5 + 200000 * (0 + 25 * (3 + 4 * (0 + 420000ull * 1234)))));
   testkit::LacsLinkAddressChangeSet set;
-  set.rawRanges = {{123451234, a, 0, 0}, {123451235, 0, 0, 0}};
+  // B: an add-on rest of five digits keeps its first four.
+  const std::uint64_t b = 9 * 210 * 4 * 200000ull * 420000 * 12345;
+  set.rawRanges = {{123451234, a, b, 0}, {123451235, 0, 0, 0}};
   set.extraComponents["llk_sno.dat"] = {testkit::LacsLinkPackedText("1", 8), testkit::LacsLinkPackedText("2", 8),
                                         testkit::LacsLinkPackedText("3", 8), testkit::LacsLinkPackedText("4", 8),
                                         testkit::LacsLinkPackedText("5B", 8)};
@@ -139,7 +141,8 @@ TEST_F(Reverse9EsdTest, PackedNumbersAreTakenApartLowestDigitFirst) {
   EXPECT_EQ(Rv9Text(out->PrimaryOddEven), "O");
   EXPECT_EQ(Rv9Text(out->PrimaryLow), std::string(10, ' '));
   EXPECT_EQ(Rv9Text(out->AddOnLow), "1234");
-  EXPECT_EQ(Rv9Text(out->AddOnHigh), "0000");
+  EXPECT_EQ(Rv9Text(out->AddOnHigh), "1234");
+  EXPECT_EQ(Rv9Text(out->PrimaryHigh), std::string(10, ' '));
 
   auto zero = std::make_shared<Reverse9ExpandedRecord>();
   ASSERT_TRUE(file.FindFirst("12345123500", zero));
@@ -149,6 +152,7 @@ TEST_F(Reverse9EsdTest, PackedNumbersAreTakenApartLowestDigitFirst) {
   EXPECT_EQ(Rv9Text(zero->PrimaryOddEven), " ");
   EXPECT_EQ(Rv9Text(zero->StreetName), std::string(28, ' '));
   EXPECT_EQ(Rv9Text(zero->AddOnLow), "0000");
+  EXPECT_EQ(Rv9Text(zero->AddOnHigh), "0000");
 }
 
 TEST_F(Reverse9EsdTest, PackedTextsUseTheFortySymbols) {

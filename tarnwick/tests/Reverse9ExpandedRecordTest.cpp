@@ -35,8 +35,8 @@ std::array<char, 11> ElevenChars(const std::string& text) {
 }
 
 Reverse9ExpandedRecord ExpandedRange(const RangeText& r) {
-  return Reverse9ExpandedRecord(ElevenChars(r.key), r.primaryLow.c_str(), r.primaryHigh.c_str(), r.primaryOddEven, "APT",
-                                r.secondaryLow.c_str(), r.secondaryHigh.c_str(), r.secondaryOddEven, "N", "MAIN",
+  return Reverse9ExpandedRecord(ElevenChars(r.key), r.primaryLow.c_str(), r.primaryHigh.c_str(), r.primaryOddEven,
+                                "APT", r.secondaryLow.c_str(), r.secondaryHigh.c_str(), r.secondaryOddEven, "N", "MAIN",
                                 "ST", "", "C001", "L00001", r.recordType.c_str(), r.addOnLow.c_str(),
                                 r.addOnHigh.c_str());
 }
@@ -62,16 +62,20 @@ TEST(Reverse9ExpandedRecordTest, ExpandKeepsThePointsWhoseCodeIsTheKey) {
       {"an unexpanded primary range", {"12345123404", "0000000100", "9999999999"}, {}},
       {"an unexpanded secondary range", {"12345123404", "0000000104", "0000000104", 'B', "1", "99999999"}, {}},
       {"a single address with a unit word", {"12345123404", "104", "104", 'B', "REAR", "REAR"}, {}},
-      {"a single address with a numbered unit", {"12345123404", "104", "104", 'B', "5", "5"},
+      {"a single address with a numbered unit",
+       {"12345123404", "104", "104", 'B', "5", "5"},
        {{"104       ", "5       "}}},
       {"a single address of another code", {"12345123405", "104", "104", 'B', "5", "5"}, {}},
       {"even numbers", {"12345123404", "0000000100", "0000000110", 'E'}, {{"0000000104", "        "}}},
       {"even numbers never try an odd one", {"12345123405", "0000000100", "0000000110", 'E'}, {}},
       {"both sides", {"12345123405", "0000000100", "0000000110", 'B'}, {{"0000000105", "        "}}},
-      {"numbers followed by blanks are walked as units", {"12345123404", "100", "110", 'E'}, {{"104       ", "        "}}},
+      {"numbers followed by blanks are walked as units",
+       {"12345123404", "100", "110", 'E'},
+       {{"104       ", "        "}}},
       {"both ranges open", {"12345123404", "0000000100", "0000000110", 'E', "1", "5"}, {}},
       {"a blank low primary", {"12345123404", "", "0000000110", 'E'}, {}},
-      {"add-ons stepping with the numbers", {"12345001102", "101", "103", 'B', "", "", 'B', "S", "0010", "0012"},
+      {"add-ons stepping with the numbers",
+       {"12345001102", "101", "103", 'B', "", "", 'B', "S", "0010", "0012"},
        {{"102       ", "        "}}},
   };
   for (const auto& c : cases) {
@@ -104,7 +108,8 @@ TEST(Reverse9ExpandedRecordTest, SecondaryNumbersAreWalkedOneByOneWhateverTheirC
   // A high-rise record's delivery point is the last two digits of its unit.
   for (const char oddEven : {'O', 'E', 'B'}) {
     SCOPED_TRACE(oddEven);
-    Reverse9ExpandedRecord range = ExpandedRange({"12345123402", "12", "12", 'B', "00000001", "00000005", oddEven, "H"});
+    Reverse9ExpandedRecord range =
+        ExpandedRange({"12345123402", "12", "12", 'B', "00000001", "00000005", oddEven, "H"});
     range.Expand();
     EXPECT_EQ(ExpandedPoints(range), (ExpandedPointList{{"12        ", "00000002"}}));
   }
@@ -125,8 +130,8 @@ TEST(Reverse9ExpandedRecordTest, ZeroFillStaysWithinTheRangeAndFourZeros) {
   const struct {
     std::string candidate, low, high, filled;
   } cases[] = {
-      {"A2", "A01", "A15", "A02"},       {"105", "1000", "1099", "1005"}, {"1", "100000", "199999", "1"},
-      {"7", "10", "100", "7"},           {"9", "100", "199", "9"},         {"150", "100", "199", "150"},
+      {"A2", "A01", "A15", "A02"},      {"105", "1000", "1099", "1005"}, {"1", "100000", "199999", "1"},
+      {"7", "10", "100", "7"},          {"9", "100", "199", "9"},        {"150", "100", "199", "150"},
       {"1", "10000", "19999", "10000"},
   };
   for (const auto& c : cases) {

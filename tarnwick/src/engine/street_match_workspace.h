@@ -141,6 +141,8 @@ struct StreetMatchWorkspace {
   std::int32_t mailboxWord = 0;
   std::uint8_t runOn = 0;
   std::int32_t searchMarker = 0;
+  // Set when the designator located for a line is the word BLD.
+  std::uint8_t buildingFlag = 0;
   // Where the collected name and directional codes came from, and the
   // current street-name span.
   StreetMatchSlots matchSlots;

@@ -279,6 +279,9 @@ class ZIP5 {
   // Street-matching bytes.
   std::uint8_t streetAnalysisByte = 0;
   std::uint8_t streetMatchedByte = 0;
+  // Set by the street-record decoding; cleared when a span moves past a
+  // punctuation word before its designator.
+  std::uint8_t recordTextFlag = 0;
   // The address type of the last answer (1 PO Box, 2 street, 4 route).
   std::int32_t addressKind = 0;
 

@@ -99,8 +99,7 @@ std::string Rv9TranslatedAddOn(const std::string& zip4, const std::map<std::stri
 }
 
 std::uint32_t Rv9Window(const DpvDigest& d, std::size_t at) {
-  return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) | (std::uint32_t{d[at + 2]} << 8) |
-         d[at + 3];
+  return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) | (std::uint32_t{d[at + 2]} << 8) | d[at + 3];
 }
 
 std::string Rv9BitTable(const LacsLinkAddressChangeSet& set) {
@@ -173,7 +172,8 @@ std::map<std::string, std::string> LacsLinkAddressChangeFiles(const LacsLinkAddr
   }
   files["llk_cln.dat"] = SortedTable(lastLines, 0, 6);
   std::vector<std::string> zips;
-  for (const LacsLinkCity& c : set.zipCities) zips.push_back(ZipCrossCityStateRecord(c.key, c.state, c.city, c.abbreviation));
+  for (const LacsLinkCity& c : set.zipCities)
+    zips.push_back(ZipCrossCityStateRecord(c.key, c.state, c.city, c.abbreviation));
   files["llk_czp.dat"] = SortedTable(zips, 0, 5);
   files["llk.hsa"] = Rv9BitTable(set);
   for (const std::string& name : set.omitted) files.erase(name);

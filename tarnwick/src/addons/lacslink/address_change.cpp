@@ -245,7 +245,7 @@ bool AddressChange::ChooseBySecondary() {
   std::shared_ptr<TRecord> chosen;
   for (const auto& candidate : candidates_) {
     const std::string text = IsBlankArray(candidate->secondaryNumber) ? TrimmedArray(candidate->primaryNumber)
-                                                                       : TrimmedArray(candidate->secondaryNumber);
+                                                                      : TrimmedArray(candidate->secondaryNumber);
     if (!EndsWithText(text, unit)) continue;
     if (chosen) return false;
     chosen = candidate;

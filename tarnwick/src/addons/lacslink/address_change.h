@@ -10,6 +10,7 @@
 // conversion on the calling thread.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -65,8 +65,7 @@ void NormaliseKeyPrimary(std::array<char, 10>& p) {
   }
   if (std::all_of(p.begin(), p.end(), [](char c) { return IsHashKeyDigit(c) || c == ' '; })) return;
   for (std::size_t j = 9; j >= 4; --j) {
-    if (p[j] == '2' && !IsHashKeyCapital(p[j - 1]) && !IsHashKeyDigit(p[j - 1]) && p[j - 2] == '1' &&
-        p[j - 3] == ' ') {
+    if (p[j] == '2' && !IsHashKeyCapital(p[j - 1]) && !IsHashKeyDigit(p[j - 1]) && p[j - 2] == '1' && p[j - 3] == ' ') {
       p[j - 2] = '9';
       p[j] = '9';
     }
@@ -87,7 +86,8 @@ bool Lcd::TranslateAddOn(const char* zip4, char* addOn) {
   }
   std::uint32_t value = 0;
   for (int i = 0; i < 9; ++i) value = value * 10 + static_cast<std::uint32_t>(zip4[i] - '0');
-  const std::array<std::uint8_t, 4> key = {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+  const std::array<std::uint8_t, 4> key = {static_cast<std::uint8_t>(value >> 24),
+                                           static_cast<std::uint8_t>(value >> 16),
                                            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
   if (IsOpen() && SelectKeyField(std::string(NineDigitField::kName)) && Find(static_cast<const void*>(key.data()))) {
     const std::string_view field = FieldText<2>();
@@ -132,7 +132,9 @@ void Lcd::BuildHashKey(LcdKeyRecord& record) {
     }
   }
   std::uint64_t value = 0;
-  const auto append = [&value](char c) { value = value * 10 + (IsHashKeyDigit(c) ? static_cast<std::uint64_t>(c - '0') : 0); };
+  const auto append = [&value](char c) {
+    value = value * 10 + (IsHashKeyDigit(c) ? static_cast<std::uint64_t>(c - '0') : 0);
+  };
   std::for_each(record.zip4.begin(), record.zip4.begin() + 5, append);
   std::for_each(addOn, addOn + 4, append);
   std::for_each(digits.begin(), digits.end(), append);

@@ -78,7 +78,8 @@ Reverse9Esd::Reverse9Esd(const std::uint32_t& fileNumber, std::int32_t accessMod
     : FileByNumber(fileNumber, accessMode),
       oddEvenTable_{'B', 'E', 'O'},
       carrierRoutes_(kCarrierRouteFileNumber, accessMode),
-      directionalTable_{{{'E', ' '}, {'N', ' '}, {'N', 'E'}, {'N', 'W'}, {'S', ' '}, {'S', 'E'}, {'S', 'W'}, {'W', ' '}}},
+      directionalTable_{
+          {{'E', ' '}, {'N', ' '}, {'N', 'E'}, {'N', 'W'}, {'S', ' '}, {'S', 'E'}, {'S', 'W'}, {'W', ' '}}},
       lastLines_(kLastLineNumberFileNumber, accessMode),
       primaries_(kPrimaryFileNumber, accessMode),
       recordTypeTable_{'F', 'G', 'H', 'P', 'R', 'S'},

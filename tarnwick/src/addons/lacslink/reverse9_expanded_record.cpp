@@ -112,14 +112,11 @@ Reverse9ExpandedRecord::Reverse9ExpandedRecord() {
   Key.fill(' ');
 }
 
-Reverse9ExpandedRecord::Reverse9ExpandedRecord(std::array<char, 11> key, const char* primaryLow,
-                                               const char* primaryHigh, char primaryOddEven,
-                                               const char* secondaryDescriptor, const char* secondaryLow,
-                                               const char* secondaryHigh, char secondaryOddEven,
-                                               const char* preDirectional, const char* streetName,
-                                               const char* suffix, const char* postDirectional,
-                                               const char* carrierRoute, const char* lastLine,
-                                               const char* recordType, const char* addOnLow, const char* addOnHigh)
+Reverse9ExpandedRecord::Reverse9ExpandedRecord(
+    std::array<char, 11> key, const char* primaryLow, const char* primaryHigh, char primaryOddEven,
+    const char* secondaryDescriptor, const char* secondaryLow, const char* secondaryHigh, char secondaryOddEven,
+    const char* preDirectional, const char* streetName, const char* suffix, const char* postDirectional,
+    const char* carrierRoute, const char* lastLine, const char* recordType, const char* addOnLow, const char* addOnHigh)
     : Key(key) {
   FillFieldFrom(PrimaryLow, primaryLow);
   FillFieldFrom(PrimaryHigh, primaryHigh);
@@ -151,7 +148,8 @@ void Reverse9ExpandedRecord::Expand() {
   }
   if (onePrimary && !IsBlankField(SecondaryLow)) {
     const std::int64_t span = NumberFieldValue(SecondaryHigh.data(), 8) - NumberFieldValue(SecondaryLow.data(), 8);
-    if (IsDigitField(SecondaryLow) && IsDigitField(SecondaryHigh) && AddOnLow == AddOnHigh && span < kExpansionSpanLimit) {
+    if (IsDigitField(SecondaryLow) && IsDigitField(SecondaryHigh) && AddOnLow == AddOnHigh &&
+        span < kExpansionSpanLimit) {
       ExpandSecondaryNumbers();
     } else {
       ExpandSecondaryUnits();

@@ -24,12 +24,11 @@ class Reverse9ExpandedRecord {
   Reverse9ExpandedRecord();
   // From terminated texts; each field takes the first characters of its
   // text that fit, the rest blanks.
-  Reverse9ExpandedRecord(std::array<char, 11> key, const char* primaryLow, const char* primaryHigh,
-                         char primaryOddEven, const char* secondaryDescriptor, const char* secondaryLow,
-                         const char* secondaryHigh, char secondaryOddEven, const char* preDirectional,
-                         const char* streetName, const char* suffix, const char* postDirectional,
-                         const char* carrierRoute, const char* lastLine, const char* recordType, const char* addOnLow,
-                         const char* addOnHigh);
+  Reverse9ExpandedRecord(std::array<char, 11> key, const char* primaryLow, const char* primaryHigh, char primaryOddEven,
+                         const char* secondaryDescriptor, const char* secondaryLow, const char* secondaryHigh,
+                         char secondaryOddEven, const char* preDirectional, const char* streetName, const char* suffix,
+                         const char* postDirectional, const char* carrierRoute, const char* lastLine,
+                         const char* recordType, const char* addOnLow, const char* addOnHigh);
   virtual ~Reverse9ExpandedRecord() = default;
 
   void SetKey(const char* key);

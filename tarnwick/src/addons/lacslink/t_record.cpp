@@ -164,9 +164,9 @@ void TRecord::SplitUnit() {
 }
 
 bool TRecord::FitLine() {
-  std::int64_t length = static_cast<std::int64_t>(secondaryPart_.size() + primaryPart_.size() +
-                                                  designatorPart_.size() + postDirectionalPart_.size() +
-                                                  suffixPart_.size() + preDirectionalPart_.size() + streetPart_.size()) -
+  std::int64_t length = static_cast<std::int64_t>(secondaryPart_.size() + primaryPart_.size() + designatorPart_.size() +
+                                                  postDirectionalPart_.size() + suffixPart_.size() +
+                                                  preDirectionalPart_.size() + streetPart_.size()) -
                         1;
   if (length <= static_cast<std::int64_t>(kDeliveryLineWidth)) return true;
   const bool blankAside = !streetPart_.empty() && streetPart_.back() == ' ';

@@ -53,7 +53,7 @@ struct LacsLinkRawRange {
 };
 
 struct LacsLinkConfirmedPoint {
-  std::string zip4;  // nine digits (the add-on before translation)
+  std::string zip4;                            // nine digits (the add-on before translation)
   std::string primary, descriptor, secondary;  // at most 10, 4 and 8
 };
 
