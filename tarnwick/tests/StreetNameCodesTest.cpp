@@ -90,10 +90,10 @@ TEST(StreetNameCodesTest, AWordsOwnClassOneMatchesAreTakenAsTheirScoresRise) {
   EXPECT_EQ(engine.CollectWordNameMatches(w.first, engine.TextTable().groups[0], e), 0);
 }
 
-// Twelve dictionary words MAIN of class 1, values 1 to 12.
-std::vector<std::vector<DictionaryWord>> ManyMains(std::uint8_t subclass = 'N') {
+// Dictionary words MAIN of class 1, values 1 to count (12 by default).
+std::vector<std::vector<DictionaryWord>> ManyMains(std::uint8_t subclass = 'N', std::uint8_t count = 12) {
   std::vector<DictionaryWord> names;
-  for (std::uint8_t v = 1; v <= 12; ++v) names.push_back({{"MAIN"}, 1, subclass, v});
+  for (std::uint8_t v = 1; v <= count; ++v) names.push_back({{"MAIN"}, 1, subclass, v});
   return {names, {{{"ZZZZ"}, 0, 'N', 99}}};
 }
 
@@ -155,6 +155,36 @@ TEST(StreetNameCodesTest, WithoutADictionaryTheSearchAnswersMinusOne) {
   StreetEvaluation e;
   EXPECT_EQ(engine.SearchStreetNameCodes(w.first, w, 2, e), -1);
   EXPECT_EQ(e.nameMatchCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StreetNameCodesTest, TheNextWordsOwnMatchesFollowUnlessAnExactNameWasFound) {
+  tarnwicktest::WrittenDictionary dictionary(ManyMains('N', 3));
+  tarnwicktest::LastLineEngine engine({"OAK MAIN ST"});
+  engine.StreetWorkspace().matchSlots.streetNameSpanWords = 3;
+  WordAlternative& oak = CodesWord(engine, 2);
+  GiveMatches(engine, oak, {{1, 40, 70, 0}, {1, 41, 60, 0}, {2, 42, 90, 0}, {1, 43, 80, 0}});
+  WordAlternative& w = CodesWord(engine, 1);
+  // The alternative list takes the three found, then OAK's class-1 matches
+  // of rising score.
+  StreetEvaluation alternatives;
+  EXPECT_EQ(engine.SearchStreetNameCodes(w.first, w, 4, alternatives), 5);
+  EXPECT_EQ(alternatives.alternativeCodes[3], 40);
+  EXPECT_EQ(alternatives.alternativeCodes[4], 43);
+  const MatchSlot& slot = engine.StreetWorkspace().matchSlots.alternatives[4];
+  EXPECT_EQ(slot.position, oak.first);
+  EXPECT_EQ(slot.wordIndex, 2);
+  EXPECT_EQ(slot.score, 80);
+  // The name list stops at the exact MAIN.
+  StreetEvaluation names;
+  EXPECT_EQ(engine.SearchStreetNameCodes(w.first, w, 2, names), 3);
+  // Outside the street-name span the next word is not looked at.
+  engine.StreetWorkspace().matchSlots.streetNameSpanWords = 2;
+  StreetEvaluation inside;
+  EXPECT_EQ(engine.SearchStreetNameCodes(w.first, w, 4, inside), 3);
 }
 
 }  // namespace
