@@ -1,0 +1,129 @@
+#include "engine/dpv_pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <semaphore>
+#include <vector>
+
+#include "engine/dpv_lookup_interface.h"
+
+namespace {
+
+struct DpvPoolState {
+  std::atomic<std::int32_t> count{0};
+  std::shared_ptr<vqm::DpvLookupInterface> single;
+  std::vector<std::shared_ptr<vqm::DpvLookupInterface>> list;
+  std::counting_semaphore<1 << 20> freeUnits{0};
+  std::mutex mutex;
+  std::atomic<bool> reloading{false};
+  std::mutex reloadMutex;
+  std::condition_variable reloadEvent;
+};
+
+DpvPoolState& Pool() {
+  // Never destroyed: threads of a host may still use it at exit.
+  static auto* state = new DpvPoolState;
+  return *state;
+}
+
+}  // namespace
+
+std::int32_t DpvInterfaceCount() { return Pool().count.load(); }
+
+void SetDpvInterfaceCount(std::int32_t count) { Pool().count.store(count); }
+
+void BuildDpvInterfaces(std::int32_t count) {
+  DpvPoolState& pool = Pool();
+  if (count == 1) {
+    auto single = std::make_shared<vqm::DpvLookupInterface>();
+    const std::lock_guard<std::mutex> hold(pool.mutex);
+    pool.single = std::move(single);
+    return;
+  }
+  std::vector<std::shared_ptr<vqm::DpvLookupInterface>> added;
+  for (std::int32_t n = 0; n < count; ++n) added.push_back(std::make_shared<vqm::DpvLookupInterface>());
+  const std::lock_guard<std::mutex> hold(pool.mutex);
+  pool.list.insert(pool.list.end(), added.begin(), added.end());
+}
+
+void ReleaseDpvLookupInterfaces() {
+  DpvPoolState& pool = Pool();
+  std::shared_ptr<vqm::DpvLookupInterface> single;
+  std::vector<std::shared_ptr<vqm::DpvLookupInterface>> list;
+  {
+    const std::lock_guard<std::mutex> hold(pool.mutex);
+    single.swap(pool.single);
+    list.swap(pool.list);
+  }
+}
+
+void ReleaseDpvPoolUnit() { Pool().freeUnits.release(); }
+
+DpvPoolLease::DpvPoolLease() {
+  DpvPoolState& pool = Pool();
+  const std::int32_t count = pool.count.load();
+  if (count == 1) {
+    const std::lock_guard<std::mutex> hold(pool.mutex);
+    lookup_ = pool.single;
+    return;
+  }
+  if (count < 1) return;
+  pool.freeUnits.acquire();
+  pooled_ = true;
+  const std::lock_guard<std::mutex> hold(pool.mutex);
+  const std::size_t reach = std::min(pool.list.size(), static_cast<std::size_t>(count));
+  for (std::size_t n = 0; n < reach; ++n) {
+    if (pool.list[n]->busy) continue;
+    pool.list[n]->busy = true;
+    lookup_ = pool.list[n];
+    return;
+  }
+}
+
+DpvPoolLease::~DpvPoolLease() {
+  if (!pooled_) return;
+  DpvPoolState& pool = Pool();
+  {
+    const std::lock_guard<std::mutex> hold(pool.mutex);
+    if (lookup_ != nullptr) lookup_->busy = false;
+  }
+  pool.freeUnits.release();
+}
+
+bool AnyDpvInterfaceBusy() {
+  DpvPoolState& pool = Pool();
+  const std::int32_t count = pool.count.load();
+  if (count <= 1) return false;
+  const std::lock_guard<std::mutex> hold(pool.mutex);
+  const std::size_t reach = std::min(pool.list.size(), static_cast<std::size_t>(count));
+  for (std::size_t n = 0; n < reach; ++n) {
+    if (pool.list[n]->busy) return true;
+  }
+  return false;
+}
+
+bool DpvReloadRunning() { return Pool().reloading.load(); }
+
+void BeginDpvReload() {
+  DpvPoolState& pool = Pool();
+  const std::lock_guard<std::mutex> hold(pool.reloadMutex);
+  pool.reloading.store(true);
+}
+
+void EndDpvReload() {
+  DpvPoolState& pool = Pool();
+  {
+    const std::lock_guard<std::mutex> hold(pool.reloadMutex);
+    pool.reloading.store(false);
+  }
+  pool.reloadEvent.notify_all();
+}
+
+void WaitForDpvReload() {
+  DpvPoolState& pool = Pool();
+  if (!pool.reloading.load()) return;
+  std::unique_lock<std::mutex> hold(pool.reloadMutex);
+  pool.reloadEvent.wait(hold, [&pool] { return !pool.reloading.load(); });
+}
