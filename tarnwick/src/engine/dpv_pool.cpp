@@ -23,9 +23,10 @@ struct DpvPoolState {
 };
 
 DpvPoolState& Pool() {
-  // Never destroyed: threads of a host may still use it at exit.
-  static auto* state = new DpvPoolState;
-  return *state;
+  // Made on first use, after the library's other globals, so it goes
+  // before them when the library is unloaded.
+  static DpvPoolState state;
+  return state;
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ struct LibraryDirectoryState {
 };
 
 LibraryDirectoryState& LibraryState() {
-  // Never destroyed: threads of a host may still use it at exit.
-  static auto* state = new LibraryDirectoryState;
-  return *state;
+  // Made on first use, after the library's other globals, so it goes
+  // before them when the library is unloaded.
+  static LibraryDirectoryState state;
+  return state;
 }
 
 void DestroyDirectoryInterface(vqm::DirectoryInterface* directory) {

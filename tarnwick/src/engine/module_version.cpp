@@ -17,8 +17,10 @@ struct ModuleVersionState {
 };
 
 ModuleVersionState& VersionState() {
-  static auto* state = new ModuleVersionState;
-  return *state;
+  // Made on first use, after the library's other globals, so it goes
+  // before them when the library is unloaded.
+  static ModuleVersionState state;
+  return state;
 }
 
 }  // namespace
