@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "engine/dpv_pool.h"
 #include "engine/lookup_result.h"
 
 namespace {
@@ -50,7 +49,7 @@ void ApplyRouteAndTaRules(LookupResult& result) {
 
 namespace vqm {
 
-DpvLookupInterface::DpvLookupInterface() { ReleaseDpvPoolUnit(); }
+DpvLookupInterface::DpvLookupInterface() = default;
 
 void DpvLookupInterface::SetDpvCodes(LookupResult& result, const std::array<char, 12>& letters) {
   for (std::size_t n = 0; n < letters.size(); ++n) result.dpv.bytes[DpvDetailRecord::kAssignmentBytes[n]] = letters[n];

@@ -15,7 +15,7 @@ namespace vqm {
 
 class DpvLookupInterface {
  public:
-  // The flag clear; one more free interface for the pool.
+  // The flag clear.
   DpvLookupInterface();
 
   // 1 done, 0 when the DPV tables cannot serve the lookup. addressType: 1

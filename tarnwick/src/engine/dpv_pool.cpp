@@ -4,7 +4,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <semaphore>
 #include <vector>
 
 #include "engine/dpv_lookup_interface.h"
@@ -15,11 +14,13 @@ struct DpvPoolState {
   std::atomic<std::int32_t> count{0};
   std::shared_ptr<vqm::DpvLookupInterface> single;
   std::vector<std::shared_ptr<vqm::DpvLookupInterface>> list;
-  std::counting_semaphore<1 << 20> freeUnits{0};
   std::mutex mutex;
+  // Signalled when an object comes free or the list changes.
+  std::condition_variable freed;
   std::atomic<bool> reloading{false};
   std::mutex reloadMutex;
   std::condition_variable reloadEvent;
+  std::shared_mutex inquiryGate;
 };
 
 DpvPoolState& Pool() {
@@ -58,29 +59,38 @@ void ReleaseDpvLookupInterfaces() {
     single.swap(pool.single);
     list.swap(pool.list);
   }
+  pool.freed.notify_all();
 }
 
-void ReleaseDpvPoolUnit() { Pool().freeUnits.release(); }
+namespace {
+
+// The first free object among the first count of the list, or null.
+std::shared_ptr<vqm::DpvLookupInterface> FreeDpvInterface(DpvPoolState& pool, std::int32_t count) {
+  const std::size_t reach = std::min(pool.list.size(), static_cast<std::size_t>(count));
+  for (std::size_t n = 0; n < reach; ++n) {
+    if (!pool.list[n]->busy) return pool.list[n];
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 DpvPoolLease::DpvPoolLease() {
   DpvPoolState& pool = Pool();
   const std::int32_t count = pool.count.load();
+  std::unique_lock<std::mutex> hold(pool.mutex);
   if (count == 1) {
-    const std::lock_guard<std::mutex> hold(pool.mutex);
     lookup_ = pool.single;
     return;
   }
   if (count < 1) return;
-  pool.freeUnits.acquire();
+  // Waits while every object within reach is busy; an empty list gives
+  // none.
+  pool.freed.wait(hold, [&] { return pool.list.empty() || FreeDpvInterface(pool, count) != nullptr; });
+  lookup_ = FreeDpvInterface(pool, count);
+  if (lookup_ == nullptr) return;
+  lookup_->busy = true;
   pooled_ = true;
-  const std::lock_guard<std::mutex> hold(pool.mutex);
-  const std::size_t reach = std::min(pool.list.size(), static_cast<std::size_t>(count));
-  for (std::size_t n = 0; n < reach; ++n) {
-    if (pool.list[n]->busy) continue;
-    pool.list[n]->busy = true;
-    lookup_ = pool.list[n];
-    return;
-  }
 }
 
 DpvPoolLease::~DpvPoolLease() {
@@ -88,9 +98,9 @@ DpvPoolLease::~DpvPoolLease() {
   DpvPoolState& pool = Pool();
   {
     const std::lock_guard<std::mutex> hold(pool.mutex);
-    if (lookup_ != nullptr) lookup_->busy = false;
+    lookup_->busy = false;
   }
-  pool.freeUnits.release();
+  pool.freed.notify_one();
 }
 
 bool AnyDpvInterfaceBusy() {
@@ -128,3 +138,5 @@ void WaitForDpvReload() {
   std::unique_lock<std::mutex> hold(pool.reloadMutex);
   pool.reloadEvent.wait(hold, [&pool] { return !pool.reloading.load(); });
 }
+
+std::shared_mutex& DpvInquiryGate() { return Pool().inquiryGate; }

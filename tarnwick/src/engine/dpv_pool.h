@@ -1,12 +1,13 @@
 #pragma once
 // The process's pool of DPV lookup objects. With a count of 1 every
-// inquiry shares one object; with a count of 2 to 9 an inquiry waits on
-// the pool semaphore for a free object and marks it busy under the pool
-// mutex. A reload sets the reload flag, under which new inquiries wait for
+// inquiry shares one object; with a count of 2 to 9 an inquiry waits until
+// one of the first count objects of the list is free and marks it busy
+// under the pool mutex. A reload sets the reload flag, under which new inquiries wait for
 // the reload event.
 
 #include <cstdint>
 #include <memory>
+#include <shared_mutex>
 
 namespace vqm {
 class DpvLookupInterface;
@@ -23,11 +24,8 @@ void BuildDpvInterfaces(std::int32_t count);
 // the objects they took.
 void ReleaseDpvLookupInterfaces();
 
-// One more free object on the pool semaphore.
-void ReleaseDpvPoolUnit();
-
-// What an inquiry took: null when none was free. Giving it back clears the
-// busy flag and returns the semaphore unit, on every way out.
+// What an inquiry took: null when the list is empty. Giving it back clears
+// the busy flag and wakes a waiting inquiry, on every way out.
 class DpvPoolLease {
  public:
   DpvPoolLease();
@@ -51,3 +49,8 @@ void BeginDpvReload();
 void EndDpvReload();
 // Returns at once without a reload, else when the reload ends.
 void WaitForDpvReload();
+
+// Held shared by each inquiry for its whole run and exclusively by reload
+// and close while they release and reopen the directory: an inquiry that
+// passed the reload flag just before it was set finishes first.
+std::shared_mutex& DpvInquiryGate();

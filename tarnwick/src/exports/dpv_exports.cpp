@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 
@@ -99,6 +100,7 @@ void WriteInquiryAnswers(const LookupResult& result, DPV_INQ_PARM& parm) {
 
 int InquireDpv(DPV_INQ_PARM& parm) {
   WaitForDpvReload();
+  const std::shared_lock<std::shared_mutex> inquiring(DpvInquiryGate());
   const DpvPoolLease lease;
   if (lease.Get() == nullptr) return 1;
   const std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface();
@@ -151,6 +153,7 @@ int ReloadDpv(Z4OPEN_PARM* parm) {
   try {
     // The directory closes before the reopen: inquiries still holding it
     // finish first.
+    const std::unique_lock<std::shared_mutex> alone(DpvInquiryGate());
     const std::weak_ptr<vqm::DirectoryInterface> released = CurrentDirectoryInterface();
     ReleaseDirectoryInterface();
     while (!released.expired()) std::this_thread::sleep_for(kReleasePoll);
@@ -232,11 +235,17 @@ OSTREL_EXPORT void z4DpvLoadToMemory(int flag) {
 
 OSTREL_EXPORT int z4CloseDpv(void) {
   try {
-    const std::lock_guard<std::recursive_mutex> hold(DirectoryLifecycleMutex());
-    ForgetDpvModuleVersion();
-    ReleaseDpvLookupInterfaces();
-    if (const std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface()) directory->CloseDpv();
-    ReleaseDirectoryInterface();
+    // New inquiries wait while the close runs, so that it gets the gate.
+    BeginDpvReload();
+    {
+      const std::unique_lock<std::shared_mutex> alone(DpvInquiryGate());
+      const std::lock_guard<std::recursive_mutex> hold(DirectoryLifecycleMutex());
+      ForgetDpvModuleVersion();
+      ReleaseDpvLookupInterfaces();
+      if (const std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface()) directory->CloseDpv();
+      ReleaseDirectoryInterface();
+    }
+    EndDpvReload();
     return 0;
   } catch (...) {
     return 1;
