@@ -1,0 +1,81 @@
+// The DPV service inside the process: the DPV-only open takes its folder
+// from each block, and the version cut.
+#include <gtest/gtest.h>
+
+#include "tarnwick/tarnwick.h"
+
+#include <cstring>
+#include <string>
+
+#include "addon_fixture.h"
+#include "addons/dpv/shared_tables.h"
+#include "engine/module_version.h"
+#include "testing/dpv_set_writer.h"
+#include "testing/environment.h"
+#include "testing/tempdir.h"
+
+namespace {
+
+Z4OPEN_PARM DpvOnlyBlock(const std::string& folder) {
+  Z4OPEN_PARM open;
+  std::memset(&open, 0, sizeof open);
+  open.config.dpvpath = folder.c_str();
+  open.rsvd2[738 - 252] = '2';
+  return open;
+}
+
+TEST(DpvServiceTest, AnOpenAfterCloseTakesTheNewFolderAndReadsItsDateAgain) {
+  tarnwicktest::DirectoryStateScope scope;
+  tarnwicktest::AddOnStateGuard guard;
+  testkit::TempDir work;
+  const std::string first = work.Join("first") + "/dpv/";
+  const std::string second = work.Join("second") + "/dpv/";
+  testkit::WriteAddonDpvSet(tarnwicktest::SmallDpvSet(), first);
+  testkit::WriteAddonDpvSet(tarnwicktest::SmallDpvSet(testkit::AddonDigest::kSha256, "20190501"), second);
+  Z4OPEN_PARM open = DpvOnlyBlock(first);
+  ASSERT_EQ(z4DpvOpencfg(&open), 0);
+  EXPECT_EQ(dpv::DpvFolder, first);
+  EXPECT_STREQ(z4DpvGetDate(), tarnwicktest::kAddOnDate);
+  ASSERT_EQ(z4CloseDpv(), 0);
+  // The last DPV user emptied the folder and the date.
+  EXPECT_EQ(dpv::DpvFolder, "");
+  EXPECT_EQ(dpv::DpvDataDate, "");
+  Z4OPEN_PARM reopen = DpvOnlyBlock(second);
+  ASSERT_EQ(z4DpvOpencfg(&reopen), 0);
+  EXPECT_EQ(dpv::DpvFolder, second);
+  EXPECT_STREQ(z4DpvGetDate(), "20190501");
+  EXPECT_EQ(z4CloseDpv(), 0);
+}
+
+TEST(DpvServiceTest, AnOpenWithoutADpvPathOrItsFilesFails) {
+  tarnwicktest::DirectoryStateScope scope;
+  tarnwicktest::AddOnStateGuard guard;
+  testkit::TempDir work;
+  testkit::ScopedWorkingDirectory working(work.path());
+  Z4OPEN_PARM open = DpvOnlyBlock("");
+  open.config.dpvpath = nullptr;
+  EXPECT_EQ(z4DpvOpencfg(&open), 1);
+  const std::string missing = work.Join("missing") + "/dpv/";
+  Z4OPEN_PARM elsewhere = DpvOnlyBlock(missing);
+  EXPECT_EQ(z4DpvOpencfg(&elsewhere), 1);
+  EXPECT_EQ(testkit::ReadFile(work.Join("ErrorLogDpv.txt")), "Error - Could not find dpv files\n");
+  EXPECT_EQ(z4CloseDpv(), 0);
+}
+
+TEST(ModuleVersionTest, TheCutKeepsAsManyCharactersAsFollowTheLastPoint) {
+  struct Case {
+    const char* version;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"V3.34.06.O.01.000 ALPHA", "3.34.06.O"},
+      {"V3.34", "3."},
+      {"X1234", "1234"},
+      {"", ""},
+      {"V", ""},
+      {"V3.", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CutProductVersion(c.version), c.text) << c.version;
+}
+
+}  // namespace
