@@ -23,7 +23,7 @@ std::atomic<AmsDatabase*> OpeningDatabase{nullptr};
 AmsDatabase::AmsDatabase(const DirectoryOpenSettings& settings) { Open(settings); }
 
 AmsDatabase::AmsDatabase(ZIP5* owner) : engineFacade_(true), owner_(owner) {
-  ResetState();
+  ResetDatabaseModules();
   if (lookupOptions.Get(0) != 0) {
     ReadUsageFile();
     BuildScfList();

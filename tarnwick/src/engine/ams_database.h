@@ -172,6 +172,9 @@ class AmsDatabase : public DirectoryImageAccessors,
   // or ready. StartSuiteLink takes the DPV data's SHA-256 flag, which the
   // DPV start read.
   void ResetState();
+  // The same for this database's own state only, as engine instances made
+  // on many threads reset it.
+  void ResetDatabaseModules();
   bool StartDpv(bool skipDateCheck);
   bool StartSuiteLink(bool dpvSha256);
   bool IsDpvReady() const { return dpvReady_ != 0; }

@@ -24,7 +24,7 @@
 
 std::string LacsLinkStatusText = kModuleUninitialized;
 std::string LacsLinkDateText;
-std::uint8_t LacsLinkReady = 0;
+std::atomic<std::uint8_t> LacsLinkReady{0};
 std::int32_t LacsLinkUseCount = 0;
 std::string SuiteLinkDateText;
 
@@ -40,7 +40,7 @@ bool StartOption(int position) { return lookupOptions.Get(position) != 0; }
 
 }  // namespace
 
-bool IsLacsLinkReady() { return LacsLinkReady != 0; }
+bool IsLacsLinkReady() { return LacsLinkReady.load() != 0; }
 const std::string& GetLacsLinkDate() { return LacsLinkDateText; }
 const std::string& GetSuiteLinkDate() { return SuiteLinkDateText; }
 
@@ -74,13 +74,17 @@ bool ReadRegisteredDpvFiles() {
 }
 
 void AmsDatabase::ResetState() {
+  ResetDatabaseModules();
+  LacsLinkStatusText = kModuleUninitialized;
+  LacsLinkReady = 0;
+}
+
+void AmsDatabase::ResetDatabaseModules() {
   dpvStatus_ = kModuleUninitialized;
   suiteLinkStatus_ = kModuleUninitialized;
   directoryStatus_ = kModuleUninitialized;
-  LacsLinkStatusText = kModuleUninitialized;
   dpvReady_ = 0;
   suiteLinkReady_ = 0;
-  LacsLinkReady = 0;
   CloseDpv();
   suiteLinkData_.reset();
 }
@@ -101,7 +105,8 @@ std::string AmsDatabase::GetDpvDate() const {
 bool AmsDatabase::StartDpv(bool /*skipDateCheck*/) {
   dpvReady_ = 0;
   CloseDpv();
-  if (!directoryData.folder.empty()) dpv::SetDpvDatabaseFolder(directoryData.folder);
+  // Engine instances share what the opening instance set.
+  if (!engineFacade_ && !directoryData.folder.empty()) dpv::SetDpvDatabaseFolder(directoryData.folder);
   if (StartOption(kStartOptionDpvIfPresent) && !dpv::DpvFilesPresent()) lookupOptions.Set(kStartOptionDpv, 0);
   if (StartOption(kStartOptionDpv) && !dpv::DpvFilesPresent()) {
     AppendErrorLogDpvLine("Error - Could not find dpv files\n");
@@ -142,7 +147,8 @@ bool AmsDatabase::StartSuiteLink(bool dpvSha256) {
     suiteLinkStatus_ = kModuleDisabled;
     return true;
   }
-  SuiteLinkDateText = ReadSuiteLinkHeader();
+  const std::string date = ReadSuiteLinkHeader();
+  if (!engineFacade_) SuiteLinkDateText = date;
   if (SuiteLinkUsesSha256() != dpvSha256) {
     suiteLinkStatus_ = kSuiteLinkShaMismatch;
     return false;

@@ -7,6 +7,7 @@
 // error state and, for DPV, appends a line to ErrorLogDpv.txt in the
 // current folder.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -24,7 +25,9 @@ inline constexpr const char* kSuiteLinkFromDisk = ". loaded from disk instead of
 // ready byte and its use count (every LACSLink start counts one).
 extern std::string LacsLinkStatusText;
 extern std::string LacsLinkDateText;
-extern std::uint8_t LacsLinkReady;
+// Written by the opening instance and by every engine instance made on
+// an open directory.
+extern std::atomic<std::uint8_t> LacsLinkReady;
 extern std::int32_t LacsLinkUseCount;
 // The SuiteLink data date as the last SuiteLink start read it.
 extern std::string SuiteLinkDateText;
