@@ -5,10 +5,13 @@
 #include "tarnwick/tarnwick.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "addon_fixture.h"
 #include "addons/dpv/shared_tables.h"
+#include "engine/library_directory.h"
+#include "engine/lookup_data.h"
 #include "engine/module_version.h"
 #include "testing/dpv_set_writer.h"
 #include "testing/environment.h"
@@ -60,6 +63,38 @@ TEST(DpvServiceTest, AnOpenWithoutADpvPathOrItsFilesFails) {
   EXPECT_EQ(z4DpvOpencfg(&elsewhere), 1);
   EXPECT_EQ(testkit::ReadFile(work.Join("ErrorLogDpv.txt")), "Error - Could not find dpv files\n");
   EXPECT_EQ(z4CloseDpv(), 0);
+}
+
+TEST(DpvServiceTest, TheLastLookupGivesItsCodesConfirmationAndSortedFootnotes) {
+  auto last = std::make_shared<vqm::LookupData>();
+  DpvDetailRecord& record = last->result.dpv;
+  record.bytes[DpvDetailRecord::kConfirmation] = 'D';
+  record.bytes[DpvDetailRecord::kHscResult] = 'Y';
+  record.bytes[DpvDetailRecord::kHsdResult] = 'N';
+  record.bytes[DpvDetailRecord::kHsyResult] = 'Y';
+  for (const char* code : {"N1", "AA", "M3", "BB", "CC", "C1", "P1", "P3", "PB", "RR", "R1"}) {
+    last->result.dpvFootnotes.Add(code);
+  }
+  SetLastLookupData(last);
+  struct Case {
+    int type;
+    int code;
+    int confirmed;
+  };
+  const Case cases[] = {{0, 'D', 1}, {1, -1, -1}, {2, 'Y', 1}, {3, 'N', 0},  {5, ' ', 0},
+                        {6, -1, -1}, {21, 'Y', 1}, {22, -1, -1}, {-1, -1, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(z4DpvGetCode(c.type), c.code) << c.type;
+    EXPECT_EQ(z4DpvIsConfirmed(c.type), c.confirmed) << c.type;
+  }
+  // Ten codes at most, in order; the last lookup's own set is not read.
+  EXPECT_STREQ(z4DpvGetFootnotes(), "AABBC1CCM3N1P1P3PBR1");
+  EXPECT_STREQ(z4DpvGetFootnotes(), "AABBC1CCM3N1P1P3PBR1");
+  record.bytes[DpvDetailRecord::kConfirmation] = 'N';
+  EXPECT_EQ(z4DpvIsConfirmed(0), 0);
+  SetLastLookupData(nullptr);
+  EXPECT_EQ(z4DpvGetCode(0), -1);
+  EXPECT_STREQ(z4DpvGetFootnotes(), "");
 }
 
 TEST(ModuleVersionTest, TheCutKeepsAsManyCharactersAsFollowTheLastPoint) {
