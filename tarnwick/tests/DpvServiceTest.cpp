@@ -10,9 +10,12 @@
 
 #include "addon_fixture.h"
 #include "addons/dpv/shared_tables.h"
+#include "directory_samples.h"
+#include "engine/directory_interface.h"
 #include "engine/library_directory.h"
 #include "engine/lookup_data.h"
 #include "engine/module_version.h"
+#include "testing/directory_writer.h"
 #include "testing/dpv_set_writer.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"
@@ -63,6 +66,34 @@ TEST(DpvServiceTest, AnOpenWithoutADpvPathOrItsFilesFails) {
   EXPECT_EQ(z4DpvOpencfg(&elsewhere), 1);
   EXPECT_EQ(testkit::ReadFile(work.Join("ErrorLogDpv.txt")), "Error - Could not find dpv files\n");
   EXPECT_EQ(z4CloseDpv(), 0);
+}
+
+TEST(DpvServiceTest, AnOpenDirectoryWithItsDpvPartIsKeptAndGetsNoDpvInterface) {
+  tarnwicktest::DirectoryScope scope;
+  tarnwicktest::AddOnStateGuard guard;
+  testkit::TempDir data;
+  tarnwicktest::SwitchDpvOn();
+  tarnwicktest::InstallDpvSet(data, tarnwicktest::SmallDpvSet());
+  testkit::DirectoryDescription d = tarnwicktest::SmallDirectory();
+  d.date.text = "0319";
+  const std::string folder = testkit::DirectoryWriter(d).Write(scope.Work().Join("dir")).folder;
+  auto report = std::make_shared<ModuleStatusList>();
+  SetDirectoryInterface(std::make_unique<vqm::DirectoryInterface>(folder.c_str(), report, false, false, nullptr, 16,
+                                                                  16, true, nullptr, false));
+  const std::shared_ptr<vqm::DirectoryInterface> opened = CurrentDirectoryInterface();
+  ASSERT_TRUE(opened->IsLoaded()) << DatabaseErrorText;
+  ASSERT_TRUE(opened->IsDpvLoaded());
+  Z4OPEN_PARM open = DpvOnlyBlock(data.Join("dpv") + "/");
+  EXPECT_EQ(z4DpvOpencfg(&open), 0);
+  EXPECT_EQ(CurrentDirectoryInterface(), opened);
+  DPV_INQ_PARM parm;
+  std::memset(&parm, 0, sizeof parm);
+  EXPECT_EQ(z4DpvAdrInq(&parm), 1);
+  char date[Z4_DATE_SIZE] = {};
+  EXPECT_EQ(z4date(date), 0);
+  EXPECT_STREQ(date, "20190301");
+  EXPECT_EQ(z4CloseDpv(), 0);
+  EXPECT_EQ(CurrentDirectoryInterface(), nullptr);
 }
 
 TEST(DpvServiceTest, TheLastLookupGivesItsCodesConfirmationAndSortedFootnotes) {
