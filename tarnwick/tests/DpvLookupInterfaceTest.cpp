@@ -6,11 +6,13 @@
 
 #include "tarnwick/tarnwick.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
 #include "engine/dpv_inquiry.h"
 #include "engine/dpv_lookup_interface.h"
+#include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 
 namespace {
