@@ -38,13 +38,14 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   bfbuf_ = std::make_unique<BFBUF>();
   formatAnalyzer_ = std::make_unique<FormatAnalyzer>(database_.get(), afbuf_.get(), textTable_.get(), searchStep_.get());
   lexicon_ = formatAnalyzer_->lexicon.get();
+  streetWorkspace_ = std::make_unique<StreetMatchWorkspace>();
   candidatePool_ = std::make_unique<StreetCandidatePool>();
   binaryWorkspace_ = std::make_unique<BinaryMatchWorkspace>();
   candidateList_ = std::make_unique<CandidateList>(textTable_.get());
   lineDesignators_ = std::make_unique<LineDesignatorAnalyzer>(
       textTable_.get(), lexicon_, lookupOptions.Get(kOptionFiftyOne) != 0 ? formatAnalyzer_.get() : nullptr);
-  // The engine has no street-match workspace yet; the matcher gets none.
-  candidateMatcher_ = std::make_unique<StreetCandidateMatcher>(this, bfbuf_.get(), textTable_.get(), lexicon_, nullptr,
+  candidateMatcher_ = std::make_unique<StreetCandidateMatcher>(this, bfbuf_.get(), textTable_.get(), lexicon_,
+                                                               streetWorkspace_.get(),
                                                                afbuf_.get(), binaryWorkspace_.get(),
                                                                formatAnalyzer_.get(), lineDesignators_.get());
   if (lookupOptions.Get(kOptionFour) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
@@ -63,6 +64,7 @@ ZIP5::~ZIP5() {
   candidateList_.reset();
   binaryWorkspace_.reset();
   candidatePool_.reset();
+  streetWorkspace_.reset();
   bfbuf_.reset();
   afbuf_.reset();
   textTable_.reset();

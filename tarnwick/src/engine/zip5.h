@@ -30,6 +30,7 @@
 #include "engine/street_record_detail.h"
 #include "engine/street_candidate_pool.h"
 #include "engine/street_candidate_matcher.h"
+#include "engine/street_match_workspace.h"
 #include "engine/text_pair_table.h"
 #include "engine/zip_code_triple.h"
 #include "misc/stopwatch.h"
@@ -243,6 +244,7 @@ class ZIP5 {
   LexiconEntryList& Lexicon() { return *lexicon_; }
   LineDesignatorAnalyzer& LineDesignators() { return *lineDesignators_; }
   StreetCandidateMatcher& CandidateMatcher() { return *candidateMatcher_; }
+  StreetMatchWorkspace& StreetWorkspace() { return *streetWorkspace_; }
 
   // Street-span work words and the previous lookup's street name.
   std::array<std::int32_t, kStreetSpanWords> streetSpanWords{};
@@ -270,6 +272,9 @@ class ZIP5 {
   // Street-matching bytes.
   std::uint8_t streetAnalysisByte = 0;
   std::uint8_t streetMatchedByte = 0;
+  // Set by the street-record decoding; cleared when a span moves past a
+  // punctuation word before its designator.
+  std::uint8_t recordTextFlag = 0;
   // The address type of the last answer (1 PO Box, 2 street, 4 route).
   std::int32_t addressKind = 0;
 
@@ -345,6 +350,7 @@ class ZIP5 {
   std::unique_ptr<AFBUF> afbuf_;
   std::unique_ptr<BFBUF> bfbuf_;
   std::unique_ptr<StreetCandidatePool> candidatePool_;
+  std::unique_ptr<StreetMatchWorkspace> streetWorkspace_;
   std::unique_ptr<BinaryMatchWorkspace> binaryWorkspace_;
   std::unique_ptr<CandidateList> candidateList_;
   std::unique_ptr<TextPairTable> pairTable_;

@@ -1,0 +1,218 @@
+#pragma once
+// The records of the street-name match: the match detail carried by each
+// street-name candidate and each candidate ZIP, the street-name candidate
+// (a reading of the street line from which a street name may start), the
+// candidate ZIP (what the match established for one ZIP Code) and the
+// summary of the best street-name match. They live in the engine's
+// street-match workspace, built once and reset between uses.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "addons/dirsearch/search_results.h"
+#include "engine/street_record_candidate.h"
+#include "engine/word_span_match_table.h"
+
+struct WordAlternative;
+struct InputPosition;
+
+inline constexpr int kStreetTextLength = 24;
+
+// The detailed result of a street-name match.
+struct StreetMatchDetail {
+  StreetMatchDetail() { Reset(); }
+  // Every word, flag and text cleared and the texts released; the record
+  // reset; the first trailing word -1 again.
+  void Reset();
+  // The packed street text decoded, textLength characters, a run of
+  // readings giving its last reading; the buffer is returned.
+  const char* DecodedText();
+
+  std::int32_t firstWord = 0;
+  std::int32_t flagWord = 0;
+  std::int32_t textLength = 0;
+  std::array<char, kStreetTextLength + 1> decodedText{};
+  StreetRecordCandidate record;
+  // The hit's record reference and the word after it, its eighth score
+  // byte, and the flag set for a hit without kind.
+  const std::uint8_t* recordReference = nullptr;
+  std::int32_t referenceWord = 0;
+  std::uint8_t nameByte = 0;
+  std::uint8_t noKindFlag = 0;
+  std::array<std::uint8_t, kStreetTextLength> packedText{};
+  std::array<std::array<char, 12>, 3> numberTexts{};
+  std::int32_t numberWord = 0;
+  std::int32_t wordAfterNumber = 0;
+  std::int32_t secondWordAfterNumber = 0;
+  std::array<std::uint8_t, 4> flags{};
+  std::vector<std::string> texts;
+  std::int32_t trailingWord1 = -1;
+  std::int32_t trailingWord2 = -1;
+};
+
+struct ZipCandidate;
+
+// One reading of the street line from which a street name may start.
+struct StreetNameCandidate {
+  static constexpr int kIndexes = 128;
+  static constexpr int kWorkText = 1024;
+
+  StreetNameCandidate() { Reset(); }
+  // Every member of the other, arrays, record, detail and key included.
+  StreetNameCandidate(const StreetNameCandidate& other) = default;
+  StreetNameCandidate& operator=(const StreetNameCandidate& other) = default;
+
+  // Every word and flag cleared, the record and detail reset, the key
+  // empty, variants allowed.
+  void Reset();
+  // The outcome of a match cleared; with all, also the ZIP and record
+  // words and the seventh word.
+  void ClearMatch(bool all);
+  // The results of a candidate ZIP copied in, with value as the candidate
+  // score.
+  void TakeZipCandidate(const ZipCandidate& zip, std::int32_t value);
+
+  const WordAlternative* word = nullptr;
+  const InputPosition* positionEntry = nullptr;
+  std::int32_t start = 0;
+  std::int32_t wordIndex = 0;
+  std::int32_t numericClass = 0;
+  // 2 directional word, 1 suffix word, 0 other; 4 a variant of a search.
+  std::int32_t kind = 0;
+  std::int32_t seventhWord = 0;
+  std::array<char, kWorkText> workText{};
+  std::array<std::int32_t, kIndexes> firstIndexes{};
+  // The candidate ZIP slots found for this entry.
+  std::array<std::int32_t, kIndexes> zipIndexes{};
+  std::int32_t matchScore = 0;
+  std::int32_t secondScore = 0;
+  std::int32_t thirdCounter = 0;
+  std::int32_t candidateScore = 0;
+  std::int32_t zip = 0;
+  std::int32_t addOn = 0;
+  std::int32_t recordCode = 0;
+  StreetRecordCandidate record;
+  std::int32_t matchedLength = 0;
+  std::uint8_t ownZip = 0;
+  std::uint8_t mustBeClear = 0;
+  std::uint8_t hasSearchFlag80 = 0;
+  std::uint32_t matchFlags = 0;
+  std::uint32_t rangeWordHigh = 0;
+  StreetMatchDetail detail;
+  std::uint32_t rangeWordLow = 0;
+  std::int32_t hitScore = 0;
+  std::int32_t hitSecondScore = 0;
+  std::int32_t hitRecord = 0;
+  std::int32_t hitFlags = 0;
+  std::int32_t hitNinthByte = 0;
+  std::int32_t secondStatus = 0;
+  std::int32_t entryResult = 0;
+  std::uint32_t hitValueA = 0;
+  std::uint32_t hitValueB = 0;
+  // The search part.
+  std::int32_t searchResult = 0;
+  std::uint8_t conflictCode = 0;
+  std::uint8_t variantAllowed = 1;
+  std::uint8_t afterVariantByte = 0;
+  std::string searchKey;
+  std::int32_t lengthChange = 0;
+  std::string detailText;
+  std::int32_t skipCount = 0;
+  std::int32_t extraWord = 0;
+  std::uint8_t listed = 0;
+  std::uint8_t marked = 0;
+  std::uint8_t stateFlagA = 0;
+  std::uint8_t stateFlagB = 0;
+  std::uint8_t stateFlagC = 0;
+  std::uint8_t stateFlagD = 0;
+  std::uint8_t stateFlagE = 0;
+  std::uint8_t stateFlagF = 0;
+  std::uint8_t hasMatchDetail = 0;
+  std::uint8_t penaltyFlag = 0;
+  std::int32_t penaltyMark = 0;
+  std::uint32_t searchWordA = 0;
+  std::uint32_t searchWordB = 0;
+  std::uint32_t searchWordC = 0;
+};
+
+// What the match established for one ZIP Code in which the street was
+// found. Copies move the whole record; there is no move.
+struct ZipCandidate {
+  // The add-on codes that stand in the add-on's place.
+  static constexpr std::int32_t kNoAddOnText = 10001;
+  static constexpr std::int32_t kUnconfirmedAddOn = 10003;
+
+  ZipCandidate();
+  ZipCandidate(const ZipCandidate& other) = default;
+  ZipCandidate& operator=(const ZipCandidate& other) = default;
+
+  // A candidate whose add-on may be taken back into a street-name entry:
+  // below 10000, or 10001 or 10003.
+  bool CanBeTaken() const;
+  // Records the hit for the scratch street-name candidate (the matcher
+  // copies its results in afterwards).
+  void Fill(const StreetNameCandidate& scratch, const DirectoryMatch& hit, std::uint32_t argument);
+  // Both range words set.
+  bool HasRangeWords() const { return rangeWordLow != 0 && rangeWordHigh != 0; }
+
+  std::int32_t penaltyMark = 0;
+  std::uint8_t penaltyFlag = 0;
+  std::uint8_t stateFlagA = 0;
+  std::uint8_t stateFlagB = 0;
+  StreetRecordCandidate bestRecord;
+  std::uint32_t workWord = 0;
+  std::uint32_t matchFlags = 0;
+  std::uint32_t binaryWord = 0;
+  std::uint32_t rangeWordLow = 0;
+  std::uint32_t rangeWordHigh = 0;
+  std::int32_t addOn = 0;
+  std::int8_t recordCode = 0;
+  StreetMatchDetail matchDetail;
+  std::uint8_t hasSearchFlag80 = 0;
+  // Only the first entry is ever written or read.
+  std::array<WordSpanMatch, 1> rangeEntries{};
+  std::uint8_t stateFlagF = 0;
+  DirectoryMatch searchEntry;
+  std::uint32_t hitValueA = 0;
+  std::uint32_t hitValueB = 0;
+  std::uint8_t hasBinaryRecord = 0;
+  std::int32_t binaryRecord = -1;
+  std::uint8_t stateFlagC = 0;
+  std::uint8_t stateFlagD = 0;
+  std::uint8_t unitFlag = 0;
+  std::uint8_t stateFlagE = 0;
+  std::uint8_t hasMatchDetail = 0;
+  std::uint32_t searchWordA = 0;
+  std::uint32_t searchWordB = 0;
+  std::uint32_t searchWordC = 0;
+  std::uint32_t fillArgument = 0;
+  std::array<std::uint32_t, 2> spareWords{};
+};
+
+// Two candidates exchanged by copies.
+void ExchangeZipCandidates(ZipCandidate& a, ZipCandidate& b);
+
+// The summary of a street-name match kept across the candidate loop.
+struct StreetMatchSummary {
+  StreetMatchSummary() { Reset(); }
+  void Reset();
+
+  std::int32_t percentScore = 0;
+  std::int32_t matchedLength = 0;
+  std::int32_t score = 0;
+  std::int32_t maximumScore = 0;
+  std::int32_t streetId = 0;
+  std::int32_t flags = 0;
+  StreetRecordCandidate first;
+  StreetRecordCandidate second;
+  std::array<std::uint8_t, 15> bytes{};
+  std::int32_t recordCode = 0;
+};
+
+// An urbanization candidate of the Puerto Rico step.
+struct UrbanizationCandidate {
+  void Clear() { fields = {}; }
+  std::array<std::int32_t, 5> fields{};
+};

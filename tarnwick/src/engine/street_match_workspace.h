@@ -1,0 +1,152 @@
+#pragma once
+// The work area in which one engine matches the street line of an address
+// against the directory: the street-name candidates (the readings of the
+// line from which a street name may start), the candidate ZIP Codes found
+// for the entry under examination, the entry chosen so far, and the records
+// that drive the directory search for street names. One per engine, built
+// with it; reset per lookup and set up again per street line. Resets clear
+// counters and named fields only: entries beyond the counts are stale and
+// never read.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/index_list.h"
+#include "engine/street_match_records.h"
+#include "engine/street_record_candidate.h"
+#include "engine/street_span_state.h"
+
+class BFBUF;
+class BinaryMatchWorkspace;
+class InputTextTable;
+class StreetCandidateMatcher;
+struct InputPosition;
+struct LexiconEntry;
+struct LexiconEntryList;
+struct WordAlternative;
+struct WordGroup;
+
+// Result codes of the line set-up.
+inline constexpr std::int32_t kLineBadStart = 101;
+inline constexpr std::int32_t kLineRepeatedSingleWord = 111;
+inline constexpr std::int32_t kLineRepeatedUnqualified = 112;
+inline constexpr std::int32_t kLineMostlyOnes = 129;
+
+struct StreetMatchWorkspace {
+  static constexpr int kEntries = 128;
+  static constexpr int kZipCandidates = 128;
+  static constexpr int kLastStartPosition = 1199;
+  static constexpr int kPassModeNone = 5;
+
+  StreetMatchWorkspace();
+  StreetMatchWorkspace(const StreetMatchWorkspace&) = delete;
+  StreetMatchWorkspace& operator=(const StreetMatchWorkspace&) = delete;
+
+  // The start of every lookup.
+  void ResetForLookup();
+  // Sets the workspace up for the street line at start (a position of the
+  // table); 0, or the refusal (101, 111, 112, 129), also kept as the step
+  // result code.
+  std::int32_t BeginLine(std::int32_t start, StreetCandidateMatcher& matcher, BinaryMatchWorkspace& binary,
+                         const InputTextTable& table, const LexiconEntryList& lexicon, const BFBUF& bfbuf);
+  // Appends an entry starting offset positions into the word; the kind
+  // given, or derived from the word's entries when 0. Answers the index
+  // the entry received, or 0 when the table is full.
+  std::int32_t AddStreetNameCandidate(const LexiconEntryList& lexicon, const WordAlternative& word,
+                                      std::int32_t offset, std::int32_t kind, bool mark);
+  // One entry for each word of the current group from the start word on,
+  // while room lasts; answers the number of words visited.
+  std::int32_t AddGroupAlternatives(const LexiconEntryList& lexicon);
+  // The results of candidate ZIP slot candidate copied into entry, with
+  // value as its candidate score, when its add-on may be taken.
+  void TakeZipCandidate(std::int32_t value, std::int32_t candidate, std::int32_t entry);
+  bool HasChosenRecord() const { return chosen.record.grade > 0; }
+  // Consulted for each accepted record; answers no.
+  bool OverrideHook() const { return false; }
+
+  // 1. The header.
+  std::int32_t passMode = 0;
+  std::array<std::int32_t, 3> lookupFields{};
+  std::int32_t analysisCount = 0;
+  std::array<std::int32_t, 2> lineFields{};
+  std::int32_t stepResult = 0;
+  std::int32_t lineField = 0;
+  std::int32_t resultZip = 0;
+  std::int32_t resultAddOn = 0;
+  std::int32_t resultDeliveryPoint = 0;
+  std::int32_t zipListFlag = 0;
+  std::int32_t listPassState = 0;
+  std::int32_t movedToZip = 0;
+  std::int32_t stepSearches = 0;
+  std::int32_t lineSearches = 0;
+  std::int32_t wordGroup = -1;
+  std::int32_t groupLeadingValue = 0;
+  std::int32_t startWordIndex = 0;
+  std::int32_t startPosition = 0;
+  std::int32_t matchField = 0;
+  const WordGroup* group = nullptr;
+  const WordAlternative* firstWord = nullptr;
+  const InputPosition* positions = nullptr;
+  const LexiconEntry* lexiconEntries = nullptr;
+  std::int32_t furtherField = 0;
+  std::int32_t filledEntries = 0;
+  std::int32_t entryCount = 0;
+  std::int32_t savedEntryCount = 0;
+  std::int32_t currentEntry = 0;
+  // 2. The street-name candidates.
+  std::array<StreetNameCandidate, kEntries> entries;
+  // 3. and 4. Per-line tables and the two blocks cleared when an analysis
+  // starts.
+  std::array<std::int32_t, 16> lineTables{};
+  std::array<std::array<std::int32_t, 4>, 2> analysisBlocks{};
+  // 5. Where the street-name word, a following designator and a level word
+  // lie (the remembered span).
+  StreetSpanState spanState;
+  // 6. Start positions of the words the route search looked at.
+  std::vector<std::int32_t> routeStarts;
+  // 7. The last of them is the number of candidate ZIPs of the entry under
+  // examination.
+  std::array<std::int32_t, 6> zipFields{};
+  std::int32_t zipCandidateCount = 0;
+  // 8.
+  std::array<ZipCandidate, kZipCandidates> zipCandidates;
+  // 9. The fourth is the number of candidate ZIP slots filled.
+  std::array<std::int32_t, 6> slotFields{};
+  // 10.
+  StreetRecordCandidate scratchRecord;
+  // 11.
+  const std::uint8_t* decodedRecord = nullptr;
+  std::int32_t recordWord = 0;
+  std::int32_t lastSearchCode = 0;
+  // 12. and 13. The street-name search and the secondary search.
+  IndexList nameSearch{kEntries};
+  IndexList secondarySearch{32};
+  // 14. Read by the output formatting.
+  std::array<std::int32_t, 3> outputFields{};
+  // 15. A copy of the best entry found so far.
+  StreetNameCandidate chosen;
+  // 16.
+  std::uint8_t trailingByte = 0;
+  std::int32_t entryWord = 0;
+  std::array<std::uint8_t, 2> entryBytes{};
+  std::uint8_t overrideFlag = 0;
+  std::int32_t nextPassMode = kPassModeNone;
+  // The street-name start selection's marks: the private-mailbox word
+  // (start, length, word index), the run-on flag, and the per-search
+  // marker word of the street-name search.
+  std::int32_t mailboxStart = 0;
+  std::int32_t mailboxLength = 0;
+  std::int32_t mailboxWord = 0;
+  std::uint8_t runOn = 0;
+  std::int32_t searchMarker = 0;
+  // Set when the designator located for a line is the word BLD.
+  std::uint8_t buildingFlag = 0;
+
+  std::int32_t FilledZipCandidates() const { return slotFields[3]; }
+
+ private:
+  std::int32_t CheckRepeatedLine(const WordGroup& g, const BFBUF& bfbuf) const;
+  bool IsMostlyOnes(const InputTextTable& table, const WordGroup& g) const;
+  void ClearLineFields();
+};
