@@ -195,6 +195,9 @@ TEST(DirectoryInterfaceDatesTest, AddOnMonthTextsNeedEightCharactersOfARealDate)
   EXPECT_FALSE(directory.IsSuiteLinkLoaded());
   EXPECT_FALSE(directory.IsLacsLinkLoaded());
   EXPECT_EQ(directory.ReopenDpv(), 1);
+  // A caller without a report still gets its open.
+  vqm::DirectoryInterface unreported(nullptr, nullptr, false, false, nullptr, 16, 16, true, nullptr, true);
+  EXPECT_TRUE(unreported.IsLoaded());
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ DirectoryInterface::DirectoryInterface(const char* directoryPath, const ModuleSt
   database_ = std::make_unique<AmsDatabase>(settings);
   if (dpvOnly) ReadRegisteredDpvFiles();
 
-  ModuleStatusList& list = *report;
+  // Without a report from the caller the section goes to one of its own.
+  ModuleStatusList own;
+  ModuleStatusList& list = report != nullptr ? *report : own;
   list.Remove("Directory");
   ModuleStatus& section = list.Append("Directory", kDirectorySectionRoom);
   section.AddLine(path);
