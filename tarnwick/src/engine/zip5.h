@@ -40,6 +40,7 @@ class LookupData;
 }
 class LookupResult;
 class AddressComponentBuilder;
+struct StreetSearchInput;
 class InputLines;
 
 // The upper bounds of the street analysis's two search counters.
@@ -334,6 +335,45 @@ class ZIP5 {
   // The end of an undecided last line: the reject code as the termination
   // code, or with option 26 the ZIP Code from the span's digits alone.
   int FinishUndecidedLastLine(int spanPosition, int spanForm);
+
+  // Street-name starts: the words of the street line at which a street
+  // name may begin become street-name candidates of the street-match
+  // workspace. Words are indexes in the workspace's current group, entries
+  // those of the engine's lexicon list. Answers the candidate count.
+  int SelectStreetNameStarts(StreetSearchInput& input);
+  // The fallback on word w0 with count words from it.
+  void ApplyStartFallback(int w0, int count);
+  void FallbackGeneral(int w0, const LexiconEntry* entry, int count);
+  void FallbackDesignatorPair(int w0, const LexiconEntry& entry, int count);
+  void FallbackDesignator(int w0, const LexiconEntry& entry, int count);
+  void FallbackCategory10(int w0, const LexiconEntry& entry, int count);
+  void FallbackCategory1(int w0, const LexiconEntry& entry, int count);
+  int FallbackStartOffset(int word, int count) const;
+  void FallbackShortFirstWord(int w0);
+  void FallbackFiveOrMore(int w0, int count);
+  void FallbackDesignatorWords(int w0, int count);
+  int StartsForCategory0(const LexiconEntry& entry, int lastWord, int fromStart, int current,
+                         StreetSearchInput& input);
+  int StartsForCategory1(const LexiconEntry& entry, int lastWord, int letterPosition, int current);
+  int StartsAroundWord(int word, const LexiconEntry& entry);
+  int StartsFromWord(int current, int word, const LexiconEntry& entry, StreetSearchInput& input);
+  int StartsAtDirectionalPrefix(int word);
+  bool IsPlainWordAt(int word, int m) const;
+  bool FollowsHouseNumber(int word, StreetSearchInput& input);
+  // The rules of one entry of a word of several positions; true when the
+  // selection ends.
+  bool StartsForEntry(int word, const LexiconEntry& entry, int letterPosition, StreetSearchInput& input);
+  void StartsForDesignator(int word, const LexiconEntry& entry);
+  bool StartsForCategory9(int word, const LexiconEntry& entry, StreetSearchInput& input);
+  void StartsForMailbox(int word, const LexiconEntry& entry);
+  void StartsForCategory8(int word);
+  // The auxiliary word record's three leading flags, read by the start
+  // fallback.
+  std::array<std::uint8_t, 3> auxiliaryWordFlags{};
+  // The street-candidate matcher's span locators, called at a position by
+  // the start rules; none is called while unset.
+  std::function<void(int)> locateDesignatorSpan;
+  std::function<void(int)> locateStreetNameSpan;
 
  private:
   std::int32_t timingDepth_ = 0;
