@@ -30,6 +30,7 @@ struct GivenEntry {
   int flags = 0;
   int length = 0;  // 0: the word's length
   int score = 100;
+  int number = 0;  // the entry's number in its dictionary list
 };
 
 using Candidate = std::tuple<int, int, int>;  // word index, offset, kind
@@ -79,6 +80,7 @@ struct StreetStartEngine {
         entry.flags = given.flags;
         entry.length = given.length == 0 ? word.length : given.length;
         entry.score = given.score;
+        entry.entryNumber = given.number;
         lexicon.Append(entry, LexiconCode{static_cast<std::uint8_t>(given.category),
                                           static_cast<std::uint8_t>(given.subcategory),
                                           static_cast<std::uint8_t>(given.detail)});

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/directory_search_step.h"
 #include "engine/index_list.h"
 #include "engine/street_match_records.h"
 #include "engine/street_record_candidate.h"
@@ -140,6 +141,12 @@ struct StreetMatchWorkspace {
   std::int32_t mailboxWord = 0;
   std::uint8_t runOn = 0;
   std::int32_t searchMarker = 0;
+  // The street-name search's request: its query, the room it fills (the
+  // name search's match records) and the ZIP Codes it searches.
+  DirectorySearchQuery nameQuery;
+  DirectorySearchCandidateList nameCandidates;
+  std::vector<ZipSearchPair> nameZips;
+  std::uint8_t namePassThrough = 0;
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

@@ -14,22 +14,22 @@
 
 namespace {
 
-constexpr int kMailboxCategory = 19;
-constexpr int kRunOnZipLow = 70700;
-constexpr int kRunOnZipHigh = 70799;
-constexpr int kOptionStrictMailbox = 38;
-constexpr int kOptionCategoryNine = 35;
-constexpr int kReversedMailboxSubcategory = 78;
-constexpr int kStreetLineTypeValue = 9;
-constexpr int kMostMailboxText = 10;
+constexpr int kStartsMailboxCategory = 19;
+constexpr int kStartsRunOnZipLow = 70700;
+constexpr int kStartsRunOnZipHigh = 70799;
+constexpr int kStartsOptionStrictMailbox = 38;
+constexpr int kStartsOptionCategoryNine = 35;
+constexpr int kStartsReversedMailboxSubcategory = 78;
+constexpr int kStartsStreetLineTypeValue = 9;
+constexpr int kStartsMostMailboxText = 10;
 
 // Whether entry e is passed over after the entry before it: a lower score
 // than the word's first entry in the same category as the one before,
 // except for the first word's four-position detail-82 entry in the ZIP
 // Codes 70700 to 70799.
-bool EndsEntryLoop(const LexiconEntry& e, const LexiconEntry& before, int firstScore, int zip, int wordIndex) {
+bool StartsEndsEntryLoop(const LexiconEntry& e, const LexiconEntry& before, int firstScore, int zip, int wordIndex) {
   if (e.score >= firstScore || CategoryOf(e) != CategoryOf(before)) return false;
-  const bool excepted = zip >= kRunOnZipLow && zip <= kRunOnZipHigh && wordIndex == 0 && e.length == 4 &&
+  const bool excepted = zip >= kStartsRunOnZipLow && zip <= kStartsRunOnZipHigh && wordIndex == 0 && e.length == 4 &&
                         DetailOf(e) == 82;
   return !excepted;
 }
@@ -58,7 +58,7 @@ int ZIP5::SelectStreetNameStarts(StreetSearchInput& input) {
       const int end = std::min(first + w.lexiconCount, LexiconEntryList::kCapacity);
       for (int e = first; e < end; ++e) {
         const LexiconEntry& entry = lexicon_->entries[static_cast<std::size_t>(e)];
-        if (e > first && EndsEntryLoop(entry, lexicon_->entries[static_cast<std::size_t>(e - 1)],
+        if (e > first && StartsEndsEntryLoop(entry, lexicon_->entries[static_cast<std::size_t>(e - 1)],
                                        lexicon_->entries[static_cast<std::size_t>(first)].score, afbuf_->zip, w.index)) {
           break;
         }
@@ -85,7 +85,7 @@ int ZIP5::SelectStreetNameStarts(StreetSearchInput& input) {
         break;
       case kWordPunctuation:
         if (line.Class(i) == kClassNumberSign && i > line.Start() && ws.spanState.designatorActive == 0 &&
-            !line.Has(i + 1, kMailboxCategory)) {
+            !line.Has(i + 1, kStartsMailboxCategory)) {
           letterPosition = 0;
           ws.spanState.designatorActive = 1;
           ws.spanState.group = ws.wordGroup;
@@ -122,7 +122,7 @@ bool ZIP5::StartsForEntry(int i, const LexiconEntry& entry, int letterPosition, 
       StartsForCategory8(i);
       return false;
     case 9:
-      if (lookupOptions.Get(kOptionCategoryNine) != 0 && line.Has(i, 9) && line.Kind(i) != 3 && DetailOf(entry) != 4 &&
+      if (lookupOptions.Get(kStartsOptionCategoryNine) != 0 && line.Has(i, 9) && line.Kind(i) != 3 && DetailOf(entry) != 4 &&
           DetailOf(entry) != 195 && DetailOf(entry) != 196) {
         return StartsForCategory9(i, entry, input);
       }
@@ -135,7 +135,7 @@ bool ZIP5::StartsForEntry(int i, const LexiconEntry& entry, int letterPosition, 
     case 13:
     case 15:
       return false;
-    case kMailboxCategory:
+    case kStartsMailboxCategory:
       StartsForMailbox(i, entry);
       return false;
     default:
@@ -186,7 +186,7 @@ void ZIP5::StartsForDesignator(int i, const LexiconEntry& entry) {
   } else {
     if (line.Kind(i) == 0 && line.HasAny(i, 0) && line.Kind(i - 1) == 1) {
       t = i - 1;
-    } else if (!(detail == 17 && n > 4 && line.Index(i) != 0 && ws.group->shape == kStreetLineTypeValue)) {
+    } else if (!(detail == 17 && n > 4 && line.Index(i) != 0 && ws.group->shape == kStartsStreetLineTypeValue)) {
       locate(line.W(i).first);
     }
     if (line.Index(t) == 1 && n == 2 && line.Length(t - 1) == 1 && line.Kind(t - 1) == 0 && detail == 21) {
@@ -227,9 +227,9 @@ void ZIP5::StartsForMailbox(int i, const LexiconEntry& entry) {
   StreetMatchWorkspace& ws = *streetWorkspace_;
   const StreetStartLine line(*textTable_, *lexicon_, ws);
   const InputTextTable& table = *textTable_;
-  if (i + 2 >= line.Count() || !line.Has(i, kMailboxCategory)) return;
+  if (i + 2 >= line.Count() || !line.Has(i, kStartsMailboxCategory)) return;
   const bool mailbox =
-      table.AlternativeText(&line.W(i)) == "PMB" || lookupOptions.Get(kOptionStrictMailbox) == 0;
+      table.AlternativeText(&line.W(i)) == "PMB" || lookupOptions.Get(kStartsOptionStrictMailbox) == 0;
   if (!mailbox) {
     line.Add(i + 1);
     return;
@@ -270,8 +270,8 @@ void ZIP5::StartsForMailbox(int i, const LexiconEntry& entry) {
     if (slash >= 0) length = slash;
     if (currentResult != nullptr && textIndex >= 0 && textIndex < kInputTextSize) {
       // The decoding reads a few bytes ahead: it is given a copy that ends.
-      std::array<std::uint8_t, kMostMailboxText + 1> coded{};
-      for (int k = 0; k < kMostMailboxText && textIndex + k < kInputTextSize; ++k) {
+      std::array<std::uint8_t, kStartsMostMailboxText + 1> coded{};
+      for (int k = 0; k < kStartsMostMailboxText && textIndex + k < kInputTextSize; ++k) {
         coded[static_cast<std::size_t>(k)] = table.packedText[static_cast<std::size_t>(textIndex + k)];
       }
       currentResult->SetDecodedText(coded.data(), length, line.Index(i));
@@ -279,7 +279,7 @@ void ZIP5::StartsForMailbox(int i, const LexiconEntry& entry) {
     }
   }
   if (currentResult != nullptr && currentResult->workText[0] != '\0' &&
-      SubcategoryOf(entry) == kReversedMailboxSubcategory) {
+      SubcategoryOf(entry) == kStartsReversedMailboxSubcategory) {
     currentResult->ReverseWorkText();
   }
   line.Add(i + 1);

@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr int kOptionPuertoRicoWords = 26;
-constexpr int kOptionSuffixPairs = 29;
-constexpr int kOptionCategoryNine = 35;
+constexpr int kFallbackOptionPuertoRicoWords = 26;
+constexpr int kFallbackOptionSuffixPairs = 29;
+constexpr int kFallbackOptionCategoryNine = 35;
 
-bool OptionOn(int position) { return lookupOptions.Get(position) != 0; }
+bool FallbackOptionOn(int position) { return lookupOptions.Get(position) != 0; }
 
 // The words w0, w1, ... of a fallback: offsets from w0.
-struct FallbackWords {
+struct FallbackWordSlots {
   const StreetStartLine& line;
   int w0;
   int operator()(int k) const { return w0 + k; }
@@ -77,7 +77,7 @@ int ZIP5::FallbackStartOffset(int word, int count) const {
 
 void ZIP5::FallbackShortFirstWord(int w0) {
   const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
-  const FallbackWords w{line, w0};
+  const FallbackWordSlots w{line, w0};
   if (line.Length(w(0)) > 2) {
     if (line.Length(w(1)) != 1 || line.Kind(w(1)) != kWordPunctuation) {
       line.Add(w(0));
@@ -97,7 +97,7 @@ void ZIP5::FallbackShortFirstWord(int w0) {
   line.Add(w(1));
   if (line.Index(w(0)) == 1) {
     line.Add(w(0) - 1);
-  } else if (line.Index(w(0)) == 0 && OptionOn(kOptionPuertoRicoWords)) {
+  } else if (line.Index(w(0)) == 0 && FallbackOptionOn(kFallbackOptionPuertoRicoWords)) {
     line.Add(w(0));
   }
 }
@@ -105,30 +105,30 @@ void ZIP5::FallbackShortFirstWord(int w0) {
 namespace {
 
 // The general rule for one or two words.
-void GeneralOneOrTwo(const StreetStartLine& line, const FallbackWords& w, const LexiconEntry* e, int count,
+void FallbackGeneralOneOrTwo(const StreetStartLine& line, const FallbackWordSlots& w, const LexiconEntry* e, int count,
                      bool puertoRico) {
   if (!line.KindIs(w(0), {4, 5})) line.Add(w(0));
   if (count == 2 && line.KindIs(w(1), {6, 9})) line.Add(w(1));
-  if (OptionOn(kOptionPuertoRicoWords) && count == 2 && puertoRico && line.KindIs(w(0), {1, 3}) &&
+  if (FallbackOptionOn(kFallbackOptionPuertoRicoWords) && count == 2 && puertoRico && line.KindIs(w(0), {1, 3}) &&
       line.Kind(w(1)) == 0) {
     line.Add(w(1));
     line.Add(w(0));
   }
-  if (OptionOn(kOptionSuffixPairs) && count == 2) {
+  if (FallbackOptionOn(kFallbackOptionSuffixPairs) && count == 2) {
     if (line.Has(w(1), 0) && line.Kind(w(1)) == 0 && line.Kind(w(0)) == 0 && line.Has(w(0), 0)) line.Add(w(1));
     return;
   }
   if (count == 1 && line.Length(w(0)) >= 10 && line.HasPartial(w(0), 0) && e != nullptr) line.Add(w(0), e->length);
 }
 
-void GeneralThree(const StreetStartLine& line, const FallbackWords& w, bool puertoRico) {
+void FallbackGeneralThree(const StreetStartLine& line, const FallbackWordSlots& w, bool puertoRico) {
   if (line.Kind(w(0)) == 0 && line.Length(w(0)) == 1 && line.Kind(w(1)) == 1 && line.Has(w(2), 2) &&
       line.FirstDetail(w(2)) == 8) {
     return;
   }
   if (line.Kind(w(0)) == 1) {
     if (puertoRico && line.Kind(w(2)) == 0 &&
-        (line.Kind(w(1)) == kWordPunctuation || (OptionOn(kOptionCategoryNine) && line.HasEntries(w(1))))) {
+        (line.Kind(w(1)) == kWordPunctuation || (FallbackOptionOn(kFallbackOptionCategoryNine) && line.HasEntries(w(1))))) {
       line.Add(w(2));
       line.Add(w(1));
       line.Add(w(0));
@@ -149,14 +149,14 @@ void GeneralThree(const StreetStartLine& line, const FallbackWords& w, bool puer
 
 void ZIP5::FallbackGeneral(int w0, const LexiconEntry* e, int count) {
   const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
-  const FallbackWords w{line, w0};
+  const FallbackWordSlots w{line, w0};
   const bool puertoRico = afbuf_->puerto_rico != 0;
   if (count <= 2) {
-    GeneralOneOrTwo(line, w, e, count, puertoRico);
+    FallbackGeneralOneOrTwo(line, w, e, count, puertoRico);
     return;
   }
   if (count == 3) {
-    GeneralThree(line, w, puertoRico);
+    FallbackGeneralThree(line, w, puertoRico);
     return;
   }
   if (count >= 5) {
@@ -257,7 +257,7 @@ void ZIP5::FallbackGeneral(int w0, const LexiconEntry* e, int count) {
 
 void ZIP5::FallbackFiveOrMore(int w0, int count) {
   const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
-  const FallbackWords w{line, w0};
+  const FallbackWordSlots w{line, w0};
   const bool puertoRico = afbuf_->puerto_rico != 0;
   // 1. A designator, punctuation, category-4 or level word second.
   if (line.Has(w(1), 2) || line.Kind(w(1)) == kWordPunctuation || line.Has(w(1), 4) || line.Has(w(1), 10)) {
@@ -315,7 +315,7 @@ void ZIP5::FallbackFiveOrMore(int w0, int count) {
   }
   // 3. With option 26. A slot past the group's last word reads as a
   // cleared word and gains no candidate.
-  if (OptionOn(kOptionPuertoRicoWords)) {
+  if (FallbackOptionOn(kFallbackOptionPuertoRicoWords)) {
     if (line.Has(w(2), 1) && puertoRico && line.KindIs(w(0), {1, 3}) && line.Kind(w(5)) == 0) {
       line.Add(w(5));
       line.Add(w(4));
@@ -403,7 +403,7 @@ void ZIP5::FallbackFiveOrMore(int w0, int count) {
 
 void ZIP5::FallbackDesignatorWords(int w0, int count) {
   const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
-  const FallbackWords w{line, w0};
+  const FallbackWordSlots w{line, w0};
   if (line.Kind(w(1)) == kWordPunctuation) {
     if (line.Has(w(2), 2) || line.Has(w(2), 10)) {
       if (line.Has(w(3), 1)) {
@@ -490,7 +490,7 @@ void ZIP5::FallbackDesignatorWords(int w0, int count) {
 
 void ZIP5::FallbackDesignatorPair(int w0, const LexiconEntry& e, int count) {
   const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
-  const FallbackWords w{line, w0};
+  const FallbackWordSlots w{line, w0};
   if (count > 3 && line.Has(w(2), 1)) {
     if (line.KindIs(w(1), {5, 4})) {
       line.Add(w(2));
@@ -529,7 +529,7 @@ void ZIP5::FallbackDesignatorPair(int w0, const LexiconEntry& e, int count) {
 
 void ZIP5::FallbackDesignator(int w0, const LexiconEntry& e, int count) {
   const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
-  const FallbackWords w{line, w0};
+  const FallbackWordSlots w{line, w0};
   if (count <= 1) {
     if (IsPartial(e)) line.Add(w(0), e.length);
     return;
@@ -612,7 +612,7 @@ void ZIP5::FallbackDesignator(int w0, const LexiconEntry& e, int count) {
 
 void ZIP5::FallbackCategory10(int w0, const LexiconEntry& e, int count) {
   const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
-  const FallbackWords w{line, w0};
+  const FallbackWordSlots w{line, w0};
   if (count >= 4) {
     if (line.Kind(w(2)) != kWordPunctuation) line.Add(w(2));
     if (line.Kind(w(1)) != kWordPunctuation) line.Add(w(1));
@@ -632,7 +632,7 @@ void ZIP5::FallbackCategory10(int w0, const LexiconEntry& e, int count) {
 
 void ZIP5::FallbackCategory1(int w0, const LexiconEntry& e, int count) {
   const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
-  const FallbackWords w{line, w0};
+  const FallbackWordSlots w{line, w0};
   if (count < 3) {
     line.Add(w(0));
     if (IsPartial(e)) {
@@ -653,13 +653,13 @@ void ZIP5::FallbackCategory1(int w0, const LexiconEntry& e, int count) {
     line.Add(w(1));
   }
   if (line.Length(w(0)) > 1) line.Add(w(0));
-  if (OptionOn(kOptionSuffixPairs) && count == 3) {
+  if (FallbackOptionOn(kFallbackOptionSuffixPairs) && count == 3) {
     if (line.Has(w(1), 0) && line.Kind(w(1)) == 0 && line.Kind(w(2)) == 0 && line.Length(w(2)) > 4) line.Add(w(2));
   } else if (count > 3) {
     if (line.Kind(w(0)) == 3) {
       if (line.Kind(w(1)) == kWordPunctuation || (line.Kind(w(1)) == 4 && line.Length(w(1)) == 1) ||
           (line.KindIs(w(1), {1, 3}) && !line.Has(w(2), 1)) ||
-          (OptionOn(kOptionPuertoRicoWords) && line.Has(w(1), 10))) {
+          (FallbackOptionOn(kFallbackOptionPuertoRicoWords) && line.Has(w(1), 10))) {
         line.Add(w(2));
       }
     } else if (line.Length(w(1)) > 1) {

@@ -10,21 +10,21 @@
 
 namespace {
 
-constexpr int kNumberWordCategory = 13;
-constexpr std::uint8_t kCodeOfS = 34;
+constexpr int kRulesNumberWordCategory = 13;
+constexpr std::uint8_t kRulesCodeOfS = 34;
 
 // A spelled-out house number: the first entry is an unflagged number word
 // of value 1 to 19 or 91 to 100.
-bool IsNumberWord(const StreetStartLine& line, int k) {
+bool RulesIsNumberWord(const StreetStartLine& line, int k) {
   const LexiconEntry* e = line.First(k);
-  if (e == nullptr || CategoryOf(*e) != kNumberWordCategory || IsPartial(*e)) return false;
+  if (e == nullptr || CategoryOf(*e) != kRulesNumberWordCategory || IsPartial(*e)) return false;
   const int value = DetailOf(*e);
   return (value >= 1 && value <= 19) || (value >= 91 && value <= 100);
 }
 
 // Whether any reading of position p has one of the codes: its one byte, or
 // the bytes of its run up to the closing one.
-bool ReadsAnyCode(const InputTextTable& table, int p, std::initializer_list<std::uint8_t> codes) {
+bool RulesReadsAnyCode(const InputTextTable& table, int p, std::initializer_list<std::uint8_t> codes) {
   if (p < 0 || p >= table.positionCount) return false;
   const auto reads = [&](std::uint8_t byte) {
     for (const std::uint8_t code : codes) {
@@ -54,7 +54,7 @@ bool ZIP5::IsPlainWordAt(int, int m) const {
 bool ZIP5::FollowsHouseNumber(int word, StreetSearchInput&) {
   const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
   if (!line.In(word) || line.Index(word) != 1) return false;
-  return (line.Length(word - 1) == 1 && line.Kind(word - 1) != 4) || IsNumberWord(line, word - 1);
+  return (line.Length(word - 1) == 1 && line.Kind(word - 1) != 4) || RulesIsNumberWord(line, word - 1);
 }
 
 int ZIP5::StartsForCategory0(const LexiconEntry& e, int, int fromStart, int i, StreetSearchInput& input) {
@@ -412,12 +412,12 @@ int ZIP5::StartsAtDirectionalPrefix(int i) {
   }
   if (line.Count() == 2 && ws.wordGroup >= 0 && table.WordFlagByte(ws.wordGroup) == 0 && line.Index(i) == 0 &&
       line.In(i) && line.Length(i) >= 3 && line.Length(i) <= 6 && line.Length(i + 1) >= 2 && line.Length(i + 1) <= 6) {
-    if (ReadsAnyCode(table, line.W(i + 1).first, {kCodeOfS})) {
+    if (RulesReadsAnyCode(table, line.W(i + 1).first, {kRulesCodeOfS})) {
       ws.runOn = 1;
     } else if (line.Kind(i + 1) == 1) {
       return 0;
     }
-    if (ReadsAnyCode(table, line.W(i).first, {5, 21, 34, 38})) {
+    if (RulesReadsAnyCode(table, line.W(i).first, {5, 21, 34, 38})) {
       line.Add(i);
       line.Add(i, 1);
       return 1;

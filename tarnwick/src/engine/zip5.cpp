@@ -33,7 +33,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   OcrSubstitutionMap();
   database_ = std::make_unique<AmsDatabase>(this);
   textTable_ = std::make_unique<InputTextTable>();
-  searchStep_ = std::make_unique<DirectorySearchStep>(lookupOptions.Get(kOptionFiftyOne) != 0, nullptr, nullptr);
+  searchStep_ = std::make_unique<DirectorySearchStep>(lookupOptions.Get(kOptionFiftyOne) != 0, database_.get(), nullptr);
   afbuf_ = std::make_unique<AFBUF>();
   bfbuf_ = std::make_unique<BFBUF>();
   formatAnalyzer_ = std::make_unique<FormatAnalyzer>(database_.get(), afbuf_.get(), textTable_.get(), searchStep_.get());

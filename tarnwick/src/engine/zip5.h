@@ -375,6 +375,22 @@ class ZIP5 {
   std::function<void(int)> locateDesignatorSpan;
   std::function<void(int)> locateStreetNameSpan;
 
+  // The street-name search of candidate i of the street-match workspace
+  // over the street-name lists of the ZIP Codes of zipList (null: the
+  // current ZIP Code): builds its key once, may insert one variant after
+  // it, and searches. 0, or -10, -11, -1, -6, 126, 106.
+  int search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int reserved, bool passThrough);
+  int RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips);
+  int NumericNameClass(const StreetNameCandidate& candidate) const;
+  // The key with its first p positions replaced by SIDE (second sub-code
+  // 13) or FRONT (2) and the separator after them dropped.
+  bool MakeUnitWordVariant(int positions, int subcode, const std::string& key, std::string& out, int& length,
+                           int& lengthChange) const;
+  // The ordinal suffix of a key's number made right, in place: b0 b1 the
+  // suffix's letters (last first), b2 the last digit, b3 the digit before.
+  static void FixOrdinalSuffix(std::uint8_t* key, std::size_t available);
+  bool IsJoinableUnitWord(const WordAlternative& word, const LexiconEntry& entry) const;
+
  private:
   std::int32_t timingDepth_ = 0;
   std::array<SWTIMER*, kTimerSlots> timerStack_{};
