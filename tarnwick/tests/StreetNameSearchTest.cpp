@@ -233,4 +233,45 @@ TEST(StreetNameSearchTest, EmptySpansAndZipCodesWithoutListsFailBeforeSearching)
   }
 }
 
+TEST(StreetNameSearchTest, AnUnreadableNumericNameIsNotSearchedOverSeveralZipCodes) {
+  // The six-digit word's last character is unreadable: numeric class 3.
+  for (const bool several : {false, true}) {
+    SCOPED_TRACE(several);
+    SearchSetUp setUp("12345* MAIN", {});
+    ASSERT_EQ(setUp.began, 0);
+    setUp.Add(1);
+    ZipIndexList zips;
+    ZipIndexEntry entry;
+    zips.Append(entry.Init(15201, 0));
+    zips.Resolve(LoadedDirectory());
+    EXPECT_EQ(setUp.Search(0, several ? &zips : nullptr), several ? 126 : 0);
+    EXPECT_EQ(setUp.Workspace().entries[0].numericClass, 3);
+    EXPECT_EQ(setUp.Workspace().stepSearches, several ? 0 : 1);
+  }
+}
+
+TEST(StreetNameSearchTest, NumericNameClassesFollowTheWordAndItsNeighbour) {
+  const struct {
+    std::string line;
+    int word;
+    int expected;
+  } cases[] = {
+      {"5 MAIN", 1, 1},          // one digit, a street word after it
+      {"151 MAIN", 1, 2},        // 1 5 1
+      {"152 MAIN", 1, 1},
+      {"1234 MAIN", 1, 0},       // four digits without a number-word entry
+      {"123456 MAIN", 1, 0},
+      {"1234567 MAIN", 1, 0},
+      {"MAIN ST", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    SearchSetUp setUp(c.line, {});
+    ASSERT_EQ(setUp.began, 0);
+    setUp.Add(c.word);
+    setUp.Search(0);
+    EXPECT_EQ(setUp.Workspace().entries[0].numericClass, c.expected);
+  }
+}
+
 }  // namespace

@@ -95,6 +95,18 @@ TEST(StreetNameStartsTest, StartsFollowTheRulesOfEachWordAndTheFallbacks) {
        {},
        {{0, 0, 1}, {0, 4, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}}},
       {"subcategory 14, detail 207", "OAK ROAD", {{0, 0, 14, 207}}, {}, {{0, 0, 1}, {0, 0, 1}}},
+      // A one-position word between a mixed word and a street word before
+      // a number: itself, one position into it, and the mixed word of kind
+      // 6; of kind 9 only when its letter after the digits is a compass
+      // letter.
+      {"directional between kind 6 and kind 0", "12 MAIN N 5TH", {}, {}, {{1, 0, 0}, {1, 1, 0}, {0, 0, 0}}},
+      {"directional before a kind-9 compass word", "12 MAIN N 5N", {}, {}, {{1, 0, 0}, {1, 1, 0}}},
+      {"kind-9 word without a compass letter", "12 MAIN N 5T", {}, {}, {{1, 0, 0}, {0, 0, 0}}},
+      // A unit designator: the street word before it, then the fallback's.
+      {"designator word", "12 MAIN ST APT 4", {{1, 2, 0, 8}}, {}, {{2, 0, 0}, {3, 0, 0}, {2, 0, 0}}},
+      // Two suffix words: option 29 adds the second.
+      {"two suffix words, option 29", "MAIN ST", {{0, 0, 20, 1}, {1, 0, 20, 1}}, {{29, 1}}, {{0, 0, 1}, {1, 0, 1}}},
+      {"two suffix words", "MAIN ST", {{0, 0, 20, 1}, {1, 0, 20, 1}}, {{29, 0}}, {{0, 0, 1}}},
       // Five words, option 26, Puerto Rico: w5 lies past the group's last
       // word and gains nothing.
       {"w5 past the last word",
@@ -173,6 +185,15 @@ TEST(StreetNameStartsTest, TheRunOnFlagIsSetByAFollowingS) {
     EXPECT_EQ(setUp.engine->StreetWorkspace().runOn, c.runOn);
     EXPECT_EQ(setUp.Candidates(), c.expected) << Show(setUp.Candidates());
   }
+}
+
+TEST(StreetNameStartsTest, TheRulesLocateTheDesignatorSpanAtTheDesignatorWord) {
+  StreetStartEngine setUp({"PITTSBURGH PA 15201", "12 MAIN ST APT 4"}, 1, {{1, 2, 0, 8}});
+  std::vector<int> located;
+  setUp.engine->locateDesignatorSpan = [&](int position) { located.push_back(position); };
+  ASSERT_EQ(setUp.Begin(), 0);
+  setUp.Select();
+  EXPECT_EQ(located, std::vector<int>{setUp.engine->TextTable().groups[1].words[1].first});
 }
 
 }  // namespace
