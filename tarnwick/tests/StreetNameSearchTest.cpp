@@ -16,7 +16,7 @@
 
 namespace {
 
-using tarnwicktest::GivenEntry;
+using tarnwicktest::StartEntry;
 using tarnwicktest::StreetStartEngine;
 using tarnwicktest::WrittenStreetData;
 
@@ -53,7 +53,7 @@ std::string Reversed(const std::string& text) {
 }
 
 struct SearchSetUp {
-  SearchSetUp(const std::string& line, const std::vector<GivenEntry>& entries, int zip = 15201)
+  SearchSetUp(const std::string& line, const std::vector<StartEntry>& entries, int zip = 15201)
       : data(SearchDirectory(), false), engine({"PITTSBURGH PA 15201", line}, 1, entries) {
     engine.engine->Bfbuf().match.zip = zip;
     began = engine.Begin();
@@ -116,13 +116,13 @@ TEST(StreetNameSearchTest, OrdinalSuffixesAreCorrectedInTheInput) {
 constexpr int kExact = 0x80;
 
 // A suffix entry of the dictionary's suffix list: its number is its row.
-GivenEntry Suffix(int word, int row, int length) { return {word, 0, 1, 0, kExact, length, 100, row}; }
+StartEntry Suffix(int word, int row, int length) { return {word, 0, 1, 0, kExact, length, 100, row}; }
 
 TEST(StreetNameSearchTest, TheFirstSearchMakesOneVariantAfterTheCandidate) {
   const struct {
     const char* name;
     std::string line;
-    std::vector<GivenEntry> entries;
+    std::vector<StartEntry> entries;
     std::string variant;  // empty: none
     int lengthChange;
   } cases[] = {

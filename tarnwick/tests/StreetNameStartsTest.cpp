@@ -12,7 +12,7 @@
 namespace {
 
 using tarnwicktest::Candidate;
-using tarnwicktest::GivenEntry;
+using tarnwicktest::StartEntry;
 using tarnwicktest::ScopedOptions;
 using tarnwicktest::StreetStartEngine;
 
@@ -21,7 +21,7 @@ constexpr int kPartial = kLexiconFlagFour;
 struct StartCase {
   const char* name;
   std::string line;
-  std::vector<GivenEntry> entries;
+  std::vector<StartEntry> entries;
   std::map<int, int> options;
   std::vector<Candidate> expected;
   int puertoRico = 0;

@@ -22,7 +22,7 @@
 namespace tarnwicktest {
 
 // One lexicon entry given to word `word` of the street line.
-struct GivenEntry {
+struct StartEntry {
   int word = 0;
   int category = 0;
   int subcategory = 0;
@@ -57,7 +57,7 @@ class ScopedOptions {
 struct StreetStartEngine {
   // Scans the block into the engine's table and gives the entries to the
   // words of line g.
-  StreetStartEngine(const std::vector<std::string>& block, int g, const std::vector<GivenEntry>& entries)
+  StreetStartEngine(const std::vector<std::string>& block, int g, const std::vector<StartEntry>& entries)
       : engine(std::make_unique<ZIP5>()), line(g) {
     InputLines lines;
     AddLines(lines, block);
@@ -72,7 +72,7 @@ struct StreetStartEngine {
     }
     // Entries of one word are appended together, in the order given.
     for (int w = 0; w < kMaxGroupWords; ++w) {
-      for (const GivenEntry& given : entries) {
+      for (const StartEntry& given : entries) {
         if (given.word != w) continue;
         WordAlternative& word = words[static_cast<std::size_t>(w)];
         if (word.lexiconCount == 0) word.lexiconFirst = lexicon.count;

@@ -40,4 +40,5 @@ void BFBUF::Clear() {
   address_line = -1;
   highrise_without_unit = 0;
   finance_number = 0;
+  signPositions.fill(0);
 }

@@ -77,4 +77,7 @@ class BFBUF {
   std::int32_t address_line = -1;
   std::uint8_t highrise_without_unit = 0;
   std::int32_t finance_number = 0;
+  // The number-sign positions the street pass found, before they are
+  // copied into the matcher's record.
+  std::array<std::int32_t, 20> signPositions{};
 };

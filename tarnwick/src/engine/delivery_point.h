@@ -27,6 +27,10 @@ class DeliveryPoint {
   const std::array<char, 12>& Digits() const { return digits_; }
   // The primary began with a dash that became "0".
   bool LeadingDash() const { return leadingDash_; }
+  // The primary (10 characters, a leading dash made "0") and secondary (8)
+  // numbers the digits were computed from.
+  const std::array<char, kPrimaryWidth>& Primary() const { return primary_; }
+  const std::array<char, kSecondaryWidth>& Secondary() const { return secondary_; }
 
  private:
   void Compute(const char* zipText, const char* recordType);

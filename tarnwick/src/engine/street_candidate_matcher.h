@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/house_number_token.h"
 #include "engine/number_sign_span_record.h"
 #include "engine/street_choice.h"
+#include "engine/street_span_state.h"
 
 class ZIP5;
 class BFBUF;
@@ -85,6 +87,52 @@ class StreetCandidateMatcher {
   // Empty while the list holds choices.
   std::string TextOfPositions(std::int32_t start, std::int32_t count, const std::string& bytes) const;
 
+  // Number signs of the street line and the spans after them. Records at
+  // most 20 signs; false, the record unchanged, when none is found.
+  bool CollectNumberSignSpans(StreetSpanCopy& copy, std::int32_t position, std::int32_t count);
+  void MeasureNumberSignSpans(const StreetSpanCopy& copy, std::int32_t found, NumberSignSpanRecord& record,
+                              bool mixed, std::int32_t position, std::int32_t count);
+  // The binary matching's designator code from the pass's span copy.
+  void SetDesignatorCode(std::int32_t position, std::int32_t count);
+  // Moves a span past a one-character punctuation word before the
+  // designator; true when moved.
+  bool AdjustForSignWord(std::int32_t& last, std::int32_t& length, const WordAlternative& word);
+  // Word patterns that are no street name: true ends the pass.
+  bool RejectsStreetWord(const WordAlternative& word, std::int32_t group, std::int32_t currentGroup);
+  bool RejectsSpan(const WordAlternative& word, std::int32_t wordCount, std::int32_t group,
+                   std::int32_t currentGroup);
+
+  // Span locators over the lookup's span state and the pass's copy.
+  bool FindDesignatorInGroup(StreetSpanCopy& copy, std::int32_t group);
+  bool IsDesignatorWord(const WordAlternative& word, std::int32_t group) const;
+  void LocateDesignatorSpan(std::int32_t position);
+  void LocateStreetNameSpan(std::int32_t position);
+  void MarkDesignatorFromWord(const WordAlternative& word);
+  void CopySpanState(StreetSpanCopy& copy);
+  // The matcher's flags, lists and number signs for a new lookup.
+  void ResetForLookup();
+  // The main members of the pass's span copy.
+  void ClearSpanCopy();
+
+  // Choices over the input span that begins (in reading order) at position
+  // last and covers count letters.
+  void AddCandidatesFromInput(std::int32_t last, std::int32_t count, bool join, std::int32_t code, bool composite,
+                              bool preferable, bool inputFlag);
+  // One street-matching pass: decides the street-name span and its
+  // designator and adds the choices. The result means nothing.
+  std::int32_t CompareCandidates(std::int32_t currentGroup, std::int32_t position, std::int32_t count);
+
+  // Splits a house-number token at its first separator: drops a leading
+  // compass letter of a Puerto Rico number, or makes a choice of the part
+  // after the separator while the list is empty.
+  void AddHouseNumberChoice(HouseNumberToken& token);
+  // Keeps only the first choice, shortened by cut positions (none when cut
+  // is 0).
+  void TrimFirstChoice(std::int32_t cut);
+
+  // The street-match workspace's span state; the workspace must be set.
+  StreetSpanState& SpanState();
+
   std::vector<StreetChoice> choices;
   std::vector<StreetChoice> spareChoices;
   std::vector<StreetChoice> unmatchedChoices;
@@ -115,4 +163,13 @@ class StreetCandidateMatcher {
   std::int32_t secondLength = -1;
   std::int32_t otherFirst = 0;
   std::int32_t recordCount = 0;
+
+ private:
+  // Steps of LocateDesignatorSpan: the designator of a line whose street
+  // word is its last word, and the designator after a word without lexicon
+  // entries (null when the span state was dropped). Both give the word the
+  // street word is taken from.
+  const WordAlternative& LocateDesignatorInLine(const WordAlternative& word, int wordCount);
+  const WordAlternative* LocateDesignatorAfterBareWord(const WordAlternative& word, int wordCount);
+  void LocateStreetWordAfter(const WordAlternative& word);
 };

@@ -38,6 +38,7 @@ void StreetMatchWorkspace::ResetForLookup() {
   wordGroup = -1;
   outputFields = {};
   slotFields[5] = 0;
+  buildingFlag = 0;
 }
 
 void StreetMatchWorkspace::ClearLineFields() {

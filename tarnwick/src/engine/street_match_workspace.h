@@ -141,6 +141,8 @@ struct StreetMatchWorkspace {
   std::int32_t mailboxWord = 0;
   std::uint8_t runOn = 0;
   std::int32_t searchMarker = 0;
+  // Set when the designator located for a line is the word BLD.
+  std::uint8_t buildingFlag = 0;
   // The street-name search's request: its query, the room it fills (the
   // name search's match records) and the ZIP Codes it searches.
   DirectorySearchQuery nameQuery;

@@ -48,6 +48,8 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
                                                                streetWorkspace_.get(),
                                                                afbuf_.get(), binaryWorkspace_.get(),
                                                                formatAnalyzer_.get(), lineDesignators_.get());
+  locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
+  locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(kOptionFour) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);

@@ -273,6 +273,9 @@ class ZIP5 {
   // Street-matching bytes.
   std::uint8_t streetAnalysisByte = 0;
   std::uint8_t streetMatchedByte = 0;
+  // Set by the street-record decoding; cleared when a span moves past a
+  // punctuation word before its designator.
+  std::uint8_t recordTextFlag = 0;
   // The address type of the last answer (1 PO Box, 2 street, 4 route).
   std::int32_t addressKind = 0;
 
@@ -370,8 +373,8 @@ class ZIP5 {
   // The auxiliary word record's three leading flags, read by the start
   // fallback.
   std::array<std::uint8_t, 3> auxiliaryWordFlags{};
-  // The street-candidate matcher's span locators, called at a position by
-  // the start rules; none is called while unset.
+  // The span locators the start rules call at a position: the street
+  // candidate matcher's, unless replaced; none is called while unset.
   std::function<void(int)> locateDesignatorSpan;
   std::function<void(int)> locateStreetNameSpan;
 

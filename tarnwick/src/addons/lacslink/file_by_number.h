@@ -120,7 +120,11 @@ class FileByNumber : public R {
   // on it and the read position just behind it.
   void MoveToFirstEqual(const void* key) {
     std::uint32_t n = currentRecord_;
-    if (n <= 1) return;
+    if (n <= 1) {
+      // A hit in the image leaves the position at the record's start.
+      if (n == 1) ReadRecord(1, nullptr);
+      return;
+    }
     bool whole = true;
     while (whole && this->CompareKey(key) == 0) {
       if (n == 1) return;

@@ -3,7 +3,9 @@
 // table file over one record layout and adds nothing but its name. The
 // files they read come from the data-file registry by number.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "addons/lacslink/file_by_number.h"
 #include "addons/lacslink/record.h"
@@ -49,9 +51,27 @@ class LastLineNumber final : public FileByNumber<Char4Record> {
  public:
   using FileByNumber::FileByNumber;
 };
+// The key of a delivery point in the hashed tables, before and after
+// BuildHashKey fills its packed key (most significant byte first).
+struct LcdKeyRecord {
+  std::array<std::uint8_t, 8> packedKey{};
+  std::array<char, 10> primary{};
+  std::array<char, 4> descriptor{};
+  std::array<char, 8> secondary{};
+  std::array<char, 9> zip4{};
+};
+
 class Lcd final : public FileByNumber<LcdRecord> {
  public:
   using FileByNumber::FileByNumber;
+
+  // The add-on the translation file gives the ZIP+4 (9 characters) into
+  // addOn (4 characters), and whether it held the ZIP+4: "0000" for a ZIP+4
+  // that is not all digits, the ZIP+4's own add-on when it is not held.
+  bool TranslateAddOn(const char* zip4, char* addOn);
+  // The packed key of the delivery point: ZIP Code, translated add-on, the
+  // last seven digits and two capital letters of its normalised numbers.
+  void BuildHashKey(LcdKeyRecord& record);
 };
 class ElevenDigitZipTranslation final : public FileByNumber<ElevenDigitZipTranslationRecord> {
  public:

@@ -1,0 +1,112 @@
+// The street matcher's choices from a house-number token that holds a
+// street word after a separator, and the trimming of the first choice.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/afbuf.h"
+#include "engine/input_text_table.h"
+#include "engine/street_candidate_matcher.h"
+#include "engine/street_match_workspace.h"
+
+namespace {
+
+constexpr std::uint8_t kTokenSeparatorNone = 0;
+constexpr std::uint8_t kTokenSeparatorBlank = 6;
+constexpr std::uint8_t kTokenSeparatorHyphen = 13;
+constexpr std::uint8_t kTokenUnrecognised = 14;
+constexpr std::int32_t kTokenCompassForm = 1;
+
+bool TokenIsSeparator(std::uint8_t cls) {
+  return cls == kTokenSeparatorNone || cls == kTokenSeparatorBlank || cls == kTokenSeparatorHyphen;
+}
+
+// Byte length of the position at offset i of a reading-order text: a run
+// of readings whole, a run left open ending with the text.
+std::size_t TokenPositionBytes(const std::uint8_t* bytes, std::size_t size, std::size_t i) {
+  if ((bytes[i] & 0xC0) != 0x80) return 1;
+  std::size_t end = i + 1;
+  while (end < size && (bytes[end] & 0x40) == 0) ++end;
+  return std::min(end + 1, size) - i;
+}
+
+// Moves the array's bytes down by n, zero bytes after them.
+template <std::size_t N>
+void TokenShiftDown(std::array<std::uint8_t, N>& bytes, std::size_t n) {
+  n = std::min(n, N);
+  std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(n), bytes.end(), bytes.begin());
+  std::fill(bytes.end() - static_cast<std::ptrdiff_t>(n), bytes.end(), 0);
+}
+
+template <std::size_t N>
+std::string TokenText(const std::array<std::uint8_t, N>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+void StreetCandidateMatcher::AddHouseNumberChoice(HouseNumberToken& token) {
+  const int count = std::clamp(token.count, 0, HouseNumberToken::kPositions);
+  int separators = 0, before = 0, after = 0, firstSeparator = -1, unrecognised = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t cls = token.classes[static_cast<std::size_t>(i)];
+    if (TokenIsSeparator(cls)) {
+      ++separators;
+      if (firstSeparator < 0) firstSeparator = i;
+    } else if (firstSeparator < 0) {
+      ++before;
+    } else {
+      ++after;
+      if (cls == kTokenUnrecognised) ++unrecognised;
+    }
+  }
+  if (before == 1) {
+    if (separators == 0) return;
+    const bool compass = table != nullptr && token.position > 0 && token.position < table->positionCount &&
+                         token.position < kInputTextSize && IsCompassLetter(table->CharacterAt(token.position, 0, false));
+    if (afbuf != nullptr && afbuf->puerto_rico != 0 && token.form == kTokenCompassForm && compass) {
+      const std::size_t firstBytes = TokenPositionBytes(token.readings.data(), token.readings.size(), 0);
+      token.count = after;
+      TokenShiftDown(token.classes, static_cast<std::size_t>(separators + 1));
+      TokenShiftDown(token.text, static_cast<std::size_t>(separators + 1));
+      TokenShiftDown(token.readings, firstBytes + static_cast<std::size_t>(separators));
+      return;
+    }
+  }
+  if (separators == 0 || !choices.empty()) return;
+  std::size_t readingsAt = 0;
+  for (int i = 0; i <= firstSeparator && readingsAt < token.readings.size(); ++i) {
+    readingsAt += TokenPositionBytes(token.readings.data(), token.readings.size(), readingsAt);
+  }
+  StreetChoice made;
+  made.text = TextOfPositions(static_cast<std::int32_t>(readingsAt), after, TokenText(token.readings));
+  made.secondText = TextOfPositions(firstSeparator + 1, after, TokenText(token.text));
+  made.thirdText = std::string(static_cast<std::size_t>(after), '\x01');
+  made.length = after;
+  made.unrecognisedCount = unrecognised;
+  made.wordGroup = workspace != nullptr ? workspace->wordGroup : -1;
+  made.preferable = 1;
+  choices.push_back(std::move(made));
+  token.count = before;
+  stopFilter = 1;
+}
+
+void StreetCandidateMatcher::TrimFirstChoice(std::int32_t cut) {
+  choiceMatched = 0;
+  if (choices.empty()) return;
+  const StreetChoice first = choices.front();
+  choices.clear();
+  if (cut == 0) return;
+  const std::size_t n = static_cast<std::size_t>(std::max(first.length - cut, 0));
+  StreetChoice made;
+  made.thirdText = first.thirdText.substr(0, std::min(n, first.thirdText.size()));
+  made.secondText = first.secondText.substr(0, std::min(n, first.secondText.size()));
+  const std::size_t textBytes = std::min(static_cast<std::size_t>(std::max(first.textLength, 0)), n);
+  made.text = first.text.substr(0, std::min(textBytes, first.text.size()));
+  made.length = static_cast<std::int32_t>(n);
+  made.wordGroup = workspace != nullptr ? workspace->wordGroup : -1;
+  made.preferable = 1;
+  made.designatorMark = designatorMark;
+  choices.insert(choices.begin(), std::move(made));
+}
