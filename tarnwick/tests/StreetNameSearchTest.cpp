@@ -163,6 +163,33 @@ TEST(StreetNameSearchTest, TheFirstSearchMakesOneVariantAfterTheCandidate) {
   }
 }
 
+TEST(StreetNameSearchTest, AHyphenWordAfterTheCandidateGivesAVariantWithoutIt) {
+  const struct {
+    std::string line;
+    int word;
+    std::string variant;  // empty: none
+  } cases[] = {
+      {"12 OAK - HILL RD", 1, "12 OAK HILL"},
+      // The hyphen must follow the candidate's word directly.
+      {"12 OAK - HILL RD", 0, ""},
+      // And more than two words must follow it.
+      {"OAK - HILL", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line + " from word " + std::to_string(c.word));
+    SearchSetUp setUp(c.line, {});
+    ASSERT_EQ(setUp.began, 0);
+    setUp.Add(c.word);
+    EXPECT_EQ(setUp.Search(0), 0);
+    StreetMatchWorkspace& ws = setUp.Workspace();
+    ASSERT_EQ(ws.entryCount, c.variant.empty() ? 1 : 2);
+    if (c.variant.empty()) continue;
+    EXPECT_EQ(ws.entries[1].searchKey, Reversed(c.variant));
+    EXPECT_EQ(ws.entries[1].lengthChange, -2);
+    EXPECT_EQ(ws.entries[1].kind, 4);
+  }
+}
+
 TEST(StreetNameSearchTest, AFullCandidateListTakesNoVariant) {
   SearchSetUp setUp("12 PARK AVE", {Suffix(0, 3, 3)});
   ASSERT_EQ(setUp.began, 0);
