@@ -107,6 +107,23 @@ TEST(StreetNameStartsTest, StartsFollowTheRulesOfEachWordAndTheFallbacks) {
       // Two suffix words: option 29 adds the second.
       {"two suffix words, option 29", "MAIN ST", {{0, 0, 20, 1}, {1, 0, 20, 1}}, {{29, 1}}, {{0, 0, 1}, {1, 0, 1}}},
       {"two suffix words", "MAIN ST", {{0, 0, 20, 1}, {1, 0, 20, 1}}, {{29, 0}}, {{0, 0, 1}}},
+      // Five words, a designator second and a directional third: w1 is
+      // added by the fallback unless its first level entry lacks flag 8.
+      {"five words, designator without a level entry",
+       "OAK ELM N APT 5",
+       {{1, 2, 0, 0}, {2, 1, 0, 3}},
+       {},
+       {{2, 0, 2}, {3, 0, 0}, {1, 0, 0}, {3, 0, 0}, {2, 0, 2}}},
+      {"five words, designator with a level entry of flag 8",
+       "OAK ELM N APT 5",
+       {{1, 2, 0, 0}, {1, 10, 0, 0, kLexiconFlagEight}, {2, 1, 0, 3}},
+       {},
+       {{2, 0, 2}, {3, 0, 0}, {1, 0, 0}, {3, 0, 0}, {2, 0, 2}}},
+      {"five words, designator with a level entry without flag 8",
+       "OAK ELM N APT 5",
+       {{1, 2, 0, 0}, {1, 10, 0, 0}, {2, 1, 0, 3}},
+       {},
+       {{2, 0, 2}, {3, 0, 0}, {3, 0, 0}, {2, 0, 2}}},
       // Five words, option 26, Puerto Rico: w5 lies past the group's last
       // word and gains nothing.
       {"w5 past the last word",
