@@ -62,6 +62,8 @@ const std::map<char, char>& OcrSubstitutionMap();
 void SetStepTiming(bool on);
 bool StepTimingOn();
 
+struct SecondaryOutputRecord;
+
 class ZIP5 {
  public:
   static constexpr int kTimerSlots = 37;
@@ -337,6 +339,27 @@ class ZIP5 {
   // The end of an undecided last line: the reject code as the termination
   // code, or with option 26 the ZIP Code from the span's digits alone.
   int FinishUndecidedLastLine(int spanPosition, int spanForm);
+
+  // Secondary numbers in the form of their directory range. Mode 0 reads the
+  // choice's text, modes 1 and 2 the workspace's input secondary, mode 3 the
+  // output record's input secondary (characters, after the padding zeros).
+  // The low and high texts are codes (characters in mode 3); a high count
+  // of 0 means the record has no high end. The text handed on goes to the
+  // choice's spareText with the write flag, else to the workspace's output
+  // secondary; mode 3 writes its result into the record's secondary.
+  void FormatSecondaryNumber(std::int32_t mode, std::int32_t lowCount, std::int32_t highCount,
+                             const std::uint8_t* low, const std::uint8_t* high, bool replace, bool strip,
+                             bool write, StreetChoice* choice, SecondaryOutputRecord* record,
+                             std::uint8_t workspaceByte);
+  // Unpacks a record's packed low and high secondary texts (nothing without
+  // a low text), keeps their raw bytes in the workspace and formats.
+  void DecodeRecordSecondary(const std::uint8_t* packedLow, const std::uint8_t* packedHigh, std::int32_t mode,
+                             bool strip, bool replace, bool write, std::uint8_t workspaceByte,
+                             StreetChoice* choice, SecondaryOutputRecord* record);
+  // Mode 3 puts this many '0' characters before the input secondary while
+  // the flag is set.
+  std::uint8_t secondaryPaddingFlag = 0;
+  std::int32_t secondaryPaddingCount = 0;
 
  private:
   std::int32_t timingDepth_ = 0;
