@@ -361,6 +361,20 @@ class ZIP5 {
   std::uint8_t secondaryPaddingFlag = 0;
   std::int32_t secondaryPaddingCount = 0;
 
+  // Scans of a group of secondary records (the holdout entries of one range
+  // of the current street data, count of them). Raw add-ons are the stored
+  // four BCD digits read big-endian.
+  // 1 when a record carries a secondary range (flag 0x02), else 0.
+  std::int32_t HasSecondaryRecords(const std::uint8_t* group, std::int32_t count);
+  // The raw add-on of the first record with flags 0x01 and 0x02 clear and
+  // 0x10 set whose designator code is code; its index into index. 0 when
+  // none does, the index left alone.
+  std::uint16_t FindDesignatorOnlyRecord(const std::uint8_t* group, std::int32_t count, std::int32_t code,
+                                         std::int32_t& index);
+  // The raw add-on of the first record with none of 0x01, 0x02 and 0x10;
+  // its index into index. 0 when none does, the index left alone.
+  std::uint16_t FindPlainRecord(const std::uint8_t* group, std::int32_t count, std::int32_t& index);
+
  private:
   std::int32_t timingDepth_ = 0;
   std::array<SWTIMER*, kTimerSlots> timerStack_{};
