@@ -64,6 +64,9 @@ bool StepTimingOn();
 
 struct SecondaryOutputRecord;
 
+// Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
+bool DpvAnswerConfirms(char indicator);
+
 class ZIP5 {
  public:
   static constexpr int kTimerSlots = 37;
@@ -374,6 +377,16 @@ class ZIP5 {
   // The raw add-on of the first record with none of 0x01, 0x02 and 0x10;
   // its index into index. 0 when none does, the index left alone.
   std::uint16_t FindPlainRecord(const std::uint8_t* group, std::int32_t count, std::int32_t& index);
+
+  // Whether DPV confirms the delivery point of the ZIP+4 with the primary
+  // number, secondary number and unit designator code (flag bits ignored):
+  // 'Y', 'D' and 'S' confirm. False without a query while option 34 is off
+  // or the DPV tables are not ready, and for a ZIP above 99999 or an add-on
+  // outside 1-9999.
+  bool DpvConfirms(std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
+                   std::int32_t designatorCode);
+  // Set when the directory's DPV tables were loaded for this engine.
+  std::uint8_t dpvTablesReady = 0;
 
  private:
   std::int32_t timingDepth_ = 0;
