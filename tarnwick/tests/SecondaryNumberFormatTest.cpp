@@ -274,3 +274,28 @@ TEST(SecondaryNumberFormatTest, RecordTextsAreKeptRawAndFormatted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SecondaryNumberFormatTest, ModesOneAndTwoReadTheWorkspaceInputAndModeZeroClearsIt) {
+  ZIP5 engine;
+  auto& tail = engine.BinaryWorkspace().tailArea;
+  const std::vector<std::uint8_t> input = InputCodes("0[1I]2[5S]");
+  const std::string low = CodesText("0100");
+  const std::string high = CodesText("0199");
+  for (const std::int32_t mode : {1, 2}) {
+    tail[kWorkspaceInputSecondaryLength] = static_cast<std::uint8_t>(input.size());
+    std::copy(input.begin(), input.end(), tail.begin() + kWorkspaceInputSecondary);
+    // The choice's own text (mode 0's input) is not read.
+    StreetChoice choice = ChoiceOf("0188");
+    engine.FormatSecondaryNumber(mode, 4, 4, reinterpret_cast<const std::uint8_t*>(low.data()),
+                                 reinterpret_cast<const std::uint8_t*>(high.data()), false, false, true, &choice,
+                                 nullptr, 0);
+    EXPECT_EQ(Characters(choice.spareText), "0125") << mode;
+    EXPECT_EQ(tail[kWorkspaceInputSecondaryLength], input.size()) << mode;
+  }
+  EXPECT_EQ(FormatInto(engine, "0100", "0199", "0188"), "0188");
+  EXPECT_EQ(tail[kWorkspaceInputSecondaryLength], 0);
+}
+
+}  // namespace

@@ -387,6 +387,11 @@ class ZIP5 {
                    std::int32_t designatorCode);
   // Set when the directory's DPV tables were loaded for this engine.
   std::uint8_t dpvTablesReady = 0;
+  // The directory's code of a secondary designator word: 0x40 with the
+  // level table's code for the exact words LBBY, UPPR, LOWR, BSMT, PH and
+  // FL, 0x80 with the unit table's code for any other word; 0 when the
+  // table has no entry of the word's whole length.
+  std::int32_t EvaluateDesignator(const char* word);
 
  private:
   std::int32_t timingDepth_ = 0;
