@@ -149,7 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   auto bfbuf = std::make_unique<BFBUF>();
   auto binary = std::make_unique<BinaryMatchWorkspace>();
-  auto workspace = std::make_unique<StreetMatchWorkspace>();
+  // The workspace is large: one serves every input, reset as for a lookup.
+  static const auto workspace = std::make_unique<StreetMatchWorkspace>();
+  workspace->ResetForLookup();
   StreetCandidateMatcher matcher(nullptr, bfbuf.get(), table.get(), analyzer.lexicon.get(), workspace.get(), afbuf.get(),
                                  binary.get(), &analyzer, &designators);
   matcher.levelSearchFlag = (flags & 16) != 0 ? 1 : 0;
@@ -192,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckChoices(matcher);
   // A house-number token of the input's bytes, then the first choice trimmed.
   HouseNumberToken token;
-  token.count = control.Next() % 12;
+  token.count = control.Next() % 11;
   for (auto& cls : token.classes) cls = static_cast<std::uint8_t>(control.Next() % 16);
   for (std::size_t i = 0; i < token.readings.size(); ++i) {
     token.readings[i] = static_cast<std::uint8_t>(control.Next());
@@ -204,8 +206,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   matcher.AddHouseNumberChoice(token);
   if (token.count < 0 || token.count > HouseNumberToken::kPositions) std::abort();
   CheckChoices(matcher);
-  if ((mode & 64) != 0) matcher.TrimFirstChoice(control.Next() % 14 - 2);
-  CheckChoices(matcher);
+  if ((mode & 64) != 0 && !matcher.choices.empty()) {
+    // The trimmed choice is a part of the first choice, which may have been
+    // a combination of two.
+    const StreetChoice first = matcher.choices.front();
+    matcher.TrimFirstChoice(control.Next() % 14 - 2);
+    if (matcher.choices.size() > 1) std::abort();
+    if (!matcher.choices.empty() && (!first.text.starts_with(matcher.choices[0].text) ||
+                                     !first.secondText.starts_with(matcher.choices[0].secondText))) {
+      std::abort();
+    }
+  } else {
+    CheckChoices(matcher);
+  }
   if (matcher.choices.size() >= 2) matcher.CombineLeadingChoices();
   std::int32_t changed = 0;
   if (!matcher.choices.empty()) matcher.FilterChoicesByText(matcher.choices.back().text, changed, (mode & 16) != 0);

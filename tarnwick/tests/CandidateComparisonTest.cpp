@@ -77,6 +77,36 @@ TEST(CandidateComparisonTest, StreetLinesGiveTheirChoicesAndDesignatorCodes) {
   }
 }
 
+TEST(CandidateComparisonTest, BoxWordsAndDesignatorFormsOfTheStreetWord) {
+  const struct {
+    const char* name;
+    std::string line, marked;
+    std::vector<std::pair<std::string, GivenEntry>> entries;
+    std::vector<std::string> texts;
+    int binaryCode, formCode;
+    bool boxDesignator;
+  } cases[] = {
+      {"BOX and a number", "PO BOX 12", "BOX", {}, {"12"}, 200, 0, true},
+      {"BOX, a number, a hyphen and a number", "BOX 12 - 14", "BOX", {}, {"12-14"}, 0, 0, false},
+      {"a front word as the line's last word", "MAIN FRNT", "FRNT", {{"FRNT", {{2, 'N', 2}}}}, {}, 0, 2, false},
+      {"an office word as the line's last word", "MAIN OFC", "OFC", {{"OFC", {{2, 'N', 11}}}}, {}, 0, 11, false},
+  };
+  for (const auto& c : cases) {
+    StreetSpanFixture f({"JOHN DOE", c.line});
+    for (const auto& [text, entry] : c.entries) f.Give(text, {entry});
+    f.matcher.MarkDesignatorFromWord(f.Word(c.marked));
+    f.workspace->wordGroup = 1;
+    f.matcher.CompareCandidates(1, kAwayPosition, 2);
+    EXPECT_EQ(ChoiceTexts(f.matcher), c.texts) << c.name;
+    EXPECT_EQ(f.binary->designatorCode, c.binaryCode) << c.name;
+    EXPECT_EQ(f.matcher.formCode, c.formCode) << c.name;
+    const int boxAt = c.boxDesignator ? f.Word("BOX").first : 0;
+    EXPECT_EQ(f.matcher.SpanState().designatorStart, boxAt) << c.name;
+    EXPECT_EQ(f.bfbuf->span_state.designatorStart, boxAt) << c.name;
+    EXPECT_EQ(f.matcher.choiceMade, c.boxDesignator ? 1 : 0) << c.name;
+  }
+}
+
 TEST(CandidateComparisonTest, TheSpanStateOfAPassIsCopiedAndKept) {
   StreetSpanFixture f({"JOHN DOE", "12 MAIN ST APT 4"});
   f.Give("APT", {{{2, 'N', 8}}});

@@ -103,6 +103,22 @@ TEST(InputSpanCandidatesTest, LeadingZerosOfTheDigitReadings) {
   }
 }
 
+TEST(InputSpanCandidatesTest, OptionThirtyEightLeavesBracketsOutOfThePackedText) {
+  for (const int option38 : {0, 1}) {
+    OptionScope option(38, static_cast<std::uint8_t>(option38));
+    StreetSpanFixture f({"ABCD"});
+    const WordAlternative& w = f.Word("ABCD");
+    f.Table().packedText[f.Table().positions[w.first + 1].packedIndex] = 45;
+    f.Table().packedText[f.Table().positions[w.first + 2].packedIndex] = 46;
+    f.matcher.AddCandidatesFromInput(w.LastPosition(), 4, false, 0, false, true, false);
+    ASSERT_EQ(f.matcher.choices.size(), 1u);
+    const StreetChoice& c = f.matcher.choices[0];
+    EXPECT_EQ(c.text, option38 != 0 ? Bytes({1, 4}) : Bytes({1, 46, 45, 4})) << option38;
+    EXPECT_EQ(c.secondText.size(), 4u) << option38;
+    EXPECT_EQ(c.length, 4) << option38;
+  }
+}
+
 TEST(InputSpanCandidatesTest, ALevelWordAddsAChoiceEndingInTheDesignatorLetter) {
   const struct {
     const char* name;

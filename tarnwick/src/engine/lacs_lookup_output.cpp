@@ -19,6 +19,7 @@ void LookupOutput::Reset() {
   zipCodes.fill(' ');
   urbanization.fill(' ');
   returnCode = "Invalid";
+  zipBlock.fill(' ');
 }
 
 }  // namespace lacs

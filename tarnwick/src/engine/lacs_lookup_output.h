@@ -29,6 +29,8 @@ struct LookupOutput {
   std::array<char, 11> zipCodes{};
   std::array<char, 28> urbanization{};
   std::string returnCode;
+  // ZIP Code (5), add-on (4), delivery point (2) and check digit (1).
+  std::array<char, 12> zipBlock{};
 };
 
 }  // namespace lacs

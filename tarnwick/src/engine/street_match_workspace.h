@@ -14,6 +14,7 @@
 
 #include "engine/index_list.h"
 #include "engine/street_match_records.h"
+#include "engine/street_match_slots.h"
 #include "engine/street_record_candidate.h"
 #include "engine/street_span_state.h"
 
@@ -142,6 +143,9 @@ struct StreetMatchWorkspace {
   std::int32_t searchMarker = 0;
   // Set when the designator located for a line is the word BLD.
   std::uint8_t buildingFlag = 0;
+  // Where the collected name and directional codes came from, and the
+  // current street-name span.
+  StreetMatchSlots matchSlots;
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

@@ -117,6 +117,12 @@ namespace lacs {
 class LlkHsl final : public ncla::FileByNumber<ncla::Char1Record> {
  public:
   using FileByNumber::FileByNumber;
+
+  // Whether the 20-byte digest is in the presence table: nine probes, each
+  // a big-endian word of the digest (from bytes 0, 2, ..., 16) masked by
+  // the table size names a byte, and the top three bits of the word's first
+  // byte name the bit of it (0x80 for 0) that must be set.
+  bool Contains(const std::uint8_t* digest);
 };
 class StreetName final : public ncla::FileByNumber<ncla::StreetNameRecord> {
  public:

@@ -1,0 +1,157 @@
+#include "addons/lacslink/preload_data.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// File numbers of the LACSLink set.
+constexpr std::uint32_t kStreetNamesFile = 1;
+constexpr std::uint32_t kSuffixesFile = 2;
+constexpr std::uint32_t kCarrierRoutesFile = 4;
+constexpr std::uint32_t kBitTableFile = 6;
+constexpr std::uint32_t kHeaderFile = 7;
+constexpr std::uint32_t kTranslationsFile = 9;
+constexpr std::uint32_t kHintsFile = 12;
+constexpr std::uint32_t kLastLineCitiesFile = 13;
+constexpr std::uint32_t kLastLineNumbersFile = 14;
+constexpr std::uint32_t kLeftRightFile = 15;
+constexpr std::uint32_t kLcdFile = 16;
+constexpr std::uint32_t kPrimariesFile = 23;
+constexpr std::uint32_t kDescriptorsFile = 25;
+constexpr std::uint32_t kSecondariesFile = 26;
+constexpr std::uint32_t kUrbanizationsFile = 30;
+constexpr std::uint32_t kZipCitiesFile = 32;
+constexpr std::uint32_t kLacsStreetsFile = 36;
+constexpr std::uint32_t kPresenceFile = 51;
+constexpr std::uint32_t kHashedFile1 = 101;
+constexpr std::uint32_t kNoFileOfItsOwn = 0;
+
+constexpr std::int32_t kPreloadImage = ncla::FileMapper::kMemoryImage;
+
+// The load errors: LacsLinkProblemList with its read position, and
+// LacsLinkProblemText, which the reads fill and return.
+struct LacsLinkProblems {
+  std::mutex lock;
+  std::vector<std::string> LacsLinkProblemList;
+  std::size_t cursor = 0;
+  std::string LacsLinkProblemText;
+
+  void Clear() {
+    LacsLinkProblemList.clear();
+    cursor = 0;
+  }
+  // The entry at the cursor into the text, and the cursor moves on.
+  const std::string& TakeAtCursor() {
+    if (cursor < LacsLinkProblemList.size()) {
+      LacsLinkProblemText = LacsLinkProblemList[cursor++];
+    } else {
+      LacsLinkProblemText.clear();
+    }
+    return LacsLinkProblemText;
+  }
+};
+
+LacsLinkProblems& Problems() {
+  static LacsLinkProblems problems;
+  return problems;
+}
+
+}  // namespace
+
+namespace lacs {
+
+PreloadData::PreloadData(std::int32_t preloadMode)
+    : presence_(kPresenceFile, preloadMode),
+      header_(kHeaderFile, kPreloadImage),
+      streets_(kLacsStreetsFile, kPreloadImage),
+      lcd_(kLcdFile, preloadMode),
+      leftRight_(kLeftRightFile, kPreloadImage),
+      lastLineCities_(kLastLineCitiesFile, kPreloadImage),
+      lastLineNumbers_(kLastLineNumbersFile, kPreloadImage),
+      reverse9_(kNoFileOfItsOwn, ncla::FileMapper::kProcessDefault),
+      primaries_(kPrimariesFile, kPreloadImage),
+      secondaryDescriptors_(kDescriptorsFile, kPreloadImage),
+      secondaries_(kSecondariesFile, kPreloadImage),
+      zipCities_(kZipCitiesFile, kPreloadImage),
+      urbanizations_(kUrbanizationsFile, kPreloadImage),
+      translations_(kTranslationsFile, kPreloadImage),
+      bitTable_(kBitTableFile, kPreloadImage),
+      streetNames_(kStreetNamesFile, kPreloadImage),
+      streetSuffixes_(kSuffixesFile, kPreloadImage),
+      carrierRoutes_(kCarrierRoutesFile, kPreloadImage),
+      hashed1_(kHashedFile1, preloadMode),
+      hashed2_(kHashedFile1 + 1, preloadMode),
+      hashed3_(kHashedFile1 + 2, preloadMode),
+      hashed4_(kHashedFile1 + 3, preloadMode),
+      hashed5_(kHashedFile1 + 4, preloadMode),
+      hashed6_(kHashedFile1 + 5, preloadMode) {}
+
+PreloadData::~PreloadData() {
+  LacsLinkProblems& problems = Problems();
+  const std::lock_guard<std::mutex> hold(problems.lock);
+  problems.Clear();
+}
+
+void PreloadData::AppendLoadError(const std::string& path) {
+  LacsLinkProblems& problems = Problems();
+  {
+    const std::lock_guard<std::mutex> hold(problems.lock);
+    problems.LacsLinkProblemList.push_back(path);
+  }
+  allTablesOpen_ = false;
+}
+
+bool PreloadData::CheckTables() {
+  allTablesOpen_ = true;
+  LacsLinkProblems& problems = Problems();
+  {
+    const std::lock_guard<std::mutex> hold(problems.lock);
+    problems.Clear();
+  }
+  CheckTable(streetNames_);
+  CheckTable(streetSuffixes_);
+  CheckTable(carrierRoutes_);
+  if (!bitTable_.IsOpen()) AppendLoadError(bitTable_.Path());
+  CheckTable(translations_);
+  CheckTable(lastLineCities_);
+  CheckTable(lastLineNumbers_);
+  CheckTable(lcd_);
+  CheckTable(leftRight_);
+  CheckTable(primaries_);
+  CheckTable(secondaryDescriptors_);
+  CheckTable(secondaries_);
+  CheckTable(urbanizations_);
+  CheckTable(zipCities_);
+  CheckTable(streets_);
+  CheckTable(presence_);
+  CheckTable(header_);
+  for (const ncla::Clk* hashed : {&hashed1_, &hashed2_, &hashed3_, &hashed4_, &hashed5_, &hashed6_}) {
+    CheckTable(*hashed);
+  }
+  const std::lock_guard<std::mutex> hold(problems.lock);
+  for (const std::string& path : problems.LacsLinkProblemList) std::cout << path << std::endl;
+  problems.cursor = problems.LacsLinkProblemList.size();
+  return allTablesOpen_;
+}
+
+void PreloadData::PreloadHints() { const Hint hints(kHintsFile, kPreloadImage); }
+
+}  // namespace lacs
+
+const std::string& FirstLoadError() {
+  LacsLinkProblems& problems = Problems();
+  const std::lock_guard<std::mutex> hold(problems.lock);
+  problems.cursor = 0;
+  return problems.TakeAtCursor();
+}
+
+const std::string& NextLoadError() {
+  LacsLinkProblems& problems = Problems();
+  const std::lock_guard<std::mutex> hold(problems.lock);
+  return problems.TakeAtCursor();
+}

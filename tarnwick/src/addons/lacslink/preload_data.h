@@ -1,0 +1,91 @@
+#pragma once
+// The process-wide set of LACSLink tables, opened once at the LACSLink start
+// in a fixed order: the tables that every conversion shares take the
+// memory images that this set registers, so each file held in memory is
+// read once per process. The preload mode decides how the presence table,
+// "llk_lcd" and the six hashed tables are held: in memory (1) or read from
+// disk (2); every other file is a memory image when it fits. The
+// reverse-nine file itself and the hint file are not opened here.
+//
+// CheckTables tells whether the set is complete; the path of each file
+// that is not open goes onto the process's list of load errors, which
+// FirstLoadError and NextLoadError read.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "addons/lacslink/header_file.h"
+#include "addons/lacslink/record_tables.h"
+#include "addons/lacslink/reverse9_esd.h"
+#include "engine/file_mapper.h"
+
+namespace lacs {
+
+class PreloadData {
+ public:
+  static constexpr std::int32_t kInMemory = 1;
+  static constexpr std::int32_t kFromDisk = 2;
+
+  explicit PreloadData(std::int32_t preloadMode);
+  // Empties the list of load errors; the tables then close in reverse order.
+  virtual ~PreloadData();
+  PreloadData(const PreloadData&) = delete;
+  PreloadData& operator=(const PreloadData&) = delete;
+
+  // Tests every table (a failure does not stop the walk), lists the path of
+  // each that is not open, writes the list to standard output and answers
+  // whether all were open.
+  bool CheckTables();
+  // Loads the hint file into memory, where the hashed-table lookups find it.
+  void PreloadHints();
+  bool AllTablesOpen() const { return allTablesOpen_; }
+
+  // Whether the table is open; lists its path when it is not.
+  template <class Table>
+  bool CheckTable(const Table& table) {
+    if (table.IsOpen()) return true;
+    AppendLoadError(table.GetPath());
+    return false;
+  }
+
+ private:
+  void AppendLoadError(const std::string& path);
+
+  LlkHsl presence_;
+  CdData header_;
+  StreetName streets_;
+  ncla::Lcd lcd_;
+  ncla::LeftRight leftRight_;
+  ncla::LastLineCityState lastLineCities_;
+  ncla::LastLineNumber lastLineNumbers_;
+  // No file of its own; its component tables open theirs.
+  ncla::Reverse9Esd reverse9_;
+  ncla::BinaryPrimary primaries_;
+  ncla::BinarySecondaryDescriptor secondaryDescriptors_;
+  ncla::BinarySecondary secondaries_;
+  ncla::ZipCrossCityState zipCities_;
+  ncla::Urbanization urbanizations_;
+  ncla::ElevenDigitZipTranslation translations_;
+  ncla::FileMapper bitTable_;
+  ncla::BinaryStreetName streetNames_;
+  ncla::BinaryStreetSuffix streetSuffixes_;
+  ncla::BinaryCarrierRoute carrierRoutes_;
+  ncla::Clk hashed1_;
+  ncla::Clk hashed2_;
+  ncla::Clk hashed3_;
+  ncla::Clk hashed4_;
+  ncla::Clk hashed5_;
+  ncla::Clk hashed6_;
+  bool allTablesOpen_ = false;
+};
+
+}  // namespace lacs
+
+// The load errors of the last CheckTables (or none after the set was
+// destroyed). Each returns the shared text buffer: the first entry (and the
+// read position moves behind it), or the entry at the read position (which
+// moves on); an empty text when no entry is left. Only the LACSLink start
+// reads them.
+const std::string& FirstLoadError();
+const std::string& NextLoadError();
