@@ -37,6 +37,12 @@ struct StreetCandidatePool {
     usedCount = 0;
     keyCount = 0;
   }
+  // Notes a visited record number: false when 64 are held already.
+  bool AddKey(std::int32_t recordNumber) {
+    if (keyCount >= kKeys) return false;
+    keys[keyCount++] = recordNumber;
+    return true;
+  }
 
   StreetPoolHeader header;
   std::vector<StreetRecordCandidate> candidates;

@@ -69,6 +69,11 @@ void NoteGridLetter(int code, int& nsTaken, int& nsSeen, int& ewTaken, int& ewSe
 void SetStepTiming(bool on);
 bool StepTimingOn();
 
+struct SecondaryOutputRecord;
+
+// Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
+bool DpvAnswerConfirms(char indicator);
+
 class ZIP5 {
  public:
   static constexpr int kTimerSlots = 37;
@@ -513,6 +518,56 @@ class ZIP5 {
   // suffix's letters (last first), b2 the last digit, b3 the digit before.
   static void FixOrdinalSuffix(std::uint8_t* key, std::size_t available);
   bool IsJoinableUnitWord(const WordAlternative& word, const LexiconEntry& entry) const;
+
+  // Secondary numbers in the form of their directory range. Mode 0 reads the
+  // choice's text, modes 1 and 2 the workspace's input secondary, mode 3 the
+  // output record's input secondary (characters, after the padding zeros).
+  // The low and high texts are codes (characters in mode 3); a high count
+  // of 0 means the record has no high end. The text handed on goes to the
+  // choice's spareText with the write flag, else to the workspace's output
+  // secondary; mode 3 writes its result into the record's secondary.
+  void FormatSecondaryNumber(std::int32_t mode, std::int32_t lowCount, std::int32_t highCount,
+                             const std::uint8_t* low, const std::uint8_t* high, bool replace, bool strip,
+                             bool write, StreetChoice* choice, SecondaryOutputRecord* record,
+                             std::uint8_t workspaceByte);
+  // Unpacks a record's packed low and high secondary texts (nothing without
+  // a low text), keeps their raw bytes in the workspace and formats.
+  void DecodeRecordSecondary(const std::uint8_t* packedLow, const std::uint8_t* packedHigh, std::int32_t mode,
+                             bool strip, bool replace, bool write, std::uint8_t workspaceByte,
+                             StreetChoice* choice, SecondaryOutputRecord* record);
+  // Mode 3 puts this many '0' characters before the input secondary while
+  // the flag is set.
+  std::uint8_t secondaryPaddingFlag = 0;
+  std::int32_t secondaryPaddingCount = 0;
+
+  // Scans of a group of secondary records (the holdout entries of one range
+  // of the current street data, count of them). Raw add-ons are the stored
+  // four BCD digits read big-endian.
+  // 1 when a record carries a secondary range (flag 0x02), else 0.
+  std::int32_t HasSecondaryRecords(const std::uint8_t* group, std::int32_t count);
+  // The raw add-on of the first record with flags 0x01 and 0x02 clear and
+  // 0x10 set whose designator code is code; its index into index. 0 when
+  // none does, the index left alone.
+  std::uint16_t FindDesignatorOnlyRecord(const std::uint8_t* group, std::int32_t count, std::int32_t code,
+                                         std::int32_t& index);
+  // The raw add-on of the first record with none of 0x01, 0x02 and 0x10;
+  // its index into index. 0 when none does, the index left alone.
+  std::uint16_t FindPlainRecord(const std::uint8_t* group, std::int32_t count, std::int32_t& index);
+
+  // Whether DPV confirms the delivery point of the ZIP+4 with the primary
+  // number, secondary number and unit designator code (flag bits ignored):
+  // 'Y', 'D' and 'S' confirm. False without a query while option 34 is off
+  // or the DPV tables are not ready, and for a ZIP above 99999 or an add-on
+  // outside 1-9999.
+  bool DpvConfirms(std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
+                   std::int32_t designatorCode);
+  // Set when the directory's DPV tables were loaded for this engine.
+  std::uint8_t dpvTablesReady = 0;
+  // The directory's code of a secondary designator word: 0x40 with the
+  // level table's code for the exact words LBBY, UPPR, LOWR, BSMT, PH and
+  // FL, 0x80 with the unit table's code for any other word; 0 when the
+  // table has no entry of the word's whole length.
+  std::int32_t EvaluateDesignator(const char* word);
 
  private:
   bool ReadsNameCode(int q, int code) const;
