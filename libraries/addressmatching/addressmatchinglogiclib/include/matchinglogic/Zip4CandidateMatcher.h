@@ -529,6 +529,21 @@ class CZip4CandidateMatcher {
   // -1, stored as the output's result code. True when a code was set.
   static bool AssignMultipleMatchCode(const CAnswerStackInterface& stack, const Parsing::CAddressBlockParser& parser,
                                       CMatchingOutput& output);
+
+  // Of the neutral output BuildDPVLookupAnswer fills, only what a DPV query
+  // reads, equal to it: street parts, primary number, units and PMB, the
+  // result type, ZIP Code and its flags, add-on, carrier route and its
+  // phantom flag, the default flag, the two-'#' flag in the DPV form. City,
+  // state and county are not looked up and stay empty. The answer starts
+  // from a fresh output.
+  static CMatchingOutput BuildDPVQueryAnswer(Parsing::CAddressBlockParser& parser,
+                                             const DataFiles::CLastLineInterface& lastLine,
+                                             const CAnswerCandidate& candidate, bool dpvForm,
+                                             DataFiles::CCityStateDataInterface& cityState);
+  // The ZIP Code part of FillLastLine: the ZIP Code in five digits, the
+  // unique-ZIP and PO-box-only flags, coded.
+  static void FillLastLineZip(const DataFiles::CLastLineInterface& lastLine,
+                              const DataFiles::CLocationMinusData& location, CMatchingOutput& output);
 };
 
 }  // namespace AddressMatching::MatchingLogic

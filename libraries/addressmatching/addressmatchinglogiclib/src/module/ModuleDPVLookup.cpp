@@ -60,8 +60,8 @@ DataFiles::CDPVQuickCheck CMatchingModule::LookupDPV(const CMatchingInput& input
   if (reader == nullptr || cityState == nullptr || parser == nullptr) return check;
 
   const DataFiles::CLastLineInfo& lastLine = parser->GetLastLineInfo();
-  CMatchingOutput output;
-  CZip4CandidateMatcher::BuildDPVLookupAnswer(*parser, lastLine, candidate, output, !secondaryAsIs, *cityState);
+  CMatchingOutput output =
+      CZip4CandidateMatcher::BuildDPVQueryAnswer(*parser, lastLine, candidate, !secondaryAsIs, *cityState);
   const bool secondaryPresent = ModuleLookupHasSecondary(*parser, output);
 
   CDPVResultBlock reply;

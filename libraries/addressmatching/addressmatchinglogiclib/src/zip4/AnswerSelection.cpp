@@ -113,6 +113,37 @@ bool HoldsTwoPoundSigns(const std::string& text) {
   return first != std::string::npos && text.find('#', first + 1) != std::string::npos;
 }
 
+// The neutral output of one candidate for a DPV query; without names, the
+// output is a fresh one, and the city, state and county are not looked up.
+void FillDPVAnswer(Parsing::CAddressBlockParser& parser, const DataFiles::CLastLineInterface& lastLine,
+                   const CAnswerCandidate& candidate, CMatchingOutput& output, bool dpvForm,
+                   DataFiles::CCityStateDataInterface& cityState, bool names) {
+  using Matcher = CZip4CandidateMatcher;
+  if (names) Matcher::ClearOutputKeepSeparator(output);
+  const CMatchingPrefs neutral = DPVFormPrefs();
+  parser.SetCursor(candidate.LinePosition.first, candidate.LinePosition.second);
+  const bool military = LastLineTerms::IsMilitary(lastLine);
+  if (candidate.HasNoStreetLocation()) {
+    Matcher::FillFromRecord(neutral, lastLine, parser, military, candidate, output);
+    if (LastLineTerms::IsUniqueZip(lastLine) && ParsedTerms::GetParseForm(parser) == kUniqueZipForm) {
+      output.SavedMatchType = kBoxSecondaryType;
+    }
+  } else {
+    Matcher::FillStreetComponents(neutral, parser, candidate, military, &cityState, output, true);
+  }
+  if (names) {
+    Matcher::FillLastLine(neutral, lastLine, candidate, cityState, output);
+  } else {
+    Matcher::FillLastLineZip(lastLine, candidate, output);
+  }
+  Matcher::AssignZip4Codes(neutral, candidate, names ? &cityState : nullptr, output);
+  if (!dpvForm) return;
+  std::string leftover;
+  CElementList elements;
+  Matcher::CollectLeftoverSecondary(neutral, candidate, parser, leftover, elements, true, output);
+  output.TwoPoundSigns = HoldsTwoPoundSigns(leftover) ? 1 : 0;
+}
+
 void UpperWhenCasing(const CMatchingPrefs& prefs, std::string& text) {
   if (!prefs.casingOff && prefs.CASING != 3) text = platform::ToUpperAscii(text);
 }
@@ -238,25 +269,16 @@ void CZip4CandidateMatcher::BuildDPVLookupAnswer(Parsing::CAddressBlockParser& p
                                                  const DataFiles::CLastLineInterface& lastLine,
                                                  const CAnswerCandidate& candidate, CMatchingOutput& output,
                                                  bool dpvForm, DataFiles::CCityStateDataInterface& cityState) {
-  ClearOutputKeepSeparator(output);
-  const CMatchingPrefs neutral = DPVFormPrefs();
-  parser.SetCursor(candidate.LinePosition.first, candidate.LinePosition.second);
-  const bool military = LastLineTerms::IsMilitary(lastLine);
-  if (candidate.HasNoStreetLocation()) {
-    FillFromRecord(neutral, lastLine, parser, military, candidate, output);
-    if (LastLineTerms::IsUniqueZip(lastLine) && ParsedTerms::GetParseForm(parser) == kUniqueZipForm) {
-      output.SavedMatchType = kBoxSecondaryType;
-    }
-  } else {
-    FillStreetComponents(neutral, parser, candidate, military, &cityState, output, true);
-  }
-  FillLastLine(neutral, lastLine, candidate, cityState, output);
-  AssignZip4Codes(neutral, candidate, &cityState, output);
-  if (!dpvForm) return;
-  std::string leftover;
-  CElementList elements;
-  CollectLeftoverSecondary(neutral, candidate, parser, leftover, elements, true, output);
-  output.TwoPoundSigns = HoldsTwoPoundSigns(leftover) ? 1 : 0;
+  FillDPVAnswer(parser, lastLine, candidate, output, dpvForm, cityState, true);
+}
+
+CMatchingOutput CZip4CandidateMatcher::BuildDPVQueryAnswer(Parsing::CAddressBlockParser& parser,
+                                                           const DataFiles::CLastLineInterface& lastLine,
+                                                           const CAnswerCandidate& candidate, bool dpvForm,
+                                                           DataFiles::CCityStateDataInterface& cityState) {
+  CMatchingOutput output;
+  FillDPVAnswer(parser, lastLine, candidate, output, dpvForm, cityState, false);
+  return output;
 }
 
 void CZip4CandidateMatcher::Run(const CMatchingInput& components, std::int32_t resultType,

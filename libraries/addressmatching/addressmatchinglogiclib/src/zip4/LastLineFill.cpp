@@ -162,7 +162,12 @@ void CZip4CandidateMatcher::FillLastLine(const CMatchingPrefs& prefs, const Data
     output.CityAbbreviated = alternate.abbreviation;
   }
   if (answerCity != -1) output.CityZip4 = NameCity(prefs, false, answerCity, cityState).fullName;
+  FillLastLineZip(lastLine, location, output);
+}
 
+void CZip4CandidateMatcher::FillLastLineZip(const DataFiles::CLastLineInterface& lastLine,
+                                            const DataFiles::CLocationMinusData& location, CMatchingOutput& output) {
+  const std::int32_t zip = location.number24;
   output.ZipCode = FiveDigitZip(zip);
   output.LastLineFlag = (LastLineTerms::IsUniqueZip(lastLine) && LastLineTerms::GetZip(lastLine) == zip) ||
                                 (LastLineTerms::HasNoLastLineKey(lastLine) && location.highBit != 0)
