@@ -452,6 +452,11 @@ class ZIP5 {
   // positions, too many readings, past the table); 0, without readings,
   // for a span of more than 10 positions or none.
   int ReadNumberSpan(DecodedStreetRecord& span) const;
+  // With a single number span: a letter at its lowest position (the
+  // number's last printed character) is split off as a second span of one
+  // position, which becomes the hyphen position; otherwise, under option 0,
+  // a '/' at its highest position is dropped. Answers the span count.
+  int CorrectSingleNumberSpan(StreetEvaluation& evaluation) const;
   // The best suffix word found at the street name's end: its first
   // position, its word index and its positions (index and position 0: none).
   std::int32_t bestSuffixPosition = 0;
