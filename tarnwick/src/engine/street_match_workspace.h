@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/directory_search_step.h"
 #include "engine/index_list.h"
 #include "engine/street_match_records.h"
 #include "engine/street_match_slots.h"
@@ -146,6 +147,12 @@ struct StreetMatchWorkspace {
   // Where the collected name and directional codes came from, and the
   // current street-name span.
   StreetMatchSlots matchSlots;
+  // The street-name search's request: its query, the room it fills (the
+  // name search's match records) and the ZIP Codes it searches.
+  DirectorySearchQuery nameQuery;
+  DirectorySearchCandidateList nameCandidates;
+  std::vector<ZipSearchPair> nameZips;
+  std::uint8_t namePassThrough = 0;
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

@@ -490,6 +490,60 @@ class ZIP5 {
   // word of at most two letters without entries; 0 for a word of digits,
   // unrecognised characters or punctuation.
   int CollectWordNameMatches(int p, const ::WordGroup& group, StreetEvaluation& evaluation);
+  // Street-name starts: the words of the street line at which a street
+  // name may begin become street-name candidates of the street-match
+  // workspace. Words are indexes in the workspace's current group, entries
+  // those of the engine's lexicon list. Answers the candidate count.
+  int SelectStreetNameStarts(StreetSearchInput& input);
+  // The fallback on word w0 with count words from it.
+  void ApplyStartFallback(int w0, int count);
+  void FallbackGeneral(int w0, const LexiconEntry* entry, int count);
+  void FallbackDesignatorPair(int w0, const LexiconEntry& entry, int count);
+  void FallbackDesignator(int w0, const LexiconEntry& entry, int count);
+  void FallbackCategory10(int w0, const LexiconEntry& entry, int count);
+  void FallbackCategory1(int w0, const LexiconEntry& entry, int count);
+  int FallbackStartOffset(int word, int count) const;
+  void FallbackShortFirstWord(int w0);
+  void FallbackFiveOrMore(int w0, int count);
+  void FallbackDesignatorWords(int w0, int count);
+  int StartsForCategory0(const LexiconEntry& entry, int lastWord, int fromStart, int current,
+                         StreetSearchInput& input);
+  int StartsForCategory1(const LexiconEntry& entry, int lastWord, int letterPosition, int current);
+  int StartsAroundWord(int word, const LexiconEntry& entry);
+  int StartsFromWord(int current, int word, const LexiconEntry& entry, StreetSearchInput& input);
+  int StartsAtDirectionalPrefix(int word);
+  bool IsPlainWordAt(int word, int m) const;
+  bool FollowsHouseNumber(int word, StreetSearchInput& input);
+  // The rules of one entry of a word of several positions; true when the
+  // selection ends.
+  bool StartsForEntry(int word, const LexiconEntry& entry, int letterPosition, StreetSearchInput& input);
+  void StartsForDesignator(int word, const LexiconEntry& entry);
+  bool StartsForCategory9(int word, const LexiconEntry& entry, StreetSearchInput& input);
+  void StartsForMailbox(int word, const LexiconEntry& entry);
+  void StartsForCategory8(int word);
+  // The auxiliary word record's three leading flags, read by the start
+  // fallback.
+  std::array<std::uint8_t, 3> auxiliaryWordFlags{};
+  // The span locators the start rules call at a position: the street
+  // candidate matcher's, unless replaced; none is called while unset.
+  std::function<void(int)> locateDesignatorSpan;
+  std::function<void(int)> locateStreetNameSpan;
+
+  // The street-name search of candidate i of the street-match workspace
+  // over the street-name lists of the ZIP Codes of zipList (null: the
+  // current ZIP Code): builds its key once, may insert one variant after
+  // it, and searches. 0, or -10, -11, -1, -6, 126, 106.
+  int search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int reserved, bool passThrough);
+  int RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips);
+  int NumericNameClass(const StreetNameCandidate& candidate) const;
+  // The key with its first p positions replaced by SIDE (second sub-code
+  // 13) or FRONT (2) and the separator after them dropped.
+  bool MakeUnitWordVariant(int positions, int subcode, const std::string& key, std::string& out, int& length,
+                           int& lengthChange) const;
+  // The ordinal suffix of a key's number made right, in place: b0 b1 the
+  // suffix's letters (last first), b2 the last digit, b3 the digit before.
+  static void FixOrdinalSuffix(std::uint8_t* key, std::size_t available);
+  bool IsJoinableUnitWord(const WordAlternative& word, const LexiconEntry& entry) const;
 
  private:
   bool ReadsNameCode(int q, int code) const;
