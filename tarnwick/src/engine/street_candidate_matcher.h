@@ -45,7 +45,13 @@ struct DecodedStreetRecord {
   std::uint8_t readingValues[40] = {};
   char readingCharacters[40] = {};
   std::int32_t furtherWords[3] = {};
+  // As a number span: its positions' packed text (reading runs kept) in
+  // print order.
+  std::uint8_t packedText[40] = {};
 };
+
+// The room of one packed reading of a number span in packedReadings.
+inline constexpr int kDecodedReadingStride = 5;
 
 class StreetCandidateMatcher {
  public:

@@ -39,4 +39,6 @@ struct StreetEvaluation {
   std::int32_t alternativeMatchCount = 0;
   std::array<std::uint8_t, kAlternativeMatches> alternativeCodes{};
   std::int32_t extraSearch = 0;
+  // The position of a letter or mixed character split from the number.
+  std::int32_t hyphenPosition = 0;
 };

@@ -121,6 +121,10 @@ struct StreetSearchInput {
   std::array<std::uint8_t, kDirectionalCodes> directionalCodes{};
   std::uint8_t neighbourSuffix = 0;
   std::uint8_t streetSuffixMark = 0;
+  // Whether words at the street name's end without dictionary matches are
+  // searched as suffixes, and the suffix code the input prefers.
+  std::uint8_t suffixSearch = 0;
+  std::uint8_t preferredSuffixCode = 0;
 
   void ClearReadings() {
     textBlankCount = textUnreadableCount = textLength = 0;

@@ -43,6 +43,7 @@ class AddressComponentBuilder;
 struct HouseNumberCompletion;
 struct StreetEvaluation;
 struct StreetSearchInput;
+struct DecodedStreetRecord;
 class InputLines;
 
 // The upper bounds of the street analysis's two search counters.
@@ -448,6 +449,36 @@ class ZIP5 {
   // well as the first kept: the suffix count, 0 when the search fails or
   // finds nothing.
   int SearchSuffixWord(int p, const WordAlternative& w, StreetSearchInput& input);
+  // The digit readings of a number span: every combination of its
+  // positions' digit readings (at most 4) into its reading characters, its
+  // positions' packed text in print order and each reading packed two
+  // digits a byte, kDecodedReadingStride bytes apart. Answers the reading
+  // count; a CollectFailure when the span cannot be read (more than 9
+  // positions, too many readings, past the table); 0, without readings,
+  // for a span of more than 10 positions or none.
+  int ReadNumberSpan(DecodedStreetRecord& span) const;
+  // With a single number span: a letter at its lowest position (the
+  // number's last printed character) is split off as a second span of one
+  // position, which becomes the hyphen position; otherwise, under option 0,
+  // a '/' at its highest position is dropped. Answers the span count.
+  int CorrectSingleNumberSpan(StreetEvaluation& evaluation) const;
+  // The best suffix word found at the street name's end: its first
+  // position, its word index and its positions (index and position 0: none).
+  std::int32_t bestSuffixPosition = 0;
+  std::int32_t bestSuffixWord = 0;
+  std::int32_t bestSuffixLength = 0;
+  // What follows a suffix search of word x at the street name's end.
+  enum class SearchedSuffixStep {
+    kDirectionalBefore,  // look for a directional before the suffix
+    kDirectionalWord,    // x is a directional word
+    kStop,               // the street name's end is settled
+    kWordBefore,         // look at the word before x
+  };
+  // Under the input's suffix-search flag, a word without dictionary matches
+  // of more than one position is searched as a suffix (SearchSuffixWord);
+  // its results are kept only for DA (codes 93 read as 98 when the input
+  // prefers 98), XE and EUA, and the word becomes the best suffix.
+  SearchedSuffixStep TakeSearchedSuffix(const WordAlternative& x, StreetSearchInput& input);
 
 
   // The street-name codes (class 1) of the word where a street name starts.
