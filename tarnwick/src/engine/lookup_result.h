@@ -444,6 +444,9 @@ class LookupResult {
   std::uint8_t quickPathMark = 0;
   std::uint8_t listedZipFlag = 0;
   char listedZipLetter = 0;
+  // The two-digit value of the marker code a matched range carried in
+  // place of an add-on.
+  std::int32_t markerValue = 0;
   // The five ZIP Code characters of the ZIP Code text become the first five
   // of text (blanks past a shorter text).
   void SetZipText(const char* text);

@@ -26,6 +26,7 @@
 #include "engine/format_analyzer.h"
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
+#include "engine/range_entries.h"
 #include "engine/last_line_records.h"
 #include "engine/street_record_detail.h"
 #include "engine/street_candidate_pool.h"
@@ -337,6 +338,11 @@ class ZIP5 {
   // The end of an undecided last line: the reject code as the termination
   // code, or with option 26 the ZIP Code from the span's digits alone.
   int FinishUndecidedLastLine(int spanPosition, int spanForm);
+
+  // The add-on of house number a in a range entry (the free
+  // ComputeRangeAddon); a marker code's value goes to the current result.
+  RangeAddon ComputeRangeAddon(std::span<const std::uint8_t> entry, std::span<const std::uint8_t> listEntry,
+                               std::uint16_t a, RangeEntryKind kind, std::uint8_t addOnHigh);
 
  private:
   std::int32_t timingDepth_ = 0;
