@@ -37,7 +37,7 @@ set(OSTREL_LAYERS
   "product|interfaces/moravex|moravex_interfaces,moravexinterface,Moravex|moravex,libraries/errorhandlinglib,utility/generalcode"
   "product|quorbit|quorbit_core,Quorbit|interfaces/moravex"
   "product|plenzor|plenzor_core,plenzor_internals,plenzor_modules,plenzor_webservices,Plenzor"
-  "product|tarnwick|tarnwick_core,tarnwick_internals,tarnwick_test_support,tarnwick"
+  "product|tarnwick|tarnwick_core,tarnwick_internals,tarnwick_test_support,tarnwick,tarnwick_layout_test"
 )
 
 # Writes, for the layer test, each listed target's layer and the targets it

@@ -97,6 +97,7 @@ void AFBUF::Clear() {
   cityAlternativeCount = 0;
   tiedZipsFlagged = 0;
   ClearStateArea();
+  house_readings = HouseNumberReadings{};
 }
 
 void AFBUF::ClearStateArea() {

@@ -12,6 +12,7 @@
 #include "engine/index_list.h"
 #include "engine/input_text_table.h"
 #include "engine/last_line_records.h"
+#include "engine/house_number_readings.h"
 #include "engine/packed_code.h"
 
 class AFBUF {
@@ -194,6 +195,9 @@ class AFBUF {
   std::uint8_t cityFlagBit = 0;
   std::uint8_t streetIndexCityUsed = 0;
   std::int32_t fiveDigitZip = 0;
+  // The house-number readings: whether any exist, readings of the hundreds
+  // part (three characters) and of the last two digits, '/' unreadable.
+  HouseNumberReadings house_readings;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

@@ -2,12 +2,17 @@
 
 #include <chrono>
 
+#include "addons/dpv/acquisition.h"
+#include "addons/dpv/hashed_tables.h"
+#include "addons/suitelink/preload_data.h"
+
 #include "engine/block_caches.h"
 #include "engine/database_tables.h"
 #include "engine/deferred_reads.h"
 #include "engine/directory_data.h"
 #include "engine/directory_hooks.h"
 #include "engine/lookup_options.h"
+#include "engine/module_starts.h"
 #include "engine/size_list.h"
 #include "engine/state_city_name_index.h"
 #include "engine/zip4_detail_record.h"
@@ -18,6 +23,7 @@ std::atomic<AmsDatabase*> OpeningDatabase{nullptr};
 AmsDatabase::AmsDatabase(const DirectoryOpenSettings& settings) { Open(settings); }
 
 AmsDatabase::AmsDatabase(ZIP5* owner) : engineFacade_(true), owner_(owner) {
+  ResetDatabaseModules();
   if (lookupOptions.Get(0) != 0) {
     ReadUsageFile();
     BuildScfList();
@@ -27,6 +33,7 @@ AmsDatabase::AmsDatabase(ZIP5* owner) : engineFacade_(true), owner_(owner) {
   if (opening == nullptr || DatabaseStatus.load() != kStatusOpen) return;
   StartDpvModule(*this, false);
   StartSuiteLinkModule(*this);
+  LacsLinkReady = 1;
   recordLayout_ = std::make_unique<RecordNumberLayout>();
   holdoutLayout_ = std::make_unique<HoldoutEntryLayout>(MakeHoldoutEntryLayout(directoryData.newFormat));
   SetStreetRecordWidths();
@@ -70,6 +77,8 @@ void AmsDatabase::Close() {
   recordLayout_.reset();
   holdoutLayout_.reset();
   if (engineFacade_) usageBlock_.reset();
+  CloseDpv();
+  suiteLinkData_.reset();
   if (!engineFacade_) {
     AmsDatabase* self = this;
     if (OpeningDatabase.compare_exchange_strong(self, nullptr) || OpeningDatabase.load() == nullptr) {

@@ -29,6 +29,13 @@
 
 class ZIP5;
 class Zip4ReverseLookup;
+namespace dpv {
+class Acquisition;
+class ZipCodesOnFile;
+}  // namespace dpv
+namespace slk {
+class PreloadData;
+}  // namespace slk
 
 // What the directory object passes to the opening instance.
 struct DirectoryOpenSettings {
@@ -159,6 +166,26 @@ class AmsDatabase : public DirectoryImageAccessors,
     return FindCarrierRouteEntry(nullptr, zip, static_cast<std::int16_t>(addon), low, high, kind);
   }
 
+  // The add-on modules of this database (module_starts.cpp). ResetState
+  // sets every status text to "uninitalized" and drops the modules;
+  // StartDpv and StartSuiteLink answer true when their module is disabled
+  // or ready. StartSuiteLink takes the DPV data's SHA-256 flag, which the
+  // DPV start read.
+  void ResetState();
+  // The same for this database's own state only, as engine instances made
+  // on many threads reset it.
+  void ResetDatabaseModules();
+  bool StartDpv(bool skipDateCheck);
+  bool StartSuiteLink(bool dpvSha256);
+  bool IsDpvReady() const { return dpvReady_ != 0; }
+  bool IsSuiteLinkReady() const { return suiteLinkReady_ != 0; }
+  dpv::Acquisition* DpvModule() { return dpvAcquisition_.get(); }
+  // Frees the DPV module and its ZIP list.
+  void CloseDpv();
+  // "YYYYMMDD", or the DPV data date when option 34 is on and the DPV
+  // module exists.
+  std::string GetDpvDate() const;
+
  private:
   void Open(const DirectoryOpenSettings& settings);
   bool OpenHeader();
@@ -200,6 +227,11 @@ class AmsDatabase : public DirectoryImageAccessors,
   std::size_t row_ = 0;
   std::thread loader_;
   std::atomic<bool> stopLoader_{false};
+  std::unique_ptr<dpv::Acquisition> dpvAcquisition_;
+  std::unique_ptr<dpv::ZipCodesOnFile> zipCodesOnFile_;
+  std::unique_ptr<slk::PreloadData> suiteLinkData_;
+  std::uint8_t dpvReady_ = 0;
+  std::uint8_t suiteLinkReady_ = 0;
 };
 
 // The record number of entry n of a street-data record table: 23 bits,

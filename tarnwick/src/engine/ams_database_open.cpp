@@ -56,6 +56,7 @@ bool AmsDatabase::Require(FileImage& image, std::string_view name, bool sizeTest
 }
 
 void AmsDatabase::Open(const DirectoryOpenSettings& settings) {
+  ResetState();
   ClearDatabaseTables();
   ClearFileStatusTable();
   LoadedFileTable.Clear();

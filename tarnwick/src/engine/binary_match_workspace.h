@@ -57,6 +57,10 @@ class BinaryMatchWorkspace {
   std::int32_t clearedWord = 0;
   // The accepted ZIP+4 record is on the LACS conversion list.
   std::uint8_t lacsByte = 0;
+  // Where the street name starts in the input, and whether the line was
+  // split there (0 not looked at, 1 a start noted, 2 split).
+  std::int32_t streetStart = 0;
+  std::int32_t splitState = 0;
 
  private:
   void StartCandidate();

@@ -57,6 +57,8 @@ struct DpvDetailRecord {
   bool hsrRequiresUnit = false;
   bool unitDroppedRetry = false;
   bool hsrVoidsConfirmation = false;
+  // Set by the DPV step: footnote TA and confirmation 'S'.
+  bool taSwitch = false;
 
   // The secondary designator and number of the query are all blanks.
   bool KeyIsBlank() const { return IsBlank(unitDesignator) && IsBlank(unitNumber); }
@@ -71,4 +73,17 @@ struct DpvDetailRecord {
   static bool IsBlank(const std::array<char, N>& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
   }
+
+  // Every field back to its value after construction.
+  void Clear() { *this = DpvDetailRecord(); }
+  // The ZIP Code and add-on as nine digits ("%5.5u%4.4u"), cut at nine.
+  void SetZip4Text(unsigned zip, unsigned addon);
+  // The confirmation is 'Y', 'D' or 'S'.
+  bool IsConfirmed() const;
 };
+
+// A NUL-terminated text into a field of 4, 9 or 10 characters: up to the
+// NUL or the width, the rest blanks, no terminator.
+void CopyBlankPadded4(char* field, const char* text);
+void CopyBlankPadded9(char* field, const char* text);
+void CopyBlankPadded10(char* field, const char* text);

@@ -2,6 +2,7 @@
 // The ordered DPV footnote codes of one lookup, each two characters, with
 // a flag telling that the list changed since it was last read in order.
 
+#include <cstddef>
 #include <list>
 #include <string>
 #include <string_view>
@@ -10,6 +11,13 @@ namespace dpv {
 
 class Footnotes {
  public:
+  Footnotes() = default;
+  // A copy keeps the codes and the flag; its reading starts at its first
+  // code.
+  Footnotes(const Footnotes& other) : codes_(other.codes_), changed_(other.changed_) {}
+  Footnotes& operator=(const Footnotes& other);
+  ~Footnotes() = default;
+
   // Appends the code; sets the changed flag.
   void Add(std::string_view code);
   // Empties the list; sets the changed flag.
@@ -23,10 +31,16 @@ class Footnotes {
   bool Changed() const { return changed_; }
   // Marks the list as read in order.
   void MarkRead() { changed_ = false; }
+  // The codes in ascending order (bytes compared unsigned, first character
+  // first): a changed list is sorted and read again from its first code,
+  // else the code after the last one read. At the end code becomes two
+  // blanks and the answer is false.
+  bool Next(std::string& code);
 
  private:
   std::list<std::string> codes_;
   bool changed_ = false;
+  std::size_t next_ = 0;
 };
 
 }  // namespace dpv

@@ -78,6 +78,10 @@ class FormatAnalyzer {
   int DeductQuality(const FormatMatch& match) const;
   // Points the analyzer at word w of line g (for the rules on their own).
   void SelectWord(int g, int w);
+  // Searches the word dictionary for the key (kind 2, limit 102, room for
+  // 32 matches), leaving the matches in request.matches and their number in
+  // matchCount: 0, or 1 when the search failed or the dictionary is missing.
+  int SearchDictionary(const std::uint8_t* key, int length) { return RunSearch(key, length); }
 
   static const LexiconCode kFixedCodeN;  // (5, 'N', 11)
   static const LexiconCode kFixedCodeI;  // (5, 'I', 11)

@@ -444,6 +444,12 @@ class LookupResult {
   std::uint8_t quickPathMark = 0;
   std::uint8_t listedZipFlag = 0;
   char listedZipLetter = 0;
+  // The DPV inquiry's inputs that a full lookup's matching sets: the
+  // address is military (footnote F1), gets no add-on (A1 instead of AA),
+  // or is to get no DPV lookup (A1 without a lookup).
+  std::int32_t militaryAddress = 0;
+  std::uint8_t nonDeliverable = 0;
+  std::uint8_t noDpvLookup = 0;
   // The two-digit value of the marker code a matched range carried in
   // place of an add-on.
   std::int32_t markerValue = 0;

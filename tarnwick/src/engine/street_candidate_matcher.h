@@ -33,6 +33,18 @@ struct DecodedStreetRecord {
   char firstName[40] = {};
   char secondName[40] = {};
   std::int32_t count = 0;
+  // As a number span of a street evaluation: where it starts, its length in
+  // positions, how many readings it has (at most 4) and a flag byte; its
+  // packed readings; its first reading as digit values and as digit
+  // characters; three words the number-word conversion clears.
+  std::int32_t startPosition = 0;
+  std::int32_t positionLength = 0;
+  std::int32_t readingCount = 0;
+  std::uint8_t flagByte = 0;
+  std::uint8_t packedReadings[40] = {};
+  std::uint8_t readingValues[40] = {};
+  char readingCharacters[40] = {};
+  std::int32_t furtherWords[3] = {};
 };
 
 class StreetCandidateMatcher {

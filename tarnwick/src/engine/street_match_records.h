@@ -16,6 +16,7 @@
 #include "engine/word_span_match_table.h"
 
 struct WordAlternative;
+struct WordGroup;
 struct InputPosition;
 
 inline constexpr int kStreetTextLength = 24;
@@ -73,6 +74,9 @@ struct StreetNameCandidate {
   // The results of a candidate ZIP copied in, with value as the candidate
   // score.
   void TakeZipCandidate(const ZipCandidate& zip, std::int32_t value);
+  // More than two words follow this entry's word in the group, and the
+  // word right after it begins with a hyphen.
+  bool HasHyphenWord(const WordGroup& group, const InputPosition* positions) const;
 
   const WordAlternative* word = nullptr;
   const InputPosition* positionEntry = nullptr;

@@ -8,19 +8,19 @@
 
 namespace {
 
-constexpr int kRouteStarts = 4;
-constexpr int kLongGroup = 10;
-constexpr float kOnesShare = 0.75F;
-constexpr int kMostGroupIndex = 5;
-constexpr int kLastLineType = 4;
+constexpr int kWorkspaceRouteStarts = 4;
+constexpr int kWorkspaceLongGroup = 10;
+constexpr float kWorkspaceOnesShare = 0.75F;
+constexpr int kWorkspaceMostGroupIndex = 5;
+constexpr int kWorkspaceLastLineType = 4;
 // The lexicon classes that give an entry its kind.
-constexpr int kSuffixClass = 0;
-constexpr int kDirectionalClass = 1;
-constexpr int kFromFirstPositionUnflagged = 4;
+constexpr int kWorkspaceSuffixClass = 0;
+constexpr int kWorkspaceDirectionalClass = 1;
+constexpr int kWorkspaceFromFirstPositionUnflagged = 4;
 
 }  // namespace
 
-StreetMatchWorkspace::StreetMatchWorkspace() : routeStarts(kRouteStarts, 0) {}
+StreetMatchWorkspace::StreetMatchWorkspace() : routeStarts(kWorkspaceRouteStarts, 0) {}
 
 void StreetMatchWorkspace::ResetForLookup() {
   spanState = StreetSpanState();
@@ -31,7 +31,7 @@ void StreetMatchWorkspace::ResetForLookup() {
   stepSearches = 0;
   lookupFields = {};
   lineFields = {};
-  routeStarts.assign(kRouteStarts, 0);
+  routeStarts.assign(kWorkspaceRouteStarts, 0);
   lineTables = {};
   scratchRecord.Reset();
   chosen.Reset();
@@ -69,7 +69,7 @@ std::int32_t StreetMatchWorkspace::BeginLine(std::int32_t start, StreetCandidate
   startPosition = start;
   if (start < 0 || start > kLastStartPosition || start >= table.positionCount) return stepResult = kLineBadStart;
   const int g = table.WordAt(start);
-  if (g < 0 || g > kMostGroupIndex || g >= table.groupCount) return stepResult = kLineBadStart;
+  if (g < 0 || g > kWorkspaceMostGroupIndex || g >= table.groupCount) return stepResult = kLineBadStart;
   const ::WordGroup& line = *table.WordGroup(g);
   const int index = table.PositionEntry(start)->word;
   if (index < 0 || index >= kMaxGroupWords || index >= line.wordCount) return stepResult = kLineBadStart;
@@ -80,7 +80,7 @@ std::int32_t StreetMatchWorkspace::BeginLine(std::int32_t start, StreetCandidate
   positions = table.PositionEntry(0);
   lexiconEntries = lexicon.entries.data();
   if (const std::int32_t refusal = CheckRepeatedLine(line, bfbuf); refusal != 0) return stepResult = refusal;
-  if (line.wordCount >= kLongGroup && IsMostlyOnes(table, line)) return stepResult = kLineMostlyOnes;
+  if (line.wordCount >= kWorkspaceLongGroup && IsMostlyOnes(table, line)) return stepResult = kLineMostlyOnes;
   groupLeadingValue = line.unrecognisedCount;
   ++analysisCount;
   return 0;
@@ -92,7 +92,7 @@ std::int32_t StreetMatchWorkspace::BeginLine(std::int32_t start, StreetCandidate
 std::int32_t StreetMatchWorkspace::CheckRepeatedLine(const WordGroup& g, const BFBUF& bfbuf) const {
   if (analysisCount == 0) {
     const std::int32_t lineType = bfbuf.best[0];
-    return lineType < 0 || lineType > kLastLineType ? kLineBadStart : 0;
+    return lineType < 0 || lineType > kWorkspaceLastLineType ? kLineBadStart : 0;
   }
   const std::int32_t bestFormat = g.formats[0][0];
   const std::int32_t bestScore = g.formats[0][1];
@@ -115,7 +115,7 @@ bool StreetMatchWorkspace::IsMostlyOnes(const InputTextTable& table, const WordG
     }
   }
   const int counted = g.charCount - separators;
-  return counted > 0 && ones / static_cast<float>(counted) >= kOnesShare;
+  return counted > 0 && ones / static_cast<float>(counted) >= kWorkspaceOnesShare;
 }
 
 std::int32_t StreetMatchWorkspace::AddStreetNameCandidate(const LexiconEntryList& lexicon,
@@ -133,9 +133,9 @@ std::int32_t StreetMatchWorkspace::AddStreetNameCandidate(const LexiconEntryList
   if (mark) entry.marked = 1;
   if (kind != 0) {
     entry.kind = kind;
-  } else if (word.HasLexiconCode(lexicon, kDirectionalClass, kFromFirstPositionUnflagged) != 0) {
+  } else if (word.HasLexiconCode(lexicon, kWorkspaceDirectionalClass, kWorkspaceFromFirstPositionUnflagged) != 0) {
     entry.kind = 2;
-  } else if (word.HasLexiconCode(lexicon, kSuffixClass, kFromFirstPositionUnflagged) != 0) {
+  } else if (word.HasLexiconCode(lexicon, kWorkspaceSuffixClass, kWorkspaceFromFirstPositionUnflagged) != 0) {
     entry.kind = 1;
   }
   return entryCount++;

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/directory_search_step.h"
 #include "engine/index_list.h"
 #include "engine/street_match_records.h"
+#include "engine/street_match_slots.h"
 #include "engine/street_record_candidate.h"
 #include "engine/street_span_state.h"
 
@@ -142,6 +144,15 @@ struct StreetMatchWorkspace {
   std::int32_t searchMarker = 0;
   // Set when the designator located for a line is the word BLD.
   std::uint8_t buildingFlag = 0;
+  // Where the collected name and directional codes came from, and the
+  // current street-name span.
+  StreetMatchSlots matchSlots;
+  // The street-name search's request: its query, the room it fills (the
+  // name search's match records) and the ZIP Codes it searches.
+  DirectorySearchQuery nameQuery;
+  DirectorySearchCandidateList nameCandidates;
+  std::vector<ZipSearchPair> nameZips;
+  std::uint8_t namePassThrough = 0;
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

@@ -68,4 +68,75 @@ struct StreetSearchInput {
   std::uint8_t crossReferencedStreet = 0;
   std::uint8_t matchedOnOppositeSide = 0;
   std::uint32_t numberLengthWord = 0;
+
+  // The directional codes the word in front of the street name may stand
+  // for (N 1, S 2, E 3, W 4, NE 5, NW 6, SE 7, SW 8, 21 any), and the one
+  // a word after it reads as.
+  static constexpr int kPreDirectionalAlternatives = 11;
+  static constexpr int kPostDirectionalAlternatives = 8;
+  std::int32_t preDirectionalAlternativeCount = 0;
+  std::array<std::int32_t, kPreDirectionalAlternatives> preDirectionalAlternatives{};
+  std::int32_t postDirectionalAlternativeCount = 0;
+  std::array<std::int32_t, kPostDirectionalAlternatives> postDirectionalAlternatives{};
+  // The grid readings of the house number for the street's type-1 records:
+  // their number (0-4), the number's length in characters and each reading
+  // as ten nibbles; the characters at which the street's grid ranges hold
+  // an S (bit 0x80 >> k for character k from the left); two flags cleared
+  // with the readings.
+  static constexpr int kGridReadings = 4;
+  static constexpr int kGridReadingBytes = 5;
+  std::int32_t gridReadingCount = 0;
+  std::int32_t gridLength = 0;
+  std::array<std::array<std::uint8_t, kGridReadingBytes>, kGridReadings> gridReadings{};
+  std::uint8_t gridSMask = 0;
+  std::array<std::uint8_t, 2> readingFlags{};
+
+  // The text form of the house number for the street's type-2 records:
+  // per character its class (1 for a mixed position taken as a digit, 6
+  // for a kept blank), its digit readings and all its readings (each
+  // character's run of readings copied last first); the blanks and
+  // unrecognised characters met, the characters less the blanks, the
+  // number's first position; a hyphen seen; where a fraction begins.
+  static constexpr int kTextCharacters = 10;
+  static constexpr int kTextReadingBytes = 40;
+  std::array<std::uint8_t, kTextCharacters> textClasses{};
+  std::array<std::uint8_t, kTextReadingBytes> textDigitReadings{};
+  std::array<std::uint8_t, kTextReadingBytes> textReadings{};
+  std::int32_t textBlankCount = 0;
+  std::int32_t textUnreadableCount = 0;
+  std::int32_t textLength = 0;
+  std::int32_t textStartWord = 0;
+  std::uint8_t hyphenFlag = 0;
+  std::int32_t fractionMark = 0;
+
+  // The suffix and directional codes collected from the words at the end
+  // of the street name (at most 32 and 8), whether suffixes came from a
+  // neighbouring word group, and whether the street name's last word is
+  // the suffix word.
+  static constexpr int kSuffixCodes = 32;
+  static constexpr int kDirectionalCodes = 8;
+  std::int32_t suffixCodeCount = 0;
+  std::array<std::uint8_t, kSuffixCodes> suffixCodes{};
+  std::int32_t directionalCodeCount = 0;
+  std::array<std::uint8_t, kDirectionalCodes> directionalCodes{};
+  std::uint8_t neighbourSuffix = 0;
+  std::uint8_t streetSuffixMark = 0;
+
+  void ClearReadings() {
+    textBlankCount = textUnreadableCount = textLength = 0;
+    textClasses = {};
+    textDigitReadings = {};
+    textReadings = {};
+    readingFlags = {};
+  }
+  void ClearGridReadings() {
+    gridReadingCount = gridLength = 0;
+    readingFlags = {};
+  }
+  // Clears the grid readings and answers the failure code.
+  int FailGridReadings(int code) {
+    gridReadingCount = gridLength = 0;
+    gridReadings = {};
+    return code;
+  }
 };

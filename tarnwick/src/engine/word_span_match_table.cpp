@@ -8,23 +8,23 @@
 
 namespace {
 
-constexpr int kSkipClass = 8;
-constexpr int kValueSelector = 6;
-constexpr int kMostLeadingSkips = 3;
-constexpr int kSpanPenaltyOption = 29;
-constexpr std::int32_t kPenaltyScore = -5;
-constexpr std::int32_t kTooManyHits = 1023;
+constexpr int kSpanSkipClass = 8;
+constexpr int kSpanValueSelector = 6;
+constexpr int kSpanMostLeadingSkips = 3;
+constexpr int kSpanSpanPenaltyOption = 29;
+constexpr std::int32_t kSpanPenaltyScore = -5;
+constexpr std::int32_t kSpanTooManyHits = 1023;
 
-bool IsSkippedLeadingValue(int v) { return v == 22 || v == 51 || v == 59; }
+bool SpanIsSkippedLeadingValue(int v) { return v == 22 || v == 51 || v == 59; }
 
-bool SpansOverlap(std::int32_t start, std::int32_t length, const WordSpanPieceEntry& piece) {
+bool SpanSpansOverlap(std::int32_t start, std::int32_t length, const WordSpanPieceEntry& piece) {
   const std::int32_t last = start + length - 1;
   const std::int32_t pieceLast = piece.start + piece.matchedLength - 1;
   const auto inside = [&](std::int32_t p) { return p >= piece.start && p <= pieceLast; };
   return inside(start) || inside(last);
 }
 
-WordSpanPieceEntry PieceEntryOf(const WordSpanHit& hit, std::int32_t start) {
+WordSpanPieceEntry SpanPieceEntryOf(const WordSpanHit& hit, std::int32_t start) {
   const auto value = static_cast<std::uint64_t>(hit.value);
   return {static_cast<std::int32_t>(value & 0xFFFFFFFFU), static_cast<std::int32_t>(value >> 32), start,
           hit.matchedLength};
@@ -101,11 +101,11 @@ std::int32_t WordSpanMatchTable::BuildPieces(const InputTextTable& table, const 
   const auto current = [&]() -> const WordAlternative* {
     return at >= 0 && at < words ? &group.words[static_cast<std::size_t>(at)] : nullptr;
   };
-  if (current() != nullptr && current()->HasLexiconCode(lexicon, kSkipClass, 1) != 0) {
-    for (int j = 1; j <= kMostLeadingSkips && current() != nullptr && j <= current()->lexiconCount; ++j) {
-      const int v = current()->LexiconEntryValue(lexicon, kSkipClass, j, kValueSelector);
+  if (current() != nullptr && current()->HasLexiconCode(lexicon, kSpanSkipClass, 1) != 0) {
+    for (int j = 1; j <= kSpanMostLeadingSkips && current() != nullptr && j <= current()->lexiconCount; ++j) {
+      const int v = current()->LexiconEntryValue(lexicon, kSpanSkipClass, j, kSpanValueSelector);
       codes[static_cast<std::size_t>(codeCount)] = static_cast<std::uint8_t>(v);
-      if (!IsSkippedLeadingValue(v)) continue;
+      if (!SpanIsSkippedLeadingValue(v)) continue;
       skippedLength += current()->length;
       ++skippedCount;
       ++codeCount;
@@ -114,7 +114,7 @@ std::int32_t WordSpanMatchTable::BuildPieces(const InputTextTable& table, const 
     }
   }
   if (group.wordCount > 2 && current() != nullptr) {
-    const int v = current()->LexiconEntryValue(lexicon, kSkipClass, 1, kValueSelector);
+    const int v = current()->LexiconEntryValue(lexicon, kSpanSkipClass, 1, kSpanValueSelector);
     if (v == 91 || v == 12) {
       --remaining;
       ++at;
@@ -140,7 +140,7 @@ void WordSpanMatchTable::NewEntry(const WordSpanHit& hit, std::int32_t start) {
   entry.recordKey = hit.recordKey;
   entry.extra = hit.extra;
   entry.pieceEntries = 1;
-  entry.pieces[0] = PieceEntryOf(hit, start);
+  entry.pieces[0] = SpanPieceEntryOf(hit, start);
 }
 
 // Each hit joins the first entry of its record that none of its span
@@ -155,12 +155,12 @@ void WordSpanMatchTable::JoinPiece(WordSpanPiece& piece) {
       if (entry.recordKey != hit.recordKey || entry.pieceEntries >= kWordSpanPieces) continue;
       const auto used = entry.pieces.begin() + entry.pieceEntries;
       const bool overlaps = std::any_of(entry.pieces.begin(), used, [&](const WordSpanPieceEntry& p) {
-        return SpansOverlap(piece.start, hit.matchedLength, p);
+        return SpanSpansOverlap(piece.start, hit.matchedLength, p);
       });
       if (overlaps) continue;
       ++entry.pieceMatches;
       entry.coveredLength += hit.matchedLength;
-      entry.pieces[static_cast<std::size_t>(entry.pieceEntries++)] = PieceEntryOf(hit, piece.start);
+      entry.pieces[static_cast<std::size_t>(entry.pieceEntries++)] = SpanPieceEntryOf(hit, piece.start);
       hit.recordKey = -1;
       hit.extra = 0;
       break;
@@ -185,7 +185,7 @@ std::int32_t WordSpanMatchTable::MergeHits() {
     WordSpanPiece& piece = pieces[static_cast<std::size_t>(k)];
     if (piece.hitCount > 0) {
       JoinPiece(piece);
-    } else if (piece.totalHits > kTooManyHits) {
+    } else if (piece.totalHits > kSpanTooManyHits) {
       for (int e = 0; e < matchCount; ++e) ++matches[static_cast<std::size_t>(e)].pieceMatches;
     }
   }
@@ -210,14 +210,14 @@ std::int32_t WordSpanMatchTable::ScoreEntry(WordSpanMatch& entry, const InputTex
                                        [&](char ch) { return table.CanReadAs(p, ch, false); });
     if (readsJoin) score += 12;
   }
-  if (lookupOptions.Get(kSpanPenaltyOption) != 0) {
+  if (lookupOptions.Get(kSpanSpanPenaltyOption) != 0) {
     const std::int32_t n = alternativesLeft;
     const std::int32_t j = pieceCount < n && n > 3 ? n - 3 : n - 2;
     // A piece entry past the six an entry has means no piece: the rule does
     // not apply.
     const bool pieceStartsAtZero = j >= 0 && j < kWordSpanPieces && entry.pieces[static_cast<std::size_t>(j)].start == 0;
-    if (n >= 2 && m != n - skippedCount && pieceStartsAtZero && percent <= 60 && c < usable) score = kPenaltyScore;
-    if (n == 2 && skippedCount == 0 && percent == 42 && m == 1 && c == 6 && usable == 14) score = kPenaltyScore;
+    if (n >= 2 && m != n - skippedCount && pieceStartsAtZero && percent <= 60 && c < usable) score = kSpanPenaltyScore;
+    if (n == 2 && skippedCount == 0 && percent == 42 && m == 1 && c == 6 && usable == 14) score = kSpanPenaltyScore;
   }
   entry.score = score;
   return score;

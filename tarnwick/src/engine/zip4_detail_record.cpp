@@ -34,12 +34,13 @@ struct SharedPrefixTable {
   std::shared_ptr<const StatePrefixTable> table;
 };
 
-// Never destroyed: a directory closed by a static object's destructor at
-// exit still releases its table.
-SharedPrefixTable& PrefixTable() {
-  static auto* const shared = new SharedPrefixTable;
-  return *shared;
-}
+// Made when the library is loaded, so that it goes after every object made
+// later: a directory closed by a static object's destructor at exit (or at
+// unload) still releases its table, and an unloaded library leaves nothing
+// behind.
+SharedPrefixTable sharedPrefixTable;
+
+SharedPrefixTable& PrefixTable() { return sharedPrefixTable; }
 
 bool DigitsAndBlanks(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '0' && c <= '9'); });

@@ -33,7 +33,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   OcrSubstitutionMap();
   database_ = std::make_unique<AmsDatabase>(this);
   textTable_ = std::make_unique<InputTextTable>();
-  searchStep_ = std::make_unique<DirectorySearchStep>(lookupOptions.Get(kOptionFiftyOne) != 0, nullptr, nullptr);
+  searchStep_ = std::make_unique<DirectorySearchStep>(lookupOptions.Get(kOptionFiftyOne) != 0, database_.get(), nullptr);
   afbuf_ = std::make_unique<AFBUF>();
   bfbuf_ = std::make_unique<BFBUF>();
   formatAnalyzer_ = std::make_unique<FormatAnalyzer>(database_.get(), afbuf_.get(), textTable_.get(), searchStep_.get());
@@ -48,6 +48,8 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
                                                                streetWorkspace_.get(),
                                                                afbuf_.get(), binaryWorkspace_.get(),
                                                                formatAnalyzer_.get(), lineDesignators_.get());
+  locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
+  locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(kOptionFour) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);

@@ -43,6 +43,9 @@ class LookupData;
 }
 class LookupResult;
 class AddressComponentBuilder;
+struct HouseNumberCompletion;
+struct StreetEvaluation;
+struct StreetSearchInput;
 class InputLines;
 
 // The upper bounds of the street analysis's two search counters.
@@ -60,6 +63,10 @@ struct OptionFourRecord {
 // Letters a reading device takes for digits, for the street-number matching:
 // S 5, I 1, l 1, O 0, B 8, Z 2, D 0. Built once, read only afterwards.
 const std::map<char, char>& OcrSubstitutionMap();
+
+// Notes the grid letter of the code: N or S sets the first two flags, E or
+// W the last two; other codes change nothing.
+void NoteGridLetter(int code, int& nsTaken, int& nsSeen, int& ewTaken, int& ewSeen);
 
 // The process-wide step-timing switch, off at load.
 void SetStepTiming(bool on);
@@ -341,6 +348,175 @@ class ZIP5 {
   // code, or with option 26 the ZIP Code from the span's digits alone.
   int FinishUndecidedLastLine(int spanPosition, int spanForm);
 
+  // The readings around a street-name candidate.
+  // Completes a house number read with unreadable digits from the street's
+  // hundred-block data and the AFBUF's house-number readings: 0, or -1 when
+  // the street's lowest or highest number cannot be read or they disagree.
+  int CompleteHouseNumber(HouseNumberCompletion& request);
+
+  // The directory name under test by the street-name match evaluation: its
+  // six-bit codes in the order of the input positions they face, their
+  // number, and its plain text.
+  static constexpr int kDirectoryNameCodes = 64;
+  std::array<std::uint8_t, kDirectoryNameCodes> directoryNameCodes{};
+  std::int32_t directoryNameLength = 0;
+  std::string directoryNameText;
+  // The positions start to start + count - 1 of the class; 0 for a count
+  // above 32 or not positive.
+  int CountPositionsOfClass(int start, int count, int cls) const;
+  // One of eight questions about the directory name and the input from
+  // start, by selector: 6 the name holds a digit; 9 a digit of the name
+  // faces an unrecognised position; 10 the first position cannot read the
+  // name's first code; 11 a blank position faces the name; 12 the name
+  // holds code 63; 13 its second code is a blank; 14 the packed readings
+  // agree with all but one code of the name; 15 the name holds code 6.
+  // 1 or 0; 0 for another selector or a count above 32.
+  int DirectoryNameTest(int selector, int start, int count, int unused) const;
+  // Compares the directory name code by code with the input's readings
+  // from start and counts into the match (the current directory-search
+  // match) its matches, mismatches, blanks skipped, swaps, unreadable
+  // characters and missing or extra characters; nothing for a matched
+  // length above 32.
+  void AdjustMatchSpan(int start, int spanWord, DirectoryMatch& match);
+  // Whether a match of the length fits street-name candidate a of the
+  // workspace, given the words that follow: 0 no, 1 yes, 2 only as a
+  // shorter name.
+  int MatchFitsCandidate(int length, int a);
+
+  // Word tests and repairs of the street line. A fraction's denominator
+  // reads 2 or 4, its numerator 1, 2 or 3.
+  // A fraction (denominator, then a blank, slash or unrecognised separator,
+  // then the numerator, in scan order) ends at p.
+  bool IsFractionAt(int p) const;
+  // The three-letter word is a fraction, p its first position.
+  bool IsFractionWord(const WordAlternative& w, int p, int wordLimit) const;
+  // A one-letter word followed by another begins a fraction written apart.
+  bool IsSpacedFraction(const WordAlternative& w, int wordLimit) const;
+  bool CanReadTwoOrFour(int p) const;
+  bool CanReadOneToThree(int p) const;
+  // Rewrites position w.first + k: its class, its first digit and packed
+  // reading byte to the code; the word's kind.
+  void OverridePosition(int k, int code, int cls, WordAlternative& w, int kind);
+  // Under option 69, a slash in a four-character word at wordIndex becomes
+  // the digit 7 or unrecognised, unless a fraction lies around it.
+  void RepairSlashInWord(WordAlternative& w, int wordIndex);
+  // A number word (class-13 value 1-19 or 91-99) as its digits: into the
+  // evaluation's number text when target is set, else as its first number
+  // span. 1 when converted, else 0.
+  int NumberWordToDigits(const WordAlternative& w, StreetEvaluation& evaluation, bool target);
+  // When a punctuation word follows the first number span, the later spans
+  // of digits that end before it are removed with their values; the spans
+  // are then four again.
+  void DropNumericRecordsBeforeBreak(StreetEvaluation& evaluation);
+  // Whether the street line is split at a street start beside word w of
+  // group s (a and b the span [a - b, a] of the candidate): notes the start
+  // and the split state in the binary-match workspace; true when it sets
+  // the state to 2.
+  bool CheckStreetStart(const WordAlternative& w, const ::WordGroup& s, bool f, int a, int b);
+
+  // The grid form of the house number whose first character is position a
+  // (the highest) and which covers n positions: its readings (at most four)
+  // into the search input; their number, or 2 (more than four readings), 3
+  // (a character no grid number holds, or more than one blank) or 4 (a
+  // length outside 2-10), the readings cleared.
+  int EncodeGridHouseNumber(int a, int n, StreetSearchInput& input) const;
+  // A one-letter directional among the readings of the word's first
+  // position is noted as the postdirectional alternative (none when it
+  // reads as several). Answers 0.
+  int NotePostdirectionalReading(const WordAlternative& w, StreetSearchInput& input);
+  // The directionals an unreadable one-character word may stand for, by
+  // its readings, as predirectional alternatives; their number.
+  int AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input);
+  // The text form of the house number whose first character is position a
+  // and which covers n positions: each character with its readings into
+  // the search input. 1, or 0 when more than four positions are trimmed
+  // away or more than 10 characters remain.
+  int CopyTextHouseNumber(int a, int n, StreetSearchInput& input);
+
+  // The suffix codes (class 0) of the word's matches that start below the
+  // limit position, at most 32: their number. A partial boulevard match
+  // (value 98, flags 0xC) on a word starting with a possible B is noted
+  // but not counted.
+  int CollectSuffixEntries(const WordAlternative& w, int limit, StreetSearchInput& input);
+  // The directional codes (class 1) of the word's matches that start where
+  // the first does and score at least as well, at most 8: their number.
+  int CollectDirectionalEntries(const WordAlternative& w, StreetSearchInput& input);
+  // A dictionary search of the word from p to the next blank, adding the
+  // suffix codes (class 0) of the unflagged matches scoring at least as
+  // well as the first kept: the suffix count, 0 when the search fails or
+  // finds nothing.
+  int SearchSuffixWord(int p, const WordAlternative& w, StreetSearchInput& input);
+
+
+  // The street-name codes (class 1) of the word where a street name starts.
+  // Appends the entry to the name list (8 entries): the new count, or 8 when
+  // the list is full.
+  int AddLexiconNameMatch(const WordAlternative& w, const LexiconEntry& entry, StreetEvaluation& evaluation);
+  // A dictionary search over the packed text from p (at most 11 positions,
+  // to a separator from the fourth on or the street-name span's end) into
+  // the name list (type 2) or the alternative list (type 4), then the next
+  // word's own entries: the list's count; -1 without the dictionary; the
+  // search's status when it fails. Matches beyond a full list are dropped.
+  int SearchStreetNameCodes(int p, const WordAlternative& w, int type, StreetEvaluation& evaluation);
+  // The name matches of the word at p: its own entries, or a search for a
+  // word of at most two letters without entries; 0 for a word of digits,
+  // unrecognised characters or punctuation.
+  int CollectWordNameMatches(int p, const ::WordGroup& group, StreetEvaluation& evaluation);
+  // Street-name starts: the words of the street line at which a street
+  // name may begin become street-name candidates of the street-match
+  // workspace. Words are indexes in the workspace's current group, entries
+  // those of the engine's lexicon list. Answers the candidate count.
+  int SelectStreetNameStarts(StreetSearchInput& input);
+  // The fallback on word w0 with count words from it.
+  void ApplyStartFallback(int w0, int count);
+  void FallbackGeneral(int w0, const LexiconEntry* entry, int count);
+  void FallbackDesignatorPair(int w0, const LexiconEntry& entry, int count);
+  void FallbackDesignator(int w0, const LexiconEntry& entry, int count);
+  void FallbackCategory10(int w0, const LexiconEntry& entry, int count);
+  void FallbackCategory1(int w0, const LexiconEntry& entry, int count);
+  int FallbackStartOffset(int word, int count) const;
+  void FallbackShortFirstWord(int w0);
+  void FallbackFiveOrMore(int w0, int count);
+  void FallbackDesignatorWords(int w0, int count);
+  int StartsForCategory0(const LexiconEntry& entry, int lastWord, int fromStart, int current,
+                         StreetSearchInput& input);
+  int StartsForCategory1(const LexiconEntry& entry, int lastWord, int letterPosition, int current);
+  int StartsAroundWord(int word, const LexiconEntry& entry);
+  int StartsFromWord(int current, int word, const LexiconEntry& entry, StreetSearchInput& input);
+  int StartsAtDirectionalPrefix(int word);
+  bool IsPlainWordAt(int word, int m) const;
+  bool FollowsHouseNumber(int word, StreetSearchInput& input);
+  // The rules of one entry of a word of several positions; true when the
+  // selection ends.
+  bool StartsForEntry(int word, const LexiconEntry& entry, int letterPosition, StreetSearchInput& input);
+  void StartsForDesignator(int word, const LexiconEntry& entry);
+  bool StartsForCategory9(int word, const LexiconEntry& entry, StreetSearchInput& input);
+  void StartsForMailbox(int word, const LexiconEntry& entry);
+  void StartsForCategory8(int word);
+  // The auxiliary word record's three leading flags, read by the start
+  // fallback.
+  std::array<std::uint8_t, 3> auxiliaryWordFlags{};
+  // The span locators the start rules call at a position: the street
+  // candidate matcher's, unless replaced; none is called while unset.
+  std::function<void(int)> locateDesignatorSpan;
+  std::function<void(int)> locateStreetNameSpan;
+
+  // The street-name search of candidate i of the street-match workspace
+  // over the street-name lists of the ZIP Codes of zipList (null: the
+  // current ZIP Code): builds its key once, may insert one variant after
+  // it, and searches. 0, or -10, -11, -1, -6, 126, 106.
+  int search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int reserved, bool passThrough);
+  int RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips);
+  int NumericNameClass(const StreetNameCandidate& candidate) const;
+  // The key with its first p positions replaced by SIDE (second sub-code
+  // 13) or FRONT (2) and the separator after them dropped.
+  bool MakeUnitWordVariant(int positions, int subcode, const std::string& key, std::string& out, int& length,
+                           int& lengthChange) const;
+  // The ordinal suffix of a key's number made right, in place: b0 b1 the
+  // suffix's letters (last first), b2 the last digit, b3 the digit before.
+  static void FixOrdinalSuffix(std::uint8_t* key, std::size_t available);
+  bool IsJoinableUnitWord(const WordAlternative& word, const LexiconEntry& entry) const;
+
   // The add-on of house number a in a range entry (the free
   // ComputeRangeAddon); a marker code's value goes to the current result.
   RangeAddon ComputeRangeAddon(std::span<const std::uint8_t> entry, std::span<const std::uint8_t> listEntry,
@@ -360,6 +536,20 @@ class ZIP5 {
                               const std::string& lowText);
 
  private:
+  bool ReadsNameCode(int q, int code) const;
+  int TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& evaluation);
+  bool SkipsNameCode(const WordAlternative& w, int p, int value, int length, int quality, bool puertoRico) const;
+  bool PositionInUse(int p) const;
+  int DigitTextByte(int index) const;
+  bool DigitReadingsHold(int p, bool (*test)(int)) const;
+  int NextPastBlank(int p) const;
+  int NumberWordDigits(const WordAlternative& w, int digits[2]) const;
+  int DirectoryNameLength() const;
+  bool NameHoldsCode(int code) const;
+  bool PositionClassBelowNameLength(int start, int cls, bool digitInName) const;
+  bool FirstReadingDiffersFromName(int start) const;
+  bool NameDiffersByOneCode(int start) const;
+
   std::int32_t timingDepth_ = 0;
   std::array<SWTIMER*, kTimerSlots> timerStack_{};
   std::list<std::unique_ptr<SWTIMER>> timers_;

@@ -409,7 +409,11 @@ void getProductDateSTD(char* out, int length);
  * 7 bytes). */
 int z4ewsdate(char* out);
 int z4LLKGetDate(char* out);
+/* tarnwick declares its own z4SuiteGetDate, z4DpvAdrInq and z4ReloadDpv
+ * (tarnwick/tarnwick.h, which sets Z4_TARNWICK_SIGNATURES). */
+#ifndef Z4_TARNWICK_SIGNATURES
 int z4SuiteGetDate(char* out);
+#endif
 int z4Tolvanedpvgetdate(char* out);
 int z4Tolvanever(char* out);
 const char* z4ProductName(void);
@@ -469,11 +473,15 @@ int z4AddressBrowserClose(void);
  * inside the ZIP4_PARM. */
 int z4adrgetByZip(ADDR_REC* rec, const char* zip);
 int z4CloseDpv(void);
+#ifndef Z4_TARNWICK_SIGNATURES
 int z4DpvAdrInq(ZIP4_PARM* parm);
+#endif
 int z4DpvIsDisabled(void);
 int z4DpvOpencfg(Z4OPEN_PARM* parm);
 int z4EndBatch(void);
+#ifndef Z4_TARNWICK_SIGNATURES
 int z4ReloadDpv(void);
+#endif
 int z4DpvGetCode(int table);
 int z4DpvIsConfirmed(int table);
 int z4DpvGetLastErrorCode(void);
@@ -764,9 +772,12 @@ Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_PRODUCTFLAG], 910);
 #error "z4.h: unsupported pointer width"
 #endif
 
+/* tarnwick's host header pins its own block with them, then drops them. */
+#ifndef Z4_TARNWICK_SIGNATURES
 #undef Z4_SIZE
 #undef Z4_AT
 #undef Z4_PIN
+#endif
 
 #ifdef __cplusplus
 }

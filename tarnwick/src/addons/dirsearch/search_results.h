@@ -82,4 +82,20 @@ struct DirectoryMatch {
   const std::uint8_t* entryPointer = nullptr;
   std::uint8_t endByte = 0;
   std::uint8_t callerByte2 = 0;
+  // The street-name match evaluation's comparison of the directory name
+  // with the input: the input length matched, whether two mismatches are
+  // forgiven on a long name, and how many input blanks may be dropped; then
+  // the counts it makes: unreadable characters, mismatches, directory
+  // characters missing from the input, blanks skipped, matches, swaps and
+  // extra input characters.
+  std::int32_t matchedLength = 0;
+  std::int32_t lenient = 0;
+  std::int32_t allowedExtra = 0;
+  std::int32_t changeA = 0;
+  std::int32_t changeB = 0;
+  std::int32_t changeC = 0;
+  std::int32_t changeD = 0;
+  std::int32_t nameLength = 0;
+  std::int32_t penaltyCount = 0;
+  std::int32_t markC = 0;
 };

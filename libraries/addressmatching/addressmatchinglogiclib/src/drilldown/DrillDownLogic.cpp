@@ -176,10 +176,12 @@ void CDrillDownLogic::FilterStreetGroup(const DataFiles::CStreetGroup& group, bo
   std::vector<std::uint8_t> marks;
   parsed->SiftStreetGroup(group, level, marks);
   const CNormStringKeyList& inputKeys = WalkInputKeys();
+  // Ids are compared only for streets of as many words.
+  const int inputWords = inputKeys.GetCount();
   const std::vector<DataFiles::CGroupStreet>& streets = *group.streets;
   for (std::size_t i = 0; i < streets.size(); ++i) {
     const DataFiles::CGroupStreet& street = streets[i];
-    if (i >= marks.size() || inputKeys.EqualIds(street.words)) {
+    if (i >= marks.size() || (street.words.GetCount() == inputWords && inputKeys.EqualIds(street.words))) {
       FilterStreet(street.words, street.key, flag);
     } else if (marks[i] != 0) {
       FilterSiftedStreet(group, i, flag);

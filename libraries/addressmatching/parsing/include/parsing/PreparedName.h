@@ -75,6 +75,12 @@ struct CPreparedInput {
   std::vector<std::string> variants;
   std::vector<DataTypes::CLetterCounts> variantCounts;
   std::vector<DataTypes::CLetterSet> variantLetters;
+  // For each variant, the joined lengths of the candidates whose joined
+  // text the joined comparison may count against it, from
+  // variantReachFirst[i] to variantReachLast[i] (empty when the first is
+  // above the last).
+  std::vector<std::int32_t> variantReachFirst;
+  std::vector<std::int32_t> variantReachLast;
 
   void Prepare(const CAvailableTokenList& input);
 };

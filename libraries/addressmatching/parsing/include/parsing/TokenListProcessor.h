@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/NormStringKey.h"
@@ -163,8 +164,8 @@ class CTokenListProcessor {
   // the last words differ; names of equally many words compared without
   // alignment stay below kind 2 by the bounds of their word pairs; names of
   // other counts are neither written alike run together nor one word apart
-  // with the other words equal, and no joined variant of the input lies
-  // within the joined comparison's length and letter bounds.
+  // with the other words equal, and the joined comparison counts no joined
+  // variant of the input (within its length and distance limits).
   bool MayReachKind2(const CNameCompareOptions& options, const CPreparedName& candidate,
                      const CAvailableTokenList& input);
   // The same with the input prepared once (CPreparedInput::Prepare of
@@ -226,6 +227,12 @@ class CTokenListProcessor {
   // Whether joined texts of these lengths are compared at all: no more than
   // half the shorter apart.
   static bool JoinedLengthsInReach(int a, int b);
+  // The joined lengths a text may have for the joined comparison to count
+  // it against a text of this length, first and last: lengths in reach
+  // whose difference alone (an edit distance is never below it) stays
+  // within the comparison's distance limit. Every length between the two
+  // qualifies; none does when the first is above the last.
+  static std::pair<int, int> JoinedLengthsCounted(int length);
   static std::size_t AppendJoinedVariantTexts(const CAvailableTokenList& input, std::vector<std::string>& texts,
                                               std::vector<std::string>* standardWords = nullptr);
   static bool IsNameUsable(const CNameCompareOptions& options, const CAvailableTokenList& list);

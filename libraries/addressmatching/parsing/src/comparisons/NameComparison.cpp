@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datatypes/WordSimilarity.h"
@@ -144,14 +145,15 @@ WordPairBound BoundWordPair(const CSemanticStringTable& table, const CParseToken
   const int candidateLength = Length(candidateText);
   const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
   WordPairBound bound;
-  bound.floor = DataTypes::CLetterCounts::Bound(inputCounts, candidateCounts);
   bound.firstLength = inputLength;
+  // A sure mismatch scores its longer length whatever the letter counts.
   if (CertainWordMismatch(inputText, candidateText)) {
     bound.floor = std::max(inputLength, candidateLength);
   } else if (inputLength < candidateLength && 2 * (candidateLength - inputLength) > candidateLength) {
-    bound.floor = std::min(bound.floor, candidateLength / 4);
+    bound.floor = std::min(DataTypes::CLetterCounts::Bound(inputCounts, candidateCounts), candidateLength / 4);
     bound.firstLength = candidateLength;
   } else {
+    bound.floor = DataTypes::CLetterCounts::Bound(inputCounts, candidateCounts);
     bound.byDistance = true;
   }
   if (bound.floor > 0 && table.TokensSemanticallyEqual(inputToken, candidateToken)) {
@@ -166,8 +168,15 @@ WordPairBound BoundWordPair(const CSemanticStringTable& table, const CParseToken
 // pair's edit distance where the comparison scores it by distance (the
 // other pairs keep their floors), and its letter-order score, taken as 0
 // where it is below, times the input's length.
+// The distance is measured afresh, without the thread's store of recent
+// pairs: a sift measures each pair once, and the store costs more to ask
+// than the measure.
 int ExactPairFloor(const WordPairBound& bound, std::string_view input, std::string_view candidate) {
-  return bound.byDistance ? std::max(bound.floor, EditDistance(input, candidate, true).distance) : bound.floor;
+  if (!bound.byDistance) return bound.floor;
+  DataTypes::CEditDistance& calculator = EditDistanceCalculator();
+  const int distance = calculator.Compute(input, candidate, true).distance;
+  ReleaseLongEditDistanceMatrix(calculator);
+  return std::max(bound.floor, distance);
 }
 
 int ExactPairWeight(std::string_view input, std::string_view candidate) {
@@ -272,7 +281,10 @@ class GroupPairTests {
   std::vector<Test> tests_;
 };
 
-GroupPairTests& ThreadGroupPairTests() {
+// Out of line, so that a sift reaches the store through one plain
+// reference: inlined, the compiler looks the thread's slot up again at every
+// word pair.
+[[gnu::noinline]] GroupPairTests& ThreadGroupPairTests() {
   thread_local GroupPairTests tests;
   return tests;
 }
@@ -284,23 +296,6 @@ bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGr
 // The largest distance at which the joined comparison counts two joined
 // texts, the shorter of this length: below 40% of it.
 int JoinedDistanceLimit(int shorter) { return (kJoinedPercentLimit * shorter - 1) / 100; }
-
-// JoinedVariantInReach with the variant's letter counts and letters at
-// hand: whether the joined comparison measures the variant against the
-// candidate's joined text at all. The letters either text has and the other
-// lacks bound the letter counts' bound from below.
-bool PreparedVariantInReach(const std::string& variant, const DataTypes::CLetterCounts& counts,
-                            const DataTypes::CLetterSet& letters, const CPreparedName& candidate) {
-  const int variantLength = Length(variant);
-  const int joinedLength = Length(candidate.joined);
-  if (!CTokenListProcessor::JoinedLengthsInReach(variantLength, joinedLength)) return false;
-  const int limit = JoinedDistanceLimit(std::min(variantLength, joinedLength));
-  if (std::max(letters.CountMissingFrom(candidate.joinedLetters), candidate.joinedLetters.CountMissingFrom(letters)) >
-      limit) {
-    return false;
-  }
-  return DataTypes::CLetterCounts::Bound(counts, candidate.joinedCounts) <= limit;
-}
 
 // The largest distance at which the joined comparison counts the input's
 // joined variant (at its index among the variants) against the candidate's
@@ -602,27 +597,86 @@ std::vector<DataTypes::CLetterSet> CTokenListProcessor::WordLetters(const CAvail
   return letters;
 }
 
+namespace {
+
+// One word more than the input, the others equal, the last or the one
+// before it left out (CompareNamesExtended's dropped words). Either way the
+// first words are equal, which rules most names out at one word.
+bool OneWordMoreThan(const CAvailableTokenList& candidate, const CAvailableTokenList& input) {
+  const int m = input.GetCount();
+  if (m > 0 && !TokenKeysEqual(candidate.GetAt(0), input.GetAt(0))) return false;
+  return candidate.TokensEqualWithout(m, input) || (m > 1 && candidate.TokensEqualWithout(m - 1, input));
+}
+
+// What the test of names of other word counts asks of the input, taken from
+// its prepared form once for all the names of a sift. Usable only with at
+// most kVariants joined variants (the joined comparison builds one or two).
+struct OtherCountInput {
+  static constexpr std::size_t kVariants = 2;
+  int words = 0;
+  std::int32_t concatLength = 0;
+  bool digitOrFinalLetter = false;
+  bool usable = false;
+  std::size_t variants = 0;
+  int variantLength[kVariants] = {};
+  int reachFirst[kVariants] = {};
+  int reachLast[kVariants] = {};
+  const DataTypes::CLetterCounts* variantCounts[kVariants] = {};
+  const std::string* variantTexts[kVariants] = {};
+};
+
+OtherCountInput OtherCountInputOf(const CAvailableTokenList& input, const CPreparedInput& prepared) {
+  OtherCountInput o;
+  o.words = input.GetCount();
+  o.concatLength = prepared.concatLength;
+  o.digitOrFinalLetter = prepared.digitOrFinalLetter;
+  o.variants = prepared.variants.size();
+  o.usable = o.variants <= OtherCountInput::kVariants && prepared.variantCounts.size() == o.variants &&
+             prepared.variantReachFirst.size() == o.variants && prepared.variantReachLast.size() == o.variants;
+  if (!o.usable) return o;
+  for (std::size_t i = 0; i < o.variants; ++i) {
+    o.variantLength[i] = Length(prepared.variants[i]);
+    o.reachFirst[i] = prepared.variantReachFirst[i];
+    o.reachLast[i] = prepared.variantReachLast[i];
+    o.variantCounts[i] = &prepared.variantCounts[i];
+    o.variantTexts[i] = &prepared.variants[i];
+  }
+  return o;
+}
+
 // Names of other word counts reach kind 2 only run together alike (the
 // same summed length first), one word apart with the others equal, or
 // joined: a superset of each way, without the rules that only narrow it (the
 // options' strictness, usable names, the dropped word's kind). The input's
-// joined variants are those the joined comparison builds.
-bool CTokenListProcessor::OtherCountMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
-                                                  const CPreparedInput& prepared) {
+// joined variants are those the joined comparison builds; it counts a
+// variant only within the distance limit, which the lengths and then the
+// letter counts bound from below. A variant within those bounds is measured
+// as the comparison measures it: a name the comparison would count by no
+// variant is not compared at all.
+inline bool OtherCountNameMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
+                                        const OtherCountInput& o) {
   const CAvailableTokenList& tokens = candidate.tokens;
-  const int n = tokens.GetCount();
-  const int m = input.GetCount();
-  if (candidate.concatLength == prepared.concatLength && tokens.ConcatTextsEqual(input)) return true;
-  if (n == m + 1 && (tokens.TokensEqualWithout(n - 1, input) || (m > 1 && tokens.TokensEqualWithout(n - 2, input)))) {
-    return true;
-  }
-  if (candidate.digitOrFinalLetter || prepared.digitOrFinalLetter) return false;
-  for (std::size_t i = 0; i < prepared.variants.size(); ++i) {
-    if (PreparedVariantInReach(prepared.variants[i], prepared.variantCounts[i], prepared.variantLetters[i], candidate)) {
+  if (candidate.concatLength == o.concatLength && tokens.ConcatTextsEqual(input)) return true;
+  if (tokens.GetCount() == o.words + 1 && OneWordMoreThan(tokens, input)) return true;
+  if (candidate.digitOrFinalLetter || o.digitOrFinalLetter) return false;
+  if (!o.usable) return true;
+  const int joinedLength = Length(candidate.joined);
+  for (std::size_t i = 0; i < o.variants; ++i) {
+    if (joinedLength < o.reachFirst[i] || joinedLength > o.reachLast[i]) continue;
+    const int limit = JoinedDistanceLimit(std::min(o.variantLength[i], joinedLength));
+    if (DataTypes::CLetterCounts::Bound(*o.variantCounts[i], candidate.joinedCounts) > limit) continue;
+    if (EditDistanceWithin(*o.variantTexts[i], candidate.joined, true, limit).Percentage() < kJoinedPercentLimit) {
       return true;
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool CTokenListProcessor::OtherCountMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
+                                                  const CPreparedInput& prepared) {
+  return OtherCountNameMayReachKind2(candidate, input, OtherCountInputOf(input, prepared));
 }
 
 // The word pairs' bounds and exact tests of PairsMayReachKind2, found
@@ -676,11 +730,12 @@ void CTokenListProcessor::SiftGroup(const CNameCompareOptions& options, const CP
   GroupPairTests& tests = ThreadGroupPairTests();
   tests.Start(words * group.distinctWords);
   const int inputLengths = SummedLength(input);
+  const OtherCountInput otherCount = OtherCountInputOf(input, prepared);
   for (std::size_t i = 0; i < names.size(); ++i) {
     const CPreparedName& name = names[i];
     bool mayReach;
     if (name.tokens.GetCount() != m) {
-      mayReach = OtherCountMayReachKind2(name, input, prepared);
+      mayReach = OtherCountNameMayReachKind2(name, input, otherCount);
     } else if (name.lastWordNumbered && EndInDifferentNumbersOrLetters(name.tokens, input)) {
       mayReach = false;
     } else {
@@ -954,6 +1009,23 @@ bool CTokenListProcessor::JoinedLengthsInReach(int a, int b) {
   const int longer = std::max(a, b);
   const int shorter = std::min(a, b);
   return 2 * (longer - shorter) <= shorter;
+}
+
+std::pair<int, int> CTokenListProcessor::JoinedLengthsCounted(int length) {
+  // Lengths in reach lie within half of either length of each other, so
+  // none lies beyond twice this one.
+  int first = 1;
+  int last = 0;
+  for (int other = 0; other <= 2 * length + 1; ++other) {
+    // An empty text is never counted: its percentage is 100.
+    const int shorter = std::min(length, other);
+    if (shorter == 0 || !JoinedLengthsInReach(length, other) || std::abs(length - other) > JoinedDistanceLimit(shorter)) {
+      continue;
+    }
+    if (first > last) first = other;
+    last = other;
+  }
+  return {first, last};
 }
 
 void CTokenListProcessor::BuildJoinedVariants(int codeMode, const CAvailableTokenList& input,

@@ -61,9 +61,14 @@ void CPreparedInput::Prepare(const CAvailableTokenList& input) {
   CTokenListProcessor::AppendJoinedVariantTexts(input, variants);
   variantCounts.clear();
   variantLetters.clear();
+  variantReachFirst.clear();
+  variantReachLast.clear();
   for (const std::string& variant : variants) {
     variantCounts.emplace_back(variant);
     variantLetters.emplace_back(variant);
+    const auto [first, last] = CTokenListProcessor::JoinedLengthsCounted(static_cast<int>(variant.size()));
+    variantReachFirst.push_back(first);
+    variantReachLast.push_back(last);
   }
 }
 

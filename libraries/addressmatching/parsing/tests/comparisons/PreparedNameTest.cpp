@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -470,6 +471,92 @@ TEST(PreparedNameTest, NamesRuledOutBeforeTheComparisonNeverReachKindTwo) {
     processor.CompareNamesExtended(options, cache.Get(PreparedNameKeys(c.candidate)), input, texts, codes, score);
     if (!c.mayReach) {
       EXPECT_LT(score.kind, 2) << c.candidate;
+    }
+  }
+}
+
+// Names of another word count than the input, written as the input with
+// letters added or left out, or with its letters in another order: the
+// quick test and a group's sift let a name through exactly where the joined
+// comparison counts it (lengths in reach, and the distance below its
+// percentage limit), at either side of the limit, however alike the letter
+// counts.
+TEST(PreparedNameTest, NamesOfOtherCountsPassExactlyWhereTheJoinedComparisonCountsThem) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  CTokenListProcessor processor;
+  AddressMatching::DataTypes::CEditDistance distance;
+  const std::string letters = "BCDFGHJKLMNPQRSTVWXZ" "ZXWVTSRQPNMLKJHGFDCB" "CFHKMPRTWZBDGJLNQSVX" "XVSQNLJGDBZWTRPMKHFC";
+  const CNameCompareOptions options = CNameCompareOptions::ForStreet(0);
+  int passed = 0;
+  int ruledOut = 0;
+  for (std::size_t length = 4; length <= 40; ++length) {
+    const std::string word = letters.substr(0, length);
+    // Longer names: letters put before the input's word as a word of their
+    // own. Shorter ones: the input's two halves run together, the end cut.
+    struct Pair {
+      std::vector<std::string> input;
+      std::vector<std::string> candidate;
+    };
+    std::vector<Pair> pairs;
+    for (std::size_t added = 2; added <= length; ++added) {
+      pairs.push_back({{word}, {letters.substr(length, added), word}});
+      ASSERT_NE(pairs.back().candidate[0], word);
+    }
+    const std::string first = word.substr(0, length / 2);
+    const std::string second = word.substr(length / 2);
+    for (std::size_t cut = 0; cut + 2 <= second.size(); ++cut) {
+      pairs.push_back({{first, second}, {first + second.substr(0, second.size() - cut)}});
+    }
+    // The same letters and a blank more, the end of the word turned round.
+    for (std::size_t turned = 2; turned + 2 <= length; turned += 2) {
+      const std::string end = word.substr(length - turned);
+      const std::string rest = word.substr(1, length - 1 - turned) + std::string(end.rbegin(), end.rend());
+      pairs.push_back({{word}, {word.substr(0, 1), rest}});
+    }
+    CPreparedGroup group;
+    std::vector<std::string> joined;
+    for (const Pair& pair : pairs) {
+      CPreparedName name;
+      name.tokens = LookedUpWords(pair.candidate);
+      name.Prepare();
+      group.names.push_back(name);
+    }
+    group.NumberWords();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const CAvailableTokenList input = LookedUpWords(pairs[i].input);
+      CPreparedInput prepared;
+      prepared.Prepare(input);
+      const std::string inputText = input.JoinInputTexts(' ');
+      const std::string& candidateText = group.names[i].joined;
+      const AddressMatching::DataTypes::EditDistanceResult joinedDistance{
+          static_cast<int>(inputText.size()), static_cast<int>(candidateText.size()),
+          distance.GetDistance(inputText, candidateText, true)};
+      const bool counted = CTokenListProcessor::JoinedLengthsInReach(joinedDistance.firstLength,
+                                                                     joinedDistance.secondLength) &&
+                           joinedDistance.Percentage() < 40;
+      EXPECT_EQ(processor.MayReachKind2(options, group.names[i], input, prepared), counted)
+          << candidateText << " / " << inputText;
+      std::vector<std::uint8_t> marks;
+      processor.SiftGroup(options, group, input, prepared, marks);
+      ASSERT_EQ(marks.size(), group.names.size());
+      EXPECT_EQ(marks[i] != 0, counted) << candidateText << " / " << inputText << " sifted";
+      (counted ? passed : ruledOut) += 1;
+    }
+  }
+  EXPECT_GT(passed, 300);
+  EXPECT_GT(ruledOut, 300);
+}
+
+// The joined lengths counted against a text: a run without gaps, exactly
+// the lengths in reach whose difference is within the limit of the joined
+// comparison's percentage.
+TEST(PreparedNameTest, JoinedLengthsCountedAreOneRunOfTheLengthsTheComparisonMayCount) {
+  for (int length = 0; length <= 120; ++length) {
+    const auto [first, last] = CTokenListProcessor::JoinedLengthsCounted(length);
+    for (int other = 0; other <= 3 * length + 3; ++other) {
+      const AddressMatching::DataTypes::EditDistanceResult closest{length, other, std::abs(length - other)};
+      const bool mayCount = CTokenListProcessor::JoinedLengthsInReach(length, other) && closest.Percentage() < 40;
+      EXPECT_EQ(first <= other && other <= last, mayCount) << length << " / " << other;
     }
   }
 }

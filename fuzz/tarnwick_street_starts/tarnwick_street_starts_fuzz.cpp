@@ -1,0 +1,190 @@
+// Street lines taken from the input go through the format analysis, the
+// street-name start selection and the street-name search over a small
+// written directory (a word dictionary of suffix, directional, unit, level,
+// number and mailbox words, and the street-name lists of three ZIP Codes).
+// The first byte sets options 26, 29, 35 and 38 (bits 0-3), the Puerto
+// Rico flag (bit 4), whether the searches run over a ZIP list (bit 5) and
+// the ZIP Code of the lookup (bits 6-7); the second byte picks the street
+// line and its start word; the rest is the block text (lines split at
+// '\n', at most six). The workspace never holds more than 128 candidates,
+// and every line ends after a bounded number of searches.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/afbuf.h"
+#include "engine/ams_database.h"
+#include "engine/bfbuf.h"
+#include "engine/candidate_list.h"
+#include "engine/directory_data.h"
+#include "engine/input_lines.h"
+#include "engine/loaded_directory.h"
+#include "engine/lookup_options.h"
+#include "engine/street_search_input.h"
+#include "engine/street_sections.h"
+#include "engine/word_lists.h"
+#include "engine/zip5.h"
+#include "engine/zip_index_list.h"
+#include "testing/directory_writer.h"
+#include "testing/tarnwick_word_dictionary.h"
+#include "written_images.h"
+
+namespace {
+
+using Bytes = testkit::ByteVector;
+
+constexpr int kMostSearches = 12;
+constexpr std::int32_t kZips[] = {15201, 15203, 15205, 15213};
+
+testkit::DirectoryStreetBlock NamedStreets(const std::vector<std::string>& names) {
+  testkit::DirectoryStreetBlock block;
+  block.characterIndex = true;
+  for (const std::string& name : names) block.streets.push_back({{{name}}, {{}}});
+  return block;
+}
+
+std::map<std::string, Bytes> WrittenFiles() {
+  testkit::DirectoryDescription d;
+  d.states = {{"PA", {{.name = "PITTSBURGH", .zips = {15201, 15203, 15205}}}}};
+  std::vector<std::string> many;
+  for (int i = 0; i < 140; ++i) many.push_back("OAK" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i / 26));
+  d.zips = {
+      {.zip = 15201,
+       .cities = {{0, 0, 0, 0}},
+       .streets = testkit::DirectoryStreetData{.block = NamedStreets({"12TH ST", "2ND ST", "BAYFRONT", "MAIN ST",
+                                                                      "NORTHBROOK", "PARK AVENUE"})}},
+      {.zip = 15203, .cities = {{0, 0, 0, 0}}, .streets = testkit::DirectoryStreetData{.block = NamedStreets({"MAIN AVE", "MAIN ST"})}},
+      {.zip = 15205, .cities = {{0, 0, 0, 0}}, .streets = testkit::DirectoryStreetData{.block = NamedStreets(many)}},
+  };
+  testkit::AddTarnwickWordDictionary(
+      d, testkit::TarnwickWordLists({{{{"ST", "STREET"}, 0, 1, 166},
+                                      {{"AVE", "AVENUE"}, 0, 4, 3},
+                                      {{"BRK"}, 0, 0, 13},
+                                      {{"RD"}, 0, 14, 207},
+                                      {{"CT"}, 0, 5, 27},
+                                      {{"N", "NORTH"}, 1, 1, 98},
+                                      {{"E", "EAST"}, 1, 0, 3},
+                                      {{"APT"}, 2, 0, 8},
+                                      {{"FRNT"}, 2, 1, 2},
+                                      {{"STE"}, 2, 2, 6},
+                                      {{"FL"}, 10, 2, 7},
+                                      {{"BLDG"}, 10, 0, 118},
+                                      {{"ACME"}, 8, 0, 1},
+                                      {{"INC"}, 9, 0, 9},
+                                      {{"ONE"}, 13, 0, 1},
+                                      {{"PMB"}, 19, 78, 0},
+                                      {{"PA"}, 6, 'N', 0},
+                                      {{"CALLE"}, 0, 12, 53}}}));
+  return testkit::DirectoryWriter(d).Files();
+}
+
+// The directory put in place once, as the open leaves it; the images are
+// exact copies, so a read past their end is seen.
+void PlaceDirectory() {
+  static const bool placed = [] {
+    static const std::map<std::string, Bytes> files = WrittenFiles();
+    DirectoryData& dd = directoryData;
+    const auto image = [&](const char* name) {
+      const auto found = files.find(name);
+      return found == files.end() ? FileImage() : tarnwicktest::ImageOf(found->second, tarnwicktest::ImageEnd::kExact);
+    };
+    dd.outNdx = image("out/out.ndx");
+    dd.outChr = image("out/out.chr");
+    dd.outBin = image("out/out.bin");
+    dd.strrefNdx = image("str/strref.ndx");
+    dd.commonStreetsBin = image("str/commonstreets.bin");
+    AmsDatabase::MapDirectorySections();
+    BuildWordGroupMap();
+    const auto fileName = [](int file) { return "str/strbin.00" + std::to_string(file); };
+    MapStreetSections([&](int file) -> std::uint64_t {
+      const auto found = files.find(fileName(file));
+      return found == files.end() ? 0 : found->second.size();
+    });
+    for (int file = 0; file < kStreetDataFiles; ++file) {
+      const auto found = files.find(fileName(file));
+      if (found != files.end()) {
+        tarnwicktest::LoadStreetParts(found->second, dd.streetFiles[static_cast<std::size_t>(file)],
+                                      tarnwicktest::ImageEnd::kExact);
+      }
+    }
+    return true;
+  }();
+  (void)placed;
+}
+
+std::vector<std::string> Lines(const std::uint8_t* text, std::size_t size) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (text[i] == '\n') {
+      if (lines.size() == 6) break;
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(static_cast<char>(text[i]));
+    }
+  }
+  return lines;
+}
+
+void CheckCount(const StreetMatchWorkspace& ws) {
+  if (ws.entryCount < 0 || ws.entryCount > StreetMatchWorkspace::kEntries) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  PlaceDirectory();
+  const std::uint8_t flags = data[0];
+  lookupOptions.Set(26, (flags & 1) != 0 ? 1 : 0);
+  lookupOptions.Set(29, (flags & 2) != 0 ? 1 : 0);
+  lookupOptions.Set(35, (flags & 4) != 0 ? 1 : 0);
+  lookupOptions.Set(38, (flags & 8) != 0 ? 1 : 0);
+  static ZIP5* engine = new ZIP5();
+  InputLines lines;
+  for (std::string line : Lines(data + 2, size - 2)) lines.AddLine(line.data(), static_cast<int>(line.size()));
+  engine->TextTable().Reset();
+  CandidateList scanner(&engine->TextTable());
+  if (!scanner.ScanLines(lines)) return 0;
+  AFBUF& afbuf = engine->Afbuf();
+  afbuf.Clear();
+  afbuf.puerto_rico = (flags & 16) != 0 ? 1 : 0;
+  afbuf.zip = kZips[flags >> 6];
+  BFBUF& bfbuf = engine->Bfbuf();
+  bfbuf.Clear();
+  bfbuf.best[0] = 0;
+  bfbuf.match.zip = kZips[flags >> 6];
+  FormatAnalyzer& analyzer = engine->FormatAnalysis();
+  analyzer.Reset();
+  for (int calls = 0; calls < 16 && analyzer.format_analysis(true) == 0; ++calls) {
+  }
+  InputTextTable& table = engine->TextTable();
+  if (table.groupCount == 0) return 0;
+  const int g = (data[1] & 7) % table.groupCount;
+  const ::WordGroup& group = table.groups[static_cast<std::size_t>(g)];
+  if (group.wordCount <= 0) return 0;
+  const int startWord = (data[1] >> 3) % group.wordCount;
+  StreetMatchWorkspace& ws = engine->StreetWorkspace();
+  ws.ResetForLookup();
+  if (ws.BeginLine(group.words[static_cast<std::size_t>(startWord)].first, engine->CandidateMatcher(),
+                   engine->BinaryWorkspace(), table, engine->Lexicon(), bfbuf) != 0) {
+    return 0;
+  }
+  StreetSearchInput input;
+  const int count = engine->SelectStreetNameStarts(input);
+  CheckCount(ws);
+  if (count != ws.entryCount) std::abort();
+  ZipIndexList zips;
+  ZipIndexEntry entry;
+  for (const std::int32_t zip : kZips) zips.Append(entry.Init(zip, 0));
+  zips.Resolve(LoadedDirectory());
+  for (int i = 0; i < ws.entryCount && i < kMostSearches; ++i) {
+    engine->search_for_street_name(i, (flags & 32) != 0 ? &zips : nullptr, true, 0, false);
+    CheckCount(ws);
+    if (ws.entries[static_cast<std::size_t>(i)].searchKey.size() > 192) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,128 @@
+/*
+ * tarnwick's host header: the z4 interface as tarnwick offers it. Three
+ * names that z4/z4.h declares for Quorbit have other signatures here
+ * (z4DpvAdrInq, z4ReloadDpv, z4SuiteGetDate); this header therefore comes
+ * before any inclusion of z4/z4.h in a unit.
+ *
+ * The DPV service: z4DpvOpencfg opens the DPV part alone (or finds it
+ * open), z4DpvAdrInq confirms one coded address described by a
+ * DPV_INQ_PARM, z4ReloadDpv reopens it while inquiries wait, z4CloseDpv
+ * closes the directory. The date exports return texts of the calling
+ * thread, valid until that thread calls the same export again.
+ */
+#ifndef TARNWICK_TARNWICK_H
+#define TARNWICK_TARNWICK_H
+
+#if defined(Z4_Z4_H) && !defined(Z4_TARNWICK_SIGNATURES)
+#error "tarnwick/tarnwick.h must be included before z4/z4.h"
+#endif
+#define Z4_TARNWICK_SIGNATURES 1
+#include "z4/z4.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The block of z4DpvAdrInq, 88 bytes without pointers. Texts are read up
+ * to their first NUL within their field. The footnote output (offsets 48 to
+ * 67) overlaps request bytes, which are read before it is written. */
+typedef struct DPV_INQ_PARM {
+  char rectype;        /* In: record type letter ('S', 'R', 'H', 'F', 'G', 'P' ...) */
+  char uniqueflag;     /* In: 'Y' the address lies in a unique ZIP Code (U1) */
+  char militaryflag;   /* In: 'Y' military address (F1) */
+  char nozip4flag;     /* In: 'Y' no ZIP+4 record matched (A1 instead of AA) */
+  char retcode;        /* In: 31 exact or 32 default match ask for a lookup */
+  char zip[6];         /* In: ZIP Code, decimal */
+  char addon[5];       /* In: add-on, decimal */
+  char dpbc[2];        /* In: delivery-point digits; first byte NUL: none */
+  char rsvd1[2];
+  char primary[11];    /* In: primary number */
+  char secondary[9];   /* In: secondary number */
+  char unit[5];        /* In: secondary unit designator, may be empty */
+  char cmra;           /* Out: the dph.hsc answer */
+  char rsvd2;
+  char confirmation;   /* Out: DPV confirmation */
+  union {
+    char footnotes[20]; /* Out: up to 10 sorted codes of two characters */
+    struct {
+      char rsvd3[10];
+      char hscflag;    /* In: 'Y' asks for dph.hsc */
+      char hsvflag;    /* In: 'Y' asks for dph.hsv */
+      char rsvd4;
+      char hsxflag;    /* In: 'Y' asks for dph.hsx */
+      char rsvd5;
+      char stepflag;   /* In: 'Y' sets the DPV step flag */
+      char zip4sw[3];  /* In: 'Y' sets the ZIP+4 record switches */
+      char addrtype;   /* In: digit: 1 PO Box, 2 street, 4 rural route */
+    } in;
+  } foot;
+  char pmbkind;        /* In: digit 0 to 4, the private-mailbox kind */
+  char hspflag;        /* In: 'Y' asks for dph.hsp */
+  char rsvd6;
+  char hsuflag;        /* In: 'Y' asks for dph.hsu */
+  char rsvd7;
+  char hsnflag;        /* In: 'Y' asks for dph.hsn */
+  char rsvd8;
+  char hstflag;        /* In: 'Y' asks for dph.hst */
+  char rsvd9;
+  char hsyflag;        /* In: 'Y' asks for dph.hsy and dph.hsz */
+  char rsvd10[4];
+  char hsrflag;        /* In: 'Y' asks for dph.hsr */
+  char rsvd11[3];
+  char confirmcopy;    /* Out: the confirmation as reported ('R' with R7) */
+  char hsdflag;        /* In: 'Y' asks for dph.hsd */
+} DPV_INQ_PARM;
+
+/* 0 done; 1 no DPV interface or a failure; 2 no directory or DPV not
+ * loaded; 9 the DPV tables could not serve the lookup. */
+int z4DpvAdrInq(DPV_INQ_PARM* parm);
+/* Reopens the DPV part with the block once no inquiry is in flight: 0 when
+ * DPV is usable afterwards, else 1. */
+int z4ReloadDpv(Z4OPEN_PARM* parm);
+/* The data dates as eight digits YYYYMMDD, or empty; null on a failure. */
+const char* z4SuiteGetDate(void);
+const char* z4DpvGetDate(void);
+const char* z4LacsGetDate(void);
+/* The version of the DPV add-on module into out (at least Z4_VERSION_SIZE
+ * bytes); an empty text when the module is absent. 0, or 1 on a failure. */
+int z4DpvVer(char* out);
+
+#ifdef __cplusplus
+}
+#endif
+
+Z4_SIZE(DPV_INQ_PARM, 88);
+Z4_AT(DPV_INQ_PARM, rectype, 0);
+Z4_AT(DPV_INQ_PARM, uniqueflag, 1);
+Z4_AT(DPV_INQ_PARM, militaryflag, 2);
+Z4_AT(DPV_INQ_PARM, nozip4flag, 3);
+Z4_AT(DPV_INQ_PARM, retcode, 4);
+Z4_AT(DPV_INQ_PARM, zip, 5);
+Z4_AT(DPV_INQ_PARM, addon, 11);
+Z4_AT(DPV_INQ_PARM, dpbc, 16);
+Z4_AT(DPV_INQ_PARM, primary, 20);
+Z4_AT(DPV_INQ_PARM, secondary, 31);
+Z4_AT(DPV_INQ_PARM, unit, 40);
+Z4_AT(DPV_INQ_PARM, cmra, 45);
+Z4_AT(DPV_INQ_PARM, confirmation, 47);
+Z4_AT(DPV_INQ_PARM, foot.footnotes, 48);
+Z4_AT(DPV_INQ_PARM, foot.in.hscflag, 58);
+Z4_AT(DPV_INQ_PARM, foot.in.hsvflag, 59);
+Z4_AT(DPV_INQ_PARM, foot.in.hsxflag, 61);
+Z4_AT(DPV_INQ_PARM, foot.in.stepflag, 63);
+Z4_AT(DPV_INQ_PARM, foot.in.zip4sw, 64);
+Z4_AT(DPV_INQ_PARM, foot.in.addrtype, 67);
+Z4_AT(DPV_INQ_PARM, pmbkind, 68);
+Z4_AT(DPV_INQ_PARM, hspflag, 69);
+Z4_AT(DPV_INQ_PARM, hsuflag, 71);
+Z4_AT(DPV_INQ_PARM, hsnflag, 73);
+Z4_AT(DPV_INQ_PARM, hstflag, 75);
+Z4_AT(DPV_INQ_PARM, hsyflag, 77);
+Z4_AT(DPV_INQ_PARM, hsrflag, 82);
+Z4_AT(DPV_INQ_PARM, confirmcopy, 86);
+Z4_AT(DPV_INQ_PARM, hsdflag, 87);
+#undef Z4_SIZE
+#undef Z4_AT
+#undef Z4_PIN
+
+#endif /* TARNWICK_TARNWICK_H */

@@ -1,0 +1,263 @@
+// The DPV service of the library: the DPV-only open, the inquiry of one
+// coded address, the codes of the last full lookup, reload and close.
+#include "tarnwick/tarnwick.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+
+#include "engine/directory_interface.h"
+#include "engine/dpv_inquiry.h"
+#include "engine/dpv_lookup_interface.h"
+#include "engine/dpv_pool.h"
+#include "engine/library_directory.h"
+#include "engine/lookup_options.h"
+#include "engine/lookup_result.h"
+#include "engine/module_starts.h"
+#include "engine/module_version.h"
+#include "platform/export.h"
+
+namespace {
+
+constexpr int kDpvOpenProfile = 9;
+constexpr int kDpvOption = 34;
+constexpr int kDpvDiskOption = 36;
+constexpr int kDpvSharedOption = 37;
+constexpr int kInquiryDefaultMatch = 32;
+constexpr int kInquiryExact = 31;
+constexpr auto kReloadFirstPause = std::chrono::milliseconds(1000);
+constexpr auto kReloadPoll = std::chrono::milliseconds(100);
+constexpr auto kReleasePoll = std::chrono::milliseconds(5);
+
+// Byte n of the block as the 32-bit layout numbers it.
+char OpenByte(const Z4OPEN_PARM& parm, std::size_t offset) { return parm.rsvd2[offset - 252]; }
+
+struct TableSwitch {
+  std::size_t offset;
+  int option;
+};
+
+// The table switches of the block; byte 733 also opens "dph.hsr".
+constexpr std::array<TableSwitch, 10> kDpvTableSwitches{{
+    {733, 53}, {733, 61}, {732, 54}, {731, 55}, {739, 56}, {740, 57}, {741, 58}, {742, 59}, {743, 60}, {744, 62},
+}};
+
+std::int32_t DpvCountOf(const Z4OPEN_PARM& parm) {
+  const char count = OpenByte(parm, 736);
+  return count >= '1' && count <= '9' ? count - '0' : 1;
+}
+
+void SetDpvOpenOptions(const Z4OPEN_PARM& parm) {
+  lookupOptions.InitProfile(kDpvOpenProfile);
+  SetDpvDirectory(parm.config.dpvpath);
+  lookupOptions.Set(kDpvOption, 1);
+  const char mode = OpenByte(parm, 738);
+  if (mode == '1') {
+    lookupOptions.Set(kDpvSharedOption, 1);
+  } else if (mode == '2') {
+    SetDpvDiskMode(false);
+  } else {
+    SetDpvDiskMode(true);
+    lookupOptions.Set(kDpvDiskOption, 1);
+  }
+  for (const TableSwitch& table : kDpvTableSwitches) {
+    if (OpenByte(parm, table.offset) == 'Y') lookupOptions.Set(table.option, 1);
+  }
+}
+
+int OpenDpv(Z4OPEN_PARM* parm) {
+  const std::lock_guard<std::recursive_mutex> hold(DirectoryLifecycleMutex());
+  std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface();
+  if (directory != nullptr && directory->IsLoaded() && directory->IsDpvLoaded()) return 0;
+  if (parm == nullptr || parm->config.dpvpath == nullptr) return 1;
+  const std::int32_t count = DpvCountOf(*parm);
+  SetDpvOpenOptions(*parm);
+  auto report = std::make_shared<ModuleStatusList>();
+  if (directory != nullptr) {
+    directory->ReopenDpv();
+  } else {
+    SetDirectoryInterface(std::make_unique<vqm::DirectoryInterface>(nullptr, report, false, false, nullptr, 16, 16,
+                                                                     count == 1, nullptr, true));
+    directory = CurrentDirectoryInterface();
+  }
+  if (directory == nullptr || !directory->IsDpvLoaded()) return 1;
+  BuildDpvInterfaces(count);
+  SetDpvInterfaceCount(count);
+  return 0;
+}
+
+void WriteInquiryAnswers(const LookupResult& result, DPV_INQ_PARM& parm) {
+  parm.confirmation = result.dpv.bytes[DpvDetailRecord::kConfirmation];
+  parm.cmra = result.dpv.bytes[DpvDetailRecord::kHscResult];
+  parm.confirmcopy = result.dpv.bytes[DpvDetailRecord::kConfirmationCopy];
+}
+
+int InquireDpv(DPV_INQ_PARM& parm) {
+  WaitForDpvReload();
+  const std::shared_lock<std::shared_mutex> inquiring(DpvInquiryGate());
+  const DpvPoolLease lease;
+  if (lease.Get() == nullptr) return 1;
+  const std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface();
+  if (directory == nullptr || !directory->IsDpvLoaded()) return 2;
+  auto result = std::make_unique<LookupResult>();
+  DpvStepMatch match;
+  int recordType = BuildDpvInquiryResult(parm, *result, match);
+  SetDpvInquiryRequests(parm, *result);
+  const bool lookup = parm.retcode == kInquiryExact || parm.retcode == kInquiryDefaultMatch;
+  const int addressType = result->recordKind;
+  if (!lookup) {
+    result->SetNoDpvFootnotes();
+    result->BuildDpvFootnotes();
+    FormatDpvFootnotes(*result, parm.foot.footnotes);
+    return 0;
+  }
+  if (lease.Get()->Lookup(*result, nullptr, -1, &recordType, addressType, match) == 0) {
+    std::fputs("DpvFilesOpenFailed 9\n", stdout);
+    std::fflush(stdout);
+    return 9;
+  }
+  WriteInquiryAnswers(*result, parm);
+  FormatDpvFootnotes(*result, parm.foot.footnotes);
+  return 0;
+}
+
+// The detail-record byte a query type reads; -1 for a type not in the
+// table.
+int DpvCodeByteOf(int type) {
+  switch (type) {
+    case 0: return DpvDetailRecord::kConfirmation;
+    case 2: return DpvDetailRecord::kHscResult;
+    case 3: return DpvDetailRecord::kHsdResult;
+    case 5: return DpvDetailRecord::kHstResult;
+    case 7: return DpvDetailRecord::kHsvResult;
+    case 14: return DpvDetailRecord::kHsxResult;
+    case 18: return DpvDetailRecord::kHspResult;
+    case 19: return DpvDetailRecord::kHsnResult;
+    case 20: return DpvDetailRecord::kHsuResult;
+    case 21: return DpvDetailRecord::kHsyResult;
+    default: return -1;
+  }
+}
+
+int ReloadDpv(Z4OPEN_PARM* parm) {
+  BeginDpvReload();
+  std::this_thread::sleep_for(kReloadFirstPause);
+  while (AnyDpvInterfaceBusy()) std::this_thread::sleep_for(kReloadPoll);
+  int answer = 1;
+  try {
+    // The directory closes before the reopen: inquiries still holding it
+    // finish first.
+    const std::unique_lock<std::shared_mutex> alone(DpvInquiryGate());
+    const std::weak_ptr<vqm::DirectoryInterface> released = CurrentDirectoryInterface();
+    ReleaseDirectoryInterface();
+    while (!released.expired()) std::this_thread::sleep_for(kReleasePoll);
+    answer = OpenDpv(parm);
+  } catch (...) {
+    answer = 1;
+  }
+  EndDpvReload();
+  return answer;
+}
+
+}  // namespace
+
+extern "C" {
+
+OSTREL_EXPORT int z4DpvOpencfg(Z4OPEN_PARM* parm) {
+  try {
+    return OpenDpv(parm);
+  } catch (...) {
+    return 1;
+  }
+}
+
+OSTREL_EXPORT int z4DpvAdrInq(DPV_INQ_PARM* parm) {
+  if (parm == nullptr) return 1;
+  try {
+    return InquireDpv(*parm);
+  } catch (...) {
+    return 1;
+  }
+}
+
+OSTREL_EXPORT int z4DpvGetCode(int type) {
+  try {
+    const std::shared_ptr<vqm::LookupData> last = LastLookupData();
+    const int at = DpvCodeByteOf(type);
+    if (last == nullptr || at < 0) return -1;
+    return static_cast<unsigned char>(last->result.dpv.bytes[static_cast<std::size_t>(at)]);
+  } catch (...) {
+    return -1;
+  }
+}
+
+OSTREL_EXPORT int z4DpvIsConfirmed(int type) {
+  try {
+    const std::shared_ptr<vqm::LookupData> last = LastLookupData();
+    const int at = DpvCodeByteOf(type);
+    if (last == nullptr || at < 0) return -1;
+    if (type == 0) return last->result.dpv.IsConfirmed() ? 1 : 0;
+    return last->result.dpv.bytes[static_cast<std::size_t>(at)] == 'Y' ? 1 : 0;
+  } catch (...) {
+    return -1;
+  }
+}
+
+OSTREL_EXPORT const char* z4DpvGetFootnotes(void) {
+  try {
+    thread_local std::string text;
+    text.clear();
+    const std::shared_ptr<vqm::LookupData> last = LastLookupData();
+    if (last == nullptr) return text.c_str();
+    dpv::Footnotes codes = last->result.dpvFootnotes;
+    std::string code;
+    for (int n = 0; n < 10 && codes.Next(code); ++n) text += code;
+    return text.c_str();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+OSTREL_EXPORT int z4DpvGetLastErrorCode(void) { return 0; }
+
+OSTREL_EXPORT void z4DpvLoadToMemory(int flag) {
+  try {
+    SetDpvDiskMode(flag == 0);
+  } catch (...) {
+  }
+}
+
+OSTREL_EXPORT int z4CloseDpv(void) {
+  try {
+    // New inquiries wait while the close runs, so that it gets the gate.
+    BeginDpvReload();
+    {
+      const std::unique_lock<std::shared_mutex> alone(DpvInquiryGate());
+      const std::lock_guard<std::recursive_mutex> hold(DirectoryLifecycleMutex());
+      ForgetDpvModuleVersion();
+      ReleaseDpvLookupInterfaces();
+      if (const std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface()) directory->CloseDpv();
+      ReleaseDirectoryInterface();
+    }
+    EndDpvReload();
+    return 0;
+  } catch (...) {
+    return 1;
+  }
+}
+
+OSTREL_EXPORT int z4ReloadDpv(Z4OPEN_PARM* parm) {
+  try {
+    return ReloadDpv(parm);
+  } catch (...) {
+    return 1;
+  }
+}
+
+}  // extern "C"
