@@ -450,6 +450,9 @@ class LookupResult {
   std::int32_t militaryAddress = 0;
   std::uint8_t nonDeliverable = 0;
   std::uint8_t noDpvLookup = 0;
+  // The two-digit value of the marker code a matched range carried in
+  // place of an add-on.
+  std::int32_t markerValue = 0;
   // The five ZIP Code characters of the ZIP Code text become the first five
   // of text (blanks past a shorter text).
   void SetZipText(const char* text);

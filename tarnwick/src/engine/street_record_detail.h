@@ -77,4 +77,7 @@ class StreetRecordDetail {
   std::uint8_t recordFlag = 0;
   std::uint8_t firstByteFlag = 0;
   std::uint8_t readingFlag = 0;
+  // The first and last add-on of the matched range.
+  std::int32_t addOnLow = 0;
+  std::int32_t addOnHigh = 0;
 };

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/address_record.h"
 #include "engine/afbuf.h"
 #include "engine/ams_database.h"
 #include "engine/bfbuf.h"
@@ -26,11 +27,13 @@
 #include "engine/format_analyzer.h"
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
+#include "engine/range_entries.h"
 #include "engine/last_line_records.h"
 #include "engine/street_record_detail.h"
 #include "engine/street_candidate_pool.h"
 #include "engine/street_candidate_matcher.h"
 #include "engine/street_match_workspace.h"
+#include "engine/street_record_candidate.h"
 #include "engine/text_pair_table.h"
 #include "engine/zip_code_triple.h"
 #include "misc/stopwatch.h"
@@ -599,6 +602,23 @@ class ZIP5 {
   // FL, 0x80 with the unit table's code for any other word; 0 when the
   // table has no entry of the word's whole length.
   std::int32_t EvaluateDesignator(const char* word);
+  // The add-on of house number a in a range entry (the free
+  // ComputeRangeAddon); a marker code's value goes to the current result.
+  RangeAddon ComputeRangeAddon(std::span<const std::uint8_t> entry, std::span<const std::uint8_t> listEntry,
+                               std::uint16_t a, RangeEntryKind kind, std::uint8_t addOnHigh);
+
+  // The running inquiry's candidate list, which collects the streets and
+  // ranges the ZIP+4 assignment looked at; null when the caller asked for
+  // no range information.
+  std::shared_ptr<vqm::AddressRecordList> rangeRecords;
+  // Appends a record of the street the candidate stands for, in ZIP Code
+  // zip, with a copy of the candidate's primary record locator.
+  void RecordStreetForRangeInfo(std::int32_t zip, const StreetRecordCandidate& candidate);
+  // Appends a range with the kind (the matched entry's parity bits, 0 for a
+  // room record), the detail's add-on span and the range's high-end and
+  // low-end texts to the last street recorded; dropped when none is.
+  void RecordRangeInformation(std::uint8_t kind, const StreetRecordDetail& detail, const std::string& highText,
+                              const std::string& lowText);
 
  private:
   bool ReadsNameCode(int q, int code) const;
