@@ -76,7 +76,7 @@ TEST_F(DirectoryInterfaceTest, ALoadedDirectoryReportsSixtyTwoLinesAndWritesNoEr
   EXPECT_EQ(section.lines[1].substr(0, 27), "\\out\\out.ndx, File Loaded, ");
   EXPECT_EQ(section.lines[57], ", , ");
   EXPECT_EQ(std::vector<std::string>(section.lines.begin() + 58, section.lines.end()),
-            (std::vector<std::string>{"DPV Status: disabled", "LACS Link Status: uninitalized",
+            (std::vector<std::string>{"DPV Status: disabled", "LACS Link Status: disabled",
                                       "Suite Link Status: disabled", "Cycle and Version Status: OK"}));
   EXPECT_EQ(section.status, 0);
   // The earlier section went; the other stays in front.

@@ -174,7 +174,7 @@ TEST_F(ModuleStartsTest, AWholeOpenStartsBothModulesOfItsMonth) {
   EXPECT_EQ(database.DpvStatusText(), "initialized");
   EXPECT_EQ(database.SuiteLinkStatusText(), "initialized");
   EXPECT_EQ(database.DirectoryStatusText(), "OK");
-  EXPECT_EQ(LacsLinkStatusText, "uninitalized");
+  EXPECT_EQ(LacsLinkStatusText, "disabled");
   EXPECT_TRUE(database.IsDpvReady());
   EXPECT_TRUE(database.IsSuiteLinkReady());
   EXPECT_FALSE(DpvLogExists());

@@ -11,6 +11,7 @@
 #include "engine/deferred_reads.h"
 #include "engine/directory_data.h"
 #include "engine/directory_hooks.h"
+#include "engine/lacslink_start.h"
 #include "engine/lookup_options.h"
 #include "engine/module_starts.h"
 #include "engine/size_list.h"
@@ -72,6 +73,7 @@ void AmsDatabase::Close() {
   if (!engineFacade_) {
     StopLoader();
     LoadedFileTable.Clear();
+    ReleaseLacsLinkUse();
   }
   ReleaseCurrentBlocks();
   recordLayout_.reset();

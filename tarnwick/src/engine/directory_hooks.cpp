@@ -1,8 +1,10 @@
 #include "engine/directory_hooks.h"
 
+#include "engine/directory_data.h"
 #include "engine/directory_readers.h"
+#include "engine/lacslink_start.h"
 
-bool StartLacsLinkModule(AmsDatabase&) { return true; }
+bool StartLacsLinkModule(AmsDatabase&) { return StartLacsLink(directoryData.folder); }
 
 void SetStreetRecordWidths() {}
 void CreateLocationCodeStore(const std::string& folder, bool readsLocationFiles) {
