@@ -68,6 +68,28 @@ std::string ZeroPaddedNumber(std::int64_t value, int width) {
   return std::string(text);
 }
 
+// The units of the range from low to high whose ZIP+4 is the record key's;
+// none when an end or the range is not valid. The add-ons step with the
+// units only when the record's two add-ons differ.
+ExplodedRecordList UnitsOfKeyZip4(const Reverse9ExpandedRecord& record, const char* low, const char* high,
+                                  UnitFieldWidth width, const char* oddEven) {
+  ExplodedRecordList units;
+  const UnitNumber lowUnit(low, width);
+  const UnitNumber highUnit(high, width);
+  if (lowUnit.Status() != kUnitValid || highUnit.Status() != kUnitValid) return units;
+  if (ValidateUnitRange(lowUnit, highUnit, oddEven) != kRangeValid) return units;
+  const bool addOnsDiffer = record.AddOnLow != record.AddOnHigh;
+  const std::string blankAddOn(4, ' ');
+  RangeExploder(lowUnit, highUnit, oddEven[0], addOnsDiffer ? record.AddOnLow.data() : blankAddOn.data(),
+                addOnsDiffer ? record.AddOnHigh.data() : blankAddOn.data(), units);
+  if (!addOnsDiffer) return units;
+  const std::string_view keyZip4(record.Key.data(), 9);
+  std::erase_if(units, [&](const std::shared_ptr<ExplodedRecord>& unit) {
+    return keyZip4.substr(5, 4) != unit->addOn.View();
+  });
+  return units;
+}
+
 }  // namespace
 
 std::int64_t NumberFieldValue(const char* text, std::size_t width) {
@@ -185,21 +207,10 @@ std::string Reverse9ExpandedRecord::KeyZip4Text() const { return std::string(Key
 void Reverse9ExpandedRecord::ExpandPrimaryUnits() {
   const std::string lowText = RangeEndText(FieldView(PrimaryLow));
   const std::string highText = RangeEndText(FieldView(PrimaryHigh));
-  const UnitNumber low(PrimaryLow.data(), UnitFieldWidth::kPrimary);
-  const UnitNumber high(PrimaryHigh.data(), UnitFieldWidth::kPrimary);
-  if (low.Status() != kUnitValid || high.Status() != kUnitValid) return;
-  if (ValidateUnitRange(low, high, PrimaryOddEven.data()) != kRangeValid) return;
-  const bool addOnsDiffer = AddOnLow != AddOnHigh;
-  const std::string blankAddOn(4, ' ');
-  ExplodedRecordList units;
-  RangeExploder(low, high, PrimaryOddEven[0], addOnsDiffer ? AddOnLow.data() : blankAddOn.data(),
-                addOnsDiffer ? AddOnHigh.data() : blankAddOn.data(), units);
-  const std::string keyZip4 = KeyZip4Text();
-  const std::string trialZip = PaddedTo(keyZip4, 11);
+  const std::string trialZip = PaddedTo(KeyZip4Text(), 11);
+  const ExplodedRecordList units =
+      UnitsOfKeyZip4(*this, PrimaryLow.data(), PrimaryHigh.data(), UnitFieldWidth::kPrimary, PrimaryOddEven.data());
   for (const auto& unit : units) {
-    std::string zip4 = keyZip4;
-    if (addOnsDiffer) zip4.replace(5, 4, unit->addOn.View());
-    if (zip4 != keyZip4) continue;
     std::string text = TrimmedRangeText(unit->primaryNumber.View());
     const DeliveryPoint trial(PaddedTo(text, 10).c_str(), SecondaryLow.data(), trialZip.c_str(), RecordType.data());
     if (trial.Valid() && std::equal(Key.begin(), Key.end(), trial.Digits().begin())) {
@@ -212,21 +223,10 @@ void Reverse9ExpandedRecord::ExpandPrimaryUnits() {
 void Reverse9ExpandedRecord::ExpandSecondaryUnits() {
   const std::string lowText = RangeEndText(FieldView(SecondaryLow));
   const std::string highText = RangeEndText(FieldView(SecondaryHigh));
-  const UnitNumber low(SecondaryLow.data(), UnitFieldWidth::kSecondary);
-  const UnitNumber high(SecondaryHigh.data(), UnitFieldWidth::kSecondary);
-  if (low.Status() != kUnitValid || high.Status() != kUnitValid) return;
-  if (ValidateUnitRange(low, high, SecondaryOddEven.data()) != kRangeValid) return;
-  const bool addOnsDiffer = AddOnLow != AddOnHigh;
-  const std::string blankAddOn(4, ' ');
-  ExplodedRecordList units;
-  RangeExploder(low, high, SecondaryOddEven[0], addOnsDiffer ? AddOnLow.data() : blankAddOn.data(),
-                addOnsDiffer ? AddOnHigh.data() : blankAddOn.data(), units);
-  const std::string keyZip4 = KeyZip4Text();
-  const std::string trialZip = PaddedTo(keyZip4, 11);
+  const std::string trialZip = PaddedTo(KeyZip4Text(), 11);
+  const ExplodedRecordList units =
+      UnitsOfKeyZip4(*this, SecondaryLow.data(), SecondaryHigh.data(), UnitFieldWidth::kSecondary, SecondaryOddEven.data());
   for (const auto& unit : units) {
-    std::string zip4 = keyZip4;
-    if (addOnsDiffer) zip4.replace(5, 4, unit->addOn.View());
-    if (zip4 != keyZip4) continue;
     const std::string_view ten = unit->primaryNumber.View();
     const bool allDigits = std::all_of(ten.begin(), ten.end(), [](char c) { return c >= '0' && c <= '9'; });
     std::string text = TrimmedRangeText(allDigits ? ten.substr(2, 8) : ten.substr(0, 8));
