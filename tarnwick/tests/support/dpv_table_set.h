@@ -1,38 +1,22 @@
 #pragma once
 // A written DPV data set opened as the library would: the directory
 // loader's part (reading the blocks registered for deferred loading) is
-// done here, and the process-wide DPV state is put back afterwards. For
+// done here, as a DPV-only open does it, and the process-wide DPV state is put back afterwards. For
 // tests, fuzz targets and benchmarks.
 
-#include <cstdio>
 #include <string>
 
 #include "addons/dpv/data_set_checks.h"
 #include "addons/dpv/shared_tables.h"
 #include "engine/deferred_reads.h"
 #include "engine/lookup_options.h"
+#include "engine/module_starts.h"
 
 namespace tarnwicktest {
 
 // Reads every registered block from its file and empties the registry;
 // false when one could not be read whole.
-inline bool ReadRegisteredBlocks() {
-  bool whole = true;
-  for (const auto& [buffer, read] : LoadedFileTable.Snapshot()) {
-    std::FILE* file = std::fopen(read.path.c_str(), "rb");
-    if (file == nullptr) {
-      whole = false;
-      continue;
-    }
-    if (std::fseek(file, static_cast<long>(read.offset), SEEK_SET) != 0 ||
-        std::fread(const_cast<void*>(buffer), 1, read.size, file) != read.size) {
-      whole = false;
-    }
-    std::fclose(file);
-  }
-  LoadedFileTable.Clear();
-  return whole;
-}
+inline bool ReadRegisteredBlocks() { return ReadRegisteredDpvFiles(); }
 
 // Switches on the options of every DPV table (and RDI) and the given mode.
 inline void SetDpvTableOptions(bool split, bool disk) {
