@@ -32,6 +32,7 @@
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_word_dictionary.h"
+#include "input_lines_of_bytes.h"
 #include "written_images.h"
 
 namespace {
@@ -87,16 +88,7 @@ void PlaceImages(std::uint8_t damage, const std::uint8_t* rest, std::size_t rest
 }
 
 std::vector<std::string> Lines(const std::uint8_t* text, std::size_t size) {
-  std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (text[i] == '\n') {
-      if (lines.size() == 8) break;
-      lines.emplace_back();
-    } else {
-      lines.back().push_back(static_cast<char>(text[i]));
-    }
-  }
-  return lines;
+  return tarnwicktest::InputLinesOfBytes(text, size, 8);
 }
 
 }  // namespace

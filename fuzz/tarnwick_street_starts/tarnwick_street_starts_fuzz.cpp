@@ -31,6 +31,7 @@
 #include "engine/zip_index_list.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_word_dictionary.h"
+#include "input_lines_of_bytes.h"
 #include "written_images.h"
 
 namespace {
@@ -117,16 +118,7 @@ void PlaceDirectory() {
 }
 
 std::vector<std::string> Lines(const std::uint8_t* text, std::size_t size) {
-  std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (text[i] == '\n') {
-      if (lines.size() == 6) break;
-      lines.emplace_back();
-    } else {
-      lines.back().push_back(static_cast<char>(text[i]));
-    }
-  }
-  return lines;
+  return tarnwicktest::InputLinesOfBytes(text, size, 6);
 }
 
 void CheckCount(const StreetMatchWorkspace& ws) {
