@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/street_candidate_pool.h"
@@ -125,6 +126,19 @@ struct StreetSearchInput {
   // searched as suffixes, and the suffix code the input prefers.
   std::uint8_t suffixSearch = 0;
   std::uint8_t preferredSuffixCode = 0;
+
+  // The number as the text-range matching reads it: the word kept before
+  // its number of positions (textDigitReadings, textReadings and
+  // textClasses hold the positions); the suffix taken off the number and
+  // the input's mark of a suffix; the input's flag word; whether leading
+  // zeros are kept, and whether the number "0" stands for a missing one.
+  std::int32_t positionWord = 0;
+  std::int32_t positionCount = 0;
+  std::string suffixText;
+  std::uint8_t suffixPresent = 0;
+  std::uint32_t flagWord = 0;
+  std::uint8_t noTrim = 0;
+  std::uint8_t zeroSupplied = 0;
 
   void ClearReadings() {
     textBlankCount = textUnreadableCount = textLength = 0;
