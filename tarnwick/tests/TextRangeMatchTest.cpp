@@ -174,6 +174,40 @@ TEST(TextRangeMatchTest, NumbersFromScannedLinesAgainstEachPattern) {
   }
 }
 
+TEST(TextRangeMatchTest, AlignmentsSkippedHyphensAndAbsorbedZeros) {
+  const struct {
+    const char* number;
+    const char *low, *high;
+    int result;
+    std::uint32_t value;
+    int letterRunFirst, hyphenSkipped, zeroPadPreferred;
+  } cases[] = {
+      // The bounds' hyphen is stepped over when the input has none.
+      {"12015", "120-01", "120-99", 1, 0x15, 0, 1, 0},
+      // The letter stands first in the input: the alignment from the last run.
+      {"N15", "1N", "99N", 1, 0x15, 1, 0, 0},
+      {"15N", "1N", "99N", 1, 0x15, 0, 0, 0},
+      // The input's leading '0' stands for the bounds' hyphen: once is a
+      // zero-padded match, twice (a second '0' run) ends the walk.
+      {"00150", "-0100", "-0199", 1, 0x150, 0, 1, 1},
+      {"00A150", "-0A100", "-0A199", 2, 0x150, 0, 1, 0},
+  };
+  for (const auto& c : cases) {
+    TextNumberEngine number(c.number);
+    ASSERT_EQ(number.copied, 1) << c.number;
+    const MatchOutcome out = MatchNumber(*number.engine, number.input, TextRangeEntry(c.low, c.high, ' '));
+    const std::string name = std::string(c.number) + " in " + c.low + ".." + c.high;
+    EXPECT_EQ(out.result, c.result) << name;
+    EXPECT_EQ(out.pattern, kVaryingDigitPattern) << name;
+    EXPECT_EQ(out.value, c.value) << name;
+    const TextRangeMatchState& st = number.engine->textRangeMatch;
+    EXPECT_EQ(st.letterRunFirst, c.letterRunFirst) << name;
+    EXPECT_EQ(st.hyphenSkipped, c.hyphenSkipped) << name;
+    EXPECT_EQ(st.zeroPadPreferred, c.zeroPadPreferred) << name;
+    EXPECT_EQ(st.letterRunMode, 1) << name;
+  }
+}
+
 TEST(TextRangeMatchTest, ASuffixLetterBecomesTheInputsSuffixAndAChoice) {
   TextNumberEngine number("125B");
   const MatchOutcome out = MatchNumber(*number.engine, number.input, TextRangeEntry("100", "199", ' '));

@@ -59,24 +59,34 @@ const std::uint8_t* ReadingOfClass(StreetSearchInput& input, int charClass) {
   return charClass == kTextDigitClass ? input.textDigitReadings.data() : input.textReadings.data();
 }
 
-// The input positions the varying run of a several-run bound is expected
-// to take. The bounds and the input move together one character per
-// position, so the run takes what the other runs leave: the input's
-// positions less the bounds' significant characters outside the run, less
-// a hyphen of the input the bounds do not have, plus a hyphen of the
-// bounds the input does not have and the input '0's the bounds absorbed.
-int ExpectedRunLength(const TextRangeBound& low, int run, int positions, const TextRangeMatchState& state) {
-  int expected = positions - (low.significantLength - low.runs[static_cast<std::size_t>(run)].length);
-  if (state.hyphenPosition != 0) --expected;
-  if (low.hyphenFlag != 0 && state.hyphenInInput == 0) ++expected;
-  return expected + state.leadingZeroMatches;
-}
-
 // The order of the runs in alignment a: from run 0, from the last run, or
 // from run 1, wrapping once round.
 int AlignmentFirstRun(int a, int runs) {
   if (a == 0) return 0;
   return a == 1 ? runs - 1 : 1;
+}
+
+// The input positions the varying run is expected to take when it is the
+// n-th run of alignment a and the input stands at position ip. The bounds
+// and the input move together one character per position; a bound hyphen
+// the input does not have moves the bounds alone, an input '0' absorbed or
+// an input hyphen the bounds do not have moves the input alone. So the run
+// takes what is left of the input less what the runs after it take: their
+// characters, less their hyphens while the input has none, plus an input
+// hyphen still ahead.
+int ExpectedRunLength(std::span<const std::uint8_t> entry, const TextRangeBound& low, int a, int n, int ip,
+                      int positions, const TextRangeMatchState& state) {
+  int later = 0;
+  for (int m = n + 1; m < low.segmentCount; ++m) {
+    const int k = (AlignmentFirstRun(a, low.segmentCount) + m) % low.segmentCount;
+    const int length = low.runs[static_cast<std::size_t>(k)].length;
+    later += length;
+    if (state.hyphenInInput != 0) continue;
+    for (int j = 0; j < length; ++j)
+      if (TextBoundCode(entry, kLowSide, low.RunStart(k) + j) == kTextHyphenCode) --later;
+  }
+  if (state.hyphenPosition > ip) ++later;
+  return positions - ip - later;
 }
 
 // The texts of the position after the numeric part as a decoded record
@@ -316,8 +326,8 @@ int ZIP5::MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRa
       if (k == low.varyingDigitIndex) {
         std::int32_t consumed = ip;
         std::int32_t split = 0;
-        if (MatchNumericRun(entry, low, high, lowPos, highPos, k, ExpectedRunLength(low, k, positions, st), consumed,
-                            input, split, 0, true) == 0) {
+        const int expected = ExpectedRunLength(entry, low, a, n, ip, positions, st);
+        if (MatchNumericRun(entry, low, high, lowPos, highPos, k, expected, consumed, input, split, 0, true) == 0) {
           numericFailed = true;
           continue;
         }
