@@ -80,4 +80,8 @@ class BFBUF {
   // The number-sign positions the street pass found, before they are
   // copied into the matcher's record.
   std::array<std::int32_t, 20> signPositions{};
+  // Switches the text-range assignment reads when two ranges give add-ons:
+  // conflicting add-ons are listed, and a held 9998 gives way to another.
+  std::int32_t conflictListing = 0;
+  std::int32_t keep9998Switch = 0;
 };

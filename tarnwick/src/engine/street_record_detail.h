@@ -80,4 +80,8 @@ class StreetRecordDetail {
   // The first and last add-on of the matched range.
   std::int32_t addOnLow = 0;
   std::int32_t addOnHigh = 0;
+  // The text-range assignment stepped over a hyphen of the bounds, and a
+  // choice of the number's suffix was made for a room list.
+  std::uint8_t hyphenSkipped = 0;
+  std::uint8_t choiceFlag = 0;
 };
