@@ -35,18 +35,6 @@ testkit::DirectoryDescription GridStreets() {
   return AssignmentDirectory({plain, listed});
 }
 
-StreetSearchInput GridInput(const std::string& text) {
-  StreetSearchInput input;
-  const std::array<std::uint8_t, 10> nibbles = testkit::GridNumber(text);
-  for (std::size_t i = 0; i < 5; ++i)
-    input.gridReadings[0][i] = static_cast<std::uint8_t>(nibbles[2 * i] << 4 | nibbles[2 * i + 1]);
-  input.gridReadingCount = 1;
-  input.gridLength = static_cast<std::int32_t>(text.size());
-  input.statistics.gridLeastDigits = 2;
-  input.statistics.gridMostDigits = 10;
-  return input;
-}
-
 TEST(GridRangeAssignmentTest, PrefixAndTailChooseTheEntry) {
   AssignmentStreets streets(GridStreets());
   const struct {
@@ -64,7 +52,7 @@ TEST(GridRangeAssignmentTest, PrefixAndTailChooseTheEntry) {
   };
   for (const auto& c : cases) {
     StreetRecordDetail detail;
-    StreetSearchInput input = GridInput(c.number);
+    StreetSearchInput input = GridNumberInput(c.number);
     EXPECT_EQ(streets.Assign(c.street, detail, input), c.code) << c.number;
     EXPECT_EQ(detail.addOn, c.addOn) << c.number;
     EXPECT_EQ(streets.engine.CandidatePool().matchCount, c.matchCount) << c.number;
@@ -74,7 +62,7 @@ TEST(GridRangeAssignmentTest, PrefixAndTailChooseTheEntry) {
 TEST(GridRangeAssignmentTest, TheMatchedTextsAndTheDeliveryPoint) {
   AssignmentStreets streets(GridStreets());
   StreetRecordDetail detail;
-  StreetSearchInput input = GridInput("N123W456");
+  StreetSearchInput input = GridNumberInput("N123W456");
   ASSERT_EQ(streets.Assign(0, detail, input), kZip4FromRange);
   const BinaryMatchWorkspace& workspace = streets.engine.BinaryWorkspace();
   EXPECT_STREQ(workspace.matchedLow.data(), "N123W400");
@@ -82,7 +70,7 @@ TEST(GridRangeAssignmentTest, TheMatchedTextsAndTheDeliveryPoint) {
   EXPECT_STREQ(input.numberText.data(), "N123W456");
   EXPECT_EQ(detail.deliveryPoint, 56);
   // From a list the ends take the list entry's digits.
-  StreetSearchInput listed = GridInput("N123W420");
+  StreetSearchInput listed = GridNumberInput("N123W420");
   ASSERT_EQ(streets.Assign(1, detail, listed), kZip4FromRange);
   EXPECT_STREQ(workspace.matchedLow.data(), "N123W400");
   EXPECT_STREQ(workspace.matchedHigh.data(), "N123W498");
@@ -91,10 +79,10 @@ TEST(GridRangeAssignmentTest, TheMatchedTextsAndTheDeliveryPoint) {
 TEST(GridRangeAssignmentTest, ReadingsOutsideTheStreetsDigitCountsAndConfirmedAddons) {
   AssignmentStreets streets(GridStreets());
   StreetRecordDetail detail;
-  StreetSearchInput narrow = GridInput("N123W456");
+  StreetSearchInput narrow = GridNumberInput("N123W456");
   narrow.statistics.gridMostDigits = 7;
   EXPECT_EQ(streets.Assign(0, detail, narrow), kNoZip4);
-  StreetSearchInput none = GridInput("N123W456");
+  StreetSearchInput none = GridNumberInput("N123W456");
   none.gridReadingCount = 0;
   EXPECT_EQ(streets.Assign(0, detail, none), kNoZip4);
 
@@ -103,7 +91,7 @@ TEST(GridRangeAssignmentTest, ReadingsOutsideTheStreetsDigitCountsAndConfirmedAd
   streets.engine.Afbuf().addon_packed[0][1] = 0x00;
   streets.engine.BinaryWorkspace().inputAddonCheck = 1;
   StreetRecordDetail confirmed;
-  StreetSearchInput input = GridInput("N123W456");
+  StreetSearchInput input = GridNumberInput("N123W456");
   EXPECT_EQ(streets.Assign(0, confirmed, input), kZip4FromRange | kZip4InputConfirmed);
   EXPECT_EQ(confirmed.addOn, 500u);
 }
@@ -114,7 +102,7 @@ TEST(GridRangeAssignmentTest, SplitsAndPrintedEnds) {
     std::uint64_t prefix, tail;
   } splits[] = {{"N123W456", 0xA123C, 0x456}, {"N1000", 0xA, 0x1000}, {"1234", 0, 0x1234}, {"W12N", 0xC12A, 0}};
   for (const auto& c : splits) {
-    const StreetSearchInput input = GridInput(c.number);
+    const StreetSearchInput input = GridNumberInput(c.number);
     const GridSplit split = SplitGridNumber(input.gridReadings[0].data());
     EXPECT_EQ(split.prefix, c.prefix) << c.number;
     EXPECT_EQ(split.tail, c.tail) << c.number;
@@ -125,7 +113,7 @@ TEST(GridRangeAssignmentTest, SplitsAndPrintedEnds) {
     const char* text;
   } ends[] = {{0x005, true, "N1005"}, {0x050, true, "N1050"}, {0x498, true, "N1498"}, {0x498, false, "N1000"}};
   for (const auto& c : ends) {
-    const StreetSearchInput input = GridInput("N1000");
+    const StreetSearchInput input = GridNumberInput("N1000");
     std::array<char, 11> text{};
     FormatGridRangeEnd(input.gridReadings[0].data(), c.tailEnd, c.replace, text);
     EXPECT_STREQ(text.data(), c.text) << c.tailEnd;

@@ -1,59 +1,19 @@
 #pragma once
-// Street records written by testkit::DirectoryWriter into the street data
-// of one ZIP Code, one street per record, put in place for an engine
-// whose ZIP+4 assignment reads them; and the readings of a house number
-// that the assignment tries. For tests, the fuzz target and the benchmark.
+// The street records of the ZIP+4 assignment's cases put in place with
+// the rest of a written directory, and an engine whose current ZIP Code
+// holds them.
 
 #include <cstdint>
 #include <initializer_list>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/street_record_detail.h"
 #include "engine/street_search_input.h"
 #include "engine/zip5.h"
 #include "street_data_fixture.h"
 #include "testing/directory_writer.h"
+#include "zip4_assignment_streets.h"
 
 namespace tarnwicktest {
-
-inline constexpr std::int32_t kAssignmentZip = 15201;
-
-// A ZIP Code whose streets hold one record each, with the carrier routes.
-inline testkit::DirectoryDescription AssignmentDirectory(std::vector<testkit::StreetRecord> records,
-                                                         std::vector<testkit::CarrierRouteEntry> routes = {},
-                                                         int cycle = 11) {
-  testkit::DirectoryStreetBlock block;
-  for (std::size_t i = 0; i < records.size(); ++i)
-    block.streets.push_back({{{"S" + std::to_string(i)}}, {std::move(records[i])}});
-  block.routes = std::move(routes);
-  testkit::DirectoryDescription d;
-  d.cycle = cycle;
-  d.zips = {{.zip = kAssignmentZip, .streets = testkit::DirectoryStreetData{.block = block}}};
-  return d;
-}
-
-// One reading of the house number: `digits` digits of the packed BCD value
-// in each alternative.
-inline NumberReading HouseNumberReading(std::int32_t digits, std::initializer_list<std::uint32_t> values) {
-  NumberReading reading;
-  reading.digitCount = digits;
-  for (const std::uint32_t value : values) {
-    NumberAlternative alternative;
-    for (int i = (digits + 1) / 2 - 1; i >= 0; --i)
-      alternative.bcd.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    reading.alternatives.push_back(alternative);
-  }
-  return reading;
-}
-
-// The number input of one reading of the house number.
-inline StreetSearchInput HouseNumberInput(std::int32_t digits, std::uint32_t value) {
-  StreetSearchInput input;
-  input.readings = {HouseNumberReading(digits, {value})};
-  return input;
-}
 
 // The written street data and an engine whose current ZIP Code it is.
 class AssignmentStreets {
