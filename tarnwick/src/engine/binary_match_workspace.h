@@ -61,6 +61,31 @@ class BinaryMatchWorkspace {
   // split there (0 not looked at, 1 a start noted, 2 split).
   std::int32_t streetStart = 0;
   std::int32_t splitState = 0;
+  // The status the binary match and the ZIP+4 assignment leave (0 none;
+  // -4 an invalid record type, -7 street data out of reach).
+  std::int32_t status = 0;
+  // The ZIP+4 assignment's fields: the flags and end texts of the matched
+  // range and a saved copy of the texts; the input word that matched; the
+  // key of the room record met; the alias record number; the status of
+  // the second slot's resolution; whether the input's add-on is checked
+  // against the assigned one, the input add-on's unreadable digits and
+  // whether it confirmed; the room step's default and range marks and the
+  // extension values of the room record.
+  std::uint8_t matchedFlags = 0;
+  std::array<char, 11> matchedLow{};
+  std::array<char, 11> matchedHigh{};
+  std::array<char, 11> savedLow{};
+  std::array<char, 11> savedHigh{};
+  std::uint32_t inputWord = 0;
+  std::uint16_t roomRecordKey = 0;
+  std::int32_t aliasRecordNumber = 0;
+  std::int32_t secondSlotStatus = 0;
+  std::uint8_t inputAddonCheck = 0;
+  std::int32_t inputAddonUnreadable = 0;
+  std::uint8_t inputConfirmed = 0;
+  std::uint8_t roomDefaultMark = 0;
+  std::uint8_t roomRangeMark = 0;
+  std::array<std::int32_t, 2> roomExtension{-1, -1};
 
  private:
   void StartCandidate();
