@@ -708,6 +708,16 @@ class ZIP5 {
   // The input's suffix text becomes the characters of the letter
   // alternatives at letter-reading position n.
   void StoreSuffixAlternatives(std::int32_t n, StreetSearchInput& input);
+  // The results of an accepted text range: the parity and the input's
+  // word, the matched low and high texts into the binary-match workspace,
+  // the output number text into the input (patterns 1 and 2) and the
+  // delivery point and hyphen-skipped flag into the detail. Mode 1 takes
+  // the ends of the secondary-list entry listEntry; the steps are the
+  // hundreds the add-on computation counted below and above the number.
+  void FinishRangeAssignment(std::span<const std::uint8_t> entry, std::span<const std::uint8_t> listEntry,
+                             std::uint32_t value, std::uint8_t parity, int mode, int pattern,
+                             StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
+                             std::uint8_t highSteps);
 
  private:
   bool ReadsNameCode(int q, int code) const;

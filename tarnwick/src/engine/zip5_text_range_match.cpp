@@ -213,7 +213,7 @@ int ZIP5::MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBo
       lowEqual = lowEqual && rl == kReadingEqual;
       highEqual = highEqual && rh == kReadingEqual;
     }
-    if (lowEqual && highEqual && input.fractionMark != 0) return 0;
+    if (lowEqual && highEqual && input.fractionWord != 0) return 0;
   } else if (lowLength < count) {
     for (int i = 0; i < count; ++i, ++p) {
       skipHyphen();
@@ -456,7 +456,7 @@ int ZIP5::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextR
       if (k == low.varyingLetterIndex) {
         std::int32_t consumed = ip;
         if (MatchLetterRun(entry, low, lowPos, k, consumed, fraction, input) == 0) failed = true;
-        if (fraction != 0 && input.fractionMark == 0) failed = true;
+        if (fraction != 0 && input.fractionWord == 0) failed = true;
         ip = consumed;
         continue;
       }
