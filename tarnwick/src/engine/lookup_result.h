@@ -453,6 +453,10 @@ class LookupResult {
   // The two-digit value of the marker code a matched range carried in
   // place of an add-on.
   std::int32_t markerValue = 0;
+  // Set when DPV decided among several secondary candidates.
+  std::uint8_t dpvChoiceFlag = 0;
+  // The unit designator code of the assigned secondary.
+  std::int32_t secondaryDesignatorCode = 0;
   // The five ZIP Code characters of the ZIP Code text become the first five
   // of text (blanks past a shorter text).
   void SetZipText(const char* text);

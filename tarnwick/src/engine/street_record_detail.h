@@ -80,4 +80,9 @@ class StreetRecordDetail {
   // The first and last add-on of the matched range.
   std::int32_t addOnLow = 0;
   std::int32_t addOnHigh = 0;
+  // Set when several candidates were confirmed and none could be chosen.
+  std::uint8_t ambiguous = 0;
+
+  // The detail's mark: its reading is the preferred one.
+  std::uint8_t GetMark() const { return readingPreferred; }
 };
