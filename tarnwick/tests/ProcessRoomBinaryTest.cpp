@@ -182,5 +182,21 @@ TEST(ProcessRoomBinaryTest, MatchedUnitRecordsAreListedUpToSixtyFour) {
   EXPECT_EQ(run.result.addOn, 2000u);
 }
 
+TEST(ProcessRoomBinaryTest, TheThirtyThirdMatchedRecordIsNoCandidate) {
+  const OptionScope collect(kCollectOption, 1);
+  std::vector<testkit::StreetHoldout> block;
+  for (std::uint16_t k = 0; k < 32; ++k) {
+    block.push_back({.addOn = static_cast<std::uint16_t>(0x2000 + k), .secondaryLow = "5"});
+  }
+  // The only default record, with the lowest add-on, comes 33rd: it counts
+  // as the one default, but the best candidate comes from the 32 before it.
+  block.push_back({.addOn = 0x1000, .firm = true, .secondaryLow = "5"});
+  const RoomWalkRun run = WalkBlock(block, {SecondaryReading("5")});
+  EXPECT_EQ(run.defaultOut, 1);
+  EXPECT_EQ(run.best.addOnCode, 0x2000u);
+  EXPECT_EQ(run.best.isDefault, 0);
+  EXPECT_EQ(run.keyCount, 33);
+}
+
 }  // namespace
 }  // namespace tarnwicktest

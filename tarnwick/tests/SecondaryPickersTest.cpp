@@ -22,7 +22,7 @@ using packed_samples::Field;
 
 // A candidate that passed the range check with add-on a (four packed
 // digits) and designator code d; mark sets its low side's mark.
-StreetCandidate Candidate(std::uint16_t a, std::int32_t d = 0, bool mark = true) {
+StreetCandidate PickerCandidate(std::uint16_t a, std::int32_t d = 0, bool mark = true) {
   StreetCandidate c;
   c.addOnCode = a;
   c.designatorCode = d;
@@ -31,7 +31,7 @@ StreetCandidate Candidate(std::uint16_t a, std::int32_t d = 0, bool mark = true)
 }
 
 // A collected detail with the add-on as an integer.
-StreetRecordDetail Detail(std::uint32_t addOn, std::int32_t d = 0) {
+StreetRecordDetail PickerDetail(std::uint32_t addOn, std::int32_t d = 0) {
   StreetRecordDetail detail;
   detail.addOn = addOn;
   detail.designatorCode = d;
@@ -92,7 +92,7 @@ TEST(SecondaryPickersTest, AParityTheRecordExcludesGivesNoDigits) {
 TEST(SecondaryPickersTest, DetailsAreMadeFromCandidatesAndPrepared) {
   ZIP5 engine;
   const std::vector<std::uint8_t> low = Field("12A"), high = Field("12F");
-  StreetCandidate c = Candidate(0x0345, 0x85);
+  StreetCandidate c = PickerCandidate(0x0345, 0x85);
   c.low.Attach(low.data());
   c.high.Attach(high.data());
   c.remainderScore = 23;
@@ -123,7 +123,7 @@ TEST(SecondaryPickersTest, DetailsAreMadeFromCandidatesAndPrepared) {
   const Row rows[] = {{0x85, 0x85, 0, 1}, {0x85, 0x82, 0x85, 0}, {0x85, 0, 0x85, 1}, {0x85, 200, 0x85, 1},
                       {0x85, 200, 0x82, 0}, {0, 0, 0, 1}};
   for (const Row& row : rows) {
-    StreetRecordDetail collected = Detail(0x0101);
+    StreetRecordDetail collected = PickerDetail(0x0101);
     collected.secondAddOn = 0x0199;
     engine.BinaryWorkspace().designatorCode = row.input;
     engine.PrepareSecondaryDetail(collected, row.record, row.expected);
@@ -141,20 +141,20 @@ TEST(SecondaryPickersTest, TheSoleCandidate) {
     std::uint32_t addOn;
     std::int32_t inputCode;
   };
-  StreetCandidate bridged = Candidate(0x0303);
+  StreetCandidate bridged = PickerCandidate(0x0303);
   bridged.separatorSkipped = 1;
-  StreetCandidate defaultFirst = Candidate(0x0101);
+  StreetCandidate defaultFirst = PickerCandidate(0x0101);
   defaultFirst.isDefault = 1;
-  StreetCandidate bothMarks = Candidate(0x0404);
+  StreetCandidate bothMarks = PickerCandidate(0x0404);
   bothMarks.high.cursorWord1 = 1;
   const Row rows[] = {
-      {"two that share their flag: the second", {Candidate(0x0101), Candidate(0x0202)}, 202, 0},
-      {"three with two such: none", {Candidate(0x0101), Candidate(0x0202), bridged}, 0, 0},
-      {"a passed-over separator does not count", {bridged, Candidate(0x0202)}, 202, 0},
-      {"a first default record is passed over", {defaultFirst, Candidate(0x0202)}, 202, 0},
-      {"without a side mark none remains", {Candidate(0x0101, 0, false)}, 0, 0},
+      {"two that share their flag: the second", {PickerCandidate(0x0101), PickerCandidate(0x0202)}, 202, 0},
+      {"three with two such: none", {PickerCandidate(0x0101), PickerCandidate(0x0202), bridged}, 0, 0},
+      {"a passed-over separator does not count", {bridged, PickerCandidate(0x0202)}, 202, 0},
+      {"a first default record is passed over", {defaultFirst, PickerCandidate(0x0202)}, 202, 0},
+      {"without a side mark none remains", {PickerCandidate(0x0101, 0, false)}, 0, 0},
       {"both marks: no single designator", {bothMarks}, 404, 200},
-      {"another designator: no single designator", {Candidate(0x0101, 0x85)}, 101, 200},
+      {"another designator: no single designator", {PickerCandidate(0x0101, 0x85)}, 101, 200},
   };
   for (const Row& row : rows) {
     ZIP5 engine;
@@ -167,18 +167,18 @@ TEST(SecondaryPickersTest, TheSoleCandidate) {
 }
 
 TEST(SecondaryPickersTest, TheListPickers) {
-  StreetRecordDetail agreeing = Detail(101);
+  StreetRecordDetail agreeing = PickerDetail(101);
   agreeing.designatorAgrees = 1;
-  StreetRecordDetail agreeing2 = Detail(202);
+  StreetRecordDetail agreeing2 = PickerDetail(202);
   agreeing2.designatorAgrees = 1;
-  StreetRecordDetail loose = Detail(101);
+  StreetRecordDetail loose = PickerDetail(101);
   loose.loosePass = 1;
-  StreetRecordDetail status = Detail(202);
+  StreetRecordDetail status = PickerDetail(202);
   status.matchStatus = 1;
-  StreetRecordDetail bridgedAlt = Detail(101);
+  StreetRecordDetail bridgedAlt = PickerDetail(101);
   bridgedAlt.directorySeparatorSkipped = 1;
-  StreetCandidate strict = Candidate(0x0202);
-  StreetCandidate looseCandidate = Candidate(0x0101);
+  StreetCandidate strict = PickerCandidate(0x0202);
+  StreetCandidate looseCandidate = PickerCandidate(0x0101);
   looseCandidate.matchPass = 1;
   enum Picker { kDesignator, kFirstPass, kZeroCode, kUnbridged };
   struct Row {
@@ -189,18 +189,18 @@ TEST(SecondaryPickersTest, TheListPickers) {
     std::uint32_t addOn;
   };
   const Row rows[] = {
-      {"designators agree once", kDesignator, {Detail(101), agreeing2}, {Candidate(0x0101), Candidate(0x0202)}, 202},
+      {"designators agree once", kDesignator, {PickerDetail(101), agreeing2}, {PickerCandidate(0x0101), PickerCandidate(0x0202)}, 202},
       {"two agreeing details of two candidates", kDesignator, {agreeing, agreeing2},
-       {Candidate(0x0101), Candidate(0x0202)}, 101},
-      {"no agreeing detail", kDesignator, {Detail(101)}, {Candidate(0x0101)}, 0},
-      {"the strict pass alone", kFirstPass, {loose, Detail(202)}, {looseCandidate, strict}, 202},
-      {"two strict details conflict", kFirstPass, {Detail(101), Detail(202)}, {Candidate(0x0101), strict}, 0},
-      {"a clear status alone", kZeroCode, {Detail(101), status}, {Candidate(0x0101), Candidate(0x0202)}, 101},
-      {"two clear statuses conflict", kZeroCode, {Detail(101), Detail(202)}, {Candidate(0x0101), strict}, 0},
-      {"no passed-over separator alone", kUnbridged, {bridgedAlt, Detail(202)},
-       {Candidate(0x0101), Candidate(0x0202)}, 202},
-      {"no candidate matches: candidate 0", kFirstPass, {Detail(909)}, {Candidate(0x0303)}, 303},
-      {"no candidates", kFirstPass, {Detail(101)}, {}, 0},
+       {PickerCandidate(0x0101), PickerCandidate(0x0202)}, 101},
+      {"no agreeing detail", kDesignator, {PickerDetail(101)}, {PickerCandidate(0x0101)}, 0},
+      {"the strict pass alone", kFirstPass, {loose, PickerDetail(202)}, {looseCandidate, strict}, 202},
+      {"two strict details conflict", kFirstPass, {PickerDetail(101), PickerDetail(202)}, {PickerCandidate(0x0101), strict}, 0},
+      {"a clear status alone", kZeroCode, {PickerDetail(101), status}, {PickerCandidate(0x0101), PickerCandidate(0x0202)}, 101},
+      {"two clear statuses conflict", kZeroCode, {PickerDetail(101), PickerDetail(202)}, {PickerCandidate(0x0101), strict}, 0},
+      {"no passed-over separator alone", kUnbridged, {bridgedAlt, PickerDetail(202)},
+       {PickerCandidate(0x0101), PickerCandidate(0x0202)}, 202},
+      {"no candidate matches: candidate 0", kFirstPass, {PickerDetail(909)}, {PickerCandidate(0x0303)}, 303},
+      {"no candidates", kFirstPass, {PickerDetail(101)}, {}, 0},
   };
   for (const Row& row : rows) {
     ZIP5 engine;
@@ -221,11 +221,11 @@ TEST(SecondaryPickersTest, TheListPickers) {
 }
 
 TEST(SecondaryPickersTest, ReadingsAreCopiedByAddOnAndTheMarkIsThePreferredReading) {
-  std::list<StreetRecordDetail> details{Detail(101), Detail(202), Detail(202)};
+  std::list<StreetRecordDetail> details{PickerDetail(101), PickerDetail(202), PickerDetail(202)};
   details.front().reading.text = "A";
   std::next(details.begin())->reading.text = "B";
   details.back().reading.text = "C";
-  StreetRecordDetail target = Detail(202);
+  StreetRecordDetail target = PickerDetail(202);
   ZIP5::CopyStreetChoiceByAddOn(details, target, 202);
   EXPECT_EQ(target.reading.text, "B");
   ZIP5::CopyStreetChoiceByAddOn(details, target, 303);
@@ -237,7 +237,7 @@ TEST(SecondaryPickersTest, ReadingsAreCopiedByAddOnAndTheMarkIsThePreferredReadi
 TEST(SecondaryPickersTest, RangesAreReportedUnderTheLastPrimaryRange) {
   ZIP5 engine;
   const std::vector<std::uint8_t> low = Field("A"), high = Field("F");
-  StreetCandidate c = Candidate(0x0202, 0x85);
+  StreetCandidate c = PickerCandidate(0x0202, 0x85);
   c.low.Attach(low.data());
   c.high.Attach(high.data());
   c.recordHighFlags = 0x80;

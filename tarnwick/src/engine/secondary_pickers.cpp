@@ -38,7 +38,7 @@ struct ListPicker {
 
 std::int32_t CandidateAddOn(const StreetCandidate& c) { return BcdToInt(static_cast<std::uint16_t>(c.addOnCode)); }
 
-std::int32_t CountOf(std::int32_t count, const std::vector<StreetCandidate>& candidates) {
+std::int32_t PickerCandidateCount(std::int32_t count, const std::vector<StreetCandidate>& candidates) {
   return std::clamp(count, 0, static_cast<std::int32_t>(candidates.size()));
 }
 
@@ -172,7 +172,7 @@ bool HasSeveralReadings(const std::string& text) {
 
 StreetRecordDetail ZIP5::PickDesignatorMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
                                              const std::vector<StreetCandidate>& candidates, StreetCandidate& out) {
-  const std::int32_t chosen = RunListPicker(kDesignatorPicker, details, CountOf(count, candidates), candidates, out);
+  const std::int32_t chosen = RunListPicker(kDesignatorPicker, details, PickerCandidateCount(count, candidates), candidates, out);
   if (chosen < 0) return {};
   StreetRecordDetail detail = DetailFromCandidate(out);
   detail.designatorAgrees = 1;
@@ -181,25 +181,25 @@ StreetRecordDetail ZIP5::PickDesignatorMatch(const std::list<StreetRecordDetail>
 
 StreetRecordDetail ZIP5::PickFirstPassMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
                                             const std::vector<StreetCandidate>& candidates, StreetCandidate& out) {
-  const std::int32_t chosen = RunListPicker(kFirstPassPicker, details, CountOf(count, candidates), candidates, out);
+  const std::int32_t chosen = RunListPicker(kFirstPassPicker, details, PickerCandidateCount(count, candidates), candidates, out);
   return chosen < 0 ? StreetRecordDetail{} : DetailFromCandidate(out);
 }
 
 StreetRecordDetail ZIP5::PickZeroCodeMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
                                            const std::vector<StreetCandidate>& candidates, StreetCandidate& out) {
-  const std::int32_t chosen = RunListPicker(kZeroCodePicker, details, CountOf(count, candidates), candidates, out);
+  const std::int32_t chosen = RunListPicker(kZeroCodePicker, details, PickerCandidateCount(count, candidates), candidates, out);
   return chosen < 0 ? StreetRecordDetail{} : DetailFromCandidate(out);
 }
 
 StreetRecordDetail ZIP5::PickUnbridgedMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
                                             const std::vector<StreetCandidate>& candidates, StreetCandidate& out) {
-  const std::int32_t chosen = RunListPicker(kUnbridgedPicker, details, CountOf(count, candidates), candidates, out);
+  const std::int32_t chosen = RunListPicker(kUnbridgedPicker, details, PickerCandidateCount(count, candidates), candidates, out);
   return chosen < 0 ? StreetRecordDetail{} : DetailFromCandidate(out);
 }
 
 StreetRecordDetail ZIP5::PickSoleCandidate(std::int32_t count, const std::vector<StreetCandidate>& candidates,
                                            StreetCandidate& out) {
-  const std::int32_t n = CountOf(count, candidates);
+  const std::int32_t n = PickerCandidateCount(count, candidates);
   std::int32_t& inputCode = BinaryWorkspace().designatorCode;
   std::int32_t chosen = -1;
   for (std::int32_t i = 0; i < n; ++i) {
@@ -227,7 +227,7 @@ StreetRecordDetail ZIP5::PickSoleCandidate(std::int32_t count, const std::vector
 StreetRecordDetail ZIP5::PickDpvConfirmed(std::int32_t zip, std::int32_t count,
                                           const std::vector<StreetCandidate>& candidates, StreetCandidate& out,
                                           const std::string& primary) {
-  const std::int32_t n = CountOf(count, candidates);
+  const std::int32_t n = PickerCandidateCount(count, candidates);
   if (n < 2) return {};
   std::int32_t confirmed = 0;
   std::int32_t last = -1;
@@ -269,7 +269,7 @@ void ZIP5::ChooseAmongEqualCandidates(std::int32_t& index, std::int32_t count,
   const std::string input = DecodedChoiceText(choices.front().text);
   const AFBUF& afbuf = Afbuf();
   const std::int32_t inputCode = BinaryWorkspace().designatorCode;
-  const std::int32_t n = CountOf(count, candidates);
+  const std::int32_t n = PickerCandidateCount(count, candidates);
   for (std::int32_t i = 0; i < n; ++i) {
     const StreetCandidate& c = candidates[static_cast<std::size_t>(i)];
     if (c.separatorSkipped != 0 || c.matchStatus != 0 || c.designatorCode != inputCode ||
