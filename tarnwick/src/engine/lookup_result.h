@@ -476,6 +476,10 @@ class LookupResult {
   void SetZipText(const char* text);
   // The state name decoded from the counted text at index of the area.
   void SetNameFromText(std::span<const std::uint8_t> area, std::int32_t index);
+  // Set when the add-on came from the street's header record, not from a
+  // range of its records.
+  std::uint8_t streetDefault = 0;
+  void SetStreetDefaultFlag() { streetDefault = 1; }
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

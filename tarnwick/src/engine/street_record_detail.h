@@ -100,4 +100,7 @@ class StreetRecordDetail {
 
   // The detail's mark: its reading is the preferred one.
   std::uint8_t GetMark() const { return readingPreferred; }
+  // The primary-number texts of a record resolved through its base record.
+  std::string numberText;
+  std::string secondNumberText;
 };

@@ -36,6 +36,8 @@
 #include "engine/street_candidate_matcher.h"
 #include "engine/street_match_workspace.h"
 #include "engine/street_record_candidate.h"
+#include "engine/street_record_choice.h"
+#include "engine/street_selection.h"
 #include "engine/text_pair_table.h"
 #include "engine/zip_code_triple.h"
 #include "misc/stopwatch.h"
@@ -751,6 +753,42 @@ class ZIP5 {
   // The one add-on code the list's entries agreeing with the input's
   // add-ons share, or 0.
   std::uint16_t CommonInputAddonOfRooms(const std::uint8_t* list, std::int32_t count);
+  // The choice among the street records the firm search selected (the
+  // binary-match workspace's selected record numbers, in the pool's ZIP
+  // Code): 58 with the chosen record, its add-on and range written to the
+  // workspace, 0 for no choice, -1 when the ZIP Code has no street data
+  // (or the only selected record cannot be read).
+  std::int32_t ChooseStreetRecord(StreetCandidatePool& pool);
+  // The same for several selected records: 58, 0, or -1 when one cannot
+  // be read.
+  std::int32_t ChooseAmongStreetRecords(StreetCandidatePool& pool);
+  // The selected records as choices: into a those among the pool's
+  // accepted record numbers (all, when it has none), the others into b.
+  // False when a record cannot be read.
+  bool PartitionStreetRecords(std::list<StreetRecordChoice>& a, std::list<StreetRecordChoice>& b,
+                              StreetCandidatePool& pool);
+  // Writes the choice as the workspace's answer; its room kind bits.
+  std::uint8_t RecordStreetRecordChoice(const StreetRecordChoice& choice);
+  // A selected record's add-on high as a number; 0 without one (or when
+  // the data does not hold the record).
+  std::int32_t StreetRecordAddOnHigh(const std::uint8_t* record);
+  // A selected record's room kind bits (its flags & 0xC0); 0 when the data
+  // does not hold the record.
+  std::uint8_t StreetRecordFlagBits(const std::uint8_t* record);
+
+  // The street record of the binary-match workspace's street index in its
+  // ZIP Code, kept in streetSelection, whose type sets the number's
+  // record-type flag: 0, or -2 (no street data), -4 (no record), -3 (a
+  // record count outside 1-1264), -7 (a type byte of 64 or more); also
+  // left in the workspace's status when not 0.
+  std::int32_t SelectStreetRecord(StreetSearchInput& input);
+  // The number's three record-type flags kept in the street-match
+  // workspace; answers the type 1 flag.
+  std::int32_t SaveRecordTypeFlags(const StreetSearchInput& input);
+  // 1 when one of the number's record-type flags differs from the kept
+  // ones, else 0.
+  std::int32_t RecordTypeFlagsChanged(const StreetSearchInput& input);
+  StreetSelection streetSelection;
 
  private:
   bool ReadsNameCode(int q, int code) const;
