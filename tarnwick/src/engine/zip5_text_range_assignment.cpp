@@ -149,7 +149,7 @@ class TextRangeAssignment {
     saved_.classes = input_.textClasses;
     const int form = cursor->RequestedForm() != 0 ? cursor->current : 0;
     if (form == 1) {
-      for (int k = input_.positionCount - 1; k >= 0; --k)
+      for (int k = std::min(input_.positionCount, StreetSearchInput::kTextCharacters) - 1; k >= 0; --k)
         if (IsSeparatorClass(input_.textClasses[static_cast<std::size_t>(k)])) DropPositions(input_, k, 1);
     }
     return form;
