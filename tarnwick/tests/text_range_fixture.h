@@ -2,8 +2,8 @@
 // House numbers and range entries for the tests of the text-range
 // matching: the number's text form copied from a scanned line (its first
 // word), or readings written position by position where a position is
-// doubtful ("12[5S]": a group of the alternatives 5 and S), and range
-// entries whose bounds the directory writer lays out.
+// doubtful (text_number_readings.h), and range entries whose bounds the
+// directory writer lays out.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "last_line_fixture.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_directory.h"
+#include "text_number_readings.h"
 
 namespace tarnwicktest {
 
@@ -33,33 +34,6 @@ struct TextNumberEngine {
   StreetSearchInput input;
   int copied = 0;
 };
-
-// Writes a reading from its notation: one character a position, or a
-// bracketed group of alternatives.
-inline void WriteReading(const std::string& notation, std::uint8_t* reading) {
-  int at = 0;
-  for (std::size_t i = 0; i < notation.size() && at < 39; ++i) {
-    if (notation[i] != '[') {
-      reading[at++] = testkit::TarnwickCode(notation[i]);
-      continue;
-    }
-    const std::size_t close = notation.find(']', i);
-    for (std::size_t k = i + 1; k < close && at < 39; ++k)
-      reading[at++] = static_cast<std::uint8_t>(0x80 | testkit::TarnwickCode(notation[k]) | (k + 1 == close ? 0x40 : 0));
-    i = close;
-  }
-  reading[at] = 0;
-}
-
-// An input of the given letter and digit readings and number of positions.
-inline void WriteReadings(StreetSearchInput& input, const std::string& letters, const std::string& digits,
-                          int positions) {
-  input.textReadings = {};
-  input.textDigitReadings = {};
-  WriteReading(letters, input.textReadings.data());
-  WriteReading(digits, input.textDigitReadings.data());
-  input.positionCount = positions;
-}
 
 // A range entry without a list: add-on code, flags byte and the bounds.
 inline std::vector<std::uint8_t> TextRangeEntry(const std::string& low, const std::string& high, char pad,
