@@ -17,7 +17,7 @@ using tarnwicktest::TextRangeEntry;
 
 // A secondary-list entry: parity bits and 12-bit low end, method bits and
 // 12-bit high end, the add-on's two low digits.
-std::vector<std::uint8_t> ListEntry(std::uint16_t low, std::uint16_t high, std::uint8_t parity) {
+std::vector<std::uint8_t> TextListEntry(std::uint16_t low, std::uint16_t high, std::uint8_t parity) {
   return {static_cast<std::uint8_t>(parity | (low >> 8)), static_cast<std::uint8_t>(low & 0xFF),
           static_cast<std::uint8_t>(high >> 8), static_cast<std::uint8_t>(high & 0xFF), 0x01};
 }
@@ -55,7 +55,7 @@ TEST(RangeResultTextsTest, RangeTextsFromBoundsListsAndParity) {
   const StreetSearchInput input;
   for (const auto& c : cases) {
     const std::vector<std::uint8_t> entry = TextRangeEntry(c.low, c.high, c.pad);
-    const std::vector<std::uint8_t> list = ListEntry(c.listLow, c.listHigh, c.parity);
+    const std::vector<std::uint8_t> list = TextListEntry(c.listLow, c.listHigh, c.parity);
     const RangeResultTexts out =
         BuildRangeResultTexts(entry, list, 0x50, c.parity, c.mode, c.pattern, state, input, "", 0, 0);
     const std::string name = std::string(c.low) + ".." + c.high;

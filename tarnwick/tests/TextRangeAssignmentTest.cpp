@@ -21,47 +21,48 @@ namespace {
 
 using tarnwicktest::AssignmentStreets;
 
-testkit::StreetGrossRange Text(const char* low, const char* high, std::uint16_t addOn, char pad = ' ') {
+testkit::StreetGrossRange TextRangeOf(const char* low, const char* high, std::uint16_t addOn, char pad = ' ') {
   return {.numbers = testkit::TextRangeNumbers(low, high, pad), .addOn = addOn, .flags = 0x30};
 }
 
 // A text range with a secondary list; the range's flags byte holds the
 // add-on's high digits.
-testkit::StreetGrossRange Listed(const char* low, const char* high, std::uint8_t addOnHigh,
+testkit::StreetGrossRange ListedTextRange(const char* low, const char* high, std::uint8_t addOnHigh,
                                  std::vector<testkit::StreetSubRange> list) {
   return {.numbers = testkit::TextRangeNumbers(low, high, ' '), .flags = addOnHigh, .subRanges = std::move(list)};
 }
 
-testkit::StreetRecord TextRecord(std::vector<testkit::StreetGrossRange> ranges) {
+testkit::StreetRecord TextRangeRecord(std::vector<testkit::StreetGrossRange> ranges) {
   testkit::StreetRecord record{};
   record.grossType = 2;
   record.ranges = std::move(ranges);
   return record;
 }
 
-enum Street {
+enum TextStreet {
   kNumeric, kLettered, kSuffixed, kLetterAndDigit, kLetters, kHyphenated, kEvenList, kPerNumberList, kConflict,
-  kDoubleZero, kTens, kBlankFirst, kRoomDefault, kFiveHundreds
+  kDoubleZero, kTens, kBlankFirst, kRoomDefault, kFiveHundreds, kTwoPlain
 };
 
 testkit::DirectoryDescription TextStreets() {
   testkit::StreetGrossRange room{.numbers = testkit::TextRangeNumbers("200", "299", ' '), .addOn = 0x0500,
                                  .flags = 0x30, .frm = true};
   return tarnwicktest::AssignmentDirectory({
-      TextRecord({Text("100", "199", 0x0101)}),
-      TextRecord({Listed("N100", "N199", 0x07, {{0x120, 0x139, 0x30, 0, 0x05}})}),
-      TextRecord({Text("12A", "12F", 0x0800, '0')}),
-      TextRecord({Text("1A", "9Z", 0x0900)}),
-      TextRecord({Text("A", "Z", 0x1000)}),
-      TextRecord({Text("120-01", "120-99", 0x1100, '0')}),
-      TextRecord({Listed("100", "199", 0x01, {{0x120, 0x139, 0x20, 0, 0x01}})}),
-      TextRecord({Listed("100", "199", 0x01, {{0x120, 0x139, 0x20, 0x40, 0x02}})}),
-      TextRecord({Listed("100", "199", 0x01, {{0x120, 0x139, 0x30, 0, 0x01}, {0x120, 0x129, 0x30, 0, 0x02}})}),
-      TextRecord({Text("-0A100", "-0A199", 0x0101), Text("-0A100", "-0A199", 0x0099)}),
-      TextRecord({Text("10", "19", 0x1200)}),
-      TextRecord({Text("", "", 0x1300), Text("500", "599", 0x1301)}),
-      TextRecord({room}),
-      TextRecord({Text("500", "599", 0x1400)}),
+      TextRangeRecord({TextRangeOf("100", "199", 0x0101)}),
+      TextRangeRecord({ListedTextRange("N100", "N199", 0x07, {{0x120, 0x139, 0x30, 0, 0x05}})}),
+      TextRangeRecord({TextRangeOf("12A", "12F", 0x0800, '0')}),
+      TextRangeRecord({TextRangeOf("1A", "9Z", 0x0900)}),
+      TextRangeRecord({TextRangeOf("A", "Z", 0x1000)}),
+      TextRangeRecord({TextRangeOf("120-01", "120-99", 0x1100, '0')}),
+      TextRangeRecord({ListedTextRange("100", "199", 0x01, {{0x120, 0x139, 0x20, 0, 0x01}})}),
+      TextRangeRecord({ListedTextRange("100", "199", 0x01, {{0x120, 0x139, 0x20, 0x40, 0x02}})}),
+      TextRangeRecord({ListedTextRange("100", "199", 0x01, {{0x120, 0x139, 0x30, 0, 0x01}, {0x120, 0x129, 0x30, 0, 0x02}})}),
+      TextRangeRecord({TextRangeOf("-0A100", "-0A199", 0x0101), TextRangeOf("-0A100", "-0A199", 0x0099)}),
+      TextRangeRecord({TextRangeOf("10", "19", 0x1200)}),
+      TextRangeRecord({TextRangeOf("", "", 0x1300), TextRangeOf("500", "599", 0x1301)}),
+      TextRangeRecord({room}),
+      TextRangeRecord({TextRangeOf("500", "599", 0x1400)}),
+      TextRangeRecord({TextRangeOf("100", "199", 0x0102), TextRangeOf("100", "199", 0x0101)}),
   });
 }
 
@@ -74,7 +75,7 @@ StreetSearchInput ScannedNumber(const std::string& number) {
 TEST(TextRangeAssignmentTest, TextRangesGiveTheAddOnOfEachKindOfNumber) {
   AssignmentStreets streets(TextStreets());
   const struct {
-    Street street;
+    TextStreet street;
     const char* number;
     int result;
     std::uint32_t addOn;
@@ -113,7 +114,7 @@ TEST(TextRangeAssignmentTest, TextRangesGiveTheAddOnOfEachKindOfNumber) {
 TEST(TextRangeAssignmentTest, ListParityTheConflictAndTheEndOfTheWalk) {
   AssignmentStreets streets(TextStreets());
   const struct {
-    Street street;
+    TextStreet street;
     const char* number;
     int result;
     std::uint32_t addOn;
@@ -129,6 +130,8 @@ TEST(TextRangeAssignmentTest, ListParityTheConflictAndTheEndOfTheWalk) {
       // The range test absorbed the leading zero twice: the walk ends
       // after the first entry, whose add-on stands.
       {kDoubleZero, "00A150", kZip4FromRange, 101},
+      // Two plain entries on one carrier route: the lower add-on is kept.
+      {kTwoPlain, "125", kZip4FromRange, 101},
   };
   for (const auto& c : cases) {
     StreetRecordDetail detail;
@@ -141,6 +144,20 @@ TEST(TextRangeAssignmentTest, ListParityTheConflictAndTheEndOfTheWalk) {
     const Alternatives held(detail.addOnAlternatives.begin(), detail.addOnAlternatives.end());
     EXPECT_EQ(held, expected);
   }
+}
+
+// With option 34 and DPV the two add-ons of plain entries are listed.
+TEST(TextRangeAssignmentTest, OptionThirtyFourListsTheAddOnsOfTwoPlainEntries) {
+  AssignmentStreets streets(TextStreets(), {34});
+  streets.engine.dpvThisCall = 1;
+  StreetRecordDetail detail;
+  StreetSearchInput input = ScannedNumber("125");
+  EXPECT_EQ(streets.Assign(kTwoPlain, detail, input), kZip4FromRange);
+  EXPECT_EQ(detail.addOn, 10002u);
+  using Alternatives = std::vector<std::pair<std::int32_t, std::string>>;
+  const Alternatives expected = {{102, "125"}, {101, "125"}};
+  EXPECT_EQ(Alternatives(detail.addOnAlternatives.begin(), detail.addOnAlternatives.end()), expected);
+  lookupOptions.Set(34, 0);
 }
 
 TEST(TextRangeAssignmentTest, OptionThirtyEightTakesThreeLeadingZerosOff) {
@@ -188,7 +205,7 @@ TEST(TextRangeAssignmentTest, AFailedPassMovesTheCursorOnAndRestoresTheNumber) {
 }
 
 TEST(TextRangeAssignmentTest, ANumberMissingIsTriedAsZeroOnASingleEntry) {
-  AssignmentStreets streets(tarnwicktest::AssignmentDirectory({TextRecord({Text("0", "99", 0x1500, '0')})}));
+  AssignmentStreets streets(tarnwicktest::AssignmentDirectory({TextRangeRecord({TextRangeOf("0", "99", 0x1500, '0')})}));
   StreetRecordDetail detail;
   StreetSearchInput input;
   NumberFormCursor cursor;

@@ -24,7 +24,7 @@ struct ClassifiedBounds {
   TextRangeBound low, high;
 };
 
-ClassifiedBounds Classify(const std::vector<std::uint8_t>& entry) {
+ClassifiedBounds ClassifyEntry(const std::vector<std::uint8_t>& entry) {
   ClassifiedBounds out;
   SegmentRangeBound(entry.data() + kTextLowBoundOffset, out.low);
   SegmentRangeBound(entry.data() + kTextHighBoundOffset, out.high);
@@ -62,7 +62,7 @@ TEST(TextRangeMatchTest, BoundsAreClassifiedByTheRunThatVaries) {
       {"12A", "12A", ' ', kVaryingLetterPattern, 1, 2, 1, 1},
   };
   for (const auto& c : cases) {
-    const ClassifiedBounds b = Classify(TextRangeEntry(c.low, c.high, c.pad));
+    const ClassifiedBounds b = ClassifyEntry(TextRangeEntry(c.low, c.high, c.pad));
     const std::string name = std::string(c.low) + ".." + c.high;
     EXPECT_EQ(b.pattern, c.pattern) << name;
     EXPECT_EQ(b.span, c.span) << name;
@@ -73,7 +73,7 @@ TEST(TextRangeMatchTest, BoundsAreClassifiedByTheRunThatVaries) {
     }
   }
   // The letter values: AA 28, AZ 53.
-  const ClassifiedBounds aa = Classify(TextRangeEntry("AA", "AZ", ' '));
+  const ClassifiedBounds aa = ClassifyEntry(TextRangeEntry("AA", "AZ", ' '));
   EXPECT_EQ(aa.low.runs[0].value, 28);
   EXPECT_EQ(aa.high.runs[0].value, 53);
 }
@@ -81,7 +81,7 @@ TEST(TextRangeMatchTest, BoundsAreClassifiedByTheRunThatVaries) {
 // A bound of only '0' and blank codes: the scan for its first significant
 // character stops at the field's end and never reads the next field.
 TEST(TextRangeMatchTest, BoundsWithoutSignificantCharactersStayInTheirField) {
-  const ClassifiedBounds zeroLow = Classify(TextRangeEntry("0", "99", '0'));
+  const ClassifiedBounds zeroLow = ClassifyEntry(TextRangeEntry("0", "99", '0'));
   EXPECT_EQ(zeroLow.low.segmentCount, 1);
   EXPECT_EQ(zeroLow.low.significantLength, 1);
   EXPECT_EQ(zeroLow.low.runs[0].value, 0);
@@ -90,7 +90,7 @@ TEST(TextRangeMatchTest, BoundsWithoutSignificantCharactersStayInTheirField) {
 
   // Ten blanks: no run, no pattern, whatever the high bound holds.
   std::vector<std::uint8_t> entry = TextRangeEntry("", "99", ' ');
-  const ClassifiedBounds blankLow = Classify(entry);
+  const ClassifiedBounds blankLow = ClassifyEntry(entry);
   EXPECT_EQ(blankLow.low.segmentCount, 0);
   EXPECT_EQ(blankLow.low.significantLength, 0);
   EXPECT_EQ(blankLow.pattern, kNoPattern);

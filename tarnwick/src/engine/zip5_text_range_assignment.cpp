@@ -33,6 +33,7 @@
 namespace {
 
 constexpr int kSeveralMatchesOption = 26;
+constexpr int kTextConflictsListedOption = 34;
 constexpr int kTextConflictOption = 35;
 constexpr int kLeadingZeroOption = 38;
 constexpr int kMostKeptZeros = 2;
@@ -525,10 +526,21 @@ class TextRangeAssignment {
     return TextStep::kNext;
   }
 
-  // Two plain entries gave different add-ons: kept when both lie on one
-  // carrier route (the lower one), dropped when they do not.
+  // Two plain entries gave different add-ons: with option 34 and DPV both
+  // are listed with the number text for DPV to choose; else the lower one
+  // is kept when both lie on one carrier route, neither when they do not.
   void ResolveConflict(std::int32_t held, std::int32_t& f) {
     if (held == f) return;
+    if (lookupOptions.Get(kTextConflictsListedOption) != 0 && engine_.dpvThisCall != 0) {
+      if (detail_.alternativesStarted == 0) {
+        detail_.addOnAlternatives.emplace_back(held, input_.numberText.data());
+        detail_.alternativesStarted = 1;
+      }
+      detail_.addOnAlternatives.emplace_back(f, input_.numberText.data());
+      detail_.addOn = static_cast<std::uint32_t>(f);
+      f = kSpecialAddonHeld;
+      return;
+    }
     AmsDatabase& database = engine_.Database();
     if (database.FindCarrierRoute(zip_, held, "", "", '\0') == database.FindCarrierRoute(zip_, f, "", "", '\0')) {
       matchCount_ = 0;
@@ -565,9 +577,11 @@ class TextRangeAssignment {
       matchCount_ = std::max(matchCount_, 1);
       return;
     }
-    if ((f != 0 && f < kMarkedDefault) || f == kMarkerAddon) {
+    // A conflict listed for DPV (10002) is kept as it is.
+    if ((f != 0 && f < kMarkedDefault) || f == kMarkerAddon || f == kSpecialAddonHeld) {
       const auto held = static_cast<std::int32_t>(detail_.addOn);
-      const bool conflict = resultByte_ == lastResult_ && held != 0 && held < kListedAddonLimit && held != f;
+      const bool conflict = resultByte_ == lastResult_ && held != 0 && held < kListedAddonLimit && held != f &&
+                            f != kSpecialAddonHeld;
       detail_.addOn = static_cast<std::uint32_t>(conflict ? kSpecialAddonHeld : f);
     } else {
       deferredDefault_ = true;
