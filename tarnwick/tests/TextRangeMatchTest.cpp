@@ -125,6 +125,19 @@ MatchOutcome MatchNumber(ZIP5& engine, StreetSearchInput& input, const std::vect
   return out;
 }
 
+// Damaged data: ten letters or ten digits in a run wrap their values
+// instead of overflowing (the sanitizer would report it).
+TEST(TextRangeMatchTest, RunsOfTenCharactersWrapTheirValues) {
+  const ClassifiedBounds letters = ClassifyEntry(TextRangeEntry("AZZZZZZZZZ", "ZZZZZZZZZZ", ' '));
+  EXPECT_EQ(letters.low.segmentCount, 1);
+  EXPECT_EQ(letters.low.runs[0].length, 10);
+  const ClassifiedBounds digits = ClassifyEntry(TextRangeEntry("1000000000", "9999999999", ' '));
+  EXPECT_EQ(digits.pattern, kNumericPattern);
+  EXPECT_EQ(digits.high.runs[0].length, 10);
+  TextNumberEngine number("C");
+  EXPECT_EQ(MatchNumber(*number.engine, number.input, TextRangeEntry("AZZZZZZZZZ", "ZZZZZZZZZZ", ' ')).result, 0);
+}
+
 TEST(TextRangeMatchTest, NumbersFromScannedLinesAgainstEachPattern) {
   const struct {
     const char* number;

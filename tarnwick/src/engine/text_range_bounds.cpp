@@ -18,6 +18,12 @@ std::int32_t OpeningValue(std::uint8_t code) {
   return TextLetterNumber(code);
 }
 
+// value * base + next; ten digits or long letter runs of damaged data wrap
+// instead of overflowing.
+std::int32_t WrappedRunValue(std::int32_t value, std::uint32_t base, std::int32_t next) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) * base + static_cast<std::uint32_t>(next));
+}
+
 enum class VaryState { kNone, kDigit, kSingleLetter, kLetterRun };
 
 }  // namespace
@@ -54,9 +60,9 @@ void SegmentRangeBound(const std::uint8_t* codes, TextRangeBound& bound) {
       ++open.length;
       if (open.charClass == kTextDigitClass) {
         if (open.value == 0) ++open.leadingZeros;
-        open.value = open.value * 10 + (code & 0x0F);
+        open.value = WrappedRunValue(open.value, 10, code & 0x0F);
       } else if (code != kTextHyphenCode) {
-        open.value = open.value * kLetterBase + TextLetterNumber(code);
+        open.value = WrappedRunValue(open.value, kLetterBase, TextLetterNumber(code));
       }
       continue;
     }
@@ -77,13 +83,13 @@ int ClassifyRuns(TextRangeBound& low, TextRangeBound& high, std::int32_t& span) 
     if (low.runs[static_cast<std::size_t>(k)].charClass != high.runs[static_cast<std::size_t>(k)].charClass)
       return kNoPattern;
   if (runs == 1) {
-    const std::int32_t difference = high.runs[0].value - low.runs[0].value;
+    const std::int64_t difference = std::int64_t{high.runs[0].value} - low.runs[0].value;
     if (low.runs[0].charClass == kTextDigitClass) {
-      span = difference;
+      span = static_cast<std::int32_t>(difference);
       return kNumericPattern;
     }
     if (difference >= kLetterSpread) return kNoPattern;
-    span = difference + 1;
+    span = static_cast<std::int32_t>(difference + 1);
     return kLetterPattern;
   }
   VaryState state = VaryState::kNone;
@@ -94,7 +100,7 @@ int ClassifyRuns(TextRangeBound& low, TextRangeBound& high, std::int32_t& span) 
   for (int k = runs - 1; k >= 0; --k) {
     const TextBoundRun& l = low.runs[static_cast<std::size_t>(k)];
     const TextBoundRun& h = high.runs[static_cast<std::size_t>(k)];
-    const std::int32_t difference = h.value - l.value;
+    const std::int64_t difference = std::int64_t{h.value} - l.value;
     const bool digits = l.charClass == kTextDigitClass;
     if (differing == kMostDifferingRuns) return kNoPattern;
     if (difference == 0 || (digits && difference < 0)) continue;
@@ -103,7 +109,7 @@ int ClassifyRuns(TextRangeBound& low, TextRangeBound& high, std::int32_t& span) 
     switch (state) {
       case VaryState::kNone:
         if (digits) {
-          span = difference + 1;
+          span = static_cast<std::int32_t>(difference + 1);
           digitIndex = k;
           digitVaries = true;
           state = VaryState::kDigit;
@@ -122,7 +128,7 @@ int ClassifyRuns(TextRangeBound& low, TextRangeBound& high, std::int32_t& span) 
         if (singleLetter && digitVaries) {
           letterIndex = k;
         } else if (digits && !digitVaries) {
-          span = difference + 1;
+          span = static_cast<std::int32_t>(difference + 1);
           digitIndex = k;
           digitVaries = true;
         } else {
