@@ -126,6 +126,37 @@ struct StreetSearchInput {
   std::uint8_t suffixSearch = 0;
   std::uint8_t preferredSuffixCode = 0;
 
+  // Which kinds of range records the current street has: numeric (types
+  // 0 and 3), grid (type 1), text (type 2).
+  std::int32_t numericRecords = 0;
+  std::int32_t gridRecords = 0;
+  std::int32_t textRecords = 0;
+  // The number forms prepared for the numeric records: their count (the
+  // readings), whether the input has no usable number, and the lowest
+  // position of the first form.
+  std::int32_t formCount = 0;
+  std::int32_t numberMissing = 0;
+  std::int32_t firstFormPosition = 0;
+
+  // Whether the word after the street name is searched for a directional
+  // before the number: always, or while no directional was collected.
+  std::uint8_t alternativeSearch = 0;
+  std::uint8_t directionalSearch = 0;
+  // Set when the street name ends at a unit designator that stops the
+  // search for a number and unit after it.
+  std::uint8_t designatorStop = 0;
+
+  // The input has no usable house number: no forms, and no text or grid
+  // readings when the street has such records.
+  void MarkNumberMissing() {
+    formCount = 0;
+    numberMissing = 1;
+    if (gridRecords != 0 || textRecords != 0) {
+      ClearReadings();
+      FailGridReadings(0);
+    }
+  }
+
   void ClearReadings() {
     textBlankCount = textUnreadableCount = textLength = 0;
     textClasses = {};
