@@ -139,6 +139,20 @@ TEST(HouseNumberFindersTest, ADirectionalBeforeTheStreetIsPassedWhenTheStreetHas
   }
 }
 
+TEST(HouseNumberFindersTest, ANumberInTheStreetWordAtTheLinesEndReadsNoPositionBeforeTheFirst) {
+  // The number shares the street name's word, and the name ends at the
+  // line's last position: for Puerto Rico the position before it would be
+  // looked at for a C.
+  MatchedLine line("123 MAIN ST");
+  line.zip.searchEntry.flags = 0x04;
+  line.zip.searchEntry.keyIndex = 0;
+  line.engine.Afbuf().puerto_rico = 1;
+  StreetSearchInput input;
+  EXPECT_EQ(line.Text(input), 1);
+  EXPECT_EQ(input.textLength, 9);
+  EXPECT_EQ(input.textStartWord, line.Word(2).LastPosition());
+}
+
 TEST(HouseNumberFindersTest, TheGridNumberIsEncodedFromTheLinesStart) {
   struct GridFindCase {
     const char* line;

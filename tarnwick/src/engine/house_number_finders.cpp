@@ -288,7 +288,7 @@ int ZIP5::TextNumberLast(const WordAlternative& w0, int s, int n, bool numberSid
     input.fractionMark = w1->first;
     return w1->first;
   }
-  if (numberSide && afbuf_->puerto_rico != 0 && t.CanReadAs(s - 1, 'C', true)) return s - 1;
+  if (numberSide && afbuf_->puerto_rico != 0 && PositionInUse(s - 1) && t.CanReadAs(s - 1, 'C', true)) return s - 1;
   return s;
 }
 

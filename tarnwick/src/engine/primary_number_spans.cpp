@@ -432,7 +432,7 @@ WalkEnd NumberSpanWalk::Walk(int match, bool firstWalk) {
   }
   state_ = kSeekNumber;
   if (numberSide_ && !startedWithMatches_) {
-    const int end = z_.Afbuf().puerto_rico != 0 && t_.CanReadAs(start - 1, 'C', true) ? start - 1 : start;
+    const int end = z_.Afbuf().puerto_rico != 0 && InUse(start - 1) && t_.CanReadAs(start - 1, 'C', true) ? start - 1 : start;
     z_.StreetWorkspace().numberSpanStarts[0] = end;
     const WordAlternative* holder = WordHolding(start);
     if (holder == nullptr) return WalkEnd::kGiveUp;

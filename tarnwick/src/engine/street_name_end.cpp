@@ -298,7 +298,8 @@ EndStep StreetNameEnd::DirectionalWord() {
 void StreetNameEnd::HandSpan() {
   ws_.designatorSpanFlag = 0;
   const auto readsC = [&](const WordAlternative& w) {
-    return t_.CanReadAs(w.LastPosition(), 'C', false) || (w.length > 1 && t_.CanReadAs(w.LastPosition() - 1, 'C', false));
+    const auto reads = [&](int p) { return p >= 0 && p < t_.positionCount && t_.CanReadAs(p, 'C', false); };
+    return reads(w.LastPosition()) || (w.length > 1 && reads(w.LastPosition() - 1));
   };
   if (x_->index > 0 && Has(x_, kEndLevelCode) &&
       (ws_.multiLineStreet == 0 || (lookupOptions.Get(kEndLevelOption) != 0 && !readsC(*x_)))) {
