@@ -69,6 +69,30 @@ TEST(NumberFormSpansTest, TheSpanRunsOverTheWordsBeforeTheStreetName) {
   }
 }
 
+TEST(NumberFormSpansTest, AUnitDesignatorEndsTheSpan) {
+  const struct {
+    const char* line;
+    int designator;  // the word read as the unit designator APT
+    int lastWord;
+    int positions;
+  } cases[] = {
+      // The number and unit number before the designator.
+      {"APT 5 123 MAIN ST", 4, 3, 4},
+      // The designator right after the number: the unit number alone.
+      {"123 APT 5 MAIN ST", 3, 2, 1},
+  };
+  for (const auto& c : cases) {
+    FormLine line(c.line);
+    tarnwicktest::GiveMatches(line.engine.Lexicon(), line.Word(c.designator), {{2, 8, 100, 0, 3, 0}});
+    StreetSearchInput input;
+    line.engine.EvaluateNumberForms(line.zip, line.name, input);
+    EXPECT_EQ(line.Matcher().secondPass, 1) << c.line;
+    ASSERT_FALSE(line.Matcher().choices.empty()) << c.line;
+    EXPECT_EQ(line.Matcher().choices[0].start, line.Word(c.lastWord).LastPosition()) << c.line;
+    EXPECT_EQ(line.Matcher().choices[0].length, c.positions) << c.line;
+  }
+}
+
 TEST(NumberFormSpansTest, ANumberInTheStreetWordWithElevenPositionsLeftIsMissing) {
   // The street name MAIN is matched at the end of the word 12345678901MAIN.
   FormLine line("12345678901MAIN ST");

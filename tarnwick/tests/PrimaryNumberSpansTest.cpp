@@ -107,6 +107,17 @@ TEST(PrimaryNumberSpansTest, AOneLetterWordBeforeAHyphenIsSkippedAndTheOffsetMov
   }
 }
 
+TEST(PrimaryNumberSpansTest, AHyphenJoinsTheWordsOnEitherSide) {
+  // Words: 0 ST, 1 MAIN, 2 34, 3 -, 4 12.
+  SpanLine line("12-34 MAIN ST");
+  EXPECT_EQ(line.Spans(), 2);
+  EXPECT_EQ(line.evaluation.records[0].startPosition, line.Word(2).first);
+  EXPECT_EQ(FirstReading(line.evaluation, 0), "1234");
+  EXPECT_EQ(FirstReading(line.evaluation, 1), "12");
+  EXPECT_EQ(line.evaluation.hyphenSeen, 1);
+  EXPECT_EQ(line.evaluation.dashAfter, 1);
+}
+
 TEST(PrimaryNumberSpansTest, TwoNumberWordsGiveTheJoinedSpanAndEachWord) {
   SpanLine line("12 34 MAIN ST");
   EXPECT_EQ(line.Spans(), 2);

@@ -339,30 +339,33 @@ WalkEnd NumberSpanWalk::AfterNumber(const WordAlternative& w) {
 WalkEnd NumberSpanWalk::AfterJoin(const WordAlternative& w) {
   DecodedStreetRecord& span = e_.records[static_cast<std::size_t>(std::max(current_, 0))];
   const int n = g_->wordCount;
-  if (IsFirstWord(w)) {
+  const bool joined = w.kind == kWordPunctuation || lastWordLength_ > 1 || w.length > 1;
+  if (!joined && IsFirstWord(w)) {
     span.positionLength += 1;
     e_.hyphenSeen = 1;
     if (ClassAt(span.startPosition) == kClassDigit || ClassAt(span.startPosition) == kClassMixedReadings) e_.dashAfter = 1;
     state_ = kStopped;
     return WalkEnd::kGoOn;
   }
-  if (w.kind != kWordPunctuation && lastWordLength_ <= 1 && w.length <= 1) {
-    if (ClassAt(w.first - 1) == kClassHyphen || ClassAt(w.first + 1) == kClassHyphen) {
-      span.positionLength += 1;
-      if (z_.IsSpacedFraction(w, n)) {
-        e_.recordCount = 0;
-        state_ = kSeekNumber;
-        return WalkEnd::kGoOn;
-      }
-    } else {
+  if (!joined) {
+    // A one-letter word: joined only when a '-' follows it.
+    if (ClassAt(w.first - 1) != kClassHyphen) {
       e_.fallbackPosition = w.first;
       e_.recordCount = 0;
       state_ = kSeekNumber;
       return WalkEnd::kGoOn;
     }
+    span.positionLength += 1;
+    e_.hyphenSeen = 1;
+    if (z_.IsSpacedFraction(w, n)) {
+      e_.recordCount = 0;
+      state_ = kSeekNumber;
+      return WalkEnd::kGoOn;
+    }
+  } else {
+    span.positionLength += w.length;
+    e_.hyphenSeen = 1;
   }
-  span.positionLength += w.length;
-  e_.hyphenSeen = 1;
   if (z_.Afbuf().puerto_rico == 0 && e_.recordCount < kSpanRecordsUsed &&
       (w.length >= e_.minSpanLength || ClassAt(w.first) == kClassDigit)) {
     const int grown = current_;
@@ -371,8 +374,8 @@ WalkEnd NumberSpanWalk::AfterJoin(const WordAlternative& w) {
     e_.dashAfter = 1;
   }
   const WordAlternative* before = Word(w.index + 1);
-  if (z_.IsFractionWord(w, w.first, n) ||
-      (w.length == 1 && before != nullptr && before->length == 1 && z_.IsFractionAt(w.first))) {
+  if (joined && (z_.IsFractionWord(w, w.first, n) ||
+                 (w.length == 1 && before != nullptr && before->length == 1 && z_.IsFractionAt(w.first)))) {
     e_.recordCount = 0;
     if (const WordAlternative* twoAfter = Word(w.index - 2)) z_.CandidateMatcher().MarkDesignatorFromWord(*twoAfter);
     state_ = kSeekNumber;
