@@ -149,7 +149,7 @@ void ReadAroundCandidate(ZIP5& engine, int i, std::uint8_t flags, std::uint8_t m
   if (evaluation.nameMatchCount < 0 || evaluation.nameMatchCount > StreetEvaluation::kNameMatches) std::abort();
   if (evaluation.alternativeMatchCount > StreetEvaluation::kAlternativeMatches) std::abort();
   StreetSearchInput input;
-  input.gridRecords = input.textRecords = 1;
+  input.statistics.gridSeen = input.statistics.textSeen = 1;
   input.gridSMask = mask;
   input.preDirectionals.count = (flags & 4) != 0 ? 1 : 0;
   input.postDirectionals.count = (flags & 2) != 0 ? 1 : 0;

@@ -68,7 +68,7 @@ TEST(HouseNumberFindersTest, TheTextNumberStopsBeforeAFractionAfterIt) {
     MatchedLine line(c.line);
     ASSERT_TRUE(line.engine.scanned) << c.line;
     StreetSearchInput input;
-    input.textRecords = 1;
+    input.statistics.textSeen = 1;
     EXPECT_EQ(line.Text(input), c.answer) << c.line;
     EXPECT_EQ(CopiedDigits(input), c.digits) << c.line;
     const int mark = c.fractionWord < 0 ? 0 : line.Word(c.fractionWord).first + 2;

@@ -61,7 +61,7 @@ TEST(NumberFormSpansTest, TheSpanRunsOverTheWordsBeforeTheStreetName) {
     line.engine.EvaluateNumberForms(line.zip, line.name, input);
     EXPECT_EQ(input.formCount, 0) << c.line;
     EXPECT_EQ(input.fractionMark, 0) << c.line;
-    EXPECT_EQ(input.numberMissing, 0) << c.line;
+    EXPECT_EQ(input.numberAbsent, 0) << c.line;
     EXPECT_EQ(line.Matcher().secondPass, 1) << c.line;
     ASSERT_FALSE(line.Matcher().choices.empty()) << c.line;
     EXPECT_EQ(line.Matcher().choices[0].start, line.Word(c.lastWord).LastPosition()) << c.line;
@@ -101,7 +101,7 @@ TEST(NumberFormSpansTest, ANumberInTheStreetWordWithElevenPositionsLeftIsMissing
   line.Matcher().choices.resize(1);
   StreetSearchInput input;
   line.engine.EvaluateNumberForms(line.zip, line.name, input);
-  EXPECT_EQ(input.numberMissing, 1);
+  EXPECT_EQ(input.numberAbsent, 1);
   EXPECT_EQ(line.Matcher().choices.size(), 1u);
   EXPECT_EQ(line.Matcher().secondPass, 0);
 
@@ -112,7 +112,7 @@ TEST(NumberFormSpansTest, ANumberInTheStreetWordWithElevenPositionsLeftIsMissing
   ten.zip.searchEntry.keyIndex = 6;
   StreetSearchInput shorter;
   ten.engine.EvaluateNumberForms(ten.zip, ten.name, shorter);
-  EXPECT_EQ(shorter.numberMissing, 0);
+  EXPECT_EQ(shorter.numberAbsent, 0);
   ASSERT_FALSE(ten.Matcher().choices.empty());
   EXPECT_EQ(ten.Matcher().choices[0].start, ten.Word(1).LastPosition() - 1);
   EXPECT_EQ(ten.Matcher().choices[0].length, 10);
@@ -123,7 +123,7 @@ TEST(NumberFormSpansTest, NothingBeforeTheStreetNameLeavesTheChoicesToTheCompari
   StreetSearchInput input;
   line.engine.EvaluateNumberForms(line.zip, line.name, input);
   EXPECT_EQ(line.Matcher().secondPass, 0);
-  EXPECT_EQ(input.numberMissing, 0);
+  EXPECT_EQ(input.numberAbsent, 0);
 }
 
 }  // namespace

@@ -150,6 +150,21 @@ TEST(StreetAlternativeMatchesTest, OwnEntriesSkipAShortEntryReachingTheLineEndAn
   }
 }
 
+TEST(StreetAlternativeMatchesTest, AFractionAfterASlashWordIsNotedWhenTheSearchFindsIt) {
+  tarnwicktest::WrittenDictionary dictionary({{{{"1/23"}, 1, 'N', 7}}, {{{"ZZZZ"}, 0, 'N', 99}}});
+  // Words: 0 ST, 1 MAIN, 2 1/23, 3 X. The slash lies two positions above
+  // the word's last character, digits on both sides.
+  tarnwicktest::LastLineEngine engine({"X 1/23 MAIN ST"});
+  const ::WordGroup& g = engine.TextTable().groups[0];
+  engine.StreetWorkspace().matchSlots.streetNameSpanWords = g.wordCount;
+  WordAlternative& w = LineWord(engine, 2);
+  ASSERT_EQ(engine.TextTable().positions[static_cast<std::size_t>(w.first + 2)].cls, kClassSlash);
+  StreetEvaluation e;
+  EXPECT_EQ(engine.CollectAlternativeMatches({}, w.first, g, e), 1);
+  EXPECT_EQ(NameCodes(e), (std::vector<int>{7}));
+  EXPECT_EQ(e.fractionPosition, w.first + 3);
+}
+
 TEST(StreetAlternativeMatchesTest, TheOneLetterNeighbourRuleTakesTheNextWordsEntries) {
   tarnwicktest::WrittenDictionary dictionary(MainNames(2));
   // Words: 0 ST, 1 MAIN, 2 ?, 3 N, 4 12.

@@ -189,7 +189,7 @@ int ZIP5::FindTextHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
     const bool punctuationNext = w->index + 2 < words && next != nullptr && next->length == 1 && next->kind == kWordPunctuation;
     const bool profile = input.preDirectionals.count != 0 ||
                          (input.postDirectionals.count != 0 && input.postDirectionalAlternativeCount == 0 &&
-                          (input.textRecords == 0 || w->index + 1 < words));
+                          (input.statistics.textSeen == 0 || w->index + 1 < words));
     collect = (!punctuationNext && profile) || (next != nullptr && next->kind == kWordDigits &&
                                                 w->kind == kWordLetters && w->lexiconCount == 1);
   }

@@ -33,7 +33,7 @@ bool HasDesignatorEntry(const WordAlternative& w, const LexiconEntryList& lexico
 
 void ZIP5::EvaluateNumberForms(const ZipCandidate& z, const StreetNameCandidate& k, StreetSearchInput& n) {
   n.fractionMark = 0;
-  n.numberMissing = 0;
+  n.numberAbsent = 0;
   n.formCount = 0;
   const InputTextTable& t = *textTable_;
   const ::WordGroup* lineGroup = StreetLineGroup();
@@ -50,7 +50,7 @@ void ZIP5::EvaluateNumberForms(const ZipCandidate& z, const StreetNameCandidate&
     if (v == nullptr) return;
     r = v->first + v->length - a - 1;
     if (r > kLongestNumberSpan) {
-      n.numberMissing = 1;
+      n.numberAbsent = 1;
       return;
     }
     if (r == 1) {

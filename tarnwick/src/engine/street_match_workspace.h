@@ -174,6 +174,9 @@ struct StreetMatchWorkspace {
   std::uint8_t lineContinues = 0;
   std::int32_t continuedNameEnd = 0;
   std::uint8_t multiLineStreet = 0;
+  // The record-type flags of the number kept between candidates: the
+  // street/highrise flag, the type 2 flag and the type 1 flag.
+  std::array<std::int32_t, 3> savedRecordTypeFlags{};
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 
