@@ -28,6 +28,7 @@
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
 #include "engine/range_entries.h"
+#include "engine/zip4_assignment.h"
 #include "engine/last_line_records.h"
 #include "engine/street_record_detail.h"
 #include "engine/street_candidate_pool.h"
@@ -48,6 +49,7 @@ class AddressComponentBuilder;
 struct HouseNumberCompletion;
 struct StreetEvaluation;
 struct StreetSearchInput;
+struct NumberReading;
 struct DecodedStreetRecord;
 class InputLines;
 
@@ -622,6 +624,61 @@ class ZIP5 {
   void RecordRangeInformation(std::uint8_t kind, const StreetRecordDetail& detail, const std::string& highText,
                               const std::string& lowText);
 
+  // The ZIP+4 assignment of a street record of the current ZIP Code (the
+  // candidate pool header's): the add-on and delivery point the house
+  // number selects, into the detail. Answers 0, 17, 33, 49 or 57, with bit
+  // 7 when the input's add-on confirmed it. A record type byte of 64 or
+  // more leaves status -4 in the binary-match workspace, a record, detail
+  // entry or list reaching outside the street data status -7; both answer
+  // 0 and read nothing more. moreForms is set to 1 when the caller should
+  // try the next reading; candidateIndex (the candidate's 1-based index in
+  // the pool), cursor and candidate may be null.
+  int AssignZip4(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
+                 std::uint8_t& moreForms, std::int32_t* candidateIndex, NumberFormCursor* cursor,
+                 StreetRecordCandidate* candidate);
+  // The next form to try: the current one + 1, after form 2 form 0.
+  // Nothing without a cursor or forms.
+  static void AdvanceNumberForm(NumberFormCursor* cursor, std::int32_t formCount);
+  // The assignments by record type (entries already known to lie in the
+  // street data): numeric ranges of types 0 and 3 (fraction marks for 3),
+  // grid numbers of type 1, text ranges of type 2.
+  int AssignZip4FromNumericRanges(const std::uint8_t* record, bool fractionMarks, StreetRecordDetail& detail,
+                                  StreetSearchInput& input, std::uint8_t& moreForms, std::int32_t* candidateIndex,
+                                  NumberFormCursor* cursor, StreetRecordCandidate* candidate);
+  int AssignZip4FromGridRanges(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
+                               std::int32_t* candidateIndex, StreetRecordCandidate* candidate);
+  int AssignZip4FromTextRanges(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
+                               std::int32_t* candidateIndex, NumberFormCursor* cursor,
+                               StreetRecordCandidate* candidate);
+  // 1 when the add-on agrees with an add-on read from the input (an
+  // unreadable digit on either side agrees) while the workspace's check is
+  // on, and the input add-on's unreadable digits, if any, plus the
+  // reading's do not exceed 2; the workspace's confirmation is then set.
+  int CheckAddonAgainstInput(std::int32_t unreadable, std::int32_t addOn);
+  // The texts of a matched range: the flags and the input's word into the
+  // workspace, both ends printed there (the list ends replacing their last
+  // three digits with replace), house number n (and its fraction or
+  // suffix letter) into the input's number text, and the delivery point
+  // into the detail and the reading; answers the delivery point.
+  std::int32_t FillMatchedRangeTexts(std::uint32_t detailLow, std::uint32_t detailHigh, std::uint16_t listLow,
+                                     std::uint16_t listHigh, std::uint32_t n, std::uint8_t flags, bool replace,
+                                     std::uint8_t lowMark, std::uint8_t highMark, bool lowDigitsUnknown,
+                                     StreetRecordDetail& detail, StreetSearchInput& input, NumberReading& reading);
+  // The room step of a default (high-rise) record with room list `list` of
+  // count entries: the add-on from the input's add-on, the secondary
+  // ranges, the unit designator or the default entry (0 none, 10000 only
+  // the default mark left). confirmed is set when the walk confirmed it.
+  std::int32_t AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t count, std::int32_t zip,
+                                      std::uint8_t& confirmed, StreetRecordDetail& detail, StreetSearchInput& input,
+                                      bool extension, std::int32_t extensionLow, std::int32_t extensionHigh);
+  // The add-on span of room entry `index` (-1 none): to its range end
+  // when it carries one.
+  void SetRoomAddonRange(const std::uint8_t* list, StreetRecordDetail& detail, std::int32_t addOn,
+                         std::int32_t index);
+  // The one add-on code the list's entries agreeing with the input's
+  // add-ons share, or 0.
+  std::uint16_t CommonInputAddonOfRooms(const std::uint8_t* list, std::int32_t count);
+
   // The choice among the street records the firm search selected (the
   // binary-match workspace's selected record numbers, in the pool's ZIP
   // Code): 58 with the chosen record, its add-on and range written to the
@@ -658,6 +715,33 @@ class ZIP5 {
   // ones, else 0.
   std::int32_t RecordTypeFlagsChanged(const StreetSearchInput& input);
   StreetSelection streetSelection;
+  // The ZIP+4 assignment for the street selected in the binary-match
+  // workspace's ZIP Code: the dispatcher's answer in the workspace's
+  // chosen candidate, else the add-on of the street's header detail record
+  // with the house number's delivery point (the result's street-default
+  // flag set). 0, 104 (nothing found), -5 (no street data), -7 (more than
+  // 512 detail records, or one outside the street data), -8 (no detail
+  // records); also left in the workspace's status. Without a house number
+  // only a lone detail record or a header is assigned.
+  std::int32_t AssignZip4ForCurrentStreet(StreetSearchInput& input);
+
+  // A record whose ZIP+4 data lies with its base record: its single detail
+  // record names a primary number (into numberText, at most 11
+  // characters), whose flagged detail among the base record's gives the
+  // add-on: 33 directly (or a room list's default), 34 the default of the
+  // room step, 49 the room step's add-on; -1 when nothing matches.
+  std::int32_t MatchBaseRecordDetail(const std::uint8_t* record, std::int32_t zip, std::string& numberText,
+                                     StreetRecordDetail& working, StreetSearchInput& input);
+  // The match taken into the workspace's chosen candidate when it is not
+  // below the chosen candidate's result: 0 taken, 1 not.
+  std::int32_t ResolveCrossReferencedRecord(const std::uint8_t* record, std::int32_t zip, std::string& numberText,
+                                            StreetRecordDetail& working, StreetSearchInput& input);
+  // The same for the second slot of a two-slot record, which also becomes
+  // a pool entry (the candidate count, when given, is updated): 0 taken,
+  // 1 not. number goes to the entry as its hexadecimal secondary text and
+  // as the mode of its related ranges.
+  std::int32_t ResolveSecondSlot(const std::uint8_t* record, StreetRecordDetail& working, StreetSearchInput& input,
+                                 std::int32_t* candidateCount, StreetRecordCandidate* candidate, std::uint32_t number);
 
  private:
   bool ReadsNameCode(int q, int code) const;
@@ -673,6 +757,14 @@ class ZIP5 {
   bool PositionClassBelowNameLength(int start, int cls, bool digitInName) const;
   bool FirstReadingDiffersFromName(int start) const;
   bool NameDiffersByOneCode(int start) const;
+  std::int32_t TakeBaseRecordDetail(std::span<const std::uint8_t> detail, int baseType, const std::uint8_t* record,
+                                    std::int32_t zip, const std::string& numberText, StreetRecordDetail& working,
+                                    StreetSearchInput& input);
+  std::int32_t TakeBaseRoomDefault(const std::uint8_t* record, const std::uint8_t* list, const std::string& numberText,
+                                   StreetRecordDetail& working);
+  std::int32_t AddSecondSlotEntry(const std::uint8_t* slot, const std::string& text, bool listMode, std::int32_t n,
+                                  StreetRecordCandidate& candidate, const StreetRecordDetail& working,
+                                  std::uint32_t number);
 
   std::int32_t timingDepth_ = 0;
   std::array<SWTIMER*, kTimerSlots> timerStack_{};
