@@ -125,6 +125,18 @@ TEST(CrossReferencedRecordsTest, RangeInformationNamesTheNumberWithKindSixtySix)
   EXPECT_EQ(ranges[0].value1, 4567);
   EXPECT_EQ(ranges[0].highText, "");
   EXPECT_EQ(ranges[0].lowText, "123");
+
+  // The street's record: a two-slot record or not, and the ZIP Code's
+  // street-name list.
+  for (const std::int32_t r : {8, 1}) {
+    StreetRecordCandidate located;
+    LocateRecord(located.primaryRange, streets.Record(r), r);
+    engine.RecordStreetForRangeInfo(kAssignmentZip, located);
+    const vqm::AddressRecord& street = *engine.rangeRecords->back();
+    EXPECT_EQ(street.twoSlot, r == 8 ? 1 : 0) << r;
+    EXPECT_EQ(street.directoryData.data(), engine.Database().GetZipStreetNames(kAssignmentZip, false, false)) << r;
+    EXPECT_FALSE(street.directoryData.empty()) << r;
+  }
 }
 
 TEST(CrossReferencedRecordsTest, TheChosenCandidateTakesAMatchNotBelowItsResult) {

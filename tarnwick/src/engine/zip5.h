@@ -616,7 +616,9 @@ class ZIP5 {
   // no range information.
   std::shared_ptr<vqm::AddressRecordList> rangeRecords;
   // Appends a record of the street the candidate stands for, in ZIP Code
-  // zip, with a copy of the candidate's primary record locator.
+  // zip, with a copy of the candidate's primary record locator, the ZIP
+  // Code's street-name list and whether the located record is a two-slot
+  // record.
   void RecordStreetForRangeInfo(std::int32_t zip, const StreetRecordCandidate& candidate);
   // Appends a range with the kind (the matched entry's parity bits, 0 for a
   // room record), the detail's add-on span and the range's high-end and
