@@ -91,6 +91,16 @@ class BinaryMatchWorkspace {
   std::uint8_t roomDefaultMark = 0;
   std::uint8_t roomRangeMark = 0;
   std::array<std::int32_t, 2> roomExtension{-1, -1};
+  // The secondary walk's words: the input's add-on (read, and its number
+  // of readings), the designator code of the chosen secondary record, the
+  // mark of a secondary left unconfirmed, the secondary range word and two
+  // status bytes.
+  std::int32_t inputAddOnWord = 0;
+  std::int32_t inputAddOnReadings = 0;
+  std::int32_t chosenDesignatorCode = 0;
+  std::uint8_t secondaryUnconfirmed = 0;
+  std::int32_t secondaryRangeWord = 0;
+  std::array<std::uint8_t, 2> secondaryStatusBytes{};
 
   // The binary street match and the ZIP+4 assignment: the ZIP Code and
   // street-name index of the run, the walk-active and

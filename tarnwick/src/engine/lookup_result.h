@@ -467,6 +467,10 @@ class LookupResult {
   void AddRoomList(const std::uint8_t* list, std::int32_t count, std::int32_t zip) {
     pendingRoomLists.push_back({list, count, zip});
   }
+  // Set when DPV decided among several secondary candidates.
+  std::uint8_t dpvChoiceFlag = 0;
+  // The unit designator code of the assigned secondary.
+  std::int32_t secondaryDesignatorCode = 0;
   // The five ZIP Code characters of the ZIP Code text become the first five
   // of text (blanks past a shorter text).
   void SetZipText(const char* text);
