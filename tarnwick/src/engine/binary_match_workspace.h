@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+#include <string>
 #include <list>
 
 #include "engine/packed_code.h"
@@ -61,6 +63,13 @@ class BinaryMatchWorkspace {
   // split there (0 not looked at, 1 a start noted, 2 split).
   std::int32_t streetStart = 0;
   std::int32_t splitState = 0;
+  // Set when a street-name test found a suffix among a word's first
+  // entries.
+  std::uint8_t suffixSeen = 0;
+  // The binary street match's result code, and the ZIP Code keys it is
+  // to search.
+  std::int32_t resultCode = 0;
+  std::vector<std::string> zipKeys;
 
  private:
   void StartCandidate();

@@ -143,4 +143,9 @@ struct StreetSearchInput {
     gridReadings = {};
     return code;
   }
+
+  // Flag bytes the street matching sets by number (86: a two-letter
+  // directional taken as a name's ending).
+  static constexpr int kFlagBytes = 128;
+  std::array<std::uint8_t, kFlagBytes> flagBytes{};
 };
