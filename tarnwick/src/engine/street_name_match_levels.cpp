@@ -29,9 +29,9 @@ constexpr int kLevelOption38 = 38;
 constexpr int kLevelOption4 = 4;
 constexpr int kTwoDirectionalFlagByte = 86;
 
-bool KindDigitsOrSigns(const WordAlternative& w) { return w.kind == 1 || w.kind == 3; }
+bool LevelKindOneOrThree(const WordAlternative& w) { return w.kind == 1 || w.kind == 3; }
 
-bool IsCompassWord(const std::string& word) {
+bool IsCompassNameWord(const std::string& word) {
   return word == "EAST" || word == "WEST" || word == "NORTH" || word == "SOUTH";
 }
 
@@ -67,7 +67,7 @@ bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input)
   const int sum3 = a.length + a1.length + a2.length;
   // 1. A numbered name of four words.
   if (ev.n > 4 && a3.length > 0 && a3.index > 0 && HasReading(a3, kLevelClass12, 0) &&
-      PositionClass(a1.first) == kLevelHyphenClass && ev.length == sum3 + a3.length + 3 && KindDigitsOrSigns(a2) &&
+      PositionClass(a1.first) == kLevelHyphenClass && ev.length == sum3 + a3.length + 3 && LevelKindOneOrThree(a2) &&
       reached && ev.d == 12 && (ev.flags & 8) == 0) {
     ev.level = 18;
     return true;
@@ -168,7 +168,7 @@ bool ZIP5::DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input) 
   }
   const std::string& name = directoryNameText;
   const std::size_t blank = name.find(' ');
-  if (blank != std::string::npos && blank > 0 && IsCompassWord(name.substr(name.rfind(' ') + 1)) &&
+  if (blank != std::string::npos && blank > 0 && IsCompassNameWord(name.substr(name.rfind(' ') + 1)) &&
       ev.earlierHit == 0) {
     ev.level = 1;
     ev.directionalTail = true;
@@ -179,7 +179,7 @@ bool ZIP5::DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input) 
     ev.level = 18;
     return true;
   }
-  const bool twoWords = ev.length == a.length + a1.length + 1 && ev.n >= 4 && KindDigitsOrSigns(a1);
+  const bool twoWords = ev.length == a.length + a1.length + 1 && ev.n >= 4 && LevelKindOneOrThree(a1);
   if (!twoWords) return NumberedNameRules(ev, input);
   if (IsOneWordVariant(e.start, e.lengthChange) ||
       ((ev.flags & 12) == 8 && ev.d == 8 && a.length >= 6 && a.kind == kWordLetters)) {
@@ -215,15 +215,15 @@ void ZIP5::ApplyShortNameRules(StreetNameEvaluation& ev) {
              HasReading(WordBeside(a, -2), kLevelDirectional, 0)) {
     ev.level = 6;
     ev.twoWord = true;
-  } else if (n >= 5 && a.index == 1 && HasReading(before, kLevelSuffix, 0) && KindDigitsOrSigns(a1) &&
-             a2.length == 1 && KindDigitsOrSigns(a3)) {
+  } else if (n >= 5 && a.index == 1 && HasReading(before, kLevelSuffix, 0) && LevelKindOneOrThree(a1) &&
+             a2.length == 1 && LevelKindOneOrThree(a3)) {
     ev.level = 6;
     ev.twoWord = true;
-  } else if (n == 4 && a.index == 0 && KindDigitsOrSigns(a1) && a2.length == 1) {
-    ev.twoWord = KindDigitsOrSigns(a3);
+  } else if (n == 4 && a.index == 0 && LevelKindOneOrThree(a1) && a2.length == 1) {
+    ev.twoWord = LevelKindOneOrThree(a3);
     ev.level = ev.twoWord ? 6 : 18;
-  } else if (n == 3 && a.index == 0 && KindDigitsOrSigns(a1)) {
-    ev.twoWord = KindDigitsOrSigns(a2);
+  } else if (n == 3 && a.index == 0 && LevelKindOneOrThree(a1)) {
+    ev.twoWord = LevelKindOneOrThree(a2);
     ev.level = ev.twoWord ? 6 : 18;
   } else {
     ev.level = 18;

@@ -36,20 +36,20 @@ constexpr int kRuleOption38 = 38;
 constexpr int kRuleOption26 = 26;
 constexpr int kLongCourtWord = 8;
 
-const WordAlternative kEmptyWord{};
+const WordAlternative kWordOutsideGroup{};
 
 const std::array<const char*, 5> kCountyPrefixes = {"COUNTY RD", "COUNTY ROAD", "C R", "COUNTY HIGHWAY",
                                                     "COUNTY HIGHWY"};
 
-std::string FirstWordOf(const std::string& name) { return name.substr(0, name.find(' ')); }
+std::string FirstNameWord(const std::string& name) { return name.substr(0, name.find(' ')); }
 
 // The text after the last blank; the whole text without one.
-std::string LastWordOf(const std::string& name) {
+std::string LastNameWord(const std::string& name) {
   const std::size_t blank = name.rfind(' ');
   return blank == std::string::npos ? name : name.substr(blank + 1);
 }
 
-bool IsOneOf(int value, std::initializer_list<int> values) {
+bool RuleValueIsOneOf(int value, std::initializer_list<int> values) {
   return std::find(values.begin(), values.end(), value) != values.end();
 }
 
@@ -65,10 +65,10 @@ void ZIP5::SetDirectoryName(std::span<const std::uint8_t> record, std::size_t of
 
 const WordAlternative& ZIP5::WordBeside(const WordAlternative& w, int k) const {
   const InputTextTable& t = *textTable_;
-  if (w.length <= 0 || w.first < 0 || w.first >= t.positionCount) return kEmptyWord;
+  if (w.length <= 0 || w.first < 0 || w.first >= t.positionCount) return kWordOutsideGroup;
   const ::WordGroup& g = *t.GroupAt(w.first);
   const int i = w.index + k;
-  if (i < 0 || i >= std::min(g.wordCount, kMaxGroupWords)) return kEmptyWord;
+  if (i < 0 || i >= std::min(g.wordCount, kMaxGroupWords)) return kWordOutsideGroup;
   return g.words[static_cast<std::size_t>(i)];
 }
 
@@ -105,7 +105,7 @@ bool ZIP5::LastLetterAgrees(int p) const {
 namespace {
 
 // Whether one of the readings at p is the code.
-bool PositionHoldsCode(const InputTextTable& t, int p, int code) {
+bool ReadingsHoldCode(const InputTextTable& t, int p, int code) {
   if (p < 0 || p >= t.positionCount) return false;
   int k = t.positions[static_cast<std::size_t>(p)].packedIndex;
   if (k < 0 || k >= kInputTextSize) return false;
@@ -129,13 +129,13 @@ bool ZIP5::ScoreMarginTest(int percent, int threshold, int n, int d) const {
   if (count == 0 || n < length || length != count || percent < threshold || MatchIsExact(*m) || length > 32) {
     return false;
   }
-  return !PositionHoldsCode(*textTable_, d, directoryNameCodes[static_cast<std::size_t>(count - 1)]);
+  return !ReadingsHoldCode(*textTable_, d, directoryNameCodes[static_cast<std::size_t>(count - 1)]);
 }
 
 bool ZIP5::CountRouteWords(const WordAlternative& w, int& index, int mode) const {
   const std::size_t firstBlank = directoryNameText.find(' ');
   if (firstBlank == std::string::npos || w.length <= 0) return false;
-  const std::string last = LastWordOf(directoryNameText);
+  const std::string last = LastNameWord(directoryNameText);
   bool holds = false;
   if (mode == 0) {
     holds = WordReads(w, last, true);
@@ -155,7 +155,7 @@ bool ZIP5::WordsBeforeName(const WordAlternative& w, const ::WordGroup& g, const
   const WordAlternative& q = *textTable_->AlternativeAt(p);
   if (w.index >= q.index || g.wordCount - q.index <= 1) return false;
   if (directoryNameText.find(' ') == std::string::npos) return false;
-  return WordReads(q, FirstWordOf(directoryNameText), false);
+  return WordReads(q, FirstNameWord(directoryNameText), false);
 }
 
 bool ZIP5::WordSpanFits(const WordAlternative& w, const ::WordGroup& g, const StreetNameCandidate& k, int a) const {
@@ -168,7 +168,7 @@ bool ZIP5::WordSpanFits(const WordAlternative& w, const ::WordGroup& g, const St
   }
   if (g.wordCount - w.index <= 1 || q->length != 1 || w.index >= q->index || g.wordCount - q->index <= 1) return true;
   if (directoryNameText.find(' ') == std::string::npos) return true;
-  const std::string first = FirstWordOf(directoryNameText);
+  const std::string first = FirstNameWord(directoryNameText);
   if (first.size() != 1) return true;
   const bool compass = first == "E" || first == "N" || first == "S" || first == "W";
   if (q->kind != kWordUnrecognised && (!t.CanReadAsCompassLetter(q->first) || !compass)) return true;
@@ -232,7 +232,7 @@ bool ZIP5::StrongEvidence(const WordAlternative& q, bool change, std::int32_t ma
     int index = 0;
     if (!CountRouteWords(q, index, 0)) {
       if (lookupOptions.Get(kRuleOption38) != 0 || v < 3) return false;
-      if (length < 8 || IsOneOf(SuffixClassOf(next), {kRuleClassHighway, kRuleClassRoad})) return false;
+      if (length < 8 || RuleValueIsOneOf(SuffixClassOf(next), {kRuleClassHighway, kRuleClassRoad})) return false;
     }
     v = next.length + q.length + 1;
   }
@@ -295,7 +295,7 @@ bool ZIP5::CheckNameSpan(const WordAlternative& w, int length, int flags, int sc
   }
   if (maxScore - score > 1 && e.quality == e.qualityBound && cls == kRuleClassStreet) return LastNameWordIs("PT");
   if (cls == kRuleClassAvenue) {
-    const std::string last = LastWordOf(directoryNameText);
+    const std::string last = LastNameWord(directoryNameText);
     return last == "ANNE" || last == "ANA";
   }
   return false;
@@ -320,7 +320,7 @@ bool ZIP5::WordAfterRejects(const WordAlternative& w, bool compareText) const {
 bool ZIP5::NextWordRejects(const WordAlternative* x, const WordAlternative& w) const {
   const LexiconEntryList& list = *lexicon_;
   if (afbuf_->puerto_rico != 0 || x == nullptr || list.count == 0) return false;
-  if (w.lexiconCount > 0 && !IsOneOf(FirstEntryClass(w), {kRuleClass159, kRuleClassStreet})) return false;
+  if (w.lexiconCount > 0 && !RuleValueIsOneOf(FirstEntryClass(w), {kRuleClass159, kRuleClassStreet})) return false;
   if ((x->kind != 0 && x->kind != 2) || w.HasLexiconCode(list, kRuleSuffixCode, 0) == 0 ||
       x->HasLexiconCode(list, kRuleDirectionalCode, 0) != 0) {
     return false;
@@ -370,7 +370,7 @@ bool ZIP5::HasQualifyingSuffix(const WordAlternative& w) {
     binaryWorkspace_->suffixSeen = 1;
     const int cls = code->value;
     if (cls == kRuleClassCourt) return w.length != kLongCourtWord;
-    return IsOneOf(cls, {kRuleClassAvenue, 14, 66, 133, kRuleClassAlley});
+    return RuleValueIsOneOf(cls, {kRuleClassAvenue, 14, 66, 133, kRuleClassAlley});
   }
   return false;
 }

@@ -29,7 +29,7 @@ constexpr int kWordRuleUnreadable = 14;
 constexpr int kWordRuleEarlyMix = 6;
 constexpr int kWordRuleLongSpanPenalty = 24;
 
-bool KindOneOrThree(const WordAlternative& w) { return w.kind == 1 || w.kind == 3; }
+bool WordRuleKindOneOrThree(const WordAlternative& w) { return w.kind == 1 || w.kind == 3; }
 
 }  // namespace
 
@@ -153,7 +153,7 @@ MatchVerdict ZIP5::ApplySpanWordRules(StreetNameEvaluation& ev) {
   }
   // 19.
   if (!LastLetterAgrees(a.first) && ev.n - a.index > 2 &&
-      (KindOneOrThree(a) || (a.kind == kWordLetters && a.length <= 2 && e.kind != 4)) && ev.length != a.length &&
+      (WordRuleKindOneOrThree(a) || (a.kind == kWordLetters && a.length <= 2 && e.kind != 4)) && ev.length != a.length &&
       !HasReading(a, kWordRuleClass12, 0) &&
       (SuffixClassOf(after) == kWordRuleHighway || SuffixClassOf(after) == kWordRuleRoad ||
        WordReads(after, "CALLE", true) || WordReads(after, "US", true))) {
@@ -192,7 +192,7 @@ MatchVerdict ZIP5::ApplyStreetNameWordRules(StreetNameEvaluation& ev) {
   const WordAlternative& after = WordBeside(a, 1);
   // 23.
   if (ev.next != nullptr && ev.length != a.length + ev.next->length + 1 && afbuf_->area_flag == 0 &&
-      HasReading(WordBeside(a, 2), kWordRuleDirectional, 0) && KindOneOrThree(a) && KindOneOrThree(after)) {
+      HasReading(WordBeside(a, 2), kWordRuleDirectional, 0) && WordRuleKindOneOrThree(a) && WordRuleKindOneOrThree(after)) {
     return MatchVerdict::kSkip;
   }
   // 24.
