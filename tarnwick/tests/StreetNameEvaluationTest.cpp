@@ -398,4 +398,69 @@ TEST(StreetNameEvaluationTest, SummariesComeFromTheBestCandidate) {
   EXPECT_EQ(ev.summary.matchedLength, 6);
 }
 
+TEST(StreetNameEvaluationTest, CandidatesOutsideTheZipAreSkippedAndWeakerOnesStopTheProcessing) {
+  Evaluation ev("12 MAIN", {}, {"MAIN"});
+  ev.Add(0);
+  StreetNameEvaluation state;
+  state.entryIndex = 0;
+  ASSERT_TRUE(ev.Engine().SetUpStreetNameEvaluation(state));
+  state.inputZip = 15201;
+  StreetMatchWorkspace& ws = ev.Workspace();
+  StreetNameCandidate& e = ws.entries[0];
+  e.firstMatch.percent = 100;
+  e.firstMatch.length = 4;
+  const auto candidate = [&](std::int32_t zip, int length, int percent, std::uint8_t shortened, int fill0) {
+    DirectoryMatch m;
+    m.directoryNumber = zip;
+    m.keyIndex = length;
+    m.callerValue = percent;
+    m.shortened = shortened;
+    ws.zipCandidates[0].InitFromMatch(m, {fill0, 0, 0, 0, 0, 0, 0, e.start});
+    ws.orderList = {0};
+  };
+  const struct {
+    const char* row;
+    std::int32_t zip;
+    std::uint8_t stop;
+    int length, percent, fill0, processed, best;
+    CandidateScreen screen;
+  } cases[] = {
+      {"another ZIP Code while the stop byte is set", 15203, 1, 4, 100, 0, 0, 0, CandidateScreen::kNext},
+      {"another ZIP Code", 15203, 0, 4, 100, 0, 0, 0, CandidateScreen::kProcess},
+      {"the input ZIP Code while the stop byte is set", 15201, 1, 4, 100, 0, 0, 0, CandidateScreen::kProcess},
+      {"shorter and weaker than the best found", 15201, 0, 5, 60, 0, 1, 8, CandidateScreen::kStop},
+      {"nothing processed yet", 15201, 0, 5, 60, 0, 0, 8, CandidateScreen::kProcess},
+      {"within one position of the best length", 15201, 0, 7, 60, 0, 1, 8, CandidateScreen::kProcess},
+      {"its first fill byte set", 15201, 0, 5, 60, 1, 1, 8, CandidateScreen::kProcess},
+      {"strong enough", 15201, 0, 5, 95, 0, 1, 8, CandidateScreen::kProcess},
+  };
+  StreetSearchInput input;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    candidate(c.zip, c.length, c.percent, 0, c.fill0);
+    ev.Engine().Bfbuf().stop_byte = c.stop;
+    ws.processedCount = c.processed;
+    ws.bestLength = c.best;
+    bool shortened = false;
+    StreetNameCandidate copy;
+    EXPECT_EQ(ev.Engine().ScreenAcceptedCandidate(state, 0, shortened, input, 0, copy), c.screen);
+  }
+  // A shortened candidate starts one position later; the one after it one
+  // position earlier.
+  ev.Engine().Bfbuf().stop_byte = 0;
+  ws.processedCount = 0;
+  bool shortened = false;
+  StreetNameCandidate copy;
+  candidate(15201, 4, 100, 1, 0);
+  EXPECT_EQ(ev.Engine().ScreenAcceptedCandidate(state, 0, shortened, input, 0, copy), CandidateScreen::kProcess);
+  EXPECT_EQ(copy.start, e.start + 1);
+  EXPECT_EQ(copy.firstMatch.length, 3);
+  EXPECT_TRUE(shortened);
+  candidate(15201, 4, 100, 0, 0);
+  EXPECT_EQ(ev.Engine().ScreenAcceptedCandidate(state, 0, shortened, input, 0, copy), CandidateScreen::kProcess);
+  EXPECT_EQ(copy.start, e.start - 1);
+  EXPECT_EQ(copy.firstMatch.length, 5);
+  EXPECT_FALSE(shortened);
+}
+
 }  // namespace

@@ -98,5 +98,12 @@ struct StreetMatchOutcome {
   std::vector<std::int32_t> processed;
 };
 
+// What the processing of the accepted candidates does with the next one.
+enum class CandidateScreen {
+  kProcess,  // the candidate goes to the directory lookup
+  kNext,     // the candidate is passed over
+  kStop,     // processing ends; the summaries follow
+};
+
 // The directory's first word of a street named after a person.
 extern const char* const PersonalNameStreetWord;

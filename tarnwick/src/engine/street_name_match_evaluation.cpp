@@ -399,3 +399,45 @@ int ZIP5::process_street_name_matches(int entryIndex, std::uint8_t earlierHit, s
   StopTiming("process_street_name_matches");
   return result;
 }
+
+CandidateScreen ZIP5::ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
+                                              const StreetSearchInput& input, int lastProcessedStatus,
+                                              StreetNameCandidate& copy) {
+  StreetMatchWorkspace& ws = *streetWorkspace_;
+  const InputTextTable& t = *textTable_;
+  const StreetNameCandidate& e = *ev.e;
+  if (pos < 0 || pos >= static_cast<int>(ws.orderList.size())) return CandidateScreen::kStop;
+  ZipCandidate& z = ws.zipCandidates[static_cast<std::size_t>(ws.orderList[static_cast<std::size_t>(pos)])];
+  const DirectoryMatch& m = z.searchEntry;
+  const int length = MatchLength(m);
+  copy = e;
+  const int moved = z.fillOptions[7];
+  const int p = e.start + length;
+  if (moved != 0 && moved != e.start && z.processingMark != 0 && p >= 0 && p < t.positionCount) {
+    const WordAlternative& w = *t.AlternativeAt(p);
+    copy.word = &w;
+    copy.start = w.first;
+    copy.lengthChange = length - w.length;
+    copy.firstMatch.length = w.length;
+  }
+  if (previousShortened) {
+    copy.start = e.start - 1;
+    copy.firstMatch.length = e.firstMatch.length + 1;
+  }
+  previousShortened = false;
+  if (m.shortened != 0) {
+    copy.start = e.start + 1;
+    copy.firstMatch.length = e.firstMatch.length - 1;
+    previousShortened = true;
+  }
+  if (MatchZip(m) != ev.inputZip && bfbuf_->stop_byte != 0) return CandidateScreen::kNext;
+  const int percent = m.callerValue;
+  const bool weaker = percent + 10 < copy.firstMatch.percent ||
+                      (input.numberMissing == 0 && (percent < 80 || copy.firstMatch.percent - percent > 20)) ||
+                      (ws.bestExact != 0 && lastProcessedStatus == 18 && !MatchIsExact(m)) ||
+                      (ev.orderingMark && z.onFile == 0);
+  if (ws.processedCount > 0 && z.fillOptions[0] == 0 && length + 1 < ws.bestLength && weaker) {
+    return CandidateScreen::kStop;
+  }
+  return CandidateScreen::kProcess;
+}

@@ -148,4 +148,6 @@ struct StreetSearchInput {
   // directional taken as a name's ending).
   static constexpr int kFlagBytes = 128;
   std::array<std::uint8_t, kFlagBytes> flagBytes{};
+  // Set when the line gives no house number.
+  std::int32_t numberMissing = 0;
 };

@@ -78,6 +78,7 @@ enum class MatchVerdict;
 struct StreetNameEvaluation;
 struct StreetNameEvidence;
 struct StreetMatchOutcome;
+enum class CandidateScreen;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
 bool DpvAnswerConfirms(char indicator);
@@ -742,6 +743,13 @@ class ZIP5 {
   void OrderAcceptedCandidates(StreetNameEvaluation& ev);
   int FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const StreetMatchOutcome& outcome,
                                  StreetMatchSummary& summary, StreetMatchSummary& chosenSummary);
+  // The first steps of processing the accepted candidate at order
+  // position pos: the candidate's copy of the entry with its span as a
+  // rule moved or shortened it, the candidate passed over outside the
+  // input's ZIP Code, and the early stop against the best length found.
+  CandidateScreen ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
+                                          const StreetSearchInput& input, int lastProcessedStatus,
+                                          StreetNameCandidate& copy);
 
  private:
   bool ReadsNameCode(int q, int code) const;
