@@ -198,6 +198,9 @@ struct StreetMatchWorkspace {
   std::int32_t candidateCount = 0;
   std::uint8_t eastWest = 0;
   std::vector<std::int32_t> orderList;
+  // The record-type flags of the number kept between candidates: the
+  // street/highrise flag, the type 2 flag and the type 1 flag.
+  std::array<std::int32_t, 3> savedRecordTypeFlags{};
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

@@ -59,7 +59,7 @@ bool ZIP5::SetUpStreetNameEvaluation(StreetNameEvaluation& ev) {
   StreetMatchWorkspace& ws = *streetWorkspace_;
   const InputTextTable& t = *textTable_;
   binaryWorkspace_->resultCode = 0;
-  binaryWorkspace_->zipKeys.clear();
+  binaryWorkspace_->zipList.clear();
   ws.processedCount = 0;
   ws.bestLength = 0;
   const int reset = ws.candidateCount < 1 ? 4 : std::min(ws.candidateCount, kEvalMostAccepted);

@@ -408,7 +408,7 @@ int ZIP5::FirstEntryCode(const WordAlternative& w) const {
   return e.code == nullptr ? -1 : e.code->cls;
 }
 
-bool ZIP5::HasSeveralReadings(int p, int count) const {
+bool ZIP5::SpanHasSeveralReadings(int p, int count) const {
   const InputTextTable& t = *textTable_;
   for (int q = std::max(p, 0); q < p + count && q < t.positionCount; ++q) {
     const int k = t.positions[static_cast<std::size_t>(q)].packedIndex;

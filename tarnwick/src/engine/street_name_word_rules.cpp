@@ -135,7 +135,7 @@ MatchVerdict ZIP5::ApplySpanWordRules(StreetNameEvaluation& ev) {
   if (ev.d > kWordRuleLongSpanPenalty && HasReading(a, kWordRuleClass12, 0)) return MatchVerdict::kSkip;
   if (a.index + 2 < ev.g && a.length + 1 < ev.length &&
       (HasReading(after, kWordRuleClass12, 0) ||
-       (after.kind == kWordRuleEarlyMix && !HasSeveralReadings(a.first, ev.length))) &&
+       (after.kind == kWordRuleEarlyMix && !SpanHasSeveralReadings(a.first, ev.length))) &&
       HasReading(a, kWordRuleSuffix, 0) && (ev.flags & 12) == 12 && a.first == e.start) {
     return MatchVerdict::kSkip;
   }
