@@ -463,4 +463,48 @@ TEST(StreetNameEvaluationTest, CandidatesOutsideTheZipAreSkippedAndWeakerOnesSto
   EXPECT_FALSE(shortened);
 }
 
+TEST(StreetNameEvaluationTest, MatchesWeakerThanTheFirstPassTheGateWeakOrStop) {
+  // The first match: P 100, L 4, S 24.
+  const struct {
+    const char* row;
+    int percent, length, score, maxScore, k, cities;
+    MatchVerdict verdict;
+  } cases[] = {
+      {"close to the first", 90, 4, 24, 24, 1, 0, MatchVerdict::kGoOn},
+      {"as long, no penalty, in the input ZIP", 70, 4, 24, 24, 2, 0, MatchVerdict::kGoOn},
+      {"longer than 12", 70, 13, 24, 24, 2, 0, MatchVerdict::kSkip},
+      {"below its threshold", 40, 4, 20, 24, 2, 0, MatchVerdict::kEndLoop},
+      {"more than two positions longer", 60, 8, 40, 48, 2, 0, MatchVerdict::kEndLoop},
+      {"several cities", 90, 4, 24, 24, 1, 2, MatchVerdict::kSkip},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    Evaluation ev("12 MAIN", {}, {"MAIN"});
+    ev.Engine().Afbuf().zip_present = 1;
+    ev.Engine().Afbuf().zip = 15201;
+    ev.Add(0);
+    ASSERT_EQ(ev.Search(0), 0);
+    FirstMatchState s(ev);
+    ASSERT_TRUE(s.ok);
+    StreetNameCandidate& e = ev.Workspace().entries[0];
+    e.firstMatch.percent = 100;
+    e.firstMatch.length = 4;
+    e.firstMatch.score = 24;
+    ev.Engine().Bfbuf().candidate_city_count = c.cities;
+    StreetNameEvaluation& st = s.state;
+    st.percent = c.percent;
+    st.length = c.length;
+    st.threshold = StreetScoreThreshold(c.length);
+    st.s = c.score;
+    st.smax = c.maxScore;
+    st.d = c.maxScore - c.score;
+    st.k = c.k;
+    st.flags = 0;
+    EXPECT_EQ(ev.Engine().WeakerMatchGate(st), c.verdict);
+    if (c.verdict == MatchVerdict::kGoOn) {
+      EXPECT_TRUE(st.weak);
+    }
+  }
+}
+
 }  // namespace
