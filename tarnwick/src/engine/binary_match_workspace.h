@@ -73,6 +73,9 @@ class BinaryMatchWorkspace {
   std::uint8_t suffixSeen = 0;
   // The binary street match's result code.
   std::int32_t resultCode = 0;
+  // Set when a one-position word after the street name is no reason to
+  // look at the neighbouring line for its designator.
+  std::uint8_t keepDesignatorLine = 0;
   // The status the binary match and the ZIP+4 assignment leave (0 none;
   // -4 an invalid record type, -7 street data out of reach).
   std::int32_t status = 0;

@@ -231,6 +231,11 @@ struct ZipCandidate {
   std::array<std::int32_t, 8> fillOptions{};
   std::uint8_t processingMark = 0;
   std::uint8_t remembered = 0;
+  // Set when the street name was decoded from the directory, with its text.
+  std::uint8_t decodedNameMark = 0;
+  std::string decodedName;
+  // Set when the suffixes of the street name's word are to be collected.
+  std::uint8_t collectSuffixes = 0;
 };
 
 // Two candidates exchanged by copies.
