@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/address_record.h"
@@ -761,6 +762,10 @@ class ZIP5 {
   // in pair order when every pair shares the first one's number and several
   // are confirmed; 0 when none can be chosen or there are no pairs.
   std::int32_t ChooseConfirmedSecondary(const ZipCandidate& candidate);
+  // Keeps the pairs whose add-on lies in the carrier route of the first
+  // pair's add-on (in the lookup result's current ZIP Code); the first pair
+  // always stays.
+  void KeepPairsOfFirstRoute(std::list<std::pair<std::uint32_t, std::string>>& pairs);
   // Whether DPV confirms the candidate ZIP's answer; true without asking
   // while DPV is off or not ready. A confirmed answer becomes the binary
   // match's work record; pairs that confirm nothing clear the candidate.
