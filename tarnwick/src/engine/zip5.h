@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/address_record.h"
@@ -51,7 +52,10 @@ class LookupResult;
 class AddressComponentBuilder;
 struct HouseNumberCompletion;
 struct StreetEvaluation;
+struct StreetEvaluationInput;
 struct StreetSearchInput;
+struct ZipCandidate;
+struct StreetNameCandidate;
 struct NumberReading;
 struct DecodedStreetRecord;
 struct ZipCandidate;
@@ -82,6 +86,11 @@ void SetStepTiming(bool on);
 bool StepTimingOn();
 
 struct SecondaryOutputRecord;
+enum class MatchVerdict;
+struct StreetNameEvaluation;
+struct StreetNameEvidence;
+struct StreetMatchOutcome;
+enum class CandidateScreen;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
 bool DpvAnswerConfirms(char indicator);
@@ -446,6 +455,62 @@ class ZIP5 {
   // the search input. 1, or 0 when more than four positions are trimmed
   // away or more than 10 characters remain.
   int CopyTextHouseNumber(int a, int n, StreetSearchInput& input);
+  // The house number of a street with grid (type-1) records, read from the
+  // positions in front of the street-name candidate's match (past a
+  // directional word when the street has directionals): the grid readings'
+  // count, their failure code (2, 3 or 4), or 0 when no number lies there
+  // or the street-start rule rejects it (the number then marked missing).
+  int FindGridHouseNumber(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The same for text (type-2) records: the characters are copied with
+  // their readings, a fraction after the number and a unit designator with
+  // its number written in front of it left out; a spelled-out number on the
+  // line's first word is taken as its length. 1 when a number was taken,
+  // else 0.
+  int FindTextHouseNumber(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The directionals the word at p may stand for, as predirectional
+  // alternatives with their slots (at most 8): its directional (class-1)
+  // matches that start where its first does and score at least as well,
+  // or, for an unrecognised one-character word, the directionals its
+  // readings suggest. Words of digits or punctuation give none. The count.
+  int CollectAlternativeMatches(const ZipCandidate& zip, int p, const ::WordGroup& group, StreetSearchInput& input);
+  // The directional matches of the word at p as predirectional
+  // alternatives, for a word that is not digits, unrecognised or
+  // punctuation: their count.
+  int CollectDirectionalMatchesAt(int p, const ::WordGroup& group, StreetSearchInput& input);
+  // A one-character word whose next word has one character, with a word
+  // before that, and whose character reads as a denominator (2 or 4).
+  bool IsSplitFractionAt(const WordAlternative& w, int wordCount) const;
+  // A spelled-out house number (the word's first match is an unflagged
+  // number word of value 1-19 or 91-100) becomes the single reading of the
+  // input. 1 when taken, else 0.
+  int ReadNumberWord(const WordAlternative& w, StreetSearchInput& input);
+  // Hands the street-candidate matcher the input span that may hold the
+  // primary number and unit beside the street-name candidate (the words
+  // up to a unit designator, at most 10 positions), or lets it compare its
+  // candidates. A number sharing the street name's word with more than 10
+  // positions left in it is marked missing instead.
+  void EvaluateNumberForms(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The number spans beside a street-name candidate (at most four, each with
+  // its digit readings) into the evaluation's first decoded records, plus
+  // (the further evaluations of a street record are not part of it): the
+  // span count, 0 when
+  // the candidate has no usable number, 1 with a placeholder span when the
+  // walk gives up. The candidate's offset moves past a skipped word.
+  int EvaluateNumberSpans(ZipCandidate& zip, const StreetNameCandidate& name, StreetEvaluation& evaluation);
+  int FindPrimaryNumberSpans(ZipCandidate& zip, const StreetNameCandidate& name, StreetEvaluation& evaluation);
+  // Grows when a one-letter word before a hyphen is skipped on the way to
+  // the number; set when the line has a secondary number.
+  std::int32_t numberWordShift = 0;
+  std::uint8_t secondarySeen = 0;
+  // Where the street name of the candidate ends and what follows it: the
+  // suffix and directional codes of the words at its end are collected, the
+  // designator word noted, and the matcher told where the street-name or
+  // designator span begins. Answers 0.
+  int LocateStreetNameEnd(const StreetNameCandidate& name, StreetSearchInput& input, const ZipCandidate& zip);
+  // The street-name end the last candidate settled (0 none) and its offset
+  // from the workspace's start position.
+  std::int32_t streetNameEnd = 0;
+  std::int32_t streetNameEndOffset = 0;
 
   // The suffix codes (class 0) of the word's matches that start below the
   // limit position, at most 32: their number. A partial boulevard match
@@ -506,6 +571,22 @@ class ZIP5 {
   // word of at most two letters without entries; 0 for a word of digits,
   // unrecognised characters or punctuation.
   int CollectWordNameMatches(int p, const ::WordGroup& group, StreetEvaluation& evaluation);
+  // The name matches of the word at p, chosen by the shape of the word and
+  // its neighbours: the word's own entries (a three-letter ALLEY-like entry
+  // reaching the line's end skipped), a dictionary search, a number word,
+  // the fallback codes or the fixed entry 21 of a short unrecognised word.
+  // The name-match count; 0 when nothing was collected; 1 or 0 after a
+  // search giving 4 or more (1 while fewer than 4 carry flag 4).
+  int CollectAlternativeMatches(const StreetEvaluationInput& input, int p, const ::WordGroup& group,
+                                StreetEvaluation& evaluation);
+  // The name codes of a one-letter word at p: for an unrecognised position
+  // the codes the reading table gives for its readings (the table lists
+  // none), else the single code 21 (any directional), each with score 100.
+  // The count; 0 for a word of more than one letter.
+  int FallbackNameMatches(const WordAlternative& w, int p, StreetEvaluation& evaluation);
+  // Where the word lies whose own entries gave the last name matches.
+  std::int32_t nameMatchWordStart = 0;
+  std::int32_t nameMatchWordLength = 0;
   // Street-name starts: the words of the street line at which a street
   // name may begin become street-name candidates of the street-match
   // workspace. Words are indexes in the workspace's current group, entries
@@ -683,6 +764,10 @@ class ZIP5 {
   // in pair order when every pair shares the first one's number and several
   // are confirmed; 0 when none can be chosen or there are no pairs.
   std::int32_t ChooseConfirmedSecondary(const ZipCandidate& candidate);
+  // Keeps the pairs whose add-on lies in the carrier route of the first
+  // pair's add-on (in the lookup result's current ZIP Code); the first pair
+  // always stays.
+  void KeepPairsOfFirstRoute(std::list<std::pair<std::uint32_t, std::string>>& pairs);
   // Whether DPV confirms the candidate ZIP's answer; true without asking
   // while DPV is off or not ready. A confirmed answer becomes the binary
   // match's work record; pairs that confirm nothing clear the candidate.
@@ -693,7 +778,9 @@ class ZIP5 {
   // no range information.
   std::shared_ptr<vqm::AddressRecordList> rangeRecords;
   // Appends a record of the street the candidate stands for, in ZIP Code
-  // zip, with a copy of the candidate's primary record locator.
+  // zip, with a copy of the candidate's primary record locator, the ZIP
+  // Code's street-name list and whether the located record is a two-slot
+  // record.
   void RecordStreetForRangeInfo(std::int32_t zip, const StreetRecordCandidate& candidate);
   // Appends a range with the kind (the matched entry's parity bits, 0 for a
   // room record), the detail's add-on span and the range's high-end and
@@ -701,6 +788,131 @@ class ZIP5 {
   void RecordRangeInformation(std::uint8_t kind, const StreetRecordDetail& detail, const std::string& highText,
                               const std::string& lowText);
 
+
+  // Yes/no tests of the street-name match evaluation on the directory name
+  // under test (directoryNameText and its codes) and the current match of
+  // the street-match workspace. Words are those of the parsed input; a word
+  // outside its group reads as an empty word.
+  // Decodes the match's packed name into the three name members.
+  void SetDirectoryName(std::span<const std::uint8_t> record, std::size_t offset);
+  bool DirectoryNameIs(const std::string& text) const { return directoryNameText == text; }
+  bool DirectoryNameContains(const std::string& text) const {
+    return directoryNameText.find(text) != std::string::npos;
+  }
+  // The name has a blank and its last word is the text.
+  bool LastNameWordIs(const std::string& text) const;
+  // The input's first reading at p and the name's last character are an
+  // OCR confusion of each other (equal characters are not).
+  bool LastLetterAgrees(int p) const;
+  bool ScoreMarginTest(int percent, int threshold, int n, int d) const;
+  // The name's last word reads as the word (mode 0) or as the word's text
+  // from its first digit (mode 1); the first blank's index goes to index.
+  bool CountRouteWords(const WordAlternative& w, int& index, int mode) const;
+  bool WordsBeforeName(const WordAlternative& w, const ::WordGroup& g, const StreetNameCandidate& k, int a) const;
+  bool WordSpanFits(const WordAlternative& w, const ::WordGroup& g, const StreetNameCandidate& k, int a) const;
+  bool CountyRoadNumberAgrees(int p, const std::array<const char*, 5>& prefixes) const;
+  bool IsRejectedCountyRoadOrOne(const WordAlternative& x, int p) const;
+  bool AcceptWeakMatch(const WordAlternative& w, int length, int flags, std::int32_t matchZip,
+                       const StreetNameCandidate& k) const;
+  bool StrongEvidence(const WordAlternative& q, bool change, std::int32_t matchZip, std::int32_t inputZip, int flags,
+                      int length, int start, int percent, int threshold) const;
+  bool AreaWordRejects(const WordAlternative& w) const;
+  bool CheckNameSpan(const WordAlternative& w, int length, int flags, int score, int maxScore, int& weak,
+                     int delta) const;
+  bool RecordConfirmsSuffix(const WordAlternative& w, int cls) const;
+  bool WordAfterRejects(const WordAlternative& w, bool compareText) const;
+  bool NextWordRejects(const WordAlternative* x, const WordAlternative& w) const;
+  bool IsOneWordVariant(int start, int delta) const;
+  bool IsEightPointVariant(int start, int delta) const;
+  bool SuffixWordDiffers(const WordAlternative& x, int flags, int p) const;
+  static bool BalancedChangeWithFlag8(bool condition, int flags) { return (flags & 8) != 0 && condition; }
+  // Sets the binary-match workspace's suffix-seen flag when a suffix entry
+  // is among the word's first three.
+  bool HasQualifyingSuffix(const WordAlternative& w);
+  // 0, 1 (reject the match for good) or 2.
+  int ClassifyStreetWords(const StreetNameCandidate& k, const WordAlternative& w, int length);
+  // The word k places from w in its group (k < 0: written after it); an
+  // empty word (no entries, kind 0, length 0) outside the group.
+  const WordAlternative& WordBeside(const WordAlternative& w, int k) const;
+  // The suffix class of the word's first suffix entry, -1 without one; the
+  // class byte of its very first entry, -1 without entries.
+  int SuffixClassOf(const WordAlternative& w) const;
+  int FirstEntryClass(const WordAlternative& w) const;
+  // The word's positions from its first read as the text (unreadable
+  // positions match with wildcard).
+  bool WordReads(const WordAlternative& w, const std::string& text, bool wildcard) const;
+  // The word's first written letters (or its last ones) read as the
+  // letters in written order, unreadable positions matching.
+  bool FirstLettersRead(const WordAlternative& w, const char* letters) const;
+  bool LastLettersRead(const WordAlternative& w, const char* letters) const;
+  // The word has an entry of the code (HasLexiconCode's mode); an empty
+  // word has none.
+  bool HasReading(const WordAlternative& w, int code, int mode) const;
+  // The code byte of the word's first entry, -1 without entries.
+  int FirstEntryCode(const WordAlternative& w) const;
+  // A position among count from p holds several readings.
+  bool SpanHasSeveralReadings(int p, int count) const;
+
+  // The street-name match evaluation: the word rules of a match that
+  // passed the gate, and the level assignment after them.
+  MatchVerdict ApplyStreetNameWordRules(StreetNameEvaluation& ev);
+  MatchVerdict ApplyAreaWordRules(const StreetNameEvaluation& ev) const;
+  MatchVerdict ApplyNamedStreetRules(const StreetNameEvaluation& ev) const;
+  MatchVerdict ApplySpanWordRules(StreetNameEvaluation& ev);
+  // 0 the match is skipped (some for the rest of the lookup), else stored
+  // or accepted without storing; input receives the two-directional flag.
+  MatchVerdict AssignMatchLevel(StreetNameEvaluation& ev, StreetSearchInput* input);
+  bool DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input);
+  bool NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input);
+  void ApplyShortNameRules(StreetNameEvaluation& ev);
+  MatchVerdict PlainCandidateLevel(StreetNameEvaluation& ev);
+  bool SeveralZipsLevel(StreetNameEvaluation& ev);
+  bool OwnZipLevel(StreetNameEvaluation& ev);
+  bool IsRecreationRoadThree(const StreetNameEvaluation& ev) const;
+  bool NeighbourWordAccepts(StreetNameEvaluation& ev);
+  MatchVerdict OtherCandidateLevel(StreetNameEvaluation& ev);
+  StreetNameEvidence CollectEvidence(const StreetNameEvaluation& ev) const;
+  bool TakesStrongPath(const StreetNameEvaluation& ev, const StreetNameEvidence& x) const;
+  MatchVerdict StrongPathLevel(StreetNameEvaluation& ev, const StreetNameEvidence& x);
+  MatchVerdict SuffixCandidateLevel(StreetNameEvaluation& ev, const StreetNameEvidence& x);
+  MatchVerdict WeakPathLevel(StreetNameEvaluation& ev);
+  MatchVerdict VariantCandidateLevel(StreetNameEvaluation& ev);
+  MatchVerdict VariantSpanLevel(StreetNameEvaluation& ev);
+  // Puts the match's (street id, start position) on the skip list.
+  MatchVerdict SkipForGood(const StreetNameEvaluation& ev);
+  // Unreadable positions among count from start.
+  int UnreadableFrom(int start, int count) const;
+  int PositionClass(int p) const;
+  bool ReadsEastOrWest(int p) const;
+
+  // The evaluation of the matches the street-name search left for
+  // candidate entryIndex of the workspace (the workspace's current entry):
+  // accepted matches become ZIP Code candidates with a level, in order, and
+  // the summaries are filled. The (street id, start position) pairs
+  // rejected for good are kept on the workspace's skip list for the
+  // lookup. 0 when a candidate was processed; the entry's result code when
+  // none was; -6 when a match's ZIP Code has no street-name list; -1 for an
+  // entry that is not a candidate of the line.
+  int process_street_name_matches(int entryIndex, std::uint8_t earlierHit, std::uint8_t databaseFlag,
+                                  int earlierLength, StreetMatchSummary& summary, StreetMatchSummary& chosen,
+                                  StreetSearchInput& input, int earlierLevel);
+  bool SetUpStreetNameEvaluation(StreetNameEvaluation& ev);
+  int EvaluateStreetNameMatches(StreetNameEvaluation& ev, StreetSearchInput* input);
+  bool TakeRememberedMatch(StreetNameEvaluation& ev);
+  void RecordFirstMatch(const StreetNameEvaluation& ev);
+  MatchVerdict ScoreStreetNameMatch(StreetNameEvaluation& ev);
+  MatchVerdict WeakerMatchGate(StreetNameEvaluation& ev);
+  bool StoreAcceptedMatch(StreetNameEvaluation& ev);
+  void OrderAcceptedCandidates(StreetNameEvaluation& ev);
+  int FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const StreetMatchOutcome& outcome,
+                                 StreetMatchSummary& summary, StreetMatchSummary& chosenSummary);
+  // The first steps of processing the accepted candidate at order
+  // position pos: the candidate's copy of the entry with its span as a
+  // rule moved or shortened it, the candidate passed over outside the
+  // input's ZIP Code, and the early stop against the best length found.
+  CandidateScreen ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
+                                          const StreetSearchInput& input, int lastProcessedStatus,
+                                          StreetNameCandidate& copy);
   // The ZIP+4 assignment of a street record of the current ZIP Code (the
   // candidate pool header's): the add-on and delivery point the house
   // number selects, into the detail. Answers 0, 17, 33, 49 or 57, with bit
@@ -755,6 +967,7 @@ class ZIP5 {
   // The one add-on code the list's entries agreeing with the input's
   // add-ons share, or 0.
   std::uint16_t CommonInputAddonOfRooms(const std::uint8_t* list, std::int32_t count);
+
   // The choice among the street records the firm search selected (the
   // binary-match workspace's selected record numbers, in the pool's ZIP
   // Code): 58 with the chosen record, its add-on and range written to the
@@ -791,6 +1004,33 @@ class ZIP5 {
   // ones, else 0.
   std::int32_t RecordTypeFlagsChanged(const StreetSearchInput& input);
   StreetSelection streetSelection;
+  // The ZIP+4 assignment for the street selected in the binary-match
+  // workspace's ZIP Code: the dispatcher's answer in the workspace's
+  // chosen candidate, else the add-on of the street's header detail record
+  // with the house number's delivery point (the result's street-default
+  // flag set). 0, 104 (nothing found), -5 (no street data), -7 (more than
+  // 512 detail records, or one outside the street data), -8 (no detail
+  // records); also left in the workspace's status. Without a house number
+  // only a lone detail record or a header is assigned.
+  std::int32_t AssignZip4ForCurrentStreet(StreetSearchInput& input);
+
+  // A record whose ZIP+4 data lies with its base record: its single detail
+  // record names a primary number (into numberText, at most 11
+  // characters), whose flagged detail among the base record's gives the
+  // add-on: 33 directly (or a room list's default), 34 the default of the
+  // room step, 49 the room step's add-on; -1 when nothing matches.
+  std::int32_t MatchBaseRecordDetail(const std::uint8_t* record, std::int32_t zip, std::string& numberText,
+                                     StreetRecordDetail& working, StreetSearchInput& input);
+  // The match taken into the workspace's chosen candidate when it is not
+  // below the chosen candidate's result: 0 taken, 1 not.
+  std::int32_t ResolveCrossReferencedRecord(const std::uint8_t* record, std::int32_t zip, std::string& numberText,
+                                            StreetRecordDetail& working, StreetSearchInput& input);
+  // The same for the second slot of a two-slot record, which also becomes
+  // a pool entry (the candidate count, when given, is updated): 0 taken,
+  // 1 not. number goes to the entry as its hexadecimal secondary text and
+  // as the mode of its related ranges.
+  std::int32_t ResolveSecondSlot(const std::uint8_t* record, StreetRecordDetail& working, StreetSearchInput& input,
+                                 std::int32_t* candidateCount, StreetRecordCandidate* candidate, std::uint32_t number);
   // Matching the house number against the text ranges of type-2 street
   // records: the state of the entry under test, and the matchers.
   TextRangeMatchState textRangeMatch;
@@ -835,6 +1075,15 @@ class ZIP5 {
  private:
   bool ReadsNameCode(int q, int code) const;
   int TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& evaluation);
+  int TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
+  int AddDirectionalAlternatives(const WordAlternative& w, StreetSearchInput& input);
+  const ::WordGroup* StreetLineGroup() const;
+  int TextNumberEnd(int s, int e, const ::WordGroup& g, StreetSearchInput& input);
+  int TextNumberLast(const WordAlternative& w0, int s, int n, bool numberSide, StreetSearchInput& input);
+  int CopyTextNumberAround(const WordAlternative& x, int h, int d, StreetSearchInput& input);
+  void HandTwoWordSpan(const WordAlternative& s, const WordAlternative& s1, int r, int p, int c);
+  void HandSpanBeforeDesignator(const ::WordGroup& g, const WordAlternative& s, int r, int p, int group, int start);
+  int CollectLaterWordMatches(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
   bool SkipsNameCode(const WordAlternative& w, int p, int value, int length, int quality, bool puertoRico) const;
   bool PositionInUse(int p) const;
   int DigitTextByte(int index) const;
@@ -846,6 +1095,14 @@ class ZIP5 {
   bool PositionClassBelowNameLength(int start, int cls, bool digitInName) const;
   bool FirstReadingDiffersFromName(int start) const;
   bool NameDiffersByOneCode(int start) const;
+  std::int32_t TakeBaseRecordDetail(std::span<const std::uint8_t> detail, int baseType, const std::uint8_t* record,
+                                    std::int32_t zip, const std::string& numberText, StreetRecordDetail& working,
+                                    StreetSearchInput& input);
+  std::int32_t TakeBaseRoomDefault(const std::uint8_t* record, const std::uint8_t* list, const std::string& numberText,
+                                   StreetRecordDetail& working);
+  std::int32_t AddSecondSlotEntry(const std::uint8_t* slot, const std::string& text, bool listMode, std::int32_t n,
+                                  StreetRecordCandidate& candidate, const StreetRecordDetail& working,
+                                  std::uint32_t number);
 
   std::int32_t timingDepth_ = 0;
   std::array<SWTIMER*, kTimerSlots> timerStack_{};
