@@ -111,6 +111,33 @@ TEST(TextRangeAssignmentTest, TextRangesGiveTheAddOnOfEachKindOfNumber) {
   }
 }
 
+TEST(TextRangeAssignmentTest, ATwoSlotRecordsSecondSlotAnswersForTheNumber) {
+  // Record 0: the base, 123 with add-on 4567 (naming its number). Record 1:
+  // a two-slot text-range record of 100-199 (0101), whose second slot,
+  // record 2, refers to 123: a number in the range takes the second slot's
+  // code, not the range's.
+  testkit::StreetRecord base{};
+  base.ranges = {{.numbers = testkit::GrossNumbers0(0x123, 0x123), .addOn = 0x4567, .frm = true}};
+  testkit::StreetRecord twoSlot = TextRangeRecord({TextRangeOf("100", "199", 0x0101)});
+  twoSlot.suffix = 1;
+  twoSlot.flags = 0x10;
+  testkit::StreetRecord second{.suffix = 2, .flags = 0x40};
+  second.ranges = {{.numbers = testkit::GrossNumbers0(0x123, 0x123), .flags = 0x30}};
+  AssignmentStreets streets(tarnwicktest::AssignmentDirectory({base, twoSlot, second}));
+  const struct {
+    const char* number;
+    int result;
+    std::uint32_t addOn;
+  } cases[] = {{"125", kZip4FromDefault, 4567}, {"250", kNoZip4, 0}};
+  for (const auto& c : cases) {
+    streets.engine.BinaryWorkspace().ChosenCandidate().assignmentResult = 0;
+    StreetRecordDetail detail;
+    StreetSearchInput input = ScannedNumber(c.number);
+    EXPECT_EQ(streets.Assign(1, detail, input), c.result) << c.number;
+    EXPECT_EQ(detail.addOn, c.addOn) << c.number;
+  }
+}
+
 TEST(TextRangeAssignmentTest, ListParityTheConflictAndTheEndOfTheWalk) {
   AssignmentStreets streets(TextStreets());
   const struct {

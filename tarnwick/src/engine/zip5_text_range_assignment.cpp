@@ -97,10 +97,10 @@ enum class TextStep { kNext, kPassOver, kReturn };
 class TextRangeAssignment {
  public:
   TextRangeAssignment(ZIP5& engine, const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
-                      StreetRecordCandidate* candidate)
+                      std::int32_t* candidateIndex, StreetRecordCandidate* candidate)
       : engine_(engine), st_(engine.textRangeMatch), workspace_(engine.BinaryWorkspace()),
         matcher_(engine.CandidateMatcher()), record_(record), detail_(detail), input_(input),
-        candidate_(candidate) {}
+        candidateIndex_(candidateIndex), candidate_(candidate) {}
 
   int Run(NumberFormCursor* cursor) {
     matcher_.addedChoices = 0;
@@ -201,7 +201,14 @@ class TextRangeAssignment {
       return TextStep::kNext;
     }
     stopAfter_ = match == 2;
-    if ((record_[kRecordFlags] & kTwoSlotRecord) != 0) return TextStep::kNext;  // the second slot is resolved elsewhere
+    if ((record_[kRecordFlags] & kTwoSlotRecord) != 0) {
+      // The second slot answers for a two-slot record.
+      if (engine_.ResolveSecondSlot(record_, detail_, input_, candidateIndex_, candidate_, 0) == 0) {
+        matchCount_ = 1;
+        lastResult_ = workspace_.ChosenCandidate().assignmentResult;
+      }
+      return TextStep::kNext;
+    }
     if (pattern_ == kLetterPattern) {
       v_ = st_.hyphenBound != 0 && input_.positionCount == 1 ? 0 : 0x99;
     } else if (st_.numericValues[2] == 1) {
@@ -641,6 +648,7 @@ class TextRangeAssignment {
   const std::uint8_t* record_;
   StreetRecordDetail& detail_;
   StreetSearchInput& input_;
+  std::int32_t* candidateIndex_;
   StreetRecordCandidate* candidate_;
   SavedTextNumber saved_;
   std::int32_t zip_ = 0;
@@ -700,6 +708,7 @@ void ZIP5::FinishRangeAssignment(std::span<const std::uint8_t> entry, std::span<
 }
 
 int ZIP5::AssignZip4FromTextRanges(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
-                                   std::int32_t*, NumberFormCursor* cursor, StreetRecordCandidate* candidate) {
-  return TextRangeAssignment(*this, record, detail, input, candidate).Run(cursor);
+                                   std::int32_t* candidateIndex, NumberFormCursor* cursor,
+                                   StreetRecordCandidate* candidate) {
+  return TextRangeAssignment(*this, record, detail, input, candidateIndex, candidate).Run(cursor);
 }
