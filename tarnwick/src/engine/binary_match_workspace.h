@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <list>
 
+#include "engine/box_number_capture.h"
 #include "engine/packed_code.h"
+#include "engine/po_box_workspace.h"
 #include "engine/street_record_candidate.h"
+#include "engine/zip_block_table.h"
 
 class BinaryMatchWorkspace {
  public:
@@ -61,6 +64,14 @@ class BinaryMatchWorkspace {
   // split there (0 not looked at, 1 a start noted, 2 split).
   std::int32_t streetStart = 0;
   std::int32_t splitState = 0;
+
+  // The ZIP Codes a route, PO Box or military step searches.
+  ZipBlockTable zipBlocks;
+  // The box and route numbers taken from the input.
+  BoxNumberCapture boxCapture;
+  RouteNumberCapture routeCapture;
+  // The PO Box line under way.
+  PoBoxWorkspace poBox;
 
  private:
   void StartCandidate();

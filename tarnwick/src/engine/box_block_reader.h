@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/block_caches.h"
@@ -50,6 +51,10 @@ class BoxBlockReader {
   std::int32_t CurrentPoBoxScf() const { return poBox_.scf; }
   std::int32_t CurrentRuralRouteScf() const { return ruralRoute_.scf; }
   const std::uint8_t* CurrentPoBoxRecord() const { return poBox_.record; }
+  // The bytes of the PO Box block held (empty without one).
+  std::span<const std::uint8_t> CurrentPoBoxBlock() const {
+    return poBox_.block == nullptr ? std::span<const std::uint8_t>{} : std::span<const std::uint8_t>{poBox_.block, poBox_.size};
+  }
   const std::uint8_t* CurrentRuralRouteRecord() const { return ruralRoute_.record; }
 
  protected:

@@ -74,6 +74,7 @@ void SetStepTiming(bool on);
 bool StepTimingOn();
 
 struct SecondaryOutputRecord;
+struct PoBoxSearchCounts;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
 bool DpvAnswerConfirms(char indicator);
@@ -619,6 +620,55 @@ class ZIP5 {
   // low-end texts to the last street recorded; dropped when none is.
   void RecordRangeInformation(std::uint8_t kind, const StreetRecordDetail& detail, const std::string& highText,
                               const std::string& lowText);
+
+
+  // The ZIP-block table of the binary-match workspace (zip_block_table.h).
+  // 1, or 0 when the table is full.
+  int AddZipBlockKey(std::int32_t zip);
+  int MergeZipBlocks(std::span<const std::uint8_t> list);
+  // The ZIP Codes of the input's last line (its city's ZIP blocks, or the
+  // segment lists of its cities) that the rural-route index lists; 1, or 0
+  // on a directory failure or a full table.
+  int CollectRouteZipBlocks();
+
+  // The box number ending the input at position a (its first character in
+  // reading order), n positions, into the workspace's box area; blanks are
+  // left out and lower n, and so do leading zeros.
+  void CaptureBoxNumber(int a, int& n);
+  // The same for a route number into the route area: the classes of its
+  // positions, its digit readings and its packed readings (blanks left out
+  // and counted unless keep), with the number of bytes of each copied.
+  void CaptureBoxNumberText(int a, int& n, std::uint8_t& packedCount, std::uint8_t& secondCount, bool keep);
+
+  // The readings of count character positions (at most nine) from start
+  // upwards. Plain form: every combination, each a group of count
+  // characters in reading order, the lowest position varying fastest; the
+  // answer is their number. Packed form: the readings of every position,
+  // several marked with the opening and closing flags, in reading order;
+  // the answer is 0. Failures: -1 a position of punctuation or a blank
+  // without skip, -2 out smaller than needed, -3 more than maxCombinations,
+  // -4 more than nine positions, -5 six readings, -6 a code with both
+  // flags, -7 past the table (a missing last position ends quietly).
+  int EnumerateReadings(int start, int count, char* out, int size, int maxCombinations, bool skip, bool packed);
+  // One bit per character position from start upwards (at most ten; more
+  // answers 0), the highest position the most significant: 1 for a letter
+  // (a mixed position counts by its first reading).
+  std::uint32_t PositionClassPattern(int start, int count) const;
+
+
+  // The PO Box directory search over the ZIP-block table with the box
+  // number of the PO Box workspace: 48 when one match was taken (the
+  // workspace holds it), 0 when none or several (the workspace's result
+  // code says which: 72 or 73), -1 when a PO Box block cannot be loaded.
+  int SearchPoBoxDirectory(bool retry, int endPosition);
+  // The group's code (five packed bytes) names the last line's city or one
+  // of the input's city codes.
+  bool GroupCodeMatchesInput(const std::uint8_t* packedCode);
+  void SearchPoBoxZip(std::int32_t zip, PoBoxSearchCounts& counts, const BoxNumberReadings& numbers,
+                      BoxBcdReadings& bcd, bool& matched);
+  void CountPoBoxMatch(PoBoxSearchCounts& counts, const BoxMatchRecord& match, int result, bool cityGroup, bool loose,
+                       bool confirmed);
+  int SettlePoBoxSearch(const PoBoxSearchCounts& counts, const BoxNumberReadings& numbers);
 
  private:
   bool ReadsNameCode(int q, int code) const;
