@@ -41,5 +41,9 @@ std::uint16_t AddOnForBox(const std::uint8_t* record, std::uint16_t rawAddOn, Bo
                           bool dropLast);
 // The add-on of the range's high end: base + high - low; 0 when the base is 0.
 std::uint16_t AddOnOfRangeHigh(const BoxBcdReadings& readings, std::uint16_t rawAddOn);
+// The fourth (selector 0) or fifth (1) digit of the ZIP Code against the
+// first or second position of a box text: 1 equal, 47 an unreadable
+// position, 0 otherwise.
+int CompareZipDigitWithBox(std::int32_t zip, const std::uint8_t* pattern, int selector);
 // A number 0-9999 as four packed-decimal digits.
 std::uint16_t IntToBcd4(std::int32_t value);

@@ -20,10 +20,11 @@
 struct PoBoxNumberText {
   static constexpr int kClasses = 10;
   static constexpr int kTextBytes = 40;
+  using Text = std::array<std::uint8_t, kTextBytes>;
 
   std::array<std::uint8_t, kClasses> positionClasses{};
-  std::array<std::uint8_t, kTextBytes> digitText{};
-  std::array<std::uint8_t, kTextBytes> letterText{};
+  Text digitText{};
+  Text letterText{};
   std::int32_t length = 0;
   std::int32_t endPosition = 0;
   std::int32_t hyphenCount = 0;        // class-13 positions
@@ -71,6 +72,18 @@ struct BoxMatchRecord {
   std::uint8_t boxTextByte = 0;
 };
 
+// The outcome of a PO Box line as the step writes it.
+struct PoBoxResult {
+  std::int32_t zip = 0;
+  std::int32_t addOn = 0;
+  std::int32_t boxCode = -1;
+  std::int32_t resultCode = 0;
+  std::int32_t recordTypeCode = 0;
+  std::array<char, 7> groupCode{};
+  std::uint8_t groupCodeByte = 0;
+  std::int32_t present = 0;
+};
+
 struct PoBoxWorkspace {
   // Everything of one PO Box line cleared.
   void Clear() { *this = PoBoxWorkspace{}; }
@@ -104,4 +117,6 @@ struct PoBoxWorkspace {
   // The digit text reads as digits only.
   std::uint8_t digitsOnly = 0;
   std::vector<BoxMatchRecord> matches;
+  // The step's answer for the line.
+  PoBoxResult result;
 };

@@ -11,6 +11,7 @@
 #include "engine/box_entries.h"
 #include "engine/directory_accessors.h"
 #include "engine/directory_data.h"
+#include "engine/lookup_options.h"
 #include "engine/packed_code.h"
 #include "engine/zip5.h"
 #include "engine/zip_block_table.h"
@@ -75,26 +76,33 @@ int ZIP5::AddZipBlockKey(std::int32_t zip) { return BinaryWorkspace().zipBlocks.
 
 int ZIP5::MergeZipBlocks(std::span<const std::uint8_t> list) { return BinaryWorkspace().zipBlocks.MergeList(list); }
 
-int ZIP5::CollectRouteZipBlocks() {
+int ZIP5::CollectLastLineZipBlocks(bool poBoxRules) {
   ZipBlockTable& table = BinaryWorkspace().zipBlocks;
   table.Clear();
   const AFBUF& afbuf = Afbuf();
   if (afbuf.zip_city_count <= 0) {
     if (afbuf.city.CityEntry() >= 0) {
       const std::uint8_t* list = nullptr;
-      const std::int32_t found = DirectoryImageAccessors::GetCityZipBlocks(afbuf.city.CityEntry(), afbuf.city.StateIndex(), &list);
-      if (MergeAnswer(table, found, list) != 1) return 0;
-    } else if (MergeCitySegments(table, afbuf.city) < 0) {
-      return 0;
+      const std::int32_t found =
+          DirectoryImageAccessors::GetCityZipBlocks(afbuf.city.CityEntry(), afbuf.city.StateIndex(), &list);
+      return MergeAnswer(table, found, list) == 1 ? 1 : 0;
     }
-  } else {
-    const int n = std::min(afbuf.zip_city_count, AFBUF::kZipCities);
-    for (int i = 0; i < n; ++i) {
-      const int stopped = MergeCitySegments(table, afbuf.zip_cities[static_cast<std::size_t>(i)]);
-      if (stopped < 0) return 0;
-      if (stopped == 1 && (afbuf.zip_kind == 1 || afbuf.zip_kind == 2)) break;
-    }
+    return MergeCitySegments(table, afbuf.city) < 0 ? 0 : 1;
   }
+  const int n = std::min(afbuf.zip_city_count, AFBUF::kZipCities);
+  for (int i = 0; i < n; ++i) {
+    const int stopped = MergeCitySegments(table, afbuf.zip_cities[static_cast<std::size_t>(i)]);
+    if (stopped < 0) return 0;
+    if (stopped != 1) continue;
+    if (afbuf.zip_kind == 1 || afbuf.zip_kind == 2) break;
+    if (poBoxRules && lookupOptions.Get(0) != 0) break;
+  }
+  return 1;
+}
+
+int ZIP5::CollectRouteZipBlocks() {
+  if (CollectLastLineZipBlocks(false) == 0) return 0;
+  ZipBlockTable& table = BinaryWorkspace().zipBlocks;
   RestrictToRouteScfs(table);
   return 1;
 }

@@ -670,6 +670,35 @@ class ZIP5 {
                        bool confirmed);
   int SettlePoBoxSearch(const PoBoxSearchCounts& counts, const BoxNumberReadings& numbers);
 
+
+  // The PO Box step for the keyword at position: 0 when a PO Box result
+  // was written (BinaryWorkspace().poBox.result and the lookup result), 2
+  // otherwise, the result's code saying why: 71 no ZIP Code searched, 72 no
+  // box or a refused one, 73 several boxes, 74 the ZIP Code's SCF has no
+  // PO Box block, 75 the candidates could not be built.
+  int MatchPoBox(int position);
+  int MatchPoBoxFromLastLine();
+  // The number whose first character (reading order) is at first, count
+  // positions, into box; blanks are left out and lower count. Answers the
+  // positions kept.
+  int LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count);
+  // Whether the ZIP Code (its PO Box index flags and shortest box number)
+  // can hold the box number.
+  bool PoBoxZipAcceptable(std::int32_t zip, std::int32_t flags, std::int32_t shortest);
+  // The ZIP Code's fourth and fifth digits over the box number's first two
+  // positions (numbers of three positions or more).
+  void ApplyZipPrefixToBoxNumber(std::int32_t zip);
+  // The ZIP Codes of the last line that the PO Box index lists; 1, or 0 on
+  // a directory failure. FilterPoBoxZips drops those that cannot hold the
+  // box or lie in another city; 1.
+  int CollectPoBoxZips();
+  int FilterPoBoxZips();
+  // The last line's ZIP Codes into the ZIP-block table; 1, or 0 on a
+  // directory failure or a full table.
+  int CollectLastLineZipBlocks(bool poBoxRules);
+  void WritePoBoxResult();
+  int RefusePoBox(std::int32_t code);
+
  private:
   bool ReadsNameCode(int q, int code) const;
   int TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& evaluation);

@@ -136,6 +136,7 @@ void AddPoBoxFiles(const DirectoryDescription& d, const std::vector<const Direct
         ndx.PatchU8(at + 9, zip.poBox->value);
         ndx.PatchU16LE(at + 10, static_cast<std::uint16_t>(zip.poBox->records));
       });
+  for (const int scf : d.poBoxScfsWithoutBlock) ndx.PatchBytes(scfArea + kScfEntry * static_cast<std::size_t>(scf), ByteVector(kScfEntry, 0));
   files["pob/pob.ndx"] = ndx.Take();
   files["pob/pob.bin"] = bin.Take();
 }

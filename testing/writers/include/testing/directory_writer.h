@@ -456,6 +456,9 @@ struct DirectoryDescription {
   std::vector<CityAbbreviation> cityAbbreviations{};
   std::vector<CrossStateCity> crossStateCities{};
   std::vector<std::int32_t> poBoxZones{};
+  // SCFs whose pob.ndx entry is left empty although their ZIP Codes have
+  // PO Box data: no block, no bitmap.
+  std::vector<int> poBoxScfsWithoutBlock{};
   std::vector<SplitRecord> splitCounties{}, splitDistricts{}, splitStatesByRange{};
   std::vector<std::uint16_t> countyCodes{};        // empty: 256 zeros a state
   ByteVector countiesFromCityState{};              // empty: one zero a city
