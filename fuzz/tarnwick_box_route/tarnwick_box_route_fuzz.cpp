@@ -6,7 +6,9 @@
 // line's city, bit 6 the keyword's word (the second or the first). The
 // bytes up to the first '\n' (at most 60) are the box line; the rest
 // damages the image (testkit::DamageFile), its regions every 64th part of
-// it. Images are exact heap blocks, so a read outside one is caught.
+// it; bit 7 of the way asks for a highway contract when the line is taken
+// as a route line. Images are exact heap blocks, so a read outside one is
+// caught.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -21,6 +23,7 @@
 #include "engine/input_lines.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
+#include "engine/route_matching.h"
 #include "engine/state_city_name_index.h"
 #include "engine/word_lexicon.h"
 #include "engine/zip5.h"
@@ -97,6 +100,51 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
+// The line as a route line: its second word (reading order) as the route
+// number and its last word as the box, walked over the route ZIP Codes of
+// the last line, of 15201 and 15203 and of the input ZIP Code alone.
+void RunRoutes(ZIP5& engine, std::uint8_t way) {
+  const ::WordGroup& group = engine.TextTable().groups[0];
+  RouteWorkspace& route = engine.BinaryWorkspace().route;
+  route = RouteWorkspace{};
+  route.request.type = (way & 0x80) != 0 ? kHighwayContractType : kRuralRouteType;
+  route.request.kindCode = (way & 0x04) != 0 ? kAnyRouteKind : 2;
+  PoBoxNumberText text;
+  if (group.wordCount >= 2) {
+    const WordAlternative& number = group.words[static_cast<std::size_t>(std::min(group.wordCount, kMaxGroupWords) - 2)];
+    int count = number.length;
+    engine.LoadBoxNumberInto(text, number.LastPosition(), count);
+    route.request.number = text.digitText;
+    route.request.numberLength = std::min(text.length, 3);
+  }
+  if (group.wordCount >= 1) {
+    const WordAlternative& box = group.words[0];
+    int count = box.length;
+    engine.LoadBoxNumberInto(text, box.LastPosition(), count);
+    route.request.boxDigits = text.digitText;
+    route.request.boxLetters = text.letterText;
+    route.request.boxLength = text.length;
+    route.request.separator = text.hyphenCount;
+  }
+  route.request.addOnGiven = (way & 0x01) != 0 ? 1 : 0;
+  route.request.addOns.present = route.request.addOnGiven;
+  route.request.addOns.addOnCount = 1;
+  route.request.addOns.addOns[0][0] = 0x01;
+  route.request.addOns.addOns[0][1] = 0x01;
+  const RouteRequest request = route.request;
+  if (engine.CollectRouteZipBlocks() != 0) Sink(engine.WalkRuralRouteBlocks());
+  for (const std::int32_t zip : {15201, 15203}) {
+    route.request = request;
+    engine.BinaryWorkspace().zipBlocks.Clear();
+    engine.AddZipBlockKey(zip);
+    const int kind = engine.WalkRuralRouteBlocks();
+    Check(kind == -1 || kind == 0 || kind == 20 || kind == 36);
+    route.request = request;
+    Sink(engine.MatchRuralRouteForZip(zip));
+  }
+  Sink(static_cast<std::int64_t>(route.results.size()) + route.foundAddOn + route.resultWord);
+}
+
 // The box line through the readings, the captures, the route ZIP Codes and
 // the PO Box step.
 void RunLine(ZIP5& engine, const std::string& line, std::uint8_t way) {
@@ -140,6 +188,7 @@ void RunLine(ZIP5& engine, const std::string& line, std::uint8_t way) {
   Check(answer == 0 || answer == 2);
   Check(answer != 0 || (result.recordTypeCode == 48 && result.present == 1));
   Sink(result.zip + result.addOn + result.resultCode);
+  RunRoutes(engine, way);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/box_number_capture.h"
 #include "engine/packed_code.h"
 #include "engine/po_box_workspace.h"
+#include "engine/route_matching.h"
 #include "engine/street_record_candidate.h"
 #include "engine/zip_block_table.h"
 
@@ -72,6 +73,8 @@ class BinaryMatchWorkspace {
   RouteNumberCapture routeCapture;
   // The PO Box line under way.
   PoBoxWorkspace poBox;
+  // The rural-route line under way.
+  RouteWorkspace route;
 
  private:
   void StartCandidate();

@@ -56,6 +56,11 @@ class BoxBlockReader {
     return poBox_.block == nullptr ? std::span<const std::uint8_t>{} : std::span<const std::uint8_t>{poBox_.block, poBox_.size};
   }
   const std::uint8_t* CurrentRuralRouteRecord() const { return ruralRoute_.record; }
+  // The bytes of the rural-route block held (empty without one).
+  std::span<const std::uint8_t> CurrentRuralRouteBlock() const {
+    return ruralRoute_.block == nullptr ? std::span<const std::uint8_t>{}
+                                        : std::span<const std::uint8_t>{ruralRoute_.block, ruralRoute_.size};
+  }
 
  protected:
   // The usage counters of codir.cfg, when the object keeps them.

@@ -699,6 +699,27 @@ class ZIP5 {
   void WritePoBoxResult();
   int RefusePoBox(std::int32_t code);
 
+
+  // Rural routes and highway contracts (route_matching.h), with the request
+  // in BinaryWorkspace().route. The box ranges of one route entry (count
+  // records from records, none read at or past end) against the box
+  // number: results appended to the route list; 3 when none was, else 0.
+  // stopOut becomes 1 when the input's add-on confirmed a box.
+  int WalkRouteBoxRanges(const std::uint8_t* records, std::int32_t count, const std::uint8_t* end, int& stopOut,
+                         const RouteResult& result);
+  // The route entries of the ZIP Code positioned on: results appended;
+  // the number of entries whose box walk gave a result.
+  int WalkRouteEntriesOfZip(std::int32_t zip, bool fromInputZip, bool& stop);
+  // Every ZIP Code of the ZIP-block table: 36 (route and box) or 20 (route
+  // only) with the result in the route workspace, 0 with the result word
+  // (160 ambiguous, 162 no ZIP Code, 164 no route), -1 when a block cannot
+  // be read.
+  int WalkRuralRouteBlocks();
+  int ChooseRouteResult();
+  // The walk for one ZIP Code: 36 when exactly one route entry gave a box
+  // match, else -1.
+  int MatchRuralRouteForZip(std::int32_t zip);
+
  private:
   bool ReadsNameCode(int q, int code) const;
   int TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& evaluation);
