@@ -13,7 +13,7 @@ namespace {
 
 using tarnwicktest::LastLineEngine;
 
-std::string CodesText(const std::uint8_t* codes, int n) {
+std::string CapturedCodesText(const std::uint8_t* codes, int n) {
   std::string text;
   for (int i = 0; i < n; ++i) text += InputCodeChar(codes[i] & 0x3F);
   return text;
@@ -39,7 +39,7 @@ TEST(BoxNumberCaptureTest, ABoxNumberLosesItsLeadingZerosButKeepsOneDigit) {
     engine.CaptureBoxNumber(engine.WordHigh(0), n);
     const BoxNumberCapture& capture = engine.BinaryWorkspace().boxCapture;
     EXPECT_EQ(n, c.left) << c.line;
-    EXPECT_EQ(CodesText(capture.codes.data(), capture.codeCount), c.codes) << c.line;
+    EXPECT_EQ(CapturedCodesText(capture.codes.data(), capture.codeCount), c.codes) << c.line;
     EXPECT_EQ(capture.blanks, 0) << c.line;
     EXPECT_EQ(capture.classes[0], kClassDigit) << c.line;
   }
@@ -66,8 +66,8 @@ TEST(BoxNumberCaptureTest, ARouteNumberDropsItsBlankUnlessKept) {
     const RouteNumberCapture& capture = engine.BinaryWorkspace().routeCapture;
     EXPECT_EQ(n, c.left) << c.keep;
     EXPECT_EQ(capture.blanks, c.blanks) << c.keep;
-    EXPECT_EQ(CodesText(capture.secondCodes.data(), second), c.second) << c.keep;
-    EXPECT_EQ(CodesText(capture.packedCodes.data(), packed), c.second) << c.keep;
+    EXPECT_EQ(CapturedCodesText(capture.secondCodes.data(), second), c.second) << c.keep;
+    EXPECT_EQ(CapturedCodesText(capture.packedCodes.data(), packed), c.second) << c.keep;
     for (std::size_t i = 0; i < c.classes.size(); ++i) EXPECT_EQ(capture.classes[i], c.classes[i]) << c.keep << i;
     EXPECT_EQ(capture.hyphens, 0);
   }
@@ -89,7 +89,7 @@ TEST(BoxNumberCaptureTest, HyphensAreCounted) {
   EXPECT_EQ(capture.unreadable, 0);
   EXPECT_EQ(capture.blanks, 2);
   EXPECT_EQ(n, 4);
-  EXPECT_EQ(CodesText(capture.packedCodes.data(), packed), "12-4");
+  EXPECT_EQ(CapturedCodesText(capture.packedCodes.data(), packed), "12-4");
 }
 
 TEST(BoxNumberCaptureTest, StartsOutsideTheInputCaptureNothing) {

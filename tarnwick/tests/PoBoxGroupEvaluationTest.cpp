@@ -20,7 +20,7 @@ using testkit::PoBoxEntry;
 
 // A box text: digits and letters one position each, a parenthesised run a
 // position of several readings.
-void SetBox(PoBoxNumberText& box, const std::string& text) {
+void SetBoxText(PoBoxNumberText& box, const std::string& text) {
   box = PoBoxNumberText{};
   std::size_t k = 0;
   bool inRun = false;
@@ -47,14 +47,14 @@ void SetBox(PoBoxNumberText& box, const std::string& text) {
   }
 }
 
-struct Group {
+struct RecordGroup {
   ByteVector bytes;
   int count = 0;
   int firstText = -1;  // index of the first lettered record
 };
 
-Group GroupOf(const std::vector<ByteVector>& records, int firstText = -1) {
-  Group g;
+RecordGroup RecordGroupOf(const std::vector<ByteVector>& records, int firstText = -1) {
+  RecordGroup g;
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (static_cast<int>(i) == firstText) g.firstText = static_cast<int>(g.bytes.size());
     g.bytes.insert(g.bytes.end(), records[i].begin(), records[i].end());
@@ -63,7 +63,7 @@ Group GroupOf(const std::vector<ByteVector>& records, int firstText = -1) {
   return g;
 }
 
-int Evaluate(PoBoxWorkspace& workspace, const Group& g, PoBoxGroupOutcome& out) {
+int EvaluateGroup(PoBoxWorkspace& workspace, const RecordGroup& g, PoBoxGroupOutcome& out) {
   BoxNumberReadings numbers;
   if (BuildBoxNumberReadings(workspace.box, numbers) == 0) numbers = BoxNumberReadings{};
   BoxBcdReadings bcd;
@@ -76,10 +76,10 @@ int Evaluate(PoBoxWorkspace& workspace, const Group& g, PoBoxGroupOutcome& out) 
   return EvaluatePoBoxGroup(workspace, records, numbers, bcd, out);
 }
 
-ByteVector Single(std::uint16_t addOn, const std::string& box, std::uint8_t flags = 0) {
+ByteVector SingleBox(std::uint16_t addOn, const std::string& box, std::uint8_t flags = 0) {
   return PoBoxEntry(flags, addOn, 0, box, "");
 }
-ByteVector Range(std::uint16_t addOn, const std::string& low, const std::string& high, std::uint8_t flags = 0) {
+ByteVector BoxRange(std::uint16_t addOn, const std::string& low, const std::string& high, std::uint8_t flags = 0) {
   return PoBoxEntry(static_cast<std::uint8_t>(flags | 0x20), addOn, 0, low, high);
 }
 
@@ -91,24 +91,24 @@ TEST(PoBoxGroupEvaluationTest, BoxNumbersAgainstSingleBoxesAndRanges) {
     int result;
     int code;
   } cases[] = {
-      {"box 12 is box 12", "12", {Single(0x0100, "120"), Single(0x0101, "12")}, 101, 12},
-      {"box 12 is not box 120", "12", {Single(0x0100, "120")}, 0, 99},
-      {"box 12 in 10-20", "12", {Range(0x0200, "10", "20")}, 200, 12},
-      {"a box longer than the range's high end", "1200", {Range(0x0200, "10", "20")}, 0, 99},
-      {"17 or 71 in 10-20: one reading", "(17)(71)", {Range(0x0300, "10", "20")}, 300, 17},
-      {"17 or 71 in 10-80: both", "(17)(71)", {Range(0x0300, "10", "80")}, 0, 99},
-      {"two records of box 12: the smaller add-on", "12", {Single(0x0123, "12"), Single(0x0045, "12")}, 45, 12},
-      {"a single box before a range", "15", {Range(0x0300, "10", "20"), Single(0x0077, "15")}, 77, 15},
-      {"a marker add-on", "12", {Single(0x12E4, "12")}, 10001, 12},
-      {"per-box add-ons", "105", {Range(0x0120, "100", "109", 0x80)}, 125, 5},
-      {"a last letter dropped", "12A", {Single(0x0500, "12")}, 500, 12},
-      {"the other record kind is passed over", "12", {Single(0x0600, "12", 0x10), Single(0x0601, "12")}, 601, 12},
+      {"box 12 is box 12", "12", {SingleBox(0x0100, "120"), SingleBox(0x0101, "12")}, 101, 12},
+      {"box 12 is not box 120", "12", {SingleBox(0x0100, "120")}, 0, 99},
+      {"box 12 in 10-20", "12", {BoxRange(0x0200, "10", "20")}, 200, 12},
+      {"a box longer than the range's high end", "1200", {BoxRange(0x0200, "10", "20")}, 0, 99},
+      {"17 or 71 in 10-20: one reading", "(17)(71)", {BoxRange(0x0300, "10", "20")}, 300, 17},
+      {"17 or 71 in 10-80: both", "(17)(71)", {BoxRange(0x0300, "10", "80")}, 0, 99},
+      {"two records of box 12: the smaller add-on", "12", {SingleBox(0x0123, "12"), SingleBox(0x0045, "12")}, 45, 12},
+      {"a single box before a range", "15", {BoxRange(0x0300, "10", "20"), SingleBox(0x0077, "15")}, 77, 15},
+      {"a marker add-on", "12", {SingleBox(0x12E4, "12")}, 10001, 12},
+      {"per-box add-ons", "105", {BoxRange(0x0120, "100", "109", 0x80)}, 125, 5},
+      {"a last letter dropped", "12A", {SingleBox(0x0500, "12")}, 500, 12},
+      {"the other record kind is passed over", "12", {SingleBox(0x0600, "12", 0x10), SingleBox(0x0601, "12")}, 601, 12},
   };
   for (const auto& c : cases) {
     PoBoxWorkspace workspace;
-    SetBox(workspace.box, c.box);
+    SetBoxText(workspace.box, c.box);
     PoBoxGroupOutcome out;
-    EXPECT_EQ(Evaluate(workspace, GroupOf(c.records), out), c.result) << c.name;
+    EXPECT_EQ(EvaluateGroup(workspace, RecordGroupOf(c.records), out), c.result) << c.name;
     if (c.result != 0) {
       EXPECT_EQ(out.twoDigitCode, c.code) << c.name;
     }
@@ -124,33 +124,33 @@ TEST(PoBoxGroupEvaluationTest, TwoBoxesMatchedAreSeveral) {
     std::vector<ByteVector> records;
     int result;
   } cases[] = {
-      {"1(27)", {Single(0x0100, "17"), Single(0x0200, "12")}, -1},
-      {"(17)(71)", {Single(0x0100, "17"), Single(0x0200, "71")}, -1},
+      {"1(27)", {SingleBox(0x0100, "17"), SingleBox(0x0200, "12")}, -1},
+      {"(17)(71)", {SingleBox(0x0100, "17"), SingleBox(0x0200, "71")}, -1},
       // Once a box matched, ranges are not looked at.
-      {"(17)(71)", {Single(0x0100, "17"), Range(0x0200, "60", "80")}, 100},
+      {"(17)(71)", {SingleBox(0x0100, "17"), BoxRange(0x0200, "60", "80")}, 100},
   };
   for (const auto& c : cases) {
     PoBoxWorkspace workspace;
-    SetBox(workspace.box, c.box);
+    SetBoxText(workspace.box, c.box);
     PoBoxGroupOutcome out;
-    EXPECT_EQ(Evaluate(workspace, GroupOf(c.records), out), c.result) << c.box;
+    EXPECT_EQ(EvaluateGroup(workspace, RecordGroupOf(c.records), out), c.result) << c.box;
   }
 }
 
 TEST(PoBoxGroupEvaluationTest, TheAddOnListChoosesBetweenRecordsOfOneBox) {
   PoBoxWorkspace workspace;
-  SetBox(workspace.box, "12");
+  SetBoxText(workspace.box, "12");
   workspace.addOnListPresent = 1;
   workspace.addOnList.present = 1;
   workspace.addOnList.addOnCount = 1;
   workspace.addOnList.addOns[0][0] = 0x00;
   workspace.addOnList.addOns[0][1] = 0x45;
   PoBoxGroupOutcome out;
-  EXPECT_EQ(Evaluate(workspace, GroupOf({Single(0x0123, "12"), Single(0x0045, "12")}), out), 45);
+  EXPECT_EQ(EvaluateGroup(workspace, RecordGroupOf({SingleBox(0x0123, "12"), SingleBox(0x0045, "12")}), out), 45);
   EXPECT_EQ(out.confirmed, 1);
   // A second add-on of the record confirms as the range's end.
-  SetBox(workspace.box, "15");
-  EXPECT_EQ(Evaluate(workspace, GroupOf({PoBoxEntry(0x60, 0x0030, 0x0045, "10", "20")}), out), 45);
+  SetBoxText(workspace.box, "15");
+  EXPECT_EQ(EvaluateGroup(workspace, RecordGroupOf({PoBoxEntry(0x60, 0x0030, 0x0045, "10", "20")}), out), 45);
   EXPECT_EQ(out.confirmed, 1);
   EXPECT_EQ(out.rangeEndAddOn, 0x0045);
 }
@@ -164,9 +164,9 @@ TEST(PoBoxGroupEvaluationTest, LeadingZerosUnderTheOption) {
   for (const auto& c : cases) {
     lookupOptions.Set(38, static_cast<std::uint8_t>(c.option));
     PoBoxWorkspace workspace;
-    SetBox(workspace.box, c.box);
+    SetBoxText(workspace.box, c.box);
     PoBoxGroupOutcome out;
-    EXPECT_EQ(Evaluate(workspace, GroupOf({Single(0x0105, "5")}), out), 105) << c.box << c.option;
+    EXPECT_EQ(EvaluateGroup(workspace, RecordGroupOf({SingleBox(0x0105, "5")}), out), 105) << c.box << c.option;
     EXPECT_EQ(workspace.box.length, c.lengthAfter) << c.box << c.option;
   }
   lookupOptions.Set(38, 0);
@@ -174,29 +174,29 @@ TEST(PoBoxGroupEvaluationTest, LeadingZerosUnderTheOption) {
 
 TEST(PoBoxGroupEvaluationTest, LetteredBoxesAreComparedAsText) {
   PoBoxWorkspace workspace;
-  SetBox(workspace.box, "12A");
+  SetBoxText(workspace.box, "12A");
   PoBoxGroupOutcome out;
-  EXPECT_EQ(Evaluate(workspace, GroupOf({Single(0x0100, "12"), Single(0x0700, "12A")}, 1), out), 700);
+  EXPECT_EQ(EvaluateGroup(workspace, RecordGroupOf({SingleBox(0x0100, "12"), SingleBox(0x0700, "12A")}, 1), out), 700);
   // 12B reads as box 12 with its letter dropped, a loose match.
-  SetBox(workspace.box, "12B");
-  EXPECT_EQ(Evaluate(workspace, GroupOf({Single(0x0100, "12"), Single(0x0700, "12A")}, 1), out), 100);
+  SetBoxText(workspace.box, "12B");
+  EXPECT_EQ(EvaluateGroup(workspace, RecordGroupOf({SingleBox(0x0100, "12"), SingleBox(0x0700, "12A")}, 1), out), 100);
   EXPECT_EQ(out.loose, 1);
 }
 
 TEST(PoBoxGroupEvaluationTest, DamagedRecordsEndTheGroup) {
   PoBoxWorkspace workspace;
-  SetBox(workspace.box, "12");
+  SetBoxText(workspace.box, "12");
   PoBoxGroupOutcome out;
-  Group g = GroupOf({Single(0x0100, "7"), Single(0x0101, "12")});
+  RecordGroup g = RecordGroupOf({SingleBox(0x0100, "7"), SingleBox(0x0101, "12")});
   g.bytes[3] = 0xF0;  // the first record's box number counts 15 characters
-  EXPECT_EQ(Evaluate(workspace, g, out), 0);
-  g = GroupOf({Single(0x0101, "12")});
+  EXPECT_EQ(EvaluateGroup(workspace, g, out), 0);
+  g = RecordGroupOf({SingleBox(0x0101, "12")});
   g.bytes.pop_back();  // the box number runs past the group
-  EXPECT_EQ(Evaluate(workspace, g, out), 0);
+  EXPECT_EQ(EvaluateGroup(workspace, g, out), 0);
   // More records counted than the group holds.
-  Group longer = GroupOf({Single(0x0101, "12")});
+  RecordGroup longer = RecordGroupOf({SingleBox(0x0101, "12")});
   longer.count = 5;
-  EXPECT_EQ(Evaluate(workspace, longer, out), 101);
+  EXPECT_EQ(EvaluateGroup(workspace, longer, out), 101);
 }
 
 TEST(PoBoxGroupEvaluationTest, NumericReadingsOfTheBox) {
@@ -218,7 +218,7 @@ TEST(PoBoxGroupEvaluationTest, NumericReadingsOfTheBox) {
   };
   for (const auto& c : cases) {
     PoBoxNumberText box;
-    SetBox(box, c.box);
+    SetBoxText(box, c.box);
     BoxNumberReadings r;
     EXPECT_EQ(BuildBoxNumberReadings(box, r), c.answer) << c.box;
     if (c.answer == 0) continue;

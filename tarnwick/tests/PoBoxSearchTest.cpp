@@ -19,7 +19,7 @@ namespace {
 using testkit::ByteVector;
 using testkit::PoBoxEntry;
 
-testkit::DirectoryPoBox BoxesOf(const std::vector<ByteVector>& records, const std::string& lastLine) {
+testkit::DirectoryPoBox SearchBoxes(const std::vector<ByteVector>& records, const std::string& lastLine) {
   testkit::DirectoryPoBox box;
   for (const ByteVector& r : records) box.body.insert(box.body.end(), r.begin(), r.end());
   box.entries = static_cast<std::uint16_t>(records.size());
@@ -35,11 +35,11 @@ testkit::DirectoryDescription PoBoxDirectory() {
   d.format = 6;
   d.cycle = 11;
   d.zips = {{.zip = 15201,
-             .poBox = BoxesOf({PoBoxEntry(0xA0, 0x0100, 0, "1", "99"), PoBoxEntry(0, 0x0500, 0, "120", "")},
+             .poBox = SearchBoxes({PoBoxEntry(0xA0, 0x0100, 0, "1", "99"), PoBoxEntry(0, 0x0500, 0, "120", "")},
                               "PITTSB")},
             {.zip = 15202,
-             .poBox = BoxesOf({PoBoxEntry(0, 0x0912, 0, "12", ""), PoBoxEntry(0, 0x0907, 0, "7", "")}, "AVALON")},
-            {.zip = 15203, .poBox = BoxesOf({PoBoxEntry(0, 0x12E4, 0, "500", "")}, "PITTSB")},
+             .poBox = SearchBoxes({PoBoxEntry(0, 0x0912, 0, "12", ""), PoBoxEntry(0, 0x0907, 0, "7", "")}, "AVALON")},
+            {.zip = 15203, .poBox = SearchBoxes({PoBoxEntry(0, 0x12E4, 0, "500", "")}, "PITTSB")},
             {.zip = 15301}};
   return d;
 }

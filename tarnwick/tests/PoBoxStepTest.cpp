@@ -17,7 +17,7 @@ namespace {
 using testkit::ByteVector;
 using testkit::PoBoxEntry;
 
-testkit::DirectoryPoBox BoxesOf(const std::vector<ByteVector>& records) {
+testkit::DirectoryPoBox StepBoxes(const std::vector<ByteVector>& records) {
   testkit::DirectoryPoBox box;
   for (const ByteVector& r : records) box.body.insert(box.body.end(), r.begin(), r.end());
   box.entries = static_cast<std::uint16_t>(records.size());
@@ -29,16 +29,16 @@ testkit::DirectoryPoBox BoxesOf(const std::vector<ByteVector>& records) {
 // 15202 (box 150) and 15203 (no PO Boxes), each marked with flag 0x40 for
 // the city (kind 1); Avalon has 15301, whose SCF's PO Box index entry is
 // empty.
-testkit::DirectoryDescription Directory() {
+testkit::DirectoryDescription PoBoxStepDirectory() {
   testkit::DirectoryDescription d;
   d.format = 6;
   d.cycle = 11;
   d.states = {{"PA", {{"PITTSBURGH", {15201, 15202, 15203}}, {"AVALON", {15301}}}}};
-  d.zips = {{.zip = 15201, .cities = {{0, 0, 0, 1}}, .poBox = BoxesOf({PoBoxEntry(0, 0x0123, 0, "123", ""),
+  d.zips = {{.zip = 15201, .cities = {{0, 0, 0, 1}}, .poBox = StepBoxes({PoBoxEntry(0, 0x0123, 0, "123", ""),
                                                                  PoBoxEntry(0xA0, 0x0200, 0, "1", "99")})},
-            {.zip = 15202, .cities = {{0, 0, 0, 1}}, .poBox = BoxesOf({PoBoxEntry(0, 0x0907, 0, "150", "")})},
+            {.zip = 15202, .cities = {{0, 0, 0, 1}}, .poBox = StepBoxes({PoBoxEntry(0, 0x0907, 0, "150", "")})},
             {.zip = 15203, .cities = {{0, 0, 0, 1}}},
-            {.zip = 15301, .cities = {{0, 1}}, .poBox = BoxesOf({PoBoxEntry(0, 0x0555, 0, "123", "")})}};
+            {.zip = 15301, .cities = {{0, 1}}, .poBox = StepBoxes({PoBoxEntry(0, 0x0555, 0, "123", "")})}};
   d.poBoxScfsWithoutBlock = {153};
   return d;
 }
@@ -60,7 +60,7 @@ struct PoBoxLine {
 };
 
 TEST(PoBoxStepTest, ABoxLineAnswersItsZip4OrWhyNot) {
-  tarnwicktest::WrittenImages images(Directory());
+  tarnwicktest::WrittenImages images(PoBoxStepDirectory());
   const struct {
     const char* name;
     const char* line;
@@ -107,7 +107,7 @@ TEST(PoBoxStepTest, ABoxLineAnswersItsZip4OrWhyNot) {
 }
 
 TEST(PoBoxStepTest, AWordWithoutAPoBoxMatchIsNoKeyword) {
-  tarnwicktest::WrittenImages images(Directory());
+  tarnwicktest::WrittenImages images(PoBoxStepDirectory());
   tarnwicktest::LastLineEngine engine({"PO BOX 123"});
   engine.Afbuf().zip_present = 1;
   engine.Afbuf().zip = 15201;

@@ -20,7 +20,7 @@ using testkit::RouteBoxEntry;
 
 // A route: the top bit of its number word (set: a highway contract), its
 // number, its add-on as the two bytes it is stored in, its box records.
-testkit::DirectoryRoute Route(bool contract, std::uint16_t number, std::uint8_t addOnHigh, std::uint8_t addOnLow,
+testkit::DirectoryRoute RouteOf(bool contract, std::uint16_t number, std::uint8_t addOnHigh, std::uint8_t addOnLow,
                               const std::vector<ByteVector>& boxes = {}) {
   testkit::DirectoryRoute route;
   route.rural = contract;
@@ -42,22 +42,22 @@ testkit::DirectoryDescription RouteDirectory() {
   d.format = 6;
   d.cycle = 11;
   testkit::DirectoryRuralRoutes first;
-  first.routes = {Route(false, 2, 0x01, 0x00,
+  first.routes = {RouteOf(false, 2, 0x01, 0x00,
                         {RouteBoxEntry(0x0101, 0x03, {"1", "99"}), RouteBoxEntry(0x0102, 0x01, {"120"})}),
-                  Route(true, 1, 0x02, 0x00, {RouteBoxEntry(0x0201, 0x03, {"1", "9"})}),
-                  Route(false, 3, 0x03, 0x00),
-                  Route(false, 22, 0x22, 0x00),
-                  Route(false, 222, 0x02, 0x22),
-                  Route(false, 4, 0x12, 0xE4),
-                  Route(false, 7, 0x07, 0x01),
-                  Route(false, 7, 0x07, 0x02)};
+                  RouteOf(true, 1, 0x02, 0x00, {RouteBoxEntry(0x0201, 0x03, {"1", "9"})}),
+                  RouteOf(false, 3, 0x03, 0x00),
+                  RouteOf(false, 22, 0x22, 0x00),
+                  RouteOf(false, 222, 0x02, 0x22),
+                  RouteOf(false, 4, 0x12, 0xE4),
+                  RouteOf(false, 7, 0x07, 0x01),
+                  RouteOf(false, 7, 0x07, 0x02)};
   testkit::DirectoryRuralRoutes many;
-  for (int i = 0; i < 31; ++i) many.routes.push_back(Route(false, 9, 0x09, static_cast<std::uint8_t>(i)));
+  for (int i = 0; i < 31; ++i) many.routes.push_back(RouteOf(false, 9, 0x09, static_cast<std::uint8_t>(i)));
   testkit::DirectoryRuralRoutes ranges;
-  ranges.routes = {Route(false, 5, 0x05, 0x00,
+  ranges.routes = {RouteOf(false, 5, 0x05, 0x00,
                          {RouteBoxEntry(0x0501, 0x03, {"10", "20"}), RouteBoxEntry(0x0502, 0x03, {"11", "50"})})};
   testkit::DirectoryRuralRoutes shared;
-  shared.routes = {Route(false, 5, 0x05, 0x00,
+  shared.routes = {RouteOf(false, 5, 0x05, 0x00,
                          {RouteBoxEntry(0x0501, 0x03, {"10", "20"}), RouteBoxEntry(0x0501, 0x03, {"11", "50"})})};
   d.zips = {{.zip = 15201, .routes = first},
             {.zip = 15202, .routes = many},

@@ -15,7 +15,7 @@
 namespace {
 
 // A 14-byte block of the prefix with the bits of the last two digits given.
-std::array<std::uint8_t, kZipBlockSize> BlockOf(int prefix, const std::vector<int>& suffixes, bool last) {
+std::array<std::uint8_t, kZipBlockSize> ZipBlockOf(int prefix, const std::vector<int>& suffixes, bool last) {
   std::array<std::uint8_t, kZipBlockSize> block{};
   for (const int d : suffixes) block[static_cast<std::size_t>(d / 8)] |= static_cast<std::uint8_t>(0x80 >> (d % 8));
   block[12] = static_cast<std::uint8_t>(block[12] | (prefix >> 8) | (last ? kZipBlockLast : 0));
@@ -23,7 +23,7 @@ std::array<std::uint8_t, kZipBlockSize> BlockOf(int prefix, const std::vector<in
   return block;
 }
 
-std::vector<std::uint8_t> ListOf(const std::vector<std::array<std::uint8_t, kZipBlockSize>>& blocks) {
+std::vector<std::uint8_t> BlockListOf(const std::vector<std::array<std::uint8_t, kZipBlockSize>>& blocks) {
   std::vector<std::uint8_t> list;
   for (const auto& block : blocks) list.insert(list.end(), block.begin(), block.end());
   return list;
@@ -54,7 +54,7 @@ TEST(ZipBlockTableTest, AZipAddedAloneBecomesItsPrefixKeyWithOneBit) {
 TEST(ZipBlockTableTest, BlocksOfOnePrefixShareItsKey) {
   ZipBlockTable table;
   table.Clear();
-  const auto list = ListOf({BlockOf(152, {1, 9}, false), BlockOf(153, {0}, false), BlockOf(152, {9, 99}, true)});
+  const auto list = BlockListOf({ZipBlockOf(152, {1, 9}, false), ZipBlockOf(153, {0}, false), ZipBlockOf(152, {9, 99}, true)});
   EXPECT_EQ(table.MergeList(list), 1);
   EXPECT_EQ(table.AddZip(15240), 1);
   ASSERT_EQ(table.count, 2);
@@ -68,12 +68,12 @@ TEST(ZipBlockTableTest, AListEndsAtItsLastBlockOrWhereItsBytesEnd) {
     std::vector<std::uint8_t> list;
     std::vector<std::int32_t> zips;
   } cases[] = {
-      {ListOf({BlockOf(152, {1}, true), BlockOf(153, {2}, true)}), {15201}},
-      {ListOf({BlockOf(152, {1}, false), BlockOf(153, {2}, true)}), {15201, 15302}},
+      {BlockListOf({ZipBlockOf(152, {1}, true), ZipBlockOf(153, {2}, true)}), {15201}},
+      {BlockListOf({ZipBlockOf(152, {1}, false), ZipBlockOf(153, {2}, true)}), {15201, 15302}},
       // No block is marked last: the list stops with its bytes, and a
       // partial block is not read.
       {[] {
-         auto l = ListOf({BlockOf(152, {1}, false), BlockOf(153, {2}, false)});
+         auto l = BlockListOf({ZipBlockOf(152, {1}, false), ZipBlockOf(153, {2}, false)});
          l.resize(l.size() - 1);
          return l;
        }(),
@@ -92,8 +92,8 @@ TEST(ZipBlockTableTest, AnEleventhPrefixIsRefusedAndTheTenStay) {
   ZipBlockTable table;
   table.Clear();
   std::vector<std::array<std::uint8_t, kZipBlockSize>> blocks;
-  for (int prefix = 200; prefix < 211; ++prefix) blocks.push_back(BlockOf(prefix, {prefix % 100}, prefix == 210));
-  EXPECT_EQ(table.MergeList(ListOf(blocks)), 0);
+  for (int prefix = 200; prefix < 211; ++prefix) blocks.push_back(ZipBlockOf(prefix, {prefix % 100}, prefix == 210));
+  EXPECT_EQ(table.MergeList(BlockListOf(blocks)), 0);
   ASSERT_EQ(table.count, ZipBlockTable::kKeys);
   for (int i = 0; i < ZipBlockTable::kKeys; ++i) EXPECT_EQ(table.keys[static_cast<std::size_t>(i)], 200 + i);
   // A known prefix still merges; a new one does not.

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kMostReadingPositions = 9;
-constexpr int kMostReadings = 5;
+constexpr int kMostReadingsOfPosition = 5;
 constexpr int kMostPatternPositions = 10;
 
 bool IsNonCharacterClass(int cls) { return cls == kClassSeparator || (cls >= kClassAmpersand && cls <= kClassHyphen); }
@@ -37,7 +37,7 @@ int CollectPositionReadings(const InputTextTable& table, int p, bool packed, std
   for (;; ++k) {
     if (k >= kInputTextSize) return -7;
     const std::uint8_t code = table.packedText[static_cast<std::size_t>(k)];
-    if (static_cast<int>(out.size()) == kMostReadings) return -5;
+    if (static_cast<int>(out.size()) == kMostReadingsOfPosition) return -5;
     if (k != table.positions[static_cast<std::size_t>(p)].packedIndex && (code & kReadingOpens) != 0) return -6;
     take(k);
     if ((code & kReadingCloses) != 0) return 0;

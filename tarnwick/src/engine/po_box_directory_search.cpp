@@ -28,7 +28,7 @@ constexpr std::int32_t kPoBoxRecordType = 48;
 constexpr std::int32_t kNoBoxMatched = 72;
 constexpr std::int32_t kSeveralBoxesMatched = 73;
 
-std::uint32_t Little32(const std::uint8_t* p) {
+std::uint32_t PoBoxLittle32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
@@ -54,7 +54,7 @@ PoBoxGroupRecords GroupRecords(const std::uint8_t* data, std::int32_t entries, s
   const std::uint8_t* head = data - kPoBoxGroupHead;
   const std::uint8_t* blockEnd = block.data() + block.size();
   if (head < block.data() || data > blockEnd) return group;
-  const std::uint64_t length = Little32(head + kPoBoxGroupLengthField);
+  const std::uint64_t length = PoBoxLittle32(head + kPoBoxGroupLengthField);
   group.first = data;
   group.count = entries;
   group.end = length > static_cast<std::uint64_t>(blockEnd - data) ? blockEnd : data + length;

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::uint8_t kRunMember = 0x80;
-constexpr std::uint8_t kRunLast = 0x40;
+constexpr std::uint8_t kBoxTextRun = 0x80;
+constexpr std::uint8_t kBoxTextRunLast = 0x40;
 constexpr int kMostPositionReadings = 5;
 constexpr int kMostBcdPositions = 10;
 constexpr std::uint8_t kCodeZero = 48;
@@ -37,13 +37,13 @@ std::vector<std::vector<std::uint8_t>> BoxTextPositions(const std::uint8_t* text
   while (static_cast<int>(positions.size()) < length) {
     if (k >= size) return {};
     std::vector<std::uint8_t> readings;
-    if ((text[k] & kRunMember) == 0) {
+    if ((text[k] & kBoxTextRun) == 0) {
       readings.push_back(static_cast<std::uint8_t>(text[k++] & 0x3F));
     } else {
       for (;;) {
-        if (k >= size || (text[k] & kRunMember) == 0 || readings.size() == kMostPositionReadings) return {};
+        if (k >= size || (text[k] & kBoxTextRun) == 0 || readings.size() == kMostPositionReadings) return {};
         readings.push_back(static_cast<std::uint8_t>(text[k] & 0x3F));
-        if ((text[k++] & kRunLast) != 0) break;
+        if ((text[k++] & kBoxTextRunLast) != 0) break;
       }
     }
     positions.push_back(readings);

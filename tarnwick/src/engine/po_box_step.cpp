@@ -30,8 +30,8 @@ constexpr std::int32_t kNoPoBoxBlock = 74;
 constexpr std::int32_t kCandidatesFailed = 75;
 constexpr std::uint8_t kBoxUnreadable = 47;
 constexpr std::uint8_t kBoxBlank = 28;
-constexpr std::uint8_t kRunMember = 0x80;
-constexpr std::uint8_t kRunLastMember = 0x40;
+constexpr std::uint8_t kBoxRunMember = 0x80;
+constexpr std::uint8_t kBoxRunLastMember = 0x40;
 constexpr int kPrefixDigitsFlag = 0x80;
 constexpr int kPoBoxOptionA = 63;
 constexpr int kPoBoxOptionB = 64;
@@ -49,7 +49,7 @@ bool IsPoBoxKeyword(const LexiconEntry* entry) {
 
 // Appends the readings at text[k] (one code, or a run ended by the closing
 // flag) in the box text's form; false when they do not fit.
-bool AppendReadings(const std::uint8_t* text, int k, PoBoxNumberText::Text& out, int& used, bool& several) {
+bool AppendBoxReadings(const std::uint8_t* text, int k, PoBoxNumberText::Text& out, int& used, bool& several) {
   std::uint8_t run[8] = {};
   int n = 0;
   if ((text[k] & kReadingOpens) == 0) {
@@ -65,7 +65,7 @@ bool AppendReadings(const std::uint8_t* text, int k, PoBoxNumberText::Text& out,
   if (used + n > PoBoxNumberText::kTextBytes) return false;
   for (int i = 0; i < n; ++i) {
     std::uint8_t byte = run[i];
-    if (n > 1) byte = static_cast<std::uint8_t>(byte | kRunMember | (i == n - 1 ? kRunLastMember : 0));
+    if (n > 1) byte = static_cast<std::uint8_t>(byte | kBoxRunMember | (i == n - 1 ? kBoxRunLastMember : 0));
     out[static_cast<std::size_t>(used++)] = byte;
   }
   return true;
@@ -73,9 +73,9 @@ bool AppendReadings(const std::uint8_t* text, int k, PoBoxNumberText::Text& out,
 
 // The entry's first position and the entry after it in a box text.
 int EntryBytes(const PoBoxNumberText::Text& text, int k) {
-  if ((text[static_cast<std::size_t>(k)] & kRunMember) == 0) return 1;
+  if ((text[static_cast<std::size_t>(k)] & kBoxRunMember) == 0) return 1;
   int n = 1;
-  while (k + n < PoBoxNumberText::kTextBytes && (text[static_cast<std::size_t>(k + n - 1)] & kRunLastMember) == 0) ++n;
+  while (k + n < PoBoxNumberText::kTextBytes && (text[static_cast<std::size_t>(k + n - 1)] & kBoxRunLastMember) == 0) ++n;
   return n;
 }
 
@@ -85,8 +85,8 @@ int CompareZipDigitWithBox(std::int32_t zip, const std::uint8_t* pattern, int se
   const std::uint8_t digit = static_cast<std::uint8_t>(kFirstDigitCode + (selector == 0 ? zip / 10 : zip) % 10);
   int k = 0;
   if (selector != 0) {
-    if ((pattern[0] & kRunMember) != 0)
-      while (k < PoBoxNumberText::kTextBytes - 1 && (pattern[k] & kRunLastMember) == 0) ++k;
+    if ((pattern[0] & kBoxRunMember) != 0)
+      while (k < PoBoxNumberText::kTextBytes - 1 && (pattern[k] & kBoxRunLastMember) == 0) ++k;
     ++k;
   }
   if (k >= PoBoxNumberText::kTextBytes) return 0;
@@ -94,10 +94,10 @@ int CompareZipDigitWithBox(std::int32_t zip, const std::uint8_t* pattern, int se
     const std::uint8_t code = byte & 0x3F;
     return code == digit ? 1 : code == kBoxUnreadable ? 47 : 0;
   };
-  if ((pattern[k] & kRunMember) == 0) return single(pattern[k]);
+  if ((pattern[k] & kBoxRunMember) == 0) return single(pattern[k]);
   for (; k < PoBoxNumberText::kTextBytes; ++k) {
     if ((pattern[k] & 0x3F) == digit) return 1;
-    if ((pattern[k] & kRunLastMember) != 0) return single(pattern[k]);
+    if ((pattern[k] & kBoxRunLastMember) != 0) return single(pattern[k]);
     if ((pattern[k] & 0x3F) == kBoxUnreadable) return 47;
   }
   return 0;
@@ -122,8 +122,8 @@ int ZIP5::LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count) {
     if (entry.cls == kClassHyphen) ++box.hyphenCount;
     bool severalDigits = false;
     bool severalLetters = false;
-    if (!AppendReadings(table.digitText.data(), entry.digitIndex, box.digitText, digitsUsed, severalDigits) ||
-        !AppendReadings(table.packedText.data(), entry.packedIndex, box.letterText, lettersUsed, severalLetters))
+    if (!AppendBoxReadings(table.digitText.data(), entry.digitIndex, box.digitText, digitsUsed, severalDigits) ||
+        !AppendBoxReadings(table.packedText.data(), entry.packedIndex, box.letterText, lettersUsed, severalLetters))
       break;
     if (severalLetters) ++box.severalReadings;
     box.positionClasses[static_cast<std::size_t>(stored++)] = static_cast<std::uint8_t>(entry.cls);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t kRouteEntryBytes = 13;
+constexpr std::size_t kRouteEntryLength = 13;
 constexpr std::uint8_t kPatternRun = 0x80;
 constexpr std::uint8_t kPatternRunLast = 0x40;
 constexpr std::uint8_t kPatternWildcard = 47;
@@ -68,7 +68,7 @@ std::vector<RouteEntryMatch> FilterRouteEntries(const std::uint8_t* entries, std
   std::vector<RouteEntryMatch> matches;
   if (request.numberLength <= 0) return matches;
   for (std::int32_t i = 0; i < count; ++i) {
-    const std::uint8_t* e = entries + kRouteEntryBytes * static_cast<std::size_t>(i);
+    const std::uint8_t* e = entries + kRouteEntryLength * static_cast<std::size_t>(i);
     const bool contract = newFormat && (e[2] & 0x80) != 0;
     const std::int32_t type = contract ? kHighwayContractType : kRuralRouteType;
     const std::int32_t number = newFormat ? (e[2] & 0x7F) << 8 | e[3] : e[2];
