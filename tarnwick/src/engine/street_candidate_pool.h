@@ -50,4 +50,6 @@ struct StreetCandidatePool {
   std::array<std::int32_t, kKeys> keys{};
   std::uint8_t keyCount = 0;
   std::uint8_t spareByte = 0;
+  // The number of ranges that gave the last ZIP+4 assignment an add-on.
+  std::int32_t matchCount = 0;
 };

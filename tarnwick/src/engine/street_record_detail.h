@@ -80,4 +80,27 @@ class StreetRecordDetail {
   // The first and last add-on of the matched range.
   std::int32_t addOnLow = 0;
   std::int32_t addOnHigh = 0;
+  // The rest of a ZIP+4 assignment's result: the delivery point (-1 none
+  // or unreadable) and the room step's (-1 before it), whether the add-on
+  // was confirmed by the input's add-on or found through its unit
+  // designator, whether a room list gave none, the room kind bits, the
+  // suffix letter already placed, and the add-ons that conflicted with
+  // their number texts (started once the first pair is in).
+  std::int32_t deliveryPoint = -1;
+  std::int32_t roomDeliveryPoint = -1;
+  std::uint8_t inputConfirmed = 0;
+  std::uint8_t designatorFlag = 0;
+  std::uint8_t noRoom = 0;
+  std::uint8_t roomKindBits = 0;
+  std::uint8_t suffixDone = 0;
+  std::list<std::pair<std::int32_t, std::string>> addOnAlternatives;
+  std::uint8_t alternativesStarted = 0;
+  // Set when several candidates were confirmed and none could be chosen.
+  std::uint8_t ambiguous = 0;
+
+  // The detail's mark: its reading is the preferred one.
+  std::uint8_t GetMark() const { return readingPreferred; }
+  // The primary-number texts of a record resolved through its base record.
+  std::string numberText;
+  std::string secondNumberText;
 };

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/street_candidate_pool.h"
@@ -46,6 +47,10 @@ struct NumberReading {
   std::array<std::int32_t, kMostUnknownDigits> lowestDigit{};
   std::array<std::int32_t, kMostUnknownDigits> highestDigit{};
   std::vector<NumberAlternative> alternatives;
+  // The reading is absent (the ZIP+4 assignment skips it); the value its
+  // matched range leaves.
+  std::uint8_t absent = 0;
+  std::int32_t trailingValue = 0;
 };
 
 // A set of distinct non-zero codes of at most N entries.
@@ -125,6 +130,39 @@ struct StreetSearchInput {
   // searched as suffixes, and the suffix code the input prefers.
   std::uint8_t suffixSearch = 0;
   std::uint8_t preferredSuffixCode = 0;
+
+  // What the ZIP+4 assignment reads of the number besides its readings:
+  // the input's fraction word after it (0 none) and that fraction's text,
+  // whether the input has no number, the letter after it (its token index,
+  // 0 none, and its letters, several for a token read several ways), the
+  // fewest digits a reading must have and whether further readings are to
+  // be tried. The assignment writes the matched number into numberText
+  // and, for a letter read several ways, one text per letter into
+  // numberTexts.
+  static constexpr int kNumberTextBytes = 16;
+  std::int32_t fractionWord = 0;
+  std::string fractionText;
+  std::uint8_t numberAbsent = 0;
+  std::int32_t suffixToken = 0;
+  std::string suffixLetters;
+  std::int32_t minimumLength = 0;
+  std::uint8_t moreForms = 0;
+  std::array<char, kNumberTextBytes> numberText{};
+  std::vector<std::string> numberTexts;
+  // What the selection of the street record and the assignment for the
+  // current street read besides the readings: the street/highrise flag of
+  // the selected record (types 0 and 3; the type 1 and type 2 flags are
+  // the statistics' seen flags), the number's length in characters, the
+  // third count word (with the length and the reading count, all 0 for an
+  // address without a house number) and the length saved for the
+  // assignment; the packed number text, one run of six-bit readings per
+  // character in reading order (a character read several ways: the first
+  // reading with 0x40, the last with 0x80), whose classes are textClasses.
+  std::int32_t streetHighriseFlag = 0;
+  std::int32_t numberLength = 0;
+  std::int32_t thirdCountWord = 0;
+  std::int32_t savedLength = 0;
+  std::vector<std::uint8_t> packedNumberText;
 
   void ClearReadings() {
     textBlankCount = textUnreadableCount = textLength = 0;

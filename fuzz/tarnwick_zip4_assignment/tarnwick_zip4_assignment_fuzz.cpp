@@ -1,0 +1,194 @@
+// The ZIP+4 assignment over street records of every type damaged by the
+// input. The input's first 48 bytes (zeros past its end) are the inquiry:
+// byte 0 switches (bit 0 option 34 with DPV, bit 1 option 63, bit 2 a
+// rematch pass, bit 3 a unit designator, bit 4 an add-on read from the
+// input, bit 5 the input add-on check, bit 6 the second pass), byte 1 the
+// cursor's round and the number of readings (bits 4-5), bytes 2-25 up to
+// three readings (digit count with unreadable-digit count, alternative
+// count; four BCD bytes and the second alternative's distance), bytes 26-29 the fraction
+// word, number-absent flag, minimum length and more-forms byte, bytes
+// 30-31 the input add-on, byte 32 the grid reading count and byte 33 its
+// length, bytes 34-47 grid nibbles and the grid digit statistics. The rest
+// damages the ZIP Code's strbin.001 (testkit::DamageFile, its regions
+// every 64th part). Every record of every street is then assigned in each
+// round with the readings; the images are exact, so a read past the
+// written data is caught.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/afbuf.h"
+#include "engine/lookup_options.h"
+#include "engine/lookup_result.h"
+#include "engine/street_record_candidate.h"
+#include "engine/street_record_detail.h"
+#include "engine/street_search_input.h"
+#include "engine/zip4_assignment.h"
+#include "engine/zip5.h"
+#include "testing/damage.h"
+#include "testing/directory_writer.h"
+#include "zip4_assignment_streets.h"
+
+namespace {
+
+constexpr std::size_t kInquiryBytes = 48;
+constexpr std::int32_t kMostRecordsPerStreet = 4;
+
+testkit::StreetGrossRange Numeric(std::uint32_t low, std::uint32_t high, std::uint16_t addOn, std::uint8_t flags) {
+  return {.numbers = testkit::GrossNumbers0(low, high), .addOn = addOn, .flags = flags};
+}
+
+testkit::StreetRecord Typed(std::uint8_t type, std::vector<testkit::StreetGrossRange> ranges, std::uint8_t flags = 0) {
+  testkit::StreetRecord record{};
+  record.grossType = type;
+  record.flags = flags;
+  record.ranges = std::move(ranges);
+  return record;
+}
+
+// Records of each type: lists of both parities and methods, conflicts,
+// marker codes, default records with designator, default, firm and
+// ranged entries and extensions, fraction marks, grid lists, text ranges,
+// two-slot and cross-referenced flags.
+testkit::DirectoryDescription FuzzAssignmentDirectory() {
+  testkit::StreetGrossRange listed = Numeric(0x100, 0x198, 0, 0x01);
+  listed.subRanges = {{0x100, 0x198, 0x10, 0, 0x01}, {0x121, 0x125, 0x30, 0x40, 0x02},
+                      {0x150, 0x199, 0x20, 0x10, 0x03}, {0x160, 0x170, 0x30, 0x20, 0x04}};
+  testkit::StreetGrossRange room{.numbers = testkit::GrossNumbers0(0x200, 0x298), .frm = true,
+                                 .extensionBytes = testkit::RangeExtension(1, 20)};
+  room.holdouts = {{.addOn = 0x0401, .designator = 5},
+                   {.addOn = 0x0402, .firm = true, .addOnHigh = 0x0409},
+                   {.addOn = 0x0403, .secondaryLow = "1", .secondaryHigh = "20"},
+                   {.addOn = 0x0400, .addOnHigh = 0x0410}};
+  testkit::StreetGrossRange bare{.numbers = testkit::GrossNumbers0(0x300, 0x398), .addOn = 0x0500, .frm = true};
+  testkit::StreetGrossRange gridListed{
+      .numbers = testkit::GrossNumbers1(testkit::GridNumber("N123W400"), testkit::GridNumber("N123W498")),
+      .flags = 0x07};
+  gridListed.subRanges = {{0x400, 0x498, 0x30, 0, 0x01}, {0x450, 0x460, 0x30, 0, 0x02}};
+  testkit::StreetGrossRange gridRoom{
+      .numbers = testkit::GrossNumbers1(testkit::GridNumber("S10E100"), testkit::GridNumber("S10E100")),
+      .frm = true};
+  gridRoom.holdouts = {{.addOn = 0x0600}};
+  return tarnwicktest::AssignmentDirectory(
+      {Typed(0, {Numeric(0x100, 0x198, 0x0101, 0x10), Numeric(0x101, 0x199, 0x0102, 0x14),
+                 Numeric(0x1000, 0x1998, 0x12E4, 0x35), Numeric(0x2000, 0x2999, 0x0200, 0x26)}),
+       Typed(0, {listed, room, bare, Numeric(0x400, 0x498, 0x0700, 0x3C)}),
+       Typed(3, {{.numbers = testkit::GrossNumbers3(1, 0x12, 0, 0x14), .addOn = 0x0700, .flags = 0x30},
+                 {.numbers = testkit::GrossNumbers3(0, 0x15, 1, 0x15), .addOn = 0x0701, .flags = 0x16}}),
+       Typed(1, {{.numbers = testkit::GrossNumbers1(testkit::GridNumber("N123W400"), testkit::GridNumber("N123W498")),
+                  .addOn = 0x0500, .flags = 0x30},
+                 gridListed, gridRoom}),
+       Typed(2, {{.numbers = testkit::GrossNumbers2("12A", "12F"), .addOn = 0x0800, .flags = 0x30}}),
+       Typed(0, {Numeric(0x100, 0x198, 0x0101, 0x30)}, 0x10), Typed(0, {Numeric(0x100, 0x198, 0x0101, 0x30)}, 0x80)},
+      {{100, 199, 7}, {200, 299, 8}});
+}
+
+const std::map<std::string, testkit::ByteVector>& WrittenFiles() {
+  static const std::map<std::string, testkit::ByteVector> files =
+      testkit::DirectoryWriter(FuzzAssignmentDirectory()).Files();
+  return files;
+}
+
+std::vector<std::size_t> AssignmentRegions(std::size_t size) {
+  std::vector<std::size_t> regions;
+  for (std::size_t i = 0; i < 64; ++i) regions.push_back(size * i / 64);
+  return regions;
+}
+
+std::uint32_t Packed(const std::uint8_t* at) {
+  return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 |
+         static_cast<std::uint32_t>(at[2]) << 8 | at[3];
+}
+
+// Up to three readings, each with one or two alternatives.
+StreetSearchInput InquiryInput(const std::array<std::uint8_t, kInquiryBytes>& q) {
+  StreetSearchInput input;
+  const int forms = 1 + (q[1] >> 4 & 3) % 3;
+  for (int f = 0; f < forms; ++f) {
+    const std::uint8_t* at = q.data() + 2 + 8 * f;
+    const std::int32_t digits = 1 + (at[0] & 0x0F) % 10;
+    const std::uint32_t value = Packed(at + 2);
+    NumberReading reading = tarnwicktest::HouseNumberReading(digits, {value, value + (at[6] << 8 | at[7])});
+    if ((at[1] & 1) == 0) reading.alternatives.pop_back();
+    reading.unknownCount = at[0] >> 4 & 3;
+    reading.absent = (at[1] & 0x80) != 0 ? 1 : 0;
+    input.readings.push_back(reading);
+  }
+  input.fractionWord = q[26] & 1;
+  input.fractionText = "1/2";
+  input.numberAbsent = q[27] & 1;
+  input.minimumLength = q[28] % 12;
+  input.moreForms = q[29] & 1;
+  input.gridReadingCount = q[32] % 6;
+  input.gridLength = q[33] % 12;
+  for (std::size_t g = 0; g < 4; ++g)
+    for (std::size_t i = 0; i < 5; ++i) input.gridReadings[g][i] = q[34 + (g * 3 + i) % 12];
+  input.statistics.gridLeastDigits = q[46] % 11;
+  input.statistics.gridMostDigits = q[47] % 11;
+  return input;
+}
+
+void PrepareEngine(ZIP5& engine, LookupResult& result, const std::array<std::uint8_t, kInquiryBytes>& q) {
+  engine.currentResult = &result;
+  engine.dpvThisCall = 1;
+  result.rematch = (q[0] & 4) != 0 ? 1 : 0;
+  BinaryMatchWorkspace& workspace = engine.BinaryWorkspace();
+  workspace.designatorCode = (q[0] & 8) != 0 ? 5 : 0;
+  workspace.inputAddonCheck = (q[0] & 32) != 0 ? 1 : 0;
+  workspace.pass = (q[0] & 64) != 0 ? 1 : 0;
+  workspace.roomDefaultMark = 0;
+  AFBUF& afbuf = engine.Afbuf();
+  afbuf.addon_count = (q[0] & 16) != 0 ? 1 : 0;
+  afbuf.addon_packed[0][0] = q[30];
+  afbuf.addon_packed[0][1] = q[31];
+  engine.Database().SelectZipStreetHeader(99999);
+  engine.Database().SelectZipStreetHeader(tarnwicktest::kAssignmentZip);
+  engine.CandidatePool().header.zip = tarnwicktest::kAssignmentZip;
+}
+
+void AssignEveryRecord(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>& q) {
+  LookupResult result;
+  PrepareEngine(engine, result, q);
+  const StreetSearchInput inquiry = InquiryInput(q);
+  StreetRecordCandidate candidate;
+  for (std::int32_t street = 0; street < 8; ++street) {
+    std::int32_t count = 0;
+    engine.Database().GetStreetListRecord(street, count, 0);
+    for (std::int32_t k = 0; k < std::min(count, kMostRecordsPerStreet); ++k) {
+      std::int32_t records = 0;
+      const std::uint8_t* record = engine.Database().GetStreetListRecord(street, records, k);
+      for (std::int32_t round = 0; round < 3; ++round) {
+        StreetSearchInput input = inquiry;
+        StreetRecordDetail detail;
+        NumberFormCursor cursor{.round = (q[1] + round) % 4};
+        std::uint8_t moreForms = 0;
+        engine.AssignZip4(record, detail, input, moreForms, nullptr, &cursor, round == 0 ? &candidate : nullptr);
+      }
+    }
+  }
+  engine.currentResult = nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static ZIP5* engine = new ZIP5();
+  std::array<std::uint8_t, kInquiryBytes> q{};
+  std::copy_n(data, std::min(size, kInquiryBytes), q.begin());
+  std::map<std::string, testkit::ByteVector> files = WrittenFiles();
+  testkit::ByteVector& streets = files["str/strbin.001"];
+  if (size > kInquiryBytes)
+    streets = testkit::DamageFile(streets, AssignmentRegions(streets.size()), data + kInquiryBytes,
+                                  size - kInquiryBytes);
+  lookupOptions.Set(34, static_cast<std::uint8_t>(q[0] & 1));
+  lookupOptions.Set(63, static_cast<std::uint8_t>(q[0] >> 1 & 1));
+  tarnwicktest::PlaceAssignmentStreets(files, tarnwicktest::ImageEnd::kExact);
+  AssignEveryRecord(*engine, q);
+  tarnwicktest::ClearAssignmentStreets();
+  return 0;
+}

@@ -1,0 +1,158 @@
+// The room step of a default (high-rise) record: the add-on of the
+// building from an add-on written in the input, from the unit designator
+// or from the list's default entry.
+#include <cstdint>
+#include <list>
+
+#include "engine/afbuf.h"
+#include "engine/directory_data.h"
+#include "engine/directory_lookups.h"
+#include "engine/lookup_options.h"
+#include "engine/lookup_result.h"
+#include "engine/street_record_detail.h"
+#include "engine/street_search_input.h"
+#include "engine/word_lists.h"
+#include "engine/zip4_assignment.h"
+#include "engine/zip5.h"
+
+namespace {
+
+constexpr int kRoomAddonOption = 63;
+constexpr int kRoomAddonOptionToo = 64;
+constexpr int kRoomRangeOption = 24;
+constexpr std::uint8_t kRoomCarriesAddon = 0x01;
+constexpr std::uint8_t kRoomRangeEnd = 0x08;
+constexpr std::uint8_t kRoomSecondPass = 0x20;
+constexpr std::uint8_t kRoomKindBits = 0xC0;
+constexpr std::uint8_t kUnreadableRoomDigit = 0x0F;
+constexpr char kHighRiseKind = 'H';
+
+std::int32_t RoomCodeValue(std::uint16_t code) {
+  return (code >> 12 & 0xF) * 1000 + (code >> 8 & 0xF) * 100 + (code >> 4 & 0xF) * 10 + (code & 0xF);
+}
+
+std::uint8_t RoomEntryFlags(const std::uint8_t* list, std::int32_t index) {
+  const HoldoutEntryLayout layout = MakeHoldoutEntryLayout(directoryData.newFormat);
+  return list[static_cast<std::size_t>(index) * static_cast<std::size_t>(layout.stride) +
+              static_cast<std::size_t>(layout.flagPosition)];
+}
+
+// The unreadable digits of the first add-on read from the input.
+int UnreadableInputAddonDigits(const AFBUF& input) {
+  int unreadable = 0;
+  for (const std::uint8_t byte : input.addon_packed[0])
+    unreadable += ((byte >> 4) == kUnreadableRoomDigit ? 1 : 0) + ((byte & 0x0F) == kUnreadableRoomDigit ? 1 : 0);
+  return unreadable;
+}
+
+bool RoomCodeAgreesWithInput(const AFBUF& input, std::uint16_t code) {
+  for (int i = 0; i < input.addon_count && i < 8; ++i) {
+    bool agrees = true;
+    for (int d = 0; d < 4 && agrees; ++d) {
+      const int shift = 12 - 4 * d;
+      const int nibble = (input.addon_packed[i][d / 2] >> (d % 2 == 0 ? 4 : 0)) & 0x0F;
+      agrees = nibble == kUnreadableRoomDigit || nibble == ((code >> shift) & 0x0F);
+    }
+    if (agrees) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t count, std::int32_t,
+                                          std::uint8_t& confirmed, StreetRecordDetail& detail, StreetSearchInput&,
+                                          bool extension, std::int32_t extensionLow, std::int32_t extensionHigh) {
+  confirmed = 0;
+  detail.roomDeliveryPoint = -1;
+  if (list == nullptr) count = 0;
+  BinaryMatchWorkspace& workspace = BinaryWorkspace();
+  const std::int32_t pass = workspace.pass != 0 ? 1 : 0;
+  const AFBUF& input = Afbuf();
+  AmsDatabase& database = Database();
+  if ((lookupOptions.Get(kRoomAddonOption) != 0 || lookupOptions.Get(kRoomAddonOptionToo) != 0) &&
+      input.addon_count > 0 && count > 0) {
+    const int unreadable = UnreadableInputAddonDigits(input);
+    if (unreadable == 0 && input.addon_count == 1) {
+      const auto code = static_cast<std::uint16_t>(input.addon_packed[0][0] << 8 | input.addon_packed[0][1]);
+      if (database.HasRangeFor(list, count, pass, code)) {
+        detail.inputConfirmed = 1;
+        return RoomCodeValue(code);
+      }
+    } else if (unreadable <= 1) {
+      const std::uint16_t code = CommonInputAddonOfRooms(list, count);
+      if (code != 0) {
+        detail.inputConfirmed = 1;
+        return RoomCodeValue(code);
+      }
+    }
+  }
+  // The walk of the secondary ranges is not reached from here: a list
+  // with secondary ranges is judged by its designator and default entries.
+  if (lookupOptions.Get(kRoomRangeOption) != 0 && count > 0 && HasSecondaryRecords(list, count) != 0)
+    workspace.roomRangeMark = 0;
+  if (extension) {
+    workspace.roomDefaultMark = 1;
+    workspace.roomExtension = {extensionLow, extensionHigh};
+  }
+  const bool rematch = currentResult != nullptr && currentResult->rematch != 0;
+  std::int32_t index = -1;
+  if (count > 0 && workspace.designatorCode != 0) {
+    const std::uint16_t code = FindDesignatorOnlyRecord(list, count, workspace.designatorCode, index);
+    if (index >= 0) {
+      detail.roomDeliveryPoint = 99;
+      const std::int32_t addOn = RoomCodeValue(code);
+      SetRoomAddonRange(list, detail, addOn, index);
+      detail.designatorFlag = 1;
+      detail.roomKindBits = RoomEntryFlags(list, 0) & kRoomKindBits;
+      return addOn;
+    }
+  }
+  if (count > 0 && !rematch) {
+    const std::uint16_t code = FindPlainRecord(list, count, index);
+    if (index >= 0) {
+      detail.defaultFlag = 1;
+      detail.roomDeliveryPoint = 99;
+      detail.roomKindBits = RoomEntryFlags(list, 0) & kRoomKindBits;
+      const std::int32_t addOn = RoomCodeValue(code);
+      SetRoomAddonRange(list, detail, addOn, index);
+      return addOn;
+    }
+  }
+  if (workspace.roomDefaultMark != 0) {
+    const bool firstCarries = count > 0 && (RoomEntryFlags(list, 0) & kRoomCarriesAddon) != 0 &&
+                              ((RoomEntryFlags(list, 0) & kRoomSecondPass) != 0) == (pass != 0);
+    if (!firstCarries) detail.noRoom = 1;
+    return kDefaultRecordAddon;
+  }
+  if (!rematch) detail.noRoom = 1;
+  return 0;
+}
+
+void ZIP5::SetRoomAddonRange(const std::uint8_t* list, StreetRecordDetail& detail, std::int32_t addOn,
+                             std::int32_t index) {
+  detail.addOnLow = addOn;
+  detail.addOnHigh = addOn;
+  if (list == nullptr || index < 0 || (RoomEntryFlags(list, index) & kRoomRangeEnd) == 0) return;
+  detail.addOnHigh = RoomCodeValue(Database().GetRecordFieldValue(list, index));
+}
+
+std::uint16_t ZIP5::CommonInputAddonOfRooms(const std::uint8_t* list, std::int32_t count) {
+  if (list == nullptr || count <= 0) return 0;
+  std::list<GroupUnit> units;
+  Database().CollectGroupUnits(units, list, count, BinaryWorkspace().pass != 0 ? 1 : 0);
+  const AFBUF& input = Afbuf();
+  std::uint16_t run = 0;
+  bool open = false;
+  for (const GroupUnit& unit : units) {
+    if (!RoomCodeAgreesWithInput(input, unit.second)) continue;
+    if (!open) {
+      if (unit.first == kHighRiseKind) continue;
+      open = true;
+      run = unit.second;
+    } else if (unit.second != run) {
+      return 0;
+    }
+  }
+  return open ? run : 0;
+}

@@ -1,0 +1,53 @@
+// The ZIP+4 assignment of one street record, dispatched by the record's
+// type after its detail entries and lists are known to lie in the street
+// data.
+#include <cstdint>
+
+#include "engine/street_record_candidate.h"
+#include "engine/street_record_detail.h"
+#include "engine/street_search_input.h"
+#include "engine/zip4_assignment.h"
+#include "engine/zip5.h"
+
+namespace {
+
+constexpr int kNumericRangeType = 0;
+constexpr int kGridRangeType = 1;
+constexpr int kTextRangeType = 2;
+constexpr std::int32_t kLastNumberForm = 2;
+
+}  // namespace
+
+int ZIP5::AssignZip4(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
+                     std::uint8_t& moreForms, std::int32_t* candidateIndex, NumberFormCursor* cursor,
+                     StreetRecordCandidate* candidate) {
+  detail.defaultFlag = 0;
+  if (candidate != nullptr) RecordStreetForRangeInfo(CandidatePool().header.zip, *candidate);
+  if (record == nullptr || !Database().HoldsStreetData(record, kStreetRecordBytes)) {
+    BinaryWorkspace().status = kOutsideStreetData;
+    return kNoZip4;
+  }
+  if (record[1] >= kFirstInvalidTypeByte) {
+    BinaryWorkspace().status = kInvalidRecordType;
+    return kNoZip4;
+  }
+  if (!DetailEntriesInside(Database(), record)) {
+    BinaryWorkspace().status = kOutsideStreetData;
+    return kNoZip4;
+  }
+  switch (RecordRangeType(record)) {
+    case kNumericRangeType:
+      return AssignZip4FromNumericRanges(record, false, detail, input, moreForms, candidateIndex, cursor, candidate);
+    case kGridRangeType:
+      return AssignZip4FromGridRanges(record, detail, input, candidateIndex, candidate);
+    case kTextRangeType:
+      return AssignZip4FromTextRanges(record, detail, input, candidateIndex, cursor, candidate);
+    default:
+      return AssignZip4FromNumericRanges(record, true, detail, input, moreForms, candidateIndex, cursor, candidate);
+  }
+}
+
+void ZIP5::AdvanceNumberForm(NumberFormCursor* cursor, std::int32_t formCount) {
+  if (cursor == nullptr || formCount == 0) return;
+  cursor->next = cursor->current + 1 > kLastNumberForm ? 0 : cursor->current + 1;
+}

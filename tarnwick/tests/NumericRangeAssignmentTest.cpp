@@ -1,0 +1,185 @@
+// The ZIP+4 assignment over numeric ranges: parity, lists that end the
+// walk, fraction marks, conflicting add-ons of two list entries, default
+// records, marker codes and add-ons confirmed by the input.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/afbuf.h"
+#include "engine/lookup_options.h"
+#include "engine/lookup_result.h"
+#include "engine/range_entries.h"
+#include "engine/zip4_assignment.h"
+#include "zip4_assignment_fixture.h"
+
+namespace tarnwicktest {
+namespace {
+
+testkit::StreetGrossRange Range0(std::uint32_t low, std::uint32_t high, std::uint16_t addOn, std::uint8_t flags) {
+  return {.numbers = testkit::GrossNumbers0(low, high), .addOn = addOn, .flags = flags};
+}
+
+testkit::StreetRecord Record(std::uint8_t type, std::vector<testkit::StreetGrossRange> ranges) {
+  testkit::StreetRecord record{};
+  record.grossType = type;
+  record.ranges = std::move(ranges);
+  return record;
+}
+
+// Street 0: 100-198 odd side, add-on 0101. Street 1: 100-198 both sides
+// with a list, then 40-60. Street 2: 100-198 both sides without a list,
+// then 40-60. Street 3: type 3, 12 with a fraction mark to 14. Street 4:
+// code 12E4 (a marker). Street 5: a default record without list.
+// Street 6: 100-198 per number (0x14) from 0100.
+testkit::DirectoryDescription NumericStreets() {
+  testkit::StreetGrossRange listed = Range0(0x100, 0x198, 0, 0x02);
+  listed.subRanges = {{0x100, 0x198, 0x30, 0, 0x50}};
+  testkit::StreetGrossRange room = Range0(0x100, 0x198, 0x0300, 0);
+  room.frm = true;
+  return AssignmentDirectory(
+      {Record(0, {Range0(0x100, 0x198, 0x0101, 0x10)}),
+       Record(0, {listed, Range0(0x40, 0x60, 0x0200, 0x30)}),
+       Record(0, {Range0(0x100, 0x198, 0x0101, 0x30), Range0(0x40, 0x60, 0x0200, 0x30)}),
+       Record(3, {{.numbers = testkit::GrossNumbers3(1, 0x12, 0, 0x14), .addOn = 0x0700, .flags = 0x30}}),
+       Record(0, {Range0(0x100, 0x198, 0x12E4, 0x30)}), Record(0, {room}),
+       Record(0, {Range0(0x100, 0x198, 0x0100, 0x14)})});
+}
+
+TEST(NumericRangeAssignmentTest, RangesByParityListsFractionsMarkersAndDefaults) {
+  AssignmentStreets streets(NumericStreets());
+  LookupResult result;
+  streets.engine.currentResult = &result;
+  const struct {
+    std::int32_t street;
+    std::int32_t digits;
+    std::uint32_t number;
+    bool fraction;
+    int code;
+    std::uint32_t addOn;
+    std::int32_t deliveryPoint;
+    std::int32_t nextForm;  // the cursor's next form (from current 0, preset 9)
+  } cases[] = {
+      {0, 3, 0x123, false, kZip4FromRange, 101, 23, 9},
+      {0, 3, 0x124, false, kNoZip4, 0, -1, 1},   // odd side only
+      {1, 2, 0x50, false, kNoZip4, 0, -1, 1},    // below a listed entry: the walk stops
+      {2, 2, 0x50, false, kZip4FromRange, 200, 50, 9},  // below an entry without list: it goes on
+      {1, 3, 0x150, false, kZip4FromRange, 250, 50, 9},  // from the list: high digits 02, low 50
+      {3, 2, 0x12, false, kNoZip4, 0, -1, 1},    // 12 carries a fraction mark
+      {3, 2, 0x12, true, kZip4FromRange, 700, 12, 9},   // 12 1/2
+      {4, 3, 0x123, false, kZip4FromRange, kMarkerAddon, 23, 9},
+      {5, 3, 0x123, false, kZip4FromDefault, 300, -1, 9},
+      {6, 3, 0x123, false, kZip4FromRange, 100, 23, 9},
+      {6, 3, 0x124, false, kZip4FromRange, 101, 24, 9},
+  };
+  for (const auto& c : cases) {
+    StreetRecordDetail detail;
+    StreetSearchInput input = HouseNumberInput(c.digits, c.number);
+    if (c.fraction) {
+      input.fractionWord = 1;
+      input.fractionText = "1/2";
+    }
+    NumberFormCursor cursor{.next = 9};
+    result.markerValue = 0;
+    EXPECT_EQ(streets.Assign(c.street, detail, input, &cursor), c.code) << c.street << " " << std::hex << c.number;
+    EXPECT_EQ(detail.addOn, c.addOn) << c.street << " " << std::hex << c.number;
+    if (c.code == kZip4FromRange) {
+      EXPECT_EQ(detail.deliveryPoint, c.deliveryPoint) << c.street;
+    }
+    EXPECT_EQ(cursor.next, c.nextForm) << c.street << " " << std::hex << c.number;
+  }
+  // The marker's value went to the result; the default record's list was
+  // queued, and its room delivery point is 99.
+  StreetRecordDetail detail;
+  StreetSearchInput input = HouseNumberInput(3, 0x123);
+  EXPECT_EQ(streets.Assign(4, detail, input), kZip4FromRange);
+  EXPECT_EQ(result.markerValue, 12);
+  result.pendingRoomLists.clear();
+  EXPECT_EQ(streets.Assign(5, detail, input), kZip4FromDefault);
+  EXPECT_EQ(detail.defaultFlag, 1);
+  EXPECT_EQ(detail.roomDeliveryPoint, 99);
+  ASSERT_EQ(result.pendingRoomLists.size(), 1u);
+  EXPECT_EQ(result.pendingRoomLists[0].zip, kAssignmentZip);
+}
+
+TEST(NumericRangeAssignmentTest, TheMatchedRangeIsPrintedAndTheNumberWritten) {
+  AssignmentStreets streets(NumericStreets());
+  StreetRecordDetail detail;
+  StreetSearchInput input = HouseNumberInput(3, 0x123);
+  input.fractionWord = 2;
+  input.fractionText = "1/2";
+  ASSERT_EQ(streets.Assign(6, detail, input), kZip4FromRange);
+  const BinaryMatchWorkspace& workspace = streets.engine.BinaryWorkspace();
+  EXPECT_STREQ(workspace.matchedLow.data(), "101");  // narrowed to the odd side
+  EXPECT_STREQ(workspace.matchedHigh.data(), "197");
+  EXPECT_STREQ(input.numberText.data(), "123 1/2");
+  EXPECT_EQ(streets.engine.CandidatePool().matchCount, 1);
+  // From a list the ends keep the entry's thousands and take the list's
+  // last three digits.
+  StreetSearchInput listed = HouseNumberInput(3, 0x150);
+  ASSERT_EQ(streets.Assign(1, detail, listed), kZip4FromRange);
+  EXPECT_STREQ(workspace.matchedLow.data(), "100");
+  EXPECT_STREQ(workspace.matchedHigh.data(), "198");
+  EXPECT_STREQ(listed.numberText.data(), "150");
+}
+
+// Two list entries holding 123 give 0101 and 0102.
+testkit::DirectoryDescription ConflictStreets(std::vector<testkit::CarrierRouteEntry> routes) {
+  testkit::StreetGrossRange listed = Range0(0x100, 0x198, 0, 0x01);
+  listed.subRanges = {{0x100, 0x198, 0x30, 0, 0x01}, {0x121, 0x125, 0x30, 0, 0x02}};
+  return AssignmentDirectory({Record(0, {listed})}, std::move(routes));
+}
+
+TEST(NumericRangeAssignmentTest, ConflictingAddonsAreKeptLowerClearedOrListed) {
+  const struct {
+    std::vector<testkit::CarrierRouteEntry> routes;
+    bool listed;  // option 34 with DPV
+    std::uint32_t addOn;
+    std::int32_t matchCount;
+    std::size_t alternatives;
+  } cases[] = {
+      {{{100, 199, 7}}, false, 101, 1, 0},             // one route: the lower is kept
+      {{{101, 101, 7}, {102, 102, 8}}, false, 0, 2, 0},  // two routes: neither
+      {{{101, 101, 7}, {102, 102, 8}}, true, 102, 1, 2},  // listed for DPV: the later
+  };
+  for (const auto& c : cases) {
+    AssignmentStreets streets(ConflictStreets(c.routes), c.listed ? std::initializer_list<int>{34}
+                                                                   : std::initializer_list<int>{});
+    streets.engine.dpvThisCall = 1;
+    StreetRecordDetail detail;
+    StreetSearchInput input = HouseNumberInput(3, 0x123);
+    EXPECT_EQ(streets.Assign(0, detail, input), kZip4FromRange) << c.listed;
+    EXPECT_EQ(detail.addOn, c.addOn) << c.listed;
+    EXPECT_EQ(streets.engine.CandidatePool().matchCount, c.matchCount) << c.listed;
+    ASSERT_EQ(detail.addOnAlternatives.size(), c.alternatives);
+    if (c.alternatives == 2) {
+      EXPECT_EQ(detail.addOnAlternatives.front(), std::make_pair(std::int32_t{101}, std::string("123")));
+      EXPECT_EQ(detail.addOnAlternatives.back(), std::make_pair(std::int32_t{102}, std::string("123")));
+    }
+  }
+}
+
+TEST(NumericRangeAssignmentTest, AnAddonReadFromTheInputConfirmsTheAssignment) {
+  AssignmentStreets streets(NumericStreets());
+  const struct {
+    std::uint8_t packed[2];
+    int code;
+  } cases[] = {{{0x01, 0x01}, kZip4FromRange | kZip4InputConfirmed},
+               {{0x01, 0xF1}, kZip4FromRange | kZip4InputConfirmed},
+               {{0x01, 0x02}, kZip4FromRange}};
+  for (const auto& c : cases) {
+    streets.engine.Afbuf().addon_count = 1;
+    streets.engine.Afbuf().addon_packed[0][0] = c.packed[0];
+    streets.engine.Afbuf().addon_packed[0][1] = c.packed[1];
+    streets.engine.BinaryWorkspace().inputAddonCheck = 0;
+    StreetRecordDetail detail;
+    StreetSearchInput input = HouseNumberInput(3, 0x123);
+    EXPECT_EQ(streets.Assign(0, detail, input), c.code) << std::hex << int{c.packed[1]};
+    EXPECT_EQ(detail.addOn, 101u);
+  }
+}
+
+}  // namespace
+}  // namespace tarnwicktest

@@ -1,0 +1,108 @@
+// The room step of default (high-rise) records: the add-on from an add-on
+// written in the input, from the unit designator, from the list's default
+// entry, or only the default mark; and the add-on span of a room entry.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+#include "engine/afbuf.h"
+#include "engine/lookup_result.h"
+#include "engine/zip4_assignment.h"
+#include "zip4_assignment_fixture.h"
+
+namespace tarnwicktest {
+namespace {
+
+testkit::StreetRecord RoomRecord(std::vector<testkit::StreetHoldout> holdouts, bool extension = false) {
+  testkit::StreetGrossRange range{.numbers = testkit::GrossNumbers0(0x100, 0x198), .frm = true};
+  range.holdouts = std::move(holdouts);
+  if (extension) range.extensionBytes = testkit::RangeExtension(1, 20);
+  testkit::StreetRecord record{};
+  record.ranges = {range};
+  return record;
+}
+
+// Street 0: a designator entry (5) and the default entry, second.
+// Street 1: a firm entry only. Street 2: the same with an extension.
+// Street 3: the default entry first, with its range end.
+testkit::DirectoryDescription RoomStreets() {
+  return AssignmentDirectory({RoomRecord({{.addOn = 0x0401, .designator = 5}, {.addOn = 0x0400}}),
+                              RoomRecord({{.addOn = 0x0402, .firm = true}}),
+                              RoomRecord({{.addOn = 0x0402, .firm = true}}, true),
+                              RoomRecord({{.addOn = 0x0400, .addOnHigh = 0x0410}})});
+}
+
+TEST(RoomAssignmentTest, DesignatorDefaultInputAddonAndTheDefaultMark) {
+  const struct {
+    std::int32_t street;
+    std::int32_t designator;
+    bool inputAddon;  // option 63 with the input's add-on 0402
+    bool rematch;
+    int code;
+    std::uint32_t addOn;
+    std::uint8_t defaultFlag, designatorFlag, inputConfirmed, noRoom;
+    std::size_t queued;
+  } cases[] = {
+      {0, 0, false, false, kZip4FromDefault, 400, 1, 0, 0, 0, 1},
+      {0, 5, false, false, kZip4FromRoomList, 401, 0, 1, 0, 0, 0},
+      {0, 6, false, false, kZip4FromDefault, 400, 1, 0, 0, 0, 1},  // no such designator
+      {1, 0, true, false, kZip4RoomConfirmed, 402, 0, 0, 1, 0, 0},
+      {1, 0, false, false, kNoZip4, 0, 0, 0, 0, 1, 1},   // nothing: the list is queued
+      {1, 0, false, true, kNoZip4, 0, 0, 0, 0, 0, 0},    // a rematch pass takes no default
+      {0, 0, false, true, kNoZip4, 0, 0, 0, 0, 0, 0},
+      // The default mark alone; the first entry carries an add-on, so the
+      // list is not marked as giving none.
+      {2, 0, false, false, kZip4FromDefault, 10000, 0, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    AssignmentStreets streets(RoomStreets(), c.inputAddon ? std::initializer_list<int>{63}
+                                                          : std::initializer_list<int>{});
+    LookupResult result;
+    result.rematch = c.rematch ? 1 : 0;
+    streets.engine.currentResult = &result;
+    streets.engine.BinaryWorkspace().designatorCode = c.designator;
+    if (c.inputAddon) {
+      streets.engine.Afbuf().addon_count = 1;
+      streets.engine.Afbuf().addon_packed[0][0] = 0x04;
+      streets.engine.Afbuf().addon_packed[0][1] = 0x02;
+    }
+    StreetRecordDetail detail;
+    StreetSearchInput input = HouseNumberInput(3, 0x123);
+    EXPECT_EQ(streets.Assign(c.street, detail, input), c.code) << c.street << " " << c.designator;
+    EXPECT_EQ(detail.addOn, c.addOn) << c.street << " " << c.designator;
+    EXPECT_EQ(detail.defaultFlag, c.defaultFlag) << c.street << " " << c.designator;
+    EXPECT_EQ(detail.designatorFlag, c.designatorFlag) << c.street << " " << c.designator;
+    EXPECT_EQ(detail.inputConfirmed, c.inputConfirmed) << c.street << " " << c.designator;
+    EXPECT_EQ(detail.noRoom, c.noRoom) << c.street << " " << c.designator;
+    EXPECT_EQ(result.pendingRoomLists.size(), c.queued) << c.street << " " << c.designator;
+    if (c.addOn > 0 && c.addOn < 10000) {
+      EXPECT_EQ(detail.roomDeliveryPoint, c.inputConfirmed != 0 ? -1 : 99) << c.street;
+    }
+  }
+}
+
+TEST(RoomAssignmentTest, TheAddonSpanReachesTheRangeEndOfAnyFoundEntry) {
+  AssignmentStreets streets(RoomStreets());
+  StreetRecordDetail detail;
+  StreetSearchInput input = HouseNumberInput(3, 0x123);
+  ASSERT_EQ(streets.Assign(3, detail, input), kZip4FromDefault);
+  EXPECT_EQ(detail.addOn, 400u);
+  std::int32_t count = 0;
+  const std::uint8_t* list = streets.engine.Database().GetStreetRecordSlot(streets.Entry(3), count);
+  ASSERT_EQ(count, 1);
+  const struct {
+    std::int32_t index;
+    std::int32_t high;
+  } cases[] = {{0, 410}, {-1, 777}};
+  for (const auto& c : cases) {
+    streets.engine.SetRoomAddonRange(list, detail, 777, c.index);
+    EXPECT_EQ(detail.addOnLow, 777);
+    EXPECT_EQ(detail.addOnHigh, c.high);
+  }
+}
+
+}  // namespace
+}  // namespace tarnwicktest
