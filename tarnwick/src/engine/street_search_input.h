@@ -172,6 +172,7 @@ struct StreetSearchInput {
   std::uint8_t moreForms = 0;
   std::array<char, kNumberTextBytes> numberText{};
   std::vector<std::string> numberTexts;
+
   // What the selection of the street record and the assignment for the
   // current street read besides the readings: the street/highrise flag of
   // the selected record (types 0 and 3; the type 1 and type 2 flags are
@@ -204,4 +205,11 @@ struct StreetSearchInput {
     gridReadings = {};
     return code;
   }
+
+  // Flag bytes the street matching sets by number (86: a two-letter
+  // directional taken as a name's ending).
+  static constexpr int kFlagBytes = 128;
+  std::array<std::uint8_t, kFlagBytes> flagBytes{};
+  // Set when the line gives no house number.
+  std::int32_t numberMissing = 0;
 };

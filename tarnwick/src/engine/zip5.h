@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/address_record.h"
@@ -84,6 +85,11 @@ bool StepTimingOn();
 
 struct SecondaryOutputRecord;
 struct PoBoxSearchCounts;
+enum class MatchVerdict;
+struct StreetNameEvaluation;
+struct StreetNameEvidence;
+struct StreetMatchOutcome;
+enum class CandidateScreen;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
 bool DpvAnswerConfirms(char indicator);
@@ -757,6 +763,10 @@ class ZIP5 {
   // in pair order when every pair shares the first one's number and several
   // are confirmed; 0 when none can be chosen or there are no pairs.
   std::int32_t ChooseConfirmedSecondary(const ZipCandidate& candidate);
+  // Keeps the pairs whose add-on lies in the carrier route of the first
+  // pair's add-on (in the lookup result's current ZIP Code); the first pair
+  // always stays.
+  void KeepPairsOfFirstRoute(std::list<std::pair<std::uint32_t, std::string>>& pairs);
   // Whether DPV confirms the candidate ZIP's answer; true without asking
   // while DPV is off or not ready. A confirmed answer becomes the binary
   // match's work record; pairs that confirm nothing clear the candidate.
@@ -767,7 +777,9 @@ class ZIP5 {
   // no range information.
   std::shared_ptr<vqm::AddressRecordList> rangeRecords;
   // Appends a record of the street the candidate stands for, in ZIP Code
-  // zip, with a copy of the candidate's primary record locator.
+  // zip, with a copy of the candidate's primary record locator, the ZIP
+  // Code's street-name list and whether the located record is a two-slot
+  // record.
   void RecordStreetForRangeInfo(std::int32_t zip, const StreetRecordCandidate& candidate);
   // Appends a range with the kind (the matched entry's parity bits, 0 for a
   // room record), the detail's add-on span and the range's high-end and
@@ -873,6 +885,130 @@ class ZIP5 {
   // The walk for one ZIP Code: 36 when exactly one route entry gave a box
   // match, else -1.
   int MatchRuralRouteForZip(std::int32_t zip);
+  // Yes/no tests of the street-name match evaluation on the directory name
+  // under test (directoryNameText and its codes) and the current match of
+  // the street-match workspace. Words are those of the parsed input; a word
+  // outside its group reads as an empty word.
+  // Decodes the match's packed name into the three name members.
+  void SetDirectoryName(std::span<const std::uint8_t> record, std::size_t offset);
+  bool DirectoryNameIs(const std::string& text) const { return directoryNameText == text; }
+  bool DirectoryNameContains(const std::string& text) const {
+    return directoryNameText.find(text) != std::string::npos;
+  }
+  // The name has a blank and its last word is the text.
+  bool LastNameWordIs(const std::string& text) const;
+  // The input's first reading at p and the name's last character are an
+  // OCR confusion of each other (equal characters are not).
+  bool LastLetterAgrees(int p) const;
+  bool ScoreMarginTest(int percent, int threshold, int n, int d) const;
+  // The name's last word reads as the word (mode 0) or as the word's text
+  // from its first digit (mode 1); the first blank's index goes to index.
+  bool CountRouteWords(const WordAlternative& w, int& index, int mode) const;
+  bool WordsBeforeName(const WordAlternative& w, const ::WordGroup& g, const StreetNameCandidate& k, int a) const;
+  bool WordSpanFits(const WordAlternative& w, const ::WordGroup& g, const StreetNameCandidate& k, int a) const;
+  bool CountyRoadNumberAgrees(int p, const std::array<const char*, 5>& prefixes) const;
+  bool IsRejectedCountyRoadOrOne(const WordAlternative& x, int p) const;
+  bool AcceptWeakMatch(const WordAlternative& w, int length, int flags, std::int32_t matchZip,
+                       const StreetNameCandidate& k) const;
+  bool StrongEvidence(const WordAlternative& q, bool change, std::int32_t matchZip, std::int32_t inputZip, int flags,
+                      int length, int start, int percent, int threshold) const;
+  bool AreaWordRejects(const WordAlternative& w) const;
+  bool CheckNameSpan(const WordAlternative& w, int length, int flags, int score, int maxScore, int& weak,
+                     int delta) const;
+  bool RecordConfirmsSuffix(const WordAlternative& w, int cls) const;
+  bool WordAfterRejects(const WordAlternative& w, bool compareText) const;
+  bool NextWordRejects(const WordAlternative* x, const WordAlternative& w) const;
+  bool IsOneWordVariant(int start, int delta) const;
+  bool IsEightPointVariant(int start, int delta) const;
+  bool SuffixWordDiffers(const WordAlternative& x, int flags, int p) const;
+  static bool BalancedChangeWithFlag8(bool condition, int flags) { return (flags & 8) != 0 && condition; }
+  // Sets the binary-match workspace's suffix-seen flag when a suffix entry
+  // is among the word's first three.
+  bool HasQualifyingSuffix(const WordAlternative& w);
+  // 0, 1 (reject the match for good) or 2.
+  int ClassifyStreetWords(const StreetNameCandidate& k, const WordAlternative& w, int length);
+  // The word k places from w in its group (k < 0: written after it); an
+  // empty word (no entries, kind 0, length 0) outside the group.
+  const WordAlternative& WordBeside(const WordAlternative& w, int k) const;
+  // The suffix class of the word's first suffix entry, -1 without one; the
+  // class byte of its very first entry, -1 without entries.
+  int SuffixClassOf(const WordAlternative& w) const;
+  int FirstEntryClass(const WordAlternative& w) const;
+  // The word's positions from its first read as the text (unreadable
+  // positions match with wildcard).
+  bool WordReads(const WordAlternative& w, const std::string& text, bool wildcard) const;
+  // The word's first written letters (or its last ones) read as the
+  // letters in written order, unreadable positions matching.
+  bool FirstLettersRead(const WordAlternative& w, const char* letters) const;
+  bool LastLettersRead(const WordAlternative& w, const char* letters) const;
+  // The word has an entry of the code (HasLexiconCode's mode); an empty
+  // word has none.
+  bool HasReading(const WordAlternative& w, int code, int mode) const;
+  // The code byte of the word's first entry, -1 without entries.
+  int FirstEntryCode(const WordAlternative& w) const;
+  // A position among count from p holds several readings.
+  bool SpanHasSeveralReadings(int p, int count) const;
+
+  // The street-name match evaluation: the word rules of a match that
+  // passed the gate, and the level assignment after them.
+  MatchVerdict ApplyStreetNameWordRules(StreetNameEvaluation& ev);
+  MatchVerdict ApplyAreaWordRules(const StreetNameEvaluation& ev) const;
+  MatchVerdict ApplyNamedStreetRules(const StreetNameEvaluation& ev) const;
+  MatchVerdict ApplySpanWordRules(StreetNameEvaluation& ev);
+  // 0 the match is skipped (some for the rest of the lookup), else stored
+  // or accepted without storing; input receives the two-directional flag.
+  MatchVerdict AssignMatchLevel(StreetNameEvaluation& ev, StreetSearchInput* input);
+  bool DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input);
+  bool NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input);
+  void ApplyShortNameRules(StreetNameEvaluation& ev);
+  MatchVerdict PlainCandidateLevel(StreetNameEvaluation& ev);
+  bool SeveralZipsLevel(StreetNameEvaluation& ev);
+  bool OwnZipLevel(StreetNameEvaluation& ev);
+  bool IsRecreationRoadThree(const StreetNameEvaluation& ev) const;
+  bool NeighbourWordAccepts(StreetNameEvaluation& ev);
+  MatchVerdict OtherCandidateLevel(StreetNameEvaluation& ev);
+  StreetNameEvidence CollectEvidence(const StreetNameEvaluation& ev) const;
+  bool TakesStrongPath(const StreetNameEvaluation& ev, const StreetNameEvidence& x) const;
+  MatchVerdict StrongPathLevel(StreetNameEvaluation& ev, const StreetNameEvidence& x);
+  MatchVerdict SuffixCandidateLevel(StreetNameEvaluation& ev, const StreetNameEvidence& x);
+  MatchVerdict WeakPathLevel(StreetNameEvaluation& ev);
+  MatchVerdict VariantCandidateLevel(StreetNameEvaluation& ev);
+  MatchVerdict VariantSpanLevel(StreetNameEvaluation& ev);
+  // Puts the match's (street id, start position) on the skip list.
+  MatchVerdict SkipForGood(const StreetNameEvaluation& ev);
+  // Unreadable positions among count from start.
+  int UnreadableFrom(int start, int count) const;
+  int PositionClass(int p) const;
+  bool ReadsEastOrWest(int p) const;
+
+  // The evaluation of the matches the street-name search left for
+  // candidate entryIndex of the workspace (the workspace's current entry):
+  // accepted matches become ZIP Code candidates with a level, in order, and
+  // the summaries are filled. The (street id, start position) pairs
+  // rejected for good are kept on the workspace's skip list for the
+  // lookup. 0 when a candidate was processed; the entry's result code when
+  // none was; -6 when a match's ZIP Code has no street-name list; -1 for an
+  // entry that is not a candidate of the line.
+  int process_street_name_matches(int entryIndex, std::uint8_t earlierHit, std::uint8_t databaseFlag,
+                                  int earlierLength, StreetMatchSummary& summary, StreetMatchSummary& chosen,
+                                  StreetSearchInput& input, int earlierLevel);
+  bool SetUpStreetNameEvaluation(StreetNameEvaluation& ev);
+  int EvaluateStreetNameMatches(StreetNameEvaluation& ev, StreetSearchInput* input);
+  bool TakeRememberedMatch(StreetNameEvaluation& ev);
+  void RecordFirstMatch(const StreetNameEvaluation& ev);
+  MatchVerdict ScoreStreetNameMatch(StreetNameEvaluation& ev);
+  MatchVerdict WeakerMatchGate(StreetNameEvaluation& ev);
+  bool StoreAcceptedMatch(StreetNameEvaluation& ev);
+  void OrderAcceptedCandidates(StreetNameEvaluation& ev);
+  int FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const StreetMatchOutcome& outcome,
+                                 StreetMatchSummary& summary, StreetMatchSummary& chosenSummary);
+  // The first steps of processing the accepted candidate at order
+  // position pos: the candidate's copy of the entry with its span as a
+  // rule moved or shortened it, the candidate passed over outside the
+  // input's ZIP Code, and the early stop against the best length found.
+  CandidateScreen ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
+                                          const StreetSearchInput& input, int lastProcessedStatus,
+                                          StreetNameCandidate& copy);
   // The ZIP+4 assignment of a street record of the current ZIP Code (the
   // candidate pool header's): the add-on and delivery point the house
   // number selects, into the detail. Answers 0, 17, 33, 49 or 57, with bit
@@ -927,6 +1063,7 @@ class ZIP5 {
   // The one add-on code the list's entries agreeing with the input's
   // add-ons share, or 0.
   std::uint16_t CommonInputAddonOfRooms(const std::uint8_t* list, std::int32_t count);
+
   // The choice among the street records the firm search selected (the
   // binary-match workspace's selected record numbers, in the pool's ZIP
   // Code): 58 with the chosen record, its add-on and range written to the
@@ -963,6 +1100,33 @@ class ZIP5 {
   // ones, else 0.
   std::int32_t RecordTypeFlagsChanged(const StreetSearchInput& input);
   StreetSelection streetSelection;
+  // The ZIP+4 assignment for the street selected in the binary-match
+  // workspace's ZIP Code: the dispatcher's answer in the workspace's
+  // chosen candidate, else the add-on of the street's header detail record
+  // with the house number's delivery point (the result's street-default
+  // flag set). 0, 104 (nothing found), -5 (no street data), -7 (more than
+  // 512 detail records, or one outside the street data), -8 (no detail
+  // records); also left in the workspace's status. Without a house number
+  // only a lone detail record or a header is assigned.
+  std::int32_t AssignZip4ForCurrentStreet(StreetSearchInput& input);
+
+  // A record whose ZIP+4 data lies with its base record: its single detail
+  // record names a primary number (into numberText, at most 11
+  // characters), whose flagged detail among the base record's gives the
+  // add-on: 33 directly (or a room list's default), 34 the default of the
+  // room step, 49 the room step's add-on; -1 when nothing matches.
+  std::int32_t MatchBaseRecordDetail(const std::uint8_t* record, std::int32_t zip, std::string& numberText,
+                                     StreetRecordDetail& working, StreetSearchInput& input);
+  // The match taken into the workspace's chosen candidate when it is not
+  // below the chosen candidate's result: 0 taken, 1 not.
+  std::int32_t ResolveCrossReferencedRecord(const std::uint8_t* record, std::int32_t zip, std::string& numberText,
+                                            StreetRecordDetail& working, StreetSearchInput& input);
+  // The same for the second slot of a two-slot record, which also becomes
+  // a pool entry (the candidate count, when given, is updated): 0 taken,
+  // 1 not. number goes to the entry as its hexadecimal secondary text and
+  // as the mode of its related ranges.
+  std::int32_t ResolveSecondSlot(const std::uint8_t* record, StreetRecordDetail& working, StreetSearchInput& input,
+                                 std::int32_t* candidateCount, StreetRecordCandidate* candidate, std::uint32_t number);
 
  private:
   bool ReadsNameCode(int q, int code) const;
@@ -987,6 +1151,14 @@ class ZIP5 {
   bool PositionClassBelowNameLength(int start, int cls, bool digitInName) const;
   bool FirstReadingDiffersFromName(int start) const;
   bool NameDiffersByOneCode(int start) const;
+  std::int32_t TakeBaseRecordDetail(std::span<const std::uint8_t> detail, int baseType, const std::uint8_t* record,
+                                    std::int32_t zip, const std::string& numberText, StreetRecordDetail& working,
+                                    StreetSearchInput& input);
+  std::int32_t TakeBaseRoomDefault(const std::uint8_t* record, const std::uint8_t* list, const std::string& numberText,
+                                   StreetRecordDetail& working);
+  std::int32_t AddSecondSlotEntry(const std::uint8_t* slot, const std::string& text, bool listMode, std::int32_t n,
+                                  StreetRecordCandidate& candidate, const StreetRecordDetail& working,
+                                  std::uint32_t number);
 
   std::int32_t timingDepth_ = 0;
   std::array<SWTIMER*, kTimerSlots> timerStack_{};
