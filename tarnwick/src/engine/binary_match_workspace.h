@@ -13,10 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/box_number_capture.h"
 #include "engine/packed_code.h"
 #include "engine/packed_decimal.h"
+#include "engine/po_box_workspace.h"
+#include "engine/route_matching.h"
 #include "engine/street_choice.h"
 #include "engine/street_record_candidate.h"
+#include "engine/zip_block_table.h"
 
 class BinaryMatchWorkspace {
  public:
@@ -157,6 +161,16 @@ class BinaryMatchWorkspace {
   std::int32_t noChoice = 0;
   // The street choice of the chosen candidate.
   void SetChosenStreetChoice(StreetChoice choice) { ChosenCandidate().detail.reading = std::move(choice); }
+
+  // The ZIP Codes a route, PO Box or military step searches.
+  ZipBlockTable zipBlocks;
+  // The box and route numbers taken from the input.
+  BoxNumberCapture boxCapture;
+  RouteNumberCapture routeCapture;
+  // The PO Box line under way.
+  PoBoxWorkspace poBox;
+  // The rural-route line under way.
+  RouteWorkspace route;
 
  private:
   void StartCandidate();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/block_caches.h"
@@ -50,7 +51,16 @@ class BoxBlockReader {
   std::int32_t CurrentPoBoxScf() const { return poBox_.scf; }
   std::int32_t CurrentRuralRouteScf() const { return ruralRoute_.scf; }
   const std::uint8_t* CurrentPoBoxRecord() const { return poBox_.record; }
+  // The bytes of the PO Box block held (empty without one).
+  std::span<const std::uint8_t> CurrentPoBoxBlock() const {
+    return poBox_.block == nullptr ? std::span<const std::uint8_t>{} : std::span<const std::uint8_t>{poBox_.block, poBox_.size};
+  }
   const std::uint8_t* CurrentRuralRouteRecord() const { return ruralRoute_.record; }
+  // The bytes of the rural-route block held (empty without one).
+  std::span<const std::uint8_t> CurrentRuralRouteBlock() const {
+    return ruralRoute_.block == nullptr ? std::span<const std::uint8_t>{}
+                                        : std::span<const std::uint8_t>{ruralRoute_.block, ruralRoute_.size};
+  }
 
  protected:
   // The usage counters of codir.cfg, when the object keeps them.

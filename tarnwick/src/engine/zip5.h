@@ -86,6 +86,7 @@ void SetStepTiming(bool on);
 bool StepTimingOn();
 
 struct SecondaryOutputRecord;
+struct PoBoxSearchCounts;
 enum class MatchVerdict;
 struct StreetNameEvaluation;
 struct StreetNameEvidence;
@@ -789,6 +790,103 @@ class ZIP5 {
                               const std::string& lowText);
 
 
+  // The ZIP-block table of the binary-match workspace (zip_block_table.h).
+  // 1, or 0 when the table is full.
+  int AddZipBlockKey(std::int32_t zip);
+  int MergeZipBlocks(std::span<const std::uint8_t> list);
+  // The ZIP Codes of the input's last line (its city's ZIP blocks, or the
+  // segment lists of its cities) that the rural-route index lists; 1, or 0
+  // on a directory failure or a full table.
+  int CollectRouteZipBlocks();
+
+  // The box number ending the input at position a (its first character in
+  // reading order), n positions, into the workspace's box area; blanks are
+  // left out and lower n, and so do leading zeros.
+  void CaptureBoxNumber(int a, int& n);
+  // The same for a route number into the route area: the classes of its
+  // positions, its digit readings and its packed readings (blanks left out
+  // and counted unless keep), with the number of bytes of each copied.
+  void CaptureBoxNumberText(int a, int& n, std::uint8_t& packedCount, std::uint8_t& secondCount, bool keep);
+
+  // The readings of count character positions (at most nine) from start
+  // upwards. Plain form: every combination, each a group of count
+  // characters in reading order, the lowest position varying fastest; the
+  // answer is their number. Packed form: the readings of every position,
+  // several marked with the opening and closing flags, in reading order;
+  // the answer is 0. Failures: -1 a position of punctuation or a blank
+  // without skip, -2 out smaller than needed, -3 more than maxCombinations,
+  // -4 more than nine positions, -5 six readings, -6 a code with both
+  // flags, -7 past the table (a missing last position ends quietly).
+  int EnumerateReadings(int start, int count, char* out, int size, int maxCombinations, bool skip, bool packed);
+  // One bit per character position from start upwards (at most ten; more
+  // answers 0), the highest position the most significant: 1 for a letter
+  // (a mixed position counts by its first reading).
+  std::uint32_t PositionClassPattern(int start, int count) const;
+
+
+  // The PO Box directory search over the ZIP-block table with the box
+  // number of the PO Box workspace: 48 when one match was taken (the
+  // workspace holds it), 0 when none or several (the workspace's result
+  // code says which: 72 or 73), -1 when a PO Box block cannot be loaded.
+  int SearchPoBoxDirectory(bool retry, int endPosition);
+  // The group's code (five packed bytes) names the last line's city or one
+  // of the input's city codes.
+  bool GroupCodeMatchesInput(const std::uint8_t* packedCode);
+  void SearchPoBoxZip(std::int32_t zip, PoBoxSearchCounts& counts, const BoxNumberReadings& numbers,
+                      BoxBcdReadings& bcd, bool& matched);
+  void CountPoBoxMatch(PoBoxSearchCounts& counts, const BoxMatchRecord& match, int result, bool cityGroup, bool loose,
+                       bool confirmed);
+  int SettlePoBoxSearch(const PoBoxSearchCounts& counts, const BoxNumberReadings& numbers);
+
+
+  // The PO Box step for the keyword at position: 0 when a PO Box result
+  // was written (BinaryWorkspace().poBox.result and the lookup result), 2
+  // otherwise, the result's code saying why: 71 no ZIP Code searched, 72 no
+  // box or a refused one, 73 several boxes, 74 the ZIP Code's SCF has no
+  // PO Box block, 75 the candidates could not be built.
+  int MatchPoBox(int position);
+  int MatchPoBoxFromLastLine();
+  // The number whose first character (reading order) is at first, count
+  // positions, into box; blanks are left out and lower count. Answers the
+  // positions kept.
+  int LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count);
+  // Whether the ZIP Code (its PO Box index flags and shortest box number)
+  // can hold the box number.
+  bool PoBoxZipAcceptable(std::int32_t zip, std::int32_t flags, std::int32_t shortest);
+  // The ZIP Code's fourth and fifth digits over the box number's first two
+  // positions (numbers of three positions or more).
+  void ApplyZipPrefixToBoxNumber(std::int32_t zip);
+  // The ZIP Codes of the last line that the PO Box index lists; 1, or 0 on
+  // a directory failure. FilterPoBoxZips drops those that cannot hold the
+  // box or lie in another city; 1.
+  int CollectPoBoxZips();
+  int FilterPoBoxZips();
+  // The last line's ZIP Codes into the ZIP-block table; 1, or 0 on a
+  // directory failure or a full table.
+  int CollectLastLineZipBlocks(bool poBoxRules);
+  void WritePoBoxResult();
+  int RefusePoBox(std::int32_t code);
+
+
+  // Rural routes and highway contracts (route_matching.h), with the request
+  // in BinaryWorkspace().route. The box ranges of one route entry (count
+  // records from records, none read at or past end) against the box
+  // number: results appended to the route list; 3 when none was, else 0.
+  // stopOut becomes 1 when the input's add-on confirmed a box.
+  int WalkRouteBoxRanges(const std::uint8_t* records, std::int32_t count, const std::uint8_t* end, int& stopOut,
+                         const RouteResult& result);
+  // The route entries of the ZIP Code positioned on: results appended;
+  // the number of entries whose box walk gave a result.
+  int WalkRouteEntriesOfZip(std::int32_t zip, bool fromInputZip, bool& stop);
+  // Every ZIP Code of the ZIP-block table: 36 (route and box) or 20 (route
+  // only) with the result in the route workspace, 0 with the result word
+  // (160 ambiguous, 162 no ZIP Code, 164 no route), -1 when a block cannot
+  // be read.
+  int WalkRuralRouteBlocks();
+  int ChooseRouteResult();
+  // The walk for one ZIP Code: 36 when exactly one route entry gave a box
+  // match, else -1.
+  int MatchRuralRouteForZip(std::int32_t zip);
   // Yes/no tests of the street-name match evaluation on the directory name
   // under test (directoryNameText and its codes) and the current match of
   // the street-match workspace. Words are those of the parsed input; a word

@@ -53,6 +53,15 @@ void PutScfEntry(ByteWriter& ndx, std::size_t scfArea, int scf, std::uint32_t of
   ndx.PatchU32BE(at + 15, offset);
 }
 
+// The bit of a ZIP Code in its SCF entry's bitmap of the ZIP Codes that
+// have records: bytes 0-11 and the high nibble of byte 12, the bit of the
+// last two digits d in byte d / 8, mask 0x80 >> d % 8.
+void MarkScfZip(ByteWriter& ndx, std::size_t scfArea, std::int32_t zip) {
+  const std::size_t at = scfArea + kScfEntry * static_cast<std::size_t>(zip / 100) + static_cast<std::size_t>(zip % 100 / 8);
+  const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (zip % 100 % 8));
+  ndx.PatchU8(at, static_cast<std::uint8_t>(ndx.bytes()[at] | bit));
+}
+
 // One block per SCF of the ZIP Codes' records; record(zip) gives a ZIP
 // Code's record or nothing, entry(zip, offset, length) fills its index entry.
 template <typename Record, typename Entry>
@@ -69,6 +78,8 @@ void AddBlocks(const std::vector<const DirectoryZip*>& zips, ByteWriter& bin, By
     place->second.second += static_cast<std::uint32_t>(bytes.size());
   }
   for (const auto& [scf, block] : blocks) PutScfEntry(ndx, scfArea, scf, block.first, block.second);
+  for (const DirectoryZip* zip : zips)
+    if (!record(*zip).empty()) MarkScfZip(ndx, scfArea, zip->zip);
 }
 
 bool Aligned(int format) { return format >= 4 && format <= 63; }
@@ -80,10 +91,15 @@ void PadRecord(ByteVector& record, int format) {
 // One group: the 28-byte head (ZIP Code, entry count at +10, body length at
 // +18, the group count at +22) and the body, padded when aligned.
 void AppendGroup(ByteVector& out, std::int32_t zip, const ByteVector& body, std::uint16_t entries,
-                 std::uint16_t groups, int format, const std::optional<std::string>& lastLine) {
+                 std::uint16_t groups, int format, const std::optional<std::string>& lastLine,
+                 std::optional<std::uint16_t> firstTextRecord = std::nullopt) {
   ByteVector group(kPoBoxRecordHead, 0);
   PutZipText(group, zip);
   if (lastLine) PutPoBoxLastLine(group, *lastLine);
+  if (firstTextRecord) {
+    group[24] = static_cast<std::uint8_t>(*firstTextRecord);
+    group[25] = static_cast<std::uint8_t>(*firstTextRecord >> 8);
+  }
   group[10] = static_cast<std::uint8_t>(entries);
   group[11] = static_cast<std::uint8_t>(entries >> 8);
   const std::uint32_t length = static_cast<std::uint32_t>(body.size());
@@ -99,9 +115,9 @@ ByteVector PoBoxRecord(const DirectoryZip& zip, int format) {
   if (!zip.poBox) return {};
   ByteVector record;
   const DirectoryPoBox& box = *zip.poBox;
-  AppendGroup(record, zip.zip, box.body, box.entries, box.groups, format, box.lastLine);
+  AppendGroup(record, zip.zip, box.body, box.entries, box.groups, format, box.lastLine, box.firstTextRecord);
   for (const DirectoryPoBoxGroup& group : box.moreGroups)
-    AppendGroup(record, zip.zip, group.body, group.entries, 0, format, box.lastLine);
+    AppendGroup(record, zip.zip, group.body, group.entries, 0, format, box.lastLine, box.firstTextRecord);
   return record;
 }
 
@@ -120,6 +136,7 @@ void AddPoBoxFiles(const DirectoryDescription& d, const std::vector<const Direct
         ndx.PatchU8(at + 9, zip.poBox->value);
         ndx.PatchU16LE(at + 10, static_cast<std::uint16_t>(zip.poBox->records));
       });
+  for (const int scf : d.poBoxScfsWithoutBlock) ndx.PatchBytes(scfArea + kScfEntry * static_cast<std::size_t>(scf), ByteVector(kScfEntry, 0));
   files["pob/pob.ndx"] = ndx.Take();
   files["pob/pob.bin"] = bin.Take();
 }

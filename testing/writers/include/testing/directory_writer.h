@@ -123,6 +123,10 @@ struct DirectoryPoBox {
   // Given: every group's head names its first box entry right after the
   // head (+8) and carries this six-character last-line key packed (+12).
   std::optional<std::string> lastLine{};
+  // Given: every group's head carries at +24 (16 bits, little-endian) the
+  // offset from the head to the group's first record whose box numbers hold
+  // letters (0xFFFF: none).
+  std::optional<std::uint16_t> firstTextRecord{};
 };
 
 // A route of a ZIP Code's rural-route data: whether it is a rural route
@@ -455,6 +459,9 @@ struct DirectoryDescription {
   std::vector<CityAbbreviation> cityAbbreviations{};
   std::vector<CrossStateCity> crossStateCities{};
   std::vector<std::int32_t> poBoxZones{};
+  // SCFs whose pob.ndx entry is left empty although their ZIP Codes have
+  // PO Box data: no block, no bitmap.
+  std::vector<int> poBoxScfsWithoutBlock{};
   std::vector<SplitRecord> splitCounties{}, splitDistricts{}, splitStatesByRange{};
   std::vector<std::uint16_t> countyCodes{};        // empty: 256 zeros a state
   ByteVector countiesFromCityState{};              // empty: one zero a city

@@ -1,0 +1,300 @@
+// The PO Box line: the box number after the keyword, the ZIP Codes that may
+// hold it (the input's ZIP Code, or those of the last line), the directory
+// search and the result written for the line.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/afbuf.h"
+#include "engine/binary_match_workspace.h"
+#include "engine/box_entries.h"
+#include "engine/input_code.h"
+#include "engine/directory_accessors.h"
+#include "engine/input_text_table.h"
+#include "engine/lookup_options.h"
+#include "engine/lookup_result.h"
+#include "engine/po_box_readings.h"
+#include "engine/word_lexicon.h"
+#include "engine/zip5.h"
+#include "engine/zip_block_table.h"
+
+namespace {
+
+constexpr int kPoBoxKeywordClass = 3;
+constexpr int kPoBoxOnlyKeywordClass = 4;
+constexpr std::int32_t kPoBoxResultType = 48;
+constexpr std::int32_t kNoScfSearched = 71;
+constexpr std::int32_t kPoBoxRefused = 72;
+constexpr std::int32_t kNoPoBoxBlock = 74;
+constexpr std::int32_t kCandidatesFailed = 75;
+constexpr std::uint8_t kBoxUnreadable = 47;
+constexpr std::uint8_t kBoxBlank = 28;
+constexpr std::uint8_t kBoxRunMember = 0x80;
+constexpr std::uint8_t kBoxRunLastMember = 0x40;
+constexpr int kPrefixDigitsFlag = 0x80;
+constexpr int kPoBoxOptionA = 63;
+constexpr int kPoBoxOptionB = 64;
+
+// The first dictionary match of a word, or null.
+const LexiconEntry* FirstLexiconEntry(const LexiconEntryList& list, const WordAlternative& w) {
+  if (w.lexiconCount <= 0 || w.lexiconFirst < 0 || w.lexiconFirst >= list.count) return nullptr;
+  const LexiconEntry& entry = list.entries[static_cast<std::size_t>(w.lexiconFirst)];
+  return entry.code == nullptr ? nullptr : &entry;
+}
+
+bool IsPoBoxKeyword(const LexiconEntry* entry) {
+  return entry != nullptr && (entry->code->cls == kPoBoxKeywordClass || entry->code->cls == kPoBoxOnlyKeywordClass);
+}
+
+// Appends the readings at text[k] (one code, or a run ended by the closing
+// flag) in the box text's form; false when they do not fit.
+bool AppendBoxReadings(const std::uint8_t* text, int k, PoBoxNumberText::Text& out, int& used, bool& several) {
+  std::uint8_t run[8] = {};
+  int n = 0;
+  if ((text[k] & kReadingOpens) == 0) {
+    run[n++] = static_cast<std::uint8_t>(text[k] & 0x3F);
+  } else {
+    for (; n < 6 && k < kInputTextSize; ++k) {
+      run[n++] = static_cast<std::uint8_t>(text[k] & 0x3F);
+      if ((text[k] & kReadingCloses) != 0) break;
+    }
+  }
+  several = n > 1;
+  if (n == 1 && run[0] == kBoxBlank) return true;
+  if (used + n > PoBoxNumberText::kTextBytes) return false;
+  for (int i = 0; i < n; ++i) {
+    std::uint8_t byte = run[i];
+    if (n > 1) byte = static_cast<std::uint8_t>(byte | kBoxRunMember | (i == n - 1 ? kBoxRunLastMember : 0));
+    out[static_cast<std::size_t>(used++)] = byte;
+  }
+  return true;
+}
+
+// The entry's first position and the entry after it in a box text.
+int EntryBytes(const PoBoxNumberText::Text& text, int k) {
+  if ((text[static_cast<std::size_t>(k)] & kBoxRunMember) == 0) return 1;
+  int n = 1;
+  while (k + n < PoBoxNumberText::kTextBytes && (text[static_cast<std::size_t>(k + n - 1)] & kBoxRunLastMember) == 0) ++n;
+  return n;
+}
+
+}  // namespace
+
+int CompareZipDigitWithBox(std::int32_t zip, const std::uint8_t* pattern, int selector) {
+  const std::uint8_t digit = static_cast<std::uint8_t>(kFirstDigitCode + (selector == 0 ? zip / 10 : zip) % 10);
+  int k = 0;
+  if (selector != 0) {
+    if ((pattern[0] & kBoxRunMember) != 0)
+      while (k < PoBoxNumberText::kTextBytes - 1 && (pattern[k] & kBoxRunLastMember) == 0) ++k;
+    ++k;
+  }
+  if (k >= PoBoxNumberText::kTextBytes) return 0;
+  const auto single = [digit](std::uint8_t byte) {
+    const std::uint8_t code = byte & 0x3F;
+    return code == digit ? 1 : code == kBoxUnreadable ? 47 : 0;
+  };
+  if ((pattern[k] & kBoxRunMember) == 0) return single(pattern[k]);
+  for (; k < PoBoxNumberText::kTextBytes; ++k) {
+    if ((pattern[k] & 0x3F) == digit) return 1;
+    if ((pattern[k] & kBoxRunLastMember) != 0) return single(pattern[k]);
+    if ((pattern[k] & 0x3F) == kBoxUnreadable) return 47;
+  }
+  return 0;
+}
+
+int ZIP5::LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count) {
+  box = PoBoxNumberText{};
+  const InputTextTable& table = TextTable();
+  int digitsUsed = 0;
+  int lettersUsed = 0;
+  int stored = 0;
+  const int last = first - count + 1;
+  for (int p = first; p >= std::max(last, 0) && p < table.positionCount && p < kInputTextSize; --p) {
+    const InputPosition& entry = table.positions[static_cast<std::size_t>(p)];
+    if (entry.cls == kClassSeparator) {
+      --count;
+      ++box.droppedBlanks;
+      continue;
+    }
+    if (stored == PoBoxNumberText::kClasses) break;
+    if (entry.cls == kClassUnrecognised) ++box.unrecognisedCount;
+    if (entry.cls == kClassHyphen) ++box.hyphenCount;
+    bool severalDigits = false;
+    bool severalLetters = false;
+    if (!AppendBoxReadings(table.digitText.data(), entry.digitIndex, box.digitText, digitsUsed, severalDigits) ||
+        !AppendBoxReadings(table.packedText.data(), entry.packedIndex, box.letterText, lettersUsed, severalLetters))
+      break;
+    if (severalLetters) ++box.severalReadings;
+    box.positionClasses[static_cast<std::size_t>(stored++)] = static_cast<std::uint8_t>(entry.cls);
+  }
+  box.length = stored;
+  box.endPosition = last;
+  return stored;
+}
+
+bool ZIP5::PoBoxZipAcceptable(std::int32_t zip, std::int32_t flags, std::int32_t shortest) {
+  const PoBoxWorkspace& w = BinaryWorkspace().poBox;
+  if (w.box.hyphenCount == 0 && !(w.boxNumberMode == 2 && w.inputZipFlag != 0) && w.box.length < shortest - 1)
+    return false;
+  if ((flags & kPrefixDigitsFlag) == 0) return true;
+  return CompareZipDigitWithBox(zip, w.box.digitText.data(), 0) != 0 &&
+         CompareZipDigitWithBox(zip, w.box.digitText.data(), 1) != 0;
+}
+
+void ZIP5::ApplyZipPrefixToBoxNumber(std::int32_t zip) {
+  PoBoxNumberText& box = BinaryWorkspace().poBox.box;
+  if (box.length < 3) return;
+  const auto replace = [zip](PoBoxNumberText::Text& text) {
+    const int first = EntryBytes(text, 0);
+    const int second = first < PoBoxNumberText::kTextBytes ? EntryBytes(text, first) : 0;
+    PoBoxNumberText::Text out{};
+    out[0] = static_cast<std::uint8_t>(kFirstDigitCode + zip / 10 % 10);
+    out[1] = static_cast<std::uint8_t>(kFirstDigitCode + zip % 10);
+    std::copy(text.begin() + std::min(first + second, PoBoxNumberText::kTextBytes), text.end(), out.begin() + 2);
+    text = out;
+  };
+  replace(box.digitText);
+  replace(box.letterText);
+  box.positionClasses[0] = kClassDigit;
+  box.positionClasses[1] = kClassDigit;
+}
+
+int ZIP5::CollectPoBoxZips() {
+  if (CollectLastLineZipBlocks(true) == 0) return 0;
+  ZipBlockTable& table = BinaryWorkspace().zipBlocks;
+  for (int i = 0; i < std::min(table.count, ZipBlockTable::kKeys); ++i) {
+    std::int32_t& key = table.keys[static_cast<std::size_t>(i)];
+    std::uint32_t size = 0;
+    const std::uint8_t* entry = key < 0 ? nullptr : GetPoBoxScfIndexEntry(key, nullptr, &size);
+    if (entry == nullptr || size == 0) {
+      key = ZipBlockTable::kDroppedKey;
+      continue;
+    }
+    auto& image = table.images[static_cast<std::size_t>(i)];
+    for (int k = 0; k < ZipBlockTable::kImageBytes; ++k) image[static_cast<std::size_t>(k)] &= entry[k];
+    image[12] &= 0xF0;
+  }
+  return 1;
+}
+
+int ZIP5::FilterPoBoxZips() {
+  ZipBlockTable& table = BinaryWorkspace().zipBlocks;
+  const RecordLocator& city = Afbuf().city;
+  for (int i = 0; i < std::min(table.count, ZipBlockTable::kKeys); ++i) {
+    const std::int32_t prefix = table.keys[static_cast<std::size_t>(i)];
+    if (prefix < 0 || prefix > 999) continue;
+    auto& image = table.images[static_cast<std::size_t>(i)];
+    for (int d = 0; d < 100; ++d) {
+      if (!table.HasSuffix(i, d)) continue;
+      const std::int32_t zip = prefix * 100 + d;
+      std::int32_t onFile = 0, shortest = 0, longest = 0, flags = 0, groups = 0;
+      const bool listed = BoxEntries::GetPoBoxZipIndexEntry(zip, &onFile, &shortest, &longest, &flags, &groups) != nullptr;
+      bool keep = listed && onFile != 0 && PoBoxZipAcceptable(zip, flags, shortest);
+      if (keep && city.CityEntry() >= 0 &&
+          DirectoryImageAccessors::ZipCityHasFlag40(city.CityEntry(), city.StateIndex(), zip) == 0) {
+        std::int32_t state = city.StateIndex();
+        const std::int32_t resolved = DirectoryImageAccessors::ResolveZipCity(city.CityEntry(), state, zip);
+        keep = resolved < 0 || DirectoryImageAccessors::ZipCityHasFlag40(resolved, state, zip) != 0;
+      }
+      if (!keep) image[static_cast<std::size_t>(d / 8)] &= static_cast<std::uint8_t>(~(0x80 >> (d % 8)));
+    }
+  }
+  return 1;
+}
+
+void ZIP5::WritePoBoxResult() {
+  PoBoxWorkspace& w = BinaryWorkspace().poBox;
+  PoBoxResult& r = w.result;
+  r.zip = w.matchedZip;
+  r.addOn = w.matchedAddOn;
+  r.boxCode = w.boxTwoDigitCode;
+  r.groupCode = w.matchedGroupCode;
+  r.groupCodeByte = w.matchedGroupCodeByte;
+  r.resultCode = 0;
+  r.recordTypeCode = kPoBoxResultType;
+  r.present = 1;
+  addressKind = 1;
+  if (currentResult == nullptr) return;
+  currentResult->assignedCodes.zip = r.zip;
+  currentResult->assignedCodes.zip4 = r.addOn;
+  currentResult->assignedCodes.Normalize();
+  currentResult->recordTypeCode = kPoBoxResultType;
+  currentResult->markerValue = r.addOn == 10001 ? w.markerValue : currentResult->markerValue;
+  const char name[] = "PO BOX";
+  currentResult->streetName.fill('\0');
+  std::memcpy(currentResult->streetName.data(), name, sizeof name - 1);
+  currentResult->primaryNumber.fill('\0');
+  std::memcpy(currentResult->primaryNumber.data(), w.boxNumberText.data(),
+              std::min(w.boxNumberText.size(), currentResult->primaryNumber.size() - 1));
+}
+
+int ZIP5::RefusePoBox(std::int32_t code) {
+  PoBoxResult& r = BinaryWorkspace().poBox.result;
+  r.resultCode = code;
+  r.addOn = 0;
+  r.recordTypeCode = 0;
+  return 2;
+}
+
+int ZIP5::MatchPoBox(int position) {
+  PoBoxWorkspace& w = BinaryWorkspace().poBox;
+  w.Clear();
+  BinaryWorkspace().zipBlocks.Clear();
+  const InputTextTable& table = TextTable();
+  if (position < 0 || position >= table.positionCount || position >= kInputTextSize) return 2;
+  const int g = table.positions[static_cast<std::size_t>(position)].group;
+  if (g < 0 || g >= kMaxWordGroups) return 2;
+  const ::WordGroup& group = *table.WordGroup(g);
+  const int keywordIndex = table.positions[static_cast<std::size_t>(position)].word;
+  if (keywordIndex < 0 || keywordIndex >= std::min(group.wordCount, kMaxGroupWords)) return 2;
+  const LexiconEntry* keyword = FirstLexiconEntry(Lexicon(), group.words[static_cast<std::size_t>(keywordIndex)]);
+  if (!IsPoBoxKeyword(keyword)) return 2;
+  // The word after the keyword in reading order is stored before it.
+  if (keywordIndex > 0) {
+    const WordAlternative& number = group.words[static_cast<std::size_t>(keywordIndex - 1)];
+    if (number.length <= PoBoxNumberText::kClasses) {
+      int count = number.length;
+      LoadBoxNumberInto(w.box, number.LastPosition(), count);
+      w.boxNumberMode = 1;
+    }
+  }
+  const AFBUF& afbuf = Afbuf();
+  if (afbuf.zip_present != 0 && afbuf.zip != 0) {
+    std::int32_t onFile = 0, shortest = 0, longest = 0, flags = 0, groups = 0;
+    BoxEntries::GetPoBoxZipIndexEntry(afbuf.zip, &onFile, &shortest, &longest, &flags, &groups);
+    if (onFile != 0) {
+      w.inputZipFlag = 1;
+      if (PoBoxZipAcceptable(afbuf.zip, flags, shortest)) {
+        std::uint32_t size = 0;
+        GetPoBoxScfIndexEntry(afbuf.zip / 100, nullptr, &size);
+        if (size == 0) return RefusePoBox(kNoPoBoxBlock);
+        if (AddZipBlockKey(afbuf.zip) == 0) return RefusePoBox(kNoPoBoxBlock);
+        w.candidateZipCount = 1;
+        if ((flags & kPrefixDigitsFlag) != 0) ApplyZipPrefixToBoxNumber(afbuf.zip);
+        if (SearchPoBoxDirectory(true, position) > 0) {
+          WritePoBoxResult();
+          return 0;
+        }
+      }
+    }
+  }
+  return MatchPoBoxFromLastLine();
+}
+
+int ZIP5::MatchPoBoxFromLastLine() {
+  PoBoxWorkspace& w = BinaryWorkspace().poBox;
+  const AFBUF& afbuf = Afbuf();
+  const bool zipGiven = afbuf.zip_present != 0 && afbuf.zip != 0;
+  const bool optionsAllow = lookupOptions.Get(kPoBoxOptionA) != 0 || lookupOptions.Get(kPoBoxOptionB) != 0;
+  if (w.box.unrecognisedCount > 0 || (zipGiven && w.inputZipFlag != 0 && !optionsAllow)) return RefusePoBox(kPoBoxRefused);
+  if (CollectPoBoxZips() == 0 || FilterPoBoxZips() == 0) return RefusePoBox(kCandidatesFailed);
+  w.inputZipFlag = 0;
+  const ZipBlockTable& table = BinaryWorkspace().zipBlocks;
+  const bool anyScf = std::any_of(table.keys.begin(), table.keys.begin() + std::clamp(table.count, 0, ZipBlockTable::kKeys),
+                                  [](std::int32_t key) { return key >= 1 && key <= 999; });
+  const int found = anyScf ? SearchPoBoxDirectory(false, 0) : 0;
+  if (found <= 0) return RefusePoBox(anyScf && w.poBoxResultCode != 0 ? w.poBoxResultCode : anyScf ? kPoBoxRefused : kNoScfSearched);
+  WritePoBoxResult();
+  return 0;
+}
