@@ -5,8 +5,10 @@
 // takes the shortcuts and lends its joined-name caches.
 
 #include "parsing/AddressBlockParser.h"
+#include "parsing/KeptGroupSifts.h"
 #include "parsing/NameComparison.h"
 #include "parsing/PreparedName.h"
+#include "parsing/SemanticStringTable.h"
 #include "parsing/StreetGroupNames.h"
 #include "parsing/TokenListProcessor.h"
 #include "datatypes/WordSimilarity.h"
@@ -66,6 +68,12 @@ CStreetGroupNames& ThreadGroupNames() {
   return groups;
 }
 
+// The marks of the group sifts this thread ran.
+CKeptGroupSifts& ThreadKeptSifts() {
+  thread_local CKeptGroupSifts sifts;
+  return sifts;
+}
+
 // The reading's street words prepared for the quick test, once per reading.
 const CPreparedInput& StreetInput(CParseCandidate& reading) {
   const CAvailableTokenList& words = reading.streetGroup.AvailableTokens();
@@ -113,9 +121,17 @@ void CAddressBlockParser::SiftStreetGroup(const DataFiles::CStreetGroup& group, 
     return;
   }
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
+  const CSemanticStringTable* table = GetSemanticStringTable();
+  const CKeptGroupSifts::Key key{group.serial, compareType, table != nullptr ? table->GetSerial() : 0};
+  CKeptGroupSifts& kept = ThreadKeptSifts();
+  if (const std::vector<std::uint8_t>* keptMarks = kept.Find(key, input)) {
+    marks = *keptMarks;
+    return;
+  }
   const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
   const CPreparedInput& prepared = StreetInput(*selectedParts_);
   processor_->SiftGroup(options, ThreadGroupNames().GetGroup(group, ThreadCandidateNames()), input, prepared, marks);
+  kept.Keep(key, input, marks);
 }
 
 // The sift ran the quick test on the group's prepared name of the street,

@@ -1,0 +1,62 @@
+#pragma once
+// The marks of the street group sifts a thread ran, kept by what decides
+// them: the group (its serial number, which no other group of the process
+// gets), the compare type, the word table (its serial number) and every
+// field of the input's words. The addresses of one street, in a batch or
+// in the readings of one address, sift the same groups with the same words
+// again, and a kept sift is copied instead of run.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "parsing/AvailableTokenList.h"
+#include "parsing/ParseToken.h"
+
+namespace AddressMatching::Parsing {
+
+class CKeptGroupSifts {
+ public:
+  // What a sift is kept by, besides its input words.
+  struct Key {
+    std::uint64_t group = 0;
+    int compareType = 0;
+    std::uint64_t table = 0;
+  };
+
+  // All kept sifts are dropped once their marks would pass this many.
+  static constexpr std::size_t kDefaultMarkLimit = std::size_t{1} << 22;
+
+  explicit CKeptGroupSifts(std::size_t markLimit = kDefaultMarkLimit) : markLimit_(markLimit) {}
+
+  // The marks of the sift kept under the key with these input words, or
+  // null; valid until the next Keep.
+  const std::vector<std::uint8_t>* Find(const Key& key, const CAvailableTokenList& input) const;
+  // Keeps the marks of a sift under the key and input words.
+  void Keep(const Key& key, const CAvailableTokenList& input, const std::vector<std::uint8_t>& marks);
+
+  std::size_t GetCount() const { return sifts_.size(); }
+
+  // Every field of two words alike (the character tests found from the
+  // text aside).
+  static bool SameWord(const CParseToken& a, const CParseToken& b);
+
+ private:
+  struct Sift {
+    Key key;
+    std::vector<CParseToken> words;
+    std::vector<std::uint8_t> marks;
+  };
+
+  static std::uint64_t Hash(const Key& key, const CAvailableTokenList& input);
+  static bool Matches(const Sift& sift, const Key& key, const CAvailableTokenList& input);
+
+  std::size_t markLimit_;
+  std::size_t marks_ = 0;
+  // By a hash of the key and the words' texts; a sift whose key or words
+  // differ from those looked up is replaced in place.
+  std::unordered_map<std::uint64_t, Sift> sifts_;
+};
+
+}  // namespace AddressMatching::Parsing

@@ -1,0 +1,101 @@
+// Kept group sifts are found again only under their group, compare type and
+// word table, and for input words alike in every field.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "parsing/AvailableTokenList.h"
+#include "parsing/KeptGroupSifts.h"
+#include "parsing/ParseToken.h"
+
+namespace {
+
+namespace DF = AddressMatching::DataFiles;
+using AddressMatching::Parsing::CAvailableTokenList;
+using AddressMatching::Parsing::CKeptGroupSifts;
+using AddressMatching::Parsing::CParseToken;
+
+CAvailableTokenList KeptSiftWords(const std::vector<CParseToken>& tokens) {
+  CAvailableTokenList list;
+  list.Reserve(static_cast<int>(tokens.size()));
+  for (const CParseToken& token : tokens) list.Append(std::make_shared<CParseToken>(token));
+  return list;
+}
+
+std::vector<CParseToken> KeptSiftTokens() { return {CParseToken("OAK"), CParseToken("HILL")}; }
+
+TEST(KeptGroupSiftsTest, ASiftIsFoundOnlyUnderItsKeyAndWordsAlikeInEveryField) {
+  const CKeptGroupSifts::Key key{41, 1, 7};
+  const std::vector<std::uint8_t> marks{1, 0, 1};
+  CKeptGroupSifts kept;
+  kept.Keep(key, KeptSiftWords(KeptSiftTokens()), marks);
+  const std::vector<std::uint8_t>* found = kept.Find(key, KeptSiftWords(KeptSiftTokens()));
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(*found, marks);
+
+  struct Other {
+    const char* what;
+    CKeptGroupSifts::Key key;
+    std::function<void(std::vector<CParseToken>&)> change;
+  };
+  const auto same = [](std::vector<CParseToken>&) {};
+  const Other others[] = {
+      {"another group", {42, 1, 7}, same},
+      {"another compare type", {41, 2, 7}, same},
+      {"another table", {41, 1, 8}, same},
+      {"a word less", key, [](std::vector<CParseToken>& t) { t.pop_back(); }},
+      {"a word more", key, [](std::vector<CParseToken>& t) { t.emplace_back("ST"); }},
+      {"another text", key, [](std::vector<CParseToken>& t) { t[1] = CParseToken("HILLS"); }},
+      {"another input text", key, [](std::vector<CParseToken>& t) { t[0] = CParseToken("Oak"); }},
+      {"looked up", key, [](std::vector<CParseToken>& t) { t[0].SetLookedUp(true); }},
+      {"several forms", key, [](std::vector<CParseToken>& t) { t[0].SetSeveralForms(true); }},
+      {"a semantic id", key, [](std::vector<CParseToken>& t) { t[1].SetSemanticId(12); }},
+      {"a key", key, [](std::vector<CParseToken>& t) { t[1].SetKey(DF::CNormStringKey(12, DF::CSemanticFormKey::Unset)); }},
+      {"an info", key,
+       [](std::vector<CParseToken>& t) { t[0].SetInfo(DF::CSemanticInfoKey(3)); }},
+      {"a class bit", key, [](std::vector<CParseToken>& t) { t[1].SetClassBits(1u << 4); }},
+      {"an assigned suffix", key, [](std::vector<CParseToken>& t) { t[1].SetAssignedSuffixId(5); }},
+  };
+  for (const Other& other : others) {
+    std::vector<CParseToken> tokens = KeptSiftTokens();
+    other.change(tokens);
+    EXPECT_EQ(kept.Find(other.key, KeptSiftWords(tokens)), nullptr) << other.what;
+  }
+
+  // Kept again under the same key and words: the new marks replace the old.
+  const std::vector<std::uint8_t> again{0, 0, 1};
+  kept.Keep(key, KeptSiftWords(KeptSiftTokens()), again);
+  found = kept.Find(key, KeptSiftWords(KeptSiftTokens()));
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(*found, again);
+  EXPECT_EQ(kept.GetCount(), 1u);
+}
+
+// Each sift counts its marks and one more against the limit; past it every
+// kept sift is dropped, and a sift above the limit alone is never kept.
+TEST(KeptGroupSiftsTest, TheMarkLimitDropsEveryKeptSift) {
+  CKeptGroupSifts kept(10);
+  const CAvailableTokenList words = KeptSiftWords(KeptSiftTokens());
+  const std::vector<std::uint8_t> four(4, 1);
+  kept.Keep({1, 0, 1}, words, four);
+  kept.Keep({2, 0, 1}, words, four);
+  EXPECT_EQ(kept.GetCount(), 2u);
+  // Replacing a kept sift frees its own share first.
+  kept.Keep({2, 0, 1}, words, four);
+  EXPECT_EQ(kept.GetCount(), 2u);
+  EXPECT_NE(kept.Find({1, 0, 1}, words), nullptr);
+  kept.Keep({3, 0, 1}, words, four);
+  EXPECT_EQ(kept.GetCount(), 1u);
+  EXPECT_EQ(kept.Find({1, 0, 1}, words), nullptr);
+  EXPECT_NE(kept.Find({3, 0, 1}, words), nullptr);
+  kept.Keep({4, 0, 1}, words, std::vector<std::uint8_t>(10, 0));
+  EXPECT_EQ(kept.Find({4, 0, 1}, words), nullptr);
+  EXPECT_NE(kept.Find({3, 0, 1}, words), nullptr);
+}
+
+}  // namespace
