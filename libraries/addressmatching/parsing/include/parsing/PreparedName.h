@@ -55,17 +55,6 @@ struct CPreparedGroup {
 
   // Numbers the words of names.
   void NumberWords();
-
-  // The numbers of the distinct words' texts in this thread's store of word
-  // pairs (by the group's number of the word, 0 for none), and the store's
-  // epoch they belong to: a sift finds a word pair met in an earlier sift,
-  // of this group or another, by the two texts' numbers.
-  std::vector<std::uint32_t> wordTexts;
-  std::uint64_t wordTextsEpoch = 0;
-  // Numbers the texts of the numbered words in this thread's store.
-  void NumberWordTexts();
-  // Whether wordTexts belong to the thread store's present epoch.
-  bool WordTextsCurrent() const;
 };
 
 // An input name prepared for the quick test before the comparison

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
-#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,7 +22,6 @@
 #include "platform/ascii.h"
 #include "rules/RuleSupport.h"
 #include "common/EditDistanceWorkArea.h"
-#include "comparisons/WordPairStore.h"
 
 namespace ascii = platform::ascii;
 
@@ -135,12 +133,14 @@ struct WordPairBound {
   bool byDistance = false;
 };
 
-// What BoundWordPair finds of a word pair from the texts alone, before a
-// word of the table on both sides may score no distance.
-WordPairBound BoundWordTexts(const std::string& inputText, const std::string& candidateText,
-                             const DataTypes::CLetterSet& inputLetters, const DataTypes::CLetterCounts& inputCounts,
-                             const DataTypes::CLetterSet& candidateLetters,
-                             const DataTypes::CLetterCounts& candidateCounts) {
+// One word pair of the word-by-word bound (WordByWordMayReachKind2).
+WordPairBound BoundWordPair(const CSemanticStringTable& table, const CParseToken& inputToken,
+                                     const CParseToken& candidateToken, const DataTypes::CLetterSet& inputLetters,
+                                     const DataTypes::CLetterCounts& inputCounts,
+                                     const DataTypes::CLetterSet& candidateLetters,
+                                     const DataTypes::CLetterCounts& candidateCounts) {
+  const std::string& candidateText = candidateToken.GetText();
+  const std::string& inputText = inputToken.GetText();
   const int inputLength = Length(inputText);
   const int candidateLength = Length(candidateText);
   const int inputOnly = inputLetters.CountMissingFrom(candidateLetters);
@@ -156,28 +156,11 @@ WordPairBound BoundWordTexts(const std::string& inputText, const std::string& ca
     bound.floor = DataTypes::CLetterCounts::Bound(inputCounts, candidateCounts);
     bound.byDistance = true;
   }
-  bound.weightedSimilarity = DataTypes::WordSimilarityScoreBound(inputText, candidateText, inputOnly) * inputLength;
-  return bound;
-}
-
-// A word of the table on both sides scores no distance.
-void BoundWordTokens(const CSemanticStringTable& table, const CParseToken& inputToken,
-                     const CParseToken& candidateToken, WordPairBound& bound) {
   if (bound.floor > 0 && table.TokensSemanticallyEqual(inputToken, candidateToken)) {
     bound.floor = 0;
     bound.byDistance = false;
   }
-}
-
-// One word pair of the word-by-word bound (WordByWordMayReachKind2).
-WordPairBound BoundWordPair(const CSemanticStringTable& table, const CParseToken& inputToken,
-                            const CParseToken& candidateToken, const DataTypes::CLetterSet& inputLetters,
-                            const DataTypes::CLetterCounts& inputCounts,
-                            const DataTypes::CLetterSet& candidateLetters,
-                            const DataTypes::CLetterCounts& candidateCounts) {
-  WordPairBound bound = BoundWordTexts(inputToken.GetText(), candidateToken.GetText(), inputLetters, inputCounts,
-                                       candidateLetters, candidateCounts);
-  BoundWordTokens(table, inputToken, candidateToken, bound);
+  bound.weightedSimilarity = DataTypes::WordSimilarityScoreBound(inputText, candidateText, inputOnly) * inputLength;
   return bound;
 }
 
@@ -188,19 +171,13 @@ WordPairBound BoundWordPair(const CSemanticStringTable& table, const CParseToken
 // The distance is measured afresh, without the thread's store of recent
 // pairs: a sift measures each pair once, and the store costs more to ask
 // than the measure.
-int PairDistance(std::string_view input, std::string_view candidate) {
+int ExactPairFloor(const WordPairBound& bound, std::string_view input, std::string_view candidate) {
+  if (!bound.byDistance) return bound.floor;
   DataTypes::CEditDistance& calculator = EditDistanceCalculator();
   const int distance = calculator.Compute(input, candidate, true).distance;
   ReleaseLongEditDistanceMatrix(calculator);
-  return distance;
+  return std::max(bound.floor, distance);
 }
-
-int ExactPairFloor(const WordPairBound& bound, std::string_view input, std::string_view candidate) {
-  if (!bound.byDistance) return bound.floor;
-  return std::max(bound.floor, PairDistance(input, candidate));
-}
-
-bool FitsKept(int value) { return value >= 0 && value <= std::numeric_limits<std::int16_t>::max(); }
 
 int ExactPairWeight(std::string_view input, std::string_view candidate) {
   return std::max(WordSimilarityScore(input, candidate), 0) * Length(input);
@@ -279,8 +256,6 @@ class GroupPairTests {
     bool bounded = false;
     int exactFloor = -1;
     int exactWeight = -1;
-    // The pair kept in the thread's store, if any.
-    CKeptWordPair* kept = nullptr;
   };
 
   void Start(std::size_t slots) {
@@ -314,45 +289,9 @@ class GroupPairTests {
   return tests;
 }
 
-// The thread's kept word pairs as one sift asks them: the store and the
-// numbers of the input words' texts; no store where the group's words are
-// not numbered in the store's present epoch or the input has too many
-// words. A word too long to keep has no number (0).
-class SiftWordPairs {
- public:
-  static constexpr int kInputWords = 16;
-
-  SiftWordPairs(const CPreparedGroup& group, const CAvailableTokenList& input) {
-    const int m = input.GetCount();
-    if (m > kInputWords || group.wordTexts.size() != group.distinctWords) return;
-    CWordPairStore& store = ThreadWordPairStore();
-    store.StartSift();
-    if (group.wordTextsEpoch != store.Epoch()) return;
-    for (int i = 0; i < m; ++i) {
-      const std::string& text = input.GetAt(i).GetText();
-      inputTexts_[i] = Length(text) <= CWordPairStore::kLongestWord ? store.NumberText(text) : 0;
-    }
-    store_ = &store;
-  }
-
-  // The kept pair of input word i and the group's word of that number,
-  // whose text is given; null where none is kept.
-  CKeptWordPair* Find(const CPreparedGroup& group, int i, std::uint32_t word, const std::string& candidateText) const {
-    if (store_ == nullptr || inputTexts_[i] == 0 || Length(candidateText) > CWordPairStore::kLongestWord) {
-      return nullptr;
-    }
-    const std::uint32_t candidate = group.wordTexts[word];
-    return candidate != 0 ? store_->Pair(inputTexts_[i], candidate) : nullptr;
-  }
-
- private:
-  CWordPairStore* store_ = nullptr;
-  std::uint32_t inputTexts_[kInputWords] = {};
-};
-
 bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGroup& group, std::size_t index,
                             const CAvailableTokenList& input, const CPreparedInput& prepared, int inputLengths,
-                            GroupPairTests& tests, const SiftWordPairs& pairs);
+                            GroupPairTests& tests);
 
 // The largest distance at which the joined comparison counts two joined
 // texts, the shorter of this length: below 40% of it.
@@ -790,7 +729,6 @@ void CTokenListProcessor::SiftGroup(const CNameCompareOptions& options, const CP
   }
   GroupPairTests& tests = ThreadGroupPairTests();
   tests.Start(words * group.distinctWords);
-  const SiftWordPairs pairs(group, input);
   const int inputLengths = SummedLength(input);
   const OtherCountInput otherCount = OtherCountInputOf(input, prepared);
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -801,7 +739,7 @@ void CTokenListProcessor::SiftGroup(const CNameCompareOptions& options, const CP
     } else if (name.lastWordNumbered && EndInDifferentNumbersOrLetters(name.tokens, input)) {
       mayReach = false;
     } else {
-      mayReach = GroupNameMayReachKind2(*table, group, i, input, prepared, inputLengths, tests, pairs);
+      mayReach = GroupNameMayReachKind2(*table, group, i, input, prepared, inputLengths, tests);
     }
     marks[i] = mayReach ? 1 : 0;
   }
@@ -811,45 +749,9 @@ namespace {
 
 // WordByWordMayReachKind2 of a group's name, each pair's tests kept by the
 // input position and the group's number of the word.
-// Fills a kept pair's text bounds, unless one of them does not fit.
-bool KeepWordTexts(const WordPairBound& bound, int inputLength, CKeptWordPair& kept) {
-  const int similarityBound = inputLength > 0 ? bound.weightedSimilarity / inputLength : 0;
-  if (similarityBound * inputLength != bound.weightedSimilarity || !FitsKept(similarityBound) ||
-      !FitsKept(bound.floor) || !FitsKept(bound.firstLength)) {
-    return false;
-  }
-  kept.floor = static_cast<std::int16_t>(bound.floor);
-  kept.firstLength = static_cast<std::int16_t>(bound.firstLength);
-  kept.similarityBound = static_cast<std::int16_t>(similarityBound);
-  kept.byDistance = bound.byDistance;
-  return true;
-}
-
-// The text bounds of a word pair, from the kept pair where it is filled
-// (filled now where it is not).
-WordPairBound KeptOrFreshWordTexts(CKeptWordPair*& kept, const std::string& inputText,
-                                   const std::string& candidateText, const DataTypes::CLetterSet& inputLetters,
-                                   const DataTypes::CLetterCounts& inputCounts,
-                                   const DataTypes::CLetterSet& candidateLetters,
-                                   const DataTypes::CLetterCounts& candidateCounts) {
-  const int inputLength = Length(inputText);
-  if (kept == nullptr || kept->floor < 0) {
-    const WordPairBound bound =
-        BoundWordTexts(inputText, candidateText, inputLetters, inputCounts, candidateLetters, candidateCounts);
-    if (kept != nullptr && !KeepWordTexts(bound, inputLength, *kept)) kept = nullptr;
-    return bound;
-  }
-  WordPairBound bound;
-  bound.floor = kept->floor;
-  bound.firstLength = kept->firstLength;
-  bound.weightedSimilarity = kept->similarityBound * inputLength;
-  bound.byDistance = kept->byDistance;
-  return bound;
-}
-
 bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGroup& group, std::size_t index,
                             const CAvailableTokenList& input, const CPreparedInput& prepared, int inputLengths,
-                            GroupPairTests& tests, const SiftWordPairs& pairs) {
+                            GroupPairTests& tests) {
   const CPreparedName& candidate = group.names[index];
   const int n = candidate.tokens.GetCount();
   const auto words = static_cast<std::size_t>(n);
@@ -862,13 +764,9 @@ bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGr
     GroupPairTests::Test& test = testOf(i);
     if (!test.bounded) {
       const auto position = static_cast<std::size_t>(i);
-      const CParseToken& inputToken = input.GetAt(i);
-      const CParseToken& candidateToken = candidate.tokens.GetAt(i);
-      test.kept = pairs.Find(group, i, numbers[i], candidateToken.GetText());
-      test.bound = KeptOrFreshWordTexts(test.kept, inputToken.GetText(), candidateToken.GetText(),
-                                        prepared.wordLetters[position], prepared.wordCounts[position],
-                                        candidate.wordLetters[position], candidate.wordCounts[position]);
-      BoundWordTokens(table, inputToken, candidateToken, test.bound);
+      test.bound = BoundWordPair(table, input.GetAt(i), candidate.tokens.GetAt(i), prepared.wordLetters[position],
+                                 prepared.wordCounts[position], candidate.wordLetters[position],
+                                 candidate.wordCounts[position]);
       test.bounded = true;
     }
     return test.bound;
@@ -876,34 +774,14 @@ bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGr
   const auto floorOf = [&](int i) {
     GroupPairTests::Test& test = testOf(i);
     if (test.exactFloor < 0) {
-      const std::string& inputText = input.GetAt(i).GetText();
-      const std::string& candidateText = candidate.tokens.GetAt(i).GetText();
-      if (test.kept == nullptr || !test.bound.byDistance) {
-        test.exactFloor = ExactPairFloor(test.bound, inputText, candidateText);
-      } else {
-        if (test.kept->distance == CKeptWordPair::kUnmeasured) {
-          test.kept->distance = static_cast<std::int16_t>(PairDistance(inputText, candidateText));
-        }
-        test.exactFloor = std::max(test.bound.floor, static_cast<int>(test.kept->distance));
-      }
+      test.exactFloor = ExactPairFloor(test.bound, input.GetAt(i).GetText(), candidate.tokens.GetAt(i).GetText());
     }
     return test.exactFloor;
   };
   const auto weightedOf = [&](int i) {
     GroupPairTests::Test& test = testOf(i);
     if (test.exactWeight < 0) {
-      const std::string& inputText = input.GetAt(i).GetText();
-      const std::string& candidateText = candidate.tokens.GetAt(i).GetText();
-      if (test.kept == nullptr) {
-        test.exactWeight = ExactPairWeight(inputText, candidateText);
-      } else {
-        int similarity = test.kept->similarity;
-        if (similarity == CKeptWordPair::kUnmeasured) {
-          similarity = std::max(WordSimilarityScore(inputText, candidateText), 0);
-          if (FitsKept(similarity)) test.kept->similarity = static_cast<std::int16_t>(similarity);
-        }
-        test.exactWeight = similarity * Length(inputText);
-      }
+      test.exactWeight = ExactPairWeight(input.GetAt(i).GetText(), candidate.tokens.GetAt(i).GetText());
     }
     return test.exactWeight;
   };

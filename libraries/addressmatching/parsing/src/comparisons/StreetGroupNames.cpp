@@ -16,15 +16,11 @@ const CPreparedGroup& CStreetGroupNames::GetGroup(const DataFiles::CStreetGroup&
     tableSerial_ = serial;
   }
   const auto found = groups_.find(group.serial);
-  if (found != groups_.end()) {
-    if (!found->second.WordTextsCurrent()) found->second.NumberWordTexts();
-    return found->second;
-  }
+  if (found != groups_.end()) return found->second;
   CPreparedGroup prepared;
   prepared.names.reserve(group.streets->size());
   for (const DataFiles::CGroupStreet& street : *group.streets) prepared.names.push_back(names.Get(street.words));
   prepared.NumberWords();
-  prepared.NumberWordTexts();
   if (streets_ + prepared.names.size() > kStreetLimit) {
     groups_.clear();
     streets_ = 0;

@@ -7,10 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -561,81 +559,6 @@ TEST(PreparedNameTest, JoinedLengthsCountedAreOneRunOfTheLengthsTheComparisonMay
       EXPECT_EQ(first <= other && other <= last, mayCount) << length << " / " << other;
     }
   }
-}
-
-// Sifts find the word pairs that earlier sifts, of the group or another,
-// kept by the words' texts; each mark still equals the name's own quick
-// test. Inputs are taken as plain words and as words of the table in turn,
-// so that one text meets a candidate word both ways. A group whose text
-// numbers belong to an earlier epoch of the store (here: numbers that name
-// other texts) takes its pairs afresh.
-TEST(PreparedNameTest, KeptWordPairsMarkEachNameAsItsOwnQuickTest) {
-  sampletable::LoadSample(PreparedNameDictionary());
-  std::mt19937 random(5151);
-  CTokenListProcessor processor;
-  CCandidateNameCache cache;
-  CPreparedGroup groups[2];
-  for (CPreparedGroup& group : groups) {
-    for (int i = 0; i < 200; ++i) {
-      group.names.push_back(cache.Get(PreparedNameKeys(MakeRandomNamePair(random).candidateText)));
-    }
-    group.NumberWords();
-    group.NumberWordTexts();
-    ASSERT_TRUE(group.WordTextsCurrent());
-    ASSERT_EQ(group.wordTexts.size(), group.distinctWords);
-    ASSERT_EQ(std::count(group.wordTexts.begin(), group.wordTexts.end(), 0u), 0);
-  }
-  // Words of one text share one number, in either group, and other texts
-  // have other numbers.
-  std::map<std::string, std::uint32_t> numberOfText;
-  std::set<std::uint32_t> numbers;
-  int shared = 0;
-  for (const CPreparedGroup& group : groups) {
-    for (std::size_t n = 0; n < group.names.size(); ++n) {
-      const CAvailableTokenList& tokens = group.names[n].tokens;
-      for (int w = 0; w < tokens.GetCount(); ++w) {
-        const std::uint32_t number = group.wordTexts[group.wordNumbers[group.firstWord[n] + static_cast<std::size_t>(w)]];
-        const auto [at, added] = numberOfText.emplace(tokens.GetAt(w).GetText(), number);
-        EXPECT_EQ(at->second, number) << at->first;
-        if (added) {
-          EXPECT_TRUE(numbers.insert(number).second) << at->first;
-        } else {
-          ++shared;
-        }
-      }
-    }
-  }
-  EXPECT_GT(shared, 100);
-  CPreparedGroup stale = groups[0];
-  ASSERT_GT(stale.wordTexts.size(), 2u);
-  std::rotate(stale.wordTexts.begin(), stale.wordTexts.begin() + 1, stale.wordTexts.end());
-  stale.wordTextsEpoch = 0;
-  ASSERT_FALSE(stale.WordTextsCurrent());
-  const CPreparedGroup* sifted[] = {&groups[0], &groups[1], &stale};
-  const CNameCompareOptions options = CNameCompareOptions::ForStreet(0);
-  int mayReach = 0;
-  int ruledOut = 0;
-  for (int round = 0; round < 300; ++round) {
-    const CAvailableTokenList input = LookedUpWords(MakeRandomNamePair(random).inputWords);
-    if (round % 2 == 1) {
-      for (int i = 0; i < input.GetCount(); ++i) sampletable::Table().LookupToken(*input.GetSharedAt(i), false);
-    }
-    CPreparedInput prepared;
-    prepared.Prepare(input);
-    for (const CPreparedGroup* group : sifted) {
-      std::vector<std::uint8_t> marks;
-      processor.SiftGroup(options, *group, input, prepared, marks);
-      ASSERT_EQ(marks.size(), group->names.size());
-      for (std::size_t i = 0; i < marks.size(); ++i) {
-        const bool alone = processor.MayReachKind2(options, group->names[i], input, prepared);
-        ASSERT_EQ(marks[i] != 0, alone) << group->names[i].joined << " / " << input.JoinInputTexts(' ') << " / "
-                                        << (group == &stale ? "stale" : "numbered");
-        (alone ? mayReach : ruledOut) += 1;
-      }
-    }
-  }
-  EXPECT_GT(mayReach, 5000);
-  EXPECT_GT(ruledOut, 5000);
 }
 
 }  // namespace
