@@ -31,9 +31,10 @@ bool CKeptGroupSifts::Matches(const Sift& sift, const Key& key, const CAvailable
   return true;
 }
 
-const std::vector<std::uint8_t>* CKeptGroupSifts::Find(const Key& key, const CAvailableTokenList& input) const {
+const std::vector<std::uint8_t>* CKeptGroupSifts::Find(const Key& key, const CAvailableTokenList& input) {
   const auto found = sifts_.find(Hash(key, input));
   if (found == sifts_.end() || !Matches(found->second, key, input)) return nullptr;
+  last_ = &found->second;
   return &found->second.marks;
 }
 
@@ -44,8 +45,9 @@ void CKeptGroupSifts::Keep(const Key& key, const CAvailableTokenList& input, con
   if (weight > markLimit_) return;
   const std::uint64_t hash = Hash(key, input);
   const auto old = sifts_.find(hash);
+  last_ = nullptr;
   if (old != sifts_.end()) {
-    marks_ -= old->second.marks.size() + 1;
+    marks_ -= old->second.marks.size() + 1 + old->second.scores.size() * sizeof(KeptScore);
     sifts_.erase(old);
   }
   if (marks_ + weight > markLimit_) {
@@ -57,7 +59,9 @@ void CKeptGroupSifts::Keep(const Key& key, const CAvailableTokenList& input, con
   sift.words.clear();
   for (int i = 0; i < input.GetCount(); ++i) sift.words.push_back(input.GetAt(i));
   sift.marks = marks;
+  sift.scores.clear();
   marks_ += weight;
+  last_ = &sift;
 }
 
 }  // namespace AddressMatching::Parsing

@@ -74,6 +74,12 @@ CKeptGroupSifts& ThreadKeptSifts() {
   return sifts;
 }
 
+// What a sift of the group under compareType is kept by, besides the input.
+CKeptGroupSifts::Key SiftKey(const DataFiles::CStreetGroup& group, int compareType) {
+  const CSemanticStringTable* table = GetSemanticStringTable();
+  return CKeptGroupSifts::Key{group.serial, compareType, table != nullptr ? table->GetSerial() : 0};
+}
+
 // The reading's street words prepared for the quick test, once per reading.
 const CPreparedInput& StreetInput(CParseCandidate& reading) {
   const CAvailableTokenList& words = reading.streetGroup.AvailableTokens();
@@ -121,8 +127,7 @@ void CAddressBlockParser::SiftStreetGroup(const DataFiles::CStreetGroup& group, 
     return;
   }
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
-  const CSemanticStringTable* table = GetSemanticStringTable();
-  const CKeptGroupSifts::Key key{group.serial, compareType, table != nullptr ? table->GetSerial() : 0};
+  const CKeptGroupSifts::Key key = SiftKey(group, compareType);
   CKeptGroupSifts& kept = ThreadKeptSifts();
   if (const std::vector<std::uint8_t>* keptMarks = kept.Find(key, input)) {
     marks = *keptMarks;
@@ -145,9 +150,12 @@ bool CAddressBlockParser::ScoreSiftedStreet(const DataFiles::CStreetGroup& group
   const std::vector<CPreparedName>& names = ThreadGroupNames().Get(group, ThreadCandidateNames());
   if (index >= names.size()) return ScoreStreetForSearch((*group.streets)[index].words, score, compareType);
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
-  processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), names[index], input,
-                                   StreetInput(*selectedParts_).digitOrFinalLetter, selectedParts_->joinedTexts,
-                                   selectedParts_->joinedCodes, score);
+  const CKeptGroupSifts::Key key = SiftKey(group, compareType);
+  ThreadKeptSifts().ScoreStreet(key, input, index, score, [&](CStreetMatchScore& compared) {
+    processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), names[index], input,
+                                     StreetInput(*selectedParts_).digitOrFinalLetter, selectedParts_->joinedTexts,
+                                     selectedParts_->joinedCodes, compared);
+  });
   return score.kind >= 2;
 }
 

@@ -98,4 +98,61 @@ TEST(KeptGroupSiftsTest, TheMarkLimitDropsEveryKeptSift) {
   EXPECT_NE(kept.Find({3, 0, 1}, words), nullptr);
 }
 
+// A street's score is kept with the last sift, by the score the comparison
+// started from: found for that sift's key, words and street, from an equal
+// score only, and no longer once another sift is the last.
+TEST(KeptGroupSiftsTest, AScoreIsKeptForTheLastSiftsStreetFromAnEqualScoreOnly) {
+  using AddressMatching::DataTypes::CStreetMatchScore;
+  const CKeptGroupSifts::Key key{41, 1, 7};
+  const CAvailableTokenList words = KeptSiftWords(KeptSiftTokens());
+  CKeptGroupSifts kept;
+  int compared = 0;
+  // The comparison stands in as kind 4 from a fresh score, kind 2 otherwise.
+  const auto compare = [&](CStreetMatchScore& score) {
+    ++compared;
+    if (score.kind == 0) {
+      score.ResetAsKind4();
+    } else {
+      score.ResetAsKind2();
+    }
+  };
+  // Scores the street from the given start; true when it was compared.
+  const auto scoreFrom = [&](const CKeptGroupSifts::Key& k, const CAvailableTokenList& w, std::size_t index,
+                             const CStreetMatchScore& start, int expectedKind) {
+    const int before = compared;
+    CStreetMatchScore score = start;
+    kept.ScoreStreet(k, w, index, score, compare);
+    EXPECT_EQ(score.kind, expectedKind);
+    return compared > before;
+  };
+  CStreetMatchScore fresh;
+  fresh.Reset();
+  CStreetMatchScore started = fresh;
+  started.kind = 1;
+
+  // No sift yet: compared each time.
+  EXPECT_TRUE(scoreFrom(key, words, 2, fresh, 4));
+  EXPECT_TRUE(scoreFrom(key, words, 2, fresh, 4));
+  kept.Keep(key, words, {1, 0, 1});
+  EXPECT_TRUE(scoreFrom(key, words, 2, fresh, 4));
+  EXPECT_FALSE(scoreFrom(key, words, 2, fresh, 4)) << "kept";
+  EXPECT_TRUE(scoreFrom(key, words, 2, started, 2)) << "another incoming score";
+  EXPECT_FALSE(scoreFrom(key, words, 2, started, 2)) << "kept too";
+  EXPECT_TRUE(scoreFrom(key, words, 0, fresh, 4)) << "another street";
+  std::vector<CParseToken> tokens = KeptSiftTokens();
+  tokens[1].SetSemanticId(12);
+  EXPECT_TRUE(scoreFrom(key, KeptSiftWords(tokens), 2, fresh, 4)) << "other words";
+  EXPECT_TRUE(scoreFrom({41, 2, 7}, words, 2, fresh, 4)) << "another compare type";
+  EXPECT_TRUE(scoreFrom({41, 2, 7}, words, 2, fresh, 4)) << "another compare type, never kept";
+
+  // Another sift becomes the last; found again, the first is the last again.
+  kept.Keep({42, 1, 7}, words, {1});
+  EXPECT_TRUE(scoreFrom(key, words, 2, fresh, 4));
+  ASSERT_NE(kept.Find(key, words), nullptr);
+  EXPECT_FALSE(scoreFrom(key, words, 2, fresh, 4));
+  // A sift kept again starts without scores.
+  kept.Keep(key, words, {1, 0, 1});
+  EXPECT_TRUE(scoreFrom(key, words, 2, fresh, 4));
+}
+
 }  // namespace
