@@ -29,11 +29,15 @@ class CKeptGroupSifts {
     std::uint64_t table = 0;
   };
 
-  // All kept sifts are dropped once their marks would pass this many (a
-  // kept score counts its size).
-  static constexpr std::size_t kDefaultMarkLimit = std::size_t{1} << 22;
+  // All kept sifts are dropped once their weights (Weight, and the size of
+  // each kept score) would pass this many bytes.
+  static constexpr std::size_t kDefaultMarkLimit = std::size_t{1} << 23;
 
   explicit CKeptGroupSifts(std::size_t markLimit = kDefaultMarkLimit) : markLimit_(markLimit) {}
+
+  // What a sift of these input words with this many marks weighs: its
+  // marks, its own size and its copies of the words with their texts.
+  static std::size_t Weight(const CAvailableTokenList& input, std::size_t marks);
 
   // The marks of the sift kept under the key with these input words, or
   // null; valid until the next Keep. A sift found becomes the last sift.
@@ -67,6 +71,8 @@ class CKeptGroupSifts {
     std::vector<CParseToken> words;
     std::vector<std::uint8_t> marks;
     std::vector<KeptScore> scores;
+    // Its weight without the scores.
+    std::size_t weight = 0;
   };
 
   static std::uint64_t Hash(const Key& key, const CAvailableTokenList& input);

@@ -38,16 +38,23 @@ const std::vector<std::uint8_t>* CKeptGroupSifts::Find(const Key& key, const CAv
   return &found->second.marks;
 }
 
+std::size_t CKeptGroupSifts::Weight(const CAvailableTokenList& input, std::size_t marks) {
+  std::size_t weight = marks + sizeof(Sift);
+  for (int i = 0; i < input.GetCount(); ++i) {
+    const CParseToken& word = input.GetAt(i);
+    weight += sizeof(CParseToken) + word.GetText().size() + word.GetInputText().size();
+  }
+  return weight;
+}
+
 void CKeptGroupSifts::Keep(const Key& key, const CAvailableTokenList& input, const std::vector<std::uint8_t>& marks) {
-  // Each sift counts one mark more, so that sifts of empty groups are
-  // bounded too.
-  const std::size_t weight = marks.size() + 1;
+  const std::size_t weight = Weight(input, marks.size());
   if (weight > markLimit_) return;
   const std::uint64_t hash = Hash(key, input);
   const auto old = sifts_.find(hash);
   last_ = nullptr;
   if (old != sifts_.end()) {
-    marks_ -= old->second.marks.size() + 1 + old->second.scores.size() * sizeof(KeptScore);
+    marks_ -= old->second.weight + old->second.scores.size() * sizeof(KeptScore);
     sifts_.erase(old);
   }
   if (marks_ + weight > markLimit_) {
@@ -60,6 +67,7 @@ void CKeptGroupSifts::Keep(const Key& key, const CAvailableTokenList& input, con
   for (int i = 0; i < input.GetCount(); ++i) sift.words.push_back(input.GetAt(i));
   sift.marks = marks;
   sift.scores.clear();
+  sift.weight = weight;
   marks_ += weight;
   last_ = &sift;
 }

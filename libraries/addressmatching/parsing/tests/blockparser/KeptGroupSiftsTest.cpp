@@ -76,12 +76,18 @@ TEST(KeptGroupSiftsTest, ASiftIsFoundOnlyUnderItsKeyAndWordsAlikeInEveryField) {
   EXPECT_EQ(kept.GetCount(), 1u);
 }
 
-// Each sift counts its marks and one more against the limit; past it every
-// kept sift is dropped, and a sift above the limit alone is never kept.
+// Each sift weighs its marks, its size and its words against the limit;
+// past it every kept sift is dropped, and a sift above the limit alone is
+// never kept.
 TEST(KeptGroupSiftsTest, TheMarkLimitDropsEveryKeptSift) {
-  CKeptGroupSifts kept(10);
   const CAvailableTokenList words = KeptSiftWords(KeptSiftTokens());
   const std::vector<std::uint8_t> four(4, 1);
+  // The words' texts weigh too.
+  const std::size_t weight = CKeptGroupSifts::Weight(words, four.size());
+  EXPECT_GT(weight, 4 + 2 * sizeof(CParseToken));
+  EXPECT_EQ(CKeptGroupSifts::Weight(KeptSiftWords({CParseToken("OAK"), CParseToken("Hillside")}), 4), weight + 8)
+      << "HILL became HILLSIDE, written Hillside";
+  CKeptGroupSifts kept(2 * weight);
   kept.Keep({1, 0, 1}, words, four);
   kept.Keep({2, 0, 1}, words, four);
   EXPECT_EQ(kept.GetCount(), 2u);
@@ -93,7 +99,7 @@ TEST(KeptGroupSiftsTest, TheMarkLimitDropsEveryKeptSift) {
   EXPECT_EQ(kept.GetCount(), 1u);
   EXPECT_EQ(kept.Find({1, 0, 1}, words), nullptr);
   EXPECT_NE(kept.Find({3, 0, 1}, words), nullptr);
-  kept.Keep({4, 0, 1}, words, std::vector<std::uint8_t>(10, 0));
+  kept.Keep({4, 0, 1}, words, std::vector<std::uint8_t>(2 * weight, 0));
   EXPECT_EQ(kept.Find({4, 0, 1}, words), nullptr);
   EXPECT_NE(kept.Find({3, 0, 1}, words), nullptr);
 }
