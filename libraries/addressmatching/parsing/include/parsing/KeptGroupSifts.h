@@ -31,7 +31,7 @@ class CKeptGroupSifts {
 
   // All kept sifts are dropped once their weights (Weight, and the size of
   // each kept score) would pass this many bytes.
-  static constexpr std::size_t kDefaultMarkLimit = std::size_t{1} << 23;
+  static constexpr std::size_t kDefaultMarkLimit = std::size_t{1} << 22;
 
   explicit CKeptGroupSifts(std::size_t markLimit = kDefaultMarkLimit) : markLimit_(markLimit) {}
 
