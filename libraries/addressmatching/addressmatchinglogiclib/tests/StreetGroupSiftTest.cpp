@@ -117,6 +117,11 @@ TEST_F(DrillDownTest, AGroupSiftedWholeStacksWhatItsStreetsOneByOneStack) {
         ML::CCASSStreetStack whole;
         drill.SetStreetStack(&whole);
         drill.FilterGroup(group, true);
+        // Handed over again, the sift and the streets' scores are those the
+        // thread kept of the first time.
+        ML::CCASSStreetStack again;
+        drill.SetStreetStack(&again);
+        drill.FilterGroup(group, true);
         ML::CCASSStreetStack oneByOne;
         drill.SetStreetStack(&oneByOne);
         for (const DF::CGroupStreet& street : streets) drill.FilterStreet(street.words, street.key, true);
@@ -125,8 +130,13 @@ TEST_F(DrillDownTest, AGroupSiftedWholeStacksWhatItsStreetsOneByOneStack) {
         const std::string what = line + " / level " + std::to_string(level);
         const std::vector<ML::CStreetStackEntry> a = Entries(whole);
         const std::vector<ML::CStreetStackEntry> b = Entries(oneByOne);
+        const std::vector<ML::CStreetStackEntry> c = Entries(again);
         ASSERT_EQ(a.size(), b.size()) << what;
-        for (std::size_t i = 0; i < a.size(); ++i) ExpectSameEntry(a[i], b[i], what);
+        ASSERT_EQ(c.size(), b.size()) << what;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+          ExpectSameEntry(a[i], b[i], what);
+          ExpectSameEntry(c[i], b[i], what + " / again");
+        }
         stacked += static_cast<int>(a.size());
 
         std::vector<std::uint8_t> marks;

@@ -68,6 +68,9 @@ class CStreetMatchScore {
   // location already found was taken only for being one edit away (every
   // reset clears it; not ranked).
   unsigned char oneEditFlag = 0;
+
+  // Every field alike.
+  bool operator==(const CStreetMatchScore&) const = default;
 };
 
 }  // namespace AddressMatching::DataTypes

@@ -19,6 +19,8 @@ struct EditDistanceResult {
 
   // distance * 100 / the shorter length; 100 when the shorter length is 0.
   int Percentage() const;
+  // Every field alike.
+  bool operator==(const EditDistanceResult&) const = default;
 };
 
 // Edit-distance calculator. A first text of up to 64 bytes needs no matrix

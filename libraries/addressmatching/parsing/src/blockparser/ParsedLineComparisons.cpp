@@ -5,8 +5,10 @@
 // takes the shortcuts and lends its joined-name caches.
 
 #include "parsing/AddressBlockParser.h"
+#include "parsing/KeptGroupSifts.h"
 #include "parsing/NameComparison.h"
 #include "parsing/PreparedName.h"
+#include "parsing/SemanticStringTable.h"
 #include "parsing/StreetGroupNames.h"
 #include "parsing/TokenListProcessor.h"
 #include "datatypes/WordSimilarity.h"
@@ -66,6 +68,18 @@ CStreetGroupNames& ThreadGroupNames() {
   return groups;
 }
 
+// The marks of the group sifts this thread ran.
+CKeptGroupSifts& ThreadKeptSifts() {
+  thread_local CKeptGroupSifts sifts;
+  return sifts;
+}
+
+// What a sift of the group under compareType is kept by, besides the input.
+CKeptGroupSifts::Key SiftKey(const DataFiles::CStreetGroup& group, int compareType) {
+  const CSemanticStringTable* table = GetSemanticStringTable();
+  return CKeptGroupSifts::Key{group.serial, compareType, table != nullptr ? table->GetSerial() : 0};
+}
+
 // The reading's street words prepared for the quick test, once per reading.
 const CPreparedInput& StreetInput(CParseCandidate& reading) {
   const CAvailableTokenList& words = reading.streetGroup.AvailableTokens();
@@ -113,9 +127,16 @@ void CAddressBlockParser::SiftStreetGroup(const DataFiles::CStreetGroup& group, 
     return;
   }
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
+  const CKeptGroupSifts::Key key = SiftKey(group, compareType);
+  CKeptGroupSifts& kept = ThreadKeptSifts();
+  if (const std::vector<std::uint8_t>* keptMarks = kept.Find(key, input)) {
+    marks = *keptMarks;
+    return;
+  }
   const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
   const CPreparedInput& prepared = StreetInput(*selectedParts_);
   processor_->SiftGroup(options, ThreadGroupNames().GetGroup(group, ThreadCandidateNames()), input, prepared, marks);
+  kept.Keep(key, input, marks);
 }
 
 // The sift ran the quick test on the group's prepared name of the street,
@@ -129,9 +150,12 @@ bool CAddressBlockParser::ScoreSiftedStreet(const DataFiles::CStreetGroup& group
   const std::vector<CPreparedName>& names = ThreadGroupNames().Get(group, ThreadCandidateNames());
   if (index >= names.size()) return ScoreStreetForSearch((*group.streets)[index].words, score, compareType);
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
-  processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), names[index], input,
-                                   StreetInput(*selectedParts_).digitOrFinalLetter, selectedParts_->joinedTexts,
-                                   selectedParts_->joinedCodes, score);
+  const CKeptGroupSifts::Key key = SiftKey(group, compareType);
+  ThreadKeptSifts().ScoreStreet(key, input, index, score, [&](CStreetMatchScore& compared) {
+    processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), names[index], input,
+                                     StreetInput(*selectedParts_).digitOrFinalLetter, selectedParts_->joinedTexts,
+                                     selectedParts_->joinedCodes, compared);
+  });
   return score.kind >= 2;
 }
 

@@ -14,13 +14,13 @@ namespace AddressMatching::Parsing {
 namespace {
 
 
-[[noreturn]] void InvalidIndex() { throw std::out_of_range("Invalid index."); }
+[[noreturn]] void InvalidGroupIndex() { throw std::out_of_range("Invalid index."); }
 
 }  // namespace
 
 bool IsHashToken(const CParseToken& token) { return token.GetText() == "#"; }
 
-void CPhoneticTokenGroup::RaiseInvalidIndex() { InvalidIndex(); }
+void CPhoneticTokenGroup::RaiseInvalidIndex() { InvalidGroupIndex(); }
 
 CPhoneticTokenGroup::CPhoneticTokenGroup(const CPhoneticTokenGroup& other) : phoneticKey_(other.phoneticKey_) {
   // Most groups of a reading are empty.

@@ -1,0 +1,75 @@
+#include "parsing/KeptGroupSifts.h"
+
+#include <functional>
+#include <string_view>
+
+namespace AddressMatching::Parsing {
+
+bool CKeptGroupSifts::SameWord(const CParseToken& a, const CParseToken& b) {
+  return a.IsEqual(b) && a.GetClassBits() == b.GetClassBits() &&
+         a.GetAssignedSuffixId() == b.GetAssignedSuffixId();
+}
+
+std::uint64_t CKeptGroupSifts::Hash(const Key& key, const CAvailableTokenList& input) {
+  std::uint64_t hash = key.group * 0x9E3779B97F4A7C15ULL;
+  hash ^= (key.table + static_cast<std::uint64_t>(key.compareType) * 0x100000001B3ULL) + (hash << 6) + (hash >> 2);
+  for (int i = 0; i < input.GetCount(); ++i) {
+    const std::uint64_t text = std::hash<std::string_view>()(input.GetAt(i).GetText());
+    hash ^= text + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+  }
+  return hash;
+}
+
+bool CKeptGroupSifts::Matches(const Sift& sift, const Key& key, const CAvailableTokenList& input) {
+  if (sift.key.group != key.group || sift.key.compareType != key.compareType || sift.key.table != key.table ||
+      sift.words.size() != static_cast<std::size_t>(input.GetCount())) {
+    return false;
+  }
+  for (int i = 0; i < input.GetCount(); ++i) {
+    if (!SameWord(sift.words[static_cast<std::size_t>(i)], input.GetAt(i))) return false;
+  }
+  return true;
+}
+
+const std::vector<std::uint8_t>* CKeptGroupSifts::Find(const Key& key, const CAvailableTokenList& input) {
+  const auto found = sifts_.find(Hash(key, input));
+  if (found == sifts_.end() || !Matches(found->second, key, input)) return nullptr;
+  last_ = &found->second;
+  return &found->second.marks;
+}
+
+std::size_t CKeptGroupSifts::Weight(const CAvailableTokenList& input, std::size_t marks) {
+  std::size_t weight = marks + sizeof(Sift);
+  for (int i = 0; i < input.GetCount(); ++i) {
+    const CParseToken& word = input.GetAt(i);
+    weight += sizeof(CParseToken) + word.GetText().size() + word.GetInputText().size();
+  }
+  return weight;
+}
+
+void CKeptGroupSifts::Keep(const Key& key, const CAvailableTokenList& input, const std::vector<std::uint8_t>& marks) {
+  const std::size_t weight = Weight(input, marks.size());
+  if (weight > markLimit_) return;
+  const std::uint64_t hash = Hash(key, input);
+  const auto old = sifts_.find(hash);
+  last_ = nullptr;
+  if (old != sifts_.end()) {
+    marks_ -= old->second.weight + old->second.scores.size() * sizeof(KeptScore);
+    sifts_.erase(old);
+  }
+  if (marks_ + weight > markLimit_) {
+    sifts_.clear();
+    marks_ = 0;
+  }
+  Sift& sift = sifts_[hash];
+  sift.key = key;
+  sift.words.clear();
+  for (int i = 0; i < input.GetCount(); ++i) sift.words.push_back(input.GetAt(i));
+  sift.marks = marks;
+  sift.scores.clear();
+  sift.weight = weight;
+  marks_ += weight;
+  last_ = &sift;
+}
+
+}  // namespace AddressMatching::Parsing
