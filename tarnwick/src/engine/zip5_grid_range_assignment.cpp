@@ -127,8 +127,10 @@ class GridRangeAssignment {
       const std::uint8_t* e = entry;
       const std::size_t size = DetailEntrySize(1, e);
       entry += size;
-      const GridSplit low = SplitGridNumber(e + kGridLowAt), high = SplitGridNumber(e + kGridHighAt);
-      if (low.prefix != input_split_.prefix || input_split_.tail < low.tail || input_split_.tail > high.tail) continue;
+      const GridSplit low = SplitGridNumber(e + kGridLowAt);
+      if (low.prefix != input_split_.prefix || input_split_.tail < low.tail) continue;
+      const GridSplit high = SplitGridNumber(e + kGridHighAt);
+      if (input_split_.tail > high.tail) continue;
       tailSpan_ = high.tail - low.tail;
       const int returned = Entry({e, size});
       if (returned >= 0) return returned;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -319,7 +318,7 @@ class NumericRangeAssignment {
   std::int32_t RoomStep(const NumericEntry& e, bool& confirmed) {
     workspace_.roomRecordKey = DetailEntryWord(e.bytes);
     const bool filled = input_.numberText[0] == '\0';
-    if (filled) std::snprintf(input_.numberText.data(), input_.numberText.size(), "%x", n_);
+    if (filled) PrintPackedNumber(n_, input_.numberText);
     engine_.RecordRangeInformation(0, detail_, "", input_.numberText.data());
     std::int32_t low = -1, high = -1;
     const bool extension = (e.bytes[5] & kEntryExtension) != 0;
@@ -394,8 +393,7 @@ class NumericRangeAssignment {
         text = input_.numberText.data();
       } else {
         char printed[12] = {};
-        std::snprintf(printed, sizeof printed, "%x", n_);
-        text = printed;
+        text.assign(printed, PrintPackedNumber(n_, printed));
       }
       if (detail_.alternativesStarted == 0) {
         detail_.addOnAlternatives.emplace_back(heldAddon, input_.numberText.data());
