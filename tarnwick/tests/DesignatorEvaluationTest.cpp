@@ -3,24 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "engine/zip5.h"
 #include "format_analysis_fixture.h"
+#include "secondary_block_fixture.h"
 
 namespace tarnwicktest {
 namespace {
 
-std::vector<std::vector<DictionaryWord>> DesignatorTables() {
-  std::vector<std::vector<DictionaryWord>> lists = StreetWordTables();
-  lists[2] = {{{"APT"}, 2, 'N', 40}, {{"STE"}, 2, 'N', 41}, {{"FLR"}, 2, 'N', 50}, {{"RM"}, 2, 'N', 52}};
-  while (lists.size() < 10) lists.push_back({{{"ZZZZ"}, 0, 0, 42}});
-  lists.push_back({{{"FL"}, 5, 'N', 1}, {{"BSMT"}, 5, 'N', 2}, {{"LBBY"}, 5, 'N', 4}, {{"PH"}, 5, 'N', 7}});
-  return lists;
-}
-
 TEST(DesignatorEvaluationTest, LevelWordsAreExactAndOtherWordsAreUnits) {
-  const WrittenDictionary dictionary(DesignatorTables());
+  const WrittenDictionary dictionary(DesignatorWordTables());
   ZIP5 engine;
   struct Case {
     const char* word;

@@ -8,8 +8,8 @@
 
 #include "engine/street_candidate_pool.h"
 #include "engine/zip5.h"
+#include "secondary_block_fixture.h"
 #include "street_data_fixture.h"
-#include "street_data_samples.h"
 
 namespace tarnwicktest {
 namespace {
@@ -17,29 +17,8 @@ namespace {
 constexpr std::uint8_t kPenthouseCode = 0x40 | 7;
 constexpr std::uint8_t kBasementCode = 0x40 | 4;
 
-// One street whose records each hold one group of secondary records.
-testkit::DirectoryDescription GroupDirectory(const std::vector<std::vector<testkit::StreetHoldout>>& groups) {
-  testkit::StreetRecord record{};
-  for (const auto& group : groups) record.ranges.push_back(HoldoutRange(group));
-  testkit::DirectoryStreetBlock block;
-  block.wide = true;
-  block.streets = {{{{"TOWER"}}, {record}}};
-  testkit::DirectoryDescription d;
-  d.zips = {{.zip = 15201, .streets = testkit::DirectoryStreetData{.block = block}}};
-  return d;
-}
-
-// The first record of group g and the group's record count.
-const std::uint8_t* Group(const AmsDatabase& database, int g, std::int32_t& count) {
-  count = 0;
-  std::int32_t n = 0, ranges = 0;
-  const std::uint8_t* first = database.GetDetailRecord(database.GetStreetListRecord(0, n, 0), ranges);
-  if (first == nullptr || g >= ranges) return nullptr;
-  return database.GetStreetRecordSlot(first + 12 * g, count);
-}
-
 TEST(SecondaryGroupRecordsTest, GroupsAreScannedForRangesDesignatorsAndThePlainRecord) {
-  const testkit::DirectoryDescription d = GroupDirectory({
+  const testkit::DirectoryDescription d = SecondaryBlockDirectory({
       // 0: a range, a firm's record, penthouse and basement records, the
       // building's plain record.
       {{.addOn = 0x0101, .secondaryLow = "0100", .secondaryHigh = "0199"},
@@ -56,11 +35,11 @@ TEST(SecondaryGroupRecordsTest, GroupsAreScannedForRangesDesignatorsAndThePlainR
     ZIP5 engine;
     ASSERT_NE(engine.Database().SelectZipStreetHeader(15201), nullptr);
     std::int32_t count = 0;
-    const std::uint8_t* tower = Group(engine.Database(), 0, count);
+    const std::uint8_t* tower = SecondaryGroup(engine.Database(), 0, count);
     ASSERT_NE(tower, nullptr);
     ASSERT_EQ(count, 5);
     std::int32_t plainCount = 0;
-    const std::uint8_t* plain = Group(engine.Database(), 1, plainCount);
+    const std::uint8_t* plain = SecondaryGroup(engine.Database(), 1, plainCount);
     ASSERT_NE(plain, nullptr);
 
     EXPECT_EQ(engine.HasSecondaryRecords(tower, count), 1);

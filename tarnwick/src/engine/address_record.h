@@ -57,6 +57,8 @@ class AddressRecord {
   const DirectoryAccess* directory = nullptr;
   std::vector<PrimaryRangeInformation> ranges;
   std::uint8_t alternateFlag2 = 0;
+  // The value the last reported secondary range closed with.
+  std::uint8_t rangeClosingValue = 0;
 };
 
 using AddressRecordList = std::vector<std::shared_ptr<AddressRecord>>;

@@ -55,3 +55,13 @@ std::int32_t BinaryMatchWorkspace::Restart() {
   StartCandidate();
   return pass;
 }
+
+std::int32_t BinaryMatchWorkspace::SetStatus(std::int32_t code) {
+  status = code;
+  StreetRecordCandidate& chosen = ChosenCandidate();
+  chosen.detail.addOn = 0;
+  chosen.detail.deliveryPoint = -1;
+  chosen.assignmentResult = 0;
+  walkActive = 0;
+  return status;
+}

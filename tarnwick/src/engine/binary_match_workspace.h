@@ -7,8 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/packed_code.h"
+#include "engine/packed_decimal.h"
+#include "engine/street_choice.h"
 #include "engine/street_record_candidate.h"
 
 class BinaryMatchWorkspace {
@@ -86,6 +91,62 @@ class BinaryMatchWorkspace {
   std::uint8_t roomDefaultMark = 0;
   std::uint8_t roomRangeMark = 0;
   std::array<std::int32_t, 2> roomExtension{-1, -1};
+  // The secondary walk's words: the input's add-on (read, and its number
+  // of readings), the designator code of the chosen secondary record, the
+  // mark of a secondary left unconfirmed, the secondary range word and two
+  // status bytes.
+  std::int32_t inputAddOnWord = 0;
+  std::int32_t inputAddOnReadings = 0;
+  std::int32_t chosenDesignatorCode = 0;
+  std::uint8_t secondaryUnconfirmed = 0;
+  std::int32_t secondaryRangeWord = 0;
+  std::array<std::uint8_t, 2> secondaryStatusBytes{};
+
+  // The binary street match and the ZIP+4 assignment: the ZIP Code and
+  // street-name index of the run, the walk-active and
+  // assignment-taken flags, and the ZIP entries of the run (a text whose
+  // first 5 characters are a ZIP Code, and a flag byte).
+  struct ZipEntry {
+    std::string text;
+    std::uint8_t flag = 0;
+  };
+  std::int32_t zip = 0;
+  std::int32_t streetIndex = 0;
+  std::uint8_t walkActive = 0;
+  std::uint8_t assignmentTaken = 0;
+  std::list<ZipEntry> zipList;
+  // Sets the status, clears the chosen candidate's add-on and assignment
+  // result, its delivery point to -1, and the walk-active flag; answers
+  // the status.
+  std::int32_t SetStatus(std::int32_t code);
+  // The four candidates by their roles.
+  StreetRecordCandidate& BestEffortCandidate() { return candidates[0]; }
+  StreetRecordCandidate& SecondaryCandidate() { return candidates[1]; }
+  StreetRecordCandidate& ChosenCandidate() { return candidates[2]; }
+  const StreetRecordCandidate& ChosenCandidate() const { return candidates[2]; }
+  StreetRecordCandidate& ReferenceCandidate() { return candidates[3]; }
+
+  // The input's add-on readings as the line buffer gave them, and whether
+  // they are excluded.
+  InputZipReadings inputAddOns;
+  std::uint8_t inputAddOnExcluded = 0;
+  // The street record choice: the selected record numbers (at most 1024,
+  // best first) and the two firm counts of the binary street table, whose
+  // difference is the expected firm name length; what the choice writes
+  // besides the chosen candidate's add-on and range: the status detail,
+  // the chosen record number, the room kind bits, the choice flag, and the
+  // no-choice field. The designator code is compared with the unit kind.
+  static constexpr std::size_t kMostSelectedRecords = 1024;
+  std::vector<std::uint32_t> selectedRecords;
+  std::array<std::int32_t, 2> firmCounts{};
+  std::int32_t statusDetail = 0;
+  std::int32_t chosenRecord = -1;
+  std::uint8_t roomKindBits = 0;
+  std::uint8_t choiceFlag = 0;
+  std::int32_t unitKind = 0;
+  std::int32_t noChoice = 0;
+  // The street choice of the chosen candidate.
+  void SetChosenStreetChoice(StreetChoice choice) { ChosenCandidate().detail.reading = std::move(choice); }
 
  private:
   void StartCandidate();

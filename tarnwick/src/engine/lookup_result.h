@@ -467,11 +467,19 @@ class LookupResult {
   void AddRoomList(const std::uint8_t* list, std::int32_t count, std::int32_t zip) {
     pendingRoomLists.push_back({list, count, zip});
   }
+  // Set when DPV decided among several secondary candidates.
+  std::uint8_t dpvChoiceFlag = 0;
+  // The unit designator code of the assigned secondary.
+  std::int32_t secondaryDesignatorCode = 0;
   // The five ZIP Code characters of the ZIP Code text become the first five
   // of text (blanks past a shorter text).
   void SetZipText(const char* text);
   // The state name decoded from the counted text at index of the area.
   void SetNameFromText(std::span<const std::uint8_t> area, std::int32_t index);
+  // Set when the add-on came from the street's header record, not from a
+  // range of its records.
+  std::uint8_t streetDefault = 0;
+  void SetStreetDefaultFlag() { streetDefault = 1; }
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -151,6 +151,11 @@ class StreetDataRecords {
   // A street whose first record is a filler names the street that holds
   // its records.
   bool GetRedirectedStreet(std::int32_t n, std::int32_t& street) const;
+  // The ZIP text after the fixed part of a record of the current ZIP Code
+  // (13 or 17 bytes in) in street data of the wide format: the bytes the
+  // record holds of it, at most 7; empty for the standard format, another
+  // ZIP Code or a record outside the data.
+  std::span<const std::uint8_t> GetRecordZipText(const std::uint8_t* record, std::int32_t zip) const;
 
   // The streets related to a matched record of street n (the record is
   // overwritten with each record looked at); -1 when nothing relates, 0

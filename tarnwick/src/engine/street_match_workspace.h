@@ -153,6 +153,9 @@ struct StreetMatchWorkspace {
   DirectorySearchCandidateList nameCandidates;
   std::vector<ZipSearchPair> nameZips;
   std::uint8_t namePassThrough = 0;
+  // The record-type flags of the number kept between candidates: the
+  // street/highrise flag, the type 2 flag and the type 1 flag.
+  std::array<std::int32_t, 3> savedRecordTypeFlags{};
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

@@ -1,5 +1,6 @@
 #include "engine/street_record_candidate.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -40,6 +41,13 @@ void StreetRecordCandidate::ClearFields() {
   flags.fill(0);
   spareIndex = -1;
   marks.fill(0);
+  zip = assignmentResult = 0;
+  copyToSecondary = 0;
+  rangeClassLetter = 'D';
+  zipText.fill('\0');
+  rangeKindLetter = 0;
+  rangeKindSet = option25Bit = option26Bit = crossReferencedStreet = notContinuationRecord = 0;
+  recordZipListed = listFlag = 0;
 }
 
 void StreetRecordCandidate::Reset() {
@@ -110,4 +118,15 @@ bool StreetRecordCandidate::SameRecord(const StreetRecordCandidate& other) const
   return recordKey == other.recordKey && locator == other.locator && detail.addOn == other.detail.addOn &&
          detail.remainderScore == other.detail.remainderScore &&
          detail.finalRemainderScore == other.detail.finalRemainderScore;
+}
+
+void StreetRecordCandidate::SetZipText(const char* text) {
+  zipText.fill('\0');
+  if (text != nullptr) std::memcpy(zipText.data(), text, strnlen(text, kZipTextSize));
+}
+
+void StreetRecordCandidate::SetSecondaryText(std::uint32_t number) {
+  char text[sizeof primaryRange.block + 1] = {};
+  std::snprintf(text, sizeof text, "%x", number);
+  SetPrimaryText(text);
 }

@@ -74,6 +74,30 @@ class StreetRecordCandidate {
   std::array<std::shared_ptr<vqm::HeaderInfo>, kHeaderSlots> headers;
   std::array<std::uint8_t, kMarks> marks{};
 
+  // What the binary street match keeps of a record as a pool entry or a
+  // candidate of its work area (the match level is the grade): the ZIP
+  // Code, the ZIP+4 assignment's result code, whether the answer is to be
+  // copied to the secondary candidate, the range class letter of the
+  // primary record, the record's ZIP text and the flags of the walk.
+  static constexpr std::size_t kZipTextSize = 7;
+  std::int32_t zip = 0;
+  std::int32_t assignmentResult = 0;
+  std::uint8_t copyToSecondary = 0;
+  char rangeClassLetter = 'D';
+  std::array<char, kZipTextSize + 1> zipText{};
+  char rangeKindLetter = 0;
+  std::uint8_t rangeKindSet = 0;
+  std::uint8_t option25Bit = 0;
+  std::uint8_t option26Bit = 0;
+  std::uint8_t crossReferencedStreet = 0;
+  std::uint8_t notContinuationRecord = 0;
+  std::uint8_t recordZipListed = 0;
+  std::uint8_t listFlag = 0;
+  // Up to 7 characters of the text, the rest zero bytes.
+  void SetZipText(const char* text);
+  // The lower-case hexadecimal text of the number into the primary range.
+  void SetSecondaryText(std::uint32_t number);
+
  private:
   void AddHeader(HeaderSlot slot, std::uint8_t kind, std::int32_t offset, std::int32_t recordNumber);
 };

@@ -95,4 +95,12 @@ class StreetRecordDetail {
   std::uint8_t suffixDone = 0;
   std::list<std::pair<std::int32_t, std::string>> addOnAlternatives;
   std::uint8_t alternativesStarted = 0;
+  // Set when several candidates were confirmed and none could be chosen.
+  std::uint8_t ambiguous = 0;
+
+  // The detail's mark: its reading is the preferred one.
+  std::uint8_t GetMark() const { return readingPreferred; }
+  // The primary-number texts of a record resolved through its base record.
+  std::string numberText;
+  std::string secondNumberText;
 };

@@ -149,6 +149,20 @@ struct StreetSearchInput {
   std::uint8_t moreForms = 0;
   std::array<char, kNumberTextBytes> numberText{};
   std::vector<std::string> numberTexts;
+  // What the selection of the street record and the assignment for the
+  // current street read besides the readings: the street/highrise flag of
+  // the selected record (types 0 and 3; the type 1 and type 2 flags are
+  // the statistics' seen flags), the number's length in characters, the
+  // third count word (with the length and the reading count, all 0 for an
+  // address without a house number) and the length saved for the
+  // assignment; the packed number text, one run of six-bit readings per
+  // character in reading order (a character read several ways: the first
+  // reading with 0x40, the last with 0x80), whose classes are textClasses.
+  std::int32_t streetHighriseFlag = 0;
+  std::int32_t numberLength = 0;
+  std::int32_t thirdCountWord = 0;
+  std::int32_t savedLength = 0;
+  std::vector<std::uint8_t> packedNumberText;
 
   void ClearReadings() {
     textBlankCount = textUnreadableCount = textLength = 0;

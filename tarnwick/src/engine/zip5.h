@@ -29,12 +29,15 @@
 #include "engine/line_designator_analyzer.h"
 #include "engine/range_entries.h"
 #include "engine/zip4_assignment.h"
+#include "engine/secondary_groups.h"
 #include "engine/last_line_records.h"
 #include "engine/street_record_detail.h"
 #include "engine/street_candidate_pool.h"
 #include "engine/street_candidate_matcher.h"
 #include "engine/street_match_workspace.h"
 #include "engine/street_record_candidate.h"
+#include "engine/street_record_choice.h"
+#include "engine/street_selection.h"
 #include "engine/text_pair_table.h"
 #include "engine/zip_code_triple.h"
 #include "misc/stopwatch.h"
@@ -49,6 +52,7 @@ struct StreetEvaluation;
 struct StreetSearchInput;
 struct NumberReading;
 struct DecodedStreetRecord;
+struct ZipCandidate;
 class InputLines;
 
 // The upper bounds of the street analysis's two search counters.
@@ -609,6 +613,79 @@ class ZIP5 {
   RangeAddon ComputeRangeAddon(std::span<const std::uint8_t> entry, std::span<const std::uint8_t> listEntry,
                                std::uint16_t a, RangeEntryKind kind, std::uint8_t addOnHigh);
 
+  // Secondary candidates: the check of one against the input's secondary
+  // number, the detail made of one, and the pickers that choose one among
+  // those a walk collected. Candidate vectors hold at most 32 snapshots;
+  // count is the number of them to look at.
+  // Builds the candidate's secondary text from the input (from the match's
+  // first byte on) and keeps the better of it and the held one; the
+  // delivery digits go to remainderScore (-1 for none) and the text to
+  // remainderText. True when the digits lie in 0-99.
+  bool CheckSecondaryCandidate(StreetCandidate& candidate, const std::string& input, const std::string& work,
+                               std::int32_t length);
+  // Forgets the secondary text held from earlier candidates.
+  void DropSecondaryMatcher() { pairTable_.reset(); }
+  // A detail of the candidate: integer add-on, delivery digits and text,
+  // the range texts; its designator code becomes the chosen one.
+  StreetRecordDetail DetailFromCandidate(const StreetCandidate& candidate);
+  // Converts a collected detail's raw add-ons and marks whether its record's
+  // designator agrees with the expected one (0 or 200: with the input's).
+  void PrepareSecondaryDetail(StreetRecordDetail& detail, std::int32_t recordCode, std::int32_t expectedCode);
+  StreetRecordDetail PickDesignatorMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
+                                         const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
+  StreetRecordDetail PickFirstPassMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
+                                        const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
+  StreetRecordDetail PickZeroCodeMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
+                                       const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
+  StreetRecordDetail PickUnbridgedMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
+                                        const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
+  StreetRecordDetail PickSoleCandidate(std::int32_t count, const std::vector<StreetCandidate>& candidates,
+                                       StreetCandidate& out);
+  // The one candidate DPV confirms (at once one whose text is to be
+  // converted); several confirmed and no tie-break: empty and ambiguous.
+  StreetRecordDetail PickDpvConfirmed(std::int32_t zip, std::int32_t count,
+                                      const std::vector<StreetCandidate>& candidates, StreetCandidate& out,
+                                      const std::string& primary);
+  // The index of the candidate that fits the input's secondary best among
+  // equally confirmed ones; index untouched when none does.
+  void ChooseAmongEqualCandidates(std::int32_t& index, std::int32_t count,
+                                  const std::vector<StreetCandidate>& candidates);
+  // Copies the reading of the first detail with the add-on into target.
+  static void CopyStreetChoiceByAddOn(const std::list<StreetRecordDetail>& details, StreetRecordDetail& target,
+                                      std::uint32_t addOn);
+  // Appends the candidate's secondary range under the last primary range
+  // recorded, when range information was asked for.
+  void ReportSecondaryRange(const StreetCandidate& candidate, const std::uint8_t* group, std::uint8_t closing);
+  // The secondary walk of a street record's block of secondary records:
+  // the detail whose add-on answers the input's secondary number (add-on 0
+  // when none does). foundOut is set to 1 when the input's own add-on
+  // confirmed a record, defaultOut when a default record matched;
+  // bestCandidate receives the best snapshot when exactly one default unit
+  // record matched.
+  StreetRecordDetail process_room_binary(const std::uint8_t* block, std::int32_t count, std::int32_t zip,
+                                         std::int32_t& foundOut, std::int32_t& defaultOut,
+                                         const std::string& primaryNumber, StreetCandidate& bestCandidate);
+  // The packed low and high values of a matched secondary record into the
+  // workspace, and the input's secondary in the record's form.
+  void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::uint8_t pass, bool slash,
+                             const StreetChoice& reading);
+  // The SuiteLink suite (its number, which may be emptied, and designator
+  // word) walked through the groups as the input's secondary would be: a
+  // record that holds it makes the result a high-rise exact match with the
+  // record's add-on and delivery digits; failing that, a record of the
+  // suite's designator without a range gives its add-on with point 99.
+  void AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::string& suiteNumber,
+                                const std::string& suiteDesignator);
+  // The add-on of a candidate ZIP's (add-on, primary number) pairs that DPV
+  // confirms with the match's unit: the one confirmed pair's, or the first
+  // in pair order when every pair shares the first one's number and several
+  // are confirmed; 0 when none can be chosen or there are no pairs.
+  std::int32_t ChooseConfirmedSecondary(const ZipCandidate& candidate);
+  // Whether DPV confirms the candidate ZIP's answer; true without asking
+  // while DPV is off or not ready. A confirmed answer becomes the binary
+  // match's work record; pairs that confirm nothing clear the candidate.
+  bool ConfirmZipCandidate(ZipCandidate& candidate);
+
   // The running inquiry's candidate list, which collects the streets and
   // ranges the ZIP+4 assignment looked at; null when the caller asked for
   // no range information.
@@ -676,6 +753,42 @@ class ZIP5 {
   // The one add-on code the list's entries agreeing with the input's
   // add-ons share, or 0.
   std::uint16_t CommonInputAddonOfRooms(const std::uint8_t* list, std::int32_t count);
+  // The choice among the street records the firm search selected (the
+  // binary-match workspace's selected record numbers, in the pool's ZIP
+  // Code): 58 with the chosen record, its add-on and range written to the
+  // workspace, 0 for no choice, -1 when the ZIP Code has no street data
+  // (or the only selected record cannot be read).
+  std::int32_t ChooseStreetRecord(StreetCandidatePool& pool);
+  // The same for several selected records: 58, 0, or -1 when one cannot
+  // be read.
+  std::int32_t ChooseAmongStreetRecords(StreetCandidatePool& pool);
+  // The selected records as choices: into a those among the pool's
+  // accepted record numbers (all, when it has none), the others into b.
+  // False when a record cannot be read.
+  bool PartitionStreetRecords(std::list<StreetRecordChoice>& a, std::list<StreetRecordChoice>& b,
+                              StreetCandidatePool& pool);
+  // Writes the choice as the workspace's answer; its room kind bits.
+  std::uint8_t RecordStreetRecordChoice(const StreetRecordChoice& choice);
+  // A selected record's add-on high as a number; 0 without one (or when
+  // the data does not hold the record).
+  std::int32_t StreetRecordAddOnHigh(const std::uint8_t* record);
+  // A selected record's room kind bits (its flags & 0xC0); 0 when the data
+  // does not hold the record.
+  std::uint8_t StreetRecordFlagBits(const std::uint8_t* record);
+
+  // The street record of the binary-match workspace's street index in its
+  // ZIP Code, kept in streetSelection, whose type sets the number's
+  // record-type flag: 0, or -2 (no street data), -4 (no record), -3 (a
+  // record count outside 1-1264), -7 (a type byte of 64 or more); also
+  // left in the workspace's status when not 0.
+  std::int32_t SelectStreetRecord(StreetSearchInput& input);
+  // The number's three record-type flags kept in the street-match
+  // workspace; answers the type 1 flag.
+  std::int32_t SaveRecordTypeFlags(const StreetSearchInput& input);
+  // 1 when one of the number's record-type flags differs from the kept
+  // ones, else 0.
+  std::int32_t RecordTypeFlagsChanged(const StreetSearchInput& input);
+  StreetSelection streetSelection;
 
  private:
   bool ReadsNameCode(int q, int code) const;
