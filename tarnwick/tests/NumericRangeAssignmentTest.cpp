@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/address_record.h"
 #include "engine/afbuf.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
@@ -123,6 +125,42 @@ TEST(NumericRangeAssignmentTest, TheMatchedRangeIsPrintedAndTheNumberWritten) {
   EXPECT_STREQ(workspace.matchedLow.data(), "100");
   EXPECT_STREQ(workspace.matchedHigh.data(), "198");
   EXPECT_STREQ(listed.numberText.data(), "150");
+}
+
+TEST(NumericRangeAssignmentTest, RangeInformationListsTheStreetAndTheRangesLookedAt) {
+  AssignmentStreets streets(NumericStreets());
+  StreetRecordCandidate candidate;
+  StreetRecordDetail detail;
+  StreetSearchInput listed = HouseNumberInput(3, 0x150);
+  // Switched off, nothing is kept.
+  ASSERT_EQ(streets.Assign(1, detail, listed, nullptr, &candidate), kZip4FromRange);
+  EXPECT_EQ(streets.engine.rangeRecords, nullptr);
+
+  // A detail that already holds the same add-on and delivery point counts
+  // the range as the same address again.
+  EXPECT_EQ(streets.Assign(1, detail, listed, nullptr, &candidate), kNoZip4);
+  streets.engine.rangeRecords = std::make_shared<vqm::AddressRecordList>();
+  StreetRecordDetail fresh;
+  ASSERT_EQ(streets.Assign(1, fresh, listed, nullptr, &candidate), kZip4FromRange);
+  StreetRecordDetail room;
+  StreetSearchInput number = HouseNumberInput(3, 0x123);
+  LookupResult result;
+  result.rematch = 1;  // the default record goes through the room step
+  streets.engine.currentResult = &result;
+  streets.Assign(5, room, number, nullptr, &candidate);
+  streets.engine.currentResult = nullptr;
+  const vqm::AddressRecordList& list = *streets.engine.rangeRecords;
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->zip, kAssignmentZip);
+  ASSERT_EQ(list[0]->ranges.size(), 1u);
+  EXPECT_EQ(list[0]->ranges[0].rangeKind, 0x30);
+  EXPECT_EQ(list[0]->ranges[0].highText, "198");
+  EXPECT_EQ(list[0]->ranges[0].lowText, "100");
+  EXPECT_EQ(list[0]->ranges[0].value1, 250);
+  ASSERT_EQ(list[1]->ranges.size(), 1u);
+  EXPECT_EQ(list[1]->ranges[0].rangeKind, 0);
+  EXPECT_EQ(list[1]->ranges[0].highText, "");
+  EXPECT_EQ(list[1]->ranges[0].lowText, "123");
 }
 
 // Two list entries holding 123 give 0101 and 0102.

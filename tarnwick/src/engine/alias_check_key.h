@@ -4,6 +4,7 @@
 // hexadecimal-printed digits and the secondary text, which holds at most
 // eight characters.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
