@@ -63,13 +63,17 @@ void PutGridText(const std::string& text, std::span<char> out) {
 }  // namespace
 
 GridSplit SplitGridNumber(const std::uint8_t* grid) {
+  std::uint8_t nibbles[kGridNibbles];
+  for (int i = 0; i < kGridNibbles / 2; ++i) {
+    nibbles[2 * i] = static_cast<std::uint8_t>(grid[i] >> 4);
+    nibbles[2 * i + 1] = static_cast<std::uint8_t>(grid[i] & 0x0F);
+  }
   GridSplit split;
-  int last = -1;
-  for (int n = kGridNibbles - 1; n >= 0 && last < 0; --n)
-    if (GridNibble(grid, n) > 9) last = n;
-  for (int n = last + 1; n < kGridNibbles; ++n) split.tail = split.tail << 4 | GridNibble(grid, n);
+  int last = kGridNibbles - 1;
+  while (last >= 0 && nibbles[last] <= 9) --last;
+  for (int n = last + 1; n < kGridNibbles; ++n) split.tail = split.tail << 4 | nibbles[n];
   if (last > 0)
-    for (int n = 0; n <= last; ++n) split.prefix = split.prefix << 4 | GridNibble(grid, n);
+    for (int n = 0; n <= last; ++n) split.prefix = split.prefix << 4 | nibbles[n];
   return split;
 }
 
