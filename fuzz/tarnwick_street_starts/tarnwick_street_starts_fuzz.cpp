@@ -8,6 +8,13 @@
 // line and its start word; the rest is the block text (lines split at
 // '\n', at most six). The workspace never holds more than 128 candidates,
 // and every line ends after a bounded number of searches.
+// Each searched candidate then has the readings around it taken: its name
+// matches, the grid and text house numbers (the street taken to hold both
+// kinds of records, the second byte as the grid S mask, bit 2 of the first
+// byte giving the street directionals and bit 5 putting the number in the
+// street name's word), the street name's end (bit 4 searching suffixes)
+// with the span handed on as number and unit, and the number spans with
+// their readings; every list stays within its room.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +31,8 @@
 #include "engine/input_lines.h"
 #include "engine/loaded_directory.h"
 #include "engine/lookup_options.h"
+#include "engine/street_evaluation.h"
+#include "engine/street_evaluation_input.h"
 #include "engine/street_search_input.h"
 #include "engine/street_sections.h"
 #include "engine/word_lists.h"
@@ -125,6 +134,45 @@ void CheckCount(const StreetMatchWorkspace& ws) {
   if (ws.entryCount < 0 || ws.entryCount > StreetMatchWorkspace::kEntries) std::abort();
 }
 
+// The readings around candidate i of the workspace.
+void ReadAroundCandidate(ZIP5& engine, int i, std::uint8_t flags, std::uint8_t mask) {
+  StreetMatchWorkspace& ws = engine.StreetWorkspace();
+  const StreetNameCandidate& name = ws.entries[static_cast<std::size_t>(i)];
+  if (ws.group == nullptr) return;
+  ZipCandidate zip;
+  zip.searchEntry.keyIndex = name.matchedLength;
+  zip.searchEntry.flags = (flags & 32) != 0 ? 0x04 : 0;
+  StreetEvaluation evaluation;
+  StreetEvaluationInput mode;
+  mode.modeBits = (flags & 8) != 0 ? StreetEvaluationInput::kOneLetterNeighbour : 0;
+  engine.CollectAlternativeMatches(mode, name.start, *ws.group, evaluation);
+  if (evaluation.nameMatchCount < 0 || evaluation.nameMatchCount > StreetEvaluation::kNameMatches) std::abort();
+  if (evaluation.alternativeMatchCount > StreetEvaluation::kAlternativeMatches) std::abort();
+  StreetSearchInput input;
+  input.statistics.gridSeen = input.statistics.textSeen = 1;
+  input.gridSMask = mask;
+  input.preDirectionals.count = (flags & 4) != 0 ? 1 : 0;
+  input.postDirectionals.count = (flags & 2) != 0 ? 1 : 0;
+  const int grid = engine.FindGridHouseNumber(zip, name, input);
+  if (grid < 0 || grid > 4 || input.gridReadingCount > StreetSearchInput::kGridReadings) std::abort();
+  if (input.preDirectionalAlternativeCount > StreetMatchSlots::kPreDirectionalSlots) std::abort();
+  const int text = engine.FindTextHouseNumber(zip, name, input);
+  if (text < 0 || text > 1 || input.textLength > StreetSearchInput::kTextCharacters) std::abort();
+  input.alternativeSearch = (flags & 1) != 0 ? 1 : 0;
+  input.suffixSearch = (flags & 16) != 0 ? 1 : 0;
+  input.preferredSuffixCode = 98;
+  engine.LocateStreetNameEnd(name, input, zip);
+  if (input.suffixCodeCount > StreetSearchInput::kSuffixCodes) std::abort();
+  if (input.directionalCodeCount > StreetSearchInput::kDirectionalCodes) std::abort();
+  engine.EvaluateNumberForms(zip, name, input);
+  StreetEvaluation spans;
+  const int count = engine.EvaluateNumberSpans(zip, name, spans);
+  if (count < 0 || count > StreetEvaluation::kSpanRecords || spans.recordCount != count) std::abort();
+  for (int s = 0; s < count; ++s) {
+    if (spans.records[static_cast<std::size_t>(s)].readingCount > 4) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -178,5 +226,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckCount(ws);
     if (ws.entries[static_cast<std::size_t>(i)].searchKey.size() > 192) std::abort();
   }
+  for (int i = 0; i < ws.entryCount && i < kMostSearches; ++i) ReadAroundCandidate(*engine, i, flags, data[1]);
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "format_analysis_fixture.h"
 #include "engine/street_match_workspace.h"
 #include "last_line_fixture.h"
+#include "lexicon_matches.h"
 
 namespace {
 
@@ -22,23 +23,9 @@ WordAlternative& CodesWord(tarnwicktest::LastLineEngine& engine, int n) {
   return engine.TextTable().groups[0].words[static_cast<std::size_t>(n)];
 }
 
-// Gives the word dictionary matches (class, value, score, flags each).
-struct GivenMatch {
-  std::uint8_t cls, value;
-  int score, flags;
-};
+using tarnwicktest::GivenMatch;
 void GiveMatches(tarnwicktest::LastLineEngine& engine, WordAlternative& w, const std::vector<GivenMatch>& matches) {
-  LexiconEntryList& list = engine.Lexicon();
-  w.lexiconFirst = list.count;
-  w.lexiconCount = static_cast<int>(matches.size());
-  for (const GivenMatch& m : matches) {
-    LexiconEntry e;
-    e.offset = 1;
-    e.length = 2;
-    e.score = m.score;
-    e.flags = m.flags;
-    ASSERT_TRUE(list.Append(e, LexiconCode{m.cls, 'N', m.value}));
-  }
+  tarnwicktest::GiveMatches(engine.Lexicon(), w, matches);
 }
 
 std::vector<int> CodeValues(const std::uint8_t* codes, int n) { return std::vector<int>(codes, codes + n); }

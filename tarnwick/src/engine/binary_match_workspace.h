@@ -66,6 +66,9 @@ class BinaryMatchWorkspace {
   // split there (0 not looked at, 1 a start noted, 2 split).
   std::int32_t streetStart = 0;
   std::int32_t splitState = 0;
+  // Set when a one-position word after the street name is no reason to
+  // look at the neighbouring line for its designator.
+  std::uint8_t keepDesignatorLine = 0;
   // The status the binary match and the ZIP+4 assignment leave (0 none;
   // -4 an invalid record type, -7 street data out of reach).
   std::int32_t status = 0;

@@ -181,6 +181,9 @@ class StreetCandidateMatcher {
   std::int32_t secondLength = -1;
   std::int32_t otherFirst = 0;
   std::int32_t recordCount = 0;
+  // Set when the choices were emptied for the number's input span (the
+  // second pass of the street-name choices).
+  std::uint8_t secondPass = 0;
 
  private:
   // Steps of LocateDesignatorSpan: the designator of a line whose street

@@ -41,4 +41,52 @@ struct StreetEvaluation {
   std::int32_t extraSearch = 0;
   // The position of a letter or mixed character split from the number.
   std::int32_t hyphenPosition = 0;
+  // The number-span walk's marks: a joining character was met, a span was
+  // recorded after a dash, the position a number is taken from when no span
+  // stands (0 none), the spans added, a flag-4 name match started a walk,
+  // the lengths a span may have, the first word is a number word to split
+  // off, a span too short was dropped.
+  std::uint8_t hyphenSeen = 0;
+  std::uint8_t dashAfter = 0;
+  std::int32_t fallbackPosition = 0;
+  std::int32_t spansAdded = 0;
+  std::uint8_t alternateStart = 0;
+  std::int32_t minSpanLength = 1;
+  std::int32_t maxSpanLength = 10;
+  std::uint8_t splitting = 0;
+  std::uint8_t dropped = 0;
+  // What the caller asks: number spans at all, name matches collected in
+  // any case, the name-word option and its override, a start position to
+  // take the number from (0 none), the two further evaluations.
+  std::int32_t enable = 1;
+  std::int32_t forcedCollection = 0;
+  std::int32_t nameWordOption = 0;
+  std::int32_t nameWordOverride = 0;
+  std::int32_t forcedStart = 0;
+  std::int32_t secondForm = 0;
+  std::int32_t thirdForm = 0;
+  // The further evaluations' area, cleared with the spans.
+  std::array<std::int32_t, 8> secondaryArea{};
+
+  void ClearRecord(int i) {
+    if (i >= 0 && static_cast<std::size_t>(i) < records.size()) records[static_cast<std::size_t>(i)] = DecodedStreetRecord();
+  }
+  void ClearSecondaryArea() { secondaryArea = {}; }
+  // The evaluation ends without a number.
+  void FinishWithoutNumber() { recordCount = 0; }
+  // The evaluation gives up: one placeholder span of one position without
+  // readings. Answers 1.
+  int GiveUp() {
+    recordCount = 1;
+    spansAdded = 1;
+    if (records.size() < kSpanRecords) records.resize(kSpanRecords);
+    DecodedStreetRecord& first = records[0];
+    const std::uint8_t flag = first.flagByte;
+    first = DecodedStreetRecord();
+    first.flagByte = flag;
+    first.positionLength = 1;
+    first.readingCount = 1;
+    if (secondForm != 0 || thirdForm != 0) ClearSecondaryArea();
+    return 1;
+  }
 };

@@ -193,6 +193,11 @@ struct ZipCandidate {
   std::uint32_t searchWordC = 0;
   std::uint32_t fillArgument = 0;
   std::array<std::uint32_t, 2> spareWords{};
+  // Set when the street name was decoded from the directory, with its text.
+  std::uint8_t decodedNameMark = 0;
+  std::string decodedName;
+  // Set when the suffixes of the street name's word are to be collected.
+  std::uint8_t collectSuffixes = 0;
 };
 
 // Two candidates exchanged by copies.

@@ -153,6 +153,27 @@ struct StreetMatchWorkspace {
   DirectorySearchCandidateList nameCandidates;
   std::vector<ZipSearchPair> nameZips;
   std::uint8_t namePassThrough = 0;
+  // Set when the line's first word is to be searched for name matches as
+  // well (it is 1 while a street record asks for it).
+  std::uint8_t recordFlag = 0;
+  // Set when the street evaluation must collect name matches; the start
+  // position of each number span of the evaluation.
+  std::uint8_t forcedNameMatches = 0;
+  std::array<std::int32_t, 4> numberSpanStarts{};
+  // The street-name end's marks: the matcher located the street-name span
+  // or the designator span; a designator word (code value 2, 3, 11 or 13)
+  // is noted by its first position and index; the one-position word before
+  // a suffix is tested as a designator. The line's format state: the line
+  // continues on the next (and where the continued street name ends), and
+  // the street part spans several lines.
+  std::uint8_t streetNameSpanFlag = 0;
+  std::uint8_t designatorSpanFlag = 0;
+  std::int32_t designatorPairPosition = 0;
+  std::int32_t designatorPairWord = 0;
+  std::uint8_t designatorTestFlag = 0;
+  std::uint8_t lineContinues = 0;
+  std::int32_t continuedNameEnd = 0;
+  std::uint8_t multiLineStreet = 0;
   // The record-type flags of the number kept between candidates: the
   // street/highrise flag, the type 2 flag and the type 1 flag.
   std::array<std::int32_t, 3> savedRecordTypeFlags{};

@@ -131,6 +131,29 @@ struct StreetSearchInput {
   std::uint8_t suffixSearch = 0;
   std::uint8_t preferredSuffixCode = 0;
 
+  // The number forms prepared for the numeric records: their count (the
+  // readings) and the lowest position of the first form.
+  std::int32_t formCount = 0;
+  std::int32_t firstFormPosition = 0;
+
+  // Whether the word after the street name is searched for a directional
+  // before the number: always, or while no directional was collected.
+  std::uint8_t alternativeSearch = 0;
+  std::uint8_t directionalSearch = 0;
+  // Set when the street name ends at a unit designator that stops the
+  // search for a number and unit after it.
+  std::uint8_t designatorStop = 0;
+
+  // The input has no usable house number: no forms, and no text or grid
+  // readings when the street has such records (the statistics' seen flags).
+  void MarkNumberMissing() {
+    formCount = 0;
+    numberAbsent = 1;
+    if (statistics.gridSeen != 0 || statistics.textSeen != 0) {
+      ClearReadings();
+      FailGridReadings(0);
+    }
+  }
   // What the ZIP+4 assignment reads of the number besides its readings:
   // the input's fraction word after it (0 none) and that fraction's text,
   // whether the input has no number, the letter after it (its token index,

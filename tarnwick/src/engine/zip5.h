@@ -49,7 +49,10 @@ class LookupResult;
 class AddressComponentBuilder;
 struct HouseNumberCompletion;
 struct StreetEvaluation;
+struct StreetEvaluationInput;
 struct StreetSearchInput;
+struct ZipCandidate;
+struct StreetNameCandidate;
 struct NumberReading;
 struct DecodedStreetRecord;
 struct ZipCandidate;
@@ -444,6 +447,62 @@ class ZIP5 {
   // the search input. 1, or 0 when more than four positions are trimmed
   // away or more than 10 characters remain.
   int CopyTextHouseNumber(int a, int n, StreetSearchInput& input);
+  // The house number of a street with grid (type-1) records, read from the
+  // positions in front of the street-name candidate's match (past a
+  // directional word when the street has directionals): the grid readings'
+  // count, their failure code (2, 3 or 4), or 0 when no number lies there
+  // or the street-start rule rejects it (the number then marked missing).
+  int FindGridHouseNumber(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The same for text (type-2) records: the characters are copied with
+  // their readings, a fraction after the number and a unit designator with
+  // its number written in front of it left out; a spelled-out number on the
+  // line's first word is taken as its length. 1 when a number was taken,
+  // else 0.
+  int FindTextHouseNumber(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The directionals the word at p may stand for, as predirectional
+  // alternatives with their slots (at most 8): its directional (class-1)
+  // matches that start where its first does and score at least as well,
+  // or, for an unrecognised one-character word, the directionals its
+  // readings suggest. Words of digits or punctuation give none. The count.
+  int CollectAlternativeMatches(const ZipCandidate& zip, int p, const ::WordGroup& group, StreetSearchInput& input);
+  // The directional matches of the word at p as predirectional
+  // alternatives, for a word that is not digits, unrecognised or
+  // punctuation: their count.
+  int CollectDirectionalMatchesAt(int p, const ::WordGroup& group, StreetSearchInput& input);
+  // A one-character word whose next word has one character, with a word
+  // before that, and whose character reads as a denominator (2 or 4).
+  bool IsSplitFractionAt(const WordAlternative& w, int wordCount) const;
+  // A spelled-out house number (the word's first match is an unflagged
+  // number word of value 1-19 or 91-100) becomes the single reading of the
+  // input. 1 when taken, else 0.
+  int ReadNumberWord(const WordAlternative& w, StreetSearchInput& input);
+  // Hands the street-candidate matcher the input span that may hold the
+  // primary number and unit beside the street-name candidate (the words
+  // up to a unit designator, at most 10 positions), or lets it compare its
+  // candidates. A number sharing the street name's word with more than 10
+  // positions left in it is marked missing instead.
+  void EvaluateNumberForms(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The number spans beside a street-name candidate (at most four, each with
+  // its digit readings) into the evaluation's first decoded records, plus
+  // (the further evaluations of a street record are not part of it): the
+  // span count, 0 when
+  // the candidate has no usable number, 1 with a placeholder span when the
+  // walk gives up. The candidate's offset moves past a skipped word.
+  int EvaluateNumberSpans(ZipCandidate& zip, const StreetNameCandidate& name, StreetEvaluation& evaluation);
+  int FindPrimaryNumberSpans(ZipCandidate& zip, const StreetNameCandidate& name, StreetEvaluation& evaluation);
+  // Grows when a one-letter word before a hyphen is skipped on the way to
+  // the number; set when the line has a secondary number.
+  std::int32_t numberWordShift = 0;
+  std::uint8_t secondarySeen = 0;
+  // Where the street name of the candidate ends and what follows it: the
+  // suffix and directional codes of the words at its end are collected, the
+  // designator word noted, and the matcher told where the street-name or
+  // designator span begins. Answers 0.
+  int LocateStreetNameEnd(const StreetNameCandidate& name, StreetSearchInput& input, const ZipCandidate& zip);
+  // The street-name end the last candidate settled (0 none) and its offset
+  // from the workspace's start position.
+  std::int32_t streetNameEnd = 0;
+  std::int32_t streetNameEndOffset = 0;
 
   // The suffix codes (class 0) of the word's matches that start below the
   // limit position, at most 32: their number. A partial boulevard match
@@ -504,6 +563,22 @@ class ZIP5 {
   // word of at most two letters without entries; 0 for a word of digits,
   // unrecognised characters or punctuation.
   int CollectWordNameMatches(int p, const ::WordGroup& group, StreetEvaluation& evaluation);
+  // The name matches of the word at p, chosen by the shape of the word and
+  // its neighbours: the word's own entries (a three-letter ALLEY-like entry
+  // reaching the line's end skipped), a dictionary search, a number word,
+  // the fallback codes or the fixed entry 21 of a short unrecognised word.
+  // The name-match count; 0 when nothing was collected; 1 or 0 after a
+  // search giving 4 or more (1 while fewer than 4 carry flag 4).
+  int CollectAlternativeMatches(const StreetEvaluationInput& input, int p, const ::WordGroup& group,
+                                StreetEvaluation& evaluation);
+  // The name codes of a one-letter word at p: for an unrecognised position
+  // the codes the reading table gives for its readings (the table lists
+  // none), else the single code 21 (any directional), each with score 100.
+  // The count; 0 for a word of more than one letter.
+  int FallbackNameMatches(const WordAlternative& w, int p, StreetEvaluation& evaluation);
+  // Where the word lies whose own entries gave the last name matches.
+  std::int32_t nameMatchWordStart = 0;
+  std::int32_t nameMatchWordLength = 0;
   // Street-name starts: the words of the street line at which a street
   // name may begin become street-name candidates of the street-match
   // workspace. Words are indexes in the workspace's current group, entries
@@ -793,6 +868,15 @@ class ZIP5 {
  private:
   bool ReadsNameCode(int q, int code) const;
   int TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& evaluation);
+  int TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
+  int AddDirectionalAlternatives(const WordAlternative& w, StreetSearchInput& input);
+  const ::WordGroup* StreetLineGroup() const;
+  int TextNumberEnd(int s, int e, const ::WordGroup& g, StreetSearchInput& input);
+  int TextNumberLast(const WordAlternative& w0, int s, int n, bool numberSide, StreetSearchInput& input);
+  int CopyTextNumberAround(const WordAlternative& x, int h, int d, StreetSearchInput& input);
+  void HandTwoWordSpan(const WordAlternative& s, const WordAlternative& s1, int r, int p, int c);
+  void HandSpanBeforeDesignator(const ::WordGroup& g, const WordAlternative& s, int r, int p, int group, int start);
+  int CollectLaterWordMatches(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
   bool SkipsNameCode(const WordAlternative& w, int p, int value, int length, int quality, bool puertoRico) const;
   bool PositionInUse(int p) const;
   int DigitTextByte(int index) const;
