@@ -92,6 +92,15 @@ TEST(NumericRangeAssignmentTest, RangesByParityListsFractionsMarkersAndDefaults)
     }
     EXPECT_EQ(cursor.next, c.nextForm) << c.street << " " << std::hex << c.number;
   }
+  // No forms counted, or an input without a number: nothing is assigned.
+  StreetSearchInput uncounted = HouseNumberInput(3, 0x123);
+  uncounted.formCount = 0;
+  StreetRecordDetail none;
+  EXPECT_EQ(streets.Assign(0, none, uncounted), kNoZip4);
+  StreetSearchInput absent = HouseNumberInput(1, 0);
+  absent.numberAbsent = 1;
+  EXPECT_EQ(streets.Assign(2, none, absent), kNoZip4);
+  EXPECT_EQ(none.addOn, 0u);
   // The marker's value went to the result; the default record's list was
   // queued, and its room delivery point is 99.
   StreetRecordDetail detail;

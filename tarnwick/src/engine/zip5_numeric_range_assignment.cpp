@@ -85,9 +85,9 @@ class NumericRangeAssignment {
     std::int32_t held = 0;
     first_ = engine_.Database().GetDetailRecord(record_, held);
     count_ = DetailEntryCount(record_);
-    if (first_ == nullptr || count_ == 0 || input_.readings.empty()) return kNoZip4;
+    if (first_ == nullptr || count_ == 0 || Forms() == 0) return kNoZip4;
     form_ = cursor != nullptr ? cursor->RequestedForm() : 0;
-    if (form_ < static_cast<std::int32_t>(input_.readings.size())) {
+    if (form_ < Forms()) {
       reading_ = &input_.readings[static_cast<std::size_t>(form_)];
       if (reading_->absent == 0) {
         const int step = WalkAlternatives();
@@ -99,6 +99,10 @@ class NumericRangeAssignment {
 
  private:
   bool HasFraction() const { return input_.fractionWord != 0; }
+  // The forms prepared, as far as their readings are there.
+  std::int32_t Forms() const {
+    return std::min(input_.formCount, static_cast<std::int32_t>(input_.readings.size()));
+  }
 
   // Each alternative of the reading: the result when one returns at once,
   // else -1.
@@ -455,7 +459,7 @@ class NumericRangeAssignment {
 
   int Finish(std::uint8_t& moreForms, NumberFormCursor* cursor) {
     StreetCandidatePool& pool = engine_.CandidatePool();
-    const auto forms = static_cast<std::int32_t>(input_.readings.size());
+    const std::int32_t forms = Forms();
     if (matchCount_ == 1) {
       pool.matchCount = 1;
       if (confirmation_ != kNoConfirmation) return heldResult_ | kZip4InputConfirmed;
