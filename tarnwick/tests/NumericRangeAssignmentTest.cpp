@@ -35,7 +35,7 @@ testkit::StreetRecord Record(std::uint8_t type, std::vector<testkit::StreetGross
 // with a list, then 40-60. Street 2: 100-198 both sides without a list,
 // then 40-60. Street 3: type 3, 12 with a fraction mark to 14. Street 4:
 // code 12E4 (a marker). Street 5: a default record without list.
-// Street 6: 100-198 per number (0x14) from 0100.
+// Street 6: 100-198 per number (0x14) from 0100. Street 7: 0-60 (0900).
 testkit::DirectoryDescription NumericStreets() {
   testkit::StreetGrossRange listed = Range0(0x100, 0x198, 0, 0x02);
   listed.subRanges = {{0x100, 0x198, 0x30, 0, 0x50}};
@@ -47,7 +47,7 @@ testkit::DirectoryDescription NumericStreets() {
        Record(0, {Range0(0x100, 0x198, 0x0101, 0x30), Range0(0x40, 0x60, 0x0200, 0x30)}),
        Record(3, {{.numbers = testkit::GrossNumbers3(1, 0x12, 0, 0x14), .addOn = 0x0700, .flags = 0x30}}),
        Record(0, {Range0(0x100, 0x198, 0x12E4, 0x30)}), Record(0, {room}),
-       Record(0, {Range0(0x100, 0x198, 0x0100, 0x14)})});
+       Record(0, {Range0(0x100, 0x198, 0x0100, 0x14)}), Record(0, {Range0(0, 0x60, 0x0900, 0x30)})});
 }
 
 TEST(NumericRangeAssignmentTest, RangesByParityListsFractionsMarkersAndDefaults) {
@@ -97,10 +97,14 @@ TEST(NumericRangeAssignmentTest, RangesByParityListsFractionsMarkersAndDefaults)
   uncounted.formCount = 0;
   StreetRecordDetail none;
   EXPECT_EQ(streets.Assign(0, none, uncounted), kNoZip4);
+  StreetSearchInput zero = HouseNumberInput(1, 0);
+  EXPECT_EQ(streets.Assign(7, none, zero), kZip4FromRange);
+  EXPECT_EQ(none.addOn, 900u);
+  StreetRecordDetail absentDetail;
   StreetSearchInput absent = HouseNumberInput(1, 0);
   absent.numberAbsent = 1;
-  EXPECT_EQ(streets.Assign(2, none, absent), kNoZip4);
-  EXPECT_EQ(none.addOn, 0u);
+  EXPECT_EQ(streets.Assign(7, absentDetail, absent), kNoZip4);
+  EXPECT_EQ(absentDetail.addOn, 0u);
   // The marker's value went to the result; the default record's list was
   // queued, and its room delivery point is 99.
   StreetRecordDetail detail;
