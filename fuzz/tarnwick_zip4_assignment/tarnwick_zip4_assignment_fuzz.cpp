@@ -12,8 +12,10 @@
 // length, bytes 34-47 grid nibbles and the grid digit statistics. The rest
 // damages the ZIP Code's strbin.001 (testkit::DamageFile, its regions
 // every 64th part). Every record of every street is then assigned in each
-// round with the readings; the images are exact, so a read past the
-// written data is caught.
+// round with the readings, every street is selected and assigned as the
+// current street, every record resolved through its base record and as a
+// two-slot record, and the firm records the inquiry names chosen among;
+// the images are exact, so a read past the written data is caught.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -27,6 +29,7 @@
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/street_record_candidate.h"
+#include "engine/street_candidate_pool.h"
 #include "engine/street_record_detail.h"
 #include "engine/street_search_input.h"
 #include "engine/zip4_assignment.h"
@@ -63,7 +66,7 @@ testkit::DirectoryDescription FuzzAssignmentDirectory() {
   testkit::StreetGrossRange room{.numbers = testkit::GrossNumbers0(0x200, 0x298), .frm = true,
                                  .extensionBytes = testkit::RangeExtension(1, 20)};
   room.holdouts = {{.addOn = 0x0401, .designator = 5},
-                   {.addOn = 0x0402, .firm = true, .addOnHigh = 0x0409},
+                   {.addOn = 0x0402, .firm = true, .addOnHigh = 0x0409, .firmName = "ACME"},
                    {.addOn = 0x0403, .secondaryLow = "1", .secondaryHigh = "20"},
                    {.addOn = 0x0400, .addOnHigh = 0x0410}};
   testkit::StreetGrossRange bare{.numbers = testkit::GrossNumbers0(0x300, 0x398), .addOn = 0x0500, .frm = true};
@@ -176,6 +179,48 @@ void AssignEveryRecord(ZIP5& engine, const std::array<std::uint8_t, kInquiryByte
   engine.currentResult = nullptr;
 }
 
+// The street steps around the assignment: each street selected and
+// assigned as the current street, each record resolved through its base
+// record and as a two-slot record, and the firm records chosen among
+// (numbers and accepted references from the inquiry).
+void RunStreetSteps(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>& q) {
+  LookupResult result;
+  PrepareEngine(engine, result, q);
+  const StreetSearchInput inquiry = InquiryInput(q);
+  BinaryMatchWorkspace& workspace = engine.BinaryWorkspace();
+  for (std::int32_t street = 0; street < 8; ++street) {
+    StreetSearchInput input = inquiry;
+    input.numberLength = q[28] % 12;
+    input.packedNumberText.assign(q.begin() + 34, q.begin() + 34 + q[29] % 13);
+    workspace.zip = tarnwicktest::kAssignmentZip;
+    workspace.streetIndex = street;
+    if (engine.SelectStreetRecord(input) == 0) engine.AssignZip4ForCurrentStreet(input);
+    std::int32_t count = 0;
+    const std::uint8_t* record = engine.Database().GetStreetListRecord(street, count, 0);
+    if (record == nullptr) continue;
+    StreetRecordDetail detail;
+    std::string text;
+    engine.ResolveCrossReferencedRecord(record, tarnwicktest::kAssignmentZip, text, detail, input);
+    StreetRecordCandidate candidate;
+    candidate.zip = tarnwicktest::kAssignmentZip;
+    std::int32_t kept = q[2] % 3;
+    engine.ResolveSecondSlot(record, detail, input, &kept, &candidate, q[3]);
+  }
+  workspace.selectedRecords.clear();
+  for (int i = 0; i < (q[1] & 3); ++i) workspace.selectedRecords.push_back(q[30 + i] % 4);
+  workspace.inputAddOns = {};
+  workspace.inputAddOns.present = (q[0] & 16) != 0 ? 1 : 0;
+  workspace.inputAddOns.addOnCount = 1;
+  workspace.inputAddOns.addOns[0][0] = q[30];
+  workspace.inputAddOns.addOns[0][1] = q[31];
+  workspace.firmCounts = {q[46] % 16, q[47] % 16};
+  StreetCandidatePool& pool = engine.CandidatePool();
+  pool.keyCount = 0;
+  for (int i = 0; i < (q[26] & 3); ++i) pool.AddKey(q[40 + i]);
+  engine.ChooseStreetRecord(pool);
+  engine.currentResult = nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -191,6 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lookupOptions.Set(63, static_cast<std::uint8_t>(q[0] >> 1 & 1));
   tarnwicktest::PlaceAssignmentStreets(files, tarnwicktest::ImageEnd::kExact);
   AssignEveryRecord(*engine, q);
+  RunStreetSteps(*engine, q);
   tarnwicktest::ClearAssignmentStreets();
   return 0;
 }

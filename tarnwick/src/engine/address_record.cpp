@@ -85,6 +85,7 @@ void AddressRecord::Clear() {
   directory = nullptr;
   ranges.clear();
   alternateFlag2 = 0;
+  twoSlot = 0;
 }
 
 void AddressRecord::RefreshTexts() {

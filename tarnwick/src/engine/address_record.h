@@ -59,6 +59,9 @@ class AddressRecord {
   std::uint8_t alternateFlag2 = 0;
   // The value the last reported secondary range closed with.
   std::uint8_t rangeClosingValue = 0;
+  // The street's record is a two-slot record (a record of its ranges
+  // follows it).
+  std::uint8_t twoSlot = 0;
 };
 
 using AddressRecordList = std::vector<std::shared_ptr<AddressRecord>>;

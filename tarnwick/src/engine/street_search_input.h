@@ -172,6 +172,7 @@ struct StreetSearchInput {
   std::uint8_t moreForms = 0;
   std::array<char, kNumberTextBytes> numberText{};
   std::vector<std::string> numberTexts;
+
   // What the selection of the street record and the assignment for the
   // current street read besides the readings: the street/highrise flag of
   // the selected record (types 0 and 3; the type 1 and type 2 flags are

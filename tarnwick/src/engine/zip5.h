@@ -766,7 +766,9 @@ class ZIP5 {
   // no range information.
   std::shared_ptr<vqm::AddressRecordList> rangeRecords;
   // Appends a record of the street the candidate stands for, in ZIP Code
-  // zip, with a copy of the candidate's primary record locator.
+  // zip, with a copy of the candidate's primary record locator, the ZIP
+  // Code's street-name list and whether the located record is a two-slot
+  // record.
   void RecordStreetForRangeInfo(std::int32_t zip, const StreetRecordCandidate& candidate);
   // Appends a range with the kind (the matched entry's parity bits, 0 for a
   // room record), the detail's add-on span and the range's high-end and
@@ -828,6 +830,7 @@ class ZIP5 {
   // The one add-on code the list's entries agreeing with the input's
   // add-ons share, or 0.
   std::uint16_t CommonInputAddonOfRooms(const std::uint8_t* list, std::int32_t count);
+
   // The choice among the street records the firm search selected (the
   // binary-match workspace's selected record numbers, in the pool's ZIP
   // Code): 58 with the chosen record, its add-on and range written to the
@@ -864,6 +867,33 @@ class ZIP5 {
   // ones, else 0.
   std::int32_t RecordTypeFlagsChanged(const StreetSearchInput& input);
   StreetSelection streetSelection;
+  // The ZIP+4 assignment for the street selected in the binary-match
+  // workspace's ZIP Code: the dispatcher's answer in the workspace's
+  // chosen candidate, else the add-on of the street's header detail record
+  // with the house number's delivery point (the result's street-default
+  // flag set). 0, 104 (nothing found), -5 (no street data), -7 (more than
+  // 512 detail records, or one outside the street data), -8 (no detail
+  // records); also left in the workspace's status. Without a house number
+  // only a lone detail record or a header is assigned.
+  std::int32_t AssignZip4ForCurrentStreet(StreetSearchInput& input);
+
+  // A record whose ZIP+4 data lies with its base record: its single detail
+  // record names a primary number (into numberText, at most 11
+  // characters), whose flagged detail among the base record's gives the
+  // add-on: 33 directly (or a room list's default), 34 the default of the
+  // room step, 49 the room step's add-on; -1 when nothing matches.
+  std::int32_t MatchBaseRecordDetail(const std::uint8_t* record, std::int32_t zip, std::string& numberText,
+                                     StreetRecordDetail& working, StreetSearchInput& input);
+  // The match taken into the workspace's chosen candidate when it is not
+  // below the chosen candidate's result: 0 taken, 1 not.
+  std::int32_t ResolveCrossReferencedRecord(const std::uint8_t* record, std::int32_t zip, std::string& numberText,
+                                            StreetRecordDetail& working, StreetSearchInput& input);
+  // The same for the second slot of a two-slot record, which also becomes
+  // a pool entry (the candidate count, when given, is updated): 0 taken,
+  // 1 not. number goes to the entry as its hexadecimal secondary text and
+  // as the mode of its related ranges.
+  std::int32_t ResolveSecondSlot(const std::uint8_t* record, StreetRecordDetail& working, StreetSearchInput& input,
+                                 std::int32_t* candidateCount, StreetRecordCandidate* candidate, std::uint32_t number);
 
  private:
   bool ReadsNameCode(int q, int code) const;
@@ -888,6 +918,14 @@ class ZIP5 {
   bool PositionClassBelowNameLength(int start, int cls, bool digitInName) const;
   bool FirstReadingDiffersFromName(int start) const;
   bool NameDiffersByOneCode(int start) const;
+  std::int32_t TakeBaseRecordDetail(std::span<const std::uint8_t> detail, int baseType, const std::uint8_t* record,
+                                    std::int32_t zip, const std::string& numberText, StreetRecordDetail& working,
+                                    StreetSearchInput& input);
+  std::int32_t TakeBaseRoomDefault(const std::uint8_t* record, const std::uint8_t* list, const std::string& numberText,
+                                   StreetRecordDetail& working);
+  std::int32_t AddSecondSlotEntry(const std::uint8_t* slot, const std::string& text, bool listMode, std::int32_t n,
+                                  StreetRecordCandidate& candidate, const StreetRecordDetail& working,
+                                  std::uint32_t number);
 
   std::int32_t timingDepth_ = 0;
   std::array<SWTIMER*, kTimerSlots> timerStack_{};

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/address_record.h"
+#include "engine/ams_database.h"
+#include "engine/street_data_records.h"
 #include "engine/range_information.h"
 #include "engine/street_record_candidate.h"
 #include "engine/street_record_detail.h"
@@ -15,6 +17,10 @@ void ZIP5::RecordStreetForRangeInfo(std::int32_t zip, const StreetRecordCandidat
   auto record = std::make_shared<vqm::AddressRecord>();
   record->zip = zip;
   record->header.Assign(candidate.primaryRange);
+  record->directoryData = Database().ZipStreetNameList(zip, false);
+  const std::uint8_t* street = candidate.primaryRange.recordPointer;
+  if (street != nullptr && Database().HoldsStreetData(street, kRecordFlags + 1))
+    record->twoSlot = (street[kRecordFlags] & kRangedAlternateRecord) != 0 ? 1 : 0;
   rangeRecords->push_back(std::move(record));
 }
 
