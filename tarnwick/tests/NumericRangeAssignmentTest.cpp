@@ -176,6 +176,34 @@ TEST(NumericRangeAssignmentTest, RangeInformationListsTheStreetAndTheRangesLooke
   EXPECT_EQ(list[1]->ranges[0].lowText, "123");
 }
 
+TEST(NumericRangeAssignmentTest, ATwoSlotRecordsSecondSlotAnswersForTheNumber) {
+  // Record 0: the base, 123 with add-on 4567 (naming its number). Record 1:
+  // a two-slot record of 100-198 (0101), whose second slot, record 2,
+  // refers to 123: any number in the range takes the second slot's code.
+  testkit::StreetGrossRange named = Range0(0x123, 0x123, 0x4567, 0);
+  named.frm = true;
+  testkit::StreetRecord twoSlot = Record(0, {Range0(0x100, 0x198, 0x0101, 0x30)});
+  twoSlot.suffix = 1;
+  twoSlot.flags = 0x10;
+  testkit::StreetRecord second = Record(0, {Range0(0x123, 0x123, 0, 0x30)});
+  second.suffix = 2;
+  second.flags = 0x40;
+  AssignmentStreets streets(AssignmentDirectory({Record(0, {named}), twoSlot, second}));
+  const struct {
+    std::uint32_t number;
+    int code;
+    std::uint32_t addOn;
+  } cases[] = {{0x123, kZip4FromDefault, 4567}, {0x125, kZip4FromDefault, 4567}, {0x250, kNoZip4, 0}};
+  for (const auto& c : cases) {
+    streets.engine.BinaryWorkspace().ChosenCandidate().assignmentResult = 0;
+    StreetRecordDetail detail;
+    StreetSearchInput input = HouseNumberInput(3, c.number);
+    EXPECT_EQ(streets.Assign(1, detail, input), c.code) << std::hex << c.number;
+    EXPECT_EQ(detail.addOn, c.addOn) << std::hex << c.number;
+  }
+  EXPECT_EQ(streets.engine.BinaryWorkspace().ChosenCandidate().detail.addOn, 4567u);
+}
+
 // Two list entries holding 123 give 0101 and 0102.
 testkit::DirectoryDescription ConflictStreets(std::vector<testkit::CarrierRouteEntry> routes) {
   testkit::StreetGrossRange listed = Range0(0x100, 0x198, 0, 0x01);

@@ -91,8 +91,10 @@ namespace {
 
 class GridRangeAssignment {
  public:
-  GridRangeAssignment(ZIP5& engine, const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input)
-      : engine_(engine), workspace_(engine.BinaryWorkspace()), record_(record), detail_(detail), input_(input) {}
+  GridRangeAssignment(ZIP5& engine, const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
+                      std::int32_t* candidateIndex, StreetRecordCandidate* candidate)
+      : engine_(engine), workspace_(engine.BinaryWorkspace()), record_(record), detail_(detail), input_(input),
+        candidateIndex_(candidateIndex), candidate_(candidate) {}
 
   int Run() {
     StreetCandidatePool& pool = engine_.CandidatePool();
@@ -136,6 +138,14 @@ class GridRangeAssignment {
       const GridSplit high = SplitGridNumber(e + kGridHighAt);
       if (input_split_.tail > high.tail) continue;
       tailSpan_ = high.tail - low.tail;
+      if ((record_[kRecordFlags] & kTwoSlotRecord) != 0) {
+        // The second slot answers for a two-slot record.
+        if (engine_.ResolveSecondSlot(record_, detail_, input_, candidateIndex_, candidate_, 0) == 0) {
+          matchCount_ = 1;
+          keptResult_ = workspace_.ChosenCandidate().assignmentResult;
+        }
+        continue;
+      }
       const int returned = Entry({e, size});
       if (returned >= 0) return returned;
     }
@@ -289,6 +299,8 @@ class GridRangeAssignment {
   const std::uint8_t* record_;
   StreetRecordDetail& detail_;
   StreetSearchInput& input_;
+  std::int32_t* candidateIndex_;
+  StreetRecordCandidate* candidate_;
   std::int32_t zip_ = 0;
   const std::uint8_t* first_ = nullptr;
   std::int32_t count_ = 0;
@@ -310,6 +322,6 @@ class GridRangeAssignment {
 }  // namespace
 
 int ZIP5::AssignZip4FromGridRanges(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
-                                   std::int32_t*, StreetRecordCandidate*) {
-  return GridRangeAssignment(*this, record, detail, input).Run();
+                                   std::int32_t* candidateIndex, StreetRecordCandidate* candidate) {
+  return GridRangeAssignment(*this, record, detail, input, candidateIndex, candidate).Run();
 }

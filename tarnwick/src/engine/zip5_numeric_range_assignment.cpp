@@ -74,9 +74,9 @@ enum class NumericStep { kNext, kStop, kReturn };
 class NumericRangeAssignment {
  public:
   NumericRangeAssignment(ZIP5& engine, const std::uint8_t* record, bool fractionMarks, StreetRecordDetail& detail,
-                         StreetSearchInput& input)
+                         StreetSearchInput& input, std::int32_t* candidateIndex, StreetRecordCandidate* candidate)
       : engine_(engine), workspace_(engine.BinaryWorkspace()), record_(record), fractionMarks_(fractionMarks),
-        detail_(detail), input_(input) {}
+        detail_(detail), input_(input), candidateIndex_(candidateIndex), candidate_(candidate) {}
 
   int Run(std::uint8_t& moreForms, NumberFormCursor* cursor) {
     StreetCandidatePool& pool = engine_.CandidatePool();
@@ -179,6 +179,13 @@ class NumericRangeAssignment {
 
   NumericStep Entry(const NumericEntry& e) {
     const bool inRange = InRange(e);
+    // A two-slot record whose second slot answers for the number.
+    if (inRange && (record_[kRecordFlags] & kTwoSlotRecord) != 0 &&
+        engine_.ResolveSecondSlot(record_, detail_, input_, candidateIndex_, candidate_, n_) == 0) {
+      matchCount_ = 1;
+      heldResult_ = workspace_.ChosenCandidate().assignmentResult;
+      return NumericStep::kNext;
+    }
     if (e.listCount > 0 && !e.room) {
       if (!inRange) return !fractionMarks_ && n_ < e.low ? NumericStep::kStop : NumericStep::kNext;
       return ListWalk(e);
@@ -489,6 +496,8 @@ class NumericRangeAssignment {
   bool fractionMarks_;
   StreetRecordDetail& detail_;
   StreetSearchInput& input_;
+  std::int32_t* candidateIndex_;
+  StreetRecordCandidate* candidate_;
   std::int32_t zip_ = 0;
   const std::uint8_t* first_ = nullptr;
   std::int32_t count_ = 0;
@@ -512,7 +521,8 @@ class NumericRangeAssignment {
 }  // namespace
 
 int ZIP5::AssignZip4FromNumericRanges(const std::uint8_t* record, bool fractionMarks, StreetRecordDetail& detail,
-                                      StreetSearchInput& input, std::uint8_t& moreForms, std::int32_t*,
-                                      NumberFormCursor* cursor, StreetRecordCandidate*) {
-  return NumericRangeAssignment(*this, record, fractionMarks, detail, input).Run(moreForms, cursor);
+                                      StreetSearchInput& input, std::uint8_t& moreForms, std::int32_t* candidateIndex,
+                                      NumberFormCursor* cursor, StreetRecordCandidate* candidate) {
+  return NumericRangeAssignment(*this, record, fractionMarks, detail, input, candidateIndex, candidate)
+      .Run(moreForms, cursor);
 }
