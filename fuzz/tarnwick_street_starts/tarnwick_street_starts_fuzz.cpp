@@ -7,7 +7,11 @@
 // the ZIP Code of the lookup (bits 6-7); the second byte picks the street
 // line and its start word; the rest is the block text (lines split at
 // '\n', at most six). The workspace never holds more than 128 candidates,
-// and every line ends after a bounded number of searches.
+// and every line ends after a bounded number of searches. The matches of
+// each search go through the street-name match evaluation, whose accepted
+// candidates stay within the workspace and carry a level; the input bytes
+// are also read as a directory name's packed text (any count, any code)
+// for the rule tests over the line's words.
 // Each searched candidate then has the readings around it taken: its name
 // matches, the grid and text house numbers (the street taken to hold both
 // kinds of records, the second byte as the grid S mask, bit 2 of the first
@@ -17,8 +21,10 @@
 // their readings; every list stays within its room.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +37,7 @@
 #include "engine/input_lines.h"
 #include "engine/loaded_directory.h"
 #include "engine/lookup_options.h"
+#include "engine/street_match_records.h"
 #include "engine/street_evaluation.h"
 #include "engine/street_evaluation_input.h"
 #include "engine/street_search_input.h"
@@ -50,7 +57,8 @@ using Bytes = testkit::ByteVector;
 constexpr int kMostSearches = 12;
 constexpr std::int32_t kZips[] = {15201, 15203, 15205, 15213};
 
-testkit::DirectoryStreetBlock NamedStreets(const std::vector<std::string>& names) {
+testkit::DirectoryStreetBlock NamedStreets(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
   testkit::DirectoryStreetBlock block;
   block.characterIndex = true;
   for (const std::string& name : names) block.streets.push_back({{{name}}, {{}}});
@@ -65,8 +73,9 @@ std::map<std::string, Bytes> WrittenFiles() {
   d.zips = {
       {.zip = 15201,
        .cities = {{0, 0, 0, 0}},
-       .streets = testkit::DirectoryStreetData{.block = NamedStreets({"12TH ST", "2ND ST", "BAYFRONT", "MAIN ST",
-                                                                      "NORTHBROOK", "PARK AVENUE"})}},
+       .streets = testkit::DirectoryStreetData{.block = NamedStreets(
+           {"12TH ST", "2ND ST", "BAYFRONT", "MAIN ST", "NORTHBROOK", "PARK AVENUE", "VLGE", "CNTY RD E",
+            "COUNTY RD 12", "NE", "ONE", "RECREATION ROAD III", "10 SOUTH", "15TH", "DANIEL ST", "AV E", "CO"})}},
       {.zip = 15203, .cities = {{0, 0, 0, 0}}, .streets = testkit::DirectoryStreetData{.block = NamedStreets({"MAIN AVE", "MAIN ST"})}},
       {.zip = 15205, .cities = {{0, 0, 0, 0}}, .streets = testkit::DirectoryStreetData{.block = NamedStreets(many)}},
   };
@@ -132,6 +141,40 @@ std::vector<std::string> Lines(const std::uint8_t* text, std::size_t size) {
 
 void CheckCount(const StreetMatchWorkspace& ws) {
   if (ws.entryCount < 0 || ws.entryCount > StreetMatchWorkspace::kEntries) std::abort();
+}
+
+// The accepted candidates of an evaluation: within the workspace, each
+// listed once in the order, each with a level.
+void CheckAccepted(const StreetMatchWorkspace& ws) {
+  if (ws.candidateCount < 0 || ws.candidateCount > StreetMatchWorkspace::kZipCandidates) std::abort();
+  if (static_cast<int>(ws.orderList.size()) != ws.candidateCount) std::abort();
+  for (const std::int32_t i : ws.orderList) {
+    if (i < 0 || i >= ws.candidateCount) std::abort();
+    const int level = ws.zipCandidates[static_cast<std::size_t>(i)].level;
+    if (level != 0 && level != 1 && level != 6 && level != 12 && level != 18) std::abort();
+  }
+}
+
+// The bytes as a directory name's packed text, and the rule tests over
+// the words of the line.
+void RunRuleTests(ZIP5& engine, const ::WordGroup& group, const std::uint8_t* data, std::size_t size) {
+  engine.SetDirectoryName(std::span<const std::uint8_t>(data, size), 0);
+  if (engine.directoryNameLength < 0 || engine.directoryNameLength > 32) std::abort();
+  if (engine.directoryNameText.size() != static_cast<std::size_t>(engine.directoryNameLength)) std::abort();
+  const int words = std::min(group.wordCount, kMaxGroupWords);
+  for (int w = 0; w < words; ++w) {
+    const WordAlternative& word = group.words[static_cast<std::size_t>(w)];
+    int index = 0;
+    int weak = 0;
+    engine.LastLetterAgrees(word.first);
+    engine.IsRejectedCountyRoadOrOne(word, word.first);
+    engine.CountRouteWords(word, index, w & 1);
+    engine.WordAfterRejects(word, true);
+    engine.NextWordRejects(&engine.WordBeside(word, 1), word);
+    engine.CheckNameSpan(word, w + 1, 12, 20, 30, weak, 0);
+    engine.AreaWordRejects(word);
+    engine.HasQualifyingSuffix(word);
+  }
 }
 
 // The readings around candidate i of the workspace.
@@ -221,11 +264,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZipIndexEntry entry;
   for (const std::int32_t zip : kZips) zips.Append(entry.Init(zip, 0));
   zips.Resolve(LoadedDirectory());
+  StreetMatchSummary summary;
+  StreetMatchSummary chosen;
   for (int i = 0; i < ws.entryCount && i < kMostSearches; ++i) {
-    engine->search_for_street_name(i, (flags & 32) != 0 ? &zips : nullptr, true, 0, false);
+    const int searched = engine->search_for_street_name(i, (flags & 32) != 0 ? &zips : nullptr, true, 0, false);
     CheckCount(ws);
     if (ws.entries[static_cast<std::size_t>(i)].searchKey.size() > 192) std::abort();
+    if (searched != 0 || ws.nameSearch.resultBlock.matchCount <= 0) continue;
+    ws.currentEntry = i;
+    const int result = engine->process_street_name_matches(i, (data[1] >> 6) & 1, 0, data[1] & 31, summary, chosen,
+                                                           input, (data[1] & 0x80) != 0 ? 18 : 0);
+    if (result < -12 || result > 200) std::abort();
+    CheckAccepted(ws);
   }
   for (int i = 0; i < ws.entryCount && i < kMostSearches; ++i) ReadAroundCandidate(*engine, i, flags, data[1]);
+  RunRuleTests(*engine, group, data + 2, size - 2);
   return 0;
 }

@@ -98,6 +98,11 @@ void AFBUF::Clear() {
   tiedZipsFlagged = 0;
   ClearStateArea();
   house_readings = HouseNumberReadings{};
+  area_flag = 0;
+  area_position = 0;
+  city_only = 0;
+  zip_entry = 0;
+  last_line_kind = 0;
 }
 
 void AFBUF::ClearStateArea() {

@@ -41,4 +41,7 @@ void BFBUF::Clear() {
   highrise_without_unit = 0;
   finance_number = 0;
   signPositions.fill(0);
+  candidate_city_count = 0;
+  resolved_zip_count = 0;
+  stop_byte = 0;
 }

@@ -80,4 +80,9 @@ class BFBUF {
   // The number-sign positions the street pass found, before they are
   // copied into the matcher's record.
   std::array<std::int32_t, 20> signPositions{};
+  // The cities the last line may name, the ZIP Codes resolved for it, and
+  // the byte that keeps street candidates to the input's ZIP Code.
+  std::int32_t candidate_city_count = 0;
+  std::int32_t resolved_zip_count = 0;
+  std::uint8_t stop_byte = 0;
 };

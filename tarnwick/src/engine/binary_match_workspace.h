@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+#include <string>
 #include <list>
 #include <string>
 #include <utility>
@@ -66,6 +68,11 @@ class BinaryMatchWorkspace {
   // split there (0 not looked at, 1 a start noted, 2 split).
   std::int32_t streetStart = 0;
   std::int32_t splitState = 0;
+  // Set when a street-name test found a suffix among a word's first
+  // entries.
+  std::uint8_t suffixSeen = 0;
+  // The binary street match's result code.
+  std::int32_t resultCode = 0;
   // Set when a one-position word after the street name is no reason to
   // look at the neighbouring line for its designator.
   std::uint8_t keepDesignatorLine = 0;

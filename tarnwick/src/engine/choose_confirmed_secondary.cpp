@@ -39,6 +39,7 @@ std::int32_t ZIP5::ChooseConfirmedSecondary(const ZipCandidate& candidate) {
   }
   if (confirmed.size() == 1) return static_cast<std::int32_t>(confirmed.front().first);
   if (confirmed.empty()) return 0;
+  KeepPairsOfFirstRoute(confirmed);
   const std::string first = confirmed.front().second;
   confirmed.remove_if([&first](const AddOnPair& pair) { return pair.second != first; });
   if (confirmed.size() < 2 || confirmed.size() != pairs.size()) return 0;

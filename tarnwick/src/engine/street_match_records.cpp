@@ -61,6 +61,14 @@ void StreetNameCandidate::Reset() {
   ownZip = 0;
   marked = 0;
   listed = 0;
+  useCount = 0;
+  triedCount = 0;
+  firstMatch = FirstMatch{};
+  specialMatch = 0;
+  acceptedZips.clear();
+  acceptedCount = 0;
+  chosenList.clear();
+  areaByte = 0;
 }
 
 void StreetNameCandidate::ClearMatch(bool all) {

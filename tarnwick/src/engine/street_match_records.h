@@ -139,6 +139,31 @@ struct StreetNameCandidate {
   std::uint32_t searchWordA = 0;
   std::uint32_t searchWordB = 0;
   std::uint32_t searchWordC = 0;
+  // The street-name match evaluation's record of this entry over the
+  // lookup: how often it was evaluated, its first match (percentage,
+  // length, score, maximum score, street id, score bytes 8 to 10 and the
+  // search's first word), whether that match was special, the ZIP Codes
+  // accepted for it, its accepted count, the order indexes of the
+  // candidates chosen for it, and its area byte.
+  struct FirstMatch {
+    std::int32_t percent = 0;
+    std::int32_t length = 0;
+    std::int32_t score = 0;
+    std::int32_t maxScore = 0;
+    std::int32_t streetId = 0;
+    std::int32_t byte8 = 0;
+    std::int32_t byte9 = 0;
+    std::int32_t byte10 = 0;
+    std::int32_t candidateWord = 0;
+  };
+  std::int32_t useCount = 0;
+  std::int32_t triedCount = 0;
+  FirstMatch firstMatch;
+  std::uint8_t specialMatch = 0;
+  std::vector<std::int32_t> acceptedZips;
+  std::int32_t acceptedCount = 0;
+  std::vector<std::int32_t> chosenList;
+  std::uint8_t areaByte = 0;
 };
 
 // What the match established for one ZIP Code in which the street was
@@ -193,6 +218,19 @@ struct ZipCandidate {
   std::uint32_t searchWordC = 0;
   std::uint32_t fillArgument = 0;
   std::array<std::uint32_t, 2> spareWords{};
+
+  // Filled by the street-name match evaluation from an accepted match:
+  // the match copied, the record reset and the eight option values kept.
+  void InitFromMatch(const DirectoryMatch& match, const std::array<std::int32_t, 8>& options);
+  // The match level (1, 6, 12 or 18; 0 accepts records of any grade),
+  // whether the ZIP Code is on file for the input, the eight option values,
+  // the processing mark and whether the candidate was remembered from an
+  // earlier pass.
+  std::int32_t level = 0;
+  std::int32_t onFile = 0;
+  std::array<std::int32_t, 8> fillOptions{};
+  std::uint8_t processingMark = 0;
+  std::uint8_t remembered = 0;
   // Set when the street name was decoded from the directory, with its text.
   std::uint8_t decodedNameMark = 0;
   std::string decodedName;

@@ -39,6 +39,13 @@ void StreetMatchWorkspace::ResetForLookup() {
   outputFields = {};
   slotFields[5] = 0;
   buildingFlag = 0;
+  currentMatch = nullptr;
+  skipList.clear();
+  remembered = RememberedMatch{};
+  processedCount = 0;
+  bestLength = 0;
+  candidateCount = 0;
+  orderList.clear();
 }
 
 void StreetMatchWorkspace::ClearLineFields() {

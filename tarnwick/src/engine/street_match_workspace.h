@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/directory_search_step.h"
@@ -153,6 +154,50 @@ struct StreetMatchWorkspace {
   DirectorySearchCandidateList nameCandidates;
   std::vector<ZipSearchPair> nameZips;
   std::uint8_t namePassThrough = 0;
+  // The directory-search match under evaluation, and the (street id,
+  // start position) pairs the evaluation rejected for good in this lookup.
+  DirectoryMatch* currentMatch = nullptr;
+  std::vector<std::pair<std::int32_t, std::int32_t>> skipList;
+  // Set when the last street-name search went over several ZIP Codes.
+  std::uint8_t severalZips = 0;
+  // The result of an earlier pass over the same line, which the match
+  // evaluation may take again without evaluating it: its level, street,
+  // ZIP Code, start position, record and codes; and the lengths recorded
+  // by the remembered street-name entries.
+  struct RememberedMatch {
+    std::int32_t level = 0;
+    std::uint8_t valid = 0;
+    std::int32_t streetId = 0;
+    std::int32_t zip = 0;
+    std::int32_t start = 0;
+    std::uint8_t doNotReuse = 0;
+    std::int32_t recordWord = 0;
+    std::int32_t recordCode = 0;
+    std::int32_t alternateResult = 0;
+    std::int32_t resultCode = 0;
+    std::int32_t length = 0;
+    std::uint8_t reportByte = 0;
+    std::array<std::int32_t, 8> flagBytes{};
+    StreetRecordCandidate record;
+    StreetMatchDetail detail;
+    std::array<std::int32_t, 2> words{};
+    std::array<std::uint8_t, 2> bytes{};
+    std::int32_t count = 0;
+    std::vector<std::int32_t> lengths;
+  };
+  RememberedMatch remembered;
+  // The match evaluation's state over the line: the second pass, only exact
+  // matches wanted, the best candidate exact, candidates processed, the
+  // best matched length, the candidates accepted, an east-west reading
+  // taken, and the order in which accepted candidates are processed.
+  std::uint8_t secondPass = 0;
+  std::uint8_t exactOnly = 0;
+  std::uint8_t bestExact = 0;
+  std::int32_t processedCount = 0;
+  std::int32_t bestLength = 0;
+  std::int32_t candidateCount = 0;
+  std::uint8_t eastWest = 0;
+  std::vector<std::int32_t> orderList;
   // Set when the line's first word is to be searched for name matches as
   // well (it is 1 while a street record asks for it).
   std::uint8_t recordFlag = 0;

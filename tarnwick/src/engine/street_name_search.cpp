@@ -275,6 +275,7 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
   // 5. The ZIP Codes.
   const ZipIndexList* zips = zipList;
   const bool severalZips = zipList != nullptr;
+  ws.severalZips = severalZips ? 1 : 0;
   if (!severalZips) {
     candidate.ownZip = 1;
     const std::int32_t zip = bfbuf_->match.zip;

@@ -205,4 +205,11 @@ struct StreetSearchInput {
     gridReadings = {};
     return code;
   }
+
+  // Flag bytes the street matching sets by number (86: a two-letter
+  // directional taken as a name's ending).
+  static constexpr int kFlagBytes = 128;
+  std::array<std::uint8_t, kFlagBytes> flagBytes{};
+  // Set when the line gives no house number.
+  std::int32_t numberMissing = 0;
 };

@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/address_record.h"
@@ -83,6 +84,11 @@ void SetStepTiming(bool on);
 bool StepTimingOn();
 
 struct SecondaryOutputRecord;
+enum class MatchVerdict;
+struct StreetNameEvaluation;
+struct StreetNameEvidence;
+struct StreetMatchOutcome;
+enum class CandidateScreen;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
 bool DpvAnswerConfirms(char indicator);
@@ -756,6 +762,10 @@ class ZIP5 {
   // in pair order when every pair shares the first one's number and several
   // are confirmed; 0 when none can be chosen or there are no pairs.
   std::int32_t ChooseConfirmedSecondary(const ZipCandidate& candidate);
+  // Keeps the pairs whose add-on lies in the carrier route of the first
+  // pair's add-on (in the lookup result's current ZIP Code); the first pair
+  // always stays.
+  void KeepPairsOfFirstRoute(std::list<std::pair<std::uint32_t, std::string>>& pairs);
   // Whether DPV confirms the candidate ZIP's answer; true without asking
   // while DPV is off or not ready. A confirmed answer becomes the binary
   // match's work record; pairs that confirm nothing clear the candidate.
@@ -776,6 +786,131 @@ class ZIP5 {
   void RecordRangeInformation(std::uint8_t kind, const StreetRecordDetail& detail, const std::string& highText,
                               const std::string& lowText);
 
+
+  // Yes/no tests of the street-name match evaluation on the directory name
+  // under test (directoryNameText and its codes) and the current match of
+  // the street-match workspace. Words are those of the parsed input; a word
+  // outside its group reads as an empty word.
+  // Decodes the match's packed name into the three name members.
+  void SetDirectoryName(std::span<const std::uint8_t> record, std::size_t offset);
+  bool DirectoryNameIs(const std::string& text) const { return directoryNameText == text; }
+  bool DirectoryNameContains(const std::string& text) const {
+    return directoryNameText.find(text) != std::string::npos;
+  }
+  // The name has a blank and its last word is the text.
+  bool LastNameWordIs(const std::string& text) const;
+  // The input's first reading at p and the name's last character are an
+  // OCR confusion of each other (equal characters are not).
+  bool LastLetterAgrees(int p) const;
+  bool ScoreMarginTest(int percent, int threshold, int n, int d) const;
+  // The name's last word reads as the word (mode 0) or as the word's text
+  // from its first digit (mode 1); the first blank's index goes to index.
+  bool CountRouteWords(const WordAlternative& w, int& index, int mode) const;
+  bool WordsBeforeName(const WordAlternative& w, const ::WordGroup& g, const StreetNameCandidate& k, int a) const;
+  bool WordSpanFits(const WordAlternative& w, const ::WordGroup& g, const StreetNameCandidate& k, int a) const;
+  bool CountyRoadNumberAgrees(int p, const std::array<const char*, 5>& prefixes) const;
+  bool IsRejectedCountyRoadOrOne(const WordAlternative& x, int p) const;
+  bool AcceptWeakMatch(const WordAlternative& w, int length, int flags, std::int32_t matchZip,
+                       const StreetNameCandidate& k) const;
+  bool StrongEvidence(const WordAlternative& q, bool change, std::int32_t matchZip, std::int32_t inputZip, int flags,
+                      int length, int start, int percent, int threshold) const;
+  bool AreaWordRejects(const WordAlternative& w) const;
+  bool CheckNameSpan(const WordAlternative& w, int length, int flags, int score, int maxScore, int& weak,
+                     int delta) const;
+  bool RecordConfirmsSuffix(const WordAlternative& w, int cls) const;
+  bool WordAfterRejects(const WordAlternative& w, bool compareText) const;
+  bool NextWordRejects(const WordAlternative* x, const WordAlternative& w) const;
+  bool IsOneWordVariant(int start, int delta) const;
+  bool IsEightPointVariant(int start, int delta) const;
+  bool SuffixWordDiffers(const WordAlternative& x, int flags, int p) const;
+  static bool BalancedChangeWithFlag8(bool condition, int flags) { return (flags & 8) != 0 && condition; }
+  // Sets the binary-match workspace's suffix-seen flag when a suffix entry
+  // is among the word's first three.
+  bool HasQualifyingSuffix(const WordAlternative& w);
+  // 0, 1 (reject the match for good) or 2.
+  int ClassifyStreetWords(const StreetNameCandidate& k, const WordAlternative& w, int length);
+  // The word k places from w in its group (k < 0: written after it); an
+  // empty word (no entries, kind 0, length 0) outside the group.
+  const WordAlternative& WordBeside(const WordAlternative& w, int k) const;
+  // The suffix class of the word's first suffix entry, -1 without one; the
+  // class byte of its very first entry, -1 without entries.
+  int SuffixClassOf(const WordAlternative& w) const;
+  int FirstEntryClass(const WordAlternative& w) const;
+  // The word's positions from its first read as the text (unreadable
+  // positions match with wildcard).
+  bool WordReads(const WordAlternative& w, const std::string& text, bool wildcard) const;
+  // The word's first written letters (or its last ones) read as the
+  // letters in written order, unreadable positions matching.
+  bool FirstLettersRead(const WordAlternative& w, const char* letters) const;
+  bool LastLettersRead(const WordAlternative& w, const char* letters) const;
+  // The word has an entry of the code (HasLexiconCode's mode); an empty
+  // word has none.
+  bool HasReading(const WordAlternative& w, int code, int mode) const;
+  // The code byte of the word's first entry, -1 without entries.
+  int FirstEntryCode(const WordAlternative& w) const;
+  // A position among count from p holds several readings.
+  bool SpanHasSeveralReadings(int p, int count) const;
+
+  // The street-name match evaluation: the word rules of a match that
+  // passed the gate, and the level assignment after them.
+  MatchVerdict ApplyStreetNameWordRules(StreetNameEvaluation& ev);
+  MatchVerdict ApplyAreaWordRules(const StreetNameEvaluation& ev) const;
+  MatchVerdict ApplyNamedStreetRules(const StreetNameEvaluation& ev) const;
+  MatchVerdict ApplySpanWordRules(StreetNameEvaluation& ev);
+  // 0 the match is skipped (some for the rest of the lookup), else stored
+  // or accepted without storing; input receives the two-directional flag.
+  MatchVerdict AssignMatchLevel(StreetNameEvaluation& ev, StreetSearchInput* input);
+  bool DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input);
+  bool NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input);
+  void ApplyShortNameRules(StreetNameEvaluation& ev);
+  MatchVerdict PlainCandidateLevel(StreetNameEvaluation& ev);
+  bool SeveralZipsLevel(StreetNameEvaluation& ev);
+  bool OwnZipLevel(StreetNameEvaluation& ev);
+  bool IsRecreationRoadThree(const StreetNameEvaluation& ev) const;
+  bool NeighbourWordAccepts(StreetNameEvaluation& ev);
+  MatchVerdict OtherCandidateLevel(StreetNameEvaluation& ev);
+  StreetNameEvidence CollectEvidence(const StreetNameEvaluation& ev) const;
+  bool TakesStrongPath(const StreetNameEvaluation& ev, const StreetNameEvidence& x) const;
+  MatchVerdict StrongPathLevel(StreetNameEvaluation& ev, const StreetNameEvidence& x);
+  MatchVerdict SuffixCandidateLevel(StreetNameEvaluation& ev, const StreetNameEvidence& x);
+  MatchVerdict WeakPathLevel(StreetNameEvaluation& ev);
+  MatchVerdict VariantCandidateLevel(StreetNameEvaluation& ev);
+  MatchVerdict VariantSpanLevel(StreetNameEvaluation& ev);
+  // Puts the match's (street id, start position) on the skip list.
+  MatchVerdict SkipForGood(const StreetNameEvaluation& ev);
+  // Unreadable positions among count from start.
+  int UnreadableFrom(int start, int count) const;
+  int PositionClass(int p) const;
+  bool ReadsEastOrWest(int p) const;
+
+  // The evaluation of the matches the street-name search left for
+  // candidate entryIndex of the workspace (the workspace's current entry):
+  // accepted matches become ZIP Code candidates with a level, in order, and
+  // the summaries are filled. The (street id, start position) pairs
+  // rejected for good are kept on the workspace's skip list for the
+  // lookup. 0 when a candidate was processed; the entry's result code when
+  // none was; -6 when a match's ZIP Code has no street-name list; -1 for an
+  // entry that is not a candidate of the line.
+  int process_street_name_matches(int entryIndex, std::uint8_t earlierHit, std::uint8_t databaseFlag,
+                                  int earlierLength, StreetMatchSummary& summary, StreetMatchSummary& chosen,
+                                  StreetSearchInput& input, int earlierLevel);
+  bool SetUpStreetNameEvaluation(StreetNameEvaluation& ev);
+  int EvaluateStreetNameMatches(StreetNameEvaluation& ev, StreetSearchInput* input);
+  bool TakeRememberedMatch(StreetNameEvaluation& ev);
+  void RecordFirstMatch(const StreetNameEvaluation& ev);
+  MatchVerdict ScoreStreetNameMatch(StreetNameEvaluation& ev);
+  MatchVerdict WeakerMatchGate(StreetNameEvaluation& ev);
+  bool StoreAcceptedMatch(StreetNameEvaluation& ev);
+  void OrderAcceptedCandidates(StreetNameEvaluation& ev);
+  int FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const StreetMatchOutcome& outcome,
+                                 StreetMatchSummary& summary, StreetMatchSummary& chosenSummary);
+  // The first steps of processing the accepted candidate at order
+  // position pos: the candidate's copy of the entry with its span as a
+  // rule moved or shortened it, the candidate passed over outside the
+  // input's ZIP Code, and the early stop against the best length found.
+  CandidateScreen ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
+                                          const StreetSearchInput& input, int lastProcessedStatus,
+                                          StreetNameCandidate& copy);
   // The ZIP+4 assignment of a street record of the current ZIP Code (the
   // candidate pool header's): the add-on and delivery point the house
   // number selects, into the detail. Answers 0, 17, 33, 49 or 57, with bit

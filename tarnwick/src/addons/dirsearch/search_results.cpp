@@ -37,6 +37,8 @@ void DirectoryMatch::Reset() {
   nameCount = 0;
   spaceShifted = 0;
   endByte = 0;
+  threshold = 0;
+  shortened = 0;
 }
 
 void DirectoryMatch::Assign(const DirectorySearchCandidate& candidate) {

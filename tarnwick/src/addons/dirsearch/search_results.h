@@ -98,4 +98,8 @@ struct DirectoryMatch {
   std::int32_t nameLength = 0;
   std::int32_t penaltyCount = 0;
   std::int32_t markC = 0;
+  // The threshold of the match's length, and whether the evaluation cut its
+  // matched length by one.
+  std::int32_t threshold = 0;
+  std::uint8_t shortened = 0;
 };
