@@ -9,8 +9,14 @@
 // word, number-absent flag, minimum length and more-forms byte (bit 1: the
 // forms are not counted), bytes
 // 30-31 the input add-on, byte 32 the grid reading count and byte 33 its
-// length, bytes 34-47 grid nibbles and the grid digit statistics. The rest
-// damages the ZIP Code's strbin.001 (testkit::DamageFile, its regions
+// length, bytes 34-47 grid nibbles and the grid digit statistics. The
+// text form of the number for the type-2 records reads the same bytes: the
+// positions from byte 1's low nibble, the letter reading from byte 2 on,
+// the digit reading from byte 8 on (both raw, groups unclosed or not), the
+// class bytes from byte 2, the suffix mark and the kept zeros from bit 1
+// of bytes 26 and 27; bits 1-3 of byte 29 switch options 26, 35 and 38,
+// bit 7 of byte 0 and bit 4 of byte 29 the conflict-listing and 9998
+// switches. The rest damages the ZIP Code's strbin.001 (testkit::DamageFile, its regions
 // every 64th part). Every record of every street is then assigned in each
 // round with the readings, every street is selected and assigned as the
 // current street, every record resolved through its base record and as a
@@ -55,6 +61,36 @@ testkit::StreetRecord Typed(std::uint8_t type, std::vector<testkit::StreetGrossR
   return record;
 }
 
+testkit::StreetGrossRange TextRange(const char* low, const char* high, std::uint16_t addOn, char pad = ' ') {
+  return {.numbers = testkit::TextRangeNumbers(low, high, pad), .addOn = addOn, .flags = 0x30};
+}
+
+// Text ranges of every bound pattern, blank bounds, hyphens and absorbed
+// zeros, with secondary lists of both parities and methods.
+std::vector<testkit::StreetGrossRange> TextRanges() {
+  testkit::StreetGrossRange lettered{.numbers = testkit::TextRangeNumbers("N100", "N199", ' '), .flags = 0x07};
+  lettered.subRanges = {{0x120, 0x139, 0x30, 0, 0x05}, {0x120, 0x129, 0x20, 0x40, 0x06}};
+  testkit::StreetGrossRange listed{.numbers = testkit::TextRangeNumbers("100", "199", ' '), .flags = 0x01};
+  listed.subRanges = {{0x100, 0x198, 0x10, 0, 0x01}, {0x121, 0x125, 0x30, 0x40, 0x02}, {0x150, 0x199, 0x20, 0x10, 0x03}};
+  return {TextRange("", "", 0x0900),       lettered,
+          listed,                          TextRange("A", "Z", 0x0901),
+          TextRange("AA", "AZ", 0x0902),   TextRange("1A", "9Z", 0x0903),
+          TextRange("120-01", "120-99", 0x0904, '0'), TextRange("-0A100", "-0A199", 0x0905),
+          TextRange("-0100", "-0199", 0x0906), TextRange("0", "99", 0x0907, '0'),
+          TextRange("1N", "99N", 0x12E4)};
+}
+
+// Room records among text ranges: with a room list and a unit range, and
+// without a list.
+std::vector<testkit::StreetGrossRange> TextRoomRanges() {
+  testkit::StreetGrossRange room{.numbers = testkit::TextRangeNumbers("200", "299", ' '), .frm = true,
+                                 .extensionBytes = testkit::RangeExtension(1, 20)};
+  room.holdouts = {{.addOn = 0x0401, .designator = 5}, {.addOn = 0x0403, .secondaryLow = "1", .secondaryHigh = "20"},
+                   {.addOn = 0x0400, .addOnHigh = 0x0410}};
+  testkit::StreetGrossRange bare{.numbers = testkit::TextRangeNumbers("300", "399", ' '), .addOn = 0x0500, .frm = true};
+  return {room, bare, TextRange("12A", "12F", 0x0501, '0')};
+}
+
 // Records of each type: lists of both parities and methods, conflicts,
 // marker codes, default records with designator, default, firm and
 // ranged entries and extensions, fraction marks, grid lists, text ranges,
@@ -88,6 +124,7 @@ testkit::DirectoryDescription FuzzAssignmentDirectory() {
                   .addOn = 0x0500, .flags = 0x30},
                  gridListed, gridRoom}),
        Typed(2, {{.numbers = testkit::GrossNumbers2("12A", "12F"), .addOn = 0x0800, .flags = 0x30}}),
+       Typed(2, TextRanges()), Typed(2, TextRoomRanges()),
        Typed(0, {Numeric(0x100, 0x198, 0x0101, 0x30)}, 0x10), Typed(0, {Numeric(0x100, 0x198, 0x0101, 0x30)}, 0x80)},
       {{100, 199, 7}, {200, 299, 8}});
 }
@@ -135,6 +172,13 @@ StreetSearchInput InquiryInput(const std::array<std::uint8_t, kInquiryBytes>& q)
     for (std::size_t i = 0; i < 5; ++i) input.gridReadings[g][i] = q[34 + (g * 3 + i) % 12];
   input.statistics.gridLeastDigits = q[46] % 11;
   input.statistics.gridMostDigits = q[47] % 11;
+  // The text form for the type-2 records, its readings raw from the inquiry.
+  input.positionCount = q[1] & 0x0F;
+  std::copy_n(q.begin() + 2, input.textReadings.size(), input.textReadings.begin());
+  std::copy_n(q.begin() + 8, input.textDigitReadings.size(), input.textDigitReadings.begin());
+  std::copy_n(q.begin() + 2, input.textClasses.size(), input.textClasses.begin());
+  input.suffixPresent = q[26] >> 1 & 1;
+  input.noTrim = q[27] >> 1 & 1;
   return input;
 }
 
@@ -147,6 +191,8 @@ void PrepareEngine(ZIP5& engine, LookupResult& result, const std::array<std::uin
   workspace.inputAddonCheck = (q[0] & 32) != 0 ? 1 : 0;
   workspace.pass = (q[0] & 64) != 0 ? 1 : 0;
   workspace.roomDefaultMark = 0;
+  engine.Bfbuf().conflictListing = q[0] >> 7 & 1;
+  engine.Bfbuf().keep9998Switch = q[29] >> 4 & 1;
   AFBUF& afbuf = engine.Afbuf();
   afbuf.addon_count = (q[0] & 16) != 0 ? 1 : 0;
   afbuf.addon_packed[0][0] = q[30];
@@ -161,7 +207,7 @@ void AssignEveryRecord(ZIP5& engine, const std::array<std::uint8_t, kInquiryByte
   PrepareEngine(engine, result, q);
   const StreetSearchInput inquiry = InquiryInput(q);
   StreetRecordCandidate candidate;
-  for (std::int32_t street = 0; street < 8; ++street) {
+  for (std::int32_t street = 0; street < 10; ++street) {
     std::int32_t count = 0;
     engine.Database().GetStreetListRecord(street, count, 0);
     for (std::int32_t k = 0; k < std::min(count, kMostRecordsPerStreet); ++k) {
@@ -234,6 +280,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   size - kInquiryBytes);
   lookupOptions.Set(34, static_cast<std::uint8_t>(q[0] & 1));
   lookupOptions.Set(63, static_cast<std::uint8_t>(q[0] >> 1 & 1));
+  lookupOptions.Set(26, static_cast<std::uint8_t>(q[29] >> 1 & 1));
+  lookupOptions.Set(35, static_cast<std::uint8_t>(q[29] >> 2 & 1));
+  lookupOptions.Set(38, static_cast<std::uint8_t>(q[29] >> 3 & 1));
   tarnwicktest::PlaceAssignmentStreets(files, tarnwicktest::ImageEnd::kExact);
   AssignEveryRecord(*engine, q);
   RunStreetSteps(*engine, q);

@@ -38,7 +38,7 @@ std::string FirstReading(const StreetEvaluation& e, int i) {
   return std::string(r.readingCharacters, static_cast<std::size_t>(r.readingCount > 0 ? r.positionLength : 0));
 }
 
-struct SpanCase {
+struct PrimarySpanCase {
   const char* line;
   int answer;
   int startWord;      // the word the first span starts at (-1 placeholder)
@@ -48,7 +48,7 @@ struct SpanCase {
 };
 
 TEST(PrimaryNumberSpansTest, TheSpansOfAHouseNumberAndTheirReadings) {
-  const SpanCase cases[] = {
+  const PrimarySpanCase cases[] = {
       {"123 MAIN ST", 1, 2, 3, 1, "123"},
       {"7 MAIN ST", 1, 2, 1, 1, "7"},
       // A fraction beside the number is passed over; the number is 123.
@@ -61,7 +61,7 @@ TEST(PrimaryNumberSpansTest, TheSpansOfAHouseNumberAndTheirReadings) {
       // one placeholder span.
       {"MAIN ST", 1, -1, 1, 1, ""},
   };
-  for (const SpanCase& c : cases) {
+  for (const PrimarySpanCase& c : cases) {
     SpanLine line(c.line);
     ASSERT_TRUE(line.engine.scanned) << c.line;
     EXPECT_EQ(line.Spans(), c.answer) << c.line;

@@ -404,3 +404,24 @@ TEST(StreetCandidateMatcherTest, SingleChoiceMarkerLooksForAnOpenedRunWithinItsL
 }
 
 }  // namespace
+
+namespace {
+
+// Choices present when the removal is asked for go at the next removal;
+// choices made after it stay.
+TEST(StreetCandidateMatcherTest, MarkedChoicesAreRemovedAndLaterOnesKept) {
+  auto m = NewCandidateMatcher();
+  m.choices.resize(2);
+  m.choices[0].text = "A";
+  m.choices[1].text = "B";
+  m.MarkChoicesForRemoval();
+  EXPECT_EQ(m.removalFlag, 1);
+  m.choices.emplace_back();
+  m.choices.back().text = "C";
+  m.RemoveMarkedCandidates();
+  ASSERT_EQ(m.choices.size(), 1u);
+  EXPECT_EQ(m.choices[0].text, "C");
+  EXPECT_EQ(m.removalFlag, 0);
+}
+
+}  // namespace

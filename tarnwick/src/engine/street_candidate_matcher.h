@@ -184,6 +184,15 @@ class StreetCandidateMatcher {
   // Set when the choices were emptied for the number's input span (the
   // second pass of the street-name choices).
   std::uint8_t secondPass = 0;
+  // The text-range assignment added choices of its own (cleared when it
+  // starts; its choices are dropped after a failed pass), and the choices
+  // marked for removal are removed at its next range entry.
+  std::uint8_t addedChoices = 0;
+  std::uint8_t removalFlag = 0;
+  // Marks every present choice and sets the removal flag.
+  void MarkChoicesForRemoval();
+  // Removes the marked choices and clears the flag.
+  void RemoveMarkedCandidates();
 
  private:
   // Steps of LocateDesignatorSpan: the designator of a line whose street

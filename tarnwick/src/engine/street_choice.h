@@ -51,4 +51,6 @@ struct StreetChoice {
   std::string extraText3;
   std::uint8_t spareByte = 0;
   std::uint8_t inputFlag = 0;
+  // Set when the choice is to be removed at the next removal.
+  std::uint8_t removalMark = 0;
 };

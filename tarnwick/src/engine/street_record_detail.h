@@ -103,4 +103,9 @@ class StreetRecordDetail {
   // The primary-number texts of a record resolved through its base record.
   std::string numberText;
   std::string secondNumberText;
+
+  // The text-range assignment stepped over a hyphen of the bounds, and a
+  // choice of the number's suffix was made for a room list.
+  std::uint8_t hyphenSkipped = 0;
+  std::uint8_t choiceFlag = 0;
 };

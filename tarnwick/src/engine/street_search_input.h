@@ -188,6 +188,19 @@ struct StreetSearchInput {
   std::int32_t savedLength = 0;
   std::vector<std::uint8_t> packedNumberText;
 
+  // The number as the text-range matching reads it: the word kept before
+  // its number of positions (textDigitReadings, textReadings and
+  // textClasses hold the positions); the suffix taken off the number and
+  // the input's mark of a suffix; the input's flag word; whether leading
+  // zeros are kept, and whether the number "0" stands for a missing one.
+  std::int32_t positionWord = 0;
+  std::int32_t positionCount = 0;
+  std::string suffixText;
+  std::uint8_t suffixPresent = 0;
+  std::uint32_t flagWord = 0;
+  std::uint8_t noTrim = 0;
+  std::uint8_t zeroSupplied = 0;
+
   void ClearReadings() {
     textBlankCount = textUnreadableCount = textLength = 0;
     textClasses = {};

@@ -40,6 +40,8 @@
 #include "engine/street_record_choice.h"
 #include "engine/street_selection.h"
 #include "engine/text_pair_table.h"
+#include "engine/text_range_bounds.h"
+#include "engine/text_range_match_state.h"
 #include "engine/zip_code_triple.h"
 #include "misc/stopwatch.h"
 
@@ -1029,6 +1031,46 @@ class ZIP5 {
   // as the mode of its related ranges.
   std::int32_t ResolveSecondSlot(const std::uint8_t* record, StreetRecordDetail& working, StreetSearchInput& input,
                                  std::int32_t* candidateCount, StreetRecordCandidate* candidate, std::uint32_t number);
+  // Matching the house number against the text ranges of type-2 street
+  // records: the state of the entry under test, and the matchers.
+  TextRangeMatchState textRangeMatch;
+  // 0 no match, 1 a match, 2 a match that absorbed the input's leading '0'
+  // more than once. pattern takes the bound pattern (1-5), span the span of
+  // the varying part; choiceAdded is set when the number's suffix was
+  // handed to the street candidate matcher as a choice of its own. An
+  // entry shorter than 26 bytes never matches.
+  int MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& pattern, std::int32_t& span,
+                     StreetSearchInput& input, std::int32_t& choiceAdded, std::int32_t matchCount);
+  // The varying digit run k against the input's digit reading from
+  // consumed on, count positions expected; the zero variant keeps the
+  // runs' leading '0's. consumed moves past the positions compared.
+  int MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
+                      std::int32_t lowStart, std::int32_t highStart, std::int32_t run, std::int32_t count,
+                      std::int32_t& consumed, StreetSearchInput& input, std::int32_t& hyphenSplit,
+                      std::int32_t matchCount, bool zeroVariant);
+  // Letter run k from bound position start against the letter reading;
+  // fraction is set when the bounds leave room for the input's fraction.
+  int MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, std::int32_t start,
+                     std::int32_t run, std::int32_t& consumed, std::int32_t& fraction, StreetSearchInput& input);
+  int MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
+                           StreetSearchInput& input);
+  int MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const TextRangeBound& low,
+                              const TextRangeBound& high, StreetSearchInput& input);
+  int MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
+                            StreetSearchInput& input, std::int32_t& choiceAdded);
+  // The input's suffix text becomes the characters of the letter
+  // alternatives at letter-reading position n.
+  void StoreSuffixAlternatives(std::int32_t n, StreetSearchInput& input);
+  // The results of an accepted text range: the parity and the input's
+  // word, the matched low and high texts into the binary-match workspace,
+  // the output number text into the input (patterns 1 and 2) and the
+  // delivery point and hyphen-skipped flag into the detail. Mode 1 takes
+  // the ends of the secondary-list entry listEntry; the steps are the
+  // hundreds the add-on computation counted below and above the number.
+  void FinishRangeAssignment(std::span<const std::uint8_t> entry, std::span<const std::uint8_t> listEntry,
+                             std::uint32_t value, std::uint8_t parity, int mode, int pattern,
+                             StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
+                             std::uint8_t highSteps);
 
  private:
   bool ReadsNameCode(int q, int code) const;

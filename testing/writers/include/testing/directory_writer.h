@@ -222,6 +222,9 @@ ByteVector FillerNumbers0();
 // low nibble of the second) and a 12-bit count (the second byte's high
 // nibble and the third byte shifted left by 4).
 std::array<std::uint8_t, 3> RangeExtension(std::uint16_t start, std::uint16_t count);
+// The numbers of gross type 2 padded on the left with pad ('0' or blank)
+// instead of '0'; two empty texts padded with blanks give twenty blanks.
+ByteVector TextRangeNumbers(const std::string& low, const std::string& high, char pad);
 
 // A street record. The gross size is half the size of the first range's
 // numbers unless given. flags is byte 10 (the writer sets its bit 0 from the
