@@ -6,7 +6,8 @@
 // cursor's round and the number of readings (bits 4-5), bytes 2-25 up to
 // three readings (digit count with unreadable-digit count, alternative
 // count; four BCD bytes and the second alternative's distance), bytes 26-29 the fraction
-// word, number-absent flag, minimum length and more-forms byte, bytes
+// word, number-absent flag, minimum length and more-forms byte (bit 1: the
+// forms are not counted), bytes
 // 30-31 the input add-on, byte 32 the grid reading count and byte 33 its
 // length, bytes 34-47 grid nibbles and the grid digit statistics. The
 // text form of the number for the type-2 records reads the same bytes: the
@@ -159,6 +160,7 @@ StreetSearchInput InquiryInput(const std::array<std::uint8_t, kInquiryBytes>& q)
     reading.absent = (at[1] & 0x80) != 0 ? 1 : 0;
     input.readings.push_back(reading);
   }
+  input.formCount = (q[29] & 2) != 0 ? 0 : forms;
   input.fractionWord = q[26] & 1;
   input.fractionText = "1/2";
   input.numberAbsent = q[27] & 1;

@@ -96,6 +96,32 @@ TEST(GridRangeAssignmentTest, ReadingsOutsideTheStreetsDigitCountsAndConfirmedAd
   EXPECT_EQ(confirmed.addOn, 500u);
 }
 
+TEST(GridRangeAssignmentTest, ATwoSlotRecordsSecondSlotAnswersForTheNumber) {
+  // Record 0: the base, 123 with add-on 4567 (naming its number). Record 1:
+  // a two-slot grid record N123W400-N123W498 (0500), whose second slot,
+  // record 2, refers to 123.
+  testkit::StreetGrossRange named{.numbers = testkit::GrossNumbers0(0x123, 0x123), .addOn = 0x4567, .frm = true};
+  testkit::StreetRecord base{};
+  base.ranges = {named};
+  testkit::StreetRecord twoSlot{.suffix = 1, .grossType = 1, .flags = 0x10};
+  twoSlot.ranges = {GridRange("N123W400", "N123W498", 0x0500)};
+  testkit::StreetRecord second{.suffix = 2, .flags = 0x40};
+  second.ranges = {{.numbers = testkit::GrossNumbers0(0x123, 0x123), .flags = 0x30}};
+  AssignmentStreets streets(AssignmentDirectory({base, twoSlot, second}));
+  const struct {
+    std::string number;
+    int code;
+    std::uint32_t addOn;
+  } cases[] = {{"N123W456", kZip4FromDefault, 4567}, {"N124W456", kNoZip4, 0}};
+  for (const auto& c : cases) {
+    streets.engine.BinaryWorkspace().ChosenCandidate().assignmentResult = 0;
+    StreetRecordDetail detail;
+    StreetSearchInput input = GridNumberInput(c.number);
+    EXPECT_EQ(streets.Assign(1, detail, input), c.code) << c.number;
+    EXPECT_EQ(detail.addOn, c.addOn) << c.number;
+  }
+}
+
 TEST(GridRangeAssignmentTest, SplitsAndPrintedEnds) {
   const struct {
     std::string number;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/address_record.h"
 #include "engine/afbuf.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
@@ -33,7 +35,7 @@ testkit::StreetRecord Record(std::uint8_t type, std::vector<testkit::StreetGross
 // with a list, then 40-60. Street 2: 100-198 both sides without a list,
 // then 40-60. Street 3: type 3, 12 with a fraction mark to 14. Street 4:
 // code 12E4 (a marker). Street 5: a default record without list.
-// Street 6: 100-198 per number (0x14) from 0100.
+// Street 6: 100-198 per number (0x14) from 0100. Street 7: 0-60 (0900).
 testkit::DirectoryDescription NumericStreets() {
   testkit::StreetGrossRange listed = Range0(0x100, 0x198, 0, 0x02);
   listed.subRanges = {{0x100, 0x198, 0x30, 0, 0x50}};
@@ -45,7 +47,7 @@ testkit::DirectoryDescription NumericStreets() {
        Record(0, {Range0(0x100, 0x198, 0x0101, 0x30), Range0(0x40, 0x60, 0x0200, 0x30)}),
        Record(3, {{.numbers = testkit::GrossNumbers3(1, 0x12, 0, 0x14), .addOn = 0x0700, .flags = 0x30}}),
        Record(0, {Range0(0x100, 0x198, 0x12E4, 0x30)}), Record(0, {room}),
-       Record(0, {Range0(0x100, 0x198, 0x0100, 0x14)})});
+       Record(0, {Range0(0x100, 0x198, 0x0100, 0x14)}), Record(0, {Range0(0, 0x60, 0x0900, 0x30)})});
 }
 
 TEST(NumericRangeAssignmentTest, RangesByParityListsFractionsMarkersAndDefaults) {
@@ -90,6 +92,19 @@ TEST(NumericRangeAssignmentTest, RangesByParityListsFractionsMarkersAndDefaults)
     }
     EXPECT_EQ(cursor.next, c.nextForm) << c.street << " " << std::hex << c.number;
   }
+  // No forms counted, or an input without a number: nothing is assigned.
+  StreetSearchInput uncounted = HouseNumberInput(3, 0x123);
+  uncounted.formCount = 0;
+  StreetRecordDetail none;
+  EXPECT_EQ(streets.Assign(0, none, uncounted), kNoZip4);
+  StreetSearchInput zero = HouseNumberInput(1, 0);
+  EXPECT_EQ(streets.Assign(7, none, zero), kZip4FromRange);
+  EXPECT_EQ(none.addOn, 900u);
+  StreetRecordDetail absentDetail;
+  StreetSearchInput absent = HouseNumberInput(1, 0);
+  absent.numberAbsent = 1;
+  EXPECT_EQ(streets.Assign(7, absentDetail, absent), kNoZip4);
+  EXPECT_EQ(absentDetail.addOn, 0u);
   // The marker's value went to the result; the default record's list was
   // queued, and its room delivery point is 99.
   StreetRecordDetail detail;
@@ -123,6 +138,70 @@ TEST(NumericRangeAssignmentTest, TheMatchedRangeIsPrintedAndTheNumberWritten) {
   EXPECT_STREQ(workspace.matchedLow.data(), "100");
   EXPECT_STREQ(workspace.matchedHigh.data(), "198");
   EXPECT_STREQ(listed.numberText.data(), "150");
+}
+
+TEST(NumericRangeAssignmentTest, RangeInformationListsTheStreetAndTheRangesLookedAt) {
+  AssignmentStreets streets(NumericStreets());
+  StreetRecordCandidate candidate;
+  StreetRecordDetail detail;
+  StreetSearchInput listed = HouseNumberInput(3, 0x150);
+  // Switched off, nothing is kept.
+  ASSERT_EQ(streets.Assign(1, detail, listed, nullptr, &candidate), kZip4FromRange);
+  EXPECT_EQ(streets.engine.rangeRecords, nullptr);
+
+  // A detail that already holds the same add-on and delivery point counts
+  // the range as the same address again.
+  EXPECT_EQ(streets.Assign(1, detail, listed, nullptr, &candidate), kNoZip4);
+  streets.engine.rangeRecords = std::make_shared<vqm::AddressRecordList>();
+  StreetRecordDetail fresh;
+  ASSERT_EQ(streets.Assign(1, fresh, listed, nullptr, &candidate), kZip4FromRange);
+  StreetRecordDetail room;
+  StreetSearchInput number = HouseNumberInput(3, 0x123);
+  LookupResult result;
+  result.rematch = 1;  // the default record goes through the room step
+  streets.engine.currentResult = &result;
+  streets.Assign(5, room, number, nullptr, &candidate);
+  streets.engine.currentResult = nullptr;
+  const vqm::AddressRecordList& list = *streets.engine.rangeRecords;
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->zip, kAssignmentZip);
+  ASSERT_EQ(list[0]->ranges.size(), 1u);
+  EXPECT_EQ(list[0]->ranges[0].rangeKind, 0x30);
+  EXPECT_EQ(list[0]->ranges[0].highText, "198");
+  EXPECT_EQ(list[0]->ranges[0].lowText, "100");
+  EXPECT_EQ(list[0]->ranges[0].value1, 250);
+  ASSERT_EQ(list[1]->ranges.size(), 1u);
+  EXPECT_EQ(list[1]->ranges[0].rangeKind, 0);
+  EXPECT_EQ(list[1]->ranges[0].highText, "");
+  EXPECT_EQ(list[1]->ranges[0].lowText, "123");
+}
+
+TEST(NumericRangeAssignmentTest, ATwoSlotRecordsSecondSlotAnswersForTheNumber) {
+  // Record 0: the base, 123 with add-on 4567 (naming its number). Record 1:
+  // a two-slot record of 100-198 (0101), whose second slot, record 2,
+  // refers to 123: any number in the range takes the second slot's code.
+  testkit::StreetGrossRange named = Range0(0x123, 0x123, 0x4567, 0);
+  named.frm = true;
+  testkit::StreetRecord twoSlot = Record(0, {Range0(0x100, 0x198, 0x0101, 0x30)});
+  twoSlot.suffix = 1;
+  twoSlot.flags = 0x10;
+  testkit::StreetRecord second = Record(0, {Range0(0x123, 0x123, 0, 0x30)});
+  second.suffix = 2;
+  second.flags = 0x40;
+  AssignmentStreets streets(AssignmentDirectory({Record(0, {named}), twoSlot, second}));
+  const struct {
+    std::uint32_t number;
+    int code;
+    std::uint32_t addOn;
+  } cases[] = {{0x123, kZip4FromDefault, 4567}, {0x125, kZip4FromDefault, 4567}, {0x250, kNoZip4, 0}};
+  for (const auto& c : cases) {
+    streets.engine.BinaryWorkspace().ChosenCandidate().assignmentResult = 0;
+    StreetRecordDetail detail;
+    StreetSearchInput input = HouseNumberInput(3, c.number);
+    EXPECT_EQ(streets.Assign(1, detail, input), c.code) << std::hex << c.number;
+    EXPECT_EQ(detail.addOn, c.addOn) << std::hex << c.number;
+  }
+  EXPECT_EQ(streets.engine.BinaryWorkspace().ChosenCandidate().detail.addOn, 4567u);
 }
 
 // Two list entries holding 123 give 0101 and 0102.

@@ -11,6 +11,7 @@
 #include "engine/afbuf.h"
 #include "engine/lookup_result.h"
 #include "engine/zip4_assignment.h"
+#include "secondary_block_fixture.h"
 #include "zip4_assignment_fixture.h"
 
 namespace tarnwicktest {
@@ -101,6 +102,32 @@ TEST(RoomAssignmentTest, TheAddonSpanReachesTheRangeEndOfAnyFoundEntry) {
     streets.engine.SetRoomAddonRange(list, detail, 777, c.index);
     EXPECT_EQ(detail.addOnLow, 777);
     EXPECT_EQ(detail.addOnHigh, c.high);
+  }
+}
+
+TEST(RoomAssignmentTest, TheWalkOfTheSecondaryRangesGivesTheRoomAddon) {
+  // A unit range 0100-0199 beside the default entry.
+  testkit::DirectoryDescription d = AssignmentDirectory(
+      {RoomRecord({{.addOn = 0x0101, .secondaryLow = "0100", .secondaryHigh = "0199"}, {.addOn = 0x0400}})});
+  // Option 35: the walk collects the matched records.
+  AssignmentStreets streets(d, {35});
+  const struct {
+    const char* unit;
+    int code;
+    std::uint32_t addOn;
+    std::uint8_t defaultFlag;
+  } cases[] = {{"0150", kZip4FromRoomList, 101, 0}, {"0250", kZip4FromDefault, 400, 1}, {nullptr, kZip4FromDefault, 400, 1}};
+  for (const auto& c : cases) {
+    LookupResult result;
+    streets.engine.currentResult = &result;
+    streets.engine.CandidateMatcher().choices.clear();
+    if (c.unit != nullptr) streets.engine.CandidateMatcher().choices = {SecondaryReading(c.unit)};
+    StreetRecordDetail detail;
+    StreetSearchInput input = HouseNumberInput(3, 0x123);
+    EXPECT_EQ(streets.Assign(0, detail, input), c.code) << (c.unit != nullptr ? c.unit : "none");
+    EXPECT_EQ(detail.addOn, c.addOn);
+    EXPECT_EQ(detail.defaultFlag, c.defaultFlag);
+    streets.engine.currentResult = nullptr;
   }
 }
 

@@ -52,7 +52,7 @@ TEST(Zip4AssignmentTest, InvalidTypesAndDataOutOfReachAreRefusedWithTheirStatus)
       {0, 0x40, kInvalidRecordType}, {0, 0xF0, kInvalidRecordType}, {5, 0x40, kInvalidRecordType},
       {1, 0, kOutsideStreetData},    {2, 0, kOutsideStreetData},    {3, 0, kOutsideStreetData},
       {5, 0x3F, 0},  // type 3 with a directional: handled
-      {4, 0, 0},     // a text-range record gets no add-on from this engine
+      {4, 0, 0},     // a text-range record: 500 lies outside 100-198
   };
   for (const auto& c : cases) {
     auto* record = const_cast<std::uint8_t*>(streets.Record(c.street));

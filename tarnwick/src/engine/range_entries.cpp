@@ -1,7 +1,6 @@
 // Range entries of street records and the add-on of a house number in them.
 #include "engine/range_entries.h"
 
-#include <cstdio>
 
 #include "engine/bcd_number.h"
 #include "engine/packed_decimal.h"
@@ -176,8 +175,26 @@ std::int8_t DeliveryPointOf(std::uint32_t n, std::uint32_t low, std::uint32_t hi
   return static_cast<std::int8_t>((n >> 4 & 0xF) * 10 + (n & 0xF));
 }
 
+std::size_t PrintPackedNumber(std::uint32_t number, std::span<char> text) {
+  constexpr char kHexDigits[] = "0123456789abcdef";
+  char digits[8];
+  std::size_t count = 0;
+  do {
+    digits[count++] = kHexDigits[number & 0xF];
+    number >>= 4;
+  } while (number != 0);
+  std::size_t length = 0;
+  while (count > 0 && length + 1 < text.size()) text[length++] = digits[--count];
+  if (!text.empty()) text[length] = '\0';
+  return length;
+}
+
 void FormatRangeEnd(bool replace, std::uint32_t end, std::uint16_t tail, std::uint8_t fractionMark,
                     RangeEndText& text) {
   const std::uint32_t printed = replace ? (end & ~0xFFFu) | (tail & 0xFFFu) : end;
-  std::snprintf(text.data(), text.size(), "%x%s", printed, fractionMark != 0 ? "f" : "");
+  std::size_t length = PrintPackedNumber(printed, text);
+  if (fractionMark != 0 && length + 1 < text.size()) {
+    text[length++] = 'f';
+    text[length] = '\0';
+  }
 }

@@ -77,6 +77,10 @@ void SetAddonRange(std::int32_t addOn, std::uint32_t low, std::uint32_t high, St
 std::int8_t DeliveryPointOf(std::uint32_t n, std::uint32_t low, std::uint32_t high, bool lowDigitsUnknown,
                             bool numberAbsent);
 
+// Prints a packed number as hexadecimal digits without leading zeros ("0"
+// for 0), cut to the text's size less its terminator; answers the length.
+std::size_t PrintPackedNumber(std::uint32_t number, std::span<char> text);
+
 using RangeEndText = std::array<char, 11>;
 // Prints range end `end` (24-bit BCD), its last three digits replaced by
 // those of tail when replace is set, in decimal without leading zeros,

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "engine/street_data_records.h"
 
@@ -42,14 +43,17 @@ bool DetailEntriesInside(const StreetDataRecords& data, const std::uint8_t* reco
   const std::int32_t listed = DetailEntryCount(record);
   if (listed == 0) return true;
   std::int32_t count = 0;
-  const std::uint8_t* entry = data.GetDetailRecord(record, count);
-  if (entry == nullptr) return false;
+  const std::uint8_t* first = data.GetDetailRecord(record, count);
+  if (first == nullptr) return false;
+  const std::span<const std::uint8_t> area = data.StreetDataFrom(first);
   const int type = RecordRangeType(record);
+  std::size_t at = 0;
   for (std::int32_t i = 0; i < listed; ++i) {
-    if (!data.HoldsStreetData(entry, kAssignedEntryHead)) return false;
+    if (area.size() - at < kAssignedEntryHead) return false;
+    const std::uint8_t* entry = area.data() + at;
     const std::size_t size = DetailEntrySize(type, entry);
-    if (!data.HoldsStreetData(entry, size) || !AssignedListInside(data, entry)) return false;
-    entry += size;
+    if (area.size() - at < size || !AssignedListInside(data, entry)) return false;
+    at += size;
   }
   return true;
 }

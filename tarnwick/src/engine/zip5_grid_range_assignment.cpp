@@ -63,13 +63,17 @@ void PutGridText(const std::string& text, std::span<char> out) {
 }  // namespace
 
 GridSplit SplitGridNumber(const std::uint8_t* grid) {
+  std::uint8_t nibbles[kGridNibbles];
+  for (int i = 0; i < kGridNibbles / 2; ++i) {
+    nibbles[2 * i] = static_cast<std::uint8_t>(grid[i] >> 4);
+    nibbles[2 * i + 1] = static_cast<std::uint8_t>(grid[i] & 0x0F);
+  }
   GridSplit split;
-  int last = -1;
-  for (int n = kGridNibbles - 1; n >= 0 && last < 0; --n)
-    if (GridNibble(grid, n) > 9) last = n;
-  for (int n = last + 1; n < kGridNibbles; ++n) split.tail = split.tail << 4 | GridNibble(grid, n);
+  int last = kGridNibbles - 1;
+  while (last >= 0 && nibbles[last] <= 9) --last;
+  for (int n = last + 1; n < kGridNibbles; ++n) split.tail = split.tail << 4 | nibbles[n];
   if (last > 0)
-    for (int n = 0; n <= last; ++n) split.prefix = split.prefix << 4 | GridNibble(grid, n);
+    for (int n = 0; n <= last; ++n) split.prefix = split.prefix << 4 | nibbles[n];
   return split;
 }
 
@@ -87,8 +91,10 @@ namespace {
 
 class GridRangeAssignment {
  public:
-  GridRangeAssignment(ZIP5& engine, const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input)
-      : engine_(engine), workspace_(engine.BinaryWorkspace()), record_(record), detail_(detail), input_(input) {}
+  GridRangeAssignment(ZIP5& engine, const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
+                      std::int32_t* candidateIndex, StreetRecordCandidate* candidate)
+      : engine_(engine), workspace_(engine.BinaryWorkspace()), record_(record), detail_(detail), input_(input),
+        candidateIndex_(candidateIndex), candidate_(candidate) {}
 
   int Run() {
     StreetCandidatePool& pool = engine_.CandidatePool();
@@ -127,9 +133,19 @@ class GridRangeAssignment {
       const std::uint8_t* e = entry;
       const std::size_t size = DetailEntrySize(1, e);
       entry += size;
-      const GridSplit low = SplitGridNumber(e + kGridLowAt), high = SplitGridNumber(e + kGridHighAt);
-      if (low.prefix != input_split_.prefix || input_split_.tail < low.tail || input_split_.tail > high.tail) continue;
+      const GridSplit low = SplitGridNumber(e + kGridLowAt);
+      if (low.prefix != input_split_.prefix || input_split_.tail < low.tail) continue;
+      const GridSplit high = SplitGridNumber(e + kGridHighAt);
+      if (input_split_.tail > high.tail) continue;
       tailSpan_ = high.tail - low.tail;
+      if ((record_[kRecordFlags] & kTwoSlotRecord) != 0) {
+        // The second slot answers for a two-slot record.
+        if (engine_.ResolveSecondSlot(record_, detail_, input_, candidateIndex_, candidate_, 0) == 0) {
+          matchCount_ = 1;
+          keptResult_ = workspace_.ChosenCandidate().assignmentResult;
+        }
+        continue;
+      }
       const int returned = Entry({e, size});
       if (returned >= 0) return returned;
     }
@@ -283,6 +299,8 @@ class GridRangeAssignment {
   const std::uint8_t* record_;
   StreetRecordDetail& detail_;
   StreetSearchInput& input_;
+  std::int32_t* candidateIndex_;
+  StreetRecordCandidate* candidate_;
   std::int32_t zip_ = 0;
   const std::uint8_t* first_ = nullptr;
   std::int32_t count_ = 0;
@@ -304,6 +322,6 @@ class GridRangeAssignment {
 }  // namespace
 
 int ZIP5::AssignZip4FromGridRanges(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
-                                   std::int32_t*, StreetRecordCandidate*) {
-  return GridRangeAssignment(*this, record, detail, input).Run();
+                                   std::int32_t* candidateIndex, StreetRecordCandidate* candidate) {
+  return GridRangeAssignment(*this, record, detail, input, candidateIndex, candidate).Run();
 }

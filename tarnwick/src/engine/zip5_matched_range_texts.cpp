@@ -3,7 +3,6 @@
 // and the delivery point.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -18,8 +17,8 @@ namespace {
 std::string MatchedNumberText(std::uint32_t n) {
   if (n == 0) return {};
   char printed[12] = {};
-  std::snprintf(printed, sizeof printed, "%x", n);
-  return printed;
+  const std::size_t length = PrintPackedNumber(n, printed);
+  return std::string(printed, length);
 }
 
 void PutMatchedNumberText(StreetSearchInput& input, const std::string& text) {

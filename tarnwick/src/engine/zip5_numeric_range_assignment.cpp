@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -75,9 +74,9 @@ enum class NumericStep { kNext, kStop, kReturn };
 class NumericRangeAssignment {
  public:
   NumericRangeAssignment(ZIP5& engine, const std::uint8_t* record, bool fractionMarks, StreetRecordDetail& detail,
-                         StreetSearchInput& input)
+                         StreetSearchInput& input, std::int32_t* candidateIndex, StreetRecordCandidate* candidate)
       : engine_(engine), workspace_(engine.BinaryWorkspace()), record_(record), fractionMarks_(fractionMarks),
-        detail_(detail), input_(input) {}
+        detail_(detail), input_(input), candidateIndex_(candidateIndex), candidate_(candidate) {}
 
   int Run(std::uint8_t& moreForms, NumberFormCursor* cursor) {
     StreetCandidatePool& pool = engine_.CandidatePool();
@@ -86,9 +85,9 @@ class NumericRangeAssignment {
     std::int32_t held = 0;
     first_ = engine_.Database().GetDetailRecord(record_, held);
     count_ = DetailEntryCount(record_);
-    if (first_ == nullptr || count_ == 0 || input_.readings.empty()) return kNoZip4;
+    if (first_ == nullptr || count_ == 0 || Forms() == 0) return kNoZip4;
     form_ = cursor != nullptr ? cursor->RequestedForm() : 0;
-    if (form_ < static_cast<std::int32_t>(input_.readings.size())) {
+    if (form_ < Forms()) {
       reading_ = &input_.readings[static_cast<std::size_t>(form_)];
       if (reading_->absent == 0) {
         const int step = WalkAlternatives();
@@ -100,6 +99,10 @@ class NumericRangeAssignment {
 
  private:
   bool HasFraction() const { return input_.fractionWord != 0; }
+  // The forms prepared, as far as their readings are there.
+  std::int32_t Forms() const {
+    return std::min(input_.formCount, static_cast<std::int32_t>(input_.readings.size()));
+  }
 
   // Each alternative of the reading: the result when one returns at once,
   // else -1.
@@ -176,6 +179,13 @@ class NumericRangeAssignment {
 
   NumericStep Entry(const NumericEntry& e) {
     const bool inRange = InRange(e);
+    // A two-slot record whose second slot answers for the number.
+    if (inRange && (record_[kRecordFlags] & kTwoSlotRecord) != 0 &&
+        engine_.ResolveSecondSlot(record_, detail_, input_, candidateIndex_, candidate_, n_) == 0) {
+      matchCount_ = 1;
+      heldResult_ = workspace_.ChosenCandidate().assignmentResult;
+      return NumericStep::kNext;
+    }
     if (e.listCount > 0 && !e.room) {
       if (!inRange) return !fractionMarks_ && n_ < e.low ? NumericStep::kStop : NumericStep::kNext;
       return ListWalk(e);
@@ -319,7 +329,7 @@ class NumericRangeAssignment {
   std::int32_t RoomStep(const NumericEntry& e, bool& confirmed) {
     workspace_.roomRecordKey = DetailEntryWord(e.bytes);
     const bool filled = input_.numberText[0] == '\0';
-    if (filled) std::snprintf(input_.numberText.data(), input_.numberText.size(), "%x", n_);
+    if (filled) PrintPackedNumber(n_, input_.numberText);
     engine_.RecordRangeInformation(0, detail_, "", input_.numberText.data());
     std::int32_t low = -1, high = -1;
     const bool extension = (e.bytes[5] & kEntryExtension) != 0;
@@ -394,8 +404,7 @@ class NumericRangeAssignment {
         text = input_.numberText.data();
       } else {
         char printed[12] = {};
-        std::snprintf(printed, sizeof printed, "%x", n_);
-        text = printed;
+        text.assign(printed, PrintPackedNumber(n_, printed));
       }
       if (detail_.alternativesStarted == 0) {
         detail_.addOnAlternatives.emplace_back(heldAddon, input_.numberText.data());
@@ -457,7 +466,7 @@ class NumericRangeAssignment {
 
   int Finish(std::uint8_t& moreForms, NumberFormCursor* cursor) {
     StreetCandidatePool& pool = engine_.CandidatePool();
-    const auto forms = static_cast<std::int32_t>(input_.readings.size());
+    const std::int32_t forms = Forms();
     if (matchCount_ == 1) {
       pool.matchCount = 1;
       if (confirmation_ != kNoConfirmation) return heldResult_ | kZip4InputConfirmed;
@@ -487,6 +496,8 @@ class NumericRangeAssignment {
   bool fractionMarks_;
   StreetRecordDetail& detail_;
   StreetSearchInput& input_;
+  std::int32_t* candidateIndex_;
+  StreetRecordCandidate* candidate_;
   std::int32_t zip_ = 0;
   const std::uint8_t* first_ = nullptr;
   std::int32_t count_ = 0;
@@ -510,7 +521,8 @@ class NumericRangeAssignment {
 }  // namespace
 
 int ZIP5::AssignZip4FromNumericRanges(const std::uint8_t* record, bool fractionMarks, StreetRecordDetail& detail,
-                                      StreetSearchInput& input, std::uint8_t& moreForms, std::int32_t*,
-                                      NumberFormCursor* cursor, StreetRecordCandidate*) {
-  return NumericRangeAssignment(*this, record, fractionMarks, detail, input).Run(moreForms, cursor);
+                                      StreetSearchInput& input, std::uint8_t& moreForms, std::int32_t* candidateIndex,
+                                      NumberFormCursor* cursor, StreetRecordCandidate* candidate) {
+  return NumericRangeAssignment(*this, record, fractionMarks, detail, input, candidateIndex, candidate)
+      .Run(moreForms, cursor);
 }

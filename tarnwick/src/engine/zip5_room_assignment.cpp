@@ -1,6 +1,7 @@
 // The room step of a default (high-rise) record: the add-on of the
-// building from an add-on written in the input, from the unit designator
-// or from the list's default entry.
+// building from an add-on written in the input, from the walk of its
+// secondary ranges, from the unit designator or from the list's default
+// entry.
 #include <cstdint>
 #include <list>
 
@@ -58,23 +59,45 @@ bool RoomCodeAgreesWithInput(const AFBUF& input, std::uint16_t code) {
   return false;
 }
 
+// What the walk of a room list's secondary ranges found, as the detail
+// takes it over.
+void TakeRoomWalk(const StreetRecordDetail& walk, StreetRecordDetail& detail) {
+  detail.reading = walk.reading;
+  detail.roomDeliveryPoint = walk.deliveryPoint;
+  detail.addOnLow = walk.addOnLow;
+  detail.addOnHigh = walk.addOnHigh;
+  detail.designatorFlag = walk.designatorFlag;
+  detail.roomKindBits = walk.roomKindBits;
+  detail.suffixDone = walk.suffixDone;
+  detail.lowText = walk.lowText;
+  detail.highText = walk.highText;
+  detail.designatorCode = walk.designatorCode;
+  detail.topFlags = walk.topFlags;
+  detail.rangeRunCount = walk.rangeRunCount;
+  detail.unitCount = walk.unitCount;
+  detail.defaultTaken = walk.defaultTaken;
+  detail.sameAddOnRun = walk.sameAddOnRun;
+  detail.loosePass = walk.loosePass;
+  detail.defaultFlag = 0;
+}
+
 }  // namespace
 
-std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t count, std::int32_t,
-                                          std::uint8_t& confirmed, StreetRecordDetail& detail, StreetSearchInput&,
+std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t count, std::int32_t zip,
+                                          std::uint8_t& confirmed, StreetRecordDetail& detail, StreetSearchInput& input,
                                           bool extension, std::int32_t extensionLow, std::int32_t extensionHigh) {
   confirmed = 0;
   detail.roomDeliveryPoint = -1;
   if (list == nullptr) count = 0;
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   const std::int32_t pass = workspace.pass != 0 ? 1 : 0;
-  const AFBUF& input = Afbuf();
+  const AFBUF& buffer = Afbuf();
   AmsDatabase& database = Database();
   if ((lookupOptions.Get(kRoomAddonOption) != 0 || lookupOptions.Get(kRoomAddonOptionToo) != 0) &&
-      input.addon_count > 0 && count > 0) {
-    const int unreadable = UnreadableInputAddonDigits(input);
-    if (unreadable == 0 && input.addon_count == 1) {
-      const auto code = static_cast<std::uint16_t>(input.addon_packed[0][0] << 8 | input.addon_packed[0][1]);
+      buffer.addon_count > 0 && count > 0) {
+    const int unreadable = UnreadableInputAddonDigits(buffer);
+    if (unreadable == 0 && buffer.addon_count == 1) {
+      const auto code = static_cast<std::uint16_t>(buffer.addon_packed[0][0] << 8 | buffer.addon_packed[0][1]);
       if (database.HasRangeFor(list, count, pass, code)) {
         detail.inputConfirmed = 1;
         return RoomCodeValue(code);
@@ -87,13 +110,28 @@ std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t
       }
     }
   }
-  // The walk of the secondary ranges is not reached from here: a list
-  // with secondary ranges is judged by its designator and default entries.
-  if (lookupOptions.Get(kRoomRangeOption) != 0 && count > 0 && HasSecondaryRecords(list, count) != 0)
-    workspace.roomRangeMark = 0;
-  if (extension) {
-    workspace.roomDefaultMark = 1;
-    workspace.roomExtension = {extensionLow, extensionHigh};
+  const bool ranges = count > 0 && HasSecondaryRecords(list, count) != 0;
+  std::int32_t walkDefault = 0;
+  if (ranges) {
+    StreetCandidate working;
+    std::int32_t found = 0;
+    StartTiming("process_room_binary");
+    const StreetRecordDetail walk =
+        process_room_binary(list, count, zip, found, walkDefault, input.numberText.data(), working);
+    StopTiming("process_room_binary");
+    confirmed = found != 0 ? 1 : 0;
+    detail.candidate = working;
+    if (walk.addOn != 0) {
+      TakeRoomWalk(walk, detail);
+      return static_cast<std::int32_t>(walk.addOn);
+    }
+  }
+  if (!ranges || CandidateMatcher().choices.empty() || walkDefault != 0) {
+    if (lookupOptions.Get(kRoomRangeOption) != 0 && ranges) workspace.roomRangeMark = 0;
+    if (extension) {
+      workspace.roomDefaultMark = 1;
+      workspace.roomExtension = {extensionLow, extensionHigh};
+    }
   }
   const bool rematch = currentResult != nullptr && currentResult->rematch != 0;
   std::int32_t index = -1;

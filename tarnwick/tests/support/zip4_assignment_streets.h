@@ -56,6 +56,7 @@ inline NumberReading HouseNumberReading(std::int32_t digits, std::initializer_li
 inline StreetSearchInput HouseNumberInput(std::int32_t digits, std::uint32_t value) {
   StreetSearchInput input;
   input.readings = {HouseNumberReading(digits, {value})};
+  input.formCount = 1;
   return input;
 }
 
