@@ -9,6 +9,9 @@
 //   BM_Grid: a type-1 record of 20 grid ranges; N123W456 in the 12th.
 //   BM_Room: a default record whose room list holds 30 units; the unit
 //   designator's entry is the last.
+//   BM_TextHit, BM_TextLetter, BM_TextMiss: a type-2 record of 20 text
+//   ranges of the bound patterns 1, 3 and 5 in turn; N2650 lies in the
+//   17th (pattern 3), 27C in the 18th (pattern 5), N9950 in none.
 //
 // Each reports assignments per second; goal at least 1,000,000 per core.
 #include <benchmark/benchmark.h>
@@ -23,6 +26,7 @@
 #include "engine/zip4_assignment.h"
 #include "engine/zip5.h"
 #include "testing/directory_writer.h"
+#include "text_number_readings.h"
 #include "zip4_assignment_streets.h"
 
 namespace {
@@ -78,12 +82,34 @@ testkit::StreetRecord RoomRecord() {
   return record;
 }
 
+// Text ranges: 1000-1098, N1100-N1199, 12A-12F, 1300-1398, ...
+testkit::StreetRecord TextRecord() {
+  testkit::StreetRecord record{};
+  record.grossType = 2;
+  for (int i = 0; i < kEntries; ++i) {
+    const std::string base = std::to_string(10 + i);
+    const std::string low = i % 3 == 0 ? base + "00" : i % 3 == 1 ? "N" + base + "00" : base + "A";
+    const std::string high = i % 3 == 0 ? base + "98" : i % 3 == 1 ? "N" + base + "99" : base + "F";
+    record.ranges.push_back({.numbers = testkit::TextRangeNumbers(low, high, ' '),
+                             .addOn = static_cast<std::uint16_t>(Bcd(static_cast<std::uint32_t>(4000 + i))),
+                             .flags = 0x30});
+  }
+  return record;
+}
+
+// The text form of a number whose letters read as no digit.
+StreetSearchInput TextNumberInput(const std::string& letters, const std::string& digits) {
+  StreetSearchInput input;
+  tarnwicktest::WriteReadings(input, letters, digits, static_cast<int>(letters.size()));
+  return input;
+}
+
 class Streets {
  public:
   Streets() {
     const auto files = testkit::DirectoryWriter(tarnwicktest::AssignmentDirectory(
                                                     {NumericRecord(false), NumericRecord(true), GridRecord(),
-                                                     RoomRecord()},
+                                                     RoomRecord(), TextRecord()},
                                                     {{3000, 3099, 7}}))
                            .Files();
     tarnwicktest::PlaceAssignmentStreets(files, tarnwicktest::ImageEnd::kSpareZero);
@@ -140,6 +166,10 @@ void BM_Room(benchmark::State& state) {
   Run(state, 3, tarnwicktest::HouseNumberInput(3, 0x523), kZip4FromRoomList, 5);
 }
 
+void BM_TextHit(benchmark::State& state) { Run(state, 4, TextNumberInput("N2650", "?2650"), kZip4FromRange); }
+void BM_TextLetter(benchmark::State& state) { Run(state, 4, TextNumberInput("27C", "27?"), kZip4FromRange); }
+void BM_TextMiss(benchmark::State& state) { Run(state, 4, TextNumberInput("N9950", "?9950"), kNoZip4); }
+
 }  // namespace
 
 BENCHMARK(BM_NumericHit);
@@ -147,5 +177,8 @@ BENCHMARK(BM_NumericMiss);
 BENCHMARK(BM_NumericConflict);
 BENCHMARK(BM_Grid);
 BENCHMARK(BM_Room);
+BENCHMARK(BM_TextHit);
+BENCHMARK(BM_TextLetter);
+BENCHMARK(BM_TextMiss);
 
 BENCHMARK_MAIN();
