@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "engine/po_box_readings.h"
 #include "engine/word_lexicon.h"
 #include "last_line_fixture.h"
 #include "testing/directory_writer.h"

@@ -163,18 +163,8 @@ void ZIP5::ApplyZipPrefixToBoxNumber(std::int32_t zip) {
 int ZIP5::CollectPoBoxZips() {
   if (CollectLastLineZipBlocks(true) == 0) return 0;
   ZipBlockTable& table = BinaryWorkspace().zipBlocks;
-  for (int i = 0; i < std::min(table.count, ZipBlockTable::kKeys); ++i) {
-    std::int32_t& key = table.keys[static_cast<std::size_t>(i)];
-    std::uint32_t size = 0;
-    const std::uint8_t* entry = key < 0 ? nullptr : GetPoBoxScfIndexEntry(key, nullptr, &size);
-    if (entry == nullptr || size == 0) {
-      key = ZipBlockTable::kDroppedKey;
-      continue;
-    }
-    auto& image = table.images[static_cast<std::size_t>(i)];
-    for (int k = 0; k < ZipBlockTable::kImageBytes; ++k) image[static_cast<std::size_t>(k)] &= entry[k];
-    image[12] &= 0xF0;
-  }
+  table.KeepIndexedZips(
+      [](std::int32_t key, std::uint32_t& size) { return GetPoBoxScfIndexEntry(key, nullptr, &size); });
   return 1;
 }
 

@@ -31,6 +31,19 @@ inline constexpr std::uint8_t kRangeOddSide = 0x10;
 inline constexpr std::uint8_t kRangeEvenSide = 0x20;
 inline constexpr std::uint8_t kRangeParity = 0x30;
 
+// A secondary-list entry's flags are the high nibbles of its bytes 0 and 2;
+// with the per-number method its side does not restrict the key.
+inline constexpr std::uint8_t kListPerNumberMethod = 0x04;
+inline std::uint8_t ListEntryFlags(const std::uint8_t* entry) {
+  return static_cast<std::uint8_t>((entry[0] & 0xF0) + (entry[2] >> 4));
+}
+// Whether a secondary-list entry's side takes a key of this parity.
+inline bool ListEntrySideTakes(const std::uint8_t* entry, bool oddKey) {
+  const std::uint8_t parity = entry[0] & kRangeParity;
+  if ((ListEntryFlags(entry) & kListPerNumberMethod) != 0 || parity == kRangeParity) return true;
+  return !(parity == kRangeOddSide && !oddKey) && !(parity == kRangeEvenSide && oddKey);
+}
+
 // The add-on of a range whose code is a two-digit marker instead of an
 // add-on (code low byte 0xE4).
 inline constexpr std::int32_t kMarkerAddon = 10001;

@@ -55,19 +55,9 @@ int MergeCitySegments(ZipBlockTable& table, const RecordLocator& city) {
 // Keeps of each prefix only the ZIP Codes the rural-route index lists; a
 // prefix without routes is dropped.
 void RestrictToRouteScfs(ZipBlockTable& table) {
-  const int n = std::min(table.count, ZipBlockTable::kKeys);
-  for (int i = 0; i < n; ++i) {
-    std::int32_t& key = table.keys[static_cast<std::size_t>(i)];
-    std::uint32_t size = 0;
-    const std::uint8_t* entry = key < 0 ? nullptr : GetRuralRouteScfIndexEntry(key, nullptr, &size, nullptr);
-    if (entry == nullptr || size == 0) {
-      key = ZipBlockTable::kDroppedKey;
-      continue;
-    }
-    auto& image = table.images[static_cast<std::size_t>(i)];
-    for (int k = 0; k < ZipBlockTable::kImageBytes; ++k) image[static_cast<std::size_t>(k)] &= entry[k];
-    image[12] &= 0xF0;
-  }
+  table.KeepIndexedZips([](std::int32_t key, std::uint32_t& size) {
+    return GetRuralRouteScfIndexEntry(key, nullptr, &size, nullptr);
+  });
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ constexpr int kMostGridReadings = 4;
 constexpr int kFewestGridDigits = 2;
 constexpr int kGridEntryExtensionKind = 1;
 constexpr std::int32_t kGridHighestAddon = 9999;
-constexpr std::uint8_t kGridPerNumberMethod = 0x04;
 constexpr std::uint16_t kGridThreeDigits = 0x100;
 constexpr std::uint16_t kGridTwoDigits = 0x10;
 constexpr int kGridListMode = 1;
@@ -232,11 +231,8 @@ class GridRangeAssignment {
     const auto stride = static_cast<std::size_t>(MakeHoldoutEntryLayout(directoryData.newFormat).stride);
     for (std::int32_t i = 0; i < listCount; ++i) {
       const std::uint8_t* entry = list + static_cast<std::size_t>(i) * stride;
-      const auto flags = static_cast<std::uint8_t>((entry[0] & 0xF0) + (entry[2] >> 4));
-      const std::uint8_t parity = entry[0] & kRangeParity;
-      if ((flags & kGridPerNumberMethod) == 0 && parity != kRangeParity &&
-          ((parity == kRangeOddSide && !odd_) || (parity == kRangeEvenSide && odd_)))
-        continue;
+      if (!ListEntrySideTakes(entry, odd_)) continue;
+      const std::uint8_t flags = ListEntryFlags(entry);
       const std::uint16_t low = ReadPacked12(entry), high = ReadPacked12At2(entry);
       if (a_ < low) break;
       if (a_ > high || (a_ == high && HasFraction())) continue;

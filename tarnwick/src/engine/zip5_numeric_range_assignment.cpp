@@ -213,11 +213,8 @@ class NumericRangeAssignment {
     const auto stride = static_cast<std::size_t>(MakeHoldoutEntryLayout(directoryData.newFormat).stride);
     for (std::int32_t i = 0; i < e.listCount; ++i) {
       const std::uint8_t* entry = e.list + static_cast<std::size_t>(i) * stride;
-      const auto flags = static_cast<std::uint8_t>((entry[0] & 0xF0) + (entry[2] >> 4));
-      const std::uint8_t parity = entry[0] & kRangeParity;
-      if ((flags & kPerNumberMethod) == 0 && parity != kRangeParity &&
-          ((parity == kRangeOddSide && !odd_) || (parity == kRangeEvenSide && odd_)))
-        continue;
+      if (!ListEntrySideTakes(entry, odd_)) continue;
+      const std::uint8_t flags = ListEntryFlags(entry);
       const std::uint16_t low = ReadPacked12(entry), high = ReadPacked12At2(entry);
       if (a_ < low) break;
       if (high < a_ || (a_ == high && HasFraction())) continue;

@@ -40,7 +40,6 @@ constexpr int kMostKeptZeros = 2;
 constexpr int kShortestTrimmed = 3;
 constexpr std::int32_t kListedAddonLimit = 9998;
 constexpr std::int32_t kMarkedDefault = kDefaultRecordAddon;
-constexpr std::uint8_t kPerNumberBit = 0x04;
 constexpr int kRoomRangeKind = 2;
 constexpr int kLastForm = 2;
 constexpr std::uint8_t kHyphenPositionClass = 13;
@@ -267,10 +266,7 @@ class TextRangeAssignment {
     for (std::int32_t i = 0; i < count; ++i) {
       const std::span<const std::uint8_t> item{list + static_cast<std::size_t>(i) * stride, stride};
       const std::uint8_t parity = item[0] & kRangeParity;
-      const auto flags = static_cast<std::uint8_t>((item[0] & 0xF0) + (item[2] >> 4));
-      if ((flags & kPerNumberBit) == 0 && parity != kRangeParity &&
-          ((odd && parity == kRangeEvenSide) || (!odd && parity == kRangeOddSide)))
-        continue;
+      if (!ListEntrySideTakes(item.data(), odd)) continue;
       const std::uint16_t low = ReadPacked12(item.data());
       const std::uint16_t high = ReadPacked12At2(item.data());
       if (low > key_ || key_ > high || (key_ == high && HasFraction())) continue;

@@ -79,3 +79,18 @@ std::array<std::uint8_t, kZipBlockSize> OneZipBlock(std::int32_t zip) {
   block[13] = static_cast<std::uint8_t>(prefix & 0xFF);
   return block;
 }
+
+void ZipBlockTable::KeepIndexedZips(const IndexEntryOf& entryOf) {
+  for (int i = 0; i < std::min(count, kKeys); ++i) {
+    std::int32_t& key = keys[static_cast<std::size_t>(i)];
+    std::uint32_t size = 0;
+    const std::uint8_t* entry = key < 0 ? nullptr : entryOf(key, size);
+    if (entry == nullptr || size == 0) {
+      key = kDroppedKey;
+      continue;
+    }
+    auto& image = images[static_cast<std::size_t>(i)];
+    for (int k = 0; k < kImageBytes; ++k) image[static_cast<std::size_t>(k)] &= entry[k];
+    image[12] &= 0xF0;
+  }
+}

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct ZipBlockTable {
   // Every ZIP Code of the table, slot after slot, ascending within a slot;
   // dropped keys and prefixes outside 0-999 give none.
   std::vector<std::int32_t> Zips() const;
+  // Keeps of each key's image only the ZIP Codes an index entry lists:
+  // entryOf answers the key's index entry and its size, or null; a key
+  // without an entry is dropped.
+  using IndexEntryOf = std::function<const std::uint8_t*(std::int32_t key, std::uint32_t& size)>;
+  void KeepIndexedZips(const IndexEntryOf& entryOf);
 
   std::int32_t restricted = 0;
   std::int32_t count = 0;
