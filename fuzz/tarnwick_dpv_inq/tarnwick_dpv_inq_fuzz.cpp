@@ -28,10 +28,7 @@ testkit::AddonDpvSet InquirySet() {
   set.membershipBytes = 1u << 10;
   const auto point = [](const std::string& zip4, const std::string& primary, const std::string& secondary,
                         std::set<std::string> attributes) {
-    testkit::DpvPoint p;
-    p.address = {zip4, primary, secondary.empty() ? "" : "APT", secondary};
-    p.attributes = std::move(attributes);
-    return p;
+    return testkit::DeliverablePoint(zip4, primary, secondary.empty() ? "" : "APT", secondary, std::move(attributes));
   };
   set.points = {point("152010001", "123", "", {"hsc", "hsx", "hsv", "hsd"}), point("152010002", "5", "4B", {"hsu"}),
                 point("071020005", "12", "", {"hsn", "hst"})};

@@ -29,11 +29,8 @@ class DpvConfirmationTest : public ::testing::Test {
     tarnwicktest::SetDpvTableOptions(false, false);
     lookupOptions.Set(34, 1);
     testkit::AddonDpvSet set;
-    const auto point = [](const std::string& zip4, const std::string& primary, const std::string& designator,
-                          const std::string& secondary) {
-      testkit::DpvPoint p;
-      p.address = {zip4, primary, designator, secondary};
-      return p;
+    const auto point = [](const char* zip4, const char* primary, const char* designator, const char* secondary) {
+      return testkit::DeliverablePoint(zip4, primary, designator, secondary);
     };
     set.points = {point("152010001", "123", "", ""), point("152010003", "9", "APT", "1B"),
                   point("152010005", "12", "", ""), point("152010002", "123", "", "")};

@@ -40,13 +40,7 @@ class DpvStepTest : public ::testing::Test {
   DpvStepTest() : cwd_(dir_.path()) {
     tarnwicktest::SetDpvTableOptions(false, false);
     testkit::AddonDpvSet set;
-    const auto point = [](const std::string& zip4, const std::string& primary, const std::string& designator,
-                          const std::string& secondary, std::set<std::string> attributes) {
-      testkit::DpvPoint p;
-      p.address = {zip4, primary, designator, secondary};
-      p.attributes = std::move(attributes);
-      return p;
-    };
+    const auto point = testkit::DeliverablePoint;
     set.points = {point("152010001", "123", "", "", {"hsc", "hsp"}), point("152010003", "9", "APT", "1B", {}),
                   point("152010004", "40", "", "REAR", {})};
     set.translations = {{999990001, 1}};

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/addon_header_writer.h"
@@ -48,6 +49,15 @@ struct DpvPoint {
   std::uint8_t hszValue = 0;         // byte of "dph.hsz", 0 for none
   std::uint8_t hsrCode = 0;          // nibble of "dph.hsr", 0 for none
 };
+
+// A deliverable point of an address, in the given membership tables.
+inline DpvPoint DeliverablePoint(std::string zip4, std::string primary, std::string designator,
+                                 std::string secondary, std::set<std::string> attributes = {}) {
+  DpvPoint p;
+  p.address = {std::move(zip4), std::move(primary), std::move(designator), std::move(secondary)};
+  p.attributes = std::move(attributes);
+  return p;
+}
 
 struct AddonDpvSet {
   AddonHeader header;                       // every table's header
