@@ -222,6 +222,15 @@ struct StreetMatchWorkspace {
   // The record-type flags of the number kept between candidates: the
   // street/highrise flag, the type 2 flag and the type 1 flag.
   std::array<std::int32_t, 3> savedRecordTypeFlags{};
+  // The matched length and exact flag (0x80) of the candidate ZIP under
+  // preparation; the choice value taken from the street-candidate matcher
+  // (kept once, while its guard word is 0); set when add-on alternatives
+  // conflicted.
+  std::int32_t currentMatchedLength = 0;
+  std::int32_t currentExactFlag = 0;
+  std::int32_t choiceValueGuard = 0;
+  std::int32_t choiceValue = 0;
+  std::int32_t addOnConflict = 0;
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 
