@@ -17,6 +17,7 @@
 #include "engine/street_search_input.h"
 #include "engine/word_lexicon.h"
 #include "engine/zip5.h"
+#include "input_fixtures.h"
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 #include "street_data_samples.h"
@@ -221,6 +222,66 @@ TEST(FirmNameSearchTest, OnlyFirmModeSearchesAndTheWalkStopsAtGroupsThatCannotHo
   EXPECT_EQ(FirmNameSearch(0, engine, input, engine.Database()).Run(), -3);
   // Group 2 holds no firm word: the walk finds no further group.
   EXPECT_EQ(FirmNameSearch(1, engine, input, engine.Database()).Run(), 0);
+}
+
+// Each word of group g gets one firm-word dictionary entry.
+void MarkFirmWords(ZIP5& engine, int g) {
+  ::WordGroup& group = engine.TextTable().groups[static_cast<std::size_t>(g)];
+  LexiconEntryList& lexicon = engine.Lexicon();
+  for (int k = 0; k < group.wordCount; ++k) {
+    WordAlternative& w = group.words[static_cast<std::size_t>(k)];
+    w.lexiconFirst = lexicon.count;
+    w.lexiconCount = 1;
+    LexiconEntry entry;
+    entry.score = 100;
+    entry.length = w.length;
+    LexiconCode code;
+    code.cls = 8;
+    ASSERT_TRUE(lexicon.Append(entry, code));
+  }
+}
+
+struct RunCase {
+  const char* firmLine;
+  std::int32_t result;
+  std::string firmName;
+  std::vector<std::uint32_t> listed;
+};
+
+// A firm line after the street line: its words are searched in the ZIP
+// Code's firm names and the best firm record is chosen.
+TEST(FirmNameSearchTest, AFirmLineAfterTheStreetFindsItsFirmRecord) {
+  const RunCase cases[] = {
+      {"CASTLE", 58, "CASTLE", {2}},
+      {"BAKER", 58, "BAKER", {1}},
+      {"ZZQX", 0, "", {}},
+  };
+  const WrittenStreetData data(FirmRecords(), false);
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.firmLine);
+    ScannedInput scanned({"12 TOWER ST", c.firmLine, "PITTSBURGH PA 15201"});
+    ASSERT_TRUE(scanned.scanned);
+    ZIP5 engine;
+    engine.TextTable() = *scanned.table;
+    ASSERT_EQ(engine.TextTable().groupCount, 3);
+    MarkFirmWords(engine, 1);
+    // The firm line reads as a name.
+    engine.TextTable().groups[1].formatCount = 1;
+    engine.TextTable().groups[1].formats[0] = {7, 50};
+    LookupResult result;
+    result.namesWanted = 1;
+    engine.currentResult = &result;
+    engine.StreetWorkspace().wordGroup = 0;
+    BinaryMatchWorkspace& w = engine.BinaryWorkspace();
+    w.firmMode = 1;
+    w.zip = kFirmSearchZip;
+    StreetSearchInput input;
+    EXPECT_EQ(FirmNameSearch(0, engine, input, engine.Database()).Run(), c.result);
+    EXPECT_EQ(std::string(result.streetNameText.data()), c.firmName);
+    if (c.result > 0) {
+      EXPECT_EQ(w.selectedRecords, c.listed);
+    }
+  }
 }
 
 }  // namespace
