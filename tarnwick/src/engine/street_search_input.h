@@ -225,4 +225,10 @@ struct StreetSearchInput {
   std::array<std::uint8_t, kFlagBytes> flagBytes{};
   // Set when the line gives no house number.
   std::int32_t numberMissing = 0;
+
+  // The binary street match: set when the predirectional alternatives are
+  // kept out of the directional-conflict test, and the strict-directional
+  // flag byte its record tests of input kinds 0, 2 and 4 read.
+  std::uint8_t preDirectionalKeepOut = 0;
+  std::uint8_t strictDirectional = 0;
 };
