@@ -172,6 +172,18 @@ class BinaryMatchWorkspace {
   // The rural-route line under way.
   RouteWorkspace route;
 
+  // The binary street match: set when a level-18 record settled the match;
+  // the alternative flag byte read by the result selection; the unit word
+  // position (the input word position the street-candidate comparison
+  // located for the unit; -1 none) and the word after the walk-active
+  // flag, both reset when a record of suffix code 6 is met.
+  std::uint8_t level18Settled = 0;
+  std::uint8_t alternativeFlag = 0;
+  std::int32_t unitWordPosition = -1;
+  std::int32_t walkWord = 0;
+  // Answers the present status; clears the chosen candidate's assignment
+  // fields as SetStatus does.
+  std::int32_t KeepStatus() { return SetStatus(status); }
   // The primary range texts of a pass (up to 10 characters and a
   // terminator), the one-street word of the pass, the input's secondary
   // numbers (present flag, value and four bytes an entry, one int a byte)

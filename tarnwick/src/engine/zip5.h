@@ -314,6 +314,15 @@ class ZIP5 {
   std::uint8_t recordTextFlag = 0;
   // The address type of the last answer (1 PO Box, 2 street, 4 route).
   std::int32_t addressKind = 0;
+  // The binary street match: the expiry flag read when no time-out check is
+  // set; the accept-alternatives flag byte (read with option 34); the two
+  // flag bytes of the control record (read by the suffix-only record test)
+  // and of the format-analysis record (cleared when a record of suffix code
+  // 6 is met).
+  std::uint8_t timeExpired = 0;
+  std::uint8_t acceptAlternatives = 0;
+  std::array<std::uint8_t, 2> controlRecordFlags{};
+  std::array<std::uint8_t, 2> formatAnalysisFlags{};
 
   std::string streetWorkText1;
   std::string streetWorkText2;
