@@ -480,6 +480,11 @@ class LookupResult {
   // range of its records.
   std::uint8_t streetDefault = 0;
   void SetStreetDefaultFlag() { streetDefault = 1; }
+  // The position that goes with the private-mailbox state (pmbKind), and
+  // the hyphenated unit text the unit collection met with its position.
+  std::int32_t pmbPosition = 0;
+  std::int32_t hyphenPosition = 0;
+  std::array<char, 16> hyphenText{};
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -222,6 +222,14 @@ struct StreetMatchWorkspace {
   // The record-type flags of the number kept between candidates: the
   // street/highrise flag, the type 2 flag and the type 1 flag.
   std::array<std::int32_t, 3> savedRecordTypeFlags{};
+  // The directional span of the street name (start and length) and the
+  // number of directional words seen; the designator span recorded last
+  // for this lookup (its start and word group).
+  std::int32_t directionalSpanStart = 0;
+  std::int32_t directionalSpanLength = 0;
+  std::int32_t directionalWordCount = 0;
+  std::int32_t recordedSpanStart = 0;
+  std::int32_t recordedSpanGroup = 0;
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

@@ -48,6 +48,7 @@ void StreetRecordCandidate::ClearFields() {
   rangeKindLetter = 0;
   rangeKindSet = option25Bit = option26Bit = crossReferencedStreet = notContinuationRecord = 0;
   recordZipListed = listFlag = 0;
+  preDirectionalCode = postDirectionalCode = suffixCode = 0;
 }
 
 void StreetRecordCandidate::Reset() {
