@@ -245,6 +245,14 @@ struct StreetMatchWorkspace {
   std::int32_t choiceValueGuard = 0;
   std::int32_t choiceValue = 0;
   std::int32_t addOnConflict = 0;
+  // The directional span of the street name (start and length) and the
+  // number of directional words seen; the designator span recorded last
+  // for this lookup (its start and word group).
+  std::int32_t directionalSpanStart = 0;
+  std::int32_t directionalSpanLength = 0;
+  std::int32_t directionalWordCount = 0;
+  std::int32_t recordedSpanStart = 0;
+  std::int32_t recordedSpanGroup = 0;
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

@@ -50,6 +50,7 @@ void StreetRecordCandidate::ClearFields() {
   recordZipListed = listFlag = 0;
   extraSuffix = extraPredirectional = suffixEquivalence = 0;
   resolvedThroughBase = settledWith105 = directionalConflict = 0;
+  preDirectionalCode = postDirectionalCode = suffixCode = 0;
 }
 
 void StreetRecordCandidate::Reset() {

@@ -96,6 +96,10 @@ class StreetRecordCandidate {
   std::uint8_t notContinuationRecord = 0;
   std::uint8_t recordZipListed = 0;
   std::uint8_t listFlag = 0;
+  // The record's predirectional, postdirectional and suffix codes.
+  std::int32_t preDirectionalCode = 0;
+  std::int32_t postDirectionalCode = 0;
+  std::int32_t suffixCode = 0;
   // Up to 7 characters of the text, the rest zero bytes.
   void SetZipText(const char* text);
   // The lower-case hexadecimal text of the number into the primary range.
