@@ -48,6 +48,10 @@ void StreetRecordCandidate::ClearFields() {
   rangeKindLetter = 0;
   rangeKindSet = option25Bit = option26Bit = crossReferencedStreet = notContinuationRecord = 0;
   recordZipListed = listFlag = 0;
+  levelByte = levelByteNext = needsConfirmation = firstConfirmed = choiceMark = settled = sideByte = 0;
+  rangeConfirmed.fill(0);
+  countWord = segmentWord = 0;
+  typeWords.fill(0);
 }
 
 void StreetRecordCandidate::Reset() {
@@ -129,4 +133,8 @@ void StreetRecordCandidate::SetSecondaryText(std::uint32_t number) {
   char text[sizeof primaryRange.block + 1] = {};
   std::snprintf(text, sizeof text, "%x", number);
   SetPrimaryText(text);
+}
+
+bool StreetRecordCandidate::IsExactWithLevelBytes() const {
+  return grade == kTopMatchLevel && levelByte != 0 && levelByteNext != 0;
 }

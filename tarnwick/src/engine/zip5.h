@@ -1170,6 +1170,15 @@ class ZIP5 {
                              StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
                              std::uint8_t highSteps);
 
+  // The street step's ZIP lists. The BFBUF's third ZIP list gains every
+  // ZIP Code the street bitmaps of the last line's streets carry that its
+  // first list does not hold (duplicates kept); answers the third list
+  // resolved.
+  ZipIndexList& BuildStreetZipList();
+  // Each searched ZIP Code the list holds is flagged and taken out of its
+  // resolved pairs.
+  void ExcludeSearchedZips(ZipIndexList& list, const std::list<std::int32_t>& searched);
+
  private:
   bool ReadsNameCode(int q, int code) const;
   int TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& evaluation);
