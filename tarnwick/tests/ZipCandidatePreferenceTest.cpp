@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "candidate_zip_fixture.h"
 #include "engine/afbuf.h"
 #include "engine/street_match_records.h"
 #include "engine/street_match_workspace.h"
@@ -17,16 +18,6 @@
 namespace tarnwicktest {
 namespace {
 
-constexpr std::int32_t kOnFile = 12300;
-constexpr std::int32_t kOnFileToo = 12310;
-constexpr std::int32_t kNotOnFile = 55555;
-
-testkit::DirectoryDescription TwoZips() {
-  testkit::DirectoryDescription d;
-  d.states = {{"NY", {{.name = "ALBANY", .zips = {kOnFile, kOnFileToo}}}}};
-  d.zips = {{.zip = kOnFile, .cities = {{0, 0, 0, 0}}}, {.zip = kOnFileToo, .cities = {{0, 0, 0, 0}}}};
-  return d;
-}
 
 // A clean candidate at level 12 in the ZIP Code.
 void Prepare(ZipCandidate& c, std::int32_t zip) {
@@ -48,12 +39,12 @@ struct Row {
 
 class ZipCandidatePreferenceTest : public ::testing::Test {
  protected:
-  ZipCandidatePreferenceTest() : images_(TwoZips()), workspace_(std::make_unique<StreetMatchWorkspace>()) {}
+  ZipCandidatePreferenceTest() : images_(TwoCandidateZips()), workspace_(std::make_unique<StreetMatchWorkspace>()) {}
   ZipCandidate& Slot(int i) { return workspace_->zipCandidates[static_cast<std::size_t>(i)]; }
   void Check(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
-      Prepare(Slot(0), kOnFile);
-      Prepare(Slot(1), kOnFile);
+      Prepare(Slot(0), kCandidateOnFile);
+      Prepare(Slot(1), kCandidateOnFile);
       row.change(Slot(0), Slot(1));
       EXPECT_EQ(row.test(*workspace_, 0, 1), row.aOverB) << row.name << " (A over B)";
       EXPECT_EQ(row.test(*workspace_, 1, 0), row.bOverA) << row.name << " (B over A)";
@@ -197,8 +188,8 @@ TEST_F(ZipCandidatePreferenceTest, DifferentLevelsOrAHighRangeWordDecideNothing)
   }
   Check(rows);
   // The pair test too answers no across levels.
-  Prepare(Slot(0), kOnFile);
-  Prepare(Slot(1), kNotOnFile);
+  Prepare(Slot(0), kCandidateOnFile);
+  Prepare(Slot(1), kCandidateNotOnFile);
   Slot(0).bestRecord.marks[1] = 1;
   Slot(1).bestRecord.grade = 6;
   EXPECT_FALSE(ZipCandidate::IsOnFilePair(*workspace_, 0, 1, afbuf_, database_));
@@ -215,11 +206,11 @@ TEST_F(ZipCandidatePreferenceTest, TheOnFilePair) {
     bool pair;
   };
   const std::vector<Case> cases = {
-      {"on file against not on file", kOnFile, kNotOnFile, 1, 0, true},
-      {"the input carried ZIP readings", kOnFile, kNotOnFile, 1, 1, false},
-      {"without the second mark", kOnFile, kNotOnFile, 0, 0, false},
-      {"both on file", kOnFile, kOnFileToo, 1, 0, false},
-      {"A not on file", kNotOnFile, kOnFile, 1, 0, false},
+      {"on file against not on file", kCandidateOnFile, kCandidateNotOnFile, 1, 0, true},
+      {"the input carried ZIP readings", kCandidateOnFile, kCandidateNotOnFile, 1, 1, false},
+      {"without the second mark", kCandidateOnFile, kCandidateNotOnFile, 0, 0, false},
+      {"both on file", kCandidateOnFile, kCandidateOnFileToo, 1, 0, false},
+      {"A not on file", kCandidateNotOnFile, kCandidateOnFile, 1, 0, false},
   };
   for (const Case& c : cases) {
     Prepare(Slot(0), c.zipA);
@@ -260,10 +251,10 @@ TEST_F(ZipCandidatePreferenceTest, ZipsNotOnFileSortFirstInSlotOrder) {
     std::vector<int> order;  // former slots, in their new order
   };
   const std::vector<Case> cases = {
-      {"on, not, on", {kOnFile, kNotOnFile, kOnFileToo}, {1, 0, 2}},
-      {"all on file", {kOnFileToo, kOnFile, kOnFileToo}, {0, 1, 2}},
-      {"none on file", {kNotOnFile, 55556, 55557}, {0, 1, 2}},
-      {"not on file last", {kOnFile, kOnFileToo, kNotOnFile, 55556}, {2, 3, 0, 1}},
+      {"on, not, on", {kCandidateOnFile, kCandidateNotOnFile, kCandidateOnFileToo}, {1, 0, 2}},
+      {"all on file", {kCandidateOnFileToo, kCandidateOnFile, kCandidateOnFileToo}, {0, 1, 2}},
+      {"none on file", {kCandidateNotOnFile, 55556, 55557}, {0, 1, 2}},
+      {"not on file last", {kCandidateOnFile, kCandidateOnFileToo, kCandidateNotOnFile, 55556}, {2, 3, 0, 1}},
   };
   for (const Case& c : cases) {
     const int n = static_cast<int>(c.zips.size());
@@ -278,8 +269,8 @@ TEST_F(ZipCandidatePreferenceTest, ZipsNotOnFileSortFirstInSlotOrder) {
     }
   }
   // A candidate not on file sorts before one on file, and only then.
-  Prepare(Slot(0), kNotOnFile);
-  Prepare(Slot(1), kOnFile);
+  Prepare(Slot(0), kCandidateNotOnFile);
+  Prepare(Slot(1), kCandidateOnFile);
   EXPECT_TRUE(ZipCandidate::SortsBefore(Slot(0), Slot(1), database_));
   EXPECT_FALSE(ZipCandidate::SortsBefore(Slot(1), Slot(0), database_));
   EXPECT_FALSE(ZipCandidate::SortsBefore(Slot(1), Slot(1), database_));
@@ -288,7 +279,7 @@ TEST_F(ZipCandidatePreferenceTest, ZipsNotOnFileSortFirstInSlotOrder) {
 TEST_F(ZipCandidatePreferenceTest, MoreThanThirtyTwoTiedCandidatesPartitionStably) {
   constexpr int kTied = 100;
   for (int i = 0; i < kTied; ++i) {
-    Prepare(Slot(i), i % 3 == 0 ? kNotOnFile : kOnFile);
+    Prepare(Slot(i), i % 3 == 0 ? kCandidateNotOnFile : kCandidateOnFile);
     Slot(i).rangeWordLow = static_cast<std::uint32_t>(i);
     Slot(i).matchDetail.texts = {std::to_string(i)};
   }

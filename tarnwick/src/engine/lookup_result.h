@@ -480,6 +480,8 @@ class LookupResult {
   // range of its records.
   std::uint8_t streetDefault = 0;
   void SetStreetDefaultFlag() { streetDefault = 1; }
+  // Set when the street step chose among tied candidate ZIPs by DPV.
+  std::uint8_t zipConfirmed = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.
