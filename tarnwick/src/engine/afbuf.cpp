@@ -103,6 +103,9 @@ void AFBUF::Clear() {
   city_only = 0;
   zip_entry = 0;
   last_line_kind = 0;
+  secondaryPresent = 0;
+  secondaryPosition = 0;
+  secondaryWordSeen = 0;
 }
 
 void AFBUF::ClearStateArea() {

@@ -207,6 +207,11 @@ class AFBUF {
   std::uint8_t city_only = 0;
   std::uint8_t zip_entry = 0;
   std::int32_t last_line_kind = 0;
+  // What the street step reads of a secondary address part: whether the
+  // input has one, where it starts, and whether its word was seen.
+  std::int32_t secondaryPresent = 0;
+  std::int32_t secondaryPosition = 0;
+  std::uint8_t secondaryWordSeen = 0;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();
