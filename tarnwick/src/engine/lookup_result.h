@@ -490,6 +490,8 @@ class LookupResult {
   std::int32_t pmbPosition = 0;
   std::int32_t hyphenPosition = 0;
   std::array<char, 16> hyphenText{};
+  // Set when the street step chose among tied candidate ZIPs by DPV.
+  std::uint8_t zipConfirmed = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -18,6 +18,9 @@
 struct WordAlternative;
 struct WordGroup;
 struct InputPosition;
+struct StreetMatchWorkspace;
+class AFBUF;
+class DirectoryImageAccessors;
 
 inline constexpr int kStreetTextLength = 24;
 
@@ -294,7 +297,30 @@ struct ZipCandidate {
   std::array<std::int32_t, kRangeBlockWords> rangeBlock{};
   // The position at which the accepted street name starts in the line.
   std::int32_t startPosition = 0;
+
+  // The ZIP Code the candidate stands for.
+  std::int32_t Zip() const { return searchEntry.directoryNumber; }
+  // The pairwise preference tests of the candidate-ZIP choice, on the
+  // workspace's slots a and b: true when a is to be preferred to b. None
+  // changes anything.
+  static bool PrefersBySpanScore(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersByMatchStatus(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersByDesignator(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersBySeparators(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersByReading(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersByRecordByte(const StreetMatchWorkspace& workspace, int a, int b);
+  // The same street in a ZIP Code on file (a, with its record's second
+  // mark) and in one that is not (b), at one match level, for an input
+  // without ZIP readings.
+  static bool IsOnFilePair(const StreetMatchWorkspace& workspace, int a, int b, const AFBUF& afbuf,
+                           const DirectoryImageAccessors& database);
+  // x's ZIP Code is not on file and y's is.
+  static bool SortsBefore(const ZipCandidate& x, const ZipCandidate& y, const DirectoryImageAccessors& database);
 };
+
+// Orders a block of tied candidates: those whose ZIP Code is not on file
+// first, each class in its slot order.
+void SortTiedZipCandidates(ZipCandidate* block, int count, const DirectoryImageAccessors& database);
 
 // Two candidates exchanged by copies.
 void ExchangeZipCandidates(ZipCandidate& a, ZipCandidate& b);

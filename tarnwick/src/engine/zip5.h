@@ -1244,6 +1244,25 @@ class ZIP5 {
                         std::int32_t& count, const InputTextTable& table, SecondaryTextCollector& collector);
   // The private-mailbox flag is set and option 26 is on.
   bool PrivateMailboxCollection() const;
+  // The street step's ZIP lists. The BFBUF's third ZIP list gains every
+  // ZIP Code the street bitmaps of the last line's streets carry that its
+  // first list does not hold (duplicates kept); answers the third list
+  // resolved.
+  ZipIndexList& BuildStreetZipList();
+  // Each searched ZIP Code the list holds is flagged and taken out of its
+  // resolved pairs.
+  void ExcludeSearchedZips(ZipIndexList& list, const std::list<std::int32_t>& searched);
+  // The candidate ZIP of street-name entry `entry` (its listed slots, at
+  // most 128): scored, the best kept, ties broken by the preference tests
+  // and by DPV. True when one was chosen (its add-on, ZIP Code, score and
+  // slot in the outputs); false when the outputs name the best without a
+  // clear choice (add-on 0). unique tells whether the chosen candidate is
+  // the single clear answer.
+  bool ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
+                          std::int32_t& slot, bool& unique);
+  // The score of the candidate in slot k against the best slot b (-1 for
+  // none yet); 0 with stop set when option 30 ends the choice at once.
+  std::int32_t ScoreZipCandidate(int k, int b, bool& stop);
 
  private:
   bool ReadsNameCode(int q, int code) const;
