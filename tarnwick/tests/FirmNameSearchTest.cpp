@@ -278,6 +278,8 @@ TEST(FirmNameSearchTest, AFirmLineAfterTheStreetFindsItsFirmRecord) {
     StreetSearchInput input;
     EXPECT_EQ(FirmNameSearch(0, engine, input, engine.Database()).Run(), c.result);
     EXPECT_EQ(std::string(result.streetNameText.data()), c.firmName);
+    // The word matched, as the firm-name data spells it.
+    EXPECT_EQ(result.firmWordText, c.firmName);
     if (c.result > 0) {
       EXPECT_EQ(w.selectedRecords, c.listed);
     }

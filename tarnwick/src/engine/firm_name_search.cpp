@@ -179,6 +179,7 @@ std::int32_t FirmNameSearch::SelectBestRecords() {
   const std::int32_t status = workspace_.status;
   LookupResult* result = engine_.currentResult;
   if (result != nullptr) {
+    GiveMatchedWords(*result);
     if (workspace_.secondaryLowText[0] != 0)
       result->SetSecondaryRange(workspace_.secondaryLowText.data(), workspace_.secondaryHighText.data(),
                                 workspace_.secondaryCode, true);
@@ -188,6 +189,20 @@ std::int32_t FirmNameSearch::SelectBestRecords() {
     result->SetFirmNameText(firm, database_);
   }
   return status;
+}
+
+void FirmNameSearch::GiveMatchedWords(LookupResult& result) const {
+  if (bestEntry_ < 0) return;
+  const std::int32_t record = area_.scored[static_cast<std::size_t>(bestEntry_)].record;
+  bool first = true;
+  for (auto word = area_.words.rbegin(); word != area_.words.rend(); ++word) {
+    for (const FirmWordMatch& m : word->matches) {
+      if (m.record != record) continue;
+      result.AppendFirmWordText(!first, data_, m.value, m.further);
+      first = false;
+      break;
+    }
+  }
 }
 
 std::int32_t FirmNameSearch::SearchGroupWords() {
@@ -200,6 +215,7 @@ std::int32_t FirmNameSearch::SearchGroupWords() {
   area_.totalMatches = 0;
   const std::span<const std::uint8_t> data = database_.GetZipNameData(workspace_.zip);
   if (data.empty()) return 0;
+  data_ = data;
   std::span<const std::uint8_t> walked = data;
   if (workspace_.firmMode == 1 && !SkipToNameRecord(data, workspace_.firstFirmRecord, walked)) return 0;
   // The expected name length exists once the binary street table is filled.
