@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,63 @@ TEST(FirmNameSearchTest, AFirmLineAfterTheStreetFindsItsFirmRecord) {
       EXPECT_EQ(w.selectedRecords, c.listed);
     }
   }
+}
+
+struct SkipCase {
+  const char* name;
+  std::vector<std::uint8_t> data;
+  std::int32_t count;
+  bool walked;
+  std::size_t rest;
+};
+
+// Firm-name data as the directory holds it: a mark, then per firm pieces
+// of a count and its codes, closed by a zero byte. Damaged data is read
+// only inside its bytes.
+TEST(FirmNameSearchTest, FirmRecordsAreWalkedInsideTheirData) {
+  const std::vector<std::uint8_t> two = {0x80, 2, 3, 1, 0, 1, 2, 0, 0xC0};
+  const SkipCase cases[] = {
+      {"no record", two, 0, true, 8},
+      {"one record", two, 1, true, 4},
+      {"two records", two, 2, true, 1},
+      {"past the last record", two, 3, false, 0},
+      {"a closing mark", {0xC0, 1, 1, 0}, 1, true, 0},
+      {"no opening mark", {1, 1, 0}, 1, false, 0},
+      {"a mark inside a record", {0x80, 2, 3, 1, 0x80, 1, 0}, 1, false, 0},
+      {"a piece running past the data", {0x80, 9, 3, 1}, 1, false, 0},
+      {"a record without its closing byte", {0x80, 2, 3, 1}, 1, false, 0},
+      {"empty", {}, 0, false, 0},
+  };
+  for (const SkipCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::span<const std::uint8_t> rest;
+    EXPECT_EQ(SkipToNameRecord(c.data, c.count, rest), c.walked);
+    if (c.walked) {
+      EXPECT_EQ(rest.size(), c.rest);
+    }
+  }
+}
+
+TEST(FirmNameSearchTest, MatchedWordsAreDecodedInsideTheData) {
+  // ACME and INC stored last character first (A 1, C 3, M 20, E 5; I 9, N 21).
+  const std::vector<std::uint8_t> data = {0x80, 4, 5, 20, 3, 1, 0, 3, 3, 21, 9, 0, 0xC0};
+  LookupResult result;
+  result.AppendFirmWordText(false, data, 1, 0);
+  EXPECT_EQ(result.firmWordText, "ACME");
+  result.AppendFirmWordText(true, data, 7, 0);
+  EXPECT_EQ(result.firmWordText, "ACME INC");
+  result.AppendFirmWordText(false, data, 7, 0);
+  EXPECT_EQ(result.firmWordText, "INC");
+  // Offsets outside the data, a name running past it, a mark or an empty
+  // name change nothing.
+  for (const std::int64_t offset : {std::int64_t{-1}, std::int64_t{13}, std::int64_t{100}, std::int64_t{0},
+                                    std::int64_t{6}, std::int64_t{12}}) {
+    result.AppendFirmWordText(false, data, offset, 0);
+    EXPECT_EQ(result.firmWordText, "INC") << offset;
+  }
+  const std::vector<std::uint8_t> cut = {0x80, 4, 5, 20};
+  result.AppendFirmWordText(false, cut, 1, 0);
+  EXPECT_EQ(result.firmWordText, "INC");
 }
 
 }  // namespace
