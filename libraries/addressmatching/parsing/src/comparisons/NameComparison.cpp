@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -653,13 +654,9 @@ OtherCountInput OtherCountInputOf(const CAvailableTokenList& input, const CPrepa
 // letter counts bound from below. A variant within those bounds is measured
 // as the comparison measures it: a name the comparison would count by no
 // variant is not compared at all.
-inline bool OtherCountNameMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
-                                        const OtherCountInput& o) {
-  const CAvailableTokenList& tokens = candidate.tokens;
-  if (candidate.concatLength == o.concatLength && tokens.ConcatTextsEqual(input)) return true;
-  if (tokens.GetCount() == o.words + 1 && OneWordMoreThan(tokens, input)) return true;
-  if (candidate.digitOrFinalLetter || o.digitOrFinalLetter) return false;
-  if (!o.usable) return true;
+// The joined test of a usable input: whether the joined comparison may
+// count one of the input's variants against the candidate's joined text.
+inline bool JoinedMayCount(const CPreparedName& candidate, const OtherCountInput& o) {
   const int joinedLength = Length(candidate.joined);
   for (std::size_t i = 0; i < o.variants; ++i) {
     if (joinedLength < o.reachFirst[i] || joinedLength > o.reachLast[i]) continue;
@@ -670,6 +667,60 @@ inline bool OtherCountNameMayReachKind2(const CPreparedName& candidate, const CA
     }
   }
   return false;
+}
+
+inline bool OtherCountNameMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
+                                        const OtherCountInput& o) {
+  const CAvailableTokenList& tokens = candidate.tokens;
+  if (candidate.concatLength == o.concatLength && tokens.ConcatTextsEqual(input)) return true;
+  if (tokens.GetCount() == o.words + 1 && OneWordMoreThan(tokens, input)) return true;
+  if (candidate.digitOrFinalLetter || o.digitOrFinalLetter) return false;
+  return !o.usable || JoinedMayCount(candidate, o);
+}
+
+// The joined lengths of the candidates the joined test may pass for some
+// variant, first and last (empty when the first is above the last).
+std::pair<int, int> JoinedReach(const OtherCountInput& o) {
+  int first = 1;
+  int last = 0;
+  for (std::size_t i = 0; i < o.variants; ++i) {
+    if (o.reachFirst[i] > o.reachLast[i]) continue;
+    if (first > last) {
+      first = o.reachFirst[i];
+      last = o.reachLast[i];
+    } else {
+      first = std::min(first, o.reachFirst[i]);
+      last = std::max(last, o.reachLast[i]);
+    }
+  }
+  return {first, last};
+}
+
+// OtherCountNameMayReachKind2 of every name of the group whose word count
+// is not the input's, into marks that start at 0, visiting only the names
+// each way may pass: those of the input's summed length, those of one word
+// more, and those whose joined length a variant may count.
+void SiftOtherCountNames(const CPreparedGroup& group, const CAvailableTokenList& input, const OtherCountInput& o,
+                         std::vector<std::uint8_t>& marks) {
+  const std::vector<CPreparedName>& names = group.names;
+  if (!o.usable) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i].tokens.GetCount() != o.words) marks[i] = OtherCountNameMayReachKind2(names[i], input, o) ? 1 : 0;
+    }
+    return;
+  }
+  for (const std::uint32_t i : group.byConcatLength.Of(o.concatLength)) {
+    const CAvailableTokenList& tokens = names[i].tokens;
+    if (tokens.GetCount() != o.words && tokens.ConcatTextsEqual(input)) marks[i] = 1;
+  }
+  for (const std::uint32_t i : group.byWordCount.Of(o.words + 1)) {
+    if (marks[i] == 0 && OneWordMoreThan(names[i].tokens, input)) marks[i] = 1;
+  }
+  if (o.digitOrFinalLetter) return;
+  const auto [first, last] = JoinedReach(o);
+  for (const std::uint32_t i : group.byJoinedLength.Of(first, last)) {
+    if (marks[i] == 0 && names[i].tokens.GetCount() != o.words && JoinedMayCount(names[i], o)) marks[i] = 1;
+  }
 }
 
 }  // namespace
@@ -723,26 +774,22 @@ void CTokenListProcessor::SiftGroup(const CNameCompareOptions& options, const CP
   const bool aligns =
       options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
   if (table == nullptr || aligns || prepared.wordLetters.size() != words || prepared.wordCounts.size() != words ||
-      group.firstWord.size() != names.size()) {
+      group.firstWord.size() != names.size() || group.byWordCount.names.size() != names.size() ||
+      group.byConcatLength.names.size() != names.size() || group.byJoinedLength.names.size() > names.size()) {
     for (std::size_t i = 0; i < names.size(); ++i) marks[i] = MayReachKind2(options, names[i], input, prepared) ? 1 : 0;
     return;
   }
+  std::fill(marks.begin(), marks.end(), std::uint8_t{0});
   GroupPairTests& tests = ThreadGroupPairTests();
   tests.Start(words * group.distinctWords);
   const int inputLengths = SummedLength(input);
-  const OtherCountInput otherCount = OtherCountInputOf(input, prepared);
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  for (const std::uint32_t i : group.byWordCount.Of(m)) {
     const CPreparedName& name = names[i];
-    bool mayReach;
-    if (name.tokens.GetCount() != m) {
-      mayReach = OtherCountNameMayReachKind2(name, input, otherCount);
-    } else if (name.lastWordNumbered && EndInDifferentNumbersOrLetters(name.tokens, input)) {
-      mayReach = false;
-    } else {
-      mayReach = GroupNameMayReachKind2(*table, group, i, input, prepared, inputLengths, tests);
-    }
+    const bool mayReach = !(name.lastWordNumbered && EndInDifferentNumbersOrLetters(name.tokens, input)) &&
+                          GroupNameMayReachKind2(*table, group, i, input, prepared, inputLengths, tests);
     marks[i] = mayReach ? 1 : 0;
   }
+  SiftOtherCountNames(group, input, OtherCountInputOf(input, prepared), marks);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -351,6 +352,88 @@ TEST(PreparedNameTest, AGroupSiftMarksEachNameAsItsOwnQuickTest) {
   }
   EXPECT_GT(mayReach, 4000);
   EXPECT_GT(ruledOut, 4000);
+}
+
+// A group's names in order of a number each has: the names of one number,
+// or of a range of numbers, in the group's order; names without a number
+// left out.
+TEST(PreparedNameTest, NameOrdersGiveTheNamesOfANumberOrRangeInTheGroupsOrder) {
+  CNameOrder order;
+  order.Build({3, -1, 0, 3, 2, 0});
+  using Indexes = std::vector<std::uint32_t>;
+  struct Case {
+    int first;
+    int last;
+    Indexes names;
+  };
+  const Case cases[] = {
+      {0, 0, {2, 5}},          {3, 3, {0, 3}},          {1, 1, {}},     {0, 2, {2, 5, 4}},
+      {-5, 100, {2, 5, 4, 0, 3}}, {4, 4, {}},              {2, 1, {}},     {-1, -1, {}},
+      {2, 3, {4, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    const std::span<const std::uint32_t> found = order.Of(c.first, c.last);
+    EXPECT_EQ(Indexes(found.begin(), found.end()), c.names) << c.first << ".." << c.last;
+  }
+  CNameOrder none;
+  none.Build({});
+  EXPECT_TRUE(none.Of(0, 10).empty());
+  none.Build({-1, -2});
+  EXPECT_TRUE(none.Of(-2, 10).empty());
+}
+
+// Inputs with words the table writes in a standard form of other length
+// have two joined variants; a sift reaches the names of other word counts
+// that only the second variant brings in reach, and marks every name as
+// its own quick test.
+TEST(PreparedNameTest, AGroupSiftReachesNamesThroughEveryJoinedVariant) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  CTokenListProcessor processor;
+  CCandidateNameCache cache;
+  CPreparedGroup group;
+  const char* const parts[] = {"NORTH", "PARK", "CENTER", "TULIP", "NORTHPARK", "TULIPCENTER", "PARKCENTER", "N", "CTR"};
+  for (const char* a : parts) {
+    group.names.push_back(cache.Get(PreparedNameKeys(a)));
+    for (const char* b : parts) {
+      group.names.push_back(cache.Get(PreparedNameKeys(std::string(a) + " " + b)));
+      group.names.push_back(cache.Get(PreparedNameKeys(std::string(a) + " " + b + " GLEN")));
+    }
+  }
+  group.NumberWords();
+  const std::vector<std::vector<std::string>> inputs = {
+      {"N.", "P.A.R.K."}, {"T.U.L.I.P.", "CTR"}, {"N.", "Park", "C.T.R."}, {"C.T.R."},
+      {"Tulip", "Center"}, {"P.A.R.K.", "CTR"}, {"N", "PARK"}};
+  const CNameCompareOptions options = CNameCompareOptions::ForStreet(0);
+  int twoVariants = 0;
+  int beyondTheFirst = 0;
+  for (const std::vector<std::string>& words : inputs) {
+    // Words of several forms, as the parser marks them.
+    CAvailableTokenList input;
+    input.Reserve(static_cast<int>(words.size()));
+    for (const std::string& w : words) {
+      auto token = std::make_shared<CParseToken>(w);
+      token->SetSeveralForms(true);
+      input.Append(token);
+    }
+    CPreparedInput prepared;
+    prepared.Prepare(input);
+    if (prepared.variants.size() == 2) ++twoVariants;
+    std::vector<std::uint8_t> marks;
+    processor.SiftGroup(options, group, input, prepared, marks);
+    ASSERT_EQ(marks.size(), group.names.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      const CPreparedName& name = group.names[i];
+      ASSERT_EQ(marks[i] != 0, processor.MayReachKind2(options, name, input, prepared))
+          << name.joined << " / " << input.JoinInputTexts(' ');
+      const auto length = static_cast<int>(name.joined.size());
+      if (marks[i] != 0 && name.tokens.GetCount() != input.GetCount() && name.concatLength != prepared.concatLength &&
+          (length < prepared.variantReachFirst[0] || length > prepared.variantReachLast[0])) {
+        ++beyondTheFirst;
+      }
+    }
+  }
+  EXPECT_GE(twoVariants, 4);
+  EXPECT_GT(beyondTheFirst, 0);
 }
 
 // Word pairs of one first letter and close lengths (table words, misspelt
