@@ -254,7 +254,6 @@ class GroupPairTests {
  public:
   struct Test {
     WordPairBound bound;
-    bool bounded = false;
     int exactFloor = -1;
     int exactWeight = -1;
   };
@@ -268,13 +267,21 @@ class GroupPairTests {
     std::fill(stamps_.begin(), stamps_.end(), 0);
     generation_ = 1;
   }
-  Test& At(std::size_t slot) {
+  // The test of the slot, bounded by bound() when this sift has not asked
+  // it before.
+  template <class Bound>
+  Test& Bounded(std::size_t slot, Bound bound) {
+    Test& test = tests_[slot];
     if (stamps_[slot] != generation_) {
       stamps_[slot] = generation_;
-      tests_[slot] = Test();
+      test.bound = bound();
+      test.exactFloor = -1;
+      test.exactWeight = -1;
     }
-    return tests_[slot];
+    return test;
   }
+  // The test of a slot this sift has bounded.
+  Test& At(std::size_t slot) { return tests_[slot]; }
 
  private:
   std::uint32_t generation_ = 0;
@@ -656,15 +663,19 @@ OtherCountInput OtherCountInputOf(const CAvailableTokenList& input, const CPrepa
 // variant is not compared at all.
 // The joined test of a usable input: whether the joined comparison may
 // count one of the input's variants against the candidate's joined text.
-inline bool JoinedMayCount(const CPreparedName& candidate, const OtherCountInput& o) {
+// patterns, where given, are the variants prepared for the distance (one
+// per variant, used where usable).
+inline bool JoinedMayCount(const CPreparedName& candidate, const OtherCountInput& o,
+                           const DataTypes::CEditDistancePattern* patterns = nullptr) {
   const int joinedLength = Length(candidate.joined);
   for (std::size_t i = 0; i < o.variants; ++i) {
     if (joinedLength < o.reachFirst[i] || joinedLength > o.reachLast[i]) continue;
     const int limit = JoinedDistanceLimit(std::min(o.variantLength[i], joinedLength));
     if (DataTypes::CLetterCounts::Bound(*o.variantCounts[i], candidate.joinedCounts) > limit) continue;
-    if (EditDistanceWithin(*o.variantTexts[i], candidate.joined, true, limit).Percentage() < kJoinedPercentLimit) {
-      return true;
-    }
+    const EditDistanceResult distance = patterns != nullptr && patterns[i].IsUsable()
+                                            ? patterns[i].Within(candidate.joined, true, limit)
+                                            : EditDistanceWithin(*o.variantTexts[i], candidate.joined, true, limit);
+    if (distance.Percentage() < kJoinedPercentLimit) return true;
   }
   return false;
 }
@@ -718,8 +729,13 @@ void SiftOtherCountNames(const CPreparedGroup& group, const CAvailableTokenList&
   }
   if (o.digitOrFinalLetter) return;
   const auto [first, last] = JoinedReach(o);
-  for (const std::uint32_t i : group.byJoinedLength.Of(first, last)) {
-    if (marks[i] == 0 && names[i].tokens.GetCount() != o.words && JoinedMayCount(names[i], o)) marks[i] = 1;
+  const std::span<const std::uint32_t> inReach = group.byJoinedLength.Of(first, last);
+  if (inReach.empty()) return;
+  // The variants prepared once for the distances of the sift.
+  thread_local DataTypes::CEditDistancePattern patterns[OtherCountInput::kVariants];
+  for (std::size_t v = 0; v < o.variants; ++v) patterns[v].Prepare(*o.variantTexts[v]);
+  for (const std::uint32_t i : inReach) {
+    if (marks[i] == 0 && names[i].tokens.GetCount() != o.words && JoinedMayCount(names[i], o, patterns)) marks[i] = 1;
   }
 }
 
@@ -804,19 +820,19 @@ bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGr
   const auto words = static_cast<std::size_t>(n);
   if (candidate.wordLetters.size() != words || candidate.wordCounts.size() != words) return true;
   const std::uint32_t* numbers = group.wordNumbers.data() + group.firstWord[index];
-  const auto testOf = [&](int i) -> GroupPairTests::Test& {
-    return tests.At(static_cast<std::size_t>(i) * group.distinctWords + numbers[i]);
-  };
+  const auto slotOf = [&](int i) { return static_cast<std::size_t>(i) * group.distinctWords + numbers[i]; };
+  // The exact tests are asked only of pairs the bounds asked first.
+  const auto testOf = [&](int i) -> GroupPairTests::Test& { return tests.At(slotOf(i)); };
   const auto boundOf = [&](int i) -> const WordPairBound& {
-    GroupPairTests::Test& test = testOf(i);
-    if (!test.bounded) {
-      const auto position = static_cast<std::size_t>(i);
-      test.bound = BoundWordPair(table, input.GetAt(i), candidate.tokens.GetAt(i), prepared.wordLetters[position],
-                                 prepared.wordCounts[position], candidate.wordLetters[position],
-                                 candidate.wordCounts[position]);
-      test.bounded = true;
-    }
-    return test.bound;
+    return tests
+        .Bounded(slotOf(i),
+                 [&] {
+                   const auto position = static_cast<std::size_t>(i);
+                   return BoundWordPair(table, input.GetAt(i), candidate.tokens.GetAt(i),
+                                        prepared.wordLetters[position], prepared.wordCounts[position],
+                                        candidate.wordLetters[position], candidate.wordCounts[position]);
+                 })
+        .bound;
   };
   const auto floorOf = [&](int i) {
     GroupPairTests::Test& test = testOf(i);
@@ -1058,7 +1074,10 @@ bool CTokenListProcessor::JoinedLengthsInReach(int a, int b) {
   return 2 * (longer - shorter) <= shorter;
 }
 
-std::pair<int, int> CTokenListProcessor::JoinedLengthsCounted(int length) {
+namespace {
+
+// JoinedLengthsCounted found afresh.
+std::pair<int, int> FindJoinedLengthsCounted(int length) {
   // Lengths in reach lie within half of either length of each other, so
   // none lies beyond twice this one.
   int first = 1;
@@ -1066,13 +1085,29 @@ std::pair<int, int> CTokenListProcessor::JoinedLengthsCounted(int length) {
   for (int other = 0; other <= 2 * length + 1; ++other) {
     // An empty text is never counted: its percentage is 100.
     const int shorter = std::min(length, other);
-    if (shorter == 0 || !JoinedLengthsInReach(length, other) || std::abs(length - other) > JoinedDistanceLimit(shorter)) {
+    if (shorter == 0 || !CTokenListProcessor::JoinedLengthsInReach(length, other) ||
+        std::abs(length - other) > JoinedDistanceLimit(shorter)) {
       continue;
     }
     if (first > last) first = other;
     last = other;
   }
   return {first, last};
+}
+
+// The lengths of usual joined texts have their runs found once.
+constexpr int kTabledJoinedLengths = 256;
+
+}  // namespace
+
+std::pair<int, int> CTokenListProcessor::JoinedLengthsCounted(int length) {
+  static const std::vector<std::pair<int, int>> tabled = [] {
+    std::vector<std::pair<int, int>> runs;
+    for (int l = 0; l < kTabledJoinedLengths; ++l) runs.push_back(FindJoinedLengthsCounted(l));
+    return runs;
+  }();
+  if (length >= 0 && length < kTabledJoinedLengths) return tabled[static_cast<std::size_t>(length)];
+  return FindJoinedLengthsCounted(length);
 }
 
 void CTokenListProcessor::BuildJoinedVariants(int codeMode, const CAvailableTokenList& input,

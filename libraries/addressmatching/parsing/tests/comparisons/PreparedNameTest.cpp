@@ -632,9 +632,13 @@ TEST(PreparedNameTest, NamesOfOtherCountsPassExactlyWhereTheJoinedComparisonCoun
 
 // The joined lengths counted against a text: a run without gaps, exactly
 // the lengths in reach whose difference is within the limit of the joined
-// comparison's percentage.
+// comparison's percentage; for usual lengths and past the ones found
+// once.
 TEST(PreparedNameTest, JoinedLengthsCountedAreOneRunOfTheLengthsTheComparisonMayCount) {
-  for (int length = 0; length <= 120; ++length) {
+  std::vector<int> lengths;
+  for (int length = 0; length <= 120; ++length) lengths.push_back(length);
+  for (int length = 250; length <= 262; ++length) lengths.push_back(length);
+  for (const int length : lengths) {
     const auto [first, last] = CTokenListProcessor::JoinedLengthsCounted(length);
     for (int other = 0; other <= 3 * length + 3; ++other) {
       const AddressMatching::DataTypes::EditDistanceResult closest{length, other, std::abs(length - other)};
