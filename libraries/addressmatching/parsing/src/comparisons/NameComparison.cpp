@@ -1047,7 +1047,24 @@ std::size_t CTokenListProcessor::AppendJoinedVariantTexts(const CAvailableTokenL
                                                          std::vector<std::string>& texts,
                                                          std::vector<std::string>* standardWords) {
   const CSemanticStringTable* table = Table();
-  const std::string joined = input.JoinInputTexts(' ');
+  std::string joined = input.JoinInputTexts(' ');
+  // The standard form is built word for word as the joined text is, so it
+  // is the joined text itself unless some word's key text differs from its
+  // input text: the usual reading needs no second text.
+  const auto standardDiffers = [&] {
+    if (table == nullptr) return false;
+    for (int i = 0; i < input.GetCount(); ++i) {
+      const CParseToken& token = input.GetAt(i);
+      if (!token.HasSeveralForms() || token.IsAlias()) continue;
+      const std::string keyText = table->GetKeyText(token.GetKey());
+      if (!keyText.empty() && keyText != token.GetInputText()) return true;
+    }
+    return false;
+  };
+  if (!standardDiffers()) {
+    texts.push_back(std::move(joined));
+    return 1;
+  }
   std::vector<std::string> words;
   std::string standard;
   for (int i = 0; i < input.GetCount(); ++i) {

@@ -53,6 +53,19 @@ CAvailableTokenList LookedUpWords(const std::vector<std::string>& words) {
   return list;
 }
 
+// The words looked up, those at the positions of several set as words of
+// several forms (as the parser marks them).
+CAvailableTokenList WordsOfSeveralForms(const std::vector<std::string>& words, const std::vector<bool>& several) {
+  CAvailableTokenList list;
+  list.Reserve(static_cast<int>(words.size()));
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    auto token = std::make_shared<CParseToken>(words[i]);
+    token->SetSeveralForms(i < several.size() && several[i]);
+    list.Append(token);
+  }
+  return list;
+}
+
 bool WordSimilarityScoreAbove70(const std::string& a, const std::string& b) {
   return b.size() >= a.size() && AddressMatching::DataTypes::WordSimilarityScore(a, b) > 70;
 }
@@ -177,6 +190,40 @@ TEST(PreparedNameTest, PreparedInputsHoldTheComparisonsJoinedVariants) {
       const AddressMatching::DataTypes::CLetterCounts counts(texts[i]);
       EXPECT_EQ(AddressMatching::DataTypes::CLetterCounts::Bound(prepared.variantCounts[i], counts), 0) << what;
     }
+  }
+}
+
+// The joined variants of an input: the input texts joined, and the words'
+// standard forms joined where some word of several forms has a key text
+// other than its input text (periods, lower case), with those words.
+TEST(PreparedNameTest, JoinedVariantsAddTheStandardFormOnlyWhereAWordsKeyTextDiffers) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<bool> several;
+    std::vector<std::string> texts;
+    std::vector<std::string> standardWords;
+  };
+  const Case cases[] = {
+      {{"N.", "P.A.R.K."}, {true, true}, {"N. P.A.R.K.", "N PARK"}, {"N", "PARK"}},
+      {{"Tulip", "Center"}, {true, true}, {"Tulip Center", "TULIP CENTER"}, {"TULIP", "CENTER"}},
+      {{"P.A.R.K.", "CTR"}, {true, false}, {"P.A.R.K. CTR", "PARK CTR"}, {"PARK", "CTR"}},
+      {{"Tulip", "P.A.R.K."}, {false, true}, {"Tulip P.A.R.K.", "Tulip PARK"}, {"Tulip", "PARK"}},
+      {{"TULIP", "CENTER"}, {true, true}, {"TULIP CENTER"}, {}},
+      {{"N.", "P.A.R.K."}, {false, false}, {"N. P.A.R.K."}, {}},
+      {{}, {}, {""}, {}},
+  };
+  for (const Case& c : cases) {
+    const CAvailableTokenList input = WordsOfSeveralForms(c.words, c.several);
+    std::vector<std::string> texts = {"kept"};
+    std::vector<std::string> standardWords;
+    const std::size_t added = CTokenListProcessor::AppendJoinedVariantTexts(input, texts, &standardWords);
+    const std::string what = input.JoinInputTexts(' ');
+    ASSERT_EQ(added, c.texts.size()) << what;
+    ASSERT_EQ(texts.size(), c.texts.size() + 1) << what;
+    EXPECT_EQ(texts[0], "kept") << what;
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.texts) << what;
+    EXPECT_EQ(standardWords, c.standardWords) << what;
   }
 }
 
@@ -407,14 +454,7 @@ TEST(PreparedNameTest, AGroupSiftReachesNamesThroughEveryJoinedVariant) {
   int twoVariants = 0;
   int beyondTheFirst = 0;
   for (const std::vector<std::string>& words : inputs) {
-    // Words of several forms, as the parser marks them.
-    CAvailableTokenList input;
-    input.Reserve(static_cast<int>(words.size()));
-    for (const std::string& w : words) {
-      auto token = std::make_shared<CParseToken>(w);
-      token->SetSeveralForms(true);
-      input.Append(token);
-    }
+    const CAvailableTokenList input = WordsOfSeveralForms(words, std::vector<bool>(words.size(), true));
     CPreparedInput prepared;
     prepared.Prepare(input);
     if (prepared.variants.size() == 2) ++twoVariants;
