@@ -184,6 +184,29 @@ class BinaryMatchWorkspace {
   // Answers the present status; clears the chosen candidate's assignment
   // fields as SetStatus does.
   std::int32_t KeepStatus() { return SetStatus(status); }
+  // The primary range texts of a pass (up to 10 characters and a
+  // terminator), the one-street word of the pass, the input's secondary
+  // numbers (present flag, value and four bytes an entry, one int a byte)
+  // and the firm search: the firm mode (1 on), the first and last
+  // acceptable firm record numbers.
+  std::array<char, 11> primaryLowText{};
+  std::array<char, 11> primaryHighText{};
+  std::int32_t oneStreet = 0;
+  struct SecondaryNumberList {
+    std::int32_t present = 0;
+    std::int32_t value = 0;
+    std::int32_t count = 0;
+    std::vector<std::int32_t> bytes;
+  };
+  SecondaryNumberList secondaryNumbers;
+  std::int32_t firmMode = 0;
+  std::int32_t firstFirmRecord = 0;
+  std::int32_t lastFirmRecord = 0;
+  // The secondary range of the chosen firm record (packed range texts, as
+  // the lookup result decodes them) and its code.
+  std::array<std::uint8_t, 11> secondaryLowText{};
+  std::array<std::uint8_t, 11> secondaryHighText{};
+  std::uint8_t secondaryCode = 0;
 
  private:
   void StartCandidate();

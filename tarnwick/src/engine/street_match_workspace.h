@@ -236,6 +236,15 @@ struct StreetMatchWorkspace {
   std::int32_t directionalModeWord = 0;
   std::uint8_t directionalModeFlag = 0;
   std::int32_t crossReferenceCount = 0;
+  // The matched length and exact flag (0x80) of the candidate ZIP under
+  // preparation; the choice value taken from the street-candidate matcher
+  // (kept once, while its guard word is 0); set when add-on alternatives
+  // conflicted.
+  std::int32_t currentMatchedLength = 0;
+  std::int32_t currentExactFlag = 0;
+  std::int32_t choiceValueGuard = 0;
+  std::int32_t choiceValue = 0;
+  std::int32_t addOnConflict = 0;
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 
