@@ -26,7 +26,9 @@
 // street whose records differ only in suffix and directionals, with
 // two-slot and base-record flags), with suffix and directional
 // alternatives, threshold, names weighed, a ZIP list and a time-out at a
-// record taken from the inquiry (bytes 40-45 and 26-29).
+// record taken from the inquiry (bytes 40-45 and 26-29), and the firm-name
+// search after the street keeps word results and chooses among scored firm
+// records of the damaged firm-name data (bytes 30-39).
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -37,6 +39,8 @@
 #include <vector>
 
 #include "engine/afbuf.h"
+#include "engine/firm_name_search.h"
+#include "engine/firm_search_area.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/mail_processing_timeout.h"
@@ -331,6 +335,35 @@ void WalkEveryStreet(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>
   engine.currentResult = nullptr;
 }
 
+// The firm-name search's word results and its choice among scored firm
+// records, over the damaged firm-name data.
+void SearchFirmNames(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>& q) {
+  LookupResult result;
+  PrepareEngine(engine, result, q);
+  result.namesWanted = q[30] & 1;
+  BinaryMatchWorkspace& workspace = engine.BinaryWorkspace();
+  workspace.zip = tarnwicktest::kAssignmentZip;
+  workspace.firmMode = q[30] >> 1 & 1;
+  workspace.firstFirmRecord = q[31] % 4;
+  workspace.lastFirmRecord = q[32] % 6;
+  workspace.firmCounts = {q[33] % 16, q[34] % 16};
+  FirmSearchArea& area = engine.firmSearchArea;
+  area.words.assign(1, FirmSearchWord{});
+  area.control.results.clear();
+  for (std::size_t i = 0; i < 4; ++i)
+    area.control.results.push_back({.reached = q[35 + i] % 40, .ideal = q[36 + i] % 40, .length = q[37 + i] % 9,
+                                    .flags = q[35 + i] >> 6 & 4, .record = q[36 + i] % 6});
+  area.scored.clear();
+  for (std::size_t i = 0; i < (q[39] & 3); ++i)
+    area.scored.push_back({.score = 88 + q[40 + i] % 12, .record = q[41 + i] % 6});
+  StreetSearchInput input = InquiryInput(q);
+  FirmNameSearch search(1, engine, input, engine.Database());
+  search.CollectWordMatches(0);
+  search.SelectBestRecords();
+  workspace.selectedRecords.clear();
+  engine.currentResult = nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -353,6 +386,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AssignEveryRecord(*engine, q);
   RunStreetSteps(*engine, q);
   WalkEveryStreet(*engine, q);
+  SearchFirmNames(*engine, q);
   tarnwicktest::ClearAssignmentStreets();
   return 0;
 }
