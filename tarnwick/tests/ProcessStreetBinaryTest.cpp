@@ -255,6 +255,24 @@ TEST(ProcessStreetBinaryTest, AnAssignmentConfirmedByTheInputsAddOnEndsTheWalkAn
   }
 }
 
+// One candidate whose assignment asks for further readings starts an
+// exact round over the next reading (151); its result 17 does not count
+// there, and the number text the round's assignment wrote goes back to
+// the first reading's.
+TEST(ProcessStreetBinaryTest, AnExactRoundKeepsTheCandidateAndRestoresTheNumberText) {
+  BinaryWalk walk;
+  for (const std::uint8_t more : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(more));
+    StreetSearchInput input = WalkInput(3, 0x150, {kWalkSt}, {}, {});
+    input.readings = {HouseNumberReading(3, {0x150}), HouseNumberReading(3, {0x151}), HouseNumberReading(3, {0x152})};
+    input.formCount = 3;
+    input.moreForms = more;
+    EXPECT_EQ(walk.Walk(kMain, input), 0);
+    EXPECT_EQ(walk.Chosen().detail.addOn, 1001u);
+    EXPECT_EQ(std::string(input.numberText.data()), "150");
+  }
+}
+
 // A status of -5 left in the workspace by the assignment ends the walk at
 // the next failed record with that status.
 TEST(ProcessStreetBinaryTest, AStatusOfMinusFiveEndsTheWalkAtAFailedRecord) {
