@@ -1,0 +1,223 @@
+// The second control step over scanned blocks whose lines carry given
+// line-format candidates, with the kind searches recorded: which kinds are
+// tried on which lines, in what order, and the kind the step ends with.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/afbuf.h"
+#include "engine/bfbuf.h"
+#include "engine/lookup_result.h"
+#include "engine/word_lexicon.h"
+#include "last_line_fixture.h"
+#include "street_data_fixture.h"
+#include "testing/tarnwick_directory.h"
+
+namespace tarnwicktest {
+namespace {
+
+// Albany 12201 (street data) and 12203 (general delivery).
+testkit::DirectoryDescription SecondStepZips() {
+  testkit::DirectoryDescription d;
+  d.states = {{"NY", {{.name = "ALBANY", .zips = {12201, 12203}}}}};
+  d.zips = {{.zip = 12201, .cities = {{0, 0, 0, 0}}}, {.zip = 12203, .cities = {{0, 0, 0, 0}}, .flags = 0x10}};
+  const testkit::ByteVector entries = testkit::CarrierRouteEntries({{1, 9, 0x2001, 0}});
+  d.zips[0].streets = testkit::DirectoryStreetData{entries, {static_cast<std::uint32_t>(entries.size()), 0, 1}, 0};
+  return d;
+}
+
+// A block (its last line first) whose street part starts on line 1, with
+// every kind search recorded as (kind, line of its position).
+class SecondStepBlock {
+ public:
+  SecondStepBlock(const std::vector<std::string>& lines, std::int32_t zip) : engine(lines) {
+    AFBUF& a = engine.Afbuf();
+    a.city.Init(0, 0);
+    a.zip = zip;
+    a.zip_present = 1;
+    a.zip_on_file = 1;
+    a.zip_end_position = -1;
+    a.state_position = -1;
+    a.street_start = engine.TextTable().groupCount > 1 ? engine.TextTable().GroupStart(1) : 0;
+    engine.result->SetZip(zip);
+    engine.kindSearches.street = [this](int p) { return Record(2, p, streetAnswer); };
+    engine.kindSearches.poBox = [this](int p) { return Record(1, p, boxAnswer); };
+    engine.kindSearches.route = [this](int p) { return Record(4, p, 1); };
+    engine.kindSearches.military = [this](int p) { return Record(8, p, 1); };
+  }
+  void Formats(int line, const std::vector<std::pair<int, int>>& formats) {
+    ::WordGroup& g = engine.TextTable().groups[static_cast<std::size_t>(line)];
+    g.formatCount = static_cast<int>(formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) g.formats[i] = {formats[i].first, formats[i].second};
+  }
+  void Entry(int line, int word, int cls, int value) {
+    WordAlternative& w = engine.TextTable().groups[static_cast<std::size_t>(line)].words[static_cast<std::size_t>(word)];
+    LexiconEntryList& list = engine.Lexicon();
+    LexiconEntry entry;
+    entry.score = 100;
+    entry.length = w.length;
+    w.lexiconFirst = list.count;
+    w.lexiconCount = 1;
+    list.Append(entry, LexiconCode{static_cast<std::uint8_t>(cls), 'N', static_cast<std::uint8_t>(value)});
+  }
+  void Run() { engine.b_control_processor(nullptr); }
+
+  LastLineEngine engine;
+  std::vector<std::pair<int, int>> searches;
+  int streetAnswer = 1;
+  int boxAnswer = 1;
+
+ private:
+  int Record(int kind, int position, int answer) {
+    const InputTextTable& t = engine.TextTable();
+    searches.emplace_back(kind, position >= 0 && position < t.positionCount ? t.WordAt(position) : -1);
+    if (answer == 0) {
+      MatchRecord& m = engine.Bfbuf().match;
+      m.zip = engine.Afbuf().zip;
+      m.addon = kind == 1 ? 5 : 7;
+      m.delivery_point = 25;
+      m.record_type_code = kind == 1 ? 48 : 17;
+    }
+    return answer;
+  }
+};
+
+using Searches = std::vector<std::pair<int, int>>;
+
+TEST(SecondControlStepTest, AStartOnTheLastLineWithFewPositionsLeftTriesNothing) {
+  const WrittenStreetData data(SecondStepZips(), false);
+  SecondStepBlock block({"12 A"}, 12201);
+  block.engine.Afbuf().street_start = 0;
+  block.Formats(0, {{0, 30}});
+  block.engine.controlKind = 5;
+  block.Run();
+  EXPECT_EQ(block.engine.controlKind, 0);
+  EXPECT_TRUE(block.searches.empty());
+  EXPECT_EQ(block.engine.TimingDepth(), 0);
+}
+
+TEST(SecondControlStepTest, AMilitaryBlockAlwaysEndsWithTheMilitaryKind) {
+  const WrittenStreetData data(SecondStepZips(), false);
+  for (const int answer : {0, 1}) {
+    SecondStepBlock block({"APO AE 12201", "UNIT 2050 BOX 4190"}, 12201);
+    block.engine.Afbuf().military_zip = 1;
+    block.Formats(1, {{0, 40}});
+    block.engine.kindSearches.military = [&](int) { return block.searches.emplace_back(8, 1), answer; };
+    block.Run();
+    EXPECT_EQ(block.engine.controlKind, 8) << answer;
+    EXPECT_EQ(block.searches, (Searches{{8, 1}})) << answer;
+  }
+}
+
+TEST(SecondControlStepTest, ASecondStreetCandidateOfTheSameLineAndScoreIsNeverTried) {
+  const WrittenStreetData data(SecondStepZips(), false);
+  SecondStepBlock block({"ALBANY NY 12201", "125 MAIN ST"}, 12201);
+  block.Formats(1, {{0, 20}, {0, 20}});
+  block.Run();
+  EXPECT_EQ(block.searches, (Searches{{2, 1}}));
+  // The kind of the last candidate tried, matched or not.
+  EXPECT_EQ(block.engine.controlKind, 2);
+}
+
+TEST(SecondControlStepTest, AnUnmatchedPoBoxCandidateEndsTheWalk) {
+  const WrittenStreetData data(SecondStepZips(), false);
+  SecondStepBlock block({"ALBANY NY 12201", "PO BOX 5", "125 MAIN ST"}, 12201);
+  block.Entry(1, 1, 4, 1);
+  block.Formats(1, {{2, 30}});
+  block.Formats(2, {{0, 10}});
+  block.Run();
+  EXPECT_EQ(block.searches, (Searches{{1, 1}}));
+  EXPECT_EQ(block.engine.controlKind, 1);
+}
+
+TEST(SecondControlStepTest, AWeakPoBoxLineIsTriedAfterTheWalk) {
+  const WrittenStreetData data(SecondStepZips(), false);
+  SecondStepBlock block({"ALBANY NY 12201", "125 MAIN ST", "PO BOX 5"}, 12201);
+  block.Entry(2, 1, 3, 1);
+  block.Formats(1, {{0, 30}});
+  block.Formats(2, {{2, 20}});
+  block.boxAnswer = 0;
+  block.Run();
+  EXPECT_EQ(block.searches, (Searches{{2, 1}, {1, 2}}));
+  EXPECT_EQ(block.engine.controlKind, 1);
+  EXPECT_EQ(block.engine.Bfbuf().po_box_line, 2);
+  EXPECT_EQ(block.engine.result->assignedCodes.zip4, 5);
+  EXPECT_EQ(block.engine.result->assignedCodes.deliveryPoint, 25);
+  EXPECT_EQ(block.engine.result->terminationCode, 0);
+}
+
+TEST(SecondControlStepTest, AGeneralDeliveryLineFinishesAtOnce) {
+  const WrittenStreetData data(SecondStepZips(), false);
+  SecondStepBlock block({"ALBANY NY 12203", "GENERAL DELIVERY", "125 MAIN ST"}, 12203);
+  block.Entry(1, 0, 16, 1);
+  block.Formats(1, {{8, 30}});
+  block.Formats(2, {{0, 20}});
+  block.Run();
+  EXPECT_TRUE(block.searches.empty());
+  const LookupResult& r = *block.engine.result;
+  EXPECT_EQ(r.assignedCodes.zip, 12203);
+  EXPECT_EQ(r.assignedCodes.zip4, 9999);
+  EXPECT_EQ(r.assignedCodes.deliveryPoint, 99);
+  EXPECT_EQ(block.engine.controlKind, 0);
+}
+
+TEST(SecondControlStepTest, WithoutCandidatesTheFirstDeliveryLineIsMatchedAsAStreet) {
+  const WrittenStreetData data(SecondStepZips(), false);
+  for (const int answer : {0, 1}) {
+    SecondStepBlock block({"ALBANY NY 12201", "125 MAIN ST"}, 12201);
+    block.streetAnswer = answer;
+    block.Run();
+    EXPECT_EQ(block.searches, (Searches{{2, 1}})) << answer;
+    EXPECT_EQ(block.engine.controlKind, answer == 0 ? 2 : 0) << answer;
+    if (answer == 0) {
+      EXPECT_EQ(block.engine.result->assignedCodes.zip4, 7);
+    }
+  }
+}
+
+TEST(SecondControlStepTest, CandidatesOnTheTopLineOfAFullBlock) {
+  const WrittenStreetData data(SecondStepZips(), false);
+  SecondStepBlock block({"ALBANY NY 12201", "ATTN A", "B", "C", "D", "125 MAIN ST"}, 12201);
+  ASSERT_EQ(block.engine.TextTable().groupCount, 6);
+  block.Formats(1, {{0, 5}});
+  block.Formats(5, {{0, 30}, {0, 20}, {9, 25}});
+  block.Run();
+  // The top line's best street candidate comes first; its others are marked.
+  ASSERT_FALSE(block.searches.empty());
+  EXPECT_EQ(block.searches.front(), (std::pair<int, int>{2, 5}));
+  IntQuad candidates[20] = {};
+  int order[20] = {};
+  for (int i = 0; i < 4; ++i) candidates[i] = {0, 10 + i, i == 3 ? 9 : 5, 0};
+  block.engine.OrderFormatCandidates(candidates, order, 4);
+  EXPECT_EQ(candidates[3][3], 1);
+}
+
+TEST(SecondControlStepTest, FormatsGiveTheirKinds) {
+  const WrittenStreetData data(SecondStepZips(), false);
+  SecondStepBlock block({"ALBANY NY 12201", "125 MAIN ST"}, 12201);
+  const struct {
+    int format;
+    int answer;
+    int kind;
+    int history;
+  } cases[] = {{0, 3, 2, 2}, {2, 3, 1, 0x81}, {3, 3, 4, 0x84}, {10, 3, 8, 8}, {1, 1, 0, 0}, {7, 1, 0, 0}, {13, 1, 0, 0}};
+  block.engine.Bfbuf().po_box_line = -1;
+  for (const auto& c : cases) {
+    int kind = 0;
+    int history = 0;
+    EXPECT_EQ(block.engine.FormatToControlKind(c.format, kind, history, 1, 0), c.answer) << c.format;
+    EXPECT_EQ(kind, c.kind) << c.format;
+    EXPECT_EQ(history, c.history) << c.format;
+  }
+  EXPECT_EQ(block.engine.Bfbuf().po_box_line, 1);
+  int kind = 2;
+  int history = 2;
+  block.engine.FormatToControlKind(2, kind, history, 1, 0);
+  EXPECT_EQ(history, 2 * 256 + 0x81);
+}
+
+}  // namespace
+}  // namespace tarnwicktest
