@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@ testkit::DirectoryDescription SecondStepZips() {
   testkit::DirectoryDescription d;
   d.states = {{"NY", {{.name = "ALBANY", .zips = {12201, 12203}}}}};
   d.zips = {{.zip = 12201, .cities = {{0, 0, 0, 0}}}, {.zip = 12203, .cities = {{0, 0, 0, 0}}, .flags = 0x10}};
+  d.scfs = {{.number = 122, .kind = 1, .info = {0}}};
   const testkit::ByteVector entries = testkit::CarrierRouteEntries({{1, 9, 0x2001, 0}});
   d.zips[0].streets = testkit::DirectoryStreetData{entries, {static_cast<std::uint32_t>(entries.size()), 0, 1}, 0};
   return d;
@@ -43,7 +45,12 @@ class SecondStepBlock {
     a.state_position = -1;
     a.street_start = engine.TextTable().groupCount > 1 ? engine.TextTable().GroupStart(1) : 0;
     engine.result->SetZip(zip);
-    engine.kindSearches.street = [this](int p) { return Record(2, p, streetAnswer); };
+    engine.kindSearches.street = [this](int p) {
+      const std::size_t earlier = StreetSearches();
+      const int answer = earlier == 0 || earlier > laterStreetAnswers.size() ? streetAnswer
+                                                                            : laterStreetAnswers[earlier - 1];
+      return Record(2, p, answer);
+    };
     engine.kindSearches.poBox = [this](int p) { return Record(1, p, boxAnswer); };
     engine.kindSearches.route = [this](int p) { return Record(4, p, 1); };
     engine.kindSearches.military = [this](int p) { return Record(8, p, 1); };
@@ -69,8 +76,15 @@ class SecondStepBlock {
   std::vector<std::pair<int, int>> searches;
   int streetAnswer = 1;
   int boxAnswer = 1;
+  // Answers of the later street searches, after the first.
+  std::vector<int> laterStreetAnswers;
 
  private:
+  std::size_t StreetSearches() const {
+    std::size_t n = 0;
+    for (const auto& s : searches) n += s.first == 2 ? 1 : 0;
+    return n;
+  }
   int Record(int kind, int position, int answer) {
     const InputTextTable& t = engine.TextTable();
     searches.emplace_back(kind, position >= 0 && position < t.positionCount ? t.WordAt(position) : -1);
@@ -193,6 +207,83 @@ TEST(SecondControlStepTest, CandidatesOnTheTopLineOfAFullBlock) {
   for (int i = 0; i < 4; ++i) candidates[i] = {0, 10 + i, i == 3 ? 9 : 5, 0};
   block.engine.OrderFormatCandidates(candidates, order, 4);
   EXPECT_EQ(candidates[3][3], 1);
+}
+
+TEST(SecondControlStepTest, AnUnmatchedTryIsRepeatedOnceInTheInputTextsZip) {
+  const WrittenStreetData data(SecondStepZips(), false);
+  const struct {
+    const char* name;
+    const char* barcode;
+    std::uint8_t flagA;
+    std::vector<int> later;
+    Searches searches;
+    std::int32_t zipKind;
+  } cases[] = {
+      {"another ZIP Code read from the text", "12203", 1, {0}, {{2, 1}, {2, 1}}, 1},
+      {"its retry unmatched too", "12203", 1, {1}, {{2, 1}, {2, 1}}, 0},
+      {"the same ZIP Code", "12201", 1, {0}, {{2, 1}}, 0},
+      {"a ZIP Code of nine digits", "122030001", 1, {0}, {{2, 1}}, 0},
+      {"a city match that was not searched for", "12203", 0, {0}, {{2, 1}, {2, 1}}, 1},
+      {"a ZIP Code the directory lacks", "12299", 1, {0}, {{2, 1}}, 0},
+  };
+  for (const auto& c : cases) {
+    SecondStepBlock block({"ALBANY NY 12201", "125 MAIN ST"}, 12201);
+    AFBUF& a = block.engine.Afbuf();
+    a.city_match_flag_b = 1;
+    a.city_match_flag_a = c.flagA;
+    std::strncpy(a.barcode_digits, c.barcode, sizeof a.barcode_digits - 1);
+    block.laterStreetAnswers = c.later;
+    block.Formats(1, {{0, 30}});
+    block.Run();
+    EXPECT_EQ(block.searches, c.searches) << c.name;
+    EXPECT_EQ(a.zip_kind, c.zipKind) << c.name;
+    EXPECT_EQ(block.engine.Bfbuf().retried, c.searches.size() == 2 ? 1 : 0) << c.name;
+    if (c.searches.size() == 2) {
+      EXPECT_EQ(a.city.CityEntry(), 0) << c.name;
+      EXPECT_EQ(a.city.StateIndex(), 0) << c.name;
+    }
+  }
+}
+
+TEST(SecondControlStepTest, TheCandidateThatLeftTheWalkDecidesTheLastTries) {
+  const WrittenStreetData data(SecondStepZips(), false);
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, int>> formats1;
+    std::vector<std::pair<int, int>> formats2;
+    int streetAnswer;
+    int boxAnswer;
+    std::vector<int> later;
+    Searches searches;
+    int kind;
+  } cases[] = {
+      // A PO Box candidate that is not matched: a street candidate of the
+      // same line with a score of 18 or more is tried on it.
+      {"a strong street candidate beside the PO Box", {{2, 30}, {0, 18}}, {}, 0, 1, {}, {{1, 1}, {2, 1}}, 2},
+      {"a weak street candidate beside the PO Box", {{2, 30}, {0, 17}}, {}, 1, 1, {0}, {{1, 1}}, 1},
+      {"a street candidate on the line above", {{2, 30}}, {{0, 20}}, 0, 1, {}, {{1, 1}, {2, 2}}, 2},
+      // A matched street with a PO Box candidate above it: the PO Box is
+      // tried there too and wins when it matches.
+      {"a PO Box above a matched street", {{0, 30}}, {{2, 20}}, 0, 0, {}, {{2, 1}, {1, 2}}, 1},
+      {"an unmatched PO Box above a matched street", {{0, 30}}, {{2, 20}}, 0, 1, {}, {{2, 1}, {1, 2}}, 2},
+      {"a weak PO Box above a matched street", {{0, 30}}, {{2, 17}}, 0, 0, {}, {{2, 1}}, 2},
+      // A street search that stops the walk: the line above, with a single
+      // candidate, is matched as a street.
+      {"a stopped street search", {{0, 30}}, {{6, 10}}, 2, 1, {0}, {{2, 1}, {2, 2}}, 2},
+  };
+  for (const auto& c : cases) {
+    SecondStepBlock block({"ALBANY NY 12201", "PO BOX 5 MAIN ST", "PO BOX 7"}, 12201);
+    block.Entry(1, 3, 4, 1);
+    block.Entry(2, 1, 4, 1);
+    block.Formats(1, c.formats1);
+    block.Formats(2, c.formats2);
+    block.streetAnswer = c.streetAnswer;
+    block.boxAnswer = c.boxAnswer;
+    block.laterStreetAnswers = c.later;
+    block.Run();
+    EXPECT_EQ(block.searches, c.searches) << c.name;
+    EXPECT_EQ(block.engine.controlKind, c.kind) << c.name;
+  }
 }
 
 TEST(SecondControlStepTest, FormatsGiveTheirKinds) {
