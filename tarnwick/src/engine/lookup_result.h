@@ -507,6 +507,11 @@ class LookupResult {
   void ReleaseSharedLists();
   void ResetSharedLists();
   void SetZipChanged() { SetZipChangedFlag(1); }
+  // Set when the number's suffix text was taken from the street-candidate
+  // matcher's choice, and when a firm record replaced the street record's
+  // answer.
+  std::uint8_t suffixTextFlag = 0;
+  std::uint8_t firmReplacementFlag = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -21,6 +21,7 @@ class InputTextTable;
 struct LexiconEntryList;
 struct WordAlternative;
 struct StreetMatchWorkspace;
+struct StreetSearchInput;
 class AFBUF;
 class BinaryMatchWorkspace;
 class FormatAnalyzer;
@@ -193,6 +194,14 @@ class StreetCandidateMatcher {
   void MarkChoicesForRemoval();
   // Removes the marked choices and clears the flag.
   void RemoveMarkedCandidates();
+  // Removes the choices anchored from the street-name candidate's start
+  // position up to start + length.
+  void DropChoicesInSpan(std::int32_t start, std::int32_t length) { RemoveChoicesInRange(start, length); }
+  // The first choice's texts become the search input's text form of the
+  // house number: its readings, digit readings and position classes (each
+  // cut to its room), its length and its packed text. Nothing without a
+  // choice.
+  void ApplyFirstChoice(StreetSearchInput& input) const;
 
  private:
   // Steps of LocateDesignatorSpan: the designator of a line whose street

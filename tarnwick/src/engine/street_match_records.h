@@ -236,6 +236,18 @@ struct ZipCandidate {
   std::string decodedName;
   // Set when the suffixes of the street name's word are to be collected.
   std::uint8_t collectSuffixes = 0;
+  // The outcome of the candidate's binary street match: copies of the
+  // search input's number-missing flag and predirectional keep-out byte,
+  // the record level that goes out, copies of the binary-match
+  // workspace's walk-active flag and the word after it, and the range
+  // block (30 words, the fourth -1 when cleared).
+  static constexpr int kRangeBlockWords = 30;
+  std::uint8_t numberMissingCopy = 0;
+  std::uint8_t keepOutCopy = 0;
+  std::uint8_t recordLevel = 0;
+  std::uint8_t walkActiveCopy = 0;
+  std::uint8_t walkWordCopy = 0;
+  std::array<std::int32_t, kRangeBlockWords> rangeBlock{};
 };
 
 // Two candidates exchanged by copies.

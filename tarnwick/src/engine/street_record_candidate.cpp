@@ -50,6 +50,8 @@ void StreetRecordCandidate::ClearFields() {
   recordZipListed = listFlag = 0;
   ewsFlag = 0;
   detailAddons.clear();
+  extraSuffix = extraPredirectional = suffixEquivalence = 0;
+  resolvedThroughBase = settledWith105 = directionalConflict = 0;
 }
 
 void StreetRecordCandidate::Reset() {

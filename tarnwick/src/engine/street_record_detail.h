@@ -108,4 +108,6 @@ class StreetRecordDetail {
   // choice of the number's suffix was made for a room list.
   std::uint8_t hyphenSkipped = 0;
   std::uint8_t choiceFlag = 0;
+  // The record level the match settled on (its low byte), -1 when unset.
+  std::int32_t secondWord = -1;
 };
