@@ -212,6 +212,12 @@ class BinaryMatchWorkspace {
   std::array<std::uint8_t, 11> secondaryLowText{};
   std::array<std::uint8_t, 11> secondaryHighText{};
   std::uint8_t secondaryCode = 0;
+  // The secondary range texts of the matched ZIP+4 record as the record
+  // holds them (length-nibble packed, up to 10 bytes and a zero byte) and
+  // the position at which the unit begins (0 none).
+  std::array<char, 11> secondaryLow{};
+  std::array<char, 11> secondaryHigh{};
+  std::int32_t unitPosition = 0;
 
  private:
   void StartCandidate();

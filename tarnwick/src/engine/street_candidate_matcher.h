@@ -4,6 +4,7 @@
 // decoded street records, and the list operations that filter, remove and
 // extend them. One matcher per engine; its collaborators are not owned.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -202,6 +203,15 @@ class StreetCandidateMatcher {
   // cut to its room), its length and its packed text. Nothing without a
   // choice.
   void ApplyFirstChoice(StreetSearchInput& input) const;
+  // The choice list is closed to further changes; the unit was already
+  // decided; the kind word of the unit the matcher found; the choices kept
+  // aside (the retained list); the two position words of the span the
+  // matcher located last.
+  std::uint8_t closed = 0;
+  std::uint8_t unitDone = 0;
+  std::int32_t kindWord = 0;
+  std::vector<StreetChoice> retainedChoices;
+  std::array<std::int32_t, 2> lastLocatedSpan{};
 
  private:
   // Steps of LocateDesignatorSpan: the designator of a line whose street

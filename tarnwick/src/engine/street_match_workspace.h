@@ -20,6 +20,7 @@
 #include "engine/street_record_candidate.h"
 #include "engine/street_span_state.h"
 
+class AFBUF;
 class BFBUF;
 class BinaryMatchWorkspace;
 class InputTextTable;
@@ -245,8 +246,26 @@ struct StreetMatchWorkspace {
   std::int32_t choiceValueGuard = 0;
   std::int32_t choiceValue = 0;
   std::int32_t addOnConflict = 0;
+  // The directional span of the street name (start and length) and the
+  // number of directional words seen; the designator span recorded last
+  // for this lookup (its start and word group).
+  std::int32_t directionalSpanStart = 0;
+  std::int32_t directionalSpanLength = 0;
+  std::int32_t directionalWordCount = 0;
+  std::int32_t recordedSpanStart = 0;
+  std::int32_t recordedSpanGroup = 0;
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
+
+  // The street step's choice rules. Entries at one start position collapse
+  // to the first, then the keep rules drop entries not worth a search;
+  // answers the remaining count.
+  std::int32_t PruneCandidates(const AFBUF& afbuf, const LexiconEntryList& lexicon, const InputTextTable& table);
+  // Whether entry `entry`'s result may be stored at once.
+  bool AcceptEntry(bool zipMoved, std::int32_t entry, const LexiconEntryList& lexicon, const AFBUF& afbuf) const;
+  // Under option 38: the two words before the word (index above 1) are
+  // name words, the earlier of them a plain word of some length.
+  bool PrecededByTwoNameWords(const WordAlternative& word, const LexiconEntryList& lexicon) const;
 
  private:
   std::int32_t CheckRepeatedLine(const WordGroup& g, const BFBUF& bfbuf) const;

@@ -52,6 +52,11 @@ void StreetRecordCandidate::ClearFields() {
   detailAddons.clear();
   extraSuffix = extraPredirectional = suffixEquivalence = 0;
   resolvedThroughBase = settledWith105 = directionalConflict = 0;
+  preDirectionalCode = postDirectionalCode = suffixCode = 0;
+  levelByte = levelByteNext = needsConfirmation = firstConfirmed = choiceMark = settled = sideByte = 0;
+  rangeConfirmed.fill(0);
+  countWord = segmentWord = 0;
+  typeWords.fill(0);
 }
 
 void StreetRecordCandidate::Reset() {
@@ -133,4 +138,8 @@ void StreetRecordCandidate::SetSecondaryText(std::uint32_t number) {
   char text[sizeof primaryRange.block + 1] = {};
   std::snprintf(text, sizeof text, "%x", number);
   SetPrimaryText(text);
+}
+
+bool StreetRecordCandidate::IsExactWithLevelBytes() const {
+  return grade == kTopMatchLevel && levelByte != 0 && levelByteNext != 0;
 }

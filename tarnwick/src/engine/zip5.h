@@ -92,6 +92,8 @@ enum class MatchVerdict;
 struct StreetNameEvaluation;
 struct StreetNameEvidence;
 struct StreetMatchOutcome;
+class SecondaryTextCollector;
+struct StreetMatchDetail;
 enum class CandidateScreen;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
@@ -1355,6 +1357,55 @@ class ZIP5 {
   std::uint8_t droppedAddOn = 0;
   std::array<std::int32_t, ZipCandidate::kRangeBlockWords> firmRangeBlock{};
   FirmSearchArea firmSearchArea;
+  // The engine's private-mailbox flag, and the choice mode (the unit is
+  // taken from the street choice).
+  std::uint8_t privateMailbox = 0;
+  std::uint8_t choiceMode = 0;
+  // Records the outcome of a candidate ZIP in its match detail: the
+  // decided record, the number as entered and the matched range texts,
+  // and the secondary unit (from the input, the record or the street
+  // choice). first and spanLength give the street words the caller
+  // accepted (0, 0 for none). The number text may lose a trailing
+  // directional letter and gain its suffix.
+  void FillStreetMatchDetail(StreetMatchDetail& detail, StreetSearchInput& input,
+                             const StreetRecordCandidate& candidate, std::int32_t first, std::int32_t spanLength);
+  // The house number's trailing letter is the street's directional (pre or
+  // post); allowLonger accepts a number longer than its saved length.
+  bool IsSuffixLetterDirectional(const StreetSearchInput& input, std::int32_t pre, std::int32_t post,
+                                 bool allowLonger);
+  // The unit and the second unit exchanged: texts, lengths, and the unit
+  // kind with the second designator code.
+  static void SwapUnitTexts(StreetMatchDetail& detail);
+  // The unit text from a located span of the line: type 0 the designator
+  // span, 1 the street-name span, 2 the street-name span as second unit;
+  // second fills the second unit, replace overwrites a unit text present.
+  void FillUnitText(StreetMatchDetail& detail, int type, bool second, bool replace);
+  // At most 8 codes of a span with their second readings: from end - 1
+  // down to start, or (end 0 or not above start) the word from start on.
+  // codes and second hold kUnitTextRoom bytes; second may be null.
+  void CollectSpanCodes(std::int32_t end, std::int32_t start, std::uint8_t* codes, std::uint8_t* second,
+                        std::int32_t& count, const InputTextTable& table, SecondaryTextCollector& collector);
+  // The private-mailbox flag is set and option 26 is on.
+  bool PrivateMailboxCollection() const;
+  // The street step's ZIP lists. The BFBUF's third ZIP list gains every
+  // ZIP Code the street bitmaps of the last line's streets carry that its
+  // first list does not hold (duplicates kept); answers the third list
+  // resolved.
+  ZipIndexList& BuildStreetZipList();
+  // Each searched ZIP Code the list holds is flagged and taken out of its
+  // resolved pairs.
+  void ExcludeSearchedZips(ZipIndexList& list, const std::list<std::int32_t>& searched);
+  // The candidate ZIP of street-name entry `entry` (its listed slots, at
+  // most 128): scored, the best kept, ties broken by the preference tests
+  // and by DPV. True when one was chosen (its add-on, ZIP Code, score and
+  // slot in the outputs); false when the outputs name the best without a
+  // clear choice (add-on 0). unique tells whether the chosen candidate is
+  // the single clear answer.
+  bool ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
+                          std::int32_t& slot, bool& unique);
+  // The score of the candidate in slot k against the best slot b (-1 for
+  // none yet); 0 with stop set when option 30 ends the choice at once.
+  std::int32_t ScoreZipCandidate(int k, int b, bool& stop);
 
  private:
   bool ReadsNameCode(int q, int code) const;
