@@ -286,6 +286,42 @@ TEST(SecondControlStepTest, TheCandidateThatLeftTheWalkDecidesTheLastTries) {
   }
 }
 
+TEST(SecondControlStepTest, AFormatFifteenLineGivesTheWordAfterItsMarkedWordAsWorkText) {
+  const WrittenStreetData data(SecondStepZips(), false);
+  const struct {
+    const char* line;
+    std::uint8_t subclass;
+    const char* text;
+    std::uint8_t lineCount;
+  } cases[] = {
+      {"ATTN AB C", 'N', "AB C", 1},
+      {"ATTN AB C", 'I', "C BA", 1},
+      {"ATTN ABCDEFG C", 'N', "", 1},
+      {"X ATTN AB C", 'N', "AB C", 2},
+  };
+  for (const auto& c : cases) {
+    SecondStepBlock block({"ALBANY NY 12201", c.line}, 12201);
+    ::WordGroup& g = block.engine.TextTable().groups[1];
+    const int marked = g.wordCount - (std::string(c.line).front() == 'X' ? 2 : 1);
+    WordAlternative& attn = g.words[static_cast<std::size_t>(marked)];
+    LexiconEntry entry;
+    entry.score = 100;
+    entry.length = attn.length;
+    attn.lexiconFirst = block.engine.Lexicon().count;
+    attn.lexiconCount = 1;
+    block.engine.Lexicon().Append(entry, LexiconCode{19, c.subclass, 1});
+    IntQuad candidates[1] = {{15, 10, 1, 0}};
+    int order[1] = {};
+    block.engine.OrderFormatCandidates(candidates, order, 1);
+    const LookupResult& r = *block.engine.result;
+    EXPECT_EQ(std::string(r.workText.data(), strnlen(r.workText.data(), r.workText.size())), c.text) << c.line;
+    EXPECT_EQ(r.workLineCount, c.lineCount) << c.line;
+    EXPECT_EQ(r.workPosition, attn.first) << c.line;
+    EXPECT_EQ(block.engine.workTextWord.index, marked) << c.line;
+    EXPECT_EQ(block.engine.workTextWord.length, 4) << c.line;
+  }
+}
+
 TEST(SecondControlStepTest, FormatsGiveTheirKinds) {
   const WrittenStreetData data(SecondStepZips(), false);
   SecondStepBlock block({"ALBANY NY 12201", "125 MAIN ST"}, 12201);

@@ -163,7 +163,11 @@ void ZIP5::TakeWorkTextOfLine(int line) {
         length += 1 + w0.length;
         start = w0.first;
       }
-      if (length > kFcLongestWorkText || start < 0 || start >= table.positionCount) {
+      // The decoding may look two codes past the text for a spelled hyphen.
+      const int packed = start >= 0 && start < table.positionCount
+                             ? table.positions[static_cast<std::size_t>(start)].packedIndex
+                             : -1;
+      if (length > kFcLongestWorkText || packed < 0 || packed + length + 2 >= kInputTextSize) {
         r.SetWorkText("", line);
       } else {
         r.SetDecodedText(table.PackedTextAt(start), length, line);

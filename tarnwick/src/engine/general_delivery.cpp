@@ -57,19 +57,6 @@ GeneralDeliveryZipsGd CountGeneralDeliveryZipsGd(Iterator begin, Iterator end) {
   return found;
 }
 
-// The ZIP Codes of the last line's cities into the list.
-void FillLastLineCityZipsGd(const AFBUF& a, ZipIndexList& list) {
-  list.Clear();
-  if (a.zip_city_count <= 0) {
-    AmsDatabase::CollectCityZips(list, a.city.CityEntry(), a.city.StateIndex());
-    return;
-  }
-  for (int i = 0; i < std::min(a.zip_city_count, AFBUF::kZipCities); ++i) {
-    const RecordLocator& c = a.zip_cities[static_cast<std::size_t>(i)];
-    AmsDatabase::CollectCityZips(list, c.CityEntry(), c.StateIndex());
-  }
-}
-
 void SetDeliveryWordAnswerGd(LookupResult& r, MatchRecord& m, std::int32_t addon, std::int32_t type) {
   m.addon = addon;
   r.assignedCodes.zip4 = addon;
@@ -94,7 +81,7 @@ std::int32_t ZIP5::ChooseGeneralDeliveryZip() {
   }
   const GeneralDeliveryZipsGd listed = CountGeneralDeliveryZipsGd(b.zip_list_a.Begin(), b.zip_list_a.End());
   if (listed.count > 0) return listed.zip;
-  FillLastLineCityZipsGd(a, b.zip_list_c);
+  BuildStreetZipList();
   const GeneralDeliveryZipsGd city = CountGeneralDeliveryZipsGd(b.zip_list_c.Begin(), b.zip_list_c.End());
   return city.count == 1 ? city.zip : 0;
 }
