@@ -11,6 +11,7 @@
 #include "engine/last_line_check.h"
 #include "engine/lookup_options.h"
 #include "last_line_fixture.h"
+#include "lookup_fixtures.h"
 #include "testing/directory_writer.h"
 
 namespace tarnwicktest {
@@ -91,6 +92,21 @@ TEST(LastLineCheckTest, ANameListEndsAtItsMarkOrItsEnd) {
   // A name running past the end is not read.
   EXPECT_EQ(FindNameInList(names, names + 6, de, 2), -1);
   EXPECT_EQ(FindNameInList(nullptr, end, abc, 3), -1);
+}
+
+TEST(LastLineCheckTest, TheEngineKeepsItsCountersOnlyUnderOptionFour) {
+  const SavedOptions saved;
+  lookupOptions.Set(4, 0);
+  {
+    const ZIP5 engine;
+    EXPECT_EQ(engine.engineCounters, nullptr);
+  }
+  lookupOptions.Set(4, 1);
+  const ZIP5 engine;
+  ASSERT_NE(engine.engineCounters, nullptr);
+  EXPECT_EQ(engine.engineCounters->first, 0u);
+  EXPECT_EQ(engine.engineCounters->second, 0u);
+  EXPECT_EQ(engine.engineCounters->third, 0u);
 }
 
 TEST(LastLineCheckTest, PositionClassesOfSeparatorsAndPunctuationAreZero) {

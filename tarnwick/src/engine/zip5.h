@@ -61,6 +61,7 @@ struct NumberReading;
 struct DecodedStreetRecord;
 struct ZipCandidate;
 class InputLines;
+struct EngineCounters;
 
 // The upper bounds of the street analysis's two search counters.
 struct StreetAnalysisLimits {
@@ -1248,6 +1249,8 @@ class ZIP5 {
   std::uint8_t cityNaming = 0;
   std::array<std::int32_t, 9> searchCounters{};
   void ClearSearchCounters() { searchCounters.fill(0); }
+  // The counts of the statistics report, made only under option 4.
+  std::unique_ptr<EngineCounters> engineCounters;
 
   // The second control step: the line formats of the delivery lines tried
   // kind by kind until one matches, then the finishing of the kind.
