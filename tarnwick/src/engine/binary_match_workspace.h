@@ -171,6 +171,11 @@ class BinaryMatchWorkspace {
   PoBoxWorkspace poBox;
   // The rural-route line under way.
   RouteWorkspace route;
+  // The last line's code text for the kind under way, and the codes of
+  // every kind tried in the lookup (at most kMostKindCodes).
+  static constexpr std::size_t kMostKindCodes = 64;
+  PackedCode kindCode;
+  std::list<PackedCode> kindCodes;
 
   // The binary street match: set when a level-18 record settled the match;
   // the alternative flag byte read by the result selection; the unit word

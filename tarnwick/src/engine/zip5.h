@@ -61,6 +61,7 @@ struct NumberReading;
 struct DecodedStreetRecord;
 struct ZipCandidate;
 class InputLines;
+struct EngineCounters;
 
 // The upper bounds of the street analysis's two search counters.
 struct StreetAnalysisLimits {
@@ -1184,6 +1185,151 @@ class ZIP5 {
                              StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
                              std::uint8_t highSteps);
 
+  // The add-on and delivery point a match gives the result (options 63
+  // and 64 take an add-on printed on the input, option 13 keeps a listed
+  // one); line and kind go to DeliveryPointFromLine.
+  void DecideAddonAndDeliveryPoint(int line, int kind);
+  void DecideAddonWithoutInputOptions(int line, int kind);
+  // The result's record type letter from the kind of the best format.
+  void SetResultRecordTypeFromKind();
+  // The delivery point (0-99) the last two digits of a number on the line
+  // give, the units digit being the word's first position; 99 without
+  // one. Kinds 1 and 4 read the line's last word, others its first.
+  int DeliveryPointFromLine(int line, int kind);
+  // The word DeliveryPointFromLine reads; null for a line not in use.
+  const WordAlternative* DeliveryPointWord(int line, int kind);
+
+  // The class of an input position, with the separators and punctuation
+  // classes 6 and 9-13 answering 0; 0 outside the table.
+  int PositionClassCode(int position) const;
+  // The urbanization of a Puerto Rico address (the AFBUF's urbanization
+  // words, code and flag, the result's urbanization name and line), and
+  // the street start moved past it.
+  void HandlePuertoRicoUrbanization();
+  // Adds the line when a word has an urbanization entry; adds it again,
+  // with the positions before a CALLE or '-' word and at the line's end,
+  // when its first word has one.
+  void CollectUrbanizationLine(int lineIndex, std::vector<int>& lines, int& beforeCallePosition,
+                               int& lineEndPosition);
+  bool IsUrbanizationCandidate(const std::vector<int>& lines, int group) const;
+  void StoreUrbanization(int position, int length, std::int32_t entry, std::int32_t stateCode,
+                         const std::string& name);
+  // What carries over from line to line of the urbanization search.
+  struct UrbanizationSearchState {
+    int recordedScore = 0;
+    int recordedQuality = 0;
+    int bestScore = 0;
+    int bestLength = 0;
+  };
+  enum class UrbanizationLineOutcome { kNextLine, kChosen, kEndStep };
+  void SearchUrbanizationLines(const std::vector<int>& lines, int beforeCalle, int calleEnd,
+                               std::span<const std::uint8_t> names, ZipIndexList& cityZips);
+  UrbanizationLineOutcome EvaluateUrbanizationMatches(const ::WordGroup& g, int m, int found,
+                                                      std::span<const std::uint8_t> names, ZipIndexList& cityZips,
+                                                      UrbanizationSearchState& s);
+  bool UrbanizationEndsStreetStart(const ::WordGroup& g, int m, int length) const;
+
+  // The searches the control kinds hand their line to: the street
+  // analysis, the PO Box, rural-route and military searches (position in,
+  // 0 matched, 1 not, 2 stop; the match in the BFBUF), and the rural-route
+  // match in a moved ZIP Code (-1 none, else the record type code). A
+  // search not set answers 1 (-1 for the rematch).
+  struct KindSearches {
+    std::function<int(int position)> street;
+    std::function<int(int position)> poBox;
+    std::function<int(int position)> route;
+    std::function<int(int position)> military;
+    std::function<int(std::int32_t zip)> routeRematch;
+  };
+  KindSearches kindSearches;
+  // The control kind decided last (0 none, 1 PO Box, 2 street, 4 rural
+  // route, 8 military), the city-naming byte and the nine per-search
+  // counters.
+  std::int32_t controlKind = 0;
+  std::uint8_t cityNaming = 0;
+  std::array<std::int32_t, 9> searchCounters{};
+  void ClearSearchCounters() { searchCounters.fill(0); }
+  // The counts of the statistics report, made only under option 4.
+  std::unique_ptr<EngineCounters> engineCounters;
+
+  // The second control step: the line formats of the delivery lines tried
+  // kind by kind until one matches, then the finishing of the kind.
+  void b_control_processor(vqm::LookupData* data);
+  int CollectFormatCandidates(IntQuad* candidates, int skip);
+  void OrderFormatCandidates(IntQuad* candidates, int* order, int count);
+  // 0 finished, 1 skip the candidate, 2 stop the walk, 3 try kind.
+  int FormatToControlKind(int format, int& kind, int& history, int line, int position);
+  int LineHasClass4Word(int line);
+  // One control kind's try on the line from position: 0 matched, 1 and 3
+  // not matched (3: no candidate ZIP Code), 2 stop, -2 refused.
+  int ProcessControlKind(int kind, int line, int position, int& streetLine);
+  int PrepareKindZips(int kind);
+  int ZipHasKindData(int kind, int zip);
+  int AnalyzeStreetLine(int kind, int line, int position, int& streetLine);
+  // A general-delivery (9999) or postmaster (9998) line: 0 matched, 1 not.
+  int ProcessGeneralDelivery(int line);
+  // Appends every ZIP Code whose bit (0-99) is set in the prefixes'
+  // 13-byte bitmaps; the number appended.
+  static int AppendZipsFromBitmaps(ZipIndexList& list, const std::int32_t* prefixes,
+                                   const std::array<std::uint8_t, 13>* bitmaps, int count);
+  // Closes the control step: a doubtful last line, the ZIP-move retries,
+  // the city of the result, the default ZIP+4 of a ZIP-only answer and the
+  // termination code.
+  void FinishControlKind(int kind);
+  // The street retry in a moved ZIP Code: prepared (its start position
+  // answered), kept, or given up with the saved ZIP Code put back.
+  std::int32_t PrepareMovedZipRetry();
+  void KeepMovedMatch(LookupResult& saved);
+  void RestoreMovedZip(std::int32_t zip);
+
+  // The steps of FinishControlKind.
+  struct CityKeyChoice {
+    std::int32_t city = -1;
+    std::int32_t state = -1;
+  };
+  void RetryInMovedZip(int kind);
+  bool RunMovedStreetRetry(const MatchRecord& savedMatch, LookupResult& saved);
+  void ChooseResultCity();
+  void StoreDefaultCity(std::int32_t zip, std::int32_t state);
+  void ChooseCityOfZipKindOne(std::int32_t zip);
+  void ChooseCityOfOtherZipKind(std::int32_t zip);
+  void LookForCityInOtherStates(std::int32_t zip, CityKeyChoice& key);
+  void FinishWithoutDeliveryMatch(int kind);
+  void FinishZipOnlyAnswer(int kind);
+  void RetryMovedAddons();
+  void FinishUnusableLastLine();
+  // The steps of the control kind processing.
+  int PrepareStreetZips();
+  // The position of the box number after the line's PO Box word; 0 none.
+  int PoBoxPositionOnLine(int line);
+  // The early-warning check of a street match on the line: true when the
+  // match was dropped (termination code 128).
+  bool RunEwsCheck(int line);
+  // The ZIP Code a general-delivery line of the last line's city goes to:
+  // its general-delivery ZIP Code (the lower of two), or the one of the
+  // city's ZIP Codes; 0 when none or several.
+  std::int32_t ChooseGeneralDeliveryZip();
+  // The work text of a format-15 line (the word after a class-19 word)
+  // into the result, with that word's first position, length and index.
+  void TakeWorkTextOfLine(int line);
+  struct WorkTextWord {
+    int first = 0;
+    int length = 0;
+    int index = 0;
+  };
+  WorkTextWord workTextWord;
+  // Whether a street candidate's line above the first may be tried: 1
+  // usable, 2 rejected, by the shape of its first word.
+  int DecideLineMemo(int line);
+  // The steps of the second control step; walk positions are indexes of
+  // the walk order, kWalkFinished when a line finished the step.
+  static constexpr int kWalkFinished = -2;
+  void NoteSecondaryDesignators(int line);
+  int WalkFormatCandidates(struct ControlWalk& walk);
+  void FinishGeneralDeliveryLine(int format, int kind);
+  int RetryWithInputTextZip(int kind, int line, int position, int& streetLine, int r);
+  void FinishAfterWalk(struct ControlWalk& walk);
+  void DecideAfterLeavingWalk(struct ControlWalk& walk, int i);
   // The steps around the binary street match of a candidate ZIP Code.
   // Empties the search input and fills it again for the candidate: x is
   // set for a cross-referenced street, r to the Puerto Rico fall-back's
