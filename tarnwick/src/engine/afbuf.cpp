@@ -111,6 +111,10 @@ void AFBUF::Clear() {
   zip_entry_position = -1;
   zip_entry_end = -1;
   zip_list_byte = 0;
+  secondary_present = secondary_value = secondary_count = 0;
+  secondary_entries.clear();
+  secondaryPosition = 0;
+  secondaryWordSeen = 0;
 }
 
 void AFBUF::ClearStateArea() {
