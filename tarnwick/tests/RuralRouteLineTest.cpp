@@ -121,6 +121,8 @@ TEST(RuralRouteLineTest, RouteLinesAnswerTheirZip4OrSayWhyNot) {
        15201, 101, "RR 2", 1},
       {"the number read after the route letters", "RR2 BOX 15", {{2, LexiconCode{5, 73, 12}, 2}, {1, kBox}}, 15201, -1,
        0, 0, 36, 15201, 101, "RR 2", 1},
+      {"a one-letter box word after a route word holding its number", "RR2 B 15", {{2, LexiconCode{5, 73, 12}, 2}},
+       15201, -1, 0, 0, 36, 15201, 101, "RR 2", 1},
       {"no input ZIP Code: the city's", "RR 8 BOX 40", {{3, kRuralRoute}, {1, kBox}}, 0, 0, 0, 0, 36, 15202, 801, "RR 8",
        0},
       {"a route of another ZIP Code of the city", "RR 8 BOX 40", {{3, kRuralRoute}, {1, kBox}}, 15201, 0, 0, 0, 36,

@@ -127,7 +127,9 @@ void ZIP5::FindShortBoxWord(RouteLineWords& words) {
   // A word of one or two letters without dictionary matches between the
   // route number and a number stands for the box word: RR 2 B 15, and
   // with the number joined to the route word, RR2 B 15.
-  const int numberWord = words.subCode == kJoinedNumberSubCode ? words.routeWord : words.routeWord - 1;
+  const bool joined = words.subCode == kJoinedNumberSubCode || words.subCode == kReadingOrderSubCode ||
+                      (words.subCode == 2 && (words.flags & kRouteFlagFour) != 0);
+  const int numberWord = joined ? words.routeWord : words.routeWord - 1;
   const WordAlternative* shortWord = RouteLineWord(words.routeGroup, numberWord - 1);
   const WordAlternative* number = RouteLineWord(words.routeGroup, numberWord - 2);
   if (shortWord == nullptr || number == nullptr) return;
