@@ -129,6 +129,9 @@ class BinaryMatchWorkspace {
   std::uint8_t walkActive = 0;
   std::uint8_t assignmentTaken = 0;
   std::list<ZipEntry> zipList;
+  // A ZIP Code text stored for the street steps (its first seven
+  // characters become a key of the ZIP list); empty for none.
+  std::string storedZipText;
   // Sets the status, clears the chosen candidate's add-on and assignment
   // result, its delivery point to -1, and the walk-active flag; answers
   // the status.

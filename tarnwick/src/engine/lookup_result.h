@@ -507,6 +507,25 @@ class LookupResult {
   void ReleaseSharedLists();
   void ResetSharedLists();
   void SetZipChanged() { SetZipChangedFlag(1); }
+  // The rural-route line: the route word was not written "RR" or "HC" (or
+  // its line is long), the chosen route result's flag byte, and the route
+  // entry's seven characters.
+  std::uint8_t routeSpellingFlag = 0;
+  std::uint8_t routeFlag = 0;
+  std::array<char, 7> routeText{};
+  // The code of a result decided without a street, PO Box or route line
+  // (50: from the ZIP Code alone); 0 while none is set.
+  std::int32_t resultCode = 0;
+  // Set when the lookup is to stop (its time is up): the line steps under
+  // way give up.
+  std::int32_t stopWord = 0;
+  // Whether the assigned delivery point is one (0 or more), and its copy
+  // (-1 none).
+  std::uint8_t deliveryPointValid = 0;
+  std::int32_t deliveryPointCopy = -1;
+  // The PO Box keyword was not written "PO BOX" (or stood far from the
+  // line's end).
+  std::uint8_t keywordVariantFlag = 0;
   // Set when the number's suffix text was taken from the street-candidate
   // matcher's choice, and when a firm record replaced the street record's
   // answer.

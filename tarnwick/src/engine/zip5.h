@@ -89,6 +89,7 @@ bool StepTimingOn();
 
 struct SecondaryOutputRecord;
 struct PoBoxSearchCounts;
+struct DigitAgreement;
 enum class MatchVerdict;
 struct StreetNameEvaluation;
 struct StreetNameEvidence;
@@ -317,6 +318,8 @@ class ZIP5 {
   std::uint8_t recordTextFlag = 0;
   // The address type of the last answer (1 PO Box, 2 street, 4 route).
   std::int32_t addressKind = 0;
+  // The result's city name is chosen after the street step.
+  std::uint8_t chooseResultCity = 0;
   // The binary street match: the expiry flag read when no time-out check is
   // set; the accept-alternatives flag byte (read with option 34); the two
   // flag bytes of the control record (read by the suffix-only record test)
@@ -880,6 +883,29 @@ class ZIP5 {
   // directory failure or a full table.
   int CollectLastLineZipBlocks(bool poBoxRules);
   void WritePoBoxResult();
+  // The PO Box line's pieces: the guard of a line the ZIP Code settles;
+  // the no-PO-Box mark and the input's city codes; the keyword from word
+  // from on (its class 3 or 4 entry into entry; -1 none); the box number
+  // after or inside it; the search in the last line's PO Box ZIP Code (0
+  // a result written, 2 none); the stop word.
+  bool PoBoxGuardRefuses(int g);
+  void PreparePoBoxLine(int g, int keywordIndex);
+  int FindPoBoxKeyword(int g, int from, const LexiconEntry*& entry);
+  void LoadPoBoxNumberAfterKeyword(int g, int keywordIndex, const LexiconEntry& entry);
+  int MatchPoBoxForInputZip(int wordGroup);
+  int MatchPoBoxInInputZip(int position);
+  // 1 when the input's ZIP Code (or, not on file, the candidates of the
+  // result-side buffer) went into the table, -1 when none can hold the
+  // box, 2 a refusal written (74).
+  int AddInputPoBoxZips();
+  bool InputZipAdjacentToBox(int g);
+  void TakePoBoxAddOns();
+  int StopPoBox();
+  // Reads the box number again from position (its word's positions) when
+  // the ZIP Code's longest box number is more than two shorter; true when
+  // it did.
+  bool ReloadLongBoxNumber(std::int32_t zip, int position);
+  bool PoBoxStopSet() const;
   int RefusePoBox(std::int32_t code);
 
 
@@ -902,6 +928,73 @@ class ZIP5 {
   // The walk for one ZIP Code: 36 when exactly one route entry gave a box
   // match, else -1.
   int MatchRuralRouteForZip(std::int32_t zip);
+  // Keeps of the collected route results only the one DPV confirms with
+  // its box, when exactly one is confirmed.
+  void NarrowRouteResultsByText();
+  // The rural-route or highway-contract line of the word group: 1 when it
+  // holds no route word (nothing written), 2 when matching failed (the
+  // code in Bfbuf().route_block), 0 when a result was written.
+  int MatchRuralRouteLine(int group);
+  // The pieces of the route line: its words, the request read from them,
+  // the ZIP Codes searched and the outcome written.
+  const WordAlternative* RouteLineWord(int group, int index);
+  bool ScanRouteLineGroup(int group, RouteLineWords& words);
+  void FindShortBoxWord(RouteLineWords& words);
+  bool FindRouteLineWords(int group, RouteLineWords& words);
+  void FindRouteBoxWordNearby(RouteLineWords& words);
+  bool ReadRouteNumber(int first, int length);
+  void ReadRouteBoxNumber(const RouteLineWords& words);
+  void ReadRouteNumberFromNeighbour(const RouteLineWords& words);
+  bool TakeRouteRequest(RouteLineWords& words);
+  void ResetRouteLine();
+  // 1 when ZIP Codes of the input were added, 0 when none has routes, 2
+  // when the input ZIP Code's SCF has no route block (code 163).
+  int CollectInputRouteZips();
+  int RunRouteWalk();
+  int SearchRouteCity(bool hasBox);
+  int WriteRememberedRoute(bool hasBox);
+  int WriteRouteOutcome(int walked, bool citySearch, bool hasBox);
+  void WriteRouteResult(std::int32_t zip, std::int32_t addOn, std::int32_t kind, const char* boxText);
+  // The route walk for the AFBUF's alternate ZIP Code alone, with the
+  // line's route request: 0 when a result was stored in the result-side
+  // buffer, 2 otherwise (163: the ZIP Code's SCF has no route entry; 165:
+  // the lookup is to stop).
+  int MatchRouteForAlternateZip(int word, int a, int b);
+  // Widens a route-number span of length positions over the words printed
+  // before word: a sign word, a first word, a fraction.
+  void ExtendRouteSpan(int& length, const WordAlternative& word, std::uint8_t& fraction);
+  // Result setters after the street step: a result of the ZIP Code alone
+  // (code 50); the saved result restored around the chosen candidate
+  // (Bfbuf().match), its city name chosen when chooseResultCity is set;
+  // the candidate marked used (answers where the street part starts).
+  void SetZipOnlyResult(std::int32_t zip);
+  void RestoreResultWithCandidate(const LookupResult& saved);
+  int MarkCandidateUsed();
+  void ChooseCandidateCity();
+  bool KeyCityAgreesWithInputZip(std::int32_t city, std::int32_t state);
+  // The len characters of text against the digit values: agreeing,
+  // differing, and the '/' ones in the mask.
+  static DigitAgreement& CompareDigits(DigitAgreement& out, const std::uint8_t* values, const char* text, int length);
+  // The length decimal digits of number, most significant first, as
+  // values 0-9.
+  static void SplitDigits(std::uint8_t* out, std::int64_t number, int length);
+  // Every form of the primary number (the first four) is unreadable; no
+  // forms: whether the second trailing flag is not 1. Writes each tested
+  // form's unreadable digits.
+  bool IsNumberUnreadable(StreetSearchInput& input);
+  // Refills the binary-match workspace's ZIP list for the accepted
+  // street-name candidates of the evaluation.
+  void RefillStreetZipList(const StreetNameEvaluation& ev);
+  // The military line's words: the value of the word's first unit entry
+  // (class 6) among its first three, -1 without one or when it carries
+  // flag 4 or 8; the word's class-14 positions; the position of the word
+  // that carries the box or unit number from the workspace's start word on
+  // (kind: the unit value that chose it, 0 the start word), -1 when the
+  // line offers none.
+  int Code6Value(const WordAlternative& word);
+  static int CountClass14Positions(const WordAlternative& word, const InputPosition* entries);
+  int FindMilitaryBoxWord(StreetMatchWorkspace& ws, int& position, int& foundFlag, const WordAlternative*& found,
+                          int& kind);
   // Yes/no tests of the street-name match evaluation on the directory name
   // under test (directoryNameText and its codes) and the current match of
   // the street-match workspace. Words are those of the parsed input; a word
