@@ -101,40 +101,40 @@ TEST(StreetEntryChoiceTest, TheKeepRulesDropWordsNotWorthASearch) {
       {"a kind-1 word before the last", [](EntryBench& b) { b.Word(2).kind = 1; }, {100, 95, 90, 85}},
       {"two removed in a row", [](EntryBench& b) { b.Word(1).kind = b.Word(2).kind = 5; }, {100, 85}},
       {"with a secondary part: words in the last line", [](EntryBench& b) {
-         b.afbuf.secondaryPresent = 1;
+         b.afbuf.secondary_present = 1;
          b.afbuf.last_line_position = 91;
        },
        {100, 95}},
       {"with a secondary part: a short unit word of value 2", [](EntryBench& b) {
-         b.afbuf.secondaryPresent = 1;
+         b.afbuf.secondary_present = 1;
          b.Word(1).length = 3;
          GiveMatches(b.lexicon, b.Word(1), {{17, 2, 100, 0}});
        },
        {100, 90, 85}},
       {"with a secondary part: a short unit word of value 1", [](EntryBench& b) {
-         b.afbuf.secondaryPresent = 1;
+         b.afbuf.secondary_present = 1;
          b.Word(1).length = 3;
          GiveMatches(b.lexicon, b.Word(1), {{17, 1, 100, 0}});
        },
        {100, 95, 90, 85}},
       {"with a secondary part: a suffix of value 1", [](EntryBench& b) {
-         b.afbuf.secondaryPresent = 1;
+         b.afbuf.secondary_present = 1;
          GiveMatches(b.lexicon, b.Word(2), {{0, 1, 100, 0}});
        },
        {100, 95, 85}},
       {"after a directional", [](EntryBench& b) {
-         b.afbuf.secondaryPresent = 1;
+         b.afbuf.secondary_present = 1;
          GiveMatches(b.lexicon, b.Word(1), {{1, 3, 100, 0}});
          GiveMatches(b.lexicon, b.Word(2), {{0, 1, 100, 0}});
        },
        {100, 95, 90, 85}},
       {"before a designator of value 18", [](EntryBench& b) {
-         b.afbuf.secondaryPresent = 1;
+         b.afbuf.secondary_present = 1;
          GiveMatches(b.lexicon, b.Word(2), {{2, 18, 100, 0}});
        },
        {100, 90, 85}},
       {"before a designator of value 19 two words after a suffix", [](EntryBench& b) {
-         b.afbuf.secondaryPresent = 1;
+         b.afbuf.secondary_present = 1;
          GiveMatches(b.lexicon, b.Word(0), {{0, 4, 100, 0}});
          GiveMatches(b.lexicon, b.Word(3), {{2, 19, 100, 0}});
        },
@@ -253,14 +253,14 @@ TEST(StreetEntryChoiceTest, AnEntryIsAcceptedAtOnceByItsLevelScoresAndMarks) {
        false, false},
       {"with a secondary part and a ZIP of class one", [&](EntryBench& b, StreetNameCandidate& e) {
          exact(b, e);
-         b.afbuf.secondaryPresent = 1;
+         b.afbuf.secondary_present = 1;
          b.afbuf.zip_kind = 1;
        },
        false, true},
       {"with a secondary part otherwise", [&](EntryBench& b, StreetNameCandidate& e) {
          exact(b, e);
          e.hitScore = e.hitSecondScore = 500;
-         b.afbuf.secondaryPresent = 1;
+         b.afbuf.secondary_present = 1;
        },
        false, false},
       {"option 25 and a settled record", [](EntryBench&, StreetNameCandidate& e) {

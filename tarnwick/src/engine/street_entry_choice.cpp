@@ -82,7 +82,7 @@ std::int32_t StreetMatchWorkspace::PruneCandidates(const AFBUF& afbuf, const Lex
       const WordAlternative& w = *e.word;
       const bool lastWord = group != nullptr && e.wordIndex == group->wordCount - 1;
       remove = w.kind == kDroppedWordKind || (w.kind == kSuffixWordKind && lastWord);
-      if (!remove && afbuf.secondaryPresent != 0) {
+      if (!remove && afbuf.secondary_present != 0) {
         if (e.start < afbuf.last_line_position) {
           remove = true;
         } else if (w.length < 4 && EntryHas(w, lexicon, kUnitWordCode, kEntryLexiconUnflagged)) {
@@ -137,13 +137,13 @@ bool StreetMatchWorkspace::AcceptEntry(bool zipMoved, std::int32_t entry, const 
       ((e.matchedLength > 2 && level >= kEntryLevelTwelve) || level == kTopMatchLevel)) {
     return true;
   }
-  if (e.rangeWordHigh == 0 && afbuf.secondaryPresent == 0 && level == kTopMatchLevel && e.word != nullptr &&
+  if (e.rangeWordHigh == 0 && afbuf.secondary_present == 0 && level == kTopMatchLevel && e.word != nullptr &&
       PrecededByTwoNameWords(*e.word, lexicon)) {
     return false;
   }
   const bool classOneExact = !zipMoved && level == kTopMatchLevel && e.rangeWordHigh == 0 && afbuf.HasClassOne();
   if ((level == kTopMatchLevel || zipMoved) && e.rangeWordHigh == 0) {
-    if (afbuf.secondaryPresent != 0) {
+    if (afbuf.secondary_present != 0) {
       if (classOneExact) return true;
     } else {
       if (e.matchedLength != 0) {
@@ -156,7 +156,7 @@ bool StreetMatchWorkspace::AcceptEntry(bool zipMoved, std::int32_t entry, const 
       if (passMode != kThirdListPass && e.searchWordA != 0) return false;
       return e.kind != kSuffixWordKind || e.stateFlagC == 0;
     }
-  } else if (afbuf.secondaryPresent != 0 && classOneExact) {
+  } else if (afbuf.secondary_present != 0 && classOneExact) {
     return true;
   }
   return e.mustBeClear == 0 && e.hitScore == e.hitSecondScore && lookupOptions.Get(kOptionSettledRecords) != 0 &&

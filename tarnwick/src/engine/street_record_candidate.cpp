@@ -48,6 +48,9 @@ void StreetRecordCandidate::ClearFields() {
   rangeKindLetter = 0;
   rangeKindSet = option25Bit = option26Bit = crossReferencedStreet = notContinuationRecord = 0;
   recordZipListed = listFlag = 0;
+  extraSuffix = extraPredirectional = suffixEquivalence = 0;
+  resolvedThroughBase = settledWith105 = directionalConflict = 0;
+  preDirectionalCode = postDirectionalCode = suffixCode = 0;
   levelByte = levelByteNext = needsConfirmation = firstConfirmed = choiceMark = settled = sideByte = 0;
   rangeConfirmed.fill(0);
   countWord = segmentWord = 0;
