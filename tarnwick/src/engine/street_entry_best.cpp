@@ -61,7 +61,7 @@ bool StreetMatchWorkspace::ChooseBestEntry(std::int32_t& index, const AFBUF& afb
                                            const LexiconEntryList& lexicon) const {
   if (filledEntries == 0) return false;
   const int n = std::min(entryCount, kEntries);
-  const bool secondary = afbuf.secondaryPresent != 0;
+  const bool secondary = afbuf.secondary_present != 0;
   int best = -1;
   int ties = 0;
   for (int i = 0; i < n; ++i) {
@@ -166,7 +166,7 @@ bool StreetMatchWorkspace::AcceptChosenEntry(std::int32_t entry, ZIP5& engine) {
     return true;
   };
   if (e.record.IsAfter(h.record)) {
-    const bool guarded = afbuf.zip_entry != 0 && afbuf.zip_unsettled == 0 && afbuf.secondaryPresent == 0 &&
+    const bool guarded = afbuf.zip_entry != 0 && afbuf.zip_unsettled == 0 && afbuf.secondary_present == 0 &&
                          BestLevel(h) != 0;
     if (!guarded) return take();
     if (e.record.settled == 0 && h.record.settled != 0) return take();
