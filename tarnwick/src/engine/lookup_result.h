@@ -492,6 +492,16 @@ class LookupResult {
   std::array<char, 16> hyphenText{};
   // Set when the street step chose among tied candidate ZIPs by DPV.
   std::uint8_t zipConfirmed = 0;
+  // The input word of the house number's fraction, as the preset street
+  // step found it.
+  std::int32_t fractionWordIndex = 0;
+  // The words of the input the firm-name search matched, as the firm-name
+  // data spells them. AppendFirmWordText decodes the name whose length
+  // byte lies at offset in the data (the number is the name's number in
+  // its group) and copies it (append false) or appends it after a blank.
+  // Nothing for an offset outside the data or a name running past it.
+  std::string firmWordText;
+  void AppendFirmWordText(bool append, std::span<const std::uint8_t> data, std::int64_t offset, std::int32_t number);
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -211,6 +211,8 @@ struct StreetNameCandidate {
   std::int32_t acceptedCount = 0;
   std::vector<std::int32_t> chosenList;
   std::uint8_t areaByte = 0;
+  // The record level the closing check of a preset street gave (255 none).
+  std::uint8_t levelByte = 255;
 };
 
 // What the match established for one ZIP Code in which the street was
@@ -316,6 +318,10 @@ struct ZipCandidate {
                            const DirectoryImageAccessors& database);
   // x's ZIP Code is not on file and y's is.
   static bool SortsBefore(const ZipCandidate& x, const ZipCandidate& y, const DirectoryImageAccessors& database);
+  // The candidate's ZIP Code is the input's; the candidate names one
+  // street only.
+  std::uint8_t zipConfirmed = 0;
+  std::uint8_t oneStreet = 0;
 };
 
 // Orders a block of tied candidates: those whose ZIP Code is not on file

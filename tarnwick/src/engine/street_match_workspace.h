@@ -255,6 +255,9 @@ struct StreetMatchWorkspace {
   std::int32_t directionalWordCount = 0;
   std::int32_t recordedSpanStart = 0;
   std::int32_t recordedSpanGroup = 0;
+  // The street a lookup arrives with (the street step matches its house
+  // number alone).
+  StreetNameCandidate preset;
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

@@ -1263,6 +1263,8 @@ class ZIP5 {
   // The score of the candidate in slot k against the best slot b (-1 for
   // none yet); 0 with stop set when option 30 ends the choice at once.
   std::int32_t ScoreZipCandidate(int k, int b, bool& stop);
+  // The workspace's preset street while the lookup has one, else null.
+  StreetNameCandidate* presetStreet = nullptr;
 
  private:
   bool ReadsNameCode(int q, int code) const;
