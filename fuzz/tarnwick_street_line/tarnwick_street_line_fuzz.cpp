@@ -5,7 +5,8 @@
 // searched and its matches evaluated over a small written directory, and
 // the accepted candidate ZIPs (their choice bytes drawn from the input) go
 // through the candidate-ZIP choice and the test whether the entry may be
-// stored at once. The third ZIP list is built from the city's street
+// stored at once; the pass's best entry is chosen and may replace the
+// chosen one. The third ZIP list is built from the city's street
 // bitmaps and the searched ZIP Codes are taken out of it.
 // The first byte sets options 4, 25, 28, 29, 30, 35, 38 and 63 (one bit
 // each); the second picks the street line's word group and start word
@@ -235,6 +236,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(ws.candidateCount >= 0 && ws.candidateCount <= StreetMatchWorkspace::kZipCandidates);
     ListAcceptedCandidates(ws, i, data[2], data[3]);
     ChooseForEntry(*engine, i);
+  }
+  std::int32_t best = -1;
+  if (ws.ChooseBestEntry(best, afbuf, engine->Lexicon())) {
+    Require(best >= 0 && best < ws.entryCount);
+    ws.AcceptChosenEntry(best, *engine);
   }
   bfbuf.zip_list_c.Clear();
   ZipIndexList& third = engine->BuildStreetZipList();

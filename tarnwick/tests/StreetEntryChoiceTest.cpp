@@ -13,6 +13,7 @@
 #include "engine/lookup_options.h"
 #include "engine/street_match_workspace.h"
 #include "engine/word_lexicon.h"
+#include "engine/zip5.h"
 #include "lexicon_matches.h"
 #include "lookup_fixtures.h"
 
@@ -312,6 +313,178 @@ TEST(StreetEntryChoiceTest, AnExactEntryAfterTwoNameWordsIsNotAcceptedAtOnce) {
   lookupOptions.Set(38, 0);
   EXPECT_FALSE(bench.workspace->PrecededByTwoNameWords(bench.Word(2), bench.lexicon));
   EXPECT_TRUE(bench.workspace->AcceptEntry(false, 0, bench.lexicon, bench.afbuf));
+}
+
+TEST(StreetEntryChoiceTest, TheBestEntryOfAPassAndItsTies) {
+  struct Case {
+    const char* name;
+    std::function<void(EntryBench&)> set;
+    bool found;
+    std::int32_t index;
+  };
+  // Entries 0 to 2 of words 0 to 2, each with a level-12 record and a
+  // match score of 50; entry 0 received a candidate ZIP.
+  const std::vector<Case> cases = {
+      {"nothing separates them", [](EntryBench&) {}, true, 0},
+      {"a record ranking above", [](EntryBench& b) { b.Entry(1).record.grade = 18; }, true, 1},
+      {"a higher match score at equal rank", [](EntryBench& b) { b.Entry(2).matchScore = 60; }, true, 2},
+      {"but not on an alternate reading", [](EntryBench& b) {
+         b.Entry(2).matchScore = 60;
+         b.Entry(2).detail.flags[2] = 1;
+       },
+       true, 0},
+      {"a tie by other hit records, a third entry weaker", [](EntryBench& b) {
+         b.Entry(1).hitRecord = 7;
+         b.Entry(2).record.grade = 6;
+       },
+       false, -1},
+      {"a tie broken later by a better record", [](EntryBench& b) {
+         b.Entry(1).hitRecord = 7;
+         b.Entry(2).record.grade = 18;
+       },
+       true, 2},
+      {"only matched records count", [](EntryBench& b) {
+         b.Entry(0).record.grade = 0;
+         b.Entry(1).record.grade = 0;
+       },
+       true, 2},
+      {"no entry received a candidate ZIP", [](EntryBench& b) { b.workspace->filledEntries = 0; }, false, -1},
+      {"a better record more than 30 below in match score", [](EntryBench& b) {
+         b.Entry(0).matchScore = 90;
+         b.Entry(1).record.flags[5] = 1;
+         b.Entry(1).matchScore = 59;
+       },
+       true, 0},
+      {"a better record 29 below in match score", [](EntryBench& b) {
+         b.Entry(0).matchScore = 90;
+         b.Entry(1).record.flags[5] = 1;
+         b.Entry(1).matchScore = 61;
+       },
+       true, 1},
+      {"with option 26 a shorter exact match needs its level byte", [](EntryBench& b) {
+         lookupOptions.Set(26, 1);
+         b.Entry(0).matchedLength = 10;
+         b.Entry(1).matchedLength = 8;
+         b.Entry(1).record.grade = 18;
+       },
+       true, 0},
+      {"with option 26 a shorter exact match with its level byte", [](EntryBench& b) {
+         lookupOptions.Set(26, 1);
+         b.Entry(0).matchedLength = 10;
+         b.Entry(1).matchedLength = 8;
+         b.Entry(1).record.grade = 18;
+         b.Entry(1).record.levelByte = 1;
+       },
+       true, 1},
+  };
+  for (const Case& c : cases) {
+    SavedOptions saved;
+    EntryBench bench(3);
+    for (int i = 0; i < 3; ++i) {
+      StreetNameCandidate& e = bench.Add(i);
+      e.record.grade = 12;
+      e.matchScore = 50;
+    }
+    bench.workspace->filledEntries = 1;
+    c.set(bench);
+    std::int32_t index = -1;
+    EXPECT_EQ(bench.workspace->ChooseBestEntry(index, bench.afbuf, bench.lexicon), c.found) << c.name;
+    EXPECT_EQ(index, c.index) << c.name;
+  }
+}
+
+TEST(StreetEntryChoiceTest, AnEntryReplacesTheChosenOneByRankScoreAndZip) {
+  struct Case {
+    const char* name;
+    std::function<void(EntryBench&, StreetNameCandidate&, StreetNameCandidate&)> set;
+    bool taken;
+  };
+  // E (entry 0) against the chosen entry H, both level 12 in ZIP 15201,
+  // the input's ZIP Code.
+  const std::vector<Case> cases = {
+      {"nothing better", [](EntryBench&, StreetNameCandidate&, StreetNameCandidate&) {}, false},
+      {"a record ranking above", [](EntryBench&, StreetNameCandidate& e, StreetNameCandidate&) {
+         e.record.grade = 18;
+       },
+       true},
+      {"a higher match score in the input's ZIP", [](EntryBench&, StreetNameCandidate& e, StreetNameCandidate&) {
+         e.matchScore = 60;
+       },
+       true},
+      {"a higher match score away from the chosen one's input ZIP", [](EntryBench&, StreetNameCandidate& e,
+                                                                         StreetNameCandidate&) {
+         e.matchScore = 60;
+         e.zip = 15203;
+       },
+       true},
+      {"the same, out of word order", [](EntryBench&, StreetNameCandidate& e, StreetNameCandidate&) {
+         e.matchScore = 60;
+         e.zip = 15203;
+         e.detail.flags[0] = 1;
+       },
+       false},
+      {"an equal score with a higher count word", [](EntryBench&, StreetNameCandidate& e, StreetNameCandidate&) {
+         e.record.countWord = 3;
+       },
+       true},
+      {"the same in another ZIP", [](EntryBench&, StreetNameCandidate& e, StreetNameCandidate&) {
+         e.record.countWord = 3;
+         e.zip = 15203;
+       },
+       false},
+      {"state flag C on the chosen one only", [](EntryBench&, StreetNameCandidate&, StreetNameCandidate& h) {
+         h.stateFlagC = 1;
+       },
+       true},
+      {"a guarded rank: the chosen one settled", [](EntryBench& b, StreetNameCandidate& e, StreetNameCandidate& h) {
+         b.afbuf.zip_entry = 1;
+         e.record.grade = 18;
+         h.record.settled = 1;
+       },
+       true},
+      {"a guarded rank: the chosen one has a code", [](EntryBench& b, StreetNameCandidate& e, StreetNameCandidate& h) {
+         b.afbuf.zip_entry = 1;
+         e.record.grade = 18;
+         h.entryResult = 105;
+       },
+       true},
+      {"a guarded rank: the chosen one is not confirmed by DPV", [](EntryBench& b, StreetNameCandidate& e,
+                                                                    StreetNameCandidate&) {
+         b.afbuf.zip_entry = 1;
+         e.record.grade = 18;
+       },
+       true},
+      {"a guarded rank against an exact chosen one", [](EntryBench& b, StreetNameCandidate& e, StreetNameCandidate& h) {
+         b.afbuf.zip_entry = 1;
+         e.record.grade = 18;
+         h.record.grade = 18;
+         e.record.flags[4] = 0;
+         h.record.flags[4] = 1;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    EntryBench bench(2);
+    bench.afbuf.zip = 15201;
+    bench.afbuf.fiveDigitZip = 15201;
+    ZIP5 engine;
+    engine.Afbuf().zip = 15201;
+    StreetNameCandidate& e = bench.Add(0);
+    e.record.grade = 12;
+    e.zip = 15201;
+    e.record.zip = 15201;
+    e.matchScore = 50;
+    StreetNameCandidate& h = bench.workspace->chosen;
+    h = e;
+    c.set(bench, e, h);
+    engine.Afbuf().zip_entry = bench.afbuf.zip_entry;
+    engine.Afbuf().fiveDigitZip = bench.afbuf.fiveDigitZip;
+    EXPECT_EQ(bench.workspace->AcceptChosenEntry(0, engine), c.taken) << c.name;
+    if (c.taken) {
+      EXPECT_EQ(bench.workspace->chosen.record.grade, e.record.grade) << c.name;
+      EXPECT_EQ(bench.workspace->chosen.matchScore, e.matchScore) << c.name;
+    }
+  }
 }
 
 }  // namespace

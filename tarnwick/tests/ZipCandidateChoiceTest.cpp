@@ -316,6 +316,28 @@ TEST_F(ZipCandidateChoiceTest, OnlyTheFirst128ListedCandidatesAreScored) {
   EXPECT_FALSE(bench.Choose().chosen);
 }
 
+TEST_F(ZipCandidateChoiceTest, ATiedPairIsMovedToTheFrontByExchangesAndOrdered) {
+  ChoiceBench bench;
+  // Slots 0 and 1 hold other candidates; the entry lists slots 5 and 9.
+  for (const int k : {0, 1}) {
+    bench.Slot(k) = ZipCandidate();
+    bench.Slot(k).searchEntry.directoryNumber = 90000 + k;
+  }
+  bench.Add(5, kCandidateOnFile, 20).bestRecord.marks[1] = 1;
+  bench.Add(9, kCandidateNotOnFile, 24);
+  const ChoiceBench::Outcome o = bench.Choose();
+  EXPECT_TRUE(o.chosen);
+  EXPECT_EQ(o.slot, 0);
+  EXPECT_EQ(o.zip, kCandidateNotOnFile);
+  EXPECT_EQ(o.score, 63);
+  EXPECT_EQ(o.addOn, 109);
+  EXPECT_EQ(bench.Slot(1).Zip(), kCandidateOnFile);
+  EXPECT_EQ(bench.Slot(1).addOn, 105);
+  // The candidates that stood in front took the tied ones' slots.
+  EXPECT_EQ(bench.Slot(5).Zip(), 90000);
+  EXPECT_EQ(bench.Slot(9).Zip(), 90001);
+}
+
 class ZipCandidateDpvChoiceTest : public ::testing::Test {
  protected:
   ZipCandidateDpvChoiceTest() : cwd_(dir_.path()) {

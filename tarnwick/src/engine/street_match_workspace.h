@@ -22,6 +22,7 @@
 
 class AFBUF;
 class BFBUF;
+class ZIP5;
 class BinaryMatchWorkspace;
 class InputTextTable;
 class StreetCandidateMatcher;
@@ -269,6 +270,11 @@ struct StreetMatchWorkspace {
   // Under option 38: the two words before the word (index above 1) are
   // name words, the earlier of them a plain word of some length.
   bool PrecededByTwoNameWords(const WordAlternative& word, const LexiconEntryList& lexicon) const;
+  // The best entry of a pass into index: false when no entry received a
+  // candidate ZIP, when entries tie, or when none has a matched record.
+  bool ChooseBestEntry(std::int32_t& index, const AFBUF& afbuf, const LexiconEntryList& lexicon) const;
+  // Whether entry `entry` replaces the chosen entry; a yes copies it there.
+  bool AcceptChosenEntry(std::int32_t entry, ZIP5& engine);
 
  private:
   std::int32_t CheckRepeatedLine(const WordGroup& g, const BFBUF& bfbuf) const;
