@@ -485,6 +485,11 @@ class LookupResult {
   std::int32_t pmbPosition = 0;
   std::int32_t hyphenPosition = 0;
   std::array<char, 16> hyphenText{};
+  // Set when the number's suffix text was taken from the street-candidate
+  // matcher's choice, and when a firm record replaced the street record's
+  // answer.
+  std::uint8_t suffixTextFlag = 0;
+  std::uint8_t firmReplacementFlag = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

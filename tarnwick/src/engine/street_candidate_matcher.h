@@ -22,6 +22,7 @@ class InputTextTable;
 struct LexiconEntryList;
 struct WordAlternative;
 struct StreetMatchWorkspace;
+struct StreetSearchInput;
 class AFBUF;
 class BinaryMatchWorkspace;
 class FormatAnalyzer;
@@ -203,6 +204,14 @@ class StreetCandidateMatcher {
   std::int32_t kindWord = 0;
   std::vector<StreetChoice> retainedChoices;
   std::array<std::int32_t, 2> lastLocatedSpan{};
+  // Removes the choices anchored from the street-name candidate's start
+  // position up to start + length.
+  void DropChoicesInSpan(std::int32_t start, std::int32_t length) { RemoveChoicesInRange(start, length); }
+  // The first choice's texts become the search input's text form of the
+  // house number: its readings, digit readings and position classes (each
+  // cut to its room), its length and its packed text. Nothing without a
+  // choice.
+  void ApplyFirstChoice(StreetSearchInput& input) const;
 
  private:
   // Steps of LocateDesignatorSpan: the designator of a line whose street

@@ -63,6 +63,9 @@ struct StreetMatchDetail {
   char* NumberAsEntered() { return numberTexts[0].data(); }
   char* PrimaryLow() { return numberTexts[1].data(); }
   char* PrimaryHigh() { return numberTexts[2].data(); }
+  const char* NumberAsEntered() const { return numberTexts[0].data(); }
+  const char* PrimaryLow() const { return numberTexts[1].data(); }
+  const char* PrimaryHigh() const { return numberTexts[2].data(); }
   // The input word and range flags of the matched range; the secondary
   // range's code; the unit's kind (200 a unit taken from a street choice),
   // word group (-1 none), last position and first position, and whether
@@ -282,6 +285,18 @@ struct ZipCandidate {
   std::uint8_t collectSuffixes = 0;
   // The position at which the accepted street name starts in the line.
   std::int32_t startPosition = 0;
+  // The outcome of the candidate's binary street match: copies of the
+  // search input's number-missing flag and predirectional keep-out byte,
+  // the record level that goes out, copies of the binary-match
+  // workspace's walk-active flag and the word after it, and the range
+  // block (30 words, the fourth -1 when cleared).
+  static constexpr int kRangeBlockWords = 30;
+  std::uint8_t numberMissingCopy = 0;
+  std::uint8_t keepOutCopy = 0;
+  std::uint8_t recordLevel = 0;
+  std::uint8_t walkActiveCopy = 0;
+  std::uint8_t walkWordCopy = 0;
+  std::array<std::int32_t, kRangeBlockWords> rangeBlock{};
 };
 
 // Two candidates exchanged by copies.

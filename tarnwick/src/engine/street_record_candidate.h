@@ -96,14 +96,28 @@ class StreetRecordCandidate {
   std::uint8_t notContinuationRecord = 0;
   std::uint8_t recordZipListed = 0;
   std::uint8_t listFlag = 0;
-  // The record's predirectional, postdirectional and suffix codes.
-  std::int32_t preDirectionalCode = 0;
-  std::int32_t postDirectionalCode = 0;
-  std::int32_t suffixCode = 0;
   // Up to 7 characters of the text, the rest zero bytes.
   void SetZipText(const char* text);
   // The lower-case hexadecimal text of the number into the primary range.
   void SetSecondaryText(std::uint32_t number);
+
+  // What the binary street match's record tests and walk note of a record:
+  // it has a suffix (a predirectional) the input lacks, its suffix was
+  // taken as the equivalent of the input's, its ZIP+4 code came through
+  // its base record, it was kept while a level-18 record settled the match
+  // with 105, and its directionals conflict with the input's.
+  std::uint8_t extraSuffix = 0;
+  std::uint8_t extraPredirectional = 0;
+  std::uint8_t suffixEquivalence = 0;
+  std::uint8_t resolvedThroughBase = 0;
+  std::uint8_t settledWith105 = 0;
+  std::uint8_t directionalConflict = 0;
+  void SetExtraSuffixFlag() { extraSuffix = 1; }
+  void SetExtraPredirectionalFlag() { extraPredirectional = 1; }
+  // The ordering gives 0 or 1.
+  bool RanksAtLeast(const StreetRecordCandidate& other) const { return Compare(other) >= 0; }
+  // Neither candidate orders after the other.
+  bool Equals(const StreetRecordCandidate& other) const { return Compare(other) == 0; }
 
  private:
   void AddHeader(HeaderSlot slot, std::uint8_t kind, std::int32_t offset, std::int32_t recordNumber);

@@ -121,4 +121,6 @@ class StreetRecordDetail {
   std::uint8_t rangeFlag = 0;
   std::int32_t flagWord = 0;
   std::uint8_t lastFlag = 0;
+  // The record level the match settled on (its low byte), -1 when unset.
+  std::int32_t secondWord = -1;
 };

@@ -25,6 +25,7 @@
 #include "engine/binary_match_workspace.h"
 #include "engine/candidate_list.h"
 #include "engine/directory_search_step.h"
+#include "engine/firm_search_area.h"
 #include "engine/format_analyzer.h"
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
@@ -278,6 +279,8 @@ class ZIP5 {
   FormatAnalyzer& FormatAnalysis() { return *formatAnalyzer_; }
   // The format analyzer's lexicon entries of the current lookup.
   LexiconEntryList& Lexicon() { return *lexicon_; }
+  // The same, null before the format analysis set it.
+  const LexiconEntryList* LexiconList() const { return lexicon_; }
   LineDesignatorAnalyzer& LineDesignators() { return *lineDesignators_; }
   StreetCandidateMatcher& CandidateMatcher() { return *candidateMatcher_; }
   StreetMatchWorkspace& StreetWorkspace() { return *streetWorkspace_; }
@@ -313,6 +316,15 @@ class ZIP5 {
   std::uint8_t recordTextFlag = 0;
   // The address type of the last answer (1 PO Box, 2 street, 4 route).
   std::int32_t addressKind = 0;
+  // The binary street match: the expiry flag read when no time-out check is
+  // set; the accept-alternatives flag byte (read with option 34); the two
+  // flag bytes of the control record (read by the suffix-only record test)
+  // and of the format-analysis record (cleared when a record of suffix code
+  // 6 is met).
+  std::uint8_t timeExpired = 0;
+  std::uint8_t acceptAlternatives = 0;
+  std::array<std::uint8_t, 2> controlRecordFlags{};
+  std::array<std::uint8_t, 2> formatAnalysisFlags{};
 
   std::string streetWorkText1;
   std::string streetWorkText2;
@@ -1202,6 +1214,56 @@ class ZIP5 {
                         std::int32_t& count, const InputTextTable& table, SecondaryTextCollector& collector);
   // The private-mailbox flag is set and option 26 is on.
   bool PrivateMailboxCollection() const;
+  // The binary match's pool entries as processed candidates: the first
+  // into candidate zipIndex, each further one into a copy of it after the
+  // accepted ones (copies counts them); each gets the entry's record code,
+  // add-on and record, its outcome and its match detail, and is noted in
+  // the name's chosen list and the outcome. Without entries, an ambiguous
+  // match whose alternate record ranks as high as the leading one undoes
+  // the processed count and the candidate's answer. Answers 0,
+  // kPoolEndOfRecords when the pool is too full and one candidate was
+  // processed, or -3 when it is too full otherwise or a copy would need a
+  // 129th candidate ZIP.
+  static constexpr std::int32_t kPoolEndOfRecords = 1;
+  std::int32_t TakePoolEntries(StreetNameCandidate& name, std::int32_t zipIndex, StreetSearchInput& input,
+                               std::int32_t& copies, StreetMatchOutcome& outcome);
+  // The end of one accepted candidate: a failed lookup (result not 0)
+  // leaves -6 for a time-out, else -12, in the workspace's result code;
+  // otherwise the binary match's result code becomes the name's, and 105,
+  // an ambiguous 124 (several processed, the alternate record of level 18
+  // and ambiguous) and -9 to -1 end the processing. True when the
+  // processing ends with code.
+  bool FinishAcceptedCandidate(std::int32_t result, StreetNameCandidate& name, std::int32_t& code);
+  // The steps around the binary street match of a candidate ZIP Code.
+  // Empties the search input and fills it again for the candidate: x is
+  // set for a cross-referenced street, r to the Puerto Rico fall-back's
+  // answer otherwise.
+  void PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandidate& name, ZipCandidate& zip,
+                             std::uint8_t& crossReferenced, std::uint8_t& rejected);
+  // The house number read for the street's record types: numeric forms,
+  // grid and text readings; the sum of the grid and text finders' answers.
+  int EvaluateRecordTypes(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The Puerto Rico fall-back of an exact street match that left no house
+  // number: the number is taken from the street-candidate matcher's first
+  // choice. True when the candidate is to be rejected or was served.
+  bool ChoiceRejects(std::int32_t exactFlag, StreetSearchInput& input, std::int32_t matchedLength);
+  // The AFBUF's secondary numbers into the workspace; the bytes copied.
+  std::int32_t CopySecondaryNumberList(BinaryMatchWorkspace& workspace, const AFBUF& afbuf);
+  // A new pass of the binary match with the one-street value.
+  void ResetBinaryPass(BinaryMatchWorkspace& workspace, StreetRecordCandidate& record, std::int32_t oneStreet);
+  // Settles the chosen candidate after the binary match: the firm-name
+  // search, the input ZIP's default add-on, the special add-ons 10000 and
+  // 10002 and the record level that goes out (left as it is when no rule
+  // gives one).
+  void EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& workspace, std::int32_t& code,
+                            std::uint8_t& level, std::int32_t zip);
+  // Stores the outcome of the binary match in the candidate ZIP. The
+  // street-name match list must hold at least one entry.
+  void RecordCandidateOutcome(ZipCandidate& zip, const StreetSearchInput& input, std::uint8_t level);
+  // Set when a special add-on was dropped; the firm search's range block.
+  std::uint8_t droppedAddOn = 0;
+  std::array<std::int32_t, ZipCandidate::kRangeBlockWords> firmRangeBlock{};
+  FirmSearchArea firmSearchArea;
 
  private:
   bool ReadsNameCode(int q, int code) const;
