@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/bfbuf.h"
 #include "engine/binary_match_workspace.h"
+#include "engine/mail_processing_timeout.h"
 #include "engine/street_candidate_pool.h"
 #include "engine/street_match_records.h"
 #include "engine/street_match_workspace.h"
@@ -177,6 +179,39 @@ TEST(AcceptedCandidateStepsTest, TheBinaryMatchOutcomeEndsOrContinuesTheProcessi
     if (c.result != 0) {
       EXPECT_EQ(bw.resultCode, c.code) << c.name;
     }
+  }
+}
+
+std::int32_t NeverTimedOut() { return 0; }
+std::int32_t AlwaysTimedOut() { return 1; }
+
+TEST(AcceptedCandidateStepsTest, ATimeOutBeforeACandidateEndsTheLine) {
+  const struct {
+    std::int32_t (*check)();
+    std::uint8_t expired;
+    bool throws;
+    bool timedOut;
+  } cases[] = {
+      {nullptr, 0, false, false},
+      {nullptr, 1, false, true},
+      {NeverTimedOut, 1, false, false},  // the check is asked, not the flag
+      {AlwaysTimedOut, 0, true, false},
+  };
+  for (const auto& c : cases) {
+    PoolEngine engine;
+    engine.timeoutCheck = c.check;
+    engine.timeExpired = c.expired;
+    engine.BinaryWorkspace().resultCode = 104;
+    engine.Bfbuf().result_code = -1;
+    std::int32_t code = 0;
+    if (c.throws) {
+      EXPECT_THROW(engine.AcceptedCandidateTimedOut(code), MailProcessingTimeoutException);
+    } else {
+      EXPECT_EQ(engine.AcceptedCandidateTimedOut(code), c.timedOut);
+    }
+    const bool ends = c.throws || c.timedOut;
+    EXPECT_EQ(engine.Bfbuf().result_code, ends ? 120 : -1) << int{c.expired};
+    EXPECT_EQ(code, c.timedOut ? 104 : 0) << int{c.expired};
   }
 }
 

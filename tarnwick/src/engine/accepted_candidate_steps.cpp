@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/bfbuf.h"
 #include "engine/binary_match_workspace.h"
+#include "engine/mail_processing_timeout.h"
 #include "engine/street_candidate_pool.h"
 #include "engine/street_match_records.h"
 #include "engine/street_match_workspace.h"
@@ -27,6 +29,7 @@ constexpr std::int32_t kFinishLookupFailed = -12;
 constexpr std::int32_t kFinishLevel18 = 105;
 constexpr std::int32_t kFinishLowestFailure = -9;
 constexpr std::int32_t kFinishExactLevel = 18;
+constexpr std::int32_t kTimedOutLineCode = 120;
 
 // The level an entry goes out with: the level its match settled on for a
 // unit or street record, else its grade.
@@ -107,4 +110,16 @@ bool ZIP5::FinishAcceptedCandidate(std::int32_t result, StreetNameCandidate& nam
     return alternate.grade == kFinishExactLevel && alternate.detail.ambiguous != 0;
   }
   return outcome >= kFinishLowestFailure && outcome < 0;
+}
+
+bool ZIP5::AcceptedCandidateTimedOut(std::int32_t& code) {
+  if (timeoutCheck != nullptr) {
+    if (timeoutCheck() == 0) return false;
+    Bfbuf().result_code = kTimedOutLineCode;
+    throw MailProcessingTimeoutException(0, 0);
+  }
+  if (timeExpired == 0) return false;
+  Bfbuf().result_code = kTimedOutLineCode;
+  code = BinaryWorkspace().resultCode;
+  return true;
 }

@@ -1234,6 +1234,12 @@ class ZIP5 {
   // and ambiguous) and -9 to -1 end the processing. True when the
   // processing ends with code.
   bool FinishAcceptedCandidate(std::int32_t result, StreetNameCandidate& name, std::int32_t& code);
+  // The time-out check before an accepted candidate: with a time-out check
+  // that reports expiry the line's result code becomes 120 and
+  // MailProcessingTimeoutException is thrown; without one, an expired
+  // engine sets 120 too and answers true with the binary match's result
+  // code.
+  bool AcceptedCandidateTimedOut(std::int32_t& code);
   // The steps around the binary street match of a candidate ZIP Code.
   // Empties the search input and fills it again for the candidate: x is
   // set for a cross-referenced street, r to the Puerto Rico fall-back's
