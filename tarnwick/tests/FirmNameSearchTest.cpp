@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/street_search_input.h"
 #include "engine/word_lexicon.h"
 #include "engine/zip5.h"
+#include "input_fixtures.h"
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 #include "street_data_samples.h"
@@ -221,6 +223,125 @@ TEST(FirmNameSearchTest, OnlyFirmModeSearchesAndTheWalkStopsAtGroupsThatCannotHo
   EXPECT_EQ(FirmNameSearch(0, engine, input, engine.Database()).Run(), -3);
   // Group 2 holds no firm word: the walk finds no further group.
   EXPECT_EQ(FirmNameSearch(1, engine, input, engine.Database()).Run(), 0);
+}
+
+// Each word of group g gets one firm-word dictionary entry.
+void MarkFirmWords(ZIP5& engine, int g) {
+  ::WordGroup& group = engine.TextTable().groups[static_cast<std::size_t>(g)];
+  LexiconEntryList& lexicon = engine.Lexicon();
+  for (int k = 0; k < group.wordCount; ++k) {
+    WordAlternative& w = group.words[static_cast<std::size_t>(k)];
+    w.lexiconFirst = lexicon.count;
+    w.lexiconCount = 1;
+    LexiconEntry entry;
+    entry.score = 100;
+    entry.length = w.length;
+    LexiconCode code;
+    code.cls = 8;
+    ASSERT_TRUE(lexicon.Append(entry, code));
+  }
+}
+
+struct RunCase {
+  const char* firmLine;
+  std::int32_t result;
+  std::string firmName;
+  std::vector<std::uint32_t> listed;
+};
+
+// A firm line after the street line: its words are searched in the ZIP
+// Code's firm names and the best firm record is chosen.
+TEST(FirmNameSearchTest, AFirmLineAfterTheStreetFindsItsFirmRecord) {
+  const RunCase cases[] = {
+      {"CASTLE", 58, "CASTLE", {2}},
+      {"BAKER", 58, "BAKER", {1}},
+      {"ZZQX", 0, "", {}},
+  };
+  const WrittenStreetData data(FirmRecords(), false);
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.firmLine);
+    ScannedInput scanned({"12 TOWER ST", c.firmLine, "PITTSBURGH PA 15201"});
+    ASSERT_TRUE(scanned.scanned);
+    ZIP5 engine;
+    engine.TextTable() = *scanned.table;
+    ASSERT_EQ(engine.TextTable().groupCount, 3);
+    MarkFirmWords(engine, 1);
+    // The firm line reads as a name.
+    engine.TextTable().groups[1].formatCount = 1;
+    engine.TextTable().groups[1].formats[0] = {7, 50};
+    LookupResult result;
+    result.namesWanted = 1;
+    engine.currentResult = &result;
+    engine.StreetWorkspace().wordGroup = 0;
+    BinaryMatchWorkspace& w = engine.BinaryWorkspace();
+    w.firmMode = 1;
+    w.zip = kFirmSearchZip;
+    StreetSearchInput input;
+    EXPECT_EQ(FirmNameSearch(0, engine, input, engine.Database()).Run(), c.result);
+    EXPECT_EQ(std::string(result.streetNameText.data()), c.firmName);
+    // The word matched, as the firm-name data spells it.
+    EXPECT_EQ(result.firmWordText, c.firmName);
+    if (c.result > 0) {
+      EXPECT_EQ(w.selectedRecords, c.listed);
+    }
+  }
+}
+
+struct SkipCase {
+  const char* name;
+  std::vector<std::uint8_t> data;
+  std::int32_t count;
+  bool walked;
+  std::size_t rest;
+};
+
+// Firm-name data as the directory holds it: a mark, then per firm pieces
+// of a count and its codes, closed by a zero byte. Damaged data is read
+// only inside its bytes.
+TEST(FirmNameSearchTest, FirmRecordsAreWalkedInsideTheirData) {
+  const std::vector<std::uint8_t> two = {0x80, 2, 3, 1, 0, 1, 2, 0, 0xC0};
+  const SkipCase cases[] = {
+      {"no record", two, 0, true, 8},
+      {"one record", two, 1, true, 4},
+      {"two records", two, 2, true, 1},
+      {"past the last record", two, 3, false, 0},
+      {"a closing mark", {0xC0, 1, 1, 0}, 1, true, 0},
+      {"no opening mark", {1, 1, 0}, 1, false, 0},
+      {"a mark inside a record", {0x80, 2, 3, 1, 0x80, 1, 0}, 1, false, 0},
+      {"a piece running past the data", {0x80, 9, 3, 1}, 1, false, 0},
+      {"a record without its closing byte", {0x80, 2, 3, 1}, 1, false, 0},
+      {"empty", {}, 0, false, 0},
+  };
+  for (const SkipCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::span<const std::uint8_t> rest;
+    EXPECT_EQ(SkipToNameRecord(c.data, c.count, rest), c.walked);
+    if (c.walked) {
+      EXPECT_EQ(rest.size(), c.rest);
+    }
+  }
+}
+
+TEST(FirmNameSearchTest, MatchedWordsAreDecodedInsideTheData) {
+  // ACME and INC stored last character first (A 1, C 3, M 20, E 5; I 9, N 21).
+  const std::vector<std::uint8_t> data = {0x80, 4, 5, 20, 3, 1, 0, 3, 3, 21, 9, 0, 0xC0};
+  LookupResult result;
+  result.AppendFirmWordText(false, data, 1, 0);
+  EXPECT_EQ(result.firmWordText, "ACME");
+  result.AppendFirmWordText(true, data, 7, 0);
+  EXPECT_EQ(result.firmWordText, "ACME INC");
+  result.AppendFirmWordText(false, data, 7, 0);
+  EXPECT_EQ(result.firmWordText, "INC");
+  // Offsets outside the data, a name running past it, a mark or an empty
+  // name change nothing.
+  for (const std::int64_t offset : {std::int64_t{-1}, std::int64_t{13}, std::int64_t{100}, std::int64_t{0},
+                                    std::int64_t{6}, std::int64_t{12}}) {
+    result.AppendFirmWordText(false, data, offset, 0);
+    EXPECT_EQ(result.firmWordText, "INC") << offset;
+  }
+  const std::vector<std::uint8_t> cut = {0x80, 4, 5, 20};
+  result.AppendFirmWordText(false, cut, 1, 0);
+  EXPECT_EQ(result.firmWordText, "INC");
 }
 
 }  // namespace

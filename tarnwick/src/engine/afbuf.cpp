@@ -105,6 +105,8 @@ void AFBUF::Clear() {
   last_line_kind = 0;
   secondary_present = secondary_value = secondary_count = 0;
   secondary_entries.clear();
+  secondaryPosition = 0;
+  secondaryWordSeen = 0;
 }
 
 void AFBUF::ClearStateArea() {

@@ -214,6 +214,11 @@ class AFBUF {
   std::int32_t secondary_value = 0;
   std::int32_t secondary_count = 0;
   std::vector<std::uint8_t> secondary_entries;
+  // What the street step reads of a secondary address part besides
+  // whether the input has one (secondary_present): where it starts, and
+  // whether its word was seen.
+  std::int32_t secondaryPosition = 0;
+  std::uint8_t secondaryWordSeen = 0;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

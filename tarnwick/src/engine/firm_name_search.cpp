@@ -3,12 +3,16 @@
 // results are kept, and the selection of the best-scoring firm records.
 #include "engine/firm_name_search.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "engine/ams_database.h"
 #include "engine/binary_match_workspace.h"
+#include "engine/directory_search_step.h"
 #include "engine/firm_search_area.h"
 #include "engine/input_text_table.h"
 #include "engine/lookup_options.h"
@@ -43,6 +47,9 @@ constexpr int kFirmLeastConfidence = 34;
 constexpr int kFirmScoreStep = 6;
 constexpr int kFirmNearScore = 5;
 constexpr int kFirmChoiceMade = 0;
+constexpr std::int32_t kFirmSearchKind = 114;
+constexpr std::int32_t kFirmComparatorSetting = 2;
+constexpr std::int32_t kFirmRequestValue = 9;
 
 // The first entry of class cls of the word that is not flagged partial, or
 // null (also without a lexicon).
@@ -131,7 +138,7 @@ std::int32_t FirmNameSearch::CollectWordMatches(std::int32_t w) {
     const bool outside = r.record < workspace_.firstFirmRecord || r.record > workspace_.lastFirmRecord;
     if (bounded && outside) continue;
     if (word.matches.size() < static_cast<std::size_t>(FirmSearchArea::kMostMatches))
-      word.matches.push_back({r.length, r.record, r.value, r.further});
+      word.matches.push_back({r.length, percent, r.record, r.value, r.further});
   }
   const std::int32_t kept = static_cast<std::int32_t>(word.matches.size());
   if (lookupOptions.Get(kFirmOptionExtraWord) == 0 || last == nullptr || (last->flags & kFirmPartialFlag) == 0)
@@ -172,6 +179,7 @@ std::int32_t FirmNameSearch::SelectBestRecords() {
   const std::int32_t status = workspace_.status;
   LookupResult* result = engine_.currentResult;
   if (result != nullptr) {
+    GiveMatchedWords(*result);
     if (workspace_.secondaryLowText[0] != 0)
       result->SetSecondaryRange(workspace_.secondaryLowText.data(), workspace_.secondaryHighText.data(),
                                 workspace_.secondaryCode, true);
@@ -183,16 +191,72 @@ std::int32_t FirmNameSearch::SelectBestRecords() {
   return status;
 }
 
+void FirmNameSearch::GiveMatchedWords(LookupResult& result) const {
+  if (bestEntry_ < 0) return;
+  const std::int32_t record = area_.scored[static_cast<std::size_t>(bestEntry_)].record;
+  bool first = true;
+  for (auto word = area_.words.rbegin(); word != area_.words.rend(); ++word) {
+    for (const FirmWordMatch& m : word->matches) {
+      if (m.record != record) continue;
+      result.AppendFirmWordText(!first, data_, m.value, m.further);
+      first = false;
+      break;
+    }
+  }
+}
+
 std::int32_t FirmNameSearch::SearchGroupWords() {
   FirmSearchArea::Control& control = area_.control;
-  control.modeA = 114;
-  control.modeB = 2;
-  control.modeC = 9;
+  control.modeA = kFirmSearchKind;
+  control.modeB = kFirmComparatorSetting;
+  control.modeC = kFirmRequestValue;
+  control.flagA = control.flagB = 1;
   control.maximum = FirmSearchArea::kMostResults;
   area_.totalMatches = 0;
-  if (database_.GetZipFirmNameArea(workspace_.zip) == nullptr) return 0;
-  // The search of each word in the firm-name data is not built yet: no
-  // word is searched, so none keeps a match.
+  const std::span<const std::uint8_t> data = database_.GetZipNameData(workspace_.zip);
+  if (data.empty()) return 0;
+  data_ = data;
+  std::span<const std::uint8_t> walked = data;
+  if (workspace_.firmMode == 1 && !SkipToNameRecord(data, workspace_.firstFirmRecord, walked)) return 0;
+  // The expected name length exists once the binary street table is filled.
+  const bool bounded = workspace_.firmCounts[0] != 0;
+  const std::int32_t expected = workspace_.firmCounts[0] - workspace_.firmCounts[1] + 1;
+  for (std::size_t w = 0; w < area_.words.size(); ++w) {
+    FirmSearchWord& word = area_.words[w];
+    if (word.start < 0 || word.start >= table_.positionCount) continue;
+    const int k0 = table_.positions[static_cast<std::size_t>(word.start)].packedIndex;
+    const int k1 = table_.SpanEndPackedIndex(word.start, true);
+    if (k1 < k0 || k1 >= kInputTextSize) continue;
+    control.text.assign(table_.packedText.begin() + k0, table_.packedText.begin() + k1 + 1);
+    std::vector<DirectoryMatch> room(FirmSearchArea::kMostResults);
+    DirectorySearchCandidateList list;
+    list.candidates = std::span<DirectoryMatch>(room);
+    list.names = data;
+    DirectorySearchQuery query;
+    query.key = control.text.data();
+    query.keyLength = static_cast<std::int32_t>(control.text.size());
+    query.kind = control.modeA;
+    query.secondSelector = control.modeC;
+    query.candidates = &list;
+    DirectorySearchStep& step = engine_.SearchStep();
+    const std::int32_t status =
+        bounded ? step.RunRange(query, FirmSearchArea::kMostMatches, expected, workspace_.firmCounts[0], walked)
+                : step.Run(query, control.maximum, false, false, control.modeB, nullptr);
+    control.error = status;
+    if (status != 0) return -1;
+    control.completion = 0;
+    control.results.clear();
+    const int count = std::min<int>(list.count, static_cast<int>(room.size()));
+    for (int i = 0; i < count; ++i) {
+      const DirectoryMatch& m = room[static_cast<std::size_t>(i)];
+      // A group of the firm-name data is one firm record.
+      control.results.push_back({m.score, m.idealScore, m.keyIndex, m.flags, m.groupNumber, m.nameOffset, m.nameNumber});
+    }
+    word.rawCount = count;
+    word.matches.clear();
+    word.matchCount = CollectWordMatches(static_cast<std::int32_t>(w));
+    area_.totalMatches += word.matchCount;
+  }
   return area_.totalMatches;
 }
 
@@ -223,7 +287,7 @@ std::int32_t FirmNameSearch::Run() {
       if (kept < 0) return -1;
       if (kept > 0) {
         area_.ResetScored();
-        const std::int32_t scored = static_cast<std::int32_t>(area_.scored.size());
+        const std::int32_t scored = area_.ScoreMatches();
         const std::int32_t result = scored >= 1 ? SelectBestRecords() : scored;
         if (result != 0) return result;
       }

@@ -8,10 +8,12 @@
 // result. One object serves one run.
 
 #include <cstdint>
+#include <span>
 
 class AmsDatabase;
 class BinaryMatchWorkspace;
 class InputTextTable;
+class LookupResult;
 class ZIP5;
 struct FirmSearchArea;
 struct LexiconEntryList;
@@ -53,6 +55,9 @@ class FirmNameSearch {
   const LexiconEntryList* lexicon_;
   std::int32_t startGroup_;
   ZIP5& engine_;
-  // The best entry of the last selection.
+  // The best entry of the last selection, and the firm-name data searched.
   std::int32_t bestEntry_ = -1;
+  std::span<const std::uint8_t> data_;
+  // The words matched by the best entry, last first, to the result.
+  void GiveMatchedWords(LookupResult& result) const;
 };

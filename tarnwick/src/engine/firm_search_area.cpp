@@ -2,8 +2,10 @@
 // name, from a position of the group on.
 #include "engine/firm_search_area.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "engine/input_text_table.h"
 #include "engine/word_lexicon.h"
@@ -44,5 +46,40 @@ bool FirmSearchArea::AddWord(std::int32_t start) {
   FirmSearchWord word;
   word.start = start;
   words.push_back(word);
+  return true;
+}
+
+std::int32_t FirmSearchArea::ScoreMatches() {
+  scored.clear();
+  for (const FirmSearchWord& word : words) {
+    for (const FirmWordMatch& m : word.matches) {
+      auto found = std::find_if(scored.begin(), scored.end(), [&](const FirmScore& s) { return s.record == m.record; });
+      if (found != scored.end()) {
+        if (m.percent > found->score) found->score = m.percent;
+      } else if (static_cast<int>(scored.size()) < kMostScored) {
+        scored.push_back({m.percent, m.record});
+      }
+    }
+  }
+  return static_cast<std::int32_t>(scored.size());
+}
+
+bool SkipToNameRecord(std::span<const std::uint8_t> data, std::int32_t count, std::span<const std::uint8_t>& rest) {
+  constexpr std::uint8_t kGroupMark = 0x80;
+  constexpr std::uint8_t kEndMark = 0xC0;
+  if (data.empty() || (data[0] != kGroupMark && data[0] != kEndMark)) return false;
+  std::size_t at = 1;
+  for (std::int32_t n = 0; n < count; ++n) {
+    while (true) {
+      if (at >= data.size()) return false;
+      const std::uint8_t length = data[at];
+      if (length == kGroupMark || length == kEndMark) return false;
+      ++at;
+      if (length == 0) break;
+      at += length;
+    }
+  }
+  if (at > data.size()) return false;
+  rest = data.subspan(at);
   return true;
 }

@@ -5,6 +5,7 @@
 // results, and the firm records scored from the matches.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class InputTextTable;
@@ -26,6 +27,8 @@ struct FirmSearchResult {
 // A match kept for one word.
 struct FirmWordMatch {
   std::int32_t length = 0;
+  // The match's percentage score.
+  std::int32_t percent = 0;
   std::int32_t record = 0;
   std::int64_t value = 0;
   std::int32_t further = 0;
@@ -37,6 +40,12 @@ struct FirmSearchWord {
   std::int32_t rawCount = 0;
   std::vector<FirmWordMatch> matches;
 };
+
+// Walks count firm records of firm-name data (opened by a group mark):
+// each record is pieces of a count byte and that many codes, closed by a
+// zero byte. The data after them goes to rest; false when the data ends
+// first or a mark (0x80, 0xC0) stands where a count is read.
+bool SkipToNameRecord(std::span<const std::uint8_t> data, std::int32_t count, std::span<const std::uint8_t>& rest);
 
 // A scored firm record.
 struct FirmScore {
@@ -72,6 +81,10 @@ struct FirmSearchArea {
   // firm-word dictionary match (class 8), up to six.
   void CollectFirmWords(const InputTextTable& table, const LexiconEntryList& lexicon);
   void ResetScored() { scored.clear(); }
+  // Scores the firm records of the words' matches: a record's score is the
+  // best percentage among its matches; records in the order first met, at
+  // most 1024. Answers the number of scored records.
+  std::int32_t ScoreMatches();
   // Appends a word starting at position start, without matches; false when
   // six words are held.
   bool AddWord(std::int32_t start);

@@ -480,16 +480,28 @@ class LookupResult {
   // range of its records.
   std::uint8_t streetDefault = 0;
   void SetStreetDefaultFlag() { streetDefault = 1; }
-  // The position that goes with the private-mailbox state (pmbKind), and
-  // the hyphenated unit text the unit collection met with its position.
-  std::int32_t pmbPosition = 0;
-  std::int32_t hyphenPosition = 0;
-  std::array<char, 16> hyphenText{};
   // Set when the number's suffix text was taken from the street-candidate
   // matcher's choice, and when a firm record replaced the street record's
   // answer.
   std::uint8_t suffixTextFlag = 0;
   std::uint8_t firmReplacementFlag = 0;
+  // The position that goes with the private-mailbox state (pmbKind), and
+  // the hyphenated unit text the unit collection met with its position.
+  std::int32_t pmbPosition = 0;
+  std::int32_t hyphenPosition = 0;
+  std::array<char, 16> hyphenText{};
+  // Set when the street step chose among tied candidate ZIPs by DPV.
+  std::uint8_t zipConfirmed = 0;
+  // The input word of the house number's fraction, as the preset street
+  // step found it.
+  std::int32_t fractionWordIndex = 0;
+  // The words of the input the firm-name search matched, as the firm-name
+  // data spells them. AppendFirmWordText decodes the name whose length
+  // byte lies at offset in the data (the number is the name's number in
+  // its group) and copies it (append false) or appends it after a blank.
+  // Nothing for an offset outside the data or a name running past it.
+  std::string firmWordText;
+  void AppendFirmWordText(bool append, std::span<const std::uint8_t> data, std::int64_t offset, std::int32_t number);
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -195,6 +195,14 @@ class StreetCandidateMatcher {
   void MarkChoicesForRemoval();
   // Removes the marked choices and clears the flag.
   void RemoveMarkedCandidates();
+  // Removes the choices anchored from the street-name candidate's start
+  // position up to start + length.
+  void DropChoicesInSpan(std::int32_t start, std::int32_t length) { RemoveChoicesInRange(start, length); }
+  // The first choice's texts become the search input's text form of the
+  // house number: its readings, digit readings and position classes (each
+  // cut to its room), its length and its packed text. Nothing without a
+  // choice.
+  void ApplyFirstChoice(StreetSearchInput& input) const;
   // The choice list is closed to further changes; the unit was already
   // decided; the kind word of the unit the matcher found; the choices kept
   // aside (the retained list); the two position words of the span the
@@ -204,14 +212,6 @@ class StreetCandidateMatcher {
   std::int32_t kindWord = 0;
   std::vector<StreetChoice> retainedChoices;
   std::array<std::int32_t, 2> lastLocatedSpan{};
-  // Removes the choices anchored from the street-name candidate's start
-  // position up to start + length.
-  void DropChoicesInSpan(std::int32_t start, std::int32_t length) { RemoveChoicesInRange(start, length); }
-  // The first choice's texts become the search input's text form of the
-  // house number: its readings, digit readings and position classes (each
-  // cut to its room), its length and its packed text. Nothing without a
-  // choice.
-  void ApplyFirstChoice(StreetSearchInput& input) const;
 
  private:
   // Steps of LocateDesignatorSpan: the designator of a line whose street

@@ -172,6 +172,11 @@ const std::uint8_t* StreetDataRecords::GetZipFirmNameArea(std::int32_t zip) {
   return area.empty() ? nullptr : area.data();
 }
 
+std::span<const std::uint8_t> StreetDataRecords::GetZipNameData(std::int32_t zip) {
+  if (!IsStreetDataZip(zip)) return {};
+  return AreaOf(zip, StreetReferenceWord(zip, kFirmAreaField), false).bytes;
+}
+
 bool StreetDataRecords::GetZipStreetDataOffset(std::int32_t zip, std::uint32_t& offset) {
   if (!IsStreetDataZip(zip)) return false;
   offset = StreetReferenceWord(zip, kDataOffsetField);

@@ -90,6 +90,9 @@ class StreetDataRecords {
   // and the next one.
   const std::uint8_t* GetZipStreetNames(std::int32_t zip, bool readAhead, bool skipHeader);
   const std::uint8_t* GetZipFirmNameArea(std::int32_t zip);
+  // The ZIP Code's firm-name data from its first byte to the end of its
+  // section; empty when it has none.
+  std::span<const std::uint8_t> GetZipNameData(std::int32_t zip);
   // The street-data offset; true when the ZIP Code has street data.
   static bool GetZipStreetDataOffset(std::int32_t zip, std::uint32_t& offset);
   std::int32_t ZipHasStreetNames(std::int32_t zip);

@@ -18,6 +18,9 @@
 struct WordAlternative;
 struct WordGroup;
 struct InputPosition;
+struct StreetMatchWorkspace;
+class AFBUF;
+class DirectoryImageAccessors;
 
 inline constexpr int kStreetTextLength = 24;
 
@@ -211,6 +214,8 @@ struct StreetNameCandidate {
   std::int32_t acceptedCount = 0;
   std::vector<std::int32_t> chosenList;
   std::uint8_t areaByte = 0;
+  // The record level the closing check of a preset street gave (255 none).
+  std::uint8_t levelByte = 255;
 };
 
 // What the match established for one ZIP Code in which the street was
@@ -283,8 +288,6 @@ struct ZipCandidate {
   std::string decodedName;
   // Set when the suffixes of the street name's word are to be collected.
   std::uint8_t collectSuffixes = 0;
-  // The position at which the accepted street name starts in the line.
-  std::int32_t startPosition = 0;
   // The outcome of the candidate's binary street match: copies of the
   // search input's number-missing flag and predirectional keep-out byte,
   // the record level that goes out, copies of the binary-match
@@ -297,7 +300,36 @@ struct ZipCandidate {
   std::uint8_t walkActiveCopy = 0;
   std::uint8_t walkWordCopy = 0;
   std::array<std::int32_t, kRangeBlockWords> rangeBlock{};
+  // The position at which the accepted street name starts in the line.
+  std::int32_t startPosition = 0;
+
+  // The ZIP Code the candidate stands for.
+  std::int32_t Zip() const { return searchEntry.directoryNumber; }
+  // The pairwise preference tests of the candidate-ZIP choice, on the
+  // workspace's slots a and b: true when a is to be preferred to b. None
+  // changes anything.
+  static bool PrefersBySpanScore(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersByMatchStatus(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersByDesignator(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersBySeparators(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersByReading(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersByRecordByte(const StreetMatchWorkspace& workspace, int a, int b);
+  // The same street in a ZIP Code on file (a, with its record's second
+  // mark) and in one that is not (b), at one match level, for an input
+  // without ZIP readings.
+  static bool IsOnFilePair(const StreetMatchWorkspace& workspace, int a, int b, const AFBUF& afbuf,
+                           const DirectoryImageAccessors& database);
+  // x's ZIP Code is not on file and y's is.
+  static bool SortsBefore(const ZipCandidate& x, const ZipCandidate& y, const DirectoryImageAccessors& database);
+  // The candidate's ZIP Code is the input's; the candidate names one
+  // street only.
+  std::uint8_t zipConfirmed = 0;
+  std::uint8_t oneStreet = 0;
 };
+
+// Orders a block of tied candidates: those whose ZIP Code is not on file
+// first, each class in its slot order.
+void SortTiedZipCandidates(ZipCandidate* block, int count, const DirectoryImageAccessors& database);
 
 // Two candidates exchanged by copies.
 void ExchangeZipCandidates(ZipCandidate& a, ZipCandidate& b);

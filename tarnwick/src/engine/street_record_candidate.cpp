@@ -50,6 +50,10 @@ void StreetRecordCandidate::ClearFields() {
   recordZipListed = listFlag = 0;
   extraSuffix = extraPredirectional = suffixEquivalence = 0;
   resolvedThroughBase = settledWith105 = directionalConflict = 0;
+  levelByte = levelByteNext = needsConfirmation = firstConfirmed = choiceMark = settled = sideByte = 0;
+  rangeConfirmed.fill(0);
+  countWord = segmentWord = 0;
+  typeWords.fill(0);
 }
 
 void StreetRecordCandidate::Reset() {
@@ -131,4 +135,8 @@ void StreetRecordCandidate::SetSecondaryText(std::uint32_t number) {
   char text[sizeof primaryRange.block + 1] = {};
   std::snprintf(text, sizeof text, "%x", number);
   SetPrimaryText(text);
+}
+
+bool StreetRecordCandidate::IsExactWithLevelBytes() const {
+  return grade == kTopMatchLevel && levelByte != 0 && levelByteNext != 0;
 }

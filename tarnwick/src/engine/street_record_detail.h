@@ -108,6 +108,8 @@ class StreetRecordDetail {
   // choice of the number's suffix was made for a room list.
   std::uint8_t hyphenSkipped = 0;
   std::uint8_t choiceFlag = 0;
+  // The record level the match settled on (its low byte), -1 when unset.
+  std::int32_t secondWord = -1;
   // The unit the record's matching decided: its text, an alternate text
   // and whether that one is in use, its length and last position words,
   // and the span word (its word group); the range flag (the unit comes
@@ -121,6 +123,4 @@ class StreetRecordDetail {
   std::uint8_t rangeFlag = 0;
   std::int32_t flagWord = 0;
   std::uint8_t lastFlag = 0;
-  // The record level the match settled on (its low byte), -1 when unset.
-  std::int32_t secondWord = -1;
 };

@@ -1184,6 +1184,36 @@ class ZIP5 {
                              StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
                              std::uint8_t highSteps);
 
+  // The steps around the binary street match of a candidate ZIP Code.
+  // Empties the search input and fills it again for the candidate: x is
+  // set for a cross-referenced street, r to the Puerto Rico fall-back's
+  // answer otherwise.
+  void PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandidate& name, ZipCandidate& zip,
+                             std::uint8_t& crossReferenced, std::uint8_t& rejected);
+  // The house number read for the street's record types: numeric forms,
+  // grid and text readings; the sum of the grid and text finders' answers.
+  int EvaluateRecordTypes(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The Puerto Rico fall-back of an exact street match that left no house
+  // number: the number is taken from the street-candidate matcher's first
+  // choice. True when the candidate is to be rejected or was served.
+  bool ChoiceRejects(std::int32_t exactFlag, StreetSearchInput& input, std::int32_t matchedLength);
+  // The AFBUF's secondary numbers into the workspace; the bytes copied.
+  std::int32_t CopySecondaryNumberList(BinaryMatchWorkspace& workspace, const AFBUF& afbuf);
+  // A new pass of the binary match with the one-street value.
+  void ResetBinaryPass(BinaryMatchWorkspace& workspace, StreetRecordCandidate& record, std::int32_t oneStreet);
+  // Settles the chosen candidate after the binary match: the firm-name
+  // search, the input ZIP's default add-on, the special add-ons 10000 and
+  // 10002 and the record level that goes out (left as it is when no rule
+  // gives one).
+  void EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& workspace, std::int32_t& code,
+                            std::uint8_t& level, std::int32_t zip);
+  // Stores the outcome of the binary match in the candidate ZIP. The
+  // street-name match list must hold at least one entry.
+  void RecordCandidateOutcome(ZipCandidate& zip, const StreetSearchInput& input, std::uint8_t level);
+  // Set when a special add-on was dropped; the firm search's range block.
+  std::uint8_t droppedAddOn = 0;
+  std::array<std::int32_t, ZipCandidate::kRangeBlockWords> firmRangeBlock{};
+  FirmSearchArea firmSearchArea;
   // The engine's private-mailbox flag, and the choice mode (the unit is
   // taken from the street choice).
   std::uint8_t privateMailbox = 0;
@@ -1240,36 +1270,27 @@ class ZIP5 {
   // engine sets 120 too and answers true with the binary match's result
   // code.
   bool AcceptedCandidateTimedOut(std::int32_t& code);
-  // The steps around the binary street match of a candidate ZIP Code.
-  // Empties the search input and fills it again for the candidate: x is
-  // set for a cross-referenced street, r to the Puerto Rico fall-back's
-  // answer otherwise.
-  void PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandidate& name, ZipCandidate& zip,
-                             std::uint8_t& crossReferenced, std::uint8_t& rejected);
-  // The house number read for the street's record types: numeric forms,
-  // grid and text readings; the sum of the grid and text finders' answers.
-  int EvaluateRecordTypes(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
-  // The Puerto Rico fall-back of an exact street match that left no house
-  // number: the number is taken from the street-candidate matcher's first
-  // choice. True when the candidate is to be rejected or was served.
-  bool ChoiceRejects(std::int32_t exactFlag, StreetSearchInput& input, std::int32_t matchedLength);
-  // The AFBUF's secondary numbers into the workspace; the bytes copied.
-  std::int32_t CopySecondaryNumberList(BinaryMatchWorkspace& workspace, const AFBUF& afbuf);
-  // A new pass of the binary match with the one-street value.
-  void ResetBinaryPass(BinaryMatchWorkspace& workspace, StreetRecordCandidate& record, std::int32_t oneStreet);
-  // Settles the chosen candidate after the binary match: the firm-name
-  // search, the input ZIP's default add-on, the special add-ons 10000 and
-  // 10002 and the record level that goes out (left as it is when no rule
-  // gives one).
-  void EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& workspace, std::int32_t& code,
-                            std::uint8_t& level, std::int32_t zip);
-  // Stores the outcome of the binary match in the candidate ZIP. The
-  // street-name match list must hold at least one entry.
-  void RecordCandidateOutcome(ZipCandidate& zip, const StreetSearchInput& input, std::uint8_t level);
-  // Set when a special add-on was dropped; the firm search's range block.
-  std::uint8_t droppedAddOn = 0;
-  std::array<std::int32_t, ZipCandidate::kRangeBlockWords> firmRangeBlock{};
-  FirmSearchArea firmSearchArea;
+  // The street step's ZIP lists. The BFBUF's third ZIP list gains every
+  // ZIP Code the street bitmaps of the last line's streets carry that its
+  // first list does not hold (duplicates kept); answers the third list
+  // resolved.
+  ZipIndexList& BuildStreetZipList();
+  // Each searched ZIP Code the list holds is flagged and taken out of its
+  // resolved pairs.
+  void ExcludeSearchedZips(ZipIndexList& list, const std::list<std::int32_t>& searched);
+  // The candidate ZIP of street-name entry `entry` (its listed slots, at
+  // most 128): scored, the best kept, ties broken by the preference tests
+  // and by DPV. True when one was chosen (its add-on, ZIP Code, score and
+  // slot in the outputs); false when the outputs name the best without a
+  // clear choice (add-on 0). unique tells whether the chosen candidate is
+  // the single clear answer.
+  bool ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
+                          std::int32_t& slot, bool& unique);
+  // The score of the candidate in slot k against the best slot b (-1 for
+  // none yet); 0 with stop set when option 30 ends the choice at once.
+  std::int32_t ScoreZipCandidate(int k, int b, bool& stop);
+  // The workspace's preset street while the lookup has one, else null.
+  StreetNameCandidate* presetStreet = nullptr;
 
  private:
   bool ReadsNameCode(int q, int code) const;

@@ -64,9 +64,11 @@ void AddSubRange(const StreetSubRange& s, const StreetFormat& format, StreetArea
   if (format.newer) areas.table.U8(0);
 }
 
-// The firm's name in pieces of one-code characters, closed by a zero byte.
+// The firm's name in pieces of one-code characters, closed by a zero byte;
+// as in every group directory the codes are stored last character first.
 void AddFirmName(const std::string& name, StreetAreas& areas) {
-  const std::vector<std::uint8_t> codes = TarnwickCodes(name);
+  std::vector<std::uint8_t> codes = TarnwickCodes(name);
+  std::reverse(codes.begin(), codes.end());
   for (std::size_t at = 0; at < codes.size(); at += kLongestFirmPiece) {
     const std::size_t n = std::min(kLongestFirmPiece, codes.size() - at);
     areas.firmArea.U8(static_cast<std::uint8_t>(n));

@@ -101,11 +101,12 @@ TEST(DirectoryReverseLookupWriterTest, BoxRouteFirmAndStateFieldsTakeTheirPlaces
   EXPECT_EQ(Part(rrt, route + 8, 5), testkit::TarnwickPackedKey("XYZ000"));
   EXPECT_EQ(Part(rrt, data + Le16At(rrt, route + 6), 3), (ByteVector{0x01, 0x02, 0x21}));
 
-  // The firm-name area: the group mark, the shared piece, the name's piece.
+  // The firm-name area: the group mark, the shared piece, the name's piece
+  // (last character first).
   const ByteVector& strbin = files.at("str/strbin.001");
   const ByteVector& strref = files.at("str/strref.ndx");
   const std::uint32_t firms = Be32At(strref, 298 + 34 * 15201 + 20);
-  EXPECT_EQ(Part(strbin, firms, 7), (ByteVector{0x80, 0x40, 0x01, 0x02, 2, 1, 2}));
+  EXPECT_EQ(Part(strbin, firms, 7), (ByteVector{0x80, 0x40, 0x01, 0x02, 2, 2, 1}));
 
   const ByteVector& states = files.at("out/scfst.ndx");
   ASSERT_EQ(states.size(), 1000u);

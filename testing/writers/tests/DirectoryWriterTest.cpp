@@ -338,7 +338,7 @@ TEST(DirectoryWriterTest, TheStreetDataLeadsFromTheReferenceIndexToEveryArea) {
   EXPECT_EQ(Slice(data, list + 217, 6), (ByteVector{5, 4, 21, 9, 1, 20}));  // MAIN, last character first
   const std::size_t area = Be32(index, entry + 20) - start;
   EXPECT_EQ(Be32(data, 84), 8u);
-  EXPECT_EQ(Slice(data, area, 8), (ByteVector{0x80, 4, 1, 3, 20, 5, 0, 0xC0}));
+  EXPECT_EQ(Slice(data, area, 8), (ByteVector{0x80, 4, 5, 20, 3, 1, 0, 0xC0}));  // ACME, last character first
   EXPECT_EQ(area + 8, data.size());
   // A listed count in place of the number of records.
   testkit::DirectoryStreetBlock counted = TwoStreets();

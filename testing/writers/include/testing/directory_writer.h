@@ -276,7 +276,8 @@ struct DirectoryStreet {
 // 16-bit little-endian words from cycle 7 on, else a 14-bit first record
 // and a 10-bit count. The firm-name area is a group mark 0x80, per firm its
 // name in pieces of at most 63 one-code characters (the count, then the
-// codes) closed by a zero byte, and a group mark 0xC0.
+// codes, last character first as in every group directory) closed by a
+// zero byte, and a group mark 0xC0.
 struct DirectoryStreetBlock {
   std::vector<DirectoryStreet> streets{};
   bool wide = false;
