@@ -18,7 +18,13 @@
 // byte giving the street directionals and bit 5 putting the number in the
 // street name's word), the street name's end (bit 4 searching suffixes)
 // with the span handed on as number and unit, and the number spans with
-// their readings; every list stays within its room.
+// their readings; every list stays within its room. The candidate's
+// outcome is then recorded in its match detail under the status the second
+// byte gives, with the number's suffix letter at a position and a number
+// length the input picks (bit 0 of the first byte setting the private-
+// mailbox flag): the number as entered keeps its ten characters and
+// terminator, the unit texts at most eight codes, and the length word
+// grows by at most one.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -38,9 +44,12 @@
 #include "engine/loaded_directory.h"
 #include "engine/lookup_options.h"
 #include "engine/street_match_records.h"
+#include "engine/unit_text_collection.h"
 #include "engine/street_evaluation.h"
 #include "engine/street_evaluation_input.h"
 #include "engine/street_search_input.h"
+#include "engine/binary_match_workspace.h"
+#include "engine/street_candidate_matcher.h"
 #include "engine/street_sections.h"
 #include "engine/word_lists.h"
 #include "engine/zip5.h"
@@ -177,6 +186,41 @@ void RunRuleTests(ZIP5& engine, const ::WordGroup& group, const std::uint8_t* da
   }
 }
 
+// The candidate's outcome recorded in its match detail.
+void RecordCandidateDetail(ZIP5& engine, const StreetNameCandidate& name, StreetSearchInput& input,
+                           std::uint8_t flags, std::uint8_t mask) {
+  const InputTextTable& table = engine.TextTable();
+  engine.privateMailbox = flags & 1;
+  input.suffixLetterPosition = table.positionCount > 0 ? mask % table.positionCount : 0;
+  input.numberLength = static_cast<std::int32_t>(mask >> 3) - 4;
+  input.suffixText = (flags & 64) != 0 ? "A" : "";
+  input.suffixPresent = input.hyphenFlag = (flags & 128) != 0 ? 1 : 0;
+  input.directionalCode = mask & 7;
+  input.directionalAllowed = 1;
+  StreetRecordCandidate record;
+  record.assignmentResult = mask;
+  record.primaryRange.lowNibble2 = flags & 7;
+  record.primaryRange.lowNibble3 = (flags >> 3) & 7;
+  record.detail.rangeFlag = (mask & 64) != 0 ? 1 : 0;
+  engine.BinaryWorkspace().ChosenCandidate().assignmentResult = mask;
+  StreetCandidateMatcher& matcher = engine.CandidateMatcher();
+  if ((mask & 1) != 0 && matcher.choices.size() < 2) matcher.choices.emplace_back();
+  const std::int32_t before = input.numberLength;
+  StreetMatchDetail detail;
+  engine.FillStreetMatchDetail(detail, input, record, name.start, name.matchedLength);
+  if (input.numberLength != before && input.numberLength != before + 1) std::abort();
+  for (const auto& text : detail.numberTexts) {
+    if (text[10] != '\0' || text[11] != '\0') std::abort();
+  }
+  for (const int type : {0, 1, 2}) {
+    StreetMatchDetail unit;
+    unit.textLength = mask & 15;
+    engine.FillUnitText(unit, type, (flags & 2) != 0, true);
+    if (unit.textLength != (mask & 15) && (unit.textLength < 0 || unit.textLength > kMostUnitCodes)) std::abort();
+    if (unit.packedText[kMostUnitCodes] != 0 || unit.secondUnitText[kMostUnitCodes] != 0) std::abort();
+  }
+}
+
 // The readings around candidate i of the workspace.
 void ReadAroundCandidate(ZIP5& engine, int i, std::uint8_t flags, std::uint8_t mask) {
   StreetMatchWorkspace& ws = engine.StreetWorkspace();
@@ -214,6 +258,7 @@ void ReadAroundCandidate(ZIP5& engine, int i, std::uint8_t flags, std::uint8_t m
   for (int s = 0; s < count; ++s) {
     if (spans.records[static_cast<std::size_t>(s)].readingCount > 4) std::abort();
   }
+  RecordCandidateDetail(engine, name, input, flags, mask);
 }
 
 }  // namespace

@@ -19,15 +19,15 @@
 
 namespace {
 
-constexpr std::int32_t kNorth = 1;
-constexpr std::int32_t kWest = 4;
+constexpr std::int32_t kFillNorth = 1;
+constexpr std::int32_t kFillWest = 4;
 
-void SetText(std::array<char, 11>& to, const char* text) {
+void SetFillText(std::array<char, 11>& to, const char* text) {
   to.fill('\0');
   std::strncpy(to.data(), text, to.size() - 1);
 }
 
-void SetNumber(StreetSearchInput& input, const char* text, std::int32_t length) {
+void SetFillNumber(StreetSearchInput& input, const char* text, std::int32_t length) {
   input.numberText.fill('\0');
   std::strncpy(input.numberText.data(), text, input.numberText.size() - 1);
   input.numberLength = length;
@@ -60,21 +60,21 @@ TEST(StreetMatchDetailFillTest, ATrailingLetterIsTheStreetsDirectionalWhenTheDir
     bool allowLonger;
     bool expected;
   } cases[] = {
-      {"predirectional N ending at the letter", kNorth, 0, letter, 1, 0, 0, 0, 0, "123N", false, true},
-      {"a span of two ending at the letter", kNorth, 0, letter - 1, 2, 0, 0, 0, 0, "123N", false, true},
-      {"the span ends elsewhere", kNorth, 0, letter + 1, 1, 0, 0, 0, 0, "123N", false, false},
-      {"the number's last character is no N", kNorth, 0, letter, 1, 0, 0, 0, 0, "123", false, false},
-      {"a longer number allowed", kNorth, 0, letter, 1, 0, 0, 0, 0, "1234", true, true},
-      {"a W word was seen", 0, 0, 0, 0, kWest, 1, 0, 0, "123N", false, true},
-      {"a W code but no directional word", 0, 0, 0, 0, kWest, 0, 0, 0, "123N", false, false},
-      {"the record's own N against an input W", kNorth, 0, 0, 0, kWest, 1, 0, 0, "123N", false, false},
-      {"the postdirectional of the input's code", 0, kNorth, letter, 1, kNorth, 0, 0, 1, "123N", false, true},
-      {"a postdirectional unlike the input's code", 0, 3, letter, 1, kNorth, 0, 0, 1, "123N", false, false},
-      {"a directional already collected", 0, kNorth, letter, 1, kNorth, 0, 1, 1, "123N", false, false},
+      {"predirectional N ending at the letter", kFillNorth, 0, letter, 1, 0, 0, 0, 0, "123N", false, true},
+      {"a span of two ending at the letter", kFillNorth, 0, letter - 1, 2, 0, 0, 0, 0, "123N", false, true},
+      {"the span ends elsewhere", kFillNorth, 0, letter + 1, 1, 0, 0, 0, 0, "123N", false, false},
+      {"the number's last character is no N", kFillNorth, 0, letter, 1, 0, 0, 0, 0, "123", false, false},
+      {"a longer number allowed", kFillNorth, 0, letter, 1, 0, 0, 0, 0, "1234", true, true},
+      {"a W word was seen", 0, 0, 0, 0, kFillWest, 1, 0, 0, "123N", false, true},
+      {"a W code but no directional word", 0, 0, 0, 0, kFillWest, 0, 0, 0, "123N", false, false},
+      {"the record's own N against an input W", kFillNorth, 0, 0, 0, kFillWest, 1, 0, 0, "123N", false, false},
+      {"the postdirectional of the input's code", 0, kFillNorth, letter, 1, kFillNorth, 0, 0, 1, "123N", false, true},
+      {"a postdirectional unlike the input's code", 0, 3, letter, 1, kFillNorth, 0, 0, 1, "123N", false, false},
+      {"a directional already collected", 0, kFillNorth, letter, 1, kFillNorth, 0, 1, 1, "123N", false, false},
   };
   for (const auto& c : cases) {
     StreetSearchInput input;
-    SetNumber(input, c.number, 4);
+    SetFillNumber(input, c.number, 4);
     input.savedLength = 3;
     input.suffixLetterPosition = letter;
     input.directionalCode = c.inputCode;
@@ -88,21 +88,21 @@ TEST(StreetMatchDetailFillTest, ATrailingLetterIsTheStreetsDirectionalWhenTheDir
   }
   StreetSearchInput none;
   none.suffixLetterPosition = engine.LetterOf(1);  // the T of ST reads as neither N nor S
-  EXPECT_FALSE(engine.IsSuffixLetterDirectional(none, kNorth, 0, false));
+  EXPECT_FALSE(engine.IsSuffixLetterDirectional(none, kFillNorth, 0, false));
   none.suffixLetterPosition = 5000;
-  EXPECT_FALSE(engine.IsSuffixLetterDirectional(none, kNorth, 0, false));
+  EXPECT_FALSE(engine.IsSuffixLetterDirectional(none, kFillNorth, 0, false));
 }
 
 TEST(StreetMatchDetailFillTest, TheDirectionalLetterLeavesTheNumberAsEntered) {
   DetailFillEngine engine("123N MAIN ST");
   const int letter = engine.LetterOf(2);
   StreetSearchInput input;
-  SetNumber(input, "123N", 4);
+  SetFillNumber(input, "123N", 4);
   input.suffixLetterPosition = letter;
   engine.StreetWorkspace().directionalSpanStart = letter;
   engine.StreetWorkspace().directionalSpanLength = 1;
   StreetRecordCandidate candidate;
-  candidate.preDirectionalCode = kNorth;
+  candidate.primaryRange.lowNibble2 = kFillNorth;  // the record's predirectional
   StreetMatchDetail detail;
   engine.FillStreetMatchDetail(detail, input, candidate, 0, 0);
   EXPECT_STREQ(detail.NumberAsEntered(), "123");
@@ -110,7 +110,7 @@ TEST(StreetMatchDetailFillTest, TheDirectionalLetterLeavesTheNumberAsEntered) {
 
   // Without the street's directional the letter stays.
   StreetSearchInput kept;
-  SetNumber(kept, "123N", 4);
+  SetFillNumber(kept, "123N", 4);
   kept.suffixLetterPosition = letter;
   StreetRecordCandidate plain;
   StreetMatchDetail other;
@@ -121,14 +121,14 @@ TEST(StreetMatchDetailFillTest, TheDirectionalLetterLeavesTheNumberAsEntered) {
 TEST(StreetMatchDetailFillTest, SavedRangeTextsAreTakenAfterStatus57And58) {
   DetailFillEngine engine("123 MAIN ST");
   BinaryMatchWorkspace& bw = engine.BinaryWorkspace();
-  SetText(bw.matchedLow, "100");
-  SetText(bw.matchedHigh, "198");
-  SetText(bw.savedLow, "101");
-  SetText(bw.savedHigh, "1234567890");
+  SetFillText(bw.matchedLow, "100");
+  SetFillText(bw.matchedHigh, "198");
+  SetFillText(bw.savedLow, "101");
+  SetFillText(bw.savedHigh, "1234567890");
   for (const std::int32_t status : {0, 17, 33, 49, 57, 58, 59}) {
     bw.ChosenCandidate().assignmentResult = status;
     StreetSearchInput input;
-    SetNumber(input, "123", 3);
+    SetFillNumber(input, "123", 3);
     StreetMatchDetail detail;
     engine.FillStreetMatchDetail(detail, input, StreetRecordCandidate(), 0, 0);
     const bool saved = status == 57 || status == 58;
@@ -159,7 +159,7 @@ TEST(StreetMatchDetailFillTest, TheSuffixIsWrittenOnlyInsideTheNumberAsEntered) 
   };
   for (const auto& c : cases) {
     StreetSearchInput input;
-    SetNumber(input, c.number, c.length);
+    SetFillNumber(input, c.number, c.length);
     input.suffixText = "A";
     input.suffixPresent = c.hyphen;
     input.hyphenFlag = c.hyphen;
@@ -187,11 +187,11 @@ TEST(StreetMatchDetailFillTest, TheSuffixLetterReadingCompletesTheNumberUnderOpt
   for (const auto& c : cases) {
     const tarnwicktest::OptionScope option(35, c.option);
     StreetSearchInput input;
-    SetNumber(input, "123", c.length);
+    SetFillNumber(input, "123", c.length);
     input.suffixLetterPosition = letter;
     input.suffixPresent = c.suffixPresent;
     input.secondaryPosition = 7;
-    input.suffixTexts = {"B", "8"};
+    input.alternativeSuffixTexts = {"B", "8"};
     StreetMatchDetail detail;
     engine.FillStreetMatchDetail(detail, input, StreetRecordCandidate(), 0, 0);
     EXPECT_STREQ(detail.NumberAsEntered(), c.entered) << int{c.option} << " " << c.length;
@@ -225,7 +225,7 @@ TEST(StreetMatchDetailFillTest, AUnitWithoutChoicesComesFromTheMatcherOrTheWorks
     bw.unitPosition = c.unitPosition;
     engine.streetNameEnd = c.nameEnd;
     StreetSearchInput input;
-    SetNumber(input, "123", 3);
+    SetFillNumber(input, "123", 3);
     input.secondaryPosition = 99;
     StreetMatchDetail detail;
     detail.packedText[0] = 9;
@@ -244,8 +244,8 @@ TEST(StreetMatchDetailFillTest, AUnitWithoutChoicesComesFromTheMatcherOrTheWorks
 TEST(StreetMatchDetailFillTest, TheStatusChoosesBetweenTheRangeAndTheChoiceForms) {
   DetailFillEngine engine("123 MAIN ST APT 5");
   BinaryMatchWorkspace& bw = engine.BinaryWorkspace();
-  SetText(bw.secondaryLow, "1");
-  SetText(bw.secondaryHigh, "9");
+  bw.secondaryLowText = {'1'};
+  bw.secondaryHighText = {'9'};
   bw.unitKind = 2;
   bw.unitPosition = 4;
   bw.designatorCode = 0x82;
@@ -267,12 +267,12 @@ TEST(StreetMatchDetailFillTest, TheStatusChoosesBetweenTheRangeAndTheChoiceForms
   };
   for (const auto& c : cases) {
     StreetSearchInput input;
-    SetNumber(input, "123", 3);
+    SetFillNumber(input, "123", 3);
     StreetRecordCandidate candidate;
     candidate.assignmentResult = c.status;
     candidate.detail.flagWord = 1;
     StreetMatchDetail detail;
-    SetText(detail.secondaryLow, "X");
+    SetFillText(detail.secondaryLow, "X");
     engine.FillStreetMatchDetail(detail, input, candidate, 0, 0);
     EXPECT_STREQ(detail.secondaryLow.data(), c.secondary ? "1" : (c.status == 17 || c.status == 34 ? "X" : ""))
         << c.status;
@@ -298,7 +298,7 @@ TEST(StreetMatchDetailFillTest, TheStatusChoosesBetweenTheRangeAndTheChoiceForms
 TEST(StreetMatchDetailFillTest, TheRecordsUnitStringIsTheUnitText) {
   DetailFillEngine engine("123 MAIN ST");
   StreetSearchInput input;
-  SetNumber(input, "123", 3);
+  SetFillNumber(input, "123", 3);
   StreetRecordCandidate candidate;
   candidate.assignmentResult = 33;
   candidate.detail.rangeFlag = 1;

@@ -25,17 +25,17 @@
 
 namespace {
 
-void Put(std::array<char, 11>& to, const std::vector<std::uint8_t>& bytes) {
+void PutMappingText(std::array<std::uint8_t, 11>& to, const std::vector<std::uint8_t>& bytes) {
   to.fill('\0');
   std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), 10), to.begin());
 }
 
-void Put(std::array<char, 11>& to, const char* text) {
+void PutMappingText(std::array<char, 11>& to, const char* text) {
   to.fill('\0');
   std::strncpy(to.data(), text, 10);
 }
 
-struct Row {
+struct MappingRow {
   const char* name;
   std::int32_t status;
   std::int32_t level;
@@ -60,12 +60,12 @@ class StreetMatchResultInputsTest : public ::testing::Test {
   }
 
   // A candidate ZIP as the per-ZIP street step leaves it for the row.
-  ZipCandidate Chosen(const Row& row) {
+  ZipCandidate Chosen(const MappingRow& row) {
     BinaryMatchWorkspace& bw = engine_.BinaryWorkspace();
-    Put(bw.matchedLow, "100");
-    Put(bw.matchedHigh, "198");
-    Put(bw.secondaryLow, testkit::TarnwickCountedText("1"));
-    Put(bw.secondaryHigh, testkit::TarnwickCountedText("9"));
+    PutMappingText(bw.matchedLow, "100");
+    PutMappingText(bw.matchedHigh, "198");
+    PutMappingText(bw.secondaryLowText, testkit::TarnwickCountedText("1"));
+    PutMappingText(bw.secondaryHighText, testkit::TarnwickCountedText("9"));
     bw.matchedFlags = 'B';
     bw.unitKind = 2;
     bw.unitPosition = 2;
@@ -79,7 +79,7 @@ class StreetMatchResultInputsTest : public ::testing::Test {
     StreetSearchInput input;
     std::strcpy(input.numberText.data(), "123");
     input.numberLength = 3;
-    input.suffixTexts = row.suffixTexts;
+    input.alternativeSuffixTexts = row.suffixTexts;
     ZipCandidate chosen;
     chosen.level = row.level;
     chosen.startPosition = 6;
@@ -88,8 +88,8 @@ class StreetMatchResultInputsTest : public ::testing::Test {
     chosen.searchEntry.idealScore = 18;
     chosen.searchEntry.groupNumber = -1;
     chosen.bestRecord.assignmentResult = row.status;
-    chosen.bestRecord.preDirectionalCode = 1;
-    chosen.bestRecord.suffixCode = 4;
+    chosen.bestRecord.primaryRange.lowNibble2 = 1;  // the record's predirectional
+    chosen.bestRecord.primaryRange.firstByte = 4;   // and suffix
     chosen.bestRecord.rangeClassLetter = 'A';
     chosen.bestRecord.AddHeaderInfo(10, 2);
     engine_.FillStreetMatchDetail(chosen.matchDetail, input, chosen.bestRecord, 0, 0);
@@ -102,14 +102,14 @@ class StreetMatchResultInputsTest : public ::testing::Test {
 };
 
 TEST_F(StreetMatchResultInputsTest, TheResultFieldsComeFromTheChosenCandidate) {
-  const Row rows[] = {
+  const MappingRow rows[] = {
       // The unit lies in one place: its number texts stay the result's own.
       {"a unit range with the choice's unit", 33, 18, "5", {}, 0, "5", "1", "9", "", 2, 0},
       {"a unit range with a split unit", 49, 12, "5", {}, 1, "5", "1", "9", "5", 1, 0},
       {"a street range: no secondary", 17, 1, "7", {"A", "B"}, 0, "7", "", "", "", 2, 2},
       {"a unit longer than ten codes", 33, 18, "123456789AB", {}, 0, "123456789A", "1", "9", "Invalid", 2, 0},
   };
-  for (const Row& row : rows) {
+  for (const MappingRow& row : rows) {
     const ZipCandidate chosen = Chosen(row);
     vqm::StreetCandidate candidate;
     vqm::StreetMatchRecord match;

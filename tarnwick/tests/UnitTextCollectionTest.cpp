@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr std::uint8_t kHyphen = 32;
+constexpr std::uint8_t kUnitTestHyphen = 32;
 
-std::vector<std::uint8_t> Codes(const std::array<std::uint8_t, kStreetTextLength>& text) {
+std::vector<std::uint8_t> UnitCodesOf(const std::array<std::uint8_t, kStreetTextLength>& text) {
   std::vector<std::uint8_t> codes;
   for (const std::uint8_t c : text) {
     if (c == 0) break;
@@ -30,10 +30,10 @@ std::vector<std::uint8_t> Codes(const std::array<std::uint8_t, kStreetTextLength
   return codes;
 }
 
-std::vector<std::uint8_t> CodesOf(const std::string& text) {
+std::vector<std::uint8_t> ExpectedUnitCodes(const std::string& text) {
   std::vector<std::uint8_t> codes;
   for (const char c : text) {
-    if (c == '-') codes.push_back(kHyphen);
+    if (c == '-') codes.push_back(kUnitTestHyphen);
     else if (c >= '0' && c <= '9') codes.push_back(static_cast<std::uint8_t>(c));
     else codes.push_back(static_cast<std::uint8_t>(kSixBitAlphabet.find(c)));
   }
@@ -79,8 +79,8 @@ TEST(UnitTextCollectionTest, ASpanGivesAtMostEightCodes) {
     StreetMatchDetail detail;
     detail.textLength = 5;
     engine.FillUnitText(detail, 0, false, false);
-    EXPECT_EQ(Codes(detail.packedText), CodesOf(c.unit)) << c.line;
-    EXPECT_EQ(Codes(detail.unitSecondReadings), CodesOf(c.unit)) << c.line;
+    EXPECT_EQ(UnitCodesOf(detail.packedText), ExpectedUnitCodes(c.unit)) << c.line;
+    EXPECT_EQ(UnitCodesOf(detail.unitSecondReadings), ExpectedUnitCodes(c.unit)) << c.line;
     EXPECT_EQ(detail.textLength, c.count) << c.line;
     EXPECT_EQ(detail.unitEnd, 0) << "only a replacing fill sets the end";
   }
@@ -108,7 +108,7 @@ TEST(UnitTextCollectionTest, TheDesignatorSpanTakesTheWordsBeforeItWhenTheirLeng
     StreetMatchDetail detail;
     detail.textLength = c.unitLength;
     engine.FillUnitText(detail, 0, false, true);
-    EXPECT_EQ(Codes(detail.packedText), CodesOf(c.unit)) << c.word << " " << c.unitLength;
+    EXPECT_EQ(UnitCodesOf(detail.packedText), ExpectedUnitCodes(c.unit)) << c.word << " " << c.unitLength;
     EXPECT_EQ(detail.unitEnd, c.unitEnd) << c.word << " " << c.unitLength;
   }
 }
@@ -125,12 +125,12 @@ TEST(UnitTextCollectionTest, APresentUnitIsKeptAndTheStreetNameSpanFillsTheSecon
   detail.packedText[0] = 53;
   detail.textLength = 1;
   engine.FillUnitText(detail, 0, false, false);
-  EXPECT_EQ(Codes(detail.packedText), CodesOf("5"));
+  EXPECT_EQ(UnitCodesOf(detail.packedText), ExpectedUnitCodes("5"));
   EXPECT_EQ(detail.secondUnitLength, 0);
 
   engine.FillUnitText(detail, 2, false, false);
-  EXPECT_EQ(Codes(detail.packedText), CodesOf("5"));
-  EXPECT_EQ(Codes(detail.secondUnitText), CodesOf("MAIN"));
+  EXPECT_EQ(UnitCodesOf(detail.packedText), ExpectedUnitCodes("5"));
+  EXPECT_EQ(UnitCodesOf(detail.secondUnitText), ExpectedUnitCodes("MAIN"));
   EXPECT_EQ(detail.secondUnitLength, 4);
 }
 
@@ -159,9 +159,9 @@ TEST(UnitTextCollectionTest, ANumberSignInTheUnitCutsItAndTheRestIsThePrivateMai
     StreetMatchDetail detail;
     engine.FillUnitText(detail, 0, false, false);
     const std::string unit = c.unit;
-    std::vector<std::uint8_t> expected = CodesOf(unit);
+    std::vector<std::uint8_t> expected = ExpectedUnitCodes(unit);
     if (unit.find('#') != std::string::npos) expected[2] = 59;
-    EXPECT_EQ(Codes(detail.packedText), expected) << int{c.option} << int{c.mailbox};
+    EXPECT_EQ(UnitCodesOf(detail.packedText), expected) << int{c.option} << int{c.mailbox};
     EXPECT_EQ(detail.textLength, static_cast<std::int32_t>(expected.size()));
     EXPECT_EQ(engine.result->pmbKind, c.kind);
     EXPECT_STREQ(engine.result->workText.data(), c.mailboxText);

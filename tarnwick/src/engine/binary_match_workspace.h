@@ -180,6 +180,8 @@ class BinaryMatchWorkspace {
   PackedCode kindCode;
   std::list<PackedCode> kindCodes;
 
+  // The position at which the unit begins (0 none).
+  std::int32_t unitPosition = 0;
   // The binary street match: set when a level-18 record settled the match;
   // the alternative flag byte read by the result selection; the unit word
   // position (the input word position the street-candidate comparison
@@ -215,12 +217,6 @@ class BinaryMatchWorkspace {
   std::array<std::uint8_t, 11> secondaryLowText{};
   std::array<std::uint8_t, 11> secondaryHighText{};
   std::uint8_t secondaryCode = 0;
-  // The secondary range texts of the matched ZIP+4 record as the record
-  // holds them (length-nibble packed, up to 10 bytes and a zero byte) and
-  // the position at which the unit begins (0 none).
-  std::array<char, 11> secondaryLow{};
-  std::array<char, 11> secondaryHigh{};
-  std::int32_t unitPosition = 0;
 
  private:
   void StartCandidate();

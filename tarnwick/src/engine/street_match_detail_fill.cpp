@@ -34,21 +34,21 @@ constexpr int kDetailDirectionalCategory = 1;
 constexpr int kDetailUnflaggedMode = 1;
 
 // Both bits of mask are set in status.
-bool HasBits(std::int32_t status, std::int32_t mask) { return (status & mask) == mask; }
+bool DetailHasBits(std::int32_t status, std::int32_t mask) { return (status & mask) == mask; }
 
 // The length of a text held in a fixed buffer.
-std::size_t BoundedLength(const char* text, std::size_t room) { return strnlen(text, room); }
+std::size_t DetailTextLength(const char* text, std::size_t room) { return strnlen(text, room); }
 
 // Up to width characters of from into to, the rest of to's width zero,
 // terminated after the width.
-void CopyNumberText(char* to, const char* from, std::size_t fromRoom) {
-  const std::size_t n = std::min<std::size_t>(BoundedLength(from, fromRoom), kDetailNumberWidth);
+void DetailCopyNumber(char* to, const char* from, std::size_t fromRoom) {
+  const std::size_t n = std::min<std::size_t>(DetailTextLength(from, fromRoom), kDetailNumberWidth);
   std::fill_n(to, kDetailNumberWidth + 1, '\0');
   std::copy_n(from, n, to);
 }
 
 // The number of codes in a unit buffer.
-std::size_t UnitCodeCount(const std::array<std::uint8_t, kStreetTextLength>& text) {
+std::size_t DetailUnitCodeCount(const std::array<std::uint8_t, kStreetTextLength>& text) {
   return static_cast<std::size_t>(std::find(text.begin(), text.end(), 0) - text.begin());
 }
 
@@ -60,7 +60,7 @@ const WordAlternative* DetailWordOf(const InputTextTable& table, std::int32_t g,
   return &group.words[static_cast<std::size_t>(index)];
 }
 
-bool InLine(const InputTextTable& table, std::int32_t p) { return p >= 0 && p < table.positionCount; }
+bool DetailInLine(const InputTextTable& table, std::int32_t p) { return p >= 0 && p < table.positionCount; }
 
 }  // namespace
 
@@ -82,7 +82,7 @@ class StreetMatchDetailFill {
 
   void Run(std::int32_t first, std::int32_t spanLength) {
     multiChoice_ = matcher_.choices.size() > 1 && matcher_.closed == 0 &&
-                   (matcher_.secondPass == 0 || HasBits(status_, 0x11));
+                   (matcher_.secondPass == 0 || DetailHasBits(status_, 0x11));
     TakeCandidate();
     DropDirectionalLetter(first, spanLength);
     TakeNumberFlags();
@@ -92,9 +92,9 @@ class StreetMatchDetailFill {
       UnitFromInput();
     } else {
       UnitLengthFromCandidate();
-      if (HasBits(status_, 0x3a) || HasBits(status_, 0x21)) {
+      if (DetailHasBits(status_, 0x3a) || DetailHasBits(status_, 0x21)) {
         SecondaryFromRange();
-      } else if (HasBits(status_, 0x22) || HasBits(status_, 0x11)) {
+      } else if (DetailHasBits(status_, 0x22) || DetailHasBits(status_, 0x11)) {
         UnitFromChoice();
       } else {
         detail_.secondaryLow[0] = detail_.secondaryHigh[0] = '\0';
@@ -113,7 +113,7 @@ class StreetMatchDetailFill {
     return CurrentChoice();
   }
   bool UnitPresent() const { return detail_.packedText[0] != 0; }
-  std::int32_t WordGroupOf(std::int32_t p) const { return InLine(table_, p) ? table_.WordAt(p) : 0; }
+  std::int32_t WordGroupOf(std::int32_t p) const { return DetailInLine(table_, p) ? table_.WordAt(p) : 0; }
   bool DesignatorSpanMoved() const {
     return spans_.designatorStart != workspace_.recordedSpanStart || spans_.group != workspace_.recordedSpanGroup;
   }
@@ -136,7 +136,7 @@ class StreetMatchDetailFill {
   // The span's word ends at the number's trailing letter (alone, or with
   // up to three words after it).
   bool SpanEndsAtLetter(std::int32_t first, std::int32_t spanLength) const {
-    if (!InLine(table_, first)) return false;
+    if (!DetailInLine(table_, first)) return false;
     const WordAlternative* w = table_.AlternativeAt(first);
     if (w == nullptr) return false;
     const std::int32_t s = input_.suffixLetterPosition;
@@ -155,10 +155,10 @@ class StreetMatchDetailFill {
 
   void DropDirectionalLetter(std::int32_t first, std::int32_t spanLength) {
     char* number = input_.numberText.data();
-    length_ = static_cast<std::int32_t>(BoundedLength(number, input_.numberText.size() - 1));
+    length_ = static_cast<std::int32_t>(DetailTextLength(number, input_.numberText.size() - 1));
     if (input_.suffixLetterPosition == 0 || length_ == 0) return;
-    if (engine_.IsSuffixLetterDirectional(input_, candidate_.preDirectionalCode, candidate_.postDirectionalCode,
-                                          false) ||
+    if (engine_.IsSuffixLetterDirectional(input_, candidate_.primaryRange.lowNibble2,
+                                          candidate_.primaryRange.lowNibble3, false) ||
         SpanEndsAtLetter(first, spanLength)) {
       number[--length_] = '\0';
       dropped_ = true;
@@ -169,7 +169,7 @@ class StreetMatchDetailFill {
     detail_.missingNumberFlag = input_.numberMissing != 0 ? 1 : 0;
     detail_.flaggedEntryFlag = input_.flaggedEntryCount != 0 ? 1 : 0;
     detail_.formTwoFlag = input_.statistics.textSeen;
-    highLength_ = static_cast<std::int32_t>(BoundedLength(binary_.matchedHigh.data(), binary_.matchedHigh.size()));
+    highLength_ = static_cast<std::int32_t>(DetailTextLength(binary_.matchedHigh.data(), binary_.matchedHigh.size()));
   }
 
   // Writes ch at index of the number as entered when the index lies in
@@ -185,11 +185,11 @@ class StreetMatchDetailFill {
   void TakeRangeTexts() {
     const std::int32_t v = binary_.ChosenCandidate().assignmentResult;
     const bool saved = v == kSavedRangeStatusA || v == kSavedRangeStatusB;
-    CopyNumberText(detail_.PrimaryLow(), saved ? binary_.savedLow.data() : binary_.matchedLow.data(),
+    DetailCopyNumber(detail_.PrimaryLow(), saved ? binary_.savedLow.data() : binary_.matchedLow.data(),
                    binary_.matchedLow.size());
-    CopyNumberText(detail_.PrimaryHigh(), saved ? binary_.savedHigh.data() : binary_.matchedHigh.data(),
+    DetailCopyNumber(detail_.PrimaryHigh(), saved ? binary_.savedHigh.data() : binary_.matchedHigh.data(),
                    binary_.matchedHigh.size());
-    CopyNumberText(detail_.NumberAsEntered(), input_.numberText.data(), input_.numberText.size());
+    DetailCopyNumber(detail_.NumberAsEntered(), input_.numberText.data(), input_.numberText.size());
     if (candidate_.detail.alternateUnitByte == 0 && input_.suffixLetterPosition != 0 &&
         length_ < input_.numberLength) {
       if (lookupOptions.Get(kDetailSuffixOption) != 0 && candidate_.detail.rangeFlag == 0 &&
@@ -199,7 +199,7 @@ class StreetMatchDetailFill {
       return;
     }
     detail_.secondaryPosition = input_.secondaryPosition;
-    if (input_.suffixTexts.size() >= 2) detail_.texts = input_.suffixTexts;
+    if (input_.alternativeSuffixTexts.size() >= 2) detail_.texts = input_.alternativeSuffixTexts;
   }
 
   void ClearUnit() {
@@ -243,7 +243,7 @@ class StreetMatchDetailFill {
     if (matcher_.kindWord != 0) {
       detail_.unitKind = matcher_.kindWord;
     } else if (binary_.unitKind != 0 && binary_.unitPosition != 0 && binary_.unitPosition != engine_.streetNameEnd &&
-               input_.wordAfterSuffix != 1 &&
+               input_.suffixTextMark != 1 &&
                input_.secondaryPosition != binary_.unitPosition + input_.numberLength - 1) {
       detail_.unitKind = binary_.unitKind;
       detail_.unitPosition = binary_.unitPosition;
@@ -308,7 +308,7 @@ class StreetMatchDetailFill {
   // The number's trailing letter that the unit text ends with is dropped
   // from the number as entered.
   void DropLetterRepeatedInUnit() {
-    const std::size_t units = UnitCodeCount(detail_.packedText);
+    const std::size_t units = DetailUnitCodeCount(detail_.packedText);
     if (length_ != highLength_ + 1 || input_.suffixLetterPosition == 0 || units == 0) return;
     if (length_ - 1 >= kDetailNumberWidth) return;
     char* number = detail_.NumberAsEntered();
@@ -319,8 +319,8 @@ class StreetMatchDetailFill {
   }
 
   void SecondaryFromRange() {
-    std::copy_n(binary_.secondaryLow.begin(), kDetailNumberWidth, detail_.secondaryLow.begin());
-    std::copy_n(binary_.secondaryHigh.begin(), kDetailNumberWidth, detail_.secondaryHigh.begin());
+    std::copy_n(binary_.secondaryLowText.begin(), kDetailNumberWidth, detail_.secondaryLow.begin());
+    std::copy_n(binary_.secondaryHighText.begin(), kDetailNumberWidth, detail_.secondaryHigh.begin());
     detail_.secondaryLow[kDetailNumberWidth] = detail_.secondaryHigh[kDetailNumberWidth] = '\0';
     const bool fromChoice = ChooseRangeUnitText();
     DropLetterRepeatedInUnit();
@@ -334,8 +334,8 @@ class StreetMatchDetailFill {
       }
     }
     if (detail_.unitKind == kChoiceUnitKind && UnitPresent() && detail_.firstWord == spans_.levelGroup &&
-        HasBits(status_, 0x21) && matcher_.choices.size() == 1 && detail_.unitEnd < spans_.levelStart) {
-      if (spans_.levelEnd != 0 && InLine(table_, spans_.levelEnd)) {
+        DetailHasBits(status_, 0x21) && matcher_.choices.size() == 1 && detail_.unitEnd < spans_.levelStart) {
+      if (spans_.levelEnd != 0 && DetailInLine(table_, spans_.levelEnd)) {
         matcher_.NoteDesignatorWord(*table_.AlternativeAt(spans_.levelEnd));
         detail_.secondDesignatorCode = binary_.secondDesignatorCode;
         detail_.secondDesignatorPosition = binary_.secondDesignatorPosition;
@@ -353,7 +353,7 @@ class StreetMatchDetailFill {
 
   // The word at the choice's end may stand as a unit of its own.
   bool WordEndsUnit(const StreetChoice& choice) const {
-    if (!InLine(table_, choice.start)) return false;
+    if (!DetailInLine(table_, choice.start)) return false;
     const WordAlternative* a = table_.AlternativeAt(choice.start);
     if (a == nullptr) return false;
     if (a->kind == 1 || a->kind == 8 || a->kind == 9) return true;
@@ -373,7 +373,7 @@ class StreetMatchDetailFill {
       TakeUnitText(current->text);
       return true;
     }
-    if (matcher_.closed == 0 && WordEndsUnit(*current) && HasBits(status_, 0x11)) {
+    if (matcher_.closed == 0 && WordEndsUnit(*current) && DetailHasBits(status_, 0x11)) {
       TakeUnitText(current->text);
       detail_.unitKind = kChoiceUnitKind;
       return true;
@@ -383,9 +383,9 @@ class StreetMatchDetailFill {
 
   bool DesignatorWordQualifies() const {
     const WordAlternative* d = DetailWordOf(table_, spans_.group, spans_.designatorWord);
-    if (d == nullptr) return HasBits(status_, 0x22);
+    if (d == nullptr) return DetailHasBits(status_, 0x22);
     return d->kind == 1 || d->kind == 9 || (d->kind == 0 && !HasUnflaggedDirectional(*d) && d->length == 1) ||
-           HasBits(status_, 0x22);
+           DetailHasBits(status_, 0x22);
   }
 
   void TakeSecondChoiceUnit() {
@@ -398,14 +398,14 @@ class StreetMatchDetailFill {
       CopyUnitCodes(detail_.secondUnitText.data(), other->text);
     }
     if ((detail_.unitKind == kChoiceUnitKind || detail_.unitKind == kOtherSwapKind) &&
-        detail_.firstWord == spans_.levelGroup && HasBits(status_, 0x11)) {
+        detail_.firstWord == spans_.levelGroup && DetailHasBits(status_, 0x11)) {
       ZIP5::SwapUnitTexts(detail_);
     }
   }
 
   void UnitFromChoice() {
     const bool fromChoice = TakeChoiceAsUnit();
-    if (engine_.choiceMode != 0 && !HasBits(status_, 0x11)) {
+    if (engine_.choiceMode != 0 && !DetailHasBits(status_, 0x11)) {
       if (CurrentChoice() != nullptr) TakeUnitText(CurrentChoice()->text);
       detail_.unitKind = kChoiceUnitKind;
       detail_.unitFromChoice = 1;
@@ -458,7 +458,7 @@ bool ZIP5::IsSuffixLetterDirectional(const StreetSearchInput& input, std::int32_
                                      bool allowLonger) {
   const InputTextTable& table = TextTable();
   const std::int32_t s = input.suffixLetterPosition;
-  if (!InLine(table, s)) return false;
+  if (!DetailInLine(table, s)) return false;
   if (!table.CanReadAs(s, 'N', false) && !table.CanReadAs(s, 'S', false)) return false;
   const char x = DecodeMasked(FirstReadingAt(table, s));
   std::string directional;
@@ -470,7 +470,7 @@ bool ZIP5::IsSuffixLetterDirectional(const StreetSearchInput& input, std::int32_
     const char* text = GetDirectionalText(post);
     if (text != nullptr) directional = text;
   }
-  const std::size_t length = BoundedLength(input.numberText.data(), input.numberText.size());
+  const std::size_t length = DetailTextLength(input.numberText.data(), input.numberText.size());
   const char last = length > 0 ? input.numberText[length - 1] : '\0';
   const StreetMatchWorkspace& workspace = StreetWorkspace();
   if (!directional.empty() && directional[0] == x &&

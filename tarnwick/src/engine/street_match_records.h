@@ -66,6 +66,9 @@ struct StreetMatchDetail {
   char* NumberAsEntered() { return numberTexts[0].data(); }
   char* PrimaryLow() { return numberTexts[1].data(); }
   char* PrimaryHigh() { return numberTexts[2].data(); }
+  const char* NumberAsEntered() const { return numberTexts[0].data(); }
+  const char* PrimaryLow() const { return numberTexts[1].data(); }
+  const char* PrimaryHigh() const { return numberTexts[2].data(); }
   // The input word and range flags of the matched range; the secondary
   // range's code; the unit's kind (200 a unit taken from a street choice),
   // word group (-1 none), last position and first position, and whether

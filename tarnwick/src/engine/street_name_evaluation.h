@@ -96,6 +96,9 @@ struct StreetMatchOutcome {
   StreetRecordCandidate alternateRecord;
   int bestCandidate = -1;
   std::vector<std::int32_t> processed;
+  // The highest-ordering record seen, and the candidate processed last.
+  StreetRecordCandidate leadingRecord;
+  int lastProcessed = -1;
 };
 
 // What the processing of the accepted candidates does with the next one.

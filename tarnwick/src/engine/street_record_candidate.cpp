@@ -52,7 +52,6 @@ void StreetRecordCandidate::ClearFields() {
   detailAddons.clear();
   extraSuffix = extraPredirectional = suffixEquivalence = 0;
   resolvedThroughBase = settledWith105 = directionalConflict = 0;
-  preDirectionalCode = postDirectionalCode = suffixCode = 0;
   levelByte = levelByteNext = needsConfirmation = firstConfirmed = choiceMark = settled = sideByte = 0;
   rangeConfirmed.fill(0);
   countWord = segmentWord = 0;

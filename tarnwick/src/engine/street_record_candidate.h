@@ -105,10 +105,6 @@ class StreetRecordCandidate {
   // option25Bit is the record's ZIP-move mark.
   std::uint8_t ewsFlag = 0;
   std::vector<std::int32_t> detailAddons;
-  // The record's predirectional, postdirectional and suffix codes.
-  std::int32_t preDirectionalCode = 0;
-  std::int32_t postDirectionalCode = 0;
-  std::int32_t suffixCode = 0;
   // Up to 7 characters of the text, the rest zero bytes.
   void SetZipText(const char* text);
   // The lower-case hexadecimal text of the number into the primary range.

@@ -246,6 +246,18 @@ struct StreetSearchInput {
   std::vector<NumberForm> numberForms;
   std::uint8_t secondTrailingFlag = 0;
 
+  // What the recording of a candidate's outcome reads besides the number
+  // text: the position of the number's suffix letter (0 none), the count
+  // of the line's lexicon entries flagged 4, the position word of the
+  // secondary part, and the input's directional code and whether a
+  // directional is allowed there.
+  std::int32_t suffixLetterPosition = 0;
+  std::int32_t flaggedEntryCount = 0;
+  std::int32_t secondaryPosition = 0;
+  std::int32_t directionalCode = 0;
+  std::uint8_t directionalAllowed = 0;
+  // A copy of the number's suffix text.
+  std::string GetSuffixText() const { return suffixText; }
   // The binary street match: set when the predirectional alternatives are
   // kept out of the directional-conflict test, and the strict-directional
   // flag byte its record tests of input kinds 0, 2 and 4 read.
@@ -264,19 +276,4 @@ struct StreetSearchInput {
   // unchanged, for an empty text, more than 10 positions or a position
   // that reads as no digit.
   bool FillFromText(const std::string& text);
-  // What the recording of a candidate's outcome reads besides the number
-  // text: the position of the number's suffix letter (0 none), the count
-  // of the line's lexicon entries flagged 4, the alternative suffix texts,
-  // the position word of the secondary part, the input's directional code
-  // and whether a directional is allowed there, and the word after the
-  // suffix text.
-  std::int32_t suffixLetterPosition = 0;
-  std::int32_t flaggedEntryCount = 0;
-  std::vector<std::string> suffixTexts;
-  std::int32_t secondaryPosition = 0;
-  std::int32_t directionalCode = 0;
-  std::uint8_t directionalAllowed = 0;
-  std::int32_t wordAfterSuffix = 0;
-  // A copy of the number's suffix text.
-  std::string GetSuffixText() const { return suffixText; }
 };

@@ -29,18 +29,18 @@ constexpr int kUnitHyphenTextRoom = 16;
 constexpr int kUnitMostBeforeHyphen = 5;
 constexpr int kUnitMostSignCodes = 7;
 
-bool InTable(const InputTextTable& table, int p) { return p >= 0 && p < table.positionCount && p < kInputTextSize; }
+bool UnitInTable(const InputTextTable& table, int p) { return p >= 0 && p < table.positionCount && p < kInputTextSize; }
 
 // The packed-text index of position p's first byte.
-std::size_t PackedIndexOf(const InputTextTable& table, int p) {
+std::size_t UnitPackedIndexOf(const InputTextTable& table, int p) {
   return static_cast<std::size_t>(std::clamp(table.positions[static_cast<std::size_t>(p)].packedIndex, 0,
                                              kInputTextSize - 1));
 }
 
 // The last reading of position p: the byte closing its group within 8
 // bytes, else its only reading.
-std::uint8_t LastReadingAt(const InputTextTable& table, int p) {
-  const std::size_t k = PackedIndexOf(table, p);
+std::uint8_t UnitLastReadingAt(const InputTextTable& table, int p) {
+  const std::size_t k = UnitPackedIndexOf(table, p);
   const std::uint8_t x = table.packedText[k];
   if ((x & kGroupFirst) == 0 || (x & kGroupLast) != 0) return x & kCodeMask;
   for (std::size_t j = k + 1; j < k + kUnitLongestGroup && j < table.packedText.size(); ++j) {
@@ -60,13 +60,13 @@ const WordAlternative* UnitWordOf(const InputTextTable& table, std::int32_t grou
 }  // namespace
 
 std::uint8_t FirstReadingAt(const InputTextTable& table, int p) {
-  if (!InTable(table, p)) return 0;
-  return table.packedText[PackedIndexOf(table, p)] & kCodeMask;
+  if (!UnitInTable(table, p)) return 0;
+  return table.packedText[UnitPackedIndexOf(table, p)] & kCodeMask;
 }
 
 std::uint8_t SecondReadingAt(const InputTextTable& table, int p) {
-  if (!InTable(table, p)) return 0;
-  const std::size_t k = PackedIndexOf(table, p);
+  if (!UnitInTable(table, p)) return 0;
+  const std::size_t k = UnitPackedIndexOf(table, p);
   const std::uint8_t x = table.packedText[k];
   if ((x & kGroupFirst) != 0 && (x & kGroupLast) == 0 && k + 1 < table.packedText.size()) {
     return table.packedText[k + 1] & kCodeMask;
@@ -75,7 +75,7 @@ std::uint8_t SecondReadingAt(const InputTextTable& table, int p) {
 }
 
 int PositionClassAt(const InputTextTable& table, int p) {
-  return InTable(table, p) ? table.positions[static_cast<std::size_t>(p)].cls : 0;
+  return UnitInTable(table, p) ? table.positions[static_cast<std::size_t>(p)].cls : 0;
 }
 
 void SecondaryTextCollector::Bind(LookupResult* result, const InputTextTable* table) {
@@ -106,7 +106,7 @@ void SecondaryTextCollector::GatherText(const InputTextTable& table, std::int32_
                                         bool letters) const {
   bool blankNoted = false;
   std::int32_t p = position - 1;
-  for (; InTable(table, p); --p) {
+  for (; UnitInTable(table, p); --p) {
     const int cls = PositionClassAt(table, p);
     if (cls == kClassSeparator) {
       if (!blankNoted) {
@@ -118,7 +118,7 @@ void SecondaryTextCollector::GatherText(const InputTextTable& table, std::int32_
       }
       continue;
     }
-    const std::uint8_t code = LastReadingAt(table, p);
+    const std::uint8_t code = UnitLastReadingAt(table, p);
     if (code == kUnitNumberSignCode) {
       out.state = DesignatorText::kNumberSignSeen;
       if (PositionClassAt(table, p - 1) == kClassSeparator) --p;
@@ -233,7 +233,7 @@ void ZIP5::CollectSpanCodes(std::int32_t end, std::int32_t start, std::uint8_t* 
   std::int32_t counted = 0;
   std::int32_t hyphen = -1;
   std::int32_t p = start;
-  while (InTable(table, p) && PositionClassAt(table, p) != kClassSeparator) {
+  while (UnitInTable(table, p) && PositionClassAt(table, p) != kClassSeparator) {
     ++counted;
     ++p;
     if (PositionClassAt(table, p) == kClassSeparator && PositionClassAt(table, p + 1) == kClassHyphen &&

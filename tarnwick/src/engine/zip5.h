@@ -1483,6 +1483,32 @@ class ZIP5 {
                         std::int32_t& count, const InputTextTable& table, SecondaryTextCollector& collector);
   // The private-mailbox flag is set and option 26 is on.
   bool PrivateMailboxCollection() const;
+  // The binary match's pool entries as processed candidates: the first
+  // into candidate zipIndex, each further one into a copy of it after the
+  // accepted ones (copies counts them); each gets the entry's record code,
+  // add-on and record, its outcome and its match detail, and is noted in
+  // the name's chosen list and the outcome. Without entries, an ambiguous
+  // match whose alternate record ranks as high as the leading one undoes
+  // the processed count and the candidate's answer. Answers 0,
+  // kPoolEndOfRecords when the pool is too full and one candidate was
+  // processed, or -3 when it is too full otherwise or a copy would need a
+  // 129th candidate ZIP.
+  static constexpr std::int32_t kPoolEndOfRecords = 1;
+  std::int32_t TakePoolEntries(StreetNameCandidate& name, std::int32_t zipIndex, StreetSearchInput& input,
+                               std::int32_t& copies, StreetMatchOutcome& outcome);
+  // The end of one accepted candidate: a failed lookup (result not 0)
+  // leaves -6 for a time-out, else -12, in the workspace's result code;
+  // otherwise the binary match's result code becomes the name's, and 105,
+  // an ambiguous 124 (several processed, the alternate record of level 18
+  // and ambiguous) and -9 to -1 end the processing. True when the
+  // processing ends with code.
+  bool FinishAcceptedCandidate(std::int32_t result, StreetNameCandidate& name, std::int32_t& code);
+  // The time-out check before an accepted candidate: with a time-out check
+  // that reports expiry the line's result code becomes 120 and
+  // MailProcessingTimeoutException is thrown; without one, an expired
+  // engine sets 120 too and answers true with the binary match's result
+  // code.
+  bool AcceptedCandidateTimedOut(std::int32_t& code);
   // The street step's ZIP lists. The BFBUF's third ZIP list gains every
   // ZIP Code the street bitmaps of the last line's streets carry that its
   // first list does not hold (duplicates kept); answers the third list
