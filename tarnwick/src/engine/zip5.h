@@ -40,6 +40,7 @@
 #include "engine/street_record_choice.h"
 #include "engine/street_selection.h"
 #include "engine/text_pair_table.h"
+#include "engine/text_range_bound_cache.h"
 #include "engine/text_range_bounds.h"
 #include "engine/text_range_match_state.h"
 #include "engine/zip_code_triple.h"
@@ -1169,6 +1170,9 @@ class ZIP5 {
                              std::uint32_t value, std::uint8_t parity, int mode, int pattern,
                              StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
                              std::uint8_t highSteps);
+  // The bounds of the text-range entries met so far, split into runs and
+  // classified, kept by their twenty codes.
+  TextBoundCache textBoundCache;
 
  private:
   bool ReadsNameCode(int q, int code) const;

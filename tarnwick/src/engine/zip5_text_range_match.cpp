@@ -14,6 +14,7 @@
 #include "engine/packed_position_readings.h"
 #include "engine/street_candidate_matcher.h"
 #include "engine/street_search_input.h"
+#include "engine/text_range_bound_cache.h"
 #include "engine/text_range_bounds.h"
 #include "engine/zip5.h"
 
@@ -38,11 +39,14 @@ bool AllBlankBounds(std::span<const std::uint8_t> entry) {
 // The first position from `from` (never 0: a hyphen there splits nothing)
 // among n positions whose letter reading is a hyphen.
 bool FindInputHyphen(const std::uint8_t* letters, int from, int n, std::int32_t& position) {
-  for (int p = std::max(from, 1); p < from + n; ++p) {
-    if (PackedPositionByte(letters, p) == kTextHyphenCode) {
+  const int first = std::max(from, 1);
+  int offset = PackedPositionOffset(letters, first);
+  for (int p = first; p < from + n && offset < kPackedReadingBytes && letters[offset] != 0; ++p) {
+    if (letters[offset] == kTextHyphenCode) {
       position = p;
       return true;
     }
+    offset += PackedPositionWidth(letters, offset);
   }
   return false;
 }
@@ -66,6 +70,13 @@ int AlignmentFirstRun(int a, int runs) {
   return a == 1 ? runs - 1 : 1;
 }
 
+// The run taken n-th in alignment a: both parts lie below runs, so one
+// subtraction wraps it (no division in the matchers' inner loops).
+int AlignmentRun(int a, int n, int runs) {
+  const int k = AlignmentFirstRun(a, runs) + n;
+  return k >= runs ? k - runs : k;
+}
+
 // The input positions the varying run is expected to take when it is the
 // n-th run of alignment a and the input stands at position ip. The bounds
 // and the input move together one character per position; a bound hyphen
@@ -78,7 +89,7 @@ int ExpectedRunLength(std::span<const std::uint8_t> entry, const TextRangeBound&
                       int positions, const TextRangeMatchState& state) {
   int later = 0;
   for (int m = n + 1; m < low.segmentCount; ++m) {
-    const int k = (AlignmentFirstRun(a, low.segmentCount) + m) % low.segmentCount;
+    const int k = AlignmentRun(a, m, low.segmentCount);
     const int length = low.runs[static_cast<std::size_t>(k)].length;
     later += length;
     if (state.hyphenInInput != 0) continue;
@@ -319,7 +330,7 @@ int ZIP5::MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRa
     bool absorbed = false;
     bool numericFailed = false;
     for (int n = 0; n < runs && !numericFailed; ++n) {
-      const int k = (AlignmentFirstRun(a, runs) + n) % runs;
+      const int k = AlignmentRun(a, n, runs);
       const TextBoundRun& run = low.runs[static_cast<std::size_t>(k)];
       const int lowPos = low.RunStart(k);
       const int highPos = high.RunStart(k);
@@ -449,7 +460,7 @@ int ZIP5::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextR
     bool absorbed = false;
     bool failed = false;
     for (int n = 0; n < runs && !failed && fraction == 0; ++n) {
-      const int k = (AlignmentFirstRun(a, runs) + n) % runs;
+      const int k = AlignmentRun(a, n, runs);
       const TextBoundRun& run = low.runs[static_cast<std::size_t>(k)];
       const int lowPos = low.RunStart(k);
       const int highPos = high.RunStart(k);
@@ -531,11 +542,11 @@ int ZIP5::MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& patt
   pattern = kNoPattern;
   span = 0;
   if (entry.size() < static_cast<std::size_t>(kTextRangeEntryBytes) || AllBlankBounds(entry)) return 0;
-  TextRangeBound low;
-  TextRangeBound high;
-  SegmentRangeBound(entry.data() + kTextLowBoundOffset, low);
-  SegmentRangeBound(entry.data() + kTextHighBoundOffset, high);
-  pattern = ClassifyRangeBounds(low, high, span);
+  const ClassifiedTextBounds& bounds = textBoundCache.Classify(entry.data());
+  const TextRangeBound& low = bounds.low;
+  const TextRangeBound& high = bounds.high;
+  pattern = bounds.pattern;
+  span = bounds.span;
   const int positions = input.positionCount;
   if (pattern == kNoPattern || positions > kTextBoundCharacters || positions < 0) return 0;
   TextRangeMatchState& st = textRangeMatch;
