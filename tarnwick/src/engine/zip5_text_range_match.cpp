@@ -100,6 +100,23 @@ int ExpectedRunLength(std::span<const std::uint8_t> entry, const TextRangeBound&
   return positions - ip - later;
 }
 
+// A number one position shorter than the high run that still lies above
+// it. Both tests read the high bound's first two characters compared and
+// the input from its first position compared (p): at the input's first
+// position, a high run reading hyphen then '0' lies below an input that
+// begins with '0' followed by a byte above '0'; at a later position, a
+// high run reading '0' then '0' (a padded small high end) lies below an
+// input digit above '0'.
+bool ShorterNumberAboveHigh(std::span<const std::uint8_t> entry, int highStart, const std::uint8_t* digits, int p) {
+  const std::uint8_t first = TextBoundCode(entry, kHighSide, highStart);
+  const std::uint8_t second = TextBoundCode(entry, kHighSide, highStart + 1);
+  if (p == 0)
+    return first == kTextHyphenCode && second == kTextZeroCode && PackedPositionByte(digits, 0) == kTextZeroCode &&
+           PackedPositionByte(digits, 1) > kTextZeroCode;
+  const std::uint8_t digit = PackedPositionByte(digits, p);
+  return first == kTextZeroCode && second == kTextZeroCode && IsTextDigitCode(digit) && digit > kTextZeroCode;
+}
+
 // The texts of the position after the numeric part as a decoded record
 // for the street candidate matcher: its count, the raw codes and the digit
 // alternatives (each cut to the record's 39 characters and a terminator).
@@ -228,6 +245,7 @@ int ZIP5::MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBo
   } else if (lowLength < count) {
     for (int i = 0; i < count; ++i, ++p) {
       skipHyphen();
+      if (i == 0 && highLength == count + 1 && ShorterNumberAboveHigh(entry, highStart, digits, p)) return 0;
       if (CompareAtPosition(TextBoundCode(entry, kHighSide, highStart + i), digits, kHighSide, kTextDigitClass, p) ==
           kReadingUnfit)
         return 0;
