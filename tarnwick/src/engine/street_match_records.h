@@ -236,6 +236,15 @@ struct ZipCandidate {
   std::string decodedName;
   // Set when the suffixes of the street name's word are to be collected.
   std::uint8_t collectSuffixes = 0;
+  // What the qualification of a chosen candidate reads besides its record:
+  // the candidate's own status word (49 qualifies), its first flag word,
+  // its flag byte (bit 7 qualifies), its exclusion word and its second
+  // word (0 qualifies).
+  std::int32_t statusWord = 0;
+  std::uint32_t firstFlagWord = 0;
+  std::uint8_t flagByte = 0;
+  std::uint32_t exclusionWord = 0;
+  std::uint32_t secondWord = 0;
 };
 
 // Two candidates exchanged by copies.

@@ -108,4 +108,7 @@ class StreetRecordDetail {
   // choice of the number's suffix was made for a room list.
   std::uint8_t hyphenSkipped = 0;
   std::uint8_t choiceFlag = 0;
+  // The record's add-on came through the room step: a candidate holding it
+  // qualifies below the top grade unless its eighth flag byte is set.
+  std::uint8_t roomStepFlag = 0;
 };

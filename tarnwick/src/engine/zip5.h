@@ -1173,6 +1173,13 @@ class ZIP5 {
   // The bounds of the text-range entries met so far, split into runs and
   // classified, kept by their twenty codes.
   TextBoundCache textBoundCache;
+  // Whether the ZIP candidate scoring may take a chosen candidate: the
+  // street span's words (the last is the span's last word), the
+  // candidate, the format analyzer's and the workspace's veto words and
+  // the lexicon list.
+  bool QualifiesStreetCandidate(std::span<const WordAlternative> streetSpan, const ZipCandidate& candidate,
+                                std::int32_t formatVeto, std::int32_t workspaceVeto,
+                                const LexiconEntryList& lexicon) const;
 
  private:
   bool ReadsNameCode(int q, int code) const;
