@@ -103,6 +103,10 @@ void AFBUF::Clear() {
   city_only = 0;
   zip_entry = 0;
   last_line_kind = 0;
+  secondary_present = secondary_value = secondary_count = 0;
+  secondary_entries.clear();
+  secondaryPosition = 0;
+  secondaryWordSeen = 0;
 }
 
 void AFBUF::ClearStateArea() {

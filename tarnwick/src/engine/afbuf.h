@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/index_list.h"
 #include "engine/input_text_table.h"
@@ -207,6 +208,17 @@ class AFBUF {
   std::uint8_t city_only = 0;
   std::uint8_t zip_entry = 0;
   std::int32_t last_line_kind = 0;
+  // The secondary numbers read from the input: a present flag, a value
+  // word and entries of four bytes each.
+  std::int32_t secondary_present = 0;
+  std::int32_t secondary_value = 0;
+  std::int32_t secondary_count = 0;
+  std::vector<std::uint8_t> secondary_entries;
+  // What the street step reads of a secondary address part besides
+  // whether the input has one (secondary_present): where it starts, and
+  // whether its word was seen.
+  std::int32_t secondaryPosition = 0;
+  std::uint8_t secondaryWordSeen = 0;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

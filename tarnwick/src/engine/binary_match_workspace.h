@@ -172,6 +172,48 @@ class BinaryMatchWorkspace {
   // The rural-route line under way.
   RouteWorkspace route;
 
+  // The binary street match: set when a level-18 record settled the match;
+  // the alternative flag byte read by the result selection; the unit word
+  // position (the input word position the street-candidate comparison
+  // located for the unit; -1 none) and the word after the walk-active
+  // flag, both reset when a record of suffix code 6 is met.
+  std::uint8_t level18Settled = 0;
+  std::uint8_t alternativeFlag = 0;
+  std::int32_t unitWordPosition = -1;
+  std::int32_t walkWord = 0;
+  // Answers the present status; clears the chosen candidate's assignment
+  // fields as SetStatus does.
+  std::int32_t KeepStatus() { return SetStatus(status); }
+  // The primary range texts of a pass (up to 10 characters and a
+  // terminator), the one-street word of the pass, the input's secondary
+  // numbers (present flag, value and four bytes an entry, one int a byte)
+  // and the firm search: the firm mode (1 on), the first and last
+  // acceptable firm record numbers.
+  std::array<char, 11> primaryLowText{};
+  std::array<char, 11> primaryHighText{};
+  std::int32_t oneStreet = 0;
+  struct SecondaryNumberList {
+    std::int32_t present = 0;
+    std::int32_t value = 0;
+    std::int32_t count = 0;
+    std::vector<std::int32_t> bytes;
+  };
+  SecondaryNumberList secondaryNumbers;
+  std::int32_t firmMode = 0;
+  std::int32_t firstFirmRecord = 0;
+  std::int32_t lastFirmRecord = 0;
+  // The secondary range of the chosen firm record (packed range texts, as
+  // the lookup result decodes them) and its code.
+  std::array<std::uint8_t, 11> secondaryLowText{};
+  std::array<std::uint8_t, 11> secondaryHighText{};
+  std::uint8_t secondaryCode = 0;
+  // The secondary range texts of the matched ZIP+4 record as the record
+  // holds them (length-nibble packed, up to 10 bytes and a zero byte) and
+  // the position at which the unit begins (0 none).
+  std::array<char, 11> secondaryLow{};
+  std::array<char, 11> secondaryHigh{};
+  std::int32_t unitPosition = 0;
+
  private:
   void StartCandidate();
 };

@@ -7,20 +7,13 @@
 #include <string>
 #include <utility>
 
+#include "engine/addon_pairs.h"
 #include "engine/street_match_records.h"
 #include "engine/zip5.h"
 
 namespace {
 
 constexpr std::int32_t kConfirmedUnitBits = 0x3F;
-
-using AddOnPair = std::pair<std::uint32_t, std::string>;
-
-// Add-ons ascending; equal add-ons by their texts as byte strings.
-bool PairBefore(const AddOnPair& a, const AddOnPair& b) {
-  if (a.first != b.first) return a.first < b.first;
-  return a.second < b.second;
-}
 
 }  // namespace
 
@@ -43,6 +36,6 @@ std::int32_t ZIP5::ChooseConfirmedSecondary(const ZipCandidate& candidate) {
   const std::string first = confirmed.front().second;
   confirmed.remove_if([&first](const AddOnPair& pair) { return pair.second != first; });
   if (confirmed.size() < 2 || confirmed.size() != pairs.size()) return 0;
-  confirmed.sort(PairBefore);
+  confirmed.sort(AddOnPairBefore);
   return static_cast<std::int32_t>(confirmed.front().first);
 }

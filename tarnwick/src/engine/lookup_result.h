@@ -480,6 +480,18 @@ class LookupResult {
   // range of its records.
   std::uint8_t streetDefault = 0;
   void SetStreetDefaultFlag() { streetDefault = 1; }
+  // Set when the number's suffix text was taken from the street-candidate
+  // matcher's choice, and when a firm record replaced the street record's
+  // answer.
+  std::uint8_t suffixTextFlag = 0;
+  std::uint8_t firmReplacementFlag = 0;
+  // The position that goes with the private-mailbox state (pmbKind), and
+  // the hyphenated unit text the unit collection met with its position.
+  std::int32_t pmbPosition = 0;
+  std::int32_t hyphenPosition = 0;
+  std::array<char, 16> hyphenText{};
+  // Set when the street step chose among tied candidate ZIPs by DPV.
+  std::uint8_t zipConfirmed = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

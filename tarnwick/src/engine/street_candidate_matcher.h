@@ -4,6 +4,7 @@
 // decoded street records, and the list operations that filter, remove and
 // extend them. One matcher per engine; its collaborators are not owned.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@ class InputTextTable;
 struct LexiconEntryList;
 struct WordAlternative;
 struct StreetMatchWorkspace;
+struct StreetSearchInput;
 class AFBUF;
 class BinaryMatchWorkspace;
 class FormatAnalyzer;
@@ -194,6 +196,23 @@ class StreetCandidateMatcher {
   void MarkChoicesForRemoval();
   // Removes the marked choices and clears the flag.
   void RemoveMarkedCandidates();
+  // Removes the choices anchored from the street-name candidate's start
+  // position up to start + length.
+  void DropChoicesInSpan(std::int32_t start, std::int32_t length) { RemoveChoicesInRange(start, length); }
+  // The first choice's texts become the search input's text form of the
+  // house number: its readings, digit readings and position classes (each
+  // cut to its room), its length and its packed text. Nothing without a
+  // choice.
+  void ApplyFirstChoice(StreetSearchInput& input) const;
+  // The choice list is closed to further changes; the unit was already
+  // decided; the kind word of the unit the matcher found; the choices kept
+  // aside (the retained list); the two position words of the span the
+  // matcher located last.
+  std::uint8_t closed = 0;
+  std::uint8_t unitDone = 0;
+  std::int32_t kindWord = 0;
+  std::vector<StreetChoice> retainedChoices;
+  std::array<std::int32_t, 2> lastLocatedSpan{};
   // Splits the number of the text-range matching at its first separator
   // (class 0, 6 or 13), as AddHouseNumberChoice splits a token: a Puerto
   // Rico number opening with a compass letter loses it and the separators

@@ -52,4 +52,8 @@ struct StreetCandidatePool {
   std::uint8_t spareByte = 0;
   // The number of ranges that gave the last ZIP+4 assignment an add-on.
   std::int32_t matchCount = 0;
+  // The number of street names the search is still weighing (more than
+  // one makes the binary street match stricter). The header's last word is
+  // the ambiguity count of the binary street match.
+  std::int32_t namesWeighed = 0;
 };

@@ -25,6 +25,16 @@ void StreetMatchDetail::Reset() {
   texts.clear();
   texts.shrink_to_fit();
   trailingWord1 = -1;
+  matchedInputWord = matchedRangeFlags = 0;
+  secondaryCode = splitUnit = unitFromChoice = 0;
+  unitKind = unitWord = unitEnd = unitPosition = 0;
+  unitSecondReadings.fill(0);
+  secondDesignatorCode = secondDesignatorPosition = secondUnitEnd = secondUnitLength = 0;
+  secondUnitText.fill(0);
+  secondaryLow.fill('\0');
+  secondaryHigh.fill('\0');
+  secondaryPosition = formTwoFlag = suffixPosition = 0;
+  flaggedEntryFlag = missingNumberFlag = detailFlag = matcherFlag = 0;
 }
 
 const char* StreetMatchDetail::DecodedText() {

@@ -18,6 +18,9 @@
 struct WordAlternative;
 struct WordGroup;
 struct InputPosition;
+struct StreetMatchWorkspace;
+class AFBUF;
+class DirectoryImageAccessors;
 
 inline constexpr int kStreetTextLength = 24;
 
@@ -51,6 +54,50 @@ struct StreetMatchDetail {
   std::vector<std::string> texts;
   std::int32_t trailingWord1 = -1;
   std::int32_t trailingWord2 = -1;
+
+  // The outcome of the candidate as recorded for the result. The head's
+  // firstWord is the span group (the word group of the located unit span),
+  // flagWord the unit designator code, textLength the unit length,
+  // packedText the unit's codes and decodedText their letters; record is
+  // the decided street-record candidate, texts the input's alternative
+  // suffix texts, and the two trailing words the street-candidate
+  // matcher's last located span (-1 cleared). The number texts hold the
+  // number as entered, the primary low and the primary high text.
+  char* NumberAsEntered() { return numberTexts[0].data(); }
+  char* PrimaryLow() { return numberTexts[1].data(); }
+  char* PrimaryHigh() { return numberTexts[2].data(); }
+  // The input word and range flags of the matched range; the secondary
+  // range's code; the unit's kind (200 a unit taken from a street choice),
+  // word group (-1 none), last position and first position, and whether
+  // those two differ (a split unit); whether the unit text came from the
+  // street choice; the unit's second readings; the second unit (its
+  // designator code and position, last position, length and codes); the
+  // secondary range texts and the secondary part's position; and the flags
+  // copied from the number, the record detail and the matcher.
+  std::uint32_t matchedInputWord = 0;
+  std::uint32_t matchedRangeFlags = 0;
+  std::uint8_t secondaryCode = 0;
+  std::int32_t unitKind = 0;
+  std::int32_t unitWord = 0;
+  std::int32_t unitEnd = 0;
+  std::int32_t unitPosition = 0;
+  std::uint8_t splitUnit = 0;
+  std::uint8_t unitFromChoice = 0;
+  std::array<std::uint8_t, kStreetTextLength> unitSecondReadings{};
+  std::int32_t secondDesignatorCode = 0;
+  std::int32_t secondDesignatorPosition = 0;
+  std::int32_t secondUnitEnd = 0;
+  std::int32_t secondUnitLength = 0;
+  std::array<std::uint8_t, kStreetTextLength> secondUnitText{};
+  std::array<char, 11> secondaryLow{};
+  std::array<char, 11> secondaryHigh{};
+  std::int32_t secondaryPosition = 0;
+  std::int32_t formTwoFlag = 0;
+  std::uint8_t flaggedEntryFlag = 0;
+  std::uint8_t missingNumberFlag = 0;
+  std::uint8_t detailFlag = 0;
+  std::int32_t suffixPosition = 0;
+  std::uint8_t matcherFlag = 0;
 };
 
 struct ZipCandidate;
@@ -236,6 +283,39 @@ struct ZipCandidate {
   std::string decodedName;
   // Set when the suffixes of the street name's word are to be collected.
   std::uint8_t collectSuffixes = 0;
+  // The outcome of the candidate's binary street match: copies of the
+  // search input's number-missing flag and predirectional keep-out byte,
+  // the record level that goes out, copies of the binary-match
+  // workspace's walk-active flag and the word after it, and the range
+  // block (30 words, the fourth -1 when cleared).
+  static constexpr int kRangeBlockWords = 30;
+  std::uint8_t numberMissingCopy = 0;
+  std::uint8_t keepOutCopy = 0;
+  std::uint8_t recordLevel = 0;
+  std::uint8_t walkActiveCopy = 0;
+  std::uint8_t walkWordCopy = 0;
+  std::array<std::int32_t, kRangeBlockWords> rangeBlock{};
+  // The position at which the accepted street name starts in the line.
+  std::int32_t startPosition = 0;
+
+  // The ZIP Code the candidate stands for.
+  std::int32_t Zip() const { return searchEntry.directoryNumber; }
+  // The pairwise preference tests of the candidate-ZIP choice, on the
+  // workspace's slots a and b: true when a is to be preferred to b. None
+  // changes anything.
+  static bool PrefersBySpanScore(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersByMatchStatus(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersByDesignator(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersBySeparators(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersByReading(const StreetMatchWorkspace& workspace, int a, int b);
+  static bool PrefersByRecordByte(const StreetMatchWorkspace& workspace, int a, int b);
+  // The same street in a ZIP Code on file (a, with its record's second
+  // mark) and in one that is not (b), at one match level, for an input
+  // without ZIP readings.
+  static bool IsOnFilePair(const StreetMatchWorkspace& workspace, int a, int b, const AFBUF& afbuf,
+                           const DirectoryImageAccessors& database);
+  // x's ZIP Code is not on file and y's is.
+  static bool SortsBefore(const ZipCandidate& x, const ZipCandidate& y, const DirectoryImageAccessors& database);
   // What the qualification of a chosen candidate reads besides its record:
   // the candidate's own status word (49 qualifies), its first flag word,
   // its flag byte (bit 7 qualifies), its exclusion word and its second
@@ -246,6 +326,10 @@ struct ZipCandidate {
   std::uint32_t exclusionWord = 0;
   std::uint32_t secondWord = 0;
 };
+
+// Orders a block of tied candidates: those whose ZIP Code is not on file
+// first, each class in its slot order.
+void SortTiedZipCandidates(ZipCandidate* block, int count, const DirectoryImageAccessors& database);
 
 // Two candidates exchanged by copies.
 void ExchangeZipCandidates(ZipCandidate& a, ZipCandidate& b);

@@ -20,6 +20,7 @@
 #include "engine/street_record_candidate.h"
 #include "engine/street_span_state.h"
 
+class AFBUF;
 class BFBUF;
 class BinaryMatchWorkspace;
 class InputTextTable;
@@ -222,8 +223,49 @@ struct StreetMatchWorkspace {
   // The record-type flags of the number kept between candidates: the
   // street/highrise flag, the type 2 flag and the type 1 flag.
   std::array<std::int32_t, 3> savedRecordTypeFlags{};
+  // The binary street match: watch for a record of suffix code 6 and note
+  // it was met; the low and high words of the unit range and the unit
+  // count, which that record resets; the directional mode word and its flag
+  // (mode 2 with the flag keeps the record test of both directionals from
+  // its last grade); the counter of cross-referenced records taken, cleared
+  // when one is not taken.
+  std::uint8_t suffixSixWatch = 0;
+  std::uint8_t suffixSixSeen = 0;
+  std::int32_t unitRangeLow = 0;
+  std::int32_t unitRangeHigh = 0;
+  std::int32_t unitRangeCount = 0;
+  std::int32_t directionalModeWord = 0;
+  std::uint8_t directionalModeFlag = 0;
+  std::int32_t crossReferenceCount = 0;
+  // The matched length and exact flag (0x80) of the candidate ZIP under
+  // preparation; the choice value taken from the street-candidate matcher
+  // (kept once, while its guard word is 0); set when add-on alternatives
+  // conflicted.
+  std::int32_t currentMatchedLength = 0;
+  std::int32_t currentExactFlag = 0;
+  std::int32_t choiceValueGuard = 0;
+  std::int32_t choiceValue = 0;
+  std::int32_t addOnConflict = 0;
+  // The directional span of the street name (start and length) and the
+  // number of directional words seen; the designator span recorded last
+  // for this lookup (its start and word group).
+  std::int32_t directionalSpanStart = 0;
+  std::int32_t directionalSpanLength = 0;
+  std::int32_t directionalWordCount = 0;
+  std::int32_t recordedSpanStart = 0;
+  std::int32_t recordedSpanGroup = 0;
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
+
+  // The street step's choice rules. Entries at one start position collapse
+  // to the first, then the keep rules drop entries not worth a search;
+  // answers the remaining count.
+  std::int32_t PruneCandidates(const AFBUF& afbuf, const LexiconEntryList& lexicon, const InputTextTable& table);
+  // Whether entry `entry`'s result may be stored at once.
+  bool AcceptEntry(bool zipMoved, std::int32_t entry, const LexiconEntryList& lexicon, const AFBUF& afbuf) const;
+  // Under option 38: the two words before the word (index above 1) are
+  // name words, the earlier of them a plain word of some length.
+  bool PrecededByTwoNameWords(const WordAlternative& word, const LexiconEntryList& lexicon) const;
 
  private:
   std::int32_t CheckRepeatedLine(const WordGroup& g, const BFBUF& bfbuf) const;

@@ -48,6 +48,13 @@ void StreetRecordCandidate::ClearFields() {
   rangeKindLetter = 0;
   rangeKindSet = option25Bit = option26Bit = crossReferencedStreet = notContinuationRecord = 0;
   recordZipListed = listFlag = 0;
+  extraSuffix = extraPredirectional = suffixEquivalence = 0;
+  resolvedThroughBase = settledWith105 = directionalConflict = 0;
+  preDirectionalCode = postDirectionalCode = suffixCode = 0;
+  levelByte = levelByteNext = needsConfirmation = firstConfirmed = choiceMark = settled = sideByte = 0;
+  rangeConfirmed.fill(0);
+  countWord = segmentWord = 0;
+  typeWords.fill(0);
 }
 
 void StreetRecordCandidate::Reset() {
@@ -129,4 +136,8 @@ void StreetRecordCandidate::SetSecondaryText(std::uint32_t number) {
   char text[sizeof primaryRange.block + 1] = {};
   std::snprintf(text, sizeof text, "%x", number);
   SetPrimaryText(text);
+}
+
+bool StreetRecordCandidate::IsExactWithLevelBytes() const {
+  return grade == kTopMatchLevel && levelByte != 0 && levelByteNext != 0;
 }

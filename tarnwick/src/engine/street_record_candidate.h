@@ -13,6 +13,9 @@
 #include "engine/packed_code.h"
 #include "engine/street_record_detail.h"
 
+// The highest match level the street matching gives a record.
+inline constexpr std::int32_t kTopMatchLevel = 18;
+
 class StreetRecordCandidate {
  public:
   enum HeaderSlot { kSlotD, kSlotP, kSlotA, kSlotC, kSlotO, kHeaderSlots };
@@ -96,10 +99,55 @@ class StreetRecordCandidate {
   std::uint8_t notContinuationRecord = 0;
   std::uint8_t recordZipListed = 0;
   std::uint8_t listFlag = 0;
+  // The record's predirectional, postdirectional and suffix codes.
+  std::int32_t preDirectionalCode = 0;
+  std::int32_t postDirectionalCode = 0;
+  std::int32_t suffixCode = 0;
   // Up to 7 characters of the text, the rest zero bytes.
   void SetZipText(const char* text);
   // The lower-case hexadecimal text of the number into the primary range.
   void SetSecondaryText(std::uint32_t number);
+
+  // What the binary street match's record tests and walk note of a record:
+  // it has a suffix (a predirectional) the input lacks, its suffix was
+  // taken as the equivalent of the input's, its ZIP+4 code came through
+  // its base record, it was kept while a level-18 record settled the match
+  // with 105, and its directionals conflict with the input's.
+  std::uint8_t extraSuffix = 0;
+  std::uint8_t extraPredirectional = 0;
+  std::uint8_t suffixEquivalence = 0;
+  std::uint8_t resolvedThroughBase = 0;
+  std::uint8_t settledWith105 = 0;
+  std::uint8_t directionalConflict = 0;
+  void SetExtraSuffixFlag() { extraSuffix = 1; }
+  void SetExtraPredirectionalFlag() { extraPredirectional = 1; }
+  // The ordering gives 0 or 1.
+  bool RanksAtLeast(const StreetRecordCandidate& other) const { return Compare(other) >= 0; }
+  // Neither candidate orders after the other.
+  bool Equals(const StreetRecordCandidate& other) const { return Compare(other) == 0; }
+  // What the choice among candidate ZIPs and street entries reads of a
+  // record, as the match processing sets it: the exact-level byte and the
+  // byte after it, whether the record still needs DPV confirmation, whether
+  // it was confirmed first, its mark byte, whether it is settled, its side
+  // byte, its three range-confirmed bytes, its count word, its type word
+  // with the two words after it, and its segment word.
+  std::uint8_t levelByte = 0;
+  std::uint8_t levelByteNext = 0;
+  std::uint8_t needsConfirmation = 0;
+  std::uint8_t firstConfirmed = 0;
+  std::uint8_t choiceMark = 0;
+  std::uint8_t settled = 0;
+  std::uint8_t sideByte = 0;
+  std::array<std::uint8_t, 3> rangeConfirmed{};
+  std::int32_t countWord = 0;
+  std::array<std::int32_t, 3> typeWords{};
+  std::int32_t segmentWord = 0;
+  // The first two of the six closing marks: the ZIP+4 assignment's mark
+  // and the second mark.
+  std::uint8_t AssignmentMark() const { return marks[0]; }
+  std::uint8_t SecondMark() const { return marks[1]; }
+  // Match level 18 with the exact-level byte and the byte after it set.
+  bool IsExactWithLevelBytes() const;
 
  private:
   void AddHeader(HeaderSlot slot, std::uint8_t kind, std::int32_t offset, std::int32_t recordNumber);

@@ -108,6 +108,21 @@ class StreetRecordDetail {
   // choice of the number's suffix was made for a room list.
   std::uint8_t hyphenSkipped = 0;
   std::uint8_t choiceFlag = 0;
+  // The record level the match settled on (its low byte), -1 when unset.
+  std::int32_t secondWord = -1;
+  // The unit the record's matching decided: its text, an alternate text
+  // and whether that one is in use, its length and last position words,
+  // and the span word (its word group); the range flag (the unit comes
+  // from the record's range); the flag word and the last flag byte.
+  std::string unitString;
+  std::string alternateUnit;
+  std::uint8_t alternateUnitByte = 0;
+  std::int32_t unitLengthWord = 0;
+  std::int32_t unitEndWord = 0;
+  std::int32_t spanWord = 0;
+  std::uint8_t rangeFlag = 0;
+  std::int32_t flagWord = 0;
+  std::uint8_t lastFlag = 0;
   // The record's add-on came through the room step: a candidate holding it
   // qualifies below the top grade unless its eighth flag byte is set.
   std::uint8_t roomStepFlag = 0;

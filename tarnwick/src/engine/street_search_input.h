@@ -225,4 +225,38 @@ struct StreetSearchInput {
   std::array<std::uint8_t, kFlagBytes> flagBytes{};
   // Set when the line gives no house number.
   std::int32_t numberMissing = 0;
+
+  // The binary street match: set when the predirectional alternatives are
+  // kept out of the directional-conflict test, and the strict-directional
+  // flag byte its record tests of input kinds 0, 2 and 4 read.
+  std::uint8_t preDirectionalKeepOut = 0;
+  std::uint8_t strictDirectional = 0;
+  // What the preparation of a candidate clears besides the readings: the
+  // predirectional keep-out byte (above), the alternative suffix texts, the
+  // byte after the hyphen flag and the suffix-text mark (1 when the word
+  // after the number's suffix text is the suffix itself).
+  std::vector<std::string> alternativeSuffixTexts;
+  std::uint8_t hyphenNextByte = 0;
+  std::int32_t suffixTextMark = 0;
+  // The number forms from a packed reading-order text (one code a
+  // position, or a group of readings): one form of the digits, a position
+  // read as several digits becoming an unknown digit. False, the forms
+  // unchanged, for an empty text, more than 10 positions or a position
+  // that reads as no digit.
+  bool FillFromText(const std::string& text);
+  // What the recording of a candidate's outcome reads besides the number
+  // text: the position of the number's suffix letter (0 none), the count
+  // of the line's lexicon entries flagged 4, the alternative suffix texts,
+  // the position word of the secondary part, the input's directional code
+  // and whether a directional is allowed there, and the word after the
+  // suffix text.
+  std::int32_t suffixLetterPosition = 0;
+  std::int32_t flaggedEntryCount = 0;
+  std::vector<std::string> suffixTexts;
+  std::int32_t secondaryPosition = 0;
+  std::int32_t directionalCode = 0;
+  std::uint8_t directionalAllowed = 0;
+  std::int32_t wordAfterSuffix = 0;
+  // A copy of the number's suffix text.
+  std::string GetSuffixText() const { return suffixText; }
 };

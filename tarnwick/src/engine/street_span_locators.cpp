@@ -78,6 +78,10 @@ void StreetCandidateMatcher::ResetForLookup() {
   stopFilter = designatorMark = choiceMade = hyphenFlag = choiceMatched = sameTextFlag = simpleRecordAdded = 0;
   sameTextFirst = sameTextSecond = otherFirst = recordCount = 0;
   pairLength = secondLength = -1;
+  closed = unitDone = 0;
+  kindWord = 0;
+  retainedChoices.clear();
+  lastLocatedSpan = {};
 }
 
 void StreetCandidateMatcher::ClearSpanCopy() {

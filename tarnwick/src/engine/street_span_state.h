@@ -22,6 +22,10 @@ struct StreetSpanState {
   std::int32_t levelWord = 0;
   std::int32_t levelStart = 0;
   std::int32_t concourse = 0;
+  // The end positions of the designator span and the street-name (level)
+  // span; 0 when not known.
+  std::int32_t designatorEnd = 0;
+  std::int32_t levelEnd = 0;
 };
 
 struct StreetSpanCopy {

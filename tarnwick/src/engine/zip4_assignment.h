@@ -58,10 +58,16 @@ bool DetailEntriesInside(const StreetDataRecords& data, const std::uint8_t* reco
 
 // Which reading of the house number the assignment tries: the round asks
 // for form 1 or 2 (any other value: form 0); the assignment moves the next
-// form on.
+// form on. The binary street match keeps one cursor per group of record
+// types (numeric, grid, text) and starts each later round at the next
+// forms.
 struct NumberFormCursor {
+  static constexpr std::int32_t kLastForm = 2;
   std::int32_t current = 0;
   std::int32_t next = 0;
   std::int32_t round = 0;
+  std::int32_t spare = 0;
   std::int32_t RequestedForm() const { return round == 1 || round == 2 ? round : 0; }
+  // The next form: the current one + 1, after the last form 0.
+  void Advance() { next = current + 1 > kLastForm ? 0 : current + 1; }
 };

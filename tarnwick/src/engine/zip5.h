@@ -25,6 +25,7 @@
 #include "engine/binary_match_workspace.h"
 #include "engine/candidate_list.h"
 #include "engine/directory_search_step.h"
+#include "engine/firm_search_area.h"
 #include "engine/format_analyzer.h"
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
@@ -92,6 +93,8 @@ enum class MatchVerdict;
 struct StreetNameEvaluation;
 struct StreetNameEvidence;
 struct StreetMatchOutcome;
+class SecondaryTextCollector;
+struct StreetMatchDetail;
 enum class CandidateScreen;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
@@ -277,6 +280,8 @@ class ZIP5 {
   FormatAnalyzer& FormatAnalysis() { return *formatAnalyzer_; }
   // The format analyzer's lexicon entries of the current lookup.
   LexiconEntryList& Lexicon() { return *lexicon_; }
+  // The same, null before the format analysis set it.
+  const LexiconEntryList* LexiconList() const { return lexicon_; }
   LineDesignatorAnalyzer& LineDesignators() { return *lineDesignators_; }
   StreetCandidateMatcher& CandidateMatcher() { return *candidateMatcher_; }
   StreetMatchWorkspace& StreetWorkspace() { return *streetWorkspace_; }
@@ -312,6 +317,15 @@ class ZIP5 {
   std::uint8_t recordTextFlag = 0;
   // The address type of the last answer (1 PO Box, 2 street, 4 route).
   std::int32_t addressKind = 0;
+  // The binary street match: the expiry flag read when no time-out check is
+  // set; the accept-alternatives flag byte (read with option 34); the two
+  // flag bytes of the control record (read by the suffix-only record test)
+  // and of the format-analysis record (cleared when a record of suffix code
+  // 6 is met).
+  std::uint8_t timeExpired = 0;
+  std::uint8_t acceptAlternatives = 0;
+  std::array<std::uint8_t, 2> controlRecordFlags{};
+  std::array<std::uint8_t, 2> formatAnalysisFlags{};
 
   std::string streetWorkText1;
   std::string streetWorkText2;
@@ -1180,6 +1194,86 @@ class ZIP5 {
   bool QualifiesStreetCandidate(std::span<const WordAlternative> streetSpan, const ZipCandidate& candidate,
                                 std::int32_t formatVeto, std::int32_t workspaceVeto,
                                 const LexiconEntryList& lexicon) const;
+
+  // The steps around the binary street match of a candidate ZIP Code.
+  // Empties the search input and fills it again for the candidate: x is
+  // set for a cross-referenced street, r to the Puerto Rico fall-back's
+  // answer otherwise.
+  void PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandidate& name, ZipCandidate& zip,
+                             std::uint8_t& crossReferenced, std::uint8_t& rejected);
+  // The house number read for the street's record types: numeric forms,
+  // grid and text readings; the sum of the grid and text finders' answers.
+  int EvaluateRecordTypes(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The Puerto Rico fall-back of an exact street match that left no house
+  // number: the number is taken from the street-candidate matcher's first
+  // choice. True when the candidate is to be rejected or was served.
+  bool ChoiceRejects(std::int32_t exactFlag, StreetSearchInput& input, std::int32_t matchedLength);
+  // The AFBUF's secondary numbers into the workspace; the bytes copied.
+  std::int32_t CopySecondaryNumberList(BinaryMatchWorkspace& workspace, const AFBUF& afbuf);
+  // A new pass of the binary match with the one-street value.
+  void ResetBinaryPass(BinaryMatchWorkspace& workspace, StreetRecordCandidate& record, std::int32_t oneStreet);
+  // Settles the chosen candidate after the binary match: the firm-name
+  // search, the input ZIP's default add-on, the special add-ons 10000 and
+  // 10002 and the record level that goes out (left as it is when no rule
+  // gives one).
+  void EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& workspace, std::int32_t& code,
+                            std::uint8_t& level, std::int32_t zip);
+  // Stores the outcome of the binary match in the candidate ZIP. The
+  // street-name match list must hold at least one entry.
+  void RecordCandidateOutcome(ZipCandidate& zip, const StreetSearchInput& input, std::uint8_t level);
+  // Set when a special add-on was dropped; the firm search's range block.
+  std::uint8_t droppedAddOn = 0;
+  std::array<std::int32_t, ZipCandidate::kRangeBlockWords> firmRangeBlock{};
+  FirmSearchArea firmSearchArea;
+  // The engine's private-mailbox flag, and the choice mode (the unit is
+  // taken from the street choice).
+  std::uint8_t privateMailbox = 0;
+  std::uint8_t choiceMode = 0;
+  // Records the outcome of a candidate ZIP in its match detail: the
+  // decided record, the number as entered and the matched range texts,
+  // and the secondary unit (from the input, the record or the street
+  // choice). first and spanLength give the street words the caller
+  // accepted (0, 0 for none). The number text may lose a trailing
+  // directional letter and gain its suffix.
+  void FillStreetMatchDetail(StreetMatchDetail& detail, StreetSearchInput& input,
+                             const StreetRecordCandidate& candidate, std::int32_t first, std::int32_t spanLength);
+  // The house number's trailing letter is the street's directional (pre or
+  // post); allowLonger accepts a number longer than its saved length.
+  bool IsSuffixLetterDirectional(const StreetSearchInput& input, std::int32_t pre, std::int32_t post,
+                                 bool allowLonger);
+  // The unit and the second unit exchanged: texts, lengths, and the unit
+  // kind with the second designator code.
+  static void SwapUnitTexts(StreetMatchDetail& detail);
+  // The unit text from a located span of the line: type 0 the designator
+  // span, 1 the street-name span, 2 the street-name span as second unit;
+  // second fills the second unit, replace overwrites a unit text present.
+  void FillUnitText(StreetMatchDetail& detail, int type, bool second, bool replace);
+  // At most 8 codes of a span with their second readings: from end - 1
+  // down to start, or (end 0 or not above start) the word from start on.
+  // codes and second hold kUnitTextRoom bytes; second may be null.
+  void CollectSpanCodes(std::int32_t end, std::int32_t start, std::uint8_t* codes, std::uint8_t* second,
+                        std::int32_t& count, const InputTextTable& table, SecondaryTextCollector& collector);
+  // The private-mailbox flag is set and option 26 is on.
+  bool PrivateMailboxCollection() const;
+  // The street step's ZIP lists. The BFBUF's third ZIP list gains every
+  // ZIP Code the street bitmaps of the last line's streets carry that its
+  // first list does not hold (duplicates kept); answers the third list
+  // resolved.
+  ZipIndexList& BuildStreetZipList();
+  // Each searched ZIP Code the list holds is flagged and taken out of its
+  // resolved pairs.
+  void ExcludeSearchedZips(ZipIndexList& list, const std::list<std::int32_t>& searched);
+  // The candidate ZIP of street-name entry `entry` (its listed slots, at
+  // most 128): scored, the best kept, ties broken by the preference tests
+  // and by DPV. True when one was chosen (its add-on, ZIP Code, score and
+  // slot in the outputs); false when the outputs name the best without a
+  // clear choice (add-on 0). unique tells whether the chosen candidate is
+  // the single clear answer.
+  bool ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
+                          std::int32_t& slot, bool& unique);
+  // The score of the candidate in slot k against the best slot b (-1 for
+  // none yet); 0 with stop set when option 30 ends the choice at once.
+  std::int32_t ScoreZipCandidate(int k, int b, bool& stop);
 
  private:
   bool ReadsNameCode(int q, int code) const;

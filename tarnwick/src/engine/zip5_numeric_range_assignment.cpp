@@ -483,7 +483,7 @@ class NumericRangeAssignment {
       detail_.addOn = kDefaultRecordAddon;
       return kZip4FromDefault;
     }
-    if (cursor != nullptr) cursor->next = cursor->current + 1 > 2 ? 0 : cursor->current + 1;
+    if (cursor != nullptr) cursor->Advance();
     return kNoZip4;
   }
 

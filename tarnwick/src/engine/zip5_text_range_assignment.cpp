@@ -630,7 +630,7 @@ class TextRangeAssignment {
     }
     if (lookupOptions.Get(kSeveralMatchesOption) != 0 && matchCount_ > 1) return lastResult_;
     if (cursor != nullptr) {
-      cursor->next = cursor->current + 1 > kLastForm ? 0 : cursor->current + 1;
+      cursor->Advance();
       RestoreNumber();
       if (matcher_.addedChoices != 0) matcher_.ClearCandidates();
     }

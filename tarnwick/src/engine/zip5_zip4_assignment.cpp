@@ -14,7 +14,6 @@ namespace {
 constexpr int kNumericRangeType = 0;
 constexpr int kGridRangeType = 1;
 constexpr int kTextRangeType = 2;
-constexpr std::int32_t kLastNumberForm = 2;
 
 }  // namespace
 
@@ -49,5 +48,5 @@ int ZIP5::AssignZip4(const std::uint8_t* record, StreetRecordDetail& detail, Str
 
 void ZIP5::AdvanceNumberForm(NumberFormCursor* cursor, std::int32_t formCount) {
   if (cursor == nullptr || formCount == 0) return;
-  cursor->next = cursor->current + 1 > kLastNumberForm ? 0 : cursor->current + 1;
+  cursor->Advance();
 }
