@@ -266,6 +266,14 @@ TEST(TextRangeAssignmentTest, TheThirdFormTriesTheNumbersFirstPartWithTheRestAsA
     EXPECT_EQ(detail.addOn, c.addOn) << c.form;
     EXPECT_EQ(streets.engine.CandidateMatcher().choices.size(), c.choices) << c.form;
   }
+  // A third form that finds nothing drops its choice with the number.
+  streets.engine.CandidateMatcher().ClearCandidates();
+  StreetRecordDetail detail;
+  StreetSearchInput input = scanned;
+  NumberFormCursor cursor{.current = 2, .next = -1, .round = 2};
+  EXPECT_EQ(streets.Assign(kFiveHundreds, detail, input, &cursor), kNoZip4);
+  EXPECT_TRUE(streets.engine.CandidateMatcher().choices.empty());
+  EXPECT_EQ(input.positionCount, 4);
 }
 
 }  // namespace

@@ -104,4 +104,7 @@ void StreetCandidateMatcher::AddNumberSplitChoices(StreetSearchInput& input) {
   std::fill(input.textClasses.begin() + before, input.textClasses.end(), std::uint8_t{0});
   input.positionCount = before;
   stopFilter = 1;
+  // The choice is the text-range assignment's own: a pass that finds
+  // nothing drops it again.
+  addedChoices = 1;
 }

@@ -217,7 +217,8 @@ class StreetCandidateMatcher {
   // (class 0, 6 or 13), as AddHouseNumberChoice splits a token: a Puerto
   // Rico number opening with a compass letter loses it and the separators
   // after it; otherwise, while the list is empty, the part after the
-  // separator becomes a choice and the number keeps its part before it.
+  // separator becomes a choice (an added choice, dropped after a failed
+  // pass) and the number keeps its part before it.
   void AddNumberSplitChoices(StreetSearchInput& input);
 
  private:
