@@ -30,11 +30,6 @@ std::uint8_t TextBoundCode(std::span<const std::uint8_t> entry, int side, int k)
   return entry[static_cast<std::size_t>((side == kLowSide ? kTextLowBoundOffset : kTextHighBoundOffset) + k)];
 }
 
-bool AllBlankBounds(std::span<const std::uint8_t> entry) {
-  for (int k = 0; k < 2 * kTextBoundCharacters; ++k)
-    if (entry[static_cast<std::size_t>(kTextLowBoundOffset + k)] != kTextBlankCode) return false;
-  return true;
-}
 
 // The first position from `from` (never 0: a hyphen there splits nothing)
 // among n positions whose letter reading is a hyphen.
@@ -559,7 +554,8 @@ int ZIP5::MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& patt
                          StreetSearchInput& input, std::int32_t& choiceAdded, std::int32_t matchCount) {
   pattern = kNoPattern;
   span = 0;
-  if (entry.size() < static_cast<std::size_t>(kTextRangeEntryBytes) || AllBlankBounds(entry)) return 0;
+  // Twenty blank bound codes split into no run and give no pattern.
+  if (entry.size() < static_cast<std::size_t>(kTextRangeEntryBytes)) return 0;
   const ClassifiedTextBounds& bounds = textBoundCache.Classify(entry.data());
   const TextRangeBound& low = bounds.low;
   const TextRangeBound& high = bounds.high;
