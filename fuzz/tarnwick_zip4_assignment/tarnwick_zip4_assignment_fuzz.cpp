@@ -3,7 +3,8 @@
 // byte 0 switches (bit 0 option 34 with DPV, bit 1 option 63, bit 2 a
 // rematch pass, bit 3 a unit designator, bit 4 an add-on read from the
 // input, bit 5 the input add-on check, bit 6 the second pass), byte 1 the
-// cursor's round and the number of readings (bits 4-5), bytes 2-25 up to
+// cursor's round (rounds 1 and 2 also its form) and the number of
+// readings (bits 4-5), bytes 2-25 up to
 // three readings (digit count with unreadable-digit count, alternative
 // count; four BCD bytes and the second alternative's distance), bytes 26-29 the fraction
 // word, number-absent flag, minimum length and more-forms byte (bit 1: the
@@ -47,6 +48,7 @@
 #include "engine/process_street_binary.h"
 #include "engine/street_record_candidate.h"
 #include "engine/street_candidate_pool.h"
+#include "engine/street_candidate_matcher.h"
 #include "engine/street_record_detail.h"
 #include "engine/street_search_input.h"
 #include "engine/zip4_assignment.h"
@@ -240,8 +242,14 @@ void AssignEveryRecord(ZIP5& engine, const std::array<std::uint8_t, kInquiryByte
       for (std::int32_t round = 0; round < 3; ++round) {
         StreetSearchInput input = inquiry;
         StreetRecordDetail detail;
-        NumberFormCursor cursor{.round = (q[1] + round) % 4};
+        // Rounds 1 and 2 also try the number's joined and split forms.
+        const std::int32_t cursorRound = (q[1] + round) % 4;
+        NumberFormCursor cursor{.current = cursorRound % 3, .round = cursorRound};
         std::uint8_t moreForms = 0;
+        // Each assignment starts from an empty choice list, as a lookup's
+        // does: choices kept from earlier records would be extended by every
+        // matching entry of the next ones.
+        engine.CandidateMatcher().ClearCandidates();
         engine.AssignZip4(record, detail, input, moreForms, nullptr, &cursor, round == 0 ? &candidate : nullptr);
       }
     }
@@ -264,6 +272,7 @@ void RunStreetSteps(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>&
     input.packedNumberText.assign(q.begin() + 34, q.begin() + 34 + q[29] % 13);
     workspace.zip = tarnwicktest::kAssignmentZip;
     workspace.streetIndex = street;
+    engine.CandidateMatcher().ClearCandidates();
     if (engine.SelectStreetRecord(input) == 0) engine.AssignZip4ForCurrentStreet(input);
     std::int32_t count = 0;
     const std::uint8_t* record = engine.Database().GetStreetListRecord(street, count, 0);

@@ -243,3 +243,37 @@ TEST(TextRangeAssignmentTest, ANumberMissingIsTriedAsZeroOnASingleEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// The third form splits the number at its separator: 12-5 is tried as 12
+// with 5 as a street choice, where the first two forms find nothing.
+TEST(TextRangeAssignmentTest, TheThirdFormTriesTheNumbersFirstPartWithTheRestAsAChoice) {
+  AssignmentStreets streets(TextStreets());
+  const StreetSearchInput scanned = ScannedNumber("12-5");
+  const struct {
+    int form;
+    int result;
+    std::uint32_t addOn;
+    std::size_t choices;
+  } cases[] = {{0, kNoZip4, 0, 0}, {1, kNoZip4, 0, 0}, {2, kZip4FromRange, 1200, 1}};
+  for (const auto& c : cases) {
+    streets.engine.CandidateMatcher().ClearCandidates();
+    StreetRecordDetail detail;
+    StreetSearchInput input = scanned;
+    NumberFormCursor cursor{.current = c.form, .next = -1, .round = c.form};
+    EXPECT_EQ(streets.Assign(kTens, detail, input, &cursor), c.result) << c.form;
+    EXPECT_EQ(detail.addOn, c.addOn) << c.form;
+    EXPECT_EQ(streets.engine.CandidateMatcher().choices.size(), c.choices) << c.form;
+  }
+  // A third form that finds nothing drops its choice with the number.
+  streets.engine.CandidateMatcher().ClearCandidates();
+  StreetRecordDetail detail;
+  StreetSearchInput input = scanned;
+  NumberFormCursor cursor{.current = 2, .next = -1, .round = 2};
+  EXPECT_EQ(streets.Assign(kFiveHundreds, detail, input, &cursor), kNoZip4);
+  EXPECT_TRUE(streets.engine.CandidateMatcher().choices.empty());
+  EXPECT_EQ(input.positionCount, 4);
+}
+
+}  // namespace

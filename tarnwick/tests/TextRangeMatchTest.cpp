@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/lookup_options.h"
+#include "engine/packed_position_readings.h"
 #include "engine/text_range_bounds.h"
 #include "engine/zip5.h"
 #include "text_range_fixture.h"
@@ -267,6 +268,57 @@ TEST(TextRangeMatchTest, EntriesOfBlanksOrTooShortNeverMatch) {
   EXPECT_EQ(MatchNumber(*number.engine, number.input, cut).result, 1);
   cut.pop_back();
   EXPECT_EQ(MatchNumber(*number.engine, number.input, cut).result, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A number one position shorter than the high run of its range lies above
+// it when the high run is padded: N15 is above N009, N5 and N05 are not.
+TEST(TextRangeMatchTest, AShorterNumberAboveAPaddedHighRunIsOutside) {
+  const struct {
+    const char* number;
+    int result;
+    std::uint32_t value;
+  } cases[] = {
+      {"N15", 0, 0}, {"N10", 0, 0}, {"N5", 1, 0x5}, {"N05", 1, 0x05}, {"N9", 1, 0x9}, {"N009", 1, 0x009},
+  };
+  for (const auto& c : cases) {
+    TextNumberEngine number(c.number);
+    const MatchOutcome out = MatchNumber(*number.engine, number.input, TextRangeEntry("N1", "N009", ' '));
+    EXPECT_EQ(out.pattern, kVaryingDigitPattern) << c.number;
+    EXPECT_EQ(out.result, c.result) << c.number;
+    if (c.result != 0) {
+      EXPECT_EQ(out.value, c.value) << c.number;
+    }
+  }
+}
+
+// The same rule at the input's first position: a high run compared from a
+// hyphen then '0' lies below an input of '0' and a digit above it.
+TEST(TextRangeMatchTest, AtTheFirstPositionAHyphenThenZeroLiesBelowZeroAndADigit) {
+  const std::vector<std::uint8_t> entry = TextRangeEntry("5", "A-09", ' ');
+  TextRangeBound low;
+  SegmentRangeBound(entry.data() + kTextLowBoundOffset, low);
+  TextRangeBound high;
+  high.segmentCount = 1;
+  high.significantLength = 3;
+  high.runs[0] = TextBoundRun{kTextDigitClass, 3, 9, 0, 0};
+  const int hyphenAt = kTextBoundCharacters - 3;  // "-09" of the high bound
+  const struct {
+    const char* number;
+    int result;
+  } cases[] = {{"05", 0}, {"00", 1}, {"50", 1}, {"09", 0}};
+  for (const auto& c : cases) {
+    TextNumberEngine number(c.number);
+    number.engine->textRangeMatch = TextRangeMatchState();
+    std::int32_t consumed = 0;
+    std::int32_t split = 0;
+    const int result = number.engine->MatchNumericRun(entry, low, high, hyphenAt, hyphenAt, 0, 2, consumed,
+                                                      number.input, split, 0, false);
+    EXPECT_EQ(result, c.result) << c.number;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/packed_position_readings.h"
+#include "engine/street_candidate_matcher.h"
 #include "engine/street_search_input.h"
 #include "engine/zip5.h"
 
@@ -98,6 +99,7 @@ void NumberPartTexts::SetFromWholeNumber(ZIP5& engine, StreetSearchInput& input,
     Clear();
     return;
   }
+  engine.CandidateMatcher().AddNumberSplitChoices(input);
   vqm::NumericHouseNumberNumericPart part;
   const int result = part.ParseLeading(input.positionCount, input.textDigitReadings.data(), 0, false);
   Apply(engine, input, result, &part);

@@ -2,29 +2,6 @@
 
 #include <cstdint>
 
-int PackedPositionWidth(const std::uint8_t* reading, int offset) {
-  if (offset >= kPackedReadingBytes) return 0;
-  if ((reading[offset] & kReadingGroupByte) == 0) return 1;
-  int end = offset;
-  while (end < kPackedReadingBytes && (reading[end] & kReadingGroupByte) != 0 && (reading[end] & kReadingGroupLast) == 0) ++end;
-  if (end < kPackedReadingBytes && (reading[end] & kReadingGroupByte) != 0) ++end;
-  return end - offset;
-}
-
-int PackedPositionOffset(const std::uint8_t* reading, int n) {
-  int offset = 0;
-  for (int k = 0; k < n && offset < kPackedReadingBytes; ++k) {
-    if (reading[offset] == 0) return kPackedReadingBytes;
-    offset += PackedPositionWidth(reading, offset);
-  }
-  return offset;
-}
-
-std::uint8_t PackedPositionByte(const std::uint8_t* reading, int n) {
-  const int offset = PackedPositionOffset(reading, n);
-  return offset < kPackedReadingBytes ? reading[offset] : 0;
-}
-
 bool PositionHoldsCode(const std::uint8_t* reading, int n, std::uint8_t code) {
   const int offset = PackedPositionOffset(reading, n);
   const int width = PackedPositionWidth(reading, offset);
@@ -54,17 +31,8 @@ int DigitReadingsAt(const std::uint8_t* reading, int n) {
   return digits;
 }
 
-int CompareAtPosition(std::uint8_t bound, const std::uint8_t* reading, int side, int wantedClass, int n) {
-  const int offset = PackedPositionOffset(reading, n);
+int CompareGroupAtOffset(std::uint8_t bound, const std::uint8_t* reading, int side, int wantedClass, int offset) {
   const int width = PackedPositionWidth(reading, offset);
-  if (width == 0 || reading[offset] == 0) return kReadingUnfit;
-  if (width == 1) {
-    const std::uint8_t code = reading[offset];
-    if (code == kTextUnreadableCode) return kReadingUnfit;
-    if (code == bound) return kReadingEqual;
-    if (TextCodeClass(code) != wantedClass) return kReadingUnfit;
-    return code > bound ? kReadingAbove : kReadingBelow;
-  }
   bool above = false;
   bool below = false;
   for (int i = offset; i < offset + width; ++i) {

@@ -37,13 +37,33 @@ inline constexpr int kTextOtherClass = 2;
 inline bool IsTextDigitCode(std::uint8_t code) { return code >= kTextZeroCode && code <= kTextNineCode; }
 inline int TextCodeClass(std::uint8_t code) { return IsTextDigitCode(code) ? kTextDigitClass : kTextOtherClass; }
 
-// The byte offset of position n; kPackedReadingBytes when it lies beyond.
-int PackedPositionOffset(const std::uint8_t* reading, int n);
-// The first byte of position n (0 beyond the reading).
-std::uint8_t PackedPositionByte(const std::uint8_t* reading, int n);
 // The bytes of the group or single byte starting at offset, at most to the
-// reading's end: 1 for a single byte.
-int PackedPositionWidth(const std::uint8_t* reading, int offset);
+// reading's end: 1 for a single byte. (These three are read for every
+// character the range matching compares, so they are defined here.)
+inline int PackedPositionWidth(const std::uint8_t* reading, int offset) {
+  if (offset >= kPackedReadingBytes) return 0;
+  if ((reading[offset] & kReadingGroupByte) == 0) return 1;
+  int end = offset;
+  while (end < kPackedReadingBytes && (reading[end] & kReadingGroupByte) != 0 &&
+         (reading[end] & kReadingGroupLast) == 0)
+    ++end;
+  if (end < kPackedReadingBytes && (reading[end] & kReadingGroupByte) != 0) ++end;
+  return end - offset;
+}
+// The byte offset of position n; kPackedReadingBytes when it lies beyond.
+inline int PackedPositionOffset(const std::uint8_t* reading, int n) {
+  int offset = 0;
+  for (int k = 0; k < n && offset < kPackedReadingBytes; ++k) {
+    if (reading[offset] == 0) return kPackedReadingBytes;
+    offset += (reading[offset] & kReadingGroupByte) == 0 ? 1 : PackedPositionWidth(reading, offset);
+  }
+  return offset;
+}
+// The first byte of position n (0 beyond the reading).
+inline std::uint8_t PackedPositionByte(const std::uint8_t* reading, int n) {
+  const int offset = PackedPositionOffset(reading, n);
+  return offset < kPackedReadingBytes ? reading[offset] : 0;
+}
 // Whether position n holds the code, alone or as one of its alternatives.
 bool PositionHoldsCode(const std::uint8_t* reading, int n, std::uint8_t code);
 // The number of positions that begin within the first `bytes` bytes.
@@ -57,7 +77,20 @@ int DigitReadingsAt(const std::uint8_t* reading, int n);
 // below it; in a group, 3 for the low side when an alternative of the
 // class is above it, else 2 when one is below it; 47 for an unreadable
 // position, one of the other class or a position past the end.
-int CompareAtPosition(std::uint8_t bound, const std::uint8_t* reading, int side, int wantedClass, int n);
+inline int CompareAtPosition(std::uint8_t bound, const std::uint8_t* reading, int side, int wantedClass, int n);
+// The comparison with the group of alternatives at offset.
+int CompareGroupAtOffset(std::uint8_t bound, const std::uint8_t* reading, int side, int wantedClass, int offset);
+
+inline int CompareAtPosition(std::uint8_t bound, const std::uint8_t* reading, int side, int wantedClass, int n) {
+  const int offset = PackedPositionOffset(reading, n);
+  if (offset >= kPackedReadingBytes || reading[offset] == 0) return kReadingUnfit;
+  const std::uint8_t code = reading[offset];
+  if ((code & kReadingGroupByte) != 0) return CompareGroupAtOffset(bound, reading, side, wantedClass, offset);
+  if (code == kTextUnreadableCode) return kReadingUnfit;
+  if (code == bound) return kReadingEqual;
+  if (TextCodeClass(code) != wantedClass) return kReadingUnfit;
+  return code > bound ? kReadingAbove : kReadingBelow;
+}
 
 // Whether the last of `positions` positions of the letter reading reads as
 // a letter: a single code 1-41, or a group of such codes only.

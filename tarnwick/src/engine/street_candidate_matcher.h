@@ -27,6 +27,7 @@ class AFBUF;
 class BinaryMatchWorkspace;
 class FormatAnalyzer;
 class LineDesignatorAnalyzer;
+struct StreetSearchInput;
 
 // A street record decoded from the directory, as far as the choice builders
 // read it: its length in positions, its two name texts and its count.
@@ -212,6 +213,13 @@ class StreetCandidateMatcher {
   std::int32_t kindWord = 0;
   std::vector<StreetChoice> retainedChoices;
   std::array<std::int32_t, 2> lastLocatedSpan{};
+  // Splits the number of the text-range matching at its first separator
+  // (class 0, 6 or 13), as AddHouseNumberChoice splits a token: a Puerto
+  // Rico number opening with a compass letter loses it and the separators
+  // after it; otherwise, while the list is empty, the part after the
+  // separator becomes a choice (an added choice, dropped after a failed
+  // pass) and the number keeps its part before it.
+  void AddNumberSplitChoices(StreetSearchInput& input);
 
  private:
   // Steps of LocateDesignatorSpan: the designator of a line whose street

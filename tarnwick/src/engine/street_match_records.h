@@ -325,6 +325,15 @@ struct ZipCandidate {
   // street only.
   std::uint8_t zipConfirmed = 0;
   std::uint8_t oneStreet = 0;
+  // What the qualification of a chosen candidate reads besides its record:
+  // the candidate's own status word (49 qualifies), its first flag word,
+  // its flag byte (bit 7 qualifies), its exclusion word and its second
+  // word (0 qualifies).
+  std::int32_t statusWord = 0;
+  std::uint32_t firstFlagWord = 0;
+  std::uint8_t flagByte = 0;
+  std::uint32_t exclusionWord = 0;
+  std::uint32_t secondWord = 0;
 };
 
 // Orders a block of tied candidates: those whose ZIP Code is not on file

@@ -77,8 +77,8 @@ class StreetRecordCandidate {
   std::int32_t spareIndex = -1;
   std::array<std::shared_ptr<vqm::HeaderInfo>, kHeaderSlots> headers;
   std::array<std::uint8_t, kMarks> marks{};
-  // The add-on came from a secondary list after the number's suffix letter
-  // was taken off.
+  // The add-on came from a range or its secondary list while the number
+  // carried a suffix (for text ranges: after its letter was taken off).
   std::uint8_t listSuffixFlag = 0;
 
   // What the binary street match keeps of a record as a pool entry or a

@@ -123,4 +123,7 @@ class StreetRecordDetail {
   std::uint8_t rangeFlag = 0;
   std::int32_t flagWord = 0;
   std::uint8_t lastFlag = 0;
+  // The record's add-on came through the room step: a candidate holding it
+  // qualifies below the top grade unless its eighth flag byte is set.
+  std::uint8_t roomStepFlag = 0;
 };

@@ -41,6 +41,7 @@
 #include "engine/street_record_choice.h"
 #include "engine/street_selection.h"
 #include "engine/text_pair_table.h"
+#include "engine/text_range_bound_cache.h"
 #include "engine/text_range_bounds.h"
 #include "engine/text_range_match_state.h"
 #include "engine/zip_code_triple.h"
@@ -1277,6 +1278,16 @@ class ZIP5 {
                              std::uint32_t value, std::uint8_t parity, int mode, int pattern,
                              StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
                              std::uint8_t highSteps);
+  // The bounds of the text-range entries met so far, split into runs and
+  // classified, kept by their twenty codes.
+  TextBoundCache textBoundCache;
+  // Whether the ZIP candidate scoring may take a chosen candidate: the
+  // street span's words (the last is the span's last word), the
+  // candidate, the format analyzer's and the workspace's veto words and
+  // the lexicon list.
+  bool QualifiesStreetCandidate(std::span<const WordAlternative> streetSpan, const ZipCandidate& candidate,
+                                std::int32_t formatVeto, std::int32_t workspaceVeto,
+                                const LexiconEntryList& lexicon) const;
 
   // The add-on and delivery point a match gives the result (options 63
   // and 64 take an add-on printed on the input, option 13 keeps a listed

@@ -259,7 +259,10 @@ class NumericRangeAssignment {
     }
     Keep(flags);
     lastResult_ = kZip4FromRange;
-    if (v != kMarkerAddon) SetAddonRange(v, low, high, detail_, flags, r.parity, n_, HasFraction());
+    if (v != kMarkerAddon) {
+      SetAddonRange(v, low, high, detail_, flags, r.parity, n_, HasFraction());
+      MarkSuffixedList();
+    }
     engine_.FillMatchedRangeTexts(e.low, e.high, static_cast<std::uint16_t>(low & kLastThreeDigits),
                                   static_cast<std::uint16_t>(high & kLastThreeDigits), n_, flags, true, e.lowMark,
                                   e.highMark, lowUnknown_ != 0, detail_, input_, *reading_);
@@ -337,6 +340,16 @@ class NumericRangeAssignment {
     std::int32_t f = engine_.AssignZip4FromRoomList(e.list, e.list != nullptr ? e.listCount : 0, zip_, confirmation,
                                                     detail_, input_, extension, low, high);
     confirmed = confirmation != 0;
+    // A building's default add-on does not stand for a number whose suffix
+    // letter is no directional of the street (the letter names a unit).
+    if (f != 0 && detail_.defaultFlag != 0 && input_.suffixToken != 0) {
+      const std::int32_t pre = candidate_ != nullptr ? candidate_->preDirectionalCode : 0;
+      const std::int32_t post = candidate_ != nullptr ? candidate_->postDirectionalCode : 0;
+      if (!engine_.IsSuffixLetterDirectional(input_, pre, post, true)) {
+        f = 0;
+        detail_.roomDeliveryPoint = -1;
+      }
+    }
     if (filled && (f == 0 || f == kDefaultRecordAddon)) input_.numberText.fill('\0');
     return f;
   }
@@ -370,7 +383,10 @@ class NumericRangeAssignment {
       } else {
         matchHeld_ = true;
       }
-      if (f != kMarkerAddon) SetAddonRange(f, low, high, detail_, flags, parity, n_, HasFraction());
+      if (f != kMarkerAddon) {
+        SetAddonRange(f, low, high, detail_, flags, parity, n_, HasFraction());
+        MarkSuffixedList();
+      }
       AdjustRangeParity(flags, parity, low, high);
       FillTexts(e, low, high, flags);
       heldResult_ = resultByte;
@@ -383,6 +399,11 @@ class NumericRangeAssignment {
       ResolveAddonConflict(heldAddon, f, resultByte);
     }
     return NumericStep::kNext;
+  }
+
+  // The add-on came from a range while the number carried a suffix token.
+  void MarkSuffixedList() {
+    if (candidate_ != nullptr && input_.suffixToken != 0) candidate_->listSuffixFlag = 1;
   }
 
   void FillTexts(const NumericEntry& e, std::uint32_t low, std::uint32_t high, std::uint8_t flags) {

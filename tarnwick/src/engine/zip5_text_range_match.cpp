@@ -14,6 +14,7 @@
 #include "engine/packed_position_readings.h"
 #include "engine/street_candidate_matcher.h"
 #include "engine/street_search_input.h"
+#include "engine/text_range_bound_cache.h"
 #include "engine/text_range_bounds.h"
 #include "engine/zip5.h"
 
@@ -29,20 +30,18 @@ std::uint8_t TextBoundCode(std::span<const std::uint8_t> entry, int side, int k)
   return entry[static_cast<std::size_t>((side == kLowSide ? kTextLowBoundOffset : kTextHighBoundOffset) + k)];
 }
 
-bool AllBlankBounds(std::span<const std::uint8_t> entry) {
-  for (int k = 0; k < 2 * kTextBoundCharacters; ++k)
-    if (entry[static_cast<std::size_t>(kTextLowBoundOffset + k)] != kTextBlankCode) return false;
-  return true;
-}
 
 // The first position from `from` (never 0: a hyphen there splits nothing)
 // among n positions whose letter reading is a hyphen.
 bool FindInputHyphen(const std::uint8_t* letters, int from, int n, std::int32_t& position) {
-  for (int p = std::max(from, 1); p < from + n; ++p) {
-    if (PackedPositionByte(letters, p) == kTextHyphenCode) {
+  const int first = std::max(from, 1);
+  int offset = PackedPositionOffset(letters, first);
+  for (int p = first; p < from + n && offset < kPackedReadingBytes && letters[offset] != 0; ++p) {
+    if (letters[offset] == kTextHyphenCode) {
       position = p;
       return true;
     }
+    offset += PackedPositionWidth(letters, offset);
   }
   return false;
 }
@@ -66,6 +65,13 @@ int AlignmentFirstRun(int a, int runs) {
   return a == 1 ? runs - 1 : 1;
 }
 
+// The run taken n-th in alignment a: both parts lie below runs, so one
+// subtraction wraps it (no division in the matchers' inner loops).
+int AlignmentRun(int a, int n, int runs) {
+  const int k = AlignmentFirstRun(a, runs) + n;
+  return k >= runs ? k - runs : k;
+}
+
 // The input positions the varying run is expected to take when it is the
 // n-th run of alignment a and the input stands at position ip. The bounds
 // and the input move together one character per position; a bound hyphen
@@ -78,7 +84,7 @@ int ExpectedRunLength(std::span<const std::uint8_t> entry, const TextRangeBound&
                       int positions, const TextRangeMatchState& state) {
   int later = 0;
   for (int m = n + 1; m < low.segmentCount; ++m) {
-    const int k = (AlignmentFirstRun(a, low.segmentCount) + m) % low.segmentCount;
+    const int k = AlignmentRun(a, m, low.segmentCount);
     const int length = low.runs[static_cast<std::size_t>(k)].length;
     later += length;
     if (state.hyphenInInput != 0) continue;
@@ -87,6 +93,23 @@ int ExpectedRunLength(std::span<const std::uint8_t> entry, const TextRangeBound&
   }
   if (state.hyphenPosition > ip) ++later;
   return positions - ip - later;
+}
+
+// A number one position shorter than the high run that still lies above
+// it. Both tests read the high bound's first two characters compared and
+// the input from its first position compared (p): at the input's first
+// position, a high run reading hyphen then '0' lies below an input that
+// begins with '0' followed by a byte above '0'; at a later position, a
+// high run reading '0' then '0' (a padded small high end) lies below an
+// input digit above '0'.
+bool ShorterNumberAboveHigh(std::span<const std::uint8_t> entry, int highStart, const std::uint8_t* digits, int p) {
+  const std::uint8_t first = TextBoundCode(entry, kHighSide, highStart);
+  const std::uint8_t second = TextBoundCode(entry, kHighSide, highStart + 1);
+  if (p == 0)
+    return first == kTextHyphenCode && second == kTextZeroCode && PackedPositionByte(digits, 0) == kTextZeroCode &&
+           PackedPositionByte(digits, 1) > kTextZeroCode;
+  const std::uint8_t digit = PackedPositionByte(digits, p);
+  return first == kTextZeroCode && second == kTextZeroCode && IsTextDigitCode(digit) && digit > kTextZeroCode;
 }
 
 // The texts of the position after the numeric part as a decoded record
@@ -217,6 +240,7 @@ int ZIP5::MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBo
   } else if (lowLength < count) {
     for (int i = 0; i < count; ++i, ++p) {
       skipHyphen();
+      if (i == 0 && highLength == count + 1 && ShorterNumberAboveHigh(entry, highStart, digits, p)) return 0;
       if (CompareAtPosition(TextBoundCode(entry, kHighSide, highStart + i), digits, kHighSide, kTextDigitClass, p) ==
           kReadingUnfit)
         return 0;
@@ -319,7 +343,7 @@ int ZIP5::MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRa
     bool absorbed = false;
     bool numericFailed = false;
     for (int n = 0; n < runs && !numericFailed; ++n) {
-      const int k = (AlignmentFirstRun(a, runs) + n) % runs;
+      const int k = AlignmentRun(a, n, runs);
       const TextBoundRun& run = low.runs[static_cast<std::size_t>(k)];
       const int lowPos = low.RunStart(k);
       const int highPos = high.RunStart(k);
@@ -449,7 +473,7 @@ int ZIP5::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextR
     bool absorbed = false;
     bool failed = false;
     for (int n = 0; n < runs && !failed && fraction == 0; ++n) {
-      const int k = (AlignmentFirstRun(a, runs) + n) % runs;
+      const int k = AlignmentRun(a, n, runs);
       const TextBoundRun& run = low.runs[static_cast<std::size_t>(k)];
       const int lowPos = low.RunStart(k);
       const int highPos = high.RunStart(k);
@@ -530,12 +554,13 @@ int ZIP5::MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& patt
                          StreetSearchInput& input, std::int32_t& choiceAdded, std::int32_t matchCount) {
   pattern = kNoPattern;
   span = 0;
-  if (entry.size() < static_cast<std::size_t>(kTextRangeEntryBytes) || AllBlankBounds(entry)) return 0;
-  TextRangeBound low;
-  TextRangeBound high;
-  SegmentRangeBound(entry.data() + kTextLowBoundOffset, low);
-  SegmentRangeBound(entry.data() + kTextHighBoundOffset, high);
-  pattern = ClassifyRangeBounds(low, high, span);
+  // Twenty blank bound codes split into no run and give no pattern.
+  if (entry.size() < static_cast<std::size_t>(kTextRangeEntryBytes)) return 0;
+  const ClassifiedTextBounds& bounds = textBoundCache.Classify(entry.data());
+  const TextRangeBound& low = bounds.low;
+  const TextRangeBound& high = bounds.high;
+  pattern = bounds.pattern;
+  span = bounds.span;
   const int positions = input.positionCount;
   if (pattern == kNoPattern || positions > kTextBoundCharacters || positions < 0) return 0;
   TextRangeMatchState& st = textRangeMatch;
