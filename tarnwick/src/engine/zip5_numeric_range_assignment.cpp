@@ -343,8 +343,8 @@ class NumericRangeAssignment {
     // A building's default add-on does not stand for a number whose suffix
     // letter is no directional of the street (the letter names a unit).
     if (f != 0 && detail_.defaultFlag != 0 && input_.suffixToken != 0) {
-      const std::int32_t pre = candidate_ != nullptr ? candidate_->preDirectionalCode : 0;
-      const std::int32_t post = candidate_ != nullptr ? candidate_->postDirectionalCode : 0;
+      const std::int32_t pre = candidate_ != nullptr ? candidate_->primaryRange.lowNibble2 : 0;
+      const std::int32_t post = candidate_ != nullptr ? candidate_->primaryRange.lowNibble3 : 0;
       if (!engine_.IsSuffixLetterDirectional(input_, pre, post, true)) {
         f = 0;
         detail_.roomDeliveryPoint = -1;
