@@ -145,6 +145,46 @@ void RunRoutes(ZIP5& engine, std::uint8_t way) {
   Sink(static_cast<std::int64_t>(route.results.size()) + route.foundAddOn + route.resultWord);
 }
 
+// The line as a route line read from its words: its first word (reading
+// order) as the route word of a sub-code the input chooses, a box word
+// when there are four words; then the walk for the alternate ZIP Code and
+// the route-number spans of every word.
+void RunRouteLine(ZIP5& engine, std::uint8_t way) {
+  static constexpr std::uint8_t kSubCodes[] = {2, 3, 4, 5, 6, 73, 78, 9};
+  ::WordGroup& group = engine.TextTable().groups[0];
+  const int words = std::min(group.wordCount, kMaxGroupWords);
+  if (words < 1) return;
+  LexiconEntryList& list = engine.Lexicon();
+  const auto give = [&list](WordAlternative& w, const LexiconCode& code, int length, int flags) {
+    LexiconEntry entry;
+    entry.score = 100;
+    entry.length = length;
+    entry.flags = flags;
+    w.lexiconFirst = list.count;
+    w.lexiconCount = list.Append(entry, code) ? 1 : 0;
+  };
+  WordAlternative& routeWord = group.words[static_cast<std::size_t>(words - 1)];
+  const std::uint8_t subCode = kSubCodes[(way >> 2) & 0x07];
+  give(routeWord, LexiconCode{5, subCode, static_cast<std::uint8_t>((way & 0x80) != 0 ? 11 : way % 12)},
+       std::max(routeWord.length - (way & 0x03), 0), (way & 0x40) != 0 ? 4 : 0);
+  if (words >= 4) give(group.words[1], LexiconCode{4, 'N', 0}, group.words[1].length, 0);
+  engine.Bfbuf().route_retry = (way & 0x10) != 0 ? 1 : 0;
+  engine.Afbuf().alternate_zip = (way & 0x20) != 0 ? 15201 : 15203;
+  const int answer = engine.MatchRuralRouteLine(0);
+  Check(answer == 0 || answer == 1 || answer == 2);
+  const RouteResultBlock& block = engine.Bfbuf().route_block;
+  Check(answer != 0 || block.recordKind == 20 || block.recordKind == 36);
+  Sink(block.zip + block.addOn + block.code);
+  Sink(engine.MatchRouteForAlternateZip(1, 0, 0));
+  for (int i = 0; i < words; ++i) {
+    int length = 1 + (way & 0x07);
+    std::uint8_t fraction = 0;
+    engine.ExtendRouteSpan(length, group.words[static_cast<std::size_t>(i)], fraction);
+    Check(length >= 1 && length < 40);
+    Sink(length + fraction);
+  }
+}
+
 // The box line through the readings, the captures, the route ZIP Codes and
 // the PO Box step.
 void RunLine(ZIP5& engine, const std::string& line, std::uint8_t way) {
@@ -189,6 +229,7 @@ void RunLine(ZIP5& engine, const std::string& line, std::uint8_t way) {
   Check(answer != 0 || (result.recordTypeCode == 48 && result.present == 1));
   Sink(result.zip + result.addOn + result.resultCode);
   RunRoutes(engine, way);
+  RunRouteLine(engine, way);
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   afbuf.zip = kLastLineZip;
   afbuf.zip_present = 1;
   afbuf.city.Init(0, 0);
-  afbuf.secondaryPresent = (data[1] >> 6) & 1;
+  afbuf.secondary_present = (data[1] >> 6) & 1;
   BFBUF& bfbuf = engine->Bfbuf();
   bfbuf.Clear();
   bfbuf.best[0] = 0;

@@ -22,6 +22,13 @@
 // current street, every record resolved through its base record and as a
 // two-slot record, and the firm records the inquiry names chosen among;
 // the images are exact, so a read past the written data is caught.
+// Finally every street is walked by the binary street match (including a
+// street whose records differ only in suffix and directionals, with
+// two-slot and base-record flags), with suffix and directional
+// alternatives, threshold, names weighed, a ZIP list and a time-out at a
+// record taken from the inquiry (bytes 40-45 and 26-29), and the firm-name
+// search after the street keeps word results and chooses among scored firm
+// records of the damaged firm-name data (bytes 30-39).
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -32,8 +39,12 @@
 #include <vector>
 
 #include "engine/afbuf.h"
+#include "engine/firm_name_search.h"
+#include "engine/firm_search_area.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
+#include "engine/mail_processing_timeout.h"
+#include "engine/process_street_binary.h"
 #include "engine/street_record_candidate.h"
 #include "engine/street_candidate_pool.h"
 #include "engine/street_record_detail.h"
@@ -42,6 +53,7 @@
 #include "engine/zip5.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
+#include "binary_walk_streets.h"
 #include "zip4_assignment_streets.h"
 
 namespace {
@@ -114,7 +126,7 @@ testkit::DirectoryDescription FuzzAssignmentDirectory() {
       .numbers = testkit::GrossNumbers1(testkit::GridNumber("S10E100"), testkit::GridNumber("S10E100")),
       .frm = true};
   gridRoom.holdouts = {{.addOn = 0x0600}};
-  return tarnwicktest::AssignmentDirectory(
+  testkit::DirectoryDescription d = tarnwicktest::AssignmentDirectory(
       {Typed(0, {Numeric(0x100, 0x198, 0x0101, 0x10), Numeric(0x101, 0x199, 0x0102, 0x14),
                  Numeric(0x1000, 0x1998, 0x12E4, 0x35), Numeric(0x2000, 0x2999, 0x0200, 0x26)}),
        Typed(0, {listed, room, bare, Numeric(0x400, 0x498, 0x0700, 0x3C)}),
@@ -127,6 +139,18 @@ testkit::DirectoryDescription FuzzAssignmentDirectory() {
        Typed(2, TextRanges()), Typed(2, TextRoomRanges()),
        Typed(0, {Numeric(0x100, 0x198, 0x0101, 0x30)}, 0x10), Typed(0, {Numeric(0x100, 0x198, 0x0101, 0x30)}, 0x80)},
       {{100, 199, 7}, {200, 299, 8}});
+  // A street whose records differ only in suffix and directionals.
+  using tarnwicktest::WalkRecord;
+  d.zips[0].streets->block->streets.push_back(
+      {{{"WALK"}},
+       {WalkRecord(tarnwicktest::kWalkSt, 0, 0, 0x100, 0x198, 0x1001),
+        WalkRecord(tarnwicktest::kWalkAve, 0, 0, 0x100, 0x198, 0x1002),
+        WalkRecord(tarnwicktest::kWalkSt, tarnwicktest::kWalkN, 0, 0x100, 0x198, 0x1003),
+        WalkRecord(tarnwicktest::kWalkSt, 0, tarnwicktest::kWalkN, 0x200, 0x298, 0x1004),
+        WalkRecord(tarnwicktest::kWalkSt, tarnwicktest::kWalkNe, 0, 0x100, 0x198, 0x1005, 0x10),
+        WalkRecord(tarnwicktest::kWalkSt, 0, 0, 0x100, 0x198, 0x1006, 0x10),
+        WalkRecord(6, 0, 0, 0x300, 0x398, 0x1007, 0x20), {.suffix = tarnwicktest::kWalkSt, .flags = 0x80}}});
+  return d;
 }
 
 const std::map<std::string, testkit::ByteVector>& WrittenFiles() {
@@ -267,6 +291,79 @@ void RunStreetSteps(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>&
   engine.currentResult = nullptr;
 }
 
+// The time-out check answers true at the inquiry's chosen call.
+int walkChecksLeft = 0;
+std::int32_t WalkTimeUp() { return --walkChecksLeft == 0 ? 1 : 0; }
+
+// Every street walked by the binary street match after its profile scan.
+void WalkEveryStreet(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>& q) {
+  LookupResult result;
+  PrepareEngine(engine, result, q);
+  const StreetSearchInput inquiry = InquiryInput(q);
+  BinaryMatchWorkspace& workspace = engine.BinaryWorkspace();
+  for (std::int32_t street = 0; street < 11; ++street) {
+    StreetSearchInput input = inquiry;
+    const std::vector<std::uint8_t> suffixes(q[40] % 3, static_cast<std::uint8_t>(q[41] % 2 != 0 ? tarnwicktest::kWalkSt : q[41]));
+    const std::vector<std::int32_t> pre(q[42] % 3, q[42] >> 2 & 0x1F);
+    const std::vector<std::int32_t> post(q[43] % 3, q[43] >> 2 & 0x1F);
+    input.suffixCodeCount = static_cast<std::int32_t>(suffixes.size());
+    std::copy(suffixes.begin(), suffixes.end(), input.suffixCodes.begin());
+    input.preDirectionalAlternativeCount = static_cast<std::int32_t>(pre.size());
+    std::copy(pre.begin(), pre.end(), input.preDirectionalAlternatives.begin());
+    input.postDirectionalAlternativeCount = static_cast<std::int32_t>(post.size());
+    std::copy(post.begin(), post.end(), input.postDirectionalAlternatives.begin());
+    input.strictDirectional = q[44] & 1;
+    input.preDirectionalKeepOut = q[44] >> 1 & 1;
+    input.numberMissing = q[44] >> 2 & 1;
+    tarnwicktest::PrepareWalk(engine, input, street, q[45] % 19);
+    engine.CandidatePool().namesWeighed = q[44] >> 3 & 3;
+    workspace.zipList.clear();
+    if ((q[44] & 0x20) != 0) workspace.zipList.push_back({"15201", static_cast<std::uint8_t>(q[44] >> 6 & 1)});
+    workspace.alternativeFlag = q[44] >> 7 & 1;
+    engine.StreetWorkspace().suffixSixWatch = q[26] >> 2 & 1;
+    engine.acceptAlternatives = q[26] >> 3 & 1;
+    walkChecksLeft = q[27] >> 2;
+    engine.timeoutCheck = walkChecksLeft != 0 ? WalkTimeUp : nullptr;
+    try {
+      ProcessStreetBinary walk(engine, input, workspace, engine.CandidatePool(), engine.Database());
+    } catch (const MailProcessingTimeoutException&) {
+    }
+    engine.timeoutCheck = nullptr;
+  }
+  workspace.zipList.clear();
+  engine.CandidatePool().namesWeighed = 0;
+  engine.currentResult = nullptr;
+}
+
+// The firm-name search's word results and its choice among scored firm
+// records, over the damaged firm-name data.
+void SearchFirmNames(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>& q) {
+  LookupResult result;
+  PrepareEngine(engine, result, q);
+  result.namesWanted = q[30] & 1;
+  BinaryMatchWorkspace& workspace = engine.BinaryWorkspace();
+  workspace.zip = tarnwicktest::kAssignmentZip;
+  workspace.firmMode = q[30] >> 1 & 1;
+  workspace.firstFirmRecord = q[31] % 4;
+  workspace.lastFirmRecord = q[32] % 6;
+  workspace.firmCounts = {q[33] % 16, q[34] % 16};
+  FirmSearchArea& area = engine.firmSearchArea;
+  area.words.assign(1, FirmSearchWord{});
+  area.control.results.clear();
+  for (std::size_t i = 0; i < 4; ++i)
+    area.control.results.push_back({.reached = q[35 + i] % 40, .ideal = q[36 + i] % 40, .length = q[37 + i] % 9,
+                                    .flags = q[35 + i] >> 6 & 4, .record = q[36 + i] % 6});
+  area.scored.clear();
+  for (std::size_t i = 0; i < (q[39] & 3); ++i)
+    area.scored.push_back({.score = 88 + q[40 + i] % 12, .record = q[41 + i] % 6});
+  StreetSearchInput input = InquiryInput(q);
+  FirmNameSearch search(1, engine, input, engine.Database());
+  search.CollectWordMatches(0);
+  search.SelectBestRecords();
+  workspace.selectedRecords.clear();
+  engine.currentResult = nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -283,9 +380,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lookupOptions.Set(26, static_cast<std::uint8_t>(q[29] >> 1 & 1));
   lookupOptions.Set(35, static_cast<std::uint8_t>(q[29] >> 2 & 1));
   lookupOptions.Set(38, static_cast<std::uint8_t>(q[29] >> 3 & 1));
+  for (const int option : {23, 25, 29, 64})
+    lookupOptions.Set(option, static_cast<std::uint8_t>(q[28] >> (option % 8) & 1));
   tarnwicktest::PlaceAssignmentStreets(files, tarnwicktest::ImageEnd::kExact);
   AssignEveryRecord(*engine, q);
   RunStreetSteps(*engine, q);
+  WalkEveryStreet(*engine, q);
+  SearchFirmNames(*engine, q);
   tarnwicktest::ClearAssignmentStreets();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/afbuf.h"
 #include "engine/mail_processing_timeout.h"
 #include "engine/process_street_binary.h"
 #include "engine/zip5.h"
@@ -231,6 +232,57 @@ TEST(ProcessStreetBinaryTest, ARecordOfSuffixCodeSixUnderTheWatchResetsTheUnitFi
     EXPECT_EQ(engine.BinaryWorkspace().walkWord, watch != 0 ? 0 : 9);
     EXPECT_EQ(engine.formatAnalysisFlags[0], watch != 0 ? 0 : 1);
   }
+}
+
+// An assignment confirmed by the input's add-on (result bit 0x80) ends
+// the walk after its record; of the candidates then kept the last is
+// chosen. Without the add-on the two level-12 records are equal and the
+// first is chosen.
+TEST(ProcessStreetBinaryTest, AnAssignmentConfirmedByTheInputsAddOnEndsTheWalkAndTheLastKeptIsChosen) {
+  BinaryWalk walk;
+  for (const bool confirmed : {false, true}) {
+    SCOPED_TRACE(confirmed);
+    AFBUF& afbuf = walk.engine.Afbuf();
+    afbuf.addon_count = confirmed ? 1 : 0;
+    afbuf.addon_packed[0][0] = 0x10;
+    afbuf.addon_packed[0][1] = 0x02;
+    walk.Workspace().inputAddonCheck = confirmed ? 1 : 0;
+    // No components: ST and AVE are graded 12 in pass 3; AVE holds 1002.
+    StreetSearchInput input = WalkInput(3, 0x150, {}, {}, {});
+    EXPECT_EQ(walk.Walk(kMain, input), 0);
+    EXPECT_EQ(walk.Chosen().detail.addOn, confirmed ? 1002u : 1001u);
+    EXPECT_EQ(walk.Chosen().assignmentResult, confirmed ? kZip4FromRange | kZip4InputConfirmed : kZip4FromRange);
+  }
+}
+
+// One candidate whose assignment asks for further readings starts an
+// exact round over the next reading (151); its result 17 does not count
+// there, and the number text the round's assignment wrote goes back to
+// the first reading's.
+TEST(ProcessStreetBinaryTest, AnExactRoundKeepsTheCandidateAndRestoresTheNumberText) {
+  BinaryWalk walk;
+  for (const std::uint8_t more : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(more));
+    StreetSearchInput input = WalkInput(3, 0x150, {kWalkSt}, {}, {});
+    input.readings = {HouseNumberReading(3, {0x150}), HouseNumberReading(3, {0x151}), HouseNumberReading(3, {0x152})};
+    input.formCount = 3;
+    input.moreForms = more;
+    EXPECT_EQ(walk.Walk(kMain, input), 0);
+    EXPECT_EQ(walk.Chosen().detail.addOn, 1001u);
+    EXPECT_EQ(std::string(input.numberText.data()), "150");
+  }
+}
+
+// A status of -5 left in the workspace by the assignment ends the walk at
+// the next failed record with that status.
+TEST(ProcessStreetBinaryTest, AStatusOfMinusFiveEndsTheWalkAtAFailedRecord) {
+  BinaryWalk walk;
+  StreetSearchInput input = WalkInput(3, 0x250, {kWalkSt}, {}, {});
+  PrepareWalk(walk.engine, input, kGap);
+  walk.Workspace().status = -5;
+  ProcessStreetBinary step(walk.engine, input, walk.Workspace(), walk.engine.CandidatePool(), walk.engine.Database());
+  EXPECT_EQ(walk.Workspace().resultCode, -5);
+  EXPECT_EQ(walk.Workspace().status, -5);
 }
 
 // Cross-referenced streets: a record names a primary number whose detail

@@ -103,6 +103,14 @@ void AFBUF::Clear() {
   city_only = 0;
   zip_entry = 0;
   last_line_kind = 0;
+  route_request = RouteRequest{};
+  skipMarkedCities = 0;
+  zipText.fill('\0');
+  po_box_zip = 0;
+  zip_entry_text.clear();
+  zip_entry_position = -1;
+  zip_entry_end = -1;
+  zip_list_byte = 0;
   secondary_present = secondary_value = secondary_count = 0;
   secondary_entries.clear();
   secondaryPosition = 0;

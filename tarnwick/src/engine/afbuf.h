@@ -15,6 +15,7 @@
 #include "engine/last_line_records.h"
 #include "engine/house_number_readings.h"
 #include "engine/packed_code.h"
+#include "engine/route_matching.h"
 
 class AFBUF {
  public:
@@ -208,6 +209,21 @@ class AFBUF {
   std::uint8_t city_only = 0;
   std::uint8_t zip_entry = 0;
   std::int32_t last_line_kind = 0;
+  // The route and box of the rural-route line, as read from its words.
+  RouteRequest route_request;
+  // Cities whose trailer mark is 1 are not taken for the result's name;
+  // the input's five ZIP Code characters as read ('/' unreadable).
+  std::uint8_t skipMarkedCities = 0;
+  std::array<char, 6> zipText{};
+  // The PO Box ZIP Code the last line names (0 none).
+  std::int32_t po_box_zip = 0;
+  // The ZIP entry of the last line as the street steps list it: its text
+  // (the ZIP Code first), the positions where it starts and ends, and the
+  // byte that lets a street start right at it empty the list.
+  std::string zip_entry_text;
+  std::int32_t zip_entry_position = -1;
+  std::int32_t zip_entry_end = -1;
+  std::uint8_t zip_list_byte = 0;
   // The secondary numbers read from the input: a present flag, a value
   // word and entries of four bytes each.
   std::int32_t secondary_present = 0;

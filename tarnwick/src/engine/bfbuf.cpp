@@ -44,4 +44,11 @@ void BFBUF::Clear() {
   candidate_city_count = 0;
   resolved_zip_count = 0;
   stop_byte = 0;
+  route_block = RouteResultBlock{};
+  route_retry = 0;
+  candidateUsed = 0;
+  candidateTaken = 0;
+  candidateZip = 0;
+  candidateWordGroup = 0;
+  noPoBoxFlag = 0;
 }

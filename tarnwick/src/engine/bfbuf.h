@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/packed_code.h"
+#include "engine/route_matching.h"
 #include "engine/street_record_candidate.h"
 #include "engine/street_span_state.h"
 #include "engine/zip_index_list.h"
@@ -89,4 +90,17 @@ class BFBUF {
   // conflicting add-ons are listed, and a held 9998 gives way to another.
   std::int32_t conflictListing = 0;
   std::int32_t keep9998Switch = 0;
+  // The outcome of the rural-route line, and whether a failed route line
+  // is to be tried again with the input's alternate ZIP Code.
+  RouteResultBlock route_block;
+  std::uint8_t route_retry = 0;
+  // The chosen street candidate (match) was used for the result: the
+  // marks, the result's ZIP Code then, and the candidate's word group.
+  std::uint8_t candidateUsed = 0;
+  std::int32_t candidateTaken = 0;
+  std::int32_t candidateZip = 0;
+  std::int32_t candidateWordGroup = 0;
+  // The line beside a settled ZIP Code is no PO Box line: the PO Box step
+  // answers 72.
+  std::uint8_t noPoBoxFlag = 0;
 };

@@ -129,6 +129,9 @@ class BinaryMatchWorkspace {
   std::uint8_t walkActive = 0;
   std::uint8_t assignmentTaken = 0;
   std::list<ZipEntry> zipList;
+  // A ZIP Code text stored for the street steps (its first seven
+  // characters become a key of the ZIP list); empty for none.
+  std::string storedZipText;
   // Sets the status, clears the chosen candidate's add-on and assignment
   // result, its delivery point to -1, and the walk-active flag; answers
   // the status.
@@ -171,6 +174,11 @@ class BinaryMatchWorkspace {
   PoBoxWorkspace poBox;
   // The rural-route line under way.
   RouteWorkspace route;
+  // The last line's code text for the kind under way, and the codes of
+  // every kind tried in the lookup (at most kMostKindCodes).
+  static constexpr std::size_t kMostKindCodes = 64;
+  PackedCode kindCode;
+  std::list<PackedCode> kindCodes;
 
   // The binary street match: set when a level-18 record settled the match;
   // the alternative flag byte read by the result selection; the unit word

@@ -65,7 +65,7 @@ std::int32_t ProcessStreetBinary::InputKind() const {
 
 std::int32_t ProcessStreetBinary::GradeRecord(bool& stop, StreetRecordCandidate& working, int pass, int round,
                                               const std::uint8_t* record) {
-  switch (InputKind()) {
+  switch (kind_ >= 0 ? kind_ : InputKind()) {
     case 0: return TestNoComponents(stop, working, pass, round, record);
     case 1: return TestSuffixOnly(stop, working, pass, round, record);
     case 2: return TestOneDirectional(stop, working, pass, round, record, Side::kPre);

@@ -2,11 +2,13 @@
 // against the input and the ZIP Code readings, held to its threshold and
 // the fixed reading rules, then compared with the best so far.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/afbuf.h"
 #include "engine/city_thresholds.h"
+#include "engine/digit_agreement.h"
 #include "engine/directory_accessors.h"
 #include "engine/directory_text.h"
 #include "engine/input_text_table.h"
@@ -20,25 +22,12 @@ constexpr std::int32_t kCityMatchWithoutPositions = 11;
 constexpr std::int32_t kCityZipsUnreadable = 15;
 constexpr std::int32_t kPuertoRicoPrefix = 6;
 
-struct DigitAgreement {
-  int matched = 0;
-  int mismatched = 0;
-};
-
 // The three digits of n against a reading; '/' counts neither way.
 DigitAgreement ComparePrefix(int n, const char* reading) {
-  const char digits[3] = {static_cast<char>('0' + n / 100 % 10), static_cast<char>('0' + n / 10 % 10),
-                          static_cast<char>('0' + n % 10)};
+  std::uint8_t digits[3] = {};
+  ZIP5::SplitDigits(digits, n, 3);
   DigitAgreement a;
-  for (int i = 0; i < 3; ++i) {
-    if (reading[i] == '/') continue;
-    if (reading[i] == digits[i]) {
-      ++a.matched;
-    } else {
-      ++a.mismatched;
-    }
-  }
-  return a;
+  return ZIP5::CompareDigits(a, digits, reading, 3);
 }
 
 // The two-digit values a suffix reading stands for ('/' steps through ten).

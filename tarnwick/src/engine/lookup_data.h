@@ -22,10 +22,20 @@ class LookupData {
   // With a ZIP, counts the lookup by its unique-ZIP and foreign indicators,
   // add-on and record type, and answers the count's answer; 0 without one.
   int ReportLookupStatistics() const;
+  // The PO Box answer: the box number text (at most 10 characters), the
+  // matched record's low and high range texts (the low one for both
+  // without a high one), the name "PO BOX" and the box's word group;
+  // answers the word group.
+  std::int32_t StorePoBoxOutput(const char* box, const std::uint8_t* low, const std::uint8_t* high,
+                                std::int32_t wordGroup);
 
   InputLines lines;
   LookupResult result;
   std::uint8_t repeatFlag = 0;
 };
+
+// StorePoBoxOutput on a result of its own.
+std::int32_t StorePoBoxOutputIn(LookupResult& result, const char* box, const std::uint8_t* low, const std::uint8_t* high,
+                                std::int32_t wordGroup);
 
 }  // namespace vqm

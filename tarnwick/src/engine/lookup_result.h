@@ -480,6 +480,52 @@ class LookupResult {
   // range of its records.
   std::uint8_t streetDefault = 0;
   void SetStreetDefaultFlag() { streetDefault = 1; }
+  // What the control steps leave besides the assigned codes: the
+  // delivery-point code, the ZIP+4-assigned and input-ZIP+4 bytes, the two
+  // no-carrier-route marks (no route for the ZIP and add-on), the add-on
+  // decision mark, the ZIP-move byte, the kind-try and control-step bytes.
+  std::int32_t deliveryPointCode = -1;
+  std::uint8_t zip4Assigned = 0;
+  std::uint8_t inputZip4 = 0;
+  std::uint8_t noCarrierRoute = 0;
+  std::uint8_t noCarrierRoute2 = 0;
+  std::uint8_t addonDecided = 0;
+  std::uint8_t zipMoveMark = 0;
+  std::uint8_t kindTry = 0;
+  std::uint8_t controlStep = 0;
+  // The word group of the recorded urbanization, -1 without one.
+  std::int32_t urbanizationLine = -1;
+  // The work text's line-count byte (2 for a line of more than three
+  // words) and the position of the word that gave it.
+  std::uint8_t workLineCount = 0;
+  std::int32_t workPosition = 0;
+  // A new match's start: add-on 0, no delivery point, record type 0, the
+  // DPV letters blank, the status texts cleared, the first list reset.
+  void ResetMatchPart();
+  // The five shared lists dropped, or their contents reset with the DPV
+  // state.
+  void ReleaseSharedLists();
+  void ResetSharedLists();
+  void SetZipChanged() { SetZipChangedFlag(1); }
+  // The rural-route line: the route word was not written "RR" or "HC" (or
+  // its line is long), the chosen route result's flag byte, and the route
+  // entry's seven characters.
+  std::uint8_t routeSpellingFlag = 0;
+  std::uint8_t routeFlag = 0;
+  std::array<char, 7> routeText{};
+  // The code of a result decided without a street, PO Box or route line
+  // (50: from the ZIP Code alone); 0 while none is set.
+  std::int32_t resultCode = 0;
+  // Set when the lookup is to stop (its time is up): the line steps under
+  // way give up.
+  std::int32_t stopWord = 0;
+  // Whether the assigned delivery point is one (0 or more), and its copy
+  // (-1 none).
+  std::uint8_t deliveryPointValid = 0;
+  std::int32_t deliveryPointCopy = -1;
+  // The PO Box keyword was not written "PO BOX" (or stood far from the
+  // line's end).
+  std::uint8_t keywordVariantFlag = 0;
   // Set when the number's suffix text was taken from the street-candidate
   // matcher's choice, and when a firm record replaced the street record's
   // answer.

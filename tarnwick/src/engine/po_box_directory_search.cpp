@@ -2,6 +2,7 @@
 // table, every record group of each, the matches counted and settled.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,7 +10,9 @@
 #include "engine/afbuf.h"
 #include "engine/ams_database.h"
 #include "engine/binary_match_workspace.h"
+#include "engine/box_entries.h"
 #include "engine/input_code.h"
+#include "engine/input_text_table.h"
 #include "engine/po_box_readings.h"
 #include "engine/po_box_search.h"
 #include "engine/six_bit_code.h"
@@ -75,6 +78,15 @@ void SetBoxText(BoxMatchRecord& match, const PoBoxWorkspace& workspace, bool num
   }
   match.boxText.fill('\0');
   std::memcpy(match.boxText.data(), text.data(), std::min(text.size(), match.boxText.size()));
+}
+
+// The counted text of a range field (as many bytes as it takes, at most
+// the copy's), or zeros for none.
+void CopyBoxRangeText(const std::uint8_t* text, std::array<std::uint8_t, 10>& out) {
+  out.fill(0);
+  if (text == nullptr) return;
+  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(CountedTextLength(text)), out.size());
+  std::copy(text, text + n, out.begin());
 }
 
 }  // namespace
@@ -161,6 +173,8 @@ void ZIP5::SearchPoBoxZip(std::int32_t zip, PoBoxSearchCounts& counts, const Box
     std::memcpy(match.groupCode.code, packedCode, 5);
     match.low = outcome.low;
     match.high = outcome.high;
+    CopyBoxRangeText(outcome.low, match.lowText);
+    CopyBoxRangeText(outcome.high, match.highText);
     match.recordBit3 = outcome.recordBit3;
     match.passByte = outcome.passByte;
     match.zip = zip;
@@ -173,8 +187,6 @@ void ZIP5::SearchPoBoxZip(std::int32_t zip, PoBoxSearchCounts& counts, const Box
 }
 
 int ZIP5::SearchPoBoxDirectory(bool retry, int endPosition) {
-  static_cast<void>(retry);
-  static_cast<void>(endPosition);
   PoBoxWorkspace& workspace = BinaryWorkspace().poBox;
   workspace.poBoxResultCode = 0;
   workspace.matches.clear();
@@ -198,6 +210,13 @@ int ZIP5::SearchPoBoxDirectory(bool retry, int endPosition) {
       if (Database().FindPoBoxZipRecord(zip) != 0) continue;
       ++counts.visited;
       if (counts.firstZip == 0) counts.firstZip = zip;
+      if (retry && ReloadLongBoxNumber(counts.recorded.zip != 0 ? counts.recorded.zip : counts.firstZip, endPosition)) {
+        retry = false;
+        if (BuildBoxNumberReadings(workspace.box, numbers) == 0) numbers = BoxNumberReadings{};
+        bcd = BoxBcdReadings{};
+        BuildBoxBcdReadings(workspace.box.digitText.data(), PoBoxNumberText::kTextBytes, bcd, workspace.box.length,
+                            kPoBoxBcdCapacity);
+      }
       bool matched = false;
       SearchPoBoxZip(zip, counts, numbers, bcd, matched);
       if (!matched && workspace.boxNumberMode == 2 && workspace.inputZipFlag != 0) {
@@ -224,6 +243,8 @@ int ZIP5::SettlePoBoxSearch(const PoBoxSearchCounts& counts, const BoxNumberRead
     workspace.recordTypeCode = kPoBoxRecordType;
     UnpackSixBitCodes(workspace.matchedGroupCode.data(), match.groupCode.code);
     workspace.boxNumberText = match.boxText;
+    workspace.matchedLow = match.lowText;
+    workspace.matchedHigh = match.highText;
     if (numbers.leadingZero == 0) workspace.looseMatchFlag = counts.looseState ? 1 : 0;
     return kPoBoxRecordType;
   };
@@ -242,4 +263,18 @@ int ZIP5::SettlePoBoxSearch(const PoBoxSearchCounts& counts, const BoxNumberRead
   workspace.poBoxResultCode = counts.counted ? kSeveralBoxesMatched : kNoBoxMatched;
   workspace.matches.clear();
   return 0;
+}
+
+bool ZIP5::ReloadLongBoxNumber(std::int32_t zip, int position) {
+  PoBoxWorkspace& workspace = BinaryWorkspace().poBox;
+  std::int32_t onFile = 0, shortest = 0, longest = 0, flags = 0, groups = 0;
+  if (BoxEntries::GetPoBoxZipIndexEntry(zip, &onFile, &shortest, &longest, &flags, &groups) == nullptr) return false;
+  if (longest + 2 >= workspace.box.length) return false;
+  const InputTextTable& table = TextTable();
+  if (position < 0 || position >= std::min(table.positionCount, kInputTextSize)) return false;
+  const InputPosition& entry = table.positions[static_cast<std::size_t>(position)];
+  if (entry.group < 0 || entry.group >= kMaxWordGroups || entry.word < 0 || entry.word >= kMaxGroupWords) return false;
+  int count = table.WordGroup(entry.group)->words[static_cast<std::size_t>(entry.word)].length;
+  LoadBoxNumberInto(workspace.box, position, count);
+  return true;
 }

@@ -3,15 +3,18 @@
 // search and the result written for the line.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/afbuf.h"
+#include "engine/bfbuf.h"
 #include "engine/binary_match_workspace.h"
 #include "engine/box_entries.h"
 #include "engine/input_code.h"
 #include "engine/directory_accessors.h"
 #include "engine/input_text_table.h"
+#include "engine/lookup_data.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/po_box_readings.h"
@@ -205,15 +208,19 @@ void ZIP5::WritePoBoxResult() {
   r.recordTypeCode = kPoBoxResultType;
   r.present = 1;
   addressKind = 1;
+  char box[11] = {};
+  std::memcpy(box, w.boxNumberText.data(), w.boxNumberText.size());
+  const std::uint8_t* low = w.matchedLow[0] != 0 ? w.matchedLow.data() : nullptr;
+  const std::uint8_t* high = w.matchedHigh[0] != 0 ? w.matchedHigh.data() : nullptr;
+  if (currentData != nullptr) currentData->StorePoBoxOutput(box, low, high, w.wordGroup);
   if (currentResult == nullptr) return;
+  if (currentData == nullptr || currentResult != &currentData->result)
+    vqm::StorePoBoxOutputIn(*currentResult, box, low, high, w.wordGroup);
   currentResult->assignedCodes.zip = r.zip;
   currentResult->assignedCodes.zip4 = r.addOn;
   currentResult->assignedCodes.Normalize();
   currentResult->recordTypeCode = kPoBoxResultType;
   currentResult->markerValue = r.addOn == 10001 ? w.markerValue : currentResult->markerValue;
-  const char name[] = "PO BOX";
-  currentResult->streetName.fill('\0');
-  std::memcpy(currentResult->streetName.data(), name, sizeof name - 1);
   currentResult->primaryNumber.fill('\0');
   std::memcpy(currentResult->primaryNumber.data(), w.boxNumberText.data(),
               std::min(w.boxNumberText.size(), currentResult->primaryNumber.size() - 1));
@@ -238,38 +245,99 @@ int ZIP5::MatchPoBox(int position) {
   const ::WordGroup& group = *table.WordGroup(g);
   const int keywordIndex = table.positions[static_cast<std::size_t>(position)].word;
   if (keywordIndex < 0 || keywordIndex >= std::min(group.wordCount, kMaxGroupWords)) return 2;
-  const LexiconEntry* keyword = FirstLexiconEntry(Lexicon(), group.words[static_cast<std::size_t>(keywordIndex)]);
-  if (!IsPoBoxKeyword(keyword)) return 2;
-  // The word after the keyword in reading order is stored before it.
-  if (keywordIndex > 0) {
-    const WordAlternative& number = group.words[static_cast<std::size_t>(keywordIndex - 1)];
-    if (number.length <= PoBoxNumberText::kClasses) {
-      int count = number.length;
-      LoadBoxNumberInto(w.box, number.LastPosition(), count);
-      w.boxNumberMode = 1;
-    }
-  }
+  const LexiconEntry* first = FirstLexiconEntry(Lexicon(), group.words[static_cast<std::size_t>(keywordIndex)]);
+  if (!IsPoBoxKeyword(first) || PoBoxGuardRefuses(g)) return 2;
+  PreparePoBoxLine(g, keywordIndex);
+  const LexiconEntry* entry = nullptr;
+  const int keyword = FindPoBoxKeyword(g, keywordIndex, entry);
+  if (keyword < 0 || entry == nullptr) return 2;
+  LoadPoBoxNumberAfterKeyword(g, keyword, *entry);
+  w.wordGroup = g;
+  w.matchedZip = 0;
+  TakePoBoxAddOns();
+  const int answer = MatchPoBoxInInputZip(position);
+  return answer >= 0 ? answer : MatchPoBoxFromLastLine();
+}
+
+void ZIP5::TakePoBoxAddOns() {
+  PoBoxWorkspace& w = BinaryWorkspace().poBox;
   const AFBUF& afbuf = Afbuf();
-  if (afbuf.zip_present != 0 && afbuf.zip != 0) {
-    std::int32_t onFile = 0, shortest = 0, longest = 0, flags = 0, groups = 0;
-    BoxEntries::GetPoBoxZipIndexEntry(afbuf.zip, &onFile, &shortest, &longest, &flags, &groups);
-    if (onFile != 0) {
-      w.inputZipFlag = 1;
-      if (PoBoxZipAcceptable(afbuf.zip, flags, shortest)) {
-        std::uint32_t size = 0;
-        GetPoBoxScfIndexEntry(afbuf.zip / 100, nullptr, &size);
-        if (size == 0) return RefusePoBox(kNoPoBoxBlock);
-        if (AddZipBlockKey(afbuf.zip) == 0) return RefusePoBox(kNoPoBoxBlock);
-        w.candidateZipCount = 1;
-        if ((flags & kPrefixDigitsFlag) != 0) ApplyZipPrefixToBoxNumber(afbuf.zip);
-        if (SearchPoBoxDirectory(true, position) > 0) {
-          WritePoBoxResult();
-          return 0;
-        }
-      }
-    }
+  w.addOnListPresent = afbuf.addon_read != 0 ? 1 : 0;
+  w.addOnList = InputZipReadings{};
+  if (w.addOnListPresent == 0) return;
+  w.addOnList.present = 1;
+  const int n = std::clamp(afbuf.addon_count, 0, 8);
+  for (int i = 0; i < n; ++i) {
+    w.addOnList.addOns[i][0] = afbuf.addon_packed[i][0];
+    w.addOnList.addOns[i][1] = afbuf.addon_packed[i][1];
   }
-  return MatchPoBoxFromLastLine();
+  w.addOnList.addOnCount = n;
+}
+
+bool ZIP5::InputZipAdjacentToBox(int g) {
+  const AFBUF& afbuf = Afbuf();
+  if (afbuf.last_line_kind != 1) return true;
+  const InputTextTable& table = TextTable();
+  const int p = afbuf.zip_position;
+  if (p < 0 || p >= std::min(table.positionCount, kInputTextSize)) return true;
+  const InputPosition& at = table.positions[static_cast<std::size_t>(p)];
+  if (std::abs(at.group - g) >= 2) return false;
+  if (at.group < 0 || at.group >= kMaxWordGroups || at.word < 0 || at.word >= kMaxGroupWords) return true;
+  return table.IsLastAlternative(table.WordGroup(at.group)->words[static_cast<std::size_t>(at.word)]);
+}
+
+int ZIP5::AddInputPoBoxZips() {
+  PoBoxWorkspace& w = BinaryWorkspace().poBox;
+  const std::int32_t zip = Afbuf().zip;
+  std::int32_t onFile = 0, shortest = 0, longest = 0, flags = 0, groups = 0;
+  BoxEntries::GetPoBoxZipIndexEntry(zip, &onFile, &shortest, &longest, &flags, &groups);
+  if (onFile != 0) {
+    w.inputZipFlag = 1;
+    if (!PoBoxZipAcceptable(zip, flags, shortest)) return -1;
+    std::uint32_t size = 0;
+    GetPoBoxScfIndexEntry(zip / 100, nullptr, &size);
+    if (size == 0) {
+      BinaryWorkspace().zipBlocks.Clear();
+      return RefusePoBox(kNoPoBoxBlock);
+    }
+    if (AddZipBlockKey(zip) == 0) return RefusePoBox(kNoPoBoxBlock);
+    w.candidateZipCount = 1;
+    w.prefixFlags = flags;
+    w.prefixZip = zip;
+    return 1;
+  }
+  ZipIndexList& candidates = Bfbuf().zip_list_a;
+  for (auto it = candidates.Begin(); it != candidates.End(); ++it) {
+    std::int32_t candidateOnFile = 0, candidateShortest = 0, candidateFlags = 0;
+    BoxEntries::GetPoBoxZipIndexEntry(it->Zip(), &candidateOnFile, &candidateShortest, &longest, &candidateFlags, &groups);
+    if (candidateOnFile == 0 || !PoBoxZipAcceptable(it->Zip(), candidateFlags, candidateShortest)) continue;
+    if (AddZipBlockKey(it->Zip()) == 0) return RefusePoBox(kNoPoBoxBlock);
+    ++w.candidateZipCount;
+    w.prefixFlags = candidateFlags;
+    w.prefixZip = it->Zip();
+  }
+  return w.candidateZipCount > 0 ? 1 : -1;
+}
+
+int ZIP5::MatchPoBoxInInputZip(int position) {
+  PoBoxWorkspace& w = BinaryWorkspace().poBox;
+  const AFBUF& afbuf = Afbuf();
+  if (afbuf.zip_present == 0 || afbuf.zip == 0) return -1;
+  if (!InputZipAdjacentToBox(w.wordGroup)) {
+    w.zipNotAdjacent = 1;
+    return -1;
+  }
+  const int added = AddInputPoBoxZips();
+  if (added != 1) return added;
+  if (w.candidateZipCount == 1 && (w.prefixFlags & kPrefixDigitsFlag) != 0 &&
+      (CompareZipDigitWithBox(w.prefixZip, w.box.digitText.data(), 0) != 1 ||
+       CompareZipDigitWithBox(w.prefixZip, w.box.digitText.data(), 1) != 1))
+    ApplyZipPrefixToBoxNumber(w.prefixZip);
+  const int found = SearchPoBoxDirectory(w.retry != 0, w.retry != 0 ? w.retryPosition : position);
+  if (PoBoxStopSet()) return StopPoBox();
+  if (found <= 0) return -1;
+  WritePoBoxResult();
+  return 0;
 }
 
 int ZIP5::MatchPoBoxFromLastLine() {
@@ -277,14 +345,29 @@ int ZIP5::MatchPoBoxFromLastLine() {
   const AFBUF& afbuf = Afbuf();
   const bool zipGiven = afbuf.zip_present != 0 && afbuf.zip != 0;
   const bool optionsAllow = lookupOptions.Get(kPoBoxOptionA) != 0 || lookupOptions.Get(kPoBoxOptionB) != 0;
-  if (w.box.unrecognisedCount > 0 || (zipGiven && w.inputZipFlag != 0 && !optionsAllow)) return RefusePoBox(kPoBoxRefused);
+  const bool weakCity = afbuf.city.CityEntry() >= 0 && afbuf.cityWeakMatch != 0;
+  if (Bfbuf().noPoBoxFlag != 0 || w.box.unrecognisedCount > 0 || (zipGiven && w.inputZipFlag != 0 && !optionsAllow) ||
+      w.zipNotAdjacent != 0 || weakCity)
+    return RefusePoBox(kPoBoxRefused);
   if (CollectPoBoxZips() == 0 || FilterPoBoxZips() == 0) return RefusePoBox(kCandidatesFailed);
+  TakePoBoxAddOns();
   w.inputZipFlag = 0;
   const ZipBlockTable& table = BinaryWorkspace().zipBlocks;
   const bool anyScf = std::any_of(table.keys.begin(), table.keys.begin() + std::clamp(table.count, 0, ZipBlockTable::kKeys),
                                   [](std::int32_t key) { return key >= 1 && key <= 999; });
   const int found = anyScf ? SearchPoBoxDirectory(false, 0) : 0;
-  if (found <= 0) return RefusePoBox(anyScf && w.poBoxResultCode != 0 ? w.poBoxResultCode : anyScf ? kPoBoxRefused : kNoScfSearched);
+  if (PoBoxStopSet()) return StopPoBox();
+  if (found <= 0) {
+    RefusePoBox(anyScf && w.poBoxResultCode != 0 ? w.poBoxResultCode : anyScf ? kPoBoxRefused : kNoScfSearched);
+    if (afbuf.po_box_zip != 0) return MatchPoBoxForInputZip(w.wordGroup);
+    return 2;
+  }
+  if (w.looseMatchFlag != 0 && zipGiven && w.matchedZip != afbuf.zip) {
+    PoBoxResult& r = w.result;
+    r.zip = 0;
+    r.boxCode = -1;
+    return RefusePoBox(kPoBoxRefused);
+  }
   WritePoBoxResult();
   return 0;
 }

@@ -70,6 +70,9 @@ struct BoxMatchRecord {
   std::int32_t twoDigitCode = -1;
   std::array<char, 10> boxText{};
   std::uint8_t boxTextByte = 0;
+  // Copies of the low and high texts (zeros for none).
+  std::array<std::uint8_t, 10> lowText{};
+  std::array<std::uint8_t, 10> highText{};
 };
 
 // The outcome of a PO Box line as the step writes it.
@@ -119,4 +122,18 @@ struct PoBoxWorkspace {
   std::vector<BoxMatchRecord> matches;
   // The step's answer for the line.
   PoBoxResult result;
+  // The box number may be read again from retryPosition when the ZIP Code's
+  // longest box number is much shorter; the box's word group; the range
+  // texts of the match taken (counted six-bit texts, zeros for none).
+  std::uint8_t retry = 0;
+  std::int32_t retryPosition = 0;
+  std::int32_t wordGroup = -1;
+  std::array<std::uint8_t, 10> matchedLow{};
+  std::array<std::uint8_t, 10> matchedHigh{};
+  // The input's ZIP Code stands too far from the box line to be its own.
+  std::uint8_t zipNotAdjacent = 0;
+  // The index flags and ZIP Code of the last candidate added (the prefix
+  // rule of a single candidate).
+  std::int32_t prefixFlags = 0;
+  std::int32_t prefixZip = 0;
 };

@@ -70,7 +70,9 @@ ProcessStreetBinary::ProcessStreetBinary(ZIP5& engine, StreetSearchInput& input,
       pool_(pool),
       database_(database),
       textTable_(engine.TextTable()),
-      streetWorkspace_(engine.StreetWorkspace()) {}
+      streetWorkspace_(engine.StreetWorkspace()) {
+  blankDetail_.Reset();
+}
 
 ProcessStreetBinary::ProcessStreetBinary(ZIP5& engine, StreetSearchInput& input, BinaryMatchWorkspace& workspace,
                                          StreetCandidatePool& pool, AmsDatabase& database)
@@ -115,6 +117,8 @@ std::int32_t ProcessStreetBinary::Run() {
   examined_.reserve(kMostWalkedRecords);
   examinedMark_.assign(kMostWalkedRecords, 0);
   threshold_ = workspace_.ReferenceCandidate().grade;
+  kind_ = InputKind();
+  width_ = database_.StreetRecordWidth();
   for (round_ = 0; round_ < kRounds; ++round_) {
     if (!StartRound()) break;
     StreetRecordCandidate& chosen = workspace_.ChosenCandidate();
@@ -127,7 +131,7 @@ std::int32_t ProcessStreetBinary::Run() {
       workspace_.walkActive = 0;
       outOfSpan_ = true;
     }
-    zipListMode_ = database_.StreetRecordWidth() == static_cast<std::size_t>(recordLayoutConstants.wideRecordWidth) &&
+    zipListMode_ = width_ == static_cast<std::size_t>(recordLayoutConstants.wideRecordWidth) &&
                    !workspace_.zipList.empty();
     if (pool_.header.recordCount < 1) {
       chosen.detail.addOn = 0;
@@ -166,6 +170,7 @@ std::int32_t ProcessStreetBinary::WalkPasses(bool& finished) {
   for (int pass = 0; pass < kPasses && (count_ == 0 || exactRound_); ++pass) {
     previous_ = nullptr;
     const std::uint8_t* record = pool_.header.firstRecord;
+    if (width_ < kStreetRecordBytes || !database_.HoldsStreetData(record, width_)) record = nullptr;
     for (std::int32_t n = 0; n < pool_.header.recordCount && n < kMostWalkedRecords && count_ < kMostWalkedRecords &&
                              !stop_ && record != nullptr;
          ++n) {
@@ -195,10 +200,9 @@ std::int32_t ProcessStreetBinary::WalkPasses(bool& finished) {
 }
 
 const std::uint8_t* ProcessStreetBinary::NextRecord(const std::uint8_t* record) const {
-  const std::size_t width = database_.StreetRecordWidth();
   const std::size_t slots = (WalkFlags(record) & kWalkTwoSlotRecord) != 0 && directoryData.cycle7 ? 2 : 1;
-  const std::uint8_t* next = record + width * slots;
-  return database_.HoldsStreetData(next, width) ? next : nullptr;
+  const std::uint8_t* next = record + width_ * slots;
+  return database_.HoldsStreetData(next, width_) ? next : nullptr;
 }
 
 bool ProcessStreetBinary::TimeIsUp(std::int32_t& status) {
@@ -213,6 +217,43 @@ bool ProcessStreetBinary::TimeIsUp(std::int32_t& status) {
   workspace_.resultCode = kBinaryTimedOut;
   status = workspace_.SetStatus(kBinaryTimedOut);
   return true;
+}
+
+// The candidate's detail is only written by an assignment that is handed
+// the candidate; until then clearing the fields and ranges resets it.
+void ProcessStreetBinary::FillWorking(const std::uint8_t* record) {
+  const std::int32_t grade = working_.grade;
+  const std::uint8_t extraSuffix = working_.extraSuffix;
+  const std::uint8_t extraPredirectional = working_.extraPredirectional;
+  const std::uint8_t suffixEquivalence = working_.suffixEquivalence;
+  ResetWorking();
+  working_.grade = grade;
+  working_.extraSuffix = extraSuffix;
+  working_.extraPredirectional = extraPredirectional;
+  working_.suffixEquivalence = suffixEquivalence;
+  working_.zip = workspace_.zip;
+  LocateRecord(working_.primaryRange, record, workspace_.streetIndex);
+}
+
+// As StreetRecordDetail::Reset, from a detail reset once instead of a new
+// one per record.
+void ProcessStreetBinary::ResetWorkingDetail() {
+  const std::int32_t keptScore = workingDetail_.finalRemainderScore;
+  const std::uint8_t keptDirect = workingDetail_.directAddOn;
+  workingDetail_ = blankDetail_;
+  workingDetail_.finalRemainderScore = keptScore;
+  workingDetail_.directAddOn = keptDirect;
+}
+
+void ProcessStreetBinary::ResetWorking() {
+  if (workingDetailUsed_) {
+    working_.Reset();
+    workingDetailUsed_ = false;
+    return;
+  }
+  working_.ClearFields();
+  working_.primaryRange.Init();
+  working_.secondaryRange.Init();
 }
 
 bool ProcessStreetBinary::IsRepeatOfPrevious(const std::uint8_t* record) const {
@@ -238,10 +279,10 @@ ProcessStreetBinary::RecordStep ProcessStreetBinary::WalkRecord(const std::uint8
                                                                 std::int32_t recordNumber, int pass,
                                                                 std::int32_t& status) {
   if (TimeIsUp(status)) return RecordStep::kReturn;
-  if (!database_.HoldsStreetData(record, kStreetRecordBytes)) return RecordStep::kEndRecords;
-  working_.Reset();
-  working_.zip = workspace_.zip;
-  LocateRecord(working_.primaryRange, record, workspace_.streetIndex);
+  // The grade and the flags the record tests set come first; the rest of
+  // the working candidate is reset and filled for a record past the gate.
+  working_.grade = 0;
+  working_.extraSuffix = working_.extraPredirectional = working_.suffixEquivalence = 0;
   workspace_.ChosenCandidate().detail.addOn = 0;
   bool stopped = false;
   GradeRecord(stopped, working_, pass, round_, record);
@@ -254,8 +295,9 @@ ProcessStreetBinary::RecordStep ProcessStreetBinary::WalkRecord(const std::uint8
   if (exactRound_ && working_.grade != kLevelExact) return RecordStep::kNext;
   if (working_.grade < threshold_ || (working_.grade < highestLevel_ && working_.grade < bestGraded_.grade))
     return RecordStep::kNext;
+  FillWorking(record);
   strict_ = bestGraded_.grade == kLevelExact && working_.grade < 6;
-  workingDetail_.Reset();
+  ResetWorkingDetail();
   StreetRecordCandidate& chosen = workspace_.ChosenCandidate();
   chosen.detail.deliveryPoint = -1;
   chosen.detail.roomDeliveryPoint = -1;
@@ -376,6 +418,7 @@ void ProcessStreetBinary::ClearExamined() {
 std::int32_t ProcessStreetBinary::Assign(const std::uint8_t* record, StreetRecordCandidate* candidate) {
   std::int32_t index = count_;
   NumberFormCursor& cursor = cursors_[static_cast<std::size_t>(CursorGroupOf(record))];
+  if (candidate != nullptr) workingDetailUsed_ = true;
   const std::int32_t result = engine_.AssignZip4(record, workingDetail_, input_, exactWanted_, &index, &cursor,
                                                  candidate);
   count_ = std::clamp<std::int32_t>(index, 0, kMostWalkedRecords);

@@ -132,6 +132,9 @@ class ProcessStreetBinary {
   std::int32_t WalkPasses(bool& finished);
   RecordStep WalkRecord(const std::uint8_t* record, std::int32_t recordNumber, int pass, std::int32_t& status);
   bool IsRepeatOfPrevious(const std::uint8_t* record) const;
+  void ResetWorking();
+  void ResetWorkingDetail();
+  void FillWorking(const std::uint8_t* record);
   bool TimeIsUp(std::int32_t& status);
   void KeepBestGraded(const std::uint8_t* record);
   void ClearExamined();
@@ -168,6 +171,7 @@ class ProcessStreetBinary {
   StreetRecordCandidate leading_;
   StreetRecordCandidate working_;
   StreetRecordDetail workingDetail_;
+  StreetRecordDetail blankDetail_;
   // The records examined in this pass (by record number), in order and
   // marked.
   std::vector<std::int32_t> examined_;
@@ -187,6 +191,13 @@ class ProcessStreetBinary {
   bool noFurtherRound_ = false;
   bool outOfSpan_ = false;
   bool zipListMode_ = false;
+  // The working candidate's detail was handed to the assignment and is
+  // reset with the next record.
+  bool workingDetailUsed_ = true;
+  // The input kind and the record width, fixed for one walk (-1 and 0
+  // outside a walk).
+  std::int32_t kind_ = -1;
+  std::size_t width_ = 0;
   bool strict_ = false;
   bool strictExemption_ = false;
   std::string listedZipText_;

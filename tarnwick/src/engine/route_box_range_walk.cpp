@@ -2,6 +2,7 @@
 // the matching ranges and boxes collected as route results.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -69,6 +70,15 @@ void StripRouteBoxZeros(RouteRequest& request) {
     std::fill(text->end() - zeros, text->end(), 0);
   }
   request.boxLength -= zeros;
+}
+
+// The counted text of a box record (as many bytes as it takes, at most
+// the field's), or zeros for none.
+void CopyRouteBoxText(const std::uint8_t* text, std::array<std::uint8_t, 10>& out) {
+  out.fill(0);
+  if (text == nullptr) return;
+  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(CountedTextLength(text)), out.size());
+  std::copy(text, text + n, out.begin());
 }
 
 }  // namespace
@@ -174,6 +184,8 @@ int ZIP5::WalkRouteBoxRanges(const std::uint8_t* records, std::int32_t count, co
     DecodeCountedText(lowText, low, static_cast<std::size_t>(end - low));
     r.boxText.fill('\0');
     std::memcpy(r.boxText.data(), lowText, static_cast<std::size_t>(std::max(lowCount, 0)));
+    CopyRouteBoxText(low, r.rawLow);
+    CopyRouteBoxText(high, r.rawHigh);
     r.addOn = AddOnValue(addOn, r.boxCode);
     if (confirmByAddOn) {
       const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(addOn >> 8), static_cast<std::uint8_t>(addOn)};

@@ -71,6 +71,10 @@ struct RouteResult {
   std::uint8_t status = 0;
   std::uint8_t multiSegment = 0;
   std::int32_t boxCode = -1;
+  // The low and high texts of the box record that matched (counted
+  // six-bit texts as the record holds them; zero when none).
+  std::array<std::uint8_t, 10> rawLow{};
+  std::array<std::uint8_t, 10> rawHigh{};
 
   // Results from the input's ZIP Code first, box matches before route-only
   // ones; Equal when neither orders before the other.
@@ -94,6 +98,57 @@ struct RouteWorkspace {
   std::int32_t matchCount = 0;
   std::int32_t visitedZips = 0;
   std::int32_t matchedEntries = 0;
+  // The chosen result's box-record texts and record flag; the number and
+  // type of the last route entry that fitted the request.
+  std::array<std::uint8_t, 10> rawLow{};
+  std::array<std::uint8_t, 10> rawHigh{};
+  std::uint8_t recordFlagByte = 0;
+  std::int32_t routeNumber = 0;
+  std::int32_t routeType = 0;
+  // The word group of the route word.
+  std::int32_t lineGroup = -1;
+};
+
+// Where a route line's words were found: the route word (its group, index,
+// and the sub-code, value and flags of its route reading, with the
+// reading's length) and the box word.
+struct RouteLineWords {
+  int routeGroup = -1;
+  int routeWord = -1;
+  int subCode = 0;
+  int value = 0;
+  int flags = 0;
+  int readingLength = 0;
+  int boxGroup = -1;
+  int boxWord = -1;
+};
+
+// What a route line leaves in the result-side buffer: the chosen ZIP
+// Code, add-on, flag byte and seven characters, the result code, the record
+// kind (36 route and box, 20 route only), the secondary and box-present
+// flags, the secondary range word; and the route-only result kept while
+// the city's ZIP Codes are searched.
+struct RouteResultBlock {
+  std::int32_t zip = 0;
+  std::int32_t addOn = 0;
+  std::uint8_t flagByte = 0;
+  std::array<char, 7> text{};
+  std::int32_t code = 0;
+  std::int32_t recordKind = 0;
+  std::uint8_t secondaryFlag = 0;
+  std::uint8_t boxPresent = 0;
+  std::int32_t secondaryRangeWord = 0;
+  std::uint8_t remembered = 0;
+  std::int32_t rememberedZip = 0;
+  std::int32_t rememberedAddOn = 0;
+  std::uint8_t rememberedFlagByte = 0;
+  // What the walk for the alternate ZIP Code stores beside: the delivery
+  // point byte, the byte after the seven characters, the route type byte
+  // (1 for a box match) and whether a word was passed.
+  std::uint8_t deliveryPoint = 0;
+  std::uint8_t textByte = 0;
+  std::uint8_t routeTypeByte = 0;
+  std::uint8_t wordGiven = 0;
 };
 
 // Position `position` of a packed pattern against a character code: 1

@@ -3,12 +3,17 @@
 // chosen.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
+#include "engine/afbuf.h"
 #include "engine/ams_database.h"
 #include "engine/binary_match_workspace.h"
 #include "engine/directory_data.h"
+#include "engine/input_code.h"
+#include "engine/lookup_result.h"
 #include "engine/route_matching.h"
 #include "engine/zip5.h"
 #include "engine/zip_block_table.h"
@@ -25,6 +30,22 @@ constexpr int kNewRouteFormat = 5;
 
 bool NewRouteFormat() { return directoryData.cycle >= kNewRouteFormat || directoryData.formatVersion >= kNewRouteFormat; }
 
+// The first ten characters of the input's box number: the first reading
+// of each position.
+std::array<char, 10> InputBoxText(const RouteRequest& request) {
+  std::array<char, 10> text{};
+  const std::size_t length = static_cast<std::size_t>(std::clamp(request.boxLength, 0, 10));
+  std::size_t n = 0;
+  bool inRun = false;
+  for (std::size_t k = 0; k < request.boxLetters.size() && n < length; ++k) {
+    const std::uint8_t byte = request.boxLetters[k];
+    const bool member = (byte & 0x80) != 0;
+    if (!inRun) text[n++] = InputCodeChar(byte & 0x3F);
+    inRun = member && (byte & 0x40) == 0;
+  }
+  return text;
+}
+
 }  // namespace
 
 int ZIP5::WalkRouteEntriesOfZip(std::int32_t zip, bool fromInputZip, bool& stop) {
@@ -36,6 +57,10 @@ int ZIP5::WalkRouteEntriesOfZip(std::int32_t zip, bool fromInputZip, bool& stop)
   if (first == nullptr) return 0;
   const std::vector<RouteEntryMatch> matches = FilterRouteEntries(first, routes, route.request, NewRouteFormat());
   route.matchedEntries += static_cast<std::int32_t>(matches.size());
+  if (!matches.empty()) {
+    route.routeNumber = matches.back().number;
+    route.routeType = matches.back().type;
+  }
   const std::span<const std::uint8_t> block = database.CurrentRuralRouteBlock();
   int withAddOn = 0;
   for (const RouteEntryMatch& m : matches) {
@@ -121,6 +146,11 @@ int ZIP5::ChooseRouteResult() {
   }
   results = unique;
   std::stable_sort(results.begin(), results.end(), RouteResult::Less);
+  const AFBUF& afbuf = Afbuf();
+  if (results.size() >= 2 && afbuf.addon_read != 0 && afbuf.addon_slashes == 0) {
+    NarrowRouteResultsByText();
+    if (results.size() == 1 && currentResult != nullptr) currentResult->dpvChoiceFlag = 1;
+  }
   if (results.size() >= 2 && RouteResult::Equal(results[0], results[1])) {
     route.secondaryRangeWord = 0;
     route.resultWord = kRoutesAmbiguous;
@@ -130,20 +160,40 @@ int ZIP5::ChooseRouteResult() {
   route.foundZip = chosen.zip;
   route.foundAddOn = chosen.addOn;
   route.text = chosen.text;
+  route.recordFlagByte = chosen.recordFlag;
+  route.rawLow = chosen.rawLow;
+  route.rawHigh = chosen.rawHigh;
   ++route.matchCount;
   if (chosen.boxMatched != 0) {
     route.secondaryUnconfirmed = 0;
     route.outputBoxText = chosen.boxText;
     route.resultKind = kRouteAndBox;
+    if (currentResult != nullptr) {
+      currentResult->addonLow = currentResult->addonHigh = chosen.addOn;
+      currentResult->routeFlag = chosen.secondFlag;
+    }
   } else {
     route.secondaryUnconfirmed = 1;
-    route.outputBoxText.fill('\0');
-    std::memcpy(route.outputBoxText.data(), route.request.boxLetters.data(),
-                static_cast<std::size_t>(std::clamp(route.request.boxLength, 0, 10)));
+    route.outputBoxText = InputBoxText(route.request);
     route.resultKind = chosen.addOn != 0 ? kRouteOnly : 0;
     if (chosen.addOn != 0) route.flagByte = 'c';
+    if (currentResult != nullptr) {
+      currentResult->addonLow = currentResult->addonHigh = chosen.addOn;
+      currentResult->routeFlag = chosen.secondFlag;
+      currentResult->routeText = chosen.text;
+    }
   }
   return route.resultKind;
+}
+
+void ZIP5::NarrowRouteResultsByText() {
+  std::vector<RouteResult>& results = BinaryWorkspace().route.results;
+  std::vector<RouteResult> confirmed;
+  for (const RouteResult& r : results) {
+    const std::string box(r.boxText.data(), strnlen(r.boxText.data(), r.boxText.size()));
+    if (DpvConfirms(r.zip, r.addOn, box, "", 0)) confirmed.push_back(r);
+  }
+  if (confirmed.size() == 1) results = confirmed;
 }
 
 int ZIP5::MatchRuralRouteForZip(std::int32_t zip) {

@@ -324,6 +324,7 @@ void ZIP5::OrderAcceptedCandidates(StreetNameEvaluation& ev) {
       ev.orderingMark = false;
     }
   }
+  RefillStreetZipList(ev);
   ws.candidateCount = ev.j;
 }
 

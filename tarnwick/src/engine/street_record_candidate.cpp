@@ -48,6 +48,8 @@ void StreetRecordCandidate::ClearFields() {
   rangeKindLetter = 0;
   rangeKindSet = option25Bit = option26Bit = crossReferencedStreet = notContinuationRecord = 0;
   recordZipListed = listFlag = 0;
+  ewsFlag = 0;
+  detailAddons.clear();
   extraSuffix = extraPredirectional = suffixEquivalence = 0;
   resolvedThroughBase = settledWith105 = directionalConflict = 0;
   preDirectionalCode = postDirectionalCode = suffixCode = 0;

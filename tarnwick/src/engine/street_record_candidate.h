@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/header_info.h"
 #include "engine/packed_code.h"
@@ -99,6 +100,11 @@ class StreetRecordCandidate {
   std::uint8_t notContinuationRecord = 0;
   std::uint8_t recordZipListed = 0;
   std::uint8_t listFlag = 0;
+  // The street's EWS flag, and the add-ons of the record's detail that a
+  // ZIP move may have moved (tried in turn for a ZIP Code not on file).
+  // option25Bit is the record's ZIP-move mark.
+  std::uint8_t ewsFlag = 0;
+  std::vector<std::int32_t> detailAddons;
   // The record's predirectional, postdirectional and suffix codes.
   std::int32_t preDirectionalCode = 0;
   std::int32_t postDirectionalCode = 0;

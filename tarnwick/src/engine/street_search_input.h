@@ -55,6 +55,22 @@ struct NumberReading {
   std::int32_t trailingValue = 0;
 };
 
+// A form of the primary number as the street-name rules test it: its digit
+// count, its alternatives (at most four), and per alternative l, from
+// l x digitCount on, its packed digits (two a byte, 15 unreadable), its
+// digit characters and its companion bytes; and the unreadable digits
+// (nibble indexes from the lowest) the last test found.
+struct NumberForm {
+  static constexpr int kBytes = 40;
+  std::int32_t digitCount = 0;
+  std::int32_t alternativeCount = 0;
+  std::array<std::uint8_t, kBytes> packedDigits{};
+  std::array<char, kBytes> digitCharacters{};
+  std::array<std::uint8_t, kBytes> companions{};
+  std::int32_t unreadableCount = 0;
+  std::array<std::int32_t, 6> unreadableDigits{};
+};
+
 // A set of distinct non-zero codes of at most N entries.
 template <std::size_t N>
 struct CodeSet {
@@ -228,6 +244,10 @@ struct StreetSearchInput {
   std::array<std::uint8_t, kFlagBytes> flagBytes{};
   // Set when the line gives no house number.
   std::int32_t numberMissing = 0;
+  // The forms of the primary number the street-name rules test, and the
+  // second trailing flag (1: a line without forms is not unreadable).
+  std::vector<NumberForm> numberForms;
+  std::uint8_t secondTrailingFlag = 0;
 
   // The binary street match: set when the predirectional alternatives are
   // kept out of the directional-conflict test, and the strict-directional

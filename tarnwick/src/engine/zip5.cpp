@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/address_component_builder.h"
+#include "engine/last_line_check.h"
 #include "engine/lookup_options.h"
 #include "engine/unit_word_list.h"
 
@@ -51,6 +52,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(kOptionFour) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
+  if (lookupOptions.Get(kOptionFour) != 0) engineCounters = std::make_unique<EngineCounters>();
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
   componentBuilder_->SetLexiconList(lexicon_);

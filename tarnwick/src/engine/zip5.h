@@ -61,6 +61,7 @@ struct NumberReading;
 struct DecodedStreetRecord;
 struct ZipCandidate;
 class InputLines;
+struct EngineCounters;
 
 // The upper bounds of the street analysis's two search counters.
 struct StreetAnalysisLimits {
@@ -88,6 +89,7 @@ bool StepTimingOn();
 
 struct SecondaryOutputRecord;
 struct PoBoxSearchCounts;
+struct DigitAgreement;
 enum class MatchVerdict;
 struct StreetNameEvaluation;
 struct StreetNameEvidence;
@@ -316,6 +318,8 @@ class ZIP5 {
   std::uint8_t recordTextFlag = 0;
   // The address type of the last answer (1 PO Box, 2 street, 4 route).
   std::int32_t addressKind = 0;
+  // The result's city name is chosen after the street step.
+  std::uint8_t chooseResultCity = 0;
   // The binary street match: the expiry flag read when no time-out check is
   // set; the accept-alternatives flag byte (read with option 34); the two
   // flag bytes of the control record (read by the suffix-only record test)
@@ -879,6 +883,29 @@ class ZIP5 {
   // directory failure or a full table.
   int CollectLastLineZipBlocks(bool poBoxRules);
   void WritePoBoxResult();
+  // The PO Box line's pieces: the guard of a line the ZIP Code settles;
+  // the no-PO-Box mark and the input's city codes; the keyword from word
+  // from on (its class 3 or 4 entry into entry; -1 none); the box number
+  // after or inside it; the search in the last line's PO Box ZIP Code (0
+  // a result written, 2 none); the stop word.
+  bool PoBoxGuardRefuses(int g);
+  void PreparePoBoxLine(int g, int keywordIndex);
+  int FindPoBoxKeyword(int g, int from, const LexiconEntry*& entry);
+  void LoadPoBoxNumberAfterKeyword(int g, int keywordIndex, const LexiconEntry& entry);
+  int MatchPoBoxForInputZip(int wordGroup);
+  int MatchPoBoxInInputZip(int position);
+  // 1 when the input's ZIP Code (or, not on file, the candidates of the
+  // result-side buffer) went into the table, -1 when none can hold the
+  // box, 2 a refusal written (74).
+  int AddInputPoBoxZips();
+  bool InputZipAdjacentToBox(int g);
+  void TakePoBoxAddOns();
+  int StopPoBox();
+  // Reads the box number again from position (its word's positions) when
+  // the ZIP Code's longest box number is more than two shorter; true when
+  // it did.
+  bool ReloadLongBoxNumber(std::int32_t zip, int position);
+  bool PoBoxStopSet() const;
   int RefusePoBox(std::int32_t code);
 
 
@@ -901,6 +928,73 @@ class ZIP5 {
   // The walk for one ZIP Code: 36 when exactly one route entry gave a box
   // match, else -1.
   int MatchRuralRouteForZip(std::int32_t zip);
+  // Keeps of the collected route results only the one DPV confirms with
+  // its box, when exactly one is confirmed.
+  void NarrowRouteResultsByText();
+  // The rural-route or highway-contract line of the word group: 1 when it
+  // holds no route word (nothing written), 2 when matching failed (the
+  // code in Bfbuf().route_block), 0 when a result was written.
+  int MatchRuralRouteLine(int group);
+  // The pieces of the route line: its words, the request read from them,
+  // the ZIP Codes searched and the outcome written.
+  const WordAlternative* RouteLineWord(int group, int index);
+  bool ScanRouteLineGroup(int group, RouteLineWords& words);
+  void FindShortBoxWord(RouteLineWords& words);
+  bool FindRouteLineWords(int group, RouteLineWords& words);
+  void FindRouteBoxWordNearby(RouteLineWords& words);
+  bool ReadRouteNumber(int first, int length);
+  void ReadRouteBoxNumber(const RouteLineWords& words);
+  void ReadRouteNumberFromNeighbour(const RouteLineWords& words);
+  bool TakeRouteRequest(RouteLineWords& words);
+  void ResetRouteLine();
+  // 1 when ZIP Codes of the input were added, 0 when none has routes, 2
+  // when the input ZIP Code's SCF has no route block (code 163).
+  int CollectInputRouteZips();
+  int RunRouteWalk();
+  int SearchRouteCity(bool hasBox);
+  int WriteRememberedRoute(bool hasBox);
+  int WriteRouteOutcome(int walked, bool citySearch, bool hasBox);
+  void WriteRouteResult(std::int32_t zip, std::int32_t addOn, std::int32_t kind, const char* boxText);
+  // The route walk for the AFBUF's alternate ZIP Code alone, with the
+  // line's route request: 0 when a result was stored in the result-side
+  // buffer, 2 otherwise (163: the ZIP Code's SCF has no route entry; 165:
+  // the lookup is to stop).
+  int MatchRouteForAlternateZip(int word, int a, int b);
+  // Widens a route-number span of length positions over the words printed
+  // before word: a sign word, a first word, a fraction.
+  void ExtendRouteSpan(int& length, const WordAlternative& word, std::uint8_t& fraction);
+  // Result setters after the street step: a result of the ZIP Code alone
+  // (code 50); the saved result restored around the chosen candidate
+  // (Bfbuf().match), its city name chosen when chooseResultCity is set;
+  // the candidate marked used (answers where the street part starts).
+  void SetZipOnlyResult(std::int32_t zip);
+  void RestoreResultWithCandidate(const LookupResult& saved);
+  int MarkCandidateUsed();
+  void ChooseCandidateCity();
+  bool KeyCityAgreesWithInputZip(std::int32_t city, std::int32_t state);
+  // The len characters of text against the digit values: agreeing,
+  // differing, and the '/' ones in the mask.
+  static DigitAgreement& CompareDigits(DigitAgreement& out, const std::uint8_t* values, const char* text, int length);
+  // The length decimal digits of number, most significant first, as
+  // values 0-9.
+  static void SplitDigits(std::uint8_t* out, std::int64_t number, int length);
+  // Every form of the primary number (the first four) is unreadable; no
+  // forms: whether the second trailing flag is not 1. Writes each tested
+  // form's unreadable digits.
+  bool IsNumberUnreadable(StreetSearchInput& input);
+  // Refills the binary-match workspace's ZIP list for the accepted
+  // street-name candidates of the evaluation.
+  void RefillStreetZipList(const StreetNameEvaluation& ev);
+  // The military line's words: the value of the word's first unit entry
+  // (class 6) among its first three, -1 without one or when it carries
+  // flag 4 or 8; the word's class-14 positions; the position of the word
+  // that carries the box or unit number from the workspace's start word on
+  // (kind: the unit value that chose it, 0 the start word), -1 when the
+  // line offers none.
+  int Code6Value(const WordAlternative& word);
+  static int CountClass14Positions(const WordAlternative& word, const InputPosition* entries);
+  int FindMilitaryBoxWord(StreetMatchWorkspace& ws, int& position, int& foundFlag, const WordAlternative*& found,
+                          int& kind);
   // Yes/no tests of the street-name match evaluation on the directory name
   // under test (directoryNameText and its codes) and the current match of
   // the street-match workspace. Words are those of the parsed input; a word
@@ -1184,6 +1278,151 @@ class ZIP5 {
                              StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
                              std::uint8_t highSteps);
 
+  // The add-on and delivery point a match gives the result (options 63
+  // and 64 take an add-on printed on the input, option 13 keeps a listed
+  // one); line and kind go to DeliveryPointFromLine.
+  void DecideAddonAndDeliveryPoint(int line, int kind);
+  void DecideAddonWithoutInputOptions(int line, int kind);
+  // The result's record type letter from the kind of the best format.
+  void SetResultRecordTypeFromKind();
+  // The delivery point (0-99) the last two digits of a number on the line
+  // give, the units digit being the word's first position; 99 without
+  // one. Kinds 1 and 4 read the line's last word, others its first.
+  int DeliveryPointFromLine(int line, int kind);
+  // The word DeliveryPointFromLine reads; null for a line not in use.
+  const WordAlternative* DeliveryPointWord(int line, int kind);
+
+  // The class of an input position, with the separators and punctuation
+  // classes 6 and 9-13 answering 0; 0 outside the table.
+  int PositionClassCode(int position) const;
+  // The urbanization of a Puerto Rico address (the AFBUF's urbanization
+  // words, code and flag, the result's urbanization name and line), and
+  // the street start moved past it.
+  void HandlePuertoRicoUrbanization();
+  // Adds the line when a word has an urbanization entry; adds it again,
+  // with the positions before a CALLE or '-' word and at the line's end,
+  // when its first word has one.
+  void CollectUrbanizationLine(int lineIndex, std::vector<int>& lines, int& beforeCallePosition,
+                               int& lineEndPosition);
+  bool IsUrbanizationCandidate(const std::vector<int>& lines, int group) const;
+  void StoreUrbanization(int position, int length, std::int32_t entry, std::int32_t stateCode,
+                         const std::string& name);
+  // What carries over from line to line of the urbanization search.
+  struct UrbanizationSearchState {
+    int recordedScore = 0;
+    int recordedQuality = 0;
+    int bestScore = 0;
+    int bestLength = 0;
+  };
+  enum class UrbanizationLineOutcome { kNextLine, kChosen, kEndStep };
+  void SearchUrbanizationLines(const std::vector<int>& lines, int beforeCalle, int calleEnd,
+                               std::span<const std::uint8_t> names, ZipIndexList& cityZips);
+  UrbanizationLineOutcome EvaluateUrbanizationMatches(const ::WordGroup& g, int m, int found,
+                                                      std::span<const std::uint8_t> names, ZipIndexList& cityZips,
+                                                      UrbanizationSearchState& s);
+  bool UrbanizationEndsStreetStart(const ::WordGroup& g, int m, int length) const;
+
+  // The searches the control kinds hand their line to: the street
+  // analysis, the PO Box, rural-route and military searches (position in,
+  // 0 matched, 1 not, 2 stop; the match in the BFBUF), and the rural-route
+  // match in a moved ZIP Code (-1 none, else the record type code). A
+  // search not set answers 1 (-1 for the rematch).
+  struct KindSearches {
+    std::function<int(int position)> street;
+    std::function<int(int position)> poBox;
+    std::function<int(int position)> route;
+    std::function<int(int position)> military;
+    std::function<int(std::int32_t zip)> routeRematch;
+  };
+  KindSearches kindSearches;
+  // The control kind decided last (0 none, 1 PO Box, 2 street, 4 rural
+  // route, 8 military), the city-naming byte and the nine per-search
+  // counters.
+  std::int32_t controlKind = 0;
+  std::uint8_t cityNaming = 0;
+  std::array<std::int32_t, 9> searchCounters{};
+  void ClearSearchCounters() { searchCounters.fill(0); }
+  // The counts of the statistics report, made only under option 4.
+  std::unique_ptr<EngineCounters> engineCounters;
+
+  // The second control step: the line formats of the delivery lines tried
+  // kind by kind until one matches, then the finishing of the kind.
+  void b_control_processor(vqm::LookupData* data);
+  int CollectFormatCandidates(IntQuad* candidates, int skip);
+  void OrderFormatCandidates(IntQuad* candidates, int* order, int count);
+  // 0 finished, 1 skip the candidate, 2 stop the walk, 3 try kind.
+  int FormatToControlKind(int format, int& kind, int& history, int line, int position);
+  int LineHasClass4Word(int line);
+  // One control kind's try on the line from position: 0 matched, 1 and 3
+  // not matched (3: no candidate ZIP Code), 2 stop, -2 refused.
+  int ProcessControlKind(int kind, int line, int position, int& streetLine);
+  int PrepareKindZips(int kind);
+  int ZipHasKindData(int kind, int zip);
+  int AnalyzeStreetLine(int kind, int line, int position, int& streetLine);
+  // A general-delivery (9999) or postmaster (9998) line: 0 matched, 1 not.
+  int ProcessGeneralDelivery(int line);
+  // Appends every ZIP Code whose bit (0-99) is set in the prefixes'
+  // 13-byte bitmaps; the number appended.
+  static int AppendZipsFromBitmaps(ZipIndexList& list, const std::int32_t* prefixes,
+                                   const std::array<std::uint8_t, 13>* bitmaps, int count);
+  // Closes the control step: a doubtful last line, the ZIP-move retries,
+  // the city of the result, the default ZIP+4 of a ZIP-only answer and the
+  // termination code.
+  void FinishControlKind(int kind);
+  // The street retry in a moved ZIP Code: prepared (its start position
+  // answered), kept, or given up with the saved ZIP Code put back.
+  std::int32_t PrepareMovedZipRetry();
+  void KeepMovedMatch(LookupResult& saved);
+  void RestoreMovedZip(std::int32_t zip);
+
+  // The steps of FinishControlKind.
+  struct CityKeyChoice {
+    std::int32_t city = -1;
+    std::int32_t state = -1;
+  };
+  void RetryInMovedZip(int kind);
+  bool RunMovedStreetRetry(const MatchRecord& savedMatch, LookupResult& saved);
+  void ChooseResultCity();
+  void StoreDefaultCity(std::int32_t zip, std::int32_t state);
+  void ChooseCityOfZipKindOne(std::int32_t zip);
+  void ChooseCityOfOtherZipKind(std::int32_t zip);
+  void LookForCityInOtherStates(std::int32_t zip, CityKeyChoice& key);
+  void FinishWithoutDeliveryMatch(int kind);
+  void FinishZipOnlyAnswer(int kind);
+  void RetryMovedAddons();
+  void FinishUnusableLastLine();
+  // The steps of the control kind processing.
+  int PrepareStreetZips();
+  // The position of the box number after the line's PO Box word; 0 none.
+  int PoBoxPositionOnLine(int line);
+  // The early-warning check of a street match on the line: true when the
+  // match was dropped (termination code 128).
+  bool RunEwsCheck(int line);
+  // The ZIP Code a general-delivery line of the last line's city goes to:
+  // its general-delivery ZIP Code (the lower of two), or the one of the
+  // city's ZIP Codes; 0 when none or several.
+  std::int32_t ChooseGeneralDeliveryZip();
+  // The work text of a format-15 line (the word after a class-19 word)
+  // into the result, with that word's first position, length and index.
+  void TakeWorkTextOfLine(int line);
+  struct WorkTextWord {
+    int first = 0;
+    int length = 0;
+    int index = 0;
+  };
+  WorkTextWord workTextWord;
+  // Whether a street candidate's line above the first may be tried: 1
+  // usable, 2 rejected, by the shape of its first word.
+  int DecideLineMemo(int line);
+  // The steps of the second control step; walk positions are indexes of
+  // the walk order, kWalkFinished when a line finished the step.
+  static constexpr int kWalkFinished = -2;
+  void NoteSecondaryDesignators(int line);
+  int WalkFormatCandidates(struct ControlWalk& walk);
+  void FinishGeneralDeliveryLine(int format, int kind);
+  int RetryWithInputTextZip(int kind, int line, int position, int& streetLine, int r);
+  void FinishAfterWalk(struct ControlWalk& walk);
+  void DecideAfterLeavingWalk(struct ControlWalk& walk, int i);
   // The steps around the binary street match of a candidate ZIP Code.
   // Empties the search input and fills it again for the candidate: x is
   // set for a cross-referenced street, r to the Puerto Rico fall-back's

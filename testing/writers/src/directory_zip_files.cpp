@@ -197,6 +197,7 @@ void AddRouteFiles(const DirectoryDescription& d, const std::vector<const Direct
         ndx.PatchU32LE(at, offset);
         ndx.PatchU16LE(at + 4, static_cast<std::uint16_t>(RouteRecord(zip).size()));
       });
+  for (const int scf : d.routeScfsWithoutBlock) ndx.PatchBytes(scfArea + kScfEntry * static_cast<std::size_t>(scf), ByteVector(kScfEntry, 0));
   files["rrt/rrt.ndx"] = ndx.Take();
   files["rrt/rrt.bin"] = bin.Take();
 }

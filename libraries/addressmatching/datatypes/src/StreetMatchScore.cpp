@@ -5,15 +5,6 @@
 
 namespace AddressMatching::DataTypes {
 
-namespace {
-
-// Names of five letters and more: kind 2 without a code distance up to this
-// text percentage, and at any text distance above this letter-order average.
-constexpr int kCodeFreeKind2Percent = 44;
-constexpr int kLetterOrderKind2Above = 85;
-
-}  // namespace
-
 void CStreetMatchScore::Reset() {
   const int keepStrict = strict;
   *this = CStreetMatchScore();
@@ -128,19 +119,6 @@ int CStreetMatchScore::ComputeKind() {
   }
   if ((abbreviatedWords > 0 || wordCountDifference != 0) && (kind == 3 || kind == 4)) kind = 2;
   return kind;
-}
-
-// Kinds 2 to 4 of ComputeKind, each with the bounds it needs: all words
-// plural; no distance (any length); up to two letters and no code distance;
-// three letters one edit apart; four letters one edit apart, or two without
-// a code distance; from five letters, a text percentage up to 44 (every
-// other way to kind 2 lies below it) or a letter-order average above 85.
-bool CStreetMatchScore::MayReachKind2(int shorter, int distanceFloor, int letterOrderCeiling,
-                                      bool everyWordMayBePlural) {
-  if (everyWordMayBePlural || distanceFloor <= 0 || shorter <= 2) return true;
-  if (shorter == 3) return distanceFloor <= 1;
-  if (shorter == 4) return distanceFloor <= 2;
-  return distanceFloor * 100 / shorter <= kCodeFreeKind2Percent || letterOrderCeiling > kLetterOrderKind2Above;
 }
 
 bool CStreetMatchScore::IsBetter(const CStreetMatchScore& a, const CStreetMatchScore& b) {

@@ -1,13 +1,10 @@
 #include "datatypes/WordSimilarity.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <string>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/ascii.h"
 #include "platform/libexception.h"
@@ -43,16 +40,15 @@ constexpr std::size_t kBitParallelLength = 64;
 // counted alike, so "alike" takes the swap rule as the table does: the
 // letter of the second text and the one before it are the row's letter and
 // the one before it, swapped.
-int BitParallelDistance(std::string_view first, std::string_view second, bool allowTransposition) {
-  std::uint64_t rowsOf[256];
-  for (const char c : second) rowsOf[static_cast<unsigned char>(c)] = 0;
-  for (const char c : first) rowsOf[static_cast<unsigned char>(c)] = 0;
-  for (std::size_t i = 0; i < first.size(); ++i) rowsOf[static_cast<unsigned char>(first[i])] |= std::uint64_t{1} << i;
-  const std::uint64_t last = std::uint64_t{1} << (first.size() - 1);
+// rowsOf holds the rows of each byte of the second text (0 for a byte the
+// first text lacks); length is the first text's.
+int BitParallelColumns(const std::uint64_t* rowsOf, std::size_t length, std::string_view second,
+                       bool allowTransposition) {
+  const std::uint64_t last = std::uint64_t{1} << (length - 1);
   std::uint64_t pv = ~std::uint64_t{0};
   std::uint64_t mv = 0;
   std::uint64_t previousRows = 0;
-  int distance = static_cast<int>(first.size());
+  int distance = static_cast<int>(length);
   for (const char c : second) {
     const std::uint64_t rows = rowsOf[static_cast<unsigned char>(c)];
     std::uint64_t alike = rows;
@@ -72,6 +68,14 @@ int BitParallelDistance(std::string_view first, std::string_view second, bool al
     mv = ph & d0;
   }
   return distance;
+}
+
+int BitParallelDistance(std::string_view first, std::string_view second, bool allowTransposition) {
+  std::uint64_t rowsOf[256];
+  for (const char c : second) rowsOf[static_cast<unsigned char>(c)] = 0;
+  for (const char c : first) rowsOf[static_cast<unsigned char>(c)] = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) rowsOf[static_cast<unsigned char>(first[i])] |= std::uint64_t{1} << i;
+  return BitParallelColumns(rowsOf, first.size(), second, allowTransposition);
 }
 
 }  // namespace
@@ -171,36 +175,6 @@ CLetterCounts::CLetterCounts(std::string_view text) {
   }
 }
 
-// Merging bytes into one slot can only lower a surplus: the surplus of a sum
-// of differences is at most the sum of their surpluses. So the bound stays
-// at or below LetterCountBound, and with it below the distance.
-int CLetterCounts::Bound(const CLetterCounts& a, const CLetterCounts& b) {
-#if defined(__SSE2__)
-  // Byte-wise differences cut at 0 each way, summed eight bytes at a time.
-  static_assert(kSlots == 32);
-  const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.counts_));
-  const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.counts_ + 16));
-  const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.counts_));
-  const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.counts_ + 16));
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i over = _mm_add_epi64(_mm_sad_epu8(_mm_subs_epu8(a0, b0), zero), _mm_sad_epu8(_mm_subs_epu8(a1, b1), zero));
-  const __m128i under = _mm_add_epi64(_mm_sad_epu8(_mm_subs_epu8(b0, a0), zero), _mm_sad_epu8(_mm_subs_epu8(b1, a1), zero));
-  const int surplus = _mm_cvtsi128_si32(over) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(over, over));
-  const int shortage = _mm_cvtsi128_si32(under) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(under, under));
-  return std::max(surplus, shortage);
-#else
-  int surplus = 0;
-  int shortage = 0;
-  for (std::size_t i = 0; i < kSlots; ++i) {
-    const std::uint8_t x = a.counts_[i];
-    const std::uint8_t y = b.counts_[i];
-    surplus += static_cast<std::uint8_t>(x > y ? x - y : 0);
-    shortage += static_cast<std::uint8_t>(y > x ? y - x : 0);
-  }
-  return std::max(surplus, shortage);
-#endif
-}
-
 EditDistanceResult CEditDistance::ComputeWithin(std::string_view first, std::string_view second,
                                                 bool allowTransposition, int limit) {
   // Two rows of this many cells live on the stack; longer texts take the
@@ -265,6 +239,32 @@ EditDistanceResult CEditDistance::ComputeWithin(std::string_view first, std::str
     std::swap(previous, current);
   }
   result.distance = previous[n];
+  return result;
+}
+
+void CEditDistancePattern::Prepare(std::string_view first) {
+  for (const char c : text_) rowsOf_[static_cast<unsigned char>(c)] = 0;
+  text_.assign(first);
+  length_ = first.size();
+  if (!IsUsable()) return;
+  for (std::size_t i = 0; i < length_; ++i) rowsOf_[static_cast<unsigned char>(first[i])] |= std::uint64_t{1} << i;
+}
+
+// The steps of ComputeWithin for a first text of 1 to 64 bytes: lengths
+// further apart than the limit stop at once, an empty second text is all
+// insertions, and otherwise the bit-parallel distance is cut at the limit.
+EditDistanceResult CEditDistancePattern::Within(std::string_view second, bool allowTransposition, int limit) const {
+  EditDistanceResult result;
+  result.firstLength = static_cast<int>(length_);
+  result.secondLength = static_cast<int>(second.size());
+  const int cap = limit + 1;
+  if (std::abs(result.firstLength - result.secondLength) > limit) {
+    result.distance = cap;
+  } else if (second.empty()) {
+    result.distance = result.firstLength;
+  } else {
+    result.distance = std::min(BitParallelColumns(rowsOf_, length_, second, allowTransposition), cap);
+  }
   return result;
 }
 

@@ -192,6 +192,52 @@ TEST(WordSimilarityTest, ABoundedDistanceAgreesWithTheFullOne) {
   }
 }
 
+// One pattern prepared for text after text (so that rows of an earlier text
+// would show), against second texts of every length from empty to past the
+// band's rows: every field as the bounded distance gives it.
+TEST(WordSimilarityTest, APreparedPatternMeasuresAsTheBoundedDistance) {
+  std::mt19937 random(64);
+  CEditDistance bounded(0);
+  CEditDistancePattern pattern;
+  const auto text = [&random](std::size_t longest, char letters) {
+    std::string t(std::uniform_int_distribution<std::size_t>(0, longest)(random), 'A');
+    for (char& c : t) c = static_cast<char>('A' + std::uniform_int_distribution<int>(0, letters - 1)(random));
+    return t;
+  };
+  int usable = 0;
+  for (int n = 0; n < 3000; ++n) {
+    const char letters = static_cast<char>(2 + n % 5);
+    const std::string a = n % 11 == 0 ? text(70, letters) : text(20, letters);
+    pattern.Prepare(a);
+    EXPECT_EQ(pattern.IsUsable(), !a.empty() && a.size() <= CEditDistancePattern::kLongest) << a;
+    if (!pattern.IsUsable()) continue;
+    ++usable;
+    for (int k = 0; k < 6; ++k) {
+      const std::string b = k == 5 ? text(n % 13 == 0 ? 300 : 24, letters) + a : text(24, letters);
+      const bool swaps = (n + k) % 3 != 0;
+      const int limit = (n + k) % 10;
+      const EditDistanceResult expected = bounded.ComputeWithin(a, b, swaps, limit);
+      const EditDistanceResult found = pattern.Within(b, swaps, limit);
+      EXPECT_EQ(found, expected) << a << "/" << b << " within " << limit << (swaps ? " with swaps" : "");
+    }
+  }
+  EXPECT_GT(usable, 2500);
+  struct Case {
+    const char* a;
+    const char* b;
+    int limit;
+    int expected;
+  };
+  const Case cases[] = {
+      {"KITTEN", "SITTING", 3, 3}, {"KITTEN", "SITTING", 2, 3}, {"AB", "BA", 1, 1}, {"ABC", "", 2, 3},
+      {"ABC", "", 3, 3},           {"OAK", "OAKRIDGE", 4, 5},   {"MAIN", "MAIN", 0, 0},
+  };
+  for (const Case& c : cases) {
+    pattern.Prepare(c.a);
+    EXPECT_EQ(pattern.Within(c.b, true, c.limit).distance, c.expected) << c.a << "/" << c.b << " within " << c.limit;
+  }
+}
+
 TEST(WordSimilarityTest, Abbreviations) {
   EXPECT_TRUE(IsAbbreviationOf("SUTE", "SUITE"));
   EXPECT_TRUE(IsAbbreviationOf("STE", "SUITE"));

@@ -463,6 +463,8 @@ struct DirectoryDescription {
   // SCFs whose pob.ndx entry is left empty although their ZIP Codes have
   // PO Box data: no block, no bitmap.
   std::vector<int> poBoxScfsWithoutBlock{};
+  // SCFs whose rural-route index entry is left empty (no block).
+  std::vector<int> routeScfsWithoutBlock{};
   std::vector<SplitRecord> splitCounties{}, splitDistricts{}, splitStatesByRange{};
   std::vector<std::uint16_t> countyCodes{};        // empty: 256 zeros a state
   ByteVector countiesFromCityState{};              // empty: one zero a city

@@ -33,6 +33,7 @@ class CStreetMatchScore {
   // distanceFloor is at most the summed text distance, letterOrderCeiling at
   // least the letter-order average; everyWordMayBePlural unless some word
   // pair cannot be a plural pair.
+  // Inline: a street group's sift asks it of every name.
   static bool MayReachKind2(int shorter, int distanceFloor, int letterOrderCeiling, bool everyWordMayBePlural);
 
   // True when a ranks strictly above b: higher kind, then smaller absolute
@@ -71,6 +72,26 @@ class CStreetMatchScore {
 
   // Every field alike.
   bool operator==(const CStreetMatchScore&) const = default;
+
+ private:
+  // Names of five letters and more: kind 2 without a code distance up to
+  // this text percentage, and at any text distance above this letter-order
+  // average.
+  static constexpr int kCodeFreeKind2Percent = 44;
+  static constexpr int kLetterOrderKind2Above = 85;
 };
+
+// Kinds 2 to 4 of ComputeKind, each with the bounds it needs: all words
+// plural; no distance (any length); up to two letters and no code distance;
+// three letters one edit apart; four letters one edit apart, or two without
+// a code distance; from five letters, a text percentage up to 44 (every
+// other way to kind 2 lies below it) or a letter-order average above 85.
+inline bool CStreetMatchScore::MayReachKind2(int shorter, int distanceFloor, int letterOrderCeiling,
+                                             bool everyWordMayBePlural) {
+  if (everyWordMayBePlural || distanceFloor <= 0 || shorter <= 2) return true;
+  if (shorter == 3) return distanceFloor <= 1;
+  if (shorter == 4) return distanceFloor <= 2;
+  return distanceFloor * 100 / shorter <= kCodeFreeKind2Percent || letterOrderCeiling > kLetterOrderKind2Above;
+}
 
 }  // namespace AddressMatching::DataTypes

@@ -7,7 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace AddressMatching::DataTypes {
 
@@ -61,6 +66,27 @@ class CEditDistance {
   std::unique_ptr<std::int32_t[]> matrix_;
 };
 
+// A first text of 1 to 64 bytes prepared once for the bit-parallel distance
+// (the table of the rows each byte occupies), for a text measured against
+// many others.
+class CEditDistancePattern {
+ public:
+  static constexpr std::size_t kLongest = 64;
+
+  // Prepares first in place of the text prepared before.
+  void Prepare(std::string_view first);
+  // A first text of 1 to kLongest bytes.
+  bool IsUsable() const { return length_ >= 1 && length_ <= kLongest; }
+  // CEditDistance::ComputeWithin of the prepared text and second, for a
+  // limit of 0 or more; the pattern must be usable.
+  EditDistanceResult Within(std::string_view second, bool allowTransposition, int limit) const;
+
+ private:
+  std::uint64_t rowsOf_[256] = {};
+  std::string text_;
+  std::size_t length_ = 0;
+};
+
 // How often each capital A-Z occurs in a text, every other byte counted in
 // one slot together: taken once per text, it bounds the edit distance of two
 // texts without another pass over them. A count stops at 255; stopped
@@ -73,7 +99,37 @@ class CLetterCounts {
   // A lower bound of the edit distance of the two texts: the larger of the
   // counts that one has above the other, summed over the slots. Never above
   // CEditDistance::LetterCountBound, which keeps every byte apart.
-  static int Bound(const CLetterCounts& a, const CLetterCounts& b);
+  // Merging bytes into one slot can only lower a surplus: the surplus of a
+  // sum of differences is at most the sum of their surpluses. Inline: a sift
+  // bounds many names against one input.
+  static int Bound(const CLetterCounts& a, const CLetterCounts& b) {
+#if defined(__SSE2__)
+    // Byte-wise differences cut at 0 each way, summed eight bytes at a time.
+    static_assert(kSlots == 32);
+    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.counts_));
+    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.counts_ + 16));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.counts_));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.counts_ + 16));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i over =
+        _mm_add_epi64(_mm_sad_epu8(_mm_subs_epu8(a0, b0), zero), _mm_sad_epu8(_mm_subs_epu8(a1, b1), zero));
+    const __m128i under =
+        _mm_add_epi64(_mm_sad_epu8(_mm_subs_epu8(b0, a0), zero), _mm_sad_epu8(_mm_subs_epu8(b1, a1), zero));
+    const int surplus = _mm_cvtsi128_si32(over) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(over, over));
+    const int shortage = _mm_cvtsi128_si32(under) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(under, under));
+    return surplus > shortage ? surplus : shortage;
+#else
+    int surplus = 0;
+    int shortage = 0;
+    for (std::size_t i = 0; i < kSlots; ++i) {
+      const std::uint8_t x = a.counts_[i];
+      const std::uint8_t y = b.counts_[i];
+      surplus += static_cast<std::uint8_t>(x > y ? x - y : 0);
+      shortage += static_cast<std::uint8_t>(y > x ? y - x : 0);
+    }
+    return surplus > shortage ? surplus : shortage;
+#endif
+  }
 
  private:
   // 27 slots in use; the rest stay 0, so a bound runs over whole machine

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,17 +44,43 @@ struct CPreparedName {
   void Prepare();
 };
 
+// The indexes of a group's names ordered by a small number each name has
+// (a word count or a length), in the group's order where the numbers are
+// equal, so that a sift reaches the names of one number, or of a range of
+// numbers, without visiting the others.
+struct CNameOrder {
+  // The indexes in order of their numbers.
+  std::vector<std::uint32_t> names;
+  // The indexes of number k are names[starts[k]] up to names[starts[k + 1]].
+  std::vector<std::uint32_t> starts;
+
+  // Orders the indexes 0 to keys.size() - 1 by keys[i], leaving out those
+  // whose key is negative.
+  void Build(const std::vector<int>& keys);
+  // The indexes whose number lies in [first, last]; empty where none does.
+  std::span<const std::uint32_t> Of(int first, int last) const;
+  std::span<const std::uint32_t> Of(int key) const { return Of(key, key); }
+};
+
 // The prepared names of a street group, with the group's distinct words
 // numbered: a sift bounds each word pair of the group once and finds it by
-// its number. Words are told apart by their tokens.
+// its number. Words are told apart by their tokens. The names are ordered
+// as well by what decides whether a sift may pass a name of another word
+// count than the input's.
 struct CPreparedGroup {
   std::vector<CPreparedName> names;
   // The numbers of the words of names[i], in order, from firstWord[i] on.
   std::vector<std::uint32_t> wordNumbers;
   std::vector<std::uint32_t> firstWord;
   std::uint32_t distinctWords = 0;
+  // The names by their word count, by their summed word length and, of the
+  // names the joined comparison may count (no digit, no last word of one
+  // character), by the length of their joined text.
+  CNameOrder byWordCount;
+  CNameOrder byConcatLength;
+  CNameOrder byJoinedLength;
 
-  // Numbers the words of names.
+  // Numbers the words of names and orders the names.
   void NumberWords();
 };
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -253,7 +254,6 @@ class GroupPairTests {
  public:
   struct Test {
     WordPairBound bound;
-    bool bounded = false;
     int exactFloor = -1;
     int exactWeight = -1;
   };
@@ -267,13 +267,21 @@ class GroupPairTests {
     std::fill(stamps_.begin(), stamps_.end(), 0);
     generation_ = 1;
   }
-  Test& At(std::size_t slot) {
+  // The test of the slot, bounded by bound() when this sift has not asked
+  // it before.
+  template <class Bound>
+  Test& Bounded(std::size_t slot, Bound bound) {
+    Test& test = tests_[slot];
     if (stamps_[slot] != generation_) {
       stamps_[slot] = generation_;
-      tests_[slot] = Test();
+      test.bound = bound();
+      test.exactFloor = -1;
+      test.exactWeight = -1;
     }
-    return tests_[slot];
+    return test;
   }
+  // The test of a slot this sift has bounded.
+  Test& At(std::size_t slot) { return tests_[slot]; }
 
  private:
   std::uint32_t generation_ = 0;
@@ -653,23 +661,82 @@ OtherCountInput OtherCountInputOf(const CAvailableTokenList& input, const CPrepa
 // letter counts bound from below. A variant within those bounds is measured
 // as the comparison measures it: a name the comparison would count by no
 // variant is not compared at all.
+// The joined test of a usable input: whether the joined comparison may
+// count one of the input's variants against the candidate's joined text.
+// patterns, where given, are the variants prepared for the distance (one
+// per variant, used where usable).
+inline bool JoinedMayCount(const CPreparedName& candidate, const OtherCountInput& o,
+                           const DataTypes::CEditDistancePattern* patterns = nullptr) {
+  const int joinedLength = Length(candidate.joined);
+  for (std::size_t i = 0; i < o.variants; ++i) {
+    if (joinedLength < o.reachFirst[i] || joinedLength > o.reachLast[i]) continue;
+    const int limit = JoinedDistanceLimit(std::min(o.variantLength[i], joinedLength));
+    if (DataTypes::CLetterCounts::Bound(*o.variantCounts[i], candidate.joinedCounts) > limit) continue;
+    const EditDistanceResult distance = patterns != nullptr && patterns[i].IsUsable()
+                                            ? patterns[i].Within(candidate.joined, true, limit)
+                                            : EditDistanceWithin(*o.variantTexts[i], candidate.joined, true, limit);
+    if (distance.Percentage() < kJoinedPercentLimit) return true;
+  }
+  return false;
+}
+
 inline bool OtherCountNameMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
                                         const OtherCountInput& o) {
   const CAvailableTokenList& tokens = candidate.tokens;
   if (candidate.concatLength == o.concatLength && tokens.ConcatTextsEqual(input)) return true;
   if (tokens.GetCount() == o.words + 1 && OneWordMoreThan(tokens, input)) return true;
   if (candidate.digitOrFinalLetter || o.digitOrFinalLetter) return false;
-  if (!o.usable) return true;
-  const int joinedLength = Length(candidate.joined);
+  return !o.usable || JoinedMayCount(candidate, o);
+}
+
+// The joined lengths of the candidates the joined test may pass for some
+// variant, first and last (empty when the first is above the last).
+std::pair<int, int> JoinedReach(const OtherCountInput& o) {
+  int first = 1;
+  int last = 0;
   for (std::size_t i = 0; i < o.variants; ++i) {
-    if (joinedLength < o.reachFirst[i] || joinedLength > o.reachLast[i]) continue;
-    const int limit = JoinedDistanceLimit(std::min(o.variantLength[i], joinedLength));
-    if (DataTypes::CLetterCounts::Bound(*o.variantCounts[i], candidate.joinedCounts) > limit) continue;
-    if (EditDistanceWithin(*o.variantTexts[i], candidate.joined, true, limit).Percentage() < kJoinedPercentLimit) {
-      return true;
+    if (o.reachFirst[i] > o.reachLast[i]) continue;
+    if (first > last) {
+      first = o.reachFirst[i];
+      last = o.reachLast[i];
+    } else {
+      first = std::min(first, o.reachFirst[i]);
+      last = std::max(last, o.reachLast[i]);
     }
   }
-  return false;
+  return {first, last};
+}
+
+// OtherCountNameMayReachKind2 of every name of the group whose word count
+// is not the input's, into marks that start at 0, visiting only the names
+// each way may pass: those of the input's summed length, those of one word
+// more, and those whose joined length a variant may count.
+void SiftOtherCountNames(const CPreparedGroup& group, const CAvailableTokenList& input, const OtherCountInput& o,
+                         std::vector<std::uint8_t>& marks) {
+  const std::vector<CPreparedName>& names = group.names;
+  if (!o.usable) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i].tokens.GetCount() != o.words) marks[i] = OtherCountNameMayReachKind2(names[i], input, o) ? 1 : 0;
+    }
+    return;
+  }
+  for (const std::uint32_t i : group.byConcatLength.Of(o.concatLength)) {
+    const CAvailableTokenList& tokens = names[i].tokens;
+    if (tokens.GetCount() != o.words && tokens.ConcatTextsEqual(input)) marks[i] = 1;
+  }
+  for (const std::uint32_t i : group.byWordCount.Of(o.words + 1)) {
+    if (marks[i] == 0 && OneWordMoreThan(names[i].tokens, input)) marks[i] = 1;
+  }
+  if (o.digitOrFinalLetter) return;
+  const auto [first, last] = JoinedReach(o);
+  const std::span<const std::uint32_t> inReach = group.byJoinedLength.Of(first, last);
+  if (inReach.empty()) return;
+  // The variants prepared once for the distances of the sift.
+  thread_local DataTypes::CEditDistancePattern patterns[OtherCountInput::kVariants];
+  for (std::size_t v = 0; v < o.variants; ++v) patterns[v].Prepare(*o.variantTexts[v]);
+  for (const std::uint32_t i : inReach) {
+    if (marks[i] == 0 && names[i].tokens.GetCount() != o.words && JoinedMayCount(names[i], o, patterns)) marks[i] = 1;
+  }
 }
 
 }  // namespace
@@ -723,26 +790,22 @@ void CTokenListProcessor::SiftGroup(const CNameCompareOptions& options, const CP
   const bool aligns =
       options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
   if (table == nullptr || aligns || prepared.wordLetters.size() != words || prepared.wordCounts.size() != words ||
-      group.firstWord.size() != names.size()) {
+      group.firstWord.size() != names.size() || group.byWordCount.names.size() != names.size() ||
+      group.byConcatLength.names.size() != names.size() || group.byJoinedLength.names.size() > names.size()) {
     for (std::size_t i = 0; i < names.size(); ++i) marks[i] = MayReachKind2(options, names[i], input, prepared) ? 1 : 0;
     return;
   }
+  std::fill(marks.begin(), marks.end(), std::uint8_t{0});
   GroupPairTests& tests = ThreadGroupPairTests();
   tests.Start(words * group.distinctWords);
   const int inputLengths = SummedLength(input);
-  const OtherCountInput otherCount = OtherCountInputOf(input, prepared);
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  for (const std::uint32_t i : group.byWordCount.Of(m)) {
     const CPreparedName& name = names[i];
-    bool mayReach;
-    if (name.tokens.GetCount() != m) {
-      mayReach = OtherCountNameMayReachKind2(name, input, otherCount);
-    } else if (name.lastWordNumbered && EndInDifferentNumbersOrLetters(name.tokens, input)) {
-      mayReach = false;
-    } else {
-      mayReach = GroupNameMayReachKind2(*table, group, i, input, prepared, inputLengths, tests);
-    }
+    const bool mayReach = !(name.lastWordNumbered && EndInDifferentNumbersOrLetters(name.tokens, input)) &&
+                          GroupNameMayReachKind2(*table, group, i, input, prepared, inputLengths, tests);
     marks[i] = mayReach ? 1 : 0;
   }
+  SiftOtherCountNames(group, input, OtherCountInputOf(input, prepared), marks);
 }
 
 namespace {
@@ -757,19 +820,19 @@ bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGr
   const auto words = static_cast<std::size_t>(n);
   if (candidate.wordLetters.size() != words || candidate.wordCounts.size() != words) return true;
   const std::uint32_t* numbers = group.wordNumbers.data() + group.firstWord[index];
-  const auto testOf = [&](int i) -> GroupPairTests::Test& {
-    return tests.At(static_cast<std::size_t>(i) * group.distinctWords + numbers[i]);
-  };
+  const auto slotOf = [&](int i) { return static_cast<std::size_t>(i) * group.distinctWords + numbers[i]; };
+  // The exact tests are asked only of pairs the bounds asked first.
+  const auto testOf = [&](int i) -> GroupPairTests::Test& { return tests.At(slotOf(i)); };
   const auto boundOf = [&](int i) -> const WordPairBound& {
-    GroupPairTests::Test& test = testOf(i);
-    if (!test.bounded) {
-      const auto position = static_cast<std::size_t>(i);
-      test.bound = BoundWordPair(table, input.GetAt(i), candidate.tokens.GetAt(i), prepared.wordLetters[position],
-                                 prepared.wordCounts[position], candidate.wordLetters[position],
-                                 candidate.wordCounts[position]);
-      test.bounded = true;
-    }
-    return test.bound;
+    return tests
+        .Bounded(slotOf(i),
+                 [&] {
+                   const auto position = static_cast<std::size_t>(i);
+                   return BoundWordPair(table, input.GetAt(i), candidate.tokens.GetAt(i),
+                                        prepared.wordLetters[position], prepared.wordCounts[position],
+                                        candidate.wordLetters[position], candidate.wordCounts[position]);
+                 })
+        .bound;
   };
   const auto floorOf = [&](int i) {
     GroupPairTests::Test& test = testOf(i);
@@ -984,7 +1047,24 @@ std::size_t CTokenListProcessor::AppendJoinedVariantTexts(const CAvailableTokenL
                                                          std::vector<std::string>& texts,
                                                          std::vector<std::string>* standardWords) {
   const CSemanticStringTable* table = Table();
-  const std::string joined = input.JoinInputTexts(' ');
+  std::string joined = input.JoinInputTexts(' ');
+  // The standard form is built word for word as the joined text is, so it
+  // is the joined text itself unless some word's key text differs from its
+  // input text: the usual reading needs no second text.
+  const auto standardDiffers = [&] {
+    if (table == nullptr) return false;
+    for (int i = 0; i < input.GetCount(); ++i) {
+      const CParseToken& token = input.GetAt(i);
+      if (!token.HasSeveralForms() || token.IsAlias()) continue;
+      const std::string keyText = table->GetKeyText(token.GetKey());
+      if (!keyText.empty() && keyText != token.GetInputText()) return true;
+    }
+    return false;
+  };
+  if (!standardDiffers()) {
+    texts.push_back(std::move(joined));
+    return 1;
+  }
   std::vector<std::string> words;
   std::string standard;
   for (int i = 0; i < input.GetCount(); ++i) {
@@ -1011,7 +1091,10 @@ bool CTokenListProcessor::JoinedLengthsInReach(int a, int b) {
   return 2 * (longer - shorter) <= shorter;
 }
 
-std::pair<int, int> CTokenListProcessor::JoinedLengthsCounted(int length) {
+namespace {
+
+// JoinedLengthsCounted found afresh.
+std::pair<int, int> FindJoinedLengthsCounted(int length) {
   // Lengths in reach lie within half of either length of each other, so
   // none lies beyond twice this one.
   int first = 1;
@@ -1019,13 +1102,29 @@ std::pair<int, int> CTokenListProcessor::JoinedLengthsCounted(int length) {
   for (int other = 0; other <= 2 * length + 1; ++other) {
     // An empty text is never counted: its percentage is 100.
     const int shorter = std::min(length, other);
-    if (shorter == 0 || !JoinedLengthsInReach(length, other) || std::abs(length - other) > JoinedDistanceLimit(shorter)) {
+    if (shorter == 0 || !CTokenListProcessor::JoinedLengthsInReach(length, other) ||
+        std::abs(length - other) > JoinedDistanceLimit(shorter)) {
       continue;
     }
     if (first > last) first = other;
     last = other;
   }
   return {first, last};
+}
+
+// The lengths of usual joined texts have their runs found once.
+constexpr int kTabledJoinedLengths = 256;
+
+}  // namespace
+
+std::pair<int, int> CTokenListProcessor::JoinedLengthsCounted(int length) {
+  static const std::vector<std::pair<int, int>> tabled = [] {
+    std::vector<std::pair<int, int>> runs;
+    for (int l = 0; l < kTabledJoinedLengths; ++l) runs.push_back(FindJoinedLengthsCounted(l));
+    return runs;
+  }();
+  if (length >= 0 && length < kTabledJoinedLengths) return tabled[static_cast<std::size_t>(length)];
+  return FindJoinedLengthsCounted(length);
 }
 
 void CTokenListProcessor::BuildJoinedVariants(int codeMode, const CAvailableTokenList& input,

@@ -1,5 +1,6 @@
 #include "parsing/PreparedName.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -48,6 +49,44 @@ void CPreparedGroup::NumberWords() {
     }
   }
   distinctWords = static_cast<std::uint32_t>(numbers.size());
+  std::vector<int> wordCounts;
+  std::vector<int> concatLengths;
+  std::vector<int> joinedLengths;
+  for (const CPreparedName& name : names) {
+    wordCounts.push_back(name.tokens.GetCount());
+    concatLengths.push_back(name.concatLength);
+    joinedLengths.push_back(name.digitOrFinalLetter ? -1 : static_cast<int>(name.joined.size()));
+  }
+  byWordCount.Build(wordCounts);
+  byConcatLength.Build(concatLengths);
+  byJoinedLength.Build(joinedLengths);
+}
+
+void CNameOrder::Build(const std::vector<int>& keys) {
+  int largest = -1;
+  for (const int key : keys) largest = std::max(largest, key);
+  // A counting sort: the run of each number starts after the runs of the
+  // smaller numbers, and indexes enter their runs in order.
+  starts.assign(static_cast<std::size_t>(largest) + 2, 0);
+  for (const int key : keys) {
+    if (key >= 0) ++starts[static_cast<std::size_t>(key) + 1];
+  }
+  for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+  names.assign(starts.back(), 0);
+  std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] >= 0) names[next[static_cast<std::size_t>(keys[i])]++] = static_cast<std::uint32_t>(i);
+  }
+}
+
+std::span<const std::uint32_t> CNameOrder::Of(int first, int last) const {
+  const int keys = static_cast<int>(starts.size()) - 1;
+  first = std::max(first, 0);
+  last = std::min(last, keys - 1);
+  if (first > last) return {};
+  const std::uint32_t begin = starts[static_cast<std::size_t>(first)];
+  const std::uint32_t end = starts[static_cast<std::size_t>(last) + 1];
+  return std::span<const std::uint32_t>(names).subspan(begin, end - begin);
 }
 
 void CPreparedInput::Prepare(const CAvailableTokenList& input) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,19 @@ CAvailableTokenList LookedUpWords(const std::vector<std::string>& words) {
   CAvailableTokenList list;
   list.Reserve(static_cast<int>(words.size()));
   for (const std::string& w : words) list.Append(std::make_shared<CParseToken>(w));
+  return list;
+}
+
+// The words looked up, those at the positions of several set as words of
+// several forms (as the parser marks them).
+CAvailableTokenList WordsOfSeveralForms(const std::vector<std::string>& words, const std::vector<bool>& several) {
+  CAvailableTokenList list;
+  list.Reserve(static_cast<int>(words.size()));
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    auto token = std::make_shared<CParseToken>(words[i]);
+    token->SetSeveralForms(i < several.size() && several[i]);
+    list.Append(token);
+  }
   return list;
 }
 
@@ -176,6 +190,40 @@ TEST(PreparedNameTest, PreparedInputsHoldTheComparisonsJoinedVariants) {
       const AddressMatching::DataTypes::CLetterCounts counts(texts[i]);
       EXPECT_EQ(AddressMatching::DataTypes::CLetterCounts::Bound(prepared.variantCounts[i], counts), 0) << what;
     }
+  }
+}
+
+// The joined variants of an input: the input texts joined, and the words'
+// standard forms joined where some word of several forms has a key text
+// other than its input text (periods, lower case), with those words.
+TEST(PreparedNameTest, JoinedVariantsAddTheStandardFormOnlyWhereAWordsKeyTextDiffers) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<bool> several;
+    std::vector<std::string> texts;
+    std::vector<std::string> standardWords;
+  };
+  const Case cases[] = {
+      {{"N.", "P.A.R.K."}, {true, true}, {"N. P.A.R.K.", "N PARK"}, {"N", "PARK"}},
+      {{"Tulip", "Center"}, {true, true}, {"Tulip Center", "TULIP CENTER"}, {"TULIP", "CENTER"}},
+      {{"P.A.R.K.", "CTR"}, {true, false}, {"P.A.R.K. CTR", "PARK CTR"}, {"PARK", "CTR"}},
+      {{"Tulip", "P.A.R.K."}, {false, true}, {"Tulip P.A.R.K.", "Tulip PARK"}, {"Tulip", "PARK"}},
+      {{"TULIP", "CENTER"}, {true, true}, {"TULIP CENTER"}, {}},
+      {{"N.", "P.A.R.K."}, {false, false}, {"N. P.A.R.K."}, {}},
+      {{}, {}, {""}, {}},
+  };
+  for (const Case& c : cases) {
+    const CAvailableTokenList input = WordsOfSeveralForms(c.words, c.several);
+    std::vector<std::string> texts = {"kept"};
+    std::vector<std::string> standardWords;
+    const std::size_t added = CTokenListProcessor::AppendJoinedVariantTexts(input, texts, &standardWords);
+    const std::string what = input.JoinInputTexts(' ');
+    ASSERT_EQ(added, c.texts.size()) << what;
+    ASSERT_EQ(texts.size(), c.texts.size() + 1) << what;
+    EXPECT_EQ(texts[0], "kept") << what;
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.texts) << what;
+    EXPECT_EQ(standardWords, c.standardWords) << what;
   }
 }
 
@@ -351,6 +399,81 @@ TEST(PreparedNameTest, AGroupSiftMarksEachNameAsItsOwnQuickTest) {
   }
   EXPECT_GT(mayReach, 4000);
   EXPECT_GT(ruledOut, 4000);
+}
+
+// A group's names in order of a number each has: the names of one number,
+// or of a range of numbers, in the group's order; names without a number
+// left out.
+TEST(PreparedNameTest, NameOrdersGiveTheNamesOfANumberOrRangeInTheGroupsOrder) {
+  CNameOrder order;
+  order.Build({3, -1, 0, 3, 2, 0});
+  using Indexes = std::vector<std::uint32_t>;
+  struct Case {
+    int first;
+    int last;
+    Indexes names;
+  };
+  const Case cases[] = {
+      {0, 0, {2, 5}},          {3, 3, {0, 3}},          {1, 1, {}},     {0, 2, {2, 5, 4}},
+      {-5, 100, {2, 5, 4, 0, 3}}, {4, 4, {}},              {2, 1, {}},     {-1, -1, {}},
+      {2, 3, {4, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    const std::span<const std::uint32_t> found = order.Of(c.first, c.last);
+    EXPECT_EQ(Indexes(found.begin(), found.end()), c.names) << c.first << ".." << c.last;
+  }
+  CNameOrder none;
+  none.Build({});
+  EXPECT_TRUE(none.Of(0, 10).empty());
+  none.Build({-1, -2});
+  EXPECT_TRUE(none.Of(-2, 10).empty());
+}
+
+// Inputs with words the table writes in a standard form of other length
+// have two joined variants; a sift reaches the names of other word counts
+// that only the second variant brings in reach, and marks every name as
+// its own quick test.
+TEST(PreparedNameTest, AGroupSiftReachesNamesThroughEveryJoinedVariant) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  CTokenListProcessor processor;
+  CCandidateNameCache cache;
+  CPreparedGroup group;
+  const char* const parts[] = {"NORTH", "PARK", "CENTER", "TULIP", "NORTHPARK", "TULIPCENTER", "PARKCENTER", "N", "CTR"};
+  for (const char* a : parts) {
+    group.names.push_back(cache.Get(PreparedNameKeys(a)));
+    for (const char* b : parts) {
+      group.names.push_back(cache.Get(PreparedNameKeys(std::string(a) + " " + b)));
+      group.names.push_back(cache.Get(PreparedNameKeys(std::string(a) + " " + b + " GLEN")));
+    }
+  }
+  group.NumberWords();
+  const std::vector<std::vector<std::string>> inputs = {
+      {"N.", "P.A.R.K."}, {"T.U.L.I.P.", "CTR"}, {"N.", "Park", "C.T.R."}, {"C.T.R."},
+      {"Tulip", "Center"}, {"P.A.R.K.", "CTR"}, {"N", "PARK"}};
+  const CNameCompareOptions options = CNameCompareOptions::ForStreet(0);
+  int twoVariants = 0;
+  int beyondTheFirst = 0;
+  for (const std::vector<std::string>& words : inputs) {
+    const CAvailableTokenList input = WordsOfSeveralForms(words, std::vector<bool>(words.size(), true));
+    CPreparedInput prepared;
+    prepared.Prepare(input);
+    if (prepared.variants.size() == 2) ++twoVariants;
+    std::vector<std::uint8_t> marks;
+    processor.SiftGroup(options, group, input, prepared, marks);
+    ASSERT_EQ(marks.size(), group.names.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      const CPreparedName& name = group.names[i];
+      ASSERT_EQ(marks[i] != 0, processor.MayReachKind2(options, name, input, prepared))
+          << name.joined << " / " << input.JoinInputTexts(' ');
+      const auto length = static_cast<int>(name.joined.size());
+      if (marks[i] != 0 && name.tokens.GetCount() != input.GetCount() && name.concatLength != prepared.concatLength &&
+          (length < prepared.variantReachFirst[0] || length > prepared.variantReachLast[0])) {
+        ++beyondTheFirst;
+      }
+    }
+  }
+  EXPECT_GE(twoVariants, 4);
+  EXPECT_GT(beyondTheFirst, 0);
 }
 
 // Word pairs of one first letter and close lengths (table words, misspelt
@@ -549,9 +672,13 @@ TEST(PreparedNameTest, NamesOfOtherCountsPassExactlyWhereTheJoinedComparisonCoun
 
 // The joined lengths counted against a text: a run without gaps, exactly
 // the lengths in reach whose difference is within the limit of the joined
-// comparison's percentage.
+// comparison's percentage; for usual lengths and past the ones found
+// once.
 TEST(PreparedNameTest, JoinedLengthsCountedAreOneRunOfTheLengthsTheComparisonMayCount) {
-  for (int length = 0; length <= 120; ++length) {
+  std::vector<int> lengths;
+  for (int length = 0; length <= 120; ++length) lengths.push_back(length);
+  for (int length = 250; length <= 262; ++length) lengths.push_back(length);
+  for (const int length : lengths) {
     const auto [first, last] = CTokenListProcessor::JoinedLengthsCounted(length);
     for (int other = 0; other <= 3 * length + 3; ++other) {
       const AddressMatching::DataTypes::EditDistanceResult closest{length, other, std::abs(length - other)};

@@ -1,0 +1,111 @@
+// The words of a military line: the unit word's value, the unrecognised
+// positions of a word, and the word that carries the box or unit number.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/street_match_workspace.h"
+#include "engine/word_lexicon.h"
+#include "last_line_fixture.h"
+
+namespace {
+
+// A dictionary match on word `word` of the first line.
+struct Match {
+  int word;
+  LexiconCode code;
+  int flags = 0;
+};
+
+struct MilitaryLine {
+  MilitaryLine(const std::string& line, const std::vector<Match>& matches) : engine({line}) {
+    LexiconEntryList& list = engine.Lexicon();
+    for (const Match& m : matches) {
+      WordAlternative& w = engine.TextTable().groups[0].words[static_cast<std::size_t>(m.word)];
+      LexiconEntry entry;
+      entry.score = 100;
+      entry.length = w.length;
+      entry.flags = m.flags;
+      if (w.lexiconCount == 0) w.lexiconFirst = list.count;
+      ++w.lexiconCount;
+      list.Append(entry, m.code);
+    }
+  }
+  const WordAlternative& Word(int i) { return engine.TextTable().groups[0].words[static_cast<std::size_t>(i)]; }
+  tarnwicktest::LastLineEngine engine;
+};
+
+constexpr LexiconCode kBoxWord{4, 'N', 0};
+LexiconCode Unit(std::uint8_t value) { return LexiconCode{6, 'N', value}; }
+
+TEST(MilitaryLineWordsTest, TheUnitWordsValue) {
+  const struct {
+    std::vector<Match> matches;
+    int value;
+  } cases[] = {
+      {{{0, Unit(2)}}, 2},
+      {{{0, kBoxWord}, {0, Unit(3)}}, 3},
+      {{{0, Unit(2), 4}}, -1},  // flagged 4
+      {{{0, Unit(2), 8}}, -1},  // flagged 8
+      {{{0, kBoxWord}, {0, kBoxWord}, {0, kBoxWord}, {0, Unit(2)}}, -1},  // the fourth entry
+      {{}, -1},
+  };
+  for (const auto& c : cases) {
+    MilitaryLine line("UNIT", c.matches);
+    EXPECT_EQ(line.engine.Code6Value(line.Word(0)), c.value);
+  }
+}
+
+TEST(MilitaryLineWordsTest, UnrecognisedPositionsOfAWordAreCounted) {
+  MilitaryLine line("UNIT 20\x01" "0", {});
+  const InputTextTable& table = line.engine.TextTable();
+  EXPECT_EQ(ZIP5::CountClass14Positions(line.Word(1), table.positions.data()), 0);
+  EXPECT_EQ(ZIP5::CountClass14Positions(line.Word(0), table.positions.data()),
+            table.CountUnrecognised(line.Word(0).first) > 0 ? 1 : 0);
+  EXPECT_EQ(ZIP5::CountClass14Positions(line.Word(0), nullptr), 0);
+}
+
+TEST(MilitaryLineWordsTest, TheNumberWordOfAUnitOrBoxLine) {
+  const struct {
+    const char* name;
+    const char* line;
+    std::vector<Match> matches;
+    int startWord;
+    int answer;
+    int numberWord;  // whose first position is answered
+    int kind;
+    int found;
+  } cases[] = {
+      // The words are walked in print order: a unit word's number is the
+      // word printed before it, a box word's the word printed after it.
+      {"a unit word after its number", "2050 UNIT BOX 4190", {{2, Unit(2)}, {1, kBoxWord}}, 3, 0, 3, 2, 1},
+      {"a sign between the number and the unit word", "2050 # UNIT BOX 4190", {{2, Unit(1)}, {1, kBoxWord}}, 4, 0, 4,
+       1, 1},
+      {"a unit word first in its line", "UNIT 2050 BOX 4190", {{3, Unit(2)}, {1, kBoxWord}}, 3, -1, 0, 0, 0},
+      {"the box word's number", "PSC 2050 BOX 4190", {{1, kBoxWord}}, 3, 0, 0, 0, 1},
+      {"a line of one word", "4190", {}, 0, 0, 0, 0, 0},
+      {"no unit and no box word: the start word", "APO AE 4190", {}, 2, 0, 2, 0, 0},
+      {"a box word and one more word only", "BOX 4190", {{1, kBoxWord}}, 1, -1, 0, 0, 1},
+      {"value 4 after a box word", "BOX 4190 CMR 2", {{3, kBoxWord}, {1, Unit(4)}}, 3, 0, 2, 4, 1},
+      {"value 4 near the start without a box word", "CMR 2", {{1, Unit(4)}}, 1, -1, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    MilitaryLine line(c.line, c.matches);
+    StreetMatchWorkspace& ws = line.engine.StreetWorkspace();
+    ws.group = &line.engine.TextTable().groups[0];
+    ws.startWordIndex = c.startWord;
+    int position = -7;
+    int found = -7;
+    const WordAlternative* foundWord = nullptr;
+    int kind = -7;
+    EXPECT_EQ(line.engine.FindMilitaryBoxWord(ws, position, found, foundWord, kind), c.answer) << c.name;
+    if (c.answer != 0) continue;
+    EXPECT_EQ(position, line.Word(c.numberWord).first) << c.name;
+    EXPECT_EQ(kind, c.kind) << c.name;
+    EXPECT_EQ(found, c.found) << c.name;
+  }
+}
+
+}  // namespace
