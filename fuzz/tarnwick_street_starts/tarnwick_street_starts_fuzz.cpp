@@ -245,6 +245,7 @@ void ReadAroundCandidate(ZIP5& engine, int i, std::uint8_t flags, std::uint8_t m
   if (input.preDirectionalAlternativeCount > StreetMatchSlots::kPreDirectionalSlots) std::abort();
   const int text = engine.FindTextHouseNumber(zip, name, input);
   if (text < 0 || text > 1 || input.textLength > StreetSearchInput::kTextCharacters) std::abort();
+  if (text == 1 && input.positionCount != input.textLength) std::abort();
   input.alternativeSearch = (flags & 1) != 0 ? 1 : 0;
   input.suffixSearch = (flags & 16) != 0 ? 1 : 0;
   input.preferredSuffixCode = 98;
@@ -257,6 +258,15 @@ void ReadAroundCandidate(ZIP5& engine, int i, std::uint8_t flags, std::uint8_t m
   if (count < 0 || count > StreetEvaluation::kSpanRecords || spans.recordCount != count) std::abort();
   for (int s = 0; s < count; ++s) {
     if (spans.records[static_cast<std::size_t>(s)].readingCount > 4) std::abort();
+  }
+  input.TakeNumberSpans(spans);
+  if (input.formCount != count || input.readings.size() < static_cast<std::size_t>(count)) std::abort();
+  for (int s = 0; s < count; ++s) {
+    const NumberReading& form = input.readings[static_cast<std::size_t>(s)];
+    if (form.alternatives.size() > 4) std::abort();
+    for (const NumberAlternative& a : form.alternatives) {
+      if (a.bcd.size() != static_cast<std::size_t>((form.digitCount + 1) / 2)) std::abort();
+    }
   }
   RecordCandidateDetail(engine, name, input, flags, mask);
 }

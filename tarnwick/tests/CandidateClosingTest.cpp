@@ -150,6 +150,7 @@ TEST(CandidateClosingTest, TheOutcomeIsStoredInTheCandidateZip) {
   BinaryMatchWorkspace& w = engine.BinaryWorkspace();
   w.walkActive = 1;
   w.assignmentTaken = 1;
+  w.walkWord = 7;
   StreetSearchInput input;
   input.preDirectionalKeepOut = 3;
   input.numberAbsent = 1;
@@ -166,7 +167,8 @@ TEST(CandidateClosingTest, TheOutcomeIsStoredInTheCandidateZip) {
   EXPECT_EQ(street.numberMissingCopy, 1);
   EXPECT_EQ(street.recordLevel, 21);
   EXPECT_EQ(street.walkActiveCopy, 1);
-  EXPECT_EQ(street.walkWordCopy, 1);
+  // The word after the walk-active flag, not the assignment-taken flag.
+  EXPECT_EQ(street.walkWordCopy, 7);
   EXPECT_EQ(street.searchEntry.callerValue, 93);
   EXPECT_EQ(street.searchEntry.threshold, 71);
   ASSERT_NE(ws.nameSearch.cursor, ws.nameSearch.selection.end());

@@ -253,7 +253,14 @@ TEST(CandidatePreparationTest, TheSearchInputIsEmptiedForTheCandidate) {
     EXPECT_EQ(input.postDirectionalAlternativeCount, 0);
     EXPECT_EQ(input.fractionMark, 0);
     EXPECT_EQ(input.numberAbsent, 0);
-    EXPECT_EQ(input.formCount, 0);
+    // The two forms left over are gone. A street of numeric records reads
+    // the candidate's own number: on a line without one, the single
+    // placeholder form of one digit without readings.
+    EXPECT_EQ(input.formCount, crossReferenced ? 0 : 1);
+    if (!crossReferenced) {
+      EXPECT_EQ(input.readings[0].digitCount, 1);
+      EXPECT_TRUE(input.readings[0].alternatives.empty());
+    }
     EXPECT_EQ(input.preDirectionalKeepOut, 0);
     EXPECT_TRUE(input.alternativeSuffixTexts.empty());
     EXPECT_EQ(input.suffixCodes[0], 0);

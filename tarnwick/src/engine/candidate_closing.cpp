@@ -110,7 +110,7 @@ void ZIP5::RecordCandidateOutcome(ZipCandidate& zip, const StreetSearchInput& in
   zip.recordLevel = level;
   const BinaryMatchWorkspace& binary = BinaryWorkspace();
   zip.walkActiveCopy = binary.walkActive;
-  zip.walkWordCopy = binary.assignmentTaken;
+  zip.walkWordCopy = binary.walkWord;
   IndexList& list = StreetWorkspace().nameSearch;
   list.cursor = list.selection.begin();
   if (list.cursor != list.selection.end()) {

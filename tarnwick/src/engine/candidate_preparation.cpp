@@ -52,6 +52,12 @@ bool HasNoOwnNumber(const StreetSearchInput& input) {
          input.readings.front().digitCount == 1;
 }
 
+// The street has records of numeric ranges: the record selection's
+// street/highrise flag, or a numeric detail the profile scan met.
+bool HasNumericRecords(const StreetSearchInput& input) {
+  return input.streetHighriseFlag != 0 || input.hasHouseNumberSpans != 0;
+}
+
 }  // namespace
 
 void ZIP5::PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandidate& name, ZipCandidate& zip,
@@ -79,9 +85,12 @@ void ZIP5::PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandi
   rejected = ChoiceRejects(exact, input, length) ? 1 : 0;
 }
 
-int ZIP5::EvaluateRecordTypes(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input) {
+int ZIP5::EvaluateRecordTypes(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input) {
   int sum = 0;
-  if (input.streetHighriseFlag != 0) EvaluateNumberForms(zip, name, input);
+  if (HasNumericRecords(input)) {
+    EvaluateNumberForms(zip, name, input);
+    sum += ReadNumericForms(zip, name, input);
+  }
   if (input.statistics.gridSeen != 0) sum += FindGridHouseNumber(zip, name, input);
   if (input.statistics.textSeen != 0) sum += FindTextHouseNumber(zip, name, input);
   return sum;

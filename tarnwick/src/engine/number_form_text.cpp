@@ -118,5 +118,6 @@ void StreetCandidateMatcher::ApplyFirstChoice(StreetSearchInput& input) const {
   CopyCut(input.textDigitReadings, first.secondText);
   CopyCut(input.textClasses, first.thirdText);
   input.textLength = std::clamp(first.length, 0, StreetSearchInput::kTextCharacters);
+  input.positionCount = input.textLength;
   input.packedNumberText.assign(first.text.begin(), first.text.end());
 }

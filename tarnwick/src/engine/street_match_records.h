@@ -298,7 +298,7 @@ struct ZipCandidate {
   std::uint8_t keepOutCopy = 0;
   std::uint8_t recordLevel = 0;
   std::uint8_t walkActiveCopy = 0;
-  std::uint8_t walkWordCopy = 0;
+  std::int32_t walkWordCopy = 0;
   std::array<std::int32_t, kRangeBlockWords> rangeBlock{};
   // The position at which the accepted street name starts in the line.
   std::int32_t startPosition = 0;

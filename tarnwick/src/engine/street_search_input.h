@@ -13,6 +13,8 @@
 
 #include "engine/street_candidate_pool.h"
 
+struct StreetEvaluation;
+
 // Length statistics of a street's grid (type-1) and text (type-2) ranges.
 struct RangeStatistics {
   std::int32_t gridSeen = 0;
@@ -219,6 +221,7 @@ struct StreetSearchInput {
 
   void ClearReadings() {
     textBlankCount = textUnreadableCount = textLength = 0;
+    positionCount = positionWord = 0;
     textClasses = {};
     textDigitReadings = {};
     textReadings = {};
@@ -276,4 +279,8 @@ struct StreetSearchInput {
   // unchanged, for an empty text, more than 10 positions or a position
   // that reads as no digit.
   bool FillFromText(const std::string& text);
+  // The number spans of a street evaluation (at most four) as the forms:
+  // each span's length as the digit count and its readings as the
+  // alternatives; the form count and the first form's lowest position.
+  void TakeNumberSpans(const StreetEvaluation& evaluation);
 };

@@ -106,5 +106,8 @@ int ZIP5::CopyTextHouseNumber(int a, int n, StreetSearchInput& in) {
   if (r - blanks > StreetSearchInput::kTextCharacters) return 0;
   in.textLength = r - blanks;
   in.textStartWord = a;
+  // The text-range matching walks these positions of the number.
+  in.positionCount = in.textLength;
+  in.positionWord = in.textStartWord;
   return 1;
 }

@@ -1441,8 +1441,13 @@ class ZIP5 {
   void PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandidate& name, ZipCandidate& zip,
                              std::uint8_t& crossReferenced, std::uint8_t& rejected);
   // The house number read for the street's record types: numeric forms,
-  // grid and text readings; the sum of the grid and text finders' answers.
-  int EvaluateRecordTypes(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // grid and text readings; the sum of the numeric spans and the grid and
+  // text finders' answers.
+  int EvaluateRecordTypes(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The numeric forms of the house number: the number spans beside the
+  // street-name candidate, with their digit readings, as the input's forms.
+  // Answers the number of spans.
+  int ReadNumericForms(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
   // The Puerto Rico fall-back of an exact street match that left no house
   // number: the number is taken from the street-candidate matcher's first
   // choice. True when the candidate is to be rejected or was served.
