@@ -57,6 +57,7 @@
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_word_dictionary.h"
 #include "input_lines_of_bytes.h"
+#include "placed_street_directory.h"
 #include "written_images.h"
 
 namespace {
@@ -115,30 +116,7 @@ std::map<std::string, Bytes> WrittenFiles() {
 void PlaceDirectory() {
   static const bool placed = [] {
     static const std::map<std::string, Bytes> files = WrittenFiles();
-    DirectoryData& dd = directoryData;
-    const auto image = [&](const char* name) {
-      const auto found = files.find(name);
-      return found == files.end() ? FileImage() : tarnwicktest::ImageOf(found->second, tarnwicktest::ImageEnd::kExact);
-    };
-    dd.outNdx = image("out/out.ndx");
-    dd.outChr = image("out/out.chr");
-    dd.outBin = image("out/out.bin");
-    dd.strrefNdx = image("str/strref.ndx");
-    dd.commonStreetsBin = image("str/commonstreets.bin");
-    AmsDatabase::MapDirectorySections();
-    BuildWordGroupMap();
-    const auto fileName = [](int file) { return "str/strbin.00" + std::to_string(file); };
-    MapStreetSections([&](int file) -> std::uint64_t {
-      const auto found = files.find(fileName(file));
-      return found == files.end() ? 0 : found->second.size();
-    });
-    for (int file = 0; file < kStreetDataFiles; ++file) {
-      const auto found = files.find(fileName(file));
-      if (found != files.end()) {
-        tarnwicktest::LoadStreetParts(found->second, dd.streetFiles[static_cast<std::size_t>(file)],
-                                      tarnwicktest::ImageEnd::kExact);
-      }
-    }
+    tarnwicktest::PlaceStreetDirectory(files, tarnwicktest::ImageEnd::kExact);
     return true;
   }();
   (void)placed;

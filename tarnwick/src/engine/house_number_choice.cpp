@@ -7,20 +7,13 @@
 
 #include "engine/afbuf.h"
 #include "engine/input_text_table.h"
+#include "engine/number_split_counts.h"
 #include "engine/street_candidate_matcher.h"
 #include "engine/street_match_workspace.h"
 
 namespace {
 
-constexpr std::uint8_t kTokenSeparatorNone = 0;
-constexpr std::uint8_t kTokenSeparatorBlank = 6;
-constexpr std::uint8_t kTokenSeparatorHyphen = 13;
-constexpr std::uint8_t kTokenUnrecognised = 14;
 constexpr std::int32_t kTokenCompassForm = 1;
-
-bool TokenIsSeparator(std::uint8_t cls) {
-  return cls == kTokenSeparatorNone || cls == kTokenSeparatorBlank || cls == kTokenSeparatorHyphen;
-}
 
 // Byte length of the position at offset i of a reading-order text: a run
 // of readings whole, a run left open ending with the text.
@@ -48,19 +41,9 @@ std::string TokenText(const std::array<std::uint8_t, N>& bytes) {
 
 void StreetCandidateMatcher::AddHouseNumberChoice(HouseNumberToken& token) {
   const int count = std::clamp(token.count, 0, HouseNumberToken::kPositions);
-  int separators = 0, before = 0, after = 0, firstSeparator = -1, unrecognised = 0;
-  for (int i = 0; i < count; ++i) {
-    const std::uint8_t cls = token.classes[static_cast<std::size_t>(i)];
-    if (TokenIsSeparator(cls)) {
-      ++separators;
-      if (firstSeparator < 0) firstSeparator = i;
-    } else if (firstSeparator < 0) {
-      ++before;
-    } else {
-      ++after;
-      if (cls == kTokenUnrecognised) ++unrecognised;
-    }
-  }
+  const NumberSplitCounts split = CountNumberSplit(token.classes.data(), count);
+  const int separators = split.separators, before = split.before, after = split.after;
+  const int firstSeparator = split.firstSeparator, unrecognised = split.unrecognised;
   if (before == 1) {
     if (separators == 0) return;
     const bool compass = table != nullptr && token.position > 0 && token.position < table->positionCount &&

@@ -10,21 +10,13 @@
 #include "engine/afbuf.h"
 #include "engine/input_code.h"
 #include "engine/input_text_table.h"
+#include "engine/number_split_counts.h"
 #include "engine/packed_position_readings.h"
 #include "engine/street_candidate_matcher.h"
 #include "engine/street_match_workspace.h"
 #include "engine/street_search_input.h"
 
 namespace {
-
-constexpr std::uint8_t kSplitSeparatorNone = 0;
-constexpr std::uint8_t kSplitSeparatorBlank = 6;
-constexpr std::uint8_t kSplitSeparatorHyphen = 13;
-constexpr std::uint8_t kSplitUnrecognised = 14;
-
-bool IsSplitSeparator(std::uint8_t cls) {
-  return cls == kSplitSeparatorNone || cls == kSplitSeparatorBlank || cls == kSplitSeparatorHyphen;
-}
 
 // Keeps the first n positions of a packed reading; the bytes after them
 // become zero.
@@ -56,19 +48,9 @@ std::string FirstCodes(const std::uint8_t* reading, int positions) {
 
 void StreetCandidateMatcher::AddNumberSplitChoices(StreetSearchInput& input) {
   const int count = std::clamp(input.positionCount, 0, StreetSearchInput::kTextCharacters);
-  int separators = 0, before = 0, after = 0, firstSeparator = -1, unrecognised = 0;
-  for (int i = 0; i < count; ++i) {
-    const std::uint8_t cls = input.textClasses[static_cast<std::size_t>(i)];
-    if (IsSplitSeparator(cls)) {
-      ++separators;
-      if (firstSeparator < 0) firstSeparator = i;
-    } else if (firstSeparator < 0) {
-      ++before;
-    } else {
-      ++after;
-      if (cls == kSplitUnrecognised) ++unrecognised;
-    }
-  }
+  const NumberSplitCounts split = CountNumberSplit(input.textClasses.data(), count);
+  const int separators = split.separators, before = split.before, after = split.after;
+  const int firstSeparator = split.firstSeparator, unrecognised = split.unrecognised;
   if (separators == 0) return;
   std::uint8_t* letters = input.textReadings.data();
   std::uint8_t* digits = input.textDigitReadings.data();

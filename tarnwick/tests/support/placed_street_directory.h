@@ -1,0 +1,46 @@
+// A written directory put in place as the open leaves it for street work:
+// the last-line images, the street index and common street names, the
+// sections and word groups mapped, and every written street data file
+// loaded in its parts.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/ams_database.h"
+#include "engine/directory_data.h"
+#include "engine/file_image.h"
+#include "engine/street_sections.h"
+#include "engine/word_lists.h"
+#include "written_images.h"
+#include "testing/directory_writer.h"
+
+namespace tarnwicktest {
+
+inline void PlaceStreetDirectory(const std::map<std::string, testkit::ByteVector>& files, ImageEnd end) {
+  DirectoryData& dd = directoryData;
+  const auto image = [&](const char* name) {
+    const auto found = files.find(name);
+    return found == files.end() ? FileImage() : ImageOf(found->second, end);
+  };
+  dd.outNdx = image("out/out.ndx");
+  dd.outChr = image("out/out.chr");
+  dd.outBin = image("out/out.bin");
+  dd.outZip = image("out/out.zip");
+  dd.strrefNdx = image("str/strref.ndx");
+  dd.commonStreetsBin = image("str/commonstreets.bin");
+  AmsDatabase::MapDirectorySections();
+  BuildWordGroupMap();
+  const auto fileName = [](int file) { return "str/strbin.00" + std::to_string(file); };
+  MapStreetSections([&](int file) -> std::uint64_t {
+    const auto found = files.find(fileName(file));
+    return found == files.end() ? 0 : found->second.size();
+  });
+  for (int file = 0; file < kStreetDataFiles; ++file) {
+    const auto found = files.find(fileName(file));
+    if (found != files.end()) LoadStreetParts(found->second, dd.streetFiles[static_cast<std::size_t>(file)], end);
+  }
+}
+
+}  // namespace tarnwicktest
