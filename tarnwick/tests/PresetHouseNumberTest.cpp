@@ -18,6 +18,7 @@
 #include "engine/zip5.h"
 #include "binary_walk_streets.h"
 #include "input_fixtures.h"
+#include "preset_street_lookup.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {
@@ -57,40 +58,14 @@ testkit::DirectoryDescription HouseNumberStreets() {
 
 // A lookup of "<number> <NAME> ST" whose street (the line's second word
 // from the end, four letters) is preset.
-struct HouseNumberFixture {
-  HouseNumberFixture(const std::string& line, std::int32_t street) : scanned({line, "PITTSBURGH PA 15201"}) {
-    engine.TextTable() = *scanned.table;
-    engine.StreetWorkspace().wordGroup = 0;
-    engine.currentResult = &result;
-    engine.Afbuf().zip = kAssignmentZip;
-    engine.Afbuf().zip_present = 1;
-    engine.BinaryWorkspace().ReferenceCandidate().grade = 1;
-    StreetNameCandidate& p = engine.StreetWorkspace().preset;
-    p.zip = kAssignmentZip;
-    p.hitRecord = street;
-    p.wordIndex = 1;
-    p.start = engine.TextTable().groups[0].words[1].first;
-    p.matchedLength = 4;
-    p.hitScore = 24;
-    p.hitSecondScore = 24;
-    p.candidateScore = 100;
-    p.hitFlags = 0x80;
-    p.levelByte = 9;
-  }
-
-  bool Run() {
-    PresetStreetStep step;
-    StreetSearchInput input;
-    return step
-        .Init(engine, input, engine.BinaryWorkspace(), engine.CandidatePool(), engine.Database(),
-              engine.StreetWorkspace().preset, engine.Afbuf(), result)
-        .Run();
-  }
+struct HouseNumberFixture : PresetStreetLookup {
+  HouseNumberFixture(const std::string& line, std::int32_t street)
+      : PresetStreetLookup(HouseNumberStreets(), line, street) {}
 
   // The search input as the candidate's preparation leaves it, after the
   // street's profile scan.
   StreetSearchInput Prepared() {
-    StreetNameCandidate& p = engine.StreetWorkspace().preset;
+    StreetNameCandidate& p = Preset();
     StreetSearchInput input;
     engine.CandidatePool().Clear();
     std::int32_t scanResult = 0;
@@ -105,11 +80,6 @@ struct HouseNumberFixture {
     engine.PrepareFirstCandidate(input, p, zip, crossReferenced, rejected);
     return input;
   }
-
-  WrittenStreetData data{HouseNumberStreets(), false};
-  ScannedInput scanned;
-  ZIP5 engine;
-  LookupResult result;
 };
 
 // A plain house number is read into one numeric form whose digits are

@@ -18,6 +18,7 @@
 #include "engine/zip5.h"
 #include "binary_walk_streets.h"
 #include "input_fixtures.h"
+#include "preset_street_lookup.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {
@@ -52,42 +53,11 @@ testkit::DirectoryDescription PresetStreets() {
   return d;
 }
 
-struct PresetFixture {
-  explicit PresetFixture(const std::string& line) : scanned({line, "PITTSBURGH PA 15201"}) {
-    engine.TextTable() = *scanned.table;
-    engine.StreetWorkspace().wordGroup = 0;
-    engine.currentResult = &result;
-    engine.Afbuf().zip = kAssignmentZip;
-    engine.Afbuf().zip_present = 1;
-    engine.BinaryWorkspace().ReferenceCandidate().grade = 1;
-    StreetNameCandidate& p = engine.StreetWorkspace().preset;
-    p.zip = kAssignmentZip;
-    p.hitRecord = kPresetMain;
-    p.wordIndex = 1;
-    p.start = engine.TextTable().groups[0].words[1].first;
-    p.matchedLength = 4;
-    p.hitScore = 24;
-    p.hitSecondScore = 24;
-    p.candidateScore = 100;
-    p.hitFlags = 0x80;
-    p.addOn = 7777;
-    p.recordCode = 3;
-    p.levelByte = 9;
+struct PresetFixture : PresetStreetLookup {
+  explicit PresetFixture(const std::string& line) : PresetStreetLookup(PresetStreets(), line, kPresetMain) {
+    Preset().addOn = 7777;
+    Preset().recordCode = 3;
   }
-
-  bool Run() {
-    PresetStreetStep step;
-    StreetSearchInput input;
-    return step
-        .Init(engine, input, engine.BinaryWorkspace(), engine.CandidatePool(), engine.Database(),
-              engine.StreetWorkspace().preset, engine.Afbuf(), result)
-        .Run();
-  }
-
-  WrittenStreetData data{PresetStreets(), false};
-  ScannedInput scanned;
-  ZIP5 engine;
-  LookupResult result;
 };
 
 TEST(PresetStreetStepTest, APresetWithoutStreetDataOrRecordsFailsAndKeepsItsOutcome) {
