@@ -14,22 +14,13 @@
 #include "engine/word_lexicon.h"
 #include "last_line_fixture.h"
 #include "testing/directory_writer.h"
+#include "written_route.h"
 
 namespace {
 
 using testkit::ByteVector;
 using testkit::RouteBoxEntry;
-
-testkit::DirectoryRoute LineRoute(bool contract, std::uint16_t number, std::uint8_t addOnHigh, std::uint8_t addOnLow,
-                                  const std::vector<ByteVector>& boxes = {}) {
-  testkit::DirectoryRoute route;
-  route.rural = contract;
-  route.number = number;
-  route.routeLevel = static_cast<std::uint16_t>(addOnLow << 8 | addOnHigh);
-  for (const ByteVector& b : boxes) route.boxEntries.insert(route.boxEntries.end(), b.begin(), b.end());
-  route.boxes = static_cast<std::uint16_t>(boxes.size());
-  return route;
-}
+using tarnwicktest::RouteOf;
 
 // Pittsburgh has 15201 (route 2, add-on 0100, with boxes 1-99 as 0101,
 // contract 1 with boxes 1-9 as 0201, route 3 without boxes as 0300, two
@@ -43,15 +34,15 @@ testkit::DirectoryDescription RouteLineDirectory() {
   d.cycle = 11;
   d.states = {{"PA", {{"PITTSBURGH", {15201, 15202}}, {"AVALON", {15301}}}}};
   testkit::DirectoryRuralRoutes first;
-  first.routes = {LineRoute(false, 2, 0x01, 0x00, {RouteBoxEntry(0x0101, 0x03, {"1", "99"})}),
-                  LineRoute(true, 1, 0x02, 0x00, {RouteBoxEntry(0x0201, 0x03, {"1", "9"})}),
-                  LineRoute(false, 3, 0x03, 0x00), LineRoute(false, 7, 0x07, 0x01), LineRoute(false, 7, 0x07, 0x02)};
+  first.routes = {RouteOf(false, 2, 0x01, 0x00, {RouteBoxEntry(0x0101, 0x03, {"1", "99"})}),
+                  RouteOf(true, 1, 0x02, 0x00, {RouteBoxEntry(0x0201, 0x03, {"1", "9"})}),
+                  RouteOf(false, 3, 0x03, 0x00), RouteOf(false, 7, 0x07, 0x01), RouteOf(false, 7, 0x07, 0x02)};
   testkit::DirectoryRuralRoutes second;
-  second.routes = {LineRoute(false, 8, 0x08, 0x00, {RouteBoxEntry(0x0801, 0x03, {"1", "50"})})};
+  second.routes = {RouteOf(false, 8, 0x08, 0x00, {RouteBoxEntry(0x0801, 0x03, {"1", "50"})})};
   testkit::DirectoryRuralRoutes avalon;
-  avalon.routes = {LineRoute(false, 2, 0x05, 0x00)};
+  avalon.routes = {RouteOf(false, 2, 0x05, 0x00)};
   testkit::DirectoryRuralRoutes alternate;
-  alternate.routes = {LineRoute(false, 9, 0x09, 0x00, {RouteBoxEntry(0x0901, 0x03, {"1", "50"})})};
+  alternate.routes = {RouteOf(false, 9, 0x09, 0x00, {RouteBoxEntry(0x0901, 0x03, {"1", "50"})})};
   d.zips = {{.zip = 15201, .cities = {{0, 0, 0, 1}}, .routes = first},
             {.zip = 15202, .cities = {{0, 0, 0, 1}}, .routes = second},
             {.zip = 15301, .cities = {{0, 1}}, .routes = avalon},

@@ -12,25 +12,13 @@
 #include "engine/six_bit_code.h"
 #include "engine/zip5.h"
 #include "testing/directory_writer.h"
+#include "written_route.h"
 
 namespace {
 
 using testkit::ByteVector;
 using testkit::RouteBoxEntry;
-
-// A route: the top bit of its number word (set: a highway contract), its
-// number, its add-on as the two bytes it is stored in, its box records.
-testkit::DirectoryRoute RouteOf(bool contract, std::uint16_t number, std::uint8_t addOnHigh, std::uint8_t addOnLow,
-                              const std::vector<ByteVector>& boxes = {}) {
-  testkit::DirectoryRoute route;
-  route.rural = contract;
-  route.number = number;
-  // The writer stores the route-level word low byte first.
-  route.routeLevel = static_cast<std::uint16_t>(addOnLow << 8 | addOnHigh);
-  for (const ByteVector& b : boxes) route.boxEntries.insert(route.boxEntries.end(), b.begin(), b.end());
-  route.boxes = static_cast<std::uint16_t>(boxes.size());
-  return route;
-}
+using tarnwicktest::RouteOf;
 
 // 15201: route 2 with boxes 1-99 (0101) and 120 (0102), contract 1 with
 // boxes 1-9 (0201), route 3 without boxes (0300), routes 22 and 222, a

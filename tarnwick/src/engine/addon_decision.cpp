@@ -6,6 +6,7 @@
 #include "engine/afbuf.h"
 #include "engine/ams_database.h"
 #include "engine/bfbuf.h"
+#include "engine/five_digit_text.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/zip5.h"
@@ -24,13 +25,8 @@ bool HasRouteAd(AmsDatabase& database, std::int32_t zip, std::int32_t addon) {
 // The number written in the first five barcode digits; 0 when fewer than
 // five are set or one is no digit.
 std::int32_t BarcodeZipAd(const AFBUF& a) {
-  std::int32_t z = 0;
-  for (int i = 0; i < 5; ++i) {
-    const char c = a.barcode_digits[i];
-    if (c < '0' || c > '9') return 0;
-    z = z * 10 + (c - '0');
-  }
-  return z;
+  const std::int32_t z = FiveDigitNumber(a.barcode_digits);
+  return z < 0 ? 0 : z;
 }
 
 void TakeMatchAddonAd(LookupResult& result, const MatchRecord& m) {

@@ -12,6 +12,7 @@
 #include "engine/bfbuf.h"
 #include "engine/binary_match_workspace.h"
 #include "engine/database_tables.h"
+#include "engine/five_digit_text.h"
 #include "engine/input_text_table.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
@@ -82,17 +83,6 @@ std::int32_t ZipCityStateFin(std::int32_t zip, std::int32_t city) {
     if (cities[i].CityEntry() == city) return cities[i].StateIndex();
   }
   return -1;
-}
-
-// The number in the first five characters of a text; -1 when one is no
-// digit.
-std::int32_t FiveDigitNumberFin(const char* text) {
-  std::int32_t z = 0;
-  for (int i = 0; i < 5; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    z = z * 10 + (text[i] - '0');
-  }
-  return z;
 }
 
 }  // namespace
@@ -282,12 +272,12 @@ void ZIP5::ChooseCityOfOtherZipKind(std::int32_t z) {
       storeKey();
       return;
     }
-    if (AmsDatabase::GetTrailerMark(key.city) != 1 && a.alternate_zip == 0 && FiveDigitNumberFin(a.barcode_digits) == a.zip) {
+    if (AmsDatabase::GetTrailerMark(key.city) != 1 && a.alternate_zip == 0 && FiveDigitNumber(a.barcode_digits) == a.zip) {
       storeKey();
       return;
     }
   }
-  const std::int32_t zipText = FiveDigitNumberFin(r.inputZip.data());
+  const std::int32_t zipText = FiveDigitNumber(r.inputZip.data());
   if (r.assignedCodes.zip == zipText && d != key.city && a.puerto_rico == 0) {
     r.SetCityFromRecord(key.city, key.state, false);
     if (key.city != -1) {

@@ -15,6 +15,7 @@
 #include "engine/directory_data.h"
 #include "engine/ews_street_check.h"
 #include "engine/ews_table.h"
+#include "engine/five_digit_text.h"
 #include "engine/fixed_text.h"
 #include "engine/input_text_table.h"
 #include "engine/loaded_directory.h"
@@ -54,13 +55,8 @@ std::span<const std::uint8_t> OutBinFromBlockCkp(const std::uint8_t* block) {
 // The number written in the first five barcode characters; 0 when one is
 // no digit.
 std::int32_t BarcodeFiveDigitsCkp(const AFBUF& a) {
-  std::int32_t z = 0;
-  for (int i = 0; i < 5; ++i) {
-    const char c = a.barcode_digits[i];
-    if (c < '0' || c > '9') return 0;
-    z = z * 10 + (c - '0');
-  }
-  return z;
+  const std::int32_t z = FiveDigitNumber(a.barcode_digits);
+  return z < 0 ? 0 : z;
 }
 
 // The entry of the word's first lexicon match; null without one.

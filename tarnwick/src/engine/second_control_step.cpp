@@ -13,6 +13,7 @@
 #include "engine/bfbuf.h"
 #include "engine/binary_match_workspace.h"
 #include "engine/box_entries.h"
+#include "engine/five_digit_text.h"
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
 #include "engine/lookup_options.h"
@@ -135,12 +136,7 @@ bool FirstLineLooksLikeStreetScs(const InputTextTable& t, const LexiconEntryList
 
 std::int32_t FiveDigitTextScs(const char* text) {
   if (std::strlen(text) != 5) return -1;
-  std::int32_t z = 0;
-  for (int i = 0; i < 5; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    z = z * 10 + (text[i] - '0');
-  }
-  return z;
+  return FiveDigitNumber(text);
 }
 
 }  // namespace
