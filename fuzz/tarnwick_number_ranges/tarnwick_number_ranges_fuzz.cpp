@@ -27,6 +27,7 @@
 #include "engine/word_lists.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
+#include "placed_street_directory.h"
 #include "written_images.h"
 
 namespace {
@@ -168,15 +169,9 @@ void Scan(const std::uint8_t* data, std::size_t size, bool index) {
   std::vector<std::size_t> regions;
   for (std::size_t i = 0; i < 64; ++i) regions.push_back(damaged.size() * i / 64);
   damaged = testkit::DamageFile(damaged, regions, data, size);
+  tarnwicktest::PlaceStreetFileOne(files, tarnwicktest::ImageEnd::kExact);
   DirectoryData& dd = directoryData;
-  dd.strrefNdx = tarnwicktest::ImageOf(files.at("str/strref.ndx"), tarnwicktest::ImageEnd::kExact);
-  dd.cycle = 11;
-  dd.newFormat = dd.cycle7 = true;
-  SetRecordLayoutByFormat();
-  const testkit::ByteVector& bytes = files.at("str/strbin.001");
-  MapStreetSections([&bytes](int file) -> std::uint64_t { return file == 1 ? bytes.size() : 0; });
   StreetDataFile& street = dd.streetFiles[1];
-  tarnwicktest::LoadStreetParts(bytes, street, tarnwicktest::ImageEnd::kExact);
   {
     AmsDatabase engine(nullptr);
     StreetSearchInput input;

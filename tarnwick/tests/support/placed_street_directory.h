@@ -43,4 +43,17 @@ inline void PlaceStreetDirectory(const std::map<std::string, testkit::ByteVector
   }
 }
 
+// Only the street index and the street data file of the written ZIP Code
+// (strbin.001), with the record layout of a cycle-11 directory.
+inline void PlaceStreetFileOne(const std::map<std::string, testkit::ByteVector>& files, ImageEnd end) {
+  DirectoryData& dd = directoryData;
+  dd.strrefNdx = ImageOf(files.at("str/strref.ndx"), end);
+  dd.cycle = 11;
+  dd.newFormat = dd.cycle7 = true;
+  SetRecordLayoutByFormat();
+  const testkit::ByteVector& bytes = files.at("str/strbin.001");
+  MapStreetSections([&bytes](int file) -> std::uint64_t { return file == 1 ? bytes.size() : 0; });
+  LoadStreetParts(bytes, dd.streetFiles[1], end);
+}
+
 }  // namespace tarnwicktest
