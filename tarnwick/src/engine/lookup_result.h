@@ -548,6 +548,23 @@ class LookupResult {
   // Nothing for an offset outside the data or a name running past it.
   std::string firmWordText;
   void AppendFirmWordText(bool append, std::span<const std::uint8_t> data, std::int64_t offset, std::int32_t number);
+  // What the street step stores with a street result besides the street
+  // match: the record's ZIP text with its trailing byte, whether the
+  // record was matched below the exact level (partial record), the
+  // record's two flag bytes, the add-on pair, a further flag byte of the
+  // record, whether the record was matched at the exact level; the byte
+  // set during the plain pass of the street step and the byte of a kept
+  // secondary part.
+  std::array<char, 8> streetRecordText{};
+  std::uint8_t partialRecord = 0;
+  std::uint8_t recordFlagA = 0;
+  std::uint8_t recordFlagB = 0;
+  std::array<std::uint8_t, 2> unitFlags{};
+  std::array<std::int32_t, 2> streetAddOnPair{};
+  std::uint8_t recordFlagByte = 0;
+  std::uint8_t exactRecord = 0;
+  std::uint8_t plainPass = 0;
+  std::uint8_t secondaryKept = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

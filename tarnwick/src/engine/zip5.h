@@ -1546,6 +1546,35 @@ class ZIP5 {
   std::int32_t ScoreZipCandidate(int k, int b, bool& stop);
   // The workspace's preset street while the lookup has one, else null.
   StreetNameCandidate* presetStreet = nullptr;
+  // The street step for the street line whose street part starts at
+  // position start: the line's street-name entries are collected, pruned
+  // and searched in passes, and the best entry is stored as the lookup's
+  // street result. Answers 0, or the stored entry's code, when a result
+  // was stored from an entry; 1 when none was (the BFBUF's result code
+  // tells why, 0 leaving it to later steps); 2 when a search error or the
+  // time limit stopped it (result code 116-122 or 100). With a time-out
+  // check that reports expiry, MailProcessingTimeoutException is thrown
+  // after result code 120 is set.
+  int street_analysis(int start);
+  // Stores the entry as the lookup's street result: 0, or the entry's own
+  // code when it has one (then only the result code is set).
+  std::int32_t StoreStreetResult(const StreetNameCandidate& entry);
+  // Whether DPV confirms the entry's ZIP+4 with its detail's number, unit
+  // text and unit designator.
+  bool EntryConfirmedByDpv(const StreetNameCandidate& entry);
+  // The street entry this engine chose in its first pass, when the lookup
+  // asks for it to be re-verified (both re-check bytes set); null
+  // otherwise. Each engine keeps its own, so engines that run at once
+  // never see each other's entry.
+  const StreetNameCandidate* secondPassEntry = nullptr;
+  // Points secondPassEntry at the workspace's chosen entry when both of
+  // the lookup's re-check bytes are set, else clears it.
+  void PointSecondPassEntry(const vqm::LookupData& data);
+  // The street step's switches: only results whose two scores agree at
+  // the exact level are taken (strict), and no pass over the ZIP Codes of
+  // the last line's street bitmaps (list-three off).
+  std::uint8_t strictByte = 0;
+  std::uint8_t listThreeOff = 0;
 
  private:
   bool ReadsNameCode(int q, int code) const;
