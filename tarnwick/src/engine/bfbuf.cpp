@@ -51,4 +51,7 @@ void BFBUF::Clear() {
   candidateZip = 0;
   candidateWordGroup = 0;
   noPoBoxFlag = 0;
+  military = 0;
+  status_word = 0;
+  flag_word = 0;
 }

@@ -103,4 +103,10 @@ class BFBUF {
   // The line beside a settled ZIP Code is no PO Box line: the PO Box step
   // answers 72.
   std::uint8_t noPoBoxFlag = 0;
+  // The result block of a military line: set when it stored a result; the
+  // status word and the flag word (the binary street match's count of
+  // ranges that gave the add-on).
+  std::int32_t military = 0;
+  std::int32_t status_word = 0;
+  std::int32_t flag_word = 0;
 };

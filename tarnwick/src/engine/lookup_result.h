@@ -548,6 +548,10 @@ class LookupResult {
   // Nothing for an offset outside the data or a name running past it.
   std::string firmWordText;
   void AppendFirmWordText(bool append, std::span<const std::uint8_t> data, std::int64_t offset, std::int32_t number);
+  // Option 22: the ZIP Code the caller found for the address (0 none) and
+  // the add-on it expects; a military line is stored only with that add-on.
+  std::int32_t zipFound = 0;
+  std::int32_t expectedAddOn = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.
