@@ -565,6 +565,10 @@ class LookupResult {
   std::uint8_t exactRecord = 0;
   std::uint8_t plainPass = 0;
   std::uint8_t secondaryKept = 0;
+  // Option 22: the ZIP Code the caller found for the address (0 none) and
+  // the add-on it expects; a military line is stored only with that add-on.
+  std::int32_t zipFound = 0;
+  std::int32_t expectedAddOn = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

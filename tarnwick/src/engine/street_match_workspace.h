@@ -258,6 +258,9 @@ struct StreetMatchWorkspace {
   // The street a lookup arrives with (the street step matches its house
   // number alone).
   StreetNameCandidate preset;
+  // The first positions of the number items a line step loaded (the box
+  // number of a military line); -1 none.
+  std::array<std::int32_t, 3> positionVector{-1, -1, -1};
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

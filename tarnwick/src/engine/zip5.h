@@ -97,6 +97,7 @@ struct StreetNameEvidence;
 struct StreetMatchOutcome;
 class SecondaryTextCollector;
 struct StreetMatchDetail;
+class StreetNameMatchEntry;
 enum class CandidateScreen;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
@@ -996,6 +997,32 @@ class ZIP5 {
   static int CountClass14Positions(const WordAlternative& word, const InputPosition* entries);
   int FindMilitaryBoxWord(StreetMatchWorkspace& ws, int& position, int& foundFlag, const WordAlternative*& found,
                           int& kind);
+  // The military (APO/FPO/DPO) line from start: its street names searched
+  // in the input ZIP Code's names list, then over the ZIP Codes of the
+  // input's three-digit prefix, the exact matches walked with the box
+  // number by the binary street match, and the one that survives stored.
+  // 0 when a result was stored; 2 otherwise, the BFBUF's return code
+  // telling why (24 no single candidate, 101 a bad start; the step result
+  // -9 without a binary-match workspace).
+  int MilitaryLineStep(int start);
+  // The directory search of the line's span from start over the input ZIP
+  // Code (prefix false) or the ZIP Codes of its prefix (true): 0, -1, -6
+  // (search limit), -10 (empty span), -11 (no street list resolved), -13
+  // (the input ZIP Code has no names list).
+  std::int8_t SearchMilitaryStreetNames(StreetMatchWorkspace& ws, int start, bool prefix);
+  // The exact matches of the search as candidate ZIP slots, each walked by
+  // the binary street match with the box number at boxPosition: 1 when
+  // exactly one survived; 103 no match, 106 too many, 109 nothing filled,
+  // 105, 124, or the binary match's negative codes otherwise.
+  int BuildMilitaryCandidates(StreetMatchWorkspace& ws, int boxPosition, int foundFlag, const WordAlternative* found,
+                              StreetNameMatchEntry& entry);
+  // The match entry's number items from the word (with the word before it
+  // when before is set): the digit readings of its positions, at most four.
+  // Answers the number of items loaded.
+  int LoadNumberAlternatives(StreetMatchWorkspace& ws, StreetNameMatchEntry& entry, const WordAlternative& word,
+                             bool before);
+  // The workspace's result into the BFBUF and the lookup result; 0.
+  int StoreMilitaryResult();
   // Yes/no tests of the street-name match evaluation on the directory name
   // under test (directoryNameText and its codes) and the current match of
   // the street-match workspace. Words are those of the parsed input; a word
