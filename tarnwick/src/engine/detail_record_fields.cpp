@@ -136,6 +136,7 @@ int ZIP5::FormatOutputFields(DetailRecord& record, int mode) {
 }
 
 int ZIP5::FormatPrimaryFields(char* fields) {
+  if (currentResult == nullptr) return 0;
   const LookupResult& r = *currentResult;
   std::string primary(FixedText(r.primaryNumber));
   if (r.fractionPosition >= 0) {
@@ -157,6 +158,7 @@ int ZIP5::FormatPrimaryFields(char* fields) {
 }
 
 int ZIP5::FormatSecondaryFields(char* fields, int form) {
+  if (currentResult == nullptr) return 0;
   const LookupResult& r = *currentResult;
   const std::string_view number = FixedText(r.numberText);
   if (number.empty()) return 0;
