@@ -26,6 +26,7 @@
 #include "engine/lookup_result_inputs.h"
 #include "engine/nine_digit_fields.h"
 #include "engine/packed_code.h"
+#include "engine/pre_parsed_components.h"
 #include "engine/result_texts.h"
 #include "engine/suitelink_detail.h"
 #include "engine/zip_code_triple.h"
@@ -569,6 +570,14 @@ class LookupResult {
   // the add-on it expects; a military line is stored only with that add-on.
   std::int32_t zipFound = 0;
   std::int32_t expectedAddOn = 0;
+  // What the OCR detail record reads besides the texts above: the input
+  // position of the house number's fraction (-1 for none), the line of the
+  // secondary number, and the components of an address that came parsed
+  // already with the flag that says so.
+  std::int32_t fractionPosition = -1;
+  std::int32_t secondaryLineIndex = 0;
+  std::uint8_t componentFlag = 0;
+  PreParsedComponents components;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

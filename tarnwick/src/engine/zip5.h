@@ -51,6 +51,7 @@ namespace vqm {
 class LookupData;
 }
 class LookupResult;
+struct DetailRecord;
 class AddressComponentBuilder;
 struct HouseNumberCompletion;
 struct StreetEvaluation;
@@ -1602,6 +1603,35 @@ class ZIP5 {
   // the last line's street bitmaps (list-three off).
   std::uint8_t strictByte = 0;
   std::uint8_t listThreeOff = 0;
+
+  // The OCR detail record of the finished lookup (detail_record.h): blank,
+  // then the matched address by the match's record type, the readings of
+  // the two lines above its line, and the ZIP Code and add-on. mode is the
+  // inquiry's reading mode (1 and 2 add confusion alternatives, 3 reorders
+  // readings, 1, 2 and 4 mend I/L and O/0 in the secondary number). Every
+  // field is written within its width. Answers 0.
+  int FormatOutputFields(DetailRecord& record, int mode);
+  // Primary number to post-directional into the address area (fields is
+  // the record from its primary-number field on); answers the delivery
+  // line.
+  int FormatPrimaryFields(char* fields);
+  // The secondary number: form 1 into the primary-number field, form 0
+  // into the designator, secondary and second-reading fields. Answers the
+  // secondary line, 0 when nothing was written.
+  int FormatSecondaryFields(char* fields, int form);
+  // The fraction that follows the number at the input position ("1/2")
+  // into out (4 bytes); empty when there is none.
+  void FractionAfter(char* out, int position);
+  // The first, second and third readings of input line `line` and of the
+  // line above it, when there is one, into their reading fields.
+  void FillLineReadings(DetailRecord& record, int line, int mode);
+  // Confusion alternatives of reading modes 1 and 2 over the three reading
+  // texts of a line (60 places each).
+  static void AddReadingAlternativesA(char* first, char* second, char* third);
+  static void AddReadingAlternativesB(char* first, char* second, char* third);
+  // A numeral read as I's split by blanks ("I II") is joined ("III").
+  static void JoinSplitNumeral(char* first, char* second, char* third, int position);
+  static bool AnyTextHasChar(const char* first, const char* second, const char* third, int position, char ch);
 
  private:
   bool ReadsNameCode(int q, int code) const;
