@@ -115,6 +115,7 @@ void AFBUF::Clear() {
   secondary_entries.clear();
   secondaryPosition = 0;
   secondaryWordSeen = 0;
+  urbanizationStart = urbanizationLength = zipFromLineFlag = 0;
 }
 
 void AFBUF::ClearStateArea() {
