@@ -297,4 +297,52 @@ TEST(ExtraneousTextTest, OverLongLinesGiveAWholeSegment) {
   EXPECT_EQ(text, line.GroupText(line.group).substr(0, text.size()));
 }
 
+TEST(ExtraneousTextTest, TheStreetTailIsSteppedOver) {
+  tarnwicktest::LoadedWordTables tables;
+  const int street = GetSuffixCode("ST");
+  // The suffix word that spells the candidate's suffix becomes the suffix
+  // position; the postdirectional after it is stepped over.
+  ExtraneousLine line("123 MAIN ST N REAR");
+  line.Mark(line.W("ST"), {{tarnwicktest::kLexiconSuffix, street}});
+  line.Mark(line.W("N"), {{tarnwicktest::kLexiconDirectional, 1}});
+  line.MatchStreet(kExtraneousStreetType, "123");
+  line.Sel().streetStartPosition = line.W("MAIN").first;
+  line.Sel().streetSpanLength = 4;
+  line.Sel().candidateName1.suffixCode = street;
+  line.Ws().postdirectionalPosition = line.W("N").first;
+  line.R().recordPostdirectionalCode = 1;
+  EXPECT_EQ(line.Build(), "REAR");
+  EXPECT_EQ(line.engine.suffixPosition, line.W("ST").first);
+  // A directional right after the street word, with no postdirectional
+  // matched, ends the line: nothing follows it.
+  ExtraneousLine tail("123 MAIN N");
+  tail.Mark(tail.W("N"), {{tarnwicktest::kLexiconDirectional, 1}});
+  tail.MatchStreet(kExtraneousStreetType, "123");
+  tail.Sel().streetStartPosition = tail.W("MAIN").first;
+  EXPECT_EQ(tail.Build(), "");
+}
+
+TEST(ExtraneousTextTest, AWordAfterTheStreetThatIsNotTheMatchedSuffixEndsTheText) {
+  tarnwicktest::LoadedWordTables tables;
+  const int street = GetSuffixCode("ST");
+  const int avenue = GetSuffixCode("AVE");
+  ExtraneousLine line("123 MAIN AVE");
+  line.Mark(line.W("AVE"), {{tarnwicktest::kLexiconSuffix, avenue}});
+  line.MatchStreet(kExtraneousStreetType, "123");
+  line.Sel().streetStartPosition = line.W("MAIN").first;
+  line.Sel().candidateName1.suffixCode = street;
+  // The suffix AVE does not spell ST and ends the line: no text.
+  EXPECT_EQ(line.Build(), "");
+  EXPECT_EQ(line.engine.suffixPosition, 0);
+}
+
+TEST(ExtraneousTextTest, AnotherLineThanTheMatchersGoesToTheFallback) {
+  ExtraneousLine line("123 MAIN ST REAR");
+  line.MatchStreet(kExtraneousStreetType, "123");
+  MatchMainStreetWords(line);
+  EXPECT_EQ(line.Build(), "REAR");
+  line.Ws().wordGroup = 0;
+  EXPECT_EQ(line.Build(), "");
+}
+
 }  // namespace
