@@ -411,4 +411,106 @@ TEST(TrailingExtraneousLengthTest, TheStreetSuffixRightAfterTheWordIsPending) {
   EXPECT_EQ(MeasureTrailingText(d, d.W("ST"), true, false).count, 2);
 }
 
+TEST(TrailingExtraneousLengthTest, WordsTheMatchKeepsArePendingOrPassedOver) {
+  using tarnwicktest::kLexiconPmb;
+  using tarnwicktest::kLexiconUnit;
+  struct Row {
+    const char* name;
+    const char* line;
+    const char* from;
+    void (*setUp)(ExtraneousLine&);
+    int count;
+    int pending;
+    int firstFlag;
+  };
+  const Row rows[] = {
+      {"a PMB number at the recorded position after its designator: pending, the next word passed over",
+       "123 MAIN PMB 7 REAR", "PMB",
+       [](ExtraneousLine& l) {
+         l.Mark(l.W("PMB"), {{kLexiconPmb, 1}});
+         l.R().pmbPosition = l.W("7").first + 1;
+       },
+       0, 1, 0},
+      {"the same at another position: counted", "123 MAIN PMB 7 REAR", "PMB",
+       [](ExtraneousLine& l) {
+         l.Mark(l.W("PMB"), {{kLexiconPmb, 1}});
+         l.R().pmbPosition = l.W("7").first + 3;
+       },
+       6, 0, 0},
+      {"the unit match's stop: pending, the word after it passed over", "123 MAIN ST X 5 REAR", "ST",
+       [](ExtraneousLine& l) { l.Sel().unitMatch.unitMatchStop = l.W("X").first; }, 4, 1, 0},
+      {"a second unit number: what came before is dropped", "123 MAIN ST REAR 9 B", "ST",
+       [](ExtraneousLine& l) {
+         SetFixedText(l.R().secondUnitNumber, "9");
+         l.Sel().unitMatch.secondUnitEnd = l.W("9").LastPosition();
+       },
+       1, 2, 0},
+      {"a word inside the unit number whose choice ends there, right after a two-word line end", "123 MAIN ST 5 B",
+       "ST",
+       [](ExtraneousLine& l) {
+         SetFixedText(l.R().nineDigit.matchedSecondaryNumber, "5B");
+         l.Sel().unitMatch.unitNumberEnd = l.W("5").LastPosition() + 3;
+         l.Sel().unitMatch.unitNumberLength = 6;
+         l.engine.CandidateMatcher().choiceNumberEnd = l.W("5").first;
+       },
+       0, 0, 0},
+      {"a code-8 word counts and marks a whole segment", "123 MAIN ST REAR", "ST",
+       [](ExtraneousLine& l) { l.Mark(l.W("REAR"), {{8, 1}}); }, 4, 0, 1},
+      {"a designator word and number after a counted word: the count without them", "123 MAIN ST X APT 5", "ST",
+       [](ExtraneousLine& l) {
+         l.Mark(l.W("APT"), {{kLexiconUnit, 1}});
+         l.Ws().unitDesignatorPosition = l.W("APT").first;
+         l.R().nineDigit.unitDesignatorCode = 1;
+         SetFixedText(l.R().parsed.parsedUnitDesignator, "APT");
+       },
+       7, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExtraneousLine line(row.line);
+    row.setUp(line);
+    const TrailingMeasure m = MeasureTrailingText(line, line.W(row.from), true, false);
+    EXPECT_EQ(m.count, row.count);
+    EXPECT_EQ(m.pending, row.pending);
+    EXPECT_EQ(m.first, row.firstFlag);
+  }
+}
+
+TEST(TrailingExtraneousLengthTest, AUnitDesignatorAloneAfterTheWordIsVetoedUnlessTheUnitIsElsewhere) {
+  using tarnwicktest::kLexiconUnit;
+  ExtraneousLine line("123 MAIN ST APT");
+  line.Mark(line.W("APT"), {{kLexiconUnit, 1}});
+  const WordAlternative& st = line.W("ST");
+  line.Ws().unitDesignatorPosition = line.W("APT").first;
+  EXPECT_EQ(MeasureTrailingText(line, st, true, true).count, 0);
+  // Neither a unit designator nor a secondary matched: kept.
+  line.Ws().unitDesignatorPosition = 0;
+  EXPECT_EQ(MeasureTrailingText(line, st, true, true).count, 3);
+  // A secondary matched with its designator elsewhere: kept.
+  SetFixedText(line.R().nineDigit.matchedSecondaryNumber, "5");
+  line.Ws().unitDesignatorPosition = 900;
+  EXPECT_EQ(MeasureTrailingText(line, st, true, true).count, 3);
+  line.Sel().unitMatch.unitMatchDesignatorCode = 200;
+  EXPECT_EQ(MeasureTrailingText(line, st, true, true).count, 0);
+}
+
+TEST(TrailingExtraneousLengthTest, TwoTrailingWordsOfAKindOneRecordAreTheDirectionalAndSuffix) {
+  tarnwicktest::LoadedWordTables tables;
+  ExtraneousLine line("123 MAIN S ST");
+  line.Sel().candidateRecordKind = 1;
+  line.Sel().candidateName2.suffixCode = GetSuffixCode("ST");
+  line.Sel().candidateName2.secondDirectionalCode = GetDirectionalCode("S");
+  TrailingMeasure m = MeasureTrailingText(line, line.W("MAIN"), true, true);
+  EXPECT_EQ(m.count, 0);  // "S ST" less S and ST leaves a blank
+  // Of another record kind the suffix must start the text.
+  line.Sel().candidateRecordKind = 2;
+  m = MeasureTrailingText(line, line.W("MAIN"), true, true);
+  EXPECT_EQ(m.count, 4);
+  // Kind 18 is never checked.
+  ExtraneousLine plain("123 MAIN ST");
+  plain.Sel().candidateRecordKind = 18;
+  plain.Sel().candidateName2.suffixCode = GetSuffixCode("ST");
+  EXPECT_EQ(MeasureTrailingText(plain, plain.W("MAIN"), true, true).count, 2);
+}
+
 }  // namespace
