@@ -345,4 +345,47 @@ TEST(ExtraneousTextTest, AnotherLineThanTheMatchersGoesToTheFallback) {
   EXPECT_EQ(line.Build(), "");
 }
 
+TEST(ExtraneousTextTest, TheLastWordAfterTheStreet) {
+  using tarnwicktest::kLexiconUnit;
+  struct Row {
+    const char* name;
+    const char* line;
+    void (*setUp)(ExtraneousLine&);
+    const char* text;
+  };
+  const Row rows[] = {
+      {"a bare unit designator", "123 MAIN ST APT", [](ExtraneousLine& l) { l.Mark(l.W("APT"), {{kLexiconUnit, 1}}); },
+       "APT"},
+      {"the recorded unit designator", "123 MAIN ST APT",
+       [](ExtraneousLine& l) {
+         l.Mark(l.W("APT"), {{kLexiconUnit, 1}});
+         l.Ws().unitDesignatorPosition = l.W("APT").first;
+         l.R().nineDigit.unitDesignatorCode = 1;
+       },
+       ""},
+      {"a number at the secondary position, no secondary matched", "123 MAIN ST 5",
+       [](ExtraneousLine& l) { l.Ws().secondaryNumberPosition = l.W("5").first; }, "5"},
+      {"the same after a room step", "123 MAIN ST 5",
+       [](ExtraneousLine& l) {
+         l.Ws().secondaryNumberPosition = l.W("5").first;
+         l.engine.CandidateMatcher().roomStepFlag = 1;
+       },
+       "5"},
+      {"the matched secondary number", "123 MAIN ST 5",
+       [](ExtraneousLine& l) {
+         l.Ws().secondaryNumberPosition = l.W("5").first;
+         SetFixedText(l.R().nineDigit.matchedSecondaryNumber, "5");
+       },
+       ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExtraneousLine line(row.line);
+    line.MatchStreet(kExtraneousStreetType, "123");
+    MatchMainStreetWords(line);
+    row.setUp(line);
+    EXPECT_EQ(line.Build(), row.text);
+  }
+}
+
 }  // namespace
