@@ -173,6 +173,7 @@ TEST(ExtraneousTextTest, TheRouteBoxNumber) {
     ExtraneousLine line(row.line);
     line.R().recordTypeCode = kExtraneousRouteType;
     line.R().nineDigit.ruralRouteLine = line.group;
+    line.Ws().primaryNumberPositions[0] = 0;  // a route line has no primary number word
     line.engine.BinaryWorkspace().boxNumberPosition = line.W("15").first;
     line.engine.BinaryWorkspace().boxNumberLength = row.boxLength;
     EXPECT_EQ(line.Build(), row.text);
@@ -385,6 +386,33 @@ TEST(ExtraneousTextTest, TheLastWordAfterTheStreet) {
     MatchMainStreetWords(line);
     row.setUp(line);
     EXPECT_EQ(line.Build(), row.text);
+  }
+}
+
+TEST(ExtraneousTextTest, AnchorsOutsideTheInputTakeNothingAndReadNothing) {
+  for (int at : {-7, 5000, 1199}) {
+    SCOPED_TRACE(at);
+    ExtraneousLine line("ATTN 123 MAIN ST REAR");
+    line.MatchStreet(kExtraneousStreetType, "123");
+    MatchMainStreetWords(line);
+    line.Ws().primaryNumberPositions[1] = at;
+    line.Sel().streetStartPosition = at;
+    line.Sel().unitMatch.unitNumberEnd = at;
+    line.Sel().unitMatch.unitMatchLine = line.group;
+    line.Ws().levelDesignatorPosition = at;
+    line.R().nineDigit.unitDesignatorCode = 1;
+    line.engine.lineForm.flagBytes[0] = 1;
+    line.engine.lineForm.trailingPosition = at;
+    EXPECT_EQ(line.Build().find('\0'), std::string::npos);
+    line.R().recordTypeCode = kExtraneousBoxType;
+    line.R().nineDigit.poBoxLine = at;
+    line.engine.BinaryWorkspace().boxNumberPosition = at;
+    EXPECT_EQ(line.Build(), "");
+    line.R().recordTypeCode = kExtraneousRouteType;
+    line.R().nineDigit.ruralRouteLine = line.group;
+    line.Ws().primaryNumberPositions[0] = 0;  // a route line has no primary number word
+    line.engine.BinaryWorkspace().routeNumberPosition = at;
+    EXPECT_EQ(line.Build(), "");
   }
 }
 
