@@ -43,6 +43,7 @@
 #include "engine/text_pair_table.h"
 #include "engine/text_range_bound_cache.h"
 #include "engine/text_range_bounds.h"
+#include "engine/line_form_record.h"
 #include "engine/text_range_match_state.h"
 #include "engine/zip_code_triple.h"
 #include "misc/stopwatch.h"
@@ -1632,6 +1633,50 @@ class ZIP5 {
   // A numeral read as I's split by blanks ("I II") is joined ("III").
   static void JoinSplitNumeral(char* first, char* second, char* third, int position);
   static bool AnyTextHasChar(const char* first, const char* second, const char* third, int position, char ch);
+
+  // The street-name span (lowest position and number of positions) and the
+  // suffix word's position the parse settled on, kept in the street-span
+  // words; 0 none.
+  std::int32_t& streetNameStart = streetSpanWords[0];
+  std::int32_t& streetNameLength = streetSpanWords[1];
+  std::int32_t& suffixPosition = streetSpanWords[2];
+  // The line-form phrase the control processing found.
+  LineFormRecord lineForm;
+
+  // The extraneous text of the current result: the words of its address
+  // line that no address component used, in reading order. firstFlag is
+  // set when the text is a whole segment of the line needing no cleaning;
+  // secondFlag when a measure passed the unit number. Both are only ever
+  // set. May set the result's split-primary flag and suffixPosition.
+  std::string BuildExtraneousText(std::uint8_t& firstFlag, std::uint8_t& secondFlag);
+  // The number of positions of extraneous text after word x on its line:
+  // counted words, with one separator between two when countSeparators is
+  // set. pending (0 on entry) comes back as the step to a word that belongs
+  // to the address and from which the caller measures instead of x. With
+  // trailingCheck set, a text that is only the street's own suffix or
+  // directional gives 0.
+  int TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& firstFlag, std::uint8_t& secondFlag,
+                               int& pending, bool countSeparators, bool trailingCheck);
+  // The unit and box pattern tests; out arguments are written only when
+  // the answer is true (PmbScanStart always writes s, 0 first).
+  // A unit designation between the line's leading word l and the primary
+  // word w: k (2 to 4) words left of w.
+  bool UnitBeforePrimaryWordCount(const WordAlternative& l, const WordAlternative& w, int& k) const;
+  // h and the k words right of it spell the matched unit number.
+  bool UnitNumberWordCount(const WordAlternative& h, int& k) const;
+  // w is the PMB designator or number the result recorded.
+  bool IsAtPmbNumber(const WordAlternative& w) const;
+  // Where the recorded PMB scan text starts.
+  bool PmbScanStart(const WordAlternative& w, int& s) const;
+  // w and the words right of it make up the box number.
+  bool SpansBoxNumber(const WordAlternative& w) const;
+  // w is the word after the level designator.
+  bool FollowsLevelDesignator(const WordAlternative& w) const;
+  // p is the first suffix candidate or the postdirectional.
+  bool IsNotedStreetWord(int p) const;
+  bool HasUnitDesignatorEntry(const WordAlternative& w) const;
+  bool HasLevelDesignatorEntry(const WordAlternative& w) const;
+  bool HasSuffixEntry(const WordAlternative& w, int mode) const;
 
  private:
   bool ReadsNameCode(int q, int code) const;
