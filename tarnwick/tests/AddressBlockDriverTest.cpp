@@ -1,0 +1,89 @@
+// Whole address blocks through the driver (first control step, format
+// analysis, second control step) over one directory that joins the data of
+// every delivery kind: each block gets the ZIP+4 its delivery line gives.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "address_block_driver.h"
+#include "engine/format_analyzer.h"
+#include "engine/lookup_result.h"
+#include "engine/unit_word_list.h"
+#include "joined_delivery_directory.h"
+#include "street_data_fixture.h"
+
+namespace tarnwicktest {
+namespace {
+
+// The joined directory in place, the PO Box markers learned over it.
+struct JoinedImages {
+  JoinedImages() : images(JoinedDeliveryDirectory(), false) {
+    ReleasePoBoxFormMatcher();
+    RecordPuertoRicoStateNumber();
+  }
+  ~JoinedImages() { ReleasePoBoxFormMatcher(); }
+  WrittenStreetData images;
+};
+
+struct DeliveryKindCase {
+  const char* name;
+  std::vector<std::string> lines;  // the last line first
+  int controlKind;
+  std::int32_t zip;
+  std::int32_t addOn;
+  std::int32_t deliveryPoint;
+  std::int32_t recordType;
+  std::int32_t termcode;
+};
+
+void ExpectDeliveryKind(const DeliveryKindCase& c) {
+  AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+  ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+  const LookupResult& r = driver.Result();
+  EXPECT_EQ(driver.controlKind, c.controlKind) << c.name;
+  EXPECT_EQ(r.assignedCodes.zip, c.zip) << c.name;
+  EXPECT_EQ(r.assignedCodes.zip4, c.addOn) << c.name;
+  EXPECT_EQ(r.assignedCodes.deliveryPoint, c.deliveryPoint) << c.name;
+  EXPECT_EQ(r.recordTypeCode, c.recordType) << c.name;
+  EXPECT_EQ(r.terminationCode, c.termcode) << c.name;
+  EXPECT_EQ(driver.TimingDepth(), 0) << c.name;
+}
+
+TEST(AddressBlockDriverTest, BlocksOfEveryWiredDeliveryKindGetTheirZip4) {
+  const JoinedImages images;
+  const DeliveryKindCase cases[] = {
+      {"PO Box", {"PITTSBURGH PA 15201", "PO BOX 123"}, 1, 15201, 123, 23, 48, 0},
+      {"rural route", {"PITTSBURGH PA 15201", "RR 2 BOX 15"}, 4, 15201, 101, -1, 36, 0},
+      {"PO Box of a range record", {"PITTSBURGH PA 15201", "PO BOX 250"}, 1, 15201, 250, 50, 48, 0},
+      {"PO Box the ZIP Code lacks", {"PITTSBURGH PA 15201", "PO BOX 999"}, 1, 15201, 0, -1, 0, 0},
+      {"highway contract", {"PITTSBURGH PA 15201", "HC 1 BOX 5"}, 4, 15201, 201, -1, 36, 0},
+      // The route alone, with its own add-on, unconfirmed.
+      {"rural-route box outside its ranges", {"PITTSBURGH PA 15201", "RR 2 BOX 150"}, 4, 15201, 100, -1, 20, 0},
+      // The general-delivery line is matched in the walk itself: its
+      // record type stays the match's (35), the termination code the one
+      // the walk began with.
+      {"general delivery", {"PITTSBURGH PA", "GENERAL DELIVERY"}, 0, 15203, 9999, 99, 0, 51},
+      {"general delivery in a ZIP Code without it", {"PITTSBURGH PA 15201", "GENERAL DELIVERY"}, 0, 15203, 9999, 99, 0,
+       51},
+      {"postmaster", {"PITTSBURGH PA 15201", "POSTMASTER"}, 0, 15201, 9998, 99, 0, 51},
+  };
+  for (const DeliveryKindCase& c : cases) ExpectDeliveryKind(c);
+}
+
+// The kinds whose searches the engine does not reach yet: the street
+// analysis (street and Puerto Rico urbanization lines) and the military
+// line step. Enabled once their searches are wired.
+TEST(AddressBlockDriverTest, DISABLED_BlocksOfTheKindsStillToBeWiredGetTheirZip4) {
+  const JoinedImages images;
+  const DeliveryKindCase cases[] = {
+      {"street", {"PITTSBURGH PA 15201", "123 MAIN ST"}, 2, 15201, 1, 23, 17, 0},
+      {"military", {"APO AE 09001", "PSC 1 BOX 2"}, 8, 9001, 1, 2, 17, 0},
+      {"Puerto Rico urbanization", {"MAYAGUEZ PR 00680", "123 CALLE 3", "URB LAS FLORES"}, 2, 680, 1, 23, 17, 0},
+  };
+  for (const DeliveryKindCase& c : cases) ExpectDeliveryKind(c);
+}
+
+}  // namespace
+}  // namespace tarnwicktest
