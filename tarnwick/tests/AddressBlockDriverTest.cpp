@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "address_block_driver.h"
+#include "engine/bfbuf.h"
+#include "engine/binary_match_workspace.h"
 #include "engine/format_analyzer.h"
 #include "engine/lookup_result.h"
+#include "engine/route_matching.h"
 #include "engine/unit_word_list.h"
 #include "joined_delivery_directory.h"
 #include "street_data_fixture.h"
@@ -70,6 +73,38 @@ TEST(AddressBlockDriverTest, BlocksOfEveryWiredDeliveryKindGetTheirZip4) {
       {"postmaster", {"PITTSBURGH PA 15201", "POSTMASTER"}, 0, 15201, 9998, 99, 0, 51},
   };
   for (const DeliveryKindCase& c : cases) ExpectDeliveryKind(c);
+}
+
+// What the wired searches leave for the control step: the PO Box and
+// route matches in the BFBUF's match, and the route of the line walked
+// again in a ZIP Code it may have moved to.
+TEST(AddressBlockDriverTest, TheWiredSearchesLeaveTheirMatchesWhereTheControlStepReadsThem) {
+  const JoinedImages images;
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::int32_t zip, addOn, deliveryPoint, recordType;
+  } cases[] = {
+      {"PO Box", {"PITTSBURGH PA 15201", "PO BOX 123"}, 15201, 123, 23, 48},
+      {"rural route", {"PITTSBURGH PA 15201", "RR 2 BOX 15"}, 15201, 101, -1, 36},
+      {"route alone", {"PITTSBURGH PA 15201", "RR 2 BOX 150"}, 15201, 100, -1, 20},
+  };
+  for (const auto& c : cases) {
+    AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+    ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+    const MatchRecord& m = driver.Bfbuf().match;
+    EXPECT_EQ(m.zip, c.zip) << c.name;
+    EXPECT_EQ(m.addon, c.addOn) << c.name;
+    EXPECT_EQ(m.delivery_point, c.deliveryPoint) << c.name;
+    EXPECT_EQ(m.record_type_code, c.recordType) << c.name;
+  }
+  AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+  ASSERT_EQ(driver.Run({"PITTSBURGH PA 15201", "RR 2 BOX 15"}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+  ASSERT_TRUE(driver.kindSearches.routeRematch);
+  EXPECT_EQ(driver.kindSearches.routeRematch(15203), -1);
+  EXPECT_EQ(driver.kindSearches.routeRematch(15201), 36);
+  EXPECT_EQ(driver.BinaryWorkspace().route.foundZip, 15201);
+  EXPECT_EQ(driver.BinaryWorkspace().route.foundAddOn, 101);
 }
 
 // The kinds whose searches the engine does not reach yet: the street
