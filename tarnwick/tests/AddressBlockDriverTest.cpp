@@ -107,6 +107,37 @@ TEST(AddressBlockDriverTest, TheWiredSearchesLeaveTheirMatchesWhereTheControlSte
   EXPECT_EQ(driver.BinaryWorkspace().route.foundAddOn, 101);
 }
 
+// A Puerto Rico block: the urbanization is taken before the delivery line
+// is tried; a name valid for the block's ZIP Code wins over one that is not.
+TEST(AddressBlockDriverTest, APuertoRicoBlockRecordsItsUrbanizationWhenTheZipCodeHasIt) {
+  const JoinedImages images;
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* urbanization;
+    int line;
+  } cases[] = {
+      {"valid in the ZIP Code", {"MAYAGUEZ PR 00680", "123 CALLE 3", "URB LAS FLORES"}, "LAS FLORES", 2},
+      // A name of another ZIP Code stands only as the strong match, until a
+      // valid one follows.
+      {"valid only in another ZIP Code", {"MAYAGUEZ PR 00680", "123 CALLE 3", "URB VILLA SOL"}, "VILLA SOL", 2},
+      {"a valid name above one of another ZIP Code",
+       {"MAYAGUEZ PR 00680", "123 CALLE 3", "URB VILLA SOL", "URB LAS FLORES"},
+       "LAS FLORES",
+       3},
+      {"a block outside Puerto Rico", {"PITTSBURGH PA 15201", "123 MAIN ST", "URB LAS FLORES"}, "", -1},
+  };
+  for (const auto& c : cases) {
+    AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+    ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+    EXPECT_EQ(std::string(driver.Result().urbanization.data()), c.urbanization) << c.name;
+    if (c.line >= 0) {
+      EXPECT_EQ(driver.Result().urbanizationLine, c.line) << c.name;
+    }
+    EXPECT_EQ(driver.TimingDepth(), 0) << c.name;
+  }
+}
+
 // The kinds whose searches the engine does not reach yet: the street
 // analysis (street and Puerto Rico urbanization lines) and the military
 // line step. Enabled once their searches are wired.
