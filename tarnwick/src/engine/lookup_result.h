@@ -27,6 +27,7 @@
 #include "engine/nine_digit_fields.h"
 #include "engine/packed_code.h"
 #include "engine/result_texts.h"
+#include "engine/standardization_fields.h"
 #include "engine/suitelink_detail.h"
 #include "engine/zip_code_triple.h"
 
@@ -548,6 +549,9 @@ class LookupResult {
   // Nothing for an offset outside the data or a name running past it.
   std::string firmWordText;
   void AppendFirmWordText(bool append, std::span<const std::uint8_t> data, std::int64_t offset, std::int32_t number);
+  // The fields of the standardized output (texts, lines, names, codes, line
+  // indices and steering bytes) besides the members above.
+  StandardizationFields standardization;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.
