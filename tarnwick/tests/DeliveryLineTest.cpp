@@ -7,15 +7,19 @@
 #include <string>
 #include <tuple>
 
+#include "engine/alternate_street_names.h"
 #include "engine/coded_words.h"
 #include "engine/directory_accessors.h"
 #include "engine/fixed_text.h"
 #include "engine/header_info.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_options.h"
+#include "engine/street_name_list.h"
 #include "engine/standardization_builder.h"
 #include "engine/zip5.h"
 #include "lookup_fixtures.h"
+#include "street_data_fixture.h"
+#include "street_data_samples.h"
 
 namespace tarnwicktest {
 namespace {
@@ -350,6 +354,74 @@ TEST_F(AlternateNameChoiceTest, ALongLineGoesToTheSecondAlternateWhenThereIsOne)
   EXPECT_EQ(s0->used, 0);
   EXPECT_EQ(f.overLengthFlag, 1);
 }
+
+// Alternate-name records that refer to entries of a written ZIP Code's
+// street-name list: the line takes the entry's name and codes.
+class AlternateStreetNameEntryTest : public ::testing::TestWithParam<bool> {
+ protected:
+  AlternateStreetNameEntryTest() {
+    lookupOptions.Set(51, 1);
+    lookupOptions.Set(63, 1);
+    r.assignedCodes = ZipCodeTriple(15201, 1234, 5, 32);
+    r.recordTypeCode = 17;
+    SetFixedText(r.primaryNumber, "100");
+    SetFixedText(r.streetName, "MAIN");
+    f.routeText = "MAIN";
+  }
+
+  // A record at name n of the list.
+  std::shared_ptr<vqm::HeaderInfo> RecordOf(std::int32_t n) {
+    const std::span<const std::uint8_t> list = engine_.Database().ZipStreetNameList(15201, false);
+    const std::uint8_t* group = FindStreetNameGroup(list, n);
+    auto record = std::make_shared<vqm::HeaderInfo>();
+    record->number = n;
+    record->dataOffset = group == nullptr ? -1 : static_cast<std::int32_t>(group - list.data());
+    return record;
+  }
+
+  std::string ComposeChoice() {
+    StandardizationBuilder builder = StandardizationBuilder::Build(data_, engine_, 1, nullptr, 1);
+    std::string line;
+    builder.ComposeWithAlternateNames(line);
+    return line;
+  }
+
+  SavedOptions saved_;
+  LoadedWordTables tables_;
+  WrittenStreetData streets_{SampleStreetDirectory(), GetParam()};
+  ZIP5 engine_;
+  vqm::LookupData data_;
+  LookupResult& r = data_.result;
+  StandardizationFields& f = data_.result.standardization;
+};
+
+TEST_P(AlternateStreetNameEntryTest, TheLineTakesTheNameAndCodesOfTheChosenEntry) {
+  auto s0 = RecordOf(0);
+  auto s1 = RecordOf(1);
+  ASSERT_GE(s1->dataOffset, 0);
+  r.SetHeader0(s0);
+  r.SetHeader1(s1);
+  const std::string line = ComposeChoice();
+  EXPECT_EQ(line, "100 OAK");
+  EXPECT_NE(line.find("OAK"), std::string::npos) << line;
+  EXPECT_EQ(s1->used, 1);
+  EXPECT_EQ(s1->recordPointer, engine_.Database().ZipStreetNameList(15201, false).data() + s1->dataOffset);
+  EXPECT_EQ(StreetNameOfRecord(*s0, 15201, engine_.Database()), "MAIN");
+  EXPECT_EQ(StreetNameOfRecord(*RecordOf(5), 15201, engine_.Database()), "FIR");
+  r.SetHeader1(RecordOf(0));
+  EXPECT_EQ(ComposeChoice(), "100 MAIN");
+}
+
+TEST_P(AlternateStreetNameEntryTest, ARecordOutsideTheListGivesNoNameAndItsOwnCodes) {
+  auto record = RecordOf(1);
+  record->dataOffset = 1 << 30;
+  record->firstByte = GetSuffixCode("AVE");
+  EXPECT_EQ(StreetNameOfRecord(*record, 15201, engine_.Database()), "");
+  EXPECT_EQ(PointAtStreetNameEntry(*record, 15201, engine_.Database()).suffix, GetSuffixCode("AVE"));
+  EXPECT_EQ(StreetNameOfRecord(*RecordOf(1), 15202, engine_.Database()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(InMemoryAndOnDemand, AlternateStreetNameEntryTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace tarnwicktest
