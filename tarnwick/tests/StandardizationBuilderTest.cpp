@@ -15,7 +15,9 @@
 #include "engine/standardization_builder.h"
 #include "engine/zip5.h"
 #include "input_fixtures.h"
+#include "accessor_fixture.h"
 #include "lookup_fixtures.h"
+#include "street_data_samples.h"
 
 namespace tarnwicktest {
 namespace {
@@ -204,6 +206,64 @@ TEST_F(StandardizationBuilderTest, SetUpOnlyWritesNothing) {
   EXPECT_EQ(f.zipText, "");
   EXPECT_EQ(FixedText(r.deliveryLine), "");
   EXPECT_EQ(FixedText(f.lastLine), "");
+}
+
+// The ZIP Code part of the last line when the ZIP Code digits read did not
+// settle, over a written directory that lists 15201 and 15202.
+class LastLineZipTest : public StandardizationBuilderTest {
+ protected:
+  WrittenImages images_{SampleStreetDirectory()};
+};
+
+TEST_F(LastLineZipTest, AnUnsettledZipIsKeptWithdrawnOrTakenFromTheInput) {
+  struct Row {
+    const char* name;
+    std::int32_t zip;
+    std::int32_t type;
+    const char* inputZip;
+    bool rules38;
+    std::int32_t matchedZip;
+    const char* lastLine;
+    std::int32_t zipAfter;
+    std::uint8_t withdrawn;
+  };
+  const Row rows[] = {
+      {"input not on file keeps the ZIP", 15201, 0, "15299", false, 0, "PITTSBURGH PA 15201", 15201, 0},
+      {"a record keeps the ZIP", 15201, 17, "15202", false, 0, "PITTSBURGH PA 15201", 15201, 0},
+      {"input on file withdraws the ZIP", 15201, 0, "15202", false, 0, "PITTSBURGH PA", 0, 1},
+      {"no ZIP takes the input", 0, 0, "15299", false, 0, "PITTSBURGH PA 15299", 0, 0},
+      {"no ZIP takes the input's digits", 0, 0, "15299", true, 0, "PITTSBURGH PA 15299", 15299, 0},
+      {"no ZIP keeps letters out", 0, 0, "152A9", true, 0, "PITTSBURGH PA 152A9", 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vqm::LookupData fresh;
+    data_.result = fresh.result;
+    SetFixedText(f.directoryCity, "PITTSBURGH");
+    SetFixedText(f.directoryState, "PA");
+    r.dpv.bytes[DpvDetailRecord::kConfirmation] = 'Y';
+    Input({"PITTSBURGH PA 15201", "100 MAIN ST"});
+    r.assignedCodes = ZipCodeTriple(row.zip, 0, -1, 32);
+    r.recordTypeCode = row.type;
+    f.inputZipText = row.inputZip;
+    lookupOptions.Set(38, row.rules38 ? 1 : 0);
+    engine_.Afbuf().zip_present = 1;
+    engine_.Afbuf().zipDisagrees = 1;
+    engine_.Afbuf().cityHasOneZip = 1;
+    engine_.Afbuf().matchedZip = row.matchedZip;
+    Build();
+    EXPECT_EQ(FixedText(f.lastLine), row.lastLine);
+    EXPECT_EQ(r.assignedCodes.zip, row.zipAfter);
+    EXPECT_EQ(f.zipWithdrawn, row.withdrawn);
+  }
+}
+
+TEST_F(LastLineZipTest, WithoutAZipTheMatchedZipEndsTheLine) {
+  Input({"PITTSBURGH PA 15201", "100 MAIN ST"});
+  r.assignedCodes = ZipCodeTriple(0, 0, -1, 32);
+  engine_.Afbuf().matchedZip = 15202;
+  Build();
+  EXPECT_EQ(FixedText(f.lastLine), "PITTSBURGH PA 15202");
 }
 
 }  // namespace
