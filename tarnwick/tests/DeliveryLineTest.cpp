@@ -210,6 +210,8 @@ TEST_F(DeliveryLineTest, TheExtraTextBecomesAUnitOrAPrivateMailbox) {
       {"R1 no blank all digits", "R1", "5", "12", "100 MAIN ST # 5 PMB 12", "12", 1, ""},
       {"R1 last word of letters", "R1", "5", "UNIT 9 B", "100 MAIN ST # 5 PMB 9 B", "9 B", 1, ""},
       {"no footnote keeps it", "", "5", "PMB 12", "100 MAIN ST # 5", "", 0, "PMB 12"},
+      {"a named mailbox without a unit", "RR", "", "PMB YOUNG", "100 MAIN ST # PMB YOUNG", "", 0, ""},
+      {"a named mailbox beside a unit stays out", "RR", "5", "PMB YOUNG", "100 MAIN ST # 5", "", 0, "PMB YOUNG"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
