@@ -28,6 +28,7 @@
 #include "engine/packed_code.h"
 #include "engine/pre_parsed_components.h"
 #include "engine/result_texts.h"
+#include "engine/standardization_fields.h"
 #include "engine/suitelink_detail.h"
 #include "engine/zip_code_triple.h"
 
@@ -611,6 +612,9 @@ class LookupResult {
   // directional code (1 to 8); empty for 0 or a code without a row.
   static std::string SuffixTextOfCode(int code);
   static std::string DirectionalTextOfCode(int code);
+  // The fields of the standardized output (texts, lines, names, codes, line
+  // indices and steering bytes) besides the members above.
+  StandardizationFields standardization;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -29,6 +29,7 @@
 #include "engine/format_analyzer.h"
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
+#include "engine/line_split_record.h"
 #include "engine/range_entries.h"
 #include "engine/zip4_assignment.h"
 #include "engine/secondary_groups.h"
@@ -40,6 +41,7 @@
 #include "engine/street_record_candidate.h"
 #include "engine/street_record_choice.h"
 #include "engine/street_selection.h"
+#include "engine/standardization_inputs.h"
 #include "engine/text_pair_table.h"
 #include "engine/text_range_bound_cache.h"
 #include "engine/text_range_bounds.h"
@@ -1685,6 +1687,12 @@ class ZIP5 {
   bool HasUnitDesignatorEntry(const WordAlternative& w) const;
   bool HasLevelDesignatorEntry(const WordAlternative& w) const;
   bool HasSuffixEntry(const WordAlternative& w, int mode) const;
+  // The line that carried two address forms, and what the matching leaves
+  // for the standardized output.
+  LineSplitRecord lineSplit;
+  StandardizationInputs standardizationInputs;
+  // The 30-character rule of the delivery line, on by default.
+  void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
 
  private:
   bool ReadsNameCode(int q, int code) const;
