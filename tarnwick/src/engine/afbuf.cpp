@@ -117,6 +117,7 @@ void AFBUF::Clear() {
   secondaryWordSeen = 0;
   extra_line = 0;
   secondaryLength = 0;
+  urbanizationStart = urbanizationLength = zipFromLineFlag = 0;
 }
 
 void AFBUF::ClearStateArea() {

@@ -58,4 +58,7 @@ void BFBUF::Clear() {
   list_result = 0;
   alternate_zip_code = 0;
   street_result = StreetResultBlock{};
+  military = 0;
+  status_word = 0;
+  flag_word = 0;
 }

@@ -135,4 +135,10 @@ class BFBUF {
   // The street result beside the match record (whose ZIP Code, add-on,
   // delivery point and street-record candidate the street step sets).
   StreetResultBlock street_result;
+  // The result block of a military line: set when it stored a result; the
+  // status word and the flag word (the binary street match's count of
+  // ranges that gave the add-on).
+  std::int32_t military = 0;
+  std::int32_t status_word = 0;
+  std::int32_t flag_word = 0;
 };
