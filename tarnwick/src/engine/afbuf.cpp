@@ -115,6 +115,8 @@ void AFBUF::Clear() {
   secondary_entries.clear();
   secondaryPosition = 0;
   secondaryWordSeen = 0;
+  range_flag = range_value = range_count = 0;
+  range_entries.clear();
 }
 
 void AFBUF::ClearStateArea() {

@@ -235,6 +235,12 @@ class AFBUF {
   // whether its word was seen.
   std::int32_t secondaryPosition = 0;
   std::uint8_t secondaryWordSeen = 0;
+  // The range block of the line: a flag word, and when it is set a value
+  // word and entries of four bytes each (their count).
+  std::int32_t range_flag = 0;
+  std::int32_t range_value = 0;
+  std::int32_t range_count = 0;
+  std::vector<std::uint8_t> range_entries;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

@@ -258,6 +258,9 @@ struct StreetMatchWorkspace {
   // The street a lookup arrives with (the street step matches its house
   // number alone).
   StreetNameCandidate preset;
+  // The processing of accepted candidates: the best record kept over the
+  // lookup, against which a candidate's record must rank.
+  StreetRecordCandidate keptBest;
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 
