@@ -299,7 +299,9 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
       }
       return RecordInputsEnd::kFinish;
     }
+    const std::size_t before = outcome.processed.size();
     const std::int32_t pooled = TakePoolEntries(e, index, r, run.copies, outcome);
+    MarkPooledCandidates(z, before, run);
     if (pooled == kAcceptedPoolOutOfRoom) {
       run.code = kAcceptedPoolOutOfRoom;
       return RecordInputsEnd::kReturn;
@@ -316,6 +318,18 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
     }
   }
   return RecordInputsEnd::kFinish;
+}
+
+void ZIP5::MarkPooledCandidates(const ZipCandidate& z, std::size_t first, AcceptedCandidateRun& run) {
+  const WordAlternative& a = *run.copy.word;
+  for (std::size_t i = first; i < run.outcome.processed.size(); ++i) {
+    ZipCandidate& c = streetWorkspace_->zipCandidates[static_cast<std::size_t>(run.outcome.processed[i])];
+    c.matchDetail.processingMark = z.processingMark;
+    if (c.bestRecord.grade == kAcceptedLevel12 &&
+        RecordConfirmsSuffix(a, static_cast<int>(c.bestRecord.primaryRange.firstByte))) {
+      c.matchDetail.suffixConfirmed = 1;
+    }
+  }
 }
 
 void ZIP5::TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& z, std::int32_t index, std::int32_t code,

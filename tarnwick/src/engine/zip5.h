@@ -1558,6 +1558,10 @@ class ZIP5 {
   // the best percentage kept and the answer recorded in the candidate.
   RecordInputsEnd MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& zip, std::int32_t index,
                                     AcceptedCandidateRun& run);
+  // The candidates the pool entries became (from place `first` of the
+  // processed list on) take the candidate's processing mark and, at level
+  // 12, the suffix their record confirms.
+  void MarkPooledCandidates(const ZipCandidate& zip, std::size_t first, AcceptedCandidateRun& run);
   // The candidate takes the binary match's answer (code) for input R.
   void TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& zip, std::int32_t index, std::int32_t code,
                            StreetSearchInput& r, AcceptedCandidateRun& run);
