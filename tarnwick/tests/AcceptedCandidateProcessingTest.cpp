@@ -67,8 +67,9 @@ testkit::DirectoryDescription ProcessingDirectory(std::vector<WrittenStreet> str
 // A street line under "PITTSBURGH PA 15201", its name search for the word
 // `word` (counted from the line's end) and the evaluation of the matches.
 struct Processing {
-  Processing(const std::string& line, const std::vector<WrittenStreet>& streets, int word)
-      : data(ProcessingDirectory(streets), false), engine({"PITTSBURGH PA 15201", line}, 1, {}) {
+  Processing(const std::string& line, const std::vector<WrittenStreet>& streets, int word,
+             const std::vector<tarnwicktest::StartEntry>& entries = {})
+      : data(ProcessingDirectory(streets), false), engine({"PITTSBURGH PA 15201", line}, 1, entries) {
     ZIP5& z = Engine();
     z.Bfbuf().match.zip = 15201;
     z.Afbuf().zip = 15201;
@@ -297,7 +298,8 @@ TEST(AcceptedCandidateProcessingTest, TheRecordTypeGateLeavesItsStatus) {
 // The evaluation of "150 MAIN ST" run up to its accepted candidates, which
 // the test may change before they are processed.
 struct AcceptedUpToProcessing : Processing {
-  AcceptedUpToProcessing() : Processing("150 MAIN ST", {{"MAIN", StRecords(1, 0x100, 0x1001)}}, 1) {
+  explicit AcceptedUpToProcessing(const std::vector<tarnwicktest::StartEntry>& entries = {})
+      : Processing("150 MAIN ST", {{"MAIN", StRecords(1, 0x100, 0x1001)}}, 1, entries) {
     state.entryIndex = 0;
     ready = Engine().SetUpStreetNameEvaluation(state) && Engine().EvaluateStreetNameMatches(state, &input) == 0;
     Engine().OrderAcceptedCandidates(state);
@@ -359,6 +361,28 @@ TEST(AcceptedCandidateProcessingTest, ARememberedCandidateIsTakenWithoutABinaryM
   EXPECT_EQ(z.matchDetail.unitKind, 149);
   EXPECT_EQ(p.chosen.streetId, MatchStreetId(z.searchEntry));
   EXPECT_EQ(p.Workspace().bestLength, MatchLength(z.searchEntry));
+}
+
+TEST(AcceptedCandidateProcessingTest, ALevel18RecordStandingOutWhileNamesAreWeighedAnswers105) {
+  // ST read as the suffix of the walked records: the record is exact.
+  const std::vector<tarnwicktest::StartEntry> stSuffix = {{0, 0, 0, kWalkSt}};
+  for (const std::int32_t weighed : {0, 2}) {
+    SCOPED_TRACE(weighed);
+    AcceptedUpToProcessing p(stSuffix);
+    ASSERT_TRUE(p.ready);
+    p.Engine().CandidatePool().namesWeighed = weighed;
+    p.Binary().zipList.clear();
+    p.Binary().zipList.push_back({"15201", 0});
+    if (weighed == 0) {
+      EXPECT_EQ(p.Process(), 0);
+      EXPECT_EQ(p.First().addOn, 1001);
+      EXPECT_EQ(p.Workspace().processedCount, 1);
+    } else {
+      EXPECT_EQ(p.Process(), 105);
+      EXPECT_EQ(p.Workspace().entries[0].entryResult, 105);
+      EXPECT_EQ(p.Workspace().processedCount, 0);
+    }
+  }
 }
 
 }  // namespace
