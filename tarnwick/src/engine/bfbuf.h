@@ -104,6 +104,8 @@ class BFBUF {
   std::int32_t candidate_city_count = 0;
   std::int32_t resolved_zip_count = 0;
   std::uint8_t stop_byte = 0;
+  // Set while the line is matched with the input's alternate ZIP Code.
+  std::uint8_t alternate_flag = 0;
   // Switches the text-range assignment reads when two ranges give add-ons:
   // conflicting add-ons are listed, and a held 9998 gives way to another.
   std::int32_t conflictListing = 0;

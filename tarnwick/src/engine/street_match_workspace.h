@@ -290,6 +290,9 @@ struct StreetMatchWorkspace {
   SelectedStreetCandidate selected;
   // The fields above back to none (street_match_anchors.cpp).
   void ResetMatchAnchors();
+  // The processing of accepted candidates: the best record kept over the
+  // lookup, against which a candidate's record must rank.
+  StreetRecordCandidate keptBest;
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

@@ -103,6 +103,9 @@ class SecondaryTextCollector;
 struct StreetMatchDetail;
 class StreetNameMatchEntry;
 enum class CandidateScreen;
+struct AcceptedCandidateRun;
+enum class RecordTypeVerdict;
+enum class RecordInputsEnd;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
 bool DpvAnswerConfirms(char indicator);
@@ -1564,6 +1567,43 @@ class ZIP5 {
   // engine sets 120 too and answers true with the binary match's result
   // code.
   bool AcceptedCandidateTimedOut(std::int32_t& code);
+  // The accepted candidates in order: each looked up in the directory
+  // with its street's profile, its house number read for the street's
+  // record types, checked against them and matched by the binary street
+  // match over each reading; the outcome recorded in the candidate. True
+  // when the call returns run.code at once; false when the summaries
+  // follow.
+  bool ProcessAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // Phases 4 and 5 of the evaluation: the accepted candidates processed,
+  // then the summaries filled; the call's answer.
+  int MatchAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
+                              StreetMatchSummary& chosen);
+  // The candidate remembered from an earlier pass, taken without a new
+  // match; true when the summaries follow at once.
+  bool TakeRememberedCandidate(const StreetNameEvaluation& ev, AcceptedCandidateRun& run, std::int32_t index);
+  // The directory lookup of the candidate (a redirected street id taken)
+  // and the profile scan of its street; false when the candidate is to be
+  // finished without a match.
+  bool LookUpCandidateStreet(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // The search inputs of the candidate's records: its house number read
+  // for the street's record types and the street-candidate matcher's
+  // choices compared. False when the candidate is passed over.
+  bool PrepareRecordInputs(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // The candidate's street, number and ZIP Code against the record types
+  // the street holds; statuses 109, 110 and 125 in the binary-match
+  // workspace; may set the candidate's level.
+  RecordTypeVerdict RecordTypeGate(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // The binary street match over each of the candidate's search inputs,
+  // the best percentage kept and the answer recorded in the candidate.
+  RecordInputsEnd MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& zip, std::int32_t index,
+                                    AcceptedCandidateRun& run);
+  // The candidates the pool entries became (from place `first` of the
+  // processed list on) take the candidate's processing mark and, at level
+  // 12, the suffix their record confirms.
+  void MarkPooledCandidates(const ZipCandidate& zip, std::size_t first, AcceptedCandidateRun& run);
+  // The candidate takes the binary match's answer (code) for input R.
+  void TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& zip, std::int32_t index, std::int32_t code,
+                           StreetSearchInput& r, AcceptedCandidateRun& run);
   // The street step's ZIP lists. The BFBUF's third ZIP list gains every
   // ZIP Code the street bitmaps of the last line's streets carry that its
   // first list does not hold (duplicates kept); answers the third list
