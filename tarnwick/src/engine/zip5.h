@@ -331,6 +331,16 @@ class ZIP5 {
   std::uint8_t acceptAlternatives = 0;
   std::array<std::uint8_t, 2> controlRecordFlags{};
   std::array<std::uint8_t, 2> formatAnalysisFlags{};
+  // The engine's text record flags that make the ZIP Code of a PO Box
+  // match be confirmed by the last line (the first set, the second clear),
+  // and the abort flag that ends a PO Box directory search.
+  struct ZipConfirmationText {
+    std::uint8_t firstFlag = 0;
+    std::uint8_t secondFlag = 0;
+    bool Active() const { return firstFlag != 0 && secondFlag == 0; }
+  };
+  ZipConfirmationText zipConfirmationText;
+  std::uint8_t abortFlag = 0;
 
   std::string streetWorkText1;
   std::string streetWorkText2;
@@ -870,6 +880,14 @@ class ZIP5 {
   // positions, into box; blanks are left out and lower count. Answers the
   // positions kept.
   int LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count);
+  // The box number's words after the keyword: the positions of the words
+  // from the number word (index n of the group) on, one blank between two,
+  // up to a word of kind 0, 4 or 5; and the length of the number joined
+  // with the words after it while exactly one of the facing characters of
+  // two words is a hyphen (the number's own length when none joins or the
+  // measure exceeds ten positions).
+  int MeasureNumberWords(const ::WordGroup& group, int n) const;
+  int JoinNumberWords(const ::WordGroup& group, int n) const;
   // Whether the ZIP Code (its PO Box index flags and shortest box number)
   // can hold the box number.
   bool PoBoxZipAcceptable(std::int32_t zip, std::int32_t flags, std::int32_t shortest);
