@@ -217,6 +217,8 @@ class BinaryMatchWorkspace {
   std::array<std::uint8_t, 11> secondaryLowText{};
   std::array<std::uint8_t, 11> secondaryHighText{};
   std::uint8_t secondaryCode = 0;
+  // The two-digit code of the last box matched as text (99 none).
+  std::int32_t boxTwoDigitCode = 99;
 
  private:
   void StartCandidate();

@@ -293,3 +293,8 @@ bool ZIP5::ReloadLongBoxNumber(std::int32_t zip, int position) {
   LoadBoxNumberInto(workspace.box, position, count);
   return true;
 }
+
+std::int32_t ZIP5::SetBoxTwoDigitCodeFromText(const PoBoxNumberText& input, const std::uint8_t* low,
+                                              std::int32_t matchKind) {
+  return BinaryWorkspace().boxTwoDigitCode = BoxTwoDigitCodeFromText(input, low, matchKind);
+}

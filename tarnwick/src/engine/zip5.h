@@ -783,6 +783,19 @@ class ZIP5 {
   // workspace, and the input's secondary in the record's form.
   void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::uint8_t pass, bool slash,
                              const StreetChoice& reading);
+  // The same in a formatting mode of FormatSecondaryNumber (mode 2 reads
+  // the workspace's input secondary), with the comparison pass or, for a
+  // box range, whether it matched as kind 7.
+  void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
+                             std::uint8_t passOrKind7, bool slash, const StreetChoice& reading);
+  // The box two-digit code of a box matched as text (the input's box
+  // number against the record's low field and the comparison's match
+  // kind) into the work area; answers it (99 when none can be formed).
+  std::int32_t SetBoxTwoDigitCodeFromText(const PoBoxNumberText& input, const std::uint8_t* low,
+                                          std::int32_t matchKind);
+  // A collected box range's low and high values recorded in the work area
+  // (mode 2), its flag byte kept.
+  void RecordRouteBoxValues(const std::uint8_t* low, const std::uint8_t* high, bool kindSeven);
   // The SuiteLink suite (its number, which may be emptied, and designator
   // word) walked through the groups as the input's secondary would be: a
   // record that holds it makes the result a high-rise exact match with the
