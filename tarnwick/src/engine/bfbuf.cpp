@@ -62,4 +62,6 @@ void BFBUF::Clear() {
   military = 0;
   status_word = 0;
   flag_word = 0;
+  match_level = 0;
+  match_count = 0;
 }

@@ -143,4 +143,9 @@ class BFBUF {
   std::int32_t military = 0;
   std::int32_t status_word = 0;
   std::int32_t flag_word = 0;
+  // The match level of the best street match so far and the number of
+  // matches at it: a level of 2 or more with a match makes a PO Box line
+  // beside an input ZIP Code be refused.
+  std::int32_t match_level = 0;
+  std::int32_t match_count = 0;
 };

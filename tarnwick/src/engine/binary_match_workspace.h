@@ -236,6 +236,8 @@ class BinaryMatchWorkspace {
   std::int32_t rangeValue = 0;
   std::int32_t rangeCount = 0;
   std::vector<std::uint8_t> rangeEntries;
+  // The two-digit code of the last box matched as text (99 none).
+  std::int32_t boxTwoDigitCode = 99;
 
  private:
   void StartCandidate();

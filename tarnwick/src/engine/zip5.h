@@ -338,6 +338,16 @@ class ZIP5 {
   std::uint8_t acceptAlternatives = 0;
   std::array<std::uint8_t, 2> controlRecordFlags{};
   std::array<std::uint8_t, 2> formatAnalysisFlags{};
+  // The engine's text record flags that make the ZIP Code of a PO Box
+  // match be confirmed by the last line (the first set, the second clear),
+  // and the abort flag that ends a PO Box directory search.
+  struct ZipConfirmationText {
+    std::uint8_t firstFlag = 0;
+    std::uint8_t secondFlag = 0;
+    bool Active() const { return firstFlag != 0 && secondFlag == 0; }
+  };
+  ZipConfirmationText zipConfirmationText;
+  std::uint8_t abortFlag = 0;
 
   std::string streetWorkText1;
   std::string streetWorkText2;
@@ -780,6 +790,19 @@ class ZIP5 {
   // workspace, and the input's secondary in the record's form.
   void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::uint8_t pass, bool slash,
                              const StreetChoice& reading);
+  // The same in a formatting mode of FormatSecondaryNumber (mode 2 reads
+  // the workspace's input secondary), with the comparison pass or, for a
+  // box range, whether it matched as kind 7.
+  void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
+                             std::uint8_t passOrKind7, bool slash, const StreetChoice& reading);
+  // The box two-digit code of a box matched as text (the input's box
+  // number against the record's low field and the comparison's match
+  // kind) into the work area; answers it (99 when none can be formed).
+  std::int32_t SetBoxTwoDigitCodeFromText(const PoBoxNumberText& input, const std::uint8_t* low,
+                                          std::int32_t matchKind);
+  // A collected box range's low and high values recorded in the work area
+  // (mode 2), its flag byte kept.
+  void RecordRouteBoxValues(const std::uint8_t* low, const std::uint8_t* high, bool kindSeven);
   // The SuiteLink suite (its number, which may be emptied, and designator
   // word) walked through the groups as the input's secondary would be: a
   // record that holds it makes the result a high-rise exact match with the
@@ -877,6 +900,14 @@ class ZIP5 {
   // positions, into box; blanks are left out and lower count. Answers the
   // positions kept.
   int LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count);
+  // The box number's words after the keyword: the positions of the words
+  // from the number word (index n of the group) on, one blank between two,
+  // up to a word of kind 0, 4 or 5; and the length of the number joined
+  // with the words after it while exactly one of the facing characters of
+  // two words is a hyphen (the number's own length when none joins or the
+  // measure exceeds ten positions).
+  int MeasureNumberWords(const ::WordGroup& group, int n) const;
+  int JoinNumberWords(const ::WordGroup& group, int n) const;
   // Whether the ZIP Code (its PO Box index flags and shortest box number)
   // can hold the box number.
   bool PoBoxZipAcceptable(std::int32_t zip, std::int32_t flags, std::int32_t shortest);
