@@ -1412,12 +1412,14 @@ class ZIP5 {
   };
   KindSearches kindSearches;
   // The searches the engine fills kindSearches with when it is made
-  // (WireKindSearches): the PO Box step and the rural-route line step
-  // with their outcome copied into the BFBUF's match, and the route walk
-  // of one ZIP Code for a moved route.
+  // (WireKindSearches): the street step, the PO Box step and the
+  // rural-route line step with their outcome copied into the BFBUF's
+  // match, the military line step, and the route walk of one ZIP Code for
+  // a moved route.
   void WireKindSearches();
   int PoBoxSearch(int position);
   int RuralRouteSearch(int position);
+  int MilitarySearch(int position);
   std::int32_t RuralRouteRematch(std::int32_t zip);
   // The control kind decided last (0 none, 1 PO Box, 2 street, 4 rural
   // route, 8 military), the city-naming byte and the nine per-search
