@@ -3,6 +3,7 @@
 // lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/coded_words.h"
 #include "engine/directory_accessors.h"
 #include "engine/fixed_text.h"
+#include "engine/lacs_lookup_output.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_options.h"
 #include "engine/standard_cities_file.h"
@@ -202,6 +204,38 @@ TEST_F(StandardizationBuilderTest, TheUnitDesignatorTextsFollowTheCodes) {
   Build();
   EXPECT_EQ(FixedText(f.unitDesignatorOut), "APT");
   EXPECT_EQ(FixedText(r.unitDesignatorText), "STE");
+}
+
+TEST_F(StandardizationBuilderTest, AConvertedResultTakesItsConvertedFieldsAndKeepsItsLines) {
+  Input({"PITTSBURGH PA 15201", "RR 1 BOX 5", "ACME CORP"});
+  f.lacsConverted = 1;
+  SetFixedText(r.deliveryLine, "12 OAK ST");
+  engine_.lineSplit.multiGroup = 1;
+  engine_.lineSplit.found = 1;
+  engine_.lineSplit.alternateText = "PO BOX 9";
+  lacs::LookupOutput& out = r.lacsOutput;
+  const auto put = [](auto& field, const std::string& text) {
+    std::copy(text.begin(), text.end(), field.begin());
+  };
+  put(out.primaryNumber, "12");
+  put(out.streetName, std::string("OAK") + '\0');
+  put(out.suffix, "ST");
+  put(out.city, std::string("PITTSBURGH") + '\0');
+  put(out.state, "PA");
+  put(out.zipCodes, "15201123405");
+  out.recordTypeLetter = 'S';
+  Build();
+  EXPECT_EQ(FixedText(r.deliveryLine), "12 OAK ST");
+  EXPECT_EQ(FixedText(f.thirdLine), "PO BOX 9");
+  EXPECT_EQ(FixedText(f.secondLine), "ACME CORP");
+  EXPECT_EQ(r.streetParts.texts[0], "12        ");
+  EXPECT_EQ(r.streetParts.texts[2], "OAK");
+  EXPECT_EQ(r.streetParts.texts[LookupResultTexts::kSuffix], "ST  ");
+  EXPECT_EQ(f.cityText, "PITTSBURGH");
+  EXPECT_EQ(f.stateText, "PA");
+  EXPECT_EQ(f.zipText, "15201123405");
+  EXPECT_EQ(r.streetParts.marker, 'S');
+  EXPECT_EQ(FixedText(f.lastLine), "");
 }
 
 TEST_F(StandardizationBuilderTest, SetUpOnlyWritesNothing) {
