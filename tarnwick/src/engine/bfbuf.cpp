@@ -51,4 +51,6 @@ void BFBUF::Clear() {
   candidateZip = 0;
   candidateWordGroup = 0;
   noPoBoxFlag = 0;
+  lineClass = 0;
+  lineNumber = -1;
 }

@@ -548,6 +548,16 @@ class LookupResult {
   // Nothing for an offset outside the data or a name running past it.
   std::string firmWordText;
   void AppendFirmWordText(bool append, std::span<const std::uint8_t> data, std::int64_t offset, std::int32_t number);
+  // What the parsed-input step reads besides the match's texts: the
+  // secondary number came from a candidate; the postdirectional code of the
+  // matched street's header; the match took the input's secondary; the
+  // flag word of the matched designator (0x40: a level designator); the
+  // result has no last-line fields.
+  std::uint8_t candidateSecondaryFlag = 0;
+  std::int32_t headerPostdirectionalCode = 0;
+  std::uint8_t matchSecondaryFlag = 0;
+  std::int32_t matchedDesignatorFlags = 0;
+  std::uint8_t noLastLineFields = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

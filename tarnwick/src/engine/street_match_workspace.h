@@ -258,6 +258,53 @@ struct StreetMatchWorkspace {
   // The street a lookup arrives with (the street step matches its house
   // number alone).
   StreetNameCandidate preset;
+  // What the street matching leaves for the parsed input of a lookup
+  // (positions of the input text table, 0 none). The line the matcher
+  // worked on and where it started are wordGroup and startPosition.
+  // matchWordCount: the words of the street line to look at;
+  // streetOutcomeCode: the street step's outcome (108 the rebuild);
+  // streetNameCandidateCount and chosenCandidateWord: the street-name
+  // candidates and the word of the chosen one (null none).
+  std::int32_t matchWordCount = 0;
+  std::int32_t streetOutcomeCode = 0;
+  std::int32_t streetNameCandidateCount = 0;
+  const WordAlternative* chosenCandidateWord = nullptr;
+  // The unit designator (or number-sign) word, the level designator word
+  // (lexicon code 10) and the numbers after them: first position, index
+  // and the word's first lexicon entry.
+  std::int32_t unitDesignatorPosition = 0;
+  std::int32_t unitDesignatorWord = 0;
+  std::int32_t unitDesignatorEntry = 0;
+  std::int32_t secondaryNumberPosition = 0;
+  std::int32_t secondaryNumberWord = 0;
+  std::int32_t levelDesignatorPosition = 0;
+  std::int32_t levelDesignatorWord = 0;
+  std::int32_t levelDesignatorEntry = 0;
+  std::int32_t levelNumberPosition = 0;
+  std::int32_t levelNumberWord = 0;
+  // The postdirectional word and whether it was kept; the first suffix and
+  // directional candidates; an alternate position of the unit designator;
+  // the highest position of the matched unit number; set when the matched
+  // record implies the secondary number; the primary-number words.
+  std::int32_t postdirectionalPosition = 0;
+  std::uint8_t postdirectionalKept = 0;
+  std::int32_t suffixCandidatePosition = 0;
+  std::int32_t directionalCandidatePosition = 0;
+  std::int32_t alternateUnitPosition = 0;
+  std::int32_t unitNumberEnd = 0;
+  std::int32_t choiceNumberPosition = 0;
+  std::array<std::int32_t, 2> primaryNumberPositions{};
+  // The current matched street record: its kind (18 tested), suffix code,
+  // directional code and suffix flag.
+  struct MatchedStreetRecord {
+    std::int32_t kind = 0;
+    std::int32_t suffixCode = 0;
+    std::int32_t directionalCode = 0;
+    std::uint8_t suffixFlag = 0;
+  };
+  MatchedStreetRecord matchedStreetRecord;
+  // The parse marks above back to none.
+  void ClearParseMarks();
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 
