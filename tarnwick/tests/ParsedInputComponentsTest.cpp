@@ -310,6 +310,42 @@ TEST(ParsedInputComponentsTest, DirectionalsAndSuffixAreFoundAfterTheUnitWhenNoS
   EXPECT_EQ(f.engine->FindPredirectionalText(), "");
 }
 
+TEST(ParsedInputComponentsTest, TheExtraneousTextOfTheLineIsStoredWithTheComponents) {
+  const struct {
+    const char* name;
+    const char* line;
+    const char* cityName;
+    const char* expected;
+  } cases[] = {
+      {"words before the number", "ATTN JOHN 123 MAIN ST", "PITTSBURGH", "ATTN JOHN"},
+      {"a whole segment is not cleaned", "PITTSBURGH 123 MAIN ST", "PITTSBURGH", "PITTSBURGH"},
+      {"no words besides the address", "123 MAIN ST", "PITTSBURGH", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParsedInputEngine e({"PITTSBURGH PA 15201", c.line});
+    e.result.recordTypeCode = 17;
+    e.result.recordKind = 2;
+    e.result.nineDigit.streetLine = 1;
+    SetFixedText(e.result.primaryNumber, "123");
+    SetFixedText(e.result.streetName, "MAIN");
+    SetFixedText(e.result.cityName, c.cityName);
+    SetFixedText(e.result.parsed.parsedSecondaryText, "STALE");
+    e.Give("ST", kSuffixEntry, kPartsStreetSuffix);
+    e.MatchLine("ST");
+    e.StreetName("MAIN");
+    e.engine->suffixPosition = e.First("ST");
+    StreetMatchWorkspace& ws = e.Workspace();
+    ws.primaryNumberPositions[0] = e.First("123");
+    ws.selected.streetStartPosition = e.First("ST");
+    ws.selected.streetSpanLength = e.Word("MAIN").LastPosition() - e.First("ST") + 1;
+    e.engine->SetTheParsedInput(nullptr);
+    EXPECT_EQ(FixedText(e.result.parsed.parsedSecondaryText), c.expected);
+    EXPECT_EQ(FixedText(e.result.parsed.parsedPrimaryNumber), "123");
+    EXPECT_EQ(FixedText(e.result.parsed.parsedStreetName), "MAIN");
+  }
+}
+
 TEST(ParsedInputComponentsTest, TheStepIsTimed) {
   SetStepTiming(true);
   ParsedInputEngine e({"PITTSBURGH PA 15201", "123 E MAIN ST APT 5"});

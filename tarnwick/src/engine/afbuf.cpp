@@ -122,6 +122,9 @@ void AFBUF::Clear() {
   stateFlag = markedFlag = endNumberFlag = 0;
   markedPosition = 0;
   stateSearch = StateSearchRecord{};
+  extra_line = 0;
+  secondaryLength = 0;
+  urbanizationStart = urbanizationLength = zipFromLineFlag = 0;
 }
 
 void AFBUF::ClearStateArea() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/afbuf.h"
 #include "engine/binary_match_workspace.h"
@@ -83,6 +84,10 @@ void ZIP5::SetTheParsedInput(vqm::LookupData* data) {
     SetFixedText(parsed.parsedPreDirectionalWord, ParsedPredirectionalText(false));
     SetFixedText(parsed.parsedPostDirectionalWord, ParsedPostdirectionalText());
   }
+  std::uint8_t wholeSegment = 0;
+  std::uint8_t unitPassed = 0;
+  std::string extraneous = BuildExtraneousText(wholeSegment, unitPassed);
+  StoreExtraneousText(std::move(extraneous), wholeSegment != 0);
   StopTiming("SetTheParsedInput");
 }
 
@@ -272,7 +277,8 @@ std::string ZIP5::FindPredirectionalText() {
 std::string ZIP5::ParsedPostdirectional() {
   const StreetMatchWorkspace& ws = *streetWorkspace_;
   const std::int32_t p = ws.postdirectionalPosition;
-  if (p != 0 && p < streetNameStart + streetNameLength && p != streetNameStart && p != ws.unitNumberEnd) {
+  const std::int32_t unitEnd = ws.selected.unitMatch.unitNumberEnd;
+  if (p != 0 && p < streetNameStart + streetNameLength && p != streetNameStart && p != unitEnd) {
     const int value = ParsedWordCodeValue(lexicon_, textTable_->WordCovering(p), kParsedDirectionalCode);
     return CodedWord(value, kDirectionalWord).GetText();
   }
@@ -284,7 +290,7 @@ std::string ZIP5::ParsedPostdirectionalText() {
   const StreetMatchWorkspace& ws = *streetWorkspace_;
   std::string text;
   WalkFromAnchor(*textTable_, ws, ws.matchWordCount, [&](const WordAlternative& w) {
-    const bool counted = w.first != streetNameStart && w.first != ws.unitNumberEnd &&
+    const bool counted = w.first != streetNameStart && w.first != ws.selected.unitMatch.unitNumberEnd &&
                          w.first != ws.directionalCandidatePosition;
     if (counted && ParsedWordHasCode(lexicon_, w, kParsedDirectionalCode)) {
       if (ParsedWordCodeValue(lexicon_, w, kParsedDirectionalCode) != -1) text = ParsedWordText(*textTable_, w);

@@ -18,6 +18,7 @@
 #include "engine/street_match_records.h"
 #include "engine/street_match_slots.h"
 #include "engine/street_record_candidate.h"
+#include "engine/selected_street_candidate.h"
 #include "engine/street_span_state.h"
 
 class AFBUF;
@@ -258,44 +259,52 @@ struct StreetMatchWorkspace {
   // The street a lookup arrives with (the street step matches its house
   // number alone).
   StreetNameCandidate preset;
-  // What the street matching leaves for the parsed input of a lookup
-  // (positions of the input text table, 0 none). The line the matcher
-  // worked on and where it started are wordGroup and startPosition.
-  // matchWordCount: the words of the street line to look at;
-  // streetOutcomeCode: the street step's outcome (108 the rebuild);
-  // streetNameCandidateCount and chosenCandidateWord: the street-name
-  // candidates and the word of the chosen one (null none).
-  std::int32_t matchWordCount = 0;
-  std::int32_t streetOutcomeCode = 0;
-  std::int32_t streetNameCandidateCount = 0;
-  const WordAlternative* chosenCandidateWord = nullptr;
-  // The unit designator (or number-sign) word, the level designator word
-  // (lexicon code 10) and the numbers after them: first position, index
-  // and the word's first lexicon entry.
+  // The first positions of the number items a line step loaded (the box
+  // number of a military line); -1 none.
+  std::array<std::int32_t, 3> positionVector{-1, -1, -1};
+  // Where the street matching found the parts of the address line
+  // (positions of the input text table and word indexes; 0 none): the
+  // primary-number word and a second one (the line the matcher worked on
+  // is wordGroup), the first suffix and directional candidates, the
+  // postdirectional word, the unit designator (or number-sign) word and
+  // the number after it, the level designator word and its number, the
+  // secondary number the matched record implies, an alternate unit
+  // designator position, and the street start recorded by the ZIP-line
+  // path.
+  std::array<std::int32_t, 2> primaryNumberPositions{};
+  std::int32_t suffixCandidatePosition = 0;
+  std::int32_t directionalCandidatePosition = 0;
+  std::int32_t postdirectionalPosition = 0;
   std::int32_t unitDesignatorPosition = 0;
   std::int32_t unitDesignatorWord = 0;
-  std::int32_t unitDesignatorEntry = 0;
   std::int32_t secondaryNumberPosition = 0;
   std::int32_t secondaryNumberWord = 0;
   std::int32_t levelDesignatorPosition = 0;
   std::int32_t levelDesignatorWord = 0;
-  std::int32_t levelDesignatorEntry = 0;
   std::int32_t levelNumberPosition = 0;
   std::int32_t levelNumberWord = 0;
-  // The postdirectional word and whether it was kept; the first suffix and
-  // directional candidates; an alternate position of the unit designator;
-  // the highest position of the matched unit number; set when the matched
-  // record implies the secondary number; the primary-number words.
-  std::int32_t postdirectionalPosition = 0;
-  std::uint8_t postdirectionalKept = 0;
-  std::int32_t suffixCandidatePosition = 0;
-  std::int32_t directionalCandidatePosition = 0;
-  std::int32_t alternateUnitPosition = 0;
-  std::int32_t unitNumberEnd = 0;
   std::int32_t choiceNumberPosition = 0;
-  std::array<std::int32_t, 2> primaryNumberPositions{};
-  // The current matched street record: its kind (18 tested), suffix code,
-  // directional code and suffix flag.
+  std::int32_t alternateUnitPosition = 0;
+  std::int32_t zipStreetStart = 0;
+  // The street candidate selected for the answer.
+  SelectedStreetCandidate selected;
+  // The fields above back to none (street_match_anchors.cpp).
+  void ResetMatchAnchors();
+  // What the street matching leaves for the parsed input besides the
+  // anchors above: the words of the street line to look at; the street
+  // step's outcome (108 the rebuild); the street-name candidates and the
+  // word of the chosen one (null none); the first lexicon entry of the
+  // unit and of the level designator word; whether the postdirectional
+  // was kept; the current matched street record (its kind, 18 tested,
+  // suffix code, directional code and suffix flag). The highest position
+  // of the matched unit number is selected.unitMatch.unitNumberEnd.
+  std::int32_t matchWordCount = 0;
+  std::int32_t streetOutcomeCode = 0;
+  std::int32_t streetNameCandidateCount = 0;
+  const WordAlternative* chosenCandidateWord = nullptr;
+  std::int32_t unitDesignatorEntry = 0;
+  std::int32_t levelDesignatorEntry = 0;
+  std::uint8_t postdirectionalKept = 0;
   struct MatchedStreetRecord {
     std::int32_t kind = 0;
     std::int32_t suffixCode = 0;
