@@ -52,6 +52,8 @@ void BFBUF::Clear() {
   candidateZip = 0;
   candidateWordGroup = 0;
   noPoBoxFlag = 0;
+  lineClass = 0;
+  lineNumber = -1;
   zip_status = 0;
   alternate_zip_known = 0;
   restart = 0;

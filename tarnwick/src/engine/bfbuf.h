@@ -123,6 +123,10 @@ class BFBUF {
   // The line beside a settled ZIP Code is no PO Box line: the PO Box step
   // answers 72.
   std::uint8_t noPoBoxFlag = 0;
+  // The class of the line the control step chose (2 PO Box, 3 rural route;
+  // 0 a street line) and its number (-1 none).
+  std::int32_t lineClass = 0;
+  std::int32_t lineNumber = -1;
   // The street step's search state: the status of the search ZIP Code
   // (match.zip), whether an alternate ZIP Code is known, the restart byte,
   // the count word of the second ZIP list, the code copied from the first

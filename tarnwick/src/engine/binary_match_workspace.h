@@ -217,6 +217,19 @@ class BinaryMatchWorkspace {
   std::array<std::uint8_t, 11> secondaryLowText{};
   std::array<std::uint8_t, 11> secondaryHighText{};
   std::uint8_t secondaryCode = 0;
+  // The record the match settled on, as the parsed input reads it: its
+  // route kind (12 highway contract), route text, packed number (six-bit
+  // codes, groups of readings opened by a byte with bit 7), designator code
+  // (0 none, 200 "#", else a unit or level designator in the low six bits)
+  // and the position where its route number ends.
+  struct CurrentRecord {
+    std::int32_t routeKind = 0;
+    std::array<char, 32> routeText{};
+    std::array<std::uint8_t, 40> packedNumber{};
+    std::int32_t designatorCode = 0;
+    std::int32_t routeEndPosition = 0;
+  };
+  CurrentRecord currentRecord;
   // The PO Box or route box number word (its first position) and the
   // route number word, the box number's number of characters, and the
   // flag of a line-form phrase on the matched line.

@@ -24,6 +24,7 @@ StreetMatchWorkspace::StreetMatchWorkspace() : routeStarts(kWorkspaceRouteStarts
 
 void StreetMatchWorkspace::ResetForLookup() {
   spanState = StreetSpanState();
+  ClearParseMarks();
   analysisCount = 0;
   stepResult = 0;
   resultZip = 0;

@@ -300,6 +300,16 @@ class ZIP5 {
   std::array<std::int32_t, kStreetSpanWords> streetSpanWords{};
   std::int32_t previousStreetNameStart = 0;
   std::int32_t previousStreetNameLength = 0;
+  // The named street-span words, written by the street steps and by the
+  // parsed-input step (positions of the input text table, 0 none): the
+  // street name's lowest position and its number of positions, the suffix
+  // span and the predirectional span.
+  std::int32_t& streetNameStart = streetSpanWords[0];
+  std::int32_t& streetNameLength = streetSpanWords[1];
+  std::int32_t& suffixPosition = streetSpanWords[2];
+  std::int32_t& suffixLength = streetSpanWords[3];
+  std::int32_t& predirectionalPosition = streetSpanWords[4];
+  std::int32_t& predirectionalLength = streetSpanWords[5];
 
   // Per-lookup values.
   LookupResult* currentResult = nullptr;
@@ -1717,12 +1727,6 @@ class ZIP5 {
   static void JoinSplitNumeral(char* first, char* second, char* third, int position);
   static bool AnyTextHasChar(const char* first, const char* second, const char* third, int position, char ch);
 
-  // The street-name span (lowest position and number of positions) and the
-  // suffix word's position the parse settled on, kept in the street-span
-  // words; 0 none.
-  std::int32_t& streetNameStart = streetSpanWords[0];
-  std::int32_t& streetNameLength = streetSpanWords[1];
-  std::int32_t& suffixPosition = streetSpanWords[2];
   // The line-form phrase the control processing found.
   LineFormRecord lineForm;
 
@@ -1766,6 +1770,54 @@ class ZIP5 {
   StandardizationInputs standardizationInputs;
   // The 30-character rule of the delivery line, on by default.
   void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
+
+  // The parsed input of a matched lookup: what the parse found in the
+  // caller's input, component by component, as plain texts in the current
+  // result's parsed block (each cut to its field's width less one). Timed
+  // "SetTheParsedInput"; the lookup data is passed on to the street-name
+  // rule, which does not read it. The match itself is not changed; the
+  // street-name rule may move the street-name, suffix and predirectional
+  // spans and the street line, the secondary and unit rules clear the
+  // marks they reject, and the primary-number rule may extend the matched
+  // primary number by a letter.
+  void SetTheParsedInput(vqm::LookupData* data);
+  // The extraneous text into the parsed block: a text that is only "#",
+  // "-", ")", "!", "?", "- " or "( )" becomes empty; unless wholeSegment is
+  // set the text is cleaned (CleanExtraneousText); at most 63 characters
+  // are kept.
+  void StoreExtraneousText(std::string text, bool wholeSegment);
+  // The component rules, each reading the current result.
+  std::string ParsedStreetName(vqm::LookupData* data);
+  std::string RebuildStreetName();
+  std::string ParsedPrimaryNumber();
+  std::string ParsedPrimaryNumberCopy();
+  std::string PrimaryNumberFromWords();
+  std::string PrimaryNumberFromLineEnd();
+  std::string ParsedSecondaryNumber();
+  std::string SecondaryNumberFromChoices();
+  std::string ParsedUnitDesignator();
+  std::string ParsedCity();
+  std::string ParsedSuffix();
+  std::string ParsedSuffixText();
+  std::string FindSuffixAfterStreet();
+  std::string ParsedPredirectional();
+  std::string ParsedPredirectionalText(bool standardForm);
+  std::string FindPredirectionalText();
+  std::string ParsedPostdirectional();
+  std::string ParsedPostdirectionalText();
+  // The unit and level designator abbreviations of a code's low six bits;
+  // empty when the table has none (a level text is at most 4 characters).
+  static std::string UnitDesignatorText(int code);
+  static std::string LevelDesignatorText(int code);
+  // Drops from the extraneous text what merely repeats the match: the
+  // matched primary or secondary number, the city, state and ZIP Code, the
+  // matched suffix and directional. When removing city, state or ZIP Code
+  // text leaves something over, the text comes back as it came in.
+  void CleanExtraneousText(std::string& text);
+  // The word has a directional lexicon entry (code 1, not flagged 4), and
+  // such a word whose text is a directional spelling.
+  bool HasDirectionalEntry(const WordAlternative& w) const;
+  bool IsSpelledDirectional(const WordAlternative& w) const;
 
  private:
   bool ReadsNameCode(int q, int code) const;
