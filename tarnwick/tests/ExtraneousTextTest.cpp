@@ -416,4 +416,107 @@ TEST(ExtraneousTextTest, AnchorsOutsideTheInputTakeNothingAndReadNothing) {
   }
 }
 
+TEST(ExtraneousTextTest, WhenTheWordsBeforeThePrimaryNumberStayOut) {
+  using tarnwicktest::kLexiconUnit;
+  struct Row {
+    const char* name;
+    const char* line;
+    void (*setUp)(ExtraneousLine&);
+    const char* text;
+  };
+  const Row rows[] = {
+      {"baseline", "ATTN JOHN 123 MAIN ST", [](ExtraneousLine&) {}, "ATTN JOHN"},
+      {"a secondary number the record implies", "ATTN JOHN 123 MAIN ST",
+       [](ExtraneousLine& l) { l.Ws().choiceNumberPosition = 1; }, ""},
+      {"a directional candidate leading the line", "N 123 MAIN ST",
+       [](ExtraneousLine& l) { l.Ws().directionalCandidatePosition = l.W("N").first; }, ""},
+      {"a directional word without that mark", "N 123 MAIN ST", [](ExtraneousLine&) {}, "N"},
+      {"a lone hyphen before a unit designator position at the lead", "- 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.Ws().unitDesignatorPosition = l.W("-").first;
+         l.Sel().unitMatch.unitNumberEnd = l.W("123").first - 2;
+       },
+       ""},
+      {"a leading number sign with the unit number after it", "# 5 123 MAIN ST",
+       [](ExtraneousLine& l) { l.Sel().unitMatch.unitNumberEnd = l.W("5").LastPosition(); }, ""},
+      {"a unit number leading a designator", "5 APT 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.Mark(l.W("APT"), {{kLexiconUnit, 1}});
+         l.Sel().unitMatch.unitNumberEnd = l.W("5").LastPosition();
+       },
+       ""},
+      {"a hint record at the lead", "ATTN 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.R().recordTypeCode = 33;
+         l.engine.CandidateMatcher().hintRecordFlag = 1;
+         l.engine.CandidateMatcher().hintRecordPosition = l.W("ATTN").first;
+       },
+       ""},
+      {"the same for a street record", "ATTN 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.engine.CandidateMatcher().hintRecordFlag = 1;
+         l.engine.CandidateMatcher().hintRecordPosition = l.W("ATTN").first;
+       },
+       "ATTN"},
+      {"a primary word of letters", "ATTN ONE MAIN ST",
+       [](ExtraneousLine& l) { l.Ws().primaryNumberPositions[0] = l.W("ONE").first; }, ""},
+      {"a code-4 lead word on a ZIP line", "ATTN 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.Mark(l.W("ATTN"), {{4, 1}});
+         l.engine.Afbuf().zipFromLineFlag = 1;
+       },
+       ""},
+      {"a street of a ZIP line reaching the lead", "ATTN JOHN 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.R().addressType = 8;
+         l.engine.Afbuf().zipFromLineFlag = 1;
+         l.engine.streetNameLength = 4;
+         l.Ws().zipStreetStart = l.W("ATTN").first - 4;
+       },
+       ""},
+      {"the street start of a ZIP line between", "ATTN JOHN 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.engine.Afbuf().zipFromLineFlag = 1;
+         l.Ws().zipStreetStart = l.W("JOHN").first;
+       },
+       ""},
+      {"the matched unit at the lead", "5 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         SetFixedText(l.R().nineDigit.matchedSecondaryNumber, "5");
+         l.Sel().unitMatch.unitNumberEnd = l.W("5").first;
+         l.Sel().unitMatch.unitNumberLength = 1;
+       },
+       "5"},
+      {"the words before the matched designator", "ATTN APT 5 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         SetFixedText(l.R().nineDigit.matchedSecondaryNumber, "5");
+         l.Sel().unitMatch.unitNumberEnd = l.W("5").first;
+         l.Sel().unitMatch.unitNumberLength = 1;
+         l.Sel().unitMatch.unitDesignatorMatchPosition = l.W("APT").first;
+       },
+       "ATTN "},
+      {"a Puerto Rico lead word of code 17", "URB 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.Mark(l.W("URB"), {{17, 1}});
+         l.engine.Afbuf().puerto_rico = 1;
+       },
+       ""},
+      {"the same outside Puerto Rico", "URB 123 MAIN ST", [](ExtraneousLine& l) { l.Mark(l.W("URB"), {{17, 1}}); },
+       "URB"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExtraneousLine line(row.line);
+    line.R().recordTypeCode = kExtraneousStreetType;
+    SetFixedText(line.R().primaryNumber, "123");
+    SetFixedText(line.R().streetName, "MAIN");
+    if (std::string(row.line).find("123") != std::string::npos) {
+      line.Ws().primaryNumberPositions[0] = line.W("123").first;
+    }
+    MatchMainStreetWords(line);
+    row.setUp(line);
+    EXPECT_EQ(line.Build(), row.text);
+  }
+}
+
 }  // namespace
