@@ -26,7 +26,9 @@
 #include "engine/lookup_result_inputs.h"
 #include "engine/nine_digit_fields.h"
 #include "engine/packed_code.h"
+#include "engine/pre_parsed_components.h"
 #include "engine/result_texts.h"
+#include "engine/standardization_fields.h"
 #include "engine/suitelink_detail.h"
 #include "engine/zip_code_triple.h"
 
@@ -548,6 +550,35 @@ class LookupResult {
   // Nothing for an offset outside the data or a name running past it.
   std::string firmWordText;
   void AppendFirmWordText(bool append, std::span<const std::uint8_t> data, std::int64_t offset, std::int32_t number);
+  // What the street step stores with a street result besides the street
+  // match: the record's ZIP text with its trailing byte, whether the
+  // record was matched below the exact level (partial record), the
+  // record's two flag bytes, the add-on pair, a further flag byte of the
+  // record, whether the record was matched at the exact level; the byte
+  // set during the plain pass of the street step and the byte of a kept
+  // secondary part.
+  std::array<char, 8> streetRecordText{};
+  std::uint8_t partialRecord = 0;
+  std::uint8_t recordFlagA = 0;
+  std::uint8_t recordFlagB = 0;
+  std::array<std::uint8_t, 2> unitFlags{};
+  std::array<std::int32_t, 2> streetAddOnPair{};
+  std::uint8_t recordFlagByte = 0;
+  std::uint8_t exactRecord = 0;
+  std::uint8_t plainPass = 0;
+  std::uint8_t secondaryKept = 0;
+  // Option 22: the ZIP Code the caller found for the address (0 none) and
+  // the add-on it expects; a military line is stored only with that add-on.
+  std::int32_t zipFound = 0;
+  std::int32_t expectedAddOn = 0;
+  // What the OCR detail record reads besides the texts above: the input
+  // position of the house number's fraction (-1 for none), the line of the
+  // secondary number, and the components of an address that came parsed
+  // already with the flag that says so.
+  std::int32_t fractionPosition = -1;
+  std::int32_t secondaryLineIndex = 0;
+  std::uint8_t componentFlag = 0;
+  PreParsedComponents components;
   // What the match leaves for the parsed input and its extraneous text:
   // the address type (1 PO Box, 2 street, 4 rural route or highway
   // contract, 8 street from a ZIP line); the mark of a result settled
@@ -581,6 +612,9 @@ class LookupResult {
   // directional code (1 to 8); empty for 0 or a code without a row.
   static std::string SuffixTextOfCode(int code);
   static std::string DirectionalTextOfCode(int code);
+  // The fields of the standardized output (texts, lines, names, codes, line
+  // indices and steering bytes) besides the members above.
+  StandardizationFields standardization;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

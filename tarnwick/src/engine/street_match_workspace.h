@@ -259,6 +259,9 @@ struct StreetMatchWorkspace {
   // The street a lookup arrives with (the street step matches its house
   // number alone).
   StreetNameCandidate preset;
+  // The first positions of the number items a line step loaded (the box
+  // number of a military line); -1 none.
+  std::array<std::int32_t, 3> positionVector{-1, -1, -1};
   // Where the street matching found the parts of the address line
   // (positions of the input text table and word indexes; 0 none): the
   // primary-number word and a second one (the line the matcher worked on
