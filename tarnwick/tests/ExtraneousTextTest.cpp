@@ -4,6 +4,8 @@
 // the street.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -516,6 +518,76 @@ TEST(ExtraneousTextTest, WhenTheWordsBeforeThePrimaryNumberStayOut) {
     MatchMainStreetWords(line);
     row.setUp(line);
     EXPECT_EQ(line.Build(), row.text);
+  }
+}
+
+TEST(ExtraneousTextTest, AnyAnchorsOverAnyLineStayInsideTheInput) {
+  const std::vector<std::string> words = {"123", "MAIN", "ST", "APT", "#", "-", "5", "B", "PO", "BOX", "PMB",
+                                          "N", "REAR", "12", "/", "APT/BOX", "NORHT", "FL", "O", "P"};
+  std::mt19937 random(102);
+  const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int count = 1 + pick(9);
+    for (int i = 0; i < count; ++i) text += (i != 0 ? " " : "") + words[static_cast<std::size_t>(pick(20))];
+    SCOPED_TRACE(text);
+    ExtraneousLine line(text);
+    if (line.group < 0) continue;
+    const InputTextTable& t = line.engine.TextTable();
+    const auto position = [&]() { return pick(3) == 0 ? 0 : pick(t.positionCount + 10) - 5; };
+    for (int n = 0; n < line.WordCount(); ++n) {
+      if (pick(3) == 0) line.Mark(line.At(n), {{pick(20), pick(30), pick(2) == 0 ? 0 : 4 << pick(3)}});
+    }
+    static const int kTypes[] = {17, 20, 33, 35, 36, 37, 48, 1};
+    line.R().recordTypeCode = kTypes[pick(8)];
+    line.R().nineDigit.poBoxLine = line.R().nineDigit.ruralRouteLine = pick(4) - 1;
+    line.R().primaryNumberPosition = position();
+    line.R().nineDigit.unitDesignatorCode = pick(2) * 200;
+    line.R().addressType = pick(9);
+    if (pick(2) == 0) SetFixedText(line.R().nineDigit.matchedSecondaryNumber, "5");
+    if (pick(2) == 0) SetFixedText(line.R().primaryNumber, "123");
+    if (pick(3) == 0) {
+      line.R().SetPmbNumber("5");
+      line.R().pmbKind = 2 + pick(2);
+      line.R().pmbPosition = position();
+    }
+    if (pick(3) == 0) {
+      line.R().pmbScanPosition = position();
+      SetFixedText(line.R().pmbScanText, "PMB 5");
+    }
+    StreetMatchWorkspace& ws = line.Ws();
+    ws.primaryNumberPositions = {position(), position()};
+    ws.unitDesignatorPosition = position();
+    ws.secondaryNumberPosition = position();
+    ws.levelDesignatorPosition = position();
+    ws.levelNumberPosition = position();
+    ws.postdirectionalPosition = position();
+    ws.suffixCandidatePosition = position();
+    ws.alternateUnitPosition = position();
+    ws.zipStreetStart = position();
+    SelectedStreetCandidate& sel = line.Sel();
+    sel.streetStartPosition = position();
+    sel.streetSpanLength = pick(12);
+    sel.candidateRecordKind = pick(2) == 0 ? 1 : 18;
+    sel.unitMatch.unitMatchLine = pick(3) - 1;
+    sel.unitMatch.unitNumberEnd = position();
+    sel.unitMatch.unitNumberLength = pick(4);
+    sel.unitMatch.unitMatchStop = position();
+    sel.unitMatch.secondUnitEnd = position();
+    sel.unitMatch.unitDesignatorMatchPosition = position();
+    sel.unitMatch.unitMatchDesignatorCode = pick(2) * 200;
+    line.engine.BinaryWorkspace().boxNumberPosition = position();
+    line.engine.BinaryWorkspace().routeNumberPosition = position();
+    line.engine.BinaryWorkspace().boxNumberLength = pick(6);
+    line.engine.suffixPosition = position();
+    line.engine.Afbuf().urbanizationStart = position();
+    line.engine.Afbuf().urbanizationLength = pick(5);
+    line.engine.lineForm.flagBytes[0] = static_cast<std::uint8_t>(pick(2));
+    line.engine.lineForm.trailingPosition = position();
+    // Anchors that do not fit the line may take some positions twice; every
+    // piece stays inside the input.
+    const std::string built = line.Build();
+    EXPECT_LE(static_cast<int>(built.size()), 4 * (t.positionCount + 8));
   }
 }
 
