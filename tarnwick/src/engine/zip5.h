@@ -297,6 +297,16 @@ class ZIP5 {
   std::array<std::int32_t, kStreetSpanWords> streetSpanWords{};
   std::int32_t previousStreetNameStart = 0;
   std::int32_t previousStreetNameLength = 0;
+  // The named street-span words, written by the street steps and by the
+  // parsed-input step (positions of the input text table, 0 none): the
+  // street name's lowest position and its number of positions, the suffix
+  // span and the predirectional span.
+  std::int32_t& streetNameStart = streetSpanWords[0];
+  std::int32_t& streetNameLength = streetSpanWords[1];
+  std::int32_t& suffixPosition = streetSpanWords[2];
+  std::int32_t& suffixLength = streetSpanWords[3];
+  std::int32_t& predirectionalPosition = streetSpanWords[4];
+  std::int32_t& predirectionalLength = streetSpanWords[5];
 
   // Per-lookup values.
   LookupResult* currentResult = nullptr;
@@ -1644,12 +1654,6 @@ class ZIP5 {
   static void JoinSplitNumeral(char* first, char* second, char* third, int position);
   static bool AnyTextHasChar(const char* first, const char* second, const char* third, int position, char ch);
 
-  // The street-name span (lowest position and number of positions) and the
-  // suffix word's position the parse settled on, kept in the street-span
-  // words; 0 none.
-  std::int32_t& streetNameStart = streetSpanWords[0];
-  std::int32_t& streetNameLength = streetSpanWords[1];
-  std::int32_t& suffixPosition = streetSpanWords[2];
   // The line-form phrase the control processing found.
   LineFormRecord lineForm;
 
