@@ -117,6 +117,9 @@ void AFBUF::Clear() {
   secondaryWordSeen = 0;
   range_flag = range_value = range_count = 0;
   range_entries.clear();
+  extra_line = 0;
+  secondaryLength = 0;
+  urbanizationStart = urbanizationLength = zipFromLineFlag = 0;
 }
 
 void AFBUF::ClearStateArea() {

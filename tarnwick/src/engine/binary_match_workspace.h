@@ -229,6 +229,13 @@ class BinaryMatchWorkspace {
   std::int32_t rangeValue = 0;
   std::int32_t rangeCount = 0;
   std::vector<std::uint8_t> rangeEntries;
+  // The PO Box or route box number word (its first position) and the
+  // route number word, the box number's number of characters, and the
+  // flag of a line-form phrase on the matched line.
+  std::int32_t boxNumberPosition = 0;
+  std::int32_t routeNumberPosition = 0;
+  std::int32_t boxNumberLength = 0;
+  std::uint8_t phraseLineFlag = 0;
 
  private:
   void StartCandidate();

@@ -47,6 +47,7 @@ void StreetMatchWorkspace::ResetForLookup() {
   bestLength = 0;
   candidateCount = 0;
   orderList.clear();
+  ResetMatchAnchors();
 }
 
 void StreetMatchWorkspace::ClearLineFields() {

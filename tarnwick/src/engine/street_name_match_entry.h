@@ -103,6 +103,20 @@ class StreetNameMatchEntry {
   std::int32_t readingOffset = 0;
   std::uint8_t markByte = 0;
   std::int32_t markWord = 0;
+  // The number items of a line whose number lies apart from its street
+  // name (the box of a military line): where each lies, its length in
+  // positions, and the numbers its readings give (at most four, with
+  // their digit counts); a count of 0 leaves the item empty.
+  struct NumberItem {
+    static constexpr int kAlternatives = 4;
+    std::int32_t position = -1;
+    std::int32_t length = 0;
+    std::int32_t count = 0;
+    std::array<std::int64_t, kAlternatives> numbers{};
+    std::array<std::int32_t, kAlternatives> digits{};
+  };
+  static constexpr int kNumberItems = 3;
+  std::array<NumberItem, kNumberItems> numberItems{};
 
  private:
   bool PackDigits(const std::string& digits, int length);
