@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/lookup_data.h"
+#include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/mail_processing_timeout.h"
 #include "engine/street_analysis_step.h"
@@ -46,6 +47,10 @@ TEST(StreetAnalysisTest, NineSearchesALineOrTenWithOptionFour) {
     int option4;
     int searches;
   } rows[] = {{0, 9}, {1, 10}};
+  // Setting option 4 (or 1) switches options 1 and 5 on as well: they are
+  // put back after the test too, 5 last.
+  ScopedOptions keepFive(std::map<int, int>{{5, lookupOptions.Get(5)}});
+  ScopedOptions keepOne(std::map<int, int>{{1, lookupOptions.Get(1)}});
   for (const auto& row : rows) {
     SCOPED_TRACE(row.option4);
     ScopedOptions built(std::map<int, int>{{4, row.option4}});
@@ -104,10 +109,24 @@ TEST(StreetAnalysisTest, TheTimeLimitThrowsWithACallbackAndEndsTheStepWithoutOne
 }
 
 TEST(StreetAnalysisTest, AcceptedMatchesWithoutCandidateZipsEndWith108) {
+  // OAK of 15201 is accepted; while the BFBUF keeps the street candidates
+  // to the input's ZIP Code (15203), it is passed over and gives no
+  // candidate ZIP.
   AnalysisLine line("12 OAK");
+  line.Engine().Afbuf().zip = 15203;
+  line.Engine().Bfbuf().stop_byte = 1;
   EXPECT_EQ(line.Run(), 1);
   EXPECT_GT(line.Workspace().candidateCount, 0);
   EXPECT_EQ(line.Engine().Bfbuf().result_code, kStreetCandidatesLost);
+}
+
+TEST(StreetAnalysisTest, AnAcceptedStreetWithoutARecordOfTheNumberEndsWith104) {
+  // OAK's one record has no ranges: the binary match of the accepted
+  // candidate finds no record for 12.
+  AnalysisLine line("12 OAK");
+  EXPECT_EQ(line.Run(), 1);
+  EXPECT_GT(line.Workspace().candidateCount, 0);
+  EXPECT_EQ(line.Engine().Bfbuf().result_code, 104);
 }
 
 TEST(StreetAnalysisTest, ThreeLetterWordsAreSearchedInThePlainPassOnlyAfterExt) {
