@@ -34,6 +34,8 @@
 #include "engine/loaded_directory.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
+#include "engine/mail_processing_timeout.h"
+#include "engine/street_analysis_step.h"
 #include "engine/state_city_name_index.h"
 #include "engine/street_match_records.h"
 #include "engine/street_search_input.h"
@@ -144,6 +146,32 @@ void ChooseForEntry(ZIP5& engine, int entry) {
   engine.StreetWorkspace().AcceptEntry((score & 1) != 0, entry, engine.Lexicon(), engine.Afbuf());
 }
 
+// The time limit of the street step: expires at the check after the
+// budget's last.
+int timeChecks = 0;
+constexpr int kTimeCheckBudget = 40;
+std::int32_t TimeCheck() { return ++timeChecks > kTimeCheckBudget ? 1 : 0; }
+
+// The street step over the line at start: it stores an entry, ends with a
+// code, or meets the time limit; the workspace stays within its tables.
+void RunStreetStep(ZIP5& engine, int start) {
+  timeChecks = 0;
+  engine.timeoutCheck = &TimeCheck;
+  engine.StreetWorkspace().ResetForLookup();
+  int answer = 0;
+  try {
+    answer = engine.street_analysis(start);
+  } catch (const MailProcessingTimeoutException&) {
+    Require(engine.Bfbuf().result_code == kStreetTimedOut);
+    answer = 2;
+  }
+  engine.timeoutCheck = nullptr;
+  const StreetMatchWorkspace& ws = engine.StreetWorkspace();
+  Require(answer >= 0 && ws.entryCount >= 0 && ws.entryCount <= StreetMatchWorkspace::kEntries);
+  Require(ws.zipCandidateCount >= 0 && ws.zipCandidateCount <= StreetMatchWorkspace::kZipCandidates);
+  if (answer == 2) Require(engine.Bfbuf().result_code >= kStreetUnlistedError && engine.Bfbuf().result_code <= 122);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -174,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bfbuf.Clear();
   bfbuf.best[0] = 0;
   bfbuf.match.zip = kLastLineZip;
+  bfbuf.zip_status = 1;
   FormatAnalyzer& analyzer = engine->FormatAnalysis();
   analyzer.Reset();
   for (int calls = 0; calls < 16 && analyzer.format_analysis(true) == 0; ++calls) {
@@ -184,6 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ::WordGroup& group = table.groups[static_cast<std::size_t>(g)];
   if (group.wordCount <= 0) return 0;
   const int startWord = (data[1] >> 3 & 7) % group.wordCount;
+  RunStreetStep(*engine, group.words[static_cast<std::size_t>(startWord)].first);
+  bfbuf.match.zip = kLastLineZip;
   StreetMatchWorkspace& ws = engine->StreetWorkspace();
   ws.ResetForLookup();
   if (ws.BeginLine(group.words[static_cast<std::size_t>(startWord)].first, engine->CandidateMatcher(),

@@ -346,5 +346,20 @@ TEST(SecondControlStepTest, FormatsGiveTheirKinds) {
   EXPECT_EQ(history, 2 * 256 + 0x81);
 }
 
+// A block whose walk tries more kinds than the history word holds: the
+// oldest are shifted out and the box mark follows the latest kind alone.
+TEST(SecondControlStepTest, TheKindHistoryKeepsTheLatestKindsOfALongWalk) {
+  const WrittenStreetData data(SecondStepZips(), false);
+  SecondStepBlock block({"ALBANY NY 12201", "125 MAIN ST"}, 12201);
+  int kind = 0;
+  int history = 0;
+  for (const int format : {3, 2, 3, 2, 3, 10}) EXPECT_EQ(block.engine.FormatToControlKind(format, kind, history, 1, 0), 3);
+  EXPECT_EQ(static_cast<std::uint32_t>(history), 0x84818408u);
+  EXPECT_EQ(history & 0x80, 0);
+  EXPECT_EQ(block.engine.FormatToControlKind(2, kind, history, 1, 0), 3);
+  EXPECT_EQ(static_cast<std::uint32_t>(history), 0x81840881u);
+  EXPECT_NE(history & 0x80, 0);
+}
+
 }  // namespace
 }  // namespace tarnwicktest

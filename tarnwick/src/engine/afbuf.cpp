@@ -115,6 +115,9 @@ void AFBUF::Clear() {
   secondary_entries.clear();
   secondaryPosition = 0;
   secondaryWordSeen = 0;
+  extra_line = 0;
+  secondaryLength = 0;
+  urbanizationStart = urbanizationLength = zipFromLineFlag = 0;
 }
 
 void AFBUF::ClearStateArea() {

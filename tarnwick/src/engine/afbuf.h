@@ -235,6 +235,19 @@ class AFBUF {
   // whether its word was seen.
   std::int32_t secondaryPosition = 0;
   std::uint8_t secondaryWordSeen = 0;
+  // Set when the address has a line beside the delivery line and the
+  // last line (an extra line): the street step then keeps to the input's
+  // ZIP Code.
+  std::int32_t extra_line = 0;
+  // The number of positions the secondary address part spans from its
+  // position on.
+  std::int32_t secondaryLength = 0;
+  // The urbanization span of a Puerto Rico address (its lowest position
+  // and its number of positions), and the mark of a ZIP Code taken from an
+  // input line.
+  std::int32_t urbanizationStart = 0;
+  std::int32_t urbanizationLength = 0;
+  std::int32_t zipFromLineFlag = 0;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

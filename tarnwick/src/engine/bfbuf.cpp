@@ -51,6 +51,13 @@ void BFBUF::Clear() {
   candidateZip = 0;
   candidateWordGroup = 0;
   noPoBoxFlag = 0;
+  zip_status = 0;
+  alternate_zip_known = 0;
+  restart = 0;
+  second_list_count = 0;
+  list_result = 0;
+  alternate_zip_code = 0;
+  street_result = StreetResultBlock{};
   military = 0;
   status_word = 0;
   flag_word = 0;

@@ -40,6 +40,24 @@ struct MatchRecord {
   std::int32_t last_word = 0;
 };
 
+// What a stored street result leaves besides the match record: the
+// entry's second status word, its copies of the candidate's match flags
+// and low range word, the record's ZIP text with its trailing byte, the
+// two hit values, and the hit's first and second score, record value and
+// flag word.
+struct StreetResultBlock {
+  std::int32_t statusWord = 0;
+  std::uint32_t matchFlags = 0;
+  std::uint32_t rangeWordLow = 0;
+  std::array<char, 8> routeText{};
+  std::uint32_t hitValueA = 0;
+  std::uint32_t hitValueB = 0;
+  std::int32_t hitScore = 0;
+  std::int32_t hitSecondScore = 0;
+  std::int32_t hitRecord = 0;
+  std::int32_t hitFlags = 0;
+};
+
 class BFBUF {
  public:
   static constexpr IntQuad kNoBest = {0, 0, -1, 0};
@@ -103,6 +121,20 @@ class BFBUF {
   // The line beside a settled ZIP Code is no PO Box line: the PO Box step
   // answers 72.
   std::uint8_t noPoBoxFlag = 0;
+  // The street step's search state: the status of the search ZIP Code
+  // (match.zip), whether an alternate ZIP Code is known, the restart byte,
+  // the count word of the second ZIP list, the code copied from the first
+  // entry after a list pass and the alternate-ZIP code (104 when the
+  // street exists only in another ZIP Code).
+  std::int32_t zip_status = 0;
+  std::uint8_t alternate_zip_known = 0;
+  std::uint8_t restart = 0;
+  std::int32_t second_list_count = 0;
+  std::int32_t list_result = 0;
+  std::int32_t alternate_zip_code = 0;
+  // The street result beside the match record (whose ZIP Code, add-on,
+  // delivery point and street-record candidate the street step sets).
+  StreetResultBlock street_result;
   // The result block of a military line: set when it stored a result; the
   // status word and the flag word (the binary street match's count of
   // ranges that gave the add-on).

@@ -219,6 +219,13 @@ class BinaryMatchWorkspace {
   std::uint8_t secondaryCode = 0;
   // The two-digit code of the last box matched as text (99 none).
   std::int32_t boxTwoDigitCode = 99;
+  // The PO Box or route box number word (its first position) and the
+  // route number word, the box number's number of characters, and the
+  // flag of a line-form phrase on the matched line.
+  std::int32_t boxNumberPosition = 0;
+  std::int32_t routeNumberPosition = 0;
+  std::int32_t boxNumberLength = 0;
+  std::uint8_t phraseLineFlag = 0;
 
  private:
   void StartCandidate();

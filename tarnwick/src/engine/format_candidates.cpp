@@ -209,7 +209,11 @@ int ZIP5::FormatToControlKind(int format, int& kind, int& history, int line, int
     default:
       return 1;
   }
-  history = history * 256 + kind + (format == kFcPoBoxFormat || format == kFcRouteFormat ? kFcBoxPrefixHistory : 0);
+  // Only the most recent kinds are read: the oldest are shifted out instead
+  // of overflowing the word once more than three kinds were tried.
+  const std::uint32_t shifted = static_cast<std::uint32_t>(history) << 8;
+  history = static_cast<int>(shifted + static_cast<std::uint32_t>(kind) +
+                             (format == kFcPoBoxFormat || format == kFcRouteFormat ? kFcBoxPrefixHistory : 0));
   return 3;
 }
 

@@ -36,6 +36,9 @@ class HeaderInfo {
   std::uint8_t kind = 'D';
   std::int32_t dataOffset = 0;
   std::int32_t value = 0;
+  // Set when the record's name was written into the standardized delivery
+  // line.
+  std::uint8_t used = 0;
 };
 
 }  // namespace vqm

@@ -214,6 +214,11 @@ class InputTextTable {
   int SpanEndPackedIndex(int p, bool wholeGroups) const;
   int FirstReadableGroup(int n) const;
   int SeekPosition(int p, int mode) const;
+  // Walks down from position end over count non-blank positions and
+  // answers the position where it stops (input_span_start.cpp): the
+  // lowest position of a text of count characters whose highest is end.
+  // end itself for a count below 1; 0 when the walk leaves the table.
+  int SpanStart(int end, int count) const;
 
   // Matching.
   bool MatchWordBackwards(int p, const char* text, bool wildcard, int adjust) const;

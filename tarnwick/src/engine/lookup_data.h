@@ -2,6 +2,7 @@
 // The record of one inquiry: the mailpiece's input lines and the result of
 // its lookup.
 
+#include <array>
 #include <cstdint>
 
 #include "engine/input_lines.h"
@@ -32,6 +33,10 @@ class LookupData {
   InputLines lines;
   LookupResult result;
   std::uint8_t repeatFlag = 0;
+  // The re-check pair: when both are set, the street step of the second
+  // control step first re-verifies the street entry the engine chose in
+  // its first pass.
+  std::array<std::uint8_t, 2> recheck{};
 };
 
 // StorePoBoxOutput on a result of its own.

@@ -26,7 +26,9 @@
 #include "engine/lookup_result_inputs.h"
 #include "engine/nine_digit_fields.h"
 #include "engine/packed_code.h"
+#include "engine/pre_parsed_components.h"
 #include "engine/result_texts.h"
+#include "engine/standardization_fields.h"
 #include "engine/suitelink_detail.h"
 #include "engine/zip_code_triple.h"
 
@@ -548,10 +550,71 @@ class LookupResult {
   // Nothing for an offset outside the data or a name running past it.
   std::string firmWordText;
   void AppendFirmWordText(bool append, std::span<const std::uint8_t> data, std::int64_t offset, std::int32_t number);
+  // What the street step stores with a street result besides the street
+  // match: the record's ZIP text with its trailing byte, whether the
+  // record was matched below the exact level (partial record), the
+  // record's two flag bytes, the add-on pair, a further flag byte of the
+  // record, whether the record was matched at the exact level; the byte
+  // set during the plain pass of the street step and the byte of a kept
+  // secondary part.
+  std::array<char, 8> streetRecordText{};
+  std::uint8_t partialRecord = 0;
+  std::uint8_t recordFlagA = 0;
+  std::uint8_t recordFlagB = 0;
+  std::array<std::uint8_t, 2> unitFlags{};
+  std::array<std::int32_t, 2> streetAddOnPair{};
+  std::uint8_t recordFlagByte = 0;
+  std::uint8_t exactRecord = 0;
+  std::uint8_t plainPass = 0;
+  std::uint8_t secondaryKept = 0;
   // Option 22: the ZIP Code the caller found for the address (0 none) and
   // the add-on it expects; a military line is stored only with that add-on.
   std::int32_t zipFound = 0;
   std::int32_t expectedAddOn = 0;
+  // What the OCR detail record reads besides the texts above: the input
+  // position of the house number's fraction (-1 for none), the line of the
+  // secondary number, and the components of an address that came parsed
+  // already with the flag that says so.
+  std::int32_t fractionPosition = -1;
+  std::int32_t secondaryLineIndex = 0;
+  std::uint8_t componentFlag = 0;
+  PreParsedComponents components;
+  // What the match leaves for the parsed input and its extraneous text:
+  // the address type (1 PO Box, 2 street, 4 rural route or highway
+  // contract, 8 street from a ZIP line); the mark of a result settled
+  // without the delivery line; the position of the primary-number word;
+  // the flags of a primary number taken from the candidate, of a secondary
+  // footnote and of a secondary matched by the record; the matched
+  // record's suffix and postdirectional codes and a saved postdirectional
+  // code; the second unit number; the matched urbanization name; the flag
+  // word of the matched secondary designator (0x40 a level designator);
+  // the PMB scan position and text; and the mark that the primary number
+  // was split (its unit part is extraneous).
+  std::int32_t addressType = 0;
+  std::uint8_t noExtraneousText = 0;
+  std::int32_t primaryNumberPosition = 0;
+  std::uint8_t candidatePrimaryFlag = 0;
+  std::uint8_t secondaryFootnoteFlag = 0;
+  std::uint8_t matchSecondaryFlag = 0;
+  std::int32_t recordSuffixCode = 0;
+  std::int32_t recordPostdirectionalCode = 0;
+  std::int32_t savedPostdirectionalCode = 0;
+  std::array<char, 11> secondUnitNumber{};
+  std::array<char, 32> matchedUrbanizationName{};
+  std::int32_t matchedDesignatorFlags = 0;
+  std::int32_t pmbScanPosition = 0;
+  std::array<char, 16> pmbScanText{};
+  std::uint8_t splitPrimaryFlag = 0;
+  // pmbScanText up to its first zero byte or its sixteenth character.
+  std::string GetPmbScanText() const;
+  // The third spelling the suffix table gives for the code (its
+  // abbreviation), and the directional table's abbreviation of a
+  // directional code (1 to 8); empty for 0 or a code without a row.
+  static std::string SuffixTextOfCode(int code);
+  static std::string DirectionalTextOfCode(int code);
+  // The fields of the standardized output (texts, lines, names, codes, line
+  // indices and steering bytes) besides the members above.
+  StandardizationFields standardization;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

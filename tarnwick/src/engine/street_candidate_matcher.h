@@ -213,6 +213,14 @@ class StreetCandidateMatcher {
   std::int32_t kindWord = 0;
   std::vector<StreetChoice> retainedChoices;
   std::array<std::int32_t, 2> lastLocatedSpan{};
+  // What the candidate comparison noted: a hint record was taken and where
+  // its word lies, the end of the choice number, a number joined from two
+  // words, and a room step taken.
+  std::uint8_t hintRecordFlag = 0;
+  std::int32_t hintRecordPosition = 0;
+  std::int32_t choiceNumberEnd = 0;
+  std::uint8_t joinedNumberFlag = 0;
+  std::uint8_t roomStepFlag = 0;
   // Splits the number of the text-range matching at its first separator
   // (class 0, 6 or 13), as AddHouseNumberChoice splits a token: a Puerto
   // Rico number opening with a compass letter loses it and the separators

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 #include "engine/afbuf.h"
 #include "engine/input_text_table.h"
@@ -21,7 +20,6 @@ constexpr int kBestOptionSide = 35;
 constexpr int kBestOptionPlain = 38;
 constexpr std::int32_t kBestLevelTwelve = 12;
 constexpr std::int32_t kBestStrongMargin = 30;
-constexpr std::int32_t kBestUnitBits = 0x3F;
 constexpr int kBestSuffixCode = 0;
 constexpr int kBestCityWordCode = 7;
 constexpr int kBestValueSelector = 6;
@@ -48,11 +46,6 @@ bool ExactWithLevelByte(const StreetNameCandidate& e) {
 // The first five characters of the two records' key texts agree.
 bool KeysAgree(const StreetNameCandidate& a, const StreetNameCandidate& b) {
   return std::memcmp(a.record.primaryRange.code.code, b.record.primaryRange.code.code, kBestKeyLength) == 0;
-}
-
-std::string DetailPrimaryText(const StreetNameCandidate& e) {
-  const auto& text = e.detail.numberTexts[0];
-  return std::string(text.data(), strnlen(text.data(), text.size()));
 }
 
 }  // namespace
@@ -172,11 +165,7 @@ bool StreetMatchWorkspace::AcceptChosenEntry(std::int32_t entry, ZIP5& engine) {
     if (e.record.settled == 0 && h.record.settled != 0) return take();
     if (BestLevel(h) <= kBestLevelTwelve && BestLevel(h) < BestLevel(e) && h.record.countWord <= e.record.countWord) {
       if (h.entryResult != 0) return take();
-      StreetMatchDetail detail = h.detail;
-      if (!engine.DpvConfirms(h.record.zip, h.addOn, DetailPrimaryText(h), detail.DecodedText(),
-                              detail.flagWord & kBestUnitBits)) {
-        return take();
-      }
+      if (!engine.EntryConfirmedByDpv(h)) return take();
       if (inputZip == zipText && e.zip == inputZip) return take();
     }
   }

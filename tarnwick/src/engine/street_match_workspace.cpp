@@ -46,6 +46,7 @@ void StreetMatchWorkspace::ResetForLookup() {
   bestLength = 0;
   candidateCount = 0;
   orderList.clear();
+  ResetMatchAnchors();
 }
 
 void StreetMatchWorkspace::ClearLineFields() {

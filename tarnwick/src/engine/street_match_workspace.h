@@ -18,6 +18,7 @@
 #include "engine/street_match_records.h"
 #include "engine/street_match_slots.h"
 #include "engine/street_record_candidate.h"
+#include "engine/selected_street_candidate.h"
 #include "engine/street_span_state.h"
 
 class AFBUF;
@@ -261,6 +262,34 @@ struct StreetMatchWorkspace {
   // The first positions of the number items a line step loaded (the box
   // number of a military line); -1 none.
   std::array<std::int32_t, 3> positionVector{-1, -1, -1};
+  // Where the street matching found the parts of the address line
+  // (positions of the input text table and word indexes; 0 none): the
+  // primary-number word and a second one (the line the matcher worked on
+  // is wordGroup), the first suffix and directional candidates, the
+  // postdirectional word, the unit designator (or number-sign) word and
+  // the number after it, the level designator word and its number, the
+  // secondary number the matched record implies, an alternate unit
+  // designator position, and the street start recorded by the ZIP-line
+  // path.
+  std::array<std::int32_t, 2> primaryNumberPositions{};
+  std::int32_t suffixCandidatePosition = 0;
+  std::int32_t directionalCandidatePosition = 0;
+  std::int32_t postdirectionalPosition = 0;
+  std::int32_t unitDesignatorPosition = 0;
+  std::int32_t unitDesignatorWord = 0;
+  std::int32_t secondaryNumberPosition = 0;
+  std::int32_t secondaryNumberWord = 0;
+  std::int32_t levelDesignatorPosition = 0;
+  std::int32_t levelDesignatorWord = 0;
+  std::int32_t levelNumberPosition = 0;
+  std::int32_t levelNumberWord = 0;
+  std::int32_t choiceNumberPosition = 0;
+  std::int32_t alternateUnitPosition = 0;
+  std::int32_t zipStreetStart = 0;
+  // The street candidate selected for the answer.
+  SelectedStreetCandidate selected;
+  // The fields above back to none (street_match_anchors.cpp).
+  void ResetMatchAnchors();
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

@@ -82,6 +82,8 @@ void StreetCandidateMatcher::ResetForLookup() {
   kindWord = 0;
   retainedChoices.clear();
   lastLocatedSpan = {};
+  hintRecordFlag = joinedNumberFlag = roomStepFlag = 0;
+  hintRecordPosition = choiceNumberEnd = 0;
 }
 
 void StreetCandidateMatcher::ClearSpanCopy() {

@@ -56,6 +56,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
   componentBuilder_->SetLexiconList(lexicon_);
+  WireKindSearches();
 }
 
 // Destruction runs in the order the engine lets go of its parts: the work

@@ -29,6 +29,7 @@
 #include "engine/format_analyzer.h"
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
+#include "engine/line_split_record.h"
 #include "engine/range_entries.h"
 #include "engine/zip4_assignment.h"
 #include "engine/secondary_groups.h"
@@ -40,9 +41,11 @@
 #include "engine/street_record_candidate.h"
 #include "engine/street_record_choice.h"
 #include "engine/street_selection.h"
+#include "engine/standardization_inputs.h"
 #include "engine/text_pair_table.h"
 #include "engine/text_range_bound_cache.h"
 #include "engine/text_range_bounds.h"
+#include "engine/line_form_record.h"
 #include "engine/text_range_match_state.h"
 #include "engine/zip_code_triple.h"
 #include "misc/stopwatch.h"
@@ -51,6 +54,7 @@ namespace vqm {
 class LookupData;
 }
 class LookupResult;
+struct DetailRecord;
 class AddressComponentBuilder;
 struct HouseNumberCompletion;
 struct StreetEvaluation;
@@ -1404,6 +1408,14 @@ class ZIP5 {
     std::function<int(std::int32_t zip)> routeRematch;
   };
   KindSearches kindSearches;
+  // The searches the engine fills kindSearches with when it is made
+  // (WireKindSearches): the PO Box step and the rural-route line step
+  // with their outcome copied into the BFBUF's match, and the route walk
+  // of one ZIP Code for a moved route.
+  void WireKindSearches();
+  int PoBoxSearch(int position);
+  int RuralRouteSearch(int position);
+  std::int32_t RuralRouteRematch(std::int32_t zip);
   // The control kind decided last (0 none, 1 PO Box, 2 street, 4 rural
   // route, 8 military), the city-naming byte and the nine per-search
   // counters.
@@ -1604,6 +1616,114 @@ class ZIP5 {
   std::int32_t ScoreZipCandidate(int k, int b, bool& stop);
   // The workspace's preset street while the lookup has one, else null.
   StreetNameCandidate* presetStreet = nullptr;
+  // The street step for the street line whose street part starts at
+  // position start: the line's street-name entries are collected, pruned
+  // and searched in passes, and the best entry is stored as the lookup's
+  // street result. Answers 0, or the stored entry's code, when a result
+  // was stored from an entry; 1 when none was (the BFBUF's result code
+  // tells why, 0 leaving it to later steps); 2 when a search error or the
+  // time limit stopped it (result code 116-122 or 100). With a time-out
+  // check that reports expiry, MailProcessingTimeoutException is thrown
+  // after result code 120 is set.
+  int street_analysis(int start);
+  // Stores the entry as the lookup's street result: 0, or the entry's own
+  // code when it has one (then only the result code is set).
+  std::int32_t StoreStreetResult(const StreetNameCandidate& entry);
+  // Whether DPV confirms the entry's ZIP+4 with its detail's number, unit
+  // text and unit designator.
+  bool EntryConfirmedByDpv(const StreetNameCandidate& entry);
+  // The street entry this engine chose in its first pass, when the lookup
+  // asks for it to be re-verified (both re-check bytes set); null
+  // otherwise. Each engine keeps its own, so engines that run at once
+  // never see each other's entry.
+  const StreetNameCandidate* secondPassEntry = nullptr;
+  // Points secondPassEntry at the workspace's chosen entry when both of
+  // the lookup's re-check bytes are set, else clears it.
+  void PointSecondPassEntry(const vqm::LookupData& data);
+  // The street step's switches: only results whose two scores agree at
+  // the exact level are taken (strict), and no pass over the ZIP Codes of
+  // the last line's street bitmaps (list-three off).
+  std::uint8_t strictByte = 0;
+  std::uint8_t listThreeOff = 0;
+
+  // The OCR detail record of the finished lookup (detail_record.h): blank,
+  // then the matched address by the match's record type, the readings of
+  // the two lines above its line, and the ZIP Code and add-on. mode is the
+  // inquiry's reading mode (1 and 2 add confusion alternatives, 3 reorders
+  // readings, 1, 2 and 4 mend I/L and O/0 in the secondary number). Every
+  // field is written within its width. Answers 0.
+  int FormatOutputFields(DetailRecord& record, int mode);
+  // Primary number to post-directional into the address area (fields is
+  // the record from its primary-number field on); answers the delivery
+  // line.
+  int FormatPrimaryFields(char* fields);
+  // The secondary number: form 1 into the primary-number field, form 0
+  // into the designator, secondary and second-reading fields. Answers the
+  // secondary line, 0 when nothing was written.
+  int FormatSecondaryFields(char* fields, int form);
+  // The fraction that follows the number at the input position ("1/2")
+  // into out (4 bytes); empty when there is none.
+  void FractionAfter(char* out, int position);
+  // The first, second and third readings of input line `line` and of the
+  // line above it, when there is one, into their reading fields.
+  void FillLineReadings(DetailRecord& record, int line, int mode);
+  // Confusion alternatives of reading modes 1 and 2 over the three reading
+  // texts of a line (60 places each).
+  static void AddReadingAlternativesA(char* first, char* second, char* third);
+  static void AddReadingAlternativesB(char* first, char* second, char* third);
+  // A numeral read as I's split by blanks ("I II") is joined ("III").
+  static void JoinSplitNumeral(char* first, char* second, char* third, int position);
+  static bool AnyTextHasChar(const char* first, const char* second, const char* third, int position, char ch);
+
+  // The street-name span (lowest position and number of positions) and the
+  // suffix word's position the parse settled on, kept in the street-span
+  // words; 0 none.
+  std::int32_t& streetNameStart = streetSpanWords[0];
+  std::int32_t& streetNameLength = streetSpanWords[1];
+  std::int32_t& suffixPosition = streetSpanWords[2];
+  // The line-form phrase the control processing found.
+  LineFormRecord lineForm;
+
+  // The extraneous text of the current result: the words of its address
+  // line that no address component used, in reading order. firstFlag is
+  // set when the text is a whole segment of the line needing no cleaning;
+  // secondFlag when a measure passed the unit number. Both are only ever
+  // set. May set the result's split-primary flag and suffixPosition.
+  std::string BuildExtraneousText(std::uint8_t& firstFlag, std::uint8_t& secondFlag);
+  // The number of positions of extraneous text after word x on its line:
+  // counted words, with one separator between two when countSeparators is
+  // set. pending (0 on entry) comes back as the step to a word that belongs
+  // to the address and from which the caller measures instead of x. With
+  // trailingCheck set, a text that is only the street's own suffix or
+  // directional gives 0.
+  int TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& firstFlag, std::uint8_t& secondFlag,
+                               int& pending, bool countSeparators, bool trailingCheck);
+  // The unit and box pattern tests; out arguments are written only when
+  // the answer is true (PmbScanStart always writes s, 0 first).
+  // A unit designation between the line's leading word l and the primary
+  // word w: k (2 to 4) words left of w.
+  bool UnitBeforePrimaryWordCount(const WordAlternative& l, const WordAlternative& w, int& k) const;
+  // h and the k words right of it spell the matched unit number.
+  bool UnitNumberWordCount(const WordAlternative& h, int& k) const;
+  // w is the PMB designator or number the result recorded.
+  bool IsAtPmbNumber(const WordAlternative& w) const;
+  // Where the recorded PMB scan text starts.
+  bool PmbScanStart(const WordAlternative& w, int& s) const;
+  // w and the words right of it make up the box number.
+  bool SpansBoxNumber(const WordAlternative& w) const;
+  // w is the word after the level designator.
+  bool FollowsLevelDesignator(const WordAlternative& w) const;
+  // p is the first suffix candidate or the postdirectional.
+  bool IsNotedStreetWord(int p) const;
+  bool HasUnitDesignatorEntry(const WordAlternative& w) const;
+  bool HasLevelDesignatorEntry(const WordAlternative& w) const;
+  bool HasSuffixEntry(const WordAlternative& w, int mode) const;
+  // The line that carried two address forms, and what the matching leaves
+  // for the standardized output.
+  LineSplitRecord lineSplit;
+  StandardizationInputs standardizationInputs;
+  // The 30-character rule of the delivery line, on by default.
+  void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
 
  private:
   bool ReadsNameCode(int q, int code) const;

@@ -1,0 +1,127 @@
+// Arbitrary address blocks of up to twelve lines run the way a lookup runs
+// them up to the delivery line (first control step, format analysis,
+// urbanization step, second control step with the wired kind searches)
+// over one written directory that joins street, PO Box, rural-route,
+// highway-contract, general-delivery, military and Puerto Rico
+// urbanization data.
+// The first byte sets options 13, 25, 26, 31, 38, 63, 64 and 72 (one bit
+// each); the second, when not 0, is the number of time-limit checks after
+// which the time limit strikes; the rest is the block, its lines split at
+// '\n' with the last line first. Whatever the block holds, the step closes
+// its timers, the control kind is one of the kinds, the result's codes
+// stay in range, and nothing reads or writes outside a buffer.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "address_block_driver.h"
+#include "engine/ams_database.h"
+#include "engine/block_caches.h"
+#include "engine/directory_data.h"
+#include "engine/file_image.h"
+#include "engine/format_analyzer.h"
+#include "engine/lookup_options.h"
+#include "engine/lookup_result.h"
+#include "engine/mail_processing_timeout.h"
+#include "engine/state_city_name_index.h"
+#include "engine/street_sections.h"
+#include "engine/unit_word_list.h"
+#include "engine/word_lists.h"
+#include "input_lines_of_bytes.h"
+#include "joined_delivery_directory.h"
+#include "testing/directory_writer.h"
+#include "written_images.h"
+
+namespace {
+
+constexpr int kMostLines = 12;
+constexpr int kOptionBits[8] = {13, 25, 26, 31, 38, 63, 64, 72};
+constexpr std::int32_t kHighestZip = 99999;
+
+void Require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+// The joined directory's images, placed once for the whole run, exact in
+// size so that a read past an end is seen.
+void PlaceJoinedDirectory() {
+  static const bool placed = [] {
+    const testkit::DirectoryDescription d = tarnwicktest::JoinedDeliveryDirectory();
+    const std::map<std::string, testkit::ByteVector> files = testkit::DirectoryWriter(d).Files();
+    DirectoryData& dd = directoryData;
+    const std::pair<FileImage*, const char*> named[] = {
+        {&dd.outNdx, "out/out.ndx"},   {&dd.outChr, "out/out.chr"},   {&dd.outBin, "out/out.bin"},
+        {&dd.outZip, "out/out.zip"},   {&dd.zipdat, "out/zipdat.out"}, {&dd.crNdx, "str/cr.ndx"},
+        {&dd.pobNdx, "pob/pob.ndx"},   {&dd.pobBin, "pob/pob.bin"},   {&dd.rrtNdx, "rrt/rrt.ndx"},
+        {&dd.rrtBin, "rrt/rrt.bin"},   {&dd.strrefNdx, "str/strref.ndx"}, {&dd.zipmoveNdx, "str/zipmove.ndx"},
+        {&dd.commonStreetsBin, "str/commonstreets.bin"}};
+    for (const auto& [image, name] : named) {
+      const auto found = files.find(name);
+      if (found != files.end()) *image = tarnwicktest::ImageOf(found->second, tarnwicktest::ImageEnd::kExact);
+    }
+    dd.zipdatSize = dd.zipdat.size;
+    dd.cycle = static_cast<std::int8_t>(d.cycle);
+    dd.formatVersion = static_cast<std::int8_t>(d.format);
+    dd.newFormat = d.cycle >= 4;
+    dd.cycle7 = d.cycle >= 7;
+    AmsDatabase::MapDirectorySections();
+    BuildStateCityIndexAndSegmentMap();
+    BuildWordGroupMap();
+    const auto fileName = [](int file) { return "str/strbin.00" + std::to_string(file); };
+    MapStreetSections([&](int file) -> std::uint64_t {
+      const auto found = files.find(fileName(file));
+      return found == files.end() ? 0 : found->second.size();
+    });
+    for (int file = 0; file < kStreetDataFiles; ++file) {
+      const auto found = files.find(fileName(file));
+      if (found != files.end())
+        tarnwicktest::LoadStreetParts(found->second, dd.streetFiles[static_cast<std::size_t>(file)],
+                                      tarnwicktest::ImageEnd::kExact);
+    }
+    MakeBlockCacheSlots(4);
+    MakeBlockCacheLocks();
+    AmsDatabase database(nullptr);
+    AllocateBlockCaches(database);
+    RecordPuertoRicoStateNumber();
+    return true;
+  }();
+  (void)placed;
+}
+
+int timeChecksLeft = 0;
+std::int32_t TimeUp() { return --timeChecksLeft == 0 ? 1 : 0; }
+
+void CheckResult(const tarnwicktest::AddressBlockDriver& driver) {
+  const LookupResult& r = driver.Result();
+  Require(driver.TimingDepth() == 0);
+  Require(driver.controlKind == 0 || driver.controlKind == 1 || driver.controlKind == 2 || driver.controlKind == 4 ||
+          driver.controlKind == 8);
+  Require(r.assignedCodes.zip >= 0 && r.assignedCodes.zip <= kHighestZip);
+  Require(r.assignedCodes.deliveryPoint >= -1 && r.assignedCodes.deliveryPoint <= 99);
+  Require(r.terminationCode >= 0 && r.terminationCode < 256);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  lookupOptions = LookupOptions{};
+  for (int bit = 0; bit < 8; ++bit) lookupOptions.Set(kOptionBits[bit], (data[0] >> bit) & 1);
+  PlaceJoinedDirectory();
+  tarnwicktest::AddressBlockDriver driver(
+      {tarnwicktest::JoinedDeliveryStateNames(), tarnwicktest::JoinedDeliverySpecialNames()});
+  timeChecksLeft = data[1];
+  driver.timeoutCheck = timeChecksLeft != 0 ? TimeUp : nullptr;
+  bool timedOut = false;
+  try {
+    driver.Run(tarnwicktest::InputLinesOfBytes(data + 2, size - 2, kMostLines));
+  } catch (const MailProcessingTimeoutException&) {
+    timedOut = true;
+  }
+  driver.timeoutCheck = nullptr;
+  if (!timedOut) CheckResult(driver);
+  return 0;
+}

@@ -1,0 +1,65 @@
+// The searches the control kinds hand their lines to, as the engine wires
+// them when it is made: each search runs its kind's line step and leaves
+// the outcome in the BFBUF's match (ZIP Code, add-on, delivery point,
+// termination code, record type code), answering 0 matched, 1 not
+// matched, 2 the end of the candidate walk.
+#include <cstdint>
+
+#include "engine/bfbuf.h"
+#include "engine/binary_match_workspace.h"
+#include "engine/input_text_table.h"
+#include "engine/po_box_workspace.h"
+#include "engine/route_matching.h"
+#include "engine/zip5.h"
+
+namespace {
+
+constexpr int kWiringMatched = 0;
+constexpr int kWiringNotMatched = 1;
+
+}  // namespace
+
+void ZIP5::WireKindSearches() {
+  kindSearches.poBox = [this](int position) { return PoBoxSearch(position); };
+  kindSearches.route = [this](int position) { return RuralRouteSearch(position); };
+  kindSearches.routeRematch = [this](std::int32_t zip) { return RuralRouteRematch(zip); };
+}
+
+// The PO Box step answers 0 with its result written or 2 with the reason
+// in its result code; a PO Box line it cannot match ends the walk.
+int ZIP5::PoBoxSearch(int position) {
+  const int answer = MatchPoBox(position);
+  if (answer != kWiringMatched) return answer;
+  const PoBoxResult& box = BinaryWorkspace().poBox.result;
+  MatchRecord& m = Bfbuf().match;
+  m.zip = box.zip;
+  m.addon = box.addOn;
+  m.delivery_point = box.boxCode;
+  m.termcode = 0;
+  m.record_type_code = box.recordTypeCode;
+  return kWiringMatched;
+}
+
+// The route line of the line that holds position: 0 with the route block
+// written, 1 when the line holds no route word, 2 when matching failed.
+// A route without an add-on of its own gives none. The route data carry
+// no delivery point: the match has none (-1).
+int ZIP5::RuralRouteSearch(int position) {
+  const InputTextTable& table = TextTable();
+  if (position < 0 || position >= table.positionCount) return kWiringNotMatched;
+  const int answer = MatchRuralRouteLine(table.WordAt(position));
+  if (answer != kWiringMatched) return answer;
+  const RouteResultBlock& block = Bfbuf().route_block;
+  MatchRecord& m = Bfbuf().match;
+  m.zip = block.zip;
+  m.addon = block.addOn == kRouteWithoutAddOn ? 0 : block.addOn;
+  m.delivery_point = -1;
+  m.termcode = 0;
+  m.record_type_code = block.recordKind;
+  return kWiringMatched;
+}
+
+// The route request of the line matched before, walked again in the ZIP
+// Code the route moved to: its record type code with the ZIP Code and
+// add-on in the route workspace, or -1.
+std::int32_t ZIP5::RuralRouteRematch(std::int32_t zip) { return MatchRuralRouteForZip(zip); }

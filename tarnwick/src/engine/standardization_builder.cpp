@@ -1,0 +1,140 @@
+// The standardization builder's set-up and its choice among the alternate
+// street names of the delivery line.
+
+#include "engine/standardization_builder.h"
+
+#include <array>
+#include <memory>
+
+#include "engine/fixed_text.h"
+#include "engine/header_info.h"
+#include "engine/lookup_data.h"
+#include "engine/lookup_options.h"
+#include "engine/lookup_result.h"
+#include "engine/line_split_record.h"
+#include "engine/standardization_fields.h"
+#include "engine/zip5.h"
+
+namespace {
+
+constexpr int kAlternateNamesFirst = 63;
+constexpr int kAlternateNamesSecond = 64;
+
+void MarkUsed(vqm::HeaderInfo* record) {
+  if (record != nullptr) record->used = 1;
+}
+
+}  // namespace
+
+StandardizationBuilder::StandardizationBuilder(vqm::LookupData& lookupData, ZIP5& engine, std::int32_t mode)
+    : lookupData_(&lookupData),
+      result_(&lookupData.result),
+      engine_(&engine),
+      database_(&engine.Database()),
+      afbuf_(&engine.Afbuf()),
+      inputText_(&engine.TextTable()),
+      lexicon_(engine.LexiconList()),
+      lineSplit_(&engine.lineSplit),
+      mode_(mode) {}
+
+StandardizationBuilder StandardizationBuilder::Build(vqm::LookupData& lookupData, ZIP5& engine, std::int32_t mode,
+                                                     const StandardCitiesFile* standardCities,
+                                                     std::uint8_t setUpOnly) {
+  StandardizationBuilder builder(lookupData, engine, mode);
+  builder.ClearStrings();
+  if (setUpOnly != 0) {
+    builder.setUpOnly_ = setUpOnly;
+    return builder;
+  }
+  builder.standardCities_ = standardCities;
+  builder.lineSplit_ = &engine.lineSplit;
+  if (builder.Fields().lacsConverted != 0) {
+    builder.CopyLacsLinkLines();
+  } else {
+    builder.BuildAll();
+  }
+  StandardizationFields& f = builder.Fields();
+  if (builder.ThirdLineTest(1)) f.lineRole = 2;
+  else if (builder.ThirdLineTest(2)) f.lineRole = 1;
+  return builder;
+}
+
+StandardizationFields& StandardizationBuilder::Fields() { return result_->standardization; }
+
+const StandardizationFields& StandardizationBuilder::Fields() const { return result_->standardization; }
+
+const StandardizationInputs& StandardizationBuilder::Inputs() const { return engine_->standardizationInputs; }
+
+void StandardizationBuilder::ClearStrings() {
+  preDirectional_.clear();
+  postDirectional_.clear();
+  suffix_.clear();
+}
+
+int StandardizationBuilder::ComposeWithAlternateNames(std::string& line) {
+  LookupResult& r = *result_;
+  const bool lengthRule = Inputs().lineLengthSwitch != 0;
+  std::array<vqm::HeaderInfo*, 5> s{r.GetSharedList().get(), r.GetHeader1().get(), r.GetHeader2().get(),
+                                    r.GetHeader3().get(), r.GetHeader4().get()};
+  int answer = 0;
+  // Composes afresh with the record; true when the line may be taken.
+  const auto compose = [&](vqm::HeaderInfo* record) {
+    line.clear();
+    answer = ComposeDeliveryLine(line, record);
+    const bool tooLong = lengthRule && line.size() > kLineLengthLimit;
+    if (tooLong) Fields().overLengthFlag = 1;
+    return !tooLong;
+  };
+  if (lookupOptions.Get(kAlternateNamesFirst) == 0 && lookupOptions.Get(kAlternateNamesSecond) == 0) {
+    compose(nullptr);
+    return answer;
+  }
+  if (s[1] != nullptr && compose(s[1])) {
+    MarkUsed(s[1]);
+    return answer;
+  }
+  const char nameKind = Fields().nameKind;
+  if (nameKind == 'O') {
+    if (s[4] != nullptr && compose(s[4])) {
+      MarkUsed(s[4]);
+      return answer;
+    }
+    if (compose(s[0]) || (s[2] == nullptr && s[3] == nullptr && s[1] == nullptr)) {
+      MarkUsed(s[0]);
+      return answer;
+    }
+  } else if (nameKind == 'A' && s[2] != nullptr) {
+    if (compose(s[2])) {
+      MarkUsed(s[2]);
+      return answer;
+    }
+  } else {
+    const bool accepted = compose(s[0]);
+    if (s[2] == nullptr || accepted) {
+      if (lengthRule && line.size() >= kLineLengthLimit + 2 && s[3] != nullptr) {
+        const std::string kept = line;
+        compose(s[3]);
+        if (line.size() > kLineLengthLimit) line = kept;
+        else MarkUsed(s[3]);
+        return answer;
+      }
+      MarkUsed(s[0]);
+      return answer;
+    }
+  }
+  if (s[2] != nullptr) {
+    compose(s[2]);
+    MarkUsed(s[2]);
+  } else if (s[1] != nullptr) {
+    compose(s[1]);
+    MarkUsed(s[1]);
+  } else if (s[3] != nullptr) {
+    if (!compose(s[3])) {
+      compose(s[0]);
+      MarkUsed(s[0]);
+    } else {
+      MarkUsed(s[3]);
+    }
+  }
+  return answer;
+}

@@ -1,0 +1,147 @@
+#pragma once
+// Turns a finished lookup into its standardized output: the ZIP Code text,
+// the delivery line (street, PO Box, route, general delivery forms, with
+// alternate street names, units and private mailboxes), the second, third
+// and urbanization lines, the output city and state, the last line and the
+// unit designator texts, and the private-mailbox adjustments of the DPV
+// footnotes. One builder serves one call on the engine's thread; it reads
+// the engine and writes only into the lookup's result.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class AFBUF;
+class AmsDatabase;
+class InputTextTable;
+class LookupResult;
+class ZIP5;
+class StandardCitiesFile;
+struct LexiconEntryList;
+struct LineSplitRecord;
+struct StandardizationFields;
+struct StandardizationInputs;
+struct WordAlternative;
+namespace vqm {
+class HeaderInfo;
+class LookupData;
+}  // namespace vqm
+
+class StandardizationBuilder {
+ public:
+  // Lines and composed texts hold at most this many characters.
+  static constexpr std::size_t kLineLimit = 127;
+  // The longest delivery line the line-length rule accepts.
+  static constexpr std::size_t kLineLengthLimit = 30;
+
+  // Records the inputs and, unless setUpOnly is non-zero, builds the whole
+  // standardization into the lookup's result.
+  static StandardizationBuilder Build(vqm::LookupData& lookupData, ZIP5& engine, std::int32_t mode,
+                                      const StandardCitiesFile* standardCities, std::uint8_t setUpOnly);
+
+  // The delivery line, choosing among the alternate street names; answers
+  // the last composition's answer.
+  int ComposeWithAlternateNames(std::string& line);
+  // The delivery line with the given alternate-name record (or none): 1
+  // when it was made as a "PO BOX " or route line from the box fields.
+  int ComposeDeliveryLine(std::string& line, vqm::HeaderInfo* alternate);
+  // A line rebuilt from the input's box or route line, normally spelled:
+  // 1 when a box or route designator was written in standard spelling.
+  int RebuildInputLine(std::string& line);
+
+  // What the composition chose, for the rest of the build.
+  const std::string& UnitDesignator() const { return unitDesignator_; }
+  const std::string& PreDirectional() const { return preDirectional_; }
+  const std::string& Suffix() const { return suffix_; }
+  const std::string& PostDirectional() const { return postDirectional_; }
+  bool CityReplaced() const { return cityReplaced_ != 0; }
+
+ private:
+  StandardizationBuilder(vqm::LookupData& lookupData, ZIP5& engine, std::int32_t mode);
+
+  // The full build, in its order.
+  void BuildAll();
+  void StoreZipText();
+  void CopyInputLines();
+  void AdjustPmbFootnotes(const std::string& line);
+  bool SingleLineLeavesCity() const;
+  void ChooseOutputCity(bool& storeLastLine);
+  std::string InputCityText() const;
+  std::string LastLineCity(bool& abbreviated);
+  void AppendLastLineZip(std::string& line);
+  void BuildLastLine();
+  void CopyDualAddressLines();
+  void CopyLacsLinkLines();
+  void BuildUrbanizationLine();
+  void TrimUrbanizationLine();
+  void BuildSecondLine();
+  int SecondLineIndex() const;
+  void AssignLineRoles();
+  void CopyInputLine(std::array<char, 128>& field, int position) const;
+  void RestorePunctuation(std::array<char, 128>& field, int position) const;
+  bool FirstWordTest() const;
+  bool ThirdLineTest(int a) const;
+  bool ThirdLineWordGroupTest(int a, std::int32_t type) const;
+  void StoreUnitDesignatorTexts();
+  int GroupLexiconKind(int group, int n) const;
+  int GroupLexiconCount(int group) const;
+
+  StandardizationFields& Fields();
+  const StandardizationFields& Fields() const;
+  const StandardizationInputs& Inputs() const;
+  bool HasPmbFootnote() const;
+  void ClearStrings();
+
+  // Delivery line pieces.
+  std::string CleanedSecondary();
+  void ClearPmbEqualToPrimary();
+  void ClearPmbOfSecondaryChoice(const std::string& secondary);
+  std::string PmbText(const std::string& line);
+  void ChooseDirectionals(vqm::HeaderInfo* alternate);
+  bool ChooseUnitDesignator(std::string& secondary);
+  int AppendByRecordType(std::string& line, const std::string& secondary, const std::string& pmbText,
+                         bool suffixEqual, vqm::HeaderInfo* alternate);
+  int AppendDefaultForm(std::string& line, const std::string& secondary, const std::string& pmbText,
+                        bool suffixEqual, vqm::HeaderInfo* alternate);
+  void AppendStreetForm(std::string& line, const std::string& secondary, const std::string& pmbText,
+                        bool suffixEqual, vqm::HeaderInfo* alternate);
+  std::string StreetNumber();
+  std::string StreetNameFor(vqm::HeaderInfo* alternate);
+  void AppendUnit(std::string& line, const std::string& secondary, const std::string& pmbText);
+  void PlaceExtraText(std::string& line, const std::string& secondary, const std::string& pmbText);
+  void AppendPmbFromSeveralWords(std::string& line, const std::string& extra, const std::string& secondary);
+  void AppendPmbByKind(std::string& line, const std::string& secondary, const std::string& pmbText);
+  bool UrbanizationHoldsWord(std::string_view word) const;
+
+  vqm::LookupData* lookupData_ = nullptr;
+  LookupResult* result_ = nullptr;
+  ZIP5* engine_ = nullptr;
+  AmsDatabase* database_ = nullptr;
+  AFBUF* afbuf_ = nullptr;
+  InputTextTable* inputText_ = nullptr;
+  const LexiconEntryList* lexicon_ = nullptr;
+  const LineSplitRecord* lineSplit_ = nullptr;
+  std::int32_t mode_ = 0;
+  // The input lines in reverse order: position p holds input line n-1-p.
+  std::vector<std::string> lines_;
+  std::int32_t lineCount_ = 0;
+  std::string unitDesignator_;
+  const StandardCitiesFile* standardCities_ = nullptr;
+  std::uint8_t cityReplaced_ = 0;
+  std::uint8_t setUpOnly_ = 0;
+  std::uint8_t urbanizationFromInput_ = 0;
+  // 1 when the composed delivery line is kept against the input lines.
+  int frozenLine_ = 0;
+  std::string preDirectional_;
+  std::string postDirectional_;
+  std::string suffix_;
+};
+
+// The output form of a composed text: leading white space skipped, every
+// run of white space one blank, letters upper-cased, no trailing blank.
+void NormalizeOutputText(std::string& text);
+// Appends as much of the piece as the line takes within kLineLimit.
+void AppendBounded(std::string& line, std::string_view piece);

@@ -1,0 +1,100 @@
+#pragma once
+// What a lookup result holds for its standardized output besides the
+// members the matching already fills: the output texts and lines, the
+// names, numbers and codes the composition reads, the input-line indices
+// the control steps record and the bytes that steer the output. The result
+// keeps one such record; its fixed texts keep their terminating zero.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct StandardizationFields {
+  // Texts of the output.
+  std::string zipText;
+  std::string cityText;
+  std::string stateText;
+  std::string urbanizationText;
+  std::array<char, 128> secondLine{};
+  std::array<char, 128> thirdLine{};
+  std::array<char, 128> lastLine{};
+  std::array<char, 32> outputCity{};
+  std::array<char, 32> outputState{};
+  std::array<char, 32> preferredCity{};
+  std::array<char, 32> directoryCity{};
+  std::array<char, 32> directoryState{};
+  std::array<char, 32> abbreviationCityName{};
+  // The primary text of the match: for a box or route match its designator
+  // text ("PO BOX", or a route text such as "RR 2"); a street name is
+  // written only when it is set.
+  std::string routeText;
+  // Numbers and names of the match.
+  std::array<char, 11> boxNumber{};
+  std::array<char, 11> alternatePrimaryNumber{};
+  std::array<char, 11> alternatePrimaryNumberCopy1{};
+  std::array<char, 11> alternatePrimaryNumberCopy2{};
+  std::array<char, 12> secondaryNumber{};
+  std::string secondaryExtension;
+  std::uint8_t secondaryExtensionFlag = 0;
+  std::array<char, 65> alternateStreetName{};
+  std::string inputZipText;
+  // A parenthesised remainder of the input, and the text that trailed it.
+  std::array<char, 64> extraText{};
+  std::string trailingText;
+  std::array<char, 11> boxRouteBox{};
+  std::string routeNumber;
+  std::array<char, 6> unitDesignatorOut{};
+  std::array<char, 12> suiteLinkSecondary{};
+  std::string suiteLinkDesignator;
+  std::string suiteLinkCheckText;
+  // The three texts the nine-digit ZIP Code path stores.
+  std::string nineDigitPreDirectional;
+  std::string nineDigitSuffix;
+  std::string nineDigitPostDirectional;
+  // Codes.
+  std::int32_t unitDesignatorCode = 0;  // 200 "#", bit 0x40 a level designator
+  std::int32_t pmbDesignatorCode = 0;
+  std::int32_t levelOrUnitCode = 0;
+  std::int32_t alternateSuffixCode = 0;
+  std::int32_t alternatePreDirectionalCode = 0;
+  std::int32_t alternatePostDirectionalCode = 0;
+  std::int32_t resultSubCode = 0;
+  std::int32_t addressKind = 0;  // 1 PO Box, 4 rural route or highway contract
+  // Input-line indices the control steps record (-1 none).
+  std::int32_t poBoxLineIndex = -1;
+  std::int32_t ruralRouteLineIndex = -1;
+  std::int32_t streetLineIndex = -1;
+  std::int32_t secondLineIndex = -1;
+  std::int32_t urbanizationLineIndex = -1;
+  std::int32_t secondaryLineIndex = -1;
+  std::int32_t pmbLineIndex = -1;
+  std::int32_t breakPositionA = -1;
+  std::int32_t breakPositionB = -1;
+  std::int32_t lineRole = 0;
+  // Bytes.
+  char pmbConfirmedIndicator = ' ';
+  char suiteLinkMatched = ' ';
+  char nameKind = ' ';  // 'O' or 'A' prefer the alternates
+  std::uint8_t lacsConverted = 0;
+  std::uint8_t zipWithdrawn = 0;
+  std::uint8_t cityChangedToPreferred = 0;
+  std::uint8_t dualLineFlagA = 0;
+  std::uint8_t dualLineFlagB = 0;
+  std::uint8_t dualLineFlagC = 0;
+  std::uint8_t lineRebuiltFromInput = 0;
+  std::uint8_t lineEmptyFlag = 0;
+  std::uint8_t overLengthFlag = 0;
+  std::uint8_t pmbFromExtraText = 0;
+  std::uint8_t generalDeliveryFlag = 0;
+  std::uint8_t noRouteText = 0;
+  std::uint8_t alternateNameFlag = 0;
+  std::uint8_t aliasNameFlag = 0;
+  std::uint8_t aliasCityFlag = 0;
+  std::uint8_t primaryNameFlag = 0;
+  std::uint8_t firstLineFlag = 0;
+  std::uint8_t streetStepByte = 0;
+  std::uint8_t officialNameByte = 0;
+  std::array<std::uint8_t, 2> keepSecondaryBytes{};
+  std::uint8_t secondaryOverlapByte = 0;
+  std::uint8_t suppressStandardization = 0;
+};

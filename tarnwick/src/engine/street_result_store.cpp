@@ -1,0 +1,113 @@
+// Storing a street-name entry as the lookup's street result: the match
+// record of the BFBUF, its street result block, the workspace's result
+// words and the lookup result (through the street-match mapping of the
+// chosen candidate).
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "engine/afbuf.h"
+#include "engine/bfbuf.h"
+#include "engine/input_text_table.h"
+#include "engine/lookup_result.h"
+#include "engine/lookup_result_inputs.h"
+#include "engine/street_match_records.h"
+#include "engine/street_match_result_inputs.h"
+#include "engine/street_match_workspace.h"
+#include "engine/zip5.h"
+
+namespace {
+
+constexpr std::int32_t kStoreExactLevel = 18;
+constexpr std::uint32_t kStoreRecordAddOn = 10002;
+constexpr std::int32_t kStoreUnitBits = 0x3F;
+
+// The entry as the candidate ZIP it was taken from, as far as the
+// street-match mapping reads one.
+ZipCandidate CandidateOfEntry(const StreetNameCandidate& e) {
+  ZipCandidate c;
+  c.matchDetail = e.detail;
+  c.bestRecord = e.record;
+  c.startPosition = e.start;
+  c.level = e.record.grade;
+  c.searchEntry.keyIndex = e.matchedLength;
+  c.searchEntry.score = e.hitScore;
+  c.searchEntry.idealScore = e.hitSecondScore;
+  c.searchEntry.flags = e.hitFlags;
+  c.searchEntry.nameNumber = e.hitRecord;
+  c.searchEntry.directoryNumber = e.zip;
+  c.searchEntry.groupNumber = e.firstMatch.streetId;
+  return c;
+}
+
+void StoreInBfbuf(BFBUF& bf, const StreetNameCandidate& e) {
+  bf.match.zip = e.zip;
+  bf.match.addon = e.addOn;
+  bf.match.delivery_point = e.recordCode;
+  bf.match.candidate = e.record;
+  bf.result_code = 0;
+  StreetResultBlock& r = bf.street_result;
+  r.statusWord = e.secondStatus;
+  r.matchFlags = e.matchFlags;
+  r.rangeWordLow = e.rangeWordLow;
+  r.routeText = e.record.zipText;
+  r.hitValueA = e.hitValueA;
+  r.hitValueB = e.hitValueB;
+  r.hitScore = e.hitScore;
+  r.hitSecondScore = e.hitSecondScore;
+  r.hitRecord = e.hitRecord;
+  r.hitFlags = e.hitFlags;
+}
+
+}  // namespace
+
+bool ZIP5::EntryConfirmedByDpv(const StreetNameCandidate& entry) {
+  const auto& number = entry.detail.numberTexts[0];
+  const std::string primary(number.data(), strnlen(number.data(), number.size()));
+  StreetMatchDetail detail = entry.detail;
+  return DpvConfirms(entry.record.zip, entry.addOn, primary, detail.DecodedText(), detail.flagWord & kStoreUnitBits);
+}
+
+std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
+  LookupResult* result = currentResult;
+  if (result != nullptr) {
+    result->partialRecord = result->recordFlagA = result->recordFlagB = 0;
+    result->unitFlags = {};
+  }
+  BFBUF& bf = Bfbuf();
+  if (entry.entryResult != 0) {
+    bf.result_code = entry.entryResult;
+    return entry.entryResult;
+  }
+  StoreInBfbuf(bf, entry);
+  StreetMatchWorkspace& ws = StreetWorkspace();
+  ws.resultZip = entry.zip;
+  ws.resultAddOn = entry.addOn;
+  ws.resultDeliveryPoint = entry.recordCode;
+  previousStreetNameStart = entry.start;
+  previousStreetNameLength = entry.matchedLength - entry.skipCount;
+  if (result == nullptr) return 0;
+  const StreetRecordCandidate& record = entry.record;
+  result->streetRecordText = entry.detail.record.zipText;
+  result->partialRecord = record.grade < kStoreExactLevel ? 1 : 0;
+  result->recordFlagA = record.flags[0];
+  result->recordFlagB = record.flags[1];
+  if (record.detail.addOn == kStoreRecordAddOn) {
+    result->streetAddOnPair = {entry.addOn, entry.addOn};
+  } else {
+    result->streetAddOnPair = {static_cast<std::int32_t>(record.detail.addOn),
+                               static_cast<std::int32_t>(record.detail.secondAddOn)};
+  }
+  result->recordFlagByte = record.flags[2];
+  vqm::StreetCandidate candidate;
+  vqm::StreetMatchRecord match;
+  FillStreetMatchInputs(CandidateOfEntry(entry), candidate, match);
+  const InputTextTable& table = TextTable();
+  const std::int32_t line = entry.start >= 0 && entry.start < table.positionCount ? table.WordAt(entry.start) : 0;
+  vqm::ParseValues parse;
+  parse.hasInputZip = Afbuf().zip_present != 0;
+  std::memcpy(parse.inputZipText.data(), Afbuf().zipText.data(), parse.inputZipText.size() - 1);
+  result->SetFromStreetMatch(candidate, line, line, &match, 0, parse, Database(), vqm::MatchContext{});
+  result->exactRecord = record.grade == kStoreExactLevel ? 1 : 0;
+  return 0;
+}

@@ -1,0 +1,155 @@
+// Whole address blocks through the driver (first control step, format
+// analysis, second control step) over one directory that joins the data of
+// every delivery kind: each block gets the ZIP+4 its delivery line gives.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "address_block_driver.h"
+#include "engine/bfbuf.h"
+#include "engine/binary_match_workspace.h"
+#include "engine/format_analyzer.h"
+#include "engine/lookup_result.h"
+#include "engine/route_matching.h"
+#include "engine/unit_word_list.h"
+#include "joined_delivery_directory.h"
+#include "street_data_fixture.h"
+
+namespace tarnwicktest {
+namespace {
+
+// The joined directory in place, the PO Box markers learned over it.
+struct JoinedImages {
+  JoinedImages() : images(JoinedDeliveryDirectory(), false) {
+    ReleasePoBoxFormMatcher();
+    RecordPuertoRicoStateNumber();
+  }
+  ~JoinedImages() { ReleasePoBoxFormMatcher(); }
+  WrittenStreetData images;
+};
+
+struct DeliveryKindCase {
+  const char* name;
+  std::vector<std::string> lines;  // the last line first
+  int controlKind;
+  std::int32_t zip;
+  std::int32_t addOn;
+  std::int32_t deliveryPoint;
+  std::int32_t recordType;
+  std::int32_t termcode;
+};
+
+void ExpectDeliveryKind(const DeliveryKindCase& c) {
+  AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+  ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+  const LookupResult& r = driver.Result();
+  EXPECT_EQ(driver.controlKind, c.controlKind) << c.name;
+  EXPECT_EQ(r.assignedCodes.zip, c.zip) << c.name;
+  EXPECT_EQ(r.assignedCodes.zip4, c.addOn) << c.name;
+  EXPECT_EQ(r.assignedCodes.deliveryPoint, c.deliveryPoint) << c.name;
+  EXPECT_EQ(r.recordTypeCode, c.recordType) << c.name;
+  EXPECT_EQ(r.terminationCode, c.termcode) << c.name;
+  EXPECT_EQ(driver.TimingDepth(), 0) << c.name;
+}
+
+TEST(AddressBlockDriverTest, BlocksOfEveryWiredDeliveryKindGetTheirZip4) {
+  const JoinedImages images;
+  const DeliveryKindCase cases[] = {
+      {"PO Box", {"PITTSBURGH PA 15201", "PO BOX 123"}, 1, 15201, 123, 23, 48, 0},
+      {"rural route", {"PITTSBURGH PA 15201", "RR 2 BOX 15"}, 4, 15201, 101, -1, 36, 0},
+      {"PO Box of a range record", {"PITTSBURGH PA 15201", "PO BOX 250"}, 1, 15201, 250, 50, 48, 0},
+      {"PO Box the ZIP Code lacks", {"PITTSBURGH PA 15201", "PO BOX 999"}, 1, 15201, 0, -1, 0, 0},
+      {"highway contract", {"PITTSBURGH PA 15201", "HC 1 BOX 5"}, 4, 15201, 201, -1, 36, 0},
+      // The route alone, with its own add-on, unconfirmed.
+      {"rural-route box outside its ranges", {"PITTSBURGH PA 15201", "RR 2 BOX 150"}, 4, 15201, 100, -1, 20, 0},
+      // The general-delivery line is matched in the walk itself: its
+      // record type stays the match's (35), the termination code the one
+      // the walk began with.
+      {"general delivery", {"PITTSBURGH PA", "GENERAL DELIVERY"}, 0, 15203, 9999, 99, 0, 51},
+      {"general delivery in a ZIP Code without it", {"PITTSBURGH PA 15201", "GENERAL DELIVERY"}, 0, 15203, 9999, 99, 0,
+       51},
+      {"postmaster", {"PITTSBURGH PA 15201", "POSTMASTER"}, 0, 15201, 9998, 99, 0, 51},
+  };
+  for (const DeliveryKindCase& c : cases) ExpectDeliveryKind(c);
+}
+
+// What the wired searches leave for the control step: the PO Box and
+// route matches in the BFBUF's match, and the route of the line walked
+// again in a ZIP Code it may have moved to.
+TEST(AddressBlockDriverTest, TheWiredSearchesLeaveTheirMatchesWhereTheControlStepReadsThem) {
+  const JoinedImages images;
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::int32_t zip, addOn, deliveryPoint, recordType;
+  } cases[] = {
+      {"PO Box", {"PITTSBURGH PA 15201", "PO BOX 123"}, 15201, 123, 23, 48},
+      {"rural route", {"PITTSBURGH PA 15201", "RR 2 BOX 15"}, 15201, 101, -1, 36},
+      {"route alone", {"PITTSBURGH PA 15201", "RR 2 BOX 150"}, 15201, 100, -1, 20},
+  };
+  for (const auto& c : cases) {
+    AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+    ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+    const MatchRecord& m = driver.Bfbuf().match;
+    EXPECT_EQ(m.zip, c.zip) << c.name;
+    EXPECT_EQ(m.addon, c.addOn) << c.name;
+    EXPECT_EQ(m.delivery_point, c.deliveryPoint) << c.name;
+    EXPECT_EQ(m.record_type_code, c.recordType) << c.name;
+  }
+  AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+  ASSERT_EQ(driver.Run({"PITTSBURGH PA 15201", "RR 2 BOX 15"}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+  ASSERT_TRUE(driver.kindSearches.routeRematch);
+  EXPECT_EQ(driver.kindSearches.routeRematch(15203), -1);
+  EXPECT_EQ(driver.kindSearches.routeRematch(15201), 36);
+  EXPECT_EQ(driver.BinaryWorkspace().route.foundZip, 15201);
+  EXPECT_EQ(driver.BinaryWorkspace().route.foundAddOn, 101);
+}
+
+// A Puerto Rico block: the urbanization is taken before the delivery line
+// is tried; a name valid for the block's ZIP Code wins over one that is not.
+TEST(AddressBlockDriverTest, APuertoRicoBlockRecordsItsUrbanizationWhenTheZipCodeHasIt) {
+  const JoinedImages images;
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* urbanization;
+    int line;
+  } cases[] = {
+      {"valid in the ZIP Code", {"MAYAGUEZ PR 00680", "123 CALLE 3", "URB LAS FLORES"}, "LAS FLORES", 2},
+      // A name of another ZIP Code stands only as the strong match, until a
+      // valid one follows.
+      {"valid only in another ZIP Code", {"MAYAGUEZ PR 00680", "123 CALLE 3", "URB VILLA SOL"}, "VILLA SOL", 2},
+      {"a valid name above one of another ZIP Code",
+       {"MAYAGUEZ PR 00680", "123 CALLE 3", "URB VILLA SOL", "URB LAS FLORES"},
+       "LAS FLORES",
+       3},
+      {"a block outside Puerto Rico", {"PITTSBURGH PA 15201", "123 MAIN ST", "URB LAS FLORES"}, "", -1},
+  };
+  for (const auto& c : cases) {
+    AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+    ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+    EXPECT_EQ(std::string(driver.Result().urbanization.data()), c.urbanization) << c.name;
+    if (c.line >= 0) {
+      EXPECT_EQ(driver.Result().urbanizationLine, c.line) << c.name;
+    }
+    EXPECT_EQ(driver.TimingDepth(), 0) << c.name;
+  }
+}
+
+// The kinds whose searches the engine does not reach yet: the street
+// analysis (street and Puerto Rico urbanization lines) and the military
+// line step. Enabled once their searches are wired.
+TEST(AddressBlockDriverTest, DISABLED_BlocksOfTheKindsStillToBeWiredGetTheirZip4) {
+  const JoinedImages images;
+  const DeliveryKindCase cases[] = {
+      {"street", {"PITTSBURGH PA 15201", "123 MAIN ST"}, 2, 15201, 1, 23, 17, 0},
+      {"military", {"APO AE 09001", "PSC 1 BOX 2"}, 8, 9001, 1, 2, 17, 0},
+      {"Puerto Rico urbanization", {"MAYAGUEZ PR 00680", "123 CALLE 3", "URB LAS FLORES"}, 2, 680, 1, 23, 17, 0},
+  };
+  for (const DeliveryKindCase& c : cases) ExpectDeliveryKind(c);
+}
+
+}  // namespace
+}  // namespace tarnwicktest

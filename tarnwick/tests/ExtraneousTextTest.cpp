@@ -1,0 +1,419 @@
+// The extraneous text of a matched address line: the words no address
+// component used, before, around and after the primary number, around a
+// PO Box or route box number, between the street and the unit, and after
+// the street.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/coded_words.h"
+#include "engine/fixed_text.h"
+#include "extraneous_line_fixture.h"
+#include "lookup_fixtures.h"
+
+namespace {
+
+using tarnwicktest::ExtraneousLine;
+using tarnwicktest::LexiconMark;
+
+constexpr int kExtraneousStreetType = 17;
+constexpr int kExtraneousRouteType = 20;
+constexpr int kExtraneousBoxType = 48;
+
+// The street MAIN ST matched: its words' span and suffix.
+void MatchMainStreetWords(ExtraneousLine& line) {
+  SelectedStreetCandidate& sel = line.Sel();
+  const WordAlternative& main = line.W("MAIN");
+  const WordAlternative& st = line.W("ST");
+  sel.streetStartPosition = st.first;
+  sel.streetSpanLength = main.LastPosition() - st.first + 1;
+  line.engine.suffixPosition = st.first;
+}
+
+// A unit number matched on the street line with its designator word.
+void MatchUnitNumberWords(ExtraneousLine& line, const std::string& number, const std::string& designator) {
+  SelectedStreetCandidate::UnitMatch& um = line.Sel().unitMatch;
+  const WordAlternative& n = line.W(number);
+  um.unitMatchLine = line.group;
+  um.unitNumberEnd = n.LastPosition();
+  um.unitNumberLength = n.length;
+  SetFixedText(line.R().nineDigit.matchedSecondaryNumber, number);
+  if (!designator.empty()) line.Ws().unitDesignatorPosition = line.W(designator).first;
+}
+
+TEST(ExtraneousTextTest, NoTextWithoutARecordTypeOrWhenTheResultSaysNone) {
+  ExtraneousLine line("ATTN JOHN 123 MAIN ST");
+  line.MatchStreet(kExtraneousStreetType, "123");
+  MatchMainStreetWords(line);
+  EXPECT_EQ(line.Build(), "ATTN JOHN");
+  line.R().noExtraneousText = 1;
+  EXPECT_EQ(line.Build(), "");
+  EXPECT_EQ(line.firstFlag + line.secondFlag, 0);
+  line.R().noExtraneousText = 0;
+  line.R().recordTypeCode = 0;
+  EXPECT_EQ(line.Build(), "");
+  EXPECT_EQ(line.firstFlag + line.secondFlag, 0);
+}
+
+TEST(ExtraneousTextTest, WordsBeforeThePrimaryNumber) {
+  const struct {
+    const char* line;
+    const char* text;
+    int firstFlag;
+  } rows[] = {
+      {"ATTN JOHN 123 MAIN ST", "ATTN JOHN", 1},
+      {"ATTN 123 MAIN ST", "ATTN", 1},
+      {"123 MAIN ST", "", 0},
+      {"PMB 5 123 MAIN ST", "", 0},  // a leading PMB designator and number
+      {"PNB 5 123 MAIN ST", "", 0},  // read PNB
+      {"ABC 5 123 MAIN ST", "ABC 5", 1},
+      {"# 123 MAIN ST", "", 0},  // a leading lone number sign
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    ExtraneousLine line(row.line);
+    line.MatchStreet(kExtraneousStreetType, "123");
+    MatchMainStreetWords(line);
+    EXPECT_EQ(line.Build(), row.text);
+    EXPECT_EQ(line.firstFlag, row.firstFlag);
+  }
+}
+
+TEST(ExtraneousTextTest, AUnitDesignationBeforeThePrimaryNumberStaysOut) {
+  ExtraneousLine line("ATTN JOHN APT 5 123 MAIN ST");
+  line.Mark(line.W("APT"), {{tarnwicktest::kLexiconUnit, 1}});
+  line.MatchStreet(kExtraneousStreetType, "123");
+  MatchMainStreetWords(line);
+  line.Sel().unitMatch.unitNumberEnd = line.W("5").LastPosition();
+  // The range starts at the blank left of the designator, which stays.
+  EXPECT_EQ(line.Build(), "ATTN JOHN ");
+  EXPECT_EQ(line.firstFlag, 1);
+}
+
+TEST(ExtraneousTextTest, APrimaryNumberOfTwoWordsAroundAHyphenCountsAsOne) {
+  ExtraneousLine line("ATTN 12 - 34 MAIN ST");
+  ASSERT_EQ(line.W("-").length, 1);
+  line.MatchStreet(kExtraneousStreetType, "1234", "34");
+  MatchMainStreetWords(line);
+  // The text before it starts left of its first part.
+  EXPECT_EQ(line.Build(), "ATTN");
+}
+
+TEST(ExtraneousTextTest, TheUnitPartOfASplitPrimaryNumber) {
+  const struct {
+    const char* line;
+    int type;
+    const char* text;
+    int split;
+  } rows[] = {
+      {"123-B MAIN ST", kExtraneousStreetType, "B", 1},
+      {"123 / 4 MAIN ST", kExtraneousStreetType, "4", 1},
+      {"123 4 MAIN ST", kExtraneousStreetType, "4", 1},
+      {"123-B MAIN ST", 1, "", 0},  // neither a street nor a high-rise record
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    ExtraneousLine line(row.line);
+    line.MatchStreet(row.type, "123");
+    MatchMainStreetWords(line);
+    EXPECT_EQ(line.Build(), row.text);
+    EXPECT_EQ(line.R().splitPrimaryFlag, row.split);
+  }
+}
+
+TEST(ExtraneousTextTest, ThePoBoxForms) {
+  const struct {
+    const char* line;
+    const char* text;
+  } rows[] = {
+      {"APT 4 PO BOX 12", "APT 4 "},  // the blank that separated it from PO
+      {"POST OFFICE BOX 12", ""},     {"P O BOX 12", ""},       {"PO BOX 12", ""},
+      {"REAR PO BOX 12", "REAR "},    {"PO BOX 12 REAR", "REAR"}, {"CALLER BOX 12", ""},
+      {"ATTN CALLER BOX 12", "ATTN CALLER"},  // from the word before BOX
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    ExtraneousLine line(row.line);
+    line.R().recordTypeCode = kExtraneousBoxType;
+    line.R().nineDigit.poBoxLine = line.group;
+    line.engine.BinaryWorkspace().boxNumberPosition = line.W("12").first;
+    line.engine.BinaryWorkspace().boxNumberLength = 2;
+    EXPECT_EQ(line.Build(), row.text);
+  }
+}
+
+TEST(ExtraneousTextTest, ThePmbAfterABoxNumberIsNotExtraneous) {
+  ExtraneousLine line("PO BOX 12 PMB 7");
+  line.Mark(line.W("PMB"), {{tarnwicktest::kLexiconPmb, 1}});
+  line.R().recordTypeCode = kExtraneousBoxType;
+  line.R().nineDigit.poBoxLine = line.group;
+  line.engine.BinaryWorkspace().boxNumberPosition = line.W("12").first;
+  line.engine.BinaryWorkspace().boxNumberLength = 2;
+  EXPECT_EQ(line.Build(), "PMB 7");
+  line.R().SetPmbNumber("7");
+  line.R().pmbKind = 2;
+  line.R().pmbPosition = 900;
+  EXPECT_EQ(line.Build(), "");
+}
+
+TEST(ExtraneousTextTest, TheRouteBoxNumber) {
+  const struct {
+    const char* line;
+    int boxLength;
+    const char* text;
+  } rows[] = {
+      {"RR 2 BOX 15 A", 3, ""},     // the box number with the word after it
+      {"RR 2 BOX 15 A", 2, "A"},    // alone
+      {"RR 2 BOX 15 - A", 4, ""},   // with a hyphen and the word after it
+      {"RR 2 BOX 15 REAR", 2, "REAR"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.line) + " / " + std::to_string(row.boxLength));
+    ExtraneousLine line(row.line);
+    line.R().recordTypeCode = kExtraneousRouteType;
+    line.R().nineDigit.ruralRouteLine = line.group;
+    line.Ws().primaryNumberPositions[0] = 0;  // a route line has no primary number word
+    line.engine.BinaryWorkspace().boxNumberPosition = line.W("15").first;
+    line.engine.BinaryWorkspace().boxNumberLength = row.boxLength;
+    EXPECT_EQ(line.Build(), row.text);
+  }
+}
+
+TEST(ExtraneousTextTest, WordsBetweenTheStreetAndTheUnit) {
+  const struct {
+    const char* line;
+    const char* designator;
+    int designatorCode;
+    const char* text;
+    int firstFlag;
+  } rows[] = {
+      {"123 MAIN ST APT 5", "APT", 0, "", 0},
+      {"123 MAIN ST REAR BLDG APT 5", "APT", 0, "REAR BLDG", 1},
+      {"123 MAIN ST REAR APT 5", "APT", 0, "", 0},  // one word between: not more than two apart
+      {"123 MAIN ST SUITE/APT # 5", "", 0, "", 0},
+      {"123 MAIN ST SUITE/APX # 5", "", 0, "SUITE/APX #", 1},
+      {"123 MAIN ST REAR APT # 5", "", 200, "REAR #", 1},
+      {"123 MAIN ST - BOX 5", "", 0, "", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    ExtraneousLine line(row.line);
+    line.MatchStreet(kExtraneousStreetType, "123");
+    MatchMainStreetWords(line);
+    MatchUnitNumberWords(line, "5", row.designator);
+    if (*row.designator != '\0') line.Mark(line.W(row.designator), {{tarnwicktest::kLexiconUnit, 1}});
+    line.Sel().unitMatch.unitMatchDesignatorCode = row.designatorCode;
+    line.R().nineDigit.unitDesignatorCode = row.designatorCode;
+    EXPECT_EQ(line.Build(), row.text);
+    EXPECT_EQ(line.firstFlag, row.firstFlag);
+  }
+}
+
+TEST(ExtraneousTextTest, WordsAfterTheStreet) {
+  const struct {
+    const char* line;
+    const char* text;
+  } rows[] = {
+      {"123 MAIN ST", ""},
+      {"123 MAIN ST REAR", "REAR"},
+      {"123 MAIN ST REAR BLDG", "REAR BLDG"},
+      // The scanner drops brackets: a bracketed letter comes as the letter,
+      // an empty pair as an unreadable mark; a lone hyphen as itself. The
+      // caller filters and cleans these.
+      {"123 MAIN ST (A)", "A"},
+      {"123 MAIN ST ( )", "?"},
+      {"123 MAIN ST -", "-"},
+      {"ATTN 123 MAIN ST REAR", "ATTN REAR"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    ExtraneousLine line(row.line);
+    line.Mark(line.W("ST"), {{tarnwicktest::kLexiconSuffix, GetSuffixCode("ST")}});
+    line.MatchStreet(kExtraneousStreetType, "123");
+    MatchMainStreetWords(line);
+    EXPECT_EQ(line.Build(), row.text);
+  }
+}
+
+TEST(ExtraneousTextTest, AMisspeltNorthAfterAOneWordStreetIsThePostdirectional) {
+  tarnwicktest::LoadedWordTables tables;
+  const struct {
+    const char* line;
+    const char* last;
+    const char* text;
+  } rows[] = {{"123 MAIN ST NORHT", "NORHT", ""}, {"123 MAIN ST NORTX", "NORTX", "ST"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    ExtraneousLine line(row.line);
+    line.Mark(line.W(row.last), {{tarnwicktest::kLexiconDirectional, 1}});
+    line.MatchStreet(kExtraneousStreetType, "123");
+    line.Sel().streetStartPosition = line.W("MAIN").first;
+    line.Sel().streetSpanLength = 4;
+    EXPECT_EQ(line.Build(), row.text);
+  }
+}
+
+TEST(ExtraneousTextTest, ACursorWordEndingInSlashBox) {
+  ExtraneousLine line("123 MAIN ST APT/BOX 5");
+  line.MatchStreet(kExtraneousStreetType, "123");
+  MatchMainStreetWords(line);
+  line.Sel().streetStartPosition = line.W("APT/BOX").first;
+  EXPECT_EQ(line.Build(), " BOX 5");
+}
+
+TEST(ExtraneousTextTest, TheRecordedPmbPositionIsNotExtraneous) {
+  ExtraneousLine line("123 MAIN ST PMB 5");
+  line.MatchStreet(kExtraneousStreetType, "123");
+  MatchMainStreetWords(line);
+  EXPECT_EQ(line.Build(), "PMB 5");
+  line.R().SetPmbNumber("5");
+  line.R().pmbKind = 2;
+  line.R().pmbPosition = line.W("ST").first + 1;
+  EXPECT_EQ(line.Build(), "");
+}
+
+TEST(ExtraneousTextTest, TheWordsAfterALineFormPhraseWhenNothingElseWasTaken) {
+  ExtraneousLine line("123 MAIN ST IN CARE OF JOHN");
+  line.MatchStreet(kExtraneousStreetType, "123");
+  MatchMainStreetWords(line);
+  line.Ws().choiceNumberPosition = 1;  // hands over to the fallback
+  LineFormRecord& form = line.engine.lineForm;
+  form.flagBytes[0] = 1;
+  form.trailingPosition = line.W("JOHN").LastPosition() + 2;
+  EXPECT_EQ(line.Build(), "JOHN");
+  form.flagBytes[3] = 1;
+  EXPECT_EQ(line.Build(), "");
+}
+
+TEST(ExtraneousTextTest, OverLongLinesGiveAWholeSegment) {
+  std::string words;
+  for (int i = 0; i < 30; ++i) words += "WORD" + std::to_string(i) + " ";
+  ExtraneousLine line(words + "123 MAIN ST");
+  if (line.group < 0) GTEST_SKIP() << "the scanner kept no such line";
+  line.MatchStreet(kExtraneousStreetType, "123");
+  MatchMainStreetWords(line);
+  const std::string text = line.Build();
+  EXPECT_LE(text.size(), words.size());
+  EXPECT_EQ(text, line.GroupText(line.group).substr(0, text.size()));
+}
+
+TEST(ExtraneousTextTest, TheStreetTailIsSteppedOver) {
+  tarnwicktest::LoadedWordTables tables;
+  const int street = GetSuffixCode("ST");
+  // The suffix word that spells the candidate's suffix becomes the suffix
+  // position; the postdirectional after it is stepped over.
+  ExtraneousLine line("123 MAIN ST N REAR");
+  line.Mark(line.W("ST"), {{tarnwicktest::kLexiconSuffix, street}});
+  line.Mark(line.W("N"), {{tarnwicktest::kLexiconDirectional, 1}});
+  line.MatchStreet(kExtraneousStreetType, "123");
+  line.Sel().streetStartPosition = line.W("MAIN").first;
+  line.Sel().streetSpanLength = 4;
+  line.Sel().candidateName1.suffixCode = street;
+  line.Ws().postdirectionalPosition = line.W("N").first;
+  line.R().recordPostdirectionalCode = 1;
+  EXPECT_EQ(line.Build(), "REAR");
+  EXPECT_EQ(line.engine.suffixPosition, line.W("ST").first);
+  // A directional right after the street word, with no postdirectional
+  // matched, ends the line: nothing follows it.
+  ExtraneousLine tail("123 MAIN N");
+  tail.Mark(tail.W("N"), {{tarnwicktest::kLexiconDirectional, 1}});
+  tail.MatchStreet(kExtraneousStreetType, "123");
+  tail.Sel().streetStartPosition = tail.W("MAIN").first;
+  EXPECT_EQ(tail.Build(), "");
+}
+
+TEST(ExtraneousTextTest, AWordAfterTheStreetThatIsNotTheMatchedSuffixEndsTheText) {
+  tarnwicktest::LoadedWordTables tables;
+  const int street = GetSuffixCode("ST");
+  const int avenue = GetSuffixCode("AVE");
+  ExtraneousLine line("123 MAIN AVE");
+  line.Mark(line.W("AVE"), {{tarnwicktest::kLexiconSuffix, avenue}});
+  line.MatchStreet(kExtraneousStreetType, "123");
+  line.Sel().streetStartPosition = line.W("MAIN").first;
+  line.Sel().candidateName1.suffixCode = street;
+  // The suffix AVE does not spell ST and ends the line: no text.
+  EXPECT_EQ(line.Build(), "");
+  EXPECT_EQ(line.engine.suffixPosition, 0);
+}
+
+TEST(ExtraneousTextTest, AnotherLineThanTheMatchersGoesToTheFallback) {
+  ExtraneousLine line("123 MAIN ST REAR");
+  line.MatchStreet(kExtraneousStreetType, "123");
+  MatchMainStreetWords(line);
+  EXPECT_EQ(line.Build(), "REAR");
+  line.Ws().wordGroup = 0;
+  EXPECT_EQ(line.Build(), "");
+}
+
+TEST(ExtraneousTextTest, TheLastWordAfterTheStreet) {
+  using tarnwicktest::kLexiconUnit;
+  struct Row {
+    const char* name;
+    const char* line;
+    void (*setUp)(ExtraneousLine&);
+    const char* text;
+  };
+  const Row rows[] = {
+      {"a bare unit designator", "123 MAIN ST APT", [](ExtraneousLine& l) { l.Mark(l.W("APT"), {{kLexiconUnit, 1}}); },
+       "APT"},
+      {"the recorded unit designator", "123 MAIN ST APT",
+       [](ExtraneousLine& l) {
+         l.Mark(l.W("APT"), {{kLexiconUnit, 1}});
+         l.Ws().unitDesignatorPosition = l.W("APT").first;
+         l.R().nineDigit.unitDesignatorCode = 1;
+       },
+       ""},
+      {"a number at the secondary position, no secondary matched", "123 MAIN ST 5",
+       [](ExtraneousLine& l) { l.Ws().secondaryNumberPosition = l.W("5").first; }, "5"},
+      {"the same after a room step", "123 MAIN ST 5",
+       [](ExtraneousLine& l) {
+         l.Ws().secondaryNumberPosition = l.W("5").first;
+         l.engine.CandidateMatcher().roomStepFlag = 1;
+       },
+       "5"},
+      {"the matched secondary number", "123 MAIN ST 5",
+       [](ExtraneousLine& l) {
+         l.Ws().secondaryNumberPosition = l.W("5").first;
+         SetFixedText(l.R().nineDigit.matchedSecondaryNumber, "5");
+       },
+       ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExtraneousLine line(row.line);
+    line.MatchStreet(kExtraneousStreetType, "123");
+    MatchMainStreetWords(line);
+    row.setUp(line);
+    EXPECT_EQ(line.Build(), row.text);
+  }
+}
+
+TEST(ExtraneousTextTest, AnchorsOutsideTheInputTakeNothingAndReadNothing) {
+  for (int at : {-7, 5000, 1199}) {
+    SCOPED_TRACE(at);
+    ExtraneousLine line("ATTN 123 MAIN ST REAR");
+    line.MatchStreet(kExtraneousStreetType, "123");
+    MatchMainStreetWords(line);
+    line.Ws().primaryNumberPositions[1] = at;
+    line.Sel().streetStartPosition = at;
+    line.Sel().unitMatch.unitNumberEnd = at;
+    line.Sel().unitMatch.unitMatchLine = line.group;
+    line.Ws().levelDesignatorPosition = at;
+    line.R().nineDigit.unitDesignatorCode = 1;
+    line.engine.lineForm.flagBytes[0] = 1;
+    line.engine.lineForm.trailingPosition = at;
+    EXPECT_EQ(line.Build().find('\0'), std::string::npos);
+    line.R().recordTypeCode = kExtraneousBoxType;
+    line.R().nineDigit.poBoxLine = at;
+    line.engine.BinaryWorkspace().boxNumberPosition = at;
+    EXPECT_EQ(line.Build(), "");
+    line.R().recordTypeCode = kExtraneousRouteType;
+    line.R().nineDigit.ruralRouteLine = line.group;
+    line.Ws().primaryNumberPositions[0] = 0;  // a route line has no primary number word
+    line.engine.BinaryWorkspace().routeNumberPosition = at;
+    EXPECT_EQ(line.Build(), "");
+  }
+}
+
+}  // namespace

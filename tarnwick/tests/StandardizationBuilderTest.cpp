@@ -1,0 +1,270 @@
+// The full standardization of a finished lookup: ZIP Code text, last line,
+// private-mailbox footnotes, the other lines and the roles of the input
+// lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/candidate_list.h"
+#include "engine/coded_words.h"
+#include "engine/directory_accessors.h"
+#include "engine/fixed_text.h"
+#include "engine/lookup_data.h"
+#include "engine/lookup_options.h"
+#include "engine/standardization_builder.h"
+#include "engine/zip5.h"
+#include "input_fixtures.h"
+#include "accessor_fixture.h"
+#include "lookup_fixtures.h"
+#include "street_data_samples.h"
+
+namespace tarnwicktest {
+namespace {
+
+class StandardizationBuilderTest : public ::testing::Test {
+ protected:
+  StandardizationBuilderTest() { Street(); }
+
+  // A matched street: 100 MAIN ST in 15201 with its directory city.
+  void Street() {
+    r.assignedCodes = ZipCodeTriple(15201, 1234, 5, 32);
+    r.recordTypeCode = 17;
+    SetFixedText(r.primaryNumber, "100");
+    SetFixedText(r.streetName, "MAIN");
+    f.routeText = "MAIN";
+    r.suffixCode = GetSuffixCode("ST");
+    SetFixedText(f.directoryCity, "PITTSBURGH");
+    SetFixedText(f.directoryState, "PA");
+    r.dpv.bytes[DpvDetailRecord::kConfirmation] = 'Y';
+  }
+
+  // The lines as the inquiry builds them: the last line first.
+  void Input(const std::vector<std::string>& texts) {
+    data_.lines.Clear();
+    AddLines(data_.lines, texts);
+    engine_.Candidates().ScanLines(data_.lines);
+  }
+
+  void Build() { StandardizationBuilder::Build(data_, engine_, 1, nullptr, 0); }
+
+  SavedOptions saved_;
+  LoadedWordTables tables_;
+  ZIP5 engine_;
+  vqm::LookupData data_;
+  LookupResult& r = data_.result;
+  StandardizationFields& f = data_.result.standardization;
+};
+
+TEST_F(StandardizationBuilderTest, TheZipTextAndLastLineCarryAddOnAndDeliveryPoint) {
+  struct Row {
+    std::int32_t zip, addOn, point;
+    const char* zipText;
+    const char* lastLine;
+  };
+  const Row rows[] = {{15201, 0, -1, "15201", "PITTSBURGH PA 15201"},
+                      {15201, 1234, 1, "15201123401", "PITTSBURGH PA 15201-1234-01"},
+                      {15201, 1234, -1, "152011234", "PITTSBURGH PA 15201-1234"},
+                      {501, 0, -1, "00501", "PITTSBURGH PA 00501"},
+                      {0, 0, -1, "00000", "PITTSBURGH PA"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.zipText);
+    Input({"PITTSBURGH PA 15201", "100 MAIN ST"});
+    ClearFixedText(f.outputCity);
+    r.assignedCodes = ZipCodeTriple(row.zip, row.addOn, row.point, 32);
+    Build();
+    EXPECT_EQ(f.zipText, row.zipText);
+    EXPECT_EQ(FixedText(f.lastLine), row.lastLine);
+    EXPECT_EQ(f.cityText, "PITTSBURGH");
+    EXPECT_EQ(f.stateText, "PA");
+  }
+}
+
+TEST_F(StandardizationBuilderTest, APmbInTheLineTurnsTheMissingUnitFootnotesIntoMailboxOnes) {
+  struct Row {
+    const char* name;
+    const char* footnotes;
+    char letter;
+    char confirmation;
+    bool rr, r1, bb, cc, c1;
+    char confirmationAfter;
+  };
+  const Row rows[] = {
+      {"R1 and C1", "R1 C1", 'S', 'D', true, false, true, false, false, 'Y'},
+      {"R1 and RR", "R1 RR", 'S', 'D', true, false, true, false, false, 'Y'},
+      {"CC becomes BB", "R1 CC", 'H', 'D', true, false, true, false, false, 'Y'},
+      {"CC kept for a confirmed street mailbox", "R1 CC", 'S', 'S', true, false, true, true, false, 'S'},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vqm::LookupData fresh;
+    data_.result = fresh.result;
+    Street();
+    Input({"PITTSBURGH PA 15201", "100 MAIN ST # 5 PMB 12"});
+    f.unitDesignatorCode = 200;
+    SetFixedText(f.secondaryNumber, "5");
+    SetFixedText(f.extraText, "PMB 12");
+    for (const std::string& code : {std::string(row.footnotes).substr(0, 2), std::string(row.footnotes).substr(3, 2)}) {
+      r.AddDpvFootnote(code);
+    }
+    r.recordTypeLetter = row.letter;
+    r.dpv.bytes[DpvDetailRecord::kConfirmation] = row.confirmation;
+    Build();
+    EXPECT_EQ(FixedText(r.deliveryLine), "100 MAIN ST # 5 PMB 12");
+    EXPECT_EQ(r.GetDpvFootnoteFlag("RR") != 0, row.rr);
+    EXPECT_EQ(r.GetDpvFootnoteFlag("R1") != 0, row.r1);
+    EXPECT_EQ(r.GetDpvFootnoteFlag("BB") != 0, row.bb);
+    EXPECT_EQ(r.GetDpvFootnoteFlag("CC") != 0, row.cc);
+    EXPECT_EQ(r.GetDpvFootnoteFlag("C1") != 0, row.c1);
+    EXPECT_EQ(r.dpv.Confirmation(), row.confirmationAfter);
+    EXPECT_EQ(f.pmbConfirmedIndicator, 'Y');
+  }
+}
+
+TEST_F(StandardizationBuilderTest, WithoutPmbInTheLineTheFootnotesStay) {
+  Input({"PITTSBURGH PA 15201", "100 MAIN ST"});
+  r.AddDpvFootnote("R1");
+  Build();
+  EXPECT_NE(r.GetDpvFootnoteFlag("R1"), 0);
+  EXPECT_EQ(r.GetDpvFootnoteFlag("BB"), 0);
+  EXPECT_EQ(f.pmbConfirmedIndicator, ' ');
+}
+
+TEST_F(StandardizationBuilderTest, AThirdLineEqualToTheDeliveryLineIsCleared) {
+  Input({"PITTSBURGH PA 15201", "100 MAIN ST"});
+  SetFixedText(f.thirdLine, "100 MAIN ST");
+  Build();
+  EXPECT_EQ(FixedText(r.deliveryLine), "100 MAIN ST");
+  EXPECT_EQ(FixedText(f.thirdLine), "");
+  SetFixedText(f.thirdLine, "BLDG 4");
+  Build();
+  EXPECT_EQ(FixedText(f.thirdLine), "BLDG 4");
+}
+
+TEST_F(StandardizationBuilderTest, ALonePoBoxLineLeavesCityStateAndLastLineUntouched) {
+  for (const auto& [text, leaves] : {std::pair{"PO BOX 12", true}, std::pair{"HELLO THERE", false}}) {
+    SCOPED_TRACE(text);
+    vqm::LookupData fresh;
+    data_.result = fresh.result;
+    SetFixedText(f.directoryCity, "PITTSBURGH");
+    SetFixedText(f.directoryState, "PA");
+    Input({text});
+    Build();
+    EXPECT_EQ(FixedText(f.outputCity), leaves ? "" : "PITTSBURGH");
+    EXPECT_EQ(FixedText(f.outputState), leaves ? "" : "PA");
+    EXPECT_EQ(FixedText(f.lastLine), leaves ? "" : "PITTSBURGH PA");
+  }
+}
+
+TEST_F(StandardizationBuilderTest, AnUrbanizationRepeatingTheDeliveryLineEndGoesWithoutAnAddOn) {
+  for (const auto& [addOn, kept] : {std::pair{0, false}, std::pair{1234, true}}) {
+    SCOPED_TRACE(addOn);
+    Input({"SAN JUAN PR 00926", "100 LAS FLORES"});
+    SetFixedText(r.streetName, "LAS FLORES");
+    r.suffixCode = 0;
+    SetFixedText(r.urbanization, "URB LAS FLORES");
+    r.assignedCodes = ZipCodeTriple(926, addOn, 5, 32);
+    Build();
+    EXPECT_EQ(FixedText(r.deliveryLine), "100 LAS FLORES");
+    EXPECT_EQ(FixedText(r.urbanizationOut), kept ? "URB LAS FLORES" : "");
+    EXPECT_EQ(f.urbanizationText, kept ? "URB LAS FLORES" : "");
+  }
+}
+
+TEST_F(StandardizationBuilderTest, ResultCode53KeepsTheComposedLineAgainstTheInput) {
+  for (const auto& [code, line] : {std::pair{0, "12 WRONG RD"}, std::pair{53, "100 MAIN ST"}}) {
+    SCOPED_TRACE(code);
+    Input({"PITTSBURGH PA 15201", "12 WRONG RD"});
+    r.assignedCodes = ZipCodeTriple(15201, 0, -1, 32);
+    r.dpv.bytes[DpvDetailRecord::kConfirmation] = ' ';
+    r.resultCode = code;
+    Build();
+    EXPECT_EQ(FixedText(r.deliveryLine), line);
+  }
+}
+
+TEST_F(StandardizationBuilderTest, TheSecondLineComesFromTheLineAboveTheDeliveryLine) {
+  Input({"PITTSBURGH PA 15201", "100 MAIN ST", "ACME CORP"});
+  Build();
+  EXPECT_EQ(FixedText(r.deliveryLine), "100 MAIN ST");
+  EXPECT_EQ(FixedText(f.secondLine), "ACME CORP");
+}
+
+TEST_F(StandardizationBuilderTest, TheUnitDesignatorTextsFollowTheCodes) {
+  Input({"PITTSBURGH PA 15201", "100 MAIN ST APT 5"});
+  f.unitDesignatorCode = GetUnitDesignatorCode("APT");
+  f.levelOrUnitCode = GetUnitDesignatorCode("STE");
+  SetFixedText(f.secondaryNumber, "5");
+  Build();
+  EXPECT_EQ(FixedText(f.unitDesignatorOut), "APT");
+  EXPECT_EQ(FixedText(r.unitDesignatorText), "STE");
+}
+
+TEST_F(StandardizationBuilderTest, SetUpOnlyWritesNothing) {
+  Input({"PITTSBURGH PA 15201", "100 MAIN ST"});
+  StandardizationBuilder::Build(data_, engine_, 1, nullptr, 1);
+  EXPECT_EQ(f.zipText, "");
+  EXPECT_EQ(FixedText(r.deliveryLine), "");
+  EXPECT_EQ(FixedText(f.lastLine), "");
+}
+
+// The ZIP Code part of the last line when the ZIP Code digits read did not
+// settle, over a written directory that lists 15201 and 15202.
+class LastLineZipTest : public StandardizationBuilderTest {
+ protected:
+  WrittenImages images_{SampleStreetDirectory()};
+};
+
+TEST_F(LastLineZipTest, AnUnsettledZipIsKeptWithdrawnOrTakenFromTheInput) {
+  struct Row {
+    const char* name;
+    std::int32_t zip;
+    std::int32_t type;
+    const char* inputZip;
+    bool rules38;
+    std::int32_t matchedZip;
+    const char* lastLine;
+    std::int32_t zipAfter;
+    std::uint8_t withdrawn;
+  };
+  const Row rows[] = {
+      {"input not on file keeps the ZIP", 15201, 0, "15299", false, 0, "PITTSBURGH PA 15201", 15201, 0},
+      {"a record keeps the ZIP", 15201, 17, "15202", false, 0, "PITTSBURGH PA 15201", 15201, 0},
+      {"input on file withdraws the ZIP", 15201, 0, "15202", false, 0, "PITTSBURGH PA", 0, 1},
+      {"no ZIP takes the input", 0, 0, "15299", false, 0, "PITTSBURGH PA 15299", 0, 0},
+      {"no ZIP takes the input's digits", 0, 0, "15299", true, 0, "PITTSBURGH PA 15299", 15299, 0},
+      {"no ZIP keeps letters out", 0, 0, "152A9", true, 0, "PITTSBURGH PA 152A9", 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vqm::LookupData fresh;
+    data_.result = fresh.result;
+    SetFixedText(f.directoryCity, "PITTSBURGH");
+    SetFixedText(f.directoryState, "PA");
+    r.dpv.bytes[DpvDetailRecord::kConfirmation] = 'Y';
+    Input({"PITTSBURGH PA 15201", "100 MAIN ST"});
+    r.assignedCodes = ZipCodeTriple(row.zip, 0, -1, 32);
+    r.recordTypeCode = row.type;
+    f.inputZipText = row.inputZip;
+    lookupOptions.Set(38, row.rules38 ? 1 : 0);
+    engine_.Afbuf().zip_present = 1;
+    engine_.Afbuf().zipDisagrees = 1;
+    engine_.Afbuf().cityHasOneZip = 1;
+    engine_.Afbuf().matchedZip = row.matchedZip;
+    Build();
+    EXPECT_EQ(FixedText(f.lastLine), row.lastLine);
+    EXPECT_EQ(r.assignedCodes.zip, row.zipAfter);
+    EXPECT_EQ(f.zipWithdrawn, row.withdrawn);
+  }
+}
+
+TEST_F(LastLineZipTest, WithoutAZipTheMatchedZipEndsTheLine) {
+  Input({"PITTSBURGH PA 15201", "100 MAIN ST"});
+  r.assignedCodes = ZipCodeTriple(0, 0, -1, 32);
+  engine_.Afbuf().matchedZip = 15202;
+  Build();
+  EXPECT_EQ(FixedText(f.lastLine), "PITTSBURGH PA 15202");
+}
+
+}  // namespace
+}  // namespace tarnwicktest

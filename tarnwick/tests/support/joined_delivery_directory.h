@@ -1,0 +1,107 @@
+// One written directory that joins the data of every delivery kind, with
+// the word dictionary the format analysis reads and the state and special
+// names the last-line steps search: for whole address blocks run through
+// the driver.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "testing/directory_writer.h"
+#include "testing/tarnwick_name_lists.h"
+#include "testing/tarnwick_word_dictionary.h"
+
+namespace tarnwicktest {
+
+// The dictionary: street suffixes, the PO Box words, the rural-route and
+// contract words with the box word of their lines, the general-delivery
+// and postmaster words, the urbanization word, and the states.
+inline std::vector<std::vector<testkit::TarnwickDictionaryWord>> JoinedDeliveryWords() {
+  return {{{{"ST", "STREET"}, 1, 'N', 3},
+           {{"AVE", "AVENUE"}, 1, 'N', 4},
+           {{"PO BOX"}, 3, 'N', 1},
+           {{"BOX"}, 3, 'N', 2},
+           {{"RR"}, 5, 2, 12},
+           {{"HC"}, 5, 2, 11},
+           {{"BOX"}, 4, 'N', 0},
+           {{"GENERAL DELIVERY"}, 16, 'N', 1},
+           {{"POSTMASTER"}, 16, 'N', 2},
+           {{"URB"}, 17, 'N', 1},
+           {{"PA"}, 6, 'N', 0},
+           {{"AE"}, 6, 'N', 1},
+           {{"PR"}, 6, 'N', 2}}};
+}
+
+inline testkit::DirectoryPoBox JoinedDeliveryBoxes(const std::vector<testkit::ByteVector>& records) {
+  testkit::DirectoryPoBox box;
+  for (const testkit::ByteVector& r : records) box.body.insert(box.body.end(), r.begin(), r.end());
+  box.entries = static_cast<std::uint16_t>(records.size());
+  box.nibbles = 0x31;
+  return box;
+}
+
+inline testkit::DirectoryStreetBlock JoinedDeliveryStreets(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  testkit::DirectoryStreetBlock block;
+  block.characterIndex = true;
+  for (const std::string& name : names) block.streets.push_back({{{name}}, {{}}});
+  return block;
+}
+
+// PA (state 0): Pittsburgh has 15201 (the streets MAIN ST and PARK AVE; PO
+// Box 123 as 0123, boxes 200-299 from 0200 on; rural route 2 with boxes
+// 1-99 as 0101; highway contract 1 with boxes 1-9 as 0201) and 15203, its
+// general-delivery ZIP Code. AE (state 1): APO has the military ZIP Code
+// 09001. PR (state 2, prefix 006): Mayaguez has 00680 (CALLE streets) and
+// 00682; the urbanizations Las Flores (00680) and Villa Sol (00682 only).
+inline testkit::DirectoryDescription JoinedDeliveryDirectory() {
+  testkit::DirectoryDescription d;
+  d.format = 6;
+  d.cycle = 11;
+  d.states = {{"PA", {{.name = "PITTSBURGH", .zips = {15201, 15203}}}},
+              {"AE", {{.name = "APO", .zips = {9001}}}},
+              {"PR",
+               {{.name = "MAYAGUEZ", .zips = {680, 682}},
+                {.name = "LAS FLORES", .zips = {680}, .key = {1, 2, 3, 4}},
+                {.name = "VILLA SOL", .zips = {682}}}}};
+  d.trailerMarks = {{1, 1}, {2, 1}};
+  // A route's level word holds its add-on's two bytes, low byte first.
+  testkit::DirectoryRuralRoutes routes;
+  routes.routes = {
+      {.rural = false, .boxes = 1, .boxEntries = testkit::RouteBoxEntry(0x0101, 0x03, {"1", "99"}), .number = 2,
+       .routeLevel = 0x0001},
+      {.rural = true, .boxes = 1, .boxEntries = testkit::RouteBoxEntry(0x0201, 0x03, {"1", "9"}), .number = 1,
+       .routeLevel = 0x0002}};
+  d.zips = {{.zip = 680,
+             .cities = {{2, 0, 0, 0}, {2, 1, 0, 0}},
+             .streets = testkit::DirectoryStreetData{.block = JoinedDeliveryStreets({"CALLE 3", "CALLE SOL"})}},
+            {.zip = 682, .cities = {{2, 0, 0, 0}, {2, 2, 0, 0}}},
+            {.zip = 9001, .cities = {{1, 0}}, .flags = 0x40},
+            {.zip = 15201,
+             .cities = {{0, 0, 0, 1}},
+             .poBox = JoinedDeliveryBoxes({testkit::PoBoxEntry(0, 0x0123, 0, "123", ""),
+                                           testkit::PoBoxEntry(0xA0, 0x0200, 0, "200", "299")}),
+             .routes = routes,
+             .streets = testkit::DirectoryStreetData{.block = JoinedDeliveryStreets({"MAIN ST", "PARK AVE"})}},
+            {.zip = 15203, .cities = {{0, 0, 0, 1}}, .flags = 0x10}};
+  d.scfs = {{6, 1, {2}}, {90, 1, {1}}, {152, 1, {0}}};
+  testkit::AddTarnwickWordDictionary(d, testkit::TarnwickWordLists(JoinedDeliveryWords()));
+  return d;
+}
+
+inline const std::vector<std::uint8_t>& JoinedDeliveryStateNames() {
+  static const std::vector<std::uint8_t> names = testkit::TarnwickGroupDirectory(
+      {testkit::TarnwickDirectoryGroup::Names({"PA"}), testkit::TarnwickDirectoryGroup::Names({"AE"}),
+       testkit::TarnwickDirectoryGroup::Names({"PR"})});
+  return names;
+}
+
+inline const std::vector<std::uint8_t>& JoinedDeliverySpecialNames() {
+  static const std::vector<std::uint8_t> names = testkit::TarnwickGroupDirectory(
+      {testkit::TarnwickDirectoryGroup::Names({"APO"}), testkit::TarnwickDirectoryGroup::Names({"FPO"})});
+  return names;
+}
+
+}  // namespace tarnwicktest
