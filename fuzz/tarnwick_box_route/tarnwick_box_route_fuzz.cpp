@@ -7,8 +7,11 @@
 // bytes up to the first '\n' (at most 60) are the box line; the rest
 // damages the image (testkit::DamageFile), its regions every 64th part of
 // it; bit 7 of the way asks for a highway contract when the line is taken
-// as a route line. Images are exact heap blocks, so a read outside one is
-// caught.
+// as a route line. The same line then goes through the military line step
+// over the written APO ZIP Codes and their unit streets: bits 3-4 of the
+// way pick its input ZIP Code (none, 09021, 09031, 15201), bit 6 the unit
+// word, the input's last byte the start word. Images are exact heap
+// blocks, so a read outside one is caught.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -24,11 +27,15 @@
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/route_matching.h"
+#include "engine/street_match_workspace.h"
+#include "engine/street_sections.h"
 #include "engine/state_city_name_index.h"
 #include "engine/word_lexicon.h"
+#include "engine/word_lists.h"
 #include "engine/zip5.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
+#include "binary_walk_streets.h"
 #include "written_images.h"
 
 namespace {
@@ -41,6 +48,20 @@ constexpr const char* kImages[] = {"pob/pob.ndx", "pob/pob.bin", "rrt/rrt.ndx", 
 constexpr std::size_t kDamageable = 5;  // the last two are never damaged
 constexpr std::int32_t kInputZips[] = {0, 15201, 15202, 15301};
 constexpr std::size_t kLongestLine = 60;
+constexpr std::int32_t kMilitaryZips[] = {0, 9021, 9031, 15201};
+
+// A unit street of boxes low..high (packed BCD) with its add-on.
+testkit::DirectoryStreet UnitStreet(const std::string& name, std::uint32_t low, std::uint32_t high,
+                                    std::uint16_t addOn) {
+  return {{{name}}, {tarnwicktest::WalkRecord(0, 0, 0, low, high, addOn)}};
+}
+
+testkit::DirectoryStreetData UnitStreets(std::vector<testkit::DirectoryStreet> streets) {
+  testkit::DirectoryStreetBlock block;
+  block.characterIndex = true;
+  block.streets = std::move(streets);
+  return testkit::DirectoryStreetData{.block = block};
+}
 
 testkit::DirectoryPoBox BoxesOf(const std::vector<ByteVector>& records, int firstText) {
   testkit::DirectoryPoBox box;
@@ -60,7 +81,8 @@ testkit::DirectoryDescription FuzzDirectory() {
   testkit::DirectoryDescription d;
   d.format = 6;
   d.cycle = 11;
-  d.states = {{"PA", {{"PITTSBURGH", {15201, 15202, 15203}}, {"AVALON", {15301}}}}};
+  d.states = {{"PA", {{"PITTSBURGH", {15201, 15202, 15203}}, {"AVALON", {15301}}}}, {"AE", {{"APO", {9021, 9031}}}}};
+  d.scfs = {{.number = 90, .kind = 1, .info = {1}}};
   testkit::DirectoryPoBox more = BoxesOf({PoBoxEntry(0, 0x0907, 0, "150", ""), PoBoxEntry(0x60, 0x0030, 0x0045, "10", "20")}, -1);
   more.groups = 2;
   more.moreGroups = {{PoBoxEntry(0x08, 0x12E4, 0, "7", ""), 1}};
@@ -75,7 +97,13 @@ testkit::DirectoryDescription FuzzDirectory() {
              .routes = routes},
             {.zip = 15202, .cities = {{0, 0, 0, 1}}, .poBox = more},
             {.zip = 15203, .cities = {{0, 0, 0, 1}}, .routes = routes},
-            {.zip = 15301, .cities = {{0, 1, 0, 1}}, .poBox = BoxesOf({PoBoxEntry(0, 0x0555, 0, "123", "")}, -1)}};
+            {.zip = 15301, .cities = {{0, 1, 0, 1}}, .poBox = BoxesOf({PoBoxEntry(0, 0x0555, 0, "123", "")}, -1)},
+            {.zip = 9021,
+             .cities = {{1, 0, 0, 1}},
+             .streets = UnitStreets({UnitStreet("PSC 2050", 0x4001, 0x4999, 0x1234), UnitStreet("UNIT 3050", 0x1, 0x499, 0x3001)})},
+            {.zip = 9031,
+             .cities = {{1, 0, 0, 1}},
+             .streets = UnitStreets({UnitStreet("PSC 2051", 0x4001, 0x4999, 0x2234), UnitStreet("UNIT 3050", 0x1, 0x199, 0x3101)})}};
   d.poBoxScfsWithoutBlock = {153};
   return d;
 }
@@ -185,9 +213,66 @@ void RunRouteLine(ZIP5& engine, std::uint8_t way) {
   }
 }
 
+// The street index and street data of the APO ZIP Codes, as the open
+// leaves them.
+void PlaceMilitaryStreets() {
+  DirectoryData& dd = directoryData;
+  dd.strrefNdx = tarnwicktest::ImageOf(Files().at("str/strref.ndx"), tarnwicktest::ImageEnd::kExact);
+  const auto common = Files().find("str/commonstreets.bin");
+  if (common != Files().end()) dd.commonStreetsBin = tarnwicktest::ImageOf(common->second, tarnwicktest::ImageEnd::kExact);
+  dd.cycle7 = true;
+  SetRecordLayoutByFormat();
+  BuildWordGroupMap();
+  const auto fileName = [](int file) { return "str/strbin.00" + std::to_string(file); };
+  MapStreetSections([&](int file) -> std::uint64_t {
+    const auto found = Files().find(fileName(file));
+    return found == Files().end() ? 0 : found->second.size();
+  });
+  for (int file = 0; file < kStreetDataFiles; ++file) {
+    const auto found = Files().find(fileName(file));
+    if (found != Files().end())
+      tarnwicktest::LoadStreetParts(found->second, dd.streetFiles[static_cast<std::size_t>(file)],
+                                    tarnwicktest::ImageEnd::kExact);
+  }
+}
+
+// The line as a military line: the word before the last (reading order)
+// is the box word, the first a unit word of the value the way gives when
+// bit 6 is set; the step runs from a start word the input chooses.
+void RunMilitary(ZIP5& engine, std::uint8_t way, std::uint8_t start) {
+  ::WordGroup& group = engine.TextTable().groups[0];
+  const int words = std::min(group.wordCount, kMaxGroupWords);
+  if (words < 1) return;
+  LexiconEntryList& list = engine.Lexicon();
+  const auto give = [&list](WordAlternative& w, const LexiconCode& code) {
+    LexiconEntry entry;
+    entry.score = 100;
+    entry.length = w.length;
+    w.lexiconFirst = list.count;
+    w.lexiconCount = list.Append(entry, code) ? 1 : 0;
+  };
+  for (int i = 0; i < words; ++i) group.words[static_cast<std::size_t>(i)].lexiconCount = 0;
+  if (words >= 2) give(group.words[1], LexiconCode{4, 'N', 0});
+  if ((way & 0x40) != 0 && words >= 3)
+    give(group.words[static_cast<std::size_t>(words - 1)], LexiconCode{6, 'N', static_cast<std::uint8_t>(way & 0x07)});
+  AFBUF& afbuf = engine.Afbuf();
+  afbuf.zip = kMilitaryZips[(way >> 3) & 0x03];
+  afbuf.zip_present = afbuf.zip != 0 ? 1 : 0;
+  afbuf.city.Init(0, (way & 0x20) != 0 ? 0 : 1);
+  const WordAlternative& first = group.words[static_cast<std::size_t>(start % words)];
+  const int position = (start & 0x80) != 0 ? first.first + (start & 0x0F) - 4 : first.first;
+  const int answer = engine.MilitaryLineStep(position);
+  const BFBUF& bfbuf = engine.Bfbuf();
+  Check(answer == 0 || answer == 2);
+  Check(answer != 0 || bfbuf.result_code == 0);
+  Check(answer != 0 || bfbuf.military == 0 || bfbuf.match.zip == 9021 || bfbuf.match.zip == 9031);
+  Check(answer == 0 || bfbuf.result_code == 24 || bfbuf.result_code == 101 || bfbuf.result_code == -9);
+  Sink(bfbuf.match.zip + bfbuf.match.addon + engine.StreetWorkspace().stepResult);
+}
+
 // The box line through the readings, the captures, the route ZIP Codes and
 // the PO Box step.
-void RunLine(ZIP5& engine, const std::string& line, std::uint8_t way) {
+void RunLine(ZIP5& engine, const std::string& line, std::uint8_t way, std::uint8_t start) {
   InputLines lines;
   std::string text = line;
   lines.AddLine(text.data(), static_cast<int>(text.size()));
@@ -230,6 +315,7 @@ void RunLine(ZIP5& engine, const std::string& line, std::uint8_t way) {
   Sink(result.zip + result.addOn + result.resultCode);
   RunRoutes(engine, way);
   RunRouteLine(engine, way);
+  RunMilitary(engine, way, start);
 }
 
 }  // namespace
@@ -237,6 +323,7 @@ void RunLine(ZIP5& engine, const std::string& line, std::uint8_t way) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::uint8_t way = data[1];
+  const std::uint8_t start = data[size - 1];
   std::size_t lineEnd = 2;
   while (lineEnd < size && lineEnd - 2 < kLongestLine && data[lineEnd] != '\n') ++lineEnd;
   const std::string line(reinterpret_cast<const char*>(data + 2), lineEnd - 2);
@@ -265,6 +352,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dd.cycle = 11;
   dd.newFormat = true;
   AmsDatabase::MapDirectorySections();
+  PlaceMilitaryStreets();
   BuildStateCityIndexAndSegmentMap();
   MakeBlockCacheSlots(2);
   MakeBlockCacheLocks();
@@ -273,7 +361,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AllocateBlockCaches(engine.Database());
     LookupResult result;
     engine.currentResult = &result;
-    RunLine(engine, line, way);
+    RunLine(engine, line, way, start);
     engine.Database().ReleaseCurrentBlocks();
   }
   for (const BlockCache* cache : {&blockCaches.poBox, &blockCaches.ruralRoute})
