@@ -138,14 +138,18 @@ TEST(AddressBlockDriverTest, APuertoRicoBlockRecordsItsUrbanizationWhenTheZipCod
   }
 }
 
-// The kinds whose searches the engine does not reach yet: the street
-// analysis (street and Puerto Rico urbanization lines) and the military
-// line step. Enabled once their searches are wired.
+// The kinds whose searches are wired but do not yet give a ZIP+4 through
+// the driver: the street step stores no entry until the evaluation of its
+// street-name matches chooses candidate ZIP Codes (street and Puerto Rico
+// lines), and a military last line leaves the city unset, so the military
+// kind finds no ZIP Codes to search. Enabled once those land; the ZIP+4s
+// are the ones the directory gives (MAIN ST 100-199 as 0001, PSC 2050
+// boxes 4001-4999 as 1234).
 TEST(AddressBlockDriverTest, DISABLED_BlocksOfTheKindsStillToBeWiredGetTheirZip4) {
   const JoinedImages images;
   const DeliveryKindCase cases[] = {
       {"street", {"PITTSBURGH PA 15201", "123 MAIN ST"}, 2, 15201, 1, 23, 17, 0},
-      {"military", {"APO AE 09001", "PSC 1 BOX 2"}, 8, 9001, 1, 2, 17, 0},
+      {"military", {"APO AE 09001", "PSC 2050 BOX 4190"}, 8, 9001, 1234, 90, 17, 0},
       {"Puerto Rico urbanization", {"MAYAGUEZ PR 00680", "123 CALLE 3", "URB LAS FLORES"}, 2, 680, 1, 23, 17, 0},
   };
   for (const DeliveryKindCase& c : cases) ExpectDeliveryKind(c);

@@ -50,12 +50,29 @@ inline testkit::DirectoryStreetBlock JoinedDeliveryStreets(std::vector<std::stri
   return block;
 }
 
+// A street record of one numeric range low..high (packed BCD) with its
+// add-on (packed BCD), under the suffix code of the dictionary.
+inline testkit::StreetRecord JoinedDeliveryRange(std::uint8_t suffix, std::uint32_t low, std::uint32_t high,
+                                                 std::uint16_t addOn) {
+  testkit::StreetRecord record{.suffix = suffix};
+  record.ranges = {{.numbers = testkit::GrossNumbers0(low, high), .addOn = addOn, .flags = 0x30}};
+  return record;
+}
+
+// 15201's streets: MAIN ST with numbers 100-199 as 0001, PARK AVE.
+inline testkit::DirectoryStreetBlock JoinedDeliveryMainStreets() {
+  testkit::DirectoryStreetBlock block = JoinedDeliveryStreets({"MAIN ST", "PARK AVE"});
+  block.streets[0].records = {JoinedDeliveryRange(3, 0x100, 0x199, 0x0001)};
+  return block;
+}
+
 // PA (state 0): Pittsburgh has 15201 (the streets MAIN ST and PARK AVE; PO
 // Box 123 as 0123, boxes 200-299 from 0200 on; rural route 2 with boxes
 // 1-99 as 0101; highway contract 1 with boxes 1-9 as 0201) and 15203, its
 // general-delivery ZIP Code. AE (state 1): APO has the military ZIP Code
-// 09001. PR (state 2, prefix 006): Mayaguez has 00680 (CALLE streets) and
-// 00682; the urbanizations Las Flores (00680) and Villa Sol (00682 only).
+// 09001 (unit PSC 2050 with boxes 4001-4999 as 1234). PR (state 2, prefix
+// 006): Mayaguez has 00680 (CALLE streets) and 00682; the urbanizations
+// Las Flores (00680) and Villa Sol (00682 only).
 inline testkit::DirectoryDescription JoinedDeliveryDirectory() {
   testkit::DirectoryDescription d;
   d.format = 6;
@@ -74,17 +91,20 @@ inline testkit::DirectoryDescription JoinedDeliveryDirectory() {
        .routeLevel = 0x0001},
       {.rural = true, .boxes = 1, .boxEntries = testkit::RouteBoxEntry(0x0201, 0x03, {"1", "9"}), .number = 1,
        .routeLevel = 0x0002}};
+  testkit::DirectoryStreetBlock units;
+  units.characterIndex = true;
+  units.streets = {{{{"PSC 2050"}}, {JoinedDeliveryRange(0, 0x4001, 0x4999, 0x1234)}}};
   d.zips = {{.zip = 680,
              .cities = {{2, 0, 0, 0}, {2, 1, 0, 0}},
              .streets = testkit::DirectoryStreetData{.block = JoinedDeliveryStreets({"CALLE 3", "CALLE SOL"})}},
             {.zip = 682, .cities = {{2, 0, 0, 0}, {2, 2, 0, 0}}},
-            {.zip = 9001, .cities = {{1, 0}}, .flags = 0x40},
+            {.zip = 9001, .cities = {{1, 0, 0, 1}}, .flags = 0x40, .streets = testkit::DirectoryStreetData{.block = units}},
             {.zip = 15201,
              .cities = {{0, 0, 0, 1}},
              .poBox = JoinedDeliveryBoxes({testkit::PoBoxEntry(0, 0x0123, 0, "123", ""),
                                            testkit::PoBoxEntry(0xA0, 0x0200, 0, "200", "299")}),
              .routes = routes,
-             .streets = testkit::DirectoryStreetData{.block = JoinedDeliveryStreets({"MAIN ST", "PARK AVE"})}},
+             .streets = testkit::DirectoryStreetData{.block = JoinedDeliveryMainStreets()}},
             {.zip = 15203, .cities = {{0, 0, 0, 1}}, .flags = 0x10}};
   d.scfs = {{6, 1, {2}}, {90, 1, {1}}, {152, 1, {0}}};
   testkit::AddTarnwickWordDictionary(d, testkit::TarnwickWordLists(JoinedDeliveryWords()));
