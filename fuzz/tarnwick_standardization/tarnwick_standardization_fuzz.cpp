@@ -2,6 +2,7 @@
 // the result fields (codes, indices, steering bytes, short texts cut from
 // the input and terminated) and ends with up to six input lines separated
 // by newlines, which are scanned as an inquiry's lines. The full build
+// (or, for a LACSLink-converted result, the copy of its converted fields)
 // runs; afterwards every output line and fixed text must still hold its
 // terminator: a write past a member ends the run.
 #include <array>
@@ -15,6 +16,7 @@
 #include "engine/candidate_list.h"
 #include "engine/fixed_text.h"
 #include "engine/header_info.h"
+#include "engine/lacs_lookup_output.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
@@ -116,6 +118,14 @@ void FillResult(Input& in, LookupResult& r, StandardizationFields& f, ZIP5& engi
     if (k == 2) r.SetHeader2(record);
     if (k == 3) r.SetHeader3(record);
     if (k == 4) r.SetHeader4(record);
+  }
+  if ((in.Byte() & 7) == 0) {
+    f.lacsConverted = 1;
+    lacs::LookupOutput& out = r.lacsOutput;
+    for (auto* field : {&out.streetName, &out.city}) {
+      for (char& c : *field) c = static_cast<char>(in.Byte());
+    }
+    for (char& c : out.zipCodes) c = static_cast<char>(in.Byte());
   }
   const std::uint8_t options = in.Byte();
   lookupOptions.Set(63, options & 1);

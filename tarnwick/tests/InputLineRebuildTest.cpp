@@ -140,5 +140,16 @@ TEST_F(InputLineRebuildTest, ALineWithoutDesignatorsIsCopied) {
   EXPECT_EQ(line, "12 OAK LN");
 }
 
+TEST_F(InputLineRebuildTest, APoBoxLineKeepsItsDesignator) {
+  // BOX is passed over for the PO after it, and PO writes the designator
+  // although it reads as a box word beside a word of letters.
+  Input({"PITTSBURGH PA 15201", "PO BOX 12"});
+  Entry(1, 1, 4, 1);
+  Entry(1, 2, 3);
+  std::string line;
+  EXPECT_EQ(Rebuild(line), 1);
+  EXPECT_EQ(line, "PO BOX 12");
+}
+
 }  // namespace
 }  // namespace tarnwicktest

@@ -17,6 +17,7 @@
 #include "engine/lookup_options.h"
 #include "engine/standard_cities_file.h"
 #include "engine/standardization_builder.h"
+#include "engine/word_lexicon.h"
 #include "engine/zip5.h"
 #include "input_fixtures.h"
 #include "accessor_fixture.h"
@@ -236,6 +237,46 @@ TEST_F(StandardizationBuilderTest, AConvertedResultTakesItsConvertedFieldsAndKee
   EXPECT_EQ(f.zipText, "15201123405");
   EXPECT_EQ(r.streetParts.marker, 'S');
   EXPECT_EQ(FixedText(f.lastLine), "");
+}
+
+TEST_F(StandardizationBuilderTest, TheLineRoleNamesTheInputLineThatIsAThirdLine) {
+  struct Row {
+    const char* name;
+    int kind1;  // lexicon kind of line 1's first entry, -1 none
+    int kind2;
+    std::int32_t type;
+    std::int32_t secondaryLine;
+    const char* thirdLine;
+    std::int32_t role;
+  };
+  const Row rows[] = {
+      {"a kind-7 line 1", 7, -1, 17, -1, "", 2},
+      {"a route line 2", -1, 3, 17, -1, "", 1},
+      {"a box word under a PO Box match", 2, -1, 48, -1, "", 0},
+      {"a box word otherwise", 2, -1, 17, -1, "", 2},
+      {"a unit line apart from the street", 4, -1, 17, 1, "", 2},
+      {"a unit line of a highrise", 4, -1, 49, 1, "", 0},
+      {"a unit line on the street line", 4, -1, 17, -1, "", 0},
+      {"a third line already set", 7, -1, 17, -1, "BLDG 4", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Input({"PITTSBURGH PA 15201", "100 MAIN ST", "SUITE 5 ACME"});
+    engine_.Lexicon().count = 0;
+    for (const auto& [group, kind] : {std::pair{1, row.kind1}, std::pair{2, row.kind2}}) {
+      if (kind < 0) continue;
+      WordAlternative& word = engine_.TextTable().WordGroup(group)->words[0];
+      word.lexiconFirst = engine_.Lexicon().count;
+      word.lexiconCount = 1;
+      engine_.Lexicon().Append(LexiconEntry{}, LexiconCode{static_cast<std::uint8_t>(kind), 0, 0});
+    }
+    r.recordTypeCode = row.type;
+    f.secondaryLineIndex = row.secondaryLine;
+    SetFixedText(f.thirdLine, row.thirdLine);
+    f.lineRole = 0;
+    Build();
+    EXPECT_EQ(f.lineRole, row.role);
+  }
 }
 
 TEST_F(StandardizationBuilderTest, SetUpOnlyWritesNothing) {

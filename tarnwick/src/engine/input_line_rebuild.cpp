@@ -191,14 +191,20 @@ int StandardizationBuilder::RebuildInputLine(std::string& line) {
   const int count = words.Count();
   std::vector<RebuildPiece> pieces;  // in table order
   int answer = 0;
+  // Set when a route-box word was passed over for the box word after it,
+  // which then writes the designator.
+  bool boxWordPending = false;
   for (int i = 0; i < count; ++i) {
     const LexiconEntry* e = words.Entry(i);
     const int kind = words.LexiconKind(i);
     const bool designator = e != nullptr && (e->flags & kLexiconFlagExact) != 0 &&
                             (kind == kBoxWordKind || kind == kRouteBoxWordKind || kind == kRouteWordKind);
-    const bool patterned = words.IsPoBoxWordAt(i) || words.IsBoxWordAt(i) || words.IsRouteWordAt(i);
+    const bool patterned =
+        !boxWordPending && (words.IsPoBoxWordAt(i) || words.IsBoxWordAt(i) || words.IsRouteWordAt(i));
+    boxWordPending = false;
     if (designator && kind == kRouteBoxWordKind && i == count - 2 && words.LexiconKind(count - 1) == kBoxWordKind &&
         words.Length(count - 1) == 2 && words.ReadsAt(count - 1, 0, 'P')) {
+      boxWordPending = true;
       continue;
     }
     if (designator && !patterned) {
