@@ -168,4 +168,60 @@ TEST(StreetAnalysisTest, AnUndecidedExactNameAtTheLinesFirstWordEndsTheStepWith1
   }
 }
 
+TEST(StreetAnalysisTest, ThePassesFollowTheZipStatusTheMovedZipAndTheFirstList) {
+  struct Row {
+    const char* row;
+    void (*plan)(AFBUF&, BFBUF&);
+    bool searched;
+    std::int32_t searchZip;
+    std::int32_t movedTo;
+    std::uint8_t severalZips;
+  };
+  const Row rows[] = {
+      {"no ZIP status: no pass over the input ZIP", [](AFBUF&, BFBUF& b) { b.zip_status = 0; }, false, 15201, 0, 0},
+      {"a restart searches the input ZIP all the same",
+       [](AFBUF&, BFBUF& b) {
+         b.zip_status = 0;
+         b.restart = 1;
+       },
+       true, 15201, 0, 0},
+      {"a moved-to ZIP on file is searched after the input ZIP",
+       [](AFBUF& a, BFBUF&) {
+         a.zip_entry = 1;
+         a.alternate_zip = 15203;
+       },
+       true, 15203, 15203, 0},
+      {"a moved-to ZIP not on file is not",
+       [](AFBUF& a, BFBUF&) {
+         a.zip_entry = 1;
+         a.alternate_zip = 15299;
+       },
+       true, 15201, 0, 0},
+      {"the first list is searched after the input ZIP",
+       [](AFBUF&, BFBUF& b) {
+         b.zip_list_a.Append(ZipIndexEntry().Init(15201, 1));
+         b.zip_list_a.Append(ZipIndexEntry().Init(15203, 1));
+       },
+       true, 15201, 0, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.row);
+    AnalysisLine line("12 OAK");
+    row.plan(line.Engine().Afbuf(), line.Engine().Bfbuf());
+    EXPECT_EQ(line.Run(), 1);
+    EXPECT_EQ(line.Workspace().lineSearches > 0, row.searched);
+    EXPECT_EQ(line.Engine().Bfbuf().match.zip, row.searchZip);
+    EXPECT_EQ(line.Workspace().movedToZip, row.movedTo);
+    EXPECT_EQ(line.Workspace().severalZips, row.severalZips);
+  }
+  // The list pass leaves out the ZIP Code the input-ZIP pass searched.
+  AnalysisLine line("12 OAK");
+  BFBUF& bf = line.Engine().Bfbuf();
+  bf.zip_list_a.Append(ZipIndexEntry().Init(15201, 1));
+  bf.zip_list_a.Append(ZipIndexEntry().Init(15203, 1));
+  line.Run();
+  EXPECT_EQ(bf.zip_list_a.Find(15201)->flag, 1);
+  EXPECT_EQ(bf.zip_list_a.Find(15203)->flag, 0);
+}
+
 }  // namespace

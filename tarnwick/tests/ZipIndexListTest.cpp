@@ -111,4 +111,19 @@ TEST(ZipIndexListTest, RemovingClearsAPairInPlace) {
   EXPECT_EQ(list.Pairs()[2].referenceWord, 30);
 }
 
+TEST(ZipIndexListTest, LivePairsLeaveOutOnlyTheRemovedOnes) {
+  tarnwicktest::FakeDirectory directory;
+  directory.streetReference = testkit::TarnwickStreetReferenceIndex({{1, 10}, {2, 20}, {3, 30}});
+  ZipIndexList list;
+  EXPECT_TRUE(list.LivePairs().empty());
+  for (const std::int32_t zip : {1, 2, 3}) list.Append(Entry(zip));
+  list.Resolve(directory);
+  list.Remove(1);
+  // The pairs after a removed one stay searchable, though the count fell.
+  std::vector<std::int32_t> zips;
+  for (const ZipReferencePair& pair : list.LivePairs()) zips.push_back(pair.zip);
+  EXPECT_EQ(zips, (std::vector<std::int32_t>{2, 3}));
+  EXPECT_EQ(list.ResolvedCount(), 2);
+}
+
 }  // namespace

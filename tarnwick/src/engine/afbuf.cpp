@@ -125,6 +125,8 @@ void AFBUF::Clear() {
   extra_line = 0;
   secondaryLength = 0;
   urbanizationStart = urbanizationLength = zipFromLineFlag = 0;
+  range_flag = range_value = range_count = 0;
+  range_entries.clear();
 }
 
 void AFBUF::ClearStateArea() {

@@ -271,6 +271,12 @@ class AFBUF {
   std::int32_t urbanizationStart = 0;
   std::int32_t urbanizationLength = 0;
   std::int32_t zipFromLineFlag = 0;
+  // The range block of the line: a flag word, and when it is set a value
+  // word and entries of four bytes each (their count).
+  std::int32_t range_flag = 0;
+  std::int32_t range_value = 0;
+  std::int32_t range_count = 0;
+  std::vector<std::uint8_t> range_entries;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

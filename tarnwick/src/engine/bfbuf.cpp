@@ -44,6 +44,7 @@ void BFBUF::Clear() {
   candidate_city_count = 0;
   resolved_zip_count = 0;
   stop_byte = 0;
+  alternate_flag = 0;
   route_block = RouteResultBlock{};
   route_retry = 0;
   candidateUsed = 0;
@@ -63,4 +64,6 @@ void BFBUF::Clear() {
   military = 0;
   status_word = 0;
   flag_word = 0;
+  match_level = 0;
+  match_count = 0;
 }

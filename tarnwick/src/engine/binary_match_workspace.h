@@ -237,6 +237,20 @@ class BinaryMatchWorkspace {
   std::int32_t routeNumberPosition = 0;
   std::int32_t boxNumberLength = 0;
   std::uint8_t phraseLineFlag = 0;
+  // Set when the candidate whose answer was taken had a redirected street
+  // id; the id before the redirect.
+  std::uint8_t redirectByte = 0;
+  std::int32_t previousStreetId = 0;
+  // The range word of a candidate's binary match, and the line's range
+  // block copied for a single accepted candidate (flag word; value word,
+  // entry count and four bytes an entry when the flag is set).
+  std::int32_t rangeWord = 0;
+  std::int32_t rangeFlag = 0;
+  std::int32_t rangeValue = 0;
+  std::int32_t rangeCount = 0;
+  std::vector<std::uint8_t> rangeEntries;
+  // The two-digit code of the last box matched as text (99 none).
+  std::int32_t boxTwoDigitCode = 99;
 
  private:
   void StartCandidate();

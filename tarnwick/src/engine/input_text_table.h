@@ -239,6 +239,10 @@ class InputTextTable {
   // The texts of the words lying wholly in positions a..b, in reading
   // order, one blank between two.
   std::string WordText(int a, int b) const;
+  // The last inner separator, in reading order, of the count positions
+  // from first down: a slash or blank with a character on either side;
+  // -1 without one.
+  int FindInnerSeparator(int first, int count) const;
 
   // Steps over the words of one line (input_word_steps.cpp). The word k
   // places to the left of w (k > 0: higher indexes) or to its right (k < 0)

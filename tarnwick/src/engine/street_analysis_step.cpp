@@ -54,12 +54,6 @@ constexpr int kAnalysisRouteWordValue = 30;
 constexpr int kAnalysisLongName = 5;
 constexpr int kAnalysisShortBest = 7;
 
-// Live (not excluded) pairs of a resolved list.
-int AnalysisLivePairs(const ZipIndexList& list) {
-  int n = 0;
-  for (int k = 0; k < list.ResolvedCount(); ++k) n += list.Pairs()[k].referenceWord != 0 ? 1 : 0;
-  return n;
-}
 
 bool SameRecordIdentity(const StreetRecordCandidate& x, const StreetRecordCandidate& y) {
   return x.recordKey == y.recordKey && x.tieValue == y.tieValue && x.locator == y.locator && x.zip == y.zip;
@@ -252,10 +246,10 @@ void StreetAnalysisStep::PlanPasses() {
 }
 
 bool StreetAnalysisStep::ChooseListPass(ZipIndexList& list) {
-  if (list.ResolvedCount() < 0) list.Resolve(LoadedDirectory());
+  list.Resolve(LoadedDirectory());
   engine_.ExcludeSearchedZips(list, searched_);
   passList_ = &list;
-  return AnalysisLivePairs(list) > 0;
+  return !list.LivePairs().empty();
 }
 
 bool StreetAnalysisStep::ChoosePass() {
@@ -285,7 +279,7 @@ bool StreetAnalysisStep::ChoosePass() {
     secondList_ = false;
     ws_.listPassState = 1;
     passList_ = &bf.zip_list_b;
-    if (bf.zip_list_b.ResolvedCount() < 0) bf.zip_list_b.Resolve(LoadedDirectory());
+    bf.zip_list_b.Resolve(LoadedDirectory());
   } else if (moved_) {
     ws_.passMode = kAnalysisModeMoved;
     if (zipStatus_) zipMoved_ = DirectoryLookups::FindZipMove(ws_.movedToZip);

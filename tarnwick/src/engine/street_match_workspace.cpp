@@ -42,6 +42,7 @@ void StreetMatchWorkspace::ResetForLookup() {
   buildingFlag = 0;
   currentMatch = nullptr;
   skipList.clear();
+  keptBest.Reset();
   remembered = RememberedMatch{};
   processedCount = 0;
   bestLength = 0;

@@ -290,6 +290,9 @@ struct StreetMatchWorkspace {
   SelectedStreetCandidate selected;
   // The fields above back to none (street_match_anchors.cpp).
   void ResetMatchAnchors();
+  // The processing of accepted candidates: the best record kept over the
+  // lookup, against which a candidate's record must rank.
+  StreetRecordCandidate keptBest;
   // What the street matching leaves for the parsed input besides the
   // anchors above: the words of the street line to look at; the street
   // step's outcome (108 the rebuild); the street-name candidates and the

@@ -287,7 +287,7 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
   }
   if (zips->ResolvedCount() <= 0) return candidate.searchResult = -11;
   ws.nameZips.clear();
-  for (int z = 0; z < zips->ResolvedCount(); ++z) ws.nameZips.push_back({zips->Pairs()[z].zip, 1});
+  for (const ZipReferencePair& pair : zips->LivePairs()) ws.nameZips.push_back({pair.zip, 1});
   // 6.
   query.kind = kSearchStreetNameKind;
   query.secondSelector = 5;

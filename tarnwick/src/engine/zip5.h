@@ -103,6 +103,9 @@ class SecondaryTextCollector;
 struct StreetMatchDetail;
 class StreetNameMatchEntry;
 enum class CandidateScreen;
+struct AcceptedCandidateRun;
+enum class RecordTypeVerdict;
+enum class RecordInputsEnd;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
 bool DpvAnswerConfirms(char indicator);
@@ -345,6 +348,16 @@ class ZIP5 {
   std::uint8_t acceptAlternatives = 0;
   std::array<std::uint8_t, 2> controlRecordFlags{};
   std::array<std::uint8_t, 2> formatAnalysisFlags{};
+  // The engine's text record flags that make the ZIP Code of a PO Box
+  // match be confirmed by the last line (the first set, the second clear),
+  // and the abort flag that ends a PO Box directory search.
+  struct ZipConfirmationText {
+    std::uint8_t firstFlag = 0;
+    std::uint8_t secondFlag = 0;
+    bool Active() const { return firstFlag != 0 && secondFlag == 0; }
+  };
+  ZipConfirmationText zipConfirmationText;
+  std::uint8_t abortFlag = 0;
 
   std::string streetWorkText1;
   std::string streetWorkText2;
@@ -787,6 +800,19 @@ class ZIP5 {
   // workspace, and the input's secondary in the record's form.
   void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::uint8_t pass, bool slash,
                              const StreetChoice& reading);
+  // The same in a formatting mode of FormatSecondaryNumber (mode 2 reads
+  // the workspace's input secondary), with the comparison pass or, for a
+  // box range, whether it matched as kind 7.
+  void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
+                             std::uint8_t passOrKind7, bool slash, const StreetChoice& reading);
+  // The box two-digit code of a box matched as text (the input's box
+  // number against the record's low field and the comparison's match
+  // kind) into the work area; answers it (99 when none can be formed).
+  std::int32_t SetBoxTwoDigitCodeFromText(const PoBoxNumberText& input, const std::uint8_t* low,
+                                          std::int32_t matchKind);
+  // A collected box range's low and high values recorded in the work area
+  // (mode 2), its flag byte kept.
+  void RecordRouteBoxValues(const std::uint8_t* low, const std::uint8_t* high, bool kindSeven);
   // The SuiteLink suite (its number, which may be emptied, and designator
   // word) walked through the groups as the input's secondary would be: a
   // record that holds it makes the result a high-rise exact match with the
@@ -884,6 +910,14 @@ class ZIP5 {
   // positions, into box; blanks are left out and lower count. Answers the
   // positions kept.
   int LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count);
+  // The box number's words after the keyword: the positions of the words
+  // from the number word (index n of the group) on, one blank between two,
+  // up to a word of kind 0, 4 or 5; and the length of the number joined
+  // with the words after it while exactly one of the facing characters of
+  // two words is a hyphen (the number's own length when none joins or the
+  // measure exceeds ten positions).
+  int MeasureNumberWords(const ::WordGroup& group, int n) const;
+  int JoinNumberWords(const ::WordGroup& group, int n) const;
   // Whether the ZIP Code (its PO Box index flags and shortest box number)
   // can hold the box number.
   bool PoBoxZipAcceptable(std::int32_t zip, std::int32_t flags, std::int32_t shortest);
@@ -1388,12 +1422,14 @@ class ZIP5 {
   };
   KindSearches kindSearches;
   // The searches the engine fills kindSearches with when it is made
-  // (WireKindSearches): the PO Box step and the rural-route line step
-  // with their outcome copied into the BFBUF's match, and the route walk
-  // of one ZIP Code for a moved route.
+  // (WireKindSearches): the street step, the PO Box step and the
+  // rural-route line step with their outcome copied into the BFBUF's
+  // match, the military line step, and the route walk of one ZIP Code for
+  // a moved route.
   void WireKindSearches();
   int PoBoxSearch(int position);
   int RuralRouteSearch(int position);
+  int MilitarySearch(int position);
   std::int32_t RuralRouteRematch(std::int32_t zip);
   // The control kind decided last (0 none, 1 PO Box, 2 street, 4 rural
   // route, 8 military), the city-naming byte and the nine per-search
@@ -1574,6 +1610,43 @@ class ZIP5 {
   // engine sets 120 too and answers true with the binary match's result
   // code.
   bool AcceptedCandidateTimedOut(std::int32_t& code);
+  // The accepted candidates in order: each looked up in the directory
+  // with its street's profile, its house number read for the street's
+  // record types, checked against them and matched by the binary street
+  // match over each reading; the outcome recorded in the candidate. True
+  // when the call returns run.code at once; false when the summaries
+  // follow.
+  bool ProcessAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // Phases 4 and 5 of the evaluation: the accepted candidates processed,
+  // then the summaries filled; the call's answer.
+  int MatchAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
+                              StreetMatchSummary& chosen);
+  // The candidate remembered from an earlier pass, taken without a new
+  // match; true when the summaries follow at once.
+  bool TakeRememberedCandidate(const StreetNameEvaluation& ev, AcceptedCandidateRun& run, std::int32_t index);
+  // The directory lookup of the candidate (a redirected street id taken)
+  // and the profile scan of its street; false when the candidate is to be
+  // finished without a match.
+  bool LookUpCandidateStreet(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // The search inputs of the candidate's records: its house number read
+  // for the street's record types and the street-candidate matcher's
+  // choices compared. False when the candidate is passed over.
+  bool PrepareRecordInputs(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // The candidate's street, number and ZIP Code against the record types
+  // the street holds; statuses 109, 110 and 125 in the binary-match
+  // workspace; may set the candidate's level.
+  RecordTypeVerdict RecordTypeGate(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // The binary street match over each of the candidate's search inputs,
+  // the best percentage kept and the answer recorded in the candidate.
+  RecordInputsEnd MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& zip, std::int32_t index,
+                                    AcceptedCandidateRun& run);
+  // The candidates the pool entries became (from place `first` of the
+  // processed list on) take the candidate's processing mark and, at level
+  // 12, the suffix their record confirms.
+  void MarkPooledCandidates(const ZipCandidate& zip, std::size_t first, AcceptedCandidateRun& run);
+  // The candidate takes the binary match's answer (code) for input R.
+  void TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& zip, std::int32_t index, std::int32_t code,
+                           StreetSearchInput& r, AcceptedCandidateRun& run);
   // The street step's ZIP lists. The BFBUF's third ZIP list gains every
   // ZIP Code the street bitmaps of the last line's streets carry that its
   // first list does not hold (duplicates kept); answers the third list

@@ -81,3 +81,12 @@ ZipIndexList& ZipIndexList::Resolve(const DirectoryAccess& database) {
   pairs_[static_cast<std::size_t>(resolvedCount_)] = {-1, 0};
   return *this;
 }
+
+std::vector<ZipReferencePair> ZipIndexList::LivePairs() const {
+  std::vector<ZipReferencePair> live;
+  for (const ZipReferencePair& pair : pairs_) {
+    if (pair.zip == -1) break;
+    if (pair.referenceWord != 0) live.push_back(pair);
+  }
+  return live;
+}

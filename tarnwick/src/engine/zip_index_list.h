@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <vector>
 
 class DirectoryAccess;
 
@@ -56,6 +57,9 @@ class ZipIndexList {
   // Resolves the entries in order, keeping the pairs of the first 511 whose
   // reference word is not 0.
   ZipIndexList& Resolve(const DirectoryAccess& database);
+  // The resolved pairs that Remove has not taken out, in order (Remove
+  // leaves a taken pair in place with a reference word of 0).
+  std::vector<ZipReferencePair> LivePairs() const;
 
  private:
   void ClearPairs();
