@@ -103,6 +103,14 @@ TEST(StreetAnalysisTest, TheTimeLimitThrowsWithACallbackAndEndsTheStepWithoutOne
   EXPECT_EQ(expired.Workspace().lineSearches, 0);
 }
 
+TEST(StreetAnalysisTest, AStreetInNoZipCodeEndsWith103) {
+  AnalysisLine line("12 ELM");
+  EXPECT_EQ(line.Run(), 1);
+  EXPECT_GT(line.Workspace().lineSearches, 0);
+  EXPECT_EQ(line.Workspace().candidateCount, 0);
+  EXPECT_EQ(line.Engine().Bfbuf().result_code, kStreetNotFound);
+}
+
 TEST(StreetAnalysisTest, AcceptedMatchesWithoutCandidateZipsEndWith108) {
   AnalysisLine line("12 OAK");
   EXPECT_EQ(line.Run(), 1);
