@@ -7,9 +7,11 @@
 // The first byte sets options 13, 25, 26, 31, 38, 63, 64 and 72 (one bit
 // each); the second, when not 0, is the number of time-limit checks after
 // which the time limit strikes; the rest is the block, its lines split at
-// '\n' with the last line first. Whatever the block holds, the step closes
-// its timers, the control kind is one of the kinds, the result's codes
-// stay in range, and nothing reads or writes outside a buffer.
+// '\n' with the last line first. A matched block (a record type) then has
+// its parsed input recorded. Whatever the block holds, the steps close
+// their timers, the control kind is one of the kinds, the result's codes
+// stay in range, the extraneous text holds at most 63 characters, and
+// nothing reads or writes outside a buffer.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -22,6 +24,7 @@
 #include "engine/block_caches.h"
 #include "engine/directory_data.h"
 #include "engine/file_image.h"
+#include "engine/fixed_text.h"
 #include "engine/format_analyzer.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
@@ -104,6 +107,18 @@ void CheckResult(const tarnwicktest::AddressBlockDriver& driver) {
   Require(r.terminationCode >= 0 && r.terminationCode < 256);
 }
 
+// The parsed input of a matched block: every field keeps its terminator.
+void CheckParsedInput(tarnwicktest::AddressBlockDriver& driver) {
+  if (driver.Result().recordTypeCode == 0) return;
+  driver.SetTheParsedInput(driver.data.get());
+  Require(driver.TimingDepth() == 0);
+  const ParsedParts& p = driver.Result().parsed;
+  Require(FixedText(p.parsedSecondaryText).size() <= 63);
+  Require(FixedText(p.parsedStreetName).size() < p.parsedStreetName.size());
+  Require(FixedText(p.parsedPrimaryNumber).size() < p.parsedPrimaryNumber.size());
+  Require(FixedText(p.parsedCity).size() < p.parsedCity.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -122,6 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     timedOut = true;
   }
   driver.timeoutCheck = nullptr;
-  if (!timedOut) CheckResult(driver);
+  if (!timedOut) {
+    CheckResult(driver);
+    CheckParsedInput(driver);
+  }
   return 0;
 }

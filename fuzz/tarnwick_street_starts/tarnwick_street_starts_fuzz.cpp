@@ -9,7 +9,11 @@
 // '\n', at most six). The workspace never holds more than 128 candidates,
 // and every line ends after a bounded number of searches. The matches of
 // each search go through the street-name match evaluation, whose accepted
-// candidates stay within the workspace and carry a level; the input bytes
+// candidates stay within the workspace and carry a level, and each
+// accepted candidate is looked up with its street's profile, checked
+// against the street's record types and matched by the binary street
+// match over the house number (MAIN ST, 2ND ST and 12TH ST have ranged
+// records); the input bytes
 // are also read as a directory name's packed text (any count, any code)
 // for the rule tests over the line's words.
 // Each searched candidate then has the readings around it taken: its name
@@ -67,11 +71,35 @@ using Bytes = testkit::ByteVector;
 constexpr int kMostSearches = 12;
 constexpr std::int32_t kZips[] = {15201, 15203, 15205, 15213};
 
+// A record of suffix code 20 (or none) with one numeric range of house
+// numbers low..high (packed BCD) and its add-on.
+testkit::StreetRecord RangedRecord(std::uint8_t suffix, std::uint32_t low, std::uint32_t high, std::uint16_t addOn) {
+  testkit::StreetRecord record{.suffix = suffix};
+  record.ranges = {{.numbers = testkit::GrossNumbers0(low, high), .addOn = addOn, .flags = 0x30}};
+  return record;
+}
+
+// The records of the named streets that the binary street match walks:
+// MAIN ST of six records (more than the record-type gate lets through
+// without a number), 2ND ST and 12TH ST of one; the others one empty
+// record.
+std::vector<testkit::StreetRecord> RecordsOf(const std::string& name) {
+  if (name == "MAIN ST") {
+    std::vector<testkit::StreetRecord> records;
+    for (std::uint32_t i = 0; i < 6; ++i)
+      records.push_back(RangedRecord(20, 0x100 + i * 0x100, 0x198 + i * 0x100, static_cast<std::uint16_t>(0x1001 + i)));
+    return records;
+  }
+  if (name == "2ND ST") return {RangedRecord(20, 0x1, 0x99, 0x2001)};
+  if (name == "12TH ST") return {RangedRecord(0, 0x100, 0x9998, 0x3001)};
+  return {{}};
+}
+
 testkit::DirectoryStreetBlock NamedStreets(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
   testkit::DirectoryStreetBlock block;
   block.characterIndex = true;
-  for (const std::string& name : names) block.streets.push_back({{{name}}, {{}}});
+  for (const std::string& name : names) block.streets.push_back({{{name}}, RecordsOf(name)});
   return block;
 }
 

@@ -52,9 +52,13 @@ class DetailEngine {
   bool scanned = false;
 };
 
-std::string Field(const std::string& record, DetailField field) { return record.substr(field.position, field.width); }
+std::string DetailText(const std::string& record, DetailField field) {
+  return record.substr(field.position, field.width);
+}
 
-std::string Padded(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
+std::string BlankPadded(const std::string& text, std::size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
 
 // Everything outside the listed fields is blank.
 void ExpectBlankOutside(const std::string& record, const std::vector<DetailField>& written) {
@@ -78,9 +82,9 @@ TEST(DetailRecordFieldsTest, AGeneralDeliveryMatchWritesItsWordsWithTheirZeroByt
   const std::string record = e.Format(35);
   EXPECT_EQ(record.substr(80, 17), std::string("GENERAL DELIVERY") + '\0');
   EXPECT_EQ(record.substr(97, 11), std::string(11, ' '));
-  EXPECT_EQ(Field(record, detail_fields::kZip), "15201");
-  EXPECT_EQ(Field(record, detail_fields::kAddon), "9999");
-  EXPECT_EQ(Field(record, detail_fields::kLineReadings[0][0]), Padded("JOHN SMITH", 60));
+  EXPECT_EQ(DetailText(record, detail_fields::kZip), "15201");
+  EXPECT_EQ(DetailText(record, detail_fields::kAddon), "9999");
+  EXPECT_EQ(DetailText(record, detail_fields::kLineReadings[0][0]), BlankPadded("JOHN SMITH", 60));
   ExpectBlankOutside(record, {{80, 17}, detail_fields::kZip, detail_fields::kAddon, {143, 10}});
 
   const std::string postmaster = e.Format(37);
@@ -97,10 +101,10 @@ TEST(DetailRecordFieldsTest, APoBoxMatchWritesTheBoxNumberLeftAligned) {
   e.result.SetZip(15201);
   e.result.assignedCodes.zip4 = 12;
   const std::string record = e.Format(48);
-  EXPECT_EQ(Field(record, detail_fields::kPrimaryNumber), "12        ");
-  EXPECT_EQ(Field(record, detail_fields::kStreetName), Padded("PO BOX", 28));
-  EXPECT_EQ(Field(record, detail_fields::kAddon), "0012");
-  EXPECT_EQ(Field(record, detail_fields::kLineReadings[0][0]), Padded("JOHN SMITH", 60));
+  EXPECT_EQ(DetailText(record, detail_fields::kPrimaryNumber), "12        ");
+  EXPECT_EQ(DetailText(record, detail_fields::kStreetName), BlankPadded("PO BOX", 28));
+  EXPECT_EQ(DetailText(record, detail_fields::kAddon), "0012");
+  EXPECT_EQ(DetailText(record, detail_fields::kLineReadings[0][0]), BlankPadded("JOHN SMITH", 60));
   ExpectBlankOutside(record, {detail_fields::kPrimaryNumber, detail_fields::kStreetName, detail_fields::kZip,
                               detail_fields::kAddon, detail_fields::kLineReadings[0][0]});
 }
@@ -117,14 +121,14 @@ TEST(DetailRecordFieldsTest, AStreetMatchWritesItsComponentsAndTheTwoLinesAbove)
   e.result.SetZip(15201);
   e.result.assignedCodes.zip4 = 0;  // the add-on 0 is written 0000
   const std::string record = e.Format(17);
-  EXPECT_EQ(Field(record, detail_fields::kPrimaryNumber), "123       ");
-  EXPECT_EQ(Field(record, detail_fields::kStreetName), Padded("MAIN", 28));
-  EXPECT_EQ(Field(record, detail_fields::kDesignator), "#   ");
-  EXPECT_EQ(Field(record, detail_fields::kSecondaryNumber), "4       ");
-  EXPECT_EQ(Field(record, detail_fields::kZip), "15201");
-  EXPECT_EQ(Field(record, detail_fields::kAddon), "0000");
-  EXPECT_EQ(Field(record, detail_fields::kLineReadings[0][0]), Padded("JOHN SMITH", 60));
-  EXPECT_EQ(Field(record, detail_fields::kLineReadings[1][0]), Padded("ACME SUPPLY", 60));
+  EXPECT_EQ(DetailText(record, detail_fields::kPrimaryNumber), "123       ");
+  EXPECT_EQ(DetailText(record, detail_fields::kStreetName), BlankPadded("MAIN", 28));
+  EXPECT_EQ(DetailText(record, detail_fields::kDesignator), "#   ");
+  EXPECT_EQ(DetailText(record, detail_fields::kSecondaryNumber), "4       ");
+  EXPECT_EQ(DetailText(record, detail_fields::kZip), "15201");
+  EXPECT_EQ(DetailText(record, detail_fields::kAddon), "0000");
+  EXPECT_EQ(DetailText(record, detail_fields::kLineReadings[0][0]), BlankPadded("JOHN SMITH", 60));
+  EXPECT_EQ(DetailText(record, detail_fields::kLineReadings[1][0]), BlankPadded("ACME SUPPLY", 60));
   ExpectBlankOutside(record, {{68, 75}, detail_fields::kLineReadings[0][0], detail_fields::kLineReadings[1][0]});
 }
 
@@ -137,7 +141,7 @@ TEST(DetailRecordFieldsTest, ADeliveryLineOnTopOfTheBlockLeavesTheReadingsBlank)
   e.result.SetZip(15201);
   const std::string record = e.Format(17);
   EXPECT_EQ(record.substr(143, 360), std::string(360, ' '));
-  EXPECT_EQ(Field(record, detail_fields::kPrimaryNumber), "123       ");
+  EXPECT_EQ(DetailText(record, detail_fields::kPrimaryNumber), "123       ");
 }
 
 TEST(DetailRecordFieldsTest, AnyOtherRecordTypeLeavesTheWholeRecordBlank) {
@@ -166,17 +170,15 @@ TEST(DetailRecordFieldsTest, EveryFieldIsWrittenWithinItsWidth) {
   e.result.assignedCodes.zip = 123456;
   e.result.assignedCodes.zip4 = 10003;
   const std::string record = e.Format(17);
-  EXPECT_EQ(Field(record, detail_fields::kPrimaryNumber), "1234567890");
-  EXPECT_EQ(Field(record, detail_fields::kPreDirectional),
-            Padded(DirectionalSpelling(1).substr(0, 2), 2));
-  EXPECT_EQ(Field(record, detail_fields::kStreetName), std::string(28, 'S'));
-  EXPECT_EQ(Field(record, detail_fields::kSuffix), "    ");
-  EXPECT_EQ(Field(record, detail_fields::kPostDirectional),
-            Padded(DirectionalSpelling(2).substr(0, 2), 2));
-  EXPECT_EQ(Field(record, detail_fields::kSecondaryNumber), "ABCDEFGH");
-  EXPECT_EQ(Field(record, detail_fields::kSecondReading), "        ");
-  EXPECT_EQ(Field(record, detail_fields::kZip), "12345");
-  EXPECT_EQ(Field(record, detail_fields::kAddon), "1000");
+  EXPECT_EQ(DetailText(record, detail_fields::kPrimaryNumber), "1234567890");
+  EXPECT_EQ(DetailText(record, detail_fields::kPreDirectional), BlankPadded(DirectionalSpelling(1).substr(0, 2), 2));
+  EXPECT_EQ(DetailText(record, detail_fields::kStreetName), std::string(28, 'S'));
+  EXPECT_EQ(DetailText(record, detail_fields::kSuffix), "    ");
+  EXPECT_EQ(DetailText(record, detail_fields::kPostDirectional), BlankPadded(DirectionalSpelling(2).substr(0, 2), 2));
+  EXPECT_EQ(DetailText(record, detail_fields::kSecondaryNumber), "ABCDEFGH");
+  EXPECT_EQ(DetailText(record, detail_fields::kSecondReading), "        ");
+  EXPECT_EQ(DetailText(record, detail_fields::kZip), "12345");
+  EXPECT_EQ(DetailText(record, detail_fields::kAddon), "1000");
   EXPECT_EQ(record.find('\0'), std::string::npos);
 }
 
@@ -186,10 +188,8 @@ TEST(DetailRecordFieldsTest, TheSecondReadingHoldsOnlyWhereTheAlternativeDiffers
     const char* asRead;
     const char* second;
   } const cases[] = {
-      {"12B", "17B", " 7      "},
-      {"12", "12", "        "},
-      {"12", "", "        "},
-      {"1", "123", "        "},  // past the number's length: blank
+      {"12B", "17B", " 7      "}, {"12", "12", "        "},
+      {"12", "", "        "},     {"1", "123", "        "},  // past the number's length: blank
       {"ABC", "A", "        "},
   };
   for (const Case& c : cases) {
@@ -197,7 +197,7 @@ TEST(DetailRecordFieldsTest, TheSecondReadingHoldsOnlyWhereTheAlternativeDiffers
     SetFixedText(e.result.streetName, "MAIN");
     SetFixedText(e.result.numberText, c.number);
     SetFixedText(e.result.numberAsRead, c.asRead);
-    EXPECT_EQ(Field(e.Format(17), detail_fields::kSecondReading), c.second) << c.number << "/" << c.asRead;
+    EXPECT_EQ(DetailText(e.Format(17), detail_fields::kSecondReading), c.second) << c.number << "/" << c.asRead;
   }
 }
 
@@ -220,7 +220,7 @@ TEST(DetailRecordFieldsTest, AOneAndUnreadableAfterItsSuffixLetterIsNoSecondaryN
     fields.replace(40, 4, c.suffix);
     const int line = e.engine.FormatSecondaryFields(fields.data(), 0);
     EXPECT_EQ(line, c.written ? 2 : 0) << c.suffix << c.number;
-    EXPECT_EQ(fields.substr(46, 12), c.written ? Padded("#", 4) + Padded(c.number, 8) : std::string(12, ' '));
+    EXPECT_EQ(fields.substr(46, 12), c.written ? BlankPadded("#", 4) + BlankPadded(c.number, 8) : std::string(12, ' '));
   }
 }
 
@@ -232,9 +232,9 @@ TEST(DetailRecordFieldsTest, RouteFormsTakeTheComponentsOrTheBoxAsPrimaryNumber)
   e.result.routeValue = 1;
   e.result.SetZip(15201);
   std::string record = e.Format(20);
-  EXPECT_EQ(Field(record, detail_fields::kPrimaryNumber), "5         ");
-  EXPECT_EQ(Field(record, detail_fields::kStreetName), Padded("RR 2", 28));
-  EXPECT_EQ(Field(record, detail_fields::kLineReadings[0][0]), Padded("JOHN SMITH", 60));
+  EXPECT_EQ(DetailText(record, detail_fields::kPrimaryNumber), "5         ");
+  EXPECT_EQ(DetailText(record, detail_fields::kStreetName), BlankPadded("RR 2", 28));
+  EXPECT_EQ(DetailText(record, detail_fields::kLineReadings[0][0]), BlankPadded("JOHN SMITH", 60));
 
   e.result.componentFlag = 1;
   SetFixedText(e.result.components.primaryNumber, "5");
@@ -242,10 +242,10 @@ TEST(DetailRecordFieldsTest, RouteFormsTakeTheComponentsOrTheBoxAsPrimaryNumber)
   SetFixedText(e.result.components.secondaryNumber, "12345678");
   record = e.Format(36);
   // A component shorter than its field leaves zero bytes, not blanks.
-  EXPECT_EQ(Field(record, detail_fields::kPrimaryNumber), std::string("5") + std::string(9, '\0'));
-  EXPECT_EQ(Field(record, detail_fields::kStreetName), std::string("RR 2") + std::string(24, '\0'));
-  EXPECT_EQ(Field(record, detail_fields::kSecondaryNumber), "12345678");
-  EXPECT_EQ(Field(record, detail_fields::kSecondReading), std::string(8, '\0'));
+  EXPECT_EQ(DetailText(record, detail_fields::kPrimaryNumber), std::string("5") + std::string(9, '\0'));
+  EXPECT_EQ(DetailText(record, detail_fields::kStreetName), std::string("RR 2") + std::string(24, '\0'));
+  EXPECT_EQ(DetailText(record, detail_fields::kSecondaryNumber), "12345678");
+  EXPECT_EQ(DetailText(record, detail_fields::kSecondReading), std::string(8, '\0'));
 }
 
 TEST(DetailRecordFieldsTest, AFractionAfterTheHouseNumberIsAppended) {
@@ -254,12 +254,10 @@ TEST(DetailRecordFieldsTest, AFractionAfterTheHouseNumberIsAppended) {
     const char* primary;
     const char* expected;
   } const cases[] = {
-      {"12 1/2 MAIN ST", "12", "12 1/2    "},
-      {"12 3/4 MAIN ST", "12", "12 3/4    "},
-      {"12 1/2 MAIN ST", "12 1/2", "12 1/2    "},  // already there
+      {"12 1/2 MAIN ST", "12", "12 1/2    "},      {"12 3/4 MAIN ST", "12", "12 3/4    "},
+      {"12 1/2 MAIN ST", "12 1/2", "12 1/2    "},   // already there
       {"12 1/2 MAIN ST", "1234567", "1234567   "},  // no room below 10
-      {"12 1/2 MAIN ST", "12345", "12345 1/2 "},
-      {"12 1/2 MAIN ST", "123456", "123456    "},
+      {"12 1/2 MAIN ST", "12345", "12345 1/2 "},   {"12 1/2 MAIN ST", "123456", "123456    "},
       {"12 12 MAIN ST", "12", "12        "},  // no slash
   };
   for (const Case& c : cases) {
@@ -270,7 +268,7 @@ TEST(DetailRecordFieldsTest, AFractionAfterTheHouseNumberIsAppended) {
     e.result.chosenLineIndex = 1;
     // The fraction word's first character in reading order.
     e.result.fractionPosition = e.Word(1, 1).LastPosition();
-    EXPECT_EQ(Field(e.Format(17), detail_fields::kPrimaryNumber), c.expected) << c.line << " / " << c.primary;
+    EXPECT_EQ(DetailText(e.Format(17), detail_fields::kPrimaryNumber), c.expected) << c.line << " / " << c.primary;
   }
 }
 
@@ -299,14 +297,14 @@ TEST(DetailRecordFieldsTest, SeveralReadingsFillTheSecondAndThirdTexts) {
   // The scanner keeps a group's characters last first: the first reading
   // of "(AO)" is O.
   const std::string record = e.Format(17);
-  EXPECT_EQ(Field(record, detail_fields::kLineReadings[0][0]), Padded("MOIN ST H", 60));
-  EXPECT_EQ(Field(record, detail_fields::kLineReadings[0][1]), Padded(" A   5  E", 60));
-  EXPECT_EQ(Field(record, detail_fields::kLineReadings[0][2]), Padded("        B", 60));
+  EXPECT_EQ(DetailText(record, detail_fields::kLineReadings[0][0]), BlankPadded("MOIN ST H", 60));
+  EXPECT_EQ(DetailText(record, detail_fields::kLineReadings[0][1]), BlankPadded(" A   5  E", 60));
+  EXPECT_EQ(DetailText(record, detail_fields::kLineReadings[0][2]), BlankPadded("        B", 60));
   // Mode 3 takes the letter readings in reading order, as written.
   const std::string reordered = e.Format(17, 3);
-  EXPECT_EQ(Field(reordered, detail_fields::kLineReadings[0][0]), Padded("MAIN ST B", 60));
-  EXPECT_EQ(Field(reordered, detail_fields::kLineReadings[0][1]), Padded(" O   5  E", 60));
-  EXPECT_EQ(Field(reordered, detail_fields::kLineReadings[0][2]), Padded("        H", 60));
+  EXPECT_EQ(DetailText(reordered, detail_fields::kLineReadings[0][0]), BlankPadded("MAIN ST B", 60));
+  EXPECT_EQ(DetailText(reordered, detail_fields::kLineReadings[0][1]), BlankPadded(" O   5  E", 60));
+  EXPECT_EQ(DetailText(reordered, detail_fields::kLineReadings[0][2]), BlankPadded("        H", 60));
 }
 
 TEST(DetailRecordFieldsTest, ModeOneAddsConfusionAlternativesAndMendsTheSecondaryNumber) {
@@ -318,25 +316,25 @@ TEST(DetailRecordFieldsTest, ModeOneAddsConfusionAlternativesAndMendsTheSecondar
   SetFixedText(e.result.numberAsRead, "L2");
   e.result.chosenLineIndex = 1;
   const std::string plain = e.Format(17, 0);
-  EXPECT_EQ(Field(plain, detail_fields::kSecondaryNumber), "I2      ");
-  EXPECT_EQ(Field(plain, detail_fields::kSecondReading), "L       ");
-  EXPECT_EQ(Field(plain, detail_fields::kLineReadings[0][1]), std::string(60, ' '));
+  EXPECT_EQ(DetailText(plain, detail_fields::kSecondaryNumber), "I2      ");
+  EXPECT_EQ(DetailText(plain, detail_fields::kSecondReading), "L       ");
+  EXPECT_EQ(DetailText(plain, detail_fields::kLineReadings[0][1]), std::string(60, ' '));
 
   const std::string modeA = e.Format(17, 1);
-  EXPECT_EQ(Field(modeA, detail_fields::kLineReadings[0][0]), Padded("JUNE ST", 60));
+  EXPECT_EQ(DetailText(modeA, detail_fields::kLineReadings[0][0]), BlankPadded("JUNE ST", 60));
   // J: I then T; U: O; N: K then M; S: none; T: none.
-  EXPECT_EQ(Field(modeA, detail_fields::kLineReadings[0][1]), Padded("IOK", 60));
-  EXPECT_EQ(Field(modeA, detail_fields::kLineReadings[0][2]), Padded("T M", 60));
-  EXPECT_EQ(Field(modeA, detail_fields::kSecondaryNumber), "12      ");
-  EXPECT_EQ(Field(modeA, detail_fields::kSecondReading), "I       ");
+  EXPECT_EQ(DetailText(modeA, detail_fields::kLineReadings[0][1]), BlankPadded("IOK", 60));
+  EXPECT_EQ(DetailText(modeA, detail_fields::kLineReadings[0][2]), BlankPadded("T M", 60));
+  EXPECT_EQ(DetailText(modeA, detail_fields::kSecondaryNumber), "12      ");
+  EXPECT_EQ(DetailText(modeA, detail_fields::kSecondReading), "I       ");
 
   const std::string modeB = e.Format(17, 2);
   // N: M then R; U: H.
-  EXPECT_EQ(Field(modeB, detail_fields::kLineReadings[0][1]), Padded(" HM", 60));
-  EXPECT_EQ(Field(modeB, detail_fields::kLineReadings[0][2]), Padded("  R", 60));
-  EXPECT_EQ(Field(modeB, detail_fields::kSecondaryNumber), "12      ");
-  EXPECT_EQ(Field(e.Format(17, 4), detail_fields::kSecondaryNumber), "12      ");
-  EXPECT_EQ(Field(e.Format(17, 5), detail_fields::kSecondaryNumber), "I2      ");
+  EXPECT_EQ(DetailText(modeB, detail_fields::kLineReadings[0][1]), BlankPadded(" HM", 60));
+  EXPECT_EQ(DetailText(modeB, detail_fields::kLineReadings[0][2]), BlankPadded("  R", 60));
+  EXPECT_EQ(DetailText(modeB, detail_fields::kSecondaryNumber), "12      ");
+  EXPECT_EQ(DetailText(e.Format(17, 4), detail_fields::kSecondaryNumber), "12      ");
+  EXPECT_EQ(DetailText(e.Format(17, 5), detail_fields::kSecondaryNumber), "I2      ");
 }
 
 TEST(DetailRecordFieldsTest, SplitNumeralsOfIsAreJoined) {
@@ -344,27 +342,24 @@ TEST(DetailRecordFieldsTest, SplitNumeralsOfIsAreJoined) {
     std::string first;
     std::string joined;
   } const cases[] = {
-      {"I II  X", "III  X"},
-      {"I I  X", "II  X"},
-      {"I I I  X", "II I  X"},
-      {"I IX  X", "I IX  X"},  // no numeral
-      {"I I X", "I I X"},      // one blank after
+      {"I II  X", "III  X"}, {"I I  X", "II  X"}, {"I I I  X", "II I  X"}, {"I IX  X", "I IX  X"},  // no numeral
+      {"I I X", "I I X"},                                                                           // one blank after
   };
   for (const Case& c : cases) {
-    std::string first = Padded(c.first, 60);
+    std::string first = BlankPadded(c.first, 60);
     std::string second(60, ' ');
     std::string third(60, ' ');
     ZIP5::JoinSplitNumeral(first.data(), second.data(), third.data(), 0);
-    EXPECT_EQ(first, Padded(c.joined, 60)) << c.first;
+    EXPECT_EQ(first, BlankPadded(c.joined, 60)) << c.first;
   }
   // An I of the second or third reading counts too, and all three texts move.
-  std::string first = Padded("L L  X", 60);
-  std::string second = Padded("I    Y", 60);
-  std::string third = Padded("  I  Z", 60);
+  std::string first = BlankPadded("L L  X", 60);
+  std::string second = BlankPadded("I    Y", 60);
+  std::string third = BlankPadded("  I  Z", 60);
   ZIP5::JoinSplitNumeral(first.data(), second.data(), third.data(), 0);
-  EXPECT_EQ(first, Padded("LL  X", 60));
-  EXPECT_EQ(second, Padded("I   Y", 60));
-  EXPECT_EQ(third, Padded(" I  Z", 60));
+  EXPECT_EQ(first, BlankPadded("LL  X", 60));
+  EXPECT_EQ(second, BlankPadded("I   Y", 60));
+  EXPECT_EQ(third, BlankPadded(" I  Z", 60));
 }
 
 }  // namespace

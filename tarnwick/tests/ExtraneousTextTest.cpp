@@ -4,6 +4,8 @@
 // the street.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -413,6 +415,179 @@ TEST(ExtraneousTextTest, AnchorsOutsideTheInputTakeNothingAndReadNothing) {
     line.Ws().primaryNumberPositions[0] = 0;  // a route line has no primary number word
     line.engine.BinaryWorkspace().routeNumberPosition = at;
     EXPECT_EQ(line.Build(), "");
+  }
+}
+
+TEST(ExtraneousTextTest, WhenTheWordsBeforeThePrimaryNumberStayOut) {
+  using tarnwicktest::kLexiconUnit;
+  struct Row {
+    const char* name;
+    const char* line;
+    void (*setUp)(ExtraneousLine&);
+    const char* text;
+  };
+  const Row rows[] = {
+      {"baseline", "ATTN JOHN 123 MAIN ST", [](ExtraneousLine&) {}, "ATTN JOHN"},
+      {"a secondary number the record implies", "ATTN JOHN 123 MAIN ST",
+       [](ExtraneousLine& l) { l.Ws().choiceNumberPosition = 1; }, ""},
+      {"a directional candidate leading the line", "N 123 MAIN ST",
+       [](ExtraneousLine& l) { l.Ws().directionalCandidatePosition = l.W("N").first; }, ""},
+      {"a directional word without that mark", "N 123 MAIN ST", [](ExtraneousLine&) {}, "N"},
+      {"a lone hyphen before a unit designator position at the lead", "- 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.Ws().unitDesignatorPosition = l.W("-").first;
+         l.Sel().unitMatch.unitNumberEnd = l.W("123").first - 2;
+       },
+       ""},
+      {"a leading number sign with the unit number after it", "# 5 123 MAIN ST",
+       [](ExtraneousLine& l) { l.Sel().unitMatch.unitNumberEnd = l.W("5").LastPosition(); }, ""},
+      {"a unit number leading a designator", "5 APT 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.Mark(l.W("APT"), {{kLexiconUnit, 1}});
+         l.Sel().unitMatch.unitNumberEnd = l.W("5").LastPosition();
+       },
+       ""},
+      {"a hint record at the lead", "ATTN 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.R().recordTypeCode = 33;
+         l.engine.CandidateMatcher().hintRecordFlag = 1;
+         l.engine.CandidateMatcher().hintRecordPosition = l.W("ATTN").first;
+       },
+       ""},
+      {"the same for a street record", "ATTN 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.engine.CandidateMatcher().hintRecordFlag = 1;
+         l.engine.CandidateMatcher().hintRecordPosition = l.W("ATTN").first;
+       },
+       "ATTN"},
+      {"a primary word of letters", "ATTN ONE MAIN ST",
+       [](ExtraneousLine& l) { l.Ws().primaryNumberPositions[0] = l.W("ONE").first; }, ""},
+      {"a code-4 lead word on a ZIP line", "ATTN 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.Mark(l.W("ATTN"), {{4, 1}});
+         l.engine.Afbuf().zipFromLineFlag = 1;
+       },
+       ""},
+      {"a street of a ZIP line reaching the lead", "ATTN JOHN 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.R().addressType = 8;
+         l.engine.Afbuf().zipFromLineFlag = 1;
+         l.engine.streetNameLength = 4;
+         l.Ws().zipStreetStart = l.W("ATTN").first - 4;
+       },
+       ""},
+      {"the street start of a ZIP line between", "ATTN JOHN 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.engine.Afbuf().zipFromLineFlag = 1;
+         l.Ws().zipStreetStart = l.W("JOHN").first;
+       },
+       ""},
+      {"the matched unit at the lead", "5 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         SetFixedText(l.R().nineDigit.matchedSecondaryNumber, "5");
+         l.Sel().unitMatch.unitNumberEnd = l.W("5").first;
+         l.Sel().unitMatch.unitNumberLength = 1;
+       },
+       "5"},
+      {"the words before the matched designator", "ATTN APT 5 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         SetFixedText(l.R().nineDigit.matchedSecondaryNumber, "5");
+         l.Sel().unitMatch.unitNumberEnd = l.W("5").first;
+         l.Sel().unitMatch.unitNumberLength = 1;
+         l.Sel().unitMatch.unitDesignatorMatchPosition = l.W("APT").first;
+       },
+       "ATTN "},
+      {"a Puerto Rico lead word of code 17", "URB 123 MAIN ST",
+       [](ExtraneousLine& l) {
+         l.Mark(l.W("URB"), {{17, 1}});
+         l.engine.Afbuf().puerto_rico = 1;
+       },
+       ""},
+      {"the same outside Puerto Rico", "URB 123 MAIN ST", [](ExtraneousLine& l) { l.Mark(l.W("URB"), {{17, 1}}); },
+       "URB"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExtraneousLine line(row.line);
+    line.R().recordTypeCode = kExtraneousStreetType;
+    SetFixedText(line.R().primaryNumber, "123");
+    SetFixedText(line.R().streetName, "MAIN");
+    if (std::string(row.line).find("123") != std::string::npos) {
+      line.Ws().primaryNumberPositions[0] = line.W("123").first;
+    }
+    MatchMainStreetWords(line);
+    row.setUp(line);
+    EXPECT_EQ(line.Build(), row.text);
+  }
+}
+
+TEST(ExtraneousTextTest, AnyAnchorsOverAnyLineStayInsideTheInput) {
+  const std::vector<std::string> words = {"123", "MAIN", "ST", "APT", "#", "-", "5", "B", "PO", "BOX", "PMB",
+                                          "N", "REAR", "12", "/", "APT/BOX", "NORHT", "FL", "O", "P"};
+  std::mt19937 random(102);
+  const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int count = 1 + pick(9);
+    for (int i = 0; i < count; ++i) text += (i != 0 ? " " : "") + words[static_cast<std::size_t>(pick(20))];
+    SCOPED_TRACE(text);
+    ExtraneousLine line(text);
+    if (line.group < 0) continue;
+    const InputTextTable& t = line.engine.TextTable();
+    const auto position = [&]() { return pick(3) == 0 ? 0 : pick(t.positionCount + 10) - 5; };
+    for (int n = 0; n < line.WordCount(); ++n) {
+      if (pick(3) == 0) line.Mark(line.At(n), {{pick(20), pick(30), pick(2) == 0 ? 0 : 4 << pick(3)}});
+    }
+    static const int kTypes[] = {17, 20, 33, 35, 36, 37, 48, 1};
+    line.R().recordTypeCode = kTypes[pick(8)];
+    line.R().nineDigit.poBoxLine = line.R().nineDigit.ruralRouteLine = pick(4) - 1;
+    line.R().primaryNumberPosition = position();
+    line.R().nineDigit.unitDesignatorCode = pick(2) * 200;
+    line.R().addressType = pick(9);
+    if (pick(2) == 0) SetFixedText(line.R().nineDigit.matchedSecondaryNumber, "5");
+    if (pick(2) == 0) SetFixedText(line.R().primaryNumber, "123");
+    if (pick(3) == 0) {
+      line.R().SetPmbNumber("5");
+      line.R().pmbKind = 2 + pick(2);
+      line.R().pmbPosition = position();
+    }
+    if (pick(3) == 0) {
+      line.R().pmbScanPosition = position();
+      SetFixedText(line.R().pmbScanText, "PMB 5");
+    }
+    StreetMatchWorkspace& ws = line.Ws();
+    ws.primaryNumberPositions = {position(), position()};
+    ws.unitDesignatorPosition = position();
+    ws.secondaryNumberPosition = position();
+    ws.levelDesignatorPosition = position();
+    ws.levelNumberPosition = position();
+    ws.postdirectionalPosition = position();
+    ws.suffixCandidatePosition = position();
+    ws.alternateUnitPosition = position();
+    ws.zipStreetStart = position();
+    SelectedStreetCandidate& sel = line.Sel();
+    sel.streetStartPosition = position();
+    sel.streetSpanLength = pick(12);
+    sel.candidateRecordKind = pick(2) == 0 ? 1 : 18;
+    sel.unitMatch.unitMatchLine = pick(3) - 1;
+    sel.unitMatch.unitNumberEnd = position();
+    sel.unitMatch.unitNumberLength = pick(4);
+    sel.unitMatch.unitMatchStop = position();
+    sel.unitMatch.secondUnitEnd = position();
+    sel.unitMatch.unitDesignatorMatchPosition = position();
+    sel.unitMatch.unitMatchDesignatorCode = pick(2) * 200;
+    line.engine.BinaryWorkspace().boxNumberPosition = position();
+    line.engine.BinaryWorkspace().routeNumberPosition = position();
+    line.engine.BinaryWorkspace().boxNumberLength = pick(6);
+    line.engine.suffixPosition = position();
+    line.engine.Afbuf().urbanizationStart = position();
+    line.engine.Afbuf().urbanizationLength = pick(5);
+    line.engine.lineForm.flagBytes[0] = static_cast<std::uint8_t>(pick(2));
+    line.engine.lineForm.trailingPosition = position();
+    // Anchors that do not fit the line may take some positions twice; every
+    // piece stays inside the input.
+    const std::string built = line.Build();
+    EXPECT_LE(static_cast<int>(built.size()), 4 * (t.positionCount + 8));
   }
 }
 

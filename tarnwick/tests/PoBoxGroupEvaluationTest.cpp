@@ -12,6 +12,7 @@
 #include "engine/po_box_search.h"
 #include "engine/six_bit_code.h"
 #include "testing/directory_writer.h"
+#include "testing/tarnwick_directory.h"
 
 namespace {
 
@@ -226,6 +227,43 @@ TEST(PoBoxGroupEvaluationTest, NumericReadingsOfTheBox) {
     for (std::size_t k = 0; k < c.values.size(); ++k) EXPECT_EQ(r.values[k], c.values[k]) << c.box << k;
     EXPECT_EQ(r.digitCount, c.digits) << c.box;
     EXPECT_EQ(r.looseFlag, c.loose) << c.box;
+  }
+}
+
+// The two-digit code of a box matched as text, by the comparison's kind:
+// a slash in the low value gives 0, a blank makes the kind 3, kind 2 none,
+// kind 7 the low value's last digits, kind 1 the input's (a last letter
+// passed over, a hyphen ending them), other kinds the input's last two
+// digits or, for a box read several ways, the digits the low value and
+// the box's positions share from the end.
+TEST(PoBoxGroupEvaluationTest, TheTwoDigitCodeOfATextMatch) {
+  const struct {
+    const char* name;
+    std::string box;
+    std::string low;
+    int kind;
+    int hyphenAt;  // the position of class 13, -1 none
+    std::int32_t code;
+  } cases[] = {
+      {"a slash in the low value", "12", "1/2", 0, -1, 0},
+      {"a blank makes kind 3: the input's last digits", "123", "12 3", 2, -1, 23},
+      {"kind 2", "12", "12", 2, -1, 99},
+      {"kind 7: the low value's digits", "12", "A12", 7, -1, 12},
+      {"kind 1: a last letter passed over", "12A", "12", 1, -1, 12},
+      {"kind 1: four digits", "1234", "1234", 1, -1, 34},
+      {"kind 1: a hyphen ends the digits", "12-3", "12-3", 1, 2, 3},
+      {"kind 1: a group of readings is one position", "1(27)", "12", 1, -1, 12},
+      {"kind 3, plain: the last two digits", "123", "123", 3, -1, 23},
+      {"kind 3, several readings: shared from the end", "1(27)", "17", 3, -1, 17},
+      {"kind 3, several readings: none shared", "1(27)", "19", 3, -1, 99},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PoBoxNumberText box;
+    SetBoxText(box, c.box);
+    if (c.hyphenAt >= 0) box.positionClasses[static_cast<std::size_t>(c.hyphenAt)] = 13;
+    const ByteVector low = testkit::TarnwickCountedText(c.low);
+    EXPECT_EQ(BoxTwoDigitCodeFromText(box, low.data(), c.kind), c.code);
   }
 }
 

@@ -3,15 +3,21 @@
 // chosen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "engine/bfbuf.h"
 #include "engine/route_matching.h"
+#include "engine/secondary_number_format.h"
 #include "engine/six_bit_code.h"
 #include "engine/zip5.h"
+#include "street_start_fixture.h"
 #include "testing/directory_writer.h"
+#include "testing/tarnwick_directory.h"
 #include "written_route.h"
 
 namespace {
@@ -153,6 +159,33 @@ TEST(RuralRouteWalkTest, TheInputsAddOnStopsTheWalk) {
   EXPECT_EQ(engine.MatchRuralRouteForZip(15201), 36);
   EXPECT_EQ(route.foundAddOn, 101);
   EXPECT_EQ(engine.MatchRuralRouteForZip(15209), -1);
+}
+
+// A collected box range leaves its raw low and high values and the box's
+// two-digit code in the work area, and with option 25 the record's flag
+// bit 4 in the result block.
+TEST(RuralRouteWalkTest, AMatchedBoxRangeIsRecordedInTheWorkArea) {
+  testkit::DirectoryDescription d;
+  d.format = 6;
+  d.cycle = 11;
+  testkit::DirectoryRuralRoutes routes;
+  routes.routes = {RouteOf(false, 2, 0x01, 0x00, {RouteBoxEntry(0x0101, 0x13, {"10", "99"})})};
+  d.zips = {{.zip = 15201, .routes = routes}};
+  tarnwicktest::WrittenImages images(d);
+  for (const int option : {0, 1}) {
+    SCOPED_TRACE(option);
+    tarnwicktest::ScopedOptions option25(std::map<int, int>{{25, option}});
+    RouteEngine engine;
+    engine.Ask(12, 2, "2", "15", 15201);
+    EXPECT_EQ(engine.MatchRuralRouteForZip(15201), 36);
+    EXPECT_EQ(engine.Bfbuf().route_block.boxRecordFlag, option != 0 ? 0x10 : 0);
+    const BinaryMatchWorkspace& work = engine.BinaryWorkspace();
+    EXPECT_EQ(work.boxTwoDigitCode, 15);
+    const ByteVector low = testkit::TarnwickCountedText("10");
+    const ByteVector high = testkit::TarnwickCountedText("99");
+    EXPECT_TRUE(std::equal(low.begin(), low.end(), work.headArea.begin() + kWorkspaceRawLow));
+    EXPECT_TRUE(std::equal(high.begin(), high.end(), work.headArea.begin() + kWorkspaceRawHigh));
+  }
 }
 
 TEST(RuralRouteWalkTest, PatternPositions) {

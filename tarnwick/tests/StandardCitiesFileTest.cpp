@@ -198,7 +198,8 @@ TEST_F(StandardCitiesFileTest, APathLongerThanTwoHundredFiftyFiveCharactersIsAsI
     const std::string relative = folderOfLength(c.directoryLength, "p" + std::to_string(row++));
     dir_.MakeDir(relative);
     if (c.inOut) dir_.WriteFile(relative + "/out/standard_cities.txt", testkit::StandardCitiesText({{"15213", "OUT"}}));
-    if (c.inDirectory) dir_.WriteFile(relative + "/standard_cities.txt", testkit::StandardCitiesText({{"15213", "DIR"}}));
+    if (c.inDirectory)
+      dir_.WriteFile(relative + "/standard_cities.txt", testkit::StandardCitiesText({{"15213", "DIR"}}));
     const std::string directory = dir_.Join(relative);
     StandardCitiesFile file(directory.c_str());
     EXPECT_EQ(file.state(), c.state);
@@ -220,10 +221,10 @@ TEST_F(StandardCitiesFileTest, CheckAnswersByZipAndExactCity) {
       {"15213", "PITTSBURGH", 2},  // the ZIP's first record; the bisection lands on a later one
       {"15213", "HILL DISTRICT", 2},
       {"15213", "SHADYSIDE", 2},
-      {"10001", "NEW YORK", 2},  // the very first record of the file
-      {"99950", "KETCHIKAN", 2},  // the last
+      {"10001", "NEW YORK", 2},      // the very first record of the file
+      {"99950", "KETCHIKAN", 2},     // the last
       {"15213-1234", "OAKLAND", 2},  // only the first 5 characters of the ZIP count
-      {"15213", "NEW YORK", 1},  // listed, but for another ZIP
+      {"15213", "NEW YORK", 1},      // listed, but for another ZIP
       {"15213", "OAKLAN", 1},
       {"15213", "OAKLAND ", 1},
       {"15213", "oakland", 1},  // case counts
@@ -238,14 +239,14 @@ TEST_F(StandardCitiesFileTest, CheckAnswersByZipAndExactCity) {
       testkit::StandardCitiesLayout layout;
       layout.crLf = crLf;
       layout.padded = padded;
-      const std::string folder = WriteCities(crLf ? (padded ? "a" : "b") : (padded ? "c" : "d"),
-                                             SevenCitiesFile(layout));
+      const std::string folder =
+          WriteCities(crLf ? (padded ? "a" : "b") : (padded ? "c" : "d"), SevenCitiesFile(layout));
       StandardCitiesFile file(folder.c_str());
       ASSERT_EQ(file.state(), StandardCitiesFile::kLoaded);
       ASSERT_EQ(file.recordCount(), 9);
       for (const Case& c : cases) {
-        EXPECT_EQ(file.Check(c.zip, c.city), c.answer) << c.zip << " " << c.city << " crlf " << crLf << " padded "
-                                                        << padded;
+        EXPECT_EQ(file.Check(c.zip, c.city), c.answer)
+            << c.zip << " " << c.city << " crlf " << crLf << " padded " << padded;
       }
       EXPECT_EQ(file.Check(nullptr, "PITTSBURGH"), 1);
       EXPECT_EQ(file.Check("15213", nullptr), 1);
@@ -259,16 +260,19 @@ TEST_F(StandardCitiesFileTest, ReadsAreNormalisedIntoRecords) {
     std::string text;
     std::vector<std::string> records;
   } const cases[] = {
-      {"padded and unpadded lines give one record", "15213PITTSBURGH                  \r\n15213PITTSBURGH\n",
+      {"padded and unpadded lines give one record",
+       "15213PITTSBURGH                  \r\n15213PITTSBURGH\n",
        {"15213PITTSBURGH", "15213PITTSBURGH"}},
-      {"leading blanks vanish, runs of blanks become one", "   15213SQUIRREL    HILL  \n",
-       {"15213SQUIRREL HILL"}},
+      {"leading blanks vanish, runs of blanks become one", "   15213SQUIRREL    HILL  \n", {"15213SQUIRREL HILL"}},
       {"a blank between ZIP and city stays in the city", "15213 PITTSBURGH\n", {"15213 PITTSBURGH"}},
-      {"a 28-character city fills the record", "15213" + std::string(28, 'A') + "\r\n15214B\r\n",
+      {"a 28-character city fills the record",
+       "15213" + std::string(28, 'A') + "\r\n15214B\r\n",
        {"15213" + std::string(28, 'A'), "15214B"}},
       {"a 40-character line gives its first 33 and last 6 characters",
-       "15213" + std::string(28, 'A') + "X" + "BCDEFG\n", {"15213" + std::string(28, 'A'), "BCDEFG"}},
-      {"a 34-character line leaves its line end as an empty record", "15213" + std::string(29, 'A') + "\n",
+       "15213" + std::string(28, 'A') + "X" + "BCDEFG\n",
+       {"15213" + std::string(28, 'A'), "BCDEFG"}},
+      {"a 34-character line leaves its line end as an empty record",
+       "15213" + std::string(29, 'A') + "\n",
        {"15213" + std::string(28, 'A'), ""}},
       {"a last line without its end", "15213A\n15214B", {"15213A", "15214B"}},
       {"a lone CR is a blank", "15213A\rB\n", {"15213A B"}},
@@ -290,8 +294,8 @@ TEST_F(StandardCitiesFileTest, TwentyEightCharacterCitiesMatchExactlyAndLongLine
   // A 40-character line: its 34th character is lost, its last 6 form a
   // record of their own.
   const std::string longCity = std::string(28, 'L') + "Z" + "15214B";
-  const std::string folder = WriteCities(
-      "", testkit::StandardCitiesText({{"15213", full}, {"15214", longCity}, {"15215", "NEXT"}}));
+  const std::string folder =
+      WriteCities("", testkit::StandardCitiesText({{"15213", full}, {"15214", longCity}, {"15215", "NEXT"}}));
   StandardCitiesFile file(folder.c_str());
   ASSERT_EQ(file.state(), StandardCitiesFile::kLoaded);
   ASSERT_EQ(file.recordCount(), 4);

@@ -3,6 +3,8 @@
 // lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,14 +12,18 @@
 #include "engine/coded_words.h"
 #include "engine/directory_accessors.h"
 #include "engine/fixed_text.h"
+#include "engine/lacs_lookup_output.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_options.h"
+#include "engine/standard_cities_file.h"
 #include "engine/standardization_builder.h"
 #include "engine/zip5.h"
 #include "input_fixtures.h"
 #include "accessor_fixture.h"
 #include "lookup_fixtures.h"
 #include "street_data_samples.h"
+#include "testing/standard_cities_writer.h"
+#include "testing/tempdir.h"
 
 namespace tarnwicktest {
 namespace {
@@ -200,6 +206,38 @@ TEST_F(StandardizationBuilderTest, TheUnitDesignatorTextsFollowTheCodes) {
   EXPECT_EQ(FixedText(r.unitDesignatorText), "STE");
 }
 
+TEST_F(StandardizationBuilderTest, AConvertedResultTakesItsConvertedFieldsAndKeepsItsLines) {
+  Input({"PITTSBURGH PA 15201", "RR 1 BOX 5", "ACME CORP"});
+  f.lacsConverted = 1;
+  SetFixedText(r.deliveryLine, "12 OAK ST");
+  engine_.lineSplit.multiGroup = 1;
+  engine_.lineSplit.found = 1;
+  engine_.lineSplit.alternateText = "PO BOX 9";
+  lacs::LookupOutput& out = r.lacsOutput;
+  const auto put = [](auto& field, const std::string& text) {
+    std::copy(text.begin(), text.end(), field.begin());
+  };
+  put(out.primaryNumber, "12");
+  put(out.streetName, std::string("OAK") + '\0');
+  put(out.suffix, "ST");
+  put(out.city, std::string("PITTSBURGH") + '\0');
+  put(out.state, "PA");
+  put(out.zipCodes, "15201123405");
+  out.recordTypeLetter = 'S';
+  Build();
+  EXPECT_EQ(FixedText(r.deliveryLine), "12 OAK ST");
+  EXPECT_EQ(FixedText(f.thirdLine), "PO BOX 9");
+  EXPECT_EQ(FixedText(f.secondLine), "ACME CORP");
+  EXPECT_EQ(r.streetParts.texts[0], "12        ");
+  EXPECT_EQ(r.streetParts.texts[2], "OAK");
+  EXPECT_EQ(r.streetParts.texts[LookupResultTexts::kSuffix], "ST  ");
+  EXPECT_EQ(f.cityText, "PITTSBURGH");
+  EXPECT_EQ(f.stateText, "PA");
+  EXPECT_EQ(f.zipText, "15201123405");
+  EXPECT_EQ(r.streetParts.marker, 'S');
+  EXPECT_EQ(FixedText(f.lastLine), "");
+}
+
 TEST_F(StandardizationBuilderTest, SetUpOnlyWritesNothing) {
   Input({"PITTSBURGH PA 15201", "100 MAIN ST"});
   StandardizationBuilder::Build(data_, engine_, 1, nullptr, 1);
@@ -264,6 +302,58 @@ TEST_F(LastLineZipTest, WithoutAZipTheMatchedZipEndsTheLine) {
   engine_.Afbuf().matchedZip = 15202;
   Build();
   EXPECT_EQ(FixedText(f.lastLine), "PITTSBURGH PA 15202");
+}
+
+// The standard-cities list of the directory gives a ZIP+4's city or the
+// preferred city takes its place.
+class PreferredCityTest : public StandardizationBuilderTest {
+ protected:
+  PreferredCityTest() {
+    dir_.WriteFile(testkit::kStandardCitiesFileName,
+                   testkit::StandardCitiesText({{"15201", "PITTSBURGH"}, {"15201", "LAWRENCEVILLE"}, {"15213", "OAKLAND"}}));
+    SetFixedText(f.preferredCity, "PITTSBURGH");
+    cities_ = std::make_unique<StandardCitiesFile>(dir_.path().c_str());
+  }
+
+  void BuildWithCities(const StandardCitiesFile* cities) {
+    StandardizationBuilder::Build(data_, engine_, 1, cities, 0);
+  }
+
+  testkit::TempDir dir_;
+  std::unique_ptr<StandardCitiesFile> cities_;
+};
+
+TEST_F(PreferredCityTest, ACityTheListDoesNotGiveBecomesThePreferredOne) {
+  ASSERT_EQ(cities_->state(), StandardCitiesFile::kLoaded);
+  struct Row {
+    const char* name;
+    std::int32_t zip;
+    std::int32_t addOn;
+    const char* city;
+    bool table;
+    const char* outputCity;
+    const char* lastLine;
+    std::uint8_t changed;
+  };
+  const Row rows[] = {
+      {"not listed", 15201, 1234, "PGH", true, "PITTSBURGH", "PITTSBURGH PA 15201-1234-05", 1},
+      {"listed", 15201, 1234, "LAWRENCEVILLE", true, "LAWRENCEVILLE", "LAWRENCEVILLE PA 15201-1234-05", 0},
+      {"the ZIP not in the list", 15202, 1234, "PITTSBURGH", true, "PITTSBURGH", "PITTSBURGH PA 15202-1234-05", 0},
+      {"without an add-on", 15201, 0, "PGH", true, "PGH", "PGH PA 15201", 0},
+      {"without a list", 15201, 1234, "PGH", false, "PGH", "PGH PA 15201-1234-05", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Input({"PITTSBURGH PA 15201", "100 MAIN ST"});
+    r.assignedCodes = ZipCodeTriple(row.zip, row.addOn, row.addOn == 0 ? -1 : 5, 32);
+    SetFixedText(f.outputCity, row.city);
+    SetFixedText(f.outputState, "PA");
+    f.cityChangedToPreferred = 0;
+    BuildWithCities(row.table ? cities_.get() : nullptr);
+    EXPECT_EQ(FixedText(f.outputCity), row.outputCity);
+    EXPECT_EQ(FixedText(f.lastLine), row.lastLine);
+    EXPECT_EQ(f.cityChangedToPreferred, row.changed);
+  }
 }
 
 }  // namespace

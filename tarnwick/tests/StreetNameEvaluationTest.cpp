@@ -79,6 +79,13 @@ struct Evaluation {
 
 using Accepted = std::vector<std::pair<std::string, int>>;
 
+// The evaluation's answer once its accepted candidates went through the
+// binary street match: the streets here have one record of no ranges, so
+// an accepted street finds no record for the house number (104); nothing
+// accepted answers the entry's result code, 0.
+constexpr int kNoRecordFound = 104;
+int AnswerFor(const Accepted& accepted) { return accepted.empty() ? 0 : kNoRecordFound; }
+
 TEST(StreetNameEvaluationTest, ThresholdsAndPercentScores) {
   const struct {
     int length, score;
@@ -133,7 +140,7 @@ TEST(StreetNameEvaluationTest, NamedStreetRulesFireAndSpareOverTheSearchMatches)
     ev.Add(c.word);
     ASSERT_EQ(ev.Search(0), 0);
     ASSERT_GT(ev.Workspace().nameSearch.resultBlock.matchCount, 0);
-    EXPECT_EQ(ev.Evaluate(0), 0);
+    EXPECT_EQ(ev.Evaluate(0), AnswerFor(c.accepted));
     EXPECT_EQ(ev.Accepted(), c.accepted);
     EXPECT_EQ(ev.Workspace().candidateCount, static_cast<int>(c.accepted.size()));
   }
@@ -144,8 +151,9 @@ TEST(StreetNameEvaluationTest, AnEarlierHitKeepsADirectionalTailFromLevelOne) {
     Evaluation ev("12 10 SOUTX", {}, {"10 SOUTH"});
     ev.Add(0);
     ASSERT_EQ(ev.Search(0), 0);
-    EXPECT_EQ(ev.Engine().process_street_name_matches(0, earlierHit, 0, 0, ev.summary, ev.chosen, ev.input, 0), 0);
+    const int answer = ev.Engine().process_street_name_matches(0, earlierHit, 0, 0, ev.summary, ev.chosen, ev.input, 0);
     const Accepted accepted = ev.Accepted();
+    EXPECT_EQ(answer, AnswerFor(accepted));
     if (earlierHit == 0) {
       EXPECT_EQ(accepted, (Accepted{{"10 SOUTH", 1}}));
     } else {
@@ -158,7 +166,7 @@ TEST(StreetNameEvaluationTest, TheFirstMatchSetsTheFirstMatchRecordOnce) {
   Evaluation ev("12 ONE", {}, {"NE", "ONE"});
   ev.Add(0);
   ASSERT_EQ(ev.Search(0), 0);
-  EXPECT_EQ(ev.Evaluate(0), 0);
+  EXPECT_EQ(ev.Evaluate(0), kNoRecordFound);
   const StreetNameCandidate& e = ev.Workspace().entries[0];
   EXPECT_EQ(e.useCount, 1);
   // ONE: S 18 of 18 over three positions.
@@ -170,7 +178,7 @@ TEST(StreetNameEvaluationTest, TheFirstMatchSetsTheFirstMatchRecordOnce) {
   EXPECT_EQ(e.acceptedCount, 1);
   // A second evaluation keeps the record of the first.
   ev.Workspace().nameSearch.matches[static_cast<std::size_t>(ev.Workspace().nameSearch.order[0])].score = 12;
-  EXPECT_EQ(ev.Evaluate(0), 0);
+  EXPECT_EQ(ev.Evaluate(0), kNoRecordFound);
   EXPECT_EQ(e.useCount, 2);
   EXPECT_EQ(e.firstMatch.score, 18);
 }
@@ -321,7 +329,8 @@ TEST(StreetNameEvaluationTest, AWordPastTheEndOfItsGroupReadsAsAnEmptyWord) {
     // The evaluation from the group's last word reads no stale word.
     ev.Add(1);
     ASSERT_EQ(ev.Search(0), 0);
-    EXPECT_EQ(ev.Evaluate(0), 0);
+    const int answer = ev.Evaluate(0);
+    EXPECT_EQ(answer, AnswerFor(ev.Accepted()));
     if (!stale) {
       clean = ev.Accepted();
       EXPECT_EQ(clean.size(), 1U);

@@ -115,9 +115,18 @@ void AFBUF::Clear() {
   secondary_entries.clear();
   secondaryPosition = 0;
   secondaryWordSeen = 0;
+  streetLinePosition = secondStreetLinePosition = 0;
+  secondStreetLineFlag = 0;
+  cityLowPosition = cityHighPosition = 0;
+  cityMark = -1;
+  stateFlag = markedFlag = endNumberFlag = 0;
+  markedPosition = 0;
+  stateSearch = StateSearchRecord{};
   extra_line = 0;
   secondaryLength = 0;
   urbanizationStart = urbanizationLength = zipFromLineFlag = 0;
+  range_flag = range_value = range_count = 0;
+  range_entries.clear();
 }
 
 void AFBUF::ClearStateArea() {

@@ -235,6 +235,29 @@ class AFBUF {
   // whether its word was seen.
   std::int32_t secondaryPosition = 0;
   std::uint8_t secondaryWordSeen = 0;
+  // Where the parse put the address parts (positions, 0 none): the street
+  // line and a second street line (with its flag); the city span's low and
+  // high positions and the city mark (-1 none); the state flag; a marked
+  // word of the last line and its mark; the state search record (state
+  // value, position, length, status word: 0 found); the end-number flag
+  // (the house number ends the street line).
+  std::int32_t streetLinePosition = 0;
+  std::int32_t secondStreetLinePosition = 0;
+  std::uint8_t secondStreetLineFlag = 0;
+  std::int32_t cityLowPosition = 0;
+  std::int32_t cityHighPosition = 0;
+  std::int32_t cityMark = -1;
+  std::uint8_t stateFlag = 0;
+  std::int32_t markedPosition = 0;
+  std::uint8_t markedFlag = 0;
+  struct StateSearchRecord {
+    std::int32_t stateValue = 0;
+    std::int32_t position = 0;
+    std::int32_t length = 0;
+    std::int32_t status = -1;
+  };
+  StateSearchRecord stateSearch;
+  std::uint8_t endNumberFlag = 0;
   // Set when the address has a line beside the delivery line and the
   // last line (an extra line): the street step then keeps to the input's
   // ZIP Code.
@@ -248,6 +271,12 @@ class AFBUF {
   std::int32_t urbanizationStart = 0;
   std::int32_t urbanizationLength = 0;
   std::int32_t zipFromLineFlag = 0;
+  // The range block of the line: a flag word, and when it is set a value
+  // word and entries of four bytes each (their count).
+  std::int32_t range_flag = 0;
+  std::int32_t range_value = 0;
+  std::int32_t range_count = 0;
+  std::vector<std::uint8_t> range_entries;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

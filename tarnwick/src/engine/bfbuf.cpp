@@ -44,6 +44,7 @@ void BFBUF::Clear() {
   candidate_city_count = 0;
   resolved_zip_count = 0;
   stop_byte = 0;
+  alternate_flag = 0;
   route_block = RouteResultBlock{};
   route_retry = 0;
   candidateUsed = 0;
@@ -51,6 +52,8 @@ void BFBUF::Clear() {
   candidateZip = 0;
   candidateWordGroup = 0;
   noPoBoxFlag = 0;
+  lineClass = 0;
+  lineNumber = -1;
   zip_status = 0;
   alternate_zip_known = 0;
   restart = 0;
@@ -61,4 +64,6 @@ void BFBUF::Clear() {
   military = 0;
   status_word = 0;
   flag_word = 0;
+  match_level = 0;
+  match_count = 0;
 }

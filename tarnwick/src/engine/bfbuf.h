@@ -104,6 +104,8 @@ class BFBUF {
   std::int32_t candidate_city_count = 0;
   std::int32_t resolved_zip_count = 0;
   std::uint8_t stop_byte = 0;
+  // Set while the line is matched with the input's alternate ZIP Code.
+  std::uint8_t alternate_flag = 0;
   // Switches the text-range assignment reads when two ranges give add-ons:
   // conflicting add-ons are listed, and a held 9998 gives way to another.
   std::int32_t conflictListing = 0;
@@ -121,6 +123,10 @@ class BFBUF {
   // The line beside a settled ZIP Code is no PO Box line: the PO Box step
   // answers 72.
   std::uint8_t noPoBoxFlag = 0;
+  // The class of the line the control step chose (2 PO Box, 3 rural route;
+  // 0 a street line) and its number (-1 none).
+  std::int32_t lineClass = 0;
+  std::int32_t lineNumber = -1;
   // The street step's search state: the status of the search ZIP Code
   // (match.zip), whether an alternate ZIP Code is known, the restart byte,
   // the count word of the second ZIP list, the code copied from the first
@@ -141,4 +147,9 @@ class BFBUF {
   std::int32_t military = 0;
   std::int32_t status_word = 0;
   std::int32_t flag_word = 0;
+  // The match level of the best street match so far and the number of
+  // matches at it: a level of 2 or more with a match makes a PO Box line
+  // beside an input ZIP Code be refused.
+  std::int32_t match_level = 0;
+  std::int32_t match_count = 0;
 };

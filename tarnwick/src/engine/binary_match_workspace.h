@@ -217,6 +217,19 @@ class BinaryMatchWorkspace {
   std::array<std::uint8_t, 11> secondaryLowText{};
   std::array<std::uint8_t, 11> secondaryHighText{};
   std::uint8_t secondaryCode = 0;
+  // The record the match settled on, as the parsed input reads it: its
+  // route kind (12 highway contract), route text, packed number (six-bit
+  // codes, groups of readings opened by a byte with bit 7), designator code
+  // (0 none, 200 "#", else a unit or level designator in the low six bits)
+  // and the position where its route number ends.
+  struct CurrentRecord {
+    std::int32_t routeKind = 0;
+    std::array<char, 32> routeText{};
+    std::array<std::uint8_t, 40> packedNumber{};
+    std::int32_t designatorCode = 0;
+    std::int32_t routeEndPosition = 0;
+  };
+  CurrentRecord currentRecord;
   // The PO Box or route box number word (its first position) and the
   // route number word, the box number's number of characters, and the
   // flag of a line-form phrase on the matched line.
@@ -224,6 +237,20 @@ class BinaryMatchWorkspace {
   std::int32_t routeNumberPosition = 0;
   std::int32_t boxNumberLength = 0;
   std::uint8_t phraseLineFlag = 0;
+  // Set when the candidate whose answer was taken had a redirected street
+  // id; the id before the redirect.
+  std::uint8_t redirectByte = 0;
+  std::int32_t previousStreetId = 0;
+  // The range word of a candidate's binary match, and the line's range
+  // block copied for a single accepted candidate (flag word; value word,
+  // entry count and four bytes an entry when the flag is set).
+  std::int32_t rangeWord = 0;
+  std::int32_t rangeFlag = 0;
+  std::int32_t rangeValue = 0;
+  std::int32_t rangeCount = 0;
+  std::vector<std::uint8_t> rangeEntries;
+  // The two-digit code of the last box matched as text (99 none).
+  std::int32_t boxTwoDigitCode = 99;
 
  private:
   void StartCandidate();

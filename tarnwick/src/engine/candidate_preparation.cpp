@@ -3,6 +3,7 @@
 // emptied and filled again for the candidate, the Puerto Rico fall-back to
 // the street-candidate matcher's first choice, the input's secondary
 // numbers and the reset of a pass.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -58,6 +59,15 @@ bool HasNumericRecords(const StreetSearchInput& input) {
   return input.streetHighriseFlag != 0 || input.hasHouseNumberSpans != 0;
 }
 
+// A numeric form of the number holds a reading of its digits.
+bool HasNumericReading(const StreetSearchInput& input) {
+  const std::size_t forms = static_cast<std::size_t>(std::max(input.formCount, 0));
+  for (std::size_t i = 0; i < forms && i < input.readings.size(); ++i) {
+    if (!input.readings[i].alternatives.empty()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void ZIP5::PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandidate& name, ZipCandidate& zip,
@@ -93,6 +103,10 @@ int ZIP5::EvaluateRecordTypes(ZipCandidate& zip, const StreetNameCandidate& name
   }
   if (input.statistics.gridSeen != 0) sum += FindGridHouseNumber(zip, name, input);
   if (input.statistics.textSeen != 0) sum += FindTextHouseNumber(zip, name, input);
+  // What the record-type gate reads: a number was read for the numeric
+  // records, or for the grid or text records.
+  input.flagBytes[StreetSearchInput::kNumberReadFlagByte] = HasNumericReading(input) ? 1 : 0;
+  input.flagBytes[StreetSearchInput::kOtherReadFlagByte] = input.gridReadingCount > 0 || input.textLength > 0 ? 1 : 0;
   return sum;
 }
 

@@ -88,6 +88,11 @@ int GetSuffixCode(std::string_view text);
 // The text begins with the full name of the code's first row (every text
 // begins with an empty one) or with its first spelling.
 bool TextBeginsWithSuffix(std::string text, int code);
+// The text begins with the full name or the abbreviation the suffix table
+// gives for the code (suffix_name_start.cpp); a name or abbreviation the
+// table leaves empty is never a beginning, and a code without a row gives
+// false.
+bool StartsWithSuffixName(std::string_view text, int code);
 
 const char* GetDirectionalText(int code);
 bool IsDirectionalCode(int code);

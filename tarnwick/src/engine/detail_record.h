@@ -19,14 +19,14 @@ struct DetailField {
 
 // Positions count from 0. Bytes 0-67 and 503-511 are never written.
 namespace detail_fields {
-inline constexpr DetailField kPrimaryNumber{68, 10};    // with the fraction appended
+inline constexpr DetailField kPrimaryNumber{68, 10};  // with the fraction appended
 inline constexpr DetailField kPreDirectional{78, 2};
-inline constexpr DetailField kStreetName{80, 28};       // or GENERAL DELIVERY / POSTMASTER
+inline constexpr DetailField kStreetName{80, 28};  // or GENERAL DELIVERY / POSTMASTER
 inline constexpr DetailField kSuffix{108, 4};
 inline constexpr DetailField kPostDirectional{112, 2};
-inline constexpr DetailField kDesignator{114, 4};       // "#" when a secondary number is written
+inline constexpr DetailField kDesignator{114, 4};  // "#" when a secondary number is written
 inline constexpr DetailField kSecondaryNumber{118, 8};
-inline constexpr DetailField kSecondReading{126, 8};    // the alternative where it differs
+inline constexpr DetailField kSecondReading{126, 8};  // the alternative where it differs
 inline constexpr DetailField kZip{134, 5};
 inline constexpr DetailField kAddon{139, 4};
 // The readings of the first and second line above the delivery line: the

@@ -239,6 +239,20 @@ class InputTextTable {
   // The texts of the words lying wholly in positions a..b, in reading
   // order, one blank between two.
   std::string WordText(int a, int b) const;
+  // The last inner separator, in reading order, of the count positions
+  // from first down: a slash or blank with a character on either side;
+  // -1 without one.
+  int FindInnerSeparator(int first, int count) const;
+
+  // Steps over the words of one line (input_word_steps.cpp). The word k
+  // places to the left of w (k > 0: higher indexes) or to its right (k < 0)
+  // on w's line. A step outside the line's words, or from an empty word,
+  // meets the one shared empty word: length 0, index 0, no lexicon entries.
+  const WordAlternative& StepWord(const WordAlternative& w, int k) const;
+  // The word covering position p; the empty word for a position outside
+  // the positions in use.
+  const WordAlternative& WordCovering(int p) const;
+  static const WordAlternative& EmptyWord();
 
   int readablePercent = 0;
   int groupCount = 0;

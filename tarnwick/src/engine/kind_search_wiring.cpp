@@ -1,8 +1,9 @@
 // The searches the control kinds hand their lines to, as the engine wires
-// them when it is made: each search runs its kind's line step and leaves
-// the outcome in the BFBUF's match (ZIP Code, add-on, delivery point,
-// termination code, record type code), answering 0 matched, 1 not
-// matched, 2 the end of the candidate walk.
+// them when it is made. Each leaves its outcome in the BFBUF's match (ZIP
+// Code, add-on, delivery point, termination code, record type code) and
+// answers 0 matched, 1 not matched, 2 the end of the candidate walk: the
+// street and military line steps do so themselves, the PO Box and route
+// line steps through the searches below.
 #include <cstdint>
 
 #include "engine/bfbuf.h"
@@ -20,8 +21,10 @@ constexpr int kWiringNotMatched = 1;
 }  // namespace
 
 void ZIP5::WireKindSearches() {
+  kindSearches.street = [this](int position) { return street_analysis(position); };
   kindSearches.poBox = [this](int position) { return PoBoxSearch(position); };
   kindSearches.route = [this](int position) { return RuralRouteSearch(position); };
+  kindSearches.military = [this](int position) { return MilitarySearch(position); };
   kindSearches.routeRematch = [this](std::int32_t zip) { return RuralRouteRematch(zip); };
 }
 
@@ -58,6 +61,10 @@ int ZIP5::RuralRouteSearch(int position) {
   m.record_type_code = block.recordKind;
   return kWiringMatched;
 }
+
+// The military line from position: 0 with the match stored in the BFBUF,
+// 2 otherwise (the BFBUF's result code says why).
+int ZIP5::MilitarySearch(int position) { return MilitaryLineStep(position); }
 
 // The route request of the line matched before, walked again in the ZIP
 // Code the route moved to: its record type code with the ZIP Code and

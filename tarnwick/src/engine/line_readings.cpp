@@ -69,7 +69,8 @@ PlaceReadings ReadingsOfPlace(const InputTextTable& table, int p, bool reordered
     place.texts[0] = '?';
     return place;
   }
-  for (std::size_t k = 0; k < place.texts.size() && k < readings.size(); ++k) place.texts[k] = ReadingCharOf(readings[k]);
+  for (std::size_t k = 0; k < place.texts.size() && k < readings.size(); ++k)
+    place.texts[k] = ReadingCharOf(readings[k]);
   return place;
 }
 
@@ -78,12 +79,10 @@ struct ConfusionPair {
   char alternative;
 };
 
-constexpr std::array<ConfusionPair, 22> kConfusionPairsA = {{{'J', 'I'}, {'J', 'T'}, {'P', 'F'}, {'B', 'E'},
-                                                              {'H', 'B'}, {'C', 'O'}, {'V', 'W'}, {'U', 'O'},
-                                                              {'V', 'Y'}, {'H', 'E'}, {'G', 'S'}, {'G', 'E'},
-                                                              {'R', 'E'}, {'K', 'R'}, {'K', 'X'}, {'D', 'R'},
-                                                              {'N', 'K'}, {'N', 'M'}, {'Q', 'O'}, {'Q', 'D'},
-                                                              {'W', 'V'}, {'M', 'O'}}};
+constexpr std::array<ConfusionPair, 22> kConfusionPairsA = {
+    {{'J', 'I'}, {'J', 'T'}, {'P', 'F'}, {'B', 'E'}, {'H', 'B'}, {'C', 'O'}, {'V', 'W'}, {'U', 'O'},
+     {'V', 'Y'}, {'H', 'E'}, {'G', 'S'}, {'G', 'E'}, {'R', 'E'}, {'K', 'R'}, {'K', 'X'}, {'D', 'R'},
+     {'N', 'K'}, {'N', 'M'}, {'Q', 'O'}, {'Q', 'D'}, {'W', 'V'}, {'M', 'O'}}};
 constexpr std::array<ConfusionPair, 9> kConfusionPairsB = {
     {{'N', 'M'}, {'N', 'R'}, {'U', 'H'}, {'D', 'H'}, {'G', 'E'}, {'Q', 'O'}, {'Q', 'D'}, {'W', 'V'}, {'M', 'O'}}};
 
@@ -112,8 +111,8 @@ void AddConfusionAlternatives(char* first, char* second, char* third, std::span<
   int blanks = 0;
   for (int i = 0; i < kReadingPlaces; ++i) {
     if (first[i] == ' ' && ++blanks >= kConfusionBlankLimit) break;
-    const bool lone = i >= 1 && i <= kLoneLetterLast && first[i] != ' ' && first[i - 1] == ' ' &&
-                      first[i + 1] == ' ' && first[i + 2] != ' ';
+    const bool lone = i >= 1 && i <= kLoneLetterLast && first[i] != ' ' && first[i - 1] == ' ' && first[i + 1] == ' ' &&
+                      first[i + 2] != ' ';
     if (lone && blanks <= 2) {
       third[i] = ' ';
     } else if (blanks > 2 && i < kNumeralLast) {
@@ -131,7 +130,8 @@ void ZIP5::FillLineReadings(DetailRecord& record, int line, int mode) {
     const int group = line + static_cast<int>(k);
     if (group < 0 || group >= table.groupCount || group >= kMaxWordGroups) break;
     std::array<char*, 3> texts{};
-    for (std::size_t t = 0; t < texts.size(); ++t) texts[t] = record.bytes.data() + detail_fields::kLineReadings[k][t].position;
+    for (std::size_t t = 0; t < texts.size(); ++t)
+      texts[t] = record.bytes.data() + detail_fields::kLineReadings[k][t].position;
     const ::WordGroup& words = table.groups[static_cast<std::size_t>(group)];
     int place = 0;
     for (int w = std::min(words.wordCount, kMaxGroupWords) - 1; w >= 0 && place < kReadingPlaces; --w) {

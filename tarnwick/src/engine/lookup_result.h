@@ -615,6 +615,12 @@ class LookupResult {
   // The fields of the standardized output (texts, lines, names, codes, line
   // indices and steering bytes) besides the members above.
   StandardizationFields standardization;
+  // What the parsed-input step reads besides the fields above: the
+  // secondary number came from a candidate; the postdirectional code of the
+  // matched street's header; the result has no last-line fields.
+  std::uint8_t candidateSecondaryFlag = 0;
+  std::int32_t headerPostdirectionalCode = 0;
+  std::uint8_t noLastLineFields = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -156,7 +156,7 @@ void ZIP5::SearchPoBoxZip(std::int32_t zip, PoBoxSearchCounts& counts, const Box
   PoBoxWorkspace& workspace = BinaryWorkspace().poBox;
   AmsDatabase& database = Database();
   matched = false;
-  for (std::int32_t n = 0; !counts.stop; ++n) {
+  for (std::int32_t n = 0; !counts.stop && abortFlag == 0; ++n) {
     std::int32_t entries = 0;
     const std::uint8_t* data = database.GetPoBoxGroup(n, &entries);
     if (data == nullptr || entries <= 0) break;
@@ -197,14 +197,14 @@ int ZIP5::SearchPoBoxDirectory(bool retry, int endPosition) {
                       kPoBoxBcdCapacity);
   PoBoxSearchCounts counts;
   const ZipBlockTable& table = BinaryWorkspace().zipBlocks;
-  for (int i = 0; i < std::min(table.count, ZipBlockTable::kKeys) && !counts.stop; ++i) {
+  for (int i = 0; i < std::min(table.count, ZipBlockTable::kKeys) && !counts.stop && abortFlag == 0; ++i) {
     const std::int32_t prefix = table.keys[static_cast<std::size_t>(i)];
     if (prefix < 1 || prefix > 999) continue;
     if (Database().LoadPoBoxBlock(prefix) == nullptr) {
       workspace.matches.clear();
       return -1;
     }
-    for (int d = 0; d < 100 && !counts.stop; ++d) {
+    for (int d = 0; d < 100 && !counts.stop && abortFlag == 0; ++d) {
       if (!table.HasSuffix(i, d)) continue;
       const std::int32_t zip = prefix * 100 + d;
       if (Database().FindPoBoxZipRecord(zip) != 0) continue;
@@ -248,7 +248,21 @@ int ZIP5::SettlePoBoxSearch(const PoBoxSearchCounts& counts, const BoxNumberRead
     if (numbers.leadingZero == 0) workspace.looseMatchFlag = counts.looseState ? 1 : 0;
     return kPoBoxRecordType;
   };
-  if (counts.city == 1 || (counts.city == 0 && counts.other == 1)) return take(counts.recorded);
+  const bool one = counts.city == 1 || (counts.city == 0 && counts.other == 1);
+  if (one && abortFlag == 0) {
+    // With the ZIP-confirmation text active the last line's ZIP Code (if
+    // any) and the group's city must agree with the match.
+    const std::int32_t lastLineZip = Afbuf().fiveDigitZip;
+    if (zipConfirmationText.Active() &&
+        ((lastLineZip != 0 && lastLineZip != counts.recorded.zip) ||
+         !GroupCodeMatchesInput(counts.recorded.groupCode.code))) {
+      workspace.recordTypeCode = 0;
+      workspace.poBoxResultCode = kNoBoxMatched;
+      workspace.matches.clear();
+      return 0;
+    }
+    return take(counts.recorded);
+  }
   if (counts.city + counts.other > 1) {
     std::vector<BoxMatchRecord> confirmed;
     for (const BoxMatchRecord& match : workspace.matches)
@@ -260,7 +274,8 @@ int ZIP5::SettlePoBoxSearch(const PoBoxSearchCounts& counts, const BoxNumberRead
     UnpackSixBitCodes(workspace.matchedGroupCode.data(), workspace.inputCityCodes.front().data());
   if (counts.visited == 1) workspace.matchedZip = counts.firstZip;
   workspace.recordTypeCode = 0;
-  workspace.poBoxResultCode = counts.counted ? kSeveralBoxesMatched : kNoBoxMatched;
+  // An aborted search keeps its one match from counting as several.
+  workspace.poBoxResultCode = counts.counted && !one ? kSeveralBoxesMatched : kNoBoxMatched;
   workspace.matches.clear();
   return 0;
 }
@@ -277,4 +292,9 @@ bool ZIP5::ReloadLongBoxNumber(std::int32_t zip, int position) {
   int count = table.WordGroup(entry.group)->words[static_cast<std::size_t>(entry.word)].length;
   LoadBoxNumberInto(workspace.box, position, count);
   return true;
+}
+
+std::int32_t ZIP5::SetBoxTwoDigitCodeFromText(const PoBoxNumberText& input, const std::uint8_t* low,
+                                              std::int32_t matchKind) {
+  return BinaryWorkspace().boxTwoDigitCode = BoxTwoDigitCodeFromText(input, low, matchKind);
 }

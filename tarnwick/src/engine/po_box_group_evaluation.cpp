@@ -4,10 +4,13 @@
 // and the add-on list given with the input.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "engine/box_entries.h"
+#include "engine/input_text_table.h"
 #include "engine/lookup_options.h"
 #include "engine/number_range_matcher.h"
 #include "engine/packed_decimal.h"
@@ -26,6 +29,9 @@ constexpr std::uint8_t kPoBoxRange = 0x20;
 constexpr std::uint8_t kPoBoxKindBit = 0x10;
 constexpr std::uint8_t kPoBoxRecordBit3 = 0x08;
 constexpr std::uint8_t kPoBoxZeroCode = 48;
+constexpr std::uint8_t kBoxGroupMember = 0x80;
+constexpr std::uint8_t kBoxGroupLast = 0x40;
+constexpr std::uint8_t kBoxCodeMask = 0x3F;
 
 const std::uint8_t* LowField(const std::uint8_t* record) { return GetPoBoxEntryText(record); }
 const std::uint8_t* HighField(const std::uint8_t* record) {
@@ -128,6 +134,65 @@ int AddOnResult(PoBoxWorkspace& workspace, std::uint16_t addOn) {
   return BcdToInt(addOn);
 }
 
+// One position of a box number's digit text: its readings (several for a
+// group of readings) and its class.
+struct BoxDigitEntry {
+  std::array<std::uint8_t, 6> codes{};
+  int count = 0;
+  int cls = 0;
+  static bool IsDigit(std::uint8_t code) { return code >= kPackedZero && code <= kPackedNine; }
+  int FirstDigit() const {
+    for (int i = 0; i < count; ++i)
+      if (IsDigit(codes[static_cast<std::size_t>(i)])) return codes[static_cast<std::size_t>(i)];
+    return -1;
+  }
+  bool Reads(std::uint8_t code) const {
+    return IsDigit(code) && std::find(codes.begin(), codes.begin() + count, code) != codes.begin() + count;
+  }
+};
+
+std::vector<BoxDigitEntry> BoxDigitEntries(const PoBoxNumberText& box) {
+  std::vector<BoxDigitEntry> entries;
+  int k = 0;
+  while (k < PoBoxNumberText::kTextBytes && static_cast<int>(entries.size()) < std::min(box.length, PoBoxNumberText::kClasses)) {
+    BoxDigitEntry entry;
+    entry.cls = box.positionClasses[entries.size()];
+    const std::uint8_t first = box.digitText[static_cast<std::size_t>(k)];
+    if (first == 0) break;
+    if ((first & kBoxGroupMember) == 0) {
+      entry.codes[0] = first & kBoxCodeMask;
+      entry.count = 1;
+      ++k;
+    } else {
+      for (; k < PoBoxNumberText::kTextBytes; ++k) {
+        const std::uint8_t byte = box.digitText[static_cast<std::size_t>(k)];
+        if (entry.count < static_cast<int>(entry.codes.size())) entry.codes[static_cast<std::size_t>(entry.count++)] = byte & kBoxCodeMask;
+        if ((byte & kBoxGroupLast) != 0) {
+          ++k;
+          break;
+        }
+      }
+    }
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+// Up to two digits taken from the end of a number: the code they make, 99
+// for none.
+struct BoxCodeDigits {
+  std::int32_t code = -1;
+  std::int32_t place = 1;
+  bool Room() const { return place <= 10; }
+  bool Add(std::uint8_t c) {
+    if (c < kPackedZero || c > kPackedNine) return false;
+    code = std::max(code, 0) + (c - kPackedZero) * place;
+    place *= 10;
+    return true;
+  }
+  std::int32_t Code() const { return code < 0 ? 99 : code; }
+};
+
 bool AddOnListConfirms(const PoBoxWorkspace& workspace, std::uint16_t addOn) {
   const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(addOn >> 8), static_cast<std::uint8_t>(addOn)};
   return MatchesSecondaryRange(workspace.addOnList, bytes) != 0;
@@ -160,25 +225,41 @@ std::int32_t BoxTwoDigitCodeFromText(const PoBoxNumberText& box, const std::uint
   if (slash && !blank) return 0;
   const std::int32_t kind = blank ? 3 : matchKind;
   if (kind == 2) return 99;
-  std::int32_t code = -1;
-  std::int32_t place = 1;
+  BoxCodeDigits digits;
   if (kind == 7) {
-    for (int k = n - 1; k >= 0 && place <= 10; --k) {
-      const std::uint8_t c = PackedFieldCode(lowField, k);
-      if (c < kPackedZero || c > kPackedNine) break;
-      code = std::max(code, 0) + (c - kPackedZero) * place;
-      place *= 10;
+    for (int k = n - 1; k >= 0 && digits.Room(); --k) {
+      if (!digits.Add(PackedFieldCode(lowField, k))) break;
     }
-    return code < 0 ? 99 : code;
+    return digits.Code();
   }
-  // The last two digits of the input's digit reading.
-  for (int k = std::min(box.length, PoBoxNumberText::kTextBytes) - 1; k >= 0 && place <= 10; --k) {
-    const std::uint8_t c = box.digitText[static_cast<std::size_t>(k)];
-    if ((c & 0x80) != 0 || c < kPackedZero || c > kPackedNine) break;
-    code = std::max(code, 0) + (c - kPackedZero) * place;
-    place *= 10;
+  const std::vector<BoxDigitEntry> entries = BoxDigitEntries(box);
+  int end = static_cast<int>(entries.size());
+  if (kind == 1) {
+    // The number's digits from its end: a trailing letter is passed over,
+    // a group of readings counts as one position (its first digit reading),
+    // a hyphen position ends them.
+    if (end > 0 && entries[static_cast<std::size_t>(end - 1)].FirstDigit() < 0) --end;
+    for (int k = end - 1; k >= 0 && digits.Room(); --k) {
+      const BoxDigitEntry& entry = entries[static_cast<std::size_t>(k)];
+      if (entry.cls == kClassHyphen || !digits.Add(static_cast<std::uint8_t>(std::max(entry.FirstDigit(), 0)))) break;
+    }
+    return digits.Code();
   }
-  return code < 0 ? 99 : code;
+  const bool plain = std::none_of(entries.begin(), entries.end(), [](const BoxDigitEntry& e) { return e.count > 1; });
+  if (plain) {
+    // The last two digits of the input's digit reading.
+    for (int k = end - 1; k >= 0 && digits.Room(); --k) {
+      if (!digits.Add(entries[static_cast<std::size_t>(k)].codes[0])) break;
+    }
+    return digits.Code();
+  }
+  // The low field and the input aligned at their ends: a digit of the field
+  // that the input's position can read.
+  for (int j = 0; j < 2 && j < n && j < end && digits.Room(); ++j) {
+    const std::uint8_t code = PackedFieldCode(lowField, n - 1 - j);
+    if (!entries[static_cast<std::size_t>(end - 1 - j)].Reads(code) || !digits.Add(code)) break;
+  }
+  return digits.Code();
 }
 
 int EvaluatePoBoxGroup(PoBoxWorkspace& workspace, const PoBoxGroupRecords& group, const BoxNumberReadings& numbers,

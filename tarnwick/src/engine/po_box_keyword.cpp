@@ -27,6 +27,7 @@ constexpr int kLookupModeUnflagged = 1;
 constexpr int kKeywordKind = 3;
 constexpr int kSignKind = 5;
 constexpr int kUnrecognisedKind = 4;
+constexpr int kSeparatedWordKind = 9;
 constexpr int kNamedKeywordSubCode = 78;
 constexpr int kBoxInKeywordSubCode = 73;
 constexpr int kLongestBoxPositions = 10;
@@ -146,7 +147,13 @@ void ZIP5::LoadPoBoxNumberAfterKeyword(int g, int keywordIndex, const LexiconEnt
   if (number->length == 1 && number->kind == kSignKind && word(n - 1) != nullptr &&
       word(n - 1)->length <= kLongestBoxPositions)
     number = word(--n);
-  if (number->length > kLongestBoxPositions) return;
+  // A longer word is a number only as a kind-9 word whose part before its
+  // last inner separator is short enough (the loading shortens it).
+  if (number->length > kLongestBoxPositions) {
+    const int separator =
+        number->kind == kSeparatedWordKind ? TextTable().FindInnerSeparator(number->LastPosition(), number->length) : -1;
+    if (separator < 0 || number->LastPosition() - separator > kLongestBoxPositions) return;
+  }
   int length = number->length;
   int first = number->LastPosition();
   const WordAlternative* sign = word(n - 1);
@@ -162,6 +169,8 @@ void ZIP5::LoadPoBoxNumberAfterKeyword(int g, int keywordIndex, const LexiconEnt
     LoadBoxNumberInto(w.second, first, secondCount);
     length += sign->length + 1;
     w.boxNumberMode = 2;
+  } else if (number->index >= 2) {
+    length = JoinNumberWords(group, n);
   }
   int count = length;
   LoadBoxNumberInto(w.box, first, count);

@@ -38,6 +38,9 @@ constexpr std::uint8_t kBoxRunLastMember = 0x40;
 constexpr int kPrefixDigitsFlag = 0x80;
 constexpr int kPoBoxOptionA = 63;
 constexpr int kPoBoxOptionB = 64;
+constexpr std::int32_t kStreetMatchLevel = 2;
+constexpr int kSplitWordKind = 8;
+constexpr int kSeparatedKind = 9;
 
 // The first dictionary match of a word, or null.
 const LexiconEntry* FirstLexiconEntry(const LexiconEntryList& list, const WordAlternative& w) {
@@ -109,6 +112,17 @@ int CompareZipDigitWithBox(std::int32_t zip, const std::uint8_t* pattern, int se
 int ZIP5::LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count) {
   box = PoBoxNumberText{};
   const InputTextTable& table = TextTable();
+  // A word of kind 8 or 9 is cut before its last inner separator.
+  if (first >= 0 && first < std::min(table.positionCount, kInputTextSize)) {
+    const InputPosition& at = table.positions[static_cast<std::size_t>(first)];
+    if (at.group >= 0 && at.group < std::min(table.groupCount, kMaxWordGroups) && at.word >= 0 && at.word < kMaxGroupWords) {
+      const WordAlternative& word = table.WordGroup(at.group)->words[static_cast<std::size_t>(at.word)];
+      const int own = std::min(count, first - word.first + 1);
+      const int separator =
+          word.kind == kSplitWordKind || word.kind == kSeparatedKind ? table.FindInnerSeparator(first, own) : -1;
+      if (separator >= 0) count = first - separator;
+    }
+  }
   int digitsUsed = 0;
   int lettersUsed = 0;
   int stored = 0;
@@ -346,8 +360,11 @@ int ZIP5::MatchPoBoxFromLastLine() {
   const bool zipGiven = afbuf.zip_present != 0 && afbuf.zip != 0;
   const bool optionsAllow = lookupOptions.Get(kPoBoxOptionA) != 0 || lookupOptions.Get(kPoBoxOptionB) != 0;
   const bool weakCity = afbuf.city.CityEntry() >= 0 && afbuf.cityWeakMatch != 0;
-  if (Bfbuf().noPoBoxFlag != 0 || w.box.unrecognisedCount > 0 || (zipGiven && w.inputZipFlag != 0 && !optionsAllow) ||
-      w.zipNotAdjacent != 0 || weakCity)
+  const BFBUF& bfbuf = Bfbuf();
+  const bool streetMatched =
+      bfbuf.match_level >= kStreetMatchLevel && bfbuf.match_count >= 1 && (zipGiven || afbuf.po_box_zip != 0);
+  if (bfbuf.noPoBoxFlag != 0 || w.box.unrecognisedCount > 0 || (zipGiven && w.inputZipFlag != 0 && !optionsAllow) ||
+      w.zipNotAdjacent != 0 || weakCity || streetMatched)
     return RefusePoBox(kPoBoxRefused);
   if (CollectPoBoxZips() == 0 || FilterPoBoxZips() == 0) return RefusePoBox(kCandidatesFailed);
   TakePoBoxAddOns();

@@ -572,6 +572,11 @@ StreetRecordDetail ZIP5::process_room_binary(const std::uint8_t* block, std::int
 
 void ZIP5::RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::uint8_t pass, bool slash,
                                  const StreetChoice& reading) {
+  RecordSecondaryValues(low, high, 0, pass, slash, reading);
+}
+
+void ZIP5::RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
+                                 std::uint8_t passOrKind7, bool slash, const StreetChoice& reading) {
   StreetChoice copy = reading;
-  DecodeRecordSecondary(low, high, 0, false, slash, false, pass, &copy, nullptr);
+  DecodeRecordSecondary(low, high, mode, false, slash, false, passOrKind7, &copy, nullptr);
 }

@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/bfbuf.h"
 #include "engine/binary_match_workspace.h"
 #include "engine/box_entries.h"
 #include "engine/lookup_options.h"
 #include "engine/number_range_matcher.h"
 #include "engine/packed_decimal.h"
+#include "engine/po_box_workspace.h"
 #include "engine/route_matching.h"
+#include "engine/secondary_number_format.h"
+#include "engine/street_choice.h"
 #include "engine/six_bit_code.h"
 #include "engine/street_candidate.h"
 #include "engine/zip5.h"
@@ -24,6 +28,10 @@ constexpr std::uint8_t kBoxHighPresent = 0x02;
 constexpr std::uint8_t kBoxSecondAddOn = 0x04;
 constexpr std::uint8_t kBoxRecordKind = 0x08;
 constexpr std::uint8_t kBoxRecordFlag = 0x20;
+constexpr std::uint8_t kBoxResultBlockFlag = 0x10;
+constexpr int kRouteResultBlockOption = 25;
+constexpr std::int32_t kRouteRecordMode = 2;
+constexpr std::int32_t kRouteKindSeven = 7;
 constexpr std::uint8_t kRouteZeroCode = 48;
 constexpr std::uint8_t kBoxNoAddOnByte = 0xE4;
 
@@ -81,7 +89,24 @@ void CopyRouteBoxText(const std::uint8_t* text, std::array<std::uint8_t, 10>& ou
   std::copy(text, text + n, out.begin());
 }
 
+// The input's box number in the form of a PO Box number text.
+PoBoxNumberText RouteBoxInput(const RouteRequest& request) {
+  PoBoxNumberText input;
+  const std::size_t n = std::min(input.digitText.size(), request.boxDigits.size());
+  std::copy_n(request.boxDigits.begin(), n, input.digitText.begin());
+  std::copy_n(request.boxLetters.begin(), std::min(input.letterText.size(), request.boxLetters.size()), input.letterText.begin());
+  input.length = std::clamp(request.boxLength, 0, PoBoxNumberText::kClasses);
+  return input;
+}
+
 }  // namespace
+
+void ZIP5::RecordRouteBoxValues(const std::uint8_t* low, const std::uint8_t* high, bool kindSeven) {
+  BinaryMatchWorkspace& workspace = BinaryWorkspace();
+  const std::uint8_t flagByte = workspace.headArea[kWorkspaceCallerByte];
+  RecordSecondaryValues(low, high, kRouteRecordMode, kindSeven ? 1 : 0, false, StreetChoice{});
+  workspace.headArea[kWorkspaceCallerByte] = flagByte;
+}
 
 int ZIP5::WalkRouteBoxRanges(const std::uint8_t* records, std::int32_t count, const std::uint8_t* end, int& stopOut,
                              const RouteResult& result) {
@@ -156,6 +181,9 @@ int ZIP5::WalkRouteBoxRanges(const std::uint8_t* records, std::int32_t count, co
         firstStatus = candidate.matchStatus;
       }
     }
+    SetBoxTwoDigitCodeFromText(RouteBoxInput(request), low, candidate.matchKind);
+    if (lookupOptions.Get(kRouteResultBlockOption) != 0)
+      Bfbuf().route_block.boxRecordFlag = static_cast<std::uint8_t>(flags & kBoxResultBlockFlag);
     if (high != nullptr) {
       if (remembered != 0) {
         collect = addOn != remembered;
@@ -187,6 +215,8 @@ int ZIP5::WalkRouteBoxRanges(const std::uint8_t* records, std::int32_t count, co
     CopyRouteBoxText(low, r.rawLow);
     CopyRouteBoxText(high, r.rawHigh);
     r.addOn = AddOnValue(addOn, r.boxCode);
+    const bool recorded = confirmByAddOn || collect || unitAfterRange;
+    if (recorded) RecordRouteBoxValues(low, high, candidate.matchKind == kRouteKindSeven);
     if (confirmByAddOn) {
       const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(addOn >> 8), static_cast<std::uint8_t>(addOn)};
       const std::uint8_t* second = (flags & kBoxSecondAddOn) != 0 ? next - 2 : nullptr;

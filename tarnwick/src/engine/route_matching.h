@@ -149,6 +149,9 @@ struct RouteResultBlock {
   std::uint8_t textByte = 0;
   std::uint8_t routeTypeByte = 0;
   std::uint8_t wordGiven = 0;
+  // Bit 4 of the flags of the last box record matched, kept with option
+  // 25 on.
+  std::uint8_t boxRecordFlag = 0;
 };
 
 // Position `position` of a packed pattern against a character code: 1

@@ -17,7 +17,8 @@ namespace {
 
 constexpr const char* kCitiesNotAvailable = "Standard Cities Info File <STANDARD_CITIES.txt> is not available";
 constexpr const char* kCitiesCannotOpen = "Cannot open the Standard Cities Info File <STANDARD_CITIES.txt>";
-constexpr const char* kCitiesNoSize = "Cannot determine the size of the Standard Cities Info File <STANDARD_CITIES.txt>";
+constexpr const char* kCitiesNoSize =
+    "Cannot determine the size of the Standard Cities Info File <STANDARD_CITIES.txt>";
 constexpr const char* kCitiesNoMemory = "Cannot allocate memory for Standard Cities Info File <STANDARD_CITIES.txt>";
 
 constexpr std::size_t kCitiesZipLength = 5;

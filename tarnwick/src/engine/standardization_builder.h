@@ -72,6 +72,7 @@ class StandardizationBuilder {
   std::string InputCityText() const;
   std::string LastLineCity(bool& abbreviated);
   void AppendLastLineZip(std::string& line);
+  void ApplyStandardCities(std::string& city, bool abbreviated);
   void BuildLastLine();
   void CopyDualAddressLines();
   void CopyLacsLinkLines();

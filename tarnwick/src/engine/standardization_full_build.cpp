@@ -1,11 +1,13 @@
 // The full build of the standardized output: the ZIP Code text, the copied
 // input lines, the delivery line and the private-mailbox footnotes.
 
+#include <array>
 #include <cstdio>
 #include <string>
 
 #include "engine/fixed_text.h"
 #include "engine/input_lines.h"
+#include "engine/lacs_lookup_output.h"
 #include "engine/line_split_record.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_result.h"
@@ -16,6 +18,12 @@
 namespace {
 
 constexpr std::size_t kStoredLineLimit = 127;
+// The street-part texts the converted fields go to, besides the
+// directionals and suffix the record names.
+constexpr std::size_t kPrimaryNumberText = 0;
+constexpr std::size_t kStreetNameText = 2;
+constexpr std::size_t kUnitDesignatorText = 5;
+constexpr std::size_t kSecondaryNumberText = 6;
 
 }  // namespace
 
@@ -114,11 +122,27 @@ void StandardizationBuilder::CopyDualAddressLines() {
   else SetFixedText(f.thirdLine, split.boxSideText);
 }
 
-// A LACSLink-converted result keeps its converted lines: only the third
-// line of a two-form address line and the second line are made here.
+// A LACSLink-converted result keeps its converted address: the third line
+// of a two-form address line and the second line are made here, and the
+// converted fixed-width fields become the result's texts.
 void StandardizationBuilder::CopyLacsLinkLines() {
+  LookupResult& r = *result_;
+  StandardizationFields& f = Fields();
   const LineSplitRecord& split = *lineSplit_;
-  if (split.multiGroup != 0 && split.found != 0) SetFixedText(Fields().thirdLine, split.alternateText);
+  if (split.multiGroup != 0 && split.found != 0) SetFixedText(f.thirdLine, split.alternateText);
   lineCount_ = lookupData_->lines.count;
   BuildSecondLine();
+  const lacs::LookupOutput& out = r.lacsOutput;
+  std::array<std::string, LookupResultTexts::kCount>& texts = r.streetParts.texts;
+  texts[kPrimaryNumberText] = std::string(out.primaryNumber.data(), out.primaryNumber.size());
+  texts[LookupResultTexts::kPreDirection] = std::string(out.preDirectional.data(), out.preDirectional.size());
+  texts[kStreetNameText] = std::string(FixedText(out.streetName));
+  texts[LookupResultTexts::kSuffix] = std::string(out.suffix.data(), out.suffix.size());
+  texts[LookupResultTexts::kPostDirection] = std::string(out.postDirectional.data(), out.postDirectional.size());
+  texts[kUnitDesignatorText] = std::string(out.unitDesignator.data(), out.unitDesignator.size());
+  texts[kSecondaryNumberText] = std::string(out.secondaryNumber.data(), out.secondaryNumber.size());
+  f.cityText = std::string(FixedText(out.city));
+  f.zipText = std::string(FixedText(out.zipCodes));
+  f.stateText = std::string(out.state.data(), out.state.size());
+  r.streetParts.marker = out.recordTypeLetter;
 }

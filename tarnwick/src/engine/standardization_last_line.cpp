@@ -16,6 +16,7 @@
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/standardization_builder.h"
+#include "engine/standard_cities_file.h"
 #include "engine/standardization_fields.h"
 #include "engine/zip5.h"
 
@@ -188,6 +189,24 @@ void StandardizationBuilder::AppendLastLineZip(std::string& line) {
   }
 }
 
+// Step 11: a ZIP+4 whose city the standard-cities list does not give for
+// its ZIP Code takes the preferred city.
+void StandardizationBuilder::ApplyStandardCities(std::string& city, bool abbreviated) {
+  const LookupResult& r = *result_;
+  StandardizationFields& f = Fields();
+  if (r.assignedCodes.zip == 0 || standardCities_ == nullptr || r.assignedCodes.zip4 == 0 || abbreviated) return;
+  char zip[16];
+  std::snprintf(zip, sizeof zip, "%05ld", static_cast<long>(r.assignedCodes.zip));
+  if (standardCities_->Check(zip, city.c_str()) != StandardCitiesFile::kNotListed) return;
+  const std::string preferred(FixedText(f.preferredCity));
+  if (city != preferred) {
+    cityReplaced_ = 1;
+    f.cityChangedToPreferred = 1;
+  }
+  city = preferred;
+  SetFixedText(f.outputCity, preferred);
+}
+
 // Steps 9 to 13: output city and state, city and state texts, last line.
 void StandardizationBuilder::BuildLastLine() {
   StandardizationFields& f = Fields();
@@ -197,7 +216,7 @@ void StandardizationBuilder::BuildLastLine() {
   std::string line = LastLineCity(abbreviated);
   if (line.size() > kLineLimit) line.resize(kLineLimit);
   f.cityText = line;
-  (void)abbreviated;
+  ApplyStandardCities(line, abbreviated);
   NormalizeOutputText(line);
   if (!line.empty()) AppendBounded(line, " ");
   AppendBounded(line, FixedText(f.outputState));

@@ -35,6 +35,7 @@ void StreetMatchDetail::Reset() {
   secondaryHigh.fill('\0');
   secondaryPosition = formTwoFlag = suffixPosition = 0;
   flaggedEntryFlag = missingNumberFlag = detailFlag = matcherFlag = 0;
+  weakerAlternative = suffixConfirmed = processingMark = 0;
 }
 
 const char* StreetMatchDetail::DecodedText() {

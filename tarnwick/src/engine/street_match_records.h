@@ -101,6 +101,12 @@ struct StreetMatchDetail {
   std::uint8_t detailFlag = 0;
   std::int32_t suffixPosition = 0;
   std::uint8_t matcherFlag = 0;
+  // The processing of the accepted candidates: the candidate was found
+  // well below the best percentage (a weaker alternative), its record
+  // confirmed the input's suffix, and the candidate's processing mark.
+  std::uint8_t weakerAlternative = 0;
+  std::uint8_t suffixConfirmed = 0;
+  std::uint8_t processingMark = 0;
 };
 
 struct ZipCandidate;
@@ -334,6 +340,10 @@ struct ZipCandidate {
   std::uint8_t flagByte = 0;
   std::uint32_t exclusionWord = 0;
   std::uint32_t secondWord = 0;
+  // Set when the directory redirected the candidate's street id; the id
+  // before the redirect.
+  std::uint8_t redirectFlag = 0;
+  std::int32_t previousStreetId = 0;
 };
 
 // Orders a block of tied candidates: those whose ZIP Code is not on file

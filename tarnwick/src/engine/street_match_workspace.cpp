@@ -24,6 +24,7 @@ StreetMatchWorkspace::StreetMatchWorkspace() : routeStarts(kWorkspaceRouteStarts
 
 void StreetMatchWorkspace::ResetForLookup() {
   spanState = StreetSpanState();
+  ClearParseMarks();
   analysisCount = 0;
   stepResult = 0;
   resultZip = 0;
@@ -41,6 +42,7 @@ void StreetMatchWorkspace::ResetForLookup() {
   buildingFlag = 0;
   currentMatch = nullptr;
   skipList.clear();
+  keptBest.Reset();
   remembered = RememberedMatch{};
   processedCount = 0;
   bestLength = 0;

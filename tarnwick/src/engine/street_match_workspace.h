@@ -290,6 +290,33 @@ struct StreetMatchWorkspace {
   SelectedStreetCandidate selected;
   // The fields above back to none (street_match_anchors.cpp).
   void ResetMatchAnchors();
+  // The processing of accepted candidates: the best record kept over the
+  // lookup, against which a candidate's record must rank.
+  StreetRecordCandidate keptBest;
+  // What the street matching leaves for the parsed input besides the
+  // anchors above: the words of the street line to look at; the street
+  // step's outcome (108 the rebuild); the street-name candidates and the
+  // word of the chosen one (null none); the first lexicon entry of the
+  // unit and of the level designator word; whether the postdirectional
+  // was kept; the current matched street record (its kind, 18 tested,
+  // suffix code, directional code and suffix flag). The highest position
+  // of the matched unit number is selected.unitMatch.unitNumberEnd.
+  std::int32_t matchWordCount = 0;
+  std::int32_t streetOutcomeCode = 0;
+  std::int32_t streetNameCandidateCount = 0;
+  const WordAlternative* chosenCandidateWord = nullptr;
+  std::int32_t unitDesignatorEntry = 0;
+  std::int32_t levelDesignatorEntry = 0;
+  std::uint8_t postdirectionalKept = 0;
+  struct MatchedStreetRecord {
+    std::int32_t kind = 0;
+    std::int32_t suffixCode = 0;
+    std::int32_t directionalCode = 0;
+    std::uint8_t suffixFlag = 0;
+  };
+  MatchedStreetRecord matchedStreetRecord;
+  // The parse marks above back to none.
+  void ClearParseMarks();
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

@@ -392,9 +392,7 @@ int ZIP5::process_street_name_matches(int entryIndex, std::uint8_t earlierHit, s
     result = EvaluateStreetNameMatches(ev, &input);
     if (result == 0) {
       OrderAcceptedCandidates(ev);
-      // The accepted candidates go through the binary street match here,
-      // once it is built; until then none is processed.
-      result = FinishStreetMatchSummaries(ev, StreetMatchOutcome{}, summary, chosen);
+      result = MatchAcceptedCandidates(ev, input, summary, chosen);
     }
   }
   StopTiming("process_street_name_matches");

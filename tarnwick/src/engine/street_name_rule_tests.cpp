@@ -36,8 +36,6 @@ constexpr int kRuleOption38 = 38;
 constexpr int kRuleOption26 = 26;
 constexpr int kLongCourtWord = 8;
 
-const WordAlternative kWordOutsideGroup{};
-
 const std::array<const char*, 5> kCountyPrefixes = {"COUNTY RD", "COUNTY ROAD", "C R", "COUNTY HIGHWAY",
                                                     "COUNTY HIGHWY"};
 
@@ -64,12 +62,7 @@ void ZIP5::SetDirectoryName(std::span<const std::uint8_t> record, std::size_t of
 }
 
 const WordAlternative& ZIP5::WordBeside(const WordAlternative& w, int k) const {
-  const InputTextTable& t = *textTable_;
-  if (w.length <= 0 || w.first < 0 || w.first >= t.positionCount) return kWordOutsideGroup;
-  const ::WordGroup& g = *t.GroupAt(w.first);
-  const int i = w.index + k;
-  if (i < 0 || i >= std::min(g.wordCount, kMaxGroupWords)) return kWordOutsideGroup;
-  return g.words[static_cast<std::size_t>(i)];
+  return textTable_->StepWord(w, k);
 }
 
 int ZIP5::SuffixClassOf(const WordAlternative& w) const {

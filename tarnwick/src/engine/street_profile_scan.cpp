@@ -66,6 +66,10 @@ void StreetProfileScan::AddRecordCodes(const std::uint8_t* record, StreetSearchI
 std::int32_t StreetProfileScan::Run(std::int32_t zip, std::int32_t streetNameIndex) {
   const std::int32_t result = Scan(zip, streetNameIndex);
   *resultCode_ = result;
+  // The record-type gate of an accepted candidate reads whether the
+  // street's records were located and how many there are.
+  input_->streetFound = result == kProfileBuilt ? 1 : 0;
+  input_->recordCount = result == kProfileBuilt ? pool_->header.recordCount : 0;
   return result;
 }
 

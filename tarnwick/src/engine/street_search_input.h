@@ -7,6 +7,7 @@
 // holds the street's first record, record count and house-number span.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -273,6 +274,19 @@ struct StreetSearchInput {
   std::vector<std::string> alternativeSuffixTexts;
   std::uint8_t hyphenNextByte = 0;
   std::int32_t suffixTextMark = 0;
+  // What the record-type gate of an accepted candidate reads: the street
+  // profile scan located the street's records (and their count); the
+  // street-candidate matcher compared its choices for the input; the
+  // candidate's street name follows a directional prefix.
+  std::uint8_t streetFound = 0;
+  std::int32_t recordCount = 0;
+  std::uint8_t matcherDone = 0;
+  std::uint8_t directionalPrefix = 0;
+  // The record-type flag bytes: a number was read for the numeric records
+  // (104) or for the grid or text records (108); the third one (44).
+  static constexpr std::size_t kNumberReadFlagByte = 104;
+  static constexpr std::size_t kOtherReadFlagByte = 108;
+  static constexpr std::size_t kThirdTypeFlagByte = 44;
   // The number forms from a packed reading-order text (one code a
   // position, or a group of readings): one form of the digits, a position
   // read as several digits becoming an unknown digit. False, the forms

@@ -103,6 +103,9 @@ class SecondaryTextCollector;
 struct StreetMatchDetail;
 class StreetNameMatchEntry;
 enum class CandidateScreen;
+struct AcceptedCandidateRun;
+enum class RecordTypeVerdict;
+enum class RecordInputsEnd;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
 bool DpvAnswerConfirms(char indicator);
@@ -297,6 +300,16 @@ class ZIP5 {
   std::array<std::int32_t, kStreetSpanWords> streetSpanWords{};
   std::int32_t previousStreetNameStart = 0;
   std::int32_t previousStreetNameLength = 0;
+  // The named street-span words, written by the street steps and by the
+  // parsed-input step (positions of the input text table, 0 none): the
+  // street name's lowest position and its number of positions, the suffix
+  // span and the predirectional span.
+  std::int32_t& streetNameStart = streetSpanWords[0];
+  std::int32_t& streetNameLength = streetSpanWords[1];
+  std::int32_t& suffixPosition = streetSpanWords[2];
+  std::int32_t& suffixLength = streetSpanWords[3];
+  std::int32_t& predirectionalPosition = streetSpanWords[4];
+  std::int32_t& predirectionalLength = streetSpanWords[5];
 
   // Per-lookup values.
   LookupResult* currentResult = nullptr;
@@ -335,6 +348,16 @@ class ZIP5 {
   std::uint8_t acceptAlternatives = 0;
   std::array<std::uint8_t, 2> controlRecordFlags{};
   std::array<std::uint8_t, 2> formatAnalysisFlags{};
+  // The engine's text record flags that make the ZIP Code of a PO Box
+  // match be confirmed by the last line (the first set, the second clear),
+  // and the abort flag that ends a PO Box directory search.
+  struct ZipConfirmationText {
+    std::uint8_t firstFlag = 0;
+    std::uint8_t secondFlag = 0;
+    bool Active() const { return firstFlag != 0 && secondFlag == 0; }
+  };
+  ZipConfirmationText zipConfirmationText;
+  std::uint8_t abortFlag = 0;
 
   std::string streetWorkText1;
   std::string streetWorkText2;
@@ -777,6 +800,19 @@ class ZIP5 {
   // workspace, and the input's secondary in the record's form.
   void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::uint8_t pass, bool slash,
                              const StreetChoice& reading);
+  // The same in a formatting mode of FormatSecondaryNumber (mode 2 reads
+  // the workspace's input secondary), with the comparison pass or, for a
+  // box range, whether it matched as kind 7.
+  void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
+                             std::uint8_t passOrKind7, bool slash, const StreetChoice& reading);
+  // The box two-digit code of a box matched as text (the input's box
+  // number against the record's low field and the comparison's match
+  // kind) into the work area; answers it (99 when none can be formed).
+  std::int32_t SetBoxTwoDigitCodeFromText(const PoBoxNumberText& input, const std::uint8_t* low,
+                                          std::int32_t matchKind);
+  // A collected box range's low and high values recorded in the work area
+  // (mode 2), its flag byte kept.
+  void RecordRouteBoxValues(const std::uint8_t* low, const std::uint8_t* high, bool kindSeven);
   // The SuiteLink suite (its number, which may be emptied, and designator
   // word) walked through the groups as the input's secondary would be: a
   // record that holds it makes the result a high-rise exact match with the
@@ -874,6 +910,14 @@ class ZIP5 {
   // positions, into box; blanks are left out and lower count. Answers the
   // positions kept.
   int LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count);
+  // The box number's words after the keyword: the positions of the words
+  // from the number word (index n of the group) on, one blank between two,
+  // up to a word of kind 0, 4 or 5; and the length of the number joined
+  // with the words after it while exactly one of the facing characters of
+  // two words is a hyphen (the number's own length when none joins or the
+  // measure exceeds ten positions).
+  int MeasureNumberWords(const ::WordGroup& group, int n) const;
+  int JoinNumberWords(const ::WordGroup& group, int n) const;
   // Whether the ZIP Code (its PO Box index flags and shortest box number)
   // can hold the box number.
   bool PoBoxZipAcceptable(std::int32_t zip, std::int32_t flags, std::int32_t shortest);
@@ -1378,12 +1422,14 @@ class ZIP5 {
   };
   KindSearches kindSearches;
   // The searches the engine fills kindSearches with when it is made
-  // (WireKindSearches): the PO Box step and the rural-route line step
-  // with their outcome copied into the BFBUF's match, and the route walk
-  // of one ZIP Code for a moved route.
+  // (WireKindSearches): the street step, the PO Box step and the
+  // rural-route line step with their outcome copied into the BFBUF's
+  // match, the military line step, and the route walk of one ZIP Code for
+  // a moved route.
   void WireKindSearches();
   int PoBoxSearch(int position);
   int RuralRouteSearch(int position);
+  int MilitarySearch(int position);
   std::int32_t RuralRouteRematch(std::int32_t zip);
   // The control kind decided last (0 none, 1 PO Box, 2 street, 4 rural
   // route, 8 military), the city-naming byte and the nine per-search
@@ -1564,6 +1610,43 @@ class ZIP5 {
   // engine sets 120 too and answers true with the binary match's result
   // code.
   bool AcceptedCandidateTimedOut(std::int32_t& code);
+  // The accepted candidates in order: each looked up in the directory
+  // with its street's profile, its house number read for the street's
+  // record types, checked against them and matched by the binary street
+  // match over each reading; the outcome recorded in the candidate. True
+  // when the call returns run.code at once; false when the summaries
+  // follow.
+  bool ProcessAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // Phases 4 and 5 of the evaluation: the accepted candidates processed,
+  // then the summaries filled; the call's answer.
+  int MatchAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
+                              StreetMatchSummary& chosen);
+  // The candidate remembered from an earlier pass, taken without a new
+  // match; true when the summaries follow at once.
+  bool TakeRememberedCandidate(const StreetNameEvaluation& ev, AcceptedCandidateRun& run, std::int32_t index);
+  // The directory lookup of the candidate (a redirected street id taken)
+  // and the profile scan of its street; false when the candidate is to be
+  // finished without a match.
+  bool LookUpCandidateStreet(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // The search inputs of the candidate's records: its house number read
+  // for the street's record types and the street-candidate matcher's
+  // choices compared. False when the candidate is passed over.
+  bool PrepareRecordInputs(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // The candidate's street, number and ZIP Code against the record types
+  // the street holds; statuses 109, 110 and 125 in the binary-match
+  // workspace; may set the candidate's level.
+  RecordTypeVerdict RecordTypeGate(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // The binary street match over each of the candidate's search inputs,
+  // the best percentage kept and the answer recorded in the candidate.
+  RecordInputsEnd MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& zip, std::int32_t index,
+                                    AcceptedCandidateRun& run);
+  // The candidates the pool entries became (from place `first` of the
+  // processed list on) take the candidate's processing mark and, at level
+  // 12, the suffix their record confirms.
+  void MarkPooledCandidates(const ZipCandidate& zip, std::size_t first, AcceptedCandidateRun& run);
+  // The candidate takes the binary match's answer (code) for input R.
+  void TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& zip, std::int32_t index, std::int32_t code,
+                           StreetSearchInput& r, AcceptedCandidateRun& run);
   // The street step's ZIP lists. The BFBUF's third ZIP list gains every
   // ZIP Code the street bitmaps of the last line's streets carry that its
   // first list does not hold (duplicates kept); answers the third list
@@ -1644,12 +1727,6 @@ class ZIP5 {
   static void JoinSplitNumeral(char* first, char* second, char* third, int position);
   static bool AnyTextHasChar(const char* first, const char* second, const char* third, int position, char ch);
 
-  // The street-name span (lowest position and number of positions) and the
-  // suffix word's position the parse settled on, kept in the street-span
-  // words; 0 none.
-  std::int32_t& streetNameStart = streetSpanWords[0];
-  std::int32_t& streetNameLength = streetSpanWords[1];
-  std::int32_t& suffixPosition = streetSpanWords[2];
   // The line-form phrase the control processing found.
   LineFormRecord lineForm;
 
@@ -1693,6 +1770,54 @@ class ZIP5 {
   StandardizationInputs standardizationInputs;
   // The 30-character rule of the delivery line, on by default.
   void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
+
+  // The parsed input of a matched lookup: what the parse found in the
+  // caller's input, component by component, as plain texts in the current
+  // result's parsed block (each cut to its field's width less one). Timed
+  // "SetTheParsedInput"; the lookup data is passed on to the street-name
+  // rule, which does not read it. The match itself is not changed; the
+  // street-name rule may move the street-name, suffix and predirectional
+  // spans and the street line, the secondary and unit rules clear the
+  // marks they reject, and the primary-number rule may extend the matched
+  // primary number by a letter.
+  void SetTheParsedInput(vqm::LookupData* data);
+  // The extraneous text into the parsed block: a text that is only "#",
+  // "-", ")", "!", "?", "- " or "( )" becomes empty; unless wholeSegment is
+  // set the text is cleaned (CleanExtraneousText); at most 63 characters
+  // are kept.
+  void StoreExtraneousText(std::string text, bool wholeSegment);
+  // The component rules, each reading the current result.
+  std::string ParsedStreetName(vqm::LookupData* data);
+  std::string RebuildStreetName();
+  std::string ParsedPrimaryNumber();
+  std::string ParsedPrimaryNumberCopy();
+  std::string PrimaryNumberFromWords();
+  std::string PrimaryNumberFromLineEnd();
+  std::string ParsedSecondaryNumber();
+  std::string SecondaryNumberFromChoices();
+  std::string ParsedUnitDesignator();
+  std::string ParsedCity();
+  std::string ParsedSuffix();
+  std::string ParsedSuffixText();
+  std::string FindSuffixAfterStreet();
+  std::string ParsedPredirectional();
+  std::string ParsedPredirectionalText(bool standardForm);
+  std::string FindPredirectionalText();
+  std::string ParsedPostdirectional();
+  std::string ParsedPostdirectionalText();
+  // The unit and level designator abbreviations of a code's low six bits;
+  // empty when the table has none (a level text is at most 4 characters).
+  static std::string UnitDesignatorText(int code);
+  static std::string LevelDesignatorText(int code);
+  // Drops from the extraneous text what merely repeats the match: the
+  // matched primary or secondary number, the city, state and ZIP Code, the
+  // matched suffix and directional. When removing city, state or ZIP Code
+  // text leaves something over, the text comes back as it came in.
+  void CleanExtraneousText(std::string& text);
+  // The word has a directional lexicon entry (code 1, not flagged 4), and
+  // such a word whose text is a directional spelling.
+  bool HasDirectionalEntry(const WordAlternative& w) const;
+  bool IsSpelledDirectional(const WordAlternative& w) const;
 
  private:
   bool ReadsNameCode(int q, int code) const;

@@ -10,9 +10,10 @@ namespace {
 TEST(StandardCitiesWriterTest, LinesArePaddedToThirtyThreeAndOrderedByZip) {
   const std::string text =
       testkit::StandardCitiesText({{"15213", "PITTSBURGH"}, {"15201", "PITTSBURGH"}, {"15213", "OAKLAND"}});
-  EXPECT_EQ(text, "15201PITTSBURGH                  \r\n"
-                  "15213PITTSBURGH                  \r\n"
-                  "15213OAKLAND                     \r\n");
+  EXPECT_EQ(text,
+            "15201PITTSBURGH                  \r\n"
+            "15213PITTSBURGH                  \r\n"
+            "15213OAKLAND                     \r\n");
   EXPECT_EQ(testkit::StandardCitiesLine({"15201", "PITTSBURGH"}, true).size(), 33u);
 }
 

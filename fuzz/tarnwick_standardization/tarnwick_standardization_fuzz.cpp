@@ -1,0 +1,162 @@
+// The standardization builder over arbitrary input. The input starts with
+// the result fields (codes, indices, steering bytes, short texts cut from
+// the input and terminated) and ends with up to six input lines separated
+// by newlines, which are scanned as an inquiry's lines. The full build
+// runs; afterwards every output line and fixed text must still hold its
+// terminator: a write past a member ends the run.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/candidate_list.h"
+#include "engine/fixed_text.h"
+#include "engine/header_info.h"
+#include "engine/lookup_data.h"
+#include "engine/lookup_options.h"
+#include "engine/lookup_result.h"
+#include "engine/standardization_builder.h"
+#include "engine/zip5.h"
+
+namespace {
+
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  std::int32_t Small() { return static_cast<std::int32_t>(static_cast<std::int8_t>(Byte())); }
+  // A text of up to n bytes: its length byte, then the bytes.
+  std::string Text(std::size_t n) {
+    const std::size_t length = Byte() % (n + 1);
+    std::string text;
+    for (std::size_t k = 0; k < length; ++k) text.push_back(static_cast<char>(Byte()));
+    return text;
+  }
+  std::string Rest() {
+    std::string text(reinterpret_cast<const char*>(data_ + at_), size_ - at_);
+    at_ = size_;
+    return text;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+template <std::size_t N>
+void Terminated(const std::array<char, N>& field) {
+  bool zero = false;
+  for (const char c : field) zero = zero || c == '\0';
+  if (!zero) std::abort();
+}
+
+void FillResult(Input& in, LookupResult& r, StandardizationFields& f, ZIP5& engine) {
+  r.assignedCodes = ZipCodeTriple(in.Byte() * 391, in.Small() * 80, in.Small(), 32);
+  r.recordTypeCode = in.Byte();
+  r.resultCode = in.Byte() % 2 == 0 ? 53 : in.Byte();
+  r.pmbKind = in.Byte() % 6;
+  r.suffixCode = in.Byte();
+  r.preDirectionalCode = in.Byte() % 10;
+  r.postDirectionalCode = in.Byte() % 10;
+  r.dpv.bytes[DpvDetailRecord::kConfirmation] = " DNSYR"[in.Byte() % 6];
+  for (const char* code : {"RR", "R1", "CC", "C1", "BB"}) {
+    if ((in.Byte() & 1) != 0) r.AddDpvFootnote(code);
+  }
+  SetFixedText(r.primaryNumber, in.Text(12));
+  SetFixedText(r.streetName, in.Text(40));
+  SetFixedText(r.pmbNumber, in.Text(12));
+  SetFixedText(r.urbanization, in.Text(40));
+  r.SetPmbNumber(in.Text(20));
+  f.routeText = in.Text(12);
+  SetFixedText(f.secondaryNumber, in.Text(14));
+  SetFixedText(f.extraText, in.Text(70));
+  f.trailingText = in.Text(20);
+  SetFixedText(f.boxRouteBox, in.Text(12));
+  f.routeNumber = in.Text(6);
+  SetFixedText(f.thirdLine, in.Text(40));
+  SetFixedText(f.directoryCity, in.Text(40));
+  SetFixedText(f.directoryState, in.Text(4));
+  SetFixedText(f.alternateStreetName, in.Text(70));
+  f.unitDesignatorCode = in.Byte();
+  f.pmbDesignatorCode = in.Byte();
+  f.levelOrUnitCode = in.Byte();
+  f.addressKind = in.Byte() % 6;
+  f.nameKind = "OA "[in.Byte() % 3];
+  f.alternateNameFlag = in.Byte() & 1;
+  f.generalDeliveryFlag = in.Byte() & 1;
+  f.dualLineFlagA = in.Byte() & 1;
+  f.dualLineFlagB = in.Byte() & 1;
+  f.dualLineFlagC = in.Byte() & 1;
+  f.breakPositionA = in.Small();
+  f.streetLineIndex = in.Small() % 8;
+  f.secondaryLineIndex = in.Small() % 8;
+  f.pmbLineIndex = in.Small() % 8;
+  f.poBoxLineIndex = in.Small() % 8;
+  StandardizationInputs& s = engine.standardizationInputs;
+  s.lineLengthSwitch = in.Byte() & 1;
+  s.streetResultCode = in.Byte() % 2 == 0 ? 33 : 0;
+  s.boxPosition = in.Small() * 3;
+  s.urbanizationPresent = in.Byte() & 1;
+  s.urbanizationPosition = in.Small();
+  s.matchPosition = in.Small();
+  s.routeGroup = in.Small() % 8;
+  s.routeGroupKind = in.Byte() % 4;
+  const std::uint8_t records = in.Byte();
+  for (int k = 0; k < 5; ++k) {
+    if ((records & (1 << k)) == 0) continue;
+    auto record = std::make_shared<vqm::HeaderInfo>();
+    record->number = in.Small();
+    record->dataOffset = in.Small();
+    if (k == 0) r.SetHeader0(record);
+    if (k == 1) r.SetHeader1(record);
+    if (k == 2) r.SetHeader2(record);
+    if (k == 3) r.SetHeader3(record);
+    if (k == 4) r.SetHeader4(record);
+  }
+  const std::uint8_t options = in.Byte();
+  lookupOptions.Set(63, options & 1);
+  lookupOptions.Set(38, (options >> 1) & 1);
+  lookupOptions.Set(35, (options >> 2) & 1);
+  lookupOptions.Set(69, (options >> 3) & 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static ZIP5& engine = *new ZIP5();
+  engine.standardizationInputs = StandardizationInputs();
+  engine.lineSplit = LineSplitRecord();
+  vqm::LookupData lookup;
+  Input in(data, size);
+  FillResult(in, lookup.result, lookup.result.standardization, engine);
+  const std::string rest = in.Rest();
+  std::size_t start = 0;
+  for (int n = 0; n < 6 && start < rest.size(); ++n) {
+    std::size_t end = rest.find('\n', start);
+    if (end == std::string::npos) end = rest.size();
+    std::string line = rest.substr(start, end - start);
+    lookup.lines.AddLine(line.data(), static_cast<int>(line.size()));
+    start = end + 1;
+  }
+  engine.Candidates().ScanLines(lookup.lines);
+  StandardizationBuilder::Build(lookup, engine, 1, nullptr, 0);
+  const LookupResult& r = lookup.result;
+  const StandardizationFields& f = r.standardization;
+  Terminated(r.deliveryLine);
+  Terminated(r.urbanizationOut);
+  Terminated(r.unitDesignatorText);
+  Terminated(f.secondLine);
+  Terminated(f.thirdLine);
+  Terminated(f.lastLine);
+  Terminated(f.outputCity);
+  Terminated(f.outputState);
+  Terminated(f.extraText);
+  Terminated(f.secondaryNumber);
+  Terminated(f.unitDesignatorOut);
+  if (f.cityText.size() > 127) std::abort();
+  return 0;
+}
