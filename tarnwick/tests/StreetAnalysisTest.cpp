@@ -120,13 +120,24 @@ TEST(StreetAnalysisTest, AcceptedMatchesWithoutCandidateZipsEndWith108) {
   EXPECT_EQ(line.Engine().Bfbuf().result_code, kStreetCandidatesLost);
 }
 
-TEST(StreetAnalysisTest, AnAcceptedStreetWithoutARecordOfTheNumberEndsWith104) {
-  // OAK's one record has no ranges: the binary match of the accepted
-  // candidate finds no record for 12.
+TEST(StreetAnalysisTest, AStreetInNoZipCodeEndsWith103) {
+  AnalysisLine line("12 ELM");
+  EXPECT_EQ(line.Run(), 1);
+  EXPECT_GT(line.Workspace().lineSearches, 0);
+  EXPECT_EQ(line.Workspace().candidateCount, 0);
+  EXPECT_EQ(line.Engine().Bfbuf().result_code, kStreetNotFound);
+}
+
+TEST(StreetAnalysisTest, AListedStreetWithoutRecordsEndsWithTheEvaluationsCode) {
+  // OAK is listed in 15201 without records: its candidate is accepted, the
+  // binary match finds no record and the evaluation answers 104 (not in
+  // this ZIP Code); no entry gets a candidate ZIP, so that code is the
+  // step's.
   AnalysisLine line("12 OAK");
   EXPECT_EQ(line.Run(), 1);
   EXPECT_GT(line.Workspace().candidateCount, 0);
-  EXPECT_EQ(line.Engine().Bfbuf().result_code, 104);
+  EXPECT_EQ(line.Workspace().entries[0].entryResult, kStreetOtherZip);
+  EXPECT_EQ(line.Engine().Bfbuf().result_code, kStreetOtherZip);
 }
 
 TEST(StreetAnalysisTest, ThreeLetterWordsAreSearchedInThePlainPassOnlyAfterExt) {
