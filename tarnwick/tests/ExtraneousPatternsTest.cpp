@@ -407,7 +407,7 @@ TEST(TrailingExtraneousLengthTest, TheStreetSuffixRightAfterTheWordIsPending) {
   d.Mark(d.W("NE"), {{tarnwicktest::kLexiconDirectional, 1}});
   d.Sel().candidateName2.firstDirectionalCode = GetDirectionalCode("NE");
   EXPECT_EQ(MeasureTrailingText(d, d.W("ST"), true, false).count, 0);  // pending: the street's own directional
-  d.R().addressType = 1;
+  d.R().recordKind = 1;
   EXPECT_EQ(MeasureTrailingText(d, d.W("ST"), true, false).count, 2);
 }
 

@@ -470,7 +470,7 @@ TEST(ExtraneousTextTest, WhenTheWordsBeforeThePrimaryNumberStayOut) {
        ""},
       {"a street of a ZIP line reaching the lead", "ATTN JOHN 123 MAIN ST",
        [](ExtraneousLine& l) {
-         l.R().addressType = 8;
+         l.R().recordKind = 8;
          l.engine.Afbuf().zipFromLineFlag = 1;
          l.engine.streetNameLength = 4;
          l.Ws().zipStreetStart = l.W("ATTN").first - 4;
@@ -543,7 +543,7 @@ TEST(ExtraneousTextTest, AnyAnchorsOverAnyLineStayInsideTheInput) {
     line.R().nineDigit.poBoxLine = line.R().nineDigit.ruralRouteLine = pick(4) - 1;
     line.R().primaryNumberPosition = position();
     line.R().nineDigit.unitDesignatorCode = pick(2) * 200;
-    line.R().addressType = pick(9);
+    line.R().recordKind = pick(9);
     if (pick(2) == 0) SetFixedText(line.R().nineDigit.matchedSecondaryNumber, "5");
     if (pick(2) == 0) SetFixedText(line.R().primaryNumber, "123");
     if (pick(3) == 0) {

@@ -344,7 +344,7 @@ bool ExtraneousTextBuilder::CursorOnDesignator() {
       const std::string number = WordText(table_, right);
       const std::string secondary(FixedText(result_.nineDigit.matchedSecondaryNumber));
       const std::string primary(FixedText(result_.nineDigit.matchedPrimaryNumber));
-      const bool footnoted = result_.secondaryFootnoteFlag != 0 && (number == secondary || number == primary);
+      const bool footnoted = result_.footnoteSFlag != 0 && (number == secondary || number == primary);
       if (!footnoted && number != secondary) text_ = RangeText(table_, right.first, h.LastPosition());
     }
     return true;

@@ -148,13 +148,13 @@ const WordAlternative& ExtraneousTextBuilder::PrimaryWordSpan(const WordAlternat
       k = 1;
     }
   }
-  if (k == 0 && (result_.candidatePrimaryFlag != 0 || result_.secondaryFootnoteFlag != 0) && p.empty()) {
+  if (k == 0 && (result_.candidatePrimaryFlag != 0 || result_.footnoteSFlag != 0) && p.empty()) {
     const int m = static_cast<int>(FixedText(result_.nineDigit.matchedPrimaryNumber).size());
     if (hyphen) {
       if (w2.length > 0 && m == w.length + w2.length) k = 2;
     } else if (m == w.length + w1.length) {
       k = 1;
-    } else if (result_.secondaryFootnoteFlag != 0 && w1.kind == kWordDigits) {
+    } else if (result_.footnoteSFlag != 0 && w1.kind == kWordDigits) {
       k = 1;
     }
   }
@@ -196,7 +196,7 @@ bool ExtraneousTextBuilder::LeavesTextBefore(const WordAlternative& w) const {
       streetNamed) {
     return true;
   }
-  return result_.addressType == kXtZipLineAddress && afbuf_.zipFromLineFlag != 0 && w1.first != l.first &&
+  return result_.recordKind == kXtZipLineAddress && afbuf_.zipFromLineFlag != 0 && w1.first != l.first &&
          !p.empty() && streetNamed && engine_.streetNameLength > 0 && ws.zipStreetStart != 0 &&
          ws.zipStreetStart + engine_.streetNameLength == l.first;
 }

@@ -579,22 +579,21 @@ class LookupResult {
   std::int32_t secondaryLineIndex = 0;
   std::uint8_t componentFlag = 0;
   PreParsedComponents components;
-  // What the match leaves for the parsed input and its extraneous text:
-  // the address type (1 PO Box, 2 street, 4 rural route or highway
-  // contract, 8 street from a ZIP line); the mark of a result settled
-  // without the delivery line; the position of the primary-number word;
-  // the flags of a primary number taken from the candidate, of a secondary
-  // footnote and of a secondary matched by the record; the matched
+  // What the match leaves for the parsed input and its extraneous text
+  // (the address type is recordKind: 1 PO Box, 2 street, 4 rural route or
+  // highway contract, 8 street from a ZIP line; the secondary footnote flag
+  // is footnoteSFlag): the mark of a result settled without the delivery
+  // line; the position of the primary-number word; the flags of a primary
+  // number taken from the candidate and of a secondary matched by the
+  // record; the matched
   // record's suffix and postdirectional codes and a saved postdirectional
   // code; the second unit number; the matched urbanization name; the flag
   // word of the matched secondary designator (0x40 a level designator);
   // the PMB scan position and text; and the mark that the primary number
   // was split (its unit part is extraneous).
-  std::int32_t addressType = 0;
   std::uint8_t noExtraneousText = 0;
   std::int32_t primaryNumberPosition = 0;
   std::uint8_t candidatePrimaryFlag = 0;
-  std::uint8_t secondaryFootnoteFlag = 0;
   std::uint8_t matchSecondaryFlag = 0;
   std::int32_t recordSuffixCode = 0;
   std::int32_t recordPostdirectionalCode = 0;

@@ -181,7 +181,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
     }
     if (j == 1) {
       const bool suffixWord =
-          (r.addressType != kTrailRouteAddress && h.first == suffixPosition &&
+          (r.recordKind != kTrailRouteAddress && h.first == suffixPosition &&
            (ws.suffixCandidatePosition == suffixPosition || ws.suffixCandidatePosition == 0) &&
            (h.index == 0 ||
             (Has(lex, h, kTrailSuffixCode, 1) && !FirstEntryFlagged(lex, h, kLexiconFlagFour)))) ||
@@ -240,7 +240,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
       if ((h.kind != kWordLetters || EntryFlagBit(lex, h, kTrailDirectionalCode, kLexiconFlagEight)) && d1Empty &&
           h.first != ws.postdirectionalPosition) {
         countWord(h);
-      } else if (r.addressType == kTrailBoxAddress) {
+      } else if (r.recordKind == kTrailBoxAddress) {
         countWord(h);
       } else if (d1Empty && ws.directionalCandidatePosition == 0 && ws.postdirectionalPosition != 0 &&
                  (d2 == 0 || directionalOf(h) != d2)) {
