@@ -54,18 +54,8 @@ void PlaceJoinedDirectory() {
   static const bool placed = [] {
     const testkit::DirectoryDescription d = tarnwicktest::JoinedDeliveryDirectory();
     const std::map<std::string, testkit::ByteVector> files = testkit::DirectoryWriter(d).Files();
+    tarnwicktest::PlaceWrittenImages(files, tarnwicktest::ImageEnd::kExact);
     DirectoryData& dd = directoryData;
-    const std::pair<FileImage*, const char*> named[] = {
-        {&dd.outNdx, "out/out.ndx"},   {&dd.outChr, "out/out.chr"},   {&dd.outBin, "out/out.bin"},
-        {&dd.outZip, "out/out.zip"},   {&dd.zipdat, "out/zipdat.out"}, {&dd.crNdx, "str/cr.ndx"},
-        {&dd.pobNdx, "pob/pob.ndx"},   {&dd.pobBin, "pob/pob.bin"},   {&dd.rrtNdx, "rrt/rrt.ndx"},
-        {&dd.rrtBin, "rrt/rrt.bin"},   {&dd.strrefNdx, "str/strref.ndx"}, {&dd.zipmoveNdx, "str/zipmove.ndx"},
-        {&dd.commonStreetsBin, "str/commonstreets.bin"}};
-    for (const auto& [image, name] : named) {
-      const auto found = files.find(name);
-      if (found != files.end()) *image = tarnwicktest::ImageOf(found->second, tarnwicktest::ImageEnd::kExact);
-    }
-    dd.zipdatSize = dd.zipdat.size;
     dd.cycle = static_cast<std::int8_t>(d.cycle);
     dd.formatVersion = static_cast<std::int8_t>(d.format);
     dd.newFormat = d.cycle >= 4;

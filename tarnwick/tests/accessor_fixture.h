@@ -37,18 +37,8 @@ class WrittenImages : public DirectoryStateScope {
     Place(d, slots);
   }
   void Place(const testkit::DirectoryDescription& d, int slots) {
+    PlaceWrittenImages(files);
     DirectoryData& dd = directoryData;
-    const std::pair<FileImage*, const char*> named[] = {
-        {&dd.outNdx, "out/out.ndx"},   {&dd.outChr, "out/out.chr"},   {&dd.outBin, "out/out.bin"},
-        {&dd.outZip, "out/out.zip"},   {&dd.zipdat, "out/zipdat.out"}, {&dd.crNdx, "str/cr.ndx"},
-        {&dd.pobNdx, "pob/pob.ndx"},   {&dd.pobBin, "pob/pob.bin"},   {&dd.rrtNdx, "rrt/rrt.ndx"},
-        {&dd.rrtBin, "rrt/rrt.bin"},   {&dd.strrefNdx, "str/strref.ndx"}, {&dd.zipmoveNdx, "str/zipmove.ndx"},
-        {&dd.commonStreetsBin, "str/commonstreets.bin"}};
-    for (const auto& [image, name] : named) {
-      const auto found = files.find(name);
-      if (found != files.end()) *image = ImageOf(found->second);
-    }
-    dd.zipdatSize = dd.zipdat.size;
     const testkit::ByteVector& common = files["str/commonstreets.ndx"];
     for (std::size_t at = 0; at + 3 <= common.size(); at += 3)
       dd.commonStreetSlots.push_back(common[at] | common[at + 1] << 8 | common[at + 2] << 16);

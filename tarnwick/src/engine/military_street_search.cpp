@@ -139,12 +139,7 @@ std::int8_t ZIP5::SearchMilitaryStreetNames(StreetMatchWorkspace& ws, int start,
     ws.nameZips.push_back({one.Pairs()[0].zip, 1});
     ws.zipListFlag = 0;
   }
-  query.zipCount = static_cast<std::int32_t>(ws.nameZips.size());
-  ws.nameCandidates = DirectorySearchCandidateList();
-  ws.nameCandidates.candidates = std::span<DirectoryMatch>(ws.nameSearch.matches);
-  ws.nameCandidates.second = &ws.nameSearch.resultBlock;
-  ws.nameCandidates.zips = ws.nameZips;
-  query.candidates = &ws.nameCandidates;
+  ws.AimNameSearch();
   query.key = key;
   query.keyLength = keyLength;
   ++ws.stepSearches;

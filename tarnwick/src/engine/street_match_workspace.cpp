@@ -1,5 +1,7 @@
 #include "engine/street_match_workspace.h"
 
+#include <span>
+
 #include "engine/bfbuf.h"
 #include "engine/binary_match_workspace.h"
 #include "engine/input_text_table.h"
@@ -49,6 +51,15 @@ void StreetMatchWorkspace::ResetForLookup() {
   candidateCount = 0;
   orderList.clear();
   ResetMatchAnchors();
+}
+
+void StreetMatchWorkspace::AimNameSearch() {
+  nameQuery.zipCount = static_cast<std::int32_t>(nameZips.size());
+  nameCandidates = DirectorySearchCandidateList();
+  nameCandidates.candidates = std::span<DirectoryMatch>(nameSearch.matches);
+  nameCandidates.second = &nameSearch.resultBlock;
+  nameCandidates.zips = nameZips;
+  nameQuery.candidates = &nameCandidates;
 }
 
 void StreetMatchWorkspace::ClearLineFields() {

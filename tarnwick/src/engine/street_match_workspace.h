@@ -157,6 +157,9 @@ struct StreetMatchWorkspace {
   DirectorySearchCandidateList nameCandidates;
   std::vector<ZipSearchPair> nameZips;
   std::uint8_t namePassThrough = 0;
+  // Points the name query at a fresh candidate list over the name search's
+  // match records and the ZIP Codes in nameZips.
+  void AimNameSearch();
   // The directory-search match under evaluation, and the (street id,
   // start position) pairs the evaluation rejected for good in this lookup.
   DirectoryMatch* currentMatch = nullptr;

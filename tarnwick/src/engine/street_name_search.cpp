@@ -291,12 +291,7 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
   // 6.
   query.kind = kSearchStreetNameKind;
   query.secondSelector = 5;
-  query.zipCount = static_cast<std::int32_t>(ws.nameZips.size());
-  ws.nameCandidates = DirectorySearchCandidateList();
-  ws.nameCandidates.candidates = std::span<DirectoryMatch>(ws.nameSearch.matches);
-  ws.nameCandidates.second = &ws.nameSearch.resultBlock;
-  ws.nameCandidates.zips = ws.nameZips;
-  query.candidates = &ws.nameCandidates;
+  ws.AimNameSearch();
   // 7. The key, built once.
   if (candidate.searchKey.empty()) {
     const int first = SearchPackedIndexOf(table, start);

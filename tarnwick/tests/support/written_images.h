@@ -8,7 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/directory_data.h"
 #include "engine/file_image.h"
@@ -39,6 +42,25 @@ inline void LoadStreetParts(const testkit::ByteVector& bytes, StreetDataFile& da
     const auto last = first + static_cast<std::ptrdiff_t>(std::min(size, bytes.size() - start));
     data.segments[j] = ImageOf(testkit::ByteVector(first, last), end);
   }
+}
+
+// The directory files an open keeps whole, each placed as its image when it
+// was written (an image whose file was not written stays as it was), and
+// the ZIP data size beside its image.
+inline void PlaceWrittenImages(const std::map<std::string, testkit::ByteVector>& files,
+                               ImageEnd end = ImageEnd::kSpareZero) {
+  DirectoryData& dd = directoryData;
+  const std::pair<FileImage*, const char*> named[] = {
+      {&dd.outNdx, "out/out.ndx"},   {&dd.outChr, "out/out.chr"},   {&dd.outBin, "out/out.bin"},
+      {&dd.outZip, "out/out.zip"},   {&dd.zipdat, "out/zipdat.out"}, {&dd.crNdx, "str/cr.ndx"},
+      {&dd.pobNdx, "pob/pob.ndx"},   {&dd.pobBin, "pob/pob.bin"},   {&dd.rrtNdx, "rrt/rrt.ndx"},
+      {&dd.rrtBin, "rrt/rrt.bin"},   {&dd.strrefNdx, "str/strref.ndx"}, {&dd.zipmoveNdx, "str/zipmove.ndx"},
+      {&dd.commonStreetsBin, "str/commonstreets.bin"}};
+  for (const auto& [image, name] : named) {
+    const auto found = files.find(name);
+    if (found != files.end()) *image = ImageOf(found->second, end);
+  }
+  dd.zipdatSize = dd.zipdat.size;
 }
 
 }  // namespace tarnwicktest
