@@ -12,10 +12,10 @@
 
 namespace {
 
-using tarnwicktest::kDirectionalEntry;
-using tarnwicktest::kLevelEntry;
-using tarnwicktest::kSuffixEntry;
-using tarnwicktest::kUnitEntry;
+using tarnwicktest::kLexiconDirectional;
+using tarnwicktest::kLexiconLevel;
+using tarnwicktest::kLexiconSuffix;
+using tarnwicktest::kLexiconUnit;
 using tarnwicktest::ParsedInputEngine;
 
 constexpr std::int32_t kPartsMatched = 10;
@@ -29,9 +29,9 @@ constexpr int kPartsFloor = 1;
 void MatchPartsMainStreet(ParsedInputEngine& e) {
   e.result.recordTypeCode = kPartsMatched;
   e.result.recordKind = 2;
-  e.Give("E", kDirectionalEntry, kPartsEast);
-  e.Give("ST", kSuffixEntry, kPartsStreetSuffix);
-  e.Give("APT", kUnitEntry, kPartsApartment);
+  e.Give("E", kLexiconDirectional, kPartsEast);
+  e.Give("ST", kLexiconSuffix, kPartsStreetSuffix);
+  e.Give("APT", kLexiconUnit, kPartsApartment);
   e.MatchLine("ST");
   e.StreetName("MAIN");
   e.engine->suffixPosition = e.First("ST");
@@ -104,7 +104,7 @@ TEST(ParsedInputComponentsTest, TextsLongerThanTheirFieldsAreCut) {
   ParsedInputEngine e({"PITTSBURGH PA 15201", "123 N " + longName + " STREET"});
   e.result.recordTypeCode = kPartsMatched;
   e.result.recordKind = 2;
-  e.Give("STREET", kSuffixEntry, kPartsStreetSuffix);
+  e.Give("STREET", kLexiconSuffix, kPartsStreetSuffix);
   e.MatchLine("STREET");
   e.StreetName(longName);
   e.engine->suffixPosition = e.First("STREET");
@@ -126,8 +126,8 @@ TEST(ParsedInputComponentsTest, APostdirectionalInsideTheStreetNameIsNoPostdirec
     SCOPED_TRACE(c.name);
     ParsedInputEngine e({"PITTSBURGH PA 15201", "123 NORTH SHORE DR"});
     e.result.recordTypeCode = kPartsMatched;
-    e.Give("NORTH", kDirectionalEntry, kPartsNorth);
-    e.Give("DR", kSuffixEntry, 30);
+    e.Give("NORTH", kLexiconDirectional, kPartsNorth);
+    e.Give("DR", kLexiconSuffix, 30);
     e.MatchLine("SHORE");
     e.StreetName(c.nameWord, c.nameLength);
     e.engine->suffixPosition = e.First("DR");
@@ -149,8 +149,8 @@ TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRec
     const char* expected;
   } cases[] = {
       {"a number sign", "123 MAIN ST # 5", "#", -1, 0, 0, 0, "#"},
-      {"a unit word", "123 MAIN ST APT 5", "APT", kUnitEntry, kPartsApartment, 0, 0, "APT"},
-      {"a level word", "123 MAIN ST FLOOR 5", "FLOOR", kLevelEntry, kPartsFloor, 0, 0, "FL"},
+      {"a unit word", "123 MAIN ST APT 5", "APT", kLexiconUnit, kPartsApartment, 0, 0, "APT"},
+      {"a level word", "123 MAIN ST FLOOR 5", "FLOOR", kLexiconLevel, kPartsFloor, 0, 0, "FL"},
       {"a plain word", "123 MAIN ST REAR 5", "REAR", -1, 0, 0, 0, "REAR"},
       {"the record's number sign", "123 MAIN ST 5", nullptr, -1, 0, 200, 0, "#"},
       {"the record's unit", "123 MAIN ST 5", nullptr, -1, 0, kPartsApartment, 0, "APT"},
@@ -288,9 +288,9 @@ TEST(ParsedInputComponentsTest, TheCityIsReadFromItsSpan) {
 TEST(ParsedInputComponentsTest, DirectionalsAndSuffixAreFoundAfterTheUnitWhenNoSpanHoldsThem) {
   ParsedInputEngine e({"PITTSBURGH PA 15201", "123 N MAIN STREET E APT 5"});
   e.result.recordTypeCode = kPartsMatched;
-  e.Give("N", kDirectionalEntry, kPartsNorth);
-  e.Give("STREET", kSuffixEntry, kPartsStreetSuffix);
-  e.Give("E", kDirectionalEntry, kPartsEast);
+  e.Give("N", kLexiconDirectional, kPartsNorth);
+  e.Give("STREET", kLexiconSuffix, kPartsStreetSuffix);
+  e.Give("E", kLexiconDirectional, kPartsEast);
   e.MatchLine("5");
   e.StreetName("MAIN");
   StreetMatchWorkspace& ws = e.Workspace();
@@ -303,8 +303,8 @@ TEST(ParsedInputComponentsTest, DirectionalsAndSuffixAreFoundAfterTheUnitWhenNoS
   EXPECT_EQ(e.engine->ParsedPredirectional(), "N");
   // A number before the directional ends the search for it.
   ParsedInputEngine f({"PITTSBURGH PA 15201", "N 123 MAIN STREET APT 5"});
-  f.Give("N", kDirectionalEntry, kPartsNorth);
-  f.Give("STREET", kSuffixEntry, kPartsStreetSuffix);
+  f.Give("N", kLexiconDirectional, kPartsNorth);
+  f.Give("STREET", kLexiconSuffix, kPartsStreetSuffix);
   f.MatchLine("5");
   f.Workspace().unitDesignatorPosition = f.First("APT");
   EXPECT_EQ(f.engine->FindPredirectionalText(), "");
@@ -331,7 +331,7 @@ TEST(ParsedInputComponentsTest, TheExtraneousTextOfTheLineIsStoredWithTheCompone
     SetFixedText(e.result.streetName, "MAIN");
     SetFixedText(e.result.cityName, c.cityName);
     SetFixedText(e.result.parsed.parsedSecondaryText, "STALE");
-    e.Give("ST", kSuffixEntry, kPartsStreetSuffix);
+    e.Give("ST", kLexiconSuffix, kPartsStreetSuffix);
     e.MatchLine("ST");
     e.StreetName("MAIN");
     e.engine->suffixPosition = e.First("ST");

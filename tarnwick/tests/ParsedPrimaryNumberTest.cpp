@@ -35,7 +35,7 @@ std::string PrimaryNumberOf(const PrimaryNumberCase& c) {
   e.StreetName(c.streetWord);
   e.MatchLine("ST");
   if (c.unitWord != nullptr) e.Workspace().unitDesignatorPosition = e.First(c.unitWord);
-  if (c.directionalWord != nullptr) e.Give(c.directionalWord, tarnwicktest::kDirectionalEntry, 1);
+  if (c.directionalWord != nullptr) e.Give(c.directionalWord, tarnwicktest::kLexiconDirectional, 1);
   return e.engine->ParsedPrimaryNumber();
 }
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-using tarnwicktest::kDirectionalEntry;
-using tarnwicktest::kSuffixEntry;
+using tarnwicktest::kLexiconDirectional;
+using tarnwicktest::kLexiconSuffix;
 using tarnwicktest::ParsedInputEngine;
 
 constexpr std::int32_t kNameMatched = 10;
@@ -76,8 +76,8 @@ TEST(ParsedStreetNameTest, TheSpanGivesTheNameUpToTheWordItReaches) {
     ParsedInputEngine e(c.block);
     e.result.recordTypeCode = kNameMatched;
     e.MatchLine("ST");
-    e.Give("ST", kSuffixEntry, kNameStreetSuffix);
-    if (c.directionalWord != nullptr) e.Give(c.directionalWord, kDirectionalEntry, 1);
+    e.Give("ST", kLexiconSuffix, kNameStreetSuffix);
+    if (c.directionalWord != nullptr) e.Give(c.directionalWord, kLexiconDirectional, 1);
     e.engine->suffixPosition = e.First("ST");
     e.StreetName(c.spanWord, c.spanLength);
     EXPECT_EQ(e.engine->ParsedStreetName(nullptr), c.expected);
@@ -117,8 +117,8 @@ TEST(ParsedStreetNameTest, TheRebuildWalksTheStreetLineAndSetsTheSpans) {
     SCOPED_TRACE(c.name);
     ParsedInputEngine e(c.block);
     e.result.recordTypeCode = kNameMatched;
-    e.Give("ST", kSuffixEntry, kNameStreetSuffix);
-    if (c.predirectional != nullptr) e.Give(c.predirectional, kDirectionalEntry, 1);
+    e.Give("ST", kLexiconSuffix, kNameStreetSuffix);
+    if (c.predirectional != nullptr) e.Give(c.predirectional, kLexiconDirectional, 1);
     e.MatchLine("ST");
     if (c.unitWord != nullptr) e.Workspace().unitDesignatorPosition = e.First(c.unitWord);
     if (c.unitWord != nullptr) e.Workspace().startPosition = e.First("5");
@@ -132,7 +132,7 @@ TEST(ParsedStreetNameTest, TheRebuildWalksTheStreetLineAndSetsTheSpans) {
 
 TEST(ParsedStreetNameTest, WithoutAStreetLineTheRebuildTakesTheLineAboveTheCity) {
   ParsedInputEngine e({"PITTSBURGH PA 15201", "123 MAIN ST", "ACME CORP"});
-  e.Give("ST", kSuffixEntry, kNameStreetSuffix);
+  e.Give("ST", kLexiconSuffix, kNameStreetSuffix);
   e.engine->Afbuf().cityLowPosition = e.First("PITTSBURGH");
   e.Workspace().wordGroup = -1;
   e.Workspace().streetOutcomeCode = 108;

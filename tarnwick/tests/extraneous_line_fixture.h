@@ -12,15 +12,9 @@
 #include "engine/street_match_workspace.h"
 #include "engine/word_lexicon.h"
 #include "last_line_fixture.h"
+#include "lexicon_classes.h"
 
 namespace tarnwicktest {
-
-// Code classes of dictionary matches.
-inline constexpr int kLexiconSuffix = 0;
-inline constexpr int kLexiconDirectional = 1;
-inline constexpr int kLexiconUnit = 2;
-inline constexpr int kLexiconLevel = 10;
-inline constexpr int kLexiconPmb = 19;
 
 // A dictionary match: its code class, value byte and flags.
 struct LexiconMark {

@@ -22,16 +22,10 @@
 #include "engine/word_lexicon.h"
 #include "engine/zip5.h"
 #include "input_fixtures.h"
+#include "lexicon_classes.h"
 #include "lookup_fixtures.h"
 
 namespace tarnwicktest {
-
-// Lexicon codes as the format analyzer gives them.
-inline constexpr int kSuffixEntry = 0;
-inline constexpr int kDirectionalEntry = 1;
-inline constexpr int kUnitEntry = 2;
-inline constexpr int kCodeNineEntry = 9;
-inline constexpr int kLevelEntry = 10;
 
 struct ParsedInputEngine {
   explicit ParsedInputEngine(const std::vector<std::string>& block) : engine(std::make_unique<ZIP5>()) {
