@@ -202,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bfbuf.Clear();
   bfbuf.best[0] = 0;
   bfbuf.match.zip = kLastLineZip;
-  bfbuf.zip_status = 1;
+  bfbuf.kind_flag_a = 1;
   FormatAnalyzer& analyzer = engine->FormatAnalysis();
   analyzer.Reset();
   for (int calls = 0; calls < 16 && analyzer.format_analysis(true) == 0; ++calls) {

@@ -138,13 +138,44 @@ TEST(AddressBlockDriverTest, APuertoRicoBlockRecordsItsUrbanizationWhenTheZipCod
   }
 }
 
-// The kinds whose searches are wired but do not yet give a ZIP+4 through
-// the driver: the street step stores no entry until the evaluation of its
-// street-name matches chooses candidate ZIP Codes (street and Puerto Rico
-// lines), and a military last line leaves the city unset, so the military
-// kind finds no ZIP Codes to search. Enabled once those land; the ZIP+4s
-// are the ones the directory gives (MAIN ST 100-199 as 0001, PSC 2050
-// boxes 4001-4999 as 1234).
+// A street block: the control step finds street data in the block's ZIP
+// Code, so the street step searches it and stores the add-on of the range
+// holding the house number (MAIN ST and CALLE 3 100-199 as 0001) in the
+// match and the result. A street the ZIP Code lacks gets no add-on.
+TEST(AddressBlockDriverTest, AStreetBlockGetsTheAddOnOfTheRangeHoldingItsNumber) {
+  const JoinedImages images;
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::int32_t zip;
+    std::int32_t addOn;
+  } cases[] = {
+      {"number in the range", {"PITTSBURGH PA 15201", "123 MAIN ST"}, 15201, 1},
+      {"street the ZIP Code lacks", {"PITTSBURGH PA 15201", "123 ELM ST"}, 15201, 0},
+      {"Puerto Rico street with its urbanization", {"MAYAGUEZ PR 00680", "123 CALLE 3", "URB LAS FLORES"}, 680, 1},
+  };
+  for (const auto& c : cases) {
+    AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+    ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+    EXPECT_EQ(driver.controlKind, 2) << c.name;
+    EXPECT_EQ(driver.Bfbuf().kind_flag_a, 1) << c.name;
+    EXPECT_EQ(driver.Bfbuf().match.zip, c.zip) << c.name;
+    EXPECT_EQ(driver.Bfbuf().match.addon, c.addOn) << c.name;
+    EXPECT_EQ(driver.Result().assignedCodes.zip, c.zip) << c.name;
+    EXPECT_EQ(driver.Result().assignedCodes.zip4, c.addOn) << c.name;
+    EXPECT_EQ(driver.Result().terminationCode, 0) << c.name;
+    EXPECT_EQ(driver.TimingDepth(), 0) << c.name;
+  }
+}
+
+// The rows that do not yet give their whole ZIP+4 through the driver:
+// - street and Puerto Rico street: the add-on (0001) is stored, but the delivery point is the
+//   entry's record code, which the accepted-candidate step takes from the
+//   assignment's status (17), not 23 from the house number, and no step
+//   sets the match's record type code for a stored street;
+// - military: a military last line leaves the city's state unset, so the
+//   military kind finds no ZIP Codes to search (PSC 2050 boxes 4001-4999
+//   as 1234).
 TEST(AddressBlockDriverTest, DISABLED_BlocksOfTheKindsStillToBeWiredGetTheirZip4) {
   const JoinedImages images;
   const DeliveryKindCase cases[] = {

@@ -62,7 +62,7 @@ TEST(StreetAnalysisLinesTest, TheStreetOfTheInputZipIsStoredAndAMissingOneIsRepo
     LookupResult result{LookupOptions{}};
     e.currentResult = &result;
     e.Bfbuf().match.zip = row.inputZip;
-    e.Bfbuf().zip_status = 1;
+    e.Bfbuf().kind_flag_a = 1;
     e.Afbuf().zip = row.inputZip;
     e.Afbuf().zip_present = 1;
     e.listThreeOff = 1;

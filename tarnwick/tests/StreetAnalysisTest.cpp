@@ -208,10 +208,10 @@ TEST(StreetAnalysisTest, ThePassesFollowTheZipStatusTheMovedZipAndTheFirstList) 
     std::uint8_t severalZips;
   };
   const Row rows[] = {
-      {"no ZIP status: no pass over the input ZIP", [](AFBUF&, BFBUF& b) { b.zip_status = 0; }, false, 15201, 0, 0},
+      {"no ZIP status: no pass over the input ZIP", [](AFBUF&, BFBUF& b) { b.kind_flag_a = 0; }, false, 15201, 0, 0},
       {"a restart searches the input ZIP all the same",
        [](AFBUF&, BFBUF& b) {
-         b.zip_status = 0;
+         b.kind_flag_a = 0;
          b.restart = 1;
        },
        true, 15201, 0, 0},

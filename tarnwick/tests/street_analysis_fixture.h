@@ -44,7 +44,7 @@ struct AnalysisLine {
       : data(AnalysisDirectory(), false), engine({"PITTSBURGH PA 15201", line}, 1, entries) {
     ZIP5& e = Engine();
     e.Bfbuf().match.zip = zip;
-    e.Bfbuf().zip_status = 1;
+    e.Bfbuf().kind_flag_a = 1;
     e.Afbuf().zip = zip;
     e.Afbuf().zip_present = 1;
     e.listThreeOff = 1;

@@ -54,7 +54,6 @@ void BFBUF::Clear() {
   noPoBoxFlag = 0;
   lineClass = 0;
   lineNumber = -1;
-  zip_status = 0;
   alternate_zip_known = 0;
   restart = 0;
   second_list_count = 0;

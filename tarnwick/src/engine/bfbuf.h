@@ -72,6 +72,9 @@ class BFBUF {
 
   char tag[12] = {};
   std::int32_t po_box_line = -1;
+  // 1 when the ZIP Code searched has data of the kind being tried: the
+  // street step's status of its search ZIP Code (it searches that ZIP Code
+  // only then, and sets it when it moves to a moved-to ZIP Code).
   std::int32_t kind_flag_a = 0;
   std::int32_t kind_flag_b = 0;
   std::int32_t addon_settled = 0;
@@ -127,12 +130,11 @@ class BFBUF {
   // 0 a street line) and its number (-1 none).
   std::int32_t lineClass = 0;
   std::int32_t lineNumber = -1;
-  // The street step's search state: the status of the search ZIP Code
-  // (match.zip), whether an alternate ZIP Code is known, the restart byte,
+  // The street step's search state (the status of the search ZIP Code is
+  // kind_flag_a): whether an alternate ZIP Code is known, the restart byte,
   // the count word of the second ZIP list, the code copied from the first
   // entry after a list pass and the alternate-ZIP code (104 when the
   // street exists only in another ZIP Code).
-  std::int32_t zip_status = 0;
   std::uint8_t alternate_zip_known = 0;
   std::uint8_t restart = 0;
   std::int32_t second_list_count = 0;

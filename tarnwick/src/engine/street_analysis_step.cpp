@@ -219,7 +219,7 @@ void StreetAnalysisStep::PlanPasses() {
       }
     }
   }
-  if (bf.zip_status == 0 && bf.alternate_zip_known == 0) plain_ = first_ = false;
+  if (bf.kind_flag_a == 0 && bf.alternate_zip_known == 0) plain_ = first_ = false;
   zipStatus_ = first_;
   if (differing && ws_.listPassState == 0 && bf.second_list_count > 0) {
     plain_ = first_ = false;
@@ -285,7 +285,7 @@ bool StreetAnalysisStep::ChoosePass() {
     if (zipStatus_) zipMoved_ = DirectoryLookups::FindZipMove(ws_.movedToZip);
     moved_ = false;
     bf.match.zip = ws_.movedToZip;
-    bf.zip_status = 1;
+    bf.kind_flag_a = 1;
   } else if (listOne_) {
     ws_.passMode = kAnalysisModeFirstList;
     ws_.zipListFlag = zipStatus_ ? 1 : 0;

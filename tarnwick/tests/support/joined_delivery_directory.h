@@ -66,13 +66,21 @@ inline testkit::DirectoryStreetBlock JoinedDeliveryMainStreets() {
   return block;
 }
 
+// 00680's streets: CALLE 3 with numbers 100-199 as 0001, CALLE SOL.
+inline testkit::DirectoryStreetBlock JoinedDeliveryCalleStreets() {
+  testkit::DirectoryStreetBlock block = JoinedDeliveryStreets({"CALLE 3", "CALLE SOL"});
+  block.streets[0].records = {JoinedDeliveryRange(0, 0x100, 0x199, 0x0001)};
+  return block;
+}
+
 // PA (state 0): Pittsburgh has 15201 (the streets MAIN ST and PARK AVE; PO
 // Box 123 as 0123, boxes 200-299 from 0200 on; rural route 2 with boxes
 // 1-99 as 0101; highway contract 1 with boxes 1-9 as 0201) and 15203, its
 // general-delivery ZIP Code. AE (state 1): APO has the military ZIP Code
 // 09001 (unit PSC 2050 with boxes 4001-4999 as 1234). PR (state 2, prefix
-// 006): Mayaguez has 00680 (CALLE streets) and 00682; the urbanizations
-// Las Flores (00680) and Villa Sol (00682 only).
+// 006): Mayaguez has 00680 (CALLE streets, CALLE 3 with numbers 100-199
+// as 0001) and 00682; the urbanizations Las Flores (00680) and Villa Sol
+// (00682 only).
 inline testkit::DirectoryDescription JoinedDeliveryDirectory() {
   testkit::DirectoryDescription d;
   d.format = 6;
@@ -96,7 +104,7 @@ inline testkit::DirectoryDescription JoinedDeliveryDirectory() {
   units.streets = {{{{"PSC 2050"}}, {JoinedDeliveryRange(0, 0x4001, 0x4999, 0x1234)}}};
   d.zips = {{.zip = 680,
              .cities = {{2, 0, 0, 0}, {2, 1, 0, 0}},
-             .streets = testkit::DirectoryStreetData{.block = JoinedDeliveryStreets({"CALLE 3", "CALLE SOL"})}},
+             .streets = testkit::DirectoryStreetData{.block = JoinedDeliveryCalleStreets()}},
             {.zip = 682, .cities = {{2, 0, 0, 0}, {2, 2, 0, 0}}},
             {.zip = 9001, .cities = {{1, 0, 0, 1}}, .flags = 0x40, .streets = testkit::DirectoryStreetData{.block = units}},
             {.zip = 15201,
