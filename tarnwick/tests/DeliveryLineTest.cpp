@@ -27,12 +27,8 @@ namespace {
 class DeliveryLineTest : public ::testing::Test {
  protected:
   DeliveryLineTest() {
-    r.assignedCodes = ZipCodeTriple(15201, 1234, 5, 32);
+    SetMainStreetMatch(r);
     r.recordTypeCode = 17;
-    SetFixedText(r.primaryNumber, "100");
-    SetFixedText(r.streetName, "MAIN");
-    f.routeText = "MAIN";
-    r.suffixCode = GetSuffixCode("ST");
   }
 
   // The line and the composition's answer.
@@ -168,11 +164,7 @@ TEST_F(DeliveryLineTest, PrivateMailboxesGoWhereTheirKindSays) {
     SCOPED_TRACE(row.name);
     vqm::LookupData fresh;
     data_.result = fresh.result;
-    r.assignedCodes = ZipCodeTriple(15201, 1234, 5, 32);
-    SetFixedText(r.primaryNumber, "100");
-    SetFixedText(r.streetName, "MAIN");
-    f.routeText = "MAIN";
-    r.suffixCode = GetSuffixCode("ST");
+    SetMainStreetMatch(r);
     f.unitDesignatorCode = 200;
     SetFixedText(f.secondaryNumber, "5");
     r.pmbKind = row.kind;
@@ -217,11 +209,7 @@ TEST_F(DeliveryLineTest, TheExtraTextBecomesAUnitOrAPrivateMailbox) {
     SCOPED_TRACE(row.name);
     vqm::LookupData fresh;
     data_.result = fresh.result;
-    r.assignedCodes = ZipCodeTriple(15201, 1234, 5, 32);
-    SetFixedText(r.primaryNumber, "100");
-    SetFixedText(r.streetName, "MAIN");
-    f.routeText = "MAIN";
-    r.suffixCode = GetSuffixCode("ST");
+    SetMainStreetMatch(r);
     f.unitDesignatorCode = *row.secondary != '\0' ? 200 : 0;
     SetFixedText(f.secondaryNumber, row.secondary);
     SetFixedText(f.extraText, row.extra);

@@ -35,12 +35,8 @@ class StandardizationBuilderTest : public ::testing::Test {
 
   // A matched street: 100 MAIN ST in 15201 with its directory city.
   void Street() {
-    r.assignedCodes = ZipCodeTriple(15201, 1234, 5, 32);
+    SetMainStreetMatch(r);
     r.recordTypeCode = 17;
-    SetFixedText(r.primaryNumber, "100");
-    SetFixedText(r.streetName, "MAIN");
-    f.routeText = "MAIN";
-    r.suffixCode = GetSuffixCode("ST");
     SetFixedText(f.directoryCity, "PITTSBURGH");
     SetFixedText(f.directoryState, "PA");
     r.dpv.bytes[DpvDetailRecord::kConfirmation] = 'Y';

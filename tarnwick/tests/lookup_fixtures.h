@@ -13,6 +13,8 @@
 
 #include "engine/coded_words.h"
 #include "engine/directory_access.h"
+#include "engine/fixed_text.h"
+#include "engine/lookup_result.h"
 #include "engine/lookup_options.h"
 
 namespace tarnwicktest {
@@ -78,5 +80,15 @@ class OptionScope {
   int position_;
   std::uint8_t saved_;
 };
+
+// A street match as the standardization reads it: 100 MAIN ST in 15201,
+// add-on 1234, delivery point 5.
+inline void SetMainStreetMatch(LookupResult& r) {
+  r.assignedCodes = ZipCodeTriple(15201, 1234, 5, 32);
+  SetFixedText(r.primaryNumber, "100");
+  SetFixedText(r.streetName, "MAIN");
+  r.standardization.routeText = "MAIN";
+  r.suffixCode = GetSuffixCode("ST");
+}
 
 }  // namespace tarnwicktest
