@@ -248,7 +248,7 @@ TEST(SpansBoxNumberTest, ABoxNumberWrittenInTwoOrThreeWords) {
 TEST(FollowsLevelDesignatorTest, TheWordAtTheLevelDesignatorsExtent) {
   ExtraneousLine line("123 MAIN ST FL 2");
   const WordAlternative& fl = line.W("FL");
-  line.Ws().levelDesignatorPosition = fl.first;
+  line.Ws().spanState.levelStart = fl.first;
   line.Mark(fl, {{tarnwicktest::kLexiconLevel, 1, 3}});
   EXPECT_FALSE(line.engine.FollowsLevelDesignator(line.W("ST")));  // no unit designator code
   line.R().nineDigit.unitDesignatorCode = 3;
@@ -256,7 +256,7 @@ TEST(FollowsLevelDesignatorTest, TheWordAtTheLevelDesignatorsExtent) {
   EXPECT_TRUE(line.engine.FollowsLevelDesignator(line.W("ST")));
   EXPECT_FALSE(line.engine.FollowsLevelDesignator(line.W("2")));
   ExtraneousLine bare("123 MAIN ST FL 2");
-  bare.Ws().levelDesignatorPosition = bare.W("FL").first;
+  bare.Ws().spanState.levelStart = bare.W("FL").first;
   bare.R().nineDigit.unitDesignatorCode = 3;
   EXPECT_FALSE(bare.engine.FollowsLevelDesignator(bare.W("ST")));  // no entries
 }
@@ -384,7 +384,7 @@ TEST(TrailingExtraneousLengthTest, TheTrailingCheckVetoesTheStreetsOwnSuffixAndD
 
 TEST(TrailingExtraneousLengthTest, AUnitDesignatorAtTheLineEndStopsTheMeasure) {
   ExtraneousLine line("123 MAIN ST A B APT");
-  line.Ws().unitDesignatorPosition = line.W("APT").first;
+  line.Ws().spanState.designatorStart = line.W("APT").first;
   line.R().nineDigit.unitDesignatorCode = 1;
   SetFixedText(line.R().parsed.parsedUnitDesignator, "APT");
   EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, true).count, 3);
@@ -459,7 +459,7 @@ TEST(TrailingExtraneousLengthTest, WordsTheMatchKeepsArePendingOrPassedOver) {
       {"a designator word and number after a counted word: the count without them", "123 MAIN ST X APT 5", "ST",
        [](ExtraneousLine& l) {
          l.Mark(l.W("APT"), {{kLexiconUnit, 1}});
-         l.Ws().unitDesignatorPosition = l.W("APT").first;
+         l.Ws().spanState.designatorStart = l.W("APT").first;
          l.R().nineDigit.unitDesignatorCode = 1;
          SetFixedText(l.R().parsed.parsedUnitDesignator, "APT");
        },
@@ -481,14 +481,14 @@ TEST(TrailingExtraneousLengthTest, AUnitDesignatorAloneAfterTheWordIsVetoedUnles
   ExtraneousLine line("123 MAIN ST APT");
   line.Mark(line.W("APT"), {{kLexiconUnit, 1}});
   const WordAlternative& st = line.W("ST");
-  line.Ws().unitDesignatorPosition = line.W("APT").first;
+  line.Ws().spanState.designatorStart = line.W("APT").first;
   EXPECT_EQ(MeasureTrailingText(line, st, true, true).count, 0);
   // Neither a unit designator nor a secondary matched: kept.
-  line.Ws().unitDesignatorPosition = 0;
+  line.Ws().spanState.designatorStart = 0;
   EXPECT_EQ(MeasureTrailingText(line, st, true, true).count, 3);
   // A secondary matched with its designator elsewhere: kept.
   SetFixedText(line.R().nineDigit.matchedSecondaryNumber, "5");
-  line.Ws().unitDesignatorPosition = 900;
+  line.Ws().spanState.designatorStart = 900;
   EXPECT_EQ(MeasureTrailingText(line, st, true, true).count, 3);
   line.Sel().unitMatch.unitMatchDesignatorCode = 200;
   EXPECT_EQ(MeasureTrailingText(line, st, true, true).count, 0);

@@ -43,7 +43,7 @@ void SetUpCleaningResult(ParsedInputEngine& e, const CleaningRow& c) {
   SetFixedText(r.nineDigit.matchedSecondaryNumber, "5");
   r.footnoteSFlag = c.footnoteS;
   StreetMatchWorkspace::MatchedStreetRecord& record = e.Workspace().matchedStreetRecord;
-  record.kind = c.recordKind;
+  e.Workspace().selected.candidateRecordKind = c.recordKind;
   record.suffixCode = c.suffixCode;
   record.suffixFlag = c.suffixCode != 0 ? 1 : 0;
   record.directionalCode = c.directionalCode;
@@ -95,7 +95,7 @@ TEST(ExtraneousTextCleaningTest, KnownComponentsAreDroppedAndAPartlyKnownTextCom
 TEST(ExtraneousTextCleaningTest, EmptyCityAndStateTextsRepeatNothing) {
   ParsedInputEngine e({"123 MAIN ST"});
   e.result.recordTypeCode = kCleanStreetRecord;
-  e.Workspace().matchedStreetRecord = {0, kCleanStreet, 0, 1};
+  e.Workspace().matchedStreetRecord = {kCleanStreet, 0, 1};
   // Nothing is known of the last line: the suffix step alone decides, and
   // the text is not brought back as if a city had been dropped.
   std::string text = "ST JOHNS";

@@ -41,7 +41,7 @@ void MatchUnitNumberWords(ExtraneousLine& line, const std::string& number, const
   um.unitNumberEnd = n.LastPosition();
   um.unitNumberLength = n.length;
   SetFixedText(line.R().nineDigit.matchedSecondaryNumber, number);
-  if (!designator.empty()) line.Ws().unitDesignatorPosition = line.W(designator).first;
+  if (!designator.empty()) line.Ws().spanState.designatorStart = line.W(designator).first;
 }
 
 TEST(ExtraneousTextTest, NoTextWithoutARecordTypeOrWhenTheResultSaysNone) {
@@ -175,7 +175,7 @@ TEST(ExtraneousTextTest, TheRouteBoxNumber) {
     ExtraneousLine line(row.line);
     line.R().recordTypeCode = kExtraneousRouteType;
     line.R().nineDigit.ruralRouteLine = line.group;
-    line.Ws().primaryNumberPositions[0] = 0;  // a route line has no primary number word
+    line.Ws().routeStarts[0] = 0;  // a route line has no primary number word
     line.engine.BinaryWorkspace().boxNumberPosition = line.W("15").first;
     line.engine.BinaryWorkspace().boxNumberLength = row.boxLength;
     EXPECT_EQ(line.Build(), row.text);
@@ -339,6 +339,32 @@ TEST(ExtraneousTextTest, AWordAfterTheStreetThatIsNotTheMatchedSuffixEndsTheText
   EXPECT_EQ(line.engine.suffixPosition, 0);
 }
 
+TEST(ExtraneousTextTest, TheMatchedSuffixIsSpelledByItsFullNameOrAbbreviation) {
+  tarnwicktest::LoadedWordTables tables;
+  const int avenue = GetSuffixCode("AVE");
+  constexpr int kNoSpelling = 206;  // its row of the suffix table has neither
+  std::string name = "unset";
+  std::string abbreviation = "unset";
+  GetSuffixNameAndAbbreviation(kNoSpelling, name, abbreviation);
+  ASSERT_EQ(name + abbreviation, "");
+  const struct {
+    const char* word;
+    int candidateSuffix;
+    bool spelled;
+  } rows[] = {{"AVE", avenue, true}, {"AVENUE", avenue, true}, {"AVE", kNoSpelling, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.word) + " " + std::to_string(row.candidateSuffix));
+    ExtraneousLine line(std::string("123 MAIN ") + row.word);
+    line.Mark(line.W(row.word), {{tarnwicktest::kLexiconSuffix, avenue}});
+    line.MatchStreet(kExtraneousStreetType, "123");
+    line.Sel().streetStartPosition = line.W("MAIN").first;
+    line.Sel().candidateName1.suffixCode = row.candidateSuffix;
+    // A row without a full name begins no word: the word stays no suffix.
+    EXPECT_EQ(line.Build(), "");
+    EXPECT_EQ(line.engine.suffixPosition, row.spelled ? line.W(row.word).first : 0);
+  }
+}
+
 TEST(ExtraneousTextTest, AnotherLineThanTheMatchersGoesToTheFallback) {
   ExtraneousLine line("123 MAIN ST REAR");
   line.MatchStreet(kExtraneousStreetType, "123");
@@ -362,7 +388,7 @@ TEST(ExtraneousTextTest, TheLastWordAfterTheStreet) {
       {"the recorded unit designator", "123 MAIN ST APT",
        [](ExtraneousLine& l) {
          l.Mark(l.W("APT"), {{kLexiconUnit, 1}});
-         l.Ws().unitDesignatorPosition = l.W("APT").first;
+         l.Ws().spanState.designatorStart = l.W("APT").first;
          l.R().nineDigit.unitDesignatorCode = 1;
        },
        ""},
@@ -397,11 +423,11 @@ TEST(ExtraneousTextTest, AnchorsOutsideTheInputTakeNothingAndReadNothing) {
     ExtraneousLine line("ATTN 123 MAIN ST REAR");
     line.MatchStreet(kExtraneousStreetType, "123");
     MatchMainStreetWords(line);
-    line.Ws().primaryNumberPositions[1] = at;
+    line.Ws().routeStarts[1] = at;
     line.Sel().streetStartPosition = at;
     line.Sel().unitMatch.unitNumberEnd = at;
     line.Sel().unitMatch.unitMatchLine = line.group;
-    line.Ws().levelDesignatorPosition = at;
+    line.Ws().spanState.levelStart = at;
     line.R().nineDigit.unitDesignatorCode = 1;
     line.engine.lineForm.flagBytes[0] = 1;
     line.engine.lineForm.trailingPosition = at;
@@ -412,7 +438,7 @@ TEST(ExtraneousTextTest, AnchorsOutsideTheInputTakeNothingAndReadNothing) {
     EXPECT_EQ(line.Build(), "");
     line.R().recordTypeCode = kExtraneousRouteType;
     line.R().nineDigit.ruralRouteLine = line.group;
-    line.Ws().primaryNumberPositions[0] = 0;  // a route line has no primary number word
+    line.Ws().routeStarts[0] = 0;  // a route line has no primary number word
     line.engine.BinaryWorkspace().routeNumberPosition = at;
     EXPECT_EQ(line.Build(), "");
   }
@@ -435,7 +461,7 @@ TEST(ExtraneousTextTest, WhenTheWordsBeforeThePrimaryNumberStayOut) {
       {"a directional word without that mark", "N 123 MAIN ST", [](ExtraneousLine&) {}, "N"},
       {"a lone hyphen before a unit designator position at the lead", "- 123 MAIN ST",
        [](ExtraneousLine& l) {
-         l.Ws().unitDesignatorPosition = l.W("-").first;
+         l.Ws().spanState.designatorStart = l.W("-").first;
          l.Sel().unitMatch.unitNumberEnd = l.W("123").first - 2;
        },
        ""},
@@ -461,7 +487,7 @@ TEST(ExtraneousTextTest, WhenTheWordsBeforeThePrimaryNumberStayOut) {
        },
        "ATTN"},
       {"a primary word of letters", "ATTN ONE MAIN ST",
-       [](ExtraneousLine& l) { l.Ws().primaryNumberPositions[0] = l.W("ONE").first; }, ""},
+       [](ExtraneousLine& l) { l.Ws().routeStarts[0] = l.W("ONE").first; }, ""},
       {"a code-4 lead word on a ZIP line", "ATTN 123 MAIN ST",
        [](ExtraneousLine& l) {
          l.Mark(l.W("ATTN"), {{4, 1}});
@@ -513,7 +539,7 @@ TEST(ExtraneousTextTest, WhenTheWordsBeforeThePrimaryNumberStayOut) {
     SetFixedText(line.R().primaryNumber, "123");
     SetFixedText(line.R().streetName, "MAIN");
     if (std::string(row.line).find("123") != std::string::npos) {
-      line.Ws().primaryNumberPositions[0] = line.W("123").first;
+      line.Ws().routeStarts[0] = line.W("123").first;
     }
     MatchMainStreetWords(line);
     row.setUp(line);
@@ -556,10 +582,10 @@ TEST(ExtraneousTextTest, AnyAnchorsOverAnyLineStayInsideTheInput) {
       SetFixedText(line.R().pmbScanText, "PMB 5");
     }
     StreetMatchWorkspace& ws = line.Ws();
-    ws.primaryNumberPositions = {position(), position()};
-    ws.unitDesignatorPosition = position();
+    ws.routeStarts = {position(), position(), 0, 0};
+    ws.spanState.designatorStart = position();
     ws.secondaryNumberPosition = position();
-    ws.levelDesignatorPosition = position();
+    ws.spanState.levelStart = position();
     ws.levelNumberPosition = position();
     ws.postdirectionalPosition = position();
     ws.suffixCandidatePosition = position();

@@ -242,7 +242,7 @@ TEST_F(MilitaryLineStepTest, TheBoxNumberIsLoadedAsNumberItems) {
     EXPECT_EQ(item.digits[0], c.digits);
     EXPECT_EQ(entry.numberItems[1].count, 0);
     EXPECT_EQ(entry.pendingFlag, 0);
-    EXPECT_EQ(ws.positionVector[0], line.Word(0).first);
+    EXPECT_EQ(ws.routeStarts[0], line.Word(0).first);
   }
 }
 

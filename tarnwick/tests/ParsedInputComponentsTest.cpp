@@ -39,12 +39,12 @@ void MatchPartsMainStreet(ParsedInputEngine& e) {
   e.engine->predirectionalPosition = e.First("E");
   e.engine->predirectionalLength = 1;
   StreetMatchWorkspace& ws = e.Workspace();
-  ws.unitDesignatorPosition = e.First("APT");
+  ws.spanState.designatorStart = e.First("APT");
   ws.secondaryNumberPosition = e.First("5");
   e.engine->CandidateMatcher().designatorMark = 1;
   AFBUF& af = e.engine->Afbuf();
-  af.cityLowPosition = e.First("PITTSBURGH");
-  af.cityHighPosition = e.Word("PITTSBURGH").LastPosition();
+  af.city_position = e.First("PITTSBURGH");
+  af.city_end_position = e.Word("PITTSBURGH").LastPosition();
   af.stateSearch = {1, e.First("PA"), 2, 0};
   af.state_position = e.First("PA");
 }
@@ -163,7 +163,7 @@ TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRec
     e.result.recordTypeCode = kPartsMatched;
     e.MatchLine("ST");
     if (c.unitWord != nullptr) {
-      e.Workspace().unitDesignatorPosition = e.First(c.unitWord);
+      e.Workspace().spanState.designatorStart = e.First(c.unitWord);
       if (c.entryCode >= 0) e.Give(c.unitWord, c.entryCode, c.entryValue);
     }
     e.engine->CandidateMatcher().designatorMark = 1;
@@ -181,7 +181,7 @@ TEST(ParsedInputComponentsTest, ZeroAnchorsClearTheUnitDesignatorWhateverTheReco
   e.Workspace().startPosition = 0;
   EXPECT_EQ(e.engine->ParsedUnitDesignator(), "");
   EXPECT_EQ(e.result.nineDigit.unitDesignatorCode, 0);
-  EXPECT_EQ(e.Workspace().unitDesignatorPosition, 0);
+  EXPECT_EQ(e.Workspace().spanState.designatorStart, 0);
   // With a match start the record's designator is read.
   e.result.nineDigit.unitDesignatorCode = kPartsApartment;
   e.Workspace().startPosition = e.First("ST");
@@ -244,7 +244,7 @@ TEST(ParsedInputComponentsTest, RejectedSecondaryNumbersClearTheirMarks) {
     ws.secondaryNumberPosition = e.First("5B");
     ws.secondaryNumberWord = 0;
     if (c.unitIsNumber) {
-      ws.unitDesignatorPosition = ws.secondaryNumberPosition;
+      ws.spanState.designatorStart = ws.secondaryNumberPosition;
       e.result.candidateSecondaryFlag = 1;
     }
     if (c.postdirectionalIsNumber) {
@@ -277,8 +277,8 @@ TEST(ParsedInputComponentsTest, TheCityIsReadFromItsSpan) {
     ParsedInputEngine e(c.block);
     AFBUF& af = e.engine->Afbuf();
     if (c.low != nullptr) {
-      af.cityLowPosition = e.First(c.low);
-      af.cityHighPosition = e.Word(c.high).LastPosition();
+      af.city_position = e.First(c.low);
+      af.city_end_position = e.Word(c.high).LastPosition();
     }
     if (c.stateRecord) af.stateSearch = {1, e.First(c.low), 2, 0};
     EXPECT_EQ(e.engine->ParsedCity(), c.expected);
@@ -294,7 +294,7 @@ TEST(ParsedInputComponentsTest, DirectionalsAndSuffixAreFoundAfterTheUnitWhenNoS
   e.MatchLine("5");
   e.StreetName("MAIN");
   StreetMatchWorkspace& ws = e.Workspace();
-  ws.unitDesignatorPosition = e.First("APT");
+  ws.spanState.designatorStart = e.First("APT");
   ws.suffixCandidatePosition = e.First("STREET");
   EXPECT_EQ(e.engine->ParsedPostdirectionalText(), "E");
   EXPECT_EQ(e.engine->ParsedSuffixText(), "ST");
@@ -306,7 +306,7 @@ TEST(ParsedInputComponentsTest, DirectionalsAndSuffixAreFoundAfterTheUnitWhenNoS
   f.Give("N", kLexiconDirectional, kPartsNorth);
   f.Give("STREET", kLexiconSuffix, kPartsStreetSuffix);
   f.MatchLine("5");
-  f.Workspace().unitDesignatorPosition = f.First("APT");
+  f.Workspace().spanState.designatorStart = f.First("APT");
   EXPECT_EQ(f.engine->FindPredirectionalText(), "");
 }
 
@@ -336,7 +336,7 @@ TEST(ParsedInputComponentsTest, TheExtraneousTextOfTheLineIsStoredWithTheCompone
     e.StreetName("MAIN");
     e.engine->suffixPosition = e.First("ST");
     StreetMatchWorkspace& ws = e.Workspace();
-    ws.primaryNumberPositions[0] = e.First("123");
+    ws.routeStarts[0] = e.First("123");
     ws.selected.streetStartPosition = e.First("ST");
     ws.selected.streetSpanLength = e.Word("MAIN").LastPosition() - e.First("ST") + 1;
     e.engine->SetTheParsedInput(nullptr);

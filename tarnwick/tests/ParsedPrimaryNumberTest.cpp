@@ -34,7 +34,7 @@ std::string PrimaryNumberOf(const PrimaryNumberCase& c) {
   e.result.recordTypeCode = c.recordType;
   e.StreetName(c.streetWord);
   e.MatchLine("ST");
-  if (c.unitWord != nullptr) e.Workspace().unitDesignatorPosition = e.First(c.unitWord);
+  if (c.unitWord != nullptr) e.Workspace().spanState.designatorStart = e.First(c.unitWord);
   if (c.directionalWord != nullptr) e.Give(c.directionalWord, tarnwicktest::kLexiconDirectional, 1);
   return e.engine->ParsedPrimaryNumber();
 }

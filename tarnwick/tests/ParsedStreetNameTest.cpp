@@ -88,8 +88,8 @@ TEST(ParsedStreetNameTest, AChosenNumberCandidateTakesTheWordLeftOfItAndLosesALe
   // The number is the leading word of its line: the word to its left is the
   // empty word, so the name ends on the blank after the number.
   ParsedInputEngine e({"PITTSBURGH PA 15201", "77", "MAIN ST"});
-  e.Workspace().streetNameCandidateCount = 2;
-  e.Workspace().chosenCandidateWord = &e.Word("77");
+  e.Workspace().entryCount = 2;
+  e.Workspace().chosen.word = &e.Word("77");
   e.engine->streetNameStart = e.First("MAIN");
   e.engine->streetNameLength = 4;
   const std::string name = e.engine->ParsedStreetName(nullptr);
@@ -120,7 +120,7 @@ TEST(ParsedStreetNameTest, TheRebuildWalksTheStreetLineAndSetsTheSpans) {
     e.Give("ST", kLexiconSuffix, kNameStreetSuffix);
     if (c.predirectional != nullptr) e.Give(c.predirectional, kLexiconDirectional, 1);
     e.MatchLine("ST");
-    if (c.unitWord != nullptr) e.Workspace().unitDesignatorPosition = e.First(c.unitWord);
+    if (c.unitWord != nullptr) e.Workspace().spanState.designatorStart = e.First(c.unitWord);
     if (c.unitWord != nullptr) e.Workspace().startPosition = e.First("5");
     EXPECT_EQ(e.engine->ParsedStreetName(nullptr), c.expected);
     EXPECT_EQ(e.engine->streetNameStart, e.First(c.nameStart));
@@ -133,9 +133,9 @@ TEST(ParsedStreetNameTest, TheRebuildWalksTheStreetLineAndSetsTheSpans) {
 TEST(ParsedStreetNameTest, WithoutAStreetLineTheRebuildTakesTheLineAboveTheCity) {
   ParsedInputEngine e({"PITTSBURGH PA 15201", "123 MAIN ST", "ACME CORP"});
   e.Give("ST", kLexiconSuffix, kNameStreetSuffix);
-  e.engine->Afbuf().cityLowPosition = e.First("PITTSBURGH");
+  e.engine->Afbuf().city_position = e.First("PITTSBURGH");
   e.Workspace().wordGroup = -1;
-  e.Workspace().streetOutcomeCode = 108;
+  e.Workspace().stepResult = 108;
   EXPECT_EQ(e.engine->ParsedStreetName(nullptr), "MAIN");
   EXPECT_EQ(e.Workspace().wordGroup, 1);
   EXPECT_EQ(e.Workspace().startPosition, e.First("ST"));
@@ -145,7 +145,7 @@ TEST(ParsedStreetNameTest, NothingMatchedSkipsTheLastLinesWordsAndStopsOnAOneWor
   // A one-word street line: the walk meets the line's first word and then
   // the empty word, never the next line's words.
   ParsedInputEngine e({"PITTSBURGH PA 15201", "BROADWAY", "ACME"});
-  e.Workspace().streetOutcomeCode = 108;
+  e.Workspace().stepResult = 108;
   e.MatchLine("BROADWAY");
   EXPECT_EQ(e.engine->ParsedStreetName(nullptr), "BROADWAY");
   // The same line marked as the last line's gives no name.

@@ -89,7 +89,7 @@ class ExtraneousLine {
     engine.result->recordTypeCode = type;
     SetFixedText(engine.result->primaryNumber, primary);
     SetFixedText(engine.result->streetName, "MAIN");
-    engine.StreetWorkspace().primaryNumberPositions[0] = W(primaryWord.empty() ? primary : primaryWord).first;
+    engine.StreetWorkspace().routeStarts[0] = W(primaryWord.empty() ? primary : primaryWord).first;
   }
   std::string Build() {
     firstFlag = secondFlag = 0;

@@ -117,7 +117,6 @@ void AFBUF::Clear() {
   secondaryWordSeen = 0;
   streetLinePosition = secondStreetLinePosition = 0;
   secondStreetLineFlag = 0;
-  cityLowPosition = cityHighPosition = 0;
   cityMark = -1;
   stateFlag = markedFlag = endNumberFlag = 0;
   markedPosition = 0;

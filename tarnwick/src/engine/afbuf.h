@@ -236,16 +236,15 @@ class AFBUF {
   std::int32_t secondaryPosition = 0;
   std::uint8_t secondaryWordSeen = 0;
   // Where the parse put the address parts (positions, 0 none): the street
-  // line and a second street line (with its flag); the city span's low and
-  // high positions and the city mark (-1 none); the state flag; a marked
-  // word of the last line and its mark; the state search record (state
-  // value, position, length, status word: 0 found); the end-number flag
-  // (the house number ends the street line).
+  // line and a second street line (with its flag); the city mark (-1 none;
+  // the city span's low and high positions are city_position and
+  // city_end_position); the state flag; a marked word of the last line and
+  // its mark; the state search record (state value, position, length,
+  // status word: 0 found); the end-number flag (the house number ends the
+  // street line).
   std::int32_t streetLinePosition = 0;
   std::int32_t secondStreetLinePosition = 0;
   std::uint8_t secondStreetLineFlag = 0;
-  std::int32_t cityLowPosition = 0;
-  std::int32_t cityHighPosition = 0;
   std::int32_t cityMark = -1;
   std::uint8_t stateFlag = 0;
   std::int32_t markedPosition = 0;

@@ -77,8 +77,8 @@ bool ExtraneousTextBuilder::SetLimit() {
   const int u = um.unitNumberEnd;
   if (result_.nineDigit.streetLine != um.unitMatchLine) return false;
   if (u > 0) {
-    const int level = ws.levelDesignatorPosition;
-    const int unit = ws.unitDesignatorPosition;
+    const int level = ws.spanState.levelStart;
+    const int unit = ws.spanState.designatorStart;
     if (um.unitMatchStop != 0) {
       if (um.unitMatchStop < ws.secondaryNumberPosition) limit_ = um.unitMatchStop;
     } else if (level != 0 && level > ws.secondaryNumberPosition && level > unit && unit != 0 &&
@@ -92,8 +92,8 @@ bool ExtraneousTextBuilder::SetLimit() {
   if (ws.secondaryNumberPosition != 0 && IsSecondaryMatched()) {
     if (afbuf_.puerto_rico != 0 && result_.matchSecondaryFlag != 0) return true;
     limit_ = WordEnd(ws.secondaryNumberPosition);
-  } else if (ws.unitDesignatorPosition != 0 && result_.nineDigit.unitDesignatorCode != 0) {
-    limit_ = WordEnd(ws.unitDesignatorPosition);
+  } else if (ws.spanState.designatorStart != 0 && result_.nineDigit.unitDesignatorCode != 0) {
+    limit_ = WordEnd(ws.spanState.designatorStart);
   }
   return false;
 }
@@ -124,7 +124,7 @@ bool ExtraneousTextBuilder::SuffixCheck(const WordAlternative& p) {
   const SelectedStreetCandidate& sel = workspace_.selected;
   const int suffixCode = sel.candidateName1.suffixCode;
   int& suffixPosition = engine_.suffixPosition;
-  const bool ok = TextBeginsWithSuffix(WordText(table_, p), suffixCode);
+  const bool ok = StartsWithSuffixName(WordText(table_, p), suffixCode);
   if (ok) suffixPosition = p.first;
   if (!ok && p.index == 0) {
     if (IsDirectional(Beside(p, 1)) && FirstEntryFlagged(lexicon_, p, kLexiconFlagFour) && text_.empty()) {
@@ -140,7 +140,7 @@ bool ExtraneousTextBuilder::SuffixCheck(const WordAlternative& p) {
   }
   if (q.first == suffixPosition) {
     if ((q.lexiconCount > 0 && EntryFlagBit(lexicon_, q, kAsSuffixCode, kLexiconFlagEight)) ||
-        (!TextBeginsWithSuffix(WordText(table_, q), suffixCode) && q.index != 0)) {
+        (!StartsWithSuffixName(WordText(table_, q), suffixCode) && q.index != 0)) {
       if (q.index != 0) {
         cursor_ = &q;
         return false;
@@ -253,11 +253,11 @@ int ExtraneousTextBuilder::UnitSideBound(int& b) {
   const StreetMatchWorkspace& ws = workspace_;
   const SelectedStreetCandidate::UnitMatch& um = ws.selected.unitMatch;
   const int u = um.unitNumberEnd;
-  const int d = ws.unitDesignatorPosition;
+  const int d = ws.spanState.designatorStart;
   if (d != 0 && (um.unitMatchStop == 0 || (um.secondUnitEnd != 0 && um.secondUnitEnd < d))) {
     return d < u ? u : d + AsLengthOrEntryValue(lexicon_, WordAt(table_, d)) - 1;
   }
-  const int g = ws.levelDesignatorPosition;
+  const int g = ws.spanState.levelStart;
   if (g != 0) {
     const int h = ws.levelNumberPosition;
     if ((h != 0 && g >= h) || (d == 0 && u < g)) {
@@ -267,7 +267,7 @@ int ExtraneousTextBuilder::UnitSideBound(int& b) {
     }
     if (h == 0) return u;
     if (g < h && d == 0 && um.unitMatchDesignatorCode == 0 && result_.matchedDesignatorFlags == 0 &&
-        ws.levelNumberWord - ws.levelDesignatorWord == 1) {
+        ws.levelNumberWord - ws.spanState.levelWord == 1) {
       b = h;
       limit_ = g;
       return g;
@@ -299,15 +299,15 @@ bool ExtraneousTextBuilder::PlaceCursor() {
   const int unitStart = UnitStart();
   if (h.index == 0 && IsSecondaryMatched() && (h.first == unitStart || h.first == u - h.length + 1)) return true;
   if (um.unitMatchStop != 0 && um.unitMatchStop == limit_) {
-    if (h.index == 2 && Beside(h, -1).first == ws.unitDesignatorPosition && Beside(h, -2).first == unitStart) {
+    if (h.index == 2 && Beside(h, -1).first == ws.spanState.designatorStart && Beside(h, -2).first == unitStart) {
       return true;
     }
-    if (h.index == 3 && Beside(h, -2).first == ws.unitDesignatorPosition && Beside(h, -3).first == unitStart) {
+    if (h.index == 3 && Beside(h, -2).first == ws.spanState.designatorStart && Beside(h, -3).first == unitStart) {
       return true;
     }
   }
-  if (h.first == ws.unitDesignatorPosition || h.first == ws.alternateUnitPosition ||
-      h.first == ws.levelDesignatorPosition) {
+  if (h.first == ws.spanState.designatorStart || h.first == ws.alternateUnitPosition ||
+      h.first == ws.spanState.levelStart) {
     if (CursorOnDesignator()) return true;
   }
   return limit_ > 0 && InTable(table_, limit_) && table_.WordAt(limit_) != result_.nineDigit.streetLine;
@@ -321,9 +321,9 @@ bool ExtraneousTextBuilder::CursorOnDesignator() {
   const int u = um.unitNumberEnd;
   const int unitCode = result_.nineDigit.unitDesignatorCode;
   if (h.index == 0) {
-    if (um.unitNumberLength != 0 || IsSecondaryMatched() || h.first != ws.levelDesignatorPosition ||
-        h.first == ws.unitDesignatorPosition || h.first == ws.alternateUnitPosition) {
-      if (unitCode == 0 && h.first == ws.unitDesignatorPosition && um.unitMatchExtra == 0 && text_.empty()) {
+    if (um.unitNumberLength != 0 || IsSecondaryMatched() || h.first != ws.spanState.levelStart ||
+        h.first == ws.spanState.designatorStart || h.first == ws.alternateUnitPosition) {
+      if (unitCode == 0 && h.first == ws.spanState.designatorStart && um.unitMatchExtra == 0 && text_.empty()) {
         text_ = WordText(table_, h);
       }
       return true;
@@ -340,7 +340,7 @@ bool ExtraneousTextBuilder::CursorOnDesignator() {
   }
   if (primary_ != nullptr && primary_->LastPosition() == u && h.index == 1) {
     const bool sign = h.length == 1 && FirstClass(table_, h) == kClassNumberSign;
-    if ((sign || h.first == ws.unitDesignatorPosition) && right.kind == kWordDigits) {
+    if ((sign || h.first == ws.spanState.designatorStart) && right.kind == kWordDigits) {
       const std::string number = WordText(table_, right);
       const std::string secondary(FixedText(result_.nineDigit.matchedSecondaryNumber));
       const std::string primary(FixedText(result_.nineDigit.matchedPrimaryNumber));
@@ -350,8 +350,8 @@ bool ExtraneousTextBuilder::CursorOnDesignator() {
     return true;
   }
   if (result_.parsed.parsedUnitDesignator[0] != '\0' &&
-      !(h.first == ws.levelDesignatorPosition && unitCode != 0 && ws.unitDesignatorPosition == 0 &&
-        ws.levelDesignatorPosition < ws.secondaryNumberPosition)) {
+      !(h.first == ws.spanState.levelStart && unitCode != 0 && ws.spanState.designatorStart == 0 &&
+        ws.spanState.levelStart < ws.secondaryNumberPosition)) {
     cursor_ = &right;
   }
   return false;
@@ -468,8 +468,8 @@ ExtraneousTextBuilder::Adjust ExtraneousTextBuilder::AdjustInnerWord() {
       h.first != u && h.first < ws.selected.streetStartPosition && !followsLevel) {
     AppendWithBlank(WordText(table_, h));
     const bool unitRight = hr.first == unitStart || (hr.first == ws.secondaryNumberPosition && IsSecondaryMatched()) ||
-                           hr.first == ws.unitDesignatorPosition || hr.first == ws.alternateUnitPosition ||
-                           hr.first == ws.levelDesignatorPosition;
+                           hr.first == ws.spanState.designatorStart || hr.first == ws.alternateUnitPosition ||
+                           hr.first == ws.spanState.levelStart;
     if (!(h.index == 1 && !unitRight) && (text_.empty() || limit_ != 0)) cursor_ = &hr;
     return Adjust::kDone;
   }
@@ -532,7 +532,7 @@ ExtraneousTextBuilder::Adjust ExtraneousTextBuilder::AdjustTail() {
   const StreetMatchWorkspace& ws = workspace_;
   const SelectedStreetCandidate::UnitMatch& um = ws.selected.unitMatch;
   const WordAlternative& h = *cursor_;
-  const bool designator = h.first == ws.levelDesignatorPosition || h.first == ws.unitDesignatorPosition ||
+  const bool designator = h.first == ws.spanState.levelStart || h.first == ws.spanState.designatorStart ||
                           h.first == ws.alternateUnitPosition;
   if (h.lexiconCount == 0 && h.first != um.unitMatchStop && h.first != UnitStart() && !text_.empty() && !designator) {
     text_ += ' ';
@@ -540,7 +540,7 @@ ExtraneousTextBuilder::Adjust ExtraneousTextBuilder::AdjustTail() {
     return Adjust::kDone;
   }
   if (h.index != 0 && !text_.empty()) {
-    if (!designator && h.first != ws.secondaryNumberPosition && ws.unitDesignatorWord != 0 && h.first != UnitStart()) {
+    if (!designator && h.first != ws.secondaryNumberPosition && ws.spanState.designatorWord != 0 && h.first != UnitStart()) {
       text_ += ' ';
       text_ += WordText(table_, h);
     }
@@ -548,7 +548,7 @@ ExtraneousTextBuilder::Adjust ExtraneousTextBuilder::AdjustTail() {
   }
   if (!text_.empty()) return Adjust::kDone;
   const bool suffixWord = h.first == engine_.suffixPosition &&
-                          TextBeginsWithSuffix(WordText(table_, h), ws.selected.candidateName1.suffixCode);
+                          StartsWithSuffixName(WordText(table_, h), ws.selected.candidateName1.suffixCode);
   if (limit_ != 0 || designator || FirstClass(table_, h) == kClassHyphen || suffixWord ||
       h.first == ws.selected.streetStartPosition) {
     return Adjust::kDone;

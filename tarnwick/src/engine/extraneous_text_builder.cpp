@@ -87,7 +87,7 @@ std::string ExtraneousTextBuilder::Build() {
       trailing_ = &g.words[0];
     }
   }
-  if (workspace_.primaryNumberPositions[0] != 0 && type != kXtGeneralDelivery && type != kXtFirmRecord &&
+  if (workspace_.PrimaryNumberPosition(0) != 0 && type != kXtGeneralDelivery && type != kXtFirmRecord &&
       type != kXtPoBox) {
     AroundPrimaryNumber();
   } else {
@@ -98,7 +98,7 @@ std::string ExtraneousTextBuilder::Build() {
   if (!text_.empty() && !taken_) return Fallback();
   const WordAlternative& l = *leading_;
   if (type == kXtPoBox || workspace_.choiceNumberPosition != 0 ||
-      (binary_.phraseLineFlag != 0 && engine_.lineForm.Matched()) || l.first == workspace_.unitDesignatorPosition ||
+      (binary_.phraseLineFlag != 0 && engine_.lineForm.Matched()) || l.first == workspace_.spanState.designatorStart ||
       workspace_.wordGroup != result_.nineDigit.streetLine) {
     return Fallback();
   }
@@ -109,13 +109,13 @@ std::string ExtraneousTextBuilder::Build() {
 // split number.
 void ExtraneousTextBuilder::AroundPrimaryNumber() {
   const int at = result_.primaryNumberPosition != 0 ? result_.primaryNumberPosition
-                                                    : workspace_.primaryNumberPositions[0];
+                                                    : workspace_.PrimaryNumberPosition(0);
   int k = 0;
   const WordAlternative& spanned = PrimaryWordSpan(WordAt(table_, at), k);
   const WordAlternative* w = &spanned;
   const SelectedStreetCandidate& sel = workspace_.selected;
-  if (w->first == sel.streetStartPosition && workspace_.primaryNumberPositions[1] > w->first) {
-    w = &WordAt(table_, workspace_.primaryNumberPositions[1]);
+  if (w->first == sel.streetStartPosition && workspace_.PrimaryNumberPosition(1) > w->first) {
+    w = &WordAt(table_, workspace_.PrimaryNumberPosition(1));
   }
   primary_ = w;
   if (!LeavesTextBefore(*w)) TakeTextBefore(*w, spanned);
@@ -175,7 +175,7 @@ bool ExtraneousTextBuilder::LeavesTextBefore(const WordAlternative& w) const {
   }
   if (FirstClass(table_, w1) == kClassNumberSign && w1.kind == kWordPunctuation && w1.first == l.first) return true;
   if (FirstClass(table_, w1) == kClassHyphen && w1.kind == kWordPunctuation && u > 0 && u < l.first &&
-      ws.unitDesignatorPosition == l.first) {
+      ws.spanState.designatorStart == l.first) {
     return true;
   }
   if (FirstClass(table_, l) == kClassNumberSign && u == w1.LastPosition()) return true;
@@ -186,7 +186,7 @@ bool ExtraneousTextBuilder::LeavesTextBefore(const WordAlternative& w) const {
   if (matcher_.hintRecordFlag != 0 && RecordType() != kXtStreetRecord && matcher_.hintRecordPosition == l.first) {
     return true;
   }
-  if (result_.nineDigit.unitDesignatorCode != 0 && ws.unitDesignatorPosition == l.first) return true;
+  if (result_.nineDigit.unitDesignatorCode != 0 && ws.spanState.designatorStart == l.first) return true;
   if (l.length == 3 && l.kind == kWordLetters && w1.kind == kWordDigits && CanRead(table_, l.first, 'B') &&
       (CanRead(table_, l.first + 1, 'N') || CanRead(table_, l.first + 1, 'M')) && CanRead(table_, l.first + 2, 'P')) {
     return true;

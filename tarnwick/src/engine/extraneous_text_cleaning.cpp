@@ -179,7 +179,8 @@ void ZIP5::CleanExtraneousText(std::string& x) {
   if (!x.empty()) CleanZip(x, r, changed);
   const std::int32_t type = ParsedRecordType(r);
   const StreetMatchWorkspace::MatchedStreetRecord& record = streetWorkspace_->matchedStreetRecord;
-  if (!x.empty() && type != kCleaningNoMatch && type != kCleaningPoBoxMatch && record.kind != kCleaningRecordKind18) {
+  if (!x.empty() && type != kCleaningNoMatch && type != kCleaningPoBoxMatch &&
+      streetWorkspace_->selected.candidateRecordKind != kCleaningRecordKind18) {
     DropLeadingBlank(x);
     if (!x.empty() && record.suffixCode != 0 && record.suffixFlag != 0 && CleanSuffix(x, record.suffixCode)) return;
     if (!x.empty() && record.directionalCode != 0) CleanDirectional(x, record.directionalCode);

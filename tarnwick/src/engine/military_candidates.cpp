@@ -91,8 +91,7 @@ int ZIP5::LoadNumberAlternatives(StreetMatchWorkspace& ws, StreetNameMatchEntry&
       before && ws.group != nullptr && word.index + 1 < std::min(ws.group->wordCount, kMaxGroupWords)
           ? &ws.group->words[static_cast<std::size_t>(word.index + 1)]
           : nullptr;
-  ws.positionVector = {-1, -1, -1};
-  ws.positionVector[0] = earlier != nullptr ? earlier->first : word.first;
+  if (!ws.routeStarts.empty()) ws.routeStarts[0] = earlier != nullptr ? earlier->first : word.first;
   StreetNameMatchEntry::NumberItem& item = entry.numberItems[0];
   item.position = word.first;
   item.length = word.length;

@@ -103,7 +103,7 @@ std::string ZIP5::ParsedSecondaryNumber() {
   LookupResult& r = *currentResult;
   StreetMatchWorkspace& ws = *streetWorkspace_;
   const std::int32_t a = ws.secondaryNumberPosition;
-  const bool unitIsNumber = ws.unitDesignatorPosition == a && r.candidateSecondaryFlag != 0;
+  const bool unitIsNumber = ws.spanState.designatorStart == a && r.candidateSecondaryFlag != 0;
   const bool postdirectionalIsNumber = a > 0 && a == ws.postdirectionalPosition && r.headerPostdirectionalCode >= 1 &&
                                        ws.postdirectionalKept == 0;
   if (unitIsNumber || postdirectionalIsNumber) {
@@ -140,19 +140,19 @@ std::string ZIP5::SecondaryNumberFromChoices() {
 std::string ZIP5::ParsedUnitDesignator() {
   LookupResult& r = *currentResult;
   StreetMatchWorkspace& ws = *streetWorkspace_;
-  const std::int32_t u = ws.unitDesignatorPosition;
+  const std::int32_t u = ws.spanState.designatorStart;
   if (r.matchSecondaryFlag != 0 && FixedText(r.nineDigit.matchedSecondaryNumber).empty() &&
       r.nineDigit.unitDesignatorCode == 0) {
     return {};
   }
   if (u == ws.startPosition && u == ws.postdirectionalPosition) {
-    ws.unitDesignatorPosition = 0;
+    ws.spanState.designatorStart = 0;
     r.nineDigit.unitDesignatorCode = 0;
     return {};
   }
   const StreetCandidateMatcher& m = *candidateMatcher_;
   if (m.choiceMatched != 0 || (m.designatorMark == 0 && r.nineDigit.unitDesignatorCode == 0)) return {};
-  const std::int32_t at = u != 0 ? u : ws.levelDesignatorPosition;
+  const std::int32_t at = u != 0 ? u : ws.spanState.levelStart;
   if (at == 0 || at == -1) {
     const std::int32_t code = binaryWorkspace_->currentRecord.designatorCode;
     if (code == 0) return {};
@@ -183,8 +183,8 @@ std::string ZIP5::LevelDesignatorText(int code) {
 std::string ZIP5::ParsedCity() {
   const InputTextTable& t = *textTable_;
   const AFBUF& af = *afbuf_;
-  int start = af.cityLowPosition;
-  int limit = af.cityHighPosition;
+  int start = af.city_position;
+  int limit = af.city_end_position;
   if (start <= 0) return {};
   if (limit >= 0 && limit < t.positionCount && t.WordAt(limit) == 0 && t.groupCount > 0) {
     limit = t.GroupStart(0) + t.GroupLength(0);
@@ -224,7 +224,7 @@ std::string ZIP5::ParsedSuffixText() {
 
 std::string ZIP5::FindSuffixAfterStreet() {
   const StreetMatchWorkspace& ws = *streetWorkspace_;
-  const WordAlternative& hit = WalkFromAnchor(*textTable_, ws, ws.matchWordCount, [this](const WordAlternative& w) {
+  const WordAlternative& hit = WalkFromAnchor(*textTable_, ws, ws.MatchWordCount(), [this](const WordAlternative& w) {
     return ParsedWordHasCode(lexicon_, w, kParsedSuffixCode);
   });
   if (hit.length <= 0) return {};
@@ -255,7 +255,7 @@ std::string ZIP5::FindPredirectionalText() {
   bool suffixSeen = false;
   bool otherSeen = false;
   std::string text;
-  WalkFromAnchor(*textTable_, ws, ws.matchWordCount, [&](const WordAlternative& w) {
+  WalkFromAnchor(*textTable_, ws, ws.MatchWordCount(), [&](const WordAlternative& w) {
     if (ParsedWordHasCode(lexicon_, w, kParsedLevelCode)) return false;
     if (ParsedWordHasCode(lexicon_, w, kParsedDirectionalCode)) {
       if (!otherSeen) return false;
@@ -289,7 +289,7 @@ std::string ZIP5::ParsedPostdirectional() {
 std::string ZIP5::ParsedPostdirectionalText() {
   const StreetMatchWorkspace& ws = *streetWorkspace_;
   std::string text;
-  WalkFromAnchor(*textTable_, ws, ws.matchWordCount, [&](const WordAlternative& w) {
+  WalkFromAnchor(*textTable_, ws, ws.MatchWordCount(), [&](const WordAlternative& w) {
     const bool counted = w.first != streetNameStart && w.first != ws.selected.unitMatch.unitNumberEnd &&
                          w.first != ws.directionalCandidatePosition;
     if (counted && ParsedWordHasCode(lexicon_, w, kParsedDirectionalCode)) {

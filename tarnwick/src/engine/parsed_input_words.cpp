@@ -29,7 +29,7 @@ std::string ParsedWordText(const InputTextTable& table, const WordAlternative& w
 std::int32_t ParsedRecordType(const LookupResult& result) { return result.recordTypeCode & kRecordTypeBits; }
 
 const WordAlternative& ParsedSearchAnchor(const InputTextTable& table, const StreetMatchWorkspace& ws) {
-  if (ws.unitDesignatorPosition != 0) return table.StepWord(table.WordCovering(ws.unitDesignatorPosition), 1);
+  if (ws.spanState.designatorStart != 0) return table.StepWord(table.WordCovering(ws.spanState.designatorStart), 1);
   if (ws.alternateUnitPosition != 0) return table.StepWord(table.WordCovering(ws.alternateUnitPosition), 1);
   return table.WordCovering(ws.startPosition);
 }

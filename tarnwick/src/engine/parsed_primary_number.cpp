@@ -105,7 +105,7 @@ std::string ZIP5::PrimaryNumberFromWords() {
   const int s = streetNameStart;
   const int nameEnd = streetNameStart + streetNameLength;
   const auto unitPath = [&]() -> std::string {
-    const std::int32_t u = ws.unitDesignatorPosition;
+    const std::int32_t u = ws.spanState.designatorStart;
     if (w1.first != u || s == 0 || u <= s) return {};
     const WordAlternative& p1 = t.StepWord(t.WordCovering(s + streetNameLength - 1), 1);
     if (HasDirectionalEntry(p1) && t.WordCovering(u).index - p1.index == 3) {

@@ -86,7 +86,7 @@ std::string StreetNameFromSpan(ZIP5& engine) {
 // punctuation run before a suffix word.
 std::string StreetNameFromChosenWord(ZIP5& engine) {
   const InputTextTable& t = engine.TextTable();
-  const int p = engine.StreetWorkspace().chosenCandidateWord->first;
+  const int p = engine.StreetWorkspace().chosen.word->first;
   const WordAlternative& q = t.WordCovering(p);
   const WordAlternative& left = t.StepWord(q, 1);
   const bool takesLeft = q.kind == kWordDigits || (q.kind == kPunctuationRunKind &&
@@ -116,14 +116,14 @@ std::string ZIP5::ParsedStreetName(vqm::LookupData* /*data*/) {
       const int from = g.words[1].first;
       text = t.PlainText(from, from + t.GroupLength(line) - g.words[0].length - kBoxNumberGap);
     }
-  } else if (type == kNothingMatched && streetWorkspace_->streetOutcomeCode == kRebuildOutcome) {
+  } else if (type == kNothingMatched && streetWorkspace_->stepResult == kRebuildOutcome) {
     streetNameStart = 0;
     text = RebuildStreetName();
   } else if (streetNameStart <= 0 || streetNameLength <= 0 || suffixPosition >= streetNameStart) {
     streetNameStart = 0;
     text = RebuildStreetName();
-  } else if (type == kNothingMatched && streetWorkspace_->streetNameCandidateCount > 1 && suffixPosition == 0 &&
-             streetWorkspace_->chosenCandidateWord != nullptr) {
+  } else if (type == kNothingMatched && streetWorkspace_->entryCount > 1 && suffixPosition == 0 &&
+             streetWorkspace_->chosen.word != nullptr) {
     text = StreetNameFromChosenWord(*this);
   } else {
     text = StreetNameFromSpan(*this);

@@ -30,9 +30,9 @@ void ChooseRebuildLine(const InputTextTable& t, const AFBUF& af, StreetMatchWork
   if (af.streetLinePosition >= 1 && af.streetLinePosition < t.positionCount) {
     ws.wordGroup = t.WordAt(af.streetLinePosition);
     ws.startPosition = af.streetLinePosition;
-  } else if (af.cityLowPosition > 0 && af.cityLowPosition < t.positionCount &&
-             RebuildLineInUse(t, t.WordAt(af.cityLowPosition) + 1)) {
-    ws.wordGroup = t.WordAt(af.cityLowPosition) + 1;
+  } else if (af.city_position > 0 && af.city_position < t.positionCount &&
+             RebuildLineInUse(t, t.WordAt(af.city_position) + 1)) {
+    ws.wordGroup = t.WordAt(af.city_position) + 1;
     ws.startPosition = t.GroupStart(ws.wordGroup);
   }
   if (ws.wordGroup < 0 && t.groupCount >= 2) {
@@ -44,7 +44,7 @@ void ChooseRebuildLine(const InputTextTable& t, const AFBUF& af, StreetMatchWork
 // The word the walk starts at.
 const WordAlternative& RebuildStartWord(const InputTextTable& t, const StreetMatchWorkspace& ws,
                                         const WordAlternative& w1, int n) {
-  const std::int32_t u = ws.unitDesignatorPosition;
+  const std::int32_t u = ws.spanState.designatorStart;
   const std::int32_t a = ws.alternateUnitPosition;
   if ((u != 0 && u != w1.first) || (u == w1.first && n < kRebuildShortLine)) return t.StepWord(t.WordCovering(u), 1);
   if (a != 0 && a != w1.first) return t.StepWord(t.WordCovering(a), 1);
@@ -62,7 +62,7 @@ bool OnLineOf(const InputTextTable& t, int line, int p) {
 bool IsLastLineWord(const InputTextTable& t, const AFBUF& af, int line) {
   return (af.stateFlag != 0 && OnLineOf(t, line, af.state_position)) ||
          (af.markedFlag != 0 && OnLineOf(t, line, af.markedPosition)) ||
-         (af.cityMark != -1 && OnLineOf(t, line, af.cityLowPosition));
+         (af.cityMark != -1 && OnLineOf(t, line, af.city_position));
 }
 
 }  // namespace

@@ -3,16 +3,11 @@
 #include "engine/street_match_workspace.h"
 
 void StreetMatchWorkspace::ResetMatchAnchors() {
-  primaryNumberPositions = {};
   suffixCandidatePosition = 0;
   directionalCandidatePosition = 0;
   postdirectionalPosition = 0;
-  unitDesignatorPosition = 0;
-  unitDesignatorWord = 0;
   secondaryNumberPosition = 0;
   secondaryNumberWord = 0;
-  levelDesignatorPosition = 0;
-  levelDesignatorWord = 0;
   levelNumberPosition = 0;
   levelNumberWord = 0;
   choiceNumberPosition = 0;

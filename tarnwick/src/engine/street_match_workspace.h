@@ -109,8 +109,13 @@ struct StreetMatchWorkspace {
   // 5. Where the street-name word, a following designator and a level word
   // lie (the remembered span).
   StreetSpanState spanState;
-  // 6. Start positions of the words the route search looked at.
+  // 6. Start positions of the words the route search looked at: the
+  // primary-number positions (element 0 the primary-number word, element 1
+  // a second one; 0 none). The military step writes element 0; the
+  // candidate comparison and the extraneous text read it.
   std::vector<std::int32_t> routeStarts;
+  // Element i of routeStarts; 0 past its end.
+  std::int32_t PrimaryNumberPosition(std::size_t i) const { return i < routeStarts.size() ? routeStarts[i] : 0; }
   // 7. The last of them is the number of candidate ZIPs of the entry under
   // examination.
   std::array<std::int32_t, 6> zipFields{};
@@ -262,28 +267,21 @@ struct StreetMatchWorkspace {
   // The street a lookup arrives with (the street step matches its house
   // number alone).
   StreetNameCandidate preset;
-  // The first positions of the number items a line step loaded (the box
-  // number of a military line); -1 none.
-  std::array<std::int32_t, 3> positionVector{-1, -1, -1};
   // Where the street matching found the parts of the address line
   // (positions of the input text table and word indexes; 0 none): the
-  // primary-number word and a second one (the line the matcher worked on
-  // is wordGroup), the first suffix and directional candidates, the
-  // postdirectional word, the unit designator (or number-sign) word and
-  // the number after it, the level designator word and its number, the
-  // secondary number the matched record implies, an alternate unit
-  // designator position, and the street start recorded by the ZIP-line
-  // path.
-  std::array<std::int32_t, 2> primaryNumberPositions{};
+  // first suffix and directional candidates, the postdirectional word, the
+  // number after the unit designator, the number after the level
+  // designator, the secondary number the matched record implies, an
+  // alternate unit designator position, and the street start recorded by
+  // the ZIP-line path. The line the matcher worked on is wordGroup, the
+  // primary-number words are routeStarts, the unit designator (or
+  // number-sign) word and the level designator word are the span state's
+  // designator and level members.
   std::int32_t suffixCandidatePosition = 0;
   std::int32_t directionalCandidatePosition = 0;
   std::int32_t postdirectionalPosition = 0;
-  std::int32_t unitDesignatorPosition = 0;
-  std::int32_t unitDesignatorWord = 0;
   std::int32_t secondaryNumberPosition = 0;
   std::int32_t secondaryNumberWord = 0;
-  std::int32_t levelDesignatorPosition = 0;
-  std::int32_t levelDesignatorWord = 0;
   std::int32_t levelNumberPosition = 0;
   std::int32_t levelNumberWord = 0;
   std::int32_t choiceNumberPosition = 0;
@@ -297,27 +295,23 @@ struct StreetMatchWorkspace {
   // lookup, against which a candidate's record must rank.
   StreetRecordCandidate keptBest;
   // What the street matching leaves for the parsed input besides the
-  // anchors above: the words of the street line to look at; the street
-  // step's outcome (108 the rebuild); the street-name candidates and the
-  // word of the chosen one (null none); the first lexicon entry of the
-  // unit and of the level designator word; whether the postdirectional
-  // was kept; the current matched street record (its kind, 18 tested,
-  // suffix code, directional code and suffix flag). The highest position
-  // of the matched unit number is selected.unitMatch.unitNumberEnd.
-  std::int32_t matchWordCount = 0;
-  std::int32_t streetOutcomeCode = 0;
-  std::int32_t streetNameCandidateCount = 0;
-  const WordAlternative* chosenCandidateWord = nullptr;
-  std::int32_t unitDesignatorEntry = 0;
-  std::int32_t levelDesignatorEntry = 0;
+  // anchors above: whether the postdirectional was kept; the current
+  // matched street record (its suffix code, directional code and suffix
+  // flag; its kind is selected.candidateRecordKind). The words of the
+  // street line to look at are the current group's (MatchWordCount), the
+  // street step's outcome is stepResult (108 the rebuild), the street-name
+  // candidates are entryCount and the chosen one's word is chosen.word.
+  // The highest position of the matched unit number is
+  // selected.unitMatch.unitNumberEnd.
   std::uint8_t postdirectionalKept = 0;
   struct MatchedStreetRecord {
-    std::int32_t kind = 0;
     std::int32_t suffixCode = 0;
     std::int32_t directionalCode = 0;
     std::uint8_t suffixFlag = 0;
   };
   MatchedStreetRecord matchedStreetRecord;
+  // The number of words of the current street line; 0 without one.
+  std::int32_t MatchWordCount() const;
   // The parse marks above back to none.
   void ClearParseMarks();
 

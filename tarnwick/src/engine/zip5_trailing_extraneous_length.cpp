@@ -80,8 +80,8 @@ int TrailCheck(const TrailCheckInput& in, std::uint8_t& firstFlag) {
   const SelectedStreetCandidate& sel = ws.selected;
   const bool secondary = in.result.nineDigit.matchedSecondaryNumber[0] != '\0';
   if (in.step == 2 && extraneous::Has(in.lexicon, in.right, kTrailUnitCode, 0)) {
-    const bool kept = (!secondary && ws.unitDesignatorPosition == 0 && ws.levelDesignatorPosition == 0) ||
-                      (secondary && ws.unitDesignatorPosition != 0 && ws.unitDesignatorPosition != in.right.first &&
+    const bool kept = (!secondary && ws.spanState.designatorStart == 0 && ws.spanState.levelStart == 0) ||
+                      (secondary && ws.spanState.designatorStart != 0 && ws.spanState.designatorStart != in.right.first &&
                        sel.unitMatch.unitMatchDesignatorCode != kTrailNumberSignDesignator) ||
                       firstFlag != 0;
     if (!kept) return 0;
@@ -207,16 +207,16 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
       ++scan.step;
       continue;
     }
-    if ((h.first == ws.unitDesignatorPosition || h.first == ws.levelDesignatorPosition) &&
+    if ((h.first == ws.spanState.designatorStart || h.first == ws.spanState.levelStart) &&
         r.nineDigit.unitDesignatorCode != 0 && r.parsed.parsedUnitDesignator[0] != '\0' &&
-        !(!secondary && ws.secondaryNumberWord != 0 && ws.secondaryNumberWord == ws.unitDesignatorWord) &&
-        (ws.unitDesignatorPosition == 0 || ws.levelDesignatorPosition == 0 ||
-         ws.levelDesignatorPosition == ws.unitDesignatorPosition) &&
-        (ws.unitDesignatorPosition != 0 || ws.levelDesignatorPosition == 0 ||
-         ws.secondaryNumberPosition <= ws.levelDesignatorPosition + 10) &&
-        !(h.first == ws.unitDesignatorPosition && h.kind == kTrailMixedKind && secondary && h.first <= u)) {
+        !(!secondary && ws.secondaryNumberWord != 0 && ws.secondaryNumberWord == ws.spanState.designatorWord) &&
+        (ws.spanState.designatorStart == 0 || ws.spanState.levelStart == 0 ||
+         ws.spanState.levelStart == ws.spanState.designatorStart) &&
+        (ws.spanState.designatorStart != 0 || ws.spanState.levelStart == 0 ||
+         ws.secondaryNumberPosition <= ws.spanState.levelStart + 10) &&
+        !(h.first == ws.spanState.designatorStart && h.kind == kTrailMixedKind && secondary && h.first <= u)) {
       if (j == 2 && scan.count != 0 && h.index == 0) {
-        if (ws.secondaryNumberPosition == ws.levelDesignatorPosition && !secondary &&
+        if (ws.secondaryNumberPosition == ws.spanState.levelStart && !secondary &&
             WordText(t, WordBeside(x, -1)) == std::string(FixedText(r.parsed.parsedUnitDesignator))) {
           return 0;
         }

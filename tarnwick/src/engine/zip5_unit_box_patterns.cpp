@@ -164,7 +164,7 @@ bool ZIP5::FollowsLevelDesignator(const WordAlternative& w) const {
   using namespace extraneous;
   if (currentResult == nullptr || currentResult->nineDigit.unitDesignatorCode == 0) return false;
   const InputTextTable& t = *textTable_;
-  const int g = streetWorkspace_->levelDesignatorPosition;
+  const int g = streetWorkspace_->spanState.levelStart;
   const WordAlternative& d = WordAt(t, g);
   const LexiconEntry* entry = FirstEntry(*lexicon_, d);
   if (entry == nullptr) return false;

@@ -19,8 +19,8 @@ namespace tarnwicktest {
 // contract words with the box word of their lines, the general-delivery
 // and postmaster words, the urbanization word, and the states.
 inline std::vector<std::vector<testkit::TarnwickDictionaryWord>> JoinedDeliveryWords() {
-  return {{{{"ST", "STREET"}, 1, 'N', 3},
-           {{"AVE", "AVENUE"}, 1, 'N', 4},
+  return {{{{"ST", "STREET"}, 0, 'N', 3},
+           {{"AVE", "AVENUE"}, 0, 'N', 4},
            {{"PO BOX"}, 3, 'N', 1},
            {{"BOX"}, 3, 'N', 2},
            {{"RR"}, 5, 2, 12},

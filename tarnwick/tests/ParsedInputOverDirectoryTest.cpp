@@ -1,0 +1,115 @@
+// The parsed input of street blocks matched over the joined directory of
+// every delivery kind: the street step leaves its marks where the street
+// matching keeps them (the line and start word, the words of the line, the
+// designator word of the span state, the street-name entries, the chosen
+// entry and the step's result code), and the parsed-input step reads them
+// there.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "address_block_driver.h"
+#include "engine/fixed_text.h"
+#include "engine/format_analyzer.h"
+#include "engine/input_text_table.h"
+#include "engine/lookup_result.h"
+#include "engine/street_match_workspace.h"
+#include "engine/unit_word_list.h"
+#include "joined_delivery_directory.h"
+#include "street_data_fixture.h"
+
+namespace tarnwicktest {
+namespace {
+
+struct JoinedStreetImages {
+  JoinedStreetImages() : images(JoinedDeliveryDirectory(), false) {
+    ReleasePoBoxFormMatcher();
+    RecordPuertoRicoStateNumber();
+  }
+  ~JoinedStreetImages() { ReleasePoBoxFormMatcher(); }
+  WrittenStreetData images;
+};
+
+// The first position of the word of the address line (line 1) with the
+// text; -1 when it has none.
+int AddressWordFirst(const AddressBlockDriver& driver, const std::string& text) {
+  const InputTextTable& t = const_cast<AddressBlockDriver&>(driver).TextTable();
+  const WordGroup& g = t.groups[1];
+  for (int i = 0; i < g.wordCount; ++i) {
+    const WordAlternative& w = g.words[static_cast<std::size_t>(i)];
+    if (t.AlternativeText(&w) == text) return w.first;
+  }
+  return -1;
+}
+
+struct MatchedStreetRow {
+  const char* line;
+  // What the street match leaves: the word it started from (the line's
+  // last), the number of words, the designator word (none ""), the
+  // number of street-name entries and the chosen entry's word (none "").
+  const char* startWord;
+  int words;
+  const char* designatorWord;
+  int entries;
+  const char* chosenWord;
+  // The parsed components read from them.
+  const char* primaryNumber;
+  const char* streetName;
+  const char* secondaryNumber;
+};
+
+TEST(ParsedInputOverDirectoryTest, TheStreetMatchLeavesTheMarksTheParsedInputReads) {
+  const JoinedStreetImages images;
+  const MatchedStreetRow rows[] = {
+      {"123 MAIN ST", "ST", 3, "", 2, "ST", "123", "MAIN ST", "123"},
+      {"ATTN JOHN 123 MAIN ST", "ST", 5, "", 3, "ST", "123", "MAIN ST", "123"},
+      {"123 MAIN ST # 5", "5", 5, "#", 2, "ST", "123", "MAIN ST", "5"},
+  };
+  for (const MatchedStreetRow& row : rows) {
+    SCOPED_TRACE(row.line);
+    AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+    ASSERT_EQ(driver.Run({"PITTSBURGH PA 15201", row.line}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+    LookupResult& r = driver.data->result;
+    ASSERT_EQ(r.assignedCodes.zip4, 1);
+    const StreetMatchWorkspace& ws = driver.StreetWorkspace();
+    EXPECT_EQ(ws.wordGroup, 1);
+    EXPECT_EQ(ws.startPosition, AddressWordFirst(driver, row.startWord));
+    EXPECT_EQ(ws.MatchWordCount(), row.words);
+    EXPECT_EQ(ws.spanState.designatorStart, *row.designatorWord == '\0' ? 0 : AddressWordFirst(driver, row.designatorWord));
+    EXPECT_EQ(ws.entryCount, row.entries);
+    ASSERT_NE(ws.chosen.word, nullptr);
+    EXPECT_EQ(ws.chosen.word->first, AddressWordFirst(driver, row.chosenWord));
+    driver.SetTheParsedInput(driver.data.get());
+    const ParsedParts& p = r.parsed;
+    EXPECT_EQ(FixedText(p.parsedPrimaryNumber), row.primaryNumber);
+    EXPECT_EQ(FixedText(p.parsedStreetName), row.streetName);
+    EXPECT_EQ(FixedText(p.parsedSecondaryNumber), row.secondaryNumber);
+    // Nothing of the street line is a directional; the street records
+    // carry no record type yet, so no extraneous text is built.
+    EXPECT_EQ(FixedText(p.parsedPreDirectionalWord), "");
+    EXPECT_EQ(FixedText(p.parsedPostDirectionalWord), "");
+    EXPECT_EQ(FixedText(p.parsedSecondaryText), "");
+    EXPECT_EQ(driver.TimingDepth(), 0);
+  }
+}
+
+// The rebuilt street name starts left of the designator word the span
+// state holds; without it the walk starts at the match's start word and
+// takes the number sign into the name.
+TEST(ParsedInputOverDirectoryTest, TheRebuiltNameStartsLeftOfTheSpanStatesDesignator) {
+  const JoinedStreetImages images;
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+    ASSERT_EQ(driver.Run({"PITTSBURGH PA 15201", "123 MAIN ST # 5"}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+    ASSERT_EQ(driver.StreetWorkspace().spanState.designatorStart, AddressWordFirst(driver, "#"));
+    if (!keep) driver.StreetWorkspace().spanState.designatorStart = 0;
+    driver.SetTheParsedInput(driver.data.get());
+    EXPECT_EQ(FixedText(driver.data->result.parsed.parsedStreetName), keep ? "MAIN ST" : "MAIN ST #");
+  }
+}
+
+}  // namespace
+}  // namespace tarnwicktest
