@@ -310,7 +310,8 @@ struct StreetMatchWorkspace {
     std::uint8_t suffixFlag = 0;
   };
   MatchedStreetRecord matchedStreetRecord;
-  // The number of words of the current street line; 0 without one.
+  // The number of words of the current street line; 0 without one (no
+  // line begun, or none since the lookup reset).
   std::int32_t MatchWordCount() const;
   // The parse marks above back to none.
   void ClearParseMarks();

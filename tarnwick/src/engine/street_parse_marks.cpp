@@ -8,4 +8,6 @@ void StreetMatchWorkspace::ClearParseMarks() {
   matchedStreetRecord = MatchedStreetRecord{};
 }
 
-std::int32_t StreetMatchWorkspace::MatchWordCount() const { return group != nullptr ? group->wordCount : 0; }
+std::int32_t StreetMatchWorkspace::MatchWordCount() const {
+  return group != nullptr && wordGroup >= 0 ? group->wordCount : 0;
+}
