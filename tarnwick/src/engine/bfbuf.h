@@ -154,4 +154,9 @@ class BFBUF {
   // beside an input ZIP Code be refused.
   std::int32_t match_level = 0;
   std::int32_t match_count = 0;
+  // The line step's result code (18 and above: the line was taken) and the
+  // termination code a second match attempt ended with (0 none); the
+  // LACSLink step reads both.
+  std::int32_t lineResult = 0;
+  std::int32_t secondTermcode = 0;
 };
