@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,12 @@ class StepInput {
   StepInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
   std::int32_t Small() { return static_cast<std::int32_t>(static_cast<std::int8_t>(Byte())); }
+  // A small number, or one of the ends of the range.
+  std::int32_t Wide() {
+    const std::uint8_t kind = Byte();
+    if (kind % 4 != 0) return Small();
+    return (kind & 4) != 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+  }
   template <std::size_t N>
   std::int32_t Pick(const std::array<std::int32_t, N>& values) {
     const std::uint8_t b = Byte();
@@ -163,15 +170,15 @@ void FillStep(StepInput& in, LookupResult& r, ZIP5& engine) {
   bf.lineResult = in.Small();
   AFBUF& af = engine.Afbuf();
   af.fiveDigitZip = in.Pick(kZips);
-  af.urbanizationStart = in.Small() * (in.Byte() % 4 == 0 ? 1000000 : 1);
-  af.urbanizationLength = in.Small() * (in.Byte() % 4 == 0 ? 1000000 : 1);
+  af.urbanizationStart = in.Wide();
+  af.urbanizationLength = in.Wide();
   StreetMatchWorkspace& ws = engine.StreetWorkspace();
   ws.unitDesignatorPosition = in.Small();
   ws.unitDesignatorEntry = in.Byte() % 3;
   ws.levelDesignatorEntry = in.Byte() % 3;
   ws.levelDesignatorPosition = in.Small();
   ws.startPosition = in.Small();
-  ws.matchWordCount = in.Small() * (in.Byte() % 4 == 0 ? 100000000 : 1);
+  ws.matchWordCount = in.Wide();
   engine.nineDigitHandled = in.Byte() & 1;
   engine.standardizationInputs.boxPrefixByte = in.Byte() & 1;
   engine.standardizationInputs.formatAnalyzerFlag = in.Byte() & 1;

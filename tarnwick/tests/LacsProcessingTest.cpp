@@ -14,6 +14,7 @@
 
 #include "addons/lacslink/lookup.h"
 #include "addons/lacslink/preload_data.h"
+#include "engine/data_file_registry.h"
 #include "engine/fixed_text.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_options.h"
@@ -365,6 +366,17 @@ TEST_F(LacsProcessingTest, ThePrecheckTakesTheStreetOfABoxOrRouteLineFromTheLine
     EXPECT_EQ(street, row.street);
   }
   engine_.currentResult = nullptr;
+}
+
+TEST_F(LacsProcessingTest, TheStepChoosesTheLacsLinkFileNamesForItsThread) {
+  // A thread on the other name set finds neither the paths nor the
+  // preloaded images of the LACSLink tables.
+  RuralRouteMatch("1");
+  ncla::SetThreadFileSet(ncla::kNcoaLinkFileSet);
+  engine_.LacsProcessing(&data_);
+  EXPECT_EQ(ncla::GetThreadFileSet(), ncla::kLacsLinkFileSet);
+  EXPECT_EQ(FixedText(r.deliveryLine), "100 OAK ST");
+  EXPECT_EQ(r.recordTypeCode, 17);
 }
 
 class LacsAddressTypeTest : public ::testing::Test {

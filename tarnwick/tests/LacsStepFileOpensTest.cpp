@@ -125,8 +125,7 @@ TEST_F(LacsStepFileOpensTest, AfterAStartInMemoryTheStepOpensNoFile) {
     if (first) {
       // The address change reads the reverse-nine file, which the start
       // does not load, into memory once for the process.
-      EXPECT_LE(opened.size(), 1u);
-      for (const std::string& name : opened) EXPECT_EQ(name, "llk_rv9.esd");
+      EXPECT_EQ(opened, std::vector<std::string>{"llk_rv9.esd"});
     } else {
       EXPECT_TRUE(opened.empty()) << opened.front();
     }
