@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/afbuf.h"
+#include "engine/bfbuf.h"
 #include "engine/coded_words.h"
 #include "engine/fixed_text.h"
 #include "engine/lookup_data.h"
@@ -159,6 +161,64 @@ TEST_F(LacsQueryLineTest, TheSecondaryAndTheMailboxTakeAtMostTenCharacters) {
   SetFixedText(f.secondaryNumber, "12345678901");
   SetFixedText(r.pmbNumber, "9876543210");
   EXPECT_EQ(Line(), "100 MAIN ST APT 1234567890 # 9876543");
+}
+
+TEST_F(LacsQueryLineTest, TheQueryTextsComeFromTheResultTheInputLineAndTheZipCodes) {
+  struct Row {
+    const char* name;
+    std::int32_t zip;
+    std::int32_t lineClass;
+    std::int32_t lineNumber;
+    const char* inputZip;
+    std::int32_t fiveDigitZip;
+    bool poBoxZipDifference;
+    const char* line;
+    const char* zipText;
+  };
+  const Row rows[] = {
+      {"the standardized line", 15201, 0, 0, "", 0, false, "100 MAIN ST", "15201"},
+      {"without ZIP Code the matched line", 0, 0, 0, "", 0, false, "RR 9 BOX 1", "00000"},
+      {"class 7 takes line 1", 0, 7, 0, "", 0, false, "PITTSBURGH PA", "00000"},
+      {"class 15 takes line 1", 0, 15, 0, "", 0, false, "PITTSBURGH PA", "00000"},
+      {"a line number past the lines", 0, 0, 5, "", 0, false, "", "00000"},
+      {"a line number past 12", 0, 0, 13, "", 0, false, "", "00000"},
+      {"no line number", 0, 0, -1, "", 0, false, "", "00000"},
+      {"the last line's ZIP Code", 0, 0, 0, "15213", 0, false, "RR 9 BOX 1", "15213"},
+      {"the input ZIP Code of a PO Box", 15299, 0, 0, "", 15201, true, "100 MAIN ST", "15201"},
+      {"the matched ZIP Code otherwise", 15299, 0, 0, "", 15201, false, "100 MAIN ST", "15299"},
+  };
+  for (const char* text : {"RR 9 BOX 1", "PITTSBURGH PA"}) {
+    std::string line = text;
+    ASSERT_GT(data_.lines.AddLine(line.data(), static_cast<int>(line.size())), 0);
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    r.assignedCodes.zip = row.zip;
+    engine_.Bfbuf().lineClass = row.lineClass;
+    engine_.Bfbuf().lineNumber = row.lineNumber;
+    SetFixedText(r.inputZip, row.inputZip);
+    engine_.Afbuf().fiveDigitZip = row.fiveDigitZip;
+    std::string line, street, primary, secondary, unit, zip;
+    EXPECT_EQ(
+        engine_.BuildLacsQueryFromResult(data_, line, street, primary, secondary, unit, zip, row.poBoxZipDifference),
+        1);
+    EXPECT_EQ(line, row.line);
+    EXPECT_EQ(zip, row.zipText);
+    EXPECT_EQ(street, "MAIN");
+    EXPECT_EQ(primary, "100");
+  }
+}
+
+TEST_F(LacsQueryLineTest, TheQueryTakesTheMatchedNumbersAndFourCharactersOfTheUnit) {
+  SetFixedText(r.primaryNumber, "");
+  SetFixedText(r.nineDigit.matchedPrimaryNumber, "77");
+  SetFixedText(r.nineDigit.matchedSecondaryNumber, "5B");
+  r.SetUnitDesignator("APTXY");
+  std::string line, street, primary, secondary, unit, zip;
+  engine_.BuildLacsQueryFromResult(data_, line, street, primary, secondary, unit, zip, false);
+  EXPECT_EQ(primary, "77");
+  EXPECT_EQ(secondary, "5B");
+  EXPECT_EQ(unit, "APTX");
 }
 
 }  // namespace
