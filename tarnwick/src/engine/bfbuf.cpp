@@ -66,3 +66,9 @@ void BFBUF::Clear() {
   match_level = 0;
   match_count = 0;
 }
+
+void BFBUF::ClearRecordTypeWords() {
+  match.record_type_code = 0;
+  match.words2[0] = match.words2[1] = 0;
+  match.words2[4] = 0;
+}
