@@ -68,3 +68,9 @@ void BFBUF::Clear() {
   lineResult = 0;
   secondTermcode = 0;
 }
+
+void BFBUF::ClearRecordTypeWords() {
+  match.record_type_code = 0;
+  match.words2[0] = match.words2[1] = 0;
+  match.words2[4] = 0;
+}

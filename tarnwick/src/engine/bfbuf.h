@@ -159,4 +159,9 @@ class BFBUF {
   // LACSLink step reads both.
   std::int32_t lineResult = 0;
   std::int32_t secondTermcode = 0;
+  // The record type of the match cleared before a pass: the match's record
+  // type code word, its two companion words (the first two further words)
+  // and its on-file flag (the last further word, the copy of the AFBUF's
+  // zip_on_file).
+  void ClearRecordTypeWords();
 };

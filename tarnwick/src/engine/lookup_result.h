@@ -633,6 +633,9 @@ class LookupResult {
   // with "HC " or "RR ").
   bool IsPoBoxConversion() const;
   bool IsRuralConversion() const;
+  // The result is to be standardized (the standardize flag the inquiry
+  // gives and a reset for the nine-digit path sets).
+  std::uint8_t standardizedFlag = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.
