@@ -185,10 +185,50 @@ TEST(AddressBlockDriverTest, AStreetBlockGetsTheAddOnOfTheRangeHoldingItsNumber)
   }
 }
 
+// A military last line: the state step leaves the military state's code
+// in its first candidate slot without counting a candidate; the last-line
+// step takes it as the city's state, so the military kind has ZIP Codes to
+// search and its search runs once, on the line above the last line.
+TEST(AddressBlockDriverTest, AMilitaryLastLineGivesTheCityItsStateAndTheMilitaryKindRuns) {
+  const JoinedImages images;
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::int32_t state;
+    std::int32_t zip;
+  } cases[] = {
+      {"a unit and box line", {"APO AE 09001", "PSC 2050 BOX 4190"}, 1, 9001},
+      {"a box line", {"APO AE 09001", "BOX 4190"}, 1, 9001},
+  };
+  for (const auto& c : cases) {
+    AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+    int searches = 0;
+    int searchedLine = -1;
+    const auto military = driver.kindSearches.military;
+    driver.kindSearches.military = [&](int position) {
+      ++searches;
+      searchedLine = driver.TextTable().WordAt(position);
+      return military(position);
+    };
+    ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+    EXPECT_EQ(driver.Afbuf().military_zip, 1) << c.name;
+    EXPECT_EQ(driver.Afbuf().city.StateIndex(), c.state) << c.name;
+    EXPECT_EQ(driver.Afbuf().zip, c.zip) << c.name;
+    EXPECT_EQ(driver.PrepareKindZips(8), 1) << c.name;
+    EXPECT_EQ(searches, 1) << c.name;
+    EXPECT_EQ(searchedLine, 1) << c.name;
+    EXPECT_EQ(driver.controlKind, 8) << c.name;
+    EXPECT_EQ(driver.Result().assignedCodes.zip, c.zip) << c.name;
+    EXPECT_EQ(driver.TimingDepth(), 0) << c.name;
+  }
+}
+
 // The rows that do not yet give their whole ZIP+4 through the driver:
-// - military: a military last line leaves the city's state unset, so the
-//   military kind finds no ZIP Codes to search (PSC 2050 boxes 4001-4999
-//   as 1234).
+// - military (PSC 2050 boxes 4001-4999 as 1234): the military kind runs
+//   its search from the first position of the line above the last line,
+//   so the key of the unit-name search starts with the box number and the
+//   directory search finds no exact unit name (the military line step
+//   started at the unit name's last word stores 09001-1234).
 TEST(AddressBlockDriverTest, DISABLED_BlocksOfTheKindsStillToBeWiredGetTheirZip4) {
   const JoinedImages images;
   const DeliveryKindCase cases[] = {

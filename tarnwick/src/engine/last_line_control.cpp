@@ -464,11 +464,14 @@ ControlLoopStep ExamineSpan(ZIP5& engine, ControlLoopState& s, int d) {
   return ControlLoopStep::kDecided;
 }
 
-// A military state: the ZIP Code completed from its readings.
+// A military state: the ZIP Code completed from its readings. The state
+// step leaves the military state's code in its first candidate slot
+// without counting a candidate (it answers 2 before the count is made), so
+// the slot is read whatever the count says.
 void TakeMilitaryState(ZIP5& engine) {
   AFBUF& a = engine.Afbuf();
   a.military_zip = 1;
-  if (a.stateCandidateCount > 0) a.city.SetStateIndex(a.stateCandidates[0].stateCode);
+  a.city.SetStateIndex(a.stateCandidates[0].stateCode);
   if (a.city_name_code != -1) {
     engine.currentResult->SetNameFromText(engine.stateNames, a.city_name_code);
   } else {
