@@ -22,6 +22,7 @@
 #include "engine/input_text_table.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
+#include "engine/quick_last_line.h"
 #include "engine/zip5.h"
 
 namespace {
@@ -31,6 +32,7 @@ constexpr int kControlOptionZipMove = 25;
 constexpr int kControlOptionKeepMilitaryPoint = 22;
 constexpr int kControlOptionListedA = 63;
 constexpr int kControlOptionListedB = 64;
+constexpr int kControlOptionQuickPath = 51;
 
 constexpr std::int32_t kTermForeign = 7;
 constexpr std::int32_t kTermNoCity = 20;
@@ -631,6 +633,10 @@ int ZIP5::a_control_processor(void* lines) {
   if (a.state_source == nullptr) {
     result.terminationCode = kTermNoStateData;
     return 1;
+  }
+  if (lookupOptions.Get(kControlOptionQuickPath) != 0) {
+    QuickLastLine quick;
+    if (quick.Run(&table, &Database()) && AcceptQuickLastLine(quick)) return 0;
   }
   int count = 0;
   FindZipTokens(count);
