@@ -109,6 +109,7 @@ enum class CandidateScreen;
 struct AcceptedCandidateRun;
 enum class RecordTypeVerdict;
 enum class RecordInputsEnd;
+struct QuickLastLine;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
 bool DpvAnswerConfirms(char indicator);
@@ -451,6 +452,10 @@ class ZIP5 {
   // The end of an undecided last line: the reject code as the termination
   // code, or with option 26 the ZIP Code from the span's digits alone.
   int FinishUndecidedLastLine(int spanPosition, int spanForm);
+  // Takes the last line the fast reading found (option 51): the ZIP Code,
+  // city and state into the AFBUF and the result, ZIP Code kind 3, the
+  // street part after the last line; false when its ZIP Code is military.
+  bool AcceptQuickLastLine(const QuickLastLine& quick);
 
   // The readings around a street-name candidate.
   // Completes a house number read with unreadable digits from the street's
