@@ -84,7 +84,7 @@ void SetMarks(ZIP5& engine, Bytes& in, std::uint8_t flags) {
   StreetMatchWorkspace& ws = engine.StreetWorkspace();
   ws.wordGroup = (flags & 1) != 0 ? -1 : engine.TextTable().WordAt(p[6] % engine.TextTable().positionCount);
   ws.startPosition = p[6];
-  ws.group = (p[7] & 1) != 0 ? nullptr : engine.TextTable().GroupAt(p[6] % engine.TextTable().positionCount);
+  ws.matchWordCount = p[7] % 8;
   ws.spanState.designatorStart = p[8];
   ws.alternateUnitPosition = (flags & 2) != 0 ? p[9] : 0;
   ws.secondaryNumberPosition = p[10];

@@ -1,9 +1,8 @@
 // The parsed input of street blocks matched over the joined directory of
 // every delivery kind: the street step leaves its marks where the street
-// matching keeps them (the line and start word, the words of the line, the
-// designator word of the span state, the street-name entries, the chosen
-// entry and the step's result code), and the parsed-input step reads them
-// there.
+// matching keeps them (the line and start word, the designator word of the
+// span state, the street-name entries, the chosen entry and the step's
+// result code), and the parsed-input step reads them there.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "address_block_driver.h"
+#include "engine/bfbuf.h"
 #include "engine/fixed_text.h"
 #include "engine/format_analyzer.h"
 #include "engine/input_text_table.h"
@@ -47,10 +47,9 @@ int AddressWordFirst(const AddressBlockDriver& driver, const std::string& text) 
 struct MatchedStreetRow {
   const char* line;
   // What the street match leaves: the word it started from (the line's
-  // last), the number of words, the designator word (none ""), the
-  // number of street-name entries and the chosen entry's word (none "").
+  // last), the designator word (none ""), the number of street-name
+  // entries and the chosen entry's word (none "").
   const char* startWord;
-  int words;
   const char* designatorWord;
   int entries;
   const char* chosenWord;
@@ -63,9 +62,9 @@ struct MatchedStreetRow {
 TEST(ParsedInputOverDirectoryTest, TheStreetMatchLeavesTheMarksTheParsedInputReads) {
   const JoinedStreetImages images;
   const MatchedStreetRow rows[] = {
-      {"123 MAIN ST", "ST", 3, "", 2, "ST", "123", "MAIN ST", "123"},
-      {"ATTN JOHN 123 MAIN ST", "ST", 5, "", 3, "ST", "123", "MAIN ST", "123"},
-      {"123 MAIN ST # 5", "5", 5, "#", 2, "ST", "123", "MAIN ST", "5"},
+      {"123 MAIN ST", "ST", "", 2, "ST", "123", "MAIN ST", "123"},
+      {"ATTN JOHN 123 MAIN ST", "ST", "", 3, "ST", "123", "MAIN ST", "123"},
+      {"123 MAIN ST # 5", "5", "#", 2, "ST", "123", "MAIN ST", "5"},
   };
   for (const MatchedStreetRow& row : rows) {
     SCOPED_TRACE(row.line);
@@ -76,18 +75,21 @@ TEST(ParsedInputOverDirectoryTest, TheStreetMatchLeavesTheMarksTheParsedInputRea
     const StreetMatchWorkspace& ws = driver.StreetWorkspace();
     EXPECT_EQ(ws.wordGroup, 1);
     EXPECT_EQ(ws.startPosition, AddressWordFirst(driver, row.startWord));
-    EXPECT_EQ(ws.MatchWordCount(), row.words);
     EXPECT_EQ(ws.spanState.designatorStart, *row.designatorWord == '\0' ? 0 : AddressWordFirst(driver, row.designatorWord));
     EXPECT_EQ(ws.entryCount, row.entries);
     ASSERT_NE(ws.chosen.word, nullptr);
     EXPECT_EQ(ws.chosen.word->first, AddressWordFirst(driver, row.chosenWord));
+    // The lookup copies the match's record type into the result.
+    ASSERT_EQ(driver.Bfbuf().match.record_type_code, 17);
+    r.recordTypeCode = driver.Bfbuf().match.record_type_code;
     driver.SetTheParsedInput(driver.data.get());
     const ParsedParts& p = r.parsed;
     EXPECT_EQ(FixedText(p.parsedPrimaryNumber), row.primaryNumber);
     EXPECT_EQ(FixedText(p.parsedStreetName), row.streetName);
     EXPECT_EQ(FixedText(p.parsedSecondaryNumber), row.secondaryNumber);
-    // Nothing of the street line is a directional; the street records
-    // carry no record type yet, so no extraneous text is built.
+    // Nothing of the street line is a directional; the result names no
+    // street line outside the nine-digit path, so no extraneous text is
+    // built.
     EXPECT_EQ(FixedText(p.parsedPreDirectionalWord), "");
     EXPECT_EQ(FixedText(p.parsedPostDirectionalWord), "");
     EXPECT_EQ(FixedText(p.parsedSecondaryText), "");

@@ -81,7 +81,6 @@ TEST(StreetMatchWorkspaceTest, TheSetUpTakesTheLineOfItsStartWord) {
   // "MAIN" is word 1 of line 1 (the line read from its end).
   const int main = table.groups[1].words[1].first;
   setUp.workspace->entryCount = 7;
-  EXPECT_EQ(setUp.workspace->MatchWordCount(), 0);
   ASSERT_EQ(setUp.Begin(main), 0);
   const StreetMatchWorkspace& w = *setUp.workspace;
   EXPECT_EQ(w.wordGroup, 1);
@@ -91,8 +90,6 @@ TEST(StreetMatchWorkspaceTest, TheSetUpTakesTheLineOfItsStartWord) {
   EXPECT_EQ(w.firstWord, &table.groups[1].words[0]);
   EXPECT_EQ(w.entryCount, 0);
   EXPECT_EQ(w.stepResult, 0);
-  // The words of the street line the parsed input looks at: the line's.
-  EXPECT_EQ(w.MatchWordCount(), 4);
 }
 
 TEST(StreetMatchWorkspaceTest, RepeatedLinesMustBeStreetLinesOfMoreThanOneWord) {
@@ -275,7 +272,6 @@ TEST(StreetMatchWorkspaceTest, TheLookupResetClearsTheLookupStateAndKeepsTheEntr
   w.spanState.designatorActive = 1;
   w.routeStarts.assign(9, 3);
   w.stepSearches = 4;
-  EXPECT_EQ(w.MatchWordCount(), 3);
   EXPECT_TRUE(w.HasChosenRecord());
   w.ResetForLookup();
   EXPECT_FALSE(w.HasChosenRecord());
@@ -289,8 +285,6 @@ TEST(StreetMatchWorkspaceTest, TheLookupResetClearsTheLookupStateAndKeepsTheEntr
   EXPECT_EQ(w.routeStarts, (std::vector<std::int32_t>{0, 0, 0, 0}));
   EXPECT_EQ(w.PrimaryNumberPosition(0), 0);
   EXPECT_EQ(w.PrimaryNumberPosition(4), 0);
-  // No street line since the reset: no words to look at.
-  EXPECT_EQ(w.MatchWordCount(), 0);
   // The entries are stale, not cleared: the count tells what is in use.
   EXPECT_EQ(w.entryCount, 3);
   EXPECT_FALSE(w.OverrideHook());

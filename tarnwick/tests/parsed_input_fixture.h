@@ -92,7 +92,7 @@ struct ParsedInputEngine {
     const WordAlternative& w = Word(startWord, nth);
     Workspace().wordGroup = Table().WordAt(w.first);
     Workspace().startPosition = w.first;
-    Workspace().group = Table().GroupAt(w.first);
+    Workspace().matchWordCount = Table().AlternativeCount(Workspace().wordGroup);
     engine->Afbuf().streetLinePosition = w.first;
   }
 

@@ -22,6 +22,7 @@
 #include "engine/input_text_table.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
+#include "engine/quick_last_line.h"
 #include "engine/zip5.h"
 
 namespace {
@@ -31,6 +32,7 @@ constexpr int kControlOptionZipMove = 25;
 constexpr int kControlOptionKeepMilitaryPoint = 22;
 constexpr int kControlOptionListedA = 63;
 constexpr int kControlOptionListedB = 64;
+constexpr int kControlOptionQuickPath = 51;
 
 constexpr std::int32_t kTermForeign = 7;
 constexpr std::int32_t kTermNoCity = 20;
@@ -63,6 +65,20 @@ class ControlStepTimer {
 
  private:
   ZIP5& engine_;
+};
+
+// On every way out of the step the AFBUF's line class becomes the ZIP
+// Code kind the step decided (0 none, 1 from the digits alone, 2 repaired
+// with the city, 3 confirmed by the city, 4 military).
+class LineClassOnExit {
+ public:
+  explicit LineClassOnExit(AFBUF& afbuf) : afbuf_(afbuf) {}
+  ~LineClassOnExit() { afbuf_.line_class = afbuf_.zip_kind; }
+  LineClassOnExit(const LineClassOnExit&) = delete;
+  LineClassOnExit& operator=(const LineClassOnExit&) = delete;
+
+ private:
+  AFBUF& afbuf_;
 };
 
 bool ControlInTable(const InputTextTable& table, int p) { return p >= 0 && p < table.positionCount; }
@@ -464,11 +480,14 @@ ControlLoopStep ExamineSpan(ZIP5& engine, ControlLoopState& s, int d) {
   return ControlLoopStep::kDecided;
 }
 
-// A military state: the ZIP Code completed from its readings.
+// A military state: the ZIP Code completed from its readings. The state
+// step leaves the military state's code in its first candidate slot
+// without counting a candidate (it answers 2 before the count is made), so
+// the slot is read whatever the count says.
 void TakeMilitaryState(ZIP5& engine) {
   AFBUF& a = engine.Afbuf();
   a.military_zip = 1;
-  if (a.stateCandidateCount > 0) a.city.SetStateIndex(a.stateCandidates[0].stateCode);
+  a.city.SetStateIndex(a.stateCandidates[0].stateCode);
   if (a.city_name_code != -1) {
     engine.currentResult->SetNameFromText(engine.stateNames, a.city_name_code);
   } else {
@@ -622,12 +641,17 @@ int ZIP5::FinishUndecidedLastLine(int spanPosition, int spanForm) {
 int ZIP5::a_control_processor(void* lines) {
   ControlStepTimer timer(*this);
   AFBUF& a = Afbuf();
+  const LineClassOnExit lineClass(a);
   InputTextTable& table = TextTable();
   LookupResult& result = *currentResult;
   a.Start(&table, stateNames.empty() ? nullptr : stateNames.data(), GetIndexedTextEntry(kNameTextArea));
   if (a.state_source == nullptr) {
     result.terminationCode = kTermNoStateData;
     return 1;
+  }
+  if (lookupOptions.Get(kControlOptionQuickPath) != 0) {
+    QuickLastLine quick;
+    if (quick.Run(&table, &Database()) && AcceptQuickLastLine(quick)) return 0;
   }
   int count = 0;
   FindZipTokens(count);

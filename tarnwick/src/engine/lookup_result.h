@@ -620,6 +620,22 @@ class LookupResult {
   std::uint8_t candidateSecondaryFlag = 0;
   std::int32_t headerPostdirectionalCode = 0;
   std::uint8_t noLastLineFields = 0;
+  // The LACSLink step: set once its query ran; set when the street text of
+  // its query was rebuilt from a line whose urbanization words trail the
+  // street (the line to convert then loses them).
+  std::uint8_t lacsAttempted = 0;
+  std::uint8_t urbanizationTrailsStreetLine = 0;
+  // The input carried two addresses; an unmatched result then keeps its
+  // address type after the LACSLink step.
+  std::uint8_t dualAddress = 0;
+  // The converted delivery line is a PO Box form (it begins with "PO" and
+  // holds "BOX" after its first character), or a rural form (it begins
+  // with "HC " or "RR ").
+  bool IsPoBoxConversion() const;
+  bool IsRuralConversion() const;
+  // The result is to be standardized (the standardize flag the inquiry
+  // gives and a reset for the nine-digit path sets).
+  std::uint8_t standardizedFlag = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

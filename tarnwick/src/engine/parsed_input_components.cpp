@@ -224,7 +224,7 @@ std::string ZIP5::ParsedSuffixText() {
 
 std::string ZIP5::FindSuffixAfterStreet() {
   const StreetMatchWorkspace& ws = *streetWorkspace_;
-  const WordAlternative& hit = WalkFromAnchor(*textTable_, ws, ws.MatchWordCount(), [this](const WordAlternative& w) {
+  const WordAlternative& hit = WalkFromAnchor(*textTable_, ws, ws.matchWordCount, [this](const WordAlternative& w) {
     return ParsedWordHasCode(lexicon_, w, kParsedSuffixCode);
   });
   if (hit.length <= 0) return {};
@@ -255,7 +255,7 @@ std::string ZIP5::FindPredirectionalText() {
   bool suffixSeen = false;
   bool otherSeen = false;
   std::string text;
-  WalkFromAnchor(*textTable_, ws, ws.MatchWordCount(), [&](const WordAlternative& w) {
+  WalkFromAnchor(*textTable_, ws, ws.matchWordCount, [&](const WordAlternative& w) {
     if (ParsedWordHasCode(lexicon_, w, kParsedLevelCode)) return false;
     if (ParsedWordHasCode(lexicon_, w, kParsedDirectionalCode)) {
       if (!otherSeen) return false;
@@ -289,7 +289,7 @@ std::string ZIP5::ParsedPostdirectional() {
 std::string ZIP5::ParsedPostdirectionalText() {
   const StreetMatchWorkspace& ws = *streetWorkspace_;
   std::string text;
-  WalkFromAnchor(*textTable_, ws, ws.MatchWordCount(), [&](const WordAlternative& w) {
+  WalkFromAnchor(*textTable_, ws, ws.matchWordCount, [&](const WordAlternative& w) {
     const bool counted = w.first != streetNameStart && w.first != ws.selected.unitMatch.unitNumberEnd &&
                          w.first != ws.directionalCandidatePosition;
     if (counted && ParsedWordHasCode(lexicon_, w, kParsedDirectionalCode)) {

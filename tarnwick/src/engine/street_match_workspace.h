@@ -295,14 +295,14 @@ struct StreetMatchWorkspace {
   // lookup, against which a candidate's record must rank.
   StreetRecordCandidate keptBest;
   // What the street matching leaves for the parsed input besides the
-  // anchors above: whether the postdirectional was kept; the current
-  // matched street record (its suffix code, directional code and suffix
-  // flag; its kind is selected.candidateRecordKind). The words of the
-  // street line to look at are the current group's (MatchWordCount), the
-  // street step's outcome is stepResult (108 the rebuild), the street-name
-  // candidates are entryCount and the chosen one's word is chosen.word.
-  // The highest position of the matched unit number is
-  // selected.unitMatch.unitNumberEnd.
+  // anchors above: the number of words of the street line to look at;
+  // whether the postdirectional was kept; the current matched street
+  // record (its suffix code, directional code and suffix flag; its kind is
+  // selected.candidateRecordKind). The street step's outcome is stepResult
+  // (108 the rebuild), the street-name candidates are entryCount and the
+  // chosen one's word is chosen.word. The highest position of the matched
+  // unit number is selected.unitMatch.unitNumberEnd.
+  std::int32_t matchWordCount = 0;
   std::uint8_t postdirectionalKept = 0;
   struct MatchedStreetRecord {
     std::int32_t suffixCode = 0;
@@ -310,11 +310,11 @@ struct StreetMatchWorkspace {
     std::uint8_t suffixFlag = 0;
   };
   MatchedStreetRecord matchedStreetRecord;
-  // The number of words of the current street line; 0 without one (no
-  // line begun, or none since the lookup reset).
-  std::int32_t MatchWordCount() const;
   // The parse marks above back to none.
   void ClearParseMarks();
+  // The running pair values, cleared at the start of a lookup, of each
+  // pass of the address processing and when the nine-digit path is left.
+  std::array<std::int32_t, 2> runningPairValues{};
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

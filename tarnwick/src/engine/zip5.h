@@ -53,6 +53,9 @@
 namespace vqm {
 class LookupData;
 }
+namespace lacs {
+class Lookup;
+}
 class LookupResult;
 struct DetailRecord;
 class AddressComponentBuilder;
@@ -106,6 +109,7 @@ enum class CandidateScreen;
 struct AcceptedCandidateRun;
 enum class RecordTypeVerdict;
 enum class RecordInputsEnd;
+struct QuickLastLine;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
 bool DpvAnswerConfirms(char indicator);
@@ -392,6 +396,36 @@ class ZIP5 {
   // One step of the format analysis with the special-route tests skipped:
   // 0 a line was analysed, 1 no line is left, 2 a search failed.
   int RunFormatAnalysisStep();
+  // The yes/no checks whose answers become flags of the current result.
+  // The AFBUF's matched word (flag set) lies on a known line that is the
+  // result's street, PO Box or rural-route line.
+  bool IsFirmLineUsed() const;
+  // The AFBUF's alternate-state word is set and its alternate state number
+  // (not negative) differs from the state of its last-line city.
+  bool IsStateChanged() const;
+  // City, state and ZIP Code do not hold together: termination code 167
+  // without an address line or city confirmation; an unconfirmed ZIP Code
+  // (line class below 2) with neither last-line word nor city confirmation
+  // and no city; or a military line class whose state is not a military
+  // state (above 2) and has no city.
+  bool IsCityStateZipInvalid() const;
+  // The current street-name candidate of the street-match workspace starts
+  // within the previous lookup's street-name span (both ends included).
+  bool IsWithinPreviousStreetSpan() const;
+  // The street-match workspace's word-group index (-1 after a lookup
+  // reset).
+  std::int32_t WorkspaceCount() const;
+  // The street-match workspace's two search counters back to 0.
+  void ResetStreetCounters();
+  // Leaves the nine-digit path for the full analysis: the result reset
+  // keeping its names (alternate line cleared), standardization asked for,
+  // the match's record type words, the binary match's pass and flags and
+  // the street-match running values cleared, and the reset noted in the
+  // result.
+  void ResetForNineDigitPath();
+  // The result's city and state set again from the AFBUF's last-line city
+  // (city and state record numbers).
+  void RestoreCityFromLocators();
 
   // The first control step of a lookup: decides the last line's ZIP Code
   // span, state, city and ZIP Code, where the street part begins, and the
@@ -418,6 +452,10 @@ class ZIP5 {
   // The end of an undecided last line: the reject code as the termination
   // code, or with option 26 the ZIP Code from the span's digits alone.
   int FinishUndecidedLastLine(int spanPosition, int spanForm);
+  // Takes the last line the fast reading found (option 51): the ZIP Code,
+  // city and state into the AFBUF and the result, ZIP Code kind 3, the
+  // street part after the last line; false when its ZIP Code is military.
+  bool AcceptQuickLastLine(const QuickLastLine& quick);
 
   // The readings around a street-name candidate.
   // Completes a house number read with unreadable digits from the street's
@@ -1818,6 +1856,39 @@ class ZIP5 {
   // such a word whose text is a directional spelling.
   bool HasDirectionalEntry(const WordAlternative& w) const;
   bool IsSpelledDirectional(const WordAlternative& w) const;
+
+  // The LACSLink step of one lookup (timed "LacsProcessing" by its
+  // caller): with option 40 or 41 and the call's LACSLink switch on, an
+  // eligible or listed result is sent to the LACSLink tables; a converted
+  // address replaces the match and sets record type, address type and
+  // lacsConversionKind, an address not converted gets the return code
+  // (unless its PO Box ZIP Code differs from the input's).
+  void LacsProcessing(vqm::LookupData* data);
+  // The query texts from the current result: the standardized line (else
+  // the matched input line), street, primary and secondary number, unit
+  // designator, and the ZIP Code ("%05ld"; the input's with
+  // poBoxZipDifference). Answers 1.
+  int BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std::string& street, std::string& primary,
+                               std::string& secondary, std::string& unit, std::string& zip, bool poBoxZipDifference);
+  // Whether the LACSLink street table holds the query's street; an empty
+  // street is taken from the line by its class, or rebuilt from the words
+  // of the street line (which may fill primary, secondary and unit).
+  bool LacsStreetPrecheck(std::string& street, const std::string& line, const std::string& zip, std::string& primary,
+                          std::string& secondary, std::string& unit, const std::shared_ptr<lacs::Lookup>& lookup);
+  // The street text from the words of the street line, walked leftwards
+  // from the unit designator, the level designator or the match start;
+  // empty primary, secondary and unit texts are filled on the way.
+  void RebuildLacsStreetName(std::string& street, std::string& primary, std::string& secondary, std::string& unit,
+                             bool streetCheck);
+  // An empty text becomes the text of a word that covers a position.
+  void FillFromWordIfEmpty(const WordAlternative& w, std::string& text) const;
+  // The current result's address type after the LACSLink step from the
+  // conversion kind (1 PO Box, 2 street, 4 rural route, 0 none).
+  void SetAddressTypeAfterLacs(std::int32_t kind);
+  // A query without a primary number whose line begins with "RR ", "HC "
+  // or "PO " takes what follows "BOX " as its primary number and drops its
+  // secondary number.
+  static void TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary);
 
  private:
   bool ReadsNameCode(int q, int code) const;
