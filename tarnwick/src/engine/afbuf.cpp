@@ -127,6 +127,9 @@ void AFBUF::Clear() {
   urbanizationStart = urbanizationLength = zipFromLineFlag = 0;
   range_flag = range_value = range_count = 0;
   range_entries.clear();
+  zipSourceWord = addressLineWord = zipWord = zipCandidateCount = 0;
+  classOneWord = alternateStateWord = 0;
+  alternateStateNumber = -1;
 }
 
 void AFBUF::ClearStateArea() {

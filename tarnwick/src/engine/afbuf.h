@@ -277,6 +277,17 @@ class AFBUF {
   std::int32_t range_value = 0;
   std::int32_t range_count = 0;
   std::vector<std::uint8_t> range_entries;
+  // The words the result finishing reads: where the ZIP Code came from
+  // (copied to the result), the address line was decided, the ZIP Code
+  // word and the number of ZIP Code candidates, the class-1 word, the
+  // alternate-state word and the alternate state number (-1 none).
+  std::int32_t zipSourceWord = 0;
+  std::int32_t addressLineWord = 0;
+  std::int32_t zipWord = 0;
+  std::int32_t zipCandidateCount = 0;
+  std::int32_t classOneWord = 0;
+  std::int32_t alternateStateWord = 0;
+  std::int32_t alternateStateNumber = -1;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

@@ -65,4 +65,6 @@ void BFBUF::Clear() {
   flag_word = 0;
   match_level = 0;
   match_count = 0;
+  alternateZips.Clear();
+  zip4MatchWord = 0;
 }

@@ -154,4 +154,8 @@ class BFBUF {
   // beside an input ZIP Code be refused.
   std::int32_t match_level = 0;
   std::int32_t match_count = 0;
+  // The alternate ZIP Codes of the match, and the ZIP+4 match word (0:
+  // the add-on was not matched from a ZIP+4 record).
+  ZipIndexList alternateZips;
+  std::int32_t zip4MatchWord = 0;
 };

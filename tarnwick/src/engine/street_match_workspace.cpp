@@ -51,6 +51,8 @@ void StreetMatchWorkspace::ResetForLookup() {
   candidateCount = 0;
   orderList.clear();
   ResetMatchAnchors();
+  firstRankedCandidate = 0;
+  chosenCandidateIndex = -1;
 }
 
 void StreetMatchWorkspace::AimNameSearch() {

@@ -337,6 +337,10 @@ struct StreetMatchWorkspace {
   bool ChooseBestEntry(std::int32_t& index, const AFBUF& afbuf, const LexiconEntryList& lexicon) const;
   // Whether entry `entry` replaces the chosen entry; a yes copies it there.
   bool AcceptChosenEntry(std::int32_t entry, ZIP5& engine);
+  // The candidate ranked first and the candidate chosen (-1 at the start
+  // of a lookup).
+  std::int32_t firstRankedCandidate = 0;
+  std::int32_t chosenCandidateIndex = -1;
 
  private:
   std::int32_t CheckRepeatedLine(const WordGroup& g, const BFBUF& bfbuf) const;
