@@ -130,13 +130,14 @@ void FillBuffers(Fields& f, ZIP5& engine) {
   f.Key(a.result_city.Key().code);
   f.Key(a.code.code);
   a.urbanization_flag = f.Byte() & 1;
-  a.zip = kZips[f.Byte() % 4];
+  a.zip_input_word = kZips[f.Byte() % 4];
   a.zip_present = f.Byte() & 1;
   a.zipWord = f.Byte() & 1;
   a.zipCandidateCount = f.Byte() % 3;
-  a.addressLineWord = f.Byte() & 1;
-  a.classOneWord = f.Byte() & 1;
-  a.alternateStateWord = f.Byte() & 1;
+  a.address_line_word = f.Byte() & 1;
+  a.class_one_word = f.Byte() & 1;
+  a.alternate_state_word = f.Byte() & 1;
+  a.zip_source_word = f.Small();
   BFBUF& b = engine.Bfbuf();
   f.Key(b.match.code.code);
   b.match.record_type_code = f.Byte();
@@ -144,7 +145,7 @@ void FillBuffers(Fields& f, ZIP5& engine) {
   const std::int32_t alternates = f.Byte() % 3;
   for (std::int32_t i = 0; i < alternates; ++i) b.alternateZips.Append(ZipIndexEntry().Init(kZips[f.Byte() % 4], 0));
   engine.StreetWorkspace().firstRankedCandidate = f.Small();
-  engine.StreetWorkspace().chosenCandidateIndex = f.Small();
+  engine.StreetWorkspace().wordGroup = f.Small();
   engine.BinaryWorkspace().lacsByte = f.Byte();
   engine.streetNameStart = f.Small();
 }

@@ -177,7 +177,7 @@ TEST_F(ResultFinishingTest, OptionTwentyTwoTakesBackAZipOnFileThatDpvDidNotFind)
     r.hasDeliveryPoint = 1;
     r.deliveryPointCopy = 23;
     r.dpvZipOnFile = c.dpvOnFile;
-    Engine().Afbuf().zipSourceWord = 4;
+    Engine().Afbuf().zip_source_word = 4;
     Engine().ClearZipOnFile();
     EXPECT_EQ(r.zipSourceWord, 4) << c.what;
     EXPECT_EQ(r.assignedCodes.zip, c.zipAfter) << c.what;
@@ -210,7 +210,7 @@ TEST_F(ResultFinishingTest, TheAlternateZipIsAnotherListedZipThanTheInputs) {
       Engine().Bfbuf().alternateZips.Append(ZipIndexEntry().Init(15300, 0));
       Engine().Bfbuf().alternateZips.Append(ZipIndexEntry().Init(kZipOnFile, 0));
     }
-    Engine().Afbuf().zip = c.inputZip;
+    Engine().Afbuf().zip_input_word = c.inputZip;
     EXPECT_EQ(Engine().CheckAlternateZip(), c.expected) << c.what;
   }
 }
@@ -332,7 +332,7 @@ TEST_F(ResultFinishingTest, TheCityOfTheZipIsLookedUpInTheResultsState) {
     r.stateIndex = 0;
     Engine().Afbuf().result_city.Init(0, 0);
     Engine().CheckCityOfZip();
-    EXPECT_EQ(Engine().Afbuf().alternateStateNumber, 0) << c.zip;
+    EXPECT_EQ(Engine().Afbuf().alternate_state_number, 0) << c.zip;
     EXPECT_EQ(r.cityNotFound, c.notFound) << c.zip;
     EXPECT_EQ(r.cityFlag40, c.flag40) << c.zip;
   }
@@ -382,7 +382,7 @@ TEST_F(ResultFinishingTest, AnAlternateCandidateIsAChosenCandidateOtherThanTheFi
   for (const Case& c : cases) {
     LookupResult& r = Fresh(kZipOnFile, 1001, 5);
     Engine().StreetWorkspace().firstRankedCandidate = c.first;
-    Engine().StreetWorkspace().chosenCandidateIndex = c.chosen;
+    Engine().StreetWorkspace().wordGroup = c.chosen;
     Engine().CheckAlternateCandidate();
     EXPECT_EQ(r.alternateCandidate, c.expected) << c.first << " " << c.chosen;
   }
@@ -519,10 +519,10 @@ TEST_F(OutcomeFinishingTest, TerminationCodesAreRefinedByTheAddressLineAndLineCl
   for (const Case& c : cases) {
     data_.result.terminationCode = c.code;
     AFBUF& a = engine_.Afbuf();
-    a.addressLineWord = c.addressLine;
+    a.address_line_word = c.addressLine;
     a.line_class = c.lineClass;
-    a.classOneWord = c.classOne;
-    a.alternateStateWord = c.alternateState;
+    a.class_one_word = c.classOne;
+    a.alternate_state_word = c.alternateState;
     engine_.RefineTerminationCode();
     EXPECT_EQ(data_.result.terminationCode, c.expected) << c.what;
   }

@@ -68,3 +68,9 @@ void BFBUF::Clear() {
   alternateZips.Clear();
   zip4MatchWord = 0;
 }
+
+void BFBUF::ClearRecordTypeWords() {
+  match.record_type_code = 0;
+  match.words2[0] = match.words2[1] = 0;
+  match.words2[4] = 0;
+}

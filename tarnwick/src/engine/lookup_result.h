@@ -620,6 +620,9 @@ class LookupResult {
   std::uint8_t candidateSecondaryFlag = 0;
   std::int32_t headerPostdirectionalCode = 0;
   std::uint8_t noLastLineFields = 0;
+  // The result is to be standardized (the standardize flag the inquiry
+  // gives and a reset for the nine-digit path sets).
+  std::uint8_t standardizedFlag = 0;
   // What the result finishing reads and writes besides the fields above.
   // Input presence: an urbanization line and a third address line given.
   std::uint8_t urbanizationGiven = 0;

@@ -52,7 +52,6 @@ void StreetMatchWorkspace::ResetForLookup() {
   orderList.clear();
   ResetMatchAnchors();
   firstRankedCandidate = 0;
-  chosenCandidateIndex = -1;
 }
 
 void StreetMatchWorkspace::AimNameSearch() {

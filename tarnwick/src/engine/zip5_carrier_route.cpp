@@ -16,7 +16,7 @@ namespace {
 constexpr std::int32_t kNonDeliverableCode = 53;
 // Type 2 ("C"), number 0.
 constexpr std::uint16_t kDefaultRouteC000 = 0x2000;
-constexpr char kRouteLetters[8] = {'\0', 'B', 'C', 'R', 'P', 'D', 'H', 'G'};
+constexpr char kAssignedRouteLetters[8] = {'\0', 'B', 'C', 'R', 'P', 'D', 'H', 'G'};
 constexpr std::size_t kRouteTextLength = 4;
 
 // The name and suffix the non-deliverable table is asked with: the
@@ -52,9 +52,9 @@ void LookupResult::SetCarrierRoute(std::uint16_t code) {
   carrierRouteCode = code;
   carrierRoute.fill('\0');
   const unsigned type = code >> 12U;
-  if (type >= sizeof kRouteLetters || kRouteLetters[type] == '\0') return;
+  if (type >= sizeof kAssignedRouteLetters || kAssignedRouteLetters[type] == '\0') return;
   char text[16] = {};
-  std::snprintf(text, sizeof text, "%c%03hd", kRouteLetters[type], static_cast<short>(code & 0x0FFFU));
+  std::snprintf(text, sizeof text, "%c%03hd", kAssignedRouteLetters[type], static_cast<short>(code & 0x0FFFU));
   for (std::size_t i = 0; i < kRouteTextLength && text[i] != '\0'; ++i) carrierRoute[i] = text[i];
 }
 

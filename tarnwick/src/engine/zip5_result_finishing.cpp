@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr std::int32_t kRecordTypeBits = 0x3F;
-constexpr std::int32_t kNumberSignDesignator = 200;
-constexpr std::int32_t kLevelDesignatorBit = 0x40;
+constexpr std::int32_t kFinishingRecordTypeBits = 0x3F;
+constexpr std::int32_t kFinishingNumberSign = 200;
+constexpr std::int32_t kFinishingLevelBit = 0x40;
 constexpr std::int32_t kRuralRouteLineClass = 3;
 constexpr std::size_t kKeyCompareLength = 5;
 constexpr std::size_t kKeyTextLength = 7;
@@ -39,7 +39,7 @@ constexpr int kMagnetLeftKindB = 9;
 
 // The class letter of a record type code; 0 for a code without one.
 char ZipClassOfRecordType(std::int32_t code) {
-  switch (code & kRecordTypeBits) {
+  switch (code & kFinishingRecordTypeBits) {
     case 17: return 'S';
     case 20:
     case 36: return 'R';
@@ -90,7 +90,7 @@ int LacsKindOf(std::int32_t word) {
 void ZIP5::ClearZipOnFile() {
   if (currentResult == nullptr) return;
   LookupResult& r = *currentResult;
-  r.zipSourceWord = Afbuf().zipSourceWord;
+  r.zipSourceWord = Afbuf().zip_source_word;
   if (r.assignedCodes.zip != 0 && r.dpvZipOnFile == 0 && AmsDatabase::IsZipOnFile(r.assignedCodes.zip) != 0) {
     r.ClearAssignedZip();
   }
@@ -101,8 +101,8 @@ bool ZIP5::CheckAlternateZip() {
   const LookupResult& r = *currentResult;
   BFBUF& b = Bfbuf();
   const AFBUF& a = Afbuf();
-  return !b.alternateZips.Empty() && a.zip != 0 && r.assignedCodes.zip != 0 && r.assignedCodes.zip4 != 0 &&
-         r.assignedCodes.zip != a.zip && b.alternateZips.Find(r.assignedCodes.zip) != nullptr;
+  return !b.alternateZips.Empty() && a.zip_input_word != 0 && r.assignedCodes.zip != 0 && r.assignedCodes.zip4 != 0 &&
+         r.assignedCodes.zip != a.zip_input_word && b.alternateZips.Find(r.assignedCodes.zip) != nullptr;
 }
 
 void ZIP5::AssignZipClass() {
@@ -193,7 +193,7 @@ void ZIP5::CheckCityOfZip() {
   if (currentResult == nullptr) return;
   LookupResult& r = *currentResult;
   AFBUF& a = Afbuf();
-  a.alternateStateNumber = r.stateIndex;
+  a.alternate_state_number = r.stateIndex;
   const std::int32_t zip = r.assignedCodes.zip;
   if (AmsDatabase::ResolveZipCityArgs(-1, r.stateIndex, zip) < 0) {
     r.cityNotFound = 1;
@@ -204,8 +204,9 @@ void ZIP5::CheckCityOfZip() {
 
 void ZIP5::CheckAlternateCandidate() {
   if (currentResult == nullptr) return;
-  const StreetMatchWorkspace& ws = StreetWorkspace();
-  if (ws.firstRankedCandidate > 0 && ws.chosenCandidateIndex > 0 && ws.firstRankedCandidate != ws.chosenCandidateIndex) {
+  const std::int32_t first = StreetWorkspace().firstRankedCandidate;
+  const std::int32_t chosen = WorkspaceCount();
+  if (first > 0 && chosen > 0 && first != chosen) {
     currentResult->alternateCandidate = 1;
   }
 }
@@ -216,9 +217,9 @@ void ZIP5::AssignUnitDesignator() {
   const std::int32_t code = r.standardization.unitDesignatorCode;
   r.SetUnitDesignator("");
   if (code == 0) return;
-  if (code == kNumberSignDesignator) {
+  if (code == kFinishingNumberSign) {
     r.SetUnitDesignator("#");
-  } else if ((code & kLevelDesignatorBit) != 0) {
+  } else if ((code & kFinishingLevelBit) != 0) {
     r.SetUnitDesignator(LevelDesignatorText(code));
   } else {
     r.SetUnitDesignator(UnitDesignatorText(code));

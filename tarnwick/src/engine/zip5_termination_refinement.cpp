@@ -21,7 +21,7 @@ constexpr std::int32_t kNoAddressLineOtherState = 169;
 
 // Input line index into a 128-character result text; nothing for a line
 // the block does not hold.
-void CopyInputLine(const InputLines& lines, int index, std::array<char, 128>& field) {
+void CopyInputLineText(const InputLines& lines, int index, std::array<char, 128>& field) {
   if (index < 0 || index >= lines.count) return;
   SetFixedText(field, lines.LineText(index));
 }
@@ -49,10 +49,10 @@ void ZIP5::RefineTerminationCode() {
   if (currentResult == nullptr || currentResult->terminationCode == 0) return;
   LookupResult& r = *currentResult;
   const AFBUF& a = Afbuf();
-  if (a.addressLineWord != 0) {
-    if (a.line_class == 1 && a.classOneWord == 0) r.terminationCode = kAddressLineUnconfirmed;
+  if (a.address_line_word != 0) {
+    if (a.line_class == 1 && a.class_one_word == 0) r.terminationCode = kAddressLineUnconfirmed;
   } else if (a.line_class == 0) {
-    r.terminationCode = a.alternateStateWord == 0 ? kNoAddressLine : kNoAddressLineOtherState;
+    r.terminationCode = a.alternate_state_word == 0 ? kNoAddressLine : kNoAddressLineOtherState;
   }
 }
 
@@ -62,10 +62,10 @@ void ZIP5::CopyLinesIntoResult(vqm::LookupData* data) {
   const InputLines& lines = data->lines;
   std::array<char, 128>& secondLine = r.standardization.secondLine;
   if (r.thirdLineGiven != 0) {
-    if (r.nineDigit.streetLine == 2) CopyInputLine(lines, 1, secondLine);
-    else if (r.nineDigit.streetLine == 1) CopyInputLine(lines, 2, secondLine);
+    if (r.nineDigit.streetLine == 2) CopyInputLineText(lines, 1, secondLine);
+    else if (r.nineDigit.streetLine == 1) CopyInputLineText(lines, 2, secondLine);
   }
   if (lines.count <= 2 || !FixedText(r.alternateLine).empty()) return;
   if (!AlternateLineWanted(lines.count, r.urbanizationGiven != 0, !FixedText(secondLine).empty())) return;
-  CopyInputLine(lines, TextTable().groupCount - 2, r.alternateLine);
+  CopyInputLineText(lines, TextTable().groupCount - 2, r.alternateLine);
 }
