@@ -127,6 +127,7 @@ void AFBUF::Clear() {
   urbanizationStart = urbanizationLength = zipFromLineFlag = 0;
   range_flag = range_value = range_count = 0;
   range_entries.clear();
+  zipSourceWord = 0;
 }
 
 void AFBUF::ClearStateArea() {

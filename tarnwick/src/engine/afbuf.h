@@ -277,6 +277,9 @@ class AFBUF {
   std::int32_t range_value = 0;
   std::int32_t range_count = 0;
   std::vector<std::uint8_t> range_entries;
+  // The ZIP-source word: how the lookup came by its ZIP Code; the result
+  // takes a copy in its DPV step.
+  std::int32_t zipSourceWord = 0;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

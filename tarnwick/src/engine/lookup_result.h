@@ -28,6 +28,7 @@
 #include "engine/packed_code.h"
 #include "engine/pre_parsed_components.h"
 #include "engine/result_texts.h"
+#include "engine/secondary_groups.h"
 #include "engine/standardization_fields.h"
 #include "engine/suitelink_detail.h"
 #include "engine/zip_code_triple.h"
@@ -620,6 +621,20 @@ class LookupResult {
   std::uint8_t candidateSecondaryFlag = 0;
   std::int32_t headerPostdirectionalCode = 0;
   std::uint8_t noLastLineFields = 0;
+  // What the DPV and SuiteLink steps of the finishing leave: whether the
+  // assigned ZIP Code is on file (the DPV ZIP-on-file indicator), the
+  // ZIP-source word copied from the input-side buffer, whether SuiteLink
+  // was tried and how many milliseconds it took. The secondary groups are
+  // the blocks of street records the SuiteLink suite is walked through.
+  std::int32_t dpvZipOnFile = 0;
+  std::int32_t zipSourceWord = 0;
+  std::uint8_t suiteLinkAttempted = 0;
+  std::int64_t suiteLinkMilliseconds = 0;
+  SecondaryGroupList secondaryGroups;
+  // Takes a record type letter of the directory's record-type table: the
+  // letter, and the record type code it stands for (F, G, M, P, R, S; any
+  // other letter keeps the code).
+  void ApplyRecordTypeLetter(char letter);
 
  private:
   // Whether the candidate's first and last words lie in the matched words.
