@@ -112,7 +112,7 @@ TEST_F(DpvProcessingTest, TheRecordTypeTableGivesTheLetterOnlyForAZipOnFileThatD
     LookupResult result;
     Prepare(result, c.zip, c.addOn, c.primary);
     engine.currentResult = &result;
-    engine.Afbuf().zipSourceWord = 3;
+    engine.Afbuf().zip_source_word = 3;
     engine.DpvProcessing();
     EXPECT_EQ(result.dpvZipOnFile, c.onFile);
     EXPECT_EQ(result.zipSourceWord, 3);

@@ -154,4 +154,13 @@ class BFBUF {
   // beside an input ZIP Code be refused.
   std::int32_t match_level = 0;
   std::int32_t match_count = 0;
+  // The record type of the match cleared before a pass: the match's record
+  // type code word, its two companion words (the first two further words)
+  // and its on-file flag (the last further word, the copy of the AFBUF's
+  // zip_on_file).
+  void ClearRecordTypeWords();
+  // The alternate ZIP Codes of the match, and the ZIP+4 match word (0:
+  // the add-on was not matched from a ZIP+4 record).
+  ZipIndexList alternateZips;
+  std::int32_t zip4MatchWord = 0;
 };

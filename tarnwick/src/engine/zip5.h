@@ -392,6 +392,36 @@ class ZIP5 {
   // One step of the format analysis with the special-route tests skipped:
   // 0 a line was analysed, 1 no line is left, 2 a search failed.
   int RunFormatAnalysisStep();
+  // The yes/no checks whose answers become flags of the current result.
+  // The AFBUF's matched word (flag set) lies on a known line that is the
+  // result's street, PO Box or rural-route line.
+  bool IsFirmLineUsed() const;
+  // The AFBUF's alternate-state word is set and its alternate state number
+  // (not negative) differs from the state of its last-line city.
+  bool IsStateChanged() const;
+  // City, state and ZIP Code do not hold together: termination code 167
+  // without an address line or city confirmation; an unconfirmed ZIP Code
+  // (line class below 2) with neither last-line word nor city confirmation
+  // and no city; or a military line class whose state is not a military
+  // state (above 2) and has no city.
+  bool IsCityStateZipInvalid() const;
+  // The current street-name candidate of the street-match workspace starts
+  // within the previous lookup's street-name span (both ends included).
+  bool IsWithinPreviousStreetSpan() const;
+  // The street-match workspace's word-group index (-1 after a lookup
+  // reset).
+  std::int32_t WorkspaceCount() const;
+  // The street-match workspace's two search counters back to 0.
+  void ResetStreetCounters();
+  // Leaves the nine-digit path for the full analysis: the result reset
+  // keeping its names (alternate line cleared), standardization asked for,
+  // the match's record type words, the binary match's pass and flags and
+  // the street-match running values cleared, and the reset noted in the
+  // result.
+  void ResetForNineDigitPath();
+  // The result's city and state set again from the AFBUF's last-line city
+  // (city and state record numbers).
+  void RestoreCityFromLocators();
 
   // The first control step of a lookup: decides the last line's ZIP Code
   // span, state, city and ZIP Code, where the street part begins, and the
@@ -1819,6 +1849,47 @@ class ZIP5 {
   bool HasDirectionalEntry(const WordAlternative& w) const;
   bool IsSpelledDirectional(const WordAlternative& w) const;
 
+  // The finishing of a matched lookup: each step turns the engine's buffers
+  // into a few fields of the current result.
+  // The carrier route of a delivery point, or of a non-deliverable address
+  // (termination code 53) without one.
+  void AssignCarrierRoute();
+  // Option 22: the ZIP-source word into the result; a ZIP Code on file that
+  // DPV did not find on file is taken back.
+  void ClearZipOnFile();
+  // The assigned ZIP+4 differs from the input ZIP Code and is one of the
+  // match's alternate ZIP Codes.
+  bool CheckAlternateZip();
+  // The ZIP class letter of the assigned ZIP Code.
+  void AssignZipClass();
+  // The city key (decoded) and its flag byte.
+  void AssignCityKey();
+  // The urbanization key, when the city key is the urbanization's.
+  void AssignUrbanizationKey();
+  // The line-form flags and texts.
+  void CopyLineFormTexts();
+  // The city-match flag: the matched city is the decided one.
+  void CheckCityMatched();
+  // The street-name-found and magnet-street flags.
+  void CheckMagnetStreet();
+  // The city-not-found flag or the city's flag-0x40 indicator.
+  void CheckCityOfZip();
+  // Under option 38: the county code and the congressional district.
+  void AssignCountyCode();
+  void AssignCongressionalDistrict();
+  // The alternate-candidate flag.
+  void CheckAlternateCandidate();
+  // The unit designator text of the result's designator code.
+  void AssignUnitDesignator();
+  // The LACS flag of a ZIP+4.
+  void AssignLacsIndicator();
+  // Under option 38: the unique-ZIP flag.
+  void CheckUniqueZipDefault();
+  // Under option 38: termination codes 167, 168 and 169.
+  void RefineTerminationCode();
+  // After the nine-digit path: the second line and the alternate line of
+  // the result from the input lines.
+  void CopyLinesIntoResult(vqm::LookupData* data);
   // The DPV step of the finishing: the result's DPV ZIP-on-file indicator
   // and ZIP-source word, the DPV lookup of the result, under option 38 the
   // record type letter of the directory's record-type table (for a ZIP Code

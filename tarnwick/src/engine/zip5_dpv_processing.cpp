@@ -52,7 +52,7 @@ void ZIP5::DpvProcessing() {
   if (currentResult == nullptr) return;
   LookupResult& r = *currentResult;
   r.dpvZipOnFile = Database().IsZipOnFile(r.assignedCodes.zip) != 0 ? 1 : 0;
-  r.zipSourceWord = Afbuf().zipSourceWord;
+  r.zipSourceWord = Afbuf().zip_source_word;
   vqm::DpvLookupInterface lookup;
   DpvStepMatch match = DpvMatchOf(r);
   const int recordType = Bfbuf().match.record_type_code;
