@@ -676,6 +676,15 @@ class LookupResult {
   // No ZIP Code: ZIP 0, add-on 0, no delivery point, and every
   // delivery-point indicator and copy cleared.
   void ClearAssignedZip();
+  // What the DPV and SuiteLink steps of the finishing leave besides the
+  // DPV ZIP-on-file indicator and the ZIP-source word: whether SuiteLink
+  // was tried and how many milliseconds it took.
+  std::uint8_t suiteLinkAttempted = 0;
+  std::int64_t suiteLinkMilliseconds = 0;
+  // Takes a record type letter of the directory's record-type table: the
+  // letter, and the record type code it stands for (F, G, M, P, R, S; any
+  // other letter keeps the code).
+  void ApplyRecordTypeLetter(char letter);
 
  private:
   // Whether the candidate's first and last words lie in the matched words.
