@@ -67,6 +67,8 @@ void BFBUF::Clear() {
   match_count = 0;
   lineResult = 0;
   secondTermcode = 0;
+  alternateZips.Clear();
+  zip4MatchWord = 0;
 }
 
 void BFBUF::ClearRecordTypeWords() {

@@ -164,4 +164,8 @@ class BFBUF {
   // and its on-file flag (the last further word, the copy of the AFBUF's
   // zip_on_file).
   void ClearRecordTypeWords();
+  // The alternate ZIP Codes of the match, and the ZIP+4 match word (0:
+  // the add-on was not matched from a ZIP+4 record).
+  ZipIndexList alternateZips;
+  std::int32_t zip4MatchWord = 0;
 };

@@ -1889,6 +1889,70 @@ class ZIP5 {
   // or "PO " takes what follows "BOX " as its primary number and drops its
   // secondary number.
   static void TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary);
+  // The finishing of a matched lookup: each step turns the engine's buffers
+  // into a few fields of the current result.
+  // The carrier route of a delivery point, or of a non-deliverable address
+  // (termination code 53) without one.
+  void AssignCarrierRoute();
+  // Option 22: the ZIP-source word into the result; a ZIP Code on file that
+  // DPV did not find on file is taken back.
+  void ClearZipOnFile();
+  // The assigned ZIP+4 differs from the input ZIP Code and is one of the
+  // match's alternate ZIP Codes.
+  bool CheckAlternateZip();
+  // The ZIP class letter of the assigned ZIP Code.
+  void AssignZipClass();
+  // The city key (decoded) and its flag byte.
+  void AssignCityKey();
+  // The urbanization key, when the city key is the urbanization's.
+  void AssignUrbanizationKey();
+  // The line-form flags and texts.
+  void CopyLineFormTexts();
+  // The city-match flag: the matched city is the decided one.
+  void CheckCityMatched();
+  // The street-name-found and magnet-street flags.
+  void CheckMagnetStreet();
+  // The city-not-found flag or the city's flag-0x40 indicator.
+  void CheckCityOfZip();
+  // Under option 38: the county code and the congressional district.
+  void AssignCountyCode();
+  void AssignCongressionalDistrict();
+  // The alternate-candidate flag.
+  void CheckAlternateCandidate();
+  // The unit designator text of the result's designator code.
+  void AssignUnitDesignator();
+  // The LACS flag of a ZIP+4.
+  void AssignLacsIndicator();
+  // Under option 38: the unique-ZIP flag.
+  void CheckUniqueZipDefault();
+  // Under option 38: termination codes 167, 168 and 169.
+  void RefineTerminationCode();
+  // After the nine-digit path: the second line and the alternate line of
+  // the result from the input lines.
+  void CopyLinesIntoResult(vqm::LookupData* data);
+  // The DPV step of the finishing: the result's DPV ZIP-on-file indicator
+  // and ZIP-source word, the DPV lookup of the result, under option 38 the
+  // record type letter of the directory's record-type table (for a ZIP Code
+  // on file that DPV did not deny), and under option 73 the residential
+  // delivery indicator of a result with a delivery point (a blank when
+  // footnote R7 was recorded).
+  void DpvProcessing();
+  // The SuiteLink step of the finishing, timed "SuiteLinkProcessing": with
+  // option 52 or 67 and the per-call switch on, a high-rise default (record
+  // type 33 or 34, delivery point 99, no bare designator) or a street
+  // default (record type 17) is looked up in SuiteLink; a suite found
+  // becomes the result's secondary with the add-on of its record, and the
+  // return code tells the outcome. It always leaves a blank record type
+  // letter for the finishing to set again.
+  void SuiteLinkProcessing(vqm::LookupData* data);
+  // Sets the result's bare-designator flag (it is never cleared here) when
+  // its designator is one that stands without a number. Mode false reads
+  // the designator of the match (the nine-digit path's text, or the text of
+  // the designator code) and asks that the secondary number be absent or
+  // the same word and that the street and secondary lines be one; mode true
+  // reads the designator a SuiteLink suite gave, or its secondary number
+  // when that is all letters.
+  void MarkBareDesignator(bool mode);
 
  private:
   bool ReadsNameCode(int q, int code) const;
