@@ -154,13 +154,15 @@ class BFBUF {
   // beside an input ZIP Code be refused.
   std::int32_t match_level = 0;
   std::int32_t match_count = 0;
-  // What the lookup pipeline reads and clears beside the match record
-  // (whose record_type_code is the record type code word): the code's two
-  // companion words, the on-file flag of the assigned ZIP Code, the ZIP+4
-  // match word and its companion, and the match flag byte the result takes
-  // after the pass.
-  std::array<std::int32_t, 2> record_type_words{};
-  std::uint8_t on_file = 0;
+  // The record type of the match cleared before a pass: the match's record
+  // type code word, its two companion words (the first two further words)
+  // and its on-file flag (the last further word, the copy of the AFBUF's
+  // zip_on_file).
+  void ClearRecordTypeWords();
+  std::int32_t& OnFileFlag() { return match.words2[4]; }
+  // What the lookup pipeline reads and clears beside the match record: the
+  // ZIP+4 match word and its companion, and the match flag byte the result
+  // takes after the pass.
   std::int32_t zip4_match = 0;
   std::int32_t zip4_match_companion = 0;
   std::uint8_t match_flag = 0;

@@ -92,7 +92,7 @@ ZIP5::LookupInputs ZIP5::SaveLookupInputs(const LookupResult& result) const {
 void ZIP5::StoreLookupInputs(LookupResult& result, const LookupInputs& inputs, std::int32_t callerWord) const {
   result.pipeline.inquirySequence = inquirySequence;
   result.pipeline.callerWord = callerWord;
-  result.namesWanted = standardize;
+  result.standardizedFlag = standardize;
   result.pipeline.urbanizationGiven = inputs.urbanizationGiven;
   result.pipeline.thirdLineGiven = inputs.thirdLineGiven;
   result.noLastLineFields = inputs.noLastLineFields;
@@ -104,6 +104,7 @@ void ZIP5::StoreLookupInputs(LookupResult& result, const LookupInputs& inputs, s
 
 void ZIP5::ResetStreetMatchForLookup() {
   StreetWorkspace().ResetForLookup();
+  StreetWorkspace().runningPairValues = {};
   streetMatchedByte = 0;
 }
 
@@ -142,7 +143,7 @@ void ZIP5::LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_
     }
   }
   const LookupInputs inputs = SaveLookupInputs(result);
-  standardize = OptionSet(kOptionStandardize) ? 1 : result.namesWanted;
+  standardize = OptionSet(kOptionStandardize) ? 1 : result.standardizedFlag;
   this->requestType = requestType == 1 || requestType == 2 || requestType == 4 ? 1 : 0;
   Candidates().ResetScan();
   inquirySequence = sequence;
@@ -177,9 +178,7 @@ ZIP5::PassEnd ZIP5::RunPass(vqm::LookupData* data, std::int32_t mode, std::uint8
   try {
     if (OptionSet(kOptionFourHints)) ApplyOptionFourHints(data->lines, kHintTextLimit);
     BFBUF& b = Bfbuf();
-    b.match.record_type_code = 0;
-    b.record_type_words = {};
-    b.on_file = 0;
+    b.ClearRecordTypeWords();
     result.pipeline.secondPass = secondPass;
     if (OptionSet(kOptionDetailedOutput) && data->lines.count == 0) return PassEnd::kEndedEarly;
     if (mode == 0) {
@@ -215,13 +214,13 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
   SetFixedText(result.pipeline.terminationText, TermcodeText(result.terminationCode));
   Database().ReleaseCurrentBlocks();
   result.matchFlag = b.match_flag;
-  result.pipeline.onFileIndicator = b.on_file;
+  result.pipeline.onFileIndicator = b.OnFileFlag() != 0 ? 1 : 0;
   const std::int32_t zip = result.assignedCodes.zip;
   if (zip != 0) result.pipeline.zipCarrierRouteFlag = AmsDatabase::GetZipCarrierRouteFlag(zip);
   if (OptionSet(kOptionNoCarrierRouteCheck) && result.pipeline.zipCarrierRouteFlag == 0) {
     BinaryWorkspace().matchWord = 0;
     b.zip4_match = 0;
-    b.on_file = 1;
+    b.OnFileFlag() = 1;
     b.zip4_match_companion = -1;
   }
   const bool unconfirmedClass =
@@ -231,6 +230,13 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
     ClearAssignedZip(result);
     result.terminationCode = kTermZipUnconfirmed;
   }
+  if (result.assignedCodes.deliveryPoint < 0 && a.address_line_word == 0 && a.city.CityEntry() >= 0 &&
+      a.city_only != 0) {
+    result.cityName.fill('\0');
+    ClearAssignedZip(result);
+    a.city.SetCityEntry(-1);
+    a.zip_input_word = 0;
+  }
   if (OptionSet(kOptionDpv) && dpvThisCall != 0 && result.pipeline.secondPass != 0) result.pipeline.secondPass = 0;
 }
 
@@ -239,7 +245,7 @@ bool ZIP5::SecondPassWanted(const LookupResult&) { return false; }
 ZIP5::PassEnd ZIP5::RunSecondPass(vqm::LookupData* data, std::int32_t mode, std::int32_t callerWord,
                                   const LookupInputs& inputs) {
   LookupResult& result = data->result;
-  result.Restart(lookupOptions);
+  result.ResetForPass(false);
   StoreLookupInputs(result, inputs, callerWord);
   ResetWorkObjects();
   result.pipeline.secondPass = 1;

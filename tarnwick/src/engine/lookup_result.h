@@ -623,6 +623,9 @@ class LookupResult {
   std::uint8_t noLastLineFields = 0;
   // What the lookup pipeline keeps besides the members above.
   LookupPipelineFields pipeline;
+  // The result is to be standardized (the standardize flag the inquiry
+  // gives and a reset for the nine-digit path sets).
+  std::uint8_t standardizedFlag = 0;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -27,6 +27,8 @@ constexpr int kUrbanizationFormat = 14;
 constexpr int kUrbanizationFormatBecomes = 16;
 constexpr int kStrongFormatValue = 18;
 constexpr int kOptionNineDigitPath = 72;
+// The binary match's flag bytes cleared with its pass word.
+constexpr std::size_t kPassFlagBytes = 3;
 constexpr int kCompleteLastLineClass = 3;
 constexpr std::int32_t kHighriseDeliveryPoint = 99;
 
@@ -50,11 +52,11 @@ bool ZIP5::ProcessAddress(vqm::LookupData* data, std::int32_t) {
   if (data == nullptr || data->lines.count == 0 || !LoadLookupInput(data)) return false;
   currentResult = &data->result;
   ClearDataError();
-  Bfbuf().match.record_type_code = 0;
-  Bfbuf().record_type_words = {};
-  Bfbuf().on_file = 0;
-  BinaryWorkspace().pass = 0;
-  BinaryWorkspace().passFlags = {};
+  Bfbuf().ClearRecordTypeWords();
+  BinaryMatchWorkspace& binary = BinaryWorkspace();
+  binary.pass = 0;
+  std::fill_n(binary.spareBytes.begin(), kPassFlagBytes, std::uint8_t{0});
+  StreetWorkspace().runningPairValues = {};
   if (RunFirstControlStep(data) != 0) {
     streetSpanWords.fill(0);
   } else {
@@ -83,12 +85,13 @@ int ZIP5::RunFirstControlStep(vqm::LookupData* data) {
     Bfbuf().match.city_second = -1;
     Bfbuf().match.code.Init(nullptr, 0);
     const int code = a_control_processor(&data->lines);
-    Afbuf().SaveLastLine();
+    Afbuf().SaveLineResults();
     data->result.SaveCityNameFlags();
     return code;
   }
-  Afbuf().RestoreLastLine();
+  Afbuf().RestoreLineResults();
   data->result.RestoreCityNameFlags();
+  RestoreCityFromLocators();
   return 0;
 }
 
@@ -98,7 +101,7 @@ int ZIP5::RunFirstControlStep(vqm::LookupData* data) {
 bool ZIP5::RunNineDigitPath(vqm::LookupData* data) {
   const AFBUF& a = Afbuf();
   LookupResult& result = data->result;
-  if (OptionOn(kOptionNineDigitPath) && a.zip != 0 && a.zipTokenCount == 1 && a.nine_digit_text.size() > 8 &&
+  if (OptionOn(kOptionNineDigitPath) && a.zip != 0 && a.zip_spans.count == 1 && a.nine_digit_text.size() > 8 &&
       a.line_class == kCompleteLastLineClass) {
     nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.nine_digit_start, 0) ? 1 : 0;
   }
@@ -167,5 +170,5 @@ void ZIP5::RunUrbanizationStep() {
 
 void ZIP5::NoteDirectoryFacts() {
   const std::int32_t zip = currentResult->assignedCodes.zip;
-  if (zip != 0 && AmsDatabase::IsZipOnFile(zip) != 0) Bfbuf().on_file = 1;
+  if (zip != 0 && AmsDatabase::IsZipOnFile(zip) != 0) Bfbuf().OnFileFlag() = 1;
 }

@@ -320,6 +320,9 @@ struct StreetMatchWorkspace {
   MatchedStreetRecord matchedStreetRecord;
   // The parse marks above back to none.
   void ClearParseMarks();
+  // The running pair values, cleared at the start of a lookup, of each
+  // pass of the address processing and when the nine-digit path is left.
+  std::array<std::int32_t, 2> runningPairValues{};
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 

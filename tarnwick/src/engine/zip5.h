@@ -396,6 +396,36 @@ class ZIP5 {
   // One step of the format analysis with the special-route tests skipped:
   // 0 a line was analysed, 1 no line is left, 2 a search failed.
   int RunFormatAnalysisStep();
+  // The yes/no checks whose answers become flags of the current result.
+  // The AFBUF's matched word (flag set) lies on a known line that is the
+  // result's street, PO Box or rural-route line.
+  bool IsFirmLineUsed() const;
+  // The AFBUF's alternate-state word is set and its alternate state number
+  // (not negative) differs from the state of its last-line city.
+  bool IsStateChanged() const;
+  // City, state and ZIP Code do not hold together: termination code 167
+  // without an address line or city confirmation; an unconfirmed ZIP Code
+  // (line class below 2) with neither last-line word nor city confirmation
+  // and no city; or a military line class whose state is not a military
+  // state (above 2) and has no city.
+  bool IsCityStateZipInvalid() const;
+  // The current street-name candidate of the street-match workspace starts
+  // within the previous lookup's street-name span (both ends included).
+  bool IsWithinPreviousStreetSpan() const;
+  // The street-match workspace's word-group index (-1 after a lookup
+  // reset).
+  std::int32_t WorkspaceCount() const;
+  // The street-match workspace's two search counters back to 0.
+  void ResetStreetCounters();
+  // Leaves the nine-digit path for the full analysis: the result reset
+  // keeping its names (alternate line cleared), standardization asked for,
+  // the match's record type words, the binary match's pass and flags and
+  // the street-match running values cleared, and the reset noted in the
+  // result.
+  void ResetForNineDigitPath();
+  // The result's city and state set again from the AFBUF's last-line city
+  // (city and state record numbers).
+  void RestoreCityFromLocators();
 
   // The first control step of a lookup: decides the last line's ZIP Code
   // span, state, city and ZIP Code, where the street part begins, and the
