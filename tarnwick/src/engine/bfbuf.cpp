@@ -65,7 +65,8 @@ void BFBUF::Clear() {
   flag_word = 0;
   match_level = 0;
   match_count = 0;
-  zip4_match = 0;
+  alternateZips.Clear();
+  zip4MatchWord = 0;
   zip4_match_companion = 0;
   match_flag = 0;
 }

@@ -28,6 +28,7 @@ constexpr int kOptionPoBoxLineUnconfirmed = 69;
 constexpr int kHintTextLimit = 800;
 constexpr std::int32_t kTermZipUnconfirmed = 50;
 constexpr int kLineClassPoBox = 2;
+constexpr std::int32_t kHighriseDeliveryPoint = 99;
 
 bool OptionSet(int position) { return lookupOptions.Get(position) != 0; }
 
@@ -79,8 +80,8 @@ void ZIP5::ClearDataError() {
 
 ZIP5::LookupInputs ZIP5::SaveLookupInputs(const LookupResult& result) const {
   LookupInputs inputs;
-  inputs.urbanizationGiven = result.pipeline.urbanizationGiven;
-  inputs.thirdLineGiven = result.pipeline.thirdLineGiven;
+  inputs.urbanizationGiven = result.urbanizationGiven;
+  inputs.thirdLineGiven = result.thirdLineGiven;
   inputs.noLastLineFields = result.noLastLineFields;
   for (std::size_t i = 0; i < DpvDetailRecord::kRequests.size(); ++i) {
     inputs.dpvRequests[i] = result.dpv.bytes[DpvDetailRecord::kRequests[i]];
@@ -93,8 +94,8 @@ void ZIP5::StoreLookupInputs(LookupResult& result, const LookupInputs& inputs, s
   result.pipeline.inquirySequence = inquirySequence;
   result.pipeline.callerWord = callerWord;
   result.standardizedFlag = standardize;
-  result.pipeline.urbanizationGiven = inputs.urbanizationGiven;
-  result.pipeline.thirdLineGiven = inputs.thirdLineGiven;
+  result.urbanizationGiven = inputs.urbanizationGiven;
+  result.thirdLineGiven = inputs.thirdLineGiven;
   result.noLastLineFields = inputs.noLastLineFields;
   for (std::size_t i = 0; i < DpvDetailRecord::kRequests.size(); ++i) {
     result.dpv.bytes[DpvDetailRecord::kRequests[i]] = inputs.dpvRequests[i];
@@ -118,14 +119,6 @@ void ZIP5::ResetWorkObjects() {
   CandidateMatcher().ClearCandidates();
   BinaryWorkspace().Reset();
   CandidateMatcher().ClearSpanCopy();
-}
-
-void ZIP5::ClearAssignedZip(LookupResult& result) {
-  result.assignedCodes.zip = 0;
-  result.assignedCodes.zip4 = 0;
-  result.assignedCodes.deliveryPoint = -1;
-  result.hasDeliveryPoint = 0;
-  result.deliveryPointCopy = -1;
 }
 
 void ZIP5::LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_t sequence, std::int32_t requestType,
@@ -199,11 +192,27 @@ void ZIP5::FinishPassResult(vqm::LookupData* data) {
   LookupResult& result = data->result;
   const AFBUF& a = Afbuf();
   result.SetRecordTypeLetter(lookupOptions);
+  AssignCarrierRoute();
+  if (OptionSet(kOptionKeepUnconfirmedZip)) ClearZipOnFile();
   result.SetScf(ParseValuesOf(a));
+  result.alternateZipFlag = CheckAlternateZip() ? 1 : 0;
+  AssignZipClass();
   result.financeNumber = Bfbuf().finance_number;
   result.pipeline.binaryMatchFlag = BinaryWorkspace().matchFlag;
+  AssignCityKey();
+  AssignUrbanizationKey();
   if (data->lines.count != 0) SetTheParsedInput(data);
+  CopyLineFormTexts();
+  result.stateChanged = IsStateChanged() ? 1 : 0;
+  CheckCityMatched();
+  CheckMagnetStreet();
+  CheckCityOfZip();
+  AssignCountyCode();
+  AssignCongressionalDistrict();
+  CheckAlternateCandidate();
+  AssignUnitDesignator();
   result.pipeline.lineClass = a.line_class;
+  result.nineDigit.firmLineUsed = IsFirmLineUsed() ? 1 : 0;
 }
 
 void ZIP5::FinishAfterPass(vqm::LookupData* data) {
@@ -219,7 +228,7 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
   if (zip != 0) result.pipeline.zipCarrierRouteFlag = AmsDatabase::GetZipCarrierRouteFlag(zip);
   if (OptionSet(kOptionNoCarrierRouteCheck) && result.pipeline.zipCarrierRouteFlag == 0) {
     BinaryWorkspace().matchWord = 0;
-    b.zip4_match = 0;
+    b.zip4MatchWord = 0;
     b.OnFileFlag() = 1;
     b.zip4_match_companion = -1;
   }
@@ -227,15 +236,26 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
       a.line_class == 0 || a.line_class == 1 || (a.line_class == kLineClassPoBox && OptionSet(kOptionPoBoxLineUnconfirmed));
   const bool noDeliveryPoint = result.assignedCodes.deliveryPoint < 0;
   if (unconfirmedClass && !OptionSet(kOptionKeepUnconfirmedZip) && noDeliveryPoint && result.nonDeliverable == 0) {
-    ClearAssignedZip(result);
+    result.ClearAssignedZip();
     result.terminationCode = kTermZipUnconfirmed;
   }
+  if (OptionSet(kOptionDetailedOutput)) {
+    CheckUniqueZipDefault();
+    RefineTerminationCode();
+  }
+  result.pipeline.cityStateZipInvalid = IsCityStateZipInvalid() ? 1 : 0;
   if (result.assignedCodes.deliveryPoint < 0 && a.address_line_word == 0 && a.city.CityEntry() >= 0 &&
       a.city_only != 0) {
     result.cityName.fill('\0');
-    ClearAssignedZip(result);
+    result.ClearAssignedZip();
     a.city.SetCityEntry(-1);
     a.zip_input_word = 0;
+  }
+  AssignLacsIndicator();
+  if (result.IsHighriseZip4Listed() && result.dpvZipOnFile != 0) {
+    result.assignedCodes.deliveryPoint = kHighriseDeliveryPoint;
+    result.hasDeliveryPoint = 1;
+    result.deliveryPointCopy = kHighriseDeliveryPoint;
   }
   if (OptionSet(kOptionDpv) && dpvThisCall != 0 && result.pipeline.secondPass != 0) result.pipeline.secondPass = 0;
 }

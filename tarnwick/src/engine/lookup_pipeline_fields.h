@@ -1,8 +1,7 @@
 #pragma once
 // What the lookup pipeline keeps in a result besides the members the steps
 // of the match fill: the termination text, the inquiry's sequence number
-// and caller word, the input-presence flags the inquiry sets, the pass
-// byte, the directory facts of the assigned ZIP Code, the flags the
+// and caller word, the pass byte, the directory facts of the assigned ZIP Code, the flags the
 // finishing stores and the time stamp of the finished lookup.
 
 #include <array>
@@ -14,24 +13,15 @@ struct LookupPipelineFields {
   std::array<char, 128> terminationText{};
   std::int32_t inquirySequence = 0;
   std::int32_t callerWord = 0;
-  // Set by the inquiry: an urbanization was given, a third address line
-  // was given (the third flag, no city, state or ZIP Code given, is the
-  // result's noLastLineFields).
-  std::uint8_t urbanizationGiven = 0;
-  std::uint8_t thirdLineGiven = 0;
   // 1 while the second pass runs, else 0.
   std::uint8_t secondPass = 0;
   // The match is on file (the BFBUF's on-file flag after the pass).
   std::uint8_t onFileIndicator = 0;
-  // The assigned ZIP Code is on file for DPV (set by the DPV step).
-  std::uint8_t dpvZipOnFile = 0;
   // The carrier-route flag of the assigned ZIP Code.
   std::int32_t zipCarrierRouteFlag = 0;
-  // Flags of the finishing: the binary match, the state changed against
-  // the input, the city, state and ZIP Code do not agree; and the class of
-  // the line the match was made on.
+  // Flags of the finishing: the binary match, the city, state and ZIP
+  // Code do not agree; and the class of the line the match was made on.
   std::uint8_t binaryMatchFlag = 0;
-  std::uint8_t stateChanged = 0;
   std::uint8_t cityStateZipInvalid = 0;
   std::int32_t lineClass = 0;
   // Wall-clock milliseconds (low 32 bits) when the lookup finished; 0 for

@@ -626,6 +626,46 @@ class LookupResult {
   // The result is to be standardized (the standardize flag the inquiry
   // gives and a reset for the nine-digit path sets).
   std::uint8_t standardizedFlag = 0;
+  // What the result finishing reads and writes besides the fields above.
+  // Input presence: an urbanization line and a third address line given.
+  std::uint8_t urbanizationGiven = 0;
+  std::uint8_t thirdLineGiven = 0;
+  // The route is the ZIP Code's default route (C000 for any delivery
+  // point); the add-on is the ZIP Code's default one (a route of 0 becomes
+  // C000, the county comes from the city and state).
+  std::uint8_t defaultRouteFlag = 0;
+  std::uint8_t zipDefaultFlag = 0;
+  // The DPV step's ZIP-on-file indicator, and the ZIP-source word of the
+  // input side.
+  std::uint8_t dpvZipOnFile = 0;
+  std::int32_t zipSourceWord = 0;
+  // The ZIP class letter (O, Y, I, S, R, H, G, M, P, A or C; 0 unset) and
+  // the alternate-ZIP flag.
+  char zipClass = 0;
+  std::uint8_t alternateZipFlag = 0;
+  // The decoded city key (six characters and a terminator in code) with
+  // its flag byte.
+  PackedCode cityKey{};
+  // The line-form flags: the binary match's phrase-line byte, then the
+  // four flag bytes of the line-form record; and its four texts.
+  std::array<std::uint8_t, 5> lineFormFlags{};
+  std::array<std::array<char, 128>, 4> lineFormTexts{};
+  // Flags of the finishing checks.
+  std::uint8_t stateChanged = 0;
+  std::uint8_t cityMatch = 0;
+  std::uint8_t streetNameFound = 0;
+  std::uint8_t magnetStreet = 0;
+  std::uint8_t cityNotFound = 0;
+  std::int32_t cityFlag40 = 0;
+  std::uint8_t alternateCandidate = 0;
+  // Stores the 16-bit route code (type in the top four bits, number in
+  // the low twelve) and its text: the type letter (B C R P D H G for 1 to
+  // 7) and the number with at least three digits, cut to 4 characters; a
+  // type without a letter gives four zero bytes.
+  void SetCarrierRoute(std::uint16_t code);
+  // No ZIP Code: ZIP 0, add-on 0, no delivery point, and every
+  // delivery-point indicator and copy cleared.
+  void ClearAssignedZip();
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -107,7 +107,7 @@ bool ZIP5::RunNineDigitPath(vqm::LookupData* data) {
   }
   if (nineDigitHandled == 0) return false;
   result.SetRecordTypeLetter(lookupOptions);
-  if (result.IsHighriseZip4Listed() && result.pipeline.dpvZipOnFile != 0) {
+  if (result.IsHighriseZip4Listed() && result.dpvZipOnFile != 0) {
     result.assignedCodes.deliveryPoint = kHighriseDeliveryPoint;
     result.deliveryPointCopy = kHighriseDeliveryPoint;
   }

@@ -340,6 +340,9 @@ struct StreetMatchWorkspace {
   bool ChooseBestEntry(std::int32_t& index, const AFBUF& afbuf, const LexiconEntryList& lexicon) const;
   // Whether entry `entry` replaces the chosen entry; a yes copies it there.
   bool AcceptChosenEntry(std::int32_t entry, ZIP5& engine);
+  // The candidate ranked first (0 none); the chosen one is the engine's
+  // WorkspaceCount.
+  std::int32_t firstRankedCandidate = 0;
 
  private:
   std::int32_t CheckRepeatedLine(const WordGroup& g, const BFBUF& bfbuf) const;

@@ -1877,6 +1877,48 @@ class ZIP5 {
   // Whether the last pass of the lookup ended on a time-out.
   bool passTimedOut = false;
 
+  // The finishing of a matched lookup: each step turns the engine's buffers
+  // into a few fields of the current result.
+  // The carrier route of a delivery point, or of a non-deliverable address
+  // (termination code 53) without one.
+  void AssignCarrierRoute();
+  // Option 22: the ZIP-source word into the result; a ZIP Code on file that
+  // DPV did not find on file is taken back.
+  void ClearZipOnFile();
+  // The assigned ZIP+4 differs from the input ZIP Code and is one of the
+  // match's alternate ZIP Codes.
+  bool CheckAlternateZip();
+  // The ZIP class letter of the assigned ZIP Code.
+  void AssignZipClass();
+  // The city key (decoded) and its flag byte.
+  void AssignCityKey();
+  // The urbanization key, when the city key is the urbanization's.
+  void AssignUrbanizationKey();
+  // The line-form flags and texts.
+  void CopyLineFormTexts();
+  // The city-match flag: the matched city is the decided one.
+  void CheckCityMatched();
+  // The street-name-found and magnet-street flags.
+  void CheckMagnetStreet();
+  // The city-not-found flag or the city's flag-0x40 indicator.
+  void CheckCityOfZip();
+  // Under option 38: the county code and the congressional district.
+  void AssignCountyCode();
+  void AssignCongressionalDistrict();
+  // The alternate-candidate flag.
+  void CheckAlternateCandidate();
+  // The unit designator text of the result's designator code.
+  void AssignUnitDesignator();
+  // The LACS flag of a ZIP+4.
+  void AssignLacsIndicator();
+  // Under option 38: the unique-ZIP flag.
+  void CheckUniqueZipDefault();
+  // Under option 38: termination codes 167, 168 and 169.
+  void RefineTerminationCode();
+  // After the nine-digit path: the second line and the alternate line of
+  // the result from the input lines.
+  void CopyLinesIntoResult(vqm::LookupData* data);
+
  private:
   // What the inquiry put into the result before the lookup, kept across
   // its resets: the input-presence flags and the DPV table requests.
@@ -1902,8 +1944,6 @@ class ZIP5 {
   bool SecondPassWanted(const LookupResult& result);
   PassEnd RunSecondPass(vqm::LookupData* data, std::int32_t mode, std::int32_t callerWord, const LookupInputs& inputs);
   void StandardizeAndReport(vqm::LookupData* data, std::int32_t requestType, DetailRecord* detail, bool report);
-  // ZIP, add-on and delivery point cleared with the indicators.
-  static void ClearAssignedZip(LookupResult& result);
   // The address processing's parts.
   bool LoadLookupInput(vqm::LookupData* data);
   int RunFirstControlStep(vqm::LookupData* data);
