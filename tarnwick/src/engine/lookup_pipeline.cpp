@@ -8,6 +8,7 @@
 #include "engine/directory_errors.h"
 #include "engine/engine_conversions.h"
 #include "engine/fixed_text.h"
+#include "engine/lookup_classification.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
@@ -191,6 +192,8 @@ ZIP5::PassEnd ZIP5::RunPass(vqm::LookupData* data, std::int32_t mode, std::uint8
 void ZIP5::FinishPassResult(vqm::LookupData* data) {
   LookupResult& result = data->result;
   const AFBUF& a = Afbuf();
+  MarkBareDesignator(false);
+  SuiteLinkProcessing(data);
   result.SetRecordTypeLetter(lookupOptions);
   AssignCarrierRoute();
   if (OptionSet(kOptionKeepUnconfirmedZip)) ClearZipOnFile();
@@ -257,10 +260,24 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
     result.hasDeliveryPoint = 1;
     result.deliveryPointCopy = kHighriseDeliveryPoint;
   }
-  if (OptionSet(kOptionDpv) && dpvThisCall != 0 && result.pipeline.secondPass != 0) result.pipeline.secondPass = 0;
+  if (OptionSet(kOptionDpv) && dpvThisCall != 0) {
+    StartTiming("DpvProcessing");
+    DpvProcessing();
+    StopTiming("DpvProcessing");
+    if (result.pipeline.secondPass != 0) result.pipeline.secondPass = 0;
+  }
 }
 
-bool ZIP5::SecondPassWanted(const LookupResult&) { return false; }
+bool ZIP5::SecondPassWanted(const LookupResult& result) {
+  if (!OptionSet(kOptionDpv) || dpvThisCall == 0) return false;
+  SecondPassFacts facts;
+  facts.secondPass = result.pipeline.secondPass;
+  facts.classification = ClassifyLookupResult(result, nullptr);
+  facts.keyBlank = result.dpv.KeyIsBlank();
+  facts.secondaryEmpty = FixedText(result.numberText).empty();
+  facts.secondIndicator = result.dpv.bytes[DpvDetailRecord::kHsxResult];
+  return SecondPassCalledFor(facts);
+}
 
 ZIP5::PassEnd ZIP5::RunSecondPass(vqm::LookupData* data, std::int32_t mode, std::int32_t callerWord,
                                   const LookupInputs& inputs) {

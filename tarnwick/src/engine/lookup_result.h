@@ -29,6 +29,7 @@
 #include "engine/packed_code.h"
 #include "engine/pre_parsed_components.h"
 #include "engine/result_texts.h"
+#include "engine/secondary_groups.h"
 #include "engine/standardization_fields.h"
 #include "engine/suitelink_detail.h"
 #include "engine/zip_code_triple.h"
@@ -666,6 +667,18 @@ class LookupResult {
   // No ZIP Code: ZIP 0, add-on 0, no delivery point, and every
   // delivery-point indicator and copy cleared.
   void ClearAssignedZip();
+  // What the DPV and SuiteLink steps of the finishing leave besides the
+  // DPV ZIP-on-file indicator and the ZIP-source word above: whether
+  // SuiteLink was tried and how many milliseconds it took. The secondary
+  // groups are the blocks of street records the SuiteLink suite is walked
+  // through.
+  std::uint8_t suiteLinkAttempted = 0;
+  std::int64_t suiteLinkMilliseconds = 0;
+  SecondaryGroupList secondaryGroups;
+  // Takes a record type letter of the directory's record-type table: the
+  // letter, and the record type code it stands for (F, G, M, P, R, S; any
+  // other letter keeps the code).
+  void ApplyRecordTypeLetter(char letter);
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -7,6 +7,7 @@
 
 #include "engine/address_component_builder.h"
 #include "engine/ams_database.h"
+#include "engine/fixed_text.h"
 #include "engine/input_text_table.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_options.h"
@@ -31,6 +32,9 @@ constexpr int kOptionNineDigitPath = 72;
 constexpr std::size_t kPassFlagBytes = 3;
 constexpr int kCompleteLastLineClass = 3;
 constexpr std::int32_t kHighriseDeliveryPoint = 99;
+constexpr int kOptionDpvPa = 34;
+constexpr std::int32_t kRecordTypeBits = 0x3F;
+constexpr std::int32_t kHighriseDefaultType = 33;
 
 bool OptionOn(int position) { return lookupOptions.Get(position) != 0; }
 
@@ -104,14 +108,48 @@ bool ZIP5::RunNineDigitPath(vqm::LookupData* data) {
   if (OptionOn(kOptionNineDigitPath) && a.zip != 0 && a.zip_spans.count == 1 && a.nine_digit_text.size() > 8 &&
       a.line_class == kCompleteLastLineClass) {
     nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.nine_digit_start, 0) ? 1 : 0;
+    if (nineDigitHandled != 0) CopyLinesIntoResult(data);
   }
+  if (result.nineDigit.secondLineFlag != 0) LeaveNineDigitPath(data);
   if (nineDigitHandled == 0) return false;
+  FinishNineDigitAnswer(data);
+  return DpvAnswerConfirms(result.dpv.Confirmation());
+}
+
+void ZIP5::FinishNineDigitAnswer(vqm::LookupData* data) {
+  LookupResult& result = data->result;
+  CopyLinesIntoResult(data);
+  MarkBareDesignator(false);
+  SuiteLinkProcessing(data);
   result.SetRecordTypeLetter(lookupOptions);
+  AssignLacsIndicator();
   if (result.IsHighriseZip4Listed() && result.dpvZipOnFile != 0) {
     result.assignedCodes.deliveryPoint = kHighriseDeliveryPoint;
     result.deliveryPointCopy = kHighriseDeliveryPoint;
   }
-  return DpvAnswerConfirms(result.dpv.Confirmation());
+  if (!OptionOn(kOptionDpvPa) || dpvThisCall == 0) return;
+  StartTiming("DpvProcessing");
+  DpvProcessing();
+  StopTiming("DpvProcessing");
+  const bool highriseDefault = (result.recordTypeCode & kRecordTypeBits) == kHighriseDefaultType &&
+                               result.streetDefault == 0 && result.dpv.KeyIsBlank() && FixedText(result.numberText).empty();
+  if (result.GetDpvFootnoteFlag("BB") != 0 && !highriseDefault) return;
+  const char second = result.dpv.bytes[DpvDetailRecord::kHsxResult];
+  if ((second == 'N' && result.recordTypeLetter == 'H') || result.recordTypeLetter != 'H') {
+    LeaveNineDigitPath(data);
+    result.pipeline.secondPass = 1;
+  }
+}
+
+// The nine-digit answer given up for the full analysis; the inquiry's
+// inputs stay in the result.
+void ZIP5::LeaveNineDigitPath(vqm::LookupData* data) {
+  LookupResult& result = data->result;
+  const LookupInputs inputs = SaveLookupInputs(result);
+  const LookupPipelineFields kept = result.pipeline;
+  ResetForNineDigitPath();
+  StoreLookupInputs(result, inputs, kept.callerWord);
+  result.pipeline.terminationText = kept.terminationText;
 }
 
 void ZIP5::AnalyseFormats() {

@@ -1919,6 +1919,30 @@ class ZIP5 {
   // the result from the input lines.
   void CopyLinesIntoResult(vqm::LookupData* data);
 
+  // The DPV step of the finishing: the result's DPV ZIP-on-file indicator
+  // and ZIP-source word, the DPV lookup of the result, under option 38 the
+  // record type letter of the directory's record-type table (for a ZIP Code
+  // on file that DPV did not deny), and under option 73 the residential
+  // delivery indicator of a result with a delivery point (a blank when
+  // footnote R7 was recorded).
+  void DpvProcessing();
+  // The SuiteLink step of the finishing, timed "SuiteLinkProcessing": with
+  // option 52 or 67 and the per-call switch on, a high-rise default (record
+  // type 33 or 34, delivery point 99, no bare designator) or a street
+  // default (record type 17) is looked up in SuiteLink; a suite found
+  // becomes the result's secondary with the add-on of its record, and the
+  // return code tells the outcome. It always leaves a blank record type
+  // letter for the finishing to set again.
+  void SuiteLinkProcessing(vqm::LookupData* data);
+  // Sets the result's bare-designator flag (it is never cleared here) when
+  // its designator is one that stands without a number. Mode false reads
+  // the designator of the match (the nine-digit path's text, or the text of
+  // the designator code) and asks that the secondary number be absent or
+  // the same word and that the street and secondary lines be one; mode true
+  // reads the designator a SuiteLink suite gave, or its secondary number
+  // when that is all letters.
+  void MarkBareDesignator(bool mode);
+
  private:
   // What the inquiry put into the result before the lookup, kept across
   // its resets: the input-presence flags and the DPV table requests.
@@ -1948,6 +1972,8 @@ class ZIP5 {
   bool LoadLookupInput(vqm::LookupData* data);
   int RunFirstControlStep(vqm::LookupData* data);
   bool RunNineDigitPath(vqm::LookupData* data);
+  void FinishNineDigitAnswer(vqm::LookupData* data);
+  void LeaveNineDigitPath(vqm::LookupData* data);
   void AnalyseFormats();
   bool FormatAnalysisStopsEarly(int steps) const;
   void RunUrbanizationStep();
