@@ -75,4 +75,6 @@ void BFBUF::ClearRecordTypeWords() {
   match.record_type_code = 0;
   match.words2[0] = match.words2[1] = 0;
   match.words2[4] = 0;
+  lineResult = 0;
+  secondTermcode = 0;
 }

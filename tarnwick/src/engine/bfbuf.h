@@ -169,4 +169,9 @@ class BFBUF {
   // takes after the pass.
   std::int32_t zip4_match_companion = 0;
   std::uint8_t match_flag = 0;
+  // The line step's result code (18 and above: the line was taken) and the
+  // termination code a second match attempt ended with (0 none); the
+  // LACSLink step reads both.
+  std::int32_t lineResult = 0;
+  std::int32_t secondTermcode = 0;
 };

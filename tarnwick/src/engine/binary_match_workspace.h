@@ -228,6 +228,9 @@ class BinaryMatchWorkspace {
     std::array<std::uint8_t, 40> packedNumber{};
     std::int32_t designatorCode = 0;
     std::int32_t routeEndPosition = 0;
+    // The record's flag: a PO Box line whose line result is 18 counts as
+    // taken when it is set.
+    std::uint8_t recordFlag = 0;
   };
   CurrentRecord currentRecord;
   // The PO Box or route box number word (its first position) and the

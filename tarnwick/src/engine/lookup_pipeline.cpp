@@ -204,6 +204,7 @@ void ZIP5::FinishPassResult(vqm::LookupData* data) {
   result.pipeline.binaryMatchFlag = BinaryWorkspace().matchFlag;
   AssignCityKey();
   AssignUrbanizationKey();
+  SetAddressTypeAfterLacs(lacsConversionKind);
   if (data->lines.count != 0) SetTheParsedInput(data);
   CopyLineFormTexts();
   result.stateChanged = IsStateChanged() ? 1 : 0;
@@ -255,6 +256,7 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
     a.zip_input_word = 0;
   }
   AssignLacsIndicator();
+  RunLacsLinkStep(data);
   if (result.IsHighriseZip4Listed() && result.dpvZipOnFile != 0) {
     result.assignedCodes.deliveryPoint = kHighriseDeliveryPoint;
     result.hasDeliveryPoint = 1;
@@ -266,6 +268,12 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
     StopTiming("DpvProcessing");
     if (result.pipeline.secondPass != 0) result.pipeline.secondPass = 0;
   }
+}
+
+void ZIP5::RunLacsLinkStep(vqm::LookupData* data) {
+  StartTiming("LacsProcessing");
+  LacsProcessing(data);
+  StopTiming("LacsProcessing");
 }
 
 bool ZIP5::SecondPassWanted(const LookupResult& result) {

@@ -679,6 +679,19 @@ class LookupResult {
   // letter, and the record type code it stands for (F, G, M, P, R, S; any
   // other letter keeps the code).
   void ApplyRecordTypeLetter(char letter);
+  // The LACSLink step: set once its query ran; set when the street text of
+  // its query was rebuilt from a line whose urbanization words trail the
+  // street (the line to convert then loses them).
+  std::uint8_t lacsAttempted = 0;
+  std::uint8_t urbanizationTrailsStreetLine = 0;
+  // The input carried two addresses; an unmatched result then keeps its
+  // address type after the LACSLink step.
+  std::uint8_t dualAddress = 0;
+  // The converted delivery line is a PO Box form (it begins with "PO" and
+  // holds "BOX" after its first character), or a rural form (it begins
+  // with "HC " or "RR ").
+  bool IsPoBoxConversion() const;
+  bool IsRuralConversion() const;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

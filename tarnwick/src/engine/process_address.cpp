@@ -123,6 +123,7 @@ void ZIP5::FinishNineDigitAnswer(vqm::LookupData* data) {
   SuiteLinkProcessing(data);
   result.SetRecordTypeLetter(lookupOptions);
   AssignLacsIndicator();
+  RunLacsLinkStep(data);
   if (result.IsHighriseZip4Listed() && result.dpvZipOnFile != 0) {
     result.assignedCodes.deliveryPoint = kHighriseDeliveryPoint;
     result.deliveryPointCopy = kHighriseDeliveryPoint;

@@ -54,6 +54,9 @@
 namespace vqm {
 class LookupData;
 }
+namespace lacs {
+class Lookup;
+}
 class LookupResult;
 struct DetailRecord;
 class AddressComponentBuilder;
@@ -1942,6 +1945,38 @@ class ZIP5 {
   // reads the designator a SuiteLink suite gave, or its secondary number
   // when that is all letters.
   void MarkBareDesignator(bool mode);
+  // The LACSLink step of one lookup (timed "LacsProcessing" by its
+  // caller): with option 40 or 41 and the call's LACSLink switch on, an
+  // eligible or listed result is sent to the LACSLink tables; a converted
+  // address replaces the match and sets record type, address type and
+  // lacsConversionKind, an address not converted gets the return code
+  // (unless its PO Box ZIP Code differs from the input's).
+  void LacsProcessing(vqm::LookupData* data);
+  // The query texts from the current result: the standardized line (else
+  // the matched input line), street, primary and secondary number, unit
+  // designator, and the ZIP Code ("%05ld"; the input's with
+  // poBoxZipDifference). Answers 1.
+  int BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std::string& street, std::string& primary,
+                               std::string& secondary, std::string& unit, std::string& zip, bool poBoxZipDifference);
+  // Whether the LACSLink street table holds the query's street; an empty
+  // street is taken from the line by its class, or rebuilt from the words
+  // of the street line (which may fill primary, secondary and unit).
+  bool LacsStreetPrecheck(std::string& street, const std::string& line, const std::string& zip, std::string& primary,
+                          std::string& secondary, std::string& unit, const std::shared_ptr<lacs::Lookup>& lookup);
+  // The street text from the words of the street line, walked leftwards
+  // from the unit designator, the level designator or the match start;
+  // empty primary, secondary and unit texts are filled on the way.
+  void RebuildLacsStreetName(std::string& street, std::string& primary, std::string& secondary, std::string& unit,
+                             bool streetCheck);
+  // An empty text becomes the text of a word that covers a position.
+  void FillFromWordIfEmpty(const WordAlternative& w, std::string& text) const;
+  // The current result's address type after the LACSLink step from the
+  // conversion kind (1 PO Box, 2 street, 4 rural route, 0 none).
+  void SetAddressTypeAfterLacs(std::int32_t kind);
+  // A query without a primary number whose line begins with "RR ", "HC "
+  // or "PO " takes what follows "BOX " as its primary number and drops its
+  // secondary number.
+  static void TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary);
 
  private:
   // What the inquiry put into the result before the lookup, kept across
@@ -1973,6 +2008,7 @@ class ZIP5 {
   int RunFirstControlStep(vqm::LookupData* data);
   bool RunNineDigitPath(vqm::LookupData* data);
   void FinishNineDigitAnswer(vqm::LookupData* data);
+  void RunLacsLinkStep(vqm::LookupData* data);
   void LeaveNineDigitPath(vqm::LookupData* data);
   void AnalyseFormats();
   bool FormatAnalysisStopsEarly(int steps) const;
