@@ -205,13 +205,21 @@ TEST(LookupPipelineTest, WithTheDirectoryNotLoadedTheResultComesBackStampedAndOt
 // termination text, its statistics and its stamp.
 TEST(LookupPipelineTest, ATimeOutInTheStreetStepEndsThePassButNotTheLookup) {
   const LoadedJoinedDirectory directory;
+  const OptionScope dpv(34, 1);
   auto lookup = JoinedInterface();
   lookup->timeoutCheck = [] { return std::int32_t{1}; };
   auto data = DataOf({"PITTSBURGH PA 15201", "123 MAIN ST"});
   const std::int32_t counted = vqm::TotalSortStatisticsSubject().lookups.load();
+  SetStepTiming(true);
   lookup->LookupTheAddress(data.get(), 0, 5, 0, nullptr, 0);
+  std::vector<std::string> names;
+  for (const auto& timer : lookup->Timers()) names.push_back(timer->Name());
+  lookup->ClearStepTimings();
+  SetStepTiming(false);
   const LookupResult& r = data->result;
   EXPECT_TRUE(lookup->passTimedOut);
+  EXPECT_NE(std::find(names.begin(), names.end(), "LacsProcessing"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "DpvProcessing"), names.end());
   EXPECT_NE(TerminationText(r), "");
   EXPECT_EQ(vqm::TotalSortStatisticsSubject().lookups.load(), counted + 1);
   EXPECT_NE(r.pipeline.finishedAt, 0u);
@@ -363,6 +371,42 @@ TEST(LookupPipelineTest, TheSecondPassIsCalledForByOneUnconfirmedStreetAnswer) {
       {"second indicator blank", with([](SecondPassFacts& f) { f.secondIndicator = ' '; }), false},
   };
   for (const Case& c : cases) EXPECT_EQ(SecondPassCalledFor(c.facts), c.called) << c.name;
+}
+
+}  // namespace
+}  // namespace tarnwicktest
+
+namespace tarnwicktest {
+namespace {
+
+// A ZIP Code the city did not confirm (line class 1), without a delivery
+// point, is taken back with termination code 50. Option 22 leaves the code
+// alone; its own rule takes back a ZIP Code on file that DPV did not find.
+TEST(LookupPipelineTest, AnUnconfirmedZipCodeWithoutADeliveryPointIsTakenBackUnlessOptionTwentyTwo) {
+  const LoadedJoinedDirectory directory;
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::uint8_t option22;
+    std::int32_t zip;
+    std::int32_t termcode;
+    std::int32_t lineClass;
+  } cases[] = {
+      {"ZIP Code alone, box not listed", {"15201", "PO BOX 999"}, 0, 0, 50, 1},
+      {"ZIP Code alone, box not listed, option 22", {"15201", "PO BOX 999"}, 1, 0, 0, 1},
+      {"ZIP Code alone, box listed", {"15201", "PO BOX 123"}, 0, 15201, 0, 1},
+      {"city confirms the ZIP Code", {"PITTSBURGH PA 15201", "PO BOX 999"}, 0, 15201, 0, 3},
+  };
+  for (const auto& c : cases) {
+    const OptionScope option(kOptionKeepUnconfirmedZip, c.option22);
+    auto lookup = JoinedInterface();
+    auto data = DataOf(c.lines);
+    lookup->LookupTheAddress(data.get(), 0, 1, 0, nullptr, 0);
+    EXPECT_EQ(data->result.assignedCodes.zip, c.zip) << c.name;
+    EXPECT_EQ(data->result.terminationCode, c.termcode) << c.name;
+    EXPECT_EQ(lookup->Afbuf().line_class, c.lineClass) << c.name;
+    EXPECT_EQ(data->result.pipeline.lineClass, c.lineClass) << c.name;
+  }
 }
 
 }  // namespace
