@@ -411,3 +411,46 @@ TEST(LookupPipelineTest, AnUnconfirmedZipCodeWithoutADeliveryPointIsTakenBackUnl
 
 }  // namespace
 }  // namespace tarnwicktest
+
+namespace tarnwicktest {
+namespace {
+
+// An interface whose address processing ends as the nine-digit path ends
+// when it answered the lookup: the answer is marked as a nine-digit match.
+class NineDigitAnsweringInterface : public vqm::AddressLookupInterface {
+ public:
+  NineDigitAnsweringInterface() : vqm::AddressLookupInterface(0, 0) {
+    stateNames = JoinedDeliveryStateNames();
+    specialNames = JoinedDeliverySpecialNames();
+  }
+  bool ProcessAddress(vqm::LookupData* data, std::int32_t value) override {
+    const bool processed = ZIP5::ProcessAddress(data, value);
+    data->result.SetNineDigitMatch();
+    nineDigitHandled = 1;
+    return processed;
+  }
+};
+
+// A lookup the nine-digit path answered ends inside the address
+// processing: no finishing, no stamp, and no standardization step.
+TEST(LookupPipelineTest, ANineDigitAnswerEndsTheLookupWithoutStandardization) {
+  const LoadedJoinedDirectory directory;
+  NineDigitAnsweringInterface lookup;
+  auto data = DataOf({"PITTSBURGH PA 15201", "PO BOX 123"});
+  SetStepTiming(true);
+  // Through the interface's slot (mode 1), as the nine-digit answer comes.
+  lookup.LookupTheAddress(data.get(), 0, 1, 0, nullptr, 1);
+  std::vector<std::string> names;
+  for (const auto& timer : lookup.Timers()) names.push_back(timer->Name());
+  lookup.ClearStepTimings();
+  SetStepTiming(false);
+  EXPECT_EQ(std::find(names.begin(), names.end(), "BuildStandardization"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "LacsProcessing"), names.end());
+  EXPECT_EQ(data->result.pipeline.finishedAt, 0u);
+  EXPECT_EQ(data->result.assignedCodes.zip, 15201);
+  EXPECT_TRUE(lookup.Database().CurrentPoBoxBlock().empty());
+  EXPECT_EQ(lookup.TimingDepth(), 0);
+}
+
+}  // namespace
+}  // namespace tarnwicktest
