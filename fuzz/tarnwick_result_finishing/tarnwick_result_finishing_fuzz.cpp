@@ -132,8 +132,8 @@ void FillBuffers(Fields& f, ZIP5& engine) {
   a.urbanization_flag = f.Byte() & 1;
   a.zip_input_word = kZips[f.Byte() % 4];
   a.zip_present = f.Byte() & 1;
-  a.zipWord = f.Byte() & 1;
-  a.zipCandidateCount = f.Byte() % 3;
+  a.zip = kZips[f.Byte() % 4];
+  a.zip_spans.count = f.Byte() % 3;
   a.address_line_word = f.Byte() & 1;
   a.class_one_word = f.Byte() & 1;
   a.alternate_state_word = f.Byte() & 1;

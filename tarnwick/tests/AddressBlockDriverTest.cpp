@@ -141,7 +141,10 @@ TEST(AddressBlockDriverTest, APuertoRicoBlockRecordsItsUrbanizationWhenTheZipCod
 // A street block: the control step finds street data in the block's ZIP
 // Code, so the street step searches it and stores the add-on of the range
 // holding the house number (MAIN ST and CALLE 3 100-199 as 0001) in the
-// match and the result. A street the ZIP Code lacks gets no add-on.
+// match and the result, with the delivery point the assignment gives the
+// number (its last two digits) and the record type of a street range (17).
+// A street the ZIP Code lacks gets no add-on, no delivery point and no
+// record type.
 TEST(AddressBlockDriverTest, AStreetBlockGetsTheAddOnOfTheRangeHoldingItsNumber) {
   const JoinedImages images;
   const struct {
@@ -149,39 +152,87 @@ TEST(AddressBlockDriverTest, AStreetBlockGetsTheAddOnOfTheRangeHoldingItsNumber)
     std::vector<std::string> lines;
     std::int32_t zip;
     std::int32_t addOn;
+    std::int32_t deliveryPoint;
+    std::int32_t recordType;
   } cases[] = {
-      {"number in the range", {"PITTSBURGH PA 15201", "123 MAIN ST"}, 15201, 1},
-      {"street the ZIP Code lacks", {"PITTSBURGH PA 15201", "123 ELM ST"}, 15201, 0},
-      {"Puerto Rico street with its urbanization", {"MAYAGUEZ PR 00680", "123 CALLE 3", "URB LAS FLORES"}, 680, 1},
+      {"number in the range", {"PITTSBURGH PA 15201", "123 MAIN ST"}, 15201, 1, 23, 17},
+      {"another number in the range", {"PITTSBURGH PA 15201", "107 MAIN ST"}, 15201, 1, 7, 17},
+      {"street the ZIP Code lacks", {"PITTSBURGH PA 15201", "123 ELM ST"}, 15201, 0, -1, 0},
+      {"Puerto Rico street with its urbanization",
+       {"MAYAGUEZ PR 00680", "123 CALLE 3", "URB LAS FLORES"},
+       680,
+       1,
+       23,
+       17},
   };
   for (const auto& c : cases) {
     AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
     ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
     EXPECT_EQ(driver.controlKind, 2) << c.name;
     EXPECT_EQ(driver.Bfbuf().kind_flag_a, 1) << c.name;
-    EXPECT_EQ(driver.Bfbuf().match.zip, c.zip) << c.name;
-    EXPECT_EQ(driver.Bfbuf().match.addon, c.addOn) << c.name;
+    const MatchRecord& m = driver.Bfbuf().match;
+    EXPECT_EQ(m.zip, c.zip) << c.name;
+    EXPECT_EQ(m.addon, c.addOn) << c.name;
+    EXPECT_EQ(m.delivery_point, c.deliveryPoint) << c.name;
+    EXPECT_EQ(m.record_type_code, c.recordType) << c.name;
+    const LookupResult& r = driver.Result();
+    EXPECT_EQ(r.assignedCodes.zip, c.zip) << c.name;
+    EXPECT_EQ(r.assignedCodes.zip4, c.addOn) << c.name;
+    EXPECT_EQ(r.assignedCodes.deliveryPoint, c.deliveryPoint) << c.name;
+    EXPECT_EQ(r.hasDeliveryPoint, c.deliveryPoint >= 0 ? 1 : 0) << c.name;
+    EXPECT_EQ(r.terminationCode, 0) << c.name;
+    EXPECT_EQ(driver.TimingDepth(), 0) << c.name;
+  }
+}
+
+// A military last line: the state step leaves the military state's code
+// in its first candidate slot without counting a candidate; the last-line
+// step takes it as the city's state, so the military kind has ZIP Codes to
+// search and its search runs once, on the line above the last line.
+TEST(AddressBlockDriverTest, AMilitaryLastLineGivesTheCityItsStateAndTheMilitaryKindRuns) {
+  const JoinedImages images;
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::int32_t state;
+    std::int32_t zip;
+  } cases[] = {
+      {"a unit and box line", {"APO AE 09001", "PSC 2050 BOX 4190"}, 1, 9001},
+      {"a box line", {"APO AE 09001", "BOX 4190"}, 1, 9001},
+  };
+  for (const auto& c : cases) {
+    AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+    int searches = 0;
+    int searchedLine = -1;
+    const auto military = driver.kindSearches.military;
+    driver.kindSearches.military = [&](int position) {
+      ++searches;
+      searchedLine = driver.TextTable().WordAt(position);
+      return military(position);
+    };
+    ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+    EXPECT_EQ(driver.Afbuf().military_zip, 1) << c.name;
+    EXPECT_EQ(driver.Afbuf().city.StateIndex(), c.state) << c.name;
+    EXPECT_EQ(driver.Afbuf().zip, c.zip) << c.name;
+    EXPECT_EQ(driver.PrepareKindZips(8), 1) << c.name;
+    EXPECT_EQ(searches, 1) << c.name;
+    EXPECT_EQ(searchedLine, 1) << c.name;
+    EXPECT_EQ(driver.controlKind, 8) << c.name;
     EXPECT_EQ(driver.Result().assignedCodes.zip, c.zip) << c.name;
-    EXPECT_EQ(driver.Result().assignedCodes.zip4, c.addOn) << c.name;
-    EXPECT_EQ(driver.Result().terminationCode, 0) << c.name;
     EXPECT_EQ(driver.TimingDepth(), 0) << c.name;
   }
 }
 
 // The rows that do not yet give their whole ZIP+4 through the driver:
-// - street and Puerto Rico street: the add-on (0001) is stored, but the delivery point is the
-//   entry's record code, which the accepted-candidate step takes from the
-//   assignment's status (17), not 23 from the house number, and no step
-//   sets the match's record type code for a stored street;
-// - military: a military last line leaves the city's state unset, so the
-//   military kind finds no ZIP Codes to search (PSC 2050 boxes 4001-4999
-//   as 1234).
+// - military (PSC 2050 boxes 4001-4999 as 1234): the military kind runs
+//   its search from the first position of the line above the last line,
+//   so the key of the unit-name search starts with the box number and the
+//   directory search finds no exact unit name (the military line step
+//   started at the unit name's last word stores 09001-1234).
 TEST(AddressBlockDriverTest, DISABLED_BlocksOfTheKindsStillToBeWiredGetTheirZip4) {
   const JoinedImages images;
   const DeliveryKindCase cases[] = {
-      {"street", {"PITTSBURGH PA 15201", "123 MAIN ST"}, 2, 15201, 1, 23, 17, 0},
       {"military", {"APO AE 09001", "PSC 2050 BOX 4190"}, 8, 9001, 1234, 90, 17, 0},
-      {"Puerto Rico urbanization", {"MAYAGUEZ PR 00680", "123 CALLE 3", "URB LAS FLORES"}, 2, 680, 1, 23, 17, 0},
   };
   for (const DeliveryKindCase& c : cases) ExpectDeliveryKind(c);
 }

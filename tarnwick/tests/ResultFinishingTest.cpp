@@ -493,8 +493,8 @@ TEST_F(OutcomeFinishingTest, TheUniqueZipFlagNeedsOneZipCandidateWithoutAZip4Mat
     data_.result.uniqueZip = 0;
     AFBUF& a = engine_.Afbuf();
     a.zip_present = c.present;
-    a.zipWord = c.word;
-    a.zipCandidateCount = c.count;
+    a.zip = c.word != 0 ? kZipOnFile : 0;
+    a.zip_spans.count = c.count;
     engine_.Bfbuf().zip4MatchWord = c.zip4Match;
     engine_.CheckUniqueZipDefault();
     EXPECT_EQ(data_.result.uniqueZip, c.expected) << c.present << c.word << c.count << c.zip4Match;

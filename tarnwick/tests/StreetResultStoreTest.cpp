@@ -18,7 +18,7 @@ StreetNameCandidate StoredEntry(std::int32_t zip, std::int32_t level) {
   StreetNameCandidate e;
   e.zip = zip;
   e.addOn = 1234;
-  e.recordCode = 5;
+  e.recordCode = 17;
   e.start = 7;
   e.matchedLength = 6;
   e.skipCount = 2;
@@ -62,9 +62,16 @@ TEST(StreetResultStoreTest, AStoredEntryFillsTheMatchRecordTheWorkspaceAndTheRes
     std::uint32_t recordAddOn;
     std::array<std::int32_t, 2> pair;
     std::uint8_t partial, exact;
+    // The entry's record code (the assignment's result code, a signed
+    // byte), the delivery point the assignment gave its record, and the
+    // record type code and delivery point the match takes.
+    std::int32_t recordCode, recordDeliveryPoint, recordType, deliveryPoint;
   } rows[] = {
-      {"an exact record whose add-on stands for the entry's", 18, 10002, {1234, 1234}, 0, 1},
-      {"a partial record with its own add-on pair", 12, 1000, {1000, 1010}, 1, 0},
+      {"an exact record whose add-on stands for the entry's", 18, 10002, {1234, 1234}, 0, 1, 17, 23, 17, 23},
+      {"a partial record with its own add-on pair", 12, 1000, {1000, 1010}, 1, 0, 49, 5, 49, 5},
+      {"a range add-on the input's add-on confirmed", 18, 1000, {1000, 1010}, 0, 1, -111, 7, 17, 7},
+      {"a high-rise default without a number", 18, 1000, {1000, 1010}, 0, 1, 33, 99, 33, 99},
+      {"a record code never set", 12, 1000, {1000, 1010}, 1, 0, -1, -1, 0, -1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.row);
@@ -73,12 +80,15 @@ TEST(StreetResultStoreTest, AStoredEntryFillsTheMatchRecordTheWorkspaceAndTheRes
     StreetNameCandidate e = StoredEntry(15203, row.level);
     e.record.detail.addOn = row.recordAddOn;
     e.record.detail.secondAddOn = 1010;
+    e.recordCode = row.recordCode;
+    e.record.detail.deliveryPoint = row.recordDeliveryPoint;
     ASSERT_EQ(engine.StoreStreetResult(e), 0);
     const BFBUF& bf = engine.Bfbuf();
     EXPECT_EQ(bf.result_code, 0);
     EXPECT_EQ(bf.match.zip, 15203);
     EXPECT_EQ(bf.match.addon, 1234);
-    EXPECT_EQ(bf.match.delivery_point, 5);
+    EXPECT_EQ(bf.match.delivery_point, row.deliveryPoint);
+    EXPECT_EQ(bf.match.record_type_code, row.recordType);
     EXPECT_EQ(bf.match.candidate.grade, row.level);
     EXPECT_EQ(bf.street_result.statusWord, 3);
     EXPECT_EQ(bf.street_result.matchFlags, 0x39u);
@@ -93,7 +103,7 @@ TEST(StreetResultStoreTest, AStoredEntryFillsTheMatchRecordTheWorkspaceAndTheRes
     const StreetMatchWorkspace& ws = line.Workspace();
     EXPECT_EQ(ws.resultZip, 15203);
     EXPECT_EQ(ws.resultAddOn, 1234);
-    EXPECT_EQ(ws.resultDeliveryPoint, 5);
+    EXPECT_EQ(ws.resultDeliveryPoint, row.deliveryPoint);
     EXPECT_EQ(engine.previousStreetNameStart, 7);
     EXPECT_EQ(engine.previousStreetNameLength, 4);
     const LookupResult& r = line.result;

@@ -55,18 +55,17 @@ struct ProcessingRow {
   std::vector<std::string> lines;
   std::int32_t recordType;
   std::int32_t point;
-  bool streetDefault = false;
-  bool bare = false;
-  bool switchOn = true;
-  int option = kSuiteLinkOn;
-  // What the step leaves.
-  bool attempted = false;
-  std::int32_t recordTypeAfter = 0;
-  std::int32_t addOnAfter = 9013;
-  const char* returnCode = "";
-  char indicator = ' ';
-  char letter = ' ';
-  const char* suite = "";
+  bool streetDefault;
+  bool bare;
+  bool switchOn;
+  int option;
+  bool attempted;
+  std::int32_t recordTypeAfter;
+  std::int32_t addOnAfter;
+  const char* returnCode;
+  char indicator;
+  char letter;
+  const char* suite;
 };
 
 const std::vector<std::string> kFenwick = {"ATTN DOCK", "12 MAIN ST", "SPRINGFIELD ST 15201",
@@ -100,7 +99,7 @@ class SuiteLinkProcessingTest : public suitelinktest::SuiteLinkFixture {
     std::int32_t count = 0;
     const std::uint8_t* records = tarnwicktest::SecondaryGroup(engine.Database(), 0, count);
     ASSERT_NE(records, nullptr);
-    r.secondaryGroups = {{records, count, kSecondaryBlockZip}};
+    r.AddRoomList(records, count, kSecondaryBlockZip);
     engine.currentResult = &r;
     engine.suiteLinkThisCall = row.switchOn ? 1 : 0;
     engine.SuiteLinkProcessing(&data);
@@ -120,39 +119,62 @@ TEST_F(SuiteLinkProcessingTest, OnlyHighriseAndStreetDefaultsAreLookedUpAndTheLe
   slk::PreloadData held;
   tarnwicktest::FillDeferredBlocks();
   ASSERT_TRUE(held.Ok());
+  constexpr bool kOn = true, kOff = false;
+  // name, lines, record type, delivery point, street default, bare
+  // designator, per-call switch, option; then what the step leaves:
+  // attempted, record type, add-on, return code, indicator, letter, suite.
   const std::vector<ProcessingRow> rows = {
-      {.name = "a high-rise default finds the suite's record",
-       .lines = kFenwick, .recordType = 33, .point = 99, .attempted = true, .recordTypeAfter = 49,
-       .addOnAfter = 101, .returnCode = "A ", .indicator = 'Y', .suite = "150"},
-      {.name = "the other high-rise default",
-       .lines = kFenwick, .recordType = 34, .point = 99, .attempted = true, .recordTypeAfter = 49,
-       .addOnAfter = 101, .returnCode = "A ", .indicator = 'Y', .suite = "150"},
-      {.name = "a street default",
-       .lines = kFenwick, .recordType = 17, .point = 99, .streetDefault = true, .attempted = true,
-       .recordTypeAfter = 49, .addOnAfter = 101, .returnCode = "A ", .indicator = 'Y', .suite = "150"},
-      {.name = "option 67 alone turns it on",
-       .lines = kFenwick, .recordType = 33, .point = 99, .option = kSuiteLinkOtherOn, .attempted = true,
-       .recordTypeAfter = 49, .addOnAfter = 101, .returnCode = "A ", .indicator = 'Y', .suite = "150"},
-      {.name = "a suite no record holds: its bare designator gives the answer",
-       .lines = kHarlow, .recordType = 33, .point = 99, .attempted = true, .recordTypeAfter = 33,
-       .returnCode = "A ", .indicator = 'Y', .suite = "REAR"},
-      {.name = "a firm SuiteLink does not know",
-       .lines = kUnknown, .recordType = 33, .point = 99, .attempted = true, .recordTypeAfter = 33,
-       .returnCode = "00", .indicator = 'N'},
-      {.name = "a street record that is no default",
-       .lines = kFenwick, .recordType = 17, .point = 99, .recordTypeAfter = 17},
-      {.name = "a rural route default", .lines = kFenwick, .recordType = 20, .point = 99, .recordTypeAfter = 20},
-      {.name = "a high-rise exact match", .lines = kFenwick, .recordType = 49, .point = 5, .recordTypeAfter = 49},
-      {.name = "a high-rise record with a delivery point",
-       .lines = kFenwick, .recordType = 33, .point = 5, .recordTypeAfter = 33},
-      {.name = "a high-rise default with a bare designator",
-       .lines = kFenwick, .recordType = 33, .point = 99, .bare = true, .recordTypeAfter = 33},
-      {.name = "the per-call switch off",
-       .lines = kFenwick, .recordType = 33, .point = 99, .switchOn = false, .recordTypeAfter = 33, .letter = 'H'},
-      {.name = "options 52 and 67 off",
-       .lines = kFenwick, .recordType = 33, .point = 99, .option = 0, .recordTypeAfter = 33, .letter = 'H'},
+      {"a high-rise default finds the suite's record", kFenwick, 33, 99, kOff, kOff, kOn, kSuiteLinkOn,  //
+       kOn, 49, 101, "A ", 'Y', ' ', "150"},
+      {"the other high-rise default", kFenwick, 34, 99, kOff, kOff, kOn, kSuiteLinkOn,  //
+       kOn, 49, 101, "A ", 'Y', ' ', "150"},
+      {"a street default", kFenwick, 17, 99, kOn, kOff, kOn, kSuiteLinkOn,  //
+       kOn, 49, 101, "A ", 'Y', ' ', "150"},
+      {"option 67 alone turns it on", kFenwick, 33, 99, kOff, kOff, kOn, kSuiteLinkOtherOn,  //
+       kOn, 49, 101, "A ", 'Y', ' ', "150"},
+      {"a suite no record holds: its bare designator gives the answer", kHarlow, 33, 99, kOff, kOff, kOn,
+       kSuiteLinkOn,  //
+       kOn, 33, 9013, "A ", 'Y', ' ', "REAR"},
+      {"a firm SuiteLink does not know", kUnknown, 33, 99, kOff, kOff, kOn, kSuiteLinkOn,  //
+       kOn, 33, 9013, "00", 'N', ' ', ""},
+      {"a street record that is no default", kFenwick, 17, 99, kOff, kOff, kOn, kSuiteLinkOn,  //
+       kOff, 17, 9013, "", ' ', ' ', ""},
+      {"a rural route default", kFenwick, 20, 99, kOff, kOff, kOn, kSuiteLinkOn,  //
+       kOff, 20, 9013, "", ' ', ' ', ""},
+      {"a high-rise exact match", kFenwick, 49, 5, kOff, kOff, kOn, kSuiteLinkOn,  //
+       kOff, 49, 9013, "", ' ', ' ', ""},
+      {"a high-rise record with a delivery point", kFenwick, 33, 5, kOff, kOff, kOn, kSuiteLinkOn,  //
+       kOff, 33, 9013, "", ' ', ' ', ""},
+      {"a high-rise default with a bare designator", kFenwick, 33, 99, kOff, kOn, kOn, kSuiteLinkOn,  //
+       kOff, 33, 9013, "", ' ', ' ', ""},
+      {"the per-call switch off", kFenwick, 33, 99, kOff, kOff, kOff, kSuiteLinkOn,  //
+       kOff, 33, 9013, "", ' ', 'H', ""},
+      {"options 52 and 67 off", kFenwick, 33, 99, kOff, kOff, kOn, 0,  //
+       kOff, 33, 9013, "", ' ', 'H', ""},
   };
   for (const ProcessingRow& row : rows) Run(row);
+}
+
+TEST(SuiteLinkProcessingTimingTest, TheStepIsTimedOnlyWhenSuiteLinkIsOn) {
+  for (const int on : {1, 0}) {
+    SCOPED_TRACE(on);
+    const OptionScope option(kSuiteLinkOn, static_cast<std::uint8_t>(on));
+    const OptionScope other(kSuiteLinkOtherOn, 0);
+    ZIP5 engine;
+    vqm::LookupData data;
+    data.result.recordTypeCode = 20;
+    data.result.recordTypeLetter = 'R';
+    engine.currentResult = &data.result;
+    SetStepTiming(true);
+    engine.SuiteLinkProcessing(&data);
+    SetStepTiming(false);
+    bool timed = false;
+    for (const auto& timer : engine.Timers()) timed = timed || timer->Name() == std::string("SuiteLinkProcessing");
+    EXPECT_EQ(timed, on == 1);
+    EXPECT_EQ(data.result.recordTypeLetter, on == 1 ? ' ' : 'R');
+    EXPECT_EQ(engine.TimingDepth(), 0);
+    engine.ReleaseTimers();
+  }
 }
 
 }  // namespace

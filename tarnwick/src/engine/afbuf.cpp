@@ -133,7 +133,6 @@ void AFBUF::Clear() {
   class_one_word = 0;
   matched_word_position = 0;
   matched_word_flag = 0;
-  zipWord = zipCandidateCount = 0;
 }
 
 void AFBUF::ClearStateArea() {

@@ -302,10 +302,6 @@ class AFBUF {
   void SaveLineResults();
   void RestoreLineResults();
   std::int32_t saved_line_class = 0;
-  // The ZIP Code word of the last line and its number of ZIP Code
-  // candidates, which the unique-ZIP check reads.
-  std::int32_t zipWord = 0;
-  std::int32_t zipCandidateCount = 0;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

@@ -22,6 +22,7 @@
 #include "engine/input_text_table.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
+#include "engine/quick_last_line.h"
 #include "engine/zip5.h"
 
 namespace {
@@ -31,6 +32,7 @@ constexpr int kControlOptionZipMove = 25;
 constexpr int kControlOptionKeepMilitaryPoint = 22;
 constexpr int kControlOptionListedA = 63;
 constexpr int kControlOptionListedB = 64;
+constexpr int kControlOptionQuickPath = 51;
 
 constexpr std::int32_t kTermForeign = 7;
 constexpr std::int32_t kTermNoCity = 20;
@@ -478,11 +480,14 @@ ControlLoopStep ExamineSpan(ZIP5& engine, ControlLoopState& s, int d) {
   return ControlLoopStep::kDecided;
 }
 
-// A military state: the ZIP Code completed from its readings.
+// A military state: the ZIP Code completed from its readings. The state
+// step leaves the military state's code in its first candidate slot
+// without counting a candidate (it answers 2 before the count is made), so
+// the slot is read whatever the count says.
 void TakeMilitaryState(ZIP5& engine) {
   AFBUF& a = engine.Afbuf();
   a.military_zip = 1;
-  if (a.stateCandidateCount > 0) a.city.SetStateIndex(a.stateCandidates[0].stateCode);
+  a.city.SetStateIndex(a.stateCandidates[0].stateCode);
   if (a.city_name_code != -1) {
     engine.currentResult->SetNameFromText(engine.stateNames, a.city_name_code);
   } else {
@@ -643,6 +648,10 @@ int ZIP5::a_control_processor(void* lines) {
   if (a.state_source == nullptr) {
     result.terminationCode = kTermNoStateData;
     return 1;
+  }
+  if (lookupOptions.Get(kControlOptionQuickPath) != 0) {
+    QuickLastLine quick;
+    if (quick.Run(&table, &Database()) && AcceptQuickLastLine(quick)) return 0;
   }
   int count = 0;
   FindZipTokens(count);

@@ -29,7 +29,6 @@
 #include "engine/packed_code.h"
 #include "engine/pre_parsed_components.h"
 #include "engine/result_texts.h"
-#include "engine/secondary_groups.h"
 #include "engine/standardization_fields.h"
 #include "engine/suitelink_detail.h"
 #include "engine/zip_code_triple.h"
@@ -624,6 +623,19 @@ class LookupResult {
   std::uint8_t noLastLineFields = 0;
   // What the lookup pipeline keeps besides the members above.
   LookupPipelineFields pipeline;
+  // The LACSLink step: set once its query ran; set when the street text of
+  // its query was rebuilt from a line whose urbanization words trail the
+  // street (the line to convert then loses them).
+  std::uint8_t lacsAttempted = 0;
+  std::uint8_t urbanizationTrailsStreetLine = 0;
+  // The input carried two addresses; an unmatched result then keeps its
+  // address type after the LACSLink step.
+  std::uint8_t dualAddress = 0;
+  // The converted delivery line is a PO Box form (it begins with "PO" and
+  // holds "BOX" after its first character), or a rural form (it begins
+  // with "HC " or "RR ").
+  bool IsPoBoxConversion() const;
+  bool IsRuralConversion() const;
   // The result is to be standardized (the standardize flag the inquiry
   // gives and a reset for the nine-digit path sets).
   std::uint8_t standardizedFlag = 0;
@@ -668,30 +680,14 @@ class LookupResult {
   // delivery-point indicator and copy cleared.
   void ClearAssignedZip();
   // What the DPV and SuiteLink steps of the finishing leave besides the
-  // DPV ZIP-on-file indicator and the ZIP-source word above: whether
-  // SuiteLink was tried and how many milliseconds it took. The secondary
-  // groups are the blocks of street records the SuiteLink suite is walked
-  // through.
+  // DPV ZIP-on-file indicator and the ZIP-source word: whether SuiteLink
+  // was tried and how many milliseconds it took.
   std::uint8_t suiteLinkAttempted = 0;
   std::int64_t suiteLinkMilliseconds = 0;
-  SecondaryGroupList secondaryGroups;
   // Takes a record type letter of the directory's record-type table: the
   // letter, and the record type code it stands for (F, G, M, P, R, S; any
   // other letter keeps the code).
   void ApplyRecordTypeLetter(char letter);
-  // The LACSLink step: set once its query ran; set when the street text of
-  // its query was rebuilt from a line whose urbanization words trail the
-  // street (the line to convert then loses them).
-  std::uint8_t lacsAttempted = 0;
-  std::uint8_t urbanizationTrailsStreetLine = 0;
-  // The input carried two addresses; an unmatched result then keeps its
-  // address type after the LACSLink step.
-  std::uint8_t dualAddress = 0;
-  // The converted delivery line is a PO Box form (it begins with "PO" and
-  // holds "BOX" after its first character), or a rural form (it begins
-  // with "HC " or "RR ").
-  bool IsPoBoxConversion() const;
-  bool IsRuralConversion() const;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

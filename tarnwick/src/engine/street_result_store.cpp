@@ -21,6 +21,22 @@ namespace {
 constexpr std::int32_t kStoreExactLevel = 18;
 constexpr std::uint32_t kStoreRecordAddOn = 10002;
 constexpr std::int32_t kStoreUnitBits = 0x3F;
+constexpr std::int32_t kStoreRecordTypeBits = 0x3F;
+constexpr std::int32_t kStoreUnsetRecordCode = -1;
+
+// The delivery point of a stored entry: the one the ZIP+4 assignment gave
+// the chosen street record (the house number's last two digits, 99 without
+// a number, -1 when they cannot be read). The entry's record code is the
+// assignment's result code, not a delivery point.
+std::int32_t DeliveryPointOfEntry(const StreetNameCandidate& e) { return e.record.detail.deliveryPoint; }
+
+// The six-bit record type code of a stored entry: the low six bits of the
+// assignment's result code (17 a street range, 33 a high-rise default, 49 a
+// room list, 57 a room confirmed by the input's add-on); an entry whose
+// record code was never set has none.
+std::int32_t RecordTypeOfEntry(const StreetNameCandidate& e) {
+  return e.recordCode == kStoreUnsetRecordCode ? 0 : e.recordCode & kStoreRecordTypeBits;
+}
 
 // The entry as the candidate ZIP it was taken from, as far as the
 // street-match mapping reads one.
@@ -43,7 +59,8 @@ ZipCandidate CandidateOfEntry(const StreetNameCandidate& e) {
 void StoreInBfbuf(BFBUF& bf, const StreetNameCandidate& e) {
   bf.match.zip = e.zip;
   bf.match.addon = e.addOn;
-  bf.match.delivery_point = e.recordCode;
+  bf.match.delivery_point = DeliveryPointOfEntry(e);
+  bf.match.record_type_code = RecordTypeOfEntry(e);
   bf.match.candidate = e.record;
   bf.result_code = 0;
   StreetResultBlock& r = bf.street_result;
@@ -83,7 +100,7 @@ std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
   StreetMatchWorkspace& ws = StreetWorkspace();
   ws.resultZip = entry.zip;
   ws.resultAddOn = entry.addOn;
-  ws.resultDeliveryPoint = entry.recordCode;
+  ws.resultDeliveryPoint = DeliveryPointOfEntry(entry);
   previousStreetNameStart = entry.start;
   previousStreetNameLength = entry.matchedLength - entry.skipCount;
   if (result == nullptr) return 0;

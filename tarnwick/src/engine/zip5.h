@@ -110,6 +110,7 @@ enum class CandidateScreen;
 struct AcceptedCandidateRun;
 enum class RecordTypeVerdict;
 enum class RecordInputsEnd;
+struct QuickLastLine;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
 bool DpvAnswerConfirms(char indicator);
@@ -455,6 +456,10 @@ class ZIP5 {
   // The end of an undecided last line: the reject code as the termination
   // code, or with option 26 the ZIP Code from the span's digits alone.
   int FinishUndecidedLastLine(int spanPosition, int spanForm);
+  // Takes the last line the fast reading found (option 51): the ZIP Code,
+  // city and state into the AFBUF and the result, ZIP Code kind 3, the
+  // street part after the last line; false when its ZIP Code is military.
+  bool AcceptQuickLastLine(const QuickLastLine& quick);
 
   // The readings around a street-name candidate.
   // Completes a house number read with unreadable digits from the street's
@@ -1880,6 +1885,38 @@ class ZIP5 {
   // Whether the last pass of the lookup ended on a time-out.
   bool passTimedOut = false;
 
+  // The LACSLink step of one lookup (timed "LacsProcessing" by its
+  // caller): with option 40 or 41 and the call's LACSLink switch on, an
+  // eligible or listed result is sent to the LACSLink tables; a converted
+  // address replaces the match and sets record type, address type and
+  // lacsConversionKind, an address not converted gets the return code
+  // (unless its PO Box ZIP Code differs from the input's).
+  void LacsProcessing(vqm::LookupData* data);
+  // The query texts from the current result: the standardized line (else
+  // the matched input line), street, primary and secondary number, unit
+  // designator, and the ZIP Code ("%05ld"; the input's with
+  // poBoxZipDifference). Answers 1.
+  int BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std::string& street, std::string& primary,
+                               std::string& secondary, std::string& unit, std::string& zip, bool poBoxZipDifference);
+  // Whether the LACSLink street table holds the query's street; an empty
+  // street is taken from the line by its class, or rebuilt from the words
+  // of the street line (which may fill primary, secondary and unit).
+  bool LacsStreetPrecheck(std::string& street, const std::string& line, const std::string& zip, std::string& primary,
+                          std::string& secondary, std::string& unit, const std::shared_ptr<lacs::Lookup>& lookup);
+  // The street text from the words of the street line, walked leftwards
+  // from the unit designator, the level designator or the match start;
+  // empty primary, secondary and unit texts are filled on the way.
+  void RebuildLacsStreetName(std::string& street, std::string& primary, std::string& secondary, std::string& unit,
+                             bool streetCheck);
+  // An empty text becomes the text of a word that covers a position.
+  void FillFromWordIfEmpty(const WordAlternative& w, std::string& text) const;
+  // The current result's address type after the LACSLink step from the
+  // conversion kind (1 PO Box, 2 street, 4 rural route, 0 none).
+  void SetAddressTypeAfterLacs(std::int32_t kind);
+  // A query without a primary number whose line begins with "RR ", "HC "
+  // or "PO " takes what follows "BOX " as its primary number and drops its
+  // secondary number.
+  static void TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary);
   // The finishing of a matched lookup: each step turns the engine's buffers
   // into a few fields of the current result.
   // The carrier route of a delivery point, or of a non-deliverable address
@@ -1945,38 +1982,6 @@ class ZIP5 {
   // reads the designator a SuiteLink suite gave, or its secondary number
   // when that is all letters.
   void MarkBareDesignator(bool mode);
-  // The LACSLink step of one lookup (timed "LacsProcessing" by its
-  // caller): with option 40 or 41 and the call's LACSLink switch on, an
-  // eligible or listed result is sent to the LACSLink tables; a converted
-  // address replaces the match and sets record type, address type and
-  // lacsConversionKind, an address not converted gets the return code
-  // (unless its PO Box ZIP Code differs from the input's).
-  void LacsProcessing(vqm::LookupData* data);
-  // The query texts from the current result: the standardized line (else
-  // the matched input line), street, primary and secondary number, unit
-  // designator, and the ZIP Code ("%05ld"; the input's with
-  // poBoxZipDifference). Answers 1.
-  int BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std::string& street, std::string& primary,
-                               std::string& secondary, std::string& unit, std::string& zip, bool poBoxZipDifference);
-  // Whether the LACSLink street table holds the query's street; an empty
-  // street is taken from the line by its class, or rebuilt from the words
-  // of the street line (which may fill primary, secondary and unit).
-  bool LacsStreetPrecheck(std::string& street, const std::string& line, const std::string& zip, std::string& primary,
-                          std::string& secondary, std::string& unit, const std::shared_ptr<lacs::Lookup>& lookup);
-  // The street text from the words of the street line, walked leftwards
-  // from the unit designator, the level designator or the match start;
-  // empty primary, secondary and unit texts are filled on the way.
-  void RebuildLacsStreetName(std::string& street, std::string& primary, std::string& secondary, std::string& unit,
-                             bool streetCheck);
-  // An empty text becomes the text of a word that covers a position.
-  void FillFromWordIfEmpty(const WordAlternative& w, std::string& text) const;
-  // The current result's address type after the LACSLink step from the
-  // conversion kind (1 PO Box, 2 street, 4 rural route, 0 none).
-  void SetAddressTypeAfterLacs(std::int32_t kind);
-  // A query without a primary number whose line begins with "RR ", "HC "
-  // or "PO " takes what follows "BOX " as its primary number and drops its
-  // secondary number.
-  static void TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary);
 
  private:
   // What the inquiry put into the result before the lookup, kept across

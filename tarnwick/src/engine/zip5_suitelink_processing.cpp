@@ -14,6 +14,7 @@
 #include "engine/lookup_data.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
+#include "engine/secondary_groups.h"
 #include "engine/suitelink_step.h"
 #include "engine/zip5.h"
 
@@ -49,9 +50,19 @@ std::int64_t SuiteNowMilliseconds() {
 // A high-rise default without a bare designator, or a street default.
 bool SuiteLinkApplies(const LookupResult& r) {
   const std::int32_t type = r.recordTypeCode & 0x3F;
-  const bool highriseDefault = r.GetSuiteLinkCandidateFlag() == 0 && r.assignedCodes.deliveryPoint == kSuiteDefaultPoint &&
+  const bool highriseDefault = r.GetSuiteLinkCandidateFlag() == 0 &&
+                               r.assignedCodes.deliveryPoint == kSuiteDefaultPoint &&
                                (type == kSuiteHighriseDefault || type == kSuiteHighriseDefaultAlternate);
   return highriseDefault || (r.streetDefault != 0 && type == kSuiteStreetDefault);
+}
+
+// The result's pending room lists (the secondary records of the default
+// records the match met) are the groups the suite is walked through.
+SecondaryGroupList SuiteGroupsOf(const LookupResult& r) {
+  SecondaryGroupList groups;
+  for (const LookupResult::PendingRoomList& list : r.pendingRoomLists)
+    groups.push_back({list.list, list.count, list.zip});
+  return groups;
 }
 
 int SuiteWordGroupOf(const InputTextTable& table, int position) {
@@ -79,7 +90,7 @@ void ZIP5::SuiteLinkProcessing(vqm::LookupData* data) {
       r.SetSuiteLinkSecondary();
       std::string number(FixedText(r.suiteLinkSecondary.data() + kSuiteNumberStart, kSuiteNumberWidth + 1));
       const std::string designator(FixedText(r.suiteLinkSecondary.data(), kSuiteNumberStart));
-      AssignSuiteLinkSecondary(r.secondaryGroups, number, designator);
+      AssignSuiteLinkSecondary(SuiteGroupsOf(r), number, designator);
       if (number.empty()) std::fill(r.suiteLinkSecondary.begin() + kSuiteNumberStart, r.suiteLinkSecondary.end(), '\0');
       if ((r.recordTypeCode & 0x3F) != kSuiteHighriseExact) MarkBareDesignator(true);
     }

@@ -40,7 +40,7 @@ bool AlternateLineWanted(int lineCount, bool urbanizationGiven, bool secondLineS
 void ZIP5::CheckUniqueZipDefault() {
   if (currentResult == nullptr) return;
   const AFBUF& a = Afbuf();
-  if (a.zip_present != 0 && a.zipWord != 0 && a.zipCandidateCount == 1 && Bfbuf().zip4MatchWord == 0) {
+  if (a.zip_present != 0 && a.zip != 0 && a.zip_spans.count == 1 && Bfbuf().zip4MatchWord == 0) {
     currentResult->uniqueZip = 1;
   }
 }
