@@ -92,6 +92,10 @@ TEST(LookupPipelineTest, ALookupFillsTheResultFromTheLinesToItsTimeStamp) {
   const WholeLookupCase cases[] = {
       {"PO Box", {"PITTSBURGH PA 15201", "PO BOX 123"}, 15201, 123, 23, 48, 'P', 0},
       {"PO Box of a range record", {"PITTSBURGH PA 15201", "PO BOX 250"}, 15201, 250, 50, 48, 'P', 0},
+      {"street", {"PITTSBURGH PA 15201", "123 MAIN ST"}, 15201, 1, 23, 17, 'S', 0},
+      // Route data carry no delivery point: without options 0 and 2 the
+      // add-on and record type of such a match are dropped.
+      {"rural route", {"PITTSBURGH PA 15201", "RR 2 BOX 15"}, 15201, 0, -1, 0, ' ', 0},
   };
   for (const WholeLookupCase& c : cases) {
     auto lookup = JoinedInterface();
