@@ -69,6 +69,8 @@ void BFBUF::Clear() {
   secondTermcode = 0;
   alternateZips.Clear();
   zip4MatchWord = 0;
+  zip4_match_companion = 0;
+  match_flag = 0;
 }
 
 void BFBUF::ClearRecordTypeWords() {

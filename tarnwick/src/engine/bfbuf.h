@@ -164,8 +164,14 @@ class BFBUF {
   // and its on-file flag (the last further word, the copy of the AFBUF's
   // zip_on_file).
   void ClearRecordTypeWords();
+  std::int32_t& OnFileFlag() { return match.words2[4]; }
   // The alternate ZIP Codes of the match, and the ZIP+4 match word (0:
   // the add-on was not matched from a ZIP+4 record).
   ZipIndexList alternateZips;
   std::int32_t zip4MatchWord = 0;
+  // What the lookup pipeline reads and clears beside the match record: the
+  // companion of the ZIP+4 match word, and the match flag byte the result
+  // takes after the pass.
+  std::int32_t zip4_match_companion = 0;
+  std::uint8_t match_flag = 0;
 };

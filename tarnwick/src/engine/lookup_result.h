@@ -23,6 +23,7 @@
 #include "engine/fixed_text.h"
 #include "engine/header_info.h"
 #include "engine/lacs_lookup_output.h"
+#include "engine/lookup_pipeline_fields.h"
 #include "engine/lookup_result_inputs.h"
 #include "engine/nine_digit_fields.h"
 #include "engine/packed_code.h"
@@ -620,6 +621,8 @@ class LookupResult {
   std::uint8_t candidateSecondaryFlag = 0;
   std::int32_t headerPostdirectionalCode = 0;
   std::uint8_t noLastLineFields = 0;
+  // What the lookup pipeline keeps besides the members above.
+  LookupPipelineFields pipeline;
   // The LACSLink step: set once its query ran; set when the street text of
   // its query was rebuilt from a line whose urbanization words trail the
   // street (the line to convert then loses them).

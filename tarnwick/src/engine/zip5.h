@@ -25,6 +25,7 @@
 #include "engine/binary_match_workspace.h"
 #include "engine/candidate_list.h"
 #include "engine/directory_search_step.h"
+#include "engine/dpv_detail_record.h"
 #include "engine/firm_search_area.h"
 #include "engine/format_analyzer.h"
 #include "engine/input_text_table.h"
@@ -128,8 +129,11 @@ class ZIP5 {
   virtual void EmptyHook(std::int32_t) {}
   virtual void EmptyHook2(std::int32_t) {}
   virtual bool AlwaysFalse() { return false; }
-  // The main processing of one address; it answers false and does nothing
-  // until the lookup pipeline is built.
+  // The address processing of one lookup (the value is not read): the
+  // input scanned, the first control step, the nine-digit ZIP Code path,
+  // the format analysis, the Puerto Rico urbanization, the second control
+  // step and the directory facts of the assigned ZIP Code. False when it
+  // returned at once: no lines, or lines the scan refused.
   virtual bool ProcessAddress(vqm::LookupData* data, std::int32_t ignored);
   virtual bool AlwaysFalse2() { return false; }
   // Opens the timer of the named step (nothing while timing is off or 36
@@ -1857,6 +1861,30 @@ class ZIP5 {
   bool HasDirectionalEntry(const WordAlternative& w) const;
   bool IsSpelledDirectional(const WordAlternative& w) const;
 
+  // The lookup pipeline. One whole lookup of data: the engine and the
+  // result reset, the address processed (ProcessAddress directly for mode
+  // 0, else through its virtual slot), the result finished, the LACSLink
+  // and DPV steps, at most one second pass, the standardization (option
+  // 17), the OCR detail record when one is given (requestType is the
+  // inquiry's), the ratings, the statistics when report is set, and the
+  // time stamp. A time-out ends the pass under way and the lookup goes on
+  // after it; any other exception leaves the call. An early end (no input
+  // lines under option 38, a lookup answered on the nine-digit path)
+  // leaves the result without a time stamp. On every way out the PO Box
+  // and rural-route blocks the lookup held are given back.
+  void LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_t sequence, std::int32_t requestType,
+                 DetailRecord* detail, std::int32_t mode, bool report);
+  // The directory-data error code of this engine's lookup (0 none). A
+  // recorded code is also copied to the process-wide error record that
+  // z4geterror reads; clearing it at the start of a lookup clears only the
+  // engine's own code, and the process-wide record only when it still
+  // holds the code this engine put there.
+  std::int32_t dataErrorCode = 0;
+  void RecordDataError(std::int32_t code);
+  void ClearDataError();
+  // Whether the last pass of the lookup ended on a time-out.
+  bool passTimedOut = false;
+
   // The LACSLink step of one lookup (timed "LacsProcessing" by its
   // caller): with option 40 or 41 and the call's LACSLink switch on, an
   // eligible or listed result is sent to the LACSLink tables; a converted
@@ -1930,6 +1958,7 @@ class ZIP5 {
   // After the nine-digit path: the second line and the alternate line of
   // the result from the input lines.
   void CopyLinesIntoResult(vqm::LookupData* data);
+
   // The DPV step of the finishing: the result's DPV ZIP-on-file indicator
   // and ZIP-source word, the DPV lookup of the result, under option 38 the
   // record type letter of the directory's record-type table (for a ZIP Code
@@ -1955,6 +1984,42 @@ class ZIP5 {
   void MarkBareDesignator(bool mode);
 
  private:
+  // What the inquiry put into the result before the lookup, kept across
+  // its resets: the input-presence flags and the DPV table requests.
+  struct LookupInputs {
+    std::uint8_t urbanizationGiven = 0;
+    std::uint8_t thirdLineGiven = 0;
+    std::uint8_t noLastLineFields = 0;
+    std::array<char, DpvDetailRecord::kRequests.size()> dpvRequests{};
+    bool rdiRequested = false;
+  };
+  enum class PassEnd { kFinished, kEndedEarly };
+  LookupInputs SaveLookupInputs(const LookupResult& result) const;
+  void StoreLookupInputs(LookupResult& result, const LookupInputs& inputs, std::int32_t callerWord) const;
+  void ResetStreetMatchForLookup();
+  void ResetWorkObjects();
+  // Steps 10 to 12 of a pass under the time-out handler.
+  PassEnd RunPass(vqm::LookupData* data, std::int32_t mode, std::uint8_t secondPass);
+  // The result finishing of a pass.
+  void FinishPassResult(vqm::LookupData* data);
+  // After the pass: termination text, held blocks, directory facts, the
+  // unconfirmed-ZIP and city-only rules, LACSLink, DPV.
+  void FinishAfterPass(vqm::LookupData* data);
+  bool SecondPassWanted(const LookupResult& result);
+  PassEnd RunSecondPass(vqm::LookupData* data, std::int32_t mode, std::int32_t callerWord, const LookupInputs& inputs);
+  void StandardizeAndReport(vqm::LookupData* data, std::int32_t requestType, DetailRecord* detail, bool report);
+  // The address processing's parts.
+  bool LoadLookupInput(vqm::LookupData* data);
+  int RunFirstControlStep(vqm::LookupData* data);
+  bool RunNineDigitPath(vqm::LookupData* data);
+  void FinishNineDigitAnswer(vqm::LookupData* data);
+  void RunLacsLinkStep(vqm::LookupData* data);
+  void LeaveNineDigitPath(vqm::LookupData* data);
+  void AnalyseFormats();
+  bool FormatAnalysisStopsEarly(int steps) const;
+  void RunUrbanizationStep();
+  void NoteDirectoryFacts();
+
   bool ReadsNameCode(int q, int code) const;
   int TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& evaluation);
   int TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
