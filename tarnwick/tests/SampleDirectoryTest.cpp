@@ -12,18 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "addon_fixture.h"
 #include "address_block_driver.h"
 #include "directory_fixture.h"
 #include "engine/ams_database.h"
 #include "engine/format_analyzer.h"
 #include "engine/unit_word_list.h"
+#include "opened_sample_directory.h"
 #include "testing/sample_tarnwick.h"
 #include "testing/tempdir.h"
 
 namespace tarnwicktest {
 namespace {
 
-DirectoryOpenSettings SampleOpenSettings(const std::string& directory) {
+DirectoryOpenSettings ToolTreeSettings(const std::string& directory) {
   DirectoryOpenSettings settings;
   settings.folder = directory;
   settings.ewsFolder = directory + "/ews/";
@@ -62,12 +64,32 @@ TEST(SampleDirectoryTest, TheToolWritesTheSameBytesForTheSameSeedAndCounts) {
 TEST(SampleDirectoryTest, TheDirectoryOpenReadsTheToolsTree) {
   DirectoryScope scope;
   ASSERT_EQ(RunSampleTool("7 3000 150", scope.Work().Join("sample")), 0);
-  AmsDatabase database(SampleOpenSettings(scope.Work().Join("sample/data")));
+  AmsDatabase database(ToolTreeSettings(scope.Work().Join("sample/data")));
   database.WaitForLoader();
   EXPECT_EQ(DatabaseStatus.load(), kStatusOpen) << DatabaseErrorText;
   EXPECT_EQ(scope.ErrorLog(), "");
   EXPECT_EQ(database.DirectoryStatusText(), "OK");
   EXPECT_EQ(database.DateText(), "01-Jan-2024 K");
+}
+
+// The sample's own DPV, SuiteLink and LACSLink sets start with the open:
+// each is of the directory's month.
+TEST(SampleDirectoryTest, TheOpenStartsTheSamplesAddOnModules) {
+  DirectoryScope scope;
+  const AddOnStateGuard addOns;
+  const testkit::TarnwickSample sample =
+      testkit::WriteTarnwickSample(scope.Work(), "data", testkit::SampleDescriptionFor(7, 3000, 150));
+  {
+    OpenedSampleDirectory directory(sample, true);
+    EXPECT_TRUE(directory.IsOpen()) << DatabaseStatus.load() << " " << DatabaseErrorText << " "
+                                    << directoryErrorState.fileName << " " << directoryErrorState.diagnostic;
+    EXPECT_EQ(scope.ErrorLog(), "");
+    EXPECT_TRUE(directory.Database().IsDpvReady());
+    EXPECT_TRUE(directory.Database().IsSuiteLinkReady());
+    EXPECT_TRUE(IsLacsLinkReady());
+    EXPECT_EQ(GetLacsLinkDate(), "20240101");
+  }
+  SelectSampleModules(sample.folders, false);
 }
 
 // The block as a host hands it in, the last line first.
@@ -97,11 +119,8 @@ std::set<std::string> ExpectDriverAnswers(std::uint64_t seed, const std::set<std
   description.seed = seed;
   description.inquiriesPerKind = 8;
   const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(scope.Work(), "data", description);
-  AmsDatabase database(SampleOpenSettings(sample.folders.directory));
-  database.WaitForLoader();
-  EXPECT_EQ(DatabaseStatus.load(), kStatusOpen) << DatabaseErrorText;
-  ReleasePoBoxFormMatcher();
-  RecordPuertoRicoStateNumber();
+  OpenedSampleDirectory directory(sample, false);
+  EXPECT_TRUE(directory.IsOpen()) << DatabaseErrorText;
   std::set<std::string> asked;
   for (const testkit::SampleInquiry& q : sample.inquiries) {
     if (kinds.count(q.kind) == 0 || SpellsPreDirectional(q.line1) != preDirectional) continue;
@@ -112,7 +131,6 @@ std::set<std::string> ExpectDriverAnswers(std::uint64_t seed, const std::set<std
     EXPECT_EQ(r.assignedCodes.zip, static_cast<std::int32_t>(q.answerZip)) << q.kind << ": " << q.line1;
     EXPECT_EQ(r.assignedCodes.zip4, q.answerAddon) << q.kind << ": " << q.line1;
   }
-  ReleasePoBoxFormMatcher();
   return asked;
 }
 

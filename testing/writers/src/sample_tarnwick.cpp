@@ -21,6 +21,7 @@
 #include "testing/suitelink_files.h"
 #include "testing/tarnwick_name_lists.h"
 #include "testing/tarnwick_word_dictionary.h"
+#include "testing/translation_table_writer.h"
 
 namespace testkit {
 
@@ -364,16 +365,22 @@ void TarnwickSamplePut(DirectoryDescription& d, const std::string& folder, const
   for (const auto& [name, bytes] : files) d.rawFiles[folder + "/" + name] = ByteVector(bytes.begin(), bytes.end());
 }
 
-constexpr const char* kTarnwickSampleAddonDate = "20240115";
+// The directory's date (January 2024, day 1): the DPV header must name it.
+constexpr const char* kTarnwickSampleAddonDate = "20240101";
 
-void TarnwickSampleDpv(const SampleLinkedModel& linked, DirectoryDescription& d) {
-  AddonDpvSet set;
-  set.header.date = kTarnwickSampleAddonDate;
+TranslationEntry TarnwickSampleOwnTranslation(const std::string& zip4) {
+  const auto value = static_cast<std::uint32_t>(std::stoul(zip4));
+  return {value, static_cast<std::uint16_t>(value % 10000)};
+}
+
+// The points DPV confirms: the delivery points of the DPV answers.
+std::vector<DpvPoint> TarnwickSamplePoints(const SampleLinkedModel& linked) {
+  std::vector<DpvPoint> points;
   std::set<std::tuple<std::string, std::string, std::string, std::string>> seen;
   const auto point = [&](const std::string& zip4, const std::string& primary, const std::string& designator,
                          const std::string& secondary) {
     if (seen.insert({zip4, primary, designator, secondary}).second) {
-      set.points.push_back(DeliverablePoint(zip4, primary, designator, secondary));
+      points.push_back(DeliverablePoint(zip4, primary, designator, secondary));
     }
   };
   for (std::size_t i = 0; i < linked.model.inquiries.size() && i < linked.dpv.size(); ++i) {
@@ -382,6 +389,27 @@ void TarnwickSampleDpv(const SampleLinkedModel& linked, DirectoryDescription& d)
     if (linked.dpv[i].pointOnFile) point(zip4, q.pointPrimary, q.pointDesignator, q.pointSecondary);
     if (linked.dpv[i].buildingOnFile) point(zip4, q.pointPrimary, "", "");
   }
+  return points;
+}
+
+// The translation files (DPV and SuiteLink) list every point's ZIP+4 as
+// itself, and the first ZIP Code's add-on 1 besides, so that they are
+// never short.
+std::vector<TranslationEntry> TarnwickSampleTranslations(const SampleModel& model,
+                                                         const std::vector<DpvPoint>& points) {
+  std::set<std::string> zip4s;
+  for (const DpvPoint& p : points) zip4s.insert(p.address.zip4);
+  if (!model.zips.empty()) zip4s.insert(TarnwickSampleZipText(model.zips.front().zip) + "0001");
+  std::vector<TranslationEntry> entries;
+  for (const std::string& zip4 : zip4s) entries.push_back(TarnwickSampleOwnTranslation(zip4));
+  return entries;
+}
+
+void TarnwickSampleDpv(const SampleLinkedModel& linked, DirectoryDescription& d) {
+  AddonDpvSet set;
+  set.header.date = kTarnwickSampleAddonDate;
+  set.points = TarnwickSamplePoints(linked);
+  set.translations = TarnwickSampleTranslations(linked.model, set.points);
   while (set.membershipBytes < set.points.size() * 16) set.membershipBytes *= 2;
   TarnwickSamplePut(d, "dpv", AddonDpvSetFiles(set));
 }
@@ -404,9 +432,12 @@ void TarnwickSampleSuiteLink(const SampleLinkedModel& linked, DirectoryDescripti
   SuiteLinkData data;
   data.date = kTarnwickSampleAddonDate;
   data.lcdDate = kTarnwickSampleAddonDate;
+  // Directories of format 5 and later read the packed records.
+  data.packed = d.format >= 5;
   data.noiseLines = {"THE", "INC", "OF"};
   data.normalLines = {SuiteLinkNormalLine("COMPANY", "CO"), SuiteLinkNormalLine("CORPORATION", "CORP")};
   const SampleSuiteLinkTenant& t = linked.suiteLink;
+  data.lcd = TarnwickSampleTranslations(linked.model, TarnwickSamplePoints(linked));
   if (t.added) {
     data.suites.push_back({SuiteLinkAddressValue(t.zip4, t.primary), TarnwickSampleFirmKey(t.tenant), t.designator,
                            t.secondary});

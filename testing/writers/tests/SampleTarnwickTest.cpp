@@ -46,7 +46,7 @@ TEST(SampleTarnwickTest, TheSameSeedAndCountsWriteTheSameBytes) {
     EXPECT_TRUE(bytes == b.at(name)) << name;
   }
   for (const char* name : {"inquiries.txt", "answers.txt", "out/out.ndx", "out/standard_cities.txt", "ews/ews.txt",
-                           "dpv/dph.hsa", "suitelink/slk.asc", "lacslink/llk.hsl"}) {
+                           "dpv/dph.hsa", "suitelink/slk.bin", "lacslink/llk.hsl"}) {
     EXPECT_TRUE(a.count(name) != 0) << name;
   }
   testkit::TempDir other;

@@ -35,7 +35,9 @@
 // directory the add-on sets written by their own writers: "dpv/" (the
 // DPV answers of sample_link_inquiries.h), "suitelink/" (the tenant's
 // suite) and "lacslink/" (the old address's conversion), their keys
-// digested with SHA-1.
+// digested with SHA-1, dated as the directory (2024-01-01, as the open
+// compares the DPV date with it), each translation file listing the
+// points' ZIP+4 Codes as themselves.
 //
 // Entry for tests that run the inquiries through an engine:
 //   TarnwickSample s = WriteTarnwickSample(dir, "data", description);
