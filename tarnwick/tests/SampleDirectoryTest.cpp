@@ -92,15 +92,6 @@ TEST(SampleDirectoryTest, TheOpenStartsTheSamplesAddOnModules) {
   SelectSampleModules(sample.folders, false);
 }
 
-// The block as a host hands it in, the last line first.
-std::vector<std::string> SampleBlockLines(const testkit::SampleInquiry& q) {
-  std::vector<std::string> lines = {q.city + " " + q.state + " " + q.zip};
-  if (!q.line2.empty()) lines.push_back(q.line2);
-  lines.push_back(q.line1);
-  if (!q.urbanization.empty()) lines.push_back("URB " + q.urbanization);
-  return lines;
-}
-
 // Whether the delivery line spells a directional before the street name.
 bool SpellsPreDirectional(const std::string& line1) {
   const std::size_t first = line1.find(' ');
@@ -126,7 +117,7 @@ std::set<std::string> ExpectDriverAnswers(std::uint64_t seed, const std::set<std
     if (kinds.count(q.kind) == 0 || SpellsPreDirectional(q.line1) != preDirectional) continue;
     asked.insert(q.kind);
     AddressBlockDriver driver({sample.stateNames, sample.specialNames});
-    driver.Run(SampleBlockLines(q));
+    driver.Run(SampleInquiryLines(q));
     const LookupResult& r = driver.Result();
     EXPECT_EQ(r.assignedCodes.zip, static_cast<std::int32_t>(q.answerZip)) << q.kind << ": " << q.line1;
     EXPECT_EQ(r.assignedCodes.zip4, q.answerAddon) << q.kind << ": " << q.line1;

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ams_database.h"
 #include "engine/directory_errors.h"
@@ -46,13 +47,26 @@ inline void SelectSampleModules(const testkit::TarnwickSampleFolders& folders, b
   SetLacsLinkFolder(on ? folders.lacsLink + "/" : "");
 }
 
+// An inquiry's block as a host hands it in, the last line first: the last
+// line, line 2, line 1 and the urbanization line.
+inline std::vector<std::string> SampleInquiryLines(const testkit::SampleInquiry& q) {
+  std::vector<std::string> lines = {q.city + " " + q.state + " " + q.zip};
+  if (!q.line2.empty()) lines.push_back(q.line2);
+  lines.push_back(q.line1);
+  if (!q.urbanization.empty()) lines.push_back("URB " + q.urbanization);
+  return lines;
+}
+
 // The open database of a written sample, the PO Box markers learned over
 // it; released with the object.
 class OpenedSampleDirectory {
  public:
-  OpenedSampleDirectory(const testkit::TarnwickSample& sample, bool modules) {
+  // memoryMode: every street data file read whole at the open.
+  OpenedSampleDirectory(const testkit::TarnwickSample& sample, bool modules, bool memoryMode = false) {
     SelectSampleModules(sample.folders, modules);
-    database_ = std::make_unique<AmsDatabase>(SampleOpenSettings(sample.folders));
+    DirectoryOpenSettings settings = SampleOpenSettings(sample.folders);
+    settings.memoryMode = memoryMode;
+    database_ = std::make_unique<AmsDatabase>(settings);
     database_->WaitForLoader();
     ReleasePoBoxFormMatcher();
     RecordPuertoRicoStateNumber();
