@@ -50,8 +50,8 @@ constexpr std::array<TarnwickSampleWord, 4> kTarnwickSampleDirectionals = {
 constexpr std::array<TarnwickSampleWord, 2> kTarnwickSampleDesignators = {{{"APT", "APARTMENT", 8}, {"STE", "SUITE", 5}}};
 
 // Lexicon classes of the dictionary words.
-constexpr std::uint8_t kTarnwickSampleSuffixClass = 1;
-constexpr std::uint8_t kTarnwickSampleDirectionalClass = 0;
+constexpr std::uint8_t kTarnwickSampleSuffixClass = 0;
+constexpr std::uint8_t kTarnwickSampleDirectionalClass = 1;
 constexpr std::uint8_t kTarnwickSampleDesignatorClass = 2;
 constexpr std::uint8_t kTarnwickSampleStateClass = 6;
 

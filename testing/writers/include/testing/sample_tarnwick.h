@@ -25,8 +25,10 @@
 // - rural routes and highway contracts: one route each with an entry per
 //   box range (key: its BCD add-on), the route's level word the first
 //   range's add-on;
-// - the word dictionary: the suffixes, directionals, unit designators, the
-//   PO Box, route, general-delivery and urbanization words, the states;
+// - the word dictionary: the suffixes (code class 0), directionals (1),
+//   unit designators (2), the PO Box, route, general-delivery and
+//   urbanization words, the states (6), each valued with its word-table
+//   code or number;
 //   text 6 the special last-line words APO and FPO;
 // - ranges that moved to another ZIP Code are left out of their old one;
 //   the converted street of the LACSLink inquiry is LACS-coded.
