@@ -137,11 +137,12 @@ TEST(SampleDirectoryTest, InquiriesOfTheDeliveryLineKindsGetTheirZip4ThroughTheD
   }
 }
 
-// A street line that spells its pre-directional ("368 W WALNUTFIELD CT")
-// gets its ZIP Code but no add-on, although the same line without the
-// directional gets the add-on of its range (the record holds the
-// directional's code 4): the street step keeps no entry. Kept until the
-// street matching takes such lines.
+// A street line that spells its pre-directional ("368 W WALNUTFIELD CT",
+// "368 WEST WALNUTFIELD CT") gets its ZIP Code but no add-on, although the
+// same line without the directional, or with it after the suffix, gets the
+// add-on of its range (the record holds the directional's code 4): the
+// street step (kind 2, search ZIP status 1) stores no entry. Kept until
+// the street matching takes a directional between number and name.
 TEST(SampleDirectoryTest, DISABLED_StreetLinesSpellingAPreDirectionalGetTheirZip4ThroughTheDriver) {
   for (const std::uint64_t seed : {7u, 40u}) {
     SCOPED_TRACE(seed);
