@@ -7,7 +7,11 @@
 // instead, bit 4 runs the lenient run first. Both runs work on the loaded,
 // damaged list; the result's fixed texts must keep their bounds. The last
 // byte, signed and times four, is a position where the street analysis is
-// asked to start before the format analysis runs over the lines.
+// asked to start before the format analysis runs over the lines. The
+// byte before it, signed and times three, is where the matched word lies
+// (flag set) when the runs ask whether a firm line was used; after each
+// run the outcome checks are asked and the result is reset for leaving
+// the path.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -124,6 +128,18 @@ void CheckAnalysisSteps(ZIP5& engine, std::int8_t choice) {
   if (answer != 1 && answer != 2) std::abort();
 }
 
+// The checks of the outcome answer for any buffers, and leaving the path
+// keeps every fixed text within its bound.
+void CheckOutcome(ZIP5& engine, LookupResult& result) {
+  if (result.nineDigit.firmLineUsed != (engine.IsFirmLineUsed() ? 1 : 0)) std::abort();
+  (void)engine.IsStateChanged();
+  (void)engine.IsCityStateZipInvalid();
+  (void)engine.IsWithinPreviousStreetSpan();
+  engine.ResetForNineDigitPath();
+  if (result.nineDigit.nineDigitPathReset != 1 || engine.nineDigitHandled != 0) std::abort();
+  CheckResult(result);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -160,11 +176,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (engine.Candidates().ScanLines(input) && engine.TextTable().groupCount > 0) {
     engine.Afbuf().Clear();
     engine.Afbuf().nine_digit_text = nineText;
+    engine.Afbuf().matched_word_flag = 1;
+    engine.Afbuf().matched_word_position = size > 1 ? static_cast<std::int8_t>(data[size - 2]) * 3 : 0;
     for (const std::uint8_t lenient : {static_cast<std::uint8_t>((head >> 4) & 1), static_cast<std::uint8_t>(((head >> 4) & 1) ^ 1)}) {
       LookupResult result;
       engine.currentResult = &result;
-      engine.ComponentBuilder().NineDigitZipProcessor(engine.TextTable().GroupStart(0), lenient);
+      const bool accepted =
+          engine.ComponentBuilder().NineDigitZipProcessor(engine.TextTable().GroupStart(0), lenient);
       CheckResult(result);
+      if (accepted) CheckOutcome(engine, result);
       engine.currentResult = nullptr;
     }
     CheckAnalysisSteps(engine, static_cast<std::int8_t>(data[size - 1]));

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "engine/database_tables.h"
+#include "engine/directory_hooks.h"
+#include "engine/fixed_text.h"
 #include "engine/lookup_result.h"
 #include "last_line_fixture.h"
 #include "testing/tarnwick_name_lists.h"
@@ -56,6 +59,7 @@ void ExpectControlCase(const ControlCase& c, const ControlRun& run) {
   EXPECT_EQ(a.zip, c.zip) << label;
   EXPECT_EQ(r.assignedCodes.zip, c.resultZip) << label;
   EXPECT_EQ(a.zip_kind, c.zipKind) << label;
+  EXPECT_EQ(a.line_class, c.zipKind) << label;
   EXPECT_EQ(a.city.CityEntry(), c.city) << label;
   EXPECT_EQ(a.city.StateIndex(), c.state) << label;
   EXPECT_EQ(a.last_line_reject, c.reject) << label;
@@ -111,6 +115,41 @@ TEST(LastLineControlTest, TheStreetPartBeginsAfterTheLastLine) {
       EXPECT_EQ(table.WordGroup(g)->status == 2, g < c.streetGroup) << c.lines.front() << " group " << g;
     }
   }
+}
+
+TEST(LastLineControlTest, ARepeatedPassTakesTheSavedLastLineAndItsCityAgain) {
+  tarnwicktest::WrittenImages images(ControlDirectory());
+  BuildDirectorySearchTables();  // the state abbreviations by state code
+  const struct {
+    std::vector<std::string> lines;
+    int lineClass, city, state;
+    const char* cityName;
+    const char* stateName;
+  } cases[] = {
+      {{"PITTSBURGH PA 15201", "1 MAIN ST"}, 3, 0, 0, "PITTSBURGH", "PA"},
+      {{"ASPINWALL PA 15201", "1 MAIN ST"}, 3, 1, 0, "ASPINWALL", "PA"},
+      {{"XYZ QQ", "1 MAIN ST"}, 0, -1, -1, "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string label = c.lines.front();
+    ControlRun run(c.lines);
+    AFBUF& a = run.engine.Afbuf();
+    a.SaveLineResults();
+    a.Clear();
+    run.engine.Bfbuf().Clear();
+    *run.engine.result = LookupResult();
+    a.RestoreLineResults();
+    run.engine.RestoreCityFromLocators();
+    const LookupResult& r = *run.engine.result;
+    EXPECT_EQ(a.line_class, c.lineClass) << label;
+    EXPECT_EQ(a.city.CityEntry(), c.city) << label;
+    EXPECT_EQ(a.city.StateIndex(), c.state) << label;
+    EXPECT_EQ(std::string(FixedText(r.cityName)), c.cityName) << label;
+    EXPECT_EQ(std::string(FixedText(r.stateName)), c.stateName) << label;
+    EXPECT_EQ(run.engine.Bfbuf().match.city_first, c.city) << label;
+    EXPECT_EQ(run.engine.Bfbuf().match.city_second, c.state) << label;
+  }
+  NameCodeList.clear();
 }
 
 TEST(LastLineControlTest, MissingStateDataEndsTheLookup) {

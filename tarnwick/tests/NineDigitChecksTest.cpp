@@ -4,6 +4,7 @@
 // a result; and first lookups on eight engines at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "engine/coded_words.h"
 #include "engine/fixed_text.h"
 #include "engine/lookup_result.h"
+#include "engine/packed_code.h"
+#include "engine/six_bit_code.h"
 #include "engine/unit_word_list.h"
 #include "engine/zip5.h"
 #include "engine/engine_conversions.h"
@@ -255,6 +258,59 @@ TEST(NineDigitChecksTest, AZipMoveAppliesTheFieldsItGives) {
   engine.ApplyZipMove(kReverseZip, 1350);
   EXPECT_EQ(open.result.assignedCodes.zip4, 1350);
   EXPECT_EQ(open.result.assignedCodes.zip, kReverseZip);
+}
+
+TEST(NineDigitChecksTest, AZipMovePacksItsTwoCodesIntoTheCityKey) {
+  testkit::DirectoryDescription d = NineDigitDirectory();
+  struct PackedCase {
+    std::string packedA, packedB, key;
+  };
+  const std::vector<PackedCase> cases = {
+      {"______", "______", ""},
+      {"______", "XYZ123", "XYZ123"},
+      {"ABCDEF", "______", "ABCDEF"},
+      {"ABCDEF", "XYZ123", "ABCDEF"},  // the first code is packed last
+      {"AB C  ", "______", "AB C  "},
+  };
+  std::vector<testkit::ZipMoveFields> records;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    testkit::ZipMoveFields fields;
+    fields.packedA = cases[i].packedA;
+    fields.packedB = cases[i].packedB;
+    fields.number = "65432" + std::to_string(i);
+    records.push_back(fields);
+    const std::int32_t low = 1000 + 100 * static_cast<std::int32_t>(i);
+    d.zipMoves.push_back({.zip = kReverseZip, .low = static_cast<std::uint16_t>(low),
+                          .high = static_cast<std::uint16_t>(low + 99), .value = static_cast<std::uint32_t>(i)});
+  }
+  const std::string file = testkit::ZipMoveFile(records);
+  d.zipMoveData = testkit::ByteVector(file.begin(), file.end());
+  const SavedOptions saved;
+  lookupOptions.Set(25, 1);
+  NineDigitEngine open(d);
+  ASSERT_TRUE(open.Opened());
+  ZIP5& engine = open.Engine();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].key);
+    open.ResetResult();
+    const std::uint16_t addOn = static_cast<std::uint16_t>(1050 + 100 * i);
+    open.result.assignedCodes = ZipCodeTriple(kReverseZip, addOn, 5, 0);
+    engine.ApplyZipMove(kReverseZip, addOn);
+    const PackedCode& key = open.result.lastLineKey;
+    if (cases[i].key.empty()) {
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.code), 5), std::string(5, '\0'));
+    } else {
+      for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(key.codes[k], EncodeDirectoryCharacter(static_cast<unsigned char>(cases[i].key[k]))) << k;
+      }
+      std::uint8_t packed[6] = {};
+      std::copy_n(key.codes, 6, packed);
+      PackSixBitCodes(packed);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.code), 5), std::string(reinterpret_cast<char*>(packed), 5));
+    }
+    EXPECT_EQ(engine.Bfbuf().zip_move_number, 654320 + static_cast<std::int32_t>(i));
+    EXPECT_EQ(engine.Bfbuf().finance_number, 654320 + static_cast<std::int32_t>(i));
+  }
 }
 
 TEST(NineDigitChecksTest, OptionFourHintsSelectTheInputFilters) {

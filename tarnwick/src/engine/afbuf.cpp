@@ -127,6 +127,13 @@ void AFBUF::Clear() {
   urbanizationStart = urbanizationLength = zipFromLineFlag = 0;
   range_flag = range_value = range_count = 0;
   range_entries.clear();
+  city_confirm_word = last_line_word = zip_input_word = zip_source_word = 0;
+  alternate_state_word = 0;
+  alternate_state_number = -1;
+  class_one_word = 0;
+  matched_word_position = 0;
+  matched_word_flag = 0;
+  zipWord = zipCandidateCount = 0;
 }
 
 void AFBUF::ClearStateArea() {
@@ -186,4 +193,14 @@ void AFBUF::RestoreLastLine() {
   addon_count = saved_addon_count;
   zip_position = saved_zip_position;
   std::memcpy(barcode_digits, saved_barcode_digits, sizeof barcode_digits);
+}
+
+void AFBUF::SaveLineResults() {
+  SaveLastLine();
+  saved_line_class = line_class;
+}
+
+void AFBUF::RestoreLineResults() {
+  RestoreLastLine();
+  line_class = saved_line_class;
 }

@@ -277,6 +277,35 @@ class AFBUF {
   std::int32_t range_value = 0;
   std::int32_t range_count = 0;
   std::vector<std::uint8_t> range_entries;
+  // What the engine core reads of the last line besides the fields above
+  // (0 none unless said otherwise): the address-line word (the position
+  // where the matched address line starts, the same word as
+  // address_line_position); the city-confirm and last-line words; the
+  // ZIP-input word (the input's ZIP Code) and the ZIP-source word; the
+  // alternate-state word and the alternate state number (-1 none; the
+  // state the result's city check found); the class-1 word; and the
+  // matched word's position with its flag.
+  std::int32_t& address_line_word = address_line_position;
+  std::int32_t city_confirm_word = 0;
+  std::int32_t last_line_word = 0;
+  std::int32_t zip_input_word = 0;
+  std::int32_t zip_source_word = 0;
+  std::int32_t alternate_state_word = 0;
+  std::int32_t alternate_state_number = -1;
+  std::int32_t class_one_word = 0;
+  std::int32_t matched_word_position = 0;
+  std::uint8_t matched_word_flag = 0;
+  // The line results of the first control step: the last line
+  // (SaveLastLine) and its line class. Saved after the step, and given
+  // back on a repeated pass over the same input in place of the step; the
+  // saved copy outlives Clear.
+  void SaveLineResults();
+  void RestoreLineResults();
+  std::int32_t saved_line_class = 0;
+  // The ZIP Code word of the last line and its number of ZIP Code
+  // candidates, which the unique-ZIP check reads.
+  std::int32_t zipWord = 0;
+  std::int32_t zipCandidateCount = 0;
 
  private:
   std::array<std::int32_t*, kPositions> Positions();

@@ -65,4 +65,16 @@ void BFBUF::Clear() {
   flag_word = 0;
   match_level = 0;
   match_count = 0;
+  alternateZips.Clear();
+  zip4MatchWord = 0;
+  zip4_match_companion = 0;
+  match_flag = 0;
+}
+
+void BFBUF::ClearRecordTypeWords() {
+  match.record_type_code = 0;
+  match.words2[0] = match.words2[1] = 0;
+  match.words2[4] = 0;
+  lineResult = 0;
+  secondTermcode = 0;
 }

@@ -154,4 +154,24 @@ class BFBUF {
   // beside an input ZIP Code be refused.
   std::int32_t match_level = 0;
   std::int32_t match_count = 0;
+  // The record type of the match cleared before a pass: the match's record
+  // type code word, its two companion words (the first two further words)
+  // and its on-file flag (the last further word, the copy of the AFBUF's
+  // zip_on_file).
+  void ClearRecordTypeWords();
+  std::int32_t& OnFileFlag() { return match.words2[4]; }
+  // The alternate ZIP Codes of the match, and the ZIP+4 match word (0:
+  // the add-on was not matched from a ZIP+4 record).
+  ZipIndexList alternateZips;
+  std::int32_t zip4MatchWord = 0;
+  // What the lookup pipeline reads and clears beside the match record: the
+  // companion of the ZIP+4 match word, and the match flag byte the result
+  // takes after the pass.
+  std::int32_t zip4_match_companion = 0;
+  std::uint8_t match_flag = 0;
+  // The line step's result code (18 and above: the line was taken) and the
+  // termination code a second match attempt ended with (0 none); the
+  // LACSLink step reads both.
+  std::int32_t lineResult = 0;
+  std::int32_t secondTermcode = 0;
 };

@@ -228,6 +228,9 @@ class BinaryMatchWorkspace {
     std::array<std::uint8_t, 40> packedNumber{};
     std::int32_t designatorCode = 0;
     std::int32_t routeEndPosition = 0;
+    // The record's flag: a PO Box line whose line result is 18 counts as
+    // taken when it is set.
+    std::uint8_t recordFlag = 0;
   };
   CurrentRecord currentRecord;
   // The PO Box or route box number word (its first position) and the
@@ -251,6 +254,11 @@ class BinaryMatchWorkspace {
   std::vector<std::uint8_t> rangeEntries;
   // The two-digit code of the last box matched as text (99 none).
   std::int32_t boxTwoDigitCode = 99;
+  // What the lookup pipeline reads and clears: the match word (cleared
+  // for a ZIP Code without a carrier route under option 0) and the
+  // binary-match flag the result takes.
+  std::int32_t matchWord = 0;
+  std::uint8_t matchFlag = 0;
 
  private:
   void StartCandidate();

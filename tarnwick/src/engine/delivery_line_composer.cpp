@@ -86,6 +86,14 @@ std::int32_t RecordType(const LookupResult& r) { return r.recordTypeCode & 0x3F;
 
 }  // namespace
 
+bool IsDroppedSecondaryWord(std::string_view word) { return InWordTable(kDroppedSecondaryWords, word); }
+
+bool SecondaryMatchesSuffix(std::string_view secondary, std::string_view suffix) {
+  return !secondary.empty() &&
+         (secondary == suffix || (secondary.size() == 2 && !suffix.empty() && secondary[0] == suffix[0] &&
+                                  suffix.find(secondary[1], 1) != std::string_view::npos));
+}
+
 void AppendBounded(std::string& line, std::string_view piece) {
   if (line.size() >= StandardizationBuilder::kLineLimit) return;
   line.append(piece.substr(0, StandardizationBuilder::kLineLimit - line.size()));
@@ -223,14 +231,12 @@ bool StandardizationBuilder::ChooseUnitDesignator(std::string& secondary) {
   } else if (code == 0) {
     if (!secondary.empty() && f.secondaryLineIndex == f.streetLineIndex) {
       if (!IsDesignatorFreeSecondary(secondary)) unitDesignator_ = "#";
-      if (InWordTable(kDroppedSecondaryWords, secondary)) {
+      if (IsDroppedSecondaryWord(secondary)) {
         ClearFixedText(f.secondaryNumber);
         unitDesignator_.clear();
         secondary.clear();
       }
-      suffixEqual = !secondary.empty() &&
-                    (secondary == suffix_ || (secondary.size() == 2 && !suffix_.empty() && secondary[0] == suffix_[0] &&
-                                              suffix_.find(secondary[1], 1) != std::string::npos));
+      suffixEqual = SecondaryMatchesSuffix(secondary, suffix_);
     } else if (!secondary.empty()) {
       suffixEqual = true;
     }

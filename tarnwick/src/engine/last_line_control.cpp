@@ -65,6 +65,20 @@ class ControlStepTimer {
   ZIP5& engine_;
 };
 
+// On every way out of the step the AFBUF's line class becomes the ZIP
+// Code kind the step decided (0 none, 1 from the digits alone, 2 repaired
+// with the city, 3 confirmed by the city, 4 military).
+class LineClassOnExit {
+ public:
+  explicit LineClassOnExit(AFBUF& afbuf) : afbuf_(afbuf) {}
+  ~LineClassOnExit() { afbuf_.line_class = afbuf_.zip_kind; }
+  LineClassOnExit(const LineClassOnExit&) = delete;
+  LineClassOnExit& operator=(const LineClassOnExit&) = delete;
+
+ private:
+  AFBUF& afbuf_;
+};
+
 bool ControlInTable(const InputTextTable& table, int p) { return p >= 0 && p < table.positionCount; }
 
 // The directory image from the address to its end.
@@ -622,6 +636,7 @@ int ZIP5::FinishUndecidedLastLine(int spanPosition, int spanForm) {
 int ZIP5::a_control_processor(void* lines) {
   ControlStepTimer timer(*this);
   AFBUF& a = Afbuf();
+  const LineClassOnExit lineClass(a);
   InputTextTable& table = TextTable();
   LookupResult& result = *currentResult;
   a.Start(&table, stateNames.empty() ? nullptr : stateNames.data(), GetIndexedTextEntry(kNameTextArea));

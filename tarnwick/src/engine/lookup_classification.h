@@ -8,6 +8,8 @@
 
 #include "engine/zip_code_triple.h"
 
+class LookupResult;
+
 class LookupResultView {
  public:
   virtual ~LookupResultView() = default;
@@ -29,3 +31,9 @@ class LookupResultView {
 
 // Sets lacsListed (1 or 0) to the result's LACS flag when it is not null.
 int ClassifyLookupResult(const LookupResultView& result, std::uint8_t* lacsListed);
+
+// The same over a lookup result: the LACS flag and the highrise and listed
+// address flags the nine-digit path and the finishing leave, the
+// bare-designator flag (the SuiteLink flag of its choice bytes), the
+// unique-ZIP flag, the no-carrier-route mark and the highrise list.
+int ClassifyLookupResult(const LookupResult& result, std::uint8_t* lacsListed);

@@ -23,11 +23,13 @@
 #include "engine/fixed_text.h"
 #include "engine/header_info.h"
 #include "engine/lacs_lookup_output.h"
+#include "engine/lookup_pipeline_fields.h"
 #include "engine/lookup_result_inputs.h"
 #include "engine/nine_digit_fields.h"
 #include "engine/packed_code.h"
 #include "engine/pre_parsed_components.h"
 #include "engine/result_texts.h"
+#include "engine/secondary_groups.h"
 #include "engine/standardization_fields.h"
 #include "engine/suitelink_detail.h"
 #include "engine/zip_code_triple.h"
@@ -620,6 +622,76 @@ class LookupResult {
   std::uint8_t candidateSecondaryFlag = 0;
   std::int32_t headerPostdirectionalCode = 0;
   std::uint8_t noLastLineFields = 0;
+  // What the lookup pipeline keeps besides the members above.
+  LookupPipelineFields pipeline;
+  // The result is to be standardized (the standardize flag the inquiry
+  // gives and a reset for the nine-digit path sets).
+  std::uint8_t standardizedFlag = 0;
+  // What the result finishing reads and writes besides the fields above.
+  // Input presence: an urbanization line and a third address line given.
+  std::uint8_t urbanizationGiven = 0;
+  std::uint8_t thirdLineGiven = 0;
+  // The route is the ZIP Code's default route (C000 for any delivery
+  // point); the add-on is the ZIP Code's default one (a route of 0 becomes
+  // C000, the county comes from the city and state).
+  std::uint8_t defaultRouteFlag = 0;
+  std::uint8_t zipDefaultFlag = 0;
+  // The DPV step's ZIP-on-file indicator, and the ZIP-source word of the
+  // input side.
+  std::uint8_t dpvZipOnFile = 0;
+  std::int32_t zipSourceWord = 0;
+  // The ZIP class letter (O, Y, I, S, R, H, G, M, P, A or C; 0 unset) and
+  // the alternate-ZIP flag.
+  char zipClass = 0;
+  std::uint8_t alternateZipFlag = 0;
+  // The decoded city key (six characters and a terminator in code) with
+  // its flag byte.
+  PackedCode cityKey{};
+  // The line-form flags: the binary match's phrase-line byte, then the
+  // four flag bytes of the line-form record; and its four texts.
+  std::array<std::uint8_t, 5> lineFormFlags{};
+  std::array<std::array<char, 128>, 4> lineFormTexts{};
+  // Flags of the finishing checks.
+  std::uint8_t stateChanged = 0;
+  std::uint8_t cityMatch = 0;
+  std::uint8_t streetNameFound = 0;
+  std::uint8_t magnetStreet = 0;
+  std::uint8_t cityNotFound = 0;
+  std::int32_t cityFlag40 = 0;
+  std::uint8_t alternateCandidate = 0;
+  // Stores the 16-bit route code (type in the top four bits, number in
+  // the low twelve) and its text: the type letter (B C R P D H G for 1 to
+  // 7) and the number with at least three digits, cut to 4 characters; a
+  // type without a letter gives four zero bytes.
+  void SetCarrierRoute(std::uint16_t code);
+  // No ZIP Code: ZIP 0, add-on 0, no delivery point, and every
+  // delivery-point indicator and copy cleared.
+  void ClearAssignedZip();
+  // What the DPV and SuiteLink steps of the finishing leave besides the
+  // DPV ZIP-on-file indicator and the ZIP-source word above: whether
+  // SuiteLink was tried and how many milliseconds it took. The secondary
+  // groups are the blocks of street records the SuiteLink suite is walked
+  // through.
+  std::uint8_t suiteLinkAttempted = 0;
+  std::int64_t suiteLinkMilliseconds = 0;
+  SecondaryGroupList secondaryGroups;
+  // Takes a record type letter of the directory's record-type table: the
+  // letter, and the record type code it stands for (F, G, M, P, R, S; any
+  // other letter keeps the code).
+  void ApplyRecordTypeLetter(char letter);
+  // The LACSLink step: set once its query ran; set when the street text of
+  // its query was rebuilt from a line whose urbanization words trail the
+  // street (the line to convert then loses them).
+  std::uint8_t lacsAttempted = 0;
+  std::uint8_t urbanizationTrailsStreetLine = 0;
+  // The input carried two addresses; an unmatched result then keeps its
+  // address type after the LACSLink step.
+  std::uint8_t dualAddress = 0;
+  // The converted delivery line is a PO Box form (it begins with "PO" and
+  // holds "BOX" after its first character), or a rural form (it begins
+  // with "HC " or "RR ").
+  bool IsPoBoxConversion() const;
+  bool IsRuralConversion() const;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

@@ -43,4 +43,6 @@ struct NineDigitResultFields {
   // record's add-on and second add-on word.
   std::int32_t unitDesignatorCode = 0;
   std::array<std::int32_t, 2> zipMoveAddons{};
+  // Set when the result was reset to leave the nine-digit path.
+  std::uint8_t nineDigitPathReset = 0;
 };

@@ -324,6 +324,7 @@ void AddressComponentBuilder::BuildLines(const Zip4DetailRecord& record, const N
   fields.lastLineNumber.fill('\0');
   std::copy_n(record.LastLineKey.begin(), std::min<std::size_t>(7, record.LastLineKey.size()),
               fields.lastLineNumber.begin());
+  fields.firmLineUsed = owner_->IsFirmLineUsed() ? 1 : 0;
 }
 
 std::string AddressComponentBuilder::DeliveryLineOf(const Zip4DetailRecord& record,

@@ -20,9 +20,9 @@ namespace {
 constexpr std::int32_t kNothingMatched = 0;
 constexpr std::int32_t kRuralRouteMatch = 36;
 constexpr std::int32_t kPoBoxMatch = 48;
-constexpr std::int32_t kPoBoxAddress = 1;
+constexpr std::int32_t kStreetNamePoBoxAddress = 1;
 constexpr std::int32_t kStreetAddress = 2;
-constexpr std::int32_t kRouteAddress = 4;
+constexpr std::int32_t kStreetNameRouteAddress = 4;
 constexpr std::int32_t kHighwayContract = 12;
 constexpr std::int32_t kRebuildOutcome = 108;
 constexpr int kFractionKind = 2;
@@ -103,8 +103,8 @@ std::string ZIP5::ParsedStreetName(vqm::LookupData* /*data*/) {
   const LookupResult& r = *currentResult;
   const std::int32_t type = ParsedRecordType(r);
   std::string text;
-  if (type == kNothingMatched && r.recordKind == kPoBoxAddress) return "PO BOX";
-  if (type == kNothingMatched && r.recordKind == kRouteAddress) {
+  if (type == kNothingMatched && r.recordKind == kStreetNamePoBoxAddress) return "PO BOX";
+  if (type == kNothingMatched && r.recordKind == kStreetNameRouteAddress) {
     return binaryWorkspace_->currentRecord.routeKind == kHighwayContract ? "HC" : "RR";
   }
   if (type == kRuralRouteMatch) return {};

@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "engine/directory_text.h"
+#include "engine/fixed_text.h"
 #include "engine/input_text_table.h"
 #include "engine/lookup_result.h"
 #include "misc/text_helpers.h"
@@ -135,4 +137,14 @@ void LookupResult::AppendDecodedName(bool append, std::span<const std::uint8_t> 
 
 void LookupResult::SetUrbanizationFromInput(int first, int last, const InputTextTable& table) {
   SetFixedText(urbanization, table.PlainText(first, last));
+}
+
+bool LookupResult::IsPoBoxConversion() const {
+  const std::string_view line = FixedText(deliveryLine);
+  return line.starts_with("PO") && line.find("BOX", 1) != std::string_view::npos;
+}
+
+bool LookupResult::IsRuralConversion() const {
+  const std::string_view line = FixedText(deliveryLine);
+  return line.starts_with("HC ") || line.starts_with("RR ");
 }

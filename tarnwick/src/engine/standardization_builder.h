@@ -51,6 +51,13 @@ class StandardizationBuilder {
   // A line rebuilt from the input's box or route line, normally spelled:
   // 1 when a box or route designator was written in standard spelling.
   int RebuildInputLine(std::string& line);
+  // The LACSLink query's form of the delivery line into out (128
+  // characters, zero-ended): the matched address as the delivery line
+  // writes it, with a private mailbox after " # " and no alternate name but
+  // the primary one; dropLeadingPair drops the first two characters of a
+  // PO Box's secondary text. Nothing is written when the result has no ZIP
+  // Code.
+  void BuildLacsLinkQueryLine(char* out, std::uint8_t dropLeadingPair);
 
   // What the composition chose, for the rest of the build.
   const std::string& UnitDesignator() const { return unitDesignator_; }
@@ -116,6 +123,15 @@ class StandardizationBuilder {
   void AppendPmbFromSeveralWords(std::string& line, const std::string& extra, const std::string& secondary);
   void AppendPmbByKind(std::string& line, const std::string& secondary, const std::string& pmbText);
   bool UrbanizationHoldsWord(std::string_view word) const;
+  // Pieces of the LACSLink query line.
+  std::string LacsQuerySecondary(std::uint8_t dropLeadingPair, std::string& pmbText);
+  vqm::HeaderInfo* LacsQueryDirectionals();
+  bool LacsQueryUnitDesignator(std::string& secondary);
+  void AppendLacsQueryByRecordType(std::string& line, const std::string& secondary, const std::string& pmbText,
+                                   bool suffixEqual, vqm::HeaderInfo* primaryName);
+  void AppendLacsQueryStreetForm(std::string& line, const std::string& secondary, const std::string& pmbText,
+                                 bool suffixEqual, vqm::HeaderInfo* primaryName);
+  void AppendLacsQueryPmb(std::string& line, std::uint8_t dropLeadingPair);
 
   vqm::LookupData* lookupData_ = nullptr;
   LookupResult* result_ = nullptr;
@@ -146,3 +162,8 @@ class StandardizationBuilder {
 void NormalizeOutputText(std::string& text);
 // Appends as much of the piece as the line takes within kLineLimit.
 void AppendBounded(std::string& line, std::string_view piece);
+// A secondary word the delivery line drops with its designator.
+bool IsDroppedSecondaryWord(std::string_view word);
+// The secondary reads as the street's suffix: equal to it, or two letters
+// that abbreviate it (its first letter, then one of its later letters).
+bool SecondaryMatchesSuffix(std::string_view secondary, std::string_view suffix);

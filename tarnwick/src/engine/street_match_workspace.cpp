@@ -51,6 +51,7 @@ void StreetMatchWorkspace::ResetForLookup() {
   candidateCount = 0;
   orderList.clear();
   ResetMatchAnchors();
+  firstRankedCandidate = 0;
 }
 
 void StreetMatchWorkspace::AimNameSearch() {

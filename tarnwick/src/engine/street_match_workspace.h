@@ -320,6 +320,9 @@ struct StreetMatchWorkspace {
   MatchedStreetRecord matchedStreetRecord;
   // The parse marks above back to none.
   void ClearParseMarks();
+  // The running pair values, cleared at the start of a lookup, of each
+  // pass of the address processing and when the nine-digit path is left.
+  std::array<std::int32_t, 2> runningPairValues{};
 
   std::int32_t FilledZipCandidates() const { return slotFields[3]; }
 
@@ -337,6 +340,9 @@ struct StreetMatchWorkspace {
   bool ChooseBestEntry(std::int32_t& index, const AFBUF& afbuf, const LexiconEntryList& lexicon) const;
   // Whether entry `entry` replaces the chosen entry; a yes copies it there.
   bool AcceptChosenEntry(std::int32_t entry, ZIP5& engine);
+  // The candidate ranked first (0 none); the chosen one is the engine's
+  // WorkspaceCount.
+  std::int32_t firstRankedCandidate = 0;
 
  private:
   std::int32_t CheckRepeatedLine(const WordGroup& g, const BFBUF& bfbuf) const;

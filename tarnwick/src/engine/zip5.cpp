@@ -80,8 +80,6 @@ ZIP5::~ZIP5() {
   pairTable_.reset();
 }
 
-bool ZIP5::ProcessAddress(vqm::LookupData*, std::int32_t) { return false; }
-
 void ZIP5::StartTiming(const char* name) {
   if (!StepTimingOn() || timingDepth_ >= kMostOpenTimers) return;
   auto timer = std::make_unique<SWTIMER>(name == nullptr ? "" : name);

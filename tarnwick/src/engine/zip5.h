@@ -25,6 +25,7 @@
 #include "engine/binary_match_workspace.h"
 #include "engine/candidate_list.h"
 #include "engine/directory_search_step.h"
+#include "engine/dpv_detail_record.h"
 #include "engine/firm_search_area.h"
 #include "engine/format_analyzer.h"
 #include "engine/input_text_table.h"
@@ -52,6 +53,9 @@
 
 namespace vqm {
 class LookupData;
+}
+namespace lacs {
+class Lookup;
 }
 class LookupResult;
 struct DetailRecord;
@@ -124,8 +128,11 @@ class ZIP5 {
   virtual void EmptyHook(std::int32_t) {}
   virtual void EmptyHook2(std::int32_t) {}
   virtual bool AlwaysFalse() { return false; }
-  // The main processing of one address; it answers false and does nothing
-  // until the lookup pipeline is built.
+  // The address processing of one lookup (the value is not read): the
+  // input scanned, the first control step, the nine-digit ZIP Code path,
+  // the format analysis, the Puerto Rico urbanization, the second control
+  // step and the directory facts of the assigned ZIP Code. False when it
+  // returned at once: no lines, or lines the scan refused.
   virtual bool ProcessAddress(vqm::LookupData* data, std::int32_t ignored);
   virtual bool AlwaysFalse2() { return false; }
   // Opens the timer of the named step (nothing while timing is off or 36
@@ -392,6 +399,36 @@ class ZIP5 {
   // One step of the format analysis with the special-route tests skipped:
   // 0 a line was analysed, 1 no line is left, 2 a search failed.
   int RunFormatAnalysisStep();
+  // The yes/no checks whose answers become flags of the current result.
+  // The AFBUF's matched word (flag set) lies on a known line that is the
+  // result's street, PO Box or rural-route line.
+  bool IsFirmLineUsed() const;
+  // The AFBUF's alternate-state word is set and its alternate state number
+  // (not negative) differs from the state of its last-line city.
+  bool IsStateChanged() const;
+  // City, state and ZIP Code do not hold together: termination code 167
+  // without an address line or city confirmation; an unconfirmed ZIP Code
+  // (line class below 2) with neither last-line word nor city confirmation
+  // and no city; or a military line class whose state is not a military
+  // state (above 2) and has no city.
+  bool IsCityStateZipInvalid() const;
+  // The current street-name candidate of the street-match workspace starts
+  // within the previous lookup's street-name span (both ends included).
+  bool IsWithinPreviousStreetSpan() const;
+  // The street-match workspace's word-group index (-1 after a lookup
+  // reset).
+  std::int32_t WorkspaceCount() const;
+  // The street-match workspace's two search counters back to 0.
+  void ResetStreetCounters();
+  // Leaves the nine-digit path for the full analysis: the result reset
+  // keeping its names (alternate line cleared), standardization asked for,
+  // the match's record type words, the binary match's pass and flags and
+  // the street-match running values cleared, and the reset noted in the
+  // result.
+  void ResetForNineDigitPath();
+  // The result's city and state set again from the AFBUF's last-line city
+  // (city and state record numbers).
+  void RestoreCityFromLocators();
 
   // The first control step of a lookup: decides the last line's ZIP Code
   // span, state, city and ZIP Code, where the street part begins, and the
@@ -1819,7 +1856,165 @@ class ZIP5 {
   bool HasDirectionalEntry(const WordAlternative& w) const;
   bool IsSpelledDirectional(const WordAlternative& w) const;
 
+  // The lookup pipeline. One whole lookup of data: the engine and the
+  // result reset, the address processed (ProcessAddress directly for mode
+  // 0, else through its virtual slot), the result finished, the LACSLink
+  // and DPV steps, at most one second pass, the standardization (option
+  // 17), the OCR detail record when one is given (requestType is the
+  // inquiry's), the ratings, the statistics when report is set, and the
+  // time stamp. A time-out ends the pass under way and the lookup goes on
+  // after it; any other exception leaves the call. An early end (no input
+  // lines under option 38, a lookup answered on the nine-digit path)
+  // leaves the result without a time stamp. On every way out the PO Box
+  // and rural-route blocks the lookup held are given back.
+  void LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_t sequence, std::int32_t requestType,
+                 DetailRecord* detail, std::int32_t mode, bool report);
+  // The directory-data error code of this engine's lookup (0 none). A
+  // recorded code is also copied to the process-wide error record that
+  // z4geterror reads; clearing it at the start of a lookup clears only the
+  // engine's own code, and the process-wide record only when it still
+  // holds the code this engine put there.
+  std::int32_t dataErrorCode = 0;
+  void RecordDataError(std::int32_t code);
+  void ClearDataError();
+  // Whether the last pass of the lookup ended on a time-out.
+  bool passTimedOut = false;
+
+  // The finishing of a matched lookup: each step turns the engine's buffers
+  // into a few fields of the current result.
+  // The carrier route of a delivery point, or of a non-deliverable address
+  // (termination code 53) without one.
+  void AssignCarrierRoute();
+  // Option 22: the ZIP-source word into the result; a ZIP Code on file that
+  // DPV did not find on file is taken back.
+  void ClearZipOnFile();
+  // The assigned ZIP+4 differs from the input ZIP Code and is one of the
+  // match's alternate ZIP Codes.
+  bool CheckAlternateZip();
+  // The ZIP class letter of the assigned ZIP Code.
+  void AssignZipClass();
+  // The city key (decoded) and its flag byte.
+  void AssignCityKey();
+  // The urbanization key, when the city key is the urbanization's.
+  void AssignUrbanizationKey();
+  // The line-form flags and texts.
+  void CopyLineFormTexts();
+  // The city-match flag: the matched city is the decided one.
+  void CheckCityMatched();
+  // The street-name-found and magnet-street flags.
+  void CheckMagnetStreet();
+  // The city-not-found flag or the city's flag-0x40 indicator.
+  void CheckCityOfZip();
+  // Under option 38: the county code and the congressional district.
+  void AssignCountyCode();
+  void AssignCongressionalDistrict();
+  // The alternate-candidate flag.
+  void CheckAlternateCandidate();
+  // The unit designator text of the result's designator code.
+  void AssignUnitDesignator();
+  // The LACS flag of a ZIP+4.
+  void AssignLacsIndicator();
+  // Under option 38: the unique-ZIP flag.
+  void CheckUniqueZipDefault();
+  // Under option 38: termination codes 167, 168 and 169.
+  void RefineTerminationCode();
+  // After the nine-digit path: the second line and the alternate line of
+  // the result from the input lines.
+  void CopyLinesIntoResult(vqm::LookupData* data);
+
+  // The DPV step of the finishing: the result's DPV ZIP-on-file indicator
+  // and ZIP-source word, the DPV lookup of the result, under option 38 the
+  // record type letter of the directory's record-type table (for a ZIP Code
+  // on file that DPV did not deny), and under option 73 the residential
+  // delivery indicator of a result with a delivery point (a blank when
+  // footnote R7 was recorded).
+  void DpvProcessing();
+  // The SuiteLink step of the finishing, timed "SuiteLinkProcessing": with
+  // option 52 or 67 and the per-call switch on, a high-rise default (record
+  // type 33 or 34, delivery point 99, no bare designator) or a street
+  // default (record type 17) is looked up in SuiteLink; a suite found
+  // becomes the result's secondary with the add-on of its record, and the
+  // return code tells the outcome. It always leaves a blank record type
+  // letter for the finishing to set again.
+  void SuiteLinkProcessing(vqm::LookupData* data);
+  // Sets the result's bare-designator flag (it is never cleared here) when
+  // its designator is one that stands without a number. Mode false reads
+  // the designator of the match (the nine-digit path's text, or the text of
+  // the designator code) and asks that the secondary number be absent or
+  // the same word and that the street and secondary lines be one; mode true
+  // reads the designator a SuiteLink suite gave, or its secondary number
+  // when that is all letters.
+  void MarkBareDesignator(bool mode);
+  // The LACSLink step of one lookup (timed "LacsProcessing" by its
+  // caller): with option 40 or 41 and the call's LACSLink switch on, an
+  // eligible or listed result is sent to the LACSLink tables; a converted
+  // address replaces the match and sets record type, address type and
+  // lacsConversionKind, an address not converted gets the return code
+  // (unless its PO Box ZIP Code differs from the input's).
+  void LacsProcessing(vqm::LookupData* data);
+  // The query texts from the current result: the standardized line (else
+  // the matched input line), street, primary and secondary number, unit
+  // designator, and the ZIP Code ("%05ld"; the input's with
+  // poBoxZipDifference). Answers 1.
+  int BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std::string& street, std::string& primary,
+                               std::string& secondary, std::string& unit, std::string& zip, bool poBoxZipDifference);
+  // Whether the LACSLink street table holds the query's street; an empty
+  // street is taken from the line by its class, or rebuilt from the words
+  // of the street line (which may fill primary, secondary and unit).
+  bool LacsStreetPrecheck(std::string& street, const std::string& line, const std::string& zip, std::string& primary,
+                          std::string& secondary, std::string& unit, const std::shared_ptr<lacs::Lookup>& lookup);
+  // The street text from the words of the street line, walked leftwards
+  // from the unit designator, the level designator or the match start;
+  // empty primary, secondary and unit texts are filled on the way.
+  void RebuildLacsStreetName(std::string& street, std::string& primary, std::string& secondary, std::string& unit,
+                             bool streetCheck);
+  // An empty text becomes the text of a word that covers a position.
+  void FillFromWordIfEmpty(const WordAlternative& w, std::string& text) const;
+  // The current result's address type after the LACSLink step from the
+  // conversion kind (1 PO Box, 2 street, 4 rural route, 0 none).
+  void SetAddressTypeAfterLacs(std::int32_t kind);
+  // A query without a primary number whose line begins with "RR ", "HC "
+  // or "PO " takes what follows "BOX " as its primary number and drops its
+  // secondary number.
+  static void TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary);
+
  private:
+  // What the inquiry put into the result before the lookup, kept across
+  // its resets: the input-presence flags and the DPV table requests.
+  struct LookupInputs {
+    std::uint8_t urbanizationGiven = 0;
+    std::uint8_t thirdLineGiven = 0;
+    std::uint8_t noLastLineFields = 0;
+    std::array<char, DpvDetailRecord::kRequests.size()> dpvRequests{};
+    bool rdiRequested = false;
+  };
+  enum class PassEnd { kFinished, kEndedEarly };
+  LookupInputs SaveLookupInputs(const LookupResult& result) const;
+  void StoreLookupInputs(LookupResult& result, const LookupInputs& inputs, std::int32_t callerWord) const;
+  void ResetStreetMatchForLookup();
+  void ResetWorkObjects();
+  // Steps 10 to 12 of a pass under the time-out handler.
+  PassEnd RunPass(vqm::LookupData* data, std::int32_t mode, std::uint8_t secondPass);
+  // The result finishing of a pass.
+  void FinishPassResult(vqm::LookupData* data);
+  // After the pass: termination text, held blocks, directory facts, the
+  // unconfirmed-ZIP and city-only rules, LACSLink, DPV.
+  void FinishAfterPass(vqm::LookupData* data);
+  bool SecondPassWanted(const LookupResult& result);
+  PassEnd RunSecondPass(vqm::LookupData* data, std::int32_t mode, std::int32_t callerWord, const LookupInputs& inputs);
+  void StandardizeAndReport(vqm::LookupData* data, std::int32_t requestType, DetailRecord* detail, bool report);
+  // The address processing's parts.
+  bool LoadLookupInput(vqm::LookupData* data);
+  int RunFirstControlStep(vqm::LookupData* data);
+  bool RunNineDigitPath(vqm::LookupData* data);
+  void FinishNineDigitAnswer(vqm::LookupData* data);
+  void RunLacsLinkStep(vqm::LookupData* data);
+  void LeaveNineDigitPath(vqm::LookupData* data);
+  void AnalyseFormats();
+  bool FormatAnalysisStopsEarly(int steps) const;
+  void RunUrbanizationStep();
+  void NoteDirectoryFacts();
+
   bool ReadsNameCode(int q, int code) const;
   int TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& evaluation);
   int TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);

@@ -1,9 +1,12 @@
 // A ZIP move applied to the current result: the ZIP+4 the directory moved
 // to another ZIP Code or add-on range takes the new codes the move record
 // gives; a field of underscores leaves its part alone.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/bfbuf.h"
 #include "engine/coded_words.h"
@@ -11,8 +14,25 @@
 #include "engine/fixed_text.h"
 #include "engine/location_codes.h"
 #include "engine/lookup_result.h"
+#include "engine/packed_code.h"
+#include "engine/six_bit_code.h"
 #include "engine/zip5.h"
 #include "engine/zip_move_record.h"
+
+namespace {
+
+// Six characters of a move record in their six-bit codes, packed into the
+// key (a shorter text is padded with blanks).
+void PackMoveCode(PackedCode& key, std::string_view text) {
+  constexpr std::size_t kCodes = 6;
+  std::array<std::uint8_t, kCodes> codes{};
+  for (std::size_t i = 0; i < kCodes; ++i) {
+    codes[i] = EncodeDirectoryCharacter(static_cast<unsigned char>(i < text.size() ? text[i] : ' '));
+  }
+  key.Pack(codes.data());
+}
+
+}  // namespace
 
 void ZIP5::ApplyZipMove(std::int32_t zip, std::uint16_t addOn) {
   LookupResult* result = currentResult;
@@ -34,6 +54,10 @@ void ZIP5::ApplyZipMove(std::int32_t zip, std::uint16_t addOn) {
     result->nineDigit.zipMoveAddons = {move.NewAddonLow(), move.NewAddonHigh()};
   }
   if (move.HasFlag2()) result->nineDigit.lacsListed = move.Flag2() == ' ' ? 0 : 1;
-  if (move.HasNumber()) bfbuf_->finance_number = move.Number();
+  if (move.HasNumber()) bfbuf_->finance_number = bfbuf_->zip_move_number = move.Number();
   if (move.HasCode()) SetFixedText(result->stateName, move.Code());
+  // The two six-character codes go, packed, into the result's city key:
+  // the second first, so the first wins when both are given.
+  if (move.HasPackedB()) PackMoveCode(result->lastLineKey, move.PackedB());
+  if (move.HasPackedA()) PackMoveCode(result->lastLineKey, move.PackedA());
 }

@@ -1,0 +1,222 @@
+// The finishing steps of a lookup over the nine-digit sample directory,
+// opened once in memory. An input is a block of fields, then the address
+// lines (split at line ends): the fields give the result's codes, flags,
+// texts and record type, the buffers' words and locators, the keys, the
+// street-match candidates and the options 22 and 38. The lines are scanned
+// and analysed first, as a lookup does before its finishing; then every
+// finishing step runs once. The result's fixed texts must keep their
+// terminators, the route text its four characters, and a cleared ZIP Code
+// must leave no delivery point.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ams_database.h"
+#include "engine/coded_words.h"
+#include "engine/fixed_text.h"
+#include "engine/format_analyzer.h"
+#include "engine/input_lines.h"
+#include "engine/lookup_data.h"
+#include "engine/lookup_options.h"
+#include "engine/lookup_result.h"
+#include "engine/zip5.h"
+#include "nine_digit_samples.h"
+#include "testing/directory_writer.h"
+#include "testing/tempdir.h"
+
+namespace {
+
+constexpr std::size_t kFieldBytes = 96;
+constexpr std::int32_t kZips[] = {0, 15201, 15299, 99999};
+constexpr std::int32_t kTermcodes[] = {0, 50, 53, 104, 167};
+
+struct Opened {
+  testkit::TempDir folder;
+  std::optional<AmsDatabase> database;
+  std::unique_ptr<ZIP5> engine;
+};
+
+Opened& OpenOnce() {
+  static Opened opened;
+  static const bool prepared = [] {
+    LoadSuffixTable();
+    LoadDirectionalTable();
+    LoadUnitDesignatorTable();
+    LoadLevelDesignatorTable();
+    const testkit::WrittenDirectory written =
+        testkit::DirectoryWriter(tarnwicktest::NineDigitDirectory()).Write(opened.folder.Join("dir"));
+    DirectoryOpenSettings settings;
+    settings.folder = written.folder;
+    settings.ewsFolder = written.ewsFolder;
+    settings.memoryMode = true;
+    opened.database.emplace(settings);
+    opened.database->WaitForLoader();
+    opened.engine = std::make_unique<ZIP5>();
+    return true;
+  }();
+  (void)prepared;
+  return opened;
+}
+
+class Fields {
+ public:
+  explicit Fields(std::string_view bytes) : bytes_(bytes) {}
+  std::uint8_t Byte() { return at_ < bytes_.size() ? static_cast<std::uint8_t>(bytes_[at_++]) : 0; }
+  std::int32_t Small() { return static_cast<std::int8_t>(Byte()); }
+  std::int32_t Word() { return Byte() << 8 | Byte(); }
+  template <std::size_t N>
+  void Text(std::array<char, N>& field) {
+    const std::size_t length = Byte() % 6;
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('0' + Byte() % 43);
+    SetFixedText(field, text);
+  }
+  void Key(std::uint8_t* code) {
+    for (int i = 0; i < 7; ++i) code[i] = Byte();
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+template <std::size_t N>
+void CheckBound(const std::array<char, N>& field) {
+  if (field[N - 1] != '\0') std::abort();
+}
+
+void FillResult(Fields& f, LookupResult& r) {
+  r.assignedCodes.zip = kZips[f.Byte() % 4];
+  r.assignedCodes.zip4 = f.Word() % 10000;
+  r.assignedCodes.deliveryPoint = f.Small() % 100;
+  r.terminationCode = kTermcodes[f.Byte() % 5];
+  const std::uint8_t flags = f.Byte();
+  r.defaultRouteFlag = flags & 1;
+  r.zipDefaultFlag = (flags >> 1) & 1;
+  r.dpvZipOnFile = (flags >> 2) & 1;
+  r.zipMoveMark = (flags >> 3) & 1;
+  r.stateChanged = (flags >> 4) & 1;
+  r.thirdLineGiven = (flags >> 5) & 1;
+  r.urbanizationGiven = (flags >> 6) & 1;
+  r.recordTypeLetter = static_cast<char>(f.Byte());
+  r.stateIndex = f.Small() % 4;
+  f.Text(r.stateName);
+  f.Text(r.streetName);
+  f.Text(r.preferredStreetName);
+  f.Text(r.primaryNumber);
+  f.Text(r.numberText);
+  f.Text(r.standardization.alternatePrimaryNumber);
+  f.Text(r.alternateLine);
+  r.preDirectionalCode = f.Small();
+  r.postDirectionalCode = f.Small();
+  r.preferredStreet.suffixCode = f.Small();
+  r.standardization.unitDesignatorCode = f.Word() % 260;
+  r.nineDigit.streetLine = f.Small() % 4;
+}
+
+void FillBuffers(Fields& f, ZIP5& engine) {
+  AFBUF& a = engine.Afbuf();
+  a.line_class = f.Byte() % 5;
+  a.city.Init(f.Small(), f.Small());
+  a.result_city.Init(f.Small(), f.Small());
+  f.Key(a.city.Key().code);
+  f.Key(a.result_city.Key().code);
+  f.Key(a.code.code);
+  a.urbanization_flag = f.Byte() & 1;
+  a.zip_input_word = kZips[f.Byte() % 4];
+  a.zip_present = f.Byte() & 1;
+  a.zipWord = f.Byte() & 1;
+  a.zipCandidateCount = f.Byte() % 3;
+  a.address_line_word = f.Byte() & 1;
+  a.class_one_word = f.Byte() & 1;
+  a.alternate_state_word = f.Byte() & 1;
+  a.zip_source_word = f.Small();
+  BFBUF& b = engine.Bfbuf();
+  f.Key(b.match.code.code);
+  b.match.record_type_code = f.Byte();
+  b.zip4MatchWord = f.Byte() & 1;
+  const std::int32_t alternates = f.Byte() % 3;
+  for (std::int32_t i = 0; i < alternates; ++i) b.alternateZips.Append(ZipIndexEntry().Init(kZips[f.Byte() % 4], 0));
+  engine.StreetWorkspace().firstRankedCandidate = f.Small();
+  engine.StreetWorkspace().wordGroup = f.Small();
+  engine.BinaryWorkspace().lacsByte = f.Byte();
+  engine.streetNameStart = f.Small();
+}
+
+void Finish(ZIP5& engine, vqm::LookupData& data) {
+  engine.AssignCarrierRoute();
+  engine.ClearZipOnFile();
+  data.result.alternateZipFlag = engine.CheckAlternateZip() ? 1 : 0;
+  engine.AssignZipClass();
+  engine.AssignCityKey();
+  engine.AssignUrbanizationKey();
+  engine.CopyLineFormTexts();
+  engine.CheckCityMatched();
+  engine.CheckMagnetStreet();
+  engine.CheckCityOfZip();
+  engine.AssignCountyCode();
+  engine.AssignCongressionalDistrict();
+  engine.CheckAlternateCandidate();
+  engine.AssignUnitDesignator();
+  engine.AssignLacsIndicator();
+  engine.CheckUniqueZipDefault();
+  engine.RefineTerminationCode();
+  engine.CopyLinesIntoResult(&data);
+}
+
+void CheckResult(const LookupResult& r) {
+  CheckBound(r.carrierRoute);
+  CheckBound(r.unitDesignator);
+  CheckBound(r.alternateLine);
+  CheckBound(r.standardization.secondLine);
+  for (const auto& text : r.lineFormTexts) CheckBound(text);
+  if (r.assignedCodes.zip == 0 && r.hasDeliveryPoint != 0) std::abort();
+  if (r.carrierRoute[0] == '\0' && (r.carrierRoute[1] | r.carrierRoute[2] | r.carrierRoute[3]) != 0) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < kFieldBytes || size > 2048) return 0;
+  Opened& o = OpenOnce();
+  ZIP5& engine = *o.engine;
+  Fields fields(std::string_view(reinterpret_cast<const char*>(data), kFieldBytes));
+  const std::uint8_t options = fields.Byte();
+  lookupOptions.Set(22, options & 1);
+  lookupOptions.Set(38, (options >> 1) & 1);
+
+  vqm::LookupData lookup;
+  std::string_view text(reinterpret_cast<const char*>(data + kFieldBytes), size - kFieldBytes);
+  while (!text.empty() && lookup.lines.count < InputLines::kMaxLines) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string line(text.substr(0, end));
+    lookup.lines.AddLine(line.data(), static_cast<int>(line.size()));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  engine.TextTable().Reset();
+  engine.Afbuf().Clear();
+  engine.Bfbuf().Clear();
+  engine.StreetWorkspace().ResetForLookup();
+  if (engine.Candidates().ScanLines(lookup.lines)) {
+    engine.FormatAnalysis().Reset();
+    for (int step = 0; step <= engine.TextTable().groupCount && engine.RunFormatAnalysisStep() == 0; ++step) {
+    }
+  }
+  engine.currentResult = &lookup.result;
+  FillResult(fields, lookup.result);
+  FillBuffers(fields, engine);
+  Finish(engine, lookup);
+  CheckResult(lookup.result);
+  engine.currentResult = nullptr;
+  engine.streetNameStart = 0;
+  lookupOptions.Set(22, 0);
+  lookupOptions.Set(38, 0);
+  return 0;
+}

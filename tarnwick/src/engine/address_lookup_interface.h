@@ -1,0 +1,123 @@
+#pragma once
+// One complete lookup engine as the interface layer uses it: the engine
+// and what the layer keeps between calls on it - the previous inquiry's
+// lookup data and last-line text, the positions of the city, street and
+// record browse calls, the standard-cities reader the standardization
+// reads and the ZIP+4 detail-record list. The open builds one or more; the
+// pool lends each to one call at a time, so nothing in it is locked.
+//
+// Every construction adds one unit to the lookup pool through the pool
+// hook. The detail layer's process-wide tables (the state-of-prefix table
+// the detail records read) are released once, when the last interface
+// goes away.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/zip5.h"
+#include "engine/zip_index_list.h"
+
+class StandardCitiesFile;
+class Zip4DetailRecord;
+class Zip4ReverseLookup;
+struct DetailRecord;
+
+namespace vqm {
+
+class LookupData;
+
+// Called once by every interface construction: the unit it adds to the
+// pool of lookup interfaces. Null (the default) adds nothing.
+void SetLookupPoolHook(std::function<void()> hook);
+// The number of interfaces alive in the process.
+int LiveLookupInterfaces();
+// Deletes the detail layer's process-wide tables.
+void ReleaseDetailLayerBuffers();
+
+class AddressLookupInterface : public ZIP5 {
+ public:
+  static constexpr int kBrowseCities = 128;
+
+  // The two arguments are the engine's and of no consequence (the layer
+  // passes 0 and 0).
+  AddressLookupInterface(std::int32_t first, std::int32_t second);
+  ~AddressLookupInterface() override;
+  AddressLookupInterface(const AddressLookupInterface&) = delete;
+  AddressLookupInterface& operator=(const AddressLookupInterface&) = delete;
+
+  // Forwards to the engine's address processing.
+  bool ProcessAddress(LookupData* data, std::int32_t value) override { return ZIP5::ProcessAddress(data, value); }
+
+  // One lookup of data, timed "LookupTheAddress": the engine's LookUpABL
+  // with the arguments in their order and the report on, then, unless the
+  // nine-digit path answered it, the standardized address ("BuildStandard
+  // ization") from this interface and its standard-cities reader.
+  void LookupTheAddress(LookupData* data, std::int32_t callerWord, std::int32_t sequence, std::int32_t requestType,
+                        DetailRecord* detail, std::int32_t mode);
+
+  std::shared_ptr<LookupData> PreviousLookupData() const { return previousData_; }
+  void SetPreviousLookupData(std::shared_ptr<LookupData> data) { previousData_ = std::move(data); }
+  void SetPreviousLastLine(const std::string& text);
+  const std::string& PreviousLastLine() const { return previousLastLine_; }
+  // Removes the engine's step timers while step timing is on; nothing
+  // otherwise.
+  void ClearStepTimings();
+
+  const StandardCitiesFile* StandardCities() const { return standardCities_.get(); }
+  Zip4ReverseLookup& DetailRecordList() { return *detailRecords_; }
+  LookupData* CurrentLookupData() const { return currentLookupData_; }
+
+  // The browse state (the browse calls give it its meaning).
+  struct CityBrowseEntry {
+    std::int32_t first = -1;
+    std::int32_t second = -1;
+  };
+  struct CityBrowsePosition {
+    std::int32_t entry = -1;
+    std::array<char, 6> zipText{};
+    std::int32_t zip = 0;
+    std::int32_t entryCount = -1;
+    std::int32_t cityIndex = -1;
+    std::int32_t further = 0;
+  };
+  struct StreetBrowse {
+    std::int32_t stage = 0;
+    std::array<std::int32_t, 3> counters{};
+    std::int32_t streetZip = 0;
+    std::int32_t poBoxZip = 0;
+    std::int32_t routeZip = 0;
+    std::uint8_t routeReaderState = 0;
+  };
+  struct DetailListPosition {
+    std::int32_t word = 0;
+    std::uint8_t readerSwitch = 0;
+  };
+  std::array<CityBrowseEntry, kBrowseCities> cityTable{};
+  CityBrowsePosition cityBrowse;
+  std::array<std::int32_t, 3> crossReferenceCursor{0, 0, -1};
+  StreetBrowse streetBrowse;
+  std::string browseKey;
+  std::string cityKeyFilter;
+  DetailListPosition detailPosition;
+  std::map<std::int32_t, std::shared_ptr<Zip4DetailRecord>> detailMap;
+  std::map<std::int32_t, std::shared_ptr<Zip4DetailRecord>>::iterator detailMapPosition = detailMap.end();
+  ZipIndexList browseZips;
+  std::int32_t browseMode = 0;
+  std::string targetStreet;
+  std::uint8_t busy = 0;
+  std::uint8_t reserved = 0;
+  std::int32_t scrollPosition = 0;
+
+ private:
+  std::unique_ptr<StandardCitiesFile> standardCities_;
+  std::shared_ptr<LookupData> previousData_;
+  std::string previousLastLine_;
+  LookupData* currentLookupData_ = nullptr;
+  std::unique_ptr<Zip4ReverseLookup> detailRecords_;
+};
+
+}  // namespace vqm

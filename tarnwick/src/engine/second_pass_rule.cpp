@@ -1,0 +1,12 @@
+#include "engine/second_pass_rule.h"
+
+namespace {
+
+constexpr int kDefaultMatchClass = 3;
+
+}  // namespace
+
+bool SecondPassCalledFor(const SecondPassFacts& facts) {
+  return facts.secondPass == 0 && facts.classification == kDefaultMatchClass && facts.keyBlank &&
+         facts.resultSwitch3 == 0 && facts.secondaryEmpty && facts.secondIndicator == 'N';
+}

@@ -1,0 +1,70 @@
+// The DPV step of the result finishing: the DPV lookup of the matched
+// address, the record type the directory's record-type table gives a ZIP
+// Code, and the residential delivery indicator.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "addons/dpv/acquisition.h"
+#include "engine/afbuf.h"
+#include "engine/bfbuf.h"
+#include "engine/directory_data.h"
+#include "engine/dpv_lookup_interface.h"
+#include "engine/dpv_step.h"
+#include "engine/fixed_text.h"
+#include "engine/input_text_table.h"
+#include "engine/lookup_options.h"
+#include "engine/lookup_result.h"
+#include "engine/zip5.h"
+
+namespace {
+
+constexpr int kDpvRecordTypeOption = 38;
+constexpr int kDpvRdiOption = 73;
+
+// The word group of an input position; -1 outside the table.
+int DpvWordGroupOf(const InputTextTable& table, int position) {
+  if (position < 0 || position >= table.positionCount) return -1;
+  return table.WordAt(position);
+}
+
+// What the DPV lookup reads of the match besides the result's own fields:
+// the secondary number and the primary number as the input gave it.
+DpvStepMatch DpvMatchOf(const LookupResult& r) {
+  DpvStepMatch match;
+  match.secondaryNumberText = std::string(FixedText(r.numberText));
+  match.formattedPrimaryText = std::string(FixedText(r.inputPrimaryText));
+  return match;
+}
+
+// The letter the record-type table gives the assigned ZIP Code and add-on;
+// a blank without a table.
+char TableRecordTypeLetter(const LookupResult& r) {
+  const auto image = directoryData.rectype.View();
+  const std::size_t size = std::min<std::size_t>(image.size(), directoryData.rectypeSize);
+  return r.LookupRecordTypeLetter(image.empty() ? nullptr : image.data(), size);
+}
+
+}  // namespace
+
+void ZIP5::DpvProcessing() {
+  if (currentResult == nullptr) return;
+  LookupResult& r = *currentResult;
+  r.dpvZipOnFile = Database().IsZipOnFile(r.assignedCodes.zip) != 0 ? 1 : 0;
+  r.zipSourceWord = Afbuf().zip_source_word;
+  vqm::DpvLookupInterface lookup;
+  DpvStepMatch match = DpvMatchOf(r);
+  const int recordType = Bfbuf().match.record_type_code;
+  lookup.Lookup(r, &TextTable(), DpvWordGroupOf(TextTable(), Afbuf().street_start), &recordType, lacsConversionKind,
+                match);
+  if (lookupOptions.Get(kDpvRecordTypeOption) != 0 && r.dpv.Confirmation() != 'N' && r.dpvZipOnFile == 1) {
+    const char letter = TableRecordTypeLetter(r);
+    if (letter != ' ') r.ApplyRecordTypeLetter(letter);
+  }
+  if (lookupOptions.Get(kDpvRdiOption) != 0 && r.assignedCodes.deliveryPoint >= 0) {
+    char indicator = ' ';
+    if (r.GetDpvFootnoteFlag("R7") == 0) dpv::RdiLookup(r.assignedCodes, indicator);
+    r.SetRdiIndicator(static_cast<std::uint8_t>(indicator));
+  }
+}
