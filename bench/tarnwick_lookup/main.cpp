@@ -136,4 +136,15 @@ BENCHMARK(BM_BlockCacheHeld)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The engine and the open directory are let go before the written sample
+// is removed.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  LookupBenchData& data = BenchData();
+  data.engine.reset();
+  data.directory.reset();
+  return 0;
+}
