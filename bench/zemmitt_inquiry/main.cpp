@@ -33,6 +33,7 @@
 #include "platform/ascii.h"
 #include "testing/dpv_tables.h"
 #include "testing/sample_ams.h"
+#include "testing/sample_bench.h"
 #include "testing/sha256.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
@@ -50,28 +51,6 @@ struct InquiryBenchData {
 InquiryBenchData& BenchData() {
   static InquiryBenchData data;
   return data;
-}
-
-testkit::SampleDescription BenchDescription() {
-  testkit::SampleDescription d;
-  d.seed = 40;
-  d.cities = 20;
-  d.zipsPerCity = 5;
-  d.streetsPerZip = 175;
-  d.blocksPerStreet = 3;
-  d.highRises = 20;
-  d.firms = 20;
-  d.poBoxRuns = 10;
-  d.ruralRoutes = 5;
-  d.highwayContracts = 3;
-  d.generalDeliveries = 3;
-  d.militaryBoxes = 3;
-  d.puertoRicoStreets = 5;
-  d.uniqueZips = 3;
-  d.aliases = 5;
-  d.zipMoves = 5;
-  d.inquiriesPerKind = 200;
-  return d;
 }
 
 testkit::Sha256Digest BenchPointDigest(const std::string& zip4, const std::string& primary) {
@@ -110,7 +89,7 @@ void WriteBenchDpv(InquiryBenchData& data) {
 
 void WriteBenchSample() {
   InquiryBenchData& data = BenchData();
-  const testkit::AmsSample sample = testkit::WriteAmsSample(data.dir, "data", BenchDescription());
+  const testkit::AmsSample sample = testkit::WriteAmsSample(data.dir, "data", testkit::SampleBenchDescription());
   data.settings = sample.settings;
   data.inquiries = sample.inquiries;
   data.records = sample.address.records;

@@ -45,6 +45,7 @@
 #include "testing/sample_ams.h"
 #include "testing/lacslink_files.h"
 #include "testing/sample_data.h"
+#include "testing/sample_link_inquiries.h"
 #include "testing/slk_files.h"
 #include "testing/tempdir.h"
 
@@ -120,52 +121,16 @@ testkit::AmsDataSet SampleSetOf(const testkit::SampleModel& model) {
   return set;
 }
 
-// DPV of the sample: the confirmed-point table holds the delivery point of
-// every answered inquiry except where a kind's turn leaves one out, so that
-// each of the codes comes up: street inquiries leave every fourth point out
-// (not confirmed: 'N', and the answer loses its ZIP+4), high-rise unit
-// inquiries every other unit (its building alone is on file: secondary not
-// confirmed, 'S'); a building's number without its unit is confirmed with
-// the unit missing ('D'); general delivery is confirmed without a lookup;
-// inquiries without a single answer get no code.
-struct SampleDpvAnswer {
-  char code = ' ';        // ' ': none
-  bool pointOnFile = false;
-  bool buildingOnFile = false;
-};
-
-SampleDpvAnswer DpvAnswerOf(const testkit::SampleInquiry& q, int turn) {
-  if (q.answer != testkit::SampleClass::kExact && q.answer != testkit::SampleClass::kDefault) return {};
-  if (q.kind == "general-delivery") return {'Y', false, false};
-  if (q.kind == "street" && turn % 4 == 3) return {'N', false, false};
-  if (q.kind == "highrise-unit" && turn % 2 == 1) return {'S', false, true};
-  if (q.kind == "street-default") return {'D', true, false};
-  return {'Y', true, false};
-}
-
-std::vector<SampleDpvAnswer> DpvAnswersOf(const std::vector<testkit::SampleInquiry>& inquiries) {
-  std::map<std::string, int> turns;
-  std::vector<SampleDpvAnswer> answers;
-  for (const testkit::SampleInquiry& q : inquiries) answers.push_back(DpvAnswerOf(q, turns[q.kind]++));
-  return answers;
-}
-
-std::string DpvZip4Of(const testkit::SampleInquiry& q) {
-  char zip4[16];
-  std::snprintf(zip4, sizeof zip4, "%05u%04d", static_cast<unsigned>(q.answerZip), q.answerAddon);
-  return zip4;
-}
-
 // The DPV tables and an empty LCD pair; the tables grow with the points
 // (about sixteen bytes each) so that few bits overlap.
 testkit::DpvDataSet DpvSetOf(const std::vector<testkit::SampleInquiry>& inquiries,
-                             const std::vector<SampleDpvAnswer>& answers, const std::string& release) {
+                             const std::vector<testkit::SampleDpvAnswer>& answers, const std::string& release) {
   testkit::DpvDataSet set;
   set.date = release + "01";  // the tables go with the address files' month
   std::vector<testkit::Sha256Digest>& confirmed = set.bitTables["dphe.hsa"];
   for (std::size_t i = 0; i < inquiries.size(); ++i) {
     const testkit::SampleInquiry& q = inquiries[i];
-    const std::string zip4 = DpvZip4Of(q);
+    const std::string zip4 = testkit::SampleZip4Digits(q);
     if (answers[i].pointOnFile) {
       confirmed.push_back(testkit::DeliveryPointDigest({zip4, q.pointPrimary, q.pointDesignator, q.pointSecondary}));
     }
@@ -177,115 +142,6 @@ testkit::DpvDataSet DpvSetOf(const std::vector<testkit::SampleInquiry>& inquirie
     set.bitTables[name] = {};
   }
   return set;
-}
-
-// The answers with DPV on: the generator's answer and the DPV code (empty
-// for none); a point that is not confirmed has no ZIP+4.
-std::string DpvAnswerText(const std::vector<testkit::SampleInquiry>& inquiries,
-                          const std::vector<SampleDpvAnswer>& answers) {
-  std::string text;
-  for (std::size_t i = 0; i < inquiries.size(); ++i) {
-    testkit::SampleInquiry q = inquiries[i];
-    const char code = answers[i].code;
-    std::string line = testkit::SampleAnswerText({q});
-    line.pop_back();
-    if (code == 'N') line = q.kind + "|" + testkit::SampleClassName(q.answer) + "||";
-    text += line + "|" + (code == ' ' ? std::string() : std::string(1, code)) + "\n";
-  }
-  return text;
-}
-
-// The sample's LACSLink conversion: a street of old addresses beside the
-// first confirmed street inquiry's street, its records marked as converted,
-// whose number of that inquiry is converted to the inquiry's delivery point
-// (its ZIP+4 and delivery-point digits); the inquiry for the old address is
-// answered with the new one.
-constexpr const char* kSampleOldStreetNames[] = {"QUARRY", "TANNERY", "FOUNDRY", "CANNERY", "SAWMILL"};
-
-// A street name whose key no range of the model has.
-std::string FreeStreetName(const testkit::SampleModel& model) {
-  std::set<std::uint32_t> keys;
-  for (const testkit::SampleRange& r : model.ranges) keys.insert(testkit::SampleNameKey(r.name));
-  for (const char* name : kSampleOldStreetNames) {
-    if (keys.count(testkit::SampleNameKey(name)) == 0) return name;
-  }
-  throw std::runtime_error("no free street name for the LACSLink conversion");
-}
-
-int HighestAddonOf(const testkit::SampleModel& model, std::uint32_t zip) {
-  int highest = 0;
-  for (const testkit::SampleRange& r : model.ranges) {
-    if (r.zip == zip) highest = std::max(highest, r.addon);
-  }
-  return highest;
-}
-
-void AddLacsLinkConversion(testkit::SampleModel& model, std::vector<SampleDpvAnswer>& dpv,
-                           testkit::LacsLinkDataSet& llk) {
-  std::size_t target = 0;
-  while (target < model.inquiries.size() && !(model.inquiries[target].kind == "street" && dpv[target].code == 'Y')) {
-    ++target;
-  }
-  if (target == model.inquiries.size()) return;
-  const testkit::SampleInquiry newAddress = model.inquiries[target];
-  const std::string number = newAddress.pointPrimary;
-  testkit::SampleRange old;
-  old.zip = newAddress.answerZip;
-  old.name = FreeStreetName(model);
-  old.suffix = "RD";
-  old.primaryLow = "100";
-  old.primaryHigh = "198";
-  old.parity = 3;
-  old.addon = HighestAddonOf(model, old.zip) + 1;
-  old.lacsLink = true;
-  for (const testkit::SampleRange& r : model.ranges) {
-    if (r.zip == old.zip && r.kind == testkit::SampleKind::kStreet) old.carrierRoute = r.carrierRoute;
-  }
-  model.ranges.push_back(old);
-
-  testkit::SampleInquiry q = newAddress;
-  q.kind = "lacslink";
-  q.line1 = std::to_string(100 + 2 * (std::stoi(number) % 50)) + " " + old.name + " RD";  // an even number of it
-  q.line2.clear();
-  const std::string code = DpvZip4Of(newAddress) + newAddress.dpbc.substr(0, 2);
-  llk.keys.push_back(testkit::LacsLinkConversionKey(DpvZip4Of(newAddress), q.line1, std::stoull(code)));
-  model.inquiries.push_back(q);
-  dpv.push_back({'Y', true, false});
-}
-
-// The sample's SuiteLink suite: a tenant named on line 2 of the first
-// building inquiry without a unit, whose suite is the building's first unit;
-// z4SLNKQuery adds it, and the second inquiry answers with the unit's ZIP+4.
-constexpr const char* kSampleTenant = "HARBOR LIGHT STUDIO";
-
-void AddSuiteLinkTenant(testkit::SampleModel& model, std::vector<SampleDpvAnswer>& dpv, testkit::SlkDataSet& slk) {
-  const auto building = std::find_if(model.inquiries.begin(), model.inquiries.end(),
-                                     [](const testkit::SampleInquiry& q) { return q.kind == "street-default"; });
-  if (building == model.inquiries.end()) return;
-  const auto unit = std::find_if(model.ranges.begin(), model.ranges.end(), [&](const testkit::SampleRange& r) {
-    return r.kind == testkit::SampleKind::kHighRise && r.zip == building->answerZip &&
-           r.primaryHigh == building->pointPrimary && building->line1.find(" " + r.name) != std::string::npos;
-  });
-  if (unit == model.ranges.end()) return;
-  testkit::SampleInquiry q = *building;
-  q.kind = "suitelink";
-  q.line2 = kSampleTenant;
-  q.answer = testkit::SampleClass::kExact;
-  q.answerAddon = unit->addon;
-  q.pointDesignator = unit->unit;
-  q.pointSecondary = unit->secondaryLow;
-  char addon[8];
-  std::snprintf(addon, sizeof addon, "%04d", unit->addon);
-  const std::string digits = testkit::SampleDpDigitsOfSecondary(unit->secondaryLow);
-  q.dpbc = digits + testkit::SampleCheckDigit(q.zip, addon, digits);
-  const std::string zip4 = DpvZip4Of(*building);
-  std::string secondary = unit->secondaryLow;
-  secondary.insert(0, secondary.size() < 4 ? 4 - secondary.size() : 0, '0');  // filed with leading zeros
-  slk.suites.push_back(
-      {testkit::SlkHashInput(testkit::DeliveryPointKey({zip4, building->pointPrimary, "", ""}), kSampleTenant),
-       unit->unit, secondary});
-  model.inquiries.push_back(q);
-  dpv.push_back({'Y', true, false});
 }
 
 // The settings with the temporary folder's path replaced by the final one.
@@ -301,20 +157,29 @@ int WriteSampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t i
   const fs::path target = fs::absolute(folder);
   fs::create_directories(target);
   testkit::TempDir dir;
-  testkit::SampleModel model = testkit::GenerateSample(testkit::SampleDescriptionFor(seed, records, inquiries));
-  std::vector<SampleDpvAnswer> dpv = DpvAnswersOf(model.inquiries);
+  testkit::SampleLinkedModel linked =
+      testkit::GenerateLinkedSample(testkit::SampleDescriptionFor(seed, records, inquiries));
+  const testkit::SampleModel& model = linked.model;
   testkit::LacsLinkDataSet llk;
-  AddLacsLinkConversion(model, dpv, llk);
+  if (linked.lacsLink.added) {
+    llk.keys.push_back(
+        testkit::LacsLinkConversionKey(linked.lacsLink.newZip4, linked.lacsLink.line, linked.lacsLink.newCode));
+  }
   testkit::SlkDataSet slk = SuiteLinkSetOf(model);
-  AddSuiteLinkTenant(model, dpv, slk);
+  if (linked.suiteLink.added) {
+    const testkit::SampleSuiteLinkTenant& t = linked.suiteLink;
+    slk.suites.push_back(
+        {testkit::SlkHashInput(testkit::DeliveryPointKey({t.zip4, t.primary, "", ""}), t.tenant), t.designator,
+         t.secondary});
+  }
   testkit::AmsDataSet set = SampleSetOf(model);
   set.suiteLink = slk;
   set.lacsLink = llk;
   testkit::AmsAddressFileStats stats;
   testkit::AmsSettings settings = testkit::WriteAmsDataSet(dir, "data", set, &stats);
   dir.WriteFile("data/inquiries.txt", testkit::SampleInquiryText(model.inquiries));
-  testkit::WriteDpvDataSet(dir.MakeDir("data/dpv"), DpvSetOf(model.inquiries, dpv, set.release));
-  dir.WriteFile("data/answers.txt", DpvAnswerText(model.inquiries, dpv));
+  testkit::WriteDpvDataSet(dir.MakeDir("data/dpv"), DpvSetOf(model.inquiries, linked.dpv, set.release));
+  dir.WriteFile("data/answers.txt", testkit::SampleDpvAnswerText(model.inquiries, linked.dpv));
   dir.WriteFile("data/answers-dpv-off.txt", testkit::SampleAnswerText(model.inquiries));
   fs::remove_all(target / "data");
   fs::copy(dir.Join("data"), target / "data", fs::copy_options::recursive);

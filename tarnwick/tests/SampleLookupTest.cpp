@@ -1,0 +1,166 @@
+// Whole lookups (LookupTheAddress) over the generated z4 sample written as
+// a directory tree and opened with its DPV, SuiteLink and LACSLink sets:
+// each inquiry of a kind gets the ZIP+4 that answers.txt gives it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "addon_fixture.h"
+#include "directory_fixture.h"
+#include "engine/address_lookup_interface.h"
+#include "engine/lookup_data.h"
+#include "engine/lookup_result.h"
+#include "opened_sample_directory.h"
+#include "sample_lookup_answers.h"
+#include "testing/sample_tarnwick.h"
+
+namespace tarnwicktest {
+namespace {
+
+// One line of answers.txt: kind|class|ZIP+4|dpbc|dpv.
+struct SampleAnswerLine {
+  std::string kind, answerClass, zip4, dpbc, dpv;
+};
+
+std::vector<SampleAnswerLine> ReadAnswerLines(const std::string& text) {
+  std::vector<SampleAnswerLine> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    for (std::size_t bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1) {
+      fields.push_back(line.substr(at, bar - at));
+    }
+    fields.push_back(line.substr(at));
+    fields.resize(5);
+    lines.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
+  }
+  return lines;
+}
+
+std::string Zip4TextOf(const LookupResult& r) {
+  if (r.assignedCodes.zip <= 0 || r.assignedCodes.zip4 <= 0) return "";
+  char text[16];
+  std::snprintf(text, sizeof text, "%05d-%04d", r.assignedCodes.zip, r.assignedCodes.zip4);
+  return text;
+}
+
+// Whether the delivery line spells a directional before the street name.
+bool NamesPreDirectional(const std::string& line1) {
+  static const std::set<std::string> directionals = {"N", "E", "S", "W", "NORTH", "EAST", "SOUTH", "WEST"};
+  std::istringstream words(line1);
+  std::string number, word;
+  words >> number >> word;
+  return directionals.count(word) != 0;
+}
+
+// Which inquiries a case asks: by kind, by whether the line names a
+// pre-directional and by the DPV code of the answer line.
+struct SampleRows {
+  std::set<std::string> kinds;
+  bool preDirectional = false;
+  std::set<std::string> dpvCodes = {"Y", "N", "S", "D", ""};
+  bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
+    return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
+           dpvCodes.count(answer.dpv) != 0;
+  }
+};
+
+// The inquiries a case takes, looked up one after the other on one engine
+// with DPV, SuiteLink and LACSLink on; every one must get the ZIP+4 of its
+// answer line. Answers the matched and asked counts by kind.
+std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t seed, const SampleRows& rows) {
+  DirectoryScope scope;
+  const AddOnStateGuard addOns;
+  testkit::SampleDescription description;
+  description.seed = seed;
+  description.inquiriesPerKind = 8;
+  const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(scope.Work(), "data", description);
+  const std::vector<SampleAnswerLine> answers =
+      ReadAnswerLines(testkit::ReadFile(scope.Work().Join("data/answers.txt")));
+  EXPECT_EQ(answers.size(), sample.inquiries.size());
+  std::map<std::string, std::pair<int, int>> counts;
+  {
+    OpenedSampleDirectory directory(sample, true);
+    EXPECT_TRUE(directory.IsOpen()) << DatabaseErrorText;
+    auto engine = std::make_unique<vqm::AddressLookupInterface>(0, 0);
+    engine->stateNames = sample.stateNames;
+    engine->specialNames = sample.specialNames;
+    for (std::size_t i = 0; i < sample.inquiries.size() && i < answers.size(); ++i) {
+      const testkit::SampleInquiry& q = sample.inquiries[i];
+      if (!rows.Take(q, answers[i])) continue;
+      auto data = std::make_unique<vqm::LookupData>();
+      for (std::string text : SampleInquiryLines(q)) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
+      engine->LookupTheAddress(data.get(), 0, static_cast<std::int32_t>(i + 1), 0, nullptr, 0);
+      const std::string got = Zip4TextOf(data->result);
+      auto& [matched, asked] = counts[q.kind];
+      ++asked;
+      if (got == answers[i].zip4) ++matched;
+      EXPECT_EQ(got, answers[i].zip4) << q.kind << ": " << q.line1 << " | " << q.line2 << " | " << q.zip;
+    }
+  }
+  SelectSampleModules(sample.folders, false);
+  return counts;
+}
+
+void PrintCounts(const std::map<std::string, std::pair<int, int>>& counts) {
+  for (const auto& [kind, c] : counts) std::printf("%s: %d of %d\n", kind.c_str(), c.first, c.second);
+}
+
+void ExpectEveryKindAsked(const SampleRows& rows) {
+  for (const std::uint64_t seed : {7u, 40u}) {
+    SCOPED_TRACE(seed);
+    const auto counts = ExpectAnswersOfRows(seed, rows);
+    PrintCounts(counts);
+    EXPECT_EQ(counts.size(), rows.kinds.size());
+  }
+}
+
+// PO Boxes, and plain street lines whose point DPV confirms.
+TEST(SampleLookupTest, PoBoxAndConfirmedStreetInquiriesGetTheZip4OfTheirAnswers) {
+  ExpectEveryKindAsked({.kinds = {"street", "pobox"}, .dpvCodes = {"Y"}});
+}
+
+// answers.txt (as the AMS tool writes it with DPV on) leaves the ZIP+4 out
+// where DPV does not confirm the point; the lookup keeps it (its DPV step
+// gives the code and leaves the ZIP+4). Besides, a street result's delivery
+// point is still 17 (the record code the street step stores) and its record
+// type 0, so no street point is confirmed yet. Kept until the two agree.
+TEST(SampleLookupTest, DISABLED_UnconfirmedStreetInquiriesLoseTheirZip4) {
+  ExpectEveryKindAsked({.kinds = {"street"}, .dpvCodes = {"N"}});
+}
+
+// The route searches leave the match's ZIP Code and add-on (BFBUF match
+// 60001-0140 for "RR 1 BOX 17", control kind 4) with delivery point -1 (the
+// route data carry none); the address processing's directory facts then
+// clear the add-on of a result without a delivery point unless option 0 or
+// 2 is on, so the lookup answers 60001 alone. Kept until the route steps
+// give a delivery point or the rule keeps route add-ons.
+TEST(SampleLookupTest, DISABLED_RouteInquiriesGetTheZip4OfTheirAnswers) {
+  ExpectEveryKindAsked({.kinds = {"rural-route", "highway-contract"}});
+}
+
+// Unit inquiries: the building's floors are holdouts of an FRM range of its
+// number; the lookup answers the ZIP Code alone ("150 EAGLELEY BLVD W STE
+// 219" wants 60002-0038), and through the driver the line gets the street
+// range's add-on or none: the binary match does not pick the floor's
+// holdout. Kept until the secondary match takes the holdouts.
+TEST(SampleLookupTest, DISABLED_UnitInquiriesGetTheZip4OfTheirAnswers) {
+  ExpectEveryKindAsked({.kinds = {"highrise-unit"}});
+}
+
+// Street lines naming a pre-directional: the street step stores no entry
+// (see SampleDirectoryTest).
+TEST(SampleLookupTest, DISABLED_PreDirectionalStreetInquiriesGetTheZip4OfTheirAnswers) {
+  ExpectEveryKindAsked({.kinds = {"street"}, .preDirectional = true});
+}
+
+}  // namespace
+}  // namespace tarnwicktest

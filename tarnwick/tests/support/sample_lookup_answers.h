@@ -1,0 +1,35 @@
+// A finished lookup held against the answer the z4 sample gives its
+// inquiry (testing/sample_data.h): its class and its ZIP+4. For tests and
+// benchmarks.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/lookup_classification.h"
+#include "engine/lookup_result.h"
+#include "testing/sample_data.h"
+
+namespace tarnwicktest {
+
+// The classification of a result (0 or 2 a plain match, 1 or 3 a default
+// match, 4 no valid result) against the sample's class: exact, default, or
+// neither for multiple and not-found.
+inline bool HasExpectedClass(const testkit::SampleInquiry& q, const LookupResult& result) {
+  const int classification = ClassifyLookupResult(result, nullptr);
+  switch (q.answer) {
+    case testkit::SampleClass::kExact:
+      return classification == 0 || classification == 2;
+    case testkit::SampleClass::kDefault:
+      return classification == 1 || classification == 3;
+    default:
+      return classification == 4;
+  }
+}
+
+// The result names the answer's ZIP Code and add-on.
+inline bool HasExpectedZip4(const testkit::SampleInquiry& q, const LookupResult& result) {
+  return result.assignedCodes.zip == static_cast<std::int32_t>(q.answerZip) &&
+         result.assignedCodes.zip4 == q.answerAddon;
+}
+
+}  // namespace tarnwicktest

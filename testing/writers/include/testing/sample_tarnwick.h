@@ -1,0 +1,98 @@
+#pragma once
+// The z4 sample model (sample_data.h) as the directory tree of the tarnwick
+// lookup library, through the directory writer (directory_writer.h): the
+// third renderer beside sample_ams.h and sample_cas.h, so that one seed
+// gives the same addresses to the three z4 libraries.
+//
+// Rendering of the directory:
+// - states in the order their first city comes in the model, each with its
+//   cities (a city's ZIP Codes in one run) and, for Puerto Rico, each
+//   urbanization as a city of its ZIP Code; every three-digit ZIP prefix an
+//   SCF of its state;
+// - each ZIP Code on file with its city's entry (kind 1, the mailing name)
+//   and its urbanizations' entries; a military ZIP Code has flag 0x40, a
+//   ZIP Code with general delivery flag 0x10;
+// - streets (ordinary, high-rise, firm, alias, Puerto Rico, unique): one
+//   street per name in name order, with a record of its ranges for each
+//   suffix and directionals it is filed with; a block range is a gross range
+//   of type 0 (BCD numbers, BCD add-on, 0x10 odd, 0x20 even, 0x30 both); a
+//   building's floors and a firm are holdouts of an FRM range of their
+//   number (designator codes APT 8, STE 5); suffix and directional codes
+//   are those of the library's word tables (ST 108, N 1, S 2, E 3, W 4);
+// - military PSC numbers: streets "PSC n" of the military ZIP Code with
+//   their box ranges;
+// - PO Box runs: one entry per run, one add-on per box from the low box;
+// - rural routes and highway contracts: one route each with an entry per
+//   box range (key: its BCD add-on), the route's level word the first
+//   range's add-on;
+// - the word dictionary: the suffixes (code class 0), directionals (1),
+//   unit designators (2), the PO Box, route, general-delivery and
+//   urbanization words, the states (6), each valued with its word-table
+//   code or number;
+//   text 6 the special last-line words APO and FPO;
+// - ranges that moved to another ZIP Code are left out of their old one;
+//   the converted street of the LACSLink inquiry is LACS-coded.
+// Beside it: "ews.txt" with one street no inquiry names;
+// "out/standard_cities.txt" with every ZIP Code's city; and below the
+// directory the add-on sets written by their own writers: "dpv/" (the
+// DPV answers of sample_link_inquiries.h), "suitelink/" (the tenant's
+// suite) and "lacslink/" (the old address's conversion), their keys
+// digested with SHA-1, dated as the directory (2024-01-01, as the open
+// compares the DPV date with it), each translation file listing the
+// points' ZIP+4 Codes as themselves.
+//
+// Entry for tests that run the inquiries through an engine:
+//   TarnwickSample s = WriteTarnwickSample(dir, "data", description);
+// writes the tree below dir/data together with "inquiries.txt" and
+// "answers.txt" (answers with DPV on, sample_link_inquiries.h) and returns
+// the folders to open it with.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "testing/directory_writer.h"
+#include "testing/sample_data.h"
+#include "testing/sample_link_inquiries.h"
+#include "testing/tempdir.h"
+
+namespace testkit {
+
+// The directory description of a model with its linked inquiries (no
+// files written).
+DirectoryDescription RenderTarnwickSample(const SampleLinkedModel& linked);
+// The same for a plain model (no DPV answers, conversion or tenant).
+DirectoryDescription RenderTarnwickSample(const SampleModel& model);
+
+// The last-line names the engine searches: the state abbreviations in the
+// directory's state order, and the special words APO and FPO.
+std::vector<std::uint8_t> TarnwickSampleStateNames(const SampleModel& model);
+std::vector<std::uint8_t> TarnwickSampleSpecialNames();
+
+// The folders of a written sample, each without a trailing separator
+// except ewsFolder.
+struct TarnwickSampleFolders {
+  std::string directory;
+  std::string ewsFolder;
+  std::string dpv;
+  std::string suiteLink;
+  std::string lacsLink;
+};
+
+struct TarnwickSample {
+  TarnwickSampleFolders folders;
+  std::vector<SampleInquiry> inquiries;
+  std::vector<SampleDpvAnswer> dpv;
+  std::string inquiryText;  // as written to "inquiries.txt"
+  std::string answerText;   // as written to "answers.txt"
+  std::vector<std::uint8_t> stateNames;
+  std::vector<std::uint8_t> specialNames;
+};
+
+// The rendered tree below dir/relative and the two texts beside it.
+TarnwickSample WriteTarnwickSample(const TempDir& dir, const std::string& relative,
+                                   const SampleDescription& description);
+// The same below a folder (created).
+TarnwickSample WriteTarnwickSampleFolder(const std::string& folder, const SampleDescription& description);
+
+}  // namespace testkit

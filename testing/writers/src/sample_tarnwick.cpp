@@ -1,0 +1,537 @@
+// The sample model rendered as a tarnwick directory tree.
+#include "testing/sample_tarnwick.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "testing/dpv_set_writer.h"
+#include "testing/lacslink_lookup_set.h"
+#include "testing/standard_cities_writer.h"
+#include "testing/suitelink_files.h"
+#include "testing/tarnwick_name_lists.h"
+#include "testing/tarnwick_word_dictionary.h"
+#include "testing/translation_table_writer.h"
+
+namespace testkit {
+
+namespace {
+
+// The library's word-table codes of the words the sample spells.
+struct TarnwickSampleWord {
+  std::string_view text;
+  std::string_view spelled;
+  std::uint8_t code;
+};
+constexpr std::array<TarnwickSampleWord, 12> kTarnwickSampleSuffixes = {{{"ST", "STREET", 108},
+                                                                        {"AVE", "AVENUE", 1},
+                                                                        {"RD", "ROAD", 98},
+                                                                        {"DR", "DRIVE", 27},
+                                                                        {"LN", "LANE", 66},
+                                                                        {"CT", "COURT", 18},
+                                                                        {"PL", "PLACE", 158},
+                                                                        {"BLVD", "BOULEVARD", 6},
+                                                                        {"WAY", "", 123},
+                                                                        {"CIR", "CIRCLE", 14},
+                                                                        {"TER", "TERRACE", 161},
+                                                                        {"HWY", "HIGHWAY", 53}}};
+constexpr std::array<TarnwickSampleWord, 4> kTarnwickSampleDirectionals = {
+    {{"N", "NORTH", 1}, {"S", "SOUTH", 2}, {"E", "EAST", 3}, {"W", "WEST", 4}}};
+constexpr std::array<TarnwickSampleWord, 2> kTarnwickSampleDesignators = {{{"APT", "APARTMENT", 8}, {"STE", "SUITE", 5}}};
+
+// Lexicon classes of the dictionary words.
+constexpr std::uint8_t kTarnwickSampleSuffixClass = 0;
+constexpr std::uint8_t kTarnwickSampleDirectionalClass = 1;
+constexpr std::uint8_t kTarnwickSampleDesignatorClass = 2;
+constexpr std::uint8_t kTarnwickSampleStateClass = 6;
+
+// Gross-range flags and ZIP Code word flags.
+constexpr std::uint8_t kTarnwickSampleOdd = 0x10;
+constexpr std::uint8_t kTarnwickSampleEven = 0x20;
+constexpr std::uint8_t kTarnwickSampleMilitaryZip = 0x40;
+constexpr std::uint8_t kTarnwickSampleDeliveryZip = 0x10;
+constexpr std::uint8_t kTarnwickSampleBoxPerAddOn = 0xA0;
+constexpr std::uint8_t kTarnwickSampleRouteTexts = 0x03;
+constexpr std::uint8_t kTarnwickSampleBoxNibbles = 0x31;
+constexpr std::size_t kTarnwickSampleSpecialText = 6;
+
+std::uint8_t TarnwickSampleCodeOf(std::span<const TarnwickSampleWord> words, const std::string& text) {
+  for (const TarnwickSampleWord& w : words) {
+    if (w.text == text) return w.code;
+  }
+  if (text.empty()) return 0;
+  throw std::invalid_argument("sample word without a directory code: " + text);
+}
+
+// A decimal number as packed BCD, the last digit lowest.
+std::uint32_t TarnwickSampleBcd(std::uint32_t value) {
+  std::uint32_t bcd = 0;
+  for (int shift = 0; value > 0; shift += 4, value /= 10) bcd |= (value % 10) << shift;
+  return bcd;
+}
+std::uint32_t TarnwickSampleBcd(const std::string& digits) {
+  return TarnwickSampleBcd(static_cast<std::uint32_t>(std::stoul(digits)));
+}
+std::uint16_t TarnwickSampleAddOn(int addon) {
+  return static_cast<std::uint16_t>(TarnwickSampleBcd(static_cast<std::uint32_t>(addon)));
+}
+
+std::uint8_t TarnwickSampleParity(int parity) {
+  switch (parity) {
+    case 1:
+      return kTarnwickSampleOdd;
+    case 2:
+      return kTarnwickSampleEven;
+    default:
+      return kTarnwickSampleOdd | kTarnwickSampleEven;
+  }
+}
+
+// Where the cities and urbanizations land: state number and city number
+// in the state.
+struct TarnwickSamplePlace {
+  int state = 0;
+  int city = 0;
+};
+
+struct TarnwickSamplePlaces {
+  std::vector<std::string> states;
+  std::vector<TarnwickSamplePlace> cities;
+  std::vector<TarnwickSamplePlace> urbanizations;
+};
+
+int TarnwickSampleStateIndex(std::vector<std::string>& states, const std::string& state) {
+  const auto found = std::find(states.begin(), states.end(), state);
+  if (found != states.end()) return static_cast<int>(found - states.begin());
+  states.push_back(state);
+  return static_cast<int>(states.size()) - 1;
+}
+
+TarnwickSamplePlaces TarnwickSampleStates(const SampleModel& model, DirectoryDescription& d) {
+  TarnwickSamplePlaces places;
+  for (const SampleCity& city : model.cities) {
+    const int state = TarnwickSampleStateIndex(places.states, city.state);
+    if (static_cast<std::size_t>(state) == d.states.size()) d.states.push_back({city.state, {}});
+    std::vector<DirectoryCity>& cities = d.states[static_cast<std::size_t>(state)].cities;
+    places.cities.push_back({state, static_cast<int>(cities.size())});
+    std::vector<std::int32_t> zips(city.zips.begin(), city.zips.end());
+    cities.push_back({.name = city.name, .zips = zips});
+  }
+  for (const SampleUrbanization& urb : model.urbanizations) {
+    int state = 0;
+    for (const SampleZip& z : model.zips) {
+      if (z.zip == urb.zip) state = places.cities[static_cast<std::size_t>(z.city)].state;
+    }
+    std::vector<DirectoryCity>& cities = d.states[static_cast<std::size_t>(state)].cities;
+    places.urbanizations.push_back({state, static_cast<int>(cities.size())});
+    cities.push_back({.name = urb.name, .zips = {static_cast<std::int32_t>(urb.zip)}});
+  }
+  return places;
+}
+
+// A street of a ZIP Code: its name, suffix and directionals.
+using TarnwickSampleStreetKey = std::tuple<std::string, std::string, std::string, std::string>;
+
+struct TarnwickSampleRange {
+  std::uint32_t low = 0;
+  StreetGrossRange range;
+};
+
+struct TarnwickSampleZipData {
+  std::map<TarnwickSampleStreetKey, std::vector<TarnwickSampleRange>> streets;
+  // The FRM ranges of buildings and firms, by street and number.
+  std::map<std::pair<TarnwickSampleStreetKey, std::uint32_t>, StreetGrossRange> holdouts;
+  std::vector<std::pair<std::uint32_t, ByteVector>> boxes;
+  std::map<std::pair<bool, int>, DirectoryRoute> routes;
+  bool generalDelivery = false;
+};
+
+TarnwickSampleStreetKey TarnwickSampleKeyOf(const SampleRange& r) {
+  if (r.kind == SampleKind::kMilitary) return {"PSC " + std::to_string(r.route), "", "", ""};
+  return {r.name, r.suffix, r.preDir, r.postDir};
+}
+
+StreetGrossRange TarnwickSampleBlock(const SampleRange& r) {
+  StreetGrossRange g;
+  g.numbers = GrossNumbers0(TarnwickSampleBcd(r.primaryLow), TarnwickSampleBcd(r.primaryHigh));
+  g.addOn = TarnwickSampleAddOn(r.addon);
+  g.flags = TarnwickSampleParity(r.parity);
+  return g;
+}
+
+StreetGrossRange& TarnwickSampleHoldoutRange(TarnwickSampleZipData& data, const SampleRange& r) {
+  const std::uint32_t number = static_cast<std::uint32_t>(std::stoul(r.primaryHigh));
+  StreetGrossRange& g = data.holdouts[{TarnwickSampleKeyOf(r), number}];
+  if (g.numbers.empty()) {
+    g.numbers = GrossNumbers0(TarnwickSampleBcd(number), TarnwickSampleBcd(number));
+    g.frm = true;
+  }
+  return g;
+}
+
+void TarnwickSampleAddHoldout(TarnwickSampleZipData& data, const SampleRange& r) {
+  StreetHoldout h;
+  h.addOn = TarnwickSampleAddOn(r.addon);
+  if (r.kind == SampleKind::kFirm) {
+    h.firm = true;
+    h.firmName = r.firm;
+  } else {
+    h.secondaryLow = r.secondaryLow;
+    h.secondaryHigh = r.secondaryHigh;
+    h.designator = TarnwickSampleCodeOf(kTarnwickSampleDesignators, r.unit);
+  }
+  TarnwickSampleHoldoutRange(data, r).holdouts.push_back(h);
+}
+
+void TarnwickSampleAddRoute(TarnwickSampleZipData& data, const SampleRange& r) {
+  // The route bit of a highway contract is set, that of a rural route clear.
+  const bool contract = r.kind == SampleKind::kHighwayContract;
+  DirectoryRoute& route = data.routes[{contract, r.route}];
+  if (route.boxes == 0) {
+    route.rural = contract;
+    route.number = static_cast<std::uint16_t>(r.route);
+    const std::uint16_t addOn = TarnwickSampleAddOn(r.addon);
+    route.routeLevel = static_cast<std::uint16_t>(addOn << 8 | addOn >> 8);
+  }
+  const ByteVector entry =
+      RouteBoxEntry(TarnwickSampleAddOn(r.addon), kTarnwickSampleRouteTexts, {r.primaryLow, r.primaryHigh});
+  route.boxEntries.insert(route.boxEntries.end(), entry.begin(), entry.end());
+  ++route.boxes;
+}
+
+void TarnwickSampleAddRange(TarnwickSampleZipData& data, const SampleRange& r) {
+  switch (r.kind) {
+    case SampleKind::kHighRise:
+    case SampleKind::kFirm:
+      TarnwickSampleAddHoldout(data, r);
+      return;
+    case SampleKind::kPoBox:
+      data.boxes.push_back({static_cast<std::uint32_t>(std::stoul(r.primaryLow)),
+                            PoBoxEntry(kTarnwickSampleBoxPerAddOn, TarnwickSampleAddOn(r.addonLow), 0, r.primaryLow,
+                                       r.primaryHigh)});
+      return;
+    case SampleKind::kRuralRoute:
+    case SampleKind::kHighwayContract:
+      TarnwickSampleAddRoute(data, r);
+      return;
+    case SampleKind::kGeneralDelivery:
+      data.generalDelivery = true;
+      return;
+    default:
+      data.streets[TarnwickSampleKeyOf(r)].push_back({static_cast<std::uint32_t>(std::stoul(r.primaryLow)),
+                                                      TarnwickSampleBlock(r)});
+  }
+}
+
+StreetRecord TarnwickSampleRecord(const TarnwickSampleStreetKey& key, std::vector<TarnwickSampleRange>& ranges) {
+  std::stable_sort(ranges.begin(), ranges.end(), [](const TarnwickSampleRange& a, const TarnwickSampleRange& b) {
+    return a.low < b.low || (a.low == b.low && !a.range.frm && b.range.frm);
+  });
+  StreetRecord record;
+  record.suffix = TarnwickSampleCodeOf(kTarnwickSampleSuffixes, std::get<1>(key));
+  record.preDirectional = TarnwickSampleCodeOf(kTarnwickSampleDirectionals, std::get<2>(key));
+  record.postDirectional = TarnwickSampleCodeOf(kTarnwickSampleDirectionals, std::get<3>(key));
+  for (TarnwickSampleRange& r : ranges) record.ranges.push_back(std::move(r.range));
+  return record;
+}
+
+// A street is listed under its name alone, one record for each suffix and
+// directionals it is filed with.
+DirectoryStreetBlock TarnwickSampleStreetBlock(TarnwickSampleZipData& data) {
+  for (auto& [where, range] : data.holdouts) {
+    data.streets[where.first].push_back({where.second, range});
+  }
+  std::map<std::string, std::vector<StreetRecord>> names;
+  for (auto& [key, ranges] : data.streets) names[std::get<0>(key)].push_back(TarnwickSampleRecord(key, ranges));
+  DirectoryStreetBlock block;
+  block.characterIndex = true;
+  for (auto& [name, records] : names) block.streets.push_back({{{name}}, std::move(records)});
+  return block;
+}
+
+DirectoryPoBox TarnwickSampleBoxes(std::vector<std::pair<std::uint32_t, ByteVector>>& entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  DirectoryPoBox box;
+  for (const auto& entry : entries) box.body.insert(box.body.end(), entry.second.begin(), entry.second.end());
+  box.entries = static_cast<std::uint16_t>(entries.size());
+  box.nibbles = kTarnwickSampleBoxNibbles;
+  return box;
+}
+
+DirectoryZip TarnwickSampleZip(const SampleModel& model, const TarnwickSamplePlaces& places, const SampleZip& z,
+                               TarnwickSampleZipData& data) {
+  DirectoryZip out;
+  out.zip = static_cast<std::int32_t>(z.zip);
+  const TarnwickSamplePlace& city = places.cities[static_cast<std::size_t>(z.city)];
+  out.cities.push_back({city.state, city.city, 0, 1});
+  for (int u : z.urbanizations) {
+    const TarnwickSamplePlace& urb = places.urbanizations[static_cast<std::size_t>(u)];
+    out.cities.push_back({urb.state, urb.city, 0, 0});
+  }
+  if (model.cities[static_cast<std::size_t>(z.city)].military) out.flags |= kTarnwickSampleMilitaryZip;
+  if (data.generalDelivery) out.flags |= kTarnwickSampleDeliveryZip;
+  if (!data.boxes.empty()) out.poBox = TarnwickSampleBoxes(data.boxes);
+  if (!data.routes.empty()) {
+    DirectoryRuralRoutes routes;
+    for (auto& entry : data.routes) routes.routes.push_back(std::move(entry.second));
+    out.routes = std::move(routes);
+  }
+  if (!data.streets.empty() || !data.holdouts.empty()) {
+    out.streets = DirectoryStreetData{.block = TarnwickSampleStreetBlock(data)};
+  }
+  return out;
+}
+
+void TarnwickSampleZips(const SampleModel& model, const TarnwickSamplePlaces& places, DirectoryDescription& d) {
+  std::map<std::uint32_t, TarnwickSampleZipData> data;
+  for (const SampleRange& r : model.ranges) {
+    if (r.movedTo == 0) TarnwickSampleAddRange(data[r.zip], r);
+  }
+  std::map<int, std::uint8_t> scfs;
+  for (const SampleZip& z : model.zips) {
+    d.zips.push_back(TarnwickSampleZip(model, places, z, data[z.zip]));
+    scfs[static_cast<int>(z.zip / 100)] =
+        static_cast<std::uint8_t>(places.cities[static_cast<std::size_t>(z.city)].state);
+  }
+  for (const auto& [scf, state] : scfs) d.scfs.push_back({scf, 1, {state}});
+}
+
+void TarnwickSampleDictionary(const TarnwickSamplePlaces& places, DirectoryDescription& d) {
+  std::vector<TarnwickDictionaryWord> words;
+  const auto add = [&words](std::span<const TarnwickSampleWord> list, std::uint8_t cls) {
+    for (const TarnwickSampleWord& w : list) {
+      std::vector<std::string> names = {std::string(w.text)};
+      if (!w.spelled.empty() && w.spelled != w.text) names.emplace_back(w.spelled);
+      words.push_back({names, cls, 'N', w.code});
+    }
+  };
+  add(kTarnwickSampleSuffixes, kTarnwickSampleSuffixClass);
+  add(kTarnwickSampleDirectionals, kTarnwickSampleDirectionalClass);
+  add(kTarnwickSampleDesignators, kTarnwickSampleDesignatorClass);
+  const std::vector<TarnwickDictionaryWord> delivery = {{{"PO BOX", "P O BOX", "POST OFFICE BOX"}, 3, 'N', 1},
+                                                        {{"BOX"}, 3, 'N', 2},
+                                                        {{"RR", "RURAL ROUTE"}, 5, 2, 12},
+                                                        {{"HC", "HIGHWAY CONTRACT"}, 5, 2, 11},
+                                                        {{"BOX"}, 4, 'N', 0},
+                                                        {{"GENERAL DELIVERY"}, 16, 'N', 1},
+                                                        {{"POSTMASTER"}, 16, 'N', 2},
+                                                        {{"URB"}, 17, 'N', 1}};
+  words.insert(words.end(), delivery.begin(), delivery.end());
+  for (std::size_t s = 0; s < places.states.size(); ++s) {
+    words.push_back({{places.states[s]}, kTarnwickSampleStateClass, 'N', static_cast<std::uint8_t>(s)});
+  }
+  AddTarnwickWordDictionary(d, TarnwickWordLists({words}));
+  d.texts.resize(std::max(d.texts.size(), kTarnwickSampleSpecialText + 1));
+  d.texts[kTarnwickSampleSpecialText] = TarnwickSampleSpecialNames();
+}
+
+// The ZIP+4 digits of the first confirmed street inquiry: the early-warning
+// street goes into its ZIP Code.
+void TarnwickSampleEws(const SampleModel& model, DirectoryDescription& d) {
+  std::vector<EwsRecord> records = {EwsRecord::Header(1, 15, 2024)};
+  if (!model.zips.empty()) {
+    records.push_back(EwsRecord::Street(static_cast<std::int32_t>(model.zips.front().zip), "", "NEWLY BUILT", "", ""));
+  }
+  d.ews = records;
+}
+
+std::string TarnwickSampleZipText(std::uint32_t zip) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(zip));
+  return text;
+}
+
+void TarnwickSampleStandardCities(const SampleModel& model, DirectoryDescription& d) {
+  std::vector<StandardCityLine> lines;
+  for (const SampleZip& z : model.zips) {
+    lines.push_back({TarnwickSampleZipText(z.zip), model.cities[static_cast<std::size_t>(z.city)].name});
+  }
+  const std::string text = StandardCitiesText(lines);
+  d.rawFiles[std::string("out/") + kStandardCitiesFileName] = ByteVector(text.begin(), text.end());
+}
+
+template <typename Files>
+void TarnwickSamplePut(DirectoryDescription& d, const std::string& folder, const Files& files) {
+  for (const auto& [name, bytes] : files) d.rawFiles[folder + "/" + name] = ByteVector(bytes.begin(), bytes.end());
+}
+
+// The directory's date (January 2024, day 1): the DPV header must name it.
+constexpr const char* kTarnwickSampleAddonDate = "20240101";
+
+TranslationEntry TarnwickSampleOwnTranslation(const std::string& zip4) {
+  const auto value = static_cast<std::uint32_t>(std::stoul(zip4));
+  return {value, static_cast<std::uint16_t>(value % 10000)};
+}
+
+// The points DPV confirms: the delivery points of the DPV answers.
+std::vector<DpvPoint> TarnwickSamplePoints(const SampleLinkedModel& linked) {
+  std::vector<DpvPoint> points;
+  std::set<std::tuple<std::string, std::string, std::string, std::string>> seen;
+  const auto point = [&](const std::string& zip4, const std::string& primary, const std::string& designator,
+                         const std::string& secondary) {
+    if (seen.insert({zip4, primary, designator, secondary}).second) {
+      points.push_back(DeliverablePoint(zip4, primary, designator, secondary));
+    }
+  };
+  for (std::size_t i = 0; i < linked.model.inquiries.size() && i < linked.dpv.size(); ++i) {
+    const SampleInquiry& q = linked.model.inquiries[i];
+    const std::string zip4 = SampleZip4Digits(q);
+    if (linked.dpv[i].pointOnFile) point(zip4, q.pointPrimary, q.pointDesignator, q.pointSecondary);
+    if (linked.dpv[i].buildingOnFile) point(zip4, q.pointPrimary, "", "");
+  }
+  return points;
+}
+
+// The translation files (DPV and SuiteLink) list every point's ZIP+4 as
+// itself, and the first ZIP Code's add-on 1 besides, so that they are
+// never short.
+std::vector<TranslationEntry> TarnwickSampleTranslations(const SampleModel& model,
+                                                         const std::vector<DpvPoint>& points) {
+  std::set<std::string> zip4s;
+  for (const DpvPoint& p : points) zip4s.insert(p.address.zip4);
+  if (!model.zips.empty()) zip4s.insert(TarnwickSampleZipText(model.zips.front().zip) + "0001");
+  std::vector<TranslationEntry> entries;
+  for (const std::string& zip4 : zip4s) entries.push_back(TarnwickSampleOwnTranslation(zip4));
+  return entries;
+}
+
+void TarnwickSampleDpv(const SampleLinkedModel& linked, DirectoryDescription& d) {
+  AddonDpvSet set;
+  set.header.date = kTarnwickSampleAddonDate;
+  set.points = TarnwickSamplePoints(linked);
+  set.translations = TarnwickSampleTranslations(linked.model, set.points);
+  while (set.membershipBytes < set.points.size() * 16) set.membershipBytes *= 2;
+  TarnwickSamplePut(d, "dpv", AddonDpvSetFiles(set));
+}
+
+// The tenant's words sorted, as the suite records key them.
+std::string TarnwickSampleFirmKey(const std::string& firm) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < firm.size();) {
+    const std::size_t end = std::min(firm.find(' ', at), firm.size());
+    if (end > at) words.push_back(firm.substr(at, end - at));
+    at = end + 1;
+  }
+  std::sort(words.begin(), words.end());
+  std::string key;
+  for (const std::string& w : words) key += (key.empty() ? "" : " ") + w;
+  return key;
+}
+
+void TarnwickSampleSuiteLink(const SampleLinkedModel& linked, DirectoryDescription& d) {
+  SuiteLinkData data;
+  data.date = kTarnwickSampleAddonDate;
+  data.lcdDate = kTarnwickSampleAddonDate;
+  // Directories of format 5 and later read the packed records.
+  data.packed = d.format >= 5;
+  data.noiseLines = {"THE", "INC", "OF"};
+  data.normalLines = {SuiteLinkNormalLine("COMPANY", "CO"), SuiteLinkNormalLine("CORPORATION", "CORP")};
+  const SampleSuiteLinkTenant& t = linked.suiteLink;
+  data.lcd = TarnwickSampleTranslations(linked.model, TarnwickSamplePoints(linked));
+  if (t.added) {
+    data.suites.push_back({SuiteLinkAddressValue(t.zip4, t.primary), TarnwickSampleFirmKey(t.tenant), t.designator,
+                           t.secondary});
+  }
+  TarnwickSamplePut(d, "suitelink", SuiteLinkFiles(data));
+}
+
+void TarnwickSampleLacsLink(const SampleLinkedModel& linked, DirectoryDescription& d) {
+  LacsLinkLookupSet set;
+  set.date = kTarnwickSampleAddonDate;
+  set.hints = {"NORTH"};
+  const SampleLacsLinkConversion& c = linked.lacsLink;
+  if (c.added) set.addresses.emplace_back(c.zip, c.line, c.newCode);
+  TarnwickSamplePut(d, "lacslink", LacsLinkLookupFiles(set));
+}
+
+// The side tables the open wants filled, each with one record of a ZIP
+// Code no sample gives.
+constexpr std::int32_t kTarnwickSampleSideZip = 99999;
+
+void TarnwickSampleSideTables(DirectoryDescription& d) {
+  const std::int32_t zip = kTarnwickSampleSideZip;
+  d.countyRoutes = {{static_cast<std::uint32_t>(zip), 0, {}}};
+  d.splitStates = {{zip, {{1, {{1, 9}}}}}};
+  d.generalDeliveryKeys = {{static_cast<std::uint32_t>(zip), "C999999"}};
+  d.holdouts = {{.zip = zip, .level = 1, .value = 1, .key = "         1"}};
+  d.cityAbbreviations = {{"C99999", "SAMPLE       "}};
+  d.crossStateCities = {{"C99999", 1, "SAMPLE"}};
+  d.poBoxZones = {zip};
+  d.splitCounties = {{.zip = zip, .addOn = 1, .fallback = 1, .value = 1, .low = "1", .high = "9"}};
+  d.splitDistricts = {{.zip = zip, .addOn = 1, .fallback = 1, .value = 1, .low = "1", .high = "9"}};
+  d.splitStatesByRange = {{.zip = zip, .addOn = 1, .fallback = 1, .value = 1, .low = "1", .high = "9"}};
+  d.multiMatches = {{.addOnLow = 1, .addOnHigh = 9, .route = "C001", .zip = zip, .low = "1", .high = "9", .kind = 'S'}};
+}
+
+DirectoryDescription TarnwickSampleDirectory(const SampleModel& model) {
+  DirectoryDescription d;
+  d.trailerMarks = {{1, 1}, {2, 1}};
+  TarnwickSampleSideTables(d);
+  const TarnwickSamplePlaces places = TarnwickSampleStates(model, d);
+  TarnwickSampleZips(model, places, d);
+  TarnwickSampleDictionary(places, d);
+  TarnwickSampleEws(model, d);
+  TarnwickSampleStandardCities(model, d);
+  return d;
+}
+
+}  // namespace
+
+DirectoryDescription RenderTarnwickSample(const SampleModel& model) { return TarnwickSampleDirectory(model); }
+
+DirectoryDescription RenderTarnwickSample(const SampleLinkedModel& linked) {
+  DirectoryDescription d = TarnwickSampleDirectory(linked.model);
+  TarnwickSampleDpv(linked, d);
+  TarnwickSampleSuiteLink(linked, d);
+  TarnwickSampleLacsLink(linked, d);
+  return d;
+}
+
+std::vector<std::uint8_t> TarnwickSampleStateNames(const SampleModel& model) {
+  std::vector<std::string> states;
+  for (const SampleCity& city : model.cities) TarnwickSampleStateIndex(states, city.state);
+  std::vector<TarnwickDirectoryGroup> groups;
+  for (const std::string& state : states) groups.push_back(TarnwickDirectoryGroup::Names({state}));
+  return TarnwickGroupDirectory(groups);
+}
+
+std::vector<std::uint8_t> TarnwickSampleSpecialNames() {
+  return TarnwickGroupDirectory({TarnwickDirectoryGroup::Names({"APO"}), TarnwickDirectoryGroup::Names({"FPO"})});
+}
+
+TarnwickSample WriteTarnwickSampleFolder(const std::string& folder, const SampleDescription& description) {
+  SampleLinkedModel linked = GenerateLinkedSample(description);
+  const WrittenDirectory written = DirectoryWriter(RenderTarnwickSample(linked)).Write(folder);
+  TarnwickSample sample;
+  sample.folders = {written.folder, written.ewsFolder, written.folder + "/dpv", written.folder + "/suitelink",
+                    written.folder + "/lacslink"};
+  sample.inquiryText = SampleInquiryText(linked.model.inquiries);
+  sample.answerText = SampleDpvAnswerText(linked.model.inquiries, linked.dpv);
+  sample.stateNames = TarnwickSampleStateNames(linked.model);
+  sample.specialNames = TarnwickSampleSpecialNames();
+  const auto write = [&folder](const char* name, const std::string& text) {
+    WriteSparseFile(folder + "/" + name, ByteVector(text.begin(), text.end()));
+  };
+  write("inquiries.txt", sample.inquiryText);
+  write("answers.txt", sample.answerText);
+  sample.inquiries = std::move(linked.model.inquiries);
+  sample.dpv = std::move(linked.dpv);
+  return sample;
+}
+
+TarnwickSample WriteTarnwickSample(const TempDir& dir, const std::string& relative,
+                                   const SampleDescription& description) {
+  return WriteTarnwickSampleFolder(dir.Join(relative), description);
+}
+
+}  // namespace testkit
