@@ -480,6 +480,25 @@ int StandardizationBuilder::AppendByRecordType(std::string& line, const std::str
   return AppendDefaultForm(line, secondary, pmbText, suffixEqual, alternate);
 }
 
+// PMB kind 1: the number goes on the third line after "PMB "; without one
+// the third line is cleared.
+void StandardizationBuilder::PutPmbOnThirdLine(const std::string& pmb) {
+  StandardizationFields& f = Fields();
+  if (pmb.empty()) {
+    ClearFixedText(f.thirdLine);
+  } else {
+    SetFixedText(f.thirdLine, std::string(FixedText(f.thirdLine)) + "PMB " + pmb);
+  }
+}
+
+// PMB kind 4: "# ", the number and a blank go in front of the line's first
+// '#'; the line keeps its limit.
+void StandardizationBuilder::InsertPmbAtHash(std::string& line, const std::string& pmb) {
+  const std::size_t hash = line.find('#');
+  if (hash != std::string::npos) line.insert(hash, "# " + pmb + " ");
+  if (line.size() > kLineLimit) line.resize(kLineLimit);
+}
+
 // Step 10: the private mailbox by its kind.
 void StandardizationBuilder::AppendPmbByKind(std::string& line, const std::string& secondary,
                                              const std::string& pmbText) {
@@ -488,11 +507,7 @@ void StandardizationBuilder::AppendPmbByKind(std::string& line, const std::strin
   const std::string pmb = r.GetPmbNumber();
   switch (r.pmbKind) {
     case 1:
-      if (pmb.empty()) {
-        ClearFixedText(f.thirdLine);
-      } else {
-        SetFixedText(f.thirdLine, std::string(FixedText(f.thirdLine)) + "PMB " + pmb);
-      }
+      PutPmbOnThirdLine(pmb);
       break;
     case 2:
       if (!line.empty() && !pmb.empty()) {
@@ -516,9 +531,7 @@ void StandardizationBuilder::AppendPmbByKind(std::string& line, const std::strin
     }
     case 4: {
       if (f.pmbLineIndex != f.streetLineIndex || secondary == pmb || pmb.empty()) break;
-      const std::size_t hash = line.find('#');
-      if (hash != std::string::npos) line.insert(hash, "# " + pmb + " ");
-      if (line.size() > kLineLimit) line.resize(kLineLimit);
+      InsertPmbAtHash(line, pmb);
       break;
     }
     default:

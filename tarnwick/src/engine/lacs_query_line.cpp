@@ -178,11 +178,7 @@ void StandardizationBuilder::AppendLacsQueryPmb(std::string& line, std::uint8_t 
   const bool onStreetLine = f.pmbLineIndex == f.streetLineIndex;
   switch (r.pmbKind) {
     case 1:
-      if (pmb.empty()) {
-        ClearFixedText(f.thirdLine);
-      } else {
-        SetFixedText(f.thirdLine, std::string(FixedText(f.thirdLine)) + "PMB " + pmb);
-      }
+      PutPmbOnThirdLine(pmb);
       break;
     case 2:
       if (dropLeadingPair != 0 && !pmb.empty()) {
@@ -197,11 +193,7 @@ void StandardizationBuilder::AppendLacsQueryPmb(std::string& line, std::uint8_t 
       }
       break;
     case 4:
-      if (onStreetLine && !pmb.empty()) {
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.insert(hash, "# " + pmb + " ");
-        if (line.size() > kLineLimit) line.resize(kLineLimit);
-      }
+      if (onStreetLine && !pmb.empty()) InsertPmbAtHash(line, pmb);
       break;
     default:
       break;

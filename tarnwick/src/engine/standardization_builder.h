@@ -122,6 +122,8 @@ class StandardizationBuilder {
   void PlaceExtraText(std::string& line, const std::string& secondary, const std::string& pmbText);
   void AppendPmbFromSeveralWords(std::string& line, const std::string& extra, const std::string& secondary);
   void AppendPmbByKind(std::string& line, const std::string& secondary, const std::string& pmbText);
+  void PutPmbOnThirdLine(const std::string& pmb);
+  void InsertPmbAtHash(std::string& line, const std::string& pmb);
   bool UrbanizationHoldsWord(std::string_view word) const;
   // Pieces of the LACSLink query line.
   std::string LacsQuerySecondary(std::uint8_t dropLeadingPair, std::string& pmbText);

@@ -60,17 +60,4 @@ int WriteCasFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t inqu
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::uint64_t seed = 0, records = 0, inquiries = 0;
-  if (argc != 5 || !testkit::ParseSampleCount(argv[1], seed) || !testkit::ParseSampleCount(argv[2], records) ||
-      !testkit::ParseSampleCount(argv[3], inquiries)) {
-    std::cerr << "usage: z4_cas_sample <seed> <records> <inquiries> <folder>\n";
-    return 2;
-  }
-  try {
-    return WriteCasFolder(seed, records, inquiries, argv[4]);
-  } catch (const std::exception& e) {
-    std::cerr << "z4_cas_sample: " << e.what() << "\n";
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return testkit::RunSampleTool(argc, argv, "z4_cas_sample", WriteCasFolder); }

@@ -204,17 +204,4 @@ int WriteSampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t i
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::uint64_t seed = 0, records = 0, inquiries = 0;
-  if (argc != 5 || !testkit::ParseSampleCount(argv[1], seed) || !testkit::ParseSampleCount(argv[2], records) ||
-      !testkit::ParseSampleCount(argv[3], inquiries)) {
-    std::cerr << "usage: z4_sample_data <seed> <records> <inquiries> <folder>\n";
-    return 2;
-  }
-  try {
-    return WriteSampleFolder(seed, records, inquiries, argv[4]);
-  } catch (const std::exception& e) {
-    std::cerr << "z4_sample_data: " << e.what() << "\n";
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return testkit::RunSampleTool(argc, argv, "z4_sample_data", WriteSampleFolder); }

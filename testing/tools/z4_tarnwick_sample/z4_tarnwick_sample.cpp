@@ -33,17 +33,4 @@ int WriteTarnwickFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::uint64_t seed = 0, records = 0, inquiries = 0;
-  if (argc != 5 || !testkit::ParseSampleCount(argv[1], seed) || !testkit::ParseSampleCount(argv[2], records) ||
-      !testkit::ParseSampleCount(argv[3], inquiries)) {
-    std::cerr << "usage: z4_tarnwick_sample <seed> <records> <inquiries> <folder>\n";
-    return 2;
-  }
-  try {
-    return WriteTarnwickFolder(seed, records, inquiries, argv[4]);
-  } catch (const std::exception& e) {
-    std::cerr << "z4_tarnwick_sample: " << e.what() << "\n";
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return testkit::RunSampleTool(argc, argv, "z4_tarnwick_sample", WriteTarnwickFolder); }

@@ -1,6 +1,8 @@
 // The sample descriptions of the command-line tools.
 #include <algorithm>
 #include <charconv>
+#include <exception>
+#include <iostream>
 
 #include "testing/sample_data.h"
 
@@ -34,6 +36,21 @@ SampleDescription SampleDescriptionFor(std::uint64_t seed, std::uint64_t records
 bool ParseSampleCount(std::string_view text, std::uint64_t& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size();
+}
+
+int RunSampleTool(int argc, char** argv, const char* name, SampleFolderWriter write) {
+  std::uint64_t seed = 0, records = 0, inquiries = 0;
+  if (argc != 5 || !ParseSampleCount(argv[1], seed) || !ParseSampleCount(argv[2], records) ||
+      !ParseSampleCount(argv[3], inquiries)) {
+    std::cerr << "usage: " << name << " <seed> <records> <inquiries> <folder>\n";
+    return 2;
+  }
+  try {
+    return write(seed, records, inquiries, argv[4]);
+  } catch (const std::exception& e) {
+    std::cerr << name << ": " << e.what() << "\n";
+    return 1;
+  }
 }
 
 }  // namespace testkit

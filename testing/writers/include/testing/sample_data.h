@@ -178,6 +178,12 @@ SampleModel GenerateSample(const SampleDescription& description);
 SampleDescription SampleDescriptionFor(std::uint64_t seed, std::uint64_t records, std::uint64_t inquiries);
 // A decimal count of a command line; false for anything else.
 bool ParseSampleCount(std::string_view text, std::uint64_t& value);
+// The main of a command-line sample tool "<name> <seed> <records>
+// <inquiries> <folder>": parses the counts, runs write and turns a thrown
+// error into a message. 2 for a bad command line, 1 for an error.
+using SampleFolderWriter = int (*)(std::uint64_t seed, std::uint64_t records, std::uint64_t inquiries,
+                                   const std::string& folder);
+int RunSampleTool(int argc, char** argv, const char* name, SampleFolderWriter write);
 
 std::string SampleInquiryText(const std::vector<SampleInquiry>& inquiries);
 std::string SampleAnswerText(const std::vector<SampleInquiry>& inquiries);
