@@ -18,19 +18,15 @@
 #include "engine/standardization_builder.h"
 #include "engine/zip5.h"
 #include "lookup_fixtures.h"
+#include "matched_street_fixture.h"
 #include "street_data_fixture.h"
 #include "street_data_samples.h"
 
 namespace tarnwicktest {
 namespace {
 
-class DeliveryLineTest : public ::testing::Test {
+class DeliveryLineTest : public MatchedStreetFixture {
  protected:
-  DeliveryLineTest() {
-    SetMainStreetMatch(r);
-    r.recordTypeCode = 17;
-  }
-
   // The line and the composition's answer.
   std::string Compose(vqm::HeaderInfo* alternate = nullptr, int* answer = nullptr) {
     StandardizationBuilder builder = StandardizationBuilder::Build(data_, engine_, 1, nullptr, 1);
@@ -39,13 +35,6 @@ class DeliveryLineTest : public ::testing::Test {
     if (answer != nullptr) *answer = a;
     return line;
   }
-
-  SavedOptions saved_;
-  LoadedWordTables tables_;
-  ZIP5 engine_;
-  vqm::LookupData data_;
-  LookupResult& r = data_.result;
-  StandardizationFields& f = data_.result.standardization;
 };
 
 TEST_F(DeliveryLineTest, TheStreetFormWritesNumberDirectionalsNameSuffixAndUnit) {

@@ -17,30 +17,19 @@
 #include "engine/standardization_builder.h"
 #include "engine/zip5.h"
 #include "lookup_fixtures.h"
+#include "matched_street_fixture.h"
 
 namespace tarnwicktest {
 namespace {
 
-class LacsQueryLineTest : public ::testing::Test {
+class LacsQueryLineTest : public MatchedStreetFixture {
  protected:
-  LacsQueryLineTest() {
-    SetMainStreetMatch(r);
-    r.recordTypeCode = 17;
-  }
-
   std::string Line(std::uint8_t dropLeadingPair = 0) {
     std::array<char, 128> out{};
     StandardizationBuilder builder = StandardizationBuilder::Build(data_, engine_, 1, nullptr, 1);
     builder.BuildLacsLinkQueryLine(out.data(), dropLeadingPair);
     return std::string(FixedText(out));
   }
-
-  SavedOptions saved_;
-  LoadedWordTables tables_;
-  ZIP5 engine_;
-  vqm::LookupData data_;
-  LookupResult& r = data_.result;
-  StandardizationFields& f = data_.result.standardization;
 };
 
 TEST_F(LacsQueryLineTest, TheStreetFormWritesTheMailboxAfterANumberSign) {

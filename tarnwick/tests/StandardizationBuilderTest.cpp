@@ -22,6 +22,7 @@
 #include "input_fixtures.h"
 #include "accessor_fixture.h"
 #include "lookup_fixtures.h"
+#include "matched_street_fixture.h"
 #include "street_data_samples.h"
 #include "testing/standard_cities_writer.h"
 #include "testing/tempdir.h"
@@ -29,7 +30,7 @@
 namespace tarnwicktest {
 namespace {
 
-class StandardizationBuilderTest : public ::testing::Test {
+class StandardizationBuilderTest : public MatchedStreetFixture {
  protected:
   StandardizationBuilderTest() { Street(); }
 
@@ -50,13 +51,6 @@ class StandardizationBuilderTest : public ::testing::Test {
   }
 
   void Build() { StandardizationBuilder::Build(data_, engine_, 1, nullptr, 0); }
-
-  SavedOptions saved_;
-  LoadedWordTables tables_;
-  ZIP5 engine_;
-  vqm::LookupData data_;
-  LookupResult& r = data_.result;
-  StandardizationFields& f = data_.result.standardization;
 };
 
 TEST_F(StandardizationBuilderTest, TheZipTextAndLastLineCarryAddOnAndDeliveryPoint) {
