@@ -47,7 +47,7 @@ std::vector<SampleAnswerLine> ReadAnswerLines(const std::string& text) {
 
 std::string Zip4TextOf(const LookupResult& r) {
   if (r.assignedCodes.zip <= 0 || r.assignedCodes.zip4 <= 0) return "";
-  char text[16];
+  char text[24];  // room for any two 32-bit numbers
   std::snprintf(text, sizeof text, "%05d-%04d", r.assignedCodes.zip, r.assignedCodes.zip4);
   return text;
 }
