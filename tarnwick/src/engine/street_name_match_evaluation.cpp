@@ -28,7 +28,6 @@ constexpr int kEvalDirectional = 1;
 constexpr int kEvalHighway = 53;
 constexpr int kEvalDigitClass = 1;
 constexpr int kEvalMostAccepted = StreetMatchWorkspace::kZipCandidates;
-constexpr int kEvalOption38 = 38;
 constexpr int kEvalCityOnlyPass = 4;
 
 }  // namespace

@@ -26,7 +26,6 @@ constexpr int kLevelRoad = 98;
 constexpr int kLevelHyphenClass = 13;
 constexpr int kLevelUnreadable = 14;
 constexpr int kLevelOption38 = 38;
-constexpr int kLevelOption4 = 4;
 constexpr int kTwoDirectionalFlagByte = 86;
 
 bool LevelKindOneOrThree(const WordAlternative& w) { return w.kind == 1 || w.kind == 3; }

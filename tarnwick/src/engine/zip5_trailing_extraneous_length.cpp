@@ -19,7 +19,6 @@ constexpr int kTrailMarkCode = 8;
 constexpr int kTrailNumberMarkCode = 12;
 constexpr int kTrailPmbCode = 19;
 constexpr int kTrailValueSelector = 6;
-constexpr int kTrailFlagSelector = 3;
 constexpr int kTrailSuffixValue = 98;
 constexpr int kTrailMixedUnitValue = 5;
 constexpr int kTrailNumberSignDesignator = 200;
