@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/ams_database.h"
 #include "engine/coded_words.h"
@@ -22,6 +24,15 @@
 #include "engine/standardization_fields.h"
 #include "engine/alternate_street_names.h"
 #include "engine/zip5.h"
+
+std::string TextOrEmpty(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+
+void JoinNameSeparators(std::string& name) {
+  for (const auto& [from, to] : {std::pair<std::string_view, std::string_view>{" - ", "-"}, {" / ", "/"}}) {
+    const std::size_t at = name.find(from);
+    if (at != std::string::npos) name.replace(at, from.size(), to);
+  }
+}
 
 namespace {
 
@@ -60,19 +71,11 @@ std::string ZeroForHyphen(std::string text) {
   return text;
 }
 
-std::string TextOrEmpty(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
-
 // The designator text of a code: a level designator with bit 0x40, else a
 // unit designator.
 std::string PmbDesignatorText(std::int32_t code) {
   if ((code & kLevelDesignatorBit) != 0) return TextOrEmpty(GetLevelDesignatorText(code & 0x3F));
   return TextOrEmpty(GetUnitDesignatorText(code));
-}
-
-// The first occurrence of from becomes to.
-void ReplaceFirstText(std::string& text, std::string_view from, std::string_view to) {
-  const std::size_t at = text.find(from);
-  if (at != std::string::npos) text.replace(at, from.size(), to);
 }
 
 // The six-bit codes of a text, as the matcher keeps its choices' texts.
@@ -207,9 +210,7 @@ void StandardizationBuilder::ChooseDirectionals(vqm::HeaderInfo* alternate) {
       suffix = codes.suffix;
       post = codes.postDirectional;
     }
-    preDirectional_ = TextOrEmpty(GetDirectionalText(pre));
-    suffix_ = SuffixAbbreviation(suffix);
-    postDirectional_ = TextOrEmpty(GetDirectionalText(post));
+    TakeCodedParts(pre, suffix, post);
   }
   r.streetParts.texts[LookupResultTexts::kPreDirection] = preDirectional_;
   r.streetParts.texts[LookupResultTexts::kSuffix] = suffix_;
@@ -285,8 +286,7 @@ std::string StandardizationBuilder::StreetNameFor(vqm::HeaderInfo* alternate) {
     const std::size_t blank = name.rfind(' ');
     if (blank != std::string::npos) name[blank] = '.';
   }
-  ReplaceFirstText(name, " - ", "-");
-  ReplaceFirstText(name, " / ", "/");
+  JoinNameSeparators(name);
   if (name.size() > 64) name.resize(64);
   return name;
 }
@@ -478,6 +478,13 @@ int StandardizationBuilder::AppendByRecordType(std::string& line, const std::str
   }
   if (type == 35 && f.generalDeliveryFlag == 1) return 0;
   return AppendDefaultForm(line, secondary, pmbText, suffixEqual, alternate);
+}
+
+// The directional and suffix texts of coded parts.
+void StandardizationBuilder::TakeCodedParts(std::int32_t pre, std::int32_t suffix, std::int32_t post) {
+  preDirectional_ = TextOrEmpty(GetDirectionalText(pre));
+  suffix_ = SuffixAbbreviation(suffix);
+  postDirectional_ = TextOrEmpty(GetDirectionalText(post));
 }
 
 // PMB kind 1: the number goes on the third line after "PMB "; without one

@@ -28,12 +28,6 @@ constexpr std::size_t kLacsLinePieceLimit = 10;
 constexpr std::size_t kLacsLineNameLimit = 64;
 constexpr std::size_t kLacsLineOut = 128;
 
-std::string LacsLineText(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
-
-void LacsLineReplaceFirst(std::string& text, std::string_view from, std::string_view to) {
-  const std::size_t at = text.find(from);
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-}
 
 // The piece and a blank, when the piece is not empty.
 void AppendLacsLineWord(std::string& line, std::string_view piece) {
@@ -63,22 +57,16 @@ std::string StandardizationBuilder::LacsQuerySecondary(std::uint8_t dropLeadingP
 // record when its street-name entry gave them.
 vqm::HeaderInfo* StandardizationBuilder::LacsQueryDirectionals() {
   LookupResult& r = *result_;
-  std::int32_t pre = r.preDirectionalCode;
-  std::int32_t suffix = r.suffixCode;
-  std::int32_t post = r.postDirectionalCode;
   vqm::HeaderInfo* primaryName = r.GetSharedList().get();
   const bool useEntry = Fields().primaryNameFlag != 0 && primaryName != nullptr &&
                         !database_->ZipStreetNameList(r.assignedCodes.zip, false).empty();
   if (useEntry) {
     const StreetNameEntryCodes codes = PointAtStreetNameEntry(*primaryName, r.assignedCodes.zip, *database_);
-    pre = codes.preDirectional;
-    suffix = codes.suffix;
-    post = codes.postDirectional;
+    TakeCodedParts(codes.preDirectional, codes.suffix, codes.postDirectional);
+    return primaryName;
   }
-  preDirectional_ = LacsLineText(GetDirectionalText(pre));
-  suffix_ = SuffixAbbreviation(suffix);
-  postDirectional_ = LacsLineText(GetDirectionalText(post));
-  return useEntry ? primaryName : nullptr;
+  TakeCodedParts(r.preDirectionalCode, r.suffixCode, r.postDirectionalCode);
+  return nullptr;
 }
 
 // Step 5: the unit designator; answers the suffix-equality flag.
@@ -89,9 +77,9 @@ bool StandardizationBuilder::LacsQueryUnitDesignator(std::string& secondary) {
   if (code == kLacsLineHashDesignator) {
     unitDesignator_ = "#";
   } else if ((code & kLacsLineLevelBit) != 0) {
-    unitDesignator_ = LacsLineText(GetLevelDesignatorText(code & 0x3F));
+    unitDesignator_ = TextOrEmpty(GetLevelDesignatorText(code & 0x3F));
   } else if (code != 0) {
-    unitDesignator_ = LacsLineText(GetUnitDesignatorText(code));
+    unitDesignator_ = TextOrEmpty(GetUnitDesignatorText(code));
   } else if (!secondary.empty() && f.secondaryLineIndex == f.streetLineIndex) {
     if (!IsDesignatorFreeSecondary(secondary)) unitDesignator_ = "#";
     if (IsDroppedSecondaryWord(secondary)) {
@@ -120,8 +108,7 @@ void StandardizationBuilder::AppendLacsQueryStreetForm(std::string& line, const 
     std::string name = primaryName != nullptr ? StreetNameOfRecord(*primaryName, r.assignedCodes.zip, *database_)
                                               : std::string(FixedText(r.streetName));
     if (name.size() > kLacsLineNameLimit) name.resize(kLacsLineNameLimit);
-    LacsLineReplaceFirst(name, " - ", "-");
-    LacsLineReplaceFirst(name, " / ", "/");
+    JoinNameSeparators(name);
     AppendBounded(line, name);
     AppendBounded(line, " ");
   }

@@ -123,6 +123,7 @@ class StandardizationBuilder {
   void AppendPmbFromSeveralWords(std::string& line, const std::string& extra, const std::string& secondary);
   void AppendPmbByKind(std::string& line, const std::string& secondary, const std::string& pmbText);
   void PutPmbOnThirdLine(const std::string& pmb);
+  void TakeCodedParts(std::int32_t pre, std::int32_t suffix, std::int32_t post);
   void InsertPmbAtHash(std::string& line, const std::string& pmb);
   bool UrbanizationHoldsWord(std::string_view word) const;
   // Pieces of the LACSLink query line.
@@ -164,6 +165,10 @@ class StandardizationBuilder {
 void NormalizeOutputText(std::string& text);
 // Appends as much of the piece as the line takes within kLineLimit.
 void AppendBounded(std::string& line, std::string_view piece);
+// A table text, empty for none.
+std::string TextOrEmpty(const char* text);
+// A street name's first " - " and first " / " lose their blanks.
+void JoinNameSeparators(std::string& name);
 // A secondary word the delivery line drops with its designator.
 bool IsDroppedSecondaryWord(std::string_view word);
 // The secondary reads as the street's suffix: equal to it, or two letters
