@@ -54,8 +54,6 @@ vqm::AddressLookupInterface& BenchEngine() {
   if (!data.engine) {
     data.directory = std::make_unique<tarnwicktest::OpenedSampleDirectory>(data.sample, true, true);
     data.engine = std::make_unique<vqm::AddressLookupInterface>(0, 0);
-    data.engine->stateNames = data.sample.stateNames;
-    data.engine->specialNames = data.sample.specialNames;
   }
   return *data.engine;
 }

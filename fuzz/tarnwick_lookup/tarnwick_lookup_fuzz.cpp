@@ -38,8 +38,6 @@ struct LookupFuzzSample {
     sample = testkit::WriteTarnwickSample(dir, "data", description);
     directory = std::make_unique<tarnwicktest::OpenedSampleDirectory>(sample, true);
     engine = std::make_unique<vqm::AddressLookupInterface>(0, 0);
-    engine->stateNames = sample.stateNames;
-    engine->specialNames = sample.specialNames;
   }
   testkit::TempDir dir;
   testkit::TarnwickSample sample;

@@ -152,8 +152,21 @@ TEST(LastLineControlTest, ARepeatedPassTakesTheSavedLastLineAndItsCityAgain) {
   NameCodeList.clear();
 }
 
-TEST(LastLineControlTest, MissingStateDataEndsTheLookup) {
+// An engine without names of its own searches the state abbreviations the
+// open directory holds.
+TEST(LastLineControlTest, WithoutNamesOfItsOwnTheDirectorysStatesAreSearched) {
   tarnwicktest::WrittenImages images(ControlDirectory());
+  tarnwicktest::LastLineEngine engine({"PITTSBURGH PA 15201", "1 MAIN ST"});
+  ASSERT_TRUE(engine.stateNames.empty());
+  EXPECT_EQ(engine.a_control_processor(nullptr), 0);
+  EXPECT_EQ(engine.Afbuf().zip, 15201);
+  EXPECT_EQ(engine.Afbuf().city.CityEntry(), 0);
+  EXPECT_EQ(engine.Afbuf().city.StateIndex(), 0);
+}
+
+// Without names of its own and without an open directory the engine has no
+// state names to search.
+TEST(LastLineControlTest, MissingStateDataEndsTheLookup) {
   tarnwicktest::LastLineEngine engine({"PITTSBURGH PA 15201"});
   EXPECT_EQ(engine.a_control_processor(nullptr), 1);
   EXPECT_EQ(engine.result->terminationCode, 21);

@@ -1,6 +1,7 @@
 // Whole lookups (LookupTheAddress) over the generated z4 sample written as
 // a directory tree and opened with its DPV, SuiteLink and LACSLink sets:
-// each inquiry of a kind gets the ZIP+4 that answers.txt gives it.
+// each inquiry of a kind gets the ZIP+4 that answers.txt gives it. The
+// engines search the state names and special words of the open directory.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -91,8 +92,6 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
     OpenedSampleDirectory directory(sample, true);
     EXPECT_TRUE(directory.IsOpen()) << DatabaseErrorText;
     auto engine = std::make_unique<vqm::AddressLookupInterface>(0, 0);
-    engine->stateNames = sample.stateNames;
-    engine->specialNames = sample.specialNames;
     for (std::size_t i = 0; i < sample.inquiries.size() && i < answers.size(); ++i) {
       const testkit::SampleInquiry& q = sample.inquiries[i];
       if (!rows.Take(q, answers[i])) continue;

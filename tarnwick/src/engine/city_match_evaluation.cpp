@@ -146,7 +146,7 @@ int ZIP5::EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateC
   const InputTextTable& table = *textTable_;
   const bool hasZip = a.zip_present != 0;
   const bool stateFromText = state.fromZipList == 0;
-  const std::string stateName = DecodedName(stateNames, state.nameRef);
+  const std::string stateName = DecodedName(StateNameBlock(), state.nameRef);
   const std::int32_t puertoRico = PuertoRicoState();
   bool accepted = false;
   std::int32_t reference = 0;

@@ -157,7 +157,7 @@ int ZIP5::city_processor(void*) {
     const StateCandidate& state = a.stateCandidates[static_cast<std::size_t>(k)];
     if (stateFixed && state.fromZipList != 0 && state.matchedChars != 2) continue;
     if (state.matchedChars == 3 && OnTable(table, a.zipTokenPosition) && table.CanReadAs(a.zipTokenPosition, '4', false) &&
-        state.fromZipList == 0 && DecodedStateName(stateNames, state.nameRef) == "ILL") {
+        state.fromZipList == 0 && DecodedStateName(StateNameBlock(), state.nameRef) == "ILL") {
       continue;
     }
     a.state_position = state.startPosition;
@@ -182,7 +182,7 @@ int ZIP5::city_processor(void*) {
           std::int32_t found = 0;
           if (a.city_search2.SearchDirectoryForSpan(&found, kSpecialQueryKind, 114,
                                                     group.words[static_cast<std::size_t>(w)].first, 1, 1,
-                                                    SearchStep(), table, nullptr, 0, specialNames, nullptr) != 0) {
+                                                    SearchStep(), table, nullptr, 0, SpecialNameBlock(), nullptr) != 0) {
             a.last_line_reject = kCitySearchFailed;
             return stop(-1);
           }

@@ -103,6 +103,10 @@ std::int32_t CompareZipCodes(std::int32_t a, std::int32_t b);
 
 // Text n of the indexed text area; null past the index table.
 const std::uint8_t* GetIndexedTextEntry(std::int32_t n);
+// The same text, and the state abbreviations' name block of out.chr, each
+// to the end of the image; empty when the open directory has none.
+std::span<const std::uint8_t> IndexedTextBlock(std::int32_t n);
+std::span<const std::uint8_t> StateNameBlockOfDirectory();
 void GetDirectoryDate(std::int32_t* month, std::int32_t* day, std::int32_t* year);
 
 // The view of the 14-byte ZIP block at the pointer.

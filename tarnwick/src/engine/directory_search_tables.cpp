@@ -1,7 +1,8 @@
 // The tables the open builds for the directory search: the first base
 // entry of each section of the packed list at text 0 (OutBinIndex), and the
-// state abbreviations as raw codes (NameCodeList); and the loaded common
-// firm and street names that name lists refer to.
+// state abbreviations as raw codes (NameCodeList); the state names and
+// indexed texts as blocks the searches read; and the loaded common firm and
+// street names that name lists refer to.
 #include <cstdint>
 #include <span>
 
@@ -34,6 +35,17 @@ void BuildDirectorySearchTables() {
   const std::span<const std::uint8_t> chr = directoryData.outChr.View();
   if (s.stateAbbreviations != 0 && s.stateAbbreviations < chr.size())
     dse::CollectGroupFirstNames(NameCodeList, chr.subspan(s.stateAbbreviations));
+}
+
+std::span<const std::uint8_t> IndexedTextBlock(std::int32_t n) {
+  return RestOf(directoryData.outChr, GetIndexedTextEntry(n));
+}
+
+std::span<const std::uint8_t> StateNameBlockOfDirectory() {
+  const DirectorySections& s = directoryData.sections;
+  const std::span<const std::uint8_t> chr = directoryData.outChr.View();
+  if (!s.mapped || s.stateAbbreviations == 0 || s.stateAbbreviations >= chr.size()) return {};
+  return chr.subspan(s.stateAbbreviations);
 }
 
 namespace {

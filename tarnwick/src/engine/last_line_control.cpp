@@ -333,7 +333,7 @@ void ZIP5::SetResultCity() {
   if (a.city_name_code == -1 && a.city.StateIndex() != -1) {
     result.SetNameFromCodeIndex(a.city.StateIndex());
   } else if (a.city_name_code != -1) {
-    result.SetNameFromText(stateNames, a.city_name_code);
+    result.SetNameFromText(StateNameBlock(), a.city_name_code);
   }
 }
 
@@ -489,7 +489,7 @@ void TakeMilitaryState(ZIP5& engine) {
   a.military_zip = 1;
   a.city.SetStateIndex(a.stateCandidates[0].stateCode);
   if (a.city_name_code != -1) {
-    engine.currentResult->SetNameFromText(engine.stateNames, a.city_name_code);
+    engine.currentResult->SetNameFromText(engine.StateNameBlock(), a.city_name_code);
   } else {
     engine.currentResult->SetNameFromCodeIndex(a.city.StateIndex());
   }
@@ -644,7 +644,8 @@ int ZIP5::a_control_processor(void* lines) {
   const LineClassOnExit lineClass(a);
   InputTextTable& table = TextTable();
   LookupResult& result = *currentResult;
-  a.Start(&table, stateNames.empty() ? nullptr : stateNames.data(), GetIndexedTextEntry(kNameTextArea));
+  const std::span<const std::uint8_t> states = StateNameBlock();
+  a.Start(&table, states.empty() ? nullptr : states.data(), GetIndexedTextEntry(kNameTextArea));
   if (a.state_source == nullptr) {
     result.terminationCode = kTermNoStateData;
     return 1;

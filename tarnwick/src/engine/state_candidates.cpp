@@ -135,7 +135,7 @@ int ZIP5::CollectStateCandidates(const DirectoryMatch* matches, int n, const Zip
         std::int32_t found = 0;
         IndexList& query = a.city_search2;
         if (query.SearchDirectoryForSpan(&found, kSpecialSearchKind, 114, next->first, 1, 1, SearchStep(), table,
-                                         nullptr, 0, specialNames, nullptr) != 0) {
+                                         nullptr, 0, SpecialNameBlock(), nullptr) != 0) {
           a.last_line_reject = kSpecialSearchFailed;
           return -1;
         }
@@ -174,7 +174,7 @@ int ZIP5::CollectStateCandidates(const DirectoryMatch* matches, int n, const Zip
     const ForeignMatch foreign{m.keyIndex, flags, added, t, start, tokenPosition, p};
     const auto filter = ForeignRegionFilter::Create(type);
     if (filter != nullptr && filter->Accept(foreign, m, a, table)) continue;
-    const RegionSearch search{&SearchStep(), &table, stateNames, &a.city_search2, firstForeignCode};
+    const RegionSearch search{&SearchStep(), &table, StateNameBlock(), &a.city_search2, firstForeignCode};
     const auto finder = ForeignRegionFinder::Create(type, search);
     const std::int32_t region = finder != nullptr ? finder->FindOne(start, code) : code;
     if (m.keyIndex > 3 || finder != nullptr) {
@@ -275,7 +275,7 @@ int ZIP5::FindStateCandidates(int t) {
     const int start = starts[i];
     std::int32_t found = 0;
     if (query.SearchDirectoryForSpan(&found, kStateSearchKind, searchMode, start, 1, 1, SearchStep(), table, nullptr,
-                                     0, stateNames, nullptr) != 0) {
+                                     0, StateNameBlock(), nullptr) != 0) {
       a.last_line_reject = kStateSearchFailed;
       return -1;
     }
@@ -285,7 +285,7 @@ int ZIP5::FindStateCandidates(int t) {
                                     tokenPosition, junk, t, i + 1 >= starts.size(), starts);
     if (!hasTokens && a.zip_present == 0 && a.stateCandidateCount == 1 &&
         a.stateCandidates[0].fromZipList == 0 && a.stateCandidates[0].matchedChars == 3 &&
-        StateNameOf(stateNames, a.stateCandidates[0].nameRef) == "ILL") {
+        StateNameOf(StateNameBlock(), a.stateCandidates[0].nameRef) == "ILL") {
       const int p = table.WordGroup(t)->words[0].length - 1;
       if (InTable(table, p) && table.CanReadAs(p, '4', false)) {
         result = 0;

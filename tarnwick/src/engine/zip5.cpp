@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/address_component_builder.h"
+#include "engine/directory_accessors.h"
 #include "engine/last_line_check.h"
 #include "engine/lookup_options.h"
 #include "engine/unit_word_list.h"
@@ -11,6 +12,8 @@ namespace {
 
 constexpr int kOptionFour = 4;
 constexpr int kOptionFiftyOne = 51;
+// The indexed text of the three-letter special words.
+constexpr std::int32_t kSpecialWordText = 6;
 
 std::atomic<bool> stepTiming{false};
 
@@ -29,6 +32,14 @@ const std::map<char, char>& OcrSubstitutionMap() {
 
 void SetStepTiming(bool on) { stepTiming.store(on); }
 bool StepTimingOn() { return stepTiming.load(); }
+
+std::span<const std::uint8_t> ZIP5::StateNameBlock() const {
+  return stateNames.empty() ? StateNameBlockOfDirectory() : stateNames;
+}
+
+std::span<const std::uint8_t> ZIP5::SpecialNameBlock() const {
+  return specialNames.empty() ? IndexedTextBlock(kSpecialWordText) : specialNames;
+}
 
 ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   OcrSubstitutionMap();

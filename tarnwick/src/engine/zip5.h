@@ -228,9 +228,12 @@ class ZIP5 {
                              std::vector<int>& starts);
   // The state and region names and the three-letter special words the
   // state step searches, and the first state code that stands for a
-  // foreign region.
+  // foreign region. Empty names stand for the open directory's: its state
+  // abbreviations and its indexed text 6.
   std::span<const std::uint8_t> stateNames;
   std::span<const std::uint8_t> specialNames;
+  std::span<const std::uint8_t> StateNameBlock() const;
+  std::span<const std::uint8_t> SpecialNameBlock() const;
   std::int32_t firstForeignCode = 0x7FFFFFFF;
 
   // Rates a city's ZIP Codes against the ZIP Code readings: fills the
