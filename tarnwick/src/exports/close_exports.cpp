@@ -7,6 +7,7 @@
 
 #include "engine/dpv_pool.h"
 #include "engine/library_directory.h"
+#include "engine/module_version.h"
 #include "engine/record_cache.h"
 #include "exports/open_state.h"
 #include "platform/export.h"
@@ -19,10 +20,12 @@ constexpr int kCloseFailed = 1;
 // Held by a close for its whole run: one close at a time.
 std::mutex closeGateMutex;
 
-// What the open built, in the order it goes. The lookup-interface count,
-// the options, the kept environment, the switches, the DPV-allowed flag,
-// the sequence number and the pool's units for interfaces stay.
+// What the open built, in the order it goes; the pool's units go with the
+// interfaces. The lookup-interface count, the options, the kept
+// environment, the switches, the DPV-allowed flag and the sequence number
+// stay.
 void ReleaseOpenState() {
+  ForgetVersionTexts();
   ReleaseLookupInterfaces();
   ReleaseDpvLookupInterfaces();
   {
@@ -40,6 +43,7 @@ class UnloadClose {
   UnloadClose() {
     static_cast<void>(CurrentDirectoryInterface());
     static_cast<void>(DpvInterfaceCount());
+    static_cast<void>(LibraryVersionTexts());
   }
   ~UnloadClose() { CloseLibraryAtUnload(); }
   UnloadClose(const UnloadClose&) = delete;
