@@ -57,6 +57,8 @@ class OpenLibraryTest : public ::testing::Test {
   int GetEnv(Z4_ENV& env) const { return library_->Function<int(Z4_ENV*)>("z4getenv")(&env); }
 
   static std::string Text(const char* field) { return std::string(field); }
+  // What a failed open wrote into the working folder.
+  std::string ErrorText() const { return testkit::ReadFile(work_.Join("error.txt")); }
 
   testkit::PrivateTemp temp_;
   testkit::TempDir work_;
@@ -75,7 +77,7 @@ TEST_F(OpenLibraryTest, TheSampleOpensOnceAndAgainAfterAClose) {
   EXPECT_EQ(Close(), 0);
 
   Z4OPEN_PARM first = Block();
-  ASSERT_EQ(Open(first), 0);
+  ASSERT_EQ(Open(first), 0) << ErrorText();
   EXPECT_EQ(first.status, 2);
 
   // A second open finds it open: the kept environment takes the second
@@ -126,6 +128,26 @@ TEST_F(OpenLibraryTest, FailedOpensReturnTheCodeOfWhatFailed) {
        },
        8},
       {"no directory", [](Z4OPEN_PARM& p, const std::string& m) { p.config.address1 = m.c_str(); }, 1},
+      // Under profile 11 the module that failed gives its own code.
+      {"no DPV set",
+       [](Z4OPEN_PARM& p, const std::string& m) {
+         p.rsvd2[Z4OPEN_RSVD2_TWPROFILE] = 'P';
+         p.config.dpvpath = m.c_str();
+       },
+       4},
+      {"no LACSLink set",
+       [](Z4OPEN_PARM& p, const std::string& m) {
+         p.rsvd2[Z4OPEN_RSVD2_TWPROFILE] = 'P';
+         p.llkflag = 'D';
+         p.config.llkpath = m.c_str();
+       },
+       7},
+      {"no SuiteLink set",
+       [](Z4OPEN_PARM& p, const std::string& m) {
+         p.rsvd2[Z4OPEN_RSVD2_TWPROFILE] = 'P';
+         p.config.stelnkpath = m.c_str();
+       },
+       13},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,6 +155,8 @@ TEST_F(OpenLibraryTest, FailedOpensReturnTheCodeOfWhatFailed) {
     c.change(parm, missing);
     EXPECT_EQ(Open(parm), c.code);
     EXPECT_EQ(parm.status, 0);
+    // What the failed open built goes with the close.
+    EXPECT_EQ(Close(), 0);
   }
   // The failed opens left nothing in the way of a good one.
   Z4OPEN_PARM good = Block();
