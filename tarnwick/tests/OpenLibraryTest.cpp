@@ -52,6 +52,11 @@ class OpenLibraryTest : public ::testing::Test {
     return parm;
   }
 
+  void Reload() {
+    library_.reset();
+    library_ = std::make_unique<testkit::LoadedLibrary>(OSTREL_LIB_TARNWICK);
+  }
+
   int Open(Z4OPEN_PARM& parm) const { return library_->Function<int(Z4OPEN_PARM*)>("z4opencfg")(&parm); }
   int Close() const { return library_->Function<int()>("z4close")(); }
   int GetEnv(Z4_ENV& env) const { return library_->Function<int(Z4_ENV*)>("z4getenv")(&env); }
@@ -128,21 +133,26 @@ TEST_F(OpenLibraryTest, FailedOpensReturnTheCodeOfWhatFailed) {
        },
        8},
       {"no directory", [](Z4OPEN_PARM& p, const std::string& m) { p.config.address1 = m.c_str(); }, 1},
+      // Profile 9 (option 38) reports every module failure but SuiteLink
+      // and EWS as the directory's.
+      {"no DPV set, profile 9", [](Z4OPEN_PARM& p, const std::string& m) { p.config.dpvpath = m.c_str(); }, 1},
+      {"no SuiteLink set, profile 9", [](Z4OPEN_PARM& p, const std::string& m) { p.config.stelnkpath = m.c_str(); },
+       13},
       // Under profile 11 the module that failed gives its own code.
-      {"no DPV set",
+      {"no DPV set, profile 11",
        [](Z4OPEN_PARM& p, const std::string& m) {
          p.rsvd2[Z4OPEN_RSVD2_TWPROFILE] = 'P';
          p.config.dpvpath = m.c_str();
        },
        4},
-      {"no LACSLink set",
+      {"no LACSLink set, profile 11",
        [](Z4OPEN_PARM& p, const std::string& m) {
          p.rsvd2[Z4OPEN_RSVD2_TWPROFILE] = 'P';
          p.llkflag = 'D';
          p.config.llkpath = m.c_str();
        },
        7},
-      {"no SuiteLink set",
+      {"no SuiteLink set, profile 11",
        [](Z4OPEN_PARM& p, const std::string& m) {
          p.rsvd2[Z4OPEN_RSVD2_TWPROFILE] = 'P';
          p.config.stelnkpath = m.c_str();
@@ -151,9 +161,12 @@ TEST_F(OpenLibraryTest, FailedOpensReturnTheCodeOfWhatFailed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The options an open switches on stay for the process: each case
+    // loads the library afresh.
+    Reload();
     Z4OPEN_PARM parm = Block();
     c.change(parm, missing);
-    EXPECT_EQ(Open(parm), c.code);
+    EXPECT_EQ(Open(parm), c.code) << ErrorText();
     EXPECT_EQ(parm.status, 0);
     // What the failed open built goes with the close.
     EXPECT_EQ(Close(), 0);
