@@ -13,6 +13,7 @@
 
 namespace tarnwicktest {
 namespace {
+namespace footnote_flags_test {
 
 // The letters set in the footnote block, in block order; a byte that is
 // neither a blank nor its own letter shows as '?'.
@@ -163,8 +164,7 @@ TEST(InquiryFootnoteFlagsTest, EachLetterUnderItsCondition) {
       {"N by a unit change", 31, [](LookupResult& r) { r.footnoteConditions.unitChanged = 1; }, "N"},
       {"N by a second address", 31, [](LookupResult& r) { r.footnoteConditions.secondAddressFlag = 1; }, "N"},
       {"N by two number signs", 31, [](LookupResult& r) { r.hasTwoPoundSigns = 1; }, "N"},
-      {"N by an added number sign", 31, [](LookupResult& r) { SetFixedText(r.deliveryLine, "100 MAIN ST # 4"); },
-       "N"},
+      {"N by an added number sign", 31, [](LookupResult& r) { SetFixedText(r.deliveryLine, "100 MAIN ST # 4"); }, "N"},
       {"N by a different suffix", 31, [](LookupResult& r) { SetFixedText(r.parsed.parsedSuffix, "AVE"); }, "N"},
       {"O by the highrise default", 31, [](LookupResult& r) { r.nineDigit.highriseWithoutUnit = 1; }, "O"},
       {"O by a highrise mark", 21, [](LookupResult& r) { r.footnoteConditions.highriseFlagB = 1; }, "FO"},
@@ -249,5 +249,6 @@ TEST(InquiryFootnoteFlagsTest, LastLineLetters) {
   for (const FootnoteCase& c : cases) ExpectLetters(c);
 }
 
+}  // namespace footnote_flags_test
 }  // namespace
 }  // namespace tarnwicktest

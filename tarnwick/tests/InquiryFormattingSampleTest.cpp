@@ -21,6 +21,7 @@
 
 namespace tarnwicktest {
 namespace {
+namespace formatting_sample_test {
 
 using inquiry_fields::FieldText;
 
@@ -57,10 +58,10 @@ TEST(InquiryFormattingSampleTest, PoBoxAndStreetInquiriesAreWrittenAsAnswered) {
     engine->specialNames = sample.specialNames;
     for (std::size_t i = 0; i < sample.inquiries.size(); ++i) {
       const testkit::SampleInquiry& q = sample.inquiries[i];
-      const bool wanted = q.kind == "pobox" || (q.kind == "street" && q.line1.find(" N ") == std::string::npos &&
-                                                q.line1.find(" S ") == std::string::npos &&
-                                                q.line1.find(" E ") == std::string::npos &&
-                                                q.line1.find(" W ") == std::string::npos);
+      const bool wanted =
+          q.kind == "pobox" ||
+          (q.kind == "street" && q.line1.find(" N ") == std::string::npos && q.line1.find(" S ") == std::string::npos &&
+           q.line1.find(" E ") == std::string::npos && q.line1.find(" W ") == std::string::npos);
       if (!wanted || q.answerZip == 0 || q.answerAddon <= 0 || written.count(q.kind) != 0) continue;
       auto data = std::make_unique<vqm::LookupData>();
       for (std::string text : SampleInquiryLines(q)) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
@@ -93,5 +94,6 @@ TEST(InquiryFormattingSampleTest, PoBoxAndStreetInquiriesAreWrittenAsAnswered) {
   EXPECT_EQ(written.size(), 2U);
 }
 
+}  // namespace formatting_sample_test
 }  // namespace
 }  // namespace tarnwicktest

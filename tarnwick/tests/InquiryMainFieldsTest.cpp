@@ -13,6 +13,7 @@
 
 namespace tarnwicktest {
 namespace {
+namespace main_fields_test {
 
 using inquiry_fields::FieldText;
 
@@ -259,8 +260,8 @@ TEST(InquiryMainFieldsTest, BareSecondaryTextGetsItsWordAndMiscFollowsTheInput) 
       {"highrise number", kHighriseRecord, 'H', "12", "", "100 MAIN ST", "100 MAIN ST 12", "# 12", "# 12"},
       {"input holds it without the blank", kHighriseRecord, 'H', "12", "", "100 MAIN ST", "100 MAIN ST #12", "# 12",
        "#12"},
-      {"input holds it with the blank", kHighriseRecord, 'H', "12", "", "100 MAIN ST", "100 MAIN ST # 12 #12",
-       "# 12", "# 12"},
+      {"input holds it with the blank", kHighriseRecord, 'H', "12", "", "100 MAIN ST", "100 MAIN ST # 12 #12", "# 12",
+       "# 12"},
       {"a letter", kStreetRecord, 'S', "B", "", "100 MAIN ST", "100 MAIN ST B", "# B", "# B"},
       {"number sign in the line", kHighriseRecord, 'H', "12", "", "100 MAIN ST # 4", "X", "12", "12"},
       {"a parsed secondary number", kHighriseRecord, 'H', "12", "4", "100 MAIN ST", "X", "12", "12"},
@@ -489,5 +490,6 @@ TEST(InquiryMainFieldsTest, RebuildLastLineField) {
   EXPECT_EQ(b.parm.dprurb[0], 'U') << "dlast stays within its field";
 }
 
+}  // namespace main_fields_test
 }  // namespace
 }  // namespace tarnwicktest

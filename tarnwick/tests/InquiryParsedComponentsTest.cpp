@@ -16,6 +16,7 @@
 
 namespace tarnwicktest {
 namespace {
+namespace parsed_components_test {
 
 using inquiry_fields::FieldText;
 
@@ -80,10 +81,8 @@ TEST(InquiryParsedComponentsTest, MatchedPrimaryNumberChoice) {
     const char* expected;
   };
   const Case cases[] = {
-      {"alternate match", 1, "-12", "100", "100", "012"},
-      {"alternate without a number", 1, "", "100", "101", "101"},
-      {"negative primary", 0, "", "-5", "101", "05"},
-      {"matched number", 0, "", "100", "101", "101"},
+      {"alternate match", 1, "-12", "100", "100", "012"}, {"alternate without a number", 1, "", "100", "101", "101"},
+      {"negative primary", 0, "", "-5", "101", "05"},     {"matched number", 0, "", "100", "101", "101"},
       {"primary number", 0, "", "100", "", "100"},
   };
   for (const Case& c : cases) {
@@ -254,9 +253,15 @@ TEST(InquiryParsedComponentsTest, CarrierRouteCodeTexts) {
     const char* expected;
   };
   const Case cases[] = {
-      {(2 << 12) | 1, 5, "C001"},     {(6 << 12) | 1234, 6, "H1234"}, {(6 << 12) | 1234, 5, "H123"},
-      {(7 << 12) | 4095, 6, "G4095"}, {0, 5, "^000"},                 {(1 << 12) | 45, 5, "B045"},
-      {(15 << 12) | 9, 5, "^009"},    {(4 << 12) | 100, 5, "P100"},   {(5 << 12) | 7, 2, "D"},
+      {(2 << 12) | 1, 5, "C001"},
+      {(6 << 12) | 1234, 6, "H1234"},
+      {(6 << 12) | 1234, 5, "H123"},
+      {(7 << 12) | 4095, 6, "G4095"},
+      {0, 5, "^000"},
+      {(1 << 12) | 45, 5, "B045"},
+      {(15 << 12) | 9, 5, "^009"},
+      {(4 << 12) | 100, 5, "P100"},
+      {(5 << 12) | 7, 2, "D"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -339,5 +344,6 @@ TEST(InquiryParsedComponentsTest, DpvAndSuiteLinkReports) {
   EXPECT_EQ(std::string(code.data(), 2), std::string(r.SuiteLinkReturnCode()));
 }
 
+}  // namespace parsed_components_test
 }  // namespace
 }  // namespace tarnwicktest

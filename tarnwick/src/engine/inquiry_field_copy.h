@@ -6,8 +6,6 @@
 // as it was; a bounded copy writes at most width - 1 characters and the
 // terminator.
 
-#include "tarnwick/tarnwick.h"
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -15,6 +13,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "tarnwick/tarnwick.h"
 
 namespace inquiry_fields {
 

@@ -7,11 +7,11 @@
 // empty or as the caller's block held it, and every text stays within its
 // field.
 
-#include "tarnwick/tarnwick.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+#include "tarnwick/tarnwick.h"
 
 class LookupResult;
 class RecordLocator;

@@ -155,26 +155,27 @@ void WriteTypeDigit(ZIP4_PARM& parm, std::size_t offset, std::int32_t value) {
 }  // namespace
 
 int FormatParsedComponents(ZIP4_PARM& parm, const LookupResult& result) {
-  using namespace parsed_components;
   const LookupResult& r = result;
-  CopyAtMost(parm.ppnum, FixedText(r.parsed.parsedPrimaryNumber), kPrimaryWidth);
-  const bool street = r.recordKind != kPoBoxType && r.recordKind != kRuralType;
-  if (street && FixedText(r.nineDigit.matchedSecondaryNumber).empty() && ComponentsMatched(r)) {
+  parsed_components::CopyAtMost(parm.ppnum, FixedText(r.parsed.parsedPrimaryNumber), parsed_components::kPrimaryWidth);
+  const bool street = r.recordKind != parsed_components::kPoBoxType && r.recordKind != parsed_components::kRuralType;
+  if (street && FixedText(r.nineDigit.matchedSecondaryNumber).empty() && parsed_components::ComponentsMatched(r)) {
     char unit[8] = {};
     r.GetUnitDesignator(unit);
-    CopyAtMost(parm.punit, std::string_view(unit, kUnitWidth), kUnitWidth);
+    parsed_components::CopyAtMost(parm.punit, std::string_view(unit, parsed_components::kUnitWidth),
+                                  parsed_components::kUnitWidth);
   } else {
-    CopyAtMost(parm.punit, FixedText(r.parsed.parsedUnitDesignator), kParsedUnitWidth);
+    parsed_components::CopyAtMost(parm.punit, FixedText(r.parsed.parsedUnitDesignator),
+                                  parsed_components::kParsedUnitWidth);
   }
   if (street) {
-    WriteStreetComponents(parm, r);
+    parsed_components::WriteStreetComponents(parm, r);
   } else {
-    WriteBoxAndRoute(parm, r);
+    parsed_components::WriteBoxAndRoute(parm, r);
   }
-  WriteRouteNumber(parm, r);
-  WritePrivateMailbox(parm, r);
-  WriteParsedSecondary(parm, r);
-  WriteTypeDigit(parm, inquiry_tail::kAddressType, r.recordKind);
-  WriteTypeDigit(parm, inquiry_tail::kPmbType, r.pmbKind);
+  parsed_components::WriteRouteNumber(parm, r);
+  parsed_components::WritePrivateMailbox(parm, r);
+  parsed_components::WriteParsedSecondary(parm, r);
+  parsed_components::WriteTypeDigit(parm, inquiry_tail::kAddressType, r.recordKind);
+  parsed_components::WriteTypeDigit(parm, inquiry_tail::kPmbType, r.pmbKind);
   return 1;
 }
