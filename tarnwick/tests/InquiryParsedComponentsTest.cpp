@@ -316,11 +316,11 @@ TEST(InquiryParsedComponentsTest, DpvFootnotesEndBeforeTheCallersSwitches) {
   std::memset(b.At(3553), '.', 20);
   LookupResult r;
   for (const char* code : {"AA", "BB", "CC", "N1", "M1", "M3", "P1"}) r.AddDpvFootnote(code);
-  FormatDpvFootnotes(r, b.At(3553), 10);
+  FormatDpvFootnotes(r, b.At(3553), Z4_TARNWICK_DPV_FOOT_ROOM);
   EXPECT_EQ(std::string(b.At(3553), 20), "AABBCCM1M3..........");
   ComponentBlock none;
   std::memset(none.At(3553), '.', 20);
-  FormatDpvFootnotes(LookupResult(), none.At(3553), 10);
+  FormatDpvFootnotes(LookupResult(), none.At(3553), Z4_TARNWICK_DPV_FOOT_ROOM);
   EXPECT_EQ(std::string(none.At(3553), 4), "A1..");
   char odd[4] = {'.', '.', '.', '.'};
   LookupResult three;

@@ -244,8 +244,8 @@ std::int8_t ReturnCodeOf(const LookupResult& r) {
 
 int FormatMainFields(ZIP4_PARM& parm, LookupResult& result) {
   const LookupResult& r = result;
-  *main_fields::TailAt(parm, inquiry_tail::kNineDigitMatch) = main_fields::YesNo(r.GetNineDigitMatch() != 0);
-  *main_fields::TailAt(parm, inquiry_tail::kNineDigitReset) = main_fields::YesNo(r.nineDigit.nineDigitPathReset != 0);
+  *main_fields::TailAt(parm, Z4_RSVD4_NINE_DIGIT) = main_fields::YesNo(r.GetNineDigitMatch() != 0);
+  *main_fields::TailAt(parm, Z4_RSVD4_NINE_RESET) = main_fields::YesNo(r.nineDigit.nineDigitPathReset != 0);
   const main_fields::InputLines in = main_fields::InputLinesOf(parm);
   main_fields::WriteStateAndCity(parm, r);
   main_fields::WriteDeliveryLine(parm, r, in);
@@ -264,8 +264,8 @@ int FormatMainFields(ZIP4_PARM& parm, LookupResult& result) {
   main_fields::WriteCodes(parm, r);
   main_fields::WriteDeliveryPoint(parm, r);
   RebuildLastLineField(parm, r);
-  *main_fields::TailAt(parm, inquiry_tail::kHighriseDefault) = main_fields::YesNo(r.nineDigit.highriseWithoutUnit != 0);
-  *main_fields::TailAt(parm, inquiry_tail::kStandardized) = main_fields::YesNo(r.standardizedFlag != 0);
+  *main_fields::TailAt(parm, Z4_RSVD4_HIGHRISE_DFLT) = main_fields::YesNo(r.nineDigit.highriseWithoutUnit != 0);
+  *main_fields::TailAt(parm, Z4_RSVD4_ABCTY_SAME) = main_fields::YesNo(r.standardizedFlag != 0);
   parm.retcc = main_fields::ReturnCodeOf(r);
   return 1;
 }

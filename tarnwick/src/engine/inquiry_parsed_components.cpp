@@ -35,11 +35,11 @@ constexpr std::size_t kRouteNumberDigits = 3;
 bool ComponentsMatched(const LookupResult& r) { return (r.recordTypeCode & kComponentTypeBits) != 0; }
 
 void WriteBoxRouteKind(ZIP4_PARM& parm, std::string_view kind) {
-  std::memcpy(TailAt(parm, inquiry_tail::kBoxRouteKind), kind.data(), inquiry_tail::kBoxRouteKindSize);
+  std::memcpy(TailAt(parm, Z4_RSVD4_BOX_KIND), kind.data(), Z4_BOX_KIND_LENGTH);
 }
 
 void WriteBoxRouteNumber(ZIP4_PARM& parm, std::string_view number) {
-  CopyAtMost(TailAt(parm, inquiry_tail::kBoxRouteNumber), number, inquiry_tail::kBoxRouteNumberSize);
+  CopyAtMost(TailAt(parm, Z4_RSVD4_BOX_NUM), number, Z4_BOX_NUM_LENGTH);
 }
 
 // mpnum of a street: the alternate number of an alternate match, a
@@ -175,7 +175,7 @@ int FormatParsedComponents(ZIP4_PARM& parm, const LookupResult& result) {
   parsed_components::WriteRouteNumber(parm, r);
   parsed_components::WritePrivateMailbox(parm, r);
   parsed_components::WriteParsedSecondary(parm, r);
-  parsed_components::WriteTypeDigit(parm, inquiry_tail::kAddressType, r.recordKind);
-  parsed_components::WriteTypeDigit(parm, inquiry_tail::kPmbType, r.pmbKind);
+  parsed_components::WriteTypeDigit(parm, Z4_RSVD4_ADDR_TYPE, r.recordKind);
+  parsed_components::WriteTypeDigit(parm, Z4_RSVD4_PMB_TYPE, r.pmbKind);
   return 1;
 }
