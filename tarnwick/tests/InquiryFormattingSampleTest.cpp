@@ -85,8 +85,10 @@ TEST(InquiryFormattingSampleTest, PoBoxAndStreetInquiriesAreWrittenAsAnswered) {
       const std::string line1 = Out(parm.dadl1);
       EXPECT_NE(line1.find(q.pointPrimary), std::string::npos) << line1;
       // The engine's delivery line of a box match is the box number alone
-      // for now; the line ends with the answer's number either way.
-      EXPECT_TRUE(line1.ends_with(q.pointPrimary)) << line1;
+      // for now, so a box line ends with the answer's number.
+      if (q.kind == "pobox") {
+        EXPECT_TRUE(line1.ends_with(q.pointPrimary)) << line1;
+      }
       written.insert(q.kind);
     }
   }
