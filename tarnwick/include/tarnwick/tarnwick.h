@@ -1,8 +1,9 @@
 /*
- * tarnwick's host header: the z4 interface as tarnwick offers it. Three
- * names that z4/z4.h declares for Quorbit have other signatures here
- * (z4DpvAdrInq, z4ReloadDpv, z4SuiteGetDate); this header therefore comes
- * before any inclusion of z4/z4.h in a unit.
+ * tarnwick's host header: the z4 interface as tarnwick offers it, without
+ * STD twins. Names that z4/z4.h declares for Quorbit have other signatures
+ * or C linkage here (z4DpvAdrInq, z4ReloadDpv, z4SuiteGetDate,
+ * z4adrmultiplelinesinq, z4LoadAllScf and the street lists); this header
+ * therefore comes before any inclusion of z4/z4.h in a unit.
  *
  * The DPV service: z4DpvOpencfg opens the DPV part alone (or finds it
  * open), z4DpvAdrInq confirms one coded address described by a
@@ -87,6 +88,33 @@ const char* z4LacsGetDate(void);
  * bytes); an empty text when the module is absent. 0, or 1 on a failure. */
 int z4DpvVer(char* out);
 
+/* The address inquiry of z4adrinq over text lines instead of the block's
+ * input fields: lines holds count NUL-terminated texts stored one after
+ * another. A null lines pointer or an empty first text reads the block's
+ * input fields instead; a count of 0 adds no line. 0 done, 1 no lookup
+ * interface or a directory failure, 2 not open. */
+int z4adrmultiplelinesinq(ZIP4_PARM* parm, const char* lines, int count);
+/* A non-zero flag asks every later open to load all SCF areas; 0 leaves
+ * the request as it is. */
+void z4LoadAllScf(int flag);
+/* The street names of a ZIP Code or a city, the first at once into rec,
+ * the next ones through z4adrnxt; z4streetRangesByStreetName likewise the
+ * address records of the street named in rec. 0 a record was written, 1
+ * none, 2 not open. */
+int z4streetNamesByCityZip(ADDR_REC* rec, CITY_REC* city);
+int z4streetRangesByStreetName(ADDR_REC* rec);
+
+/* What z4getenv gives beyond the shared fields of Z4_ENV (indexes into its
+ * rsvd2): the DPV folder, and copies of the open block's DPV memory byte,
+ * SuiteLink byte, llkflag and preload byte. Z4_ENV.stelnkflag is 'Y' unless
+ * the SuiteLink byte is 'N' or blank; ewsflag, elotflag, llkflag and
+ * dpvflag are 'Y' unless the block's flag is 'N' or blank. */
+#define Z4_ENV_RSVD2_TWDPVPATH 1000
+#define Z4_ENV_RSVD2_TWDPVMEMORY 1301
+#define Z4_ENV_RSVD2_TWSTELNK 1302
+#define Z4_ENV_RSVD2_TWLLKFLAG 1303
+#define Z4_ENV_RSVD2_TWPRELOAD 1304
+
 #ifdef __cplusplus
 }
 #endif
@@ -121,6 +149,11 @@ Z4_AT(DPV_INQ_PARM, hsyflag, 77);
 Z4_AT(DPV_INQ_PARM, hsrflag, 82);
 Z4_AT(DPV_INQ_PARM, confirmcopy, 86);
 Z4_AT(DPV_INQ_PARM, hsdflag, 87);
+Z4_AT(Z4_ENV, rsvd2[Z4_ENV_RSVD2_TWDPVPATH], 6428);
+Z4_AT(Z4_ENV, rsvd2[Z4_ENV_RSVD2_TWDPVMEMORY], 6729);
+Z4_AT(Z4_ENV, rsvd2[Z4_ENV_RSVD2_TWSTELNK], 6730);
+Z4_AT(Z4_ENV, rsvd2[Z4_ENV_RSVD2_TWLLKFLAG], 6731);
+Z4_AT(Z4_ENV, rsvd2[Z4_ENV_RSVD2_TWPRELOAD], 6732);
 #undef Z4_SIZE
 #undef Z4_AT
 #undef Z4_PIN
