@@ -16,6 +16,7 @@
 #include "engine/ams_database.h"
 #include "engine/database_tables.h"
 #include "engine/lookup_result.h"
+#include "engine/record_cache.h"
 #include "engine/response_stack.h"
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"
@@ -24,7 +25,7 @@
 #include "testing/tempdir.h"
 
 namespace tarnwicktest {
-namespace {
+namespace response_stack_test {
 
 using testkit::ByteVector;
 using testkit::DirectoryDescription;
@@ -111,8 +112,7 @@ class ResponseStackTest : public ::testing::Test {
     d.zips = {{.zip = kZip, .cities = {{0, 0, 0, 0}}}};
     const ByteVector entries =
         testkit::CarrierRouteEntries({{1, 9, 0x2001, 0}, {10, 19, 0x1002, 0}, {10001, 10001, 0x1009, 0}});
-    d.zips[0].streets =
-        testkit::DirectoryStreetData{entries, {static_cast<std::uint32_t>(entries.size()), 0, 0}, 0};
+    d.zips[0].streets = testkit::DirectoryStreetData{entries, {static_cast<std::uint32_t>(entries.size()), 0, 0}, 0};
     return d;
   }
 
@@ -132,10 +132,14 @@ TEST_F(ResponseStackTest, DigitRangesArePaddedAndOtherTextsKeptWithinTheField) {
     const char* expected;
   };
   const Case cases[] = {
-      {"123", 11, '0', "0000000123"},       {"12A", 11, '0', "12A"},
-      {"", 11, '0', ""},                    {"7", 9, '0', "00000007"},
-      {"123", 6, ' ', "  123"},             {"1234567890123", 11, '0', "1234567890"},
-      {"ABCDEFGHIJKLMNOP", 9, '0', "ABCDEFGH"}, {"-", 11, '0', "-"},
+      {"123", 11, '0', "0000000123"},
+      {"12A", 11, '0', "12A"},
+      {"", 11, '0', ""},
+      {"7", 9, '0', "00000007"},
+      {"123", 6, ' ', "  123"},
+      {"1234567890123", 11, '0', "1234567890"},
+      {"ABCDEFGHIJKLMNOP", 9, '0', "ABCDEFGH"},
+      {"-", 11, '0', "-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -161,15 +165,24 @@ TEST_F(ResponseStackTest, ThePrimaryCodeFollowsTheRecordTypeAndTheParsedNumber) 
     char expected;
   };
   const Case cases[] = {
-      {49, "12", "0000000124", 0, 0x10, 'B'},  {49, "", "0000000125", 0, 0x10, 'B'},
-      {49, "12A", "0000000124", 0, 0x30, 'E'}, {49, "12A", "0000000125", 0, 0x30, 'O'},
-      {50, "12A", "12A", 0, 0x30, 'E'},        {49, "A", "ABC", 0, 0x30, 'O'},
-      {49, "A", "", 0, 0x30, 'E'},             {49, "A", "--", 0, 0x30, 'O'},
-      {57, "12A", "0000000125", 0, 0x20, 'B'}, {33, "15", "0000000124", 0, 0x20, 'O'},
-      {50, "16", "0000000125", 0, 0x10, 'E'},  {33, "", "0000000124", 0, 0x20, '?'},
-      {36, "", "", 0, 0x10, 'B'},              {48, "", "", 0, 0x10, 'B'},
-      {17, "", "", 1, 0x10, 'B'},              {17, "", "", 0, 0x10, 'O'},
-      {17, "", "", 0, 0x20, 'E'},              {17, "", "", 0, 0x30, 'B'},
+      {49, "12", "0000000124", 0, 0x10, 'B'},
+      {49, "", "0000000125", 0, 0x10, 'B'},
+      {49, "12A", "0000000124", 0, 0x30, 'E'},
+      {49, "12A", "0000000125", 0, 0x30, 'O'},
+      {50, "12A", "12A", 0, 0x30, 'E'},
+      {49, "A", "ABC", 0, 0x30, 'O'},
+      {49, "A", "", 0, 0x30, 'E'},
+      {49, "A", "--", 0, 0x30, 'O'},
+      {57, "12A", "0000000125", 0, 0x20, 'B'},
+      {33, "15", "0000000124", 0, 0x20, 'O'},
+      {50, "16", "0000000125", 0, 0x10, 'E'},
+      {33, "", "0000000124", 0, 0x20, '?'},
+      {36, "", "", 0, 0x10, 'B'},
+      {48, "", "", 0, 0x10, 'B'},
+      {17, "", "", 1, 0x10, 'B'},
+      {17, "", "", 0, 0x10, 'O'},
+      {17, "", "", 0, 0x20, 'E'},
+      {17, "", "", 0, 0x30, 'B'},
       {17, "", "", 0, 0x00, '?'},
   };
   for (const Case& c : cases) {
@@ -413,8 +426,7 @@ TEST_F(ResponseStackTest, TheChosenDetailRecordComesFirst) {
     Put(block->zipc, "12201");
     Put(block->addon, "0012");
     FormatDetailRecordStack(*block, records, c.chosen, result, lookup);
-    for (std::size_t i = 0; i < c.entries.size(); ++i)
-      EXPECT_EQ(Text(block->stack[i].str_name), c.entries[i]) << i;
+    for (std::size_t i = 0; i < c.entries.size(); ++i) EXPECT_EQ(Text(block->stack[i].str_name), c.entries[i]) << i;
     for (std::size_t i = c.entries.size(); i < 10; ++i) EXPECT_TRUE(Untouched(block->stack[i].str_name)) << i;
     EXPECT_EQ(lookup.reserved != 0, c.reserved);
     EXPECT_EQ(lookup.scrollPosition, c.reserved ? 10 : 0);
@@ -475,9 +487,8 @@ TEST_F(ResponseStackTest, TheSingleEntryTakesTheResult) {
     const char* county;
   };
   const Case cases[] = {
-      {"ND", 0, 31, "AL", "###"}, {"DE", 3, 31, "AL", "###"}, {"AE", 0, 31, "", "000"},
-      {"PR", 4, 31, "AL", "###"}, {"PR", 4, 22, "04", "###"}, {"PA", 0, 31, "##", "###"},
-      {"PA", 12, 31, "12", "###"}, {"PA", -1, 31, "##", "###"},
+      {"ND", 0, 31, "AL", "###"}, {"DE", 3, 31, "AL", "###"}, {"AE", 0, 31, "", "000"},    {"PR", 4, 31, "AL", "###"},
+      {"PR", 4, 22, "04", "###"}, {"PA", 0, 31, "##", "###"}, {"PA", 12, 31, "12", "###"}, {"PA", -1, 31, "##", "###"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.state << " " << c.district << " " << int{c.retcc});
@@ -499,7 +510,7 @@ TEST_F(ResponseStackTest, TheSingleEntryTakesTheResult) {
   result_.carrierRouteCode = 0x1000 | 1234;
   result_.addonLow = 12;
   result_.secondaryParityCode = 0x80;
-  result_.nineDigit.matchedFirmName = std::string(50, 'F');
+  SetFixedText(result_.standardization.secondLine, std::string(50, 'F'));
   SetFixedText(result_.primaryLow, "123");
   SetFixedText(result_.streetName, "MAIN");
   SetFixedText(result_.standardization.alternateStreetName, std::string(64, 'A'));
@@ -531,6 +542,52 @@ TEST_F(ResponseStackTest, TheSingleEntryTakesTheResult) {
   result_.recordTypeCode = 34;
   FormatSingleStackEntry(*block, result_, database_);
   EXPECT_EQ(Text(entry.str_name), "MAIN");
+}
+
+TEST_F(ResponseStackTest, AConvertedRouteOverridesTheRouteCode) {
+  auto block = MarkedBlock();
+  result_.carrierRouteCode = 0x1002;
+  FormatSingleStackEntry(*block, result_, database_);
+  EXPECT_EQ(Text(block->stack[0].carr_rt), "B002");
+  result_.statusBytes[LookupResult::kAltCarrierRouteFlag] = 1;
+  SetFixedText(result_.lacsCarrierRoute, "R077");
+  FormatSingleStackEntry(*block, result_, database_);
+  EXPECT_EQ(Text(block->stack[0].carr_rt), "R077");
+}
+
+TEST_F(ResponseStackTest, TheResultAndTheSwitchChooseTheFilling) {
+  constexpr std::int32_t kSequence = 7001;
+  PutSharedCacheEntry(kSequence, CachedList({{2}}));
+  vqm::AddressLookupInterface lookup(0, 0);
+  struct Case {
+    const char* name;
+    bool candidateList;
+    std::uint8_t rangeList;
+    std::int16_t respn;
+    char detailCode;
+  };
+  // The cached list gives two entries; the single entry leaves respn alone;
+  // the result's (empty) record list writes nothing.
+  const Case cases[] = {
+      {"cache", true, 0, 2, 'D'},
+      {"single", false, 0, 0x2323, 'D'},
+      {"records", true, 1, 0x2323, '#'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto block = MarkedBlock();
+    LookupResult result;
+    result.rangeListFlag = c.rangeList;
+    FormatResponseStack(*block, result, lookup, kSequence, c.candidateList);
+    EXPECT_EQ(block->respn, c.respn);
+    EXPECT_EQ(block->stack[0].detail_code, c.detailCode);
+  }
+  // Another inquiry's number has no entry: nothing is written.
+  auto block = MarkedBlock();
+  LookupResult result;
+  FormatResponseStack(*block, result, lookup, kSequence + 1, true);
+  EXPECT_TRUE(Untouched(block->stack[0].zip_code));
+  ClearSharedCache();
 }
 
 TEST_F(ResponseStackTest, TheResultsRecordsAreSortedAndThinnedOut) {
@@ -567,5 +624,5 @@ TEST_F(ResponseStackTest, TheResultsRecordsAreSortedAndThinnedOut) {
   EXPECT_EQ(untouched->respn, static_cast<std::int16_t>(0x2323));
 }
 
-}  // namespace
+}  // namespace response_stack_test
 }  // namespace tarnwicktest

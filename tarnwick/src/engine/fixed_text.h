@@ -33,15 +33,6 @@ void SetFixedText(std::array<char, N>& field, std::string_view text, std::size_t
   std::memcpy(field.data(), text.data(), text.size());
 }
 
-// The same for a raw field of a caller's block.
-template <std::size_t N>
-void SetFixedText(char (&field)[N], std::string_view text) {
-  static_assert(N > 0);
-  text = text.substr(0, std::min(text.find('\0'), N - 1));
-  std::fill(field, field + N, '\0');
-  if (!text.empty()) std::memcpy(field, text.data(), text.size());
-}
-
 template <std::size_t N>
 void ClearFixedText(std::array<char, N>& field) {
   field.fill('\0');

@@ -12,6 +12,7 @@
 #include "engine/stack_directory_codes.h"
 
 namespace {
+namespace overflow_records {
 
 constexpr std::uint32_t kZip4Factor = 10000;
 constexpr std::size_t kPrimaryWidth = 11;
@@ -25,9 +26,7 @@ std::string Padded(const std::string& source, std::size_t width) {
 
 std::int32_t ZipOf(const Zip4DetailRecord& q) { return static_cast<std::int32_t>(q.Zip4 / kZip4Factor); }
 
-StreetOfEntry StreetOf(const Zip4DetailRecord& q) {
-  return {q.PreDirection, q.PrimaryName, q.PostDirection, q.Suffix};
-}
+StreetOfEntry StreetOf(const Zip4DetailRecord& q) { return {q.PreDirection, q.PrimaryName, q.PostDirection, q.Suffix}; }
 
 void PrimaryRangeToDetail(const vqm::PrimaryRangeInformation& primary, const LookupResult& result,
                           Zip4DetailRecord& q) {
@@ -39,11 +38,16 @@ void PrimaryRangeToDetail(const vqm::PrimaryRangeInformation& primary, const Loo
   q.SetLeftTrimmedField(primary.DesignatorTextOf());
 }
 
+}  // namespace overflow_records
 }  // namespace
 
 void SecondaryRangeToDetail(const vqm::RangeInformation& secondary, Zip4DetailRecord& q) {
-  if (const std::string low = Padded(secondary.lowText, kSecondaryWidth); !low.empty()) q.SetRoomLow(low);
-  if (const std::string high = Padded(secondary.highText, kSecondaryWidth); !high.empty()) q.SetRoomHigh(high);
+  if (const std::string low = overflow_records::Padded(secondary.lowText, overflow_records::kSecondaryWidth);
+      !low.empty())
+    q.SetRoomLow(low);
+  if (const std::string high = overflow_records::Padded(secondary.highText, overflow_records::kSecondaryWidth);
+      !high.empty())
+    q.SetRoomHigh(high);
   if (const char code = RangeParityCode(secondary.rangeKind); code != 0) q.SetRoomOddEvenFlag(code);
   q.SetLeftTrimmedField(secondary.DesignatorTextOf());
 }
@@ -72,29 +76,31 @@ void RangeTypeAndAddonToDetail(const vqm::PrimaryRangeInformation* primary, cons
 
 void DetailCongressionalDistrict(Zip4DetailRecord& q) {
   const std::int32_t addon = q.AddonLow.empty() ? 0 : AddonValueOf(q.AddonLow);
-  const std::int32_t district = addon > 0 ? DistrictOfZip4(ZipOf(q), addon, StreetOf(q), q.PrimaryLow) : 0;
+  const std::int32_t district =
+      addon > 0 ? DistrictOfZip4(overflow_records::ZipOf(q), addon, overflow_records::StreetOf(q), q.PrimaryLow) : 0;
   if (district >= 0) q.SetCongressionalDistrict(static_cast<std::uint8_t>(district));
 }
 
 void DetailCounty(Zip4DetailRecord& q, const LookupResult& /*result*/) {
   const std::int32_t addon = AddonValueOf(q.AddonLow);
   if (addon < 1 || addon == kNoDeliveryAddon) return;
-  const std::int32_t county = AmsDatabase::GetCountyCode(ZipOf(q), addon, q.StateIndex, q.PrimaryLow);
+  const std::int32_t county = AmsDatabase::GetCountyCode(overflow_records::ZipOf(q), addon, q.StateIndex, q.PrimaryLow);
   if (county >= 1) q.SetCountyCode(static_cast<std::int16_t>(county));
 }
 
 void DetailCarrierRoute(Zip4DetailRecord& q, AmsDatabase& database) {
   const char kind = q.Type.empty() ? '\0' : q.Type[0];
-  const std::int32_t code =
-      RouteCodeOfZip4(database, ZipOf(q), AddonValueOf(q.AddonLow), StreetOf(q), q.PrimaryLow, q.PrimaryHigh, kind);
+  const std::int32_t code = RouteCodeOfZip4(database, overflow_records::ZipOf(q), AddonValueOf(q.AddonLow),
+                                            overflow_records::StreetOf(q), q.PrimaryLow, q.PrimaryHigh, kind);
   q.SetCarrierRoute(static_cast<std::uint16_t>(code));
 }
 
 void DetailLacsStatus(Zip4DetailRecord& q, AmsDatabase& database) {
   const std::int32_t kind = LacsKindOfType(q.Type.empty() ? '\0' : q.Type[0]);
   q.SetLacsIndicator(' ');
-  if (ZipOf(q) == 0 || q.AddonLow.empty()) return;
-  if (database.MatchLacsAddress(ZipOf(q), DecimalValueOf(q.AddonLow), kind, q.PrimaryLow.c_str(), q.RoomLow))
+  if (overflow_records::ZipOf(q) == 0 || q.AddonLow.empty()) return;
+  if (database.MatchLacsAddress(overflow_records::ZipOf(q), DecimalValueOf(q.AddonLow), kind, q.PrimaryLow.c_str(),
+                                q.RoomLow))
     q.SetLacsIndicator('Y');
 }
 
@@ -102,8 +108,8 @@ void AddressRecordToDetailRecord(const std::shared_ptr<vqm::AddressRecord>& reco
                                  const vqm::PrimaryRangeInformation* primary, Zip4DetailRecord& q,
                                  const vqm::RangeInformation* secondary, AmsDatabase& database) {
   if (!record) return;
-  q.SetZip4(static_cast<std::uint32_t>(record->zip) * kZip4Factor);
-  if (primary != nullptr) PrimaryRangeToDetail(*primary, result, q);
+  q.SetZip4(static_cast<std::uint32_t>(record->zip) * overflow_records::kZip4Factor);
+  if (primary != nullptr) overflow_records::PrimaryRangeToDetail(*primary, result, q);
   if (secondary != nullptr) SecondaryRangeToDetail(*secondary, q);
   AddressRecordNamesToDetail(*record, q);
   RangeTypeAndAddonToDetail(primary, secondary, q);

@@ -11,14 +11,15 @@
 // had in it. Every text is written within its field: a longer text is cut
 // so that the field keeps its terminator.
 //
-// The result members read here: primaryLow/primaryHigh and
-// secondaryLow/secondaryHigh (the matched ranges as the directory holds
-// them), primaryParityCode (0x20 even, 0x10 odd, 0x30 both),
-// secondaryParityCode (0x40 even, 0x80 odd, 0xC0 both), addonLow/addonHigh
-// (the range's add-ons), the street-part texts (matched directionals and
-// suffix), unitDesignator (the unit text), the nine-digit path's last-line
-// number and firm name, stateName (the state abbreviation) and
-// rangeListFlag.
+// The result members read here besides the plain ones: primaryLow and
+// primaryHigh, secondaryLow and secondaryHigh (the matched ranges as the
+// directory holds them), primaryParityCode (0x20 even, 0x10 odd, 0x30 both),
+// secondaryParityCode (0x40 even, 0x80 odd, 0xC0 both), addonLow and
+// addonHigh (the range's add-ons), the street-part texts (matched
+// directionals and suffix), unitDesignator, the last-line number of the
+// nine-digit path (else the matched last-line key), the standardized second
+// line (the firm line), stateName (the state abbreviation), the LACSLink
+// route override and rangeListFlag.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +31,9 @@
 
 #include "engine/address_record.h"
 #include "engine/range_information.h"
+#include "engine/stack_directory_codes.h"
 #include "engine/zip4_detail_record.h"
-#include "z4/z4.h"
+#include "tarnwick/tarnwick.h"
 
 class AmsDatabase;
 class LookupResult;
@@ -39,18 +41,6 @@ class LookupResult;
 namespace vqm {
 class AddressLookupInterface;
 }
-
-// The add-on a text stands for, as the stack reads add-on fields back:
-// "ND" (no delivery) is 10001, a text of digits its value, anything else 0.
-inline constexpr std::int32_t kNoDeliveryAddon = 10001;
-std::int32_t AddonValueOf(std::string_view text);
-
-// The route code the directory lacks a route for (written "C000").
-inline constexpr std::uint16_t kUnknownRouteCode = 0x2000;
-
-// The route text of a route code (type letter and at least three digits),
-// cut to the four characters a route field holds.
-std::string EntryRouteText(std::int32_t code);
 
 // target (width bytes) becomes empty; a source of digits only is written
 // right-aligned and padded (FormatPaddedText); any other source is copied

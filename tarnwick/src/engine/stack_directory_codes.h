@@ -1,17 +1,30 @@
 #pragma once
-// The directory answers a stack entry or an overflow detail record gets for
-// its ZIP+4: the carrier route (with the no-delivery street table for add-on
-// "ND"), the congressional district and the LACS kind of its record type.
+// What the stack entries and the overflow detail records share: the fields
+// of an entry read and written within their width, add-on texts read back,
+// and the directory answers for an entry's ZIP+4 - the carrier route (with
+// the no-delivery street table for add-on "ND"), the congressional district
+// and the LACS kind of its record type.
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "engine/address_record.h"
-#include "engine/fixed_text.h"
+#include "engine/inquiry_field_copy.h"
 
 class AmsDatabase;
+
+// The add-on a text stands for, as the stack reads add-on fields back:
+// "ND" (no delivery) is 10001, any other text the number of its leading
+// digits (0 without any).
+inline constexpr std::int32_t kNoDeliveryAddon = 10001;
+std::int32_t AddonValueOf(std::string_view text);
+// The leading decimal digits of a text as a number; 0 without any.
+std::int32_t DecimalValueOf(std::string_view text);
+
+// The route code the directory has no route for (written "C000").
+inline constexpr std::int32_t kUnknownRouteCode = 0x2000;
 
 // The street of an entry, as the no-delivery lookups read it.
 struct StreetOfEntry {
@@ -21,31 +34,10 @@ struct StreetOfEntry {
   std::string_view suffix;
 };
 
-// The text of a field of an entry or block.
-template <std::size_t N>
-std::string_view EntryText(const char (&field)[N]) {
-  return FixedText(field, N);
-}
-
-// A number written into a field by a printf format, cut to the field.
-template <std::size_t N>
-void WriteEntryNumber(char (&field)[N], const char* format, std::int32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, format, value);
-  SetFixedText(field, text);
-}
-
-// A district number into a district field: "AL" for 0, two digits above;
-// a negative (unknown) district leaves the field alone.
-void WriteEntryDistrict(char (&field)[3], std::int32_t district);
-
-// The leading decimal digits of a text as a number; 0 without any.
-std::int32_t DecimalValueOf(std::string_view text);
-
 // The route code of a ZIP+4: the unknown route when the ZIP+4 has no route
 // entry at all; for add-on "ND" the route of the street from the no-delivery
-// table (the unknown route without the table or a street name); otherwise
-// the entry covering the range and kind.
+// table (the unknown route without the table or without a street name);
+// otherwise the entry covering the range and kind.
 std::int32_t RouteCodeOfZip4(AmsDatabase& database, std::int32_t zip, std::int32_t addon, const StreetOfEntry& street,
                              const std::string& low, const std::string& high, char kind);
 
@@ -64,3 +56,13 @@ char RangeParityCode(std::uint8_t kind);
 
 // The last-line code of a record as text.
 std::string RecordLastLineText(const vqm::AddressRecord& record);
+
+// A number into a field with at least digits digits, cut to the field.
+template <std::size_t N>
+void WriteEntryNumber(char (&field)[N], std::int32_t value, std::size_t digits) {
+  inquiry_fields::CopyBounded(field, inquiry_fields::PaddedNumber(value, digits));
+}
+
+// A district number into a district field: "AL" for 0, two digits above;
+// a negative (unknown) district leaves the field alone.
+void WriteEntryDistrict(char (&field)[3], std::int32_t district);

@@ -1,19 +1,16 @@
 // The field rules the stack entries and detail records share: padded range
-// numbers, add-on texts read back, route texts and the primary parity code.
+// numbers and the primary parity code.
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "engine/fixed_text.h"
 #include "engine/lookup_result.h"
 #include "engine/response_stack.h"
-#include "engine/stack_directory_codes.h"
 
 namespace {
+namespace entry_fields {
 
 constexpr std::int32_t kFirmHighriseType = 57;
 constexpr std::int32_t kHighriseType = 49;
@@ -24,8 +21,6 @@ constexpr std::int32_t kBothSidesType2 = 48;
 constexpr std::uint8_t kEvenParity = 0x20;
 constexpr std::uint8_t kOddParity = 0x10;
 constexpr std::uint8_t kBothParity = 0x30;
-constexpr char kRouteLetters[] = " BCRPDHG";
-constexpr std::size_t kRouteTextLength = 4;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -34,7 +29,8 @@ bool DigitsOnly(std::string_view text) { return std::all_of(text.begin(), text.e
 char ParityLetter(int value) { return value % 2 != 0 ? 'O' : 'E'; }
 
 // The parity of the rightmost digit of the text; without one, of the code of
-// its rightmost letter; without either, of its first character.
+// its rightmost letter; without either, of its first character ('E' for an
+// empty text).
 char ParityOfRangeText(std::string_view low) {
   if (low.empty()) return 'E';
   for (auto it = low.rbegin(); it != low.rend(); ++it)
@@ -58,19 +54,8 @@ char CodeOfParityByte(std::uint8_t parity) {
   }
 }
 
+}  // namespace entry_fields
 }  // namespace
-
-std::int32_t AddonValueOf(std::string_view text) {
-  return text == "ND" ? kNoDeliveryAddon : DecimalValueOf(text);
-}
-
-std::string EntryRouteText(std::int32_t code) {
-  const auto type = static_cast<std::size_t>((code >> 12) & 0xF);
-  const char letter = type < sizeof kRouteLetters - 1 ? kRouteLetters[type] : ' ';
-  char text[16];
-  std::snprintf(text, sizeof text, "%c%03d", letter, code & 0x0FFF);
-  return std::string(text, std::min(std::strlen(text), kRouteTextLength));
-}
 
 bool FormatPaddedText(char* target, std::string_view source, char fill, std::size_t width) {
   if (source.empty() || width == 0) return false;
@@ -87,8 +72,8 @@ bool FormatPaddedText(char* target, std::string_view source, char fill, std::siz
 void PadField(std::string_view source, char* target, std::size_t width, char fill) {
   if (width == 0) return;
   target[0] = '\0';
-  source = source.substr(0, std::min(source.find('\0'), source.size()));
-  if (DigitsOnly(source)) {
+  source = source.substr(0, source.find('\0'));
+  if (entry_fields::DigitsOnly(source)) {
     FormatPaddedText(target, source, fill, width);
     return;
   }
@@ -98,7 +83,8 @@ void PadField(std::string_view source, char* target, std::size_t width, char fil
 }
 
 void PrimaryOddEvenCode(std::string_view low, const LookupResult& result, char& target) {
-  const std::int32_t type = result.recordTypeCode;
+  using namespace entry_fields;
+  const std::int32_t type = result.recordTypeCode & 0x3F;
   const std::string_view number = FixedText(result.parsed.parsedPrimaryNumber);
   const bool digits = DigitsOnly(number);
   if (type == kFirmHighriseType || (type == kHighriseType && digits)) {
