@@ -14,15 +14,16 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/zip4_detail_record.h"
 #include "engine/zip5.h"
 #include "engine/zip_index_list.h"
 
 class StandardCitiesFile;
-class Zip4DetailRecord;
 class Zip4ReverseLookup;
 struct DetailRecord;
 
@@ -111,6 +112,9 @@ class AddressLookupInterface : public ZIP5 {
   std::uint8_t busy = 0;
   std::uint8_t reserved = 0;
   std::int32_t scrollPosition = 0;
+  // The candidates of the last inquiry's stack past the tenth, for the
+  // scroll inquiry.
+  std::list<Zip4DetailRecord> overflowRecords;
 
  private:
   std::unique_ptr<StandardCitiesFile> standardCities_;
