@@ -137,13 +137,9 @@ TEST(SampleLookupTest, DISABLED_UnconfirmedStreetInquiriesLoseTheirZip4) {
   ExpectEveryKindAsked({.kinds = {"street"}, .dpvCodes = {"N"}});
 }
 
-// The route searches leave the match's ZIP Code and add-on (BFBUF match
-// 60001-0140 for "RR 1 BOX 17", control kind 4) with delivery point -1 (the
-// route data carry none); the address processing's directory facts then
-// clear the add-on of a result without a delivery point unless option 0 or
-// 2 is on, so the lookup answers 60001 alone. Kept until the route steps
-// give a delivery point or the rule keeps route add-ons.
-TEST(SampleLookupTest, DISABLED_RouteInquiriesGetTheZip4OfTheirAnswers) {
+// Rural routes and highway contracts: a matched box gives its two-digit
+// code as the delivery point, so the add-on of its range stays.
+TEST(SampleLookupTest, RouteInquiriesGetTheZip4OfTheirAnswers) {
   ExpectEveryKindAsked({.kinds = {"rural-route", "highway-contract"}});
 }
 
