@@ -184,8 +184,13 @@ TEST(SampleLookupTest, DISABLED_UnitInquiriesNamingAPostDirectionalGetTheZip4OfT
   ExpectEveryKindAsked({.kinds = {"highrise-unit"}, .laterDirectional = true});
 }
 
-// Street lines naming a pre-directional: the street step stores no entry
-// (see SampleDirectoryTest).
+// Street lines naming a pre-directional ("368 W WALNUTFIELD CT", seed 40;
+// seed 7 asks none): the street step stores no entry (see
+// SampleDirectoryTest). The binary street walk grades the street's record
+// (pre-directional code 4) 0 against a threshold of 1 because the search
+// input it gets holds no pre-directional reading, so no record reaches the
+// ZIP+4 assignment. Kept until the house-number finders hand the
+// directional between number and name to the walk.
 TEST(SampleLookupTest, DISABLED_PreDirectionalStreetInquiriesGetTheZip4OfTheirAnswers) {
   ExpectEveryKindAsked({.kinds = {"street"}, .preDirectional = true});
 }
