@@ -58,10 +58,10 @@ TEST(AddressBlockDriverTest, BlocksOfEveryWiredDeliveryKindGetTheirZip4) {
   const JoinedImages images;
   const DeliveryKindCase cases[] = {
       {"PO Box", {"PITTSBURGH PA 15201", "PO BOX 123"}, 1, 15201, 123, 23, 48, 0},
-      {"rural route", {"PITTSBURGH PA 15201", "RR 2 BOX 15"}, 4, 15201, 101, -1, 36, 0},
+      {"rural route", {"PITTSBURGH PA 15201", "RR 2 BOX 15"}, 4, 15201, 101, 15, 36, 0},
       {"PO Box of a range record", {"PITTSBURGH PA 15201", "PO BOX 250"}, 1, 15201, 250, 50, 48, 0},
       {"PO Box the ZIP Code lacks", {"PITTSBURGH PA 15201", "PO BOX 999"}, 1, 15201, 0, -1, 0, 0},
-      {"highway contract", {"PITTSBURGH PA 15201", "HC 1 BOX 5"}, 4, 15201, 201, -1, 36, 0},
+      {"highway contract", {"PITTSBURGH PA 15201", "HC 1 BOX 5"}, 4, 15201, 201, 5, 36, 0},
       // The route alone, with its own add-on, unconfirmed.
       {"rural-route box outside its ranges", {"PITTSBURGH PA 15201", "RR 2 BOX 150"}, 4, 15201, 100, -1, 20, 0},
       // The general-delivery line is matched in the walk itself: its
@@ -86,7 +86,8 @@ TEST(AddressBlockDriverTest, TheWiredSearchesLeaveTheirMatchesWhereTheControlSte
     std::int32_t zip, addOn, deliveryPoint, recordType;
   } cases[] = {
       {"PO Box", {"PITTSBURGH PA 15201", "PO BOX 123"}, 15201, 123, 23, 48},
-      {"rural route", {"PITTSBURGH PA 15201", "RR 2 BOX 15"}, 15201, 101, -1, 36},
+      {"rural route", {"PITTSBURGH PA 15201", "RR 2 BOX 15"}, 15201, 101, 15, 36},
+      {"highway contract", {"PITTSBURGH PA 15201", "HC 1 BOX 5"}, 15201, 201, 5, 36},
       {"route alone", {"PITTSBURGH PA 15201", "RR 2 BOX 150"}, 15201, 100, -1, 20},
   };
   for (const auto& c : cases) {

@@ -93,9 +93,9 @@ TEST(LookupPipelineTest, ALookupFillsTheResultFromTheLinesToItsTimeStamp) {
       {"PO Box", {"PITTSBURGH PA 15201", "PO BOX 123"}, 15201, 123, 23, 48, 'P', 0},
       {"PO Box of a range record", {"PITTSBURGH PA 15201", "PO BOX 250"}, 15201, 250, 50, 48, 'P', 0},
       {"street", {"PITTSBURGH PA 15201", "123 MAIN ST"}, 15201, 1, 23, 17, 'S', 0},
-      // Route data carry no delivery point: without options 0 and 2 the
-      // add-on and record type of such a match are dropped.
-      {"rural route", {"PITTSBURGH PA 15201", "RR 2 BOX 15"}, 15201, 0, -1, 0, ' ', 0},
+      // The matched box gives its two-digit code as the delivery point,
+      // so the box range's add-on stays.
+      {"rural route", {"PITTSBURGH PA 15201", "RR 2 BOX 15"}, 15201, 101, 15, 36, 'R', 0},
   };
   for (const WholeLookupCase& c : cases) {
     auto lookup = JoinedInterface();

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/afbuf.h"
 #include "engine/lookup_result.h"
 #include "engine/zip4_assignment.h"
+#include "lookup_fixtures.h"
 #include "secondary_block_fixture.h"
 #include "zip4_assignment_fixture.h"
 
@@ -127,6 +129,45 @@ TEST(RoomAssignmentTest, TheWalkOfTheSecondaryRangesGivesTheRoomAddon) {
     EXPECT_EQ(streets.Assign(0, detail, input), c.code) << (c.unit != nullptr ? c.unit : "none");
     EXPECT_EQ(detail.addOn, c.addOn);
     EXPECT_EQ(detail.defaultFlag, c.defaultFlag);
+    streets.engine.currentResult = nullptr;
+  }
+}
+
+// A building whose floors are unit ranges of its number's own range, on a
+// street whose range also holds the number: the unit's floor answers for
+// it when the secondary walk collects its matches (option 35, which every
+// profile sets); without it only an add-on written in the input confirms a
+// floor, so the unit gets none.
+TEST(RoomAssignmentTest, AFloorOfTheBuildingAnswersForItsUnitOverTheStreetRange) {
+  testkit::StreetGrossRange street{.numbers = testkit::GrossNumbers0(0x100, 0x198), .addOn = 0x0002};
+  testkit::StreetGrossRange building{.numbers = testkit::GrossNumbers0(0x150, 0x150), .frm = true};
+  building.holdouts = {{.addOn = 0x0037, .secondaryLow = "101", .secondaryHigh = "120"},
+                       {.addOn = 0x0038, .secondaryLow = "201", .secondaryHigh = "220"},
+                       {.addOn = 0x0039, .secondaryLow = "301", .secondaryHigh = "320"}};
+  testkit::StreetRecord record{};
+  record.ranges = {street, building};
+  AssignmentStreets streets(AssignmentDirectory({record}));
+  const struct {
+    const char* unit;
+    std::uint8_t collect;
+    int code;
+    std::uint32_t addOn;
+  } cases[] = {
+      {"117", 1, kZip4FromRoomList, 37},
+      {"218", 1, kZip4FromRoomList, 38},
+      {"301", 1, kZip4FromRoomList, 39},
+      {"117", 0, kNoZip4, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.unit) + (c.collect != 0 ? " collected" : ""));
+    const OptionScope collect(35, c.collect);
+    LookupResult result;
+    streets.engine.currentResult = &result;
+    streets.engine.CandidateMatcher().choices = {SecondaryReading(c.unit)};
+    StreetRecordDetail detail;
+    StreetSearchInput input = HouseNumberInput(3, 0x150);
+    EXPECT_EQ(streets.Assign(0, detail, input), c.code);
+    EXPECT_EQ(detail.addOn, c.addOn);
     streets.engine.currentResult = nullptr;
   }
 }

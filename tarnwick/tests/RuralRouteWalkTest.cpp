@@ -96,22 +96,23 @@ TEST(RuralRouteWalkTest, RoutesAndBoxesGiveTheirAddOnsOrSayWhyNot) {
     std::int32_t word;
     std::int32_t addOn;
     int unconfirmed;
+    std::int32_t deliveryPoint;  // the box's two-digit code; -1 for the route alone
   } cases[] = {
-      {"RR 2 BOX 15: the box range", 12, 2, "2", "15", 15201, 36, 0, 101, 0},
-      {"RR 2 BOX 120: the single box", 12, 2, "2", "120", 15201, 36, 0, 102, 0},
-      {"RR 2 BOX 150: the route's own add-on", 12, 2, "2", "150", 15201, 20, 0, 100, 1},
-      {"RR 3 BOX 15: a route without boxes", 12, 2, "3", "15", 15201, 20, 0, 300, 1},
-      {"HC 1 BOX 5", 11, 2, "1", "5", 15201, 36, 0, 201, 0},
-      {"a contract is no rural route", 12, 2, "1", "5", 15201, 0, 164, 0, 0},
-      {"any route type", 12, 4, "1", "5", 15201, 36, 0, 201, 0},
-      {"two digits never match three", 12, 2, "22", "", 15201, 20, 0, 2200, 1},
-      {"three digits", 12, 2, "222", "", 15201, 20, 0, 222, 1},
-      {"a route without add-on", 12, 2, "4", "", 15201, 20, 0, 10001, 1},
-      {"two routes 7 tie", 12, 2, "7", "", 15201, 0, 160, 0, 0},
-      {"31 routes in one ZIP Code count as none", 12, 2, "9", "", 15202, 0, 164, 0, 0},
-      {"no route 6", 12, 2, "6", "", 15201, 0, 164, 0, 0},
-      {"a ZIP Code without route data", 12, 2, "2", "15", 15209, -1, 0, 0, 0},
-      {"two ranges holding the box", 12, 2, "5", "15", 15203, 36, 0, 501, 0},
+      {"RR 2 BOX 15: the box range", 12, 2, "2", "15", 15201, 36, 0, 101, 0, 15},
+      {"RR 2 BOX 120: the single box", 12, 2, "2", "120", 15201, 36, 0, 102, 0, 20},
+      {"RR 2 BOX 150: the route's own add-on", 12, 2, "2", "150", 15201, 20, 0, 100, 1, -1},
+      {"RR 3 BOX 15: a route without boxes", 12, 2, "3", "15", 15201, 20, 0, 300, 1, -1},
+      {"HC 1 BOX 5", 11, 2, "1", "5", 15201, 36, 0, 201, 0, 5},
+      {"a contract is no rural route", 12, 2, "1", "5", 15201, 0, 164, 0, 0, -1},
+      {"any route type", 12, 4, "1", "5", 15201, 36, 0, 201, 0, 5},
+      {"two digits never match three", 12, 2, "22", "", 15201, 20, 0, 2200, 1, -1},
+      {"three digits", 12, 2, "222", "", 15201, 20, 0, 222, 1, -1},
+      {"a route without add-on", 12, 2, "4", "", 15201, 20, 0, 10001, 1, -1},
+      {"two routes 7 tie", 12, 2, "7", "", 15201, 0, 160, 0, 0, -1},
+      {"31 routes in one ZIP Code count as none", 12, 2, "9", "", 15202, 0, 164, 0, 0, -1},
+      {"no route 6", 12, 2, "6", "", 15201, 0, 164, 0, 0, -1},
+      {"a ZIP Code without route data", 12, 2, "2", "15", 15209, -1, 0, 0, 0, -1},
+      {"two ranges holding the box", 12, 2, "5", "15", 15203, 36, 0, 501, 0, 15},
   };
   for (const auto& c : cases) {
     RouteEngine engine;
@@ -122,6 +123,7 @@ TEST(RuralRouteWalkTest, RoutesAndBoxesGiveTheirAddOnsOrSayWhyNot) {
     EXPECT_EQ(route.foundZip, c.zip) << c.name;
     EXPECT_EQ(route.foundAddOn, c.addOn) << c.name;
     EXPECT_EQ(route.secondaryUnconfirmed, c.unconfirmed) << c.name;
+    EXPECT_EQ(route.foundDeliveryPoint, c.deliveryPoint) << c.name;
   }
 }
 
@@ -144,6 +146,7 @@ TEST(RuralRouteWalkTest, RangesHoldingTheBoxAreCollectedByAddOn) {
     ASSERT_EQ(route.results.size(), c.collected) << c.zip;
     for (const RouteResult& r : route.results) EXPECT_EQ(r.addOn, 501) << c.zip;
     EXPECT_EQ(route.foundAddOn, 501) << c.zip;
+    EXPECT_EQ(route.foundDeliveryPoint, 15) << c.zip;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,12 +19,16 @@
 #include "engine/address_lookup_interface.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_result.h"
+#include "lookup_fixtures.h"
 #include "opened_sample_directory.h"
 #include "sample_lookup_answers.h"
 #include "testing/sample_tarnwick.h"
 
 namespace tarnwicktest {
 namespace {
+
+// The secondary walk collects the unit ranges that hold a unit.
+constexpr int kSampleSecondaryWalkOption = 35;
 
 // One line of answers.txt: kind|class|ZIP+4|dpbc|dpv.
 struct SampleAnswerLine {
@@ -62,14 +67,30 @@ bool NamesPreDirectional(const std::string& line1) {
   return directionals.count(word) != 0;
 }
 
+// Whether the delivery line spells a directional after the street name
+// (a post-directional, before any unit).
+bool NamesLaterDirectional(const std::string& line1) {
+  static const std::set<std::string> directionals = {"N", "E", "S", "W", "NORTH", "EAST", "SOUTH", "WEST"};
+  std::istringstream words(line1);
+  std::string number, name, word;
+  words >> number >> name;
+  while (words >> word) {
+    if (directionals.count(word) != 0) return true;
+  }
+  return false;
+}
+
 // Which inquiries a case asks: by kind, by whether the line names a
-// pre-directional and by the DPV code of the answer line.
+// pre-directional or (when asked) a later one, and by the DPV code of the
+// answer line.
 struct SampleRows {
   std::set<std::string> kinds;
   bool preDirectional = false;
+  std::optional<bool> laterDirectional = std::nullopt;
   std::set<std::string> dpvCodes = {"Y", "N", "S", "D", ""};
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
+           (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
            dpvCodes.count(answer.dpv) != 0;
   }
 };
@@ -136,27 +157,39 @@ TEST(SampleLookupTest, DISABLED_UnconfirmedStreetInquiriesLoseTheirZip4) {
   ExpectEveryKindAsked({.kinds = {"street"}, .dpvCodes = {"N"}});
 }
 
-// The route searches leave the match's ZIP Code and add-on (BFBUF match
-// 60001-0140 for "RR 1 BOX 17", control kind 4) with delivery point -1 (the
-// route data carry none); the address processing's directory facts then
-// clear the add-on of a result without a delivery point unless option 0 or
-// 2 is on, so the lookup answers 60001 alone. Kept until the route steps
-// give a delivery point or the rule keeps route add-ons.
-TEST(SampleLookupTest, DISABLED_RouteInquiriesGetTheZip4OfTheirAnswers) {
+// Rural routes and highway contracts: a matched box gives its two-digit
+// code as the delivery point, so the add-on of its range stays.
+TEST(SampleLookupTest, RouteInquiriesGetTheZip4OfTheirAnswers) {
   ExpectEveryKindAsked({.kinds = {"rural-route", "highway-contract"}});
 }
 
-// Unit inquiries: the building's floors are holdouts of an FRM range of its
-// number; the lookup answers the ZIP Code alone ("150 EAGLELEY BLVD W STE
-// 219" wants 60002-0038), and through the driver the line gets the street
-// range's add-on or none: the binary match does not pick the floor's
-// holdout. Kept until the secondary match takes the holdouts.
-TEST(SampleLookupTest, DISABLED_UnitInquiriesGetTheZip4OfTheirAnswers) {
-  ExpectEveryKindAsked({.kinds = {"highrise-unit"}});
+// Unit inquiries: the building's floors are unit ranges of an FRM range
+// of its number, beside the street range that holds the number too. The
+// secondary walk collects the floor holding the unit only with option 35
+// (which every profile sets; without it only an add-on written in the
+// input confirms a floor).
+TEST(SampleLookupTest, UnitInquiriesGetTheZip4OfTheirAnswers) {
+  const OptionScope secondaryWalk(kSampleSecondaryWalkOption, 1);
+  ExpectEveryKindAsked({.kinds = {"highrise-unit"}, .laterDirectional = false});
 }
 
-// Street lines naming a pre-directional: the street step stores no entry
-// (see SampleDirectoryTest).
+// Unit lines on a street filed with a post-directional ("150 EAGLELEY
+// BLVD W STE 218" wants 60002-0038): the street step reaches no ZIP+4
+// assignment, so the lookup answers nothing. Kept until the street
+// matching takes the directional before the unit. (Only some seeds ask
+// such a line.)
+TEST(SampleLookupTest, DISABLED_UnitInquiriesNamingAPostDirectionalGetTheZip4OfTheirAnswers) {
+  const OptionScope secondaryWalk(kSampleSecondaryWalkOption, 1);
+  ExpectEveryKindAsked({.kinds = {"highrise-unit"}, .laterDirectional = true});
+}
+
+// Street lines naming a pre-directional ("368 W WALNUTFIELD CT", seed 40;
+// seed 7 asks none): the street step stores no entry (see
+// SampleDirectoryTest). The binary street walk grades the street's record
+// (pre-directional code 4) 0 against a threshold of 1 because the search
+// input it gets holds no pre-directional reading, so no record reaches the
+// ZIP+4 assignment. Kept until the house-number finders hand the
+// directional between number and name to the walk.
 TEST(SampleLookupTest, DISABLED_PreDirectionalStreetInquiriesGetTheZip4OfTheirAnswers) {
   ExpectEveryKindAsked({.kinds = {"street"}, .preDirectional = true});
 }

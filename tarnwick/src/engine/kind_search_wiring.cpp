@@ -45,8 +45,8 @@ int ZIP5::PoBoxSearch(int position) {
 
 // The route line of the line that holds position: 0 with the route block
 // written, 1 when the line holds no route word, 2 when matching failed.
-// A route without an add-on of its own gives none. The route data carry
-// no delivery point: the match has none (-1).
+// A route without an add-on of its own gives none. A matched box gives
+// its two-digit code as the delivery point; the route alone gives none (-1).
 int ZIP5::RuralRouteSearch(int position) {
   const InputTextTable& table = TextTable();
   if (position < 0 || position >= table.positionCount) return kWiringNotMatched;
@@ -56,7 +56,7 @@ int ZIP5::RuralRouteSearch(int position) {
   MatchRecord& m = Bfbuf().match;
   m.zip = block.zip;
   m.addon = block.addOn == kRouteWithoutAddOn ? 0 : block.addOn;
-  m.delivery_point = -1;
+  m.delivery_point = block.recordKind == kRouteAndBoxKind ? BinaryWorkspace().route.foundDeliveryPoint : -1;
   m.termcode = 0;
   m.record_type_code = block.recordKind;
   return kWiringMatched;

@@ -181,7 +181,7 @@ int ZIP5::WalkRouteBoxRanges(const std::uint8_t* records, std::int32_t count, co
         firstStatus = candidate.matchStatus;
       }
     }
-    SetBoxTwoDigitCodeFromText(RouteBoxInput(request), low, candidate.matchKind);
+    r.twoDigitCode = SetBoxTwoDigitCodeFromText(RouteBoxInput(request), low, candidate.matchKind);
     if (lookupOptions.Get(kRouteResultBlockOption) != 0)
       Bfbuf().route_block.boxRecordFlag = static_cast<std::uint8_t>(flags & kBoxResultBlockFlag);
     if (high != nullptr) {

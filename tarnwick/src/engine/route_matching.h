@@ -21,6 +21,10 @@ inline constexpr int kRuralRouteType = 12;
 inline constexpr int kAnyRouteKind = 4;
 inline constexpr std::int32_t kRouteWithoutAddOn = 10001;
 inline constexpr int kMostRouteEntries = 30;
+// Record kinds of a route result: route and box matched (the add-on of a
+// box range or box), the route alone (its own add-on).
+inline constexpr std::int32_t kRouteAndBoxKind = 36;
+inline constexpr std::int32_t kRouteOnlyKind = 20;
 
 // What the input asks for.
 struct RouteRequest {
@@ -71,6 +75,9 @@ struct RouteResult {
   std::uint8_t status = 0;
   std::uint8_t multiSegment = 0;
   std::int32_t boxCode = -1;
+  // The two-digit code of the matched box (99 when its text gives none):
+  // the delivery point of a box match.
+  std::int32_t twoDigitCode = 99;
   // The low and high texts of the box record that matched (counted
   // six-bit texts as the record holds them; zero when none).
   std::array<std::uint8_t, 10> rawLow{};
@@ -90,6 +97,9 @@ struct RouteWorkspace {
   std::int32_t resultKind = 0;  // 36 route and box, 20 route only
   std::int32_t foundZip = 0;
   std::int32_t foundAddOn = 0;
+  // The delivery point of the chosen result: its box's two-digit code
+  // when a box matched, -1 for the route alone.
+  std::int32_t foundDeliveryPoint = -1;
   std::int32_t secondaryRangeWord = 0;
   std::uint8_t secondaryUnconfirmed = 0;
   std::array<char, 10> outputBoxText{};

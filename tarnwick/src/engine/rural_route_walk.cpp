@@ -21,8 +21,6 @@
 namespace {
 
 constexpr std::size_t kRouteEntrySize = 13;
-constexpr std::int32_t kRouteAndBox = 36;
-constexpr std::int32_t kRouteOnly = 20;
 constexpr std::int32_t kRoutesAmbiguous = 160;
 constexpr std::int32_t kNoRouteZip = 162;
 constexpr std::int32_t kNoRouteMatched = 164;
@@ -164,10 +162,11 @@ int ZIP5::ChooseRouteResult() {
   route.rawLow = chosen.rawLow;
   route.rawHigh = chosen.rawHigh;
   ++route.matchCount;
+  route.foundDeliveryPoint = chosen.boxMatched != 0 ? chosen.twoDigitCode : -1;
   if (chosen.boxMatched != 0) {
     route.secondaryUnconfirmed = 0;
     route.outputBoxText = chosen.boxText;
-    route.resultKind = kRouteAndBox;
+    route.resultKind = kRouteAndBoxKind;
     if (currentResult != nullptr) {
       currentResult->addonLow = currentResult->addonHigh = chosen.addOn;
       currentResult->routeFlag = chosen.secondFlag;
@@ -175,7 +174,7 @@ int ZIP5::ChooseRouteResult() {
   } else {
     route.secondaryUnconfirmed = 1;
     route.outputBoxText = InputBoxText(route.request);
-    route.resultKind = chosen.addOn != 0 ? kRouteOnly : 0;
+    route.resultKind = chosen.addOn != 0 ? kRouteOnlyKind : 0;
     if (chosen.addOn != 0) route.flagByte = 'c';
     if (currentResult != nullptr) {
       currentResult->addonLow = currentResult->addonHigh = chosen.addOn;
@@ -212,6 +211,7 @@ int ZIP5::MatchRuralRouteForZip(std::int32_t zip) {
   route.secondaryUnconfirmed = 0;
   route.foundZip = zip;
   route.foundAddOn = boxMatch->addOn;
-  route.resultKind = kRouteAndBox;
-  return kRouteAndBox;
+  route.foundDeliveryPoint = boxMatch->twoDigitCode;
+  route.resultKind = kRouteAndBoxKind;
+  return kRouteAndBoxKind;
 }
