@@ -163,6 +163,16 @@ void DirectoryInterface::GetDirectoryDate(int& month, int& day, int& year) const
 
 const std::string& DirectoryInterface::GetDatabaseErrorText() const { return DatabaseErrorText; }
 
+std::int32_t DirectoryInterface::ErrorCode() { return directoryErrorState.errorKind; }
+
+std::int32_t DirectoryInterface::ErrorFileCode() { return directoryErrorState.fileCode; }
+
+std::string DirectoryInterface::ErrorFileName() { return directoryErrorState.fileName; }
+
+std::string DirectoryInterface::ErrorDiagnostics() { return directoryErrorState.diagnostic; }
+
+std::string DirectoryInterface::ErrorMessage() { return DatabaseErrorText; }
+
 std::string DirectoryInterface::DpvDateText() const {
   if (database_ == nullptr) return {};
   const std::string date = database_->GetDpvDate();

@@ -45,6 +45,15 @@ class DirectoryInterface {
   // The outputs stay untouched without a database.
   void GetDirectoryDate(int& month, int& day, int& year) const;
   const std::string& GetDatabaseErrorText() const;
+
+  // The directory layer's last error, as its failing step left it: also
+  // answered while no interface exists. The engine clears the code when a
+  // lookup with input lines starts; the texts keep their last values.
+  static std::int32_t ErrorCode();
+  static std::int32_t ErrorFileCode();
+  static std::string ErrorFileName();
+  static std::string ErrorDiagnostics();
+  static std::string ErrorMessage();
   const std::string& Message() const { return message_; }
 
   // "YYYYMMDD" of the DPV data, or empty.
