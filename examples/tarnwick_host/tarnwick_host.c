@@ -38,15 +38,6 @@
 /* The DPV table requests: 731 to 733 and 739 to 744. */
 static const int kHostDpvTables[] = {731, 732, 733, 739, 740, 741, 742, 743, 744};
 
-/* Results the library writes into the inquiry block's reserved tail, as
- * indices into rsvd4 (which starts at byte 3096). */
-#define HOST_INQ_TAIL(offset) ((offset) - 3096)
-#define HOST_INQ_LACSLINK_IND HOST_INQ_TAIL(3547)
-#define HOST_INQ_LACSLINK_RC HOST_INQ_TAIL(3548)
-#define HOST_INQ_DPV_FOOT_SIZE 10 /* whole codes from 3553, ending before 3563 */
-#define HOST_INQ_SUITELINK HOST_INQ_TAIL(3570)
-#define HOST_INQ_AFFINITY HOST_INQ_TAIL(3590) /* 32-bit slot of the pool */
-
 typedef int (*OpenFn)(Z4OPEN_PARM*);
 typedef int (*InquiryFn)(ZIP4_PARM*);
 typedef int (*CloseFn)(void);
@@ -177,8 +168,8 @@ static int HostOpen(HostLibrary* lib, const char* folder, int threads) {
  * tail and flags, terminated. */
 typedef struct HostTexts {
   char footnotes[27];
-  char suitelink[3];
-  char dpv_footnotes[HOST_INQ_DPV_FOOT_SIZE + 1];
+  char suitelink[Z4_STELNK_CODE_LENGTH + 1];
+  char dpv_footnotes[Z4_TARNWICK_DPV_FOOT_ROOM + 1];
 } HostTexts;
 
 /* Copies up to size bytes of a tail text, stopping at a NUL. */
@@ -200,10 +191,10 @@ static Z4HostExtras HostExtras(const HostLibrary* lib, ZIP4_PARM* parm, HostText
     if (flags[i] != ' ' && flags[i] != '\0') *letter++ = flags[i];
   }
   *letter = '\0';
-  HostTailText(texts->suitelink, parm->rsvd4 + HOST_INQ_SUITELINK, sizeof texts->suitelink - 1);
-  HostTailText(texts->dpv_footnotes, parm->rsvd4 + Z4_RSVD4_DPV_FOOT, HOST_INQ_DPV_FOOT_SIZE);
-  parm->llk_ind = parm->rsvd4[HOST_INQ_LACSLINK_IND];
-  HostTailText(parm->llk_rc, parm->rsvd4 + HOST_INQ_LACSLINK_RC, sizeof parm->llk_rc - 1);
+  HostTailText(texts->suitelink, parm->rsvd4 + Z4_RSVD4_STELNK_CODE, sizeof texts->suitelink - 1);
+  HostTailText(texts->dpv_footnotes, parm->rsvd4 + Z4_RSVD4_DPV_FOOT, Z4_TARNWICK_DPV_FOOT_ROOM);
+  parm->llk_ind = parm->rsvd4[Z4_RSVD4_LLK_IND];
+  HostTailText(parm->llk_rc, parm->rsvd4 + Z4_RSVD4_LLK_RC, Z4_LLK_RC_LENGTH);
   memset(&extras, 0, sizeof extras);
   extras.footnotes = texts->footnotes;
   extras.lacslink_on = lib->lacslink_on;
@@ -225,10 +216,10 @@ static int HostAsk(const HostLibrary* lib, ZIP4_PARM* parm, HostInquiry* inquiry
   char line[Z4_HOST_LINE_SIZE];
   int32_t slot;
   HostTexts texts;
-  memcpy(&slot, parm->rsvd4 + HOST_INQ_AFFINITY, sizeof slot);
+  memcpy(&slot, parm->rsvd4 + Z4_RSVD4_POOL_SLOT, sizeof slot);
   memcpy(line, inquiry->line, sizeof line);
   Z4HostFillInput(parm, line);
-  memcpy(parm->rsvd4 + HOST_INQ_AFFINITY, &slot, sizeof slot);
+  memcpy(parm->rsvd4 + Z4_RSVD4_POOL_SLOT, &slot, sizeof slot);
   const int result = lib->inquire(parm);
   FILE* out = open_memstream(&inquiry->block, &inquiry->block_size);
   if (out == NULL) return 0;
@@ -250,7 +241,7 @@ static void* HostWork(void* argument) {
     return NULL;
   }
   const int32_t first_slot = -1;
-  memcpy(parm->rsvd4 + HOST_INQ_AFFINITY, &first_slot, sizeof first_slot);
+  memcpy(parm->rsvd4 + Z4_RSVD4_POOL_SLOT, &first_slot, sizeof first_slot);
   for (int i = worker->first; i < worker->inquiries->count; i += worker->step) {
     if (!HostAsk(worker->lib, parm, &worker->inquiries->items[i], i + 1)) worker->failed = 1;
   }
