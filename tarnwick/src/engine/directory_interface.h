@@ -34,6 +34,10 @@ class DirectoryInterface {
 
   int Status() const;
   bool IsLoaded() const { return Status() == 1; }
+  // Stores the directory's EWS switch; nothing without a database.
+  void SetEwsEnabled(bool on);
+  // The directory's EWS switch; false without a database.
+  bool EwsEnabled() const;
   bool IsDpvLoaded() const;
   bool IsSuiteLinkLoaded() const;
   bool IsLacsLinkLoaded() const;
