@@ -27,16 +27,11 @@
 #include "tarnwick/tarnwick.h"
 #include "z4_host_blocks.h"
 
-/* Bytes of the open block's reserved tail that the library reads, as
- * indices into rsvd2, and the values the host gives them. */
-#define HOST_OPEN_TAIL(offset) ((offset) - 252)
-#define HOST_OPEN_RDI HOST_OPEN_TAIL(728)       /* 'Y': residential indicator tables */
-#define HOST_OPEN_SUITELINK HOST_OPEN_TAIL(730) /* 'M': SuiteLink on */
-#define HOST_OPEN_INTERFACES HOST_OPEN_TAIL(736) /* count of lookup interfaces */
-#define HOST_OPEN_DPV_MEMORY HOST_OPEN_TAIL(738) /* '2': DPV tables in memory */
 #define HOST_MAX_THREADS 79
-/* The DPV table requests: 731 to 733 and 739 to 744. */
-static const int kHostDpvTables[] = {731, 732, 733, 739, 740, 741, 742, 743, 744};
+/* The DPV table requests of the open block. */
+static const int kHostDpvTables[] = {Z4OPEN_RSVD2_TWDPVHSC, Z4OPEN_RSVD2_TWDPVHSV, Z4OPEN_RSVD2_TWDPVHSX,
+                                     Z4OPEN_RSVD2_TWDPVHSP, Z4OPEN_RSVD2_TWDPVHSU, Z4OPEN_RSVD2_TWDPVHSN,
+                                     Z4OPEN_RSVD2_TWDPVHST, Z4OPEN_RSVD2_TWDPVHSY, Z4OPEN_RSVD2_TWDPVHSD};
 
 typedef int (*OpenFn)(Z4OPEN_PARM*);
 typedef int (*InquiryFn)(ZIP4_PARM*);
@@ -128,13 +123,11 @@ static void HostFillOpen(Z4OPEN_PARM* open, const char* folder, int threads) {
   open->dpvflag = 'Y';
   open->llkflag = 'Y';
   open->stelnkflag = 'Y';
-  open->rsvd2[HOST_OPEN_RDI] = 'Y';
-  open->rsvd2[HOST_OPEN_SUITELINK] = 'M';
-  open->rsvd2[HOST_OPEN_DPV_MEMORY] = '2';
-  for (size_t i = 0; i < sizeof kHostDpvTables / sizeof kHostDpvTables[0]; ++i) {
-    open->rsvd2[HOST_OPEN_TAIL(kHostDpvTables[i])] = 'Y';
-  }
-  open->rsvd2[HOST_OPEN_INTERFACES] = HostInterfaceByte(threads);
+  open->rsvd2[Z4OPEN_RSVD2_TWRDIFLAG] = 'Y';
+  open->rsvd2[Z4OPEN_RSVD2_TWSTELNK] = 'M';
+  open->rsvd2[Z4OPEN_RSVD2_TWDPVMEMORY] = '2';
+  for (size_t i = 0; i < sizeof kHostDpvTables / sizeof kHostDpvTables[0]; ++i) open->rsvd2[kHostDpvTables[i]] = 'Y';
+  open->rsvd2[Z4OPEN_RSVD2_TWTHREADS] = HostInterfaceByte(threads);
 }
 
 static int HostOpen(HostLibrary* lib, const char* folder, int threads) {
