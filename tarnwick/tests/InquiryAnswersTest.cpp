@@ -53,7 +53,9 @@ TEST(InquiryAnswersTest, TheDpvFootnotesEndBeforeTheCallersSwitches) {
     WriteDpvAnswers(parm, result);
     const std::string footnotes = TailText(parm, Z4_RSVD4_DPV_FOOT, Z4_TARNWICK_DPV_FOOT_ROOM);
     EXPECT_EQ(footnotes.find('@'), c.written == 10 ? std::string::npos : c.written) << c.codes << " " << footnotes;
-    if (c.codes == 0) EXPECT_EQ(footnotes.substr(0, 2), "A1");
+    if (c.codes == 0) {
+      EXPECT_EQ(footnotes.substr(0, 2), "A1");
+    }
     // The switches stay; the answers at 3566 and 3568 are the result's.
     EXPECT_EQ(parm.rsvd4[Z4_RSVD4_CAND_LIST], 'Y') << c.codes;
     EXPECT_EQ(parm.rsvd4[Z4_RSVD4_ASK_HSC], 'Y') << c.codes;

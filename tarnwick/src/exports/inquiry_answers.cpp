@@ -27,9 +27,9 @@ constexpr int kRetccBlank = ' ';
 
 bool OptionSet(int position) { return lookupOptions.Get(position) != 0; }
 
-// The DPV letters of the result in the order of the record's assignment
-// bytes, and where each goes in the block.
-constexpr std::array<std::size_t, DpvDetailRecord::kAssignmentBytes.size()> kDpvLetterPlaces{
+// Where each DPV letter of the result goes in the block, in the order the
+// result reports them.
+constexpr std::array<std::size_t, 12> kDpvLetterPlaces{
     Z4_RSVD4_DPV_IND,  Z4_RSVD4_DPV_CMRA,      Z4_RSVD4_DPV_RSVD, Z4_RSVD4_DPV_VACANT,
     Z4_RSVD4_DPV_NOSTAT, Z4_RSVD4_DPV_PBSA,    Z4_RSVD4_DPV_NSL,  Z4_RSVD4_DPV_DNA,
     Z4_RSVD4_DPV_THROWBACK, Z4_RSVD4_DPV_NDD,  Z4_RSVD4_DPV_ENH,  Z4_RSVD4_DPV_DROP,
@@ -37,15 +37,6 @@ constexpr std::array<std::size_t, DpvDetailRecord::kAssignmentBytes.size()> kDpv
 
 void SetWhen(ZIP4_PARM& parm, std::size_t index, bool on) {
   if (on) Tail(parm, index) = 'Y';
-}
-
-// Whole footnote codes from the footnote field on, ending before the
-// caller's switches that follow it.
-void WriteDpvFootnoteCodes(ZIP4_PARM& parm, const LookupResult& result) {
-  std::array<char, 20> codes{};
-  std::memcpy(codes.data(), parm.rsvd4 + Z4_RSVD4_DPV_FOOT, Z4_TARNWICK_DPV_FOOT_ROOM);
-  FormatDpvFootnotes(result, codes.data());
-  std::memcpy(parm.rsvd4 + Z4_RSVD4_DPV_FOOT, codes.data(), Z4_TARNWICK_DPV_FOOT_ROOM);
 }
 
 }  // namespace
@@ -78,11 +69,11 @@ void WriteLacsLinkAnswers(ZIP4_PARM& parm, const LookupResult& result) {
 
 void WriteDpvAnswers(ZIP4_PARM& parm, const LookupResult& result) {
   if (!OptionSet(kOptionDpv)) return;
-  for (std::size_t i = 0; i < kDpvLetterPlaces.size(); ++i) {
-    Tail(parm, kDpvLetterPlaces[i]) = result.dpv.bytes[DpvDetailRecord::kAssignmentBytes[i]];
-  }
+  std::array<char, kDpvLetterPlaces.size()> letters{};
+  result.GetDpvIndicators(letters);
+  for (std::size_t i = 0; i < letters.size(); ++i) Tail(parm, kDpvLetterPlaces[i]) = letters[i];
   Tail(parm, Z4_RSVD4_RDI_IND) = result.rdiIndicator;
-  WriteDpvFootnoteCodes(parm, result);
+  FormatDpvFootnotes(result, parm.rsvd4 + Z4_RSVD4_DPV_FOOT, Z4_TARNWICK_DPV_FOOT_ROOM);
   if (IsYes(parm, Z4_RSVD4_DPV_NDD)) {
     Write16(parm, Z4_RSVD4_DPV_NDD_FLAG, static_cast<std::int16_t>(result.dpv.bytes[DpvDetailRecord::kHszValue]));
   }
@@ -93,7 +84,7 @@ void WriteDpvAnswers(ZIP4_PARM& parm, const LookupResult& result) {
 
 void WriteSuiteLinkAnswers(ZIP4_PARM& parm, const LookupResult& result) {
   if (!OptionSet(kOptionSuiteLink) && !OptionSet(kOptionSuiteLinkShared)) return;
-  std::memcpy(parm.rsvd4 + Z4_RSVD4_STELNK_CODE, &result.suiteLinkCodes[LookupResult::kSuiteLinkReturnCode],
-              Z4_STELNK_CODE_LENGTH);
-  Tail(parm, Z4_RSVD4_STELNK_IND) = result.suiteLinkCodes[LookupResult::kSuiteLinkIndicator];
+  std::array<char, Z4_STELNK_CODE_LENGTH> code{};
+  result.GetSuiteLinkCodes(Tail(parm, Z4_RSVD4_STELNK_IND), code);
+  std::memcpy(parm.rsvd4 + Z4_RSVD4_STELNK_CODE, code.data(), code.size());
 }
