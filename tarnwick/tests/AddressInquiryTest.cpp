@@ -189,7 +189,7 @@ TEST(AddressInquiryTest, DpvOffForOneInquiryAsksNoTableEvenWithItsRequests) {
 }
 
 TEST(AddressInquiryTest, TheSwitchesOfAnInquiryStayWithItsInterface) {
-  OpenedInquiryLibrary library({.interfaces = 2});
+  OpenedInquiryLibrary library({.interfaces = 2, .poBoxZones = {}});
   ASSERT_EQ(library.OpenCode(), 0);
   const testkit::SampleInquiry& q = library.InquiryOfKind("street");
   struct Case {
@@ -253,7 +253,7 @@ TEST(AddressInquiryTest, APoBoxOnlyZipCodeIsMarkedWhenTheResultHasAZip) {
     EXPECT_EQ(parm.rsvd4[Z4_RSVD4_POBOX_ONLY], 'N');
   }
   ASSERT_GT(boxZip, 0);
-  OpenedInquiryLibrary library({.poBoxZones = {boxZip}});
+  OpenedInquiryLibrary library({.seed = 7, .interfaces = 1, .poBoxZones = {boxZip}});
   ASSERT_EQ(library.OpenCode(), 0);
   ZIP4_PARM box = InquiryBlockOf(library.InquiryOfKind("pobox"));
   ASSERT_EQ(z4adrinq(&box), 0);

@@ -118,16 +118,29 @@ void WriteFiveDigitIndicator(ZIP4_PARM& parm, LookupResult& result, vqm::Address
   Tail(parm, Z4_RSVD4_ZIP5_IND) = answer.indicator;
 }
 
+// The response stack: with the candidate list, from the list this inquiry
+// put into the record cache and still holds (a cache entry may be pushed
+// out by newer inquiries meanwhile); the other fillings as the result
+// chooses them.
+void WriteResponseStack(ZIP4_PARM& parm, LookupResult& result, vqm::AddressLookupInterface& lookup,
+                        const std::shared_ptr<vqm::AddressRecordList>& candidates, std::uint32_t sequence) {
+  if (result.rangeListFlag == 0 && candidates != nullptr) {
+    FormatCachedRecordStack(parm, candidates, result, lookup);
+  } else {
+    FormatResponseStack(parm, result, lookup, static_cast<std::int32_t>(sequence), false);
+  }
+}
+
 // Steps after a lookup that ran: the block's fields in their order.
 void WriteInquiryResult(ZIP4_PARM& parm, vqm::LookupData& data, vqm::AddressLookupInterface& lookup,
-                        const std::shared_ptr<vqm::AddressRecordList>& candidates) {
+                        const std::shared_ptr<vqm::AddressRecordList>& candidates, std::uint32_t sequence) {
   LookupResult& result = data.result;
   FormatMainFields(parm, result);
   WriteSingleMatchByte(parm, result);
   WriteFiveDigitIndicator(parm, result, lookup);
   WritePoBoxOnly(parm, data);
   FormatParsedComponents(parm, result);
-  FormatResponseStack(parm, result, lookup, candidates);
+  WriteResponseStack(parm, result, lookup, candidates, sequence);
   FormatFootnoteFlags(parm, lookup, result);
   WriteLookupFlags(parm, data);
   WriteLacsLinkAnswers(parm, result);
@@ -171,7 +184,7 @@ int RunInquiry(ZIP4_PARM& parm, const char* lines, int count, vqm::AddressLookup
   }
   if (lookup.dataErrorCode != 0) return kFailed;
   lookup.SetPreviousLastLine(LastLineReusable(data->result) ? lastLine : std::string());
-  WriteInquiryResult(parm, *data, lookup, candidates);
+  WriteInquiryResult(parm, *data, lookup, candidates, sequence);
   lookup.ClearStepTimings();
   return kDone;
 }
