@@ -25,6 +25,7 @@
 #include "exports/open_state.h"
 
 namespace {
+namespace address_inquiry_parts {
 
 using namespace inquiry_block;
 
@@ -111,7 +112,10 @@ void WriteFiveDigitIndicator(ZIP4_PARM& parm, LookupResult& result, vqm::Address
   const FiveDigitAnswer answer =
       DecideFiveDigitIndicator(FiveDigitFactsOf(parm, result, lookup), CollectDirectoryCityZips);
   if (answer.newZip > 0) {
-    std::snprintf(parm.zipc, sizeof parm.zipc, "%05d", static_cast<int>(answer.newZip));
+    char zip[16];
+    std::snprintf(zip, sizeof zip, "%05d", static_cast<int>(answer.newZip));
+    std::memcpy(parm.zipc, zip, sizeof parm.zipc - 1);
+    parm.zipc[sizeof parm.zipc - 1] = '\0';
     result.SetZip(answer.newZip);
     RebuildLastLineField(parm, result);
   }
@@ -189,9 +193,11 @@ int RunInquiry(ZIP4_PARM& parm, const char* lines, int count, vqm::AddressLookup
   return kDone;
 }
 
+}  // namespace address_inquiry_parts
 }  // namespace
 
 int AddressInquiry(ZIP4_PARM& parm, const char* lines, int count) {
+  using namespace address_inquiry_parts;
   if (LibraryClosed() || WaitForDirectoryReload() != 0) return kNotOpen;
   const InquiryGate gate;
   if (!gate.Entered()) return kNotOpen;
