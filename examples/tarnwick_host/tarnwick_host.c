@@ -96,7 +96,7 @@ static int HostLoad(HostLibrary* lib) {
 }
 
 /* The folder with a separator at its end, or a sub-folder of it: the
- * open's paths, kept for the life of the process. */
+ * open's paths, kept until the library is closed. */
 static char* HostPath(const char* folder, const char* sub) {
   const size_t length = strlen(folder), extra = strlen(sub);
   char* path = (char*)malloc(length + extra + 3);
@@ -115,11 +115,25 @@ static char* HostPath(const char* folder, const char* sub) {
  * the count above '0' beyond it. */
 static char HostInterfaceByte(int threads) { return (char)(threads < '0' ? threads : threads + '0'); }
 
+/* The open's paths: the directory, DPV, LACSLink and SuiteLink folders. */
+static char* host_paths[4];
+
+static void HostFreePaths(void) {
+  for (size_t i = 0; i < sizeof host_paths / sizeof host_paths[0]; ++i) {
+    free(host_paths[i]);
+    host_paths[i] = NULL;
+  }
+}
+
 static void HostFillOpen(Z4OPEN_PARM* open, const char* folder, int threads) {
-  open->config.address1 = HostPath(folder, "");
-  open->config.dpvpath = HostPath(folder, "dpv");
-  open->config.llkpath = HostPath(folder, "lacslink");
-  open->config.stelnkpath = HostPath(folder, "suitelink");
+  host_paths[0] = HostPath(folder, "");
+  host_paths[1] = HostPath(folder, "dpv");
+  host_paths[2] = HostPath(folder, "lacslink");
+  host_paths[3] = HostPath(folder, "suitelink");
+  open->config.address1 = host_paths[0];
+  open->config.dpvpath = host_paths[1];
+  open->config.llkpath = host_paths[2];
+  open->config.stelnkpath = host_paths[3];
   open->dpvflag = 'Y';
   open->llkflag = 'Y';
   open->stelnkflag = 'Y';
@@ -138,6 +152,7 @@ static int HostOpen(HostLibrary* lib, const char* folder, int threads) {
   if (open.config.address1 == NULL || open.config.dpvpath == NULL || open.config.llkpath == NULL ||
       open.config.stelnkpath == NULL) {
     fprintf(stderr, "tarnwick_host: out of memory\n");
+    HostFreePaths();
     return 0;
   }
   const int answer = lib->open(&open);
@@ -148,6 +163,7 @@ static int HostOpen(HostLibrary* lib, const char* folder, int threads) {
             error.strDiagnostics);
     /* What a failed open built stays until the close. */
     lib->close();
+    HostFreePaths();
     return 0;
   }
   lib->env(&env);
@@ -349,6 +365,7 @@ int main(int argc, char** argv) {
   const int ran = HostRunWorkers(&lib, &inquiries, threads);
   const int differ = HostPrint(&inquiries);
   lib.close();
+  HostFreePaths();
   HostRelease(&inquiries);
   if (!ran) fprintf(stderr, "tarnwick_host: a result block could not be printed\n");
   return ran && differ == 0 ? 0 : 1;
