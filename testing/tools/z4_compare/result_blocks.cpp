@@ -1,6 +1,7 @@
 #include "result_blocks.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace z4compare {
 
@@ -64,6 +65,56 @@ std::string ClassOf(const Block& block) {
   const std::size_t open = it->second.find('('), close = it->second.find(')');
   if (open == std::string::npos || close == std::string::npos || close < open) return it->second;
   return it->second.substr(open + 1, close - open - 1);
+}
+
+namespace {
+
+std::vector<std::string> SplitAnswer(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  const std::size_t end = line.find_first_of("\r\n");
+  const std::string text = line.substr(0, end);
+  for (;;) {
+    const std::size_t bar = text.find('|', at);
+    fields.push_back(text.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+    if (bar == std::string::npos) return fields;
+    at = bar + 1;
+  }
+}
+
+std::string FieldOf(const Block& block, const std::string& name) {
+  const auto it = block.find(name);
+  return it == block.end() ? std::string() : ComparedForm(name, it->second);
+}
+
+// The printed "zip4" as an answer gives it: the ZIP+4, or empty when the
+// block has no add-on.
+std::string Zip4Of(const Block& block) {
+  const std::string zip4 = FieldOf(block, "zip4");
+  return zip4.find('-') == std::string::npos ? std::string() : zip4;
+}
+
+// The DPV code of a "dpv" line ("Y AABB", "- "): its first character,
+// empty for none.
+std::string DpvCodeOf(const std::string& value) {
+  if (value.empty() || value[0] == '-' || value[0] == ' ' || value[0] == '\0') return std::string();
+  return value.substr(0, 1);
+}
+
+}  // namespace
+
+AnswerAgreement AgreementWith(const Block& block, const std::string& answer) {
+  AnswerAgreement agreement;
+  const std::vector<std::string> fields = SplitAnswer(answer);
+  if (fields.size() < 4) return agreement;
+  agreement.answered = true;
+  agreement.kind = fields[0];
+  agreement.classSame = ClassOf(block) == fields[1];
+  agreement.zip4Same = Zip4Of(block) == fields[2];
+  agreement.dpbcSame = fields[2].empty() || FieldOf(block, "dpbc") == fields[3];
+  const auto dpv = block.find("dpv");
+  agreement.dpvSame = fields.size() < 5 || dpv == block.end() || DpvCodeOf(dpv->second) == fields[4];
+  return agreement;
 }
 
 }  // namespace z4compare

@@ -25,4 +25,20 @@ std::string ComparedForm(const std::string& name, const std::string& value);
 // The class word of a "retcc 31 (exact)" value; "none" without one.
 std::string ClassOf(const Block& block);
 
+// How a block agrees with an answer line (kind|class|ZIP+4|dpbc[|dpv]),
+// item by item, as the hosts compare a result with its answer: the
+// delivery-point digits count only when the answer has a ZIP+4, the DPV
+// code only when the answer has a fifth field and the block a "dpv" line
+// (an empty field: no code).
+struct AnswerAgreement {
+  bool answered = false;  // the line has at least four fields
+  std::string kind;
+  bool classSame = false;
+  bool zip4Same = false;
+  bool dpbcSame = false;
+  bool dpvSame = false;
+  bool All() const { return answered && classSame && zip4Same && dpbcSame && dpvSame; }
+};
+AnswerAgreement AgreementWith(const Block& block, const std::string& answer);
+
 }  // namespace z4compare

@@ -1,20 +1,24 @@
-// Runs one generated z4 sample through both z4 libraries and reports where
-// their answers differ:
+// Runs one generated z4 sample through the three z4 libraries and reports
+// where their answers differ:
 //
 //   z4_compare <seed> <records> <inquiries> <folder>
 //
 // From the one seed it writes the AMS data set with z4_sample_data into
-// <folder>/ams and the Address.cas data folder (with its NCOALink set) with
-// z4_cas_sample into <folder>/cas, runs zemmitt_host and quorbit_host as
-// processes of their own on the AMS set's inquiry file, and prints for each
-// inquiry the fields of the two result blocks whose values differ (read by
-// field name; an unset letter, footnote forms and a failure's wording
-// count alike), then the count of differing inquiries by field and by the pair of
-// result classes. The engines follow different rules: the report says where
-// they part, it judges neither. The exit status is 0 when every inquiry of
-// the file has a block from both hosts, 1 when one is missing, 2 for a
-// command line or a run that failed. Each sample writer's output goes to a
-// log of its own in <folder>.
+// <folder>/ams, the Address.cas data folder (with its NCOALink set) with
+// z4_cas_sample into <folder>/cas and the tarnwick directory tree with
+// z4_tarnwick_sample into <folder>/tarnwick, runs zemmitt_host,
+// quorbit_host and tarnwick_host as processes of their own on the AMS set's
+// inquiry file, and prints for each inquiry the fields of the three result
+// blocks whose values differ (read by field name; an unset letter, footnote
+// forms and a failure's wording count alike), then the count of differing
+// inquiries by field and by the triple of result classes, and each host's
+// agreement with the AMS set's answers (class, ZIP+4, delivery-point digits,
+// DPV code), overall and by inquiry kind. The engines follow different
+// rules: the report says where they part, it judges none. The exit status
+// is 0 when every inquiry of the file has a block from each host, 1 when
+// one is missing, 2 for a command line or a run that failed. Each sample
+// writer's output goes to a log of its own in <folder>.
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -29,40 +33,97 @@
 
 namespace {
 
+using z4compare::AgreementWith;
+using z4compare::AnswerAgreement;
 using z4compare::Block;
 using z4compare::ClassOf;
 using z4compare::ComparedForm;
 using z4compare::ReadBlocks;
+
+constexpr std::size_t kHosts = 3;
+const std::array<const char*, kHosts> kHostNames = {"zemmitt_host", "quorbit_host", "tarnwick_host"};
+using HostBlocks = std::array<std::map<int, Block>, kHosts>;
 
 struct ClassCount {
   int inquiries = 0;
   int differing = 0;
 };
 
-// The per-inquiry lines and the counts; the number of inquiries missing a
-// block.
-int Report(std::size_t inquiries, const std::map<int, Block>& zemmitt, const std::map<int, Block>& quorbit) {
+// One host's agreement with the answers: whole answers and each item.
+struct Agreement {
+  int answered = 0, all = 0, classSame = 0, zip4Same = 0, dpbcSame = 0, dpvSame = 0;
+  std::map<std::string, std::pair<int, int>> byKind;  // agreeing, answered
+
+  void Add(const AnswerAgreement& a) {
+    if (!a.answered) return;
+    ++answered;
+    all += a.All();
+    classSame += a.classSame;
+    zip4Same += a.zip4Same;
+    dpbcSame += a.dpbcSame;
+    dpvSame += a.dpvSame;
+    auto& kind = byKind[a.kind];
+    kind.first += a.All();
+    ++kind.second;
+  }
+};
+
+// The differing fields of the three blocks, "name (z | q | t)" each, the
+// names counted in byField.
+std::string Differences(const std::array<const Block*, kHosts>& blocks, std::map<std::string, int>& byField) {
+  std::map<std::string, std::array<std::string, kHosts>> fields;
+  for (std::size_t h = 0; h < kHosts; ++h) {
+    for (const auto& [name, value] : *blocks[h]) fields[name][h] = ComparedForm(name, value);
+  }
+  std::string differences;
+  for (const auto& [name, values] : fields) {
+    if (values[0] == values[1] && values[1] == values[2]) continue;
+    differences += (differences.empty() ? " " : ", ") + name + " (" + values[0] + " | " + values[1] + " | " +
+                   values[2] + ")";
+    ++byField[name];
+  }
+  return differences;
+}
+
+void PrintAgreement(const std::array<Agreement, kHosts>& agreement) {
+  std::cout << "agreement with the expected answers (class, ZIP+4, dpbc and DPV code all alike):\n";
+  for (std::size_t h = 0; h < kHosts; ++h) {
+    const Agreement& a = agreement[h];
+    std::cout << "  " << kHostNames[h] << ": " << a.all << " of " << a.answered << " (class " << a.classSame
+              << ", zip4 " << a.zip4Same << ", dpbc " << a.dpbcSame << ", dpv " << a.dpvSame << ")\n";
+    for (const auto& [kind, count] : a.byKind) {
+      std::cout << "    " << kind << " " << count.first << " of " << count.second << "\n";
+    }
+  }
+}
+
+// The per-inquiry lines, the counts and the agreement with the answers
+// (answer line n for inquiry n); the number of inquiries missing a block.
+int Report(std::size_t inquiries, const HostBlocks& hosts, const std::vector<std::string>& answers) {
   std::map<std::string, int> byField;
   std::map<std::string, ClassCount> byClass;
+  std::array<Agreement, kHosts> agreement;
   int missing = 0, same = 0;
   for (int n = 1; n <= static_cast<int>(inquiries); ++n) {
-    const auto z = zemmitt.find(n), q = quorbit.find(n);
-    if (z == zemmitt.end() || q == quorbit.end()) {
-      std::cout << "inquiry " << n << ": no block from " << (z == zemmitt.end() ? "zemmitt_host" : "quorbit_host")
-                << "\n";
+    std::array<const Block*, kHosts> blocks{};
+    std::string without;
+    for (std::size_t h = 0; h < kHosts; ++h) {
+      const auto it = hosts[h].find(n);
+      if (it == hosts[h].end()) {
+        without += (without.empty() ? " " : ", ") + std::string(kHostNames[h]);
+      } else {
+        blocks[h] = &it->second;
+      }
+    }
+    if (!without.empty()) {
+      std::cout << "inquiry " << n << ": no block from" << without << "\n";
       ++missing;
       continue;
     }
-    std::map<std::string, std::pair<std::string, std::string>> fields;
-    for (const auto& [name, value] : z->second) fields[name].first = ComparedForm(name, value);
-    for (const auto& [name, value] : q->second) fields[name].second = ComparedForm(name, value);
-    std::string differences;
-    for (const auto& [name, values] : fields) {
-      if (values.first == values.second) continue;
-      differences += (differences.empty() ? " " : ", ") + name + " (" + values.first + " | " + values.second + ")";
-      ++byField[name];
-    }
-    ClassCount& count = byClass[ClassOf(z->second) + " / " + ClassOf(q->second)];
+    const std::string answer = static_cast<std::size_t>(n) <= answers.size() ? answers[n - 1] : std::string();
+    for (std::size_t h = 0; h < kHosts; ++h) agreement[h].Add(AgreementWith(*blocks[h], answer));
+    const std::string differences = Differences(blocks, byField);
+    ClassCount& count = byClass[ClassOf(*blocks[0]) + " / " + ClassOf(*blocks[1]) + " / " + ClassOf(*blocks[2])];
     ++count.inquiries;
     if (differences.empty()) {
       ++same;
@@ -72,23 +133,25 @@ int Report(std::size_t inquiries, const std::map<int, Block>& zemmitt, const std
       std::cout << "inquiry " << n << ": differ" << differences << "\n";
     }
   }
-  std::cout << "differing inquiries by field (zemmitt | quorbit above):\n";
+  std::cout << "differing inquiries by field (zemmitt | quorbit | tarnwick above):\n";
   for (const auto& [name, count] : byField) std::cout << "  " << name << " " << count << "\n";
-  std::cout << "by result class (zemmitt / quorbit):\n";
+  std::cout << "by result class (zemmitt / quorbit / tarnwick):\n";
   for (const auto& [name, count] : byClass) {
     std::cout << "  " << name << ": " << count.inquiries << " inquiries, " << count.differing << " differ\n";
   }
+  PrintAgreement(agreement);
   std::cout << inquiries << " inquiries: " << same << " the same, " << inquiries - same - missing << " differ, "
-            << missing << " without both blocks\n";
+            << missing << " without all three blocks\n";
   return missing;
 }
 
-std::size_t CountLines(const std::string& text) {
-  std::size_t lines = 0;
+// The lines of a text, the empty ones too when keepEmpty.
+std::vector<std::string> Lines(const std::string& text, bool keepEmpty) {
+  std::vector<std::string> lines;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
-    if (end > at) ++lines;
+    if (keepEmpty || end > at) lines.push_back(text.substr(at, end - at));
     at = end + 1;
   }
   return lines;
@@ -104,22 +167,27 @@ int main(int argc, char** argv) {
     return 2;
   }
   const z4compare::SampleSets sets = z4compare::SampleSetsIn(argv[4]);
-  if (!z4compare::WriteSampleSets(argv[1], argv[2], argv[3], sets)) {
-    std::cerr << "z4_compare: a data set could not be written (see " << sets.amsLog << " and " << sets.casLog
-              << ")\n";
+  if (!z4compare::WriteSampleSets(argv[1], argv[2], argv[3], sets) ||
+      !z4compare::WriteTarnwickSet(argv[1], argv[2], argv[3], sets)) {
+    std::cerr << "z4_compare: a data set could not be written (see " << sets.amsLog << ", " << sets.casLog << " and "
+              << sets.tarnwickLog << ")\n";
     return 2;
   }
   const std::filesystem::path folder = sets.folder;
-  const std::string zemmittOut = (folder / "zemmitt.txt").string(), quorbitOut = (folder / "quorbit.txt").string();
-  const int zemmitt = testkit::RunProgram({Z4_COMPARE_ZEMMITT_HOST, sets.ams, sets.inquiries}, zemmittOut);
-  const int quorbit = testkit::RunProgram({Z4_COMPARE_QUORBIT_HOST, sets.cas, sets.inquiries}, quorbitOut);
-  if (zemmitt < 0 || quorbit < 0) {
+  const std::array<std::string, kHosts> outputs = {
+      (folder / "zemmitt.txt").string(), (folder / "quorbit.txt").string(), (folder / "tarnwick.txt").string()};
+  const int zemmitt = testkit::RunProgram({Z4_COMPARE_ZEMMITT_HOST, sets.ams, sets.inquiries}, outputs[0]);
+  const int quorbit = testkit::RunProgram({Z4_COMPARE_QUORBIT_HOST, sets.cas, sets.inquiries}, outputs[1]);
+  const int tarnwick = testkit::RunProgram({Z4_COMPARE_TARNWICK_HOST, sets.tarnwick, sets.inquiries}, outputs[2]);
+  if (zemmitt < 0 || quorbit < 0 || tarnwick < 0) {
     std::cerr << "z4_compare: a host did not end normally\n";
     return 2;
   }
-  const std::size_t total = CountLines(testkit::ReadFile(sets.inquiries));
-  std::cout << "zemmitt_host (" << sets.ams << ") against quorbit_host (" << sets.cas << ") on " << sets.inquiries
-            << "\n";
-  const int missing = Report(total, ReadBlocks(testkit::ReadFile(zemmittOut)), ReadBlocks(testkit::ReadFile(quorbitOut)));
+  const std::size_t total = Lines(testkit::ReadFile(sets.inquiries), false).size();
+  std::cout << "zemmitt_host (" << sets.ams << "), quorbit_host (" << sets.cas << ") and tarnwick_host ("
+            << sets.tarnwick << ") on " << sets.inquiries << ", answers " << sets.answers << "\n";
+  HostBlocks hosts;
+  for (std::size_t h = 0; h < kHosts; ++h) hosts[h] = ReadBlocks(testkit::ReadFile(outputs[h]));
+  const int missing = Report(total, hosts, Lines(testkit::ReadFile(sets.answers), true));
   return missing == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
-// The hosts' printed result blocks read back by field, and the form their
-// values are compared in: the two hosts print an unset letter, the
-// footnotes and a failure each their own way.
+// The hosts' printed result blocks read back by field, the form their
+// values are compared in (the hosts print an unset letter, the footnotes
+// and a failure each their own way), and a block's agreement with an
+// answer line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +59,55 @@ TEST(ReadBlocks, FieldsByInquiryAndAFailureWhateverItsWording) {
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(z.at(2), q.at(2));
   EXPECT_EQ(z4compare::ClassOf(q.at(2)), "notfound");
+}
+
+struct AgreementCase {
+  const char* block;
+  const char* answer;
+  bool answered, classSame, zip4Same, dpbcSame, dpvSame;
+};
+
+TEST(AgreementWith, EachItemOfTheAnswerIsComparedAsTheHostsCompareIt) {
+  const char* exact = "inquiry 1\n  retcc 31 (exact)\n  zip4 43001-0157\n  dpbc 57\n  dpv Y AABB\n";
+  const char* unconfirmed = "inquiry 1\n  retcc 31 (exact)\n  zip4 43001-0157\n  dpbc 57\n  dpv - \n";
+  const char* fiveDigits = "inquiry 1\n  retcc 32 (default)\n  zip4 43001\n  dpbc 99\n";
+  const AgreementCase cases[] = {
+      {exact, "street|exact|43001-0157|57|Y", true, true, true, true, true},
+      {exact, "street|exact|43001-0157|57|Y\r\n", true, true, true, true, true},
+      {exact, "street|exact|43001-0157|57", true, true, true, true, true},
+      {exact, "street|default|43001-0157|57|Y", true, false, true, true, true},
+      {exact, "street|exact|43001-0158|57|Y", true, true, false, true, true},
+      {exact, "street|exact|43001-0157|58|Y", true, true, true, false, true},
+      {exact, "street|exact|43001-0157|57|N", true, true, true, true, false},
+      {exact, "street|exact|43001-0157|57|", true, true, true, true, false},
+      {unconfirmed, "street|exact|43001-0157|57|", true, true, true, true, true},
+      {unconfirmed, "street|exact|43001-0157|57|Y", true, true, true, true, false},
+      // Without a ZIP+4 in the answer the digits are not asked; a block
+      // with only a ZIP Code has no ZIP+4.
+      {fiveDigits, "pobox|default||", true, true, true, true, true},
+      {fiveDigits, "pobox|default|43001-0000|99", true, true, false, true, true},
+      // A block without a DPV line is not held to a DPV code.
+      {fiveDigits, "pobox|default|||N", true, true, true, true, true},
+      {exact, "street|exact|43001-0157", false, false, false, false, false},
+      {exact, "", false, false, false, false, false},
+  };
+  for (const AgreementCase& c : cases) {
+    SCOPED_TRACE(std::string(c.block) + " against [" + c.answer + "]");
+    const auto blocks = z4compare::ReadBlocks(c.block);
+    ASSERT_EQ(blocks.size(), 1u);
+    const z4compare::AnswerAgreement a = z4compare::AgreementWith(blocks.at(1), c.answer);
+    EXPECT_EQ(a.answered, c.answered);
+    if (!c.answered) {
+      EXPECT_FALSE(a.All());
+      continue;
+    }
+    EXPECT_EQ(a.kind, std::string(c.answer).substr(0, std::string(c.answer).find('|')));
+    EXPECT_EQ(a.classSame, c.classSame);
+    EXPECT_EQ(a.zip4Same, c.zip4Same);
+    EXPECT_EQ(a.dpbcSame, c.dpbcSame);
+    EXPECT_EQ(a.dpvSame, c.dpvSame);
+    EXPECT_EQ(a.All(), c.classSame && c.zip4Same && c.dpbcSame && c.dpvSame);
+  }
 }
 
 }  // namespace
