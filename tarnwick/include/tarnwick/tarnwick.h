@@ -1,8 +1,9 @@
 /*
- * tarnwick's host header: the z4 interface as tarnwick offers it. Three
- * names that z4/z4.h declares for Quorbit have other signatures here
- * (z4DpvAdrInq, z4ReloadDpv, z4SuiteGetDate); this header therefore comes
- * before any inclusion of z4/z4.h in a unit.
+ * tarnwick's host header: the z4 interface as tarnwick offers it, without
+ * STD twins. Names that z4/z4.h declares for Quorbit have other signatures
+ * or C linkage here (z4DpvAdrInq, z4ReloadDpv, z4SuiteGetDate,
+ * z4adrmultiplelinesinq, z4LoadAllScf and the street lists); this header
+ * therefore comes before any inclusion of z4/z4.h in a unit.
  *
  * The DPV service: z4DpvOpencfg opens the DPV part alone (or finds it
  * open), z4DpvAdrInq confirms one coded address described by a
@@ -86,6 +87,22 @@ const char* z4LacsGetDate(void);
 /* The version of the DPV add-on module into out (at least Z4_VERSION_SIZE
  * bytes); an empty text when the module is absent. 0, or 1 on a failure. */
 int z4DpvVer(char* out);
+
+/* The address inquiry of z4adrinq over text lines instead of the block's
+ * input fields: lines holds count NUL-terminated texts stored one after
+ * another. A null lines pointer or an empty first text reads the block's
+ * input fields instead; a count of 0 adds no line. 0 done, 1 no lookup
+ * interface or a directory failure, 2 not open. */
+int z4adrmultiplelinesinq(ZIP4_PARM* parm, const char* lines, int count);
+/* A non-zero flag asks every later open to load all SCF areas; 0 leaves
+ * the request as it is. */
+void z4LoadAllScf(int flag);
+/* The street names of a ZIP Code or a city, the first at once into rec,
+ * the next ones through z4adrnxt; z4streetRangesByStreetName likewise the
+ * address records of the street named in rec. 0 a record was written, 1
+ * none, 2 not open. */
+int z4streetNamesByCityZip(ADDR_REC* rec, CITY_REC* city);
+int z4streetRangesByStreetName(ADDR_REC* rec);
 
 #ifdef __cplusplus
 }

@@ -254,8 +254,9 @@ typedef struct GET_ZIPCODE_STRUCT {
 
 #pragma pack(pop)
 
-/* Exported functions. Each has a twin whose name ends in "STD", with the
- * same arguments and result, for hosts that bind that spelling. */
+/* Exported functions. Zemmitt exports each under a twin as well, whose name
+ * ends in "STD", with the same arguments and result, for hosts that bind
+ * that spelling; Quorbit and tarnwick have no STD twins. */
 
 /* Copies the library's last error into *err and returns its error code
  * (0 when none). Works whether the library is open or not. */
@@ -422,8 +423,14 @@ const char* z4ProductName(void);
  * arguments are not read. z4xrfinq pages the NCOALink records filed under
  * the ZIP+4 of iadl1 (or zipc and addon when iadl1 is empty), ten stack
  * entries at a time, and z4scroll gives the next page of the calling
- * thread's lookup; both 1 for a key they refuse, else 0. */
+ * thread's lookup; both 1 for a key they refuse, else 0.
+ * tarnwick's z4adrmultiplelinesinq takes text lines instead, and it exports
+ * z4LoadAllScf and the street lists with C linkage (tarnwick/tarnwick.h):
+ * Quorbit's forms of these four are declared only where
+ * Z4_QUORBIT_SIGNATURES is defined (Quorbit's own sources and its hosts). */
+#if defined(Z4_QUORBIT_SIGNATURES) && !defined(Z4_TARNWICK_SIGNATURES)
 int z4adrmultiplelinesinq(ZIP4_PARM* parm, int32_t first, int32_t second);
+#endif
 
 /* Fields that Quorbit (and tarnwick) keep in the reserved areas of the
  * inquiry block: an index into rsvd2 or rsvd4, and the size of a text with
@@ -462,6 +469,64 @@ int z4adrmultiplelinesinq(ZIP4_PARM* parm, int32_t first, int32_t second);
 #define Z4_DPV_NDD_DAYS_SIZE 8
 #define Z4_RSVD4_DPV_NOSTAT_RSN 582
 #define Z4_DPV_NOSTAT_RSN_SIZE 3
+
+/* tarnwick's further fields of the inquiry block's reserved tail, beside the
+ * ones above that it shares with Quorbit. It reads and writes the shared ones
+ * through the names above: Z4_RSVD2_ORIG_DP receives the delivery-point
+ * indicator ("99" or empty), Z4_RSVD4_DPV_CMRA, Z4_RSVD4_DPV_VACANT,
+ * Z4_RSVD4_DPV_NOSTAT, Z4_RSVD4_DPV_PBSA, Z4_RSVD4_DPV_NSL, Z4_RSVD4_DPV_DNA,
+ * Z4_RSVD4_DPV_THROWBACK, Z4_RSVD4_DPV_NDD and Z4_RSVD4_DPV_DROP the answers
+ * of the DPV tables asked for below, Z4_RSVD4_DPV_ENH the confirmation as
+ * reported, Z4_RSVD4_ABCTY_PREF is its standardization switch and
+ * Z4_RSVD4_ABCTY_SAME its 'Y'/'N' answer whether the result was
+ * standardized. Its DPV footnote text at Z4_RSVD4_DPV_FOOT is made of whole
+ * two-character codes without a terminator and ends before its inquiry
+ * switches (Z4_TARNWICK_DPV_FOOT_ROOM bytes). Answers are 'Y'/'N' unless
+ * noted; a switch is on when it holds 'Y' unless noted. */
+#define Z4_RSVD4_HIGHRISE_DFLT 449  /* out: the match is a highrise default */
+#define Z4_RSVD4_DPV_SWITCH 450     /* in: 'Y' DPV with the table asks below, 'N' no DPV */
+#define Z4_RSVD4_LLK_IND 451        /* out: LACSLink indicator */
+#define Z4_RSVD4_LLK_RC 452         /* out: LACSLink return code, two characters */
+#define Z4_LLK_RC_LENGTH 2
+#define Z4_RSVD4_DPV_RSVD 455       /* out: reserved letter of the DPV answer (blank) */
+#define Z4_TARNWICK_DPV_FOOT_ROOM 10
+#define Z4_RSVD4_CAND_LIST 467      /* in: every candidate goes to the response stack */
+#define Z4_RSVD4_ASK_HSC 468        /* in: ask the CMRA table */
+#define Z4_RSVD4_ASK_HSV 469        /* in: ask the vacant table */
+#define Z4_RSVD4_ASK_HSX 471        /* in: ask the no-stat table */
+#define Z4_RSVD4_STELNK_IND 473     /* out: SuiteLink indicator */
+#define Z4_RSVD4_STELNK_CODE 474    /* out: SuiteLink code, two characters */
+#define Z4_STELNK_CODE_LENGTH 2
+/* The byte of Z4_RSVD4_ABADL_PREF. tarnwick reads it as its alternate-order
+ * switch, which also orders the detail records of a match: a meaning of its
+ * own rather than a request for abbreviated lines, hence a name of its own. */
+#define Z4_RSVD4_ALT_ORDER 477      /* in: alternate order */
+#define Z4_RSVD4_STELNK_ON 478      /* in: SuiteLink for this inquiry */
+#define Z4_RSVD4_BOX_KIND 479       /* out: "PO", "RR" or "HC", two characters */
+#define Z4_BOX_KIND_LENGTH 2
+#define Z4_RSVD4_BOX_NUM 482        /* out: the box or route number */
+#define Z4_BOX_NUM_LENGTH 10
+#define Z4_RSVD4_POOL_SLOT 494      /* in/out: int32, the pool's affinity slot, unaligned */
+#define Z4_RSVD4_DPV_STEP 498       /* out: 'Y' the DPV step ran for the result */
+#define Z4_RSVD4_COUNT_SET 499      /* out: 'Y' the lookup's count word is not 0 */
+#define Z4_RSVD4_DATA_FLAG2 500     /* out: 'Y' the lookup's second flag is set */
+#define Z4_RSVD4_RESULT_FLAG3 501   /* out: 'Y' the result's third flag is set */
+#define Z4_RSVD4_ADDR_TYPE 502      /* out: address type digit (1 box, 2 street, 4 route) */
+#define Z4_RSVD4_PMB_TYPE 503       /* out: private-mailbox kind digit, then a NUL */
+#define Z4_RSVD4_LLK_OFF 504        /* in: 'N' turns LACSLink off for this inquiry */
+#define Z4_RSVD4_NINE_DIGIT 505     /* out: the match came from the input's ZIP+4 */
+#define Z4_RSVD4_SINGLE_MATCH 506   /* out: a single unlisted match of category 18 */
+#define Z4_RSVD4_NINE_RESET 509     /* out: the ZIP+4 path reset the result */
+#define Z4_RSVD4_ZIP5_CHECK 510     /* in: compute Z4_RSVD4_ZIP5_IND from the city's ZIP Codes */
+#define Z4_RSVD4_ASK_HSP 513        /* in: ask the PBSA table */
+#define Z4_RSVD4_ASK_HSU 515        /* in: ask the no-secure-location table */
+#define Z4_RSVD4_ASK_HSN 517        /* in: ask the door-not-accessible table */
+#define Z4_RSVD4_ASK_HST 519        /* in: ask the throwback table */
+#define Z4_RSVD4_ASK_HSY 521        /* in: ask the no-delivery-days tables */
+#define Z4_RSVD4_DPV_NDD_FLAG 523   /* out: int16, the no-delivery-days flag, unaligned */
+#define Z4_RSVD4_ASK_HSR 525        /* in: ask the no-stat-reason table */
+#define Z4_RSVD4_DPV_HSR 526        /* out: int16, the no-stat-reason answer, unaligned */
+#define Z4_RSVD4_ASK_HSD 529        /* in: ask the drop table */
 
 /* The engine's address-browsing dialog for iadl1, iadl3 and ictyi of the
  * block: 0 opened or updated, -2 null block, -4 no data folder, -1 no
@@ -649,6 +714,47 @@ Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_LONGITUDE], 3636);
 Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_COUNTY_NAME], 3644);
 Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_NDD_DAYS], 3670);
 Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_NOSTAT_RSN], 3678);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_HIGHRISE_DFLT], 3545);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_SWITCH], 3546);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_LLK_IND], 3547);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_LLK_RC], 3548);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_RSVD], 3551);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_CAND_LIST], 3563);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ASK_HSC], 3564);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ASK_HSV], 3565);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ASK_HSX], 3567);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_STELNK_IND], 3569);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_STELNK_CODE], 3570);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ALT_ORDER], 3573);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_STELNK_ON], 3574);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_BOX_KIND], 3575);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_BOX_NUM], 3578);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_POOL_SLOT], 3590);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_STEP], 3594);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_COUNT_SET], 3595);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DATA_FLAG2], 3596);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_RESULT_FLAG3], 3597);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ADDR_TYPE], 3598);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_PMB_TYPE], 3599);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_LLK_OFF], 3600);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_NINE_DIGIT], 3601);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_SINGLE_MATCH], 3602);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_NINE_RESET], 3605);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ZIP5_CHECK], 3606);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ASK_HSP], 3609);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ASK_HSU], 3611);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ASK_HSN], 3613);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ASK_HST], 3615);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ASK_HSY], 3617);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_NDD_FLAG], 3619);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ASK_HSR], 3621);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_DPV_HSR], 3622);
+Z4_AT(ZIP4_PARM, rsvd4[Z4_RSVD4_ASK_HSD], 3625);
+Z4_PIN(Z4_RSVD4_DPV_FOOT + Z4_TARNWICK_DPV_FOOT_ROOM == Z4_RSVD4_CAND_LIST,
+       "tarnwick's DPV footnotes end before its switches");
+Z4_PIN(Z4_RSVD4_LLK_RC + Z4_LLK_RC_LENGTH == Z4_RSVD4_DPV_CMRA, "LACSLink code ends before the CMRA answer");
+Z4_PIN(Z4_RSVD4_STELNK_CODE + Z4_STELNK_CODE_LENGTH == Z4_RSVD4_ABCTY_PREF, "SuiteLink code ends before the switches");
+Z4_PIN(Z4_RSVD4_BOX_NUM + Z4_BOX_NUM_LENGTH <= Z4_RSVD4_ABCTY_SAME, "box number ends before the standardized answer");
 Z4_PIN(Z4_RSVD4_DPV_NOSTAT_RSN + Z4_DPV_NOSTAT_RSN_SIZE <= 969, "rsvd4 holds its fields");
 
 Z4_SIZE(Z4_ERROR, 440);
@@ -786,9 +892,11 @@ Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_PRODUCTFLAG], 910);
  * parameter lists (for example _Z12z4LoadAllScfi), and a host binds them by
  * those names. Quorbit's z4getzip has C++ linkage as well; since the
  * declaration above gives that name C linkage, its symbol is named here. */
+#if defined(Z4_QUORBIT_SIGNATURES) && !defined(Z4_TARNWICK_SIGNATURES)
 void z4LoadAllScf(int flag);
 int z4streetNamesByCityZip(ADDR_REC* rec, CITY_REC* city);
 int z4streetRangesByStreetName(ADDR_REC* rec);
+#endif
 #define Z4_QUORBIT_GETZIP_SYMBOL "_Z8z4getzipP18GET_ZIPCODE_STRUCT"
 #endif
 
