@@ -22,6 +22,7 @@
 
 #include "sample_inquiry_block.h"
 #include "testing/fuzz_blocks.h"
+#include "testing/sample_data.h"
 #include "testing/sample_tarnwick.h"
 #include "testing/tempdir.h"
 
@@ -35,19 +36,18 @@ using FuzzBlock = testkit::GuardedBlock<ZIP4_PARM>;
 
 // The switches of the tail a caller sets.
 constexpr std::size_t kTailSwitches[] = {
-    Z4_RSVD4_DPV_SWITCH,    Z4_RSVD4_CANDIDATE_LIST, Z4_RSVD4_DPV_ASK_HSC,  Z4_RSVD4_DPV_ASK_HSV,
-    Z4_RSVD4_DPV_ASK_HSX,   Z4_RSVD4_ABCTY_PREF,     Z4_RSVD4_ABADL_PREF,   Z4_RSVD4_SUITELINK_ON,
-    Z4_RSVD4_LACSLINK_OFF,  Z4_RSVD4_RDI_FLAG,       Z4_RSVD4_FIVE_DIGIT,   Z4_RSVD4_DPV_ASK_HSP,
-    Z4_RSVD4_DPV_ASK_HSU,   Z4_RSVD4_DPV_ASK_HSN,    Z4_RSVD4_DPV_ASK_HST,  Z4_RSVD4_DPV_ASK_HSY,
-    Z4_RSVD4_DPV_ASK_HSR,   Z4_RSVD4_DPV_ASK_HSD};
+    Z4_RSVD4_DPV_SWITCH,    Z4_RSVD4_CAND_LIST, Z4_RSVD4_ASK_HSC,  Z4_RSVD4_ASK_HSV,
+    Z4_RSVD4_ASK_HSX,   Z4_RSVD4_ABCTY_PREF,     Z4_RSVD4_ALT_ORDER,   Z4_RSVD4_STELNK_ON,
+    Z4_RSVD4_LLK_OFF,  Z4_RSVD4_RDI_FLAG,       Z4_RSVD4_ZIP5_CHECK,   Z4_RSVD4_ASK_HSP,
+    Z4_RSVD4_ASK_HSU,   Z4_RSVD4_ASK_HSN,    Z4_RSVD4_ASK_HST,  Z4_RSVD4_ASK_HSY,
+    Z4_RSVD4_ASK_HSR,   Z4_RSVD4_ASK_HSD};
 
 // The sample written and the library opened once for the run.
 struct InquiryFuzzSample {
   InquiryFuzzSample() {
-    testkit::SampleDescription description;
-    description.seed = 7;
-    description.inquiriesPerKind = 1;
-    sample = testkit::WriteTarnwickSample(dir, "data", description);
+    // As "z4_tarnwick_sample 7 0 15" writes it, whose inquiries.txt gave the
+    // seeds.
+    sample = testkit::WriteTarnwickSample(dir, "data", testkit::SampleDescriptionFor(7, 0, 15));
     paths = std::make_unique<tarnwicktest::SampleOpenPaths>(sample.folders);
     Z4OPEN_PARM open = tarnwicktest::SampleOpenBlock(*paths, true, '2');
     tarnwicktest::OpenSampleAddOns(open, *paths);
@@ -184,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckOutputs(p);
   // The PMB kind's terminator lands on the LACSLink switch, after it was read.
   for (const std::size_t at : kTailSwitches) {
-    if (at != Z4_RSVD4_LACSLINK_OFF) Require(p.rsvd4[at] == before.rsvd4[at]);
+    if (at != Z4_RSVD4_LLK_OFF) Require(p.rsvd4[at] == before.rsvd4[at]);
   }
   return 0;
 }

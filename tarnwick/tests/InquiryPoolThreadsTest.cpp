@@ -9,6 +9,7 @@
 #include "sample_inquiry_block.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +27,7 @@ namespace {
 constexpr int kThreads = 8;
 constexpr char kInterfaces = '8';
 constexpr int kNotOpen = 2;
+constexpr std::size_t kMostCalls = 20000;
 
 // The parts of the block an answer is compared by.
 struct AnswerField {
@@ -57,8 +59,8 @@ const AnswerField kAnswerFields[] = {
     ANSWER_FIELD(stack),
     // The DPV, LACSLink and SuiteLink answers and flags of the tail, all but
     // the affinity slot, which tells the interface a call was given.
-    TAIL_FIELD("tail before the affinity slot", Z4_RSVD4_DPV_SWITCH, Z4_RSVD4_AFFINITY_SLOT - 1),
-    TAIL_FIELD("tail after the affinity slot", Z4_RSVD4_AFFINITY_SLOT + 4, Z4_RSVD4_DPV_DROP),
+    TAIL_FIELD("tail before the affinity slot", Z4_RSVD4_DPV_SWITCH, Z4_RSVD4_POOL_SLOT - 1),
+    TAIL_FIELD("tail after the affinity slot", Z4_RSVD4_POOL_SLOT + 4, Z4_RSVD4_DPV_DROP),
 };
 
 using Answer = std::string;
@@ -151,7 +153,12 @@ class InquiryPoolThreadsTest : public ::testing::Test {
       c.start = ++clock_;
       c.result = Ask(*parm, c.inquiry, c.candidateList);
       c.end = ++clock_;
-      if (c.result == 0) c.answer = AnswerOf(*parm);
+      if (c.result == 0) {
+        c.answer = AnswerOf(*parm);
+      } else {
+        // As a host would, wait a little before asking again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
       const std::int32_t slot = tarnwicktest::AffinitySlotOf(*parm);
       const bool slotKept = t % 2 == 0 ? slot >= 1 && slot <= kInterfaces - '0' : slot == 0;
       if (c.result == 0 && !slotKept) c.result = -2;
@@ -174,6 +181,7 @@ class InquiryPoolThreadsTest : public ::testing::Test {
             std::memchr(error.strErrorMessage, '\0', sizeof error.strErrorMessage) == nullptr) {
           ++badErrorReads;
         }
+        std::this_thread::yield();
       }
     });
     std::vector<std::thread> threads;
@@ -232,12 +240,14 @@ TEST_F(InquiryPoolThreadsTest, CloseWaitsForRunningInquiriesAndAReopenAnswersAsB
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
-      runs[t] = ThreadRun(t, [&](const std::vector<Call>& calls) {
-        if (!calls.empty() && calls.back().result == 0) ++answered;
-        // Three calls that started after z4close returned are enough.
-        int after = 0;
-        for (const Call& c : calls) after += closeEnd.load() != 0 && c.start > closeEnd.load();
-        return after < 3 && calls.size() < 100000;
+      // Three calls that started after z4close returned are enough.
+      runs[t] = ThreadRun(t, [&, after = 0](const std::vector<Call>& calls) mutable {
+        if (!calls.empty()) {
+          if (calls.back().result == 0) ++answered;
+          const std::uint64_t end = closeEnd.load();
+          if (end != 0 && calls.back().start > end) ++after;
+        }
+        return after < 3 && calls.size() < kMostCalls;
       });
     });
   }

@@ -27,10 +27,10 @@ inline void SetBlockText(char* field, std::size_t size, const std::string& text)
 // The switches of an inquiry that asks for everything DPV answers.
 inline void AskEveryDpvTable(ZIP4_PARM& parm) {
   parm.rsvd4[Z4_RSVD4_DPV_SWITCH] = 'Y';
-  for (const std::size_t ask : {Z4_RSVD4_DPV_ASK_HSC, Z4_RSVD4_DPV_ASK_HSV, Z4_RSVD4_DPV_ASK_HSX,
-                                Z4_RSVD4_DPV_ASK_HSP, Z4_RSVD4_DPV_ASK_HSU, Z4_RSVD4_DPV_ASK_HSN,
-                                Z4_RSVD4_DPV_ASK_HST, Z4_RSVD4_DPV_ASK_HSY, Z4_RSVD4_DPV_ASK_HSR,
-                                Z4_RSVD4_DPV_ASK_HSD}) {
+  for (const std::size_t ask : {Z4_RSVD4_ASK_HSC, Z4_RSVD4_ASK_HSV, Z4_RSVD4_ASK_HSX,
+                                Z4_RSVD4_ASK_HSP, Z4_RSVD4_ASK_HSU, Z4_RSVD4_ASK_HSN,
+                                Z4_RSVD4_ASK_HST, Z4_RSVD4_ASK_HSY, Z4_RSVD4_ASK_HSR,
+                                Z4_RSVD4_ASK_HSD}) {
     parm.rsvd4[ask] = 'Y';
   }
   parm.rsvd4[Z4_RSVD4_RDI_FLAG] = 'Y';
@@ -40,7 +40,7 @@ inline void AskEveryDpvTable(ZIP4_PARM& parm) {
 // candidate list as given; the affinity slot is left as the block holds it.
 inline void FillSampleInquiry(ZIP4_PARM& parm, const testkit::SampleInquiry& q, bool candidateList) {
   std::int32_t slot = 0;
-  std::memcpy(&slot, parm.rsvd4 + Z4_RSVD4_AFFINITY_SLOT, sizeof slot);
+  std::memcpy(&slot, parm.rsvd4 + Z4_RSVD4_POOL_SLOT, sizeof slot);
   std::memset(&parm, 0, sizeof parm);
   SetBlockText(parm.iadl1, sizeof parm.iadl1, q.line1);
   SetBlockText(parm.iadl2, sizeof parm.iadl2, q.line2);
@@ -49,19 +49,29 @@ inline void FillSampleInquiry(ZIP4_PARM& parm, const testkit::SampleInquiry& q, 
   SetBlockText(parm.izipc, sizeof parm.izipc, q.zip);
   SetBlockText(parm.iprurb, sizeof parm.iprurb, q.urbanization);
   AskEveryDpvTable(parm);
-  parm.rsvd4[Z4_RSVD4_CANDIDATE_LIST] = candidateList ? 'Y' : 'N';
-  std::memcpy(parm.rsvd4 + Z4_RSVD4_AFFINITY_SLOT, &slot, sizeof slot);
+  parm.rsvd4[Z4_RSVD4_CAND_LIST] = candidateList ? 'Y' : 'N';
+  std::memcpy(parm.rsvd4 + Z4_RSVD4_POOL_SLOT, &slot, sizeof slot);
 }
 
 inline void SetAffinitySlot(ZIP4_PARM& parm, std::int32_t slot) {
-  std::memcpy(parm.rsvd4 + Z4_RSVD4_AFFINITY_SLOT, &slot, sizeof slot);
+  std::memcpy(parm.rsvd4 + Z4_RSVD4_POOL_SLOT, &slot, sizeof slot);
 }
 
 inline std::int32_t AffinitySlotOf(const ZIP4_PARM& parm) {
   std::int32_t slot = 0;
-  std::memcpy(&slot, parm.rsvd4 + Z4_RSVD4_AFFINITY_SLOT, sizeof slot);
+  std::memcpy(&slot, parm.rsvd4 + Z4_RSVD4_POOL_SLOT, sizeof slot);
   return slot;
 }
+
+// Byte n of the open block's reserved tail, n numbered as in the 32-bit
+// layout of the block.
+inline constexpr std::size_t kOpenTailStart = 252;
+inline constexpr std::size_t kOpenSuiteLink = 730;
+inline constexpr std::size_t kOpenInterfaces = 736;
+inline constexpr std::size_t kOpenDpvMemory = 738;
+inline constexpr std::size_t kOpenDpvTables[] = {731, 732, 733, 739, 740, 741, 742, 743, 744};
+
+inline char& OpenTailByte(Z4OPEN_PARM& parm, std::size_t offset) { return parm.rsvd2[offset - kOpenTailStart]; }
 
 // The paths an open block points to; they must outlive the block.
 struct SampleOpenPaths {
@@ -85,13 +95,9 @@ inline Z4OPEN_PARM SampleOpenBlock(const SampleOpenPaths& paths, bool dpv, char 
   parm.config.dpvpath = paths.dpv.c_str();
   parm.ewsflag = parm.elotflag = parm.llkflag = parm.stelnkflag = parm.abrstflag = 'N';
   parm.dpvflag = dpv ? 'Y' : 'N';
-  parm.rsvd2[Z4OPEN_RSVD2_INTERFACES] = interfaces;
-  parm.rsvd2[Z4OPEN_RSVD2_DPV_MEMORY] = '2';
-  for (const std::size_t table : {Z4OPEN_RSVD2_DPV_HSC, Z4OPEN_RSVD2_DPV_HSV, Z4OPEN_RSVD2_DPV_HSX,
-                                  Z4OPEN_RSVD2_DPV_HSP, Z4OPEN_RSVD2_DPV_HSU, Z4OPEN_RSVD2_DPV_HSN,
-                                  Z4OPEN_RSVD2_DPV_HST, Z4OPEN_RSVD2_DPV_HSY, Z4OPEN_RSVD2_DPV_HSD}) {
-    parm.rsvd2[table] = 'Y';
-  }
+  OpenTailByte(parm, kOpenInterfaces) = interfaces;
+  OpenTailByte(parm, kOpenDpvMemory) = '2';
+  for (const std::size_t table : kOpenDpvTables) OpenTailByte(parm, table) = 'Y';
   return parm;
 }
 
@@ -100,7 +106,7 @@ inline void OpenSampleAddOns(Z4OPEN_PARM& parm, const SampleOpenPaths& paths) {
   parm.config.stelnkpath = paths.suiteLink.c_str();
   parm.config.llkpath = paths.lacsLink.c_str();
   parm.llkflag = 'Y';
-  parm.rsvd2[Z4OPEN_RSVD2_SUITELINK] = 'M';
+  OpenTailByte(parm, kOpenSuiteLink) = 'M';
 }
 
 }  // namespace tarnwicktest
