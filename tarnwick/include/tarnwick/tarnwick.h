@@ -104,6 +104,17 @@ void z4LoadAllScf(int flag);
 int z4streetNamesByCityZip(ADDR_REC* rec, CITY_REC* city);
 int z4streetRangesByStreetName(ADDR_REC* rec);
 
+/* What z4getenv gives beyond the shared fields of Z4_ENV (indexes into its
+ * rsvd2): the DPV folder, and copies of the open block's DPV memory byte,
+ * SuiteLink byte, llkflag and preload byte. Z4_ENV.stelnkflag is 'Y' unless
+ * the SuiteLink byte is 'N' or blank; ewsflag, elotflag, llkflag and
+ * dpvflag are 'Y' unless the block's flag is 'N' or blank. */
+#define Z4_ENV_RSVD2_TWDPVPATH 1000
+#define Z4_ENV_RSVD2_TWDPVMEMORY 1301
+#define Z4_ENV_RSVD2_TWSTELNK 1302
+#define Z4_ENV_RSVD2_TWLLKFLAG 1303
+#define Z4_ENV_RSVD2_TWPRELOAD 1304
+
 #ifdef __cplusplus
 }
 #endif
@@ -138,6 +149,11 @@ Z4_AT(DPV_INQ_PARM, hsyflag, 77);
 Z4_AT(DPV_INQ_PARM, hsrflag, 82);
 Z4_AT(DPV_INQ_PARM, confirmcopy, 86);
 Z4_AT(DPV_INQ_PARM, hsdflag, 87);
+Z4_AT(Z4_ENV, rsvd2[Z4_ENV_RSVD2_TWDPVPATH], 6428);
+Z4_AT(Z4_ENV, rsvd2[Z4_ENV_RSVD2_TWDPVMEMORY], 6729);
+Z4_AT(Z4_ENV, rsvd2[Z4_ENV_RSVD2_TWSTELNK], 6730);
+Z4_AT(Z4_ENV, rsvd2[Z4_ENV_RSVD2_TWLLKFLAG], 6731);
+Z4_AT(Z4_ENV, rsvd2[Z4_ENV_RSVD2_TWPRELOAD], 6732);
 #undef Z4_SIZE
 #undef Z4_AT
 #undef Z4_PIN

@@ -178,6 +178,10 @@ class AmsDatabase : public DirectoryImageAccessors,
   bool StartDpv(bool skipDateCheck);
   bool StartSuiteLink(bool dpvSha256);
   bool IsDpvReady() const { return dpvReady_ != 0; }
+  // The directory's EWS switch, set by the configuration open once the
+  // directory is loaded.
+  bool EwsEnabled() const { return ewsEnabled_.load(); }
+  void SetEwsEnabled(bool on) { ewsEnabled_.store(on); }
   bool IsSuiteLinkReady() const { return suiteLinkReady_ != 0; }
   dpv::Acquisition* DpvModule() { return dpvAcquisition_.get(); }
   // Frees the DPV module and its ZIP list.
@@ -227,6 +231,7 @@ class AmsDatabase : public DirectoryImageAccessors,
   std::size_t row_ = 0;
   std::thread loader_;
   std::atomic<bool> stopLoader_{false};
+  std::atomic<bool> ewsEnabled_{false};
   std::unique_ptr<dpv::Acquisition> dpvAcquisition_;
   std::unique_ptr<dpv::ZipCodesOnFile> zipCodesOnFile_;
   std::unique_ptr<slk::PreloadData> suiteLinkData_;

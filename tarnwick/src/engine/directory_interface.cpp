@@ -7,6 +7,7 @@
 #include "engine/deferred_reads.h"
 #include "engine/directory_data.h"
 #include "engine/directory_errors.h"
+#include "engine/library_directory.h"
 #include "engine/lookup_options.h"
 #include "engine/module_starts.h"
 #include "misc/environment_helpers.h"
@@ -65,7 +66,7 @@ DirectoryInterface::DirectoryInterface(const char* directoryPath, const ModuleSt
   settings.singleThread = singleInterface;
   settings.ewsFolder = ewsPath != nullptr ? ewsPath : "";
   settings.dpvOnly = dpvOnly;
-  settings.backgroundLoad = true;
+  settings.backgroundLoad = BackgroundLoadRequested();
   database_ = std::make_unique<AmsDatabase>(settings);
   if (dpvOnly) ReadRegisteredDpvFiles();
 
@@ -137,6 +138,12 @@ DirectoryInterface::~DirectoryInterface() {
 
 int DirectoryInterface::Status() const { return DatabaseStatus.load(); }
 
+void DirectoryInterface::SetEwsEnabled(bool on) {
+  if (database_ != nullptr) database_->SetEwsEnabled(on);
+}
+
+bool DirectoryInterface::EwsEnabled() const { return database_ != nullptr && database_->EwsEnabled(); }
+
 bool DirectoryInterface::IsDpvLoaded() const { return database_ != nullptr && database_->IsDpvReady(); }
 
 bool DirectoryInterface::IsSuiteLinkLoaded() const { return database_ != nullptr && database_->IsSuiteLinkReady(); }
@@ -162,6 +169,16 @@ void DirectoryInterface::GetDirectoryDate(int& month, int& day, int& year) const
 }
 
 const std::string& DirectoryInterface::GetDatabaseErrorText() const { return DatabaseErrorText; }
+
+std::int32_t DirectoryInterface::ErrorCode() { return directoryErrorState.errorKind; }
+
+std::int32_t DirectoryInterface::ErrorFileCode() { return directoryErrorState.fileCode; }
+
+std::string DirectoryInterface::ErrorFileName() { return directoryErrorState.fileName; }
+
+std::string DirectoryInterface::ErrorDiagnostics() { return directoryErrorState.diagnostic; }
+
+std::string DirectoryInterface::ErrorMessage() { return DatabaseErrorText; }
 
 std::string DirectoryInterface::DpvDateText() const {
   if (database_ == nullptr) return {};

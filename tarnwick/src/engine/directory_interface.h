@@ -34,6 +34,10 @@ class DirectoryInterface {
 
   int Status() const;
   bool IsLoaded() const { return Status() == 1; }
+  // Stores the directory's EWS switch; nothing without a database.
+  void SetEwsEnabled(bool on);
+  // The directory's EWS switch; false without a database.
+  bool EwsEnabled() const;
   bool IsDpvLoaded() const;
   bool IsSuiteLinkLoaded() const;
   bool IsLacsLinkLoaded() const;
@@ -45,6 +49,15 @@ class DirectoryInterface {
   // The outputs stay untouched without a database.
   void GetDirectoryDate(int& month, int& day, int& year) const;
   const std::string& GetDatabaseErrorText() const;
+
+  // The directory layer's last error, as its failing step left it: also
+  // answered while no interface exists. The engine clears the code when a
+  // lookup with input lines starts; the texts keep their last values.
+  static std::int32_t ErrorCode();
+  static std::int32_t ErrorFileCode();
+  static std::string ErrorFileName();
+  static std::string ErrorDiagnostics();
+  static std::string ErrorMessage();
   const std::string& Message() const { return message_; }
 
   // "YYYYMMDD" of the DPV data, or empty.

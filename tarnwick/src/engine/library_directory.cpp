@@ -1,5 +1,6 @@
 #include "engine/library_directory.h"
 
+#include <atomic>
 #include <utility>
 
 #include "engine/directory_interface.h"
@@ -65,3 +66,13 @@ void SetLastLookupData(std::shared_ptr<vqm::LookupData> data) {
   const std::lock_guard<std::mutex> hold(state.holder);
   state.lastLookup.swap(data);
 }
+
+namespace {
+
+std::atomic<bool> backgroundLoad{false};
+
+}  // namespace
+
+bool BackgroundLoadRequested() { return backgroundLoad.load(); }
+
+void RequestBackgroundLoad() { backgroundLoad.store(true); }

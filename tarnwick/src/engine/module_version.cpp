@@ -1,25 +1,26 @@
 #include "engine/module_version.h"
 
+#include <algorithm>
 #include <cstring>
-#include <memory>
-#include <mutex>
+#include <utility>
 
 #include "misc/version_reader.h"
 
 namespace {
 
-struct ModuleVersionState {
+constexpr const char* kLibraryModuleName = "tarnwick.dll";
+constexpr const char* kDpvModuleName = "vessek.dll";
+
+struct DpvModuleVersionState {
   std::mutex mutex;
-  std::unique_ptr<ver::VersionInformationReader> libraryReader;
-  std::unique_ptr<std::string> libraryText;
-  std::unique_ptr<ver::VersionInformationReader> dpvModuleReader;
-  std::string dpvModuleText;
+  std::unique_ptr<ver::VersionInformationReader> reader;
+  std::string text;
 };
 
-ModuleVersionState& VersionState() {
+DpvModuleVersionState& DpvVersionState() {
   // Made on first use, after the library's other globals, so it goes
   // before them when the library is unloaded.
-  static ModuleVersionState state;
+  static DpvModuleVersionState state;
   return state;
 }
 
@@ -33,30 +34,80 @@ std::string CutProductVersion(const std::string& productVersion) {
   return productVersion.substr(1, length);
 }
 
-const char* LibraryVersionText() {
-  ModuleVersionState& state = VersionState();
-  const std::lock_guard<std::mutex> hold(state.mutex);
-  if (state.libraryText != nullptr) return state.libraryText->c_str();
-  if (state.libraryReader == nullptr) state.libraryReader = std::make_unique<ver::VersionInformationReader>("tarnwick.dll");
-  std::string text = CutProductVersion(state.libraryReader->ProductVersion());
-  if (text.empty()) return nullptr;
-  state.libraryText = std::make_unique<std::string>(std::move(text));
-  return state.libraryText->c_str();
+VersionTextCache::VersionTextCache(std::string moduleName) : moduleName_(std::move(moduleName)) {}
+
+VersionTextCache::~VersionTextCache() = default;
+
+ver::VersionInformationReader& VersionTextCache::Reader() {
+  if (reader_ == nullptr) reader_ = std::make_unique<ver::VersionInformationReader>(moduleName_.c_str());
+  return *reader_;
 }
 
-void CopyDpvModuleVersion(char* out) {
-  ModuleVersionState& state = VersionState();
-  const std::lock_guard<std::mutex> hold(state.mutex);
-  if (state.dpvModuleReader == nullptr) {
-    state.dpvModuleReader = std::make_unique<ver::VersionInformationReader>("vessek.dll");
-    state.dpvModuleText = CutProductVersion(state.dpvModuleReader->ProductVersion());
+const std::string* VersionTextCache::Version() {
+  if (version_ != nullptr) return version_.get();
+  const std::string value = Reader().ProductVersion();
+  if (value.empty()) return nullptr;
+  version_ = std::make_unique<std::string>(CutProductVersion(value));
+  return version_.get();
+}
+
+bool VersionTextCache::CopyVersion(char* out, std::size_t size) {
+  const std::lock_guard<std::mutex> hold(mutex_);
+  const std::string* text = Version();
+  if (text == nullptr || size == 0) return false;
+  const std::size_t length = std::min(text->size(), size - 1);
+  std::memcpy(out, text->data(), length);
+  out[length] = '\0';
+  return true;
+}
+
+const char* VersionTextCache::VersionText() {
+  const std::lock_guard<std::mutex> hold(mutex_);
+  const std::string* text = Version();
+  return text == nullptr || text->empty() ? nullptr : text->c_str();
+}
+
+const char* VersionTextCache::ProductName() {
+  const std::lock_guard<std::mutex> hold(mutex_);
+  if (productName_ == nullptr) {
+    std::string name = Reader().ProductName();
+    if (name.empty()) return nullptr;
+    productName_ = std::make_unique<std::string>(std::move(name));
   }
-  std::memcpy(out, state.dpvModuleText.c_str(), state.dpvModuleText.size() + 1);
+  return productName_->c_str();
+}
+
+void VersionTextCache::Forget() {
+  const std::lock_guard<std::mutex> hold(mutex_);
+  reader_.reset();
+  version_.reset();
+  productName_.reset();
+}
+
+VersionTextCache& LibraryVersionTexts() {
+  // Made on first use, after the library's other globals, so it goes
+  // before them when the library is unloaded.
+  static VersionTextCache cache(kLibraryModuleName);
+  return cache;
+}
+
+const char* LibraryVersionText() { return LibraryVersionTexts().VersionText(); }
+
+void ForgetVersionTexts() { LibraryVersionTexts().Forget(); }
+
+void CopyDpvModuleVersion(char* out) {
+  DpvModuleVersionState& state = DpvVersionState();
+  const std::lock_guard<std::mutex> hold(state.mutex);
+  if (state.reader == nullptr) {
+    state.reader = std::make_unique<ver::VersionInformationReader>(kDpvModuleName);
+    state.text = CutProductVersion(state.reader->ProductVersion());
+  }
+  std::memcpy(out, state.text.c_str(), state.text.size() + 1);
 }
 
 void ForgetDpvModuleVersion() {
-  ModuleVersionState& state = VersionState();
+  DpvModuleVersionState& state = DpvVersionState();
   const std::lock_guard<std::mutex> hold(state.mutex);
-  state.dpvModuleReader.reset();
-  state.dpvModuleText.clear();
+  state.reader.reset();
+  state.text.clear();
 }

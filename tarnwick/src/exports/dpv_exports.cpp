@@ -2,7 +2,6 @@
 // coded address, the codes of the last full lookup, reload and close.
 #include "tarnwick/tarnwick.h"
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -21,54 +20,26 @@
 #include "engine/lookup_result.h"
 #include "engine/module_starts.h"
 #include "engine/module_version.h"
+#include "exports/dpv_open_options.h"
 #include "platform/export.h"
 
 namespace {
 
 constexpr int kDpvOpenProfile = 9;
-constexpr int kDpvOption = 34;
-constexpr int kDpvDiskOption = 36;
-constexpr int kDpvSharedOption = 37;
 constexpr int kInquiryDefaultMatch = 32;
 constexpr int kInquiryExact = 31;
 constexpr auto kReloadFirstPause = std::chrono::milliseconds(1000);
 constexpr auto kReloadPoll = std::chrono::milliseconds(100);
 constexpr auto kReleasePoll = std::chrono::milliseconds(5);
 
-// Byte n of the block as the 32-bit layout numbers it.
-char OpenByte(const Z4OPEN_PARM& parm, std::size_t offset) { return parm.rsvd2[offset - 252]; }
-
-struct TableSwitch {
-  std::size_t offset;
-  int option;
-};
-
-// The table switches of the block; byte 733 also opens "dph.hsr".
-constexpr std::array<TableSwitch, 10> kDpvTableSwitches{{
-    {733, 53}, {733, 61}, {732, 54}, {731, 55}, {739, 56}, {740, 57}, {741, 58}, {742, 59}, {743, 60}, {744, 62},
-}};
-
 std::int32_t DpvCountOf(const Z4OPEN_PARM& parm) {
-  const char count = OpenByte(parm, 736);
+  const char count = parm.rsvd2[Z4OPEN_RSVD2_TWTHREADS];
   return count >= '1' && count <= '9' ? count - '0' : 1;
 }
 
 void SetDpvOpenOptions(const Z4OPEN_PARM& parm) {
   lookupOptions.InitProfile(kDpvOpenProfile);
-  SetDpvDirectory(parm.config.dpvpath);
-  lookupOptions.Set(kDpvOption, 1);
-  const char mode = OpenByte(parm, 738);
-  if (mode == '1') {
-    lookupOptions.Set(kDpvSharedOption, 1);
-  } else if (mode == '2') {
-    SetDpvDiskMode(false);
-  } else {
-    SetDpvDiskMode(true);
-    lookupOptions.Set(kDpvDiskOption, 1);
-  }
-  for (const TableSwitch& table : kDpvTableSwitches) {
-    if (OpenByte(parm, table.offset) == 'Y') lookupOptions.Set(table.option, 1);
-  }
+  ApplyDpvOpenBytes(parm);
 }
 
 int OpenDpv(Z4OPEN_PARM* parm) {

@@ -404,6 +404,28 @@ void getProductDateSTD(char* out, int length);
 #define Z4OPEN_RSVD2_NCOAFLAG 475
 #define Z4OPEN_RSVD2_PRODUCTFLAG 482
 
+/* tarnwick's switches in the reserved tail of the open block (indexes into
+ * rsvd2; bytes 727 to 744 of the 32-bit layout). They overlap Quorbit's
+ * fields above: each library reads its own. Letters are single characters;
+ * the DPV bytes are read only when dpvflag is 'Y'. */
+#define Z4OPEN_RSVD2_TWDIRTABLES 475 /* 'M' extended directory tables, 'D' and the second set */
+#define Z4OPEN_RSVD2_TWRDIFLAG 476   /* 'Y' residential delivery indicator tables */
+#define Z4OPEN_RSVD2_TWBGLOAD 477    /* 'Y' the second phase of the directory load runs in the background */
+#define Z4OPEN_RSVD2_TWSTELNK 478    /* 'M' SuiteLink, 'D' SuiteLink with its second table */
+#define Z4OPEN_RSVD2_TWDPVHSC 479    /* 'Y' DPV table dph.hsc */
+#define Z4OPEN_RSVD2_TWDPVHSV 480    /* 'Y' dph.hsv */
+#define Z4OPEN_RSVD2_TWDPVHSX 481    /* 'Y' dph.hsx and dph.hsr */
+#define Z4OPEN_RSVD2_TWPROFILE 482   /* 'P' option profile 11, else 9 */
+#define Z4OPEN_RSVD2_TWTHREADS 484   /* lookup interfaces: '1' to '9', or a raw count */
+#define Z4OPEN_RSVD2_TWPRELOAD 485   /* 'Y' preload, 'S' load-all-SCF, 'B' both */
+#define Z4OPEN_RSVD2_TWDPVMEMORY 486 /* '1' DPV shared, '2' in memory, else from disk */
+#define Z4OPEN_RSVD2_TWDPVHSP 487    /* 'Y' dph.hsp */
+#define Z4OPEN_RSVD2_TWDPVHSU 488    /* 'Y' dph.hsu */
+#define Z4OPEN_RSVD2_TWDPVHSN 489    /* 'Y' dph.hsn */
+#define Z4OPEN_RSVD2_TWDPVHST 490    /* 'Y' dph.hst */
+#define Z4OPEN_RSVD2_TWDPVHSY 491    /* 'Y' dph.hsy and dph.hsz */
+#define Z4OPEN_RSVD2_TWDPVHSD 492    /* 'Y' dph.hsd */
+
 /* Quorbit's own exports. Dates are written without a terminator:
  * z4ewsdate, z4LLKGetDate, z4SuiteGetDate and z4Tolvanedpvgetdate write
  * "YYYYMMDD" (8 bytes), z4Tolvanever the engine's certified version (at most
@@ -874,6 +896,23 @@ Z4_AT(Z4OPEN_PARM, config.rsvd[Z4OPEN_RSVD_NCOAPATH], 180);
 Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_LOGFLAG], 901);
 Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_NCOAFLAG], 903);
 Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_PRODUCTFLAG], 910);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWDIRTABLES], 903);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWRDIFLAG], 904);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWBGLOAD], 905);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWSTELNK], 906);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWDPVHSC], 907);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWDPVHSV], 908);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWDPVHSX], 909);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWPROFILE], 910);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWTHREADS], 912);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWPRELOAD], 913);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWDPVMEMORY], 914);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWDPVHSP], 915);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWDPVHSU], 916);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWDPVHSN], 917);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWDPVHST], 918);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWDPVHSY], 919);
+Z4_AT(Z4OPEN_PARM, rsvd2[Z4OPEN_RSVD2_TWDPVHSD], 920);
 #else
 #error "z4.h: unsupported pointer width"
 #endif

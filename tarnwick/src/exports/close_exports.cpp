@@ -1,0 +1,89 @@
+// Closing the library: the close refuses new inquiries, waits for the
+// running ones and releases what the open built; the same release runs when
+// the library is unloaded while it is open, unless an inquiry still runs.
+#include "tarnwick/tarnwick.h"
+
+#include <mutex>
+
+#include "engine/dpv_pool.h"
+#include "engine/library_directory.h"
+#include "engine/module_version.h"
+#include "engine/record_cache.h"
+#include "exports/open_state.h"
+#include "platform/export.h"
+
+namespace {
+
+constexpr int kClosed = 0;
+constexpr int kCloseFailed = 1;
+
+// Held by a close for its whole run: one close at a time.
+std::mutex closeGateMutex;
+
+// What the open built, in the order it goes; the pool's units go with the
+// interfaces. The lookup-interface count, the options, the kept
+// environment, the switches, the DPV-allowed flag and the sequence number
+// stay.
+void ReleaseOpenState() {
+  ForgetVersionTexts();
+  ReleaseLookupInterfaces();
+  ReleaseDpvLookupInterfaces();
+  {
+    const std::lock_guard<std::recursive_mutex> hold(DirectoryLifecycleMutex());
+    ReleaseDirectoryInterface();
+  }
+  ClearSharedCache();
+  SetLastLookupData(nullptr);
+}
+
+// Made by the first open, after the holders it releases, so that it goes
+// before them at unload.
+class UnloadClose {
+ public:
+  UnloadClose() {
+    static_cast<void>(CurrentDirectoryInterface());
+    static_cast<void>(DpvInterfaceCount());
+    static_cast<void>(LibraryVersionTexts());
+  }
+  ~UnloadClose() { CloseLibraryAtUnload(); }
+  UnloadClose(const UnloadClose&) = delete;
+  UnloadClose& operator=(const UnloadClose&) = delete;
+};
+
+}  // namespace
+
+void ArmUnloadClose() { static UnloadClose armed; }
+
+int CloseLibrary() {
+  const std::lock_guard<std::mutex> hold(closeGateMutex);
+  CloseGateAndWait();
+  try {
+    ReleaseOpenState();
+  } catch (...) {
+    return kCloseFailed;
+  }
+  return kClosed;
+}
+
+bool CloseLibraryAtUnload() {
+  try {
+    const std::unique_lock<std::mutex> hold(closeGateMutex, std::try_to_lock);
+    if (!hold.owns_lock() || !TryCloseGate()) return false;
+    ReleaseOpenState();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+extern "C" {
+
+OSTREL_EXPORT int z4close(void) {
+  try {
+    return CloseLibrary();
+  } catch (...) {
+    return kCloseFailed;
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,236 @@
+// The interface layer's process-wide objects, in the order they are made at
+// load. The directory interface and the last lookup data are held by the
+// directory holder (engine/library_directory.h), the DPV interfaces and the
+// reload event by the DPV pool (engine/dpv_pool.h), the record cache by
+// engine/record_cache.h and the mutex "zip4" by the loaded module itself.
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/address_lookup_interface.h"
+#include "exports/open_state.h"
+#include "exports/pool_semaphore.h"
+
+namespace {
+
+constexpr std::int32_t kMaximumInterfaces = 127;
+
+std::shared_ptr<vqm::AddressLookupInterface> sharedLookupInterface;
+std::mutex singleLookupMutex;
+std::vector<std::unique_ptr<vqm::AddressLookupInterface>> lookupInterfacePool;
+std::mutex crossReferenceMutex;
+
+// The inquiry gate: the closed flag and the count of running inquiries,
+// under one lock.
+std::mutex inquiryCountMutex;
+std::condition_variable inquiryCountChanged;
+std::int32_t activeInquiryCount = 0;
+bool libraryClosed = false;
+
+PoolSemaphore lookupPoolSemaphore;
+std::mutex lookupPoolMutex;
+
+std::atomic<std::int32_t> lookupInterfaceCount{0};
+std::atomic<std::uint32_t> inquirySequence{0};
+std::atomic<bool> dpvAllowed{true};
+std::atomic<bool> loadAllScf{false};
+std::mutex keptEnvironmentMutex;
+KeptEnvironment keptEnvironment{};
+
+// Every interface built gives the pool one unit.
+void ReleasePoolUnit() { lookupPoolSemaphore.Release(); }
+
+[[maybe_unused]] const bool poolHookSet = [] {
+  vqm::SetLookupPoolHook(ReleasePoolUnit);
+  return true;
+}();
+
+bool PoolMode() { return lookupInterfaceCount.load() > 1; }
+
+vqm::AddressLookupInterface* AcquireSingle() {
+  singleLookupMutex.lock();
+  if (sharedLookupInterface != nullptr) return sharedLookupInterface.get();
+  singleLookupMutex.unlock();
+  return nullptr;
+}
+
+// Marks the interface at index busy and tells the slot where it is.
+vqm::AddressLookupInterface* TakePooled(std::size_t index, std::int32_t* slot, bool clearReservation) {
+  vqm::AddressLookupInterface& lookup = *lookupInterfacePool[index];
+  lookup.busy = 1;
+  if (clearReservation) lookup.reserved = 0;
+  if (slot != nullptr && *slot != 0) *slot = static_cast<std::int32_t>(index + 1);
+  return &lookup;
+}
+
+// Under the pool mutex: the preferred interface, else the first free and
+// unreserved one, else the first free one (its reservation cleared).
+vqm::AddressLookupInterface* ScanPool(std::int32_t* slot, std::size_t reach) {
+  const std::int32_t wanted = slot != nullptr ? *slot : 0;
+  if (wanted >= 1 && static_cast<std::size_t>(wanted) <= reach &&
+      lookupInterfacePool[static_cast<std::size_t>(wanted) - 1]->busy == 0) {
+    return TakePooled(static_cast<std::size_t>(wanted) - 1, nullptr, false);
+  }
+  for (std::size_t n = 0; n < reach; ++n) {
+    if (lookupInterfacePool[n]->busy == 0 && lookupInterfacePool[n]->reserved == 0) return TakePooled(n, slot, false);
+  }
+  for (std::size_t n = 0; n < reach; ++n) {
+    if (lookupInterfacePool[n]->busy == 0) return TakePooled(n, slot, true);
+  }
+  return nullptr;
+}
+
+vqm::AddressLookupInterface* AcquirePooled(std::int32_t* slot) {
+  {
+    const std::lock_guard<std::mutex> hold(lookupPoolMutex);
+    // Without interfaces no unit will ever come: none at once.
+    if (lookupInterfacePool.empty()) return nullptr;
+  }
+  lookupPoolSemaphore.Acquire();
+  const std::lock_guard<std::mutex> hold(lookupPoolMutex);
+  const std::size_t reach = std::min(lookupInterfacePool.size(), static_cast<std::size_t>(lookupInterfaceCount.load()));
+  vqm::AddressLookupInterface* lookup = ScanPool(slot, reach);
+  // A unit without a free interface (one left over from interfaces gone)
+  // goes back, so that the units keep counting the free interfaces.
+  if (lookup == nullptr) lookupPoolSemaphore.Release();
+  return lookup;
+}
+
+}  // namespace
+
+bool BeginInquiry() {
+  const std::lock_guard<std::mutex> hold(inquiryCountMutex);
+  if (libraryClosed) return false;
+  ++activeInquiryCount;
+  return true;
+}
+
+void EndInquiry() {
+  {
+    const std::lock_guard<std::mutex> hold(inquiryCountMutex);
+    --activeInquiryCount;
+  }
+  inquiryCountChanged.notify_all();
+}
+
+std::int32_t ActiveInquiryCount() {
+  const std::lock_guard<std::mutex> hold(inquiryCountMutex);
+  return activeInquiryCount;
+}
+
+bool LibraryClosed() {
+  const std::lock_guard<std::mutex> hold(inquiryCountMutex);
+  return libraryClosed;
+}
+
+void SetLibraryClosed(bool closed) {
+  const std::lock_guard<std::mutex> hold(inquiryCountMutex);
+  libraryClosed = closed;
+}
+
+void CloseGateAndWait() {
+  std::unique_lock<std::mutex> hold(inquiryCountMutex);
+  libraryClosed = true;
+  inquiryCountChanged.wait(hold, [] { return activeInquiryCount == 0; });
+}
+
+bool TryCloseGate() {
+  const std::lock_guard<std::mutex> hold(inquiryCountMutex);
+  if (activeInquiryCount != 0) return false;
+  libraryClosed = true;
+  return true;
+}
+
+std::uint32_t NextInquirySequence() { return inquirySequence.fetch_add(1) + 1; }
+
+std::uint32_t CurrentInquirySequence() { return inquirySequence.load(); }
+
+std::int32_t LookupInterfaceCount() { return lookupInterfaceCount.load(); }
+
+vqm::AddressLookupInterface* AcquireLookupInterface(std::int32_t* slot) {
+  const std::int32_t count = lookupInterfaceCount.load();
+  if (count < 1) return nullptr;
+  return count == 1 ? AcquireSingle() : AcquirePooled(slot);
+}
+
+void ReleaseLookupInterface(vqm::AddressLookupInterface* lookup) {
+  if (lookup == nullptr) return;
+  if (!PoolMode()) {
+    singleLookupMutex.unlock();
+    return;
+  }
+  const std::lock_guard<std::mutex> hold(lookupPoolMutex);
+  const std::size_t reach = std::min(lookupInterfacePool.size(), static_cast<std::size_t>(lookupInterfaceCount.load()));
+  for (std::size_t n = 0; n < reach; ++n) {
+    if (lookupInterfacePool[n].get() != lookup) continue;
+    lookup->busy = 0;
+    lookupPoolSemaphore.Release();
+    return;
+  }
+}
+
+void BuildLookupInterfaces(std::int32_t count) {
+  count = std::clamp(count, 1, kMaximumInterfaces);
+  // Units of interfaces built elsewhere, or of earlier ones, go first: the
+  // units count the interfaces built here.
+  lookupPoolSemaphore.WithdrawAll();
+  vqm::SetLookupPoolHook(ReleasePoolUnit);
+  if (count == 1) {
+    auto single = std::make_shared<vqm::AddressLookupInterface>(0, 0);
+    sharedLookupInterface.swap(single);
+  } else {
+    std::vector<std::unique_ptr<vqm::AddressLookupInterface>> built;
+    {
+      const std::lock_guard<std::mutex> hold(lookupPoolMutex);
+      built.swap(lookupInterfacePool);
+    }
+    built.clear();
+    for (std::int32_t n = 0; n < count; ++n) built.push_back(std::make_unique<vqm::AddressLookupInterface>(0, 0));
+    const std::lock_guard<std::mutex> hold(lookupPoolMutex);
+    lookupInterfacePool.swap(built);
+  }
+  lookupInterfaceCount.store(count);
+}
+
+void ReleaseLookupInterfaces() {
+  sharedLookupInterface.reset();
+  std::vector<std::unique_ptr<vqm::AddressLookupInterface>> released;
+  {
+    const std::lock_guard<std::mutex> hold(lookupPoolMutex);
+    released.swap(lookupInterfacePool);
+  }
+  // In list order.
+  for (auto& lookup : released) lookup.reset();
+  lookupPoolSemaphore.WithdrawAll();
+}
+
+std::int64_t LookupPoolUnits() { return lookupPoolSemaphore.Units(); }
+
+vqm::AddressLookupInterface* PooledLookupInterface(std::int32_t position) {
+  const std::lock_guard<std::mutex> hold(lookupPoolMutex);
+  if (!PoolMode() || position < 1 || static_cast<std::size_t>(position) > lookupInterfacePool.size()) return nullptr;
+  return lookupInterfacePool[static_cast<std::size_t>(position) - 1].get();
+}
+
+std::mutex& CrossReferenceMutex() { return crossReferenceMutex; }
+
+KeptEnvironment KeptEnvironmentCopy() {
+  const std::lock_guard<std::mutex> hold(keptEnvironmentMutex);
+  return keptEnvironment;
+}
+
+void StoreKeptEnvironment(const KeptEnvironment& environment) {
+  const std::lock_guard<std::mutex> hold(keptEnvironmentMutex);
+  keptEnvironment = environment;
+}
+
+bool DpvAllowed() { return dpvAllowed.load(); }
+
+void DisallowDpv() { dpvAllowed.store(false); }
+
+bool LoadAllScfRequested() { return loadAllScf.load(); }
+
+void RequestLoadAllScf() { loadAllScf.store(true); }

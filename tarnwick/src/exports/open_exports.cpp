@@ -1,0 +1,306 @@
+// Opening the library from a caller's Z4OPEN_PARM: the kept environment,
+// the engine options the block's flags choose, the directory interface, the
+// lookup interfaces and the DPV lookup interface; and the kept environment
+// handed back by z4getenv.
+#include "tarnwick/tarnwick.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/deferred_reads.h"
+#include "engine/directory_interface.h"
+#include "engine/dpv_pool.h"
+#include "engine/library_directory.h"
+#include "engine/lookup_options.h"
+#include "engine/module_starts.h"
+#include "engine/ncoalink_file_sets.h"
+#include "exports/dpv_open_options.h"
+#include "exports/open_state.h"
+#include "platform/export.h"
+
+namespace {
+
+constexpr std::size_t kPathField = 301;
+constexpr std::size_t kLongestPath = kPathField - 1;
+constexpr std::int32_t kMaximumInterfaces = 127;
+
+// The open's results.
+constexpr int kOpened = 0;
+constexpr int kAlreadyOpen = -1;
+constexpr int kDirectoryFailed = 1;
+constexpr int kDpvFailed = 4;
+constexpr int kLacsLinkFailed = 7;
+constexpr int kEwsFailed = 8;
+constexpr int kSuiteLinkFailed = 13;
+constexpr std::int16_t kStatusPaths = 2;
+
+// The directory statuses the open tells apart.
+constexpr int kDirectoryLoaded = 1;
+constexpr int kDirectoryDpvFailed = 7;
+constexpr int kDirectoryLacsLinkFailed = 8;
+constexpr int kDirectoryEwsFailed = 9;
+constexpr int kDirectorySuiteLinkFailed = 13;
+
+constexpr std::uint32_t kProfileDefault = 9;
+constexpr std::uint32_t kProfileP = 11;
+constexpr int kOptionEws = 31;
+constexpr int kOptionCityTexts = 38;
+constexpr int kOptionLacsLink = 40;
+constexpr int kOptionLacsLinkRequired = 41;
+constexpr int kOptionDirectoryTables = 48;
+constexpr int kOptionSecondTables = 49;
+constexpr int kOptionSuiteLink = 52;
+constexpr int kOptionSuiteLinkSecond = 67;
+constexpr int kOptionRdi = 73;
+constexpr int kOptionCleared = 74;
+constexpr int kCacheSize = 16;
+
+// The kept environment's fields beyond Z4_ENV's named ones.
+constexpr std::size_t kEnvTail = offsetof(Z4_ENV, rsvd2);
+constexpr std::size_t kEnvReservedFirst = offsetof(Z4_ENV, rsvd1);
+constexpr std::size_t kEnvReservedEnd = kEnvReservedFirst + sizeof(Z4_ENV::rsvd1);
+static_assert(sizeof(Z4_ENV) == kKeptEnvironmentSize);
+
+bool IsOn(char flag) { return flag == 'Y'; }
+
+// 'N' for 'N' or a blank, 'Y' for any other byte.
+char KeptFlag(char flag) { return flag == 'N' || flag == ' ' ? 'N' : 'Y'; }
+
+void KeepPath(KeptEnvironment& kept, std::size_t at, const char* path) {
+  if (path == nullptr) return;
+  const std::size_t length = std::min(std::strlen(path), kLongestPath);
+  std::memcpy(kept.data() + at, path, length);
+}
+
+// The path of a configuration field and the code an over-long one gives.
+struct PathRule {
+  const char* CONFIG_PARM::*field;
+  int code;
+};
+
+constexpr std::array<PathRule, 9> kPathRules{{
+    {&CONFIG_PARM::address1, kDirectoryFailed},
+    {&CONFIG_PARM::addrindex, kDirectoryFailed},
+    {&CONFIG_PARM::citystate, kDirectoryFailed},
+    {&CONFIG_PARM::crossref, kDirectoryFailed},
+    {&CONFIG_PARM::system, kDirectoryFailed},
+    {&CONFIG_PARM::dpvpath, kDpvFailed},
+    {&CONFIG_PARM::llkpath, kLacsLinkFailed},
+    {&CONFIG_PARM::ewspath, kEwsFailed},
+    {&CONFIG_PARM::stelnkpath, kSuiteLinkFailed},
+}};
+
+// The code of the first path longer than its field holds; 0 when all fit.
+int OverLongPathCode(const CONFIG_PARM& config) {
+  for (const PathRule& rule : kPathRules) {
+    const char* path = config.*rule.field;
+    if (path != nullptr && std::strlen(path) > kLongestPath) return rule.code;
+  }
+  return 0;
+}
+
+bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
+
+void SetOption(int position) { lookupOptions.Set(position, 1); }
+
+struct OpenSwitches {
+  bool preload = false;
+};
+
+void SetLacsLinkOptions(const Z4OPEN_PARM& parm) {
+  const char flag = parm.llkflag;
+  if (flag != 'Y' && flag != 'D') return;
+  SetOption(flag == 'Y' ? kOptionLacsLink : kOptionLacsLinkRequired);
+  SetLacsLinkFolder(parm.config.llkpath != nullptr ? parm.config.llkpath : "");
+  SetOption(kOptionDirectoryTables);
+}
+
+void SetTableOptions(const Z4OPEN_PARM& parm) {
+  const char tables = parm.rsvd2[Z4OPEN_RSVD2_TWDIRTABLES];
+  if (tables == 'M' || tables == 'D') SetOption(kOptionDirectoryTables);
+  if (tables == 'D') SetOption(kOptionSecondTables);
+  if (IsOn(parm.rsvd2[Z4OPEN_RSVD2_TWRDIFLAG])) SetOption(kOptionRdi);
+  if (IsOn(parm.rsvd2[Z4OPEN_RSVD2_TWBGLOAD])) RequestBackgroundLoad();
+}
+
+void SetSuiteLinkOptions(const Z4OPEN_PARM& parm) {
+  const char mode = parm.rsvd2[Z4OPEN_RSVD2_TWSTELNK];
+  if (mode != 'M' && mode != 'D') return;
+  SetOption(kOptionSuiteLink);
+  if (mode == 'D') SetOption(kOptionSuiteLinkSecond);
+  SetSuiteLinkDirectory(parm.config.stelnkpath != nullptr ? parm.config.stelnkpath : "");
+}
+
+OpenSwitches PreloadSwitches(const Z4OPEN_PARM& parm) {
+  const char load = parm.rsvd2[Z4OPEN_RSVD2_TWPRELOAD];
+  if (load == 'S' || load == 'B') RequestLoadAllScf();
+  return OpenSwitches{load == 'Y' || load == 'B'};
+}
+
+// The result of an open whose directory did not load.
+int NotLoadedCode(int status) {
+  if (lookupOptions.Get(kOptionCityTexts) != 0) {
+    if (status == kDirectorySuiteLinkFailed) return kSuiteLinkFailed;
+    return status == kDirectoryEwsFailed ? kEwsFailed : kDirectoryFailed;
+  }
+  switch (status) {
+    case 0:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+      return kDirectoryFailed;
+    case kDirectoryDpvFailed:
+      return kDpvFailed;
+    case kDirectoryLacsLinkFailed:
+      return kLacsLinkFailed;
+    case kDirectorySuiteLinkFailed:
+      return kSuiteLinkFailed;
+    default:
+      return kOpened;
+  }
+}
+
+// Builds the directory interface over the block: the old one goes first,
+// since the directory's tables are process-wide.
+std::shared_ptr<vqm::DirectoryInterface> MakeDirectory(const Z4OPEN_PARM& parm, const std::string& folder, bool preload,
+                                                       std::int32_t count) {
+  ReleaseDirectoryInterface();
+  auto report = std::make_shared<ModuleStatusList>();
+  SetDirectoryInterface(std::make_unique<vqm::DirectoryInterface>(folder.c_str(), report, LoadAllScfRequested(),
+                                                                  preload, nullptr, kCacheSize, kCacheSize, count == 1,
+                                                                  parm.config.ewspath, false));
+  return CurrentDirectoryInterface();
+}
+
+// The checks of the add-on modules once the interfaces are built.
+int ModuleCode(const Z4OPEN_PARM& parm, const vqm::DirectoryInterface& directory) {
+  if (IsOn(parm.dpvflag) && !directory.IsDpvLoaded()) return kDpvFailed;
+  if ((parm.llkflag == 'Y' || parm.llkflag == 'D') && !directory.IsLacsLinkLoaded()) return kLacsLinkFailed;
+  return directory.IsLoaded() ? kOpened : kDirectoryFailed;
+}
+
+int BuildAndOpen(Z4OPEN_PARM& parm) {
+  const std::int32_t count = LookupInterfaceCountOf(parm);
+  lookupOptions.InitProfile(parm.rsvd2[Z4OPEN_RSVD2_TWPROFILE] == 'P' ? kProfileP : kProfileDefault);
+  lookupOptions.Set(kOptionCleared, 0);
+  // The folder is given ending in its separator.
+  std::string folder = parm.config.address1;
+  folder.pop_back();
+  const bool ews = IsOn(parm.ewsflag);
+  if (ews && IsEmpty(parm.config.ewspath)) return kEwsFailed;
+  lookupOptions.Set(kOptionEws, ews ? 1 : 0);
+  if (IsOn(parm.dpvflag)) {
+    ApplyDpvOpenBytes(parm);
+  } else {
+    DisallowDpv();
+  }
+  SetLacsLinkOptions(parm);
+  SetTableOptions(parm);
+  SetSuiteLinkOptions(parm);
+  const OpenSwitches switches = PreloadSwitches(parm);
+  const std::shared_ptr<vqm::DirectoryInterface> directory = MakeDirectory(parm, folder, switches.preload, count);
+  CopyOpenParmToEnvironment(parm);
+  if (!directory->IsLoaded()) {
+    const int code = NotLoadedCode(directory->Status());
+    if (code != kOpened) return code;
+  }
+  BuildLookupInterfaces(count);
+  BuildDpvInterfaces(1);
+  const int code = ModuleCode(parm, *directory);
+  if (code != kOpened) return code;
+  directory->SetEwsEnabled(lookupOptions.Get(kOptionEws) != 0);
+  parm.status = kStatusPaths;
+  SetLibraryClosed(false);
+  return kOpened;
+}
+
+}  // namespace
+
+std::int32_t LookupInterfaceCountOf(const Z4OPEN_PARM& parm) {
+  const auto byte = static_cast<std::int8_t>(parm.rsvd2[Z4OPEN_RSVD2_TWTHREADS]);
+  const std::int32_t count = byte >= '0' ? byte - '0' : byte;
+  return count < 1 || count > kMaximumInterfaces ? 1 : count;
+}
+
+void CopyOpenParmToEnvironment(const Z4OPEN_PARM& parm) {
+  KeptEnvironment kept{};
+  const CONFIG_PARM& config = parm.config;
+  KeepPath(kept, offsetof(Z4_ENV, address1), config.address1);
+  KeepPath(kept, offsetof(Z4_ENV, addrindex), config.addrindex);
+  KeepPath(kept, offsetof(Z4_ENV, citystate), config.citystate);
+  KeepPath(kept, offsetof(Z4_ENV, crossref), config.crossref);
+  KeepPath(kept, offsetof(Z4_ENV, system), config.system);
+  KeepPath(kept, offsetof(Z4_ENV, llkpath), config.llkpath);
+  KeepPath(kept, offsetof(Z4_ENV, ewspath), config.ewspath);
+  KeepPath(kept, offsetof(Z4_ENV, stelnkpath), config.stelnkpath);
+  kept[offsetof(Z4_ENV, stelnkflag)] = KeptFlag(parm.rsvd2[Z4OPEN_RSVD2_TWSTELNK]);
+  kept[offsetof(Z4_ENV, ewsflag)] = KeptFlag(parm.ewsflag);
+  kept[offsetof(Z4_ENV, elotflag)] = KeptFlag(parm.elotflag);
+  kept[offsetof(Z4_ENV, llkflag)] = KeptFlag(parm.llkflag);
+  kept[offsetof(Z4_ENV, dpvflag)] = KeptFlag(parm.dpvflag);
+  KeepPath(kept, kEnvTail + Z4_ENV_RSVD2_TWDPVPATH, config.dpvpath);
+  kept[kEnvTail + Z4_ENV_RSVD2_TWDPVMEMORY] = parm.rsvd2[Z4OPEN_RSVD2_TWDPVMEMORY];
+  kept[kEnvTail + Z4_ENV_RSVD2_TWSTELNK] = parm.rsvd2[Z4OPEN_RSVD2_TWSTELNK];
+  kept[kEnvTail + Z4_ENV_RSVD2_TWLLKFLAG] = parm.llkflag;
+  kept[kEnvTail + Z4_ENV_RSVD2_TWPRELOAD] = parm.rsvd2[Z4OPEN_RSVD2_TWPRELOAD];
+  StoreKeptEnvironment(kept);
+}
+
+int OpenLibrary(Z4OPEN_PARM& parm) {
+  ArmUnloadClose();
+  // Nothing is built for a path longer than the kept environment holds.
+  if (const int code = OverLongPathCode(parm.config); code != 0) return code;
+  CopyOpenParmToEnvironment(parm);
+  const std::lock_guard<std::recursive_mutex> hold(DirectoryLifecycleMutex());
+  const std::shared_ptr<vqm::DirectoryInterface> current = CurrentDirectoryInterface();
+  if (current != nullptr && current->IsLoaded()) {
+    SetLibraryClosed(false);
+    return kAlreadyOpen;
+  }
+  if (IsEmpty(parm.config.address1)) return kDirectoryFailed;
+  return BuildAndOpen(parm);
+}
+
+extern "C" {
+
+OSTREL_EXPORT int z4opencfg(Z4OPEN_PARM* parm) {
+  if (parm == nullptr) return kDirectoryFailed;
+  try {
+    return OpenLibrary(*parm);
+  } catch (...) {
+    return kDirectoryFailed;
+  }
+}
+
+OSTREL_EXPORT int z4getenv(Z4_ENV* env) {
+  if (env == nullptr) return 0;
+  try {
+    KeptEnvironment kept = KeptEnvironmentCopy();
+    const bool reserved =
+        std::any_of(kept.begin() + kEnvReservedFirst, kept.begin() + kEnvReservedEnd, [](char c) { return c != 0; });
+    if (reserved) {
+      kept.fill(0);
+      StoreKeptEnvironment(kept);
+    }
+    std::memcpy(env, kept.data(), kept.size());
+    return LoadedFileTable.Size() != 0 ? 2 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+OSTREL_EXPORT void z4LoadAllScf(int flag) {
+  try {
+    if (flag != 0) RequestLoadAllScf();
+  } catch (...) {
+  }
+}
+
+}  // extern "C"

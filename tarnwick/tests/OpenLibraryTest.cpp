@@ -1,0 +1,143 @@
+// The open and close of the built library, loaded as a host loads it, over
+// the generated z4 sample: the codes of the open, the status it writes, the
+// kept environment z4getenv hands back, and the close and reopen.
+#include <gtest/gtest.h>
+
+#include "tarnwick/tarnwick.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "testing/environment.h"
+#include "testing/sample_data.h"
+#include "testing/sample_tarnwick.h"
+#include "testing/tempdir.h"
+
+namespace {
+
+class OpenLibraryTest : public ::testing::Test {
+ protected:
+  OpenLibraryTest() : working_(work_.path()) {
+    sample_ = testkit::WriteTarnwickSample(work_, "data", testkit::SampleDescriptionFor(7, 3000, 150));
+    address1_ = sample_.folders.directory + "/";
+    dpv_ = sample_.folders.dpv + "/";
+    lacsLink_ = sample_.folders.lacsLink + "/";
+    suiteLink_ = sample_.folders.suiteLink;
+    ews_ = sample_.folders.ewsFolder;
+  }
+
+  // The sample's block: every module on, the DPV tables in memory.
+  Z4OPEN_PARM Block() const {
+    Z4OPEN_PARM parm;
+    std::memset(&parm, 0, sizeof parm);
+    parm.config.address1 = address1_.c_str();
+    parm.config.dpvpath = dpv_.c_str();
+    parm.config.llkpath = lacsLink_.c_str();
+    parm.config.stelnkpath = suiteLink_.c_str();
+    parm.config.ewspath = ews_.c_str();
+    parm.ewsflag = 'N';
+    parm.elotflag = 'N';
+    parm.llkflag = 'Y';
+    parm.dpvflag = 'Y';
+    parm.rsvd2[Z4OPEN_RSVD2_TWRDIFLAG] = 'Y';
+    parm.rsvd2[Z4OPEN_RSVD2_TWSTELNK] = 'M';
+    parm.rsvd2[Z4OPEN_RSVD2_TWTHREADS] = '3';
+    parm.rsvd2[Z4OPEN_RSVD2_TWDPVMEMORY] = '2';
+    for (const int table : {Z4OPEN_RSVD2_TWDPVHSC, Z4OPEN_RSVD2_TWDPVHSV, Z4OPEN_RSVD2_TWDPVHSX, Z4OPEN_RSVD2_TWDPVHSP,
+                            Z4OPEN_RSVD2_TWDPVHSU, Z4OPEN_RSVD2_TWDPVHSN, Z4OPEN_RSVD2_TWDPVHST, Z4OPEN_RSVD2_TWDPVHSY,
+                            Z4OPEN_RSVD2_TWDPVHSD}) {
+      parm.rsvd2[table] = 'Y';
+    }
+    return parm;
+  }
+
+  int Open(Z4OPEN_PARM& parm) const { return library_->Function<int(Z4OPEN_PARM*)>("z4opencfg")(&parm); }
+  int Close() const { return library_->Function<int()>("z4close")(); }
+  int GetEnv(Z4_ENV& env) const { return library_->Function<int(Z4_ENV*)>("z4getenv")(&env); }
+
+  static std::string Text(const char* field) { return std::string(field); }
+
+  testkit::PrivateTemp temp_;
+  testkit::TempDir work_;
+  testkit::ScopedWorkingDirectory working_;
+  testkit::TarnwickSample sample_;
+  std::string address1_, dpv_, lacsLink_, suiteLink_, ews_;
+  std::unique_ptr<testkit::LoadedLibrary> library_ = std::make_unique<testkit::LoadedLibrary>(OSTREL_LIB_TARNWICK);
+};
+
+TEST_F(OpenLibraryTest, TheSampleOpensOnceAndAgainAfterAClose) {
+  Z4_ENV env;
+  std::memset(&env, 'x', sizeof env);
+  EXPECT_EQ(GetEnv(env), 0);
+  const Z4_ENV zeros{};
+  EXPECT_EQ(std::memcmp(&env, &zeros, sizeof env), 0);
+  EXPECT_EQ(Close(), 0);
+
+  Z4OPEN_PARM first = Block();
+  ASSERT_EQ(Open(first), 0);
+  EXPECT_EQ(first.status, 2);
+
+  // A second open finds it open: the kept environment takes the second
+  // block, which gets no status.
+  Z4OPEN_PARM second = Block();
+  const std::string other = work_.Join("other") + "/";
+  second.config.addrindex = other.c_str();
+  second.ewsflag = ' ';
+  EXPECT_EQ(Open(second), -1);
+  EXPECT_EQ(second.status, 0);
+  ASSERT_EQ(GetEnv(env), 0);
+  EXPECT_EQ(Text(env.address1), address1_);
+  EXPECT_EQ(Text(env.addrindex), other);
+  EXPECT_EQ(Text(env.llkpath), lacsLink_);
+  EXPECT_EQ(Text(env.rsvd2 + Z4_ENV_RSVD2_TWDPVPATH), dpv_);
+  EXPECT_EQ(env.ewsflag, 'N');
+  EXPECT_EQ(env.dpvflag, 'Y');
+  EXPECT_EQ(env.stelnkflag, 'Y');
+
+  EXPECT_EQ(Close(), 0);
+  // The close keeps the kept environment.
+  ASSERT_EQ(GetEnv(env), 0);
+  EXPECT_EQ(Text(env.addrindex), other);
+  Z4OPEN_PARM again = Block();
+  EXPECT_EQ(Open(again), 0);
+  EXPECT_EQ(again.status, 2);
+  EXPECT_EQ(Close(), 0);
+}
+
+TEST_F(OpenLibraryTest, FailedOpensReturnTheCodeOfWhatFailed) {
+  const std::string missing = work_.Join("missing") + "/";
+  struct Case {
+    const char* name;
+    void (*change)(Z4OPEN_PARM&, const std::string&);
+    int code;
+  };
+  const Case cases[] = {
+      {"EWS without a path",
+       [](Z4OPEN_PARM& p, const std::string&) {
+         p.ewsflag = 'Y';
+         p.config.ewspath = "";
+       },
+       8},
+      {"EWS without a path pointer",
+       [](Z4OPEN_PARM& p, const std::string&) {
+         p.ewsflag = 'Y';
+         p.config.ewspath = nullptr;
+       },
+       8},
+      {"no directory", [](Z4OPEN_PARM& p, const std::string& m) { p.config.address1 = m.c_str(); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Z4OPEN_PARM parm = Block();
+    c.change(parm, missing);
+    EXPECT_EQ(Open(parm), c.code);
+    EXPECT_EQ(parm.status, 0);
+  }
+  // The failed opens left nothing in the way of a good one.
+  Z4OPEN_PARM good = Block();
+  EXPECT_EQ(Open(good), 0);
+  EXPECT_EQ(Close(), 0);
+}
+
+}  // namespace
