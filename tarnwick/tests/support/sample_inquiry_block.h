@@ -63,16 +63,6 @@ inline std::int32_t AffinitySlotOf(const ZIP4_PARM& parm) {
   return slot;
 }
 
-// Byte n of the open block's reserved tail, n numbered as in the 32-bit
-// layout of the block.
-inline constexpr std::size_t kOpenTailStart = 252;
-inline constexpr std::size_t kOpenSuiteLink = 730;
-inline constexpr std::size_t kOpenInterfaces = 736;
-inline constexpr std::size_t kOpenDpvMemory = 738;
-inline constexpr std::size_t kOpenDpvTables[] = {731, 732, 733, 739, 740, 741, 742, 743, 744};
-
-inline char& OpenTailByte(Z4OPEN_PARM& parm, std::size_t offset) { return parm.rsvd2[offset - kOpenTailStart]; }
-
 // The paths an open block points to; they must outlive the block.
 struct SampleOpenPaths {
   explicit SampleOpenPaths(const testkit::TarnwickSampleFolders& folders)
@@ -95,9 +85,13 @@ inline Z4OPEN_PARM SampleOpenBlock(const SampleOpenPaths& paths, bool dpv, char 
   parm.config.dpvpath = paths.dpv.c_str();
   parm.ewsflag = parm.elotflag = parm.llkflag = parm.stelnkflag = parm.abrstflag = 'N';
   parm.dpvflag = dpv ? 'Y' : 'N';
-  OpenTailByte(parm, kOpenInterfaces) = interfaces;
-  OpenTailByte(parm, kOpenDpvMemory) = '2';
-  for (const std::size_t table : kOpenDpvTables) OpenTailByte(parm, table) = 'Y';
+  parm.rsvd2[Z4OPEN_RSVD2_TWTHREADS] = interfaces;
+  parm.rsvd2[Z4OPEN_RSVD2_TWDPVMEMORY] = '2';
+  for (const std::size_t table : {Z4OPEN_RSVD2_TWDPVHSC, Z4OPEN_RSVD2_TWDPVHSV, Z4OPEN_RSVD2_TWDPVHSX,
+                                  Z4OPEN_RSVD2_TWDPVHSP, Z4OPEN_RSVD2_TWDPVHSU, Z4OPEN_RSVD2_TWDPVHSN,
+                                  Z4OPEN_RSVD2_TWDPVHST, Z4OPEN_RSVD2_TWDPVHSY, Z4OPEN_RSVD2_TWDPVHSD}) {
+    parm.rsvd2[table] = 'Y';
+  }
   return parm;
 }
 
@@ -106,7 +100,7 @@ inline void OpenSampleAddOns(Z4OPEN_PARM& parm, const SampleOpenPaths& paths) {
   parm.config.stelnkpath = paths.suiteLink.c_str();
   parm.config.llkpath = paths.lacsLink.c_str();
   parm.llkflag = 'Y';
-  OpenTailByte(parm, kOpenSuiteLink) = 'M';
+  parm.rsvd2[Z4OPEN_RSVD2_TWSTELNK] = 'M';
 }
 
 }  // namespace tarnwicktest
