@@ -27,7 +27,6 @@ namespace {
 
 constexpr std::size_t kPathField = 301;
 constexpr std::size_t kLongestPath = kPathField - 1;
-constexpr std::int32_t kMaximumInterfaces = 127;
 
 // The open's results.
 constexpr int kOpened = 0;
@@ -226,7 +225,7 @@ int BuildAndOpen(Z4OPEN_PARM& parm) {
 std::int32_t LookupInterfaceCountOf(const Z4OPEN_PARM& parm) {
   const auto byte = static_cast<std::int8_t>(parm.rsvd2[Z4OPEN_RSVD2_TWTHREADS]);
   const std::int32_t count = byte >= '0' ? byte - '0' : byte;
-  return count < 1 || count > kMaximumInterfaces ? 1 : count;
+  return count < 1 || count > kMaximumLookupInterfaces ? 1 : count;
 }
 
 void CopyOpenParmToEnvironment(const Z4OPEN_PARM& parm) {
