@@ -11,7 +11,7 @@
 #include "testing/environment.h"
 #include "testing/process.h"
 #include "testing/tempdir.h"
-#include "z4/z4.h"
+#include "tarnwick/tarnwick.h"
 
 namespace {
 
