@@ -270,7 +270,9 @@ TEST_F(InquiryPoolThreadsTest, CloseWaitsForRunningInquiriesAndAReopenAnswersAsB
         ++refused;
         EXPECT_GT(c.end, closeStart) << "an inquiry was refused before z4close began: " << line;
       }
-      if (c.start > closeEnd.load()) EXPECT_EQ(c.result, kNotOpen) << line;
+      if (c.start > closeEnd.load()) {
+        EXPECT_EQ(c.result, kNotOpen) << line;
+      }
     }
   }
   EXPECT_GE(refused, 3 * kThreads);
