@@ -111,6 +111,13 @@ class AddressLookupInterface : public ZIP5 {
   std::uint8_t busy = 0;
   std::uint8_t reserved = 0;
   std::int32_t scrollPosition = 0;
+  // The caller's switches of the inquiry running on this interface, so
+  // that inquiries on other interfaces never see them: keep every
+  // candidate record of the lookup, order detail records the alternate
+  // way, compute the five-digit indicator from the city's ZIP Codes.
+  bool candidateList = false;
+  bool alternateOrder = false;
+  bool fiveDigitCheck = false;
 
  private:
   std::unique_ptr<StandardCitiesFile> standardCities_;

@@ -1,5 +1,6 @@
 #include "engine/dpv_inquiry.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -103,10 +104,17 @@ void SetDpvInquiryRequests(const DPV_INQ_PARM& parm, LookupResult& result) {
 }
 
 void FormatDpvFootnotes(const LookupResult& result, char* target) {
+  FormatDpvFootnotes(result, target, 2 * kInquiryFootnoteCodes);
+}
+
+void FormatDpvFootnotes(const LookupResult& result, char* target, std::size_t room) {
+  const std::size_t fitting = std::min(kInquiryFootnoteCodes, room / 2);
   dpv::Footnotes codes = result.dpvFootnotes;
   std::string code;
-  for (std::size_t n = 0; n < kInquiryFootnoteCodes && codes.Next(code); ++n) {
+  bool any = false;
+  for (std::size_t n = 0; n < fitting && codes.Next(code); ++n) {
     std::memcpy(target + 2 * n, code.data(), 2);
+    any = true;
   }
-  if (result.dpvFootnotes.Codes().empty()) std::memcpy(target, "A1", 2);
+  if (!any && fitting > 0 && result.dpvFootnotes.Codes().empty()) std::memcpy(target, "A1", 2);
 }

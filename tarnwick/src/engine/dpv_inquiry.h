@@ -4,6 +4,7 @@
 
 #include "tarnwick/tarnwick.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/dpv_step.h"
@@ -19,3 +20,6 @@ void SetDpvInquiryRequests(const DPV_INQ_PARM& parm, LookupResult& result);
 // Up to ten footnote codes in sorted order into the 20 bytes of target,
 // "A1" first when there is none; bytes past the codes are left alone.
 void FormatDpvFootnotes(const LookupResult& result, char* target);
+// The same into room bytes of target: only whole two-character codes that
+// fit (at most ten), "A1" when there is none and it fits.
+void FormatDpvFootnotes(const LookupResult& result, char* target, std::size_t room);

@@ -32,6 +32,16 @@ class LookupData {
 
   InputLines lines;
   LookupResult result;
+  // What the inquiry keeps beside the result: the city and state part was
+  // copied from the interface's previous lookup; the response stack comes
+  // from the directory's expanded range list; the result ZIP delivers to
+  // PO Boxes only; and the count word and flag the inquiry reports in its
+  // block's flag bytes.
+  std::uint8_t lastLineReused = 0;
+  std::uint8_t listFromDirectory = 0;
+  std::uint8_t poBoxOnly = 0;
+  std::int32_t countWord = 0;
+  std::uint8_t secondFlag = 0;
   std::uint8_t repeatFlag = 0;
   // The re-check pair: when both are set, the street step of the second
   // control step first re-verifies the street entry the engine chose in

@@ -28,6 +28,7 @@
 #include "engine/nine_digit_fields.h"
 #include "engine/packed_code.h"
 #include "engine/pre_parsed_components.h"
+#include "engine/result_footnote_conditions.h"
 #include "engine/result_texts.h"
 #include "engine/standardization_fields.h"
 #include "engine/suitelink_detail.h"
@@ -144,6 +145,22 @@ class LookupResult {
   void AppendDecodedName(bool append, std::span<const std::uint8_t> coded, std::int32_t offset, int length);
   // The plain text of the input positions first to last.
   void SetUrbanizationFromInput(int first, int last, const InputTextTable& table);
+
+  // What the inquiry block reports: the twelve DPV letters (confirmation,
+  // CMRA, reserved, vacant, no-stat, PBSA, NSL, DNA, throwback, no-delivery
+  // days, confirmation copy, drop) in that order; the SuiteLink indicator
+  // and its two-character return code.
+  void GetDpvIndicators(std::array<char, 12>& letters) const;
+  void GetSuiteLinkCodes(char& indicator, std::array<char, 2>& code) const;
+  // Tests of the matched record's kind (the whole record-type word): a
+  // highrise or rural record (33, 34, 49, 50) without a matched secondary
+  // number, or 20; a record 20, 33 or 34 with one.
+  bool SecondaryMissingOnKind() const;
+  bool SecondaryMatchedOnKind() const;
+  // A parsed component ("#" designator, suffix, directionals, unit)
+  // differs from the standard form of the matched one, or the address was
+  // marked changed; false for a PO Box or rural-route address.
+  bool ComponentsDiffer() const;
 
   // SuiteLink and record type.
   void SetSuiteLinkCodes();
@@ -424,6 +441,8 @@ class LookupResult {
   std::int32_t thirdLineIndex = -1;
   // What an answer from the input's nine-digit ZIP Code leaves.
   NineDigitResultFields nineDigit;
+  // The conditions only the inquiry block's footnotes and fields read.
+  ResultFootnoteConditions footnoteConditions;
 
   // The assigned codes: the ZIP (a ZIP of 0 also clears the add-on and the
   // delivery point), and a delivery point with its indicator (1 for a value
@@ -640,9 +659,13 @@ class LookupResult {
   // gives and a reset for the nine-digit path sets).
   std::uint8_t standardizedFlag = 0;
   // What the result finishing reads and writes besides the fields above.
-  // Input presence: an urbanization line and a third address line given.
+  // Input presence: an urbanization line and a third address line given;
+  // the first address line given, and the input came in the caller's
+  // inquiry block (both set by the inquiry).
   std::uint8_t urbanizationGiven = 0;
   std::uint8_t thirdLineGiven = 0;
+  std::uint8_t lineOneGiven = 0;
+  std::uint8_t fromParameterBlock = 0;
   // The route is the ZIP Code's default route (C000 for any delivery
   // point); the add-on is the ZIP Code's default one (a route of 0 becomes
   // C000, the county comes from the city and state).

@@ -1990,6 +1990,8 @@ class ZIP5 {
     std::uint8_t urbanizationGiven = 0;
     std::uint8_t thirdLineGiven = 0;
     std::uint8_t noLastLineFields = 0;
+    std::uint8_t lineOneGiven = 0;
+    std::uint8_t fromParameterBlock = 0;
     std::array<char, DpvDetailRecord::kRequests.size()> dpvRequests{};
     bool rdiRequested = false;
   };

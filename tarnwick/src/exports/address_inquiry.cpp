@@ -1,0 +1,204 @@
+#include "exports/address_inquiry.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "engine/address_lookup_interface.h"
+#include "engine/address_record.h"
+#include "engine/directory_interface.h"
+#include "engine/directory_lookups.h"
+#include "engine/fixed_text.h"
+#include "engine/inquiry_formatting.h"
+#include "engine/library_directory.h"
+#include "engine/lookup_data.h"
+#include "engine/lookup_result.h"
+#include "engine/record_cache.h"
+#include "engine/response_stack.h"
+#include "exports/five_digit_indicator.h"
+#include "exports/inquiry_answers.h"
+#include "exports/inquiry_block.h"
+#include "exports/inquiry_input.h"
+#include "exports/inquiry_switches.h"
+#include "exports/open_state.h"
+
+namespace {
+
+using namespace inquiry_block;
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kNotOpen = 2;
+constexpr char kTwoBlanks[] = "  ";
+constexpr std::int32_t kHighestZip = 99999;
+constexpr std::size_t kZipDigits = 5;
+
+// The interface of one inquiry, given back on every way out.
+class HeldInterface {
+ public:
+  explicit HeldInterface(std::int32_t* slot) : lookup_(AcquireLookupInterface(slot)) {}
+  ~HeldInterface() {
+    if (lookup_ != nullptr) ReleaseLookupInterface(lookup_);
+  }
+  HeldInterface(const HeldInterface&) = delete;
+  HeldInterface& operator=(const HeldInterface&) = delete;
+  vqm::AddressLookupInterface* Get() const { return lookup_; }
+
+ private:
+  vqm::AddressLookupInterface* lookup_;
+};
+
+// The engine's candidate list for the length of one lookup.
+class CandidateListScope {
+ public:
+  CandidateListScope(vqm::AddressLookupInterface& lookup, std::shared_ptr<vqm::AddressRecordList> list)
+      : lookup_(lookup) {
+    lookup_.rangeRecords = std::move(list);
+  }
+  ~CandidateListScope() { lookup_.rangeRecords.reset(); }
+  CandidateListScope(const CandidateListScope&) = delete;
+  CandidateListScope& operator=(const CandidateListScope&) = delete;
+
+ private:
+  vqm::AddressLookupInterface& lookup_;
+};
+
+bool DirectoryLoaded(const std::shared_ptr<vqm::DirectoryInterface>& directory) {
+  if (directory != nullptr && directory->IsLoaded()) return true;
+  std::cout << "z4adrinq()-Directory not loaded" << std::endl;
+  return false;
+}
+
+// The last line, reused from the interface's previous lookup when it is
+// the same text.
+std::string TakeLastLine(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup, vqm::LookupData& data,
+                         const std::shared_ptr<vqm::LookupData>& shared, bool reuse) {
+  std::string lastLine = BuildLastLineText(parm);
+  const std::shared_ptr<vqm::LookupData> previous = lookup.PreviousLookupData();
+  if (reuse && !lastLine.empty() && lastLine != kTwoBlanks && lastLine == lookup.PreviousLastLine() &&
+      previous != nullptr) {
+    ReusePreviousLastLine(previous, shared);
+    data.lastLineReused = 1;
+  }
+  return lastLine;
+}
+
+void AddInputLines(vqm::LookupData& data, const ZIP4_PARM& parm, const char* lines, int count,
+                   const std::string& lastLine) {
+  if (lines != nullptr && lines[0] != '\0') {
+    AddTextLines(data.lines, lines, count);
+  } else {
+    AddParmInputLines(data.lines, parm, lastLine);
+  }
+}
+
+// The last line is worth reusing when the result lies outside Puerto
+// Rico, came from a record, and has the ZIP Code the input gave, and the
+// lookup did not match on the last line itself.
+bool LastLineReusable(const LookupResult& result) {
+  if (FixedText(result.stateName).substr(0, 2) == "PR") return false;
+  if (result.nameIndex == -1 || result.matchFlag != 0) return false;
+  const std::int32_t zip = result.assignedCodes.zip;
+  if (zip < 1 || zip > kHighestZip) return false;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", zip);
+  return std::string(text) == std::string(FixedText(result.inputZip.data(), kZipDigits));
+}
+
+void WriteFiveDigitIndicator(ZIP4_PARM& parm, LookupResult& result, vqm::AddressLookupInterface& lookup) {
+  const FiveDigitAnswer answer =
+      DecideFiveDigitIndicator(FiveDigitFactsOf(parm, result, lookup), CollectDirectoryCityZips);
+  if (answer.newZip > 0) {
+    std::snprintf(parm.zipc, sizeof parm.zipc, "%05d", static_cast<int>(answer.newZip));
+    result.SetZip(answer.newZip);
+    RebuildLastLineField(parm, result);
+  }
+  Tail(parm, Z4_RSVD4_ZIP5_IND) = answer.indicator;
+}
+
+// The response stack: with the candidate list, from the list this inquiry
+// put into the record cache and still holds (a cache entry may be pushed
+// out by newer inquiries meanwhile); the other fillings as the result
+// chooses them.
+void WriteResponseStack(ZIP4_PARM& parm, LookupResult& result, vqm::AddressLookupInterface& lookup,
+                        const std::shared_ptr<vqm::AddressRecordList>& candidates, std::uint32_t sequence) {
+  if (result.rangeListFlag == 0 && candidates != nullptr) {
+    FormatCachedRecordStack(parm, candidates, result, lookup);
+  } else {
+    FormatResponseStack(parm, result, lookup, static_cast<std::int32_t>(sequence), false);
+  }
+}
+
+// Steps after a lookup that ran: the block's fields in their order.
+void WriteInquiryResult(ZIP4_PARM& parm, vqm::LookupData& data, vqm::AddressLookupInterface& lookup,
+                        const std::shared_ptr<vqm::AddressRecordList>& candidates, std::uint32_t sequence) {
+  LookupResult& result = data.result;
+  FormatMainFields(parm, result);
+  WriteSingleMatchByte(parm, result);
+  WriteFiveDigitIndicator(parm, result, lookup);
+  WritePoBoxOnly(parm, data);
+  FormatParsedComponents(parm, result);
+  WriteResponseStack(parm, result, lookup, candidates, sequence);
+  FormatFootnoteFlags(parm, lookup, result);
+  WriteLookupFlags(parm, data);
+  WriteLacsLinkAnswers(parm, result);
+  WriteDpvAnswers(parm, result);
+  WriteSuiteLinkAnswers(parm, result);
+}
+
+// The affinity slot of the block, written back as the pool chose it.
+class AffinitySlot {
+ public:
+  explicit AffinitySlot(ZIP4_PARM& parm) : parm_(parm), slot_(Read32(parm, Z4_RSVD4_POOL_SLOT)) {}
+  ~AffinitySlot() { std::memcpy(parm_.rsvd4 + Z4_RSVD4_POOL_SLOT, &slot_, sizeof slot_); }
+  AffinitySlot(const AffinitySlot&) = delete;
+  AffinitySlot& operator=(const AffinitySlot&) = delete;
+  std::int32_t* Get() { return &slot_; }
+
+ private:
+  ZIP4_PARM& parm_;
+  std::int32_t slot_;
+};
+
+int RunInquiry(ZIP4_PARM& parm, const char* lines, int count, vqm::AddressLookupInterface& lookup) {
+  auto data = std::make_shared<vqm::LookupData>();
+  const bool blockFields = lines == nullptr;
+  const std::string lastLine =
+      blockFields || lines[0] == '\0' ? TakeLastLine(parm, lookup, *data, data, blockFields) : std::string();
+  lookup.SetPreviousLookupData(data);
+  if (LookupInterfaceCount() == 1) SetLastLookupData(data);
+  AddInputLines(*data, parm, lines, count, lastLine);
+  SetInputPresenceFlags(*data, parm);
+  ApplyInquirySwitches(parm, lookup, data->result);
+  const std::uint32_t sequence = NextInquirySequence();
+  std::shared_ptr<vqm::AddressRecordList> candidates;
+  if (lookup.candidateList) {
+    candidates = std::make_shared<vqm::AddressRecordList>();
+    PutSharedCacheEntry(sequence, candidates);
+  }
+  {
+    const CandidateListScope scope(lookup, candidates);
+    lookup.LookupTheAddress(data.get(), 0, static_cast<std::int32_t>(sequence), 0, nullptr, 0);
+  }
+  if (lookup.dataErrorCode != 0) return kFailed;
+  lookup.SetPreviousLastLine(LastLineReusable(data->result) ? lastLine : std::string());
+  WriteInquiryResult(parm, *data, lookup, candidates, sequence);
+  lookup.ClearStepTimings();
+  return kDone;
+}
+
+}  // namespace
+
+int AddressInquiry(ZIP4_PARM& parm, const char* lines, int count) {
+  if (LibraryClosed() || WaitForDirectoryReload() != 0) return kNotOpen;
+  const InquiryGate gate;
+  if (!gate.Entered()) return kNotOpen;
+  const std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface();
+  if (!DirectoryLoaded(directory)) return kNotOpen;
+  AffinitySlot slot(parm);
+  const HeldInterface held(slot.Get());
+  if (held.Get() == nullptr) return kFailed;
+  return RunInquiry(parm, lines, count, *held.Get());
+}

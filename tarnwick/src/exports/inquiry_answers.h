@@ -1,0 +1,26 @@
+#pragma once
+// The answers an address inquiry writes into the reserved tail of the
+// caller's block after the main fields: the single-match byte, the PO
+// Box-only byte, the four flag bytes, the LACSLink, DPV, RDI and SuiteLink
+// answers. Each writer changes only its own bytes.
+
+#include "tarnwick/tarnwick.h"
+
+class LookupResult;
+namespace vqm {
+class LookupData;
+}
+
+// 'Y' for a result of match category 18 without a list override whose
+// retcc is 31 or blank; else 'N'.
+void WriteSingleMatchByte(ZIP4_PARM& parm, const LookupResult& result);
+// With a result ZIP: whether it delivers to PO Boxes only, into the lookup
+// data and the block.
+void WritePoBoxOnly(ZIP4_PARM& parm, vqm::LookupData& data);
+// The four flag bytes, each set to 'Y' when its flag is set and else left.
+void WriteLookupFlags(ZIP4_PARM& parm, const vqm::LookupData& data);
+// Each writes only when its module is open (LACSLink: options 40 or 41;
+// DPV: option 34; SuiteLink: options 52 or 67).
+void WriteLacsLinkAnswers(ZIP4_PARM& parm, const LookupResult& result);
+void WriteDpvAnswers(ZIP4_PARM& parm, const LookupResult& result);
+void WriteSuiteLinkAnswers(ZIP4_PARM& parm, const LookupResult& result);

@@ -1,0 +1,80 @@
+#include "exports/inquiry_switches.h"
+
+#include <array>
+#include <cstddef>
+
+#include "engine/address_lookup_interface.h"
+#include "engine/lookup_options.h"
+#include "engine/lookup_result.h"
+#include "exports/inquiry_block.h"
+
+namespace {
+
+using namespace inquiry_block;
+
+constexpr int kOptionLacsLinkInMemory = 40;
+constexpr int kOptionLacsLinkOnDisk = 41;
+constexpr int kOptionSuiteLink = 52;
+constexpr int kOptionSuiteLinkShared = 67;
+constexpr int kOptionRdi = 73;
+
+struct TableRequest {
+  std::size_t index;
+  int option;
+  std::size_t request;
+};
+
+// The table requests of the block in the order they are taken.
+constexpr std::array<TableRequest, 10> kTableRequests{{
+    {Z4_RSVD4_ASK_HSV, 54, DpvDetailRecord::kHsvRequest},
+    {Z4_RSVD4_ASK_HSX, 53, DpvDetailRecord::kHsxRequest},
+    {Z4_RSVD4_ASK_HSC, 55, DpvDetailRecord::kHscRequest},
+    {Z4_RSVD4_ASK_HSP, 56, DpvDetailRecord::kHspRequest},
+    {Z4_RSVD4_ASK_HSU, 57, DpvDetailRecord::kHsuRequest},
+    {Z4_RSVD4_ASK_HSN, 58, DpvDetailRecord::kHsnRequest},
+    {Z4_RSVD4_ASK_HST, 59, DpvDetailRecord::kHstRequest},
+    {Z4_RSVD4_ASK_HSY, 60, DpvDetailRecord::kHsyRequest},
+    {Z4_RSVD4_ASK_HSR, 61, DpvDetailRecord::kHsrRequest},
+    {Z4_RSVD4_ASK_HSD, 62, DpvDetailRecord::kHsdRequest},
+}};
+
+bool OptionSet(int position) { return lookupOptions.Get(position) != 0; }
+
+void ApplyDpvSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup, LookupResult& result) {
+  lookup.dpvThisCall = 1;
+  const char dpv = Tail(parm, Z4_RSVD4_DPV_SWITCH);
+  if (dpv == 'N') {
+    lookup.dpvThisCall = 0;
+    return;
+  }
+  if (dpv != 'Y') return;
+  for (const TableRequest& table : kTableRequests) {
+    result.dpv.SetRequested(table.request, OptionSet(table.option) && IsYes(parm, table.index));
+  }
+  result.dpv.rdiRequested = OptionSet(kOptionRdi) && Tail(parm, Z4_RSVD4_RDI_FLAG) != 'N';
+}
+
+void ApplySuiteLinkSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup) {
+  if (!OptionSet(kOptionSuiteLink) && !OptionSet(kOptionSuiteLinkShared)) {
+    lookup.suiteLinkThisCall = 0;
+  } else if (IsYes(parm, Z4_RSVD4_STELNK_ON)) {
+    lookup.suiteLinkThisCall = 1;
+  }
+}
+
+void ApplyLacsLinkSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup) {
+  const bool lacsLink = OptionSet(kOptionLacsLinkInMemory) || OptionSet(kOptionLacsLinkOnDisk);
+  lookup.lacsLinkThisCall = lacsLink && Tail(parm, Z4_RSVD4_LLK_OFF) == 'N' ? 0 : 1;
+}
+
+}  // namespace
+
+void ApplyInquirySwitches(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup, LookupResult& result) {
+  lookup.candidateList = IsYes(parm, Z4_RSVD4_CAND_LIST);
+  ApplyDpvSwitch(parm, lookup, result);
+  lookup.alternateOrder = IsYes(parm, Z4_RSVD4_ALT_ORDER);
+  lookup.standardizationSwitch = IsYes(parm, Z4_RSVD4_ABCTY_PREF) ? 1 : 0;
+  ApplySuiteLinkSwitch(parm, lookup);
+  ApplyLacsLinkSwitch(parm, lookup);
+  lookup.fiveDigitCheck = IsYes(parm, Z4_RSVD4_ZIP5_CHECK);
+}

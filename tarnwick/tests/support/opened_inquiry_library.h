@@ -1,0 +1,128 @@
+// The generated z4 sample written as a directory tree and opened through
+// z4opencfg the way a host opens it (DPV with every table in memory, the
+// RDI tables, SuiteLink and LACSLink from the sample's folders), with a
+// chosen number of lookup interfaces; closed with z4close. For the tests
+// of the inquiry exports.
+#pragma once
+
+#include "tarnwick/tarnwick.h"
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "addon_fixture.h"
+#include "directory_fixture.h"
+#include "engine/address_lookup_interface.h"
+#include "exports/open_state.h"
+#include "testing/sample_tarnwick.h"
+
+namespace tarnwicktest {
+
+// The block of an inquiry over a sample inquiry: line 1 and 2, city, state,
+// ZIP and urbanization in their fields.
+inline ZIP4_PARM InquiryBlockOf(const testkit::SampleInquiry& q) {
+  ZIP4_PARM parm;
+  std::memset(&parm, 0, sizeof parm);
+  const auto put = [](char* field, std::size_t width, const std::string& text) {
+    std::memcpy(field, text.data(), std::min(width - 1, text.size()));
+  };
+  put(parm.iadl1, sizeof parm.iadl1, q.line1);
+  put(parm.iadl2, sizeof parm.iadl2, q.line2);
+  put(parm.ictyi, sizeof parm.ictyi, q.city);
+  put(parm.istai, sizeof parm.istai, q.state);
+  put(parm.izipc, sizeof parm.izipc, q.zip);
+  put(parm.iprurb, sizeof parm.iprurb, q.urbanization);
+  return parm;
+}
+
+class OpenedInquiryLibrary {
+ public:
+  struct Settings {
+    std::uint64_t seed = 7;
+    int interfaces = 1;
+    // ZIP Codes the directory lists as PO Box delivery zones.
+    std::vector<std::int32_t> poBoxZones;
+  };
+
+  explicit OpenedInquiryLibrary(const Settings& settings) {
+    testkit::SampleDescription description;
+    description.seed = settings.seed;
+    description.inquiriesPerKind = 2;
+    sample_ = testkit::WriteTarnwickSample(scope_.Work(), "data", description);
+    if (!settings.poBoxZones.empty()) WritePoBoxZones(settings.poBoxZones);
+    directory_ = sample_.folders.directory + "/";
+    dpv_ = sample_.folders.dpv + "/";
+    lacsLink_ = sample_.folders.lacsLink + "/";
+    suiteLink_ = sample_.folders.suiteLink + "/";
+    std::memset(&open_, 0, sizeof open_);
+    open_.config.address1 = directory_.c_str();
+    open_.config.dpvpath = dpv_.c_str();
+    open_.config.llkpath = lacsLink_.c_str();
+    open_.config.stelnkpath = suiteLink_.c_str();
+    open_.dpvflag = 'Y';
+    open_.llkflag = 'Y';
+    open_.rsvd2[Z4OPEN_RSVD2_TWSTELNK] = 'M';
+    open_.rsvd2[Z4OPEN_RSVD2_TWRDIFLAG] = 'Y';
+    open_.rsvd2[Z4OPEN_RSVD2_TWDPVMEMORY] = '2';
+    open_.rsvd2[Z4OPEN_RSVD2_TWTHREADS] = static_cast<char>('0' + settings.interfaces);
+    for (const std::size_t table : {Z4OPEN_RSVD2_TWDPVHSC, Z4OPEN_RSVD2_TWDPVHSV, Z4OPEN_RSVD2_TWDPVHSX,
+                                    Z4OPEN_RSVD2_TWDPVHSP, Z4OPEN_RSVD2_TWDPVHSU, Z4OPEN_RSVD2_TWDPVHSN,
+                                    Z4OPEN_RSVD2_TWDPVHST, Z4OPEN_RSVD2_TWDPVHSY, Z4OPEN_RSVD2_TWDPVHSD}) {
+      open_.rsvd2[table] = 'Y';
+    }
+    openCode_ = z4opencfg(&open_);
+    if (openCode_ == 0) GiveStateNames(settings.interfaces);
+  }
+  ~OpenedInquiryLibrary() { z4close(); }
+  OpenedInquiryLibrary(const OpenedInquiryLibrary&) = delete;
+  OpenedInquiryLibrary& operator=(const OpenedInquiryLibrary&) = delete;
+
+  int OpenCode() const { return openCode_; }
+  const testkit::TarnwickSample& Sample() const { return sample_; }
+  // The first inquiry of a kind; fails the test when the sample has none.
+  const testkit::SampleInquiry& InquiryOfKind(const std::string& kind) const {
+    for (const testkit::SampleInquiry& q : sample_.inquiries) {
+      if (q.kind == kind) return q;
+    }
+    ADD_FAILURE() << "no inquiry of kind " << kind;
+    return sample_.inquiries.front();
+  }
+
+ private:
+  // The state and special names the engines search, as the sample gives
+  // them (the open does not read them from the directory).
+  void GiveStateNames(int interfaces) {
+    const auto give = [this](vqm::AddressLookupInterface* lookup) {
+      if (lookup == nullptr) return;
+      lookup->stateNames = sample_.stateNames;
+      lookup->specialNames = sample_.specialNames;
+    };
+    if (interfaces > 1) {
+      for (int i = 1; i <= interfaces; ++i) give(PooledLookupInterface(i));
+      return;
+    }
+    vqm::AddressLookupInterface* single = AcquireLookupInterface(nullptr);
+    give(single);
+    if (single != nullptr) ReleaseLookupInterface(single);
+  }
+
+  void WritePoBoxZones(const std::vector<std::int32_t>& zips) {
+    std::ofstream out(sample_.folders.directory + "/pob/pobodz.txt", std::ios::binary);
+    for (const std::int32_t zip : zips) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%05d\r\n", static_cast<int>(zip));
+      out << text;
+    }
+  }
+
+  DirectoryScope scope_;
+  AddOnStateGuard addOns_;
+  testkit::TarnwickSample sample_;
+  std::string directory_, dpv_, lacsLink_, suiteLink_;
+  Z4OPEN_PARM open_{};
+  int openCode_ = -1;
+};
+
+}  // namespace tarnwicktest
