@@ -68,7 +68,7 @@ struct SampleOpenPaths {
   explicit SampleOpenPaths(const testkit::TarnwickSampleFolders& folders)
       : directory(folders.directory + "/"),
         dpv(folders.dpv + "/"),
-        suiteLink(folders.suiteLink),
+        suiteLink(folders.suiteLink + "/"),
         lacsLink(folders.lacsLink + "/") {}
   std::string directory;
   std::string dpv;
