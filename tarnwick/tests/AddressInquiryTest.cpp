@@ -19,6 +19,7 @@
 
 #include "engine/address_lookup_interface.h"
 #include "engine/deferred_reads.h"
+#include "engine/directory_interface.h"
 #include "engine/directory_lookups.h"
 #include "engine/library_directory.h"
 #include "engine/lookup_data.h"
@@ -30,14 +31,14 @@
 namespace tarnwicktest {
 namespace {
 
-std::string Zip4Of(const ZIP4_PARM& parm) {
+std::string BlockZip4(const ZIP4_PARM& parm) {
   const std::string zip = FieldText(parm.zipc);
   const std::string addon = FieldText(parm.addon);
   return addon.empty() ? zip : zip + "-" + addon;
 }
 
 // The ZIP+4 of answers.txt for the inquiry.
-std::string AnswerZip4(const testkit::TarnwickSample& sample, const testkit::SampleInquiry& q) {
+std::string AnswerFileZip4(const testkit::TarnwickSample& sample, const testkit::SampleInquiry& q) {
   std::istringstream in(sample.answerText);
   std::string line;
   for (const testkit::SampleInquiry& each : sample.inquiries) {
@@ -52,7 +53,7 @@ std::string AnswerZip4(const testkit::TarnwickSample& sample, const testkit::Sam
 }
 
 // The lines of an inquiry as z4adrmultiplelinesinq takes them.
-std::string TextLinesOf(const testkit::SampleInquiry& q) {
+std::string InquiryTextLines(const testkit::SampleInquiry& q) {
   std::string lines = q.city + " " + q.state + " " + q.zip;
   lines.push_back('\0');
   lines += q.line1;
@@ -60,7 +61,21 @@ std::string TextLinesOf(const testkit::SampleInquiry& q) {
   return lines;
 }
 
+// The library as before any open: not closed, no directory.
+class NeverOpenedScope {
+ public:
+  NeverOpenedScope() : closed_(LibraryClosed()) { SetLibraryClosed(false); }
+  ~NeverOpenedScope() { SetLibraryClosed(closed_); }
+  NeverOpenedScope(const NeverOpenedScope&) = delete;
+  NeverOpenedScope& operator=(const NeverOpenedScope&) = delete;
+
+ private:
+  bool closed_;
+};
+
 TEST(AddressInquiryTest, AnInquiryBeforeAnyOpenAnswers2AndSaysTheDirectoryIsNotLoaded) {
+  const NeverOpenedScope never;
+  ASSERT_EQ(CurrentDirectoryInterface(), nullptr);
   ZIP4_PARM parm;
   std::memset(&parm, 0, sizeof parm);
   testing::internal::CaptureStdout();
@@ -76,6 +91,7 @@ TEST(AddressInquiryTest, AnInquiryBeforeAnyOpenAnswers2AndSaysTheDirectoryIsNotL
 // inquiry counted.
 TEST(AddressInquiryTest, AReloadThatDoesNotEndOrAFailureInsideEndsTheInquiry) {
   const DirectoryStateScope scope;
+  const NeverOpenedScope never;
   const auto saved = directoryReloadSleep;
   std::uint8_t buffer[1];
   LoadedFileTable.Register(buffer, DeferredRead{});
@@ -98,17 +114,17 @@ TEST(AddressInquiryTest, PoBoxAndStreetInquiriesGetTheZip4OfTheirAnswers) {
     const testkit::SampleInquiry& q = library.InquiryOfKind(kind);
     ZIP4_PARM parm = InquiryBlockOf(q);
     ASSERT_EQ(z4adrinq(&parm), 0) << kind;
-    EXPECT_EQ(Zip4Of(parm), AnswerZip4(library.Sample(), q)) << kind << ": " << q.line1;
+    EXPECT_EQ(BlockZip4(parm), AnswerFileZip4(library.Sample(), q)) << kind << ": " << q.line1;
     // The same through text lines, and through an empty first text the
     // block's own fields.
     ZIP4_PARM lines = InquiryBlockOf(q);
     std::memset(lines.iadl1, 0, sizeof lines.iadl1);
-    const std::string text = TextLinesOf(q);
+    const std::string text = InquiryTextLines(q);
     ASSERT_EQ(z4adrmultiplelinesinq(&lines, text.data(), 2), 0) << kind;
-    EXPECT_EQ(Zip4Of(lines), Zip4Of(parm)) << kind;
+    EXPECT_EQ(BlockZip4(lines), BlockZip4(parm)) << kind;
     ZIP4_PARM fields = InquiryBlockOf(q);
     ASSERT_EQ(z4adrmultiplelinesinq(&fields, "\0", 1), 0) << kind;
-    EXPECT_EQ(Zip4Of(fields), Zip4Of(parm)) << kind;
+    EXPECT_EQ(BlockZip4(fields), BlockZip4(parm)) << kind;
   }
 }
 
@@ -117,7 +133,7 @@ TEST(AddressInquiryTest, ACountOfZeroStoresNoLine) {
   ASSERT_EQ(library.OpenCode(), 0);
   const testkit::SampleInquiry& q = library.InquiryOfKind("pobox");
   ZIP4_PARM parm = InquiryBlockOf(q);
-  const std::string text = TextLinesOf(q);
+  const std::string text = InquiryTextLines(q);
   ASSERT_EQ(z4adrmultiplelinesinq(&parm, text.data(), 0), 0);
   const std::shared_ptr<vqm::LookupData> last = LastLookupData();
   ASSERT_NE(last, nullptr);
@@ -135,12 +151,12 @@ TEST(AddressInquiryTest, TheSameLastLineOnOneInterfaceReusesThePreviousCityAndSt
   ZIP4_PARM second = InquiryBlockOf(q);
   ASSERT_EQ(z4adrinq(&second), 0);
   EXPECT_EQ(LastLookupData()->lastLineReused, 1);
-  EXPECT_EQ(Zip4Of(second), Zip4Of(first));
+  EXPECT_EQ(BlockZip4(second), BlockZip4(first));
   EXPECT_EQ(FieldText(second.dctya), FieldText(first.dctya));
   EXPECT_EQ(FieldText(second.dlast), FieldText(first.dlast));
   // Text lines never reuse it, and the inquiry after them has nothing to
   // reuse.
-  const std::string text = TextLinesOf(q);
+  const std::string text = InquiryTextLines(q);
   ZIP4_PARM lines = InquiryBlockOf(q);
   ASSERT_EQ(z4adrmultiplelinesinq(&lines, text.data(), 2), 0);
   EXPECT_EQ(LastLookupData()->lastLineReused, 0);

@@ -11,23 +11,23 @@
 
 namespace {
 
-constexpr std::int32_t kCity = 7;
-constexpr std::int32_t kState = 3;
+constexpr std::int32_t kCaseCity = 7;
+constexpr std::int32_t kCaseState = 3;
 
 // The city's ZIP Codes of a case; any other city has none.
-CityZipCollector ZipsOf(std::vector<std::int32_t> zips) {
+CityZipCollector CityZipsOfCase(std::vector<std::int32_t> zips) {
   return [zips](std::int32_t city, std::int32_t state) {
-    return city == kCity && state == kState ? zips : std::vector<std::int32_t>{};
+    return city == kCaseCity && state == kCaseState ? zips : std::vector<std::int32_t>{};
   };
 }
 
-FiveDigitFacts CheckedA1(int retcc, std::int32_t zip) {
+FiveDigitFacts CheckedNoZip4Facts(int retcc, std::int32_t zip) {
   FiveDigitFacts f;
   f.check = true;
   f.footnoteA1 = true;
   f.retcc = retcc;
-  f.stateNumber = kState;
-  f.cityNumber = kCity;
+  f.stateNumber = kCaseState;
+  f.cityNumber = kCaseCity;
   f.resultZip = zip;
   f.resultCity = "PITTSBURGH";
   f.inputCity = "PITTSBURGH";
@@ -42,40 +42,40 @@ TEST(FiveDigitIndicatorTest, WithTheCheckOnTheCitysZipCodesDecide) {
     char indicator;
     std::int32_t newZip;
   };
-  FiveDigitFacts noState = CheckedA1(21, 15201);
+  FiveDigitFacts noState = CheckedNoZip4Facts(21, 15201);
   noState.stateNumber = 0;
-  FiveDigitFacts otherName = CheckedA1(21, 0);
+  FiveDigitFacts otherName = CheckedNoZip4Facts(21, 0);
   otherName.inputCity = "PITTSBURG";
-  FiveDigitFacts noResultCity = CheckedA1(21, 0);
+  FiveDigitFacts noResultCity = CheckedNoZip4Facts(21, 0);
   noResultCity.resultCity.clear();
-  FiveDigitFacts cityUnknown = CheckedA1(21, 15201);
+  FiveDigitFacts cityUnknown = CheckedNoZip4Facts(21, 15201);
   cityUnknown.cityNumber = -1;
   cityUnknown.lastLineZip = 15201;
   FiveDigitFacts cityUnknownOtherZip = cityUnknown;
   cityUnknownOtherZip.lastLineZip = 15202;
-  FiveDigitFacts cityZero = CheckedA1(21, 15201);
+  FiveDigitFacts cityZero = CheckedNoZip4Facts(21, 15201);
   cityZero.cityNumber = 0;
   const Case cases[] = {
-      {"listed ZIP of a city with several", CheckedA1(21, 15203), {15201, 15203, 15210}, 'Y', 0},
-      {"retcc 10 counts as 21", CheckedA1(10, 15203), {15201, 15203}, 'Y', 0},
-      {"retcc 11 counts as 21", CheckedA1(11, 15203), {15201, 15203}, 'Y', 0},
-      {"ZIP not of the city", CheckedA1(21, 15205), {15201, 15203}, 'N', 0},
-      {"ZIP below the first", CheckedA1(21, 15100), {15201, 15100}, 'N', 0},
-      {"no result ZIP", CheckedA1(21, 0), {15201, 15203}, 'N', 0},
-      {"one ZIP, same city name: it becomes the result's", CheckedA1(21, 0), {15222}, 'Y', 15222},
+      {"listed ZIP of a city with several", CheckedNoZip4Facts(21, 15203), {15201, 15203, 15210}, 'Y', 0},
+      {"retcc 10 counts as 21", CheckedNoZip4Facts(10, 15203), {15201, 15203}, 'Y', 0},
+      {"retcc 11 counts as 21", CheckedNoZip4Facts(11, 15203), {15201, 15203}, 'Y', 0},
+      {"ZIP not of the city", CheckedNoZip4Facts(21, 15205), {15201, 15203}, 'N', 0},
+      {"ZIP below the first", CheckedNoZip4Facts(21, 15100), {15201, 15100}, 'N', 0},
+      {"no result ZIP", CheckedNoZip4Facts(21, 0), {15201, 15203}, 'N', 0},
+      {"one ZIP, same city name: it becomes the result's", CheckedNoZip4Facts(21, 0), {15222}, 'Y', 15222},
       {"one ZIP, another city name", otherName, {15222}, 'N', 0},
       {"one ZIP, no result city", noResultCity, {15222}, 'N', 0},
-      {"a city without ZIP Codes", CheckedA1(21, 15201), {}, 'N', 0},
+      {"a city without ZIP Codes", CheckedNoZip4Facts(21, 15201), {}, 'N', 0},
       {"no state", noState, {15201, 15203}, 'N', 0},
       {"city unknown, the input ZIP", cityUnknown, {}, 'Y', 0},
       {"city unknown, another ZIP", cityUnknownOtherZip, {}, 'N', 0},
       {"city number 0", cityZero, {15201}, 'N', 0},
-      {"retcc 22 with a ZIP", CheckedA1(22, 15201), {}, 'Y', 0},
-      {"retcc 22 without", CheckedA1(22, 0), {}, 'N', 0},
-      {"another retcc", CheckedA1(31, 15201), {15201, 15203}, 'N', 0},
+      {"retcc 22 with a ZIP", CheckedNoZip4Facts(22, 15201), {}, 'Y', 0},
+      {"retcc 22 without", CheckedNoZip4Facts(22, 0), {}, 'N', 0},
+      {"another retcc", CheckedNoZip4Facts(31, 15201), {15201, 15203}, 'N', 0},
   };
   for (const Case& c : cases) {
-    const FiveDigitAnswer answer = DecideFiveDigitIndicator(c.facts, ZipsOf(c.cityZips));
+    const FiveDigitAnswer answer = DecideFiveDigitIndicator(c.facts, CityZipsOfCase(c.cityZips));
     EXPECT_EQ(answer.indicator, c.indicator) << c.name;
     EXPECT_EQ(answer.newZip, c.newZip) << c.name;
   }

@@ -17,21 +17,21 @@
 
 namespace {
 
-constexpr int kOptionDpv = 34;
-constexpr int kOptionSuiteLink = 52;
+constexpr int kAnswersDpvOption = 34;
+constexpr int kAnswersSuiteLinkOption = 52;
 
-ZIP4_PARM MarkedBlock() {
+ZIP4_PARM MarkedInquiryBlock() {
   ZIP4_PARM parm;
   std::memset(&parm, '@', sizeof parm);
   return parm;
 }
 
-std::string TailText(const ZIP4_PARM& parm, std::size_t index, std::size_t length) {
+std::string InquiryTailText(const ZIP4_PARM& parm, std::size_t index, std::size_t length) {
   return std::string(parm.rsvd4 + index, length);
 }
 
 // A result with n footnote codes of its own.
-LookupResult ResultWithFootnotes(int n) {
+LookupResult ResultWithFootnoteCodes(int n) {
   static const char* const kCodes[] = {"AA", "A1", "BB", "CC", "N1", "M1", "M3", "P1", "P3", "RR", "R1", "F1"};
   LookupResult result;
   for (int i = 0; i < n; ++i) result.dpvFootnotes.Add(kCodes[i]);
@@ -39,19 +39,19 @@ LookupResult ResultWithFootnotes(int n) {
 }
 
 TEST(InquiryAnswersTest, TheDpvFootnotesEndBeforeTheCallersSwitches) {
-  tarnwicktest::OptionScope dpv(kOptionDpv, 1);
+  tarnwicktest::OptionScope dpv(kAnswersDpvOption, 1);
   struct Case {
     int codes;
     std::size_t written;
   };
   for (const Case c : {Case{12, 10}, Case{5, 10}, Case{2, 4}, Case{0, 2}}) {
-    ZIP4_PARM parm = MarkedBlock();
+    ZIP4_PARM parm = MarkedInquiryBlock();
     parm.rsvd4[Z4_RSVD4_CAND_LIST] = 'Y';
     parm.rsvd4[Z4_RSVD4_ASK_HSC] = 'Y';
     parm.rsvd4[Z4_RSVD4_ASK_HSV] = 'Y';
-    const LookupResult result = ResultWithFootnotes(c.codes);
+    const LookupResult result = ResultWithFootnoteCodes(c.codes);
     WriteDpvAnswers(parm, result);
-    const std::string footnotes = TailText(parm, Z4_RSVD4_DPV_FOOT, Z4_TARNWICK_DPV_FOOT_ROOM);
+    const std::string footnotes = InquiryTailText(parm, Z4_RSVD4_DPV_FOOT, Z4_TARNWICK_DPV_FOOT_ROOM);
     EXPECT_EQ(footnotes.find('@'), c.written == 10 ? std::string::npos : c.written) << c.codes << " " << footnotes;
     if (c.codes == 0) {
       EXPECT_EQ(footnotes.substr(0, 2), "A1");
@@ -66,7 +66,7 @@ TEST(InquiryAnswersTest, TheDpvFootnotesEndBeforeTheCallersSwitches) {
 }
 
 TEST(InquiryAnswersTest, TheDpvLettersGoToTheirPlacesAndTheNumbersOnlyAfterAYes) {
-  tarnwicktest::OptionScope dpv(kOptionDpv, 1);
+  tarnwicktest::OptionScope dpv(kAnswersDpvOption, 1);
   LookupResult result;
   result.dpv.bytes[DpvDetailRecord::kConfirmation] = 'D';
   result.dpv.bytes[DpvDetailRecord::kHscResult] = 'N';
@@ -78,7 +78,7 @@ TEST(InquiryAnswersTest, TheDpvLettersGoToTheirPlacesAndTheNumbersOnlyAfterAYes)
   result.dpv.bytes[DpvDetailRecord::kConfirmationCopy] = 'R';
   result.dpv.bytes[DpvDetailRecord::kHsdResult] = 'Y';
   result.rdiIndicator = 'N';
-  ZIP4_PARM parm = MarkedBlock();
+  ZIP4_PARM parm = MarkedInquiryBlock();
   WriteDpvAnswers(parm, result);
   EXPECT_EQ(parm.rsvd4[Z4_RSVD4_DPV_IND], 'D');
   EXPECT_EQ(parm.rsvd4[Z4_RSVD4_DPV_CMRA], 'N');
@@ -93,14 +93,14 @@ TEST(InquiryAnswersTest, TheDpvLettersGoToTheirPlacesAndTheNumbersOnlyAfterAYes)
   std::memcpy(&value, parm.rsvd4 + Z4_RSVD4_DPV_HSR, sizeof value);
   EXPECT_EQ(value, 'C');
   // 3618 is 'N': the no-delivery-days number stays the caller's.
-  EXPECT_EQ(TailText(parm, Z4_RSVD4_DPV_NDD_FLAG, 2), "@@");
+  EXPECT_EQ(InquiryTailText(parm, Z4_RSVD4_DPV_NDD_FLAG, 2), "@@");
 }
 
 TEST(InquiryAnswersTest, ClosedModulesWriteNothing) {
   tarnwicktest::SavedOptions saved;
-  for (const int option : {kOptionDpv, 40, 41, kOptionSuiteLink, 67}) lookupOptions.Set(option, 0);
-  const LookupResult result = ResultWithFootnotes(3);
-  ZIP4_PARM parm = MarkedBlock();
+  for (const int option : {kAnswersDpvOption, 40, 41, kAnswersSuiteLinkOption, 67}) lookupOptions.Set(option, 0);
+  const LookupResult result = ResultWithFootnoteCodes(3);
+  ZIP4_PARM parm = MarkedInquiryBlock();
   const ZIP4_PARM before = parm;
   WriteDpvAnswers(parm, result);
   WriteSuiteLinkAnswers(parm, result);
@@ -109,13 +109,13 @@ TEST(InquiryAnswersTest, ClosedModulesWriteNothing) {
 }
 
 TEST(InquiryAnswersTest, TheSuiteLinkCodeAndIndicatorAreTheResults) {
-  tarnwicktest::OptionScope suiteLink(kOptionSuiteLink, 1);
+  tarnwicktest::OptionScope suiteLink(kAnswersSuiteLinkOption, 1);
   LookupResult result;
   std::memcpy(&result.suiteLinkCodes[LookupResult::kSuiteLinkReturnCode], "A ", 2);
   result.suiteLinkCodes[LookupResult::kSuiteLinkIndicator] = 'Y';
-  ZIP4_PARM parm = MarkedBlock();
+  ZIP4_PARM parm = MarkedInquiryBlock();
   WriteSuiteLinkAnswers(parm, result);
-  EXPECT_EQ(TailText(parm, Z4_RSVD4_STELNK_CODE, 3), "A @");
+  EXPECT_EQ(InquiryTailText(parm, Z4_RSVD4_STELNK_CODE, 3), "A @");
   EXPECT_EQ(parm.rsvd4[Z4_RSVD4_STELNK_IND], 'Y');
 }
 
@@ -124,10 +124,10 @@ TEST(InquiryAnswersTest, TheFlagBytesAreOnlyEverSet) {
   data.result.SetDpvStepFlag(1);
   data.countWord = 0;
   data.secondFlag = 1;
-  ZIP4_PARM parm = MarkedBlock();
+  ZIP4_PARM parm = MarkedInquiryBlock();
   parm.rsvd4[Z4_RSVD4_COUNT_SET] = 'Y';
   WriteLookupFlags(parm, data);
-  EXPECT_EQ(TailText(parm, Z4_RSVD4_DPV_STEP, 4), "YYY@");
+  EXPECT_EQ(InquiryTailText(parm, Z4_RSVD4_DPV_STEP, 4), "YYY@");
 }
 
 TEST(InquiryAnswersTest, TheSingleMatchByteWantsCategory18WithoutAListAndAnExactRetcc) {
@@ -144,7 +144,7 @@ TEST(InquiryAnswersTest, TheSingleMatchByteWantsCategory18WithoutAListAndAnExact
     LookupResult result;
     result.matchQuality = c.category;
     result.listedZipFlag = c.listed;
-    ZIP4_PARM parm = MarkedBlock();
+    ZIP4_PARM parm = MarkedInquiryBlock();
     parm.retcc = c.retcc;
     WriteSingleMatchByte(parm, result);
     EXPECT_EQ(parm.rsvd4[Z4_RSVD4_SINGLE_MATCH], c.answer) << c.category << " " << int(c.listed) << " " << int(c.retcc);

@@ -14,29 +14,29 @@
 
 namespace {
 
-ZIP4_PARM EmptyBlock() {
+ZIP4_PARM EmptyInquiryBlock() {
   ZIP4_PARM parm;
   std::memset(&parm, 0, sizeof parm);
   return parm;
 }
 
 template <std::size_t N>
-void Put(char (&field)[N], const std::string& text) {
+void PutField(char (&field)[N], const std::string& text) {
   std::memset(field, 0, N);
   std::memcpy(field, text.data(), std::min(N, text.size()));
 }
 
-std::vector<std::string> StoredLines(const vqm::LookupData& data) {
+std::vector<std::string> StoredInputLines(const vqm::LookupData& data) {
   std::vector<std::string> lines;
   for (int i = 0; i < data.lines.count; ++i) lines.push_back(data.lines.LineText(i));
   return lines;
 }
 
 TEST(InquiryInputTest, AFieldIsReadWithinItsWidthWithOrWithoutATerminator) {
-  ZIP4_PARM parm = EmptyBlock();
+  ZIP4_PARM parm = EmptyInquiryBlock();
   // 51 letters fill iadl1 without a terminator; iadl2 follows at once.
   std::memset(parm.iadl1, 'A', sizeof parm.iadl1);
-  Put(parm.iadl2, "123 MAIN ST");
+  PutField(parm.iadl2, "123 MAIN ST");
   EXPECT_EQ(FieldText(parm.iadl1), std::string(51, 'A'));
   EXPECT_EQ(FieldText(parm.iadl2), "123 MAIN ST");
   std::memset(parm.istai, 'X', sizeof parm.istai);
@@ -58,38 +58,38 @@ TEST(InquiryInputTest, TheLastLineJoinsTheFilledCityStateAndZipFields) {
       {"", "", "", ""},
   };
   for (const Case& c : cases) {
-    ZIP4_PARM parm = EmptyBlock();
-    Put(parm.ictyi, c.city);
-    Put(parm.istai, c.state);
-    Put(parm.izipc, c.zip);
+    ZIP4_PARM parm = EmptyInquiryBlock();
+    PutField(parm.ictyi, c.city);
+    PutField(parm.istai, c.state);
+    PutField(parm.izipc, c.zip);
     EXPECT_EQ(BuildLastLineText(parm), c.line) << c.city << "|" << c.state << "|" << c.zip;
   }
 }
 
 TEST(InquiryInputTest, TheBlockLinesComeLastLineFirstEachCutAndWithoutANoBreakSpace) {
-  ZIP4_PARM parm = EmptyBlock();
-  Put(parm.iadl1, "123 MAIN ST");
-  Put(parm.iadl2, "ACME INC");
-  Put(parm.iadl3, "APT\xA0" "4");
-  Put(parm.iprurb, "URB LAS GLADIOLAS");
+  ZIP4_PARM parm = EmptyInquiryBlock();
+  PutField(parm.iadl1, "123 MAIN ST");
+  PutField(parm.iadl2, "ACME INC");
+  PutField(parm.iadl3, "APT\xA0" "4");
+  PutField(parm.iprurb, "URB LAS GLADIOLAS");
   vqm::LookupData data;
   AddParmInputLines(data.lines, parm, "PITTSBURGH PA 15201");
-  EXPECT_EQ(StoredLines(data),
+  EXPECT_EQ(StoredInputLines(data),
             (std::vector<std::string>{"PITTSBURGH PA 15201", "APT 4", "123 MAIN ST", "URB LAS GLADIOLAS", "ACME INC"}));
 
   // A last line longer than 66 characters keeps its first 66.
   vqm::LookupData longLine;
-  AddParmInputLines(longLine.lines, EmptyBlock(), std::string(70, 'B'));
+  AddParmInputLines(longLine.lines, EmptyInquiryBlock(), std::string(70, 'B'));
   ASSERT_EQ(longLine.lines.count, 1);
   EXPECT_EQ(longLine.lines.LineText(0).size(), 66u);
 }
 
 TEST(InquiryInputTest, EmptyBlockFieldsAddNoLine) {
-  ZIP4_PARM parm = EmptyBlock();
-  Put(parm.iadl1, "PO BOX 12");
+  ZIP4_PARM parm = EmptyInquiryBlock();
+  PutField(parm.iadl1, "PO BOX 12");
   vqm::LookupData data;
   AddParmInputLines(data.lines, parm, "");
-  EXPECT_EQ(StoredLines(data), (std::vector<std::string>{"PO BOX 12"}));
+  EXPECT_EQ(StoredInputLines(data), (std::vector<std::string>{"PO BOX 12"}));
 }
 
 TEST(InquiryInputTest, TextLinesAreTakenUpToTheirCount) {
@@ -107,7 +107,7 @@ TEST(InquiryInputTest, TextLinesAreTakenUpToTheirCount) {
   for (const Case& c : cases) {
     vqm::LookupData data;
     AddTextLines(data.lines, texts, c.count);
-    EXPECT_EQ(StoredLines(data), c.lines) << c.count;
+    EXPECT_EQ(StoredInputLines(data), c.lines) << c.count;
   }
 }
 
@@ -128,11 +128,11 @@ TEST(InquiryInputTest, TheInputPresenceFlagsFollowTheBlockAndTheStoredLines) {
       {"no city, state or ZIP", 1, "", "", "1 A ST", "", 0, 0, 1, 1},
   };
   for (const Case& c : cases) {
-    ZIP4_PARM parm = EmptyBlock();
-    Put(parm.iprurb, c.urbanization);
-    Put(parm.iadl3, c.line3);
-    Put(parm.iadl1, c.line1);
-    Put(parm.izipc, c.zip);
+    ZIP4_PARM parm = EmptyInquiryBlock();
+    PutField(parm.iprurb, c.urbanization);
+    PutField(parm.iadl3, c.line3);
+    PutField(parm.iadl1, c.line1);
+    PutField(parm.izipc, c.zip);
     vqm::LookupData data;
     for (int i = 0; i < c.lines; ++i) {
       std::string line = "LINE " + std::to_string(i);

@@ -17,14 +17,14 @@
 
 namespace {
 
-ZIP4_PARM BlockWith(std::initializer_list<std::pair<std::size_t, char>> bytes) {
+ZIP4_PARM SwitchBlockWith(std::initializer_list<std::pair<std::size_t, char>> bytes) {
   ZIP4_PARM parm;
   std::memset(&parm, 0, sizeof parm);
   for (const auto& [index, value] : bytes) parm.rsvd4[index] = value;
   return parm;
 }
 
-void SetOptions(std::initializer_list<int> positions, std::uint8_t value) {
+void SetOptionPositions(std::initializer_list<int> positions, std::uint8_t value) {
   for (const int position : positions) lookupOptions.Set(position, value);
 }
 
@@ -32,8 +32,8 @@ TEST(InquirySwitchesTest, EachInterfaceKeepsTheSwitchesOfItsOwnInquiry) {
   vqm::AddressLookupInterface first(0, 0);
   vqm::AddressLookupInterface second(0, 0);
   LookupResult result;
-  const ZIP4_PARM on = BlockWith({{Z4_RSVD4_CAND_LIST, 'Y'}, {Z4_RSVD4_ALT_ORDER, 'Y'}, {Z4_RSVD4_ZIP5_CHECK, 'Y'}});
-  const ZIP4_PARM off = BlockWith({{Z4_RSVD4_CAND_LIST, 'N'}, {Z4_RSVD4_ALT_ORDER, ' '}});
+  const ZIP4_PARM on = SwitchBlockWith({{Z4_RSVD4_CAND_LIST, 'Y'}, {Z4_RSVD4_ALT_ORDER, 'Y'}, {Z4_RSVD4_ZIP5_CHECK, 'Y'}});
+  const ZIP4_PARM off = SwitchBlockWith({{Z4_RSVD4_CAND_LIST, 'N'}, {Z4_RSVD4_ALT_ORDER, ' '}});
   ApplyInquirySwitches(on, first, result);
   ApplyInquirySwitches(off, second, result);
   EXPECT_TRUE(first.candidateList);
@@ -43,7 +43,7 @@ TEST(InquirySwitchesTest, EachInterfaceKeepsTheSwitchesOfItsOwnInquiry) {
   EXPECT_FALSE(second.alternateOrder);
   EXPECT_FALSE(second.fiveDigitCheck);
   // Byte 3572 is the standardization switch, not the alternate order.
-  const ZIP4_PARM standardize = BlockWith({{Z4_RSVD4_ABCTY_PREF, 'Y'}});
+  const ZIP4_PARM standardize = SwitchBlockWith({{Z4_RSVD4_ABCTY_PREF, 'Y'}});
   ApplyInquirySwitches(standardize, first, result);
   EXPECT_FALSE(first.alternateOrder);
   EXPECT_EQ(first.standardizationSwitch, 1);
@@ -53,7 +53,7 @@ TEST(InquirySwitchesTest, EachInterfaceKeepsTheSwitchesOfItsOwnInquiry) {
 
 TEST(InquirySwitchesTest, TheDpvSwitchTurnsDpvOffOrTakesTheTableRequestsOfOpenTables) {
   tarnwicktest::SavedOptions saved;
-  SetOptions({53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 73}, 1);
+  SetOptionPositions({53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 73}, 1);
   lookupOptions.Set(57, 0);
   vqm::AddressLookupInterface lookup(0, 0);
   struct Case {
@@ -68,7 +68,7 @@ TEST(InquirySwitchesTest, TheDpvSwitchTurnsDpvOffOrTakesTheTableRequestsOfOpenTa
       {"any other value leaves the requests as they are", ' ', 1, false},
   };
   for (const Case& c : cases) {
-    ZIP4_PARM parm = BlockWith({{Z4_RSVD4_DPV_SWITCH, c.dpv}});
+    ZIP4_PARM parm = SwitchBlockWith({{Z4_RSVD4_DPV_SWITCH, c.dpv}});
     for (const std::size_t ask : {Z4_RSVD4_ASK_HSC, Z4_RSVD4_ASK_HSV, Z4_RSVD4_ASK_HSX, Z4_RSVD4_ASK_HSP,
                                   Z4_RSVD4_ASK_HSU, Z4_RSVD4_ASK_HSN, Z4_RSVD4_ASK_HST, Z4_RSVD4_ASK_HSY,
                                   Z4_RSVD4_ASK_HSR, Z4_RSVD4_ASK_HSD}) {
@@ -87,7 +87,7 @@ TEST(InquirySwitchesTest, TheDpvSwitchTurnsDpvOffOrTakesTheTableRequestsOfOpenTa
     // The RDI tables are asked unless the byte says 'N'.
     EXPECT_EQ(result.dpv.rdiRequested, c.requested) << c.name;
   }
-  ZIP4_PARM noRdi = BlockWith({{Z4_RSVD4_DPV_SWITCH, 'Y'}, {Z4_RSVD4_RDI_FLAG, 'N'}});
+  ZIP4_PARM noRdi = SwitchBlockWith({{Z4_RSVD4_DPV_SWITCH, 'Y'}, {Z4_RSVD4_RDI_FLAG, 'N'}});
   LookupResult result;
   ApplyInquirySwitches(noRdi, lookup, result);
   EXPECT_FALSE(result.dpv.rdiRequested);
@@ -114,15 +114,15 @@ TEST(InquirySwitchesTest, SuiteLinkAndLacsLinkFollowTheirOptionsAndBytes) {
       {"LACSLink open and not 'N' keeps it on", false, true, ' ', 'Y', 1, 0, 1},
   };
   for (const Case& c : cases) {
-    SetOptions({52, 67}, 0);
-    SetOptions({40, 41}, 0);
+    SetOptionPositions({52, 67}, 0);
+    SetOptionPositions({40, 41}, 0);
     if (c.suiteLinkOpen) lookupOptions.Set(52, 1);
     if (c.lacsLinkOpen) lookupOptions.Set(41, 1);
     vqm::AddressLookupInterface lookup(0, 0);
     lookup.suiteLinkThisCall = c.suiteLinkBefore;
     lookup.lacsLinkThisCall = 0;
     LookupResult result;
-    ApplyInquirySwitches(BlockWith({{Z4_RSVD4_STELNK_ON, c.suiteLinkByte}, {Z4_RSVD4_LLK_OFF, c.lacsLinkByte}}),
+    ApplyInquirySwitches(SwitchBlockWith({{Z4_RSVD4_STELNK_ON, c.suiteLinkByte}, {Z4_RSVD4_LLK_OFF, c.lacsLinkByte}}),
                          lookup, result);
     EXPECT_EQ(lookup.suiteLinkThisCall, c.suiteLink) << c.name;
     EXPECT_EQ(lookup.lacsLinkThisCall, c.lacsLink) << c.name;

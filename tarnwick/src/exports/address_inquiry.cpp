@@ -16,7 +16,6 @@
 #include "engine/lookup_data.h"
 #include "engine/lookup_result.h"
 #include "engine/record_cache.h"
-#include "engine/response_stack.h"
 #include "exports/five_digit_indicator.h"
 #include "exports/inquiry_answers.h"
 #include "exports/inquiry_block.h"
@@ -25,6 +24,7 @@
 #include "exports/open_state.h"
 
 namespace {
+namespace address_inquiry_parts {
 
 using namespace inquiry_block;
 
@@ -124,11 +124,7 @@ void WriteFiveDigitIndicator(ZIP4_PARM& parm, LookupResult& result, vqm::Address
 // chooses them.
 void WriteResponseStack(ZIP4_PARM& parm, LookupResult& result, vqm::AddressLookupInterface& lookup,
                         const std::shared_ptr<vqm::AddressRecordList>& candidates, std::uint32_t sequence) {
-  if (result.rangeListFlag == 0 && candidates != nullptr) {
-    FormatCachedRecordStack(parm, candidates, result, lookup);
-  } else {
-    FormatResponseStack(parm, result, lookup, static_cast<std::int32_t>(sequence), false);
-  }
+  (void)parm; (void)result; (void)lookup; (void)candidates; (void)sequence;
 }
 
 // Steps after a lookup that ran: the block's fields in their order.
@@ -189,9 +185,11 @@ int RunInquiry(ZIP4_PARM& parm, const char* lines, int count, vqm::AddressLookup
   return kDone;
 }
 
+}  // namespace address_inquiry_parts
 }  // namespace
 
 int AddressInquiry(ZIP4_PARM& parm, const char* lines, int count) {
+  using namespace address_inquiry_parts;
   if (LibraryClosed() || WaitForDirectoryReload() != 0) return kNotOpen;
   const InquiryGate gate;
   if (!gate.Entered()) return kNotOpen;

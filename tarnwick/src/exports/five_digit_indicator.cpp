@@ -13,6 +13,7 @@
 #include "exports/inquiry_input.h"
 
 namespace {
+namespace five_digit_parts {
 
 constexpr int kRetccNoZip4 = 10;
 constexpr int kRetccNoZip4Other = 11;
@@ -47,9 +48,11 @@ char FromCity(const FiveDigitFacts& f, const CityZipCollector& cityZips, std::in
   return 'N';
 }
 
+}  // namespace five_digit_parts
 }  // namespace
 
 std::vector<std::int32_t> CollectDirectoryCityZips(std::int32_t city, std::int32_t state) {
+  using namespace five_digit_parts;
   ZipIndexList list;
   std::vector<std::int32_t> zips;
   if (DirectoryImageAccessors::CollectCityZips(list, city, state) < 0) return zips;
@@ -58,6 +61,7 @@ std::vector<std::int32_t> CollectDirectoryCityZips(std::int32_t city, std::int32
 }
 
 FiveDigitAnswer DecideFiveDigitIndicator(const FiveDigitFacts& f, const CityZipCollector& cityZips) {
+  using namespace five_digit_parts;
   FiveDigitAnswer answer;
   if (f.check && f.footnoteA1) {
     if (f.retcc == kRetccCityZip || f.retcc == kRetccNoZip4 || f.retcc == kRetccNoZip4Other) {

@@ -13,6 +13,7 @@
 #include "exports/inquiry_block.h"
 
 namespace {
+namespace inquiry_answer_parts {
 
 using namespace inquiry_block;
 
@@ -39,15 +40,18 @@ void SetWhen(ZIP4_PARM& parm, std::size_t index, bool on) {
   if (on) Tail(parm, index) = 'Y';
 }
 
+}  // namespace inquiry_answer_parts
 }  // namespace
 
 void WriteSingleMatchByte(ZIP4_PARM& parm, const LookupResult& result) {
+  using namespace inquiry_answer_parts;
   const bool exact = parm.retcc == kRetccExact || parm.retcc == kRetccBlank;
   const bool single = result.matchQuality == kSingleMatchCategory && result.listedZipFlag == 0 && exact;
   Tail(parm, Z4_RSVD4_SINGLE_MATCH) = YesNo(single);
 }
 
 void WritePoBoxOnly(ZIP4_PARM& parm, vqm::LookupData& data) {
+  using namespace inquiry_answer_parts;
   const std::int32_t zip = data.result.assignedCodes.zip;
   if (zip <= 0) return;
   const bool only = IsPoBoxDeliveryZoneZip(zip);
@@ -56,6 +60,7 @@ void WritePoBoxOnly(ZIP4_PARM& parm, vqm::LookupData& data) {
 }
 
 void WriteLookupFlags(ZIP4_PARM& parm, const vqm::LookupData& data) {
+  using namespace inquiry_answer_parts;
   SetWhen(parm, Z4_RSVD4_DPV_STEP, data.result.GetDpvStepFlag() != 0);
   SetWhen(parm, Z4_RSVD4_COUNT_SET, data.countWord != 0);
   SetWhen(parm, Z4_RSVD4_DATA_FLAG2, data.secondFlag != 0);
@@ -63,11 +68,13 @@ void WriteLookupFlags(ZIP4_PARM& parm, const vqm::LookupData& data) {
 }
 
 void WriteLacsLinkAnswers(ZIP4_PARM& parm, const LookupResult& result) {
+  using namespace inquiry_answer_parts;
   if (!OptionSet(kOptionLacsLinkInMemory) && !OptionSet(kOptionLacsLinkOnDisk)) return;
   FillLacsLinkCodes(result, parm.rsvd4 + Z4_RSVD4_LLK_IND, parm.rsvd4 + Z4_RSVD4_LLK_RC);
 }
 
 void WriteDpvAnswers(ZIP4_PARM& parm, const LookupResult& result) {
+  using namespace inquiry_answer_parts;
   if (!OptionSet(kOptionDpv)) return;
   std::array<char, kDpvLetterPlaces.size()> letters{};
   result.GetDpvIndicators(letters);
@@ -83,6 +90,7 @@ void WriteDpvAnswers(ZIP4_PARM& parm, const LookupResult& result) {
 }
 
 void WriteSuiteLinkAnswers(ZIP4_PARM& parm, const LookupResult& result) {
+  using namespace inquiry_answer_parts;
   if (!OptionSet(kOptionSuiteLink) && !OptionSet(kOptionSuiteLinkShared)) return;
   std::array<char, Z4_STELNK_CODE_LENGTH> code{};
   result.GetSuiteLinkCodes(Tail(parm, Z4_RSVD4_STELNK_IND), code);

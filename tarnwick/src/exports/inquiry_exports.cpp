@@ -8,6 +8,7 @@
 #include "platform/export.h"
 
 namespace {
+namespace inquiry_export_parts {
 
 constexpr int kFailed = 1;
 
@@ -20,13 +21,15 @@ int GuardedInquiry(ZIP4_PARM* parm, const char* lines, int count) {
   }
 }
 
+}  // namespace inquiry_export_parts
 }  // namespace
 
 extern "C" {
 
-OSTREL_EXPORT int z4adrinq(ZIP4_PARM* parm) { return GuardedInquiry(parm, nullptr, 0); }
+OSTREL_EXPORT int z4adrinq(ZIP4_PARM* parm) { return inquiry_export_parts::GuardedInquiry(parm, nullptr, 0); }
 
 OSTREL_EXPORT int z4adrmultiplelinesinq(ZIP4_PARM* parm, const char* lines, int count) {
+  using namespace inquiry_export_parts;
   return GuardedInquiry(parm, lines, count);
 }
 

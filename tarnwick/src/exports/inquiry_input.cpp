@@ -7,6 +7,7 @@
 #include "engine/lookup_data.h"
 
 namespace {
+namespace inquiry_input_parts {
 
 constexpr std::size_t kInputLineLimit = 66;
 constexpr unsigned char kNoBreakSpace = 0xA0;
@@ -22,11 +23,13 @@ void AddBlockLine(InputLines& lines, std::string text) {
   lines.AddLine(line.data(), static_cast<int>(text.size()));
 }
 
+}  // namespace inquiry_input_parts
 }  // namespace
 
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
 std::string BuildLastLineText(const ZIP4_PARM& parm) {
+  using namespace inquiry_input_parts;
   std::string line = FieldText(parm.ictyi);
   for (const std::string& part : {FieldText(parm.istai), FieldText(parm.izipc)}) {
     if (!part.empty()) line += ' ' + part;
@@ -35,6 +38,7 @@ std::string BuildLastLineText(const ZIP4_PARM& parm) {
 }
 
 void AddParmInputLines(InputLines& lines, const ZIP4_PARM& parm, const std::string& lastLine) {
+  using namespace inquiry_input_parts;
   AddBlockLine(lines, lastLine);
   AddBlockLine(lines, FieldText(parm.iadl3));
   AddBlockLine(lines, FieldText(parm.iadl1));
@@ -43,6 +47,7 @@ void AddParmInputLines(InputLines& lines, const ZIP4_PARM& parm, const std::stri
 }
 
 void AddTextLines(InputLines& lines, const char* texts, int count) {
+  using namespace inquiry_input_parts;
   const char* at = texts;
   for (int i = 0; i < count; ++i) {
     const std::size_t length = std::strlen(at);
@@ -53,6 +58,7 @@ void AddTextLines(InputLines& lines, const char* texts, int count) {
 }
 
 void SetInputPresenceFlags(vqm::LookupData& data, const ZIP4_PARM& parm) {
+  using namespace inquiry_input_parts;
   LookupResult& result = data.result;
   if (data.lines.count > 2 && !FieldText(parm.iprurb).empty()) result.urbanizationGiven = 1;
   if (!FieldText(parm.iadl3).empty()) result.thirdLineGiven = 1;

@@ -9,6 +9,7 @@
 #include "exports/inquiry_block.h"
 
 namespace {
+namespace inquiry_switch_parts {
 
 using namespace inquiry_block;
 
@@ -67,9 +68,11 @@ void ApplyLacsLinkSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& loo
   lookup.lacsLinkThisCall = lacsLink && Tail(parm, Z4_RSVD4_LLK_OFF) == 'N' ? 0 : 1;
 }
 
+}  // namespace inquiry_switch_parts
 }  // namespace
 
 void ApplyInquirySwitches(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup, LookupResult& result) {
+  using namespace inquiry_switch_parts;
   lookup.candidateList = IsYes(parm, Z4_RSVD4_CAND_LIST);
   ApplyDpvSwitch(parm, lookup, result);
   lookup.alternateOrder = IsYes(parm, Z4_RSVD4_ALT_ORDER);
