@@ -111,7 +111,7 @@ void WriteFiveDigitIndicator(ZIP4_PARM& parm, LookupResult& result, vqm::Address
   const FiveDigitAnswer answer =
       DecideFiveDigitIndicator(FiveDigitFactsOf(parm, result, lookup), CollectDirectoryCityZips);
   if (answer.newZip > 0) {
-    std::snprintf(parm.zipc, sizeof parm.zipc, "%05d", static_cast<int>(answer.newZip));
+    std::snprintf(parm.zipc, sizeof parm.zipc, "%05u", static_cast<unsigned>(answer.newZip) % 100000u);
     result.SetZip(answer.newZip);
     RebuildLastLineField(parm, result);
   }
