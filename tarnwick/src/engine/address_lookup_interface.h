@@ -14,15 +14,16 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/zip4_detail_record.h"
 #include "engine/zip5.h"
 #include "engine/zip_index_list.h"
 
 class StandardCitiesFile;
-class Zip4DetailRecord;
 class Zip4ReverseLookup;
 struct DetailRecord;
 
@@ -118,6 +119,9 @@ class AddressLookupInterface : public ZIP5 {
   bool candidateList = false;
   bool alternateOrder = false;
   bool fiveDigitCheck = false;
+  // The candidates of the last inquiry's stack past the tenth, for the
+  // scroll inquiry.
+  std::list<Zip4DetailRecord> overflowRecords;
 
  private:
   std::unique_ptr<StandardCitiesFile> standardCities_;

@@ -18,10 +18,9 @@ constexpr std::size_t kRouteDigits = 3;
 }  // namespace
 
 void FormatCarrierRouteCode(char* target, std::size_t size, std::int32_t code) {
-  using namespace carrier_route;
   if (target == nullptr) return;
-  const std::int32_t type = (code >> kRouteTypeShift) & kRouteTypeBits;
-  std::string text(1, kRouteTypeLetters[type]);
-  text += inquiry_fields::PaddedNumber(code & kRouteNumberBits, kRouteDigits);
+  const std::int32_t type = (code >> carrier_route::kRouteTypeShift) & carrier_route::kRouteTypeBits;
+  std::string text(1, carrier_route::kRouteTypeLetters[type]);
+  text += inquiry_fields::PaddedNumber(code & carrier_route::kRouteNumberBits, carrier_route::kRouteDigits);
   inquiry_fields::CopyBounded(target, size, text);
 }

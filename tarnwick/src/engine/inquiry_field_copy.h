@@ -6,8 +6,6 @@
 // as it was; a bounded copy writes at most width - 1 characters and the
 // terminator.
 
-#include "tarnwick/tarnwick.h"
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -15,6 +13,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "tarnwick/tarnwick.h"
 
 namespace inquiry_fields {
 
@@ -66,7 +66,8 @@ inline std::string PaddedNumber(std::int64_t value, std::size_t width) {
   return negative ? "-" + digits : digits;
 }
 
-inline char* TailAt(ZIP4_PARM& parm, std::size_t offset) { return reinterpret_cast<char*>(&parm) + offset; }
+// The byte at index of the block's reserved tail (a Z4_RSVD4_ name).
+inline char* TailAt(ZIP4_PARM& parm, std::size_t index) { return parm.rsvd4 + index; }
 
 inline char YesNo(bool flag) { return flag ? 'Y' : 'N'; }
 

@@ -28,9 +28,7 @@ constexpr int kMultipleRetcc = 22;
 constexpr std::size_t kZipDigits = 5;
 
 // The letter's byte of the footnote block.
-char& Letter(ZIP4_PARM& parm, char letter) {
-  return reinterpret_cast<char*>(&parm.foot)[letter - 'A'];
-}
+char& Letter(ZIP4_PARM& parm, char letter) { return reinterpret_cast<char*>(&parm.foot)[letter - 'A']; }
 
 void Mark(ZIP4_PARM& parm, char letter) { Letter(parm, letter) = letter; }
 void Unmark(ZIP4_PARM& parm, char letter) { Letter(parm, letter) = ' '; }
@@ -61,7 +59,8 @@ void MarkZipAndCandidates(ZIP4_PARM& parm, const FootnoteFacts& f) {
   const ResultFootnoteConditions& c = r.footnoteConditions;
   const bool noPrimary = FixedText(r.primaryNumber).empty();
   const bool nonDeliverable = r.terminationCode == kTermNoDelivery || r.nonDeliverable != 0;
-  if (!f.nineDigit && f.inputZip != 0 && f.zip != 0 && f.zip != f.inputZip && r.cityFlags[LookupResult::kNoZipCorrectedFootnote] == 0) {
+  if (!f.nineDigit && f.inputZip != 0 && f.zip != 0 && f.zip != f.inputZip &&
+      r.cityFlags[LookupResult::kNoZipCorrectedFootnote] == 0) {
     Mark(parm, 'A');
   }
   if (!f.nineDigit && r.pipeline.cityStateZipInvalid != 0 && f.retcc <= kMultipleRetcc) Mark(parm, 'C');
@@ -74,7 +73,8 @@ void MarkZipAndCandidates(ZIP4_PARM& parm, const FootnoteFacts& f) {
   if (f.above && r.SecondaryMissingOnKind()) Mark(parm, 'H');
   if (!f.nineDigit && f.retcc == kMultipleRetcc && (noPrimary || c.componentChangeFlag != 0)) Mark(parm, 'I');
   const bool anyPrimary = !noPrimary || !FieldText(parm.ppnum).empty();
-  if (!f.nineDigit && f.retcc == kMultipleRetcc && r.dpvFootnoteFlags[LookupResult::kFootnoteTFlag] != 0 && anyPrimary) {
+  if (!f.nineDigit && f.retcc == kMultipleRetcc && r.dpvFootnoteFlags[LookupResult::kFootnoteTFlag] != 0 &&
+      anyPrimary) {
     Mark(parm, 'T');
   }
 }
@@ -82,8 +82,8 @@ void MarkZipAndCandidates(ZIP4_PARM& parm, const FootnoteFacts& f) {
 void MarkAddressChanges(ZIP4_PARM& parm, const FootnoteFacts& f) {
   const LookupResult& r = f.r;
   const ResultFootnoteConditions& c = r.footnoteConditions;
-  const bool boxWithText = (r.recordTypeCode & kFootnoteTypeBits) == kPoBoxRecord &&
-                           !FixedText(r.parsed.parsedSecondaryText).empty();
+  const bool boxWithText =
+      (r.recordTypeCode & kFootnoteTypeBits) == kPoBoxRecord && !FixedText(r.parsed.parsedSecondaryText).empty();
   if ((r.dualAddress != 0 && f.above) || boxWithText) {
     Mark(parm, 'J');
     Mark(parm, 'N');
@@ -115,8 +115,8 @@ void MarkMatchKinds(ZIP4_PARM& parm, const FootnoteFacts& f) {
   if (f.above && (better == 'O' || better == 'A')) Mark(parm, 'P');
   if (r.uniqueZip != 0 && f.above) Mark(parm, 'Q');
   if (r.terminationCode == kTermEarlyWarning && f.retcc <= kMultipleRetcc) Mark(parm, 'R');
-  if (f.above && (r.SecondaryMatchedOnKind() || r.footnoteSFlag != 0 ||
-                  r.statusBytes[LookupResult::kBaseAlternateFlag] != 0)) {
+  if (f.above &&
+      (r.SecondaryMatchedOnKind() || r.footnoteSFlag != 0 || r.statusBytes[LookupResult::kBaseAlternateFlag] != 0)) {
     Mark(parm, 'S');
     Unmark(parm, 'H');
   }
@@ -172,24 +172,22 @@ void MarkLastFootnotes(ZIP4_PARM& parm, const FootnoteFacts& f) {
 }  // namespace
 
 int FormatFootnoteFlagsOf(ZIP4_PARM& parm, const LookupResult& result, const RecordLocator& matchedCity) {
-  using namespace footnote_flags;
   std::memset(&parm.foot, ' ', sizeof parm.foot);
-  FootnoteFacts f{result, matchedCity};
+  footnote_flags::FootnoteFacts f{result, matchedCity};
   f.retcc = parm.retcc;
   f.nineDigit = result.GetNineDigitMatch() != 0;
-  f.matched = (result.recordTypeCode & kFootnoteTypeBits) != 0;
+  f.matched = (result.recordTypeCode & footnote_flags::kFootnoteTypeBits) != 0;
   f.zip = result.assignedCodes.zip;
-  f.inputZip = LeadingZip(FixedText(result.inputZip));
-  f.above = f.retcc > kMultipleRetcc;
-  MarkZipAndCandidates(parm, f);
-  MarkAddressChanges(parm, f);
-  MarkMatchKinds(parm, f);
-  if (!f.nineDigit) MarkLastLine(parm, f);
-  MarkLastFootnotes(parm, f);
+  f.inputZip = footnote_flags::LeadingZip(FixedText(result.inputZip));
+  f.above = f.retcc > footnote_flags::kMultipleRetcc;
+  footnote_flags::MarkZipAndCandidates(parm, f);
+  footnote_flags::MarkAddressChanges(parm, f);
+  footnote_flags::MarkMatchKinds(parm, f);
+  if (!f.nineDigit) footnote_flags::MarkLastLine(parm, f);
+  footnote_flags::MarkLastFootnotes(parm, f);
   return 1;
 }
 
 int FormatFootnoteFlags(ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup, const LookupResult& result) {
-  using namespace footnote_flags;
   return FormatFootnoteFlagsOf(parm, result, lookup.Afbuf().result_city);
 }

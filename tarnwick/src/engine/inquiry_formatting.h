@@ -7,11 +7,11 @@
 // empty or as the caller's block held it, and every text stays within its
 // field.
 
-#include "tarnwick/tarnwick.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+#include "tarnwick/tarnwick.h"
 
 class LookupResult;
 class RecordLocator;
@@ -20,25 +20,6 @@ namespace vqm {
 class AddressLookupInterface;
 class LookupData;
 }  // namespace vqm
-
-// Offsets of the inquiry block's tail that the formatting writes, counted
-// from the start of the block.
-namespace inquiry_tail {
-constexpr std::size_t kHighriseDefault = 3545;
-constexpr std::size_t kDpvFootnotes = 3553;
-// Room for DPV footnote codes at kDpvFootnotes: the caller's switches
-// begin at 3563.
-constexpr std::size_t kDpvFootnoteRoom = 10;
-constexpr std::size_t kBoxRouteKind = 3575;
-constexpr std::size_t kBoxRouteKindSize = 2;
-constexpr std::size_t kBoxRouteNumber = 3578;
-constexpr std::size_t kBoxRouteNumberSize = 10;
-constexpr std::size_t kStandardized = 3589;
-constexpr std::size_t kAddressType = 3598;
-constexpr std::size_t kPmbType = 3599;
-constexpr std::size_t kNineDigitMatch = 3601;
-constexpr std::size_t kNineDigitReset = 3605;
-}  // namespace inquiry_tail
 
 // The delivery lines, last line, codes, misc, respn and retcc of the
 // result. May rewrite the result's extraneous text (a bare number gets

@@ -226,8 +226,8 @@ std::int8_t UnmatchedReturnCode(const LookupResult& r) {
   const bool noParsedNumber = FixedText(r.parsed.parsedPrimaryNumber).empty();
   if (term == kHouseNumberDisagrees && noParsedNumber) return kMultipleMatches;
   const ResultFootnoteConditions& f = r.footnoteConditions;
-  const bool allCandidates = f.multiCandidateFlagA != 0 &&
-                             r.dpvFootnoteFlags[LookupResult::kFootnoteTFlag] != 0 && f.multiCandidateFlagC != 0;
+  const bool allCandidates =
+      f.multiCandidateFlagA != 0 && r.dpvFootnoteFlags[LookupResult::kFootnoteTFlag] != 0 && f.multiCandidateFlagC != 0;
   if (allCandidates && (!FixedText(r.primaryNumber).empty() || !noParsedNumber)) return kMultipleMatches;
   if (noParsedNumber && f.multiCandidateFlagC != 0 && term == kNoGrossRange) return kMultipleMatches;
   return kNotFound;
@@ -243,49 +243,48 @@ std::int8_t ReturnCodeOf(const LookupResult& r) {
 }  // namespace
 
 int FormatMainFields(ZIP4_PARM& parm, LookupResult& result) {
-  using namespace main_fields;
   const LookupResult& r = result;
-  *TailAt(parm, inquiry_tail::kNineDigitMatch) = YesNo(r.GetNineDigitMatch() != 0);
-  *TailAt(parm, inquiry_tail::kNineDigitReset) = YesNo(r.nineDigit.nineDigitPathReset != 0);
-  const InputLines in = InputLinesOf(parm);
-  WriteStateAndCity(parm, r);
-  WriteDeliveryLine(parm, r, in);
-  CopyAtMost(parm.dprurb, FixedText(r.urbanizationOut), kUrbanizationWidth);
-  WriteThirdLine(parm, r, in);
-  WriteSecondLine(parm, r, in);
-  if (!IsMatched(r)) {
+  *main_fields::TailAt(parm, Z4_RSVD4_NINE_DIGIT) = main_fields::YesNo(r.GetNineDigitMatch() != 0);
+  *main_fields::TailAt(parm, Z4_RSVD4_NINE_RESET) = main_fields::YesNo(r.nineDigit.nineDigitPathReset != 0);
+  const main_fields::InputLines in = main_fields::InputLinesOf(parm);
+  main_fields::WriteStateAndCity(parm, r);
+  main_fields::WriteDeliveryLine(parm, r, in);
+  main_fields::CopyAtMost(parm.dprurb, FixedText(r.urbanizationOut), main_fields::kUrbanizationWidth);
+  main_fields::WriteThirdLine(parm, r, in);
+  main_fields::WriteSecondLine(parm, r, in);
+  if (!main_fields::IsMatched(r)) {
     parm.respn = 0;
   } else {
-    const std::string s = SecondaryText(parm, r);
+    const std::string s = main_fields::SecondaryText(parm, r);
     SetFixedText(result.parsed.parsedSecondaryText, s);
-    WriteMisc(parm, s, in);
+    main_fields::WriteMisc(parm, s, in);
     parm.respn = 1;
   }
-  WriteCarrierRoute(parm, r);
-  WriteCodes(parm, r);
-  WriteDeliveryPoint(parm, r);
+  main_fields::WriteCarrierRoute(parm, r);
+  main_fields::WriteCodes(parm, r);
+  main_fields::WriteDeliveryPoint(parm, r);
   RebuildLastLineField(parm, r);
-  *TailAt(parm, inquiry_tail::kHighriseDefault) = YesNo(r.nineDigit.highriseWithoutUnit != 0);
-  *TailAt(parm, inquiry_tail::kStandardized) = YesNo(r.standardizedFlag != 0);
-  parm.retcc = ReturnCodeOf(r);
+  *main_fields::TailAt(parm, Z4_RSVD4_HIGHRISE_DFLT) = main_fields::YesNo(r.nineDigit.highriseWithoutUnit != 0);
+  *main_fields::TailAt(parm, Z4_RSVD4_ABCTY_SAME) = main_fields::YesNo(r.standardizedFlag != 0);
+  parm.retcc = main_fields::ReturnCodeOf(r);
   return 1;
 }
 
 int RebuildLastLineField(ZIP4_PARM& parm, const LookupResult& result) {
-  using namespace main_fields;
   constexpr std::int32_t kZipLineAddress = 8;
   std::string text;
   if (result.recordKind != kZipLineAddress) {
-    text = FieldText(parm.dctya);
-    if (const std::string_view state = FieldText(parm.dstaa); !state.empty()) text.append(" ").append(state);
-    if (const std::string_view zip = FieldText(parm.zipc); !zip.empty()) text.append(" ").append(zip);
-    const std::string_view addon = FieldText(parm.addon);
-    if (!IsNonDeliverable(result) && !addon.empty()) text.append("-").append(addon);
-    CopyBounded(parm.dlast, text);
+    text = main_fields::FieldText(parm.dctya);
+    if (const std::string_view state = main_fields::FieldText(parm.dstaa); !state.empty())
+      text.append(" ").append(state);
+    if (const std::string_view zip = main_fields::FieldText(parm.zipc); !zip.empty()) text.append(" ").append(zip);
+    const std::string_view addon = main_fields::FieldText(parm.addon);
+    if (!main_fields::IsNonDeliverable(result) && !addon.empty()) text.append("-").append(addon);
+    main_fields::CopyBounded(parm.dlast, text);
   }
   const std::string_view standardized = FixedText(result.standardization.lastLine);
   if ((result.recordKind == kZipLineAddress || text.empty()) && !standardized.empty()) {
-    CopyBounded(parm.dlast, standardized);
+    main_fields::CopyBounded(parm.dlast, standardized);
   }
   return 1;
 }

@@ -35,11 +35,11 @@ constexpr std::size_t kRouteNumberDigits = 3;
 bool ComponentsMatched(const LookupResult& r) { return (r.recordTypeCode & kComponentTypeBits) != 0; }
 
 void WriteBoxRouteKind(ZIP4_PARM& parm, std::string_view kind) {
-  std::memcpy(TailAt(parm, inquiry_tail::kBoxRouteKind), kind.data(), inquiry_tail::kBoxRouteKindSize);
+  std::memcpy(TailAt(parm, Z4_RSVD4_BOX_KIND), kind.data(), Z4_BOX_KIND_LENGTH);
 }
 
 void WriteBoxRouteNumber(ZIP4_PARM& parm, std::string_view number) {
-  CopyAtMost(TailAt(parm, inquiry_tail::kBoxRouteNumber), number, inquiry_tail::kBoxRouteNumberSize);
+  CopyAtMost(TailAt(parm, Z4_RSVD4_BOX_NUM), number, Z4_BOX_NUM_LENGTH);
 }
 
 // mpnum of a street: the alternate number of an alternate match, a
@@ -155,26 +155,27 @@ void WriteTypeDigit(ZIP4_PARM& parm, std::size_t offset, std::int32_t value) {
 }  // namespace
 
 int FormatParsedComponents(ZIP4_PARM& parm, const LookupResult& result) {
-  using namespace parsed_components;
   const LookupResult& r = result;
-  CopyAtMost(parm.ppnum, FixedText(r.parsed.parsedPrimaryNumber), kPrimaryWidth);
-  const bool street = r.recordKind != kPoBoxType && r.recordKind != kRuralType;
-  if (street && FixedText(r.nineDigit.matchedSecondaryNumber).empty() && ComponentsMatched(r)) {
+  parsed_components::CopyAtMost(parm.ppnum, FixedText(r.parsed.parsedPrimaryNumber), parsed_components::kPrimaryWidth);
+  const bool street = r.recordKind != parsed_components::kPoBoxType && r.recordKind != parsed_components::kRuralType;
+  if (street && FixedText(r.nineDigit.matchedSecondaryNumber).empty() && parsed_components::ComponentsMatched(r)) {
     char unit[8] = {};
     r.GetUnitDesignator(unit);
-    CopyAtMost(parm.punit, std::string_view(unit, kUnitWidth), kUnitWidth);
+    parsed_components::CopyAtMost(parm.punit, std::string_view(unit, parsed_components::kUnitWidth),
+                                  parsed_components::kUnitWidth);
   } else {
-    CopyAtMost(parm.punit, FixedText(r.parsed.parsedUnitDesignator), kParsedUnitWidth);
+    parsed_components::CopyAtMost(parm.punit, FixedText(r.parsed.parsedUnitDesignator),
+                                  parsed_components::kParsedUnitWidth);
   }
   if (street) {
-    WriteStreetComponents(parm, r);
+    parsed_components::WriteStreetComponents(parm, r);
   } else {
-    WriteBoxAndRoute(parm, r);
+    parsed_components::WriteBoxAndRoute(parm, r);
   }
-  WriteRouteNumber(parm, r);
-  WritePrivateMailbox(parm, r);
-  WriteParsedSecondary(parm, r);
-  WriteTypeDigit(parm, inquiry_tail::kAddressType, r.recordKind);
-  WriteTypeDigit(parm, inquiry_tail::kPmbType, r.pmbKind);
+  parsed_components::WriteRouteNumber(parm, r);
+  parsed_components::WritePrivateMailbox(parm, r);
+  parsed_components::WriteParsedSecondary(parm, r);
+  parsed_components::WriteTypeDigit(parm, Z4_RSVD4_ADDR_TYPE, r.recordKind);
+  parsed_components::WriteTypeDigit(parm, Z4_RSVD4_PMB_TYPE, r.pmbKind);
   return 1;
 }

@@ -396,6 +396,8 @@ class LookupResult {
   std::array<char, 2> blankPair{' ', ' '};
   dpv::Footnotes dpvFootnotes;
   std::list<std::shared_ptr<vqm::AddressRecord>> addressRecords;
+  // Set when the result's candidate records make its response stack.
+  std::uint8_t rangeListFlag = 0;
   std::uint8_t changedFlag = 0;
   std::uint8_t engineFlag2 = 0;
   std::int32_t aliasTypeCode = 'D';

@@ -29,41 +29,42 @@ bool ReportsDifferentText(std::string_view parsed, std::string_view standard) {
 }  // namespace
 
 void LookupResult::GetDpvIndicators(std::array<char, 12>& letters) const {
-  using namespace inquiry_reports;
   for (std::size_t i = 0; i < letters.size(); ++i) {
     letters[i] = static_cast<char>(dpv.bytes[DpvDetailRecord::kAssignmentBytes[i]]);
   }
 }
 
 void LookupResult::GetSuiteLinkCodes(char& indicator, std::array<char, 2>& code) const {
-  using namespace inquiry_reports;
   indicator = suiteLinkCodes[kSuiteLinkIndicator];
   code[0] = suiteLinkCodes[kSuiteLinkReturnCode];
   code[1] = suiteLinkCodes[kSuiteLinkReturnCode + 1];
 }
 
 bool LookupResult::SecondaryMissingOnKind() const {
-  using namespace inquiry_reports;
-  const bool highrise = recordTypeCode == kHighriseRecordA || recordTypeCode == kHighriseRecordB ||
-                        recordTypeCode == kHighriseRecordC || recordTypeCode == kHighriseRecordD;
-  return (highrise && FixedText(nineDigit.matchedSecondaryNumber).empty()) || recordTypeCode == kRuralRecord;
+  const bool highrise =
+      recordTypeCode == inquiry_reports::kHighriseRecordA || recordTypeCode == inquiry_reports::kHighriseRecordB ||
+      recordTypeCode == inquiry_reports::kHighriseRecordC || recordTypeCode == inquiry_reports::kHighriseRecordD;
+  return (highrise && FixedText(nineDigit.matchedSecondaryNumber).empty()) ||
+         recordTypeCode == inquiry_reports::kRuralRecord;
 }
 
 bool LookupResult::SecondaryMatchedOnKind() const {
-  using namespace inquiry_reports;
-  const bool kind =
-      recordTypeCode == kRuralRecord || recordTypeCode == kHighriseRecordA || recordTypeCode == kHighriseRecordB;
+  const bool kind = recordTypeCode == inquiry_reports::kRuralRecord ||
+                    recordTypeCode == inquiry_reports::kHighriseRecordA ||
+                    recordTypeCode == inquiry_reports::kHighriseRecordB;
   return kind && !FixedText(nineDigit.matchedSecondaryNumber).empty();
 }
 
 bool LookupResult::ComponentsDiffer() const {
-  using namespace inquiry_reports;
-  if (recordKind == kPoBoxKind || recordKind == kRouteKind) return false;
+  if (recordKind == inquiry_reports::kPoBoxKind || recordKind == inquiry_reports::kRouteKind) return false;
   const std::string_view unit = FixedText(unitDesignator);
   const std::string_view parsedUnit = FixedText(parsed.parsedUnitDesignator);
   const bool numberSign = parsedUnit == "#" && !unit.empty() && unit != "#";
-  return numberSign || ReportsDifferentText(FixedText(parsed.parsedSuffix), SuffixTextOfCode(suffixCode)) ||
-         ReportsDifferentText(FixedText(parsed.parsedPreDirectional), DirectionalTextOfCode(preDirectionalCode)) ||
-         ReportsDifferentText(FixedText(parsed.parsedPostDirectional), DirectionalTextOfCode(postDirectionalCode)) ||
-         (parsedUnit != "#" && ReportsDifferentText(parsedUnit, unit)) || addressChangedFlag != 0;
+  return numberSign ||
+         inquiry_reports::ReportsDifferentText(FixedText(parsed.parsedSuffix), SuffixTextOfCode(suffixCode)) ||
+         inquiry_reports::ReportsDifferentText(FixedText(parsed.parsedPreDirectional),
+                                               DirectionalTextOfCode(preDirectionalCode)) ||
+         inquiry_reports::ReportsDifferentText(FixedText(parsed.parsedPostDirectional),
+                                               DirectionalTextOfCode(postDirectionalCode)) ||
+         (parsedUnit != "#" && inquiry_reports::ReportsDifferentText(parsedUnit, unit)) || addressChangedFlag != 0;
 }

@@ -16,6 +16,7 @@
 #include "engine/lookup_data.h"
 #include "engine/lookup_result.h"
 #include "engine/record_cache.h"
+#include "engine/response_stack.h"
 #include "exports/five_digit_indicator.h"
 #include "exports/inquiry_answers.h"
 #include "exports/inquiry_block.h"
@@ -111,7 +112,10 @@ void WriteFiveDigitIndicator(ZIP4_PARM& parm, LookupResult& result, vqm::Address
   const FiveDigitAnswer answer =
       DecideFiveDigitIndicator(FiveDigitFactsOf(parm, result, lookup), CollectDirectoryCityZips);
   if (answer.newZip > 0) {
-    std::snprintf(parm.zipc, sizeof parm.zipc, "%05u", static_cast<unsigned>(answer.newZip) % 100000u);
+    char zip[16];
+    std::snprintf(zip, sizeof zip, "%05d", static_cast<int>(answer.newZip));
+    std::memcpy(parm.zipc, zip, sizeof parm.zipc - 1);
+    parm.zipc[sizeof parm.zipc - 1] = '\0';
     result.SetZip(answer.newZip);
     RebuildLastLineField(parm, result);
   }
@@ -124,7 +128,11 @@ void WriteFiveDigitIndicator(ZIP4_PARM& parm, LookupResult& result, vqm::Address
 // chooses them.
 void WriteResponseStack(ZIP4_PARM& parm, LookupResult& result, vqm::AddressLookupInterface& lookup,
                         const std::shared_ptr<vqm::AddressRecordList>& candidates, std::uint32_t sequence) {
-  (void)parm; (void)result; (void)lookup; (void)candidates; (void)sequence;
+  if (result.rangeListFlag == 0 && candidates != nullptr) {
+    FormatCachedRecordStack(parm, candidates, result, lookup);
+  } else {
+    FormatResponseStack(parm, result, lookup, static_cast<std::int32_t>(sequence), false);
+  }
 }
 
 // Steps after a lookup that ran: the block's fields in their order.
