@@ -26,26 +26,20 @@
 #include <string>
 #include <vector>
 
-#include "app/dp_key.h"
 #include "app/engine_frame.h"
 #include "app/engine_state.h"
 #include "app/inquiry_frame.h"
-#include "platform/ascii.h"
-#include "testing/dpv_tables.h"
-#include "testing/sample_ams.h"
-#include "testing/sample_bench.h"
-#include "testing/sha256.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
+#include "zemmitt_bench_set.h"
 
 namespace {
 
+using zemmittbench::BenchExpectedCode;
+
 struct InquiryBenchData {
   testkit::TempDir dir;
-  testkit::AmsSettings settings;
-  std::vector<testkit::SampleInquiry> inquiries;
-  std::string dpv_folder;
-  std::int64_t records = 0;
+  zemmittbench::ZemmittBenchSet set;
 };
 
 InquiryBenchData& BenchData() {
@@ -53,87 +47,16 @@ InquiryBenchData& BenchData() {
   return data;
 }
 
-testkit::Sha256Digest BenchPointDigest(const std::string& zip4, const std::string& primary) {
-  zemmitt::dp_key* key = zemmitt::dp_key_create();
-  zemmitt::dp_key_set_zip4(key, zip4.c_str());
-  zemmitt::dp_key_set_primary(key, primary.c_str());
-  zemmitt::dp_key_build(key);
-  const std::uint64_t value = zemmitt::dp_key_value(key);
-  zemmitt::dp_key_destroy(key);
-  return testkit::KeyDigest(value);
-}
-
-// The delivery points of the answered inquiries: ZIP+4 and the leading
-// number of line 1.
-void WriteBenchDpv(InquiryBenchData& data) {
-  testkit::DpvDataSet set;
-  set.date = "20240110";
-  set.length = std::size_t{1} << 16;
-  for (const char* name : {"dphe.hsa", "dphe.hsc", "dphe.hsd", "dphe.hs1", "dphe.hs2", "dphe.hs3", "dphe.hs4",
-                           "dphe.hsx", "dphe.hsy"}) {
-    set.bitTables[name];
-  }
-  for (const testkit::SampleInquiry& q : data.inquiries) {
-    if (q.answerZip == 0) continue;
-    char zip4[10];
-    std::snprintf(zip4, sizeof zip4, "%05u%04d", q.answerZip, q.answerAddon);
-    const std::string primary = q.line1.substr(0, q.line1.find(' '));
-    if (!platform::ascii::IsDigitWord(primary)) continue;
-    const testkit::Sha256Digest d = BenchPointDigest(zip4, primary);
-    set.bitTables["dphe.hsa"].push_back(d);
-    set.bitTables["dphe.hs1"].push_back(d);
-  }
-  data.dpv_folder = data.dir.MakeDir("dpv");
-  testkit::WriteDpvDataSet(data.dpv_folder, set);
-}
-
 void WriteBenchSample() {
   InquiryBenchData& data = BenchData();
-  const testkit::AmsSample sample = testkit::WriteAmsSample(data.dir, "data", testkit::SampleBenchDescription());
-  data.settings = sample.settings;
-  data.inquiries = sample.inquiries;
-  data.records = sample.address.records;
-  WriteBenchDpv(data);
-}
-
-// The open block of the written data set, its paths held by data.
-Z4OPEN_PARM BenchOpenBlock(bool dpv) {
-  Z4OPEN_PARM parm{};
-  for (const auto& [name, folder] : BenchData().settings) {
-    const char* text = folder.c_str();
-    if (name == "ADDRESS1") parm.config.address1 = text;
-    if (name == "ADDRINDEX") parm.config.addrindex = text;
-    if (name == "CITYSTATE") parm.config.citystate = text;
-    if (name == "CROSSREF") parm.config.crossref = text;
-  }
-  parm.config.dpvpath = BenchData().dpv_folder.c_str();
-  parm.ewsflag = parm.elotflag = parm.llkflag = parm.stelnkflag = parm.abrstflag = 'N';
-  parm.dpvflag = dpv ? 'Y' : 'N';
-  parm.rsvd2[0] = parm.rsvd2[1] = 'N';
-  return parm;
+  data.set = zemmittbench::WriteZemmittBenchSet(data.dir);
 }
 
 bool BenchOpen(bool dpv) {
   const std::lock_guard<std::mutex> hold(zemmitt::engine_api_lock());
   zemmitt::frame_remove();
-  Z4OPEN_PARM parm = BenchOpenBlock(dpv);
+  Z4OPEN_PARM parm = zemmittbench::ZemmittBenchOpenBlock(BenchData().set, dpv);
   return zemmitt::frame_opencfg(&parm) == 0;
-}
-
-void BenchSetField(char* field, std::size_t size, const std::string& text) {
-  const std::size_t length = std::min(text.size(), size - 1);
-  std::memcpy(field, text.data(), length);
-  field[length] = '\0';
-}
-
-int BenchExpectedCode(testkit::SampleClass c) {
-  switch (c) {
-    case testkit::SampleClass::kExact: return 31;
-    case testkit::SampleClass::kDefault: return 32;
-    case testkit::SampleClass::kMultiple: return 22;
-    case testkit::SampleClass::kNotFound: return 21;
-  }
-  return -1;
 }
 
 struct BenchTally {
@@ -143,13 +66,7 @@ struct BenchTally {
 
 // One inquiry as z4adrinq runs it, under the library's lock.
 void BenchAsk(ZIP4_PARM* parm, const testkit::SampleInquiry& q, BenchTally& tally) {
-  std::memset(parm, 0, sizeof *parm);
-  BenchSetField(parm->iadl1, sizeof parm->iadl1, q.line1);
-  BenchSetField(parm->iadl2, sizeof parm->iadl2, q.line2);
-  BenchSetField(parm->ictyi, sizeof parm->ictyi, q.city);
-  BenchSetField(parm->istai, sizeof parm->istai, q.state);
-  BenchSetField(parm->izipc, sizeof parm->izipc, q.zip);
-  BenchSetField(parm->iprurb, sizeof parm->iprurb, q.urbanization);
+  zemmittbench::FillBenchInquiry(parm, q);
   const std::lock_guard<std::mutex> hold(zemmitt::engine_api_lock());
   zemmitt::frame_address_inquiry(parm);
   tally.nread += zemmitt::engine_state().request.nread;
@@ -162,14 +79,14 @@ void BenchReport(benchmark::State& state, const BenchTally& tally, std::int64_t 
   state.counters["answered"] =
       benchmark::Counter(static_cast<double>(tally.answered) / n, benchmark::Counter::kAvgThreads);
   state.counters["records"] =
-      benchmark::Counter(static_cast<double>(BenchData().records), benchmark::Counter::kAvgThreads);
+      benchmark::Counter(static_cast<double>(BenchData().set.records), benchmark::Counter::kAvgThreads);
   state.SetItemsProcessed(count);
 }
 
 void BM_WriteSample(benchmark::State& state) {
   for (auto _ : state) WriteBenchSample();
-  state.counters["records"] = benchmark::Counter(static_cast<double>(BenchData().records));
-  state.counters["inquiries"] = benchmark::Counter(static_cast<double>(BenchData().inquiries.size()));
+  state.counters["records"] = benchmark::Counter(static_cast<double>(BenchData().set.records));
+  state.counters["inquiries"] = benchmark::Counter(static_cast<double>(BenchData().set.inquiries.size()));
 }
 BENCHMARK(BM_WriteSample)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -178,7 +95,7 @@ void BM_Inquiry(benchmark::State& state) {
     state.SkipWithError("the written data set does not open");
     return;
   }
-  const auto& inquiries = BenchData().inquiries;
+  const auto& inquiries = BenchData().set.inquiries;
   auto parm = std::make_unique<ZIP4_PARM>();
   BenchTally tally;
   std::size_t i = 0;
@@ -189,7 +106,7 @@ BENCHMARK(BM_Inquiry)->ArgName("dpv")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosec
 
 void BM_InquiryThreads(benchmark::State& state) {
   if (state.thread_index() == 0 && !BenchOpen(false)) state.SkipWithError("the written data set does not open");
-  const auto& inquiries = BenchData().inquiries;
+  const auto& inquiries = BenchData().set.inquiries;
   auto parm = std::make_unique<ZIP4_PARM>();
   BenchTally tally;
   std::size_t i = static_cast<std::size_t>(state.thread_index()) * 7919;
@@ -202,7 +119,7 @@ BENCHMARK(BM_InquiryThreads)->Threads(2)->Threads(4)->UseRealTime()->Unit(benchm
 [[noreturn]] void BenchChild(int index, std::chrono::milliseconds duration, int result_fd) {
   std::int64_t count = 0;
   if (BenchOpen(false)) {
-    const auto& inquiries = BenchData().inquiries;
+    const auto& inquiries = BenchData().set.inquiries;
     auto parm = std::make_unique<ZIP4_PARM>();
     BenchTally tally;
     std::size_t i = static_cast<std::size_t>(index) * 7919;

@@ -1,0 +1,286 @@
+// tarnwick's address inquiry as a host makes it (z4adrinq of libtarnwick.so,
+// opened with dlopen) over the data set of Zemmitt's inquiry benchmark
+// (testing/sample_bench.h: seed 40, more than 100,000 ZIP+4 records, 200
+// inquiries of each kind) written as tarnwick's directory tree with its DPV
+// tables, asked the inquiry file of that benchmark. The same run times
+// libZemmitt.so's z4adrinq (dlopen) on the AMS rendering of the set, so
+// that the two figures come from one machine and one moment.
+//
+//   BM_WriteSample             both renderings written
+//   BM_Inquiry/dpv:0|1         one thread, DPV off and on: per_second,
+//                              zemmitt_per_second and speed_vs_zemmitt
+//                              (goal: 1 or more on one core; run it under
+//                              taskset -c 0)
+//   BM_InquiryThreads/threads:N  N threads on a pool of eight interfaces,
+//                              DPV off: per_second and vs_one_thread
+//                              (goal at 8: 7)
+//   BM_Open                    z4opencfg with DPV on, eight interfaces
+//   BM_InterfaceMemory         resident bytes one more lookup interface
+//                              takes: eight interfaces against one, each
+//                              having answered inquiries
+// Counter answered: the share of inquiries that got their expected class.
+#include "tarnwick/tarnwick.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sample_inquiry_block.h"
+#include "testing/environment.h"
+#include "testing/sample_bench.h"
+#include "testing/sample_tarnwick.h"
+#include "testing/tempdir.h"
+#include "zemmitt_bench_set.h"
+
+namespace {
+
+constexpr char kPoolInterfaces = '8';
+constexpr std::chrono::milliseconds kZemmittTime{2000};
+
+using Clock = std::chrono::steady_clock;
+
+// One library's exports, loaded once.
+struct Z4Library {
+  explicit Z4Library(const char* path)
+      : library(path),
+        open(library.Function<int(Z4OPEN_PARM*)>("z4opencfg")),
+        close(library.Function<int()>("z4close")),
+        inquire(library.Function<int(ZIP4_PARM*)>("z4adrinq")) {}
+  testkit::LoadedLibrary library;
+  int (*open)(Z4OPEN_PARM*);
+  int (*close)();
+  int (*inquire)(ZIP4_PARM*);
+};
+
+struct InquiryBenchData {
+  testkit::TempDir zemmittDir;
+  testkit::TempDir tarnwickDir;
+  zemmittbench::ZemmittBenchSet zemmittSet;
+  testkit::TarnwickSample tarnwickSample;
+  std::unique_ptr<tarnwicktest::SampleOpenPaths> tarnwickPaths;
+  std::unique_ptr<Z4Library> tarnwick;
+  std::unique_ptr<Z4Library> zemmitt;
+  std::string tarnwickOpenAs;  // how the library is open now, "" closed
+  double zemmittPerSecond[2] = {0, 0};
+  double oneThreadPerSecond = 0;
+};
+
+InquiryBenchData& BenchData() {
+  static InquiryBenchData data;
+  return data;
+}
+
+const std::vector<testkit::SampleInquiry>& Inquiries() { return BenchData().zemmittSet.inquiries; }
+
+void WriteBenchSets() {
+  InquiryBenchData& data = BenchData();
+  data.zemmittSet = zemmittbench::WriteZemmittBenchSet(data.zemmittDir);
+  data.tarnwickSample = testkit::WriteTarnwickSample(data.tarnwickDir, "data", testkit::SampleBenchDescription());
+  data.tarnwickPaths = std::make_unique<tarnwicktest::SampleOpenPaths>(data.tarnwickSample.folders);
+}
+
+// Either library (re)opened over its rendering; false when it refuses.
+// tarnwick stays open between the runs that open it the same way.
+bool OpenTarnwick(bool dpv, char interfaces, bool again = false) {
+  InquiryBenchData& data = BenchData();
+  if (!data.tarnwick) data.tarnwick = std::make_unique<Z4Library>(OSTREL_LIB_TARNWICK);
+  const std::string openAs = std::string(dpv ? "dpv " : "") + interfaces;
+  if (!again && data.tarnwickOpenAs == openAs) return true;
+  data.tarnwick->close();
+  data.tarnwickOpenAs.clear();
+  Z4OPEN_PARM parm = tarnwicktest::SampleOpenBlock(*data.tarnwickPaths, dpv, interfaces);
+  if (data.tarnwick->open(&parm) != 0) return false;
+  data.tarnwickOpenAs = openAs;
+  return true;
+}
+
+bool OpenZemmitt(bool dpv) {
+  InquiryBenchData& data = BenchData();
+  if (!data.zemmitt) data.zemmitt = std::make_unique<Z4Library>(OSTREL_LIB_ZEMMITT);
+  data.zemmitt->close();
+  Z4OPEN_PARM parm = zemmittbench::ZemmittBenchOpenBlock(data.zemmittSet, dpv);
+  return data.zemmitt->open(&parm) == 0;
+}
+
+struct BenchTally {
+  std::int64_t asked = 0;
+  std::int64_t answered = 0;
+};
+
+// Inquiry i (of the endless round) through an export, its input lines
+// alone (with DPV open, each library asks what it asks by default); the
+// block's affinity slot is kept.
+void BenchAsk(int (*inquire)(ZIP4_PARM*), ZIP4_PARM* parm, std::size_t i, BenchTally& tally) {
+  const testkit::SampleInquiry& q = Inquiries()[i % Inquiries().size()];
+  const std::int32_t slot = tarnwicktest::AffinitySlotOf(*parm);
+  zemmittbench::FillBenchInquiry(parm, q);
+  tarnwicktest::SetAffinitySlot(*parm, slot);
+  inquire(parm);
+  ++tally.asked;
+  tally.answered += parm->retcc == zemmittbench::BenchExpectedCode(q.answer);
+}
+
+void TarnwickAsk(ZIP4_PARM* parm, std::size_t i, BenchTally& tally) {
+  BenchAsk(BenchData().tarnwick->inquire, parm, i, tally);
+}
+
+// Zemmitt's inquiries per second on this thread over a fixed time.
+double ZemmittPerSecond() {
+  auto parm = std::make_unique<ZIP4_PARM>();
+  std::memset(parm.get(), 0, sizeof *parm);
+  BenchTally tally;
+  const auto start = Clock::now();
+  const auto end = start + kZemmittTime;
+  std::size_t i = 0;
+  while (Clock::now() < end) {
+    for (int k = 0; k < 64; ++k) BenchAsk(BenchData().zemmitt->inquire, parm.get(), i++, tally);
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return static_cast<double>(tally.asked) / seconds;
+}
+
+void BM_WriteSample(benchmark::State& state) {
+  for (auto _ : state) WriteBenchSets();
+  state.counters["records"] = benchmark::Counter(static_cast<double>(BenchData().zemmittSet.records));
+  state.counters["inquiries"] = benchmark::Counter(static_cast<double>(Inquiries().size()));
+}
+BENCHMARK(BM_WriteSample)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_Inquiry(benchmark::State& state) {
+  const bool dpv = state.range(0) != 0;
+  double& zemmittPerSecond = BenchData().zemmittPerSecond[dpv ? 1 : 0];
+  if (zemmittPerSecond == 0) {
+    if (!OpenZemmitt(dpv)) {
+      state.SkipWithError("libZemmitt.so does not open the AMS rendering");
+      return;
+    }
+    zemmittPerSecond = ZemmittPerSecond();
+    BenchData().zemmitt->close();
+  }
+  if (!OpenTarnwick(dpv, kPoolInterfaces)) {
+    state.SkipWithError("libtarnwick.so does not open its rendering");
+    return;
+  }
+  auto parm = std::make_unique<ZIP4_PARM>();
+  std::memset(parm.get(), 0, sizeof *parm);
+  BenchTally tally;
+  std::size_t i = 0;
+  const auto start = Clock::now();
+  for (auto _ : state) TarnwickAsk(parm.get(), i++, tally);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double perSecond = static_cast<double>(tally.asked) / seconds;
+  if (!dpv) BenchData().oneThreadPerSecond = perSecond;
+  state.counters["per_second"] = perSecond;
+  state.counters["zemmitt_per_second"] = zemmittPerSecond;
+  state.counters["speed_vs_zemmitt"] = perSecond / zemmittPerSecond;
+  state.counters["answered"] = static_cast<double>(tally.answered) / static_cast<double>(tally.asked);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Inquiry)->ArgName("dpv")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void BM_InquiryThreads(benchmark::State& state) {
+  if (state.thread_index() == 0 && !OpenTarnwick(false, kPoolInterfaces)) {
+    state.SkipWithError("libtarnwick.so does not open its rendering");
+  }
+  auto parm = std::make_unique<ZIP4_PARM>();
+  std::memset(parm.get(), 0, sizeof *parm);
+  tarnwicktest::SetAffinitySlot(*parm, -1);
+  BenchTally tally;
+  std::size_t i = static_cast<std::size_t>(state.thread_index()) * 7919;
+  for (auto _ : state) TarnwickAsk(parm.get(), i++, tally);
+  // Summed over the threads and divided by the run's time.
+  state.counters["per_second"] = benchmark::Counter(static_cast<double>(tally.asked), benchmark::Counter::kIsRate);
+  const double one = BenchData().oneThreadPerSecond;
+  if (one > 0) {
+    state.counters["vs_one_thread"] =
+        benchmark::Counter(static_cast<double>(tally.asked) / one, benchmark::Counter::kIsRate);
+  }
+  state.counters["answered"] = benchmark::Counter(
+      static_cast<double>(tally.answered) / static_cast<double>(tally.asked > 0 ? tally.asked : 1),
+      benchmark::Counter::kAvgThreads);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InquiryThreads)
+    ->Threads(2)
+    ->Threads(4)
+    ->Threads(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0);
+
+void BM_Open(benchmark::State& state) {
+  InquiryBenchData& data = BenchData();
+  if (!OpenTarnwick(true, kPoolInterfaces)) {
+    state.SkipWithError("libtarnwick.so does not open its rendering");
+    return;
+  }
+  Z4OPEN_PARM parm = tarnwicktest::SampleOpenBlock(*data.tarnwickPaths, true, kPoolInterfaces);
+  for (auto _ : state) {
+    state.PauseTiming();
+    data.tarnwick->close();
+    state.ResumeTiming();
+    if (data.tarnwick->open(&parm) != 0) {
+      data.tarnwickOpenAs.clear();
+      state.SkipWithError("libtarnwick.so does not open its rendering");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Resident bytes of the process.
+double ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0;
+  double resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// Resident bytes after an open with the given interfaces, each of which
+// answered every inquiry kind once (one thread per interface, each with
+// its own slot).
+double ResidentAfterUse(char interfaces) {
+  if (!OpenTarnwick(false, interfaces, true)) return -1;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < interfaces - '0'; ++t) {
+    threads.emplace_back([t] {
+      auto parm = std::make_unique<ZIP4_PARM>();
+      std::memset(parm.get(), 0, sizeof *parm);
+      tarnwicktest::SetAffinitySlot(*parm, t + 1);
+      BenchTally tally;
+      for (std::size_t i = 0; i < Inquiries().size(); i += 97) TarnwickAsk(parm.get(), i, tally);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  return ResidentBytes();
+}
+
+void BM_InterfaceMemory(benchmark::State& state) {
+  double perInterface = 0;
+  for (auto _ : state) {
+    const double one = ResidentAfterUse('1');
+    const double eight = ResidentAfterUse(kPoolInterfaces);
+    if (one < 0 || eight < 0) {
+      state.SkipWithError("libtarnwick.so does not open its rendering");
+      return;
+    }
+    perInterface = (eight - one) / 7;
+  }
+  state.counters["bytes_per_interface"] = perInterface;
+}
+BENCHMARK(BM_InterfaceMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
