@@ -36,23 +36,7 @@ void ReleaseOpenState() {
   SetLastLookupData(nullptr);
 }
 
-// Made by the first open, after the holders it releases, so that it goes
-// before them at unload.
-class UnloadClose {
- public:
-  UnloadClose() {
-    static_cast<void>(CurrentDirectoryInterface());
-    static_cast<void>(DpvInterfaceCount());
-    static_cast<void>(LibraryVersionTexts());
-  }
-  ~UnloadClose() { CloseLibraryAtUnload(); }
-  UnloadClose(const UnloadClose&) = delete;
-  UnloadClose& operator=(const UnloadClose&) = delete;
-};
-
 }  // namespace
-
-void ArmUnloadClose() { static UnloadClose armed; }
 
 int CloseLibrary() {
   const std::lock_guard<std::mutex> hold(closeGateMutex);

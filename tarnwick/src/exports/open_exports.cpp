@@ -257,7 +257,6 @@ void CopyOpenParmToEnvironment(const Z4OPEN_PARM& parm) {
 }
 
 int OpenLibrary(Z4OPEN_PARM& parm) {
-  ArmUnloadClose();
   // Nothing is built for a path longer than the kept environment holds.
   if (const int code = OverLongPathCode(parm.config); code != 0) return code;
   CopyOpenParmToEnvironment(parm);

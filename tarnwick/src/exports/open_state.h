@@ -129,5 +129,3 @@ int CloseLibrary();
 // The close at unload: runs only when no inquiry is active and never
 // waits; false when it did not run.
 bool CloseLibraryAtUnload();
-// Makes sure the close at unload runs; called by every open.
-void ArmUnloadClose();
