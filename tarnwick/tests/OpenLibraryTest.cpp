@@ -52,11 +52,18 @@ class OpenLibraryTest : public ::testing::Test {
     return parm;
   }
 
+  void Reload() {
+    library_.reset();
+    library_ = std::make_unique<testkit::LoadedLibrary>(OSTREL_LIB_TARNWICK);
+  }
+
   int Open(Z4OPEN_PARM& parm) const { return library_->Function<int(Z4OPEN_PARM*)>("z4opencfg")(&parm); }
   int Close() const { return library_->Function<int()>("z4close")(); }
   int GetEnv(Z4_ENV& env) const { return library_->Function<int(Z4_ENV*)>("z4getenv")(&env); }
 
   static std::string Text(const char* field) { return std::string(field); }
+  // What a failed open wrote into the working folder.
+  std::string ErrorText() const { return testkit::ReadFile(work_.Join("error.txt")); }
 
   testkit::PrivateTemp temp_;
   testkit::TempDir work_;
@@ -75,7 +82,7 @@ TEST_F(OpenLibraryTest, TheSampleOpensOnceAndAgainAfterAClose) {
   EXPECT_EQ(Close(), 0);
 
   Z4OPEN_PARM first = Block();
-  ASSERT_EQ(Open(first), 0);
+  ASSERT_EQ(Open(first), 0) << ErrorText();
   EXPECT_EQ(first.status, 2);
 
   // A second open finds it open: the kept environment takes the second
@@ -126,13 +133,43 @@ TEST_F(OpenLibraryTest, FailedOpensReturnTheCodeOfWhatFailed) {
        },
        8},
       {"no directory", [](Z4OPEN_PARM& p, const std::string& m) { p.config.address1 = m.c_str(); }, 1},
+      // Profile 9 (option 38) reports every module failure but SuiteLink
+      // and EWS as the directory's.
+      {"no DPV set, profile 9", [](Z4OPEN_PARM& p, const std::string& m) { p.config.dpvpath = m.c_str(); }, 1},
+      {"no SuiteLink set, profile 9", [](Z4OPEN_PARM& p, const std::string& m) { p.config.stelnkpath = m.c_str(); },
+       13},
+      // Under profile 11 the module that failed gives its own code.
+      {"no DPV set, profile 11",
+       [](Z4OPEN_PARM& p, const std::string& m) {
+         p.rsvd2[Z4OPEN_RSVD2_TWPROFILE] = 'P';
+         p.config.dpvpath = m.c_str();
+       },
+       4},
+      {"no LACSLink set, profile 11",
+       [](Z4OPEN_PARM& p, const std::string& m) {
+         p.rsvd2[Z4OPEN_RSVD2_TWPROFILE] = 'P';
+         p.llkflag = 'D';
+         p.config.llkpath = m.c_str();
+       },
+       7},
+      {"no SuiteLink set, profile 11",
+       [](Z4OPEN_PARM& p, const std::string& m) {
+         p.rsvd2[Z4OPEN_RSVD2_TWPROFILE] = 'P';
+         p.config.stelnkpath = m.c_str();
+       },
+       13},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The options an open switches on stay for the process: each case
+    // loads the library afresh.
+    Reload();
     Z4OPEN_PARM parm = Block();
     c.change(parm, missing);
-    EXPECT_EQ(Open(parm), c.code);
+    EXPECT_EQ(Open(parm), c.code) << ErrorText();
     EXPECT_EQ(parm.status, 0);
+    // What the failed open built goes with the close.
+    EXPECT_EQ(Close(), 0);
   }
   // The failed opens left nothing in the way of a good one.
   Z4OPEN_PARM good = Block();

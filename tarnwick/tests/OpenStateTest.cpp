@@ -102,14 +102,21 @@ TEST(OpenStateTest, KeptFlagsAreNOnlyForNOrABlank) {
 TEST(OpenStateTest, APathLongerThanItsFieldIsRefusedWithItsModulesCode) {
   const std::string longPath(301, 'a');
   const std::string fitting(300, 'b');
+  // The block is packed: its pointers are set by name.
   struct Case {
-    const char* CONFIG_PARM::*field;
+    void (*set)(CONFIG_PARM&, const char*);
     int code;
   };
   const Case cases[] = {
-      {&CONFIG_PARM::address1, 1}, {&CONFIG_PARM::addrindex, 1}, {&CONFIG_PARM::citystate, 1},
-      {&CONFIG_PARM::crossref, 1}, {&CONFIG_PARM::system, 1},    {&CONFIG_PARM::dpvpath, 4},
-      {&CONFIG_PARM::llkpath, 7},  {&CONFIG_PARM::ewspath, 8},   {&CONFIG_PARM::stelnkpath, 13},
+      {[](CONFIG_PARM& c, const char* p) { c.address1 = p; }, 1},
+      {[](CONFIG_PARM& c, const char* p) { c.addrindex = p; }, 1},
+      {[](CONFIG_PARM& c, const char* p) { c.citystate = p; }, 1},
+      {[](CONFIG_PARM& c, const char* p) { c.crossref = p; }, 1},
+      {[](CONFIG_PARM& c, const char* p) { c.system = p; }, 1},
+      {[](CONFIG_PARM& c, const char* p) { c.dpvpath = p; }, 4},
+      {[](CONFIG_PARM& c, const char* p) { c.llkpath = p; }, 7},
+      {[](CONFIG_PARM& c, const char* p) { c.ewspath = p; }, 8},
+      {[](CONFIG_PARM& c, const char* p) { c.stelnkpath = p; }, 13},
   };
   Z4OPEN_PARM kept = EmptyBlock();
   kept.config.address1 = fitting.c_str();
@@ -117,7 +124,7 @@ TEST(OpenStateTest, APathLongerThanItsFieldIsRefusedWithItsModulesCode) {
   for (const Case& c : cases) {
     Z4OPEN_PARM parm = EmptyBlock();
     parm.config.address1 = "/data/";
-    parm.config.*c.field = longPath.c_str();
+    c.set(parm.config, longPath.c_str());
     EXPECT_EQ(z4opencfg(&parm), c.code) << c.code;
     EXPECT_EQ(parm.status, 0);
   }

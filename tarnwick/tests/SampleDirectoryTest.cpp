@@ -69,7 +69,7 @@ TEST(SampleDirectoryTest, TheDirectoryOpenReadsTheToolsTree) {
   EXPECT_EQ(DatabaseStatus.load(), kStatusOpen) << DatabaseErrorText;
   EXPECT_EQ(scope.ErrorLog(), "");
   EXPECT_EQ(database.DirectoryStatusText(), "OK");
-  EXPECT_EQ(database.DateText(), "01-Jan-2024 K");
+  EXPECT_EQ(database.DateText(), "01-Jan-2024 N");
 }
 
 // The sample's own DPV, SuiteLink and LACSLink sets start with the open:

@@ -2,6 +2,8 @@
 // and by its name, and of files that have none.
 #include <gtest/gtest.h>
 
+#include "tarnwick/tarnwick.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -11,7 +13,6 @@
 #include "testing/environment.h"
 #include "testing/process.h"
 #include "testing/tempdir.h"
-#include "tarnwick/tarnwick.h"
 
 namespace {
 

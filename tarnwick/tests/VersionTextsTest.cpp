@@ -66,7 +66,7 @@ TEST(VersionTextsTest, TextsAreKeptUntilForgottenAndAnEmptyNameIsReadAgain) {
 
   // The record changes on disk: the kept version stays, the name that was
   // empty is not kept, but the reader already holds the old record.
-  WriteModule(dir, "V4.01.02.P.01.000", "renamed");
+  WriteModule(dir, "V4.01.02.P.01.000 GAMMA", "renamed");
   EXPECT_EQ(cache.VersionText(), version);
   EXPECT_EQ(CopiedVersion(cache), "3.34.06.O");
   EXPECT_EQ(cache.ProductName(), nullptr);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::int32_t kMaximumInterfaces = 127;
 
 std::shared_ptr<vqm::AddressLookupInterface> sharedLookupInterface;
 std::mutex singleLookupMutex;
@@ -173,7 +172,7 @@ void ReleaseLookupInterface(vqm::AddressLookupInterface* lookup) {
 }
 
 void BuildLookupInterfaces(std::int32_t count) {
-  count = std::clamp(count, 1, kMaximumInterfaces);
+  count = std::clamp(count, 1, kMaximumLookupInterfaces);
   // Units of interfaces built elsewhere, or of earlier ones, go first: the
   // units count the interfaces built here.
   lookupPoolSemaphore.WithdrawAll();

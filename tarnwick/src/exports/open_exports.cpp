@@ -27,7 +27,6 @@ namespace {
 
 constexpr std::size_t kPathField = 301;
 constexpr std::size_t kLongestPath = kPathField - 1;
-constexpr std::int32_t kMostOpenInterfaces = 127;
 
 // The open's results.
 constexpr int kOpened = 0;
@@ -78,27 +77,29 @@ void KeepPath(KeptEnvironment& kept, std::size_t at, const char* path) {
 }
 
 // The path of a configuration field and the code an over-long one gives.
+// The block is packed: its fields are read by name, never through member
+// pointers, which would assume their alignment.
 struct PathRule {
-  const char* CONFIG_PARM::*field;
+  const char* (*path)(const CONFIG_PARM&);
   int code;
 };
 
 constexpr std::array<PathRule, 9> kPathRules{{
-    {&CONFIG_PARM::address1, kDirectoryFailed},
-    {&CONFIG_PARM::addrindex, kDirectoryFailed},
-    {&CONFIG_PARM::citystate, kDirectoryFailed},
-    {&CONFIG_PARM::crossref, kDirectoryFailed},
-    {&CONFIG_PARM::system, kDirectoryFailed},
-    {&CONFIG_PARM::dpvpath, kDpvFailed},
-    {&CONFIG_PARM::llkpath, kLacsLinkFailed},
-    {&CONFIG_PARM::ewspath, kEwsFailed},
-    {&CONFIG_PARM::stelnkpath, kSuiteLinkFailed},
+    {[](const CONFIG_PARM& c) { return c.address1; }, kDirectoryFailed},
+    {[](const CONFIG_PARM& c) { return c.addrindex; }, kDirectoryFailed},
+    {[](const CONFIG_PARM& c) { return c.citystate; }, kDirectoryFailed},
+    {[](const CONFIG_PARM& c) { return c.crossref; }, kDirectoryFailed},
+    {[](const CONFIG_PARM& c) { return c.system; }, kDirectoryFailed},
+    {[](const CONFIG_PARM& c) { return c.dpvpath; }, kDpvFailed},
+    {[](const CONFIG_PARM& c) { return c.llkpath; }, kLacsLinkFailed},
+    {[](const CONFIG_PARM& c) { return c.ewspath; }, kEwsFailed},
+    {[](const CONFIG_PARM& c) { return c.stelnkpath; }, kSuiteLinkFailed},
 }};
 
 // The code of the first path longer than its field holds; 0 when all fit.
 int OverLongPathCode(const CONFIG_PARM& config) {
   for (const PathRule& rule : kPathRules) {
-    const char* path = config.*rule.field;
+    const char* path = rule.path(config);
     if (path != nullptr && std::strlen(path) > kLongestPath) return rule.code;
   }
   return 0;
@@ -173,9 +174,11 @@ std::shared_ptr<vqm::DirectoryInterface> MakeDirectory(const Z4OPEN_PARM& parm, 
                                                        std::int32_t count) {
   ReleaseDirectoryInterface();
   auto report = std::make_shared<ModuleStatusList>();
+  // Copied out of the packed block: the arguments are forwarded by reference.
+  const char* ewsPath = parm.config.ewspath;
   SetDirectoryInterface(std::make_unique<vqm::DirectoryInterface>(folder.c_str(), report, LoadAllScfRequested(),
                                                                   preload, nullptr, kCacheSize, kCacheSize, count == 1,
-                                                                  parm.config.ewspath, false));
+                                                                  ewsPath, false));
   return CurrentDirectoryInterface();
 }
 
@@ -226,7 +229,7 @@ int BuildAndOpen(Z4OPEN_PARM& parm) {
 std::int32_t LookupInterfaceCountOf(const Z4OPEN_PARM& parm) {
   const auto byte = static_cast<std::int8_t>(parm.rsvd2[Z4OPEN_RSVD2_TWTHREADS]);
   const std::int32_t count = byte >= '0' ? byte - '0' : byte;
-  return count < 1 || count > kMostOpenInterfaces ? 1 : count;
+  return count < 1 || count > kMaximumLookupInterfaces ? 1 : count;
 }
 
 void CopyOpenParmToEnvironment(const Z4OPEN_PARM& parm) {

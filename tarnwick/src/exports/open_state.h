@@ -62,6 +62,7 @@ std::uint32_t NextInquirySequence();
 std::uint32_t CurrentInquirySequence();
 
 // ---- The lookup-interface pool
+inline constexpr std::int32_t kMaximumLookupInterfaces = 127;
 // 0 before the first open, else 1 to 127; kept by the close.
 std::int32_t LookupInterfaceCount();
 // An interface for one call, or null: before an open, without interfaces,

@@ -475,6 +475,8 @@ void TarnwickSampleSideTables(DirectoryDescription& d) {
 
 DirectoryDescription TarnwickSampleDirectory(const SampleModel& model) {
   DirectoryDescription d;
+  // Letter N: the least cycle a configured open (option 64) accepts.
+  d.cycle = 14;
   d.trailerMarks = {{1, 1}, {2, 1}};
   TarnwickSampleSideTables(d);
   const TarnwickSamplePlaces places = TarnwickSampleStates(model, d);
