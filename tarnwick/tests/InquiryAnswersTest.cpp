@@ -130,6 +130,7 @@ TEST(InquiryAnswersTest, TheFlagBytesAreOnlyEverSet) {
   EXPECT_EQ(InquiryTailText(parm, Z4_RSVD4_DPV_STEP, 4), "YYY@");
 }
 
+// retcc is a number; blank is the byte ' ', which is 32 (a default match).
 TEST(InquiryAnswersTest, TheSingleMatchByteWantsCategory18WithoutAListAndAnExactRetcc) {
   struct Case {
     std::int32_t category;
@@ -138,7 +139,7 @@ TEST(InquiryAnswersTest, TheSingleMatchByteWantsCategory18WithoutAListAndAnExact
     char answer;
   };
   const Case cases[] = {
-      {18, 0, 31, 'Y'}, {18, 0, ' ', 'Y'}, {18, 0, 32, 'N'}, {18, 1, 31, 'N'}, {17, 0, 31, 'N'},
+      {18, 0, 31, 'Y'}, {18, 0, ' ', 'Y'}, {18, 0, 22, 'N'}, {18, 1, 31, 'N'}, {17, 0, 31, 'N'},
   };
   for (const Case& c : cases) {
     LookupResult result;
