@@ -73,7 +73,6 @@ class OpenedInquiryLibrary {
       open_.rsvd2[table] = 'Y';
     }
     openCode_ = z4opencfg(&open_);
-    if (openCode_ == 0) GiveStateNames(settings.interfaces);
   }
   ~OpenedInquiryLibrary() { z4close(); }
   OpenedInquiryLibrary(const OpenedInquiryLibrary&) = delete;
@@ -91,23 +90,6 @@ class OpenedInquiryLibrary {
   }
 
  private:
-  // The state and special names the engines search, as the sample gives
-  // them (the open does not read them from the directory).
-  void GiveStateNames(int interfaces) {
-    const auto give = [this](vqm::AddressLookupInterface* lookup) {
-      if (lookup == nullptr) return;
-      lookup->stateNames = sample_.stateNames;
-      lookup->specialNames = sample_.specialNames;
-    };
-    if (interfaces > 1) {
-      for (int i = 1; i <= interfaces; ++i) give(PooledLookupInterface(i));
-      return;
-    }
-    vqm::AddressLookupInterface* single = AcquireLookupInterface(nullptr);
-    give(single);
-    if (single != nullptr) ReleaseLookupInterface(single);
-  }
-
   void WritePoBoxZones(const std::vector<std::int32_t>& zips) {
     std::ofstream out(sample_.folders.directory + "/pob/pobodz.txt", std::ios::binary);
     for (const std::int32_t zip : zips) {
