@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -256,6 +257,18 @@ void CopyOpenParmToEnvironment(const Z4OPEN_PARM& parm) {
   StoreKeptEnvironment(kept);
 }
 
+namespace {
+
+void CloseAtUnload() { static_cast<void>(CloseLibraryAtUnload()); }
+
+// The close when the library is unloaded or the process ends while it is
+// open. It is registered after each open, so that it runs before the
+// tables that open made go; the close never waits for an inquiry that still
+// runs, and finds nothing to release after an earlier run or a z4close.
+void CloseAtExitAfterThisOpen() { static_cast<void>(std::atexit(&CloseAtUnload)); }
+
+}  // namespace
+
 int OpenLibrary(Z4OPEN_PARM& parm) {
   // Nothing is built for a path longer than the kept environment holds.
   if (const int code = OverLongPathCode(parm.config); code != 0) return code;
@@ -267,7 +280,9 @@ int OpenLibrary(Z4OPEN_PARM& parm) {
     return kAlreadyOpen;
   }
   if (IsEmpty(parm.config.address1)) return kDirectoryFailed;
-  return BuildAndOpen(parm);
+  const int code = BuildAndOpen(parm);
+  CloseAtExitAfterThisOpen();
+  return code;
 }
 
 extern "C" {
