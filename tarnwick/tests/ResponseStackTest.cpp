@@ -57,7 +57,7 @@ bool Untouched(const char (&field)[N]) {
 template <std::size_t N>
 void Put(char (&field)[N], const char* text) {
   std::memset(field, 0, N);
-  std::strncpy(field, text, N - 1);
+  std::memcpy(field, text, strnlen(text, N - 1));
 }
 
 vqm::PrimaryRangeInformation Primary(const char* low, const char* high, std::int32_t addonLow,
