@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -257,15 +257,20 @@ void CopyOpenParmToEnvironment(const Z4OPEN_PARM& parm) {
   StoreKeptEnvironment(kept);
 }
 
+// The handle of the module this code is linked into (the library, or a
+// program that links the engine itself).
+extern void* __dso_handle;
+
 namespace {
 
-void CloseAtUnload() { static_cast<void>(CloseLibraryAtUnload()); }
+void CloseAtUnload(void*) { static_cast<void>(CloseLibraryAtUnload()); }
 
 // The close when the library is unloaded or the process ends while it is
-// open. It is registered after each open, so that it runs before the
-// tables that open made go; the close never waits for an inquiry that still
-// runs, and finds nothing to release after an earlier run or a z4close.
-void CloseAtExitAfterThisOpen() { static_cast<void>(std::atexit(&CloseAtUnload)); }
+// open. It is registered after each open, under this module, so that it runs
+// before the tables that open made go and never after the module is gone;
+// the close never waits for an inquiry that still runs, and finds nothing to
+// release after an earlier run or a z4close.
+void CloseAtExitAfterThisOpen() { static_cast<void>(abi::__cxa_atexit(&CloseAtUnload, nullptr, &__dso_handle)); }
 
 }  // namespace
 
