@@ -11,6 +11,7 @@
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "exports/inquiry_block.h"
+#include "exports/open_options.h"
 
 namespace {
 namespace inquiry_answer_parts {
@@ -18,10 +19,6 @@ namespace inquiry_answer_parts {
 using namespace inquiry_block;
 
 constexpr int kOptionDpv = 34;
-constexpr int kOptionLacsLinkInMemory = 40;
-constexpr int kOptionLacsLinkOnDisk = 41;
-constexpr int kOptionSuiteLink = 52;
-constexpr int kOptionSuiteLinkShared = 67;
 constexpr std::int32_t kSingleMatchCategory = 18;
 constexpr int kRetccExact = 31;
 constexpr int kRetccBlank = ' ';
@@ -69,7 +66,7 @@ void WriteLookupFlags(ZIP4_PARM& parm, const vqm::LookupData& data) {
 
 void WriteLacsLinkAnswers(ZIP4_PARM& parm, const LookupResult& result) {
   using namespace inquiry_answer_parts;
-  if (!OptionSet(kOptionLacsLinkInMemory) && !OptionSet(kOptionLacsLinkOnDisk)) return;
+  if (!open_options::LacsLinkOpened()) return;
   FillLacsLinkCodes(result, parm.rsvd4 + Z4_RSVD4_LLK_IND, parm.rsvd4 + Z4_RSVD4_LLK_RC);
 }
 
@@ -91,7 +88,7 @@ void WriteDpvAnswers(ZIP4_PARM& parm, const LookupResult& result) {
 
 void WriteSuiteLinkAnswers(ZIP4_PARM& parm, const LookupResult& result) {
   using namespace inquiry_answer_parts;
-  if (!OptionSet(kOptionSuiteLink) && !OptionSet(kOptionSuiteLinkShared)) return;
+  if (!open_options::SuiteLinkOpened()) return;
   std::array<char, Z4_STELNK_CODE_LENGTH> code{};
   result.GetSuiteLinkCodes(Tail(parm, Z4_RSVD4_STELNK_IND), code);
   std::memcpy(parm.rsvd4 + Z4_RSVD4_STELNK_CODE, code.data(), code.size());

@@ -7,16 +7,13 @@
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "exports/inquiry_block.h"
+#include "exports/open_options.h"
 
 namespace {
 namespace inquiry_switch_parts {
 
 using namespace inquiry_block;
 
-constexpr int kOptionLacsLinkInMemory = 40;
-constexpr int kOptionLacsLinkOnDisk = 41;
-constexpr int kOptionSuiteLink = 52;
-constexpr int kOptionSuiteLinkShared = 67;
 constexpr int kOptionRdi = 73;
 
 struct TableRequest {
@@ -56,7 +53,7 @@ void ApplyDpvSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup, 
 }
 
 void ApplySuiteLinkSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup) {
-  if (!OptionSet(kOptionSuiteLink) && !OptionSet(kOptionSuiteLinkShared)) {
+  if (!open_options::SuiteLinkOpened()) {
     lookup.suiteLinkThisCall = 0;
   } else if (IsYes(parm, Z4_RSVD4_STELNK_ON)) {
     lookup.suiteLinkThisCall = 1;
@@ -64,7 +61,7 @@ void ApplySuiteLinkSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lo
 }
 
 void ApplyLacsLinkSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup) {
-  const bool lacsLink = OptionSet(kOptionLacsLinkInMemory) || OptionSet(kOptionLacsLinkOnDisk);
+  const bool lacsLink = open_options::LacsLinkOpened();
   lookup.lacsLinkThisCall = lacsLink && Tail(parm, Z4_RSVD4_LLK_OFF) == 'N' ? 0 : 1;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/module_starts.h"
 #include "engine/ncoalink_file_sets.h"
 #include "exports/dpv_open_options.h"
+#include "exports/open_options.h"
 #include "exports/open_state.h"
 #include "platform/export.h"
 
@@ -50,12 +51,8 @@ constexpr std::uint32_t kProfileDefault = 9;
 constexpr std::uint32_t kProfileP = 11;
 constexpr int kOptionEws = 31;
 constexpr int kOptionCityTexts = 38;
-constexpr int kOptionLacsLink = 40;
-constexpr int kOptionLacsLinkRequired = 41;
 constexpr int kOptionDirectoryTables = 48;
 constexpr int kOptionSecondTables = 49;
-constexpr int kOptionSuiteLink = 52;
-constexpr int kOptionSuiteLinkSecond = 67;
 constexpr int kOptionRdi = 73;
 constexpr int kOptionCleared = 74;
 constexpr int kCacheSize = 16;
@@ -117,7 +114,7 @@ struct OpenSwitches {
 void SetLacsLinkOptions(const Z4OPEN_PARM& parm) {
   const char flag = parm.llkflag;
   if (flag != 'Y' && flag != 'D') return;
-  SetOption(flag == 'Y' ? kOptionLacsLink : kOptionLacsLinkRequired);
+  SetOption(flag == 'Y' ? open_options::kLacsLinkInMemory : open_options::kLacsLinkOnDisk);
   SetLacsLinkFolder(parm.config.llkpath != nullptr ? parm.config.llkpath : "");
   SetOption(kOptionDirectoryTables);
 }
@@ -133,8 +130,8 @@ void SetTableOptions(const Z4OPEN_PARM& parm) {
 void SetSuiteLinkOptions(const Z4OPEN_PARM& parm) {
   const char mode = parm.rsvd2[Z4OPEN_RSVD2_TWSTELNK];
   if (mode != 'M' && mode != 'D') return;
-  SetOption(kOptionSuiteLink);
-  if (mode == 'D') SetOption(kOptionSuiteLinkSecond);
+  SetOption(open_options::kSuiteLink);
+  if (mode == 'D') SetOption(open_options::kSuiteLinkShared);
   SetSuiteLinkDirectory(parm.config.stelnkpath != nullptr ? parm.config.stelnkpath : "");
 }
 
