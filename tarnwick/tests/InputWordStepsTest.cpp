@@ -59,4 +59,16 @@ TEST(InputWordStepsTest, TheWordCoveringAPositionOutsideTheTableIsEmpty) {
   ExpectTheEmptyWord(table.WordCovering(kInputTextSize + 3), table);
 }
 
+// A line the scan left without words (as a damaged block can) and a group
+// past the table have no leftmost word but the empty one.
+TEST(InputWordStepsTest, TheLeftmostWordOfALineWithoutWordsIsEmpty) {
+  const ScannedInput input({"12 MAIN ST", "CITY ST"});
+  InputTextTable& table = *input.table;
+  EXPECT_EQ(table.LastAlternative(0), &table.groups[0].words[2]);
+  table.groups[1].wordCount = 0;
+  ExpectTheEmptyWord(*table.LastAlternative(1), table);
+  ExpectTheEmptyWord(*table.LastAlternative(kMaxWordGroups), table);
+  ExpectTheEmptyWord(*table.LastAlternative(-1), table);
+}
+
 }  // namespace

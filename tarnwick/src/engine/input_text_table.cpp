@@ -49,8 +49,12 @@ const WordAlternative* InputTextTable::AlternativeAt(int p) const {
   return &groups[entry.group].words[entry.word];
 }
 
+// A group without words (or outside the table) yields the shared empty word.
 const WordAlternative* InputTextTable::LastAlternative(int g) const {
-  return &groups[g].words[groups[g].wordCount - 1];
+  if (g < 0 || g >= kMaxWordGroups) return &EmptyWord();
+  const ::WordGroup& group = groups[static_cast<std::size_t>(g)];
+  if (group.wordCount <= 0 || static_cast<std::size_t>(group.wordCount) > group.words.size()) return &EmptyWord();
+  return &group.words[static_cast<std::size_t>(group.wordCount - 1)];
 }
 
 int InputTextTable::NextGroupStart(int p) const {
