@@ -129,6 +129,27 @@ TEST(AddressInquiryTest, PoBoxAndStreetInquiriesGetTheZip4OfTheirAnswers) {
   }
 }
 
+// A street the ZIP Code does not have is not found: retcc 21, the ZIP Code
+// of the input without an add-on or delivery point, nothing on the stack.
+TEST(AddressInquiryTest, AStreetTheZipCodeDoesNotHaveIsNotFound) {
+  OpenedInquiryLibrary library({});
+  ASSERT_EQ(library.OpenCode(), 0);
+  int asked = 0;
+  for (const testkit::SampleInquiry& q : library.Sample().inquiries) {
+    if (q.kind != "not-found") continue;
+    ++asked;
+    ZIP4_PARM parm = InquiryBlockOf(q);
+    ASSERT_EQ(z4adrinq(&parm), 0) << q.line1;
+    EXPECT_EQ(parm.retcc, 21) << q.line1;
+    EXPECT_EQ(FieldText(parm.zipc), q.zip) << q.line1;
+    EXPECT_EQ(FieldText(parm.addon), "") << q.line1;
+    EXPECT_EQ(FieldText(parm.dpbc), "") << q.line1;
+    EXPECT_EQ(parm.respn, 0) << q.line1;
+    EXPECT_EQ(FieldText(parm.dadl1), q.line1) << q.line1;
+  }
+  EXPECT_GT(asked, 0);
+}
+
 TEST(AddressInquiryTest, ACountOfZeroStoresNoLine) {
   OpenedInquiryLibrary library({});
   ASSERT_EQ(library.OpenCode(), 0);

@@ -121,6 +121,53 @@ TEST(ControlKindFinishTest, AnAnswerWithoutADeliveryMatchByItsLastLine) {
   }
 }
 
+// An inquiry from a z4 parameter block keeps the ZIP Code alone where
+// another caller gets the default ZIP+4: no add-on, no delivery point, not
+// settled, termination code 50. The rejections of the last line stay.
+TEST(ControlKindFinishTest, ABlockInquiryWithoutADeliveryMatchKeepsTheZipAlone) {
+  const WrittenStreetData data(FinishZips(), false);
+  const struct {
+    const char* name;
+    std::vector<std::string> block;
+    std::int32_t zip;
+    std::int32_t zipKind;
+    std::int32_t startTermcode;
+    std::uint8_t cityExact;
+    // Expected.
+    std::int32_t termcode;
+    std::int32_t resultZip;
+  } cases[] = {
+      {"a usable last line", {"ALBANY NY 12201", "125 MAIN ST"}, 12201, 0, 51, 0, 51, 12201},
+      {"a usable last line without a termination code", {"ALBANY NY 12201", "125 MAIN ST"}, 12201, 0, 0, 0, 50,
+       12201},
+      {"another ZIP kind", {"ALBANY NY 12201", "125 MAIN ST"}, 12201, 2, 51, 0, 50, 12201},
+      {"the campus ZIP on the bottom line of an exact city", {"AMES IA 50011", "125 MAIN ST"}, 50011, 0, 51, 1, 51,
+       50011},
+      {"the campus ZIP with an inexact city is still rejected", {"AMES IA 50011", "125 MAIN ST"}, 50011, 0, 51, 0,
+       23, 0},
+  };
+  for (const auto& c : cases) {
+    FinishBlock block(c.block, c.zip);
+    ASSERT_TRUE(block.engine.scanned) << c.name;
+    AFBUF& a = block.engine.Afbuf();
+    a.zip_kind = c.zipKind;
+    a.city_exact = c.cityExact;
+    a.zip_position = block.engine.WordLow(0);
+    LookupResult& r = *block.engine.result;
+    r.nameIndex = -1;
+    r.terminationCode = c.startTermcode;
+    r.fromParameterBlock = 1;
+    block.engine.FinishControlKind(2);
+    EXPECT_EQ(r.terminationCode, c.termcode) << c.name;
+    EXPECT_EQ(r.assignedCodes.zip, c.resultZip) << c.name;
+    EXPECT_EQ(r.assignedCodes.zip4, 0) << c.name;
+    EXPECT_EQ(r.assignedCodes.deliveryPoint, -1) << c.name;
+    EXPECT_EQ(r.zip4Assigned, 0) << c.name;
+    EXPECT_EQ(block.engine.Bfbuf().addon_settled, 0) << c.name;
+    EXPECT_EQ(block.engine.Bfbuf().match.record_type_code, 0) << c.name;
+  }
+}
+
 TEST(ControlKindFinishTest, TheDefaultAddonNotesAZipWithoutItsCarrierRoute) {
   const WrittenStreetData data(FinishZips(), false);
   for (const std::int32_t zip : {12201, 50011}) {

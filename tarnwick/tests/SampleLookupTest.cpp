@@ -29,6 +29,8 @@ namespace {
 
 // The secondary walk collects the unit ranges that hold a unit.
 constexpr int kSampleSecondaryWalkOption = 35;
+// The option profile z4opencfg chooses without the profile letter 'P'.
+constexpr std::uint32_t kSampleInquiryProfile = 9;
 
 // One line of answers.txt: kind|class|ZIP+4|dpbc|dpv.
 struct SampleAnswerLine {
@@ -88,6 +90,9 @@ struct SampleRows {
   bool preDirectional = false;
   std::optional<bool> laterDirectional = std::nullopt;
   std::set<std::string> dpvCodes = {"Y", "N", "S", "D", ""};
+  // Asked as z4adrinq asks: under the open's option profile, the result
+  // marked as coming from a parameter block.
+  bool blockInquiry = false;
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
            (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
@@ -109,6 +114,9 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
       ReadAnswerLines(testkit::ReadFile(scope.Work().Join("data/answers.txt")));
   EXPECT_EQ(answers.size(), sample.inquiries.size());
   std::map<std::string, std::pair<int, int>> counts;
+  if (rows.blockInquiry) {
+    EXPECT_TRUE(lookupOptions.InitProfile(kSampleInquiryProfile));
+  }
   {
     OpenedSampleDirectory directory(sample, true);
     EXPECT_TRUE(directory.IsOpen()) << DatabaseErrorText;
@@ -118,6 +126,7 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
       if (!rows.Take(q, answers[i])) continue;
       auto data = std::make_unique<vqm::LookupData>();
       for (std::string text : SampleInquiryLines(q)) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
+      data->result.fromParameterBlock = rows.blockInquiry ? 1 : 0;
       engine->LookupTheAddress(data.get(), 0, static_cast<std::int32_t>(i + 1), 0, nullptr, 0);
       const std::string got = Zip4TextOf(data->result);
       auto& [matched, asked] = counts[q.kind];
@@ -146,6 +155,13 @@ void ExpectEveryKindAsked(const SampleRows& rows) {
 // PO Boxes, and plain street lines whose point DPV confirms.
 TEST(SampleLookupTest, PoBoxAndConfirmedStreetInquiriesGetTheZip4OfTheirAnswers) {
   ExpectEveryKindAsked({.kinds = {"street", "pobox"}, .dpvCodes = {"Y"}});
+}
+
+// Streets the ZIP Code does not have, asked as a z4 block asks them: the
+// open's profile lets the lookup end in a ZIP-only answer, which for a
+// block keeps the ZIP Code alone instead of the default add-on 0001.
+TEST(SampleLookupTest, NotFoundInquiriesOfABlockGetNoZip4) {
+  ExpectEveryKindAsked({.kinds = {"not-found"}, .blockInquiry = true});
 }
 
 // answers.txt (as the AMS tool writes it with DPV on) leaves the ZIP+4 out

@@ -2,6 +2,13 @@
 // street and route matches retried in a moved ZIP Code, the city the
 // result names, the default ZIP+4 of a ZIP-only answer, and the
 // termination code.
+//
+// The default ZIP+4 serves the callers that sort by the answer alone. An
+// inquiry from a z4 parameter block asks whether the address exists: there
+// a lookup without a delivery match keeps its ZIP Code alone, without the
+// default add-on and delivery point, and ends as not matched (termination
+// code 50), so that the block reports the address as not found instead of
+// an exact match on an add-on no record gave.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -59,6 +66,17 @@ void RejectZipAndCityFin(AFBUF& a, LookupResult& r) {
   r.SetZip(0);
   ClearCityNameFin(r);
   r.terminationCode = kFinRejectedLastLine;
+}
+
+// An inquiry from a z4 parameter block: a ZIP-only answer stays the ZIP
+// Code alone.
+bool KeepsZipAloneFin(const LookupResult& r) { return r.fromParameterBlock != 0; }
+
+// The ZIP Code alone: no add-on, no delivery point, no delivery match.
+void KeepZipAloneFin(LookupResult& r, const AFBUF& a) {
+  ClearDeliveryPointFin(r);
+  if (r.terminationCode == 0 || (r.terminationCode == kFinNoDeliveryLineYet && (a.zip_kind == 1 || a.zip_kind == 2)))
+    r.terminationCode = kFinNoDeliveryMatch;
 }
 
 void GiveDefaultZip4Fin(LookupResult& r, MatchRecord& m) {
@@ -350,7 +368,7 @@ void ZIP5::FinishZipOnlyAnswer(int kind) {
       a.city.SetStateIndex(0);
       ClearCityNameFin(r);
       r.SetZip(0);
-    } else {
+    } else if (!KeepsZipAloneFin(r)) {
       m.delivery_point = kFinDefaultPoint;
       r.assignedCodes.zip4 = kFinDefaultAddon;
       r.assignedCodes.Normalize();
@@ -360,6 +378,10 @@ void ZIP5::FinishZipOnlyAnswer(int kind) {
     }
   }
   if (stateIsZip) return;
+  if (KeepsZipAloneFin(r)) {
+    KeepZipAloneFin(r, a);
+    return;
+  }
   int point = kFinDefaultPoint;
   const int g = a.street_start >= 0 && a.street_start < table.positionCount ? table.WordAt(a.street_start) : -1;
   if (g >= 0 && g < table.groupCount && g < kMaxWordGroups) {
@@ -441,5 +463,5 @@ void ZIP5::FinishUnusableLastLine() {
     r.terminationCode = kFinRejectedLastLine;
     return;
   }
-  GiveDefaultZip4Fin(r, m);
+  if (!KeepsZipAloneFin(r)) GiveDefaultZip4Fin(r, m);
 }
