@@ -90,6 +90,8 @@ TEST(ParsedInputOverDirectoryTest, TheStreetMatchLeavesTheMarksTheParsedInputRea
     EXPECT_EQ(FixedText(p.parsedPrimaryNumber), row.primaryNumber);
     EXPECT_EQ(FixedText(p.parsedStreetName), row.streetName);
     EXPECT_EQ(FixedText(p.parsedSecondaryNumber), row.secondaryNumber);
+    // The last line's state was found in the input.
+    EXPECT_EQ(FixedText(p.parsedName32), "PA");
     // Nothing of the street line is a directional; the result names no
     // street line outside the nine-digit path, so no extraneous text is
     // built.
