@@ -13,7 +13,9 @@
 #include "addons/dpv/acquisition.h"
 #include "dpv_table_set.h"
 #include "engine/afbuf.h"
+#include "engine/bfbuf.h"
 #include "engine/directory_data.h"
+#include "engine/dpv_step_inputs.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/zip5.h"
@@ -166,6 +168,68 @@ TEST_F(DpvProcessingTest, AUniqueZipIsConfirmedWithoutTheTablesAndItsFootnotesAr
   EXPECT_EQ(result.dpv.Confirmation(), 'Y');
   EXPECT_EQ(result.GetDpvFootnoteFlag("U1"), 1);
   EXPECT_EQ(result.dpvFootnotes.Codes().size(), 2u);
+}
+
+// The street match leaves the house number in the number text as well as
+// in the primary number; the step confirms the primary number alone then,
+// and a unit only when the parsed input has one.
+TEST_F(DpvProcessingTest, AStreetMatchIsConfirmedWithoutItsHouseNumberAsUnit) {
+  struct Case {
+    const char* name;
+    const char* parsedSecondary;
+    char confirmation;
+    bool footnoteBB, footnoteCC;
+  };
+  const Case cases[] = {
+      {"no unit in the input", "", 'Y', true, false},
+      {"a unit without designator is dropped on a street line", "7", 'Y', true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZIP5 engine;
+    LookupResult result;
+    Prepare(result, kOnFileZip, 1, "123");
+    SetFixedText(result.numberText, "123");
+    SetFixedText(result.parsed.parsedSecondaryNumber, c.parsedSecondary);
+    engine.Bfbuf().match.record_type_code = 17;
+    engine.currentResult = &result;
+    engine.DpvProcessing();
+    EXPECT_EQ(result.dpv.Confirmation(), c.confirmation);
+    EXPECT_EQ(result.GetDpvFootnoteFlag("BB"), c.footnoteBB ? 1 : 0);
+    EXPECT_EQ(result.GetDpvFootnoteFlag("CC"), c.footnoteCC ? 1 : 0);
+  }
+}
+
+TEST(DpvStepInputsTest, TheLineTypeAndTheSecondaryFollowTheMatchedRecord) {
+  struct Case {
+    const char* name;
+    std::int32_t conversionKind, recordType;
+    int lineType;
+    const char* secondary;
+  };
+  const Case cases[] = {
+      {"a street record", 0, 17, 2, "5"},
+      {"a highrise record", 0, 49, 2, "5"},
+      {"a PO Box record", 0, 48, 1, "77"},
+      {"a rural route record", 0, 20, 4, "77"},
+      {"a rural box record", 0, 36, 4, "77"},
+      {"flag bits above the type", 0, 64 + 48, 1, "77"},
+      {"nothing matched", 0, 0, 0, "5"},
+      {"a LACSLink conversion decides", 2, 48, 2, "5"},
+      {"a conversion to a PO Box", 1, 17, 1, "77"},
+  };
+  LookupResult result;
+  SetFixedText(result.numberText, "77");
+  SetFixedText(result.parsed.parsedSecondaryNumber, "5");
+  SetFixedText(result.inputPrimaryText, "12");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int lineType = DpvLineTypeOf(c.conversionKind, c.recordType);
+    EXPECT_EQ(lineType, c.lineType);
+    const DpvStepMatch match = DpvMatchOf(result, lineType);
+    EXPECT_EQ(match.secondaryNumberText, c.secondary);
+    EXPECT_EQ(match.formattedPrimaryText, "12");
+  }
 }
 
 }  // namespace

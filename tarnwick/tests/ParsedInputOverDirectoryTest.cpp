@@ -53,9 +53,8 @@ struct MatchedStreetRow {
   const char* designatorWord;
   int entries;
   const char* chosenWord;
-  // The parsed components read from them. (Without a unit the secondary
-  // number is not checked: the matcher's first choice is the house number
-  // and the match sets none of the flags that would rule it out.)
+  // The parsed components read from them. Without a unit the matcher's
+  // only choice is the house number, which is no secondary number.
   const char* primaryNumber;
   const char* streetName;
   const char* secondaryNumber;
@@ -64,9 +63,11 @@ struct MatchedStreetRow {
 TEST(ParsedInputOverDirectoryTest, TheStreetMatchLeavesTheMarksTheParsedInputReads) {
   const JoinedStreetImages images;
   const MatchedStreetRow rows[] = {
-      {"123 MAIN ST", "ST", "", 2, "ST", "123", "MAIN ST", nullptr},
-      {"ATTN JOHN 123 MAIN ST", "ST", "", 3, "ST", "123", "MAIN ST", nullptr},
+      {"123 MAIN ST", "ST", "", 2, "ST", "123", "MAIN ST", ""},
+      {"ATTN JOHN 123 MAIN ST", "ST", "", 3, "ST", "123", "MAIN ST", ""},
       {"123 MAIN ST # 5", "5", "#", 2, "ST", "123", "MAIN ST", "5"},
+      // A unit spelled as the house number is still the unit.
+      {"123 MAIN ST # 123", "123", "#", 2, "ST", "123", "MAIN ST", "123"},
   };
   for (const MatchedStreetRow& row : rows) {
     SCOPED_TRACE(row.line);
@@ -88,9 +89,9 @@ TEST(ParsedInputOverDirectoryTest, TheStreetMatchLeavesTheMarksTheParsedInputRea
     const ParsedParts& p = r.parsed;
     EXPECT_EQ(FixedText(p.parsedPrimaryNumber), row.primaryNumber);
     EXPECT_EQ(FixedText(p.parsedStreetName), row.streetName);
-    if (row.secondaryNumber != nullptr) {
-      EXPECT_EQ(FixedText(p.parsedSecondaryNumber), row.secondaryNumber);
-    }
+    EXPECT_EQ(FixedText(p.parsedSecondaryNumber), row.secondaryNumber);
+    // The last line's state was found in the input.
+    EXPECT_EQ(FixedText(p.parsedName32), "PA");
     // Nothing of the street line is a directional; the result names no
     // street line outside the nine-digit path, so no extraneous text is
     // built.

@@ -93,6 +93,8 @@ struct SampleRows {
   // Asked as z4adrinq asks: under the open's option profile, the result
   // marked as coming from a parameter block.
   bool blockInquiry = false;
+  // Kinds whose DPV confirmation must be the answer's DPV code as well.
+  std::set<std::string> dpvCheckedKinds = {};
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
            (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
@@ -133,6 +135,9 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
       ++asked;
       if (got == answers[i].zip4) ++matched;
       EXPECT_EQ(got, answers[i].zip4) << q.kind << ": " << q.line1 << " | " << q.line2 << " | " << q.zip;
+      if (rows.dpvCheckedKinds.count(q.kind) != 0) {
+        EXPECT_EQ(std::string(1, data->result.dpv.Confirmation()), answers[i].dpv) << q.kind << ": " << q.line1;
+      }
     }
   }
   SelectSampleModules(sample.folders, false);
@@ -152,9 +157,11 @@ void ExpectEveryKindAsked(const SampleRows& rows) {
   }
 }
 
-// PO Boxes, and plain street lines whose point DPV confirms.
+// PO Boxes, and plain street lines whose point DPV confirms: the street
+// lines are confirmed by the lookup's DPV step too (their house number is
+// no unit).
 TEST(SampleLookupTest, PoBoxAndConfirmedStreetInquiriesGetTheZip4OfTheirAnswers) {
-  ExpectEveryKindAsked({.kinds = {"street", "pobox"}, .dpvCodes = {"Y"}});
+  ExpectEveryKindAsked({.kinds = {"street", "pobox"}, .dpvCodes = {"Y"}, .dpvCheckedKinds = {"street"}});
 }
 
 // Streets the ZIP Code does not have, asked as a z4 block asks them: the

@@ -151,6 +151,7 @@ int ZIP5::city_processor(void*) {
   bool stateFixed = false;
   bool fullAgreement = false;
   int acceptedStart = -1;
+  const StateCandidate* acceptedState = nullptr;
   int firstStart = -1;
   std::array<int, kMostCityStarts> starts{};
   for (int k = 0; k < a.stateCandidateCount && !fullAgreement; ++k) {
@@ -208,6 +209,7 @@ int ZIP5::city_processor(void*) {
                            *table.PackedTextAt(start + 1) == *table.PackedTextAt(state.startPosition + 1);
       if (recheck) continue;
       acceptedStart = start;
+      acceptedState = &state;
       if (state.junkCount == 0 && state.flags != 2) stateFixed = true;
       if (r == 2) {
         fullAgreement = true;
@@ -276,5 +278,11 @@ int ZIP5::city_processor(void*) {
     a.cityStateRef = best.stateRef;
   }
   a.cityFullMatch = best.points == best.maxPoints ? 1 : 0;
+  // The state of the accepted city, when the input spelled it, is the
+  // found state the parsed input reads.
+  if (acceptedState != nullptr && acceptedState->fromZipList == 0 && OnTable(table, acceptedState->startPosition)) {
+    a.stateSearch = {acceptedState->stateCode, acceptedState->startPosition,
+                     table.AlternativeAt(acceptedState->startPosition)->length, 0};
+  }
   return stop(1);
 }

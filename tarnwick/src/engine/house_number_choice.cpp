@@ -1,14 +1,18 @@
 // The street matcher's choices from a house-number token that holds a
-// street word after a separator, and the trimming of the first choice.
+// street word after a separator, the trimming of the first choice, and the
+// test whether a choice is the house number itself.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/afbuf.h"
+#include "engine/house_number_span.h"
 #include "engine/input_text_table.h"
 #include "engine/number_split_counts.h"
 #include "engine/street_candidate_matcher.h"
+#include "engine/street_choice.h"
 #include "engine/street_match_workspace.h"
 
 namespace {
@@ -92,4 +96,17 @@ void StreetCandidateMatcher::TrimFirstChoice(std::int32_t cut) {
   made.preferable = 1;
   made.designatorMark = designatorMark;
   choices.insert(choices.begin(), std::move(made));
+}
+
+bool ChoiceIsHouseNumber(const InputTextTable& table, int line, const StreetChoice& choice, std::string_view number) {
+  if (number.empty() || line < 0 || line >= table.groupCount) return false;
+  const ::WordGroup& group = table.groups[static_cast<std::size_t>(line)];
+  // The words in reading order: the first one spelled as the number is
+  // the house number.
+  for (int i = std::min(group.wordCount, kMaxGroupWords) - 1; i >= 0; --i) {
+    const WordAlternative& word = group.words[static_cast<std::size_t>(i)];
+    if (word.length <= 0 || table.AlternativeText(&word) != number) continue;
+    return choice.length == word.length && choice.start == word.LastPosition();
+  }
+  return false;
 }

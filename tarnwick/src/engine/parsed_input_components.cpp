@@ -11,6 +11,7 @@
 #include "engine/binary_match_workspace.h"
 #include "engine/coded_words.h"
 #include "engine/fixed_text.h"
+#include "engine/house_number_span.h"
 #include "engine/input_text_table.h"
 #include "engine/lookup_result.h"
 #include "engine/parsed_input_words.h"
@@ -125,11 +126,19 @@ std::string ZIP5::SecondaryNumberFromChoices() {
     std::stable_sort(m.choices.begin(), m.choices.end(),
                      [](const StreetChoice& a, const StreetChoice& b) { return a.SortsBefore(b); });
   }
-  const StreetChoice& choice = m.choices.front();
   const LookupResult& r = *currentResult;
   const int streetLine = textTable_->WordCovering(afbuf_->streetLinePosition).length > 0
                              ? textTable_->WordAt(afbuf_->streetLinePosition)
                              : -1;
+  // The choice over the house number itself is the number the ranges were
+  // searched with, never the secondary number.
+  const int numberLine = streetWorkspace_->wordGroup != -1 ? streetWorkspace_->wordGroup : streetLine;
+  const std::string_view number = FixedText(r.parsed.parsedPrimaryNumber);
+  const auto unit = std::find_if(m.choices.begin(), m.choices.end(), [&](const StreetChoice& c) {
+    return !ChoiceIsHouseNumber(*textTable_, numberLine, c, number);
+  });
+  if (unit == m.choices.end()) return {};
+  const StreetChoice& choice = *unit;
   if (r.suiteLinkCodes[LookupResult::kSuiteLinkIndicator] == 'Y' && r.nineDigit.streetLine == streetLine &&
       choice.wordGroup == streetLine + 1) {
     return {};

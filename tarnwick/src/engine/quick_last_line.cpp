@@ -56,6 +56,7 @@ bool ZIP5::AcceptQuickLastLine(const QuickLastLine& q) {
   a.barcode_digits[kQuickZipDigits] = '\0';
   result.SetZipText(a.barcode_digits);
   a.state_position = q.state_word != nullptr ? q.state_word->first : 0;
+  if (q.state_word != nullptr) a.stateSearch = {q.city_second, q.state_word->first, q.state_word->length, 0};
   a.city_position = q.city_word != nullptr ? q.city_word->first : 0;
   a.city_end_position = a.city_position + q.city_length - 1;
   a.last_line_position = a.city_end_position;

@@ -12,6 +12,7 @@
 #include "engine/directory_data.h"
 #include "engine/dpv_lookup_interface.h"
 #include "engine/dpv_step.h"
+#include "engine/dpv_step_inputs.h"
 #include "engine/fixed_text.h"
 #include "engine/input_text_table.h"
 #include "engine/lookup_options.h"
@@ -22,20 +23,18 @@ namespace {
 
 constexpr int kDpvRecordTypeOption = 38;
 constexpr int kDpvRdiOption = 73;
+constexpr int kDpvPoBoxLine = 1;
+constexpr int kDpvStreetLine = 2;
+constexpr int kDpvRouteLine = 4;
+constexpr std::int32_t kDpvPoBoxRecord = 48;
+constexpr std::int32_t kDpvRuralRouteRecord = 20;
+constexpr std::int32_t kDpvRuralBoxRecord = 36;
+constexpr std::int32_t kDpvRecordTypeBits = 0x3F;
 
 // The word group of an input position; -1 outside the table.
 int DpvWordGroupOf(const InputTextTable& table, int position) {
   if (position < 0 || position >= table.positionCount) return -1;
   return table.WordAt(position);
-}
-
-// What the DPV lookup reads of the match besides the result's own fields:
-// the secondary number and the primary number as the input gave it.
-DpvStepMatch DpvMatchOf(const LookupResult& r) {
-  DpvStepMatch match;
-  match.secondaryNumberText = std::string(FixedText(r.numberText));
-  match.formattedPrimaryText = std::string(FixedText(r.inputPrimaryText));
-  return match;
 }
 
 // The letter the record-type table gives the assigned ZIP Code and add-on;
@@ -48,16 +47,40 @@ char TableRecordTypeLetter(const LookupResult& r) {
 
 }  // namespace
 
+int DpvLineTypeOf(std::int32_t conversionKind, std::int32_t recordTypeCode) {
+  if (conversionKind != 0) return conversionKind;
+  switch (recordTypeCode & kDpvRecordTypeBits) {
+    case 0:
+      return 0;
+    case kDpvPoBoxRecord:
+      return kDpvPoBoxLine;
+    case kDpvRuralRouteRecord:
+    case kDpvRuralBoxRecord:
+      return kDpvRouteLine;
+    default:
+      return kDpvStreetLine;
+  }
+}
+
+DpvStepMatch DpvMatchOf(const LookupResult& r, int lineType) {
+  DpvStepMatch match;
+  const bool boxLine = lineType == kDpvPoBoxLine || lineType == kDpvRouteLine;
+  match.secondaryNumberText =
+      std::string(boxLine ? FixedText(r.numberText) : FixedText(r.parsed.parsedSecondaryNumber));
+  match.formattedPrimaryText = std::string(FixedText(r.inputPrimaryText));
+  return match;
+}
+
 void ZIP5::DpvProcessing() {
   if (currentResult == nullptr) return;
   LookupResult& r = *currentResult;
   r.dpvZipOnFile = Database().IsZipOnFile(r.assignedCodes.zip) != 0 ? 1 : 0;
   r.zipSourceWord = Afbuf().zip_source_word;
   vqm::DpvLookupInterface lookup;
-  DpvStepMatch match = DpvMatchOf(r);
   const int recordType = Bfbuf().match.record_type_code;
-  lookup.Lookup(r, &TextTable(), DpvWordGroupOf(TextTable(), Afbuf().street_start), &recordType, lacsConversionKind,
-                match);
+  const int lineType = DpvLineTypeOf(lacsConversionKind, recordType);
+  DpvStepMatch match = DpvMatchOf(r, lineType);
+  lookup.Lookup(r, &TextTable(), DpvWordGroupOf(TextTable(), Afbuf().street_start), &recordType, lineType, match);
   if (lookupOptions.Get(kDpvRecordTypeOption) != 0 && r.dpv.Confirmation() != 'N' && r.dpvZipOnFile == 1) {
     const char letter = TableRecordTypeLetter(r);
     if (letter != ' ') r.ApplyRecordTypeLetter(letter);
