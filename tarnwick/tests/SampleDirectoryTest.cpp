@@ -10,15 +10,19 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addon_fixture.h"
 #include "address_block_driver.h"
 #include "directory_fixture.h"
 #include "engine/ams_database.h"
+#include "engine/fixed_text.h"
 #include "engine/format_analyzer.h"
+#include "engine/lookup_result.h"
 #include "engine/unit_word_list.h"
 #include "opened_sample_directory.h"
+#include "testing/sample_data.h"
 #include "testing/sample_tarnwick.h"
 #include "testing/tempdir.h"
 
@@ -90,6 +94,32 @@ TEST(SampleDirectoryTest, TheOpenStartsTheSamplesAddOnModules) {
     EXPECT_EQ(GetLacsLinkDate(), "20240101");
   }
   SelectSampleModules(sample.folders, false);
+}
+
+// Every street, building and firm range of the sample is filed in its ZIP
+// Code's street data with the carrier route of its add-on (an add-on two
+// ranges of different routes share is not asked).
+TEST(SampleDirectoryTest, TheStreetDataGivesTheCarrierRouteOfEachAddOn) {
+  DirectoryScope scope;
+  const testkit::SampleDescription description = testkit::SampleDescriptionFor(7, 3000, 150);
+  const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(scope.Work(), "data", description);
+  const testkit::SampleModel model = testkit::GenerateSample(description);
+  std::map<std::pair<std::uint32_t, int>, std::set<std::string>> routesOfAddOn;
+  for (const testkit::SampleRange& r : model.ranges) routesOfAddOn[{r.zip, r.addon}].insert(r.carrierRoute);
+  OpenedSampleDirectory directory(sample, false);
+  ASSERT_TRUE(directory.IsOpen()) << DatabaseErrorText;
+  int asked = 0;
+  for (const testkit::SampleRange& r : model.ranges) {
+    const bool streetData = r.kind == testkit::SampleKind::kStreet || r.kind == testkit::SampleKind::kHighRise ||
+                            r.kind == testkit::SampleKind::kFirm;
+    if (!streetData || r.movedTo != 0 || r.addon <= 0 || routesOfAddOn[{r.zip, r.addon}].size() != 1) continue;
+    LookupResult route;
+    route.SetCarrierRoute(static_cast<std::uint16_t>(
+        directory.Database().FindCarrierRoute(static_cast<std::int32_t>(r.zip), r.addon, "", "", '\0')));
+    EXPECT_EQ(FixedText(route.carrierRoute), r.carrierRoute) << r.zip << "-" << r.addon << " " << r.name;
+    ++asked;
+  }
+  EXPECT_GT(asked, 100);
 }
 
 // Whether the delivery line spells a directional before the street name.

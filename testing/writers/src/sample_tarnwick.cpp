@@ -153,6 +153,8 @@ struct TarnwickSampleZipData {
   std::map<std::pair<TarnwickSampleStreetKey, std::uint32_t>, StreetGrossRange> holdouts;
   std::vector<std::pair<std::uint32_t, ByteVector>> boxes;
   std::map<std::pair<bool, int>, DirectoryRoute> routes;
+  // The carrier route of each add-on run (low, high), the first range's.
+  std::map<std::pair<std::int16_t, std::int16_t>, std::uint16_t> carrierRoutes;
   bool generalDelivery = false;
 };
 
@@ -209,7 +211,34 @@ void TarnwickSampleAddRoute(TarnwickSampleZipData& data, const SampleRange& r) {
   ++route.boxes;
 }
 
+// A route text (letter and three digits) as its code: the route type in the
+// top four bits (B 1, C 2, R 3, P 4, D 5, H 6, G 7), the number below.
+std::uint16_t TarnwickSampleRouteCode(const std::string& text) {
+  static constexpr std::string_view kLetters = "BCRPDHG";
+  const std::size_t type = kLetters.find(text[0]) + 1;
+  return static_cast<std::uint16_t>(type << 12 | static_cast<std::size_t>(std::stoi(text.substr(1))));
+}
+
+void TarnwickSampleAddCarrierRoute(TarnwickSampleZipData& data, const SampleRange& r) {
+  if (r.carrierRoute.size() != 4 || r.addon <= 0) return;
+  const auto high = static_cast<std::int16_t>(r.addon);
+  const auto low = static_cast<std::int16_t>(r.addonLow > 0 ? r.addonLow : r.addon);
+  data.carrierRoutes.try_emplace({low, high}, TarnwickSampleRouteCode(r.carrierRoute));
+}
+
+// The route entries in add-on order; a run that overlaps the one before it
+// is left out, so that every add-on finds one entry.
+std::vector<CarrierRouteEntry> TarnwickSampleRouteEntries(const TarnwickSampleZipData& data) {
+  std::vector<CarrierRouteEntry> entries;
+  for (const auto& [run, route] : data.carrierRoutes) {
+    if (!entries.empty() && run.first <= entries.back().high) continue;
+    entries.push_back({.low = run.first, .high = run.second, .route = route});
+  }
+  return entries;
+}
+
 void TarnwickSampleAddRange(TarnwickSampleZipData& data, const SampleRange& r) {
+  TarnwickSampleAddCarrierRoute(data, r);
   switch (r.kind) {
     case SampleKind::kHighRise:
     case SampleKind::kFirm:
@@ -255,6 +284,7 @@ DirectoryStreetBlock TarnwickSampleStreetBlock(TarnwickSampleZipData& data) {
   for (auto& [key, ranges] : data.streets) names[std::get<0>(key)].push_back(TarnwickSampleRecord(key, ranges));
   DirectoryStreetBlock block;
   block.characterIndex = true;
+  block.routes = TarnwickSampleRouteEntries(data);
   for (auto& [name, records] : names) block.streets.push_back({{{name}}, std::move(records)});
   return block;
 }
