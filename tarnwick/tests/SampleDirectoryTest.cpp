@@ -122,6 +122,36 @@ TEST(SampleDirectoryTest, TheStreetDataGivesTheCarrierRouteOfEachAddOn) {
   EXPECT_GT(asked, 100);
 }
 
+// The format analysis reads the sample dictionary's suffixes as suffixes:
+// the last word of a plain street line ("... CT", "... BLVD") keeps a
+// suffix entry, so the street step can tell the street name from its
+// suffix and a directional after it.
+TEST(SampleDirectoryTest, TheFormatAnalysisReadsTheSamplesSuffixesAsSuffixes) {
+  static const std::set<std::string> suffixes = {"ST", "AVE", "RD", "DR",  "LN",  "CT",
+                                                 "PL", "BLVD", "WAY", "CIR", "TER", "HWY"};
+  constexpr int kDeliveryLineGroup = 1;  // after the last line, handed in first
+  constexpr int kSuffixClass = 0;
+  DirectoryScope scope;
+  testkit::SampleDescription description;
+  description.seed = 40;
+  description.inquiriesPerKind = 8;
+  const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(scope.Work(), "data", description);
+  OpenedSampleDirectory directory(sample, false);
+  ASSERT_TRUE(directory.IsOpen()) << DatabaseErrorText;
+  int checked = 0;
+  for (const testkit::SampleInquiry& q : sample.inquiries) {
+    const std::string last = q.line1.substr(q.line1.rfind(' ') + 1);
+    if (!q.line2.empty() || !q.urbanization.empty() || suffixes.count(last) == 0) continue;
+    AddressBlockDriver driver({sample.stateNames, sample.specialNames});
+    driver.Run(SampleInquiryLines(q));
+    const ::WordGroup& line = driver.TextTable().groups[kDeliveryLineGroup];
+    ASSERT_GT(line.wordCount, 1) << q.line1;
+    EXPECT_NE(line.words[0].HasLexiconCode(driver.Lexicon(), kSuffixClass, 0), 0) << q.kind << ": " << q.line1;
+    ++checked;
+  }
+  EXPECT_GT(checked, 4);
+}
+
 // Whether the delivery line spells a directional before the street name.
 bool SpellsPreDirectional(const std::string& line1) {
   const std::size_t first = line1.find(' ');
@@ -168,16 +198,16 @@ TEST(SampleDirectoryTest, InquiriesOfTheDeliveryLineKindsGetTheirZip4ThroughTheD
 }
 
 // A street line that spells its pre-directional ("368 W WALNUTFIELD CT",
-// "368 WEST WALNUTFIELD CT") gets its ZIP Code but no add-on, although the
-// same line without the directional, or with it after the suffix, gets the
-// add-on of its range (the record holds the directional's code 4): the
-// street step (kind 2, search ZIP status 1) stores no entry. Kept until
-// the street matching takes a directional between number and name.
-TEST(SampleDirectoryTest, DISABLED_StreetLinesSpellingAPreDirectionalGetTheirZip4ThroughTheDriver) {
+// seed 40; seed 7 asks none) gets the add-on of its range (the record holds
+// the directional's code 4).
+TEST(SampleDirectoryTest, StreetLinesSpellingAPreDirectionalGetTheirZip4ThroughTheDriver) {
+  std::set<std::string> asked;
   for (const std::uint64_t seed : {7u, 40u}) {
     SCOPED_TRACE(seed);
-    EXPECT_FALSE(ExpectDriverAnswers(seed, kDeliveryLineKinds, true).empty());
+    const std::set<std::string> kinds = ExpectDriverAnswers(seed, kDeliveryLineKinds, true);
+    asked.insert(kinds.begin(), kinds.end());
   }
+  EXPECT_FALSE(asked.empty());
 }
 
 }  // namespace

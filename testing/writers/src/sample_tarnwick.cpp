@@ -51,6 +51,10 @@ constexpr std::array<TarnwickSampleWord, 2> kTarnwickSampleDesignators = {{{"APT
 
 // Lexicon classes of the dictionary words.
 constexpr std::uint8_t kTarnwickSampleSuffixClass = 0;
+// Subclasses: a plain suffix, and the "as written" subclass of the other
+// words. The format analysis takes a suffix of subclass 'N' for no suffix.
+constexpr std::uint8_t kTarnwickSamplePlainSuffix = 0;
+constexpr std::uint8_t kTarnwickSampleWrittenSubclass = 'N';
 constexpr std::uint8_t kTarnwickSampleDirectionalClass = 1;
 constexpr std::uint8_t kTarnwickSampleDesignatorClass = 2;
 constexpr std::uint8_t kTarnwickSampleStateClass = 6;
@@ -338,16 +342,16 @@ void TarnwickSampleZips(const SampleModel& model, const TarnwickSamplePlaces& pl
 
 void TarnwickSampleDictionary(const TarnwickSamplePlaces& places, DirectoryDescription& d) {
   std::vector<TarnwickDictionaryWord> words;
-  const auto add = [&words](std::span<const TarnwickSampleWord> list, std::uint8_t cls) {
+  const auto add = [&words](std::span<const TarnwickSampleWord> list, std::uint8_t cls, std::uint8_t subclass) {
     for (const TarnwickSampleWord& w : list) {
       std::vector<std::string> names = {std::string(w.text)};
       if (!w.spelled.empty() && w.spelled != w.text) names.emplace_back(w.spelled);
-      words.push_back({names, cls, 'N', w.code});
+      words.push_back({names, cls, subclass, w.code});
     }
   };
-  add(kTarnwickSampleSuffixes, kTarnwickSampleSuffixClass);
-  add(kTarnwickSampleDirectionals, kTarnwickSampleDirectionalClass);
-  add(kTarnwickSampleDesignators, kTarnwickSampleDesignatorClass);
+  add(kTarnwickSampleSuffixes, kTarnwickSampleSuffixClass, kTarnwickSamplePlainSuffix);
+  add(kTarnwickSampleDirectionals, kTarnwickSampleDirectionalClass, kTarnwickSampleWrittenSubclass);
+  add(kTarnwickSampleDesignators, kTarnwickSampleDesignatorClass, kTarnwickSampleWrittenSubclass);
   const std::vector<TarnwickDictionaryWord> delivery = {{{"PO BOX", "P O BOX", "POST OFFICE BOX"}, 3, 'N', 1},
                                                         {{"BOX"}, 3, 'N', 2},
                                                         {{"RR", "RURAL ROUTE"}, 5, 2, 12},
