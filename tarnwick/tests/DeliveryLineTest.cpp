@@ -107,7 +107,8 @@ TEST_F(DeliveryLineTest, BoxAndRouteFormsTakeTheRouteText) {
     SCOPED_TRACE(row.name);
     r.recordTypeCode = row.type;
     f.addressKind = row.addressKind;
-    f.routeText = row.routeText;
+    SetFixedText(r.streetName, row.routeText);
+    SetFixedText(r.numberText, row.secondary);
     SetFixedText(f.secondaryNumber, row.secondary);
     f.routeNumber = row.routeNumber;
     SetFixedText(f.boxRouteBox, row.boxRouteBox);
@@ -115,6 +116,45 @@ TEST_F(DeliveryLineTest, BoxAndRouteFormsTakeTheRouteText) {
     int answer = -1;
     EXPECT_EQ(Compose(nullptr, &answer), row.line);
     EXPECT_EQ(answer, row.answer);
+  }
+}
+
+// The builder takes the match's primary text, address kind and box or
+// route number from the result members the matching writes (streetName,
+// recordKind or the record type, numberText).
+TEST_F(DeliveryLineTest, TheLineIsComposedFromTheMatchTextsOfTheResult) {
+  struct Row {
+    const char* name;
+    std::int32_t type;
+    std::int32_t recordKind;
+    const char* streetName;
+    const char* primary;
+    const char* numberText;
+    const char* suffix;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"street", 17, 0, "MAIN", "100", "", "ST", "100 MAIN ST"},
+      {"street without its name", 17, 0, "", "100", "", "ST", "100 ST"},
+      {"PO Box by record type", 48, 0, "PO BOX", "12", "12", "", "PO BOX 12"},
+      {"PO Box by address kind", 48, 1, "PO BOX", "12", "12", "", "PO BOX 12"},
+      {"rural route with box", 20, 0, "RR 2", "", "5", "", "RR 2 BOX 5"},
+      {"highway contract without box", 36, 0, "HC 7", "", "", "", "HC 7"},
+      {"general delivery", 35, 0, "GENERAL DELIVERY", "", "", "", "GENERAL DELIVERY"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    r.recordTypeCode = row.type;
+    r.recordKind = row.recordKind;
+    SetFixedText(r.streetName, row.streetName);
+    SetFixedText(r.primaryNumber, row.primary);
+    SetFixedText(r.numberText, row.numberText);
+    r.suffixCode = row.suffix[0] != '\0' ? GetSuffixCode(row.suffix) : 0;
+    f.routeText.clear();
+    f.addressKind = 0;
+    SetFixedText(f.secondaryNumber, "");
+    EXPECT_EQ(Compose(), row.line);
+    EXPECT_EQ(f.routeText, row.streetName);
   }
 }
 
@@ -345,7 +385,6 @@ class AlternateStreetNameEntryTest : public ::testing::TestWithParam<bool> {
     r.recordTypeCode = 17;
     SetFixedText(r.primaryNumber, "100");
     SetFixedText(r.streetName, "MAIN");
-    f.routeText = "MAIN";
   }
 
   // A record at name n of the list.

@@ -59,8 +59,8 @@ class LacsProcessingTest : public LacsLinkSetTest {
     r.assignedCodes.zip = 15201;
     r.assignedCodes.zip4 = 0;
     r.assignedCodes.deliveryPoint = -1;
-    f.routeText = "RR 1";
-    SetFixedText(f.secondaryNumber, box);
+    SetFixedText(r.streetName, "RR 1");
+    SetFixedText(r.numberText, box);
     engine_.Bfbuf().lineClass = 3;
     engine_.Bfbuf().match.zip = 15201;
   }
@@ -75,7 +75,6 @@ class LacsProcessingTest : public LacsLinkSetTest {
     SetFixedText(r.primaryNumber, "100");
     SetFixedText(r.streetName, street);
     r.suffixCode = GetSuffixCode("ST");
-    f.routeText = street;
     engine_.Bfbuf().match.zip = 15201;
   }
 
@@ -243,8 +242,8 @@ TEST_F(LacsProcessingTest, APoBoxWhoseZipCodeDiffersIsQueriedInTheInputZipCodeWi
     r.assignedCodes.zip = 15299;
     r.assignedCodes.zip4 = 0;
     r.assignedCodes.deliveryPoint = -1;
-    f.routeText = "PO BOX";
-    SetFixedText(f.secondaryNumber, row.box);
+    SetFixedText(r.streetName, "PO BOX");
+    SetFixedText(r.numberText, row.box);
     SetFixedText(r.deliveryLine, std::string("PO BOX ") + row.box);
     engine_.Bfbuf().match.zip = 15299;
     engine_.Afbuf().fiveDigitZip = row.inputZip;
@@ -278,7 +277,7 @@ TEST_F(LacsProcessingTest, TheStreetPrecheckStopsAStreetTheTablesDoNotHoldUnless
 TEST_F(LacsProcessingTest, ABoxLineWithoutPrimaryNumberIsQueriedWithTheBoxNumber) {
   // RR 2 is not among the streets: the listed result is sent as it is.
   RuralRouteMatch("15");
-  f.routeText = "RR 2";
+  SetFixedText(r.streetName, "RR 2");
   SetFixedText(r.nineDigit.matchedSecondaryNumber, "9");
   r.nineDigit.lacsListed = 1;
   engine_.LacsProcessing(&data_);

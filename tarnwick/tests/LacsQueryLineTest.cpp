@@ -91,8 +91,8 @@ TEST_F(LacsQueryLineTest, BoxAndRouteFormsAndTheBoxPrefix) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     r.recordTypeCode = row.type;
-    f.routeText = row.routeText;
-    SetFixedText(f.secondaryNumber, row.secondary);
+    SetFixedText(r.streetName, row.routeText);
+    SetFixedText(r.numberText, row.secondary);
     EXPECT_EQ(Line(row.drop), row.line);
   }
 }

@@ -79,8 +79,8 @@ class LacsStepFileOpensTest : public LacsLinkSetTest {
     r.assignedCodes.zip = 15201;
     r.assignedCodes.zip4 = 0;
     r.assignedCodes.deliveryPoint = -1;
-    r.standardization.routeText = "RR 1";
-    SetFixedText(r.standardization.secondaryNumber, box);
+    SetFixedText(r.streetName, "RR 1");
+    SetFixedText(r.numberText, box);
     engine_.Bfbuf().lineClass = 3;
     engine_.Bfbuf().match.zip = 15201;
   }

@@ -10,15 +10,19 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addon_fixture.h"
 #include "address_block_driver.h"
 #include "directory_fixture.h"
 #include "engine/ams_database.h"
+#include "engine/fixed_text.h"
 #include "engine/format_analyzer.h"
+#include "engine/lookup_result.h"
 #include "engine/unit_word_list.h"
 #include "opened_sample_directory.h"
+#include "testing/sample_data.h"
 #include "testing/sample_tarnwick.h"
 #include "testing/tempdir.h"
 
@@ -92,6 +96,62 @@ TEST(SampleDirectoryTest, TheOpenStartsTheSamplesAddOnModules) {
   SelectSampleModules(sample.folders, false);
 }
 
+// Every street, building and firm range of the sample is filed in its ZIP
+// Code's street data with the carrier route of its add-on (an add-on two
+// ranges of different routes share is not asked).
+TEST(SampleDirectoryTest, TheStreetDataGivesTheCarrierRouteOfEachAddOn) {
+  DirectoryScope scope;
+  const testkit::SampleDescription description = testkit::SampleDescriptionFor(7, 3000, 150);
+  const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(scope.Work(), "data", description);
+  const testkit::SampleModel model = testkit::GenerateSample(description);
+  std::map<std::pair<std::uint32_t, int>, std::set<std::string>> routesOfAddOn;
+  for (const testkit::SampleRange& r : model.ranges) routesOfAddOn[{r.zip, r.addon}].insert(r.carrierRoute);
+  OpenedSampleDirectory directory(sample, false);
+  ASSERT_TRUE(directory.IsOpen()) << DatabaseErrorText;
+  int asked = 0;
+  for (const testkit::SampleRange& r : model.ranges) {
+    const bool streetData = r.kind == testkit::SampleKind::kStreet || r.kind == testkit::SampleKind::kHighRise ||
+                            r.kind == testkit::SampleKind::kFirm;
+    if (!streetData || r.movedTo != 0 || r.addon <= 0 || routesOfAddOn[{r.zip, r.addon}].size() != 1) continue;
+    LookupResult route;
+    route.SetCarrierRoute(static_cast<std::uint16_t>(
+        directory.Database().FindCarrierRoute(static_cast<std::int32_t>(r.zip), r.addon, "", "", '\0')));
+    EXPECT_EQ(FixedText(route.carrierRoute), r.carrierRoute) << r.zip << "-" << r.addon << " " << r.name;
+    ++asked;
+  }
+  EXPECT_GT(asked, 100);
+}
+
+// The format analysis reads the sample dictionary's suffixes as suffixes:
+// the last word of a plain street line ("... CT", "... BLVD") keeps a
+// suffix entry, so the street step can tell the street name from its
+// suffix and a directional after it.
+TEST(SampleDirectoryTest, TheFormatAnalysisReadsTheSamplesSuffixesAsSuffixes) {
+  static const std::set<std::string> suffixes = {"ST", "AVE", "RD", "DR",  "LN",  "CT",
+                                                 "PL", "BLVD", "WAY", "CIR", "TER", "HWY"};
+  constexpr int kDeliveryLineGroup = 1;  // after the last line, handed in first
+  constexpr int kSuffixClass = 0;
+  DirectoryScope scope;
+  testkit::SampleDescription description;
+  description.seed = 40;
+  description.inquiriesPerKind = 8;
+  const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(scope.Work(), "data", description);
+  OpenedSampleDirectory directory(sample, false);
+  ASSERT_TRUE(directory.IsOpen()) << DatabaseErrorText;
+  int checked = 0;
+  for (const testkit::SampleInquiry& q : sample.inquiries) {
+    const std::string last = q.line1.substr(q.line1.rfind(' ') + 1);
+    if (!q.line2.empty() || !q.urbanization.empty() || suffixes.count(last) == 0) continue;
+    AddressBlockDriver driver({sample.stateNames, sample.specialNames});
+    driver.Run(SampleInquiryLines(q));
+    const ::WordGroup& line = driver.TextTable().groups[kDeliveryLineGroup];
+    ASSERT_GT(line.wordCount, 1) << q.line1;
+    EXPECT_NE(line.words[0].HasLexiconCode(driver.Lexicon(), kSuffixClass, 0), 0) << q.kind << ": " << q.line1;
+    ++checked;
+  }
+  EXPECT_GT(checked, 4);
+}
+
 // Whether the delivery line spells a directional before the street name.
 bool SpellsPreDirectional(const std::string& line1) {
   const std::size_t first = line1.find(' ');
@@ -138,16 +198,16 @@ TEST(SampleDirectoryTest, InquiriesOfTheDeliveryLineKindsGetTheirZip4ThroughTheD
 }
 
 // A street line that spells its pre-directional ("368 W WALNUTFIELD CT",
-// "368 WEST WALNUTFIELD CT") gets its ZIP Code but no add-on, although the
-// same line without the directional, or with it after the suffix, gets the
-// add-on of its range (the record holds the directional's code 4): the
-// street step (kind 2, search ZIP status 1) stores no entry. Kept until
-// the street matching takes a directional between number and name.
-TEST(SampleDirectoryTest, DISABLED_StreetLinesSpellingAPreDirectionalGetTheirZip4ThroughTheDriver) {
+// seed 40; seed 7 asks none) gets the add-on of its range (the record holds
+// the directional's code 4).
+TEST(SampleDirectoryTest, StreetLinesSpellingAPreDirectionalGetTheirZip4ThroughTheDriver) {
+  std::set<std::string> asked;
   for (const std::uint64_t seed : {7u, 40u}) {
     SCOPED_TRACE(seed);
-    EXPECT_FALSE(ExpectDriverAnswers(seed, kDeliveryLineKinds, true).empty());
+    const std::set<std::string> kinds = ExpectDriverAnswers(seed, kDeliveryLineKinds, true);
+    asked.insert(kinds.begin(), kinds.end());
   }
+  EXPECT_FALSE(asked.empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -157,6 +158,19 @@ void ExpectEveryKindAsked(const SampleRows& rows) {
   }
 }
 
+// For lines only some seeds ask: every kind must be asked under one of the
+// seeds at least.
+void ExpectEveryKindAskedOverSeeds(const SampleRows& rows, std::initializer_list<std::uint64_t> seeds) {
+  std::set<std::string> asked;
+  for (const std::uint64_t seed : seeds) {
+    SCOPED_TRACE(seed);
+    const auto counts = ExpectAnswersOfRows(seed, rows);
+    PrintCounts(counts);
+    for (const auto& entry : counts) asked.insert(entry.first);
+  }
+  EXPECT_EQ(asked, rows.kinds);
+}
+
 // PO Boxes, and plain street lines whose point DPV confirms: the street
 // lines are confirmed by the lookup's DPV step too (their house number is
 // no unit).
@@ -197,24 +211,17 @@ TEST(SampleLookupTest, UnitInquiriesGetTheZip4OfTheirAnswers) {
 }
 
 // Unit lines on a street filed with a post-directional ("150 EAGLELEY
-// BLVD W STE 218" wants 60002-0038): the street step reaches no ZIP+4
-// assignment, so the lookup answers nothing. Kept until the street
-// matching takes the directional before the unit. (Only some seeds ask
-// such a line.)
-TEST(SampleLookupTest, DISABLED_UnitInquiriesNamingAPostDirectionalGetTheZip4OfTheirAnswers) {
+// BLVD W STE 218" wants 60002-0038): the suffix word lets the street-name
+// starts reach the name before it. (Only some seeds ask such a line.)
+TEST(SampleLookupTest, UnitInquiriesNamingAPostDirectionalGetTheZip4OfTheirAnswers) {
   const OptionScope secondaryWalk(kSampleSecondaryWalkOption, 1);
-  ExpectEveryKindAsked({.kinds = {"highrise-unit"}, .laterDirectional = true});
+  ExpectEveryKindAskedOverSeeds({.kinds = {"highrise-unit"}, .laterDirectional = true}, {7u, 40u});
 }
 
 // Street lines naming a pre-directional ("368 W WALNUTFIELD CT", seed 40;
-// seed 7 asks none): the street step stores no entry (see
-// SampleDirectoryTest). The binary street walk grades the street's record
-// (pre-directional code 4) 0 against a threshold of 1 because the search
-// input it gets holds no pre-directional reading, so no record reaches the
-// ZIP+4 assignment. Kept until the house-number finders hand the
-// directional between number and name to the walk.
-TEST(SampleLookupTest, DISABLED_PreDirectionalStreetInquiriesGetTheZip4OfTheirAnswers) {
-  ExpectEveryKindAsked({.kinds = {"street"}, .preDirectional = true});
+// seed 7 asks none).
+TEST(SampleLookupTest, PreDirectionalStreetInquiriesGetTheZip4OfTheirAnswers) {
+  ExpectEveryKindAskedOverSeeds({.kinds = {"street"}, .preDirectional = true}, {7u, 40u});
 }
 
 }  // namespace

@@ -87,7 +87,6 @@ inline void SetMainStreetMatch(LookupResult& r) {
   r.assignedCodes = ZipCodeTriple(15201, 1234, 5, 32);
   SetFixedText(r.primaryNumber, "100");
   SetFixedText(r.streetName, "MAIN");
-  r.standardization.routeText = "MAIN";
   r.suffixCode = GetSuffixCode("ST");
 }
 

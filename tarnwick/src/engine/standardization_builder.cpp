@@ -20,6 +20,23 @@ namespace {
 constexpr int kAlternateNamesFirst = 63;
 constexpr int kAlternateNamesSecond = 64;
 
+constexpr std::int32_t kPoBoxKind = 1;
+constexpr std::int32_t kStreetKind = 2;
+constexpr std::int32_t kRouteKind = 4;
+
+// The address kind of a record type: a PO Box, a rural route or highway
+// contract, else (when matched) a street, firm, highrise or general
+// delivery address.
+std::int32_t AddressKindOfRecordType(std::int32_t code) {
+  switch (code & 0x3F) {
+    case 0: return 0;
+    case 48: return kPoBoxKind;
+    case 20:
+    case 36: return kRouteKind;
+    default: return kStreetKind;
+  }
+}
+
 void MarkUsed(vqm::HeaderInfo* record) {
   if (record != nullptr) record->used = 1;
 }
@@ -42,6 +59,7 @@ StandardizationBuilder StandardizationBuilder::Build(vqm::LookupData& lookupData
                                                      std::uint8_t setUpOnly) {
   StandardizationBuilder builder(lookupData, engine, mode);
   builder.ClearStrings();
+  builder.TakeMatchTexts();
   if (setUpOnly != 0) {
     builder.setUpOnly_ = setUpOnly;
     return builder;
@@ -57,6 +75,15 @@ StandardizationBuilder StandardizationBuilder::Build(vqm::LookupData& lookupData
   if (builder.ThirdLineTest(1)) f.lineRole = 2;
   else if (builder.ThirdLineTest(2)) f.lineRole = 1;
   return builder;
+}
+
+void StandardizationBuilder::TakeMatchTexts() {
+  const LookupResult& r = *result_;
+  StandardizationFields& f = Fields();
+  f.routeText = std::string(FixedText(r.streetName));
+  const std::int32_t kind = r.recordKind != 0 ? r.recordKind : AddressKindOfRecordType(r.recordTypeCode);
+  if (kind != 0) f.addressKind = kind;
+  if (kind == kPoBoxKind || kind == kRouteKind) SetFixedText(f.secondaryNumber, FixedText(r.numberText));
 }
 
 StandardizationFields& StandardizationBuilder::Fields() { return result_->standardization; }

@@ -69,6 +69,9 @@ class StandardizationBuilder {
  private:
   StandardizationBuilder(vqm::LookupData& lookupData, ZIP5& engine, std::int32_t mode);
 
+  // Takes the match's primary text, address kind and box or route number
+  // from the result members the matching writes.
+  void TakeMatchTexts();
   // The full build, in its order.
   void BuildAll();
   void StoreZipText();

@@ -26,7 +26,8 @@ struct StandardizationFields {
   std::array<char, 32> abbreviationCityName{};
   // The primary text of the match: for a box or route match its designator
   // text ("PO BOX", or a route text such as "RR 2"); a street name is
-  // written only when it is set.
+  // written only when it is set. The builder takes it from the result's
+  // streetName, where the matching keeps it.
   std::string routeText;
   // Numbers and names of the match.
   std::array<char, 11> boxNumber{};

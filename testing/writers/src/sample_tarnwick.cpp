@@ -51,6 +51,10 @@ constexpr std::array<TarnwickSampleWord, 2> kTarnwickSampleDesignators = {{{"APT
 
 // Lexicon classes of the dictionary words.
 constexpr std::uint8_t kTarnwickSampleSuffixClass = 0;
+// Subclasses: a plain suffix, and the "as written" subclass of the other
+// words. The format analysis takes a suffix of subclass 'N' for no suffix.
+constexpr std::uint8_t kTarnwickSamplePlainSuffix = 0;
+constexpr std::uint8_t kTarnwickSampleWrittenSubclass = 'N';
 constexpr std::uint8_t kTarnwickSampleDirectionalClass = 1;
 constexpr std::uint8_t kTarnwickSampleDesignatorClass = 2;
 constexpr std::uint8_t kTarnwickSampleStateClass = 6;
@@ -153,6 +157,8 @@ struct TarnwickSampleZipData {
   std::map<std::pair<TarnwickSampleStreetKey, std::uint32_t>, StreetGrossRange> holdouts;
   std::vector<std::pair<std::uint32_t, ByteVector>> boxes;
   std::map<std::pair<bool, int>, DirectoryRoute> routes;
+  // The carrier route of each add-on run (low, high), the first range's.
+  std::map<std::pair<std::int16_t, std::int16_t>, std::uint16_t> carrierRoutes;
   bool generalDelivery = false;
 };
 
@@ -209,7 +215,34 @@ void TarnwickSampleAddRoute(TarnwickSampleZipData& data, const SampleRange& r) {
   ++route.boxes;
 }
 
+// A route text (letter and three digits) as its code: the route type in the
+// top four bits (B 1, C 2, R 3, P 4, D 5, H 6, G 7), the number below.
+std::uint16_t TarnwickSampleRouteCode(const std::string& text) {
+  static constexpr std::string_view kLetters = "BCRPDHG";
+  const std::size_t type = kLetters.find(text[0]) + 1;
+  return static_cast<std::uint16_t>(type << 12 | static_cast<std::size_t>(std::stoi(text.substr(1))));
+}
+
+void TarnwickSampleAddCarrierRoute(TarnwickSampleZipData& data, const SampleRange& r) {
+  if (r.carrierRoute.size() != 4 || r.addon <= 0) return;
+  const auto high = static_cast<std::int16_t>(r.addon);
+  const auto low = static_cast<std::int16_t>(r.addonLow > 0 ? r.addonLow : r.addon);
+  data.carrierRoutes.try_emplace({low, high}, TarnwickSampleRouteCode(r.carrierRoute));
+}
+
+// The route entries in add-on order; a run that overlaps the one before it
+// is left out, so that every add-on finds one entry.
+std::vector<CarrierRouteEntry> TarnwickSampleRouteEntries(const TarnwickSampleZipData& data) {
+  std::vector<CarrierRouteEntry> entries;
+  for (const auto& [run, route] : data.carrierRoutes) {
+    if (!entries.empty() && run.first <= entries.back().high) continue;
+    entries.push_back({.low = run.first, .high = run.second, .route = route});
+  }
+  return entries;
+}
+
 void TarnwickSampleAddRange(TarnwickSampleZipData& data, const SampleRange& r) {
+  TarnwickSampleAddCarrierRoute(data, r);
   switch (r.kind) {
     case SampleKind::kHighRise:
     case SampleKind::kFirm:
@@ -255,6 +288,7 @@ DirectoryStreetBlock TarnwickSampleStreetBlock(TarnwickSampleZipData& data) {
   for (auto& [key, ranges] : data.streets) names[std::get<0>(key)].push_back(TarnwickSampleRecord(key, ranges));
   DirectoryStreetBlock block;
   block.characterIndex = true;
+  block.routes = TarnwickSampleRouteEntries(data);
   for (auto& [name, records] : names) block.streets.push_back({{{name}}, std::move(records)});
   return block;
 }
@@ -308,16 +342,16 @@ void TarnwickSampleZips(const SampleModel& model, const TarnwickSamplePlaces& pl
 
 void TarnwickSampleDictionary(const TarnwickSamplePlaces& places, DirectoryDescription& d) {
   std::vector<TarnwickDictionaryWord> words;
-  const auto add = [&words](std::span<const TarnwickSampleWord> list, std::uint8_t cls) {
+  const auto add = [&words](std::span<const TarnwickSampleWord> list, std::uint8_t cls, std::uint8_t subclass) {
     for (const TarnwickSampleWord& w : list) {
       std::vector<std::string> names = {std::string(w.text)};
       if (!w.spelled.empty() && w.spelled != w.text) names.emplace_back(w.spelled);
-      words.push_back({names, cls, 'N', w.code});
+      words.push_back({names, cls, subclass, w.code});
     }
   };
-  add(kTarnwickSampleSuffixes, kTarnwickSampleSuffixClass);
-  add(kTarnwickSampleDirectionals, kTarnwickSampleDirectionalClass);
-  add(kTarnwickSampleDesignators, kTarnwickSampleDesignatorClass);
+  add(kTarnwickSampleSuffixes, kTarnwickSampleSuffixClass, kTarnwickSamplePlainSuffix);
+  add(kTarnwickSampleDirectionals, kTarnwickSampleDirectionalClass, kTarnwickSampleWrittenSubclass);
+  add(kTarnwickSampleDesignators, kTarnwickSampleDesignatorClass, kTarnwickSampleWrittenSubclass);
   const std::vector<TarnwickDictionaryWord> delivery = {{{"PO BOX", "P O BOX", "POST OFFICE BOX"}, 3, 'N', 1},
                                                         {{"BOX"}, 3, 'N', 2},
                                                         {{"RR", "RURAL ROUTE"}, 5, 2, 12},
