@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -124,6 +125,11 @@ TEST(RuralRouteWalkTest, RoutesAndBoxesGiveTheirAddOnsOrSayWhyNot) {
     EXPECT_EQ(route.foundAddOn, c.addOn) << c.name;
     EXPECT_EQ(route.secondaryUnconfirmed, c.unconfirmed) << c.name;
     EXPECT_EQ(route.foundDeliveryPoint, c.deliveryPoint) << c.name;
+    // The box delivered to: the input's box, never the low end of the
+    // range that holds it.
+    EXPECT_EQ(std::string(route.outputBoxText.data(), strnlen(route.outputBoxText.data(), route.outputBoxText.size())),
+              c.box)
+        << c.name;
   }
 }
 

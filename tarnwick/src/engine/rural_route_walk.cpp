@@ -44,6 +44,13 @@ std::array<char, 10> InputBoxText(const RouteRequest& request) {
   return text;
 }
 
+// The box a route match delivers to: a single-value record's own text, or
+// for a range record (one with a high value) the input's box, which the
+// range comparison matched.
+std::array<char, 10> MatchedBoxText(const RouteResult& chosen, const RouteRequest& request) {
+  return chosen.rawHigh[0] != 0 ? InputBoxText(request) : chosen.boxText;
+}
+
 }  // namespace
 
 int ZIP5::WalkRouteEntriesOfZip(std::int32_t zip, bool fromInputZip, bool& stop) {
@@ -165,7 +172,7 @@ int ZIP5::ChooseRouteResult() {
   route.foundDeliveryPoint = chosen.boxMatched != 0 ? chosen.twoDigitCode : -1;
   if (chosen.boxMatched != 0) {
     route.secondaryUnconfirmed = 0;
-    route.outputBoxText = chosen.boxText;
+    route.outputBoxText = MatchedBoxText(chosen, route.request);
     route.resultKind = kRouteAndBoxKind;
     if (currentResult != nullptr) {
       currentResult->addonLow = currentResult->addonHigh = chosen.addOn;
