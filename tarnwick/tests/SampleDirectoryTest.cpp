@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/format_analyzer.h"
 #include "engine/lookup_result.h"
 #include "engine/unit_word_list.h"
+#include "lookup_fixtures.h"
 #include "opened_sample_directory.h"
 #include "testing/sample_data.h"
 #include "testing/sample_tarnwick.h"
@@ -159,6 +161,49 @@ bool SpellsPreDirectional(const std::string& line1) {
   const std::string word = line1.substr(first + 1, line1.find(' ', first + 1) - first - 1);
   static const std::set<std::string> directionals = {"N", "E", "S", "W", "NORTH", "EAST", "SOUTH", "WEST"};
   return directionals.count(word) != 0;
+}
+
+// With option 38 the street-line classifier reads a plain street line by
+// its word tables: the sample's directionals are table 1 of their own, so a
+// spelled-out directional before the name ("307 NORTH FERNRIDGE ST") keeps
+// its directional entry (N 1, W 4).
+TEST(SampleDirectoryTest, TheStreetLineClassifierFindsTheSamplesSpelledOutDirectionals) {
+  constexpr int kLinePatternOption = 38;
+  constexpr int kDeliveryLineGroup = 1;
+  constexpr int kDirectionalClass = 1;
+  const OptionScope classifier(kLinePatternOption, 1);
+  DirectoryScope scope;
+  testkit::SampleDescription description;
+  description.seed = 40;
+  description.inquiriesPerKind = 8;
+  const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(scope.Work(), "data", description);
+  OpenedSampleDirectory directory(sample, false);
+  ASSERT_TRUE(directory.IsOpen()) << DatabaseErrorText;
+  int checked = 0;
+  for (const testkit::SampleInquiry& q : sample.inquiries) {
+    std::istringstream words(q.line1);
+    std::string number, name, suffix, more;
+    words >> number >> name >> suffix;
+    if (q.kind != "street" || !q.line2.empty() || suffix.empty() || (words >> more) || SpellsPreDirectional(q.line1)) {
+      continue;
+    }
+    for (const auto& [directional, code] : {std::pair<std::string, int>{"NORTH", 1}, {"WEST", 4}}) {
+      testkit::SampleInquiry spelled = q;
+      spelled.line1 = number + " " + directional + " " + name + " " + suffix;
+      AddressBlockDriver driver({sample.stateNames, sample.specialNames});
+      driver.Run(SampleInquiryLines(spelled));
+      const ::WordGroup& line = driver.TextTable().groups[kDeliveryLineGroup];
+      ASSERT_EQ(line.wordCount, 4) << spelled.line1;
+      const WordAlternative& w = line.words[2];
+      ASSERT_EQ(w.lexiconCount, 1) << spelled.line1;
+      const LexiconEntry& entry = driver.Lexicon().entries[static_cast<std::size_t>(w.lexiconFirst)];
+      ASSERT_NE(entry.code, nullptr);
+      EXPECT_EQ(entry.code->cls, kDirectionalClass) << spelled.line1;
+      EXPECT_EQ(entry.code->value, code) << spelled.line1;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 4);
 }
 
 // The inquiries of the kinds asked, those spelling a pre-directional or

@@ -341,17 +341,19 @@ void TarnwickSampleZips(const SampleModel& model, const TarnwickSamplePlaces& pl
 }
 
 void TarnwickSampleDictionary(const TarnwickSamplePlaces& places, DirectoryDescription& d) {
-  std::vector<TarnwickDictionaryWord> words;
-  const auto add = [&words](std::span<const TarnwickSampleWord> list, std::uint8_t cls, std::uint8_t subclass) {
-    for (const TarnwickSampleWord& w : list) {
+  // The suffixes, directionals and unit designators are the word tables 0,
+  // 1 and 2 of their own (the street-line classifier looks words up in
+  // those); the other words follow in one list.
+  const auto list = [](std::span<const TarnwickSampleWord> sampleWords, std::uint8_t cls, std::uint8_t subclass) {
+    std::vector<TarnwickDictionaryWord> listed;
+    for (const TarnwickSampleWord& w : sampleWords) {
       std::vector<std::string> names = {std::string(w.text)};
       if (!w.spelled.empty() && w.spelled != w.text) names.emplace_back(w.spelled);
-      words.push_back({names, cls, subclass, w.code});
+      listed.push_back({names, cls, subclass, w.code});
     }
+    return listed;
   };
-  add(kTarnwickSampleSuffixes, kTarnwickSampleSuffixClass, kTarnwickSamplePlainSuffix);
-  add(kTarnwickSampleDirectionals, kTarnwickSampleDirectionalClass, kTarnwickSampleWrittenSubclass);
-  add(kTarnwickSampleDesignators, kTarnwickSampleDesignatorClass, kTarnwickSampleWrittenSubclass);
+  std::vector<TarnwickDictionaryWord> words;
   const std::vector<TarnwickDictionaryWord> delivery = {{{"PO BOX", "P O BOX", "POST OFFICE BOX"}, 3, 'N', 1},
                                                         {{"BOX"}, 3, 'N', 2},
                                                         {{"RR", "RURAL ROUTE"}, 5, 2, 12},
@@ -364,7 +366,11 @@ void TarnwickSampleDictionary(const TarnwickSamplePlaces& places, DirectoryDescr
   for (std::size_t s = 0; s < places.states.size(); ++s) {
     words.push_back({{places.states[s]}, kTarnwickSampleStateClass, 'N', static_cast<std::uint8_t>(s)});
   }
-  AddTarnwickWordDictionary(d, TarnwickWordLists({words}));
+  AddTarnwickWordDictionary(
+      d, TarnwickWordLists({list(kTarnwickSampleSuffixes, kTarnwickSampleSuffixClass, kTarnwickSamplePlainSuffix),
+                            list(kTarnwickSampleDirectionals, kTarnwickSampleDirectionalClass, kTarnwickSampleWrittenSubclass),
+                            list(kTarnwickSampleDesignators, kTarnwickSampleDesignatorClass, kTarnwickSampleWrittenSubclass),
+                            words}));
   d.texts.resize(std::max(d.texts.size(), kTarnwickSampleSpecialText + 1));
   d.texts[kTarnwickSampleSpecialText] = TarnwickSampleSpecialNames();
 }
