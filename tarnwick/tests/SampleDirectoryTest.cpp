@@ -124,6 +124,22 @@ TEST(SampleDirectoryTest, TheStreetDataGivesTheCarrierRouteOfEachAddOn) {
   EXPECT_GT(asked, 100);
 }
 
+// The sample of a seed (eight inquiries of each kind), written and opened
+// without its add-on sets.
+struct OpenedSeedSample {
+  explicit OpenedSeedSample(std::uint64_t seed)
+      : sample(testkit::WriteTarnwickSample(scope.Work(), "data", DescriptionOf(seed))), directory(sample, false) {}
+  static testkit::SampleDescription DescriptionOf(std::uint64_t seed) {
+    testkit::SampleDescription description;
+    description.seed = seed;
+    description.inquiriesPerKind = 8;
+    return description;
+  }
+  DirectoryScope scope;
+  const testkit::TarnwickSample sample;
+  OpenedSampleDirectory directory;
+};
+
 // The format analysis reads the sample dictionary's suffixes as suffixes:
 // the last word of a plain street line ("... CT", "... BLVD") keeps a
 // suffix entry, so the street step can tell the street name from its
@@ -133,12 +149,9 @@ TEST(SampleDirectoryTest, TheFormatAnalysisReadsTheSamplesSuffixesAsSuffixes) {
                                                  "PL", "BLVD", "WAY", "CIR", "TER", "HWY"};
   constexpr int kDeliveryLineGroup = 1;  // after the last line, handed in first
   constexpr int kSuffixClass = 0;
-  DirectoryScope scope;
-  testkit::SampleDescription description;
-  description.seed = 40;
-  description.inquiriesPerKind = 8;
-  const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(scope.Work(), "data", description);
-  OpenedSampleDirectory directory(sample, false);
+  const OpenedSeedSample opened(40);
+  const testkit::TarnwickSample& sample = opened.sample;
+  const OpenedSampleDirectory& directory = opened.directory;
   ASSERT_TRUE(directory.IsOpen()) << DatabaseErrorText;
   int checked = 0;
   for (const testkit::SampleInquiry& q : sample.inquiries) {
@@ -172,12 +185,9 @@ TEST(SampleDirectoryTest, TheStreetLineClassifierFindsTheSamplesSpelledOutDirect
   constexpr int kDeliveryLineGroup = 1;
   constexpr int kDirectionalClass = 1;
   const OptionScope classifier(kLinePatternOption, 1);
-  DirectoryScope scope;
-  testkit::SampleDescription description;
-  description.seed = 40;
-  description.inquiriesPerKind = 8;
-  const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(scope.Work(), "data", description);
-  OpenedSampleDirectory directory(sample, false);
+  const OpenedSeedSample opened(40);
+  const testkit::TarnwickSample& sample = opened.sample;
+  const OpenedSampleDirectory& directory = opened.directory;
   ASSERT_TRUE(directory.IsOpen()) << DatabaseErrorText;
   int checked = 0;
   for (const testkit::SampleInquiry& q : sample.inquiries) {
@@ -210,12 +220,9 @@ TEST(SampleDirectoryTest, TheStreetLineClassifierFindsTheSamplesSpelledOutDirect
 // not, through the driver over the written sample of a seed; each must get
 // the ZIP+4 of its answer. Answers which kinds were asked.
 std::set<std::string> ExpectDriverAnswers(std::uint64_t seed, const std::set<std::string>& kinds, bool preDirectional) {
-  DirectoryScope scope;
-  testkit::SampleDescription description;
-  description.seed = seed;
-  description.inquiriesPerKind = 8;
-  const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(scope.Work(), "data", description);
-  OpenedSampleDirectory directory(sample, false);
+  const OpenedSeedSample opened(seed);
+  const testkit::TarnwickSample& sample = opened.sample;
+  const OpenedSampleDirectory& directory = opened.directory;
   EXPECT_TRUE(directory.IsOpen()) << DatabaseErrorText;
   std::set<std::string> asked;
   for (const testkit::SampleInquiry& q : sample.inquiries) {
