@@ -124,6 +124,10 @@ TEST(SampleDirectoryTest, TheStreetDataGivesTheCarrierRouteOfEachAddOn) {
   EXPECT_GT(asked, 100);
 }
 
+// The word group of a block's delivery line: after the last line, which
+// the driver hands in first.
+constexpr int kDeliveryLineGroup = 1;
+
 // The sample of a seed (eight inquiries of each kind), written and opened
 // without its add-on sets.
 struct OpenedSeedSample {
@@ -147,12 +151,10 @@ struct OpenedSeedSample {
 TEST(SampleDirectoryTest, TheFormatAnalysisReadsTheSamplesSuffixesAsSuffixes) {
   static const std::set<std::string> suffixes = {"ST", "AVE", "RD", "DR",  "LN",  "CT",
                                                  "PL", "BLVD", "WAY", "CIR", "TER", "HWY"};
-  constexpr int kDeliveryLineGroup = 1;  // after the last line, handed in first
   constexpr int kSuffixClass = 0;
   const OpenedSeedSample opened(40);
   const testkit::TarnwickSample& sample = opened.sample;
-  const OpenedSampleDirectory& directory = opened.directory;
-  ASSERT_TRUE(directory.IsOpen()) << DatabaseErrorText;
+  ASSERT_TRUE(opened.directory.IsOpen()) << DatabaseErrorText;
   int checked = 0;
   for (const testkit::SampleInquiry& q : sample.inquiries) {
     const std::string last = q.line1.substr(q.line1.rfind(' ') + 1);
@@ -182,13 +184,11 @@ bool SpellsPreDirectional(const std::string& line1) {
 // its directional entry (N 1, W 4).
 TEST(SampleDirectoryTest, TheStreetLineClassifierFindsTheSamplesSpelledOutDirectionals) {
   constexpr int kLinePatternOption = 38;
-  constexpr int kDeliveryLineGroup = 1;
   constexpr int kDirectionalClass = 1;
   const OptionScope classifier(kLinePatternOption, 1);
   const OpenedSeedSample opened(40);
   const testkit::TarnwickSample& sample = opened.sample;
-  const OpenedSampleDirectory& directory = opened.directory;
-  ASSERT_TRUE(directory.IsOpen()) << DatabaseErrorText;
+  ASSERT_TRUE(opened.directory.IsOpen()) << DatabaseErrorText;
   int checked = 0;
   for (const testkit::SampleInquiry& q : sample.inquiries) {
     std::istringstream words(q.line1);
@@ -222,8 +222,7 @@ TEST(SampleDirectoryTest, TheStreetLineClassifierFindsTheSamplesSpelledOutDirect
 std::set<std::string> ExpectDriverAnswers(std::uint64_t seed, const std::set<std::string>& kinds, bool preDirectional) {
   const OpenedSeedSample opened(seed);
   const testkit::TarnwickSample& sample = opened.sample;
-  const OpenedSampleDirectory& directory = opened.directory;
-  EXPECT_TRUE(directory.IsOpen()) << DatabaseErrorText;
+  EXPECT_TRUE(opened.directory.IsOpen()) << DatabaseErrorText;
   std::set<std::string> asked;
   for (const testkit::SampleInquiry& q : sample.inquiries) {
     if (kinds.count(q.kind) == 0 || SpellsPreDirectional(q.line1) != preDirectional) continue;
