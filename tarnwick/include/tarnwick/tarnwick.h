@@ -97,11 +97,62 @@ int z4adrmultiplelinesinq(ZIP4_PARM* parm, const char* lines, int count);
 /* A non-zero flag asks every later open to load all SCF areas; 0 leaves
  * the request as it is. */
 void z4LoadAllScf(int flag);
+/* tarnwick's answers to the paging calls of z4/z4.h: z4xrfinq lists the
+ * address ranges that carry the ZIP+4 in iadl1 ("12345-6789" or
+ * "123456789"; with iadl1 empty, zipc and addon), ten to a page of the
+ * stack; z4scroll gives the next page of the list the last z4xrfinq or
+ * z4adrinq left on the caller's lookup interface. z4xrfinq answers 0 a page
+ * was written, 1 a code refused, 2 not open, 4 no range carries the code
+ * (also while the directory keeps no ZIP+4 cross-reference), 21 no data for
+ * the code. z4getzip looks up input_cityst and answers with the city, its
+ * lowest and highest ZIP Code and the finance number of the highest. */
+int z4xrfinq(ZIP4_PARM* parm);
+int z4scroll(ZIP4_PARM* parm);
+int z4getzip(GET_ZIPCODE_STRUCT* block);
+
+/* The city block of z4ctyget, z4ctynxt and z4streetNamesByCityZip: a
+ * CITY_REC and, at offset 267, the caller's affinity slot in the pool of
+ * lookup interfaces (a 32-bit integer in the machine's byte order: 0 no
+ * affinity; any other value asks for one and receives the position taken).
+ * 271 bytes. */
+#define Z4_CITY_BLOCK_SLOT 267
+typedef struct CITY_BLOCK {
+  CITY_REC rec;
+  char rsvd[Z4_CITY_BLOCK_SLOT - sizeof(CITY_REC)];
+  unsigned char slot[4];
+} CITY_BLOCK;
+
+/* An ADDR_REC carries its affinity slot in the first four bytes of
+ * municipality (offset 182), which the browse calls never write. */
+#define Z4_ADDR_REC_SLOT 182
+
+/* The address records of a directory, one a call into rec. z4adrget starts
+ * a browse over the ZIP Codes of the finance number in key (decimal
+ * digits); the key "xxxxxx" takes the first finance number of the
+ * directory and "yyyyyy" the one after the last chosen, and either is
+ * overwritten with the number chosen as six digits (key holds at least 7
+ * bytes). z4adrgetByZip starts one over a ZIP Code of at most five digits;
+ * z4adrnxt gives the next record of the browse or street list the caller
+ * has open. Within a ZIP Code its street records come first, then its PO
+ * Boxes, its rural and highway-contract routes and its general-delivery
+ * record. 0 a record was written, 1 none (or a key refused), 2 not open. */
+int z4adrget(ADDR_REC* rec, char* key);
+int z4adrgetByZip(ADDR_REC* rec, const char* zip);
+int z4adrnxt(ADDR_REC* rec);
+
+/* The city entries of the ZIP Code in key (at most five digits), the first
+ * into city by z4ctyget, each further one by z4ctynxt. 0 an entry was
+ * written, 1 none, 2 not open. */
+int z4ctyget(CITY_BLOCK* city, const char* key);
+int z4ctynxt(CITY_BLOCK* city);
+
 /* The street names of a ZIP Code or a city, the first at once into rec,
  * the next ones through z4adrnxt; z4streetRangesByStreetName likewise the
- * address records of the street named in rec. 0 a record was written, 1
- * none, 2 not open. */
-int z4streetNamesByCityZip(ADDR_REC* rec, CITY_REC* city);
+ * address records of the street named in rec. A ZIP Code's names can be
+ * narrowed by the text in rec's str_name, compared as literal text: the
+ * names that equal it, else those that begin with it. 0 a record was
+ * written, 1 none, 2 not open. */
+int z4streetNamesByCityZip(ADDR_REC* rec, CITY_BLOCK* city);
 int z4streetRangesByStreetName(ADDR_REC* rec);
 
 /* What z4getenv gives beyond the shared fields of Z4_ENV (indexes into its
@@ -118,6 +169,10 @@ int z4streetRangesByStreetName(ADDR_REC* rec);
 #ifdef __cplusplus
 }
 #endif
+
+Z4_SIZE(CITY_BLOCK, 271);
+Z4_AT(CITY_BLOCK, slot, Z4_CITY_BLOCK_SLOT);
+Z4_AT(ADDR_REC, municipality, Z4_ADDR_REC_SLOT);
 
 Z4_SIZE(DPV_INQ_PARM, 88);
 Z4_AT(DPV_INQ_PARM, rectype, 0);

@@ -100,7 +100,9 @@ int main(void) {
   }
   if (!HAS_TYPE(z4adrmultiplelinesinq, int (*)(ZIP4_PARM*, const char*, int)) ||
       !HAS_TYPE(z4LoadAllScf, void (*)(int)) ||
-      !HAS_TYPE(z4streetNamesByCityZip, int (*)(ADDR_REC*, CITY_REC*)) ||
+      !HAS_TYPE(z4streetNamesByCityZip, int (*)(ADDR_REC*, CITY_BLOCK*)) ||
+      !HAS_TYPE(z4adrget, int (*)(ADDR_REC*, char*)) || !HAS_TYPE(z4ctyget, int (*)(CITY_BLOCK*, const char*)) ||
+      !HAS_TYPE(z4ctynxt, int (*)(CITY_BLOCK*)) ||
       !HAS_TYPE(z4streetRangesByStreetName, int (*)(ADDR_REC*)) || !HAS_TYPE(z4geterror, int (*)(Z4_ERROR*)) ||
       !HAS_TYPE(z4ver, int (*)(char*)) || !HAS_TYPE(z4ProductName, const char* (*)(void))) {
     fprintf(stderr, "FAILED: tarnwick's signatures\n");

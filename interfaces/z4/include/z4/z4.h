@@ -356,8 +356,12 @@ int z4llineSTD(ZIP4_PARM* parm, char* out);
 /* The ZIP+4 records of a finance area: z4adrget delivers the first at or
  * after the finance number in the first six characters of key, z4adrnxt and
  * z4adrprv the next and the previous one. Records not meant for delivery
- * are passed over. 2 not open, 1 no record (or no browse started), else 0. */
+ * are passed over. 2 not open, 1 no record (or no browse started), else 0.
+ * tarnwick's z4adrget writes the finance number it chose back into key, and
+ * its z4ctyget and z4ctynxt take a longer city block (tarnwick/tarnwick.h). */
+#ifndef Z4_TARNWICK_SIGNATURES
 int z4adrget(ADDR_REC* rec, const char* key);
+#endif
 int z4adrgetSTD(ADDR_REC* rec, const char* key);
 int z4adrnxt(ADDR_REC* rec);
 int z4adrnxtSTD(ADDR_REC* rec);
@@ -367,9 +371,13 @@ int z4adrprvSTD(ADDR_REC* rec);
 /* The city names of the ZIP Codes, one entry a call: z4ctyget the first at
  * or after zip, z4ctynxt the next. 2 not open, 1 no record (the browse
  * ends), else 0. */
+#ifndef Z4_TARNWICK_SIGNATURES
 int z4ctyget(CITY_REC* rec, const char* zip);
+#endif
 int z4ctygetSTD(CITY_REC* rec, const char* zip);
+#ifndef Z4_TARNWICK_SIGNATURES
 int z4ctynxt(CITY_REC* rec);
+#endif
 int z4ctynxtSTD(CITY_REC* rec);
 
 /* The data date "YYYYMMDD" into 9 bytes. 2 not open, else 0. */
