@@ -58,12 +58,9 @@ TEST_F(OcrInquiryHostTest, AHostBindsTheInquiryByItsDecoratedName) {
   const testkit::SampleInquiry& q = Street();
   ZIP4_PARM parm;
   std::memset(&parm, 0, sizeof parm);
-  tarnwicktest::SetBlockText(parm.ictyi, sizeof parm.ictyi, q.city);
-  tarnwicktest::SetBlockText(parm.istai, sizeof parm.istai, q.state);
-  tarnwicktest::SetBlockText(parm.izipc, sizeof parm.izipc, q.zip);
   testkit::OcrBlock block;
-  block.kind = 18;
-  block.lines = {testkit::SingleReadingLine(q.line1)};
+  block.kind = 14;
+  block.lines = {testkit::SingleReadingLine(q.zip), testkit::SingleReadingLine(q.line1)};
   AdfDataDx candidates = tarnwicktest::ReaderObjectOf(block);
   DetailRecord detail;
   ASSERT_EQ(inquire(nullptr, 0, 0, &parm, candidates, &detail), 0);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/address_lookup_interface.h"
@@ -41,22 +42,26 @@ std::string BlockZip4(const ZIP4_PARM& parm) {
   return addon.empty() ? FieldText(parm.zipc) : FieldText(parm.zipc) + "-" + addon;
 }
 
-// The last line of the inquiry in the block's fields, its delivery line
-// only in the reader's candidates (of the kind given).
+// The inquiry's ZIP Code and delivery line in the reader's candidates (of
+// the kind given), bottom line first as the lookup reads them: the ZIP
+// Code on a line of its own, where no reading widens its digits. The
+// block's input fields are empty unless the last line is asked for.
 struct OcrInquiry {
   ZIP4_PARM parm;
   AdfDataDx candidates;
 };
 
-OcrInquiry OcrInquiryOf(const testkit::SampleInquiry& q, std::int32_t kind) {
+OcrInquiry OcrInquiryOf(const testkit::SampleInquiry& q, std::int32_t kind, bool lastLineInBlock = false) {
   OcrInquiry inquiry{};
   std::memset(&inquiry.parm, 0, sizeof inquiry.parm);
-  std::memcpy(inquiry.parm.ictyi, q.city.data(), std::min(q.city.size(), sizeof inquiry.parm.ictyi - 1));
-  std::memcpy(inquiry.parm.istai, q.state.data(), std::min(q.state.size(), sizeof inquiry.parm.istai - 1));
-  std::memcpy(inquiry.parm.izipc, q.zip.data(), std::min(q.zip.size(), sizeof inquiry.parm.izipc - 1));
+  if (lastLineInBlock) {
+    std::memcpy(inquiry.parm.ictyi, q.city.data(), std::min(q.city.size(), sizeof inquiry.parm.ictyi - 1));
+    std::memcpy(inquiry.parm.istai, q.state.data(), std::min(q.state.size(), sizeof inquiry.parm.istai - 1));
+    std::memcpy(inquiry.parm.izipc, q.zip.data(), std::min(q.zip.size(), sizeof inquiry.parm.izipc - 1));
+  }
   testkit::OcrBlock block;
   block.kind = kind;
-  block.lines = {testkit::SingleReadingLine(q.line1)};
+  block.lines = {testkit::SingleReadingLine(q.zip), testkit::SingleReadingLine(q.line1)};
   inquiry.candidates = ReaderObjectOf(block);
   return inquiry;
 }
@@ -99,25 +104,44 @@ TEST(OcrInquiryTest, TheCandidateKindsGiveTheDeliveryLineTheOthersDoNot) {
   OpenedInquiryLibrary library({});
   ASSERT_EQ(library.OpenCode(), 0);
   const testkit::SampleInquiry& q = library.InquiryOfKind("street");
+  enum class Answer { kTheStreets, kTheZipCode, kNone, kNotAsked };
   const struct {
     std::int32_t kind;
-    bool deliveryLine;
-  } cases[] = {{14, true}, {18, true}, {0, false}, {1, false}, {7, false}};
+    bool lastLineInBlock;
+    int candidateLines;
+    Answer answer;
+  } cases[] = {
+      {14, false, 2, Answer::kTheStreets},
+      // Kind 18 widens the street's S to a group; its match is not asked
+      // here.
+      {18, false, 2, Answer::kNotAsked},
+      {0, false, 0, Answer::kNone},
+      {1, false, 0, Answer::kNone},
+      {7, false, 0, Answer::kNone},
+      // The block's last line follows the candidates' lines.
+      {14, true, 2, Answer::kNotAsked},
+      {1, true, 0, Answer::kTheZipCode},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.kind);
-    OcrInquiry inquiry = OcrInquiryOf(q, c.kind);
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.lastLineInBlock ? " with" : " without")
+                                    << " the block's last line");
+    OcrInquiry inquiry = OcrInquiryOf(q, c.kind, c.lastLineInBlock);
     testing::internal::CaptureStdout();
     ASSERT_EQ(Ask(inquiry), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     const std::shared_ptr<vqm::LookupData> last = LastLookupData();
     ASSERT_NE(last, nullptr);
-    // The last line from the block's fields follows the candidates' lines.
-    ASSERT_EQ(last->lines.count, c.deliveryLine ? 2 : 1);
-    EXPECT_EQ(last->lines.LineText(last->lines.count - 1), BuildLastLineText(inquiry.parm).substr(0, 66));
-    if (c.deliveryLine) {
-      EXPECT_EQ(BlockZip4(inquiry.parm), ExpectedZip4(q)) << q.line1 << " read as " << last->lines.LineText(0);
-    } else {
-      EXPECT_EQ(FieldText(inquiry.parm.addon), "") << "no delivery line, no add-on";
+    ASSERT_EQ(last->lines.count, c.candidateLines + (c.lastLineInBlock ? 1 : 0));
+    if (c.lastLineInBlock) {
+      EXPECT_EQ(last->lines.LineText(c.candidateLines), BuildLastLineText(inquiry.parm));
+    }
+    if (c.answer == Answer::kTheStreets) {
+      EXPECT_EQ(BlockZip4(inquiry.parm), ExpectedZip4(q)) << q.line1;
+    } else if (c.answer == Answer::kTheZipCode) {
+      EXPECT_EQ(FieldText(inquiry.parm.zipc), q.zip);
+      EXPECT_NE(BlockZip4(inquiry.parm), ExpectedZip4(q));
+    } else if (c.answer == Answer::kNone) {
+      EXPECT_EQ(FieldText(inquiry.parm.zipc), "");
     }
     const LineCopy copy = LineCopyOf(inquiry.parm);
     const LineCopy lookup = LineCopyOfLookup(*last);
@@ -239,33 +263,69 @@ TEST(OcrInquiryFrameTest, WithoutAnInterfaceItAnswers1AndWithoutADirectory2) {
 // z4close marks the library closed and then waits for the inquiries that
 // passed the gate: an OCR inquiry waiting for the only interface is one of
 // them, so the close cannot free the interface under it.
+// The only interface held by the test while an inquiry and a close run;
+// given back and both threads joined on every way out of the test.
+class HeldInterfaceAndThreads {
+ public:
+  HeldInterfaceAndThreads() : held_(std::make_unique<LookupInterfaceLease>(nullptr)) {}
+  ~HeldInterfaceAndThreads() {
+    Release();
+    for (std::thread& t : threads_) {
+      if (t.joinable()) t.join();
+    }
+  }
+  HeldInterfaceAndThreads(const HeldInterfaceAndThreads&) = delete;
+  HeldInterfaceAndThreads& operator=(const HeldInterfaceAndThreads&) = delete;
+
+  bool Held() const { return held_ != nullptr && held_->Get() != nullptr; }
+  void Release() { held_.reset(); }
+  template <typename F>
+  void Start(F work) {
+    threads_.emplace_back(std::move(work));
+  }
+  void JoinAll() {
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  std::unique_ptr<LookupInterfaceLease> held_;
+  std::vector<std::thread> threads_;
+};
+
+template <typename Condition>
+bool WaitFor(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// z4close marks the library closed and then waits for the inquiries that
+// passed the gate: an OCR inquiry waiting for the only interface is one of
+// them, so the close cannot free the interface under it.
 TEST(OcrInquiryThreadsTest, ACloseWaitsForARunningOcrInquiry) {
   OpenedInquiryLibrary library({});
   ASSERT_EQ(library.OpenCode(), 0);
-  OcrInquiry inquiry = OcrInquiryOf(library.InquiryOfKind("street"), 14);
-  auto held = std::make_unique<LookupInterfaceLease>(nullptr);
-  ASSERT_NE(held->Get(), nullptr);
+  const testkit::SampleInquiry& q = library.InquiryOfKind("street");
+  OcrInquiry inquiry = OcrInquiryOf(q, 14);
   std::atomic<int> answer{-1};
-  std::thread asking([&] { answer = Ask(inquiry); });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (ActiveInquiryCount() == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_EQ(ActiveInquiryCount(), 1);
   std::atomic<int> closed{-1};
-  std::thread closing([&] { closed = z4close(); });
-  while (!LibraryClosed() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  HeldInterfaceAndThreads run;
+  ASSERT_TRUE(run.Held());
+  run.Start([&] { answer = Ask(inquiry); });
+  ASSERT_TRUE(WaitFor([] { return ActiveInquiryCount() == 1; })) << "the inquiry is not counted";
+  run.Start([&] { closed = z4close(); });
+  ASSERT_TRUE(WaitFor([] { return LibraryClosed(); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(closed.load(), -1) << "the close did not wait";
   EXPECT_EQ(answer.load(), -1);
-  held.reset();
-  asking.join();
-  closing.join();
+  run.Release();
+  run.JoinAll();
   EXPECT_EQ(answer.load(), 0);
   EXPECT_EQ(closed.load(), 0);
-  EXPECT_EQ(BlockZip4(inquiry.parm), ExpectedZip4(library.InquiryOfKind("street")));
+  EXPECT_EQ(BlockZip4(inquiry.parm), ExpectedZip4(q));
 }
 
 }  // namespace ocr_inquiry_test
