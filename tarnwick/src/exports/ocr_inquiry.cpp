@@ -25,8 +25,6 @@ namespace ocr_inquiry_parts {
 
 using namespace inquiry_block;
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
 // Where an address inquiry passes its sequence number, the OCR inquiry
 // passes this value.
 constexpr std::int32_t kOcrSequence = 5;
@@ -78,9 +76,9 @@ int Inquire(ZIP4_PARM& parm, const AdfDataDx& candidates, DetailRecord* detail, 
     WriteAnswer(parm, *data, lookup);
   } catch (...) {
     std::cout << "Lookup exception" << std::endl;
-    return kFailed;
+    return kBrowseNone;
   }
-  return kDone;
+  return kBrowseDelivered;
 }
 
 }  // namespace ocr_inquiry_parts
