@@ -217,5 +217,18 @@ TEST_F(BrowseReadersTest, ReadersStayOnTheirZipCodeUntilAnotherIsAsked) {
   EXPECT_EQ(ReadAll(&ReadRuralRouteRecord, kBrowseZip, lookup_).size(), 5u);
 }
 
+// A first group naming more groups than the ZIP Code's data holds: the
+// records that are there, then false instead of reading the next ZIP
+// Code's data.
+TEST(BrowseReadersDamageTest, AGroupCountPastTheDataEndsThePoBoxRecords) {
+  testkit::DirectoryDescription d = BrowseDirectory();
+  d.zips[0].poBox->groups = 9;
+  d.zips[1].poBox = BrowsePoBoxes();
+  const WrittenStreetData data(d, false);
+  vqm::AddressLookupInterface lookup(0, 0);
+  EXPECT_EQ(ReadAll(&ReadPoBoxRecord, kBrowseZip, lookup).size(), 4u);
+  EXPECT_EQ(ReadAll(&ReadPoBoxRecord, kBrowseStreetsOnlyZip, lookup).size(), 4u);
+}
+
 }  // namespace browse_readers_test
 }  // namespace tarnwicktest

@@ -21,7 +21,6 @@ class StateCityCursor {
   // The state's two-letter abbreviation (empty without a state).
   void StateAbbreviation(std::string& out) const;
   bool HasNext() const { return index_ < count_; }
-  std::int32_t State() const { return state_; }
 
  private:
   std::int32_t count_ = 0;
