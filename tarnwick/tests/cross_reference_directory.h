@@ -1,11 +1,12 @@
 #pragma once
-// A written directory for the cross-reference inquiry: ZIP Code 15201 in
-// PA whose ZIP+4 codes are carried by
+// A written directory for the cross-reference inquiry: ZIP Code 19901 in
+// Delaware (state number 11, as the engine's state table numbers it, after
+// eleven states without cities) whose ZIP+4 codes are carried by
 //   1234  25 street ranges: MAIN 100-198, 200-298, ... 1300-1398 (13) and
 //         PINE 100-198 ... 1200-1298 (12), every one even; MAIN 100-498
 //         lies in county 17, the rest in county 42 (a split county);
-//   1240  MAIN 2000-2098 and its aliases ELM (alias type 3), ASH (4) and
-//         OAK (5);
+//   1240  MAIN 2000-2098 and, through it, its aliases ELM (alias type 3),
+//         ASH (4) and OAK (5);
 //   1250  PINE 5000-5098 alone, in county 42;
 //   1299  an index entry of MAIN but no range.
 // The streets' record numbers: MAIN 0, PINE 1, ELM 2, ASH 3, OAK 4.
@@ -17,7 +18,7 @@
 
 namespace tarnwicktest {
 
-inline constexpr std::int32_t kCrossReferenceZip = 15201;
+inline constexpr std::int32_t kCrossReferenceZip = 19901;
 inline constexpr std::uint16_t kTwentyFiveRanges = 1234;
 inline constexpr std::uint16_t kFourKinds = 1240;
 inline constexpr std::uint16_t kOneRange = 1250;
@@ -45,9 +46,13 @@ inline testkit::StreetRecord Streets(std::uint32_t first, std::uint32_t count, s
   return r;
 }
 
+// An alias of MAIN's record (header 0) for its numbers 2000-2098: its own
+// range names them under an add-on no case asks for.
 inline testkit::StreetRecord AliasOfMain(std::uint8_t aliasType) {
   constexpr std::uint8_t kAlias = 0x80;
+  constexpr std::uint16_t kUnasked = 0x9000;
   testkit::StreetRecord r;
+  r.ranges = {{.numbers = testkit::GrossNumbers0(Bcd(2000), Bcd(2098)), .addOn = kUnasked}};
   r.flags = kAlias;
   r.primaryName = 0;
   r.nameType = aliasType;
@@ -71,27 +76,43 @@ inline testkit::DirectoryDescription CrossReferenceDirectory() {
 
   testkit::DirectoryDescription d;
   d.format = 6;
+  // Letter N: the least cycle a configured open accepts.
+  d.cycle = 14;
   const testkit::ByteVector key = testkit::TarnwickPackedKey("C00001");
-  d.states = {{"PA",
-               {{.name = "PITTSBURGH",
-                 .zips = {kCrossReferenceZip},
-                 .key = {key[0], key[1], key[2], key[3]},
-                 .flags = static_cast<std::uint8_t>(key[4] >> 4)}}}};
+  constexpr int kDelaware = 11;
+  for (const char* state : {"AA", "AE", "AP", "AL", "AK", "AZ", "AR", "AS", "CA", "CO", "CT"})
+    d.states.push_back({state, {}});
+  d.states.push_back({"DE",
+                      {{.name = "DOVER",
+                        .zips = {kCrossReferenceZip},
+                        .key = {key[0], key[1], key[2], key[3]},
+                        .flags = static_cast<std::uint8_t>(key[4] >> 4)}}});
   constexpr std::uint8_t kSeveralCounties = 255;
   constexpr std::uint8_t kMainCountyIndex = 5, kOtherCountyIndex = 3;
   d.zips = {{.zip = kCrossReferenceZip,
-             .cities = {{0, 0}},
+             .cities = {{kDelaware, 0}},
              .streets = testkit::DirectoryStreetData{.county = kSeveralCounties, .block = block}}};
-  d.countyCodes = std::vector<std::uint16_t>(256, 0);
-  d.countyCodes[kMainCountyIndex] = kMainCounty;
-  d.countyCodes[kOtherCountyIndex] = kOtherCounty;
+  constexpr std::size_t kCountiesOfAState = 256;
+  d.countyCodes = std::vector<std::uint16_t>(kCountiesOfAState * d.states.size(), 0);
+  d.countyCodes[kCountiesOfAState * kDelaware + kMainCountyIndex] = kMainCounty;
+  d.countyCodes[kCountiesOfAState * kDelaware + kOtherCountyIndex] = kOtherCounty;
   d.countyRanges = {{kCrossReferenceZip, {kSeveralCounties, {}}}};
-  d.splitCounties = {
-      {.zip = kCrossReferenceZip, .addOn = kTwentyFiveRanges, .fallback = kOtherCountyIndex,
-       .value = kMainCountyIndex, .low = "0000000100", .high = "0000000498"},
-      {.zip = kCrossReferenceZip, .addOn = kOneRange, .fallback = kOtherCountyIndex, .value = kOtherCountyIndex,
-       .low = "0000000001", .high = "0000000001"}};
-  d.scfStates = {{152, 43}};
+  d.splitCounties = {{.zip = kCrossReferenceZip,
+                      .addOn = kTwentyFiveRanges,
+                      .fallback = kOtherCountyIndex,
+                      .value = kMainCountyIndex,
+                      .low = "0000000100",
+                      .high = "0000000498"},
+                     {.zip = kCrossReferenceZip,
+                      .addOn = kOneRange,
+                      .fallback = kOtherCountyIndex,
+                      .value = kOtherCountyIndex,
+                      .low = "0000000001",
+                      .high = "0000000001"}};
+  // The split tables the open reads, for a ZIP Code of no concern here.
+  d.splitDistricts = {{.zip = 19999, .addOn = 1, .fallback = 14, .value = 18, .low = "1", .high = "99"}};
+  d.splitStatesByRange = {{.zip = 19999, .addOn = 2, .fallback = 42, .value = 42, .low = "1", .high = "9"}};
+  d.scfStates = {{199, kDelaware}};
   const auto entry = [](std::uint16_t addOn, std::uint16_t street) {
     return testkit::ReverseIndexEntry{.zip4 = static_cast<std::uint32_t>(kCrossReferenceZip) * 10000u + addOn,
                                       .kind = 0,
