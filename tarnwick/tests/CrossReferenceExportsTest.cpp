@@ -251,6 +251,24 @@ TEST(CrossReferenceExportsTest, WithoutTheCrossReferenceOptionNoRangeCarriesTheC
   EXPECT_EQ(z4xrfinq(block.get()), 0);
 }
 
+TEST(CrossReferenceExportsTest, AnAddressInquiryReplacesTheListThePagesComeFrom) {
+  const OpenedCrossReferenceLibrary library(1);
+  ASSERT_EQ(library.OpenCode(), 0) << library.ErrorLog();
+  auto block = Block("19901-1234");
+  ASSERT_EQ(z4xrfinq(block.get()), 0);
+  ZIP4_PARM inquiry;
+  std::memset(&inquiry, 0, sizeof inquiry);
+  Put(inquiry.iadl1, "100 MAIN");
+  Put(inquiry.ictyi, "DOVER");
+  Put(inquiry.istai, "DE");
+  Put(inquiry.izipc, "19901");
+  z4adrinq(&inquiry);
+  auto next = Block("");
+  ASSERT_EQ(z4scroll(next.get()), 0);
+  EXPECT_EQ(next->respn, 0);
+  EXPECT_TRUE(Untouched(next->stack[0].str_name));
+}
+
 TEST(CrossReferenceExportsTest, EachInterfacesPagesKeepTheirOwnListsCode) {
   const OpenedCrossReferenceLibrary library(2);
   ASSERT_EQ(library.OpenCode(), 0) << library.ErrorLog();
