@@ -18,6 +18,7 @@
 #include "engine/lookup_result.h"
 #include "engine/record_cache.h"
 #include "engine/response_stack.h"
+#include "exports/response_page.h"
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 #include "testing/directory_writer.h"
@@ -392,6 +393,38 @@ TEST_F(ResponseStackTest, CachedCandidatesFillTenEntriesAndOverflowTheRest) {
   auto untouched = MarkedBlock();
   EXPECT_EQ(FormatCachedRecordStack(*untouched, nullptr, result_, lookup), 0);
   EXPECT_TRUE(Untouched(untouched->stack[0].zip_code));
+}
+
+TEST_F(ResponseStackTest, TheScrollPagesGoOnWithTheCandidatesPastTheTenth) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int>> shape;
+    std::vector<std::string> rooms;  // the page's entries
+  };
+  const Case cases[] = {
+      {"twelve", {{6}, {0, 5}}, {"00000004", "00000005"}},
+      {"exactly ten", {{4, 0}, {5}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vqm::AddressLookupInterface lookup(0, 0);
+    auto block = MarkedBlock();
+    FormatCachedRecordStack(*block, CachedList(c.shape), result_, lookup);
+    auto page = MarkedBlock();
+    EXPECT_EQ(FillResponsePage(*page, lookup), 0);
+    for (std::size_t i = 0; i < c.rooms.size(); ++i) EXPECT_EQ(Text(page->stack[i].sec_low), c.rooms[i]) << i;
+    EXPECT_TRUE(Untouched(page->stack[c.rooms.size()].sec_low));
+    EXPECT_EQ(page->respn, static_cast<std::int16_t>(c.rooms.size()));
+    EXPECT_EQ(lookup.reserved, 0);
+    if (!c.rooms.empty()) {
+      EXPECT_EQ(page->retcc, 22) << "the candidates are several records";
+    }
+    // Nothing is left for a further page.
+    auto next = MarkedBlock();
+    FillResponsePage(*next, lookup);
+    EXPECT_EQ(next->respn, 0);
+    EXPECT_TRUE(Untouched(next->stack[0].sec_low));
+  }
 }
 
 Zip4DetailRecord Detail(const char* street) {
