@@ -144,11 +144,10 @@ class AddressLookupInterface : public ZIP5 {
   ZipIndexList::Entries::iterator browseCursor = browseZips.End();
   void RestartBrowse();
   // The street-name listing: one record per distinct street text in byte
-  // order of the texts, the entry delivered next, and the switch that makes
-  // the street reader give one record per street while it is filled.
+  // order of the texts, and the entry delivered next (while it is filled
+  // streetBrowse.oneRecordPerStreet is set).
   std::map<std::string, ADDR_REC> streetNames;
   std::map<std::string, ADDR_REC>::iterator streetNameCursor = streetNames.end();
-  std::uint8_t oneRecordPerStreet = 0;
 
  private:
   std::unique_ptr<StandardCitiesFile> standardCities_;

@@ -46,9 +46,9 @@ bool FilterAllows(const vqm::AddressLookupInterface& lookup, const ADDR_REC& rec
 class StreetPerRecordScope {
  public:
   explicit StreetPerRecordScope(vqm::AddressLookupInterface& lookup) : lookup_(lookup) {
-    lookup_.oneRecordPerStreet = 1;
+    lookup_.streetBrowse.oneRecordPerStreet = 1;
   }
-  ~StreetPerRecordScope() { lookup_.oneRecordPerStreet = 0; }
+  ~StreetPerRecordScope() { lookup_.streetBrowse.oneRecordPerStreet = 0; }
   StreetPerRecordScope(const StreetPerRecordScope&) = delete;
   StreetPerRecordScope& operator=(const StreetPerRecordScope&) = delete;
 
