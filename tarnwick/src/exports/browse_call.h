@@ -34,6 +34,10 @@ struct BrowseCallForm {
   bool directoryBeforeInterface = true;
   // Whether a call without an interface writes its line.
   bool reportsMissingInterface = true;
+  // Checks of the caller's arguments made after the directory test and
+  // before an interface is taken (none: every call goes on); an answer
+  // other than kBrowseDelivered ends the call with that answer.
+  std::function<int()> admit{};
 };
 
 // The affinity slot a caller's record carries at some byte (32 bits in the
