@@ -427,6 +427,31 @@ TEST(CityExportsTest, ALineThatFindsNoCityGetsTheAnswersOfNoCity) {
   EXPECT_EQ(Text(block.finance_num), "000000");
 }
 
+// A failure inside the lookup: the engine's time-out check, asked while
+// the street of the line is analysed, throws.
+std::int32_t ThrowingTimeoutCheck() { throw std::runtime_error("lookup failed"); }
+
+TEST(CityExportsTest, AFailureInsideTheLookupSaysSoAndAnswers1) {
+  CityLibrary library(1);
+  ASSERT_EQ(library.OpenCode(), 0);
+  vqm::AddressLookupInterface* lookup = AcquireLookupInterface(nullptr);
+  ASSERT_NE(lookup, nullptr);
+  lookup->timeoutCheck = ThrowingTimeoutCheck;
+  ReleaseLookupInterface(lookup);
+  const testkit::SampleInquiry& q = library.Library().InquiryOfKind("street");
+  GET_ZIPCODE_STRUCT block = ZipBlock(q.line1 + " " + q.city + " " + q.state + " " + q.zip);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(z4getzip(&block), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Lookup exception\n");
+  EXPECT_EQ(ActiveInquiryCount(), 0);
+  // The interface went back to the pool.
+  lookup = AcquireLookupInterface(nullptr);
+  ASSERT_NE(lookup, nullptr);
+  lookup->timeoutCheck = nullptr;
+  ReleaseLookupInterface(lookup);
+  EXPECT_EQ(z4getzip(&block), 0);
+}
+
 // An inquiry running on one interface keeps the candidate list it asked
 // for while z4getzip runs on another.
 TEST(CityExportsTest, Z4getzipLeavesTheCandidateListOfOtherInquiriesAlone) {
