@@ -6,8 +6,8 @@
 //    end, and (unless its form says otherwise) when no directory is loaded,
 //    with the line "<name>()-Directory not loaded" on the standard output
 //    unless its form is silent there;
-//  - answers 1 when its form's input test refuses the caller's input,
-//    before an interface is taken;
+//  - ends with its form's answer when the form's checks of the caller's
+//    arguments refuse them, before an interface is taken;
 //  - is counted among the running inquiries, so that z4close waits for it
 //    instead of freeing the interface under it;
 //  - takes an interface with the caller's affinity slot and gives it back
@@ -39,9 +39,10 @@ struct BrowseCallForm {
   bool reportsMissingInterface = true;
   // Whether a call without a loaded directory writes its line.
   bool reportsMissingDirectory = true;
-  // The caller's input, tested after the directory and before an
-  // interface is taken; false answers 1 at once. None: no test.
-  std::function<bool()> acceptsInput{};
+  // Checks of the caller's arguments made after the directory test and
+  // before an interface is taken (none: every call goes on); an answer
+  // other than kBrowseDelivered ends the call with that answer.
+  std::function<int()> admit{};
 };
 
 // The affinity slot a caller's record carries at some byte (32 bits in the

@@ -43,10 +43,11 @@ OSTREL_EXPORT int z4adrgetByZip(ADDR_REC* rec, const char* zip) {
   using namespace browse_export_parts;
   std::int32_t value = 0;
   BrowseCallForm form{.name = "z4adrgetByZip"};
-  form.acceptsInput = [zip, &value] {
+  form.admit = [zip, &value] {
     const std::optional<std::int32_t> parsed = BrowseZipOf(zip);
-    if (parsed) value = *parsed;
-    return parsed.has_value();
+    if (!parsed) return kBrowseNone;
+    value = *parsed;
+    return kBrowseDelivered;
   };
   return Guarded(rec, form,
                  [rec, &value](vqm::AddressLookupInterface& lookup) { return StartZipRecordBrowse(*rec, value, lookup); });

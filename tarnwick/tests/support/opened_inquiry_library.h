@@ -44,13 +44,15 @@ class OpenedInquiryLibrary {
     int interfaces = 1;
     // ZIP Codes the directory lists as PO Box delivery zones.
     std::vector<std::int32_t> poBoxZones;
+    // Changes to the rendered directory before it is written.
+    testkit::TarnwickDirectoryEdit editDirectory{};
   };
 
   explicit OpenedInquiryLibrary(const Settings& settings) {
     testkit::SampleDescription description;
     description.seed = settings.seed;
     description.inquiriesPerKind = 2;
-    sample_ = testkit::WriteTarnwickSample(scope_.Work(), "data", description);
+    sample_ = testkit::WriteTarnwickSample(scope_.Work(), "data", description, settings.editDirectory);
     if (!settings.poBoxZones.empty()) WritePoBoxZones(settings.poBoxZones);
     directory_ = sample_.folders.directory + "/";
     dpv_ = sample_.folders.dpv + "/";
