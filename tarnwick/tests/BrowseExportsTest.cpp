@@ -4,8 +4,6 @@
 // and a browse kept on its interface by the caller's affinity slot.
 #include <gtest/gtest.h>
 
-#include "tarnwick/tarnwick.h"
-
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -15,6 +13,7 @@
 #include "engine/library_directory.h"
 #include "exports/open_state.h"
 #include "opened_inquiry_library.h"
+#include "tarnwick/tarnwick.h"
 
 namespace tarnwicktest {
 namespace {

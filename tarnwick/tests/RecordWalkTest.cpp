@@ -2,10 +2,10 @@
 // the ZIP keys of a browse and the street-name listing's filter and order.
 #include <gtest/gtest.h>
 
-#include "tarnwick/tarnwick.h"
-
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,6 +16,7 @@
 #include "engine/fixed_text.h"
 #include "exports/record_walk.h"
 #include "exports/street_lists.h"
+#include "tarnwick/tarnwick.h"
 
 namespace tarnwicktest {
 namespace {
@@ -29,7 +30,9 @@ constexpr std::uint8_t kWalkGeneralDeliveryWord = 0x10;
 DirectoryDescription WalkFinanceIndex() {
   DirectoryDescription d;
   d.states = {{"PA",
-               {{.name = "PITTSBURGH", .zips = {15201, 15205, 15301}, .key = {1, 2, 3, 4},
+               {{.name = "PITTSBURGH",
+                 .zips = {15201, 15205, 15301},
+                 .key = {1, 2, 3, 4},
                  .segments = {{123, {15205, 15201}}, {456, {15301}}}},
                 {.name = "ERIE", .zips = {16501}, .key = {5, 6, 7, 8}, .segments = {{789, {16501}}}}}}};
   d.zips = {{.zip = 15201, .cities = {{0, 0, 0, 0}}, .flags = kWalkGeneralDeliveryWord},
@@ -57,7 +60,7 @@ void WalkPut(char (&field)[N], const std::string& text) {
 }
 
 ADDR_REC WalkStreet(const std::string& pre, const std::string& name, const std::string& suffix,
-                      const std::string& post = "") {
+                    const std::string& post = "") {
   ADDR_REC record = WalkZeroRecord();
   WalkPut(record.pre_dir, pre);
   WalkPut(record.str_name, name);
@@ -78,8 +81,8 @@ TEST(RecordWalkTest, TheFinanceWordsStepThroughTheIndexInOrder) {
     FinanceStep step;
     std::optional<std::int32_t> number;
   };
-  const Step steps[] = {{FinanceStep::kFirst, 123}, {FinanceStep::kNext, 456},         {FinanceStep::kNext, 789},
-                        {FinanceStep::kNext, {}},   {FinanceStep::kNext, {}},          {FinanceStep::kFirst, 123},
+  const Step steps[] = {{FinanceStep::kFirst, 123}, {FinanceStep::kNext, 456}, {FinanceStep::kNext, 789},
+                        {FinanceStep::kNext, {}},   {FinanceStep::kNext, {}},  {FinanceStep::kFirst, 123},
                         {FinanceStep::kFirst, 123}, {FinanceStep::kNext, 456}};
   int n = 0;
   for (const Step& s : steps) {
@@ -186,9 +189,9 @@ TEST(RecordWalkTest, ZipKeysOfABrowse) {
     const char* text;
     std::optional<std::int32_t> zip;
   };
-  const Case cases[] = {{nullptr, {}},  {"00000", {}}, {"123456", {}}, {"12a45", {}},  {"1234 ", {}},
-                        {"-1234", {}},  {" 1234", {}}, {"", 0},        {"123", 123},    {"0", 0},
-                        {"0000", 0},    {"15201", 15201}, {"99999", 99999}, {"00001", 1}};
+  const Case cases[] = {{nullptr, {}}, {"00000", {}},    {"123456", {}},   {"12a45", {}}, {"1234 ", {}},
+                        {"-1234", {}}, {" 1234", {}},    {"", 0},          {"123", 123},  {"0", 0},
+                        {"0000", 0},   {"15201", 15201}, {"99999", 99999}, {"00001", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text == nullptr ? "null" : c.text);
     EXPECT_EQ(BrowseZipOf(c.text), c.zip);
@@ -264,10 +267,10 @@ std::vector<std::string> WalkListedNames(vqm::AddressLookupInterface& lookup) {
 // leaves only that street, else the names beginning with the text remain;
 // a name with a pre-direction begins with it and never matches.
 TEST(RecordWalkTest, TheNameFilterComparesLiteralText) {
-  const std::vector<ADDR_REC> streets = {
-      WalkStreet("", "OAK", "ST"),     WalkStreet("N", "MAIN", "ST"), WalkStreet("", "MAINE", "AVE"),
-      WalkStreet("", "MAIN", "ST"),    WalkStreet("", "MA.N", "RD"),  WalkStreet("", "MAIN", ""),
-      WalkStreet("", "MAIN", "ST", "W")};
+  const std::vector<ADDR_REC> streets = {WalkStreet("", "OAK", "ST"),      WalkStreet("N", "MAIN", "ST"),
+                                         WalkStreet("", "MAINE", "AVE"),   WalkStreet("", "MAIN", "ST"),
+                                         WalkStreet("", "MA.N", "RD"),     WalkStreet("", "MAIN", ""),
+                                         WalkStreet("", "MAIN", "ST", "W")};
   struct Case {
     std::string filter;
     std::vector<std::string> names;

@@ -5,8 +5,7 @@
 // and the reservation of an interface whose caller has an affinity slot.
 #include <gtest/gtest.h>
 
-#include "tarnwick/tarnwick.h"
-
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -16,9 +15,12 @@
 #include "browse_directory.h"
 #include "engine/fixed_text.h"
 #include "engine/loaded_directory.h"
+#include "engine/six_bit_code.h"
 #include "engine/zip_index_list.h"
 #include "exports/record_walk.h"
 #include "exports/street_lists.h"
+#include "tarnwick/tarnwick.h"
+#include "testing/tarnwick_directory.h"
 
 namespace tarnwicktest {
 namespace {
@@ -38,7 +40,7 @@ ADDR_REC WalkedRecordWithSlot(std::int32_t slot) {
   return record;
 }
 
-WalkedKind KindOf(const ADDR_REC& record) {
+WalkedKind WalkedKindOf(const ADDR_REC& record) {
   switch (record.rec_type) {
     case 'P':
       return kWalkedPoBox;
@@ -57,16 +59,16 @@ struct WalkedRecord {
 };
 
 // Every record the walk delivers after first, until it answers 1.
-std::vector<WalkedRecord> WalkToTheEnd(ADDR_REC& record, vqm::AddressLookupInterface& lookup, int first) {
+std::vector<WalkedRecord> WalkedToTheEnd(ADDR_REC& record, vqm::AddressLookupInterface& lookup, int first) {
   std::vector<WalkedRecord> walked;
   for (int answer = first; answer == 0; answer = WalkNextRecord(record, lookup)) {
     walked.push_back({WalkedText(record.zip_code), StreetTextOf(record), WalkedText(record.addon_low),
-                      WalkedText(record.finance), KindOf(record)});
+                      WalkedText(record.finance), WalkedKindOf(record)});
   }
   return walked;
 }
 
-std::vector<std::string> StreetsOf(const std::vector<WalkedRecord>& walked) {
+std::vector<std::string> WalkedStreetsOf(const std::vector<WalkedRecord>& walked) {
   std::vector<std::string> streets;
   for (const WalkedRecord& w : walked) streets.push_back(w.street);
   return streets;
@@ -83,14 +85,17 @@ class StreetListWalkTest : public testing::Test {
 // and keeps answering it.
 TEST_F(StreetListWalkTest, AZipCodeGivesStreetsThenPoBoxesThenRoutesThenGeneralDelivery) {
   ADDR_REC record = WalkedRecordWithSlot(0);
-  const std::vector<WalkedRecord> walked = WalkToTheEnd(record, lookup_, StartZipRecordBrowse(record, kBrowseZip, lookup_));
+  const std::vector<WalkedRecord> walked =
+      WalkedToTheEnd(record, lookup_, StartZipRecordBrowse(record, kBrowseZip, lookup_));
   ASSERT_FALSE(walked.empty());
   std::vector<int> perKind(4, 0);
   for (std::size_t i = 0; i < walked.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(walked[i].zip, "15201");
     EXPECT_EQ(walked[i].finance, "");
-    if (i > 0) EXPECT_LE(walked[i - 1].kind, walked[i].kind);
+    if (i > 0) {
+      EXPECT_LE(walked[i - 1].kind, walked[i].kind);
+    }
     ++perKind[walked[i].kind];
   }
   EXPECT_GT(perKind[kWalkedStreet], 0);
@@ -121,7 +126,7 @@ TEST_F(StreetListWalkTest, TheFirstFinanceNumberWalksItsZipCodesWithItsKey) {
     lines << "Zip = " << zip << ", ARU = " << entry.referenceWord << "\n";
   }
   EXPECT_EQ(out.str(), lines.str());
-  const std::vector<WalkedRecord> walked = WalkToTheEnd(record, lookup_, first);
+  const std::vector<WalkedRecord> walked = WalkedToTheEnd(record, lookup_, first);
   ASSERT_GE(walked.size(), 2u);
   for (const WalkedRecord& w : walked) EXPECT_EQ(w.finance, "000123");
   EXPECT_EQ(walked.front().zip, "15201");
@@ -132,20 +137,21 @@ TEST_F(StreetListWalkTest, TheFirstFinanceNumberWalksItsZipCodesWithItsKey) {
 // A browse started while the interface's walk stood inside the PO Boxes of
 // a ZIP Code begins with the street records of its own first ZIP Code.
 TEST_F(StreetListWalkTest, ABrowseStartedInsideThePoBoxesBeginsWithStreets) {
+  ADDR_REC fresh = WalkedRecordWithSlot(0);
+  const std::vector<std::string> whole =
+      WalkedStreetsOf(WalkedToTheEnd(fresh, lookup_, StartZipRecordBrowse(fresh, kBrowseZip, lookup_)));
   ADDR_REC record = WalkedRecordWithSlot(0);
   int answer = StartZipRecordBrowse(record, kBrowseZip, lookup_);
-  while (answer == 0 && KindOf(record) != kWalkedPoBox) answer = WalkNextRecord(record, lookup_);
+  while (answer == 0 && WalkedKindOf(record) != kWalkedPoBox) answer = WalkNextRecord(record, lookup_);
   ASSERT_EQ(answer, 0);
   ASSERT_EQ(WalkNextRecord(record, lookup_), 0);
-  ASSERT_EQ(KindOf(record), kWalkedPoBox);
+  ASSERT_EQ(WalkedKindOf(record), kWalkedPoBox);
   ADDR_REC again = WalkedRecordWithSlot(0);
-  ASSERT_EQ(StartZipRecordBrowse(again, kBrowseZip, lookup_), 0);
-  EXPECT_EQ(KindOf(again), kWalkedStreet);
+  const int first = StartZipRecordBrowse(again, kBrowseZip, lookup_);
+  ASSERT_EQ(first, 0);
+  EXPECT_EQ(WalkedKindOf(again), kWalkedStreet);
   EXPECT_EQ(StreetTextOf(again), " MAIN ST ");
-  ADDR_REC fresh = WalkedRecordWithSlot(0);
-  BrowseDirectoryFixture other;
-  const std::vector<WalkedRecord> whole = WalkToTheEnd(fresh, other.Lookup(), StartZipRecordBrowse(fresh, kBrowseZip, other.Lookup()));
-  EXPECT_EQ(StreetsOf(WalkToTheEnd(again, lookup_, 0)), StreetsOf(whole));
+  EXPECT_EQ(WalkedStreetsOf(WalkedToTheEnd(again, lookup_, first)), whole);
 }
 
 // With an affinity slot every delivered record reserves the interface;
@@ -171,13 +177,13 @@ TEST_F(StreetListWalkTest, ASlotReservesTheInterfaceUntilTheEnd) {
 
 // The names of a listing as it delivers them: the first from the start,
 // the others from the walk.
-std::vector<std::string> ListedStreets(ADDR_REC& record, vqm::AddressLookupInterface& lookup, int first) {
+std::vector<std::string> WalkedListedStreets(ADDR_REC& record, vqm::AddressLookupInterface& lookup, int first) {
   std::vector<std::string> names;
   for (int answer = first; answer == 0; answer = WalkNextRecord(record, lookup)) names.push_back(StreetTextOf(record));
   return names;
 }
 
-CITY_BLOCK CityBlock(const std::string& zip, const std::string& key, const std::string& state) {
+CITY_BLOCK ListedCityBlock(const std::string& zip, const std::string& key, const std::string& state) {
   CITY_BLOCK city;
   std::memset(&city, 0, sizeof city);
   std::memcpy(city.rec.zip_code, zip.data(), std::min(zip.size(), sizeof city.rec.zip_code - 1));
@@ -186,7 +192,7 @@ CITY_BLOCK CityBlock(const std::string& zip, const std::string& key, const std::
   return city;
 }
 
-ADDR_REC NamedRecord(const std::string& name) {
+ADDR_REC WalkedNamedRecord(const std::string& name) {
   ADDR_REC record = WalkedRecordWithSlot(0);
   std::memcpy(record.str_name, name.data(), std::min(name.size(), sizeof record.str_name - 1));
   return record;
@@ -206,9 +212,9 @@ TEST_F(StreetListWalkTest, TheNamesOfAZipCodeComeInByteOrderNarrowedByTheName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
-    ADDR_REC record = NamedRecord(c.filter);
-    const CITY_BLOCK city = CityBlock("15201", "", "");
-    EXPECT_EQ(ListedStreets(record, lookup_, ListStreetNames(record, city, 0, lookup_)), c.names);
+    ADDR_REC record = WalkedNamedRecord(c.filter);
+    const CITY_BLOCK city = ListedCityBlock("15201", "", "");
+    EXPECT_EQ(WalkedListedStreets(record, lookup_, ListStreetNames(record, city, 0, lookup_)), c.names);
     EXPECT_EQ(WalkNextRecord(record, lookup_), 1);
     EXPECT_EQ(lookup_.reserved, 0);
   }
@@ -216,35 +222,76 @@ TEST_F(StreetListWalkTest, TheNamesOfAZipCodeComeInByteOrderNarrowedByTheName) {
 
 TEST_F(StreetListWalkTest, WithoutAFilterEveryKindListsItsNameOnce) {
   ADDR_REC record = WalkedRecordWithSlot(0);
-  const CITY_BLOCK city = CityBlock("15201", "", "");
-  const std::vector<std::string> names = ListedStreets(record, lookup_, ListStreetNames(record, city, 0, lookup_));
+  const CITY_BLOCK city = ListedCityBlock("15201", "", "");
+  const std::vector<std::string> names =
+      WalkedListedStreets(record, lookup_, ListStreetNames(record, city, 0, lookup_));
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
   EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
-  for (const std::string& expected : {" GENERAL DELIVERY  ", " MAIN ST ", " MAINE AVE ", " OAK ST ", " PO BOX  ", "N MAIN ST "})
+  for (const char* expected :
+       {" GENERAL DELIVERY  ", " MAIN ST ", " MAINE AVE ", " OAK ST ", " PO BOX  ", "N MAIN ST "})
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   EXPECT_EQ(names.back(), "N MAIN ST ");
 }
 
+// A city key as the city calls write it: the packed key of the directory
+// unpacked code by code.
+std::string DecodedCityKey(const std::string& key) {
+  const testkit::ByteVector packed = testkit::TarnwickPackedKey(key);
+  char text[6];
+  UnpackSixBitCodes(text, packed.data());
+  return std::string(text, sizeof text);
+}
+
 // A city block without a ZIP Code lists the names of all the city's ZIP
-// Codes; an unknown state or no key lists none.
+// Codes; an unknown state, a key no city of the state has or no key lists
+// none.
 TEST_F(StreetListWalkTest, ACityWithoutAZipCodeListsTheNamesOfAllItsZipCodes) {
+  const std::string pittsburgh = DecodedCityKey("ABC001");
   struct Case {
     std::string zip, key, state;
     int answer;
   };
-  const Case cases[] = {{"", "PGH001", "PA", 0}, {"0", "PGH001", "PA", 0}, {"ABCDE", "PGH001", "PA", 0},
-                        {"", "PGH001", "ZZ", 1}, {"", "PGH001", "pa", 1}, {"", "", "PA", 1},
-                        {"", "XYZ999", "PA", 1}};
+  const Case cases[] = {{"", pittsburgh, "PA", 0},
+                        {"0", pittsburgh, "PA", 0},
+                        {"ABCDE", pittsburgh, "PA", 0},
+                        {"", pittsburgh, "ZZ", 1},
+                        {"", pittsburgh, "pa", 1},
+                        {"", "", "PA", 1},
+                        {"", DecodedCityKey("XYZ999"), "PA", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zip + "/" + c.key + "/" + c.state);
     ADDR_REC record = WalkedRecordWithSlot(0);
-    const CITY_BLOCK city = CityBlock(c.zip, c.key, c.state);
+    const CITY_BLOCK city = ListedCityBlock(c.zip, c.key, c.state);
     const int first = ListStreetNames(record, city, 0, lookup_);
     EXPECT_EQ(first, c.answer);
     if (c.answer != 0) continue;
-    const std::vector<std::string> names = ListedStreets(record, lookup_, first);
+    const std::vector<std::string> names = WalkedListedStreets(record, lookup_, first);
     EXPECT_NE(std::find(names.begin(), names.end(), " ELM ST "), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), " MAIN ST "), names.end());
+  }
+}
+
+// With a ZIP Code and a city key only the records whose last line is the
+// key are listed: the general-delivery record, whose last line is its own
+// text, is not.
+TEST_F(StreetListWalkTest, TheCityKeyOfTheBlockFiltersTheLastLines) {
+  struct Case {
+    std::string key;
+    bool delivery;
+    bool streets;
+  };
+  const Case cases[] = {{"", true, true}, {DecodedCityKey("ABC001"), false, true}, {"GD0001", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ADDR_REC record = WalkedRecordWithSlot(0);
+    const CITY_BLOCK city = ListedCityBlock("15201", c.key, "");
+    const std::vector<std::string> names =
+        WalkedListedStreets(record, lookup_, ListStreetNames(record, city, 0, lookup_));
+    const auto listed = [&names](const char* name) {
+      return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_EQ(listed(" GENERAL DELIVERY  "), c.delivery);
+    EXPECT_EQ(listed(" MAIN ST "), c.streets);
   }
 }
 
@@ -258,8 +305,8 @@ TEST_F(StreetListWalkTest, TheRangesOfAStreetFollowItsNameListing) {
   const Case cases[] = {{"MAIN ST", {"0001"}}, {"MAINE", {"0003"}}, {"ELM", {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
-    ADDR_REC record = NamedRecord(c.filter);
-    const CITY_BLOCK city = CityBlock("15201", "", "");
+    ADDR_REC record = WalkedNamedRecord(c.filter);
+    const CITY_BLOCK city = ListedCityBlock("15201", "", "");
     ListStreetNames(record, city, 0, lookup_);
     std::vector<std::string> addOns;
     for (int answer = ListStreetRanges(record, lookup_); answer == 0; answer = WalkNextRecord(record, lookup_)) {

@@ -2,8 +2,6 @@
 // a finance number, z4adrgetByZip over one ZIP Code, and z4adrnxt for the
 // next record of the caller's browse or street list. Each takes a lookup
 // interface of the pool with the affinity slot its record carries.
-#include "tarnwick/tarnwick.h"
-
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -11,6 +9,7 @@
 #include "exports/browse_call.h"
 #include "exports/record_walk.h"
 #include "platform/export.h"
+#include "tarnwick/tarnwick.h"
 
 namespace {
 namespace browse_export_parts {
@@ -33,10 +32,9 @@ extern "C" {
 OSTREL_EXPORT int z4adrget(ADDR_REC* rec, char* key) {
   using namespace browse_export_parts;
   if (key == nullptr) return kBrowseNone;
-  return Guarded(rec, BrowseCallForm{.name = "z4adrget"},
-                 [rec, key](vqm::AddressLookupInterface& lookup) {
-                   return StartFinanceBrowse(*rec, key, lookup, std::cout);
-                 });
+  return Guarded(rec, BrowseCallForm{.name = "z4adrget"}, [rec, key](vqm::AddressLookupInterface& lookup) {
+    return StartFinanceBrowse(*rec, key, lookup, std::cout);
+  });
 }
 
 OSTREL_EXPORT int z4adrgetByZip(ADDR_REC* rec, const char* zip) {
@@ -49,8 +47,9 @@ OSTREL_EXPORT int z4adrgetByZip(ADDR_REC* rec, const char* zip) {
     value = *parsed;
     return kBrowseDelivered;
   };
-  return Guarded(rec, form,
-                 [rec, &value](vqm::AddressLookupInterface& lookup) { return StartZipRecordBrowse(*rec, value, lookup); });
+  return Guarded(rec, form, [rec, &value](vqm::AddressLookupInterface& lookup) {
+    return StartZipRecordBrowse(*rec, value, lookup);
+  });
 }
 
 OSTREL_EXPORT int z4adrnxt(ADDR_REC* rec) {

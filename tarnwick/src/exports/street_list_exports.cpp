@@ -1,11 +1,10 @@
 // The street lists of the library: z4streetNamesByCityZip lists the street
 // names of a ZIP Code or a city, z4streetRangesByStreetName the address
 // records of one of them; z4adrnxt delivers the further items of either.
-#include "tarnwick/tarnwick.h"
-
 #include "exports/browse_call.h"
 #include "exports/street_lists.h"
 #include "platform/export.h"
+#include "tarnwick/tarnwick.h"
 
 namespace {
 namespace street_list_export_parts {
@@ -13,10 +12,9 @@ namespace street_list_export_parts {
 int NamesOf(ADDR_REC& rec, CITY_BLOCK& city) {
   RecordSlot slot(city.slot);
   std::int32_t* taken = slot.Get();
-  return RunBrowseCall(BrowseCallForm{.name = "z4streetNamesByCityZip"}, taken,
-                       [&rec, &city, taken](vqm::AddressLookupInterface& lookup) {
-                         return ListStreetNames(rec, city, *taken, lookup);
-                       });
+  return RunBrowseCall(
+      BrowseCallForm{.name = "z4streetNamesByCityZip"}, taken,
+      [&rec, &city, taken](vqm::AddressLookupInterface& lookup) { return ListStreetNames(rec, city, *taken, lookup); });
 }
 
 int RangesOf(ADDR_REC& rec) {

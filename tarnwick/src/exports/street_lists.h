@@ -40,6 +40,5 @@ int NextStreetRange(ADDR_REC& record, vqm::AddressLookupInterface& lookup);
 // The bodies of the two exports on an acquired interface. slot is the city
 // block's affinity slot as the pool left it; it is copied into the
 // record's, so that the next calls on the record find the interface.
-int ListStreetNames(ADDR_REC& record, const CITY_BLOCK& city, std::int32_t slot,
-                    vqm::AddressLookupInterface& lookup);
+int ListStreetNames(ADDR_REC& record, const CITY_BLOCK& city, std::int32_t slot, vqm::AddressLookupInterface& lookup);
 int ListStreetRanges(ADDR_REC& record, vqm::AddressLookupInterface& lookup);
