@@ -26,6 +26,7 @@
 #include "engine/zip4_detail_record.h"
 #include "engine/zip5.h"
 #include "engine/zip_index_list.h"
+#include "tarnwick/tarnwick.h"
 
 class StandardCitiesFile;
 class Zip4ReverseLookup;
@@ -134,6 +135,26 @@ class AddressLookupInterface : public ZIP5 {
   // The candidates of the last inquiry's stack past the tenth, for the
   // scroll inquiry.
   std::list<Zip4DetailRecord> overflowRecords;
+  // The city list of z4ctyget and z4ctynxt beside cityTable and
+  // cityBrowse: whether it is a ZIP Code's list (else the empty list an
+  // empty key leaves), and the name and six-character key of the ZIP
+  // Code's last-line city.
+  bool cityListOfZip = false;
+  std::string cityLastLineName;
+  std::array<char, 7> cityLastLineKey{};
+
+  // The record walk over browseZips: the entry being walked (End() once
+  // the walk is over); the record kind read next for it is
+  // streetBrowse.stage (0 street, 1 PO Box, 2 route, 3 general delivery,
+  // 4 done). Puts the walk back on the first entry, every reader
+  // unpositioned, with no browse key.
+  ZipIndexList::Entries::iterator browseCursor = browseZips.End();
+  void RestartBrowse();
+  // The street-name listing: one record per distinct street text in byte
+  // order of the texts, and the entry delivered next (while it is filled
+  // streetBrowse.oneRecordPerStreet is set).
+  std::map<std::string, ADDR_REC> streetNames;
+  std::map<std::string, ADDR_REC>::iterator streetNameCursor = streetNames.end();
 
   // The OCR inquiry: the lookup mode for the kind of its candidate block.
   static constexpr std::int32_t kCandidateModeA = 5;
