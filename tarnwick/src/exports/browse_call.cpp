@@ -17,7 +17,7 @@ bool DirectoryReady(const BrowseCallForm& form) {
   if (!form.checksDirectory) return true;
   const std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface();
   if (directory != nullptr && directory->IsLoaded()) return true;
-  std::cout << form.name << "()-Directory not loaded" << std::endl;
+  if (form.reportsMissingDirectory) std::cout << form.name << "()-Directory not loaded" << std::endl;
   return false;
 }
 
