@@ -30,7 +30,8 @@ using namespace inquiry_block;
 constexpr std::int32_t kOcrSequence = 5;
 constexpr char kDpvOff = 'N';
 
-constexpr BrowseCallForm kOcrInquiryForm{"z4pvadrinq", true, false, false};
+const BrowseCallForm kOcrInquiryForm{
+    .name = "z4pvadrinq", .directoryBeforeInterface = false, .reportsMissingInterface = false};
 
 // DPV unless the library was opened without it (then 'N' in the block),
 // SuiteLink on; LACSLink and standardization as the interface has them.
