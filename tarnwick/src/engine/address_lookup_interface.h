@@ -22,6 +22,7 @@
 #include "engine/zip4_detail_record.h"
 #include "engine/zip5.h"
 #include "engine/zip_index_list.h"
+#include "tarnwick/tarnwick.h"
 
 class StandardCitiesFile;
 class Zip4ReverseLookup;
@@ -122,6 +123,20 @@ class AddressLookupInterface : public ZIP5 {
   // The candidates of the last inquiry's stack past the tenth, for the
   // scroll inquiry.
   std::list<Zip4DetailRecord> overflowRecords;
+
+  // The record walk over browseZips: the entry being walked (End() once
+  // the walk is over); the record kind read next for it is
+  // streetBrowse.stage (0 street, 1 PO Box, 2 route, 3 general delivery,
+  // 4 done). Puts the walk back on the first entry, every reader
+  // unpositioned, with no browse key.
+  ZipIndexList::Entries::iterator browseCursor = browseZips.End();
+  void RestartBrowse();
+  // The street-name listing: one record per distinct street text in byte
+  // order of the texts, the entry delivered next, and the switch that makes
+  // the street reader give one record per street while it is filled.
+  std::map<std::string, ADDR_REC> streetNames;
+  std::map<std::string, ADDR_REC>::iterator streetNameCursor = streetNames.end();
+  std::uint8_t oneRecordPerStreet = 0;
 
  private:
   std::unique_ptr<StandardCitiesFile> standardCities_;

@@ -160,6 +160,16 @@ std::int32_t DirectoryLookups::FindStateCityIndex(const char* key, std::int32_t 
   return -1;
 }
 
+std::int32_t DirectoryLookups::FindStateCode(std::string_view text) {
+  if (text.empty()) return -1;
+  const std::int32_t states = DirectoryImageAccessors::GetStateCount();
+  for (std::int32_t n = 0; n < states; ++n) {
+    char code[8] = {};
+    if (GetStateAbbreviation(n, code, sizeof code - 1) && text == std::string_view(code)) return n;
+  }
+  return -1;
+}
+
 bool DirectoryLookups::GetStateAbbreviation(std::int32_t n, char* out, std::size_t length) {
   const DirectorySections& s = directoryData.sections;
   const FileImage& chr = directoryData.outChr;

@@ -38,6 +38,9 @@ class DirectoryLookups : public StreetDataRecords {
   static std::int32_t GetZipCarrierRouteCount(std::int32_t zip);
   static bool GetStateCityName(std::int32_t city, std::int32_t state, std::string& out);
   static std::int32_t FindStateCityIndex(const char* key, std::int32_t state);
+  // The number of the directory's state whose abbreviation is the text
+  // exactly; -1 when none.
+  static std::int32_t FindStateCode(std::string_view text);
   static bool GetStateAbbreviation(std::int32_t n, char* out, std::size_t length);
   static const std::uint8_t* GetCityIndexEntry(std::int32_t state, std::int32_t city);
   static bool GetStreetDataZips(std::int32_t zip, std::int32_t state, std::list<CityNameEntryRef>& out);

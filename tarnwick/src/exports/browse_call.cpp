@@ -17,7 +17,7 @@ bool DirectoryReady(const BrowseCallForm& form) {
   if (!form.checksDirectory) return true;
   const std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface();
   if (directory != nullptr && directory->IsLoaded()) return true;
-  std::cout << form.name << "()-Directory not loaded" << std::endl;
+  if (form.reportsMissingDirectory) std::cout << form.name << "()-Directory not loaded" << std::endl;
   return false;
 }
 
@@ -43,6 +43,7 @@ int RunBrowseCall(const BrowseCallForm& form, std::int32_t* slot, const BrowseWo
   const InquiryGate gate;
   if (!gate.Entered()) return kBrowseNotOpen;
   if (form.directoryBeforeInterface && !DirectoryReady(form)) return kBrowseNotOpen;
+  if (form.acceptsInput && !form.acceptsInput()) return kBrowseNone;
   const LookupInterfaceLease lease(slot);
   if (lease.Get() == nullptr) {
     if (form.reportsMissingInterface) std::cout << form.name << "()-Can't get addressLookupInterface thread" << std::endl;

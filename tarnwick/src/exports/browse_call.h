@@ -4,7 +4,10 @@
 // calls, the city calls, z4getzip, z4scroll and z4pvadrinq. A call
 //  - answers 2 while the library is closed or a directory reload does not
 //    end, and (unless its form says otherwise) when no directory is loaded,
-//    with the line "<name>()-Directory not loaded" on the standard output;
+//    with the line "<name>()-Directory not loaded" on the standard output
+//    unless its form is silent there;
+//  - answers 1 when its form's input test refuses the caller's input,
+//    before an interface is taken;
 //  - is counted among the running inquiries, so that z4close waits for it
 //    instead of freeing the interface under it;
 //  - takes an interface with the caller's affinity slot and gives it back
@@ -34,6 +37,11 @@ struct BrowseCallForm {
   bool directoryBeforeInterface = true;
   // Whether a call without an interface writes its line.
   bool reportsMissingInterface = true;
+  // Whether a call without a loaded directory writes its line.
+  bool reportsMissingDirectory = true;
+  // The caller's input, tested after the directory and before an
+  // interface is taken; false answers 1 at once. None: no test.
+  std::function<bool()> acceptsInput{};
 };
 
 // The affinity slot a caller's record carries at some byte (32 bits in the
