@@ -138,6 +138,13 @@ class AddressLookupInterface : public ZIP5 {
   std::map<std::string, ADDR_REC>::iterator streetNameCursor = streetNames.end();
   std::uint8_t oneRecordPerStreet = 0;
 
+  // The OCR inquiry: the lookup mode for the kind of its candidate block.
+  static constexpr std::int32_t kCandidateModeA = 5;
+  static constexpr std::int32_t kCandidateModeB = 6;
+  static constexpr std::int32_t kCandidateModeNone = 0;
+  // Kind 0 gives mode A, kind 1 mode B, any other kind none.
+  static std::int32_t CandidateModeCode(std::int32_t kind);
+
  private:
   std::unique_ptr<StandardCitiesFile> standardCities_;
   std::shared_ptr<LookupData> previousData_;

@@ -1,16 +1,13 @@
 #pragma once
-// The OCR inquiry's detail record: 512 bytes of fixed-width text fields
-// that the caller owns and the lookup fills after its match. The fields are
-// stated once, below; every field is written within its width.
+// The OCR inquiry's detail record (DetailRecord of tarnwick/ocr.h): 512
+// bytes of fixed-width text fields that the caller owns and the lookup
+// fills after its match. The fields are stated once, below; every field is
+// written within its width.
 
 #include <array>
 #include <cstddef>
 
-struct DetailRecord {
-  static constexpr std::size_t kSize = 512;
-  std::array<char, kSize> bytes{};
-};
-static_assert(sizeof(DetailRecord) == DetailRecord::kSize);
+#include "tarnwick/ocr.h"
 
 struct DetailField {
   std::size_t position;

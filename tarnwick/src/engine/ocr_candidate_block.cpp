@@ -35,10 +35,14 @@ void OcrCandidateBlock::Load(int blockKind, int length, const std::uint8_t* data
   Parse(data, length, reversed);
 }
 
-void OcrCandidateBlock::LoadAdfData(const std::uint8_t* object) {
+std::int32_t OcrCandidateBlock::KindOf(const std::uint8_t* object) {
   std::uint32_t blockKind = 0;
   for (int i = 3; i >= 0; --i) blockKind = (blockKind << 8) | object[kAdfKindOffset + i];
-  Load(static_cast<std::int32_t>(blockKind), kDataSize, object, object[kAdfOrderOffset] != 0);
+  return static_cast<std::int32_t>(blockKind);
+}
+
+void OcrCandidateBlock::LoadAdfData(const std::uint8_t* object) {
+  Load(KindOf(object), kDataSize, object, object[kAdfOrderOffset] != 0);
 }
 
 bool OcrCandidateBlock::Parse(const std::uint8_t* data, int length, bool reversed) {

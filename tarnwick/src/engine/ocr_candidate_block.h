@@ -14,23 +14,27 @@
 // pair is always there, a '?' character ends the group.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <list>
+
+#include "tarnwick/ocr.h"
 
 struct OcrAlternate {
   std::uint8_t character = 0;
   std::uint8_t score = 0;
 };
 
-// The host's object: the recognition data at 0, the kind (32-bit
-// little-endian) at 4,676 and the order flag at 4,680.
-inline constexpr int kAdfDataDxSize = 4681;
-inline constexpr int kAdfKindOffset = 4676;
-inline constexpr int kAdfOrderOffset = 4680;
+// The host's object (AdfDataDx of tarnwick/ocr.h): the recognition data
+// at 0, the kind (32-bit little-endian) at 4,676 and the order flag at
+// 4,680.
+inline constexpr int kAdfDataDxSize = static_cast<int>(sizeof(AdfDataDx));
+inline constexpr int kAdfKindOffset = static_cast<int>(offsetof(AdfDataDx, kind));
+inline constexpr int kAdfOrderOffset = static_cast<int>(offsetof(AdfDataDx, reverse));
 
 class OcrCandidateBlock {
  public:
-  static constexpr int kDataSize = 3652;
+  static constexpr int kDataSize = static_cast<int>(AdfDataDx::kCandidateSize);
   static constexpr int kMaxLines = 6;
   static constexpr int kMaxLineCodes = 16;
   static constexpr int kEntrySize = 22;
@@ -40,6 +44,10 @@ class OcrCandidateBlock {
   // Loads the recognition data, kind and order flag of a host object of
   // kAdfDataDxSize bytes.
   void LoadAdfData(const std::uint8_t* object);
+  void LoadAdfData(const AdfDataDx& object) { LoadAdfData(reinterpret_cast<const std::uint8_t*>(&object)); }
+  // The kind of a host object.
+  static std::int32_t KindOf(const std::uint8_t* object);
+  static std::int32_t KindOf(const AdfDataDx& object) { return KindOf(reinterpret_cast<const std::uint8_t*>(&object)); }
   // False for a wrong tag, more than six lines, or lines that run past the
   // data; loaded stays 0 then. Reversed data gives its bottom line first, so
   // its first line becomes the last.

@@ -70,14 +70,20 @@ void WriteLacsLinkAnswers(ZIP4_PARM& parm, const LookupResult& result) {
   FillLacsLinkCodes(result, parm.rsvd4 + Z4_RSVD4_LLK_IND, parm.rsvd4 + Z4_RSVD4_LLK_RC);
 }
 
-void WriteDpvAnswers(ZIP4_PARM& parm, const LookupResult& result) {
+void WriteDpvLetters(ZIP4_PARM& parm, const LookupResult& result) {
   using namespace inquiry_answer_parts;
   if (!OptionSet(kOptionDpv)) return;
   std::array<char, kDpvLetterPlaces.size()> letters{};
   result.GetDpvIndicators(letters);
   for (std::size_t i = 0; i < letters.size(); ++i) Tail(parm, kDpvLetterPlaces[i]) = letters[i];
-  Tail(parm, Z4_RSVD4_RDI_IND) = result.rdiIndicator;
   FormatDpvFootnotes(result, parm.rsvd4 + Z4_RSVD4_DPV_FOOT, Z4_TARNWICK_DPV_FOOT_ROOM);
+}
+
+void WriteDpvAnswers(ZIP4_PARM& parm, const LookupResult& result) {
+  using namespace inquiry_answer_parts;
+  if (!OptionSet(kOptionDpv)) return;
+  WriteDpvLetters(parm, result);
+  Tail(parm, Z4_RSVD4_RDI_IND) = result.rdiIndicator;
   if (IsYes(parm, Z4_RSVD4_DPV_NDD)) {
     Write16(parm, Z4_RSVD4_DPV_NDD_FLAG, static_cast<std::int16_t>(result.dpv.bytes[DpvDetailRecord::kHszValue]));
   }

@@ -23,4 +23,8 @@ void WriteLookupFlags(ZIP4_PARM& parm, const vqm::LookupData& data);
 // DPV: option 34; SuiteLink: options 52 or 67).
 void WriteLacsLinkAnswers(ZIP4_PARM& parm, const LookupResult& result);
 void WriteDpvAnswers(ZIP4_PARM& parm, const LookupResult& result);
+// The part of the DPV answers the OCR inquiry writes: the twelve letters
+// and the footnotes, without the residential indicator and the two 16-bit
+// table answers (option 34).
+void WriteDpvLetters(ZIP4_PARM& parm, const LookupResult& result);
 void WriteSuiteLinkAnswers(ZIP4_PARM& parm, const LookupResult& result);

@@ -44,6 +44,8 @@ class OpenedInquiryLibrary {
     int interfaces = 1;
     // ZIP Codes the directory lists as PO Box delivery zones.
     std::vector<std::int32_t> poBoxZones;
+    // The open's dpvflag 'Y', else 'N'.
+    bool dpv = true;
   };
 
   explicit OpenedInquiryLibrary(const Settings& settings) {
@@ -61,7 +63,7 @@ class OpenedInquiryLibrary {
     open_.config.dpvpath = dpv_.c_str();
     open_.config.llkpath = lacsLink_.c_str();
     open_.config.stelnkpath = suiteLink_.c_str();
-    open_.dpvflag = 'Y';
+    open_.dpvflag = settings.dpv ? 'Y' : 'N';
     open_.llkflag = 'Y';
     open_.rsvd2[Z4OPEN_RSVD2_TWSTELNK] = 'M';
     open_.rsvd2[Z4OPEN_RSVD2_TWRDIFLAG] = 'Y';
