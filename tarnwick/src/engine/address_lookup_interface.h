@@ -19,6 +19,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/po_box_detail_cursor.h"
+#include "engine/rural_route_detail_cursor.h"
+#include "engine/state_city_cursor.h"
+#include "engine/street_detail_cursor.h"
 #include "engine/zip4_detail_record.h"
 #include "engine/zip5.h"
 #include "engine/zip_index_list.h"
@@ -93,6 +97,12 @@ class AddressLookupInterface : public ZIP5 {
     std::int32_t poBoxZip = 0;
     std::int32_t routeZip = 0;
     std::uint8_t routeReaderState = 0;
+    // The browse readers' cursors, each on the ZIP Code above it, and the
+    // street reader's switch for one record per street.
+    StreetDetailCursor streetCursor;
+    PoBoxDetailCursor poBoxCursor;
+    RuralRouteDetailCursor routeCursor;
+    std::uint8_t oneRecordPerStreet = 0;
   };
   struct DetailListPosition {
     std::int32_t word = 0;
@@ -102,6 +112,8 @@ class AddressLookupInterface : public ZIP5 {
   CityBrowsePosition cityBrowse;
   std::array<std::int32_t, 3> crossReferenceCursor{0, 0, -1};
   StreetBrowse streetBrowse;
+  // The city browse's walk of a state's cities.
+  StateCityCursor stateCities;
   std::string browseKey;
   std::string cityKeyFilter;
   DetailListPosition detailPosition;

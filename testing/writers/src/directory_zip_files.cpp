@@ -276,6 +276,10 @@ void AddZipFiles(const DirectoryDescription& d, FileMap& files) {
 
 namespace testkit {
 
+ByteVector PoBoxZipData(const DirectoryZip& zip, int format) { return directory::PoBoxRecord(zip, format); }
+
+ByteVector RuralRouteZipData(const DirectoryZip& zip) { return directory::RouteRecord(zip); }
+
 ByteVector CarrierRouteEntries(const std::vector<CarrierRouteEntry>& entries) {
   ByteWriter out;
   for (const CarrierRouteEntry& e : entries)

@@ -568,6 +568,12 @@ void WriteSparseFile(const std::string& path, const ByteVector& bytes);
 // in the order given.
 std::map<std::uint32_t, ByteVector> ReverseIndexBlocks(const std::vector<ReverseIndexEntry>& entries, int format);
 
+// One ZIP Code's PO Box data as pob.bin holds it (its groups, each padded
+// in formats 4 to 63) and its rural-route data as rrt.bin holds it (without
+// padding); empty when the ZIP Code has none.
+ByteVector PoBoxZipData(const DirectoryZip& zip, int format);
+ByteVector RuralRouteZipData(const DirectoryZip& zip);
+
 // A PO Box entry: its flags (0x80 one add-on per box, 0x40 high add-on,
 // 0x20 high box number, 0x08 LACS), its big-endian BCD add-ons and its box
 // numbers as counted six-bit texts; the high ones are written when their
