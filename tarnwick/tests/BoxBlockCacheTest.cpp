@@ -226,6 +226,10 @@ TEST(BoxBlockCacheTest, WholeFileReadersAndIndexEntries) {
   EXPECT_EQ(db.GetPoBoxZipData(15210), data);
   EXPECT_EQ(db.GetPoBoxZipData(0), nullptr);
   EXPECT_EQ(db.GetPoBoxZipData(100000), nullptr);
+  // A ZIP Code without PO Box data has none, in a block's SCF or outside.
+  EXPECT_EQ(db.GetPoBoxZipData(15202), nullptr);
+  EXPECT_EQ(db.GetPoBoxZipData(16001), nullptr);
+  EXPECT_NE(db.GetPoBoxZipData(15245), nullptr);
   const std::uint8_t* route = db.GetRuralRouteZipData(15201);
   ASSERT_NE(route, nullptr);
   EXPECT_EQ(std::string(route + 3, route + 8), "15201");

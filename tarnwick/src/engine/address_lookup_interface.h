@@ -135,6 +135,13 @@ class AddressLookupInterface : public ZIP5 {
   // The candidates of the last inquiry's stack past the tenth, for the
   // scroll inquiry.
   std::list<Zip4DetailRecord> overflowRecords;
+  // The city list of z4ctyget and z4ctynxt beside cityTable and
+  // cityBrowse: whether it is a ZIP Code's list (else the empty list an
+  // empty key leaves), and the name and six-character key of the ZIP
+  // Code's last-line city.
+  bool cityListOfZip = false;
+  std::string cityLastLineName;
+  std::array<char, 7> cityLastLineKey{};
 
   // The record walk over browseZips: the entry being walked (End() once
   // the walk is over); the record kind read next for it is

@@ -299,8 +299,11 @@ const std::uint8_t* BoxBlockReader::GetPoBoxZipData(std::int32_t zip) {
   if (zip == held.lastZip) return held.lastAnswer;
   if (zip < 1 || zip > 99999) return nullptr;
   const std::uint8_t* entry = BoxEntries::GetPoBoxZipIndexEntry(zip, nullptr, nullptr, nullptr, nullptr, nullptr);
+  // Offset 0 is no data: every ZIP Code has an index entry, and those
+  // without PO Box data keep it empty.
+  const std::uint32_t offset = entry == nullptr ? 0 : BlockLittle32(entry);
   held.lastZip = zip;
-  held.lastAnswer = entry == nullptr ? nullptr : ImageAt(directoryData.pobBin, BlockLittle32(entry), 1);
+  held.lastAnswer = offset == 0 ? nullptr : ImageAt(directoryData.pobBin, offset, 1);
   return held.lastAnswer;
 }
 

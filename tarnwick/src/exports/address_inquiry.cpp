@@ -172,16 +172,13 @@ int RunInquiry(ZIP4_PARM& parm, const char* lines, int count, vqm::AddressLookup
   const std::string lastLine =
       blockFields || lines[0] == '\0' ? TakeLastLine(parm, lookup, *data, data, blockFields) : std::string();
   lookup.SetPreviousLookupData(data);
-  if (LookupInterfaceCount() == 1) SetLastLookupData(data);
+  PublishInquiryLookupData(data);
   AddInputLines(*data, parm, lines, count, lastLine);
   SetInputPresenceFlags(*data, parm);
   ApplyInquirySwitches(parm, lookup, data->result);
   const std::uint32_t sequence = NextInquirySequence();
   std::shared_ptr<vqm::AddressRecordList> candidates;
-  if (lookup.candidateList) {
-    candidates = std::make_shared<vqm::AddressRecordList>();
-    PutSharedCacheEntry(sequence, candidates);
-  }
+  if (lookup.candidateList) candidates = CacheInquiryCandidates(sequence);
   {
     const CandidateListScope scope(lookup, candidates);
     lookup.LookupTheAddress(data.get(), 0, static_cast<std::int32_t>(sequence), 0, nullptr, 0);
@@ -195,6 +192,16 @@ int RunInquiry(ZIP4_PARM& parm, const char* lines, int count, vqm::AddressLookup
 
 }  // namespace address_inquiry_parts
 }  // namespace
+
+void PublishInquiryLookupData(const std::shared_ptr<vqm::LookupData>& data) {
+  if (LookupInterfaceCount() == 1) SetLastLookupData(data);
+}
+
+std::shared_ptr<vqm::AddressRecordList> CacheInquiryCandidates(std::uint32_t sequence) {
+  auto candidates = std::make_shared<vqm::AddressRecordList>();
+  PutSharedCacheEntry(sequence, candidates);
+  return candidates;
+}
 
 int AddressInquiry(ZIP4_PARM& parm, const char* lines, int count) {
   using namespace address_inquiry_parts;

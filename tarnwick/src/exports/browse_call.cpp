@@ -44,6 +44,10 @@ int RunBrowseCall(const BrowseCallForm& form, std::int32_t* slot, const BrowseWo
   if (!gate.Entered()) return kBrowseNotOpen;
   if (form.directoryBeforeInterface && !DirectoryReady(form)) return kBrowseNotOpen;
   if (form.acceptsInput && !form.acceptsInput()) return kBrowseNone;
+  if (form.admit) {
+    const int admitted = form.admit();
+    if (admitted != kBrowseDelivered) return admitted;
+  }
   const LookupInterfaceLease lease(slot);
   if (lease.Get() == nullptr) {
     if (form.reportsMissingInterface) std::cout << form.name << "()-Can't get addressLookupInterface thread" << std::endl;

@@ -42,6 +42,10 @@ struct BrowseCallForm {
   // The caller's input, tested after the directory and before an
   // interface is taken; false answers 1 at once. None: no test.
   std::function<bool()> acceptsInput{};
+  // Checks of the caller's arguments made after the directory test and
+  // before an interface is taken (none: every call goes on); an answer
+  // other than kBrowseDelivered ends the call with that answer.
+  std::function<int()> admit{};
 };
 
 // The affinity slot a caller's record carries at some byte (32 bits in the

@@ -46,13 +46,15 @@ class OpenedInquiryLibrary {
     std::vector<std::int32_t> poBoxZones;
     // The open's dpvflag 'Y', else 'N'.
     bool dpv = true;
+    // Changes to the rendered directory before it is written.
+    testkit::TarnwickDirectoryEdit editDirectory{};
   };
 
   explicit OpenedInquiryLibrary(const Settings& settings) {
     testkit::SampleDescription description;
     description.seed = settings.seed;
     description.inquiriesPerKind = 2;
-    sample_ = testkit::WriteTarnwickSample(scope_.Work(), "data", description);
+    sample_ = testkit::WriteTarnwickSample(scope_.Work(), "data", description, settings.editDirectory);
     if (!settings.poBoxZones.empty()) WritePoBoxZones(settings.poBoxZones);
     directory_ = sample_.folders.directory + "/";
     dpv_ = sample_.folders.dpv + "/";

@@ -551,9 +551,12 @@ std::vector<std::uint8_t> TarnwickSampleSpecialNames() {
   return TarnwickGroupDirectory({TarnwickDirectoryGroup::Names({"APO"}), TarnwickDirectoryGroup::Names({"FPO"})});
 }
 
-TarnwickSample WriteTarnwickSampleFolder(const std::string& folder, const SampleDescription& description) {
+TarnwickSample WriteTarnwickSampleFolder(const std::string& folder, const SampleDescription& description,
+                                         const TarnwickDirectoryEdit& edit) {
   SampleLinkedModel linked = GenerateLinkedSample(description);
-  const WrittenDirectory written = DirectoryWriter(RenderTarnwickSample(linked)).Write(folder);
+  DirectoryDescription rendered = RenderTarnwickSample(linked);
+  if (edit) edit(rendered);
+  const WrittenDirectory written = DirectoryWriter(std::move(rendered)).Write(folder);
   TarnwickSample sample;
   sample.folders = {written.folder, written.ewsFolder, written.folder + "/dpv", written.folder + "/suitelink",
                     written.folder + "/lacslink"};
@@ -572,8 +575,8 @@ TarnwickSample WriteTarnwickSampleFolder(const std::string& folder, const Sample
 }
 
 TarnwickSample WriteTarnwickSample(const TempDir& dir, const std::string& relative,
-                                   const SampleDescription& description) {
-  return WriteTarnwickSampleFolder(dir.Join(relative), description);
+                                   const SampleDescription& description, const TarnwickDirectoryEdit& edit) {
+  return WriteTarnwickSampleFolder(dir.Join(relative), description, edit);
 }
 
 }  // namespace testkit

@@ -48,6 +48,7 @@
 // the folders to open it with.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,15 @@ struct TarnwickSample {
   std::vector<std::uint8_t> specialNames;
 };
 
+// Changes a test makes to the rendered directory before it is written
+// (none: the directory as rendered).
+using TarnwickDirectoryEdit = std::function<void(DirectoryDescription&)>;
+
 // The rendered tree below dir/relative and the two texts beside it.
 TarnwickSample WriteTarnwickSample(const TempDir& dir, const std::string& relative,
-                                   const SampleDescription& description);
+                                   const SampleDescription& description, const TarnwickDirectoryEdit& edit = {});
 // The same below a folder (created).
-TarnwickSample WriteTarnwickSampleFolder(const std::string& folder, const SampleDescription& description);
+TarnwickSample WriteTarnwickSampleFolder(const std::string& folder, const SampleDescription& description,
+                                         const TarnwickDirectoryEdit& edit = {});
 
 }  // namespace testkit
