@@ -164,6 +164,23 @@ class AddressLookupInterface : public ZIP5 {
   // Kind 0 gives mode A, kind 1 mode B, any other kind none.
   static std::int32_t CandidateModeCode(std::int32_t kind);
 
+  // The list the scroll inquiry pages: none, the cross-reference list
+  // (DetailRecordList()), the ZIP+4 detail list of an inquiry (the
+  // database's walker) or the inquiry's overflow candidates; with the
+  // detail return code its pages show and the order it was made with, so
+  // that each interface's pages keep their own list's code and order.
+  enum class PageList : std::uint8_t { kNone, kCrossReference, kInquiryDetails, kOverflow };
+  PageList pageList = PageList::kNone;
+  std::uint8_t pageListCode = 0;
+  bool pageListAlternateOrder = false;
+  // Leaves list for the pages, from its first record on.
+  void LeavePageList(PageList list, std::uint8_t code, bool alternateOrder) {
+    pageList = list;
+    pageListCode = code;
+    pageListAlternateOrder = alternateOrder;
+    scrollPosition = 0;
+  }
+
  private:
   std::unique_ptr<StandardCitiesFile> standardCities_;
   std::shared_ptr<LookupData> previousData_;

@@ -312,6 +312,10 @@ int FormatCachedRecordStack(ZIP4_PARM& block, const std::shared_ptr<vqm::Address
                             const LookupResult& result, vqm::AddressLookupInterface& lookup) {
   if (!list) return 0;
   lookup.overflowRecords.clear();
+  // The pages of the candidates past the tenth: an overflow exists only
+  // for more than ten candidates, so they carry the code of several
+  // records.
+  lookup.LeavePageList(vqm::AddressLookupInterface::PageList::kOverflow, kReverseLookupSeveral, lookup.alternateOrder);
   int d = 0;
   for (const std::shared_ptr<vqm::AddressRecord>& record : *list) {
     if (!record) continue;
@@ -340,9 +344,15 @@ void FormatResponseStack(ZIP4_PARM& block, LookupResult& result, vqm::AddressLoo
   AmsDatabase& database = lookup.Database();
   if (result.rangeListFlag != 0 && result.GetNineDigitMatch() != 0) {
     Zip4ReverseLookup* details = database.ReverseLookup();
-    if (details != nullptr)
-      FormatDetailRecordStack(block, details->GetResults(), lookup.ComponentBuilder().MatchedRecordIndex(), result,
-                              lookup);
+    if (details != nullptr) {
+      // The pages go on with the list and its own lookup's code; without a
+      // reservation the stack showed every record there is to show.
+      lookup.LeavePageList(vqm::AddressLookupInterface::PageList::kInquiryDetails, details->StatusCode(),
+                           lookup.alternateOrder);
+      std::vector<Zip4DetailRecord>& records = details->GetResults();
+      FormatDetailRecordStack(block, records, lookup.ComponentBuilder().MatchedRecordIndex(), result, lookup);
+      if (lookup.scrollPosition == 0) lookup.scrollPosition = static_cast<std::int32_t>(records.size());
+    }
   } else if (result.rangeListFlag != 0) {
     FormatRecordListStack(block, result, database);
   } else if (candidateList) {

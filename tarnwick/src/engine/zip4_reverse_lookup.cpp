@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kReverseLookupOption = 48;
 constexpr int kFourByteEntriesFormat = 5;
 constexpr std::uint32_t kGeneralDeliveryAddOn = 0x9999;
 constexpr std::size_t kStreetFormatByte = 296;

@@ -17,6 +17,7 @@
 #include "engine/lookup_result.h"
 #include "engine/record_cache.h"
 #include "engine/response_stack.h"
+#include "exports/browse_call.h"
 #include "exports/five_digit_indicator.h"
 #include "exports/inquiry_answers.h"
 #include "exports/inquiry_block.h"
@@ -152,21 +153,9 @@ void WriteInquiryResult(ZIP4_PARM& parm, vqm::LookupData& data, vqm::AddressLook
   WriteSuiteLinkAnswers(parm, result);
 }
 
-// The affinity slot of the block, written back as the pool chose it.
-class AffinitySlot {
- public:
-  explicit AffinitySlot(ZIP4_PARM& parm) : parm_(parm), slot_(Read32(parm, Z4_RSVD4_POOL_SLOT)) {}
-  ~AffinitySlot() { std::memcpy(parm_.rsvd4 + Z4_RSVD4_POOL_SLOT, &slot_, sizeof slot_); }
-  AffinitySlot(const AffinitySlot&) = delete;
-  AffinitySlot& operator=(const AffinitySlot&) = delete;
-  std::int32_t* Get() { return &slot_; }
-
- private:
-  ZIP4_PARM& parm_;
-  std::int32_t slot_;
-};
-
 int RunInquiry(ZIP4_PARM& parm, const char* lines, int count, vqm::AddressLookupInterface& lookup) {
+  // Whatever this inquiry leaves replaces the pages of the last one.
+  lookup.LeavePageList(vqm::AddressLookupInterface::PageList::kNone, 0, false);
   auto data = std::make_shared<vqm::LookupData>();
   const bool blockFields = lines == nullptr;
   const std::string lastLine =
@@ -210,7 +199,7 @@ int AddressInquiry(ZIP4_PARM& parm, const char* lines, int count) {
   if (!gate.Entered()) return kNotOpen;
   const std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface();
   if (!DirectoryLoaded(directory)) return kNotOpen;
-  AffinitySlot slot(parm);
+  RecordSlot slot(parm.rsvd4 + Z4_RSVD4_POOL_SLOT);
   const HeldInterface held(slot.Get());
   if (held.Get() == nullptr) return kFailed;
   return RunInquiry(parm, lines, count, *held.Get());

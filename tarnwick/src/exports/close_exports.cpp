@@ -17,9 +17,6 @@ namespace {
 constexpr int kClosed = 0;
 constexpr int kCloseFailed = 1;
 
-// Held by a close for its whole run: one close at a time.
-std::mutex closeGateMutex;
-
 // What the open built, in the order it goes; the pool's units go with the
 // interfaces. The lookup-interface count, the options, the kept
 // environment, the switches, the DPV-allowed flag and the sequence number
@@ -39,7 +36,7 @@ void ReleaseOpenState() {
 }  // namespace
 
 int CloseLibrary() {
-  const std::lock_guard<std::mutex> hold(closeGateMutex);
+  const std::lock_guard<std::mutex> hold(CloseGateMutex());
   CloseGateAndWait();
   try {
     ReleaseOpenState();
@@ -51,7 +48,7 @@ int CloseLibrary() {
 
 bool CloseLibraryAtUnload() {
   try {
-    const std::unique_lock<std::mutex> hold(closeGateMutex, std::try_to_lock);
+    const std::unique_lock<std::mutex> hold(CloseGateMutex(), std::try_to_lock);
     if (!hold.owns_lock() || !TryCloseGate()) return false;
     ReleaseOpenState();
     return true;

@@ -21,6 +21,9 @@ std::shared_ptr<vqm::AddressLookupInterface> sharedLookupInterface;
 std::mutex singleLookupMutex;
 std::vector<std::unique_ptr<vqm::AddressLookupInterface>> lookupInterfacePool;
 std::mutex crossReferenceMutex;
+// Held by a close for its whole run (one close at a time) and tried by the
+// cross-reference inquiry.
+std::mutex closeGateMutex;
 
 // The inquiry gate: the closed flag and the count of running inquiries,
 // under one lock.
@@ -215,6 +218,8 @@ vqm::AddressLookupInterface* PooledLookupInterface(std::int32_t position) {
 }
 
 std::mutex& CrossReferenceMutex() { return crossReferenceMutex; }
+
+std::mutex& CloseGateMutex() { return closeGateMutex; }
 
 KeptEnvironment KeptEnvironmentCopy() {
   const std::lock_guard<std::mutex> hold(keptEnvironmentMutex);

@@ -102,6 +102,9 @@ vqm::AddressLookupInterface* PooledLookupInterface(std::int32_t position);
 
 // Serialises the cross-reference inquiries.
 std::mutex& CrossReferenceMutex();
+// Held by a close for its whole run; a cross-reference inquiry holds it
+// while it can take it without waiting.
+std::mutex& CloseGateMutex();
 
 // ---- What the open keeps
 inline constexpr std::size_t kKeptEnvironmentSize = 7733;
