@@ -33,11 +33,16 @@ namespace {
 constexpr int kBrowsers = 8;
 constexpr int kInquirers = 4;
 constexpr int kCallers = kBrowsers + kInquirers;
-// One interface per caller: the reservations of the browsing callers never
-// leave a caller without a free unreserved interface, so no call takes
-// over another caller's continuation.
+// One interface per caller, and each caller's slot names its own from the
+// start: the pool gives a caller the interface its slot names whenever that
+// one is free, whoever reserved it, so two callers naming one interface
+// would take over each other's walks. With a position of its own each
+// caller keeps its interface, and its reservations keep the others away.
 constexpr char kInterfaces = static_cast<char>('0' + kCallers);
+// The slot of a caller's first call that asks for affinity.
+constexpr std::int32_t kFirstRequest = -1;
 constexpr int kDelivered = 0;
+constexpr int kNone = 1;
 constexpr int kNotOpen = 2;
 constexpr std::size_t kStackEntries = 10;
 // A walk that delivers more records than this does not end.
@@ -46,6 +51,7 @@ constexpr std::size_t kMostRecords = 20000;
 constexpr std::size_t kMostCalls = 200000;
 constexpr char kFirstFinance[] = "xxxxxx";
 constexpr char kNextFinance[] = "yyyyyy";
+constexpr char kSomeFinance[] = "000123";
 
 enum class WalkKind { kZip, kFinance, kCity, kCrossReference };
 
@@ -132,20 +138,20 @@ std::size_t StackEntriesWritten(const ZIP4_PARM& parm) {
 }
 
 // A caller of the browse calls: its three blocks, each with the affinity
-// slot it keeps across its calls (-1 before the first), and the shared
+// slot it keeps across its calls (the one it starts with), and the shared
 // clock its calls are stamped on. keepCalling says, before each call,
 // whether to go on; a walk ends at the first call that delivers nothing.
 class BrowsingCaller {
  public:
-  BrowsingCaller(const Exports& exports, std::atomic<std::uint64_t>& clock)
+  BrowsingCaller(const Exports& exports, std::atomic<std::uint64_t>& clock, std::int32_t slot)
       : exports_(exports), clock_(clock), record_(std::make_unique<ADDR_REC>()),
         city_(std::make_unique<CITY_BLOCK>()), parm_(std::make_unique<ZIP4_PARM>()) {
     std::memset(record_.get(), 0, sizeof *record_);
     std::memset(city_.get(), 0, sizeof *city_);
     std::memset(parm_.get(), 0, sizeof *parm_);
-    SetSlot(*record_, Z4_ADDR_REC_SLOT, -1);
-    SetSlot(*city_, Z4_CITY_BLOCK_SLOT, -1);
-    tarnwicktest::SetAffinitySlot(*parm_, -1);
+    SetSlot(*record_, Z4_ADDR_REC_SLOT, slot);
+    SetSlot(*city_, Z4_CITY_BLOCK_SLOT, slot);
+    tarnwicktest::SetAffinitySlot(*parm_, slot);
   }
 
   // The calls of one walk. With countScrolls, the cross-reference pages go
@@ -280,7 +286,8 @@ class BrowsePoolThreadsTest : public ::testing::Test {
   }
 
   // The walks of the run: a ZIP walk and a city list for every ZIP Code the
-  // sample's inquiries name, a finance walk for every finance number, and
+  // sample's inquiries name, a finance walk for every finance number (one
+  // for some number when the directory lists none), and
   // the pages of every ZIP+4 code the inquiries answer with, in both
   // orders.
   void ChooseWalks() {
@@ -297,7 +304,9 @@ class BrowsePoolThreadsTest : public ::testing::Test {
       walks_.push_back({WalkKind::kZip, zip});
       walks_.push_back({WalkKind::kCity, zip});
     }
-    for (const std::string& finance : FinanceNumbers()) walks_.push_back({WalkKind::kFinance, finance});
+    std::vector<std::string> finances = FinanceNumbers();
+    if (finances.empty()) finances.push_back(kSomeFinance);
+    for (const std::string& finance : finances) walks_.push_back({WalkKind::kFinance, finance});
     for (const std::string& code : codes) {
       walks_.push_back({WalkKind::kCrossReference, code, false});
       walks_.push_back({WalkKind::kCrossReference, code, true});
@@ -325,7 +334,7 @@ class BrowsePoolThreadsTest : public ::testing::Test {
   // Every walk and every inquiry once on one thread: the calls each gives.
   void RunSequentially() {
     std::atomic<std::uint64_t> clock{0};
-    BrowsingCaller caller(*exports_, clock);
+    BrowsingCaller caller(*exports_, clock, kFirstRequest);
     for (Walk& walk : walks_) {
       const std::vector<Call> calls = caller.Run(walk, true, [] { return true; });
       ASSERT_FALSE(calls.empty());
@@ -347,17 +356,20 @@ class BrowsePoolThreadsTest : public ::testing::Test {
     }
   }
 
-  // What the run must show of the walks: some ZIP walks with records, a
-  // city list, a finance walk and a cross-reference page.
+  // What the run must show of the walks: ZIP walks and city lists with
+  // records, and cross-reference codes taken (the sample keeps no finance
+  // index and no reverse index, so its finance walks and pages deliver
+  // nothing; they still run through the pool, the gate and the locks).
   void ExpectWalksWithRecords() const {
-    std::map<WalkKind, std::size_t> delivering;
+    std::map<WalkKind, std::size_t> delivering, accepted;
     for (std::size_t w = 0; w < walks_.size(); ++w) {
-      if (walkCalls_[w].front().result == kDelivered) ++delivering[walks_[w].kind];
+      const int first = walkCalls_[w].front().result;
+      if (first == kDelivered) ++delivering[walks_[w].kind];
+      if (first != kNone && first != kNotOpen) ++accepted[walks_[w].kind];
     }
     EXPECT_GE(delivering[WalkKind::kZip], 2u);
     EXPECT_GE(delivering[WalkKind::kCity], 2u);
-    EXPECT_GE(delivering[WalkKind::kFinance], 1u);
-    EXPECT_GE(delivering[WalkKind::kCrossReference], 1u);
+    EXPECT_GE(accepted[WalkKind::kCrossReference], 2u);
     EXPECT_FALSE(inquiries_.empty());
   }
 
@@ -366,7 +378,7 @@ class BrowsePoolThreadsTest : public ::testing::Test {
   // sequential ones. The close run passes closing.
   template <typename KeepCalling>
   void Browse(int b, std::size_t rounds, KeepCalling keepCalling, std::vector<std::string>& faults) {
-    BrowsingCaller caller(*exports_, clock_);
+    BrowsingCaller caller(*exports_, clock_, b + 1);
     for (std::size_t k = 0; k < rounds * walks_.size() && keepCalling(); ++k) {
       const std::size_t w = (static_cast<std::size_t>(b) * 7 + k) % walks_.size();
       Walk walk = walks_[w];
@@ -412,7 +424,7 @@ class BrowsePoolThreadsTest : public ::testing::Test {
   void Inquire(int q, KeepCalling keepCalling, std::vector<std::string>& faults) {
     auto parm = std::make_unique<ZIP4_PARM>();
     std::memset(parm.get(), 0, sizeof *parm);
-    tarnwicktest::SetAffinitySlot(*parm, -1);
+    tarnwicktest::SetAffinitySlot(*parm, kBrowsers + q + 1);
     for (std::size_t k = 0; keepCalling(); ++k) {
       const std::size_t i = (static_cast<std::size_t>(q) * 5 + k) % inquiries_.size();
       const testkit::SampleInquiry& inquiry = sample_.inquiries[inquiries_[i]];

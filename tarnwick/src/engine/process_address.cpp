@@ -33,7 +33,7 @@ constexpr std::size_t kPassFlagBytes = 3;
 constexpr int kCompleteLastLineClass = 3;
 constexpr std::int32_t kHighriseDeliveryPoint = 99;
 constexpr int kOptionDpvPa = 34;
-constexpr std::int32_t kRecordTypeBits = 0x3F;
+constexpr std::int32_t kResultTypeBits = 0x3F;
 constexpr std::int32_t kHighriseDefaultType = 33;
 
 bool OptionOn(int position) { return lookupOptions.Get(position) != 0; }
@@ -132,7 +132,7 @@ void ZIP5::FinishNineDigitAnswer(vqm::LookupData* data) {
   StartTiming("DpvProcessing");
   DpvProcessing();
   StopTiming("DpvProcessing");
-  const bool highriseDefault = (result.recordTypeCode & kRecordTypeBits) == kHighriseDefaultType &&
+  const bool highriseDefault = (result.recordTypeCode & kResultTypeBits) == kHighriseDefaultType &&
                                result.streetDefault == 0 && result.dpv.KeyIsBlank() && FixedText(result.numberText).empty();
   if (result.GetDpvFootnoteFlag("BB") != 0 && !highriseDefault) return;
   const char second = result.dpv.bytes[DpvDetailRecord::kHsxResult];

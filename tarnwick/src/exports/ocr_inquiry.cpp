@@ -32,7 +32,7 @@ constexpr int kFailed = 1;
 constexpr std::int32_t kOcrSequence = 5;
 constexpr char kDpvOff = 'N';
 
-constexpr BrowseCallForm kOcrInquiryForm{"z4pvadrinq", true, false, false};
+const BrowseCallForm kOcrInquiryForm{"z4pvadrinq", true, false, false};
 
 // DPV unless the library was opened without it (then 'N' in the block),
 // SuiteLink on; LACSLink and standardization as the interface has them.
