@@ -28,6 +28,7 @@
 #include "exports/inquiry_input.h"
 #include "exports/open_state.h"
 #include "opened_inquiry_library.h"
+#include "never_opened_scope.h"
 
 namespace tarnwicktest {
 namespace {
@@ -61,18 +62,6 @@ std::string InquiryTextLines(const testkit::SampleInquiry& q) {
   lines.push_back('\0');
   return lines;
 }
-
-// The library as before any open: not closed, no directory.
-class NeverOpenedScope {
- public:
-  NeverOpenedScope() : closed_(LibraryClosed()) { SetLibraryClosed(false); }
-  ~NeverOpenedScope() { SetLibraryClosed(closed_); }
-  NeverOpenedScope(const NeverOpenedScope&) = delete;
-  NeverOpenedScope& operator=(const NeverOpenedScope&) = delete;
-
- private:
-  bool closed_;
-};
 
 TEST(AddressInquiryTest, AnInquiryBeforeAnyOpenAnswers2AndSaysTheDirectoryIsNotLoaded) {
   const NeverOpenedScope never;

@@ -14,6 +14,7 @@
 #include "exports/open_state.h"
 #include "opened_inquiry_library.h"
 #include "tarnwick/tarnwick.h"
+#include "never_opened_scope.h"
 
 namespace tarnwicktest {
 namespace {
@@ -42,19 +43,8 @@ std::vector<int> BrowseAnswersOfEveryCall() {
           z4streetNamesByCityZip(&record, &city), z4streetRangesByStreetName(&record)};
 }
 
-class BrowseNeverOpenedScope {
- public:
-  BrowseNeverOpenedScope() : closed_(LibraryClosed()) { SetLibraryClosed(false); }
-  ~BrowseNeverOpenedScope() { SetLibraryClosed(closed_); }
-  BrowseNeverOpenedScope(const BrowseNeverOpenedScope&) = delete;
-  BrowseNeverOpenedScope& operator=(const BrowseNeverOpenedScope&) = delete;
-
- private:
-  bool closed_;
-};
-
 TEST(BrowseExportsTest, BeforeAnyOpenTheCallsAnswer2AndSayTheDirectoryIsNotLoaded) {
-  const BrowseNeverOpenedScope never;
+  const NeverOpenedScope never;
   ASSERT_EQ(CurrentDirectoryInterface(), nullptr);
   testing::internal::CaptureStdout();
   EXPECT_EQ(BrowseAnswersOfEveryCall(), (std::vector<int>{2, 2, 2, 2, 2}));

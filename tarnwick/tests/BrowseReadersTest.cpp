@@ -12,14 +12,10 @@
 
 #include "browse_directory.h"
 #include "exports/browse_readers.h"
+#include "block_fields.h"
 
 namespace tarnwicktest {
 namespace browse_readers_test {
-
-template <std::size_t N>
-std::string Text(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
 
 template <std::size_t N>
 bool Untouched(const char (&field)[N]) {

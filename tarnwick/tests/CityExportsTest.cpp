@@ -23,6 +23,7 @@
 #include "opened_inquiry_library.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_directory.h"
+#include "never_opened_scope.h"
 
 namespace tarnwicktest {
 namespace {
@@ -153,18 +154,6 @@ std::int32_t SlotOf(const CITY_BLOCK& block) {
 }
 
 std::string Text(const char* field) { return std::string(field); }
-
-// The library as before any open: not closed, no directory, no interface.
-class NeverOpenedScope {
- public:
-  NeverOpenedScope() : closed_(LibraryClosed()) { SetLibraryClosed(false); }
-  ~NeverOpenedScope() { SetLibraryClosed(closed_); }
-  NeverOpenedScope(const NeverOpenedScope&) = delete;
-  NeverOpenedScope& operator=(const NeverOpenedScope&) = delete;
-
- private:
-  bool closed_;
-};
 
 TEST(CityExportsTest, BeforeAnOpenTheCityCallsAnswer2AndZ4getzipFindsNoInterface) {
   const NeverOpenedScope never;

@@ -7,15 +7,10 @@
 #include <optional>
 
 #include "exports/cross_reference_inquiry.h"
+#include "block_fields.h"
 
 namespace tarnwicktest {
 namespace cross_reference_code_test {
-
-template <std::size_t N>
-void Put(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text, strnlen(text, N - 1));
-}
 
 TEST(CrossReferenceCodeTest, TheThreeFormsAndTheRefusedTexts) {
   struct Case {

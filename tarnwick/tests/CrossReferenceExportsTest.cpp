@@ -22,27 +22,10 @@
 #include "exports/open_state.h"
 #include "tarnwick/tarnwick.h"
 #include "testing/directory_writer.h"
+#include "block_fields.h"
 
 namespace tarnwicktest {
 namespace cross_reference_exports_test {
-
-template <std::size_t N>
-std::string Text(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
-template <std::size_t N>
-bool Untouched(const char (&field)[N]) {
-  for (char c : field)
-    if (c != '#') return false;
-  return true;
-}
-
-template <std::size_t N>
-void Put(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text, strnlen(text, N - 1));
-}
 
 // A block whose every byte is '#' with the code in iadl1 and the affinity
 // slot; zipc and addon are written only when given.

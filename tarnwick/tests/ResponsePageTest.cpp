@@ -14,29 +14,12 @@
 #include "engine/zip4_detail_record.h"
 #include "engine/zip4_reverse_lookup.h"
 #include "exports/response_page.h"
+#include "block_fields.h"
 
 namespace tarnwicktest {
 namespace response_page_test {
 
 using PageList = vqm::AddressLookupInterface::PageList;
-
-template <std::size_t N>
-std::string Text(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
-template <std::size_t N>
-bool Untouched(const char (&field)[N]) {
-  for (char c : field)
-    if (c != '#') return false;
-  return true;
-}
-
-template <std::size_t N>
-void Put(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text, strnlen(text, N - 1));
-}
 
 // A block whose every byte is '#', so untouched fields show, asking for the
 // ZIP+4 15201-1234 with the given affinity slot.

@@ -24,6 +24,7 @@
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_directory.h"
 #include "testing/tempdir.h"
+#include "block_fields.h"
 
 namespace tarnwicktest {
 namespace response_stack_test {
@@ -36,29 +37,11 @@ constexpr std::int32_t kZip = 12201;
 // district 5.
 constexpr std::int32_t kNoDeliveryWord = (3 << 28) | (5 << 20) | 7;
 
-template <std::size_t N>
-std::string Text(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
 // A block whose every byte is '#', so untouched fields show.
 std::unique_ptr<ZIP4_PARM> MarkedBlock() {
   auto block = std::make_unique<ZIP4_PARM>();
   std::memset(block.get(), '#', sizeof(ZIP4_PARM));
   return block;
-}
-
-template <std::size_t N>
-bool Untouched(const char (&field)[N]) {
-  for (char c : field)
-    if (c != '#') return false;
-  return true;
-}
-
-template <std::size_t N>
-void Put(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text, strnlen(text, N - 1));
 }
 
 vqm::PrimaryRangeInformation Primary(const char* low, const char* high, std::int32_t addonLow,
