@@ -7,7 +7,7 @@
 #include "engine/address_lookup_interface.h"
 #include "engine/directory_accessors.h"
 #include "engine/directory_lookups.h"
-#include "engine/fixed_text.h"
+#include "engine/inquiry_field_copy.h"
 #include "engine/loaded_directory.h"
 #include "engine/packed_code.h"
 #include "exports/record_walk.h"
@@ -18,11 +18,6 @@ namespace street_list_parts {
 constexpr int kDelivered = 0;
 constexpr int kNone = 1;
 constexpr std::size_t kZipDigits = 5;
-
-template <std::size_t N>
-std::string_view ListFieldText(const char (&field)[N]) {
-  return FixedText(field, N);
-}
 
 std::int32_t SlotOf(const ADDR_REC& record) {
   std::int32_t slot = 0;
@@ -39,7 +34,7 @@ ADDR_REC ZeroRecordWithSlot(std::int32_t slot) {
 }
 
 bool FilterAllows(const vqm::AddressLookupInterface& lookup, const ADDR_REC& record) {
-  return lookup.cityKeyFilter.empty() || lookup.cityKeyFilter == ListFieldText(record.last_line);
+  return lookup.cityKeyFilter.empty() || lookup.cityKeyFilter == inquiry_fields::FieldText(record.last_line);
 }
 
 // Sets a flag of the interface for a scope, clearing it on every way out.
@@ -76,7 +71,7 @@ void CopyField(char (&to)[N], const char (&from)[N]) {
 // The leading decimal digits of the city block's ZIP Code; 0 without any.
 std::int32_t ZipOfCity(const CITY_REC& city) {
   std::int32_t zip = 0;
-  for (const char c : ListFieldText(city.zip_code).substr(0, kZipDigits)) {
+  for (const char c : inquiry_fields::FieldText(city.zip_code).substr(0, kZipDigits)) {
     if (c < '0' || c > '9') break;
     zip = zip * 10 + (c - '0');
   }
@@ -88,7 +83,7 @@ bool StartCityBrowse(const CITY_REC& city, vqm::AddressLookupInterface& lookup) 
   PackedCode key;
   key.Init(city.city_key, 0);
   key.Pack(key.code);
-  const std::int32_t state = DirectoryLookups::FindStateCode(ListFieldText(city.state_abbrev));
+  const std::int32_t state = DirectoryLookups::FindStateCode(inquiry_fields::FieldText(city.state_abbrev));
   if (state < 0) return false;
   const std::int32_t index = DirectoryLookups::FindStateCityIndex(reinterpret_cast<const char*>(key.code), state);
   lookup.browseMode = kZipWalkMode;
@@ -103,14 +98,13 @@ bool StartCityBrowse(const CITY_REC& city, vqm::AddressLookupInterface& lookup) 
 }  // namespace
 
 std::string StreetTextOf(const ADDR_REC& record) {
-  using street_list_parts::ListFieldText;
-  std::string text(ListFieldText(record.pre_dir));
+  std::string text(inquiry_fields::FieldText(record.pre_dir));
   text += ' ';
-  text += ListFieldText(record.str_name);
+  text += inquiry_fields::FieldText(record.str_name);
   text += ' ';
-  text += ListFieldText(record.suffix);
+  text += inquiry_fields::FieldText(record.suffix);
   text += ' ';
-  text += ListFieldText(record.post_dir);
+  text += inquiry_fields::FieldText(record.post_dir);
   return text;
 }
 
@@ -121,7 +115,7 @@ void CollectStreetNames(const ADDR_REC& record, vqm::AddressLookupInterface& loo
     ADDR_REC local = ZeroRecordWithSlot(SlotOf(record));
     lookup.browseMode = kZipWalkMode;
     while (WalkNextRecord(local, lookup) == kDelivered) {
-      if (!ListFieldText(local.str_name).empty() && FilterAllows(lookup, local))
+      if (!inquiry_fields::FieldText(local.str_name).empty() && FilterAllows(lookup, local))
         lookup.streetNames.try_emplace(StreetTextOf(local), local);
       std::memset(&local, 0, sizeof local);
     }
@@ -134,7 +128,7 @@ void FilterStreetNames(const ADDR_REC& record, vqm::AddressLookupInterface& look
   using namespace street_list_parts;
   auto& names = lookup.streetNames;
   lookup.streetNameCursor = names.begin();
-  const std::string_view name = ListFieldText(record.str_name);
+  const std::string_view name = inquiry_fields::FieldText(record.str_name);
   if (name.empty()) return;
   const std::string prefix = " " + std::string(name);
   const std::string exact = prefix + " ";
@@ -183,7 +177,7 @@ int ListStreetNames(ADDR_REC& record, const CITY_BLOCK& city, std::int32_t slot,
   lookup.streetNames.clear();
   lookup.streetNameCursor = lookup.streetNames.end();
   lookup.browseMode = kStreetNameMode;
-  lookup.cityKeyFilter = std::string(ListFieldText(city.rec.city_key));
+  lookup.cityKeyFilter = std::string(inquiry_fields::FieldText(city.rec.city_key));
   const std::int32_t zip = ZipOfCity(city.rec);
   if (zip > 0) {
     StartZipBrowse(zip, lookup);
