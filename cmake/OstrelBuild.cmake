@@ -196,7 +196,9 @@ function(ostrel_fuzz name)
   endif()
   if(NOT OSTREL_FUZZ)
     add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name} ${folders})
-    set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 600)
+    # The replays know the same library leaks at exit as the test programs.
+    set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 600
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt")
   endif()
 endfunction()
 
