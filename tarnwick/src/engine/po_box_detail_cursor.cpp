@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/six_bit_code.h"
+#include "engine/zip4_walk_bytes.h"
 
 namespace po_box_layout {
 
@@ -22,11 +23,9 @@ constexpr std::uint8_t kExplicitAddOnHigh = 0x40;
 constexpr std::uint8_t kBoxHigh = 0x20;
 constexpr std::uint8_t kMarked = 0x08;
 
-std::uint16_t Little16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint16_t Big16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
-std::uint32_t Little32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<std::uint32_t>(p[3]) << 24;
-}
+using zip4walk::Little16;
+using zip4walk::Big16;
+using zip4walk::Little32;
 
 // The value of the leading decimal digits of a text (0 without any).
 long LeadingNumber(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/po_box_detail_cursor.h"
+#include "engine/zip4_walk_bytes.h"
 
 namespace route_layout {
 
@@ -23,8 +24,8 @@ constexpr std::uint8_t kBoxHigh = 0x02;
 constexpr std::uint8_t kAddOnHigh = 0x04;
 constexpr std::uint8_t kMarked = 0x20;
 
-std::uint16_t Little16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint16_t Big16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+using zip4walk::Little16;
+using zip4walk::Big16;
 
 }  // namespace route_layout
 
