@@ -7,12 +7,9 @@
 
 namespace AddressMatching::MatchingLogic {
 
-CCASSAnswerStack::CCASSAnswerStack() {
-  aliasLocation_.Reset();
-  baseLocation_.Reset();
-  highRiseDefault_.Reset();
-  alternateDPV_.Reset();
-}
+// The recorded locations and candidates start in their reset state: their
+// constructors give it.
+CCASSAnswerStack::CCASSAnswerStack() = default;
 
 void CCASSAnswerStack::Clear() {
   answers_.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ascii.h"
@@ -50,6 +51,32 @@ const char* const kMilitaryWords[] = {
     "YTT",   "YW",    "YWN",   kWordListEndMarker};
 
 
+
+void UpperInPlace(std::string& word) {
+  for (char& c : word) {
+    if (ascii::IsLower(c)) c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+void LowerInPlace(std::string& word) {
+  for (char& c : word) {
+    if (ascii::IsUpper(c)) c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+// A word of the builder list, which keeps its capitals (word in capitals).
+bool IsBuilderWord(std::string_view word) {
+  // The list ends with the end marker itself, found by its address.
+  static const std::vector<std::string_view> words = [] {
+    std::vector<std::string_view> list;
+    for (const char* const* w = kBuilderWords; *w != kWordListEndMarker; ++w) list.emplace_back(*w);
+    return list;
+  }();
+  for (const std::string_view w : words) {
+    if (w.size() == word.size() && w == word) return true;
+  }
+  return false;
+}
 
 bool IsWordBreak(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
@@ -104,8 +131,8 @@ bool HasMilitaryDesignator(const std::string& word) {
 }
 
 bool CasingException(std::string& word, int index, int flags) {
-  word = platform::ToUpperAscii(word);
-  if (GetBuilderCasingLookupList().Contains(word) ||
+  UpperInPlace(word);
+  if (IsBuilderWord(word) ||
       ((flags & CasingFlags::MilitaryWords) != 0 && HasMilitaryDesignator(word))) {
     return true;
   }
@@ -120,7 +147,7 @@ bool CasingException(std::string& word, int index, int flags) {
     }
     if (word.size() > 2 && std::any_of(word.begin(), word.end(), ascii::IsDigit) &&
         (EndsWith(word, "TH") || EndsWith(word, "RD") || EndsWith(word, "ND"))) {
-      word = platform::ToLowerAscii(word);
+      LowerInPlace(word);
       return true;
     }
     if (!std::all_of(word.begin(), word.end(), ascii::IsLetter) || word.size() < 3) return true;
@@ -128,7 +155,7 @@ bool CasingException(std::string& word, int index, int flags) {
   if (word.size() <= 1) return true;
   if (word.size() == 2) {
     if (index >= 2 && (word == "OF" || word == "OR")) {
-      word = platform::ToLowerAscii(word);
+      LowerInPlace(word);
       return true;
     }
     return word == "US" && (flags & CasingFlags::CaseUS) == 0;
@@ -143,7 +170,7 @@ bool CasingException(std::string& word, int index, int flags) {
       return true;
     }
     if (index >= 2 && (word == "AND" || word == "THE" || word == "BUT" || word == "ETC")) {
-      word = platform::ToLowerAscii(word);
+      LowerInPlace(word);
       return true;
     }
   }
@@ -152,7 +179,7 @@ bool CasingException(std::string& word, int index, int flags) {
 
 void ProperCaseSingleWord(std::string& word, int index, int flags) {
   if (CasingException(word, index, flags)) return;
-  word = platform::ToLowerAscii(word);
+  LowerInPlace(word);
   const std::size_t n = word.size();
   CapitaliseAt(word, 0);
   for (std::size_t i = 0; i < n; ++i) {
@@ -170,18 +197,20 @@ void ProperCaseSingleWord(std::string& word, int index, int flags) {
 
 void ProperCaseWord(std::string& text, int flags) {
   if (text.empty()) return;
-  std::vector<std::string> words;
+  // The words are cased one by one in a reused buffer and joined by single
+  // spaces into a text of at most the input's length.
+  std::string out;
+  out.reserve(text.size());
+  std::string word;
+  int index = 0;
+  bool previousWasLeadingNumber = false;
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && IsWordBreak(text[i])) ++i;
     const std::size_t start = i;
     while (i < text.size() && !IsWordBreak(text[i])) ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
-  std::string out;
-  int index = 0;
-  bool previousWasLeadingNumber = false;
-  for (std::string& word : words) {
+    if (i == start) continue;
+    word.assign(text, start, i - start);
     // A house number before the first word does not count as a word.
     index = previousWasLeadingNumber ? 1 : index + 1;
     previousWasLeadingNumber = index == 1 && std::all_of(word.begin(), word.end(), ascii::IsDigit);
@@ -189,7 +218,7 @@ void ProperCaseWord(std::string& text, int flags) {
     if (!out.empty()) out += ' ';
     out += word;
   }
-  text = out;
+  text = std::move(out);
 }
 
 }  // namespace AddressMatching::Parsing

@@ -53,6 +53,13 @@ TEST(ProperCasingTest, Texts) {
       {"  ", 0, ""},
       {"SE 4TH ST", 0, "SE 4th St"},
       {"LLC", 0, "LLC"},
+      // Builder words in any case, the first and the last of the list, the
+      // longest, and words that only begin or end like one.
+      {"apo box 3 umr", 0, "APO Box 3 UMR"},
+      {"omdc omd hcx xhc", 0, "OMDC Omd Hcx Xhc"},
+      // Words past the short-text length, and runs of breaks of every kind.
+      {"\t MOUNTAINVIEWHEIGHTS-OVERLOOKTERRACE \n\n  o'neill-mcintyre  ", 0,
+       "Mountainviewheights-Overlookterrace O'Neill-McIntyre"},
   };
   for (const auto& c : cases) EXPECT_EQ(Cased(c.in, c.flags), c.out) << c.in << " / " << c.flags;
 }
