@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "datafiles/ReaderErrors.h"
 #include "platform/byteorder.h"
@@ -260,10 +261,12 @@ TDPVTableFlat::Outcome TDPVTableFlat::SearchBlock(std::uint64_t blockStart, std:
                                                   std::uint64_t value) {
   const std::uint64_t bytes = (end - first) * recordSize_;
   if (bytes >= kInMemoryWindowLimit) return SearchInFile(blockStart, first, end, value);
-  std::vector<std::uint8_t> window(static_cast<std::size_t>(bytes));
-  if (!window.empty()) ReadAt(header_.File(), blockStart + first * recordSize_, window.data(), static_cast<std::uint32_t>(bytes));
+  if (bytes == 0) return Interpolate(first, end, value, [](std::uint64_t) -> const std::uint8_t* { return nullptr; });
+  // Left unset: the read fills every byte or raises.
+  const auto window = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(bytes));
+  ReadAt(header_.File(), blockStart + first * recordSize_, window.get(), static_cast<std::uint32_t>(bytes));
   return Interpolate(first, end, value,
-                     [&](std::uint64_t i) { return window.data() + (i - first) * recordSize_; });
+                     [&](std::uint64_t i) { return window.get() + (i - first) * recordSize_; });
 }
 
 void TDPVTableFlat::Decode(const Outcome& found, const DPVDigest& digest, DPVRecordFields& fields) {
