@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -79,8 +80,10 @@ CGenericError CMatchingModule::MatchAddressImp(const CMatchingInput& input, CDri
   drill.level = prefs.MATCHING_LOGIC_LEVEL;
   drill.input = input;
 
-  CCASSAnswerStack suggestions;
-  drill.suggestionStack = prefs.suggestionListRequested ? &suggestions : nullptr;
+  // Built only when the host asked for the suggestion list.
+  std::unique_ptr<CCASSAnswerStack> suggestions;
+  if (prefs.suggestionListRequested) suggestions.reset(new CCASSAnswerStack);
+  drill.suggestionStack = suggestions.get();
 
   DataFiles::CCityStateFileInterface* cityState = dataFiles_.GetCityStateReader();
   const Parsing::CSemanticStringTable* table = Parsing::GetSemanticStringTable();
@@ -109,7 +112,7 @@ CGenericError CMatchingModule::MatchAddressImp(const CMatchingInput& input, CDri
       CZip4CandidateMatcher::RunAnswerSelection(prefs, input, parser, parser.GetLastLineInfo(), stack, output,
                                                 services);
       output.Country = country;
-      BuildSuggestionList(prefs, parser, suggestions, output);
+      if (suggestions) BuildSuggestionList(prefs, parser, *suggestions, output);
     }
   } catch (...) {
     if (!error.IsError()) error = ReportCaughtException("MatchAddressImp", kMatchAttemptsLine);
