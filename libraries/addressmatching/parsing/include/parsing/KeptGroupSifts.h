@@ -39,12 +39,19 @@ class CKeptGroupSifts {
   // marks, its own size and its copies of the words with their texts.
   static std::size_t Weight(const CAvailableTokenList& input, std::size_t marks);
 
+  // inputSerial, where not 0, names the input words: a number given to no
+  // other words (CPhoneticTokenGroup::AvailableTokensSerial). Words met
+  // again under the number the last sift was found or kept with are taken
+  // as that sift's words without comparing them.
+
   // The marks of the sift kept under the key with these input words, or
   // null; valid until the next Keep. A sift found becomes the last sift.
-  const std::vector<std::uint8_t>* Find(const Key& key, const CAvailableTokenList& input);
+  const std::vector<std::uint8_t>* Find(const Key& key, const CAvailableTokenList& input,
+                                        std::uint64_t inputSerial = 0);
   // Keeps the marks of a sift under the key and input words; it becomes the
   // last sift.
-  void Keep(const Key& key, const CAvailableTokenList& input, const std::vector<std::uint8_t>& marks);
+  void Keep(const Key& key, const CAvailableTokenList& input, const std::vector<std::uint8_t>& marks,
+            std::uint64_t inputSerial = 0);
 
   // Scores the street at index of the last sift (under the key and input
   // words) from score: the score kept for it from an equal score, or what
@@ -52,7 +59,7 @@ class CKeptGroupSifts {
   // or the limit is met). compare must not sift.
   template <class Compare>
   void ScoreStreet(const Key& key, const CAvailableTokenList& input, std::size_t index,
-                   DataTypes::CStreetMatchScore& score, Compare compare);
+                   DataTypes::CStreetMatchScore& score, Compare compare, std::uint64_t inputSerial = 0);
 
   std::size_t GetCount() const { return sifts_.size(); }
 
@@ -76,7 +83,11 @@ class CKeptGroupSifts {
   };
 
   static std::uint64_t Hash(const Key& key, const CAvailableTokenList& input);
+  static bool SameKey(const Key& a, const Key& b);
   static bool Matches(const Sift& sift, const Key& key, const CAvailableTokenList& input);
+  // Whether the last sift is under key with these input words; remembers
+  // the words' number when it is.
+  bool LastMatches(const Key& key, const CAvailableTokenList& input, std::uint64_t inputSerial);
 
   std::size_t markLimit_;
   std::size_t marks_ = 0;
@@ -85,12 +96,16 @@ class CKeptGroupSifts {
   std::unordered_map<std::uint64_t, Sift> sifts_;
   // The sift last found or kept (null after the sifts are dropped).
   Sift* last_ = nullptr;
+  // The number of the input words last_ was found, kept or matched with (0:
+  // none).
+  std::uint64_t lastSerial_ = 0;
 };
 
 template <class Compare>
 void CKeptGroupSifts::ScoreStreet(const Key& key, const CAvailableTokenList& input, std::size_t index,
-                                  DataTypes::CStreetMatchScore& score, Compare compare) {
-  Sift* sift = last_ != nullptr && Matches(*last_, key, input) ? last_ : nullptr;
+                                  DataTypes::CStreetMatchScore& score, Compare compare,
+                                  std::uint64_t inputSerial) {
+  Sift* sift = LastMatches(key, input, inputSerial) ? last_ : nullptr;
   if (sift != nullptr) {
     for (const KeptScore& kept : sift->scores) {
       if (kept.index == index && kept.incoming == score) {

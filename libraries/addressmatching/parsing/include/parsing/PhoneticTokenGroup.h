@@ -6,6 +6,7 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -75,6 +76,10 @@ class CPhoneticTokenGroup {
   CAvailableTokenList GetAvailableTokens() const { return AvailableTokens(); }
   // The same list kept by the group: valid until the group changes.
   const CAvailableTokenList& AvailableTokens() const;
+  // The number of the list AvailableTokens() gives now (made if need be): a
+  // new one, never given before in the process, each time the list is made
+  // again. Two calls that give the same number give the same words.
+  std::uint64_t AvailableTokensSerial() const;
   // The keys of the tokens other than "#"; empty when any such token has no
   // key.
   DataFiles::CNormStringKeyList GetKeyList() const { return KeyList(); }
@@ -97,6 +102,7 @@ class CPhoneticTokenGroup {
   TokenStorage tokens_;
   // Made on the first request for the available tokens.
   mutable std::unique_ptr<CAvailableTokenList> available_;
+  mutable std::uint64_t availableSerial_ = 0;
   mutable DataFiles::CNormStringKeyList keyList_;
 };
 

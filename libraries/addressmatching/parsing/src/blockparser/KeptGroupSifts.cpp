@@ -20,21 +20,32 @@ std::uint64_t CKeptGroupSifts::Hash(const Key& key, const CAvailableTokenList& i
   return hash;
 }
 
+bool CKeptGroupSifts::SameKey(const Key& a, const Key& b) {
+  return a.group == b.group && a.compareType == b.compareType && a.table == b.table;
+}
+
 bool CKeptGroupSifts::Matches(const Sift& sift, const Key& key, const CAvailableTokenList& input) {
-  if (sift.key.group != key.group || sift.key.compareType != key.compareType || sift.key.table != key.table ||
-      sift.words.size() != static_cast<std::size_t>(input.GetCount())) {
-    return false;
-  }
+  if (!SameKey(sift.key, key) || sift.words.size() != static_cast<std::size_t>(input.GetCount())) return false;
   for (int i = 0; i < input.GetCount(); ++i) {
     if (!SameWord(sift.words[static_cast<std::size_t>(i)], input.GetAt(i))) return false;
   }
   return true;
 }
 
-const std::vector<std::uint8_t>* CKeptGroupSifts::Find(const Key& key, const CAvailableTokenList& input) {
+bool CKeptGroupSifts::LastMatches(const Key& key, const CAvailableTokenList& input, std::uint64_t inputSerial) {
+  if (last_ == nullptr) return false;
+  if (inputSerial != 0 && inputSerial == lastSerial_) return SameKey(last_->key, key);
+  if (!Matches(*last_, key, input)) return false;
+  lastSerial_ = inputSerial;
+  return true;
+}
+
+const std::vector<std::uint8_t>* CKeptGroupSifts::Find(const Key& key, const CAvailableTokenList& input,
+                                                       std::uint64_t inputSerial) {
   const auto found = sifts_.find(Hash(key, input));
   if (found == sifts_.end() || !Matches(found->second, key, input)) return nullptr;
   last_ = &found->second;
+  lastSerial_ = inputSerial;
   return &found->second.marks;
 }
 
@@ -47,12 +58,14 @@ std::size_t CKeptGroupSifts::Weight(const CAvailableTokenList& input, std::size_
   return weight;
 }
 
-void CKeptGroupSifts::Keep(const Key& key, const CAvailableTokenList& input, const std::vector<std::uint8_t>& marks) {
+void CKeptGroupSifts::Keep(const Key& key, const CAvailableTokenList& input, const std::vector<std::uint8_t>& marks,
+                           std::uint64_t inputSerial) {
   const std::size_t weight = Weight(input, marks.size());
   if (weight > markLimit_) return;
   const std::uint64_t hash = Hash(key, input);
   const auto old = sifts_.find(hash);
   last_ = nullptr;
+  lastSerial_ = 0;
   if (old != sifts_.end()) {
     marks_ -= old->second.weight + old->second.scores.size() * sizeof(KeptScore);
     sifts_.erase(old);
@@ -70,6 +83,7 @@ void CKeptGroupSifts::Keep(const Key& key, const CAvailableTokenList& input, con
   sift.weight = weight;
   marks_ += weight;
   last_ = &sift;
+  lastSerial_ = inputSerial;
 }
 
 }  // namespace AddressMatching::Parsing

@@ -127,16 +127,17 @@ void CAddressBlockParser::SiftStreetGroup(const DataFiles::CStreetGroup& group, 
     return;
   }
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
+  const std::uint64_t inputSerial = selectedParts_->streetGroup.AvailableTokensSerial();
   const CKeptGroupSifts::Key key = SiftKey(group, compareType);
   CKeptGroupSifts& kept = ThreadKeptSifts();
-  if (const std::vector<std::uint8_t>* keptMarks = kept.Find(key, input)) {
+  if (const std::vector<std::uint8_t>* keptMarks = kept.Find(key, input, inputSerial)) {
     marks = *keptMarks;
     return;
   }
   const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
   const CPreparedInput& prepared = StreetInput(*selectedParts_);
   processor_->SiftGroup(options, ThreadGroupNames().GetGroup(group, ThreadCandidateNames()), input, prepared, marks);
-  kept.Keep(key, input, marks);
+  kept.Keep(key, input, marks, inputSerial);
 }
 
 // The sift ran the quick test on the group's prepared name of the street,
@@ -151,11 +152,14 @@ bool CAddressBlockParser::ScoreSiftedStreet(const DataFiles::CStreetGroup& group
   if (index >= names.size()) return ScoreStreetForSearch((*group.streets)[index].words, score, compareType);
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
   const CKeptGroupSifts::Key key = SiftKey(group, compareType);
-  ThreadKeptSifts().ScoreStreet(key, input, index, score, [&](CStreetMatchScore& compared) {
-    processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), names[index], input,
-                                     StreetInput(*selectedParts_).digitOrFinalLetter, selectedParts_->joinedTexts,
-                                     selectedParts_->joinedCodes, compared);
-  });
+  ThreadKeptSifts().ScoreStreet(
+      key, input, index, score,
+      [&](CStreetMatchScore& compared) {
+        processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), names[index], input,
+                                         StreetInput(*selectedParts_).digitOrFinalLetter,
+                                         selectedParts_->joinedTexts, selectedParts_->joinedCodes, compared);
+      },
+      selectedParts_->streetGroup.AvailableTokensSerial());
   return score.kind >= 2;
 }
 

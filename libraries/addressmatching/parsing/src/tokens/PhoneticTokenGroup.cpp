@@ -1,5 +1,7 @@
 #include "parsing/PhoneticTokenGroup.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -47,6 +49,7 @@ CPhoneticTokenGroup::CPhoneticTokenGroup(CPhoneticTokenGroup&& other) noexcept
     : phoneticKey_(other.phoneticKey_),
       tokens_(std::move(other.tokens_)),
       available_(std::move(other.available_)),
+      availableSerial_(other.availableSerial_),
       keyList_(std::move(other.keyList_)) {
   other.LeaveEmpty();
 }
@@ -56,6 +59,7 @@ CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(CPhoneticTokenGroup&& other)
   phoneticKey_ = other.phoneticKey_;
   tokens_ = std::move(other.tokens_);
   available_ = std::move(other.available_);
+  availableSerial_ = other.availableSerial_;
   keyList_ = std::move(other.keyList_);
   other.LeaveEmpty();
   return *this;
@@ -162,8 +166,17 @@ const DataTypes::CPhoneticKey& CPhoneticTokenGroup::GetPhoneticKey() const {
 
 const CAvailableTokenList& CPhoneticTokenGroup::AvailableTokens() const {
   if (!available_) available_ = std::make_unique<CAvailableTokenList>();
-  if (available_->GetCount() == 0) available_->AssignFrom(*this, IsHashToken);
+  if (available_->GetCount() == 0) {
+    available_->AssignFrom(*this, IsHashToken);
+    static std::atomic<std::uint64_t> lastSerial{0};
+    availableSerial_ = lastSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
   return *available_;
+}
+
+std::uint64_t CPhoneticTokenGroup::AvailableTokensSerial() const {
+  AvailableTokens();
+  return availableSerial_;
 }
 
 const DataFiles::CNormStringKeyList& CPhoneticTokenGroup::KeyList() const {

@@ -161,4 +161,55 @@ TEST(KeptGroupSiftsTest, AScoreIsKeptForTheLastSiftsStreetFromAnEqualScoreOnly) 
   EXPECT_TRUE(scoreFrom(key, words, 2, fresh, 4));
 }
 
+// Input words named by a number (the number their token group gives them)
+// are taken as the last sift's words when the sift was found, kept or last
+// matched under that number; words under another number, or without one,
+// are compared word by word.
+TEST(KeptGroupSiftsTest, WordsNamedByTheNumberOfTheLastSiftAreNotComparedAgain) {
+  using AddressMatching::DataTypes::CStreetMatchScore;
+  const CKeptGroupSifts::Key key{41, 1, 7};
+  const CAvailableTokenList words = KeptSiftWords(KeptSiftTokens());
+  // Other words under the same number stand for words a caller claims are
+  // unchanged: only the number can make them count as the sift's words.
+  const CAvailableTokenList otherWords = KeptSiftWords({CParseToken("PINE"), CParseToken("HILL")});
+  CKeptGroupSifts kept;
+  int compared = 0;
+  const auto compare = [&](CStreetMatchScore& score) {
+    ++compared;
+    score.ResetAsKind4();
+  };
+  // True when the street was compared, not taken from the kept scores.
+  const auto comparedFor = [&](const CKeptGroupSifts::Key& k, const CAvailableTokenList& w, std::uint64_t serial) {
+    const int before = compared;
+    CStreetMatchScore score;
+    score.Reset();
+    kept.ScoreStreet(k, w, 2, score, compare, serial);
+    EXPECT_EQ(score.kind, 4);
+    return compared > before;
+  };
+
+  kept.Keep(key, words, {1, 0, 1}, 9);
+  EXPECT_TRUE(comparedFor(key, words, 9)) << "no score yet";
+  EXPECT_FALSE(comparedFor(key, words, 9));
+  EXPECT_FALSE(comparedFor(key, otherWords, 9)) << "the number alone names the words";
+  EXPECT_TRUE(comparedFor({41, 2, 7}, words, 9)) << "another key under the number";
+  EXPECT_TRUE(comparedFor(key, otherWords, 10)) << "another number, other words";
+  EXPECT_TRUE(comparedFor(key, otherWords, 0)) << "no number, other words";
+  EXPECT_FALSE(comparedFor(key, words, 11)) << "another number, the same words";
+  EXPECT_FALSE(comparedFor(key, otherWords, 11)) << "the number last matched";
+
+  // Kept or found again, a sift is named by the number given then only.
+  kept.Keep(key, words, {1, 0, 1}, 12);
+  EXPECT_TRUE(comparedFor(key, words, 12)) << "kept again without scores";
+  EXPECT_TRUE(comparedFor(key, otherWords, 11)) << "an older number";
+  EXPECT_FALSE(comparedFor(key, otherWords, 12));
+  kept.Keep({42, 1, 7}, words, {1}, 13);
+  EXPECT_TRUE(comparedFor(key, otherWords, 13)) << "the number of another sift's key";
+  ASSERT_NE(kept.Find(key, words, 14), nullptr);
+  EXPECT_FALSE(comparedFor(key, otherWords, 14));
+  EXPECT_EQ(kept.Find(key, otherWords, 14), nullptr) << "found by the words, whatever the number";
+  ASSERT_NE(kept.Find(key, words), nullptr);
+  EXPECT_TRUE(comparedFor(key, otherWords, 14)) << "found without a number";
+}
+
 }  // namespace

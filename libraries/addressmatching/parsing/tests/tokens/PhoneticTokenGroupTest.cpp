@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -168,6 +171,53 @@ TEST(PhoneticTokenGroupTest, MovedGroupKeepsItsCachesAndLeavesAnEmptyGroup) {
   EXPECT_TRUE(to.IsEmpty());  // NOLINT(bugprone-use-after-move)
   to.AddToken(CParseToken("ELM"));
   EXPECT_EQ(to.GetAvailableTokens().JoinInputTexts(' '), "ELM");
+}
+
+// The number of a group's available tokens stays while the words stay and
+// is one never given before after every change; a moved list keeps its
+// number, a copy gets its own.
+TEST(PhoneticTokenGroupTest, AvailableTokensGetANewNumberWhenTheWordsMayHaveChanged) {
+  LoadSample();
+  CPhoneticTokenGroup other = GroupOf({"PINE", "#"});
+  const CNormStringKeyList keys = GroupOf({"MAIN"}).GetKeyList();
+  const struct {
+    const char* what;
+    std::function<void(CPhoneticTokenGroup&)> change;
+    const char* words;
+  } changes[] = {
+      {"a token added", [](CPhoneticTokenGroup& g) { g.AddToken(CParseToken("ELM")); }, "OAK ELM"},
+      {"a token put first", [](CPhoneticTokenGroup& g) { g.PrependToken(CParseToken("N")); }, "N OAK ELM"},
+      {"a token removed", [](CPhoneticTokenGroup& g) { g.RemoveTokenAt(0); }, "OAK ELM"},
+      {"a range appended", [&](CPhoneticTokenGroup& g) { g.AppendRange(other, 0, 1); }, "OAK ELM PINE"},
+      {"the first token moved away", [&](CPhoneticTokenGroup& g) { MoveFirstToken(g, other); }, "ELM PINE"},
+      {"a token moved in", [&](CPhoneticTokenGroup& g) { MoveLastToken(other, g); }, "OAK ELM PINE"},
+      {"rebuilt from keys", [&](CPhoneticTokenGroup& g) { g.RebuildFromKeys(keys); }, "MAIN"},
+      {"given a copy", [&](CPhoneticTokenGroup& g) { g = other; }, "PINE"},
+      {"cleared", [](CPhoneticTokenGroup& g) { g.Clear(); }, ""},
+      {"refilled", [](CPhoneticTokenGroup& g) { g.AddToken(CParseToken("OAK")); }, "OAK"},
+  };
+  CPhoneticTokenGroup group = GroupOf({"OAK"});
+  std::set<std::uint64_t> seen{group.AvailableTokensSerial()};
+  EXPECT_EQ(group.AvailableTokensSerial(), *seen.begin()) << "unchanged";
+  for (const auto& c : changes) {
+    c.change(group);
+    const std::uint64_t serial = group.AvailableTokensSerial();
+    EXPECT_NE(serial, 0u) << c.what;
+    EXPECT_TRUE(seen.insert(serial).second) << c.what;
+    EXPECT_EQ(group.AvailableTokens().JoinInputTexts(' '), c.words) << c.what;
+    // An empty list is made again at every request, under a new number.
+    if (*c.words != '\0') EXPECT_EQ(group.AvailableTokensSerial(), serial) << c.what << ", asked again";
+  }
+
+  const std::uint64_t before = group.AvailableTokensSerial();
+  CPhoneticTokenGroup moved = std::move(group);
+  EXPECT_EQ(moved.AvailableTokensSerial(), before);
+  EXPECT_EQ(moved.AvailableTokens().JoinInputTexts(' '), "OAK");
+  const CPhoneticTokenGroup copy = moved;
+  EXPECT_TRUE(seen.insert(copy.AvailableTokensSerial()).second) << "a copy";
+  CPhoneticTokenGroup assigned;
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.AvailableTokensSerial(), before);
 }
 
 TEST(PhoneticTokenGroupTest, RebuiltFromKeysAndCompared) {
