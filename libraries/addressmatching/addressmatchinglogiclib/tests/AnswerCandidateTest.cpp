@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "CandidateFixtures.h"
 #include "matchinglogic/AnswerCandidate.h"
 
@@ -42,6 +44,48 @@ TEST(AnswerCandidateTest, ResetKeepsTheLocationFormsAndTheSelectedForm) {
   EXPECT_EQ(c.LinePosition, ML::kNoPosition);
   EXPECT_EQ(c.UnitDesignatorId, -1);
   EXPECT_EQ(c.Record.recordType, P4::EndOfData);
+}
+
+// A new candidate starts in the state Reset gives a used one.
+TEST(AnswerCandidateTest, ANewCandidateIsInTheStateResetGives) {
+  const ML::CAnswerCandidate fresh;
+  ML::CAnswerCandidate used = Candidate();
+  used.AliasLocation.number24 = 61111;
+  used.AliasKeys.AddId(7);
+  used.InputStreetKeys.AddId(8);
+  used.Texts[1] = "MAIN";
+  used.UnitPosition = used.SecondUnitPosition = used.ThirdUnitPosition = {1, 2};
+  used.ViaAlias = used.DesignatorMatched = used.AddOnMatched = used.UnitOnStreetLine = 1;
+  used.DPVIndicatorY = used.DPVTA = used.UnitMatchedWithoutDesignator = used.InputHasNumber = used.DirectAnswer = 1;
+  used.LocationMatch.CityScore = 90;
+  used.RecordNameScore.ResetAsKind4();
+  used.ExtraWordCount = 2;
+  used.Reset();
+  EXPECT_TRUE(used.Location() == fresh.Location());
+  EXPECT_EQ(used.source, fresh.source);
+  EXPECT_TRUE(used.StreetKeys == fresh.StreetKeys);
+  EXPECT_TRUE(used.InputStreetKeys == fresh.InputStreetKeys);
+  EXPECT_TRUE(used.Record == fresh.Record);
+  EXPECT_EQ(used.Texts, fresh.Texts);
+  EXPECT_TRUE(used.AliasLocation == fresh.AliasLocation);
+  EXPECT_TRUE(used.AliasKeys == fresh.AliasKeys);
+  EXPECT_EQ(used.LinePosition, fresh.LinePosition);
+  EXPECT_EQ(used.UnitPosition, fresh.UnitPosition);
+  EXPECT_EQ(used.SecondUnitPosition, fresh.SecondUnitPosition);
+  EXPECT_EQ(used.ThirdUnitPosition, fresh.ThirdUnitPosition);
+  EXPECT_TRUE(used.LocationMatch == fresh.LocationMatch);
+  EXPECT_TRUE(used.RecordNameScore == fresh.RecordNameScore);
+  EXPECT_EQ(used.UnitDesignatorId, fresh.UnitDesignatorId);
+  EXPECT_EQ(used.InputFlags, fresh.InputFlags);
+  EXPECT_EQ(used.ExtraWordCount, fresh.ExtraWordCount);
+  for (const auto& [u, f] : {std::pair{used.ViaAlias, fresh.ViaAlias}, {used.DesignatorMatched, fresh.DesignatorMatched},
+                             {used.AddOnMatched, fresh.AddOnMatched}, {used.UnitOnStreetLine, fresh.UnitOnStreetLine},
+                             {used.DPVConfirmed, fresh.DPVConfirmed}, {used.DPVIndicatorY, fresh.DPVIndicatorY},
+                             {used.DPVTA, fresh.DPVTA},
+                             {used.UnitMatchedWithoutDesignator, fresh.UnitMatchedWithoutDesignator},
+                             {used.InputHasNumber, fresh.InputHasNumber}, {used.DirectAnswer, fresh.DirectAnswer}}) {
+    EXPECT_EQ(u, f);
+  }
 }
 
 TEST(AnswerCandidateTest, LocationFormsChooseTheEffectiveLocation) {

@@ -25,7 +25,8 @@ namespace AddressMatching::MatchingLogic {
 
 class CAnswerCandidate : public DataFiles::CLocationMinusData {
  public:
-  CAnswerCandidate() { Reset(); }
+  // Every field in the state Reset gives it.
+  CAnswerCandidate();
 
   // Every field back to its initial state except the location forms and the
   // selected form (its location, keys, kind and flag).

@@ -86,6 +86,11 @@ int CompareSameKind(const CAnswerCandidate& a, const CAnswerCandidate& b) {
 
 }  // namespace
 
+// The members' own initial values are those Reset sets (Reset of a fresh
+// candidate changes nothing). Defined here, so that a value-initialised
+// candidate is not zeroed first.
+CAnswerCandidate::CAnswerCandidate() = default;
+
 void CAnswerCandidate::Reset() {
   Location().Clear();
   StreetKeys.Clear();
