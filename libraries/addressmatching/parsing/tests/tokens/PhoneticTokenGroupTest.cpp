@@ -206,7 +206,9 @@ TEST(PhoneticTokenGroupTest, AvailableTokensGetANewNumberWhenTheWordsMayHaveChan
     EXPECT_TRUE(seen.insert(serial).second) << c.what;
     EXPECT_EQ(group.AvailableTokens().JoinInputTexts(' '), c.words) << c.what;
     // An empty list is made again at every request, under a new number.
-    if (*c.words != '\0') EXPECT_EQ(group.AvailableTokensSerial(), serial) << c.what << ", asked again";
+    if (*c.words != '\0') {
+      EXPECT_EQ(group.AvailableTokensSerial(), serial) << c.what << ", asked again";
+    }
   }
 
   const std::uint64_t before = group.AvailableTokensSerial();
