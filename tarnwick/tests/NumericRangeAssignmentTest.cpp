@@ -11,9 +11,12 @@
 
 #include "engine/address_record.h"
 #include "engine/afbuf.h"
+#include "engine/directory_data.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/range_entries.h"
+#include "engine/street_candidate_matcher.h"
+#include "engine/street_record_candidate.h"
 #include "engine/zip4_assignment.h"
 #include "zip4_assignment_fixture.h"
 
@@ -202,6 +205,98 @@ TEST(NumericRangeAssignmentTest, ATwoSlotRecordsSecondSlotAnswersForTheNumber) {
     EXPECT_EQ(detail.addOn, c.addOn) << std::hex << c.number;
   }
   EXPECT_EQ(streets.engine.BinaryWorkspace().ChosenCandidate().detail.addOn, 4567u);
+}
+
+// The number's other readings as choices of the candidate matcher: added
+// while a reading is tried (a simple choice into an empty matcher, a
+// record choice joined to those held), taken back when the reading gives
+// a range add-on or nothing, kept when it gives another result; a held
+// choice of digits sends a three-form number to its next reading.
+TEST(NumericRangeAssignmentTest, OtherReadingsOfTheNumberAreMatcherChoicesWhileTried) {
+  AssignmentStreets streets(NumericStreets());
+  const struct {
+    const char* name;
+    std::int32_t street;
+    std::vector<std::uint32_t> forms;  // three-digit readings, except a two-digit second one
+    std::int32_t round;
+    const char* held;                   // a choice in the matcher before, or none
+    int code;
+    std::vector<std::string> after;     // the matcher's choices after
+    std::int32_t next;                  // the cursor's next form
+  } cases[] = {
+      {"two forms, range add-on", 2, {0x123, 0x12}, 0, nullptr, kZip4FromRange, {}, 0},
+      {"two forms, nothing", 2, {0x250, 0x12}, 0, nullptr, kNoZip4, {}, 1},
+      {"default of the last form, empty", 5, {0x123, 0x12, 0x150}, 2, nullptr, kZip4FromDefault, {"12"}, 0},
+      {"default of the last form, held", 5, {0x123, 0x12, 0x150}, 2, "MAIN", kZip4FromDefault, {"MAIN", "MAIN12"}, 0},
+      {"range add-on of the last form", 2, {0x123, 0x12, 0x150}, 2, "MAIN", kZip4FromRange, {"MAIN"}, 0},
+      {"three forms, a choice of digits", 2, {0x123, 0x12, 0x150}, 0, "12", kNoZip4, {"12"}, 1},
+      {"three forms, a choice of letters", 2, {0x123, 0x12, 0x150}, 0, "MAIN", kZip4FromRange, {"MAIN"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreetCandidateMatcher& matcher = streets.engine.CandidateMatcher();
+    matcher.ClearCandidates();
+    if (c.held != nullptr) {
+      StreetChoice held;
+      held.text = c.held;
+      held.length = static_cast<std::int32_t>(held.text.size());
+      matcher.choices.push_back(held);
+    }
+    StreetSearchInput input;
+    for (std::size_t f = 0; f < c.forms.size(); ++f)
+      input.readings.push_back(HouseNumberReading(f == 1 ? 2 : 3, {c.forms[f]}));
+    input.formCount = static_cast<std::int32_t>(c.forms.size());
+    NumberFormCursor cursor;
+    cursor.round = c.round;
+    cursor.current = c.round;
+    StreetRecordDetail detail;
+    EXPECT_EQ(streets.Assign(c.street, detail, input, &cursor), c.code);
+    std::vector<std::string> after;
+    for (const StreetChoice& choice : matcher.choices) after.push_back(choice.text);
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(cursor.next, c.next);
+  }
+  streets.engine.CandidateMatcher().ClearCandidates();
+}
+
+// An add-on taken through a second slot is marked unconfirmed (the
+// candidate's high-rise confirmation flag, and its pool copy's) in a
+// directory of format version 5, and in version 6 when no alias record of
+// the ZIP+4 confirms it; a number outside the range marks nothing.
+TEST(NumericRangeAssignmentTest, ASecondSlotsAddonWithoutAnAliasRecordIsUnconfirmed) {
+  testkit::StreetGrossRange named = Range0(0x123, 0x123, 0x4567, 0);
+  named.frm = true;
+  testkit::StreetRecord twoSlot = Record(0, {Range0(0x100, 0x198, 0x0101, 0x30)});
+  twoSlot.suffix = 1;
+  twoSlot.flags = 0x10;
+  testkit::StreetRecord second = Record(0, {Range0(0x123, 0x123, 0, 0x30)});
+  second.suffix = 2;
+  second.flags = 0x40;
+  AssignmentStreets streets(AssignmentDirectory({Record(0, {named}), twoSlot, second}));
+  const struct {
+    std::int8_t version;
+    std::uint32_t number;
+    std::uint8_t mark;
+  } cases[] = {{5, 0x125, 1}, {6, 0x125, 1}, {6, 0x250, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.number));
+    directoryData.formatVersion = c.version;
+    streets.engine.BinaryWorkspace().ChosenCandidate().assignmentResult = 0;
+    streets.engine.BinaryWorkspace().aliasRecordNumber = 0;
+    StreetRecordCandidate& pooled = streets.engine.CandidatePool().candidates[0];
+    pooled = StreetRecordCandidate();
+    StreetRecordCandidate candidate;
+    candidate.primaryRange.recordPointer = streets.Record(1);
+    candidate.primaryRange.number = 1;
+    std::int32_t index = 1;
+    std::uint8_t moreForms = 0;
+    StreetRecordDetail detail;
+    StreetSearchInput input = HouseNumberInput(3, c.number);
+    streets.engine.AssignZip4(streets.Record(1), detail, input, moreForms, &index, nullptr, &candidate);
+    EXPECT_EQ(candidate.AssignmentMark(), c.mark);
+    EXPECT_EQ(pooled.AssignmentMark(), c.mark);
+    EXPECT_EQ(streets.engine.BinaryWorkspace().aliasRecordNumber, 0);
+  }
 }
 
 // Two list entries holding 123 give 0101 and 0102.

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/afbuf.h"
+#include "engine/input_text_table.h"
 #include "engine/lookup_result.h"
 #include "engine/zip4_assignment.h"
 #include "lookup_fixtures.h"
@@ -131,6 +133,93 @@ TEST(RoomAssignmentTest, TheWalkOfTheSecondaryRangesGivesTheRoomAddon) {
     EXPECT_EQ(detail.defaultFlag, c.defaultFlag);
     streets.engine.currentResult = nullptr;
   }
+}
+
+// A building whose every add-on entry carries one code registers its
+// default on the room step's street candidate (ZIP Code, code as stored,
+// both marks) when the record has its extension, the ZIP Code is on file,
+// no unit reading is held and the address did not come parsed.
+TEST(RoomAssignmentTest, ABuildingOfOneCodeRegistersItsDefaultOnTheStreetCandidate) {
+  testkit::DirectoryDescription d = RoomStreets();
+  // Street 4: two firm entries with different codes, with an extension.
+  d.zips[0].streets->block->streets.push_back(
+      {{{"S4"}}, {RoomRecord({{.addOn = 0x0402, .firm = true}, {.addOn = 0x0403, .firm = true}}, true)}});
+  AssignmentStreets streets(d);
+  const struct {
+    std::int32_t street;
+    bool parsed;
+    const char* unit;  // a unit reading held by the matcher
+    std::int32_t zip;
+    std::uint32_t code;
+  } cases[] = {
+      {2, false, nullptr, kAssignmentZip, 0x0402},
+      {2, true, nullptr, 0, 0},      // the address came parsed
+      {2, false, "0150", 0, 0},      // a unit reading is held
+      {1, false, nullptr, 0, 0},     // no extension
+      {4, false, nullptr, 0, 0},     // the codes differ
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.street) + (c.parsed ? " parsed" : "") + (c.unit != nullptr ? " unit" : ""));
+    LookupResult result;
+    result.componentFlag = c.parsed ? 1 : 0;
+    streets.engine.currentResult = &result;
+    streets.engine.BinaryWorkspace().roomDefaultMark = 0;
+    streets.engine.CandidateMatcher().choices.clear();
+    if (c.unit != nullptr) streets.engine.CandidateMatcher().choices = {SecondaryReading(c.unit)};
+    StreetRecordDetail detail;
+    StreetSearchInput input = HouseNumberInput(3, 0x123);
+    streets.Assign(c.street, detail, input);
+    EXPECT_EQ(detail.candidate.zip, c.zip);
+    EXPECT_EQ(detail.candidate.addOnCode, c.code);
+    EXPECT_EQ(detail.candidate.isDefault, c.zip != 0 ? 1 : 0);
+    EXPECT_EQ(detail.candidate.addOnFlag, c.zip != 0 ? 1 : 0);
+    streets.engine.currentResult = nullptr;
+  }
+}
+
+// A unit reading the walk does not find leaves the building's default mark
+// (add-on 10000) unless the input word at the unit's position names a unit
+// (a number, or a known word).
+TEST(RoomAssignmentTest, TheDefaultMarkStaysOffWhenTheUnitWordIsNamed) {
+  testkit::DirectoryDescription d =
+      AssignmentDirectory({RoomRecord({{.addOn = 0x0101, .secondaryLow = "0100", .secondaryHigh = "0199"}}, true)});
+  AssignmentStreets streets(d);
+  auto table = std::make_unique<InputTextTable>();
+  table->positionCount = 8;
+  table->positions[3].group = 1;
+  table->positions[3].word = 0;
+  WordAlternative& word = table->groups[1].words[0];
+  word.length = 2;
+  streets.engine.Afbuf().text_table = table.get();
+  const struct {
+    std::int32_t position;
+    int kind;
+    int lexiconCount;
+    int code;
+    std::uint32_t addOn;
+  } cases[] = {
+      {-1, kWordDigits, 0, kZip4FromDefault, 10000},  // no unit word located
+      {3, kWordDigits, 0, kNoZip4, 0},                // a number
+      {3, kWordLetters, 2, kNoZip4, 0},               // a known word
+      {3, kWordLetters, 0, kZip4FromDefault, 10000},  // an unknown word
+      {9, kWordDigits, 0, kZip4FromDefault, 10000},   // past the positions in use
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.position) + " " + std::to_string(c.kind) + " " + std::to_string(c.lexiconCount));
+    word.kind = c.kind;
+    word.lexiconCount = c.lexiconCount;
+    LookupResult result;
+    streets.engine.currentResult = &result;
+    streets.engine.BinaryWorkspace().roomDefaultMark = 0;
+    streets.engine.BinaryWorkspace().unitWordPosition = c.position;
+    streets.engine.CandidateMatcher().choices = {SecondaryReading("0250")};
+    StreetRecordDetail detail;
+    StreetSearchInput input = HouseNumberInput(3, 0x123);
+    EXPECT_EQ(streets.Assign(0, detail, input), c.code);
+    EXPECT_EQ(detail.addOn, c.addOn);
+    streets.engine.currentResult = nullptr;
+  }
+  streets.engine.Afbuf().text_table = nullptr;
 }
 
 // A building whose floors are unit ranges of its number's own range, on a

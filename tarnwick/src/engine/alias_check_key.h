@@ -6,7 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/zip4_detail_record.h"
 
 inline constexpr std::size_t kAliasSecondaryLength = 8;
 
@@ -21,3 +25,13 @@ struct AliasCheckKey {
 // to its first eight characters.
 AliasCheckKey AliasCheckKeyOf(std::int32_t zip, std::int32_t addOn, std::uint32_t number,
                               const std::string& secondary);
+
+// The value of the first alias record ('A') among the ZIP+4's detail
+// records that belongs to the street name (its header group is the
+// street-name index), whose primary range (its ends in ten places) holds the key's number text and
+// whose room range holds the key's secondary text (a record without a
+// room range holds only an empty secondary, "00000000"). The value of a
+// record is its place among the headers of its street name, counted from
+// 1. None when no record qualifies.
+std::optional<std::int32_t> FindAliasRecord(const std::vector<Zip4DetailRecord>& records, const AliasCheckKey& key,
+                                            std::int32_t nameIndex);

@@ -26,6 +26,7 @@
 #include "engine/lacs_table.h"
 #include "engine/location_codes.h"
 #include "engine/word_lists.h"
+#include "engine/zip4_detail_record.h"
 
 class ZIP5;
 class Zip4ReverseLookup;
@@ -112,6 +113,10 @@ class AmsDatabase : public DirectoryImageAccessors,
   const HoldoutEntryLayout* HoldoutLayout() const { return holdoutLayout_.get(); }
   // The instance's ZIP+4 reverse lookup.
   Zip4ReverseLookup* ReverseLookup() { return reverseLookup_.get(); }
+  // The ZIP+4 detail records of a nine-digit ZIP+4 (ZIP Code x 10,000 +
+  // add-on), found by a walker of their own so that the instance's lookup
+  // keeps its answers.
+  std::vector<Zip4DetailRecord> BuildZip4DetailRecords(std::uint32_t zip4);
   // The usage block of codir.cfg (option position 0), null otherwise.
   std::uint8_t* UsageBlock() { return usageBlock_ ? usageBlock_->data() : nullptr; }
 

@@ -148,6 +148,9 @@ class StreetCandidate {
   std::uint8_t readingFlag = 0;
   std::array<char, 10> text1{};
   std::array<char, 10> text2{};
+  // The ZIP Code of a building's default the room step registered (its
+  // add-on code in addOnCode, addOnFlag and isDefault set); 0 otherwise.
+  std::int32_t zip = 0;
   // The reading the last range comparison chose for each input position,
   // 0xFF for none.
   std::array<std::uint8_t, kPackedFieldCharacters> chosenCharacters{};

@@ -206,9 +206,13 @@ std::int32_t StreetDataRecords::StreetCount() const {
   return static_cast<std::int32_t>(ReadBigEndian(currentData_, kStreetCountField, 2));
 }
 
-std::size_t StreetDataRecords::StreetRecordWidth() const {
+std::int32_t StreetDataRecords::StreetDataFormat() const {
   const int bytes = LittleEndianDirectoryWords() ? 1 : 2;
-  const bool wide = ReadLittleEndian(currentData_, kRecordKindField, bytes) != 0;
+  return static_cast<std::int32_t>(ReadLittleEndian(currentData_, kRecordKindField, bytes));
+}
+
+std::size_t StreetDataRecords::StreetRecordWidth() const {
+  const bool wide = StreetDataFormat() != 0;
   return static_cast<std::size_t>(wide ? recordLayoutConstants.wideRecordWidth : recordLayoutConstants.streetRecordWidth);
 }
 

@@ -117,6 +117,8 @@ class StreetDataRecords {
   // The width of the current records: standard or wide by the header's
   // record kind.
   std::size_t StreetRecordWidth() const;
+  // The header's record-kind word (0 standard, 1 wide records).
+  std::int32_t StreetDataFormat() const;
   // Record k of street n, with the street's record count.
   const std::uint8_t* GetStreetListRecord(std::int32_t n, std::int32_t& count, std::int32_t k) const;
   const std::uint8_t* GetStreetRecordAt(std::int32_t a, std::int32_t b) const;

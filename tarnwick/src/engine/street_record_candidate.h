@@ -145,8 +145,11 @@ class StreetRecordCandidate {
   std::array<std::int32_t, 3> typeWords{};
   std::int32_t segmentWord = 0;
   // The first two of the six closing marks: the ZIP+4 assignment's mark
-  // and the second mark.
+  // and the second mark. The assignment's mark is the high-rise
+  // confirmation flag of an add-on taken through a second slot: 0 when an
+  // alias record confirmed it (or no second slot gave it), 1 when not.
   std::uint8_t AssignmentMark() const { return marks[0]; }
+  void SetAssignmentMark(std::uint8_t value) { marks[0] = value; }
   std::uint8_t SecondMark() const { return marks[1]; }
   // Match level 18 with the exact-level byte and the byte after it set.
   bool IsExactWithLevelBytes() const;

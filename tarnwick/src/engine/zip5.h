@@ -885,9 +885,13 @@ class ZIP5 {
   std::shared_ptr<vqm::AddressRecordList> rangeRecords;
   // Appends a record of the street the candidate stands for, in ZIP Code
   // zip, with a copy of the candidate's primary record locator, the ZIP
-  // Code's street-name list and whether the located record is a two-slot
-  // record.
-  void RecordStreetForRangeInfo(std::int32_t zip, const StreetRecordCandidate& candidate);
+  // Code's street-name list and whether the street record (the located one
+  // when none is given) is a two-slot record. In wide street data the
+  // record's city key goes to the candidate's key text (six characters),
+  // and the record takes the state and finance number of the ZIP Code's
+  // city with that key.
+  void RecordStreetForRangeInfo(std::int32_t zip, StreetRecordCandidate& candidate,
+                                const std::uint8_t* record = nullptr);
   // Appends a range with the kind (the matched entry's parity bits, 0 for a
   // room record), the detail's add-on span and the range's high-end and
   // low-end texts to the last street recorded; dropped when none is.
@@ -1352,6 +1356,14 @@ class ZIP5 {
   // below the chosen candidate's result: 0 taken, 1 not.
   std::int32_t ResolveCrossReferencedRecord(const std::uint8_t* record, std::int32_t zip, std::string& numberText,
                                             StreetRecordDetail& working, StreetSearchInput& input);
+  // The high-rise confirmation flag of an add-on taken through a second
+  // slot: 1 in directories of format version below 6; otherwise 0 when an
+  // alias record of the ZIP+4 (ZIP Code, the detail's add-on) confirms the
+  // street name, the packed house number and the detail's secondary text
+  // (its value, when positive, becomes the workspace's alias record
+  // number), else 1.
+  std::uint8_t HighRiseConfirmation(std::int32_t zip, const StreetRecordDetail& detail, std::uint32_t number,
+                                    std::int32_t nameIndex);
   // The same for the second slot of a two-slot record, which also becomes
   // a pool entry (the candidate count, when given, is updated): 0 taken,
   // 1 not. number goes to the entry as its hexadecimal secondary text and

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/afbuf.h"
 #include "engine/detail_numbers.h"
@@ -18,6 +19,7 @@
 #include "engine/street_data_records.h"
 #include "engine/street_record_candidate.h"
 #include "engine/street_record_detail.h"
+#include "engine/street_candidate_matcher.h"
 #include "engine/street_search_input.h"
 #include "engine/unknown_digits.h"
 #include "engine/word_lists.h"
@@ -27,6 +29,7 @@
 namespace {
 
 constexpr int kConflictsListedOption = 34;
+constexpr int kOtherReadingOption = 26;
 constexpr std::int32_t kHighestAddon = 9999;
 constexpr std::int32_t kSpecialAddonLimit = 19999;
 constexpr std::uint8_t kPerNumberMethod = 0x04;
@@ -71,6 +74,28 @@ struct NumericKeptRange {
 
 enum class NumericStep { kNext, kStop, kReturn };
 
+// What the assignment added to the candidate matcher, to be taken back.
+enum class MatcherAddition { kNone, kSimple, kRecord };
+
+// A reading of the number as a matcher choice: its digits (of the first
+// alternative, '?' for an unreadable one) as the name text.
+DecodedStreetRecord ChoiceOfReading(const NumberReading& reading) {
+  DecodedStreetRecord record;
+  const std::int32_t digits = std::clamp(reading.digitCount, 0, static_cast<std::int32_t>(sizeof record.firstName) - 1);
+  if (!reading.alternatives.empty()) {
+    const std::vector<std::uint8_t>& bcd = reading.alternatives.front().bcd;
+    const auto nibbles = static_cast<std::int32_t>(bcd.size() * 2);
+    std::int32_t at = 0;
+    for (std::int32_t k = std::max(0, nibbles - digits); k < nibbles; ++k) {
+      const int nibble = (bcd[static_cast<std::size_t>(k / 2)] >> (k % 2 == 0 ? 4 : 0)) & 0x0F;
+      record.firstName[at++] = nibble <= 9 ? static_cast<char>('0' + nibble) : '?';
+    }
+  }
+  record.length = reading.digitCount;
+  record.count = static_cast<std::int32_t>(reading.alternatives.size());
+  return record;
+}
+
 class NumericRangeAssignment {
  public:
   NumericRangeAssignment(ZIP5& engine, const std::uint8_t* record, bool fractionMarks, StreetRecordDetail& detail,
@@ -91,7 +116,10 @@ class NumericRangeAssignment {
       reading_ = &input_.readings[static_cast<std::size_t>(form_)];
       if (reading_->absent == 0) {
         const int step = WalkAlternatives();
-        if (step >= 0) return step;
+        if (step >= 0) {
+          UndoMatcher();
+          return step;
+        }
       }
     }
     return Finish(moreForms, cursor);
@@ -107,6 +135,7 @@ class NumericRangeAssignment {
   // Each alternative of the reading: the result when one returns at once,
   // else -1.
   int WalkAlternatives() {
+    if (!reading_->alternatives.empty()) FeedMatcher();
     for (std::size_t j = 0; j < reading_->alternatives.size(); ++j) {
       if (reading_->digitCount < input_.minimumLength) continue;
       n_ = 0;
@@ -131,6 +160,45 @@ class NumericRangeAssignment {
       }
     }
     return -1;
+  }
+
+  // Another reading of the number may be a street-name word: it becomes a
+  // choice of the candidate matcher while this reading is tried (a simple
+  // choice into an empty matcher, else a record choice joined to the
+  // choices held), and is taken back at the end.
+  void FeedMatcher() {
+    StreetCandidateMatcher& matcher = engine_.CandidateMatcher();
+    const std::int32_t forms = Forms();
+    const bool empty = matcher.choices.empty();
+    if (form_ == 2) {
+      if (empty) AddChoice(1, false);
+      else if (forms == 3) AddChoice(1, true);
+    } else if (form_ == 1 && forms == 3) {
+      if (empty) {
+        if (lookupOptions.Get(kOtherReadingOption) != 0) AddChoice(2, false);
+      } else if (input_.readings[1].digitCount > input_.readings[2].digitCount || input_.moreForms != 0) {
+        AddChoice(2, true);
+      }
+    } else if (form_ == 0 && forms == 2) {
+      AddChoice(1, !empty);
+    }
+  }
+
+  void AddChoice(std::int32_t form, bool record) {
+    const DecodedStreetRecord choice = ChoiceOfReading(input_.readings[static_cast<std::size_t>(form)]);
+    if (record) {
+      engine_.CandidateMatcher().AddRecordCandidate(choice);
+      added_ = MatcherAddition::kRecord;
+    } else {
+      engine_.CandidateMatcher().AddRecordCandidateSimple(choice);
+      added_ = MatcherAddition::kSimple;
+    }
+  }
+
+  void UndoMatcher() {
+    if (added_ == MatcherAddition::kSimple) engine_.CandidateMatcher().ClearCandidates();
+    if (added_ == MatcherAddition::kRecord) engine_.CandidateMatcher().RemoveRecordChoices();
+    added_ = MatcherAddition::kNone;
   }
 
   NumericEntry Decode(const std::uint8_t* at) const {
@@ -177,6 +245,19 @@ class NumericRangeAssignment {
     return -1;
   }
 
+  // The candidate's high-rise confirmation flag (and its pool copy's) for
+  // the add-on the second slot gave.
+  void SetHighRiseConfirmation() {
+    StreetRecordCandidate* pooled = nullptr;
+    if (candidateIndex_ != nullptr && *candidateIndex_ >= 1 && *candidateIndex_ <= StreetCandidatePool::kCandidates)
+      pooled = &engine_.CandidatePool().candidates[static_cast<std::size_t>(*candidateIndex_ - 1)];
+    const StreetRecordCandidate* named = candidate_ != nullptr ? candidate_ : pooled;
+    if (named == nullptr) return;
+    const std::uint8_t flag = engine_.HighRiseConfirmation(zip_, detail_, n_, named->primaryRange.number);
+    if (candidate_ != nullptr) candidate_->SetAssignmentMark(flag);
+    if (pooled != nullptr) pooled->SetAssignmentMark(flag);
+  }
+
   NumericStep Entry(const NumericEntry& e) {
     const bool inRange = InRange(e);
     // A two-slot record whose second slot answers for the number.
@@ -184,6 +265,7 @@ class NumericRangeAssignment {
         engine_.ResolveSecondSlot(record_, detail_, input_, candidateIndex_, candidate_, n_) == 0) {
       matchCount_ = 1;
       heldResult_ = workspace_.ChosenCandidate().assignmentResult;
+      SetHighRiseConfirmation();
       return NumericStep::kNext;
     }
     if (e.listCount > 0 && !e.room) {
@@ -488,12 +570,30 @@ class NumericRangeAssignment {
     if (matchCount_ == 1) {
       pool.matchCount = 1;
       if (confirmation_ != kNoConfirmation) return heldResult_ | kZip4InputConfirmed;
-      if (form_ != 0 || heldResult_ != kZip4FromRange) return heldResult_;
+      if (form_ != 0) {
+        if (heldResult_ == kZip4FromRange) UndoMatcher();
+        return heldResult_;
+      }
+      const StreetCandidateMatcher& matcher = engine_.CandidateMatcher();
+      if (workspace_.roomDefaultMark == 0 && heldResult_ == lastResult_ && heldResult_ == kZip4FromRange &&
+          !matcher.choices.empty() && forms > 2) {
+        // A matcher choice of digits may be the number itself: the next
+        // reading is tried first.
+        if (!matcher.SingleCandidateHasMarker() &&
+            matcher.choices.front().text.find_first_of("0123456789") != std::string::npos) {
+          ZIP5::AdvanceNumberForm(cursor, forms);
+          return kNoZip4;
+        }
+        UndoMatcher();
+        return kZip4FromRange;
+      }
+      if (heldResult_ != kZip4FromRange) return heldResult_;
       if (input_.moreForms != 0 && reading_ != nullptr && reading_->digitCount > input_.minimumLength &&
-          engine_.CandidateMatcher().choices.empty() && forms > 2) {
+          matcher.choices.empty() && forms > 2) {
         ZIP5::AdvanceNumberForm(cursor, forms);
         moreForms = 1;
       }
+      UndoMatcher();
       return kZip4FromRange;
     }
     if (matchCount_ > 1) {
@@ -505,6 +605,7 @@ class NumericRangeAssignment {
       return kZip4FromDefault;
     }
     if (cursor != nullptr) cursor->Advance();
+    UndoMatcher();
     return kNoZip4;
   }
 
@@ -534,6 +635,7 @@ class NumericRangeAssignment {
   int confirmation_ = kNoConfirmation;
   int returned_ = kNoZip4;
   NumericKeptRange kept_;
+  MatcherAddition added_ = MatcherAddition::kNone;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/afbuf.h"
 #include "engine/directory_data.h"
 #include "engine/directory_lookups.h"
+#include "engine/input_text_table.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/street_record_detail.h"
@@ -57,6 +58,30 @@ bool RoomCodeAgreesWithInput(const AFBUF& input, std::uint16_t code) {
     if (agrees) return true;
   }
   return false;
+}
+
+// Whether the input word at the unit's position (the street-candidate
+// comparison's unit word position) has a kind and a value: a word of
+// letters or digits that is a known word (it has lexicon entries) or a
+// number.
+bool UnitWordNamed(const AFBUF& buffer, std::int32_t position) {
+  const InputTextTable* table = buffer.text_table;
+  if (table == nullptr || position <= 0 || position >= table->positionCount || position >= kInputTextSize) return false;
+  const WordAlternative* word = table->AlternativeAt(position);
+  if (word == nullptr || word->length <= 0) return false;
+  return word->kind == kWordDigits || (word->kind == kWordLetters && word->lexiconCount > 0);
+}
+
+// The lookup's address came parsed already (its components given).
+bool InputCameParsed(const LookupResult* result) { return result != nullptr && result->componentFlag != 0; }
+
+// The building's default, when every add-on entry of the pass agrees on
+// one code: the ZIP Code, the code as stored and both marks.
+void RegisterBuildingDefault(StreetCandidate& working, std::int32_t zip, std::uint16_t code) {
+  working.zip = zip;
+  working.addOnCode = code;
+  working.addOnFlag = 1;
+  working.isDefault = 1;
 }
 
 // What the walk of a room list's secondary ranges found, as the detail
@@ -112,8 +137,8 @@ std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t
   }
   const bool ranges = count > 0 && HasSecondaryRecords(list, count) != 0;
   std::int32_t walkDefault = 0;
+  StreetCandidate working;
   if (ranges) {
-    StreetCandidate working;
     std::int32_t found = 0;
     StartTiming("process_room_binary");
     const StreetRecordDetail walk =
@@ -126,11 +151,18 @@ std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t
       return static_cast<std::int32_t>(walk.addOn);
     }
   }
-  if (!ranges || CandidateMatcher().choices.empty() || walkDefault != 0) {
+  const bool matcherEmpty = CandidateMatcher().choices.empty();
+  if (!ranges || matcherEmpty || !UnitWordNamed(buffer, workspace.unitWordPosition) || walkDefault != 0) {
     if (lookupOptions.Get(kRoomRangeOption) != 0 && ranges) workspace.roomRangeMark = 0;
     if (extension) {
       workspace.roomDefaultMark = 1;
       workspace.roomExtension = {extensionLow, extensionHigh};
+      std::uint16_t code = 0;
+      if (!InputCameParsed(currentResult) && AmsDatabase::IsZipOnFile(zip) != 0 && matcherEmpty && count > 0 &&
+          database.GetSingleGroupUnit(list, count, pass, &code)) {
+        RegisterBuildingDefault(working, zip, code);
+        detail.candidate = working;
+      }
     }
   }
   const bool rematch = currentResult != nullptr && currentResult->rematch != 0;

@@ -21,7 +21,7 @@ int ZIP5::AssignZip4(const std::uint8_t* record, StreetRecordDetail& detail, Str
                      std::uint8_t& moreForms, std::int32_t* candidateIndex, NumberFormCursor* cursor,
                      StreetRecordCandidate* candidate) {
   detail.defaultFlag = 0;
-  if (candidate != nullptr) RecordStreetForRangeInfo(CandidatePool().header.zip, *candidate);
+  if (candidate != nullptr) RecordStreetForRangeInfo(CandidatePool().header.zip, *candidate, record);
   if (record == nullptr || !Database().HoldsStreetData(record, kStreetRecordBytes)) {
     BinaryWorkspace().status = kOutsideStreetData;
     return kNoZip4;
