@@ -83,8 +83,9 @@ TEST(LastLineControlTest, TheLastLineDecidesZipCodeCityAndTermination) {
       {{"XYZ QQ", "1 MAIN ST"}, 1, 23, 0, 0, 0, -1, -1, 0, ""},
       // The state has no such city: the city step fails.
       {{"PITTSBURGH NY 15201", "1 MAIN ST"}, -1, 23, 15201, 0, 1, 0, 0, 17, ""},
-      // An unreadable ZIP Code digit the city cannot settle: no outbound sort.
-      {{"PITTSBURGH PA 152?1", "1 MAIN ST"}, 1, 23, 15201, 0, 3, 0, 0, 0, ""},
+      // An unreadable ZIP Code digit that the city settles: of 15201 to
+      // 15291 only 15201 is the city's.
+      {{"PITTSBURGH PA 152?1", "1 MAIN ST"}, 0, 0, 15201, 15201, 3, 0, 0, 0, "152?1"},
       // 18 readings of the first three digits: too many combinations.
       {{"(123)(456)(78)45", "1 MAIN ST"}, 1, 30, 0, 0, 0, -1, -1, 30, ""},
       {{"PITTSBURGH PA (123)(456)(78)45", "1 MAIN ST"}, 1, 30, 0, 0, 0, -1, -1, 30, ""},
@@ -377,6 +378,11 @@ TEST(LastLineControlTest, AZipCodeIsClassifiedByTheDirectory) {
       {9001, 2, 0, 1, 0, 0, 0},
       // A ZIP Code without entries: termination code 27.
       {15204, 0, 0, 0, 0, 0, 27},
+      // ZIP Codes the directory does not describe at all.
+      {15299, 0, 0, 0, 0, 0, 27},
+      {99999, 0, 0, 0, 0, 0, 27},
+      // No ZIP Code at all: nothing to classify.
+      {0, 0, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     tarnwicktest::LastLineEngine engine({"1 MAIN ST"});
@@ -388,6 +394,78 @@ TEST(LastLineControlTest, AZipCodeIsClassifiedByTheDirectory) {
     EXPECT_EQ(engine.result->listedZipFlag, c.listed) << c.zip;
     EXPECT_EQ(engine.result->listedZipLetter, c.listed != 0 ? 'O' : '\0') << c.zip;
     EXPECT_EQ(engine.result->terminationCode, c.termcode) << c.zip;
+  }
+}
+
+
+// PA also has ASPINWELL (15260), which a misread ASPINWALL matches as well
+// as ASPINWALL itself.
+TEST(LastLineControlTest, AZipCodeTheCityCannotSettleIsRepairedFromTheDirectory) {
+  testkit::DirectoryDescription d = ControlDirectory();
+  d.states[0].cities.push_back({.name = "ASPINWELL", .zips = {15260}});
+  d.zips.push_back({.zip = 15260, .cities = {{0, 2}}});
+  tarnwicktest::WrittenImages images(d);
+  const struct {
+    const char* line;
+    int answer, termcode, zip, zipKind, city, reject, unsettled;
+  } cases[] = {
+      // Two cities tie (reject 13); of 15201 to 15291 only 15201 exists: the
+      // ZIP Code is repaired to it and names its city.
+      {"ASPINWXLL PA 152?1", 0, 0, 15201, 2, 0, 0, 0},
+      // Of 15200 to 15209 two exist with one city: the ZIP Code stays open.
+      {"ASPINWXLL PA 1520?", 0, 0, 0, 2, 0, 0, 1},
+      // No ZIP Code to repair with: the tie ends the line.
+      {"ASPINWXLL PA 15299", 1, 13, 0, 0, -1, 13, 0},
+      // Without a ZIP Code the two stay open as alternatives.
+      {"ASPINWXLL PA", 0, 0, 0, 3, -1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    ControlRun run({c.line, "1 MAIN ST"});
+    const AFBUF& a = run.engine.Afbuf();
+    const LookupResult& r = *run.engine.result;
+    EXPECT_EQ(run.answer, c.answer) << c.line;
+    EXPECT_EQ(r.terminationCode, c.termcode) << c.line;
+    EXPECT_EQ(a.zip, c.zip) << c.line;
+    EXPECT_EQ(r.assignedCodes.zip, c.zip) << c.line;
+    EXPECT_EQ(a.zip_kind, c.zipKind) << c.line;
+    EXPECT_EQ(a.city.CityEntry(), c.city) << c.line;
+    EXPECT_EQ(a.last_line_reject, c.reject) << c.line;
+    EXPECT_EQ(a.zip_unsettled, c.unsettled) << c.line;
+    EXPECT_EQ(a.city_found, 1) << c.line;
+    EXPECT_EQ(run.engine.TimingDepth(), 0) << c.line;
+  }
+}
+
+// The state step's search for the line's city: whether it found cities,
+// and whether the best reads well.
+TEST(LastLineControlTest, TheStateStepLooksForTheLinesCity) {
+  testkit::DirectoryDescription d = ControlDirectory();
+  d.states[0].cities.push_back({.name = "PITTSBORO", .zips = {15240}});
+  d.zips.push_back({.zip = 15240, .cities = {{0, 2}}});
+  tarnwicktest::WrittenImages images(d);
+  const struct {
+    const char* line;
+    int hit, found;
+  } cases[] = {
+      {"PITTSBURGH PA 15299", 1, 1},
+      {"ASPINWALL PA 15299", 1, 1},
+      // Cities found, none reading well enough.
+      {"PITTSBXRX PA 15299", 1, 0},
+      {"QQQQ PA 15299", 0, 0},
+  };
+  for (const auto& c : cases) {
+    tarnwicktest::LastLineEngine engine({c.line, "1 MAIN ST"});
+    std::vector<std::uint8_t> names = ControlStateNames();
+    engine.stateNames = names;
+    int count = 0;
+    engine.FindZipTokens(count);
+    ASSERT_EQ(count, 1) << c.line;
+    engine.ReadZipDigits(engine.Afbuf().zipTokens[0].highest);
+    engine.PackZipReadings();
+    ASSERT_EQ(engine.FindState(0), 0) << c.line;
+    EXPECT_EQ(engine.Afbuf().city_search_hit, c.hit) << c.line;
+    EXPECT_EQ(engine.Afbuf().city_found, c.found) << c.line;
+    EXPECT_EQ(engine.Afbuf().city_word_flag, 0) << c.line;
   }
 }
 

@@ -32,15 +32,16 @@ TEST(LastLineRulesTest, AnIllWhoseLastLetterMayBeAFourIsNoStateWithoutAZipCode) 
   const std::vector<std::uint8_t> names = IllinoisNames();
   const struct {
     const char* line;
-    int answer, termcode, zip, city, state;
+    int answer, termcode, zip, city, state, reject;
   } cases[] = {
-      {"CHICAGO ILL", 0, 0, 60601, 0, 0},
-      // "IL4" read as ILL with no ZIP Code: the state is not taken.
-      {"CHICAGO IL(L4)", 1, 23, 0, -1, -1},
+      {"CHICAGO ILL", 0, 0, 60601, 0, 0, 0},
+      // "IL4" read as ILL with no ZIP Code: the state is not taken; the line
+      // names CHICAGO, but without a ZIP Code nothing can be repaired.
+      {"CHICAGO IL(L4)", 1, 20, 0, -1, -1, 20},
       // With a ZIP Code the same reading names the state.
-      {"CHICAGO IL(L4) 60601", 0, 0, 60601, 0, 0},
-      {"CHICAGO ILL 60601", 0, 0, 60601, 0, 0},
-      {"CHICAGO IL 60601", 0, 0, 60601, 0, 0},
+      {"CHICAGO IL(L4) 60601", 0, 0, 60601, 0, 0, 0},
+      {"CHICAGO ILL 60601", 0, 0, 60601, 0, 0, 0},
+      {"CHICAGO IL 60601", 0, 0, 60601, 0, 0, 0},
   };
   for (const auto& c : cases) {
     tarnwicktest::LastLineEngine engine({c.line, "1 MAIN ST"});
@@ -50,7 +51,7 @@ TEST(LastLineRulesTest, AnIllWhoseLastLetterMayBeAFourIsNoStateWithoutAZipCode) 
     EXPECT_EQ(engine.Afbuf().zip, c.zip) << c.line;
     EXPECT_EQ(engine.Afbuf().city.CityEntry(), c.city) << c.line;
     EXPECT_EQ(engine.Afbuf().city.StateIndex(), c.state) << c.line;
-    EXPECT_EQ(engine.Afbuf().last_line_reject, 0) << c.line;
+    EXPECT_EQ(engine.Afbuf().last_line_reject, c.reject) << c.line;
   }
 }
 
@@ -60,17 +61,19 @@ TEST(LastLineRulesTest, AnIllBeforeAZipCodeThatMayStartWithAFourNamesNoCity) {
   const std::vector<std::uint8_t> names = IllinoisNames();
   const struct {
     const char* line;
-    int answer, termcode, zip, city;
+    int answer, termcode, zip, city, zipKind;
   } cases[] = {
       // ILL followed by a 4 may be IL with the ZIP Code's first digit: the
-      // city step passes the state over.
-      {"CHICAGO ILL 40601", 1, 23, 0, -1},
-      {"CHICAGO ILL (46)0601", 1, 23, 0, -1},
-      {"CHICAGO ILL (64)0601", 1, 23, 0, -1},
+      // city step passes the state over. The line names CHICAGO, so the ZIP
+      // Code is repaired from the directory: no 406 ZIP Code confirms the
+      // state (termcode 20), while 60601 is read as well and exists.
+      {"CHICAGO ILL 40601", 1, 20, 0, -1, 0},
+      {"CHICAGO ILL (46)0601", 0, 0, 60601, 0, 2},
+      {"CHICAGO ILL (64)0601", 0, 0, 60601, 0, 2},
       // IL itself, or a ZIP Code that cannot start with 4, keeps it.
-      {"CHICAGO IL 40601", 0, 0, 60601, 0},
-      {"CHICAGO IL (46)0601", 0, 0, 60601, 0},
-      {"CHICAGO ILL 60601", 0, 0, 60601, 0},
+      {"CHICAGO IL 40601", 0, 0, 60601, 0, 3},
+      {"CHICAGO IL (46)0601", 0, 0, 60601, 0, 3},
+      {"CHICAGO ILL 60601", 0, 0, 60601, 0, 3},
   };
   for (const auto& c : cases) {
     tarnwicktest::LastLineEngine engine({c.line, "1 MAIN ST"});
@@ -80,6 +83,7 @@ TEST(LastLineRulesTest, AnIllBeforeAZipCodeThatMayStartWithAFourNamesNoCity) {
     EXPECT_EQ(engine.Afbuf().zip, c.zip) << c.line;
     EXPECT_EQ(engine.Afbuf().city.CityEntry(), c.city) << c.line;
     EXPECT_EQ(engine.result->assignedCodes.zip, c.zip) << c.line;
+    EXPECT_EQ(engine.Afbuf().zip_kind, c.zipKind) << c.line;
   }
 }
 

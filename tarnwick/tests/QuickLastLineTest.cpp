@@ -10,6 +10,8 @@
 
 #include "accessor_fixture.h"
 #include "engine/afbuf.h"
+#include "engine/ams_database.h"
+#include "engine/fixed_text.h"
 #include "engine/input_text_table.h"
 #include "engine/lookup_result.h"
 #include "engine/quick_last_line.h"
@@ -148,6 +150,82 @@ TEST(QuickLastLineTest, AMilitaryZipCodeIsFoundButNotTaken) {
   EXPECT_FALSE(run.engine.AcceptQuickLastLine(quick));
   EXPECT_EQ(run.engine.Afbuf().military_zip, 1);
   EXPECT_EQ(run.engine.Afbuf().zip, 9001);
+}
+
+// The city of a quick last line is named from the matched name record, not
+// from the city record: a record of another city changes nothing.
+TEST(QuickLastLineTest, TheCityIsNamedFromTheMatchedNameRecord) {
+  const WrittenImages images(QuickLastLineZips(), {51});
+  QuickRun run({"MAPLEWOOD NY 12201"});
+  ASSERT_TRUE(run.engine.scanned);
+  QuickLastLine quick;
+  ASSERT_TRUE(quick.Run(&run.engine.TextTable(), &run.engine.Database()));
+  quick.city_first = 2;  // TROY's record
+  ASSERT_TRUE(run.engine.AcceptQuickLastLine(quick));
+  EXPECT_EQ(std::string(FixedText(run.engine.result->cityName)), "MAPLEWOOD");
+  EXPECT_EQ(run.engine.Afbuf().city.CityEntry(), 2);
+}
+
+// Names from a name record: the index counts the record's names; an index
+// past them, or a list outside the directory, leaves the names alone.
+TEST(QuickLastLineTest, NamesFromANameRecordAreTakenOnlyInsideIt) {
+  const WrittenImages images(QuickLastLineZips(), {51});
+  QuickRun run({"TROY NY 12180"});
+  ASSERT_EQ(run.Run(), 0);
+  const std::uint8_t* albany = AmsDatabase::GetCityIndexEntry(1, 0);
+  ASSERT_NE(albany, nullptr);
+  const std::uint8_t outside[] = {4, 1, 2, 3, 4, 0};
+  const struct {
+    const char* name;
+    const std::uint8_t* text;
+    std::int32_t index;
+    const char* city;
+  } cases[] = {
+      {"the record's first name", albany + 1, 0, "ALBANY"},
+      {"past the record's names", albany + 1, 1, "TROY"},
+      {"a negative index", albany + 1, -1, "TROY"},
+      {"a list outside the directory", outside, 0, "TROY"},
+      {"no list", nullptr, 0, "TROY"},
+  };
+  for (const auto& c : cases) {
+    LookupResult r = *run.engine.result;
+    ASSERT_EQ(std::string(FixedText(r.cityName)), "TROY") << c.name;
+    r.SetCityFromText(c.text, c.index, 1);
+    EXPECT_EQ(std::string(FixedText(r.cityName)), c.city) << c.name;
+  }
+}
+
+// A last line the fast reading passes over (here for its add-on) still
+// finds its city among the cities the street-data index files under the
+// ZIP Code; a city filed under another ZIP Code is found by the state's
+// city names.
+TEST(QuickLastLineTest, TheStreetDataIndexNamesTheCitiesOfTheZipCode) {
+  const struct {
+    const char* line;
+    bool option;
+    int indexUsed;
+    std::int32_t city, zip;
+  } cases[] = {
+      {"ALBANY NY 12201-1234", true, 1, 0, 12201},
+      {"MAPLEWOOD NY 12201-1234", true, 1, 1, 12201},
+      {"TROY NY 12201-1234", true, 0, 2, 12180},
+      {"ALBANY NY 12201-1234", false, 0, 0, 12201},
+      {"MAPLEWOOD NY 12201-1234", false, 0, 1, 12201},
+  };
+  for (const auto& c : cases) {
+    WrittenImages images(QuickLastLineZips());
+    if (c.option) lookupOptions.Set(51, 1);
+    QuickRun run({c.line, "12 MAIN ST"});
+    ASSERT_TRUE(run.engine.scanned) << c.line;
+    const int answer = run.Run();
+    const AFBUF& a = run.engine.Afbuf();
+    EXPECT_EQ(answer, 0) << c.line << c.option;
+    EXPECT_EQ(run.engine.result->quickPathMark, 0) << c.line << c.option;
+    EXPECT_EQ(a.streetIndexCityUsed, c.indexUsed) << c.line << c.option;
+    EXPECT_EQ(a.city.CityEntry(), c.city) << c.line << c.option;
+    EXPECT_EQ(a.city.StateIndex(), 1) << c.line << c.option;
+    EXPECT_EQ(a.zip, c.zip) << c.line << c.option;
+  }
 }
 
 }  // namespace

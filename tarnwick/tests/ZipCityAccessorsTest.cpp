@@ -125,6 +125,9 @@ TEST(ZipCityAccessorsTest, ZipWordsAndTheirEntries) {
   EXPECT_EQ(IsZipFlag40(15202), 0);
   EXPECT_EQ(HasZipEntry(15201), 1);
   EXPECT_EQ(HasZipEntry(15205), 0);
+  // ZIP Codes the directory does not describe: their words are empty.
+  EXPECT_EQ(HasZipEntry(15209), 0);
+  EXPECT_EQ(HasZipEntry(99999), 0);
   EXPECT_EQ(HasZipEntry(100000), -1);
   EXPECT_EQ(AmsDatabase::ZipHasCity(1, 0, 15201), 1);
   EXPECT_EQ(AmsDatabase::ZipHasCity(3, 0, 15202), 1);  // as a link

@@ -2,18 +2,27 @@
 // against the input and the ZIP Code readings, held to its threshold and
 // the fixed reading rules, then compared with the best so far.
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <list>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/afbuf.h"
+#include "engine/ams_database.h"
 #include "engine/city_thresholds.h"
 #include "engine/digit_agreement.h"
 #include "engine/directory_accessors.h"
+#include "engine/directory_data.h"
+#include "engine/index_list.h"
 #include "engine/directory_text.h"
 #include "engine/input_text_table.h"
+#include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/six_bit_code.h"
+#include "engine/state_city_name_index.h"
 #include "engine/zip5.h"
 
 namespace {
@@ -21,6 +30,27 @@ namespace {
 constexpr std::int32_t kCityMatchWithoutPositions = 11;
 constexpr std::int32_t kCityZipsUnreadable = 15;
 constexpr std::int32_t kPuertoRicoPrefix = 6;
+constexpr int kStreetIndexOption = 51;
+constexpr int kStreetIndexQueryKind = 2;
+constexpr int kStreetIndexQueryMode = 101;
+constexpr int kStreetIndexStarts = 4;
+constexpr std::size_t kZipTextDigits = 5;
+
+// out.chr from a name entry of the street-data index on; empty outside it.
+std::span<const std::uint8_t> NamesFromEntry(const std::uint8_t* entry) {
+  const std::span<const std::uint8_t> chr = directoryData.outChr.View();
+  if (entry == nullptr || chr.empty() || entry < chr.data() || entry >= chr.data() + chr.size()) return {};
+  return chr.subspan(static_cast<std::size_t>(entry - chr.data()));
+}
+
+// The number of the ZIP Code text's leading digits; -1 for a text shorter
+// than five characters.
+std::int32_t ZipTextNumber(const std::array<char, 6>& text) {
+  if (strnlen(text.data(), text.size()) < kZipTextDigits) return -1;
+  std::int32_t zip = 0;
+  for (std::size_t i = 0; i < kZipTextDigits && text[i] >= '0' && text[i] <= '9'; ++i) zip = zip * 10 + (text[i] - '0');
+  return zip;
+}
 
 // The three digits of n against a reading; '/' counts neither way.
 DigitAgreement ComparePrefix(int n, const char* reading) {
@@ -141,7 +171,8 @@ int ZIP5::RateCityZip(CityMatch& match, bool hasZip) {
 }
 
 int ZIP5::EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateCandidate& state, CityMatchPair& pair,
-                              int start, int zipWordGroup, std::span<const std::uint8_t> cityNames) {
+                              int start, int zipWordGroup, std::span<const std::uint8_t> cityNames,
+                              const std::span<const std::uint8_t>* candidateNames) {
   AFBUF& a = *afbuf_;
   const InputTextTable& table = *textTable_;
   const bool hasZip = a.zip_present != 0;
@@ -210,7 +241,7 @@ int ZIP5::EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateC
     c.scoreByte10 = m.spaceShifted;
     c.flagBit = static_cast<std::uint8_t>((m.flags >> 4) & 1);
     c.stateRef = stateFromText ? state.nameRef : -1;
-    const std::string cityName = DecodedName(cityNames, m.nameOffset);
+    const std::string cityName = DecodedName(candidateNames != nullptr ? candidateNames[i] : cityNames, m.nameOffset);
     int evidence = (c.gap >= 5 ? 2 : c.gap >= 1 ? 1 : 0) +
                    (c.remaining > 2 || (c.remaining > 0 && c.scoreByte10 != 0) ? 2 : 0) + (hasZip ? 0 : 1) +
                    c.suffixUnpinned + (c.prefixDigitsMismatched > 0 ? 1 : 0) +
@@ -247,4 +278,59 @@ int ZIP5::EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateC
     if (state.flags != 0 && c.exact == 0) accepted = false;
   }
   return accepted ? 1 : 0;
+}
+
+bool ZIP5::StreetIndexCities(CityMatchPair& pair, int zipWordGroup) {
+  AFBUF& a = *afbuf_;
+  const InputTextTable& table = *textTable_;
+  if (lookupOptions.Get(kStreetIndexOption) == 0 || stateCityNameIndex == nullptr || a.stateCandidateCount < 1) {
+    return false;
+  }
+  const std::int32_t zip = ZipTextNumber(a.zipText);
+  if (zip < 0) return false;
+  const StateCandidate& first = a.stateCandidates[0];
+  std::array<int, kStreetIndexStarts> starts{};
+  if (CityStartPositions(starts.data(), first) < 1) return false;
+  const int start = starts[0];
+  a.cityStartPosition = start;
+  a.state_position = first.startPosition;
+  bool accepted = false;
+  const int candidates = std::min(a.stateCandidateCount, AFBUF::kStateCandidates);
+  for (int k = 0; k < candidates; ++k) {
+    const StateCandidate& candidate = a.stateCandidates[static_cast<std::size_t>(k)];
+    std::list<CityNameEntryRef> cities;
+    if (candidate.restricted == 0 || !AmsDatabase::GetStreetDataZips(zip, candidate.stateCode, cities)) continue;
+    std::vector<DirectoryMatch> kept;
+    std::vector<std::span<const std::uint8_t>> names;
+    for (const CityNameEntryRef& city : cities) {
+      const std::span<const std::uint8_t> block = NamesFromEntry(city.entry);
+      std::int32_t found = 0;
+      if (block.empty() ||
+          a.city_search.SearchDirectoryForSpan(&found, kStreetIndexQueryKind, kStreetIndexQueryMode, start, 1, 1,
+                                               SearchStep(), table, nullptr, 0, block, nullptr) != 0 ||
+          std::min(found, a.city_search.capacity) < 1 || a.city_search.matches.empty()) {
+        continue;
+      }
+      std::size_t best = a.city_search.order.empty() ? 0 : static_cast<std::size_t>(a.city_search.order[0]);
+      if (best >= a.city_search.matches.size()) best = 0;
+      DirectoryMatch m = a.city_search.matches[best];
+      // Only the names of the filed city count: the block runs on into the
+      // state's later cities.
+      if (m.groupNumber != 0 || m.keyIndex < 1 || start + m.keyIndex - 1 >= table.positionCount ||
+          PositionsAbove(table, start + m.keyIndex - 1) != 0) {
+        continue;
+      }
+      m.groupNumber = city.position;
+      kept.push_back(m);
+      names.push_back(block);
+    }
+    if (kept.empty()) continue;
+    StateCandidate state = first;
+    state.stateCode = candidate.stateCode;
+    if (EvaluateCityMatches(kept.data(), static_cast<int>(kept.size()), state, pair, start, zipWordGroup, {},
+                            names.data()) > 0) {
+      accepted = true;
+    }
+  }
+  return accepted;
 }

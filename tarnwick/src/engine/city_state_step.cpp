@@ -56,7 +56,42 @@ std::span<const std::uint8_t> StateCityNames(std::int32_t state) {
                      : std::span<const std::uint8_t>();
 }
 
+constexpr std::int32_t kLineCitySearchFailed = 4;
+constexpr int kLineCityLeastPercent = 60;
+
+// Word kinds of letters and digits mixed.
+bool IsMixedKind(int kind) { return kind == 2 || kind == 6 || kind == 8 || kind == 9; }
+
 }  // namespace
+
+int ZIP5::SearchLineCity() {
+  AFBUF& a = *afbuf_;
+  const InputTextTable& table = *textTable_;
+  a.city_found = 0;
+  a.city_search_hit = 0;
+  a.city_word_flag = 0;
+  if (a.stateCandidateCount < 1) return 0;
+  const StateCandidate& state = a.stateCandidates[0];
+  std::array<int, kMostCityStarts> starts{};
+  if (CityStartPositions(starts.data(), state) < 1) return 0;
+  const std::span<const std::uint8_t> cityNames = StateCityNames(state.stateCode);
+  if (cityNames.empty()) return 0;
+  std::int32_t found = 0;
+  if (a.city_search.SearchDirectoryForSpan(&found, kCityQueryKind, 102, starts[0], 1, 1, SearchStep(), table, nullptr,
+                                           0, cityNames, nullptr) != 0) {
+    a.last_line_reject = kLineCitySearchFailed;
+    return -1;
+  }
+  found = std::min(found, a.city_search.capacity);
+  if (found < 1 || a.city_search.matches.empty()) return 0;
+  a.city_search_hit = 1;
+  std::size_t best = a.city_search.order.empty() ? 0 : static_cast<std::size_t>(a.city_search.order[0]);
+  if (best >= a.city_search.matches.size()) best = 0;
+  const DirectoryMatch& m = a.city_search.matches[best];
+  if (m.keyIndex > 0 && m.score * 100 / (m.keyIndex * 6) >= kLineCityLeastPercent) a.city_found = 1;
+  if (IsMixedKind(table.AlternativeAt(starts[0])->kind) && (m.flags & kMatchKeyLeft) == 0) a.city_word_flag = 1;
+  return 0;
+}
 
 bool ZIP5::StateWordEndsGroup() const {
   const InputTextTable& table = *textTable_;
@@ -154,7 +189,12 @@ int ZIP5::city_processor(void*) {
   const StateCandidate* acceptedState = nullptr;
   int firstStart = -1;
   std::array<int, kMostCityStarts> starts{};
-  for (int k = 0; k < a.stateCandidateCount && !fullAgreement; ++k) {
+  if (StreetIndexCities(pair, zipWordGroup)) {
+    a.streetIndexCityUsed = 1;
+    acceptedStart = a.cityStartPosition;
+    acceptedState = &a.stateCandidates[0];
+  }
+  for (int k = 0; k < a.stateCandidateCount && !fullAgreement && a.streetIndexCityUsed == 0; ++k) {
     const StateCandidate& state = a.stateCandidates[static_cast<std::size_t>(k)];
     if (stateFixed && state.fromZipList != 0 && state.matchedChars != 2) continue;
     if (state.matchedChars == 3 && OnTable(table, a.zipTokenPosition) && table.CanReadAs(a.zipTokenPosition, '4', false) &&

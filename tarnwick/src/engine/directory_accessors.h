@@ -97,6 +97,8 @@ std::int32_t GetCityZipGroup(std::int32_t city, std::int32_t state, const std::u
                              std::int32_t* value);
 std::int32_t IsZipFlag40(std::int32_t zip);
 std::int32_t IsZipFlag10(std::int32_t zip);
+// 0 for a ZIP Code without entries (an empty word, or entry index all ones),
+// 1 otherwise, -1 without out.zip.
 std::int32_t HasZipEntry(std::int32_t zip);
 // 0 when equal, -1 or 1 by the sign of a - b.
 std::int32_t CompareZipCodes(std::int32_t a, std::int32_t b);

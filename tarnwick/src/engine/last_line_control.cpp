@@ -160,6 +160,8 @@ int ZIP5::ClassifyZip(std::int32_t zip) {
   AFBUF& a = Afbuf();
   a.zip_on_file = 0;
   a.military_zip = 0;
+  // A last line without a ZIP Code (0) has no ZIP Code to find data for.
+  if (zip == 0) return 0;
   if (HasZipEntry(zip) <= 0) {
     if (currentResult != nullptr && currentResult->terminationCode == 0) currentResult->terminationCode = kTermNoZipData;
     return 0;
@@ -325,7 +327,9 @@ bool ZIP5::AcceptZipAlone(const CodeSpanList& spans) {
 void ZIP5::SetResultCity() {
   AFBUF& a = Afbuf();
   LookupResult& result = *currentResult;
-  if (a.city.CityEntry() >= 0 && a.city.StateIndex() >= 0) {
+  if (a.city_text_index != -1) {
+    result.SetCityFromText(a.city_text, a.city_text_index, a.city_name_differs);
+  } else if (a.city.CityEntry() >= 0 && a.city.StateIndex() >= 0) {
     result.SetCityFromRecord(a.city.CityEntry(), a.city.StateIndex(), true);
     Bfbuf().match.city_first = a.city.CityEntry();
     Bfbuf().match.city_second = a.city.StateIndex();

@@ -195,6 +195,10 @@ class LookupResult {
   // The names of the ZIP's city (SetCityFromRecord's answer); "APO" and the
   // directory's answer when the ZIP has no city.
   std::int32_t SetCityFromZip(std::int32_t zip);
+  // The city names of name index of a list of length-byte names in out.chr
+  // (SetCityNames with the byte); nothing for a list outside out.chr or an
+  // index past its end.
+  void SetCityFromText(const std::uint8_t* text, std::int32_t index, std::uint8_t nameDiffers);
   // With names wanted, the second form of a state's name into out (32 bytes).
   void DecodeCityNameAlt(std::int32_t nameIndex, std::int32_t state, char* out) const;
 

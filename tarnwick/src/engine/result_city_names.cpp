@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kCityIndexPosition = 51;
+// A length byte of 0, or of this value and above, ends a list of names.
+constexpr int kNameListEnd = 33;
 
 using CityNameBuffer = std::array<char, kDirectoryNameLength + 1>;
 
@@ -127,4 +129,21 @@ std::int32_t LookupResult::SetCityFromZip(std::int32_t zip) {
   if (city >= 0 && state >= 0 && zip != 0) return SetCityFromRecord(city, state, false);
   SetFixedText(cityName, "APO");
   return city;
+}
+
+void LookupResult::SetCityFromText(const std::uint8_t* text, std::int32_t index, std::uint8_t nameDiffers) {
+  const FileImage& chr = directoryData.outChr;
+  if (text == nullptr || index < 0 || chr.bytes == nullptr) return;
+  const std::uint8_t* begin = chr.bytes.get();
+  const std::uint8_t* end = begin + chr.size;
+  if (text < begin || text >= end) return;
+  const std::uint8_t* p = text;
+  for (std::int32_t i = 0;; ++i) {
+    const int n = *p;
+    if (n == 0 || n >= kNameListEnd || end - p <= n) return;
+    if (i == index) break;
+    p += 1 + n;
+    if (p >= end) return;
+  }
+  SetCityNames(chr.View(), static_cast<std::int32_t>(p - begin), nameDiffers);
 }

@@ -305,7 +305,11 @@ int ZIP5::FindState(int index) {
   AFBUF& a = *afbuf_;
   a.ClearStateArea();
   a.cityAlternativeCount = 0;
+  a.city_found = 0;
+  a.city_search_hit = 0;
+  a.city_word_flag = 0;
   const int r = FindStateCandidates(index);
-  if (r == 0) a.last_line_position = a.state_position;
-  return r;
+  if (r != 0) return r;
+  a.last_line_position = a.state_position;
+  return SearchLineCity() < 0 ? -1 : 0;
 }

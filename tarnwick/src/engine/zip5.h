@@ -245,8 +245,18 @@ class ZIP5 {
   // 1 a match was accepted, 0 none, -1 failure (last_line_reject 11 or 15,
   // or unchanged when a rule gives up). start is the search's position; the
   // city and state names decode the directory names the reading rules need.
+  // With candidateNames, candidate i's name is read from candidateNames[i]
+  // in place of cityNames.
   int EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateCandidate& state, CityMatchPair& pair,
-                          int start, int zipWordGroup, std::span<const std::uint8_t> cityNames);
+                          int start, int zipWordGroup, std::span<const std::uint8_t> cityNames,
+                          const std::span<const std::uint8_t>* candidateNames = nullptr);
+  // The city of the line looked for among the cities the street-data index
+  // files under the ZIP Code read (option 51): for each restricted state
+  // candidate, each such city's names are searched from the first state
+  // candidate's first city start, a match that ends its word group is
+  // kept, and the kept matches are scored. True when a scoring accepted a
+  // city (the pair's best then holds it).
+  bool StreetIndexCities(CityMatchPair& pair, int zipWordGroup);
 
   // The city-state step over the state candidates: 1 a city was chosen and
   // stored, 0 none, 2 a three-letter special word, -1 failure
@@ -273,6 +283,13 @@ class ZIP5 {
   // (state_position and last_line_position at its word), 2 a military state
   // (a state code 0 to 2 before APO, FPO or DPO), negative on an error.
   int FindState(int index);
+  // The state step's search for the line's city: the first state
+  // candidate's city names searched from its first city start. Sets
+  // city_search_hit (the search found cities), city_found (the best of them
+  // reads at least 60 percent) and city_word_flag (the word searched mixes
+  // letters and digits, and the best match has no key-left mark);
+  // -1 with last_line_reject 4 when the search fails, else 0.
+  int SearchLineCity();
 
   // Marks the ZIP Code readings 00000 and 001xx, the foreign forms.
   void NoteForeignZipForms();

@@ -149,6 +149,9 @@ std::int32_t IsZipFlag10(std::int32_t zip) {
 std::int32_t HasZipEntry(std::int32_t zip) {
   const std::uint8_t* word = ZipWordOf(zip);
   if (word == nullptr) return -1;
+  // An empty word (no flags, no entries) stands for a ZIP Code the
+  // directory does not know, like the word whose entry index is all ones.
+  if (word[0] == 0 && word[1] == 0 && word[2] == 0 && word[3] == 0) return 0;
   DecodedZipWord decoded;
   DirectoryImageAccessors::DecodeZipWord(decoded, word);
   return decoded.entryIndex == kNoZipEntries ? 0 : 1;

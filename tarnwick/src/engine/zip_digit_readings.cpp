@@ -117,6 +117,10 @@ void ZIP5::PackZipReadings() {
       if (value == kUnreadableValue) ++b.unreadable_zip_digits;
     }
   }
+  // The ZIP Code as read, '?' where a digit is unreadable or its readings
+  // disagree.
+  std::memcpy(b.zipText.data(), b.barcode_digits, b.zipText.size() - 1);
+  b.zipText.back() = '\0';
   b.zip_all_zero = 0;
   b.zip_prefix_001 = 0;
   if (b.zip3_count > 1 || b.zip3_readings[0][0] != '0' || b.zip3_readings[0][1] != '0') return;
