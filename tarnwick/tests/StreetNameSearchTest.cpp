@@ -3,11 +3,14 @@
 // street-name lists of one ZIP Code or several, with the result codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/directory_search_snapshots.h"
 #include "engine/zip_index_list.h"
 #include "engine/loaded_directory.h"
 #include "street_data_fixture.h"
@@ -27,20 +30,40 @@ testkit::DirectoryStreetBlock NamedStreets(const std::vector<std::string>& names
   return block;
 }
 
+// 130 names, each one letter away from the stem (its later letters first),
+// in the order of the list.
+std::vector<std::string> NearEqualNames(const std::string& stem) {
+  std::vector<std::string> names;
+  for (std::size_t at = stem.size(); at-- > 0 && names.size() < 130;) {
+    for (char letter = 'A'; letter <= 'Z' && names.size() < 130; ++letter) {
+      if (letter == stem[at]) continue;
+      std::string name = stem;
+      name[at] = letter;
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // ZIP Codes with neighbouring names (ordered by their first character,
-// digits first); 15205 holds 130 near-equal names;
+// digits first); 15205 and 15207 hold 130 names one letter away from
+// OAKDEN each, 15205 also OAKDEN itself;
 // 15209 has street data without a names list.
 testkit::DirectoryDescription SearchDirectory() {
   testkit::DirectoryDescription d;
-  std::vector<std::string> many;
-  for (int i = 0; i < 130; ++i) many.push_back("OAK" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i / 26));
+  const std::vector<std::string> many = NearEqualNames("OAKDEN");
+  std::vector<std::string> manyAndStem = many;
+  manyAndStem.push_back("OAKDEN");
+  std::sort(manyAndStem.begin(), manyAndStem.end());
   testkit::DirectoryStreetBlock bare = NamedStreets({"LONE"});
   bare.nameList = false;
   d.zips = {
       {.zip = 15201,
        .streets = testkit::DirectoryStreetData{.block = NamedStreets({"12TH ST", "2ND ST", "BAYFRONT", "MAIN ST", "NORTHBROOK", "PARK AVENUE"})}},
       {.zip = 15203, .streets = testkit::DirectoryStreetData{.block = NamedStreets({"MAIN ST", "MAIN AVE"})}},
-      {.zip = 15205, .streets = testkit::DirectoryStreetData{.block = NamedStreets(many)}},
+      {.zip = 15205, .streets = testkit::DirectoryStreetData{.block = NamedStreets(manyAndStem)}},
+      {.zip = 15207, .streets = testkit::DirectoryStreetData{.block = NamedStreets(many)}},
       {.zip = 15209, .streets = testkit::DirectoryStreetData{.block = bare}},
       {.zip = 15213},
   };
@@ -299,6 +322,86 @@ TEST(StreetNameSearchTest, NumericNameClassesFollowTheWordAndItsNeighbour) {
     setUp.Search(0);
     EXPECT_EQ(setUp.Workspace().entries[0].numericClass, c.expected);
   }
+}
+
+// A name found among 130 near-equal names in each of two ZIP Codes: each
+// ZIP Code gives its 32 best matches and the search keeps the 64 best of
+// both, in score order. 64 is the most a search keeps, so the codes for 128
+// or more tied matches (106) and for a count of 255 (-6) never come from it.
+TEST(StreetNameSearchTest, NearEqualNamesInSeveralZipCodesKeepTheSixtyFourBest) {
+  SearchSetUp setUp("OAKDEN", {}, 15205);
+  ASSERT_EQ(setUp.began, 0);
+  StreetMatchWorkspace& ws = setUp.Workspace();
+  setUp.Add(0);
+  // The lookup's own ZIP Code alone gives its 32 best.
+  EXPECT_EQ(setUp.Search(0), 0);
+  EXPECT_EQ(ws.nameCandidates.count, 32);
+  ZipIndexList zips;
+  ZipIndexEntry entry;
+  zips.Append(entry.Init(15205, 0));
+  zips.Append(entry.Init(15207, 0));
+  zips.Resolve(LoadedDirectory());
+  ASSERT_EQ(zips.ResolvedCount(), 2);
+  EXPECT_EQ(setUp.Search(0, &zips), 0);
+  ASSERT_EQ(ws.nameCandidates.count, 64);
+  EXPECT_EQ(ws.nameSearch.resultBlock.matchCount, 64);
+  std::set<int> zipsFound;
+  int previous = 1 << 30;
+  for (int m = 0; m < 64; ++m) {
+    const DirectoryMatch& match = ws.nameSearch.matches[static_cast<std::size_t>(ws.nameSearch.order[static_cast<std::size_t>(m)])];
+    EXPECT_LE(match.score, previous) << m;
+    previous = match.score;
+    zipsFound.insert(match.directoryNumber);
+  }
+  EXPECT_EQ(zipsFound, (std::set<int>{15205, 15207}));
+  const DirectoryMatch& best = ws.nameSearch.matches[static_cast<std::size_t>(ws.nameSearch.order[0])];
+  EXPECT_EQ(best.score, best.idealScore);
+}
+
+// With option 74 the engine's searches are recorded, one snapshot a
+// search, until the store is reset; without it nothing is kept.
+TEST(StreetNameSearchTest, OptionSeventyFourRecordsEachSearchUntilTheReset) {
+  {
+    const tarnwicktest::ScopedOptions options(std::map<int, int>{{kOptionSearchSnapshots, 1}});
+    SearchSetUp setUp("MAIN ST", {});
+    ASSERT_EQ(setUp.began, 0);
+    StreetMatchWorkspace& ws = setUp.Workspace();
+    setUp.Add(0);
+    DirectorySearchStep& step = setUp.engine.engine->SearchStep();
+    ASSERT_NE(step.Snapshots(), nullptr);
+    EXPECT_EQ(step.Snapshots()->Count(), 0);
+    ASSERT_EQ(setUp.Search(0), 0);
+    ZipIndexList zips;
+    ZipIndexEntry entry;
+    zips.Append(entry.Init(15201, 0));
+    zips.Append(entry.Init(15203, 0));
+    zips.Resolve(LoadedDirectory());
+    ASSERT_EQ(setUp.Search(0, &zips), 0);
+    ASSERT_EQ(step.Snapshots()->Count(), 2);
+    const DirectorySearchSnapshot own = step.Snapshots()->At(0);
+    EXPECT_EQ(own.controlKind, 110);
+    EXPECT_EQ(own.queryKind, 110);
+    EXPECT_EQ(own.keyLength, static_cast<std::int32_t>(ws.entries[0].searchKey.size()));
+    EXPECT_EQ(own.zipCount, 1);
+    EXPECT_GE(own.matchCount, 1);
+    EXPECT_EQ(own.matches[0].directoryNumber, 15201);
+    EXPECT_EQ(own.orderCount, 32);
+    const DirectorySearchSnapshot both = step.Snapshots()->At(1);
+    EXPECT_EQ(both.zipCount, 2);
+    EXPECT_EQ(both.matchCount, ws.nameCandidates.count);
+    // A new pass of a lookup starts with an empty store.
+    step.ResetSnapshots();
+    EXPECT_EQ(step.Snapshots()->Count(), 0);
+    ASSERT_EQ(setUp.Search(0), 0);
+    EXPECT_EQ(step.Snapshots()->Count(), 1);
+    EXPECT_EQ(step.Snapshots()->NextFree(), sizeof(DirectorySearchSnapshot));
+  }
+  const tarnwicktest::ScopedOptions options(std::map<int, int>{{kOptionSearchSnapshots, 0}});
+  SearchSetUp setUp("MAIN ST", {});
+  ASSERT_EQ(setUp.began, 0);
+  setUp.Add(0);
+  EXPECT_EQ(setUp.Search(0), 0);
+  EXPECT_EQ(setUp.engine.engine->SearchStep().Snapshots(), nullptr);
 }
 
 }  // namespace
