@@ -148,13 +148,14 @@ TEST(StreetNameSearchTest, TheFirstSearchMakesOneVariantAfterTheCandidate) {
     std::vector<StartEntry> entries;
     std::string variant;  // empty: none
     int lengthChange;
+    bool inDirectory = false;  // the variant names a street of ZIP Code 15201
   } cases[] = {
-      {"joined suffix after a directional", "12 NORTH BRK", {Suffix(0, 13, 3), {1, 1, 1, 3}}, "12 NORTHBROOK", 1},
-      {"separate suffix", "12 PARK AVE", {Suffix(0, 3, 3)}, "12 PARK AVENUE", 3},
+      {"joined suffix after a directional", "12 NORTH BRK", {Suffix(0, 13, 3), {1, 1, 1, 3}}, "12 NORTHBROOK", 1, true},
+      {"separate suffix", "12 PARK AVE", {Suffix(0, 3, 3)}, "12 PARK AVENUE", 3, true},
       {"joined suffix needs the directional", "12 NORTH BRK", {Suffix(0, 13, 3)}, "12 NORTH BROOK", 2},
       {"the abbreviation must be read", "12 PARK AVX", {Suffix(0, 3, 3)}, "", 0},
       {"a suffix word needs two words after it", "PARK AVE", {Suffix(0, 3, 3)}, "", 0},
-      {"unit word FRNT", "BAY FRNT", {{0, 2, 1, 2, kExact}}, "BAYFRONT", 0},
+      {"unit word FRNT", "BAY FRNT", {{0, 2, 1, 2, kExact}}, "BAYFRONT", 0, true},
       {"unit word SD", "BAY SD", {{0, 2, 1, 13, kExact}}, "BAYSIDE", 1},
       {"unit word of another sub-code", "BAY FRNT", {{0, 2, 1, 7, kExact}}, "", 0},
   };
@@ -183,6 +184,15 @@ TEST(StreetNameSearchTest, TheFirstSearchMakesOneVariantAfterTheCandidate) {
     // A second search of the candidate makes none.
     EXPECT_EQ(setUp.Search(0), 0);
     EXPECT_EQ(ws.entryCount, 3);
+    // The line's own key finds no street exactly; the variant finds the
+    // street of the directory it spells out.
+    const auto bestIsExact = [&]() {
+      const DirectoryMatch& best = ws.nameSearch.matches[static_cast<std::size_t>(ws.nameSearch.order[0])];
+      return ws.nameCandidates.count > 0 && best.score == best.idealScore;
+    };
+    EXPECT_FALSE(bestIsExact());
+    EXPECT_EQ(setUp.Search(1), 0);
+    EXPECT_EQ(bestIsExact(), c.inDirectory);
   }
 }
 
