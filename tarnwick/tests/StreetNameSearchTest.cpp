@@ -10,12 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/candidate_list.h"
 #include "engine/directory_search_snapshots.h"
+#include "engine/format_analyzer.h"
+#include "engine/input_lines.h"
+#include "engine/po_box_markers.h"
+#include "engine/street_search_input.h"
+#include "engine/street_start_line.h"
+#include "engine/zip5.h"
 #include "engine/zip_index_list.h"
 #include "engine/loaded_directory.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
 #include "testing/tarnwick_name_lists.h"
+#include "testing/tarnwick_word_dictionary.h"
 
 namespace {
 
@@ -412,6 +420,77 @@ TEST(StreetNameSearchTest, OptionSeventyFourRecordsEachSearchUntilTheReset) {
   setUp.Add(0);
   EXPECT_EQ(setUp.Search(0), 0);
   EXPECT_EQ(setUp.engine.engine->SearchStep().Snapshots(), nullptr);
+}
+
+// The street lines of a parsed block (scanned, then analysed over a
+// written word dictionary) get their start candidates, and searching them
+// in order over the lookup's ZIP Code finds the street the line names: the
+// line's own key for MAIN ST, the variant made at the first search for the
+// abbreviated suffix and the joined suffix word.
+TEST(StreetNameSearchTest, ParsedLinesGetStartsWhoseSearchesFindTheirStreets) {
+  testkit::DirectoryDescription d;
+  d.states = {{"PA", {{.name = "PITTSBURGH", .zips = {15201}}}}};
+  d.zips = {{.zip = 15201,
+             .cities = {{0, 0, 0, 0}},
+             .streets = testkit::DirectoryStreetData{.block = NamedStreets({"MAIN ST", "NORTHBROOK", "PARK AVENUE"})}}};
+  // The suffix words in the order of the suffix rows, so that a word's
+  // number in the list is its row (AVE 3, BRK 13).
+  std::vector<testkit::TarnwickDictionaryWord> words;
+  for (const char* row : {"ALY ALLEY", "ANX ANNEX", "ARC ARCADE", "AVE AVENUE", "BYU BAYOU", "BCH BEACH", "BND BEND",
+                          "BLF BLUFF", "BLFS BLUFFS", "BTM BOTTOM", "BLVD BOULEVARD", "BR BRANCH", "BRG BRIDGE",
+                          "BRK BROOK", "ST STREET"}) {
+    const std::string text(row);
+    const std::size_t blank = text.find(' ');
+    words.push_back({{text.substr(0, blank), text.substr(blank + 1)}, 0, 1, 1});
+  }
+  words.push_back({{"N", "NORTH"}, 1, 1, 98});
+  testkit::AddTarnwickWordDictionary(d, testkit::TarnwickWordLists({words}));
+  // Without the line patterns of option 38, which learn the common word
+  // ids of the process from the dictionary in place.
+  const tarnwicktest::ScopedOptions options(std::map<int, int>{{38, 0}});
+  ReleasePoBoxFormMatcher();
+  const WrittenStreetData data(d, false);
+  const struct {
+    const char* line;
+    bool byVariant;
+  } rows[] = {{"12 MAIN ST", false}, {"12 PARK AVE", true}, {"12 NORTH BRK", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    ZIP5 engine;
+    InputLines lines;
+    for (std::string text : {std::string("PITTSBURGH PA 15201"), std::string(row.line)}) {
+      lines.AddLine(text.data(), static_cast<int>(text.size()));
+    }
+    CandidateList scanner(&engine.TextTable());
+    ASSERT_TRUE(scanner.ScanLines(lines));
+    engine.Afbuf().Clear();
+    engine.Afbuf().zip = 15201;
+    engine.Bfbuf().Clear();
+    engine.Bfbuf().best[0] = 0;
+    engine.Bfbuf().match.zip = 15201;
+    FormatAnalyzer& analyzer = engine.FormatAnalysis();
+    analyzer.Reset();
+    for (int calls = 0; calls < 16 && analyzer.format_analysis(true) == 0; ++calls) {
+    }
+    const InputTextTable& table = engine.TextTable();
+    ASSERT_EQ(table.groupCount, 2);
+    StreetMatchWorkspace& ws = engine.StreetWorkspace();
+    ws.ResetForLookup();
+    ASSERT_EQ(ws.BeginLine(table.groups[1].words[0].first, engine.CandidateMatcher(), engine.BinaryWorkspace(),
+                           engine.TextTable(), engine.Lexicon(), engine.Bfbuf()),
+              0);
+    StreetSearchInput input;
+    ASSERT_GT(engine.SelectStreetNameStarts(input), 0);
+    int exactKind = -1;
+    for (int i = 0; i < ws.entryCount && i < 12 && exactKind < 0; ++i) {
+      if (engine.search_for_street_name(i, nullptr, true, 0, false) != 0 || ws.nameCandidates.count == 0) continue;
+      const DirectoryMatch& best = ws.nameSearch.matches[static_cast<std::size_t>(ws.nameSearch.order[0])];
+      if (best.score == best.idealScore) exactKind = ws.entries[static_cast<std::size_t>(i)].kind;
+    }
+    ASSERT_GE(exactKind, 0);
+    EXPECT_EQ(exactKind == 4, row.byVariant);
+  }
+  ReleasePoBoxFormMatcher();
 }
 
 }  // namespace
