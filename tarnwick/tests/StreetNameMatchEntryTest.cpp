@@ -2,12 +2,14 @@
 // packed as decimal digits, the resets and the small tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/street_choice.h"
 #include "engine/street_name_match_entry.h"
+#include "street_start_fixture.h"
 
 namespace {
 
@@ -155,6 +157,81 @@ TEST(StreetNameMatchEntryTest, ResetsAndTests) {
   EXPECT_EQ(copy.texts, std::vector<std::string>{"A"});
   EXPECT_EQ(copy.suffixText, "B");
   EXPECT_EQ(copy.numberReadings.size(), 4U);
+}
+
+}  // namespace
+
+namespace {
+
+// The number 12 extended by a word of the scanned line "12 AC MAIN ST":
+// its letters follow the readings held, its classes come first, and the
+// first reading stands for the longer number.
+TEST(StreetNameMatchEntryTest, ANumberIsExtendedByAWordOfTheInput) {
+  tarnwicktest::StreetStartEngine setUp({"PITTSBURGH PA 15201", "12 AC MAIN ST"}, 1, {});
+  ASSERT_TRUE(setUp.scanned);
+  const InputTextTable& table = setUp.engine->TextTable();
+  const WordAlternative& word = table.groups[1].words[2];
+  ASSERT_EQ(word.length, 2);
+  const int a = word.LastPosition();
+  const auto digitOf = [&](int p) { return static_cast<char>(table.digitText[static_cast<std::size_t>(table.positions[static_cast<std::size_t>(p)].digitIndex)]); };
+  const std::string letterA(1, '\x01');
+  const std::string letterC(1, '\x03');
+  const struct {
+    const char* name;
+    int position;
+    int mode;
+    std::string letters;
+    std::string digits;
+    std::string classes;
+    int length;
+  } cases[] = {
+      // The word ends at its first letter: both letters in reading order.
+      {"mode 1", a, 1, letterA + letterC, std::string{digitOf(a), digitOf(a - 1)}, "\x02\x02", 4},
+      // One position further: the blank before the word is passed over and
+      // the count of two ends after A.
+      {"mode 2", a, 2, letterA, std::string{digitOf(a)}, "\x02", 4},
+      {"unknown mode", a, 3, "", "", "", 2},
+      {"outside the table", -1, 1, "", "", "", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreetNameMatchEntry entry(&table, &setUp.engine->StreetWorkspace());
+    entry.numberLength = 2;
+    entry.letterReading[0] = entry.digitReading[0] = '1';
+    entry.letterReading[1] = entry.digitReading[1] = '2';
+    entry.classCodes[0] = entry.classCodes[1] = 1;
+    entry.readingCount = 3;
+    entry.countThree = 5;
+    entry.ExtendNumberFromInput(c.position, c.mode);
+    EXPECT_EQ(entry.numberLength, c.length);
+    const auto text = [](const auto& bytes) { return std::string(bytes.begin(), std::find(bytes.begin(), bytes.end(), 0)); };
+    EXPECT_EQ(text(entry.letterReading), "12" + c.letters);
+    EXPECT_EQ(text(entry.digitReading), "12" + c.digits);
+    EXPECT_EQ(text(entry.classCodes), c.classes + "\x01\x01");
+    const bool extended = c.length != 2;
+    EXPECT_EQ(entry.phase, extended ? 2 : 0);
+    EXPECT_EQ(entry.readingCount, extended ? 1 : 3);
+    EXPECT_EQ(entry.countThree, extended ? 0 : 5);
+    EXPECT_EQ(entry.numberReadings[0].length, extended ? 4 : 0);
+    EXPECT_EQ(entry.numberReadings[0].state, extended ? 1 : 0);
+  }
+}
+
+// Ten characters at most are taken from a long word, and ten classes at
+// most are kept in all.
+TEST(StreetNameMatchEntryTest, ALongWordAddsAtMostTenCharactersAndClasses) {
+  tarnwicktest::StreetStartEngine setUp({"PITTSBURGH PA 15201", "12 ACEFGHJKMNPQRT ST"}, 1, {});
+  ASSERT_TRUE(setUp.scanned);
+  const InputTextTable& table = setUp.engine->TextTable();
+  const WordAlternative& word = table.groups[1].words[1];
+  ASSERT_EQ(word.length, 14);
+  StreetNameMatchEntry entry(&table, &setUp.engine->StreetWorkspace());
+  entry.classCodes[0] = 1;
+  entry.ExtendNumberFromInput(word.LastPosition(), 1);
+  EXPECT_EQ(entry.numberLength, 14);
+  const std::string letters(entry.letterReading.begin(), std::find(entry.letterReading.begin(), entry.letterReading.end(), 0));
+  EXPECT_EQ(letters, std::string("\x01\x03\x05\x06\x07\x08\x11\x12\x14\x15", 10));
+  EXPECT_EQ(std::string(entry.classCodes.begin(), entry.classCodes.end()), std::string(10, '\x02'));
 }
 
 }  // namespace

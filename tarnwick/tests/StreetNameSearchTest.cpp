@@ -3,16 +3,27 @@
 // street-name lists of one ZIP Code or several, with the result codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/candidate_list.h"
+#include "engine/directory_search_snapshots.h"
+#include "engine/format_analyzer.h"
+#include "engine/input_lines.h"
+#include "engine/po_box_markers.h"
+#include "engine/street_search_input.h"
+#include "engine/street_start_line.h"
+#include "engine/zip5.h"
 #include "engine/zip_index_list.h"
 #include "engine/loaded_directory.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
 #include "testing/tarnwick_name_lists.h"
+#include "testing/tarnwick_word_dictionary.h"
 
 namespace {
 
@@ -27,20 +38,40 @@ testkit::DirectoryStreetBlock NamedStreets(const std::vector<std::string>& names
   return block;
 }
 
+// 130 names, each one letter away from the stem (its later letters first),
+// in the order of the list.
+std::vector<std::string> NearEqualNames(const std::string& stem) {
+  std::vector<std::string> names;
+  for (std::size_t at = stem.size(); at-- > 0 && names.size() < 130;) {
+    for (char letter = 'A'; letter <= 'Z' && names.size() < 130; ++letter) {
+      if (letter == stem[at]) continue;
+      std::string name = stem;
+      name[at] = letter;
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // ZIP Codes with neighbouring names (ordered by their first character,
-// digits first); 15205 holds 130 near-equal names;
+// digits first); 15205 and 15207 hold 130 names one letter away from
+// OAKDEN each, 15205 also OAKDEN itself;
 // 15209 has street data without a names list.
 testkit::DirectoryDescription SearchDirectory() {
   testkit::DirectoryDescription d;
-  std::vector<std::string> many;
-  for (int i = 0; i < 130; ++i) many.push_back("OAK" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i / 26));
+  const std::vector<std::string> many = NearEqualNames("OAKDEN");
+  std::vector<std::string> manyAndStem = many;
+  manyAndStem.push_back("OAKDEN");
+  std::sort(manyAndStem.begin(), manyAndStem.end());
   testkit::DirectoryStreetBlock bare = NamedStreets({"LONE"});
   bare.nameList = false;
   d.zips = {
       {.zip = 15201,
        .streets = testkit::DirectoryStreetData{.block = NamedStreets({"12TH ST", "2ND ST", "BAYFRONT", "MAIN ST", "NORTHBROOK", "PARK AVENUE"})}},
       {.zip = 15203, .streets = testkit::DirectoryStreetData{.block = NamedStreets({"MAIN ST", "MAIN AVE"})}},
-      {.zip = 15205, .streets = testkit::DirectoryStreetData{.block = NamedStreets(many)}},
+      {.zip = 15205, .streets = testkit::DirectoryStreetData{.block = NamedStreets(manyAndStem)}},
+      {.zip = 15207, .streets = testkit::DirectoryStreetData{.block = NamedStreets(many)}},
       {.zip = 15209, .streets = testkit::DirectoryStreetData{.block = bare}},
       {.zip = 15213},
   };
@@ -125,13 +156,14 @@ TEST(StreetNameSearchTest, TheFirstSearchMakesOneVariantAfterTheCandidate) {
     std::vector<StartEntry> entries;
     std::string variant;  // empty: none
     int lengthChange;
+    bool inDirectory = false;  // the variant names a street of ZIP Code 15201
   } cases[] = {
-      {"joined suffix after a directional", "12 NORTH BRK", {Suffix(0, 13, 3), {1, 1, 1, 3}}, "12 NORTHBROOK", 1},
-      {"separate suffix", "12 PARK AVE", {Suffix(0, 3, 3)}, "12 PARK AVENUE", 3},
+      {"joined suffix after a directional", "12 NORTH BRK", {Suffix(0, 13, 3), {1, 1, 1, 3}}, "12 NORTHBROOK", 1, true},
+      {"separate suffix", "12 PARK AVE", {Suffix(0, 3, 3)}, "12 PARK AVENUE", 3, true},
       {"joined suffix needs the directional", "12 NORTH BRK", {Suffix(0, 13, 3)}, "12 NORTH BROOK", 2},
       {"the abbreviation must be read", "12 PARK AVX", {Suffix(0, 3, 3)}, "", 0},
       {"a suffix word needs two words after it", "PARK AVE", {Suffix(0, 3, 3)}, "", 0},
-      {"unit word FRNT", "BAY FRNT", {{0, 2, 1, 2, kExact}}, "BAYFRONT", 0},
+      {"unit word FRNT", "BAY FRNT", {{0, 2, 1, 2, kExact}}, "BAYFRONT", 0, true},
       {"unit word SD", "BAY SD", {{0, 2, 1, 13, kExact}}, "BAYSIDE", 1},
       {"unit word of another sub-code", "BAY FRNT", {{0, 2, 1, 7, kExact}}, "", 0},
   };
@@ -160,6 +192,15 @@ TEST(StreetNameSearchTest, TheFirstSearchMakesOneVariantAfterTheCandidate) {
     // A second search of the candidate makes none.
     EXPECT_EQ(setUp.Search(0), 0);
     EXPECT_EQ(ws.entryCount, 3);
+    // The line's own key finds no street exactly; the variant finds the
+    // street of the directory it spells out.
+    const auto bestIsExact = [&]() {
+      const DirectoryMatch& best = ws.nameSearch.matches[static_cast<std::size_t>(ws.nameSearch.order[0])];
+      return ws.nameCandidates.count > 0 && best.score == best.idealScore;
+    };
+    EXPECT_FALSE(bestIsExact());
+    EXPECT_EQ(setUp.Search(1), 0);
+    EXPECT_EQ(bestIsExact(), c.inDirectory);
   }
 }
 
@@ -299,6 +340,157 @@ TEST(StreetNameSearchTest, NumericNameClassesFollowTheWordAndItsNeighbour) {
     setUp.Search(0);
     EXPECT_EQ(setUp.Workspace().entries[0].numericClass, c.expected);
   }
+}
+
+// A name found among 130 near-equal names in each of two ZIP Codes: each
+// ZIP Code gives its 32 best matches and the search keeps the 64 best of
+// both, in score order. 64 is the most a search keeps, so the codes for 128
+// or more tied matches (106) and for a count of 255 (-6) never come from it.
+TEST(StreetNameSearchTest, NearEqualNamesInSeveralZipCodesKeepTheSixtyFourBest) {
+  SearchSetUp setUp("OAKDEN", {}, 15205);
+  ASSERT_EQ(setUp.began, 0);
+  StreetMatchWorkspace& ws = setUp.Workspace();
+  setUp.Add(0);
+  // The lookup's own ZIP Code alone gives its 32 best.
+  EXPECT_EQ(setUp.Search(0), 0);
+  EXPECT_EQ(ws.nameCandidates.count, 32);
+  ZipIndexList zips;
+  ZipIndexEntry entry;
+  zips.Append(entry.Init(15205, 0));
+  zips.Append(entry.Init(15207, 0));
+  zips.Resolve(LoadedDirectory());
+  ASSERT_EQ(zips.ResolvedCount(), 2);
+  EXPECT_EQ(setUp.Search(0, &zips), 0);
+  ASSERT_EQ(ws.nameCandidates.count, 64);
+  EXPECT_EQ(ws.nameSearch.resultBlock.matchCount, 64);
+  std::set<int> zipsFound;
+  int previous = 1 << 30;
+  for (int m = 0; m < 64; ++m) {
+    const DirectoryMatch& match = ws.nameSearch.matches[static_cast<std::size_t>(ws.nameSearch.order[static_cast<std::size_t>(m)])];
+    EXPECT_LE(match.score, previous) << m;
+    previous = match.score;
+    zipsFound.insert(match.directoryNumber);
+  }
+  EXPECT_EQ(zipsFound, (std::set<int>{15205, 15207}));
+  const DirectoryMatch& best = ws.nameSearch.matches[static_cast<std::size_t>(ws.nameSearch.order[0])];
+  EXPECT_EQ(best.score, best.idealScore);
+}
+
+// With option 74 the engine's searches are recorded, one snapshot a
+// search, until the store is reset; without it nothing is kept.
+TEST(StreetNameSearchTest, OptionSeventyFourRecordsEachSearchUntilTheReset) {
+  {
+    const tarnwicktest::ScopedOptions options(std::map<int, int>{{kOptionSearchSnapshots, 1}});
+    SearchSetUp setUp("MAIN ST", {});
+    ASSERT_EQ(setUp.began, 0);
+    StreetMatchWorkspace& ws = setUp.Workspace();
+    setUp.Add(0);
+    DirectorySearchStep& step = setUp.engine.engine->SearchStep();
+    ASSERT_NE(step.Snapshots(), nullptr);
+    EXPECT_EQ(step.Snapshots()->Count(), 0);
+    ASSERT_EQ(setUp.Search(0), 0);
+    ZipIndexList zips;
+    ZipIndexEntry entry;
+    zips.Append(entry.Init(15201, 0));
+    zips.Append(entry.Init(15203, 0));
+    zips.Resolve(LoadedDirectory());
+    ASSERT_EQ(setUp.Search(0, &zips), 0);
+    ASSERT_EQ(step.Snapshots()->Count(), 2);
+    const DirectorySearchSnapshot own = step.Snapshots()->At(0);
+    EXPECT_EQ(own.controlKind, 110);
+    EXPECT_EQ(own.queryKind, 110);
+    EXPECT_EQ(own.keyLength, static_cast<std::int32_t>(ws.entries[0].searchKey.size()));
+    EXPECT_EQ(own.zipCount, 1);
+    EXPECT_GE(own.matchCount, 1);
+    EXPECT_EQ(own.matches[0].directoryNumber, 15201);
+    EXPECT_EQ(own.orderCount, 32);
+    const DirectorySearchSnapshot both = step.Snapshots()->At(1);
+    EXPECT_EQ(both.zipCount, 2);
+    EXPECT_EQ(both.matchCount, ws.nameCandidates.count);
+    // A new pass of a lookup starts with an empty store.
+    step.ResetSnapshots();
+    EXPECT_EQ(step.Snapshots()->Count(), 0);
+    ASSERT_EQ(setUp.Search(0), 0);
+    EXPECT_EQ(step.Snapshots()->Count(), 1);
+    EXPECT_EQ(step.Snapshots()->NextFree(), sizeof(DirectorySearchSnapshot));
+  }
+  const tarnwicktest::ScopedOptions options(std::map<int, int>{{kOptionSearchSnapshots, 0}});
+  SearchSetUp setUp("MAIN ST", {});
+  ASSERT_EQ(setUp.began, 0);
+  setUp.Add(0);
+  EXPECT_EQ(setUp.Search(0), 0);
+  EXPECT_EQ(setUp.engine.engine->SearchStep().Snapshots(), nullptr);
+}
+
+// The street lines of a parsed block (scanned, then analysed over a
+// written word dictionary) get their start candidates, and searching them
+// in order over the lookup's ZIP Code finds the street the line names: the
+// line's own key for MAIN ST, the variant made at the first search for the
+// abbreviated suffix and the joined suffix word.
+TEST(StreetNameSearchTest, ParsedLinesGetStartsWhoseSearchesFindTheirStreets) {
+  testkit::DirectoryDescription d;
+  d.states = {{"PA", {{.name = "PITTSBURGH", .zips = {15201}}}}};
+  d.zips = {{.zip = 15201,
+             .cities = {{0, 0, 0, 0}},
+             .streets = testkit::DirectoryStreetData{.block = NamedStreets({"MAIN ST", "NORTHBROOK", "PARK AVENUE"})}}};
+  // The suffix words in the order of the suffix rows, so that a word's
+  // number in the list is its row (AVE 3, BRK 13).
+  std::vector<testkit::TarnwickDictionaryWord> words;
+  for (const char* row : {"ALY ALLEY", "ANX ANNEX", "ARC ARCADE", "AVE AVENUE", "BYU BAYOU", "BCH BEACH", "BND BEND",
+                          "BLF BLUFF", "BLFS BLUFFS", "BTM BOTTOM", "BLVD BOULEVARD", "BR BRANCH", "BRG BRIDGE",
+                          "BRK BROOK", "ST STREET"}) {
+    const std::string text(row);
+    const std::size_t blank = text.find(' ');
+    words.push_back({{text.substr(0, blank), text.substr(blank + 1)}, 0, 1, 1});
+  }
+  words.push_back({{"N", "NORTH"}, 1, 1, 98});
+  testkit::AddTarnwickWordDictionary(d, testkit::TarnwickWordLists({words}));
+  // Without the line patterns of option 38, which learn the common word
+  // ids of the process from the dictionary in place.
+  const tarnwicktest::ScopedOptions options(std::map<int, int>{{38, 0}});
+  ReleasePoBoxFormMatcher();
+  const WrittenStreetData data(d, false);
+  const struct {
+    const char* line;
+    bool byVariant;
+  } rows[] = {{"12 MAIN ST", false}, {"12 PARK AVE", true}, {"12 NORTH BRK", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    ZIP5 engine;
+    InputLines lines;
+    for (std::string text : {std::string("PITTSBURGH PA 15201"), std::string(row.line)}) {
+      lines.AddLine(text.data(), static_cast<int>(text.size()));
+    }
+    CandidateList scanner(&engine.TextTable());
+    ASSERT_TRUE(scanner.ScanLines(lines));
+    engine.Afbuf().Clear();
+    engine.Afbuf().zip = 15201;
+    engine.Bfbuf().Clear();
+    engine.Bfbuf().best[0] = 0;
+    engine.Bfbuf().match.zip = 15201;
+    FormatAnalyzer& analyzer = engine.FormatAnalysis();
+    analyzer.Reset();
+    for (int calls = 0; calls < 16 && analyzer.format_analysis(true) == 0; ++calls) {
+    }
+    const InputTextTable& table = engine.TextTable();
+    ASSERT_EQ(table.groupCount, 2);
+    StreetMatchWorkspace& ws = engine.StreetWorkspace();
+    ws.ResetForLookup();
+    ASSERT_EQ(ws.BeginLine(table.groups[1].words[0].first, engine.CandidateMatcher(), engine.BinaryWorkspace(),
+                           engine.TextTable(), engine.Lexicon(), engine.Bfbuf()),
+              0);
+    StreetSearchInput input;
+    ASSERT_GT(engine.SelectStreetNameStarts(input), 0);
+    int exactKind = -1;
+    for (int i = 0; i < ws.entryCount && i < 12 && exactKind < 0; ++i) {
+      if (engine.search_for_street_name(i, nullptr, true, 0, false) != 0 || ws.nameCandidates.count == 0) continue;
+      const DirectoryMatch& best = ws.nameSearch.matches[static_cast<std::size_t>(ws.nameSearch.order[0])];
+      if (best.score == best.idealScore) exactKind = ws.entries[static_cast<std::size_t>(i)].kind;
+    }
+    ASSERT_GE(exactKind, 0);
+    EXPECT_EQ(exactKind == 4, row.byVariant);
+  }
+  ReleasePoBoxFormMatcher();
 }
 
 }  // namespace

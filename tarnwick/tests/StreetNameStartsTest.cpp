@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/lookup_result.h"
+#include "engine/street_candidate_matcher.h"
 #include "street_start_fixture.h"
 
 namespace {
@@ -211,6 +213,38 @@ TEST(StreetNameStartsTest, TheRulesLocateTheDesignatorSpanAtTheDesignatorWord) {
   ASSERT_EQ(setUp.Begin(), 0);
   setUp.Select();
   EXPECT_EQ(located, std::vector<int>{setUp.engine->TextTable().groups[1].words[1].first});
+}
+
+}  // namespace
+
+namespace {
+
+// A level-designator word (category 10) locates the level span, and the
+// level search takes the flag the lookup set at its start; a span already
+// located is left alone, flag included.
+TEST(StreetNameStartsTest, ALevelWordTakesTheLookupsFlagIntoTheLevelSearch) {
+  const struct {
+    std::uint8_t lookupFlag;
+    std::uint8_t levelActive;
+    std::uint8_t expectedFlag;
+  } cases[] = {{1, 0, 1}, {0, 0, 0}, {1, 1, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lookupFlag) + " " + std::to_string(c.levelActive));
+    StreetStartEngine setUp({"PITTSBURGH PA 15201", "12 MAIN ST FL 4"}, 1, {{1, 10, 1, 0}});
+    LookupResult result;
+    result.standardizedFlag = c.lookupFlag;
+    setUp.engine->currentResult = &result;
+    setUp.engine->CandidateMatcher().levelSearchFlag = 7;
+    ASSERT_EQ(setUp.Begin(), 0);
+    StreetSpanState& span = setUp.engine->StreetWorkspace().spanState;
+    span.levelActive = c.levelActive;
+    setUp.Select();
+    EXPECT_EQ(setUp.engine->CandidateMatcher().levelSearchFlag, c.expectedFlag);
+    if (c.levelActive == 0) {
+      EXPECT_EQ(span.levelActive, 1);
+      EXPECT_EQ(span.levelStart, setUp.engine->TextTable().groups[1].words[1].first);
+    }
+  }
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ void DirectorySearchSnapshots::Add(const dse::DirectorySearchControl& control, c
   ++count_;
 }
 
+void DirectorySearchSnapshots::Reset() {
+  count_ = 0;
+  nextFree_ = 0;
+}
+
 DirectorySearchSnapshot DirectorySearchSnapshots::At(int n) const {
   DirectorySearchSnapshot snapshot;
   if (buffer_ == nullptr || n < 0 || n >= count_) return snapshot;

@@ -52,6 +52,8 @@ class DirectorySearchSnapshots {
   // when 50 are held, the room is short or there is no buffer.
   void Add(const dse::DirectorySearchControl& control, const DirectorySearchQuery& query,
            std::span<const std::int32_t> order = {});
+  // No snapshot held; the next is written at the start of the buffer.
+  void Reset();
   int Count() const { return count_; }
   // Snapshot n (0 to Count() - 1), copied out of the buffer.
   DirectorySearchSnapshot At(int n) const;

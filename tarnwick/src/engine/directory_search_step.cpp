@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/directory_search_snapshots.h"
+#include "engine/lookup_options.h"
 #include "engine/mail_processing_timeout.h"
 
 namespace {
@@ -105,9 +107,19 @@ DirectorySearchStep::DirectorySearchStep(bool listComparator, StreetDataRecords*
       timeout_(timeout),
       database_(database) {
   if (database_ != nullptr) zipNames_ = [this](std::int32_t zip) { return database_->ZipStreetData(zip); };
+  if (lookupOptions.Get(kOptionSearchSnapshots) != 0) snapshots_ = std::make_unique<DirectorySearchSnapshots>();
 }
 
 DirectorySearchStep::~DirectorySearchStep() = default;
+
+void DirectorySearchStep::ResetSnapshots() {
+  if (snapshots_ != nullptr) snapshots_->Reset();
+}
+
+void DirectorySearchStep::Record(const Prepared& prepared, const DirectorySearchQuery& query) const {
+  if (snapshots_ == nullptr || query.candidates == nullptr) return;
+  snapshots_->Add(prepared.control, query, query.candidates->order);
+}
 
 void DirectorySearchStep::Poll() const {
   if (timeout_ != nullptr && timeout_() != 0) throw MailProcessingTimeoutException(0, 0);
@@ -143,7 +155,10 @@ std::int32_t DirectorySearchStep::Run(DirectorySearchQuery& query, std::int32_t 
   }
   DirectorySearchCandidateList* list = query.candidates;
   const bool severalZips = query.kind == dse::kKindSeveralZips;
-  if (list == nullptr || (severalZips && query.zipCount <= 0)) return 0;
+  if (list == nullptr || (severalZips && query.zipCount <= 0)) {
+    Record(prepared, query);
+    return 0;
+  }
   capacity = std::max(capacity, 0);
   list->count = 0;
   Accumulator acc;
@@ -177,6 +192,7 @@ std::int32_t DirectorySearchStep::Run(DirectorySearchQuery& query, std::int32_t 
       list->count = written;
     }
   }
+  Record(prepared, query);
   return 0;
 }
 
@@ -297,13 +313,12 @@ void DirectorySearchStep::Merge(DirectorySearchCandidateList& list, Accumulator&
   acc.weakestScore = held[acc.weakest].score;
 }
 
-std::int32_t DirectorySearchStep::WriteAll(DirectorySearchCandidateList& list, DirectorySearchResultList& local) {
+void DirectorySearchStep::WriteAll(DirectorySearchCandidateList& list, DirectorySearchResultList& local) {
   std::vector<DirectorySearchCandidate*> order;
   DirectorySearch::SortCandidates(order, local);
   const std::size_t count = std::min(order.size(), list.candidates.size());
   list.count = static_cast<std::int32_t>(count);
   for (std::size_t i = 0; i < count; ++i) list.candidates[i].Assign(*order[i]);
-  return 0;
 }
 
 std::int32_t DirectorySearchStep::RunRange(DirectorySearchQuery& query, std::int32_t maximum, std::int32_t stopAfter,
@@ -321,7 +336,9 @@ std::int32_t DirectorySearchStep::RunRange(DirectorySearchQuery& query, std::int
   search_->Search(prepared.control, local, std::min(maximum, kRangeMatches), stopAfter, groupBias,
                   prepared.earlyExit.get(), resume);
   prepared.earlyExit.reset();
-  return WriteAll(list, local);
+  WriteAll(list, local);
+  Record(prepared, query);
+  return 0;
 }
 
 std::int32_t DirectorySearchStep::RunText(DirectorySearchQuery& query, const std::uint8_t* mask,
@@ -335,5 +352,7 @@ std::int32_t DirectorySearchStep::RunText(DirectorySearchQuery& query, const std
   prepared.control.SetRequestValue(query.secondSelector);
   DirectorySearchResultList local(kTextMatches);
   search_->SearchSelectedGroups(prepared.control, local, kTextMatches, mask, mask == nullptr ? 0 : maskLength);
-  return WriteAll(list, local);
+  WriteAll(list, local);
+  Record(prepared, query);
+  return 0;
 }

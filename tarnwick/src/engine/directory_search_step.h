@@ -35,6 +35,9 @@ struct DirectorySearchCandidateList {
   // The names list of the ZIP Code to search; for kind 110 the ZIP Codes.
   std::span<const std::uint8_t> names{};
   std::span<const ZipSearchPair> zips{};
+  // The caller's order of the candidates, kept by a snapshot of a
+  // several-ZIP search (none: no order).
+  std::span<const std::int32_t> order{};
   std::int32_t cleared = 0;
   std::int32_t untouched = 0;
   std::int32_t count = 0;
@@ -80,8 +83,14 @@ struct DirectorySearchZipSource {
   std::function<std::vector<StreetNameValue>(std::int32_t zip, std::int32_t streetKey)> streetNames;
 };
 
+class DirectorySearchSnapshots;
+
+// The option position that makes the step record its searches.
+inline constexpr int kOptionSearchSnapshots = 74;
+
 class DirectorySearchStep {
  public:
+  // Records its searches (a snapshot store) when option 74 is on.
   DirectorySearchStep(bool listComparator, StreetDataRecords* database, dse::TimeoutCallback timeout);
   ~DirectorySearchStep();
   DirectorySearchStep(const DirectorySearchStep&) = delete;
@@ -93,8 +102,11 @@ class DirectorySearchStep {
                         std::int32_t groupBias, std::span<const std::uint8_t> resume);
   std::int32_t RunText(DirectorySearchQuery& query, const std::uint8_t* mask, std::int32_t maskLength,
                        std::int32_t ignored);
-  // Nothing is stored between runs yet.
-  void ResetSnapshots() {}
+  // Empties the snapshot store when the step records searches.
+  void ResetSnapshots();
+  // The snapshots of the searches since the last reset; none when the step
+  // does not record searches.
+  const DirectorySearchSnapshots* Snapshots() const { return snapshots_.get(); }
 
   DirectorySearch& Search() { return *search_; }
   // Where a several-ZIP search takes each ZIP Code's names list; the
@@ -122,7 +134,8 @@ class DirectorySearchStep {
                       std::vector<DirectorySearchCandidate*>& order) const;
   void Merge(DirectorySearchCandidateList& list, Accumulator& acc, std::span<const DirectoryMatch> fresh,
              std::int32_t limit) const;
-  std::int32_t WriteAll(DirectorySearchCandidateList& list, DirectorySearchResultList& local);
+  void WriteAll(DirectorySearchCandidateList& list, DirectorySearchResultList& local);
+  void Record(const Prepared& prepared, const DirectorySearchQuery& query) const;
 
   std::unique_ptr<DirectorySearch> search_;
   dse::TimeoutCallback timeout_ = nullptr;
@@ -130,6 +143,7 @@ class DirectorySearchStep {
   std::function<StreetDataView(std::int32_t)> zipNames_;
   dse::SharedNameLists loadedShared_;
   const dse::SharedNameLists* givenShared_ = nullptr;
+  std::unique_ptr<DirectorySearchSnapshots> snapshots_;
 };
 
 // The indicators of a match against the key spans: last and first

@@ -60,6 +60,7 @@ void StreetMatchWorkspace::AimNameSearch() {
   nameCandidates.candidates = std::span<DirectoryMatch>(nameSearch.matches);
   nameCandidates.second = &nameSearch.resultBlock;
   nameCandidates.zips = nameZips;
+  nameCandidates.order = nameSearch.order;
   nameQuery.candidates = &nameCandidates;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input_code.h"
+#include "engine/input_text_table.h"
 #include "engine/street_choice.h"
 
 namespace {
@@ -13,6 +14,30 @@ constexpr std::uint8_t kEntryFlagBits = 0xC0;
 void CopyText(const std::string& text, std::uint8_t* out, std::size_t room) {
   std::fill(out, out + room, 0);
   std::copy_n(text.begin(), std::min(text.size(), room), out);
+}
+
+constexpr int kExtensionMostBytes = 10;
+constexpr int kExtensionRunBytes = 4;
+constexpr int kExtensionModeAt = 1;
+constexpr int kExtensionModeAfter = 2;
+constexpr int kSeparatorClass = 6;
+constexpr int kJoinerClass = 13;
+
+// The bytes of a fixed text up to its first zero byte.
+template <std::size_t N>
+std::string PlainBytes(const std::array<std::uint8_t, N>& text) {
+  const auto end = std::find(text.begin(), text.end(), 0);
+  return std::string(text.begin(), end);
+}
+
+// Bytes high, high - 1, ... of a text down to (not including) low, at most
+// ten, blanks left out.
+std::string BytesDownTo(const std::uint8_t* bytes, int high, int low) {
+  std::string out;
+  for (int k = high; k > low && k >= 0 && static_cast<int>(out.size()) < kExtensionMostBytes; --k) {
+    if (bytes[k] != kInputBlankCode) out += static_cast<char>(bytes[k]);
+  }
+  return out;
 }
 
 bool IsLetterCode(std::uint8_t byte) {
@@ -93,6 +118,60 @@ bool StreetNameMatchEntry::LoadReading(const StreetChoice& reading) {
   wordAfterExtension = 0;
   pendingFlag = 0;
   return true;
+}
+
+std::string StreetNameMatchEntry::ExtensionClasses(int last, int count) const {
+  std::string classes;
+  int separators = 0;
+  for (int q = last, taken = 0; q >= 0 && taken < count && static_cast<int>(classes.size()) < kClassCodes; --q, ++taken) {
+    const int cls = textTable->positions[static_cast<std::size_t>(q)].cls;
+    if (cls != kSeparatorClass) {
+      classes += static_cast<char>(cls);
+    } else if (++separators == 2) {
+      classes += static_cast<char>(kJoinerClass);
+      ++count;
+    }
+  }
+  return classes;
+}
+
+void StreetNameMatchEntry::ExtendNumberFromInput(int position, int mode) {
+  if (textTable == nullptr || (mode != kExtensionModeAt && mode != kExtensionModeAfter)) return;
+  const InputTextTable& table = *textTable;
+  const int last = mode == kExtensionModeAt ? position : position + 1;
+  if (position < 0 || last >= table.positionCount || last >= kInputTextSize) return;
+  const int n = table.WordCovering(position).length;
+  const std::string oldLetters = PlainBytes(letterReading);
+  const std::string oldDigits = PlainBytes(digitReading);
+  const std::string oldClasses = PlainBytes(classCodes);
+  numberReadings.assign(kReadings, MatchEntryNumberReading());
+  numberLength += n;
+  const std::string classes = ExtensionClasses(last, n);
+  const InputPosition& end = table.positions[static_cast<std::size_t>(last)];
+  const InputPosition* before = last - n >= 0 ? &table.positions[static_cast<std::size_t>(last - n)] : nullptr;
+  int digitStart = end.digitIndex;
+  if ((table.digitText[static_cast<std::size_t>(digitStart)] & (kReadingOpens | kReadingCloses)) == kReadingOpens) {
+    for (int step = 0; step < kExtensionRunBytes && digitStart + 1 < kInputTextSize; ++step) {
+      ++digitStart;
+      if ((table.digitText[static_cast<std::size_t>(digitStart)] & kReadingCloses) != 0) break;
+    }
+  }
+  const std::string digits = BytesDownTo(table.digitText.data(), digitStart, before != nullptr ? before->digitIndex : -1);
+  const std::string letters = BytesDownTo(table.packedText.data(), end.packedIndex, before != nullptr ? before->packedIndex : -1);
+  CopyText(oldLetters + letters, letterReading.data(), letterReading.size());
+  CopyText(oldDigits + digits, digitReading.data(), digitReading.size());
+  CopyText(classes + oldClasses, classCodes.data(), classCodes.size());
+  MatchEntryNumberReading& first = numberReadings[0];
+  first.length = numberLength;
+  first.state = 1;
+  std::fill_n(first.firstArea.begin(), sizeof(std::int32_t), 0);
+  first.packedDigits[0] = 0;
+  first.characters[0] = 0;
+  first.trailingWord = 0;
+  scratch = 0;
+  readingCount = 1;
+  phase = 2;
+  countThree = 0;
 }
 
 void StreetNameMatchEntry::PrefixWithSuffix(std::string& out) const {

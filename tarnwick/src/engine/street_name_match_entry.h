@@ -53,6 +53,15 @@ class StreetNameMatchEntry {
   // word is refused; a position that is a run of readings, a flag or the
   // unknown code stops the packing.
   bool LoadReading(const StreetChoice& reading);
+  // Appends to the number the word of the input at position: its letter
+  // and digit readings (at most ten characters each, blanks left out)
+  // after the texts held, its position classes (at most ten) before them.
+  // Mode 1 ends the word at the position itself, mode 2 at the position
+  // after it; the word's length is that of the word covering position.
+  // The first reading then stands for the longer number (state 1). Any
+  // other mode, a position outside the table or an entry without a table
+  // changes nothing.
+  void ExtendNumberFromInput(int position, int mode);
   // prefixText followed by suffixText, unless the suffix is exactly the
   // prefix's last character.
   void PrefixWithSuffix(std::string& out) const;
@@ -120,4 +129,6 @@ class StreetNameMatchEntry {
 
  private:
   bool PackDigits(const std::string& digits, int length);
+  // The position classes of count positions from last backwards.
+  std::string ExtensionClasses(int last, int count) const;
 };

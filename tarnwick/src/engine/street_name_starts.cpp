@@ -8,6 +8,7 @@
 #include "engine/input_text_table.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
+#include "engine/street_candidate_matcher.h"
 #include "engine/street_search_input.h"
 #include "engine/street_start_line.h"
 #include "engine/zip5.h"
@@ -129,7 +130,11 @@ bool ZIP5::StartsForEntry(int i, const LexiconEntry& entry, int letterPosition, 
       StartsForCategory8(i);
       return false;
     case 10:
-      if (streetWorkspace_->spanState.levelActive == 0 && locateStreetNameSpan) locateStreetNameSpan(line.W(i).first);
+      if (streetWorkspace_->spanState.levelActive == 0) {
+        // The level search follows the flag the lookup set at its start.
+        if (currentResult != nullptr) candidateMatcher_->levelSearchFlag = currentResult->standardizedFlag;
+        if (locateStreetNameSpan) locateStreetNameSpan(line.W(i).first);
+      }
       return false;
     case 12:
     case 13:
