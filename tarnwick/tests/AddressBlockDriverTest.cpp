@@ -16,6 +16,7 @@
 #include "engine/street_match_workspace.h"
 #include "engine/unit_word_list.h"
 #include "joined_delivery_directory.h"
+#include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {
@@ -254,6 +255,19 @@ TEST(AddressBlockDriverTest, TheDictionarysBoxIsTheMilitaryLinesBoxWord) {
   EXPECT_EQ(boxWord->index, 1);
   EXPECT_EQ(position, line.words[2].first);
   EXPECT_EQ(kind, 0);
+}
+
+// With the quick last line on (option 51), a military last line whose ZIP
+// Code is on file is still left to the full last-line step: the military
+// state is taken and the block gets its ZIP+4 as without the option.
+TEST(AddressBlockDriverTest, AMilitaryBlockGetsItsZip4WithTheQuickLastLineOn) {
+  const JoinedImages images;
+  const OptionScope quickLastLine(51, 1);
+  ExpectDeliveryKind({"military", {"APO AE 09001", "PSC 2050 BOX 4190"}, 8, 9001, 1234, 90, 17, 0});
+  AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+  ASSERT_EQ(driver.Run({"APO AE 09001", "PSC 2050 BOX 4190"}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+  EXPECT_EQ(driver.Afbuf().military_zip, 1);
+  EXPECT_EQ(driver.Result().quickPathMark, 0);
 }
 
 }  // namespace
