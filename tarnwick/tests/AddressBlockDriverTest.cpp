@@ -13,8 +13,10 @@
 #include "engine/format_analyzer.h"
 #include "engine/lookup_result.h"
 #include "engine/route_matching.h"
+#include "engine/street_match_workspace.h"
 #include "engine/unit_word_list.h"
 #include "joined_delivery_directory.h"
+#include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {
@@ -71,6 +73,10 @@ TEST(AddressBlockDriverTest, BlocksOfEveryWiredDeliveryKindGetTheirZip4) {
       {"general delivery in a ZIP Code without it", {"PITTSBURGH PA 15201", "GENERAL DELIVERY"}, 0, 15203, 9999, 99, 0,
        51},
       {"postmaster", {"PITTSBURGH PA 15201", "POSTMASTER"}, 0, 15201, 9998, 99, 0, 51},
+      // The unit name PSC 2050 (boxes 4001-4999 as 1234) keys the search,
+      // the box number the record; the delivery point is the box number's
+      // last two digits.
+      {"military", {"APO AE 09001", "PSC 2050 BOX 4190"}, 8, 9001, 1234, 90, 17, 0},
   };
   for (const DeliveryKindCase& c : cases) ExpectDeliveryKind(c);
 }
@@ -224,18 +230,44 @@ TEST(AddressBlockDriverTest, AMilitaryLastLineGivesTheCityItsStateAndTheMilitary
   }
 }
 
-// The rows that do not yet give their whole ZIP+4 through the driver:
-// - military (PSC 2050 boxes 4001-4999 as 1234): the military kind runs
-//   its search from the first position of the line above the last line,
-//   so the key of the unit-name search starts with the box number and the
-//   directory search finds no exact unit name (the military line step
-//   started at the unit name's last word stores 09001-1234).
-TEST(AddressBlockDriverTest, DISABLED_BlocksOfTheKindsStillToBeWiredGetTheirZip4) {
+// The written dictionary holds BOX twice, as the PO Box keyword and as the
+// box word of route and military lines; the format analysis gives the word
+// both matches, so the military line's walk takes it as its box word and
+// the unit name before it (PSC 2050) as the key.
+TEST(AddressBlockDriverTest, TheDictionarysBoxIsTheMilitaryLinesBoxWord) {
   const JoinedImages images;
-  const DeliveryKindCase cases[] = {
-      {"military", {"APO AE 09001", "PSC 2050 BOX 4190"}, 8, 9001, 1234, 90, 17, 0},
-  };
-  for (const DeliveryKindCase& c : cases) ExpectDeliveryKind(c);
+  AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+  ASSERT_EQ(driver.Run({"APO AE 09001", "PSC 2050 BOX 4190"}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+  const ::WordGroup& line = driver.TextTable().groups[1];
+  ASSERT_EQ(line.wordCount, 4);
+  EXPECT_NE(line.words[1].HasLexiconCode(driver.Lexicon(), 4, 0), 0);
+  EXPECT_NE(line.words[1].HasLexiconCode(driver.Lexicon(), 3, 0), 0);
+  StreetMatchWorkspace& ws = driver.StreetWorkspace();
+  ws.group = &line;
+  ws.startWordIndex = 0;
+  int position = -1;
+  int found = 0;
+  const WordAlternative* boxWord = nullptr;
+  int kind = -1;
+  EXPECT_EQ(driver.FindMilitaryBoxWord(ws, position, found, boxWord, kind), 0);
+  EXPECT_EQ(found, 1);
+  ASSERT_NE(boxWord, nullptr);
+  EXPECT_EQ(boxWord->index, 1);
+  EXPECT_EQ(position, line.words[2].first);
+  EXPECT_EQ(kind, 0);
+}
+
+// With the quick last line on (option 51), a military last line whose ZIP
+// Code is on file is still left to the full last-line step: the military
+// state is taken and the block gets its ZIP+4 as without the option.
+TEST(AddressBlockDriverTest, AMilitaryBlockGetsItsZip4WithTheQuickLastLineOn) {
+  const JoinedImages images;
+  const OptionScope quickLastLine(51, 1);
+  ExpectDeliveryKind({"military", {"APO AE 09001", "PSC 2050 BOX 4190"}, 8, 9001, 1234, 90, 17, 0});
+  AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+  ASSERT_EQ(driver.Run({"APO AE 09001", "PSC 2050 BOX 4190"}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+  EXPECT_EQ(driver.Afbuf().military_zip, 1);
+  EXPECT_EQ(driver.Result().quickPathMark, 0);
 }
 
 }  // namespace

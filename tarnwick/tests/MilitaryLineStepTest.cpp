@@ -74,12 +74,14 @@ struct StepWordMatch {
 
 constexpr LexiconCode kStepBoxWord{4, 'N', 0};
 
-// A military line of the first line's words, its lexicon matches given,
+// A military line above the last line APO AE, its lexicon matches given,
 // over the written directory; the AFBUF names APO AE and the input ZIP
 // Code (0 none).
 struct MilitaryStepLine {
+  static constexpr int kLine = 1;
+
   MilitaryStepLine(const std::string& line, const std::vector<StepWordMatch>& matches, std::int32_t zip)
-      : engine({line, "APO AE"}) {
+      : engine({"APO AE", line}) {
     LexiconEntryList& list = engine.Lexicon();
     for (const StepWordMatch& m : matches) {
       WordAlternative& w = Word(m.word);
@@ -95,9 +97,11 @@ struct MilitaryStepLine {
     afbuf.zip_present = zip != 0 ? 1 : 0;
     afbuf.city.Init(0, 0);
   }
-  WordAlternative& Word(int i) { return engine.TextTable().groups[0].words[static_cast<std::size_t>(i)]; }
-  // The step from the first position of word i (the unit name's last word).
-  int Run(int i) { return engine.MilitaryLineStep(Word(i).first); }
+  WordAlternative& Word(int i) { return engine.TextTable().groups[kLine].words[static_cast<std::size_t>(i)]; }
+  // The step from the first position of word i; word 0 is where the
+  // control step starts it, the first position of the line above the last
+  // line.
+  int Run(int i = 0) { return engine.MilitaryLineStep(Word(i).first); }
 
   tarnwicktest::LastLineEngine engine;
 };
@@ -118,18 +122,22 @@ TEST_F(MilitaryLineStepTest, UnitAndBoxLinesGetTheirZip4OrReturnCode24) {
     std::int32_t zip;
     std::int32_t addOn;
   } cases[] = {
-      {"PSC and box in the input ZIP Code", "PSC 2050 BOX 4190", {{1, kStepBoxWord}}, 2, kFirstApo, 0, 0, kFirstApo, 1234},
-      {"the unit of another ZIP Code of the prefix", "PSC 2051 BOX 4190", {{1, kStepBoxWord}}, 2, kFirstApo, 0, 0,
+      {"PSC and box in the input ZIP Code", "PSC 2050 BOX 4190", {{1, kStepBoxWord}}, 0, kFirstApo, 0, 0, kFirstApo, 1234},
+      {"the unit of another ZIP Code of the prefix", "PSC 2051 BOX 4190", {{1, kStepBoxWord}}, 0, kFirstApo, 0, 0,
        kSecondApo, 2234},
-      {"no input ZIP Code: the prefix pass alone", "PSC 2051 BOX 4190", {{1, kStepBoxWord}}, 2, 0, 0, 0, kSecondApo, 2234},
-      {"a UNIT line in the input ZIP Code", "UNIT 3050 BOX 150", {{1, kStepBoxWord}}, 2, kFirstApo, 0, 0, kFirstApo, 3001},
-      {"a unit in two ZIP Codes of the prefix", "UNIT 3050 BOX 150", {{1, kStepBoxWord}}, 2, 0, 2, 24, 0, 0},
-      {"a box only one of the two units holds", "UNIT 3050 BOX 300", {{1, kStepBoxWord}}, 2, 0, 0, 0, kFirstApo, 3001},
-      {"a box outside the unit's", "PSC 2050 BOX 5190", {{1, kStepBoxWord}}, 2, kFirstApo, 2, 24, 0, 0},
-      {"no such unit", "PSC 7777 BOX 4190", {{1, kStepBoxWord}}, 2, kFirstApo, 2, 24, 0, 0},
-      {"an input ZIP Code without a names list", "PSC 2050 BOX 4190", {{1, kStepBoxWord}}, 2, kNamelessApo, 0, 0, kFirstApo,
+      {"no input ZIP Code: the prefix pass alone", "PSC 2051 BOX 4190", {{1, kStepBoxWord}}, 0, 0, 0, 0, kSecondApo, 2234},
+      {"a UNIT line in the input ZIP Code", "UNIT 3050 BOX 150", {{1, kStepBoxWord}}, 0, kFirstApo, 0, 0, kFirstApo, 3001},
+      {"a unit in two ZIP Codes of the prefix", "UNIT 3050 BOX 150", {{1, kStepBoxWord}}, 0, 0, 2, 24, 0, 0},
+      {"a box only one of the two units holds", "UNIT 3050 BOX 300", {{1, kStepBoxWord}}, 0, 0, 0, 0, kFirstApo, 3001},
+      {"a box outside the unit's", "PSC 2050 BOX 5190", {{1, kStepBoxWord}}, 0, kFirstApo, 2, 24, 0, 0},
+      {"no such unit", "PSC 7777 BOX 4190", {{1, kStepBoxWord}}, 0, kFirstApo, 2, 24, 0, 0},
+      {"an input ZIP Code without a names list", "PSC 2050 BOX 4190", {{1, kStepBoxWord}}, 0, kNamelessApo, 0, 0, kFirstApo,
        1234},
-      {"a box word with one word after it only", "BOX 4190", {{1, kStepBoxWord}}, 1, kFirstApo, 2, 24, 0, 0},
+      {"a box word with one word after it only", "BOX 4190", {{1, kStepBoxWord}}, 0, kFirstApo, 2, 24, 0, 0},
+      {"a sign between the box word and its number", "PSC 2050 BOX # 4190", {{2, kStepBoxWord}}, 0, kFirstApo, 0, 0,
+       kFirstApo, 1234},
+      {"a unit word before its number", "UNIT 3050 BOX 150", {{3, LexiconCode{6, 'N', 1}}, {1, kStepBoxWord}}, 0,
+       kFirstApo, 0, 0, kFirstApo, 3001},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,6 +150,9 @@ TEST_F(MilitaryLineStepTest, UnitAndBoxLinesGetTheirZip4OrReturnCode24) {
     EXPECT_EQ(bfbuf.match.zip, c.zip);
     EXPECT_EQ(bfbuf.match.addon, c.addOn);
     EXPECT_EQ(bfbuf.military, c.answer == 0 ? 1 : 0);
+    // A unit's box range is a street range record.
+    EXPECT_EQ(bfbuf.match.record_type_code, c.answer == 0 ? 17 : 0);
+    EXPECT_EQ(result.recordTypeCode, c.answer == 0 ? 17 : 0);
     EXPECT_EQ(result.assignedCodes.zip, c.zip);
     EXPECT_EQ(result.assignedCodes.zip4, c.addOn);
   }
@@ -150,7 +161,7 @@ TEST_F(MilitaryLineStepTest, UnitAndBoxLinesGetTheirZip4OrReturnCode24) {
 // Two exact matches that both keep a candidate: the step result is 124.
 TEST_F(MilitaryLineStepTest, TwoSurvivingUnitsLeaveStepResult124) {
   MilitaryStepLine line("UNIT 3050 BOX 150", {{1, kStepBoxWord}}, 0);
-  EXPECT_EQ(line.Run(2), 2);
+  EXPECT_EQ(line.Run(), 2);
   EXPECT_EQ(line.engine.StreetWorkspace().stepResult, 124);
   EXPECT_EQ(line.engine.StreetWorkspace().zipCandidateCount, 2);
   EXPECT_EQ(line.engine.Bfbuf().result_code, 24);
@@ -168,7 +179,7 @@ TEST_F(MilitaryLineStepTest, BadStartsAndEmptySpansAreRefused) {
   }
   // The workspace set up at the line, the search starts after its last
   // position.
-  EXPECT_EQ(line.Run(2), 0);
+  EXPECT_EQ(line.Run(), 0);
   StreetMatchWorkspace& ws = engine.StreetWorkspace();
   const ::WordGroup& group = *ws.group;
   const int last = group.words[0].first + group.charCount - 2;
@@ -182,7 +193,7 @@ TEST_F(MilitaryLineStepTest, BadStartsAndEmptySpansAreRefused) {
 TEST_F(MilitaryLineStepTest, AnInexactFirstMatchGivesNoCandidate) {
   MilitaryStepLine line("PSC 2059 BOX 4190", {{1, kStepBoxWord}}, kFirstApo);
   ZIP5& engine = line.engine;
-  EXPECT_EQ(line.Run(2), 2);
+  EXPECT_EQ(line.Run(), 2);
   StreetMatchWorkspace& ws = engine.StreetWorkspace();
   ASSERT_EQ(engine.SearchMilitaryStreetNames(ws, line.Word(2).first, false), 0);
   ASSERT_GE(ws.nameCandidates.count, 1);
@@ -213,7 +224,7 @@ TEST_F(MilitaryLineStepTest, TheExpectedAddOnDecidesUnderOption22) {
     MilitaryStepLine line(c.line, {{1, kStepBoxWord}}, kFirstApo);
     line.engine.result->zipFound = kFirstApo;
     line.engine.result->expectedAddOn = c.expected;
-    EXPECT_EQ(line.Run(2), c.answer);
+    EXPECT_EQ(line.Run(), c.answer);
     EXPECT_EQ(line.engine.Bfbuf().military, c.military);
     EXPECT_EQ(line.engine.Bfbuf().match.addon, c.addOn);
   }
@@ -232,7 +243,7 @@ TEST_F(MilitaryLineStepTest, TheBoxNumberIsLoadedAsNumberItems) {
     SCOPED_TRACE(c.line);
     MilitaryStepLine line(c.line, {{1, kStepBoxWord}}, kFirstApo);
     StreetMatchWorkspace& ws = line.engine.StreetWorkspace();
-    ws.group = &line.engine.TextTable().groups[0];
+    ws.group = &line.engine.TextTable().groups[MilitaryStepLine::kLine];
     StreetNameMatchEntry entry(&line.engine.TextTable(), &ws);
     entry.pendingFlag = 1;
     EXPECT_EQ(line.engine.LoadNumberAlternatives(ws, entry, line.Word(0), false), 1);

@@ -78,18 +78,26 @@ TEST(MilitaryLineWordsTest, TheNumberWordOfAUnitOrBoxLine) {
     int kind;
     int found;
   } cases[] = {
-      // The words are walked in print order: a unit word's number is the
-      // word printed before it, a box word's the word printed after it.
-      {"a unit word after its number", "2050 UNIT BOX 4190", {{2, Unit(2)}, {1, kBoxWord}}, 3, 0, 3, 2, 1},
-      {"a sign between the number and the unit word", "2050 # UNIT BOX 4190", {{2, Unit(1)}, {1, kBoxWord}}, 4, 0, 4,
-       1, 1},
-      {"a unit word first in its line", "UNIT 2050 BOX 4190", {{3, Unit(2)}, {1, kBoxWord}}, 3, -1, 0, 0, 0},
-      {"the box word's number", "PSC 2050 BOX 4190", {{1, kBoxWord}}, 3, 0, 0, 0, 1},
+      // The words are walked from the start word up the line (word 0 is
+      // the last printed word): a unit word's number is the word printed
+      // after it, and a box word's unit name ends with the word printed
+      // before it. The answer is where the unit name's key begins.
+      {"a unit word before its number", "UNIT 2050 BOX 4190", {{3, Unit(2)}, {1, kBoxWord}}, 0, 0, 2, 2, 1},
+      {"a sign between the unit word and its number", "UNIT # 2050 BOX 4190", {{4, Unit(1)}, {1, kBoxWord}}, 0, 0,
+       2, 1, 1},
+      {"a unit word last in its line", "BOX 4190 UNIT", {{0, Unit(2)}, {2, kBoxWord}}, 0, -1, 0, 0, 0},
+      {"the unit name before the box word", "PSC 2050 BOX 4190", {{1, kBoxWord}}, 0, 0, 2, 0, 1},
       {"a line of one word", "4190", {}, 0, 0, 0, 0, 0},
-      {"no unit and no box word: the start word", "APO AE 4190", {}, 2, 0, 2, 0, 0},
-      {"a box word and one more word only", "BOX 4190", {{1, kBoxWord}}, 1, -1, 0, 0, 1},
-      {"value 4 after a box word", "BOX 4190 CMR 2", {{3, kBoxWord}, {1, Unit(4)}}, 3, 0, 2, 4, 1},
-      {"value 4 near the start without a box word", "CMR 2", {{1, Unit(4)}}, 1, -1, 0, 0, 0},
+      {"no unit and no box word: the start word", "APO AE 4190", {}, 0, 0, 0, 0, 0},
+      {"a box word and one more word only", "BOX 4190", {{1, kBoxWord}}, 0, -1, 0, 0, 1},
+      {"value 4 before a box word", "CMR 2 BOX 4190", {{3, Unit(4)}, {1, kBoxWord}}, 0, 0, 2, 4, 1},
+      {"value 4 near the start without a box word", "CMR 2", {{1, Unit(4)}}, 0, 0, 0, 4, 0},
+      // A delivery part on the last line: the walk begins at its last word
+      // and never looks at the words printed after it (a unit word there
+      // would refuse the line).
+      {"a start inside the line", "PSC 2050 BOX 4190 APO AE 09001", {{4, kBoxWord}}, 3, 0, 5, 0, 1},
+      {"words after the start are not walked", "PSC 2050 BOX 4190 UNIT", {{0, Unit(2)}, {2, kBoxWord}}, 1, 0, 3, 0,
+       1},
   };
   for (const auto& c : cases) {
     MilitaryLine line(c.line, c.matches);

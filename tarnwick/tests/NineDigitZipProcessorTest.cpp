@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/afbuf.h"
 #include "engine/coded_words.h"
+#include "engine/lookup_data.h"
 #include "engine/fixed_text.h"
 #include "engine/word_lexicon.h"
 #include "engine/lookup_result.h"
 #include "engine/zip4_reverse_lookup.h"
 #include "nine_digit_fixture.h"
+#include "street_start_fixture.h"
 
 namespace tarnwicktest {
 namespace {
@@ -205,6 +211,74 @@ TEST(NineDigitZipProcessorTest, APmbAfterTheStreetIsTakenIntoTheDeliveryLine) {
   EXPECT_EQ(open.result.pmbKind, 2);
   EXPECT_EQ(open.result.nineDigit.pmbLine, 1);
   EXPECT_EQ(FixedText(open.result.deliveryLine), "123 MAIN ST PMB 77");
+}
+
+// The second control step's nine-digit step: a block whose delivery line no
+// kind matched, with a nine-digit ZIP Code on its last line, is answered by
+// the lenient run and completed there (its lines kept: the delivery line of
+// the three becomes the alternate line), and the control kind's
+// finishing leaves the answer's add-on and delivery point as they are. A
+// lenient run that accepts nothing clears the ordinal and joined-word flags
+// its line tries leave behind.
+TEST(NineDigitZipProcessorTest, TheSecondControlStepCompletesTheLenientAnswer) {
+  NineDigitEngine open;
+  ASSERT_TRUE(open.Opened());
+  const ScopedOptions nineDigitStep(std::map<int, int>{{72, 1}});
+  const std::string last = "PITTSBURGH PA 15201-";
+  const struct {
+    const char* name;
+    std::vector<std::string> block;
+    bool answered;
+    std::int32_t addOn;
+    std::int32_t deliveryPoint;
+    const char* alternateLine;
+  } cases[] = {
+      {"accepted leniently", {"XYZ INC", "123 - 45 MAIN ST", last + "1001"}, true, 1001, 23, "123 - 45 MAIN ST"},
+      {"number outside the range", {"XYZ INC", "250 MAIN ST", last + "1001"}, false, 0, -1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(open.Scan(c.block, "152011001"));
+    // The normal run looks the ZIP+4 up and accepts nothing.
+    ASSERT_FALSE(open.Run(0));
+    auto data = std::make_unique<vqm::LookupData>();
+    for (auto line = c.block.rbegin(); line != c.block.rend(); ++line) {
+      std::string text = *line;
+      data->lines.AddLine(text.data(), static_cast<int>(text.size()));
+    }
+    ZIP5& engine = open.Engine();
+    engine.currentResult = &data->result;
+    engine.kindSearches.street = [](int) { return 1; };
+    data->result.nineDigit.ordinalSuffixFlag = 1;
+    data->result.nineDigit.joinedWordFlag = 1;
+    AFBUF& a = engine.Afbuf();
+    a.city.Init(0, 0);
+    a.zip = 15201;
+    a.zip_present = 1;
+    a.zip_on_file = 1;
+    a.zip_kind = 3;
+    a.zip_position = engine.TextTable().groups[0].words[0].LastPosition();
+    a.street_start = 0;
+    a.addon_read = 1;
+    a.addon_count = 1;
+    std::strcpy(a.barcode_digits, "152011001");
+    engine.b_control_processor(data.get());
+    engine.currentResult = &open.result;
+    const LookupResult& r = data->result;
+    EXPECT_EQ(engine.nineDigitHandled, c.answered ? 1 : 0);
+    EXPECT_EQ(r.GetNineDigitMatch(), c.answered ? 1 : 0);
+    if (c.answered) {
+      EXPECT_EQ(r.assignedCodes.zip, 15201);
+      EXPECT_EQ(r.assignedCodes.zip4, c.addOn);
+      EXPECT_EQ(r.assignedCodes.deliveryPoint, c.deliveryPoint);
+      EXPECT_EQ(r.recordTypeLetter, 'S');
+      EXPECT_EQ(FixedText(r.alternateLine), c.alternateLine);
+    } else {
+      EXPECT_EQ(r.nineDigit.ordinalSuffixFlag, 0);
+      EXPECT_EQ(r.nineDigit.joinedWordFlag, 0);
+    }
+    EXPECT_EQ(engine.TimingDepth(), 0);
+  }
 }
 
 }  // namespace

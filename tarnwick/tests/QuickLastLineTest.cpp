@@ -110,19 +110,19 @@ TEST(QuickLastLineTest, APlainLastLineDecidesZipCityAndStateAtOnce) {
 
 // Without option 51, or for a last line the fast reading does not match,
 // the span loop decides the last line; a military ZIP Code found by the
-// fast reading is not taken.
+// fast reading is not taken: what the fast reading wrote (its mark among
+// it) is taken back, and the span loop takes the military state.
 TEST(QuickLastLineTest, OtherLastLinesGoToTheSpanLoop) {
   const struct {
     const char* name;
     std::vector<int> options;
     const char* line;
-    int quickMark;
+    int military;
   } cases[] = {
       {"option 51 off", {}, "ALBANY NY 12201", 0},
       {"a city not filed under the ZIP Code", {51}, "TROY NY 12201", 0},
       {"a code the prefix does not file", {51}, "ALBANY PA 12201", 0},
       {"a letter in the ZIP Code", {51}, "ALBANY NY 1220I", 0},
-      // Found, marked, but not taken: the span loop decides.
       {"a military ZIP Code", {51}, "APO AE 09001", 1},
   };
   for (const auto& c : cases) {
@@ -131,7 +131,8 @@ TEST(QuickLastLineTest, OtherLastLinesGoToTheSpanLoop) {
     QuickRun run({c.line});
     ASSERT_TRUE(run.engine.scanned) << c.name;
     run.Run();
-    EXPECT_EQ(run.engine.result->quickPathMark, c.quickMark) << c.name;
+    EXPECT_EQ(run.engine.result->quickPathMark, 0) << c.name;
+    EXPECT_EQ(run.engine.Afbuf().military_zip, c.military) << c.name;
   }
 }
 

@@ -224,5 +224,14 @@ TEST(SampleLookupTest, PreDirectionalStreetInquiriesGetTheZip4OfTheirAnswers) {
   ExpectEveryKindAskedOverSeeds({.kinds = {"street"}, .preDirectional = true}, {7u, 40u});
 }
 
+// Military inquiries ("PSC 1001 BOX 900 / APO AE 09001"): the unit name
+// keys the search of the military ZIP Code's names, the box number the
+// unit's record; also as a z4 block asks them, under the open's profile
+// with its quick last line.
+TEST(SampleLookupTest, MilitaryInquiriesGetTheZip4OfTheirAnswers) {
+  ExpectEveryKindAsked({.kinds = {"military"}});
+  ExpectEveryKindAsked({.kinds = {"military"}, .blockInquiry = true});
+}
+
 }  // namespace
 }  // namespace tarnwicktest

@@ -656,7 +656,16 @@ int ZIP5::a_control_processor(void* lines) {
   }
   if (lookupOptions.Get(kControlOptionQuickPath) != 0) {
     QuickLastLine quick;
-    if (quick.Run(&table, &Database()) && AcceptQuickLastLine(quick)) return 0;
+    if (quick.Run(&table, &Database())) {
+      const bool inTable = quick.group >= 0 && quick.group < table.groupCount;
+      const int status = inTable ? table.WordGroup(quick.group)->status : 0;
+      if (AcceptQuickLastLine(quick)) return 0;
+      // A military last line is left to the full step, which takes its
+      // military state: what the quick line wrote is taken back first.
+      a.Start(&table, states.empty() ? nullptr : states.data(), GetIndexedTextEntry(kNameTextArea));
+      result.quickPathMark = 0;
+      if (inTable) table.WordGroup(quick.group)->status = status;
+    }
   }
   int count = 0;
   FindZipTokens(count);

@@ -209,6 +209,8 @@ int ZIP5::BuildMilitaryCandidates(StreetMatchWorkspace& ws, int boxPosition, int
         std::int32_t code = chosen.assignmentResult;
         std::uint8_t level = 0;
         EvaluateRecordResult(input, binary, code, level, zip);
+        slot.recordCode = static_cast<std::int8_t>(code);
+        slot.bestRecord = binary.ChosenCandidate();
         slot.addOn = ws.resultAddOn;
         slot.hasMatchDetail = 1;
         ++survivors;

@@ -3,6 +3,8 @@
 // prefix, and the single candidate that survives the binary street match
 // stored as the lookup's result.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/afbuf.h"
@@ -29,6 +31,8 @@ constexpr std::int32_t kMilitaryAddOnExtra = 20000;
 constexpr int kMilitaryOptionExpectedAddOn = 22;
 constexpr int kMilitaryFirstStart = 1;
 constexpr int kMilitaryMostGroup = 5;
+constexpr int kMilitaryStepSignKind = 5;
+constexpr std::int32_t kMilitaryRecordTypeBits = 0x3F;
 
 std::int32_t MilitaryPlainAddOn(std::int32_t addOn) {
   return addOn > kMilitaryAddOnExtra ? addOn - kMilitaryAddOnExtra : addOn;
@@ -53,6 +57,36 @@ bool MilitaryStartValid(StreetMatchWorkspace& ws, const InputTextTable& table, c
   ws.positions = table.PositionEntry(0);
   ws.lexiconEntries = lexicon.entries.data();
   return true;
+}
+
+// The first position of the box number: the word printed after the box
+// word (after a one-position sign that follows the box word); without a box
+// word, the start word when it lies after the unit name's key; -1 when the
+// line has no box number.
+int MilitaryBoxNumberPosition(const ::WordGroup& line, const WordAlternative* boxWord, int startWord, int keyStart) {
+  const int words = std::min(line.wordCount, kMaxGroupWords);
+  const auto word = [&line, words](int i) -> const WordAlternative* {
+    return i >= 0 && i < words ? &line.words[static_cast<std::size_t>(i)] : nullptr;
+  };
+  if (boxWord != nullptr) {
+    const WordAlternative* number = word(boxWord->index - 1);
+    if (number != nullptr && number->length == 1 && number->kind == kMilitaryStepSignKind && word(number->index - 1) != nullptr)
+      number = word(number->index - 1);
+    return number != nullptr ? number->first : -1;
+  }
+  const WordAlternative* start = word(startWord);
+  return start != nullptr && start->first < keyStart ? start->first : -1;
+}
+
+// The six-bit record type of the last listed candidate: the low bits of
+// the code its street record was assigned with (17 a range); 0 without one.
+std::int32_t MilitaryRecordType(const StreetMatchWorkspace& ws) {
+  const int listed = ws.zipCandidateCount;
+  if (listed < 1 || listed > StreetNameCandidate::kIndexes) return 0;
+  const int slot = ws.entries[0].zipIndexes[static_cast<std::size_t>(listed - 1)];
+  if (slot < 0 || slot >= StreetMatchWorkspace::kZipCandidates) return 0;
+  const std::int32_t code = ws.zipCandidates[static_cast<std::size_t>(slot)].recordCode;
+  return code < 0 ? 0 : code & kMilitaryRecordTypeBits;
 }
 
 }  // namespace
@@ -85,27 +119,28 @@ int ZIP5::MilitaryLineStep(int start) {
     bfbuf.result_code = kMilitaryBadStart;
     return kMilitaryNotStored;
   }
-  int position = 0;
+  int keyStart = 0;
   int found = 0;
   const WordAlternative* foundWord = nullptr;
   int kind = 0;
-  if (FindMilitaryBoxWord(ws, position, found, foundWord, kind) < 0) {
+  if (FindMilitaryBoxWord(ws, keyStart, found, foundWord, kind) < 0) {
     bfbuf.result_code = kMilitaryNoSingleCandidate;
     return kMilitaryNotStored;
   }
+  const int boxPosition = MilitaryBoxNumberPosition(*ws.group, foundWord, ws.startWordIndex, keyStart);
   const AFBUF& afbuf = Afbuf();
   const bool hasZip = afbuf.zip != 0;
   const bool expected = lookupOptions.Get(kMilitaryOptionExpectedAddOn) != 0;
   const std::int32_t zipFound = currentResult != nullptr ? currentResult->zipFound : 0;
   const int lastPass = expected && hasZip && zipFound != 0 ? 0 : 1;
   for (int pass = hasZip ? 0 : 1; pass <= lastPass; ++pass) {
-    const std::int8_t searched = SearchMilitaryStreetNames(ws, start, pass == 1);
+    const std::int8_t searched = SearchMilitaryStreetNames(ws, keyStart, pass == 1);
     if (searched == kMilitaryNoNamesList) {
       bfbuf.result_code = kMilitaryNoSingleCandidate;
       continue;
     }
     if (searched != 0) break;
-    if (BuildMilitaryCandidates(ws, position, found, foundWord, entry) != 1) {
+    if (BuildMilitaryCandidates(ws, boxPosition, found, foundWord, entry) != 1) {
       bfbuf.result_code = kMilitaryNoSingleCandidate;
       continue;
     }
@@ -132,6 +167,7 @@ int ZIP5::StoreMilitaryResult() {
   if (addOn != 0) {
     bfbuf.military = 1;
     bfbuf.match.delivery_point = ws.resultDeliveryPoint;
+    bfbuf.match.record_type_code = MilitaryRecordType(ws);
     if (result != nullptr) {
       result->assignedCodes.zip = ws.resultZip;
       result->assignedCodes.zip4 = addOn;
@@ -139,6 +175,7 @@ int ZIP5::StoreMilitaryResult() {
       result->assignedCodes.Normalize();
       result->deliveryPointValid = ws.resultDeliveryPoint >= 0 ? 1 : 0;
       result->deliveryPointCopy = ws.resultDeliveryPoint;
+      result->recordTypeCode = bfbuf.match.record_type_code;
     }
   } else {
     bfbuf.match.delivery_point = -1;

@@ -64,6 +64,11 @@ int ZIP5::CountClass14Positions(const WordAlternative& word, const InputPosition
   return count;
 }
 
+// The walk goes from the start word up the line, towards its first printed
+// word: a unit word's number is the word printed after it (a one-position
+// sign between them passed over), and a box word's unit name ends with the
+// word printed before the box word. The answer is where the unit name's
+// key begins: the first position of its last printed word.
 int ZIP5::FindMilitaryBoxWord(StreetMatchWorkspace& ws, int& position, int& foundFlag, const WordAlternative*& found,
                               int& kind) {
   foundFlag = 0;
@@ -72,35 +77,35 @@ int ZIP5::FindMilitaryBoxWord(StreetMatchWorkspace& ws, int& position, int& foun
   if (ws.group == nullptr) return -1;
   const ::WordGroup& group = *ws.group;
   const int words = std::min(group.wordCount, kMaxGroupWords);
-  const int start = std::clamp(ws.startWordIndex, 0, std::max(words - 1, 0));
+  if (words == 0) return -1;
+  const int start = std::clamp(ws.startWordIndex, 0, words - 1);
   const auto word = [&group, words](int i) -> const WordAlternative* {
     return i >= 0 && i < words ? &group.words[static_cast<std::size_t>(i)] : nullptr;
   };
-  if (words == 0) return -1;
   position = word(start)->first;
-  const int span = start + 1;
+  const int span = words - start;
   if (span < 2) return 0;
   const LexiconEntryList& list = Lexicon();
   int foundIndex = -1;
   bool marked = false;
-  for (int i = start; i >= 0; --i) {
+  for (int i = start; i < words; ++i) {
     const WordAlternative& w = *word(i);
     const LexiconEntry* unit = UnitEntryOf(list, w);
     if (unit != nullptr) {
-      if (i == words - 1) return -1;
+      if (i == 0) return -1;
       const int v = unit->code->value;
       if (v >= 1 && v <= 3) {
-        const WordAlternative* number = word(i + 1);
-        if (number->length == 1 && number->kind == kSignWordKind && word(i + 2) != nullptr) number = word(i + 2);
+        const WordAlternative* number = word(i - 1);
+        if (number->length == 1 && number->kind == kSignWordKind && word(i - 2) != nullptr) number = word(i - 2);
         if (number->HasLexiconCode(list, kMilitaryBoxClass, 0) == 0 && IsNumberWordKind(number->kind)) {
           position = number->first;
           kind = v;
         }
       } else if (v == 4) {
         const WordAlternative* number = nullptr;
-        if (foundIndex >= 0 && foundIndex - i < kNearBoxWords) {
-          number = word(foundIndex - 1);
-        } else if (foundIndex < 0 && start - i < kNearBoxWords) {
+        if (foundIndex >= 0 && i - foundIndex < kNearBoxWords) {
+          number = word(foundIndex + 1);
+        } else if (foundIndex < 0 && i - start < kNearBoxWords) {
           number = word(start);
         }
         if (number != nullptr) {
@@ -120,8 +125,8 @@ int ZIP5::FindMilitaryBoxWord(StreetMatchWorkspace& ws, int& position, int& foun
   if (kind != 0) return 0;
   if (found != nullptr) {
     if (span <= 2) return -1;
-    if (const WordAlternative* after = word(foundIndex - 1)) {
-      position = after->first;
+    if (const WordAlternative* unitEnd = word(foundIndex + 1)) {
+      position = unitEnd->first;
       return 0;
     }
   }

@@ -117,6 +117,20 @@ bool ZIP5::RunNineDigitPath(vqm::LookupData* data) {
 }
 
 void ZIP5::FinishNineDigitAnswer(vqm::LookupData* data) {
+  if (!CompleteNineDigitZip(data)) return;
+  LookupResult& result = data->result;
+  const bool highriseDefault = (result.recordTypeCode & kAddressRecordTypeBits) == kHighriseDefaultType &&
+                               result.streetDefault == 0 && result.dpv.KeyIsBlank() && FixedText(result.numberText).empty();
+  if (result.GetDpvFootnoteFlag("BB") != 0 && !highriseDefault) return;
+  const char second = result.dpv.bytes[DpvDetailRecord::kHsxResult];
+  if ((second == 'N' && result.recordTypeLetter == 'H') || result.recordTypeLetter != 'H') {
+    LeaveNineDigitPath(data);
+    result.pipeline.secondPass = 1;
+  }
+}
+
+bool ZIP5::CompleteNineDigitZip(vqm::LookupData* data) {
+  if (data == nullptr) return false;
   LookupResult& result = data->result;
   CopyLinesIntoResult(data);
   MarkBareDesignator(false);
@@ -128,18 +142,11 @@ void ZIP5::FinishNineDigitAnswer(vqm::LookupData* data) {
     result.assignedCodes.deliveryPoint = kHighriseDeliveryPoint;
     result.deliveryPointCopy = kHighriseDeliveryPoint;
   }
-  if (!OptionOn(kOptionDpvPa) || dpvThisCall == 0) return;
+  if (!OptionOn(kOptionDpvPa) || dpvThisCall == 0) return false;
   StartTiming("DpvProcessing");
   DpvProcessing();
   StopTiming("DpvProcessing");
-  const bool highriseDefault = (result.recordTypeCode & kAddressRecordTypeBits) == kHighriseDefaultType &&
-                               result.streetDefault == 0 && result.dpv.KeyIsBlank() && FixedText(result.numberText).empty();
-  if (result.GetDpvFootnoteFlag("BB") != 0 && !highriseDefault) return;
-  const char second = result.dpv.bytes[DpvDetailRecord::kHsxResult];
-  if ((second == 'N' && result.recordTypeLetter == 'H') || result.recordTypeLetter != 'H') {
-    LeaveNineDigitPath(data);
-    result.pipeline.secondPass = 1;
-  }
+  return true;
 }
 
 // The nine-digit answer given up for the full analysis; the inquiry's

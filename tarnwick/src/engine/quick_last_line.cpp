@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/afbuf.h"
+#include "engine/directory_accessors.h"
 #include "engine/loaded_directory.h"
 #include "engine/input_text_table.h"
 #include "engine/last_line_check.h"
@@ -72,5 +73,8 @@ bool ZIP5::AcceptQuickLastLine(const QuickLastLine& q) {
   a.city_exact = 1;
   if (q.group >= 0 && q.group < table.groupCount) table.WordGroup(q.group)->status = kQuickTakenByLastLine;
   SetResultCity();
-  return ClassifyZip(q.zip) != kQuickMilitaryZip;
+  // A military ZIP Code is left to the full step also when it is on file:
+  // only that step takes the military state the military search needs.
+  const bool military = ClassifyZip(q.zip) == kQuickMilitaryZip || IsZipFlag40(q.zip) > 0;
+  return !military;
 }

@@ -155,10 +155,10 @@ struct ControlWalk {
   int kind = 0;
   int r = 1;
   int g = 0;
+  vqm::LookupData* data = nullptr;
 };
 
 void ZIP5::b_control_processor(vqm::LookupData* data) {
-  (void)data;
   if (currentResult == nullptr) return;
   StepTimerScs timer(*this, "b_control_processor");
   LookupResult& r = *currentResult;
@@ -173,6 +173,7 @@ void ZIP5::b_control_processor(vqm::LookupData* data) {
   if (r.terminationCode == 0) r.terminationCode = kScsNoDeliveryLineYet;
   b.best[1] = 0;
   ControlWalk walk;
+  walk.data = data;
   const int s = a.street_start;
   int g = LineOfScs(table, s);
   if (s == 0 && table.groupCount > 1 &&
@@ -372,7 +373,14 @@ void ZIP5::FinishAfterWalk(ControlWalk& walk) {
   if (lookupOptions.Get(kScsNineDigitOption) != 0 && walk.r == 1 && a.addon_read != 0 && a.addon_count == 1 &&
       std::strlen(a.barcode_digits) > 8 && a.zip_kind == 3) {
     nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.zip_position, 1) ? 1 : 0;
-    if (nineDigitHandled == 0) r.zipRestoreBytes[LookupResult::kNineDigitZipMatch] = 0;
+    if (nineDigitHandled != 0) {
+      // The nine-digit answer is complete: the control kind's finishing
+      // would put the ZIP-only defaults over its add-on and delivery point.
+      CompleteNineDigitZip(walk.data);
+      return;
+    }
+    r.nineDigit.ordinalSuffixFlag = 0;
+    r.nineDigit.joinedWordFlag = 0;
   }
   FinishControlKind(walk.kind);
 }

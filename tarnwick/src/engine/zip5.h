@@ -1103,18 +1103,22 @@ class ZIP5 {
   void RefillStreetZipList(const StreetNameEvaluation& ev);
   // The military line's words: the value of the word's first unit entry
   // (class 6) among its first three, -1 without one or when it carries
-  // flag 4 or 8; the word's class-14 positions; the position of the word
-  // that carries the box or unit number from the workspace's start word on
-  // (kind: the unit value that chose it, 0 the start word), -1 when the
-  // line offers none.
+  // flag 4 or 8; the word's class-14 positions; walking from the
+  // workspace's start word up the line, where the unit name's search key
+  // begins: the first position of the unit's number word (kind: the unit
+  // value that chose it) or of the word printed before the box word
+  // (found), else of the start word (kind 0); -1 when the line offers no
+  // usable unit name.
   int Code6Value(const WordAlternative& word);
   static int CountClass14Positions(const WordAlternative& word, const InputPosition* entries);
   int FindMilitaryBoxWord(StreetMatchWorkspace& ws, int& position, int& foundFlag, const WordAlternative*& found,
                           int& kind);
-  // The military (APO/FPO/DPO) line from start: its street names searched
-  // in the input ZIP Code's names list, then over the ZIP Codes of the
-  // input's three-digit prefix, the exact matches walked with the box
-  // number by the binary street match, and the one that survives stored.
+  // The military (APO/FPO/DPO) line from start: its unit name (from where
+  // FindMilitaryBoxWord puts its key to the line's first printed word)
+  // searched in the input ZIP Code's names list, then over the ZIP Codes of
+  // the input's three-digit prefix, the exact matches walked with the box
+  // number (the word printed after the box word) by the binary street
+  // match, and the one that survives stored.
   // 0 when a result was stored; 2 otherwise, the BFBUF's return code
   // telling why (24 no single candidate, 101 a bad start; the step result
   // -9 without a binary-match workspace).
@@ -2046,7 +2050,15 @@ class ZIP5 {
   bool LoadLookupInput(vqm::LookupData* data);
   int RunFirstControlStep(vqm::LookupData* data);
   bool RunNineDigitPath(vqm::LookupData* data);
+  // The answer of the nine-digit path finished; a DPV answer that does not
+  // confirm it leaves the path for the full analysis.
   void FinishNineDigitAnswer(vqm::LookupData* data);
+  // Completes the result after the nine-digit processing accepted a
+  // record (the pass ends without the result finishing of the analysis):
+  // the lines kept, the bare designator, SuiteLink, the record type
+  // letter, LACS and LACSLink, the high-rise delivery point and the DPV
+  // step. True when the DPV step ran.
+  bool CompleteNineDigitZip(vqm::LookupData* data);
   void RunLacsLinkStep(vqm::LookupData* data);
   void LeaveNineDigitPath(vqm::LookupData* data);
   void AnalyseFormats();
