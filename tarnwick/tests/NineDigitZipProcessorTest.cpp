@@ -213,11 +213,15 @@ TEST(NineDigitZipProcessorTest, APmbAfterTheStreetIsTakenIntoTheDeliveryLine) {
 // street records are asked.
 TEST(NineDigitZipProcessorTest, AListedStreetAddressIsMarkedOnTheResult) {
   testkit::DirectoryDescription d = NineDigitDirectory();
-  d.holdouts = {{.zip = 15201, .level = 0, .value = 0, .key = "123"},
-                {.zip = 15201, .level = 1, .value = 0, .key = "131"},
-                {.zip = 15201, .level = 0, .value = 1, .key = "141"},
-                {.zip = 15202, .level = 0, .value = 0, .key = "151"},
-                {.zip = 15201, .level = 0, .value = 0, .key = "17"}};
+  // Keys of digits stand left-aligned in their ten bytes, zero-filled (the
+  // form a number takes after losing its leading zeros); the records run in
+  // the order of ZIP Code, key and kind.
+  const auto key = [](const std::string& number) { return number + std::string(10 - number.size(), '\0'); };
+  d.holdouts = {{.zip = 15201, .level = 0, .value = 0, .key = key("123")},
+                {.zip = 15201, .level = 0, .value = 0, .key = key("17")},
+                {.zip = 15201, .level = 1, .value = 0, .key = key("131")},
+                {.zip = 15201, .level = 0, .value = 1, .key = key("141")},
+                {.zip = 15202, .level = 0, .value = 0, .key = key("151")}};
   NineDigitEngine open(d);
   ASSERT_TRUE(open.Opened());
   struct Case {

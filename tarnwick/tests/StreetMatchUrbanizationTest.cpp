@@ -27,6 +27,8 @@ constexpr std::int32_t kZip = 979;
 constexpr std::array<std::uint8_t, 5> kCityKey = {1, 2, 3, 4, 0x50};
 constexpr std::array<std::uint8_t, 5> kUrbanizationKey = {5, 6, 7, 8, 0x60};
 constexpr std::array<std::uint8_t, 5> kUnknownKey = {9, 9, 9, 9, 0x90};
+// The key of the urbanization read from the input.
+constexpr std::array<std::uint8_t, 5> kInputKey = {0x11, 0x12, 0x13, 0x14, 0x10};
 constexpr int kUrbanizationClass = 17;
 
 // Puerto Rico with CAROLINA (city 0) and the urbanization LAS FLORES
@@ -57,7 +59,7 @@ class StreetMatchUrbanizationTest : public ::testing::Test {
     candidate_.streetRecord = storedName_.data();
     candidate_.streetRecordSize = storedName_.size();
     result_.namesWanted = 1;
-    parse_.urbanizationKey = KeyOf({0x11, 0x12, 0x13, 0x14, 0x10});
+    parse_.urbanizationKey = KeyOf(kInputKey);
   }
 
   // Fills the result from the match with the urbanization key given.
@@ -159,6 +161,7 @@ class InputUrbanizationTest : public StreetMatchUrbanizationTest {
     SetFixedText(result_.urbanization, urbanization);
     parse_.urbanizationPosition = position;
     parse_.urbanizationLength = length;
+    parse_.urbanizationKey = KeyOf(kInputKey);
     match_.firstWord = firstWord;
     match_.wordCount = wordCount;
     Fill(kCityKey, input_.table.get());
