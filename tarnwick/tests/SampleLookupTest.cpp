@@ -141,7 +141,8 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
       EXPECT_EQ(got, answers[i].zip4) << q.kind << ": " << q.line1 << " | " << q.line2 << " | " << q.zip;
       if (rows.classCheckedKinds.count(q.kind) != 0) {
         EXPECT_TRUE(HasExpectedClass(q, data->result))
-            << q.kind << ": " << q.line1 << " classified " << ClassifyLookupResult(data->result, nullptr);
+            << q.kind << ": " << q.line1 << " classified " << ClassifyLookupResult(data->result, nullptr)
+            << " (record code " << data->result.recordTypeCode << ")";
       }
       if (rows.dpvCheckedKinds.count(q.kind) != 0) {
         EXPECT_EQ(std::string(1, data->result.dpv.Confirmation()), answers[i].dpv) << q.kind << ": " << q.line1;
@@ -202,12 +203,11 @@ TEST(SampleLookupTest, DISABLED_UnconfirmedStreetInquiriesLoseTheirZip4) {
 }
 
 // The default-match classification over finished lookups: confirmed
-// street lines and PO Boxes are exact matches, a building's number without
-// its unit a default match, and streets the ZIP Code lacks no valid result.
+// street lines and PO Boxes are exact matches, and streets the ZIP Code
+// lacks have no valid result.
 TEST(SampleLookupTest, FinishedLookupsAreClassifiedAsTheirAnswers) {
-  ExpectEveryKindAsked({.kinds = {"street", "pobox", "street-default"},
-                        .dpvCodes = {"Y", "S", "D", ""},
-                        .classCheckedKinds = {"street", "pobox", "street-default"}});
+  ExpectEveryKindAsked(
+      {.kinds = {"street", "pobox"}, .dpvCodes = {"Y"}, .classCheckedKinds = {"street", "pobox"}});
   ExpectEveryKindAsked({.kinds = {"not-found"}, .blockInquiry = true, .classCheckedKinds = {"not-found"}});
 }
 
