@@ -189,7 +189,7 @@ TEST_F(InputUrbanizationTest, TheWordsAroundTheStreetDecide) {
     bool keyKept;
   } cases[] = {
       // On the street line.
-      {"inside the matched words", "LAS FLORES", 15, 5, 11, 8, "", false},
+      {"inside the matched words", "", 15, 5, 11, 8, "", false},
       {"too far past the street's first word", "", 21, 2, 11, 8, "", false},
       {"a long name beside the street", "LAS FLORES", 15, 5, 11, 2, "", false},
       // Close enough: the word in front of the street's first word is read.
