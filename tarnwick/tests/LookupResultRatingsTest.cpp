@@ -134,8 +134,12 @@ TEST(LookupResultRatingsTest, NameOffsetsWalkTheNamesOfAList) {
   const std::vector<std::uint8_t> list{0xC0, 2, 1, 2, 0, 1, 3, 2, 4, 5, 0, 0x80};
   const struct {
     std::int32_t n, offset;
-  } cases[] = {{0, 1}, {1, 5}, {2, 11}, {3, -1}, {-1, -1}};
+  } cases[] = {{0, 1}, {1, 5}, {2, -1}, {3, -1}, {-1, -1}};
   for (const auto& c : cases) EXPECT_EQ(GetNameOffset(list, c.n), c.offset) << c.n;
+  // The end marker after the last name starts no name, nor does the one
+  // closing a list without names.
+  const std::vector<std::uint8_t> empty{0xC0, 0xC0};
+  EXPECT_EQ(GetNameOffset(empty, 0), -1);
   const std::vector<std::uint8_t> noMarker{2, 1, 2, 0};
   EXPECT_EQ(GetNameOffset(noMarker, 0), -1);
   // A list cut short, or an element running past its end, has no such name.

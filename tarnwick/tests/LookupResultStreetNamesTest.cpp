@@ -82,6 +82,41 @@ TEST_P(LookupResultStreetNamesTest, ACompactListIsNoNameListWithoutItsOption) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, LookupResultStreetNamesTest, ::testing::Bool());
 
+// The sample's streets of 15201 with their list in the plain form, a name
+// list; 15301 keeps its compact list.
+testkit::DirectoryDescription PlainListDirectory() {
+  testkit::DirectoryDescription d = SampleStreetDirectory();
+  d.zips[0].streets->block->plainNameList = true;
+  return d;
+}
+
+class PlainStreetNameListTest : public ::testing::TestWithParam<bool> {
+ protected:
+  SavedOptions saved_;
+  WrittenStreetData data_{PlainListDirectory(), GetParam()};
+  AmsDatabase database_{nullptr};
+};
+
+TEST_P(PlainStreetNameListTest, NamesOfThePlainListAreFoundByNumber) {
+  LookupResult result{LookupOptions{}};
+  result.namesWanted = 1;
+  const char* names[] = {"MAIN", "OAK", "ELM", "ASH", "PINE", "FIR"};
+  for (int n = 5; n >= 0; --n) EXPECT_EQ(StreetNameOf(result, n, 15201, database_), names[n]) << n;
+  EXPECT_EQ(StreetNameOf(result, 6, 15201, database_), "");
+  EXPECT_EQ(StreetNameOf(result, -1, 15201, database_), "");
+  // A compact list is no name list.
+  EXPECT_EQ(StreetNameOf(result, 0, 15301, database_), "");
+  result.assignedCodes = ZipCodeTriple(15201, 0, -1, 32);
+  result.SetPreferredStreetName(3, 0, database_);
+  EXPECT_EQ(FixedText(result.preferredStreetName), "ASH");
+  // With the compact form's option the plain list is not read.
+  lookupOptions.Set(51, 1);
+  EXPECT_EQ(StreetNameOf(result, 0, 15201, database_), "");
+  EXPECT_EQ(StreetNameOf(result, 0, 15301, database_), "NEXT");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlainStreetNameListTest, ::testing::Bool());
+
 }  // namespace
 }  // namespace tarnwicktest
 

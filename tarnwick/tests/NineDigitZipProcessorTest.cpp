@@ -281,5 +281,43 @@ TEST(NineDigitZipProcessorTest, TheSecondControlStepCompletesTheLenientAnswer) {
   }
 }
 
+// Street addresses the directory lists among the numbers held out without a
+// default: the record's street-name group and header ordinal are the
+// listing keys (MAIN is group 0, header 0), the number must match, and only
+// street records are asked.
+TEST(NineDigitZipProcessorTest, AListedStreetAddressIsMarkedOnTheResult) {
+  testkit::DirectoryDescription d = NineDigitDirectory();
+  // Keys of digits stand left-aligned in their ten bytes, zero-filled (the
+  // form a number takes after losing its leading zeros); the records run in
+  // the order of ZIP Code, key and kind.
+  const auto key = [](const std::string& number) { return number + std::string(10 - number.size(), '\0'); };
+  d.holdouts = {{.zip = 15201, .level = 0, .value = 0, .key = key("123")},
+                {.zip = 15201, .level = 0, .value = 0, .key = key("17")},
+                {.zip = 15201, .level = 1, .value = 0, .key = key("131")},
+                {.zip = 15201, .level = 0, .value = 1, .key = key("141")},
+                {.zip = 15202, .level = 0, .value = 0, .key = key("151")}};
+  NineDigitEngine open(d);
+  ASSERT_TRUE(open.Opened());
+  struct Case {
+    std::vector<std::string> block;
+    std::string nineDigits;
+    std::uint8_t listed;
+  } const cases[] = {
+      {{"123 MAIN ST", "PITTSBURGH PA 15201-1001"}, "152011001", 1},
+      {{"125 MAIN ST", "PITTSBURGH PA 15201-1001"}, "152011001", 0},  // another number
+      {{"131 MAIN ST", "PITTSBURGH PA 15201-1001"}, "152011001", 0},  // listed under another header
+      {{"141 MAIN ST", "PITTSBURGH PA 15201-1001"}, "152011001", 0},  // listed under another group
+      {{"151 MAIN ST", "PITTSBURGH PA 15201-1001"}, "152011001", 0},  // listed for another ZIP Code
+      {{"PO BOX 17", "PITTSBURGH PA 15201-0100"}, "152010100", 0},    // not a street record
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block.front());
+    open.ResetResult();
+    ASSERT_TRUE(open.Scan(c.block, c.nineDigits));
+    ASSERT_TRUE(open.Run(0));
+    EXPECT_EQ(open.result.nineDigit.listedAddress, c.listed);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwicktest

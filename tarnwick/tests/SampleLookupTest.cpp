@@ -96,6 +96,9 @@ struct SampleRows {
   bool blockInquiry = false;
   // Kinds whose DPV confirmation must be the answer's DPV code as well.
   std::set<std::string> dpvCheckedKinds = {};
+  // Kinds whose finished result must be classified (exact or default
+  // match, or no valid result) as the answer's class.
+  std::set<std::string> classCheckedKinds = {};
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
            (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
@@ -136,6 +139,11 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
       ++asked;
       if (got == answers[i].zip4) ++matched;
       EXPECT_EQ(got, answers[i].zip4) << q.kind << ": " << q.line1 << " | " << q.line2 << " | " << q.zip;
+      if (rows.classCheckedKinds.count(q.kind) != 0) {
+        EXPECT_TRUE(HasExpectedClass(q, data->result))
+            << q.kind << ": " << q.line1 << " classified " << ClassifyLookupResult(data->result, nullptr)
+            << " (record code " << data->result.recordTypeCode << ")";
+      }
       if (rows.dpvCheckedKinds.count(q.kind) != 0) {
         EXPECT_EQ(std::string(1, data->result.dpv.Confirmation()), answers[i].dpv) << q.kind << ": " << q.line1;
       }
@@ -192,6 +200,15 @@ TEST(SampleLookupTest, NotFoundInquiriesOfABlockGetNoZip4) {
 // type 0, so no street point is confirmed yet. Kept until the two agree.
 TEST(SampleLookupTest, DISABLED_UnconfirmedStreetInquiriesLoseTheirZip4) {
   ExpectEveryKindAsked({.kinds = {"street"}, .dpvCodes = {"N"}});
+}
+
+// The default-match classification over finished lookups: confirmed
+// street lines and PO Boxes are exact matches, and streets the ZIP Code
+// lacks have no valid result.
+TEST(SampleLookupTest, FinishedLookupsAreClassifiedAsTheirAnswers) {
+  ExpectEveryKindAsked(
+      {.kinds = {"street", "pobox"}, .dpvCodes = {"Y"}, .classCheckedKinds = {"street", "pobox"}});
+  ExpectEveryKindAsked({.kinds = {"not-found"}, .blockInquiry = true, .classCheckedKinds = {"not-found"}});
 }
 
 // Rural routes and highway contracts: a matched box gives its two-digit

@@ -223,10 +223,13 @@ class LookupResult {
 
   // Ratings and conversions.
   // Fills the result from the chosen street candidate and its match record
-  // (null when there is none); value is the candidate's line value.
+  // (null when there is none); value is the candidate's line value and
+  // recordIndex the ZIP Code whose street data hold the match. With names
+  // wanted, the input's urbanization (parse's position, length and key) is
+  // reconciled with the urbanization of the match over the input words.
   void SetFromStreetMatch(const vqm::StreetCandidate& candidate, std::int32_t lineIndex, std::int32_t value,
-                          const vqm::StreetMatchRecord* match, std::int32_t recordIndex,
-                          const vqm::ParseValues& parse, AmsDatabase& database, const vqm::MatchContext& context);
+                          const vqm::StreetMatchRecord* match, std::int32_t recordIndex, vqm::ParseValues& parse,
+                          AmsDatabase& database, const vqm::MatchContext& context, vqm::InputWords words = {});
   void RateZipAgainstInput(const vqm::ParseValues& parse, const vqm::EngineValues& engine);
   void ApplyLacsLinkOutput(const lacs::LookupOutput& output);
   // The letter of the override record (10-byte records sorted by ZIP, size
@@ -724,6 +727,12 @@ class LookupResult {
     bool startInside = false;
     bool endInside = false;
   };
+  void ReconcileStreetUrbanization(const vqm::StreetMatchRecord& match, std::int32_t zip, vqm::ParseValues& parse,
+                                   vqm::InputWords words);
+  void TakeUrbanizationEntry(std::int32_t city, std::int32_t state, vqm::ParseValues& parse);
+  void ReconcileInputUrbanization(const vqm::StreetMatchRecord& match, vqm::ParseValues& parse,
+                                  const InputTextTable& table, const LexiconEntryList& lexicon);
+  void DropUrbanization(vqm::ParseValues& parse);
   Coverage StreetMatchCoverage(const vqm::StreetCandidate& candidate, const vqm::StreetMatchRecord* match,
                                const vqm::ParseValues& parse) const;
   void TakeMatchRecord(const vqm::StreetMatchRecord& match);

@@ -13,6 +13,9 @@
 #include "engine/header_info.h"
 #include "engine/packed_code.h"
 
+class InputTextTable;
+struct LexiconEntryList;
+
 // The input components after parsing, each a zero-terminated text.
 struct ParsedParts {
   std::array<char, 11> parsedPrimaryNumber{};
@@ -73,6 +76,14 @@ struct EngineValues {
 
 struct MatchContext {
   std::int32_t candidateCode = -1;
+};
+
+// The engine's parsed input as the street-match transfer reads it: the
+// input text table and the dictionary matches of its words. Either may be
+// null; without the table the input urbanization is not reconciled.
+struct InputWords {
+  const InputTextTable* table = nullptr;
+  const LexiconEntryList* lexicon = nullptr;
 };
 
 // A street's three codes as a match record gives them.
@@ -151,6 +162,8 @@ struct StreetMatchRecord {
   std::array<char, 16> primaryText{};
   std::array<char, 11> ownNumberText{};
   std::uint8_t unitFlagByte = 0;
+  // The packed key of the urbanization (city entry) the match lies in.
+  PackedCode urbanizationKey{};
 };
 
 }  // namespace vqm

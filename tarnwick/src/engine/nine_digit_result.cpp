@@ -15,7 +15,10 @@
 #include "engine/binary_match_workspace.h"
 #include "engine/coded_words.h"
 #include "engine/directory_accessors.h"
+#include "engine/directory_data.h"
+#include "engine/five_digit_text.h"
 #include "engine/fixed_text.h"
+#include "engine/holdouts.h"
 #include "engine/lookup_result.h"
 #include "engine/zip5.h"
 
@@ -50,6 +53,21 @@ int LetterValue(char c) {
   static constexpr int kValues[26] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0,  21, 22, 23,
                                       24, 25, 26, 27, 28, 29, 30, 41, 42, 43, 44, 45, 46};
   return IsUpperLetter(c) ? kValues[c - 'A'] : 0;
+}
+
+// The first directory format whose street records carry listed addresses.
+constexpr std::int32_t kListedAddressFormat = 5;
+
+// A street record's address is listed when the directory's table of
+// addresses held out without a default holds the primary number for the
+// ZIP Code of the nine-digit text under the record's two listing keys: the
+// street-name group of its header (the 12-bit key) and the header's
+// ordinal (the 4-bit kind).
+bool IsListedStreetAddress(const Zip4DetailRecord& record, char type, const std::string& primaryNumber,
+                           const std::string& nineDigitText) {
+  if (directoryData.formatVersion < kListedAddressFormat || type != 'S' || nineDigitText.size() < 5) return false;
+  const std::int32_t zip = FiveDigitNumber(nineDigitText.c_str());
+  return zip >= 0 && IsHoldoutWithoutDefault(zip, primaryNumber, record.HeaderGroup, record.HeaderOrdinal);
 }
 
 // count characters of text from position from; fewer (or none) where the
@@ -175,6 +193,9 @@ void AddressComponentBuilder::BuildResult(const Zip4DetailRecord& record, const 
   }
   result_->nineDigit.matchedFirmName = record.FirmName;
   result_->recordTypeLetter = type;
+  if (IsListedStreetAddress(record, type, match.primaryNumber, afbuf_->nine_digit_text)) {
+    result_->nineDigit.listedAddress = 1;
+  }
   if (type == 'R') SetFixedText(result_->parsed.parsedRouteNumber, record.PrimaryName.size() > 3 ? record.PrimaryName.substr(3) : "");
   SetFixedText(result_->stateName, record.StateAbbreviation);
   if (record.StateAbbreviation == "PR" && result_->nineDigit.urbanizationExpected != 0 &&

@@ -13,9 +13,20 @@ bool IsNameListMarker(std::uint8_t byte) { return byte == kNameListMarkerA || by
 
 }  // namespace
 
+namespace {
+
+// A name starts at the offset: it lies in the list and is no end marker.
+std::int32_t NameStartOrNone(std::span<const std::uint8_t> list, std::size_t at) {
+  return at < list.size() && !IsNameListMarker(list[at]) ? static_cast<std::int32_t>(at) : -1;
+}
+
+}  // namespace
+
+// The list's end marker right after the last name is no name: a number
+// past the last name has none.
 std::int32_t GetNameOffset(std::span<const std::uint8_t> list, std::int32_t n) {
   if (list.empty() || !IsNameListMarker(list[0])) return -1;
-  if (n == 0) return 1;
+  if (n == 0) return NameStartOrNone(list, 1);
   if (n < 0) return -1;
   std::int32_t names = 0;
   for (std::size_t at = 1; at < list.size();) {
@@ -23,7 +34,7 @@ std::int32_t GetNameOffset(std::span<const std::uint8_t> list, std::int32_t n) {
     if (IsNameListMarker(byte)) return -1;
     if (byte == 0) {
       ++at;
-      if (++names == n) return static_cast<std::int32_t>(at);
+      if (++names == n) return NameStartOrNone(list, at);
     } else {
       at += 1 + byte;
     }

@@ -203,9 +203,13 @@ void LookupResult::MarkStreetChanges(const vqm::StreetCandidate& candidate, cons
 
 void LookupResult::SetFromStreetMatch(const vqm::StreetCandidate& candidate, std::int32_t lineIndex,
                                       std::int32_t value, const vqm::StreetMatchRecord* match,
-                                      std::int32_t recordIndex, const vqm::ParseValues& parse,
-                                      AmsDatabase& database, const vqm::MatchContext& context) {
+                                      std::int32_t recordIndex, vqm::ParseValues& parse, AmsDatabase& database,
+                                      const vqm::MatchContext& context, vqm::InputWords words) {
   Coverage coverage = StreetMatchCoverage(candidate, match, parse);
+  if (candidate.streetRecord != nullptr && match != nullptr && namesWanted != 0 && parse.urbanizationLength != 0 &&
+      !parse.alternateFormFlag) {
+    ReconcileStreetUrbanization(*match, recordIndex, parse, words);
+  }
   if (match != nullptr) {
     statusBytes[kBaseAlternateFlag] = match->baseAlternateFlag;
     streetMatchKind = match->streetMatchKind;

@@ -2,6 +2,7 @@
 // record of the BFBUF, its street result block, the workspace's result
 // words and the lookup result (through the street-match mapping of the
 // chosen candidate).
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -76,6 +77,14 @@ void StoreInBfbuf(BFBUF& bf, const StreetNameCandidate& e) {
   r.hitFlags = e.hitFlags;
 }
 
+// The input urbanization as the street match left it: a position given up
+// is the AFBUF's none (0).
+void TakeBackUrbanization(AFBUF& afbuf, const vqm::ParseValues& parse) {
+  afbuf.urbanization_word = std::max(parse.urbanizationPosition, 0);
+  afbuf.urbanization_word2 = parse.urbanizationLength;
+  afbuf.code = parse.urbanizationKey;
+}
+
 }  // namespace
 
 bool ZIP5::EntryConfirmedByDpv(const StreetNameCandidate& entry) {
@@ -121,10 +130,17 @@ std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
   FillStreetMatchInputs(CandidateOfEntry(entry), candidate, match);
   const InputTextTable& table = TextTable();
   const std::int32_t line = entry.start >= 0 && entry.start < table.positionCount ? table.WordAt(entry.start) : 0;
+  match.urbanizationKey = bf.match.code;
+  AFBUF& afbuf = Afbuf();
   vqm::ParseValues parse;
-  parse.hasInputZip = Afbuf().zip_present != 0;
-  std::memcpy(parse.inputZipText.data(), Afbuf().zipText.data(), parse.inputZipText.size() - 1);
-  result->SetFromStreetMatch(candidate, line, line, &match, 0, parse, Database(), vqm::MatchContext{});
+  parse.hasInputZip = afbuf.zip_present != 0;
+  std::memcpy(parse.inputZipText.data(), afbuf.zipText.data(), parse.inputZipText.size() - 1);
+  parse.urbanizationPosition = afbuf.urbanization_word;
+  parse.urbanizationLength = afbuf.urbanization_word2;
+  parse.urbanizationKey = afbuf.code;
+  result->SetFromStreetMatch(candidate, line, line, &match, entry.zip, parse, Database(), vqm::MatchContext{},
+                             vqm::InputWords{&table, &Lexicon()});
+  TakeBackUrbanization(afbuf, parse);
   result->exactRecord = record.grade == kStoreExactLevel ? 1 : 0;
   return 0;
 }

@@ -193,8 +193,18 @@ void AddStreetListEntry(std::size_t first, std::size_t count, const StreetFormat
       .U8(0);
 }
 
+ByteVector PlainStreetNameList(const DirectoryStreetBlock& block) {
+  std::vector<std::vector<std::string>> names;
+  for (const DirectoryStreet& street : block.streets) {
+    if (street.name.common) throw std::invalid_argument("a common street group has no plain name list form");
+    names.push_back(street.name.names);
+  }
+  return TarnwickTextBlock(names);
+}
+
 ByteVector StreetNameListOf(const DirectoryStreetBlock& block) {
   if (!block.nameList) return {};
+  if (block.plainNameList) return PlainStreetNameList(block);
   std::vector<TarnwickStreetGroup> groups;
   for (const DirectoryStreet& street : block.streets) groups.push_back(street.name);
   return TarnwickStreetNameList(groups, block.characterIndex ? TarnwickCharacterIndex(groups) : block.checkpoints);

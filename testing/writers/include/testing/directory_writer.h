@@ -284,6 +284,11 @@ struct DirectoryStreetBlock {
   std::vector<CarrierRouteEntry> routes{};
   std::vector<TarnwickCheckpoint> checkpoints{};
   bool nameList = true;
+  // The list in its plain form, a name list: the marker 0xC0, each
+  // street's names as one name (its elements in order, a zero byte after
+  // them), the closing marker. Streets referring to a common street group
+  // have no plain form.
+  bool plainNameList = false;
   // The list's head is the character index of the streets' names (they
   // are given ordered by the first character of their first names) instead
   // of the checkpoints.
