@@ -15,6 +15,7 @@
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/range_entries.h"
+#include "engine/street_candidate_matcher.h"
 #include "engine/street_data_records.h"
 #include "engine/street_record_candidate.h"
 #include "engine/street_record_detail.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr int kConflictsListedOption = 34;
+constexpr int kSimpleChoiceOption = 26;
 constexpr std::int32_t kHighestAddon = 9999;
 constexpr std::int32_t kSpecialAddonLimit = 19999;
 constexpr std::uint8_t kPerNumberMethod = 0x04;
@@ -80,6 +82,7 @@ class NumericRangeAssignment {
 
   int Run(std::uint8_t& moreForms, NumberFormCursor* cursor) {
     StreetCandidatePool& pool = engine_.CandidatePool();
+    engine_.CandidateMatcher().choiceMatched = 0;
     pool.matchCount = 0;
     zip_ = pool.header.zip;
     std::int32_t held = 0;
@@ -89,7 +92,8 @@ class NumericRangeAssignment {
     form_ = cursor != nullptr ? cursor->RequestedForm() : 0;
     if (form_ < Forms()) {
       reading_ = &input_.readings[static_cast<std::size_t>(form_)];
-      if (reading_->absent == 0) {
+      if (reading_->absent == 0 && !reading_->alternatives.empty()) {
+        FeedMatcher();
         const int step = WalkAlternatives();
         if (step >= 0) return step;
       }
@@ -99,6 +103,77 @@ class NumericRangeAssignment {
 
  private:
   bool HasFraction() const { return input_.fractionWord != 0; }
+
+  // The other readings of the number may be street-name words: one of
+  // them goes to the street-candidate matcher, as a choice of its own when
+  // the matcher is empty, else as a record choice after each choice it
+  // holds. Undone at the end unless the assignment keeps it.
+  void FeedMatcher() {
+    const StreetCandidateMatcher& matcher = engine_.CandidateMatcher();
+    const std::int32_t forms = Forms();
+    const bool empty = matcher.choices.empty();
+    if (form_ == 2) {
+      if (empty) {
+        AddFormChoice(1, true);
+      } else if (forms == 3) {
+        AddFormChoice(1, false);
+      }
+    } else if (form_ == 1 && forms == 3) {
+      if (empty && lookupOptions.Get(kSimpleChoiceOption) != 0) {
+        AddFormChoice(2, true);
+      } else if (!empty && (input_.readings[1].digitCount > input_.readings[2].digitCount || input_.moreForms != 0)) {
+        AddFormChoice(2, false);
+      }
+    } else if (form_ == 0 && forms == 2) {
+      AddFormChoice(1, empty);
+    }
+  }
+
+  // Reading k (its first alternative's digits) as a choice.
+  void AddFormChoice(std::size_t k, bool simple) {
+    const NumberReading& reading = input_.readings[k];
+    if (reading.alternatives.empty() || reading.digitCount <= 0) return;
+    DecodedStreetRecord record;
+    const std::vector<std::uint8_t>& bcd = reading.alternatives.front().bcd;
+    const int digits = std::min<int>(reading.digitCount, static_cast<int>(sizeof record.firstName) - 1);
+    const int skip = static_cast<int>(bcd.size()) * 2 - reading.digitCount;
+    for (int i = 0; i < digits; ++i) {
+      const int nibble = i + skip;
+      if (nibble < 0 || nibble / 2 >= static_cast<int>(bcd.size())) break;
+      const std::uint8_t byte = bcd[static_cast<std::size_t>(nibble / 2)];
+      const int digit = nibble % 2 == 0 ? byte >> 4 : byte & 0xF;
+      record.firstName[i] = record.secondName[i] = static_cast<char>(digit <= 9 ? '0' + digit : '?');
+    }
+    record.length = digits;
+    record.count = 1;
+    StreetCandidateMatcher& matcher = engine_.CandidateMatcher();
+    fedFrom_ = matcher.choices.size();
+    fedMarks_ = {matcher.simpleRecordAdded, matcher.extendedByRecord};
+    fedRecordCount_ = matcher.recordCount;
+    if (simple) {
+      matcher.AddRecordCandidateSimple(record);
+      fed_ = Fed::kSimple;
+    } else {
+      matcher.AddRecordCandidate(record);
+      fed_ = Fed::kRecord;
+    }
+  }
+
+  // The choices FeedMatcher added taken back.
+  void UndoFeeding() {
+    StreetCandidateMatcher& matcher = engine_.CandidateMatcher();
+    if (fed_ == Fed::kSimple) {
+      matcher.ClearCandidates();
+    } else if (fed_ == Fed::kRecord && matcher.choices.size() > fedFrom_) {
+      matcher.choices.resize(fedFrom_);
+    }
+    if (fed_ != Fed::kNone) {
+      matcher.simpleRecordAdded = fedMarks_[0];
+      matcher.extendedByRecord = fedMarks_[1];
+      matcher.recordCount = fedRecordCount_;
+    }
+    fed_ = Fed::kNone;
+  }
   // The forms prepared, as far as their readings are there.
   std::int32_t Forms() const {
     return std::min(input_.formCount, static_cast<std::int32_t>(input_.readings.size()));
@@ -488,12 +563,28 @@ class NumericRangeAssignment {
     if (matchCount_ == 1) {
       pool.matchCount = 1;
       if (confirmation_ != kNoConfirmation) return heldResult_ | kZip4InputConfirmed;
-      if (form_ != 0 || heldResult_ != kZip4FromRange) return heldResult_;
+      if (form_ != 0) {
+        if (heldResult_ == kZip4FromRange) UndoFeeding();
+        return heldResult_;
+      }
+      const StreetCandidateMatcher& matcher = engine_.CandidateMatcher();
+      if (workspace_.roomDefaultMark == 0 && heldResult_ == lastResult_ && heldResult_ == kZip4FromRange &&
+          !matcher.choices.empty() && forms > 2) {
+        if (!matcher.SingleCandidateHasMarker() &&
+            matcher.choices.front().text.find_first_of("0123456789") != std::string::npos) {
+          ZIP5::AdvanceNumberForm(cursor, forms);
+          return kNoZip4;
+        }
+        UndoFeeding();
+        return kZip4FromRange;
+      }
+      if (heldResult_ != kZip4FromRange) return heldResult_;
       if (input_.moreForms != 0 && reading_ != nullptr && reading_->digitCount > input_.minimumLength &&
-          engine_.CandidateMatcher().choices.empty() && forms > 2) {
+          matcher.choices.empty() && forms > 2) {
         ZIP5::AdvanceNumberForm(cursor, forms);
         moreForms = 1;
       }
+      UndoFeeding();
       return kZip4FromRange;
     }
     if (matchCount_ > 1) {
@@ -505,6 +596,7 @@ class NumericRangeAssignment {
       return kZip4FromDefault;
     }
     if (cursor != nullptr) cursor->Advance();
+    UndoFeeding();
     return kNoZip4;
   }
 
@@ -534,6 +626,11 @@ class NumericRangeAssignment {
   int confirmation_ = kNoConfirmation;
   int returned_ = kNoZip4;
   NumericKeptRange kept_;
+  enum class Fed { kNone, kSimple, kRecord };
+  Fed fed_ = Fed::kNone;
+  std::size_t fedFrom_ = 0;
+  std::array<std::uint8_t, 2> fedMarks_{};
+  std::int32_t fedRecordCount_ = 0;
 };
 
 }  // namespace
