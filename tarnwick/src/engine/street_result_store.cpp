@@ -126,5 +126,6 @@ std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
   std::memcpy(parse.inputZipText.data(), Afbuf().zipText.data(), parse.inputZipText.size() - 1);
   result->SetFromStreetMatch(candidate, line, line, &match, 0, parse, Database(), vqm::MatchContext{});
   result->exactRecord = record.grade == kStoreExactLevel ? 1 : 0;
+  RecordStreetMatchAnchors(entry, line);
   return 0;
 }
