@@ -1,7 +1,6 @@
 // The extraneous text of blocks matched over the joined directory of every
-// delivery kind: the match runs the engine's path; the positions the match
-// records for the extraneous text (not yet kept by the searches) are set
-// as the match leaves them.
+// delivery kind: the match runs the engine's path and the PO Box step
+// records the box line and number word the text is measured from.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,14 +65,24 @@ TEST(ExtraneousTextOverDirectoryTest, WordsBeforeAndAfterAMatchedPoBox) {
   }
 }
 
-TEST(ExtraneousTextOverDirectoryTest, WithoutTheRecordedPositionsNothingIsTaken) {
+// The PO Box step records the box line and the box number's word itself;
+// cleared again, nothing is taken.
+TEST(ExtraneousTextOverDirectoryTest, ThePoBoxStepRecordsThePositionsTheTextIsTakenFrom) {
   const JoinedBoxImages images;
-  AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
-  ASSERT_EQ(driver.Run({"PITTSBURGH PA 15201", "APT 4 PO BOX 123"}), AddressBlockDriver::Outcome::kDeliveryLineTried);
-  std::uint8_t first = 0;
-  std::uint8_t second = 0;
-  EXPECT_EQ(driver.BuildExtraneousText(first, second), "");
-  EXPECT_EQ(first + second, 0);
+  for (const bool recorded : {true, false}) {
+    SCOPED_TRACE(recorded);
+    AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+    ASSERT_EQ(driver.Run({"PITTSBURGH PA 15201", "APT 4 PO BOX 123"}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+    driver.data->result.recordTypeCode = 48;
+    if (!recorded) {
+      driver.data->result.nineDigit.poBoxLine = -1;
+      driver.BinaryWorkspace().boxNumberPosition = 0;
+    }
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    EXPECT_EQ(driver.BuildExtraneousText(first, second), recorded ? "APT 4 " : "");
+    EXPECT_EQ(first + second, 0);
+  }
 }
 
 }  // namespace

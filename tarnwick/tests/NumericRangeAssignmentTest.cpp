@@ -357,3 +357,95 @@ TEST(NumericRangeAssignmentTest, AnAddonReadFromTheInputConfirmsTheAssignment) {
 
 }  // namespace
 }  // namespace tarnwicktest
+
+namespace tarnwicktest {
+namespace {
+
+// The texts of the matcher's choices, in order.
+std::vector<std::string> ChoiceTexts(ZIP5& engine) {
+  std::vector<std::string> texts;
+  for (const StreetChoice& c : engine.CandidateMatcher().choices) texts.push_back(c.text);
+  return texts;
+}
+
+// The other reading of the number goes to the street-candidate matcher
+// while the ranges are tried, and comes back out unless the assignment
+// keeps it: a range match or no match takes it back, a default record's
+// answer for a later form keeps it. The matched mark is cleared first.
+TEST(NumericRangeAssignmentTest, TheOtherReadingIsAMatcherChoiceWhileTheRangesAreTried) {
+  AssignmentStreets streets(NumericStreets());
+  LookupResult result;
+  streets.engine.currentResult = &result;
+  StreetChoice held;
+  held.text = "A";
+  held.length = 1;
+  const struct {
+    const char* name;
+    std::int32_t street;
+    std::uint32_t number;  // form 0 (three digits); form 1 is 145, form 2 is 6
+    std::int32_t forms;
+    std::int32_t form;  // the form the cursor asks for
+    bool holding;       // the matcher holds the choice "A" before
+    std::uint8_t moreForms;
+    int code;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"form 0 matched: the simple choice is taken back", 0, 0x123, 2, 0, false, 0, kZip4FromRange, {}},
+      {"form 0 unmatched: taken back", 0, 0x124, 2, 0, false, 0, kNoZip4, {}},
+      {"form 0 matched: the record choice is taken back", 0, 0x123, 2, 0, true, 0, kZip4FromRange, {"A"}},
+      {"form 1 on a default record keeps the record choice", 5, 0x123, 3, 1, true, 1, kZip4FromDefault,
+       {"A", "A6"}},
+      {"form 2 unmatched: the simple choice is taken back", 0, 0x123, 3, 2, false, 0, kNoZip4, {}},
+      // A single form: nothing is fed.
+      {"one form", 0, 0x123, 1, 0, true, 0, kZip4FromRange, {"A"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreetCandidateMatcher& matcher = streets.engine.CandidateMatcher();
+    matcher.choices.clear();
+    if (c.holding) matcher.choices.push_back(held);
+    matcher.choiceMatched = 1;
+    matcher.simpleRecordAdded = matcher.extendedByRecord = 0;
+    StreetSearchInput input = HouseNumberInput(3, c.number);
+    input.readings.push_back(HouseNumberReading(3, {0x145}));
+    input.readings.push_back(HouseNumberReading(1, {0x6}));
+    input.formCount = c.forms;
+    input.moreForms = c.moreForms;
+    NumberFormCursor cursor{.round = c.form};
+    StreetRecordDetail detail;
+    EXPECT_EQ(streets.Assign(c.street, detail, input, &cursor), c.code);
+    EXPECT_EQ(ChoiceTexts(streets.engine), c.after);
+    EXPECT_EQ(matcher.choiceMatched, 0);
+    // A choice taken back leaves no mark of a record choice behind.
+    EXPECT_EQ(matcher.simpleRecordAdded, 0);
+    EXPECT_EQ(matcher.extendedByRecord != 0, c.after.size() > 1);
+  }
+}
+
+// With more than two forms, form 0 matched while the matcher holds a
+// number choice: the next form is tried instead of taking the range.
+TEST(NumericRangeAssignmentTest, ANumberChoiceSendsFormZeroOnToTheNextForm) {
+  AssignmentStreets streets(NumericStreets());
+  for (const char* choiceText : {"5", "A"}) {
+    SCOPED_TRACE(choiceText);
+    StreetCandidateMatcher& matcher = streets.engine.CandidateMatcher();
+    StreetChoice choice;
+    choice.text = choiceText;
+    choice.length = 1;
+    matcher.choices = {choice};
+    StreetSearchInput input = HouseNumberInput(3, 0x123);
+    input.readings.push_back(HouseNumberReading(2, {0x45}));
+    input.readings.push_back(HouseNumberReading(1, {0x6}));
+    input.formCount = 3;
+    NumberFormCursor cursor{.next = 9};
+    StreetRecordDetail detail;
+    const bool digits = std::string(choiceText) == "5";
+    EXPECT_EQ(streets.Assign(0, detail, input, &cursor), digits ? kNoZip4 : kZip4FromRange);
+    EXPECT_EQ(cursor.next == 9, !digits);
+    ASSERT_EQ(matcher.choices.size(), 1u);
+    EXPECT_EQ(matcher.choices[0].text, choiceText);
+  }
+}
+
+}  // namespace
+}  // namespace tarnwicktest

@@ -58,16 +58,18 @@ struct MatchedStreetRow {
   const char* primaryNumber;
   const char* streetName;
   const char* secondaryNumber;
+  // The words of the street line no component used.
+  const char* extraneous;
 };
 
 TEST(ParsedInputOverDirectoryTest, TheStreetMatchLeavesTheMarksTheParsedInputReads) {
   const JoinedStreetImages images;
   const MatchedStreetRow rows[] = {
-      {"123 MAIN ST", "ST", "", 2, "ST", "123", "MAIN ST", ""},
-      {"ATTN JOHN 123 MAIN ST", "ST", "", 3, "ST", "123", "MAIN ST", ""},
-      {"123 MAIN ST # 5", "5", "#", 2, "ST", "123", "MAIN ST", "5"},
+      {"123 MAIN ST", "ST", "", 2, "ST", "123", "MAIN ST", "", ""},
+      {"ATTN JOHN 123 MAIN ST", "ST", "", 3, "ST", "123", "MAIN ST", "", "ATTN JOHN"},
+      {"123 MAIN ST # 5", "5", "#", 2, "ST", "123", "MAIN ST", "5", "5"},
       // A unit spelled as the house number is still the unit.
-      {"123 MAIN ST # 123", "123", "#", 2, "ST", "123", "MAIN ST", "123"},
+      {"123 MAIN ST # 123", "123", "#", 2, "ST", "123", "MAIN ST", "123", "123"},
   };
   for (const MatchedStreetRow& row : rows) {
     SCOPED_TRACE(row.line);
@@ -92,12 +94,13 @@ TEST(ParsedInputOverDirectoryTest, TheStreetMatchLeavesTheMarksTheParsedInputRea
     EXPECT_EQ(FixedText(p.parsedSecondaryNumber), row.secondaryNumber);
     // The last line's state was found in the input.
     EXPECT_EQ(FixedText(p.parsedName32), "PA");
-    // Nothing of the street line is a directional; the result names no
-    // street line outside the nine-digit path, so no extraneous text is
-    // built.
+    // Nothing of the street line is a directional. The stored street names
+    // its line, so the words no component used are the extraneous text; a
+    // unit the directory holds no secondary for is measured as words after
+    // the street.
     EXPECT_EQ(FixedText(p.parsedPreDirectionalWord), "");
     EXPECT_EQ(FixedText(p.parsedPostDirectionalWord), "");
-    EXPECT_EQ(FixedText(p.parsedSecondaryText), "");
+    EXPECT_EQ(FixedText(p.parsedSecondaryText), row.extraneous);
     EXPECT_EQ(driver.TimingDepth(), 0);
   }
 }

@@ -295,6 +295,66 @@ TEST(StreetMatchDetailFillTest, TheStatusChoosesBetweenTheRangeAndTheChoiceForms
   }
 }
 
+// The matcher's choices are set against the unit text the detail took:
+// the equal choice is marked matched, the other set aside; a single
+// choice that gave a range unit text is left alone, and so is a unit the
+// matcher already settled.
+TEST(StreetMatchDetailFillTest, TheChoicesAreReconciledWithTheUnitText) {
+  const std::string five(1, static_cast<char>(53));   // the code of '5'
+  const std::string seven(1, static_cast<char>(55));  // the code of '7'
+  const struct {
+    const char* name;
+    std::int32_t status;
+    int choices;
+    std::uint8_t unitDone;
+    bool reconciled;
+  } cases[] = {
+      {"range form, two choices", 33, 2, 0, true},
+      {"choice form, two choices", 17, 2, 0, true},
+      {"choice form, one choice", 17, 1, 0, true},
+      {"range form, one choice with its text", 33, 1, 0, false},
+      {"unit settled by the matcher", 17, 2, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DetailFillEngine engine("123 MAIN ST APT 5");
+    BinaryMatchWorkspace& bw = engine.BinaryWorkspace();
+    bw.unitKind = 2;
+    bw.unitPosition = 4;
+    StreetCandidateMatcher& matcher = engine.CandidateMatcher();
+    StreetChoice first;
+    first.text = five;
+    first.length = 1;
+    first.start = 2;
+    first.matched = 7;
+    StreetChoice second = first;
+    second.text = seven;
+    matcher.choices = {first};
+    if (c.choices == 2) matcher.choices.push_back(second);
+    matcher.unitDone = c.unitDone;
+    matcher.matchCount = -1;
+    StreetSearchInput input;
+    SetFillNumber(input, "123", 3);
+    StreetRecordCandidate candidate;
+    candidate.assignmentResult = c.status;
+    StreetMatchDetail detail;
+    engine.FillStreetMatchDetail(detail, input, candidate, 0, 0);
+    ASSERT_EQ(matcher.choices.size(), static_cast<std::size_t>(c.choices));
+    if (!c.reconciled) {
+      EXPECT_EQ(matcher.matchCount, -1);
+      EXPECT_EQ(matcher.choices[0].matched, 7);
+      continue;
+    }
+    EXPECT_EQ(matcher.matchCount, 1);
+    EXPECT_EQ(matcher.choices[0].matched, 1);
+    if (c.choices == 2) {
+      EXPECT_EQ(matcher.choices[1].matched, 0);
+      ASSERT_EQ(matcher.unmatchedChoices.size(), 1u);
+      EXPECT_EQ(matcher.unmatchedChoices[0].text, seven);
+    }
+  }
+}
+
 TEST(StreetMatchDetailFillTest, TheRecordsUnitStringIsTheUnitText) {
   DetailFillEngine engine("123 MAIN ST");
   StreetSearchInput input;

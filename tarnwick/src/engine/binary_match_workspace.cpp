@@ -14,6 +14,7 @@ void BinaryMatchWorkspace::Clear() {
   headArea.fill(0);
   designatorCode = designatorPosition = 0;
   secondDesignatorCode = secondDesignatorPosition = 0;
+  boxNumberPosition = routeNumberPosition = boxNumberLength = 0;
   std::fill_n(tailArea.begin(), kClearedTail, std::uint8_t{0});
   vqm::HeaderInfo& range = candidates[kStartCandidate].primaryRange;
   range.firstByte = range.lowNibble2 = range.lowNibble3 = 0;

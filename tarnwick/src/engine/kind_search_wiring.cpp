@@ -4,11 +4,13 @@
 // answers 0 matched, 1 not matched, 2 the end of the candidate walk: the
 // street and military line steps do so themselves, the PO Box and route
 // line steps through the searches below.
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/bfbuf.h"
 #include "engine/binary_match_workspace.h"
 #include "engine/input_text_table.h"
+#include "engine/lookup_result.h"
 #include "engine/po_box_workspace.h"
 #include "engine/route_matching.h"
 #include "engine/zip5.h"
@@ -40,7 +42,31 @@ int ZIP5::PoBoxSearch(int position) {
   m.delivery_point = box.boxCode;
   m.termcode = 0;
   m.record_type_code = box.recordTypeCode;
+  RecordBoxNumberAnchors();
   return kWiringMatched;
+}
+
+// The matched PO Box line and the word of its box number, where the
+// extraneous text of the line is measured from.
+void ZIP5::RecordBoxNumberAnchors() {
+  const PoBoxWorkspace& w = BinaryWorkspace().poBox;
+  BinaryMatchWorkspace& binary = BinaryWorkspace();
+  const InputTextTable& table = TextTable();
+  if (currentResult != nullptr) currentResult->nineDigit.poBoxLine = w.wordGroup;
+  const int last = w.box.endPosition;
+  if (w.box.length <= 0 || w.wordGroup < 0 || w.wordGroup >= table.groupCount || w.wordGroup >= kMaxWordGroups) return;
+  // The box number is the rightmost word from its lowest position on that
+  // begins with a digit.
+  const ::WordGroup& group = table.groups[static_cast<std::size_t>(w.wordGroup)];
+  const int count = std::min(group.wordCount, kMaxGroupWords);
+  const WordAlternative* number = nullptr;
+  for (int i = 0; i < count && number == nullptr; ++i) {
+    const WordAlternative& word = group.words[static_cast<std::size_t>(i)];
+    if (word.length > 0 && word.LastPosition() >= last && table.IsDigitAt(word.LastPosition())) number = &word;
+  }
+  if (number == nullptr) return;
+  binary.boxNumberPosition = number->first;
+  binary.boxNumberLength = number->length;
 }
 
 // The route line of the line that holds position: 0 with the route block
@@ -59,6 +85,7 @@ int ZIP5::RuralRouteSearch(int position) {
   m.delivery_point = block.recordKind == kRouteAndBoxKind ? BinaryWorkspace().route.foundDeliveryPoint : -1;
   m.termcode = 0;
   m.record_type_code = block.recordKind;
+  if (currentResult != nullptr) currentResult->nineDigit.ruralRouteLine = BinaryWorkspace().route.lineGroup;
   return kWiringMatched;
 }
 

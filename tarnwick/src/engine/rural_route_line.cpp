@@ -171,6 +171,8 @@ bool ZIP5::ReadRouteNumber(int first, int length) {
   request.number.fill(0);
   CopyPattern(text.digitText, request.number);
   request.numberLength = text.length;
+  const InputTextTable& table = TextTable();
+  if (first >= 0 && first < table.positionCount) BinaryWorkspace().routeNumberPosition = table.WordCovering(first).first;
   return true;
 }
 
@@ -186,6 +188,8 @@ void ZIP5::ReadRouteBoxNumber(const RouteLineWords& words) {
   CopyPattern(text.letterText, request.boxLetters);
   request.boxLength = text.length;
   request.separator = text.hyphenCount > 0 ? 1 : 0;
+  BinaryWorkspace().boxNumberPosition = number->first;
+  BinaryWorkspace().boxNumberLength = text.length;
 }
 
 void ZIP5::ReadRouteNumberFromNeighbour(const RouteLineWords& words) {

@@ -1,6 +1,51 @@
 // The street-match workspace's record of where the parts of the address
-// line were found.
+// line were found, and its filling when the street matching stores the
+// entry it chose: the selected-candidate block, its unit match, the
+// positions of the suffix, directional and postdirectional words and of
+// the numbers after the designators, and the lines and codes the result
+// keeps of the match.
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/afbuf.h"
+#include "engine/binary_match_workspace.h"
+#include "engine/input_text_table.h"
+#include "engine/lookup_result.h"
+#include "engine/street_candidate_matcher.h"
+#include "engine/street_match_records.h"
 #include "engine/street_match_workspace.h"
+#include "engine/zip5.h"
+
+namespace {
+
+constexpr int kAnchorSuffixCode = 0;
+constexpr int kAnchorDirectionalCode = 1;
+constexpr int kAnchorAnyMode = 0;
+
+// The word of group g at index i; null outside the group's words.
+const WordAlternative* WordOfGroup(const InputTextTable& t, int g, int i) {
+  if (g < 0 || g >= t.groupCount || g >= kMaxWordGroups) return nullptr;
+  const WordGroup& group = t.groups[static_cast<std::size_t>(g)];
+  if (i < 0 || i >= std::min(group.wordCount, kMaxGroupWords)) return nullptr;
+  return &group.words[static_cast<std::size_t>(i)];
+}
+
+// The house number's word, when no step noted it: the first word left of
+// the matched street span that begins with a digit.
+void RecordPrimaryNumberWord(StreetMatchWorkspace& ws, const InputTextTable& t, const StreetNameCandidate& entry,
+                             std::int32_t line) {
+  if (ws.routeStarts.empty() || ws.routeStarts[0] != 0) return;
+  const int top = entry.start + std::max(1, entry.matchedLength - entry.skipCount) - 1;
+  if (top < 0 || top >= t.positionCount || t.WordAt(top) != line) return;
+  for (const WordAlternative* w = &t.StepWord(t.WordCovering(top), 1); w->length > 0; w = &t.StepWord(*w, 1)) {
+    if (t.IsDigitAt(w->LastPosition())) {
+      ws.routeStarts[0] = w->first;
+      return;
+    }
+  }
+}
+
+}  // namespace
 
 void StreetMatchWorkspace::ResetMatchAnchors() {
   suffixCandidatePosition = 0;
@@ -14,4 +59,130 @@ void StreetMatchWorkspace::ResetMatchAnchors() {
   alternateUnitPosition = 0;
   zipStreetStart = 0;
   selected.Reset();
+}
+
+void ZIP5::RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32_t line) {
+  StreetMatchWorkspace& ws = StreetWorkspace();
+  const InputTextTable& t = TextTable();
+  ws.ResetMatchAnchors();
+  SelectedStreetCandidate& sel = ws.selected;
+  sel.streetStartPosition = entry.start;
+  sel.streetSpanLength = std::max(0, entry.matchedLength - entry.skipCount);
+  sel.candidateRecordKind = entry.record.grade;
+  sel.candidateZipFlag = entry.ownZip;
+  if (currentResult != nullptr) {
+    LookupResult& r = *currentResult;
+    r.nineDigit.streetLine = line;
+    const NameCodeRecord& matched = r.matchedStreet;
+    const NameCodeRecord& preferred = r.preferredStreet.suffixCode != 0 || r.preferredStreet.preDirectionalCode != 0 ||
+                                              r.preferredStreet.postDirectionalCode != 0
+                                          ? r.preferredStreet
+                                          : matched;
+    sel.candidateName1 = {matched.suffixCode, matched.preDirectionalCode, matched.postDirectionalCode};
+    sel.candidateName2 = {preferred.suffixCode, preferred.preDirectionalCode, preferred.postDirectionalCode};
+    r.recordSuffixCode = matched.suffixCode;
+    r.recordPostdirectionalCode = matched.postDirectionalCode;
+    r.savedPostdirectionalCode = preferred.postDirectionalCode;
+    ws.matchedStreetRecord = {matched.suffixCode, matched.preDirectionalCode, 0};
+  }
+  if (entry.start < 0 || entry.start >= t.positionCount) return;
+  // The street line's position for the steps that fall back on the parse:
+  // where the street search of the line started.
+  Afbuf().streetLinePosition =
+      ws.startPosition > 0 && ws.startPosition < t.positionCount && t.WordAt(ws.startPosition) == line ? ws.startPosition
+                                                                                                       : entry.start;
+  // A unit the matched record implies (a choice made from the record) is
+  // no word of the line: nothing around the number is taken then.
+  const StreetCandidateMatcher& matcher = CandidateMatcher();
+  if (std::any_of(matcher.choices.begin(), matcher.choices.end(),
+                  [](const StreetChoice& c) { return c.fromRecord != 0 || c.composite != 0; })) {
+    ws.choiceNumberPosition = entry.start;
+  }
+  const std::int32_t second = BinaryWorkspace().secondDesignatorPosition;
+  if (second > 0 && second < t.positionCount && t.WordAt(second) == line) ws.alternateUnitPosition = second;
+  RecordPrimaryNumberWord(ws, t, entry, line);
+  RecordStreetWordPositions(t.WordCovering(entry.start), line);
+  RecordDesignatorNumbers(line);
+  RecordUnitMatch(entry.detail, line);
+}
+
+// The words of the street and around it: the primary-number word bounds
+// the walk to the left, a directional word before the street name is the
+// directional candidate, a suffix word at or after the street start the
+// suffix candidate and a directional word right after that the
+// postdirectional.
+void ZIP5::RecordStreetWordPositions(const WordAlternative& start, std::int32_t line) {
+  StreetMatchWorkspace& ws = StreetWorkspace();
+  const InputTextTable& t = TextTable();
+  // A suffix entry of any kind; a directional entry not flagged 4.
+  const auto has = [&](const WordAlternative& w, int code) {
+    return code == kAnchorSuffixCode ? HasSuffixEntry(w, kAnchorAnyMode) : HasDirectionalEntry(w);
+  };
+  const int primary = ws.PrimaryNumberPosition(0);
+  const WordAlternative* primaryWord =
+      primary > 0 && primary < t.positionCount && t.WordAt(primary) == line ? &t.WordCovering(primary) : nullptr;
+  if (line < 0 || line >= t.groupCount || line >= kMaxWordGroups) return;
+  const int count = std::min(t.groups[static_cast<std::size_t>(line)].wordCount, kMaxGroupWords);
+  const int top = primaryWord != nullptr ? primaryWord->index : count;
+  ws.matchWordCount = std::max(0, top - start.index);
+  for (int i = top - 1; i > start.index; --i) {
+    const WordAlternative* w = WordOfGroup(t, line, i);
+    if (w != nullptr && has(*w, kAnchorDirectionalCode) && !has(*w, kAnchorSuffixCode)) {
+      ws.directionalCandidatePosition = w->first;
+      break;
+    }
+  }
+  int after = start.index;
+  for (int i = start.index; i >= 0; --i) {
+    const WordAlternative* w = WordOfGroup(t, line, i);
+    if (w == nullptr || !has(*w, kAnchorSuffixCode)) continue;
+    ws.suffixCandidatePosition = w->first;
+    after = i - 1;
+    break;
+  }
+  if (ws.suffixCandidatePosition == 0) after = start.index - 1;
+  const WordAlternative* post = WordOfGroup(t, line, after);
+  if (post != nullptr && has(*post, kAnchorDirectionalCode)) ws.postdirectionalPosition = post->first;
+}
+
+// The numbers written right of the unit and level designators the street
+// matching located.
+void ZIP5::RecordDesignatorNumbers(std::int32_t line) {
+  StreetMatchWorkspace& ws = StreetWorkspace();
+  const InputTextTable& t = TextTable();
+  const auto numberAfter = [&](std::int32_t designator, std::int32_t& position, std::int32_t& word) {
+    if (designator <= 0 || designator >= t.positionCount || t.WordAt(designator) != line) return;
+    const WordAlternative& number = t.StepWord(t.WordCovering(designator), -1);
+    if (number.length <= 0 || number.kind == kWordNoLettersOrDigits || number.kind == kWordUnrecognised ||
+        number.kind == kWordPunctuation) {
+      return;
+    }
+    position = number.first;
+    word = number.index;
+  };
+  numberAfter(ws.spanState.designatorStart, ws.secondaryNumberPosition, ws.secondaryNumberWord);
+  numberAfter(ws.spanState.levelStart, ws.levelNumberPosition, ws.levelNumberWord);
+}
+
+// The unit number the matched record took from the input: its line, its
+// highest position and length, the designator code and position.
+void ZIP5::RecordUnitMatch(const StreetMatchDetail& detail, std::int32_t line) {
+  StreetMatchWorkspace& ws = StreetWorkspace();
+  const InputTextTable& t = TextTable();
+  SelectedStreetCandidate::UnitMatch& um = ws.selected.unitMatch;
+  um.unitMatchLine = line;
+  if (detail.unitEnd <= 0 || detail.unitEnd >= t.positionCount || t.WordAt(detail.unitEnd) != line) return;
+  // The house number the ranges were searched with is no unit.
+  const int primary = ws.PrimaryNumberPosition(0);
+  if (primary > 0 && primary < t.positionCount && t.WordCovering(primary).first == t.WordCovering(detail.unitEnd).first) {
+    return;
+  }
+  um.unitNumberEnd = detail.unitEnd;
+  um.unitNumberLength = detail.textLength;
+  um.unitMatchDesignatorCode = detail.flagWord;
+  um.unitDesignatorMatchPosition = ws.spanState.designatorStart;
+  um.unitJoinedFlag = detail.splitUnit;
+  if (detail.secondUnitEnd > 0 && detail.secondUnitEnd < t.positionCount && t.WordAt(detail.secondUnitEnd) == line) {
+    um.secondUnitEnd = detail.secondUnitEnd;
+  }
 }

@@ -285,7 +285,19 @@ class StreetMatchDetailFill {
     detail_.detailFlag = cd.flagWord != 0 ? 1 : 0;
   }
 
-  void TakeUnitText(const std::string& text) { CopyUnitCodes(detail_.packedText.data(), text); }
+  void TakeUnitText(const std::string& text) {
+    unitText_ = text;
+    CopyUnitCodes(detail_.packedText.data(), text);
+  }
+
+  // The matcher's choices set against the unit text taken: equal choices
+  // are marked matched, the others set aside or trimmed (dropped when the
+  // text came from a choice). A unit the matcher already settled stays.
+  void ReconcileChoices(bool fromChoice) {
+    if (matcher_.unitDone != 0) return;
+    std::int32_t changed = 0;
+    matcher_.FilterChoicesByText(unitText_, changed, fromChoice);
+  }
 
   // The unit text of a range-matched record: the record's unit, its
   // alternate unit or the street choice.
@@ -324,6 +336,7 @@ class StreetMatchDetailFill {
     detail_.secondaryLow[kDetailNumberWidth] = detail_.secondaryHigh[kDetailNumberWidth] = '\0';
     const bool fromChoice = ChooseRangeUnitText();
     DropLetterRepeatedInUnit();
+    if (unitText_.empty() || multiChoice_) ReconcileChoices(fromChoice);
     if (!matcher_.retainedChoices.empty() && DesignatorSpanMoved()) {
       if (spans_.designatorActive != 0 && spans_.designatorStart != 0 && matcher_.secondPass == 0) {
         engine_.FillUnitText(detail_, 0, multiChoice_, fromChoice);
@@ -405,6 +418,7 @@ class StreetMatchDetailFill {
 
   void UnitFromChoice() {
     const bool fromChoice = TakeChoiceAsUnit();
+    ReconcileChoices(false);
     if (engine_.choiceMode != 0 && !DetailHasBits(status_, 0x11)) {
       if (CurrentChoice() != nullptr) TakeUnitText(CurrentChoice()->text);
       detail_.unitKind = kChoiceUnitKind;
@@ -442,6 +456,8 @@ class StreetMatchDetailFill {
   const std::int32_t status_;
   bool multiChoice_ = false;
   bool dropped_ = false;
+  // The unit text taken for the detail, as the matcher's choices hold it.
+  std::string unitText_;
   std::int32_t length_ = 0;
   std::int32_t highLength_ = 0;
 };

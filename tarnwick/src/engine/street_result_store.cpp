@@ -142,5 +142,6 @@ std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
                              vqm::InputWords{&table, &Lexicon()});
   TakeBackUrbanization(afbuf, parse);
   result->exactRecord = record.grade == kStoreExactLevel ? 1 : 0;
+  RecordStreetMatchAnchors(entry, line);
   return 0;
 }

@@ -1506,6 +1506,9 @@ class ZIP5 {
   // a moved route.
   void WireKindSearches();
   int PoBoxSearch(int position);
+  // The matched PO Box line and its box-number word, for the extraneous
+  // text of the line.
+  void RecordBoxNumberAnchors();
   int RuralRouteSearch(int position);
   int MilitarySearch(int position);
   std::int32_t RuralRouteRematch(std::int32_t zip);
@@ -1759,6 +1762,14 @@ class ZIP5 {
   // Stores the entry as the lookup's street result: 0, or the entry's own
   // code when it has one (then only the result code is set).
   std::int32_t StoreStreetResult(const StreetNameCandidate& entry);
+  // Fills the workspace's anchors of the stored entry on its line: the
+  // selected-candidate block and its unit match, the suffix, directional
+  // and postdirectional words, the numbers after the designators, the
+  // match word count, and the result's street line and record codes.
+  void RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32_t line);
+  void RecordStreetWordPositions(const WordAlternative& start, std::int32_t line);
+  void RecordDesignatorNumbers(std::int32_t line);
+  void RecordUnitMatch(const StreetMatchDetail& detail, std::int32_t line);
   // Whether DPV confirms the entry's ZIP+4 with its detail's number, unit
   // text and unit designator.
   bool EntryConfirmedByDpv(const StreetNameCandidate& entry);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "engine/afbuf.h"
 #include "engine/detail_numbers.h"
@@ -16,10 +15,10 @@
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/range_entries.h"
+#include "engine/street_candidate_matcher.h"
 #include "engine/street_data_records.h"
 #include "engine/street_record_candidate.h"
 #include "engine/street_record_detail.h"
-#include "engine/street_candidate_matcher.h"
 #include "engine/street_search_input.h"
 #include "engine/unknown_digits.h"
 #include "engine/word_lists.h"
@@ -29,7 +28,7 @@
 namespace {
 
 constexpr int kConflictsListedOption = 34;
-constexpr int kOtherReadingOption = 26;
+constexpr int kSimpleChoiceOption = 26;
 constexpr std::int32_t kHighestAddon = 9999;
 constexpr std::int32_t kSpecialAddonLimit = 19999;
 constexpr std::uint8_t kPerNumberMethod = 0x04;
@@ -74,28 +73,6 @@ struct NumericKeptRange {
 
 enum class NumericStep { kNext, kStop, kReturn };
 
-// What the assignment added to the candidate matcher, to be taken back.
-enum class MatcherAddition { kNone, kSimple, kRecord };
-
-// A reading of the number as a matcher choice: its digits (of the first
-// alternative, '?' for an unreadable one) as the name text.
-DecodedStreetRecord ChoiceOfReading(const NumberReading& reading) {
-  DecodedStreetRecord record;
-  const std::int32_t digits = std::clamp(reading.digitCount, 0, static_cast<std::int32_t>(sizeof record.firstName) - 1);
-  if (!reading.alternatives.empty()) {
-    const std::vector<std::uint8_t>& bcd = reading.alternatives.front().bcd;
-    const auto nibbles = static_cast<std::int32_t>(bcd.size() * 2);
-    std::int32_t at = 0;
-    for (std::int32_t k = std::max(0, nibbles - digits); k < nibbles; ++k) {
-      const int nibble = (bcd[static_cast<std::size_t>(k / 2)] >> (k % 2 == 0 ? 4 : 0)) & 0x0F;
-      record.firstName[at++] = nibble <= 9 ? static_cast<char>('0' + nibble) : '?';
-    }
-  }
-  record.length = reading.digitCount;
-  record.count = static_cast<std::int32_t>(reading.alternatives.size());
-  return record;
-}
-
 class NumericRangeAssignment {
  public:
   NumericRangeAssignment(ZIP5& engine, const std::uint8_t* record, bool fractionMarks, StreetRecordDetail& detail,
@@ -105,6 +82,7 @@ class NumericRangeAssignment {
 
   int Run(std::uint8_t& moreForms, NumberFormCursor* cursor) {
     StreetCandidatePool& pool = engine_.CandidatePool();
+    engine_.CandidateMatcher().choiceMatched = 0;
     pool.matchCount = 0;
     zip_ = pool.header.zip;
     std::int32_t held = 0;
@@ -114,12 +92,10 @@ class NumericRangeAssignment {
     form_ = cursor != nullptr ? cursor->RequestedForm() : 0;
     if (form_ < Forms()) {
       reading_ = &input_.readings[static_cast<std::size_t>(form_)];
-      if (reading_->absent == 0) {
+      if (reading_->absent == 0 && !reading_->alternatives.empty()) {
+        FeedMatcher();
         const int step = WalkAlternatives();
-        if (step >= 0) {
-          UndoMatcher();
-          return step;
-        }
+        if (step >= 0) return step;
       }
     }
     return Finish(moreForms, cursor);
@@ -127,6 +103,77 @@ class NumericRangeAssignment {
 
  private:
   bool HasFraction() const { return input_.fractionWord != 0; }
+
+  // The other readings of the number may be street-name words: one of
+  // them goes to the street-candidate matcher, as a choice of its own when
+  // the matcher is empty, else as a record choice after each choice it
+  // holds. Undone at the end unless the assignment keeps it.
+  void FeedMatcher() {
+    const StreetCandidateMatcher& matcher = engine_.CandidateMatcher();
+    const std::int32_t forms = Forms();
+    const bool empty = matcher.choices.empty();
+    if (form_ == 2) {
+      if (empty) {
+        AddFormChoice(1, true);
+      } else if (forms == 3) {
+        AddFormChoice(1, false);
+      }
+    } else if (form_ == 1 && forms == 3) {
+      if (empty && lookupOptions.Get(kSimpleChoiceOption) != 0) {
+        AddFormChoice(2, true);
+      } else if (!empty && (input_.readings[1].digitCount > input_.readings[2].digitCount || input_.moreForms != 0)) {
+        AddFormChoice(2, false);
+      }
+    } else if (form_ == 0 && forms == 2) {
+      AddFormChoice(1, empty);
+    }
+  }
+
+  // Reading k (its first alternative's digits) as a choice.
+  void AddFormChoice(std::size_t k, bool simple) {
+    const NumberReading& reading = input_.readings[k];
+    if (reading.alternatives.empty() || reading.digitCount <= 0) return;
+    DecodedStreetRecord record;
+    const std::vector<std::uint8_t>& bcd = reading.alternatives.front().bcd;
+    const int digits = std::min<int>(reading.digitCount, static_cast<int>(sizeof record.firstName) - 1);
+    const int skip = static_cast<int>(bcd.size()) * 2 - reading.digitCount;
+    for (int i = 0; i < digits; ++i) {
+      const int nibble = i + skip;
+      if (nibble < 0 || nibble / 2 >= static_cast<int>(bcd.size())) break;
+      const std::uint8_t byte = bcd[static_cast<std::size_t>(nibble / 2)];
+      const int digit = nibble % 2 == 0 ? byte >> 4 : byte & 0xF;
+      record.firstName[i] = record.secondName[i] = static_cast<char>(digit <= 9 ? '0' + digit : '?');
+    }
+    record.length = digits;
+    record.count = 1;
+    StreetCandidateMatcher& matcher = engine_.CandidateMatcher();
+    fedFrom_ = matcher.choices.size();
+    fedMarks_ = {matcher.simpleRecordAdded, matcher.extendedByRecord};
+    fedRecordCount_ = matcher.recordCount;
+    if (simple) {
+      matcher.AddRecordCandidateSimple(record);
+      fed_ = Fed::kSimple;
+    } else {
+      matcher.AddRecordCandidate(record);
+      fed_ = Fed::kRecord;
+    }
+  }
+
+  // The choices FeedMatcher added taken back.
+  void UndoFeeding() {
+    StreetCandidateMatcher& matcher = engine_.CandidateMatcher();
+    if (fed_ == Fed::kSimple) {
+      matcher.ClearCandidates();
+    } else if (fed_ == Fed::kRecord && matcher.choices.size() > fedFrom_) {
+      matcher.choices.resize(fedFrom_);
+    }
+    if (fed_ != Fed::kNone) {
+      matcher.simpleRecordAdded = fedMarks_[0];
+      matcher.extendedByRecord = fedMarks_[1];
+      matcher.recordCount = fedRecordCount_;
+    }
+    fed_ = Fed::kNone;
+  }
   // The forms prepared, as far as their readings are there.
   std::int32_t Forms() const {
     return std::min(input_.formCount, static_cast<std::int32_t>(input_.readings.size()));
@@ -135,7 +182,6 @@ class NumericRangeAssignment {
   // Each alternative of the reading: the result when one returns at once,
   // else -1.
   int WalkAlternatives() {
-    if (!reading_->alternatives.empty()) FeedMatcher();
     for (std::size_t j = 0; j < reading_->alternatives.size(); ++j) {
       if (reading_->digitCount < input_.minimumLength) continue;
       n_ = 0;
@@ -160,45 +206,6 @@ class NumericRangeAssignment {
       }
     }
     return -1;
-  }
-
-  // Another reading of the number may be a street-name word: it becomes a
-  // choice of the candidate matcher while this reading is tried (a simple
-  // choice into an empty matcher, else a record choice joined to the
-  // choices held), and is taken back at the end.
-  void FeedMatcher() {
-    StreetCandidateMatcher& matcher = engine_.CandidateMatcher();
-    const std::int32_t forms = Forms();
-    const bool empty = matcher.choices.empty();
-    if (form_ == 2) {
-      if (empty) AddChoice(1, false);
-      else if (forms == 3) AddChoice(1, true);
-    } else if (form_ == 1 && forms == 3) {
-      if (empty) {
-        if (lookupOptions.Get(kOtherReadingOption) != 0) AddChoice(2, false);
-      } else if (input_.readings[1].digitCount > input_.readings[2].digitCount || input_.moreForms != 0) {
-        AddChoice(2, true);
-      }
-    } else if (form_ == 0 && forms == 2) {
-      AddChoice(1, !empty);
-    }
-  }
-
-  void AddChoice(std::int32_t form, bool record) {
-    const DecodedStreetRecord choice = ChoiceOfReading(input_.readings[static_cast<std::size_t>(form)]);
-    if (record) {
-      engine_.CandidateMatcher().AddRecordCandidate(choice);
-      added_ = MatcherAddition::kRecord;
-    } else {
-      engine_.CandidateMatcher().AddRecordCandidateSimple(choice);
-      added_ = MatcherAddition::kSimple;
-    }
-  }
-
-  void UndoMatcher() {
-    if (added_ == MatcherAddition::kSimple) engine_.CandidateMatcher().ClearCandidates();
-    if (added_ == MatcherAddition::kRecord) engine_.CandidateMatcher().RemoveRecordChoices();
-    added_ = MatcherAddition::kNone;
   }
 
   NumericEntry Decode(const std::uint8_t* at) const {
@@ -571,20 +578,18 @@ class NumericRangeAssignment {
       pool.matchCount = 1;
       if (confirmation_ != kNoConfirmation) return heldResult_ | kZip4InputConfirmed;
       if (form_ != 0) {
-        if (heldResult_ == kZip4FromRange) UndoMatcher();
+        if (heldResult_ == kZip4FromRange) UndoFeeding();
         return heldResult_;
       }
       const StreetCandidateMatcher& matcher = engine_.CandidateMatcher();
       if (workspace_.roomDefaultMark == 0 && heldResult_ == lastResult_ && heldResult_ == kZip4FromRange &&
           !matcher.choices.empty() && forms > 2) {
-        // A matcher choice of digits may be the number itself: the next
-        // reading is tried first.
         if (!matcher.SingleCandidateHasMarker() &&
             matcher.choices.front().text.find_first_of("0123456789") != std::string::npos) {
           ZIP5::AdvanceNumberForm(cursor, forms);
           return kNoZip4;
         }
-        UndoMatcher();
+        UndoFeeding();
         return kZip4FromRange;
       }
       if (heldResult_ != kZip4FromRange) return heldResult_;
@@ -593,7 +598,7 @@ class NumericRangeAssignment {
         ZIP5::AdvanceNumberForm(cursor, forms);
         moreForms = 1;
       }
-      UndoMatcher();
+      UndoFeeding();
       return kZip4FromRange;
     }
     if (matchCount_ > 1) {
@@ -605,7 +610,7 @@ class NumericRangeAssignment {
       return kZip4FromDefault;
     }
     if (cursor != nullptr) cursor->Advance();
-    UndoMatcher();
+    UndoFeeding();
     return kNoZip4;
   }
 
@@ -635,7 +640,11 @@ class NumericRangeAssignment {
   int confirmation_ = kNoConfirmation;
   int returned_ = kNoZip4;
   NumericKeptRange kept_;
-  MatcherAddition added_ = MatcherAddition::kNone;
+  enum class Fed { kNone, kSimple, kRecord };
+  Fed fed_ = Fed::kNone;
+  std::size_t fedFrom_ = 0;
+  std::array<std::uint8_t, 2> fedMarks_{};
+  std::int32_t fedRecordCount_ = 0;
 };
 
 }  // namespace

@@ -1,0 +1,155 @@
+// The parsed input and extraneous text of whole lookups over the joined
+// directory of every delivery kind: the lines go in through the address
+// lookup interface, and the result's parsed block comes out as the street,
+// PO Box and route matching left it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/address_lookup_interface.h"
+#include "engine/binary_match_workspace.h"
+#include "engine/directory_data.h"
+#include "engine/fixed_text.h"
+#include "engine/format_analyzer.h"
+#include "engine/lookup_data.h"
+#include "engine/lookup_result.h"
+#include "engine/street_match_workspace.h"
+#include "engine/unit_word_list.h"
+#include "joined_delivery_directory.h"
+#include "street_data_fixture.h"
+
+namespace tarnwicktest {
+namespace {
+
+class LoadedStatus {
+ public:
+  LoadedStatus() : saved_(DatabaseStatus.load()) { DatabaseStatus = kStatusOpen; }
+  ~LoadedStatus() { DatabaseStatus = saved_; }
+  LoadedStatus(const LoadedStatus&) = delete;
+  LoadedStatus& operator=(const LoadedStatus&) = delete;
+
+ private:
+  std::int32_t saved_;
+};
+
+struct JoinedLookups {
+  JoinedLookups() : images(JoinedDeliveryDirectory(), false) {
+    ReleasePoBoxFormMatcher();
+    RecordPuertoRicoStateNumber();
+  }
+  ~JoinedLookups() { ReleasePoBoxFormMatcher(); }
+  WrittenStreetData images;
+  LoadedStatus status;
+};
+
+// A whole lookup of the block with the street line `line`.
+struct LookedUp {
+  explicit LookedUp(const char* line)
+      : lookup(std::make_unique<vqm::AddressLookupInterface>(0, 0)), data(std::make_unique<vqm::LookupData>()) {
+    lookup->stateNames = JoinedDeliveryStateNames();
+    lookup->specialNames = JoinedDeliverySpecialNames();
+    std::vector<std::string> lines{"PITTSBURGH PA 15201", line};
+    for (std::string& text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
+    lookup->LookupTheAddress(data.get(), 7, 41, 0, nullptr, 0);
+  }
+  const LookupResult& Result() const { return data->result; }
+  std::string Extraneous() const { return std::string(FixedText(data->result.parsed.parsedSecondaryText)); }
+  // The first position of the word of the street line with the text; -1
+  // when it has none.
+  int WordFirst(const std::string& text) const {
+    const InputTextTable& t = lookup->TextTable();
+    const WordGroup& g = t.groups[1];
+    for (int i = 0; i < g.wordCount; ++i) {
+      const WordAlternative& w = g.words[static_cast<std::size_t>(i)];
+      if (t.AlternativeText(&w) == text) return w.first;
+    }
+    return -1;
+  }
+  std::unique_ptr<vqm::AddressLookupInterface> lookup;
+  std::unique_ptr<vqm::LookupData> data;
+};
+
+// The street and PO Box lines of the block give their components and the
+// words no component used.
+TEST(ExtraneousTextLookupTest, TheWordsNoComponentUsedAreTheExtraneousText) {
+  const JoinedLookups directory;
+  const struct {
+    const char* line;
+    std::int32_t recordType;
+    const char* primaryNumber;
+    const char* streetName;
+    const char* extraneous;
+  } rows[] = {
+      {"123 MAIN ST", 17, "123", "MAIN ST", ""},
+      {"ATTN JOHN 123 MAIN ST", 17, "123", "MAIN ST", "ATTN JOHN"},
+      {"PO BOX 123", 48, "123", "PO BOX", ""},
+      // The blank that separated the words from the box phrase stays.
+      {"APT 4 PO BOX 123", 48, "123", "APT 4 PO BOX", "APT 4 "},
+      {"POST OFFICE BOX 123", 48, "123", "POST OFFICE BOX", ""},
+      {"P O BOX 123", 48, "123", "P O BOX", ""},
+      {"PO BOX 123 REAR", 48, "123", "PO BOX 123", "REAR"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    const LookedUp looked(row.line);
+    const LookupResult& r = looked.Result();
+    ASSERT_EQ(r.recordTypeCode, row.recordType);
+    EXPECT_EQ(FixedText(r.parsed.parsedPrimaryNumber), row.primaryNumber);
+    EXPECT_EQ(FixedText(r.parsed.parsedStreetName), row.streetName);
+    EXPECT_EQ(looked.Extraneous(), row.extraneous);
+    EXPECT_LE(looked.Extraneous().size(), 63u);
+  }
+}
+
+// The street step leaves where it found the street: its line, the
+// matched words, the house number's word and the record's codes.
+TEST(ExtraneousTextLookupTest, TheStoredStreetLeavesItsAnchors) {
+  const JoinedLookups directory;
+  const LookedUp looked("ATTN JOHN 123 MAIN ST");
+  const LookupResult& r = looked.Result();
+  ASSERT_EQ(r.recordTypeCode, 17);
+  const StreetMatchWorkspace& ws = looked.lookup->StreetWorkspace();
+  EXPECT_EQ(r.nineDigit.streetLine, 1);
+  EXPECT_EQ(ws.PrimaryNumberPosition(0), looked.WordFirst("123"));
+  EXPECT_EQ(ws.selected.streetStartPosition, looked.WordFirst("ST"));
+  EXPECT_EQ(ws.postdirectionalPosition, 0);
+  EXPECT_EQ(ws.directionalCandidatePosition, 0);
+  // ST and MAIN lie between the house number and the match start.
+  EXPECT_EQ(ws.matchWordCount, 2);
+  EXPECT_EQ(ws.selected.candidateName1.suffixCode, r.matchedStreet.suffixCode);
+  EXPECT_NE(r.recordSuffixCode, 0);
+  // The kind is the matched record's grade: 18 for an exact match.
+  EXPECT_EQ(ws.selected.candidateRecordKind == 18, r.exactRecord != 0);
+  EXPECT_EQ(ws.selected.unitMatch.unitNumberEnd, 0);
+}
+
+// A number sign with its number: the number after it is noted as the
+// secondary number's word.
+TEST(ExtraneousTextLookupTest, TheNumberAfterTheDesignatorIsNoted) {
+  const JoinedLookups directory;
+  const LookedUp looked("123 MAIN ST # 5");
+  ASSERT_EQ(looked.Result().recordTypeCode, 17);
+  const StreetMatchWorkspace& ws = looked.lookup->StreetWorkspace();
+  EXPECT_EQ(ws.spanState.designatorStart, looked.WordFirst("#"));
+  EXPECT_EQ(FixedText(looked.Result().parsed.parsedSecondaryNumber), "5");
+  EXPECT_EQ(ws.secondaryNumberPosition, looked.WordFirst("5"));
+  EXPECT_EQ(ws.secondaryNumberWord, 0);
+}
+
+// The PO Box step leaves its line and the box number's word.
+TEST(ExtraneousTextLookupTest, TheMatchedBoxLeavesItsLineAndNumberWord) {
+  const JoinedLookups directory;
+  for (const char* line : {"PO BOX 123", "APT 4 PO BOX 123", "PO BOX 123 REAR"}) {
+    SCOPED_TRACE(line);
+    const LookedUp looked(line);
+    ASSERT_EQ(looked.Result().recordTypeCode, 48);
+    EXPECT_EQ(looked.Result().nineDigit.poBoxLine, 1);
+    EXPECT_EQ(looked.lookup->BinaryWorkspace().boxNumberPosition, looked.WordFirst("123"));
+    EXPECT_EQ(looked.lookup->BinaryWorkspace().boxNumberLength, 3);
+  }
+}
+
+}  // namespace
+}  // namespace tarnwicktest
