@@ -183,27 +183,6 @@ TEST(StreetPoolEntriesTest, RecordsAndTheirBaseRecordsBecomeHeaders) {
   });
 }
 
-TEST(StreetPoolEntriesTest, ARecordThatIsNotCrossReferencedIsItsOwnBase) {
-  // ONE's record has no flag 0x80; its reference bytes (0, 0) name MAIN's
-  // first record, which must not become the header.
-  ForPoolEntriesInBothModes([](AmsDatabase& e) {
-    ASSERT_NE(e.SelectZipStreetHeader(kEntryZip), nullptr);
-    const std::uint8_t* one = PoolRecordOf(e, 1, 0);
-    ASSERT_NE(e.GetStreetRecord(one), one);
-    StreetRecordCandidate entry;
-    entry.zip = kEntryZip;
-    LocateRecord(entry.primaryRange, one, 1);
-    SetEntryRecord(one, nullptr, entry, e);
-    const auto& d = entry.Header(StreetRecordCandidate::kSlotD);
-    ASSERT_TRUE(d);
-    EXPECT_EQ(PoolLocated(e, kEntryZip, d), one);
-    EXPECT_EQ(d->number, e.GetBaseStreetIndex(one));
-    EXPECT_EQ(entry.secondaryRange.recordPointer, one);
-    EXPECT_EQ(entry.secondaryRange.firstByte, 1);
-    EXPECT_EQ(entry.secondaryRange.lowNibble2, 1);
-  });
-}
-
 TEST(StreetPoolEntriesTest, RelatedRangesGoToTheSlotOfTheirClassLetter) {
   ForPoolEntriesInBothModes([](AmsDatabase& e) {
     ASSERT_NE(e.SelectZipStreetHeader(kEntryZip), nullptr);

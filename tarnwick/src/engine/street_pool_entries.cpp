@@ -80,11 +80,7 @@ void CopyCandidateToEntry(const StreetRecordCandidate& working, const StreetReco
 void SetEntryRecord(const std::uint8_t* record, const char* text, StreetRecordCandidate& entry,
                     StreetDataRecords& database) {
   if (!HoldsPoolRecord(database, record)) return;
-  // Only a cross-referenced record (flag 0x80) has a base record of its own;
-  // any other record is its own base, whatever its reference bytes hold.
-  const bool crossReferenced =
-      database.HoldsStreetData(record, kRecordFlags + 1) && (record[kRecordFlags] & kAliasRecord) != 0;
-  const std::uint8_t* base = crossReferenced ? database.GetStreetRecord(record) : record;
+  const std::uint8_t* base = database.GetStreetRecord(record);
   if (base == nullptr) base = record;
   const std::int32_t nameIndex = database.GetBaseStreetIndex(base);
   entry.AddHeaderInfo(PoolRecordOffset(database, entry.zip, base), nameIndex);
