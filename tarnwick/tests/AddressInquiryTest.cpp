@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -137,6 +138,36 @@ TEST(AddressInquiryTest, AStreetTheZipCodeDoesNotHaveIsNotFound) {
     EXPECT_EQ(FieldText(parm.dadl1), q.line1) << q.line1;
   }
   EXPECT_GT(asked, 0);
+}
+
+// With DPV on, a street point DPV does not confirm (N) is answered as found
+// (retcc 31) with its ZIP Code alone: no add-on and no delivery point, as
+// answers.txt gives such a point; a confirmed point (Y) keeps its ZIP+4.
+TEST(AddressInquiryTest, AStreetPointDpvDoesNotConfirmKeepsItsZipCodeAlone) {
+  std::set<char> seen;
+  for (std::uint64_t seed = 7; seed < 17 && seen.size() < 2; ++seed) {
+    SCOPED_TRACE(seed);
+    OpenedInquiryLibrary::Settings settings;
+    settings.seed = seed;
+    OpenedInquiryLibrary library(settings);
+    ASSERT_EQ(library.OpenCode(), 0);
+    for (const testkit::SampleInquiry& q : library.Sample().inquiries) {
+      if (q.kind != "street") continue;
+      ZIP4_PARM parm = InquiryBlockOf(q);
+      ASSERT_EQ(z4adrinq(&parm), 0) << q.line1;
+      const char dpv = parm.rsvd4[Z4_RSVD4_DPV_IND];
+      if (dpv != 'N' && dpv != 'Y') continue;
+      seen.insert(dpv);
+      EXPECT_EQ(parm.retcc, 31) << q.line1;
+      EXPECT_EQ(FieldText(parm.zipc), q.zip) << q.line1;
+      EXPECT_EQ(FieldText(parm.addon).empty(), dpv == 'N') << q.line1;
+      EXPECT_EQ(FieldText(parm.dpbc).empty(), dpv == 'N') << q.line1;
+      if (dpv == 'Y') {
+        EXPECT_EQ(BlockZip4(parm), AnswerFileZip4(library.Sample(), q)) << q.line1;
+      }
+    }
+  }
+  EXPECT_EQ(seen, (std::set<char>{'N', 'Y'}));
 }
 
 TEST(AddressInquiryTest, ACountOfZeroStoresNoLine) {

@@ -431,12 +431,48 @@ TEST_P(AlternateStreetNameEntryTest, TheLineTakesTheNameAndCodesOfTheChosenEntry
 }
 
 TEST_P(AlternateStreetNameEntryTest, ARecordOutsideTheListGivesNoNameAndItsOwnCodes) {
-  auto record = RecordOf(1);
-  record->dataOffset = 1 << 30;
-  record->firstByte = GetSuffixCode("AVE");
-  EXPECT_EQ(StreetNameOfRecord(*record, 15201, engine_.Database()), "");
-  EXPECT_EQ(PointAtStreetNameEntry(*record, 15201, engine_.Database()).suffix, GetSuffixCode("AVE"));
+  // A record with a street-name number still names that street; one without
+  // a number has no name.
+  const struct {
+    std::int32_t number;
+    const char* name;
+  } rows[] = {{1, "OAK"}, {-1, ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.number);
+    auto record = RecordOf(1);
+    record->number = row.number;
+    record->dataOffset = 1 << 30;
+    record->firstByte = GetSuffixCode("AVE");
+    EXPECT_EQ(StreetNameOfRecord(*record, 15201, engine_.Database()), row.name);
+    EXPECT_EQ(PointAtStreetNameEntry(*record, 15201, engine_.Database()).suffix, GetSuffixCode("AVE"));
+    EXPECT_EQ(record->recordPointer, nullptr);
+  }
   EXPECT_EQ(StreetNameOfRecord(*RecordOf(1), 15202, engine_.Database()), "");
+}
+
+TEST_P(AlternateStreetNameEntryTest, ARecordOfTheStreetDataBeforeTheListGivesItsCodesAndItsStreetsName) {
+  // The matching measures a street record's offset from the list; the
+  // records lie before the list in the section, so the offset is negative.
+  AmsDatabase& database = engine_.Database();
+  ASSERT_NE(database.SelectZipStreetHeader(15201), nullptr);
+  std::int32_t count = 0;
+  const std::uint8_t* main = database.GetStreetListRecord(0, count, 0);
+  ASSERT_NE(main, nullptr);
+  const std::span<const std::uint8_t> list = database.ZipStreetNameList(15201, false);
+  auto record = std::make_shared<vqm::HeaderInfo>();
+  record->number = 0;
+  record->dataOffset = static_cast<std::int32_t>(main - list.data());
+  ASSERT_LT(record->dataOffset, 0);
+  EXPECT_EQ(StreetNameOfRecord(*record, 15201, database), "MAIN");
+  const StreetNameEntryCodes codes = PointAtStreetNameEntry(*record, 15201, database);
+  EXPECT_EQ(codes.suffix, 1);
+  EXPECT_EQ(codes.preDirectional, 1);
+  EXPECT_EQ(codes.postDirectional, 0);
+  EXPECT_EQ(record->recordPointer, main);
+  r.SetHeader0(record);
+  const std::string line = ComposeChoice();
+  EXPECT_EQ(line.rfind("100 ", 0), 0U) << line;
+  EXPECT_NE(line.find(" MAIN"), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(InMemoryAndOnDemand, AlternateStreetNameEntryTest, ::testing::Bool());

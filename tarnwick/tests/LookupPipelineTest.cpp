@@ -49,7 +49,8 @@ class DirectoryStatusScope {
 // The joined directory in place and loaded, the PO Box markers learned
 // over it.
 struct LoadedJoinedDirectory {
-  LoadedJoinedDirectory() : images(JoinedDeliveryDirectory(), false), status(kStatusOpen) {
+  explicit LoadedJoinedDirectory(const testkit::DirectoryDescription& description = JoinedDeliveryDirectory())
+      : images(description, false), status(kStatusOpen) {
     ReleasePoBoxFormMatcher();
     RecordPuertoRicoStateNumber();
   }
@@ -116,6 +117,35 @@ TEST(LookupPipelineTest, ALookupFillsTheResultFromTheLinesToItsTimeStamp) {
     EXPECT_TRUE(lookup->Database().CurrentPoBoxBlock().empty()) << c.name;
     EXPECT_EQ(lookup->CurrentLookupData(), data.get()) << c.name;
     EXPECT_EQ(lookup->currentData, nullptr) << c.name;
+  }
+}
+
+// The answer carries the finance number of the part of its city whose
+// ZIP Code blocks hold the answer's ZIP Code; a ZIP Code in no part of the
+// city has none.
+TEST(LookupPipelineTest, TheAnswerCarriesTheFinanceNumberOfTheCitysPartHoldingItsZipCode) {
+  const struct {
+    const char* row;
+    std::vector<testkit::DirectorySegment> segments;
+    std::int32_t finance;
+  } rows[] = {
+      {"a part holding the ZIP Code", {{.value = 0x1F00, .zips = {15203}}, {.value = 4321, .zips = {15201}}}, 4321},
+      {"parts holding other ZIP Codes", {{.value = 0x1F00, .zips = {15203}}}, 0},
+      {"no parts", {}, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.row);
+    testkit::DirectoryDescription description = JoinedDeliveryDirectory();
+    ASSERT_FALSE(description.states.empty());
+    ASSERT_FALSE(description.states[0].cities.empty());
+    ASSERT_EQ(description.states[0].cities[0].name, "PITTSBURGH");
+    description.states[0].cities[0].segments = row.segments;
+    const LoadedJoinedDirectory directory(description);
+    auto lookup = JoinedInterface();
+    auto data = DataOf({"PITTSBURGH PA 15201", "123 MAIN ST"});
+    lookup->LookupTheAddress(data.get(), 0, 1, 0, nullptr, 0);
+    ASSERT_EQ(data->result.assignedCodes.zip, 15201);
+    EXPECT_EQ(data->result.financeNumber, row.finance);
   }
 }
 
@@ -352,7 +382,7 @@ TEST(LookupPipelineTest, ALookupTimesItsStepsUnderTheirNames) {
 }
 
 TEST(LookupPipelineTest, TheSecondPassIsCalledForByOneUnconfirmedStreetAnswer) {
-  const SecondPassFacts wanted{0, 3, true, 0, true, 'N'};
+  const SecondPassFacts wanted{0, 3, true, true, 'N'};
   struct Case {
     const char* name;
     SecondPassFacts facts;
@@ -369,7 +399,6 @@ TEST(LookupPipelineTest, TheSecondPassIsCalledForByOneUnconfirmedStreetAnswer) {
       {"classification 2", with([](SecondPassFacts& f) { f.classification = 2; }), false},
       {"classification 4", with([](SecondPassFacts& f) { f.classification = 4; }), false},
       {"a key", with([](SecondPassFacts& f) { f.keyBlank = false; }), false},
-      {"switch 3", with([](SecondPassFacts& f) { f.resultSwitch3 = 1; }), false},
       {"a secondary number", with([](SecondPassFacts& f) { f.secondaryEmpty = false; }), false},
       {"second indicator Y", with([](SecondPassFacts& f) { f.secondIndicator = 'Y'; }), false},
       {"second indicator blank", with([](SecondPassFacts& f) { f.secondIndicator = ' '; }), false},

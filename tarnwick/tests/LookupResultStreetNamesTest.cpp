@@ -153,12 +153,21 @@ TEST_P(LookupResultStreetNamesTest, HeaderRecordsAreBuiltAgainOverTheStreetData)
     EXPECT_EQ((*record)->header.number, static_cast<std::int32_t>(k));
     ++record;
   }
-  // A header whose record lies past the data, or before it, is left out.
-  headers[2]->dataOffset = static_cast<std::int32_t>(list.size()) - 2;
-  headers[4]->dataOffset = -5;
+  // The ZIP's records lie before its list in the section: a header whose
+  // offset is negative is read there. A header whose record lies past the
+  // section, or before it, is left out.
+  const std::uint8_t* zipHeader = database_.ZipStreetData(15201).data.data();
+  ASSERT_NE(zipHeader, nullptr);
+  const std::span<const std::uint8_t> names = database_.ZipStreetNameList(15201, false);
+  ASSERT_LT(zipHeader, names.data());
+  headers[0]->dataOffset = static_cast<std::int32_t>(zipHeader - names.data());
+  headers[2]->dataOffset = static_cast<std::int32_t>(names.size()) - 2;
+  headers[4]->dataOffset = -(1 << 30);
   result.addressRecords.clear();
   result.ReloadHeaderRecords(database_);
-  EXPECT_EQ(result.addressRecords.size(), 1U);
+  ASSERT_EQ(result.addressRecords.size(), 1U);
+  EXPECT_EQ(headers[0]->recordPointer, zipHeader);
+  EXPECT_EQ(headers[0]->firstByte, zipHeader[0]);
   result.assignedCodes = ZipCodeTriple(15202, 0, -1, 32);
   result.addressRecords.clear();
   result.ReloadHeaderRecords(database_);

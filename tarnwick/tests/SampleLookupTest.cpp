@@ -4,6 +4,7 @@
 // engines search the state names and special words of the open directory.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -13,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addon_fixture.h"
@@ -83,6 +85,25 @@ bool NamesLaterDirectional(const std::string& line1) {
   return false;
 }
 
+// The house number and the street name the line spells (the word after
+// the number, or after a directional there), in capitals.
+std::pair<std::string, std::string> NumberAndStreetOf(const std::string& line1) {
+  static const std::set<std::string> directionals = {"N", "E", "S", "W", "NORTH", "EAST", "SOUTH", "WEST"};
+  const auto upper = [](std::string word) {
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return word;
+  };
+  std::istringstream words(line1);
+  std::string number, word;
+  words >> number >> word;
+  word = upper(word);
+  if (directionals.count(word) != 0) {
+    words >> word;
+    word = upper(word);
+  }
+  return {number, word};
+}
+
 // Which inquiries a case asks: by kind, by whether the line names a
 // pre-directional or (when asked) a later one, and by the DPV code of the
 // answer line.
@@ -99,6 +120,9 @@ struct SampleRows {
   // Kinds whose finished result must be classified (exact or default
   // match, or no valid result) as the answer's class.
   std::set<std::string> classCheckedKinds = {};
+  // The standardized delivery line must begin with the line's house number
+  // and its street name.
+  bool lineNamesStreet = false;
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
            (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
@@ -144,6 +168,13 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
             << q.kind << ": " << q.line1 << " classified " << ClassifyLookupResult(data->result, nullptr)
             << " (record code " << data->result.recordTypeCode << ")";
       }
+      if (rows.lineNamesStreet) {
+        // The line may add the street's directional before the name.
+        const std::string line(data->result.deliveryLine.data());
+        const auto [number, name] = NumberAndStreetOf(q.line1);
+        EXPECT_EQ(line.rfind(number + " ", 0), 0U) << q.line1 << " -> " << line;
+        EXPECT_NE(line.find(" " + name + " "), std::string::npos) << q.line1 << " -> " << line;
+      }
       if (rows.dpvCheckedKinds.count(q.kind) != 0) {
         EXPECT_EQ(std::string(1, data->result.dpv.Confirmation()), answers[i].dpv) << q.kind << ": " << q.line1;
       }
@@ -179,11 +210,18 @@ void ExpectEveryKindAskedOverSeeds(const SampleRows& rows, std::initializer_list
   EXPECT_EQ(asked, rows.kinds);
 }
 
-// PO Boxes, and plain street lines whose point DPV confirms: the street
-// lines are confirmed by the lookup's DPV step too (their house number is
-// no unit).
+// PO Boxes, and plain street lines whose point DPV confirms: both are
+// confirmed by the lookup's DPV step too (a street's house number is no
+// unit; a box's ZIP+4 is no default point of the DPV translation file).
 TEST(SampleLookupTest, PoBoxAndConfirmedStreetInquiriesGetTheZip4OfTheirAnswers) {
-  ExpectEveryKindAsked({.kinds = {"street", "pobox"}, .dpvCodes = {"Y"}, .dpvCheckedKinds = {"street"}});
+  ExpectEveryKindAsked({.kinds = {"street", "pobox"}, .dpvCodes = {"Y"}, .dpvCheckedKinds = {"street", "pobox"}});
+}
+
+// Confirmed street lines asked as a z4 block asks them: the open's profile
+// composes the line from the matched record's street-name entry, whose
+// name and suffix stand in the standardized line.
+TEST(SampleLookupTest, StreetInquiriesOfABlockSpellTheirStreetInTheDeliveryLine) {
+  ExpectEveryKindAsked({.kinds = {"street"}, .dpvCodes = {"Y"}, .blockInquiry = true, .lineNamesStreet = true});
 }
 
 // Streets the ZIP Code does not have, asked as a z4 block asks them: the
@@ -212,9 +250,11 @@ TEST(SampleLookupTest, FinishedLookupsAreClassifiedAsTheirAnswers) {
 }
 
 // Rural routes and highway contracts: a matched box gives its two-digit
-// code as the delivery point, so the add-on of its range stays.
+// code as the delivery point, so the add-on of its range stays, and DPV
+// confirms the box.
 TEST(SampleLookupTest, RouteInquiriesGetTheZip4OfTheirAnswers) {
-  ExpectEveryKindAsked({.kinds = {"rural-route", "highway-contract"}});
+  ExpectEveryKindAsked({.kinds = {"rural-route", "highway-contract"},
+                        .dpvCheckedKinds = {"rural-route", "highway-contract"}});
 }
 
 // Unit inquiries: the building's floors are unit ranges of an FRM range

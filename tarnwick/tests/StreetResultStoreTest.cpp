@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/lookup_data.h"
 #include "engine/lookup_result.h"
 #include "engine/street_analysis_step.h"
 #include "engine/street_match_workspace.h"
 #include "street_analysis_fixture.h"
+#include "testing/tarnwick_directory.h"
 
 namespace {
 
@@ -114,6 +116,39 @@ TEST(StreetResultStoreTest, AStoredEntryFillsTheMatchRecordTheWorkspaceAndTheRes
     EXPECT_EQ(r.recordFlagByte, 9);
     EXPECT_EQ(r.streetAddOnPair, row.pair);
     EXPECT_EQ(r.streetMatchKind, row.level);
+  }
+}
+
+TEST(StreetResultStoreTest, AnEntryFilledFromAnAcceptedMatchGivesTheResultTheMatchedStreetName) {
+  // The evaluation fills a ZIP candidate from the accepted directory hit;
+  // the entry takes the candidate and is stored: the result's street name
+  // is the hit's stored name, after the hit's leading name character.
+  const struct {
+    const char* row;
+    const char* storedName;  // none: a hit without a name
+    std::uint8_t nameByte;
+    const char* streetName;
+  } rows[] = {
+      {"a hit with its stored name", "HOLLYFIELD", 0, "HOLLYFIELD"},
+      {"a hit whose first character is kept apart", "OLLYFIELD", 8, "HOLLYFIELD"},
+      {"a hit without a name", nullptr, 0, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.row);
+    AnalysisLine line("126 HOLLYFIELD BLVD");
+    const std::vector<std::uint8_t> name =
+        row.storedName != nullptr ? testkit::TarnwickStoredName(row.storedName) : std::vector<std::uint8_t>{};
+    DirectoryMatch hit;
+    hit.namePointer = name.empty() ? nullptr : name.data();
+    hit.nameByte = row.nameByte;
+    hit.directoryNumber = 15203;
+    hit.keyIndex = 10;
+    ZipCandidate zip;
+    zip.InitFromMatch(hit, {});
+    StreetNameCandidate e = StoredEntry(15203, 18);
+    e.TakeZipCandidate(zip, 0);
+    ASSERT_EQ(line.Engine().StoreStreetResult(e), 0);
+    EXPECT_STREQ(line.result.streetName.data(), row.streetName);
   }
 }
 

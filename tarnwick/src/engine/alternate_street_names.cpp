@@ -18,18 +18,25 @@ namespace {
 
 constexpr int kCompactNameListPosition = 51;
 
-// The record's entry within the list, or null.
-const std::uint8_t* EntryOf(const vqm::HeaderInfo& record, std::span<const std::uint8_t> list) {
-  if (record.dataOffset < 0) return nullptr;
-  const auto offset = static_cast<std::size_t>(record.dataOffset);
-  if (offset + 3 > list.size()) return nullptr;
-  return list.data() + offset;
+// The record at the header's signed offset from the list, with its three
+// code bytes in the list's section; null otherwise.
+const std::uint8_t* RecordOf(const vqm::HeaderInfo& record, std::int32_t zip, AmsDatabase& database) {
+  const std::span<const std::uint8_t> at = database.ZipStreetDataAt(zip, record.dataOffset);
+  return at.size() >= 3 ? at.data() : nullptr;
+}
+
+// The compact list's group the record names.
+const std::uint8_t* GroupOf(const vqm::HeaderInfo& record, std::int32_t zip, AmsDatabase& database,
+                            std::span<const std::uint8_t> list) {
+  if (record.number >= 0) return FindStreetNameGroup(list, record.number);
+  const std::uint8_t* at = RecordOf(record, zip, database);
+  return at != nullptr && at >= list.data() && at < list.data() + list.size() ? at : nullptr;
 }
 
 }  // namespace
 
 StreetNameEntryCodes PointAtStreetNameEntry(vqm::HeaderInfo& record, std::int32_t zip, AmsDatabase& database) {
-  const std::uint8_t* entry = EntryOf(record, database.ZipStreetNameList(zip, false));
+  const std::uint8_t* entry = RecordOf(record, zip, database);
   if (entry == nullptr) return {record.firstByte, record.lowNibble2, record.lowNibble3};
   record.recordPointer = entry;
   return {entry[0], entry[1] & 0x0F, entry[2] & 0x0F};
@@ -39,9 +46,9 @@ std::string StreetNameOfRecord(const vqm::HeaderInfo& record, std::int32_t zip, 
   const std::span<const std::uint8_t> list = database.ZipStreetNameList(zip, false);
   std::array<char, kDirectoryNameLength + 1> out{};
   if (lookupOptions.Get(kCompactNameListPosition) != 0 && !list.empty() && list[0] == 0) {
-    const std::uint8_t* entry = EntryOf(record, list);
-    if (entry == nullptr) return {};
-    const std::span<const std::uint8_t> text = StreetNameEntryText(entry, list.data() + list.size(), &LoadedDirectory());
+    const std::uint8_t* group = GroupOf(record, zip, database, list);
+    if (group == nullptr) return {};
+    const std::span<const std::uint8_t> text = StreetNameEntryText(group, list.data() + list.size(), &LoadedDirectory());
     if (!text.empty()) DecodeDirectoryText(text, 0, out.data(), false);
   } else {
     const std::int32_t offset = GetNameOffset(list, record.number);

@@ -100,10 +100,12 @@ class LookupResult {
   // Address records built again from the present headers (0, 4, 3, 2, 1)
   // over the assigned ZIP's street data.
   void ReloadHeaderRecords(AmsDatabase& database);
-  // Points the header at its record in the street data, reads its first
-  // byte and two low nibbles, and appends its address record. A header
-  // whose record does not lie within the data is left out.
-  void AddHeaderRecord(const std::shared_ptr<vqm::HeaderInfo>& header, std::span<const std::uint8_t> streetData);
+  // Points the header at its record (the street data at the header's
+  // signed offset from the ZIP's street-name list), reads its first byte
+  // and two low nibbles, and appends its address record over the list. A
+  // header whose record does not lie within the list's section is left out.
+  void AddHeaderRecord(const std::shared_ptr<vqm::HeaderInfo>& header, std::span<const std::uint8_t> streetData,
+                       AmsDatabase& database);
   std::shared_ptr<vqm::HeaderInfo> GetSharedList() const { return headers[0]; }
   std::shared_ptr<vqm::HeaderInfo> GetHeader1() const { return headers[1]; }
   std::shared_ptr<vqm::HeaderInfo> GetHeader2() const { return headers[2]; }

@@ -214,7 +214,14 @@ void ZIP5::RunUrbanizationStep() {
   StopTiming("HandlePuertoRicoUrbanization");
 }
 
+// The finance number is the value of the city's segment whose ZIP Code
+// blocks hold the ZIP Code: the directory keeps no other.
 void ZIP5::NoteDirectoryFacts() {
   const std::int32_t zip = currentResult->assignedCodes.zip;
-  if (zip != 0 && AmsDatabase::IsZipOnFile(zip) != 0) Bfbuf().OnFileFlag() = 1;
+  if (zip == 0) return;
+  BFBUF& bf = Bfbuf();
+  if (AmsDatabase::IsZipOnFile(zip) != 0) bf.OnFileFlag() = 1;
+  std::int32_t city = -1, state = -1;
+  if (AmsDatabase::FindZipCityByKey(zip, bf.match.code.code, &city, &state) != 0 || city < 0 || state < 0) return;
+  if (currentResult->zipMoveMark == 0) bf.finance_number = AmsDatabase::FindSegmentForZip(state, city, zip);
 }

@@ -69,16 +69,16 @@ void LookupResult::ReloadHeaderRecords(AmsDatabase& database) {
   const std::span<const std::uint8_t> streetData = database.ZipStreetNameList(assignedCodes.zip, false);
   if (streetData.empty()) return;
   for (const std::size_t at : {0U, 4U, 3U, 2U, 1U}) {
-    if (headers[at]) AddHeaderRecord(headers[at], streetData);
+    if (headers[at]) AddHeaderRecord(headers[at], streetData, database);
   }
 }
 
 void LookupResult::AddHeaderRecord(const std::shared_ptr<vqm::HeaderInfo>& header,
-                                   std::span<const std::uint8_t> streetData) {
-  if (!header || header->dataOffset < 0) return;
-  const auto offset = static_cast<std::size_t>(header->dataOffset);
-  if (offset + 3 > streetData.size()) return;
-  const std::uint8_t* record = streetData.data() + offset;
+                                   std::span<const std::uint8_t> streetData, AmsDatabase& database) {
+  if (!header) return;
+  const std::span<const std::uint8_t> at = database.ZipStreetDataAt(assignedCodes.zip, header->dataOffset);
+  if (at.size() < 3) return;
+  const std::uint8_t* record = at.data();
   header->recordPointer = record;
   header->firstByte = record[0];
   header->lowNibble2 = record[1] & 0x0F;

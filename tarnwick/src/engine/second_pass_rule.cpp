@@ -8,5 +8,5 @@ constexpr int kDefaultMatchClass = 3;
 
 bool SecondPassCalledFor(const SecondPassFacts& facts) {
   return facts.secondPass == 0 && facts.classification == kDefaultMatchClass && facts.keyBlank &&
-         facts.resultSwitch3 == 0 && facts.secondaryEmpty && facts.secondIndicator == 'N';
+         facts.secondaryEmpty && facts.secondIndicator == 'N';
 }

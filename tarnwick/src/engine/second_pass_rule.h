@@ -11,8 +11,6 @@ struct SecondPassFacts {
   int classification = 0;
   // The secondary designator and number of the DPV query are blank.
   bool keyBlank = false;
-  // The DPV detail record's third result switch.
-  std::uint8_t resultSwitch3 = 0;
   // The result's secondary number text is empty.
   bool secondaryEmpty = false;
   // The DPV detail record's "dph.hsx" answer.
@@ -20,6 +18,7 @@ struct SecondPassFacts {
 };
 
 // True when every condition holds: not in the second pass already,
-// classification 3, a blank key, switch 3 clear, no secondary number and
-// the second indicator 'N'.
+// classification 3, a blank key, no secondary number and the second
+// indicator 'N'. (The DPV tables of this library answer no third result
+// switch, so a pass is never held back by one.)
 bool SecondPassCalledFor(const SecondPassFacts& facts);

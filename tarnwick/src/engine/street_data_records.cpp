@@ -160,6 +160,17 @@ std::span<const std::uint8_t> StreetDataRecords::ZipStreetNameList(std::int32_t 
   return AreaOf(zip, StreetReferenceWord(zip, kNameListField), readAhead).bytes;
 }
 
+std::span<const std::uint8_t> StreetDataRecords::ZipStreetDataAt(std::int32_t zip, std::int64_t offset) {
+  if (!IsStreetDataZip(zip)) return {};
+  if (StreetReader() != nullptr && directoryData.spans[static_cast<std::size_t>(zip / 100)] <= 0) return {};
+  const StreetArea area = AreaOf(zip, StreetReferenceWord(zip, kNameListField), false);
+  if (area.bytes.empty()) return {};
+  const std::int64_t listAt = area.bytes.data() - area.section.data();
+  const std::int64_t at = listAt + offset;
+  if (at < 0 || at >= static_cast<std::int64_t>(area.section.size())) return {};
+  return area.section.subspan(static_cast<std::size_t>(at));
+}
+
 const std::uint8_t* StreetDataRecords::GetZipStreetNames(std::int32_t zip, bool readAhead, bool skipHeader) {
   const std::span<const std::uint8_t> list = ZipStreetNameList(zip, readAhead);
   if (list.empty() || (skipHeader && list.size() < kNameListHead)) return nullptr;

@@ -101,6 +101,11 @@ class StreetDataRecords {
   StreetDataView ZipStreetData(std::int32_t zip);
   // The list from its first byte to the end of its section.
   std::span<const std::uint8_t> ZipStreetNameList(std::int32_t zip, bool readAhead);
+  // The street data at a signed offset from the start of the list to the
+  // end of the list's section: the records a header points at lie in the
+  // same section, before or after the list. Empty when the offset leaves
+  // the section or the ZIP Code has no list.
+  std::span<const std::uint8_t> ZipStreetDataAt(std::int32_t zip, std::int64_t offset);
 
   std::int32_t CurrentZip() const { return currentZip_; }
   const std::uint8_t* CurrentHeader() const { return currentHeader_; }

@@ -6,6 +6,13 @@
 
 #include "engine/six_bit_code.h"
 
+void StreetMatchDetail::TakeHitHead(const DirectoryMatch& hit) {
+  recordReference = hit.namePointer;
+  referenceWord = hit.nameOffset;
+  nameByte = hit.nameByte;
+  noKindFlag = hit.callerValue == 0 ? 1 : 0;
+}
+
 void StreetMatchDetail::Reset() {
   firstWord = 0;
   flagWord = 0;
@@ -166,10 +173,7 @@ void ZipCandidate::Fill(const StreetNameCandidate& scratch, const DirectoryMatch
   bestRecord.Reset();
   workWord = 0;
   matchFlags = 0;
-  matchDetail.recordReference = hit.namePointer;
-  matchDetail.referenceWord = hit.nameOffset;
-  matchDetail.nameByte = hit.nameByte;
-  matchDetail.noKindFlag = hit.callerValue == 0 ? 1 : 0;
+  matchDetail.TakeHitHead(hit);
   stateFlagA = scratch.stateFlagA;
   stateFlagB = scratch.stateFlagB;
   stateFlagC = scratch.stateFlagC;

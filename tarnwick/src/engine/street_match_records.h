@@ -33,6 +33,10 @@ struct StreetMatchDetail {
   // The packed street text decoded, textLength characters, a run of
   // readings giving its last reading; the buffer is returned.
   const char* DecodedText();
+  // The head taken from a directory hit: its name pointer and the word
+  // after it, its name byte, and the no-kind flag for a hit whose caller
+  // value is 0.
+  void TakeHitHead(const DirectoryMatch& hit);
 
   std::int32_t firstWord = 0;
   std::int32_t flagWord = 0;

@@ -4,6 +4,7 @@
 void ZipCandidate::InitFromMatch(const DirectoryMatch& match, const std::array<std::int32_t, 8>& options) {
   searchEntry = match;
   bestRecord.Reset();
+  matchDetail.TakeHitHead(match);
   addOn = 0;
   recordCode = 0;
   level = 0;

@@ -50,6 +50,8 @@ constexpr int kDirectorySuiteLinkFailed = 13;
 constexpr std::uint32_t kProfileDefault = 9;
 constexpr std::uint32_t kProfileP = 11;
 constexpr int kOptionEws = 31;
+// An address DPV does not confirm loses its add-on and delivery point.
+constexpr int kOptionDropUnconfirmedAddOn = 45;
 constexpr int kOptionCityTexts = 38;
 constexpr int kOptionDirectoryTables = 48;
 constexpr int kOptionSecondTables = 49;
@@ -199,6 +201,9 @@ int BuildAndOpen(Z4OPEN_PARM& parm) {
   lookupOptions.Set(kOptionEws, ews ? 1 : 0);
   if (IsOn(parm.dpvflag)) {
     ApplyDpvOpenBytes(parm);
+    // With DPV on, a z4 answer's ZIP+4 is one DPV confirms, as the other z4
+    // library answers it.
+    lookupOptions.Set(kOptionDropUnconfirmedAddOn, 1);
   } else {
     DisallowDpv();
   }

@@ -279,7 +279,8 @@ StreetRecord TarnwickSampleRecord(const TarnwickSampleStreetKey& key, std::vecto
 }
 
 // A street is listed under its name alone, one record for each suffix and
-// directionals it is filed with.
+// directionals it is filed with. No record is cross-referenced: each names
+// its own street as its primary name and itself as its base record.
 DirectoryStreetBlock TarnwickSampleStreetBlock(TarnwickSampleZipData& data) {
   for (auto& [where, range] : data.holdouts) {
     data.streets[where.first].push_back({where.second, range});
@@ -289,7 +290,16 @@ DirectoryStreetBlock TarnwickSampleStreetBlock(TarnwickSampleZipData& data) {
   DirectoryStreetBlock block;
   block.characterIndex = true;
   block.routes = TarnwickSampleRouteEntries(data);
-  for (auto& [name, records] : names) block.streets.push_back({{{name}}, std::move(records)});
+  std::uint32_t street = 0;
+  std::int16_t record = 0;
+  for (auto& [name, records] : names) {
+    for (StreetRecord& r : records) {
+      r.primaryName = street;
+      r.baseFirst = record++;
+    }
+    block.streets.push_back({{{name}}, std::move(records)});
+    ++street;
+  }
   return block;
 }
 
@@ -432,8 +442,7 @@ std::vector<DpvPoint> TarnwickSamplePoints(const SampleLinkedModel& linked) {
   return points;
 }
 
-// The translation files (DPV and SuiteLink) list every point's ZIP+4 as
-// itself, and the first ZIP Code's add-on 1 besides, so that they are
+// The SuiteLink translation file lists every point's ZIP+4 as itself, and the first ZIP Code's add-on 1 besides, so that they are
 // never short.
 std::vector<TranslationEntry> TarnwickSampleTranslations(const SampleModel& model,
                                                          const std::vector<DpvPoint>& points) {
@@ -445,11 +454,27 @@ std::vector<TranslationEntry> TarnwickSampleTranslations(const SampleModel& mode
   return entries;
 }
 
+// The DPV translation file lists the ZIP+4s of the default points (the
+// answers whose DPV code is D), each as itself, and the first ZIP Code's
+// add-on 1 besides, so that it is never short: DPV answers D for a point
+// without unit whose ZIP+4 the file lists (unless it is a street record)
+// and Y for any other point it finds.
+std::vector<TranslationEntry> TarnwickSampleDpvTranslations(const SampleLinkedModel& linked) {
+  std::set<std::string> zip4s;
+  for (std::size_t i = 0; i < linked.model.inquiries.size() && i < linked.dpv.size(); ++i) {
+    if (linked.dpv[i].code == 'D') zip4s.insert(SampleZip4Digits(linked.model.inquiries[i]));
+  }
+  if (!linked.model.zips.empty()) zip4s.insert(TarnwickSampleZipText(linked.model.zips.front().zip) + "0001");
+  std::vector<TranslationEntry> entries;
+  for (const std::string& zip4 : zip4s) entries.push_back(TarnwickSampleOwnTranslation(zip4));
+  return entries;
+}
+
 void TarnwickSampleDpv(const SampleLinkedModel& linked, DirectoryDescription& d) {
   AddonDpvSet set;
   set.header.date = kTarnwickSampleAddonDate;
   set.points = TarnwickSamplePoints(linked);
-  set.translations = TarnwickSampleTranslations(linked.model, set.points);
+  set.translations = TarnwickSampleDpvTranslations(linked);
   while (set.membershipBytes < set.points.size() * 16) set.membershipBytes *= 2;
   TarnwickSamplePut(d, "dpv", AddonDpvSetFiles(set));
 }
