@@ -17,6 +17,7 @@
 #include "engine/directory_data.h"
 #include "engine/directory_errors.h"
 #include "engine/directory_interface.h"
+#include "engine/file_mapper_tables.h"
 #include "engine/lacslink_start.h"
 #include "engine/lookup_options.h"
 #include "engine/module_starts.h"
@@ -30,8 +31,8 @@ namespace {
 
 constexpr const char* kLacsSetDate = "20240115";
 
-// Options 40, 41 and 43, the use count and the held tables, put back after
-// a case.
+// Options 40, 41 and 43, the use count, the held tables and the forced
+// memory images, put back after a case.
 class LacsStartStateGuard {
  public:
   LacsStartStateGuard()
@@ -54,9 +55,11 @@ class LacsStartStateGuard {
   }
 
  private:
+  // The tables and the memory images their in-memory start forces.
   static void DropTables() {
     LacsLinkUseCount = 1;
     ReleaseLacsLinkUse();
+    ncla::ClearForcedMemoryImages();
   }
   int inMemory_;
   int fromDisk_;

@@ -29,6 +29,7 @@ constexpr std::uint32_t kReverse9Number = 24;
 inline void ResetRecordLibrary() {
   ncla::ClearDataFileRegistry();
   ncla::ClearFileImages();
+  ncla::ClearForcedMemoryImages();
   SetLacsLinkFolder("");
   platform::ClearAvailablePhysicalMemory();
 }

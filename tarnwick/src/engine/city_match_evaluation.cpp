@@ -280,6 +280,10 @@ int ZIP5::EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateC
   return accepted ? 1 : 0;
 }
 
+// The cities the street-data index files under the ZIP Code read, searched
+// at the first city start. A military ZIP Code (flag 0x40) is left to the
+// military rules of the city step: its city is APO, FPO or DPO, whatever
+// its street data names.
 bool ZIP5::StreetIndexCities(CityMatchPair& pair, int zipWordGroup) {
   AFBUF& a = *afbuf_;
   const InputTextTable& table = *textTable_;
@@ -287,7 +291,7 @@ bool ZIP5::StreetIndexCities(CityMatchPair& pair, int zipWordGroup) {
     return false;
   }
   const std::int32_t zip = ZipTextNumber(a.zipText);
-  if (zip < 0) return false;
+  if (zip < 0 || IsZipFlag40(zip) > 0) return false;
   const StateCandidate& first = a.stateCandidates[0];
   std::array<int, kStreetIndexStarts> starts{};
   if (CityStartPositions(starts.data(), first) < 1) return false;

@@ -73,6 +73,8 @@ void ClearFileImages() {
 
 void ForceMemoryImages() { memoryImagesForced.store(true); }
 
+void ClearForcedMemoryImages() { memoryImagesForced.store(false); }
+
 bool MemoryImagesForced() { return memoryImagesForced.load(); }
 
 }  // namespace ncla

@@ -41,9 +41,12 @@ void StoreFileStatus(std::uint32_t key, const FileStatusHandle& status);
 void ClearFileImages();
 
 // Once set (by the LACSLink start, when its tables are held in memory)
-// every mapper built with a file number uses access mode 1; nothing clears
-// it.
+// every mapper built with a file number uses access mode 1; no start or
+// release clears it.
 void ForceMemoryImages();
 bool MemoryImagesForced();
+// Takes the switch back, for a process that starts its record library
+// afresh (the library's own tests, between cases).
+void ClearForcedMemoryImages();
 
 }  // namespace ncla
