@@ -261,7 +261,12 @@ TDPVTableFlat::Outcome TDPVTableFlat::SearchBlock(std::uint64_t blockStart, std:
                                                   std::uint64_t value) {
   const std::uint64_t bytes = (end - first) * recordSize_;
   if (bytes >= kInMemoryWindowLimit) return SearchInFile(blockStart, first, end, value);
-  if (bytes == 0) return Interpolate(first, end, value, [](std::uint64_t) -> const std::uint8_t* { return nullptr; });
+  if (bytes == 0) {
+    // No record to look at: the value would stand at the block's start.
+    Outcome outcome;
+    outcome.index = first;
+    return outcome;
+  }
   // Left unset: the read fills every byte or raises.
   const auto window = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(bytes));
   ReadAt(header_.File(), blockStart + first * recordSize_, window.get(), static_cast<std::uint32_t>(bytes));
