@@ -287,6 +287,49 @@ TEST(SingleHostTest, ARefusedCheckOfNewLinesHandsOutNothingOfTheEarlierAnswer) {
   EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetZipCode), second.zip + "-" + second.addOn);
 }
 
+// Two good checks in a row (the second reads the first one's answer as its
+// input), then a refused one: every field the host wrote reads what the host
+// wrote before the first check, not the first answer.
+TEST(SingleHostTest, ARefusedCheckAfterTwoAnswersGivesBackWhatTheHostWroteBeforeTheFirst) {
+  SingleHost host;
+  SingleHostData data(true);
+  auto single = host.Create(data.folder, data.logs);
+  ASSERT_NE(single, nullptr);
+  ASSERT_EQ(single->PrepareTask(), 0);
+  const auto& address = singlehost::FirstPlainStreetAddress(data.corpus);
+  // Lower case and doubled spaces, so that the answer changes each field.
+  auto Lowered = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::string spaced;
+    for (char c : text) spaced += c == ' ' ? std::string("  ") : std::string(1, c);
+    return spaced;
+  };
+  struct Field {
+    const char* name;
+    void (ITolvaneSingle::*set)(const char*);
+    void (ITolvaneSingle::*get)(IKvString**);
+    std::string written;
+  };
+  const Field fields[] = {
+      {"AddressLine1", &ITolvaneSingle::SetAddressLine1, &ITolvaneSingle::GetAddressLine1, Lowered(address.line1)},
+      {"LastLine", &ITolvaneSingle::SetLastLine, &ITolvaneSingle::GetLastLine, Lowered(address.lastLine)},
+      {"ZipCode", &ITolvaneSingle::SetZipCode, &ITolvaneSingle::GetZipCode, address.zip},
+      {"CarrierRoute", &ITolvaneSingle::SetCarrierRoute, &ITolvaneSingle::GetCarrierRoute, "C999"},
+      {"Business", &ITolvaneSingle::SetBusiness, &ITolvaneSingle::GetBusiness, ""},
+  };
+  for (const Field& f : fields) (single.get()->*f.set)(f.written.c_str());
+  ASSERT_GE(single->CheckAddress(), 0);
+  const std::string firstZip = Read(single.get(), &ITolvaneSingle::GetZipCode);
+  EXPECT_EQ(firstZip, address.zip + "-" + address.addOn);
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetCarrierRoute), address.carrierRoute);
+  EXPECT_NE(Read(single.get(), &ITolvaneSingle::GetAddressLine1), fields[0].written);
+  ASSERT_GE(single->CheckAddress(), 0);
+  EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetZipCode), firstZip);
+  single->CloseDatafiles();
+  EXPECT_EQ(single->CheckAddress(), kCallSequence);
+  for (const Field& f : fields) EXPECT_EQ(Read(single.get(), f.get), f.written) << f.name;
+}
+
 TEST(SingleHostTest, EveryRequestedProductIsTriedAndAFailedOneIsSwitchedOff) {
   SingleHost host;
   SingleHostData data(false);  // no eLOT, RDI, DPV or DSF2 file

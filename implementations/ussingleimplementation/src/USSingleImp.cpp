@@ -382,104 +382,117 @@ CGenericError USSingleImp::RunCheck() {
 // The answer goes into the fields; each field it changes remembers what the
 // host had written there.
 void USSingleImp::StoreMatchResult() {
-  constexpr int kCount = static_cast<int>(SingleText::Count);
-  std::vector<std::string> before(texts_, texts_ + kCount);
-  std::vector<bool> heldBefore(answerHeld_, answerHeld_ + kCount);
+  storingAnswer_ = true;
+  struct StoringEnds {
+    bool& flag;
+    ~StoringEnds() { flag = false; }
+  } ends{storingAnswer_};
   StoreAddressLines();
   StoreParsedComponents();
   StoreCodes();
   StoreGeocode();
   output_.FillResultSummary(summary_);
-  for (int i = 0; i < kCount; ++i) {
-    if (texts_[i] == before[i]) {
-      answerHeld_[i] = heldBefore[i];
-    } else {
-      if (!heldBefore[i]) answerInputs_[i] = std::move(before[i]);
-      answerHeld_[i] = true;
-    }
+}
+
+// A result text into its field. While a check's answer is stored, a field
+// it changes remembers the host's text once (a field that already holds an
+// answer keeps the host's text it remembered) and the buffers are reused;
+// otherwise the text is written as the host writes it.
+void USSingleImp::PutResult(SingleText field, const std::string& text) {
+  if (!storingAnswer_) {
+    SetText(field, text);
+    return;
   }
+  const int index = static_cast<int>(field);
+  std::string& current = texts_[index];
+  if (current == text) return;
+  if (!answerHeld_[index]) {
+    answerInputs_[index].swap(current);
+    answerHeld_[index] = true;
+  }
+  current.assign(text);
 }
 
 void USSingleImp::StoreAddressLines() {
-  SetText(SingleText::Urbanization, output_.UrbanizationLine);
-  SetText(SingleText::AddressLine1, output_.AddressLine1);
-  SetText(SingleText::AddressLine2, output_.AddressLine2);
-  SetText(SingleText::AddressSuggestionList, output_.AddressSuggestionList);
-  SetText(SingleText::LastLine, output_.LastLine);
-  SetText(SingleText::Business, output_.Business);
-  SetText(SingleText::Country, output_.Country);
-  SetText(SingleText::AddressBlock, output_.AddressBlock);
-  SetText(SingleText::AddressBlockElements, output_.AddressBlockElements);
-  SetText(SingleText::VanityAddressBlock, output_.VanityAddressBlock);
-  SetText(SingleText::VanityAddressBlockElements, output_.VanityAddressBlockElements);
-  SetText(SingleText::PrimaryAddressLine, output_.PrimaryAddressLine);
-  SetText(SingleText::SecondaryAddressLine, output_.SecondaryAddressLine);
-  SetText(SingleText::DualAddressLine, output_.DualAddressLine);
-  SetText(SingleText::DeliveryAddressLine, output_.DeliveryAddressLine);
-  SetText(SingleText::PreCorrectionParsedElements, output_.PreCorrectionParsedElements);
+  PutResult(SingleText::Urbanization, output_.UrbanizationLine);
+  PutResult(SingleText::AddressLine1, output_.AddressLine1);
+  PutResult(SingleText::AddressLine2, output_.AddressLine2);
+  PutResult(SingleText::AddressSuggestionList, output_.AddressSuggestionList);
+  PutResult(SingleText::LastLine, output_.LastLine);
+  PutResult(SingleText::Business, output_.Business);
+  PutResult(SingleText::Country, output_.Country);
+  PutResult(SingleText::AddressBlock, output_.AddressBlock);
+  PutResult(SingleText::AddressBlockElements, output_.AddressBlockElements);
+  PutResult(SingleText::VanityAddressBlock, output_.VanityAddressBlock);
+  PutResult(SingleText::VanityAddressBlockElements, output_.VanityAddressBlockElements);
+  PutResult(SingleText::PrimaryAddressLine, output_.PrimaryAddressLine);
+  PutResult(SingleText::SecondaryAddressLine, output_.SecondaryAddressLine);
+  PutResult(SingleText::DualAddressLine, output_.DualAddressLine);
+  PutResult(SingleText::DeliveryAddressLine, output_.DeliveryAddressLine);
+  PutResult(SingleText::PreCorrectionParsedElements, output_.PreCorrectionParsedElements);
 }
 
 void USSingleImp::StoreParsedComponents() {
-  SetText(SingleText::PrimaryNumber, output_.PrimaryNumber);
-  SetText(SingleText::PreDirectional, output_.PreDirectional);
-  SetText(SingleText::StreetName, output_.StreetName);
-  SetText(SingleText::Suffix, output_.Suffix);
-  SetText(SingleText::PostDirectional, output_.PostDirectional);
-  SetText(SingleText::UnitDesignator, output_.UnitDesignator);
-  SetText(SingleText::UnitNumber, output_.UnitNumber);
-  SetText(SingleText::ExtraInfo, output_.ExtraInfo);
-  SetText(SingleText::City, output_.City);
-  SetText(SingleText::CityZip4, output_.CityZip4);
-  SetText(SingleText::CityFullName, output_.CityFullName);
-  SetText(SingleText::State, output_.State);
-  SetText(SingleText::ZipCode, output_.GetZipPlus4Text());
+  PutResult(SingleText::PrimaryNumber, output_.PrimaryNumber);
+  PutResult(SingleText::PreDirectional, output_.PreDirectional);
+  PutResult(SingleText::StreetName, output_.StreetName);
+  PutResult(SingleText::Suffix, output_.Suffix);
+  PutResult(SingleText::PostDirectional, output_.PostDirectional);
+  PutResult(SingleText::UnitDesignator, output_.UnitDesignator);
+  PutResult(SingleText::UnitNumber, output_.UnitNumber);
+  PutResult(SingleText::ExtraInfo, output_.ExtraInfo);
+  PutResult(SingleText::City, output_.City);
+  PutResult(SingleText::CityZip4, output_.CityZip4);
+  PutResult(SingleText::CityFullName, output_.CityFullName);
+  PutResult(SingleText::State, output_.State);
+  PutResult(SingleText::ZipCode, output_.GetZipPlus4Text());
   poBoxDeliveryOnlyZip = output_.POBoxDeliveryOnlyZip != 0;
-  SetText(SingleText::PMBNumber, output_.PMBNumber);
-  SetText(SingleText::Country, output_.Country);
-  SetText(SingleText::PreCorrectionParsedElements, output_.PreCorrectionParsedElements);
-  SetText(SingleText::ExtranSec, output_.ExtraneousSecondary);
-  SetText(SingleText::ExtranPMB, output_.ExtraneousPMB);
-  SetText(SingleText::ExtranSecondaries, output_.ExtraneousSecondary + output_.ExtraneousPMB);
-  SetText(SingleText::PMBInfo, output_.PMBInfo);
+  PutResult(SingleText::PMBNumber, output_.PMBNumber);
+  PutResult(SingleText::Country, output_.Country);
+  PutResult(SingleText::PreCorrectionParsedElements, output_.PreCorrectionParsedElements);
+  PutResult(SingleText::ExtranSec, output_.ExtraneousSecondary);
+  PutResult(SingleText::ExtranPMB, output_.ExtraneousPMB);
+  PutResult(SingleText::ExtranSecondaries, output_.ExtraneousSecondary + output_.ExtraneousPMB);
+  PutResult(SingleText::PMBInfo, output_.PMBInfo);
 }
 
 void USSingleImp::StoreCodes() {
   const bool hasAddOn = !output_.AddOn.empty() && output_.AddOnSuppressed == 0;
-  SetText(SingleText::CarrierRoute, output_.CarrierRoute);
-  SetText(SingleText::CountyName, output_.CountyName);
-  SetText(SingleText::CountyCode, output_.GetFIPSCode());
-  SetText(SingleText::CongressionalDistrict, output_.CongressionalDistrict);
-  SetText(SingleText::CityAbbreviated, output_.CityAbbreviated);
-  SetText(SingleText::DPC, hasAddOn ? output_.DeliveryPoint + output_.CheckDigit : output_.DeliveryPoint);
-  SetText(SingleText::CassOrigDP, output_.CassOrigDeliveryPoint);
-  SetText(SingleText::DPBarcode, output_.GetDeliveryPointBarcode());
-  SetText(SingleText::LotNumber, output_.LotNumber);
+  PutResult(SingleText::CarrierRoute, output_.CarrierRoute);
+  PutResult(SingleText::CountyName, output_.CountyName);
+  PutResult(SingleText::CountyCode, output_.GetFIPSCode());
+  PutResult(SingleText::CongressionalDistrict, output_.CongressionalDistrict);
+  PutResult(SingleText::CityAbbreviated, output_.CityAbbreviated);
+  PutResult(SingleText::DPC, hasAddOn ? output_.DeliveryPoint + output_.CheckDigit : output_.DeliveryPoint);
+  PutResult(SingleText::CassOrigDP, output_.CassOrigDeliveryPoint);
+  PutResult(SingleText::DPBarcode, output_.GetDeliveryPointBarcode());
+  PutResult(SingleText::LotNumber, output_.LotNumber);
   matchCodeWord = output_.MatchCodeWord;
-  SetText(SingleText::AddressCorrectionFootnote, output_.GetAddressCorrectionFootnotes());
-  SetText(SingleText::DPVFootnote, output_.FormatDPVFootnotes());
-  SetText(SingleText::DPVEnhancedIndicator, output_.DPVEnhancedIndicator);
-  SetText(SingleText::DPVNoStatReason, output_.DPVNoStatReason);
-  SetText(SingleText::DPVNonDeliveryDays, output_.DPVNonDeliveryDays);
+  PutResult(SingleText::AddressCorrectionFootnote, output_.GetAddressCorrectionFootnotes());
+  PutResult(SingleText::DPVFootnote, output_.FormatDPVFootnotes());
+  PutResult(SingleText::DPVEnhancedIndicator, output_.DPVEnhancedIndicator);
+  PutResult(SingleText::DPVNoStatReason, output_.DPVNoStatReason);
+  PutResult(SingleText::DPVNonDeliveryDays, output_.DPVNonDeliveryDays);
   dsfDeliveryType = output_.DSFDeliveryType;
   dsfDropCount = output_.DSFDropCount;
-  SetText(SingleText::LACSFootnote, output_.LACSLinkFootnote);
-  SetText(SingleText::LACSIndicator, output_.LACSLinkIndicator);
-  SetText(SingleText::SuiteLinkFootnote, output_.SuiteLinkFootnote);
+  PutResult(SingleText::LACSFootnote, output_.LACSLinkFootnote);
+  PutResult(SingleText::LACSIndicator, output_.LACSLinkIndicator);
+  PutResult(SingleText::SuiteLinkFootnote, output_.SuiteLinkFootnote);
 }
 
 void USSingleImp::StoreGeocode() {
   if (!prefs_.geocodingRequested) return;
   if (!output_.GeoRecord) {
-    SetText(SingleText::GeocodeFootnote, "00");
+    PutResult(SingleText::GeocodeFootnote, "00");
     return;
   }
   const auto& geo = *output_.GeoRecord;
-  SetText(SingleText::GeocodeLatitude, FormatFixedFloat(geo.Latitude));
-  SetText(SingleText::GeocodeLongitude, FormatFixedFloat(geo.Longitude));
-  SetText(SingleText::GeocodeFootnote, geo.GetFootnoteText());
-  SetText(SingleText::GeocodeMSACode, geo.MsaCode);
-  SetText(SingleText::GeocodeCensusTract, geo.CensusTract);
-  SetText(SingleText::GeocodeCensusBlock, geo.CensusBlock);
+  PutResult(SingleText::GeocodeLatitude, FormatFixedFloat(geo.Latitude));
+  PutResult(SingleText::GeocodeLongitude, FormatFixedFloat(geo.Longitude));
+  PutResult(SingleText::GeocodeFootnote, geo.GetFootnoteText());
+  PutResult(SingleText::GeocodeMSACode, geo.MsaCode);
+  PutResult(SingleText::GeocodeCensusTract, geo.CensusTract);
+  PutResult(SingleText::GeocodeCensusBlock, geo.CensusBlock);
 }
 
 CGenericError USSingleImp::RunCandidateMatch() {

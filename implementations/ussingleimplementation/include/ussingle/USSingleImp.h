@@ -170,6 +170,7 @@ class USSingleImp {
   ErrorHandling::CGenericError RunCheck();
   void ForgetAnswer() noexcept;
   void StoreMatchResult();
+  void PutResult(SingleText field, const std::string& text);
   void StoreAddressLines();
   void StoreParsedComponents();
   void StoreCodes();
@@ -191,6 +192,8 @@ class USSingleImp {
   // before the answer replaced it.
   bool answerHeld_[static_cast<int>(SingleText::Count)] = {};
   std::string answerInputs_[static_cast<int>(SingleText::Count)];
+  // Set while StoreMatchResult writes the answer into the fields.
+  bool storingAnswer_ = false;
 };
 
 }  // namespace USImplementation
