@@ -6,8 +6,10 @@
 // questions for the answer collection.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "datafiles/DataFileInfo.h"
@@ -249,6 +251,11 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
   // LOT number and RDI flag from the eLOT and RDI data that are open.
   void CompleteStreetOutput(const CMatchingPrefs& prefs, CMatchingOutput& output) const;
   void CompleteAfterSteps(const CMatchingInput& input, const CMatchingPrefs& prefs, CMatchingOutput& output);
+  // The kept parser for one record, or a parser of its own for a record
+  // processed while another holds the kept one.
+  class ParserLease;
+  // Drops the kept parser (and what it still holds of the closed files).
+  void DropKeptParser();
 
   std::array<std::uint8_t, MatchingOption::Count> options_{0, 0, 1, 1};
   bool initialised_ = false;
@@ -259,6 +266,10 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
   std::array<DataTypes::CPhoneticKey, 4> routeKeys_;
   CReferenceTables tables_ = BuiltInReferenceTables();
   CStreetVariants variants_;
+  // The parser of the records processed one after the other, kept with its
+  // buffers; each record resets it before reading its lines.
+  std::unique_ptr<Parsing::CAddressBlockParser> keptParser_;
+  std::atomic<bool> keptParserTaken_{false};
 };
 
 }  // namespace AddressMatching::MatchingLogic

@@ -6,6 +6,7 @@
 #include "errorhandling/ResultCodes.h"
 #include "generalcode/LoadTimeConstants.h"
 #include "generalcode/Logger.h"
+#include "parsing/AddressBlockParser.h"
 #include "parsing/SemanticStringTable.h"
 #include "platform/text.h"
 
@@ -47,6 +48,7 @@ CGenericError CMatchingModule::ResetOptionsAndCloseFiles() {
 
 void CMatchingModule::ResetComponents() {
   initialised_ = false;
+  DropKeptParser();
   dataFiles_.CloseAll();
   tokens_.ClearCodeCaches();
   if (engines_.lacsLink) engines_.lacsLink->Close();

@@ -1,6 +1,7 @@
 // The per-record driver of the matching module: one record through the
 // pipeline, then its match code word.
 
+#include <memory>
 #include <string>
 
 #include "CaughtErrors.h"
@@ -44,6 +45,48 @@ std::uint32_t RecordCodeWord(const CMatchingOutput& output, unsigned releaseCode
 
 }  // namespace
 
+class CMatchingModule::ParserLease {
+ public:
+  explicit ParserLease(CMatchingModule& module) : module_(module) {
+    if (module.keptParserTaken_.exchange(true, std::memory_order_acquire)) {
+      own_ = NewParser();
+      parser_ = own_.get();
+      return;
+    }
+    try {
+      if (module.keptParser_ == nullptr) module.keptParser_ = NewParser();
+    } catch (...) {
+      module.keptParserTaken_.store(false, std::memory_order_release);
+      throw;
+    }
+    parser_ = module.keptParser_.get();
+  }
+  ~ParserLease() {
+    if (own_ == nullptr) module_.keptParserTaken_.store(false, std::memory_order_release);
+  }
+  ParserLease(const ParserLease&) = delete;
+  ParserLease& operator=(const ParserLease&) = delete;
+
+  Parsing::CAddressBlockParser& Parser() { return *parser_; }
+
+ private:
+  std::unique_ptr<Parsing::CAddressBlockParser> NewParser() {
+    auto parser = std::make_unique<Parsing::CAddressBlockParser>();
+    parser->SetTokenProcessor(&module_.tokens_);
+    return parser;
+  }
+
+  CMatchingModule& module_;
+  std::unique_ptr<Parsing::CAddressBlockParser> own_;
+  Parsing::CAddressBlockParser* parser_ = nullptr;
+};
+
+void CMatchingModule::DropKeptParser() {
+  if (keptParserTaken_.exchange(true, std::memory_order_acquire)) return;
+  keptParser_.reset();
+  keptParserTaken_.store(false, std::memory_order_release);
+}
+
 ErrorHandling::CGenericError CMatchingModule::ProcessRecord(const CMatchingInput& input, unsigned releaseCode,
                                                             const CMatchingPrefs& prefs, CMatchingOutput& output) {
   ErrorHandling::CGenericError error;
@@ -51,10 +94,10 @@ ErrorHandling::CGenericError CMatchingModule::ProcessRecord(const CMatchingInput
     CDrillDownLogic drill;
     drill.Attach(dataFiles_.GetZipPlus4Reader(), this);
     drill.SetReferenceTables(tables_);
-    Parsing::CAddressBlockParser parser;
-    parser.SetTokenProcessor(&tokens_);
+    // The address pipeline resets the parser before it reads the lines.
+    ParserLease lease(*this);
     CMatchingPrefs recordPrefs = prefs;
-    error = ProcessAddress(input, drill, parser, recordPrefs, output);
+    error = ProcessAddress(input, drill, lease.Parser(), recordPrefs, output);
   } catch (...) {
     error = ReportCaughtException("ProcessRecord", kProcessRecordLine);
   }
