@@ -85,45 +85,52 @@ void CMatchingModule::DoLACSLinkProcessing(CGenericError& error, CDrillDownLogic
       error = engineError;
       return;
     }
-    CMatchingOutput work = output;
-    if (LACSLinkConverted(converted.LACSLinkResultCode)) {
-      const CMatchingOutput first = output;
-      const bool keepUnit = CheckPoundUnit(input, prefs, first);
-      CMatchingInput rebuilt;
-      BuildLACSLinkInput(input, parser, prefs, first, converted, rebuilt, stack, keepUnit);
-      CMatchingInput withUnit;
-      if (!keepUnit) BuildLACSLinkInput(input, parser, prefs, first, converted, withUnit, stack, true);
-      auto rematch = [&](const CMatchingInput& in) {
-        const CGenericError failed = RematchAddress(prefs, drill, parser, in, work, stack);
-        if (failed.IsError()) error = failed;
-        return !failed.IsError();
-      };
-      if (!rematch(rebuilt)) return;
-
-      const std::string& extra = first.ExtraInfo;
-      if (work.FormatDPVFootnotes() == "A1" && !extra.empty() && prefs.KEEP_EXTRA_PRIMARY_DATA == 1) {
-        std::string* line = nullptr;
-        std::string* outLine = nullptr;
-        if (LinkHoldsAfterStart(rebuilt.AddressLine2, extra)) {
-          line = &rebuilt.AddressLine2;
-          outLine = &work.AddressLine2;
-        } else if (LinkHoldsAfterStart(rebuilt.AddressLine1, extra)) {
-          line = &rebuilt.AddressLine1;
-          outLine = &work.AddressLine1;
-        }
-        if (line != nullptr) {
-          *line = Parsing::TrimmedCopy(LinkRemoveAll(*line, extra));
-          if (!rematch(rebuilt)) return;
-          *outLine = outLine->empty() ? extra : *outLine + " " + extra;
-        }
-      }
-      if (first.DPVCMRA != 'Y' && work.DPVCMRA == 'Y' && work.PMBNumber.empty() && !keepUnit &&
-          !first.UnitNumber.empty()) {
-        if (!rematch(withUnit)) return;
-      }
-      if (prefs.addressBlock) LACSLinkVanityBlock(prefs, first, work);
-      work.ResultCode = kRevisedByLACSResult;
+    if (!LACSLinkConverted(converted.LACSLinkResultCode)) {
+      // Nothing converted: the output only gains the engine's answer.
+      std::string footnote = converted.LACSLinkFootnote;
+      std::string indicator = converted.LACSLinkIndicator;
+      output.LACSLinkFootnote = std::move(footnote);
+      output.LACSLinkIndicator = std::move(indicator);
+      output.SetLACSLinkResultCode(converted.LACSLinkResultCode);
+      return;
     }
+    CMatchingOutput work = output;
+    const CMatchingOutput first = output;
+    const bool keepUnit = CheckPoundUnit(input, prefs, first);
+    CMatchingInput rebuilt;
+    BuildLACSLinkInput(input, parser, prefs, first, converted, rebuilt, stack, keepUnit);
+    CMatchingInput withUnit;
+    if (!keepUnit) BuildLACSLinkInput(input, parser, prefs, first, converted, withUnit, stack, true);
+    auto rematch = [&](const CMatchingInput& in) {
+      const CGenericError failed = RematchAddress(prefs, drill, parser, in, work, stack);
+      if (failed.IsError()) error = failed;
+      return !failed.IsError();
+    };
+    if (!rematch(rebuilt)) return;
+
+    const std::string& extra = first.ExtraInfo;
+    if (work.FormatDPVFootnotes() == "A1" && !extra.empty() && prefs.KEEP_EXTRA_PRIMARY_DATA == 1) {
+      std::string* line = nullptr;
+      std::string* outLine = nullptr;
+      if (LinkHoldsAfterStart(rebuilt.AddressLine2, extra)) {
+        line = &rebuilt.AddressLine2;
+        outLine = &work.AddressLine2;
+      } else if (LinkHoldsAfterStart(rebuilt.AddressLine1, extra)) {
+        line = &rebuilt.AddressLine1;
+        outLine = &work.AddressLine1;
+      }
+      if (line != nullptr) {
+        *line = Parsing::TrimmedCopy(LinkRemoveAll(*line, extra));
+        if (!rematch(rebuilt)) return;
+        *outLine = outLine->empty() ? extra : *outLine + " " + extra;
+      }
+    }
+    if (first.DPVCMRA != 'Y' && work.DPVCMRA == 'Y' && work.PMBNumber.empty() && !keepUnit &&
+        !first.UnitNumber.empty()) {
+      if (!rematch(withUnit)) return;
+    }
+    if (prefs.addressBlock) LACSLinkVanityBlock(prefs, first, work);
+    work.ResultCode = kRevisedByLACSResult;
     work.LACSLinkFootnote = converted.LACSLinkFootnote;
     work.LACSLinkIndicator = converted.LACSLinkIndicator;
     work.SetLACSLinkResultCode(converted.LACSLinkResultCode);
