@@ -365,7 +365,8 @@ CGenericError USSingleImp::RunCheck() {
     error = RequirePrepared();
     if (error.IsError()) return error;
     FillMatchingInput();
-    output_.Clear();
+    // The module empties the output before it reads the record; a check
+    // that fails on the way empties it again (ForgetAnswer).
     prefs_.blockOption = !Text(SingleText::AddressBlock).empty();
     prefs_.casingOff = false;
     const int releaseCode = release_.GetDataReleaseCode();

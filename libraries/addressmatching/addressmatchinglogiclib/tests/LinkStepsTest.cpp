@@ -157,6 +157,43 @@ TEST_F(LinkStepsTest, LACSLinkResultsAreCopiedAndConversionsMatchedAgain) {
   }
 }
 
+// An answer LACSLink did not convert is the answer without LACSLink plus the
+// engine's footnote, indicator and result code; nothing else changes.
+TEST_F(LinkStepsTest, AnUnconvertedAnswerOnlyGainsTheLACSLinkFields) {
+  const struct {
+    std::int32_t code;
+    const char* footnote;
+    const char* line1;
+    const char* lastLine;
+  } rows[] = {
+      {0, "", "RR 2 BOX 17", "SPRINGFIELD IL 62701"},
+      {1, "00", "RR 2 BOX 17", "SPRINGFIELD IL 62701"},
+      {3, "14", "200 MAIN ST APT 5", "SPRINGFIELD IL 62704"},
+      {6, "09", "1 NOWHERE LOOP", "SPRINGFIELD IL 62704"},
+  };
+  auto Fields = [](const ML::CMatchingOutput& o) {
+    return o.GetAddressKey("|") + "#" + o.GetComponentKey("|") + "#" + o.AddOn + "#" + o.CarrierRoute + "#" +
+           o.DeliveryPoint + "#" + o.DPVFootnotes + "#" + std::to_string(o.ResultCode) + "#" +
+           std::to_string(o.MatchType) + "#" + o.DPVConfirmation;
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line1 + std::string(" / ") + std::to_string(row.code));
+    lacs->code = row.code;
+    lacs->footnote = row.footnote;
+    lacs->indicator = "N";
+    lacs->convertedLine = "151 MAIN ST";
+    prefs.lacsLinkEnabled = false;
+    const ML::CMatchingOutput plain = Process(PipelineInput(row.line1, row.lastLine));
+    prefs.lacsLinkEnabled = true;
+    const ML::CMatchingOutput out = Process(PipelineInput(row.line1, row.lastLine));
+    EXPECT_FALSE(error.IsError()) << error.message;
+    EXPECT_EQ(out.LACSLinkFootnote, row.footnote);
+    EXPECT_EQ(out.LACSLinkIndicator, "N");
+    EXPECT_EQ(out.LACSLinkResultCode, row.code);
+    EXPECT_EQ(Fields(out), Fields(plain));
+  }
+}
+
 TEST_F(LinkStepsTest, LACSLinkOffOrAbsentLeavesTheLACSLinkFieldsAlone) {
   lacs->code = 2;
   lacs->convertedLine = "151 MAIN ST";

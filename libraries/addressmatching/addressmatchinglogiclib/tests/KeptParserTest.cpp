@@ -1,0 +1,127 @@
+// A module processes its records with one kept parser: each record must be
+// answered exactly as a module that never saw another record answers it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PipelineFixtures.h"
+
+namespace {
+
+using namespace pipeline_fixtures;
+
+// Every answer field a host reads, one text.
+std::string AnswerText(const ML::CMatchingOutput& o, const ErrorHandling::CGenericError& error) {
+  std::string text = o.GetAddressKey("|") + "#" + o.GetComponentKey("|");
+  for (const std::string* field :
+       {&o.AddOn, &o.CarrierRoute, &o.DeliveryPoint, &o.CheckDigit, &o.AddressBlock, &o.AddressBlockElements,
+        &o.LastLineElements, &o.MatcherText, &o.DPVFootnotes, &o.LACSLinkFootnote, &o.SuiteLinkFootnote,
+        &o.CountyName, &o.CityAbbreviated, &o.ExtraneousSecondary, &o.ExtraneousPMB, &o.RemainderAddress,
+        &o.AddressSuggestionList}) {
+    text += "|" + *field;
+  }
+  text += "|" + std::to_string(o.ResultCode) + "|" + std::to_string(o.MatchType) + "|" +
+          std::to_string(o.MatchCodeWord) + "|" + std::to_string(o.LastLineFlag) + "|" + o.DPVConfirmation;
+  text += "|" + std::to_string(error.code);
+  return text;
+}
+
+struct Record {
+  std::string name;
+  ML::CMatchingInput input;
+};
+
+// Records that leave different state behind in a parser: plain and unit
+// addresses, a unit on the second line, a block, a firm line, an address
+// that matches nothing, a last line alone and a line with two '#' signs.
+std::vector<Record> VariedRecords(const testkit::StreetCorpus& corpus) {
+  std::vector<Record> records;
+  int plain = 0;
+  for (const testkit::StreetCorpusAddress& a : corpus.addresses) {
+    if (!a.line2.empty() || plain < 3) {
+      records.push_back({a.line1 + " / " + a.line2, PipelineInput(a.line1, a.lastLine, a.line2)});
+      if (a.line2.empty()) ++plain;
+    }
+    if (records.size() >= 5) break;
+  }
+  const testkit::StreetCorpusAddress& first = corpus.addresses.front();
+  ML::CMatchingInput block;
+  block.AddressBlock = first.line1 + "\r\n" + first.lastLine;
+  records.push_back({"block", block});
+  ML::CMatchingInput firm = PipelineInput(first.line1, first.lastLine);
+  firm.Business = "ACME WIDGETS";
+  records.push_back({"firm", firm});
+  records.push_back({"nothing", PipelineInput("98765 NOWHERE LOOP", "ZZYZX QQ 00001")});
+  records.push_back({"last line alone", PipelineInput("", first.lastLine)});
+  records.push_back({"two pound signs", PipelineInput(first.line1 + " # 1 # 2", first.lastLine)});
+  records.push_back({"unit word", PipelineInput(first.line1 + " APT 5", first.lastLine, "C/O SMITH")});
+  return records;
+}
+
+TEST(KeptParserTest, EachRecordAfterOthersIsAnsweredAsAlone) {
+  CorpusFolder data(40);
+  ML::CMatchingPrefs prefs = PipelinePrefs();
+  prefs.suggestionListRequested = true;
+  const std::vector<Record> records = VariedRecords(data.corpus);
+  ASSERT_GE(records.size(), 10u);
+
+  std::vector<std::string> alone;
+  for (const Record& record : records) {
+    ML::CMatchingModule fresh;
+    ASSERT_TRUE(data.Open(fresh));
+    ML::CMatchingOutput output;
+    const ErrorHandling::CGenericError error = fresh.ProcessRecord(record.input, 5, prefs, output);
+    alone.push_back(AnswerText(output, error));
+  }
+  // The table must hold answers that differ, or it shows nothing.
+  ASSERT_NE(alone.front(), alone[records.size() - 4]);
+
+  ML::CMatchingModule module;
+  ASSERT_TRUE(data.Open(module));
+  // Forwards, backwards, then each record straight after every other one.
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < records.size(); ++i) order.push_back(i);
+  for (std::size_t i = records.size(); i-- > 0;) order.push_back(i);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    for (std::size_t j = 0; j < records.size(); ++j) {
+      if (i != j) order.insert(order.end(), {i, j});
+    }
+  }
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const Record& record = records[order[k]];
+    SCOPED_TRACE(record.name + (k > 0 ? " after " + records[order[k - 1]].name : std::string()));
+    ML::CMatchingOutput output;
+    const ErrorHandling::CGenericError error = module.ProcessRecord(record.input, 5, prefs, output);
+    EXPECT_EQ(AnswerText(output, error), alone[order[k]]);
+  }
+}
+
+// Closing and opening the files again drops the kept parser; the answers
+// stay those of a new module.
+TEST(KeptParserTest, AnswersAfterTheFilesAreOpenedAgainAreThoseOfANewModule) {
+  CorpusFolder data(40);
+  const ML::CMatchingPrefs prefs = PipelinePrefs();
+  const std::vector<Record> records = VariedRecords(data.corpus);
+  ML::CMatchingModule module;
+  ASSERT_TRUE(data.Open(module));
+  for (const Record& record : records) {
+    ML::CMatchingOutput output;
+    module.ProcessRecord(record.input, 5, prefs, output);
+  }
+  module.ResetComponents();
+  ASSERT_TRUE(data.Open(module));
+  for (std::size_t i = records.size(); i-- > 0;) {
+    SCOPED_TRACE(records[i].name);
+    ML::CMatchingOutput reopened;
+    ML::CMatchingOutput expected;
+    const ErrorHandling::CGenericError error = module.ProcessRecord(records[i].input, 5, prefs, reopened);
+    ML::CMatchingModule alone;
+    ASSERT_TRUE(data.Open(alone));
+    const ErrorHandling::CGenericError aloneError = alone.ProcessRecord(records[i].input, 5, prefs, expected);
+    EXPECT_EQ(AnswerText(reopened, error), AnswerText(expected, aloneError));
+  }
+}
+
+}  // namespace
