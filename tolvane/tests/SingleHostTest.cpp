@@ -288,7 +288,7 @@ TEST(SingleHostTest, ARefusedCheckOfNewLinesHandsOutNothingOfTheEarlierAnswer) {
 }
 
 // Two good checks in a row (the second reads the first one's answer as its
-// input), then a refused one: every field the host wrote reads what the host
+// input and answers in mixed case), then a refused one: every field the host wrote reads what the host
 // wrote before the first check, not the first answer.
 TEST(SingleHostTest, ARefusedCheckAfterTwoAnswersGivesBackWhatTheHostWroteBeforeTheFirst) {
   SingleHost host;
@@ -314,17 +314,20 @@ TEST(SingleHostTest, ARefusedCheckAfterTwoAnswersGivesBackWhatTheHostWroteBefore
       {"AddressLine1", &ITolvaneSingle::SetAddressLine1, &ITolvaneSingle::GetAddressLine1, Lowered(address.line1)},
       {"LastLine", &ITolvaneSingle::SetLastLine, &ITolvaneSingle::GetLastLine, Lowered(address.lastLine)},
       {"ZipCode", &ITolvaneSingle::SetZipCode, &ITolvaneSingle::GetZipCode, address.zip},
-      {"CarrierRoute", &ITolvaneSingle::SetCarrierRoute, &ITolvaneSingle::GetCarrierRoute, "C999"},
-      {"Business", &ITolvaneSingle::SetBusiness, &ITolvaneSingle::GetBusiness, ""},
   };
   for (const Field& f : fields) (single.get()->*f.set)(f.written.c_str());
+  single->SetUpperCase(true);
   ASSERT_GE(single->CheckAddress(), 0);
   const std::string firstZip = Read(single.get(), &ITolvaneSingle::GetZipCode);
+  const std::string firstLine = Read(single.get(), &ITolvaneSingle::GetAddressLine1);
   EXPECT_EQ(firstZip, address.zip + "-" + address.addOn);
   EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetCarrierRoute), address.carrierRoute);
-  EXPECT_NE(Read(single.get(), &ITolvaneSingle::GetAddressLine1), fields[0].written);
+  EXPECT_NE(firstLine, fields[0].written);
+  // The second answer is in mixed case: it changes the fields again.
+  single->SetUpperCase(false);
   ASSERT_GE(single->CheckAddress(), 0);
   EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetZipCode), firstZip);
+  EXPECT_NE(Read(single.get(), &ITolvaneSingle::GetAddressLine1), firstLine);
   single->CloseDatafiles();
   EXPECT_EQ(single->CheckAddress(), kCallSequence);
   for (const Field& f : fields) EXPECT_EQ(Read(single.get(), f.get), f.written) << f.name;

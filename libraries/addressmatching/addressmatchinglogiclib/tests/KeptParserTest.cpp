@@ -38,13 +38,9 @@ struct Record {
 // that matches nothing, a last line alone and a line with two '#' signs.
 std::vector<Record> VariedRecords(const testkit::StreetCorpus& corpus) {
   std::vector<Record> records;
-  int plain = 0;
   for (const testkit::StreetCorpusAddress& a : corpus.addresses) {
-    if (!a.line2.empty() || plain < 3) {
-      records.push_back({a.line1 + " / " + a.line2, PipelineInput(a.line1, a.lastLine, a.line2)});
-      if (a.line2.empty()) ++plain;
-    }
-    if (records.size() >= 5) break;
+    records.push_back({a.line1 + " / " + a.line2, PipelineInput(a.line1, a.lastLine, a.line2)});
+    if (records.size() == 4) break;
   }
   const testkit::StreetCorpusAddress& first = corpus.addresses.front();
   ML::CMatchingInput block;
@@ -57,6 +53,7 @@ std::vector<Record> VariedRecords(const testkit::StreetCorpus& corpus) {
   records.push_back({"last line alone", PipelineInput("", first.lastLine)});
   records.push_back({"two pound signs", PipelineInput(first.line1 + " # 1 # 2", first.lastLine)});
   records.push_back({"unit word", PipelineInput(first.line1 + " APT 5", first.lastLine, "C/O SMITH")});
+  records.push_back({"unit line", PipelineInput(first.line1, first.lastLine, "STE 200")});
   return records;
 }
 
@@ -65,7 +62,7 @@ TEST(KeptParserTest, EachRecordAfterOthersIsAnsweredAsAlone) {
   ML::CMatchingPrefs prefs = PipelinePrefs();
   prefs.suggestionListRequested = true;
   const std::vector<Record> records = VariedRecords(data.corpus);
-  ASSERT_GE(records.size(), 10u);
+  ASSERT_EQ(records.size(), 11u);
 
   std::vector<std::string> alone;
   for (const Record& record : records) {
