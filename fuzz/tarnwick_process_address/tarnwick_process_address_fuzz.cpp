@@ -1,7 +1,8 @@
-// Arbitrary address blocks of up to twelve lines run the way a lookup runs
-// them up to the delivery line (first control step, format analysis,
-// urbanization step, second control step with the wired kind searches)
-// over one written directory that joins street, PO Box, rural-route,
+// Arbitrary address blocks of up to twelve lines through the engine's
+// address processing (ZIP5::ProcessAddress: first control step, nine-digit
+// path, format analysis with its early stop, urbanization step, second
+// control step with the wired kind searches, directory facts) over one
+// written directory that joins street, PO Box, rural-route,
 // highway-contract, general-delivery, military and Puerto Rico
 // urbanization data.
 // The first byte sets options 13, 25, 26, 31, 38, 63, 64 and 72 (one bit

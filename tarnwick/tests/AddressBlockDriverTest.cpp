@@ -45,7 +45,7 @@ struct DeliveryKindCase {
 
 void ExpectDeliveryKind(const DeliveryKindCase& c) {
   AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
-  ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+  ASSERT_TRUE(driver.Run(c.lines)) << c.name;
   const LookupResult& r = driver.Result();
   EXPECT_EQ(driver.controlKind, c.controlKind) << c.name;
   EXPECT_EQ(r.assignedCodes.zip, c.zip) << c.name;
@@ -64,8 +64,10 @@ TEST(AddressBlockDriverTest, BlocksOfEveryWiredDeliveryKindGetTheirZip4) {
       {"PO Box of a range record", {"PITTSBURGH PA 15201", "PO BOX 250"}, 1, 15201, 250, 50, 48, 0},
       {"PO Box the ZIP Code lacks", {"PITTSBURGH PA 15201", "PO BOX 999"}, 1, 15201, 0, -1, 0, 0},
       {"highway contract", {"PITTSBURGH PA 15201", "HC 1 BOX 5"}, 4, 15201, 201, 5, 36, 0},
-      // The route alone, with its own add-on, unconfirmed.
-      {"rural-route box outside its ranges", {"PITTSBURGH PA 15201", "RR 2 BOX 150"}, 4, 15201, 100, -1, 20, 0},
+      // The route alone matched, without a delivery point: the address
+      // processing drops its add-on and record type (see the option-2
+      // test below).
+      {"rural-route box outside its ranges", {"PITTSBURGH PA 15201", "RR 2 BOX 150"}, 4, 15201, 0, -1, 0, 0},
       // The general-delivery line is matched in the walk itself: its
       // record type stays the match's (35), the termination code the one
       // the walk began with.
@@ -94,11 +96,13 @@ TEST(AddressBlockDriverTest, TheWiredSearchesLeaveTheirMatchesWhereTheControlSte
       {"PO Box", {"PITTSBURGH PA 15201", "PO BOX 123"}, 15201, 123, 23, 48},
       {"rural route", {"PITTSBURGH PA 15201", "RR 2 BOX 15"}, 15201, 101, 15, 36},
       {"highway contract", {"PITTSBURGH PA 15201", "HC 1 BOX 5"}, 15201, 201, 5, 36},
-      {"route alone", {"PITTSBURGH PA 15201", "RR 2 BOX 150"}, 15201, 100, -1, 20},
+      // The route's match keeps its add-on; its record type goes with the
+      // result's, which has no delivery point.
+      {"route alone", {"PITTSBURGH PA 15201", "RR 2 BOX 150"}, 15201, 100, -1, 0},
   };
   for (const auto& c : cases) {
     AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
-    ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+    ASSERT_TRUE(driver.Run(c.lines)) << c.name;
     const MatchRecord& m = driver.Bfbuf().match;
     EXPECT_EQ(m.zip, c.zip) << c.name;
     EXPECT_EQ(m.addon, c.addOn) << c.name;
@@ -106,12 +110,41 @@ TEST(AddressBlockDriverTest, TheWiredSearchesLeaveTheirMatchesWhereTheControlSte
     EXPECT_EQ(m.record_type_code, c.recordType) << c.name;
   }
   AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
-  ASSERT_EQ(driver.Run({"PITTSBURGH PA 15201", "RR 2 BOX 15"}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+  ASSERT_TRUE(driver.Run({"PITTSBURGH PA 15201", "RR 2 BOX 15"}));
   ASSERT_TRUE(driver.kindSearches.routeRematch);
   EXPECT_EQ(driver.kindSearches.routeRematch(15203), -1);
   EXPECT_EQ(driver.kindSearches.routeRematch(15201), 36);
   EXPECT_EQ(driver.BinaryWorkspace().route.foundZip, 15201);
   EXPECT_EQ(driver.BinaryWorkspace().route.foundAddOn, 101);
+}
+
+// A block matched without a delivery point keeps its add-on and record
+// type only with option 2; a matched delivery point keeps them either way.
+TEST(AddressBlockDriverTest, AMatchWithoutDeliveryPointKeepsItsAddOnOnlyWithOption2) {
+  const JoinedImages images;
+  constexpr int kKeepAddOnWithoutPoint = 2;
+  const struct {
+    const char* name;
+    const char* line;
+    int option2;
+    std::int32_t addOn, deliveryPoint, recordType, matchRecordType;
+  } cases[] = {
+      {"route alone", "RR 2 BOX 150", 0, 0, -1, 0, 0},
+      {"route alone, option 2", "RR 2 BOX 150", 1, 100, -1, 20, 20},
+      {"box of the route", "RR 2 BOX 15", 0, 101, 15, 36, 36},
+      {"box of the route, option 2", "RR 2 BOX 15", 1, 101, 15, 36, 36},
+  };
+  for (const auto& c : cases) {
+    const OptionScope keep(kKeepAddOnWithoutPoint, c.option2);
+    AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
+    ASSERT_TRUE(driver.Run({"PITTSBURGH PA 15201", c.line})) << c.name;
+    const LookupResult& r = driver.Result();
+    EXPECT_EQ(r.assignedCodes.zip, 15201) << c.name;
+    EXPECT_EQ(r.assignedCodes.zip4, c.addOn) << c.name;
+    EXPECT_EQ(r.assignedCodes.deliveryPoint, c.deliveryPoint) << c.name;
+    EXPECT_EQ(r.recordTypeCode, c.recordType) << c.name;
+    EXPECT_EQ(driver.Bfbuf().match.record_type_code, c.matchRecordType) << c.name;
+  }
 }
 
 // A Puerto Rico block: the urbanization is taken before the delivery line
@@ -136,7 +169,7 @@ TEST(AddressBlockDriverTest, APuertoRicoBlockRecordsItsUrbanizationWhenTheZipCod
   };
   for (const auto& c : cases) {
     AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
-    ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+    ASSERT_TRUE(driver.Run(c.lines)) << c.name;
     EXPECT_EQ(std::string(driver.Result().urbanization.data()), c.urbanization) << c.name;
     if (c.line >= 0) {
       EXPECT_EQ(driver.Result().urbanizationLine, c.line) << c.name;
@@ -174,7 +207,7 @@ TEST(AddressBlockDriverTest, AStreetBlockGetsTheAddOnOfTheRangeHoldingItsNumber)
   };
   for (const auto& c : cases) {
     AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
-    ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+    ASSERT_TRUE(driver.Run(c.lines)) << c.name;
     EXPECT_EQ(driver.controlKind, 2) << c.name;
     EXPECT_EQ(driver.Bfbuf().kind_flag_a, 1) << c.name;
     const MatchRecord& m = driver.Bfbuf().match;
@@ -217,7 +250,7 @@ TEST(AddressBlockDriverTest, AMilitaryLastLineGivesTheCityItsStateAndTheMilitary
       searchedLine = driver.TextTable().WordAt(position);
       return military(position);
     };
-    ASSERT_EQ(driver.Run(c.lines), AddressBlockDriver::Outcome::kDeliveryLineTried) << c.name;
+    ASSERT_TRUE(driver.Run(c.lines)) << c.name;
     EXPECT_EQ(driver.Afbuf().military_zip, 1) << c.name;
     EXPECT_EQ(driver.Afbuf().city.StateIndex(), c.state) << c.name;
     EXPECT_EQ(driver.Afbuf().zip, c.zip) << c.name;
@@ -237,7 +270,7 @@ TEST(AddressBlockDriverTest, AMilitaryLastLineGivesTheCityItsStateAndTheMilitary
 TEST(AddressBlockDriverTest, TheDictionarysBoxIsTheMilitaryLinesBoxWord) {
   const JoinedImages images;
   AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
-  ASSERT_EQ(driver.Run({"APO AE 09001", "PSC 2050 BOX 4190"}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+  ASSERT_TRUE(driver.Run({"APO AE 09001", "PSC 2050 BOX 4190"}));
   const ::WordGroup& line = driver.TextTable().groups[1];
   ASSERT_EQ(line.wordCount, 4);
   EXPECT_NE(line.words[1].HasLexiconCode(driver.Lexicon(), 4, 0), 0);
@@ -265,7 +298,7 @@ TEST(AddressBlockDriverTest, AMilitaryBlockGetsItsZip4WithTheQuickLastLineOn) {
   const OptionScope quickLastLine(51, 1);
   ExpectDeliveryKind({"military", {"APO AE 09001", "PSC 2050 BOX 4190"}, 8, 9001, 1234, 90, 17, 0});
   AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
-  ASSERT_EQ(driver.Run({"APO AE 09001", "PSC 2050 BOX 4190"}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+  ASSERT_TRUE(driver.Run({"APO AE 09001", "PSC 2050 BOX 4190"}));
   EXPECT_EQ(driver.Afbuf().military_zip, 1);
   EXPECT_EQ(driver.Result().quickPathMark, 0);
 }

@@ -50,7 +50,7 @@ TEST(ExtraneousTextOverDirectoryTest, WordsBeforeAndAfterAMatchedPoBox) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
     AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
-    ASSERT_EQ(driver.Run({"PITTSBURGH PA 15201", row.line}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+    ASSERT_TRUE(driver.Run({"PITTSBURGH PA 15201", row.line}));
     LookupResult& r = driver.data->result;
     ASSERT_EQ(r.recordTypeCode, 48);
     ASSERT_EQ(r.assignedCodes.zip4, 123);
@@ -72,7 +72,7 @@ TEST(ExtraneousTextOverDirectoryTest, ThePoBoxStepRecordsThePositionsTheTextIsTa
   for (const bool recorded : {true, false}) {
     SCOPED_TRACE(recorded);
     AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
-    ASSERT_EQ(driver.Run({"PITTSBURGH PA 15201", "APT 4 PO BOX 123"}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+    ASSERT_TRUE(driver.Run({"PITTSBURGH PA 15201", "APT 4 PO BOX 123"}));
     driver.data->result.recordTypeCode = 48;
     if (!recorded) {
       driver.data->result.nineDigit.poBoxLine = -1;

@@ -74,7 +74,7 @@ TEST(ParsedInputOverDirectoryTest, TheStreetMatchLeavesTheMarksTheParsedInputRea
   for (const MatchedStreetRow& row : rows) {
     SCOPED_TRACE(row.line);
     AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
-    ASSERT_EQ(driver.Run({"PITTSBURGH PA 15201", row.line}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+    ASSERT_TRUE(driver.Run({"PITTSBURGH PA 15201", row.line}));
     LookupResult& r = driver.data->result;
     ASSERT_EQ(r.assignedCodes.zip4, 1);
     const StreetMatchWorkspace& ws = driver.StreetWorkspace();
@@ -113,7 +113,7 @@ TEST(ParsedInputOverDirectoryTest, TheRebuiltNameStartsLeftOfTheSpanStatesDesign
   for (const bool keep : {true, false}) {
     SCOPED_TRACE(keep);
     AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
-    ASSERT_EQ(driver.Run({"PITTSBURGH PA 15201", "123 MAIN ST # 5"}), AddressBlockDriver::Outcome::kDeliveryLineTried);
+    ASSERT_TRUE(driver.Run({"PITTSBURGH PA 15201", "123 MAIN ST # 5"}));
     ASSERT_EQ(driver.StreetWorkspace().spanState.designatorStart, AddressWordFirst(driver, "#"));
     if (!keep) driver.StreetWorkspace().spanState.designatorStart = 0;
     driver.SetTheParsedInput(driver.data.get());

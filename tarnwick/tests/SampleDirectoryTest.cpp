@@ -124,6 +124,42 @@ TEST(SampleDirectoryTest, TheStreetDataGivesTheCarrierRouteOfEachAddOn) {
   EXPECT_GT(asked, 100);
 }
 
+// The directory keeps general delivery as a flag of the ZIP Code, so the
+// written answers name the add-on 9999 and the delivery point 99 (with the
+// check digit of the whole code) for a general-delivery inquiry; the
+// inquiries the sample returns carry the same answer.
+TEST(SampleDirectoryTest, GeneralDeliveryAnswersNameTheAddOnTheDirectoryGives) {
+  const struct {
+    std::uint64_t seed;
+    const char* inquiry;
+    const char* answer;
+  } rows[] = {
+      {7, "GENERAL DELIVERY||ELMBURG|IL|60001|", "general-delivery|exact|60001-9999|999|Y"},
+      {40, "GENERAL DELIVERY||MILLBRIDGE|IL|60001|", "general-delivery|exact|60001-9999|999|Y"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.seed);
+    const testkit::TempDir work;
+    const testkit::TarnwickSample sample =
+        testkit::WriteTarnwickSample(work, "data", testkit::SampleDescriptionFor(row.seed, 3000, 150));
+    std::istringstream inquiries(sample.inquiryText), answers(sample.answerText);
+    int found = 0;
+    std::size_t i = 0;
+    for (std::string inquiry, answer; std::getline(inquiries, inquiry) && std::getline(answers, answer); ++i) {
+      if (inquiry.rfind("GENERAL DELIVERY|", 0) != 0) continue;
+      ASSERT_LT(i, sample.inquiries.size());
+      EXPECT_EQ(sample.inquiries[i].answerAddon, 9999) << inquiry;
+      EXPECT_EQ(sample.inquiries[i].dpbc.substr(0, 2), "99") << inquiry;
+      EXPECT_NE(answer.find("-9999|99"), std::string::npos) << answer;
+      if (inquiry == row.inquiry) {
+        EXPECT_EQ(answer, row.answer);
+        ++found;
+      }
+    }
+    EXPECT_EQ(found, 1);
+  }
+}
+
 // The word group of a block's delivery line: after the last line, which
 // the driver hands in first.
 constexpr int kDeliveryLineGroup = 1;

@@ -281,6 +281,13 @@ TEST(SampleLookupTest, PreDirectionalStreetInquiriesGetTheZip4OfTheirAnswers) {
   ExpectEveryKindAskedOverSeeds({.kinds = {"street"}, .preDirectional = true}, {7u, 40u});
 }
 
+// General-delivery inquiries ("GENERAL DELIVERY / ELMBURG IL 60001"): a
+// ZIP Code flagged with general delivery answers the line with the add-on
+// 9999 and delivery point 99, which DPV confirms.
+TEST(SampleLookupTest, GeneralDeliveryInquiriesGetTheZip4OfTheirAnswers) {
+  ExpectEveryKindAsked({.kinds = {"general-delivery"}, .dpvCheckedKinds = {"general-delivery"}});
+}
+
 // Military inquiries ("PSC 1001 BOX 900 / APO AE 09001"): the unit name
 // keys the search of the military ZIP Code's names, the box number the
 // unit's record; also as a z4 block asks them, under the open's profile

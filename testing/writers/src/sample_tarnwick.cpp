@@ -68,6 +68,7 @@ constexpr std::uint8_t kTarnwickSampleBoxPerAddOn = 0xA0;
 constexpr std::uint8_t kTarnwickSampleRouteTexts = 0x03;
 constexpr std::uint8_t kTarnwickSampleBoxNibbles = 0x31;
 constexpr std::size_t kTarnwickSampleSpecialText = 6;
+constexpr const char* kTarnwickSampleGeneralDeliveryKind = "general-delivery";
 
 std::uint8_t TarnwickSampleCodeOf(std::span<const TarnwickSampleWord> words, const std::string& text) {
   for (const TarnwickSampleWord& w : words) {
@@ -576,6 +577,18 @@ std::vector<std::uint8_t> TarnwickSampleSpecialNames() {
   return TarnwickGroupDirectory({TarnwickDirectoryGroup::Names({"APO"}), TarnwickDirectoryGroup::Names({"FPO"})});
 }
 
+void AnswerTarnwickGeneralDelivery(std::vector<SampleInquiry>& inquiries) {
+  static constexpr int kGeneralDeliveryAddOn = 9999;
+  static constexpr const char* kGeneralDeliveryPoint = "99";
+  for (SampleInquiry& q : inquiries) {
+    if (q.kind != kTarnwickSampleGeneralDeliveryKind) continue;
+    q.answerAddon = kGeneralDeliveryAddOn;
+    q.dpbc = std::string(kGeneralDeliveryPoint) +
+             SampleCheckDigit(TarnwickSampleZipText(q.answerZip), std::to_string(kGeneralDeliveryAddOn),
+                              kGeneralDeliveryPoint);
+  }
+}
+
 TarnwickSample WriteTarnwickSampleFolder(const std::string& folder, const SampleDescription& description,
                                          const TarnwickDirectoryEdit& edit) {
   SampleLinkedModel linked = GenerateLinkedSample(description);
@@ -585,6 +598,7 @@ TarnwickSample WriteTarnwickSampleFolder(const std::string& folder, const Sample
   TarnwickSample sample;
   sample.folders = {written.folder, written.ewsFolder, written.folder + "/dpv", written.folder + "/suitelink",
                     written.folder + "/lacslink"};
+  AnswerTarnwickGeneralDelivery(linked.model.inquiries);
   sample.inquiryText = SampleInquiryText(linked.model.inquiries);
   sample.answerText = SampleDpvAnswerText(linked.model.inquiries, linked.dpv);
   sample.stateNames = TarnwickSampleStateNames(linked.model);

@@ -45,7 +45,11 @@
 //   TarnwickSample s = WriteTarnwickSample(dir, "data", description);
 // writes the tree below dir/data together with "inquiries.txt" and
 // "answers.txt" (answers with DPV on, sample_link_inquiries.h) and returns
-// the folders to open it with.
+// the folders to open it with. A ZIP Code's general delivery is a flag of
+// its ZIP Code entry in this directory, without an add-on of its own: the
+// directory answers it with the add-on 9999 and delivery point 99, so its
+// inquiries' answers (in "answers.txt" and TarnwickSample::inquiries)
+// name ZIP-9999 and the digits 99 with their check digit.
 
 #include <cstdint>
 #include <functional>
@@ -93,6 +97,10 @@ struct TarnwickSample {
 // Changes a test makes to the rendered directory before it is written
 // (none: the directory as rendered).
 using TarnwickDirectoryEdit = std::function<void(DirectoryDescription&)>;
+
+// The answers of the model's general-delivery inquiries as this directory
+// gives them: add-on 9999, delivery point 99 (see above).
+void AnswerTarnwickGeneralDelivery(std::vector<SampleInquiry>& inquiries);
 
 // The rendered tree below dir/relative and the two texts beside it.
 TarnwickSample WriteTarnwickSample(const TempDir& dir, const std::string& relative,
