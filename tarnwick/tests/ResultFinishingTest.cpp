@@ -382,7 +382,7 @@ TEST_F(ResultFinishingTest, AnAlternateCandidateIsAChosenCandidateOtherThanTheFi
   for (const Case& c : cases) {
     LookupResult& r = Fresh(kZipOnFile, 1001, 5);
     Engine().StreetWorkspace().firstRankedCandidate = c.first;
-    Engine().StreetWorkspace().wordGroup = c.chosen;
+    Engine().StreetWorkspace().storedCandidate = c.chosen;
     Engine().CheckAlternateCandidate();
     EXPECT_EQ(r.alternateCandidate, c.expected) << c.first << " " << c.chosen;
   }

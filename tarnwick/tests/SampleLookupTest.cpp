@@ -290,5 +290,15 @@ TEST(SampleLookupTest, MilitaryInquiriesGetTheZip4OfTheirAnswers) {
   ExpectEveryKindAsked({.kinds = {"military"}, .blockInquiry = true});
 }
 
+
+// Firm lines ("151 RIVERMOOR CIR / VERTEX PLASTICS" wants 43002-0247): the
+// house number lies in the firm's FRM range beside the street range, and
+// the firm line picks the firm's own add-on; also as a z4 block asks them.
+// (Lines naming a pre-directional wait on the number-and-directional mend.)
+TEST(SampleLookupTest, FirmInquiriesGetTheZip4OfTheirFirm) {
+  ExpectEveryKindAsked({.kinds = {"firm"}});
+  ExpectEveryKindAsked({.kinds = {"firm"}, .blockInquiry = true});
+}
+
 }  // namespace
 }  // namespace tarnwicktest
