@@ -17,6 +17,7 @@
 #include "engine/street_match_workspace.h"
 #include "engine/street_search_input.h"
 #include "engine/word_lexicon.h"
+#include "engine/word_lists.h"
 #include "engine/zip5.h"
 #include "input_fixtures.h"
 #include "lookup_fixtures.h"
@@ -342,6 +343,82 @@ TEST(FirmNameSearchTest, MatchedWordsAreDecodedInsideTheData) {
   const std::vector<std::uint8_t> cut = {0x80, 4, 5, 20};
   result.AppendFirmWordText(false, cut, 1, 0);
   EXPECT_EQ(result.firmWordText, "INC");
+}
+
+
+// Two buildings of one street: the first holds the firms ACME and BAKER,
+// the second a plain room entry and the firm CASTLE. Firm-name table
+// entries 0 to 2 name ACME, BAKER and CASTLE.
+testkit::DirectoryDescription TwoBuildings() {
+  testkit::StreetRecord record{};
+  record.ranges = {HoldoutRange({{.addOn = 0x0100, .firm = true, .firmName = "ACME"},
+                                 {.addOn = 0x0200, .firm = true, .firmName = "BAKER"}}),
+                   HoldoutRange({{.addOn = 0x0300, .secondaryLow = "1"},
+                                 {.addOn = 0x0400, .firm = true, .firmName = "CASTLE"}})};
+  testkit::DirectoryStreetBlock block;
+  block.wide = true;
+  block.streets = {{{{"TOWER"}}, {record}}};
+  testkit::DirectoryDescription d;
+  d.zips = {{.zip = kFirmSearchZip, .streets = testkit::DirectoryStreetData{.block = block}}};
+  return d;
+}
+
+struct BuildingCase {
+  const char* name;
+  int firstEntry;  // the list's first table entry, counted from ACME's
+  int count;
+  bool firms;
+  std::int32_t first, last;
+};
+
+// A room list that names firms puts the candidate up for the firm search,
+// bounded to the firms of that list.
+TEST(FirmNameSearchTest, ARoomListNamingFirmsBoundsTheFirmSearchToItsFirms) {
+  const BuildingCase cases[] = {
+      {"the first building", 0, 2, true, 0, 1},
+      {"its second firm alone", 1, 1, true, 1, 1},
+      {"the second building", 2, 2, true, 2, 2},
+      {"a plain room entry", 2, 1, false, 0, 0},
+      {"both buildings", 0, 4, true, 0, 2},
+      {"no list", 0, 0, false, 0, 0},
+  };
+  const WrittenStreetData data(TwoBuildings(), false);
+  const auto stride = static_cast<std::size_t>(MakeHoldoutEntryLayout(true).stride);
+  for (const BuildingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZIP5 engine;
+    ASSERT_NE(engine.Database().SelectZipStreetHeader(kFirmSearchZip), nullptr);
+    const std::uint8_t* acme = engine.Database().GetFirmSlot(0);
+    ASSERT_NE(acme, nullptr);
+    ASSERT_EQ(engine.Database().GetFirmSlot(2), acme + 3 * stride);
+    BinaryMatchWorkspace& w = engine.BinaryWorkspace();
+    EXPECT_EQ(engine.MarkFirmHoldouts(acme + static_cast<std::size_t>(c.firstEntry) * stride, c.count), c.firms);
+    EXPECT_EQ(w.ChosenCandidate().copyToSecondary, c.firms ? 1 : 0);
+    EXPECT_EQ(w.firmMode, c.firms ? 1 : 0);
+    EXPECT_EQ(w.firstFirmRecord, c.first);
+    EXPECT_EQ(w.lastFirmRecord, c.last);
+    w.ClearFirmMode();
+    EXPECT_EQ(w.firmMode, 0);
+    EXPECT_EQ(w.firmRecordsBounded, 0);
+  }
+}
+
+// Bounds taken from a building hold from firm 0 on.
+TEST(FirmNameSearchTest, ABuildingsBoundsKeepOnlyItsFirmsAlsoFromTheFirstRecord) {
+  ZIP5 engine;
+  BinaryMatchWorkspace& w = engine.BinaryWorkspace();
+  w.firmMode = 1;
+  w.firstFirmRecord = 0;
+  w.lastFirmRecord = 1;
+  w.firmRecordsBounded = 1;
+  engine.firmSearchArea.words.assign(1, FirmSearchWord{});
+  engine.firmSearchArea.control.results = {{30, 30, 5, 0, 0}, {30, 30, 5, 0, 2}, {30, 30, 5, 0, 1}};
+  StreetSearchInput input;
+  FirmNameSearch search(1, engine, input, engine.Database());
+  EXPECT_EQ(search.CollectWordMatches(0), 2);
+  std::vector<std::int32_t> kept;
+  for (const FirmWordMatch& m : engine.firmSearchArea.words[0].matches) kept.push_back(m.record);
+  EXPECT_EQ(kept, (std::vector<std::int32_t>{0, 1}));
 }
 
 }  // namespace

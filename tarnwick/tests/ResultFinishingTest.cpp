@@ -36,6 +36,8 @@ constexpr std::int32_t kZipOnFile = 15201;
 constexpr std::int32_t kZipOffFile = 15202;
 constexpr std::int32_t kZipFlag40 = 15203;
 constexpr std::int32_t kZipUnknown = 15299;
+// A ZIP Code of the city without the carrier-route flag.
+constexpr std::int32_t kZipWithoutRoutes = 15204;
 
 // A location word of the non-deliverable table: route type (" BCRPDHG"),
 // route number, county and district.
@@ -49,6 +51,7 @@ testkit::DirectoryDescription FinishingDirectory() {
   d.states[0].cities[0].zips = {kZipOnFile, kZipOffFile, kZipFlag40};
   d.zips.push_back({.zip = kZipOffFile, .cities = {{0, 0}}, .onFile = false});
   d.zips.push_back({.zip = kZipFlag40, .cities = {{.state = 0, .city = 0, .kind = 1}}, .onFile = false, .flags = 0x40});
+  d.zips.push_back({.zip = kZipWithoutRoutes, .cities = {{0, 0}}, .carrierRouteFlag = false});
   d.zips[0].streets->district = 12;
   d.countyRoutes = {{static_cast<std::uint32_t>(kZipOnFile), LocationWord(6, 7, 321, 9), {}}};
   d.countyCodes[5] = 77;
@@ -382,7 +385,7 @@ TEST_F(ResultFinishingTest, AnAlternateCandidateIsAChosenCandidateOtherThanTheFi
   for (const Case& c : cases) {
     LookupResult& r = Fresh(kZipOnFile, 1001, 5);
     Engine().StreetWorkspace().firstRankedCandidate = c.first;
-    Engine().StreetWorkspace().wordGroup = c.chosen;
+    Engine().StreetWorkspace().storedCandidate = c.chosen;
     Engine().CheckAlternateCandidate();
     EXPECT_EQ(r.alternateCandidate, c.expected) << c.first << " " << c.chosen;
   }
@@ -525,6 +528,128 @@ TEST_F(OutcomeFinishingTest, TerminationCodesAreRefinedByTheAddressLineAndLineCl
     a.alternate_state_word = c.alternateState;
     engine_.RefineTerminationCode();
     EXPECT_EQ(data_.result.terminationCode, c.expected) << c.what;
+  }
+}
+
+// The default route and the ZIP default the end of a pass marks, as the
+// carrier route takes them: a ZIP Code without the carrier-route flag
+// routes every delivery point to C000; the street step's ZIP default
+// stands only for an add-on of a ZIP Code on file.
+TEST_F(ResultFinishingTest, ZipsWithoutRoutesAndZipDefaultsAreMarkedForTheCarrierRoute) {
+  struct Case {
+    const char* what;
+    std::int32_t zip, addOn, point;
+    std::uint8_t zipDefaultBefore;
+    std::uint8_t defaultRoute, zipDefault;
+    std::string route;
+  };
+  const Case cases[] = {
+      {"a routed ZIP Code keeps its route", kZipOnFile, 1001, 5, 0, 0, 0, "C012"},
+      {"a ZIP Code without routes gives C000", kZipWithoutRoutes, 1001, 5, 0, 1, 0, "C000"},
+      {"a ZIP default of a ZIP Code on file stands", kZipOnFile, 1001, 5, 1, 0, 1, "C012"},
+      {"a ZIP default of a ZIP Code not on file is dropped", kZipOffFile, 1001, 5, 1, 0, 0, ""},
+      {"a ZIP default without an add-on is dropped", kZipOnFile, 0, -1, 1, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LookupResult& r = Fresh(c.zip, c.addOn, c.point);
+    r.zipDefaultFlag = c.zipDefaultBefore;
+    Engine().MarkZipDefaults();
+    EXPECT_EQ(r.defaultRouteFlag, c.defaultRoute);
+    EXPECT_EQ(r.zipDefaultFlag, c.zipDefault);
+    Engine().AssignCarrierRoute();
+    EXPECT_EQ(std::string(FixedText(r.carrierRoute.data(), 4)), c.route);
+  }
+}
+
+// The alternate ZIP Codes are the written city's: an answer in another ZIP
+// Code of that city than the written one is flagged.
+TEST_F(ResultFinishingTest, AnAnswerInAnotherZipOfTheWrittenCityIsAnAlternateZip) {
+  struct Case {
+    const char* what;
+    std::int32_t inputZip, city, zip, addOn;
+    bool alternate;
+  };
+  const Case cases[] = {
+      {"another ZIP Code of the city", kZipOnFile, 0, kZipOffFile, 5, true},
+      {"the written ZIP Code", kZipOnFile, 0, kZipOnFile, 5, false},
+      {"a ZIP Code of no city", kZipOnFile, 0, kZipUnknown, 5, false},
+      {"no ZIP Code written", 0, 0, kZipOffFile, 5, false},
+      {"no city decided", kZipOnFile, -1, kZipOffFile, 5, false},
+      {"no add-on", kZipOnFile, 0, kZipOffFile, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh(c.zip, c.addOn, 5);
+    AFBUF& a = Engine().Afbuf();
+    a.zip_input_word = c.inputZip;
+    a.city.SetCityEntry(c.city);
+    a.city.SetStateIndex(0);
+    Engine().CollectAlternateZips();
+    EXPECT_EQ(Engine().CheckAlternateZip(), c.alternate);
+  }
+}
+
+TEST_F(OutcomeFinishingTest, TheWrittenStateIsTheAlternateStateOfAChange) {
+  struct Case {
+    const char* what;
+    std::int32_t status, written, decided;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"the written state decided", 0, 3, 3, false},
+      {"another state decided", 0, 3, 5, true},
+      {"no state written", -1, 3, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AFBUF& a = engine_.Afbuf();
+    a.Clear();
+    a.stateSearch.status = c.status;
+    a.stateSearch.stateValue = c.written;
+    a.city.SetStateIndex(c.decided);
+    engine_.NoteWrittenState();
+    EXPECT_EQ(engine_.IsStateChanged(), c.changed);
+  }
+}
+
+// The class-1 word and the ZIP+4 match word follow the street step: a
+// street line whose street was not found is refined to 167; a single
+// written ZIP Code whose answer came from no street match is the
+// unique-ZIP default.
+TEST_F(OutcomeFinishingTest, TheStreetStepSetsTheClassOneAndZip4MatchWords) {
+  struct Case {
+    const char* what;
+    std::int32_t grade, addOn;
+    std::int32_t classOne, zip4Match, termination, unique;
+  };
+  const Case cases[] = {
+      {"a street record with an add-on", 18, 1001, 1, 1, 50, 0},
+      {"a street record without an add-on", 18, 0, 1, 0, 50, 1},
+      {"no street record", 0, 1001, 0, 0, 167, 1},
+  };
+  const OptionScope refine(38, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data_.result = LookupResult();
+    data_.result.terminationCode = 50;
+    data_.result.assignedCodes.zip4 = c.addOn;
+    engine_.StreetWorkspace().chosen.record.grade = c.grade;
+    AFBUF& a = engine_.Afbuf();
+    a.Clear();
+    a.address_line_word = 1;
+    a.line_class = 1;
+    a.zip_present = 1;
+    a.zip = kZipOnFile;
+    a.zip_spans.count = 1;
+    engine_.NoteClassOneWord();
+    engine_.NoteZip4Match();
+    EXPECT_EQ(a.class_one_word, c.classOne);
+    EXPECT_EQ(engine_.Bfbuf().zip4MatchWord, c.zip4Match);
+    engine_.CheckUniqueZipDefault();
+    engine_.RefineTerminationCode();
+    EXPECT_EQ(data_.result.terminationCode, c.termination);
+    EXPECT_EQ(data_.result.uniqueZip, c.unique);
   }
 }
 

@@ -115,6 +115,9 @@ struct SampleRows {
   // Asked as z4adrinq asks: under the open's option profile, the result
   // marked as coming from a parameter block.
   bool blockInquiry = false;
+  // The lines in the order z4adrinq adds them: the last line, line 1 (the
+  // delivery line), then line 2 above it.
+  bool blockLineOrder = false;
   // Kinds whose DPV confirmation must be the answer's DPV code as well.
   std::set<std::string> dpvCheckedKinds = {};
   // Kinds whose finished result must be classified (exact or default
@@ -155,7 +158,9 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
       const testkit::SampleInquiry& q = sample.inquiries[i];
       if (!rows.Take(q, answers[i])) continue;
       auto data = std::make_unique<vqm::LookupData>();
-      for (std::string text : SampleInquiryLines(q)) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
+      std::vector<std::string> lines = SampleInquiryLines(q);
+      if (rows.blockLineOrder) lines = {q.city + " " + q.state + " " + q.zip, q.line1, q.line2};
+      for (std::string text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
       data->result.fromParameterBlock = rows.blockInquiry ? 1 : 0;
       engine->LookupTheAddress(data.get(), 0, static_cast<std::int32_t>(i + 1), 0, nullptr, 0);
       const std::string got = Zip4TextOf(data->result);
@@ -295,6 +300,17 @@ TEST(SampleLookupTest, GeneralDeliveryInquiriesGetTheZip4OfTheirAnswers) {
 TEST(SampleLookupTest, MilitaryInquiriesGetTheZip4OfTheirAnswers) {
   ExpectEveryKindAsked({.kinds = {"military"}});
   ExpectEveryKindAsked({.kinds = {"military"}, .blockInquiry = true});
+}
+
+
+// Firm lines ("151 RIVERMOOR CIR / VERTEX PLASTICS" wants 43002-0247): the
+// house number lies in the firm's FRM range beside the street range, and
+// the firm line above the delivery line picks the firm's own add-on, one
+// lookup after the other on one engine; also as a z4 block asks them.
+// (Lines naming a pre-directional wait on the number-and-directional mend.)
+TEST(SampleLookupTest, FirmInquiriesGetTheZip4OfTheirFirm) {
+  ExpectEveryKindAsked({.kinds = {"firm"}, .blockLineOrder = true, .dpvCheckedKinds = {"firm"}});
+  ExpectEveryKindAsked({.kinds = {"firm"}, .blockInquiry = true, .blockLineOrder = true});
 }
 
 }  // namespace

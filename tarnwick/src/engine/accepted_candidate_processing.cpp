@@ -235,6 +235,7 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
   CopySecondaryNumberList(binary, *afbuf_);
   binary.ReferenceCandidate().grade = z.level;
   binary.ChosenCandidate().Reset();
+  binary.ClearFirmMode();
   run.recordLevel = AcceptedCandidateRun::kNoRecordLevel;
   const bool cityZipEntry = afbuf_->zip_entry != 0 && afbuf_->city_only == 0 && afbuf_->city_found != 0;
   const bool widened = (ev.orderingMark && z.onFile == 0) || ws.secondPass != 0 ||

@@ -35,6 +35,7 @@ void BinaryMatchWorkspace::Reset() {
   designatorCodeByte = 0;
   resetWord = 0;
   candidates[0].Reset();
+  ClearFirmMode();
 }
 
 void BinaryMatchWorkspace::StartCandidate() {

@@ -212,6 +212,15 @@ class BinaryMatchWorkspace {
   std::int32_t firmMode = 0;
   std::int32_t firstFirmRecord = 0;
   std::int32_t lastFirmRecord = 0;
+  // Set when the bounds came from a building's firms: they then hold also
+  // for a first record of 0.
+  std::uint8_t firmRecordsBounded = 0;
+  // Leaves firm mode and drops the bounds.
+  void ClearFirmMode() {
+    firmMode = 0;
+    firstFirmRecord = lastFirmRecord = 0;
+    firmRecordsBounded = 0;
+  }
   // The secondary range of the chosen firm record (packed range texts, as
   // the lookup result decodes them) and its code.
   std::array<std::uint8_t, 11> secondaryLowText{};

@@ -67,6 +67,7 @@ void ZIP5::EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& 
         detail.defaultFlag = 0;
         detail.addOn = static_cast<std::uint32_t>(BcdToInt(word));
         detail.recordFlag = detail.candidate.recordFlags;
+        if (currentResult != nullptr) currentResult->zipDefaultFlag = 1;
       }
     } else if ((firm & kFirmFoundBits) == kFirmFoundBits) {
       if (IsStreetRecordCode(code) && currentResult != nullptr) currentResult->firmReplacementFlag = 1;

@@ -148,4 +148,5 @@ void ZIP5::ResetBinaryPass(BinaryMatchWorkspace& workspace, StreetRecordCandidat
   record.ClearFlag();
   workspace.oneStreet = oneStreet;
   workspace.ChosenCandidate().Reset();
+  workspace.ClearFirmMode();
 }

@@ -116,7 +116,8 @@ std::int32_t FirmNameSearch::NextNameGroup(std::int32_t g) const {
 std::int32_t FirmNameSearch::CollectWordMatches(std::int32_t w) {
   if (w < 0 || w >= static_cast<std::int32_t>(area_.words.size())) return 0;
   FirmSearchWord& word = area_.words[static_cast<std::size_t>(w)];
-  const bool bounded = workspace_.firmMode == 1 && workspace_.firstFirmRecord > 0;
+  const bool bounded =
+      workspace_.firmMode == 1 && (workspace_.firstFirmRecord > 0 || workspace_.firmRecordsBounded != 0);
   bool exactSeen = false;
   const FirmSearchResult* last = nullptr;
   std::int32_t lastReached = 0;

@@ -124,6 +124,9 @@ void ZIP5::ResetWorkObjects() {
   CandidateMatcher().ClearCandidates();
   BinaryWorkspace().Reset();
   CandidateMatcher().ClearSpanCopy();
+  // The firm search area holds positions of this lookup's input only.
+  firmSearchArea.prepared = 0;
+  firmSearchArea.currentGroup = -1;
 }
 
 void ZIP5::LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_t sequence, std::int32_t requestType,
@@ -199,9 +202,11 @@ void ZIP5::FinishPassResult(vqm::LookupData* data) {
   MarkBareDesignator(false);
   SuiteLinkProcessing(data);
   result.SetRecordTypeLetter(lookupOptions);
+  MarkZipDefaults();
   AssignCarrierRoute();
   if (OptionSet(kOptionKeepUnconfirmedZip)) ClearZipOnFile();
   result.SetScf(ParseValuesOf(a));
+  CollectAlternateZips();
   result.alternateZipFlag = CheckAlternateZip() ? 1 : 0;
   AssignZipClass();
   result.financeNumber = Bfbuf().finance_number;
@@ -211,6 +216,7 @@ void ZIP5::FinishPassResult(vqm::LookupData* data) {
   SetAddressTypeAfterLacs(lacsConversionKind);
   if (data->lines.count != 0) SetTheParsedInput(data);
   CopyLineFormTexts();
+  NoteWrittenState();
   result.stateChanged = IsStateChanged() ? 1 : 0;
   CheckCityMatched();
   CheckMagnetStreet();
@@ -228,6 +234,8 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   currentData = nullptr;
+  NoteZip4Match();
+  NoteClassOneWord();
   SetFixedText(result.pipeline.terminationText, TermcodeText(result.terminationCode));
   Database().ReleaseCurrentBlocks();
   result.matchFlag = b.match_flag;

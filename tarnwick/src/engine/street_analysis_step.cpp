@@ -434,6 +434,8 @@ std::optional<int> StreetAnalysisStep::RunEntry(int i) {
 
 int StreetAnalysisStep::StoreNow(int i) {
   ws_.chosen = ws_.entries[static_cast<std::size_t>(i)];
+  ws_.firstRankedCandidate = (bestEntry_ >= 0 ? bestEntry_ : i) + 1;
+  ws_.storedCandidate = i + 1;
   return engine_.StoreStreetResult(ws_.chosen);
 }
 
@@ -556,6 +558,7 @@ void StreetAnalysisStep::EndPass() {
   if (ws_.passMode == kAnalysisModeThirdList && ws_.zipCandidateCount > 0 && !engine_.Afbuf().HasClassOne()) return;
   std::int32_t index = -1;
   if (!ws_.ChooseBestEntry(index, engine_.Afbuf(), engine_.Lexicon())) return;
+  ws_.firstRankedCandidate = index + 1;
   if (!ws_.AcceptChosenEntry(index, engine_) || ws_.passMode != kAnalysisModeInputZip) return;
   const StreetNameCandidate& e = ws_.entries[static_cast<std::size_t>(index)];
   accepted_ = true;

@@ -217,6 +217,10 @@ std::int32_t StreetDataRecords::StreetCount() const {
   return static_cast<std::int32_t>(ReadBigEndian(currentData_, kStreetCountField, 2));
 }
 
+std::int32_t StreetDataRecords::FirmCount() const {
+  return static_cast<std::int32_t>(ReadBigEndian(currentData_, kFirmCountField, 2));
+}
+
 std::int32_t StreetDataRecords::StreetDataFormat() const {
   const int bytes = LittleEndianDirectoryWords() ? 1 : 2;
   return static_cast<std::int32_t>(ReadLittleEndian(currentData_, kRecordKindField, bytes));

@@ -31,6 +31,7 @@ inline constexpr std::size_t kGrossRangesField = 24;
 inline constexpr std::size_t kHoldoutDataField = 28;
 inline constexpr std::size_t kRangeTableField = 32;
 inline constexpr std::size_t kStreetCountField = 88;
+inline constexpr std::size_t kFirmCountField = 92;
 inline constexpr std::size_t kRecordKindField = 94;  // little-endian
 
 // The flags of a street record's byte 10.
@@ -119,6 +120,8 @@ class StreetDataRecords {
 
   // Reading the current ZIP Code's data.
   std::int32_t StreetCount() const;
+  // The number of entries of the current ZIP Code's firm-name table.
+  std::int32_t FirmCount() const;
   // The width of the current records: standard or wide by the header's
   // record kind.
   std::size_t StreetRecordWidth() const;

@@ -156,6 +156,7 @@ bool StreetMatchWorkspace::AcceptChosenEntry(std::int32_t entry, ZIP5& engine) {
   const std::int32_t zipText = afbuf.fiveDigitZip;
   const auto take = [&] {
     h = e;
+    storedCandidate = entry + 1;
     return true;
   };
   if (e.record.IsAfter(h.record)) {

@@ -52,6 +52,7 @@ void StreetMatchWorkspace::ResetForLookup() {
   orderList.clear();
   ResetMatchAnchors();
   firstRankedCandidate = 0;
+  storedCandidate = 0;
 }
 
 void StreetMatchWorkspace::AimNameSearch() {

@@ -332,9 +332,10 @@ struct StreetMatchWorkspace {
   bool ChooseBestEntry(std::int32_t& index, const AFBUF& afbuf, const LexiconEntryList& lexicon) const;
   // Whether entry `entry` replaces the chosen entry; a yes copies it there.
   bool AcceptChosenEntry(std::int32_t entry, ZIP5& engine);
-  // The candidate ranked first (0 none); the chosen one is the engine's
-  // WorkspaceCount.
+  // The street step's entries, counted from 1 (0 none): the one that
+  // ranked first, and the one whose result was stored.
   std::int32_t firstRankedCandidate = 0;
+  std::int32_t storedCandidate = 0;
 
  private:
   std::int32_t CheckRepeatedLine(const WordGroup& g, const BFBUF& bfbuf) const;

@@ -1305,6 +1305,13 @@ class ZIP5 {
                                      std::uint16_t listHigh, std::uint32_t n, std::uint8_t flags, bool replace,
                                      std::uint8_t lowMark, std::uint8_t highMark, bool lowDigitsUnknown,
                                      StreetRecordDetail& detail, StreetSearchInput& input, NumberReading& reading);
+  // The firms of a building: when the room list of the range that holds
+  // the house number names firms (entries with the firm flag), the chosen
+  // candidate is marked for the firm-name search (its copy-to-secondary
+  // word) and the binary-match workspace goes into firm mode, bounded to
+  // the firm-name table entries whose holdout lies in this list. Answers
+  // whether the list names a firm.
+  bool MarkFirmHoldouts(const std::uint8_t* list, std::int32_t count);
   // The room step of a default (high-rise) record with room list `list` of
   // count entries: the add-on from the input's add-on, the secondary
   // ranges, the unit designator or the default entry (0 none, 10000 only
@@ -1966,6 +1973,24 @@ class ZIP5 {
   static void TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary);
   // The finishing of a matched lookup: each step turns the engine's buffers
   // into a few fields of the current result.
+  // What the end of a pass marks for the finishing and for the termination
+  // refinement:
+  // - the default-route flag (the assigned ZIP Code has no carrier routes,
+  //   so every delivery point takes C000) and the ZIP-default flag (a
+  //   unique ZIP Code: its add-on is the ZIP Code's own default);
+  void MarkZipDefaults();
+  // - the alternate ZIP Codes: the other ZIP Codes of the written city,
+  //   when a ZIP Code was written;
+  void CollectAlternateZips();
+  // - the written state as the alternate state, so that a lookup that
+  //   settles in another state shows the change;
+  void NoteWrittenState();
+  // - the class-1 word: the street of a street line was found;
+  void NoteClassOneWord();
+  // - the ZIP+4 match word: the pass matched a ZIP+4, or the written ZIP
+  //   Code is not a unique one (only a unique ZIP Code answered without a
+  //   ZIP+4 is the unique-ZIP default).
+  void NoteZip4Match();
   // The carrier route of a delivery point, or of a non-deliverable address
   // (termination code 53) without one.
   void AssignCarrierRoute();

@@ -205,7 +205,7 @@ void ZIP5::CheckCityOfZip() {
 void ZIP5::CheckAlternateCandidate() {
   if (currentResult == nullptr) return;
   const std::int32_t first = StreetWorkspace().firstRankedCandidate;
-  const std::int32_t chosen = WorkspaceCount();
+  const std::int32_t chosen = StreetWorkspace().storedCandidate;
   if (first > 0 && chosen > 0 && first != chosen) {
     currentResult->alternateCandidate = 1;
   }
@@ -242,4 +242,37 @@ void ZIP5::AssignLacsIndicator() {
   const std::string secondary = word == 17 || word == 33 ? std::string() : std::string(FixedText(r.numberText));
   r.nineDigit.lacsListed =
       Database().MatchLacsAddress(r.assignedCodes.zip, r.assignedCodes.zip4, kind, primary.c_str(), secondary) ? 1 : 0;
+}
+
+void ZIP5::MarkZipDefaults() {
+  if (currentResult == nullptr) return;
+  LookupResult& r = *currentResult;
+  const std::int32_t zip = r.assignedCodes.zip;
+  r.defaultRouteFlag = zip > 0 && AmsDatabase::GetZipCarrierRouteFlag(zip) == 0 ? 1 : 0;
+  // The street step took a unique ZIP Code's default add-on: it stands when
+  // the answer kept that ZIP Code and an add-on.
+  const bool uniqueDefault = zip > 0 && r.assignedCodes.zip4 > 0 && AmsDatabase::IsZipOnFile(zip) != 0;
+  if (!uniqueDefault) r.zipDefaultFlag = 0;
+}
+
+void ZIP5::CollectAlternateZips() {
+  BFBUF& b = Bfbuf();
+  const AFBUF& a = Afbuf();
+  b.alternateZips.Clear();
+  if (a.zip_input_word == 0 || !LocatorComplete(a.city)) return;
+  AmsDatabase::CollectCityZips(b.alternateZips, a.city.CityEntry(), a.city.StateIndex());
+}
+
+void ZIP5::NoteWrittenState() {
+  AFBUF& a = Afbuf();
+  if (a.stateSearch.status != 0 || a.stateSearch.stateValue < 0) return;
+  a.alternate_state_word = 1;
+  a.alternate_state_number = a.stateSearch.stateValue;
+}
+
+void ZIP5::NoteClassOneWord() { Afbuf().class_one_word = StreetWorkspace().HasChosenRecord() ? 1 : 0; }
+
+void ZIP5::NoteZip4Match() {
+  const bool matched = currentResult != nullptr && currentResult->assignedCodes.zip4 > 0;
+  Bfbuf().zip4MatchWord = matched && StreetWorkspace().HasChosenRecord() ? 1 : 0;
 }

@@ -114,6 +114,7 @@ std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t
   confirmed = 0;
   detail.roomDeliveryPoint = -1;
   if (list == nullptr) count = 0;
+  MarkFirmHoldouts(list, count);
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   const std::int32_t pass = workspace.pass != 0 ? 1 : 0;
   const AFBUF& buffer = Afbuf();

@@ -9,6 +9,7 @@
 #include <set>
 #include <span>
 #include <stdexcept>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -58,6 +59,9 @@ constexpr std::uint8_t kTarnwickSampleWrittenSubclass = 'N';
 constexpr std::uint8_t kTarnwickSampleDirectionalClass = 1;
 constexpr std::uint8_t kTarnwickSampleDesignatorClass = 2;
 constexpr std::uint8_t kTarnwickSampleStateClass = 6;
+// The dictionary class of a word of a firm's name (the firm-name search
+// looks up the words of a firm line that carry it).
+constexpr std::uint8_t kTarnwickSampleFirmWordClass = 8;
 
 // Gross-range flags and ZIP Code word flags.
 constexpr std::uint8_t kTarnwickSampleOdd = 0x10;
@@ -351,7 +355,20 @@ void TarnwickSampleZips(const SampleModel& model, const TarnwickSamplePlaces& pl
   for (const auto& [scf, state] : scfs) d.scfs.push_back({scf, 1, {state}});
 }
 
-void TarnwickSampleDictionary(const TarnwickSamplePlaces& places, DirectoryDescription& d) {
+// The words of the firms' names, each once, in order.
+std::vector<std::string> TarnwickSampleFirmWords(const SampleModel& model) {
+  std::vector<std::string> words;
+  for (const SampleRange& r : model.ranges) {
+    if (r.kind != SampleKind::kFirm) continue;
+    std::istringstream name(r.firm);
+    for (std::string word; name >> word;) {
+      if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+    }
+  }
+  return words;
+}
+
+void TarnwickSampleDictionary(const SampleModel& model, const TarnwickSamplePlaces& places, DirectoryDescription& d) {
   // The suffixes, directionals and unit designators are the word tables 0,
   // 1 and 2 of their own (the street-line classifier looks words up in
   // those); the other words follow in one list.
@@ -376,6 +393,10 @@ void TarnwickSampleDictionary(const TarnwickSamplePlaces& places, DirectoryDescr
   words.insert(words.end(), delivery.begin(), delivery.end());
   for (std::size_t s = 0; s < places.states.size(); ++s) {
     words.push_back({{places.states[s]}, kTarnwickSampleStateClass, 'N', static_cast<std::uint8_t>(s)});
+  }
+  const std::vector<std::string> firmWords = TarnwickSampleFirmWords(model);
+  for (std::size_t k = 0; k < firmWords.size(); ++k) {
+    words.push_back({{firmWords[k]}, kTarnwickSampleFirmWordClass, 'N', static_cast<std::uint8_t>(k)});
   }
   AddTarnwickWordDictionary(
       d, TarnwickWordLists({list(kTarnwickSampleSuffixes, kTarnwickSampleSuffixClass, kTarnwickSamplePlainSuffix),
@@ -547,7 +568,7 @@ DirectoryDescription TarnwickSampleDirectory(const SampleModel& model) {
   TarnwickSampleSideTables(d);
   const TarnwickSamplePlaces places = TarnwickSampleStates(model, d);
   TarnwickSampleZips(model, places, d);
-  TarnwickSampleDictionary(places, d);
+  TarnwickSampleDictionary(model, places, d);
   TarnwickSampleEws(model, d);
   TarnwickSampleStandardCities(model, d);
   return d;
