@@ -221,5 +221,36 @@ TEST(ExtraneousTextLookupTest, TheSuffixWordKeepsItsEntryWhereTheDictionaryFiles
   }
 }
 
+// A letter written after the house number belongs to the number: the
+// matched primary number carries it (123-B as written with its hyphen, 123B
+// when written apart), the street span ends at the street's own words, and
+// the letter is neither extraneous text nor a split part of the number.
+TEST(ExtraneousTextLookupTest, ALetterWrittenAfterTheHouseNumberIsPartOfIt) {
+  const UnitLookups directory;
+  const struct {
+    const char* line;
+    const char* primaryNumber;
+    int trim;
+  } rows[] = {
+      {"123-B MAIN ST", "123-B", 2},
+      {"123 B MAIN ST", "123B", 0},
+      {"123 MAIN ST", "123", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    const LookedUp looked(row.line);
+    const LookupResult& r = looked.Result();
+    ASSERT_EQ(r.recordTypeCode, 17);
+    EXPECT_EQ(FixedText(r.primaryNumber), row.primaryNumber);
+    const StreetMatchWorkspace& ws = looked.lookup->StreetWorkspace();
+    EXPECT_EQ(ws.PrimaryNumberPosition(0), looked.WordFirst("123"));
+    EXPECT_EQ(ws.selected.streetStartPosition, looked.WordFirst("MAIN"));
+    EXPECT_EQ(ws.selected.streetSpanTrim, row.trim);
+    EXPECT_EQ(ws.selected.StreetSpanEnd(), looked.WordFirst("MAIN") + 4);
+    EXPECT_EQ(looked.Extraneous(), "");
+    EXPECT_EQ(r.splitPrimaryFlag, 0);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwicktest
