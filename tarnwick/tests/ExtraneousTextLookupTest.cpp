@@ -13,11 +13,14 @@
 #include "engine/directory_data.h"
 #include "engine/fixed_text.h"
 #include "engine/format_analyzer.h"
+#include "engine/input_text_table.h"
+#include "engine/word_lexicon.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_result.h"
 #include "engine/street_match_workspace.h"
 #include "engine/unit_word_list.h"
 #include "joined_delivery_directory.h"
+#include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {
@@ -42,6 +45,17 @@ struct JoinedLookups {
   ~JoinedLookups() { ReleasePoBoxFormMatcher(); }
   WrittenStreetData images;
   LoadedStatus status;
+};
+
+struct UnitLookups {
+  UnitLookups() : images(UnitDeliveryDirectory(), false) {
+    ReleasePoBoxFormMatcher();
+    RecordPuertoRicoStateNumber();
+  }
+  ~UnitLookups() { ReleasePoBoxFormMatcher(); }
+  WrittenStreetData images;
+  LoadedStatus status;
+  LoadedWordTables words;
 };
 
 // A whole lookup of the block with the street line `line`.
@@ -148,6 +162,93 @@ TEST(ExtraneousTextLookupTest, TheMatchedBoxLeavesItsLineAndNumberWord) {
     EXPECT_EQ(looked.Result().nineDigit.poBoxLine, 1);
     EXPECT_EQ(looked.lookup->BinaryWorkspace().boxNumberPosition, looked.WordFirst("123"));
     EXPECT_EQ(looked.lookup->BinaryWorkspace().boxNumberLength, 3);
+  }
+}
+
+// The lines of the building at 123 MAIN ST, through the whole lookup, with
+// a dictionary that files ST as a suffix: the street name comes without
+// it, the suffix as written and in standard form, and the unit as written.
+TEST(ExtraneousTextLookupTest, TheBuildingsLinesGiveTheirWrittenComponents) {
+  const UnitLookups directory;
+  const struct {
+    const char* line;
+    const char* unitDesignator;
+    const char* secondaryNumber;
+  } rows[] = {
+      {"123 MAIN ST", "", ""},
+      {"123 MAIN ST APT 5", "APT", "5"},
+      {"123 MAIN ST STE 150", "STE", "150"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    const LookedUp looked(row.line);
+    const LookupResult& r = looked.Result();
+    const ParsedParts& p = r.parsed;
+    ASSERT_EQ(r.recordTypeCode, 17);
+    EXPECT_EQ(FixedText(p.parsedPrimaryNumber), "123");
+    EXPECT_EQ(FixedText(p.parsedStreetName), "MAIN");
+    EXPECT_EQ(FixedText(p.parsedSuffixWord), "ST");
+    EXPECT_EQ(FixedText(p.parsedSuffix), "ST");
+    EXPECT_EQ(FixedText(p.parsedUnitDesignator), row.unitDesignator);
+    EXPECT_EQ(FixedText(p.parsedSecondaryNumber), row.secondaryNumber);
+  }
+  // Without a unit the block range answers and nothing is left over.
+  const LookedUp plain("123 MAIN ST");
+  EXPECT_EQ(plain.Result().assignedCodes.zip4, 1);
+  EXPECT_EQ(plain.Extraneous(), "");
+}
+
+// The suffix word of the line keeps its lexicon entry to the end of the
+// lookup when the dictionary files it as a suffix; the joined dictionary
+// files ST as a plain word of the name (subclass 'N'), so there it has none.
+TEST(ExtraneousTextLookupTest, TheSuffixWordKeepsItsEntryWhereTheDictionaryFilesItAsSuffix) {
+  for (const bool unitDictionary : {true, false}) {
+    SCOPED_TRACE(unitDictionary);
+    const WrittenStreetData images(unitDictionary ? UnitDeliveryDirectory() : JoinedDeliveryDirectory(), false);
+    ReleasePoBoxFormMatcher();
+    RecordPuertoRicoStateNumber();
+    const LoadedStatus status;
+    const LoadedWordTables words;
+    const LookedUp looked("123 MAIN ST");
+    ASSERT_EQ(looked.Result().recordTypeCode, 17);
+    vqm::AddressLookupInterface& z = *looked.lookup;
+    const WordAlternative& st = z.TextTable().WordCovering(looked.WordFirst("ST"));
+    ASSERT_NE(z.LexiconList(), nullptr);
+    EXPECT_EQ(st.HasLexiconCode(*z.LexiconList(), 0, 1), unitDictionary ? 1 : 0);
+    EXPECT_EQ(FixedText(looked.Result().parsed.parsedSuffixWord), unitDictionary ? "ST" : "");
+    EXPECT_EQ(FixedText(looked.Result().parsed.parsedStreetName), unitDictionary ? "MAIN" : "MAIN ST");
+    ReleasePoBoxFormMatcher();
+  }
+}
+
+// A letter written after the house number belongs to the number: the
+// matched primary number carries it (123-B as written with its hyphen, 123B
+// when written apart), the street span ends at the street's own words, and
+// the letter is neither extraneous text nor a split part of the number.
+TEST(ExtraneousTextLookupTest, ALetterWrittenAfterTheHouseNumberIsPartOfIt) {
+  const UnitLookups directory;
+  const struct {
+    const char* line;
+    const char* primaryNumber;
+    int trim;
+  } rows[] = {
+      {"123-B MAIN ST", "123-B", 2},
+      {"123 B MAIN ST", "123B", 0},
+      {"123 MAIN ST", "123", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    const LookedUp looked(row.line);
+    const LookupResult& r = looked.Result();
+    ASSERT_EQ(r.recordTypeCode, 17);
+    EXPECT_EQ(FixedText(r.primaryNumber), row.primaryNumber);
+    const StreetMatchWorkspace& ws = looked.lookup->StreetWorkspace();
+    EXPECT_EQ(ws.PrimaryNumberPosition(0), looked.WordFirst("123"));
+    EXPECT_EQ(ws.selected.streetStartPosition, looked.WordFirst("MAIN"));
+    EXPECT_EQ(ws.selected.streetSpanTrim, row.trim);
+    EXPECT_EQ(ws.selected.StreetSpanEnd(), looked.WordFirst("MAIN") + 4);
+    EXPECT_EQ(looked.Extraneous(), "");
+    EXPECT_EQ(r.splitPrimaryFlag, 0);
   }
 }
 

@@ -45,6 +45,23 @@ void RecordPrimaryNumberWord(StreetMatchWorkspace& ws, const InputTextTable& t, 
   }
 }
 
+// The part of the matched span that the number walk passed over: a
+// one-letter word written after the house number with a hyphen (123-B MAIN
+// ST) belongs to the number, so the span ends below it, where the street
+// word right of it ends.
+std::int32_t SkippedLetterTrim(const InputTextTable& t, std::int32_t start, std::int32_t length) {
+  const std::int32_t end = start + length;
+  if (length <= 0 || end - 1 >= t.positionCount) return 0;
+  const WordAlternative& letter = t.WordCovering(end - 1);
+  if (letter.length != 1 || letter.kind != kWordLetters || letter.first <= start) return 0;
+  const WordAlternative& hyphen = t.StepWord(letter, 1);
+  if (hyphen.length != 1 || t.positions[static_cast<std::size_t>(hyphen.first)].cls != kClassHyphen) return 0;
+  if (t.StepWord(hyphen, 1).length <= 0) return 0;
+  const WordAlternative& street = t.StepWord(letter, -1);
+  if (street.length <= 0 || street.first + street.length > end) return 0;
+  return end - (street.first + street.length);
+}
+
 }  // namespace
 
 void StreetMatchWorkspace::ResetMatchAnchors() {
@@ -68,6 +85,7 @@ void ZIP5::RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32
   SelectedStreetCandidate& sel = ws.selected;
   sel.streetStartPosition = entry.start;
   sel.streetSpanLength = std::max(0, entry.matchedLength - entry.skipCount);
+  sel.streetSpanTrim = SkippedLetterTrim(t, entry.start, sel.streetSpanLength);
   sel.candidateRecordKind = entry.record.grade;
   sel.candidateZipFlag = entry.ownZip;
   if (currentResult != nullptr) {

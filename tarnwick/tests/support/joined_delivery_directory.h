@@ -81,7 +81,7 @@ inline testkit::DirectoryStreetBlock JoinedDeliveryCalleStreets() {
 // 006): Mayaguez has 00680 (CALLE streets, CALLE 3 with numbers 100-199
 // as 0001) and 00682; the urbanizations Las Flores (00680) and Villa Sol
 // (00682 only).
-inline testkit::DirectoryDescription JoinedDeliveryDirectory() {
+inline testkit::DirectoryDescription JoinedDeliveryData() {
   testkit::DirectoryDescription d;
   d.format = 6;
   d.cycle = 11;
@@ -115,7 +115,48 @@ inline testkit::DirectoryDescription JoinedDeliveryDirectory() {
              .streets = testkit::DirectoryStreetData{.block = JoinedDeliveryMainStreets()}},
             {.zip = 15203, .cities = {{0, 0, 0, 1}}, .flags = 0x10}};
   d.scfs = {{6, 1, {2}}, {90, 1, {1}}, {152, 1, {0}}};
+  return d;
+}
+
+inline testkit::DirectoryDescription JoinedDeliveryDirectory() {
+  testkit::DirectoryDescription d = JoinedDeliveryData();
   testkit::AddTarnwickWordDictionary(d, testkit::TarnwickWordLists(JoinedDeliveryWords()));
+  return d;
+}
+
+// The word lists of a directory whose streets carry units: the suffixes,
+// directionals and unit designators each in a word table of its own (the
+// street-line classifier looks words up there), valued with the library's
+// word-table codes (ST 108, AVE 1; N 1, S 2, E 3, W 4; STE 5, APT 8), then
+// the delivery words and states of the joined dictionary.
+inline std::vector<std::vector<testkit::TarnwickDictionaryWord>> UnitDeliveryWords() {
+  std::vector<testkit::TarnwickDictionaryWord> others = JoinedDeliveryWords()[0];
+  others.erase(others.begin(), others.begin() + 2);
+  return {{{{"ST", "STREET"}, 0, 0, 108}, {{"AVE", "AVENUE"}, 0, 0, 1}},
+          {{{"N", "NORTH"}, 1, 'N', 1}, {{"S", "SOUTH"}, 1, 'N', 2}, {{"E", "EAST"}, 1, 'N', 3}, {{"W", "WEST"}, 1, 'N', 4}},
+          {{{"APT", "APARTMENT"}, 2, 'N', 8}, {{"STE", "SUITE"}, 2, 'N', 5}},
+          others};
+}
+
+// The joined directory with a building at 123 MAIN ST (15201): apartments
+// 1-20 as 0005 and suites 100-199 as 0006, the holdouts of an FRM range of
+// its number after the street's block range. The streets are listed under
+// their names alone, MAIN with ST's word-table code as its record's suffix,
+// and the dictionary is that of UnitDeliveryWords.
+inline testkit::DirectoryDescription UnitDeliveryDirectory() {
+  testkit::DirectoryDescription d = JoinedDeliveryData();
+  for (testkit::DirectoryZip& zip : d.zips) {
+    if (zip.zip != 15201) continue;
+    // A street is listed under its name alone; the suffix is the record's.
+    zip.streets->block = JoinedDeliveryStreets({"MAIN", "PARK"});
+    zip.streets->block->streets[0].records = {JoinedDeliveryRange(108, 0x100, 0x199, 0x0001)};
+    testkit::StreetRecord& main = zip.streets->block->streets[0].records[0];
+    testkit::StreetGrossRange building{.numbers = testkit::GrossNumbers0(0x123, 0x123), .frm = true};
+    building.holdouts = {{.addOn = 0x0005, .secondaryLow = "1", .secondaryHigh = "20", .designator = 8},
+                         {.addOn = 0x0006, .secondaryLow = "100", .secondaryHigh = "199", .designator = 5}};
+    main.ranges.push_back(building);
+  }
+  testkit::AddTarnwickWordDictionary(d, testkit::TarnwickWordLists(UnitDeliveryWords()));
   return d;
 }
 
