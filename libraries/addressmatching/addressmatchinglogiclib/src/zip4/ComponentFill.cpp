@@ -414,8 +414,7 @@ void CZip4CandidateMatcher::FillRecordComponents(const CMatchingPrefs& prefs,
 void CZip4CandidateMatcher::FillFromRecord(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
                                            CParsedAddressInterface& parser, bool military,
                                            const CAnswerCandidate& answer, CMatchingOutput& output) {
-  const DataFiles::CPlus4Data record = answer.GetZipPlus4Record();
-  FillRecordComponents(prefs, lastLine, parser, military, record, output, true);
+  FillRecordComponents(prefs, lastLine, parser, military, answer.GetZipPlus4Record(), output, true);
 }
 
 }  // namespace AddressMatching::MatchingLogic
