@@ -22,6 +22,9 @@ class CPlus4Data : public CFinanceDataKey {
   CPlus4Data() = default;
   CPlus4Data(const CPlus4Data&) = default;
   CPlus4Data& operator=(const CPlus4Data&) = default;
+  // A moved-from record holds no name keys, carrier route or key lists.
+  CPlus4Data(CPlus4Data&&) = default;
+  CPlus4Data& operator=(CPlus4Data&&) = default;
 
   // Every field back to its initial value; the finance key stays.
   void Clear() override;

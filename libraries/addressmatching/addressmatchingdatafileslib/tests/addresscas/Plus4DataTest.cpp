@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "datafiles/Plus4Data.h"
 #include "testing/bytes.h"
 #include "testing/packed_numbers.h"
@@ -112,6 +114,84 @@ TEST(Plus4DataTest, EveryOptionalFieldInStreamOrder) {
   EXPECT_TRUE(copy == record);  // neither is compared
   copy.congressionalDistrict = 1;
   EXPECT_FALSE(copy == record);
+}
+
+// Every field a record may hold, compared or not, and the finance key.
+void ExpectSameRecord(const CPlus4Data& a, const CPlus4Data& b, const char* what) {
+  EXPECT_TRUE(a == b) << what;
+  EXPECT_EQ(a.county, b.county) << what;
+  EXPECT_EQ(a.secondKeyNumber, b.secondKeyNumber) << what;
+  EXPECT_EQ(a.financeCode, b.financeCode) << what;
+  EXPECT_EQ(a.financePosition, b.financePosition) << what;
+  EXPECT_EQ(a.flag, b.flag) << what;
+}
+
+TEST(Plus4DataTest, AMovedRecordHoldsWhatTheRecordHeld) {
+  struct Row {
+    const char* what;
+    void (*fill)(CPlus4Data&);
+  };
+  const Row rows[] = {
+      {"empty", [](CPlus4Data&) {}},
+      {"name keys",
+       [](CPlus4Data& r) {
+         r.nameKeys.AddId(1000602);
+         r.nameKeys.AddId(42);
+       }},
+      {"carrier route longer than a short string",
+       [](CPlus4Data& r) { r.carrierRoute = "C001 and a tail past the short-string buffer"; }},
+      {"both key lists",
+       [](CPlus4Data& r) {
+         r.firstKeyNumber = 77;
+         r.firstKeyKeys.AddId(1000600);
+         r.secondKeyKeys.AddId(1000601);
+       }},
+      {"fields not compared",
+       [](CPlus4Data& r) {
+         r.county = 17;
+         r.secondKeyNumber = 88;
+       }},
+      {"finance key",
+       [](CPlus4Data& r) {
+         r.financeCode = 5;
+         r.financePosition = 900;
+         r.flag = 1;
+       }},
+      {"everything",
+       [](CPlus4Data& r) {
+         r.recordType = CPlus4Data::TypeH;
+         r.flag8 = 1;
+         r.addOnLow = 10;
+         r.addOnHigh = 20;
+         r.secondaryCode = 300;
+         r.nameKeys.AddId(7);
+         r.carrierRoute = "R012";
+         r.firstKeyKeys.AddId(8);
+         r.secondKeyKeys.AddId(9);
+         r.lacsStatus = 1;
+         r.congressionalDistrict = 3;
+         r.financeNumber = 1234;
+         r.financeCode = 2;
+       }},
+  };
+  for (const Row& row : rows) {
+    CPlus4Data record;
+    row.fill(record);
+    CPlus4Data source = record;
+    const CPlus4Data constructed(std::move(source));
+    ExpectSameRecord(constructed, record, row.what);
+
+    // Into a record holding other keys, and back into the moved-from one.
+    CPlus4Data target;
+    target.nameKeys.AddId(5);
+    target.carrierRoute = "B000";
+    target.county = 1;
+    CPlus4Data second = record;
+    target = std::move(second);
+    ExpectSameRecord(target, record, row.what);
+    second = target;
+    ExpectSameRecord(second, record, row.what);
+  }
 }
 
 TEST(Plus4DataTest, SingleAddOnAndShortNameKeyCounts) {

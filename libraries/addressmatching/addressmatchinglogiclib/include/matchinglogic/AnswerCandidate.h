@@ -39,7 +39,7 @@ class CAnswerCandidate : public DataFiles::CLocationMinusData {
   // and keys, alias number match and the via-alias flag from the entry.
   void SetFromLocationEntry(const CLocationStackEntry& entry);
   void SetInputStreetKeys(const DataFiles::CNormStringKeyList& keys) { InputStreetKeys = keys; }
-  DataFiles::CPlus4Data GetZipPlus4Record() const { return Record; }
+  const DataFiles::CPlus4Data& GetZipPlus4Record() const { return Record; }
 
   void AddLocationForm(const CLocationStackEntry& form) { LocationForms.push_back(form); }
   // Some location form's alias location has the kind.

@@ -95,7 +95,10 @@ void CAnswerCandidate::Reset() {
   Location().Clear();
   StreetKeys.Clear();
   InputStreetKeys.Clear();
-  Record = CPlus4Data();
+  // Assigned from an empty record, not a temporary: a copy keeps the
+  // record's key lists' storage for the next record.
+  static const CPlus4Data emptyRecord;
+  Record = emptyRecord;
   for (std::string& text : Texts) text.clear();
   AliasNumberMatch.Clear();
   AliasLocation.Clear();

@@ -180,8 +180,7 @@ void CDrillDownLogic::FilterZipPlus4Record(const CPlus4Data& record) {
   if (!furtherUnit && candidate.IsKind1Alias()) {
     bool takeInputNumber = answerStack->IsEmpty();
     if (!takeInputNumber) {
-      CAnswerCandidate first;
-      answerStack->GetAnswerCopy(0, first);
+      const CAnswerCandidate& first = answerStack->GetAt(0);
       takeInputNumber = first.IsKind1Alias() ||
                         (first.DPVConfirmed == 0 && IsFirmOrHighRise(record) && !IsFirmOrHighRise(first.Record));
     }

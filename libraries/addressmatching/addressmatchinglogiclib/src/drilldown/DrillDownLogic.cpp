@@ -1,5 +1,6 @@
 #include "matchinglogic/DrillDownLogic.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -176,12 +177,21 @@ void CDrillDownLogic::FilterStreetGroup(const DataFiles::CStreetGroup& group, bo
   std::vector<std::uint8_t> marks;
   parsed->SiftStreetGroup(group, level, marks);
   const CNormStringKeyList& inputKeys = WalkInputKeys();
-  // Ids are compared only for streets of as many words.
+  // Ids are compared only for streets of as many words whose first id is
+  // the input's.
   const int inputWords = inputKeys.GetCount();
+  const std::int32_t firstId = inputWords > 0 ? inputKeys.GetKeys().front().GetId() : 0;
+  const auto sameIds = [&](const CNormStringKeyList& words) {
+    return words.GetCount() == inputWords && (inputWords == 0 || words.GetKeys().front().GetId() == firstId) &&
+           inputKeys.EqualIds(words);
+  };
+  // Neither the group's streets nor the marks change during the walk.
   const std::vector<DataFiles::CGroupStreet>& streets = *group.streets;
-  for (std::size_t i = 0; i < streets.size(); ++i) {
+  const std::size_t count = streets.size();
+  const std::size_t marked = std::min(count, marks.size());
+  for (std::size_t i = 0; i < count; ++i) {
     const DataFiles::CGroupStreet& street = streets[i];
-    if (i >= marks.size() || (street.words.GetCount() == inputWords && inputKeys.EqualIds(street.words))) {
+    if (i >= marked || sameIds(street.words)) {
       FilterStreet(street.words, street.key, flag);
     } else if (marks[i] != 0) {
       FilterSiftedStreet(group, i, flag);

@@ -337,8 +337,8 @@ void CZip4CandidateMatcher::FillStreetComponents(const CMatchingPrefs& prefs, CP
                                                  DataFiles::CCityStateDataInterface* cityState,
                                                  CMatchingOutput& output, bool secondaryFlag) {
   const bool aliasForm = answer.GetEffectiveLocation().locationType != 1 && prefs.KEEP_ALIAS_ADDRESS;
-  const DataFiles::CNormStringKeyList keys = answer.SelectStreetKeys(aliasForm);
-  const DataFiles::CLocationMinusData location = answer.GetEffectiveLocation();
+  const DataFiles::CNormStringKeyList& keys = answer.SelectStreetKeys(aliasForm);
+  const DataFiles::CLocationMinusData& location = answer.GetEffectiveLocation();
   output.DefaultRecord = DefaultRecordFlag(answer.Record) ? 1 : 0;
   output.MatchType =
       ResultTypeFromRecord(answer.Record.recordType, output.DefaultRecord != 0, military, FirstStreetWordKey(parser));
@@ -414,8 +414,7 @@ void CZip4CandidateMatcher::FillRecordComponents(const CMatchingPrefs& prefs,
 void CZip4CandidateMatcher::FillFromRecord(const CMatchingPrefs& prefs, const DataFiles::CLastLineInterface& lastLine,
                                            CParsedAddressInterface& parser, bool military,
                                            const CAnswerCandidate& answer, CMatchingOutput& output) {
-  const DataFiles::CPlus4Data record = answer.GetZipPlus4Record();
-  FillRecordComponents(prefs, lastLine, parser, military, record, output, true);
+  FillRecordComponents(prefs, lastLine, parser, military, answer.GetZipPlus4Record(), output, true);
 }
 
 }  // namespace AddressMatching::MatchingLogic
