@@ -22,6 +22,7 @@
 #include "testing/tarnwick_name_lists.h"
 #include "testing/tarnwick_word_dictionary.h"
 #include "testing/translation_table_writer.h"
+#include "testing/zip_move_file.h"
 
 namespace testkit {
 
@@ -387,21 +388,14 @@ std::string TarnwickSampleAddOnText(int addon) {
   return text;
 }
 
-// A ZIP move record (47 bytes): new ZIP Code, the new add-ons of the entry's
-// low and high add-on, and the new ZIP Code's state; the fields not given
-// are underscores.
-ByteVector TarnwickSampleMoveRecord(std::uint32_t zip, int addon, const std::string& state) {
-  std::string record = TarnwickSampleZipText(zip);
-  record += "____";                                                   // second text
-  record += "____";                                                   // designator
-  record += TarnwickSampleAddOnText(addon) + TarnwickSampleAddOnText(addon);
-  record += "__";                                                     // two flags
-  record += "______";                                                 // number
-  record += state.substr(0, 2);
-  record += "__";
-  record += "____________";                                           // two codes
-  record += "\r\n";
-  return ByteVector(record.begin(), record.end());
+// The ZIP move fields of a moved range: new ZIP Code, the new add-on of the
+// entry's add-on, and the new ZIP Code's state; the others are not given.
+ZipMoveFields TarnwickSampleMoveFields(std::uint32_t zip, int addon, const std::string& state) {
+  ZipMoveFields fields;
+  fields.newZip = TarnwickSampleZipText(zip);
+  fields.newAddonLow = fields.newAddonHigh = TarnwickSampleAddOnText(addon);
+  fields.code = state.substr(0, 2);
+  return fields;
 }
 
 // The moved ranges stay under their old ZIP Code, their records marked as
@@ -409,7 +403,7 @@ ByteVector TarnwickSampleMoveRecord(std::uint32_t zip, int addon, const std::str
 // it became.
 void TarnwickSampleZipMoves(const SampleModel& model, std::map<std::uint32_t, TarnwickSampleZipData>& data,
                             DirectoryDescription& d) {
-  std::vector<std::pair<ZipMoveRecord, ByteVector>> moves;
+  std::vector<std::pair<ZipMoveRecord, ZipMoveFields>> moves;
   for (const SampleRange& r : model.ranges) {
     if (r.movedTo == 0) continue;
     const SampleRange* target = TarnwickSampleMoveTarget(model, r);
@@ -423,19 +417,20 @@ void TarnwickSampleZipMoves(const SampleModel& model, std::map<std::uint32_t, Ta
     }
     const auto addon = static_cast<std::uint16_t>(r.addon);
     moves.push_back({{static_cast<std::int32_t>(r.zip), addon, addon, 0},
-                     TarnwickSampleMoveRecord(r.movedTo, target->addon, state)});
+                     TarnwickSampleMoveFields(r.movedTo, target->addon, state)});
   }
   std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
     return std::tie(a.first.zip, a.first.low) < std::tie(b.first.zip, b.first.low);
   });
-  d.zipMoveData.clear();
-  d.zipMoves.clear();
-  for (auto& [entry, record] : moves) {
-    entry.value = static_cast<std::uint32_t>(d.zipMoves.size());
+  if (moves.empty()) return;
+  std::vector<ZipMoveFields> records;
+  for (auto& [entry, fields] : moves) {
+    entry.value = static_cast<std::uint32_t>(records.size());
     d.zipMoves.push_back(entry);
-    d.zipMoveData.insert(d.zipMoveData.end(), record.begin(), record.end());
+    records.push_back(fields);
   }
-  if (d.zipMoveData.empty()) d.zipMoveData = {0, 0, 0, 0};
+  const std::string file = ZipMoveFile(records);
+  d.zipMoveData = ByteVector(file.begin(), file.end());
 }
 
 // The ranges whose addresses LACSLink converted carry the LACS mark.
