@@ -1,7 +1,7 @@
 // The end of the second control step over a written directory: doubtful
 // last lines, ZIP-only answers with their default ZIP+4, the add-on 10001,
 // the campus-only ZIP Code and the street retry in a moved ZIP Code, kept
-// when it matches in the ZIP Code the move names.
+// when it matches in the ZIP Code the match was saved with.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -261,11 +261,11 @@ TEST(ControlKindFinishTest, AStreetMatchInAMovedZipIsRetriedOnlyAtGradeEighteen)
     int retries;
   } cases[] = {
       {"another grade restores the ZIP at once", 5, 12, -1, 0, 0, 50, 12201, 0, 0},
-      {"a retry matching the ZIP is kept", 5, 18, 0, 12201, 12201, 0, 12201, 7, 1},
+      {"a retry matching the saved ZIP is kept", 5, 18, 0, 12201, 12201, 0, 12201, 7, 1},
       {"a retry in another ZIP restores it", 5, 18, 0, 12201, 12203, 50, 12201, 0, 1},
       {"a retry without a match restores it", 5, 18, 1, 12201, 0, 50, 12201, 0, 1},
-      {"a retry matching the ZIP moved to is kept", 6, 18, 0, 50011, 50011, 0, 50011, 7, 1},
-      {"a retry in the old ZIP of a move restores it", 6, 18, 0, 50011, 12201, 50, 12201, 0, 1},
+      {"after a move, a retry matching the saved ZIP is kept", 6, 18, 0, 50011, 12201, 0, 12201, 7, 1},
+      {"after a move, a retry in the ZIP moved to restores the saved one", 6, 18, 0, 50011, 50011, 50, 12201, 0, 1},
   };
   for (const auto& c : cases) {
     FinishBlock block({"ALBANY NY 12201", "125 MAIN ST"}, 12201);

@@ -164,14 +164,11 @@ void ZIP5::RetryInMovedZip(int kind) {
   b.zip_moved = 0;
 }
 
-// The retry searches the ZIP Code the move gave the result; an exact match
-// there is kept. A move within one ZIP Code searches that ZIP Code again.
 bool ZIP5::RunMovedStreetRetry(const MatchRecord& savedMatch, LookupResult& saved) {
   MatchRecord& m = Bfbuf().match;
   const std::int32_t position = PrepareMovedZipRetry();
-  const std::int32_t movedZip = Bfbuf().retry_zip;
   const int answer = kindSearches.street ? kindSearches.street(position) : 1;
-  if (answer == 0 && m.zip == movedZip && m.candidate.grade == kFinExactGrade && m.termcode == 0) {
+  if (answer == 0 && m.zip == savedMatch.zip && m.candidate.grade == kFinExactGrade && m.termcode == 0) {
     KeepMovedMatch(saved);
     return true;
   }
