@@ -1,6 +1,7 @@
 // The end of the second control step over a written directory: doubtful
 // last lines, ZIP-only answers with their default ZIP+4, the add-on 10001,
-// the campus-only ZIP Code and the street retry in a moved ZIP Code.
+// the campus-only ZIP Code and the street retry in a moved ZIP Code, kept
+// when it matches in the ZIP Code the match was saved with.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,12 +10,16 @@
 
 #include "engine/afbuf.h"
 #include "engine/bfbuf.h"
+#include "engine/directory_data.h"
 #include "engine/lookup_options.h"
 #include "engine/lookup_result.h"
 #include "engine/word_lexicon.h"
 #include "last_line_fixture.h"
+#include "lookup_fixtures.h"
 #include "street_data_fixture.h"
+#include "written_images.h"
 #include "testing/tarnwick_directory.h"
+#include "testing/zip_move_file.h"
 
 namespace tarnwicktest {
 namespace {
@@ -229,28 +234,45 @@ TEST(ControlKindFinishTest, ADoubtfulLastLineClearsZipAndCityUnlessOptionThirtyE
 }
 
 TEST(ControlKindFinishTest, AStreetMatchInAMovedZipIsRetriedOnlyAtGradeEighteen) {
-  const WrittenStreetData data(FinishZips(), false);
+  // Add-on 6 of Albany moved to Ames, add-on 70; add-on 5 has no move
+  // record and keeps its ZIP Code.
+  testkit::DirectoryDescription d = FinishZips();
+  testkit::ZipMoveFields toAmes;
+  toAmes.newZip = "50011";
+  toAmes.newAddonLow = toAmes.newAddonHigh = "0070";
+  const std::string moves = testkit::ZipMoveFile({toAmes});
+  d.zipMoveData = testkit::ByteVector(moves.begin(), moves.end());
+  d.zipMoves = {{.zip = 12201, .low = 6, .high = 6, .value = 0}};
+  const SavedOptions saved;
+  lookupOptions.Set(25, 1);
+  WrittenStreetData data(d, false);
+  // The open keeps the move records whole.
+  directoryData.zipmoveZpm = ImageOf(data.files["str/zipmove.zpm"]);
   const struct {
     const char* name;
+    std::int32_t addonBefore;
     std::int32_t grade;
     int retryAnswer;  // -1: no retry search
+    std::int32_t searchedZip;
     std::int32_t retryZip;
     std::int32_t termcode;
+    std::int32_t zip;
     std::int32_t addon;
     int retries;
   } cases[] = {
-      {"another grade restores the ZIP at once", 12, -1, 0, 50, 0, 0},
-      {"a retry matching the saved ZIP is kept", 18, 0, 12201, 0, 7, 1},
-      {"a retry in another ZIP restores it", 18, 0, 12203, 50, 0, 1},
-      {"a retry without a match restores it", 18, 1, 0, 50, 0, 1},
+      {"another grade restores the ZIP at once", 5, 12, -1, 0, 0, 50, 12201, 0, 0},
+      {"a retry matching the saved ZIP is kept", 5, 18, 0, 12201, 12201, 0, 12201, 7, 1},
+      {"a retry in another ZIP restores it", 5, 18, 0, 12201, 12203, 50, 12201, 0, 1},
+      {"a retry without a match restores it", 5, 18, 1, 12201, 0, 50, 12201, 0, 1},
+      {"after a move, a retry matching the saved ZIP is kept", 6, 18, 0, 50011, 12201, 0, 12201, 7, 1},
+      {"after a move, a retry in the ZIP moved to restores the saved one", 6, 18, 0, 50011, 50011, 50, 12201, 0, 1},
   };
-  lookupOptions.Set(25, 1);
   for (const auto& c : cases) {
     FinishBlock block({"ALBANY NY 12201", "125 MAIN ST"}, 12201);
     ZIP5& e = block.engine;
     LookupResult& r = *block.engine.result;
     r.terminationCode = 0;
-    r.assignedCodes = ZipCodeTriple(12201, 5, 25, 0);
+    r.assignedCodes = ZipCodeTriple(12201, c.addonBefore, 25, 0);
     BFBUF& b = e.Bfbuf();
     b.addon_settled = 1;
     b.street_line = 1;
@@ -262,7 +284,7 @@ TEST(ControlKindFinishTest, AStreetMatchInAMovedZipIsRetriedOnlyAtGradeEighteen)
     e.kindSearches.street = [&](int) {
       ++retries;
       EXPECT_EQ(b.zip_moved, 1) << c.name;
-      EXPECT_EQ(b.retry_zip, 12201) << c.name;
+      EXPECT_EQ(b.retry_zip, c.searchedZip) << c.name;
       b.match.zip = c.retryZip;
       b.match.addon = 7;
       b.match.delivery_point = 25;
@@ -272,7 +294,7 @@ TEST(ControlKindFinishTest, AStreetMatchInAMovedZipIsRetriedOnlyAtGradeEighteen)
     e.FinishControlKind(2);
     EXPECT_EQ(retries, c.retries) << c.name;
     EXPECT_EQ(r.terminationCode, c.termcode) << c.name;
-    EXPECT_EQ(r.assignedCodes.zip, 12201) << c.name;
+    EXPECT_EQ(r.assignedCodes.zip, c.zip) << c.name;
     EXPECT_EQ(r.assignedCodes.zip4, c.addon) << c.name;
     EXPECT_EQ(b.zip_moved, 0) << c.name;
     if (c.termcode == 50) {

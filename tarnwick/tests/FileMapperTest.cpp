@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -233,6 +234,73 @@ TEST_F(FileMapperTest, OpenOfAPathServesAMapperWithoutANumber) {
   EXPECT_EQ(testkit::OpenDescriptorsOf(path), 0);
 }
 
+TEST_F(FileMapperTest, AReadingMapperOfASharedKeyReadsTheSharedFileWithoutOpeningIt) {
+  const struct {
+    std::int32_t mode;
+    bool shared;
+    bool mapped;
+    int openFiles;
+  } cases[] = {{FileMapper::kStreamReads, true, false, 1},
+               {FileMapper::kProcessDefault, true, false, 1},
+               {FileMapper::kMemoryImage, false, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ncla::ClearFileImages();
+    auto owner = std::make_unique<FileMapper>(kX11Number, FileMapper::kStreamReads);
+    ASSERT_TRUE(owner->Seek(24));
+    ASSERT_TRUE(owner->ShareStream());
+    EXPECT_TRUE(owner->ReadsSharedFile());
+    EXPECT_EQ(owner->GetPosition(), 24u);
+    FileMapper later(kX11Number, c.mode);
+    EXPECT_EQ(later.ReadsSharedFile(), c.shared);
+    EXPECT_EQ(later.IsMapped(), c.mapped);
+    EXPECT_TRUE(later.IsOpen());
+    EXPECT_EQ(testkit::OpenDescriptorsOf(path), c.openFiles);
+    EXPECT_EQ(later.Size(), Records().size());
+    EXPECT_EQ(ReadAll(later), Records());
+    // Each mapper keeps its own position on the shared file.
+    char record[24] = {};
+    ASSERT_EQ(owner->Read(record, 24), 24u);
+    EXPECT_EQ(std::string(record, 24), testkit::X11Record("33333333333", 'B', "44444444444"));
+    ASSERT_TRUE(later.Seek(48));
+    ASSERT_EQ(later.Read(record, 24), 24u);
+    EXPECT_EQ(std::string(record, 24), testkit::X11Record("55555555555", 'C', "66666666666"));
+    EXPECT_EQ(later.Read(record, 1), 0u);
+    EXPECT_EQ(owner->GetPosition(), 48u);
+  }
+}
+
+TEST_F(FileMapperTest, ASharedFileClosesWithItsLastHolder) {
+  auto owner = std::make_unique<FileMapper>(kX11Number, FileMapper::kStreamReads);
+  ASSERT_TRUE(owner->ShareStream());
+  auto reader = std::make_unique<FileMapper>(kX11Number, FileMapper::kStreamReads);
+  ASSERT_TRUE(reader->ReadsSharedFile());
+  // Forgetting the key leaves the holders reading.
+  ncla::ClearFileImages();
+  EXPECT_EQ(ncla::LookupSharedFile(ncla::FileKey(kX11Number)), nullptr);
+  owner.reset();
+  EXPECT_EQ(testkit::OpenDescriptorsOf(path), 1);
+  EXPECT_EQ(ReadAll(*reader), Records());
+  reader.reset();
+  EXPECT_EQ(testkit::OpenDescriptorsOf(path), 0);
+  // A later mapper opens the file of its own.
+  FileMapper later(kX11Number, FileMapper::kStreamReads);
+  EXPECT_FALSE(later.ReadsSharedFile());
+  EXPECT_TRUE(later.IsFileOpen());
+}
+
+TEST_F(FileMapperTest, OnlyAMapperWithANumberAndAnOpenStreamShares) {
+  FileMapper mapped(kX11Number, FileMapper::kMemoryImage);
+  EXPECT_FALSE(mapped.ShareStream());
+  FileMapper unnumbered(0, FileMapper::kStreamReads);
+  ASSERT_TRUE(unnumbered.Open(path));
+  EXPECT_FALSE(unnumbered.ShareStream());
+  FileMapper missing(tarnwicktest::kLcdNumber, FileMapper::kStreamReads);
+  EXPECT_FALSE(missing.ShareStream());
+  EXPECT_EQ(ncla::LookupSharedFile(ncla::FileKey(kX11Number)), nullptr);
+  EXPECT_EQ(ncla::LookupSharedFile(ncla::FileKey(tarnwicktest::kLcdNumber)), nullptr);
+}
+
 class FileMapperTablesTest : public tarnwicktest::LacsLinkFilesTest {};
 
 TEST_F(FileMapperTablesTest, KeysAddTheThreadsSetAndFiveHundred) {
@@ -280,6 +348,24 @@ TEST_F(FileMapperThreadsTest, MappersOnManyThreadsShareOneImage) {
     return all;
   });
   for (const std::string& content : contents) EXPECT_EQ(content, Records());
+}
+
+TEST_F(FileMapperThreadsTest, MappersOnManyThreadsReadOneSharedFile) {
+  const std::string path = Write("llk_x11", Records());
+  FileMapper owner(kX11Number, FileMapper::kStreamReads);
+  ASSERT_TRUE(owner.ShareStream());
+  const auto contents = testkit::OnThreads(6, [](int) {
+    ncla::UseLacsLinkFileNames();
+    std::string all;
+    for (int round = 0; round < 20; ++round) {
+      FileMapper mapper(kX11Number, FileMapper::kProcessDefault);
+      if (!mapper.ReadsSharedFile()) return std::string("<not shared>");
+      all = ReadAll(mapper);
+    }
+    return all;
+  });
+  for (const std::string& content : contents) EXPECT_EQ(content, Records());
+  EXPECT_EQ(testkit::OpenDescriptorsOf(path), 1);
 }
 
 // Once the LACSLink tables are held in memory, every mapper loads its file;

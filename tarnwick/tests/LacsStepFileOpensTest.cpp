@@ -1,6 +1,8 @@
-// The LACSLink step over the tables of a LACSLink start in memory: its
-// lookups, converted or not, open no file of the LACSLink folder; every
-// open of the folder's files is counted by the kernel's file watch.
+// The LACSLink step over the tables of a LACSLink start, held in memory or
+// read from disk: its lookups, converted or not, open no file of the
+// LACSLink folder; every open of the folder's files is counted by the
+// kernel's file watch. The files the start holds open close with its last
+// user.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "engine/module_starts.h"
 #include "engine/zip5.h"
 #include "lacs_processing_sample.h"
+#include "testing/tempdir.h"
 #include "lacslink_set.h"
 #include "lookup_fixtures.h"
 
@@ -58,11 +61,20 @@ class FolderOpenCounter {
   int watch_ = -1;
 };
 
+// A start's mode: options 40 (in memory) and 41 (from disk).
+struct StartMode {
+  const char* name;
+  std::uint8_t inMemory;
+  std::uint8_t fromDisk;
+  // Files of the folder the start keeps open while it is held.
+  int heldOpenLcd;
+};
+
+constexpr StartMode kStartModes[] = {{"in memory", 1, 0, 0}, {"from disk", 0, 1, 1}};
+
 class LacsStepFileOpensTest : public LacsLinkSetTest {
  protected:
   LacsStepFileOpensTest() {
-    lookupOptions.Set(40, 1);
-    lookupOptions.Set(41, 0);
     lookupOptions.Set(68, 1);
     lacs::Lookup::ResetState();
   }
@@ -70,6 +82,23 @@ class LacsStepFileOpensTest : public LacsLinkSetTest {
     LacsLinkUseCount = 1;
     ReleaseLacsLinkUse();
     lacs::Lookup::ResetState();
+  }
+
+  void Start(const StartMode& mode) {
+    lookupOptions.Set(40, mode.inMemory);
+    lookupOptions.Set(41, mode.fromDisk);
+    lacs::Lookup::ResetState();
+    ::testing::internal::CaptureStdout();
+    const bool started = StartLacsLink(folder.path());
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(LacsLinkTablesHeld());
+  }
+
+  void Release() {
+    LacsLinkUseCount = 1;
+    ReleaseLacsLinkUse();
+    ncla::ClearForcedMemoryImages();
   }
 
   void RuralRouteMatch(const std::string& box) {
@@ -92,16 +121,10 @@ class LacsStepFileOpensTest : public LacsLinkSetTest {
   LookupResult& r = data_.result;
 };
 
-TEST_F(LacsStepFileOpensTest, AfterAStartInMemoryTheStepOpensNoFile) {
+TEST_F(LacsStepFileOpensTest, AfterAStartTheStepOpensNoFile) {
   r.suffixCode = GetSuffixCode("ST");
   WriteLacsLinkSample(ProcessingSample(r.CodeText()), folder.path());
-  ::testing::internal::CaptureStdout();
-  const bool started = StartLacsLink(folder.path());
-  ::testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(started);
-  ASSERT_TRUE(LacsLinkTablesHeld());
-  FolderOpenCounter opens(folder.path());
-  ASSERT_TRUE(opens.Watching());
+  const std::string lcdPath = folder.path() + "/llk_lcd";
   struct Row {
     const char* box;
     const char* line;
@@ -110,31 +133,40 @@ TEST_F(LacsStepFileOpensTest, AfterAStartInMemoryTheStepOpensNoFile) {
   const Row rows[] = {{"1", "100 OAK ST", "A "},
                       {"3", "PO BOX 12", "A "},
                       {"9", "RR 1 BOX 9", "14"},
-                      {"10", "RR 1 BOX 10", "00"},
-                      {"1", "100 OAK ST", "A "}};
-  bool first = true;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.box);
-    RuralRouteMatch(row.box);
-    SetFixedText(r.deliveryLine, std::string("RR 1 BOX ") + row.box);
-    engine_.LacsProcessing(&data_);
-    EXPECT_EQ(r.lacsAttempted, 1);
-    EXPECT_EQ(FixedText(r.deliveryLine), row.line);
-    EXPECT_EQ(FixedText(r.lacsStatusText), row.returnCode);
-    const std::vector<std::string> opened = opens.Take();
-    if (first) {
-      // The address change reads the reverse-nine file, which the start
-      // does not load, into memory once for the process.
-      EXPECT_EQ(opened, std::vector<std::string>{"llk_rv9.esd"});
-    } else {
-      EXPECT_TRUE(opened.empty()) << opened.front();
+                      {"10", "RR 1 BOX 10", "00"}};
+  constexpr int kRounds = 10;
+  for (const StartMode& mode : kStartModes) {
+    SCOPED_TRACE(mode.name);
+    Start(mode);
+    EXPECT_EQ(testkit::OpenDescriptorsOf(lcdPath), mode.heldOpenLcd);
+    FolderOpenCounter opens(folder.path());
+    ASSERT_TRUE(opens.Watching());
+    int lookups = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      for (const Row& row : rows) {
+        SCOPED_TRACE(row.box);
+        RuralRouteMatch(row.box);
+        SetFixedText(r.deliveryLine, std::string("RR 1 BOX ") + row.box);
+        engine_.LacsProcessing(&data_);
+        ++lookups;
+        EXPECT_EQ(r.lacsAttempted, 1);
+        EXPECT_EQ(FixedText(r.deliveryLine), row.line);
+        EXPECT_EQ(FixedText(r.lacsStatusText), row.returnCode);
+      }
     }
-    first = false;
+    EXPECT_EQ(lookups, kRounds * 4);
+    const std::vector<std::string> opened = opens.Take();
+    EXPECT_TRUE(opened.empty()) << opened.size() << " opens, first " << opened.front();
+    // The watch sees an open of the folder's files.
+    {
+      std::ifstream header(folder.path() + "/llkhdr01.dat");
+      ASSERT_TRUE(header.is_open());
+    }
+    EXPECT_EQ(opens.Take(), std::vector<std::string>{"llkhdr01.dat"});
+    // The held files close with the start's last user.
+    Release();
+    EXPECT_EQ(testkit::OpenDescriptorsOf(lcdPath), 0);
   }
-  // The watch sees an open of the folder's files.
-  std::ifstream header(folder.path() + "/llkhdr01.dat");
-  ASSERT_TRUE(header.is_open());
-  EXPECT_EQ(opens.Take(), std::vector<std::string>{"llkhdr01.dat"});
 }
 
 }  // namespace

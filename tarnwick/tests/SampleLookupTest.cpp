@@ -126,6 +126,9 @@ struct SampleRows {
   // The standardized delivery line must begin with the line's house number
   // and its street name.
   bool lineNamesStreet = false;
+  // Kinds LACSLink converts: return code "A ", and the delivery line is the
+  // new address's (it no longer names the street asked).
+  std::set<std::string> convertedKinds = {};
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
            (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
@@ -180,6 +183,12 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
         EXPECT_EQ(line.rfind(number + " ", 0), 0U) << q.line1 << " -> " << line;
         EXPECT_NE(line.find(" " + name + " "), std::string::npos) << q.line1 << " -> " << line;
       }
+      if (rows.convertedKinds.count(q.kind) != 0) {
+        const std::string line(data->result.deliveryLine.data());
+        EXPECT_EQ(std::string(data->result.lacsStatusText.data()), "A ") << q.line1;
+        EXPECT_EQ(line.find(" " + NumberAndStreetOf(q.line1).second + " "), std::string::npos) << q.line1 << " -> " << line;
+        EXPECT_FALSE(line.empty()) << q.line1;
+      }
       if (rows.dpvCheckedKinds.count(q.kind) != 0) {
         EXPECT_EQ(std::string(1, data->result.dpv.Confirmation()), answers[i].dpv) << q.kind << ": " << q.line1;
       }
@@ -225,6 +234,16 @@ TEST(SampleLookupTest, PoBoxAndConfirmedStreetInquiriesGetTheZip4OfTheirAnswers)
 // Confirmed street lines asked as a z4 block asks them: the open's profile
 // composes the line from the matched record's street-name entry, whose
 // name and suffix stand in the standardized line.
+// The old address of the LACSLink inquiry lies in a range the directory
+// marks for LACS; its conversion names the new address, whose ZIP+4 the
+// answer gives.
+TEST(SampleLookupTest, TheLacsLinkInquiryGetsItsNewAddress) {
+  ExpectEveryKindAsked({.kinds = {"lacslink"},
+                        .blockInquiry = true,
+                        .dpvCheckedKinds = {"lacslink"},
+                        .convertedKinds = {"lacslink"}});
+}
+
 TEST(SampleLookupTest, StreetInquiriesOfABlockSpellTheirStreetInTheDeliveryLine) {
   ExpectEveryKindAsked({.kinds = {"street"}, .dpvCodes = {"Y"}, .blockInquiry = true, .lineNamesStreet = true});
 }

@@ -29,6 +29,7 @@ FileMapper::FileMapper(const std::uint32_t& fileNumber, std::int32_t mode) : mod
   status_ = std::make_shared<FileStatus>();
   path_ = Path();
   if (mode_ == kProcessDefault) mode_ = kDefaultMode;
+  if (EffectiveMode() == kStreamReads && ShareRegisteredFile(FileKey(fileNumber_))) return;
   Open(path_);
 }
 
@@ -44,6 +45,31 @@ bool FileMapper::ShareRegisteredImage(std::uint32_t key) {
   }
   image_ = std::move(image);
   mapped_ = true;
+  return true;
+}
+
+bool FileMapper::ShareRegisteredFile(std::uint32_t key) {
+  SharedFileHandle file = LookupSharedFile(key);
+  FileStatusHandle status = LookupFileStatus(key);
+  if (!file || !status) return false;
+  status_ = std::move(status);
+  shared_ = std::move(file);
+  fileOpen_ = true;
+  position_ = 0;
+  return true;
+}
+
+bool FileMapper::ShareStream() {
+  if (fileNumber_ == 0 || file_ == nullptr) return false;
+  const std::uint32_t at = position_;
+  shared_ = std::make_shared<const SharedFile>(file_);
+  file_ = nullptr;
+  position_ = at;
+  NamedLock lock(NcoaLinkDataLockName);
+  lock.Acquire();
+  const std::uint32_t key = FileKey(fileNumber_);
+  StoreFileStatus(key, status_);
+  StoreSharedFile(key, shared_);
   return true;
 }
 
@@ -67,7 +93,7 @@ bool FileMapper::OpenFile() {
   position_ = 0;
   // A fresh record: one that was shared keeps what its holders read.
   status_ = std::make_shared<FileStatus>();
-  if (file_ != nullptr) Close();
+  if (file_ != nullptr || shared_) Close();
   if (path_.empty()) return false;
   struct stat status {};
   file_ = OpenRegularFile(path_, status);
@@ -115,10 +141,16 @@ void FileMapper::Close() {
   fileOpen_ = false;
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
+  shared_.reset();
   position_ = 0;
 }
 
 std::uint32_t FileMapper::ReadFromStream(void* destination, std::uint32_t count) {
+  if (shared_) {
+    if (!shared_->ReadAt(destination, count, position_)) return 0;
+    position_ += count;
+    return count;
+  }
   if (std::fread(destination, 1, count, file_) != count) {
     // The stream goes back to the position, which stays.
     std::fseek(file_, static_cast<long>(position_), SEEK_SET);
@@ -146,7 +178,7 @@ bool FileMapper::Seek(std::uint32_t offset) {
     position_ = offset;
     return true;
   }
-  if (fileOpen_ && std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0) {
+  if (fileOpen_ && (shared_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0)) {
     position_ = offset;
     return true;
   }

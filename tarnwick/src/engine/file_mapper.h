@@ -3,8 +3,11 @@
 // the data-file registry. The mapper holds the whole file as a memory image,
 // shared with every mapper of the same file key, or reads it through a
 // buffered stream; the access mode and the free physical memory decide which.
+// A reading mapper whose key has a shared open file (one that a mapper gave
+// up for sharing) reads that file instead of opening it again.
 // Reads and seeks act on one byte position and never cross the end of the
-// file. A mapper belongs to one thread; the shared images are only read.
+// file. A mapper belongs to one thread; the shared images and files are only
+// read.
 
 #include <cstdint>
 #include <cstdio>
@@ -66,12 +69,20 @@ class FileMapper {
   // then serves the reads) when the file is empty, not strictly smaller than
   // the free physical memory, or not read whole.
   bool LoadImage();
+  // Hands the open stream over to the key's shared file, which later reading
+  // mappers of the key use instead of opening the file; the mapper keeps
+  // reading through it. False (nothing shared) for a mapper without a
+  // number or an open stream of its own.
+  bool ShareStream();
+  // Whether the mapper reads a shared open file.
+  bool ReadsSharedFile() const { return shared_ != nullptr; }
   std::uint32_t GetPosition() const { return position_; }
 
  private:
   // The mode with kProcessDefault replaced.
   std::int32_t EffectiveMode() const;
   bool ShareRegisteredImage(std::uint32_t key);
+  bool ShareRegisteredFile(std::uint32_t key);
   std::uint32_t ReadFromStream(void* destination, std::uint32_t count);
 
   FileImage image_;
@@ -80,6 +91,7 @@ class FileMapper {
   std::uint32_t fileNumber_;
   FileStatusHandle status_;
   std::FILE* file_ = nullptr;
+  SharedFileHandle shared_;
   bool mapped_ = false;
   bool fileOpen_ = false;
   std::uint32_t position_ = 0;

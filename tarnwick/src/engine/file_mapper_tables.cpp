@@ -1,7 +1,11 @@
 #include "engine/file_mapper_tables.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 
 #include "engine/data_file_registry.h"
@@ -18,6 +22,7 @@ constexpr std::uint32_t kFileKeyOffset = 500;
 struct FileMapperTables {
   std::map<std::uint32_t, FileImage> FileImageTable;
   std::map<std::uint32_t, FileStatusHandle> FileStatusTable;
+  std::map<std::uint32_t, SharedFileHandle> SharedFileTable;
 };
 
 FileMapperTables& Tables() {
@@ -28,6 +33,26 @@ FileMapperTables& Tables() {
 std::atomic<bool> memoryImagesForced{false};
 
 }  // namespace
+
+SharedFile::SharedFile(std::FILE* stream) : stream_(stream) {}
+
+SharedFile::~SharedFile() {
+  if (stream_ != nullptr) std::fclose(stream_);
+}
+
+bool SharedFile::ReadAt(void* destination, std::uint32_t count, std::uint32_t offset) const {
+  if (stream_ == nullptr) return false;
+  const int descriptor = ::fileno(stream_);
+  auto* bytes = static_cast<char*>(destination);
+  std::uint32_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(descriptor, bytes + done, count - done, static_cast<off_t>(offset) + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::uint32_t>(n);
+  }
+  return true;
+}
 
 std::uint32_t FileKey(std::uint32_t fileNumber) {
   return static_cast<std::uint32_t>(GetThreadFileSet()) + fileNumber + kFileKeyOffset;
@@ -65,10 +90,27 @@ void StoreFileStatus(std::uint32_t key, const FileStatusHandle& status) {
   table.emplace(key, status);
 }
 
+SharedFileHandle LookupSharedFile(std::uint32_t key) {
+  NamedLock lock(NcoaLinkDataLockName);
+  lock.Acquire();
+  const auto& table = Tables().SharedFileTable;
+  const auto found = table.find(key);
+  return found == table.end() ? NoSharedFile : found->second;
+}
+
+void StoreSharedFile(std::uint32_t key, const SharedFileHandle& file) {
+  NamedLock lock(NcoaLinkDataLockName);
+  lock.Acquire();
+  auto& table = Tables().SharedFileTable;
+  table.erase(key);
+  if (file) table.emplace(key, file);
+}
+
 void ClearFileImages() {
   NamedLock lock(NcoaLinkDataLockName);
   lock.Acquire();
   Tables().FileImageTable.clear();
+  Tables().SharedFileTable.clear();
 }
 
 void ForceMemoryImages() { memoryImagesForced.store(true); }

@@ -1,11 +1,13 @@
 #pragma once
-// The process-wide tables of the file mappers: the memory image and the
-// status record of each file, shared by every mapper of the same file key
-// (the calling thread's set offset + file number + 500), and the switch that
-// makes every mapper built by number read its file into memory. The tables
-// are read and changed only under the named lock "NcoaLinkDataBase".
+// The process-wide tables of the file mappers: the memory image, the open
+// file and the status record of each file, shared by every mapper of the
+// same file key (the calling thread's set offset + file number + 500), and
+// the switch that makes every mapper built by number read its file into
+// memory. The tables are read and changed only under the named lock
+// "NcoaLinkDataBase".
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -24,9 +26,30 @@ struct FileStatus {
 };
 using FileStatusHandle = std::shared_ptr<FileStatus>;
 
+// A data file held open for reading by every mapper of its key: each read
+// names its own offset, so mappers on several threads read it at once
+// without moving one another's position. The file closes with its last
+// holder.
+class SharedFile {
+ public:
+  // Takes over the stream; only positioned reads are made through it.
+  explicit SharedFile(std::FILE* stream);
+  ~SharedFile();
+  SharedFile(const SharedFile&) = delete;
+  SharedFile& operator=(const SharedFile&) = delete;
+
+  // count bytes at the offset; false unless all of them were read.
+  bool ReadAt(void* destination, std::uint32_t count, std::uint32_t offset) const;
+
+ private:
+  std::FILE* stream_;
+};
+using SharedFileHandle = std::shared_ptr<const SharedFile>;
+
 // What a look-up of an absent key gives.
 inline const FileImage NoFileImage;
 inline const FileStatusHandle NoFileStatus;
+inline const SharedFileHandle NoSharedFile;
 
 // The key of a file number for the calling thread.
 std::uint32_t FileKey(std::uint32_t fileNumber);
@@ -36,8 +59,13 @@ FileStatusHandle LookupFileStatus(std::uint32_t key);
 // Replaces what the key held.
 void StoreFileImage(std::uint32_t key, const FileImage& image);
 void StoreFileStatus(std::uint32_t key, const FileStatusHandle& status);
+// The open file of the key, which its holders share; storing the empty
+// handle forgets the key (mappers keep the file they hold).
+SharedFileHandle LookupSharedFile(std::uint32_t key);
+void StoreSharedFile(std::uint32_t key, const SharedFileHandle& file);
 // Empties the image table (the LACSLink start does, before it builds its
-// tables); mappers keep the images they hold.
+// tables) and the table of shared files; mappers keep the images and files
+// they hold.
 void ClearFileImages();
 
 // Once set (by the LACSLink start, when its tables are held in memory)

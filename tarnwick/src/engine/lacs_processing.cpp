@@ -247,6 +247,9 @@ void ZIP5::LacsProcessing(vqm::LookupData* data) {
     return;
   }
   r.ApplyLacsLinkOutput(lookup->GetOutput());
+  // The standardization copies the converted address instead of building
+  // the line of the match it replaces.
+  r.standardization.lacsConverted = 1;
   if (r.IsPoBoxConversion()) {
     lacsConversionKind = kLacsPoBoxKind;
     SetAddressTypeAfterLacs(kLacsPoBoxKind);

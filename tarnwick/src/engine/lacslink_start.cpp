@@ -140,6 +140,9 @@ void ReleaseLacsLinkUse() {
   LacsLinkTables& tables = HeldLacsTables();
   tables.preload.reset();
   tables.mode = 0;
+  // The images and open files of the set go with its last user; lookups
+  // still running keep what they hold until they end.
+  ncla::ClearFileImages();
 }
 
 bool LacsLinkTablesHeld() { return HeldLacsTables().preload != nullptr; }

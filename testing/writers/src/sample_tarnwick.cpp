@@ -23,6 +23,7 @@
 #include "testing/tarnwick_name_lists.h"
 #include "testing/tarnwick_word_dictionary.h"
 #include "testing/translation_table_writer.h"
+#include "testing/zip_move_file.h"
 
 namespace testkit {
 
@@ -73,6 +74,11 @@ constexpr std::uint8_t kTarnwickSampleRouteTexts = 0x03;
 constexpr std::uint8_t kTarnwickSampleBoxNibbles = 0x31;
 constexpr std::size_t kTarnwickSampleSpecialText = 6;
 constexpr const char* kTarnwickSampleGeneralDeliveryKind = "general-delivery";
+// A street record whose addresses moved to another ZIP Code: the ZIP move
+// file tells where.
+constexpr std::uint8_t kTarnwickSampleMovedRecord = 0x20;
+// The record type a LACS range names for street records.
+constexpr std::uint8_t kTarnwickSampleLacsStreet = 1;
 
 std::uint8_t TarnwickSampleCodeOf(std::span<const TarnwickSampleWord> words, const std::string& text) {
   for (const TarnwickSampleWord& w : words) {
@@ -164,6 +170,10 @@ struct TarnwickSampleZipData {
   std::map<std::pair<bool, int>, DirectoryRoute> routes;
   // The carrier route of each add-on run (low, high), the first range's.
   std::map<std::pair<std::int16_t, std::int16_t>, std::uint16_t> carrierRoutes;
+  // The streets whose records moved to another ZIP Code.
+  std::set<TarnwickSampleStreetKey> moved;
+  // The add-ons of each street's ranges, buildings and firms.
+  std::map<TarnwickSampleStreetKey, std::set<int>> addOns;
   bool generalDelivery = false;
 };
 
@@ -191,6 +201,7 @@ StreetGrossRange& TarnwickSampleHoldoutRange(TarnwickSampleZipData& data, const 
 }
 
 void TarnwickSampleAddHoldout(TarnwickSampleZipData& data, const SampleRange& r) {
+  data.addOns[TarnwickSampleKeyOf(r)].insert(r.addon);
   StreetHoldout h;
   h.addOn = TarnwickSampleAddOn(r.addon);
   if (r.kind == SampleKind::kFirm) {
@@ -266,6 +277,7 @@ void TarnwickSampleAddRange(TarnwickSampleZipData& data, const SampleRange& r) {
       data.generalDelivery = true;
       return;
     default:
+      data.addOns[TarnwickSampleKeyOf(r)].insert(r.addon);
       data.streets[TarnwickSampleKeyOf(r)].push_back({static_cast<std::uint32_t>(std::stoul(r.primaryLow)),
                                                       TarnwickSampleBlock(r)});
   }
@@ -285,25 +297,40 @@ StreetRecord TarnwickSampleRecord(const TarnwickSampleStreetKey& key, std::vecto
 
 // A street is listed under its name alone, one record for each suffix and
 // directionals it is filed with. No record is cross-referenced: each names
-// its own street as its primary name and itself as its base record.
-DirectoryStreetBlock TarnwickSampleStreetBlock(TarnwickSampleZipData& data) {
+// its own street as its primary name and itself as its base record. The
+// records of a street that moved to another ZIP Code carry the moved mark.
+// Each add-on of a street gets its reverse index entry: the street's number
+// in the ZIP Code's street list.
+DirectoryStreetBlock TarnwickSampleStreetBlock(TarnwickSampleZipData& data, std::uint32_t zip,
+                                               std::vector<ReverseIndexEntry>& reverse) {
   for (auto& [where, range] : data.holdouts) {
     data.streets[where.first].push_back({where.second, range});
   }
   std::map<std::string, std::vector<StreetRecord>> names;
-  for (auto& [key, ranges] : data.streets) names[std::get<0>(key)].push_back(TarnwickSampleRecord(key, ranges));
+  for (auto& [key, ranges] : data.streets) {
+    StreetRecord record = TarnwickSampleRecord(key, ranges);
+    if (data.moved.count(key) != 0) record.flags |= kTarnwickSampleMovedRecord;
+    names[std::get<0>(key)].push_back(std::move(record));
+  }
   DirectoryStreetBlock block;
   block.characterIndex = true;
   block.routes = TarnwickSampleRouteEntries(data);
   std::uint32_t street = 0;
   std::int16_t record = 0;
+  std::map<std::string, std::uint16_t> ordinals;
   for (auto& [name, records] : names) {
     for (StreetRecord& r : records) {
       r.primaryName = street;
       r.baseFirst = record++;
     }
+    ordinals[name] = static_cast<std::uint16_t>(street);
     block.streets.push_back({{{name}}, std::move(records)});
     ++street;
+  }
+  for (const auto& [key, addOns] : data.addOns) {
+    for (const int addOn : addOns) {
+      reverse.push_back({.zip4 = zip * 10000u + static_cast<std::uint32_t>(addOn), .ordinal = ordinals[std::get<0>(key)]});
+    }
   }
   return block;
 }
@@ -318,7 +345,7 @@ DirectoryPoBox TarnwickSampleBoxes(std::vector<std::pair<std::uint32_t, ByteVect
 }
 
 DirectoryZip TarnwickSampleZip(const SampleModel& model, const TarnwickSamplePlaces& places, const SampleZip& z,
-                               TarnwickSampleZipData& data) {
+                               TarnwickSampleZipData& data, std::vector<ReverseIndexEntry>& reverse) {
   DirectoryZip out;
   out.zip = static_cast<std::int32_t>(z.zip);
   const TarnwickSamplePlace& city = places.cities[static_cast<std::size_t>(z.city)];
@@ -336,9 +363,94 @@ DirectoryZip TarnwickSampleZip(const SampleModel& model, const TarnwickSamplePla
     out.routes = std::move(routes);
   }
   if (!data.streets.empty() || !data.holdouts.empty()) {
-    out.streets = DirectoryStreetData{.block = TarnwickSampleStreetBlock(data)};
+    out.streets = DirectoryStreetData{.block = TarnwickSampleStreetBlock(data, z.zip, reverse)};
   }
   return out;
+}
+
+std::string TarnwickSampleZipText(std::uint32_t zip) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(zip));
+  return text;
+}
+
+// The range a moved range became: the same street and numbers in the ZIP
+// Code it moved to.
+const SampleRange* TarnwickSampleMoveTarget(const SampleModel& model, const SampleRange& moved) {
+  for (const SampleRange& r : model.ranges) {
+    if (r.movedTo == 0 && r.zip == moved.movedTo && r.kind == moved.kind &&
+        TarnwickSampleKeyOf(r) == TarnwickSampleKeyOf(moved) && r.primaryLow == moved.primaryLow &&
+        r.primaryHigh == moved.primaryHigh && r.parity == moved.parity) {
+      return &r;
+    }
+  }
+  return nullptr;
+}
+
+std::string TarnwickSampleAddOnText(int addon) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04d", addon);
+  return text;
+}
+
+// The ZIP move fields of a moved range: new ZIP Code, the new add-on of the
+// entry's add-on, and the new ZIP Code's state; the others are not given.
+ZipMoveFields TarnwickSampleMoveFields(std::uint32_t zip, int addon, const std::string& state) {
+  ZipMoveFields fields;
+  fields.newZip = TarnwickSampleZipText(zip);
+  fields.newAddonLow = fields.newAddonHigh = TarnwickSampleAddOnText(addon);
+  fields.code = state.substr(0, 2);
+  return fields;
+}
+
+// The moved ranges stay under their old ZIP Code, their records marked as
+// moved, and the ZIP move file sends each add-on to the ZIP+4 of the range
+// it became.
+void TarnwickSampleZipMoves(const SampleModel& model, std::map<std::uint32_t, TarnwickSampleZipData>& data,
+                            DirectoryDescription& d) {
+  std::vector<std::pair<ZipMoveRecord, ZipMoveFields>> moves;
+  for (const SampleRange& r : model.ranges) {
+    if (r.movedTo == 0) continue;
+    const SampleRange* target = TarnwickSampleMoveTarget(model, r);
+    if (target == nullptr) continue;
+    TarnwickSampleZipData& old = data[r.zip];
+    TarnwickSampleAddRange(old, r);
+    old.moved.insert(TarnwickSampleKeyOf(r));
+    std::string state;
+    for (const SampleZip& z : model.zips) {
+      if (z.zip == r.movedTo) state = model.cities[static_cast<std::size_t>(z.city)].state;
+    }
+    const auto addon = static_cast<std::uint16_t>(r.addon);
+    moves.push_back({{static_cast<std::int32_t>(r.zip), addon, addon, 0},
+                     TarnwickSampleMoveFields(r.movedTo, target->addon, state)});
+  }
+  std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first.zip, a.first.low) < std::tie(b.first.zip, b.first.low);
+  });
+  if (moves.empty()) return;
+  std::vector<ZipMoveFields> records;
+  for (auto& [entry, fields] : moves) {
+    entry.value = static_cast<std::uint32_t>(records.size());
+    d.zipMoves.push_back(entry);
+    records.push_back(fields);
+  }
+  const std::string file = ZipMoveFile(records);
+  d.zipMoveData = ByteVector(file.begin(), file.end());
+}
+
+// The ranges whose addresses LACSLink converted carry the LACS mark.
+void TarnwickSampleLacsRanges(const SampleModel& model, DirectoryDescription& d) {
+  for (const SampleRange& r : model.ranges) {
+    if (!r.lacsLink || r.kind != SampleKind::kStreet) continue;
+    d.lacs.push_back({.zip = static_cast<std::int32_t>(r.zip),
+                      .addOn = r.addon,
+                      .code = kTarnwickSampleLacsStreet,
+                      .low = r.primaryLow,
+                      .high = r.primaryHigh});
+  }
+  std::stable_sort(d.lacs.begin(), d.lacs.end(), [](const LacsRecord& a, const LacsRecord& b) {
+    return std::tie(a.zip, a.addOn, a.code) < std::tie(b.zip, b.addOn, b.code);
+  });
 }
 
 void TarnwickSampleZips(const SampleModel& model, const TarnwickSamplePlaces& places, DirectoryDescription& d) {
@@ -346,9 +458,11 @@ void TarnwickSampleZips(const SampleModel& model, const TarnwickSamplePlaces& pl
   for (const SampleRange& r : model.ranges) {
     if (r.movedTo == 0) TarnwickSampleAddRange(data[r.zip], r);
   }
+  TarnwickSampleZipMoves(model, data, d);
+  TarnwickSampleLacsRanges(model, d);
   std::map<int, std::uint8_t> scfs;
   for (const SampleZip& z : model.zips) {
-    d.zips.push_back(TarnwickSampleZip(model, places, z, data[z.zip]));
+    d.zips.push_back(TarnwickSampleZip(model, places, z, data[z.zip], d.reverseEntries));
     scfs[static_cast<int>(z.zip / 100)] =
         static_cast<std::uint8_t>(places.cities[static_cast<std::size_t>(z.city)].state);
   }
@@ -415,12 +529,6 @@ void TarnwickSampleEws(const SampleModel& model, DirectoryDescription& d) {
     records.push_back(EwsRecord::Street(static_cast<std::int32_t>(model.zips.front().zip), "", "NEWLY BUILT", "", ""));
   }
   d.ews = records;
-}
-
-std::string TarnwickSampleZipText(std::uint32_t zip) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(zip));
-  return text;
 }
 
 void TarnwickSampleStandardCities(const SampleModel& model, DirectoryDescription& d) {
@@ -532,12 +640,35 @@ void TarnwickSampleSuiteLink(const SampleLinkedModel& linked, DirectoryDescripti
   TarnwickSamplePut(d, "suitelink", SuiteLinkFiles(data));
 }
 
+std::string TarnwickSamplePadded(const std::string& text, std::size_t width) {
+  std::string padded = text.substr(0, width);
+  padded.resize(width, ' ');
+  return padded;
+}
+
+// The city and state of each ZIP Code ("llk_czp.dat": ZIP Code 5, state 2,
+// city 28, abbreviation 13, in ZIP Code order), from which a conversion
+// names the city of its new address.
+std::string TarnwickSampleLacsZipCities(const SampleModel& model) {
+  std::map<std::uint32_t, std::string> rows;
+  for (const SampleZip& z : model.zips) {
+    const SampleCity& city = model.cities[static_cast<std::size_t>(z.city)];
+    rows[z.zip] = TarnwickSampleZipText(z.zip) + TarnwickSamplePadded(city.state, 2) +
+                  TarnwickSamplePadded(city.name, 28) + TarnwickSamplePadded(city.name, 13);
+  }
+  std::string table;
+  for (const auto& [zip, row] : rows) table += row;
+  return table;
+}
+
 void TarnwickSampleLacsLink(const SampleLinkedModel& linked, DirectoryDescription& d) {
   LacsLinkLookupSet set;
   set.date = kTarnwickSampleAddonDate;
   set.hints = {"NORTH"};
   const SampleLacsLinkConversion& c = linked.lacsLink;
   if (c.added) set.addresses.emplace_back(c.zip, c.line, c.newCode);
+  const std::string zipCities = TarnwickSampleLacsZipCities(linked.model);
+  if (!zipCities.empty()) set.files["llk_czp.dat"] = zipCities;
   TarnwickSamplePut(d, "lacslink", LacsLinkLookupFiles(set));
 }
 

@@ -67,6 +67,10 @@ class FileByNumber : public R {
     return n != 0 && offset <= UINT32_MAX && mapper_.Seek(static_cast<std::uint32_t>(offset));
   }
 
+  // Lets later tables of the file read this table's open stream instead of
+  // opening the file (the file mapper's ShareStream).
+  bool ShareStream() { return mapper_.ShareStream(); }
+
   // The number of the record at which the last Find hit, 0 after a miss.
   std::uint32_t CurrentRecord() const { return currentRecord_; }
 

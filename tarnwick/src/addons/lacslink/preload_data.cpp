@@ -89,7 +89,33 @@ PreloadData::PreloadData(std::int32_t preloadMode)
       hashed3_(kHashedFile1 + 2, preloadMode),
       hashed4_(kHashedFile1 + 3, preloadMode),
       hashed5_(kHashedFile1 + 4, preloadMode),
-      hashed6_(kHashedFile1 + 5, preloadMode) {}
+      hashed6_(kHashedFile1 + 5, preloadMode),
+      reverse9File_(ncla::kReverse9FileNumber, preloadMode) {
+  ShareStreams();
+}
+
+// Tables held as images share nothing here: their images are shared already.
+void PreloadData::ShareStreams() {
+  presence_.ShareStream();
+  header_.ShareStream();
+  streets_.ShareStream();
+  lcd_.ShareStream();
+  leftRight_.ShareStream();
+  lastLineCities_.ShareStream();
+  lastLineNumbers_.ShareStream();
+  primaries_.ShareStream();
+  secondaryDescriptors_.ShareStream();
+  secondaries_.ShareStream();
+  zipCities_.ShareStream();
+  urbanizations_.ShareStream();
+  translations_.ShareStream();
+  bitTable_.ShareStream();
+  streetNames_.ShareStream();
+  streetSuffixes_.ShareStream();
+  carrierRoutes_.ShareStream();
+  for (ncla::Clk* hashed : {&hashed1_, &hashed2_, &hashed3_, &hashed4_, &hashed5_, &hashed6_}) hashed->ShareStream();
+  reverse9File_.ShareStream();
+}
 
 PreloadData::~PreloadData() {
   LacsLinkProblems& problems = Problems();

@@ -4,8 +4,12 @@
 // memory images that this set registers, so each file held in memory is
 // read once per process. The preload mode decides how the presence table,
 // "llk_lcd" and the six hashed tables are held: in memory (1) or read from
-// disk (2); every other file is a memory image when it fits. The
-// reverse-nine file itself and the hint file are not opened here.
+// disk (2); every other file is a memory image when it fits. A file read
+// from disk stays open in the set and is shared: the tables that the
+// conversions build over it read that open file, so a conversion opens no
+// file. The reverse-nine file is held the same way (an image, or a shared
+// open file) when it is there; it is not one of the files the set needs.
+// The hint file is not opened here.
 //
 // CheckTables tells whether the set is complete; the path of each file
 // that is not open goes onto the process's list of load errors, which
@@ -51,6 +55,8 @@ class PreloadData {
 
  private:
   void AppendLoadError(const std::string& path);
+  // Shares the open streams of the tables read from disk.
+  void ShareStreams();
 
   LlkHsl presence_;
   CdData header_;
@@ -77,6 +83,7 @@ class PreloadData {
   ncla::Clk hashed4_;
   ncla::Clk hashed5_;
   ncla::Clk hashed6_;
+  ncla::FileMapper reverse9File_;
   bool allTablesOpen_ = false;
 };
 
