@@ -211,7 +211,7 @@ void StreetMatch(LookupResult& r, Input& in) {
   for (int n = in.Byte() % 4; n > 0; --n) k.alternateZipTexts.push_back(in.Text());
   k.alternativeCount = in.Byte() % 16;
   k.secondaryLow = Codes(in), k.secondaryHigh = Codes(in), k.secondaryPresent = in.Byte() % 2;
-  in.Fill(k.lowRangeText), in.Fill(k.highRangeText);
+  in.Fill(k.lowRangeText), in.Fill(k.highRangeText), in.Fill(k.primaryText);
   k.nameCode = in.Byte();
   const auto record = Codes(in);
   k.streetRecord = record.empty() ? nullptr : record.data();

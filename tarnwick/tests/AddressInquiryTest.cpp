@@ -149,6 +149,8 @@ TEST(AddressInquiryTest, AStreetPointDpvDoesNotConfirmKeepsItsZipCodeAlone) {
     SCOPED_TRACE(seed);
     OpenedInquiryLibrary::Settings settings;
     settings.seed = seed;
+    // The first street inquiries of a kind are points DPV confirms.
+    settings.inquiriesPerKind = 8;
     OpenedInquiryLibrary library(settings);
     ASSERT_EQ(library.OpenCode(), 0);
     for (const testkit::SampleInquiry& q : library.Sample().inquiries) {

@@ -44,6 +44,7 @@ class LookupResultStreetMatchTest : public ::testing::TestWithParam<bool> {
     Put(candidate_.highRangeText, "198");
     candidate_.numberText = testkit::TarnwickCodes("1 2");
     candidate_.numberLength = 3;
+    Put(candidate_.primaryText, "120");
     match_.firstWord = 1;
     match_.wordCount = 4;
     match_.streetNameCode = kPineName;
@@ -303,7 +304,7 @@ TEST_P(LookupResultStreetMatchTest, NumbersAreTakenOnlyWhenTheCandidateStartsOut
     EXPECT_EQ(FixedText(result.numberText), c.number);
     EXPECT_EQ(FixedText(result.numberAsRead), c.number);
     EXPECT_EQ(result.candidateFirstWord, c.number == "1 2" ? c.firstWord : 0);
-    EXPECT_EQ(FixedText(result.primaryNumber), "1 2");
+    EXPECT_EQ(FixedText(result.primaryNumber), "120") << "the house number, not the unit";
   }
 }
 
@@ -379,8 +380,7 @@ TEST_P(LookupResultStreetMatchTest, CandidateValuesAndRangesAreCopied) {
   candidate_.zipRestoreFlag = 1;
   candidate_.statusByte = 'Q';
   candidate_.parityByte = 'O';
-  candidate_.numberText = testkit::TarnwickCodes("12  B");
-  candidate_.numberLength = 5;
+  Put(candidate_.primaryText, "12  B");
   candidate_.secondaryLow = {0x21, 0x23};
   Fill(nullptr, 4, 9);
   EXPECT_EQ(result_.candidateValueB, 11);

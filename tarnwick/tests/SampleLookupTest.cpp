@@ -312,6 +312,19 @@ TEST(SampleLookupTest, GeneralDeliveryInquiriesGetTheZip4OfTheirAnswers) {
   ExpectEveryKindAsked({.kinds = {"general-delivery"}, .dpvCheckedKinds = {"general-delivery"}});
 }
 
+// Street lines naming a pre-directional, asked as a z4 block asks them: the
+// house number stands alone at the head of the delivery line ("368 W
+// WALNUTFIELD CT", never "368W W WALNUTFIELD CT"), the street's name after
+// the directional, and DPV confirms the point.
+TEST(SampleLookupTest, PreDirectionalStreetInquiriesKeepTheHouseNumberApartFromTheDirectional) {
+  ExpectEveryKindAskedOverSeeds({.kinds = {"street"},
+                                 .preDirectional = true,
+                                 .blockInquiry = true,
+                                 .dpvCheckedKinds = {"street"},
+                                 .lineNamesStreet = true},
+                                {7u, 40u});
+}
+
 // Military inquiries ("PSC 1001 BOX 900 / APO AE 09001"): the unit name
 // keys the search of the military ZIP Code's names, the box number the
 // unit's record; also as a z4 block asks them, under the open's profile

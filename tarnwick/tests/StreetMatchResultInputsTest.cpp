@@ -40,6 +40,7 @@ struct MappingRow {
   std::int32_t status;
   std::int32_t level;
   const char* choiceText;  // the street choice (the unit from the choice)
+  const char* entered;     // the house number as the line gives it
   std::vector<std::string> suffixTexts;
   std::uint8_t splitUnit;
   // The result.
@@ -77,8 +78,8 @@ class StreetMatchResultInputsTest : public ::testing::Test {
     choice.start = row.splitUnit != 0 ? 3 : 2;
     engine_.CandidateMatcher().choices = {choice};
     StreetSearchInput input;
-    std::strcpy(input.numberText.data(), "123");
-    input.numberLength = 3;
+    std::strncpy(input.numberText.data(), row.entered, input.numberText.size() - 1);
+    input.numberLength = static_cast<std::int32_t>(std::strlen(row.entered));
     input.alternativeSuffixTexts = row.suffixTexts;
     ZipCandidate chosen;
     chosen.level = row.level;
@@ -103,11 +104,17 @@ class StreetMatchResultInputsTest : public ::testing::Test {
 
 TEST_F(StreetMatchResultInputsTest, TheResultFieldsComeFromTheChosenCandidate) {
   const MappingRow rows[] = {
-      // The unit lies in one place: its number texts stay the result's own.
-      {"a unit range with the choice's unit", 33, 18, "5", {}, 0, "5", "1", "9", "", 2, 0},
-      {"a unit range with a split unit", 49, 12, "5", {}, 1, "5", "1", "9", "5", 1, 0},
-      {"a street range: no secondary", 17, 1, "7", {"A", "B"}, 0, "7", "", "", "", 2, 2},
-      {"a unit longer than ten codes", 33, 18, "123456789AB", {}, 0, "123456789A", "1", "9", "Invalid", 2, 0},
+      // The house number is the number as entered; the unit lies in one
+      // place: its number texts stay the result's own.
+      {"a unit range with the choice's unit", 33, 18, "5", "123", {}, 0, "123", "1", "9", "", 2, 0},
+      {"a unit range with a split unit", 49, 12, "5", "123", {}, 1, "123", "1", "9", "5", 1, 0},
+      {"a street range: no secondary", 17, 1, "7", "123", {"A", "B"}, 0, "123", "", "", "", 2, 2},
+      {"a unit longer than ten codes", 33, 18, "123456789AB", "123", {}, 0, "123", "1", "9", "Invalid", 2, 0},
+      // A choice that joined the number with the street's directional word
+      // ("129 W ELM ST") leaves the house number alone; the choice stays
+      // the unit's text.
+      {"a choice joining the directional", 17, 1, "129W", "129", {}, 0, "129", "", "", "129W", 2, 0},
+      {"a number with its own letter", 17, 1, "7", "123A", {}, 0, "123A", "", "", "", 2, 0},
   };
   for (const MappingRow& row : rows) {
     const ZipCandidate chosen = Chosen(row);
@@ -139,7 +146,7 @@ TEST_F(StreetMatchResultInputsTest, TheResultFieldsComeFromTheChosenCandidate) {
     EXPECT_EQ(result.headers[0], chosen.bestRecord.headers[0]);
     EXPECT_NE(result.headers[0], nullptr);
     EXPECT_EQ(result.chosenLineIndex, 0);
-    EXPECT_EQ(FixedText(result.matchedStreet.number), "123");
+    EXPECT_EQ(FixedText(result.matchedStreet.number), row.entered);
   }
 }
 
@@ -148,6 +155,7 @@ TEST_F(StreetMatchResultInputsTest, EveryFieldIsWrittenEvenFromAnEmptyCandidate)
   candidate.firstWord = 99;
   candidate.numberText = {1, 2, 3};
   candidate.alternateZipTexts = {"X"};
+  candidate.primaryText = {'9', '9'};
   vqm::StreetMatchRecord match;
   match.flagWord = 7;
   match.headers[3] = std::make_shared<vqm::HeaderInfo>();
@@ -156,6 +164,7 @@ TEST_F(StreetMatchResultInputsTest, EveryFieldIsWrittenEvenFromAnEmptyCandidate)
   EXPECT_EQ(candidate.firstWord, 0);
   EXPECT_TRUE(candidate.numberText.empty());
   EXPECT_TRUE(candidate.alternateZipTexts.empty());
+  EXPECT_EQ(FixedText(candidate.primaryText), "");
   EXPECT_EQ(candidate.streetRecord, nullptr);
   EXPECT_EQ(candidate.streetRecordSize, 0U);
   EXPECT_EQ(candidate.firstValue, -1) << "the matcher's span cleared";

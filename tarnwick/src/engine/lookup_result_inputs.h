@@ -115,6 +115,9 @@ struct StreetCandidate {
   std::uint8_t secondaryPresent = 0;
   std::array<char, 11> lowRangeText{};
   std::array<char, 11> highRangeText{};
+  // The house number as the line gives it (letters, blanks kept), the
+  // primary number of the result; the coded number text above is the unit.
+  std::array<char, 11> primaryText{};
   std::uint8_t nameCode = 0;
   // The street record's counted name within its street data.
   const std::uint8_t* streetRecord = nullptr;

@@ -159,10 +159,7 @@ void LookupResult::TakeCandidateNumbers(const vqm::StreetCandidate& candidate, b
 }
 
 void LookupResult::SetPrimaryNumberFromCandidate(const vqm::StreetCandidate& candidate) {
-  const std::vector<std::uint8_t> coded = TerminatedCodes(candidate.numberText);
-  std::array<char, 12> decoded{};
-  DecodeCodedText(decoded.data(), coded.data());
-  std::string number(FixedText(decoded));
+  std::string number(FixedText(candidate.primaryText));
   StripBlanks(number);
   SetFixedText(primaryNumber, number);
 }

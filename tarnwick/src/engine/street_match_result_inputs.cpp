@@ -71,6 +71,7 @@ void MapCandidateFields(const ZipCandidate& chosen, vqm::StreetCandidate& k) {
   k.secondaryPresent = d.secondaryCode;         // the secondary range's code
   MappedText(k.lowRangeText, d.numberTexts[1].data(), d.numberTexts[1].size());   // primary low
   MappedText(k.highRangeText, d.numberTexts[2].data(), d.numberTexts[2].size());  // primary high
+  MappedText(k.primaryText, d.numberTexts[0].data(), d.numberTexts[0].size());    // the number as entered
   k.nameCode = d.nameByte;                      // the match's name byte
   k.streetRecord = d.recordReference;           // the match's counted street name
   k.streetRecordSize = MappedNameSize(d.recordReference);

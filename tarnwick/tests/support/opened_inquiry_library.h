@@ -41,6 +41,8 @@ class OpenedInquiryLibrary {
  public:
   struct Settings {
     std::uint64_t seed = 7;
+    // Inquiries the sample asks of each kind.
+    int inquiriesPerKind = 2;
     int interfaces = 1;
     // ZIP Codes the directory lists as PO Box delivery zones.
     std::vector<std::int32_t> poBoxZones;
@@ -53,7 +55,7 @@ class OpenedInquiryLibrary {
   explicit OpenedInquiryLibrary(const Settings& settings) {
     testkit::SampleDescription description;
     description.seed = settings.seed;
-    description.inquiriesPerKind = 2;
+    description.inquiriesPerKind = settings.inquiriesPerKind;
     sample_ = testkit::WriteTarnwickSample(scope_.Work(), "data", description, settings.editDirectory);
     if (!settings.poBoxZones.empty()) WritePoBoxZones(settings.poBoxZones);
     directory_ = sample_.folders.directory + "/";
