@@ -63,6 +63,14 @@ std::string Zip4TextOf(const LookupResult& r) {
   return text;
 }
 
+// The result's delivery point as its two digits; empty without one.
+std::string DeliveryPointTextOf(const LookupResult& r) {
+  if (r.assignedCodes.deliveryPoint < 0) return "";
+  char text[16];  // room for any 32-bit number
+  std::snprintf(text, sizeof text, "%02d", r.assignedCodes.deliveryPoint);
+  return text;
+}
+
 // Whether the delivery line spells a directional before the street name.
 bool NamesPreDirectional(const std::string& line1) {
   static const std::set<std::string> directionals = {"N", "E", "S", "W", "NORTH", "EAST", "SOUTH", "WEST"};
@@ -123,6 +131,9 @@ struct SampleRows {
   // The standardized delivery line must begin with the line's house number
   // and its street name.
   bool lineNamesStreet = false;
+  // Kinds whose delivery point must be the one of the answer's delivery
+  // point digits (their first two).
+  std::set<std::string> deliveryPointCheckedKinds = {};
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
            (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
@@ -174,6 +185,9 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
         const auto [number, name] = NumberAndStreetOf(q.line1);
         EXPECT_EQ(line.rfind(number + " ", 0), 0U) << q.line1 << " -> " << line;
         EXPECT_NE(line.find(" " + name + " "), std::string::npos) << q.line1 << " -> " << line;
+      }
+      if (rows.deliveryPointCheckedKinds.count(q.kind) != 0) {
+        EXPECT_EQ(DeliveryPointTextOf(data->result), answers[i].dpbc.substr(0, 2)) << q.kind << ": " << q.line1;
       }
       if (rows.dpvCheckedKinds.count(q.kind) != 0) {
         EXPECT_EQ(std::string(1, data->result.dpv.Confirmation()), answers[i].dpv) << q.kind << ": " << q.line1;
@@ -265,6 +279,18 @@ TEST(SampleLookupTest, RouteInquiriesGetTheZip4OfTheirAnswers) {
 TEST(SampleLookupTest, UnitInquiriesGetTheZip4OfTheirAnswers) {
   const OptionScope secondaryWalk(kSampleSecondaryWalkOption, 1);
   ExpectEveryKindAsked({.kinds = {"highrise-unit"}, .laterDirectional = false});
+}
+
+// Unit inquiries asked as a z4 block asks them: the secondary record that
+// holds the unit gives the add-on, the delivery point read from the unit
+// number and its designator, with which DPV confirms the unit (Y) or only
+// the building (S), as the answers say.
+TEST(SampleLookupTest, UnitInquiriesOfABlockGetTheZip4DeliveryPointAndDpvCodeOfTheirAnswers) {
+  ExpectEveryKindAsked({.kinds = {"highrise-unit"},
+                        .laterDirectional = false,
+                        .blockInquiry = true,
+                        .dpvCheckedKinds = {"highrise-unit"},
+                        .deliveryPointCheckedKinds = {"highrise-unit"}});
 }
 
 // Unit lines on a street filed with a post-directional ("150 EAGLELEY
