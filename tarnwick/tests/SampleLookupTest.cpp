@@ -293,6 +293,18 @@ TEST(SampleLookupTest, UnitInquiriesOfABlockGetTheZip4DeliveryPointAndDpvCodeOfT
                         .deliveryPointCheckedKinds = {"highrise-unit"}});
 }
 
+// A building's number asked without a unit, as a z4 block asks it: the
+// street range answers with its add-on and the house number's delivery
+// point, classified as the building's high-rise default (a default match),
+// which DPV answers D.
+TEST(SampleLookupTest, BuildingsAskedWithoutAUnitOfABlockGetTheirDefaultAnswers) {
+  ExpectEveryKindAsked({.kinds = {"street-default"},
+                        .blockInquiry = true,
+                        .dpvCheckedKinds = {"street-default"},
+                        .classCheckedKinds = {"street-default"},
+                        .deliveryPointCheckedKinds = {"street-default"}});
+}
+
 // Unit lines on a street filed with a post-directional ("150 EAGLELEY
 // BLVD W STE 218" wants 60002-0038): the suffix word lets the street-name
 // starts reach the name before it. (Only some seeds ask such a line.)

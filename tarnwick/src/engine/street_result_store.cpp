@@ -102,6 +102,20 @@ void StoreRoomDesignator(const StreetNameCandidate& e, LookupResult& result) {
   if (code != 0) result.standardization.unitDesignatorCode = code;
 }
 
+// A street range answers for a house number whose building files its
+// units in a room list, none of which the input named (the list gave no
+// add-on): the answer is the building's high-rise default, answered
+// without its unit. Its record type code becomes the high-rise default's
+// (33) and both marks of a high-rise without unit are set; the add-on and
+// the house number's delivery point stay those of the range. Any other
+// entry clears the marks an earlier stored entry left.
+void MarkHighriseWithoutUnit(const StreetNameCandidate& e, BFBUF& bf, LookupResult* result) {
+  const bool withoutUnit = RecordTypeOfEntry(e) == kZip4FromRange && e.record.detail.noRoom != 0;
+  if (withoutUnit) bf.match.record_type_code = kZip4FromDefault;
+  bf.highrise_without_unit = withoutUnit ? 1 : 0;
+  if (result != nullptr) result->nineDigit.highriseWithoutUnit = withoutUnit ? 1 : 0;
+}
+
 // The input urbanization as the street match left it: a position given up
 // is the AFBUF's none (0).
 void TakeBackUrbanization(AFBUF& afbuf, const vqm::ParseValues& parse) {
@@ -131,6 +145,7 @@ std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
     return entry.entryResult;
   }
   StoreInBfbuf(bf, entry);
+  MarkHighriseWithoutUnit(entry, bf, result);
   StreetMatchWorkspace& ws = StreetWorkspace();
   ws.resultZip = entry.zip;
   ws.resultAddOn = entry.addOn;
