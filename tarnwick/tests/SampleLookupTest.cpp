@@ -134,6 +134,9 @@ struct SampleRows {
   // Kinds whose delivery point must be the one of the answer's delivery
   // point digits (their first two).
   std::set<std::string> deliveryPointCheckedKinds = {};
+  // The standardized delivery line must end with the unit: the designator
+  // of its secondary record and its number.
+  bool lineEndsWithUnit = false;
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
            (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
@@ -185,6 +188,12 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
         const auto [number, name] = NumberAndStreetOf(q.line1);
         EXPECT_EQ(line.rfind(number + " ", 0), 0U) << q.line1 << " -> " << line;
         EXPECT_NE(line.find(" " + name + " "), std::string::npos) << q.line1 << " -> " << line;
+      }
+      if (rows.lineEndsWithUnit) {
+        const std::string line(data->result.deliveryLine.data());
+        const std::string unit = " " + q.pointDesignator + " " + q.pointSecondary;
+        EXPECT_TRUE(line.size() > unit.size() && line.compare(line.size() - unit.size(), unit.size(), unit) == 0)
+            << q.line1 << " | " << q.line2 << " -> " << line;
       }
       if (rows.deliveryPointCheckedKinds.count(q.kind) != 0) {
         EXPECT_EQ(DeliveryPointTextOf(data->result), answers[i].dpbc.substr(0, 2)) << q.kind << ": " << q.line1;
@@ -284,13 +293,15 @@ TEST(SampleLookupTest, UnitInquiriesGetTheZip4OfTheirAnswers) {
 // Unit inquiries asked as a z4 block asks them: the secondary record that
 // holds the unit gives the add-on, the delivery point read from the unit
 // number and its designator, with which DPV confirms the unit (Y) or only
-// the building (S), as the answers say.
+// the building (S), as the answers say; the delivery line ends with that
+// designator and the unit number.
 TEST(SampleLookupTest, UnitInquiriesOfABlockGetTheZip4DeliveryPointAndDpvCodeOfTheirAnswers) {
   ExpectEveryKindAsked({.kinds = {"highrise-unit"},
                         .laterDirectional = false,
                         .blockInquiry = true,
                         .dpvCheckedKinds = {"highrise-unit"},
-                        .deliveryPointCheckedKinds = {"highrise-unit"}});
+                        .deliveryPointCheckedKinds = {"highrise-unit"},
+                        .lineEndsWithUnit = true});
 }
 
 // A building's number asked without a unit, as a z4 block asks it: the
