@@ -132,6 +132,9 @@ TEST_F(DeliveryLineTest, TheLineIsComposedFromTheMatchTextsOfTheResult) {
     const char* numberText;
     const char* suffix;
     const char* line;
+    // The unit designator code of the result and the parsed secondary.
+    std::int32_t designatorCode = 0;
+    const char* parsedSecondary = "";
   };
   const Row rows[] = {
       {"street", 17, 0, "MAIN", "100", "", "ST", "100 MAIN ST"},
@@ -141,6 +144,9 @@ TEST_F(DeliveryLineTest, TheLineIsComposedFromTheMatchTextsOfTheResult) {
       {"rural route with box", 20, 0, "RR 2", "", "5", "", "RR 2 BOX 5"},
       {"highway contract without box", 36, 0, "HC 7", "", "", "", "HC 7"},
       {"general delivery", 35, 0, "GENERAL DELIVERY", "", "", "", "GENERAL DELIVERY"},
+      {"unit of a room list", 49, 0, "MAIN", "100", "", "ST", "100 MAIN ST APT 113", 8, "113"},
+      {"room the input's add-on confirmed", 57, 0, "MAIN", "100", "", "ST", "100 MAIN ST STE 105", 5, "105"},
+      {"room list answer without a designator", 49, 0, "MAIN", "100", "", "ST", "100 MAIN ST", 0, "113"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -153,6 +159,8 @@ TEST_F(DeliveryLineTest, TheLineIsComposedFromTheMatchTextsOfTheResult) {
     f.routeText.clear();
     f.addressKind = 0;
     SetFixedText(f.secondaryNumber, "");
+    f.unitDesignatorCode = row.designatorCode;
+    SetFixedText(r.parsed.parsedSecondaryNumber, row.parsedSecondary);
     EXPECT_EQ(Compose(), row.line);
     EXPECT_EQ(f.routeText, row.streetName);
   }

@@ -120,7 +120,13 @@ TEST(RoomAssignmentTest, TheWalkOfTheSecondaryRangesGivesTheRoomAddon) {
     int code;
     std::uint32_t addOn;
     std::uint8_t defaultFlag;
-  } cases[] = {{"0150", kZip4FromRoomList, 101, 0}, {"0250", kZip4FromDefault, 400, 1}, {nullptr, kZip4FromDefault, 400, 1}};
+    // The unit's delivery point as the walk read it (unit 150: 25 for the
+    // hundreds, 0 for 50); the default entry's is 99.
+    std::int32_t roomDeliveryPoint;
+  } cases[] = {{"0150", kZip4FromRoomList, 101, 0, 25},
+               {"0113", kZip4FromRoomList, 101, 0, 38},
+               {"0250", kZip4FromDefault, 400, 1, 99},
+               {nullptr, kZip4FromDefault, 400, 1, 99}};
   for (const auto& c : cases) {
     LookupResult result;
     streets.engine.currentResult = &result;
@@ -131,6 +137,7 @@ TEST(RoomAssignmentTest, TheWalkOfTheSecondaryRangesGivesTheRoomAddon) {
     EXPECT_EQ(streets.Assign(0, detail, input), c.code) << (c.unit != nullptr ? c.unit : "none");
     EXPECT_EQ(detail.addOn, c.addOn);
     EXPECT_EQ(detail.defaultFlag, c.defaultFlag);
+    EXPECT_EQ(detail.roomDeliveryPoint, c.roomDeliveryPoint) << (c.unit != nullptr ? c.unit : "none");
     streets.engine.currentResult = nullptr;
   }
 }

@@ -63,6 +63,14 @@ std::string Zip4TextOf(const LookupResult& r) {
   return text;
 }
 
+// The result's delivery point as its two digits; empty without one.
+std::string DeliveryPointTextOf(const LookupResult& r) {
+  if (r.assignedCodes.deliveryPoint < 0) return "";
+  char text[16];  // room for any 32-bit number
+  std::snprintf(text, sizeof text, "%02d", r.assignedCodes.deliveryPoint);
+  return text;
+}
+
 // Whether the delivery line spells a directional before the street name.
 bool NamesPreDirectional(const std::string& line1) {
   static const std::set<std::string> directionals = {"N", "E", "S", "W", "NORTH", "EAST", "SOUTH", "WEST"};
@@ -129,6 +137,12 @@ struct SampleRows {
   // Kinds LACSLink converts: return code "A ", and the delivery line is the
   // new address's (it no longer names the street asked).
   std::set<std::string> convertedKinds = {};
+  // Kinds whose delivery point must be the one of the answer's delivery
+  // point digits (their first two).
+  std::set<std::string> deliveryPointCheckedKinds = {};
+  // The standardized delivery line must end with the unit: the designator
+  // of its secondary record and its number.
+  bool lineEndsWithUnit = false;
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
            (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
@@ -188,6 +202,15 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
         EXPECT_EQ(std::string(data->result.lacsStatusText.data()), "A ") << q.line1;
         EXPECT_EQ(line.find(" " + NumberAndStreetOf(q.line1).second + " "), std::string::npos) << q.line1 << " -> " << line;
         EXPECT_FALSE(line.empty()) << q.line1;
+      }
+      if (rows.lineEndsWithUnit) {
+        const std::string line(data->result.deliveryLine.data());
+        const std::string unit = " " + q.pointDesignator + " " + q.pointSecondary;
+        EXPECT_TRUE(line.size() > unit.size() && line.compare(line.size() - unit.size(), unit.size(), unit) == 0)
+            << q.line1 << " | " << q.line2 << " -> " << line;
+      }
+      if (rows.deliveryPointCheckedKinds.count(q.kind) != 0) {
+        EXPECT_EQ(DeliveryPointTextOf(data->result), answers[i].dpbc.substr(0, 2)) << q.kind << ": " << q.line1;
       }
       if (rows.dpvCheckedKinds.count(q.kind) != 0) {
         EXPECT_EQ(std::string(1, data->result.dpv.Confirmation()), answers[i].dpv) << q.kind << ": " << q.line1;
@@ -289,6 +312,32 @@ TEST(SampleLookupTest, RouteInquiriesGetTheZip4OfTheirAnswers) {
 TEST(SampleLookupTest, UnitInquiriesGetTheZip4OfTheirAnswers) {
   const OptionScope secondaryWalk(kSampleSecondaryWalkOption, 1);
   ExpectEveryKindAsked({.kinds = {"highrise-unit"}, .laterDirectional = false});
+}
+
+// Unit inquiries asked as a z4 block asks them: the secondary record that
+// holds the unit gives the add-on, the delivery point read from the unit
+// number and its designator, with which DPV confirms the unit (Y) or only
+// the building (S), as the answers say; the delivery line ends with that
+// designator and the unit number.
+TEST(SampleLookupTest, UnitInquiriesOfABlockGetTheZip4DeliveryPointAndDpvCodeOfTheirAnswers) {
+  ExpectEveryKindAsked({.kinds = {"highrise-unit"},
+                        .laterDirectional = false,
+                        .blockInquiry = true,
+                        .dpvCheckedKinds = {"highrise-unit"},
+                        .deliveryPointCheckedKinds = {"highrise-unit"},
+                        .lineEndsWithUnit = true});
+}
+
+// A building's number asked without a unit, as a z4 block asks it: the
+// street range answers with its add-on and the house number's delivery
+// point, classified as the building's high-rise default (a default match),
+// which DPV answers D.
+TEST(SampleLookupTest, BuildingsAskedWithoutAUnitOfABlockGetTheirDefaultAnswers) {
+  ExpectEveryKindAsked({.kinds = {"street-default"},
+                        .blockInquiry = true,
+                        .dpvCheckedKinds = {"street-default"},
+                        .classCheckedKinds = {"street-default"},
+                        .deliveryPointCheckedKinds = {"street-default"}});
 }
 
 // Unit lines on a street filed with a post-directional ("150 EAGLELEY

@@ -122,6 +122,7 @@ TEST(StreetPoolEntriesTest, CopyTakesTheWorkingAnswerAndTheChosenResult) {
       detail.addOn = 1234;
       detail.deliveryPoint = 56;
       detail.roomDeliveryPoint = 99;
+      detail.designatorCode = 8;
       detail.defaultFlag = 1;
       detail.inputConfirmed = 1;
       detail.addOnLow = 1200;
@@ -140,6 +141,7 @@ TEST(StreetPoolEntriesTest, CopyTakesTheWorkingAnswerAndTheChosenResult) {
       EXPECT_EQ(entry.detail.addOn, 1234u);
       EXPECT_EQ(entry.detail.deliveryPoint, 56);
       EXPECT_EQ(entry.detail.roomDeliveryPoint, 99);
+      EXPECT_EQ(entry.detail.designatorCode, 8);
       EXPECT_EQ(entry.detail.defaultFlag, 1);
       EXPECT_EQ(entry.detail.inputConfirmed, 1);
       EXPECT_EQ(entry.detail.addOnLow, 1200);

@@ -68,12 +68,25 @@ TEST(StreetResultStoreTest, AStoredEntryFillsTheMatchRecordTheWorkspaceAndTheRes
     // byte), the delivery point the assignment gave its record, and the
     // record type code and delivery point the match takes.
     std::int32_t recordCode, recordDeliveryPoint, recordType, deliveryPoint;
+    // The room step's delivery point and the secondary record's designator
+    // code, and the designator code the result answers with.
+    std::int32_t roomDeliveryPoint = -1, designator = 0, resultDesignator = 0;
+    // Whether a room list of the number gave no add-on, and whether the
+    // answer is a high-rise answered without its unit.
+    std::uint8_t noRoom = 0, highriseWithoutUnit = 0;
   } rows[] = {
       {"an exact record whose add-on stands for the entry's", 18, 10002, {1234, 1234}, 0, 1, 17, 23, 17, 23},
       {"a partial record with its own add-on pair", 12, 1000, {1000, 1010}, 1, 0, 49, 5, 49, 5},
       {"a range add-on the input's add-on confirmed", 18, 1000, {1000, 1010}, 0, 1, -111, 7, 17, 7},
       {"a high-rise default without a number", 18, 1000, {1000, 1010}, 0, 1, 33, 99, 33, 99},
       {"a record code never set", 12, 1000, {1000, 1010}, 1, 0, -1, -1, 0, -1},
+      {"a unit a room list held", 18, 1000, {1000, 1010}, 0, 1, 49, 50, 49, 38, 38, 8, 8},
+      {"a room the input's add-on confirmed", 18, 1000, {1000, 1010}, 0, 1, 57, 50, 57, 76, 76, 5, 5},
+      {"a room list whose walk read no delivery point", 18, 1000, {1000, 1010}, 0, 1, 49, 50, 49, 50, -1, 0, 0},
+      {"a high-rise default keeps the house number's", 18, 1000, {1000, 1010}, 0, 1, 33, 50, 33, 50, 99, 8, 0},
+      {"a range for a building whose units the input did not name", 18, 1000, {1000, 1010}, 0, 1, 17, 50, 33, 50,
+       -1, 0, 0, 1, 1},
+      {"a room-list answer beside an empty list", 18, 1000, {1000, 1010}, 0, 1, 49, 50, 49, 38, 38, 8, 8, 1, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.row);
@@ -84,6 +97,9 @@ TEST(StreetResultStoreTest, AStoredEntryFillsTheMatchRecordTheWorkspaceAndTheRes
     e.record.detail.secondAddOn = 1010;
     e.recordCode = row.recordCode;
     e.record.detail.deliveryPoint = row.recordDeliveryPoint;
+    e.record.detail.roomDeliveryPoint = row.roomDeliveryPoint;
+    e.record.detail.designatorCode = row.designator;
+    e.record.detail.noRoom = row.noRoom;
     ASSERT_EQ(engine.StoreStreetResult(e), 0);
     const BFBUF& bf = engine.Bfbuf();
     EXPECT_EQ(bf.result_code, 0);
@@ -116,6 +132,9 @@ TEST(StreetResultStoreTest, AStoredEntryFillsTheMatchRecordTheWorkspaceAndTheRes
     EXPECT_EQ(r.recordFlagByte, 9);
     EXPECT_EQ(r.streetAddOnPair, row.pair);
     EXPECT_EQ(r.streetMatchKind, row.level);
+    EXPECT_EQ(r.standardization.unitDesignatorCode, row.resultDesignator);
+    EXPECT_EQ(r.nineDigit.highriseWithoutUnit, row.highriseWithoutUnit);
+    EXPECT_EQ(bf.highrise_without_unit, row.highriseWithoutUnit);
   }
 }
 

@@ -23,6 +23,9 @@ constexpr int kAlternateNamesSecond = 64;
 constexpr std::int32_t kPoBoxKind = 1;
 constexpr std::int32_t kStreetKind = 2;
 constexpr std::int32_t kRouteKind = 4;
+constexpr std::int32_t kRecordTypeBits = 0x3F;
+constexpr std::int32_t kRoomListRecord = 49;
+constexpr std::int32_t kRoomConfirmedRecord = 57;
 
 // The address kind of a record type: a PO Box, a rural route or highway
 // contract, else (when matched) a street, firm, highrise or general
@@ -84,6 +87,13 @@ void StandardizationBuilder::TakeMatchTexts() {
   const std::int32_t kind = r.recordKind != 0 ? r.recordKind : AddressKindOfRecordType(r.recordTypeCode);
   if (kind != 0) f.addressKind = kind;
   if (kind == kPoBoxKind || kind == kRouteKind) SetFixedText(f.secondaryNumber, FixedText(r.numberText));
+  // A unit a room list held stands in the line with the designator of its
+  // secondary record.
+  const std::int32_t type = r.recordTypeCode & kRecordTypeBits;
+  if ((type == kRoomListRecord || type == kRoomConfirmedRecord) && f.unitDesignatorCode != 0 &&
+      FixedText(f.secondaryNumber).empty()) {
+    SetFixedText(f.secondaryNumber, FixedText(r.parsed.parsedSecondaryNumber));
+  }
 }
 
 StandardizationFields& StandardizationBuilder::Fields() { return result_->standardization; }

@@ -70,6 +70,7 @@ void CopyCandidateToEntry(const StreetRecordCandidate& working, const StreetReco
   d.designatorFlag = workingDetail.designatorFlag;
   d.noRoom = workingDetail.noRoom;
   d.roomKindBits = workingDetail.roomKindBits;
+  d.designatorCode = workingDetail.designatorCode;
   const StreetRecordCandidate& chosen = workspace.ChosenCandidate();
   entry.assignmentResult = chosen.assignmentResult;
   entry.copyToSecondary = chosen.copyToSecondary;

@@ -15,6 +15,8 @@
 #include "engine/street_match_records.h"
 #include "engine/street_match_result_inputs.h"
 #include "engine/street_match_workspace.h"
+#include "engine/street_record_detail.h"
+#include "engine/zip4_assignment.h"
 #include "engine/zip5.h"
 
 namespace {
@@ -24,12 +26,7 @@ constexpr std::uint32_t kStoreRecordAddOn = 10002;
 constexpr std::int32_t kStoreUnitBits = 0x3F;
 constexpr std::int32_t kStoreRecordTypeBits = 0x3F;
 constexpr std::int32_t kStoreUnsetRecordCode = -1;
-
-// The delivery point of a stored entry: the one the ZIP+4 assignment gave
-// the chosen street record (the house number's last two digits, 99 without
-// a number, -1 when they cannot be read). The entry's record code is the
-// assignment's result code, not a delivery point.
-std::int32_t DeliveryPointOfEntry(const StreetNameCandidate& e) { return e.record.detail.deliveryPoint; }
+constexpr std::int32_t kStoreHighestDeliveryPoint = 99;
 
 // The six-bit record type code of a stored entry: the low six bits of the
 // assignment's result code (17 a street range, 33 a high-rise default, 49 a
@@ -37,6 +34,23 @@ std::int32_t DeliveryPointOfEntry(const StreetNameCandidate& e) { return e.recor
 // record code was never set has none.
 std::int32_t RecordTypeOfEntry(const StreetNameCandidate& e) {
   return e.recordCode == kStoreUnsetRecordCode ? 0 : e.recordCode & kStoreRecordTypeBits;
+}
+
+// The delivery point of a stored entry: the one the ZIP+4 assignment gave
+// the chosen street record (the house number's last two digits, 99 without
+// a number, -1 when they cannot be read); for an add-on a room list gave
+// (record codes 49 and 57) the room step's delivery point, which the walk
+// read from the unit number (99 for a unit designator without a range),
+// when it has one. The entry's record code is the assignment's result
+// code, not a delivery point.
+std::int32_t DeliveryPointOfEntry(const StreetNameCandidate& e) {
+  const StreetRecordDetail& detail = e.record.detail;
+  const std::int32_t type = RecordTypeOfEntry(e);
+  const bool roomAddOn = type == kZip4FromRoomList || type == kZip4RoomConfirmed;
+  if (roomAddOn && detail.roomDeliveryPoint >= 0 && detail.roomDeliveryPoint <= kStoreHighestDeliveryPoint) {
+    return detail.roomDeliveryPoint;
+  }
+  return detail.deliveryPoint;
 }
 
 // The entry as the candidate ZIP it was taken from, as far as the
@@ -77,6 +91,31 @@ void StoreInBfbuf(BFBUF& bf, const StreetNameCandidate& e) {
   r.hitFlags = e.hitFlags;
 }
 
+// A unit matched in a room list answers with the designator of the
+// secondary record that holds it (a number sign or a spelled-out word of
+// the input takes the record's abbreviation); a record without one leaves
+// the result's designator as it is.
+void StoreRoomDesignator(const StreetNameCandidate& e, LookupResult& result) {
+  const std::int32_t type = RecordTypeOfEntry(e);
+  if (type != kZip4FromRoomList && type != kZip4RoomConfirmed) return;
+  const std::int32_t code = e.record.detail.designatorCode;
+  if (code != 0) result.standardization.unitDesignatorCode = code;
+}
+
+// A street range answers for a house number whose building files its
+// units in a room list, none of which the input named (the list gave no
+// add-on): the answer is the building's high-rise default, answered
+// without its unit. Its record type code becomes the high-rise default's
+// (33) and both marks of a high-rise without unit are set; the add-on and
+// the house number's delivery point stay those of the range. Any other
+// entry clears the marks an earlier stored entry left.
+void MarkHighriseWithoutUnit(const StreetNameCandidate& e, BFBUF& bf, LookupResult* result) {
+  const bool withoutUnit = RecordTypeOfEntry(e) == kZip4FromRange && e.record.detail.noRoom != 0;
+  if (withoutUnit) bf.match.record_type_code = kZip4FromDefault;
+  bf.highrise_without_unit = withoutUnit ? 1 : 0;
+  if (result != nullptr) result->nineDigit.highriseWithoutUnit = withoutUnit ? 1 : 0;
+}
+
 // The input urbanization as the street match left it: a position given up
 // is the AFBUF's none (0).
 void TakeBackUrbanization(AFBUF& afbuf, const vqm::ParseValues& parse) {
@@ -106,6 +145,7 @@ std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
     return entry.entryResult;
   }
   StoreInBfbuf(bf, entry);
+  MarkHighriseWithoutUnit(entry, bf, result);
   StreetMatchWorkspace& ws = StreetWorkspace();
   ws.resultZip = entry.zip;
   ws.resultAddOn = entry.addOn;
@@ -141,6 +181,7 @@ std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
   result->SetFromStreetMatch(candidate, line, line, &match, entry.zip, parse, Database(), vqm::MatchContext{},
                              vqm::InputWords{&table, &Lexicon()});
   TakeBackUrbanization(afbuf, parse);
+  StoreRoomDesignator(entry, *result);
   result->exactRecord = record.grade == kStoreExactLevel ? 1 : 0;
   RecordStreetMatchAnchors(entry, line);
   return 0;

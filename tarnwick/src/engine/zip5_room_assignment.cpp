@@ -85,10 +85,11 @@ void RegisterBuildingDefault(StreetCandidate& working, std::int32_t zip, std::ui
 }
 
 // What the walk of a room list's secondary ranges found, as the detail
-// takes it over.
+// takes it over: the delivery point is the one the walk read from the
+// unit number of the chosen secondary record.
 void TakeRoomWalk(const StreetRecordDetail& walk, StreetRecordDetail& detail) {
   detail.reading = walk.reading;
-  detail.roomDeliveryPoint = walk.deliveryPoint;
+  detail.roomDeliveryPoint = walk.remainderScore;
   detail.addOnLow = walk.addOnLow;
   detail.addOnHigh = walk.addOnHigh;
   detail.designatorFlag = walk.designatorFlag;
