@@ -1,6 +1,7 @@
 // The street-line word patterns over written word tables.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,27 @@ TEST(StreetWordClassifierTest, CommonWordIdsAreTheWordsNumbersInTheirTables) {
   EXPECT_EQ(ids.threeLetterSuffixes, (std::vector<std::int32_t>{4, 5, 6}));
   EXPECT_EQ(ids.oneLetterDirectionals, (std::vector<std::int32_t>{0, 1, 2, 3}));
   EXPECT_EQ(ids.twoLetterDirectionals, (std::vector<std::int32_t>{4, 5, 6, 7}));
+}
+
+// A directory released and another put in place: the ids are those of the
+// new directory's tables, not the first one's (here the suffixes come in
+// another order and the directionals are missing).
+TEST(StreetWordClassifierTest, CommonWordIdsFollowTheDirectoryInPlace) {
+  std::vector<std::vector<DictionaryWord>> other = tarnwicktest::StreetWordTables();
+  std::swap(other[0][0], other[0][3]);
+  other[1] = {{{"NORTH"}, 12, 'N', 30}};
+  {
+    const WrittenDictionary dictionary(other);
+    const ClassifierBench bench("123 MAIN ST");
+    const StreetWordCodeLists& ids = StreetWordClassifier::CommonWordIds();
+    EXPECT_EQ(ids.twoLetterSuffixes, (std::vector<std::int32_t>{3, 1, 2, 0}));
+    EXPECT_EQ(ids.oneLetterDirectionals, (std::vector<std::int32_t>{-1, -1, -1, -1}));
+  }
+  const WrittenDictionary dictionary(tarnwicktest::StreetWordTables());
+  const ClassifierBench bench("123 MAIN ST");
+  const StreetWordCodeLists& ids = StreetWordClassifier::CommonWordIds();
+  EXPECT_EQ(ids.twoLetterSuffixes, (std::vector<std::int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(ids.oneLetterDirectionals, (std::vector<std::int32_t>{0, 1, 2, 3}));
 }
 
 TEST(StreetWordClassifierTest, EachPatternClassifiesItsLines) {

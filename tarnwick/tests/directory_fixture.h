@@ -13,6 +13,7 @@
 #include "engine/deferred_reads.h"
 #include "engine/directory_data.h"
 #include "engine/directory_errors.h"
+#include "engine/directory_hooks.h"
 #include "engine/directory_readers.h"
 #include "engine/size_list.h"
 #include "lookup_fixtures.h"
@@ -22,7 +23,7 @@
 namespace tarnwicktest {
 
 inline void ResetDirectoryState() {
-  ReleaseDirectoryReaders();
+  ReleaseLaterDirectoryObjects();
   ClearDatabaseTables();
   ReleaseDirectoryData();
   ReleaseBlockCaches();

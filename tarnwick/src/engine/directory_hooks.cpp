@@ -3,6 +3,7 @@
 #include "engine/directory_data.h"
 #include "engine/directory_readers.h"
 #include "engine/lacslink_start.h"
+#include "engine/street_word_classifier.h"
 
 bool StartLacsLinkModule(AmsDatabase&) { return StartLacsLink(directoryData.folder); }
 
@@ -11,4 +12,7 @@ void CreateLocationCodeStore(const std::string& folder, bool readsLocationFiles)
   CreateLocationReader(folder, readsLocationFiles);
 }
 void CreateReadAheadReader(bool singleThread) { CreateStreetReader(singleThread); }
-void ReleaseLaterDirectoryObjects() { ReleaseDirectoryReaders(); }
+void ReleaseLaterDirectoryObjects() {
+  ReleaseDirectoryReaders();
+  StreetWordClassifier::ForgetCommonWordIds();
+}

@@ -3,6 +3,7 @@
 #include "engine/street_word_classifier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <span>
 
@@ -34,9 +35,16 @@ StreetWordCodeLists& CommonIds() {
   return lists;
 }
 
-std::once_flag& CommonIdsOnce() {
-  static std::once_flag once;
-  return once;
+// Set once the ids of the open directory are published; cleared when the
+// directory is released, so that the next directory's words are looked up.
+std::atomic<bool>& CommonIdsLoaded() {
+  static std::atomic<bool> loaded{false};
+  return loaded;
+}
+
+std::mutex& CommonIdsMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 // The word table's names: text n of the indexed text area to the end of
@@ -53,7 +61,17 @@ std::span<const std::uint8_t> WordTable(int table) {
 StreetWordClassifier::StreetWordClassifier(InputTextTable* table, IndexList* request, LexiconEntryList* lexicon,
                                            AmsDatabase* database, DirectorySearchStep* searchStep)
     : table_(table), request_(request), database_(database), lexicon_(lexicon), searchStep_(searchStep) {
-  std::call_once(CommonIdsOnce(), &StreetWordClassifier::LoadCommonWordIds, std::ref(*this));
+  if (CommonIdsLoaded().load(std::memory_order_acquire)) return;
+  const std::lock_guard<std::mutex> lock(CommonIdsMutex());
+  if (CommonIdsLoaded().load(std::memory_order_relaxed)) return;
+  LoadCommonWordIds(*this);
+  CommonIdsLoaded().store(true, std::memory_order_release);
+}
+
+void StreetWordClassifier::ForgetCommonWordIds() {
+  const std::lock_guard<std::mutex> lock(CommonIdsMutex());
+  CommonIds() = StreetWordCodeLists{};
+  CommonIdsLoaded().store(false, std::memory_order_release);
 }
 
 const StreetWordCodeLists& StreetWordClassifier::CommonWordIds() { return CommonIds(); }

@@ -8,8 +8,9 @@
 // directory's word tables; a pattern that fails takes every entry back.
 //
 // The ids of a few common words (two- and three-letter suffixes, one- and
-// two-letter directionals) are looked up once per process and published
-// whole; an id the directory lacks is -1 and never matches.
+// two-letter directionals) are looked up once per open directory, by its
+// first classifier, and published whole; an id the directory lacks is -1
+// and never matches.
 
 #include <cstdint>
 #include <initializer_list>
@@ -44,8 +45,11 @@ class StreetWordClassifier {
   // when no pattern holds.
   bool ClassifyGroup(int g, bool unitOption);
 
-  // The process's common-word ids (filled by the first classifier).
+  // The open directory's common-word ids (filled by its first classifier).
   static const StreetWordCodeLists& CommonWordIds();
+  // Forgets the ids when the directory is released; the next classifier
+  // looks them up in the directory open then. No classifier may be at work.
+  static void ForgetCommonWordIds();
   // The id of the dictionary word text in word table `table`: true when the
   // first match is exact.
   bool FindWordId(const std::string& text, std::int32_t& id, int table);
