@@ -64,6 +64,16 @@ void LowerInPlace(char* w, std::size_t n) {
   }
 }
 
+// Compared character by character: the words are short and most differ in
+// their first character.
+bool EqualWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // A word of the builder list, which keeps its capitals (word in capitals).
 bool IsBuilderWord(std::string_view word) {
   // The list ends with the end marker itself, found by its address.
@@ -79,7 +89,7 @@ bool IsBuilderWord(std::string_view word) {
   }();
   if (word.size() > longest) return false;
   for (const std::string_view w : words) {
-    if (w.size() == word.size() && w == word) return true;
+    if (EqualWord(w, word)) return true;
   }
   return false;
 }
@@ -100,8 +110,8 @@ bool CasingExceptionIn(char* w, std::size_t n, int index, int flags) {
     return true;
   }
   if ((flags & CasingFlags::SpecialWords) != 0) {
-    if (word == "GROUND") return OverwriteWith(w, "Ground");
-    if (word == "GRND") return OverwriteWith(w, "Grnd");
+    if (EqualWord(word, "GROUND")) return OverwriteWith(w, "Ground");
+    if (EqualWord(word, "GRND")) return OverwriteWith(w, "Grnd");
     if (n > 2 && std::any_of(word.begin(), word.end(), ascii::IsDigit) &&
         (word.ends_with("TH") || word.ends_with("RD") || word.ends_with("ND"))) {
       LowerInPlace(w, n);
@@ -111,16 +121,17 @@ bool CasingExceptionIn(char* w, std::size_t n, int index, int flags) {
   }
   if (n <= 1) return true;
   if (n == 2) {
-    if (index >= 2 && (word == "OF" || word == "OR")) {
+    if (index >= 2 && (EqualWord(word, "OF") || EqualWord(word, "OR"))) {
       LowerInPlace(w, n);
       return true;
     }
-    return word == "US" && (flags & CasingFlags::CaseUS) == 0;
+    return EqualWord(word, "US") && (flags & CasingFlags::CaseUS) == 0;
   }
   if (n == 3) {
-    if (word == "PHD") return OverwriteWith(w, "PhD");
-    if (word == "EDD") return OverwriteWith(w, "EdD");
-    if (index >= 2 && (word == "AND" || word == "THE" || word == "BUT" || word == "ETC")) {
+    if (EqualWord(word, "PHD")) return OverwriteWith(w, "PhD");
+    if (EqualWord(word, "EDD")) return OverwriteWith(w, "EdD");
+    if (index >= 2 &&
+        (EqualWord(word, "AND") || EqualWord(word, "THE") || EqualWord(word, "BUT") || EqualWord(word, "ETC"))) {
       LowerInPlace(w, n);
       return true;
     }
@@ -227,7 +238,9 @@ std::string JoinedBySingleBlanks(std::string_view text) {
 
 }  // namespace
 
-void ProperCaseSingleWord(std::string& word, int index, int flags) { ProperCaseIn(word.data(), word.size(), index, flags); }
+void ProperCaseSingleWord(std::string& word, int index, int flags) {
+  ProperCaseIn(word.data(), word.size(), index, flags);
+}
 
 void ProperCaseWord(std::string& text, int flags) {
   if (text.empty()) return;
