@@ -103,17 +103,22 @@ int FindWholeWord(const platform::CString& text, const platform::CString& word, 
   return found;
 }
 
-void AppendWordWithSpace(platform::CString& text, const platform::CString& word) {
-  if (ascii::AllSpace(word.str())) return;
-  platform::CString trimmed(word);
-  trimmed.TrimLeft();
-  if (ascii::AllSpace(text.str())) {
-    text = trimmed;
+void AppendWordWithSpace(std::string& text, std::string_view word) {
+  if (ascii::AllSpace(word)) return;
+  while (ascii::IsSpace(word.front())) word.remove_prefix(1);
+  if (ascii::AllSpace(text)) {
+    text.assign(word);
     return;
   }
-  text.TrimRight();
+  while (ascii::IsSpace(text.back())) text.pop_back();
   text += ' ';
-  text += trimmed;
+  text.append(word);
+}
+
+void AppendWordWithSpace(platform::CString& text, const platform::CString& word) {
+  // The word may be the text itself.
+  const std::string copy = word.str();
+  AppendWordWithSpace(text.str(), copy);
 }
 
 void AppendWordOrHyphenated(platform::CString& text, const platform::CString& word) {

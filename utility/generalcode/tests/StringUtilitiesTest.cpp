@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "generalcode/StringUtilities.h"
@@ -43,7 +44,19 @@ TEST(StringUtilitiesTest, AppendWordWithSpaceTrimsAtTheJoin) {
     CString text(c.text);
     AppendWordWithSpace(text, c.word);
     EXPECT_EQ(text, c.result) << '"' << c.text << "\" + \"" << c.word << '"';
+    std::string plain(c.text);
+    AppendWordWithSpace(plain, std::string_view(c.word));
+    EXPECT_EQ(plain, c.result) << "standard string: \"" << c.text << "\" + \"" << c.word << '"';
   }
+}
+
+TEST(StringUtilitiesTest, AppendWordWithSpaceJoinsATextToItself) {
+  CString text("MAIN ST ");
+  AppendWordWithSpace(text, text);
+  EXPECT_EQ(text, "MAIN ST MAIN ST ");
+  CString longer("A TEXT LONGER THAN THE SHORT-STRING BUFFER");
+  AppendWordWithSpace(longer, longer);
+  EXPECT_EQ(longer, "A TEXT LONGER THAN THE SHORT-STRING BUFFER A TEXT LONGER THAN THE SHORT-STRING BUFFER");
 }
 
 TEST(StringUtilitiesTest, AppendWordOrHyphenatedJoinsAtHyphens) {

@@ -4,6 +4,8 @@
 // 0-9, letters A-Z and a-z, white space is space, tab, line feed, vertical
 // tab, form feed and carriage return.
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cstring.h"
@@ -43,6 +45,8 @@ int FindWholeWord(const platform::CString& text, const platform::CString& word, 
 // Joins word to text with exactly one space: white space at the join is
 // dropped; a word that is empty or all white space leaves text unchanged.
 void AppendWordWithSpace(platform::CString& text, const platform::CString& word);
+// The same on a standard string; word must not lie inside text.
+void AppendWordWithSpace(std::string& text, std::string_view word);
 
 // Appends word as it is when it starts with "-" or text ends with "-";
 // otherwise as AppendWordWithSpace.

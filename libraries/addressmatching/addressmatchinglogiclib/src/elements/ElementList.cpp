@@ -47,9 +47,7 @@ void AppendTrimmedElement(int id, std::string_view text, std::string& target, CE
     elements.push_back({id, ElementTextLength(target, "AppendTrimmedElement"), 0});
     return;
   }
-  platform::CString joined(std::move(target));
-  GeneralCode::AppendWordWithSpace(joined, platform::CString(word));
-  target = std::move(joined.str());
+  GeneralCode::AppendWordWithSpace(target, word);
   // The word now ends the target, whatever white space the join dropped.
   const int length = ElementTextLength(word, "AppendTrimmedElement");
   elements.push_back({id, ElementTextLength(target, "AppendTrimmedElement") - length, length});

@@ -52,16 +52,26 @@ const char* const kMilitaryWords[] = {
 
 
 
-void UpperInPlace(std::string& word) {
-  for (char& c : word) {
-    if (ascii::IsLower(c)) c = static_cast<char>(c - 'a' + 'A');
+void UpperInPlace(char* w, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (ascii::IsLower(w[i])) w[i] = static_cast<char>(w[i] - 'a' + 'A');
   }
 }
 
-void LowerInPlace(std::string& word) {
-  for (char& c : word) {
-    if (ascii::IsUpper(c)) c = static_cast<char>(c - 'A' + 'a');
+void LowerInPlace(char* w, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (ascii::IsUpper(w[i])) w[i] = static_cast<char>(w[i] - 'A' + 'a');
   }
+}
+
+// Compared character by character: the words are short and most differ in
+// their first character.
+bool EqualWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 // A word of the builder list, which keeps its capitals (word in capitals).
@@ -72,8 +82,59 @@ bool IsBuilderWord(std::string_view word) {
     for (const char* const* w = kBuilderWords; *w != kWordListEndMarker; ++w) list.emplace_back(*w);
     return list;
   }();
+  static const std::size_t longest = [] {
+    std::size_t n = 0;
+    for (const std::string_view w : words) n = std::max(n, w.size());
+    return n;
+  }();
+  if (word.size() > longest) return false;
   for (const std::string_view w : words) {
-    if (w.size() == word.size() && w == word) return true;
+    if (EqualWord(w, word)) return true;
+  }
+  return false;
+}
+
+// Writes a replacement of the word's own length over it.
+bool OverwriteWith(char* w, std::string_view by) {
+  std::copy(by.begin(), by.end(), w);
+  return true;
+}
+
+// The exception lists applied to the n characters at w; none changes the
+// length of the word.
+bool CasingExceptionIn(char* w, std::size_t n, int index, int flags) {
+  UpperInPlace(w, n);
+  const std::string_view word(w, n);
+  if (IsBuilderWord(word) ||
+      ((flags & CasingFlags::MilitaryWords) != 0 && HasMilitaryDesignator(std::string(word)))) {
+    return true;
+  }
+  if ((flags & CasingFlags::SpecialWords) != 0) {
+    if (EqualWord(word, "GROUND")) return OverwriteWith(w, "Ground");
+    if (EqualWord(word, "GRND")) return OverwriteWith(w, "Grnd");
+    if (n > 2 && std::any_of(word.begin(), word.end(), ascii::IsDigit) &&
+        (word.ends_with("TH") || word.ends_with("RD") || word.ends_with("ND"))) {
+      LowerInPlace(w, n);
+      return true;
+    }
+    if (!std::all_of(word.begin(), word.end(), ascii::IsLetter) || n < 3) return true;
+  }
+  if (n <= 1) return true;
+  if (n == 2) {
+    if (index >= 2 && (EqualWord(word, "OF") || EqualWord(word, "OR"))) {
+      LowerInPlace(w, n);
+      return true;
+    }
+    return EqualWord(word, "US") && (flags & CasingFlags::CaseUS) == 0;
+  }
+  if (n == 3) {
+    if (EqualWord(word, "PHD")) return OverwriteWith(w, "PhD");
+    if (EqualWord(word, "EDD")) return OverwriteWith(w, "EdD");
+    if (index >= 2 &&
+        (EqualWord(word, "AND") || EqualWord(word, "THE") || EqualWord(word, "BUT") || EqualWord(word, "ETC"))) {
+      LowerInPlace(w, n);
+      return true;
+    }
   }
   return false;
 }
@@ -82,14 +143,9 @@ bool IsWordBreak(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t
 
 bool IsSeparator(char c) { return c == ' ' || c == '\'' || c == '-' || c == '.' || c == '&' || c == '/'; }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // Capitalises the letter at p (or, when p holds a punctuation mark with more
 // after it, the one after), and the letter after "Mc".
-void CapitaliseAt(std::string& w, std::size_t p) {
-  const std::size_t n = w.size();
+void CapitaliseAt(char* w, std::size_t n, std::size_t p) {
   if (p >= n) return;
   if (ascii::IsPunctuation(w[p]) && p + 1 < n) ++p;
   w[p] = platform::ToUpperAscii(w[p]);
@@ -131,94 +187,80 @@ bool HasMilitaryDesignator(const std::string& word) {
 }
 
 bool CasingException(std::string& word, int index, int flags) {
-  UpperInPlace(word);
-  if (IsBuilderWord(word) ||
-      ((flags & CasingFlags::MilitaryWords) != 0 && HasMilitaryDesignator(word))) {
-    return true;
-  }
-  if ((flags & CasingFlags::SpecialWords) != 0) {
-    if (word == "GROUND") {
-      word = "Ground";
-      return true;
-    }
-    if (word == "GRND") {
-      word = "Grnd";
-      return true;
-    }
-    if (word.size() > 2 && std::any_of(word.begin(), word.end(), ascii::IsDigit) &&
-        (EndsWith(word, "TH") || EndsWith(word, "RD") || EndsWith(word, "ND"))) {
-      LowerInPlace(word);
-      return true;
-    }
-    if (!std::all_of(word.begin(), word.end(), ascii::IsLetter) || word.size() < 3) return true;
-  }
-  if (word.size() <= 1) return true;
-  if (word.size() == 2) {
-    if (index >= 2 && (word == "OF" || word == "OR")) {
-      LowerInPlace(word);
-      return true;
-    }
-    return word == "US" && (flags & CasingFlags::CaseUS) == 0;
-  }
-  if (word.size() == 3) {
-    if (word == "PHD") {
-      word = "PhD";
-      return true;
-    }
-    if (word == "EDD") {
-      word = "EdD";
-      return true;
-    }
-    if (index >= 2 && (word == "AND" || word == "THE" || word == "BUT" || word == "ETC")) {
-      LowerInPlace(word);
-      return true;
-    }
-  }
-  return false;
+  return CasingExceptionIn(word.data(), word.size(), index, flags);
 }
 
-void ProperCaseSingleWord(std::string& word, int index, int flags) {
-  if (CasingException(word, index, flags)) return;
-  LowerInPlace(word);
-  const std::size_t n = word.size();
-  CapitaliseAt(word, 0);
+namespace {
+
+// Cases the n characters at w as one word.
+void ProperCaseIn(char* w, std::size_t n, int index, int flags) {
+  if (CasingExceptionIn(w, n, index, flags)) return;
+  LowerInPlace(w, n);
+  CapitaliseAt(w, n, 0);
   for (std::size_t i = 0; i < n; ++i) {
-    const char c = word[i];
+    const char c = w[i];
     if (!IsSeparator(c)) continue;
     if (i + 1 >= n) break;
     if (c == '\'') {
       // O'Brien, but John's.
-      if (i + 2 < n && word[i + 2] != ' ' && !ascii::IsPunctuation(word[i + 2])) CapitaliseAt(word, i + 1);
+      if (i + 2 < n && w[i + 2] != ' ' && !ascii::IsPunctuation(w[i + 2])) CapitaliseAt(w, n, i + 1);
     } else {
-      CapitaliseAt(word, i + 1);
+      CapitaliseAt(w, n, i + 1);
     }
   }
 }
 
-void ProperCaseWord(std::string& text, int flags) {
-  if (text.empty()) return;
-  // The words are cased one by one in a reused buffer and joined by single
-  // spaces into a text of at most the input's length.
+// Words separated by single blanks, with no break before the first or after
+// the last.
+bool HasSingleBlanks(std::string_view text) {
+  if (IsWordBreak(text.front()) || IsWordBreak(text.back())) return false;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (IsWordBreak(text[i]) && (text[i] != ' ' || text[i - 1] == ' ')) return false;
+  }
+  return true;
+}
+
+// The words of the text joined by single blanks.
+std::string JoinedBySingleBlanks(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  std::string word;
-  int index = 0;
-  bool previousWasLeadingNumber = false;
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && IsWordBreak(text[i])) ++i;
     const std::size_t start = i;
     while (i < text.size() && !IsWordBreak(text[i])) ++i;
     if (i == start) continue;
-    word.assign(text, start, i - start);
+    if (!out.empty()) out += ' ';
+    out.append(text, start, i - start);
+  }
+  return out;
+}
+
+}  // namespace
+
+void ProperCaseSingleWord(std::string& word, int index, int flags) {
+  ProperCaseIn(word.data(), word.size(), index, flags);
+}
+
+void ProperCaseWord(std::string& text, int flags) {
+  if (text.empty()) return;
+  // Casing keeps every word's length, so the words are cased in place once
+  // the text holds them joined by single blanks (most texts already do).
+  if (!HasSingleBlanks(text)) text = JoinedBySingleBlanks(text);
+  int index = 0;
+  bool previousWasLeadingNumber = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    while (i < text.size() && text[i] != ' ') ++i;
+    char* const w = text.data() + start;
+    const std::size_t n = i - start;
+    ++i;
     // A house number before the first word does not count as a word.
     index = previousWasLeadingNumber ? 1 : index + 1;
-    previousWasLeadingNumber = index == 1 && std::all_of(word.begin(), word.end(), ascii::IsDigit);
-    ProperCaseSingleWord(word, index, flags);
-    if (!out.empty()) out += ' ';
-    out += word;
+    previousWasLeadingNumber = index == 1 && std::all_of(w, w + n, ascii::IsDigit);
+    ProperCaseIn(w, n, index, flags);
   }
-  text = std::move(out);
 }
 
 }  // namespace AddressMatching::Parsing

@@ -60,6 +60,14 @@ TEST(ProperCasingTest, Texts) {
       // Words past the short-text length, and runs of breaks of every kind.
       {"\t MOUNTAINVIEWHEIGHTS-OVERLOOKTERRACE \n\n  o'neill-mcintyre  ", 0,
        "Mountainviewheights-Overlookterrace O'Neill-McIntyre"},
+      // One break of each other kind, a break only before or only after the
+      // words, and two blanks: each leaves single blanks between the words.
+      {"MAIN\tST", 0, "Main St"},
+      {"MAIN\nST", 0, "Main St"},
+      {" MAIN ST", 0, "Main St"},
+      {"MAIN ST\r", 0, "Main St"},
+      {"12 OAK  AND ELM", 0, "12 Oak and Elm"},
+      {"\n", 0, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Cased(c.in, c.flags), c.out) << c.in << " / " << c.flags;
 }
