@@ -94,6 +94,8 @@ TEST(ControlKindProcessTest, TheSearchOutcomeIsCarriedIntoTheResult) {
     std::int32_t matchZip;
     std::int32_t matchAddon;
     std::int32_t matchTermcode;
+    // The street step's own outcome code (-1: none).
+    std::int32_t streetCode;
     std::int32_t resultAddon;
     // Expected.
     std::int32_t termcode;
@@ -103,10 +105,16 @@ TEST(ControlKindProcessTest, TheSearchOutcomeIsCarriedIntoTheResult) {
     std::uint8_t inputZip4;
     std::uint8_t zipChanged;
   } cases[] = {
-      {"a match's add-on and delivery point", 12201, 5, 0, 0, 0, 12201, 5, 25, 0, 0},
-      {"a match without an add-on keeps the input's", 12201, 0, 0, 7, 0, 12201, 7, -1, 1, 0},
-      {"a rejected candidate", 12203, 10003, 0, 0, 127, 12201, 0, -1, 0, 1},
-      {"no match: the search's termcode", 0, 0, 104, 0, 104, 12201, 0, -1, 0, 0},
+      {"a match's add-on and delivery point", 12201, 5, 0, -1, 0, 0, 12201, 5, 25, 0, 0},
+      {"a match without an add-on keeps the input's", 12201, 0, 0, -1, 7, 0, 12201, 7, -1, 1, 0},
+      {"a rejected candidate", 12203, 10003, 0, -1, 0, 127, 12201, 0, -1, 0, 1},
+      {"no match: the search's termcode", 0, 0, 104, -1, 0, 104, 12201, 0, -1, 0, 0},
+      {"no match: several candidate ZIPs, none chosen", 0, 0, 0, 105, 0, 105, 12201, 0, -1, 0, 0},
+      {"no match: more matches than the search keeps", 0, 0, 0, 106, 0, 106, 12201, 0, -1, 0, 0},
+      {"no match: records that cannot be told apart", 0, 0, 0, 124, 0, 124, 12201, 0, -1, 0, 0},
+      {"no match: the street not found leaves no termcode", 0, 0, 0, 103, 0, 0, 12201, 0, -1, 0, 0},
+      {"no match: the search's termcode before the step's", 0, 0, 104, 105, 0, 104, 12201, 0, -1, 0, 0},
+      {"a match ignores a step code", 12201, 5, 0, 105, 0, 0, 12201, 5, 25, 0, 0},
   };
   for (const auto& c : cases) {
     KindBlock block("125 MAIN ST", 12201);
@@ -120,6 +128,7 @@ TEST(ControlKindProcessTest, TheSearchOutcomeIsCarriedIntoTheResult) {
       m.addon = c.matchAddon;
       m.delivery_point = 25;
       m.termcode = c.matchTermcode;
+      e.Bfbuf().result_code = c.streetCode;
       return c.matchZip != 0 ? 0 : 1;
     };
     int streetLine = -1;

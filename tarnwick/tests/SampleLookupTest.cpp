@@ -20,6 +20,7 @@
 #include "addon_fixture.h"
 #include "directory_fixture.h"
 #include "engine/address_lookup_interface.h"
+#include "engine/inquiry_formatting.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_result.h"
 #include "lookup_fixtures.h"
@@ -395,4 +396,77 @@ TEST(SampleLookupTest, FirmInquiriesGetTheZip4OfTheirFirm) {
 }
 
 }  // namespace
+
+// The ZIP Codes the model files under each city.
+std::map<int, int> ZipCountsOfCities(const testkit::SampleModel& model) {
+  std::map<int, int> counts;
+  for (const testkit::SampleZip& z : model.zips) ++counts[z.city];
+  return counts;
+}
+
+int CityOfZip(const testkit::SampleModel& model, const std::string& zip) {
+  for (const testkit::SampleZip& z : model.zips) {
+    if (std::to_string(z.zip) == zip) return z.city;
+  }
+  return -1;
+}
+
+// Street lines asked without a ZIP Code ("201 FERNDALE ST / HARWOOD GA"):
+// a street the city files in two of its ZIP Codes is a multiple match
+// (return code 22, no ZIP Code); a confirmed street of a city with one ZIP
+// Code still gets the ZIP+4 of its answer (the sets with one ZIP Code per
+// ordinary city hold those).
+TEST(SampleLookupTest, StreetLinesWithoutAZipCodeSearchTheZipCodesOfTheirCity) {
+  constexpr int kMultipleRetcc = 22;
+  const struct {
+    std::uint64_t seed;
+    int zipsPerCity;
+  } sets[] = {{7, 2}, {40, 2}, {7, 1}, {40, 1}};
+  int multiples = 0, singles = 0;
+  for (const auto& set : sets) {
+    SCOPED_TRACE(testing::Message() << set.seed << " " << set.zipsPerCity);
+    DirectoryScope scope;
+    const AddOnStateGuard addOns;
+    testkit::SampleDescription description;
+    description.seed = set.seed;
+    description.zipsPerCity = set.zipsPerCity;
+    description.inquiriesPerKind = 8;
+    const testkit::SampleModel model = testkit::GenerateSample(description);
+    const std::map<int, int> cityZips = ZipCountsOfCities(model);
+    const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(scope.Work(), "data", description);
+    const std::vector<SampleAnswerLine> answers =
+        ReadAnswerLines(testkit::ReadFile(scope.Work().Join("data/answers.txt")));
+    ASSERT_EQ(answers.size(), sample.inquiries.size());
+    {
+      OpenedSampleDirectory directory(sample, true);
+      auto engine = std::make_unique<vqm::AddressLookupInterface>(0, 0);
+      for (std::size_t i = 0; i < sample.inquiries.size(); ++i) {
+        testkit::SampleInquiry q = sample.inquiries[i];
+        const bool multiple = q.kind == "multiple";
+        const int city = CityOfZip(model, q.zip);
+        const bool single = q.kind == "street" && answers[i].dpv == "Y" && !NamesPreDirectional(q.line1) &&
+                            city >= 0 && cityZips.at(city) == 1;
+        if (!multiple && !single) continue;
+        q.zip.clear();
+        auto data = std::make_unique<vqm::LookupData>();
+        for (std::string text : SampleInquiryLines(q)) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
+        engine->LookupTheAddress(data.get(), 0, static_cast<std::int32_t>(i + 1), 0, nullptr, 0);
+        ZIP4_PARM parm{};
+        FormatMainFields(parm, data->result);
+        if (multiple) {
+          ++multiples;
+          EXPECT_EQ(parm.retcc, kMultipleRetcc) << q.line1 << " | " << q.city << " " << q.state;
+          EXPECT_EQ(data->result.assignedCodes.zip, 0) << q.line1;
+        } else {
+          ++singles;
+          EXPECT_EQ(Zip4TextOf(data->result), answers[i].zip4) << q.line1 << " | " << q.city << " " << q.state;
+        }
+      }
+    }
+    SelectSampleModules(sample.folders, false);
+  }
+  EXPECT_GT(multiples, 0);
+  EXPECT_GT(singles, 0);
+}
+
 }  // namespace tarnwicktest

@@ -37,6 +37,10 @@ constexpr std::int32_t kCkpNoKindZip = 52;
 constexpr std::int32_t kCkpNoDeliveryLineYet = 51;
 constexpr std::int32_t kCkpRejectedCandidate = 127;
 constexpr std::int32_t kCkpEwsTermcode = 128;
+// Street-step outcomes that name several candidates and no single match:
+// several candidate ZIPs of which none was chosen, more matches than the
+// search keeps, records that cannot be told apart.
+constexpr std::int32_t kCkpSeveralCandidateCodes[] = {105, 106, 124};
 constexpr std::int32_t kCkpRejectedAddon = 10003;
 constexpr std::int32_t kCkpExactGrade = 18;
 constexpr int kCkpBoxWordClass = 3;
@@ -82,6 +86,14 @@ EwsPartCodes LineStreetCodesCkp(const ::WordGroup& g, const LexiconEntryList& li
     }
   }
   return codes;
+}
+
+// The street step ended on several candidates without storing one.
+bool StreetStepFoundSeveral(std::int32_t code) {
+  for (const std::int32_t several : kCkpSeveralCandidateCodes) {
+    if (code == several) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -232,6 +244,9 @@ int ZIP5::ProcessControlKind(int kind, int line, int position, int& streetLine) 
   ClearSearchCounters();
   const int answer = AnalyzeStreetLine(kind, line, position, streetLine);
   r.terminationCode = m.termcode;
+  if (kind == kCkpStreetKind && m.zip == 0 && m.termcode == 0 && StreetStepFoundSeveral(b.result_code)) {
+    r.terminationCode = b.result_code;
+  }
   if (m.zip != 0 && m.addon != kCkpRejectedAddon) {
     r.SetZip(m.zip);
     if (m.addon == 0) {
