@@ -30,9 +30,11 @@ constexpr int kDirectionalWordTable = 18;
 constexpr int kWordSearchKind = 114;
 constexpr std::uint8_t kCommonEntryFlags = 240;
 
+// Never destroyed: a library closed at process exit forgets the ids after
+// the statics of this file may have gone.
 StreetWordCodeLists& CommonIds() {
-  static StreetWordCodeLists lists;
-  return lists;
+  static StreetWordCodeLists* const lists = new StreetWordCodeLists;
+  return *lists;
 }
 
 // Set once the ids of the open directory are published; cleared when the
@@ -43,8 +45,8 @@ std::atomic<bool>& CommonIdsLoaded() {
 }
 
 std::mutex& CommonIdsMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static std::mutex* const mutex = new std::mutex;
+  return *mutex;
 }
 
 // The word table's names: text n of the indexed text area to the end of

@@ -81,8 +81,9 @@ TEST(SampleTarnwickTest, TheInquiryFileHoldsTheLinkedInquiries) {
 }
 
 // Where the model's data land: every ZIP Code on file with its city, every
-// street range in a street record of its ZIP Code (moved ranges only in
-// their new one), every PO Box run and route in its ZIP Code.
+// street range in a street record of its ZIP Code (a moved range also stays
+// in its old one, whose record the ZIP move file names), every PO Box run
+// and route in its ZIP Code.
 TEST(SampleTarnwickTest, EveryRangeLandsInItsZipCode) {
   const testkit::SampleModel model = testkit::GenerateSample(TarnwickSampleSmallDescription(3));
   const testkit::DirectoryDescription d = testkit::RenderTarnwickSample(model);
@@ -92,7 +93,6 @@ TEST(SampleTarnwickTest, EveryRangeLandsInItsZipCode) {
   std::map<std::int32_t, std::size_t> ranges, boxes, routes;
   for (const testkit::SampleRange& r : model.ranges) {
     const auto zip = static_cast<std::int32_t>(r.zip);
-    if (r.movedTo != 0) continue;
     if (r.kind == testkit::SampleKind::kStreet || r.kind == testkit::SampleKind::kMilitary) ++ranges[zip];
     if (r.kind == testkit::SampleKind::kPoBox) ++boxes[zip];
     if (r.kind == testkit::SampleKind::kRuralRoute || r.kind == testkit::SampleKind::kHighwayContract) ++routes[zip];
