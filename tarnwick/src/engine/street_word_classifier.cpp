@@ -30,23 +30,23 @@ constexpr int kDirectionalWordTable = 18;
 constexpr int kWordSearchKind = 114;
 constexpr std::uint8_t kCommonEntryFlags = 240;
 
-// Never destroyed: a library closed at process exit forgets the ids after
-// the statics of this file may have gone.
 StreetWordCodeLists& CommonIds() {
-  static StreetWordCodeLists* const lists = new StreetWordCodeLists;
-  return *lists;
+  static StreetWordCodeLists lists;
+  return lists;
 }
 
 // Set once the ids of the open directory are published; cleared when the
 // directory is released, so that the next directory's words are looked up.
+// Trivially destroyed: a library closed at process exit may clear it after
+// the lists themselves are gone.
 std::atomic<bool>& CommonIdsLoaded() {
   static std::atomic<bool> loaded{false};
   return loaded;
 }
 
 std::mutex& CommonIdsMutex() {
-  static std::mutex* const mutex = new std::mutex;
-  return *mutex;
+  static std::mutex mutex;
+  return mutex;
 }
 
 // The word table's names: text n of the indexed text area to the end of
@@ -70,11 +70,7 @@ StreetWordClassifier::StreetWordClassifier(InputTextTable* table, IndexList* req
   CommonIdsLoaded().store(true, std::memory_order_release);
 }
 
-void StreetWordClassifier::ForgetCommonWordIds() {
-  const std::lock_guard<std::mutex> lock(CommonIdsMutex());
-  CommonIds() = StreetWordCodeLists{};
-  CommonIdsLoaded().store(false, std::memory_order_release);
-}
+void StreetWordClassifier::ForgetCommonWordIds() { CommonIdsLoaded().store(false, std::memory_order_release); }
 
 const StreetWordCodeLists& StreetWordClassifier::CommonWordIds() { return CommonIds(); }
 
