@@ -1,7 +1,7 @@
 // The end of the second control step over a written directory: doubtful
 // last lines, ZIP-only answers with their default ZIP+4, the add-on 10001,
 // the campus-only ZIP Code and the street retry in a moved ZIP Code, kept
-// when it matches in the ZIP Code the match was saved with.
+// when it matches in the ZIP Code the move gave.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +16,8 @@
 #include "engine/word_lexicon.h"
 #include "last_line_fixture.h"
 #include "lookup_fixtures.h"
+#include "engine/street_analysis_step.h"
+#include "street_analysis_fixture.h"
 #include "street_data_fixture.h"
 #include "written_images.h"
 #include "testing/tarnwick_directory.h"
@@ -234,12 +236,13 @@ TEST(ControlKindFinishTest, ADoubtfulLastLineClearsZipAndCityUnlessOptionThirtyE
 }
 
 TEST(ControlKindFinishTest, AStreetMatchInAMovedZipIsRetriedOnlyAtGradeEighteen) {
-  // Add-on 6 of Albany moved to Ames, add-on 70; add-on 5 has no move
+  // Add-on 6 of Albany moved to Ames (IA), add-on 70; add-on 5 has no move
   // record and keeps its ZIP Code.
   testkit::DirectoryDescription d = FinishZips();
   testkit::ZipMoveFields toAmes;
   toAmes.newZip = "50011";
   toAmes.newAddonLow = toAmes.newAddonHigh = "0070";
+  toAmes.code = "IA";
   const std::string moves = testkit::ZipMoveFile({toAmes});
   d.zipMoveData = testkit::ByteVector(moves.begin(), moves.end());
   d.zipMoves = {{.zip = 12201, .low = 6, .high = 6, .value = 0}};
@@ -259,13 +262,17 @@ TEST(ControlKindFinishTest, AStreetMatchInAMovedZipIsRetriedOnlyAtGradeEighteen)
     std::int32_t zip;
     std::int32_t addon;
     int retries;
+    const char* state;
   } cases[] = {
-      {"another grade restores the ZIP at once", 5, 12, -1, 0, 0, 50, 12201, 0, 0},
-      {"a retry matching the saved ZIP is kept", 5, 18, 0, 12201, 12201, 0, 12201, 7, 1},
-      {"a retry in another ZIP restores it", 5, 18, 0, 12201, 12203, 50, 12201, 0, 1},
-      {"a retry without a match restores it", 5, 18, 1, 12201, 0, 50, 12201, 0, 1},
-      {"after a move, a retry matching the saved ZIP is kept", 6, 18, 0, 50011, 12201, 0, 12201, 7, 1},
-      {"after a move, a retry in the ZIP moved to restores the saved one", 6, 18, 0, 50011, 50011, 50, 12201, 0, 1},
+      {"another grade restores the ZIP at once", 5, 12, -1, 0, 0, 50, 12201, 0, 0, ""},
+      {"a retry matching the saved ZIP is kept", 5, 18, 0, 12201, 12201, 0, 12201, 7, 1, ""},
+      {"a retry in another ZIP restores it", 5, 18, 0, 12201, 12203, 50, 12201, 0, 1, ""},
+      {"a retry without a match restores it", 5, 18, 1, 12201, 0, 50, 12201, 0, 1, ""},
+      {"after a move, a retry in the ZIP moved to is kept", 6, 18, 0, 50011, 50011, 0, 50011, 7, 1, "IA"},
+      {"after a move, a retry in the old ZIP answers the ZIP moved to alone", 6, 18, 0, 50011, 12201, 50, 50011, 0, 1,
+       "IA"},
+      {"after a move, a retry without a match answers the ZIP moved to alone", 6, 18, 1, 50011, 0, 50, 50011, 0, 1,
+       "IA"},
   };
   for (const auto& c : cases) {
     FinishBlock block({"ALBANY NY 12201", "125 MAIN ST"}, 12201);
@@ -285,6 +292,8 @@ TEST(ControlKindFinishTest, AStreetMatchInAMovedZipIsRetriedOnlyAtGradeEighteen)
       ++retries;
       EXPECT_EQ(b.zip_moved, 1) << c.name;
       EXPECT_EQ(b.retry_zip, c.searchedZip) << c.name;
+      // The street step searches the match's ZIP Code when handed no list.
+      EXPECT_EQ(b.match.zip, c.searchedZip) << c.name;
       b.match.zip = c.retryZip;
       b.match.addon = 7;
       b.match.delivery_point = 25;
@@ -296,10 +305,46 @@ TEST(ControlKindFinishTest, AStreetMatchInAMovedZipIsRetriedOnlyAtGradeEighteen)
     EXPECT_EQ(r.terminationCode, c.termcode) << c.name;
     EXPECT_EQ(r.assignedCodes.zip, c.zip) << c.name;
     EXPECT_EQ(r.assignedCodes.zip4, c.addon) << c.name;
+    EXPECT_EQ(std::string(r.stateName.data()), c.state) << c.name;
+    // An answer in the ZIP Code moved to names that ZIP Code's city.
+    if (c.zip == 50011) {
+      EXPECT_EQ(std::string(r.cityName.data()), "AMES") << c.name;
+    }
     EXPECT_EQ(b.zip_moved, 0) << c.name;
     if (c.termcode == 50) {
       EXPECT_EQ(b.match.record_type_code, 0) << c.name;
     }
+  }
+}
+
+// The retry over the real street step: PrepareMovedZipRetry aims the step
+// at the result's ZIP Code (the one a move gave), whose street names it
+// searches. PARK AVE is listed in 15201 only, OAK in 15201 and 15203, both
+// without records: a name listed in the searched ZIP Code ends with the
+// evaluation's 104, one it lacks with 103.
+TEST(ControlKindFinishTest, TheMovedZipRetrySearchesTheStreetNamesOfTheResultsZip) {
+  const struct {
+    const char* line;
+    std::int32_t resultZip;
+    int code;
+  } cases[] = {
+      {"12 PARK AVE", 15201, kStreetOtherZip},
+      {"12 PARK AVE", 15203, kStreetNotFound},
+      {"12 OAK", 15203, kStreetOtherZip},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.line << " in " << c.resultZip);
+    // The lookup began in 15213, which lists no street names.
+    AnalysisLine line(c.line, {}, 15213);
+    ZIP5& e = line.Engine();
+    e.Bfbuf().kind_flag_a = 0;
+    e.Bfbuf().street_line = 1;
+    line.result.SetZip(c.resultZip);
+    const int position = e.PrepareMovedZipRetry();
+    EXPECT_EQ(e.Bfbuf().retry_zip, c.resultZip);
+    EXPECT_EQ(e.street_analysis(position), 1);
+    EXPECT_GT(line.Workspace().lineSearches, 0);
+    EXPECT_EQ(e.Bfbuf().result_code, c.code);
   }
 }
 

@@ -33,6 +33,8 @@ namespace {
 
 // The secondary walk collects the unit ranges that hold a unit.
 constexpr int kSampleSecondaryWalkOption = 35;
+// ZIP moves are applied.
+constexpr int kSampleZipMoveOption = 25;
 // The option profile z4opencfg chooses without the profile letter 'P'.
 constexpr std::uint32_t kSampleInquiryProfile = 9;
 
@@ -384,6 +386,27 @@ TEST(SampleLookupTest, MilitaryInquiriesGetTheZip4OfTheirAnswers) {
   ExpectEveryKindAsked({.kinds = {"military"}, .blockInquiry = true});
 }
 
+
+// A street range moved to a ZIP Code of another city, asked with its old
+// ZIP Code ("266 DOVEDEN BLVD / ELMBURG IL 60001" wants 43001-0253): with
+// ZIP moves on (option 25, which the block's profile sets), the old range's
+// record leads to the move record, and the street matched again in the ZIP
+// Code moved to gives the new ZIP+4 and delivery point, which DPV confirms;
+// as a z4 block asks it, an exact match. (Seed 7 moves a street named with
+// a post-directional, "196 ROBINHAVEN RD S", left out here.)
+TEST(SampleLookupTest, ZipMoveInquiriesGetTheZip4OfTheRangeTheyMovedTo) {
+  {
+    const OptionScope zipMoves(kSampleZipMoveOption, 1);
+    ExpectEveryKindAskedOverSeeds({.kinds = {"zip-move"},
+                                   .laterDirectional = false,
+                                   .dpvCheckedKinds = {"zip-move"},
+                                   .deliveryPointCheckedKinds = {"zip-move"}},
+                                  {7u, 40u});
+  }
+  ExpectEveryKindAskedOverSeeds(
+      {.kinds = {"zip-move"}, .laterDirectional = false, .blockInquiry = true, .classCheckedKinds = {"zip-move"}},
+      {7u, 40u});
+}
 
 // Firm lines ("151 RIVERMOOR CIR / VERTEX PLASTICS" wants 43002-0247): the
 // house number lies in the firm's FRM range beside the street range, and

@@ -103,6 +103,27 @@ std::int32_t ZipCityStateFin(std::int32_t zip, std::int32_t city) {
   return -1;
 }
 
+// A move to another ZIP Code answers with a city of that ZIP Code, never
+// the city asked beside the new ZIP Code and state: the kept match's city
+// key names it, else the first city the ZIP Code lists.
+void NameCityOfMovedZipFin(LookupResult& r, AFBUF& a, MatchRecord& m) {
+  const std::int32_t z = r.assignedCodes.zip;
+  std::int32_t city = -1, state = -1;
+  if (m.code.code[0] == 0 || AmsDatabase::FindZipCityByKey(z, m.code.code, &city, &state) != 0) city = state = -1;
+  if (city < 0 || state < 0) {
+    RecordLocator cities[kFinMostZipCities];
+    if (AmsDatabase::GetZipCities(z, kAnyState, cities, kFinMostZipCities) <= 0) return;
+    city = cities[0].CityEntry();
+    state = cities[0].StateIndex();
+  }
+  r.SetCityFromRecord(city, state, false);
+  a.city.SetCityEntry(city);
+  a.city.SetStateIndex(state);
+  m.city_first = city;
+  m.city_second = state;
+  r.SetNameFromCodeIndex(state);
+}
+
 }  // namespace
 
 void ZIP5::FinishControlKind(int kind) {
@@ -122,8 +143,10 @@ void ZIP5::FinishControlKind(int kind) {
     return;
   }
   if (b.addon_settled != 0) {
+    const std::int32_t zipBefore = r.assignedCodes.zip;
     RetryInMovedZip(kind);
     if (cityNaming != 0 && r.zipMoveMark == 0) ChooseResultCity();
+    if (r.zipMoveMark != 0 && r.assignedCodes.zip != zipBefore) NameCityOfMovedZipFin(r, Afbuf(), b.match);
     if (r.assignedCodes.zip4 == kFinNoDeliveryPointAddon) {
       ClearDeliveryPointFin(r);
       r.terminationCode = kFinNoDeliveryAddon;
@@ -146,14 +169,18 @@ void ZIP5::RetryInMovedZip(int kind) {
   }
   r.zipMoveMark = m.candidate.option25Bit;
   ApplyZipMove(r.assignedCodes.zip, static_cast<std::uint16_t>(r.assignedCodes.zip4));
-  const MatchRecord savedMatch = m;
+  // The result saved after the move holds the ZIP Code the move gave (the
+  // match's own when no move record names the add-on): a retry is kept
+  // when it matches there, and a failed one answers that ZIP Code alone,
+  // never the old ZIP Code beside the state and city key of the new one.
   LookupResult saved = r;
+  const std::int32_t savedZip = saved.assignedCodes.zip;
   if (kind == kFinStreetKind) {
-    RunMovedStreetRetry(savedMatch, saved);
+    RunMovedStreetRetry(savedZip, saved, savedZip);
   } else {
     const std::int32_t type = kindSearches.routeRematch ? kindSearches.routeRematch(r.assignedCodes.zip) : -1;
     if (type < 0) {
-      RestoreMovedZip(savedMatch.zip);
+      RestoreMovedZip(savedZip);
     } else {
       m.record_type_code = type;
       m.zip = BinaryWorkspace().route.foundZip;
@@ -164,15 +191,15 @@ void ZIP5::RetryInMovedZip(int kind) {
   b.zip_moved = 0;
 }
 
-bool ZIP5::RunMovedStreetRetry(const MatchRecord& savedMatch, LookupResult& saved) {
+bool ZIP5::RunMovedStreetRetry(std::int32_t keptZip, LookupResult& saved, std::int32_t restoredZip) {
   MatchRecord& m = Bfbuf().match;
   const std::int32_t position = PrepareMovedZipRetry();
   const int answer = kindSearches.street ? kindSearches.street(position) : 1;
-  if (answer == 0 && m.zip == savedMatch.zip && m.candidate.grade == kFinExactGrade && m.termcode == 0) {
+  if (answer == 0 && m.zip == keptZip && m.candidate.grade == kFinExactGrade && m.termcode == 0) {
     KeepMovedMatch(saved);
     return true;
   }
-  RestoreMovedZip(savedMatch.zip);
+  RestoreMovedZip(restoredZip);
   return false;
 }
 
@@ -421,7 +448,10 @@ void ZIP5::RetryMovedAddons() {
     r.assignedCodes.zip4 = addon;
     r.assignedCodes.Normalize();
     ApplyZipMove(r.assignedCodes.zip, static_cast<std::uint16_t>(addon));
-    if (RunMovedStreetRetry(savedMatch, saved)) return;
+    // A retry matching in the ZIP Code the move gave keeps the moved
+    // result; a failed one puts the old ZIP Code back for the next add-on.
+    LookupResult moved = r;
+    if (RunMovedStreetRetry(moved.assignedCodes.zip, moved, savedMatch.zip)) return;
     r.assignedCodes.zip4 = savedMatch.addon;
     r.assignedCodes.Normalize();
     if (StreetWorkspace().resultAddOn == 0) {

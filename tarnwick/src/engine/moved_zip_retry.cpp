@@ -1,5 +1,5 @@
 // The street retry in a moved ZIP Code: prepared from the result's ZIP
-// Code, its match kept, or the saved ZIP Code put back.
+// Code (the one a move record gave), its match kept, or a ZIP Code put back.
 #include <algorithm>
 #include <cstdint>
 
@@ -19,6 +19,9 @@ std::int32_t ZIP5::PrepareMovedZipRetry() {
   b.kind_flag_a = 1;
   b.retry_zip = currentResult != nullptr ? currentResult->assignedCodes.zip : 0;
   b.match.Reset();
+  // The street step searches the match's ZIP Code when it is handed no ZIP
+  // list: the retry searches the ZIP Code it was prepared for.
+  b.match.zip = b.retry_zip;
   const InputTextTable& table = TextTable();
   const std::int32_t start = Afbuf().street_start;
   const int line = b.street_line;

@@ -1565,7 +1565,9 @@ class ZIP5 {
     std::int32_t state = -1;
   };
   void RetryInMovedZip(int kind);
-  bool RunMovedStreetRetry(const MatchRecord& savedMatch, LookupResult& saved);
+  // The street retry after a move: a match in keptZip becomes the result
+  // (saved with it); otherwise the result answers restoredZip alone.
+  bool RunMovedStreetRetry(std::int32_t keptZip, LookupResult& saved, std::int32_t restoredZip);
   void ChooseResultCity();
   void StoreDefaultCity(std::int32_t zip, std::int32_t state);
   void ChooseCityOfZipKindOne(std::int32_t zip);
