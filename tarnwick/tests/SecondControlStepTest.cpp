@@ -317,6 +317,9 @@ TEST(SecondControlStepTest, AFormatFifteenLineGivesTheWordAfterItsMarkedWordAsWo
     EXPECT_EQ(std::string(r.workText.data(), strnlen(r.workText.data(), r.workText.size())), c.text) << c.line;
     EXPECT_EQ(r.workLineCount, c.lineCount) << c.line;
     EXPECT_EQ(r.workPosition, attn.first) << c.line;
+    // The mailbox scan keeps the word's position and the text after it.
+    EXPECT_EQ(r.pmbScanPosition, attn.first) << c.line;
+    EXPECT_EQ(r.GetPmbScanText(), c.text) << c.line;
     EXPECT_EQ(block.engine.workTextWord.index, marked) << c.line;
     EXPECT_EQ(block.engine.workTextWord.length, 4) << c.line;
   }

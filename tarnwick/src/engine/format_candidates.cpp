@@ -6,6 +6,7 @@
 
 #include "engine/afbuf.h"
 #include "engine/bfbuf.h"
+#include "engine/fixed_text.h"
 #include "engine/input_text_table.h"
 #include "engine/line_designator_analyzer.h"
 #include "engine/lookup_result.h"
@@ -176,6 +177,11 @@ void ZIP5::TakeWorkTextOfLine(int line) {
       r.workPosition = x.first;
       workTextWord = {x.first, x.length, x.index};
       if (r.workText[0] != '\0' && e.code->subclass == 'N') r.ReverseWorkText();
+      // The mailbox word and the text after it are where the extraneous text
+      // later looks for the private mailbox; the work text itself is reused
+      // by later steps, so the scan keeps a copy of its own.
+      r.pmbScanPosition = x.first;
+      SetFixedText(r.pmbScanText, FixedText(r.workText));
     }
   }
 }

@@ -281,6 +281,10 @@ void ZIP5::StartsForMailbox(int i, const LexiconEntry& entry) {
       }
       currentResult->SetDecodedText(coded.data(), length, line.Index(i));
       currentResult->pmbKind = 2;
+      // The position that goes with the mailbox: the one just above the
+      // number word (in front of it in reading order), or, for a number
+      // written after a slash, the word's start less the slash's offset.
+      currentResult->pmbPosition = front.first - slash;
     }
   }
   if (currentResult != nullptr && currentResult->workText[0] != '\0' &&

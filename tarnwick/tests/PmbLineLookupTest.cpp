@@ -1,0 +1,143 @@
+// Whole lookups of street lines that carry a private mailbox, over the
+// building at 123 MAIN ST with a dictionary that knows the word PMB: the
+// match, the parsed components, the extraneous text and where the engine
+// recorded the mailbox.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/address_lookup_interface.h"
+#include "engine/directory_data.h"
+#include "engine/fixed_text.h"
+#include "engine/format_analyzer.h"
+#include "engine/input_text_table.h"
+#include "engine/lookup_data.h"
+#include "engine/lookup_result.h"
+#include "engine/unit_word_list.h"
+#include "joined_delivery_directory.h"
+#include "lookup_fixtures.h"
+#include "street_data_fixture.h"
+
+namespace tarnwicktest {
+namespace {
+
+// The unit directory's words with PMB, the private-mailbox word.
+std::vector<std::vector<testkit::TarnwickDictionaryWord>> PmbDeliveryWords() {
+  std::vector<std::vector<testkit::TarnwickDictionaryWord>> lists = UnitDeliveryWords();
+  lists.back().push_back({{"PMB"}, 19, 'N', 1});
+  return lists;
+}
+
+// The unit directory (the building at 123 MAIN ST) under that dictionary.
+testkit::DirectoryDescription PmbDeliveryDirectory() {
+  testkit::DirectoryDescription d = UnitDeliveryDirectory();
+  testkit::AddTarnwickWordDictionary(d, testkit::TarnwickWordLists(PmbDeliveryWords()));
+  return d;
+}
+
+class LoadedStatus {
+ public:
+  LoadedStatus() : saved_(DatabaseStatus.load()) { DatabaseStatus = kStatusOpen; }
+  ~LoadedStatus() { DatabaseStatus = saved_; }
+  LoadedStatus(const LoadedStatus&) = delete;
+  LoadedStatus& operator=(const LoadedStatus&) = delete;
+
+ private:
+  std::int32_t saved_;
+};
+
+struct PmbLookups {
+  PmbLookups() : images(PmbDeliveryDirectory(), false) {
+    ReleasePoBoxFormMatcher();
+    RecordPuertoRicoStateNumber();
+  }
+  ~PmbLookups() { ReleasePoBoxFormMatcher(); }
+  WrittenStreetData images;
+  LoadedStatus status;
+  LoadedWordTables words;
+};
+
+struct LookedUp {
+  explicit LookedUp(const char* line)
+      : lookup(std::make_unique<vqm::AddressLookupInterface>(0, 0)), data(std::make_unique<vqm::LookupData>()) {
+    lookup->stateNames = JoinedDeliveryStateNames();
+    lookup->specialNames = JoinedDeliverySpecialNames();
+    std::vector<std::string> lines{"PITTSBURGH PA 15201", line};
+    for (std::string& text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
+    lookup->LookupTheAddress(data.get(), 7, 41, 0, nullptr, 0);
+  }
+  const LookupResult& Result() const { return data->result; }
+  std::string Extraneous() const { return std::string(FixedText(data->result.parsed.parsedSecondaryText)); }
+  int WordFirst(const std::string& text) const {
+    const InputTextTable& t = lookup->TextTable();
+    const WordGroup& g = t.groups[1];
+    for (int i = 0; i < g.wordCount; ++i) {
+      const WordAlternative& w = g.words[static_cast<std::size_t>(i)];
+      if (t.AlternativeText(&w) == text) return w.first;
+    }
+    return -1;
+  }
+  std::unique_ptr<vqm::AddressLookupInterface> lookup;
+  std::unique_ptr<vqm::LookupData> data;
+};
+
+// Where the lookup records the mailbox of a street line: the analysis of
+// the line keeps the PMB word's position and the number written after it
+// (the scan), and the street step, for a mailbox after the street, marks
+// where the number ends. A trailing mailbox is not extraneous text.
+TEST(PmbLineLookupTest, TheMailboxWordAndItsNumberAreRecordedWhereTheLineHasThem) {
+  const PmbLookups directory;
+  const struct {
+    const char* line;
+    const char* number;  // the mailbox number's word; "" none
+    std::int32_t kind;   // the private-mailbox kind the street step leaves
+    const char* unitDesignator;
+    const char* secondaryNumber;
+  } rows[] = {
+      {"123 MAIN ST PMB 7", "7", 2, "", ""},
+      {"123 MAIN ST PMB 12", "12", 2, "", ""},
+      {"123 MAIN ST APT 5 PMB 7", "7", 2, "APT", "5"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    const LookedUp looked(row.line);
+    const LookupResult& r = looked.Result();
+    ASSERT_NE(r.recordTypeCode, 0);
+    EXPECT_EQ(r.assignedCodes.zip4, 1);
+    EXPECT_EQ(FixedText(r.parsed.parsedPrimaryNumber), "123");
+    EXPECT_EQ(FixedText(r.parsed.parsedUnitDesignator), row.unitDesignator);
+    EXPECT_EQ(FixedText(r.parsed.parsedSecondaryNumber), row.secondaryNumber);
+    EXPECT_EQ(r.pmbKind, row.kind);
+    ASSERT_GT(looked.WordFirst(row.number), 0);
+    // The position just in front of the number word in reading order.
+    EXPECT_EQ(r.pmbPosition, looked.WordFirst(row.number) + 1);
+    EXPECT_EQ(r.pmbScanPosition, looked.WordFirst("PMB"));
+    EXPECT_EQ(r.GetPmbScanText(), row.number);
+    EXPECT_EQ(looked.Extraneous(), "");
+  }
+}
+
+// A line without the word leaves every mailbox field empty; a mailbox in
+// front of the house number is scanned by the analysis of the line, but
+// the street step marks only a mailbox with two words in front of it.
+TEST(PmbLineLookupTest, OnlyTheScanRecordsAMailboxInFrontOfTheHouseNumber) {
+  const PmbLookups directory;
+  const LookedUp plain("123 MAIN ST");
+  EXPECT_EQ(plain.Result().pmbKind, 0);
+  EXPECT_EQ(plain.Result().pmbPosition, 0);
+  EXPECT_EQ(plain.Result().pmbScanPosition, 0);
+  EXPECT_EQ(plain.Result().GetPmbScanText(), "");
+  for (const char* number : {"7", "12"}) {
+    const std::string line = std::string("PMB ") + number + " 123 MAIN ST";
+    SCOPED_TRACE(line);
+    const LookedUp leading(line.c_str());
+    EXPECT_EQ(leading.Result().pmbScanPosition, leading.WordFirst("PMB"));
+    EXPECT_EQ(leading.Result().GetPmbScanText(), number);
+    EXPECT_EQ(leading.Result().pmbPosition, 0);
+  }
+}
+
+}  // namespace
+}  // namespace tarnwicktest
