@@ -81,20 +81,26 @@ TEST(FirmNameSearchTest, WordResultsAreKeptWhileTheyReachTheirThreshold) {
   }
 }
 
-// Firms 0-2 of one FRM range.
-testkit::DirectoryDescription FirmRecords() {
+// One street, TOWER, in the search's ZIP Code whose record holds the given
+// buildings (FRM ranges), each with its room entries.
+testkit::DirectoryDescription TowerBuildings(const std::vector<std::vector<testkit::StreetHoldout>>& buildings) {
   testkit::StreetRecord record{};
-  record.ranges = {HoldoutRange({
-      {.addOn = 0x0100, .firm = true, .firmName = "ACME"},
-      {.addOn = 0x0200, .firm = true, .firmName = "BAKER"},
-      {.addOn = 0x0300, .firm = true, .firmName = "CASTLE"},
-  })};
+  for (const std::vector<testkit::StreetHoldout>& rooms : buildings) record.ranges.push_back(HoldoutRange(rooms));
   testkit::DirectoryStreetBlock block;
   block.wide = true;
   block.streets = {{{{"TOWER"}}, {record}}};
   testkit::DirectoryDescription d;
   d.zips = {{.zip = kFirmSearchZip, .streets = testkit::DirectoryStreetData{.block = block}}};
   return d;
+}
+
+// Firms 0-2 of one FRM range.
+testkit::DirectoryDescription FirmRecords() {
+  return TowerBuildings({{
+      {.addOn = 0x0100, .firm = true, .firmName = "ACME"},
+      {.addOn = 0x0200, .firm = true, .firmName = "BAKER"},
+      {.addOn = 0x0300, .firm = true, .firmName = "CASTLE"},
+  }});
 }
 
 struct SelectCase {
@@ -345,22 +351,14 @@ TEST(FirmNameSearchTest, MatchedWordsAreDecodedInsideTheData) {
   EXPECT_EQ(result.firmWordText, "INC");
 }
 
-
 // Two buildings of one street: the first holds the firms ACME and BAKER,
 // the second a plain room entry and the firm CASTLE. Firm-name table
 // entries 0 to 2 name ACME, BAKER and CASTLE.
 testkit::DirectoryDescription TwoBuildings() {
-  testkit::StreetRecord record{};
-  record.ranges = {HoldoutRange({{.addOn = 0x0100, .firm = true, .firmName = "ACME"},
-                                 {.addOn = 0x0200, .firm = true, .firmName = "BAKER"}}),
-                   HoldoutRange({{.addOn = 0x0300, .secondaryLow = "1"},
-                                 {.addOn = 0x0400, .firm = true, .firmName = "CASTLE"}})};
-  testkit::DirectoryStreetBlock block;
-  block.wide = true;
-  block.streets = {{{{"TOWER"}}, {record}}};
-  testkit::DirectoryDescription d;
-  d.zips = {{.zip = kFirmSearchZip, .streets = testkit::DirectoryStreetData{.block = block}}};
-  return d;
+  return TowerBuildings({{{.addOn = 0x0100, .firm = true, .firmName = "ACME"},
+                          {.addOn = 0x0200, .firm = true, .firmName = "BAKER"}},
+                         {{.addOn = 0x0300, .secondaryLow = "1"},
+                          {.addOn = 0x0400, .firm = true, .firmName = "CASTLE"}}});
 }
 
 struct BuildingCase {

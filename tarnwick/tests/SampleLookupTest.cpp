@@ -146,6 +146,8 @@ struct SampleRows {
   // The standardized delivery line must end with the unit: the designator
   // of its secondary record and its number.
   bool lineEndsWithUnit = false;
+  // Kinds SuiteLink answers: return code "A " and indicator 'Y'.
+  std::set<std::string> suiteLinkKinds = {};
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
            (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
@@ -217,6 +219,10 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
       }
       if (rows.dpvCheckedKinds.count(q.kind) != 0) {
         EXPECT_EQ(std::string(1, data->result.dpv.Confirmation()), answers[i].dpv) << q.kind << ": " << q.line1;
+      }
+      if (rows.suiteLinkKinds.count(q.kind) != 0) {
+        EXPECT_EQ(std::string(data->result.SuiteLinkReturnCode()), "A ") << q.line1 << " | " << q.line2;
+        EXPECT_EQ(data->result.suiteLinkCodes[LookupResult::kSuiteLinkIndicator], 'Y') << q.line1 << " | " << q.line2;
       }
     }
   }
@@ -432,6 +438,21 @@ int CityOfZip(const testkit::SampleModel& model, const std::string& zip) {
     if (std::to_string(z.zip) == zip) return z.city;
   }
   return -1;
+}
+
+// The SuiteLink inquiry names a firm under a building's number without a
+// unit: the building's default is looked up in SuiteLink, whose suite for
+// the firm gives the unit's record (its add-on and delivery point), DPV
+// confirms the unit and the delivery line spells it.
+TEST(SampleLookupTest, TheSuiteLinkInquiryGetsTheSuiteOfItsFirm) {
+  ExpectEveryKindAsked({.kinds = {"suitelink"},
+                        .blockInquiry = true,
+                        .blockLineOrder = true,
+                        .dpvCheckedKinds = {"suitelink"},
+                        .classCheckedKinds = {"suitelink"},
+                        .deliveryPointCheckedKinds = {"suitelink"},
+                        .lineEndsWithUnit = true,
+                        .suiteLinkKinds = {"suitelink"}});
 }
 
 // Street lines asked without a ZIP Code ("201 FERNDALE ST / HARWOOD GA"):

@@ -66,6 +66,8 @@ struct ProcessingRow {
   char indicator;
   char letter;
   const char* suite;
+  // The result marks a building's number answered without its unit.
+  bool withoutUnit = false;
 };
 
 const std::vector<std::string> kFenwick = {"ATTN DOCK", "12 MAIN ST", "SPRINGFIELD ST 15201",
@@ -93,6 +95,7 @@ class SuiteLinkProcessingTest : public suitelinktest::SuiteLinkFixture {
     r.recordTypeLetter = 'H';
     r.streetDefault = row.streetDefault ? 1 : 0;
     r.SetSuiteLinkCandidateFlag(row.bare ? 1 : 0);
+    r.nineDigit.highriseWithoutUnit = row.withoutUnit ? 1 : 0;
     r.chosenLineIndex = 1;
     r.cityLineIndex = 2;
     ASSERT_NE(engine.Database().SelectZipStreetHeader(kSecondaryBlockZip), nullptr);
@@ -110,6 +113,9 @@ class SuiteLinkProcessingTest : public suitelinktest::SuiteLinkFixture {
     EXPECT_EQ(r.suiteLinkCodes[LookupResult::kSuiteLinkIndicator], row.indicator);
     EXPECT_EQ(r.recordTypeLetter, row.letter);
     EXPECT_EQ(std::string(r.SuiteLinkSecondaryNumber()), row.suite);
+    // The suite's record names the unit's designator.
+    const bool suiteRecord = row.attempted && row.recordTypeAfter == 49;
+    EXPECT_EQ(r.standardization.unitDesignatorCode, suiteRecord ? kSuiteDesignator : 0);
   }
 };
 
@@ -145,6 +151,14 @@ TEST_F(SuiteLinkProcessingTest, OnlyHighriseAndStreetDefaultsAreLookedUpAndTheLe
        kOff, 49, 9013, "", ' ', ' ', ""},
       {"a high-rise record with a delivery point", kFenwick, 33, 5, kOff, kOff, kOn, kSuiteLinkOn,  //
        kOff, 33, 9013, "", ' ', ' ', ""},
+      {"a building answered without its unit at its own point", kFenwick, 33, 12, kOff, kOff, kOn, kSuiteLinkOn,  //
+       kOn, 49, 101, "A ", 'Y', ' ', "150", kOn},
+      {"the other high-rise default without its unit", kFenwick, 34, 12, kOff, kOff, kOn, kSuiteLinkOn,  //
+       kOn, 49, 101, "A ", 'Y', ' ', "150", kOn},
+      {"a building without its unit and a bare designator", kFenwick, 33, 12, kOff, kOn, kOn, kSuiteLinkOn,  //
+       kOff, 33, 9013, "", ' ', ' ', "", kOn},
+      {"a street record marked without its unit", kFenwick, 17, 12, kOff, kOff, kOn, kSuiteLinkOn,  //
+       kOff, 17, 9013, "", ' ', ' ', "", kOn},
       {"a high-rise default with a bare designator", kFenwick, 33, 99, kOff, kOn, kOn, kSuiteLinkOn,  //
        kOff, 33, 9013, "", ' ', ' ', ""},
       {"the per-call switch off", kFenwick, 33, 99, kOff, kOff, kOff, kSuiteLinkOn,  //

@@ -93,6 +93,9 @@ void StandardizationBuilder::TakeMatchTexts() {
   if ((type == kRoomListRecord || type == kRoomConfirmedRecord) && f.unitDesignatorCode != 0 &&
       FixedText(f.secondaryNumber).empty()) {
     SetFixedText(f.secondaryNumber, FixedText(r.parsed.parsedSecondaryNumber));
+    // A suite SuiteLink found for the firm line is the unit the input lacked.
+    if (FixedText(f.secondaryNumber).empty() && r.suiteLinkDetail.matched != 0)
+      SetFixedText(f.secondaryNumber, FixedText(r.numberText));
   }
 }
 

@@ -296,6 +296,9 @@ void SuiteGroupWalk::Store(std::uint32_t addOn, std::int32_t point, std::int32_t
   result->SetDeliveryPoint(point);
   result->deliveryPointCheck = point;
   result->secondaryDesignatorCode = designator;
+  // The suite's record names the unit's designator, as a unit matched in a
+  // room list does: the finishing spells it and DPV is asked with it.
+  if (designator != 0) result->standardization.unitDesignatorCode = designator;
   result->recordTypeCode = kHighRiseExact;
   result->recordTypeLetter = kHighRiseLetter;
 }

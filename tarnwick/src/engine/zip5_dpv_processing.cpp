@@ -67,6 +67,9 @@ DpvStepMatch DpvMatchOf(const LookupResult& r, int lineType) {
   const bool boxLine = lineType == kDpvPoBoxLine || lineType == kDpvRouteLine;
   match.secondaryNumberText =
       std::string(boxLine ? FixedText(r.numberText) : FixedText(r.parsed.parsedSecondaryNumber));
+  // A suite SuiteLink gave a building's default is the address's unit.
+  if (!boxLine && match.secondaryNumberText.empty() && r.suiteLinkDetail.matched != 0)
+    match.secondaryNumberText = std::string(FixedText(r.numberText));
   match.formattedPrimaryText = std::string(FixedText(r.inputPrimaryText));
   return match;
 }

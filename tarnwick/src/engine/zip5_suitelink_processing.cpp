@@ -47,11 +47,15 @@ std::int64_t SuiteNowMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A high-rise default without a bare designator, or a street default.
+// A high-rise default without a bare designator, or a street default. A
+// building's default stands at delivery point 99, or, when its number was
+// asked without a unit, at the building's own point with the result marked
+// as a high-rise answered without its unit.
 bool SuiteLinkApplies(const LookupResult& r) {
   const std::int32_t type = r.recordTypeCode & 0x3F;
-  const bool highriseDefault = r.GetSuiteLinkCandidateFlag() == 0 &&
-                               r.assignedCodes.deliveryPoint == kSuiteDefaultPoint &&
+  const bool defaultPoint =
+      r.assignedCodes.deliveryPoint == kSuiteDefaultPoint || r.nineDigit.highriseWithoutUnit != 0;
+  const bool highriseDefault = r.GetSuiteLinkCandidateFlag() == 0 && defaultPoint &&
                                (type == kSuiteHighriseDefault || type == kSuiteHighriseDefaultAlternate);
   return highriseDefault || (r.streetDefault != 0 && type == kSuiteStreetDefault);
 }
