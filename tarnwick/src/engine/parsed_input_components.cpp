@@ -126,7 +126,7 @@ std::string ZIP5::SecondaryNumberFromChoices() {
     std::stable_sort(m.choices.begin(), m.choices.end(),
                      [](const StreetChoice& a, const StreetChoice& b) { return a.SortsBefore(b); });
   }
-  const LookupResult& r = *currentResult;
+  LookupResult& r = *currentResult;
   const int streetLine = textTable_->WordCovering(afbuf_->streetLinePosition).length > 0
                              ? textTable_->WordAt(afbuf_->streetLinePosition)
                              : -1;
@@ -143,7 +143,14 @@ std::string ZIP5::SecondaryNumberFromChoices() {
       choice.wordGroup == streetLine + 1) {
     return {};
   }
-  return DecodeChoiceText(choice.text, choice.length);
+  std::string text = DecodeChoiceText(choice.text, choice.length);
+  // The line that held the secondary number, for the standardization and
+  // the detail record.
+  if (!text.empty() && choice.wordGroup >= 0) {
+    r.standardization.secondaryLineIndex = choice.wordGroup;
+    r.secondaryLineIndex = choice.wordGroup;
+  }
+  return text;
 }
 
 std::string ZIP5::ParsedUnitDesignator() {
