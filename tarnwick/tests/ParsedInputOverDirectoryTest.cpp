@@ -92,6 +92,13 @@ TEST(ParsedInputOverDirectoryTest, TheStreetMatchLeavesTheMarksTheParsedInputRea
     EXPECT_EQ(FixedText(p.parsedPrimaryNumber), row.primaryNumber);
     EXPECT_EQ(FixedText(p.parsedStreetName), row.streetName);
     EXPECT_EQ(FixedText(p.parsedSecondaryNumber), row.secondaryNumber);
+    // The street answer's matched number is its secondary number, never
+    // the house number the street choice read; the street and its unit
+    // lie on line 1.
+    EXPECT_EQ(FixedText(r.numberText), row.secondaryNumber);
+    EXPECT_EQ(FixedText(r.numberAsRead), row.secondaryNumber);
+    EXPECT_EQ(r.standardization.streetLineIndex, 1);
+    EXPECT_EQ(r.standardization.secondaryLineIndex, 1);
     // The last line's state was found in the input.
     EXPECT_EQ(FixedText(p.parsedName32), "PA");
     // Nothing of the street line is a directional. The stored street names

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "addon_fixture.h"
 #include "directory_fixture.h"
 #include "engine/address_lookup_interface.h"
+#include "engine/fixed_text.h"
 #include "engine/inquiry_formatting.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_result.h"
@@ -148,12 +150,37 @@ struct SampleRows {
   bool lineEndsWithUnit = false;
   // Kinds SuiteLink answers: return code "A " and indicator 'Y'.
   std::set<std::string> suiteLinkKinds = {};
+  // The unit stands once, at the end of the delivery line, whether it was
+  // written on line 1 or on a line 2 of its own: the standardization gives
+  // no second line, and the z4 fields written from the inquiry's lines
+  // carry the line in dadl1 and leave dadl2 empty.
+  bool unitStandsOnceInTheLines = false;
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
            (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
            dpvCodes.count(answer.dpv) != 0;
   }
 };
+
+bool EndsWithText(const std::string& line, const std::string& tail) {
+  return line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The lines of a unit inquiry's result, and the z4 fields formatted from
+// them with the inquiry's lines 1 and 2.
+void ExpectTheUnitOnceInTheLines(const testkit::SampleInquiry& q, LookupResult& result) {
+  const std::string asked = q.line1 + " | " + q.line2;
+  const std::string unit = " " + q.pointDesignator + " " + q.pointSecondary;
+  EXPECT_EQ(FixedText(result.standardization.secondLine), "") << asked;
+  ZIP4_PARM parm{};
+  std::snprintf(parm.iadl1, sizeof parm.iadl1, "%s", q.line1.c_str());
+  std::snprintf(parm.iadl2, sizeof parm.iadl2, "%s", q.line2.c_str());
+  FormatMainFields(parm, result);
+  const std::string line1(parm.dadl1, strnlen(parm.dadl1, sizeof parm.dadl1));
+  EXPECT_TRUE(EndsWithText(line1, unit)) << asked << " -> " << line1;
+  EXPECT_EQ(line1.find(unit), line1.size() - unit.size()) << asked << " -> " << line1;
+  EXPECT_EQ(std::string(parm.dadl2, strnlen(parm.dadl2, sizeof parm.dadl2)), "") << asked << " -> " << line1;
+}
 
 // The inquiries a case takes, looked up one after the other on one engine
 // with DPV, SuiteLink and LACSLink on; every one must get the ZIP+4 of its
@@ -214,6 +241,7 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
         EXPECT_TRUE(line.size() > unit.size() && line.compare(line.size() - unit.size(), unit.size(), unit) == 0)
             << q.line1 << " | " << q.line2 << " -> " << line;
       }
+      if (rows.unitStandsOnceInTheLines) ExpectTheUnitOnceInTheLines(q, data->result);
       if (rows.deliveryPointCheckedKinds.count(q.kind) != 0) {
         EXPECT_EQ(DeliveryPointTextOf(data->result), answers[i].dpbc.substr(0, 2)) << q.kind << ": " << q.line1;
       }
@@ -334,7 +362,25 @@ TEST(SampleLookupTest, UnitInquiriesOfABlockGetTheZip4DeliveryPointAndDpvCodeOfT
                         .blockInquiry = true,
                         .dpvCheckedKinds = {"highrise-unit"},
                         .deliveryPointCheckedKinds = {"highrise-unit"},
-                        .lineEndsWithUnit = true});
+                        .lineEndsWithUnit = true,
+                        .unitStandsOnceInTheLines = true});
+}
+
+// The unit inquiries of the two seeds write the unit on line 1 and on a
+// line 2 of its own, so the case above asks both.
+TEST(SampleLookupTest, UnitInquiriesWriteTheUnitOnLineOneAndOnLineTwo) {
+  int onLineOne = 0, onLineTwo = 0;
+  for (const std::uint64_t seed : {7u, 40u}) {
+    testkit::SampleDescription description;
+    description.seed = seed;
+    description.inquiriesPerKind = 8;
+    for (const testkit::SampleInquiry& q : testkit::GenerateSample(description).inquiries) {
+      if (q.kind != "highrise-unit" || NamesLaterDirectional(q.line1)) continue;
+      ++(q.line2.empty() ? onLineOne : onLineTwo);
+    }
+  }
+  EXPECT_GT(onLineOne, 0);
+  EXPECT_GT(onLineTwo, 0);
 }
 
 // A building's number asked without a unit, as a z4 block asks it: the

@@ -187,6 +187,69 @@ TEST_F(StandardizationBuilderTest, TheSecondLineComesFromTheLineAboveTheDelivery
   EXPECT_EQ(FixedText(f.secondLine), "ACME CORP");
 }
 
+// The lines the matching recorded for the street and its unit (input lines
+// as z4adrinq orders them: the last line, line 2, line 1) decide whether
+// the line above the delivery line is a second line.
+TEST_F(StandardizationBuilderTest, TheRecordedStreetAndUnitLinesDecideTheSecondLine) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> lines;
+    std::int32_t streetLine;  // as the matching recorded them, -1 none
+    std::int32_t unitLine;
+    const char* designator;
+    const char* secondary;
+    std::int32_t type;
+    const char* deliveryLine;
+    const char* secondLine;
+  };
+  const Row rows[] = {
+      {"the unit alone on line 2", {"PITTSBURGH PA 15201", "APT 5", "100 MAIN ST"}, 2, 1, "APT", "5", 49,
+       "100 MAIN ST APT 5", ""},
+      {"the unit alone on line 2 of a street record", {"PITTSBURGH PA 15201", "APT 5", "100 MAIN ST"}, 2, 1, "APT",
+       "5", 17, "100 MAIN ST APT 5", ""},
+      {"a firm line over the street and its unit", {"PITTSBURGH PA 15201", "ACME CORP", "100 MAIN ST APT 5"}, 2, 2,
+       "APT", "5", 49, "100 MAIN ST APT 5", "ACME CORP"},
+      {"a bare number on line 2 stays out of the line", {"PITTSBURGH PA 15201", "5", "100 MAIN ST"}, 2, 1, "", "5",
+       17, "100 MAIN ST", "5"},
+      {"the street on the first input line under a firm line", {"PITTSBURGH PA 15201", "100 MAIN ST APT 5", "ACME CORP"},
+       1, 1, "APT", "5", 49, "100 MAIN ST APT 5", "ACME CORP"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Input(row.lines);
+    r.nineDigit.streetLine = row.streetLine;
+    r.nineDigit.unitLine = row.unitLine;
+    f.streetLineIndex = f.secondaryLineIndex = -1;
+    r.recordTypeCode = row.type;
+    f.unitDesignatorCode = GetUnitDesignatorCode(row.designator);
+    SetFixedText(f.secondaryNumber, row.secondary);
+    ClearFixedText(f.secondLine);
+    Build();
+    EXPECT_EQ(f.streetLineIndex, row.streetLine);
+    EXPECT_EQ(f.secondaryLineIndex, row.unitLine);
+    EXPECT_EQ(FixedText(r.deliveryLine), row.deliveryLine);
+    EXPECT_EQ(FixedText(f.secondLine), row.secondLine);
+  }
+}
+
+// Line indexes the matching set itself are kept; the recorded lines only
+// fill the ones left unset.
+TEST_F(StandardizationBuilderTest, RecordedLinesFillOnlyTheUnsetLineIndexes) {
+  Input({"PITTSBURGH PA 15201", "PO BOX 7", "100 MAIN ST"});
+  r.nineDigit.streetLine = 2;
+  r.nineDigit.unitLine = 2;
+  r.nineDigit.poBoxLine = 1;
+  r.nineDigit.ruralRouteLine = -1;
+  r.nineDigit.pmbLine = 2;
+  f.streetLineIndex = 1;
+  StandardizationBuilder::Build(data_, engine_, 1, nullptr, 1);
+  EXPECT_EQ(f.streetLineIndex, 1);
+  EXPECT_EQ(f.secondaryLineIndex, 2);
+  EXPECT_EQ(f.poBoxLineIndex, 1);
+  EXPECT_EQ(f.ruralRouteLineIndex, -1);
+  EXPECT_EQ(f.pmbLineIndex, 2);
+}
+
 TEST_F(StandardizationBuilderTest, TheUnitDesignatorTextsFollowTheCodes) {
   Input({"PITTSBURGH PA 15201", "100 MAIN ST APT 5"});
   f.unitDesignatorCode = GetUnitDesignatorCode("APT");

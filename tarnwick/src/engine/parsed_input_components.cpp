@@ -55,6 +55,18 @@ std::string DecodeChoiceText(const std::string& packed, int count) {
   return out;
 }
 
+constexpr std::int32_t kBoxRecordType = 48;
+constexpr std::int32_t kRouteRecordType = 20;
+constexpr std::int32_t kContractRecordType = 36;
+
+// The street step stored the answer (it records the street line), and no
+// PO Box or route answer took its place since.
+bool IsStreetAnswer(const LookupResult& r) {
+  const std::int32_t type = r.recordTypeCode & 0x3F;
+  return r.standardization.streetLineIndex >= 0 && r.recordKind != kPoBoxAddress && r.recordKind != kRouteAddress &&
+         type != kBoxRecordType && type != kRouteRecordType && type != kContractRecordType;
+}
+
 bool ContainsText(std::string_view text, const std::string& part) {
   return !part.empty() && text.find(part) != std::string_view::npos;
 }
@@ -72,6 +84,12 @@ void ZIP5::SetTheParsedInput(vqm::LookupData* data) {
     SetFixedText(parsed.parsedRouteNumber, FixedText(binaryWorkspace_->currentRecord.routeText));
   }
   SetFixedText(parsed.parsedSecondaryNumber, ParsedSecondaryNumber());
+  // A street answer's matched number is its secondary number; the street
+  // choice it was stored with reads the house number.
+  if (IsStreetAnswer(r)) {
+    SetFixedText(r.numberText, FixedText(parsed.parsedSecondaryNumber));
+    SetFixedText(r.numberAsRead, FixedText(parsed.parsedSecondaryNumber));
+  }
   SetFixedText(parsed.parsedUnitDesignator, ParsedUnitDesignator());
   const bool stateFound = afbuf_->stateSearch.status == 0 && r.noLastLineFields == 0;
   SetFixedText(parsed.parsedName32,
@@ -126,7 +144,7 @@ std::string ZIP5::SecondaryNumberFromChoices() {
     std::stable_sort(m.choices.begin(), m.choices.end(),
                      [](const StreetChoice& a, const StreetChoice& b) { return a.SortsBefore(b); });
   }
-  const LookupResult& r = *currentResult;
+  LookupResult& r = *currentResult;
   const int streetLine = textTable_->WordCovering(afbuf_->streetLinePosition).length > 0
                              ? textTable_->WordAt(afbuf_->streetLinePosition)
                              : -1;
@@ -143,7 +161,14 @@ std::string ZIP5::SecondaryNumberFromChoices() {
       choice.wordGroup == streetLine + 1) {
     return {};
   }
-  return DecodeChoiceText(choice.text, choice.length);
+  std::string text = DecodeChoiceText(choice.text, choice.length);
+  // The line that held the secondary number, for the standardization and
+  // the detail record.
+  if (!text.empty() && choice.wordGroup >= 0) {
+    r.standardization.secondaryLineIndex = choice.wordGroup;
+    r.secondaryLineIndex = choice.wordGroup;
+  }
+  return text;
 }
 
 std::string ZIP5::ParsedUnitDesignator() {

@@ -63,6 +63,7 @@ StandardizationBuilder StandardizationBuilder::Build(vqm::LookupData& lookupData
   StandardizationBuilder builder(lookupData, engine, mode);
   builder.ClearStrings();
   builder.TakeMatchTexts();
+  builder.TakeRecordedLines();
   if (setUpOnly != 0) {
     builder.setUpOnly_ = setUpOnly;
     return builder;
@@ -97,6 +98,19 @@ void StandardizationBuilder::TakeMatchTexts() {
     if (FixedText(f.secondaryNumber).empty() && r.suiteLinkDetail.matched != 0)
       SetFixedText(f.secondaryNumber, FixedText(r.numberText));
   }
+}
+
+void StandardizationBuilder::TakeRecordedLines() {
+  const NineDigitResultFields& recorded = result_->nineDigit;
+  StandardizationFields& f = Fields();
+  const auto take = [](std::int32_t& index, std::int32_t line) {
+    if (index < 0 && line >= 0) index = line;
+  };
+  take(f.streetLineIndex, recorded.streetLine);
+  take(f.poBoxLineIndex, recorded.poBoxLine);
+  take(f.ruralRouteLineIndex, recorded.ruralRouteLine);
+  take(f.secondaryLineIndex, recorded.unitLine);
+  take(f.pmbLineIndex, recorded.pmbLine);
 }
 
 StandardizationFields& StandardizationBuilder::Fields() { return result_->standardization; }

@@ -72,6 +72,10 @@ class StandardizationBuilder {
   // Takes the match's primary text, address kind and box or route number
   // from the result members the matching writes.
   void TakeMatchTexts();
+  // Takes the input lines the matching recorded (street, PO Box, route,
+  // unit and PMB lines) for every line index the standardization has not
+  // been given yet.
+  void TakeRecordedLines();
   // The full build, in its order.
   void BuildAll();
   void StoreZipText();
@@ -90,6 +94,9 @@ class StandardizationBuilder {
   void TrimUrbanizationLine();
   void BuildSecondLine();
   int SecondLineIndex() const;
+  // Whether the composed delivery line holds the secondary number as a
+  // word of its own.
+  bool DeliveryLineHoldsSecondary() const;
   void AssignLineRoles();
   void CopyInputLine(std::array<char, 128>& field, int position) const;
   void RestorePunctuation(std::array<char, 128>& field, int position) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/afbuf.h"
 #include "engine/coded_words.h"
@@ -144,6 +145,13 @@ void StandardizationBuilder::TrimUrbanizationLine() {
   }
 }
 
+bool StandardizationBuilder::DeliveryLineHoldsSecondary() const {
+  const std::string_view secondary = FixedText(Fields().secondaryNumber);
+  if (secondary.empty()) return false;
+  const std::string line = " " + std::string(FixedText(result_->deliveryLine)) + " ";
+  return line.find(" " + std::string(secondary) + " ") != std::string::npos;
+}
+
 // The input line the second line is taken from; -1 for none.
 int StandardizationBuilder::SecondLineIndex() const {
   const StandardizationFields& f = Fields();
@@ -156,8 +164,12 @@ int StandardizationBuilder::SecondLineIndex() const {
   const std::int32_t counter = Inputs().workspaceCount;
   if (type != 0) {
     if (f.dualLineFlagB != 0 && type != 57 && type != 58) return -1;
-    if (f.streetLineIndex == 2 || (f.streetLineIndex == 0 && f.poBoxLineIndex == 2)) return 1;
-    return f.urbanizationLineIndex == 2 ? -1 : 2;
+    const int a = f.streetLineIndex == 2 || (f.streetLineIndex == 0 && f.poBoxLineIndex == 2) ? 1
+                  : f.urbanizationLineIndex == 2                                               ? -1
+                                                                                               : 2;
+    // The line that held the unit apart from the street is no second line
+    // once the delivery line carries the unit.
+    return a == f.secondaryLineIndex && a != f.streetLineIndex && DeliveryLineHoldsSecondary() ? -1 : a;
   }
   const auto hasKindSeven = [this](int group) {
     for (int k = 0; k < GroupLexiconCount(group); ++k) {

@@ -124,6 +124,23 @@ void TakeBackUrbanization(AFBUF& afbuf, const vqm::ParseValues& parse) {
   afbuf.code = parse.urbanizationKey;
 }
 
+// The input lines of a stored entry for the standardization: the street
+// line, and the line that held the unit, the word group of the unit's
+// first (else its last) position. A unit the match did not place, or an
+// entry without a unit, goes with the street line.
+void RecordStandardizationLines(const StreetNameCandidate& e, const InputTextTable& table, std::int32_t line,
+                                LookupResult& result) {
+  StandardizationFields& f = result.standardization;
+  f.streetLineIndex = line;
+  f.secondaryLineIndex = line;
+  for (const std::int32_t p : {e.detail.unitPosition, e.detail.unitEnd}) {
+    if (p > 0 && p < table.positionCount) {
+      f.secondaryLineIndex = table.WordAt(p);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 bool ZIP5::EntryConfirmedByDpv(const StreetNameCandidate& entry) {
@@ -181,6 +198,7 @@ std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
   result->SetFromStreetMatch(candidate, line, line, &match, entry.zip, parse, Database(), vqm::MatchContext{},
                              vqm::InputWords{&table, &Lexicon()});
   TakeBackUrbanization(afbuf, parse);
+  RecordStandardizationLines(entry, table, line, *result);
   StoreRoomDesignator(entry, *result);
   result->exactRecord = record.grade == kStoreExactLevel ? 1 : 0;
   RecordStreetMatchAnchors(entry, line);
