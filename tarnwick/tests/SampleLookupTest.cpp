@@ -4,6 +4,7 @@
 // engines search the state names and special words of the open directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -98,6 +99,22 @@ bool NamesLaterDirectional(const std::string& line1) {
   return false;
 }
 
+// Whether the delivery line spells a street suffix after the number, short
+// or spelled out (in any case).
+bool NamesSuffix(const std::string& line1) {
+  static const std::set<std::string> suffixes = {
+      "ST",  "STREET", "AVE", "AVENUE", "RD",  "ROAD",      "DR",  "DRIVE",  "LN",  "LANE",    "CT", "COURT",
+      "PL",  "PLACE",  "BLVD", "BOULEVARD", "WAY", "CIR", "CIRCLE", "TER", "TERRACE", "HWY", "HIGHWAY"};
+  std::istringstream words(line1);
+  std::string word;
+  words >> word;
+  while (words >> word) {
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (suffixes.count(word) != 0) return true;
+  }
+  return false;
+}
+
 // The house number and the street name the line spells (the word after
 // the number, or after a directional there), in capitals.
 std::pair<std::string, std::string> NumberAndStreetOf(const std::string& line1) {
@@ -155,10 +172,12 @@ struct SampleRows {
   // no second line, and the z4 fields written from the inquiry's lines
   // carry the line in dadl1 and leave dadl2 empty.
   bool unitStandsOnceInTheLines = false;
+  // When set, only lines that do (true) or do not (false) spell a suffix.
+  std::optional<bool> namesSuffix = std::nullopt;
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
            (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
-           dpvCodes.count(answer.dpv) != 0;
+           dpvCodes.count(answer.dpv) != 0 && (!namesSuffix || NamesSuffix(q.line1) == *namesSuffix);
   }
 };
 
@@ -185,12 +204,11 @@ void ExpectTheUnitOnceInTheLines(const testkit::SampleInquiry& q, LookupResult& 
 // The inquiries a case takes, looked up one after the other on one engine
 // with DPV, SuiteLink and LACSLink on; every one must get the ZIP+4 of its
 // answer line. Answers the matched and asked counts by kind.
-std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t seed, const SampleRows& rows) {
+std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(const testkit::SampleDescription& description,
+                                                               const SampleRows& rows,
+                                                               std::vector<std::string>* askedLines = nullptr) {
   DirectoryScope scope;
   const AddOnStateGuard addOns;
-  testkit::SampleDescription description;
-  description.seed = seed;
-  description.inquiriesPerKind = 8;
   const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(scope.Work(), "data", description);
   const std::vector<SampleAnswerLine> answers =
       ReadAnswerLines(testkit::ReadFile(scope.Work().Join("data/answers.txt")));
@@ -215,6 +233,7 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
       const std::string got = Zip4TextOf(data->result);
       auto& [matched, asked] = counts[q.kind];
       ++asked;
+      if (askedLines != nullptr) askedLines->push_back(q.line1);
       if (got == answers[i].zip4) ++matched;
       EXPECT_EQ(got, answers[i].zip4) << q.kind << ": " << q.line1 << " | " << q.line2 << " | " << q.zip;
       if (rows.classCheckedKinds.count(q.kind) != 0) {
@@ -256,6 +275,13 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t see
   }
   SelectSampleModules(sample.folders, false);
   return counts;
+}
+
+std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(std::uint64_t seed, const SampleRows& rows) {
+  testkit::SampleDescription description;
+  description.seed = seed;
+  description.inquiriesPerKind = 8;
+  return ExpectAnswersOfRows(description, rows);
 }
 
 void PrintCounts(const std::map<std::string, std::pair<int, int>>& counts) {
@@ -427,6 +453,30 @@ TEST(SampleLookupTest, PreDirectionalStreetInquiriesKeepTheHouseNumberApartFromT
                                  .dpvCheckedKinds = {"street"},
                                  .lineNamesStreet = true},
                                 {7u, 40u});
+}
+
+// Street lines written without their suffix ("233 HAWKLAND" wants HAWKLAND
+// LN, 15002-0141, in the set of seed 7 with 3,000 records and 150
+// inquiries), with and without a pre-directional, in the test sets and the
+// tool's sets of seeds 7 and 40. Among them a name ending like a spelled-out
+// suffix (HAWKLAND, whose end reads as LANE).
+TEST(SampleLookupTest, StreetInquiriesWithoutTheirSuffixGetTheZip4OfTheirAnswers) {
+  std::vector<std::string> lines;
+  for (const std::uint64_t seed : {7u, 40u}) {
+    testkit::SampleDescription small;
+    small.seed = seed;
+    small.inquiriesPerKind = 8;
+    for (const testkit::SampleDescription& description : {small, testkit::SampleDescriptionFor(seed, 3000, 150)}) {
+      SCOPED_TRACE(testing::Message() << seed << " " << description.inquiriesPerKind);
+      for (const bool preDirectional : {false, true}) {
+        PrintCounts(ExpectAnswersOfRows(
+            description, {.kinds = {"street"}, .preDirectional = preDirectional, .dpvCodes = {"Y"}, .namesSuffix = false},
+            &lines));
+      }
+    }
+  }
+  EXPECT_GE(lines.size(), 4U);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "233 HAWKLAND"), lines.end());
 }
 
 // Military inquiries ("PSC 1001 BOX 900 / APO AE 09001"): the unit name

@@ -246,6 +246,37 @@ TEST(StreetNameEvaluationTest, StreetsNamedAfterAPersonStartAtTheWeakestLevel) {
   }
 }
 
+// A candidate taken as starting at a suffix word: when the word is one
+// (its suffix entry covers it whole), the name must find its record's
+// suffix and directionals exactly (level 18); a word that only ends like a
+// spelled-out suffix (HAWKLAND reading LANE at its end, a partial entry)
+// is a name word, levelled as a plain candidate, so that "233 HAWKLAND"
+// still finds HAWKLAND LN.
+TEST(StreetNameEvaluationTest, AWordEndingLikeASuffixIsLevelledAsAPlainName) {
+  constexpr int kPartialEntry = 0x0C;
+  constexpr int kLaneSuffix = 66;
+  const struct {
+    const char* row;
+    const char* line;
+    StartEntry entry;
+    int kind;
+    Accepted accepted;
+  } cases[] = {
+      {"the word ends like LANE", "233 HAWKLAND", {0, 0, 0, kLaneSuffix, kPartialEntry, 4, 45}, 1, {{"HAWKLAND", 1}}},
+      {"the same word as a plain start", "233 HAWKLAND", {0, 0, 0, kLaneSuffix, kPartialEntry, 4, 45}, 0,
+       {{"HAWKLAND", 1}}},
+      {"the word is the suffix LANE", "233 LANE", {0, 0, 0, kLaneSuffix}, 1, {{"LANE", 18}}},
+  };
+  for (const auto& c : cases) {
+    Evaluation ev(c.line, {c.entry}, {c.line + 4});
+    ev.Workspace().AddStreetNameCandidate(ev.Engine().Lexicon(), ev.Word(0), 0, c.kind, false);
+    ASSERT_EQ(ev.Search(0), 0) << c.row;
+    ASSERT_EQ(ev.Workspace().nameSearch.resultBlock.matchCount, 1) << c.row;
+    EXPECT_EQ(ev.Evaluate(0), AnswerFor(c.accepted)) << c.row;
+    EXPECT_EQ(ev.Accepted(), c.accepted) << c.row;
+  }
+}
+
 TEST(StreetNameEvaluationTest, AnAvenueWordOnePointFromAnAvEName) {
   const struct {
     int flags, penalty, length;

@@ -27,8 +27,21 @@ constexpr int kLevelHyphenClass = 13;
 constexpr int kLevelUnreadable = 14;
 constexpr int kLevelOption38 = 38;
 constexpr int kTwoDirectionalFlagByte = 86;
+// The mode of a reading test that holds when the word's first entry of the
+// class covers only part of the word.
+constexpr int kLevelPartialReading = 2;
 
 bool LevelKindOneOrThree(const WordAlternative& w) { return w.kind == 1 || w.kind == 3; }
+
+// A candidate taken as starting at a suffix word only because its word ends
+// like one (the word's first suffix entry covers part of it, as HAWKLAND
+// reads LANE at its end): the word is a name word, and its matches are
+// levelled as those of a plain candidate.
+bool EndsLikeSuffixOnly(const StreetNameEvaluation& ev, const LexiconEntryList& lexicon) {
+  const WordAlternative& a = *ev.a;
+  return ev.e->kind == 1 && ev.e->start == a.first && a.length > 0 &&
+         a.HasLexiconCode(lexicon, kLevelSuffix, kLevelPartialReading) != 0;
+}
 
 bool IsCompassNameWord(const std::string& word) {
   return word == "EAST" || word == "WEST" || word == "NORTH" || word == "SOUTH";
@@ -236,6 +249,6 @@ MatchVerdict ZIP5::AssignMatchLevel(StreetNameEvaluation& ev, StreetSearchInput*
     if (ev.length <= 2) ApplyShortNameRules(ev);
     return MatchVerdict::kStore;
   }
-  if (ev.e->kind == 0) return PlainCandidateLevel(ev);
+  if (ev.e->kind == 0 || EndsLikeSuffixOnly(ev, *lexicon_)) return PlainCandidateLevel(ev);
   return OtherCandidateLevel(ev);
 }
