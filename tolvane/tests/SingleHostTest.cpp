@@ -37,7 +37,9 @@ class SingleHostTest : public ::testing::Test {
   void OpenTask(Task state) {
     single = host.Create(data->folder, data->logs);
     ASSERT_NE(single, nullptr);
-    if (state == Task::kPrepared) ASSERT_EQ(single->PrepareTask(), 0);
+    if (state == Task::kPrepared) {
+      ASSERT_EQ(single->PrepareTask(), 0);
+    }
   }
 
   void Open(Data files, Task state) {
