@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/ams_database.h"
@@ -22,21 +24,37 @@ std::string StreetNameOf(const LookupResult& result, std::int32_t number, std::i
   return std::string(FixedText(out.data(), 32));
 }
 
-class LookupResultStreetNamesTest : public ::testing::TestWithParam<bool> {
+// The names of the sample's streets of 15201, by their number in the list.
+constexpr std::array<const char*, 6> kSampleStreetNames = {"MAIN", "OAK", "ELM", "ASH", "PINE", "FIR"};
+
+// Each name of 15201 found by its number, last first; a number past either
+// end of the list finds none.
+void ExpectSampleStreetNames(const LookupResult& result, AmsDatabase& database) {
+  for (int n = static_cast<int>(kSampleStreetNames.size()) - 1; n >= 0; --n)
+    EXPECT_EQ(StreetNameOf(result, n, 15201, database), kSampleStreetNames[static_cast<std::size_t>(n)]) << n;
+  EXPECT_EQ(StreetNameOf(result, static_cast<std::int32_t>(kSampleStreetNames.size()), 15201, database), "");
+  EXPECT_EQ(StreetNameOf(result, -1, 15201, database), "");
+}
+
+// The street data written from a directory (in both modes) and the database
+// over it; the lookup options are restored afterwards.
+class WrittenStreetNamesTest : public ::testing::TestWithParam<bool> {
  protected:
-  LookupResultStreetNamesTest() { lookupOptions.Set(51, 1); }
+  explicit WrittenStreetNamesTest(const testkit::DirectoryDescription& directory) : data_{directory, GetParam()} {}
   SavedOptions saved_;
-  WrittenStreetData data_{SampleStreetDirectory(), GetParam()};
+  WrittenStreetData data_;
   AmsDatabase database_{nullptr};
+};
+
+class LookupResultStreetNamesTest : public WrittenStreetNamesTest {
+ protected:
+  LookupResultStreetNamesTest() : WrittenStreetNamesTest(SampleStreetDirectory()) { lookupOptions.Set(51, 1); }
 };
 
 TEST_P(LookupResultStreetNamesTest, NamesOfTheCompactListAreFoundByNumber) {
   LookupResult result{LookupOptions{}};
   result.namesWanted = 1;
-  const char* names[] = {"MAIN", "OAK", "ELM", "ASH", "PINE", "FIR"};
-  for (int n = 5; n >= 0; --n) EXPECT_EQ(StreetNameOf(result, n, 15201, database_), names[n]) << n;
-  EXPECT_EQ(StreetNameOf(result, 6, 15201, database_), "");
-  EXPECT_EQ(StreetNameOf(result, -1, 15201, database_), "");
+  ExpectSampleStreetNames(result, database_);
   EXPECT_EQ(StreetNameOf(result, 0, 15202, database_), "");
   EXPECT_EQ(StreetNameOf(result, 0, 100000, database_), "");
 }
@@ -90,20 +108,15 @@ testkit::DirectoryDescription PlainListDirectory() {
   return d;
 }
 
-class PlainStreetNameListTest : public ::testing::TestWithParam<bool> {
+class PlainStreetNameListTest : public WrittenStreetNamesTest {
  protected:
-  SavedOptions saved_;
-  WrittenStreetData data_{PlainListDirectory(), GetParam()};
-  AmsDatabase database_{nullptr};
+  PlainStreetNameListTest() : WrittenStreetNamesTest(PlainListDirectory()) {}
 };
 
 TEST_P(PlainStreetNameListTest, NamesOfThePlainListAreFoundByNumber) {
   LookupResult result{LookupOptions{}};
   result.namesWanted = 1;
-  const char* names[] = {"MAIN", "OAK", "ELM", "ASH", "PINE", "FIR"};
-  for (int n = 5; n >= 0; --n) EXPECT_EQ(StreetNameOf(result, n, 15201, database_), names[n]) << n;
-  EXPECT_EQ(StreetNameOf(result, 6, 15201, database_), "");
-  EXPECT_EQ(StreetNameOf(result, -1, 15201, database_), "");
+  ExpectSampleStreetNames(result, database_);
   // A compact list is no name list.
   EXPECT_EQ(StreetNameOf(result, 0, 15301, database_), "");
   result.assignedCodes = ZipCodeTriple(15201, 0, -1, 32);

@@ -179,10 +179,10 @@ TEST(NumericRangeAssignmentTest, RangeInformationListsTheStreetAndTheRangesLooke
   EXPECT_EQ(list[1]->ranges[0].lowText, "123");
 }
 
-TEST(NumericRangeAssignmentTest, ATwoSlotRecordsSecondSlotAnswersForTheNumber) {
-  // Record 0: the base, 123 with add-on 4567 (naming its number). Record 1:
-  // a two-slot record of 100-198 (0101), whose second slot, record 2,
-  // refers to 123: any number in the range takes the second slot's code.
+// Record 0: the base, 123 with add-on 4567 (naming its number). Record 1:
+// a two-slot record of 100-198 (0101), whose second slot, record 2,
+// refers to 123: any number in the range takes the second slot's code.
+testkit::DirectoryDescription TwoSlotStreets() {
   testkit::StreetGrossRange named = Range0(0x123, 0x123, 0x4567, 0);
   named.frm = true;
   testkit::StreetRecord twoSlot = Record(0, {Range0(0x100, 0x198, 0x0101, 0x30)});
@@ -191,7 +191,11 @@ TEST(NumericRangeAssignmentTest, ATwoSlotRecordsSecondSlotAnswersForTheNumber) {
   testkit::StreetRecord second = Record(0, {Range0(0x123, 0x123, 0, 0x30)});
   second.suffix = 2;
   second.flags = 0x40;
-  AssignmentStreets streets(AssignmentDirectory({Record(0, {named}), twoSlot, second}));
+  return AssignmentDirectory({Record(0, {named}), twoSlot, second});
+}
+
+TEST(NumericRangeAssignmentTest, ATwoSlotRecordsSecondSlotAnswersForTheNumber) {
+  AssignmentStreets streets(TwoSlotStreets());
   const struct {
     std::uint32_t number;
     int code;
@@ -264,15 +268,7 @@ TEST(NumericRangeAssignmentTest, OtherReadingsOfTheNumberAreMatcherChoicesWhileT
 // directory of format version 5, and in version 6 when no alias record of
 // the ZIP+4 confirms it; a number outside the range marks nothing.
 TEST(NumericRangeAssignmentTest, ASecondSlotsAddonWithoutAnAliasRecordIsUnconfirmed) {
-  testkit::StreetGrossRange named = Range0(0x123, 0x123, 0x4567, 0);
-  named.frm = true;
-  testkit::StreetRecord twoSlot = Record(0, {Range0(0x100, 0x198, 0x0101, 0x30)});
-  twoSlot.suffix = 1;
-  twoSlot.flags = 0x10;
-  testkit::StreetRecord second = Record(0, {Range0(0x123, 0x123, 0, 0x30)});
-  second.suffix = 2;
-  second.flags = 0x40;
-  AssignmentStreets streets(AssignmentDirectory({Record(0, {named}), twoSlot, second}));
+  AssignmentStreets streets(TwoSlotStreets());
   const struct {
     std::int8_t version;
     std::uint32_t number;

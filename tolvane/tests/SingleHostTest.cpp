@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,45 @@ using singlehost::VtableEntry;
 constexpr int kCallSequence = static_cast<int>(0x8004040Cu);
 constexpr int kInvalidValue = static_cast<int>(0x80040408u);
 
-TEST(SingleHostTest, PositionsFollowTheTable) {
+// Every case has the library loaded as a host loads it; a case that checks
+// addresses writes the street data set and makes a task over it.
+class SingleHostTest : public ::testing::Test {
+ protected:
+  enum class Data { kStreets, kStreetsAndDpv };  // DPV and LACSLink data as well
+  enum class Task { kCreated, kPrepared };
+
+  void WriteData(Data files) { data.emplace(files == Data::kStreetsAndDpv); }
+
+  // A task from settings over the written folder, prepared when asked.
+  void OpenTask(Task state) {
+    single = host.Create(data->folder, data->logs);
+    ASSERT_NE(single, nullptr);
+    if (state == Task::kPrepared) {
+      ASSERT_EQ(single->PrepareTask(), 0);
+    }
+  }
+
+  void Open(Data files, Task state) {
+    WriteData(files);
+    OpenTask(state);
+  }
+
+  const testkit::StreetCorpusAddress& FirstPlainAddress() const {
+    return singlehost::FirstPlainStreetAddress(data->corpus);
+  }
+
+  // The address's first line and last line written into the task.
+  void WriteLines(const testkit::StreetCorpusAddress& address) {
+    single->SetAddressLine1(address.line1.c_str());
+    single->SetLastLine(address.lastLine.c_str());
+  }
+
+  SingleHost host;
+  std::optional<SingleHostData> data;
+  std::unique_ptr<ITolvaneSingle> single;
+};
+
+TEST_F(SingleHostTest, PositionsFollowTheTable) {
   // The destructor fills entries 0 and 1, so position p is entry p + 1.
   struct Anchor {
     std::size_t position;
@@ -60,8 +100,7 @@ TEST(SingleHostTest, PositionsFollowTheTable) {
   for (std::size_t i = 0; i < positions.size(); ++i) EXPECT_EQ(positions[i], static_cast<int>(i) + 1);
 }
 
-TEST(SingleHostTest, FactoryRefusesNullForeignAndFailingSettings) {
-  SingleHost host;
+TEST_F(SingleHostTest, FactoryRefusesNullForeignAndFailingSettings) {
   EXPECT_EQ(host.createSingle(nullptr), nullptr);
 
   class HostSettings final : public ITolvaneSettings {
@@ -75,18 +114,16 @@ TEST(SingleHostTest, FactoryRefusesNullForeignAndFailingSettings) {
   } foreign;
   EXPECT_EQ(host.createSingle(&foreign), nullptr);
 
-  SingleHostData data(false);
+  WriteData(Data::kStreets);
   // Three folders are neither one nor one per product: the configuration fails.
-  const std::string three = data.folder + "\t" + data.folder + "\t" + data.folder;
-  EXPECT_EQ(host.Create(three, data.logs), nullptr);
+  const std::string three = data->folder + "\t" + data->folder + "\t" + data->folder;
+  EXPECT_EQ(host.Create(three, data->logs), nullptr);
   // The library stays usable for good settings, released right after the factory.
-  auto single = host.Create(data.folder, data.logs);
-  ASSERT_NE(single, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenTask(Task::kCreated));
   EXPECT_EQ(single->PrepareTask(), 0);
 }
 
-TEST(SingleHostTest, VersionTwiceIntoOneVariable) {
-  SingleHost host;
+TEST_F(SingleHostTest, VersionTwiceIntoOneVariable) {
   IKvString* version = nullptr;
   ASSERT_EQ(host.version(&version), 0);
   IKvString* first = version;
@@ -97,11 +134,8 @@ TEST(SingleHostTest, VersionTwiceIntoOneVariable) {
   EXPECT_EQ(host.version(nullptr), -1);
 }
 
-TEST(SingleHostTest, StateRulesAnswerWithTheCallOrderCode) {
-  SingleHost host;
-  SingleHostData data(false);
-  auto single = host.Create(data.folder, data.logs);
-  ASSERT_NE(single, nullptr);
+TEST_F(SingleHostTest, StateRulesAnswerWithTheCallOrderCode) {
+  ASSERT_NO_FATAL_FAILURE(Open(Data::kStreets, Task::kCreated));
   EXPECT_EQ(single->CheckAddress(), kCallSequence);
   single->SetAddressLine1("100 MAIN ST");
   single->SetCountry("CA");
@@ -124,11 +158,8 @@ TEST(SingleHostTest, StateRulesAnswerWithTheCallOrderCode) {
   EXPECT_EQ(single->CheckAddress(), kCallSequence);
 }
 
-TEST(SingleHostTest, LoadDatafilesOffRefusesTheCheck) {
-  SingleHost host;
-  SingleHostData data(false);
-  auto single = host.Create(data.folder, data.logs);
-  ASSERT_NE(single, nullptr);
+TEST_F(SingleHostTest, LoadDatafilesOffRefusesTheCheck) {
+  ASSERT_NO_FATAL_FAILURE(Open(Data::kStreets, Task::kCreated));
   EXPECT_EQ(single->SetLoadDatafiles(false), 0);
   EXPECT_EQ(single->CheckAddress(), kCallSequence);
   EXPECT_EQ(single->BrowseAddress() == 0, false);
@@ -138,22 +169,18 @@ TEST(SingleHostTest, LoadDatafilesOffRefusesTheCheck) {
   EXPECT_EQ(mode, 1);
   // A task of the same process that opens the data (the data layer's
   // process-wide state is then released with the library).
-  auto prepared = host.Create(data.folder, data.logs);
+  auto prepared = host.Create(data->folder, data->logs);
   ASSERT_NE(prepared, nullptr);
   EXPECT_EQ(prepared->PrepareTask(), 0);
 }
 
-TEST(SingleHostTest, ChecksCorpusAddressesAndReadsTheAnswer) {
-  SingleHost host;
-  SingleHostData data(true);
-  auto single = host.Create(data.folder, data.logs);
-  ASSERT_NE(single, nullptr);
-  ASSERT_EQ(single->PrepareTask(), 0);
+TEST_F(SingleHostTest, ChecksCorpusAddressesAndReadsTheAnswer) {
+  ASSERT_NO_FATAL_FAILURE(Open(Data::kStreetsAndDpv, Task::kPrepared));
   bool dpv = false;
   single->GetUseDPV(&dpv);
   EXPECT_TRUE(dpv);
   int checked = 0;
-  for (const auto& address : data.corpus.addresses) {
+  for (const auto& address : data->corpus.addresses) {
     if (!singlehost::IsPlainStreetAddress(address) || checked == 12) continue;
     ++checked;
     single->ClearFields();
@@ -185,15 +212,9 @@ TEST(SingleHostTest, ChecksCorpusAddressesAndReadsTheAnswer) {
   EXPECT_GE(checked, 6);
 }
 
-TEST(SingleHostTest, AFailedCheckLeavesNoEarlierAnswer) {
-  SingleHost host;
-  SingleHostData data(true);
-  auto single = host.Create(data.folder, data.logs);
-  ASSERT_NE(single, nullptr);
-  ASSERT_EQ(single->PrepareTask(), 0);
-  const auto& address = singlehost::FirstPlainStreetAddress(data.corpus);
-  single->SetAddressLine1(address.line1.c_str());
-  single->SetLastLine(address.lastLine.c_str());
+TEST_F(SingleHostTest, AFailedCheckLeavesNoEarlierAnswer) {
+  ASSERT_NO_FATAL_FAILURE(Open(Data::kStreetsAndDpv, Task::kPrepared));
+  WriteLines(FirstPlainAddress());
   ASSERT_GE(single->CheckAddress(), 0);
   ASSERT_FALSE(Read(single.get(), &ITolvaneSingle::GetCarrierRoute).empty());
   single->CloseDatafiles();
@@ -209,21 +230,16 @@ TEST(SingleHostTest, AFailedCheckLeavesNoEarlierAnswer) {
   EXPECT_FALSE(Read(single.get(), &ITolvaneSingle::GetAddressLine1).empty());  // the input stays
 }
 
-TEST(SingleHostTest, ARefusedCheckOfNewLinesHandsOutNothingOfTheEarlierAnswer) {
-  SingleHost host;
-  SingleHostData data(true);
-  auto single = host.Create(data.folder, data.logs);
-  ASSERT_NE(single, nullptr);
-  ASSERT_EQ(single->PrepareTask(), 0);
+TEST_F(SingleHostTest, ARefusedCheckOfNewLinesHandsOutNothingOfTheEarlierAnswer) {
+  ASSERT_NO_FATAL_FAILURE(Open(Data::kStreetsAndDpv, Task::kPrepared));
   std::vector<const testkit::StreetCorpusAddress*> plain;
-  for (const auto& address : data.corpus.addresses) {
+  for (const auto& address : data->corpus.addresses) {
     if (singlehost::IsPlainStreetAddress(address)) plain.push_back(&address);
   }
   ASSERT_GE(plain.size(), 2u);
   const auto& first = *plain[0];
   const auto& second = *plain[1];
-  single->SetAddressLine1(first.line1.c_str());
-  single->SetLastLine(first.lastLine.c_str());
+  WriteLines(first);
   ASSERT_GE(single->CheckAddress(), 0);
   // The good check answers as it always has.
   EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetZipCode), first.zip + "-" + first.addOn);
@@ -232,8 +248,7 @@ TEST(SingleHostTest, ARefusedCheckOfNewLinesHandsOutNothingOfTheEarlierAnswer) {
   EXPECT_FALSE(Read(single.get(), &ITolvaneSingle::GetStreetName).empty());
   EXPECT_EQ(Take(single->GetFieldValue(348)), first.zip);
 
-  single->SetAddressLine1(second.line1.c_str());
-  single->SetLastLine(second.lastLine.c_str());
+  WriteLines(second);
   single->CloseDatafiles();
   EXPECT_EQ(single->CheckAddress(), kCallSequence);
   struct Getter {
@@ -281,8 +296,7 @@ TEST(SingleHostTest, ARefusedCheckOfNewLinesHandsOutNothingOfTheEarlierAnswer) {
 
   // Prepared again, the same lines are checked and answered.
   ASSERT_EQ(single->PrepareTask(), 0);
-  single->SetAddressLine1(second.line1.c_str());
-  single->SetLastLine(second.lastLine.c_str());
+  WriteLines(second);
   ASSERT_GE(single->CheckAddress(), 0);
   EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetZipCode), second.zip + "-" + second.addOn);
 }
@@ -290,13 +304,9 @@ TEST(SingleHostTest, ARefusedCheckOfNewLinesHandsOutNothingOfTheEarlierAnswer) {
 // Two good checks in a row (the second reads the first one's answer as its
 // input and answers in mixed case), then a refused one: every field the host wrote reads what the host
 // wrote before the first check, not the first answer.
-TEST(SingleHostTest, ARefusedCheckAfterTwoAnswersGivesBackWhatTheHostWroteBeforeTheFirst) {
-  SingleHost host;
-  SingleHostData data(true);
-  auto single = host.Create(data.folder, data.logs);
-  ASSERT_NE(single, nullptr);
-  ASSERT_EQ(single->PrepareTask(), 0);
-  const auto& address = singlehost::FirstPlainStreetAddress(data.corpus);
+TEST_F(SingleHostTest, ARefusedCheckAfterTwoAnswersGivesBackWhatTheHostWroteBeforeTheFirst) {
+  ASSERT_NO_FATAL_FAILURE(Open(Data::kStreetsAndDpv, Task::kPrepared));
+  const auto& address = FirstPlainAddress();
   // Lower case and doubled spaces, so that the answer changes each field.
   auto Lowered = [](std::string text) {
     for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -333,11 +343,8 @@ TEST(SingleHostTest, ARefusedCheckAfterTwoAnswersGivesBackWhatTheHostWroteBefore
   for (const Field& f : fields) EXPECT_EQ(Read(single.get(), f.get), f.written) << f.name;
 }
 
-TEST(SingleHostTest, EveryRequestedProductIsTriedAndAFailedOneIsSwitchedOff) {
-  SingleHost host;
-  SingleHostData data(false);  // no eLOT, RDI, DPV or DSF2 file
-  auto single = host.Create(data.folder, data.logs);
-  ASSERT_NE(single, nullptr);
+TEST_F(SingleHostTest, EveryRequestedProductIsTriedAndAFailedOneIsSwitchedOff) {
+  ASSERT_NO_FATAL_FAILURE(Open(Data::kStreets, Task::kCreated));  // no eLOT, RDI, DPV or DSF2 file
   EXPECT_EQ(single->SetAssignLOT(true), 0);
   EXPECT_EQ(single->SetAssignRDI(true), 0);
   EXPECT_EQ(single->SetUseDSF(true), 0);  // before preparation: stored, nothing opened
@@ -345,9 +352,8 @@ TEST(SingleHostTest, EveryRequestedProductIsTriedAndAFailedOneIsSwitchedOff) {
   single->GetUseDSF(&on);
   EXPECT_TRUE(on);
   ASSERT_EQ(single->PrepareTask(), 0);
-  const auto& address = singlehost::FirstPlainStreetAddress(data.corpus);
-  single->SetAddressLine1(address.line1.c_str());
-  single->SetLastLine(address.lastLine.c_str());
+  const auto& address = FirstPlainAddress();
+  WriteLines(address);
   EXPECT_GE(single->CheckAddress(), 0);  // the match still runs and answers
   EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetZipCode), address.zip + "-" + address.addOn);
   for (auto get : {&ITolvaneSingle::GetAssignLOT, &ITolvaneSingle::GetAssignRDI, &ITolvaneSingle::GetUseDPV,
@@ -361,13 +367,10 @@ TEST(SingleHostTest, EveryRequestedProductIsTriedAndAFailedOneIsSwitchedOff) {
 // With eLOT and RDI switched on, a checked address with a ZIP+4 reads its
 // LOT number and whether it is residential (its ZIP+4 not listed by RDI);
 // an address without ZIP+4 or a switch that is off reads nothing.
-TEST(SingleHostTest, TheCheckAnswersTheLotNumberAndResidenceThatAreSwitchedOn) {
-  SingleHost host;
-  SingleHostData data(true);
-  testkit::WriteCorpusLotAndRdi(data.dir, "data", data.corpus, {"627041002"});
-  auto single = host.Create(data.folder, data.logs);
-  ASSERT_NE(single, nullptr);
-  ASSERT_EQ(single->PrepareTask(), 0);
+TEST_F(SingleHostTest, TheCheckAnswersTheLotNumberAndResidenceThatAreSwitchedOn) {
+  WriteData(Data::kStreetsAndDpv);
+  testkit::WriteCorpusLotAndRdi(data->dir, "data", data->corpus, {"627041002"});
+  ASSERT_NO_FATAL_FAILURE(OpenTask(Task::kPrepared));
   const struct {
     const char* what;
     const char* line1;
@@ -397,12 +400,8 @@ TEST(SingleHostTest, TheCheckAnswersTheLotNumberAndResidenceThatAreSwitchedOn) {
   }
 }
 
-TEST(SingleHostTest, SwitchesOnAPreparedTask) {
-  SingleHost host;
-  SingleHostData data(false);
-  auto single = host.Create(data.folder, data.logs);
-  ASSERT_NE(single, nullptr);
-  ASSERT_EQ(single->PrepareTask(), 0);
+TEST_F(SingleHostTest, SwitchesOnAPreparedTask) {
+  ASSERT_NO_FATAL_FAILURE(Open(Data::kStreets, Task::kPrepared));
   // A missing file: the product's own code, the switch off.
   const int dpvCode = single->SetUseDPV(true);
   EXPECT_LT(dpvCode, 0);
@@ -420,11 +419,8 @@ TEST(SingleHostTest, SwitchesOnAPreparedTask) {
   EXPECT_TRUE(single->IsLACSLinkEnabled());
 }
 
-TEST(SingleHostTest, FieldValuesPreferencesAndGeocodeFootnote) {
-  SingleHost host;
-  SingleHostData data(true);
-  auto single = host.Create(data.folder, data.logs);
-  ASSERT_NE(single, nullptr);
+TEST_F(SingleHostTest, FieldValuesPreferencesAndGeocodeFootnote) {
+  ASSERT_NO_FATAL_FAILURE(Open(Data::kStreetsAndDpv, Task::kCreated));
   single->SetCountry("CANADA");
   EXPECT_EQ(Take(single->GetFieldValue(102)), "US");
   EXPECT_EQ(Take(single->GetFieldValue(23)), "0");
@@ -448,9 +444,7 @@ TEST(SingleHostTest, FieldValuesPreferencesAndGeocodeFootnote) {
 
   EXPECT_EQ(single->SetUseGeocode(true), 0);  // before preparation: nothing opened
   ASSERT_EQ(single->PrepareTask(), 0);
-  const auto& address = singlehost::FirstPlainStreetAddress(data.corpus);
-  single->SetAddressLine1(address.line1.c_str());
-  single->SetLastLine(address.lastLine.c_str());
+  WriteLines(FirstPlainAddress());
   ASSERT_GE(single->CheckAddress(), 0);
   EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeFootnote), "00");
   EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetGeocodeLatitude), "");
@@ -460,12 +454,8 @@ TEST(SingleHostTest, FieldValuesPreferencesAndGeocodeFootnote) {
 
 namespace {
 
-TEST(SingleHostTest, CandidateLookupsFillComponentsAndLines) {
-  SingleHost host;
-  SingleHostData data(true);
-  auto single = host.Create(data.folder, data.logs);
-  ASSERT_NE(single, nullptr);
-  ASSERT_EQ(single->PrepareTask(), 0);
+TEST_F(SingleHostTest, CandidateLookupsFillComponentsAndLines) {
+  ASSERT_NO_FATAL_FAILURE(Open(Data::kStreetsAndDpv, Task::kPrepared));
   single->SetAddressBlock("151 MAIN ST\r\nSPRINGFIELD IL 62704");
   EXPECT_GE(single->SearchCandidates(), 0);
   EXPECT_EQ(Read(single.get(), &ITolvaneSingle::GetPrimaryNumber), "151");
