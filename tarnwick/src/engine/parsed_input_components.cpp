@@ -85,8 +85,9 @@ void ZIP5::SetTheParsedInput(vqm::LookupData* data) {
   }
   SetFixedText(parsed.parsedSecondaryNumber, ParsedSecondaryNumber());
   // A street answer's matched number is its secondary number; the street
-  // choice it was stored with reads the house number.
-  if (IsStreetAnswer(r)) {
+  // choice it was stored with reads the house number. A suite SuiteLink
+  // found for the firm stays: the input had no unit.
+  if (IsStreetAnswer(r) && r.suiteLinkDetail.matched == 0) {
     SetFixedText(r.numberText, FixedText(parsed.parsedSecondaryNumber));
     SetFixedText(r.numberAsRead, FixedText(parsed.parsedSecondaryNumber));
   }
