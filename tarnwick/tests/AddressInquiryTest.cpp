@@ -185,11 +185,7 @@ TEST(AddressInquiryTest, ACountOfZeroStoresNoLine) {
   EXPECT_EQ(FieldText(parm.addon), "");
 }
 
-// Disabled: over the sample the first inquiry's result never passes the
-// reuse conditions (record index, line-match flag and ZIP text as the
-// engine members stand in for them), so the second inquiry does not reuse
-// the last line. Kept until the members those conditions read are settled.
-TEST(AddressInquiryTest, DISABLED_TheSameLastLineOnOneInterfaceReusesThePreviousCityAndState) {
+TEST(AddressInquiryTest, TheSameLastLineOnOneInterfaceReusesThePreviousCityAndState) {
   OpenedInquiryLibrary library({});
   ASSERT_EQ(library.OpenCode(), 0);
   const testkit::SampleInquiry& q = library.InquiryOfKind("pobox");
@@ -213,16 +209,28 @@ TEST(AddressInquiryTest, DISABLED_TheSameLastLineOnOneInterfaceReusesThePrevious
   EXPECT_EQ(LastLookupData()->lastLineReused, 0);
 }
 
+// The moved street of seed 7 names a post-directional and is not moved
+// yet (its result keeps the input ZIP Code), so the ZIP move is asked
+// under seed 40.
 TEST(AddressInquiryTest, AResultInAnotherZipCodeOrInPuertoRicoIsNotReused) {
-  OpenedInquiryLibrary library({});
-  ASSERT_EQ(library.OpenCode(), 0);
-  for (const char* kind : {"zip-move", "puerto-rico"}) {
-    const testkit::SampleInquiry& q = library.InquiryOfKind(kind);
+  struct Case {
+    std::uint64_t seed;
+    const char* kind;
+    bool zipMoved;
+  };
+  for (const Case c : {Case{40, "zip-move", true}, Case{7, "puerto-rico", false}}) {
+    OpenedInquiryLibrary::Settings settings;
+    settings.seed = c.seed;
+    OpenedInquiryLibrary library(settings);
+    ASSERT_EQ(library.OpenCode(), 0) << c.kind;
+    const testkit::SampleInquiry& q = library.InquiryOfKind(c.kind);
     ZIP4_PARM first = InquiryBlockOf(q);
-    ASSERT_EQ(z4adrinq(&first), 0) << kind;
+    ASSERT_EQ(z4adrinq(&first), 0) << c.kind;
+    EXPECT_EQ(FieldText(first.zipc) != q.zip, c.zipMoved) << c.kind << ": " << q.line1;
     ZIP4_PARM second = InquiryBlockOf(q);
-    ASSERT_EQ(z4adrinq(&second), 0) << kind;
-    EXPECT_EQ(LastLookupData()->lastLineReused, 0) << kind << ": " << FieldText(first.zipc) << " " << q.zip;
+    ASSERT_EQ(z4adrinq(&second), 0) << c.kind;
+    EXPECT_EQ(LastLookupData()->lastLineReused, 0) << c.kind << ": " << FieldText(first.zipc) << " " << q.zip;
+    EXPECT_EQ(BlockZip4(second), BlockZip4(first)) << c.kind;
   }
 }
 

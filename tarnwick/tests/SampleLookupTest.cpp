@@ -38,6 +38,10 @@ namespace {
 constexpr int kSampleSecondaryWalkOption = 35;
 // ZIP moves are applied.
 constexpr int kSampleZipMoveOption = 25;
+// A point DPV does not confirm loses its add-on and delivery point, unless
+// the keeping option is set too.
+constexpr int kSampleDropUnconfirmedOption = 45;
+constexpr int kSampleKeepUnconfirmedOption = 71;
 // The option profile z4opencfg chooses without the profile letter 'P'.
 constexpr std::uint32_t kSampleInquiryProfile = 9;
 
@@ -60,6 +64,14 @@ std::vector<SampleAnswerLine> ReadAnswerLines(const std::string& text) {
     lines.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
   }
   return lines;
+}
+
+// The ZIP+4 and the delivery-point digits with check digit the inquiry's
+// point has.
+std::pair<std::string, std::string> PointCodesOf(const testkit::SampleInquiry& q) {
+  char text[24];  // room for any two 32-bit numbers
+  std::snprintf(text, sizeof text, "%05u-%04d", static_cast<unsigned>(q.answerZip), q.answerAddon);
+  return {text, q.dpbc};
 }
 
 std::string Zip4TextOf(const LookupResult& r) {
@@ -174,6 +186,10 @@ struct SampleRows {
   bool unitStandsOnceInTheLines = false;
   // When set, only lines that do (true) or do not (false) spell a suffix.
   std::optional<bool> namesSuffix = std::nullopt;
+  // The ZIP+4 and delivery point expected are those of the point the
+  // inquiry names even where answers.txt leaves them out (a point DPV does
+  // not confirm keeps them unless the lookup drops them).
+  bool pointKept = false;
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
            (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
@@ -231,11 +247,13 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(const testkit::Sa
       data->result.fromParameterBlock = rows.blockInquiry ? 1 : 0;
       engine->LookupTheAddress(data.get(), 0, static_cast<std::int32_t>(i + 1), 0, nullptr, 0);
       const std::string got = Zip4TextOf(data->result);
+      const auto [zip4, dpbc] =
+          rows.pointKept ? PointCodesOf(q) : std::pair<std::string, std::string>{answers[i].zip4, answers[i].dpbc};
       auto& [matched, asked] = counts[q.kind];
       ++asked;
       if (askedLines != nullptr) askedLines->push_back(q.line1);
-      if (got == answers[i].zip4) ++matched;
-      EXPECT_EQ(got, answers[i].zip4) << q.kind << ": " << q.line1 << " | " << q.line2 << " | " << q.zip;
+      if (got == zip4) ++matched;
+      EXPECT_EQ(got, zip4) << q.kind << ": " << q.line1 << " | " << q.line2 << " | " << q.zip;
       if (rows.classCheckedKinds.count(q.kind) != 0) {
         EXPECT_TRUE(HasExpectedClass(q, data->result))
             << q.kind << ": " << q.line1 << " classified " << ClassifyLookupResult(data->result, nullptr)
@@ -262,7 +280,7 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(const testkit::Sa
       }
       if (rows.unitStandsOnceInTheLines) ExpectTheUnitOnceInTheLines(q, data->result);
       if (rows.deliveryPointCheckedKinds.count(q.kind) != 0) {
-        EXPECT_EQ(DeliveryPointTextOf(data->result), answers[i].dpbc.substr(0, 2)) << q.kind << ": " << q.line1;
+        EXPECT_EQ(DeliveryPointTextOf(data->result), dpbc.substr(0, 2)) << q.kind << ": " << q.line1;
       }
       if (rows.dpvCheckedKinds.count(q.kind) != 0) {
         EXPECT_EQ(std::string(1, data->result.dpv.Confirmation()), answers[i].dpv) << q.kind << ": " << q.line1;
@@ -341,13 +359,26 @@ TEST(SampleLookupTest, NotFoundInquiriesOfABlockGetNoZip4) {
   ExpectEveryKindAsked({.kinds = {"not-found"}, .blockInquiry = true});
 }
 
-// answers.txt (as the AMS tool writes it with DPV on) leaves the ZIP+4 out
-// where DPV does not confirm the point; the lookup keeps it (its DPV step
-// gives the code and leaves the ZIP+4). Besides, a street result's delivery
-// point is still 17 (the record code the street step stores) and its record
-// type 0, so no street point is confirmed yet. Kept until the two agree.
-TEST(SampleLookupTest, DISABLED_UnconfirmedStreetInquiriesLoseTheirZip4) {
-  ExpectEveryKindAsked({.kinds = {"street"}, .dpvCodes = {"N"}});
+// Street points DPV does not confirm (N): the DPV step takes their add-on
+// and delivery point away only while option 45 is set and option 71 is
+// clear; otherwise they keep the ZIP+4 and delivery point of the point they
+// name. answers.txt is written for the z4 open with DPV on, which sets 45,
+// and leaves both out.
+TEST(SampleLookupTest, UnconfirmedStreetInquiriesLoseTheirZip4OnlyWhenTheDropOptionIsSet) {
+  struct Case {
+    std::uint8_t drop, keep;
+    bool pointKept;
+  };
+  for (const Case c : {Case{0, 0, true}, Case{1, 0, false}, Case{1, 1, true}}) {
+    SCOPED_TRACE(std::to_string(c.drop) + "/" + std::to_string(c.keep));
+    const OptionScope drop(kSampleDropUnconfirmedOption, c.drop);
+    const OptionScope keep(kSampleKeepUnconfirmedOption, c.keep);
+    ExpectEveryKindAsked({.kinds = {"street"},
+                          .dpvCodes = {"N"},
+                          .dpvCheckedKinds = {"street"},
+                          .deliveryPointCheckedKinds = {"street"},
+                          .pointKept = c.pointKept});
+  }
 }
 
 // The default-match classification over finished lookups: confirmed

@@ -97,11 +97,12 @@ void AddInputLines(vqm::LookupData& data, const ZIP4_PARM& parm, const char* lin
 }
 
 // The last line is worth reusing when the result lies outside Puerto
-// Rico, came from a record, and has the ZIP Code the input gave, and the
-// lookup did not match on the last line itself.
+// Rico, its state was found in the directory's state list, it has the ZIP
+// Code the input gave, and the lookup did not match on the last line
+// itself.
 bool LastLineReusable(const LookupResult& result) {
   if (FixedText(result.stateName).substr(0, 2) == "PR") return false;
-  if (result.nameIndex == -1 || result.matchFlag != 0) return false;
+  if (result.stateIndex == -1 || result.matchFlag != 0) return false;
   const std::int32_t zip = result.assignedCodes.zip;
   if (zip < 1 || zip > kHighestZip) return false;
   char text[16];
