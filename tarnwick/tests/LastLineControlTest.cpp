@@ -118,6 +118,40 @@ TEST(LastLineControlTest, TheStreetPartBeginsAfterTheLastLine) {
   }
 }
 
+// A decided last line that carries a ZIP+4 leaves its nine digits and the
+// position of its ZIP Code (the first printed character of the ZIP Code
+// word, a word of the last line) for the nine-digit path; any other last
+// line leaves no nine-digit text.
+TEST(LastLineControlTest, ADecidedZipPlusFourIsNotedAsTheNineDigitText) {
+  tarnwicktest::WrittenImages images(ControlDirectory());
+  const struct {
+    std::vector<std::string> lines;
+    const char* nineDigits;
+    int zipWord;  // the ZIP Code's word in scan order; -1 for no start
+  } cases[] = {
+      // The dash stands apart: the add-on, the dash and the ZIP Code are
+      // the line's words 0, 1 and 2.
+      {{"PITTSBURGH PA 15201-1234", "1 MAIN ST"}, "152011234", 2},
+      {{"PITTSBURGH PA 152011234", "1 MAIN ST"}, "152011234", 0},
+      {{"UNITED STATES", "PITTSBURGH PA 15201-1234", "1 MAIN ST"}, "152011234", 4},
+      // The ZIP Code alone is decided from its digits, its add-on with it.
+      {{"15201-1234", "1 MAIN ST"}, "152011234", 2},
+      {{"PITTSBURGH PA 15201", "1 MAIN ST"}, "", -1},
+      {{"PITTSBURGH PA", "1 MAIN ST"}, "", -1},
+      // An unreadable digit the city settles: no nine digits to look up.
+      {{"PITTSBURGH PA 152?1-1234", "1 MAIN ST"}, "", -1},
+      // The state has no such city: the step fails.
+      {{"PITTSBURGH NY 15201-1234", "1 MAIN ST"}, "", -1},
+  };
+  for (const auto& c : cases) {
+    const std::string label = c.lines.front();
+    ControlRun run(c.lines);
+    const AFBUF& a = run.engine.Afbuf();
+    EXPECT_EQ(a.nine_digit_text, c.nineDigits) << label;
+    EXPECT_EQ(a.nine_digit_start, c.zipWord < 0 ? 0 : run.engine.WordHigh(c.zipWord)) << label;
+  }
+}
+
 TEST(LastLineControlTest, ARepeatedPassTakesTheSavedLastLineAndItsCityAgain) {
   tarnwicktest::WrittenImages images(ControlDirectory());
   BuildDirectorySearchTables();  // the state abbreviations by state code

@@ -22,10 +22,13 @@
 #include "addon_fixture.h"
 #include "directory_fixture.h"
 #include "engine/address_lookup_interface.h"
+#include "engine/dpv_detail_record.h"
 #include "engine/fixed_text.h"
 #include "engine/inquiry_formatting.h"
+#include "engine/lookup_classification.h"
 #include "engine/lookup_data.h"
 #include "engine/lookup_result.h"
+#include "engine/zip5.h"
 #include "lookup_fixtures.h"
 #include "opened_sample_directory.h"
 #include "sample_lookup_answers.h"
@@ -160,6 +163,11 @@ struct SampleRows {
   // The lines in the order z4adrinq adds them: the last line, line 1 (the
   // delivery line), then line 2 above it.
   bool blockLineOrder = false;
+  // Kinds asked as their answer's range spells its street, with the
+  // answer's ZIP+4 in place of the ZIP Code on the last line, which the
+  // nine-digit path must answer: the result carries the nine-digit mark
+  // and, the lookup ended inside the address processing, no time stamp.
+  std::set<std::string> nineDigitKinds = {};
   // Kinds whose DPV confirmation must be the answer's DPV code as well.
   std::set<std::string> dpvCheckedKinds = {};
   // Kinds whose finished result must be classified (exact or default
@@ -197,6 +205,25 @@ struct SampleRows {
   }
 };
 
+// The street line as the answer's range spells it: the point's number,
+// then the range's directionals, name and suffix. The inquiry's own line
+// when no street range of the answer's ZIP+4 has the name it asks.
+std::string RangeSpellingOf(const testkit::SampleModel& model, const testkit::SampleInquiry& q) {
+  const std::string name = NumberAndStreetOf(q.line1).second;
+  for (const testkit::SampleRange& range : model.ranges) {
+    if (range.kind != testkit::SampleKind::kStreet || range.zip != q.answerZip || range.addon != q.answerAddon ||
+        range.name != name) {
+      continue;
+    }
+    std::string line = q.pointPrimary;
+    for (const std::string* word : {&range.preDir, &range.name, &range.suffix, &range.postDir}) {
+      if (!word->empty()) line += " " + *word;
+    }
+    return line;
+  }
+  return q.line1;
+}
+
 bool EndsWithText(const std::string& line, const std::string& tail) {
   return line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -229,6 +256,8 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(const testkit::Sa
   const std::vector<SampleAnswerLine> answers =
       ReadAnswerLines(testkit::ReadFile(scope.Work().Join("data/answers.txt")));
   EXPECT_EQ(answers.size(), sample.inquiries.size());
+  const testkit::SampleModel model =
+      rows.nineDigitKinds.empty() ? testkit::SampleModel{} : testkit::GenerateSample(description);
   std::map<std::string, std::pair<int, int>> counts;
   if (rows.blockInquiry) {
     EXPECT_TRUE(lookupOptions.InitProfile(kSampleInquiryProfile));
@@ -243,6 +272,13 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(const testkit::Sa
       auto data = std::make_unique<vqm::LookupData>();
       std::vector<std::string> lines = SampleInquiryLines(q);
       if (rows.blockLineOrder) lines = {q.city + " " + q.state + " " + q.zip, q.line1, q.line2};
+      const bool nineDigit = rows.nineDigitKinds.count(q.kind) != 0;
+      if (nineDigit) {
+        testkit::SampleInquiry spelled = q;
+        spelled.line1 = RangeSpellingOf(model, q);
+        spelled.zip = answers[i].zip4;
+        lines = SampleInquiryLines(spelled);
+      }
       for (std::string text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
       data->result.fromParameterBlock = rows.blockInquiry ? 1 : 0;
       engine->LookupTheAddress(data.get(), 0, static_cast<std::int32_t>(i + 1), 0, nullptr, 0);
@@ -254,6 +290,10 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(const testkit::Sa
       if (askedLines != nullptr) askedLines->push_back(q.line1);
       if (got == zip4) ++matched;
       EXPECT_EQ(got, zip4) << q.kind << ": " << q.line1 << " | " << q.line2 << " | " << q.zip;
+      if (nineDigit) {
+        EXPECT_EQ(data->result.GetNineDigitMatch(), 1) << lines.back() << " | " << lines.front();
+        EXPECT_EQ(data->result.pipeline.finishedAt, 0u) << lines.back() << " | " << lines.front();
+      }
       if (rows.classCheckedKinds.count(q.kind) != 0) {
         EXPECT_TRUE(HasExpectedClass(q, data->result))
             << q.kind << ": " << q.line1 << " classified " << ClassifyLookupResult(data->result, nullptr)
@@ -333,6 +373,19 @@ void ExpectEveryKindAskedOverSeeds(const SampleRows& rows, std::initializer_list
 // unit; a box's ZIP+4 is no default point of the DPV translation file).
 TEST(SampleLookupTest, PoBoxAndConfirmedStreetInquiriesGetTheZip4OfTheirAnswers) {
   ExpectEveryKindAsked({.kinds = {"street", "pobox"}, .dpvCodes = {"Y"}, .dpvCheckedKinds = {"street", "pobox"}});
+}
+
+// Confirmed street points asked as their range spells the street ("229 S
+// LARCHTREE DR"), with their answer's ZIP+4 on the last line in place of
+// the ZIP Code, as a z4 block asks them: under the open's profile the
+// nine-digit path runs, the ZIP+4's detail records answer the street line,
+// DPV confirms the point and the lookup ends there.
+TEST(SampleLookupTest, StreetInquiriesWithTheirZipPlusFourAreAnsweredByTheNineDigitPath) {
+  ExpectEveryKindAsked({.kinds = {"street"},
+                        .dpvCodes = {"Y"},
+                        .blockInquiry = true,
+                        .nineDigitKinds = {"street"},
+                        .dpvCheckedKinds = {"street"}});
 }
 
 // Confirmed street lines asked as a z4 block asks them: the open's profile
@@ -581,6 +634,78 @@ TEST(SampleLookupTest, TheSuiteLinkInquiryGetsTheSuiteOfItsFirm) {
                         .lineEndsWithUnit = true,
                         .suiteLinkKinds = {"suitelink"}});
 }
+
+namespace {
+
+// The DPV steps one lookup ran: every pass ends with one.
+int DpvStepsOfLookup(vqm::AddressLookupInterface& engine, vqm::LookupData& data, std::int32_t sequence) {
+  SetStepTiming(true);
+  engine.LookupTheAddress(&data, 0, sequence, 0, nullptr, 0);
+  const auto& timers = engine.Timers();
+  const auto steps = std::count_if(timers.begin(), timers.end(),
+                                   [](const auto& timer) { return timer->Name() == std::string("DpvProcessing"); });
+  engine.ClearStepTimings();
+  SetStepTiming(false);
+  return static_cast<int>(steps);
+}
+
+// The building inquiries of a seed's sample, asked as a z4 block asks them,
+// each with and without the high-rise exception answer; answers how many
+// were asked.
+int ExpectOneSecondPassForBuildingsOfSeed(std::uint64_t seed) {
+  DirectoryScope scope;
+  const AddOnStateGuard addOns;
+  testkit::SampleDescription description;
+  description.seed = seed;
+  description.inquiriesPerKind = 8;
+  const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(scope.Work(), "data", description);
+  const LookupOptions options = lookupOptions;
+  EXPECT_TRUE(lookupOptions.InitProfile(kSampleInquiryProfile));
+  int asked = 0;
+  {
+    OpenedSampleDirectory directory(sample, true);
+    EXPECT_TRUE(directory.IsOpen()) << DatabaseErrorText;
+    auto engine = std::make_unique<vqm::AddressLookupInterface>(0, 0);
+    for (std::size_t i = 0; i < sample.inquiries.size(); ++i) {
+      const testkit::SampleInquiry& q = sample.inquiries[i];
+      if (q.kind != "street-default") continue;
+      ++asked;
+      for (const bool exceptionAsked : {false, true}) {
+        SCOPED_TRACE(testing::Message() << q.line1 << (exceptionAsked ? ", exception asked" : ""));
+        auto data = std::make_unique<vqm::LookupData>();
+        for (std::string text : SampleInquiryLines(q)) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
+        data->result.fromParameterBlock = 1;
+        data->result.dpv.SetRequested(DpvDetailRecord::kHsxRequest, exceptionAsked);
+        const int passes = DpvStepsOfLookup(*engine, *data, static_cast<std::int32_t>(i + 1));
+        const LookupResult& r = data->result;
+        EXPECT_EQ(passes, exceptionAsked ? 2 : 1);
+        EXPECT_TRUE(HasExpectedZip4(q, r)) << Zip4TextOf(r);
+        EXPECT_EQ(ClassifyLookupResult(r, nullptr), 3);
+        EXPECT_EQ(r.dpv.bytes[DpvDetailRecord::kHsxResult], exceptionAsked ? 'N' : ' ');
+        EXPECT_EQ(r.pipeline.secondPass, 0);
+        EXPECT_NE(r.pipeline.finishedAt, 0u);
+      }
+    }
+  }
+  SelectSampleModules(sample.folders, false);
+  lookupOptions = options;
+  return asked;
+}
+
+// A building asked without a unit, as a z4 block asks it: its first pass
+// answers the building's high-rise default (classification 3, no unit in
+// the DPV key), and with the high-rise exception asked DPV answers it N
+// (the sample lists no point there), which calls for the second pass. The
+// second pass answers the same and yet starts no third: two passes.
+// Without the exception asked, one.
+TEST(SampleLookupTest, AnUnconfirmedHighriseDefaultMakesExactlyOneSecondPass) {
+  for (const std::uint64_t seed : {7u, 40u}) {
+    SCOPED_TRACE(seed);
+    EXPECT_GT(ExpectOneSecondPassForBuildingsOfSeed(seed), 0);
+  }
+}
+
+}  // namespace
 
 // Street lines asked without a ZIP Code ("201 FERNDALE ST / HARWOOD GA"):
 // a street the city files in two of its ZIP Codes is a multiple match

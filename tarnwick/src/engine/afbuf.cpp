@@ -1,10 +1,12 @@
 #include "engine/afbuf.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr char kAfbufTag[8] = {'A', 'F', 'B', 'U', 'F', ' ', ' ', '\0'};
+constexpr std::size_t kNineDigits = 9;
 
 // Both record numbers -1, the key text and its flag cleared.
 void ResetLocator(RecordLocator& locator) {
@@ -191,6 +193,16 @@ void AFBUF::RestoreLastLine() {
   addon_count = saved_addon_count;
   zip_position = saved_zip_position;
   std::memcpy(barcode_digits, saved_barcode_digits, sizeof barcode_digits);
+}
+
+void AFBUF::NoteNineDigitText(std::string_view digits, std::int32_t start) {
+  nine_digit_text.clear();
+  nine_digit_start = 0;
+  if (digits.size() < kNineDigits) return;
+  digits = digits.substr(0, kNineDigits);
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return;
+  nine_digit_text.assign(digits);
+  nine_digit_start = start;
 }
 
 void AFBUF::SaveLineResults() {

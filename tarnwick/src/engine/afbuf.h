@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/index_list.h"
@@ -144,6 +145,11 @@ class AFBUF {
   // flag 0x40 taken for a street answer.
   std::string nine_digit_text;
   std::int32_t nine_digit_start = 0;
+  // Takes the ZIP+4 read on the decided last line (the ZIP Code's five
+  // digits and the add-on's four at the head of digits) as the nine-digit
+  // text, with start the position of the ZIP Code in that line. Anything
+  // but nine digits there leaves the text empty and the start 0.
+  void NoteNineDigitText(std::string_view digits, std::int32_t start);
   std::int32_t line_class = 0;
   std::int32_t last_line_tail_length = 0;
   std::uint8_t city_state_flag = 0;

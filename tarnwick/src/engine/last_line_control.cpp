@@ -7,6 +7,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 #include <algorithm>
 
 #include "engine/afbuf.h"
@@ -563,6 +564,14 @@ void SetReadZipText(LookupResult& result, const AFBUF& a) {
   }
 }
 
+// A ZIP+4 read on the decided last line is what the nine-digit path
+// answers from: its digits and where its ZIP Code stands.
+void NoteReadNineDigits(AFBUF& a) {
+  if (a.addon_read == 0) return;
+  a.NoteNineDigitText(std::string_view(a.barcode_digits, strnlen(a.barcode_digits, sizeof a.barcode_digits)),
+                      a.zip_position);
+}
+
 // Every word group before the street part is taken by the last line.
 void MarkLastLineGroups(InputTextTable& table, int streetStart) {
   if (!ControlInTable(table, streetStart)) return;
@@ -612,7 +621,10 @@ int ZIP5::FinishLastLine() {
   }
   const std::int32_t term = result.terminationCode;
   if (term == 0 || term == kTermNoInboundData || term == kTermNoSort) {
-    if (a.zip_present != 0) SetReadZipText(result, a);
+    if (a.zip_present != 0) {
+      SetReadZipText(result, a);
+      NoteReadNineDigits(a);
+    }
     SetResultCity();
     return term == kTermNoInboundData ? 1 : 0;
   }
