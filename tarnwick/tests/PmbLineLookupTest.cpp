@@ -86,7 +86,8 @@ struct LookedUp {
 // Where the lookup records the mailbox of a street line: the analysis of
 // the line keeps the PMB word's position and the number written after it
 // (the scan), and the street step, for a mailbox after the street, marks
-// where the number ends. A trailing mailbox is not extraneous text.
+// where the number ends. A trailing mailbox is not extraneous text, nor
+// part of the street name.
 TEST(PmbLineLookupTest, TheMailboxWordAndItsNumberAreRecordedWhereTheLineHasThem) {
   const PmbLookups directory;
   const struct {
@@ -107,6 +108,7 @@ TEST(PmbLineLookupTest, TheMailboxWordAndItsNumberAreRecordedWhereTheLineHasThem
     ASSERT_NE(r.recordTypeCode, 0);
     EXPECT_EQ(r.assignedCodes.zip4, 1);
     EXPECT_EQ(FixedText(r.parsed.parsedPrimaryNumber), "123");
+    EXPECT_EQ(FixedText(r.parsed.parsedStreetName), "MAIN");
     EXPECT_EQ(FixedText(r.parsed.parsedUnitDesignator), row.unitDesignator);
     EXPECT_EQ(FixedText(r.parsed.parsedSecondaryNumber), row.secondaryNumber);
     EXPECT_EQ(r.pmbKind, row.kind);

@@ -49,7 +49,14 @@ const WordAlternative& RebuildStartWord(const InputTextTable& t, const StreetMat
   if ((u != 0 && u != w1.first) || (u == w1.first && n < kRebuildShortLine)) return t.StepWord(t.WordCovering(u), 1);
   if (a != 0 && a != w1.first) return t.StepWord(t.WordCovering(a), 1);
   if (a == w1.first && n <= 2) return t.StepWord(t.WordCovering(a), 1);
-  return t.WordCovering(ws.startPosition);
+  const WordAlternative& start = t.WordCovering(ws.startPosition);
+  // A private mailbox after the street (the mailbox word with its number)
+  // is no part of the name: the walk starts left of the mailbox word.
+  if (ws.mailboxLength > 0 && start.length > 0 && start.first <= ws.mailboxStart &&
+      ws.mailboxStart < t.positionCount && t.WordAt(ws.mailboxStart) == t.WordAt(start.first)) {
+    return t.StepWord(t.WordCovering(ws.mailboxStart), 1);
+  }
+  return start;
 }
 
 bool IsRebuildMixedKind(int kind) { return kind == 6 || kind == 8 || kind == 9; }
