@@ -325,6 +325,37 @@ TEST(TrailingExtraneousLengthTest, TheMatchedUnitNumberBecomesThePendingWord) {
   EXPECT_EQ(n.pending, 0);
 }
 
+// The unit number is known as matched from the secondary step's number or,
+// for a unit the street step matched in a room list, from the parsed unit
+// number; a parsed number of any other record is no match.
+TEST(TrailingExtraneousLengthTest, AUnitMatchedByEitherStepIsPending) {
+  const struct {
+    const char* name;
+    int recordType;
+    const char* matched;
+    const char* parsed;
+    int count;
+    int pending;
+  } rows[] = {
+      {"the secondary step's match", 17, "5", "", 1, 2},
+      {"a room-list unit of the street step", 49, "", "5", 1, 2},
+      {"the same confirmed by the input's add-on", 57, "", "5", 1, 2},
+      {"a parsed number of a street range", 17, "", "5", 8, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExtraneousLine line("123 MAIN ST JUNK 5 A");
+    line.R().recordTypeCode = row.recordType;
+    SetFixedText(line.R().nineDigit.matchedSecondaryNumber, row.matched);
+    SetFixedText(line.R().parsed.parsedSecondaryNumber, row.parsed);
+    line.Sel().unitMatch.unitNumberEnd = line.W("5").LastPosition();
+    line.Sel().unitMatch.unitNumberLength = 1;
+    const TrailingMeasure m = MeasureTrailingText(line, line.W("ST"), true, false);
+    EXPECT_EQ(m.count, row.count);
+    EXPECT_EQ(m.pending, row.pending);
+  }
+}
+
 TEST(TrailingExtraneousLengthTest, APendingWordBetweenCountedWordsJoinsTheCount) {
   ExtraneousLine line("123 MAIN ST A URB B");
   AFBUF& a = line.engine.Afbuf();

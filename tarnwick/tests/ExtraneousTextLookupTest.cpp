@@ -58,6 +58,14 @@ struct UnitLookups {
   LoadedWordTables words;
 };
 
+// The building's directory under the option profile a z4 open chooses
+// (9), which lets the secondary walk read the unit of the street line.
+struct OpenedUnitLookups {
+  OpenedUnitLookups() { EXPECT_TRUE(lookupOptions.InitProfile(9)); }
+  const SavedOptions saved;
+  const UnitLookups directory;
+};
+
 // A whole lookup of the block with the street line `line`.
 struct LookedUp {
   explicit LookedUp(const char* line)
@@ -251,6 +259,43 @@ TEST(ExtraneousTextLookupTest, ALetterWrittenAfterTheHouseNumberIsSplitOffWhenJo
     EXPECT_EQ(ws.selected.StreetSpanEnd(), looked.WordFirst("MAIN") + 4);
     EXPECT_EQ(looked.Extraneous(), row.extraneous);
     EXPECT_EQ(r.splitPrimaryFlag, row.split);
+  }
+}
+
+
+// The building's lines with a unit the street step matched in its room
+// list: the unit designation is the secondary address, never extraneous;
+// words between the street and the unit are taken only when they are more
+// than one word; a private mailbox after the unit stays extraneous.
+TEST(ExtraneousTextLookupTest, AUnitTheStreetStepMatchedIsNoExtraneousText) {
+  const OpenedUnitLookups opened;
+  const struct {
+    const char* line;
+    std::int32_t zip4;
+    const char* unitNumber;  // the first word of the matched unit number
+    const char* extraneous;
+  } rows[] = {
+      {"123 MAIN ST APT 5", 5, "5", ""},
+      {"123 MAIN ST # 5", 5, "5", ""},
+      {"123 MAIN ST STE 150", 6, "150", ""},
+      {"123 MAIN ST REAR BLDG APT 5", 5, "5", "REAR BLDG"},
+      {"123 MAIN ST REAR APT 5", 5, "5", ""},
+      {"123 MAIN ST SUITE/APT # 5", 5, "5", ""},
+      {"123 MAIN ST APT 5 REAR", 5, "5", "REAR"},
+      {"123 MAIN ST APT 5 PMB 9", 5, "5", "PMB 9"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    const LookedUp looked(row.line);
+    const LookupResult& r = looked.Result();
+    ASSERT_EQ(r.recordTypeCode, 49);
+    EXPECT_EQ(r.assignedCodes.zip4, row.zip4);
+    const SelectedStreetCandidate::UnitMatch& um = looked.lookup->StreetWorkspace().selected.unitMatch;
+    const int number = looked.WordFirst(row.unitNumber);
+    ASSERT_GT(number, 0);
+    EXPECT_EQ(um.unitNumberEnd, number + static_cast<int>(std::string(row.unitNumber).size()) - 1);
+    EXPECT_EQ(um.unitNumberLength, static_cast<int>(std::string(row.unitNumber).size()));
+    EXPECT_EQ(looked.Extraneous(), row.extraneous);
   }
 }
 

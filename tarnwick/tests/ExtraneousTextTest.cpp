@@ -183,15 +183,19 @@ TEST(ExtraneousTextTest, TheRouteBoxNumber) {
 }
 
 TEST(ExtraneousTextTest, WordsBetweenTheStreetAndTheUnit) {
+  constexpr int kExactEntry = 0x80;  // a dictionary entry's flag byte
   const struct {
     const char* line;
     const char* designator;
     int designatorCode;
     const char* text;
     int firstFlag;
+    int designatorFlags = 0;
   } rows[] = {
       {"123 MAIN ST APT 5", "APT", 0, "", 0},
       {"123 MAIN ST REAR BLDG APT 5", "APT", 0, "REAR BLDG", 1},
+      // The designator's flag byte is no extent: the bound stays at its word.
+      {"123 MAIN ST REAR BLDG APT 5", "APT", 0, "REAR BLDG", 1, kExactEntry},
       {"123 MAIN ST REAR APT 5", "APT", 0, "", 0},  // one word between: not more than two apart
       {"123 MAIN ST SUITE/APT # 5", "", 0, "", 0},
       {"123 MAIN ST SUITE/APX # 5", "", 0, "SUITE/APX #", 1},
@@ -199,12 +203,14 @@ TEST(ExtraneousTextTest, WordsBetweenTheStreetAndTheUnit) {
       {"123 MAIN ST - BOX 5", "", 0, "", 0},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.line);
+    SCOPED_TRACE(std::string(row.line) + " " + std::to_string(row.designatorFlags));
     ExtraneousLine line(row.line);
     line.MatchStreet(kExtraneousStreetType, "123");
     MatchMainStreetWords(line);
     MatchUnitNumberWords(line, "5", row.designator);
-    if (*row.designator != '\0') line.Mark(line.W(row.designator), {{tarnwicktest::kLexiconUnit, 1}});
+    if (*row.designator != '\0') {
+      line.Mark(line.W(row.designator), {{tarnwicktest::kLexiconUnit, 1, row.designatorFlags}});
+    }
     line.Sel().unitMatch.unitMatchDesignatorCode = row.designatorCode;
     line.R().nineDigit.unitDesignatorCode = row.designatorCode;
     EXPECT_EQ(line.Build(), row.text);

@@ -33,10 +33,12 @@ constexpr int kAsMixedKind9 = 9;
 constexpr int kAsBlockLines = 3;
 constexpr int kAsSuffixNameLength = 5;
 
-// The larger of the word's length and the flags of its first entry.
+// The extent of a designator word: the larger of its length and the
+// positions its first lexicon entry covers (a designator read over more
+// than its own word). The entry's flag byte is no extent.
 int AsLengthOrEntryValue(const LexiconEntryList& list, const WordAlternative& w) {
   const LexiconEntry* e = extraneous::FirstEntry(list, w);
-  return e != nullptr ? std::max(w.length, e->flags) : w.length;
+  return e != nullptr ? std::max(w.length, e->length) : w.length;
 }
 
 }  // namespace
@@ -263,7 +265,7 @@ int ExtraneousTextBuilder::UnitSideBound(int& b) {
     if ((h != 0 && g >= h) || (d == 0 && u < g)) {
       const WordAlternative& level = WordAt(table_, g);
       const LexiconEntry* e = FirstEntry(lexicon_, level);
-      return g + (e != nullptr ? e->flags : level.length) - 1;
+      return g + (e != nullptr ? e->length : level.length) - 1;
     }
     if (h == 0) return u;
     if (g < h && d == 0 && um.unitMatchDesignatorCode == 0 && result_.matchedDesignatorFlags == 0 &&
@@ -342,7 +344,7 @@ bool ExtraneousTextBuilder::CursorOnDesignator() {
     const bool sign = h.length == 1 && FirstClass(table_, h) == kClassNumberSign;
     if ((sign || h.first == ws.spanState.designatorStart) && right.kind == kWordDigits) {
       const std::string number = WordText(table_, right);
-      const std::string secondary(FixedText(result_.nineDigit.matchedSecondaryNumber));
+      const std::string secondary = MatchedSecondary(result_);
       const std::string primary(FixedText(result_.nineDigit.matchedPrimaryNumber));
       const bool footnoted = result_.footnoteSFlag != 0 && (number == secondary || number == primary);
       if (!footnoted && number != secondary) text_ = RangeText(table_, right.first, h.LastPosition());

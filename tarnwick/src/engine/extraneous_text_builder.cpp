@@ -69,7 +69,7 @@ bool ExtraneousTextBuilder::IsLeading(const WordAlternative& w) const {
   return w.length > 0 && w.first == leading_->first && w.length == leading_->length;
 }
 
-bool ExtraneousTextBuilder::IsSecondaryMatched() const { return result_.nineDigit.matchedSecondaryNumber[0] != '\0'; }
+bool ExtraneousTextBuilder::IsSecondaryMatched() const { return !MatchedSecondary(result_).empty(); }
 
 std::string ExtraneousTextBuilder::PrimaryText() const { return std::string(FixedText(result_.primaryNumber)); }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/coded_words.h"
+#include "engine/extraneous_words.h"
 #include "engine/fixed_text.h"
 #include "engine/lookup_result.h"
 #include "engine/parsed_input_words.h"
@@ -168,7 +169,7 @@ void ZIP5::CleanExtraneousText(std::string& x) {
     return;
   }
   const std::string copy = x;
-  const std::string_view secondary = FixedText(r.nineDigit.matchedSecondaryNumber);
+  const std::string secondary = extraneous::MatchedSecondary(r);
   if ((r.footnoteSFlag != 0 && !secondary.empty() && x == secondary) || x == FixedText(r.nineDigit.matchedPrimaryNumber)) {
     x.clear();
     return;

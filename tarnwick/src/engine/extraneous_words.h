@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/fixed_text.h"
 #include "engine/input_text_table.h"
+#include "engine/lookup_result.h"
 #include "engine/word_lexicon.h"
+#include "engine/zip4_assignment.h"
 
 namespace extraneous {
 
@@ -95,6 +98,18 @@ inline int EntryValue(const LexiconEntryList& list, const WordAlternative& w, in
 inline bool EntryFlagBit(const LexiconEntryList& list, const WordAlternative& w, int code, int bit) {
   const int flags = EntryValue(list, w, code, 3);
   return flags >= 0 && (flags & bit) != 0;
+}
+
+// The matched secondary number: the one the secondary step matched, else,
+// for a unit the street step matched in a room list (record type 49, or
+// 57 when the input's add-on confirmed it), the unit number the parse
+// read, which is the number the walk matched. Empty when no unit matched.
+inline std::string MatchedSecondary(const LookupResult& r) {
+  const std::string_view matched = FixedText(r.nineDigit.matchedSecondaryNumber);
+  if (!matched.empty()) return std::string(matched);
+  const int type = r.recordTypeCode & 0x3F;
+  if (type != kZip4FromRoomList && type != kZip4RoomConfirmed) return {};
+  return std::string(FixedText(r.parsed.parsedSecondaryNumber));
 }
 
 }  // namespace extraneous

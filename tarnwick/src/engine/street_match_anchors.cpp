@@ -14,6 +14,7 @@
 #include "engine/street_candidate_matcher.h"
 #include "engine/street_match_records.h"
 #include "engine/street_match_workspace.h"
+#include "engine/zip4_assignment.h"
 #include "engine/zip5.h"
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 constexpr int kAnchorSuffixCode = 0;
 constexpr int kAnchorDirectionalCode = 1;
 constexpr int kAnchorAnyMode = 0;
+constexpr int kAnchorRecordTypeBits = 0x3F;
 
 // The word of group g at index i; null outside the group's words.
 const WordAlternative* WordOfGroup(const InputTextTable& t, int g, int i) {
@@ -60,6 +62,31 @@ std::int32_t SkippedLetterTrim(const InputTextTable& t, std::int32_t start, std:
   const WordAlternative& street = t.StepWord(letter, -1);
   if (street.length <= 0 || street.first + street.length > end) return 0;
   return end - (street.first + street.length);
+}
+
+// A position of a word of the line that is not the house number the
+// ranges were searched with.
+bool IsUnitWordOfLine(const InputTextTable& t, const StreetMatchWorkspace& ws, std::int32_t p, std::int32_t line) {
+  if (p <= 0 || p >= t.positionCount || t.WordAt(p) != line) return false;
+  const int primary = ws.PrimaryNumberPosition(0);
+  return !(primary > 0 && primary < t.positionCount && t.WordCovering(primary).first == t.WordCovering(p).first);
+}
+
+// A unit the walk matched in a room list may leave the match detail with
+// the house number it searched the ranges with, not the unit: the unit
+// number is then the street choice of the line that is no house number.
+void RecordRoomUnitChoice(const InputTextTable& t, const StreetCandidateMatcher& matcher, StreetMatchWorkspace& ws,
+                          std::int32_t line, std::int32_t designatorCode) {
+  SelectedStreetCandidate::UnitMatch& um = ws.selected.unitMatch;
+  if (um.unitNumberEnd != 0) return;
+  for (const StreetChoice& c : matcher.choices) {
+    if (c.length <= 0 || !IsUnitWordOfLine(t, ws, c.start, line)) continue;
+    um.unitNumberEnd = c.start;
+    um.unitNumberLength = c.length;
+    um.unitMatchDesignatorCode = designatorCode;
+    um.unitDesignatorMatchPosition = ws.spanState.designatorStart;
+    return;
+  }
 }
 
 }  // namespace
@@ -122,6 +149,10 @@ void ZIP5::RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32
   RecordStreetWordPositions(t.WordCovering(entry.start), line);
   RecordDesignatorNumbers(line);
   RecordUnitMatch(entry.detail, line);
+  const int type = entry.recordCode & kAnchorRecordTypeBits;
+  if (type == kZip4FromRoomList || type == kZip4RoomConfirmed) {
+    RecordRoomUnitChoice(t, matcher, ws, line, entry.detail.flagWord);
+  }
 }
 
 // The words of the street and around it: the primary-number word bounds
@@ -189,12 +220,7 @@ void ZIP5::RecordUnitMatch(const StreetMatchDetail& detail, std::int32_t line) {
   const InputTextTable& t = TextTable();
   SelectedStreetCandidate::UnitMatch& um = ws.selected.unitMatch;
   um.unitMatchLine = line;
-  if (detail.unitEnd <= 0 || detail.unitEnd >= t.positionCount || t.WordAt(detail.unitEnd) != line) return;
-  // The house number the ranges were searched with is no unit.
-  const int primary = ws.PrimaryNumberPosition(0);
-  if (primary > 0 && primary < t.positionCount && t.WordCovering(primary).first == t.WordCovering(detail.unitEnd).first) {
-    return;
-  }
+  if (!IsUnitWordOfLine(t, ws, detail.unitEnd, line)) return;
   um.unitNumberEnd = detail.unitEnd;
   um.unitNumberLength = detail.textLength;
   um.unitMatchDesignatorCode = detail.flagWord;

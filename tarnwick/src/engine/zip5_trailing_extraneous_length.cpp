@@ -77,7 +77,7 @@ int TrailCountUnlessEmptied(const std::string& text, int count, std::uint8_t& fi
 int TrailCheck(const TrailCheckInput& in, std::uint8_t& firstFlag) {
   const StreetMatchWorkspace& ws = in.workspace;
   const SelectedStreetCandidate& sel = ws.selected;
-  const bool secondary = in.result.nineDigit.matchedSecondaryNumber[0] != '\0';
+  const bool secondary = !extraneous::MatchedSecondary(in.result).empty();
   if (in.step == 2 && extraneous::Has(in.lexicon, in.right, kTrailUnitCode, 0)) {
     const bool kept = (!secondary && ws.spanState.designatorStart == 0 && ws.spanState.levelStart == 0) ||
                       (secondary && ws.spanState.designatorStart != 0 && ws.spanState.designatorStart != in.right.first &&
@@ -131,7 +131,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
   const SelectedStreetCandidate::UnitMatch& um = sel.unitMatch;
   const int u = um.unitNumberEnd;
   const int n = um.unitNumberLength;
-  const bool secondary = r.nineDigit.matchedSecondaryNumber[0] != '\0';
+  const bool secondary = !MatchedSecondary(r).empty();
   const int d1 = sel.candidateName2.firstDirectionalCode;
   const int d2 = sel.candidateName2.secondDirectionalCode;
   TrailScan scan;
