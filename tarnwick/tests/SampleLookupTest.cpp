@@ -174,6 +174,10 @@ struct SampleRows {
   bool unitStandsOnceInTheLines = false;
   // When set, only lines that do (true) or do not (false) spell a suffix.
   std::optional<bool> namesSuffix = std::nullopt;
+  // The ZIP+4 wanted is the one of the range the inquiry was drawn from:
+  // answers.txt leaves it out where DPV does not confirm the point, which
+  // the lookup keeps.
+  bool rangeZip4 = false;
   bool Take(const testkit::SampleInquiry& q, const SampleAnswerLine& answer) const {
     return kinds.count(q.kind) != 0 && NamesPreDirectional(q.line1) == preDirectional &&
            (!laterDirectional || NamesLaterDirectional(q.line1) == *laterDirectional) &&
@@ -234,8 +238,13 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(const testkit::Sa
       auto& [matched, asked] = counts[q.kind];
       ++asked;
       if (askedLines != nullptr) askedLines->push_back(q.line1);
-      if (got == answers[i].zip4) ++matched;
-      EXPECT_EQ(got, answers[i].zip4) << q.kind << ": " << q.line1 << " | " << q.line2 << " | " << q.zip;
+      const bool found = rows.rangeZip4 ? HasExpectedZip4(q, data->result) : got == answers[i].zip4;
+      if (found) ++matched;
+      if (rows.rangeZip4) {
+        EXPECT_TRUE(found) << q.kind << ": " << q.line1 << " | " << q.line2 << " | " << q.zip << " -> " << got;
+      } else {
+        EXPECT_EQ(got, answers[i].zip4) << q.kind << ": " << q.line1 << " | " << q.line2 << " | " << q.zip;
+      }
       if (rows.classCheckedKinds.count(q.kind) != 0) {
         EXPECT_TRUE(HasExpectedClass(q, data->result))
             << q.kind << ": " << q.line1 << " classified " << ClassifyLookupResult(data->result, nullptr)
@@ -477,6 +486,27 @@ TEST(SampleLookupTest, StreetInquiriesWithoutTheirSuffixGetTheZip4OfTheirAnswers
   }
   EXPECT_GE(lines.size(), 4U);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "233 HAWKLAND"), lines.end());
+}
+
+// Street lines written with a predirectional and without their suffix,
+// whose points DPV does not confirm: "196 E FARMCREST" (E FARMCREST TER,
+// seed 40) and "298 N MAGNOLIABROOK" (seed 11) in the tool's sets of 3,000
+// records and 150 inquiries. The directional word between the number and
+// the name is the street's predirectional, not part of the house number.
+TEST(SampleLookupTest, PreDirectionalStreetLinesWithoutTheirSuffixFindTheirStreet) {
+  std::vector<std::string> lines;
+  for (const std::uint64_t seed : {40u, 11u}) {
+    SCOPED_TRACE(seed);
+    PrintCounts(ExpectAnswersOfRows(testkit::SampleDescriptionFor(seed, 3000, 150),
+                                    {.kinds = {"street"},
+                                     .preDirectional = true,
+                                     .dpvCodes = {"N"},
+                                     .classCheckedKinds = {"street"},
+                                     .namesSuffix = false,
+                                     .rangeZip4 = true},
+                                    &lines));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"196 E FARMCREST", "298 N MAGNOLIABROOK"}));
 }
 
 // Military inquiries ("PSC 1001 BOX 900 / APO AE 09001"): the unit name
