@@ -563,6 +563,27 @@ TEST(SampleLookupTest, StreetInquiriesWithoutTheirSuffixGetTheZip4OfTheirAnswers
   EXPECT_NE(std::find(lines.begin(), lines.end(), "233 HAWKLAND"), lines.end());
 }
 
+// Street lines written with a predirectional and without their suffix,
+// whose points DPV does not confirm: "196 E FARMCREST" (E FARMCREST TER,
+// seed 40) and "298 N MAGNOLIABROOK" (seed 11) in the tool's sets of 3,000
+// records and 150 inquiries. The directional word between the number and
+// the name is the street's predirectional, not part of the house number.
+TEST(SampleLookupTest, PreDirectionalStreetLinesWithoutTheirSuffixFindTheirStreet) {
+  std::vector<std::string> lines;
+  for (const std::uint64_t seed : {40u, 11u}) {
+    SCOPED_TRACE(seed);
+    PrintCounts(ExpectAnswersOfRows(testkit::SampleDescriptionFor(seed, 3000, 150),
+                                    {.kinds = {"street"},
+                                     .preDirectional = true,
+                                     .dpvCodes = {"N"},
+                                     .classCheckedKinds = {"street"},
+                                     .namesSuffix = false,
+                                     .pointKept = true},
+                                    &lines));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"196 E FARMCREST", "298 N MAGNOLIABROOK"}));
+}
+
 // Military inquiries ("PSC 1001 BOX 900 / APO AE 09001"): the unit name
 // keys the search of the military ZIP Code's names, the box number the
 // unit's record; also as a z4 block asks them, under the open's profile

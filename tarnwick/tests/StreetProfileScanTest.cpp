@@ -112,6 +112,7 @@ TEST(StreetProfileScanTest, ProfilesOfWrittenStreetsOfEveryKind) {
       StreetSearchInput input;
       input.suffixes.count = 1;  // left from an earlier street
       input.suffixes.codes[0] = 99;
+      input.alternativeSearch = input.directionalSearch = 1;
       StreetCandidatePool pool;
       std::int32_t code = 77;
       StreetProfileScan scan;
@@ -124,6 +125,10 @@ TEST(StreetProfileScanTest, ProfilesOfWrittenStreetsOfEveryKind) {
       EXPECT_EQ(CodesOf(input.suffixes), p.suffixes);
       EXPECT_EQ(CodesOf(input.postDirectionals), p.posts);
       EXPECT_EQ(CodesOf(input.preDirectionals), p.pres);
+      // The word between the house number and the name is looked at as a
+      // directional only on a street whose records carry one.
+      EXPECT_EQ(input.alternativeSearch, p.pres.empty() ? 0 : 1);
+      EXPECT_EQ(input.directionalSearch, p.posts.empty() ? 0 : 1);
       EXPECT_EQ(input.hasHouseNumberSpans, p.spans);
       EXPECT_EQ(pool.header.lowest, p.lowest);
       EXPECT_EQ(pool.header.highest, p.highest);

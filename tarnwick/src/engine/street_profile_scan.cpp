@@ -66,6 +66,12 @@ void StreetProfileScan::AddRecordCodes(const std::uint8_t* record, StreetSearchI
 std::int32_t StreetProfileScan::Run(std::int32_t zip, std::int32_t streetNameIndex) {
   const std::int32_t result = Scan(zip, streetNameIndex);
   *resultCode_ = result;
+  // A directional word between the house number and the street name is
+  // taken as the predirectional when the street's records carry
+  // predirectionals, and, when they carry postdirectionals, while the line
+  // wrote no directional after the name.
+  input_->alternativeSearch = input_->preDirectionals.count != 0 ? 1 : 0;
+  input_->directionalSearch = input_->postDirectionals.count != 0 ? 1 : 0;
   // The record-type gate of an accepted candidate reads whether the
   // street's records were located and how many there are.
   input_->streetFound = result == kProfileBuilt ? 1 : 0;
