@@ -20,42 +20,17 @@
 #include "engine/street_match_workspace.h"
 #include "engine/unit_word_list.h"
 #include "joined_delivery_directory.h"
+#include "loaded_lookup_directory.h"
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {
 namespace {
 
-class LoadedStatus {
- public:
-  LoadedStatus() : saved_(DatabaseStatus.load()) { DatabaseStatus = kStatusOpen; }
-  ~LoadedStatus() { DatabaseStatus = saved_; }
-  LoadedStatus(const LoadedStatus&) = delete;
-  LoadedStatus& operator=(const LoadedStatus&) = delete;
-
- private:
-  std::int32_t saved_;
-};
-
-struct JoinedLookups {
-  JoinedLookups() : images(JoinedDeliveryDirectory(), false) {
-    ReleasePoBoxFormMatcher();
-    RecordPuertoRicoStateNumber();
-  }
-  ~JoinedLookups() { ReleasePoBoxFormMatcher(); }
-  WrittenStreetData images;
-  LoadedStatus status;
-};
-
+// The building at 123 MAIN ST with the unit words.
 struct UnitLookups {
-  UnitLookups() : images(UnitDeliveryDirectory(), false) {
-    ReleasePoBoxFormMatcher();
-    RecordPuertoRicoStateNumber();
-  }
-  ~UnitLookups() { ReleasePoBoxFormMatcher(); }
-  WrittenStreetData images;
-  LoadedStatus status;
-  LoadedWordTables words;
+  const LoadedLookupDirectory directory{UnitDeliveryDirectory()};
+  const LoadedWordTables words;
 };
 
 // The building's directory under the option profile a z4 open chooses
@@ -66,37 +41,10 @@ struct OpenedUnitLookups {
   const UnitLookups directory;
 };
 
-// A whole lookup of the block with the street line `line`.
-struct LookedUp {
-  explicit LookedUp(const char* line)
-      : lookup(std::make_unique<vqm::AddressLookupInterface>(0, 0)), data(std::make_unique<vqm::LookupData>()) {
-    lookup->stateNames = JoinedDeliveryStateNames();
-    lookup->specialNames = JoinedDeliverySpecialNames();
-    std::vector<std::string> lines{"PITTSBURGH PA 15201", line};
-    for (std::string& text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
-    lookup->LookupTheAddress(data.get(), 7, 41, 0, nullptr, 0);
-  }
-  const LookupResult& Result() const { return data->result; }
-  std::string Extraneous() const { return std::string(FixedText(data->result.parsed.parsedSecondaryText)); }
-  // The first position of the word of the street line with the text; -1
-  // when it has none.
-  int WordFirst(const std::string& text) const {
-    const InputTextTable& t = lookup->TextTable();
-    const WordGroup& g = t.groups[1];
-    for (int i = 0; i < g.wordCount; ++i) {
-      const WordAlternative& w = g.words[static_cast<std::size_t>(i)];
-      if (t.AlternativeText(&w) == text) return w.first;
-    }
-    return -1;
-  }
-  std::unique_ptr<vqm::AddressLookupInterface> lookup;
-  std::unique_ptr<vqm::LookupData> data;
-};
-
 // The street and PO Box lines of the block give their components and the
 // words no component used.
 TEST(ExtraneousTextLookupTest, TheWordsNoComponentUsedAreTheExtraneousText) {
-  const JoinedLookups directory;
+  const LoadedLookupDirectory directory;
   const struct {
     const char* line;
     std::int32_t recordType;
@@ -128,7 +76,7 @@ TEST(ExtraneousTextLookupTest, TheWordsNoComponentUsedAreTheExtraneousText) {
 // The street step leaves where it found the street: its line, the
 // matched words, the house number's word and the record's codes.
 TEST(ExtraneousTextLookupTest, TheStoredStreetLeavesItsAnchors) {
-  const JoinedLookups directory;
+  const LoadedLookupDirectory directory;
   const LookedUp looked("ATTN JOHN 123 MAIN ST");
   const LookupResult& r = looked.Result();
   ASSERT_EQ(r.recordTypeCode, 17);
@@ -150,7 +98,7 @@ TEST(ExtraneousTextLookupTest, TheStoredStreetLeavesItsAnchors) {
 // A number sign with its number: the number after it is noted as the
 // secondary number's word.
 TEST(ExtraneousTextLookupTest, TheNumberAfterTheDesignatorIsNoted) {
-  const JoinedLookups directory;
+  const LoadedLookupDirectory directory;
   const LookedUp looked("123 MAIN ST # 5");
   ASSERT_EQ(looked.Result().recordTypeCode, 17);
   const StreetMatchWorkspace& ws = looked.lookup->StreetWorkspace();
@@ -162,7 +110,7 @@ TEST(ExtraneousTextLookupTest, TheNumberAfterTheDesignatorIsNoted) {
 
 // The PO Box step leaves its line and the box number's word.
 TEST(ExtraneousTextLookupTest, TheMatchedBoxLeavesItsLineAndNumberWord) {
-  const JoinedLookups directory;
+  const LoadedLookupDirectory directory;
   for (const char* line : {"PO BOX 123", "APT 4 PO BOX 123", "PO BOX 123 REAR"}) {
     SCOPED_TRACE(line);
     const LookedUp looked(line);
@@ -215,7 +163,7 @@ TEST(ExtraneousTextLookupTest, TheSuffixWordKeepsItsEntryWhereTheDictionaryFiles
     const WrittenStreetData images(unitDictionary ? UnitDeliveryDirectory() : JoinedDeliveryDirectory(), false);
     ReleasePoBoxFormMatcher();
     RecordPuertoRicoStateNumber();
-    const LoadedStatus status;
+    const DirectoryStatusScope status(kStatusOpen);
     const LoadedWordTables words;
     const LookedUp looked("123 MAIN ST");
     ASSERT_NE(looked.Result().recordTypeCode, 0);

@@ -23,6 +23,7 @@
 #include "engine/unit_word_list.h"
 #include "engine/zip4_detail_record.h"
 #include "joined_delivery_directory.h"
+#include "loaded_lookup_directory.h"
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 #include "testing/directory_writer.h"
@@ -33,31 +34,6 @@ namespace {
 
 constexpr int kOptionDetailedOutput = 38;
 constexpr int kOptionKeepUnconfirmedZip = 22;
-
-// The directory's load status for the length of a test.
-class DirectoryStatusScope {
- public:
-  explicit DirectoryStatusScope(std::int32_t status) : saved_(DatabaseStatus.load()) { DatabaseStatus = status; }
-  ~DirectoryStatusScope() { DatabaseStatus = saved_; }
-  DirectoryStatusScope(const DirectoryStatusScope&) = delete;
-  DirectoryStatusScope& operator=(const DirectoryStatusScope&) = delete;
-
- private:
-  std::int32_t saved_;
-};
-
-// The joined directory in place and loaded, the PO Box markers learned
-// over it.
-struct LoadedJoinedDirectory {
-  explicit LoadedJoinedDirectory(const testkit::DirectoryDescription& description = JoinedDeliveryDirectory())
-      : images(description, false), status(kStatusOpen) {
-    ReleasePoBoxFormMatcher();
-    RecordPuertoRicoStateNumber();
-  }
-  ~LoadedJoinedDirectory() { ReleasePoBoxFormMatcher(); }
-  WrittenStreetData images;
-  DirectoryStatusScope status;
-};
 
 // An interface that searches the joined directory's state and special
 // names.
@@ -89,7 +65,7 @@ struct WholeLookupCase {
 };
 
 TEST(LookupPipelineTest, ALookupFillsTheResultFromTheLinesToItsTimeStamp) {
-  const LoadedJoinedDirectory directory;
+  const LoadedLookupDirectory directory;
   const WholeLookupCase cases[] = {
       {"PO Box", {"PITTSBURGH PA 15201", "PO BOX 123"}, 15201, 123, 23, 48, 'P', 0},
       {"PO Box of a range record", {"PITTSBURGH PA 15201", "PO BOX 250"}, 15201, 250, 50, 48, 'P', 0},
@@ -140,7 +116,7 @@ TEST(LookupPipelineTest, TheAnswerCarriesTheFinanceNumberOfTheCitysPartHoldingIt
     ASSERT_FALSE(description.states[0].cities.empty());
     ASSERT_EQ(description.states[0].cities[0].name, "PITTSBURGH");
     description.states[0].cities[0].segments = row.segments;
-    const LoadedJoinedDirectory directory(description);
+    const LoadedLookupDirectory directory(description);
     auto lookup = JoinedInterface();
     auto data = DataOf({"PITTSBURGH PA 15201", "123 MAIN ST"});
     lookup->LookupTheAddress(data.get(), 0, 1, 0, nullptr, 0);
@@ -152,7 +128,7 @@ TEST(LookupPipelineTest, TheAnswerCarriesTheFinanceNumberOfTheCitysPartHoldingIt
 // The inquiry's inputs survive the resets of the lookup: the
 // input-presence flags and the DPV table requests.
 TEST(LookupPipelineTest, TheInquirysInputsSurviveTheResetsOfTheLookup) {
-  const LoadedJoinedDirectory directory;
+  const LoadedLookupDirectory directory;
   auto lookup = JoinedInterface();
   auto data = DataOf({"PITTSBURGH PA 15201", "PO BOX 123"});
   data->result.urbanizationGiven = 1;
@@ -185,7 +161,7 @@ TEST(LookupPipelineTest, TheInquirysInputsSurviveTheResetsOfTheLookup) {
 // The ways a lookup ends early: no stamp, the result reset, the held
 // blocks given back.
 TEST(LookupPipelineTest, ALookupWithoutLinesUnderOptionThirtyEightEndsResetAndUnstamped) {
-  const LoadedJoinedDirectory directory;
+  const LoadedLookupDirectory directory;
   auto lookup = JoinedInterface();
   // A first lookup leaves a PO Box block and a result behind.
   auto first = DataOf({"PITTSBURGH PA 15201", "PO BOX 123"});
@@ -215,7 +191,7 @@ TEST(LookupPipelineTest, ALookupWithoutLinesUnderOptionThirtyEightEndsResetAndUn
 // A directory that is not loaded: nothing is looked up, the result comes
 // back reset and stamped, and the lookup is not counted.
 TEST(LookupPipelineTest, WithTheDirectoryNotLoadedTheResultComesBackStampedAndOtherwiseReset) {
-  const LoadedJoinedDirectory directory;
+  const LoadedLookupDirectory directory;
   for (const std::int32_t status : {kStatusClosed, kStatusFileMissing, kStatusLoader}) {
     const DirectoryStatusScope unloaded(status);
     auto lookup = JoinedInterface();
@@ -238,7 +214,7 @@ TEST(LookupPipelineTest, WithTheDirectoryNotLoadedTheResultComesBackStampedAndOt
 // A time-out in the street step ends the pass; the lookup still gets its
 // termination text, its statistics and its stamp.
 TEST(LookupPipelineTest, ATimeOutInTheStreetStepEndsThePassButNotTheLookup) {
-  const LoadedJoinedDirectory directory;
+  const LoadedLookupDirectory directory;
   const OptionScope dpv(34, 1);
   auto lookup = JoinedInterface();
   lookup->timeoutCheck = [] { return std::int32_t{1}; };
@@ -271,7 +247,7 @@ TEST(LookupPipelineTest, ATimeOutInTheStreetStepEndsThePassButNotTheLookup) {
 // as if nothing had happened, and the blocks the failed one held are
 // given back.
 TEST(LookupPipelineTest, AnExceptionLeavesTheLookupAndTheEngineServesTheNextOne) {
-  const LoadedJoinedDirectory directory;
+  const LoadedLookupDirectory directory;
   auto lookup = JoinedInterface();
   lookup->timeoutCheck = []() -> std::int32_t { throw std::runtime_error("broken step"); };
   auto failing = DataOf({"PITTSBURGH PA 15201", "123 MAIN ST"});
@@ -289,7 +265,7 @@ TEST(LookupPipelineTest, AnExceptionLeavesTheLookupAndTheEngineServesTheNextOne)
 // The mode word: 0 runs the engine's processing directly, any other value
 // through the interface's slot; both give the same answer.
 TEST(LookupPipelineTest, EveryModeWordGivesTheSameAnswer) {
-  const LoadedJoinedDirectory directory;
+  const LoadedLookupDirectory directory;
   for (const std::int32_t mode : {0, 1, 7}) {
     auto lookup = JoinedInterface();
     auto data = DataOf({"PITTSBURGH PA 15201", "PO BOX 250"});
@@ -339,7 +315,7 @@ TEST(LookupPipelineTest, TheDetailLayersTablesGoWithTheLastInterface) {
 // engine's lookup leaves it, the engine's own next lookup clears it and
 // the process-wide copy it made.
 TEST(LookupPipelineTest, TheDataErrorCodeBelongsToTheEngineThatRecordedIt) {
-  const LoadedJoinedDirectory directory;
+  const LoadedLookupDirectory directory;
   const std::int32_t saved = directoryErrorState.errorKind;
   directoryErrorState.errorKind = 0;
   auto a = JoinedInterface();
@@ -363,7 +339,7 @@ TEST(LookupPipelineTest, TheDataErrorCodeBelongsToTheEngineThatRecordedIt) {
 
 // The steps a lookup times, with step timing on.
 TEST(LookupPipelineTest, ALookupTimesItsStepsUnderTheirNames) {
-  const LoadedJoinedDirectory directory;
+  const LoadedLookupDirectory directory;
   auto lookup = JoinedInterface();
   SetStepTiming(true);
   auto data = DataOf({"PITTSBURGH PA 15201", "PO BOX 123"});
@@ -416,7 +392,7 @@ namespace {
 // point, is taken back with termination code 50. Option 22 leaves the code
 // alone; its own rule takes back a ZIP Code on file that DPV did not find.
 TEST(LookupPipelineTest, AnUnconfirmedZipCodeWithoutADeliveryPointIsTakenBackUnlessOptionTwentyTwo) {
-  const LoadedJoinedDirectory directory;
+  const LoadedLookupDirectory directory;
   const struct {
     const char* name;
     std::vector<std::string> lines;
@@ -467,7 +443,7 @@ class NineDigitAnsweringInterface : public vqm::AddressLookupInterface {
 // A lookup the nine-digit path answered ends inside the address
 // processing: no finishing, no stamp, and no standardization step.
 TEST(LookupPipelineTest, ANineDigitAnswerEndsTheLookupWithoutStandardization) {
-  const LoadedJoinedDirectory directory;
+  const LoadedLookupDirectory directory;
   NineDigitAnsweringInterface lookup;
   auto data = DataOf({"PITTSBURGH PA 15201", "PO BOX 123"});
   SetStepTiming(true);

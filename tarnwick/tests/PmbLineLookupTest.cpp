@@ -17,6 +17,7 @@
 #include "engine/lookup_result.h"
 #include "engine/unit_word_list.h"
 #include "joined_delivery_directory.h"
+#include "loaded_lookup_directory.h"
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 
@@ -37,50 +38,9 @@ testkit::DirectoryDescription PmbDeliveryDirectory() {
   return d;
 }
 
-class LoadedStatus {
- public:
-  LoadedStatus() : saved_(DatabaseStatus.load()) { DatabaseStatus = kStatusOpen; }
-  ~LoadedStatus() { DatabaseStatus = saved_; }
-  LoadedStatus(const LoadedStatus&) = delete;
-  LoadedStatus& operator=(const LoadedStatus&) = delete;
-
- private:
-  std::int32_t saved_;
-};
-
 struct PmbLookups {
-  PmbLookups() : images(PmbDeliveryDirectory(), false) {
-    ReleasePoBoxFormMatcher();
-    RecordPuertoRicoStateNumber();
-  }
-  ~PmbLookups() { ReleasePoBoxFormMatcher(); }
-  WrittenStreetData images;
-  LoadedStatus status;
-  LoadedWordTables words;
-};
-
-struct LookedUp {
-  explicit LookedUp(const char* line)
-      : lookup(std::make_unique<vqm::AddressLookupInterface>(0, 0)), data(std::make_unique<vqm::LookupData>()) {
-    lookup->stateNames = JoinedDeliveryStateNames();
-    lookup->specialNames = JoinedDeliverySpecialNames();
-    std::vector<std::string> lines{"PITTSBURGH PA 15201", line};
-    for (std::string& text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
-    lookup->LookupTheAddress(data.get(), 7, 41, 0, nullptr, 0);
-  }
-  const LookupResult& Result() const { return data->result; }
-  std::string Extraneous() const { return std::string(FixedText(data->result.parsed.parsedSecondaryText)); }
-  int WordFirst(const std::string& text) const {
-    const InputTextTable& t = lookup->TextTable();
-    const WordGroup& g = t.groups[1];
-    for (int i = 0; i < g.wordCount; ++i) {
-      const WordAlternative& w = g.words[static_cast<std::size_t>(i)];
-      if (t.AlternativeText(&w) == text) return w.first;
-    }
-    return -1;
-  }
-  std::unique_ptr<vqm::AddressLookupInterface> lookup;
-  std::unique_ptr<vqm::LookupData> data;
+  const LoadedLookupDirectory directory{PmbDeliveryDirectory()};
+  const LoadedWordTables words;
 };
 
 // Where the lookup records the mailbox of a street line: the analysis of

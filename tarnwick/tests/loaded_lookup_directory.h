@@ -1,0 +1,77 @@
+#pragma once
+// Whole lookups through the address lookup interface over a written
+// directory: the directory in place and loaded for the length of a test,
+// and the lookup of one street line under the joined directory's last line.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/address_lookup_interface.h"
+#include "engine/directory_data.h"
+#include "engine/fixed_text.h"
+#include "engine/format_analyzer.h"
+#include "engine/input_text_table.h"
+#include "engine/lookup_data.h"
+#include "engine/lookup_result.h"
+#include "joined_delivery_directory.h"
+#include "street_data_fixture.h"
+
+namespace tarnwicktest {
+
+// The directory's load status for the length of a test.
+class DirectoryStatusScope {
+ public:
+  explicit DirectoryStatusScope(std::int32_t status) : saved_(DatabaseStatus.load()) { DatabaseStatus = status; }
+  ~DirectoryStatusScope() { DatabaseStatus = saved_; }
+  DirectoryStatusScope(const DirectoryStatusScope&) = delete;
+  DirectoryStatusScope& operator=(const DirectoryStatusScope&) = delete;
+
+ private:
+  std::int32_t saved_;
+};
+
+// The directory in place and loaded, the PO Box markers learned over it.
+struct LoadedLookupDirectory {
+  explicit LoadedLookupDirectory(const testkit::DirectoryDescription& description = JoinedDeliveryDirectory())
+      : images(description, false), status(kStatusOpen) {
+    ReleasePoBoxFormMatcher();
+    RecordPuertoRicoStateNumber();
+  }
+  ~LoadedLookupDirectory() { ReleasePoBoxFormMatcher(); }
+  LoadedLookupDirectory(const LoadedLookupDirectory&) = delete;
+  LoadedLookupDirectory& operator=(const LoadedLookupDirectory&) = delete;
+  WrittenStreetData images;
+  DirectoryStatusScope status;
+};
+
+// A whole lookup of the block "PITTSBURGH PA 15201" with the street line
+// `line`.
+struct LookedUp {
+  explicit LookedUp(const char* line)
+      : lookup(std::make_unique<vqm::AddressLookupInterface>(0, 0)), data(std::make_unique<vqm::LookupData>()) {
+    lookup->stateNames = JoinedDeliveryStateNames();
+    lookup->specialNames = JoinedDeliverySpecialNames();
+    std::vector<std::string> lines{"PITTSBURGH PA 15201", line};
+    for (std::string& text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
+    lookup->LookupTheAddress(data.get(), 7, 41, 0, nullptr, 0);
+  }
+  const LookupResult& Result() const { return data->result; }
+  std::string Extraneous() const { return std::string(FixedText(data->result.parsed.parsedSecondaryText)); }
+  // The first position of the word of the street line with the text; -1
+  // when it has none.
+  int WordFirst(const std::string& text) const {
+    const InputTextTable& t = lookup->TextTable();
+    const WordGroup& g = t.groups[1];
+    for (int i = 0; i < g.wordCount; ++i) {
+      const WordAlternative& w = g.words[static_cast<std::size_t>(i)];
+      if (t.AlternativeText(&w) == text) return w.first;
+    }
+    return -1;
+  }
+  std::unique_ptr<vqm::AddressLookupInterface> lookup;
+  std::unique_ptr<vqm::LookupData> data;
+};
+
+}  // namespace tarnwicktest
