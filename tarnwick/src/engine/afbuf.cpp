@@ -1,7 +1,8 @@
 #include "engine/afbuf.h"
 
-#include <algorithm>
 #include <cstring>
+
+#include "engine/text_services.h"
 
 namespace {
 
@@ -199,9 +200,8 @@ void AFBUF::NoteNineDigitText(std::string_view digits, std::int32_t start) {
   nine_digit_text.clear();
   nine_digit_start = 0;
   if (digits.size() < kNineDigits) return;
-  digits = digits.substr(0, kNineDigits);
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return;
-  nine_digit_text.assign(digits);
+  if (!IsAllDigits(digits.data(), static_cast<int>(kNineDigits))) return;
+  nine_digit_text.assign(digits.substr(0, kNineDigits));
   nine_digit_start = start;
 }
 
