@@ -60,6 +60,8 @@ struct NameSpanCase {
   int spanLength;
   const char* expected;
   const char* directionalWord = nullptr;
+  std::int32_t recordType = kNameMatched;
+  std::int32_t addressType = 0;
 };
 
 TEST(ParsedStreetNameTest, TheSpanGivesTheNameUpToTheWordItReaches) {
@@ -70,11 +72,17 @@ TEST(ParsedStreetNameTest, TheSpanGivesTheNameUpToTheWordItReaches) {
       {"a span reaching the word before", {"100 OLD MAIN ST"}, "MAIN", 6, "OLD MAIN"},
       {"a span reaching a fraction", {"100 1/2 MAIN ST"}, "MAIN", 6, "MAIN"},
       {"a span reaching a long directional", {"100 NORTH MAIN ST"}, "MAIN", 6, "MAIN", "NORTH"},
+      {"a matched street keeps its span before a long word", {"100 OLDE MAIN ST"}, "MAIN", 4, "MAIN"},
+      {"nothing matched joins a long word before the span", {"100 OLDE MAIN ST"}, "MAIN", 4, "OLDE MAIN", nullptr, 0, 2},
+      {"nothing matched leaves a short word", {"100 OLD MAIN ST"}, "MAIN", 4, "MAIN", nullptr, 0, 2},
+      {"nothing matched leaves the line's first word", {"OLDE MAIN ST"}, "MAIN", 4, "MAIN", nullptr, 0, 2},
+      {"nothing matched leaves a directional", {"100 NORTH MAIN ST"}, "MAIN", 4, "MAIN", "NORTH", 0, 2},
   };
   for (const NameSpanCase& c : cases) {
     SCOPED_TRACE(c.name);
     ParsedInputEngine e(c.block);
-    e.result.recordTypeCode = kNameMatched;
+    e.result.recordTypeCode = c.recordType;
+    e.result.recordKind = c.addressType;
     e.MatchLine("ST");
     e.Give("ST", kLexiconSuffix, kNameStreetSuffix);
     if (c.directionalWord != nullptr) e.Give(c.directionalWord, kLexiconDirectional, 1);
