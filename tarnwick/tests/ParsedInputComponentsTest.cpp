@@ -310,6 +310,37 @@ TEST(ParsedInputComponentsTest, DirectionalsAndSuffixAreFoundAfterTheUnitWhenNoS
   EXPECT_EQ(f.engine->FindPredirectionalText(), "");
 }
 
+TEST(ParsedInputComponentsTest, SearchesFromTheAnchorEndAtTheLeadingWordOfAOneWordLine) {
+  const struct {
+    const char* name;
+    std::vector<std::string> block;
+  } cases[] = {
+      {"a line between others", {"PITTSBURGH PA 15201", "BROADWAY", "N ST"}},
+      {"the block's first line", {"PITTSBURGH PA 15201", "N ST", "BROADWAY"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParsedInputEngine e(c.block);
+    e.result.recordTypeCode = kPartsMatched;
+    e.Give("N", kLexiconDirectional, kPartsNorth);
+    e.Give("ST", kLexiconSuffix, kPartsStreetSuffix);
+    e.MatchLine("BROADWAY");
+    e.Workspace().matchWordCount = 4;
+    e.Workspace().suffixCandidatePosition = e.First("BROADWAY");
+    // Stale words past the line's count, a directional and a suffix, are
+    // never met: the walk ends on the line's only word.
+    ::WordGroup& g = e.Table().groups[static_cast<std::size_t>(e.Workspace().wordGroup)];
+    ASSERT_EQ(g.wordCount, 1);
+    g.words[1] = e.Word("N");
+    g.words[1].index = 1;
+    g.words[2] = e.Word("ST");
+    g.words[2].index = 2;
+    EXPECT_EQ(e.engine->ParsedSuffixText(), "");
+    EXPECT_EQ(e.engine->ParsedPostdirectionalText(), "");
+    EXPECT_EQ(e.engine->FindPredirectionalText(), "");
+  }
+}
+
 TEST(ParsedInputComponentsTest, TheExtraneousTextOfTheLineIsStoredWithTheComponents) {
   const struct {
     const char* name;
