@@ -147,6 +147,8 @@ TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRec
     std::int32_t recordCode;
     std::int32_t designatorFlags;
     const char* expected;
+    bool atLevelPosition = false;
+    std::uint8_t matchSecondary = 0;
   } cases[] = {
       {"a number sign", "123 MAIN ST # 5", "#", -1, 0, 0, 0, "#"},
       {"a unit word", "123 MAIN ST APT 5", "APT", kLexiconUnit, kPartsApartment, 0, 0, "APT"},
@@ -156,6 +158,10 @@ TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRec
       {"the record's unit", "123 MAIN ST 5", nullptr, -1, 0, kPartsApartment, 0, "APT"},
       {"the record's level", "123 MAIN ST 5", nullptr, -1, 0, 0x80 | kPartsFloor, 0x40, "FL"},
       {"no record designator", "123 MAIN ST 5", nullptr, -1, 0, 0, 0, ""},
+      {"a level word at the level position", "123 MAIN ST FLOOR 5", "FLOOR", kLexiconLevel, kPartsFloor, 0, 0, "FL", true},
+      {"a code-9 word has no designator text", "123 MAIN ST REAR 5", "REAR", tarnwicktest::kLexiconCodeNine, 1, 0, 0, ""},
+      {"a secondary match without number or designator", "123 MAIN ST APT 5", "APT", kLexiconUnit, kPartsApartment, 0, 0,
+       "", false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,9 +169,11 @@ TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRec
     e.result.recordTypeCode = kPartsMatched;
     e.MatchLine("ST");
     if (c.unitWord != nullptr) {
-      e.Workspace().spanState.designatorStart = e.First(c.unitWord);
+      (c.atLevelPosition ? e.Workspace().spanState.levelStart : e.Workspace().spanState.designatorStart) =
+          e.First(c.unitWord);
       if (c.entryCode >= 0) e.Give(c.unitWord, c.entryCode, c.entryValue);
     }
+    e.result.matchSecondaryFlag = c.matchSecondary;
     e.engine->CandidateMatcher().designatorMark = 1;
     e.engine->BinaryWorkspace().currentRecord.designatorCode = c.recordCode;
     e.result.matchedDesignatorFlags = c.designatorFlags;
