@@ -139,14 +139,32 @@ TEST(ParsedStreetNameTest, TheRebuildWalksTheStreetLineAndSetsTheSpans) {
 }
 
 TEST(ParsedStreetNameTest, WithoutAStreetLineTheRebuildTakesTheLineAboveTheCity) {
-  ParsedInputEngine e({"PITTSBURGH PA 15201", "123 MAIN ST", "ACME CORP"});
-  e.Give("ST", kLexiconSuffix, kNameStreetSuffix);
-  e.engine->Afbuf().city_position = e.First("PITTSBURGH");
-  e.Workspace().wordGroup = -1;
-  e.Workspace().stepResult = 108;
-  EXPECT_EQ(e.engine->ParsedStreetName(nullptr), "MAIN");
-  EXPECT_EQ(e.Workspace().wordGroup, 1);
-  EXPECT_EQ(e.Workspace().startPosition, e.First("ST"));
+  const struct {
+    const char* name;
+    std::vector<std::string> block;
+    const char* city;  // null: no city span
+    const char* expected;
+    int line;
+    const char* start;
+  } cases[] = {
+      {"the line above the city", {"PITTSBURGH PA 15201", "123 MAIN ST", "ACME CORP"}, "PITTSBURGH", "MAIN", 1, "ST"},
+      {"no city: line 1", {"PA 15201", "123 MAIN ST"}, nullptr, "MAIN", 1, "ST"},
+      {"a city on the block's first line leaves no street line", {"PA 15201", "PITTSBURGH ST"}, "PITTSBURGH", "", -1,
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParsedInputEngine e(c.block);
+    e.Give("ST", kLexiconSuffix, kNameStreetSuffix);
+    if (c.city != nullptr) e.engine->Afbuf().city_position = e.First(c.city);
+    e.Workspace().wordGroup = -1;
+    e.Workspace().stepResult = 108;
+    EXPECT_EQ(e.engine->ParsedStreetName(nullptr), c.expected);
+    EXPECT_EQ(e.Workspace().wordGroup, c.line);
+    if (c.start != nullptr) {
+      EXPECT_EQ(e.Workspace().startPosition, e.First(c.start));
+    }
+  }
 }
 
 TEST(ParsedStreetNameTest, NothingMatchedSkipsTheLastLinesWordsAndStopsOnAOneWordLine) {
