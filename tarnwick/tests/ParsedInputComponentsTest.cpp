@@ -68,6 +68,29 @@ TEST(ParsedInputComponentsTest, AMatchedStreetRecordsItsComponentsAsWritten) {
   EXPECT_EQ(FixedText(p.parsedRouteNumber), "");
 }
 
+TEST(ParsedInputComponentsTest, TheStateIsStoredOnlyWhenItsSearchSucceededAndTheLastLineCounts) {
+  const struct {
+    const char* name;
+    std::int32_t status;
+    std::uint8_t noLastLineFields;
+    const char* expected;
+  } cases[] = {
+      {"found", 0, 0, "PA"},
+      {"the state search failed", 1, 0, ""},
+      {"no last-line fields", 0, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParsedInputEngine e({"PITTSBURGH PA 15201", "123 E MAIN ST APT 5"});
+    MatchPartsMainStreet(e);
+    e.engine->Afbuf().stateSearch.status = c.status;
+    e.result.noLastLineFields = c.noLastLineFields;
+    SetFixedText(e.result.parsed.parsedName32, "STALE");
+    e.engine->SetTheParsedInput(nullptr);
+    EXPECT_EQ(FixedText(e.result.parsed.parsedName32), c.expected);
+  }
+}
+
 TEST(ParsedInputComponentsTest, BoxAndRouteAddressesLeaveTheStreetComponentsAlone) {
   const struct {
     const char* name;
