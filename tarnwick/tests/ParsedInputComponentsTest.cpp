@@ -259,8 +259,14 @@ TEST(ParsedInputComponentsTest, RejectedSecondaryNumbersClearTheirMarks) {
     std::int32_t recordType;
     const char* expected;
     bool cleared;
+    std::uint8_t postdirectionalKept = 0;
+    std::uint8_t recordChoice = 0;
+    std::uint8_t matchSecondary = 0;
   } cases[] = {
       {"the unit word is the number", true, false, 0, kPartsMatched, "", true},
+      {"a kept postdirectional is no number", false, true, 0, 17, "5B", false, 1},
+      {"the matcher's record choice", false, false, 0, 17, "", false, 0, 1},
+      {"a settled secondary match", false, false, 0, 17, "", false, 0, 0, 1},
       {"the postdirectional is the number", false, true, 0, kPartsMatched, "", true},
       {"the matcher matched", false, false, 1, kPartsMatched, "", false},
       {"a secondary record without choices", false, false, 0, 17, "5B", false},
@@ -283,6 +289,9 @@ TEST(ParsedInputComponentsTest, RejectedSecondaryNumbersClearTheirMarks) {
       e.result.headerPostdirectionalCode = 2;
     }
     e.engine->CandidateMatcher().choiceMatched = c.matched;
+    e.engine->CandidateMatcher().extendedByRecord = c.recordChoice;
+    ws.postdirectionalKept = c.postdirectionalKept;
+    e.result.matchSecondaryFlag = c.matchSecondary;
     EXPECT_EQ(e.engine->ParsedSecondaryNumber(), c.expected);
     EXPECT_EQ(ws.secondaryNumberPosition == 0, c.cleared);
   }
