@@ -93,14 +93,14 @@ TEST(ExtraneousTextCleaningTest, KnownComponentsAreDroppedAndAPartlyKnownTextCom
       {"one digit of the ZIP Code alone is kept", "2", "2"},
       {"the abbreviation after the city when the state was written out", "PITTSBURGH PA", "", kCleanStreetRecord, 0, 0,
        0, 0, "PITTSBURGH", "PENNSYLVANIA"},
-      {"the abbreviation alone when the state was written out", "PA", "PA", kCleanStreetRecord, 0, 0, 0, 0, "PITTSBURGH",
-       "PENNSYLVANIA"},
+      {"the abbreviation alone when the state was written out", "PA", "PA", kCleanStreetRecord, 0, 0, 0, 0,
+       "PITTSBURGH", "PENNSYLVANIA"},
       {"the suffix inside a later word stays", "ACME STORE", "ACME STORE", kCleanStreetRecord, kCleanStreet},
       {"the directional at the start of a word", "NACME", "ACME", kCleanStreetRecord, 0, kCleanNorth},
       {"a city word decided on the first word marks the text changed", "SPRINGFIELO ACME", "SPRINGFIELO ACME",
        kCleanStreetRecord, 0, 0, 0, 0, "SPRINGFIELD"},
-      {"a misspelt city before a firm comes back whole", "SPRINGFELD ACME", "SPRINGFELD ACME", kCleanStreetRecord, 0, 0, 0,
-       0, "SPRINGFIELD"},
+      {"a misspelt city before a firm comes back whole", "SPRINGFELD ACME", "SPRINGFELD ACME", kCleanStreetRecord, 0, 0,
+       0, 0, "SPRINGFIELD"},
   };
   for (const CleaningRow& c : cases) {
     SCOPED_TRACE(c.name);

@@ -160,6 +160,34 @@ TEST(ParsedInputComponentsTest, APostdirectionalInsideTheStreetNameIsNoPostdirec
   }
 }
 
+TEST(ParsedInputComponentsTest, APredirectionalInsideTheStreetNameOrWithoutValueIsNoPredirectional) {
+  const struct {
+    const char* name;
+    int nameLength;
+    bool directionalEntry;
+    const char* expectedWritten;
+    const char* expectedStandard;
+  } cases[] = {
+      {"left of the whole name", 4, true, "NORTH", "N"},
+      {"inside the name", 10, true, "NORTH", ""},
+      {"a word without a directional value", 4, false, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParsedInputEngine e({"PITTSBURGH PA 15201", "123 NORTH MAIN ST"});
+    e.result.recordTypeCode = kPartsMatched;
+    if (c.directionalEntry) e.Give("NORTH", kLexiconDirectional, kPartsNorth);
+    e.MatchLine("ST");
+    e.StreetName("MAIN", c.nameLength);
+    e.engine->predirectionalPosition = e.First("NORTH");
+    e.engine->predirectionalLength = 5;
+    const int nameStart = e.First("MAIN");
+    SetFixedText(e.result.parsed.parsedStreetName, e.Table().PlainText(nameStart, nameStart + c.nameLength - 1));
+    EXPECT_EQ(e.engine->ParsedPredirectionalText(false), c.expectedWritten);
+    EXPECT_EQ(e.engine->ParsedPredirectional(), c.expectedStandard);
+  }
+}
+
 TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRecord) {
   const struct {
     const char* name;
@@ -181,10 +209,12 @@ TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRec
       {"the record's unit", "123 MAIN ST 5", nullptr, -1, 0, kPartsApartment, 0, "APT"},
       {"the record's level", "123 MAIN ST 5", nullptr, -1, 0, 0x80 | kPartsFloor, 0x40, "FL"},
       {"no record designator", "123 MAIN ST 5", nullptr, -1, 0, 0, 0, ""},
-      {"a level word at the level position", "123 MAIN ST FLOOR 5", "FLOOR", kLexiconLevel, kPartsFloor, 0, 0, "FL", true},
-      {"a code-9 word has no designator text", "123 MAIN ST REAR 5", "REAR", tarnwicktest::kLexiconCodeNine, 1, 0, 0, ""},
-      {"a secondary match without number or designator", "123 MAIN ST APT 5", "APT", kLexiconUnit, kPartsApartment, 0, 0,
-       "", false, 1},
+      {"a level word at the level position", "123 MAIN ST FLOOR 5", "FLOOR", kLexiconLevel, kPartsFloor, 0, 0, "FL",
+       true},
+      {"a code-9 word has no designator text", "123 MAIN ST REAR 5", "REAR", tarnwicktest::kLexiconCodeNine, 1, 0, 0,
+       ""},
+      {"a secondary match without number or designator", "123 MAIN ST APT 5", "APT", kLexiconUnit, kPartsApartment, 0,
+       0, "", false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
