@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/coded_words.h"
+#include "engine/extraneous_words.h"
 #include "engine/fixed_text.h"
 #include "extraneous_line_fixture.h"
 #include "lookup_fixtures.h"
@@ -18,6 +19,7 @@ using tarnwicktest::LexiconMark;
 
 
 void ExpectTheEmptyWord(const WordAlternative& w) {
+  EXPECT_EQ(&w, &InputTextTable::EmptyWord());
   EXPECT_EQ(w.length, 0);
   EXPECT_EQ(w.index, 0);
   EXPECT_EQ(w.lexiconCount, 0);
@@ -38,6 +40,9 @@ TEST(ExtraneousWordStepsTest, StepsPastEitherEndOfALineMeetTheEmptyWord) {
   // The last word of the block: nothing after it, not the next group's word.
   const WordAlternative& last = line.engine.TextTable().groups[0].words[0];
   ExpectTheEmptyWord(line.engine.WordBeside(last, -1));
+  // Positions outside the table have the same empty word.
+  const InputTextTable& table = line.engine.TextTable();
+  for (int p : {-1, table.positionCount, kInputTextSize}) ExpectTheEmptyWord(extraneous::WordAt(table, p));
 }
 
 TEST(ExtraneousWordStepsTest, AOneWordLineFailsEveryPatternThatNeedsANeighbour) {

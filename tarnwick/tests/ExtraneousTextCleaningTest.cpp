@@ -29,6 +29,7 @@ struct CleaningRow {
   std::int32_t recordKind = 0;
   std::uint8_t footnoteS = 0;
   const char* parsedCity = "PITTSBURGH";
+  const char* parsedState = "PA";
 };
 
 void SetUpCleaningResult(ParsedInputEngine& e, const CleaningRow& c) {
@@ -36,7 +37,7 @@ void SetUpCleaningResult(ParsedInputEngine& e, const CleaningRow& c) {
   r.recordTypeCode = c.recordType;
   SetFixedText(r.cityName, "PITTSBURGH");
   SetFixedText(r.parsed.parsedCity, c.parsedCity);
-  SetFixedText(r.parsed.parsedName32, "PA");
+  SetFixedText(r.parsed.parsedName32, c.parsedState);
   SetFixedText(r.stateName, "PA");
   SetFixedText(r.inputZip, "15201");
   SetFixedText(r.nineDigit.matchedPrimaryNumber, "123");
@@ -81,6 +82,25 @@ TEST(ExtraneousTextCleaningTest, KnownComponentsAreDroppedAndAPartlyKnownTextCom
       {"a city word decided on a later word", "SMITH SPRINGFIELO", "SMITH SPRINGFIELO", kCleanStreetRecord, 0, 0, 0, 0,
        "SPRINGFIELD"},
       {"without a parsed city nothing is compared", "SPRINGFELD", "SPRINGFELD", kCleanStreetRecord, 0, 0, 0, 0, ""},
+      {"city, state and ZIP Code", "PITTSBURGH PA 15201", ""},
+      {"the city between the state and the ZIP Code closes its gap", "PA PITTSBURGH 15201", "", kCleanPoBoxRecord},
+      {"a stray first letter of the state after the city", "PITTSBURGH P", ""},
+      {"a stray first digit of the ZIP Code after the city", "PITTSBURGH 1", ""},
+      {"the ZIP Code alone", "15201", ""},
+      {"a firm before the ZIP Code comes back whole", "ACME 15201", "ACME 15201"},
+      {"a firm before state and ZIP Code comes back whole", "ACME PA 15201", "ACME PA 15201"},
+      {"a word beginning with the state", "PAXTON", "PAXTON"},
+      {"one digit of the ZIP Code alone is kept", "2", "2"},
+      {"the abbreviation after the city when the state was written out", "PITTSBURGH PA", "", kCleanStreetRecord, 0, 0,
+       0, 0, "PITTSBURGH", "PENNSYLVANIA"},
+      {"the abbreviation alone when the state was written out", "PA", "PA", kCleanStreetRecord, 0, 0, 0, 0,
+       "PITTSBURGH", "PENNSYLVANIA"},
+      {"the suffix inside a later word stays", "ACME STORE", "ACME STORE", kCleanStreetRecord, kCleanStreet},
+      {"the directional at the start of a word", "NACME", "ACME", kCleanStreetRecord, 0, kCleanNorth},
+      {"a city word decided on the first word marks the text changed", "SPRINGFIELO ACME", "SPRINGFIELO ACME",
+       kCleanStreetRecord, 0, 0, 0, 0, "SPRINGFIELD"},
+      {"a misspelt city before a firm comes back whole", "SPRINGFELD ACME", "SPRINGFELD ACME", kCleanStreetRecord, 0, 0,
+       0, 0, "SPRINGFIELD"},
   };
   for (const CleaningRow& c : cases) {
     SCOPED_TRACE(c.name);

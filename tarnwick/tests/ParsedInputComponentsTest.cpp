@@ -68,6 +68,29 @@ TEST(ParsedInputComponentsTest, AMatchedStreetRecordsItsComponentsAsWritten) {
   EXPECT_EQ(FixedText(p.parsedRouteNumber), "");
 }
 
+TEST(ParsedInputComponentsTest, TheStateIsStoredOnlyWhenItsSearchSucceededAndTheLastLineCounts) {
+  const struct {
+    const char* name;
+    std::int32_t status;
+    std::uint8_t noLastLineFields;
+    const char* expected;
+  } cases[] = {
+      {"found", 0, 0, "PA"},
+      {"the state search failed", 1, 0, ""},
+      {"no last-line fields", 0, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParsedInputEngine e({"PITTSBURGH PA 15201", "123 E MAIN ST APT 5"});
+    MatchPartsMainStreet(e);
+    e.engine->Afbuf().stateSearch.status = c.status;
+    e.result.noLastLineFields = c.noLastLineFields;
+    SetFixedText(e.result.parsed.parsedName32, "STALE");
+    e.engine->SetTheParsedInput(nullptr);
+    EXPECT_EQ(FixedText(e.result.parsed.parsedName32), c.expected);
+  }
+}
+
 TEST(ParsedInputComponentsTest, BoxAndRouteAddressesLeaveTheStreetComponentsAlone) {
   const struct {
     const char* name;
@@ -137,6 +160,34 @@ TEST(ParsedInputComponentsTest, APostdirectionalInsideTheStreetNameIsNoPostdirec
   }
 }
 
+TEST(ParsedInputComponentsTest, APredirectionalInsideTheStreetNameOrWithoutValueIsNoPredirectional) {
+  const struct {
+    const char* name;
+    int nameLength;
+    bool directionalEntry;
+    const char* expectedWritten;
+    const char* expectedStandard;
+  } cases[] = {
+      {"left of the whole name", 4, true, "NORTH", "N"},
+      {"inside the name", 10, true, "NORTH", ""},
+      {"a word without a directional value", 4, false, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParsedInputEngine e({"PITTSBURGH PA 15201", "123 NORTH MAIN ST"});
+    e.result.recordTypeCode = kPartsMatched;
+    if (c.directionalEntry) e.Give("NORTH", kLexiconDirectional, kPartsNorth);
+    e.MatchLine("ST");
+    e.StreetName("MAIN", c.nameLength);
+    e.engine->predirectionalPosition = e.First("NORTH");
+    e.engine->predirectionalLength = 5;
+    const int nameStart = e.First("MAIN");
+    SetFixedText(e.result.parsed.parsedStreetName, e.Table().PlainText(nameStart, nameStart + c.nameLength - 1));
+    EXPECT_EQ(e.engine->ParsedPredirectionalText(false), c.expectedWritten);
+    EXPECT_EQ(e.engine->ParsedPredirectional(), c.expectedStandard);
+  }
+}
+
 TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRecord) {
   const struct {
     const char* name;
@@ -147,6 +198,8 @@ TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRec
     std::int32_t recordCode;
     std::int32_t designatorFlags;
     const char* expected;
+    bool atLevelPosition = false;
+    std::uint8_t matchSecondary = 0;
   } cases[] = {
       {"a number sign", "123 MAIN ST # 5", "#", -1, 0, 0, 0, "#"},
       {"a unit word", "123 MAIN ST APT 5", "APT", kLexiconUnit, kPartsApartment, 0, 0, "APT"},
@@ -156,6 +209,12 @@ TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRec
       {"the record's unit", "123 MAIN ST 5", nullptr, -1, 0, kPartsApartment, 0, "APT"},
       {"the record's level", "123 MAIN ST 5", nullptr, -1, 0, 0x80 | kPartsFloor, 0x40, "FL"},
       {"no record designator", "123 MAIN ST 5", nullptr, -1, 0, 0, 0, ""},
+      {"a level word at the level position", "123 MAIN ST FLOOR 5", "FLOOR", kLexiconLevel, kPartsFloor, 0, 0, "FL",
+       true},
+      {"a code-9 word has no designator text", "123 MAIN ST REAR 5", "REAR", tarnwicktest::kLexiconCodeNine, 1, 0, 0,
+       ""},
+      {"a secondary match without number or designator", "123 MAIN ST APT 5", "APT", kLexiconUnit, kPartsApartment, 0,
+       0, "", false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,9 +222,11 @@ TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRec
     e.result.recordTypeCode = kPartsMatched;
     e.MatchLine("ST");
     if (c.unitWord != nullptr) {
-      e.Workspace().spanState.designatorStart = e.First(c.unitWord);
+      (c.atLevelPosition ? e.Workspace().spanState.levelStart : e.Workspace().spanState.designatorStart) =
+          e.First(c.unitWord);
       if (c.entryCode >= 0) e.Give(c.unitWord, c.entryCode, c.entryValue);
     }
+    e.result.matchSecondaryFlag = c.matchSecondary;
     e.engine->CandidateMatcher().designatorMark = 1;
     e.engine->BinaryWorkspace().currentRecord.designatorCode = c.recordCode;
     e.result.matchedDesignatorFlags = c.designatorFlags;
@@ -228,8 +289,14 @@ TEST(ParsedInputComponentsTest, RejectedSecondaryNumbersClearTheirMarks) {
     std::int32_t recordType;
     const char* expected;
     bool cleared;
+    std::uint8_t postdirectionalKept = 0;
+    std::uint8_t recordChoice = 0;
+    std::uint8_t matchSecondary = 0;
   } cases[] = {
       {"the unit word is the number", true, false, 0, kPartsMatched, "", true},
+      {"a kept postdirectional is no number", false, true, 0, 17, "5B", false, 1},
+      {"the matcher's record choice", false, false, 0, 17, "", false, 0, 1},
+      {"a settled secondary match", false, false, 0, 17, "", false, 0, 0, 1},
       {"the postdirectional is the number", false, true, 0, kPartsMatched, "", true},
       {"the matcher matched", false, false, 1, kPartsMatched, "", false},
       {"a secondary record without choices", false, false, 0, 17, "5B", false},
@@ -252,6 +319,9 @@ TEST(ParsedInputComponentsTest, RejectedSecondaryNumbersClearTheirMarks) {
       e.result.headerPostdirectionalCode = 2;
     }
     e.engine->CandidateMatcher().choiceMatched = c.matched;
+    e.engine->CandidateMatcher().extendedByRecord = c.recordChoice;
+    ws.postdirectionalKept = c.postdirectionalKept;
+    e.result.matchSecondaryFlag = c.matchSecondary;
     EXPECT_EQ(e.engine->ParsedSecondaryNumber(), c.expected);
     EXPECT_EQ(ws.secondaryNumberPosition == 0, c.cleared);
   }
@@ -308,6 +378,37 @@ TEST(ParsedInputComponentsTest, DirectionalsAndSuffixAreFoundAfterTheUnitWhenNoS
   f.MatchLine("5");
   f.Workspace().spanState.designatorStart = f.First("APT");
   EXPECT_EQ(f.engine->FindPredirectionalText(), "");
+}
+
+TEST(ParsedInputComponentsTest, SearchesFromTheAnchorEndAtTheLeadingWordOfAOneWordLine) {
+  const struct {
+    const char* name;
+    std::vector<std::string> block;
+  } cases[] = {
+      {"a line between others", {"PITTSBURGH PA 15201", "BROADWAY", "N ST"}},
+      {"the block's first line", {"PITTSBURGH PA 15201", "N ST", "BROADWAY"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParsedInputEngine e(c.block);
+    e.result.recordTypeCode = kPartsMatched;
+    e.Give("N", kLexiconDirectional, kPartsNorth);
+    e.Give("ST", kLexiconSuffix, kPartsStreetSuffix);
+    e.MatchLine("BROADWAY");
+    e.Workspace().matchWordCount = 4;
+    e.Workspace().suffixCandidatePosition = e.First("BROADWAY");
+    // Stale words past the line's count, a directional and a suffix, are
+    // never met: the walk ends on the line's only word.
+    ::WordGroup& g = e.Table().groups[static_cast<std::size_t>(e.Workspace().wordGroup)];
+    ASSERT_EQ(g.wordCount, 1);
+    g.words[1] = e.Word("N");
+    g.words[1].index = 1;
+    g.words[2] = e.Word("ST");
+    g.words[2].index = 2;
+    EXPECT_EQ(e.engine->ParsedSuffixText(), "");
+    EXPECT_EQ(e.engine->ParsedPostdirectionalText(), "");
+    EXPECT_EQ(e.engine->FindPredirectionalText(), "");
+  }
 }
 
 TEST(ParsedInputComponentsTest, TheExtraneousTextOfTheLineIsStoredWithTheComponents) {

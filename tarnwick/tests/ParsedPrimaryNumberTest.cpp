@@ -57,6 +57,11 @@ TEST(ParsedPrimaryNumberTest, TheNumberIsReadFromTheFirstWordsOfTheStreetLine) {
       {"a unit before a predirectional three words on", {"APT 5 123 N MAIN ST"}, "MAIN", "123", kNumberMatched, "APT", "N"},
       {"a unit right before the predirectional", {"APT 5 N MAIN ST"}, "MAIN", "", kNumberMatched, "APT", "N"},
       {"a unit line without a number", {"APT 5 MAIN ST"}, "MAIN", "5", kNumberMatched, "APT"},
+      {"a slash closing the word after the number", {"123 1/ 2 MAIN ST"}, "MAIN", "123 1/2"},
+      {"a slash opening the second word after the number", {"123 1 /2 MAIN ST"}, "MAIN", "123 1/2"},
+      {"one-digit words that do not reach the street", {"123 1 2 OLD MAIN ST"}, "MAIN", "123"},
+      {"a line that begins with a number sign", {"# 5 123 MAIN ST"}, "MAIN", "123", kNumberMatched, "#"},
+      {"the street name is the line's first word", {"3RD ST"}, "3RD", ""},
   };
   for (const PrimaryNumberCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,8 +124,11 @@ TEST(ParsedPrimaryNumberTest, TheLineEndAndTheKeptNumberAreTheLastSources) {
     const char* kept;
     std::int32_t addressType;
     const char* expected;
+    bool secondStreetLine = false;
   } cases[] = {
       {"a number ending the line", {"MAIN ST 123"}, true, "", 2, "123"},
+      {"a hyphen form ending the line", {"MAIN ST 12-A"}, true, "", 2, "A-12"},
+      {"the line is the second street line", {"MAIN ST 123"}, true, "", 2, "", true},
       {"without the end-number flag", {"MAIN ST 123"}, false, "", 2, ""},
       {"a kept negative number", {"MAIN ST"}, false, "-5", 2, "05"},
       {"a kept number", {"MAIN ST"}, false, "77", 2, "77"},
@@ -134,6 +142,10 @@ TEST(ParsedPrimaryNumberTest, TheLineEndAndTheKeptNumberAreTheLastSources) {
     e.MatchLine("ST");
     e.StreetName("MAIN");
     e.engine->Afbuf().endNumberFlag = c.endNumber ? 1 : 0;
+    if (c.secondStreetLine) {
+      e.engine->Afbuf().secondStreetLineFlag = 1;
+      e.engine->Afbuf().secondStreetLinePosition = e.First("ST");
+    }
     SetFixedText(e.result.primaryNumber, c.kept);
     EXPECT_EQ(e.engine->ParsedPrimaryNumber(), c.expected);
   }

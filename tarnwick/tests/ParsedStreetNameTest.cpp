@@ -60,6 +60,8 @@ struct NameSpanCase {
   int spanLength;
   const char* expected;
   const char* directionalWord = nullptr;
+  std::int32_t recordType = kNameMatched;
+  std::int32_t addressType = 0;
 };
 
 TEST(ParsedStreetNameTest, TheSpanGivesTheNameUpToTheWordItReaches) {
@@ -70,11 +72,18 @@ TEST(ParsedStreetNameTest, TheSpanGivesTheNameUpToTheWordItReaches) {
       {"a span reaching the word before", {"100 OLD MAIN ST"}, "MAIN", 6, "OLD MAIN"},
       {"a span reaching a fraction", {"100 1/2 MAIN ST"}, "MAIN", 6, "MAIN"},
       {"a span reaching a long directional", {"100 NORTH MAIN ST"}, "MAIN", 6, "MAIN", "NORTH"},
+      {"a matched street keeps its span before a long word", {"100 OLDE MAIN ST"}, "MAIN", 4, "MAIN"},
+      {"nothing matched joins a long word before the span", {"100 OLDE MAIN ST"}, "MAIN", 4, "OLDE MAIN", nullptr, 0,
+       2},
+      {"nothing matched leaves a short word", {"100 OLD MAIN ST"}, "MAIN", 4, "MAIN", nullptr, 0, 2},
+      {"nothing matched leaves the line's first word", {"OLDE MAIN ST"}, "MAIN", 4, "MAIN", nullptr, 0, 2},
+      {"nothing matched leaves a directional", {"100 NORTH MAIN ST"}, "MAIN", 4, "MAIN", "NORTH", 0, 2},
   };
   for (const NameSpanCase& c : cases) {
     SCOPED_TRACE(c.name);
     ParsedInputEngine e(c.block);
-    e.result.recordTypeCode = kNameMatched;
+    e.result.recordTypeCode = c.recordType;
+    e.result.recordKind = c.addressType;
     e.MatchLine("ST");
     e.Give("ST", kLexiconSuffix, kNameStreetSuffix);
     if (c.directionalWord != nullptr) e.Give(c.directionalWord, kLexiconDirectional, 1);
@@ -131,14 +140,32 @@ TEST(ParsedStreetNameTest, TheRebuildWalksTheStreetLineAndSetsTheSpans) {
 }
 
 TEST(ParsedStreetNameTest, WithoutAStreetLineTheRebuildTakesTheLineAboveTheCity) {
-  ParsedInputEngine e({"PITTSBURGH PA 15201", "123 MAIN ST", "ACME CORP"});
-  e.Give("ST", kLexiconSuffix, kNameStreetSuffix);
-  e.engine->Afbuf().city_position = e.First("PITTSBURGH");
-  e.Workspace().wordGroup = -1;
-  e.Workspace().stepResult = 108;
-  EXPECT_EQ(e.engine->ParsedStreetName(nullptr), "MAIN");
-  EXPECT_EQ(e.Workspace().wordGroup, 1);
-  EXPECT_EQ(e.Workspace().startPosition, e.First("ST"));
+  const struct {
+    const char* name;
+    std::vector<std::string> block;
+    const char* city;  // null: no city span
+    const char* expected;
+    int line;
+    const char* start;
+  } cases[] = {
+      {"the line above the city", {"PITTSBURGH PA 15201", "123 MAIN ST", "ACME CORP"}, "PITTSBURGH", "MAIN", 1, "ST"},
+      {"no city: line 1", {"PA 15201", "123 MAIN ST"}, nullptr, "MAIN", 1, "ST"},
+      {"a city on the block's first line leaves no street line", {"PA 15201", "PITTSBURGH ST"}, "PITTSBURGH", "", -1,
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParsedInputEngine e(c.block);
+    e.Give("ST", kLexiconSuffix, kNameStreetSuffix);
+    if (c.city != nullptr) e.engine->Afbuf().city_position = e.First(c.city);
+    e.Workspace().wordGroup = -1;
+    e.Workspace().stepResult = 108;
+    EXPECT_EQ(e.engine->ParsedStreetName(nullptr), c.expected);
+    EXPECT_EQ(e.Workspace().wordGroup, c.line);
+    if (c.start != nullptr) {
+      EXPECT_EQ(e.Workspace().startPosition, e.First(c.start));
+    }
+  }
 }
 
 TEST(ParsedStreetNameTest, NothingMatchedSkipsTheLastLinesWordsAndStopsOnAOneWordLine) {

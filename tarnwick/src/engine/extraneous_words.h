@@ -16,23 +16,13 @@
 
 namespace extraneous {
 
-// The one empty word.
-inline const WordAlternative& NoWord() {
-  static const WordAlternative empty{};
-  return empty;
-}
+// The one empty word, the same the table's word steps meet.
+inline const WordAlternative& NoWord() { return InputTextTable::EmptyWord(); }
 
 inline bool InTable(const InputTextTable& t, int p) { return p >= 0 && p < t.positionCount; }
 
 // The word covering position p.
-inline const WordAlternative& WordAt(const InputTextTable& t, int p) {
-  if (!InTable(t, p)) return NoWord();
-  const InputPosition& e = t.positions[static_cast<std::size_t>(p)];
-  if (e.group < 0 || e.group >= kMaxWordGroups || e.word < 0 || e.word >= kMaxGroupWords) return NoWord();
-  const WordGroup& g = t.groups[static_cast<std::size_t>(e.group)];
-  if (e.word >= g.wordCount) return NoWord();
-  return g.words[static_cast<std::size_t>(e.word)];
-}
+inline const WordAlternative& WordAt(const InputTextTable& t, int p) { return t.WordCovering(p); }
 
 // The class of position p; 0 outside the table.
 inline int ClassAt(const InputTextTable& t, int p) {

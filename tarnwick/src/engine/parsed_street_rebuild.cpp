@@ -25,15 +25,17 @@ bool RebuildLineInUse(const InputTextTable& t, int line) {
 }
 
 // The street line when the match left none: the AFBUF's street line, the
-// line above the city, or line 1 of a block of two lines or more.
+// line above the city, or line 1 of a block of two lines or more. A city on
+// the block's first line has no line above it: no street line then.
 void ChooseRebuildLine(const InputTextTable& t, const AFBUF& af, StreetMatchWorkspace& ws) {
   if (af.streetLinePosition >= 1 && af.streetLinePosition < t.positionCount) {
     ws.wordGroup = t.WordAt(af.streetLinePosition);
     ws.startPosition = af.streetLinePosition;
-  } else if (af.city_position > 0 && af.city_position < t.positionCount &&
-             RebuildLineInUse(t, t.WordAt(af.city_position) + 1)) {
-    ws.wordGroup = t.WordAt(af.city_position) + 1;
-    ws.startPosition = t.GroupStart(ws.wordGroup);
+  } else if (af.city_position > 0 && af.city_position < t.positionCount) {
+    const int above = t.WordAt(af.city_position) + 1;
+    if (!RebuildLineInUse(t, above)) return;
+    ws.wordGroup = above;
+    ws.startPosition = t.GroupStart(above);
   }
   if (ws.wordGroup < 0 && t.groupCount >= 2) {
     ws.wordGroup = 1;
