@@ -133,6 +133,10 @@ TEST(ExtraneousTextTest, ThePoBoxForms) {
       {"POST OFFICE BOX 12", ""},     {"P O BOX 12", ""},       {"PO BOX 12", ""},
       {"REAR PO BOX 12", "REAR "},    {"PO BOX 12 REAR", "REAR"}, {"CALLER BOX 12", ""},
       {"ATTN CALLER BOX 12", "ATTN CALLER"},  // from the word before BOX
+      {"PO /BOX 12", ""},             {"REAR PO /BOX 12", "REAR "}, {"REAR P O BOX 12", "REAR "},
+      {"REAR POST OFFICE BOX 12", "REAR "},
+      // A word ending in /PO before BOX: taken from its slash on.
+      {"ATTN/PO BOX 12", "ATTN/"},    {"C/O ATTN/PO BOX 12", "C/O ATTN/"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
@@ -201,6 +205,8 @@ TEST(ExtraneousTextTest, WordsBetweenTheStreetAndTheUnit) {
       {"123 MAIN ST SUITE/APX # 5", "", 0, "SUITE/APX #", 1},
       {"123 MAIN ST REAR APT # 5", "", 200, "REAR #", 1},
       {"123 MAIN ST - BOX 5", "", 0, "", 0},
+      {"123 MAIN ST - ST 5", "", 0, "", 0},
+      {"123 MAIN ST - SX 5", "", 0, "- SX", 1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.line) + " " + std::to_string(row.designatorFlags));
@@ -263,11 +269,50 @@ TEST(ExtraneousTextTest, AMisspeltNorthAfterAOneWordStreetIsThePostdirectional) 
 }
 
 TEST(ExtraneousTextTest, ACursorWordEndingInSlashBox) {
-  ExtraneousLine line("123 MAIN ST APT/BOX 5");
-  line.MatchStreet(kExtraneousStreetType, "123");
-  MatchMainStreetWords(line);
-  line.Sel().streetStartPosition = line.W("APT/BOX").first;
-  EXPECT_EQ(line.Build(), " BOX 5");
+  const struct {
+    const char* line;
+    const char* cursor;
+    const char* text;
+  } rows[] = {
+      // BOX, then the words after the cursor from the blank that follows
+      // it, which a range ending there drops; the range reaches one
+      // position further right for each word after the first.
+      {"123 MAIN ST APT/BOX 5", "APT/BOX", " BOX5"},
+      {"123 MAIN ST APT/BOX 5 REAR", "APT/BOX", " BOX5 REAR "},
+      {"123 MAIN ST APT/BOY 5", "APT/BOY", "5"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    ExtraneousLine line(row.line);
+    line.MatchStreet(kExtraneousStreetType, "123");
+    MatchMainStreetWords(line);
+    line.Sel().streetStartPosition = line.W(row.cursor).first;
+    EXPECT_EQ(line.Build(), row.text);
+  }
+}
+
+TEST(ExtraneousTextTest, ATextThatOpensWithAClosingBracketIsDropped) {
+  // The word between the matched unit and the primary number opens the
+  // text with a blank; the words after the street follow it, the last one
+  // measured and taken.
+  const struct {
+    char between;
+    const char* text;
+  } rows[] = {{'X', " X REAR BLDG"}, {')', ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.between);
+    ExtraneousLine line("APT 5 X 123 MAIN ST REAR BLDG");
+    InputTextTable& t = line.engine.TextTable();
+    t.plainText[static_cast<std::size_t>(t.positions[static_cast<std::size_t>(line.W("X").first)].packedIndex)] =
+        static_cast<std::uint8_t>(row.between);
+    line.MatchStreet(kExtraneousStreetType, "123");
+    MatchMainStreetWords(line);
+    SetFixedText(line.R().nineDigit.matchedSecondaryNumber, "5");
+    line.Sel().unitMatch.unitNumberEnd = line.W("5").first;
+    line.Sel().unitMatch.unitNumberLength = 1;
+    line.Sel().unitMatch.unitDesignatorMatchPosition = line.W("APT").first;
+    EXPECT_EQ(line.Build(), row.text);
+  }
 }
 
 TEST(ExtraneousTextTest, TheRecordedPmbPositionIsNotExtraneous) {

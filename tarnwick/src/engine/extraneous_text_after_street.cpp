@@ -591,7 +591,7 @@ void ExtraneousTextBuilder::MeasureAndTake() {
   }
   if (h->length >= 4 && CanRead(table_, f, 'X') && CanRead(table_, f + 1, 'O') && CanRead(table_, f + 2, 'B') &&
       CanRead(table_, f + 3, '/')) {
-    text_ += " BOX ";
+    text_ += " BOX";
     text_ += RangeText(table_, f - n - h->index, f - 1);
     return;
   }
