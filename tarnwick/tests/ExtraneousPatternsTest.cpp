@@ -165,26 +165,29 @@ TEST(UnitNumberWordCountTest, ANumberOfTheLengthBeforeAHyphenCountsOnlyWithAPmbS
 }
 
 TEST(IsAtPmbNumberTest, TheRecordedPmbNumberAndItsDesignator) {
-  ExtraneousLine line("123 MAIN ST # 55");
-  LookupResult& r = line.R();
-  const WordAlternative& st = line.W("ST");
-  r.SetPmbNumber("55");
-  r.pmbKind = 2;
-  // After a lone number sign the line's last word is compared.
-  r.pmbPosition = line.W("55").first + 2;
-  EXPECT_TRUE(line.engine.IsAtPmbNumber(st));
-  r.pmbPosition = line.W("55").first + 1;
-  EXPECT_TRUE(line.engine.IsAtPmbNumber(st));
-  r.pmbPosition = line.W("55").first - 1;
-  EXPECT_TRUE(line.engine.IsAtPmbNumber(st));
-  r.pmbPosition = line.W("55").first + 5;
-  EXPECT_FALSE(line.engine.IsAtPmbNumber(st));
-  r.pmbPosition = line.W("55").first + 2;
-  r.pmbKind = 1;
-  EXPECT_FALSE(line.engine.IsAtPmbNumber(st));
-  r.pmbKind = 3;
-  r.SetPmbNumber("");
-  EXPECT_FALSE(line.engine.IsAtPmbNumber(st));
+  // After a lone number sign the line's last word is compared, not the word
+  // in front of the number sign.
+  const struct {
+    const char* pmb;
+    int kind;
+    int positionAfter55;  // the recorded PMB position less the first position of 55
+    bool found;
+  } rows[] = {
+      {"55", 2, 2, true},   // 55 ends the PMB number of two characters
+      {"55", 2, 1, true},   {"55", 2, -1, true},  {"55", 2, 5, false},
+      {"55", 2, 7, false},  // would fit ST
+      {"55", 1, 2, false},  // another kind of PMB
+      {"", 3, 2, false},    // no PMB number
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.pmb) + " " + std::to_string(row.kind) + " " + std::to_string(row.positionAfter55));
+    ExtraneousLine line("123 MAIN ST # 55");
+    LookupResult& r = line.R();
+    r.SetPmbNumber(row.pmb);
+    r.pmbKind = row.kind;
+    r.pmbPosition = line.W("55").first + row.positionAfter55;
+    EXPECT_EQ(line.engine.IsAtPmbNumber(line.W("ST")), row.found);
+  }
 }
 
 TEST(IsAtPmbNumberTest, APmbDesignatorFollowedByItsNumber) {
@@ -206,25 +209,33 @@ TEST(IsAtPmbNumberTest, APmbDesignatorFollowedByItsNumber) {
 }
 
 TEST(PmbScanStartTest, WhereTheRecordedScanTextBegins) {
-  ExtraneousLine line("123 MAIN ST PMB - 5 - AB");
-  const WordAlternative& st = line.W("ST");
-  int s = 77;
-  EXPECT_FALSE(line.engine.PmbScanStart(st, s));
-  EXPECT_EQ(s, 0);
-  line.R().pmbScanPosition = 40;
-  s = 77;
-  EXPECT_FALSE(line.engine.PmbScanStart(st, s));
-  EXPECT_EQ(s, 0);
-  // A scan text as long as the words two and four on with two more
-  // characters starts at the fourth.
-  const WordAlternative& pmb = line.W("PMB");
-  SetFixedText(line.R().pmbScanText, "5 -AB");
-  EXPECT_TRUE(line.engine.PmbScanStart(pmb, s));
-  EXPECT_EQ(s, line.W("AB").first);
-  // Otherwise the position before the scan text.
-  SetFixedText(line.R().pmbScanText, "PMB 55");
-  EXPECT_TRUE(line.engine.PmbScanStart(pmb, s));
-  EXPECT_EQ(s, 40 - 6 - 1);
+  constexpr int kAtAB = -1;  // the first position of AB
+  const struct {
+    const char* word;
+    int scanPosition;
+    const char* scanText;
+    bool found;
+    int start;
+  } rows[] = {
+      {"ST", 0, "", false, 0},
+      {"ST", 40, "", false, 0},  // an empty scan text
+      {"PMB", 0, "5 -AB", false, 0},  // no scan position
+      // A scan text as long as the words two and four on with two more
+      // characters starts at the fourth.
+      {"PMB", 40, "5 -AB", true, kAtAB},
+      // Otherwise the position before the scan text.
+      {"PMB", 40, "PMB 55", true, 40 - 6 - 1},
+      {"-", 40, "5 -AB", true, 40 - 5 - 1},  // fewer than four words after it
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.word) + " " + std::to_string(row.scanPosition) + " " + row.scanText);
+    ExtraneousLine line("123 MAIN ST PMB - 5 - AB");
+    line.R().pmbScanPosition = row.scanPosition;
+    SetFixedText(line.R().pmbScanText, row.scanText);
+    int s = 77;
+    EXPECT_EQ(line.engine.PmbScanStart(line.W(row.word), s), row.found);
+    EXPECT_EQ(s, row.start == kAtAB ? line.W("AB").first : row.start);
+  }
 }
 
 TEST(SpansBoxNumberTest, ABoxNumberWrittenInTwoOrThreeWords) {
