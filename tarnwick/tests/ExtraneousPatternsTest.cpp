@@ -306,34 +306,50 @@ TrailingMeasure MeasureTrailingText(ExtraneousLine& line, const WordAlternative&
 }
 
 TEST(TrailingExtraneousLengthTest, CountedWordsWithAndWithoutSeparators) {
-  ExtraneousLine line("123 MAIN ST REAR BLDG");
-  EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, false).count, 9);
-  EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), false, false).count, 8);
-  EXPECT_EQ(MeasureTrailingText(line, line.W("BLDG"), true, false).count, 0);  // the line's last word
+  const struct {
+    const char* from;
+    bool separators;
+    int count;
+  } rows[] = {
+      {"ST", true, 9},     {"ST", false, 8},    {"REAR", true, 4}, {"REAR", false, 4},
+      {"BLDG", true, 0},  // the line's last word, whatever the next line holds
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.from) + (row.separators ? " with separators" : ""));
+    ExtraneousLine line("123 MAIN ST REAR BLDG");
+    EXPECT_EQ(MeasureTrailingText(line, line.W(row.from), row.separators, false).count, row.count);
+  }
 }
 
 TEST(TrailingExtraneousLengthTest, TheMatchedUnitNumberBecomesThePendingWord) {
-  ExtraneousLine line("123 MAIN ST JUNK 5 A");
-  SetFixedText(line.R().nineDigit.matchedSecondaryNumber, "5");
-  line.Sel().unitMatch.unitNumberEnd = line.W("5").LastPosition();
-  line.Sel().unitMatch.unitNumberLength = 1;
-  const TrailingMeasure m = MeasureTrailingText(line, line.W("ST"), true, false);
-  // JUNK is dropped; A is counted from the pending 5.
-  EXPECT_EQ(m.pending, 2);
-  EXPECT_EQ(m.count, 1);
-  EXPECT_EQ(m.second, 1);  // the measure passed the unit number
-  // A word at the position right below a longer unit number is pending too.
-  line.Sel().unitMatch.unitNumberLength = 2;
-  SetFixedText(line.R().nineDigit.matchedSecondaryNumber, "5A");
-  EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, false).pending, 3);
-  // As the line's last word the unit number is neither counted nor pending.
-  ExtraneousLine last("123 MAIN ST JUNK 5");
-  SetFixedText(last.R().nineDigit.matchedSecondaryNumber, "5");
-  last.Sel().unitMatch.unitNumberEnd = last.W("5").LastPosition();
-  last.Sel().unitMatch.unitNumberLength = 1;
-  const TrailingMeasure n = MeasureTrailingText(last, last.W("ST"), true, false);
-  EXPECT_EQ(n.count, 4);
-  EXPECT_EQ(n.pending, 0);
+  const struct {
+    const char* name;
+    const char* line;
+    const char* matched;
+    int unitLength;
+    int count;
+    int pending;
+    int second;
+  } rows[] = {
+      // JUNK is dropped; A is counted from the pending 5, and the measure
+      // passed the unit number.
+      {"a word after the unit number", "123 MAIN ST JUNK 5 A", "5", 1, 1, 2, 1},
+      {"a word at the position right below a longer unit number is pending too", "123 MAIN ST JUNK 5 A", "5A", 2,
+       0, 3, 0},
+      {"the unit number as the line's last word is neither counted nor pending", "123 MAIN ST JUNK 5", "5", 1, 4, 0,
+       0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExtraneousLine line(row.line);
+    SetFixedText(line.R().nineDigit.matchedSecondaryNumber, row.matched);
+    line.Sel().unitMatch.unitNumberEnd = line.W("5").LastPosition();
+    line.Sel().unitMatch.unitNumberLength = row.unitLength;
+    const TrailingMeasure m = MeasureTrailingText(line, line.W("ST"), true, false);
+    EXPECT_EQ(m.count, row.count);
+    EXPECT_EQ(m.pending, row.pending);
+    EXPECT_EQ(m.second, row.second);
+  }
 }
 
 // The unit number is known as matched from the secondary step's number or,
@@ -368,23 +384,32 @@ TEST(TrailingExtraneousLengthTest, AUnitMatchedByEitherStepIsPending) {
 }
 
 TEST(TrailingExtraneousLengthTest, APendingWordBetweenCountedWordsJoinsTheCount) {
-  ExtraneousLine line("123 MAIN ST A URB B");
-  AFBUF& a = line.engine.Afbuf();
-  a.urbanizationStart = line.W("URB").first;
-  a.urbanizationLength = 3;
-  TrailingMeasure m = MeasureTrailingText(line, line.W("ST"), true, false);
-  EXPECT_EQ(m.count, 7);  // A URB B
-  EXPECT_EQ(m.pending, 0);
-  m = MeasureTrailingText(line, line.W("ST"), false, false);
-  EXPECT_EQ(m.count, 6);
-  // A pending word with nothing counted after it leaves an empty range.
-  ExtraneousLine alone("123 MAIN ST URB");
-  alone.engine.Afbuf().urbanizationStart = alone.W("URB").first;
-  alone.engine.Afbuf().urbanizationLength = 3;
-  m = MeasureTrailingText(alone, alone.W("ST"), true, true);
-  EXPECT_EQ(m.count, 0);
-  EXPECT_EQ(m.first, 1);
-  EXPECT_EQ(m.pending, 1);
+  // URB lies in the urbanization span: pending, not counted.
+  const struct {
+    const char* line;
+    bool separators;
+    bool check;
+    int count;
+    int pending;
+    int first;
+  } rows[] = {
+      {"123 MAIN ST A URB B", true, false, 7, 0, 0},  // A URB B
+      {"123 MAIN ST A URB B", false, false, 6, 0, 0},
+      {"123 MAIN ST A URB", true, false, 1, 2, 0},  // nothing counted after it
+      // A pending word with nothing counted at all leaves an empty range.
+      {"123 MAIN ST URB", true, true, 0, 1, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.line) + (row.separators ? " with separators" : ""));
+    ExtraneousLine line(row.line);
+    AFBUF& a = line.engine.Afbuf();
+    a.urbanizationStart = line.W("URB").first;
+    a.urbanizationLength = 3;
+    const TrailingMeasure m = MeasureTrailingText(line, line.W("ST"), row.separators, row.check);
+    EXPECT_EQ(m.count, row.count);
+    EXPECT_EQ(m.pending, row.pending);
+    EXPECT_EQ(m.first, row.first);
+  }
 }
 
 TEST(TrailingExtraneousLengthTest, TheTrailingCheckVetoesTheStreetsOwnSuffixAndDirectional) {
@@ -425,14 +450,24 @@ TEST(TrailingExtraneousLengthTest, TheTrailingCheckVetoesTheStreetsOwnSuffixAndD
 }
 
 TEST(TrailingExtraneousLengthTest, AUnitDesignatorAtTheLineEndStopsTheMeasure) {
-  ExtraneousLine line("123 MAIN ST A B APT");
-  line.Ws().spanState.designatorStart = line.W("APT").first;
-  line.R().nineDigit.unitDesignatorCode = 1;
-  SetFixedText(line.R().parsed.parsedUnitDesignator, "APT");
-  EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, true).count, 3);
-  // Without a unit designator code it is counted.
-  line.R().nineDigit.unitDesignatorCode = 0;
-  EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, false).count, 7);
+  const struct {
+    int unitCode;
+    bool check;
+    int count;
+  } rows[] = {
+      {1, true, 3},  // A B, without the trailing check
+      {1, false, 3},
+      {0, false, 7},  // without a unit designator code it is counted
+      {0, true, 7},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.unitCode) + (row.check ? " checked" : ""));
+    ExtraneousLine line("123 MAIN ST A B APT");
+    line.Ws().spanState.designatorStart = line.W("APT").first;
+    line.R().nineDigit.unitDesignatorCode = row.unitCode;
+    SetFixedText(line.R().parsed.parsedUnitDesignator, "APT");
+    EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, row.check).count, row.count);
+  }
 }
 
 TEST(TrailingExtraneousLengthTest, TheStreetSuffixRightAfterTheWordIsPending) {
