@@ -316,14 +316,27 @@ TEST(ExtraneousTextTest, ATextThatOpensWithAClosingBracketIsDropped) {
 }
 
 TEST(ExtraneousTextTest, TheRecordedPmbPositionIsNotExtraneous) {
-  ExtraneousLine line("123 MAIN ST PMB 5");
-  line.MatchStreet(kExtraneousStreetType, "123");
-  MatchMainStreetWords(line);
-  EXPECT_EQ(line.Build(), "PMB 5");
-  line.R().SetPmbNumber("5");
-  line.R().pmbKind = 2;
-  line.R().pmbPosition = line.W("ST").first + 1;
-  EXPECT_EQ(line.Build(), "");
+  const struct {
+    const char* pmb;
+    int kind;
+    int positionAfterSt;  // the recorded PMB position less the first position of ST
+    const char* text;
+  } rows[] = {
+      {"", 0, 0, "PMB 5"},  // no PMB recorded
+      {"5", 2, 1, ""},      {"5", 3, -1, ""},
+      {"5", 1, 1, "PMB 5"},  // another kind of PMB
+      {"5", 2, 5, "PMB 5"},  // recorded elsewhere
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.pmb) + " " + std::to_string(row.kind) + " " + std::to_string(row.positionAfterSt));
+    ExtraneousLine line("123 MAIN ST PMB 5");
+    line.MatchStreet(kExtraneousStreetType, "123");
+    MatchMainStreetWords(line);
+    line.R().SetPmbNumber(row.pmb);
+    line.R().pmbKind = row.kind;
+    line.R().pmbPosition = line.W("ST").first + row.positionAfterSt;
+    EXPECT_EQ(line.Build(), row.text);
+  }
 }
 
 TEST(ExtraneousTextTest, TheWordsAfterALineFormPhraseWhenNothingElseWasTaken) {
