@@ -206,6 +206,10 @@ TEST(ExtraneousTextTest, WordsBetweenTheStreetAndTheUnit) {
       {"123 MAIN ST REAR APT # 5", "", 200, "REAR #", 1},
       {"123 MAIN ST - BOX 5", "", 0, "", 0},
       {"123 MAIN ST - ST 5", "", 0, "", 0},
+      // Those two end the text: the words after the unit stay out.
+      {"123 MAIN ST SUITE/APT # 5 REAR", "", 0, "", 0},
+      {"123 MAIN ST - ST 5 REAR", "", 0, "", 0},
+      {"123 MAIN ST APT 5 REAR", "APT", 0, "REAR", 0},
       {"123 MAIN ST - SX 5", "", 0, "- SX", 1},
   };
   for (const auto& row : rows) {
