@@ -72,6 +72,8 @@ TEST(UnitBeforePrimaryWordCountTest, DesignationsInFrontOfThePrimaryNumber) {
   };
   const Row rows[] = {
       {"APT # 5 123 MAIN ST", "5", 0, true, 3},
+      {"REAR # 5 123 MAIN ST", "5", 0, true, 2},  // no designator before the number sign
+      {"C/O APT # 5 123 MAIN ST", "5", 0, true, 3},
       {"APT 5 123 MAIN ST", "5", 0, true, 2},
       {"# 5 123 MAIN ST", "5", 0, true, 2},
       {"FL 5 123 MAIN ST", "5", 0, true, 2},

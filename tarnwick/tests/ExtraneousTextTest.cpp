@@ -94,12 +94,21 @@ TEST(ExtraneousTextTest, AUnitDesignationBeforeThePrimaryNumberStaysOut) {
 }
 
 TEST(ExtraneousTextTest, APrimaryNumberOfTwoWordsAroundAHyphenCountsAsOne) {
-  ExtraneousLine line("ATTN 12 - 34 MAIN ST");
-  ASSERT_EQ(line.W("-").length, 1);
-  line.MatchStreet(kExtraneousStreetType, "1234", "34");
-  MatchMainStreetWords(line);
-  // The text before it starts left of its first part.
-  EXPECT_EQ(line.Build(), "ATTN");
+  // The primary number found at 34: the text before it starts left of its
+  // first part when the two parts join to it or the first part reads it;
+  // then what follows the hyphen is the unit part of the number.
+  const struct {
+    const char* primary;
+    const char* text;
+  } rows[] = {{"1234", "ATTN"}, {"12", "ATTN 34"}, {"99", "ATTN 12 -"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.primary);
+    ExtraneousLine line("ATTN 12 - 34 MAIN ST");
+    ASSERT_EQ(line.W("-").length, 1);
+    line.MatchStreet(kExtraneousStreetType, row.primary, "34");
+    MatchMainStreetWords(line);
+    EXPECT_EQ(line.Build(), row.text);
+  }
 }
 
 TEST(ExtraneousTextTest, TheUnitPartOfASplitPrimaryNumber) {
