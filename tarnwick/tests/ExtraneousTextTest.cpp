@@ -269,11 +269,17 @@ TEST(ExtraneousTextTest, AMisspeltNorthAfterAOneWordStreetIsThePostdirectional) 
     const char* line;
     const char* last;
     const char* text;
-  } rows[] = {{"123 MAIN ST NORHT", "NORHT", ""}, {"123 MAIN ST NORTX", "NORTX", "ST"}};
+    int entries = 1;
+  } rows[] = {
+      {"123 MAIN ST NORHT", "NORHT", ""},
+      {"123 MAIN ST NORTX", "NORTX", "ST"},
+      {"123 MAIN ST NORHT", "NORHT", "ST", 2},  // more than one entry
+  };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.line);
+    SCOPED_TRACE(std::string(row.line) + " " + std::to_string(row.entries));
     ExtraneousLine line(row.line);
-    line.Mark(line.W(row.last), {{tarnwicktest::kLexiconDirectional, 1}});
+    const LexiconMark mark{tarnwicktest::kLexiconDirectional, 1};
+    line.Mark(line.W(row.last), std::vector<LexiconMark>(static_cast<std::size_t>(row.entries), mark));
     line.MatchStreet(kExtraneousStreetType, "123");
     line.Sel().streetStartPosition = line.W("MAIN").first;
     line.Sel().streetSpanLength = 4;
