@@ -99,19 +99,30 @@ TEST(UnitBeforePrimaryWordCountTest, DesignationsInFrontOfThePrimaryNumber) {
 }
 
 TEST(UnitBeforePrimaryWordCountTest, AUnitNumberOfThreeWordsJoinedByAHyphen) {
-  ExtraneousLine line("C/O APT 5 - A 123 MAIN ST");
-  ASSERT_EQ(line.W("-").length, 1);
-  line.Mark(line.W("APT"), {{tarnwicktest::kLexiconUnit, 1}});
-  line.Sel().unitMatch.unitNumberEnd = line.W("5").LastPosition();
-  int k = 0;
-  EXPECT_TRUE(line.engine.UnitBeforePrimaryWordCount(line.At(0), line.W("123"), k));
-  EXPECT_EQ(k, 4);
-  // Too few words in front of the designator.
-  ExtraneousLine shorter("APT 5 - A 123 MAIN ST");
-  shorter.Mark(shorter.W("APT"), {{tarnwicktest::kLexiconUnit, 1}});
-  shorter.Sel().unitMatch.unitNumberEnd = shorter.W("5").LastPosition();
-  k = 0;
-  EXPECT_FALSE(shorter.engine.UnitBeforePrimaryWordCount(shorter.At(0), shorter.W("123"), k));
+  const struct {
+    const char* line;
+    const char* unitWord;  // the word whose first letter is the unit number's end
+    bool found;
+    int k;
+  } rows[] = {
+      {"C/O APT 5 - A 123 MAIN ST", "5", true, 4},
+      {"C/O # 5 - A 123 MAIN ST", "5", true, 4},  // a number sign for the designator
+      {"C/O APT 5 - A 123 MAIN ST", "A", false, 0},  // the unit number starts elsewhere
+      {"C/O REAR 5 - A 123 MAIN ST", "5", false, 0},  // no designator
+      {"APT 5 - A 123 MAIN ST", "5", false, 0},  // too few words in front of the designator
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.line) + " / " + row.unitWord);
+    ExtraneousLine line(row.line);
+    ASSERT_EQ(line.W("-").length, 1);
+    if (std::string(row.line).find("APT") != std::string::npos) {
+      line.Mark(line.W("APT"), {{tarnwicktest::kLexiconUnit, 1}});
+    }
+    line.Sel().unitMatch.unitNumberEnd = line.W(row.unitWord).LastPosition();
+    int k = 0;
+    EXPECT_EQ(line.engine.UnitBeforePrimaryWordCount(line.At(0), line.W("123"), k), row.found);
+    EXPECT_EQ(k, row.k);
+  }
 }
 
 TEST(UnitNumberWordCountTest, WordsThatSpellTheMatchedUnitNumber) {
