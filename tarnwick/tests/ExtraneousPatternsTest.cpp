@@ -77,6 +77,8 @@ TEST(UnitBeforePrimaryWordCountTest, DesignationsInFrontOfThePrimaryNumber) {
   };
   const Row rows[] = {
       {"APT # 5 123 MAIN ST", "5", 0, true, 3},
+      {"REAR # 5 123 MAIN ST", "5", 0, true, 2},  // no designator before the number sign
+      {"C/O APT # 5 123 MAIN ST", "5", 0, true, 3},
       {"APT 5 123 MAIN ST", "5", 0, true, 2},
       {"# 5 123 MAIN ST", "5", 0, true, 2},
       {"FL 5 123 MAIN ST", "5", 0, true, 2},
@@ -102,19 +104,30 @@ TEST(UnitBeforePrimaryWordCountTest, DesignationsInFrontOfThePrimaryNumber) {
 }
 
 TEST(UnitBeforePrimaryWordCountTest, AUnitNumberOfThreeWordsJoinedByAHyphen) {
-  ExtraneousLine line("C/O APT 5 - A 123 MAIN ST");
-  ASSERT_EQ(line.W("-").length, 1);
-  line.Mark(line.W("APT"), {{tarnwicktest::kLexiconUnit, 1}});
-  line.Sel().unitMatch.unitNumberEnd = line.W("5").LastPosition();
-  int k = 0;
-  EXPECT_TRUE(line.engine.UnitBeforePrimaryWordCount(line.At(0), line.W("123"), k));
-  EXPECT_EQ(k, 4);
-  // Too few words in front of the designator.
-  ExtraneousLine shorter("APT 5 - A 123 MAIN ST");
-  shorter.Mark(shorter.W("APT"), {{tarnwicktest::kLexiconUnit, 1}});
-  shorter.Sel().unitMatch.unitNumberEnd = shorter.W("5").LastPosition();
-  k = 0;
-  EXPECT_FALSE(shorter.engine.UnitBeforePrimaryWordCount(shorter.At(0), shorter.W("123"), k));
+  const struct {
+    const char* line;
+    const char* unitWord;  // the word whose first letter is the unit number's end
+    bool found;
+    int k;
+  } rows[] = {
+      {"C/O APT 5 - A 123 MAIN ST", "5", true, 4},
+      {"C/O # 5 - A 123 MAIN ST", "5", true, 4},  // a number sign for the designator
+      {"C/O APT 5 - A 123 MAIN ST", "A", false, 0},  // the unit number starts elsewhere
+      {"C/O REAR 5 - A 123 MAIN ST", "5", false, 0},  // no designator
+      {"APT 5 - A 123 MAIN ST", "5", false, 0},  // too few words in front of the designator
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.line) + " / " + row.unitWord);
+    ExtraneousLine line(row.line);
+    ASSERT_EQ(line.W("-").length, 1);
+    if (std::string(row.line).find("APT") != std::string::npos) {
+      line.Mark(line.W("APT"), {{tarnwicktest::kLexiconUnit, 1}});
+    }
+    line.Sel().unitMatch.unitNumberEnd = line.W(row.unitWord).LastPosition();
+    int k = 0;
+    EXPECT_EQ(line.engine.UnitBeforePrimaryWordCount(line.At(0), line.W("123"), k), row.found);
+    EXPECT_EQ(k, row.k);
+  }
 }
 
 TEST(UnitNumberWordCountTest, WordsThatSpellTheMatchedUnitNumber) {
@@ -170,26 +183,29 @@ TEST(UnitNumberWordCountTest, ANumberOfTheLengthBeforeAHyphenCountsOnlyWithAPmbS
 }
 
 TEST(IsAtPmbNumberTest, TheRecordedPmbNumberAndItsDesignator) {
-  ExtraneousLine line("123 MAIN ST # 55");
-  LookupResult& r = line.R();
-  const WordAlternative& st = line.W("ST");
-  r.SetPmbNumber("55");
-  r.pmbKind = 2;
-  // After a lone number sign the line's last word is compared.
-  r.pmbPosition = line.W("55").first + 2;
-  EXPECT_TRUE(line.engine.IsAtPmbNumber(st));
-  r.pmbPosition = line.W("55").first + 1;
-  EXPECT_TRUE(line.engine.IsAtPmbNumber(st));
-  r.pmbPosition = line.W("55").first - 1;
-  EXPECT_TRUE(line.engine.IsAtPmbNumber(st));
-  r.pmbPosition = line.W("55").first + 5;
-  EXPECT_FALSE(line.engine.IsAtPmbNumber(st));
-  r.pmbPosition = line.W("55").first + 2;
-  r.pmbKind = 1;
-  EXPECT_FALSE(line.engine.IsAtPmbNumber(st));
-  r.pmbKind = 3;
-  r.SetPmbNumber("");
-  EXPECT_FALSE(line.engine.IsAtPmbNumber(st));
+  // After a lone number sign the line's last word is compared, not the word
+  // in front of the number sign.
+  const struct {
+    const char* pmb;
+    int kind;
+    int positionAfter55;  // the recorded PMB position less the first position of 55
+    bool found;
+  } rows[] = {
+      {"55", 2, 2, true},   // 55 ends the PMB number of two characters
+      {"55", 2, 1, true},   {"55", 2, -1, true},  {"55", 2, 5, false},
+      {"55", 2, 7, false},  // would fit ST
+      {"55", 1, 2, false},  // another kind of PMB
+      {"", 3, 2, false},    // no PMB number
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.pmb) + " " + std::to_string(row.kind) + " " + std::to_string(row.positionAfter55));
+    ExtraneousLine line("123 MAIN ST # 55");
+    LookupResult& r = line.R();
+    r.SetPmbNumber(row.pmb);
+    r.pmbKind = row.kind;
+    r.pmbPosition = line.W("55").first + row.positionAfter55;
+    EXPECT_EQ(line.engine.IsAtPmbNumber(line.W("ST")), row.found);
+  }
 }
 
 TEST(IsAtPmbNumberTest, APmbDesignatorFollowedByItsNumber) {
@@ -211,25 +227,33 @@ TEST(IsAtPmbNumberTest, APmbDesignatorFollowedByItsNumber) {
 }
 
 TEST(PmbScanStartTest, WhereTheRecordedScanTextBegins) {
-  ExtraneousLine line("123 MAIN ST PMB - 5 - AB");
-  const WordAlternative& st = line.W("ST");
-  int s = 77;
-  EXPECT_FALSE(line.engine.PmbScanStart(st, s));
-  EXPECT_EQ(s, 0);
-  line.R().pmbScanPosition = 40;
-  s = 77;
-  EXPECT_FALSE(line.engine.PmbScanStart(st, s));
-  EXPECT_EQ(s, 0);
-  // A scan text as long as the words two and four on with two more
-  // characters starts at the fourth.
-  const WordAlternative& pmb = line.W("PMB");
-  SetFixedText(line.R().pmbScanText, "5 -AB");
-  EXPECT_TRUE(line.engine.PmbScanStart(pmb, s));
-  EXPECT_EQ(s, line.W("AB").first);
-  // Otherwise the position before the scan text.
-  SetFixedText(line.R().pmbScanText, "PMB 55");
-  EXPECT_TRUE(line.engine.PmbScanStart(pmb, s));
-  EXPECT_EQ(s, 40 - 6 - 1);
+  constexpr int kAtAB = -1;  // the first position of AB
+  const struct {
+    const char* word;
+    int scanPosition;
+    const char* scanText;
+    bool found;
+    int start;
+  } rows[] = {
+      {"ST", 0, "", false, 0},
+      {"ST", 40, "", false, 0},  // an empty scan text
+      {"PMB", 0, "5 -AB", false, 0},  // no scan position
+      // A scan text as long as the words two and four on with two more
+      // characters starts at the fourth.
+      {"PMB", 40, "5 -AB", true, kAtAB},
+      // Otherwise the position before the scan text.
+      {"PMB", 40, "PMB 55", true, 40 - 6 - 1},
+      {"-", 40, "5 -AB", true, 40 - 5 - 1},  // fewer than four words after it
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.word) + " " + std::to_string(row.scanPosition) + " " + row.scanText);
+    ExtraneousLine line("123 MAIN ST PMB - 5 - AB");
+    line.R().pmbScanPosition = row.scanPosition;
+    SetFixedText(line.R().pmbScanText, row.scanText);
+    int s = 77;
+    EXPECT_EQ(line.engine.PmbScanStart(line.W(row.word), s), row.found);
+    EXPECT_EQ(s, row.start == kAtAB ? line.W("AB").first : row.start);
+  }
 }
 
 TEST(SpansBoxNumberTest, ABoxNumberWrittenInTwoOrThreeWords) {
@@ -300,34 +324,50 @@ TrailingMeasure MeasureTrailingText(ExtraneousLine& line, const WordAlternative&
 }
 
 TEST(TrailingExtraneousLengthTest, CountedWordsWithAndWithoutSeparators) {
-  ExtraneousLine line("123 MAIN ST REAR BLDG");
-  EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, false).count, 9);
-  EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), false, false).count, 8);
-  EXPECT_EQ(MeasureTrailingText(line, line.W("BLDG"), true, false).count, 0);  // the line's last word
+  const struct {
+    const char* from;
+    bool separators;
+    int count;
+  } rows[] = {
+      {"ST", true, 9},     {"ST", false, 8},    {"REAR", true, 4}, {"REAR", false, 4},
+      {"BLDG", true, 0},  // the line's last word, whatever the next line holds
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.from) + (row.separators ? " with separators" : ""));
+    ExtraneousLine line("123 MAIN ST REAR BLDG");
+    EXPECT_EQ(MeasureTrailingText(line, line.W(row.from), row.separators, false).count, row.count);
+  }
 }
 
 TEST(TrailingExtraneousLengthTest, TheMatchedUnitNumberBecomesThePendingWord) {
-  ExtraneousLine line("123 MAIN ST JUNK 5 A");
-  SetFixedText(line.R().nineDigit.matchedSecondaryNumber, "5");
-  line.Sel().unitMatch.unitNumberEnd = line.W("5").LastPosition();
-  line.Sel().unitMatch.unitNumberLength = 1;
-  const TrailingMeasure m = MeasureTrailingText(line, line.W("ST"), true, false);
-  // JUNK is dropped; A is counted from the pending 5.
-  EXPECT_EQ(m.pending, 2);
-  EXPECT_EQ(m.count, 1);
-  EXPECT_EQ(m.second, 1);  // the measure passed the unit number
-  // A word at the position right below a longer unit number is pending too.
-  line.Sel().unitMatch.unitNumberLength = 2;
-  SetFixedText(line.R().nineDigit.matchedSecondaryNumber, "5A");
-  EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, false).pending, 3);
-  // As the line's last word the unit number is neither counted nor pending.
-  ExtraneousLine last("123 MAIN ST JUNK 5");
-  SetFixedText(last.R().nineDigit.matchedSecondaryNumber, "5");
-  last.Sel().unitMatch.unitNumberEnd = last.W("5").LastPosition();
-  last.Sel().unitMatch.unitNumberLength = 1;
-  const TrailingMeasure n = MeasureTrailingText(last, last.W("ST"), true, false);
-  EXPECT_EQ(n.count, 4);
-  EXPECT_EQ(n.pending, 0);
+  const struct {
+    const char* name;
+    const char* line;
+    const char* matched;
+    int unitLength;
+    int count;
+    int pending;
+    int second;
+  } rows[] = {
+      // JUNK is dropped; A is counted from the pending 5, and the measure
+      // passed the unit number.
+      {"a word after the unit number", "123 MAIN ST JUNK 5 A", "5", 1, 1, 2, 1},
+      {"a word at the position right below a longer unit number is pending too", "123 MAIN ST JUNK 5 A", "5A", 2,
+       0, 3, 0},
+      {"the unit number as the line's last word is neither counted nor pending", "123 MAIN ST JUNK 5", "5", 1, 4, 0,
+       0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExtraneousLine line(row.line);
+    SetFixedText(line.R().nineDigit.matchedSecondaryNumber, row.matched);
+    line.Sel().unitMatch.unitNumberEnd = line.W("5").LastPosition();
+    line.Sel().unitMatch.unitNumberLength = row.unitLength;
+    const TrailingMeasure m = MeasureTrailingText(line, line.W("ST"), true, false);
+    EXPECT_EQ(m.count, row.count);
+    EXPECT_EQ(m.pending, row.pending);
+    EXPECT_EQ(m.second, row.second);
+  }
 }
 
 // The unit number is known as matched from the secondary step's number or,
@@ -362,23 +402,32 @@ TEST(TrailingExtraneousLengthTest, AUnitMatchedByEitherStepIsPending) {
 }
 
 TEST(TrailingExtraneousLengthTest, APendingWordBetweenCountedWordsJoinsTheCount) {
-  ExtraneousLine line("123 MAIN ST A URB B");
-  AFBUF& a = line.engine.Afbuf();
-  a.urbanizationStart = line.W("URB").first;
-  a.urbanizationLength = 3;
-  TrailingMeasure m = MeasureTrailingText(line, line.W("ST"), true, false);
-  EXPECT_EQ(m.count, 7);  // A URB B
-  EXPECT_EQ(m.pending, 0);
-  m = MeasureTrailingText(line, line.W("ST"), false, false);
-  EXPECT_EQ(m.count, 6);
-  // A pending word with nothing counted after it leaves an empty range.
-  ExtraneousLine alone("123 MAIN ST URB");
-  alone.engine.Afbuf().urbanizationStart = alone.W("URB").first;
-  alone.engine.Afbuf().urbanizationLength = 3;
-  m = MeasureTrailingText(alone, alone.W("ST"), true, true);
-  EXPECT_EQ(m.count, 0);
-  EXPECT_EQ(m.first, 1);
-  EXPECT_EQ(m.pending, 1);
+  // URB lies in the urbanization span: pending, not counted.
+  const struct {
+    const char* line;
+    bool separators;
+    bool check;
+    int count;
+    int pending;
+    int first;
+  } rows[] = {
+      {"123 MAIN ST A URB B", true, false, 7, 0, 0},  // A URB B
+      {"123 MAIN ST A URB B", false, false, 6, 0, 0},
+      {"123 MAIN ST A URB", true, false, 1, 2, 0},  // nothing counted after it
+      // A pending word with nothing counted at all leaves an empty range.
+      {"123 MAIN ST URB", true, true, 0, 1, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.line) + (row.separators ? " with separators" : ""));
+    ExtraneousLine line(row.line);
+    AFBUF& a = line.engine.Afbuf();
+    a.urbanizationStart = line.W("URB").first;
+    a.urbanizationLength = 3;
+    const TrailingMeasure m = MeasureTrailingText(line, line.W("ST"), row.separators, row.check);
+    EXPECT_EQ(m.count, row.count);
+    EXPECT_EQ(m.pending, row.pending);
+    EXPECT_EQ(m.first, row.first);
+  }
 }
 
 TEST(TrailingExtraneousLengthTest, TheTrailingCheckVetoesTheStreetsOwnSuffixAndDirectional) {
@@ -419,14 +468,24 @@ TEST(TrailingExtraneousLengthTest, TheTrailingCheckVetoesTheStreetsOwnSuffixAndD
 }
 
 TEST(TrailingExtraneousLengthTest, AUnitDesignatorAtTheLineEndStopsTheMeasure) {
-  ExtraneousLine line("123 MAIN ST A B APT");
-  line.Ws().spanState.designatorStart = line.W("APT").first;
-  line.R().nineDigit.unitDesignatorCode = 1;
-  SetFixedText(line.R().parsed.parsedUnitDesignator, "APT");
-  EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, true).count, 3);
-  // Without a unit designator code it is counted.
-  line.R().nineDigit.unitDesignatorCode = 0;
-  EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, false).count, 7);
+  const struct {
+    int unitCode;
+    bool check;
+    int count;
+  } rows[] = {
+      {1, true, 3},  // A B, without the trailing check
+      {1, false, 3},
+      {0, false, 7},  // without a unit designator code it is counted
+      {0, true, 7},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.unitCode) + (row.check ? " checked" : ""));
+    ExtraneousLine line("123 MAIN ST A B APT");
+    line.Ws().spanState.designatorStart = line.W("APT").first;
+    line.R().nineDigit.unitDesignatorCode = row.unitCode;
+    SetFixedText(line.R().parsed.parsedUnitDesignator, "APT");
+    EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, row.check).count, row.count);
+  }
 }
 
 TEST(TrailingExtraneousLengthTest, TheStreetSuffixRightAfterTheWordIsPending) {

@@ -94,12 +94,21 @@ TEST(ExtraneousTextTest, AUnitDesignationBeforeThePrimaryNumberStaysOut) {
 }
 
 TEST(ExtraneousTextTest, APrimaryNumberOfTwoWordsAroundAHyphenCountsAsOne) {
-  ExtraneousLine line("ATTN 12 - 34 MAIN ST");
-  ASSERT_EQ(line.W("-").length, 1);
-  line.MatchStreet(kExtraneousStreetType, "1234", "34");
-  MatchMainStreetWords(line);
-  // The text before it starts left of its first part.
-  EXPECT_EQ(line.Build(), "ATTN");
+  // The primary number found at 34: the text before it starts left of its
+  // first part when the two parts join to it or the first part reads it;
+  // then what follows the hyphen is the unit part of the number.
+  const struct {
+    const char* primary;
+    const char* text;
+  } rows[] = {{"1234", "ATTN"}, {"12", "ATTN 34"}, {"99", "ATTN 12 -"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.primary);
+    ExtraneousLine line("ATTN 12 - 34 MAIN ST");
+    ASSERT_EQ(line.W("-").length, 1);
+    line.MatchStreet(kExtraneousStreetType, row.primary, "34");
+    MatchMainStreetWords(line);
+    EXPECT_EQ(line.Build(), row.text);
+  }
 }
 
 TEST(ExtraneousTextTest, TheUnitPartOfASplitPrimaryNumber) {
@@ -133,6 +142,10 @@ TEST(ExtraneousTextTest, ThePoBoxForms) {
       {"POST OFFICE BOX 12", ""},     {"P O BOX 12", ""},       {"PO BOX 12", ""},
       {"REAR PO BOX 12", "REAR "},    {"PO BOX 12 REAR", "REAR"}, {"CALLER BOX 12", ""},
       {"ATTN CALLER BOX 12", "ATTN CALLER"},  // from the word before BOX
+      {"PO /BOX 12", ""},             {"REAR PO /BOX 12", "REAR "}, {"REAR P O BOX 12", "REAR "},
+      {"REAR POST OFFICE BOX 12", "REAR "},
+      // A word ending in /PO before BOX: taken from its slash on.
+      {"ATTN/PO BOX 12", "ATTN/"},    {"C/O ATTN/PO BOX 12", "C/O ATTN/"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
@@ -201,6 +214,12 @@ TEST(ExtraneousTextTest, WordsBetweenTheStreetAndTheUnit) {
       {"123 MAIN ST SUITE/APX # 5", "", 0, "SUITE/APX #", 1},
       {"123 MAIN ST REAR APT # 5", "", 200, "REAR #", 1},
       {"123 MAIN ST - BOX 5", "", 0, "", 0},
+      {"123 MAIN ST - ST 5", "", 0, "", 0},
+      // Those two end the text: the words after the unit stay out.
+      {"123 MAIN ST SUITE/APT # 5 REAR", "", 0, "", 0},
+      {"123 MAIN ST - ST 5 REAR", "", 0, "", 0},
+      {"123 MAIN ST APT 5 REAR", "APT", 0, "REAR", 0},
+      {"123 MAIN ST - SX 5", "", 0, "- SX", 1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.line) + " " + std::to_string(row.designatorFlags));
@@ -250,11 +269,17 @@ TEST(ExtraneousTextTest, AMisspeltNorthAfterAOneWordStreetIsThePostdirectional) 
     const char* line;
     const char* last;
     const char* text;
-  } rows[] = {{"123 MAIN ST NORHT", "NORHT", ""}, {"123 MAIN ST NORTX", "NORTX", "ST"}};
+    int entries = 1;
+  } rows[] = {
+      {"123 MAIN ST NORHT", "NORHT", ""},
+      {"123 MAIN ST NORTX", "NORTX", "ST"},
+      {"123 MAIN ST NORHT", "NORHT", "ST", 2},  // more than one entry
+  };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.line);
+    SCOPED_TRACE(std::string(row.line) + " " + std::to_string(row.entries));
     ExtraneousLine line(row.line);
-    line.Mark(line.W(row.last), {{tarnwicktest::kLexiconDirectional, 1}});
+    const LexiconMark mark{tarnwicktest::kLexiconDirectional, 1};
+    line.Mark(line.W(row.last), std::vector<LexiconMark>(static_cast<std::size_t>(row.entries), mark));
     line.MatchStreet(kExtraneousStreetType, "123");
     line.Sel().streetStartPosition = line.W("MAIN").first;
     line.Sel().streetSpanLength = 4;
@@ -263,22 +288,74 @@ TEST(ExtraneousTextTest, AMisspeltNorthAfterAOneWordStreetIsThePostdirectional) 
 }
 
 TEST(ExtraneousTextTest, ACursorWordEndingInSlashBox) {
-  ExtraneousLine line("123 MAIN ST APT/BOX 5");
-  line.MatchStreet(kExtraneousStreetType, "123");
-  MatchMainStreetWords(line);
-  line.Sel().streetStartPosition = line.W("APT/BOX").first;
-  EXPECT_EQ(line.Build(), " BOX 5");
+  const struct {
+    const char* line;
+    const char* cursor;
+    const char* text;
+  } rows[] = {
+      // BOX, then the words after the cursor from the blank that follows
+      // it, which a range ending there drops; the range reaches one
+      // position further right for each word after the first.
+      {"123 MAIN ST APT/BOX 5", "APT/BOX", " BOX5"},
+      {"123 MAIN ST APT/BOX 5 REAR", "APT/BOX", " BOX5 REAR "},
+      {"123 MAIN ST APT/BOY 5", "APT/BOY", "5"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    ExtraneousLine line(row.line);
+    line.MatchStreet(kExtraneousStreetType, "123");
+    MatchMainStreetWords(line);
+    line.Sel().streetStartPosition = line.W(row.cursor).first;
+    EXPECT_EQ(line.Build(), row.text);
+  }
+}
+
+TEST(ExtraneousTextTest, ATextThatOpensWithAClosingBracketIsDropped) {
+  // The word between the matched unit and the primary number opens the
+  // text with a blank; the words after the street follow it, the last one
+  // measured and taken.
+  const struct {
+    char between;
+    const char* text;
+  } rows[] = {{'X', " X REAR BLDG"}, {')', ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.between);
+    ExtraneousLine line("APT 5 X 123 MAIN ST REAR BLDG");
+    InputTextTable& t = line.engine.TextTable();
+    t.plainText[static_cast<std::size_t>(t.positions[static_cast<std::size_t>(line.W("X").first)].packedIndex)] =
+        static_cast<std::uint8_t>(row.between);
+    line.MatchStreet(kExtraneousStreetType, "123");
+    MatchMainStreetWords(line);
+    SetFixedText(line.R().nineDigit.matchedSecondaryNumber, "5");
+    line.Sel().unitMatch.unitNumberEnd = line.W("5").first;
+    line.Sel().unitMatch.unitNumberLength = 1;
+    line.Sel().unitMatch.unitDesignatorMatchPosition = line.W("APT").first;
+    EXPECT_EQ(line.Build(), row.text);
+  }
 }
 
 TEST(ExtraneousTextTest, TheRecordedPmbPositionIsNotExtraneous) {
-  ExtraneousLine line("123 MAIN ST PMB 5");
-  line.MatchStreet(kExtraneousStreetType, "123");
-  MatchMainStreetWords(line);
-  EXPECT_EQ(line.Build(), "PMB 5");
-  line.R().SetPmbNumber("5");
-  line.R().pmbKind = 2;
-  line.R().pmbPosition = line.W("ST").first + 1;
-  EXPECT_EQ(line.Build(), "");
+  const struct {
+    const char* pmb;
+    int kind;
+    int positionAfterSt;  // the recorded PMB position less the first position of ST
+    const char* text;
+  } rows[] = {
+      {"", 0, 0, "PMB 5"},  // no PMB recorded
+      {"5", 2, 1, ""},      {"5", 3, -1, ""},
+      {"5", 1, 1, "PMB 5"},  // another kind of PMB
+      {"5", 2, 5, "PMB 5"},  // recorded elsewhere
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.pmb) + " " + std::to_string(row.kind) + " " + std::to_string(row.positionAfterSt));
+    ExtraneousLine line("123 MAIN ST PMB 5");
+    line.MatchStreet(kExtraneousStreetType, "123");
+    MatchMainStreetWords(line);
+    line.R().SetPmbNumber(row.pmb);
+    line.R().pmbKind = row.kind;
+    line.R().pmbPosition = line.W("ST").first + row.positionAfterSt;
+    EXPECT_EQ(line.Build(), row.text);
+  }
 }
 
 TEST(ExtraneousTextTest, TheWordsAfterALineFormPhraseWhenNothingElseWasTaken) {

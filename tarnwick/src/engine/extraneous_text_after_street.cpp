@@ -62,7 +62,7 @@ std::string ExtraneousTextBuilder::AfterStreet() {
   taken_ = false;
   const int start = workspace_.selected.streetStartPosition;
   if (!(limit_ != 0 && limit_ < start) && StreetTail()) return text_;
-  WordsBeforeUnit();
+  if (WordsBeforeUnit()) return text_;
   if (PlaceCursor()) return text_;
   if (cursor_ == nullptr) return text_;
   StepToStreetEnd();
@@ -198,8 +198,9 @@ bool ExtraneousTextBuilder::PostdirectionalCheck() {
   return false;
 }
 
-// Step 3: the words between the street and the unit designation.
-void ExtraneousTextBuilder::WordsBeforeUnit() {
+// Step 3: the words between the street and the unit designation; true
+// when they are a known filler that ends the text.
+bool ExtraneousTextBuilder::WordsBeforeUnit() {
   const SelectedStreetCandidate& sel = workspace_.selected;
   const SelectedStreetCandidate::UnitMatch& um = sel.unitMatch;
   const int u = um.unitNumberEnd;
@@ -207,11 +208,11 @@ void ExtraneousTextBuilder::WordsBeforeUnit() {
   const bool run = (u != 0 && secondary && u < sel.streetStartPosition) ||
                    (u == 0 && !secondary && um.unitDesignatorMatchPosition != 0 && um.unitMatchDesignatorCode != 0 &&
                     result_.nineDigit.unitDesignatorCode != 0);
-  if (!run) return;
+  if (!run) return false;
   cursor_ = &WordAt(table_, u != 0 ? u : um.unitDesignatorMatchPosition);
   int b = StreetSideBound();
   const int a = UnitSideBound(b);
-  if (a == 0 || b == 0 || b - a <= 2 || WordAt(table_, b).index - WordAt(table_, a).index <= 2) return;
+  if (a == 0 || b == 0 || b - a <= 2 || WordAt(table_, b).index - WordAt(table_, a).index <= 2) return false;
   std::string t = RangeText(table_, a + 2, b - 2);
   if (!text_.empty()) {
     if (t != "-" && t != "#") {
@@ -219,9 +220,9 @@ void ExtraneousTextBuilder::WordsBeforeUnit() {
       text_ += t;
       firstFlag_ = 1;
     }
-    return;
+    return false;
   }
-  if (t == "SUITE/APT #" || t == "- ST") return;
+  if (t == "SUITE/APT #" || t == "- ST") return true;
   if (um.unitMatchDesignatorCode == kAsNumberSignDesignator && result_.nineDigit.unitDesignatorCode != 0 &&
       t.size() > 3) {
     const std::size_t apt = t.find(" APT");
@@ -231,6 +232,7 @@ void ExtraneousTextBuilder::WordsBeforeUnit() {
     text_ = t;
     firstFlag_ = 1;
   }
+  return false;
 }
 
 // Step 3.1: the bound on the street side.
@@ -591,7 +593,7 @@ void ExtraneousTextBuilder::MeasureAndTake() {
   }
   if (h->length >= 4 && CanRead(table_, f, 'X') && CanRead(table_, f + 1, 'O') && CanRead(table_, f + 2, 'B') &&
       CanRead(table_, f + 3, '/')) {
-    text_ += " BOX ";
+    text_ += " BOX";
     text_ += RangeText(table_, f - n - h->index, f - 1);
     return;
   }

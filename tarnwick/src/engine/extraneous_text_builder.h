@@ -56,7 +56,7 @@ class ExtraneousTextBuilder {
   bool StreetTail();
   bool SuffixCheck(const WordAlternative& p);
   bool PostdirectionalCheck();
-  void WordsBeforeUnit();
+  bool WordsBeforeUnit();
   int StreetSideBound() const;
   int UnitSideBound(int& b);
   bool PlaceCursor();
