@@ -43,6 +43,14 @@ struct PmbLookups {
   const LoadedWordTables words;
 };
 
+// The same directory under the option profile a z4 open chooses (9), which
+// lets the street step match the unit in the building's room list.
+struct OpenedPmbLookups {
+  OpenedPmbLookups() { EXPECT_TRUE(lookupOptions.InitProfile(9)); }
+  const SavedOptions saved;
+  const PmbLookups directory;
+};
+
 // Where the lookup records the mailbox of a street line: the analysis of
 // the line keeps the PMB word's position and the number written after it
 // (the scan), and the street step, for a mailbox after the street, marks
@@ -98,6 +106,69 @@ TEST(PmbLineLookupTest, OnlyTheScanRecordsAMailboxInFrontOfTheHouseNumber) {
     EXPECT_EQ(leading.Result().pmbScanPosition, leading.WordFirst("PMB"));
     EXPECT_EQ(leading.Result().GetPmbScanText(), number);
     EXPECT_EQ(leading.Result().pmbPosition, 0);
+  }
+}
+
+// A private mailbox or a lone number sign with its number in front of the
+// house number: the number after it belongs to the mailbox or the unit,
+// not to the house number, so 123 matches the block range; nothing in
+// front of the house number is extraneous, and the analysis of the line
+// keeps the mailbox it scanned.
+TEST(PmbLineLookupTest, ALeadingMailboxOrNumberSignKeepsItsNumberOutOfTheHouseNumber) {
+  const PmbLookups directory;
+  const struct {
+    const char* line;
+    const char* secondaryNumber;
+    const char* scanText;  // the mailbox number the analysis scanned; "" none
+  } rows[] = {
+      {"PMB 7 123 MAIN ST", "", "7"},
+      {"PMB 12 123 MAIN ST", "", "12"},
+      {"# 7 123 MAIN ST", "7", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    const LookedUp looked(row.line);
+    const LookupResult& r = looked.Result();
+    ASSERT_NE(r.recordTypeCode, 0);
+    EXPECT_EQ(r.assignedCodes.zip4, 1);
+    EXPECT_EQ(FixedText(r.parsed.parsedPrimaryNumber), "123");
+    EXPECT_EQ(FixedText(r.parsed.parsedStreetName), "MAIN");
+    EXPECT_EQ(FixedText(r.parsed.parsedSecondaryNumber), row.secondaryNumber);
+    EXPECT_EQ(looked.Extraneous(), "");
+    EXPECT_EQ(r.GetPmbScanText(), row.scanText);
+    EXPECT_EQ(r.pmbScanPosition, *row.scanText == '\0' ? 0 : looked.WordFirst("PMB"));
+    EXPECT_EQ(r.pmbKind, 0);
+  }
+}
+
+// With the building's units matched by the street step, a leading mailbox
+// leaves the rest of the line as it would be without it: the unit after
+// the street gives its add-on and is no extraneous text, a lone number sign
+// in front gives the unit its number, and a word after the street stays
+// the only extraneous text (the mailbox scanned in front of the house
+// number does not end the text after the street).
+TEST(PmbLineLookupTest, ALeadingMailboxLeavesTheUnitAndTheWordsAfterTheStreet) {
+  const OpenedPmbLookups opened;
+  const struct {
+    const char* line;
+    std::int32_t zip4;
+    const char* secondaryNumber;
+    const char* extraneous;
+  } rows[] = {
+      {"PMB 7 123 MAIN ST APT 5", 5, "5", ""},
+      {"PMB 7 123 MAIN ST # 5", 5, "5", ""},
+      {"PMB 7 123 MAIN ST REAR", 1, "", "REAR"},
+      {"# 7 123 MAIN ST", 5, "7", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    const LookedUp looked(row.line);
+    const LookupResult& r = looked.Result();
+    ASSERT_NE(r.recordTypeCode, 0);
+    EXPECT_EQ(r.assignedCodes.zip4, row.zip4);
+    EXPECT_EQ(FixedText(r.parsed.parsedPrimaryNumber), "123");
+    EXPECT_EQ(FixedText(r.parsed.parsedSecondaryNumber), row.secondaryNumber);
+    EXPECT_EQ(looked.Extraneous(), row.extraneous);
   }
 }
 

@@ -3,6 +3,7 @@
 // the spans recorded with their digit readings.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,10 @@
 #include "engine/street_evaluation.h"
 #include "engine/street_match_records.h"
 #include "engine/street_match_workspace.h"
+#include "engine/word_lexicon.h"
 #include "last_line_fixture.h"
+#include "lexicon_classes.h"
+#include "lexicon_matches.h"
 
 namespace {
 
@@ -131,6 +135,36 @@ TEST(PrimaryNumberSpansTest, TwoNumberWordsGiveTheJoinedSpanAndEachWord) {
   off.evaluation.enable = 0;
   EXPECT_EQ(off.Spans(), 0);
   EXPECT_EQ(off.evaluation.recordCount, 0);
+}
+
+// A number word after a private-mailbox word (or a firm word) belongs to
+// it: the walk ends before it and the house number is the word beside the
+// street alone. A mailbox entry that covers only the word's first
+// positions does not end it.
+TEST(PrimaryNumberSpansTest, ANumberAfterAMailboxWordIsLeftOutOfTheHouseNumber) {
+  const struct {
+    bool given;  // the word in front of 7 gets the entry
+    std::uint8_t cls;
+    int flags;
+    int spans;
+    const char* reading;
+  } rows[] = {
+      {false, 0, 0, 2, "7123"},
+      {true, tarnwicktest::kLexiconPmb, 0, 1, "123"},
+      {true, tarnwicktest::kLexiconPmb, kLexiconFlagFour, 2, "7123"},
+      {true, tarnwicktest::kLexiconCodeNine, 0, 1, "123"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "class " << int{row.cls} << " flags " << row.flags);
+    // Words: 0 ST, 1 MAIN, 2 123, 3 7, 4 PMB.
+    SpanLine line("PMB 7 123 MAIN ST");
+    if (row.given) {
+      tarnwicktest::GiveMatches(line.engine.Lexicon(), line.Word(4), {{row.cls, 1, 100, row.flags, 3, 0}});
+    }
+    EXPECT_EQ(line.Spans(), row.spans);
+    EXPECT_EQ(line.evaluation.records[0].startPosition, line.Word(2).first);
+    EXPECT_EQ(FirstReading(line.evaluation, 0), row.reading);
+  }
 }
 
 }  // namespace

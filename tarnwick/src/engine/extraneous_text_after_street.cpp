@@ -597,8 +597,10 @@ void ExtraneousTextBuilder::MeasureAndTake() {
     text_ += RangeText(table_, f - n - h->index, f - 1);
     return;
   }
+  // The scanned mailbox ends the text only when it follows the cursor; a
+  // mailbox written in front of the house number is no trailing one.
   int s = 0;
-  if (engine_.PmbScanStart(*h, s)) {
+  if (engine_.PmbScanStart(*h, s) && s < f) {
     if (trailing_->first != s) text_ = RangeText(table_, trailing_->first, s - 1);
     return;
   }

@@ -24,7 +24,7 @@ constexpr int kSlotOwnWordFlag = 0x04;  // the directional match lies within the
 constexpr int kUnitLineClassA = 19;
 constexpr int kUnitLineClassB = 54;
 constexpr int kMostTextPositions = 10;
-constexpr int kOrdinalCode = 19;
+constexpr int kMailboxCode = 19;  // the private-mailbox word (PMB)
 constexpr int kHalfCode = 9;
 
 const WordAlternative* FinderWordAt(const ::WordGroup& g, int index) {
@@ -292,8 +292,11 @@ int ZIP5::TextNumberLast(const WordAlternative& w0, int s, int n, bool numberSid
   return s;
 }
 
-// A number of more than 10 positions followed by an ordinal or a half: the
-// first form or the word alone. -1 when neither applies.
+// The number with words in front of it: when they run over more than 10
+// positions, after two letter words the first form, and after a number
+// word led by a private-mailbox word (PMB 7 123) the number word alone; at
+// any length, after a number word led by a code-9 word, the first form.
+// -1 when none applies.
 int ZIP5::CopyTextNumberAround(const WordAlternative& x, int h, int d, StreetSearchInput& input) {
   const ::WordGroup& g = *textTable_->GroupAt(x.first);
   const WordAlternative* x1 = FinderWordAt(g, x.index + 1);
@@ -308,7 +311,7 @@ int ZIP5::CopyTextNumberAround(const WordAlternative& x, int h, int d, StreetSea
         x2->kind == kWordLetters && input.formCount == 1) {
       return firstForm();
     }
-    if (numberThenCode && x2->HasLexiconCode(*lexicon_, kOrdinalCode, 1) != 0) {
+    if (numberThenCode && x2->HasLexiconCode(*lexicon_, kMailboxCode, 1) != 0) {
       return CopyTextHouseNumber(x.first + x.length - 1, x.length, input);
     }
   }

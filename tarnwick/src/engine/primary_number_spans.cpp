@@ -32,6 +32,7 @@ constexpr int kDesignatorClass = 2;
 constexpr int kSecondaryClass = 5;
 constexpr int kFirmEndClass = 9;
 constexpr int kNumberWordClass = 13;
+constexpr int kMailboxClass = 19;
 constexpr int kLongestFirstSpan = 4;
 constexpr int kMostWalks = StreetEvaluation::kNameMatches + 1;
 
@@ -287,7 +288,9 @@ WalkEnd NumberSpanWalk::AfterNumber(const WordAlternative& w) {
     return WalkEnd::kGoOn;
   }
   if (otherKind) {
-    if (!IsFirstWord(w) && Has(before, kFirmEndClass, 0)) {
+    // A firm word, or a private-mailbox word with its number (PMB 7 123
+    // MAIN ST), in front of the number ends it.
+    if (!IsFirstWord(w) && (Has(before, kFirmEndClass, 0) || Has(before, kMailboxClass, 1))) {
       state_ = kStopped;
       return WalkEnd::kGoOn;
     }
