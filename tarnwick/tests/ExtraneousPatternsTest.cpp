@@ -251,13 +251,13 @@ TEST(FollowsLevelDesignatorTest, TheWordAtTheLevelDesignatorsExtent) {
   line.Ws().spanState.levelStart = fl.first;
   line.Mark(fl, {{tarnwicktest::kLexiconLevel, 1, 3}});
   EXPECT_FALSE(line.engine.FollowsLevelDesignator(line.W("ST")));  // no unit designator code
-  line.R().nineDigit.unitDesignatorCode = 3;
+  line.R().standardization.unitDesignatorCode = 3;
   // The entry's flags (3) exceed the word's length (2): the word at fl + 3.
   EXPECT_TRUE(line.engine.FollowsLevelDesignator(line.W("ST")));
   EXPECT_FALSE(line.engine.FollowsLevelDesignator(line.W("2")));
   ExtraneousLine bare("123 MAIN ST FL 2");
   bare.Ws().spanState.levelStart = bare.W("FL").first;
-  bare.R().nineDigit.unitDesignatorCode = 3;
+  bare.R().standardization.unitDesignatorCode = 3;
   EXPECT_FALSE(bare.engine.FollowsLevelDesignator(bare.W("ST")));  // no entries
 }
 
@@ -416,11 +416,11 @@ TEST(TrailingExtraneousLengthTest, TheTrailingCheckVetoesTheStreetsOwnSuffixAndD
 TEST(TrailingExtraneousLengthTest, AUnitDesignatorAtTheLineEndStopsTheMeasure) {
   ExtraneousLine line("123 MAIN ST A B APT");
   line.Ws().spanState.designatorStart = line.W("APT").first;
-  line.R().nineDigit.unitDesignatorCode = 1;
+  line.R().standardization.unitDesignatorCode = 1;
   SetFixedText(line.R().parsed.parsedUnitDesignator, "APT");
   EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, true).count, 3);
   // Without a unit designator code it is counted.
-  line.R().nineDigit.unitDesignatorCode = 0;
+  line.R().standardization.unitDesignatorCode = 0;
   EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, false).count, 7);
 }
 
@@ -491,7 +491,7 @@ TEST(TrailingExtraneousLengthTest, WordsTheMatchKeepsArePendingOrPassedOver) {
        [](ExtraneousLine& l) {
          l.Mark(l.W("APT"), {{kLexiconUnit, 1}});
          l.Ws().spanState.designatorStart = l.W("APT").first;
-         l.R().nineDigit.unitDesignatorCode = 1;
+         l.R().standardization.unitDesignatorCode = 1;
          SetFixedText(l.R().parsed.parsedUnitDesignator, "APT");
        },
        7, 0, 0},
