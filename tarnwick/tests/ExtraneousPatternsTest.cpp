@@ -280,13 +280,13 @@ TEST(FollowsLevelDesignatorTest, TheWordAtTheLevelDesignatorsExtent) {
   line.Ws().spanState.levelStart = fl.first;
   line.Mark(fl, {{tarnwicktest::kLexiconLevel, 1, 3}});
   EXPECT_FALSE(line.engine.FollowsLevelDesignator(line.W("ST")));  // no unit designator code
-  line.R().nineDigit.unitDesignatorCode = 3;
+  line.R().standardization.unitDesignatorCode = 3;
   // The entry's flags (3) exceed the word's length (2): the word at fl + 3.
   EXPECT_TRUE(line.engine.FollowsLevelDesignator(line.W("ST")));
   EXPECT_FALSE(line.engine.FollowsLevelDesignator(line.W("2")));
   ExtraneousLine bare("123 MAIN ST FL 2");
   bare.Ws().spanState.levelStart = bare.W("FL").first;
-  bare.R().nineDigit.unitDesignatorCode = 3;
+  bare.R().standardization.unitDesignatorCode = 3;
   EXPECT_FALSE(bare.engine.FollowsLevelDesignator(bare.W("ST")));  // no entries
 }
 
@@ -482,7 +482,7 @@ TEST(TrailingExtraneousLengthTest, AUnitDesignatorAtTheLineEndStopsTheMeasure) {
     SCOPED_TRACE(std::to_string(row.unitCode) + (row.check ? " checked" : ""));
     ExtraneousLine line("123 MAIN ST A B APT");
     line.Ws().spanState.designatorStart = line.W("APT").first;
-    line.R().nineDigit.unitDesignatorCode = row.unitCode;
+    line.R().standardization.unitDesignatorCode = row.unitCode;
     SetFixedText(line.R().parsed.parsedUnitDesignator, "APT");
     EXPECT_EQ(MeasureTrailingText(line, line.W("ST"), true, row.check).count, row.count);
   }
@@ -555,7 +555,7 @@ TEST(TrailingExtraneousLengthTest, WordsTheMatchKeepsArePendingOrPassedOver) {
        [](ExtraneousLine& l) {
          l.Mark(l.W("APT"), {{kLexiconUnit, 1}});
          l.Ws().spanState.designatorStart = l.W("APT").first;
-         l.R().nineDigit.unitDesignatorCode = 1;
+         l.R().standardization.unitDesignatorCode = 1;
          SetFixedText(l.R().parsed.parsedUnitDesignator, "APT");
        },
        7, 0, 0},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/address_lookup_interface.h"
+#include "engine/coded_words.h"
 #include "engine/binary_match_workspace.h"
 #include "engine/directory_data.h"
 #include "engine/fixed_text.h"
@@ -214,23 +215,35 @@ TEST(ExtraneousTextLookupTest, ALetterWrittenAfterTheHouseNumberIsSplitOffWhenJo
 // The building's lines with a unit the street step matched in its room
 // list: the unit designation is the secondary address, never extraneous;
 // words between the street and the unit are taken only when they are more
-// than one word; a private mailbox after the unit stays extraneous.
+// than one word, without an APT among them when a number sign names the
+// unit; a private mailbox after the unit stays extraneous. The designator
+// is parsed as written ("#" for a number sign) once the result carries the
+// matched record's designator code (the apartments' APT).
 TEST(ExtraneousTextLookupTest, AUnitTheStreetStepMatchedIsNoExtraneousText) {
   const OpenedUnitLookups opened;
   const struct {
     const char* line;
     std::int32_t zip4;
     const char* unitNumber;  // the first word of the matched unit number
+    const char* unitDesignator;
     const char* extraneous;
   } rows[] = {
-      {"123 MAIN ST APT 5", 5, "5", ""},
-      {"123 MAIN ST # 5", 5, "5", ""},
-      {"123 MAIN ST STE 150", 6, "150", ""},
-      {"123 MAIN ST REAR BLDG APT 5", 5, "5", "REAR BLDG"},
-      {"123 MAIN ST REAR APT 5", 5, "5", ""},
-      {"123 MAIN ST SUITE/APT # 5", 5, "5", ""},
-      {"123 MAIN ST APT 5 REAR", 5, "5", "REAR"},
-      {"123 MAIN ST APT 5 PMB 9", 5, "5", "PMB 9"},
+      {"123 MAIN ST APT 5", 5, "5", "APT", ""},
+      {"123 MAIN ST # 5", 5, "5", "#", ""},
+      {"123 MAIN ST # 7", 5, "7", "#", ""},
+      {"123 MAIN ST #7", 5, "7", "#", ""},
+      {"123 MAIN ST APT 7", 5, "7", "APT", ""},
+      {"123 MAIN ST STE 150", 6, "150", "STE", ""},
+      {"123 MAIN ST REAR BLDG APT 5", 5, "5", "APT", "REAR BLDG"},
+      {"123 MAIN ST REAR APT 5", 5, "5", "APT", ""},
+      {"123 MAIN ST SUITE/APT # 5", 5, "5", "#", ""},
+      {"123 MAIN ST SUITE/APT # 7", 5, "7", "#", ""},
+      {"123 MAIN ST REAR APT BLDG # 5", 5, "5", "#", "REAR BLDG"},
+      {"123 MAIN ST BLDG APT # 7", 5, "7", "#", "BLDG"},
+      {"123 MAIN ST REAR BLDG # 7", 5, "7", "#", "REAR BLDG"},
+      {"123 MAIN ST APT 5 REAR", 5, "5", "APT", "REAR"},
+      {"123 MAIN ST # 7 REAR", 5, "7", "#", "REAR"},
+      {"123 MAIN ST APT 5 PMB 9", 5, "5", "APT", "PMB 9"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
@@ -243,7 +256,43 @@ TEST(ExtraneousTextLookupTest, AUnitTheStreetStepMatchedIsNoExtraneousText) {
     ASSERT_GT(number, 0);
     EXPECT_EQ(um.unitNumberEnd, number + static_cast<int>(std::string(row.unitNumber).size()) - 1);
     EXPECT_EQ(um.unitNumberLength, static_cast<int>(std::string(row.unitNumber).size()));
+    const int recordDesignator = GetUnitDesignatorCode(row.zip4 == 5 ? "APT" : "STE");
+    EXPECT_EQ(r.standardization.unitDesignatorCode, recordDesignator);
+    EXPECT_EQ(FixedText(r.parsed.parsedUnitDesignator), row.unitDesignator);
+    EXPECT_EQ(FixedText(r.parsed.parsedSecondaryNumber), row.unitNumber);
     EXPECT_EQ(looked.Extraneous(), row.extraneous);
+  }
+}
+
+// A unit number the match did not use: a number the building does not
+// list, or any number under the default profile, whose secondary walk does
+// not read the street line. The building answers with its high-rise
+// default, the number is still parsed as the secondary number, but it is
+// left over as extraneous text.
+TEST(ExtraneousTextLookupTest, AUnitNumberTheMatchDidNotUseIsExtraneousText) {
+  const struct {
+    bool opened;  // under the profile a z4 open chooses
+    const char* line;
+    const char* number;
+  } rows[] = {
+      {true, "123 MAIN ST # 25", "25"},
+      {true, "123 MAIN ST #25", "25"},
+      {true, "123 MAIN ST APT 25", "25"},
+      {false, "123 MAIN ST # 7", "7"},
+      {false, "123 MAIN ST APT 7", "7"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    const std::unique_ptr<OpenedUnitLookups> opened = row.opened ? std::make_unique<OpenedUnitLookups>() : nullptr;
+    const std::unique_ptr<UnitLookups> plain = row.opened ? nullptr : std::make_unique<UnitLookups>();
+    const LookedUp looked(row.line);
+    const LookupResult& r = looked.Result();
+    ASSERT_EQ(r.recordTypeCode, 33);
+    EXPECT_EQ(r.assignedCodes.zip4, 1);
+    EXPECT_EQ(looked.lookup->StreetWorkspace().selected.unitMatch.unitNumberEnd, 0);
+    EXPECT_EQ(r.standardization.unitDesignatorCode, 0);
+    EXPECT_EQ(FixedText(r.parsed.parsedSecondaryNumber), row.number);
+    EXPECT_EQ(looked.Extraneous(), row.number);
   }
 }
 

@@ -231,7 +231,7 @@ TEST(ExtraneousTextTest, WordsBetweenTheStreetAndTheUnit) {
       line.Mark(line.W(row.designator), {{tarnwicktest::kLexiconUnit, 1, row.designatorFlags}});
     }
     line.Sel().unitMatch.unitMatchDesignatorCode = row.designatorCode;
-    line.R().nineDigit.unitDesignatorCode = row.designatorCode;
+    line.R().standardization.unitDesignatorCode = row.designatorCode;
     EXPECT_EQ(line.Build(), row.text);
     EXPECT_EQ(line.firstFlag, row.firstFlag);
   }
@@ -472,7 +472,7 @@ TEST(ExtraneousTextTest, TheLastWordAfterTheStreet) {
        [](ExtraneousLine& l) {
          l.Mark(l.W("APT"), {{kLexiconUnit, 1}});
          l.Ws().spanState.designatorStart = l.W("APT").first;
-         l.R().nineDigit.unitDesignatorCode = 1;
+         l.R().standardization.unitDesignatorCode = 1;
        },
        ""},
       {"a number at the secondary position, no secondary matched", "123 MAIN ST 5",
@@ -511,7 +511,7 @@ TEST(ExtraneousTextTest, AnchorsOutsideTheInputTakeNothingAndReadNothing) {
     line.Sel().unitMatch.unitNumberEnd = at;
     line.Sel().unitMatch.unitMatchLine = line.group;
     line.Ws().spanState.levelStart = at;
-    line.R().nineDigit.unitDesignatorCode = 1;
+    line.R().standardization.unitDesignatorCode = 1;
     line.engine.lineForm.flagBytes[0] = 1;
     line.engine.lineForm.trailingPosition = at;
     EXPECT_EQ(line.Build().find('\0'), std::string::npos);
@@ -651,7 +651,7 @@ TEST(ExtraneousTextTest, AnyAnchorsOverAnyLineStayInsideTheInput) {
     line.R().recordTypeCode = kTypes[pick(8)];
     line.R().nineDigit.poBoxLine = line.R().nineDigit.ruralRouteLine = pick(4) - 1;
     line.R().primaryNumberPosition = position();
-    line.R().nineDigit.unitDesignatorCode = pick(2) * 200;
+    line.R().standardization.unitDesignatorCode = pick(2) * 200;
     line.R().recordKind = pick(9);
     if (pick(2) == 0) SetFixedText(line.R().nineDigit.matchedSecondaryNumber, "5");
     if (pick(2) == 0) SetFixedText(line.R().primaryNumber, "123");

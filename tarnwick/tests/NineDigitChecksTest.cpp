@@ -234,7 +234,7 @@ TEST(NineDigitChecksTest, AZipMoveAppliesTheFieldsItGives) {
   engine.ApplyZipMove(kReverseZip, 1050);
   EXPECT_EQ(open.result.assignedCodes.zip, kReverseZip);
   EXPECT_EQ(open.result.assignedCodes.zip4, 1050);
-  EXPECT_EQ(open.result.nineDigit.unitDesignatorCode, 0);
+  EXPECT_EQ(open.result.standardization.unitDesignatorCode, 0);
   EXPECT_EQ(open.result.nineDigit.lacsListed, 0);
 
   start(1150);
@@ -243,15 +243,15 @@ TEST(NineDigitChecksTest, AZipMoveAppliesTheFieldsItGives) {
   EXPECT_EQ(open.result.assignedCodes.zip4, 2050);
   EXPECT_EQ(open.result.nineDigit.zipMoveAddons[0], 2000);
   EXPECT_EQ(open.result.nineDigit.zipMoveAddons[1], 2099);
-  EXPECT_EQ(open.result.nineDigit.unitDesignatorCode, GetUnitDesignatorCode("STE"));
-  EXPECT_GT(open.result.nineDigit.unitDesignatorCode, 0);
+  EXPECT_EQ(open.result.standardization.unitDesignatorCode, GetUnitDesignatorCode("STE"));
+  EXPECT_GT(open.result.standardization.unitDesignatorCode, 0);
   EXPECT_EQ(open.result.nineDigit.lacsListed, 1);
   EXPECT_EQ(engine.Bfbuf().finance_number, 123456);
   EXPECT_EQ(FixedText(open.result.stateName), "OH");
 
   start(1250);  // a level designator is not taken
   engine.ApplyZipMove(kReverseZip, 1250);
-  EXPECT_EQ(open.result.nineDigit.unitDesignatorCode, 0);
+  EXPECT_EQ(open.result.standardization.unitDesignatorCode, 0);
   EXPECT_EQ(open.result.assignedCodes.zip4, 2050);
 
   start(1350);  // no entry holds the add-on

@@ -237,14 +237,14 @@ TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRec
 TEST(ParsedInputComponentsTest, ZeroAnchorsClearTheUnitDesignatorWhateverTheRecordHolds) {
   ParsedInputEngine e({"PITTSBURGH PA 15201", "123 MAIN ST"});
   e.result.recordTypeCode = kPartsMatched;
-  e.result.nineDigit.unitDesignatorCode = kPartsApartment;
+  e.result.standardization.unitDesignatorCode = kPartsApartment;
   e.engine->BinaryWorkspace().currentRecord.designatorCode = kPartsApartment;
   e.Workspace().startPosition = 0;
   EXPECT_EQ(e.engine->ParsedUnitDesignator(), "");
-  EXPECT_EQ(e.result.nineDigit.unitDesignatorCode, 0);
+  EXPECT_EQ(e.result.standardization.unitDesignatorCode, 0);
   EXPECT_EQ(e.Workspace().spanState.designatorStart, 0);
   // With a match start the record's designator is read.
-  e.result.nineDigit.unitDesignatorCode = kPartsApartment;
+  e.result.standardization.unitDesignatorCode = kPartsApartment;
   e.Workspace().startPosition = e.First("ST");
   EXPECT_EQ(e.engine->ParsedUnitDesignator(), "APT");
 }

@@ -94,7 +94,7 @@ bool ExtraneousTextBuilder::SetLimit() {
   if (ws.secondaryNumberPosition != 0 && IsSecondaryMatched()) {
     if (afbuf_.puerto_rico != 0 && result_.matchSecondaryFlag != 0) return true;
     limit_ = WordEnd(ws.secondaryNumberPosition);
-  } else if (ws.spanState.designatorStart != 0 && result_.nineDigit.unitDesignatorCode != 0) {
+  } else if (ws.spanState.designatorStart != 0 && result_.standardization.unitDesignatorCode != 0) {
     limit_ = WordEnd(ws.spanState.designatorStart);
   }
   return false;
@@ -207,7 +207,7 @@ bool ExtraneousTextBuilder::WordsBeforeUnit() {
   const bool secondary = IsSecondaryMatched();
   const bool run = (u != 0 && secondary && u < sel.streetStartPosition) ||
                    (u == 0 && !secondary && um.unitDesignatorMatchPosition != 0 && um.unitMatchDesignatorCode != 0 &&
-                    result_.nineDigit.unitDesignatorCode != 0);
+                    result_.standardization.unitDesignatorCode != 0);
   if (!run) return false;
   cursor_ = &WordAt(table_, u != 0 ? u : um.unitDesignatorMatchPosition);
   int b = StreetSideBound();
@@ -223,7 +223,7 @@ bool ExtraneousTextBuilder::WordsBeforeUnit() {
     return false;
   }
   if (t == "SUITE/APT #" || t == "- ST") return true;
-  if (um.unitMatchDesignatorCode == kAsNumberSignDesignator && result_.nineDigit.unitDesignatorCode != 0 &&
+  if (um.unitMatchDesignatorCode == kAsNumberSignDesignator && result_.standardization.unitDesignatorCode != 0 &&
       t.size() > 3) {
     const std::size_t apt = t.find(" APT");
     if (apt != std::string::npos) t.erase(apt, 4);
@@ -323,7 +323,7 @@ bool ExtraneousTextBuilder::CursorOnDesignator() {
   const SelectedStreetCandidate::UnitMatch& um = ws.selected.unitMatch;
   const WordAlternative& h = *cursor_;
   const int u = um.unitNumberEnd;
-  const int unitCode = result_.nineDigit.unitDesignatorCode;
+  const int unitCode = result_.standardization.unitDesignatorCode;
   if (h.index == 0) {
     if (um.unitNumberLength != 0 || IsSecondaryMatched() || h.first != ws.spanState.levelStart ||
         h.first == ws.spanState.designatorStart || h.first == ws.alternateUnitPosition) {
@@ -427,7 +427,7 @@ ExtraneousTextBuilder::Adjust ExtraneousTextBuilder::AdjustStreetRecord() {
     if (um.unitMatchStop == h.first && h.index > 0 && (hr.kind == kWordDigits || hr.kind == kWordNoLettersOrDigits)) {
       cursor_ = &hr;
     } else if (h.index == 1 && Has(lexicon_, h, kAsSuffixCode, 0) && engine_.suffixPosition != 0 &&
-               engine_.suffixPosition != h.first && result_.nineDigit.unitDesignatorCode == 0 &&
+               engine_.suffixPosition != h.first && result_.standardization.unitDesignatorCode == 0 &&
                !IsSecondaryMatched() && IsDirectional(hl)) {
       cursor_ = &hl;
     }
@@ -451,7 +451,7 @@ ExtraneousTextBuilder::Adjust ExtraneousTextBuilder::AdjustInnerWord() {
   const WordAlternative& hr = Beside(h, -1);
   const int u = um.unitNumberEnd;
   const int unitStart = UnitStart();
-  const int unitCode = result_.nineDigit.unitDesignatorCode;
+  const int unitCode = result_.standardization.unitDesignatorCode;
   if (!(Has(lexicon_, hr, kAsLevelCode, 1) || Has(lexicon_, hr, kAsDirectionalCode, 1) ||
         hr.first == ws.selected.streetStartPosition)) {
     if (h.index != 1) return Adjust::kRule4;
@@ -492,7 +492,7 @@ ExtraneousTextBuilder::Adjust ExtraneousTextBuilder::AdjustByUnitMarks(bool from
   const WordAlternative& h = *cursor_;
   const WordAlternative& hl = Beside(h, 1);
   const WordAlternative& hr = Beside(h, -1);
-  const int unitCode = result_.nineDigit.unitDesignatorCode;
+  const int unitCode = result_.standardization.unitDesignatorCode;
   const bool secondary = IsSecondaryMatched();
   if (fromRule3 && (h.first == um.unitMatchStop || h.first == um.unitDesignatorMatchPosition) &&
       Has(lexicon_, h, kAsLevelCode, 1)) {

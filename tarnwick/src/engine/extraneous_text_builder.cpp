@@ -186,7 +186,7 @@ bool ExtraneousTextBuilder::LeavesTextBefore(const WordAlternative& w) const {
   if (matcher_.hintRecordFlag != 0 && RecordType() != kXtStreetRecord && matcher_.hintRecordPosition == l.first) {
     return true;
   }
-  if (result_.nineDigit.unitDesignatorCode != 0 && ws.spanState.designatorStart == l.first) return true;
+  if (result_.standardization.unitDesignatorCode != 0 && ws.spanState.designatorStart == l.first) return true;
   if (l.length == 3 && l.kind == kWordLetters && w1.kind == kWordDigits && CanRead(table_, l.first, 'B') &&
       (CanRead(table_, l.first + 1, 'N') || CanRead(table_, l.first + 1, 'M')) && CanRead(table_, l.first + 2, 'P')) {
     return true;

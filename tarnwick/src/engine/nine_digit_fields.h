@@ -39,9 +39,8 @@ struct NineDigitResultFields {
   std::uint8_t joinedWordFlag = 0;
   std::uint8_t ordinalSuffixFlag = 0;
   std::uint8_t urbanizationExpected = 0;
-  // What a ZIP move gives: the unit designator's code, and the move
-  // record's add-on and second add-on word.
-  std::int32_t unitDesignatorCode = 0;
+  // What a ZIP move gives besides the result's unit designator code: the
+  // move record's add-on and second add-on word.
   std::array<std::int32_t, 2> zipMoveAddons{};
   // Set when the result was reset to leave the nine-digit path.
   std::uint8_t nineDigitPathReset = 0;

@@ -177,16 +177,16 @@ std::string ZIP5::ParsedUnitDesignator() {
   StreetMatchWorkspace& ws = *streetWorkspace_;
   const std::int32_t u = ws.spanState.designatorStart;
   if (r.matchSecondaryFlag != 0 && FixedText(r.nineDigit.matchedSecondaryNumber).empty() &&
-      r.nineDigit.unitDesignatorCode == 0) {
+      r.standardization.unitDesignatorCode == 0) {
     return {};
   }
   if (u == ws.startPosition && u == ws.postdirectionalPosition) {
     ws.spanState.designatorStart = 0;
-    r.nineDigit.unitDesignatorCode = 0;
+    r.standardization.unitDesignatorCode = 0;
     return {};
   }
   const StreetCandidateMatcher& m = *candidateMatcher_;
-  if (m.choiceMatched != 0 || (m.designatorMark == 0 && r.nineDigit.unitDesignatorCode == 0)) return {};
+  if (m.choiceMatched != 0 || (m.designatorMark == 0 && r.standardization.unitDesignatorCode == 0)) return {};
   const std::int32_t at = u != 0 ? u : ws.spanState.levelStart;
   if (at == 0 || at == -1) {
     const std::int32_t code = binaryWorkspace_->currentRecord.designatorCode;

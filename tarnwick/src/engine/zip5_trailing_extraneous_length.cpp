@@ -207,7 +207,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
       continue;
     }
     if ((h.first == ws.spanState.designatorStart || h.first == ws.spanState.levelStart) &&
-        r.nineDigit.unitDesignatorCode != 0 && r.parsed.parsedUnitDesignator[0] != '\0' &&
+        r.standardization.unitDesignatorCode != 0 && r.parsed.parsedUnitDesignator[0] != '\0' &&
         !(!secondary && ws.secondaryNumberWord != 0 && ws.secondaryNumberWord == ws.spanState.designatorWord) &&
         (ws.spanState.designatorStart == 0 || ws.spanState.levelStart == 0 ||
          ws.spanState.levelStart == ws.spanState.designatorStart) &&

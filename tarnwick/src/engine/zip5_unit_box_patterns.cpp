@@ -162,7 +162,7 @@ bool ZIP5::SpansBoxNumber(const WordAlternative& w) const {
 
 bool ZIP5::FollowsLevelDesignator(const WordAlternative& w) const {
   using namespace extraneous;
-  if (currentResult == nullptr || currentResult->nineDigit.unitDesignatorCode == 0) return false;
+  if (currentResult == nullptr || currentResult->standardization.unitDesignatorCode == 0) return false;
   const InputTextTable& t = *textTable_;
   const int g = streetWorkspace_->spanState.levelStart;
   const WordAlternative& d = WordAt(t, g);

@@ -46,7 +46,7 @@ void ZIP5::ApplyZipMove(std::int32_t zip, std::uint16_t addOn) {
   std::string designator(move.Designator());
   designator.erase(designator.find_last_not_of(' ') + 1);
   if (move.HasDesignator() && GetLevelDesignatorCode(designator) == 0) {
-    result->nineDigit.unitDesignatorCode = GetUnitDesignatorCode(designator);
+    result->standardization.unitDesignatorCode = GetUnitDesignatorCode(designator);
   }
   if (move.HasNewAddon()) {
     result->assignedCodes.zip4 = move.NewAddonLow() + result->assignedCodes.zip4 - low;
