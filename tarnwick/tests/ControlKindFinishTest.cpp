@@ -75,7 +75,8 @@ TEST(ControlKindFinishTest, AnAnswerWithoutADeliveryMatchByItsLastLine) {
     std::vector<std::string> block;
     std::int32_t zip;
     std::int32_t zipKind;
-    std::int32_t nameIndex;
+    // The state name's index the last line stored, -1 for none.
+    std::int32_t stateIndex;
     std::uint8_t cityExact;
     int streetWordClass;  // -1: none
     // Expected.
@@ -90,8 +91,10 @@ TEST(ControlKindFinishTest, AnAnswerWithoutADeliveryMatchByItsLastLine) {
       {"a first word of a street-word class: 99", {"ALBANY NY 12201", "ROUTE 125"}, 12201, 0, -1, 0, 2, 0, 12201, 1,
        99, 1},
       {"a line without a number: 99", {"ALBANY NY 12201", "MAIN ST"}, 12201, 0, -1, 0, -1, 0, 12201, 1, 99, 1},
-      {"a ZIP read from its digits alone is rejected", {"ALBANY NY 12201", "125 MAIN ST"}, 12201, 1, 5, 0, -1, 23, 0,
-       0, -1, 0},
+      {"a ZIP read from its digits alone beside a state name is rejected", {"ALBANY NY 12201", "125 MAIN ST"}, 12201,
+       1, 5, 0, -1, 23, 0, 0, -1, 0},
+      {"a ZIP read from its digits alone without a state name is usable", {"ALBANY NY 12201", "125 MAIN ST"}, 12201,
+       1, -1, 0, -1, 0, 12201, 1, 25, 1},
       {"another ZIP kind gets the default ZIP+4", {"ALBANY NY 12201", "125 MAIN ST"}, 12201, 2, -1, 0, -1, 0, 12201,
        1, 99, 0},
       {"the campus ZIP on the bottom line of an exact city", {"AMES IA 50011", "125 MAIN ST"}, 50011, 0, -1, 1, -1, 0,
@@ -108,7 +111,7 @@ TEST(ControlKindFinishTest, AnAnswerWithoutADeliveryMatchByItsLastLine) {
     a.city_exact = c.cityExact;
     a.zip_position = block.engine.WordLow(0);
     LookupResult& r = *block.engine.result;
-    r.nameIndex = c.nameIndex;
+    r.stateIndex = c.stateIndex;
     block.engine.FinishControlKind(0);
     EXPECT_EQ(r.terminationCode, c.termcode) << c.name;
     EXPECT_EQ(r.assignedCodes.zip, c.resultZip) << c.name;
@@ -161,7 +164,7 @@ TEST(ControlKindFinishTest, ABlockInquiryWithoutADeliveryMatchKeepsTheZipAlone) 
     a.city_exact = c.cityExact;
     a.zip_position = block.engine.WordLow(0);
     LookupResult& r = *block.engine.result;
-    r.nameIndex = -1;
+    r.stateIndex = -1;
     r.terminationCode = c.startTermcode;
     r.fromParameterBlock = 1;
     block.engine.FinishControlKind(2);

@@ -476,6 +476,28 @@ TEST(SampleLookupTest, UnitInquiriesOfABlockGetTheZip4DeliveryPointAndDpvCodeOfT
                         .unitStandsOnceInTheLines = true});
 }
 
+// The same over the tool's sets of 3,000 records and 150 inquiries. In
+// seed 2's set the building's street name matches two streets of its ZIP
+// Code ("150 BADGERTREE TER # 304" wants 60001-0249, 792, DPV Y): reading
+// the house number for the second street empties the choices of the line
+// and hands back the number's span alone, so the choices are compared
+// again and the unit keeps its choice for the secondary record and DPV.
+TEST(SampleLookupTest, UnitInquiriesOfTheToolsSetsKeepTheirUnitWhereTheNameMatchesTwoStreets) {
+  std::vector<std::string> lines;
+  for (const std::uint64_t seed : {2u, 7u, 40u, 11u}) {
+    SCOPED_TRACE(seed);
+    PrintCounts(ExpectAnswersOfRows(testkit::SampleDescriptionFor(seed, 3000, 150),
+                                    {.kinds = {"highrise-unit"},
+                                     .laterDirectional = false,
+                                     .blockInquiry = true,
+                                     .dpvCheckedKinds = {"highrise-unit"},
+                                     .deliveryPointCheckedKinds = {"highrise-unit"},
+                                     .lineEndsWithUnit = true},
+                                    &lines));
+  }
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "150 BADGERTREE TER # 304"), lines.end());
+}
+
 // The unit inquiries of the two seeds write the unit on line 1 and on a
 // line 2 of its own, so the case above asks both.
 TEST(SampleLookupTest, UnitInquiriesWriteTheUnitOnLineOneAndOnLineTwo) {

@@ -176,6 +176,7 @@ bool ZIP5::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, Accept
   const std::int32_t exact = z.searchEntry.flags & kAcceptedExactFlag;
   run.recordInputs.clear();
   run.compared = false;
+  run.rebuilt = false;
   if (run.pos == 0 || (run.pos == 1 && run.rememberedFirst)) {
     std::uint8_t crossReferenced = 0;
     std::uint8_t rejected = 0;
@@ -184,6 +185,10 @@ bool ZIP5::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, Accept
     run.compared = true;
   } else {
     run.flagsChanged = length == ws.bestLength && RecordTypeFlagsChanged(input) != 0;
+    // Whether the evaluations below empty the matcher's choices (the
+    // number forms hand it the number's span alone): the choices are then
+    // compared again, so that a unit after the street keeps its choice.
+    const std::uint32_t clearsBefore = matcher.clearCount;
     ws.bestLength = length;
     if (input.formCount > 1) {
       z.processingMark = 1;
@@ -204,9 +209,10 @@ bool ZIP5::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, Accept
       }
       z.processingMark = 0;
     }
+    run.rebuilt = matcher.clearCount != clearsBefore;
   }
   const bool matcherChanged = run.lastMatcherDone >= 0 && run.lastMatcherDone != input.matcherDone;
-  if (matcherChanged || run.flagsChanged) {
+  if (matcherChanged || run.flagsChanged || run.rebuilt) {
     if (!run.compared) {
       matcher.ClearCandidates();
       matcher.CompareCandidates(ws.wordGroup, run.spanStart, run.spanLength);

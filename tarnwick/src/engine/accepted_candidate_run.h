@@ -62,9 +62,11 @@ struct AcceptedCandidateRun {
   // The choice step rejected the candidate's number.
   bool rejection = false;
   // The record-type flags changed against the kept ones; the matcher's
-  // choices were compared for this candidate; the matcher-done flag of the
-  // previous candidate (-1 before the first).
+  // choices were emptied and rebuilt while the candidate's number was
+  // read; they were compared for this candidate; the matcher-done flag of
+  // the previous candidate (-1 before the first).
   bool flagsChanged = false;
+  bool rebuilt = false;
   bool compared = false;
   int lastMatcherDone = -1;
   // The candidate's lookup result (0, -1 no street data, -6 time-out),

@@ -362,7 +362,7 @@ void ZIP5::FinishWithoutDeliveryMatch(int kind) {
   LookupResult& r = *currentResult;
   AFBUF& a = Afbuf();
   const bool usable = a.zip_present != 0 && a.last_line_doubtful == 0 &&
-                      ((a.zip_kind != 1 && a.zip_kind != 2) || (a.zip_kind == 1 && r.nameIndex == -1));
+                      ((a.zip_kind != 1 && a.zip_kind != 2) || (a.zip_kind == 1 && r.stateIndex == -1));
   if (usable) {
     if (a.zip_on_file != 0) {
       FinishZipOnlyAnswer(kind);

@@ -103,6 +103,7 @@ void StreetCandidateMatcher::AddNumberWordChoices(const WordAlternative& word, s
 void StreetCandidateMatcher::ClearCandidates() {
   choices.clear();
   choiceMatched = 0;
+  ++clearCount;
 }
 
 void StreetCandidateMatcher::FilterChoicesByText(const std::string& text, std::int32_t& changed, bool dropUnmatched) {

@@ -62,6 +62,7 @@ class StreetCandidateMatcher {
                          StreetMatchWorkspace* workspace, AFBUF* afbuf, BinaryMatchWorkspace* binaryWorkspace,
                          FormatAnalyzer* formatAnalyzer, LineDesignatorAnalyzer* lineAnalyzer);
 
+  // Empties the choices and counts the emptying (see clearCount).
   void ClearCandidates();
   // Filters the choices by a key text; sets changed to 1 when a composite
   // choice was shortened by it.
@@ -187,6 +188,9 @@ class StreetCandidateMatcher {
   // Set when the choices were emptied for the number's input span (the
   // second pass of the street-name choices).
   std::uint8_t secondPass = 0;
+  // How often the choices were emptied: a step that reads the count
+  // before and after another sees whether that one rebuilt them.
+  std::uint32_t clearCount = 0;
   // The text-range assignment added choices of its own (cleared when it
   // starts; its choices are dropped after a failed pass), and the choices
   // marked for removal are removed at its next range entry.

@@ -44,6 +44,31 @@ int SampleHighestAddonOf(const SampleModel& model, std::uint32_t zip) {
 
 constexpr const char* kSampleTenant = "HARBOR LIGHT STUDIO";
 
+// Whether an inquiry answered S asks this unit of the range: its unit must
+// stay off the DPV tables.
+bool SampleUnitAnsweredS(const SampleModel& model, const std::vector<SampleDpvAnswer>& dpv, const SampleRange& r,
+                         const std::string& primary, const std::string& secondary) {
+  for (std::size_t i = 0; i < model.inquiries.size() && i < dpv.size(); ++i) {
+    const SampleInquiry& q = model.inquiries[i];
+    if (dpv[i].code == 'S' && q.answerZip == r.zip && q.answerAddon == r.addon && q.pointPrimary == primary &&
+        q.pointDesignator == r.unit && q.pointSecondary == secondary) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The tenant's unit: the first of the range that no inquiry answered S
+// asks; empty when every unit is so asked.
+std::string SampleTenantUnit(const SampleModel& model, const std::vector<SampleDpvAnswer>& dpv, const SampleRange& r,
+                             const std::string& primary) {
+  for (int n = std::stoi(r.secondaryLow); n <= std::stoi(r.secondaryHigh); ++n) {
+    const std::string secondary = std::to_string(n);
+    if (!SampleUnitAnsweredS(model, dpv, r, primary, secondary)) return secondary;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::vector<SampleDpvAnswer> SampleDpvAnswers(const std::vector<SampleInquiry>& inquiries) {
@@ -118,13 +143,15 @@ SampleSuiteLinkTenant AddSampleSuiteLinkInquiry(SampleModel& model, std::vector<
            building->line1.find(" " + r.name) != std::string::npos;
   });
   if (unit == model.ranges.end()) return {};
+  const std::string secondary = SampleTenantUnit(model, dpv, *unit, building->pointPrimary);
+  if (secondary.empty()) return {};
   SampleSuiteLinkTenant tenant;
   tenant.added = true;
   tenant.zip4 = SampleZip4Digits(*building);
   tenant.primary = building->pointPrimary;
   tenant.tenant = kSampleTenant;
   tenant.designator = unit->unit;
-  tenant.secondary = unit->secondaryLow;
+  tenant.secondary = secondary;
   tenant.secondary.insert(0, tenant.secondary.size() < 4 ? 4 - tenant.secondary.size() : 0, '0');
   SampleInquiry q = *building;
   q.kind = "suitelink";
@@ -132,10 +159,10 @@ SampleSuiteLinkTenant AddSampleSuiteLinkInquiry(SampleModel& model, std::vector<
   q.answer = SampleClass::kExact;
   q.answerAddon = unit->addon;
   q.pointDesignator = unit->unit;
-  q.pointSecondary = unit->secondaryLow;
+  q.pointSecondary = secondary;
   char addon[8];
   std::snprintf(addon, sizeof addon, "%04d", unit->addon);
-  const std::string digits = SampleDpDigitsOfSecondary(unit->secondaryLow);
+  const std::string digits = SampleDpDigitsOfSecondary(secondary);
   q.dpbc = digits + SampleCheckDigit(q.zip, addon, digits);
   model.inquiries.push_back(q);
   dpv.push_back({'Y', true, false});

@@ -80,6 +80,29 @@ TEST(SampleTarnwickTest, TheInquiryFileHoldsTheLinkedInquiries) {
   }
 }
 
+// The tenant's unit goes on the DPV tables as a delivery point, so no
+// inquiry whose answer leaves its unit unconfirmed (S) may ask it: seed 11
+// once drew the tenant into such a unit.
+TEST(SampleTarnwickTest, TheTenantsUnitIsNoUnitAnsweredS) {
+  for (std::uint64_t seed : {2u, 7u, 11u, 40u}) {
+    SCOPED_TRACE(seed);
+    const testkit::SampleLinkedModel linked =
+        testkit::GenerateLinkedSample(testkit::SampleDescriptionFor(seed, 3000, 150));
+    ASSERT_TRUE(linked.suiteLink.added);
+    const testkit::SampleInquiry& suite = linked.model.inquiries.back();
+    ASSERT_EQ(suite.kind, "suitelink");
+    EXPECT_EQ(linked.suiteLink.secondary, std::string(4 - suite.pointSecondary.size(), '0') + suite.pointSecondary);
+    for (std::size_t i = 0; i < linked.model.inquiries.size(); ++i) {
+      const testkit::SampleInquiry& q = linked.model.inquiries[i];
+      if (linked.dpv[i].code != 'S') continue;
+      EXPECT_FALSE(testkit::SampleZip4Digits(q) == testkit::SampleZip4Digits(suite) &&
+                   q.pointPrimary == suite.pointPrimary && q.pointDesignator == suite.pointDesignator &&
+                   q.pointSecondary == suite.pointSecondary)
+          << q.line1;
+    }
+  }
+}
+
 // Where the model's data land: every ZIP Code on file with its city, every
 // street range in a street record of its ZIP Code (a moved range also stays
 // in its old one, whose record the ZIP move file names), every PO Box run
