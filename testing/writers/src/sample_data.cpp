@@ -39,7 +39,9 @@ class SampleRandom {
 };
 
 // Street-name parts. No ordinary name starts with C, G, J, K, Q, S, X or Z,
-// so that the not-found names (X, Z, Q) share no first sound with them.
+// so that the not-found names (X, Z, Q) share no first sound with them; no
+// street name holds a Q, an X or a Z at all, which the not-found endings
+// below are made of.
 constexpr std::array<std::string_view, 48> kSampleStreetFirst = {
     "OAK",    "MAPLE",  "ELM",   "BIRCH",   "WILLOW",  "ASPEN",  "LINDEN", "HAWTHORN", "POPLAR", "TAMARACK",
     "HICKORY", "WALNUT", "LAUREL", "MAGNOLIA", "BEECH",  "ALDER",  "LARCH",  "HOLLY",    "IVY",    "MULBERRY",
@@ -50,6 +52,10 @@ constexpr std::array<std::string_view, 22> kSampleStreetSecond = {
     "WOOD", "MONT", "FIELD", "DALE",  "VIEW", "RIDGE", "HURST", "TON",  "BROOK", "LEY",  "WORTH",
     "FORD", "MOOR", "LAND",  "HAVEN", "CREST", "BURY", "MERE",  "WICK", "HOLM",  "DEN",  "TREE"};
 constexpr std::array<std::string_view, 6> kSampleMissingFirst = {"XAN", "ZOR", "QUIL", "XEN", "ZAB", "QUOR"};
+// Endings of the not-found names. Names are compared from their end, so an
+// ending of letters no street holds keeps a not-found name from scoring as a
+// near spelling of a street that shares its first part's letters.
+constexpr std::array<std::string_view, 6> kSampleMissingSecond = {"QZXQ", "XQZX", "ZXQZ", "QXZQ", "ZQXZ", "XZQX"};
 constexpr std::array<std::string_view, 20> kSampleCityFirst = {
     "ASH",  "BELL", "BRIAR", "DEER",  "ELM", "FAIR",  "FOX",   "GREEN", "HAR",  "LAKE",
     "MAPLE", "MILL", "OAK",  "PINE", "RED", "ROCK", "STONE", "WEST", "WHITE", "WIND"};
@@ -288,6 +294,13 @@ class SampleBuilder {
       name.push_back(kInner[static_cast<std::size_t>(rng_.Below(static_cast<int>(kInner.size())))]);
     }
     return name;
+  }
+
+  // A name no street of the sample holds or comes near: its first letter
+  // (X, Z or Q) starts no street name, so its key is no street's key either.
+  std::string MissingName() {
+    std::string name(rng_.Pick(kSampleMissingFirst));
+    return name.append(rng_.Pick(kSampleMissingSecond));
   }
 
   std::string StreetName(int city) { return UniqueName(kSampleStreetFirst, kSampleStreetSecond, streetKeys_[city], ""); }
@@ -959,10 +972,8 @@ class SampleBuilder {
     BeginDraw();
     for (std::size_t i = 0; i < Count(streets_.empty() ? 0 : streets_.size()); ++i) {
       const SampleStreet& s = PickFrom(streets_);
-      std::unordered_set<std::uint32_t>& keys = streetKeys_[CityOfZip(s.zip)];
       SampleStreet missing = s;
-      missing.name = UniqueName(kSampleMissingFirst, kSampleStreetSecond, keys, "");
-      keys.erase(SampleNameKey(missing.name));
+      missing.name = MissingName();
       SampleInquiry q = Ask("not-found", s.zip, StreetLine(std::to_string(NumberIn(100, 198, 3)), missing, 0));
       q.answer = SampleClass::kNotFound;
       model_.inquiries.push_back(q);

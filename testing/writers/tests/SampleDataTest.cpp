@@ -466,6 +466,32 @@ TEST(SampleGeneratorTest, MultipleAndNotFoundInquiriesHoldTrue) {
   }
 }
 
+// Names are compared from their end: the last four letters of a not-found
+// name hold no letter of any street of the sample, so no street comes near
+// it (seeds 1, 3, 5 and 8 once asked for ZABMERE next to OAKMERE, XENWICK
+// next to WRENWICK, ZABVIEW, XENFIELD and XANCREST).
+TEST(SampleGeneratorTest, NotFoundNamesEndInLettersNoStreetHolds) {
+  for (const std::uint64_t seed : {1u, 3u, 5u, 8u, 11u, 40u}) {
+    const SampleModel m = testkit::GenerateSample(testkit::SampleDescriptionFor(seed, 3000, 150));
+    std::set<std::string> streets;
+    for (const testkit::SampleRange& r : m.ranges) {
+      if (!r.name.empty()) streets.insert(r.name);
+    }
+    int missing = 0;
+    for (const testkit::SampleInquiry& q : m.inquiries) {
+      if (q.kind != "not-found") continue;
+      ++missing;
+      const std::string name = StreetNameOf(q.line1);
+      ASSERT_GE(name.size(), 4u) << q.line1;
+      const std::string ending = name.substr(name.size() - 4);
+      for (const std::string& street : streets) {
+        EXPECT_EQ(street.find_first_of(ending), std::string::npos) << "seed " << seed << ": " << q.line1 << " / " << street;
+      }
+    }
+    EXPECT_GT(missing, 0) << "seed " << seed;
+  }
+}
+
 TEST(SampleAmsTest, RecordsComeInSearchKeyOrderWithTheirSpecialKeysAndFlags) {
   SampleDescription d;
   const SampleModel m = testkit::GenerateSample(d);
