@@ -172,6 +172,28 @@ TEST(AddressInquiryTest, AStreetPointDpvDoesNotConfirmKeepsItsZipCodeAlone) {
   EXPECT_EQ(seen, (std::set<char>{'N', 'Y'}));
 }
 
+// A matched street inquiry reports a third input line that reads as a
+// box, route or unit line as its third line; a block without one reports
+// none.
+TEST(AddressInquiryTest, AThirdInputLineThatReadsAsOneIsReportedAsTheThirdLine) {
+  OpenedInquiryLibrary library({});
+  ASSERT_EQ(library.OpenCode(), 0);
+  const testkit::SampleInquiry& q = library.InquiryOfKind("street");
+  for (const char* firm : {"", "ACME CORP"}) {
+    for (const char* third : {"", "PO BOX 9", "RR 2 BOX 5", "APT 5"}) {
+      SCOPED_TRACE(std::string(firm) + " / " + third);
+      ZIP4_PARM parm = InquiryBlockOf(q);
+      std::strncpy(parm.iadl2, firm, sizeof parm.iadl2 - 1);
+      std::strncpy(parm.iadl3, third, sizeof parm.iadl3 - 1);
+      ASSERT_EQ(z4adrinq(&parm), 0);
+      EXPECT_EQ(BlockZip4(parm), AnswerFileZip4(library.Sample(), q));
+      EXPECT_EQ(FieldText(parm.dadl1), q.line1);
+      EXPECT_EQ(FieldText(parm.dadl2), firm);
+      EXPECT_EQ(FieldText(parm.dadl3), third);
+    }
+  }
+}
+
 TEST(AddressInquiryTest, ACountOfZeroStoresNoLine) {
   OpenedInquiryLibrary library({});
   ASSERT_EQ(library.OpenCode(), 0);

@@ -292,7 +292,7 @@ TEST_F(StandardizationBuilderTest, AConvertedResultTakesItsConvertedFieldsAndKee
   EXPECT_EQ(FixedText(f.lastLine), "");
 }
 
-TEST_F(StandardizationBuilderTest, TheLineRoleNamesTheInputLineThatIsAThirdLine) {
+TEST_F(StandardizationBuilderTest, TheLineChoiceNamesTheInputLineThatIsAThirdLine) {
   struct Row {
     const char* name;
     int kind1;  // lexicon kind of line 1's first entry, -1 none
@@ -300,17 +300,17 @@ TEST_F(StandardizationBuilderTest, TheLineRoleNamesTheInputLineThatIsAThirdLine)
     std::int32_t type;
     std::int32_t secondaryLine;
     const char* thirdLine;
-    std::int32_t role;
+    std::int32_t role;  // -1: left as it was
   };
   const Row rows[] = {
       {"a kind-7 line 1", 7, -1, 17, -1, "", 2},
       {"a route line 2", -1, 3, 17, -1, "", 1},
-      {"a box word under a PO Box match", 2, -1, 48, -1, "", 0},
+      {"a box word under a PO Box match", 2, -1, 48, -1, "", -1},
       {"a box word otherwise", 2, -1, 17, -1, "", 2},
       {"a unit line apart from the street", 4, -1, 17, 1, "", 2},
-      {"a unit line of a highrise", 4, -1, 49, 1, "", 0},
-      {"a unit line on the street line", 4, -1, 17, -1, "", 0},
-      {"a third line already set", 7, -1, 17, -1, "BLDG 4", 0},
+      {"a unit line of a highrise", 4, -1, 49, 1, "", -1},
+      {"a unit line on the street line", 4, -1, 17, -1, "", -1},
+      {"a third line already set", 7, -1, 17, -1, "BLDG 4", -1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -326,9 +326,9 @@ TEST_F(StandardizationBuilderTest, TheLineRoleNamesTheInputLineThatIsAThirdLine)
     r.recordTypeCode = row.type;
     f.secondaryLineIndex = row.secondaryLine;
     SetFixedText(f.thirdLine, row.thirdLine);
-    f.lineRole = 0;
+    r.lineChoice = -1;
     Build();
-    EXPECT_EQ(f.lineRole, row.role);
+    EXPECT_EQ(r.lineChoice, row.role);
   }
 }
 

@@ -75,9 +75,10 @@ StandardizationBuilder StandardizationBuilder::Build(vqm::LookupData& lookupData
   } else {
     builder.BuildAll();
   }
-  StandardizationFields& f = builder.Fields();
-  if (builder.ThirdLineTest(1)) f.lineRole = 2;
-  else if (builder.ThirdLineTest(2)) f.lineRole = 1;
+  // Which input line the result formatting reports as the third line:
+  // 2 when line 1 reads as one, 1 when line 2 does; otherwise it stays.
+  if (builder.ThirdLineTest(1)) builder.result_->lineChoice = 2;
+  else if (builder.ThirdLineTest(2)) builder.result_->lineChoice = 1;
   return builder;
 }
 

@@ -71,7 +71,6 @@ struct StandardizationFields {
   std::int32_t pmbLineIndex = -1;
   std::int32_t breakPositionA = -1;
   std::int32_t breakPositionB = -1;
-  std::int32_t lineRole = 0;
   // Bytes.
   char pmbConfirmedIndicator = ' ';
   char suiteLinkMatched = ' ';
