@@ -229,14 +229,16 @@ bool EndsWithText(const std::string& line, const std::string& tail) {
 }
 
 // The lines of a unit inquiry's result, and the z4 fields formatted from
-// them with the inquiry's lines 1 and 2.
+// them with the inquiry's lines 1 and 2. The lookup took line 2 in front
+// of line 1, where a block hands in its third line, so line 2 is formatted
+// as that line.
 void ExpectTheUnitOnceInTheLines(const testkit::SampleInquiry& q, LookupResult& result) {
   const std::string asked = q.line1 + " | " + q.line2;
   const std::string unit = " " + q.pointDesignator + " " + q.pointSecondary;
   EXPECT_EQ(FixedText(result.standardization.secondLine), "") << asked;
   ZIP4_PARM parm{};
   std::snprintf(parm.iadl1, sizeof parm.iadl1, "%s", q.line1.c_str());
-  std::snprintf(parm.iadl2, sizeof parm.iadl2, "%s", q.line2.c_str());
+  std::snprintf(parm.iadl3, sizeof parm.iadl3, "%s", q.line2.c_str());
   FormatMainFields(parm, result);
   const std::string line1(parm.dadl1, strnlen(parm.dadl1, sizeof parm.dadl1));
   EXPECT_TRUE(EndsWithText(line1, unit)) << asked << " -> " << line1;
