@@ -51,6 +51,15 @@ struct OpenedPmbLookups {
   const PmbLookups directory;
 };
 
+// The line matched the block range of 123 MAIN ST (add-on 1), its house
+// number and street name parsed as written.
+void ExpectTheBlockRangeOfMain(const LookupResult& r) {
+  ASSERT_NE(r.recordTypeCode, 0);
+  EXPECT_EQ(r.assignedCodes.zip4, 1);
+  EXPECT_EQ(FixedText(r.parsed.parsedPrimaryNumber), "123");
+  EXPECT_EQ(FixedText(r.parsed.parsedStreetName), "MAIN");
+}
+
 // Where the lookup records the mailbox of a street line: the analysis of
 // the line keeps the PMB word's position and the number written after it
 // (the scan), and the street step, for a mailbox after the street, marks
@@ -73,10 +82,8 @@ TEST(PmbLineLookupTest, TheMailboxWordAndItsNumberAreRecordedWhereTheLineHasThem
     SCOPED_TRACE(row.line);
     const LookedUp looked(row.line);
     const LookupResult& r = looked.Result();
-    ASSERT_NE(r.recordTypeCode, 0);
-    EXPECT_EQ(r.assignedCodes.zip4, 1);
-    EXPECT_EQ(FixedText(r.parsed.parsedPrimaryNumber), "123");
-    EXPECT_EQ(FixedText(r.parsed.parsedStreetName), "MAIN");
+    ExpectTheBlockRangeOfMain(r);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(FixedText(r.parsed.parsedUnitDesignator), row.unitDesignator);
     EXPECT_EQ(FixedText(r.parsed.parsedSecondaryNumber), row.secondaryNumber);
     EXPECT_EQ(r.pmbKind, row.kind);
@@ -129,10 +136,8 @@ TEST(PmbLineLookupTest, ALeadingMailboxOrNumberSignKeepsItsNumberOutOfTheHouseNu
     SCOPED_TRACE(row.line);
     const LookedUp looked(row.line);
     const LookupResult& r = looked.Result();
-    ASSERT_NE(r.recordTypeCode, 0);
-    EXPECT_EQ(r.assignedCodes.zip4, 1);
-    EXPECT_EQ(FixedText(r.parsed.parsedPrimaryNumber), "123");
-    EXPECT_EQ(FixedText(r.parsed.parsedStreetName), "MAIN");
+    ExpectTheBlockRangeOfMain(r);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(FixedText(r.parsed.parsedSecondaryNumber), row.secondaryNumber);
     EXPECT_EQ(looked.Extraneous(), "");
     EXPECT_EQ(r.GetPmbScanText(), row.scanText);
