@@ -36,11 +36,7 @@ struct UnitLookups {
 
 // The building's directory under the option profile a z4 open chooses
 // (9), which lets the secondary walk read the unit of the street line.
-struct OpenedUnitLookups {
-  OpenedUnitLookups() { EXPECT_TRUE(lookupOptions.InitProfile(9)); }
-  const SavedOptions saved;
-  const UnitLookups directory;
-};
+using OpenedUnitLookups = UnderOpenProfile<UnitLookups>;
 
 // The street and PO Box lines of the block give their components and the
 // words no component used.

@@ -45,11 +45,7 @@ struct PmbLookups {
 
 // The same directory under the option profile a z4 open chooses (9), which
 // lets the street step match the unit in the building's room list.
-struct OpenedPmbLookups {
-  OpenedPmbLookups() { EXPECT_TRUE(lookupOptions.InitProfile(9)); }
-  const SavedOptions saved;
-  const PmbLookups directory;
-};
+using OpenedPmbLookups = UnderOpenProfile<PmbLookups>;
 
 // The line matched the block range of 123 MAIN ST (add-on 1), its house
 // number and street name parsed as written.

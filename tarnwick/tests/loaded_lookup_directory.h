@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/address_lookup_interface.h"
 #include "engine/directory_data.h"
 #include "engine/fixed_text.h"
@@ -16,6 +18,7 @@
 #include "engine/lookup_data.h"
 #include "engine/lookup_result.h"
 #include "joined_delivery_directory.h"
+#include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {
@@ -44,6 +47,15 @@ struct LoadedLookupDirectory {
   LoadedLookupDirectory& operator=(const LoadedLookupDirectory&) = delete;
   WrittenStreetData images;
   DirectoryStatusScope status;
+};
+
+// A directory's lookups under the option profile a z4 open chooses (9),
+// the option set put back afterwards.
+template <class Lookups>
+struct UnderOpenProfile {
+  UnderOpenProfile() { EXPECT_TRUE(lookupOptions.InitProfile(9)); }
+  const SavedOptions saved;
+  const Lookups directory;
 };
 
 // A whole lookup of the block "PITTSBURGH PA 15201" with the street line
