@@ -323,6 +323,14 @@ TrailingMeasure MeasureTrailingText(ExtraneousLine& line, const WordAlternative&
   return m;
 }
 
+// The measure from ST, with separators, of a line whose unit number 5 the
+// match took over unitLength positions.
+TrailingMeasure MeasureAfterMatchedUnit(ExtraneousLine& line, int unitLength) {
+  line.Sel().unitMatch.unitNumberEnd = line.W("5").LastPosition();
+  line.Sel().unitMatch.unitNumberLength = unitLength;
+  return MeasureTrailingText(line, line.W("ST"), true, false);
+}
+
 TEST(TrailingExtraneousLengthTest, CountedWordsWithAndWithoutSeparators) {
   const struct {
     const char* from;
@@ -361,9 +369,7 @@ TEST(TrailingExtraneousLengthTest, TheMatchedUnitNumberBecomesThePendingWord) {
     SCOPED_TRACE(row.name);
     ExtraneousLine line(row.line);
     SetFixedText(line.R().nineDigit.matchedSecondaryNumber, row.matched);
-    line.Sel().unitMatch.unitNumberEnd = line.W("5").LastPosition();
-    line.Sel().unitMatch.unitNumberLength = row.unitLength;
-    const TrailingMeasure m = MeasureTrailingText(line, line.W("ST"), true, false);
+    const TrailingMeasure m = MeasureAfterMatchedUnit(line, row.unitLength);
     EXPECT_EQ(m.count, row.count);
     EXPECT_EQ(m.pending, row.pending);
     EXPECT_EQ(m.second, row.second);
@@ -393,9 +399,7 @@ TEST(TrailingExtraneousLengthTest, AUnitMatchedByEitherStepIsPending) {
     line.R().recordTypeCode = row.recordType;
     SetFixedText(line.R().nineDigit.matchedSecondaryNumber, row.matched);
     SetFixedText(line.R().parsed.parsedSecondaryNumber, row.parsed);
-    line.Sel().unitMatch.unitNumberEnd = line.W("5").LastPosition();
-    line.Sel().unitMatch.unitNumberLength = 1;
-    const TrailingMeasure m = MeasureTrailingText(line, line.W("ST"), true, false);
+    const TrailingMeasure m = MeasureAfterMatchedUnit(line, 1);
     EXPECT_EQ(m.count, row.count);
     EXPECT_EQ(m.pending, row.pending);
   }
