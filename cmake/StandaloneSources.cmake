@@ -78,6 +78,33 @@ function(tree_relative out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# existing_file(<out> <path>): the real path of the file, or nothing when no
+# file is there.
+function(existing_file out path)
+  set(found "")
+  if(EXISTS "${path}" AND NOT IS_DIRECTORY "${path}")
+    get_filename_component(found "${path}" REALPATH)
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# in_include_folders(<out> <name>): the files an include line naming <name>
+# finds in the tree's include folders, in their order. Remembered per name.
+function(in_include_folders out name)
+  string(MD5 id "${name}")
+  get_property(known GLOBAL PROPERTY standalone_named_${id} SET)
+  if(NOT known)
+    set(found "")
+    foreach(folder IN LISTS tree_include_folders)
+      existing_file(path "${folder}/${name}")
+      list(APPEND found ${path})
+    endforeach()
+    set_property(GLOBAL PROPERTY standalone_named_${id} "${found}")
+  endif()
+  get_property(found GLOBAL PROPERTY standalone_named_${id})
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 # included_files(<out> <file>): the files of the tree that the file's include
 # lines can name: beside the file or in any include folder of the tree.
 # Remembered per file.
@@ -97,12 +124,10 @@ function(included_files out file)
       continue()
     endif()
     set(name "${CMAKE_MATCH_1}")
-    foreach(folder IN LISTS own_folder tree_include_folders)
-      if(EXISTS "${folder}/${name}" AND NOT IS_DIRECTORY "${folder}/${name}")
-        get_filename_component(path "${folder}/${name}" REALPATH)
-        list(APPEND found "${path}")
-      endif()
-    endforeach()
+    existing_file(path "${own_folder}/${name}")
+    list(APPEND found ${path})
+    in_include_folders(paths "${name}")
+    list(APPEND found ${paths})
   endforeach()
   list(REMOVE_DUPLICATES found)
   set_property(GLOBAL PROPERTY standalone_includes_${id} "${found}")
@@ -151,15 +176,36 @@ function(source_key out source arguments)
   set(${out} "${key}" PARENT_SCOPE)
 endfunction()
 
+# json_text(<out> <text>): a JSON string's text without its escapes (a
+# compile command escapes only quotes and backslashes).
+function(json_text out text)
+  string(REPLACE "\\\\" "<backslash>" text "${text}")
+  string(REPLACE "\\\"" "\"" text "${text}")
+  string(REPLACE "<backslash>" "\\" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The compile commands, read line by line: each entry's "command" line comes
+# before its "file" line. (Asking the JSON parser for each entry would read
+# the whole file every time.)
 file(READ "${BUILD}/compile_commands.json" json)
-string(JSON count LENGTH "${json}")
-math(EXPR last "${count} - 1")
+string(REPLACE ";" "<semicolon>" json "${json}")
+string(REGEX MATCHALL "\n  \"(command|file)\": \"[^\n]*\"" fields "${json}")
 
 # Every source's options, and the include folders of the tree among them.
 set(tree_include_folders "")
-foreach(index RANGE ${last})
-  string(JSON file GET "${json}" ${index} file)
-  string(JSON command GET "${json}" ${index} command)
+set(index -1)
+foreach(field IN LISTS fields)
+  string(REPLACE "<semicolon>" ";" field "${field}")
+  if(field MATCHES "^\n  \"command\": \"(.*)\"$")
+    json_text(command "${CMAKE_MATCH_1}")
+    math(EXPR index "${index} + 1")
+    continue()
+  endif()
+  if(NOT field MATCHES "^\n  \"file\": \"(.*)\"$")
+    message(FATAL_ERROR "Not a compile command's field: ${field}")
+  endif()
+  json_text(file "${CMAKE_MATCH_1}")
   cmake_path(IS_PREFIX ROOT "${file}" NORMALIZE in_tree)
   cmake_path(IS_PREFIX BUILD "${file}" NORMALIZE generated)
   if(NOT in_tree OR generated)
