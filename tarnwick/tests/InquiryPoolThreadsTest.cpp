@@ -25,9 +25,9 @@
 namespace {
 
 constexpr int kThreads = 8;
-constexpr char kInterfaces = '8';
-constexpr int kNotOpen = 2;
-constexpr std::size_t kMostCalls = 20000;
+constexpr char kInquiryInterfaces = '8';
+constexpr int kInquiryNotOpen = 2;
+constexpr std::size_t kMostInquiryCalls = 20000;
 
 // The parts of the block an answer is compared by.
 struct AnswerField {
@@ -84,7 +84,7 @@ std::string FirstDifference(const Answer& got, const Answer& want) {
 
 // One call made by a thread: which inquiry, how it came back, and when it
 // started and ended on the shared clock.
-struct Call {
+struct InquiryCall {
   std::size_t inquiry = 0;
   bool candidateList = false;
   int result = -1;
@@ -101,7 +101,7 @@ class InquiryPoolThreadsTest : public ::testing::Test {
     description.inquiriesPerKind = 3;
     sample_ = testkit::WriteTarnwickSample(work_, "data", description);
     paths_ = std::make_unique<tarnwicktest::SampleOpenPaths>(sample_.folders);
-    open_ = tarnwicktest::SampleOpenBlock(*paths_, true, kInterfaces);
+    open_ = tarnwicktest::SampleOpenBlock(*paths_, true, kInquiryInterfaces);
     library_ = std::make_unique<testkit::LoadedLibrary>(OSTREL_LIB_TARNWICK);
     openCall_ = library_->Function<int(Z4OPEN_PARM*)>("z4opencfg");
     closeCall_ = library_->Function<int()>("z4close");
@@ -135,19 +135,21 @@ class InquiryPoolThreadsTest : public ::testing::Test {
     }
   }
 
-  const Answer& SequentialAnswer(const Call& c) const { return answers_[2 * c.inquiry + (c.candidateList ? 1 : 0)]; }
+  const Answer& SequentialAnswer(const InquiryCall& c) const {
+    return answers_[2 * c.inquiry + (c.candidateList ? 1 : 0)];
+  }
 
   // Thread t's run: the inquiries from its own starting point on, the
   // candidate list on every third call, an affinity slot kept across the
   // calls of the even threads. Goes on until keepGoing says stop.
   template <typename KeepGoing>
-  std::vector<Call> ThreadRun(int t, KeepGoing keepGoing) {
-    std::vector<Call> calls;
+  std::vector<InquiryCall> ThreadRun(int t, KeepGoing keepGoing) {
+    std::vector<InquiryCall> calls;
     auto parm = std::make_unique<ZIP4_PARM>();
     std::memset(parm.get(), 0, sizeof *parm);
     if (t % 2 == 0) tarnwicktest::SetAffinitySlot(*parm, -1);
     for (std::size_t k = 0; keepGoing(calls); ++k) {
-      Call c;
+      InquiryCall c;
       c.inquiry = (static_cast<std::size_t>(t) * 5 + k) % Inquiries();
       c.candidateList = (static_cast<std::size_t>(t) + k) % 3 == 0;
       c.start = ++clock_;
@@ -160,7 +162,7 @@ class InquiryPoolThreadsTest : public ::testing::Test {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
       const std::int32_t slot = tarnwicktest::AffinitySlotOf(*parm);
-      const bool slotKept = t % 2 == 0 ? slot >= 1 && slot <= kInterfaces - '0' : slot == 0;
+      const bool slotKept = t % 2 == 0 ? slot >= 1 && slot <= kInquiryInterfaces - '0' : slot == 0;
       if (c.result == 0 && !slotKept) c.result = -2;
       calls.push_back(std::move(c));
     }
@@ -171,7 +173,7 @@ class InquiryPoolThreadsTest : public ::testing::Test {
   // point, while another reads the last error; every answer must be the
   // sequential one.
   void ExpectThreadsAnswerAsOne() {
-    std::vector<std::vector<Call>> runs(kThreads);
+    std::vector<std::vector<InquiryCall>> runs(kThreads);
     std::atomic<bool> done{false};
     std::atomic<int> badErrorReads{0};
     std::thread reader([&] {
@@ -187,7 +189,7 @@ class InquiryPoolThreadsTest : public ::testing::Test {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&, t] {
-        runs[t] = ThreadRun(t, [this](const std::vector<Call>& calls) { return calls.size() < Inquiries(); });
+        runs[t] = ThreadRun(t, [this](const std::vector<InquiryCall>& calls) { return calls.size() < Inquiries(); });
       });
     }
     for (std::thread& thread : threads) thread.join();
@@ -196,7 +198,7 @@ class InquiryPoolThreadsTest : public ::testing::Test {
     EXPECT_EQ(badErrorReads.load(), 0);
     for (int t = 0; t < kThreads; ++t) {
       ASSERT_EQ(runs[t].size(), Inquiries());
-      for (const Call& c : runs[t]) {
+      for (const InquiryCall& c : runs[t]) {
         ASSERT_EQ(c.result, 0) << "thread " << t << ", " << sample_.inquiries[c.inquiry].line1;
         EXPECT_EQ(FirstDifference(c.answer, SequentialAnswer(c)), "")
             << "thread " << t << ", " << sample_.inquiries[c.inquiry].line1 << ", candidate list " << c.candidateList;
@@ -236,18 +238,18 @@ TEST_F(InquiryPoolThreadsTest, CloseWaitsForRunningInquiriesAndAReopenAnswersAsB
 
   std::atomic<std::uint64_t> closeEnd{0};
   std::atomic<int> answered{0};
-  std::vector<std::vector<Call>> runs(kThreads);
+  std::vector<std::vector<InquiryCall>> runs(kThreads);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       // Three calls that started after z4close returned are enough.
-      runs[t] = ThreadRun(t, [&, after = 0](const std::vector<Call>& calls) mutable {
+      runs[t] = ThreadRun(t, [&, after = 0](const std::vector<InquiryCall>& calls) mutable {
         if (!calls.empty()) {
           if (calls.back().result == 0) ++answered;
           const std::uint64_t end = closeEnd.load();
           if (end != 0 && calls.back().start > end) ++after;
         }
-        return after < 3 && calls.size() < kMostCalls;
+        return after < 3 && calls.size() < kMostInquiryCalls;
       });
     });
   }
@@ -260,9 +262,9 @@ TEST_F(InquiryPoolThreadsTest, CloseWaitsForRunningInquiriesAndAReopenAnswersAsB
 
   int refused = 0;
   for (int t = 0; t < kThreads; ++t) {
-    for (const Call& c : runs[t]) {
+    for (const InquiryCall& c : runs[t]) {
       const std::string line = sample_.inquiries[c.inquiry].line1;
-      ASSERT_TRUE(c.result == 0 || c.result == kNotOpen) << "thread " << t << ", " << line << ": " << c.result;
+      ASSERT_TRUE(c.result == 0 || c.result == kInquiryNotOpen) << "thread " << t << ", " << line << ": " << c.result;
       if (c.result == 0) {
         EXPECT_LT(c.end, closeEnd.load()) << "an inquiry answered after z4close returned: " << line;
         EXPECT_EQ(FirstDifference(c.answer, SequentialAnswer(c)), "") << "thread " << t << ", " << line;
@@ -271,7 +273,7 @@ TEST_F(InquiryPoolThreadsTest, CloseWaitsForRunningInquiriesAndAReopenAnswersAsB
         EXPECT_GT(c.end, closeStart) << "an inquiry was refused before z4close began: " << line;
       }
       if (c.start > closeEnd.load()) {
-        EXPECT_EQ(c.result, kNotOpen) << line;
+        EXPECT_EQ(c.result, kInquiryNotOpen) << line;
       }
     }
   }

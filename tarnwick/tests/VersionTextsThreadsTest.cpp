@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kThreads = 8;
-constexpr int kRounds = 20;
+constexpr int kVersionRounds = 20;
 
 struct Seen {
   const char* version = nullptr;
@@ -57,7 +57,7 @@ TEST(VersionTextsThreadsTest, FirstCallsOnManyThreadsShareOneTextOfEachKind) {
                                                           "040904B0 ProductName=tarnwick\n") +
                                                   '\0'}}));
   VersionTextCache cache(path);
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < kVersionRounds; ++round) {
     cache.Forget();
     const std::vector<Seen> seen = AskAtOnce(cache);
     for (const Seen& s : seen) {
