@@ -115,7 +115,7 @@ int OpenList(SpecialList& s) {
 void AskFor(const char* zip, const char* address, char* zip_text, char* street, long* number) {
   const long value = zip != nullptr ? ListZipNumber(zip) : 0;
   if (number != nullptr) *number = value;
-  std::snprintf(zip_text, 6, "%05ld", value % 100000);  // five digits at most
+  std::snprintf(zip_text, 6, "%05lu", static_cast<unsigned long>(value) % 100000);  // five digits at most
   special_street_form(address, street);
 }
 
