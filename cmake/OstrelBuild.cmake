@@ -16,6 +16,14 @@ if(OSTREL_WERROR)
   endif()
 endif()
 
+# lld links the large checked programs in a fraction of the default
+# linker's time; without it the default linker serves.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld OSTREL_HAVE_LLD)
+if(OSTREL_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Sources of a target compiled together in batches: headers are read and
 # inline code is generated once per batch instead of once per file. Names
 # private to a source file must therefore differ between the files of a
@@ -50,12 +58,17 @@ if(OSTREL_TSAN)
   endif()
   # Asio fences its handlers with std::atomic_thread_fence, which the checker
   # does not model; GCC warns about every one of them.
-  add_compile_options(-fsanitize=thread -O1 -g1 -fno-omit-frame-pointer -Wno-tsan)
+  add_compile_options(-fsanitize=thread -Og -g1 -fno-omit-frame-pointer -Wno-tsan)
   add_link_options(-fsanitize=thread)
   add_custom_target(thread_tests)
 endif()
 
 if(OSTREL_SANITIZE)
+  # Programs are linked at fixed addresses: the undefined-behaviour checks
+  # leave millions of pointers to their source records in a program's data,
+  # which a position-independent program would relocate, page by page, at
+  # every start. Shared libraries stay position-independent.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
   # Line tables are enough for the sanitizers' stack traces.
   string(REGEX REPLACE "(^| )-g( |$)" " -g1 " CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
   string(REGEX REPLACE "(^| )-g( |$)" " -g1 " CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
@@ -65,21 +78,13 @@ if(OSTREL_SANITIZE)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     add_compile_options(-fsanitize-ignorelist=${CMAKE_SOURCE_DIR}/cmake/clang_sanitizer_ignore.txt)
   endif()
+  # The optimisation meant for debugging: under the sanitizers GCC compiles
+  # it in half the time of -O1 (and a test's code in less than -O0), and the
+  # tests still run at a fair speed.
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-    add_compile_options(-O1)
+    add_compile_options(-Og)
   endif()
 endif()
-
-# ostrel_unoptimised_when_checked(<program>): in the checked build (Debug
-# with the sanitizers) a test, corpus replay or benchmark program's own code
-# is not optimised: it is most of what is compiled and little of what runs (the
-# benchmarks are only built there), and the sanitizers check it all the same.
-# The libraries it runs keep their optimisation.
-function(ostrel_unoptimised_when_checked program)
-  if(OSTREL_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
-    target_compile_options(${program} PRIVATE -O0)
-  endif()
-endfunction()
 
 # ostrel_test(<name> SOURCES ... [LIBS ...] [LOADS <shared library target> ...]
 #             [THREAD_TESTS <GoogleTest filter>] [THREAD_TEST_OPTIONS <TSAN_OPTIONS>]
@@ -97,10 +102,12 @@ endfunction()
 # adds options of the checker for this program.
 function(ostrel_test name)
   cmake_parse_arguments(T "" "THREAD_TESTS;THREAD_TEST_OPTIONS;SHARDS" "SOURCES;LIBS;LOADS;OWN_PROCESS_TESTS" ${ARGN})
+  if(OSTREL_TSAN AND T_THREAD_TESTS)
+    ostrel_thread_test_sources(T_SOURCES "${T_THREAD_TESTS}" ${T_SOURCES})
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
                         Threads::Threads ${CMAKE_DL_LIBS})
-  ostrel_unoptimised_when_checked(${name})
   foreach(lib IN LISTS T_LOADS)
     string(TOUPPER ${lib} upper)
     add_dependencies(${name} ${lib})
@@ -146,6 +153,44 @@ function(ostrel_test name)
   endforeach()
 endfunction()
 
+# ostrel_thread_test_sources(<out> <filter> <source>...): the sources the
+# thread-checking build compiles into a test program: those that define a
+# case of a suite the filter names, and those that define no case at all
+# (fixtures and helpers). The cases of other suites are not run there.
+function(ostrel_thread_test_sources out filter)
+  string(REPLACE ":" ";" patterns "${filter}")
+  set(suites "")
+  foreach(pattern IN LISTS patterns)
+    # The suite is the part before the first '.', after any instantiation
+    # prefix; '*' and '?' stand for any text and any character.
+    string(REGEX REPLACE "\\..*$" "" suite "${pattern}")
+    string(REGEX REPLACE "^.*/" "" suite "${suite}")
+    string(REPLACE "*" ".*" suite "${suite}")
+    string(REPLACE "?" "." suite "${suite}")
+    list(APPEND suites "${suite}")
+  endforeach()
+  list(JOIN suites "|" suites)
+  set(kept "")
+  foreach(source IN LISTS ARGN)
+    file(STRINGS ${source} cases REGEX "^[ \t]*(TYPED_)?TEST(_F|_P)?\\([ \t]*[A-Za-z0-9_]+[ \t]*,")
+    set(keep TRUE)
+    if(cases)
+      set(keep FALSE)
+      foreach(case IN LISTS cases)
+        string(REGEX MATCH "\\([ \t]*([A-Za-z0-9_]+)" ignored "${case}")
+        if(CMAKE_MATCH_1 MATCHES "^(${suites})$")
+          set(keep TRUE)
+          break()
+        endif()
+      endforeach()
+    endif()
+    if(keep)
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 # ostrel_add_gtest_run(<test name> <program> <filter> <timeout>): one CTest
 # test running the program's cases that the filter takes (all of them for an
 # empty filter) in shuffled order. A run that finds no case fails, so that a
@@ -161,10 +206,14 @@ function(ostrel_add_gtest_run test program filter timeout)
 endfunction()
 
 # ostrel_fuzz(<name> SOURCES ... [LIBS ...])
-# With OSTREL_FUZZ (clang) a libFuzzer program; otherwise a program that
-# replays the corpus and the named reproducers in fuzz/<name>/regressions,
-# registered as a test. The corpus is kept as the archive
-# fuzz/<name>/fuzz_<name>_seed_corpus.zip; building the program unpacks it
+# With OSTREL_FUZZ (clang) a libFuzzer program fuzz_<name>. Otherwise the
+# target replays its corpus and the named reproducers in
+# fuzz/<name>/regressions as a test: its code is the object library
+# fuzz_<name>, whose entry point is renamed ostrel_fuzz_<name>, linked with
+# the other targets of its group into one replay program (see
+# ostrel_fuzz_replay_programs), which runs the target named by its first
+# argument. The corpus is kept as the archive
+# fuzz/<name>/fuzz_<name>_seed_corpus.zip; building the target unpacks it
 # into the build folder's corpus/ whenever the archive changes.
 function(ostrel_fuzz name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
@@ -172,8 +221,24 @@ function(ostrel_fuzz name)
     add_executable(fuzz_${name} ${F_SOURCES})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   else()
-    add_executable(fuzz_${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
-    ostrel_unoptimised_when_checked(fuzz_${name})
+    ostrel_fuzz_replay_group(group "${F_LIBS}")
+    # Objects of other targets are linked once into the replay program.
+    set(sources "")
+    foreach(source IN LISTS F_SOURCES)
+      if(source MATCHES "^\\$<TARGET_OBJECTS:")
+        set_property(GLOBAL APPEND PROPERTY OSTREL_FUZZ_REPLAY_OBJECTS_${group} "${source}")
+      else()
+        list(APPEND sources ${source})
+      endif()
+    endforeach()
+    add_library(fuzz_${name} OBJECT ${sources})
+    target_compile_definitions(fuzz_${name} PRIVATE LLVMFuzzerTestOneInput=ostrel_fuzz_${name}
+                               LLVMFuzzerInitialize=ostrel_fuzz_${name}_initialize)
+    get_property(groups GLOBAL PROPERTY OSTREL_FUZZ_REPLAY_GROUPS)
+    if(NOT group IN_LIST groups)
+      set_property(GLOBAL APPEND PROPERTY OSTREL_FUZZ_REPLAY_GROUPS ${group})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY OSTREL_FUZZ_REPLAY_TARGETS_${group} ${name})
   endif()
   target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
   set(archive ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_${name}_seed_corpus.zip)
@@ -195,15 +260,68 @@ function(ostrel_fuzz name)
     list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/regressions)
   endif()
   if(NOT OSTREL_FUZZ)
-    add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name} ${folders})
+    add_test(NAME fuzz_replay.${name} COMMAND fuzz_replay_${group} ${name} ${folders})
     # The replays know the same library leaks at exit as the test programs.
     set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 600
       ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt")
   endif()
 endfunction()
 
+# ostrel_fuzz_replay_group(<out> <libraries>): the replay program a fuzz
+# target joins. The internals of the two z4 engines define the same names, so
+# the targets over each engine's internals have a program of their own; every
+# other target joins the common one.
+function(ostrel_fuzz_replay_group out libraries)
+  set(group common)
+  if(tarnwick_core IN_LIST libraries)
+    set(group tarnwick)
+  elseif(zemmitt_core IN_LIST libraries OR geoloc_data IN_LIST libraries)
+    set(group zemmitt)
+  endif()
+  set(${out} ${group} PARENT_SCOPE)
+endfunction()
+
+# ostrel_fuzz_replay_programs(): after every fuzz target is declared, one
+# replay program fuzz_replay_<group> per group, holding the group's targets
+# and a table of their names and entry points.
+function(ostrel_fuzz_replay_programs)
+  get_property(groups GLOBAL PROPERTY OSTREL_FUZZ_REPLAY_GROUPS)
+  foreach(group IN LISTS groups)
+    get_property(names GLOBAL PROPERTY OSTREL_FUZZ_REPLAY_TARGETS_${group})
+    get_property(objects GLOBAL PROPERTY OSTREL_FUZZ_REPLAY_OBJECTS_${group})
+    list(REMOVE_DUPLICATES objects)
+    set(declarations "")
+    set(rows "")
+    foreach(name IN LISTS names)
+      string(APPEND declarations
+        "extern \"C\" int ostrel_fuzz_${name}(const std::uint8_t* data, std::size_t size);\n"
+        "extern \"C\" __attribute__((weak)) int ostrel_fuzz_${name}_initialize(int* argc, char*** argv);\n")
+      string(APPEND rows "    {\"${name}\", ostrel_fuzz_${name}, ostrel_fuzz_${name}_initialize},\n")
+    endforeach()
+    set(table ${CMAKE_CURRENT_BINARY_DIR}/fuzz_replay_${group}_targets.cpp)
+    file(CONFIGURE OUTPUT ${table} CONTENT "// Generated: the fuzz targets of the replay program fuzz_replay_${group}.
+#include \"replay_targets.h\"
+
+${declarations}
+std::span<const ReplayTarget> ReplayTargets() {
+  static const ReplayTarget targets[] = {
+${rows}  };
+  return targets;
+}
+" @ONLY)
+    add_executable(fuzz_replay_${group} ${CMAKE_CURRENT_SOURCE_DIR}/replay_main.cpp ${table} ${objects})
+    target_include_directories(fuzz_replay_${group} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    set_target_properties(fuzz_replay_${group} PROPERTIES UNITY_BUILD OFF)
+    list(TRANSFORM names PREPEND fuzz_)
+    target_link_libraries(fuzz_replay_${group} PRIVATE ${names})
+  endforeach()
+endfunction()
+
 # ostrel_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program,
-# built but not run by the test command.
+# built but not run by the test command. The checked build only proves that
+# it compiles and links: its own code is compiled there without optimisation,
+# debugging information or the sanitizers' checks (the libraries it links
+# keep theirs).
 function(ostrel_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT OSTREL_BENCH)
@@ -211,7 +329,9 @@ function(ostrel_bench name)
   endif()
   add_executable(bench_${name} ${B_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
-  ostrel_unoptimised_when_checked(bench_${name})
+  if(OSTREL_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(bench_${name} PRIVATE -O0 -g0 -fno-sanitize=all)
+  endif()
 endfunction()
 
 # ostrel_deliverable(<name> [SOURCES ...] [WHOLE <static library> ...] [LIBS ...]
