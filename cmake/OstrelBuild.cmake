@@ -30,7 +30,7 @@ endif()
 # target.
 option(OSTREL_UNITY "Compile each target's sources in batches" OFF)
 set(CMAKE_UNITY_BUILD ${OSTREL_UNITY})
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
 # The folder of every deliverable and of the modules they load beside them.
 set(OSTREL_DELIVERABLE_DIR ${CMAKE_BINARY_DIR}/lib)
 if(OSTREL_UNITY)
@@ -79,12 +79,22 @@ if(OSTREL_SANITIZE)
     add_compile_options(-fsanitize-ignorelist=${CMAKE_SOURCE_DIR}/cmake/clang_sanitizer_ignore.txt)
   endif()
   # The optimisation meant for debugging: under the sanitizers GCC compiles
-  # it in half the time of -O1 (and a test's code in less than -O0), and the
-  # tests still run at a fair speed.
+  # it in half the time of -O1, and the tests still run at a fair speed.
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     add_compile_options(-Og)
   endif()
 endif()
+
+# ostrel_unoptimised_when_checked(<program>): in the checked build (Debug
+# with the sanitizers) a test or corpus replay program's own code is not
+# optimised: it is most of what is compiled and little of what runs, and the
+# sanitizers check it all the same. The libraries it runs keep their
+# optimisation.
+function(ostrel_unoptimised_when_checked program)
+  if(OSTREL_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${program} PRIVATE -O0)
+  endif()
+endfunction()
 
 # ostrel_test(<name> SOURCES ... [LIBS ...] [LOADS <shared library target> ...]
 #             [THREAD_TESTS <GoogleTest filter>] [THREAD_TEST_OPTIONS <TSAN_OPTIONS>]
@@ -108,6 +118,7 @@ function(ostrel_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
                         Threads::Threads ${CMAKE_DL_LIBS})
+  ostrel_unoptimised_when_checked(${name})
   foreach(lib IN LISTS T_LOADS)
     string(TOUPPER ${lib} upper)
     add_dependencies(${name} ${lib})
@@ -234,6 +245,7 @@ function(ostrel_fuzz name)
     add_library(fuzz_${name} OBJECT ${sources})
     target_compile_definitions(fuzz_${name} PRIVATE LLVMFuzzerTestOneInput=ostrel_fuzz_${name}
                                LLVMFuzzerInitialize=ostrel_fuzz_${name}_initialize)
+    ostrel_unoptimised_when_checked(fuzz_${name})
     get_property(groups GLOBAL PROPERTY OSTREL_FUZZ_REPLAY_GROUPS)
     if(NOT group IN_LIST groups)
       set_property(GLOBAL APPEND PROPERTY OSTREL_FUZZ_REPLAY_GROUPS ${group})
@@ -312,6 +324,7 @@ ${rows}  };
     add_executable(fuzz_replay_${group} ${CMAKE_CURRENT_SOURCE_DIR}/replay_main.cpp ${table} ${objects})
     target_include_directories(fuzz_replay_${group} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     set_target_properties(fuzz_replay_${group} PROPERTIES UNITY_BUILD OFF)
+    ostrel_unoptimised_when_checked(fuzz_replay_${group})
     list(TRANSFORM names PREPEND fuzz_)
     target_link_libraries(fuzz_replay_${group} PRIVATE ${names})
   endforeach()

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input_code.h"
 #include "engine/six_bit_code.h"
 #include "engine/street_candidate_matcher.h"
 #include "engine/street_search_input.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kMostFormDigits = 10;
-constexpr std::uint8_t kFirstDigitCode = 48;
 constexpr std::uint8_t kLastDigitCode = 57;
 constexpr std::uint8_t kUnknownNibble = 0x0F;
 

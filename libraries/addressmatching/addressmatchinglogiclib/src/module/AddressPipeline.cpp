@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CaughtErrors.h"
+#include "MatchTypes.h"
 #include "datafiles/ELotFile.h"
 #include "datafiles/LastLineInfo.h"
 #include "datafiles/RDIFile.h"
@@ -32,7 +33,6 @@ using ErrorHandling::CGenericError;
 constexpr std::int32_t kMatchAttemptsLine = 1852;
 constexpr std::int32_t kNoMatchType = 17;
 constexpr std::int32_t kHighRiseRecordType = 2;
-constexpr std::int32_t kStreetMatchType = 10;
 constexpr std::size_t kMostSuggestions = 10;
 constexpr const char* kSuiteAddedFootnote = "A";
 

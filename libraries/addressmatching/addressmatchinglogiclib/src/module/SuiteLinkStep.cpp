@@ -9,6 +9,7 @@
 
 #include "CaughtErrors.h"
 #include "LinkStepTexts.h"
+#include "MatchTypes.h"
 #include "generalcode/LoadTimeConstants.h"
 #include "generalcode/Logger.h"
 #include "matchinglogic/AnswerStack.h"
@@ -28,7 +29,6 @@ using ErrorHandling::CGenericError;
 
 constexpr std::int32_t kSuiteLinkStepLine = 1660;
 constexpr std::int32_t kHighRiseMatchType = 2;
-constexpr std::int32_t kStreetMatchType = 10;
 constexpr std::int32_t kSuiteAddedResult = 10;
 constexpr std::int32_t kSuiteAddedStatusBit = 0x80;
 constexpr int kSuiteFound = 1;

@@ -21,7 +21,7 @@ std::shared_ptr<CParseToken> Shared(const std::string& text, std::int32_t id = -
   return t;
 }
 
-CAvailableTokenList ListOf(std::initializer_list<const char*> texts) {
+CAvailableTokenList ListOfTexts(std::initializer_list<const char*> texts) {
   CAvailableTokenList list;
   list.Reserve(static_cast<int>(texts.size()));
   std::int32_t id = 1000501;
@@ -102,7 +102,7 @@ TEST(AvailableTokenListTest, AViewReadsTheGroupsOwnWordsAndLeavesThemAlone) {
 
 // A renewed list is as a new one: no tokens and no room for any.
 TEST(AvailableTokenListTest, ARenewedListIsAsANewOne) {
-  CAvailableTokenList list = ListOf({"A", "B", "C"});
+  CAvailableTokenList list = ListOfTexts({"A", "B", "C"});
   list.Renew();
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_EQ(list.GetCapacity(), 0);
@@ -134,7 +134,7 @@ TEST(AvailableTokenListTest, SlotsAreReservedAndReused) {
 }
 
 TEST(AvailableTokenListTest, RangesAreChecked) {
-  CAvailableTokenList list = ListOf({"A", "B", "C"});
+  CAvailableTokenList list = ListOfTexts({"A", "B", "C"});
   CAvailableTokenList other;
   CPhoneticTokenGroup group;
   CNormStringKeyList keys;
@@ -154,7 +154,7 @@ TEST(AvailableTokenListTest, RangesAreChecked) {
 }
 
 TEST(AvailableTokenListTest, RemovingKeepsTheSlots) {
-  CAvailableTokenList list = ListOf({"A", "B", "C"});
+  CAvailableTokenList list = ListOfTexts({"A", "B", "C"});
   list.RemoveRange(2, 2);
   EXPECT_EQ(ListTexts(list), "A B");
   EXPECT_EQ(list.GetCapacity(), 3);
@@ -168,7 +168,7 @@ TEST(AvailableTokenListTest, RemovingKeepsTheSlots) {
 }
 
 TEST(AvailableTokenListTest, FindingTokens) {
-  const CAvailableTokenList list = ListOf({"#", "A", "#", "B"});
+  const CAvailableTokenList list = ListOfTexts({"#", "A", "#", "B"});
   EXPECT_EQ(list.FindFirst(IsHashToken, true, 0), 0);
   EXPECT_EQ(list.FindFirst(IsHashToken, true, 1), 2);
   EXPECT_EQ(list.FindFirst(IsHashToken, false, -5), 1);
@@ -179,7 +179,7 @@ TEST(AvailableTokenListTest, FindingTokens) {
 }
 
 TEST(AvailableTokenListTest, KeysTextsAndComparisons) {
-  CAvailableTokenList list = ListOf({"12", "#", "Main"});
+  CAvailableTokenList list = ListOfTexts({"12", "#", "Main"});
   CNormStringKeyList keys;
   list.GetStringKey(0, 2, keys, IsHashToken);
   ASSERT_EQ(keys.GetCount(), 2);
@@ -196,11 +196,11 @@ TEST(AvailableTokenListTest, KeysTextsAndComparisons) {
   EXPECT_EQ(list.ConcatTexts(), "12#MAIN");
   EXPECT_EQ(CAvailableTokenList().JoinInputTexts(' '), "");
 
-  const CAvailableTokenList same = ListOf({"12", "#", "MAIN"});
+  const CAvailableTokenList same = ListOfTexts({"12", "#", "MAIN"});
   EXPECT_TRUE(list.TextsEqual(same));
   EXPECT_TRUE(list.TokensEqual(same));
-  EXPECT_FALSE(list.TextsEqual(ListOf({"12", "#"})));
-  CAvailableTokenList other = ListOf({"12", "#"});
+  EXPECT_FALSE(list.TextsEqual(ListOfTexts({"12", "#"})));
+  CAvailableTokenList other = ListOfTexts({"12", "#"});
   other.Reserve(3);
   other.Append(Shared("MAIN", 1000999));
   EXPECT_TRUE(list.TextsEqual(other));
@@ -222,8 +222,8 @@ TEST(AvailableTokenListTest, ConcatenatedTextsCompareWithoutJoining) {
       {{""}, {}, true},                           {{"A", "", "B"}, {"AB"}, true},
   };
   for (const Case& c : cases) {
-    const CAvailableTokenList a = ListOf(c.a);
-    const CAvailableTokenList b = ListOf(c.b);
+    const CAvailableTokenList a = ListOfTexts(c.a);
+    const CAvailableTokenList b = ListOfTexts(c.b);
     EXPECT_EQ(a.ConcatTextsEqual(b), c.equal) << ListTexts(a) << " / " << ListTexts(b);
     EXPECT_EQ(a.ConcatTextsEqual(b), a.ConcatTexts() == b.ConcatTexts()) << ListTexts(a) << " / " << ListTexts(b);
   }
@@ -232,17 +232,17 @@ TEST(AvailableTokenListTest, ConcatenatedTextsCompareWithoutJoining) {
 // A text joined into a string that held an earlier one replaces it.
 TEST(AvailableTokenListTest, JoiningIntoAUsedTextReplacesIt) {
   std::string out = "SOUTHERN OAKS LANE";
-  ListOf({"NORTH", "PARK"}).JoinInputTextsInto(out, ' ');
+  ListOfTexts({"NORTH", "PARK"}).JoinInputTextsInto(out, ' ');
   EXPECT_EQ(out, "NORTH PARK");
-  ListOf({"ELM"}).JoinInputTextsInto(out, '-');
+  ListOfTexts({"ELM"}).JoinInputTextsInto(out, '-');
   EXPECT_EQ(out, "ELM");
-  ListOf({}).JoinInputTextsInto(out, ' ');
+  ListOfTexts({}).JoinInputTextsInto(out, ' ');
   EXPECT_EQ(out, "");
 }
 
 TEST(AvailableTokenListTest, CopiesShareTokens) {
-  const CAvailableTokenList list = ListOf({"A", "B", "C", "D"});
-  CAvailableTokenList target = ListOf({"X"});
+  const CAvailableTokenList list = ListOfTexts({"A", "B", "C", "D"});
+  CAvailableTokenList target = ListOfTexts({"X"});
   list.CopyRangeTo(target, 1, 2);
   EXPECT_EQ(ListTexts(target), "B C");
   EXPECT_EQ(target.GetSharedAt(0), list.GetSharedAt(1));
@@ -252,13 +252,13 @@ TEST(AvailableTokenListTest, CopiesShareTokens) {
   EXPECT_EQ(target.GetCount(), 0);
 
   // A list may copy a range into itself.
-  CAvailableTokenList self = ListOf({"A", "B", "C"});
+  CAvailableTokenList self = ListOfTexts({"A", "B", "C"});
   self.CopyRangeTo(self, 1, 2);
   EXPECT_EQ(ListTexts(self), "B C");
 }
 
 TEST(AvailableTokenListTest, TokensGoIntoGroups) {
-  const CAvailableTokenList list = ListOf({"X", "Y"});
+  const CAvailableTokenList list = ListOfTexts({"X", "Y"});
   CPhoneticTokenGroup group;
   group.AddToken(*Shared("Z"));
   list.PrependRangeTo(group, 0, 1);
@@ -292,7 +292,7 @@ TEST(AvailableTokenListTest, TokensGoIntoGroups) {
 // each token equal to the list's, its word as typed included, and the
 // group's cached keys follow the new words.
 TEST(AvailableTokenListTest, ARangeCopiedOverAGroupReplacesItsTokensWhole) {
-  const CAvailableTokenList list = ListOf({"Oak", "AVE", "N.", "APT", "12"});
+  const CAvailableTokenList list = ListOfTexts({"Oak", "AVE", "N.", "APT", "12"});
   for (const int held : {0, 1, 3, 6}) {
     for (const auto& [first, last] : {std::pair{0, 1}, std::pair{2, 2}, std::pair{0, 4}, std::pair{1, 3}}) {
       CPhoneticTokenGroup group;
