@@ -379,11 +379,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static ZIP5* engine = new ZIP5();
   std::array<std::uint8_t, kInquiryBytes> q{};
   std::copy_n(data, std::min(size, kInquiryBytes), q.begin());
-  std::map<std::string, testkit::ByteVector> files = WrittenFiles();
-  testkit::ByteVector& streets = files["str/strbin.001"];
-  if (size > kInquiryBytes)
-    streets = testkit::DamageFile(streets, AssignmentRegions(streets.size()), data + kInquiryBytes,
-                                  size - kInquiryBytes);
+  // Only strbin.001 is damaged: the other written files are read in place.
+  const std::map<std::string, testkit::ByteVector>& files = WrittenFiles();
+  const testkit::ByteVector& written = files.at("str/strbin.001");
+  const testkit::ByteVector streets =
+      size > kInquiryBytes
+          ? testkit::DamageFile(written, AssignmentRegions(written.size()), data + kInquiryBytes, size - kInquiryBytes)
+          : written;
   lookupOptions.Set(34, static_cast<std::uint8_t>(q[0] & 1));
   lookupOptions.Set(63, static_cast<std::uint8_t>(q[0] >> 1 & 1));
   lookupOptions.Set(26, static_cast<std::uint8_t>(q[29] >> 1 & 1));
@@ -391,7 +393,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lookupOptions.Set(38, static_cast<std::uint8_t>(q[29] >> 3 & 1));
   for (const int option : {23, 25, 29, 64})
     lookupOptions.Set(option, static_cast<std::uint8_t>(q[28] >> (option % 8) & 1));
-  tarnwicktest::PlaceAssignmentStreets(files, tarnwicktest::ImageEnd::kExact);
+  tarnwicktest::PlaceAssignmentStreets(files, streets, tarnwicktest::ImageEnd::kExact);
   AssignEveryRecord(*engine, q);
   RunStreetSteps(*engine, q);
   WalkEveryStreet(*engine, q);

@@ -22,10 +22,14 @@ namespace tarnwicktest {
 // What follows an image's bytes: a zero byte, or nothing.
 enum class ImageEnd { kSpareZero, kExact };
 
+// The copy is written over an uninitialised buffer: zeroing images of
+// megabytes first is most of what a fuzz target's run costs.
 inline FileImage ImageOf(const testkit::ByteVector& bytes, ImageEnd end = ImageEnd::kSpareZero) {
   FileImage image;
-  image.bytes = std::make_unique<std::uint8_t[]>(bytes.size() + (end == ImageEnd::kExact ? 0 : 1));
+  const bool spare = end == ImageEnd::kSpareZero;
+  image.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size() + (spare ? 1 : 0));
   if (!bytes.empty()) std::memcpy(image.bytes.get(), bytes.data(), bytes.size());
+  if (spare) image.bytes[bytes.size()] = 0;
   image.size = static_cast<std::uint32_t>(bytes.size());
   return image;
 }

@@ -76,9 +76,11 @@ inline StreetSearchInput GridNumberInput(const std::string& text) {
 
 // The written street data in memory as the open leaves it (the ZIP Code's
 // strbin.001 in its hundred-group parts, strref.ndx and the common street
-// names), the images exact with `end` kExact. Undone by
+// names), the images exact with `end` kExact; `streets` stands for the
+// written strbin.001 (a damaged copy of it, say). Undone by
 // ClearAssignmentStreets.
-inline void PlaceAssignmentStreets(const std::map<std::string, testkit::ByteVector>& files, ImageEnd end) {
+inline void PlaceAssignmentStreets(const std::map<std::string, testkit::ByteVector>& files,
+                                   const testkit::ByteVector& streets, ImageEnd end) {
   DirectoryData& dd = directoryData;
   dd.strrefNdx = ImageOf(files.at("str/strref.ndx"), end);
   dd.commonStreetsBin = ImageOf(files.at("str/commonstreets.bin"), end);
@@ -88,11 +90,16 @@ inline void PlaceAssignmentStreets(const std::map<std::string, testkit::ByteVect
   dd.cycle = 11;
   dd.newFormat = dd.cycle7 = true;
   SetRecordLayoutByFormat();
-  MapStreetSections([&files](int file) -> std::uint64_t {
+  MapStreetSections([&files, &streets](int file) -> std::uint64_t {
+    if (file == 1) return streets.size();
     const auto found = files.find("str/strbin.00" + std::to_string(file));
     return found == files.end() ? 0 : found->second.size();
   });
-  LoadStreetParts(files.at("str/strbin.001"), dd.streetFiles[1], end);
+  LoadStreetParts(streets, dd.streetFiles[1], end);
+}
+
+inline void PlaceAssignmentStreets(const std::map<std::string, testkit::ByteVector>& files, ImageEnd end) {
+  PlaceAssignmentStreets(files, files.at("str/strbin.001"), end);
 }
 
 inline void ClearAssignmentStreets() {
