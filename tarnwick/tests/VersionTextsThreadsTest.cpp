@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kThreads = 8;
+constexpr int kVersionThreads = 8;
 constexpr int kVersionRounds = 20;
 
 struct Seen {
@@ -27,13 +27,13 @@ struct Seen {
 
 // Every thread waits for the others, then asks the fresh cache.
 std::vector<Seen> AskAtOnce(VersionTextCache& cache) {
-  std::vector<Seen> seen(kThreads);
+  std::vector<Seen> seen(kVersionThreads);
   std::atomic<int> ready{0};
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
+  for (int t = 0; t < kVersionThreads; ++t) {
     threads.emplace_back([&, t] {
       ready.fetch_add(1);
-      while (ready.load() < kThreads) std::this_thread::yield();
+      while (ready.load() < kVersionThreads) std::this_thread::yield();
       Seen& mine = seen[static_cast<std::size_t>(t)];
       // Half ask the name first, half the version.
       if (t % 2 == 0) mine.name = cache.ProductName();
