@@ -18,12 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/ams_database.h"
-#include "engine/block_caches.h"
-#include "engine/directory_data.h"
-#include "engine/lookup_options.h"
-#include "engine/packed_code.h"
-#include "engine/state_city_name_index.h"
+#include "database/open/ams_database.h"
+#include "database/open/block_caches.h"
+#include "database/open/directory_data.h"
+#include "lookup/lookup_options.h"
+#include "database/access/packed_code.h"
+#include "database/open/state_city_name_index.h"
 #include "testing/directory_writer.h"
 #include "written_images.h"
 

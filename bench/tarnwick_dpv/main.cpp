@@ -18,7 +18,7 @@
 
 #include "addons/dpv/acquisition.h"
 #include "dpv_table_set.h"
-#include "engine/zip_code_triple.h"
+#include "lookup/zip_code_triple.h"
 #include "testing/dpv_set_writer.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <memory>
 
-#include "engine/zip5.h"
+#include "lookup/zip5.h"
 
 namespace {
 

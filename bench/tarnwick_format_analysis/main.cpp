@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/afbuf.h"
-#include "engine/ams_database.h"
-#include "engine/candidate_list.h"
-#include "engine/directory_data.h"
-#include "engine/directory_search_step.h"
-#include "engine/format_analyzer.h"
-#include "engine/input_lines.h"
-#include "engine/word_lists.h"
+#include "lookup/afbuf.h"
+#include "database/open/ams_database.h"
+#include "lookup/candidate_list.h"
+#include "database/open/directory_data.h"
+#include "database/access/directory_search_step.h"
+#include "control/format_analyzer.h"
+#include "lookup/input_lines.h"
+#include "database/open/word_lists.h"
 #include "testing/address_corpus.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_word_dictionary.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/candidate_list.h"
-#include "engine/input_lines.h"
-#include "engine/input_text_table.h"
+#include "lookup/candidate_list.h"
+#include "lookup/input_lines.h"
+#include "lookup/input_text_table.h"
 #include "testing/address_corpus.h"
 
 namespace {

@@ -16,10 +16,10 @@
 
 #include "addons/lacslink/lookup.h"
 #include "addons/lacslink/preload_data.h"
-#include "engine/data_file_registry.h"
-#include "engine/file_mapper_tables.h"
-#include "engine/lookup_options.h"
-#include "engine/ncoalink_file_sets.h"
+#include "database/data_files/data_file_registry.h"
+#include "database/data_files/file_mapper_tables.h"
+#include "lookup/lookup_options.h"
+#include "database/data_files/ncoalink_file_sets.h"
 #include "lacslink_sample_set.h"
 #include "testing/tempdir.h"
 

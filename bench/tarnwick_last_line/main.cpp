@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/ams_database.h"
-#include "engine/directory_data.h"
-#include "engine/input_lines.h"
-#include "engine/lookup_result.h"
-#include "engine/state_city_name_index.h"
-#include "engine/zip5.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
+#include "lookup/input_lines.h"
+#include "lookup/lookup_result.h"
+#include "database/open/state_city_name_index.h"
+#include "lookup/zip5.h"
 #include "testing/address_corpus.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_name_lists.h"

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/block_caches.h"
-#include "engine/lookup_data.h"
-#include "engine/lookup_result.h"
+#include "lookup/address_lookup_interface.h"
+#include "database/open/block_caches.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
 #include "opened_sample_directory.h"
 #include "sample_lookup_answers.h"
 #include "testing/sample_bench.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/number_range_matcher.h"
-#include "engine/street_candidate.h"
+#include "street/ranges/number_range_matcher.h"
+#include "street/ranges/street_candidate.h"
 #include "testing/tarnwick_directory.h"
 
 namespace {

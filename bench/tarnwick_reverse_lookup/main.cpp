@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ams_database.h"
-#include "engine/lookup_options.h"
-#include "engine/zip4_reverse_lookup.h"
+#include "database/open/ams_database.h"
+#include "lookup/lookup_options.h"
+#include "database/reverse/zip4_reverse_lookup.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"
 

@@ -42,8 +42,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/po_box_detail_cursor.h"
-#include "engine/rural_route_detail_cursor.h"
+#include "database/reverse/po_box_detail_cursor.h"
+#include "database/reverse/rural_route_detail_cursor.h"
 #include "sample_inquiry_block.h"
 #include "testing/fuzz_blocks.h"
 #include "testing/sample_data.h"

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/ams_database.h"
-#include "engine/database_tables.h"
-#include "engine/deferred_reads.h"
-#include "engine/directory_data.h"
-#include "engine/lookup_options.h"
+#include "database/open/ams_database.h"
+#include "database/open/database_tables.h"
+#include "database/open/deferred_reads.h"
+#include "database/open/directory_data.h"
+#include "lookup/lookup_options.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"

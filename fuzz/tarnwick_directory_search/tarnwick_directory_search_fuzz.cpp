@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "addons/dirsearch/directory_search.h"
-#include "engine/directory_search_step.h"
-#include "engine/index_list.h"
+#include "database/access/directory_search_step.h"
+#include "database/access/index_list.h"
 #include "testing/damage.h"
 #include "testing/tarnwick_name_lists.h"
 

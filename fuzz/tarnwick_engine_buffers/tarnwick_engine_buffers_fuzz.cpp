@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/directory_search_step.h"
-#include "engine/index_list.h"
-#include "engine/input_lines.h"
-#include "engine/zip5.h"
-#include "engine/zip_move_record.h"
+#include "database/access/directory_search_step.h"
+#include "database/access/index_list.h"
+#include "lookup/input_lines.h"
+#include "lookup/zip5.h"
+#include "database/access/zip_move_record.h"
 #include "testing/damage.h"
 #include "testing/tarnwick_name_lists.h"
 #include "testing/zip_move_file.h"

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/coded_words.h"
-#include "engine/ews_street_check.h"
-#include "engine/ews_table.h"
+#include "database/access/coded_words.h"
+#include "database/data_files/ews_street_check.h"
+#include "database/data_files/ews_table.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/afbuf.h"
-#include "engine/ams_database.h"
-#include "engine/directory_data.h"
-#include "engine/house_number_completion.h"
-#include "engine/state_city_name_index.h"
-#include "engine/zip5.h"
+#include "lookup/afbuf.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
+#include "street/numbers/house_number_completion.h"
+#include "database/open/state_city_name_index.h"
+#include "lookup/zip5.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
 #include "written_images.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/candidate_list.h"
-#include "engine/input_line_filter.h"
-#include "engine/input_lines.h"
-#include "engine/input_text_table.h"
-#include "engine/lookup_options.h"
-#include "engine/word_lexicon.h"
+#include "lookup/candidate_list.h"
+#include "lookup/input_line_filter.h"
+#include "lookup/input_lines.h"
+#include "lookup/input_text_table.h"
+#include "lookup/lookup_options.h"
+#include "lookup/word_lexicon.h"
 
 namespace {
 

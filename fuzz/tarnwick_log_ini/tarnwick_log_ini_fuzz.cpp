@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "misc/log_config.h"
-#include "misc/log_sources.h"
+#include "support/log_config.h"
+#include "support/log_sources.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/lookup_data.h"
-#include "engine/lookup_result.h"
+#include "lookup/address_lookup_interface.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
 #include "input_lines_of_bytes.h"
 #include "opened_sample_directory.h"
 #include "testing/sample_tarnwick.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/ams_database.h"
-#include "engine/input_text_table.h"
-#include "engine/lookup_data.h"
-#include "engine/lookup_options.h"
-#include "engine/lookup_result.h"
+#include "database/open/ams_database.h"
+#include "lookup/input_text_table.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_options.h"
+#include "lookup/lookup_result.h"
 
 namespace {
 

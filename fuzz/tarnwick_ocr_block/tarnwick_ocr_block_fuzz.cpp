@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/candidate_list.h"
-#include "engine/input_lines.h"
-#include "engine/input_text_table.h"
-#include "engine/ocr_candidate_block.h"
-#include "engine/ocr_line_builder.h"
+#include "lookup/candidate_list.h"
+#include "lookup/input_lines.h"
+#include "lookup/input_text_table.h"
+#include "lookup/ocr_candidate_block.h"
+#include "lookup/ocr_line_builder.h"
 
 namespace {
 

@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/afbuf.h"
-#include "engine/bfbuf.h"
-#include "engine/binary_match_workspace.h"
-#include "engine/candidate_list.h"
-#include "engine/coded_words.h"
-#include "engine/fixed_text.h"
-#include "engine/input_lines.h"
-#include "engine/lookup_result.h"
-#include "engine/street_candidate_matcher.h"
-#include "engine/street_match_workspace.h"
-#include "engine/word_lexicon.h"
-#include "engine/zip5.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
+#include "street/binary/binary_match_workspace.h"
+#include "lookup/candidate_list.h"
+#include "database/access/coded_words.h"
+#include "support/fixed_text.h"
+#include "lookup/input_lines.h"
+#include "lookup/lookup_result.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_match_workspace.h"
+#include "lookup/word_lexicon.h"
+#include "lookup/zip5.h"
 #include "input_lines_of_bytes.h"
 
 namespace {

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/ams_database.h"
-#include "engine/directory_data.h"
-#include "engine/directory_readers.h"
-#include "engine/lookup_options.h"
-#include "engine/zip4_reverse_lookup.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
+#include "database/access/directory_readers.h"
+#include "lookup/lookup_options.h"
+#include "database/reverse/zip4_reverse_lookup.h"
 #include "reverse_lookup_samples.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/directory_data.h"
-#include "engine/lookup_options.h"
-#include "engine/lookup_result.h"
-#include "engine/secondary_number_format.h"
-#include "engine/street_choice.h"
-#include "engine/street_sections.h"
-#include "engine/word_lists.h"
-#include "engine/zip5.h"
+#include "database/open/directory_data.h"
+#include "lookup/lookup_options.h"
+#include "lookup/lookup_result.h"
+#include "street/secondary/secondary_number_format.h"
+#include "street/candidates/street_choice.h"
+#include "database/access/street_sections.h"
+#include "database/open/word_lists.h"
+#include "lookup/zip5.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
 #include "placed_street_directory.h"

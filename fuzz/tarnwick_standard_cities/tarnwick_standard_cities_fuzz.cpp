@@ -15,7 +15,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/standard_cities_file.h"
+#include "database/data_files/standard_cities_file.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/candidate_list.h"
-#include "engine/fixed_text.h"
-#include "engine/header_info.h"
-#include "engine/lacs_lookup_output.h"
-#include "engine/lookup_data.h"
-#include "engine/lookup_options.h"
-#include "engine/lookup_result.h"
-#include "engine/standardization_builder.h"
-#include "engine/zip5.h"
+#include "lookup/candidate_list.h"
+#include "support/fixed_text.h"
+#include "street/binary/header_info.h"
+#include "result/addons/lacs_lookup_output.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_options.h"
+#include "lookup/lookup_result.h"
+#include "result/standardization/standardization_builder.h"
+#include "lookup/zip5.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "platform/fileio.h"
 
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,6 +52,13 @@ bool WriteFullyAt(int fd, const void* data, std::size_t size, std::uint64_t offs
 bool WriteFully(int fd, const void* data, std::size_t size) {
   const auto* in = static_cast<const char*>(data);
   return AllWritten(TransferFully(size, [&](std::size_t done) { return ::write(fd, in + done, size - done); }), size);
+}
+
+bool LockWhole(int fd, int operation) {
+  while (::flock(fd, operation) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,21 @@ TEST_F(FileIoTest, AWriteThatCannotCompleteFails) {
   EXPECT_FALSE(platform::WriteFully(fd, "abc", 3));
   EXPECT_EQ(errno, ENOSPC);
   EXPECT_FALSE(platform::WriteFullyAt(-1, "abc", 3, 0));
+  EXPECT_EQ(errno, EBADF);
+}
+
+TEST_F(FileIoTest, AWholeFileLockKeepsOtherDescriptionsOutUntilReleased) {
+  dir.WriteFile("lock", "");
+  Open("lock", O_RDWR);
+  const int other = ::open(dir.Join("lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  EXPECT_TRUE(platform::LockWhole(fd, LOCK_EX));
+  EXPECT_FALSE(platform::LockWhole(other, LOCK_EX | LOCK_NB));
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  EXPECT_TRUE(platform::LockWhole(fd, LOCK_UN));
+  EXPECT_TRUE(platform::LockWhole(other, LOCK_SH | LOCK_NB));
+  ::close(other);
+  EXPECT_FALSE(platform::LockWhole(-1, LOCK_EX));
   EXPECT_EQ(errno, EBADF);
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "directory_fixture.h"
-#include "engine/state_city_name_index.h"
-#include "engine/word_lists.h"
+#include "database/open/state_city_name_index.h"
+#include "database/open/word_lists.h"
 #include "testing/directory_writer.h"
 #include "written_images.h"
 

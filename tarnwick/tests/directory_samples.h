@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/ams_database.h"
+#include "database/open/ams_database.h"
 #include "testing/directory_writer.h"
 
 namespace tarnwicktest {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "engine/afbuf.h"
-#include "engine/directory_search_step.h"
-#include "engine/format_analyzer.h"
-#include "engine/po_box_markers.h"
+#include "lookup/afbuf.h"
+#include "database/access/directory_search_step.h"
+#include "control/format_analyzer.h"
+#include "control/po_box_markers.h"
 #include "input_fixtures.h"
 #include "testing/tarnwick_word_dictionary.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/afbuf.h"
-#include "engine/lookup_result.h"
-#include "engine/zip5.h"
+#include "lookup/afbuf.h"
+#include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
 #include "input_fixtures.h"
 
 namespace tarnwicktest {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/input_text_table.h"
-#include "engine/word_lexicon.h"
+#include "lookup/input_text_table.h"
+#include "lookup/word_lexicon.h"
 
 namespace tarnwicktest {
 

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/directory_data.h"
-#include "engine/fixed_text.h"
-#include "engine/format_analyzer.h"
-#include "engine/input_text_table.h"
-#include "engine/lookup_data.h"
-#include "engine/lookup_result.h"
+#include "lookup/address_lookup_interface.h"
+#include "database/open/directory_data.h"
+#include "support/fixed_text.h"
+#include "control/format_analyzer.h"
+#include "lookup/input_text_table.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
 #include "joined_delivery_directory.h"
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"

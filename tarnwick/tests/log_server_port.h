@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "misc/log.h"
+#include "support/log.h"
 
 namespace tarnwicktest {
 

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/coded_words.h"
-#include "engine/directory_access.h"
-#include "engine/fixed_text.h"
-#include "engine/lookup_result.h"
-#include "engine/lookup_options.h"
+#include "database/access/coded_words.h"
+#include "database/access/directory_access.h"
+#include "support/fixed_text.h"
+#include "lookup/lookup_result.h"
+#include "lookup/lookup_options.h"
 
 namespace tarnwicktest {
 

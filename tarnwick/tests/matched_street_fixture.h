@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/lookup_data.h"
-#include "engine/lookup_result.h"
-#include "engine/zip5.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
 #include "lookup_fixtures.h"
 
 namespace tarnwicktest {

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "engine/data_file_registry.h"
-#include "engine/file_mapper_tables.h"
-#include "engine/ncoalink_file_sets.h"
+#include "database/data_files/data_file_registry.h"
+#include "database/data_files/file_mapper_tables.h"
+#include "database/data_files/ncoalink_file_sets.h"
 #include "platform/memory_status.h"
 #include "testing/tempdir.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/directory_search_step.h"
+#include "database/access/directory_search_step.h"
 #include "testing/tarnwick_name_lists.h"
 
 namespace tarnwicktest {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ams_database.h"
-#include "engine/street_choice.h"
+#include "database/open/ams_database.h"
+#include "street/candidates/street_choice.h"
 #include "format_analysis_fixture.h"
 #include "packed_number_samples.h"
 #include "street_data_samples.h"

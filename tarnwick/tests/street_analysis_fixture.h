@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/afbuf.h"
-#include "engine/bfbuf.h"
-#include "engine/lookup_options.h"
-#include "engine/lookup_result.h"
-#include "engine/street_match_workspace.h"
-#include "engine/zip5.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
+#include "lookup/lookup_options.h"
+#include "lookup/lookup_result.h"
+#include "street/candidates/street_match_workspace.h"
+#include "lookup/zip5.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "accessor_fixture.h"
-#include "engine/directory_readers.h"
-#include "engine/lookup_options.h"
-#include "engine/street_sections.h"
+#include "database/access/directory_readers.h"
+#include "lookup/lookup_options.h"
+#include "database/access/street_sections.h"
 
 namespace tarnwicktest {
 

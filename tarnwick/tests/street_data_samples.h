@@ -15,7 +15,7 @@
 // ZIP Code 15203 has one street and no name list; 15301, in the next
 // section, one street.
 
-#include "engine/street_data_records.h"
+#include "database/access/street_data_records.h"
 #include "testing/directory_writer.h"
 
 namespace tarnwicktest {

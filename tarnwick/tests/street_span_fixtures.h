@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/afbuf.h"
-#include "engine/bfbuf.h"
-#include "engine/binary_match_workspace.h"
-#include "engine/format_analyzer.h"
-#include "engine/input_code.h"
-#include "engine/input_text_table.h"
-#include "engine/line_designator_analyzer.h"
-#include "engine/street_candidate_matcher.h"
-#include "engine/street_match_workspace.h"
-#include "engine/word_lexicon.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
+#include "street/binary/binary_match_workspace.h"
+#include "control/format_analyzer.h"
+#include "lookup/input_code.h"
+#include "lookup/input_text_table.h"
+#include "control/line_designator_analyzer.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_match_workspace.h"
+#include "lookup/word_lexicon.h"
 #include "input_fixtures.h"
 
 namespace tarnwicktest {

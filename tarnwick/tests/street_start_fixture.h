@@ -10,13 +10,13 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/afbuf.h"
-#include "engine/bfbuf.h"
-#include "engine/candidate_list.h"
-#include "engine/input_lines.h"
-#include "engine/lookup_options.h"
-#include "engine/street_search_input.h"
-#include "engine/zip5.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
+#include "lookup/candidate_list.h"
+#include "lookup/input_lines.h"
+#include "lookup/lookup_options.h"
+#include "street/binary/street_search_input.h"
+#include "lookup/zip5.h"
 #include "input_fixtures.h"
 
 namespace tarnwicktest {

@@ -10,9 +10,9 @@
 
 #include "addons/dpv/data_set_checks.h"
 #include "addons/suitelink/suitelink_files.h"
-#include "engine/directory_data.h"
-#include "engine/directory_errors.h"
-#include "engine/lookup_options.h"
+#include "database/open/directory_data.h"
+#include "database/open/directory_errors.h"
+#include "lookup/lookup_options.h"
 #include "testing/suitelink_files.h"
 #include "testing/tempdir.h"
 

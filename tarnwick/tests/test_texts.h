@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "misc/dx_string.h"
+#include "support/dx_string.h"
 
 namespace tarnwicktest {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/street_search_input.h"
+#include "street/binary/street_search_input.h"
 #include "last_line_fixture.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_directory.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/address_record.h"
+#include "result/inquiry/address_record.h"
 #include "tarnwick/tarnwick.h"
 
 namespace vqm {

@@ -4,10 +4,10 @@
 #include <iostream>
 #include <memory>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/directory_interface.h"
-#include "engine/directory_lookups.h"
-#include "engine/library_directory.h"
+#include "lookup/address_lookup_interface.h"
+#include "database/open/directory_interface.h"
+#include "database/access/directory_lookups.h"
+#include "database/open/library_directory.h"
 #include "exports/open_state.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <span>
 #include <string>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/ams_database.h"
-#include "engine/directory_data.h"
-#include "engine/image_reads.h"
-#include "engine/inquiry_field_copy.h"
-#include "engine/response_stack.h"
+#include "lookup/address_lookup_interface.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
+#include "database/access/image_reads.h"
+#include "result/inquiry/inquiry_field_copy.h"
+#include "result/inquiry/response_stack.h"
 #include "exports/browse_record_fields.h"
 
 namespace browse_reading {

@@ -3,12 +3,12 @@
 #include <array>
 #include <cstring>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/ams_database.h"
-#include "engine/inquiry_field_copy.h"
-#include "engine/inquiry_formatting.h"
-#include "engine/six_bit_code.h"
-#include "engine/stack_directory_codes.h"
+#include "lookup/address_lookup_interface.h"
+#include "database/open/ams_database.h"
+#include "result/inquiry/inquiry_field_copy.h"
+#include "result/inquiry/inquiry_formatting.h"
+#include "database/access/six_bit_code.h"
+#include "result/inquiry/stack_directory_codes.h"
 
 namespace record_fields {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/ams_database.h"
-#include "engine/inquiry_field_copy.h"
-#include "engine/loaded_directory.h"
-#include "engine/packed_code.h"
-#include "engine/six_bit_code.h"
+#include "lookup/address_lookup_interface.h"
+#include "database/open/ams_database.h"
+#include "result/inquiry/inquiry_field_copy.h"
+#include "database/access/loaded_directory.h"
+#include "database/access/packed_code.h"
+#include "database/access/six_bit_code.h"
 
 namespace {
 namespace city_record_parts {

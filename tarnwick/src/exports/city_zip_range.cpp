@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/ams_database.h"
-#include "engine/fixed_text.h"
-#include "engine/inquiry_field_copy.h"
-#include "engine/lookup_data.h"
-#include "engine/lookup_result.h"
+#include "lookup/address_lookup_interface.h"
+#include "database/open/ams_database.h"
+#include "support/fixed_text.h"
+#include "result/inquiry/inquiry_field_copy.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
 #include "exports/address_inquiry.h"
 #include "exports/open_state.h"
 

@@ -5,10 +5,10 @@
 
 #include <mutex>
 
-#include "engine/dpv_pool.h"
-#include "engine/library_directory.h"
-#include "engine/module_version.h"
-#include "engine/record_cache.h"
+#include "lookup/dpv_pool.h"
+#include "database/open/library_directory.h"
+#include "lookup/module_version.h"
+#include "result/inquiry/record_cache.h"
 #include "exports/open_state.h"
 #include "platform/export.h"
 

@@ -7,12 +7,12 @@
 #include <mutex>
 #include <string_view>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/ams_database.h"
-#include "engine/directory_lookups.h"
-#include "engine/inquiry_field_copy.h"
-#include "engine/lookup_options.h"
-#include "engine/zip4_reverse_lookup.h"
+#include "lookup/address_lookup_interface.h"
+#include "database/open/ams_database.h"
+#include "database/access/directory_lookups.h"
+#include "result/inquiry/inquiry_field_copy.h"
+#include "lookup/lookup_options.h"
+#include "database/reverse/zip4_reverse_lookup.h"
 #include "exports/browse_call.h"
 #include "exports/inquiry_block.h"
 #include "exports/open_state.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/directory_interface.h"
-#include "engine/library_directory.h"
-#include "engine/module_version.h"
+#include "database/open/directory_interface.h"
+#include "database/open/library_directory.h"
+#include "lookup/module_version.h"
 #include "platform/export.h"
 
 namespace {

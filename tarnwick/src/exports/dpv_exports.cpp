@@ -11,15 +11,15 @@
 #include <string>
 #include <thread>
 
-#include "engine/directory_interface.h"
-#include "engine/dpv_inquiry.h"
-#include "engine/dpv_lookup_interface.h"
-#include "engine/dpv_pool.h"
-#include "engine/library_directory.h"
-#include "engine/lookup_options.h"
-#include "engine/lookup_result.h"
-#include "engine/module_starts.h"
-#include "engine/module_version.h"
+#include "database/open/directory_interface.h"
+#include "result/inquiry/dpv_inquiry.h"
+#include "lookup/dpv_lookup_interface.h"
+#include "lookup/dpv_pool.h"
+#include "database/open/library_directory.h"
+#include "lookup/lookup_options.h"
+#include "lookup/lookup_result.h"
+#include "lookup/module_starts.h"
+#include "lookup/module_version.h"
 #include "exports/dpv_open_options.h"
 #include "platform/export.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "engine/lookup_options.h"
-#include "engine/module_starts.h"
+#include "lookup/lookup_options.h"
+#include "lookup/module_starts.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/directory_errors.h"
-#include "engine/directory_interface.h"
+#include "database/open/directory_errors.h"
+#include "database/open/directory_interface.h"
 #include "platform/export.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/directory_accessors.h"
-#include "engine/fixed_text.h"
-#include "engine/lookup_result.h"
-#include "engine/zip_index_list.h"
+#include "lookup/address_lookup_interface.h"
+#include "database/access/directory_accessors.h"
+#include "support/fixed_text.h"
+#include "lookup/lookup_result.h"
+#include "database/access/zip_index_list.h"
 #include "exports/inquiry_block.h"
 #include "exports/inquiry_input.h"
 

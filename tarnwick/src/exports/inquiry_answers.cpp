@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "addons/lacslink/lacslink_codes.h"
-#include "engine/directory_lookups.h"
-#include "engine/dpv_inquiry.h"
-#include "engine/lookup_data.h"
-#include "engine/lookup_options.h"
-#include "engine/lookup_result.h"
+#include "database/access/directory_lookups.h"
+#include "result/inquiry/dpv_inquiry.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_options.h"
+#include "lookup/lookup_result.h"
 #include "exports/inquiry_block.h"
 #include "exports/open_options.h"
 

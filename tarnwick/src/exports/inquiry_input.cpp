@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/input_lines.h"
-#include "engine/lookup_data.h"
+#include "lookup/input_lines.h"
+#include "lookup/lookup_data.h"
 
 namespace {
 namespace inquiry_input_parts {

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/lookup_options.h"
-#include "engine/lookup_result.h"
+#include "lookup/address_lookup_interface.h"
+#include "lookup/lookup_options.h"
+#include "lookup/lookup_result.h"
 #include "exports/inquiry_block.h"
 #include "exports/open_options.h"
 

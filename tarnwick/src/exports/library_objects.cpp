@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/address_lookup_interface.h"
+#include "lookup/address_lookup_interface.h"
 #include "exports/open_state.h"
 #include "exports/pool_semaphore.h"
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/input_lines.h"
-#include "engine/lookup_data.h"
-#include "engine/ocr_candidate_block.h"
-#include "engine/ocr_line_builder.h"
+#include "lookup/input_lines.h"
+#include "lookup/lookup_data.h"
+#include "lookup/ocr_candidate_block.h"
+#include "lookup/ocr_line_builder.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <iostream>
 #include <memory>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/detail_record.h"
-#include "engine/inquiry_formatting.h"
-#include "engine/library_directory.h"
-#include "engine/lookup_data.h"
-#include "engine/lookup_result.h"
-#include "engine/ocr_candidate_block.h"
-#include "engine/response_stack.h"
+#include "lookup/address_lookup_interface.h"
+#include "result/inquiry/detail_record.h"
+#include "result/inquiry/inquiry_formatting.h"
+#include "database/open/library_directory.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
+#include "lookup/ocr_candidate_block.h"
+#include "result/inquiry/response_stack.h"
 #include "exports/browse_call.h"
 #include "exports/inquiry_answers.h"
 #include "exports/inquiry_block.h"

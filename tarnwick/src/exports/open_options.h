@@ -2,7 +2,7 @@
 // The option positions the open sets for the add-on modules, named once for
 // the open and the inquiries that read them back.
 
-#include "engine/lookup_options.h"
+#include "lookup/lookup_options.h"
 
 namespace open_options {
 

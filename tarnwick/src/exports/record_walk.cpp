@@ -6,11 +6,11 @@
 #include <ostream>
 #include <string>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/directory_lookups.h"
-#include "engine/loaded_directory.h"
-#include "engine/state_city_name_index.h"
-#include "engine/zip_index_list.h"
+#include "lookup/address_lookup_interface.h"
+#include "database/access/directory_lookups.h"
+#include "database/access/loaded_directory.h"
+#include "database/open/state_city_name_index.h"
+#include "database/access/zip_index_list.h"
 #include "exports/browse_readers.h"
 #include "exports/street_lists.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/ams_database.h"
-#include "engine/directory_accessors.h"
-#include "engine/inquiry_field_copy.h"
-#include "engine/response_stack.h"
-#include "engine/zip4_detail_record.h"
-#include "engine/zip4_reverse_lookup.h"
+#include "lookup/address_lookup_interface.h"
+#include "database/open/ams_database.h"
+#include "database/access/directory_accessors.h"
+#include "result/inquiry/inquiry_field_copy.h"
+#include "result/inquiry/response_stack.h"
+#include "database/reverse/zip4_detail_record.h"
+#include "database/reverse/zip4_reverse_lookup.h"
 #include "exports/inquiry_block.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/address_lookup_interface.h"
-#include "engine/directory_accessors.h"
-#include "engine/directory_lookups.h"
-#include "engine/inquiry_field_copy.h"
-#include "engine/loaded_directory.h"
-#include "engine/packed_code.h"
+#include "lookup/address_lookup_interface.h"
+#include "database/access/directory_accessors.h"
+#include "database/access/directory_lookups.h"
+#include "result/inquiry/inquiry_field_copy.h"
+#include "database/access/loaded_directory.h"
+#include "database/access/packed_code.h"
 #include "exports/record_walk.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // record on first use and kept until the library is closed.
 #include "tarnwick/tarnwick.h"
 
-#include "engine/module_version.h"
+#include "lookup/module_version.h"
 #include "platform/export.h"
 
 extern "C" {

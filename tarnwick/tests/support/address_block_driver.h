@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/lookup_data.h"
-#include "engine/lookup_result.h"
-#include "engine/zip5.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
 
 namespace tarnwicktest {
 

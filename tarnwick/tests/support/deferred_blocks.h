@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "engine/deferred_reads.h"
+#include "database/open/deferred_reads.h"
 
 namespace tarnwicktest {
 

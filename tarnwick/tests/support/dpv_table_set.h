@@ -8,9 +8,9 @@
 
 #include "addons/dpv/data_set_checks.h"
 #include "addons/dpv/shared_tables.h"
-#include "engine/deferred_reads.h"
-#include "engine/lookup_options.h"
-#include "engine/module_starts.h"
+#include "database/open/deferred_reads.h"
+#include "lookup/lookup_options.h"
+#include "lookup/module_starts.h"
 
 namespace tarnwicktest {
 

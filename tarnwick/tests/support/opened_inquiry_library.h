@@ -14,7 +14,7 @@
 
 #include "addon_fixture.h"
 #include "directory_fixture.h"
-#include "engine/address_lookup_interface.h"
+#include "lookup/address_lookup_interface.h"
 #include "exports/open_state.h"
 #include "testing/sample_tarnwick.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/ams_database.h"
-#include "engine/directory_errors.h"
-#include "engine/format_analyzer.h"
-#include "engine/lookup_options.h"
-#include "engine/module_starts.h"
-#include "engine/ncoalink_file_sets.h"
-#include "engine/unit_word_list.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_errors.h"
+#include "control/format_analyzer.h"
+#include "lookup/lookup_options.h"
+#include "lookup/module_starts.h"
+#include "database/data_files/ncoalink_file_sets.h"
+#include "database/open/unit_word_list.h"
 #include "testing/sample_tarnwick.h"
 
 namespace tarnwicktest {

@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 
-#include "engine/ams_database.h"
-#include "engine/directory_data.h"
-#include "engine/file_image.h"
-#include "engine/street_sections.h"
-#include "engine/word_lists.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
+#include "support/file_image.h"
+#include "database/access/street_sections.h"
+#include "database/open/word_lists.h"
 #include "written_images.h"
 #include "testing/directory_writer.h"
 

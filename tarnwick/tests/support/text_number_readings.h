@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/street_search_input.h"
+#include "street/binary/street_search_input.h"
 #include "testing/tarnwick_directory.h"
 
 namespace tarnwicktest {

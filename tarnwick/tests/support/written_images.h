@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/directory_data.h"
-#include "engine/file_image.h"
+#include "database/open/directory_data.h"
+#include "support/file_image.h"
 #include "testing/directory_writer.h"
 
 namespace tarnwicktest {

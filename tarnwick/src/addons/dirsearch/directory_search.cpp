@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/mail_processing_timeout.h"
+#include "lookup/mail_processing_timeout.h"
 
 namespace dse {
 

@@ -5,8 +5,8 @@
 
 #include "addons/dpv/data_set_checks.h"
 #include "addons/dpv/pending_file_texts.h"
-#include "engine/deferred_reads.h"
-#include "engine/lookup_options.h"
+#include "database/open/deferred_reads.h"
+#include "lookup/lookup_options.h"
 
 namespace dpv {
 namespace {

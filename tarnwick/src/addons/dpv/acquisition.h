@@ -14,7 +14,7 @@
 #include "addons/dpv/hashed_tables.h"
 #include "addons/dpv/lcd.h"
 #include "addons/dpv/shared_tables.h"
-#include "engine/dpv_detail_record.h"
+#include "result/addons/dpv_detail_record.h"
 
 struct ZipCodeTriple;
 

@@ -12,8 +12,8 @@
 
 #include "addons/dpv/data_set_checks.h"
 #include "addons/dpv/pending_file_texts.h"
-#include "engine/deferred_reads.h"
-#include "engine/directory_errors.h"
+#include "database/open/deferred_reads.h"
+#include "database/open/directory_errors.h"
 #include "platform/memory_status.h"
 
 namespace dpv {

@@ -8,7 +8,7 @@
 #include "addons/dpv/acquisition.h"
 #include "addons/dpv/data_set_checks.h"
 #include "addons/dpv/pending_file_texts.h"
-#include "engine/lookup_options.h"
+#include "lookup/lookup_options.h"
 
 namespace dpv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/directory_errors.h"
+#include "database/open/directory_errors.h"
 
 namespace dpv {
 namespace {

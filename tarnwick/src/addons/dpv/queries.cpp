@@ -3,7 +3,7 @@
 
 #include "addons/dpv/acquisition.h"
 #include "addons/dpv/data_set_checks.h"
-#include "engine/zip_code_triple.h"
+#include "lookup/zip_code_triple.h"
 
 namespace dpv {
 namespace {

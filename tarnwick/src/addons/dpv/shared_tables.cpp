@@ -1,6 +1,6 @@
 #include "addons/dpv/shared_tables.h"
 
-#include "engine/deferred_reads.h"
+#include "database/open/deferred_reads.h"
 
 namespace dpv {
 namespace {

@@ -8,11 +8,11 @@
 
 #include "addons/lacslink/range_exploder.h"
 #include "addons/lacslink/record_tables.h"
-#include "engine/delivery_point.h"
-#include "engine/file_mapper.h"
-#include "engine/lookup_options.h"
-#include "engine/zip4_reverse_lookup.h"
-#include "misc/text_helpers.h"
+#include "result/addons/delivery_point.h"
+#include "database/data_files/file_mapper.h"
+#include "lookup/lookup_options.h"
+#include "database/reverse/zip4_reverse_lookup.h"
+#include "support/text_helpers.h"
 
 namespace ncla {
 

@@ -11,7 +11,7 @@
 #include "addons/lacslink/address_change.h"
 #include "addons/lacslink/lookup.h"
 #include "addons/lacslink/record_tables.h"
-#include "engine/file_mapper.h"
+#include "database/data_files/file_mapper.h"
 
 namespace {
 

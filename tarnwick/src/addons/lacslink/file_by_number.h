@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_file_registry.h"
-#include "engine/file_mapper.h"
+#include "database/data_files/data_file_registry.h"
+#include "database/data_files/file_mapper.h"
 
 namespace ncla {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/lookup_result.h"
+#include "lookup/lookup_result.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "addons/lacslink/table_lookup.h"
-#include "engine/file_mapper.h"
+#include "database/data_files/file_mapper.h"
 
 namespace lacs {
 

@@ -19,7 +19,7 @@
 #include "addons/dpv/key_digest.h"
 #include "addons/lacslink/header_file.h"
 #include "addons/lacslink/record_tables.h"
-#include "engine/lacs_lookup_output.h"
+#include "result/addons/lacs_lookup_output.h"
 
 class Zip4ReverseLookup;
 

@@ -22,7 +22,7 @@
 #include "addons/lacslink/header_file.h"
 #include "addons/lacslink/record_tables.h"
 #include "addons/lacslink/reverse9_esd.h"
-#include "engine/file_mapper.h"
+#include "database/data_files/file_mapper.h"
 
 namespace lacs {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "addons/lacslink/char_field.h"
-#include "engine/unit_number.h"
+#include "database/access/unit_number.h"
 
 namespace ncla {
 

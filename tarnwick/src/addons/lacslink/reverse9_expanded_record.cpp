@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "addons/lacslink/range_exploder.h"
-#include "engine/unit_number.h"
-#include "misc/text_helpers.h"
+#include "database/access/unit_number.h"
+#include "support/text_helpers.h"
 
 namespace ncla {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/delivery_point.h"
+#include "result/addons/delivery_point.h"
 
 namespace ncla {
 

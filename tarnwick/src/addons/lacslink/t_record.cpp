@@ -6,8 +6,8 @@
 
 #include "addons/dpv/key_digest.h"
 #include "addons/lacslink/record_tables.h"
-#include "engine/file_mapper.h"
-#include "misc/text_helpers.h"
+#include "database/data_files/file_mapper.h"
+#include "support/text_helpers.h"
 
 namespace ncla {
 

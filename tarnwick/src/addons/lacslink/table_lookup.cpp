@@ -5,8 +5,8 @@
 #include <string>
 
 #include "addons/lacslink/record_tables.h"
-#include "engine/clk_index.h"
-#include "engine/file_mapper.h"
+#include "database/data_files/clk_index.h"
+#include "database/data_files/file_mapper.h"
 
 namespace lacs {
 

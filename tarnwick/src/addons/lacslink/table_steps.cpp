@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "addons/lacslink/lookup.h"
-#include "engine/ams_database.h"
+#include "database/open/ams_database.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "addons/dpv/data_file.h"
 #include "addons/suitelink/suitelink_files.h"
 #include "addons/suitelink/word_lists.h"
-#include "engine/directory_data.h"
-#include "engine/directory_errors.h"
-#include "engine/lookup_options.h"
+#include "database/open/directory_data.h"
+#include "database/open/directory_errors.h"
+#include "lookup/lookup_options.h"
 #include "platform/path.h"
 
 std::mutex SuiteLinkPreloadMutex;

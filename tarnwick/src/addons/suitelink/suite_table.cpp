@@ -6,9 +6,9 @@
 #include <new>
 
 #include "addons/suitelink/suitelink_files.h"
-#include "engine/directory_data.h"
-#include "engine/directory_errors.h"
-#include "engine/suitelink_detail.h"
+#include "database/open/directory_data.h"
+#include "database/open/directory_errors.h"
+#include "result/addons/suitelink_detail.h"
 #include "platform/memory_status.h"
 #include "platform/path.h"
 

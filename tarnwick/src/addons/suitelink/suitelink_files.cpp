@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/directory_data.h"
-#include "engine/directory_errors.h"
+#include "database/open/directory_data.h"
+#include "database/open/directory_errors.h"
 #include "platform/path.h"
 
 std::string SuiteLinkFolder;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "addons/suitelink/word_lists.h"
-#include "engine/directory_text.h"
-#include "misc/text_helpers.h"
+#include "database/access/directory_text.h"
+#include "support/text_helpers.h"
 
 namespace {
 

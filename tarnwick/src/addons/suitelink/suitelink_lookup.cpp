@@ -8,7 +8,7 @@
 #include "addons/suitelink/suitelink_files.h"
 #include "addons/suitelink/suitelink_key.h"
 #include "addons/suitelink/suitelink_query.h"
-#include "engine/suitelink_detail.h"
+#include "result/addons/suitelink_detail.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "engine/suitelink_detail.h"
+#include "result/addons/suitelink_detail.h"
 
 inline constexpr std::size_t kSuiteLinkZip4Length = 9;
 inline constexpr std::size_t kSuiteLinkAddressValueLength = 8;

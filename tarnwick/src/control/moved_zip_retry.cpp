@@ -1,0 +1,54 @@
+// The street retry in a moved ZIP Code: prepared from the result's ZIP
+// Code (the one a move record gave), its match kept, or a ZIP Code put back.
+#include <algorithm>
+#include <cstdint>
+
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
+#include "lookup/input_text_table.h"
+#include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+
+namespace {
+constexpr std::int32_t kMzrNoMatchTermcode = 50;
+}  // namespace
+
+std::int32_t ZIP5::PrepareMovedZipRetry() {
+  BFBUF& b = Bfbuf();
+  b.zip_moved = 1;
+  b.kind_flag_a = 1;
+  b.retry_zip = currentResult != nullptr ? currentResult->assignedCodes.zip : 0;
+  b.match.Reset();
+  // The street step searches the match's ZIP Code when it is handed no ZIP
+  // list: the retry searches the ZIP Code it was prepared for.
+  b.match.zip = b.retry_zip;
+  const InputTextTable& table = TextTable();
+  const std::int32_t start = Afbuf().street_start;
+  const int line = b.street_line;
+  if (line < 0 || line >= table.groupCount || line >= kMaxWordGroups) return start;
+  return std::max<std::int32_t>(table.GroupStart(line), start);
+}
+
+void ZIP5::KeepMovedMatch(LookupResult& saved) {
+  LookupResult& result = *currentResult;
+  for (std::size_t i = 0; i < result.headers.size(); ++i) saved.headers[i] = result.headers[i];
+  result = saved;
+  const MatchRecord& m = Bfbuf().match;
+  if (m.zip <= 0) return;
+  result.SetZip(m.zip);
+  result.assignedCodes.zip4 = m.addon;
+  result.assignedCodes.Normalize();
+  result.SetDeliveryPoint(m.delivery_point);
+  result.deliveryPointCheck = m.delivery_point;
+}
+
+void ZIP5::RestoreMovedZip(std::int32_t zip) {
+  LookupResult& result = *currentResult;
+  result.SetZip(zip);
+  result.assignedCodes.zip4 = 0;
+  result.assignedCodes.Normalize();
+  result.SetDeliveryPoint(-1);
+  result.deliveryPointCheck = -1;
+  Bfbuf().match.record_type_code = 0;
+  result.terminationCode = kMzrNoMatchTermcode;
+}

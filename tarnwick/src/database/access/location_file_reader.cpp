@@ -1,0 +1,150 @@
+#include "database/access/location_file_reader.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "support/regular_file.h"
+#include "platform/fileio.h"
+
+namespace dgu {
+
+std::mutex LocationLookupMutex;
+
+namespace {
+
+constexpr int kLocationReadAttempts = 3;
+
+std::uint32_t LittleEndianWord(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+         (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+}  // namespace
+
+std::string LocationFilePath(const std::string& folder, bool olderSet, const char* extension) {
+  return folder + "/str/" + (olderSet ? "rlu_loc" : "rlu_plus4_loc") + extension;
+}
+
+LocationFileReader::LocationFileReader(const std::string& folder, bool olderSet, bool onDemand,
+                                       std::span<const std::uint8_t> image)
+    : onDemand_(onDemand), image_(image), dataPath_(LocationFilePath(folder, olderSet, ".bin")) {
+  if (onDemand_) {
+    struct stat status{};
+    data_.reset(OpenRegularFile(dataPath_, status));
+    if (data_) dataLength_ = static_cast<std::uint64_t>(status.st_size);
+  } else {
+    dataLength_ = image_.size();
+  }
+  const bool dataOpen = onDemand_ ? data_ != nullptr : image_.data() != nullptr;
+  // Entries past a short index file keep the data's length: those blocks
+  // are empty and the last block listed runs to the end of the data.
+  const std::uint32_t end = dataLength_ > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(dataLength_);
+  index_.assign(kLocationIndexEntries, end);
+  usable_ = dataOpen && LoadIndex(LocationFilePath(folder, olderSet, ".ndx"));
+  if (onDemand_ && usable_) {
+    running_ = true;
+    worker_ = std::thread([this] { Work(); });
+  }
+}
+
+LocationFileReader::~LocationFileReader() {
+  if (worker_.joinable()) {
+    running_ = false;
+    requests_.Push(nullptr);
+    worker_.join();
+  }
+}
+
+bool LocationFileReader::LoadIndex(const std::string& path) {
+  struct stat status{};
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenRegularFile(path, status), &std::fclose);
+  if (!file) return false;
+  std::vector<std::uint8_t> bytes(kLocationIndexBytes);
+  const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file.get()) / 4;
+  for (std::size_t b = 0; b < count; ++b) index_[b] = LittleEndianWord(bytes.data() + b * 4);
+  return true;
+}
+
+const std::uint8_t* LocationFileReader::ReadBlock(std::uint32_t block, std::uint32_t& length) {
+  if (block > kLastLocationBlock || !usable_) return nullptr;
+  if (!onDemand_) return ReadFromImage(block, length);
+  std::shared_ptr<CongressionalDistrictFile> answer = FindCached(block);
+  if (!answer) {
+    if (index_[block + 1] <= index_[block]) return nullptr;
+    {
+      const std::lock_guard<std::mutex> hold(requestMutex_);
+      requests_.Push(std::make_shared<CongressionalDistrictFile>(block));
+      answer = answers_.Pop();
+    }
+    if (!answer || !answer->data) return nullptr;
+    AddToCache(answer);
+  }
+  if (!answer->data || answer->length == 0) return nullptr;
+  length = answer->length;
+  return answer->data.get();
+}
+
+const std::uint8_t* LocationFileReader::ReadFromImage(std::uint32_t block, std::uint32_t& length) const {
+  const std::uint32_t start = index_[block];
+  const std::uint32_t next = index_[block + 1];
+  if (start > image_.size()) return nullptr;
+  if (next <= start) {
+    length = 0;
+  } else {
+    if (next > image_.size()) return nullptr;
+    length = next - start;
+  }
+  return image_.data() + start;
+}
+
+std::shared_ptr<CongressionalDistrictFile> LocationFileReader::FindCached(std::uint32_t block) const {
+  const std::lock_guard<std::mutex> hold(cacheMutex_);
+  for (const auto& cached : cache_)
+    if (cached->key == block) return cached;
+  return nullptr;
+}
+
+void LocationFileReader::AddToCache(std::shared_ptr<CongressionalDistrictFile> block) {
+  const std::lock_guard<std::mutex> hold(cacheMutex_);
+  if (cache_.size() >= kCachedLocationBlocks) cache_.pop_front();
+  cache_.push_back(std::move(block));
+}
+
+std::vector<std::uint32_t> LocationFileReader::CachedBlocks() const {
+  const std::lock_guard<std::mutex> hold(cacheMutex_);
+  std::vector<std::uint32_t> keys;
+  for (const auto& cached : cache_) keys.push_back(cached->key);
+  return keys;
+}
+
+void LocationFileReader::Work() {
+  while (running_) {
+    std::shared_ptr<CongressionalDistrictFile> request = requests_.Pop();
+    if (!request) continue;
+    if (!ReadFromFile(*request)) request->data.reset();
+    answers_.Push(std::move(request));
+  }
+}
+
+// Reads the block at its position, reopening the data file before each
+// further attempt; a block read short or not at all gets no bytes.
+bool LocationFileReader::ReadFromFile(CongressionalDistrictFile& block) {
+  const std::uint32_t start = index_[block.block];
+  const std::uint32_t length = index_[block.block + 1] - start;
+  if (std::uint64_t{start} + length > dataLength_) return false;
+  block.data = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+  block.length = length;
+  fileReads_.fetch_add(1);
+  for (int attempt = 0; attempt < kLocationReadAttempts; ++attempt) {
+    if (attempt > 0) {
+      struct stat status{};
+      data_.reset(OpenRegularFile(dataPath_, status));
+    }
+    if (!data_) continue;
+    if (platform::ReadFullyAt(fileno(data_.get()), block.data.get(), length, start) == length) return true;
+  }
+  return false;
+}
+
+}  // namespace dgu

@@ -1,0 +1,91 @@
+#include "database/access/street_name_list.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "database/access/directory_access.h"
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 217;
+constexpr std::size_t kCheckpointSlots = 36;
+constexpr std::size_t kCheckpointSize = 6;
+constexpr std::uint32_t kEmptySlot = 0xFFFFFFFF;
+constexpr std::uint8_t kCommonReference = 0x7F;
+constexpr std::size_t kCommonReferenceSize = 3;
+constexpr std::uint8_t kLongHead = 0x40;
+
+std::uint32_t Little32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+bool IsCommonReference(std::uint8_t head) { return (head & kCommonReference) == kCommonReference; }
+
+// The bytes before the group's names, and the bytes of the whole group; 0
+// when its head is cut by the end.
+struct GroupExtent {
+  std::size_t head;
+  std::size_t size;
+};
+
+GroupExtent ExtentOf(const std::uint8_t* group, const std::uint8_t* end) {
+  const std::size_t room = static_cast<std::size_t>(end - group);
+  if (IsCommonReference(group[0])) return {kCommonReferenceSize, kCommonReferenceSize};
+  if ((group[0] & kLongHead) == 0) return {1, 1 + (group[0] & 0x3Fu)};
+  if (room < 2) return {0, 0};
+  return {2, 2 + ((group[0] & 0x3Fu) << 8 | group[1])};
+}
+
+}  // namespace
+
+std::size_t StreetNameListHeaderSize() { return kHeaderSize; }
+
+const std::uint8_t* FirstStreetNameEntry(std::span<const std::uint8_t> list, std::int32_t& number) {
+  if (list.size() < kHeaderSize) return nullptr;
+  for (std::size_t slot = 0; slot < kCheckpointSlots; ++slot) {
+    const std::uint8_t* entry = list.data() + 1 + kCheckpointSize * slot;
+    const std::uint32_t offset = Little32(entry);
+    if (offset == kEmptySlot) continue;
+    if (offset >= list.size()) return nullptr;
+    number = static_cast<std::int32_t>(entry[4] | entry[5] << 8);
+    return list.data() + offset;
+  }
+  return nullptr;
+}
+
+const std::uint8_t* NextStreetNameEntry(const std::uint8_t* group, const std::uint8_t* end) {
+  if (group == nullptr || group >= end) return nullptr;
+  const GroupExtent extent = ExtentOf(group, end);
+  if (extent.size == 0 || extent.size > static_cast<std::size_t>(end - group)) return nullptr;
+  return group + extent.size;
+}
+
+std::span<const std::uint8_t> StreetNameEntryText(const std::uint8_t* group, const std::uint8_t* end,
+                                                  const DirectoryAccess* directory) {
+  if (group == nullptr || group >= end) return {};
+  const GroupExtent extent = ExtentOf(group, end);
+  const std::size_t room = static_cast<std::size_t>(end - group);
+  if (IsCommonReference(group[0])) {
+    if (directory == nullptr || room < kCommonReferenceSize) return {};
+    return directory->GetCommonStreetName(static_cast<std::uint32_t>(group[1] << 8 | group[2]));
+  }
+  if (extent.head == 0 || extent.head >= room) return {};
+  return {group + extent.head, std::min(extent.size, room) - extent.head};
+}
+
+const std::uint8_t* FindStreetNameGroup(std::span<const std::uint8_t> list, std::int32_t n) {
+  if (n < 0 || list.empty() || list[0] != 0) return nullptr;
+  const std::uint8_t* end = list.data() + list.size();
+  std::int32_t number = 0;
+  const std::uint8_t* group = FirstStreetNameEntry(list, number);
+  if (group == nullptr || n < number) {
+    if (list.size() <= kHeaderSize) return nullptr;
+    group = list.data() + kHeaderSize;
+    number = 0;
+  }
+  for (; group != nullptr && number < n; ++number) group = NextStreetNameEntry(group, end);
+  return group != nullptr && group < end ? group : nullptr;
+}

@@ -1,0 +1,45 @@
+#include "database/access/street_sections.h"
+
+#include <algorithm>
+
+#include "database/open/directory_data.h"
+#include "database/access/directory_words.h"
+
+namespace {
+
+constexpr std::int32_t kNoOffset = -1;
+
+}  // namespace
+
+void MapStreetSections(const std::function<std::uint64_t(int file)>& fileSize) {
+  DirectoryData& d = directoryData;
+  d.firstOffsets.fill(kNoOffset);
+  d.spans.fill(0);
+  const auto references = d.strrefNdx.View();
+  for (std::int32_t zip = kHighestStreetZip; zip >= 0; --zip) {
+    const std::uint64_t entry = StreetReferenceAt(zip);
+    if (ReadDirectoryWord(references, entry + 4) == 0) continue;
+    d.firstOffsets[static_cast<std::size_t>(zip / 100)] = static_cast<std::int32_t>(ReadDirectoryWord(references, entry));
+  }
+  for (int file = 0; file < kStreetDataFiles; ++file) {
+    const auto size = static_cast<std::int64_t>(fileSize(file));
+    std::int32_t previous = kNoOffset;
+    for (int group = file * kStreetDataGroups; group < (file + 1) * kStreetDataGroups; ++group) {
+      const auto g = static_cast<std::size_t>(group);
+      if (d.firstOffsets[g] < 0) continue;
+      if (previous >= 0)
+        d.spans[static_cast<std::size_t>(previous)] = std::max(0, d.firstOffsets[g] - d.firstOffsets[static_cast<std::size_t>(previous)]);
+      previous = group;
+    }
+    if (previous >= 0) {
+      const auto p = static_cast<std::size_t>(previous);
+      d.spans[p] = static_cast<std::int32_t>(std::max<std::int64_t>(size - d.firstOffsets[p], 0));
+    }
+    StreetDataFile& street = d.streetFiles[static_cast<std::size_t>(file)];
+    for (int j = 0; j < kStreetDataGroups; ++j) {
+      const auto g = static_cast<std::size_t>(file * kStreetDataGroups + j);
+      street.segmentStart[static_cast<std::size_t>(j)] = std::max(d.firstOffsets[g], 0);
+      street.segmentSize[static_cast<std::size_t>(j)] = d.spans[g];
+    }
+  }
+}

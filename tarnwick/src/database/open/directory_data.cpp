@@ -1,0 +1,11 @@
+#include "database/open/directory_data.h"
+
+DirectoryData directoryData;
+
+void ReleaseDirectoryData() {
+  for (StreetDataFile& file : directoryData.streetFiles) {
+    if (file.handle != nullptr) std::fclose(file.handle);
+    file.handle = nullptr;
+  }
+  directoryData = DirectoryData{};
+}

@@ -1,0 +1,134 @@
+// The loader body: reads every file the open registered, builds the derived
+// tables and finishes the load, on its own thread or on the caller's. It
+// gives up, cleanly, when Close shrinks the registry.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "database/open/ams_database.h"
+#include "database/open/block_caches.h"
+#include "database/access/coded_words.h"
+#include "database/open/database_tables.h"
+#include "database/open/deferred_reads.h"
+#include "database/open/directory_data.h"
+#include "database/open/directory_hooks.h"
+#include "database/data_files/ews_table.h"
+#include "lookup/lookup_options.h"
+#include "support/regular_file.h"
+#include "database/open/size_list.h"
+#include "database/open/state_city_name_index.h"
+#include "database/open/unit_word_list.h"
+
+namespace {
+
+constexpr std::size_t kLoaderChunk = 65536;
+
+enum class DeferredOutcome { kRead, kStopped, kFailed };
+
+void ReportDeferredFailure(const std::string& path) {
+  ReportDirectoryFileFailure("Read error in file: ", path, kErrorFileRead, kStatusReadError);
+}
+
+// Reads one registered file into its buffer, checking before every chunk
+// whether Close has begun to shrink the registry.
+DeferredOutcome ReadDeferredFile(void* buffer, const DeferredRead& read, std::size_t startCount,
+                                 const std::atomic<bool>& stop) {
+  struct stat status {};
+  std::FILE* file = OpenRegularFile(read.path, status);
+  // A file that no longer opens is a read error.
+  if (file == nullptr) return DeferredOutcome::kFailed;
+  if (read.offset != 0 && std::fseek(file, static_cast<long>(read.offset), SEEK_SET) != 0) {
+    std::fclose(file);
+    return DeferredOutcome::kFailed;
+  }
+  auto* bytes = static_cast<std::uint8_t*>(buffer);
+  DeferredOutcome outcome = DeferredOutcome::kRead;
+  for (std::size_t done = 0; done < read.size;) {
+    if (stop.load() || LoadedFileTable.Size() < startCount) {
+      outcome = DeferredOutcome::kStopped;
+      break;
+    }
+    const std::size_t piece = std::min<std::size_t>(kLoaderChunk, read.size - done);
+    if (std::fread(bytes + done, 1, piece, file) != piece) {
+      outcome = DeferredOutcome::kFailed;
+      break;
+    }
+    done += piece;
+  }
+  std::fclose(file);
+  return outcome;
+}
+
+void BuildWordCodeMaps() {
+  LoadSuffixTable();
+  LoadDirectionalTable();
+  LoadUnitDesignatorTable();
+  LoadLevelDesignatorTable();
+}
+
+// The early-warning data: the table in memory (option 38), whose failure
+// fails the load, or the directory's files rebuilt, whose outcome does not
+// count.
+bool LoadEarlyWarningData() {
+  if (lookupOptions.Get(38) == 0) {
+    if (!directoryData.ewsFolder.empty()) {
+      RebuildEwsFiles(directoryData.ewsFolder, directoryData.folder,
+                      [](const std::string& path) { return UpdateSizeTableEntry(directoryData.folder, path); });
+    }
+    return true;
+  }
+  EwsLoadFailure failure;
+  if (!LoadEwsTable(directoryData.ewsFolder, EarlyWarningTable, failure)) return true;
+  SetErrorFileName(failure.fileName);
+  directoryErrorState.diagnostic = failure.diagnostic;
+  directoryErrorState.errorKind = failure.errorKind;
+  directoryErrorState.fileCode = kFileIdEws;
+  DatabaseStatus.store(kStatusEws);
+  return false;
+}
+
+}  // namespace
+
+int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
+  const std::lock_guard<std::mutex> hold(DataFileLoadMutex);
+  const DeferredReadRegistry::Entries entries = LoadedFileTable.Snapshot();
+  for (const auto& [buffer, read] : entries) {
+    const DeferredOutcome outcome =
+        ReadDeferredFile(const_cast<void*>(buffer), read, entries.size(), database.stopLoader_);
+    if (outcome == DeferredOutcome::kStopped) {
+      LoadedFileTable.Clear();
+      return 0;
+    }
+    if (outcome == DeferredOutcome::kFailed) {
+      ReportDeferredFailure(read.path);
+      return 1;
+    }
+  }
+  BuildWordCodeMaps();
+  SetStreetRecordWidths();
+  if (!MapDirectorySections()) {
+    DatabaseStatus.store(kStatusLoader);
+    return 1;
+  }
+  RecordPuertoRicoStateNumber();
+  AllocateBlockCaches(database);
+  if (lookupOptions.Get(31) != 0 && !LoadEarlyWarningData()) return 1;
+  BuildStateCityIndexAndSegmentMap();
+  CreateLocationCodeStore(directoryData.folder, lookupOptions.Get(49) != 0);
+  if (!database.memoryMode_) CreateReadAheadReader(database.singleThread_);
+  BuildDirectorySearchTables();
+  if (!StartLacsLinkModule(database)) {
+    DatabaseStatus.store(kStatusLoader);
+    LogDirectoryError("Lacs", "Failed to load");
+    std::fputs("Failed to load Lacs\n", stdout);
+    std::fflush(stdout);
+    directoryErrorState.fileCode = kFileIdLacsLink;
+    directoryErrorState.errorKind = kErrorFileFind;
+    return 1;
+  }
+  LoadedFileTable.Clear();
+  return 0;
+}

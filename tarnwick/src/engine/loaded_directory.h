@@ -1,6 +1,0 @@
-#pragma once
-// The open directory's images as the small value types read them.
-
-#include "engine/directory_access.h"
-
-const DirectoryAccess& LoadedDirectory();

@@ -1,0 +1,216 @@
+#include "lookup/afbuf.h"
+
+#include <cstring>
+
+#include "support/text_services.h"
+
+namespace {
+
+constexpr char kAfbufTag[8] = {'A', 'F', 'B', 'U', 'F', ' ', ' ', '\0'};
+constexpr std::size_t kNineDigits = 9;
+
+// Both record numbers -1, the key text and its flag cleared.
+void ResetLocator(RecordLocator& locator) {
+  locator.SetCityEntry(-1);
+  locator.SetStateIndex(-1);
+  std::memset(locator.Key().code, 0, sizeof locator.Key().code);
+  locator.Key().flag = 0;
+}
+
+void EmptySearch(IndexList& list) {
+  list.ResetOrder();
+  list.resultBlock.matchCount = 0;
+  list.resultBlock.resultCode = 0;
+}
+
+}  // namespace
+
+void CopyRecordLocator(RecordLocator& to, const RecordLocator& from) {
+  to.SetCityEntry(from.CityEntry());
+  to.SetStateIndex(from.StateIndex());
+  std::memcpy(to.Key().code, from.Key().code, sizeof to.Key().code);
+  to.Key().flag = from.Key().flag;
+}
+
+AFBUF::AFBUF() {
+  code.Init(nullptr, 0);
+  Clear();
+}
+
+std::array<std::int32_t*, AFBUF::kPositions> AFBUF::Positions() {
+  return {&last_line_position, &city_end_position, &city_position, &zip_end_position, &state_position};
+}
+
+void AFBUF::Clear() {
+  std::memcpy(tag, kAfbufTag, sizeof tag);
+  zip_unsettled = last_line_doubtful = city_match_flag_a = city_match_flag_b = 0;
+  zip_kept = zip_on_file = military_zip = city_search_hit = 0;
+  zip = city_zip = zip_kind = 0;
+  city_name_differs = 0;
+  zip_city_count = 0;
+  zip_city_index = -1;
+  ResetLocator(city);
+  ResetLocator(result_city);
+  street_start_copy = street_start = zip_position = addon_position = dp_position = 0;
+  zip_present = addon_read = dp_read = check_digit_ok = 0;
+  city_exact = 0;
+  zip_all_zero = zip_prefix_001 = 0;
+  zip3_count = zip2_count = addon_count = dp_count = 0;
+  std::memset(zip3_readings, 0, sizeof zip3_readings);
+  std::memset(zip3_packed, 0, sizeof zip3_packed);
+  std::memset(zip2_readings, 0, sizeof zip2_readings);
+  std::memset(zip2_packed, 0, sizeof zip2_packed);
+  std::memset(addon_packed, 0, sizeof addon_packed);
+  std::memset(dp_packed, 0, sizeof dp_packed);
+  std::memset(barcode_digits, 0, sizeof barcode_digits);
+  city_word_flag = 0;
+  last_line_reject = city_step_word_c = 0;
+  for (std::int32_t* p : Positions()) *p = 0;
+  state_source = nullptr;
+  city_name_code = -1;
+  city_text = nullptr;
+  city_text_index = -1;
+  text_table = nullptr;
+  city_candidate_count = 0;
+  city_candidates = {};
+  zip_spans = CodeSpanList();
+  EmptySearch(city_search);
+  EmptySearch(city_search2);
+  group_limit = 6;
+  city_found = scf_prefix = alternate_zip = 0;
+  name_source = nullptr;
+  zip_group_limit = 6;
+  unreadable_zip_digits = addon_slashes = dp_slashes = 0;
+  city_match_word = puerto_rico = urbanization_word = urbanization_word2 = word_after_zip = 0;
+  urbanization_flag = 0;
+  code.Init(nullptr, 0);
+  addon_value = 0;
+  city_step_flag_a = city_step_flag_b = city_step_flag_c = 0;
+  nine_digit_text.clear();
+  nine_digit_start = 0;
+  line_class = 0;
+  last_line_tail_length = 0;
+  city_state_flag = 0;
+  address_line_position = 0;
+  zip_flag40 = 0;
+  zipIsZeros = zipIsForeignCode = 0;
+  zipTokenCount = 0;
+  zipTokens.fill(ZipToken{});
+  for (RecordLocator& alternative : cityAlternatives) alternative.Init(-1, -1);
+  cityAlternativeCount = 0;
+  tiedZipsFlagged = 0;
+  ClearStateArea();
+  house_readings = HouseNumberReadings{};
+  area_flag = 0;
+  area_position = 0;
+  city_only = 0;
+  zip_entry = 0;
+  last_line_kind = 0;
+  route_request = RouteRequest{};
+  skipMarkedCities = 0;
+  zipText.fill('\0');
+  po_box_zip = 0;
+  zip_entry_text.clear();
+  zip_entry_position = -1;
+  zip_entry_end = -1;
+  zip_list_byte = 0;
+  secondary_present = secondary_value = secondary_count = 0;
+  secondary_entries.clear();
+  secondaryPosition = 0;
+  secondaryWordSeen = 0;
+  streetLinePosition = secondStreetLinePosition = 0;
+  secondStreetLineFlag = 0;
+  cityMark = -1;
+  stateFlag = markedFlag = endNumberFlag = 0;
+  markedPosition = 0;
+  stateSearch = StateSearchRecord{};
+  extra_line = 0;
+  secondaryLength = 0;
+  urbanizationStart = urbanizationLength = zipFromLineFlag = 0;
+  range_flag = range_value = range_count = 0;
+  range_entries.clear();
+  city_confirm_word = last_line_word = zip_input_word = zip_source_word = 0;
+  alternate_state_word = 0;
+  alternate_state_number = -1;
+  class_one_word = 0;
+  matched_word_position = 0;
+  matched_word_flag = 0;
+}
+
+void AFBUF::ClearStateArea() {
+  stateCandidateCount = 0;
+  stateCandidates.fill(StateCandidate{});
+  stateFromZipPrefix = 0;
+  singleZipState = 0;
+  twoLetterBeforeZip = 0;
+  lineCursor = 0;
+  zipTokenPosition = cityStartPosition = 0;
+  triedWordGroups = 0;
+  lineCursorCopy = 0;
+  zipNotConfirmed = zipDisagrees = zipSuffixUnconfirmed = zipPrefixMismatch = 0;
+  cityHasOneZip = matchedZip = cityOnlyZip = cityPartialMatch = cityFullMatch = 0;
+  cityNameBlock = nullptr;
+  cityNameRef = cityStateRef = -1;
+  cityWeakMatch = 0;
+  cityFlagBit = streetIndexCityUsed = 0;
+  fiveDigitZip = 0;
+}
+
+void AFBUF::Start(InputTextTable* table, const std::uint8_t* stateData, const std::uint8_t* nameData) {
+  Clear();
+  text_table = table;
+  state_source = stateData;
+  name_source = nameData;
+}
+
+void AFBUF::SaveLastLine() {
+  CopyRecordLocator(saved_city, city);
+  saved_city_word = city_word;
+  saved_zip_kind = zip_kind;
+  saved_addon_value = addon_value;
+  saved_city_step_flag_a = city_step_flag_a;
+  saved_city_step_flag_b = city_step_flag_b;
+  saved_city_name_differs = city_name_differs;
+  const auto positions = Positions();
+  for (int i = 0; i < kPositions; ++i) saved_positions[static_cast<std::size_t>(i)] = *positions[static_cast<std::size_t>(i)];
+  saved_addon_read = addon_read;
+  saved_addon_count = addon_count;
+  saved_zip_position = zip_position;
+  std::memcpy(saved_barcode_digits, barcode_digits, sizeof saved_barcode_digits);
+  saved_barcode_digits[sizeof saved_barcode_digits - 1] = '\0';
+}
+
+void AFBUF::RestoreLastLine() {
+  CopyRecordLocator(city, saved_city);
+  city_word = saved_city_word;
+  zip_kind = saved_zip_kind;
+  addon_value = saved_addon_value;
+  city_step_flag_a = saved_city_step_flag_a;
+  city_step_flag_b = saved_city_step_flag_b;
+  city_name_differs = saved_city_name_differs;
+  const auto positions = Positions();
+  for (int i = 0; i < kPositions; ++i) *positions[static_cast<std::size_t>(i)] = saved_positions[static_cast<std::size_t>(i)];
+  addon_read = saved_addon_read;
+  addon_count = saved_addon_count;
+  zip_position = saved_zip_position;
+  std::memcpy(barcode_digits, saved_barcode_digits, sizeof barcode_digits);
+}
+
+void AFBUF::NoteNineDigitText(std::string_view digits, std::int32_t start) {
+  nine_digit_text.clear();
+  nine_digit_start = 0;
+  if (digits.size() < kNineDigits) return;
+  if (!IsAllDigits(digits.data(), static_cast<int>(kNineDigits))) return;
+  nine_digit_text.assign(digits.substr(0, kNineDigits));
+  nine_digit_start = start;
+}
+
+void AFBUF::SaveLineResults() {
+  SaveLastLine();
+  saved_line_class = line_class;
+}
+
+void AFBUF::RestoreLineResults() {
+  RestoreLastLine();
+  line_class = saved_line_class;
+}

@@ -1,0 +1,172 @@
+#include "lookup/module_starts.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "addons/dpv/acquisition.h"
+#include "addons/dpv/data_set_checks.h"
+#include "addons/dpv/hashed_tables.h"
+#include "addons/dpv/shared_tables.h"
+#include "addons/suitelink/preload_data.h"
+#include "addons/suitelink/suite_table.h"
+#include "addons/suitelink/suitelink_files.h"
+#include "database/open/ams_database.h"
+#include "database/open/deferred_reads.h"
+#include "database/open/directory_data.h"
+#include "database/open/directory_errors.h"
+#include "database/open/directory_hooks.h"
+#include "lookup/lookup_options.h"
+#include "support/regular_file.h"
+
+std::string LacsLinkStatusText = kModuleUninitialized;
+std::string LacsLinkDateText;
+std::atomic<std::uint8_t> LacsLinkReady{0};
+std::int32_t LacsLinkUseCount = 0;
+std::string SuiteLinkDateText;
+
+namespace {
+
+constexpr int kStartOptionDpv = 34;
+constexpr int kStartOptionDpvIfPresent = 42;
+constexpr int kStartOptionSuiteLink = 52;
+constexpr int kStartOptionSuiteLinkOnDisk = 67;
+constexpr const char* kStartErrorLogDpvName = "ErrorLogDpv.txt";
+
+bool StartOption(int position) { return lookupOptions.Get(position) != 0; }
+
+}  // namespace
+
+bool IsLacsLinkReady() { return LacsLinkReady.load() != 0; }
+const std::string& GetLacsLinkDate() { return LacsLinkDateText; }
+const std::string& GetSuiteLinkDate() { return SuiteLinkDateText; }
+
+void SetDpvDirectory(const std::string& path) { dpv::SetDpvFolder(path); }
+void SetSuiteLinkDirectory(const std::string& path) { SetSuiteLinkFolder(path); }
+
+void AppendErrorLogDpvLine(const std::string& line) {
+  std::FILE* file = std::fopen(kStartErrorLogDpvName, "a");
+  if (file == nullptr) return;
+  std::fwrite(line.data(), 1, line.size(), file);
+  std::fclose(file);
+}
+
+bool ReadRegisteredDpvFiles() {
+  bool whole = true;
+  for (const auto& [buffer, read] : LoadedFileTable.Snapshot()) {
+    struct stat status {};
+    std::FILE* file = OpenRegularFile(read.path, status);
+    if (file == nullptr) {
+      whole = false;
+      continue;
+    }
+    if (std::fseek(file, static_cast<long>(read.offset), SEEK_SET) != 0 ||
+        std::fread(const_cast<void*>(buffer), 1, read.size, file) != read.size) {
+      whole = false;
+    }
+    std::fclose(file);
+  }
+  LoadedFileTable.Clear();
+  return whole;
+}
+
+void AmsDatabase::ResetState() {
+  ResetDatabaseModules();
+  LacsLinkStatusText = kModuleUninitialized;
+  LacsLinkReady = 0;
+}
+
+void AmsDatabase::ResetDatabaseModules() {
+  dpvStatus_ = kModuleUninitialized;
+  suiteLinkStatus_ = kModuleUninitialized;
+  directoryStatus_ = kModuleUninitialized;
+  dpvReady_ = 0;
+  suiteLinkReady_ = 0;
+  CloseDpv();
+  suiteLinkData_.reset();
+}
+
+void AmsDatabase::CloseDpv() {
+  zipCodesOnFile_.reset();
+  dpvAcquisition_.reset();
+}
+
+std::string AmsDatabase::GetDpvDate() const {
+  if (StartOption(kStartOptionDpv) && dpvAcquisition_ != nullptr) return dpv::ReadDpvHeaderDate();
+  return "YYYYMMDD";
+}
+
+// The date comparison that a false argument would ask for is guarded, in
+// the start's design, by a test no eight-character date passes; the open
+// compares the dates itself (DpvDateMatches), so the argument is not read.
+bool AmsDatabase::StartDpv(bool /*skipDateCheck*/) {
+  dpvReady_ = 0;
+  CloseDpv();
+  // Engine instances share what the opening instance set.
+  if (!engineFacade_ && !directoryData.folder.empty()) dpv::SetDpvDatabaseFolder(directoryData.folder);
+  if (StartOption(kStartOptionDpvIfPresent) && !dpv::DpvFilesPresent()) lookupOptions.Set(kStartOptionDpv, 0);
+  if (StartOption(kStartOptionDpv) && !dpv::DpvFilesPresent()) {
+    AppendErrorLogDpvLine("Error - Could not find dpv files\n");
+    DatabaseStatus.store(kStatusFileMissing);
+    directoryErrorState.fileCode = kFileIdDpv;
+    directoryErrorState.errorKind = kErrorFileFind;
+    return false;
+  }
+  if (!StartOption(kStartOptionDpv)) {
+    dpvStatus_ = kModuleDisabled;
+    return true;
+  }
+  dpv::ReadDpvHeaderDate();
+  try {
+    dpvAcquisition_ = std::make_unique<dpv::Acquisition>();
+  } catch (const std::exception&) {
+    AppendErrorLogDpvLine("Error - exception during load\n");
+    std::fputs("Exception loading DPV\n", stdout);
+    std::fflush(stdout);
+  }
+  if (dpvAcquisition_ != nullptr) {
+    zipCodesOnFile_ = std::make_unique<dpv::ZipCodesOnFile>();
+    dpvReady_ = dpvAcquisition_->Loaded() ? 1 : 0;
+  }
+  if (dpvReady_ != 0) {
+    dpvStatus_ = kModuleInitialized;
+  } else {
+    dpvStatus_ = kModuleFailed;
+    directoryErrorState.fileCode = kFileIdDpv;
+  }
+  return dpvReady_ != 0;
+}
+
+bool AmsDatabase::StartSuiteLink(bool dpvSha256) {
+  suiteLinkReady_ = 0;
+  suiteLinkData_.reset();
+  if (!StartOption(kStartOptionSuiteLink)) {
+    suiteLinkStatus_ = kModuleDisabled;
+    return true;
+  }
+  const std::string date = ReadSuiteLinkHeader();
+  if (!engineFacade_) SuiteLinkDateText = date;
+  if (SuiteLinkUsesSha256() != dpvSha256) {
+    suiteLinkStatus_ = kSuiteLinkShaMismatch;
+    return false;
+  }
+  suiteLinkData_ = std::make_unique<slk::PreloadData>();
+  suiteLinkReady_ = suiteLinkData_->Ok() ? 1 : 0;
+  if (suiteLinkReady_ != 0) {
+    suiteLinkStatus_ = kModuleInitialized;
+    if (!StartOption(kStartOptionSuiteLinkOnDisk) && SuiteLinkTable::OnDisk()) suiteLinkStatus_ += kSuiteLinkFromDisk;
+  } else {
+    suiteLinkStatus_ = kModuleFailed;
+    directoryErrorState.fileCode = kFileIdSuiteLink;
+  }
+  return suiteLinkReady_ != 0;
+}
+
+bool StartDpvModule(AmsDatabase& database, bool dpvOnly) { return database.StartDpv(dpvOnly); }
+
+bool StartSuiteLinkModule(AmsDatabase& database) { return database.StartSuiteLink(dpv::DpvUsesSha256.load()); }
+
+bool DpvDateMatches(const std::string& directoryDate) { return dpv::ReadDpvHeaderDate() == directoryDate; }

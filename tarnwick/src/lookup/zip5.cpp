@@ -1,0 +1,131 @@
+#include "lookup/zip5.h"
+
+#include <atomic>
+
+#include "control/address_component_builder.h"
+#include "database/access/directory_accessors.h"
+#include "control/last_line_check.h"
+#include "lookup/lookup_options.h"
+#include "database/open/unit_word_list.h"
+
+namespace {
+
+constexpr int kOptionFour = 4;
+constexpr int kOptionFiftyOne = 51;
+// The indexed text of the three-letter special words.
+constexpr std::int32_t kSpecialWordText = 6;
+
+std::atomic<bool> stepTiming{false};
+
+StreetAnalysisLimits LimitsOfOptions() {
+  if (lookupOptions.Get(kOptionFour) != 0) return {10, 20};
+  return {9, 9};
+}
+
+}  // namespace
+
+const std::map<char, char>& OcrSubstitutionMap() {
+  static const std::map<char, char> map = {{'S', '5'}, {'I', '1'}, {'l', '1'}, {'O', '0'},
+                                           {'B', '8'}, {'Z', '2'}, {'D', '0'}};
+  return map;
+}
+
+void SetStepTiming(bool on) { stepTiming.store(on); }
+bool StepTimingOn() { return stepTiming.load(); }
+
+std::span<const std::uint8_t> ZIP5::StateNameBlock() const {
+  return stateNames.empty() ? StateNameBlockOfDirectory() : stateNames;
+}
+
+std::span<const std::uint8_t> ZIP5::SpecialNameBlock() const {
+  return specialNames.empty() ? IndexedTextBlock(kSpecialWordText) : specialNames;
+}
+
+ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
+  OcrSubstitutionMap();
+  database_ = std::make_unique<AmsDatabase>(this);
+  textTable_ = std::make_unique<InputTextTable>();
+  searchStep_ = std::make_unique<DirectorySearchStep>(lookupOptions.Get(kOptionFiftyOne) != 0, database_.get(), nullptr);
+  afbuf_ = std::make_unique<AFBUF>();
+  bfbuf_ = std::make_unique<BFBUF>();
+  formatAnalyzer_ = std::make_unique<FormatAnalyzer>(database_.get(), afbuf_.get(), textTable_.get(), searchStep_.get());
+  lexicon_ = formatAnalyzer_->lexicon.get();
+  streetWorkspace_ = std::make_unique<StreetMatchWorkspace>();
+  candidatePool_ = std::make_unique<StreetCandidatePool>();
+  binaryWorkspace_ = std::make_unique<BinaryMatchWorkspace>();
+  candidateList_ = std::make_unique<CandidateList>(textTable_.get());
+  lineDesignators_ = std::make_unique<LineDesignatorAnalyzer>(
+      textTable_.get(), lexicon_, lookupOptions.Get(kOptionFiftyOne) != 0 ? formatAnalyzer_.get() : nullptr);
+  candidateMatcher_ = std::make_unique<StreetCandidateMatcher>(this, bfbuf_.get(), textTable_.get(), lexicon_,
+                                                               streetWorkspace_.get(),
+                                                               afbuf_.get(), binaryWorkspace_.get(),
+                                                               formatAnalyzer_.get(), lineDesignators_.get());
+  locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
+  locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
+  if (lookupOptions.Get(kOptionFour) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
+  if (lookupOptions.Get(kOptionFour) != 0) engineCounters = std::make_unique<EngineCounters>();
+  FillUnitWordList();
+  componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
+  componentBuilder_->SetLexiconList(lexicon_);
+  WireKindSearches();
+}
+
+// Destruction runs in the order the engine lets go of its parts: the work
+// areas, the input, the database, then the rest.
+ZIP5::~ZIP5() {
+  candidateMatcher_.reset();
+  componentBuilder_.reset();
+  formatAnalyzer_.reset();
+  lexicon_ = nullptr;
+  candidateList_.reset();
+  binaryWorkspace_.reset();
+  candidatePool_.reset();
+  streetWorkspace_.reset();
+  bfbuf_.reset();
+  afbuf_.reset();
+  textTable_.reset();
+  database_.reset();
+  optionFour_.reset();
+  searchStep_.reset();
+  lineDesignators_.reset();
+  pairTable_.reset();
+}
+
+void ZIP5::StartTiming(const char* name) {
+  if (!StepTimingOn() || timingDepth_ >= kMostOpenTimers) return;
+  auto timer = std::make_unique<SWTIMER>(name == nullptr ? "" : name);
+  SWTIMER* made = timer.get();
+  if (timingDepth_ > 0) timerStack_[static_cast<std::size_t>(timingDepth_)]->AddChild(made);
+  timers_.push_back(std::move(timer));
+  ++timingDepth_;
+  timerStack_[static_cast<std::size_t>(timingDepth_)] = made;
+}
+
+void ZIP5::StopTiming(const char*) {
+  if (!StepTimingOn() || timingDepth_ == 0) return;
+  SWTIMER* innermost = timerStack_[static_cast<std::size_t>(timingDepth_)];
+  --timingDepth_;
+  innermost->Stop();
+}
+
+void ZIP5::SetRecordTypeFromKind(char& recordType, bool hasUnitText) const {
+  switch (bfbuf_->best[0]) {
+    case 0:
+      recordType = hasUnitText ? 'H' : 'S';
+      break;
+    case 2:
+      recordType = 'P';
+      break;
+    case 3:
+      recordType = 'R';
+      break;
+    default:
+      break;
+  }
+}
+
+void ZIP5::ReleaseTimers() {
+  timingDepth_ = 0;
+  timerStack_.fill(nullptr);
+  timers_.clear();
+}

@@ -1,0 +1,82 @@
+// The streets and ranges a lookup's ZIP+4 assignment looked at, kept in the
+// running inquiry's candidate list when the caller asked for them.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "result/inquiry/address_record.h"
+#include "database/open/ams_database.h"
+#include "database/access/packed_code.h"
+#include "street/ranges/range_information.h"
+#include "database/access/six_bit_code.h"
+#include "database/access/street_data_records.h"
+#include "street/binary/street_record_candidate.h"
+#include "street/assignment/street_record_detail.h"
+#include "lookup/zip5.h"
+
+namespace {
+
+constexpr std::size_t kCityKeyBytes = 5;
+constexpr std::size_t kCityKeyCharacters = 6;
+constexpr std::int32_t kWideStreetData = 1;
+
+// The packed city key of a street record: in wide street data the five
+// bytes after the record's fixed part; all zero (no key) in other formats
+// or when the record does not hold them.
+std::array<std::uint8_t, kCityKeyBytes> StreetCityKey(const AmsDatabase& database, const std::uint8_t* record,
+                                                      std::int32_t zip) {
+  std::array<std::uint8_t, kCityKeyBytes> key{};
+  if (database.StreetDataFormat() != kWideStreetData || record == nullptr) return key;
+  const std::span<const std::uint8_t> bytes = database.GetRecordZipText(record, zip);
+  if (bytes.size() >= kCityKeyBytes) std::memcpy(key.data(), bytes.data(), kCityKeyBytes);
+  return key;
+}
+
+// The city of the street record: its key text into the candidate, and the
+// state abbreviation and finance number of the ZIP Code's city entry with
+// that key into the record.
+void RecordStreetCity(const AmsDatabase& database, const std::uint8_t* street, std::int32_t zip,
+                      StreetRecordCandidate& candidate, vqm::AddressRecord& record) {
+  const std::array<std::uint8_t, kCityKeyBytes> key = StreetCityKey(database, street, zip);
+  std::array<char, kCityKeyCharacters + 1> text{};
+  if (key != std::array<std::uint8_t, kCityKeyBytes>{}) UnpackSixBitCodes(text.data(), key.data());
+  PackedCode code;
+  code.Init(text.data(), candidate.primaryRange.code.flag);
+  candidate.SetPrimaryCode(code);
+  std::int32_t city = -1, state = -1;
+  if (AmsDatabase::FindZipCityByKey(zip, key.data(), &city, &state) != 0 || city < 0 || state < 0) return;
+  char abbreviation[sizeof record.state] = {};
+  if (AmsDatabase::GetStateAbbreviation(state, abbreviation, sizeof abbreviation - 1))
+    std::memcpy(record.state, abbreviation, sizeof record.state);
+  record.financeNumber = AmsDatabase::FindSegmentForZip(state, city, zip);
+}
+
+}  // namespace
+
+void ZIP5::RecordStreetForRangeInfo(std::int32_t zip, StreetRecordCandidate& candidate, const std::uint8_t* street) {
+  if (!rangeRecords) return;
+  AmsDatabase& database = Database();
+  auto record = std::make_shared<vqm::AddressRecord>();
+  record->zip = zip;
+  if (street == nullptr) street = candidate.primaryRange.recordPointer;
+  if (database.StreetDataFormat() != 0) RecordStreetCity(database, street, zip, candidate, *record);
+  record->header.Assign(candidate.primaryRange);
+  record->directoryData = database.ZipStreetNameList(zip, false);
+  if (street != nullptr && database.HoldsStreetData(street, kRecordFlags + 1))
+    record->twoSlot = (street[kRecordFlags] & kRangedAlternateRecord) != 0 ? 1 : 0;
+  rangeRecords->push_back(std::move(record));
+}
+
+void ZIP5::RecordRangeInformation(std::uint8_t kind, const StreetRecordDetail& detail, const std::string& highText,
+                                  const std::string& lowText) {
+  if (!rangeRecords || rangeRecords->empty() || !rangeRecords->back()) return;
+  vqm::PrimaryRangeInformation range;
+  range.rangeKind = kind;
+  range.value1 = detail.addOnLow;
+  range.value2 = detail.addOnHigh;
+  range.highText = highText;
+  range.lowText = lowText;
+  rangeRecords->back()->ranges.push_back(std::move(range));
+}

@@ -1,0 +1,9 @@
+// The marks the street matching leaves for the parsed input of a lookup
+// besides its anchors.
+#include "street/candidates/street_match_workspace.h"
+
+void StreetMatchWorkspace::ClearParseMarks() {
+  matchWordCount = 0;
+  postdirectionalKept = 0;
+  matchedStreetRecord = MatchedStreetRecord{};
+}

@@ -1,0 +1,147 @@
+// The completion of a house number read with unreadable digits from the
+// street's hundred-block data: the hundred the hundreds readings agree with
+// best, then the one number of that hundred the tail readings leave.
+//
+// The directory keeps a street's house numbers the way it keeps a city's
+// ZIP Codes: hundred-block bitmaps found by two key numbers, here the
+// street's ZIP Code and its street number, and the presence of one number
+// through the entries listed for it.
+#include <algorithm>
+
+#include "lookup/afbuf.h"
+#include "database/access/directory_accessors.h"
+#include "street/numbers/house_number_completion.h"
+#include "lookup/zip5.h"
+
+namespace {
+
+struct HundredAgreement {
+  int matches = 0;
+  int mismatches = 0;
+  int Lead() const { return matches - mismatches; }
+};
+
+// The three digits of the hundred against a reading; '/' counts neither way.
+HundredAgreement CompareHundred(int hundred, const char* reading) {
+  const char digits[3] = {static_cast<char>('0' + hundred / 100 % 10), static_cast<char>('0' + hundred / 10 % 10),
+                          static_cast<char>('0' + hundred % 10)};
+  HundredAgreement a;
+  for (int i = 0; i < 3; ++i) {
+    if (reading[i] == '/') continue;
+    if (reading[i] == digits[i]) {
+      ++a.matches;
+    } else {
+      ++a.mismatches;
+    }
+  }
+  return a;
+}
+
+bool IsReadingDigitCharacter(char c) { return c >= '0' && c <= '9'; }
+
+// The numbers one tail reading stands for: first, step and count, and the
+// reading kind a hit gives. A character neither digit nor '/' counts as 0.
+struct TailWalk {
+  int first = 0;
+  int step = 1;
+  int count = 1;
+  int kind = 2;
+};
+
+TailWalk WalkOfTail(const char* tail) {
+  TailWalk walk;
+  int tens = 0;
+  if (tail[0] == '/') {
+    walk.step = 10;
+  } else {
+    tens = 10 * (IsReadingDigitCharacter(tail[0]) ? tail[0] - '0' : 0);
+  }
+  int units = 0;
+  if (tail[1] == '/') {
+    walk.step = 1;
+    walk.count = 10;
+    walk.kind = 1;
+  } else {
+    units = IsReadingDigitCharacter(tail[1]) ? tail[1] - '0' : 0;
+    walk.count = tail[0] == '/' ? 10 : 1;
+    walk.kind = IsReadingDigitCharacter(tail[0]) ? 2 : 1;
+  }
+  walk.first = tens + units;
+  return walk;
+}
+
+void StoreNoCompletion(HouseNumberCompletion& c, const HundredAgreement& best, int tailFlag) {
+  c.bestMatches = best.matches;
+  c.bestMismatches = best.mismatches;
+  c.readingKind = 0;
+  c.tailFlag = tailFlag;
+}
+
+}  // namespace
+
+int ZIP5::CompleteHouseNumber(HouseNumberCompletion& c) {
+  const std::int32_t lowest = DirectoryImageAccessors::GetLowestCityZip(c.zipCode, c.street);
+  const std::int32_t highest = DirectoryImageAccessors::GetHighestCityZip(c.zipCode, c.street);
+  if (lowest < 0 || highest < 0 || highest < lowest) return -1;
+  c.notUniqueFlag = 1;
+  c.highest = highest;
+  c.lowest = lowest;
+  c.singleNumberFlag = lowest == highest ? 1 : 0;
+  c.singleNumber = c.completedNumber = c.singleNumberFlag != 0 ? lowest : 0;
+
+  const HouseNumberReadings& r = afbuf_->house_readings;
+  const int hundredsCount = std::clamp(r.hundredsCount, 0, HouseNumberReadings::kHundredsReadings);
+  const int tailCount = std::clamp(r.tailCount, 0, HouseNumberReadings::kTailReadings);
+  if (r.present == 0 || hundredsCount == 0) {
+    c.bestMatches = c.bestMismatches = c.readingKind = c.tailFlag = 0;
+    if (c.singleNumberFlag == 0) c.singleNumber = c.completedNumber = 0;
+    return 0;
+  }
+
+  HundredAgreement best{0, 4};
+  int chosen = 0;
+  bool tie = false;
+  for (int hundred = lowest / 100; hundred <= highest / 100; ++hundred) {
+    for (int i = 0; i < hundredsCount; ++i) {
+      const HundredAgreement a = CompareHundred(hundred, r.hundreds[i]);
+      if (a.Lead() == best.Lead()) {
+        tie = true;
+      } else if (a.Lead() > best.Lead()) {
+        best = a;
+        chosen = hundred;
+        tie = false;
+      }
+    }
+  }
+  if (tie) {
+    StoreNoCompletion(c, best, 0);
+    return 0;
+  }
+
+  bool found = false;
+  int hit = 0;
+  for (int t = 0; t < tailCount; ++t) {
+    const TailWalk walk = WalkOfTail(r.tails[t]);
+    for (int k = 0; k < walk.count; ++k) {
+      const int number = chosen * 100 + walk.first + k * walk.step;
+      if (number < lowest || number > highest) continue;
+      if (DirectoryImageAccessors::ZipHasCity(c.zipCode, c.street, number) != 1) continue;
+      if (found && number != hit) {
+        c.notUniqueFlag = 1;
+        c.completedNumber = 0;
+        return 0;
+      }
+      found = true;
+      hit = number;
+      c.bestMatches = best.matches;
+      c.bestMismatches = best.mismatches;
+      c.completedNumber = number;
+      c.readingKind = walk.kind;
+      c.tailFlag = 0;
+      c.notUniqueFlag = 0;
+    }
+  }
+  if (found) return 0;
+  StoreNoCompletion(c, best, tailCount > 0 ? 1 : 0);
+  return 0;
+}

@@ -1,0 +1,60 @@
+// The delivery point of the input's house number, read from the packed
+// readings of its last characters.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "database/access/six_bit_code.h"
+#include "street/binary/street_search_input.h"
+#include "street/assignment/street_selection.h"
+
+namespace {
+
+constexpr std::uint8_t kHouseDigitClass = 1;
+constexpr std::uint8_t kHouseFirstDigit = 48, kHouseLastDigit = 57;
+constexpr std::int32_t kHouseNoNumberPoint = 99, kHouseUnknownPoint = -1;
+
+bool IsHouseDigitCode(std::uint8_t code) { return code >= kHouseFirstDigit && code <= kHouseLastDigit; }
+
+// The runs of readings of the packed text, one per character.
+std::vector<std::vector<std::uint8_t>> HouseReadingRuns(const std::vector<std::uint8_t>& packed) {
+  std::vector<std::vector<std::uint8_t>> runs;
+  bool open = false;
+  for (const std::uint8_t byte : packed) {
+    if (!open) runs.emplace_back();
+    runs.back().push_back(byte & kCodeMask);
+    if ((byte & kGroupFirst) != 0 && (byte & kGroupLast) == 0) open = true;
+    if ((byte & kGroupLast) != 0) open = false;
+  }
+  return runs;
+}
+
+// The digit a character taken as a digit stands for; -1 for none.
+std::int32_t HouseDigitOfRun(const std::vector<std::uint8_t>& run) {
+  for (std::size_t i = 0; i + 1 < run.size(); ++i) {
+    if (IsHouseDigitCode(run[i])) return run[i] - kHouseFirstDigit;
+  }
+  return IsHouseDigitCode(run.back()) ? run.back() - kHouseFirstDigit : -1;
+}
+
+}  // namespace
+
+std::int32_t HouseNumberDeliveryPoint(const StreetSearchInput& input) {
+  const std::vector<std::vector<std::uint8_t>> runs = HouseReadingRuns(input.packedNumberText);
+  std::size_t positions = runs.size();
+  if (input.numberLength >= 0) positions = std::min(positions, static_cast<std::size_t>(input.numberLength));
+  positions = std::min(positions, input.textClasses.size());
+  std::int32_t k = 0, value = 0;
+  for (std::size_t p = positions; p > 0 && k < 2; --p) {
+    if (input.textClasses[p - 1] != kHouseDigitClass) {
+      if (k > 0) ++k;
+      continue;
+    }
+    const std::int32_t digit = HouseDigitOfRun(runs[p - 1]);
+    if (digit < 0) return kHouseUnknownPoint;
+    value += k == 0 ? digit : 10 * digit;
+    ++k;
+  }
+  return k == 0 ? kHouseNoNumberPoint : value;
+}

@@ -1,0 +1,427 @@
+// Questions the street-name match evaluation asks of the directory name
+// under test (its codes and length, held by the engine) and of the input
+// positions from a candidate's start.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <cstdint>
+#include <initializer_list>
+
+#include "lookup/input_code.h"
+#include "lookup/input_text_table.h"
+#include "lookup/lookup_options.h"
+#include "street/candidates/street_match_workspace.h"
+#include "lookup/word_lexicon.h"
+#include "lookup/zip5.h"
+
+namespace {
+
+constexpr int kMostComparedPositions = 32;
+constexpr std::uint8_t kNameCodeMask = 0x3F;
+constexpr int kNameBlankCode = 28;
+constexpr int kNameCodeSixtyThree = 63;
+constexpr int kNameCodeSix = 6;
+
+bool IsNameDigitCode(int code) { return code >= kFirstDigitCode && code <= kFirstDigitCode + 9; }
+
+bool OpensRun(std::uint8_t byte) { return (byte & kReadingOpens) != 0; }
+bool ClosesRun(std::uint8_t byte) { return (byte & kReadingCloses) != 0; }
+
+}  // namespace
+
+int ZIP5::CountPositionsOfClass(int start, int count, int cls) const {
+  if (count <= 0 || count > kMostComparedPositions || start < 0) return 0;
+  const InputTextTable& table = *textTable_;
+  int n = 0;
+  for (int p = start; p < start + count && p < kInputTextSize; ++p) {
+    if (table.positions[static_cast<std::size_t>(p)].cls == cls) ++n;
+  }
+  return n;
+}
+
+bool ZIP5::NameHoldsCode(int code) const {
+  for (int i = 0; i < DirectoryNameLength(); ++i) {
+    if (directoryNameCodes[static_cast<std::size_t>(i)] == code) return true;
+  }
+  return false;
+}
+
+int ZIP5::DirectoryNameLength() const {
+  return directoryNameLength < 0 ? 0 : std::min<int>(directoryNameLength, kDirectoryNameCodes);
+}
+
+bool ZIP5::PositionClassBelowNameLength(int start, int cls, bool digitInName) const {
+  const InputTextTable& table = *textTable_;
+  for (int i = 0; i < DirectoryNameLength(); ++i) {
+    const int p = start + i;
+    if (p < 0 || p >= kInputTextSize) break;
+    if (digitInName && !IsNameDigitCode(directoryNameCodes[static_cast<std::size_t>(i)])) continue;
+    if (table.positions[static_cast<std::size_t>(p)].cls == cls) return true;
+  }
+  return false;
+}
+
+bool ZIP5::FirstReadingDiffersFromName(int start) const {
+  if (DirectoryNameLength() == 0 || start < 0 || start >= kInputTextSize) return false;
+  const InputTextTable& table = *textTable_;
+  const int first = directoryNameCodes[0];
+  int k = table.positions[static_cast<std::size_t>(start)].packedIndex;
+  if (k < 0 || k >= kInputTextSize) return false;
+  const std::uint8_t byte = table.packedText[static_cast<std::size_t>(k)];
+  if (!OpensRun(byte)) return byte != first;
+  for (; k < kInputTextSize; ++k) {
+    const std::uint8_t reading = table.packedText[static_cast<std::size_t>(k)];
+    if (ClosesRun(reading)) return (reading & kNameCodeMask) != first;
+    if ((reading & kNameCodeMask) == first) return false;
+  }
+  return true;
+}
+
+bool ZIP5::NameDiffersByOneCode(int start) const {
+  const int o = DirectoryNameLength();
+  if (start < 0 || start >= kInputTextSize) return false;
+  const InputTextTable& table = *textTable_;
+  const int base = table.positions[static_cast<std::size_t>(start)].packedIndex;
+  int counted = 0;
+  // Byte i of the packed text faces code i of the name, whatever runs of
+  // readings lie between.
+  for (int i = 0; i < o; ++i) {
+    int k = base + i;
+    if (k < 0 || k >= kInputTextSize) break;
+    const int code = directoryNameCodes[static_cast<std::size_t>(i)];
+    const std::uint8_t byte = table.packedText[static_cast<std::size_t>(k)];
+    if (!OpensRun(byte)) {
+      if (byte != code) break;
+      ++counted;
+      continue;
+    }
+    if (ClosesRun(byte)) break;
+    bool agreed = false;
+    for (; k < kInputTextSize; ++k) {
+      const std::uint8_t reading = table.packedText[static_cast<std::size_t>(k)];
+      if (ClosesRun(reading)) break;
+      if ((reading & kNameCodeMask) == code) {
+        ++counted;
+        agreed = true;
+      }
+    }
+    if (!agreed) break;
+  }
+  return counted == o - 1;
+}
+
+int ZIP5::DirectoryNameTest(int selector, int start, int count, int /*unused*/) const {
+  if (count > kMostComparedPositions) return 0;
+  bool answer = false;
+  switch (selector) {
+    case 6:
+      for (int i = 0; i < DirectoryNameLength() && !answer; ++i) {
+        answer = IsNameDigitCode(directoryNameCodes[static_cast<std::size_t>(i)]);
+      }
+      break;
+    case 9:
+      answer = PositionClassBelowNameLength(start, kClassUnrecognised, true);
+      break;
+    case 10:
+      answer = FirstReadingDiffersFromName(start);
+      break;
+    case 11:
+      answer = PositionClassBelowNameLength(start, kClassSeparator, false);
+      break;
+    case 12:
+      answer = NameHoldsCode(kNameCodeSixtyThree);
+      break;
+    case 13:
+      answer = DirectoryNameLength() >= 2 && directoryNameCodes[1] == kNameBlankCode;
+      break;
+    case 14:
+      answer = NameDiffersByOneCode(start);
+      break;
+    case 15:
+      answer = NameHoldsCode(kNameCodeSix);
+      break;
+    default:
+      break;
+  }
+  return answer ? 1 : 0;
+}
+
+namespace {
+
+constexpr int kMostSpanSteps = 256;
+
+// The state of one comparison walk of the directory name with the input.
+struct NameWalk {
+  int j = 0;    // the directory code compared
+  int u = 0;    // the input's shift against the name
+  int n = 0;    // input blanks that may still be dropped
+  int extra = 0;  // extra input characters still allowed
+  int ins = 0;  // directory characters the input may lack
+  bool prev = false;
+  int matches = 0, mismatches = 0, unreadable = 0, blanks = 0, swaps = 0;
+  bool firstMissing = false;
+};
+
+}  // namespace
+
+bool ZIP5::ReadsNameCode(int q, int code) const {
+  if (!PositionInUse(q)) return false;
+  const char c = InputCodeChar(code);
+  return c != '\0' && textTable_->CanReadAs(q, c, false);
+}
+
+void ZIP5::AdjustMatchSpan(int start, int /*spanWord*/, DirectoryMatch& match) {
+  const InputTextTable& t = *textTable_;
+  int length = match.matchedLength;
+  if (length > kMostComparedPositions) return;
+  const int o = DirectoryNameLength();
+  const auto code = [&](int j) { return j >= 0 && j < o ? directoryNameCodes[static_cast<std::size_t>(j)] : -1; };
+  const bool nameHasBlank = directoryNameText.find(' ') != std::string::npos;
+  NameWalk w;
+  if (o < length) {
+    if (match.allowedExtra != 0) {
+      length -= match.allowedExtra;
+      w.n = match.allowedExtra;
+    } else {
+      w.extra = length - o;
+    }
+  }
+  w.ins = o > length ? o - length : 0;
+  int missing = match.changeC;
+  const auto reads = [&](int q, int j) { return ReadsNameCode(q, code(j)); };
+  // A position with several readings: those before the last first, then
+  // the last.
+  const auto compareGroup = [&](int q) {
+    std::array<int, 5> readings{};
+    int count = 0;
+    for (int k = t.positions[static_cast<std::size_t>(q)].packedIndex; k >= 0 && k < kInputTextSize && count < 5; ++k) {
+      const std::uint8_t byte = t.packedText[static_cast<std::size_t>(k)];
+      readings[static_cast<std::size_t>(count++)] = byte & kNameCodeMask;
+      if ((byte & kReadingCloses) != 0) break;
+    }
+    const int last = readings[static_cast<std::size_t>(count - 1)];
+    bool resolved = false;
+    for (int r = 0; r < count - 1 && r < 4; ++r) {
+      const int reading = readings[static_cast<std::size_t>(r)];
+      if (reading == code(w.j)) {
+        ++w.matches;
+        w.prev = true;
+        ++w.j;
+        return;
+      }
+      if (code(w.j) == kNameBlankCode && w.ins > 0 && reads(q, w.j + 1)) {
+        ++w.j;
+        ++w.blanks;
+        --w.ins;
+        resolved = true;
+        continue;
+      }
+      if (w.n > 0 && reading == kNameBlankCode && reads(q + 1, w.j)) {
+        --w.n;
+        ++w.u;
+        return;
+      }
+    }
+    if (!resolved && code(w.j) == kNameBlankCode && w.ins > 0 && last != kNameBlankCode && reads(q, w.j + 1)) {
+      ++w.j;
+      ++w.blanks;
+      --w.ins;
+      resolved = true;
+    }
+    if (last == code(w.j)) {
+      ++w.matches;
+      w.prev = true;
+      ++w.j;
+      return;
+    }
+    if (!resolved && w.ins > 0 && w.j < o - 1 && reads(q, w.j + 1) && (w.j > 0 || o >= 2)) {
+      --w.ins;
+      --w.u;
+      ++w.j;
+      return;
+    }
+    if (w.extra > 0 && reads(q + 1, w.j)) {
+      --w.extra;
+      ++w.u;
+      return;
+    }
+    if (!resolved) {
+      ++w.mismatches;
+      w.prev = false;
+    }
+    ++w.j;
+  };
+  for (int steps = 0; w.j < o && steps < kMostSpanSteps; ++steps) {
+    const int q = start + w.u + w.j;
+    if (!PositionInUse(q)) {
+      ++w.mismatches;
+      ++w.j;
+      continue;
+    }
+    const InputPosition& entry = t.positions[static_cast<std::size_t>(q)];
+    const std::uint8_t first = t.packedText[static_cast<std::size_t>(entry.packedIndex)];
+    if ((first & kReadingOpens) != 0) {
+      compareGroup(q);
+      continue;
+    }
+    const int d = code(w.j);
+    if (first == d) {
+      ++w.matches;
+      w.prev = true;
+      ++w.j;
+      continue;
+    }
+    if (d == kNameBlankCode && w.ins > 0 && reads(q, w.j + 1)) {
+      ++w.blanks;
+      ++w.matches;
+      --w.u;
+      --w.ins;
+      w.j += 2;
+      continue;
+    }
+    if (w.n > 0 && first == kNameBlankCode && reads(q + 1, w.j)) {
+      --w.n;
+      ++w.u;
+      continue;
+    }
+    if (w.extra > 0 && reads(q + 1, w.j)) {
+      --w.extra;
+      ++w.u;
+      continue;
+    }
+    if (entry.cls == kClassUnrecognised) {
+      ++w.unreadable;
+      ++w.j;
+      continue;
+    }
+    if (w.n == 0) {
+      if (first == kNameBlankCode && o < length && lookupOptions.Get(38) == 0) {
+        ++w.u;
+        continue;
+      }
+      if (first == kNameBlankCode && o == length && (match.flags & 4) != 0 && w.j + 1 == length) length = w.j;
+    }
+    if (w.j < o - 1 && w.ins > 0 && reads(q, w.j + 1)) {
+      --w.ins;
+      --w.u;
+      if (w.j == 0 && !nameHasBlank && (match.flags & 8) == 0) w.firstMissing = true;
+      ++w.j;
+      continue;
+    }
+    ++w.mismatches;
+    if (w.j > 0 && w.prev && reads(q, w.j + 1) && code(w.j) == code(w.j - 1)) {
+      // A doubled letter of the name the input has once.
+      ++w.swaps;
+      --w.u;
+    } else if (w.j > 0 && w.prev && w.j + 1 < o && reads(q, w.j + 1) && reads(q + 1, w.j)) {
+      // Two letters exchanged: the second is taken with the first.
+      ++w.swaps;
+      ++w.j;
+    } else {
+      w.prev = false;
+    }
+    ++w.j;
+  }
+  if (length < o) missing = o - length;
+  if (match.lenient != 0 && w.mismatches > 2 && length > 4) {
+    w.matches += 2;
+    w.mismatches -= 2;
+  }
+  if (w.firstMissing) {
+    --missing;
+    ++w.matches;
+  }
+  match.changeB = w.mismatches;
+  match.changeA = w.unreadable;
+  match.changeD = w.blanks;
+  match.nameLength = w.matches;
+  match.penaltyCount = w.swaps;
+  match.changeC = missing;
+  if (missing == 0 && o < length) match.markC = length - o;
+}
+
+namespace {
+
+constexpr int kSuffixWordClass = 0;
+constexpr int kDirectionalWordClass = 1;
+constexpr int kUnitDesignatorClass = 2;
+constexpr int kLevelDesignatorClass = 10;
+constexpr int kLongestFollowingWord = 10;
+
+bool KindIsOneOf(const WordAlternative* w, std::initializer_list<int> kinds) {
+  if (w == nullptr) return false;
+  for (const int kind : kinds)
+    if (w->kind == kind) return true;
+  return false;
+}
+
+// An unflagged match of the class (mode 1).
+bool HasUnflagged(const LexiconEntryList& list, const WordAlternative* w, int cls) {
+  return w != nullptr && w->HasLexiconCode(list, cls, 1) != 0;
+}
+
+}  // namespace
+
+int ZIP5::MatchFitsCandidate(int length, int a) {
+  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const int n = std::min(ws.entryCount, StreetMatchWorkspace::kEntries);
+  if (a < 0 || a >= n || ws.entries[static_cast<std::size_t>(a)].word == nullptr) return 0;
+  const StreetNameCandidate& k = ws.entries[static_cast<std::size_t>(a)];
+  const WordAlternative& w = *k.word;
+  const InputTextTable& t = *textTable_;
+  const LexiconEntryList& list = *lexicon_;
+  if (!PositionInUse(w.first)) return 0;
+  const ::WordGroup& g = *t.GroupAt(w.first);
+  const int c = std::min(g.wordCount, kMaxGroupWords);
+  const auto wordAt = [&](int index) -> const WordAlternative* {
+    return index >= 0 && index < c ? &g.words[static_cast<std::size_t>(index)] : nullptr;
+  };
+  if (length <= 2 && length + 1 < w.length - k.numericClass) return 0;
+  const int startCount =
+      PositionInUse(k.start) ? t.positions[static_cast<std::size_t>(k.start)].indexInWord : 0;
+  if (a == n - 1 || w.length < length + startCount) return 1;
+  const WordAlternative* v = nullptr;
+  for (int i = a + 1; i < n && v == nullptr; ++i) {
+    const StreetNameCandidate& next = ws.entries[static_cast<std::size_t>(i)];
+    if (next.wordIndex == k.wordIndex + 1) v = next.word;
+  }
+  if (v == nullptr) return 1;
+
+  const WordAlternative* after = wordAt(w.index + 1);
+  if (after != nullptr && HasUnflagged(list, after, kDirectionalWordClass)) {
+    const bool vLast = v->index == c - 1;
+    const bool vDirectional = v->HasLexiconCode(list, kDirectionalWordClass, 0) != 0;
+    const WordAlternative* beforeV = wordAt(v->index - 1);
+    const bool exception = vDirectional && !vLast &&
+                           ((length == 3 && KindIsOneOf(beforeV, {6})) || (length == 1 && KindIsOneOf(beforeV, {0})));
+    if ((length < 4 || vLast) && !exception) {
+      const WordAlternative* afterV = wordAt(v->index + 1);
+      if (KindIsOneOf(afterV, {0, 8})) {
+        const WordAlternative* twoAfter = wordAt(v->index + 2);
+        return KindIsOneOf(twoAfter, {kWordDigits}) ||
+                       (KindIsOneOf(twoAfter, {kWordPunctuation}) && KindIsOneOf(wordAt(v->index + 3), {kWordDigits}))
+                   ? 1
+                   : 0;
+      }
+      return KindIsOneOf(afterV, {1, 3, 4, 5}) ? 1 : 0;
+    }
+    return 1;
+  }
+  if (c - w.index > 2 || (after != nullptr && after->length > kLongestFollowingWord)) {
+    if (w.index == 0) {
+      if (c >= 3 && KindIsOneOf(wordAt(1), {1, 3}) && KindIsOneOf(wordAt(2), {1, 3})) return 1;
+      if (c == 4 && KindIsOneOf(wordAt(1), {1}) && KindIsOneOf(wordAt(2), {0}) && KindIsOneOf(wordAt(3), {1})) return 1;
+    }
+    if (w.index == 1 && HasUnflagged(list, wordAt(0), kSuffixWordClass) && c == 5 && KindIsOneOf(after, {1})) {
+      const WordAlternative* third = wordAt(w.index + 3);
+      if (HasUnflagged(list, third, kUnitDesignatorClass) || HasUnflagged(list, third, kLevelDesignatorClass) ||
+          (third != nullptr && PositionInUse(third->first) &&
+           t.positions[static_cast<std::size_t>(third->first)].cls == kClassNumberSign)) {
+        return 1;
+      }
+    }
+    const bool fractionAfter = c - w.index == 3 && after != nullptr && IsFractionWord(*after, after->first + 1, c - 1);
+    return fractionAfter ? 1 : 2;
+  }
+  return 1;
+}

@@ -1,0 +1,441 @@
+// The street-name match evaluation: which matches of a street-name search
+// are believable readings of the input, at which level, stored as ZIP Code
+// candidates of the street-match workspace, and the summaries handed back.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/search/directory_name_text.h"
+#include "lookup/input_text_table.h"
+#include "lookup/lookup_options.h"
+#include "street/candidates/street_match_workspace.h"
+#include "street/search/street_name_evaluation.h"
+#include "street/binary/street_search_input.h"
+#include "lookup/zip5.h"
+
+namespace {
+
+constexpr std::array<std::uint8_t, 33> StreetScoreThresholds = {
+    177, 83, 46, 60, 45, 50, 52, 54, 56, 58, 64, 66, 68, 70, 72, 74, 76,
+    80, 82, 84, 102, 104, 106, 108, 110, 112, 114, 116, 118, 120, 122, 124, 128};
+
+constexpr int kEvalSuffix = 0;
+constexpr int kEvalDirectional = 1;
+constexpr int kEvalHighway = 53;
+constexpr int kEvalDigitClass = 1;
+constexpr int kEvalMostAccepted = StreetMatchWorkspace::kZipCandidates;
+constexpr int kEvalCityOnlyPass = 4;
+
+}  // namespace
+
+// The directory's first word of a street named after a person.
+const char* const PersonalNameStreetWord = "DANIEL";
+
+int StreetScoreThreshold(int length) {
+  return StreetScoreThresholds[static_cast<std::size_t>(std::clamp(length, 0, 32))];
+}
+
+int StreetPercentScore(int length, int score) {
+  if (length <= 0) return 0;
+  if (6 * length - 6 - score == 1) return 2 * length + 98;
+  return score * 100 / (6 * length) + 2 * length;
+}
+
+void StreetNameEvaluation::BeginMatch(DirectoryMatch* match) {
+  m = match;
+  lengthBonus = weak = threeWord = eightPoint = suffixAfterSuffix = false;
+  accept = directionalTail = processingMark = recordFound = twoWord = directionalPrefix = startMoved = false;
+  level = 1;
+  routeWordCount = 0;
+  fit = 0;
+}
+
+bool ZIP5::SetUpStreetNameEvaluation(StreetNameEvaluation& ev) {
+  StreetMatchWorkspace& ws = *streetWorkspace_;
+  const InputTextTable& t = *textTable_;
+  binaryWorkspace_->resultCode = 0;
+  binaryWorkspace_->zipList.clear();
+  ws.processedCount = 0;
+  ws.bestLength = 0;
+  const int reset = ws.candidateCount < 1 ? 4 : std::min(ws.candidateCount, kEvalMostAccepted);
+  for (int i = 0; i < reset; ++i) ws.zipCandidates[static_cast<std::size_t>(i)].matchDetail.Reset();
+  ws.orderList.clear();
+  if (ev.entryIndex < 0 || ev.entryIndex >= std::min(ws.entryCount, StreetMatchWorkspace::kEntries)) return false;
+  StreetNameCandidate& e = ws.entries[static_cast<std::size_t>(ev.entryIndex)];
+  if (e.word == nullptr || e.word->length <= 0 || e.start < 0 || e.start >= t.positionCount) return false;
+  ev.e = &e;
+  ev.matchCount = std::clamp(ws.nameSearch.resultBlock.matchCount, 0, ws.nameSearch.capacity);
+  ev.firstUse = e.useCount == 0;
+  ++e.useCount;
+  e.triedCount = 0;
+  ev.a = e.word;
+  ev.g = t.GroupAt(e.start)->wordCount;
+  ev.n = ws.group != nullptr ? ws.group->wordCount : ev.g;
+  ev.next = ev.a->index + 1 < ev.g ? &WordBeside(*ev.a, 1) : nullptr;
+  ev.inputZip = afbuf_->zip_present != 0 ? afbuf_->zip : 0;
+  ev.personalName = t.PlainText(e.start, ev.a->LastPosition()) == PersonalNameStreetWord;
+  return true;
+}
+
+MatchVerdict ZIP5::WeakerMatchGate(StreetNameEvaluation& ev) {
+  const StreetNameCandidate& e = *ev.e;
+  const WordAlternative& a = *ev.a;
+  const WordAlternative& a1 = WordBeside(a, 1);
+  const DirectoryMatch& m = *ev.m;
+  const int p = ev.percent, p1 = e.firstMatch.percent, l1 = e.firstMatch.length, s1 = e.firstMatch.score;
+  const int l = ev.length, d = ev.d, delta = e.lengthChange;
+  if (bfbuf_->candidate_city_count > 1) return MatchVerdict::kSkip;
+  const bool below = p < ev.threshold;
+  ev.weak = true;
+  if (!((p + 21 < p1 || below) && (l1 < 1 || l1 != l || ev.k != 1 || p + 25 < p1 || below || ev.lengthBonus))) {
+    return MatchVerdict::kGoOn;
+  }
+  if (ev.s == ev.smax && !below && a.length + delta == l && HasReading(a1, kEvalDirectional, 0)) {
+    return MatchVerdict::kGoOn;
+  }
+  if (IsEightPointVariant(e.start, delta)) {
+    ev.eightPoint = true;
+    return MatchVerdict::kGoOn;
+  }
+  if (!(l1 < 1 || l1 >= l || streetWorkspace_->secondPass != 0 || p + 30 < p1 || s1 >= ev.s || below)) {
+    return MatchVerdict::kGoOn;
+  }
+  const bool sameZip = ev.inputZip == ev.matchZip;
+  const bool unmarked = MatchSearchByte9(m) == 0 && MatchMarkA(m) == 0 && MatchMarkB(m) == 0;
+  const int twoWords = a.length + a1.length + 1;
+  if (d == 12 && l1 == l && !below && ev.k == 1 && ((ev.flags & 8) != 0) == ev.lengthBonus) return MatchVerdict::kGoOn;
+  if (l > 12 || (p + 26 >= p1 && l == 4 && ev.matchCount == 32)) return MatchVerdict::kSkip;
+  if (l == twoWords && IsOneWordVariant(e.start, delta)) return MatchVerdict::kGoOn;
+  if (l != twoWords && a.length < l && ev.matchCount > 4) return MatchVerdict::kSkip;
+  if (a.index + 2 < ev.g && d == 2 && l == WordBeside(a, 2).length + twoWords + 1 && a.length < l && l1 < l) {
+    ev.threeWord = true;
+    ev.weak = false;
+    return MatchVerdict::kGoOn;
+  }
+  if (l1 > 0 && l == l1 && d == 8 && afbuf_->zip_entry != 0 && sameZip && ev.earlierLevel == 0 && !MatchIsExact(m) &&
+      MatchCandidateWord(m) == 0 && !ev.suffixAfterSuffix && streetWorkspace_->remembered.count == 0 &&
+      SuffixClassOf(a) != kEvalHighway) {
+    return MatchVerdict::kGoOn;
+  }
+  if (below) return MatchVerdict::kEndLoop;
+  if (l - l1 <= 2 && d == 12 * (l - l1) && sameZip && unmarked && (ev.flags & 8) == 0) return MatchVerdict::kGoOn;
+  if (l - l1 > 2) return MatchVerdict::kEndLoop;
+  if (d == 13 && sameZip && MatchSearchByte10(m) != 0 && unmarked) return MatchVerdict::kGoOn;
+  return MatchVerdict::kEndLoop;
+}
+
+bool ZIP5::TakeRememberedMatch(StreetNameEvaluation& ev) {
+  StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace::RememberedMatch& r = ws.remembered;
+  DirectoryMatch& m = *ev.m;
+  StreetNameCandidate& e = *ev.e;
+  if (r.level == 0 || r.valid == 0 || MatchStreetId(m) != r.streetId || MatchZip(m) != r.zip || r.start != e.start ||
+      r.doNotReuse != 0 || (r.recordWord != 0 && r.recordCode == 33 && r.alternateResult == 0)) {
+    return false;
+  }
+  if (r.resultCode == 105 && r.level == 18) return true;
+  const bool kept = ev.earlierHit == 1 && ev.databaseFlag == 0 && ev.earlierLength >= r.length &&
+                    ev.earlierLevel == 18 && r.level <= 17;
+  if (kept) {
+    if (r.reportByte != 0) ws.stepResult = e.entryResult = 104;
+    return true;
+  }
+  ZipCandidate& z = ws.zipCandidates[static_cast<std::size_t>(ev.j)];
+  z.InitFromMatch(m, r.flagBytes);
+  z.bestRecord = r.record;
+  z.recordCode = static_cast<std::int8_t>(r.recordCode);
+  z.spareWords = {static_cast<std::uint32_t>(r.words[0]), static_cast<std::uint32_t>(r.words[1])};
+  z.stateFlagA = r.bytes[0];
+  z.stateFlagB = r.bytes[1];
+  z.level = r.level;
+  z.remembered = 1;
+  ws.orderList.push_back(ev.j);
+  if (ev.firstUse) {
+    RecordFirstMatch(ev);
+    ev.firstUse = false;
+  }
+  ++ev.j;
+  return true;
+}
+
+void ZIP5::RecordFirstMatch(const StreetNameEvaluation& ev) {
+  StreetNameCandidate& e = *ev.e;
+  const DirectoryMatch& m = *ev.m;
+  e.firstMatch = {ev.percent, ev.length, ev.s, ev.smax, MatchStreetId(m), MatchSearchByte8(m), MatchSearchByte9(m),
+                  MatchSearchByte10(m), MatchCandidateWord(m)};
+  if (MatchMarkA(m) != 0) e.specialMatch = 1;
+}
+
+// Steps 3 to 13 of a match: its name, the early skips and stops, the
+// length bonus and the percentage score.
+MatchVerdict ZIP5::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
+  StreetMatchWorkspace& ws = *streetWorkspace_;
+  DirectoryMatch& m = *ev.m;
+  const StreetNameCandidate& e = *ev.e;
+  const WordAlternative& a = *ev.a;
+  const int delta = e.lengthChange;
+  if (m.namePointer != nullptr) {
+    SetDirectoryName(std::span<const std::uint8_t>(m.namePointer, static_cast<std::size_t>(m.namePointer[0]) + 1), 0);
+  } else {
+    SetDirectoryName({}, 0);
+  }
+  if (!((MatchSearchByte9(m) == 0 || LastLetterAgrees(a.first)) && (ws.exactOnly == 0 || MatchIsExact(m)))) {
+    return MatchVerdict::kSkip;
+  }
+  const auto pair = std::make_pair(MatchStreetId(m), e.start);
+  if (std::find(ws.skipList.begin(), ws.skipList.end(), pair) != ws.skipList.end()) return MatchVerdict::kSkip;
+  ev.s = m.score;
+  ev.smax = m.idealScore;
+  ev.length = MatchLength(m);
+  ev.flags = m.flags;
+  ev.fit = MatchFitsCandidate(ev.length, ev.entryIndex);
+  if (ws.entryCount >= 2 && ev.fit == 0) return MatchVerdict::kSkip;
+  ev.matchZip = MatchZip(m);
+  if (database_->GetZipStreetNames(ev.matchZip, false, false) == nullptr) return MatchVerdict::kNoStore;
+  const WordAlternative& before = WordBeside(a, -1);
+  ev.suffixAfterSuffix = a.index != 0 && HasReading(a, kEvalSuffix, 1) && HasReading(before, kEvalSuffix, 1) &&
+                         !HasReading(a, kEvalDirectional, 1);
+  if (delta != 0 && ev.length < delta + a.length) return MatchVerdict::kEndLoop;
+  if (ev.earlierHit != 0 && ev.length < ev.earlierLength &&
+      (!HasReading(WordBeside(a, 1), kEvalDirectional, 0) || a.kind != 0)) {
+    return MatchVerdict::kEndLoop;
+  }
+  if (ev.length >= 6 && DirectoryNameTest(6, e.start, ev.length - delta, 0) == 0) {
+    const int x = CountPositionsOfClass(e.start, ev.length - delta, kEvalDigitClass);
+    if (x != 0 && MatchCandidateWord(m) != 0 && !LastLetterAgrees(e.start)) return MatchVerdict::kSkip;
+    ev.s += 6 * x;
+    ev.lengthBonus = true;
+  }
+  if (ev.length == 0) return MatchVerdict::kEndLoop;
+  ev.d = ev.smax - ev.s;
+  ev.percent = StreetPercentScore(ev.length, ev.s);
+  ev.threshold = StreetScoreThreshold(ev.length);
+  m.callerValue = ev.percent;
+  m.threshold = ev.threshold;
+  const StreetMatchWorkspace::RememberedMatch& r = ws.remembered;
+  if (r.count > 0 && ev.length <= 3 && ev.percent < 90 &&
+      std::any_of(r.lengths.begin(), r.lengths.end(), [&](std::int32_t n) { return n > ev.length; })) {
+    return bfbuf_->candidate_city_count > 1 ? MatchVerdict::kSkip : MatchVerdict::kEndLoop;
+  }
+  if ((e.kind == 0 || !ev.wordRulesReached) && (ev.flags & 4) != 0 && (ev.flags & 0x80) == 0 &&
+      DirectoryNameIs("ONE") && a.kind == 0) {
+    return MatchVerdict::kSkip;
+  }
+  return MatchVerdict::kGoOn;
+}
+
+bool ZIP5::StoreAcceptedMatch(StreetNameEvaluation& ev) {
+  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetNameCandidate& e = *ev.e;
+  const WordAlternative& a = *ev.a;
+  DirectoryMatch& m = *ev.m;
+  const bool nearExact = IsOneWordVariant(e.start, e.lengthChange);
+  const int start = ev.startMoved ? ev.startPosition : e.start;
+  ZipCandidate& z = ws.zipCandidates[static_cast<std::size_t>(ev.j)];
+  if (ws.severalZips == 0) {
+    ws.orderList.push_back(ev.j);
+    e.acceptedZips.push_back(MatchZip(m));
+    ev.matchZip = MatchZip(m);
+    z.InitFromMatch(m, {ev.eightPoint, nearExact, MatchMarkA(m) != 0, ev.directionalPrefix, ev.recordFound, 0, 0,
+                        start});
+    z.onFile = 1;
+    z.processingMark = ev.processingMark ? 1 : 0;
+    z.level = ev.level;
+    if (ev.length == 1 && HasReading(a, kEvalDirectional, 1)) {
+      const bool weakest = (a.index != 0 && !HasReading(WordBeside(a, -1), kEvalSuffix, 1)) ||
+                           (a.index == 0 && ev.n > 2);
+      z.level = weakest ? 18 : (ev.classificationMark ? 0 : 12);
+    }
+    ++ev.j;
+    ++e.acceptedCount;
+    return true;
+  }
+  int level = ev.level;
+  if (ev.length == 1 || (ws.secondPass != 0 && ev.length <= 2 && !ev.twoWord)) {
+    level = 18;
+  } else if (MatchIsExact(m)) {
+    if (ws.passMode == kEvalCityOnlyPass && afbuf_->city_only != 0) level = 18;
+  } else {
+    level = std::max(level, 6);
+  }
+  if (e.ownZip != 0) {
+    if (!MatchIsExact(m) && !ev.directionalTail) level = 18;
+    if (std::find(e.acceptedZips.begin(), e.acceptedZips.end(), ev.matchZip) != e.acceptedZips.end()) return false;
+  }
+  int onFile = 0;
+  if (ws.secondPass == 0 && afbuf_->zip_entry != 0 && afbuf_->city_only == 0 && ws.zipListFlag == 0) {
+    onFile = ev.matchZip == afbuf_->zip ? 1 : 0;
+    ev.orderingMark = true;
+  }
+  ws.orderList.push_back(ev.j);
+  z.InitFromMatch(m, {1, ev.eightPoint, MatchMarkA(m) != 0, ev.directionalPrefix, ev.recordFound, ev.startMoved, 0, 0});
+  z.onFile = onFile;
+  z.level = level;
+  z.processingMark = ev.processingMark ? 1 : 0;
+  ++ev.j;
+  ++e.acceptedCount;
+  return true;
+}
+
+int ZIP5::EvaluateStreetNameMatches(StreetNameEvaluation& ev, StreetSearchInput* input) {
+  StreetMatchWorkspace& ws = *streetWorkspace_;
+  for (int i = 0; i < ev.matchCount && ev.j < kEvalMostAccepted; ++i) {
+    ev.k = i;
+    const int index = ws.nameSearch.order[static_cast<std::size_t>(i)];
+    if (index < 0 || index >= static_cast<int>(ws.nameSearch.matches.size())) continue;
+    ev.BeginMatch(&ws.nameSearch.matches[static_cast<std::size_t>(index)]);
+    ws.currentMatch = ev.m;
+    if (TakeRememberedMatch(ev)) continue;
+    MatchVerdict v = ScoreStreetNameMatch(ev);
+    if (v == MatchVerdict::kNoStore) return -6;
+    if (v == MatchVerdict::kGoOn) {
+      if (ev.firstUse) {
+        RecordFirstMatch(ev);
+        ev.firstUse = false;
+      } else if (ev.percent < ev.e->firstMatch.percent) {
+        v = WeakerMatchGate(ev);
+      }
+    }
+    if (v == MatchVerdict::kGoOn) {
+      ev.wordRulesReached = true;
+      v = ApplyStreetNameWordRules(ev);
+    }
+    if (v == MatchVerdict::kGoOn) v = AssignMatchLevel(ev, input);
+    if (v == MatchVerdict::kEndLoop) break;
+    if (v == MatchVerdict::kStore) StoreAcceptedMatch(ev);
+  }
+  return 0;
+}
+
+void ZIP5::OrderAcceptedCandidates(StreetNameEvaluation& ev) {
+  StreetMatchWorkspace& ws = *streetWorkspace_;
+  if (ev.orderingMark) {
+    std::stable_partition(ws.orderList.begin(), ws.orderList.end(),
+                          [&](std::int32_t i) { return ws.zipCandidates[static_cast<std::size_t>(i)].onFile != 0; });
+    const bool anyOnFile = std::any_of(ws.orderList.begin(), ws.orderList.end(), [&](std::int32_t i) {
+      return ws.zipCandidates[static_cast<std::size_t>(i)].onFile != 0;
+    });
+    if (!anyOnFile && (afbuf_->zip == 0 || afbuf_->city_only != 0 || afbuf_->city_found == 0 || ws.severalZips != 1)) {
+      ev.orderingMark = false;
+    }
+  }
+  RefillStreetZipList(ev);
+  ws.candidateCount = ev.j;
+}
+
+int ZIP5::FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const StreetMatchOutcome& outcome,
+                                     StreetMatchSummary& summary, StreetMatchSummary& chosenSummary) {
+  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetNameCandidate& e = *ev.e;
+  summary.percentScore = outcome.bestPercent;
+  summary.matchedLength = outcome.bestLength;
+  summary.first = outcome.bestRecord;
+  summary.second = outcome.alternateRecord;
+  int best = outcome.bestCandidate;
+  const auto at = [&](int i) -> ZipCandidate& { return ws.zipCandidates[static_cast<std::size_t>(i)]; };
+  if (outcome.bestPercent == 0 && ws.processedCount > 1 && best >= 0 &&
+      (MatchMarkA(at(best).searchEntry) != 0 || MatchMarkB(at(best).searchEntry) != 0)) {
+    for (const std::int32_t i : outcome.processed) {
+      const DirectoryMatch& c = at(i).searchEntry;
+      if (i == best || at(i).bestRecord.grade < at(best).bestRecord.grade) continue;
+      if (MatchMarkA(c) == 0 && MatchMarkB(c) == 0 && MatchPenalty(c) == 8 && c.changeA == 0) {
+        at(i).searchEntry.callerValue = 2 * MatchLength(c) + 100;
+        best = i;
+        break;
+      }
+    }
+  }
+  if (ws.processedCount > 0) {
+    e.entryResult = 0;
+    if (best >= 0) {
+      const ZipCandidate& z = at(best);
+      const DirectoryMatch& c = z.searchEntry;
+      chosenSummary.percentScore = c.callerValue;
+      chosenSummary.matchedLength = MatchLength(c);
+      chosenSummary.first = z.bestRecord;
+      chosenSummary.second = z.bestRecord;
+      chosenSummary.recordCode = z.recordCode;
+      chosenSummary.score = c.score;
+      chosenSummary.maximumScore = c.idealScore;
+      chosenSummary.streetId = MatchStreetId(c);
+      chosenSummary.flags = c.flags;
+      chosenSummary.bytes[0] = static_cast<std::uint8_t>(z.fillOptions[1]);
+      chosenSummary.bytes[1] = MatchMarkA(c) != 0 ? 1 : 0;
+      chosenSummary.bytes[2] = static_cast<std::uint8_t>(c.changeB);
+      chosenSummary.bytes[3] = static_cast<std::uint8_t>(c.changeC);
+      chosenSummary.bytes[4] = static_cast<std::uint8_t>(z.fillOptions[6]);
+    }
+    return 0;
+  }
+  return e.entryResult;
+}
+
+int ZIP5::process_street_name_matches(int entryIndex, std::uint8_t earlierHit, std::uint8_t databaseFlag,
+                                      int earlierLength, StreetMatchSummary& summary, StreetMatchSummary& chosen,
+                                      StreetSearchInput& input, int earlierLevel) {
+  StartTiming("process_street_name_matches");
+  StreetNameEvaluation ev;
+  ev.entryIndex = entryIndex;
+  ev.earlierHit = earlierHit;
+  ev.databaseFlag = databaseFlag;
+  ev.earlierLength = earlierLength;
+  ev.earlierLevel = earlierLevel;
+  int result = 0;
+  if (!SetUpStreetNameEvaluation(ev)) {
+    result = -1;
+  } else {
+    result = EvaluateStreetNameMatches(ev, &input);
+    if (result == 0) {
+      OrderAcceptedCandidates(ev);
+      result = MatchAcceptedCandidates(ev, input, summary, chosen);
+    }
+  }
+  StopTiming("process_street_name_matches");
+  return result;
+}
+
+CandidateScreen ZIP5::ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
+                                              const StreetSearchInput& input, int lastProcessedStatus,
+                                              StreetNameCandidate& copy) {
+  StreetMatchWorkspace& ws = *streetWorkspace_;
+  const InputTextTable& t = *textTable_;
+  const StreetNameCandidate& e = *ev.e;
+  if (pos < 0 || pos >= static_cast<int>(ws.orderList.size())) return CandidateScreen::kStop;
+  ZipCandidate& z = ws.zipCandidates[static_cast<std::size_t>(ws.orderList[static_cast<std::size_t>(pos)])];
+  const DirectoryMatch& m = z.searchEntry;
+  const int length = MatchLength(m);
+  copy = e;
+  const int moved = z.fillOptions[7];
+  const int p = e.start + length;
+  if (moved != 0 && moved != e.start && z.processingMark != 0 && p >= 0 && p < t.positionCount) {
+    const WordAlternative& w = *t.AlternativeAt(p);
+    copy.word = &w;
+    copy.start = w.first;
+    copy.lengthChange = length - w.length;
+    copy.firstMatch.length = w.length;
+  }
+  if (previousShortened) {
+    copy.start = e.start - 1;
+    copy.firstMatch.length = e.firstMatch.length + 1;
+  }
+  previousShortened = false;
+  if (m.shortened != 0) {
+    copy.start = e.start + 1;
+    copy.firstMatch.length = e.firstMatch.length - 1;
+    previousShortened = true;
+  }
+  if (MatchZip(m) != ev.inputZip && bfbuf_->stop_byte != 0) return CandidateScreen::kNext;
+  const int percent = m.callerValue;
+  const bool weaker = percent + 10 < copy.firstMatch.percent ||
+                      (input.numberMissing == 0 && (percent < 80 || copy.firstMatch.percent - percent > 20)) ||
+                      (ws.bestExact != 0 && lastProcessedStatus == 18 && !MatchIsExact(m)) ||
+                      (ev.orderingMark && z.onFile == 0);
+  if (ws.processedCount > 0 && z.fillOptions[0] == 0 && length + 1 < ws.bestLength && weaker) {
+    return CandidateScreen::kStop;
+  }
+  return CandidateScreen::kProcess;
+}

@@ -1,0 +1,174 @@
+// The level of a match whose directory name holds no digit, for a
+// street-name candidate that starts at a plain word.
+#include <cstdint>
+#include <string>
+
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
+#include "street/search/directory_name_text.h"
+#include "lookup/input_text_table.h"
+#include "lookup/lookup_options.h"
+#include "street/candidates/street_match_workspace.h"
+#include "street/search/street_name_evaluation.h"
+#include "lookup/zip5.h"
+
+namespace {
+
+constexpr int kPlainSuffix = 0;
+constexpr int kPlainDirectional = 1;
+constexpr int kPlainRoad = 98;
+constexpr int kPlainOption4 = 4;
+constexpr int kPlainLastLineKind = 3;
+
+}  // namespace
+
+bool ZIP5::SeveralZipsLevel(StreetNameEvaluation& ev) {
+  const StreetNameCandidate& e = *ev.e;
+  if (streetWorkspace_->secondPass != 0 && ev.length > 4 &&
+      ev.length - UnreadableFrom(e.start, ev.length - e.lengthChange) < 3) {
+    return false;
+  }
+  if (ev.percent < ev.threshold || ((ev.flags & 0x84) == 4 && ev.a->first != e.start)) return true;
+  ev.accept = true;
+  if (ev.weak) {
+    ev.level = 18;
+  } else if ((ev.flags & 12) == 0) {
+    ev.level = 1;
+  } else {
+    ev.level = (ev.flags & 4) != 0 ? 18 : 6;
+  }
+  if (lookupOptions.Get(kPlainOption4) != 0 && ev.length > 3) ev.level = (ev.flags & 4) != 0 ? 12 : 6;
+  return true;
+}
+
+bool ZIP5::OwnZipLevel(StreetNameEvaluation& ev) {
+  const WordAlternative& a = *ev.a;
+  const StreetNameCandidate& e = *ev.e;
+  const DirectoryMatch& m = *ev.m;
+  const bool reached = ev.percent >= ev.threshold;
+  if (reached) {
+    ev.accept = true;
+    if (ev.fit > 1 && ev.d != 1) ev.level = 18;
+  } else {
+    ev.level = 18;
+  }
+  if (reached && (ev.flags & 4) != 0) {
+    const int p = e.start + ev.length;
+    bool spared = false;
+    if (ev.d < 5 && p >= 0 && p < textTable_->positionCount) {
+      spared = ReadsEastOrWest(textTable_->AlternativeAt(p)->LastPosition());
+    }
+    if (!spared) ev.level = 18;
+  } else if (reached && (ev.flags & 8) != 0) {
+    ev.threeWord = IsBalancedChange(m);
+    if (UnreadableFrom(e.start, ev.length) > 0 || ev.length <= 3) {
+      ev.level = 18;
+    } else if (ev.d == 1 || ev.d == 8) {
+      ev.level = IsEightPointVariant(e.start, e.lengthChange) ? 1 : 6;
+    } else {
+      ev.level = ev.threeWord && a.length != 2 ? 6 : 12;
+    }
+  }
+  if (ev.weak && !((ev.d == 8 || ev.d == 1) && (ev.flags & 12) == 8 && ev.length == a.length &&
+                   DirectoryNameTest(15, e.start, MatchLength(m) - e.lengthChange, 0) != 0)) {
+    if ((ev.flags & 12) != 0 || MatchSearchByte9(m) != 0 || MatchMarkA(m) != 0 || MatchMarkB(m) != 0) {
+      ev.level = 12;
+    } else {
+      ev.level = m.penaltyCount != 0 && ev.d == 12 * m.penaltyCount ? 6 : 12;
+    }
+  }
+  if (ev.eightPoint) {
+    ev.accept = true;
+    return true;
+  }
+  if (IsRecreationRoadThree(ev)) {
+    ev.level = 18;
+    ev.accept = true;
+    return true;
+  }
+  return reached;
+}
+
+bool ZIP5::IsRecreationRoadThree(const StreetNameEvaluation& ev) const {
+  const WordAlternative& a = *ev.a;
+  return ev.g == 5 && DirectoryNameIs("RECREATION ROAD III") && a.kind == kWordDigits && WordReads(a, "3", true) &&
+         WordReads(WordBeside(a, 1), "NO", true) && FirstEntryClass(WordBeside(a, 2)) == kPlainRoad &&
+         WordReads(WordBeside(a, 3), "RECREATION", true);
+}
+
+bool ZIP5::NeighbourWordAccepts(StreetNameEvaluation& ev) {
+  const WordAlternative& a = *ev.a;
+  const StreetNameCandidate& e = *ev.e;
+  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const AFBUF& af = *afbuf_;
+  const WordAlternative& before = WordBeside(a, -1);
+  const bool neighbour = HasReading(before, kPlainSuffix, 1) || HasReading(before, kPlainDirectional, 1);
+  if (ev.j == 0 && ws.secondPass == 0) {
+    const int u = UnreadableFrom(e.start, ev.length);
+    const bool lastLine = ev.matchZip == ev.inputZip && bfbuf_->resolved_zip_count == 1 &&
+                          af.last_line_kind == kPlainLastLineKind && e.firstMatch.byte10 != 0 &&
+                          WordBeside(a, 1).kind != kWordPunctuation;
+    if (!(ev.length - u < 3 || a.index == 0) && ((ev.flags & 12) == 0 || lastLine) && neighbour) {
+      ev.level = 18;
+      ev.accept = true;
+      ev.neighbourWordMark = true;
+      return true;
+    }
+  }
+  if ((ev.matchCount == 1 || ev.k == 0) && ev.length > 5 && ev.percent > 25 && ws.secondPass == 0) {
+    const bool spanned = (ev.flags & 12) == 12 && ev.matchZip == ev.inputZip &&
+                         !HasReading(WordBeside(a, 1), kPlainDirectional, 1) && a.index > 0 &&
+                         af.last_line_kind == kPlainLastLineKind && e.firstMatch.byte10 != 0;
+    if (((ev.flags & 12) == 0 || spanned) && af.area_flag == 0) {
+      ev.level = 18;
+      ev.accept = true;
+      if ((ev.flags & 12) != 0) ev.processingMark = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+MatchVerdict ZIP5::PlainCandidateLevel(StreetNameEvaluation& ev) {
+  const WordAlternative& a = *ev.a;
+  const StreetNameCandidate& e = *ev.e;
+  const DirectoryMatch& m = *ev.m;
+  const int r = ClassifyStreetWords(e, a, ev.length);
+  if (r == 1) return SkipForGood(ev);
+  bool decided = false;
+  if (r == 2) {
+    ev.level = 18;
+    ev.accept = true;
+    ev.classificationMark = true;
+    decided = true;
+  } else if (streetWorkspace_->severalZips != 0) {
+    if (!SeveralZipsLevel(ev)) return MatchVerdict::kSkip;
+    decided = ev.accept;
+  } else {
+    decided = OwnZipLevel(ev);
+  }
+  if (!decided) NeighbourWordAccepts(ev);
+  // The tail rules.
+  const int u = UnreadableFrom(e.start, ev.length);
+  const WordAlternative& before = WordBeside(a, -1);
+  if (!ev.accept) {
+    if (ev.j > 0) return MatchVerdict::kSkip;
+    if (streetWorkspace_->secondPass != 0 || (ev.flags & 4) != 0 || u < 1 || ev.length - u < 2 || a.index == 0) {
+      return MatchVerdict::kSkip;
+    }
+    if (!HasReading(before, kPlainSuffix, 1) && !HasReading(before, kPlainDirectional, 1)) return MatchVerdict::kSkip;
+    ev.level = 18;
+    ev.accept = true;
+    ev.neighbourWordMark = true;
+  }
+  const WordAlternative& twoBefore = WordBeside(a, -2);
+  if (DirectoryNameIs("COUNTY") && a.index > 1 && SuffixClassOf(before) == kPlainRoad && twoBefore.kind == 0 &&
+      !HasReading(twoBefore, kPlainDirectional, 0)) {
+    ev.level = 18;
+  }
+  if (ev.length >= 9 && ev.d >= 24 && (ev.flags & 12) == 0 && MatchMarkA(m) != 0 && MatchMarkB(m) == 0 &&
+      m.changeB >= 2) {
+    return MatchVerdict::kNoStore;
+  }
+  return MatchVerdict::kStore;
+}

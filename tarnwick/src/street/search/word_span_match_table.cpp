@@ -1,0 +1,234 @@
+#include "street/search/word_span_match_table.h"
+
+#include <algorithm>
+
+#include "lookup/input_text_table.h"
+#include "lookup/lookup_options.h"
+#include "lookup/word_lexicon.h"
+
+namespace {
+
+constexpr int kSpanSkipClass = 8;
+constexpr int kSpanValueSelector = 6;
+constexpr int kSpanMostLeadingSkips = 3;
+constexpr int kSpanSpanPenaltyOption = 29;
+constexpr std::int32_t kSpanPenaltyScore = -5;
+constexpr std::int32_t kSpanTooManyHits = 1023;
+
+bool SpanIsSkippedLeadingValue(int v) { return v == 22 || v == 51 || v == 59; }
+
+bool SpanSpansOverlap(std::int32_t start, std::int32_t length, const WordSpanPieceEntry& piece) {
+  const std::int32_t last = start + length - 1;
+  const std::int32_t pieceLast = piece.start + piece.matchedLength - 1;
+  const auto inside = [&](std::int32_t p) { return p >= piece.start && p <= pieceLast; };
+  return inside(start) || inside(last);
+}
+
+WordSpanPieceEntry SpanPieceEntryOf(const WordSpanHit& hit, std::int32_t start) {
+  const auto value = static_cast<std::uint64_t>(hit.value);
+  return {static_cast<std::int32_t>(value & 0xFFFFFFFFU), static_cast<std::int32_t>(value >> 32), start,
+          hit.matchedLength};
+}
+
+}  // namespace
+
+WordSpanMatchTable::WordSpanMatchTable() {
+  ClearHeader();
+  hitList.ResetOrder();
+}
+
+void WordSpanMatchTable::ClearHeader() {
+  active = 0;
+  wordGroup = 0;
+  alternativesLeft = 0;
+  lastAlternative = 0;
+  startAlternative = 0;
+  groupLength = 0;
+  skippedLength = 0;
+  lastPosition = 0;
+  startPosition = 0;
+  skippedCount = 0;
+  codeCount = 0;
+  codes.fill(0);
+  spareWords.fill(0);
+  pieceCount = 0;
+  matchCount = 0;
+  trailingWords.fill(0);
+}
+
+std::int32_t WordSpanMatchTable::Reset() {
+  ClearHeader();
+  hitList.ResetOrder();
+  return hitList.capacity;
+}
+
+bool WordSpanMatchTable::Init(const InputTextTable& table, std::int32_t p) {
+  if (p < 0 || p > table.positionCount || p >= kInputTextSize) return false;
+  const int g = std::clamp(table.WordAt(p), 0, kMaxWordGroups - 1);
+  const ::WordGroup& group = *table.WordGroup(g);
+  const std::int32_t a = table.PositionEntry(p)->word;
+  const std::int32_t n = group.wordCount;
+  wordGroup = g;
+  startPosition = p;
+  startAlternative = a;
+  lastAlternative = n - 1;
+  alternativesLeft = n - a;
+  groupLength = group.charCount;
+  lastPosition = group.charCount + group.words[0].first - 1;
+  pieceCount = 0;
+  spareWords[2] = 0;
+  codeCount = 0;
+  skippedLength = 0;
+  return true;
+}
+
+bool WordSpanMatchTable::AddPiece(std::int32_t start) {
+  if (pieceCount >= kWordSpanPieces) return false;
+  WordSpanPiece& piece = pieces[static_cast<std::size_t>(pieceCount++)];
+  piece.start = start;
+  piece.hitCount = 0;
+  piece.totalHits = 0;
+  return true;
+}
+
+std::int32_t WordSpanMatchTable::BuildPieces(const InputTextTable& table, const LexiconEntryList& lexicon) {
+  const ::WordGroup& group = *table.WordGroup(std::clamp(wordGroup, 0, kMaxWordGroups - 1));
+  const int words = std::min(group.wordCount, kMaxGroupWords);
+  int at = startAlternative;
+  int remaining = alternativesLeft;
+  skippedCount = 0;
+  codeCount = 0;
+  const auto current = [&]() -> const WordAlternative* {
+    return at >= 0 && at < words ? &group.words[static_cast<std::size_t>(at)] : nullptr;
+  };
+  if (current() != nullptr && current()->HasLexiconCode(lexicon, kSpanSkipClass, 1) != 0) {
+    for (int j = 1; j <= kSpanMostLeadingSkips && current() != nullptr && j <= current()->lexiconCount; ++j) {
+      const int v = current()->LexiconEntryValue(lexicon, kSpanSkipClass, j, kSpanValueSelector);
+      codes[static_cast<std::size_t>(codeCount)] = static_cast<std::uint8_t>(v);
+      if (!SpanIsSkippedLeadingValue(v)) continue;
+      skippedLength += current()->length;
+      ++skippedCount;
+      ++codeCount;
+      --remaining;
+      ++at;
+    }
+  }
+  if (group.wordCount > 2 && current() != nullptr) {
+    const int v = current()->LexiconEntryValue(lexicon, kSpanSkipClass, 1, kSpanValueSelector);
+    if (v == 91 || v == 12) {
+      --remaining;
+      ++at;
+    }
+  }
+  for (; remaining > 0 && current() != nullptr && pieceCount < kWordSpanPieces; --remaining, ++at) {
+    const WordAlternative& word = *current();
+    if (word.kind == kWordUnrecognised || word.kind == kWordPunctuation) continue;
+    AddPiece(word.first);
+    for (int q = word.first; q < word.first + word.length - 1 && q + 1 < kInputTextSize; ++q) {
+      if (q >= 0 && table.PositionEntry(q)->cls == kClassSlash) AddPiece(q + 1);
+    }
+  }
+  return pieceCount;
+}
+
+void WordSpanMatchTable::NewEntry(const WordSpanHit& hit, std::int32_t start) {
+  if (matchCount >= kWordSpanHits) return;
+  WordSpanMatch& entry = matches[static_cast<std::size_t>(matchCount++)];
+  entry.pieceMatches = 1;
+  entry.coveredLength = hit.matchedLength;
+  entry.score = 0;
+  entry.recordKey = hit.recordKey;
+  entry.extra = hit.extra;
+  entry.pieceEntries = 1;
+  entry.pieces[0] = SpanPieceEntryOf(hit, start);
+}
+
+// Each hit joins the first entry of its record that none of its span
+// overlaps; the hits left over start entries of their own.
+void WordSpanMatchTable::JoinPiece(WordSpanPiece& piece) {
+  const int held = std::clamp(piece.hitCount, 0, kWordSpanHits);
+  for (int h = 0; h < held; ++h) {
+    WordSpanHit& hit = piece.hits[static_cast<std::size_t>(h)];
+    if (hit.recordKey == -1) continue;
+    for (int e = 0; e < matchCount; ++e) {
+      WordSpanMatch& entry = matches[static_cast<std::size_t>(e)];
+      if (entry.recordKey != hit.recordKey || entry.pieceEntries >= kWordSpanPieces) continue;
+      const auto used = entry.pieces.begin() + entry.pieceEntries;
+      const bool overlaps = std::any_of(entry.pieces.begin(), used, [&](const WordSpanPieceEntry& p) {
+        return SpanSpansOverlap(piece.start, hit.matchedLength, p);
+      });
+      if (overlaps) continue;
+      ++entry.pieceMatches;
+      entry.coveredLength += hit.matchedLength;
+      entry.pieces[static_cast<std::size_t>(entry.pieceEntries++)] = SpanPieceEntryOf(hit, piece.start);
+      hit.recordKey = -1;
+      hit.extra = 0;
+      break;
+    }
+  }
+  for (int h = 0; h < held; ++h) {
+    const WordSpanHit& hit = piece.hits[static_cast<std::size_t>(h)];
+    if (hit.recordKey != -1) NewEntry(hit, piece.start);
+  }
+}
+
+std::int32_t WordSpanMatchTable::MergeHits() {
+  for (WordSpanMatch& entry : matches) entry = WordSpanMatch();
+  matchCount = 0;
+  const int count = std::clamp(pieceCount, 0, kWordSpanPieces);
+  if (count == 0) return 0;
+  const WordSpanPiece& first = pieces[0];
+  for (int h = 0; h < std::clamp(first.hitCount, 0, kWordSpanHits); ++h) {
+    NewEntry(first.hits[static_cast<std::size_t>(h)], first.start);
+  }
+  for (int k = 1; k < count; ++k) {
+    WordSpanPiece& piece = pieces[static_cast<std::size_t>(k)];
+    if (piece.hitCount > 0) {
+      JoinPiece(piece);
+    } else if (piece.totalHits > kSpanTooManyHits) {
+      for (int e = 0; e < matchCount; ++e) ++matches[static_cast<std::size_t>(e)].pieceMatches;
+    }
+  }
+  return matchCount;
+}
+
+std::int32_t WordSpanMatchTable::ScoreEntry(WordSpanMatch& entry, const InputTextTable& table,
+                                            std::int32_t usable) const {
+  const std::int32_t c = entry.coveredLength;
+  const std::int32_t m = entry.pieceMatches;
+  std::int32_t score = c + 2 * m - 5 + skippedCount - alternativesLeft;
+  const std::int32_t percent = c * 100 / usable;
+  const ::WordGroup& group = *table.WordGroup(std::clamp(wordGroup, 0, kMaxWordGroups - 1));
+  if (percent == 100) {
+    score += 32;
+  } else if (percent > 70) {
+    score += 12;
+  } else if (percent > 65 && usable == 3 && group.wordCount > 2) {
+    const int p = group.words[1].first;
+    const bool readsJoin = p >= 0 && p < kInputTextSize &&
+                           std::any_of(std::begin("&86?/"), std::end("&86?/") - 1,
+                                       [&](char ch) { return table.CanReadAs(p, ch, false); });
+    if (readsJoin) score += 12;
+  }
+  if (lookupOptions.Get(kSpanSpanPenaltyOption) != 0) {
+    const std::int32_t n = alternativesLeft;
+    const std::int32_t j = pieceCount < n && n > 3 ? n - 3 : n - 2;
+    // A piece entry past the six an entry has means no piece: the rule does
+    // not apply.
+    const bool pieceStartsAtZero = j >= 0 && j < kWordSpanPieces && entry.pieces[static_cast<std::size_t>(j)].start == 0;
+    if (n >= 2 && m != n - skippedCount && pieceStartsAtZero && percent <= 60 && c < usable) score = kSpanPenaltyScore;
+    if (n == 2 && skippedCount == 0 && percent == 42 && m == 1 && c == 6 && usable == 14) score = kSpanPenaltyScore;
+  }
+  entry.score = score;
+  return score;
+}
+
+std::int32_t WordSpanMatchTable::ScoreEntries(const InputTextTable& table) {
+  const std::int32_t usable = groupLength - alternativesLeft - skippedLength;
+  if (usable <= 0) return 0;
+  std::int32_t best = 0;
+  for (int e = 0; e < std::clamp(matchCount, 0, kWordSpanHits); ++e) {
+    best = std::max(best, ScoreEntry(matches[static_cast<std::size_t>(e)], table, usable));
+  }
+  return best;
+}

@@ -1,0 +1,40 @@
+#include "support/timed_process_mutex.h"
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+
+#include "platform/process.h"
+
+TimedProcessMutex::TimedProcessMutex(std::uint32_t timeoutMs, const char* name, bool acquireNow)
+    : timeoutMs_(timeoutMs), name_(name == nullptr ? "" : name) {
+  if (acquireNow) Acquire();
+}
+
+std::chrono::steady_clock::time_point TimedProcessMutex::MakeDeadline(std::uint32_t timeoutMs) {
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+}
+
+bool TimedProcessMutex::Acquire() {
+  const auto deadline = MakeDeadline(timeoutMs_);
+  std::unique_lock<std::mutex> lock(state_);
+  if (!freed_.wait_until(lock, deadline, [this] { return !held_; })) return false;
+  held_ = true;
+  owner_ = platform::ThreadId();
+  return true;
+}
+
+bool TimedProcessMutex::Release() {
+  {
+    const std::lock_guard<std::mutex> lock(state_);
+    if (!held_ || owner_ != platform::ThreadId()) return false;
+    held_ = false;
+  }
+  freed_.notify_one();
+  return true;
+}
+
+std::uint32_t TimedProcessMutex::Owner() const {
+  const std::lock_guard<std::mutex> lock(state_);
+  return owner_;
+}
