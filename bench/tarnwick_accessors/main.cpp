@@ -18,12 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "database/access/packed_code.h"
 #include "database/open/ams_database.h"
 #include "database/open/block_caches.h"
 #include "database/open/directory_data.h"
-#include "lookup/lookup_options.h"
-#include "database/access/packed_code.h"
 #include "database/open/state_city_name_index.h"
+#include "lookup/lookup_options.h"
 #include "testing/directory_writer.h"
 #include "written_images.h"
 

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "binary_walk_streets.h"
-#include "street/binary/process_street_binary.h"
 #include "lookup/zip5.h"
+#include "street/binary/process_street_binary.h"
 #include "testing/directory_writer.h"
 
 namespace {

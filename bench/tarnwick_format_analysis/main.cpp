@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "lookup/candidate_list.h"
-#include "database/open/directory_data.h"
-#include "database/access/directory_search_step.h"
 #include "control/format_analyzer.h"
-#include "lookup/input_lines.h"
+#include "database/access/directory_search_step.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
+#include "lookup/afbuf.h"
+#include "lookup/candidate_list.h"
+#include "lookup/input_lines.h"
 #include "testing/address_corpus.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_word_dictionary.h"

@@ -18,9 +18,9 @@
 #include "addons/lacslink/preload_data.h"
 #include "database/data_files/data_file_registry.h"
 #include "database/data_files/file_mapper_tables.h"
-#include "lookup/lookup_options.h"
 #include "database/data_files/ncoalink_file_sets.h"
 #include "lacslink_sample_set.h"
+#include "lookup/lookup_options.h"
 #include "testing/tempdir.h"
 
 namespace {

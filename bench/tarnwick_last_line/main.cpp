@@ -18,9 +18,9 @@
 
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
+#include "database/open/state_city_name_index.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_result.h"
-#include "database/open/state_city_name_index.h"
 #include "lookup/zip5.h"
 #include "testing/address_corpus.h"
 #include "testing/directory_writer.h"

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
 #include "database/open/block_caches.h"
+#include "lookup/address_lookup_interface.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
 #include "opened_sample_directory.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "database/open/ams_database.h"
-#include "lookup/lookup_options.h"
 #include "database/reverse/zip4_reverse_lookup.h"
+#include "lookup/lookup_options.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"
 

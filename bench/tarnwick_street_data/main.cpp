@@ -19,16 +19,16 @@
 #include <memory>
 #include <string>
 
-#include "database/open/ams_database.h"
 #include "database/access/coded_words.h"
-#include "database/open/directory_data.h"
 #include "database/access/directory_readers.h"
-#include "database/reverse/street_detail_cursor.h"
 #include "database/access/street_sections.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
+#include "database/reverse/street_detail_cursor.h"
 #include "testing/directory_writer.h"
-#include "written_images.h"
 #include "testing/tempdir.h"
+#include "written_images.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "street/assignment/street_record_detail.h"
-#include "street/binary/street_search_input.h"
-#include "street/assignment/zip4_assignment.h"
 #include "lookup/zip5.h"
+#include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment.h"
+#include "street/binary/street_search_input.h"
 #include "testing/directory_writer.h"
 #include "text_number_readings.h"
 #include "zip4_assignment_streets.h"

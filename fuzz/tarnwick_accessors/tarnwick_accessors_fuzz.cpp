@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "database/access/packed_code.h"
+#include "database/access/zip_index_list.h"
 #include "database/open/ams_database.h"
 #include "database/open/block_caches.h"
 #include "database/open/database_tables.h"
 #include "database/open/directory_data.h"
-#include "lookup/lookup_options.h"
-#include "database/access/packed_code.h"
 #include "database/open/state_city_name_index.h"
 #include "database/open/word_lists.h"
-#include "database/access/zip_index_list.h"
+#include "lookup/lookup_options.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
 #include "written_images.h"

@@ -20,22 +20,22 @@
 #include <string>
 #include <vector>
 
+#include "binary_walk_streets.h"
+#include "control/route_matching.h"
+#include "database/access/street_sections.h"
 #include "database/open/ams_database.h"
 #include "database/open/block_caches.h"
 #include "database/open/directory_data.h"
+#include "database/open/state_city_name_index.h"
+#include "database/open/word_lists.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "control/route_matching.h"
-#include "street/candidates/street_match_workspace.h"
-#include "database/access/street_sections.h"
-#include "database/open/state_city_name_index.h"
 #include "lookup/word_lexicon.h"
-#include "database/open/word_lists.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_match_workspace.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
-#include "binary_walk_streets.h"
 #include "written_images.h"
 
 namespace {

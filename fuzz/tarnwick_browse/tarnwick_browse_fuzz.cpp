@@ -25,8 +25,8 @@
 // finance key becomes six digits only from "xxxxxx" or "yyyyyy", the inputs
 // a call only reads stay as they were, and nothing outside the caller's
 // blocks changes. A cursor walk ends, within what the data can hold.
-#include "tarnwick/tarnwick.h"
 #include "tarnwick/ocr.h"
+#include "tarnwick/tarnwick.h"
 
 #include <algorithm>
 #include <cstddef>

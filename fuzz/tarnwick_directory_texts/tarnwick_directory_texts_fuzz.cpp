@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "result/inquiry/address_record.h"
-#include "result/record/coded_text.h"
 #include "database/access/coded_words.h"
 #include "database/access/directory_access.h"
 #include "database/access/directory_text.h"
-#include "lookup/lookup_options.h"
 #include "database/access/name_list_reader.h"
 #include "database/access/six_bit_code.h"
 #include "database/access/unit_number.h"
+#include "lookup/lookup_options.h"
+#include "result/inquiry/address_record.h"
+#include "result/record/coded_text.h"
 #include "testing/fuzz_blocks.h"
 
 namespace {

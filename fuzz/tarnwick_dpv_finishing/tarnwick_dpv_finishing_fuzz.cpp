@@ -20,15 +20,15 @@
 
 #include "addons/dpv/acquisition.h"
 #include "addons/suitelink/preload_data.h"
-#include "dpv_table_set.h"
 #include "database/access/coded_words.h"
 #include "database/open/directory_data.h"
-#include "support/fixed_text.h"
-#include "result/record/lookup_classification.h"
+#include "dpv_table_set.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/record/lookup_classification.h"
+#include "support/fixed_text.h"
 #include "testing/dpv_set_writer.h"
 #include "testing/tempdir.h"
 

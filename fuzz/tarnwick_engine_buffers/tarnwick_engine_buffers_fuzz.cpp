@@ -17,9 +17,9 @@
 
 #include "database/access/directory_search_step.h"
 #include "database/access/index_list.h"
+#include "database/access/zip_move_record.h"
 #include "lookup/input_lines.h"
 #include "lookup/zip5.h"
-#include "database/access/zip_move_record.h"
 #include "testing/damage.h"
 #include "testing/tarnwick_name_lists.h"
 #include "testing/zip_move_file.h"

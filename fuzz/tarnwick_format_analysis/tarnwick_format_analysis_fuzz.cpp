@@ -18,21 +18,21 @@
 #include <string>
 #include <vector>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "lookup/candidate_list.h"
-#include "database/open/directory_data.h"
-#include "database/access/directory_search_step.h"
 #include "control/format_analyzer.h"
-#include "lookup/input_lines.h"
 #include "control/line_designator_analyzer.h"
-#include "lookup/lookup_options.h"
 #include "control/po_box_markers.h"
+#include "database/access/directory_search_step.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
+#include "input_lines_of_bytes.h"
+#include "lookup/afbuf.h"
+#include "lookup/candidate_list.h"
+#include "lookup/input_lines.h"
+#include "lookup/lookup_options.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_word_dictionary.h"
-#include "input_lines_of_bytes.h"
 #include "written_images.h"
 
 namespace {

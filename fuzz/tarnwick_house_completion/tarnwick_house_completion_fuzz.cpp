@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "lookup/afbuf.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
-#include "street/numbers/house_number_completion.h"
 #include "database/open/state_city_name_index.h"
+#include "lookup/afbuf.h"
 #include "lookup/zip5.h"
+#include "street/numbers/house_number_completion.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
 #include "written_images.h"

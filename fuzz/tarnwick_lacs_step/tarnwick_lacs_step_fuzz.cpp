@@ -19,18 +19,18 @@
 
 #include "addons/lacslink/lookup.h"
 #include "addons/lacslink/preload_data.h"
-#include "lookup/candidate_list.h"
 #include "database/access/coded_words.h"
 #include "database/data_files/data_file_registry.h"
 #include "database/data_files/file_mapper_tables.h"
-#include "support/fixed_text.h"
+#include "database/data_files/ncoalink_file_sets.h"
+#include "lacslink_sample_set.h"
+#include "lookup/candidate_list.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/data_files/ncoalink_file_sets.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/zip5.h"
-#include "lacslink_sample_set.h"
+#include "street/candidates/street_match_workspace.h"
+#include "support/fixed_text.h"
 #include "testing/tempdir.h"
 
 namespace {

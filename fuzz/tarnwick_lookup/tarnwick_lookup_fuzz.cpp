@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "input_lines_of_bytes.h"
 #include "lookup/address_lookup_interface.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
-#include "input_lines_of_bytes.h"
 #include "opened_sample_directory.h"
 #include "testing/sample_tarnwick.h"
 #include "testing/tempdir.h"

@@ -15,19 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "database/access/street_sections.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
+#include "database/open/word_lists.h"
 #include "lookup/lookup_options.h"
+#include "placed_street_directory.h"
+#include "street/binary/street_profile_scan.h"
+#include "street/numbers/unknown_digits.h"
 #include "street/ranges/number_range_matcher.h"
 #include "street/ranges/street_candidate.h"
-#include "street/binary/street_profile_scan.h"
-#include "database/access/street_sections.h"
 #include "street/secondary/text_pair_table.h"
-#include "street/numbers/unknown_digits.h"
-#include "database/open/word_lists.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
-#include "placed_street_directory.h"
 #include "written_images.h"
 
 namespace {

@@ -14,19 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "database/access/coded_words.h"
+#include "input_lines_of_bytes.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/candidate_list.h"
-#include "database/access/coded_words.h"
-#include "support/fixed_text.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_result.h"
-#include "street/candidates/street_candidate_matcher.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
-#include "input_lines_of_bytes.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_match_workspace.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -18,16 +18,16 @@
 #include <string_view>
 #include <vector>
 
-#include "database/open/ams_database.h"
-#include "database/access/coded_words.h"
-#include "support/fixed_text.h"
 #include "control/format_analyzer.h"
+#include "database/access/coded_words.h"
+#include "database/open/ams_database.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "nine_digit_samples.h"
+#include "support/fixed_text.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "database/access/directory_readers.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
-#include "database/access/directory_readers.h"
-#include "lookup/lookup_options.h"
 #include "database/reverse/zip4_reverse_lookup.h"
+#include "lookup/lookup_options.h"
 #include "reverse_lookup_samples.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"

@@ -16,17 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "database/access/street_sections.h"
 #include "database/open/directory_data.h"
+#include "database/open/word_lists.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "street/secondary/secondary_number_format.h"
-#include "street/candidates/street_choice.h"
-#include "database/access/street_sections.h"
-#include "database/open/word_lists.h"
 #include "lookup/zip5.h"
+#include "placed_street_directory.h"
+#include "street/candidates/street_choice.h"
+#include "street/secondary/secondary_number_format.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
-#include "placed_street_directory.h"
 #include "written_images.h"
 
 namespace {

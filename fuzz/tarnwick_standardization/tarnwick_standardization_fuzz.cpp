@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "lookup/candidate_list.h"
-#include "support/fixed_text.h"
-#include "street/binary/header_info.h"
-#include "result/addons/lacs_lookup_output.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "result/standardization/standardization_builder.h"
 #include "lookup/zip5.h"
+#include "result/addons/lacs_lookup_output.h"
+#include "result/standardization/standardization_builder.h"
+#include "street/binary/header_info.h"
+#include "support/fixed_text.h"
 
 namespace {
 

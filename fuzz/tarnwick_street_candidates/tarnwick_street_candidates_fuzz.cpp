@@ -18,23 +18,23 @@
 #include <string>
 #include <vector>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "lookup/candidate_list.h"
-#include "database/open/directory_data.h"
-#include "database/access/directory_search_step.h"
 #include "control/format_analyzer.h"
-#include "lookup/input_lines.h"
 #include "control/line_designator_analyzer.h"
+#include "database/access/directory_search_step.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
+#include "database/open/word_lists.h"
+#include "input_lines_of_bytes.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
+#include "lookup/candidate_list.h"
+#include "lookup/input_lines.h"
 #include "lookup/lookup_options.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
-#include "database/open/word_lists.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_word_dictionary.h"
-#include "input_lines_of_bytes.h"
 #include "written_images.h"
 
 namespace {

@@ -31,23 +31,23 @@
 #include <string>
 #include <vector>
 
-#include "database/open/ams_database.h"
-#include "database/open/carrier_route_multi_match.h"
 #include "database/access/coded_words.h"
-#include "database/open/database_tables.h"
-#include "database/open/directory_data.h"
 #include "database/access/directory_readers.h"
 #include "database/access/location_entries.h"
 #include "database/access/location_file_reader.h"
-#include "lookup/lookup_options.h"
-#include "database/reverse/street_detail_cursor.h"
 #include "database/access/street_file_reader.h"
 #include "database/access/street_sections.h"
+#include "database/open/ams_database.h"
+#include "database/open/carrier_route_multi_match.h"
+#include "database/open/database_tables.h"
+#include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
+#include "database/reverse/street_detail_cursor.h"
+#include "lookup/lookup_options.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
-#include "written_images.h"
 #include "testing/tempdir.h"
+#include "written_images.h"
 
 namespace {
 

@@ -39,23 +39,23 @@
 #include <string>
 #include <vector>
 
+#include "binary_walk_streets.h"
 #include "lookup/afbuf.h"
-#include "street/assignment/firm_name_search.h"
-#include "street/assignment/firm_search_area.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/mail_processing_timeout.h"
-#include "street/binary/process_street_binary.h"
-#include "street/binary/street_record_candidate.h"
-#include "street/binary/street_candidate_pool.h"
-#include "street/candidates/street_candidate_matcher.h"
-#include "street/assignment/street_record_detail.h"
-#include "street/binary/street_search_input.h"
-#include "street/assignment/zip4_assignment.h"
 #include "lookup/zip5.h"
+#include "street/assignment/firm_name_search.h"
+#include "street/assignment/firm_search_area.h"
+#include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment.h"
+#include "street/binary/process_street_binary.h"
+#include "street/binary/street_candidate_pool.h"
+#include "street/binary/street_record_candidate.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_matcher.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
-#include "binary_walk_streets.h"
 #include "zip4_assignment_streets.h"
 
 namespace {

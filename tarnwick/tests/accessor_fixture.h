@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "directory_fixture.h"
 #include "database/open/state_city_name_index.h"
 #include "database/open/word_lists.h"
+#include "directory_fixture.h"
 #include "testing/directory_writer.h"
 #include "written_images.h"
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "database/access/directory_readers.h"
 #include "database/open/ams_database.h"
 #include "database/open/block_caches.h"
 #include "database/open/database_tables.h"
@@ -14,7 +15,6 @@
 #include "database/open/directory_data.h"
 #include "database/open/directory_errors.h"
 #include "database/open/directory_hooks.h"
-#include "database/access/directory_readers.h"
 #include "database/open/size_list.h"
 #include "lookup_fixtures.h"
 #include "testing/environment.h"

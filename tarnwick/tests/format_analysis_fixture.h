@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "lookup/afbuf.h"
-#include "database/access/directory_search_step.h"
 #include "control/format_analyzer.h"
 #include "control/po_box_markers.h"
+#include "database/access/directory_search_step.h"
 #include "input_fixtures.h"
+#include "lookup/afbuf.h"
 #include "testing/tarnwick_word_dictionary.h"
 
 namespace tarnwicktest {

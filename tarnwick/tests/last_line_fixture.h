@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "input_fixtures.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
-#include "input_fixtures.h"
 
 namespace tarnwicktest {
 

@@ -10,16 +10,16 @@
 
 #include <gtest/gtest.h>
 
-#include "lookup/address_lookup_interface.h"
-#include "database/open/directory_data.h"
-#include "support/fixed_text.h"
 #include "control/format_analyzer.h"
+#include "database/open/directory_data.h"
+#include "joined_delivery_directory.h"
+#include "lookup/address_lookup_interface.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
-#include "joined_delivery_directory.h"
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 

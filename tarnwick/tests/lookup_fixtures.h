@@ -13,9 +13,9 @@
 
 #include "database/access/coded_words.h"
 #include "database/access/directory_access.h"
-#include "support/fixed_text.h"
-#include "lookup/lookup_result.h"
 #include "lookup/lookup_options.h"
+#include "lookup/lookup_result.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "directory_fixture.h"
-#include "directory_samples.h"
 #include "control/address_component_builder.h"
 #include "database/access/coded_words.h"
+#include "database/reverse/zip4_detail_record.h"
+#include "directory_fixture.h"
+#include "directory_samples.h"
+#include "input_fixtures.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/reverse/zip4_detail_record.h"
 #include "lookup/zip5.h"
-#include "input_fixtures.h"
 #include "nine_digit_samples.h"
 
 namespace tarnwicktest {

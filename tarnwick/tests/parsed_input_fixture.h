@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "input_fixtures.h"
+#include "lexicon_classes.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/candidate_list.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_result.h"
-#include "street/candidates/street_candidate_matcher.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
-#include "input_fixtures.h"
-#include "lexicon_classes.h"
 #include "lookup_fixtures.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace tarnwicktest {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "database/open/ams_database.h"
-#include "street/candidates/street_choice.h"
 #include "format_analysis_fixture.h"
 #include "packed_number_samples.h"
+#include "street/candidates/street_choice.h"
 #include "street_data_samples.h"
 #include "testing/directory_writer.h"
 

@@ -13,8 +13,8 @@
 #include "lookup/bfbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_match_workspace.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
 

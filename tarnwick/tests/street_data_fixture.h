@@ -11,8 +11,8 @@
 
 #include "accessor_fixture.h"
 #include "database/access/directory_readers.h"
-#include "lookup/lookup_options.h"
 #include "database/access/street_sections.h"
+#include "lookup/lookup_options.h"
 
 namespace tarnwicktest {
 

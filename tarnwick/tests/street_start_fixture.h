@@ -10,14 +10,14 @@
 #include <tuple>
 #include <vector>
 
+#include "input_fixtures.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/candidate_list.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_options.h"
-#include "street/binary/street_search_input.h"
 #include "lookup/zip5.h"
-#include "input_fixtures.h"
+#include "street/binary/street_search_input.h"
 
 namespace tarnwicktest {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "street/binary/street_search_input.h"
 #include "last_line_fixture.h"
+#include "street/binary/street_search_input.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_directory.h"
 #include "text_number_readings.h"

@@ -3,10 +3,10 @@
 // worked out again from the line.
 #include <cstdint>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "lookup/bfbuf.h"
 #include "control/five_digit_text.h"
+#include "database/open/ams_database.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "lookup/bfbuf.h"
 #include "database/access/coded_words.h"
-#include "lookup/lookup_result.h"
 #include "database/access/unit_number.h"
+#include "database/open/ams_database.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
+#include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "support/text_helpers.h"
 

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "database/reverse/zip4_detail_record.h"
 #include "lookup/input_text_table.h"
 #include "lookup/word_lexicon.h"
-#include "database/reverse/zip4_detail_record.h"
 
 class AFBUF;
 class AmsDatabase;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "lookup/afbuf.h"
 #include "control/format_analyzer.h"
+#include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/zip5.h"
 

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
 
 namespace {
 

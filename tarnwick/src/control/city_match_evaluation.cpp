@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
 #include "control/city_thresholds.h"
 #include "control/digit_agreement.h"
 #include "database/access/directory_accessors.h"
-#include "database/open/directory_data.h"
-#include "database/access/index_list.h"
 #include "database/access/directory_text.h"
+#include "database/access/index_list.h"
+#include "database/access/six_bit_code.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
+#include "database/open/state_city_name_index.h"
+#include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/access/six_bit_code.h"
-#include "database/open/state_city_name_index.h"
 #include "lookup/zip5.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lookup/afbuf.h"
-#include "database/access/directory_accessors.h"
-#include "lookup/input_text_table.h"
 #include "control/last_line_records.h"
+#include "database/access/directory_accessors.h"
+#include "lookup/afbuf.h"
+#include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 

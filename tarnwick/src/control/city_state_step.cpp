@@ -5,16 +5,16 @@
 #include <array>
 #include <string>
 
-#include "lookup/afbuf.h"
 #include "database/access/directory_accessors.h"
-#include "database/open/directory_data.h"
 #include "database/access/directory_text.h"
 #include "database/access/index_list.h"
+#include "database/access/loaded_directory.h"
+#include "database/access/six_bit_code.h"
+#include "database/open/directory_data.h"
+#include "lookup/afbuf.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "database/access/loaded_directory.h"
 #include "lookup/lookup_result.h"
-#include "database/access/six_bit_code.h"
 #include "lookup/zip5.h"
 
 namespace {

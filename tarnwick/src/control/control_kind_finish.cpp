@@ -14,19 +14,19 @@
 #include <string>
 #include <vector>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "database/open/database_tables.h"
 #include "control/five_digit_text.h"
+#include "database/access/six_bit_code.h"
+#include "database/open/ams_database.h"
+#include "database/open/database_tables.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/access/six_bit_code.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -7,24 +7,24 @@
 #include <stdexcept>
 #include <utility>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
+#include "control/five_digit_text.h"
 #include "database/access/box_entries.h"
-#include "database/open/directory_data.h"
+#include "database/access/loaded_directory.h"
+#include "database/access/zip_index_list.h"
 #include "database/data_files/ews_street_check.h"
 #include "database/data_files/ews_table.h"
-#include "control/five_digit_text.h"
-#include "support/fixed_text.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
-#include "database/access/loaded_directory.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
-#include "database/access/zip_index_list.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_match_workspace.h"
+#include "support/fixed_text.h"
 
 namespace {
 

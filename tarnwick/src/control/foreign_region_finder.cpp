@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "control/foreign_region_filter.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_search_step.h"
-#include "control/foreign_region_filter.h"
 #include "database/access/index_list.h"
 #include "lookup/input_text_table.h"
 

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <span>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "database/access/directory_accessors.h"
-#include "database/open/directory_data.h"
-#include "database/access/directory_search_step.h"
-#include "lookup/input_code.h"
-#include "lookup/lookup_options.h"
 #include "control/po_box_markers.h"
 #include "control/street_word_classifier.h"
+#include "database/access/directory_accessors.h"
+#include "database/access/directory_search_step.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
+#include "lookup/afbuf.h"
+#include "lookup/input_code.h"
+#include "lookup/lookup_options.h"
 
 const LexiconCode FormatAnalyzer::kFixedCodeN{5, 'N', 11};
 const LexiconCode FormatAnalyzer::kFixedCodeI{5, 'I', 11};

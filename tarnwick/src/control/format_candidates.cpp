@@ -4,15 +4,15 @@
 #include <array>
 #include <cstdint>
 
+#include "control/line_designator_analyzer.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "support/fixed_text.h"
 #include "lookup/input_text_table.h"
-#include "control/line_designator_analyzer.h"
 #include "lookup/lookup_result.h"
-#include "street/candidates/street_candidate_matcher.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "support/fixed_text.h"
 
 namespace {
 

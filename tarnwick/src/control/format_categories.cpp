@@ -3,10 +3,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "lookup/afbuf.h"
 #include "control/format_analyzer.h"
-#include "lookup/lookup_options.h"
 #include "database/open/word_lists.h"
+#include "lookup/afbuf.h"
+#include "lookup/lookup_options.h"
 
 namespace {
 

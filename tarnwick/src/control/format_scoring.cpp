@@ -4,8 +4,8 @@
 #include <array>
 #include <initializer_list>
 
-#include "lookup/afbuf.h"
 #include "control/format_analyzer.h"
+#include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
 
 namespace {

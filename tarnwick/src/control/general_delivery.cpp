@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "lookup/bfbuf.h"
 #include "database/access/directory_accessors.h"
+#include "database/access/zip_index_list.h"
+#include "database/open/ams_database.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
-#include "database/access/zip_index_list.h"
 
 namespace {
 

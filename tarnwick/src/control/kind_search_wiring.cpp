@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "lookup/input_text_table.h"
-#include "lookup/lookup_result.h"
 #include "control/po_box_workspace.h"
 #include "control/route_matching.h"
+#include "lookup/bfbuf.h"
+#include "lookup/input_text_table.h"
+#include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
 
 namespace {
 

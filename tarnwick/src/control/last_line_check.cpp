@@ -6,11 +6,11 @@
 #include <list>
 #include <string>
 
+#include "database/access/six_bit_code.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
-#include "lookup/input_text_table.h"
-#include "database/access/six_bit_code.h"
 #include "database/open/state_city_name_index.h"
+#include "lookup/input_text_table.h"
 #include "lookup/zip5.h"
 
 namespace {

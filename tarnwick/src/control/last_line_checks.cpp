@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "database/open/database_tables.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "database/open/database_tables.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"

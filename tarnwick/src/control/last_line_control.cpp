@@ -10,21 +10,21 @@
 #include <string_view>
 #include <algorithm>
 
+#include "control/quick_last_line.h"
+#include "database/access/directory_accessors.h"
+#include "database/access/directory_lookups.h"
+#include "database/access/directory_text.h"
+#include "database/access/index_list.h"
+#include "database/access/six_bit_code.h"
+#include "database/open/directory_data.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/digit_readings.h"
-#include "database/access/directory_accessors.h"
-#include "database/open/directory_data.h"
-#include "database/access/directory_text.h"
-#include "support/fixed_text.h"
-#include "database/access/index_list.h"
-#include "database/access/six_bit_code.h"
-#include "database/access/directory_lookups.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "control/quick_last_line.h"
 #include "lookup/zip5.h"
+#include "support/fixed_text.h"
 
 namespace {
 

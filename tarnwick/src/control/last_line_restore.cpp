@@ -1,9 +1,9 @@
 // A repeated pass over the same input takes the last line the first pass
 // decided: the result's city and state are set again from the AFBUF's
 // last-line city.
+#include "database/access/packed_code.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "database/access/packed_code.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 

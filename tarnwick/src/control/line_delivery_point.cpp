@@ -2,10 +2,10 @@
 // number of its first word (its last word for PO Box and route lines).
 #include <cstdint>
 
+#include "database/access/six_bit_code.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "database/access/six_bit_code.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
 

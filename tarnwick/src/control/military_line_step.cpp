@@ -9,15 +9,15 @@
 
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_name_match_entry.h"
-#include "lookup/zip5.h"
 
 namespace {
 

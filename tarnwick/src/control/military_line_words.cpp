@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "lookup/input_text_table.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

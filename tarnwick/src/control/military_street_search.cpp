@@ -8,20 +8,20 @@
 #include <cstdint>
 #include <span>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
+#include "control/zip_block_table.h"
 #include "database/access/directory_accessors.h"
-#include "database/open/directory_data.h"
 #include "database/access/directory_search_step.h"
+#include "database/access/loaded_directory.h"
+#include "database/access/zip_index_list.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "database/access/loaded_directory.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/zip5.h"
-#include "control/zip_block_table.h"
-#include "database/access/zip_index_list.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "control/address_component_builder.h"
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
 #include "database/access/coded_words.h"
+#include "database/open/ams_database.h"
+#include "database/reverse/zip4_reverse_lookup.h"
+#include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/reverse/zip4_reverse_lookup.h"
 #include "lookup/zip5.h"
 
 // The texts kept while one line is tried: emptied when the line begins,

@@ -10,17 +10,17 @@
 #include <string_view>
 
 #include "control/address_component_builder.h"
-#include "lookup/afbuf.h"
-#include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
+#include "control/five_digit_text.h"
 #include "database/access/coded_words.h"
 #include "database/access/directory_accessors.h"
 #include "database/open/directory_data.h"
-#include "control/five_digit_text.h"
-#include "support/fixed_text.h"
 #include "database/open/holdouts.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <cstring>
 #include <string>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "street/binary/binary_match_workspace.h"
-#include "database/access/box_entries.h"
-#include "lookup/input_code.h"
-#include "lookup/input_text_table.h"
 #include "control/po_box_readings.h"
 #include "control/po_box_search.h"
-#include "database/access/six_bit_code.h"
-#include "lookup/zip5.h"
 #include "control/zip_block_table.h"
+#include "database/access/box_entries.h"
+#include "database/access/six_bit_code.h"
+#include "database/open/ams_database.h"
+#include "lookup/afbuf.h"
+#include "lookup/input_code.h"
+#include "lookup/input_text_table.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
 
 namespace {
 

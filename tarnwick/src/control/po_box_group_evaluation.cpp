@@ -9,13 +9,13 @@
 #include <set>
 #include <vector>
 
+#include "control/po_box_readings.h"
+#include "control/po_box_search.h"
 #include "database/access/box_entries.h"
+#include "database/access/packed_decimal.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "street/ranges/number_range_matcher.h"
-#include "database/access/packed_decimal.h"
-#include "control/po_box_readings.h"
-#include "control/po_box_search.h"
 #include "street/ranges/street_candidate.h"
 
 namespace {

@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <string>
 
+#include "control/po_box_workspace.h"
+#include "control/zip_block_table.h"
+#include "database/access/box_entries.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "database/access/box_entries.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "control/po_box_workspace.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
-#include "control/zip_block_table.h"
+#include "street/binary/binary_match_workspace.h"
 
 namespace {
 

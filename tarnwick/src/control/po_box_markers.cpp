@@ -3,10 +3,10 @@
 
 #include <mutex>
 
+#include "control/format_analyzer.h"
+#include "database/access/directory_search_step.h"
 #include "lookup/afbuf.h"
 #include "lookup/candidate_list.h"
-#include "database/access/directory_search_step.h"
-#include "control/format_analyzer.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_options.h"
 

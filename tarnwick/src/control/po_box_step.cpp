@@ -7,20 +7,20 @@
 #include <cstdint>
 #include <cstring>
 
+#include "control/po_box_readings.h"
+#include "control/zip_block_table.h"
+#include "database/access/box_entries.h"
+#include "database/access/directory_accessors.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "database/access/box_entries.h"
 #include "lookup/input_code.h"
-#include "database/access/directory_accessors.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "control/po_box_readings.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
-#include "control/zip_block_table.h"
+#include "street/binary/binary_match_workspace.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "database/open/directory_data.h"
 #include "database/access/directory_text.h"
 #include "database/access/index_list.h"
-#include "lookup/input_text_table.h"
 #include "database/access/loaded_directory.h"
+#include "database/access/zip_index_list.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
+#include "lookup/afbuf.h"
+#include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
-#include "database/access/zip_index_list.h"
 
 namespace {
 

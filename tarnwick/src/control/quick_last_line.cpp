@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "lookup/afbuf.h"
+#include "control/last_line_check.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/loaded_directory.h"
+#include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
-#include "control/last_line_check.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 

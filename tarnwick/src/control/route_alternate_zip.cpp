@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "control/route_matching.h"
+#include "control/zip_block_table.h"
+#include "database/access/box_entries.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "database/access/box_entries.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
-#include "control/route_matching.h"
 #include "lookup/zip5.h"
-#include "control/zip_block_table.h"
+#include "street/binary/binary_match_workspace.h"
 
 namespace {
 

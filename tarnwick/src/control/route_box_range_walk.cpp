@@ -6,19 +6,19 @@
 #include <cstdint>
 #include <cstring>
 
-#include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "database/access/box_entries.h"
-#include "lookup/lookup_options.h"
-#include "street/ranges/number_range_matcher.h"
-#include "database/access/packed_decimal.h"
 #include "control/po_box_workspace.h"
 #include "control/route_matching.h"
-#include "street/secondary/secondary_number_format.h"
-#include "street/candidates/street_choice.h"
+#include "database/access/box_entries.h"
+#include "database/access/packed_decimal.h"
 #include "database/access/six_bit_code.h"
-#include "street/ranges/street_candidate.h"
+#include "lookup/bfbuf.h"
+#include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_choice.h"
+#include "street/ranges/number_range_matcher.h"
+#include "street/ranges/street_candidate.h"
+#include "street/secondary/secondary_number_format.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "database/access/packed_decimal.h"
 #include "control/route_matching.h"
+#include "database/access/packed_decimal.h"
 #include "database/access/six_bit_code.h"
 
 namespace {

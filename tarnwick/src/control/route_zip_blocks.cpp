@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <span>
 
-#include "lookup/afbuf.h"
-#include "street/binary/binary_match_workspace.h"
+#include "control/zip_block_table.h"
 #include "database/access/box_entries.h"
 #include "database/access/directory_accessors.h"
-#include "database/open/directory_data.h"
-#include "lookup/lookup_options.h"
 #include "database/access/packed_code.h"
+#include "database/open/directory_data.h"
+#include "lookup/afbuf.h"
+#include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
-#include "control/zip_block_table.h"
+#include "street/binary/binary_match_workspace.h"
 
 namespace {
 

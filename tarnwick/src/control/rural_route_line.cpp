@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "control/po_box_workspace.h"
+#include "control/route_matching.h"
+#include "control/zip_block_table.h"
+#include "database/access/box_entries.h"
+#include "database/access/six_bit_code.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "database/access/box_entries.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/lookup_result_inputs.h"
-#include "control/po_box_workspace.h"
-#include "control/route_matching.h"
-#include "database/access/six_bit_code.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
-#include "control/zip_block_table.h"
+#include "street/binary/binary_match_workspace.h"
 
 namespace {
 

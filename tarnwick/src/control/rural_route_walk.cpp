@@ -8,15 +8,15 @@
 #include <cstring>
 #include <string>
 
-#include "lookup/afbuf.h"
+#include "control/route_matching.h"
+#include "control/zip_block_table.h"
 #include "database/open/ams_database.h"
-#include "street/binary/binary_match_workspace.h"
 #include "database/open/directory_data.h"
+#include "lookup/afbuf.h"
 #include "lookup/input_code.h"
 #include "lookup/lookup_result.h"
-#include "control/route_matching.h"
 #include "lookup/zip5.h"
-#include "control/zip_block_table.h"
+#include "street/binary/binary_match_workspace.h"
 
 namespace {
 

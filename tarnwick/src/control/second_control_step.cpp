@@ -8,20 +8,20 @@
 #include <cstring>
 
 #include "control/address_component_builder.h"
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "database/access/box_entries.h"
 #include "control/five_digit_text.h"
-#include "lookup/input_text_table.h"
 #include "control/line_designator_analyzer.h"
+#include "database/access/box_entries.h"
+#include "database/open/ams_database.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
+#include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "street/candidates/street_candidate_matcher.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "lookup/afbuf.h"
-#include "database/access/directory_accessors.h"
-#include "database/access/directory_text.h"
 #include "control/foreign_region_filter.h"
 #include "control/foreign_region_finder.h"
+#include "database/access/directory_accessors.h"
+#include "database/access/directory_text.h"
 #include "database/access/index_list.h"
+#include "database/access/six_bit_code.h"
+#include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "database/access/six_bit_code.h"
 #include "lookup/zip5.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <mutex>
 #include <span>
 
-#include "database/open/ams_database.h"
 #include "database/access/directory_accessors.h"
-#include "database/open/directory_data.h"
 #include "database/access/directory_search_step.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
 #include "lookup/input_code.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "control/street_keyword_table.h"
 #include "database/access/index_list.h"
 #include "lookup/input_text_table.h"
-#include "control/street_keyword_table.h"
 #include "lookup/word_lexicon.h"
 
 class AmsDatabase;

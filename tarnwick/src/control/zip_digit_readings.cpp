@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lookup/digit_readings.h"
 #include "database/access/directory_accessors.h"
+#include "lookup/digit_readings.h"
 #include "lookup/zip5.h"
 
 namespace {

@@ -8,16 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "lookup/bfbuf.h"
 #include "database/access/coded_words.h"
-#include "database/open/directory_data.h"
-#include "support/fixed_text.h"
 #include "database/access/location_codes.h"
-#include "lookup/lookup_result.h"
 #include "database/access/packed_code.h"
 #include "database/access/six_bit_code.h"
-#include "lookup/zip5.h"
 #include "database/access/zip_move_record.h"
+#include "database/open/directory_data.h"
+#include "lookup/bfbuf.h"
+#include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "lookup/afbuf.h"
-#include "database/access/directory_accessors.h"
 #include "control/last_line_records.h"
+#include "database/access/directory_accessors.h"
+#include "lookup/afbuf.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 

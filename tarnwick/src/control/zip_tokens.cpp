@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "lookup/afbuf.h"
 #include "database/access/directory_accessors.h"
+#include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/mail_processing_timeout.h"

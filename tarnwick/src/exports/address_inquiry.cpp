@@ -6,17 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "lookup/address_lookup_interface.h"
-#include "result/inquiry/address_record.h"
-#include "database/open/directory_interface.h"
 #include "database/access/directory_lookups.h"
-#include "support/fixed_text.h"
-#include "result/inquiry/inquiry_formatting.h"
+#include "database/open/directory_interface.h"
 #include "database/open/library_directory.h"
-#include "lookup/lookup_data.h"
-#include "lookup/lookup_result.h"
-#include "result/inquiry/record_cache.h"
-#include "result/inquiry/response_stack.h"
 #include "exports/browse_call.h"
 #include "exports/five_digit_indicator.h"
 #include "exports/inquiry_answers.h"
@@ -24,6 +16,14 @@
 #include "exports/inquiry_input.h"
 #include "exports/inquiry_switches.h"
 #include "exports/open_state.h"
+#include "lookup/address_lookup_interface.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
+#include "result/inquiry/address_record.h"
+#include "result/inquiry/inquiry_formatting.h"
+#include "result/inquiry/record_cache.h"
+#include "result/inquiry/response_stack.h"
+#include "support/fixed_text.h"
 
 namespace {
 namespace address_inquiry_parts {

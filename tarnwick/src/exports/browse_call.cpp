@@ -4,11 +4,11 @@
 #include <iostream>
 #include <memory>
 
-#include "lookup/address_lookup_interface.h"
-#include "database/open/directory_interface.h"
 #include "database/access/directory_lookups.h"
+#include "database/open/directory_interface.h"
 #include "database/open/library_directory.h"
 #include "exports/open_state.h"
+#include "lookup/address_lookup_interface.h"
 
 namespace {
 namespace browse_call_parts {

@@ -5,13 +5,13 @@
 #include <span>
 #include <string>
 
-#include "lookup/address_lookup_interface.h"
+#include "database/access/image_reads.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
-#include "database/access/image_reads.h"
+#include "exports/browse_record_fields.h"
+#include "lookup/address_lookup_interface.h"
 #include "result/inquiry/inquiry_field_copy.h"
 #include "result/inquiry/response_stack.h"
-#include "exports/browse_record_fields.h"
 
 namespace browse_reading {
 

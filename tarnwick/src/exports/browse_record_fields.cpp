@@ -3,11 +3,11 @@
 #include <array>
 #include <cstring>
 
-#include "lookup/address_lookup_interface.h"
+#include "database/access/six_bit_code.h"
 #include "database/open/ams_database.h"
+#include "lookup/address_lookup_interface.h"
 #include "result/inquiry/inquiry_field_copy.h"
 #include "result/inquiry/inquiry_formatting.h"
-#include "database/access/six_bit_code.h"
 #include "result/inquiry/stack_directory_codes.h"
 
 namespace record_fields {

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "lookup/address_lookup_interface.h"
-#include "database/open/ams_database.h"
-#include "result/inquiry/inquiry_field_copy.h"
 #include "database/access/loaded_directory.h"
 #include "database/access/packed_code.h"
 #include "database/access/six_bit_code.h"
+#include "database/open/ams_database.h"
+#include "lookup/address_lookup_interface.h"
+#include "result/inquiry/inquiry_field_copy.h"
 
 namespace {
 namespace city_record_parts {

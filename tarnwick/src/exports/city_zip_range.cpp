@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
 #include "database/open/ams_database.h"
-#include "support/fixed_text.h"
-#include "result/inquiry/inquiry_field_copy.h"
-#include "lookup/lookup_data.h"
-#include "lookup/lookup_result.h"
 #include "exports/address_inquiry.h"
 #include "exports/open_state.h"
+#include "lookup/address_lookup_interface.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
+#include "result/inquiry/inquiry_field_copy.h"
+#include "support/fixed_text.h"
 
 namespace {
 namespace city_zip_range_parts {

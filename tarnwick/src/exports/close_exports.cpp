@@ -5,12 +5,12 @@
 
 #include <mutex>
 
-#include "lookup/dpv_pool.h"
 #include "database/open/library_directory.h"
-#include "lookup/module_version.h"
-#include "result/inquiry/record_cache.h"
 #include "exports/open_state.h"
+#include "lookup/dpv_pool.h"
+#include "lookup/module_version.h"
 #include "platform/export.h"
+#include "result/inquiry/record_cache.h"
 
 namespace {
 

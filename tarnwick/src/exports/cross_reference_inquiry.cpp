@@ -7,16 +7,16 @@
 #include <mutex>
 #include <string_view>
 
-#include "lookup/address_lookup_interface.h"
-#include "database/open/ams_database.h"
 #include "database/access/directory_lookups.h"
-#include "result/inquiry/inquiry_field_copy.h"
-#include "lookup/lookup_options.h"
+#include "database/open/ams_database.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "exports/browse_call.h"
 #include "exports/inquiry_block.h"
 #include "exports/open_state.h"
 #include "exports/response_page.h"
+#include "lookup/address_lookup_interface.h"
+#include "lookup/lookup_options.h"
+#include "result/inquiry/inquiry_field_copy.h"
 
 namespace {
 namespace cross_reference_parts {

@@ -12,16 +12,16 @@
 #include <thread>
 
 #include "database/open/directory_interface.h"
-#include "result/inquiry/dpv_inquiry.h"
+#include "database/open/library_directory.h"
+#include "exports/dpv_open_options.h"
 #include "lookup/dpv_lookup_interface.h"
 #include "lookup/dpv_pool.h"
-#include "database/open/library_directory.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/module_starts.h"
 #include "lookup/module_version.h"
-#include "exports/dpv_open_options.h"
 #include "platform/export.h"
+#include "result/inquiry/dpv_inquiry.h"
 
 namespace {
 

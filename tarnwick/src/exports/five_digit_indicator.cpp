@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lookup/address_lookup_interface.h"
 #include "database/access/directory_accessors.h"
-#include "support/fixed_text.h"
-#include "lookup/lookup_result.h"
 #include "database/access/zip_index_list.h"
 #include "exports/inquiry_block.h"
 #include "exports/inquiry_input.h"
+#include "lookup/address_lookup_interface.h"
+#include "lookup/lookup_result.h"
+#include "support/fixed_text.h"
 
 namespace {
 namespace five_digit_parts {

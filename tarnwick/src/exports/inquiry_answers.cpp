@@ -6,12 +6,12 @@
 
 #include "addons/lacslink/lacslink_codes.h"
 #include "database/access/directory_lookups.h"
-#include "result/inquiry/dpv_inquiry.h"
+#include "exports/inquiry_block.h"
+#include "exports/open_options.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "exports/inquiry_block.h"
-#include "exports/open_options.h"
+#include "result/inquiry/dpv_inquiry.h"
 
 namespace {
 namespace inquiry_answer_parts {

@@ -3,11 +3,11 @@
 #include <array>
 #include <cstddef>
 
+#include "exports/inquiry_block.h"
+#include "exports/open_options.h"
 #include "lookup/address_lookup_interface.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "exports/inquiry_block.h"
-#include "exports/open_options.h"
 
 namespace {
 namespace inquiry_switch_parts {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
 #include "exports/open_state.h"
 #include "exports/pool_semaphore.h"
+#include "lookup/address_lookup_interface.h"
 
 namespace {
 

@@ -5,20 +5,20 @@
 #include <iostream>
 #include <memory>
 
-#include "lookup/address_lookup_interface.h"
-#include "result/inquiry/detail_record.h"
-#include "result/inquiry/inquiry_formatting.h"
 #include "database/open/library_directory.h"
-#include "lookup/lookup_data.h"
-#include "lookup/lookup_result.h"
-#include "lookup/ocr_candidate_block.h"
-#include "result/inquiry/response_stack.h"
 #include "exports/browse_call.h"
 #include "exports/inquiry_answers.h"
 #include "exports/inquiry_block.h"
 #include "exports/inquiry_input.h"
 #include "exports/ocr_input.h"
 #include "exports/open_state.h"
+#include "lookup/address_lookup_interface.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
+#include "lookup/ocr_candidate_block.h"
+#include "result/inquiry/detail_record.h"
+#include "result/inquiry/inquiry_formatting.h"
+#include "result/inquiry/response_stack.h"
 
 namespace {
 namespace ocr_inquiry_parts {

@@ -13,16 +13,16 @@
 #include <mutex>
 #include <string>
 
+#include "database/data_files/ncoalink_file_sets.h"
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_interface.h"
-#include "lookup/dpv_pool.h"
 #include "database/open/library_directory.h"
-#include "lookup/lookup_options.h"
-#include "lookup/module_starts.h"
-#include "database/data_files/ncoalink_file_sets.h"
 #include "exports/dpv_open_options.h"
 #include "exports/open_options.h"
 #include "exports/open_state.h"
+#include "lookup/dpv_pool.h"
+#include "lookup/lookup_options.h"
+#include "lookup/module_starts.h"
 #include "platform/export.h"
 
 namespace {

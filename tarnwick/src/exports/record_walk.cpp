@@ -6,13 +6,13 @@
 #include <ostream>
 #include <string>
 
-#include "lookup/address_lookup_interface.h"
 #include "database/access/directory_lookups.h"
 #include "database/access/loaded_directory.h"
-#include "database/open/state_city_name_index.h"
 #include "database/access/zip_index_list.h"
+#include "database/open/state_city_name_index.h"
 #include "exports/browse_readers.h"
 #include "exports/street_lists.h"
+#include "lookup/address_lookup_interface.h"
 
 namespace {
 namespace record_walk_parts {

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "lookup/address_lookup_interface.h"
-#include "database/open/ams_database.h"
 #include "database/access/directory_accessors.h"
-#include "result/inquiry/inquiry_field_copy.h"
-#include "result/inquiry/response_stack.h"
+#include "database/open/ams_database.h"
 #include "database/reverse/zip4_detail_record.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "exports/inquiry_block.h"
+#include "lookup/address_lookup_interface.h"
+#include "result/inquiry/inquiry_field_copy.h"
+#include "result/inquiry/response_stack.h"
 
 namespace {
 namespace response_page_parts {

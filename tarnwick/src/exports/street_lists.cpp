@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "lookup/address_lookup_interface.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_lookups.h"
-#include "result/inquiry/inquiry_field_copy.h"
 #include "database/access/loaded_directory.h"
 #include "database/access/packed_code.h"
 #include "exports/record_walk.h"
+#include "lookup/address_lookup_interface.h"
+#include "result/inquiry/inquiry_field_copy.h"
 
 namespace {
 namespace street_list_parts {

@@ -3,13 +3,13 @@
 #include <mutex>
 #include <utility>
 
-#include "database/open/directory_data.h"
-#include "lookup/lookup_data.h"
-#include "lookup/lookup_result.h"
 #include "database/data_files/standard_cities_file.h"
-#include "result/standardization/standardization_builder.h"
+#include "database/open/directory_data.h"
 #include "database/reverse/zip4_detail_record.h"
 #include "database/reverse/zip4_reverse_lookup.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
+#include "result/standardization/standardization_builder.h"
 
 namespace vqm {
 namespace {

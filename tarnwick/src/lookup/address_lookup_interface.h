@@ -19,13 +19,13 @@
 #include <memory>
 #include <string>
 
+#include "database/access/zip_index_list.h"
 #include "database/reverse/po_box_detail_cursor.h"
 #include "database/reverse/rural_route_detail_cursor.h"
 #include "database/reverse/state_city_cursor.h"
 #include "database/reverse/street_detail_cursor.h"
 #include "database/reverse/zip4_detail_record.h"
 #include "lookup/zip5.h"
-#include "database/access/zip_index_list.h"
 #include "tarnwick/tarnwick.h"
 
 class StandardCitiesFile;

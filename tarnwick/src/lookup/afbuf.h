@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "database/access/index_list.h"
-#include "lookup/input_text_table.h"
 #include "control/last_line_records.h"
-#include "street/numbers/house_number_readings.h"
-#include "database/access/packed_code.h"
 #include "control/route_matching.h"
+#include "database/access/index_list.h"
+#include "database/access/packed_code.h"
+#include "lookup/input_text_table.h"
+#include "street/numbers/house_number_readings.h"
 
 class AFBUF {
  public:

@@ -7,11 +7,11 @@
 #include <array>
 #include <cstdint>
 
-#include "database/access/packed_code.h"
 #include "control/route_matching.h"
+#include "database/access/packed_code.h"
+#include "database/access/zip_index_list.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/candidates/street_span_state.h"
-#include "database/access/zip_index_list.h"
 
 using IntQuad = std::array<std::int32_t, 4>;
 

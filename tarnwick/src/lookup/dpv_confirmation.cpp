@@ -8,10 +8,10 @@
 
 #include "addons/dpv/acquisition.h"
 #include "database/access/coded_words.h"
-#include "result/addons/dpv_detail_record.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/addons/dpv_detail_record.h"
 
 namespace {
 

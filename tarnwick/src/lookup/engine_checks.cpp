@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "lookup/lookup_options.h"
 #include "database/open/unit_word_list.h"
+#include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 
 bool ZIP5::IsUnitWordAt(std::int32_t group) const {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "database/access/six_bit_code.h"
 #include "lookup/input_line_filter.h"
 #include "lookup/input_lines.h"
-#include "database/access/six_bit_code.h"
 #include "lookup/zip5.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "database/access/six_bit_code.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "database/access/six_bit_code.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include "addons/lacslink/lookup.h"
 #include "addons/lacslink/preload_data.h"
 #include "database/data_files/data_file_registry.h"
-#include "database/open/directory_errors.h"
 #include "database/data_files/file_mapper_tables.h"
 #include "database/data_files/hint_list.h"
+#include "database/data_files/ncoalink_file_sets.h"
+#include "database/open/directory_errors.h"
 #include "lookup/lookup_options.h"
 #include "lookup/module_starts.h"
-#include "support/named_lock.h"
-#include "database/data_files/ncoalink_file_sets.h"
-#include "support/ncoalink_lock_name.h"
 #include "platform/path.h"
+#include "support/named_lock.h"
+#include "support/ncoalink_lock_name.h"
 
 namespace {
 

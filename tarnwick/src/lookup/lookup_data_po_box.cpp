@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lookup/lookup_data.h"
 #include "database/access/six_bit_code.h"
+#include "lookup/lookup_data.h"
 
 namespace vqm {
 

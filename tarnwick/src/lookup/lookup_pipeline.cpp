@@ -4,18 +4,18 @@
 #include <cstring>
 
 #include "database/open/ams_database.h"
-#include "result/inquiry/detail_record.h"
 #include "database/open/directory_errors.h"
 #include "lookup/engine_conversions.h"
-#include "support/fixed_text.h"
-#include "result/record/lookup_classification.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/mail_processing_timeout.h"
 #include "lookup/second_pass_rule.h"
-#include "result/standardization/standardization_builder.h"
 #include "lookup/zip5.h"
+#include "result/inquiry/detail_record.h"
+#include "result/record/lookup_classification.h"
+#include "result/standardization/standardization_builder.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -17,22 +17,22 @@
 #include <string_view>
 #include <vector>
 
-#include "result/inquiry/address_record.h"
-#include "result/addons/dpv_detail_record.h"
-#include "result/addons/dpv_footnotes.h"
-#include "support/fixed_text.h"
-#include "street/binary/header_info.h"
-#include "result/addons/lacs_lookup_output.h"
-#include "lookup/lookup_pipeline_fields.h"
-#include "lookup/lookup_result_inputs.h"
 #include "control/nine_digit_fields.h"
 #include "database/access/packed_code.h"
+#include "lookup/lookup_pipeline_fields.h"
+#include "lookup/lookup_result_inputs.h"
 #include "lookup/pre_parsed_components.h"
+#include "lookup/zip_code_triple.h"
+#include "result/addons/dpv_detail_record.h"
+#include "result/addons/dpv_footnotes.h"
+#include "result/addons/lacs_lookup_output.h"
+#include "result/addons/suitelink_detail.h"
+#include "result/inquiry/address_record.h"
 #include "result/record/result_footnote_conditions.h"
 #include "result/record/result_texts.h"
 #include "result/standardization/standardization_fields.h"
-#include "result/addons/suitelink_detail.h"
-#include "lookup/zip_code_triple.h"
+#include "street/binary/header_info.h"
+#include "support/fixed_text.h"
 
 class AmsDatabase;
 class InputTextTable;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "street/binary/header_info.h"
 #include "database/access/packed_code.h"
+#include "street/binary/header_info.h"
 
 class InputTextTable;
 struct LexiconEntryList;

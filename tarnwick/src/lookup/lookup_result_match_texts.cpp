@@ -3,8 +3,8 @@
 #include <string>
 
 #include "database/access/coded_words.h"
-#include "support/fixed_text.h"
 #include "lookup/lookup_result.h"
+#include "support/fixed_text.h"
 
 std::string LookupResult::GetPmbScanText() const { return std::string(FixedText(pmbScanText.data(), 16)); }
 

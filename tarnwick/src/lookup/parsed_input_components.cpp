@@ -7,18 +7,18 @@
 #include <string_view>
 #include <utility>
 
-#include "lookup/afbuf.h"
-#include "street/binary/binary_match_workspace.h"
 #include "database/access/coded_words.h"
-#include "support/fixed_text.h"
-#include "street/numbers/house_number_span.h"
+#include "database/access/six_bit_code.h"
+#include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/parsed_input_words.h"
-#include "database/access/six_bit_code.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
-#include "lookup/zip5.h"
+#include "street/numbers/house_number_span.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "lookup/parsed_input_words.h"
 
 #include "lookup/lookup_result.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/word_lexicon.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <cstdint>
 #include <string>
 
+#include "database/access/six_bit_code.h"
 #include "lookup/afbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "support/fixed_text.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/parsed_input_words.h"
-#include "database/access/six_bit_code.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_match_workspace.h"
+#include "support/fixed_text.h"
 
 namespace {
 

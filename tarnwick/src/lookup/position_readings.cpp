@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "database/access/six_bit_code.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "database/access/six_bit_code.h"
 
 namespace {
 

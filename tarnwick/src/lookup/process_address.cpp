@@ -7,13 +7,13 @@
 
 #include "control/address_component_builder.h"
 #include "database/open/ams_database.h"
-#include "support/fixed_text.h"
+#include "database/open/unit_word_list.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/open/unit_word_list.h"
 #include "lookup/zip5.h"
+#include "support/fixed_text.h"
 
 namespace {
 

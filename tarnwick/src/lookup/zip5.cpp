@@ -3,10 +3,10 @@
 #include <atomic>
 
 #include "control/address_component_builder.h"
-#include "database/access/directory_accessors.h"
 #include "control/last_line_check.h"
-#include "lookup/lookup_options.h"
+#include "database/access/directory_accessors.h"
 #include "database/open/unit_word_list.h"
+#include "lookup/lookup_options.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
-#include "support/exception.h"
 #include "platform/clock.h"
+#include "support/exception.h"
 
 const dx::String DynPathMemberSeparator('.');
 const dx::String DynPathIndexOpen('[');

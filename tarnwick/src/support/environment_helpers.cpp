@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "support/registry_location.h"
 #include "platform/registry.h"
+#include "support/registry_location.h"
 
 std::shared_ptr<w32::RegistryKey> OpenCompanyRegistryKey(const std::string& subKey) {
   const std::string path = std::string(RegistryRoot) + std::string(CompanyKey);

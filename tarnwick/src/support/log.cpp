@@ -18,9 +18,9 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/path.h"
 #include "support/log_config.h"
 #include "support/log_sources.h"
-#include "platform/path.h"
 
 namespace dxl {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "support/log_site.h"
 #include "platform/errors.h"
+#include "support/log_site.h"
 
 namespace w32 {
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "support/version_record.h"
 #include "platform/process.h"
 #include "platform/text.h"
 #include "platform/version_info.h"
+#include "support/version_record.h"
 
 namespace ver {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "last_line_fixture.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "last_line_fixture.h"
 #include "street_data_fixture.h"
 #include "testing/tarnwick_directory.h"
 

@@ -10,11 +10,11 @@
 
 #include "control/address_component_builder.h"
 #include "database/access/coded_words.h"
+#include "database/reverse/zip4_detail_record.h"
+#include "input_fixtures.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_result.h"
-#include "database/reverse/zip4_detail_record.h"
 #include "lookup/zip5.h"
-#include "input_fixtures.h"
 #include "lookup_fixtures.h"
 
 namespace tarnwicktest {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "database/access/decoded_range_record.h"
-#include "lookup/input_code.h"
 #include "last_line_fixture.h"
+#include "lookup/input_code.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "control/last_line_records.h"
-#include "lookup/lookup_options.h"
 #include "accessor_fixture.h"
+#include "control/last_line_records.h"
 #include "last_line_fixture.h"
+#include "lookup/lookup_options.h"
 
 namespace {
 

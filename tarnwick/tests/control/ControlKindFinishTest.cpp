@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "database/open/directory_data.h"
+#include "last_line_fixture.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "database/open/directory_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
-#include "last_line_fixture.h"
 #include "lookup_fixtures.h"
 #include "street/search/street_analysis_step.h"
 #include "street_analysis_fixture.h"
 #include "street_data_fixture.h"
-#include "written_images.h"
 #include "testing/tarnwick_directory.h"
 #include "testing/zip_move_file.h"
+#include "written_images.h"
 
 namespace tarnwicktest {
 namespace {

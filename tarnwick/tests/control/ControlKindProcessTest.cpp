@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "database/access/zip_index_list.h"
+#include "database/data_files/ews_table.h"
+#include "last_line_fixture.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "database/data_files/ews_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
-#include "database/access/zip_index_list.h"
-#include "last_line_fixture.h"
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 #include "testing/directory_writer.h"

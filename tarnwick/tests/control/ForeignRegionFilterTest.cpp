@@ -8,8 +8,8 @@
 
 #include "addons/dirsearch/search_results.h"
 #include "control/foreign_region_filter.h"
-#include "lookup/lookup_options.h"
 #include "last_line_fixture.h"
+#include "lookup/lookup_options.h"
 #include "lookup_fixtures.h"
 
 namespace {

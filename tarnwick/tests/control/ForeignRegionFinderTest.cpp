@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "database/access/directory_search_step.h"
 #include "control/foreign_region_finder.h"
+#include "database/access/directory_search_step.h"
 #include "database/access/index_list.h"
 #include "last_line_fixture.h"
 #include "testing/tarnwick_name_lists.h"

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "lookup/lookup_options.h"
 #include "control/street_keyword_table.h"
 #include "control/street_word_classifier.h"
-#include "lookup/zip5.h"
 #include "format_analysis_fixture.h"
+#include "lookup/lookup_options.h"
+#include "lookup/zip5.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "lookup/lookup_options.h"
 #include "format_analysis_fixture.h"
+#include "lookup/lookup_options.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "lookup/lookup_options.h"
 #include "database/open/word_lists.h"
 #include "format_analysis_fixture.h"
+#include "lookup/lookup_options.h"
 #include "lookup_fixtures.h"
 
 namespace {

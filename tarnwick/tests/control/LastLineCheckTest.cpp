@@ -7,10 +7,10 @@
 #include <string>
 
 #include "accessor_fixture.h"
-#include "database/open/ams_database.h"
 #include "control/last_line_check.h"
-#include "lookup/lookup_options.h"
+#include "database/open/ams_database.h"
 #include "last_line_fixture.h"
+#include "lookup/lookup_options.h"
 #include "lookup_fixtures.h"
 #include "testing/directory_writer.h"
 

@@ -10,9 +10,9 @@
 #include "accessor_fixture.h"
 #include "database/open/database_tables.h"
 #include "database/open/directory_hooks.h"
-#include "support/fixed_text.h"
-#include "lookup/lookup_result.h"
 #include "last_line_fixture.h"
+#include "lookup/lookup_result.h"
+#include "support/fixed_text.h"
 #include "testing/tarnwick_name_lists.h"
 
 namespace {

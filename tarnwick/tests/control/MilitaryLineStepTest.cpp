@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "lookup/lookup_options.h"
-#include "lookup/lookup_result.h"
-#include "street/candidates/street_match_workspace.h"
-#include "lookup/word_lexicon.h"
-#include "street/search/street_name_match_entry.h"
 #include "binary_walk_streets.h"
 #include "last_line_fixture.h"
+#include "lookup/bfbuf.h"
+#include "lookup/lookup_options.h"
+#include "lookup/lookup_result.h"
+#include "lookup/word_lexicon.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_match_workspace.h"
+#include "street/search/street_name_match_entry.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
 #include "testing/directory_writer.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "street/candidates/street_match_workspace.h"
-#include "lookup/word_lexicon.h"
 #include "last_line_fixture.h"
+#include "lookup/word_lexicon.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

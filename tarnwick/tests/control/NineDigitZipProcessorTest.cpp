@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "lookup/afbuf.h"
 #include "database/access/coded_words.h"
-#include "lookup/lookup_data.h"
-#include "support/fixed_text.h"
-#include "lookup/word_lexicon.h"
-#include "lookup/lookup_result.h"
 #include "database/reverse/zip4_reverse_lookup.h"
+#include "lookup/afbuf.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
+#include "lookup/word_lexicon.h"
 #include "nine_digit_fixture.h"
 #include "street_start_fixture.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 namespace {

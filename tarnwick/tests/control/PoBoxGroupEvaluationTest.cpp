@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "lookup/lookup_options.h"
 #include "control/po_box_readings.h"
 #include "control/po_box_search.h"
 #include "database/access/six_bit_code.h"
+#include "lookup/lookup_options.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_directory.h"
 

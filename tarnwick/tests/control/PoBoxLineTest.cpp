@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "lookup/bfbuf.h"
 #include "control/po_box_readings.h"
 #include "control/po_box_workspace.h"
-#include "lookup/word_lexicon.h"
 #include "last_line_fixture.h"
+#include "lookup/bfbuf.h"
+#include "lookup/word_lexicon.h"
 #include "testing/directory_writer.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "accessor_fixture.h"
 #include "control/po_box_readings.h"
-#include "lookup/word_lexicon.h"
 #include "last_line_fixture.h"
+#include "lookup/word_lexicon.h"
 #include "testing/directory_writer.h"
 
 namespace {

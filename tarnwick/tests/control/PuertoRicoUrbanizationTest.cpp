@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "last_line_fixture.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
-#include "last_line_fixture.h"
 #include "testing/directory_writer.h"
 
 namespace tarnwicktest {

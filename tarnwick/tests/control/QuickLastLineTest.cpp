@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "lookup/afbuf.h"
+#include "control/quick_last_line.h"
 #include "database/open/ams_database.h"
-#include "support/fixed_text.h"
+#include "last_line_fixture.h"
+#include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
-#include "control/quick_last_line.h"
-#include "last_line_fixture.h"
+#include "support/fixed_text.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_name_lists.h"
 

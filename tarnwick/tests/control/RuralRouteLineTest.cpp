@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "lookup/bfbuf.h"
 #include "control/route_matching.h"
-#include "lookup/word_lexicon.h"
 #include "last_line_fixture.h"
+#include "lookup/bfbuf.h"
+#include "lookup/word_lexicon.h"
 #include "testing/directory_writer.h"
 #include "written_route.h"
 

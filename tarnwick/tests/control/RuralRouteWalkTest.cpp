@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "lookup/bfbuf.h"
 #include "control/route_matching.h"
-#include "street/secondary/secondary_number_format.h"
 #include "database/access/six_bit_code.h"
+#include "lookup/bfbuf.h"
 #include "lookup/zip5.h"
+#include "street/secondary/secondary_number_format.h"
 #include "street_start_fixture.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_directory.h"

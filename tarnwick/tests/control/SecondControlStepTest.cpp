@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "last_line_fixture.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
-#include "last_line_fixture.h"
 #include "street_data_fixture.h"
 #include "testing/tarnwick_directory.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "lookup/lookup_options.h"
 #include "last_line_fixture.h"
+#include "lookup/lookup_options.h"
 #include "testing/tarnwick_name_lists.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "database/access/six_bit_code.h"
 #include "control/street_keyword_table.h"
+#include "database/access/six_bit_code.h"
 
 namespace {
 

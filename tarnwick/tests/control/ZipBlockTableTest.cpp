@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "lookup/zip5.h"
 #include "control/zip_block_table.h"
+#include "lookup/zip5.h"
 #include "testing/directory_writer.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "lookup/digit_readings.h"
-#include "lookup/zip5.h"
 #include "accessor_fixture.h"
 #include "input_fixtures.h"
+#include "lookup/digit_readings.h"
+#include "lookup/zip5.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lookup/mail_processing_timeout.h"
 #include "last_line_fixture.h"
+#include "lookup/mail_processing_timeout.h"
 
 namespace {
 

@@ -19,17 +19,17 @@
 #include <string>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
+#include "database/access/directory_lookups.h"
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_interface.h"
-#include "database/access/directory_lookups.h"
 #include "database/open/library_directory.h"
-#include "lookup/lookup_data.h"
-#include "result/inquiry/record_cache.h"
 #include "exports/inquiry_input.h"
 #include "exports/open_state.h"
-#include "opened_inquiry_library.h"
+#include "lookup/address_lookup_interface.h"
+#include "lookup/lookup_data.h"
 #include "never_opened_scope.h"
+#include "opened_inquiry_library.h"
+#include "result/inquiry/record_cache.h"
 
 namespace tarnwicktest {
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
 #include "database/open/library_directory.h"
 #include "exports/open_state.h"
+#include "lookup/address_lookup_interface.h"
+#include "never_opened_scope.h"
 #include "opened_inquiry_library.h"
 #include "tarnwick/tarnwick.h"
-#include "never_opened_scope.h"
 
 namespace tarnwicktest {
 namespace {

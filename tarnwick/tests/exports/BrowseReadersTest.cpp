@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "block_fields.h"
 #include "browse_directory.h"
 #include "exports/browse_readers.h"
-#include "block_fields.h"
 
 namespace tarnwicktest {
 namespace browse_readers_test {

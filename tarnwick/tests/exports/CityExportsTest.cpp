@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
 #include "exports/open_state.h"
+#include "lookup/address_lookup_interface.h"
+#include "never_opened_scope.h"
 #include "opened_inquiry_library.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_directory.h"
-#include "never_opened_scope.h"
 
 namespace tarnwicktest {
 namespace {

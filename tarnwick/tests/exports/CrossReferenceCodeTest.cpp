@@ -6,8 +6,8 @@
 #include <cstring>
 #include <optional>
 
-#include "exports/cross_reference_inquiry.h"
 #include "block_fields.h"
+#include "exports/cross_reference_inquiry.h"
 
 namespace tarnwicktest {
 namespace cross_reference_code_test {

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "block_fields.h"
 #include "cross_reference_directory.h"
-#include "directory_fixture.h"
-#include "lookup/address_lookup_interface.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_errors.h"
-#include "lookup/lookup_options.h"
 #include "database/reverse/zip4_reverse_lookup.h"
+#include "directory_fixture.h"
 #include "exports/open_state.h"
+#include "lookup/address_lookup_interface.h"
+#include "lookup/lookup_options.h"
 #include "tarnwick/tarnwick.h"
 #include "testing/directory_writer.h"
-#include "block_fields.h"
 
 namespace tarnwicktest {
 namespace cross_reference_exports_test {

@@ -10,9 +10,9 @@
 
 #include "addon_fixture.h"
 #include "addons/dpv/shared_tables.h"
-#include "directory_samples.h"
 #include "database/open/directory_interface.h"
 #include "database/open/library_directory.h"
+#include "directory_samples.h"
 #include "lookup/lookup_data.h"
 #include "lookup/module_version.h"
 #include "testing/directory_writer.h"

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "exports/inquiry_answers.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "exports/inquiry_answers.h"
 #include "lookup_fixtures.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "lookup/lookup_data.h"
 #include "exports/inquiry_input.h"
+#include "lookup/lookup_data.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <initializer_list>
 #include <utility>
 
+#include "exports/inquiry_switches.h"
 #include "lookup/address_lookup_interface.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "exports/inquiry_switches.h"
 #include "lookup_fixtures.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
 #include "exports/open_state.h"
+#include "lookup/address_lookup_interface.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "exports/ocr_input.h"
+#include "input_fixtures.h"
 #include "lookup/address_lookup_interface.h"
 #include "lookup/candidate_alternatives.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_data.h"
-#include "exports/ocr_input.h"
-#include "input_fixtures.h"
 #include "reader_object.h"
 
 namespace ocr_input_test {

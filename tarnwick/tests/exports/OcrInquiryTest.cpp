@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
 #include "database/open/library_directory.h"
-#include "lookup/lookup_data.h"
 #include "exports/inquiry_input.h"
 #include "exports/open_state.h"
+#include "lookup/address_lookup_interface.h"
+#include "lookup/lookup_data.h"
 #include "opened_inquiry_library.h"
 #include "reader_object.h"
 

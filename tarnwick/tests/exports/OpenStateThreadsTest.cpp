@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
 #include "exports/open_state.h"
+#include "lookup/address_lookup_interface.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "lookup/address_lookup_interface.h"
-#include "support/fixed_text.h"
 #include "exports/record_walk.h"
 #include "exports/street_lists.h"
+#include "lookup/address_lookup_interface.h"
+#include "support/fixed_text.h"
 #include "tarnwick/tarnwick.h"
 
 namespace tarnwicktest {

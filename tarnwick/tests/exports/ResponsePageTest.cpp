@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
+#include "block_fields.h"
 #include "database/reverse/zip4_detail_record.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "exports/response_page.h"
-#include "block_fields.h"
+#include "lookup/address_lookup_interface.h"
 
 namespace tarnwicktest {
 namespace response_page_test {

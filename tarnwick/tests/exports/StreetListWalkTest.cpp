@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "browse_directory.h"
-#include "support/fixed_text.h"
 #include "database/access/loaded_directory.h"
 #include "database/access/six_bit_code.h"
 #include "database/access/zip_index_list.h"
 #include "exports/record_walk.h"
 #include "exports/street_lists.h"
+#include "support/fixed_text.h"
 #include "tarnwick/tarnwick.h"
 #include "testing/tarnwick_directory.h"
 

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "address_block_driver.h"
-#include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
 #include "control/format_analyzer.h"
-#include "lookup/lookup_result.h"
 #include "control/route_matching.h"
-#include "street/candidates/street_match_workspace.h"
 #include "database/open/unit_word_list.h"
 #include "joined_delivery_directory.h"
+#include "lookup/bfbuf.h"
+#include "lookup/lookup_result.h"
 #include "lookup_fixtures.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_match_workspace.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "input_fixtures.h"
 #include "lookup/candidate_list.h"
 #include "lookup/input_lines.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "input_fixtures.h"
 #include "lookup_fixtures.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "result/inquiry/dpv_inquiry.h"
 #include "lookup/dpv_lookup_interface.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
+#include "result/inquiry/dpv_inquiry.h"
 
 namespace {
 

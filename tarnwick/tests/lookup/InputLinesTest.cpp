@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "input_fixtures.h"
 #include "lookup/input_line_filter.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_options.h"
-#include "input_fixtures.h"
 #include "lookup_fixtures.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lookup/input_code.h"
 #include "last_line_fixture.h"
+#include "lookup/input_code.h"
 
 namespace {
 

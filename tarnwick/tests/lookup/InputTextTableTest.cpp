@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "input_fixtures.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "input_fixtures.h"
 
 namespace {
 

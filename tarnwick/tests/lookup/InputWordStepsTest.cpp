@@ -3,8 +3,8 @@
 // stale slot beyond the line's count.
 #include <gtest/gtest.h>
 
-#include "lookup/input_text_table.h"
 #include "input_fixtures.h"
+#include "lookup/input_text_table.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "lookup/lookup_options.h"
 #include "log_server_port.h"
+#include "lookup/lookup_options.h"
 #include "platform/errors.h"
 #include "platform/registry.h"
 #include "test_texts.h"

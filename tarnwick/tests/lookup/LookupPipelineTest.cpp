@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
+#include "control/format_analyzer.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_errors.h"
-#include "support/fixed_text.h"
-#include "control/format_analyzer.h"
-#include "lookup/lookup_data.h"
-#include "lookup/lookup_result.h"
-#include "lookup/lookup_statistics.h"
-#include "lookup/second_pass_rule.h"
 #include "database/open/unit_word_list.h"
 #include "database/reverse/zip4_detail_record.h"
 #include "joined_delivery_directory.h"
 #include "loaded_lookup_directory.h"
+#include "lookup/address_lookup_interface.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
+#include "lookup/lookup_statistics.h"
+#include "lookup/second_pass_rule.h"
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"
+#include "support/fixed_text.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"
 

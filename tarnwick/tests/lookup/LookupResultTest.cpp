@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "log_server_port.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "log_server_port.h"
 #include "testing/environment.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include "addon_fixture.h"
 #include "addons/dpv/shared_tables.h"
 #include "addons/suitelink/preload_data.h"
-#include "directory_samples.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_errors.h"
+#include "directory_samples.h"
 #include "lookup/lookup_options.h"
 #include "lookup/module_starts.h"
-#include "testing/directory_writer.h"
 #include "platform/path.h"
+#include "testing/directory_writer.h"
 #include "testing/environment.h"
 
 namespace {

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "database/access/coded_words.h"
-#include "support/fixed_text.h"
-#include "lookup/lookup_result.h"
 #include "database/access/packed_code.h"
 #include "database/access/six_bit_code.h"
 #include "database/open/unit_word_list.h"
-#include "lookup/zip5.h"
 #include "lookup/engine_conversions.h"
 #include "lookup/input_lines.h"
+#include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
 #include "nine_digit_fixture.h"
+#include "support/fixed_text.h"
 #include "testing/tarnwick_directory.h"
 #include "testing/zip_move_file.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "input_fixtures.h"
 #include "lookup/input_lines.h"
 #include "lookup/ocr_candidate_block.h"
 #include "lookup/ocr_line_builder.h"
-#include "input_fixtures.h"
 #include "testing/tarnwick_ocr_block.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/fixed_text.h"
-#include "street/candidates/street_choice.h"
 #include "parsed_input_fixture.h"
+#include "street/candidates/street_choice.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "address_block_driver.h"
-#include "lookup/bfbuf.h"
-#include "support/fixed_text.h"
 #include "control/format_analyzer.h"
+#include "database/open/unit_word_list.h"
+#include "joined_delivery_directory.h"
+#include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "street/candidates/street_match_workspace.h"
-#include "database/open/unit_word_list.h"
-#include "joined_delivery_directory.h"
 #include "street_data_fixture.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fixed_text.h"
 #include "parsed_input_fixture.h"
+#include "support/fixed_text.h"
 
 namespace {
 

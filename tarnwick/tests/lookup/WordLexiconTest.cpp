@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "input_fixtures.h"
 #include "lookup/input_text_table.h"
 #include "lookup/word_lexicon.h"
-#include "input_fixtures.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/clock.h"
 #include "support/blob.h"
 #include "support/dyn.h"
 #include "support/exception.h"
-#include "platform/clock.h"
 #include "test_texts.h"
 #include "testing/raised.h"
 

@@ -1,8 +1,8 @@
 // The support library's exception: where it was raised, and when.
 #include <gtest/gtest.h>
 
-#include "support/exception.h"
 #include "platform/clock.h"
+#include "support/exception.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "log_server_port.h"
-#include "support/log.h"
-#include "support/registry_key.h"
 #include "platform/errors.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "support/log.h"
+#include "support/registry_key.h"
 #include "test_texts.h"
 #include "testing/environment.h"
 #include "testing/process.h"

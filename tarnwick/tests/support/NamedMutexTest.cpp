@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "support/named_mutex.h"
 #include "platform/process.h"
+#include "support/named_mutex.h"
 #include "testing/environment.h"
 #include "testing/process.h"
 #include "testing/tempdir.h"

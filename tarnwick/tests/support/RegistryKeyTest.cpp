@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "log_server_port.h"
-#include "support/environment_helpers.h"
-#include "support/registry_key.h"
 #include "platform/errors.h"
 #include "platform/registry.h"
+#include "support/environment_helpers.h"
+#include "support/registry_key.h"
 #include "test_texts.h"
 #include "testing/environment.h"
 

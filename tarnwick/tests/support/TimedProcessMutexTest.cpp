@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <thread>
 
-#include "support/timed_process_mutex.h"
 #include "platform/process.h"
+#include "support/timed_process_mutex.h"
 
 namespace {
 

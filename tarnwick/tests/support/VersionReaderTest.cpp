@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/version_reader.h"
 #include "platform/path.h"
 #include "platform/process.h"
+#include "support/version_reader.h"
 #include "testing/environment.h"
 #include "testing/process.h"
 #include "testing/tempdir.h"

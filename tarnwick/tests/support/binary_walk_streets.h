@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_profile_scan.h"
 #include "street/binary/street_search_input.h"
-#include "lookup/zip5.h"
 #include "testing/directory_writer.h"
 #include "zip4_assignment_streets.h"
 

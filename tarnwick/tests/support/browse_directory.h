@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
 #include "database/open/database_tables.h"
+#include "lookup/address_lookup_interface.h"
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 #include "testing/directory_writer.h"

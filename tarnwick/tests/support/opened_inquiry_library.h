@@ -14,8 +14,8 @@
 
 #include "addon_fixture.h"
 #include "directory_fixture.h"
-#include "lookup/address_lookup_interface.h"
 #include "exports/open_state.h"
+#include "lookup/address_lookup_interface.h"
 #include "testing/sample_tarnwick.h"
 
 namespace tarnwicktest {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "control/format_analyzer.h"
+#include "database/data_files/ncoalink_file_sets.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_errors.h"
-#include "control/format_analyzer.h"
+#include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
 #include "lookup/module_starts.h"
-#include "database/data_files/ncoalink_file_sets.h"
-#include "database/open/unit_word_list.h"
 #include "testing/sample_tarnwick.h"
 
 namespace tarnwicktest {

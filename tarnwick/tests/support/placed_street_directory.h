@@ -8,13 +8,13 @@
 #include <map>
 #include <string>
 
+#include "database/access/street_sections.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
-#include "support/file_image.h"
-#include "database/access/street_sections.h"
 #include "database/open/word_lists.h"
-#include "written_images.h"
+#include "support/file_image.h"
 #include "testing/directory_writer.h"
+#include "written_images.h"
 
 namespace tarnwicktest {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "result/record/lookup_classification.h"
 #include "lookup/lookup_result.h"
+#include "result/record/lookup_classification.h"
 #include "testing/sample_data.h"
 
 namespace tarnwicktest {

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "database/open/directory_data.h"
 #include "database/access/directory_readers.h"
-#include "street/binary/street_search_input.h"
 #include "database/access/street_sections.h"
+#include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
+#include "street/binary/street_search_input.h"
 #include "testing/directory_writer.h"
 #include "written_images.h"
 

@@ -8,10 +8,10 @@
 
 #include "addons/lacslink/range_exploder.h"
 #include "addons/lacslink/record_tables.h"
-#include "result/addons/delivery_point.h"
 #include "database/data_files/file_mapper.h"
-#include "lookup/lookup_options.h"
 #include "database/reverse/zip4_reverse_lookup.h"
+#include "lookup/lookup_options.h"
+#include "result/addons/delivery_point.h"
 #include "support/text_helpers.h"
 
 namespace ncla {

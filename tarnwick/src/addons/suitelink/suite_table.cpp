@@ -8,9 +8,9 @@
 #include "addons/suitelink/suitelink_files.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_errors.h"
-#include "result/addons/suitelink_detail.h"
 #include "platform/memory_status.h"
 #include "platform/path.h"
+#include "result/addons/suitelink_detail.h"
 
 std::mutex SuiteLinkFileMutex;
 std::vector<SuiteTextRecord> SuiteLinkRecords22;

@@ -1,7 +1,7 @@
 #include "database/access/box_entries.h"
 
-#include "database/open/block_caches.h"
 #include "database/access/image_reads.h"
+#include "database/open/block_caches.h"
 
 namespace {
 

@@ -6,19 +6,19 @@
 #include <thread>
 #include <vector>
 
-#include "database/open/carrier_route_multi_match.h"
-#include "database/open/database_tables.h"
-#include "database/open/deferred_reads.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_text.h"
 #include "database/access/directory_words.h"
 #include "database/access/image_reads.h"
 #include "database/access/loaded_directory.h"
-#include "lookup/lookup_options.h"
 #include "database/access/name_list_reader.h"
 #include "database/access/packed_code.h"
 #include "database/access/street_sections.h"
 #include "database/access/zip_index_list.h"
+#include "database/open/carrier_route_multi_match.h"
+#include "database/open/database_tables.h"
+#include "database/open/deferred_reads.h"
+#include "lookup/lookup_options.h"
 
 std::function<void(std::chrono::seconds)> directoryReloadSleep = [](std::chrono::seconds s) {
   std::this_thread::sleep_for(s);

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <utility>
 
-#include "database/open/state_city_name_index.h"
 #include "database/access/street_data_records.h"
+#include "database/open/state_city_name_index.h"
 
 class ZipIndexList;
 

@@ -1,7 +1,7 @@
 #include "database/access/directory_words.h"
 
-#include "support/file_image.h"
 #include "lookup/lookup_options.h"
+#include "support/file_image.h"
 
 namespace {
 constexpr int kLittleEndianWordsOption = 3;

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string_view>
 
+#include "database/access/directory_words.h"
+#include "database/access/street_sections.h"
 #include "database/open/database_tables.h"
 #include "database/open/directory_data.h"
-#include "database/access/directory_words.h"
 #include "support/file_image.h"
-#include "database/access/street_sections.h"
 
 namespace {
 

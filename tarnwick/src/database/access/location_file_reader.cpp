@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "support/regular_file.h"
 #include "platform/fileio.h"
+#include "support/regular_file.h"
 
 namespace dgu {
 

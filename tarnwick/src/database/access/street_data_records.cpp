@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "database/open/directory_data.h"
 #include "database/access/directory_readers.h"
 #include "database/access/directory_words.h"
-#include "support/file_image.h"
-#include "lookup/lookup_options.h"
 #include "database/access/street_sections.h"
+#include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
+#include "lookup/lookup_options.h"
 #include "platform/fileio.h"
+#include "support/file_image.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "database/open/directory_data.h"
 #include "database/access/directory_words.h"
+#include "database/open/directory_data.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "support/named_lock.h"
 #include "database/data_files/ncoalink_file_sets.h"
-#include "support/ncoalink_lock_name.h"
 #include "platform/process.h"
+#include "support/named_lock.h"
+#include "support/ncoalink_lock_name.h"
 
 namespace ncla {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "database/open/directory_file.h"
-#include "support/text_buffer.h"
 #include "platform/path.h"
+#include "support/text_buffer.h"
 
 EwsTable EarlyWarningTable;
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "database/data_files/data_file_registry.h"
-#include "support/named_lock.h"
 #include "database/data_files/record_search.h"
-#include "support/regular_file.h"
-#include "support/ncoalink_lock_name.h"
 #include "platform/memory_status.h"
+#include "support/named_lock.h"
+#include "support/ncoalink_lock_name.h"
+#include "support/regular_file.h"
 
 namespace ncla {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "support/read_whole_file.h"
 #include "platform/path.h"
+#include "support/read_whole_file.h"
 
 namespace {
 

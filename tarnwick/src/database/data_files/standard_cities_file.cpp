@@ -9,9 +9,9 @@
 #include <new>
 #include <string>
 
-#include "support/regular_file.h"
 #include "platform/memory_status.h"
 #include "platform/path.h"
+#include "support/regular_file.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include "database/access/box_block_reader.h"
 #include "database/access/box_entries.h"
 #include "database/access/directory_accessors.h"
-#include "database/open/directory_errors.h"
 #include "database/access/directory_lookups.h"
-#include "support/file_image.h"
-#include "database/data_files/lacs_table.h"
 #include "database/access/location_codes.h"
+#include "database/data_files/lacs_table.h"
+#include "database/open/directory_errors.h"
 #include "database/open/word_lists.h"
 #include "database/reverse/zip4_detail_record.h"
+#include "support/file_image.h"
 
 class ZIP5;
 class Zip4ReverseLookup;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/access/street_sections.h"
 #include "database/open/ams_database.h"
 #include "database/open/block_caches.h"
 #include "database/open/carrier_route_multi_match.h"
@@ -16,11 +17,10 @@
 #include "database/open/directory_data.h"
 #include "database/open/directory_hooks.h"
 #include "database/open/directory_path.h"
-#include "lookup/lookup_options.h"
-#include "support/regular_file.h"
-#include "database/access/street_sections.h"
 #include "database/reverse/zip4_reverse_lookup.h"
+#include "lookup/lookup_options.h"
 #include "platform/path.h"
+#include "support/regular_file.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_path.h"
-#include "lookup/lookup_options.h"
-#include "support/regular_file.h"
 #include "database/open/size_list.h"
+#include "lookup/lookup_options.h"
 #include "platform/memory_status.h"
+#include "support/regular_file.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "database/access/directory_words.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
-#include "database/access/directory_words.h"
 #include "lookup/lookup_options.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "database/open/directory_hooks.h"
 
-#include "database/open/directory_data.h"
-#include "database/access/directory_readers.h"
-#include "lookup/lacslink_start.h"
 #include "control/street_word_classifier.h"
+#include "database/access/directory_readers.h"
+#include "database/open/directory_data.h"
+#include "lookup/lacslink_start.h"
 
 bool StartLacsLinkModule(AmsDatabase&) { return StartLacsLink(directoryData.folder); }
 

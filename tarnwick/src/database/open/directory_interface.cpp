@@ -10,8 +10,8 @@
 #include "database/open/library_directory.h"
 #include "lookup/lookup_options.h"
 #include "lookup/module_starts.h"
-#include "support/environment_helpers.h"
 #include "platform/path.h"
+#include "support/environment_helpers.h"
 
 std::string ModuleStatusText;
 

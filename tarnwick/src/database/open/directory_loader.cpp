@@ -8,19 +8,19 @@
 #include <mutex>
 #include <string>
 
+#include "database/access/coded_words.h"
+#include "database/data_files/ews_table.h"
 #include "database/open/ams_database.h"
 #include "database/open/block_caches.h"
-#include "database/access/coded_words.h"
 #include "database/open/database_tables.h"
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_hooks.h"
-#include "database/data_files/ews_table.h"
-#include "lookup/lookup_options.h"
-#include "support/regular_file.h"
 #include "database/open/size_list.h"
 #include "database/open/state_city_name_index.h"
 #include "database/open/unit_word_list.h"
+#include "lookup/lookup_options.h"
+#include "support/regular_file.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <span>
 
 #include "addons/dirsearch/name_lists.h"
+#include "database/access/directory_accessors.h"
+#include "database/access/directory_search_step.h"
 #include "database/open/database_tables.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_hooks.h"
-#include "database/access/directory_search_step.h"
-#include "database/access/directory_accessors.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // layout constants that follow the directory's generation.
 #include "database/open/word_lists.h"
 
-#include "database/open/database_tables.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/image_reads.h"
+#include "database/open/database_tables.h"
 
 std::map<std::int32_t, std::int32_t> WordGroupMap;
 RecordLayoutConstants recordLayoutConstants;

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstddef>
 
-#include "database/open/ams_database.h"
 #include "database/access/six_bit_code.h"
+#include "database/open/ams_database.h"
 
 namespace state_city_layout {
 

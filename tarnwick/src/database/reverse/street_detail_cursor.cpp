@@ -7,10 +7,10 @@
 
 #include "database/access/bcd_number.h"
 #include "database/access/coded_words.h"
-#include "support/file_image.h"
 #include "database/access/loaded_directory.h"
 #include "database/access/name_list_reader.h"
 #include "database/access/six_bit_code.h"
+#include "support/file_image.h"
 
 namespace {
 

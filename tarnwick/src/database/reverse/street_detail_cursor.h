@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "database/reverse/detail_item.h"
 #include "database/access/street_data_records.h"
+#include "database/reverse/detail_item.h"
 
 class StreetDetailCursor {
  public:

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "database/access/coded_words.h"
+#include "database/access/six_bit_code.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_path.h"
-#include "database/access/six_bit_code.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "database/reverse/zip4_walk_bytes.h"
 #include "platform/fileio.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "database/open/ams_database.h"
 #include "database/access/box_entries.h"
-#include "database/open/directory_data.h"
 #include "database/access/image_reads.h"
 #include "database/access/six_bit_code.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "database/reverse/zip4_walk_bytes.h"
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "database/open/ams_database.h"
-#include "database/open/directory_data.h"
 #include "database/access/directory_words.h"
 #include "database/access/location_entries.h"
-#include "lookup/lookup_options.h"
 #include "database/access/six_bit_code.h"
 #include "database/access/street_sections.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
+#include "lookup/lookup_options.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "database/open/ams_database.h"
 #include "database/access/coded_words.h"
-#include "database/open/directory_data.h"
 #include "database/access/six_bit_code.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "database/reverse/zip4_walk_bytes.h"
 

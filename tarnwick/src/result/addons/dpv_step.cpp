@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "result/standardization/designator_free_secondaries.h"
+#include "lookup/lookup_result.h"
 #include "result/addons/dpv_step_footnotes.h"
 #include "result/addons/dpv_step_rules.h"
-#include "lookup/lookup_result.h"
+#include "result/standardization/designator_free_secondaries.h"
 
 namespace {
 

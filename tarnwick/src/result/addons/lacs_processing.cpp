@@ -13,17 +13,17 @@
 
 #include "addons/dpv/data_set_checks.h"
 #include "addons/lacslink/lookup.h"
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "lookup/bfbuf.h"
 #include "database/access/coded_words.h"
 #include "database/data_files/data_file_registry.h"
-#include "support/fixed_text.h"
+#include "database/open/ams_database.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "result/standardization/standardization_builder.h"
 #include "lookup/zip5.h"
+#include "result/standardization/standardization_builder.h"
+#include "support/fixed_text.h"
 #include "support/text_helpers.h"
 
 namespace {

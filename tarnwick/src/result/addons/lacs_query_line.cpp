@@ -9,16 +9,16 @@
 #include <string>
 #include <string_view>
 
-#include "result/standardization/alternate_street_names.h"
-#include "database/open/ams_database.h"
 #include "database/access/coded_words.h"
-#include "result/standardization/designator_free_secondaries.h"
 #include "database/access/directory_accessors.h"
-#include "support/fixed_text.h"
-#include "street/binary/header_info.h"
+#include "database/open/ams_database.h"
 #include "lookup/lookup_result.h"
+#include "result/standardization/alternate_street_names.h"
+#include "result/standardization/designator_free_secondaries.h"
 #include "result/standardization/standardization_builder.h"
 #include "result/standardization/standardization_fields.h"
+#include "street/binary/header_info.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "lookup/afbuf.h"
-#include "support/fixed_text.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/parsed_input_words.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_match_workspace.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "database/access/directory_text.h"
-#include "support/fixed_text.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
+#include "support/fixed_text.h"
 #include "support/text_helpers.h"
 
 namespace {

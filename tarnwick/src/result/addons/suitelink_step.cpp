@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "addons/suitelink/suitelink_query.h"
-#include "lookup/candidate_list.h"
 #include "database/access/directory_text.h"
-#include "support/fixed_text.h"
+#include "lookup/candidate_list.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <string>
 
 #include "addons/dpv/acquisition.h"
+#include "database/open/directory_data.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "database/open/directory_data.h"
 #include "lookup/dpv_lookup_interface.h"
-#include "result/addons/dpv_step.h"
-#include "result/addons/dpv_step_inputs.h"
-#include "support/fixed_text.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/addons/dpv_step.h"
+#include "result/addons/dpv_step_inputs.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 
 #include "lookup/afbuf.h"
 #include "lookup/candidate_list.h"
-#include "support/fixed_text.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "street/secondary/secondary_groups.h"
-#include "result/addons/suitelink_step.h"
 #include "lookup/zip5.h"
+#include "result/addons/suitelink_step.h"
+#include "street/secondary/secondary_groups.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "database/access/coded_words.h"
 #include "database/access/directory_text.h"
-#include "lookup/lookup_options.h"
 #include "database/access/name_list_reader.h"
 #include "database/access/six_bit_code.h"
 #include "database/access/street_name_list.h"
+#include "lookup/lookup_options.h"
 
 namespace vqm {
 

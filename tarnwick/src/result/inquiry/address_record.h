@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "street/binary/header_info.h"
 #include "database/access/packed_code.h"
+#include "street/binary/header_info.h"
 #include "street/ranges/range_information.h"
 
 class DirectoryAccess;

@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "database/open/ams_database.h"
-#include "support/fixed_text.h"
+#include "lookup/lookup_result.h"
 #include "result/inquiry/inquiry_field_copy.h"
 #include "result/inquiry/inquiry_formatting.h"
-#include "lookup/lookup_result.h"
 #include "result/inquiry/response_stack.h"
 #include "result/inquiry/stack_directory_codes.h"
+#include "support/fixed_text.h"
 
 namespace {
 namespace record_entries {

@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "lookup/bfbuf.h"
-#include "result/inquiry/detail_record.h"
-#include "support/fixed_text.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/inquiry/detail_record.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "database/access/directory_accessors.h"
 #include "lookup/address_lookup_interface.h"
 #include "lookup/afbuf.h"
-#include "database/access/directory_accessors.h"
-#include "support/fixed_text.h"
+#include "lookup/lookup_result.h"
 #include "result/inquiry/inquiry_field_copy.h"
 #include "result/inquiry/inquiry_formatting.h"
-#include "lookup/lookup_result.h"
+#include "support/fixed_text.h"
 
 namespace {
 namespace footnote_flags {

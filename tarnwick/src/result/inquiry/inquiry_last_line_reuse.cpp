@@ -1,9 +1,9 @@
 // Carrying the last-line part of the previous lookup into the next one when
 // an inquiry repeats the previous last line.
-#include "support/fixed_text.h"
-#include "result/inquiry/inquiry_formatting.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
+#include "result/inquiry/inquiry_formatting.h"
+#include "support/fixed_text.h"
 
 void ReusePreviousLastLine(const std::shared_ptr<vqm::LookupData>& previous,
                            const std::shared_ptr<vqm::LookupData>& next) {

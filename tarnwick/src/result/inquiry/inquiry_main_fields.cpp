@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "support/fixed_text.h"
+#include "lookup/lookup_result.h"
 #include "result/inquiry/inquiry_field_copy.h"
 #include "result/inquiry/inquiry_formatting.h"
 #include "result/record/lookup_classification.h"
-#include "lookup/lookup_result.h"
+#include "support/fixed_text.h"
 
 namespace {
 namespace main_fields {

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "support/fixed_text.h"
+#include "lookup/lookup_result.h"
 #include "result/inquiry/inquiry_field_copy.h"
 #include "result/inquiry/inquiry_formatting.h"
-#include "lookup/lookup_result.h"
+#include "support/fixed_text.h"
 
 namespace {
 namespace parsed_components {

@@ -6,10 +6,10 @@
 #include <span>
 #include <vector>
 
-#include "result/inquiry/detail_record.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/zip5.h"
+#include "result/inquiry/detail_record.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "database/open/ams_database.h"
-#include "support/fixed_text.h"
 #include "lookup/lookup_result.h"
 #include "result/inquiry/response_stack.h"
 #include "result/inquiry/stack_directory_codes.h"
+#include "support/fixed_text.h"
 
 namespace {
 namespace overflow_records {

@@ -13,15 +13,15 @@
 #include <string_view>
 
 #include "control/address_component_builder.h"
-#include "lookup/address_lookup_interface.h"
 #include "database/open/ams_database.h"
-#include "support/fixed_text.h"
+#include "database/reverse/zip4_reverse_lookup.h"
+#include "lookup/address_lookup_interface.h"
+#include "lookup/lookup_result.h"
 #include "result/inquiry/inquiry_field_copy.h"
 #include "result/inquiry/inquiry_formatting.h"
-#include "lookup/lookup_result.h"
 #include "result/inquiry/record_cache.h"
 #include "result/inquiry/stack_directory_codes.h"
-#include "database/reverse/zip4_reverse_lookup.h"
+#include "support/fixed_text.h"
 
 namespace {
 namespace response_stack {

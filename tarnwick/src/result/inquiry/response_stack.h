@@ -29,10 +29,10 @@
 #include <string_view>
 #include <vector>
 
-#include "result/inquiry/address_record.h"
-#include "street/ranges/range_information.h"
-#include "result/inquiry/stack_directory_codes.h"
 #include "database/reverse/zip4_detail_record.h"
+#include "result/inquiry/address_record.h"
+#include "result/inquiry/stack_directory_codes.h"
+#include "street/ranges/range_information.h"
 #include "tarnwick/tarnwick.h"
 
 class AmsDatabase;

@@ -6,8 +6,8 @@
 
 #include "database/open/ams_database.h"
 #include "database/open/database_tables.h"
-#include "support/fixed_text.h"
 #include "lookup/lookup_result.h"
+#include "support/fixed_text.h"
 
 namespace {
 namespace stack_codes {

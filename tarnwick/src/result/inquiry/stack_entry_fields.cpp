@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "support/fixed_text.h"
 #include "lookup/lookup_result.h"
 #include "result/inquiry/response_stack.h"
+#include "support/fixed_text.h"
 
 namespace {
 namespace entry_fields {

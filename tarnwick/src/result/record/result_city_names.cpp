@@ -6,15 +6,15 @@
 #include <string>
 
 #include "database/access/directory_accessors.h"
-#include "database/open/database_tables.h"
-#include "database/open/directory_data.h"
 #include "database/access/directory_lookups.h"
 #include "database/access/directory_text.h"
-#include "support/fixed_text.h"
+#include "database/access/six_bit_code.h"
+#include "database/open/database_tables.h"
+#include "database/open/directory_data.h"
+#include "database/open/state_city_name_index.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/access/six_bit_code.h"
-#include "database/open/state_city_name_index.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "result/record/lookup_classification.h"
 #include "lookup/lookup_result.h"
+#include "result/record/lookup_classification.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "lookup/lookup_result.h"
 #include "database/access/six_bit_code.h"
+#include "lookup/lookup_result.h"
 
 void LookupResult::AppendFirmWordText(bool append, std::span<const std::uint8_t> data, std::int64_t offset,
                                       std::int32_t /*number*/) {

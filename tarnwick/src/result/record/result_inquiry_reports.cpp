@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "support/fixed_text.h"
 #include "lookup/lookup_result.h"
+#include "support/fixed_text.h"
 
 namespace {
 namespace inquiry_reports {

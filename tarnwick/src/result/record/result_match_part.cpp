@@ -2,9 +2,9 @@
 // shared header lists.
 #include <memory>
 
+#include "lookup/lookup_result.h"
 #include "result/addons/dpv_detail_record.h"
 #include "street/binary/header_info.h"
-#include "lookup/lookup_result.h"
 
 void LookupResult::ResetMatchPart() {
   assignedCodes.zip4 = 0;

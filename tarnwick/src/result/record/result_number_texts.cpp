@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "result/record/coded_text.h"
+#include "database/access/six_bit_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
-#include "database/access/six_bit_code.h"
+#include "result/record/coded_text.h"
 
 namespace {
 

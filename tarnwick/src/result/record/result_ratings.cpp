@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "database/open/directory_data.h"
 #include "database/access/directory_lookups.h"
+#include "database/open/directory_data.h"
 #include "lookup/lookup_result.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "database/access/directory_accessors.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "database/access/directory_accessors.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"

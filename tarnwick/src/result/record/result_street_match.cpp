@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "database/open/ams_database.h"
 #include "database/access/directory_text.h"
-#include "support/fixed_text.h"
+#include "database/access/six_bit_code.h"
+#include "database/open/ams_database.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/access/six_bit_code.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <array>
 #include <span>
 
-#include "database/open/ams_database.h"
 #include "database/access/directory_text.h"
 #include "database/access/loaded_directory.h"
+#include "database/access/street_name_list.h"
+#include "database/open/ams_database.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/access/street_name_list.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_text.h"
-#include "support/fixed_text.h"
-#include "lookup/input_text_table.h"
 #include "database/access/loaded_directory.h"
+#include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
+#include "support/fixed_text.h"
 
 namespace {
 

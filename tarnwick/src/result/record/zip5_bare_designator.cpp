@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "support/fixed_text.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "support/fixed_text.h"
 #include "support/text_helpers.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "database/open/ams_database.h"
 #include "database/open/database_tables.h"
-#include "support/fixed_text.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "database/open/ams_database.h"
-#include "support/fixed_text.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "support/fixed_text.h"
 
 namespace {
 

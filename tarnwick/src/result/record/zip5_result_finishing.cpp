@@ -8,20 +8,20 @@
 #include <cstring>
 #include <string>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "database/open/directory_data.h"
-#include "lookup/engine_conversions.h"
-#include "support/fixed_text.h"
 #include "control/format_analyzer.h"
-#include "lookup/input_text_table.h"
 #include "control/line_form_record.h"
-#include "lookup/lookup_result.h"
 #include "database/access/six_bit_code.h"
-#include "street/candidates/street_match_workspace.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
+#include "lookup/engine_conversions.h"
+#include "lookup/input_text_table.h"
+#include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_match_workspace.h"
+#include "support/fixed_text.h"
 
 namespace {
 

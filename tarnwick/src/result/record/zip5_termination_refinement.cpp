@@ -6,12 +6,12 @@
 
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "support/fixed_text.h"
 #include "lookup/input_lines.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <array>
 #include <span>
 
-#include "database/open/ams_database.h"
 #include "database/access/directory_text.h"
-#include "support/fixed_text.h"
-#include "street/binary/header_info.h"
 #include "database/access/loaded_directory.h"
+#include "database/access/street_name_list.h"
+#include "database/open/ams_database.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/access/street_name_list.h"
+#include "street/binary/header_info.h"
+#include "support/fixed_text.h"
 
 namespace {
 

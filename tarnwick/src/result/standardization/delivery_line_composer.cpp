@@ -11,19 +11,19 @@
 #include <string_view>
 #include <utility>
 
-#include "database/open/ams_database.h"
 #include "database/access/coded_words.h"
-#include "result/standardization/designator_free_secondaries.h"
 #include "database/access/directory_accessors.h"
-#include "support/fixed_text.h"
+#include "database/access/six_bit_code.h"
+#include "database/open/ams_database.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/access/six_bit_code.h"
+#include "lookup/zip5.h"
+#include "result/standardization/alternate_street_names.h"
+#include "result/standardization/designator_free_secondaries.h"
 #include "result/standardization/standardization_builder.h"
 #include "result/standardization/standardization_fields.h"
-#include "result/standardization/alternate_street_names.h"
-#include "lookup/zip5.h"
+#include "support/fixed_text.h"
 
 std::string TextOrEmpty(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
 

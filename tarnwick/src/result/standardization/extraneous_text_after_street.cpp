@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <string>
 
-#include "lookup/afbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "database/access/coded_words.h"
-#include "result/standardization/extraneous_text_builder.h"
-#include "support/fixed_text.h"
 #include "control/format_analyzer.h"
+#include "database/access/coded_words.h"
+#include "lookup/afbuf.h"
 #include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+#include "result/standardization/extraneous_text_builder.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
-#include "lookup/zip5.h"
+#include "support/fixed_text.h"
 
 namespace {
 

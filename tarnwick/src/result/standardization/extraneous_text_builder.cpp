@@ -8,12 +8,12 @@
 #include <string>
 
 #include "lookup/afbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "support/fixed_text.h"
 #include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
-#include "lookup/zip5.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "database/access/coded_words.h"
-#include "result/standardization/extraneous_words.h"
-#include "support/fixed_text.h"
 #include "lookup/lookup_result.h"
 #include "lookup/parsed_input_words.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/zip5.h"
+#include "result/standardization/extraneous_words.h"
+#include "street/candidates/street_match_workspace.h"
+#include "support/fixed_text.h"
 #include "support/text_helpers.h"
 
 namespace {

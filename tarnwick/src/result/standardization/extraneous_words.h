@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <string>
 
-#include "support/fixed_text.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
 #include "street/assignment/zip4_assignment.h"
+#include "support/fixed_text.h"
 
 namespace extraneous {
 

@@ -14,10 +14,10 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
-#include "result/standardization/standardization_builder.h"
-#include "result/standardization/standardization_fields.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "result/standardization/standardization_builder.h"
+#include "result/standardization/standardization_fields.h"
 
 namespace {
 

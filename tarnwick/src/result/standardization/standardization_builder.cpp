@@ -6,14 +6,14 @@
 #include <array>
 #include <memory>
 
-#include "support/fixed_text.h"
-#include "street/binary/header_info.h"
+#include "control/line_split_record.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "control/line_split_record.h"
-#include "result/standardization/standardization_fields.h"
 #include "lookup/zip5.h"
+#include "result/standardization/standardization_fields.h"
+#include "street/binary/header_info.h"
+#include "support/fixed_text.h"
 
 namespace {
 

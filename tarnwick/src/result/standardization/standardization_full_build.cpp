@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <string>
 
-#include "support/fixed_text.h"
-#include "lookup/input_lines.h"
-#include "result/addons/lacs_lookup_output.h"
 #include "control/line_split_record.h"
+#include "lookup/input_lines.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+#include "result/addons/lacs_lookup_output.h"
 #include "result/standardization/standardization_builder.h"
 #include "result/standardization/standardization_fields.h"
-#include "lookup/zip5.h"
+#include "support/fixed_text.h"
 
 namespace {
 

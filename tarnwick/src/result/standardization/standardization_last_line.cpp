@@ -8,17 +8,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "lookup/afbuf.h"
+#include "database/data_files/standard_cities_file.h"
 #include "database/open/ams_database.h"
+#include "lookup/afbuf.h"
 #include "lookup/engine_conversions.h"
-#include "support/fixed_text.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "result/standardization/standardization_builder.h"
-#include "database/data_files/standard_cities_file.h"
-#include "result/standardization/standardization_fields.h"
 #include "lookup/zip5.h"
+#include "result/standardization/standardization_builder.h"
+#include "result/standardization/standardization_fields.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -7,18 +7,18 @@
 #include <string>
 #include <string_view>
 
-#include "lookup/afbuf.h"
 #include "database/access/coded_words.h"
 #include "database/access/directory_text.h"
-#include "support/fixed_text.h"
+#include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "result/standardization/standardization_builder.h"
-#include "result/standardization/standardization_fields.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "result/standardization/standardization_builder.h"
+#include "result/standardization/standardization_fields.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "database/access/coded_words.h"
-#include "result/standardization/extraneous_words.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/standardization/extraneous_words.h"
 
 namespace {
 

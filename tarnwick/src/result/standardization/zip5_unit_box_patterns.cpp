@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "result/standardization/extraneous_words.h"
 #include "control/format_analyzer.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/standardization/extraneous_words.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "database/access/packed_decimal.h"
-#include "street/ranges/range_statistics.h"
 #include "database/access/six_bit_code.h"
+#include "street/ranges/range_statistics.h"
 
 namespace {
 

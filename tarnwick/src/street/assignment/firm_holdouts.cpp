@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "database/open/ams_database.h"
-#include "street/binary/binary_match_workspace.h"
 #include "database/open/directory_data.h"
-#include "street/binary/street_record_candidate.h"
 #include "database/open/word_lists.h"
 #include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_record_candidate.h"
 
 namespace {
 

@@ -10,18 +10,18 @@
 #include <span>
 #include <vector>
 
-#include "database/open/ams_database.h"
-#include "street/binary/binary_match_workspace.h"
 #include "database/access/directory_search_step.h"
-#include "street/assignment/firm_search_area.h"
+#include "database/open/ams_database.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "street/binary/street_candidate_pool.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_search_input.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/assignment/firm_search_area.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_candidate_pool.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

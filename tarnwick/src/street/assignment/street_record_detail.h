@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "street/ranges/street_candidate.h"
 #include "street/candidates/street_choice.h"
+#include "street/ranges/street_candidate.h"
 
 // The fields the range walks set together.
 struct DetailMatchFields {

@@ -4,13 +4,13 @@
 #include <optional>
 #include <vector>
 
-#include "street/assignment/alias_check_key.h"
 #include "database/open/ams_database.h"
-#include "street/binary/binary_match_workspace.h"
 #include "database/open/directory_data.h"
-#include "street/assignment/street_record_detail.h"
 #include "database/reverse/zip4_detail_record.h"
 #include "lookup/zip5.h"
+#include "street/assignment/alias_check_key.h"
+#include "street/assignment/street_record_detail.h"
+#include "street/binary/binary_match_workspace.h"
 
 namespace {
 

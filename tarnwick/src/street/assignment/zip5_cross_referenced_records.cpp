@@ -12,19 +12,19 @@
 #include <span>
 #include <string>
 
-#include "database/open/ams_database.h"
 #include "database/access/bcd_number.h"
-#include "street/binary/binary_match_workspace.h"
-#include "street/assignment/detail_primary_numbers.h"
-#include "lookup/lookup_result.h"
 #include "database/access/packed_decimal.h"
-#include "street/ranges/range_entries.h"
+#include "database/open/ams_database.h"
+#include "database/open/word_lists.h"
+#include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+#include "street/assignment/detail_primary_numbers.h"
+#include "street/assignment/zip4_assignment.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/binary/street_pool_entries.h"
 #include "street/binary/street_search_input.h"
-#include "database/open/word_lists.h"
-#include "street/assignment/zip4_assignment.h"
-#include "lookup/zip5.h"
+#include "street/ranges/range_entries.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <span>
 #include <vector>
 
-#include "database/open/ams_database.h"
-#include "street/binary/binary_match_workspace.h"
 #include "database/access/detail_numbers.h"
+#include "database/open/ams_database.h"
 #include "lookup/lookup_result.h"
-#include "street/ranges/range_statistics.h"
-#include "street/binary/street_search_input.h"
+#include "lookup/zip5.h"
 #include "street/assignment/street_selection.h"
 #include "street/assignment/zip4_assignment.h"
-#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_search_input.h"
+#include "street/ranges/range_statistics.h"
 
 namespace {
 

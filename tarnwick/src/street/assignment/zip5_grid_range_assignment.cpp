@@ -8,18 +8,18 @@
 #include <span>
 #include <string>
 
-#include "database/open/directory_data.h"
 #include "database/access/directory_lookups.h"
-#include "street/ranges/grid_number_split.h"
+#include "database/access/street_data_records.h"
+#include "database/open/directory_data.h"
+#include "database/open/word_lists.h"
 #include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+#include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment.h"
+#include "street/binary/street_search_input.h"
+#include "street/ranges/grid_number_split.h"
 #include "street/ranges/range_entries.h"
 #include "street/ranges/range_statistics.h"
-#include "database/access/street_data_records.h"
-#include "street/assignment/street_record_detail.h"
-#include "street/binary/street_search_input.h"
-#include "database/open/word_lists.h"
-#include "street/assignment/zip4_assignment.h"
-#include "lookup/zip5.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "street/ranges/range_entries.h"
+#include "lookup/zip5.h"
 #include "street/assignment/street_record_detail.h"
 #include "street/binary/street_search_input.h"
-#include "lookup/zip5.h"
+#include "street/ranges/range_entries.h"
 
 namespace {
 

@@ -8,22 +8,22 @@
 #include <span>
 #include <string>
 
-#include "lookup/afbuf.h"
 #include "database/access/detail_numbers.h"
-#include "database/open/directory_data.h"
 #include "database/access/directory_lookups.h"
+#include "database/access/street_data_records.h"
+#include "database/open/directory_data.h"
+#include "database/open/word_lists.h"
+#include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "street/ranges/range_entries.h"
-#include "street/candidates/street_candidate_matcher.h"
-#include "database/access/street_data_records.h"
-#include "street/binary/street_record_candidate.h"
-#include "street/assignment/street_record_detail.h"
-#include "street/binary/street_search_input.h"
-#include "street/numbers/unknown_digits.h"
-#include "database/open/word_lists.h"
-#include "street/assignment/zip4_assignment.h"
 #include "lookup/zip5.h"
+#include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment.h"
+#include "street/binary/street_record_candidate.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/numbers/unknown_digits.h"
+#include "street/ranges/range_entries.h"
 
 namespace {
 

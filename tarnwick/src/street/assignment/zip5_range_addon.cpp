@@ -4,8 +4,8 @@
 #include <span>
 
 #include "lookup/lookup_result.h"
-#include "street/ranges/range_entries.h"
 #include "lookup/zip5.h"
+#include "street/ranges/range_entries.h"
 
 RangeAddon ZIP5::ComputeRangeAddon(std::span<const std::uint8_t> entry, std::span<const std::uint8_t> listEntry,
                                    std::uint16_t a, RangeEntryKind kind, std::uint8_t addOnHigh) {

@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "result/inquiry/address_record.h"
-#include "database/open/ams_database.h"
 #include "database/access/packed_code.h"
-#include "street/ranges/range_information.h"
 #include "database/access/six_bit_code.h"
 #include "database/access/street_data_records.h"
-#include "street/binary/street_record_candidate.h"
-#include "street/assignment/street_record_detail.h"
+#include "database/open/ams_database.h"
 #include "lookup/zip5.h"
+#include "result/inquiry/address_record.h"
+#include "street/assignment/street_record_detail.h"
+#include "street/binary/street_record_candidate.h"
+#include "street/ranges/range_information.h"
 
 namespace {
 

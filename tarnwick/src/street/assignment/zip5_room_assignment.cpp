@@ -5,17 +5,17 @@
 #include <cstdint>
 #include <list>
 
-#include "lookup/afbuf.h"
-#include "database/open/directory_data.h"
 #include "database/access/directory_lookups.h"
+#include "database/open/directory_data.h"
+#include "database/open/word_lists.h"
+#include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "street/assignment/street_record_detail.h"
-#include "street/binary/street_search_input.h"
-#include "database/open/word_lists.h"
-#include "street/assignment/zip4_assignment.h"
 #include "lookup/zip5.h"
+#include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment.h"
+#include "street/binary/street_search_input.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <optional>
 #include <string>
 
-#include "database/open/ams_database.h"
-#include "street/binary/binary_match_workspace.h"
-#include "database/open/directory_data.h"
 #include "database/access/packed_decimal.h"
-#include "street/candidates/street_candidate_matcher.h"
-#include "street/binary/street_candidate_pool.h"
-#include "street/assignment/street_record_choice.h"
+#include "database/open/ams_database.h"
+#include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
 #include "lookup/zip5.h"
+#include "street/assignment/street_record_choice.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_candidate_pool.h"
+#include "street/candidates/street_candidate_matcher.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <array>
 #include <cstdint>
 
-#include "database/open/ams_database.h"
-#include "street/binary/binary_match_workspace.h"
 #include "database/access/packed_decimal.h"
 #include "database/access/street_data_records.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_search_input.h"
-#include "street/assignment/street_selection.h"
+#include "database/open/ams_database.h"
 #include "lookup/zip5.h"
+#include "street/assignment/street_selection.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -11,24 +11,24 @@
 #include <span>
 #include <string>
 
-#include "lookup/bfbuf.h"
-#include "database/open/directory_data.h"
 #include "database/access/directory_lookups.h"
-#include "street/numbers/house_number_numeric_part.h"
+#include "database/access/packed_decimal.h"
+#include "database/access/street_data_records.h"
+#include "database/open/directory_data.h"
+#include "lookup/bfbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/access/packed_decimal.h"
+#include "lookup/zip5.h"
+#include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment.h"
+#include "street/binary/street_record_candidate.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/numbers/house_number_numeric_part.h"
 #include "street/ranges/packed_position_readings.h"
 #include "street/ranges/range_entries.h"
 #include "street/ranges/range_result_texts.h"
-#include "street/candidates/street_candidate_matcher.h"
-#include "database/access/street_data_records.h"
-#include "street/binary/street_record_candidate.h"
-#include "street/assignment/street_record_detail.h"
-#include "street/binary/street_search_input.h"
 #include "street/ranges/text_range_bounds.h"
-#include "street/assignment/zip4_assignment.h"
-#include "lookup/zip5.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // data.
 #include <cstdint>
 
-#include "street/binary/street_record_candidate.h"
-#include "street/assignment/street_record_detail.h"
-#include "street/binary/street_search_input.h"
-#include "street/assignment/zip4_assignment.h"
 #include "lookup/zip5.h"
+#include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment.h"
+#include "street/binary/street_record_candidate.h"
+#include "street/binary/street_search_input.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "lookup/lookup_options.h"
+#include "street/assignment/zip4_assignment.h"
 #include "street/binary/process_street_binary.h"
 #include "street/binary/street_pool_entries.h"
-#include "street/assignment/zip4_assignment.h"
 
 namespace {
 

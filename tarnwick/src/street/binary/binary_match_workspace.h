@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "control/box_number_capture.h"
-#include "database/access/packed_code.h"
-#include "database/access/packed_decimal.h"
 #include "control/po_box_workspace.h"
 #include "control/route_matching.h"
-#include "street/candidates/street_choice.h"
-#include "street/binary/street_record_candidate.h"
 #include "control/zip_block_table.h"
+#include "database/access/packed_code.h"
+#include "database/access/packed_decimal.h"
+#include "street/binary/street_record_candidate.h"
+#include "street/candidates/street_choice.h"
 
 class BinaryMatchWorkspace {
  public:

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/input_text_table.h"
-#include "street/binary/process_street_binary.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_pool_entries.h"
 #include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/process_street_binary.h"
+#include "street/binary/street_pool_entries.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

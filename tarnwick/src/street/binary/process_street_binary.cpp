@@ -8,17 +8,17 @@
 #include <cstring>
 #include <string>
 
+#include "database/access/street_data_records.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
+#include "database/open/word_lists.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/mail_processing_timeout.h"
-#include "database/access/street_data_records.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_pool_entries.h"
-#include "street/numbers/unknown_digits.h"
-#include "database/open/word_lists.h"
 #include "lookup/zip5.h"
+#include "street/binary/street_pool_entries.h"
+#include "street/candidates/street_match_workspace.h"
+#include "street/numbers/unknown_digits.h"
 
 namespace {
 

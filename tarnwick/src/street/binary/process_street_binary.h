@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/binary/street_record_candidate.h"
-#include "street/assignment/street_record_detail.h"
 #include "street/binary/street_search_input.h"
-#include "street/assignment/zip4_assignment.h"
 
 class ZIP5;
 class AmsDatabase;

@@ -12,9 +12,9 @@
 #include <set>
 #include <string>
 
-#include "database/open/directory_data.h"
 #include "database/access/six_bit_code.h"
 #include "database/access/street_data_records.h"
+#include "database/open/directory_data.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <span>
 
-#include "street/binary/binary_match_workspace.h"
 #include "database/access/street_data_records.h"
-#include "street/binary/street_record_candidate.h"
 #include "street/assignment/street_record_detail.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_record_candidate.h"
 
 // The codes of a street record: suffix (byte 0), predirectional and
 // postdirectional (low halves of bytes 1 and 2).

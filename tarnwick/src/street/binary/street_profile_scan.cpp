@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "database/access/street_data_records.h"
 #include "database/open/directory_data.h"
 #include "street/ranges/range_statistics.h"
-#include "database/access/street_data_records.h"
 
 namespace {
 

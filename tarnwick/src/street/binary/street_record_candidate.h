@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "street/binary/header_info.h"
 #include "database/access/packed_code.h"
 #include "street/assignment/street_record_detail.h"
+#include "street/binary/header_info.h"
 
 // The highest match level the street matching gives a record.
 inline constexpr std::int32_t kTopMatchLevel = 18;

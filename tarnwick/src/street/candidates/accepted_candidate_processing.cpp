@@ -7,23 +7,23 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "street/candidates/accepted_candidate_run.h"
-#include "lookup/afbuf.h"
 #include "database/open/ams_database.h"
+#include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "street/search/directory_name_text.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/binary/process_street_binary.h"
-#include "street/candidates/street_candidate_matcher.h"
 #include "street/binary/street_candidate_pool.h"
-#include "street/candidates/street_match_records.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/search/street_name_evaluation.h"
 #include "street/binary/street_profile_scan.h"
 #include "street/binary/street_search_input.h"
-#include "lookup/zip5.h"
+#include "street/candidates/accepted_candidate_run.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_match_records.h"
+#include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_text.h"
+#include "street/search/street_name_evaluation.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_records.h"
 #include "street/search/street_name_evaluation.h"
-#include "street/binary/street_search_input.h"
 
 // A binary-match result held back while a candidate of a better
 // percentage may still follow: its percentage, result code, count word

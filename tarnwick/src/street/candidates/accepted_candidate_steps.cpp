@@ -8,14 +8,14 @@
 #include <cstdint>
 
 #include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/mail_processing_timeout.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_candidate_pool.h"
+#include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_name_evaluation.h"
-#include "street/binary/street_search_input.h"
-#include "lookup/zip5.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 // the candidate ZIP.
 #include <cstdint>
 
-#include "lookup/afbuf.h"
+#include "database/access/packed_decimal.h"
 #include "database/open/ams_database.h"
-#include "street/binary/binary_match_workspace.h"
-#include "street/assignment/firm_name_search.h"
+#include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/access/packed_decimal.h"
-#include "street/candidates/street_match_records.h"
-#include "street/candidates/street_match_workspace.h"
+#include "lookup/zip5.h"
+#include "street/assignment/firm_name_search.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/binary/street_search_input.h"
-#include "lookup/zip5.h"
+#include "street/candidates/street_match_records.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

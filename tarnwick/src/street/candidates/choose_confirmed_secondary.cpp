@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "lookup/zip5.h"
 #include "street/candidates/addon_pairs.h"
 #include "street/candidates/street_match_records.h"
-#include "lookup/zip5.h"
 
 namespace {
 

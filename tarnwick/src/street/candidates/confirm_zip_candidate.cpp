@@ -5,8 +5,8 @@
 #include <string>
 
 #include "lookup/lookup_options.h"
-#include "street/candidates/street_match_records.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_match_records.h"
 
 namespace {
 

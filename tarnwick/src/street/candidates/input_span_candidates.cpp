@@ -7,10 +7,10 @@
 #include <string>
 
 #include "database/access/coded_words.h"
+#include "database/access/six_bit_code.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "database/access/six_bit_code.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/candidates/street_span_input.h"

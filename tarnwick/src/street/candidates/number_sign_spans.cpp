@@ -5,16 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "control/line_designator_analyzer.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/input_text_table.h"
-#include "control/line_designator_analyzer.h"
+#include "lookup/word_lexicon.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/candidates/street_span_input.h"
-#include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lookup/afbuf.h"
 #include "database/open/ams_database.h"
-#include "street/binary/binary_match_workspace.h"
+#include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/binary/process_street_binary.h"
 #include "street/binary/street_candidate_pool.h"
-#include "street/candidates/street_match_records.h"
-#include "street/candidates/street_match_workspace.h"
 #include "street/binary/street_profile_scan.h"
 #include "street/binary/street_search_input.h"
-#include "lookup/zip5.h"
+#include "street/candidates/street_match_records.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "street/numbers/house_number_token.h"
 #include "street/candidates/number_sign_span_record.h"
 #include "street/candidates/street_choice.h"
 #include "street/candidates/street_span_state.h"
+#include "street/numbers/house_number_token.h"
 
 class ZIP5;
 class BFBUF;

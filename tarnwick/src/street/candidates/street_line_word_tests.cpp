@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <iterator>
 
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "street/candidates/street_evaluation.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_evaluation.h"
 
 namespace {
 

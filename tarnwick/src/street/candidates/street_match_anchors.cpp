@@ -8,14 +8,14 @@
 #include <cstdint>
 
 #include "lookup/afbuf.h"
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+#include "street/assignment/zip4_assignment.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
-#include "street/assignment/zip4_assignment.h"
-#include "lookup/zip5.h"
 
 namespace {
 

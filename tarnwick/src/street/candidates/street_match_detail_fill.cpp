@@ -8,18 +8,18 @@
 #include <cstring>
 #include <string>
 
-#include "street/binary/binary_match_workspace.h"
 #include "database/access/coded_words.h"
+#include "database/access/six_bit_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "database/access/six_bit_code.h"
+#include "lookup/word_lexicon.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_search_input.h"
 #include "street/secondary/unit_text_collection.h"
-#include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 
 namespace {
 

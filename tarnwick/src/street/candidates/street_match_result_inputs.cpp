@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "street/candidates/street_match_records.h"
 #include "street/binary/street_record_candidate.h"
+#include "street/candidates/street_match_records.h"
 
 namespace {
 

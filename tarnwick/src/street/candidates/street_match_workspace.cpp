@@ -3,10 +3,10 @@
 #include <span>
 
 #include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/input_text_table.h"
-#include "street/candidates/street_candidate_matcher.h"
 #include "lookup/word_lexicon.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_candidate_matcher.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include "database/access/directory_search_step.h"
 #include "database/access/index_list.h"
-#include "street/candidates/street_match_records.h"
-#include "street/candidates/street_match_slots.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/candidates/selected_street_candidate.h"
+#include "street/candidates/street_match_records.h"
+#include "street/candidates/street_match_slots.h"
 #include "street/candidates/street_span_state.h"
 
 class AFBUF;

@@ -8,10 +8,10 @@
 #include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
+#include "lookup/word_lexicon.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/candidates/street_span_input.h"
-#include "lookup/word_lexicon.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The word patterns that end a street-matching pass because they are no
 // street name: one test for the street word of a pass without a designator
 // and one for the span before a designator.
-#include "lookup/afbuf.h"
 #include "control/line_designator_analyzer.h"
+#include "lookup/afbuf.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/candidates/street_span_input.h"

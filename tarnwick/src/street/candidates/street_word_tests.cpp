@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string>
 
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/input_text_table.h"
-#include "street/candidates/street_candidate_matcher.h"
 #include "lookup/word_lexicon.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_candidate_matcher.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <span>
 
 #include "lookup/input_text_table.h"
-#include "street/candidates/street_match_records.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_match_records.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "database/access/packed_decimal.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/access/packed_decimal.h"
+#include "lookup/zip5.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
-#include "lookup/zip5.h"
 
 namespace {
 

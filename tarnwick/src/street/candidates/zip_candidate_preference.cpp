@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "lookup/afbuf.h"
 #include "database/access/directory_accessors.h"
+#include "lookup/afbuf.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 

@@ -6,8 +6,8 @@
 
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "street/binary/street_search_input.h"
 #include "lookup/zip5.h"
+#include "street/binary/street_search_input.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "lookup/afbuf.h"
-#include "street/numbers/house_number_span.h"
 #include "lookup/input_text_table.h"
-#include "street/numbers/number_split_counts.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_choice.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/numbers/house_number_span.h"
+#include "street/numbers/number_split_counts.h"
 
 namespace {
 

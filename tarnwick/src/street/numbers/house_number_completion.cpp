@@ -8,10 +8,10 @@
 // through the entries listed for it.
 #include <algorithm>
 
-#include "lookup/afbuf.h"
 #include "database/access/directory_accessors.h"
-#include "street/numbers/house_number_completion.h"
+#include "lookup/afbuf.h"
 #include "lookup/zip5.h"
+#include "street/numbers/house_number_completion.h"
 
 namespace {
 

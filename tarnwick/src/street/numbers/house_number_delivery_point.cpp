@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "database/access/six_bit_code.h"
-#include "street/binary/street_search_input.h"
 #include "street/assignment/street_selection.h"
+#include "street/binary/street_search_input.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "street/ranges/packed_position_readings.h"
-#include "street/candidates/street_candidate_matcher.h"
-#include "street/binary/street_search_input.h"
 #include "lookup/zip5.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/ranges/packed_position_readings.h"
 
 namespace vqm {
 

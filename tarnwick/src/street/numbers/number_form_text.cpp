@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "lookup/input_code.h"
 #include "database/access/six_bit_code.h"
-#include "street/candidates/street_candidate_matcher.h"
+#include "lookup/input_code.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_matcher.h"
 
 namespace {
 

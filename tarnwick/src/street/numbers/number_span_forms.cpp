@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "lookup/zip5.h"
+#include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_match_records.h"
-#include "street/binary/street_search_input.h"
-#include "lookup/zip5.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "lookup/digit_readings.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "street/candidates/street_candidate_matcher.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_candidate_matcher.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "lookup/afbuf.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "street/numbers/number_split_counts.h"
-#include "street/ranges/packed_position_readings.h"
+#include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_search_input.h"
+#include "street/numbers/number_split_counts.h"
+#include "street/ranges/packed_position_readings.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "street/binary/street_search_input.h"
 #include "lookup/zip5.h"
+#include "street/binary/street_search_input.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
+#include "lookup/word_lexicon.h"
+#include "lookup/zip5.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_evaluation_input.h"
 #include "street/candidates/street_match_workspace.h"
-#include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // becomes a span of its own, and a trailing slash is dropped on request.
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "street/candidates/street_evaluation.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_evaluation.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "street/binary/street_search_input.h"
 #include "lookup/zip5.h"
+#include "street/binary/street_search_input.h"
 
 namespace {
 

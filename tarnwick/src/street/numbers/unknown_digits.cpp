@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "database/open/directory_data.h"
-#include "street/ranges/range_statistics.h"
 #include "database/access/street_data_records.h"
+#include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
+#include "street/ranges/range_statistics.h"
 
 namespace {
 

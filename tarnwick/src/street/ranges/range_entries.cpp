@@ -4,8 +4,8 @@
 
 #include "database/access/bcd_number.h"
 #include "database/access/packed_decimal.h"
-#include "street/ranges/range_statistics.h"
 #include "database/access/street_data_records.h"
+#include "street/ranges/range_statistics.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "database/access/street_data_records.h"
 #include "lookup/input_code.h"
 #include "street/ranges/packed_position_readings.h"
 #include "street/ranges/range_entries.h"
-#include "database/access/street_data_records.h"
 #include "street/ranges/text_range_bounds.h"
 #include "support/text_helpers.h"
 

@@ -8,15 +8,15 @@
 #include <cstring>
 #include <span>
 
-#include "street/numbers/house_number_numeric_part.h"
 #include "lookup/input_code.h"
 #include "lookup/lookup_options.h"
-#include "street/ranges/packed_position_readings.h"
-#include "street/candidates/street_candidate_matcher.h"
+#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/numbers/house_number_numeric_part.h"
+#include "street/ranges/packed_position_readings.h"
 #include "street/ranges/text_range_bound_cache.h"
 #include "street/ranges/text_range_bounds.h"
-#include "lookup/zip5.h"
 
 namespace {
 

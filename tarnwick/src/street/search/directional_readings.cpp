@@ -5,12 +5,12 @@
 #include <utility>
 #include <cstdint>
 
+#include "database/access/six_bit_code.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "database/access/six_bit_code.h"
+#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_workspace.h"
-#include "lookup/zip5.h"
 
 namespace {
 

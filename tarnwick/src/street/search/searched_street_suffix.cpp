@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "lookup/input_text_table.h"
-#include "street/binary/street_search_input.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/binary/street_search_input.h"
 
 namespace {
 

@@ -5,21 +5,21 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lookup/afbuf.h"
-#include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
+#include "control/format_analyzer.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_lookups.h"
-#include "control/format_analyzer.h"
-#include "lookup/input_text_table.h"
 #include "database/access/loaded_directory.h"
+#include "database/access/zip_index_list.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
+#include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/mail_processing_timeout.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_recheck.h"
-#include "lookup/zip5.h"
-#include "database/access/zip_index_list.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <list>
 #include <optional>
 
+#include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_records.h"
 #include "street/search/street_result_chain.h"
-#include "street/binary/street_search_input.h"
 
 class FormatAnalyzer;
 class InputTextTable;

@@ -9,8 +9,8 @@
 #include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 // list (8 entries) or the alternative list of the street evaluation.
 #include <cstdint>
 
-#include "lookup/afbuf.h"
-#include "database/open/ams_database.h"
-#include "database/access/directory_accessors.h"
 #include "control/format_analyzer.h"
+#include "database/access/directory_accessors.h"
+#include "database/open/ams_database.h"
+#include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "street/candidates/street_evaluation.h"
 #include "lookup/word_lexicon.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_evaluation.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "street/search/directory_name_text.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/search/street_name_evaluation.h"
-#include "street/binary/street_search_input.h"
 #include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_text.h"
+#include "street/search/street_name_evaluation.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "street/search/directory_name_text.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/search/street_name_evaluation.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_text.h"
+#include "street/search/street_name_evaluation.h"
 
 namespace {
 

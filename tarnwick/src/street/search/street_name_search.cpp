@@ -7,16 +7,16 @@
 #include <string>
 
 #include "addons/dirsearch/search_key.h"
+#include "database/access/loaded_directory.h"
+#include "database/access/six_bit_code.h"
+#include "database/access/zip_index_list.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/input_code.h"
-#include "database/access/loaded_directory.h"
 #include "lookup/lookup_options.h"
-#include "database/access/six_bit_code.h"
+#include "lookup/zip5.h"
 #include "street/search/street_start_line.h"
 #include "street/search/street_suffix_table.h"
-#include "lookup/zip5.h"
-#include "database/access/zip_index_list.h"
 
 namespace {
 

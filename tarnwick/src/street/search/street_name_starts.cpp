@@ -8,10 +8,10 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "street/candidates/street_candidate_matcher.h"
-#include "street/binary/street_search_input.h"
-#include "street/search/street_start_line.h"
 #include "lookup/zip5.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/search/street_start_line.h"
 
 namespace {
 

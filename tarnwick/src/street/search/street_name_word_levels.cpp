@@ -6,13 +6,13 @@
 #include <string>
 
 #include "lookup/afbuf.h"
-#include "street/search/directory_name_text.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/search/street_name_evaluation.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_text.h"
+#include "street/search/street_name_evaluation.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "lookup/afbuf.h"
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/lookup_options.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_name_evaluation.h"
-#include "lookup/zip5.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "street/search/street_recheck.h"
 
-#include "database/open/ams_database.h"
 #include "database/access/directory_accessors.h"
+#include "database/open/ams_database.h"
 #include "lookup/lookup_data.h"
+#include "lookup/zip5.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
-#include "lookup/zip5.h"
 
 bool StreetRecheck::Run() const {
   if (entry_.record.grade <= 0 || entry_.entryResult != 0 || entry_.zip <= 0) return false;

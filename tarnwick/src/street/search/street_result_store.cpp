@@ -12,12 +12,12 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/lookup_result_inputs.h"
+#include "lookup/zip5.h"
+#include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_result_inputs.h"
 #include "street/candidates/street_match_workspace.h"
-#include "street/assignment/street_record_detail.h"
-#include "street/assignment/zip4_assignment.h"
-#include "lookup/zip5.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
-#include "street/search/street_start_line.h"
 #include "lookup/zip5.h"
+#include "street/search/street_start_line.h"
 
 namespace {
 

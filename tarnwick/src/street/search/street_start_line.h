@@ -10,8 +10,8 @@
 #include <initializer_list>
 
 #include "lookup/input_text_table.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/word_lexicon.h"
+#include "street/candidates/street_match_workspace.h"
 
 // Modes of WordAlternative::HasLexiconCode.
 inline constexpr int kLexiconAny = 0;

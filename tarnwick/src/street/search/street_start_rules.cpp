@@ -4,9 +4,9 @@
 
 #include "lookup/afbuf.h"
 #include "lookup/input_code.h"
+#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/search/street_start_line.h"
-#include "lookup/zip5.h"
 
 namespace {
 

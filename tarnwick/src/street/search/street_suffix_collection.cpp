@@ -3,14 +3,14 @@
 // search of a word, with where each came from.
 #include <cstdint>
 
-#include "database/open/ams_database.h"
-#include "database/access/directory_accessors.h"
 #include "control/format_analyzer.h"
+#include "database/access/directory_accessors.h"
+#include "database/open/ams_database.h"
 #include "lookup/input_text_table.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_search_input.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <list>
 
-#include "lookup/afbuf.h"
-#include "lookup/bfbuf.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/image_reads.h"
 #include "database/access/loaded_directory.h"
 #include "database/access/packed_code.h"
-#include "lookup/zip5.h"
 #include "database/access/zip_index_list.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
+#include "lookup/zip5.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "control/street_keyword_table.h"
 #include "database/access/directory_accessors.h"
-#include "database/open/directory_data.h"
 #include "database/access/directory_search_step.h"
 #include "database/access/index_list.h"
-#include "control/street_keyword_table.h"
+#include "database/open/directory_data.h"
 #include "lookup/zip5.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "database/access/packed_decimal.h"
-#include "street/secondary/secondary_record.h"
-#include "street/ranges/range_information.h"
-#include "street/secondary/secondary_number_format.h"
 #include "database/access/six_bit_code.h"
 #include "lookup/zip5.h"
+#include "street/ranges/range_information.h"
+#include "street/secondary/secondary_number_format.h"
+#include "street/secondary/secondary_record.h"
 
 namespace {
 

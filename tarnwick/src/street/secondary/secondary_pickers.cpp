@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "database/access/packed_decimal.h"
+#include "database/access/six_bit_code.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
-#include "database/access/packed_decimal.h"
-#include "street/secondary/secondary_record.h"
-#include "database/access/six_bit_code.h"
 #include "lookup/zip5.h"
+#include "street/secondary/secondary_record.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
-#include "street/secondary/secondary_number_format.h"
-#include "street/ranges/street_candidate.h"
 #include "database/open/word_lists.h"
+#include "street/ranges/street_candidate.h"
+#include "street/secondary/secondary_number_format.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "database/access/packed_decimal.h"
+#include "database/access/six_bit_code.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
 #include "street/ranges/number_range_matcher.h"
-#include "database/access/packed_decimal.h"
 #include "street/secondary/secondary_number_format.h"
 #include "street/secondary/secondary_record.h"
-#include "database/access/six_bit_code.h"
 #include "street/secondary/street_record_detail_list.h"
-#include "lookup/zip5.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "lookup/lookup_options.h"
 #include "database/access/six_bit_code.h"
+#include "lookup/lookup_options.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <string>
 
+#include "database/access/six_bit_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/access/six_bit_code.h"
+#include "lookup/zip5.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
-#include "lookup/zip5.h"
 
 namespace {
 

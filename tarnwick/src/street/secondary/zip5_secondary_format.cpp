@@ -5,10 +5,10 @@
 #include <cstring>
 #include <limits>
 
-#include "lookup/input_code.h"
-#include "street/secondary/secondary_number_format.h"
 #include "database/access/six_bit_code.h"
+#include "lookup/input_code.h"
 #include "lookup/zip5.h"
+#include "street/secondary/secondary_number_format.h"
 
 namespace {
 

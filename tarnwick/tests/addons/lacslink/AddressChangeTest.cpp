@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "addons/lacslink/address_change.h"
+#include "database/open/ams_database.h"
+#include "database/reverse/zip4_reverse_lookup.h"
 #include "directory_fixture.h"
 #include "directory_samples.h"
-#include "database/open/ams_database.h"
 #include "lookup/lookup_options.h"
-#include "database/reverse/zip4_reverse_lookup.h"
 #include "lookup_fixtures.h"
 #include "ncla_files.h"
 #include "reverse_lookup_samples.h"

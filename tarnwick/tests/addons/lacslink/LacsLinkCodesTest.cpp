@@ -5,9 +5,9 @@
 #include <string>
 
 #include "addons/lacslink/lacslink_codes.h"
-#include "support/fixed_text.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "addons/lacslink/lookup.h"
 #include "addons/lacslink/preload_data.h"
-#include "lookup/lookup_options.h"
 #include "lacslink_sample_set.h"
 #include "lacslink_set.h"
+#include "lookup/lookup_options.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "addons/dpv/key_digest.h"
 #include "addons/suitelink/suite_table.h"
-#include "result/addons/suitelink_detail.h"
 #include "platform/memory_status.h"
+#include "result/addons/suitelink_detail.h"
 #include "suitelink_fixture.h"
 
 namespace {

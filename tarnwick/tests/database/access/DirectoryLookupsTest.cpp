@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "street_data_fixture.h"
-#include "street_data_samples.h"
-#include "database/open/deferred_reads.h"
 #include "database/access/directory_lookups.h"
 #include "database/access/zip_index_list.h"
+#include "database/open/deferred_reads.h"
+#include "street_data_fixture.h"
+#include "street_data_samples.h"
 #include "testing/tarnwick_directory.h"
 
 namespace tarnwicktest {

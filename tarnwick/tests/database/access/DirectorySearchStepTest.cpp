@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "directory_search_fixture.h"
 #include "database/access/directory_search_step.h"
+#include "directory_search_fixture.h"
 #include "lookup/mail_processing_timeout.h"
 #include "testing/tarnwick_name_lists.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "database/open/ams_database.h"
 #include "database/access/directory_search_step.h"
+#include "database/open/ams_database.h"
 #include "search_query.h"
 #include "street_data_fixture.h"
 #include "testing/tarnwick_name_lists.h"

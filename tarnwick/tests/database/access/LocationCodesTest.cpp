@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "database/access/location_codes.h"
 #include "database/open/ams_database.h"
 #include "database/open/database_tables.h"
 #include "database/open/directory_data.h"
-#include "database/access/location_codes.h"
 #include "lookup/lookup_options.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "result/record/coded_text.h"
 #include "database/access/six_bit_code.h"
+#include "result/record/coded_text.h"
 
 namespace {
 

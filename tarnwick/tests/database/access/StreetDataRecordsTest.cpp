@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "database/open/ams_database.h"
 #include "database/access/six_bit_code.h"
+#include "database/open/ams_database.h"
 #include "street_data_fixture.h"
 #include "street_data_samples.h"
 

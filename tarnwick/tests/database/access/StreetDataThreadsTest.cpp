@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "database/open/ams_database.h"
 #include "database/access/directory_readers.h"
 #include "database/access/location_entries.h"
+#include "database/open/ams_database.h"
 #include "database/reverse/street_detail_cursor.h"
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "database/data_files/data_file_registry.h"
-#include "support/named_lock.h"
 #include "database/data_files/ncoalink_file_sets.h"
-#include "support/ncoalink_lock_name.h"
 #include "ncla_files.h"
+#include "support/named_lock.h"
+#include "support/ncoalink_lock_name.h"
 #include "testing/threads.h"
 
 namespace {

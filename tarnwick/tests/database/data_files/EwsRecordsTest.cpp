@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "database/open/directory_file.h"
 #include "database/data_files/ews_records.h"
+#include "database/open/directory_file.h"
 #include "lookup_fixtures.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"

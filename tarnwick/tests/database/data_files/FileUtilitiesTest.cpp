@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/fixed_record_file.h"
 #include "database/data_files/hint_list.h"
-#include "support/read_whole_file.h"
 #include "database/data_files/zip_index_lists.h"
+#include "support/fixed_record_file.h"
+#include "support/read_whole_file.h"
 #include "testing/ncoalink_files.h"
 #include "testing/tarnwick_record_files.h"
 #include "testing/tempdir.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "database/data_files/lacs_table.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
-#include "database/data_files/lacs_table.h"
 #include "testing/directory_writer.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "support/decimal_text.h"
 #include "database/open/directory_file.h"
+#include "support/decimal_text.h"
 #include "support/text_buffer.h"
 #include "testing/tempdir.h"
 

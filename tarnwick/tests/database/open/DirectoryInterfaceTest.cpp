@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "addon_fixture.h"
-#include "directory_samples.h"
 #include "database/open/directory_errors.h"
 #include "database/open/directory_interface.h"
+#include "directory_samples.h"
 #include "lookup/lookup_options.h"
 #include "platform/path.h"
 #include "testing/directory_writer.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "directory_fixture.h"
-#include "directory_samples.h"
 #include "database/open/ams_database.h"
 #include "database/open/database_tables.h"
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_data.h"
+#include "directory_fixture.h"
+#include "directory_samples.h"
 #include "testing/directory_writer.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "directory_fixture.h"
 #include "database/open/ams_database.h"
 #include "database/open/database_tables.h"
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_data.h"
+#include "directory_fixture.h"
 #include "lookup/lookup_options.h"
 #include "platform/memory_status.h"
 #include "testing/tempdir.h"

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "database/open/database_tables.h"
-#include "database/open/directory_hooks.h"
 #include "database/access/directory_accessors.h"
-#include "database/open/directory_data.h"
 #include "database/access/directory_search_step.h"
+#include "database/open/database_tables.h"
+#include "database/open/directory_data.h"
+#include "database/open/directory_hooks.h"
 #include "search_query.h"
-#include "testing/tarnwick_name_lists.h"
 #include "testing/tarnwick_directory.h"
+#include "testing/tarnwick_name_lists.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "directory_fixture.h"
 #include "database/open/ams_database.h"
+#include "directory_fixture.h"
 #include "lookup/lookup_options.h"
 #include "testing/tempdir.h"
 

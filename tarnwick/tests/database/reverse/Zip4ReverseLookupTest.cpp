@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "database/open/ams_database.h"
+#include "database/reverse/zip4_reverse_lookup.h"
 #include "directory_fixture.h"
 #include "directory_samples.h"
-#include "database/open/ams_database.h"
 #include "lookup/lookup_options.h"
-#include "database/reverse/zip4_reverse_lookup.h"
 #include "reverse_lookup_samples.h"
 
 namespace tarnwicktest {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "result/addons/dpv_step_footnotes.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
+#include "result/addons/dpv_step_footnotes.h"
 
 namespace {
 

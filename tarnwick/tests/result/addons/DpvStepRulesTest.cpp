@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "result/standardization/designator_free_secondaries.h"
 #include "result/addons/dpv_step_rules.h"
+#include "result/standardization/designator_free_secondaries.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "addons/dpv/acquisition.h"
 #include "dpv_table_set.h"
-#include "result/addons/dpv_step.h"
 #include "lookup/lookup_result.h"
+#include "result/addons/dpv_step.h"
 #include "testing/dpv_set_writer.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"

@@ -15,13 +15,13 @@
 #include "addons/lacslink/lookup.h"
 #include "addons/lacslink/preload_data.h"
 #include "database/data_files/data_file_registry.h"
-#include "support/fixed_text.h"
+#include "lacs_processing_sample.h"
+#include "lacslink_set.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
-#include "lacs_processing_sample.h"
-#include "lacslink_set.h"
 #include "lookup_fixtures.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 namespace {

@@ -8,16 +8,16 @@
 #include <cstring>
 #include <string>
 
+#include "database/access/coded_words.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "database/access/coded_words.h"
-#include "support/fixed_text.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
-#include "result/standardization/standardization_builder.h"
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
 #include "matched_street_fixture.h"
+#include "result/standardization/standardization_builder.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 namespace {

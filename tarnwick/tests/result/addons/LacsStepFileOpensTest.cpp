@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "addons/lacslink/lookup.h"
-#include "support/fixed_text.h"
+#include "lacs_processing_sample.h"
+#include "lacslink_set.h"
 #include "lookup/lacslink_start.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/module_starts.h"
 #include "lookup/zip5.h"
-#include "lacs_processing_sample.h"
-#include "testing/tempdir.h"
-#include "lacslink_set.h"
 #include "lookup_fixtures.h"
+#include "support/fixed_text.h"
+#include "testing/tempdir.h"
 
 namespace tarnwicktest {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "support/fixed_text.h"
 #include "lookup/zip5.h"
 #include "parsed_input_fixture.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 namespace {

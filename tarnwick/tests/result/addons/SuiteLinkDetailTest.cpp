@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "directory_fixture.h"
 #include "database/open/directory_data.h"
+#include "directory_fixture.h"
 #include "result/addons/suitelink_detail.h"
 
 namespace {

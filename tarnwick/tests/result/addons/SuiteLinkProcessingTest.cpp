@@ -10,15 +10,15 @@
 
 #include "addons/suitelink/preload_data.h"
 #include "deferred_blocks.h"
-#include "support/fixed_text.h"
+#include "input_fixtures.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
-#include "input_fixtures.h"
 #include "lookup_fixtures.h"
 #include "secondary_block_fixture.h"
 #include "street_data_fixture.h"
 #include "suitelink_fixture.h"
+#include "support/fixed_text.h"
 #include "testing/tarnwick_word_dictionary.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "addons/suitelink/preload_data.h"
 #include "addons/suitelink/suitelink_query.h"
 #include "deferred_blocks.h"
-#include "support/fixed_text.h"
+#include "input_fixtures.h"
 #include "lookup/lookup_data.h"
 #include "result/addons/suitelink_step.h"
-#include "input_fixtures.h"
 #include "suitelink_fixture.h"
+#include "support/fixed_text.h"
 
 namespace {
 

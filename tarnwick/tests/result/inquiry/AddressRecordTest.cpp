@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "result/inquiry/address_record.h"
 #include "lookup/lookup_options.h"
 #include "lookup_fixtures.h"
+#include "result/inquiry/address_record.h"
 #include "testing/tarnwick_directory.h"
 
 namespace {

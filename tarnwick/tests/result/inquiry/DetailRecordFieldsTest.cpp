@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "input_fixtures.h"
 #include "lookup/bfbuf.h"
-#include "result/inquiry/detail_record.h"
-#include "support/fixed_text.h"
 #include "lookup/input_lines.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
-#include "input_fixtures.h"
 #include "lookup_fixtures.h"
+#include "result/inquiry/detail_record.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 namespace {

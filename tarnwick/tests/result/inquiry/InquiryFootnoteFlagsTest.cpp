@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "support/fixed_text.h"
-#include "result/inquiry/inquiry_formatting.h"
-#include "lookup/lookup_result.h"
 #include "database/access/packed_code.h"
+#include "lookup/lookup_result.h"
+#include "result/inquiry/inquiry_formatting.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 namespace {

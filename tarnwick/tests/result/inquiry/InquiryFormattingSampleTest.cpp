@@ -12,11 +12,11 @@
 #include "addon_fixture.h"
 #include "directory_fixture.h"
 #include "lookup/address_lookup_interface.h"
-#include "result/inquiry/inquiry_field_copy.h"
-#include "result/inquiry/inquiry_formatting.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
 #include "opened_sample_directory.h"
+#include "result/inquiry/inquiry_field_copy.h"
+#include "result/inquiry/inquiry_formatting.h"
 #include "testing/sample_tarnwick.h"
 
 namespace tarnwicktest {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "support/fixed_text.h"
+#include "lookup/lookup_result.h"
 #include "result/inquiry/inquiry_field_copy.h"
 #include "result/inquiry/inquiry_formatting.h"
-#include "lookup/lookup_result.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 namespace {

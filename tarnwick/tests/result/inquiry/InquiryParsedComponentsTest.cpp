@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "result/inquiry/dpv_inquiry.h"
-#include "support/fixed_text.h"
-#include "result/inquiry/inquiry_field_copy.h"
-#include "result/inquiry/inquiry_formatting.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
+#include "result/inquiry/dpv_inquiry.h"
+#include "result/inquiry/inquiry_field_copy.h"
+#include "result/inquiry/inquiry_formatting.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 namespace {

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
+#include "block_fields.h"
 #include "database/open/ams_database.h"
 #include "database/open/database_tables.h"
+#include "exports/response_page.h"
+#include "lookup/address_lookup_interface.h"
 #include "lookup/lookup_result.h"
+#include "lookup_fixtures.h"
 #include "result/inquiry/record_cache.h"
 #include "result/inquiry/response_stack.h"
-#include "exports/response_page.h"
-#include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_directory.h"
 #include "testing/tempdir.h"
-#include "block_fields.h"
 
 namespace tarnwicktest {
 namespace response_stack_test {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "support/fixed_text.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "result/record/lookup_classification.h"
 #include "lookup/lookup_options.h"
 #include "lookup_fixtures.h"
+#include "result/record/lookup_classification.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "support/fixed_text.h"
 #include "lookup/lookup_result.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/zip5.h"
 #include "nine_digit_fixture.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_match_workspace.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 namespace {

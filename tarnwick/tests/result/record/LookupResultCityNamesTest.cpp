@@ -9,10 +9,10 @@
 #include "accessor_fixture.h"
 #include "database/open/database_tables.h"
 #include "database/open/directory_hooks.h"
-#include "support/fixed_text.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup_fixtures.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 namespace {

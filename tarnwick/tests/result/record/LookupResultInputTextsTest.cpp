@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "input_fixtures.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "input_fixtures.h"
 
 namespace {
 

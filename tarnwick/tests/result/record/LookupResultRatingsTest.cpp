@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "database/open/directory_data.h"
 #include "database/open/database_tables.h"
+#include "database/open/directory_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 

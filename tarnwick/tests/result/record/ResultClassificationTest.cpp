@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "result/record/lookup_classification.h"
 #include "lookup/lookup_result.h"
 #include "lookup_fixtures.h"
+#include "result/record/lookup_classification.h"
 
 namespace {
 

@@ -11,20 +11,20 @@
 #include <vector>
 
 #include "database/access/coded_words.h"
-#include "database/open/database_tables.h"
-#include "support/fixed_text.h"
-#include "lookup/lookup_data.h"
-#include "lookup/lookup_options.h"
-#include "lookup/lookup_result.h"
 #include "database/access/packed_code.h"
 #include "database/access/six_bit_code.h"
-#include "lookup/zip5.h"
+#include "database/open/database_tables.h"
 #include "format_analysis_fixture.h"
 #include "input_fixtures.h"
 #include "last_line_fixture.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_options.h"
+#include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
 #include "lookup_fixtures.h"
 #include "nine_digit_fixture.h"
 #include "nine_digit_samples.h"
+#include "support/fixed_text.h"
 #include "testing/directory_writer.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <list>
 #include <string>
 
+#include "lookup_fixtures.h"
 #include "result/addons/dpv_footnotes.h"
 #include "result/addons/lacs_lookup_output.h"
 #include "result/record/result_texts.h"
-#include "lookup_fixtures.h"
 
 namespace {
 

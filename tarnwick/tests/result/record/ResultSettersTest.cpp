@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "lookup/bfbuf.h"
 #include "control/digit_agreement.h"
 #include "database/access/directory_accessors.h"
-#include "lookup/lookup_result.h"
 #include "last_line_fixture.h"
+#include "lookup/bfbuf.h"
+#include "lookup/lookup_result.h"
 #include "testing/directory_writer.h"
 
 namespace {

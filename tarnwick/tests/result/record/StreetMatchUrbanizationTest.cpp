@@ -12,12 +12,12 @@
 
 #include "accessor_fixture.h"
 #include "database/open/ams_database.h"
-#include "support/fixed_text.h"
+#include "input_fixtures.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
-#include "input_fixtures.h"
 #include "lookup_fixtures.h"
+#include "support/fixed_text.h"
 #include "testing/tarnwick_directory.h"
 
 namespace tarnwicktest {

@@ -7,20 +7,20 @@
 #include <string>
 #include <tuple>
 
-#include "result/standardization/alternate_street_names.h"
 #include "database/access/coded_words.h"
 #include "database/access/directory_accessors.h"
-#include "support/fixed_text.h"
-#include "street/binary/header_info.h"
+#include "database/access/street_name_list.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
-#include "database/access/street_name_list.h"
-#include "result/standardization/standardization_builder.h"
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
 #include "matched_street_fixture.h"
+#include "result/standardization/alternate_street_names.h"
+#include "result/standardization/standardization_builder.h"
+#include "street/binary/header_info.h"
 #include "street_data_fixture.h"
 #include "street_data_samples.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "database/access/coded_words.h"
-#include "result/standardization/extraneous_words.h"
-#include "support/fixed_text.h"
 #include "extraneous_line_fixture.h"
 #include "lookup_fixtures.h"
+#include "result/standardization/extraneous_words.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "database/access/coded_words.h"
-#include "support/fixed_text.h"
 #include "parsed_input_fixture.h"
+#include "support/fixed_text.h"
 
 namespace {
 

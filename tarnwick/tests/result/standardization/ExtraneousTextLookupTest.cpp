@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "lookup/address_lookup_interface.h"
-#include "database/access/coded_words.h"
-#include "street/binary/binary_match_workspace.h"
-#include "database/open/directory_data.h"
-#include "support/fixed_text.h"
 #include "control/format_analyzer.h"
-#include "lookup/input_text_table.h"
-#include "lookup/word_lexicon.h"
-#include "lookup/lookup_data.h"
-#include "lookup/lookup_result.h"
-#include "street/candidates/street_match_workspace.h"
+#include "database/access/coded_words.h"
+#include "database/open/directory_data.h"
 #include "database/open/unit_word_list.h"
 #include "joined_delivery_directory.h"
 #include "loaded_lookup_directory.h"
+#include "lookup/address_lookup_interface.h"
+#include "lookup/input_text_table.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_result.h"
+#include "lookup/word_lexicon.h"
 #include "lookup_fixtures.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_match_workspace.h"
 #include "street_data_fixture.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 namespace {

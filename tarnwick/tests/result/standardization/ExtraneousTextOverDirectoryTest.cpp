@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "address_block_driver.h"
-#include "street/binary/binary_match_workspace.h"
 #include "control/format_analyzer.h"
-#include "lookup/lookup_result.h"
 #include "database/open/unit_word_list.h"
 #include "joined_delivery_directory.h"
+#include "lookup/lookup_result.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {

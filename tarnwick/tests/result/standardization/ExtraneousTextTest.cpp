@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "database/access/coded_words.h"
-#include "support/fixed_text.h"
 #include "extraneous_line_fixture.h"
 #include "lookup_fixtures.h"
+#include "support/fixed_text.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "input_fixtures.h"
 #include "lookup/candidate_list.h"
 #include "lookup/lookup_data.h"
-#include "result/standardization/standardization_builder.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
-#include "input_fixtures.h"
 #include "lookup_fixtures.h"
+#include "result/standardization/standardization_builder.h"
 
 namespace tarnwicktest {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "support/fixed_text.h"
-#include "lookup/lookup_result.h"
-#include "street/candidates/street_match_workspace.h"
-#include "lookup/word_lexicon.h"
 #include "last_line_fixture.h"
 #include "lexicon_classes.h"
+#include "lookup/lookup_result.h"
+#include "lookup/word_lexicon.h"
+#include "street/candidates/street_match_workspace.h"
+#include "support/fixed_text.h"
 
 namespace tarnwicktest {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "street/assignment/alias_check_key.h"
 #include "database/reverse/zip4_detail_record.h"
+#include "street/assignment/alias_check_key.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "database/open/ams_database.h"
-#include "street/binary/street_candidate_pool.h"
 #include "lookup/zip5.h"
+#include "street/binary/street_candidate_pool.h"
 #include "street_data_fixture.h"
 #include "street_data_samples.h"
 

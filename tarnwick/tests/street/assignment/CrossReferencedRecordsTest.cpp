@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "result/inquiry/address_record.h"
 #include "lookup/lookup_result.h"
+#include "result/inquiry/address_record.h"
 #include "street/binary/street_pool_entries.h"
 #include "zip4_assignment_fixture.h"
 

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "street/binary/binary_match_workspace.h"
-#include "street/assignment/firm_name_search.h"
-#include "street/assignment/firm_search_area.h"
+#include "database/open/word_lists.h"
+#include "input_fixtures.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_search_input.h"
 #include "lookup/word_lexicon.h"
-#include "database/open/word_lists.h"
 #include "lookup/zip5.h"
-#include "input_fixtures.h"
 #include "lookup_fixtures.h"
+#include "street/assignment/firm_name_search.h"
+#include "street/assignment/firm_search_area.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_match_workspace.h"
 #include "street_data_fixture.h"
 #include "street_data_samples.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lookup/afbuf.h"
-#include "street/ranges/grid_number_split.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/ranges/grid_number_split.h"
 #include "zip4_assignment_fixture.h"
 
 namespace tarnwicktest {

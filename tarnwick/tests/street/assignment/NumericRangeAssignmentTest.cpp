@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "result/inquiry/address_record.h"
-#include "lookup/afbuf.h"
 #include "database/open/directory_data.h"
+#include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "street/ranges/range_entries.h"
-#include "street/candidates/street_candidate_matcher.h"
-#include "street/binary/street_record_candidate.h"
+#include "result/inquiry/address_record.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/binary/street_record_candidate.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/ranges/range_entries.h"
 #include "zip4_assignment_fixture.h"
 
 namespace tarnwicktest {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "lookup/lookup_result.h"
-#include "street/binary/street_record_candidate.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/binary/street_record_candidate.h"
 #include "zip4_assignment_fixture.h"
 
 namespace tarnwicktest {

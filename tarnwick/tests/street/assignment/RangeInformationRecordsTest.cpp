@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "result/inquiry/address_record.h"
-#include "street/binary/street_record_candidate.h"
-#include "street/assignment/street_record_detail.h"
 #include "lookup/zip5.h"
+#include "result/inquiry/address_record.h"
+#include "street/assignment/street_record_detail.h"
+#include "street/binary/street_record_candidate.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_directory.h"
 #include "zip4_assignment_fixture.h"

@@ -13,9 +13,9 @@
 #include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
-#include "street/assignment/zip4_assignment.h"
 #include "lookup_fixtures.h"
 #include "secondary_block_fixture.h"
+#include "street/assignment/zip4_assignment.h"
 #include "zip4_assignment_fixture.h"
 
 namespace tarnwicktest {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "street/binary/street_search_input.h"
-#include "street/assignment/street_selection.h"
 #include "lookup/zip5.h"
+#include "street/assignment/street_selection.h"
+#include "street/binary/street_search_input.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "lookup/lookup_options.h"
-#include "street/assignment/street_record_detail.h"
-#include "street/binary/street_search_input.h"
-#include "street/assignment/zip4_assignment.h"
 #include "lookup/zip5.h"
+#include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment.h"
+#include "street/binary/street_search_input.h"
 #include "text_range_fixture.h"
 #include "zip4_assignment_fixture.h"
 

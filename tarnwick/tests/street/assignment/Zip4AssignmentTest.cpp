@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "result/inquiry/address_record.h"
+#include "street/assignment/zip4_assignment.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_record_candidate.h"
-#include "street/assignment/zip4_assignment.h"
 #include "zip4_assignment_fixture.h"
 
 namespace tarnwicktest {

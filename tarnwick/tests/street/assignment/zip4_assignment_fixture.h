@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "lookup/zip5.h"
 #include "street/assignment/street_record_detail.h"
 #include "street/binary/street_search_input.h"
-#include "lookup/zip5.h"
 #include "street_data_fixture.h"
 #include "testing/directory_writer.h"
 #include "zip4_assignment_streets.h"

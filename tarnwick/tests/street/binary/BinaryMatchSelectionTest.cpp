@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "lookup/lookup_options.h"
-#include "street/binary/process_street_binary.h"
 #include "lookup/zip5.h"
+#include "street/binary/process_street_binary.h"
 
 namespace binary_match_selection {
 namespace {

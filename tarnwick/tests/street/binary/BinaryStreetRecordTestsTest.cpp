@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "street/binary/process_street_binary.h"
 #include "lookup/zip5.h"
+#include "street/binary/process_street_binary.h"
 
 namespace binary_record_grades {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "binary_walk_streets.h"
 #include "lookup/afbuf.h"
 #include "lookup/mail_processing_timeout.h"
-#include "street/binary/process_street_binary.h"
 #include "lookup/zip5.h"
-#include "binary_walk_streets.h"
+#include "street/binary/process_street_binary.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {

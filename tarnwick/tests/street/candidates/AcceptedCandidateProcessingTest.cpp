@@ -10,17 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "street/candidates/accepted_candidate_run.h"
+#include "binary_walk_streets.h"
 #include "lookup/bfbuf.h"
-#include "street/search/directory_name_text.h"
 #include "lookup/mail_processing_timeout.h"
+#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/accepted_candidate_run.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
-#include "street/binary/street_search_input.h"
-#include "lookup/zip5.h"
-#include "binary_walk_streets.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
 

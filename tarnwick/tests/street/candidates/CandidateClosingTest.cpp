@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <string>
 
-#include "street/binary/binary_match_workspace.h"
+#include "accessor_fixture.h"
 #include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+#include "lookup_fixtures.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_search_input.h"
-#include "lookup/zip5.h"
-#include "accessor_fixture.h"
-#include "lookup_fixtures.h"
 
 namespace tarnwicktest {
 namespace {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "lookup/afbuf.h"
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_search_input.h"
-#include "lookup/zip5.h"
 
 namespace tarnwicktest {
 namespace {

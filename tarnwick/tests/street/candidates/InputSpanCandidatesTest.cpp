@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "lookup/input_code.h"
-#include "street/candidates/street_candidate_matcher.h"
 #include "lookup_fixtures.h"
+#include "street/candidates/street_candidate_matcher.h"
 #include "street_span_fixtures.h"
 
 namespace {

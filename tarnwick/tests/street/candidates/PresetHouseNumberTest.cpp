@@ -7,18 +7,18 @@
 #include <cstdint>
 #include <string>
 
+#include "binary_walk_streets.h"
+#include "input_fixtures.h"
 #include "lookup/afbuf.h"
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
+#include "preset_street_lookup.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_profile_scan.h"
+#include "street/binary/street_search_input.h"
 #include "street/candidates/preset_street_step.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_profile_scan.h"
-#include "street/binary/street_search_input.h"
-#include "lookup/zip5.h"
-#include "binary_walk_streets.h"
-#include "input_fixtures.h"
-#include "preset_street_lookup.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {

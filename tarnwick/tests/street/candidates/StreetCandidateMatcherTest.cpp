@@ -8,10 +8,10 @@
 
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "street/candidates/street_candidate_matcher.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
+#include "street/candidates/street_candidate_matcher.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "lookup/input_text_table.h"
-#include "street/candidates/street_match_records.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_match_records.h"
 
 namespace {
 

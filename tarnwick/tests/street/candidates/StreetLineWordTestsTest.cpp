@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "street/binary/binary_match_workspace.h"
+#include "last_line_fixture.h"
 #include "lookup/input_code.h"
 #include "lookup/lookup_options.h"
-#include "street/candidates/street_evaluation.h"
 #include "lookup/word_lexicon.h"
-#include "last_line_fixture.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_evaluation.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "street/binary/binary_match_workspace.h"
 #include "database/access/coded_words.h"
+#include "last_line_fixture.h"
 #include "lookup/lookup_options.h"
+#include "lookup_fixtures.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_search_input.h"
-#include "last_line_fixture.h"
-#include "lookup_fixtures.h"
 
 namespace {
 

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "database/open/ams_database.h"
-#include "street/binary/binary_match_workspace.h"
-#include "support/fixed_text.h"
-#include "street/binary/header_info.h"
+#include "last_line_fixture.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
+#include "lookup_fixtures.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/header_info.h"
+#include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_result_inputs.h"
-#include "street/binary/street_search_input.h"
-#include "last_line_fixture.h"
-#include "lookup_fixtures.h"
+#include "support/fixed_text.h"
 #include "testing/tarnwick_directory.h"
 
 namespace {

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "lookup/bfbuf.h"
-#include "street/binary/binary_match_workspace.h"
-#include "lookup/input_text_table.h"
-#include "street/candidates/street_candidate_matcher.h"
-#include "street/candidates/street_match_workspace.h"
-#include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "format_analysis_fixture.h"
 #include "input_fixtures.h"
+#include "lookup/bfbuf.h"
+#include "lookup/input_text_table.h"
+#include "lookup/word_lexicon.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

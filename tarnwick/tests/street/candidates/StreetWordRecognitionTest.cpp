@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "street/binary/binary_match_workspace.h"
-#include "lookup/input_text_table.h"
-#include "street/candidates/street_candidate_matcher.h"
-#include "lookup/word_lexicon.h"
 #include "input_fixtures.h"
+#include "lookup/input_text_table.h"
+#include "lookup/word_lexicon.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_candidate_matcher.h"
 
 namespace {
 

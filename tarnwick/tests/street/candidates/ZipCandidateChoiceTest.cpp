@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "candidate_zip_fixture.h"
 #include "addons/dpv/acquisition.h"
+#include "candidate_zip_fixture.h"
 #include "dpv_table_set.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
+#include "lookup/zip5.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
-#include "lookup/zip5.h"
 #include "testing/dpv_set_writer.h"
 #include "testing/environment.h"
 #include "testing/tarnwick_directory.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "database/access/six_bit_code.h"
+#include "last_line_fixture.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_workspace.h"
-#include "last_line_fixture.h"
 
 namespace {
 

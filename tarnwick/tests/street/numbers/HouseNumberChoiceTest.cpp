@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "street/numbers/house_number_token.h"
-#include "lookup/input_code.h"
 #include "database/access/six_bit_code.h"
+#include "lookup/input_code.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/numbers/house_number_token.h"
 #include "street_span_fixtures.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "accessor_fixture.h"
 #include "lookup/afbuf.h"
-#include "street/numbers/house_number_completion.h"
 #include "lookup/zip5.h"
+#include "street/numbers/house_number_completion.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "lookup/input_code.h"
-#include "lookup/lookup_options.h"
-#include "street/candidates/street_match_records.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_search_input.h"
 #include "format_analysis_fixture.h"
 #include "last_line_fixture.h"
 #include "lexicon_matches.h"
+#include "lookup/input_code.h"
+#include "lookup/lookup_options.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_match_records.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "street/numbers/house_number_numeric_part.h"
-#include "street/binary/street_search_input.h"
 #include "lookup/zip5.h"
+#include "street/binary/street_search_input.h"
+#include "street/numbers/house_number_numeric_part.h"
 #include "text_range_fixture.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "last_line_fixture.h"
+#include "lexicon_matches.h"
+#include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_search_input.h"
-#include "last_line_fixture.h"
-#include "lexicon_matches.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_evaluation.h"
-#include "street/binary/street_search_input.h"
 
 namespace {
 

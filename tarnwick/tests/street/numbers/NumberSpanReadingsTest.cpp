@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "last_line_fixture.h"
 #include "lookup/digit_readings.h"
 #include "lookup/input_code.h"
 #include "street/candidates/street_candidate_matcher.h"
-#include "last_line_fixture.h"
 
 namespace {
 

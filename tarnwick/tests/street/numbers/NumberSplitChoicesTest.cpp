@@ -8,10 +8,10 @@
 
 #include "lookup/afbuf.h"
 #include "lookup/input_code.h"
-#include "street/ranges/packed_position_readings.h"
-#include "street/candidates/street_candidate_matcher.h"
-#include "street/binary/street_search_input.h"
 #include "lookup/zip5.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/ranges/packed_position_readings.h"
 #include "text_range_fixture.h"
 
 namespace {

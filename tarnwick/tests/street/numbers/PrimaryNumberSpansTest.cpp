@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "lookup/input_code.h"
-#include "street/candidates/street_evaluation.h"
-#include "street/candidates/street_match_records.h"
-#include "street/candidates/street_match_workspace.h"
-#include "lookup/word_lexicon.h"
 #include "last_line_fixture.h"
 #include "lexicon_classes.h"
 #include "lexicon_matches.h"
+#include "lookup/input_code.h"
+#include "lookup/word_lexicon.h"
+#include "street/candidates/street_evaluation.h"
+#include "street/candidates/street_match_records.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // lines.
 #include <gtest/gtest.h>
 
+#include "last_line_fixture.h"
 #include "lookup/lookup_options.h"
 #include "street/candidates/street_evaluation.h"
-#include "last_line_fixture.h"
 
 namespace {
 

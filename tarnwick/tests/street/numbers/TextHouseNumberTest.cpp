@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "last_line_fixture.h"
 #include "lookup/input_code.h"
 #include "street/binary/street_search_input.h"
-#include "last_line_fixture.h"
 
 namespace {
 

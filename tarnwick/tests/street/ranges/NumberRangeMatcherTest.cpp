@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "lookup/lookup_options.h"
+#include "packed_number_samples.h"
 #include "street/ranges/number_range_matcher.h"
 #include "street/ranges/street_candidate.h"
-#include "packed_number_samples.h"
 #include "testing/tarnwick_directory.h"
 
 namespace {

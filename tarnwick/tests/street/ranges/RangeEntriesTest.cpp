@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "street/ranges/range_entries.h"
 #include "lookup/lookup_result.h"
-#include "street/assignment/street_record_detail.h"
 #include "lookup/zip5.h"
+#include "street/assignment/street_record_detail.h"
+#include "street/ranges/range_entries.h"
 #include "testing/directory_writer.h"
 
 namespace {

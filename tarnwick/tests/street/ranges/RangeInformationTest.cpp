@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "street/ranges/range_information.h"
 #include "lookup_fixtures.h"
+#include "street/ranges/range_information.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "street/ranges/street_candidate.h"
 #include "packed_number_samples.h"
+#include "street/ranges/street_candidate.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "lookup/zip5.h"
 #include "street/ranges/text_range_bound_cache.h"
 #include "street/ranges/text_range_bounds.h"
-#include "lookup/zip5.h"
 #include "text_range_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "lookup/lookup_options.h"
+#include "lookup/zip5.h"
 #include "street/ranges/packed_position_readings.h"
 #include "street/ranges/text_range_bounds.h"
-#include "lookup/zip5.h"
 #include "text_range_fixture.h"
 
 namespace {

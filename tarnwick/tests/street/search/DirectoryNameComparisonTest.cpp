@@ -7,9 +7,9 @@
 
 #include "addons/dirsearch/search_results.h"
 #include "database/access/six_bit_code.h"
-#include "street/candidates/street_match_workspace.h"
-#include "lookup/word_lexicon.h"
 #include "last_line_fixture.h"
+#include "lookup/word_lexicon.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "street/binary/street_search_input.h"
-#include "lookup/word_lexicon.h"
 #include "format_analysis_fixture.h"
 #include "last_line_fixture.h"
+#include "lookup/word_lexicon.h"
+#include "street/binary/street_search_input.h"
 
 namespace {
 

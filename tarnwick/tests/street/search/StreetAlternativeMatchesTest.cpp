@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "street/candidates/street_evaluation.h"
-#include "street/candidates/street_evaluation_input.h"
-#include "street/candidates/street_match_workspace.h"
 #include "format_analysis_fixture.h"
 #include "last_line_fixture.h"
 #include "lexicon_matches.h"
+#include "street/candidates/street_evaluation.h"
+#include "street/candidates/street_evaluation_input.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "binary_walk_streets.h"
 #include "lookup/bfbuf.h"
 #include "lookup/lookup_result.h"
-#include "street/search/street_analysis_step.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/zip5.h"
-#include "binary_walk_streets.h"
+#include "street/candidates/street_match_workspace.h"
+#include "street/search/street_analysis_step.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
 

@@ -8,14 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "lexicon_matches.h"
 #include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "street/candidates/street_match_workspace.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
-#include "lexicon_matches.h"
 #include "lookup_fixtures.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace tarnwicktest {
 namespace {

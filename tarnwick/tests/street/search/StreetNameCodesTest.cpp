@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "street/candidates/street_evaluation.h"
-#include "lookup/word_lexicon.h"
 #include "format_analysis_fixture.h"
-#include "street/candidates/street_match_workspace.h"
 #include "last_line_fixture.h"
 #include "lexicon_matches.h"
+#include "lookup/word_lexicon.h"
+#include "street/candidates/street_evaluation.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

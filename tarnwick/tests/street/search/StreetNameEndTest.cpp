@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "street/binary/binary_match_workspace.h"
-#include "street/candidates/street_match_records.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_search_input.h"
 #include "format_analysis_fixture.h"
 #include "last_line_fixture.h"
 #include "lexicon_matches.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_match_records.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "database/access/loaded_directory.h"
+#include "database/access/zip_index_list.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
-#include "database/access/zip_index_list.h"
-#include "database/access/loaded_directory.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
 #include "testing/tarnwick_name_lists.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "street/search/directory_name_text.h"
 #include "database/access/six_bit_code.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_text.h"
 #include "street_start_fixture.h"
 #include "testing/tarnwick_name_lists.h"
 

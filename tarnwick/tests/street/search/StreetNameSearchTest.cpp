@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "lookup/candidate_list.h"
-#include "database/access/directory_search_snapshots.h"
 #include "control/format_analyzer.h"
-#include "lookup/input_lines.h"
 #include "control/po_box_markers.h"
+#include "database/access/directory_search_snapshots.h"
+#include "database/access/loaded_directory.h"
+#include "database/access/zip_index_list.h"
+#include "lookup/candidate_list.h"
+#include "lookup/input_lines.h"
+#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/search/street_start_line.h"
-#include "lookup/zip5.h"
-#include "database/access/zip_index_list.h"
-#include "database/access/loaded_directory.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
 #include "testing/tarnwick_name_lists.h"

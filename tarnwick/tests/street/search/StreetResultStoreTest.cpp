@@ -7,8 +7,8 @@
 
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
-#include "street/search/street_analysis_step.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/street_analysis_step.h"
 #include "street_analysis_fixture.h"
 #include "testing/tarnwick_directory.h"
 

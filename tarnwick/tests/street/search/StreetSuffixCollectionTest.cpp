@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "street/candidates/street_match_workspace.h"
-#include "street/binary/street_search_input.h"
-#include "lookup/word_lexicon.h"
 #include "format_analysis_fixture.h"
 #include "last_line_fixture.h"
+#include "lookup/word_lexicon.h"
+#include "street/binary/street_search_input.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 

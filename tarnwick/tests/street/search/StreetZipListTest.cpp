@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "lookup/afbuf.h"
-#include "street/binary/binary_match_workspace.h"
 #include "lookup/lookup_options.h"
+#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_records.h"
 #include "street/search/street_name_evaluation.h"
-#include "street/binary/street_search_input.h"
-#include "lookup/zip5.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "accessor_fixture.h"
-#include "street/candidates/addon_pairs.h"
 #include "database/access/loaded_directory.h"
-#include "lookup/zip5.h"
 #include "database/access/zip_index_list.h"
+#include "lookup/zip5.h"
+#include "street/candidates/addon_pairs.h"
 #include "testing/tarnwick_directory.h"
 
 namespace tarnwicktest {

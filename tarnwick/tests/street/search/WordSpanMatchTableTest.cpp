@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "input_fixtures.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/word_lexicon.h"
 #include "street/search/word_span_match_table.h"
-#include "input_fixtures.h"
 
 namespace {
 

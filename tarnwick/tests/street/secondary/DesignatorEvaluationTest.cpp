@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "lookup/zip5.h"
 #include "format_analysis_fixture.h"
+#include "lookup/zip5.h"
 #include "secondary_block_fixture.h"
 
 namespace tarnwicktest {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "result/inquiry/address_record.h"
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
+#include "result/inquiry/address_record.h"
 #include "secondary_block_fixture.h"
 #include "street_data_fixture.h"
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "street/binary/street_candidate_pool.h"
 #include "lookup/zip5.h"
 #include "secondary_block_fixture.h"
+#include "street/binary/street_candidate_pool.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {

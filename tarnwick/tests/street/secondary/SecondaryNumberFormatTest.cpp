@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "street/secondary/secondary_number_format.h"
-#include "street/secondary/secondary_range_template.h"
 #include "database/access/six_bit_code.h"
-#include "street/candidates/street_choice.h"
 #include "lookup/zip5.h"
 #include "packed_number_samples.h"
+#include "street/candidates/street_choice.h"
+#include "street/secondary/secondary_number_format.h"
+#include "street/secondary/secondary_range_template.h"
 #include "testing/tarnwick_directory.h"
 
 namespace {

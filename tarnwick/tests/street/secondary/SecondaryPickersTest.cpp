@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "result/inquiry/address_record.h"
 #include "lookup/zip5.h"
 #include "packed_number_samples.h"
+#include "result/inquiry/address_record.h"
 #include "secondary_block_fixture.h"
 
 namespace tarnwicktest {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "lookup/lookup_options.h"
+#include "packed_number_samples.h"
 #include "street/ranges/street_candidate.h"
 #include "street/secondary/text_pair_table.h"
-#include "packed_number_samples.h"
 #include "testing/tarnwick_directory.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "database/access/six_bit_code.h"
+#include "last_line_fixture.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "database/access/six_bit_code.h"
+#include "lookup_fixtures.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/secondary/unit_text_collection.h"
-#include "last_line_fixture.h"
-#include "lookup_fixtures.h"
 
 namespace {
 
