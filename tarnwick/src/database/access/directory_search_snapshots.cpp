@@ -5,6 +5,8 @@
 #include <new>
 #include <type_traits>
 
+#include "database/access/directory_search_query.h"
+
 namespace {
 
 constexpr std::int32_t kSnapshotSeveralZipKind = 110;

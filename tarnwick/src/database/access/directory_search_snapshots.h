@@ -13,7 +13,8 @@
 
 #include "addons/dirsearch/search_key.h"
 #include "addons/dirsearch/search_results.h"
-#include "database/access/directory_search_step.h"
+
+struct DirectorySearchQuery;
 
 // One snapshot as it lies in the buffer.
 struct DirectorySearchSnapshot {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "database/access/directory_search_query.h"
 #include "database/access/directory_search_snapshots.h"
 
 namespace {
