@@ -1,8 +1,8 @@
 // The interface layer's process-wide objects, in the order they are made at
 // load. The directory interface and the last lookup data are held by the
-// directory holder (engine/library_directory.h), the DPV interfaces and the
-// reload event by the DPV pool (engine/dpv_pool.h), the record cache by
-// engine/record_cache.h and the mutex "zip4" by the loaded module itself.
+// directory holder (database/open/library_directory.h), the DPV interfaces and the
+// reload event by the DPV pool (lookup/dpv_pool.h), the record cache by
+// result/inquiry/record_cache.h and the mutex "zip4" by the loaded module itself.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
